@@ -1,0 +1,169 @@
+#include "platform/win/UiThread.h"
+
+#include "platform/win/Clock.h"
+#include "platform/win/GuardedCall.h"
+#include "platform/win/ServiceThread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+// The thread re-reads the clock at least this often, so that it also follows a clock that
+// a test moves by hand.
+constexpr uint64_t kMaxWaitUs = 10000;
+
+class UiThreadState {
+public:
+    UINT_PTR SetTimer(const void* owner, UINT_PTR id, UINT elapseMs, TimerCallback callback)
+    {
+        UINT_PTR answer = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            answer = m_timers.Set(owner, id, elapseMs, std::move(callback), GetClock().NowMicroseconds());
+            ++m_wakeGeneration; // the thread may be waiting for a later due time
+        }
+        m_wake.notify_one();
+        return answer;
+    }
+
+    bool KillTimer(const void* owner, UINT_PTR id)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_timers.Kill(owner, id);
+    }
+
+    void Post(std::function<void()> work)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_posted.push_back(std::move(work));
+        }
+        m_wake.notify_one();
+    }
+
+    void RunOneTick()
+    {
+        const uint64_t now = GetClock().NowMicroseconds();
+        uint64_t round = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            round = ++m_round;
+        }
+        for (;;) {
+            // Taken under the UI lock, so that a timer killed under it never runs after.
+            UiLockGuard ui;
+            std::shared_ptr<const ThreadTimerTable::Timer> timer;
+            {
+                std::lock_guard lock(m_mutex);
+                timer = m_timers.TakeDue(now, round);
+            }
+            if (!timer)
+                return;
+            CallGuarded("UI thread: a timer callback", [&] { timer->callback(timer->id); });
+        }
+    }
+
+    void RunOneDrain()
+    {
+        size_t count = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            count = m_posted.size();
+        }
+        // One item per hold of the UI lock: host threads may come in between, and two
+        // threads draining at once still run the items in queue order.
+        for (; count > 0; --count) {
+            UiLockGuard ui;
+            std::function<void()> work;
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_posted.empty())
+                    return;
+                work = std::move(m_posted.front());
+                m_posted.pop_front();
+            }
+            CallGuarded("UI thread: posted work", work);
+        }
+    }
+
+    void Start() { m_thread.Start(); }
+    // The thread may be waiting for the UI lock that the caller holds.
+    void Stop() { m_thread.Stop(!UiLock().HeldByCurrentThread()); }
+    bool IsRunning() { return m_thread.IsRunning(); }
+    bool IsUiThread() const { return m_thread.IsCurrentThread(); }
+
+private:
+    static void StopAtExit();
+
+    void Loop()
+    {
+        do {
+            RunOneDrain();
+            RunOneTick();
+        } while (WaitForWork());
+    }
+
+    // Waits until work is queued, a timer may be due or a stop is asked for; answers
+    // false when the loop ends.
+    bool WaitForWork()
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_thread.EndIfStopRequestedLocked())
+            return false;
+        if (!m_posted.empty())
+            return true;
+        const uint64_t now = GetClock().NowMicroseconds();
+        uint64_t waitUs = kMaxWaitUs;
+        if (const auto next = m_timers.NextDueUs())
+            waitUs = *next > now ? std::min(*next - now, kMaxWaitUs) : 0;
+        const uint64_t generation = m_wakeGeneration;
+        m_wake.wait_for(lock, std::chrono::microseconds(waitUs), [&] {
+            return m_thread.StopRequestedLocked() || !m_posted.empty() || m_wakeGeneration != generation;
+        });
+        return !m_thread.EndIfStopRequestedLocked();
+    }
+
+    // Guards the timers, the queue and the flags below; never held while a callback runs.
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    ThreadTimerTable m_timers;
+    std::deque<std::function<void()>> m_posted;
+    uint64_t m_round = 0;
+    uint64_t m_wakeGeneration = 0;
+    ServiceThread m_thread{m_mutex, m_wake, [this] { Loop(); }, &UiThreadState::StopAtExit};
+};
+
+UiThreadState& State()
+{
+    // Never destroyed: the thread may outlive exit() when exit() is called on it.
+    static UiThreadState* const state = new UiThreadState;
+    return *state;
+}
+
+void UiThreadState::StopAtExit() { State().Stop(); }
+
+} // namespace
+
+UINT_PTR SetTimer(const void* owner, UINT_PTR id, UINT elapseMs, TimerCallback callback)
+{
+    return State().SetTimer(owner, id, elapseMs, std::move(callback));
+}
+
+BOOL KillTimer(const void* owner, UINT_PTR id) { return State().KillTimer(owner, id) ? TRUE : FALSE; }
+
+void PostToUiThread(std::function<void()> work)
+{
+    if (work)
+        State().Post(std::move(work));
+}
+
+void UiThread::Start() { State().Start(); }
+void UiThread::Stop() { State().Stop(); }
+bool UiThread::IsRunning() { return State().IsRunning(); }
+bool UiThread::IsUiThread() { return State().IsUiThread(); }
+void UiThread::RunOneTick() { State().RunOneTick(); }
+void UiThread::RunOneDrain() { State().RunOneDrain(); }

@@ -1,0 +1,47 @@
+#pragma once
+// The UI thread: one thread of our own per process that stands for the Windows UI thread,
+// since Linux hosts give a plug-in no message loop. It runs the thread timers and the work
+// posted to it, each dispatch under the UI lock.
+//
+// It starts only when asked (the first engine calls UiThread::Start; never during static
+// initialisation). Timers may be set and work posted before that, even during static
+// initialisation: they wait for the thread or for a test's RunOneTick / RunOneDrain. Once
+// started, the thread is stopped by an exit handler, and its state is never destroyed,
+// so exit() never pulls anything from under it.
+#include "platform/win/ThreadTimerTable.h"
+#include "platform/win/UiLock.h"
+#include "platform/win/WinTypes.h"
+
+#include <functional>
+
+// Arms (or re-arms, for an (owner, id) that exists) a timer whose callback runs on the UI
+// thread under the UI lock every elapseMs (clamped to 10 ms .. 2^31-1 ms), measured on the
+// replaceable clock. The caller holds the UI lock, or runs before the UI thread starts.
+// owner is an opaque key (a window, a component); with no owner the id is chosen here
+// unless it names an existing timer without owner. Answers the id, or 0 without callback.
+UINT_PTR SetTimer(const void* owner, UINT_PTR id, UINT elapseMs, TimerCallback callback);
+// Answers whether the timer existed. Under the UI lock, a killed timer never fires again,
+// even when it is killed from inside its own callback.
+BOOL KillTimer(const void* owner, UINT_PTR id);
+
+// Queues work for the UI thread from any thread; it runs under the UI lock, in the order
+// of posting for each posting thread.
+void PostToUiThread(std::function<void()> work);
+
+class UiThread {
+public:
+    // Starts the thread unless it runs; the first start registers the exit handler.
+    static void Start();
+    // Stops the thread and waits for it, unless called on the UI thread or under the UI
+    // lock (where waiting could never end): then the thread only stops after its current
+    // dispatch and is waited for by the next Start or Stop. Timers and queued work stay.
+    static void Stop();
+    static bool IsRunning();
+    static bool IsUiThread();
+
+    // For tests: on the calling thread, without waiting on the clock.
+    // Runs every timer due now by the clock, each at most once.
+    static void RunOneTick();
+    // Runs the work queued when it starts; work posted meanwhile waits for the next drain.
+    static void RunOneDrain();
+};

@@ -29,6 +29,19 @@ std::string SystemPath(const char* name)
     return path;
 }
 
+// A missing folder is reported apart from a missing file, as the callers expect.
+int CauseOfOpenError(const std::string& path, int osError)
+{
+    int cause = CFileException::OsErrorToCause(osError);
+    size_t slash = path.rfind('/');
+    if (osError != ENOENT || slash == std::string::npos || slash == 0)
+        return cause;
+    struct stat info {};
+    std::string folder = path.substr(0, slash);
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? cause
+                                                                       : CFileException::badPath;
+}
+
 int OpenFlagsFor(UINT openFlags)
 {
     int flags = O_CLOEXEC;
@@ -101,14 +114,15 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
 {
     if (m_hFile != hFileNull)
         Abort();
+    std::string path = fileName ? SystemPath(fileName) : std::string();
     auto fail = [&](int osError) {
         if (error)
-            *error = CFileException(CFileException::OsErrorToCause(osError), osError, fileName);
+            *error = CFileException(CauseOfOpenError(path, osError), osError, fileName);
         return FALSE;
     };
-    if (!fileName || !*fileName)
+    if (path.empty())
         return fail(ENOENT);
-    int fd = ::open(SystemPath(fileName).c_str(), OpenFlagsFor(openFlags), 0666);
+    int fd = ::open(path.c_str(), OpenFlagsFor(openFlags), 0666);
     if (fd < 0)
         return fail(errno);
     struct stat info {};

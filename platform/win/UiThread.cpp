@@ -45,50 +45,8 @@ public:
         m_wake.notify_one();
     }
 
-    void RunOneTick()
-    {
-        const uint64_t now = GetClock().NowMicroseconds();
-        uint64_t round = 0;
-        {
-            std::lock_guard lock(m_mutex);
-            round = ++m_round;
-        }
-        for (;;) {
-            // Taken under the UI lock, so that a timer killed under it never runs after.
-            UiLockGuard ui;
-            std::shared_ptr<const ThreadTimerTable::Timer> timer;
-            {
-                std::lock_guard lock(m_mutex);
-                timer = m_timers.TakeDue(now, round);
-            }
-            if (!timer)
-                return;
-            CallGuarded("UI thread: a timer callback", [&] { timer->callback(timer->id); });
-        }
-    }
-
-    void RunOneDrain()
-    {
-        size_t count = 0;
-        {
-            std::lock_guard lock(m_mutex);
-            count = m_posted.size();
-        }
-        // One item per hold of the UI lock: host threads may come in between, and two
-        // threads draining at once still run the items in queue order.
-        for (; count > 0; --count) {
-            UiLockGuard ui;
-            std::function<void()> work;
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_posted.empty())
-                    return;
-                work = std::move(m_posted.front());
-                m_posted.pop_front();
-            }
-            CallGuarded("UI thread: posted work", work);
-        }
-    }
+    void RunOneTick() { Tick(false); }
+    void RunOneDrain() { Drain(false); }
 
     void Start() { m_thread.Start(); }
     // The thread may be waiting for the UI lock that the caller holds.
@@ -102,9 +60,63 @@ private:
     void Loop()
     {
         do {
-            RunOneDrain();
-            RunOneTick();
+            Drain(true);
+            Tick(true);
         } while (WaitForWork());
+    }
+
+    // For the loop (fromLoop), nothing more starts once a stop is asked for, and the clock
+    // is read only under m_mutex after that check: an exit handler that cannot wait for the
+    // thread (exit() under the UI lock) thus leaves it touching nothing exit() destroys.
+    bool Halted(bool fromLoop) const { return fromLoop && m_thread.StopRequestedLocked(); }
+
+    void Tick(bool fromLoop)
+    {
+        uint64_t now = 0, round = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            if (Halted(fromLoop))
+                return;
+            now = GetClock().NowMicroseconds();
+            round = ++m_round;
+        }
+        for (;;) {
+            // Taken under the UI lock, so that a timer killed under it never runs after.
+            UiLockGuard ui;
+            std::shared_ptr<const ThreadTimerTable::Timer> timer;
+            {
+                std::lock_guard lock(m_mutex);
+                if (Halted(fromLoop))
+                    return;
+                timer = m_timers.TakeDue(now, round);
+            }
+            if (!timer)
+                return;
+            CallGuarded("UI thread: a timer callback", [&] { timer->callback(timer->id); });
+        }
+    }
+
+    void Drain(bool fromLoop)
+    {
+        size_t count = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            count = m_posted.size();
+        }
+        // One item per hold of the UI lock: host threads may come in between, and two
+        // threads draining at once still run the items in queue order.
+        for (; count > 0; --count) {
+            UiLockGuard ui;
+            std::function<void()> work;
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_posted.empty() || Halted(fromLoop))
+                    return;
+                work = std::move(m_posted.front());
+                m_posted.pop_front();
+            }
+            CallGuarded("UI thread: posted work", work);
+        }
     }
 
     // Waits until work is queued, a timer may be due or a stop is asked for; answers

@@ -1,9 +1,9 @@
 #include "platform/mfc/CMemFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <limits>
 
 CMemFile::CMemFile(UINT growBytes) : m_growBytes(growBytes) {}

@@ -115,8 +115,11 @@ CString CString::Tokenize(const char* delimiters, int& start) const
     if (start < 0)
         throw CInvalidArgException();
     if (!delimiters || !*delimiters) {
-        if (start < GetLength())
-            return Mid(start);
+        if (start < GetLength()) { // the rest is one token; the next call ends the loop
+            CString rest = Mid(start);
+            start = GetLength() + 1;
+            return rest;
+        }
     } else if (start < GetLength()) {
         const char* place = GetString() + start;
         int skip = int(strspn(place, delimiters));

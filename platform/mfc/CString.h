@@ -47,6 +47,7 @@ public:
     CString SpanExcluding(const char* set) const;
     // The next token at or after start, skipping leading delimiters; start moves past
     // the token's delimiter, and becomes -1 with an empty result when none is left.
+    // Without delimiters the rest of the string is the one token.
     CString Tokenize(const char* delimiters, int& start) const;
 
     // Positions, or -1 when not found; a start outside 0 .. length finds nothing.

@@ -177,6 +177,10 @@ TEST(CString, TokenizeSkipsEmptyTokens)
     pos = 0;
     EXPECT_TRUE(CString(",,").Tokenize(",", pos).IsEmpty());
     EXPECT_EQ(pos, -1);
+    pos = 1; // without delimiters the rest is the one token
+    EXPECT_EQ(Bytes(s.Tokenize("", pos)), "a,,b;c;");
+    EXPECT_TRUE(s.Tokenize("", pos).IsEmpty());
+    EXPECT_EQ(pos, -1);
 }
 
 TEST(CString, Buffers)

@@ -45,8 +45,8 @@ endfunction()
 
 # corvane_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
 # A GoogleTest executable whose cases CTest discovers at test time.
-# Label "concurrency" marks the tests the TSan configuration runs; "heavy" marks
-# tests left out of the default run.
+# LABELS takes one label: "concurrency" marks the tests the TSan configuration runs,
+# "heavy" tests left out of the default run; unlabelled tests are "unit".
 function(corvane_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   if(CORVANE_FUZZ)
@@ -57,9 +57,14 @@ function(corvane_test name)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main
                         Threads::Threads)
-  set(labels unit ${A_LABELS})
+  # gtest_discover_tests splits a list value into separate properties, so each
+  # executable carries exactly one label: its own, or "unit".
+  set(label unit)
+  if(A_LABELS)
+    list(GET A_LABELS 0 label)
+  endif()
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS "${labels}")
+                       PROPERTIES LABELS ${label})
 endfunction()
 
 # corvane_fuzz(NAME SOURCES ... [DEPS ...] [SECONDS n])
@@ -103,7 +108,7 @@ function(corvane_test_folder name)
   set(plain ${all})
   if(conc)
     list(REMOVE_ITEM plain ${conc})
-    corvane_test(${name}_concurrency SOURCES ${conc} DEPS ${A_DEPS} LABELS concurrency ${A_LABELS})
+    corvane_test(${name}_concurrency SOURCES ${conc} DEPS ${A_DEPS} LABELS concurrency)
   endif()
   if(plain)
     corvane_test(${name} SOURCES ${plain} DEPS ${A_DEPS} LABELS ${A_LABELS})

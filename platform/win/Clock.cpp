@@ -29,16 +29,26 @@ public:
     }
 };
 
-SystemClock g_systemClock;
-std::atomic<IClock*> g_clock{&g_systemClock};
+// Never destroyed: threads that still run during exit() may read the clock.
+SystemClock& SystemClockInstance()
+{
+    static SystemClock* clock = new SystemClock;
+    return *clock;
+}
+
+std::atomic<IClock*> g_clock{nullptr};
 
 } // namespace
 
-IClock& GetClock() { return *g_clock.load(std::memory_order_acquire); }
+IClock& GetClock()
+{
+    IClock* clock = g_clock.load(std::memory_order_acquire);
+    return clock ? *clock : SystemClockInstance();
+}
 
 void SetClock(IClock* clock)
 {
-    g_clock.store(clock ? clock : &g_systemClock, std::memory_order_release);
+    g_clock.store(clock, std::memory_order_release);
 }
 
 uint32_t timeGetTime() { return uint32_t(GetClock().NowMicroseconds() / 1000u); }

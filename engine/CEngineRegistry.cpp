@@ -1,0 +1,18 @@
+#include "engine/CEngineRegistry.h"
+
+#include "engine/COptions.h"
+#include "engine/TriggerLimit.h"
+
+CEngineRegistry::CEngineRegistry()
+{
+    SetTriggerLimitMode(GetOptions().triggerLimit);
+}
+
+void CEngineRegistry::SetTriggerLimitMode(int mode)
+{
+    m_triggerLimitMode = mode;
+    if (mode == 1)
+        SetTriggerLimits(1000, 10);
+    else
+        SetTriggerLimits(20, 1);
+}

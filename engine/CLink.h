@@ -1,0 +1,177 @@
+#pragma once
+// A link joins one output connector (its start) to one input connector (its end) inside
+// one module, which owns it. Downstream calls travel from the start to the end,
+// upstream requests from the end to the start. Because schematics may loop, a link
+// counts how deeply it is nested in each direction: from the trigger limit L on it
+// marks itself and its module, and from L + M on it cuts the chain (the limit pair of
+// TriggerLimit.h).
+#include "engine/ProtocolTypes.h"
+
+#include <vector>
+
+class CLink {
+public:
+    enum Flags : uint8_t {
+        kDetachedFromEnd = 0x01,   // out of the end's list, still in the start's
+        kDetachedFromStart = 0x02, // out of the start's list, still in the end's
+        kDownstreamOver = 0x04,    // the last trigger through the link reached the limit
+        kCapturePath = 0x08,       // a component behind the start holds the mouse capture
+        kUpstreamOver = 0x10,      // the last value request reached the limit
+        kStraightEnd = 0x20,       // the drawn link ends with a straight segment
+    };
+
+    explicit CLink(CInstCustom* module);
+    CLink(const CLink&) = delete;
+    CLink& operator=(const CLink&) = delete;
+    // Frees only what the link owns; the connectors are left alone (see Destroy).
+    virtual ~CLink();
+
+    // ---- Connecting ------------------------------------------------------------
+    // Out of the current start's list, then appended to the new one (renumbering it).
+    void SetStart(CConnectorOut* start);
+    void SetEnd(CConnectorIn* end);
+    CConnectorOut* GetStart() const { return m_start; }
+    CConnectorIn* GetEnd() const { return m_end; }
+    CInstCustom* GetModule() const { return m_module; }
+    uint8_t GetStartOrdinal() const { return m_startOrdinal; }
+    uint8_t GetEndOrdinal() const { return m_endOrdinal; }
+    void SetStartOrdinal(int ordinal) { m_startOrdinal = uint8_t(ordinal); }
+    void SetEndOrdinal(int ordinal) { m_endOrdinal = uint8_t(ordinal); }
+    uint8_t GetFlags() const { return m_flags; }
+    bool IsOverLimit() const { return (m_flags & (kDownstreamOver | kUpstreamOver)) != 0; }
+    int16_t GetDownstreamDepth() const { return m_downstreamDepth; }
+    int16_t GetUpstreamDepth() const { return m_upstreamDepth; }
+
+    Gdiplus::ARGB GetStartColour(float amount) const;
+    int GetEndIndex() const;
+    // The start's number among all connectors of its owner: inputs first.
+    int GetStartConnectorNumber() const;
+    int GetStartType() const;
+
+    // ---- Removing and restoring --------------------------------------------------
+    // Out of both connectors and the module. With notify both ends hear of it, and a
+    // link that was over the limit re-triggers its end once and lets the module clear
+    // its mark.
+    void Detach(bool notify);
+    // The undo of Detach: back into both lists and the module; re-marks the module when
+    // the link was over the limit.
+    void Attach();
+    // Used when a component is removed: the link leaves the other connector and the
+    // module but stays in the list of the removed component's connector.
+    void DetachFromInput();
+    void DetachFromOutput();
+    void ReattachToInput();
+    void ReattachToOutput();
+    // Components that run loops of their own report the limit on a link with this.
+    bool SetTriggerLimitError(bool on, bool upstream);
+    // Out of every list it is still in, then deleted.
+    void Destroy();
+
+    // ---- Downstream: passed to the end connector ---------------------------------
+    void L2R_TriggerId(CallId id);
+    void L2R_BusTriggerId(CString bus, CallId id);
+    void L2R_Midi(CallId id, CMidiMessage* message);
+    void L2R_MidiAllNotesOff(CallId id);
+    void L2R_GetGuiItems(CallId id, GuiItemList* items);
+    void L2R_GetPresetInsts(InstList* list);
+    // Kinds 2 and 4 pass only along the capture path; kind 0 ends the capture path.
+    void L2R_Mouse(CallId id, CMouseEvent* event);
+    void L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int a, int b, void* extra);
+    void L2R_SetVstParameter(CallId id, int parameter, float value);
+    void L2R_SetNProgs(CallId id, bool flag);
+    void L2R_SetCurrentProg(CallId id, int program);
+    void L2R_ClearCurrentProg(int value);
+    void L2R_SaveCurrentProg();
+    void L2R_SetLock(int lock);
+    RuleObject* L2R_GetRule(CallId id);
+    void L2R_ReLink(CallId id);
+    void L2R_OffsetChange(CallId id, CInst* source);
+    void L2R_ReLinkAll(CallId id);
+    void L2R_BusReLink(CString bus, CallId id);
+    void L2R_BusOffsetChange(CallId id, CInst* source, CString bus);
+    void L2R_GetWirelessOuts(CallId id, WirelessOutList* list);
+    void L2R_ViewAreaChanged(CallId id);
+    void L2R_VoiceNew(CallId id, int a, int b, int c, int d, VoiceManager* manager);
+    void L2R_VoiceAttack(CallId id, int a, int b, int c, int d);
+    void L2R_VoiceUpdate(CallId id, int a, int b, int c, int d);
+    void L2R_VoiceRelease(CallId id, int a, int b, int c, int d);
+    int L2R_BusGetInputType(CString bus, CallId id);
+    void L2R_PolyVoiceNew(CallId id, int voice, float pitch, int a, int b, int c,
+                          VoiceManager* manager);
+    void L2R_PolyVoiceRelease(CallId id, int voice);
+    void L2R_PolyVoiceAttack(CallId id, int voice, float pitch, int a, int b, int c);
+    void L2R_PolyVoiceUpdate(CallId id, int voice, float pitch, int a, int b, int c);
+    void T_Event(CTimedEventBase* event);
+    bool L2R_StreamIsActive(CallId id);
+    // Once per call id, shared with R2L_GetPolyStreamEndPoints.
+    void L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list);
+    void L2R_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list);
+    PanelHitInfo* L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF* point);
+
+    // ---- Upstream: passed to the start connector ---------------------------------
+    // Counted per level: a request at a nesting of L + M or more answers the neutral value.
+    int R2L_GetInt(CallId id);
+    float R2L_GetFloat(CallId id);
+    bool R2L_GetBoolean(CallId id);
+    CString R2L_GetString(CallId id);
+    // Counted by the outermost request, which sets or clears the upstream mark.
+    std::vector<int>* R2L_GetIntArray(CallId id);
+    std::vector<float>* R2L_GetFloatArray(CallId id);
+    std::vector<CString>* R2L_GetStringArray(CallId id);
+    Gdiplus::ARGB* R2L_GetColor(CallId id);
+    Gdiplus::Bitmap* R2L_GetBitmap(CallId id);
+    int R2L_GetOffset(CallId id);
+    Gdiplus::RectF* R2L_GetArea(CallId id);
+    Gdiplus::StringFormat* R2L_GetStringFormat(CallId id);
+    PointArrayRef* R2L_GetPointArray(CallId id);
+    Gdiplus::Pen* R2L_GetPen(CallId id, float zoom);
+    Gdiplus::Font* R2L_GetFont(CallId id, float zoom);
+    CMemBlock* R2L_GetMem(CallId id);
+    BitmapArray* R2L_GetBitmapArray(CallId id);
+    MemArray* R2L_GetMemArray(CallId id);
+    Gdiplus::ColorMatrix* R2L_GetColorMatrix(CallId id);
+    CInstCustom* R2L_GetInstCustom(CallId id);
+    CInstModuleGui* R2L_GetModuleGui(CallId id);
+    Gdiplus::RectF* R2L_GetViewArea(CallId id);
+    CSchematicControlArea* R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom);
+    void R2L_Redraw(CallId id);
+    void R2L_RedrawArea(CallId id, Gdiplus::RectF* area);
+    // Marks the link as the capture path and passes itself along.
+    void R2L_SetMouseCapture(CallId id);
+    void R2L_ReleaseMouseCapture(CallId id);
+    void R2L_PresetFloatAutomation(CallId id, float value);
+    void R2L_PresetFloatAutomationRecording(CallId id, int begin);
+    void R2L_SetInOutType(CallId id, int type);
+    bool R2L_GetVstCanDo(CallId id, CString capability);
+    void R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list);
+    void R2L_BusGetNames(CallId id, BusNameList* names);
+    void R2L_BusSetInOutType(CString bus, CallId id, int type);
+    float R2L_BusGetFloat(CString bus, CallId id);
+    int R2L_BusGetInt(CString bus, CallId id);
+    CString R2L_BusGetString(CString bus, CallId id);
+    std::vector<float>* R2L_BusGetFloatArray(CString bus, CallId id);
+    std::vector<int>* R2L_BusGetIntArray(CString bus, CallId id);
+    std::vector<CString>* R2L_BusGetStringArray(CString bus, CallId id);
+    Gdiplus::RectF* R2L_BusGetArea(CString bus, CallId id);
+    Gdiplus::ARGB* R2L_BusGetColor(CString bus, CallId id);
+    Gdiplus::ColorMatrix* R2L_BusGetColorMatrix(CString bus, CallId id);
+    Gdiplus::Pen* R2L_BusGetPen(CString bus, CallId id, float zoom);
+    void R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list);
+
+private:
+    void NotifyEnds();
+    // Sets or clears a limit flag; a change marks or clears the module.
+    void UpdateLimitFlag(uint8_t flag, bool over);
+    template <class T, class Ask> T CountedUpstream(Ask ask);
+    template <class T, class Ask> T* CountedOutermost(Ask ask);
+
+    CInstCustom* m_module;
+    int16_t m_upstreamDepth = 0;
+    uint8_t m_flags = 0;
+    CConnectorOut* m_start = nullptr;
+    uint8_t m_startOrdinal = 0;
+    CConnectorIn* m_end = nullptr;
+    uint8_t m_endOrdinal = 0;
+    int16_t m_downstreamDepth = 0;
+    CallId m_lastPolyId = CallId(-1);
+};

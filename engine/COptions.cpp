@@ -1,0 +1,7 @@
+#include "engine/COptions.h"
+
+COptions& GetOptions()
+{
+    static COptions options;
+    return options;
+}

@@ -1,0 +1,73 @@
+#include "tests/support/TestComponents.h"
+
+#include "engine/CConnectorOut.h"
+#include "engine/CMouseEvent.h"
+
+void CProbeInst::L2R_TriggerId(CallId id, int16_t input)
+{
+    triggers.push_back({id, std::this_thread::get_id(), input});
+    if (relay) {
+        if (CConnectorOut* out = GetOutputConnector(0))
+            out->L2R_TriggerId(RenewCallId(&id));
+    }
+}
+
+void CProbeInst::L2R_Mouse(CallId, CMouseEvent* event, int16_t)
+{
+    mouseKinds.push_back(event->kind);
+    if (handleMouse)
+        event->handled = true;
+}
+
+void CProbeInst::R2L_SetMouseCapture(CallId, CLink* via, int16_t)
+{
+    captureLinks.push_back(via);
+}
+
+void CProbeInst::L2R_ReLinkAll(CallId id, int16_t input)
+{
+    relinks.push_back(id);
+    CInst::L2R_ReLinkAll(id, input);
+}
+
+int CValueInst::R2L_GetInt(CallId, int16_t)
+{
+    ++asked;
+    return intValue;
+}
+
+float CValueInst::R2L_GetFloat(CallId, int16_t)
+{
+    ++asked;
+    return floatValue;
+}
+
+bool CValueInst::R2L_GetBoolean(CallId, int16_t)
+{
+    ++asked;
+    return boolValue;
+}
+
+CString CValueInst::R2L_GetString(CallId, int16_t)
+{
+    ++asked;
+    return stringValue;
+}
+
+std::vector<int>* CValueInst::R2L_GetIntArray(CallId, int16_t)
+{
+    ++asked;
+    return ints ? &*ints : nullptr;
+}
+
+std::vector<float>* CValueInst::R2L_GetFloatArray(CallId, int16_t)
+{
+    ++asked;
+    return floats ? &*floats : nullptr;
+}
+
+std::vector<CString>* CValueInst::R2L_GetStringArray(CallId, int16_t)
+{
+    ++asked;
+    return strings ? &*strings : nullptr;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Components for tests: a probe that records what reaches it, and a source that answers
+// every value request with values the test sets.
+#include "engine/CInst.h"
+
+#include <optional>
+#include <thread>
+#include <vector>
+
+struct ProbeTrigger {
+    CallId id;
+    std::thread::id thread;
+    int16_t input;
+};
+
+// Records the call id, thread and input of every trigger, the kinds of the mouse events
+// it gets and the capture requests that reach it. With relay set it passes each trigger
+// on through output 0 (renewing the call id as components do), so a probe linked to
+// itself makes a loop.
+class CProbeInst : public CInst {
+public:
+    using CInst::CInst;
+
+    void L2R_TriggerId(CallId id, int16_t input) override;
+    void L2R_Mouse(CallId id, CMouseEvent* event, int16_t input) override;
+    void R2L_SetMouseCapture(CallId id, CLink* via, int16_t output) override;
+    void L2R_ReLinkAll(CallId id, int16_t input) override;
+
+    std::vector<ProbeTrigger> triggers;
+    std::vector<int> mouseKinds;
+    std::vector<CLink*> captureLinks;
+    std::vector<CallId> relinks;
+    bool relay = false;
+    bool handleMouse = false; // marks every mouse event handled
+};
+
+// Answers the value requests of every output with its fields (a missing array answers
+// null) and counts the requests it answered.
+class CValueInst : public CInst {
+public:
+    using CInst::CInst;
+
+    int R2L_GetInt(CallId id, int16_t output) override;
+    float R2L_GetFloat(CallId id, int16_t output) override;
+    bool R2L_GetBoolean(CallId id, int16_t output) override;
+    CString R2L_GetString(CallId id, int16_t output) override;
+    std::vector<int>* R2L_GetIntArray(CallId id, int16_t output) override;
+    std::vector<float>* R2L_GetFloatArray(CallId id, int16_t output) override;
+    std::vector<CString>* R2L_GetStringArray(CallId id, int16_t output) override;
+
+    int intValue = 0;
+    float floatValue = 0;
+    bool boolValue = false;
+    CString stringValue;
+    std::optional<std::vector<int>> ints;
+    std::optional<std::vector<float>> floats;
+    std::optional<std::vector<CString>> strings;
+    int asked = 0;
+};

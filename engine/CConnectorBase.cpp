@@ -60,7 +60,9 @@ CConnectorBase::CConnectorBase(CInst* owner, int index, int16_t xOffset, int16_t
 {
 }
 
-CConnectorBase::~CConnectorBase()
+CConnectorBase::~CConnectorBase() = default;
+
+void CConnectorBase::DestroyLinks()
 {
     while (!m_links.empty()) {
         CLink* link = m_links.back();

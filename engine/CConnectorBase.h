@@ -19,7 +19,8 @@ public:
     CConnectorBase(CInst* owner, int index, int16_t xOffset, int16_t yOffset);
     CConnectorBase(const CConnectorBase&) = delete;
     CConnectorBase& operator=(const CConnectorBase&) = delete;
-    // Destroys every link still in the list (each leaves the other end and the module).
+    // Inputs and outputs destroy their links in their own destructors (DestroyLinks), while
+    // the links can still take themselves out of this connector.
     virtual ~CConnectorBase();
 
     virtual bool IsInput() const = 0;
@@ -78,6 +79,8 @@ public:
     CLink* GetLink(int index) const;
 
 protected:
+    // Destroys every link still in the list (each leaves the other end and the module).
+    void DestroyLinks();
     // The link at a position while iterating: null once the list has shrunk below it,
     // since a call passed down a link may change the list.
     CLink* LinkAt(size_t position) const;

@@ -15,7 +15,10 @@ CConnectorIn::CConnectorIn(CInst* owner, int index, int16_t xOffset, int16_t yOf
 {
 }
 
-CConnectorIn::~CConnectorIn() = default;
+CConnectorIn::~CConnectorIn()
+{
+    DestroyLinks();
+}
 
 CString CConnectorIn::GetLabel() const
 {

@@ -54,7 +54,10 @@ CConnectorOut::CConnectorOut(CInst* owner, int index, int16_t xOffset, int16_t y
 {
 }
 
-CConnectorOut::~CConnectorOut() = default;
+CConnectorOut::~CConnectorOut()
+{
+    DestroyLinks();
+}
 
 CString CConnectorOut::GetLabel() const
 {

@@ -6,6 +6,8 @@
 void CProbeInst::L2R_TriggerId(CallId id, int16_t input)
 {
     triggers.push_back({id, std::this_thread::get_id(), input});
+    if (order)
+        order->push_back(this);
     if (relay) {
         if (CConnectorOut* out = GetOutputConnector(0))
             out->L2R_TriggerId(RenewCallId(&id));
@@ -15,6 +17,8 @@ void CProbeInst::L2R_TriggerId(CallId id, int16_t input)
 void CProbeInst::L2R_Mouse(CallId, CMouseEvent* event, int16_t)
 {
     mouseKinds.push_back(event->kind);
+    if (order)
+        order->push_back(this);
     if (handleMouse)
         event->handled = true;
 }

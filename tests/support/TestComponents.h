@@ -31,7 +31,8 @@ public:
     std::vector<CLink*> captureLinks;
     std::vector<CallId> relinks;
     bool relay = false;
-    bool handleMouse = false; // marks every mouse event handled
+    bool handleMouse = false;             // marks every mouse event handled
+    std::vector<CProbeInst*>* order = nullptr; // when set, every trigger and mouse event appends the probe
 };
 
 // Answers the value requests of every output with its fields (a missing array answers

@@ -1,0 +1,81 @@
+#include "catalogue/ComponentFactory.h"
+
+#include "catalogue/CInstPlaceholders.h"
+#include "catalogue/PrimitiveSymbols.h"
+#include "engine/CInstCustom.h"
+#include "engine/ITypeRecord.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constinit ComponentFactoryTable g_table;
+
+const ITypeRecord* LookUpTypeRecord(int typeId)
+{
+    return GetPrimitiveSymbol(typeId);
+}
+
+CInst* CreateForEngine(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
+{
+    return CreateInstByTypeId(uint32_t(typeId), synth, parent, x, y);
+}
+
+// The classes this library holds itself; later classes register where they are built.
+void RegisterOwnClasses()
+{
+    RegisterInstClass("CInstCustom", &CreateInstOf<CInstCustom>);
+    RegisterPlaceholderClasses();
+}
+
+}  // namespace
+
+const FactoryRow* GetFactoryRow(int id)
+{
+    std::span<const FactoryRow> rows = GetFactoryRows();
+    auto it = std::lower_bound(rows.begin(), rows.end(), id,
+                               [](const FactoryRow& row, int key) { return row.id < key; });
+    return it != rows.end() && it->id == id ? &*it : nullptr;
+}
+
+int GetCarriedTypeId(int id)
+{
+    const FactoryRow* row = GetFactoryRow(id);
+    if (!row)
+        return -1;
+    return row->carriedId ? row->carriedId : row->id;
+}
+
+int RegisterInstClass(const char* className, InstCreateFunc create)
+{
+    int entered = 0;
+    for (const FactoryRow& row : GetFactoryRows()) {
+        if (std::strcmp(row.className, className) == 0) {
+            g_table.m_entries[row.id].store(create, std::memory_order_release);
+            ++entered;
+        }
+    }
+    return entered;
+}
+
+const ComponentFactoryTable& GetComponentFactoryTable()
+{
+    static const bool registered = (RegisterOwnClasses(), true);
+    (void)registered;
+    return g_table;
+}
+
+CInst* CreateInstByTypeId(uint32_t id, CSynth* synth, CInstCustom* parent, int32_t x, int32_t y)
+{
+    if (id >= uint32_t(kFactorySlots))
+        return nullptr;
+    InstCreateFunc create = GetComponentFactoryTable()[id];
+    return create ? create(int32_t(id), synth, parent, x, y) : nullptr;
+}
+
+void InstallComponentCatalogue()
+{
+    SetTypeRecordLookup(&LookUpTypeRecord);
+    SetInstFactory(&CreateForEngine);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The component factory: the one way to create a component from its type id. A table of
+// 1200 create functions indexed by type id; creating is a bounds test, an array read and
+// one call. Which class serves which ids is data (FactoryRows.cpp); each class enters its
+// create function under all of its ids with RegisterInstClass. An id whose class has not
+// registered, or that has no row, creates nothing.
+//
+// The class decides which type id the new component carries (its catalogue entry and
+// what it saves); GetCarriedTypeId tells it what the rows say.
+#include "engine/ProtocolTypes.h"
+
+#include <atomic>
+#include <cstdint>
+#include <new>
+#include <span>
+
+// The create function of one component class: a new component owned by the caller, or
+// null when there is no memory. An exception of the constructor passes on.
+using InstCreateFunc = CInst* (*)(int32_t typeId, CSynth* synth, CInstCustom* parent,
+                                  int32_t x, int32_t y);
+
+constexpr int kFactorySlots = 1200;
+
+// The create function of a class T constructed as T(type id, synth, parent, x, y).
+template <class T>
+CInst* CreateInstOf(int32_t typeId, CSynth* synth, CInstCustom* parent, int32_t x, int32_t y)
+{
+    return new (std::nothrow) T(int(uint16_t(typeId)), synth, parent, int16_t(x), int16_t(y));
+}
+
+class ComponentFactoryTable {
+public:
+    // Null for an id outside 0..1199 or without a registered class.
+    InstCreateFunc operator[](uint32_t id) const
+    {
+        return id < uint32_t(kFactorySlots) ? m_entries[id].load(std::memory_order_acquire)
+                                            : nullptr;
+    }
+
+private:
+    friend int RegisterInstClass(const char* className, InstCreateFunc create);
+    std::atomic<InstCreateFunc> m_entries[kFactorySlots] = {};
+};
+
+// One row of the factory: a type id, the type id its component carries (0: the
+// requested one) and the name of its class.
+struct FactoryRow {
+    uint16_t id;
+    uint16_t carriedId;
+    const char* className;
+};
+
+// The 760 rows, sorted by type id.
+std::span<const FactoryRow> GetFactoryRows();
+// The row of a type id; null when it has none.
+const FactoryRow* GetFactoryRow(int id);
+// The type id a component requested as `id` carries; -1 for an id without a row.
+int GetCarriedTypeId(int id);
+
+// The process table; the first call enters the classes of this library.
+const ComponentFactoryTable& GetComponentFactoryTable();
+
+// Enters `create` for every id whose row names the class, replacing what was there.
+// Returns the number of ids entered (0: no row names the class). Any thread.
+int RegisterInstClass(const char* className, InstCreateFunc create);
+
+// A new component of type id, or null: for an id above 1199 (compared as unsigned), an
+// id without a registered class, or no memory.
+CInst* CreateInstByTypeId(uint32_t id, CSynth* synth, CInstCustom* parent, int32_t x, int32_t y);
+
+// Makes the engine find component types in this catalogue and create components with
+// this factory. Called once on the start-up road (and by tests).
+void InstallComponentCatalogue();

@@ -1,19 +1,25 @@
 #include "catalogue/CInstPlaceholders.h"
 
-#include "catalogue/ComponentFactory.h"
+namespace {
 
-void RegisterPlaceholderClasses()
+const InstClassEntry kPlaceholders[] = {
+    {"CInstGaussianBlur", &CreateInstOf<CInstGaussianBlur>},
+    {"CInstHaarFace", &CreateInstOf<CInstHaarFace>},
+    {"CInstCamShift", &CreateInstOf<CInstCamShift>},
+    {"CInstColourDetect", &CreateInstOf<CInstColourDetect>},
+    {"CInstMotionDetect", &CreateInstOf<CInstMotionDetect>},
+    {"CInstVideoSave", &CreateInstOf<CInstVideoSave>},
+    {"CInstVideoDelay", &CreateInstOf<CInstVideoDelay>},
+    {"CInstVlcAudioStreamIn", &CreateInstOf<CInstVlcAudioStreamIn>},
+    {"CInstWebCam", &CreateInstOf<CInstWebCam>},
+    {"CInstImShow", &CreateInstOf<CInstImShow>},
+    {"CInstCannyEdge", &CreateInstOf<CInstCannyEdge>},
+    {"CInstVlcVideoStreamIn", &CreateInstOf<CInstVlcVideoStreamIn>},
+};
+
+}  // namespace
+
+std::span<const InstClassEntry> GetPlaceholderClasses()
 {
-    RegisterInstClass("CInstGaussianBlur", &CreateInstOf<CInstGaussianBlur>);
-    RegisterInstClass("CInstHaarFace", &CreateInstOf<CInstHaarFace>);
-    RegisterInstClass("CInstCamShift", &CreateInstOf<CInstCamShift>);
-    RegisterInstClass("CInstColourDetect", &CreateInstOf<CInstColourDetect>);
-    RegisterInstClass("CInstMotionDetect", &CreateInstOf<CInstMotionDetect>);
-    RegisterInstClass("CInstVideoSave", &CreateInstOf<CInstVideoSave>);
-    RegisterInstClass("CInstVideoDelay", &CreateInstOf<CInstVideoDelay>);
-    RegisterInstClass("CInstVlcAudioStreamIn", &CreateInstOf<CInstVlcAudioStreamIn>);
-    RegisterInstClass("CInstWebCam", &CreateInstOf<CInstWebCam>);
-    RegisterInstClass("CInstImShow", &CreateInstOf<CInstImShow>);
-    RegisterInstClass("CInstCannyEdge", &CreateInstOf<CInstCannyEdge>);
-    RegisterInstClass("CInstVlcVideoStreamIn", &CreateInstOf<CInstVlcVideoStreamIn>);
+    return kPlaceholders;
 }

@@ -5,8 +5,11 @@
 // its links, reads and writes only the common component record and answers everything
 // else with the component defaults. Its name and description are the string resources
 // of the working class. The DAQ and ZigBee placeholders come with their hardware bases.
+#include "catalogue/ComponentFactory.h"
 #include "catalogue/StringResources.h"
 #include "engine/CInst.h"
+
+#include <span>
 
 template <unsigned NameId, unsigned DescriptionId>
 class CInstPlaceholder : public CInst {
@@ -77,6 +80,6 @@ public:
     using CInstPlaceholder::CInstPlaceholder;
 };
 
-// Enters the placeholders in the component factory. A build with the working classes
-// registers those afterwards, under the same class names.
-void RegisterPlaceholderClasses();
+// The placeholders' create functions, which the factory holds from its first use. A
+// build with the working classes registers those under the same class names.
+std::span<const InstClassEntry> GetPlaceholderClasses();

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstring>
 
+// Enters a class in a table (the one writer of its entries).
+int EnterInstClass(ComponentFactoryTable& table, const char* className, InstCreateFunc create);
+
 namespace {
 
 constinit ComponentFactoryTable g_table;
@@ -23,13 +26,33 @@ CInst* CreateForEngine(int typeId, CSynth* synth, CInstCustom* parent, int x, in
 }
 
 // The classes this library holds itself; later classes register where they are built.
-void RegisterOwnClasses()
+void EnterOwnClasses()
 {
-    RegisterInstClass("CInstCustom", &CreateInstOf<CInstCustom>);
-    RegisterPlaceholderClasses();
+    EnterInstClass(g_table, "CInstCustom", &CreateInstOf<CInstCustom>);
+    for (const InstClassEntry& entry : GetPlaceholderClasses())
+        EnterInstClass(g_table, entry.className, entry.create);
+}
+
+ComponentFactoryTable& Table()
+{
+    static const bool entered = (EnterOwnClasses(), true);
+    (void)entered;
+    return g_table;
 }
 
 }  // namespace
+
+int EnterInstClass(ComponentFactoryTable& table, const char* className, InstCreateFunc create)
+{
+    int entered = 0;
+    for (const FactoryRow& row : GetFactoryRows()) {
+        if (std::strcmp(row.className, className) == 0) {
+            table.m_entries[row.id].store(create, std::memory_order_release);
+            ++entered;
+        }
+    }
+    return entered;
+}
 
 const FactoryRow* GetFactoryRow(int id)
 {
@@ -49,21 +72,12 @@ int GetCarriedTypeId(int id)
 
 int RegisterInstClass(const char* className, InstCreateFunc create)
 {
-    int entered = 0;
-    for (const FactoryRow& row : GetFactoryRows()) {
-        if (std::strcmp(row.className, className) == 0) {
-            g_table.m_entries[row.id].store(create, std::memory_order_release);
-            ++entered;
-        }
-    }
-    return entered;
+    return EnterInstClass(Table(), className, create);
 }
 
 const ComponentFactoryTable& GetComponentFactoryTable()
 {
-    static const bool registered = (RegisterOwnClasses(), true);
-    (void)registered;
-    return g_table;
+    return Table();
 }
 
 CInst* CreateInstByTypeId(uint32_t id, CSynth* synth, CInstCustom* parent, int32_t x, int32_t y)

@@ -38,7 +38,8 @@ public:
     }
 
 private:
-    friend int RegisterInstClass(const char* className, InstCreateFunc create);
+    friend int EnterInstClass(ComponentFactoryTable& table, const char* className,
+                              InstCreateFunc create);
     std::atomic<InstCreateFunc> m_entries[kFactorySlots] = {};
 };
 
@@ -50,6 +51,12 @@ struct FactoryRow {
     const char* className;
 };
 
+// A component class by name with its create function.
+struct InstClassEntry {
+    const char* className;
+    InstCreateFunc create;
+};
+
 // The 760 rows, sorted by type id.
 std::span<const FactoryRow> GetFactoryRows();
 // The row of a type id; null when it has none.
@@ -57,11 +64,13 @@ const FactoryRow* GetFactoryRow(int id);
 // The type id a component requested as `id` carries; -1 for an id without a row.
 int GetCarriedTypeId(int id);
 
-// The process table; the first call enters the classes of this library.
+// The process table. It holds the classes of this library from its first use (which
+// the first registration counts as), so a later registration replaces them.
 const ComponentFactoryTable& GetComponentFactoryTable();
 
 // Enters `create` for every id whose row names the class, replacing what was there.
-// Returns the number of ids entered (0: no row names the class). Any thread.
+// Returns the number of ids entered (0: no row names the class). Any thread, also
+// during static initialisation.
 int RegisterInstClass(const char* className, InstCreateFunc create);
 
 // A new component of type id, or null: for an id above 1199 (compared as unsigned), an

@@ -179,6 +179,12 @@ TEST_F(ComponentFactory, ModulesAndRegisteredClasses)
     EXPECT_EQ(RegisterInstClass("CInstStreamMath", nullptr), 16);
     EXPECT_EQ(GetComponentFactoryTable()[298], nullptr);
     EXPECT_EQ(RegisterInstClass("CInstNoSuchClass", create), 0);
+
+    // A working class replaces its placeholder, whenever it registers.
+    EXPECT_EQ(RegisterInstClass("CInstWebCam", create), 1);
+    EXPECT_EQ(CreateInstByTypeId(648, nullptr, nullptr, 0, 0), nullptr);
+    EXPECT_EQ(lastRequested, 648);
+    RegisterInstClass("CInstWebCam", &CreateInstOf<CInstWebCam>);
 }
 
 TEST(ShortcutKeys, Pairs)

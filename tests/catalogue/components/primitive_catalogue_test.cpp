@@ -205,6 +205,39 @@ TEST(PrimitiveCatalogue, GlyphsOfBoxesAndStandardPictures)
     EXPECT_EQ(spurs, 1);
 }
 
+int g_measurersMade = 0;
+
+std::unique_ptr<ISymbolGlyphMeasurer> MakeFakeMeasurer()
+{
+    ++g_measurersMade;
+    auto measurer = std::make_unique<FakeMeasurer>();
+    measurer->unknownWidth = 2.5f;
+    return measurer;
+}
+
+// The build asks the drawing layer for a measuring context only where glyphs are made.
+TEST(PrimitiveCatalogue, BuildMeasuresOnlyInGlyphModes)
+{
+    SymbolMeasurerFactory previous = SetSymbolMeasurerFactory(&MakeFakeMeasurer);
+    PrimitiveSymbolTable table;
+    NewPrimitiveSymbol(table, 2);
+    {
+        ScopedRunMode mode(3);
+        BuildPrimitiveSymbols(table);
+    }
+    EXPECT_EQ(g_measurersMade, 0);
+    EXPECT_EQ(table[2], nullptr);  // the build starts from an empty table
+    EXPECT_EQ(table[190]->GetRect().Width, 11);
+    {
+        ScopedRunMode mode(0);
+        BuildPrimitiveSymbols(table);
+    }
+    EXPECT_EQ(g_measurersMade, 1);
+    EXPECT_EQ(table[190]->GetRect().Width, 5);  // an empty caption measured 2.5, raised, + 2
+    EXPECT_EQ(table[190]->GetOutputOffset(0).X, 3);
+    SetSymbolMeasurerFactory(previous);
+}
+
 TEST(PrimitiveCatalogue, ProcessTableLookups)
 {
     ScopedRunMode mode(3);

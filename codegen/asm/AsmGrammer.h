@@ -1,0 +1,643 @@
+#pragma once
+// The grammar of the assembler dialect, written once over an action set (a class derived
+// from CAsmBase). The rules are built when the grammar object is constructed and are
+// read-only afterwards; a parse may run again from inside one of its own actions (an
+// encoder that expands its instruction into assembler text parses that text with the
+// same grammar object and state).
+//
+// Alternatives are tried in order and the first that matches wins; an action runs as
+// soon as its part has matched, also inside an alternative that fails later, and nothing
+// is undone: every operand form therefore begins with OnInstructionStart and every
+// bracketed address with OnAddressStart, so that what an encoder reads holds only what
+// the form that matched recorded.
+#include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/CAsmBase.h"
+
+#include <boost/spirit/include/classic_core.hpp>
+#include <boost/spirit/include/classic_distinct.hpp>
+#include <boost/spirit/include/classic_if.hpp>
+#include <boost/spirit/include/classic_symbols.hpp>
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+namespace asm_parse {
+
+namespace sp = boost::spirit::classic;
+
+inline bool IsWordChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+} // namespace asm_parse
+
+// What stands between tokens: white space, "//" comments to the end of the line, and
+// "/*" comments to the next "*/" (not nested; one without its end is not skipped).
+struct skip_grammar : boost::spirit::classic::parser<skip_grammar> {
+    using self_t = skip_grammar;
+
+    template <class ScannerT>
+    typename boost::spirit::classic::parser_result<self_t, ScannerT>::type
+    parse(ScannerT const& scan) const
+    {
+        const auto start = scan.first;
+        auto p = scan.first;
+        for (;;) {
+            if (p == scan.last)
+                break;
+            const char c = *p;
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+                ++p;
+            } else if (c == '/' && p + 1 != scan.last && p[1] == '/') {
+                p += 2;
+                while (p != scan.last && *p != '\n')
+                    ++p;
+            } else if (c == '/' && p + 1 != scan.last && p[1] == '*') {
+                auto q = p + 2;
+                while (q != scan.last && !(*q == '*' && q + 1 != scan.last && q[1] == '/'))
+                    ++q;
+                if (q == scan.last)
+                    break; // an open block comment stays in the text, where nothing takes it
+                p = q + 2;
+            } else {
+                break;
+            }
+        }
+        if (p == start)
+            return scan.no_match();
+        scan.first = p;
+        return scan.create_match(std::size_t(p - start), boost::spirit::classic::nil_t(), start, p);
+    }
+};
+
+namespace asm_parse {
+
+using IterPolicy = sp::skip_parser_iteration_policy<skip_grammar>;
+using Policies = sp::scanner_policies<IterPolicy>;
+using Scanner = sp::scanner<const char*, Policies>;
+using Rule = sp::rule<Scanner>;
+
+// Parsers below return matches without an attribute.
+template <class ScannerT> using NilMatch = typename sp::match_result<ScannerT, sp::nil_t>::type;
+
+// An action slot: calls the action set's member with the matched text, unless actions
+// are suppressed.
+template <class A> struct TextAction {
+    void (A::*fn)(const char*, const char*);
+    A* actions;
+    void operator()(const char* first, const char* last) const
+    {
+        if (!actions->IsQuiet())
+            (actions->*fn)(first, last);
+    }
+};
+
+template <class A> struct CharAction {
+    void (A::*fn)(char);
+    A* actions;
+    void operator()(char c) const
+    {
+        if (!actions->IsQuiet())
+            (actions->*fn)(c);
+    }
+};
+
+template <class A> struct Condition {
+    bool (A::*fn)() const;
+    const A* actions;
+    bool operator()() const { return (actions->*fn)(); }
+};
+
+// One of a set of keywords: the whole word at the position (letters, digits, "_") is
+// one of them. Equal to an ordered choice of the keywords, since no two keywords can
+// both match the same word.
+struct KeywordSet : sp::parser<KeywordSet> {
+    using self_t = KeywordSet;
+    template <class ScannerT> struct result {
+        using type = NilMatch<ScannerT>;
+    };
+
+    explicit KeywordSet(std::initializer_list<const char*> words) : words(words) {}
+
+    template <class ScannerT> NilMatch<ScannerT> parse(ScannerT const& scan) const
+    {
+        scan.at_end(); // lets the skipper run
+        const char* start = scan.first;
+        const char* p = start;
+        while (p != scan.last && IsWordChar(*p))
+            ++p;
+        const std::string_view word(start, size_t(p - start));
+        for (const char* w : words) {
+            if (word == w) {
+                scan.first = p;
+                return scan.create_match(word.size(), sp::nil_t(), start, p);
+            }
+        }
+        return scan.no_match();
+    }
+
+    std::vector<const char*> words;
+};
+
+// The first of a list of rules that matches.
+struct FirstOf : sp::parser<FirstOf> {
+    using self_t = FirstOf;
+    template <class ScannerT> struct result {
+        using type = NilMatch<ScannerT>;
+    };
+
+    explicit FirstOf(std::vector<const Rule*> rules) : rules(std::move(rules)) {}
+
+    NilMatch<Scanner> parse(Scanner const& scan) const
+    {
+        const char* save = scan.first;
+        for (const Rule* rule : rules) {
+            if (auto hit = rule->parse(scan))
+                return hit;
+            scan.first = save;
+        }
+        return scan.no_match();
+    }
+
+    std::vector<const Rule*> rules;
+};
+
+// A rule parsed with every action suppressed.
+template <class A> struct Quiet : sp::parser<Quiet<A>> {
+    using self_t = Quiet;
+    template <class ScannerT> struct result {
+        using type = NilMatch<ScannerT>;
+    };
+
+    Quiet(const Rule& rule, A& actions) : rule(&rule), actions(&actions) {}
+
+    NilMatch<Scanner> parse(Scanner const& scan) const
+    {
+        struct Scope {
+            A* a;
+            explicit Scope(A* a) : a(a) { a->EnterQuiet(); }
+            ~Scope() { a->LeaveQuiet(); }
+        } scope(actions);
+        return rule->parse(scan);
+    }
+
+    const Rule* rule;
+    A* actions;
+};
+
+// An instruction: its mnemonic (a keyword of the instruction table), then the first of
+// its operand forms, in the table's order, that matches up to its ";". The matching row
+// goes to OnInstruction once the whole form has matched.
+template <class A> struct Instruction : sp::parser<Instruction<A>> {
+    using self_t = Instruction;
+    template <class ScannerT> struct result {
+        using type = NilMatch<ScannerT>;
+    };
+
+    Instruction(const Rule* forms, A& actions) : forms(forms), actions(&actions) {}
+
+    NilMatch<Scanner> parse(Scanner const& scan) const
+    {
+        scan.at_end(); // lets the skipper run
+        const char* start = scan.first;
+        const char* end = start;
+        while (end != scan.last && IsWordChar(*end))
+            ++end;
+        const std::span<const AsmInstruction> rows =
+            FindAsmMnemonic(std::string_view(start, size_t(end - start)));
+        if (rows.empty())
+            return scan.no_match();
+        scan.first = end;
+        if (!actions->IsQuiet())
+            actions->OnMnemonic(start, end);
+        const bool code64 = actions->Is64BitCode();
+        for (const AsmInstruction& row : rows) {
+            if ((row.code == AsmCode::Code64 && !code64) || (row.code == AsmCode::Code32 && code64))
+                continue;
+            const char* formStart = scan.first;
+            if (forms[size_t(row.form)].parse(scan)) {
+                if (!actions->IsQuiet())
+                    actions->OnInstruction(row, formStart, scan.first);
+                return scan.create_match(size_t(scan.first - start), sp::nil_t(), start,
+                                         scan.first);
+            }
+            scan.first = formStart;
+        }
+        scan.first = start;
+        return scan.no_match();
+    }
+
+    const Rule* forms;
+    A* actions;
+};
+
+} // namespace asm_parse
+
+template <class A>
+class AsmGrammer {
+public:
+    using Rule = asm_parse::Rule;
+
+    explicit AsmGrammer(A& actions);
+    AsmGrammer(const AsmGrammer&) = delete;
+    AsmGrammer& operator=(const AsmGrammer&) = delete;
+
+    // Parses [first, last) with the start rule, then skips once more; `stop` receives
+    // where the parse stopped: the start of the first top-level item that did not match
+    // as a whole. True when nothing is left.
+    bool Parse(const char* first, const char* last, const char*& stop) const;
+
+private:
+    using TextFn = void (A::*)(const char*, const char*);
+    using CharFn = void (A::*)(char);
+    using CondFn = bool (A::*)() const;
+
+    asm_parse::TextAction<A> act(TextFn fn) { return {fn, &m_a}; }
+    asm_parse::CharAction<A> chact(CharFn fn) { return {fn, &m_a}; }
+    asm_parse::Condition<A> cond(CondFn fn) const { return {fn, &m_a}; }
+
+    void BuildNames();
+    void BuildLiterals();
+    void BuildProgram();
+    void BuildOperands();
+    void BuildAddresses();
+    void BuildForms();
+    void BuildDeclarations();
+    // "[" address_start first [a] [b] [c] "]"
+    void Order(Rule& order, const Rule& first, const Rule& a, const Rule& b, const Rule* c);
+
+    A& m_a;
+    boost::spirit::classic::distinct_parser<> kw;
+
+    // names
+    Rule identifier, known_variable, variable_entry, constant, register_or_constant,
+        reserved_name, plain_name, free_name;
+    // registers
+    Rule reg32, reg64, reg_any, xmm_reg, st_reg, st0, cl, base_names, index_names;
+    // literals
+    Rule hex8, hex16, dec32, dec64, true_false, int_literal, int64_literal, real_number,
+        float_literal, double_literal, count_literal, byte_literal, predicate_literal,
+        scale_literal;
+    // program
+    Rule program, compatibility_directive, target_directive, filtered_statement, statement,
+        stage_directive, label_definition, instruction;
+    // operands
+    Rule operand_start, r32_first, r32_second, r64_first, r64_second, rx_first, rx_second,
+        xmm_first, xmm_second, cl_first, cl_second, r32m_first, r32m_second, r64m_first,
+        r64m_second, rxm_first, rxm_second, xmmm_first, xmmm_second, immediate, immediate64,
+        imm8, pred, label_reference, memory_operand, element_index, address;
+    // addresses
+    Rule address_start, base_register, index_register, scaled_index, idx, displacement,
+        signed_displacement, table_term, plus_base, plus_idx, plus_scaled, plus_table,
+        no_term, x64_address, x86_address;
+    std::array<Rule, 6> x64_orders;
+    std::array<Rule, 24> x86_orders;
+    // operand forms, indexed by AsmForm
+    std::array<Rule, size_t(AsmForm::Count)> forms;
+    // declarations
+    Rule declaration, new_name, new_array_name, array_size, const_item, float_init,
+        double_init, int_init, float_rand, double_rand, int_rand, float_item, double_item,
+        int_item, bool_item;
+};
+
+template <class A>
+AsmGrammer<A>::AsmGrammer(A& actions) : m_a(actions), kw("a-zA-Z0-9_")
+{
+    BuildNames();
+    BuildLiterals();
+    BuildOperands();
+    BuildAddresses();
+    BuildForms();
+    BuildDeclarations();
+    BuildProgram();
+}
+
+template <class A> void AsmGrammer<A>::BuildNames()
+{
+    namespace sp = asm_parse::sp;
+    using asm_parse::KeywordSet;
+    const sp::chset<> lead("a-zA-Z_"), tail("a-zA-Z0-9_");
+
+    reg32 = KeywordSet{"eax", "ebx", "ecx", "edx", "ebp", "edi", "esi", "esp"};
+    reg64 = KeywordSet{"rax", "rbx", "rcx", "rdx", "rbp", "rdi", "rsi", "rsp"};
+    reg_any = reg32 | reg64;
+    // Neither "rsp" nor (but as a base) "esp" can address memory here.
+    base_names = KeywordSet{"eax", "ebx", "ecx", "edx", "ebp", "edi", "esi", "rax",
+                            "rbx", "rcx", "rdx", "rbp", "rdi", "rsi", "esp"};
+    index_names = KeywordSet{"eax", "ebx", "ecx", "edx", "ebp", "edi", "esi",
+                             "rax", "rbx", "rcx", "rdx", "rbp", "rdi", "rsi"};
+    xmm_reg = sp::lexeme_d[sp::str_p("xmm") >> sp::range_p('0', '7')];
+    cl = kw("cl");
+
+    identifier = sp::lexeme_d[lead >> *tail];
+    variable_entry = m_a.Variables();
+    known_variable = sp::lexeme_d[m_a.Variables() >> ~sp::eps_p(tail)];
+    constant = m_a.Constants();
+    register_or_constant = reg32 | reg64 | xmm_reg | constant;
+    // In compatibility mode the wave-table names may name variables.
+    reserved_name = (register_or_constant | (kw("st") >> sp::eps_p('('))) -
+                    sp::if_p(cond(&A::IsCompatibilityMode))[KeywordSet{
+                        "sine", "dsine", "cosine", "dcosine", "sawtooth", "dsawtooth",
+                        "triangle", "dtriangle"}];
+    plain_name = identifier - reserved_name;
+    free_name = identifier - (register_or_constant | variable_entry);
+}
+
+template <class A> void AsmGrammer<A>::BuildLiterals()
+{
+    namespace sp = asm_parse::sp;
+    hex8 = sp::lexeme_d[sp::str_p("0x") >> sp::uint_parser<uint32_t, 16, 1, 8>()];
+    hex16 = sp::lexeme_d[sp::str_p("0x") >> sp::uint_parser<uint64_t, 16, 1, 16>()];
+    dec32 = sp::int_parser<int32_t>();
+    dec64 = sp::int_parser<int64_t>();
+    true_false = kw("true") | kw("false");
+    int_literal = hex8 | dec32 | true_false;
+    int64_literal = hex16 | dec64 | true_false;
+    real_number = sp::real_p;
+    float_literal = hex8 | real_number | true_false;
+    double_literal = hex16 | real_number | true_false;
+    count_literal =
+        sp::lexeme_d[sp::str_p("0x") >>
+                     sp::limit_d(1u, 0x7FFFFFFFu)[sp::uint_parser<uint32_t, 16, 1, 8>()]] |
+        sp::limit_d(1, 0x7FFFFFFF)[sp::int_parser<int32_t>()];
+    byte_literal = sp::lexeme_d[sp::str_p("0x") >> sp::uint_parser<unsigned, 16, 1, 2>()] |
+                   sp::limit_d(0u, 255u)[sp::uint_parser<unsigned, 10, 1, -1>()];
+    predicate_literal = sp::lexeme_d[!sp::str_p("0x") >> sp::range_p('0', '7')];
+    scale_literal = sp::lexeme_d[!sp::str_p("0x") >> sp::chset<>("1248")];
+}
+
+template <class A> void AsmGrammer<A>::BuildOperands()
+{
+    namespace sp = asm_parse::sp;
+    operand_start = sp::eps_p[act(&A::OnInstructionStart)];
+
+    r32_first = reg32[act(&A::OnFirstRegister)];
+    r32_second = reg32[act(&A::OnSecondRegister)];
+    r64_first = reg64[act(&A::OnFirstRegister)];
+    r64_second = reg64[act(&A::OnSecondRegister)];
+    rx_first = reg_any[act(&A::OnFirstRegister)];
+    rx_second = reg_any[act(&A::OnSecondRegister)];
+    xmm_first = xmm_reg[act(&A::OnFirstRegister)];
+    xmm_second = xmm_reg[act(&A::OnSecondRegister)];
+    cl_first = cl[act(&A::OnFirstRegister)];
+    cl_second = cl[act(&A::OnSecondRegister)];
+    r32m_first = r32_first | memory_operand;
+    r32m_second = r32_second | memory_operand;
+    r64m_first = r64_first | memory_operand;
+    r64m_second = r64_second | memory_operand;
+    rxm_first = rx_first | memory_operand;
+    rxm_second = rx_second | memory_operand;
+    xmmm_first = xmm_first | memory_operand;
+    xmmm_second = xmm_second | memory_operand;
+
+    st_reg = (kw("st") >> '(' >> sp::range_p('0', '7')[chact(&A::OnStackIndex)] >>
+              ')')[act(&A::OnFpuRegister)];
+    st0 = (kw("st") >> '(' >> '0' >> ')')[act(&A::OnFpuRegister)];
+
+    // In 32-bit code an immediate may also be a constant's address, with a number added
+    // before it or after it (a sign belongs to its number: no blank between them).
+    const auto number = int_literal[act(&A::OnImmediate)];
+    const auto name = constant[act(&A::OnImmediateConstant)];
+    const auto signedAfter = sp::eps_p(sp::ch_p('+') | '-') >> number;
+    immediate = sp::if_p(cond(&A::Is64BitCode))[number].else_p[(number >> !('+' >> name)) |
+                                                                (name >> !signedAfter)];
+    immediate64 = (number >> !('+' >> name)) | int64_literal[act(&A::OnImmediate)] |
+                  (name >> !signedAfter);
+    imm8 = byte_literal[act(&A::OnImmediate)];
+    pred = predicate_literal[act(&A::OnImmediate)];
+    label_reference = free_name[act(&A::OnLabelReference)];
+
+    memory_operand = ((known_variable[act(&A::OnKnownVariable)] |
+                       plain_name[act(&A::OnUnknownName)])[act(&A::OnOperandSymbol)] >>
+                      !element_index) |
+                     address;
+}
+
+template <class A>
+void AsmGrammer<A>::Order(Rule& order, const Rule& first, const Rule& a, const Rule& b,
+                          const Rule* c)
+{
+    namespace sp = asm_parse::sp;
+    order = sp::ch_p('[') >> address_start >> first >> !a >> !b >> !(c ? *c : no_term) >> ']';
+}
+
+template <class A> void AsmGrammer<A>::BuildAddresses()
+{
+    namespace sp = asm_parse::sp;
+    address_start = sp::eps_p[act(&A::OnAddressStart)];
+    no_term = sp::nothing_p;
+    // A register followed by "*" is a scaled index, never a base.
+    base_register = (base_names >> ~sp::eps_p('*'))[act(&A::OnBaseRegister)];
+    index_register = index_names[act(&A::OnIndexRegister)];
+    const auto scale = scale_literal[act(&A::OnScale)];
+    scaled_index = (index_register >> '*' >> scale) | (scale >> '*' >> index_register);
+    idx = scaled_index | index_register;
+    displacement = ((hex8 | dec32) >> !kw("byte")[act(&A::OnByteDisplacement)] >>
+                    ~sp::eps_p('*'))[act(&A::OnDisplacement)];
+    signed_displacement = sp::eps_p(sp::ch_p('+') | '-') >> displacement;
+    table_term = constant[act(&A::OnTableName)];
+    plus_base = '+' >> base_register;
+    plus_idx = '+' >> idx;
+    plus_scaled = '+' >> scaled_index;
+    plus_table = '+' >> table_term;
+
+    const Rule& B = base_register;
+    const Rule& S = scaled_index;
+    const Rule& D = displacement;
+    const Rule& T = table_term;
+    const Rule& pB = plus_base;
+    const Rule& pI = plus_idx;
+    const Rule& pS = plus_scaled;
+    const Rule& pT = plus_table;
+    const Rule& sD = signed_displacement;
+
+    // Each order is tried with its brackets, so the terms may stand in any of the orders.
+    Order(x64_orders[0], B, pI, sD, nullptr);
+    Order(x64_orders[1], B, sD, pI, nullptr);
+    Order(x64_orders[2], S, pB, sD, nullptr);
+    Order(x64_orders[3], S, sD, pB, nullptr);
+    Order(x64_orders[4], D, pB, pI, nullptr);
+    Order(x64_orders[5], D, pS, pB, nullptr);
+
+    // 32-bit code adds a table name as a fourth term.
+    const struct {
+        const Rule& first;
+        const Rule& a;
+        const Rule& b;
+        const Rule& c;
+    } orders32[24] = {
+        {B, pI, sD, pT}, {B, sD, pI, pT}, {B, pI, pT, sD}, {B, sD, pT, pI}, {B, pT, pI, sD},
+        {B, pT, sD, pI}, {S, pB, sD, pT}, {S, sD, pB, pT}, {S, pB, pT, sD}, {S, sD, pT, pB},
+        {S, pT, pB, sD}, {S, pT, sD, pB}, {D, pB, pI, pT}, {D, pS, pB, pT}, {D, pB, pT, pI},
+        {D, pS, pT, pB}, {D, pT, pB, pI}, {D, pT, pS, pB}, {T, pB, pI, sD}, {T, pS, pB, sD},
+        {T, pB, sD, pI}, {T, pS, sD, pB}, {T, sD, pB, pI}, {T, sD, pS, pB},
+    };
+    for (size_t i = 0; i < x86_orders.size(); ++i)
+        Order(x86_orders[i], orders32[i].first, orders32[i].a, orders32[i].b, &orders32[i].c);
+
+    std::vector<const Rule*> list64, list32;
+    for (const Rule& r : x64_orders)
+        list64.push_back(&r);
+    for (const Rule& r : x86_orders)
+        list32.push_back(&r);
+    x64_address = asm_parse::FirstOf(list64);
+    x86_address = asm_parse::FirstOf(list32);
+    address = sp::if_p(cond(&A::Is64BitCode))[x64_address].else_p[x86_address];
+
+    // The index of a variable's element, in elements unless "byte" follows the number.
+    element_index = '[' >>
+                    ((address_start >> idx >> !signed_displacement) |
+                     (address_start >> displacement >> !('+' >> idx))) >>
+                    ']';
+}
+
+template <class A> void AsmGrammer<A>::BuildForms()
+{
+    using F = AsmForm;
+    const auto form = [this](F f) -> Rule& { return forms[size_t(f)]; };
+    const Rule& s = operand_start;
+    const Rule& m = memory_operand;
+
+    form(F::ops_none) = s >> ';';
+    form(F::ops_r32_rm32) = s >> r32_first >> ',' >> r32m_second >> ';';
+    form(F::ops_rm32_r32) = s >> r32m_first >> ',' >> r32_second >> ';';
+    form(F::ops_rm32_cl) = s >> r32m_first >> ',' >> cl_second >> ';';
+    form(F::ops_cl_rm32) = s >> cl_first >> ',' >> r32m_second >> ';';
+    form(F::ops_r32_imm) = s >> r32_first >> ',' >> immediate >> ';';
+    form(F::ops_rm32_imm8) = s >> r32m_first >> ',' >> imm8 >> ';';
+    form(F::ops_rm32_imm) = s >> r32m_first >> ',' >> immediate >> ';';
+    form(F::ops_r32_rm32_imm) = s >> r32_first >> ',' >> r32m_second >> ',' >> immediate >> ';';
+    form(F::ops_xmm_xmm) = s >> xmm_first >> ',' >> xmm_second >> ';';
+    form(F::ops_xmm_m) = s >> xmm_first >> ',' >> m >> ';';
+    form(F::ops_xmm_xmmm) = s >> xmm_first >> ',' >> xmmm_second >> ';';
+    form(F::ops_m_xmm) = s >> m >> ',' >> xmm_second >> ';';
+    form(F::ops_rm32_xmm) = s >> r32m_first >> ',' >> xmm_second >> ';';
+    form(F::ops_xmm_rm32) = s >> xmm_first >> ',' >> r32m_second >> ';';
+    form(F::ops_xmmm_xmm) = s >> xmmm_first >> ',' >> xmm_second >> ';';
+    form(F::ops_r32_xmmm) = s >> r32_first >> ',' >> xmmm_second >> ';';
+    form(F::ops_xmm_imm8) = s >> xmm_first >> ',' >> imm8 >> ';';
+    form(F::ops_xmm_xmmm_pred) = s >> xmm_first >> ',' >> xmmm_second >> ',' >> pred >> ';';
+    form(F::ops_xmm_xmmm_imm8) = s >> xmm_first >> ',' >> xmmm_second >> ',' >> imm8 >> ';';
+    form(F::ops_st0_sti) = s >> st0 >> ',' >> st_reg >> ';';
+    form(F::ops_sti_st0) = s >> st_reg >> ',' >> st0 >> ';';
+    form(F::ops_sti) = s >> st_reg >> ';';
+    form(F::ops_m) = s >> m >> ';';
+    form(F::ops_rm32) = s >> r32m_first >> ';';
+    form(F::ops_imm) = s >> immediate >> ';';
+    form(F::ops_label) = s >> label_reference >> ';';
+    form(F::ops_rm32_64) = s >> rxm_first >> ';';
+    form(F::ops_r64_rm64) = s >> r64_first >> ',' >> r64m_second >> ';';
+    form(F::ops_rm64_r64) = s >> r64m_first >> ',' >> r64_second >> ';';
+    form(F::ops_r64_imm64) = s >> r64_first >> ',' >> immediate64 >> ';';
+    form(F::ops_rm64_imm) = s >> r64m_first >> ',' >> immediate >> ';';
+    form(F::ops_r64_rm32) = s >> r64_first >> ',' >> r32m_second >> ';';
+    form(F::ops_rmx_imm) = s >> rxm_first >> ',' >> immediate >> ';';
+    form(F::ops_rx_rmx) = s >> rx_first >> ',' >> rxm_second >> ';';
+    form(F::ops_rmx_rx) = s >> rxm_first >> ',' >> rx_second >> ';';
+
+    instruction = asm_parse::Instruction<A>(forms.data(), m_a);
+}
+
+template <class A> void AsmGrammer<A>::BuildDeclarations()
+{
+    namespace sp = asm_parse::sp;
+    using asm_parse::KeywordSet;
+
+    // A name is entered into its table as soon as it has matched with its lookahead.
+    new_name = ((plain_name - variable_entry) >> ~sp::eps_p('['))[act(&A::AddVariableName)]
+                                                                 [act(&A::OnDeclaredName)];
+    new_array_name = ((plain_name - variable_entry) >> sp::eps_p('['))[act(&A::AddVariableName)]
+                                                                      [act(&A::OnDeclaredName)];
+    array_size = '[' >> count_literal[act(&A::OnArraySize)] >> ']';
+    const_item = free_name[act(&A::AddConstantName)][act(&A::OnConstantName)];
+
+    const auto lanes = [this](const Rule& literal) {
+        return literal[act(&A::OnInitialValue)] |
+               ('{' >> literal[act(&A::OnInitialLane0)] >> ',' >> literal[act(&A::OnInitialLane1)] >>
+                ',' >> literal[act(&A::OnInitialLane2)] >> ',' >>
+                literal[act(&A::OnInitialLane3)] >> '}');
+    };
+    const auto random = [this](const Rule& literal) {
+        return (kw("rand")[act(&A::OnRandKeyword)] >> '(' >>
+                !(literal[act(&A::OnRandomMin)] >> !(',' >> literal[act(&A::OnRandomMax)])) >>
+                ')')[act(&A::OnRandomInit)];
+    };
+    float_init = lanes(float_literal);
+    double_init = lanes(double_literal);
+    int_init = lanes(int_literal);
+    float_rand = random(float_literal);
+    double_rand = random(double_literal);
+    int_rand = random(int_literal);
+
+    // A name followed by "[" is never a scalar, and a scalar takes no "rand".
+    const auto item = [this](const Rule& init, const Rule* rand, TextFn scalar, TextFn array) {
+        const Rule& arrayInit = rand ? *rand : no_term;
+        return (new_name >> !('=' >> init))[act(scalar)] |
+               (new_array_name >> array_size >> !('=' >> (init | arrayInit)))[act(array)];
+    };
+    float_item = item(float_init, &float_rand, &A::DeclareFloat, &A::DeclareFloatArray);
+    double_item = item(double_init, &double_rand, &A::DeclareDouble, &A::DeclareDoubleArray);
+    int_item = item(int_init, &int_rand, &A::DeclareInt, &A::DeclareIntArray);
+    bool_item = item(int_init, nullptr, &A::DeclareBool, &A::DeclareBoolArray);
+
+    const auto connectorKind = act(&A::OnConnectorKind);
+    const auto typeKeyword = act(&A::OnTypeKeyword);
+    const KeywordSet inputs{"streamin",       "polyin",       "monoin",
+                            "streamdoublein", "polydoublein", "monodoublein",
+                            "polyboolin",     "streamboolin", "polyintin"};
+    const KeywordSet arrayInputs{"memin", "floatarrayin", "intarrayin"};
+    const KeywordSet outputs{"streamout",       "polyout",       "monoout",
+                             "streamdoubleout", "polydoubleout", "monodoubleout",
+                             "polyboolout",     "streamboolout", "polyintout"};
+    declaration =
+        (inputs[connectorKind] >> (new_name[act(&A::DeclareInput)] % ',') >> ';') |
+        (arrayInputs[connectorKind] >>
+         ((new_array_name >> array_size)[act(&A::DeclareArrayInput)] % ',') >> ';') |
+        (kw("memrefin")[connectorKind] >> (new_name[act(&A::DeclareMemRef)] % ',') >> ';') |
+        (kw("memarrayrefin")[connectorKind] >> (new_name[act(&A::DeclareMemArrayRef)] % ',') >>
+         ';') |
+        (outputs[connectorKind] >> (new_name[act(&A::DeclareOutput)] % ',') >> ';') |
+        (kw("float")[typeKeyword] >> (float_item % ',') >> ';') |
+        (kw("double")[typeKeyword] >> (double_item % ',') >> ';') |
+        (kw("int")[typeKeyword] >> (int_item % ',') >> ';') |
+        (kw("bool")[typeKeyword] >> (bool_item % ',') >> ';') |
+        (kw("__const")[typeKeyword] >> (const_item % ',') >> ';');
+}
+
+template <class A> void AsmGrammer<A>::BuildProgram()
+{
+    namespace sp = asm_parse::sp;
+    using asm_parse::KeywordSet;
+
+    compatibility_directive =
+        (sp::ch_p('#') >> kw("COMPATIBILITY_3_0_8"))[act(&A::OnCompatibilityDirective)];
+    target_directive = (kw("x86_32") >> ';')[act(&A::OnTarget32)] |
+                       (kw("x86_64") >> ';')[act(&A::OnTarget64)] |
+                       (KeywordSet{"x86", "x86_32_64", "x86_64_32"} >> ';')[act(&A::OnTargetBoth)];
+    stage_directive =
+        (sp::str_p("stage") >> sp::range_p('0', '3')[chact(&A::OnStageNumber)] >> ';')
+            [act(&A::OnStage)];
+    label_definition = (free_name[act(&A::OnLabelName)] >> ':')[act(&A::OnLabelDefinition)];
+    statement = instruction | stage_directive | label_definition;
+    // A statement for the other target must be well formed, but none of its actions run.
+    filtered_statement =
+        sp::if_p(cond(&A::IsTargetSection))[statement]
+            .else_p[asm_parse::Quiet<A>(statement, m_a)[act(&A::OnInactiveStatement)]];
+    program = *compatibility_directive >> sp::eps_p[act(&A::OnProgramStart)] >>
+              *(target_directive | declaration | filtered_statement);
+}
+
+template <class A>
+bool AsmGrammer<A>::Parse(const char* first, const char* last, const char*& stop) const
+{
+    const char* position = first;
+    asm_parse::Scanner scan(position, last, asm_parse::Policies(asm_parse::IterPolicy(skip_grammar())));
+    program.parse(scan);
+    scan.at_end(); // the final skip
+    stop = position;
+    return position == last;
+}

@@ -1,0 +1,159 @@
+#include "codegen/asm/AsmLiterals.h"
+
+#include "platform/win/Crt.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Skips blanks and reads an optional sign.
+const char* SkipBlanksAndSign(const char* p, bool& negative)
+{
+    while (IsBlank(*p))
+        ++p;
+    negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    return p;
+}
+
+} // namespace
+
+bool IsHexLiteralText(const char* text)
+{
+    return std::strlen(text) >= 3 && text[1] == 'x';
+}
+
+uint64_t ScanCHex(const char* text, int bits)
+{
+    const uint64_t max = bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
+    bool negative = false;
+    const char* p = SkipBlanksAndSign(text, negative);
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && HexDigit(p[2]) >= 0)
+        p += 2;
+    uint64_t value = 0;
+    bool overflow = false;
+    for (int d; (d = HexDigit(*p)) >= 0; ++p) {
+        if (value > (max >> 4))
+            overflow = true;
+        value = (value << 4 | uint64_t(d)) & max;
+    }
+    if (overflow)
+        return max;
+    return negative ? (~value + 1) & max : value;
+}
+
+int64_t ScanCDecimal64(const char* text)
+{
+    bool negative = false;
+    const char* p = SkipBlanksAndSign(text, negative);
+    // The magnitude in unsigned arithmetic, so that the smallest value fits.
+    const uint64_t limit = negative ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
+    uint64_t value = 0;
+    bool overflow = false;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        const uint64_t digit = uint64_t(*p - '0');
+        if (value > (limit - digit) / 10)
+            overflow = true;
+        else
+            value = value * 10 + digit;
+    }
+    if (overflow)
+        return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    return negative ? int64_t(~value + 1) : int64_t(value);
+}
+
+int32_t ParseIntLiteral(const char* text)
+{
+    if (std::strcmp(text, "true") == 0)
+        return -1;
+    if (std::strcmp(text, "false") == 0)
+        return 0;
+    if (IsHexLiteralText(text))
+        return int32_t(uint32_t(ScanCHex(text + 2, 32)));
+    return crt::atol(text);
+}
+
+float ParseFloatLiteral(const char* text)
+{
+    if (std::strcmp(text, "true") == 0)
+        return std::bit_cast<float>(~uint32_t(0));
+    if (std::strcmp(text, "false") == 0)
+        return 0.0f;
+    if (IsHexLiteralText(text))
+        return std::bit_cast<float>(uint32_t(ScanCHex(text + 2, 32)));
+    return float(crt::atof(text));
+}
+
+double ParseDoubleLiteral(const char* text)
+{
+    if (std::strcmp(text, "true") == 0)
+        return std::bit_cast<double>(~uint64_t(0));
+    if (std::strcmp(text, "false") == 0)
+        return 0.0;
+    if (IsHexLiteralText(text))
+        return std::bit_cast<double>(ScanCHex(text + 2, 64));
+    return crt::atof(text);
+}
+
+CString FormatIntLiteral(int32_t value)
+{
+    CString text;
+    text.Format("%d", value);
+    return text;
+}
+
+namespace {
+
+// "%g" with a trailing run of zeros after the point removed, then a bare point.
+CString FormatGeneral(double value)
+{
+    CString text(crt::Format("%g", value).c_str());
+    if (!text.IsEmpty() && text.Find('e') < 0 && text.Find('.') >= 0) {
+        text.TrimRight('0');
+        text.TrimRight('.');
+    }
+    return text;
+}
+
+bool NeedsBits(double value)
+{
+    return !std::isfinite(value) || (value == 0 && std::signbit(value));
+}
+
+} // namespace
+
+CString FormatFloatLiteral(float value)
+{
+    if (NeedsBits(value))
+        return CString(crt::Format("0x%x", std::bit_cast<uint32_t>(value)).c_str());
+    return FormatGeneral(value);
+}
+
+CString FormatDoubleLiteral(double value)
+{
+    if (NeedsBits(value)) {
+        return CString(
+            crt::Format("0x%llx", (unsigned long long)std::bit_cast<uint64_t>(value)).c_str());
+    }
+    return FormatGeneral(value);
+}

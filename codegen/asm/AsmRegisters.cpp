@@ -1,0 +1,49 @@
+#include "codegen/asm/AsmRegisters.h"
+
+#include "platform/mfc/CException.h"
+
+namespace {
+
+const char* const kByteNames[8] = {"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"};
+const char* const kDwordNames[8] = {"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"};
+const char* const kQwordNames[8] = {"rax", "rcx", "rdx", "rbx", "rsp", "rbp", "rsi", "rdi"};
+
+} // namespace
+
+CString GetRegisterName(BYTE number, int kind)
+{
+    if (number >= 8)
+        return CString();
+    CString name;
+    switch (kind) {
+    case arkByte: return kByteNames[number];
+    case arkDword: return kDwordNames[number];
+    case arkQword: return kQwordNames[number];
+    case arkXmm: name.Format("xmm%d", int(number)); return name;
+    case arkStack: name.Format("st(%d)", int(number)); return name;
+    default: return CString();
+    }
+}
+
+BYTE GetRegisterNumber(const CString& name)
+{
+    const int length = name.GetLength();
+    if (length == 0)
+        throw CInvalidArgException();
+    const char first = name.GetAt(0);
+    if (first == 'x') {
+        if (length < 3)
+            throw CInvalidArgException();
+        // "xmm" and its digit; the grammar guarantees the fourth character is there.
+        return BYTE(name.GetAt(3) - '0');
+    }
+    const char third = length > 2 ? name.GetAt(2) : '\0';
+    switch (length > 1 ? name.GetAt(1) : '\0') {
+    case 'b': return third == 'x' ? 3 : 5;
+    case 'c': return 1;
+    case 'd': return third == 'x' ? 2 : 7;
+    case 'l': return first == 'c' ? 1 : 0;
+    case 's': return third == 'i' ? 6 : 4;
+    default: return 0;
+    }
+}

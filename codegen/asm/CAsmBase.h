@@ -1,0 +1,144 @@
+#pragma once
+// The base of every action set of the assembler grammar. It holds what the grammar itself
+// reads and writes: the compatibility mode, the target mask of the current section, the
+// target of the image being assembled, and the two name tables; it answers the grammar's
+// conditions, and it supplies every action slot as one that does nothing, so that an
+// action set defines only the slots it needs. The assembler (CAsmCompiler) and the code
+// editor's colouring bind the same rules in the same order; only the actions differ.
+//
+// Actions receive the matched text [first, last) (leading skipped text excluded, text
+// skipped between the tokens of a longer match included), or the one matched character.
+// Inside a statement of a section for another target every action is suppressed (the
+// statement is still parsed); OnInactiveStatement then receives the whole statement.
+#include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmPredefinedNames.h"
+
+#include <boost/spirit/include/classic_symbols.hpp>
+
+template <class Derived>
+class CAsmBase {
+public:
+    using Iter = const char*;
+    using NameTable = boost::spirit::classic::symbols<int>;
+
+    enum CompatibilityMode : int { cmNone = 0, cmCompatible = 1 };
+
+    // --- Parse state --------------------------------------------------------------------
+    // Section target mask 3 (both), compatibility mode 0, both tables emptied, the eight
+    // wave-table names in the constant table.
+    void ResetParseState()
+    {
+        m_compatibilityMode = cmNone;
+        m_sectionMask = 3;
+        m_variables = NameTable();
+        m_constants = NameTable();
+        for (const char* name : {"sine", "dsine", "cosine", "dcosine", "sawtooth", "dsawtooth",
+                                 "triangle", "dtriangle"})
+            m_constants.add(name, 0);
+    }
+    // 1 = 32-bit x86, 2 = x86-64.
+    void SetImageTarget(int target) { m_imageTarget = target; }
+    int GetImageTarget() const { return m_imageTarget; }
+    int GetSectionMask() const { return m_sectionMask; }
+    NameTable& Variables() { return m_variables; }
+    NameTable& Constants() { return m_constants; }
+
+    // --- Conditions ---------------------------------------------------------------------
+    // The statements that follow are for the image's target.
+    bool IsTargetSection() const { return (m_sectionMask & m_imageTarget) == m_imageTarget; }
+    // Immediates, addresses and the forms of "cmp" and "mov" follow x86-64 rules.
+    bool Is64BitCode() const { return m_sectionMask == 2 || (m_sectionMask & m_imageTarget) == 2; }
+    bool IsCompatibilityMode() const { return m_compatibilityMode == cmCompatible; }
+    // While positive, actions are suppressed.
+    bool IsQuiet() const { return m_quiet > 0; }
+    void EnterQuiet() { ++m_quiet; }
+    void LeaveQuiet() { --m_quiet; }
+
+    // --- Actions the grammar's own state needs -------------------------------------------
+    void OnCompatibilityDirective(Iter, Iter) { m_compatibilityMode = cmCompatible; }
+    void OnTargetDirective(Iter, Iter, int mask) { m_sectionMask = mask; }
+    void OnTarget32(Iter first, Iter last) { self().OnTargetDirective(first, last, 1); }
+    void OnTarget64(Iter first, Iter last) { self().OnTargetDirective(first, last, 2); }
+    void OnTargetBoth(Iter first, Iter last) { self().OnTargetDirective(first, last, 3); }
+    // Unless in compatibility mode, the predefined names become variables of the text.
+    void OnProgramStart(Iter, Iter);
+    void AddVariableName(Iter first, Iter last) { m_variables.add(first, last, 0); }
+    void AddConstantName(Iter first, Iter last) { m_constants.add(first, last, 0); }
+
+    // --- Slots that do nothing unless an action set defines them ---------------------
+    void OnInactiveStatement(Iter, Iter) {}
+    void OnStageNumber(char) {}
+    void OnStage(Iter, Iter) {}
+    void OnLabelName(Iter, Iter) {}
+    void OnLabelDefinition(Iter, Iter) {}
+    void OnMnemonic(Iter, Iter) {}
+    // A whole operand form has matched, with its ";": the row to encode.
+    void OnInstruction(const AsmInstruction&, Iter, Iter) {}
+    void OnInstructionStart(Iter, Iter) {}
+    void OnFirstRegister(Iter, Iter) {}
+    void OnSecondRegister(Iter, Iter) {}
+    void OnFpuRegister(Iter, Iter) {}
+    void OnStackIndex(char) {}
+    void OnImmediate(Iter, Iter) {}
+    void OnImmediateConstant(Iter, Iter) {}
+    void OnLabelReference(Iter, Iter) {}
+    void OnKnownVariable(Iter, Iter) {}
+    void OnUnknownName(Iter, Iter) {}
+    void OnOperandSymbol(Iter, Iter) {}
+    void OnAddressStart(Iter, Iter) {}
+    void OnBaseRegister(Iter, Iter) {}
+    void OnIndexRegister(Iter, Iter) {}
+    void OnScale(Iter, Iter) {}
+    void OnByteDisplacement(Iter, Iter) {}
+    void OnDisplacement(Iter, Iter) {}
+    void OnTableName(Iter, Iter) {}
+    void OnConnectorKind(Iter, Iter) {}
+    void OnTypeKeyword(Iter, Iter) {}
+    void OnDeclaredName(Iter, Iter) {}
+    void OnConstantName(Iter, Iter) {}
+    void OnArraySize(Iter, Iter) {}
+    void OnInitialValue(Iter, Iter) {}
+    void OnInitialLane0(Iter, Iter) {}
+    void OnInitialLane1(Iter, Iter) {}
+    void OnInitialLane2(Iter, Iter) {}
+    void OnInitialLane3(Iter, Iter) {}
+    void OnRandKeyword(Iter, Iter) {}
+    void OnRandomMin(Iter, Iter) {}
+    void OnRandomMax(Iter, Iter) {}
+    void OnRandomInit(Iter, Iter) {}
+    void DeclareFloat(Iter, Iter) {}
+    void DeclareDouble(Iter, Iter) {}
+    void DeclareInt(Iter, Iter) {}
+    void DeclareBool(Iter, Iter) {}
+    void DeclareFloatArray(Iter, Iter) {}
+    void DeclareDoubleArray(Iter, Iter) {}
+    void DeclareIntArray(Iter, Iter) {}
+    void DeclareBoolArray(Iter, Iter) {}
+    void DeclareInput(Iter, Iter) {}
+    void DeclareOutput(Iter, Iter) {}
+    void DeclareArrayInput(Iter, Iter) {}
+    void DeclareMemRef(Iter, Iter) {}
+    void DeclareMemArrayRef(Iter, Iter) {}
+
+protected:
+    CAsmBase() { ResetParseState(); }
+    ~CAsmBase() = default;
+
+private:
+    Derived& self() { return static_cast<Derived&>(*this); }
+
+    int m_compatibilityMode = cmNone;
+    int m_sectionMask = 3;
+    int m_imageTarget = 2;
+    int m_quiet = 0;
+    NameTable m_variables;
+    NameTable m_constants;
+};
+
+template <class Derived> void CAsmBase<Derived>::OnProgramStart(Iter, Iter)
+{
+    if (IsCompatibilityMode())
+        return;
+    for (int i = 0; i < kPredefinedNameCount; ++i)
+        m_variables.add(GetPredefinedName(i), 0);
+}

@@ -1,0 +1,456 @@
+#include "codegen/asm/CAsmCompiler.h"
+
+#include "catalogue/types/ConnectorType.h"
+#include "codegen/asm/AsmLiterals.h"
+#include "codegen/asm/AsmRegisters.h"
+#include "codegen/asm/CVarArray.h"
+#include "codegen/asm/CVarMemRef.h"
+#include "codegen/asm/CVarScalar.h"
+#include "platform/win/Crt.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+CString Text(const char* first, const char* last)
+{
+    return CString(first, int(last - first));
+}
+
+// The variable a connector declaration makes, and where its record goes.
+enum class ConnectorVar { Float, Double, FloatArray, IntArray, MemRef, MemArrayRef };
+
+struct ConnectorKind {
+    const char* keyword;
+    bool output;
+    ConnectorVar var;
+    int type;
+};
+
+const ConnectorKind kConnectorKinds[] = {
+    {"streamin", false, ConnectorVar::Float, ctStream},
+    {"monoin", false, ConnectorVar::Float, ctMono},
+    {"polyin", false, ConnectorVar::Float, ctPoly},
+    {"polyintin", false, ConnectorVar::Float, ctPoly},
+    {"streamdoublein", false, ConnectorVar::Double, ctStreamDouble},
+    {"polydoublein", false, ConnectorVar::Double, ctPolyDouble},
+    {"monodoublein", false, ConnectorVar::Double, ctMonoDouble},
+    {"polyboolin", false, ConnectorVar::Float, ctPolyBoolean},
+    {"streamboolin", false, ConnectorVar::Float, ctStreamBoolean},
+    {"floatarrayin", false, ConnectorVar::FloatArray, ctFloatArray},
+    {"intarrayin", false, ConnectorVar::IntArray, ctIntArray},
+    {"memin", false, ConnectorVar::FloatArray, ctMem},
+    {"memrefin", false, ConnectorVar::MemRef, ctMem},
+    {"memarrayrefin", false, ConnectorVar::MemArrayRef, ctMemArray},
+    {"streamout", true, ConnectorVar::Float, ctStream},
+    {"monoout", true, ConnectorVar::Float, ctMono},
+    {"polyout", true, ConnectorVar::Float, ctPoly},
+    {"polyintout", true, ConnectorVar::Float, ctPoly},
+    {"streamdoubleout", true, ConnectorVar::Double, ctStreamDouble},
+    {"polydoubleout", true, ConnectorVar::Double, ctPolyDouble},
+    {"monodoubleout", true, ConnectorVar::Double, ctMonoDouble},
+    {"polyboolout", true, ConnectorVar::Float, ctPolyBoolean},
+    {"streamboolout", true, ConnectorVar::Float, ctStreamBoolean},
+};
+
+const ConnectorKind* FindConnectorKind(const CString& keyword)
+{
+    for (const ConnectorKind& kind : kConnectorKinds) {
+        if (keyword == kind.keyword)
+            return &kind;
+    }
+    return nullptr;
+}
+
+int32_t ParseBool(const CString& text)
+{
+    return ParseIntLiteral(text) != 0 ? -1 : 0;
+}
+
+// List values, mode and random range of an array from the declaration's texts: "rand"
+// with two bounds takes them in order, with one bound x the range 0..x; an array
+// without "rand" has the range 0..1.
+template <class Array, class Parse>
+void DefineArray(Array& array, const CAsmDeclaration& decl, Parse parse)
+{
+    using T = typename Array::Value;
+    array.SetInitMode(decl.mode);
+    for (int lane = 0; lane < 4; ++lane)
+        array.SetListValue(lane, parse(decl.lanes[lane]));
+    if (!decl.randomMax.IsEmpty())
+        array.SetRandomRange(parse(decl.randomMin), parse(decl.randomMax));
+    else if (!decl.randomMin.IsEmpty())
+        array.SetRandomRange(T(0), parse(decl.randomMin));
+    else
+        array.SetRandomRange(T(0), T(1));
+}
+
+} // namespace
+
+// --- Driver ---------------------------------------------------------------------------
+
+void CAsmCompiler::Begin(CCodeImage* image)
+{
+    m_image = image;
+    SetImageTarget(image->GetTargetMask());
+    m_ops.Reset();
+    m_ops.byteMark = false;
+    m_stage = 2;
+    m_labelDefinitions.clear();
+    m_labelUses.clear();
+}
+
+void CAsmCompiler::End()
+{
+    m_image = nullptr;
+    m_labelDefinitions.clear();
+    m_labelUses.clear();
+}
+
+void CAsmCompiler::EnterText(const char* text)
+{
+    if (m_textDepth++ == 0)
+        m_outerText = text;
+}
+
+void CAsmCompiler::LeaveText()
+{
+    if (--m_textDepth == 0)
+        m_outerText = nullptr;
+}
+
+bool CAsmCompiler::ResolveLabels(AsmLabel& missing)
+{
+    for (const AsmLabel& use : m_labelUses) {
+        const auto found = m_labelDefinitions.find({use.section, use.name.GetString()});
+        if (found == m_labelDefinitions.end()) {
+            missing = use;
+            return false;
+        }
+        // rel32 of a jump whose instruction ends right after the placeholder.
+        m_image->WriteDword(use.section, use.offset,
+                            uint32_t(found->second) - uint32_t(use.offset) - 4u);
+    }
+    return true;
+}
+
+void CAsmCompiler::AddLabelUse()
+{
+    const int section = m_image->GetSection();
+    m_labelUses.push_back(
+        AsmLabel{m_ops.labelName, m_image->GetSectionSize(section), section, m_ops.labelTextOffset});
+    m_image->EmitDword(0);
+}
+
+// --- Program structure ----------------------------------------------------------------
+
+void CAsmCompiler::OnStageNumber(char digit)
+{
+    m_stage = digit - '0';
+}
+
+void CAsmCompiler::OnStage(Iter, Iter)
+{
+    m_image->SetSection(AsmStageSection(m_stage));
+}
+
+void CAsmCompiler::OnLabelName(Iter first, Iter last)
+{
+    m_labelName = Text(first, last);
+}
+
+void CAsmCompiler::OnLabelDefinition(Iter, Iter)
+{
+    const int section = m_image->GetSection();
+    // A second definition in the same section changes nothing.
+    m_labelDefinitions.emplace(std::make_pair(section, std::string(m_labelName.GetString())),
+                               m_image->GetSectionSize(section));
+}
+
+void CAsmCompiler::OnInstruction(const AsmInstruction& row, Iter, Iter)
+{
+    if (m_sink)
+        m_sink->OnInstruction(*this, row);
+}
+
+// --- Operands -------------------------------------------------------------------------
+
+void CAsmCompiler::OnInstructionStart(Iter, Iter)
+{
+    m_ops.Reset();
+}
+
+void CAsmCompiler::OnFirstRegister(Iter first, Iter last)
+{
+    m_ops.firstReg = GetRegisterNumber(Text(first, last));
+}
+
+void CAsmCompiler::OnSecondRegister(Iter first, Iter last)
+{
+    m_ops.secondReg = GetRegisterNumber(Text(first, last));
+}
+
+void CAsmCompiler::OnStackIndex(char digit)
+{
+    m_ops.stackIndex = BYTE(digit - '0');
+}
+
+void CAsmCompiler::OnImmediate(Iter first, Iter last)
+{
+    const CString text = Text(first, last);
+    // As in declarations: "true" is all bits set, "false" 0.
+    if (text == "true")
+        m_ops.immediate = -1;
+    else if (text == "false")
+        m_ops.immediate = 0;
+    else if (IsHexLiteralText(text))
+        m_ops.immediate = int64_t(ScanCHex(text.GetString() + 2, 64));
+    else
+        m_ops.immediate = ScanCDecimal64(text);
+}
+
+void CAsmCompiler::OnImmediateConstant(Iter first, Iter last)
+{
+    m_ops.immediateName = Text(first, last);
+}
+
+void CAsmCompiler::OnLabelReference(Iter first, Iter last)
+{
+    m_ops.labelName = Text(first, last);
+    m_ops.labelTextOffset = m_textDepth == 1 && m_outerText ? int(first - m_outerText) : -1;
+}
+
+void CAsmCompiler::OnOperandSymbol(Iter first, Iter last)
+{
+    m_ops.operand.symbol = Text(first, last);
+}
+
+void CAsmCompiler::OnAddressStart(Iter, Iter)
+{
+    m_ops.operand.ClearAddress();
+    m_ops.byteMark = false;
+}
+
+void CAsmCompiler::OnBaseRegister(Iter first, Iter last)
+{
+    m_ops.operand.baseReg = GetRegisterNumber(Text(first, last));
+}
+
+void CAsmCompiler::OnIndexRegister(Iter first, Iter last)
+{
+    m_ops.operand.indexReg = GetRegisterNumber(Text(first, last));
+}
+
+void CAsmCompiler::OnScale(Iter first, Iter last)
+{
+    const CString text = Text(first, last);
+    m_ops.operand.scale = IsHexLiteralText(text) ? text.GetAt(2) : text.GetAt(0);
+}
+
+void CAsmCompiler::OnByteDisplacement(Iter, Iter)
+{
+    m_ops.byteMark = true;
+}
+
+void CAsmCompiler::OnDisplacement(Iter first, Iter last)
+{
+    const CString text = Text(first, last);
+    const int32_t value = IsHexLiteralText(text) ? int32_t(uint32_t(ScanCHex(text.GetString() + 2, 32)))
+                                                 : crt::atol(text);
+    uint32_t bytes = uint32_t(value);
+    // After a variable the number counts its elements, unless "byte" follows it.
+    if (!m_ops.operand.symbol.IsEmpty() && !m_ops.byteMark) {
+        const CVar* var = m_image->FindVariable(m_ops.operand.symbol);
+        bytes *= uint32_t(var ? var->ElementSize() : 4);
+    }
+    m_ops.operand.disp = int32_t(bytes);
+}
+
+void CAsmCompiler::OnTableName(Iter first, Iter last)
+{
+    m_ops.operand.tableName = Text(first, last);
+}
+
+// --- Declarations ---------------------------------------------------------------------
+
+void CAsmCompiler::OnConnectorKind(Iter first, Iter last)
+{
+    m_decl.keyword = Text(first, last);
+}
+
+void CAsmCompiler::OnTypeKeyword(Iter first, Iter last)
+{
+    m_decl.keyword = Text(first, last);
+}
+
+void CAsmCompiler::OnDeclaredName(Iter first, Iter last)
+{
+    m_decl.Reset(Text(first, last));
+}
+
+void CAsmCompiler::OnArraySize(Iter first, Iter last)
+{
+    m_decl.size = Text(first, last);
+}
+
+void CAsmCompiler::OnInitialValue(Iter first, Iter last)
+{
+    m_decl.mode = 1;
+    for (CString& lane : m_decl.lanes)
+        lane = Text(first, last);
+}
+
+void CAsmCompiler::SetLane(int lane, Iter first, Iter last)
+{
+    m_decl.mode = 1;
+    m_decl.lanes[lane] = Text(first, last);
+}
+
+void CAsmCompiler::OnRandomMin(Iter first, Iter last)
+{
+    m_decl.randomMin = Text(first, last);
+}
+
+void CAsmCompiler::OnRandomMax(Iter first, Iter last)
+{
+    m_decl.randomMax = Text(first, last);
+}
+
+void CAsmCompiler::OnRandomInit(Iter, Iter)
+{
+    m_decl.mode = 2;
+}
+
+void CAsmCompiler::DeclareFloat(Iter, Iter)
+{
+    const CString* l = m_decl.lanes;
+    m_image->AddVariable(std::make_unique<CVarFloat>(m_decl.name, ParseFloatLiteral(l[0]),
+                                                     ParseFloatLiteral(l[1]), ParseFloatLiteral(l[2]),
+                                                     ParseFloatLiteral(l[3])));
+}
+
+void CAsmCompiler::DeclareDouble(Iter, Iter)
+{
+    const CString* l = m_decl.lanes;
+    m_image->AddVariable(std::make_unique<CVarDouble>(
+        m_decl.name, ParseDoubleLiteral(l[0]), ParseDoubleLiteral(l[1]), ParseDoubleLiteral(l[2]),
+        ParseDoubleLiteral(l[3])));
+}
+
+void CAsmCompiler::DeclareInt(Iter, Iter)
+{
+    const CString* l = m_decl.lanes;
+    m_image->AddVariable(std::make_unique<CVarInt>(m_decl.name, ParseIntLiteral(l[0]),
+                                                   ParseIntLiteral(l[1]), ParseIntLiteral(l[2]),
+                                                   ParseIntLiteral(l[3])));
+}
+
+void CAsmCompiler::DeclareBool(Iter, Iter)
+{
+    const CString* l = m_decl.lanes;
+    m_image->AddVariable(std::make_unique<CVarInt>(m_decl.name, ParseBool(l[0]), ParseBool(l[1]),
+                                                   ParseBool(l[2]), ParseBool(l[3])));
+}
+
+void CAsmCompiler::DeclareFloatArray(Iter, Iter)
+{
+    auto array = std::make_unique<CVarFloatArray>(m_decl.name, ParseIntLiteral(m_decl.size));
+    DefineArray(*array, m_decl, [](const CString& t) { return ParseFloatLiteral(t); });
+    m_image->AddVariable(std::move(array));
+}
+
+void CAsmCompiler::DeclareDoubleArray(Iter, Iter)
+{
+    auto array = std::make_unique<CVarDoubleArray>(m_decl.name, ParseIntLiteral(m_decl.size));
+    DefineArray(*array, m_decl, [](const CString& t) { return ParseDoubleLiteral(t); });
+    m_image->AddVariable(std::move(array));
+}
+
+void CAsmCompiler::DeclareIntArray(Iter, Iter)
+{
+    auto array = std::make_unique<CVarIntArray>(m_decl.name, ParseIntLiteral(m_decl.size));
+    DefineArray(*array, m_decl, [](const CString& t) { return ParseIntLiteral(t); });
+    m_image->AddVariable(std::move(array));
+}
+
+void CAsmCompiler::DeclareBoolArray(Iter, Iter)
+{
+    // Bool arrays take no "rand": their random range keeps the class's defaults.
+    auto array = std::make_unique<CVarIntArray>(m_decl.name, ParseIntLiteral(m_decl.size));
+    array->SetInitMode(m_decl.mode);
+    for (int lane = 0; lane < 4; ++lane)
+        array->SetListValue(lane, ParseBool(m_decl.lanes[lane]));
+    m_image->AddVariable(std::move(array));
+}
+
+void CAsmCompiler::DeclareConnector(bool output)
+{
+    const ConnectorKind* kind = FindConnectorKind(m_decl.keyword);
+    if (!kind || kind->output != output)
+        return;
+    // An array or memory variable keeps the index its connector record will have.
+    const int index = int(m_image->GetInputs().size());
+    const int32_t size = ParseIntLiteral(m_decl.size);
+    std::unique_ptr<CVar> var;
+    switch (kind->var) {
+    case ConnectorVar::Float: var = std::make_unique<CVarFloat>(m_decl.name); break;
+    case ConnectorVar::Double: var = std::make_unique<CVarDouble>(m_decl.name); break;
+    case ConnectorVar::FloatArray: {
+        auto array = std::make_unique<CVarFloatArray>(m_decl.name, size);
+        array->SetInitMode(vimConnector);
+        array->SetConnectorIndex(index);
+        var = std::move(array);
+        break;
+    }
+    case ConnectorVar::IntArray: {
+        auto array = std::make_unique<CVarIntArray>(m_decl.name, size);
+        array->SetInitMode(vimConnector);
+        array->SetConnectorIndex(index);
+        var = std::move(array);
+        break;
+    }
+    case ConnectorVar::MemRef: {
+        auto ref = std::make_unique<CVarMemRef>(m_decl.name);
+        ref->SetConnectorIndex(index);
+        var = std::move(ref);
+        break;
+    }
+    case ConnectorVar::MemArrayRef: {
+        auto ref = std::make_unique<CVarMemArrayRef>(m_decl.name);
+        ref->SetConnectorIndex(index);
+        var = std::move(ref);
+        break;
+    }
+    }
+    m_image->AddVariable(std::move(var));
+    if (output)
+        m_image->AddOutputRecord(m_decl.name, kind->type);
+    else
+        m_image->AddInputRecord(m_decl.name, kind->type);
+}
+
+void CAsmCompiler::DeclareInput(Iter, Iter)
+{
+    DeclareConnector(false);
+}
+
+void CAsmCompiler::DeclareOutput(Iter, Iter)
+{
+    DeclareConnector(true);
+}
+
+void CAsmCompiler::DeclareArrayInput(Iter, Iter)
+{
+    DeclareConnector(false);
+}
+
+void CAsmCompiler::DeclareMemRef(Iter, Iter)
+{
+    DeclareConnector(false);
+}
+
+void CAsmCompiler::DeclareMemArrayRef(Iter, Iter)
+{
+    DeclareConnector(false);
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The assembler's action set: the grammar's actions collect operands and declarations,
+// declarations create the image's variables and connector records, directives switch
+// sections and define labels, and every instruction that has matched is handed, with
+// its table row, to the instruction sink (the encoders) to be written into the image.
+// One process-wide instance serves every assembly (see AssembleCode.h).
+#include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/CAsmBase.h"
+#include "codegen/asm/CAsmOperandState.h"
+#include "codegen/asm/CCodeImage.h"
+#include "platform/mfc/CString.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CAsmCompiler;
+
+// Receives every instruction whose operand form has matched, to encode it from the
+// compiler's operand state into the compiler's image.
+class IAsmInstructionSink {
+public:
+    virtual ~IAsmInstructionSink() = default;
+    virtual void OnInstruction(CAsmCompiler& compiler, const AsmInstruction& row) = 0;
+};
+
+class CAsmCompiler : public CAsmBase<CAsmCompiler> {
+public:
+    // A place in the code: where a label stands, or where a jump's rel32 placeholder is.
+    struct AsmLabel {
+        CString name;
+        int offset = 0;
+        int section = 0;
+        int textOffset = -1; // uses: where the label name stands in the outer text
+    };
+
+    // --- For the driver ---------------------------------------------------------------
+    // Makes `image` the image every action writes to; the operand state and the label
+    // lists start empty.
+    void Begin(CCodeImage* image);
+    void End();
+    CCodeImage* GetImage() const { return m_image; }
+    void SetSink(IAsmInstructionSink* sink) { m_sink = sink; }
+    IAsmInstructionSink* GetSink() const { return m_sink; }
+    // A parse of `text` begins or ends; the outermost one is the text that error and
+    // label positions count from.
+    void EnterText(const char* text);
+    void LeaveText();
+    // Patches every label use with the distance from the end of its placeholder to its
+    // label. False at the first use whose label no statement of its section defines.
+    bool ResolveLabels(AsmLabel& missing);
+
+    // --- For the encoders -------------------------------------------------------------
+    const CAsmOperandState& Operands() const { return m_ops; }
+    CCodeImage& Image() { return *m_image; }
+    // Records a use of the operand state's label at the current position and emits its
+    // 4-byte placeholder.
+    void AddLabelUse();
+
+    // --- Actions ----------------------------------------------------------------------
+    void OnStageNumber(char digit);
+    void OnStage(Iter first, Iter last);
+    void OnLabelName(Iter first, Iter last);
+    void OnLabelDefinition(Iter first, Iter last);
+    void OnInstruction(const AsmInstruction& row, Iter first, Iter last);
+    void OnInstructionStart(Iter first, Iter last);
+    void OnFirstRegister(Iter first, Iter last);
+    void OnSecondRegister(Iter first, Iter last);
+    void OnStackIndex(char digit);
+    void OnImmediate(Iter first, Iter last);
+    void OnImmediateConstant(Iter first, Iter last);
+    void OnLabelReference(Iter first, Iter last);
+    void OnOperandSymbol(Iter first, Iter last);
+    void OnAddressStart(Iter first, Iter last);
+    void OnBaseRegister(Iter first, Iter last);
+    void OnIndexRegister(Iter first, Iter last);
+    void OnScale(Iter first, Iter last);
+    void OnByteDisplacement(Iter first, Iter last);
+    void OnDisplacement(Iter first, Iter last);
+    void OnTableName(Iter first, Iter last);
+
+    void OnConnectorKind(Iter first, Iter last);
+    void OnTypeKeyword(Iter first, Iter last);
+    void OnDeclaredName(Iter first, Iter last);
+    void OnArraySize(Iter first, Iter last);
+    void OnInitialValue(Iter first, Iter last);
+    void OnInitialLane0(Iter first, Iter last) { SetLane(0, first, last); }
+    void OnInitialLane1(Iter first, Iter last) { SetLane(1, first, last); }
+    void OnInitialLane2(Iter first, Iter last) { SetLane(2, first, last); }
+    void OnInitialLane3(Iter first, Iter last) { SetLane(3, first, last); }
+    void OnRandomMin(Iter first, Iter last);
+    void OnRandomMax(Iter first, Iter last);
+    void OnRandomInit(Iter first, Iter last);
+    void DeclareFloat(Iter first, Iter last);
+    void DeclareDouble(Iter first, Iter last);
+    void DeclareInt(Iter first, Iter last);
+    void DeclareBool(Iter first, Iter last);
+    void DeclareFloatArray(Iter first, Iter last);
+    void DeclareDoubleArray(Iter first, Iter last);
+    void DeclareIntArray(Iter first, Iter last);
+    void DeclareBoolArray(Iter first, Iter last);
+    void DeclareInput(Iter first, Iter last);
+    void DeclareOutput(Iter first, Iter last);
+    void DeclareArrayInput(Iter first, Iter last);
+    void DeclareMemRef(Iter first, Iter last);
+    void DeclareMemArrayRef(Iter first, Iter last);
+
+private:
+    void SetLane(int lane, Iter first, Iter last);
+    void DeclareConnector(bool output);
+
+    CCodeImage* m_image = nullptr;
+    IAsmInstructionSink* m_sink = nullptr;
+    CAsmOperandState m_ops;
+    CAsmDeclaration m_decl;
+    int m_stage = 2;
+    CString m_labelName;
+    // Definitions by section and name: the first definition wins.
+    std::map<std::pair<int, std::string>, int> m_labelDefinitions;
+    std::vector<AsmLabel> m_labelUses;
+    const char* m_outerText = nullptr;
+    int m_textDepth = 0;
+};

@@ -1,0 +1,65 @@
+#include "codegen/asm/CAsmOperand.h"
+
+void CAsmOperand::Clear()
+{
+    ClearAddress();
+    symbol.Empty();
+}
+
+void CAsmOperand::ClearAddress()
+{
+    baseReg = kNoRegister;
+    indexReg = kNoRegister;
+    scale = '1';
+    disp = 0;
+    tableName.Empty();
+}
+
+void CAsmOperand::SetScaleFromSib(int bits)
+{
+    switch (bits) {
+    case 1: scale = '2'; break;
+    case 2: scale = '4'; break;
+    case 3: scale = '8'; break;
+    default: scale = '1'; break;
+    }
+}
+
+bool CAsmOperand::IsMemory() const
+{
+    return baseReg != kNoRegister || indexReg != kNoRegister || disp != 0 ||
+           !tableName.IsEmpty();
+}
+
+CString CAsmOperand::ToText() const
+{
+    CString text = symbol;
+    if (!IsMemory())
+        return text;
+    // Base and index always print their 32-bit names: the encoder writes no
+    // address-size prefix, so in 64-bit code they stand for the full registers.
+    CString address;
+    if (baseReg != kNoRegister)
+        address += GetRegisterName(baseReg, arkDword);
+    if (indexReg != kNoRegister) {
+        if (!address.IsEmpty())
+            address += '+';
+        address += GetRegisterName(indexReg, arkDword);
+        if (scale != '1')
+            address.AppendFormat("*%c", scale);
+    }
+    if (disp != 0) {
+        if (!address.IsEmpty())
+            address += '+';
+        address.AppendFormat("%d", disp);
+        // After a symbol a bare number would count the variable's elements.
+        if (!symbol.IsEmpty())
+            address += "byte";
+    }
+    if (!tableName.IsEmpty()) {
+        if (!address.IsEmpty())
+            address += '+';
+        address += tableName;
+    }
+    return text + "[" + address + "]";
+}

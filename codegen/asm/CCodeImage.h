@@ -1,0 +1,130 @@
+#pragma once
+// What the assembler makes of one text: machine code in four sections, the variables
+// the code declares or uses, the connectors the text declares and the places where the
+// code holds a named external address. Section 0 is the init code; sections 2, 1 and 3,
+// in that order, the per-sample code (the text's stages 1, 2 and 3).
+//
+// The user of an image places every variable in the data block (SetVariableAddress),
+// binds the external names it provides (BindExternal) and copies the sections it needs;
+// patching can be repeated, each call writing the fields anew from the records.
+#include "codegen/asm/CVar.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CString.h"
+#include "platform/win/WinTypes.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The target of the deliverable: 1 = 32-bit x86, 2 = x86-64.
+constexpr int kAsmBuildTarget = sizeof(void*) == 8 ? 2 : 1;
+// The file version the current stored form belongs to.
+constexpr int kCodeImageFileVersion = 157;
+constexpr int kCodeImageSectionCount = 4;
+
+// The section a stage of the text writes to: stage 1 runs first in every sample and
+// lives in section 2, stage 2 (the default) in section 1.
+constexpr int AsmStageSection(int stage)
+{
+    return stage == 1 ? 2 : stage == 2 ? 1 : stage;
+}
+
+class CCodeImage {
+public:
+    // A connector the text declares: its name and connector type.
+    struct ConnectorDecl {
+        CString name;
+        int type = 0;
+    };
+    // A field that holds a named external address (plus addend).
+    struct Relocation {
+        CString name;
+        bool wide = false; // 64 bits, else 32
+        int section = 0;
+        int offset = 0;    // of the field in its section
+        int addend = 0;
+    };
+
+    CCodeImage();
+    CCodeImage(const CCodeImage&) = delete;
+    CCodeImage& operator=(const CCodeImage&) = delete;
+    ~CCodeImage();
+
+    // Everything emptied; current section 1, the build's target, not failed.
+    void Reset();
+
+    // n clamped to 0..3.
+    void SetSection(int n);
+    int GetSection() const { return m_currentSection; }
+    void EmitByte(BYTE value);
+    void EmitDword(uint32_t value);
+    void EmitQword(uint64_t value);
+    // Overwrites a 32-bit field inside a section; false when it does not lie wholly in it.
+    bool WriteDword(int section, int offset, uint32_t value);
+
+    // Records a 32-bit (64-bit) field for the external name at the current position and
+    // emits the present value: a wave table's address + addend, or the bare addend.
+    void AddRelocation(const CString& name, int addend);
+    void AddRelocation64(const CString& name, int addend);
+    // Emits the 32-bit displacement of a memory operand that names `name`: a use of the
+    // variable of that name (created as a predefined constant or a zero float variable
+    // when there is none), or the final value of a predefined offset.
+    void AddSymbolUse(const CString& name, int addend);
+
+    CVar* FindVariable(const CString& name) const;
+    void AddVariable(std::unique_ptr<CVar> var);
+    int GetVariableCount() const { return int(m_variables.size()); }
+    CVar* GetVariable(int index) const;
+    // Sets the variable's data offset and writes offset + addend into every use.
+    void SetVariableAddress(const CString& name, int offset);
+    // Writes address + addend into every relocation of that name.
+    void BindExternal(const CString& name, uint64_t address);
+
+    void AddInputRecord(const CString& name, int type);
+    void AddOutputRecord(const CString& name, int type);
+    const std::vector<ConnectorDecl>& GetInputs() const { return m_inputs; }
+    const std::vector<ConnectorDecl>& GetOutputs() const { return m_outputs; }
+    const std::vector<Relocation>& GetRelocations() const { return m_relocations; }
+
+    // Copies section n into the buffer (the caller provides room); 0 for a bad section.
+    int CopySection(BYTE* buffer, int n) const;
+    const BYTE* GetSectionData(int n) const;
+    int GetSectionSize(int n) const;
+
+    int GetTargetMask() const { return m_targetMask; }
+    void SetTargetMask(int mask) { m_targetMask = mask; }
+    bool IsFailed() const { return m_failed; }
+    void SetFailed(bool failed) { m_failed = failed; }
+
+    // Sections, declarations, variables and relocations; the copy has the defaults for
+    // current section, target and failed flag.
+    std::unique_ptr<CCodeImage> Clone() const;
+    // The text listing of inputs, outputs, variables and the bytes of every stage.
+    CString Dump() const;
+
+    // The current stored form.
+    void Save(CArchive& ar) const;
+    // Reads the form of file version `version` and binds the wave tables it names. A
+    // use or relocation outside its section is dropped, never patched, and the image is
+    // then marked failed so that its user assembles the text again.
+    void Load(CArchive& ar, int version);
+
+private:
+    std::vector<BYTE>* Section(int n);
+    const std::vector<BYTE>* Section(int n) const;
+    void AddRelocationField(const CString& name, int addend, bool wide);
+    void WriteField(int section, int offset, uint64_t value, int bytes);
+    void LoadRelocations(CArchive& ar, int version);
+    void DropRecordsOutsideSections();
+    bool FitsStoredCounts() const;
+
+    std::vector<std::unique_ptr<CVar>> m_variables;
+    std::vector<ConnectorDecl> m_inputs;
+    std::vector<ConnectorDecl> m_outputs;
+    std::vector<Relocation> m_relocations;
+    int m_currentSection = 1;
+    std::array<std::vector<BYTE>, kCodeImageSectionCount> m_sections;
+    int m_targetMask = kAsmBuildTarget;
+    bool m_failed = false;
+};

@@ -1,0 +1,164 @@
+#include "codegen/asm/CVarMemRef.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr size_t kMemRefSlot = 48;
+constexpr size_t kMemArraySlot = 64;
+
+// Pointer fields are 8 bytes wide in every build; a 32-bit address is sign-extended.
+uint64_t PointerBits(const void* p)
+{
+    return uint64_t(int64_t(intptr_t(p)));
+}
+
+template <class T> void Put(BYTE* at, T value)
+{
+    std::memcpy(at, &value, sizeof(T));
+}
+
+// (byte size / 8 for stereo, else / 4) - 1: the index of a block's last frame.
+float LastFrameIndex(const AsmMemBlock& block)
+{
+    const int64_t frames = block.channelCount == 2 ? block.byteSize / 8 : block.byteSize / 4;
+    return float(frames - 1);
+}
+
+} // namespace
+
+// --- CVarRef ---------------------------------------------------------------------------
+
+void CVarRef::InitLane(IVarOwner* owner, BYTE* dataBlock, int lane)
+{
+    CVar::InitLane(owner, dataBlock, lane);
+    // Called for each lane, so the slot is filled four times; each with a fresh call.
+    if (owner)
+        UpdateFromConnector(owner->NextTriggerId());
+}
+
+void CVarRef::Save(CArchive& ar) const
+{
+    SaveHead(ar);
+    ar << INT(GetDataOffset());
+    SaveUses(ar);
+    ar << INT(m_connectorIndex);
+}
+
+void CVarRef::Load(CArchive& ar, int version)
+{
+    LoadName(ar);
+    INT offset = 0, index = -1;
+    ar >> offset;
+    SetDataOffset(offset);
+    LoadUses(ar, version);
+    ar >> index;
+    m_connectorIndex = index;
+}
+
+CString CVarRef::PrintDeclaration() const
+{
+    return m_name + "\r\n";
+}
+
+void CVarRef::CopyRefTo(CVarRef& clone) const
+{
+    clone.m_connectorIndex = m_connectorIndex;
+    CopyPlacementTo(clone);
+}
+
+// --- CVarMemRef ------------------------------------------------------------------------
+
+void CVarMemRef::UpdateFromConnector(uint32_t callId)
+{
+    BYTE* slot = GetStorage();
+    if (!slot)
+        return;
+    AsmMemBlock block;
+    IVarFeed* feed = GetBoundConnector();
+    if (!feed || !feed->GetMem(callId, block)) {
+        std::memset(slot, 0, kMemRefSlot);
+        return;
+    }
+    Put(slot + 0, PointerBits(block.data));
+    Put(slot + 8, block.byteSize);
+    Put(slot + 16, int64_t(block.byteSize / 4));
+    Put(slot + 24, block.channelCount);
+    const float last = LastFrameIndex(block);
+    for (int lane = 0; lane < 4; ++lane)
+        Put(slot + 32 + 4 * lane, last);
+}
+
+std::unique_ptr<CVar> CVarMemRef::Clone() const
+{
+    auto clone = std::make_unique<CVarMemRef>(m_name);
+    CopyRefTo(*clone);
+    return clone;
+}
+
+// --- CVarMemArrayRef -------------------------------------------------------------------
+
+void CVarMemArrayRef::AlignedFree::operator()(void* p) const
+{
+    ::operator delete[](p, std::align_val_t(16));
+}
+
+CVarMemArrayRef::List CVarMemArrayRef::NewList(size_t bytes)
+{
+    List list(static_cast<BYTE*>(::operator new[](bytes, std::align_val_t(16))));
+    std::memset(list.get(), 0, bytes);
+    return list;
+}
+
+void CVarMemArrayRef::AllocateLists()
+{
+    if (!m_dataPointers)
+        m_dataPointers = NewList(kMaxBlocks * 8);
+    if (!m_channelCounts)
+        m_channelCounts = NewList(kMaxBlocks * 4);
+    if (!m_byteSizes)
+        m_byteSizes = NewList(kMaxBlocks * 4);
+    if (!m_lastFrames)
+        m_lastFrames = NewList(kMaxBlocks * 4);
+}
+
+void CVarMemArrayRef::UpdateFromConnector(uint32_t callId)
+{
+    BYTE* slot = GetStorage();
+    if (!slot)
+        return;
+    std::vector<const AsmMemBlock*> blocks;
+    IVarFeed* feed = GetBoundConnector();
+    if (!feed || !feed->GetMemArray(callId, blocks)) {
+        std::memset(slot, 0, kMemArraySlot);
+        return;
+    }
+    AllocateLists();
+    const int n = blocks.size() < size_t(kMaxBlocks) ? int(blocks.size()) : kMaxBlocks;
+    for (int j = 0; j < n; ++j) {
+        const AsmMemBlock* block = blocks[size_t(j)];
+        const AsmMemBlock none;
+        const AsmMemBlock& b = block ? *block : none;
+        Put(m_dataPointers.get() + 8 * j, PointerBits(b.data));
+        Put(m_channelCounts.get() + 4 * j, int32_t(b.channelCount));
+        Put(m_byteSizes.get() + 4 * j, int32_t(b.byteSize));
+        Put(m_lastFrames.get() + 4 * j, block ? LastFrameIndex(b) : 0.0f);
+    }
+    for (int lane = 0; lane < 4; ++lane) {
+        Put(slot + 4 * lane, int32_t(n));
+        Put(slot + 16 + 4 * lane, float(n - 1));
+    }
+    Put(slot + 32, PointerBits(m_channelCounts.get()));
+    Put(slot + 40, PointerBits(m_dataPointers.get()));
+    Put(slot + 48, PointerBits(m_byteSizes.get()));
+    Put(slot + 56, PointerBits(m_lastFrames.get()));
+}
+
+std::unique_ptr<CVar> CVarMemArrayRef::Clone() const
+{
+    auto clone = std::make_unique<CVarMemArrayRef>(m_name);
+    CopyRefTo(*clone);
+    return clone;
+}

@@ -16,7 +16,7 @@ namespace {
 
 enum class TextKind { Plain, Single, Unnamed };
 
-struct ConnectorSpec {
+struct ConnectorItem {
     int type = 0;
     TextKind kind = TextKind::Plain;
     int row = 0;       // 0: the row after the previous connector
@@ -27,7 +27,7 @@ struct ConnectorSpec {
     size_t literalLength = 0;
 };
 
-struct GroupSpec {
+struct GroupItem {
     bool output = false;
     int firstRow = 0;
     int lastRow = 0;
@@ -118,64 +118,64 @@ private:
     size_t m_pos = 0;
 };
 
-std::vector<ConnectorSpec> ParseConnectors(int id, const char* list)
+std::vector<ConnectorItem> ParseConnectors(int id, const char* list)
 {
-    std::vector<ConnectorSpec> specs;
+    std::vector<ConnectorItem> items;
     ListReader in(id, list ? list : "");
     while (!in.AtEnd()) {
-        ConnectorSpec spec;
+        ConnectorItem item;
         if (in.Take('@')) {
-            spec.row = in.Number<int>();
+            item.row = in.Number<int>();
             in.Expect(' ');
         }
         if (in.Take('y')) {
-            spec.y = float(in.Number<int>());
+            item.y = float(in.Number<int>());
             in.Expect(' ');
         }
         std::string_view name = in.Word();
-        spec.type = TypeByName(name);
+        item.type = TypeByName(name);
         if (in.Take('(')) {
             int explicitType = in.Number<int>();
             in.Expect(')');
             if (!GetInOutSymbol(explicitType) ||
                 std::string_view(GetConnectorTypeName(explicitType).GetString()) != name)
                 in.Fail();
-            spec.type = explicitType;
+            item.type = explicitType;
         }
-        if (spec.type < 0)
+        if (item.type < 0)
             in.Fail();
         if (in.Take('\''))
-            spec.kind = TextKind::Single;
+            item.kind = TextKind::Single;
         else if (in.Take('~'))
-            spec.kind = TextKind::Unnamed;
+            item.kind = TextKind::Unnamed;
         int count = 1;
         if (in.Take('*'))
             count = in.Number<int>();
         in.SkipSpaces();
         if (in.Take('#')) {
-            spec.firstId = in.Number<uint16_t>();
+            item.firstId = in.Number<uint16_t>();
             if (in.Take('/'))
-                spec.secondId = in.Number<uint16_t>();
+                item.secondId = in.Number<uint16_t>();
         } else if (in.Take('=')) {
             std::string_view text = in.Quoted();
-            spec.literal = text.data();
-            spec.literalLength = text.size();
+            item.literal = text.data();
+            item.literalLength = text.size();
         }
         for (int i = 0; i < count; ++i) {
-            specs.push_back(spec);
-            spec.row = 0;  // the repeats follow on the next rows
+            items.push_back(item);
+            item.row = 0;  // the repeats follow on the next rows
         }
         in.NextItem(',');
     }
-    return specs;
+    return items;
 }
 
-std::vector<GroupSpec> ParseGroups(int id, const char* list)
+std::vector<GroupItem> ParseGroups(int id, const char* list)
 {
-    std::vector<GroupSpec> groups;
+    std::vector<GroupItem> groups;
     ListReader in(id, list ? list : "");
     while (!in.AtEnd()) {
-        GroupSpec group;
+        GroupItem group;
         std::string_view side = in.Word();
         if (side != "in" && side != "out")
             in.Fail();
@@ -195,20 +195,20 @@ std::vector<GroupSpec> ParseGroups(int id, const char* list)
     return groups;
 }
 
-CString LiteralOf(const ConnectorSpec& spec)
+CString LiteralOf(const ConnectorItem& item)
 {
-    return CString(spec.literal, int(spec.literalLength));
+    return CString(item.literal, int(item.literalLength));
 }
 
 // The name of a connector placed at an explicit y: only a given text names it.
-CString ExplicitName(const ConnectorSpec& spec)
+CString ExplicitName(const ConnectorItem& item)
 {
-    if (spec.literal)
-        return LiteralOf(spec);
-    return LoadStringResource(spec.firstId);
+    if (item.literal)
+        return LiteralOf(item);
+    return LoadStringResource(item.firstId);
 }
 
-void AddGroup(CPrimitiveSymbol& symbol, GroupSpec& group)
+void AddGroup(CPrimitiveSymbol& symbol, GroupItem& group)
 {
     CString text = group.textId ? LoadStringResource(group.textId)
                                 : CString(group.literal.data(), int(group.literal.size()));
@@ -221,52 +221,52 @@ void AddGroup(CPrimitiveSymbol& symbol, GroupSpec& group)
 }
 
 void AddStdRows(CPrimitiveSymbol& symbol, const PrimitiveRow& row,
-                const std::vector<ConnectorSpec>& specs, bool outputs,
-                std::vector<GroupSpec>& groups)
+                const std::vector<ConnectorItem>& items, bool outputs,
+                std::vector<GroupItem>& groups)
 {
     int next = 1;
-    for (const ConnectorSpec& spec : specs) {
-        int rowNumber = spec.row ? spec.row : next;
+    for (const ConnectorItem& item : items) {
+        int rowNumber = item.row ? item.row : next;
         next = rowNumber + 1;
-        for (GroupSpec& group : groups)
+        for (GroupItem& group : groups)
             if (!group.added && group.output == outputs && group.firstRow == rowNumber)
                 AddGroup(symbol, group);
         TextRef label, name;
-        if (spec.kind == TextKind::Plain) {
-            label = TextRef(spec.firstId);
-            name = TextRef(spec.secondId);
-        } else if (spec.kind == TextKind::Single) {
-            label = TextRef(spec.firstId);
+        if (item.kind == TextKind::Plain) {
+            label = TextRef(item.firstId);
+            name = TextRef(item.secondId);
+        } else if (item.kind == TextKind::Single) {
+            label = TextRef(item.firstId);
         }
         CString literal;
-        if (spec.literal) {
-            literal = LiteralOf(spec);
+        if (item.literal) {
+            literal = LiteralOf(item);
             name = TextRef(literal.GetString());
         }
         float extra = !outputs && row.extraFromRow && rowNumber >= row.extraFromRow ? 2.0f : 0.0f;
         if (outputs)
-            symbol.AddStdOutput(rowNumber, spec.type, label, name, extra);
+            symbol.AddStdOutput(rowNumber, item.type, label, name, extra);
         else
-            symbol.AddStdInput(rowNumber, spec.type, label, name, extra);
+            symbol.AddStdInput(rowNumber, item.type, label, name, extra);
     }
     // A group over rows without a connector of its own still shows.
-    for (GroupSpec& group : groups)
+    for (GroupItem& group : groups)
         if (!group.added && group.output == outputs)
             AddGroup(symbol, group);
 }
 
 // Connectors beyond those a preset adds itself: each at its explicit y.
-void AddExplicitConnectors(CPrimitiveSymbol& symbol, const std::vector<ConnectorSpec>& specs,
+void AddExplicitConnectors(CPrimitiveSymbol& symbol, const std::vector<ConnectorItem>& items,
                            size_t first, bool outputs)
 {
-    for (size_t i = first; i < specs.size(); ++i) {
-        const ConnectorSpec& spec = specs[i];
-        if (spec.y < 0)
+    for (size_t i = first; i < items.size(); ++i) {
+        const ConnectorItem& item = items[i];
+        if (item.y < 0)
             BadRow(symbol.GetTypeId(), "a connector without y");
         if (outputs)
-            symbol.AddOutput(spec.y, spec.type, ExplicitName(spec));
+            symbol.AddOutput(item.y, item.type, ExplicitName(item));
         else
-            symbol.AddInput(spec.y, spec.type, ExplicitName(spec));
+            symbol.AddInput(item.y, item.type, ExplicitName(item));
     }
 }
 
@@ -302,17 +302,17 @@ void RunSteps(CPrimitiveSymbol& symbol, std::span<const SymbolStepRow> steps)
     }
 }
 
-int TypeAt(const std::vector<ConnectorSpec>& specs, size_t index, int id)
+int TypeAt(const std::vector<ConnectorItem>& items, size_t index, int id)
 {
-    if (index >= specs.size())
+    if (index >= items.size())
         BadRow(id, "a preset without its connectors");
-    return specs[index].type;
+    return items[index].type;
 }
 
 // Makes the shape of a preset form and returns how many inputs and outputs it added.
 std::pair<size_t, size_t> MakePreset(CPrimitiveSymbol& symbol, const PrimitiveRow& row,
-                                     const std::vector<ConnectorSpec>& in,
-                                     const std::vector<ConnectorSpec>& out)
+                                     const std::vector<ConnectorItem>& in,
+                                     const std::vector<ConnectorItem>& out)
 {
     int id = row.id;
     switch (row.form) {
@@ -361,12 +361,12 @@ void BuildRow(PrimitiveSymbolTable& table, ISymbolGlyphMeasurer* measurer,
 {
     CPrimitiveSymbol& symbol = *NewPrimitiveSymbol(table, row.id);
     const char* outputList = IsFLStudioRunMode() && row.flOutputs ? row.flOutputs : row.outputs;
-    std::vector<ConnectorSpec> inputs = ParseConnectors(row.id, row.inputs);
-    std::vector<ConnectorSpec> outputs = ParseConnectors(row.id, outputList);
+    std::vector<ConnectorItem> inputs = ParseConnectors(row.id, row.inputs);
+    std::vector<ConnectorItem> outputs = ParseConnectors(row.id, outputList);
 
     switch (row.form) {
     case SymbolForm::Std: {
-        std::vector<GroupSpec> groups = ParseGroups(row.id, row.groups);
+        std::vector<GroupItem> groups = ParseGroups(row.id, row.groups);
         BeginStdPrimitive(symbol, row.caption, row.allBuilds);
         BuildStdPrimitive(measurer, symbol, [&] {
             AddStdRows(symbol, row, inputs, false, groups);

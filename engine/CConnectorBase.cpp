@@ -7,6 +7,7 @@
 #include "engine/CLink.h"
 #include "engine/COptions.h"
 #include "platform/win/Crt.h"
+#include "platform/win/MessageBox.h"
 
 namespace {
 
@@ -98,6 +99,10 @@ Gdiplus::RectF CConnectorBase::GetHitRect() const
 
 int16_t CConnectorBase::GetOwnerIndex() const
 {
+    if (!m_owner) {
+        AfxMessageBox("CConnectorBase::GetOwnerIndex> m_owner==NULL");
+        return -1;
+    }
     return m_owner->GetIndex();
 }
 

@@ -32,6 +32,7 @@ public:
     virtual Gdiplus::PointF GetPosition() const;
     virtual Gdiplus::RectF GetHitRect() const;
     virtual bool IsOwnedBy(const CInst* component) const { return m_owner == component; }
+    // The owner's position in its module; -1 (and an invariant message) without owner.
     virtual int16_t GetOwnerIndex() const;
     virtual CInst* GetOwner() const { return m_owner; }
     virtual void SetIndex(int index) { m_index = index; }

@@ -105,6 +105,7 @@ public:
     virtual void SetOutputType(int index, int type);
     // True: an input pulls the new value as soon as its links changed.
     virtual bool WantsValueOnLink(int16_t) { return true; }
+    // Where the view chain's front panel appears in a window; null when no view shows it.
     virtual CSchematicControlArea* R2L_GetWndArea(CallId, Gdiplus::RectF*, float, int16_t)
     {
         return nullptr;
@@ -152,6 +153,8 @@ public:
     virtual void OnMidi(CMidiMessage* message, int16_t input);
 
     // ---- Stream compilation (upstream, under the engine lock) -------------------
+    // Once per call id: stream components take data offsets, emit code (upstream first)
+    // and initialise their data; the stream engine drives these.
     virtual void R2L_AllocateOffsets(CallId, int* /*nextOffset*/, int16_t) {}
     virtual void R2L_BusAllocateOffsets(CString, CallId, OffsetAllocator*, int16_t) {}
     virtual void R2L_Compile(CallId, CompileTarget*, int /*section*/, CodeBuffer*,
@@ -169,8 +172,12 @@ public:
     virtual int R2L_BusGetOffset(CString, CallId, int16_t) { return 0; }
 
     // ---- Values asked upstream (colours ARGB, areas in grid units) --------------
-    virtual void R2L_SetMouseCapture(CallId, CLink*, int16_t) {}
+    // A component downstream takes the mouse capture; via is the link the request came
+    // through, which now passes the captured mouse kinds.
+    virtual void R2L_SetMouseCapture(CallId, CLink* /*via*/, int16_t) {}
     virtual void R2L_ReleaseMouseCapture(CallId, int16_t) {}
+    // The typed values of an output. The output connector converts them to the type a
+    // consumer asks for, so answer in the output's own type.
     virtual bool R2L_GetBoolean(CallId, int16_t) { return false; }
     virtual int R2L_GetInt(CallId, int16_t) { return 0; }
     virtual float R2L_GetFloat(CallId, int16_t) { return 0.0f; }
@@ -218,9 +225,12 @@ public:
     virtual void L2R_BusTriggerId(CString, CallId, int16_t) {}
     virtual void L2R_Midi(CallId, CMidiMessage*, int16_t) {}
     virtual void L2R_MidiAllNotesOff(CallId, int16_t) {}
+    // GUI components and preset components add themselves to the list.
     virtual void L2R_GetGuiItems(CallId, GuiItemList*, int16_t) {}
     virtual void L2R_GetPresetInsts(InstList*, int16_t) {}
+    // A mouse event from a front panel; set its handled mark to stop further delivery.
     virtual void L2R_Mouse(CallId, CMouseEvent*, int16_t) {}
+    // Draw on the panel's graphics at zoom pixels per grid unit.
     virtual void L2R_Draw(CallId, Gdiplus::Graphics*, float /*zoom*/, int, int, int16_t,
                           void* /*extra*/)
     {
@@ -252,6 +262,7 @@ public:
     }
 
     // ---- Voices, events and poly streams -----------------------------------------
+    // Voice events of voice managers; their integer meanings belong to the stream engine.
     virtual void L2R_VoiceNew(CallId, int, int, int, int, VoiceManager*, int16_t) {}
     virtual void L2R_VoiceAttack(CallId, int, int, int, int, int16_t) {}
     virtual void L2R_VoiceUpdate(CallId, int, int, int, int, int16_t) {}

@@ -49,7 +49,13 @@ TEST_F(ConnectorTest, TypePositionAndLabels)
     EXPECT_EQ(in->GetValueText(), "");
     EXPECT_EQ(out->GetColour(0), 0x8000C000u);
 
+    EXPECT_EQ(out->GetOwnerIndex(), c->GetIndex());
     CConnectorIn orphan(nullptr, 3, 2, 5);
+    {
+        MessageBoxCapture boxes;
+        EXPECT_EQ(orphan.GetOwnerIndex(), -1);
+        EXPECT_EQ(boxes.Texts().size(), 1u);
+    }
     EXPECT_TRUE(orphan.GetPosition().Equals(Gdiplus::PointF(2, 5)));
     EXPECT_EQ(orphan.NextTriggerId(), 0u);
     EXPECT_FALSE(orphan.BelongsToSoundProcess(nullptr));

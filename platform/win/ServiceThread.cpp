@@ -34,6 +34,24 @@ void ServiceThread::Start()
     m_thread = std::thread([this] { Run(); });
 }
 
+void ServiceThread::StopAtExit(bool mayWait)
+{
+    if (IsCurrentThread()) {
+        RequestStop();
+        return;
+    }
+    std::lock_guard control(m_control);
+    if (!m_thread.joinable())
+        return;
+    RequestStop();
+    // The process is ending: a thread that cannot be waited for is let go, and it ends
+    // by itself once it sees the request.
+    if (mayWait)
+        m_thread.join();
+    else
+        m_thread.detach();
+}
+
 void ServiceThread::Stop(bool mayWait)
 {
     if (IsCurrentThread()) {

@@ -25,6 +25,9 @@ public:
     // thread may need a lock the caller holds), in which case the next Start or Stop
     // from elsewhere waits for it.
     void Stop(bool mayWait = true);
+    // Stop for the exit handler: as Stop, but a thread it cannot wait for is detached,
+    // since nothing will start or stop it again.
+    void StopAtExit(bool mayWait);
     bool IsRunning();
     bool IsCurrentThread() const { return m_threadId.load() == std::this_thread::get_id(); }
 

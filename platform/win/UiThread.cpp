@@ -156,7 +156,7 @@ UiThreadState& State()
     return *state;
 }
 
-void UiThreadState::StopAtExit() { State().Stop(); }
+void UiThreadState::StopAtExit() { State().m_thread.StopAtExit(!UiLock().HeldByCurrentThread()); }
 
 } // namespace
 

@@ -1,0 +1,39 @@
+#pragma once
+// The process-wide state every plug-in instance shares, and the start-up that fills it:
+// the schematic memory file and the libraries of the archive appended to the library's
+// own file, the run mode and the description record. Everything here is done once per
+// process on the host's loading thread and lives until the process ends; instances only
+// read it.
+#include "platform/mfc/CMemFile.h"
+#include "shell/CEmbeddedArchiveReader.h"
+#include "shell/CPluginInfo.h"
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+
+// A start-up that cannot go on ("File corrupted!").
+class CPluginStartupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The schematic entry of the archive; null until the archive has been read.
+CMemFile* GetSchematicMemoryFile();
+// The libraries of the archive by entry name; a null module is a library that could not
+// be loaded. Every engine copies the map.
+const std::map<CString, MemoryDllModule*>& GetEmbeddedLibraryMap();
+// The description record read from the schematic (its defaults until then).
+CPluginInfo& GetPluginInfo();
+
+// Once per process: reads the archive at the end of the file named by the module path,
+// keeps its first schematic entry and its libraries, and pins the library file in the
+// process. Throws CPluginStartupError("File corrupted!") when there is no schematic.
+void LoadEmbeddedArchive();
+// Sets the run mode (on every call); the first time, also reads the description record
+// from the schematic and starts the interpreter and drawing services. A damaged record
+// throws the archive's exception.
+void InitPluginGlobals(int32_t runMode);
+// The library's start-up: LoadEmbeddedArchive, then InitPluginGlobals. Never throws: a
+// failure goes to the debug log and answers false.
+bool RunPluginStartup(int32_t runMode) noexcept;

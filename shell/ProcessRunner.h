@@ -1,0 +1,30 @@
+#pragma once
+// Runs an external program and collects what it writes to its standard output and
+// standard error. The program is started directly from an argument vector, never through
+// a shell, so no text in the arguments can change what runs.
+#include "platform/mfc/CString.h"
+
+#include <vector>
+
+// The exit status of a run: the program's exit code, or -1 when it could not be started,
+// was refused, or ended by a signal.
+struct ProcessResult {
+    CString output;
+    int exitCode = -1;
+};
+
+// Runs argv[0] (found through PATH when it names no folder) with argv[1...] in workFolder
+// (the caller's folder when empty), standard input empty, and waits for it to end.
+ProcessResult RunProgram(const std::vector<CString>& argv, const CString& workFolder);
+
+// The command line is program, one space, arguments; one of 1024 characters or more is
+// not run (empty result). arguments is split as a command line is: white space separates,
+// double quotes group and are removed, \" is a quote. The window-message pumping of the
+// original has nothing to pump here, so pumpMessages changes nothing. The exit code goes
+// to *exitCode when given.
+CString RunProcessWithOutput(const CString& program, const CString& arguments,
+                             const CString& workFolder, bool pumpMessages,
+                             int* exitCode = nullptr);
+
+// The argument words of a command-line text, as RunProcessWithOutput splits them.
+std::vector<CString> SplitCommandLine(const CString& arguments);

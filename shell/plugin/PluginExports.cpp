@@ -1,0 +1,50 @@
+// The entry points a VST 3 host calls in the plug-in library, and the only symbols the
+// library exports. Nothing thrown inside ever leaves through them.
+#include "platform/win/ModulePath.h"
+#include "shell/ModulePath.h"
+#include "shell/PluginStartup.h"
+
+#define CORVANE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+constexpr int32_t kVst3RunMode = 3;
+
+// When the library is attached: remember its own file, where the archive is.
+__attribute__((constructor)) void AttachLibrary()
+{
+    try {
+        SetModulePath(GetOwnModulePath().c_str());
+    } catch (...) {
+        // Without a path the archive is not found and start-up answers false.
+    }
+}
+
+} // namespace
+
+CORVANE_EXPORT bool InitDll()
+{
+    return RunPluginStartup(kVst3RunMode);
+}
+
+CORVANE_EXPORT bool ExitDll()
+{
+    // The library pinned itself: everything it started lives until the process ends.
+    return true;
+}
+
+CORVANE_EXPORT bool ModuleEntry(void* /*libraryHandle*/)
+{
+    return InitDll();
+}
+
+CORVANE_EXPORT bool ModuleExit()
+{
+    return ExitDll();
+}
+
+// The class factory comes with the plug-in object; until then there is none to offer.
+CORVANE_EXPORT void* GetPluginFactory()
+{
+    return nullptr;
+}

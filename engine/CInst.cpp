@@ -13,6 +13,7 @@
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {

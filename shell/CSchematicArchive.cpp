@@ -140,10 +140,14 @@ bool UnpackFirstEntry(unzFile zip, CMemFile& memory)
         }
         memory.Write(chunk.data(), UINT(n));
     }
-    const int closed = unzCloseCurrentFile(zip); // reports a wrong checksum
+    // The checksum is only tested when the entry was read to its stated size, so a
+    // stream that ends early is caught by its length.
+    const int closed = unzCloseCurrentFile(zip);
     unzClose(zip);
     if (result == UNZ_OK)
         result = closed;
+    if (result == UNZ_OK && total != info.uncompressed_size)
+        result = UNZ_BADZIPFILE;
     if (result != UNZ_OK) {
         LogZipError("the entry cannot be unpacked", result);
         memory.SetLength(0);
@@ -183,7 +187,8 @@ void Replace(CFile& file, const std::vector<uint8_t>& bytes)
 {
     file.SeekToBegin();
     file.SetLength(0);
-    file.Write(bytes.data(), UINT(bytes.size()));
+    if (!bytes.empty())
+        file.Write(bytes.data(), UINT(bytes.size()));
 }
 
 } // namespace

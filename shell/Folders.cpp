@@ -204,7 +204,7 @@ CString GetVst3PluginFolder()
     return home.IsEmpty() ? CString() : InFolder(home, ".vst3");
 }
 
-CString GetWaveTableCacheFolder()
+CString GetProductCacheFolder()
 {
     const CString cache = XdgFolder("XDG_CACHE_HOME", ".cache");
     if (cache.IsEmpty())

@@ -2,7 +2,7 @@
 // Where the system finds and keeps its files, by run mode and by the path of the library
 // that holds the running code. The Windows folders map onto the XDG folders: application
 // data is $XDG_DATA_HOME, documents the XDG documents folder, the plug-in folders
-// ~/.vst and ~/.vst3; cached tables live in $XDG_CACHE_HOME/Corvane. Folders are joined
+// ~/.vst and ~/.vst3; files that can be made again live in $XDG_CACHE_HOME/Corvane. Folders are joined
 // with '/'. Nothing is kept between calls: each asks the system again.
 #include "platform/mfc/CString.h"
 
@@ -31,8 +31,9 @@ CString GetDefaultIconPath();
 // Where plug-ins are installed: ~/.vst for VST 2, ~/.vst3 for VST 3 (not created).
 CString GetVst2PluginFolder();
 CString GetVst3PluginFolder();
-// The folder of the wave-table cache files, created when missing.
-CString GetWaveTableCacheFolder();
+// $XDG_CACHE_HOME/Corvane, where files that can be made again are kept (the wave-table
+// cache files among them); created when missing.
+CString GetProductCacheFolder();
 
 // The template files of the export targets, in the install folder.
 CString GetExeRuntimePath(bool is64);

@@ -31,7 +31,8 @@ PluginProcessState& State()
 }
 
 // Keeps the library file mapped until the process ends, even after the host has
-// unloaded it: the interpreter thread and the timers still run its code.
+// unloaded it: the interpreter thread and the timers still run its code, and the
+// process-wide objects it made stay reachable.
 void PinOwnLibrary(const CString& path)
 {
     dlopen(NativePath(path).c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
@@ -74,6 +75,9 @@ void LoadEmbeddedArchive()
     if (state.archiveLoaded)
         return;
     const CString path = GetModulePath();
+    // Pinned before anything is read, so that a failed start-up leaves nothing behind in
+    // unmapped code either.
+    PinOwnLibrary(path);
     CEmbeddedArchiveReader reader(path);
     std::vector<std::unique_ptr<CMemFile>>& files = reader.MemoryFiles();
     if (files.empty())
@@ -83,7 +87,6 @@ void LoadEmbeddedArchive()
     state.schematic = std::move(files.front());
     files.clear();
     state.archiveLoaded = true;
-    PinOwnLibrary(path);
 }
 
 void InitPluginGlobals(int32_t runMode)

@@ -26,9 +26,9 @@ const std::map<CString, MemoryDllModule*>& GetEmbeddedLibraryMap();
 // The description record read from the schematic (its defaults until then).
 CPluginInfo& GetPluginInfo();
 
-// Once per process: reads the archive at the end of the file named by the module path,
-// keeps its first schematic entry and its libraries, and pins the library file in the
-// process. Throws CPluginStartupError("File corrupted!") when there is no schematic.
+// Once per process: pins the library file in the process, reads the archive at the end
+// of the file named by the module path and keeps its first schematic entry and its
+// libraries. Throws CPluginStartupError("File corrupted!") when there is no schematic.
 void LoadEmbeddedArchive();
 // Sets the run mode (on every call); the first time, also reads the description record
 // from the schematic and starts the interpreter and drawing services. A damaged record

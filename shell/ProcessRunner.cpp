@@ -1,5 +1,7 @@
 #include "shell/ProcessRunner.h"
 
+#include "platform/win/MessagePump.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
@@ -86,7 +88,8 @@ std::vector<CString> SplitCommandLine(const CString& arguments)
     return words;
 }
 
-ProcessResult RunProgram(const std::vector<CString>& argv, const CString& workFolder)
+ProcessResult RunProgram(const std::vector<CString>& argv, const CString& workFolder,
+                         bool pumpMessages)
 {
     ProcessResult result;
     if (argv.empty() || argv[0].IsEmpty())
@@ -113,6 +116,8 @@ ProcessResult RunProgram(const std::vector<CString>& argv, const CString& workFo
             if (n <= 0)
                 break;
             result.output += CString(buffer, int(n));
+            if (pumpMessages)
+                PumpWaitingMessages();
         }
     }
     close(fds[0]);
@@ -122,7 +127,7 @@ ProcessResult RunProgram(const std::vector<CString>& argv, const CString& workFo
 }
 
 CString RunProcessWithOutput(const CString& program, const CString& arguments,
-                             const CString& workFolder, bool /*pumpMessages*/, int* exitCode)
+                             const CString& workFolder, bool pumpMessages, int* exitCode)
 {
     if (exitCode)
         *exitCode = -1;
@@ -131,7 +136,7 @@ CString RunProcessWithOutput(const CString& program, const CString& arguments,
     std::vector<CString> argv{program};
     for (CString& word : SplitCommandLine(arguments))
         argv.push_back(std::move(word));
-    ProcessResult result = RunProgram(argv, workFolder);
+    ProcessResult result = RunProgram(argv, workFolder, pumpMessages);
     if (exitCode)
         *exitCode = result.exitCode;
     return result.output;

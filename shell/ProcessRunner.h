@@ -15,13 +15,14 @@ struct ProcessResult {
 
 // Runs argv[0] (found through PATH when it names no folder) with argv[1...] in workFolder
 // (the caller's folder when empty), standard input empty, and waits for it to end.
-ProcessResult RunProgram(const std::vector<CString>& argv, const CString& workFolder);
+ProcessResult RunProgram(const std::vector<CString>& argv, const CString& workFolder,
+                         bool pumpMessages = false);
 
 // The command line is program, one space, arguments; one of 1024 characters or more is
 // not run (empty result). arguments is split as a command line is: white space separates,
-// double quotes group and are removed, \" is a quote. The window-message pumping of the
-// original has nothing to pump here, so pumpMessages changes nothing. The exit code goes
-// to *exitCode when given.
+// double quotes group and are removed, \" is a quote. With pumpMessages, a waiting
+// progress window handles its events between reads. The exit code goes to *exitCode when
+// given.
 CString RunProcessWithOutput(const CString& program, const CString& arguments,
                              const CString& workFolder, bool pumpMessages,
                              int* exitCode = nullptr);

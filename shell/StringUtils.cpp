@@ -146,6 +146,12 @@ void JoinStrings(const std::vector<CString>& list, CString& target, const char* 
     }
 }
 
+void StringVectorToArray(const std::vector<CString>& list, CStringArray& array)
+{
+    for (const CString& item : list)
+        array.Add(item);
+}
+
 void SplitString(const CString& text, std::vector<CString>& list, const char* separator,
                  bool trimEnd, bool lineEndsAsSeparator)
 {

@@ -4,6 +4,7 @@
 // used by line- and tab-separated text tables. Case folding is ASCII, comparisons are
 // byte-wise, as CString does them.
 #include "platform/mfc/CString.h"
+#include "platform/mfc/CStringArray.h"
 #include "shell/Guid.h"
 
 #include <vector>
@@ -44,6 +45,9 @@ void RemoveCharacters(CString& text, const char* set);
 // Appends the strings to target (not cleared), the separator between two appended ones.
 void JoinStrings(const std::vector<CString>& list, CString& target, const char* separator,
                  bool skipEmpty);
+
+// Appends every string of list to the end of array.
+void StringVectorToArray(const std::vector<CString>& list, CStringArray& array);
 
 // Splits into white-space-trimmed pieces appended to list: n separators give n + 1
 // pieces, empty ones included; an empty or all-white text gives none. With

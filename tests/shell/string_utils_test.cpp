@@ -62,6 +62,12 @@ TEST(StringUtils, TokensPrefixesAndJoins)
     JoinStrings({"", "a", "", "b", ""}, joined, ",", true);
     EXPECT_EQ(joined, "a,b");
 
+    CStringArray array;
+    array.Add("0");
+    StringVectorToArray({"a", "b"}, array);
+    ASSERT_EQ(array.GetSize(), 3);
+    EXPECT_EQ(array[2], "b");
+
     CString name = "a/b:c*?";
     RemoveCharacters(name, "/:*?");
     EXPECT_EQ(name, "abc");

@@ -118,6 +118,16 @@ TEST_F(PluginLoad, AProductWithoutSchematicAnswersFalse)
     EXPECT_FALSE(Symbol<PlainFunction>(library, "InitDll")());
     EXPECT_EQ(dlclose(library), 0);
 
+    // A schematic too short for its description record.
+    CMemFile shortRecord(1024);
+    shortRecord.Write("\x05", 1);
+    shortRecord.SeekToBegin();
+    const fs::path damaged = MakeProduct("Damaged.so", &shortRecord);
+    library = dlopen(damaged.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    EXPECT_FALSE(Symbol<EntryFunction>(library, "ModuleEntry")(library));
+    EXPECT_EQ(dlclose(library), 0);
+
     // The bare template has no archive at all.
     library = dlopen(CORVANE_PLUGIN_TEMPLATE, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();

@@ -1,5 +1,6 @@
 // Random tails after a fixed head, read as an appended archive: the reader must never
-// crash, read outside the file or allocate more than the file holds.
+// crash, read outside the file or allocate more than the file holds. When the first byte
+// is odd the magic is appended, so that the directory walk is reached at once.
 #include "shell/CEmbeddedArchiveReader.h"
 
 #include <cstdint>
@@ -16,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const char head[] = "\x7f" "ELF template head";
     if (write(fd, head, sizeof head) != ssize_t(sizeof head) ||
         (size > 0 && write(fd, data, size) != ssize_t(size)))
+        return 0;
+    if (size > 0 && (data[0] & 1) && write(fd, "QXLR", 4) != 4)
         return 0;
     CEmbeddedArchiveReader reader(path.c_str());
     for (auto& file : reader.MemoryFiles())

@@ -1,9 +1,9 @@
 #include "shell/CEmbeddedArchiveWriter.h"
 
 #include "shell/EmbeddedArchiveFormat.h"
+#include "shell/FileDescriptor.h"
 #include "shell/Files.h"
 
-#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <string>
@@ -15,64 +15,6 @@ namespace {
 using namespace embedded_archive;
 
 constexpr size_t kChunk = 1 << 16;
-
-// A descriptor closed when the scope ends.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor() { Close(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    void Reset(int fd)
-    {
-        Close();
-        m_fd = fd;
-    }
-    int Get() const { return m_fd; }
-    bool IsOpen() const { return m_fd >= 0; }
-    bool Close()
-    {
-        const bool ok = m_fd < 0 || close(m_fd) == 0;
-        m_fd = -1;
-        return ok;
-    }
-
-private:
-    int m_fd;
-};
-
-bool WriteAll(int fd, const void* data, size_t size)
-{
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t n = write(fd, bytes, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-// Reads until count bytes or the end of the file; -1 on an error.
-ssize_t ReadSome(int fd, void* data, size_t count)
-{
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t n = read(fd, static_cast<uint8_t*>(data) + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += size_t(n);
-    }
-    return ssize_t(done);
-}
 
 void AppendInt32(std::vector<uint8_t>& out, int32_t value)
 {
@@ -109,7 +51,7 @@ public:
 
     bool Write(const void* data, size_t size)
     {
-        if (!WriteAll(m_fd.Get(), data, size))
+        if (!WriteFully(m_fd.Get(), data, size))
             return false;
         m_position += size;
         return true;
@@ -127,20 +69,20 @@ public:
 private:
     std::string m_destination;
     std::string m_path;
-    Descriptor m_fd;
+    FileDescriptor m_fd;
     uint64_t m_position = 0;
 };
 
 // Copies the template and gives the copy its mode.
 bool CopyTemplate(const std::string& templatePath, WorkingCopy& copy)
 {
-    Descriptor in(open(templatePath.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor in(open(templatePath.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
     if (!in.IsOpen() || fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     std::vector<uint8_t> buffer(kChunk);
     for (;;) {
-        const ssize_t n = ReadSome(in.Get(), buffer.data(), buffer.size());
+        const ssize_t n = ReadFully(in.Get(), buffer.data(), buffer.size());
         if (n < 0)
             return false;
         if (n == 0)
@@ -179,14 +121,14 @@ int WriteObjectEntry(CEmbeddedArchiveEntry& entry, WorkingCopy& copy)
 
 int WritePathEntry(const CEmbeddedArchiveEntry& entry, WorkingCopy& copy)
 {
-    Descriptor in(open(NativePath(entry.name).c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor in(open(NativePath(entry.name).c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.IsOpen())
         return CEmbeddedArchiveWriter::kEntryFileMissing;
     std::vector<uint8_t> buffer(kChunk);
     uint32_t done = 0;
     while (done < uint32_t(entry.size)) {
         const size_t want = std::min<size_t>(buffer.size(), uint32_t(entry.size) - done);
-        const ssize_t n = ReadSome(in.Get(), buffer.data(), want);
+        const ssize_t n = ReadFully(in.Get(), buffer.data(), want);
         if (n != ssize_t(want) || !copy.Write(buffer.data(), want))
             return CEmbeddedArchiveWriter::kWriteFailed;
         done += uint32_t(want);
@@ -204,7 +146,7 @@ CEmbeddedArchiveWriter::CEmbeddedArchiveWriter(const CString& templatePath,
 
 bool CEmbeddedArchiveWriter::AddFilePath(const CString& path)
 {
-    Descriptor in(open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor in(open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
     if (!in.IsOpen() || fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
         st.st_size > INT32_MAX)

@@ -1,6 +1,7 @@
 #include "shell/Files.h"
 
-#include <cerrno>
+#include "shell/FileDescriptor.h"
+
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -37,78 +38,40 @@ class SharedReadFile {
 public:
     explicit SharedReadFile(const CString& path)
     {
-        m_fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
-        if (m_fd >= 0 && flock(m_fd, LOCK_SH | LOCK_NB) != 0) {
-            close(m_fd);
-            m_fd = -1;
-        }
+        m_fd.Reset(open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+        if (m_fd.IsOpen() && flock(m_fd.Get(), LOCK_SH | LOCK_NB) != 0)
+            m_fd.Close();
     }
-    ~SharedReadFile()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    SharedReadFile(const SharedReadFile&) = delete;
-    SharedReadFile& operator=(const SharedReadFile&) = delete;
 
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_fd.IsOpen(); }
     // Reads until count bytes, the end of the file or an error.
     size_t Read(void* buffer, size_t count)
     {
-        size_t done = 0;
-        while (done < count) {
-            const ssize_t n = read(m_fd, static_cast<char*>(buffer) + done, count - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += size_t(n);
-        }
-        return done;
+        const ssize_t n = ReadFully(m_fd.Get(), buffer, count);
+        return n < 0 ? 0 : size_t(n);
     }
 
 private:
-    int m_fd = -1;
+    FileDescriptor m_fd;
 };
 
 bool CopyOneFile(const std::string& from, const std::string& to)
 {
-    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return false;
+    FileDescriptor in(open(from.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    fstat(in, &st);
-    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
-    if (out < 0) {
-        close(in);
+    if (!in.IsOpen() || fstat(in.Get(), &st) != 0)
         return false;
-    }
+    FileDescriptor out(open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777));
+    if (!out.IsOpen())
+        return false;
     char buffer[65536];
-    bool ok = true;
     for (;;) {
-        const ssize_t n = read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = write(out, buffer + done, size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0) {
-                ok = false;
-                break;
-            }
-            done += w;
-        }
-        if (!ok)
-            break;
+        const ssize_t n = ReadFully(in.Get(), buffer, sizeof buffer);
+        if (n < 0 || !WriteFully(out.Get(), buffer, size_t(n)))
+            return false;
+        if (size_t(n) < sizeof buffer)
+            return out.Close();
     }
-    close(in);
-    ok = close(out) == 0 && ok;
-    return ok;
 }
 
 // The entries of a folder other than "." and "..", as (name, is folder).

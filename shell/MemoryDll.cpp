@@ -1,8 +1,8 @@
 #include "shell/MemoryDll.h"
 
 #include "platform/win/WinError.h"
+#include "shell/FileDescriptor.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
@@ -211,21 +211,6 @@ std::vector<std::string> ReadExports(const ImageView& image, const std::vector<P
     return names;
 }
 
-bool WriteAll(int fd, const void* data, size_t size)
-{
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t n = write(fd, bytes, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 std::string FdPath(int fd)
 {
     return "/proc/self/fd/" + std::to_string(fd);
@@ -287,7 +272,7 @@ MemoryDllModule* LoadDllFromMemory(const void* image, size_t size)
     auto module = std::make_unique<MemoryDllModule>();
     module->exports = ReadExports(view, segments);
     module->fd = memfd_create("corvane-embedded", MFD_CLOEXEC);
-    if (module->fd < 0 || !WriteAll(module->fd, image, size)) {
+    if (module->fd < 0 || !WriteFully(module->fd, image, size)) {
         t_error = ERROR_OUTOFMEMORY;
         FreeDllFromMemory(module.release());
         return nullptr;

@@ -1,6 +1,6 @@
 #include "catalogue/CPrimitiveSymbol.h"
 
-#include "catalogue/RunMode.h"
+#include "shell/RunMode.h"
 #include "catalogue/types/CInOutSymbol.h"
 
 #include <utility>

@@ -5,7 +5,7 @@
 #include "engine/CInst.h"
 #include "engine/CLink.h"
 #include "engine/CMouseEvent.h"
-#include "engine/COptions.h"
+#include "shell/COptions.h"
 #include "engine/CSynth.h"
 #include "engine/ITypeRecord.h"
 #include "platform/win/Crt.h"

@@ -1,6 +1,6 @@
 #include "engine/CEngineRegistry.h"
 
-#include "engine/COptions.h"
+#include "shell/COptions.h"
 #include "engine/TriggerLimit.h"
 
 CEngineRegistry::CEngineRegistry()

@@ -6,7 +6,7 @@
 #include "engine/CEngineRegistry.h"
 #include "engine/CInstCustom.h"
 #include "engine/CLink.h"
-#include "engine/COptions.h"
+#include "shell/COptions.h"
 #include "engine/CSynth.h"
 #include "engine/ITypeRecord.h"
 #include "engine/ModuleContents.h"

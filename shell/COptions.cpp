@@ -1,6 +1,6 @@
 #include "shell/COptions.h"
 
-#include "catalogue/RunMode.h"
+#include "shell/RunMode.h"
 #include "shell/CRegistryKey.h"
 #include "shell/Files.h"
 #include "shell/Folders.h"

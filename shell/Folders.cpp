@@ -1,6 +1,6 @@
 #include "shell/Folders.h"
 
-#include "catalogue/RunMode.h"
+#include "shell/RunMode.h"
 #include "platform/win/Crt.h"
 #include "shell/CRegistryKey.h"
 #include "shell/Files.h"

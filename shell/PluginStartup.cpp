@@ -1,6 +1,6 @@
 #include "shell/PluginStartup.h"
 
-#include "catalogue/RunMode.h"
+#include "shell/RunMode.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/win/DebugLog.h"
 #include "shell/CSchematicArchive.h"

@@ -1,7 +1,7 @@
 // The extra export of the test build of the plug-in library.
 #include "shell/plugin/PluginTestHook.h"
 
-#include "catalogue/RunMode.h"
+#include "shell/RunMode.h"
 #include "shell/MemoryDll.h"
 #include "shell/PluginStartup.h"
 

@@ -2,7 +2,7 @@
 // Helpers of the shell tests: a private home with its own XDG folders (so nothing
 // touches the user's settings, data or cache), the run mode put back after a test, and
 // whole-file reads and writes.
-#include "catalogue/RunMode.h"
+#include "shell/RunMode.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 #include "catalogue/PrimitiveSymbols.h"
-#include "catalogue/RunMode.h"
+#include "shell/RunMode.h"
 #include "catalogue/types/CInOutSymbol.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "catalogue/RunMode.h"
+#include "shell/RunMode.h"
 
 #include <atomic>
 

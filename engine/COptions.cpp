@@ -1,7 +1,0 @@
-#include "engine/COptions.h"
-
-COptions& GetOptions()
-{
-    static COptions options;
-    return options;
-}

@@ -108,6 +108,8 @@ UINT CArchive::Read(void* buffer, UINT count)
 void CArchive::Write(const void* buffer, UINT count)
 {
     CheckStoring();
+    if (count == 0)
+        return; // a null buffer with nothing in it is a valid call
     const BYTE* in = static_cast<const BYTE*>(buffer);
     if (count > m_buffer.size() - m_cur) {
         Flush();

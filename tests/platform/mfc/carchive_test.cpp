@@ -287,3 +287,12 @@ TEST(CArchive, ReadAndWriteBlocksAcrossTheBuffer)
 }
 
 } // namespace
+
+TEST(CArchive, EmptyWriteOfNullBufferIsANoOp)
+{
+    Bytes bytes = Stored([](CArchive& ar) {
+        ar.Write(nullptr, 0);
+        ar << BYTE(1);
+    });
+    EXPECT_EQ(bytes, Bytes{1});
+}

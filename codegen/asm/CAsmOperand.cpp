@@ -49,7 +49,8 @@ CString CAsmOperand::ToText() const
             address.AppendFormat("*%c", scale);
     }
     if (disp != 0) {
-        if (!address.IsEmpty())
+        // After another term a displacement brings its own sign, as the grammar reads it.
+        if (!address.IsEmpty() && disp > 0)
             address += '+';
         address.AppendFormat("%d", disp);
         // After a symbol a bare number would count the variable's elements.

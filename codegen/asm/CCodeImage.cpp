@@ -4,6 +4,7 @@
 #include "codegen/asm/AsmPredefinedNames.h"
 #include "codegen/asm/CVarScalar.h"
 #include "codegen/asm/WaveTables.h"
+#include "platform/win/Crt.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,9 +37,12 @@ void ReadBytes(CArchive& ar, std::vector<BYTE>& bytes, int32_t count)
     while (done < size_t(count)) {
         const size_t n = std::min(step, size_t(count) - done);
         bytes.resize(done + n);
-        if (ar.Read(bytes.data() + done, UINT(n)) != n)
+        const size_t got = ar.Read(bytes.data() + done, UINT(n));
+        done += got;
+        if (got != n) {
+            bytes.resize(done); // keep what was read, nothing more
             throw CArchiveException(CArchiveException::endOfFile);
-        done += n;
+        }
     }
 }
 
@@ -297,11 +301,17 @@ CString CCodeImage::Dump() const
         const std::vector<BYTE>& code = m_sections[size_t(AsmStageSection(stage))];
         text.AppendFormat("\r\n----- stage%d -----", stage);
         text.AppendFormat("\r\nsize=%d", int(code.size()));
+        std::string listing;
+        listing.reserve(code.size() * 3 + code.size() / 10 * 8);
         for (size_t n = 0; n < code.size(); ++n) {
             if (n % 10 == 0)
-                text.AppendFormat("\r\n%.3d--", int(n));
-            text.AppendFormat("%.2X ", unsigned(code[n]));
+                listing += crt::Format("\r\n%.3d--", int(n));
+            const char digits[] = "0123456789ABCDEF";
+            listing += digits[code[n] >> 4];
+            listing += digits[code[n] & 15];
+            listing += ' ';
         }
+        text += listing.c_str();
     }
     return text;
 }

@@ -120,6 +120,10 @@ std::unique_ptr<CCodeImage> AssembleCode(const CString& text, int targetMask, in
             ok = false;
             ResetAssemblerParseState();
             Report(CString("ASM Code Error: ") + e.what() + "\r\n");
+        } catch (...) {
+            ok = false;
+            ResetAssemblerParseState();
+            Report("ASM Code Error: unknown failure\r\n");
         }
         compiler.End();
     }

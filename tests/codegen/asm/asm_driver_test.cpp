@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -234,6 +235,24 @@ TEST(AsmDriver, EncodersMayParseExpansionsNested)
     // Outside an assembly there is no image to parse into.
     EXPECT_FALSE(ParseAssemblerText("ret;", true));
     EXPECT_FALSE(ParseAssemblerText("ret;", false));
+}
+
+TEST(AsmDriver, AFailingEncoderFailsOnlyItsImage)
+{
+    DebugLogCapture log;
+    {
+        RecordingSink sink;
+        sink.hook = [](CAsmCompiler&, const AsmInstruction&) { throw std::runtime_error("boom"); };
+        auto image = AssembleCode("x86_64; float a; ret;", 2);
+        EXPECT_TRUE(image->IsFailed());
+        EXPECT_EQ(image->GetVariableCount(), 0);
+    }
+    EXPECT_EQ(log.Text(), "ASM Code Error: boom\r\n");
+    // The state was reset: the section mask is back to both targets.
+    RecordingSink sink;
+    auto next = AssembleCode("float a; ret;", 1);
+    EXPECT_FALSE(next->IsFailed());
+    EXPECT_EQ(sink.records.size(), 1u);
 }
 
 } // namespace

@@ -34,25 +34,11 @@ void ServiceThread::Start()
     m_thread = std::thread([this] { Run(); });
 }
 
-void ServiceThread::StopAtExit(bool mayWait)
-{
-    if (IsCurrentThread()) {
-        RequestStop();
-        return;
-    }
-    std::lock_guard control(m_control);
-    if (!m_thread.joinable())
-        return;
-    RequestStop();
-    // The process is ending: a thread that cannot be waited for is let go, and it ends
-    // by itself once it sees the request.
-    if (mayWait)
-        m_thread.join();
-    else
-        m_thread.detach();
-}
+void ServiceThread::StopAtExit(bool mayWait) { StopImpl(mayWait, true); }
 
-void ServiceThread::Stop(bool mayWait)
+void ServiceThread::Stop(bool mayWait) { StopImpl(mayWait, false); }
+
+void ServiceThread::StopImpl(bool mayWait, bool detachIfNotWaiting)
 {
     if (IsCurrentThread()) {
         RequestStop();
@@ -64,6 +50,8 @@ void ServiceThread::Stop(bool mayWait)
     RequestStop();
     if (mayWait)
         m_thread.join();
+    else if (detachIfNotWaiting)
+        m_thread.detach(); // the process is ending: it ends by itself once it sees the request
 }
 
 bool ServiceThread::IsRunning()

@@ -40,6 +40,7 @@ public:
 private:
     void Run();
     void RequestStop();
+    void StopImpl(bool mayWait, bool detachIfNotWaiting);
 
     std::mutex& m_stateMutex;
     std::condition_variable& m_wake;

@@ -75,6 +75,12 @@ public:
     const CString& GetName() const { return m_name; }
     int16_t GetXOffset() const { return m_xOffset; }
     int16_t GetYOffset() const { return m_yOffset; }
+    // Where a module places its port connectors on its edges.
+    void SetOffsets(int16_t xOffset, int16_t yOffset)
+    {
+        m_xOffset = xOffset;
+        m_yOffset = yOffset;
+    }
     const std::vector<CLink*>& GetLinks() const { return m_links; }
     int GetLinkCount() const { return int(m_links.size()); }
     CLink* GetLink(int index) const;

@@ -7,6 +7,7 @@
 #include "engine/CInstCustom.h"
 #include "engine/CLink.h"
 #include "shell/COptions.h"
+#include "shell/RunMode.h"
 #include "engine/CSynth.h"
 #include "engine/ITypeRecord.h"
 #include "engine/ModuleContents.h"
@@ -89,6 +90,9 @@ CInst::CInst(int typeId, CSynth*, CInstCustom* parent, int16_t x, int16_t y)
 
 CInst::~CInst()
 {
+    // A component that its module removed (for undo) is deleted by whoever kept it.
+    if (m_pParent)
+        m_pParent->GetContents().ForgetRemovedComponent(this);
     for (CConnectorIn* input : m_inputs)
         delete input;
     m_inputs.clear();
@@ -211,6 +215,42 @@ void CInst::TrackNewInstance()
     CSynth* synth = GetSynth();
     if (synth && synth->m_loading)
         synth->m_newInstances.push_back(this);
+}
+
+namespace {
+
+// The exported executable and the plug-ins keep no activation lists.
+bool UsesActivationLists()
+{
+    const int32_t mode = GetRunMode();
+    return mode != kRunModeExecutable && mode != kRunModeVst2 && mode != kRunModeVst3;
+}
+
+} // namespace
+
+void CInst::RegisterForActivation()
+{
+    if (UsesActivationLists() && GetSynth() && m_pParent)
+        m_pParent->AddToActivationList(this);
+}
+
+void CInst::UnregisterForActivation()
+{
+    if (UsesActivationLists() && GetSynth() && m_pParent)
+        m_pParent->RemoveFromActivationList(this);
+}
+
+void CInst::ForgetParentModule()
+{
+    for (CConnectorIn* input : m_inputs) {
+        for (CLink* link : input->GetLinks())
+            link->ForgetModule();
+    }
+    for (CConnectorOut* output : m_outputs) {
+        for (CLink* link : output->GetLinks())
+            link->ForgetModule();
+    }
+    m_pParent = nullptr;
 }
 
 // ---- Drawing ---------------------------------------------------------------------------

@@ -307,6 +307,15 @@ public:
 
     // While the engine loads a schematic: joins the components that get OnAttach later.
     void TrackNewInstance();
+    // A component that follows its module's removal and re-insertion (Unregister and
+    // Register through the module's activation list) joins and leaves that list. Both act
+    // only in run modes other than 1, 2 and 3, and only with an engine and a parent.
+    void RegisterForActivation();
+    void UnregisterForActivation();
+    // The module that held this removed component is gone: the component and the links
+    // still on its connectors forget it, so that deleting them later touches nothing
+    // freed.
+    void ForgetParentModule();
     bool IsEngineClosing();
     // True without engine or while a trigger fans out.
     bool IsDrawSuspended();

@@ -8,6 +8,8 @@
 #include "engine/TriggerLimit.h"
 #include "platform/win/MessageBox.h"
 
+#include <vector>
+
 CLink::CLink(CInstCustom* module) : m_module(module)
 {
     if (!module)
@@ -157,7 +159,7 @@ void CLink::Destroy()
         m_start->RemoveLink(this);
     if (m_end && !(m_flags & kDetachedFromEnd))
         m_end->RemoveLink(this);
-    if (m_module)
+    if (m_module && !(m_flags & (kDetachedFromEnd | kDetachedFromStart)))
         m_module->GetContents().RemoveLink(this);
     delete this;
 }
@@ -458,3 +460,83 @@ void CLink::R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointLi
 
 #undef CORVANE_LINK_UP
 #undef CORVANE_LINK_UP_RESULT
+
+// ---- Link record -----------------------------------------------------------------------
+
+namespace {
+
+constexpr int16_t kStraightEndMarker = -999;
+
+} // namespace
+
+void CLink::SaveBin(CArchive& ar)
+{
+    // No point list is kept, and a link without one stores no points and no marker.
+    ar << BYTE(0);
+    CInst* startOwner = m_start ? m_start->GetOwner() : nullptr;
+    CInst* endOwner = m_end ? m_end->GetOwner() : nullptr;
+    ar << SHORT(startOwner ? startOwner->GetIndex() : -1) << BYTE(m_start ? m_start->GetIndex() : 0);
+    ar << SHORT(endOwner ? endOwner->GetIndex() : -1) << BYTE(m_end ? m_end->GetIndex() : 0);
+    ar << BYTE(m_startOrdinal) << BYTE(m_endOrdinal);
+}
+
+void CLink::LoadBin(CArchive& ar, int16_t fileVersion)
+{
+    const int16_t moduleVersion = m_module ? m_module->GetFormatVersion() : 157;
+    if (fileVersion <= 1 && moduleVersion < 3) {
+        BYTE skipped[2];
+        ar >> skipped[0] >> skipped[1];
+    } else {
+        BYTE count = 0;
+        ar >> count;
+        for (int i = 0; i < count; ++i) {
+            if (fileVersion < 126) {
+                BYTE x = 0, y = 0;
+                ar >> x >> y;
+            } else {
+                SHORT x = 0, y = 0;
+                ar >> x >> y;
+                if (x == kStraightEndMarker && y == kStraightEndMarker)
+                    m_flags |= kStraightEnd;
+            }
+        }
+    }
+    SHORT startPosition = 0, endPosition = 0;
+    BYTE startIndex = 0, endIndex = 0;
+    ar >> startPosition >> startIndex >> endPosition >> endIndex;
+    const bool ordered = fileVersion > 61;
+    if (ordered)
+        ar >> m_startOrdinal >> m_endOrdinal;
+    if (!m_module)
+        return;
+
+    const std::vector<CInst*>& components = m_module->GetContents().GetComponents();
+    const int count = int(components.size());
+    if (startPosition < 0 || startPosition >= count || endPosition < 0 || endPosition >= count) {
+        CString text;
+        text.Format("A link in module \"%s\" names a component that is not there.",
+                    m_module->GetName());
+        AfxMessageBox(text);
+        return;
+    }
+    CInst* startComponent = components[size_t(startPosition)];
+    CInst* endComponent = components[size_t(endPosition)];
+    if (!startComponent || !endComponent) {
+        CString text;
+        if (!startComponent)
+            text.Format("CLink::LoadBin> pStart==NULL startArrayPosition=%d", int(startPosition));
+        else
+            text.Format("CLink::LoadBin> pEnd==NULL startCaption=%s endArrayPosition=%d",
+                        startComponent->GetName(), int(endPosition));
+        AfxMessageBox(text);
+        return;
+    }
+    CConnectorOut* start = startComponent->GetOutputConnector(int16_t(startIndex));
+    CConnectorIn* end = endComponent->GetInputConnector(int16_t(endIndex));
+    if (!start || !end)
+        return;
+    m_start = start;
+    m_end = end;
+    start->AddLink(this, false, ordered);
+    end->AddLink(this, false, ordered);
+}

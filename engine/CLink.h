@@ -6,6 +6,7 @@
 // marks itself and its module, and from L + M on it cuts the chain (the limit pair of
 // TriggerLimit.h).
 #include "engine/ProtocolTypes.h"
+#include "platform/mfc/CArchive.h"
 
 #include <vector>
 
@@ -64,8 +65,21 @@ public:
     void ReattachToOutput();
     // Components that run loops of their own report the limit on a link with this.
     bool SetTriggerLimitError(bool on, bool upstream);
-    // Out of every list it is still in, then deleted.
+    // Out of every list it is still in, then deleted. A link taken out of its module
+    // (detached, or on a removed component) does not touch the module again.
     void Destroy();
+    // The module was deleted while the link sat on a removed component.
+    void ForgetModule() { m_module = nullptr; }
+
+    // ---- Link record -----------------------------------------------------------------
+    // The stored record: bend points, the positions of both components in the module's
+    // component list, both connector indexes and both ordinals. Bend points are not
+    // kept yet: they are read and dropped, as the plug-ins do.
+    void SaveBin(CArchive& ar);
+    // Reads the record and connects the link to the components it names among the
+    // module's components; a record that names no such connectors leaves it
+    // unconnected.
+    void LoadBin(CArchive& ar, int16_t fileVersion);
 
     // ---- Downstream: passed to the end connector ---------------------------------
     void L2R_TriggerId(CallId id);

@@ -1,34 +1,118 @@
 #pragma once
-// The engine object of one running schematic, as far as components, connectors and links
-// need it: the top module, the call-id counter, the trigger depth, the merge lock, the
-// registry and the flags of loading and closing.
+// CSynth: the engine object of one running schematic. It owns the top module (which
+// holds the root module of the schematic), the scheduler and the engine registry, keeps
+// the registration lists through which components ask to be told of engine events, the
+// slots in which single components announce themselves, and the three per-engine
+// mutexes. Every component reaches its engine through its parent module.
+//
+// Building an engine makes, in this order: the containers, the scheduler, the registry,
+// the scalar fields, the MIDI input and output tables, the top module (type 0 at
+// (10, 10), also the viewed module), the version 157. Nothing is compiled.
+//
+// Locks: the engine lock (engine/EngineLock.h) is process-wide. m_hostMutex guards the
+// host notifications of program changes and is taken before the engine lock;
+// m_guiMutex is held while the window paints or routes input; m_mergeMutex guards the
+// float-array merge of inputs with several links. The registration lists are not locked:
+// they change on the thread that creates and deletes components.
+#include "engine/IMIDIInReceiver.h"
 #include "engine/ProtocolTypes.h"
+#include "engine/RegistrationList.h"
 #include "platform/mfc/CMutex.h"
+#include "shell/COptions.h"
 
 #include <atomic>
 #include <list>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
 
 class CEngineRegistry;
+class CTimedEventScheduler;
 class SynthOwnerInterface;
+class IVstPlugin;
+class CSchematicWnd;
+class ExportProgress;
+class CInstFPVoices;
+class CInstStreamFruityIn;
+class CInstStreamAsioIn;
+class CInstStreamAsioOut;
+class CInstStreamDirectSoundIn;
+class CInstStreamDirectSoundOut;
+class CInstStreamVstInput;
+class CInstStreamVstOutput;
+class CInstMidiVstInput;
+class CInstMidiVstOutput;
+class CInstVSTEditorOpen;
+class CInstPresetManager;
+class CInstKeyUp;
+class CInstKeyDown;
+class CInstGoalProgress;
+class CInstAllTeachingGoal;
+class CInstStreamPolyToMonoBase;
+class IAboutToCloseListener;
+class IAfterLoadListener;
+class IAudioDeviceListener;
+class ISampleRateListener;
+class IMainSoundProcessListener;
+class IStreamEndPoint;
+class IPolyStreamStartPoint;
+class IBufferedInput;
+class IPreCompileListener;
+class IMidiInputListener;
+class IMidiOutputListener;
 
-class CSynth {
+// One entry of the engine's MIDI input or output table.
+struct MidiDeviceEntry {
+    CString name;
+    void* owner = nullptr; // the listener that holds the entry; null when free
+    bool present = false;  // the name is not empty
+};
+
+constexpr int kMidiDeviceEntries = 101;
+
+// The plug-in export settings kept per module: the 32- and 64-bit records of each format.
+struct VstExportSettings {
+    Vst2ExportSettings vst2[2];
+    Vst3ExportSettings vst3[2];
+};
+
+// The host callback of the run modes built for one particular host: (user data, code,
+// data pointer).
+using HostCallback = intptr_t (*)(intptr_t userData, int code, void* data);
+
+class CSynth : public IMIDIInReceiver {
 public:
     explicit CSynth(SynthOwnerInterface* owner = nullptr);
     CSynth(const CSynth&) = delete;
     CSynth& operator=(const CSynth&) = delete;
-    // Sets the closing flag, deletes the top module (every component and link of the
-    // schematic), then the registry.
-    virtual ~CSynth();
+    // Stops the scheduler; sets the closing flag; unlinks the wireless outputs; lets the
+    // MIDI and audio device layers forget the engine; under the engine lock mutes,
+    // releases the voices and deletes the top module with the whole schematic; then
+    // deletes the registry and the scheduler.
+    ~CSynth() override;
 
+    // ---- Plain accessors (no locking) -----------------------------------------------
     CInstCustom* GetTopModule() const { return m_topModule; }
     CInstCustom* GetViewedModule() const { return m_viewedModule; }
     void SetViewedModule(CInstCustom* module) { m_viewedModule = module; }
+    CTimedEventScheduler* GetScheduler() const { return m_scheduler; }
     CEngineRegistry* GetRegistry() const { return m_registry; }
+    float GetSampleRate() const { return m_sampleRate; }
+    uint16_t GetVersion() const { return m_version; }
+    CSchematicWnd* GetView() const { return m_view; }
+    const CString& GetBaseFolder() const { return m_baseFolder; }
+    IVstPlugin* GetVstPlugin() const { return m_vstPlugin; }
+    bool IsLoading() const { return m_loading; }
+    bool IsClosing() const { return m_closing; }
+    bool IsLoaded() const { return m_loaded; }
+    bool IsMuted() const { return m_mute; }
 
-    // The counter plus one, which becomes the counter.
+    // The counter plus one, which becomes the counter. Any thread.
     CallId NextCallId() { return m_callId.fetch_add(1, std::memory_order_relaxed) + 1; }
     CallId GetCallId() const { return m_callId.load(std::memory_order_relaxed); }
 
+    // ---- Components of the schematic ---------------------------------------------------
     // OnAttach of every component created while loading, in creation order.
     void AttachNewInstances();
     // The component leaves its module: its pending repaints are dropped.
@@ -36,18 +120,175 @@ public:
     // A repaint of the component in the view window.
     void InvalidateComponent(CInst* component);
 
+    // MIDI of an input port the engine opened.
+    void ReceiveMidi(int device, CMidiMessage* message) override;
+
+    // ---- Registration lists ------------------------------------------------------------
+    void AddAboutToCloseListener(IAboutToCloseListener* l) { m_aboutToCloseListeners.Add(l); }
+    void RemoveAboutToCloseListener(IAboutToCloseListener* l) { m_aboutToCloseListeners.Remove(l); }
+    void AddAfterLoadListener(IAfterLoadListener* l) { m_afterLoadListeners.Add(l); }
+    void RemoveAfterLoadListener(IAfterLoadListener* l) { m_afterLoadListeners.Remove(l); }
+    void AddAudioDeviceListener(IAudioDeviceListener* l) { m_audioDeviceListeners.Add(l); }
+    void RemoveAudioDeviceListener(IAudioDeviceListener* l) { m_audioDeviceListeners.Remove(l); }
+    void AddSampleRateListener(ISampleRateListener* l) { m_sampleRateListeners.Add(l); }
+    void RemoveSampleRateListener(ISampleRateListener* l) { m_sampleRateListeners.Remove(l); }
+    void AddMainSoundProcessListener(IMainSoundProcessListener* l)
+    {
+        m_mainSoundProcessListeners.Add(l);
+    }
+    void RemoveMainSoundProcessListener(IMainSoundProcessListener* l)
+    {
+        m_mainSoundProcessListeners.Remove(l);
+    }
+    void AddStreamEndPoint(IStreamEndPoint* e) { m_streamEndPoints.Add(e); }
+    void RemoveStreamEndPoint(IStreamEndPoint* e) { m_streamEndPoints.Remove(e); }
+    void AddPolyStreamStartPoint(IPolyStreamStartPoint* p) { m_polyStartPoints.Add(p); }
+    void RemovePolyStreamStartPoint(IPolyStreamStartPoint* p) { m_polyStartPoints.Remove(p); }
+    bool HasPolyStreamStartPoint(const IPolyStreamStartPoint* p) const
+    {
+        return m_polyStartPoints.Contains(p);
+    }
+    void AddPolyToMono(CInstStreamPolyToMonoBase* p) { m_polyToMonoEndPoints.Add(p); }
+    void RemovePolyToMono(CInstStreamPolyToMonoBase* p) { m_polyToMonoEndPoints.Remove(p); }
+    void AddBufferedInput(IBufferedInput* b) { m_bufferedInputs.Add(b); }
+    // Under the engine lock: the audio thread walks the list during a block.
+    void RemoveBufferedInput(IBufferedInput* b);
+    void AddPreCompileListener(IPreCompileListener* l) { m_preCompileListeners.Add(l); }
+    void RemovePreCompileListener(IPreCompileListener* l) { m_preCompileListeners.Remove(l); }
+    void AddMidiInputListener(IMidiInputListener* l) { m_midiInListeners.Add(l); }
+    void RemoveMidiInputListener(IMidiInputListener* l) { m_midiInListeners.Remove(l); }
+    void AddMidiOutputListener(IMidiOutputListener* l) { m_midiOutListeners.Add(l); }
+    void RemoveMidiOutputListener(IMidiOutputListener* l) { m_midiOutListeners.Remove(l); }
+    void AddKeyDownListener(CInstKeyDown* k) { m_keyDownListeners.Add(k); }
+    void RemoveKeyDownListener(CInstKeyDown* k) { m_keyDownListeners.Remove(k); }
+    void AddKeyUpListener(CInstKeyUp* k) { m_keyUpListeners.Add(k); }
+    void RemoveKeyUpListener(CInstKeyUp* k) { m_keyUpListeners.Remove(k); }
+    // Both under the engine lock.
+    void AddSoundProcess(CSoundProcess* process);
+    void RemoveSoundProcess(CSoundProcess* process);
+    // Appends without a duplicate test; false for null.
+    bool AddPresetManager(CInstPresetManager* manager);
+    // Erases every entry of the manager; false for null.
+    bool RemovePresetManager(CInstPresetManager* manager);
+    void AddTeachingGoal(CInstAllTeachingGoal* g) { m_teachingGoals.Add(g); }
+    void RemoveTeachingGoal(CInstAllTeachingGoal* g) { m_teachingGoals.Remove(g); }
+
+    // ---- Slots components set and clear for themselves ------------------------------
+    // A clearing operation forgets the slot only when it holds the component asking.
+    void SetPluginInput(CInstStreamVstInput* input);   // under the engine lock
+    void ClearPluginInput(CInstStreamVstInput* input); // under the engine lock
+    void SetPluginOutput(CInstStreamVstOutput* output);
+    void ClearPluginOutput(CInstStreamVstOutput* output);
+    void SetGoalProgress(CInstGoalProgress* goal) { m_goalProgress = goal; }
+    void ClearGoalProgress(CInstGoalProgress* goal) { ClearSlot(m_goalProgress, goal); }
+    void SetVoiceManager(CInstFPVoices* voices) { m_voices = voices; }
+    void ClearVoiceManager(CInstFPVoices* voices) { ClearSlot(m_voices, voices); }
+    void SetHostAudioIn(CInstStreamFruityIn* in) { m_hostAudioIn = in; }
+    void ClearHostAudioIn(CInstStreamFruityIn* in) { ClearSlot(m_hostAudioIn, in); }
+    void SetHostMidiIn(CInstMidiVstInput* in) { m_hostMidiIn = in; }
+    void ClearHostMidiIn(CInstMidiVstInput* in) { ClearSlot(m_hostMidiIn, in); }
+    void SetHostMidiOut(CInstMidiVstOutput* out) { m_hostMidiOut = out; }
+    void ClearHostMidiOut(CInstMidiVstOutput* out) { ClearSlot(m_hostMidiOut, out); }
+    void SetAsioIn(CInstStreamAsioIn* in) { m_asioIn = in; }
+    void ClearAsioIn(CInstStreamAsioIn* in) { ClearSlot(m_asioIn, in); }
+    void SetAsioOut(CInstStreamAsioOut* out) { m_asioOut = out; }
+    void ClearAsioOut(CInstStreamAsioOut* out) { ClearSlot(m_asioOut, out); }
+    void SetDSoundIn(CInstStreamDirectSoundIn* in) { m_dsoundIn = in; }
+    void ClearDSoundIn(CInstStreamDirectSoundIn* in) { ClearSlot(m_dsoundIn, in); }
+    void SetDSoundOut(CInstStreamDirectSoundOut* out) { m_dsoundOut = out; }
+    void ClearDSoundOut(CInstStreamDirectSoundOut* out) { ClearSlot(m_dsoundOut, out); }
+
+    // ---- MIDI tables -------------------------------------------------------------------
+    // Entry 0 may be built in (the computer keyboard or the host); the rest name the
+    // ports the device manager reports.
+    void FillMidiInTable();
+    void FillMidiOutTable();
+
+    // ---- Fields, in declared order -------------------------------------------------------
     SynthOwnerInterface* m_owner;
-    CMutex m_mergeMutex; // guards the float-array merge of inputs with several links
+    CMutex m_hostMutex;  // host notifications of program changes
+    CMutex m_guiMutex;   // painting and input routing of the window
+    CMutex m_mergeMutex; // the float-array merge of inputs with several links
+    std::map<CInstCustom*, std::pair<ExeExportSettings, ExeExportSettings>> m_exeExportSettings;
+    std::map<CInstCustom*, VstExportSettings> m_vstExportSettings;
     CInstCustom* m_topModule = nullptr;
     CInstCustom* m_viewedModule = nullptr;
+    bool m_panelRenderFlag = true;
+    IVstPlugin* m_vstPlugin = nullptr;
+    HostCallback m_hostCallback = nullptr;
+    intptr_t m_hostCallbackData = 0;
+    std::set<CInst*> m_pendingRepaints; // guarded by the registry's lock
+    CTimedEventScheduler* m_scheduler = nullptr;
     CEngineRegistry* m_registry = nullptr;
     bool m_loading = false;
+    bool m_editorOpen = true;
     bool m_closing = false;
     std::list<CInst*> m_newInstances;
+    RegistrationList<CInstVSTEditorOpen> m_editorOpenListeners;
+    RegistrationList<CInst> m_mouseCaptures;
+    double m_beatsPerSample = 0;
+    std::vector<CInstPresetManager*> m_presetManagers;
+    std::list<CInstWirelessOut*> m_wirelessOutputs;
+    bool m_mute = false;
+    bool m_loaded = true;
+    RegistrationList<CInstKeyUp> m_keyUpListeners;
+    RegistrationList<CInstKeyDown> m_keyDownListeners;
+    float m_sampleRate = 44100.0f;
+    CInstStreamAsioIn* m_asioIn = nullptr;
+    CInstStreamAsioOut* m_asioOut = nullptr;
+    CInstStreamDirectSoundOut* m_dsoundOut = nullptr;
+    CInstStreamDirectSoundIn* m_dsoundIn = nullptr;
+    bool m_keysDown[256] = {};
+    CSchematicWnd* m_view = nullptr;
+    CInst* m_captureHolder = nullptr;
     CInst* m_mousePanel = nullptr; // the component that last received a window mouse event
+    bool m_compileSuspended = false;
+    bool m_notifySuspended = false;
     int m_suspendCount = 0;        // no repaint reaches the window while above 0
+    bool m_singleItemDrawing = false;
+    bool m_exportSave = false;     // modules excluded from export are stored as placeholders
+    int m_silentProgramChanges = 0;
     int m_triggerDepth = 0;        // fan-outs of triggers in progress (plain: one thread's sends)
+    CString m_baseFolder;
+    ExportProgress* m_progress = nullptr;
+    CInstFPVoices* m_voices = nullptr;
+    CInstStreamFruityIn* m_hostAudioIn = nullptr;
+    uint16_t m_version = 157;
+    int16_t m_nextModuleNumber = 1;
+    bool m_moduleNumbersWrapped = false;
+    std::vector<CSoundProcess*> m_soundProcesses; // changed under the engine lock
+    bool m_compiledOnce = false;
+    CInstStreamVstInput* m_pluginInput = nullptr;
+    CInstStreamVstOutput* m_pluginOutput = nullptr;
+    RegistrationList<IBufferedInput> m_bufferedInputs;
+    RegistrationList<IPreCompileListener> m_preCompileListeners;
+    CInstGoalProgress* m_goalProgress = nullptr;
+    RegistrationList<CInstAllTeachingGoal> m_teachingGoals;
+    RegistrationList<IAboutToCloseListener> m_aboutToCloseListeners;
+    RegistrationList<IAfterLoadListener> m_afterLoadListeners;
+    RegistrationList<IAudioDeviceListener> m_audioDeviceListeners;
+    RegistrationList<ISampleRateListener> m_sampleRateListeners;
+    RegistrationList<IMainSoundProcessListener> m_mainSoundProcessListeners;
+    RegistrationList<IStreamEndPoint> m_streamEndPoints;
+    RegistrationList<IPolyStreamStartPoint> m_polyStartPoints;
+    RegistrationList<CInstStreamPolyToMonoBase> m_polyToMonoEndPoints;
+    bool m_notifyingCompile = false;
+    RegistrationList<IMidiInputListener> m_midiInListeners;
+    RegistrationList<IMidiOutputListener> m_midiOutListeners;
+    MidiDeviceEntry m_midiIns[kMidiDeviceEntries];
+    int m_midiInCount = 0;
+    MidiDeviceEntry m_midiOuts[kMidiDeviceEntries];
+    int m_midiOutCount = 0;
+    CInstMidiVstInput* m_hostMidiIn = nullptr;
+    CInstMidiVstOutput* m_hostMidiOut = nullptr;
+    CString m_crashReport;
 
 private:
+    template <class T> static void ClearSlot(T*& slot, T* asking)
+    {
+        if (slot == asking)
+            slot = nullptr;
+    }
+
     std::atomic<CallId> m_callId{0};
 };

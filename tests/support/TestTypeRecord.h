@@ -61,6 +61,8 @@ public:
                            std::initializer_list<int> outputs);
     TestTypeRecord& Define(int typeId, std::vector<TestConnectorEntry> inputs,
                            std::vector<TestConnectorEntry> outputs);
+    // The create function the factory calls for a type id.
+    void RegisterCreate(int typeId, Creator create) { m_creators[typeId] = create; }
     // The class the factory creates for a type id (plain CInst when none is given).
     template <class T> void Register(int typeId)
     {

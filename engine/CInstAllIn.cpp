@@ -1,0 +1,421 @@
+#include "engine/CInstAllIn.h"
+
+#include "catalogue/types/CInOutSymbol.h"
+#include "engine/CConnectorIn.h"
+#include "engine/CConnectorOut.h"
+#include "engine/CInstCustom.h"
+#include "engine/ModuleBoundary.h"
+
+#include <new>
+
+namespace {
+
+bool IsOneOf(int type, std::initializer_list<int> types)
+{
+    for (int t : types) {
+        if (t == type)
+            return true;
+    }
+    return false;
+}
+
+// A concrete type announced to a boolean-stream input.
+int AsBooleanStream(int type)
+{
+    switch (type) {
+    case ctPoly:
+        return ctPolyBoolean;
+    case ctMono:
+        return ctMonoBoolean;
+    case ctPolyBoolean:
+    case ctMonoBoolean:
+        return type;
+    default:
+        return ctStreamBoolean;
+    }
+}
+
+// A concrete type announced to a double-stream input.
+int AsDoubleStream(int type)
+{
+    switch (type) {
+    case ctPolyDouble:
+    case ctMonoDouble:
+    case ctMono4Double:
+        return type;
+    case ctPoly:
+        return ctPolyDouble;
+    case ctMono:
+        return ctMonoDouble;
+    default:
+        return ctStreamDouble;
+    }
+}
+
+bool IsGenericStream(int type)
+{
+    return type == ctStream || type == ctStreamBoolean || type == ctStreamDouble;
+}
+
+} // namespace
+
+CInst* CInstAllIn::Create(int32_t typeId, CSynth* synth, CInstCustom* parent, int32_t x, int32_t y)
+{
+    auto* input = new (std::nothrow) CInstAllIn(typeId, synth, parent, int16_t(x), int16_t(y));
+    if (!input)
+        return nullptr;
+    const int fixedType = GetBoundaryTypeOfId(typeId, true);
+    if (fixedType >= 0) {
+        input->m_flags = kBoundaryFixed;
+        input->CInst::SetOutputType(0, fixedType);
+        input->ResolveModuleTypes();
+    }
+    if (parent) {
+        const int index = parent->GetModuleInputCount();
+        input->m_inIndex = index;
+        auto* port = new CConnectorIn(parent, index, -1, int16_t(2 * index + 2));
+        port->SetType(input->OwnType());
+        parent->AppendModuleInput(input, port);
+    }
+    return input;
+}
+
+CInstAllIn::CInstAllIn(int creationId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
+    : CInst(kModuleInputTypeId, synth, parent, x, y), m_creationId(int16_t(creationId))
+{
+}
+
+CInstAllIn::~CInstAllIn()
+{
+    delete m_removedConnector;
+}
+
+int CInstAllIn::OwnType() const
+{
+    return m_outputs.empty() ? 0 : m_outputs.front()->GetType();
+}
+
+CConnectorIn* CInstAllIn::PortIfSet() const
+{
+    CInstCustom* module = GetParent();
+    return (module && m_inIndex >= 0) ? module->GetInputConnector(int16_t(m_inIndex)) : nullptr;
+}
+
+CConnectorIn* CInstAllIn::Port(const char* operation)
+{
+    if (m_inIndex == -1) {
+        ShowUnsetBoundaryIndex("CInstAllIn", operation, "m_inIndex==-1");
+        return nullptr;
+    }
+    return PortIfSet();
+}
+
+void CInstAllIn::ResolveModuleTypes()
+{
+    CInstCustom* module = GetParent();
+    if (module && module->GetParent())
+        module->ResolveInputTypes();
+}
+
+// ---- Persistence -----------------------------------------------------------------------
+
+void CInstAllIn::LoadBin(CArchive& ar, int16_t fileVersion)
+{
+    if (fileVersion >= 145) {
+        INT type = 0;
+        BYTE flags = 0;
+        ar >> type >> flags >> m_label;
+        CInst::SetOutputType(0, ReplaceLegacyConnectorType(type));
+        m_flags = flags;
+    } else if (m_creationId == kModuleInputTypeId) {
+        BYTE type = 0;
+        ar >> type;
+        CInst::SetOutputType(0, ReplaceLegacyConnectorType(type));
+        if (fileVersion >= 6) {
+            BYTE flags = 0;
+            ar >> flags;
+            m_flags = (fileVersion < 60 && flags != 0) ? uint8_t(kBoundaryFixed) : flags;
+        }
+        if (fileVersion >= 11)
+            ar >> m_label;
+    }
+    // Before version 127 the label held what is now the name.
+    if (fileVersion < 127 && !m_label.IsEmpty()) {
+        CString name = GetName();
+        SetName(m_label);
+        m_label = name;
+    }
+}
+
+void CInstAllIn::SaveBin(CArchive& ar)
+{
+    ar << INT(OwnType()) << BYTE(m_flags) << m_label;
+}
+
+CInst* CInstAllIn::Clone(CInstCustom* target)
+{
+    CInst* copy = CInst::Clone(target);
+    auto* input = dynamic_cast<CInstAllIn*>(copy);
+    if (!input)
+        return copy;
+    if (!(m_flags & kBoundaryFixed))
+        input->SetOutputType(0, ctTemplate);
+    else if (int generic = GenericStreamTypeOfFlags(m_flags))
+        input->SetOutputType(0, generic);
+    return copy;
+}
+
+// ---- Index bookkeeping -------------------------------------------------------------------
+
+void CInstAllIn::OnRemove()
+{
+    CInst::OnRemove();
+    CInstCustom* module = GetParent();
+    CConnectorIn* port = PortIfSet();
+    if (!module || !port)
+        return;
+    delete m_removedConnector;
+    m_removedConnector = port;
+    port->DetachAllLinks();
+    module->RemoveModuleInput(port);
+    module->ArrangeConnectors();
+}
+
+void CInstAllIn::OnReinsert()
+{
+    CInstCustom* module = GetParent();
+    if (module && m_inIndex >= 0 && m_removedConnector) {
+        CConnectorIn* port = m_removedConnector;
+        m_removedConnector = nullptr;
+        module->InsertModuleInput(m_inIndex, this, port);
+        module->ArrangeConnectors();
+        port->ReattachAllLinks();
+    }
+    for (CConnectorOut* output : m_outputs)
+        output->ReattachAllLinks();
+}
+
+// ---- Typing -----------------------------------------------------------------------------
+
+bool CInstAllIn::IsFixedFloatPolyMono() const
+{
+    return (m_flags & kBoundaryFixed) && !(m_flags & kBoundaryFloatStream) &&
+           IsOneOf(OwnType(), {ctPoly, ctMono, ctMono4});
+}
+
+bool CInstAllIn::IsFixedBooleanPolyMono() const
+{
+    return (m_flags & kBoundaryFixed) && !(m_flags & kBoundaryBooleanStream) &&
+           IsOneOf(OwnType(), {ctPolyBoolean, ctMonoBoolean});
+}
+
+bool CInstAllIn::IsFixedDoublePolyMono() const
+{
+    return (m_flags & kBoundaryFixed) && !(m_flags & kBoundaryDoubleStream) &&
+           IsOneOf(OwnType(), {ctPolyDouble, ctMonoDouble, ctMono4Double});
+}
+
+bool CInstAllIn::IsFixedPolyMono() const
+{
+    return IsFixedFloatPolyMono() || IsFixedBooleanPolyMono() || IsFixedDoublePolyMono();
+}
+
+bool CInstAllIn::IsTemplateOutput(int16_t output)
+{
+    return CInst::IsTemplateOutput(output) || !(m_flags & kBoundaryFixed);
+}
+
+bool CInstAllIn::IsStreamOutput(int16_t output)
+{
+    return CInst::IsStreamOutput(output) || (m_flags & kBoundaryFloatStream);
+}
+
+bool CInstAllIn::IsStreamBooleanOutput(int16_t output)
+{
+    return CInst::IsStreamBooleanOutput(output) || (m_flags & kBoundaryBooleanStream);
+}
+
+bool CInstAllIn::IsStreamDoubleOutput(int16_t output)
+{
+    return CInst::IsStreamDoubleOutput(output) || (m_flags & kBoundaryDoubleStream);
+}
+
+std::vector<int> CInstAllIn::GetAllowedOutputTypes(int16_t output)
+{
+    return output == 0 ? GetConnectorTypeOrder() : std::vector<int>();
+}
+
+void CInstAllIn::SetOutputType(int index, int type)
+{
+    m_flags = FlagsForSetType(type);
+    int applied = type;
+    CConnectorOut* out = GetOutputConnector(0);
+    if (type == ctTemplate && index == 0 && out) {
+        const int linked = out->L2R_GetConnectedType(NextTriggerId());
+        if (linked != ctNone && linked != ctTemplate)
+            applied = linked;
+    }
+    CInst::SetOutputType(index, applied);
+    if (IsGenericStream(type) && index == 0 && out) {
+        out->L2R_ReLinkAll(NextTriggerId());
+        CConnectorIn* port = PortIfSet();
+        if (out->GetType() == type && port)
+            port->R2L_SetInOutType(NextTriggerId(), type);
+    }
+    ResolveModuleTypes();
+}
+
+void CInstAllIn::UpdateOutputProperties(int16_t)
+{
+    CConnectorOut* out = GetOutputConnector(0);
+    if (!out)
+        return;
+    if (out->GetType() == ctTemplate) {
+        const int linked = out->L2R_GetConnectedType(NextTriggerId());
+        if (linked != ctNone && linked != ctTemplate) {
+            out->SetType(linked);
+            m_flags = uint8_t(m_flags | StreamKindBitOf(linked));
+        }
+    } else if (out->GetLinkCount() == 0) {
+        CConnectorIn* port = PortIfSet();
+        if (const int generic = GenericStreamTypeOfFlags(m_flags)) {
+            out->SetType(generic);
+            if (port) {
+                port->SetType(generic);
+                port->R2L_SetInOutType(NextTriggerId(), generic);
+            }
+        } else if (!(m_flags & kBoundaryFixed) && (!port || port->GetLinkCount() == 0)) {
+            out->SetType(ctTemplate);
+            m_flags = 0;
+        }
+    }
+    ResolveModuleTypes();
+}
+
+void CInstAllIn::R2L_SetInOutType(CallId id, int type, int16_t)
+{
+    if (m_inIndex == -1) {
+        ShowUnsetBoundaryIndex("CInstAllIn", "R2L_SetInOutType", "m_inIndex==-1");
+        return;
+    }
+    if (!CheckNewCallId(id, &m_typeCallId))
+        return;
+    CConnectorOut* out = GetOutputConnector(0);
+    if (!out)
+        return;
+    const int current = out->GetType();
+    int taken = 0;
+    if (current == ctStream || (m_flags & kBoundaryFloatStream))
+        taken = type;
+    else if (current == ctStreamBoolean || (m_flags & kBoundaryBooleanStream))
+        taken = AsBooleanStream(type);
+    else if (current == ctStreamDouble || (m_flags & kBoundaryDoubleStream))
+        taken = AsDoubleStream(type);
+    else
+        return;
+    out->SetType(taken);
+    if (CConnectorIn* port = PortIfSet()) {
+        port->SetType(taken);
+        port->R2L_SetInOutType(id, taken);
+    }
+}
+
+// ---- Forwarding --------------------------------------------------------------------------
+
+// Passes the call to the module input connector; the neutral value while the index is
+// unset (with the message) or the port is missing.
+#define CORVANE_TO_PORT(neutral, name, call)   \
+    {                                          \
+        CConnectorIn* port = Port(name);       \
+        return port ? port->call : neutral;    \
+    }
+#define CORVANE_TO_PORT_DO(name, call)         \
+    {                                          \
+        if (CConnectorIn* port = Port(name))   \
+            port->call;                        \
+    }
+
+bool CInstAllIn::R2L_GetBoolean(CallId id, int16_t) CORVANE_TO_PORT(false, "R2L_GetBoolean", R2L_GetBoolean(id))
+int CInstAllIn::R2L_GetInt(CallId id, int16_t) CORVANE_TO_PORT(0, "R2L_GetInt", R2L_GetInt(id))
+float CInstAllIn::R2L_GetFloat(CallId id, int16_t) CORVANE_TO_PORT(0.0f, "R2L_GetFloat", R2L_GetFloat(id))
+CString CInstAllIn::R2L_GetString(CallId id, int16_t) CORVANE_TO_PORT(CString(), "R2L_GetString", R2L_GetString(id))
+Gdiplus::RectF* CInstAllIn::R2L_GetArea(CallId id, int16_t) CORVANE_TO_PORT(nullptr, "R2L_GetArea", R2L_GetArea(id))
+Gdiplus::StringFormat* CInstAllIn::R2L_GetStringFormat(CallId id, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_GetStringFormat", R2L_GetStringFormat(id))
+Gdiplus::ARGB* CInstAllIn::R2L_GetColor(CallId id, int16_t) CORVANE_TO_PORT(nullptr, "R2L_GetColor", R2L_GetColor(id))
+Gdiplus::Pen* CInstAllIn::R2L_GetPen(CallId id, float scale, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_GetPen", R2L_GetPen(id, scale))
+Gdiplus::Font* CInstAllIn::R2L_GetFont(CallId id, float scale, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_GetFont", R2L_GetFont(id, scale))
+Gdiplus::Bitmap* CInstAllIn::R2L_GetBitmap(CallId id, int16_t) CORVANE_TO_PORT(nullptr, "R2L_GetBitmap", R2L_GetBitmap(id))
+CMemBlock* CInstAllIn::R2L_GetMem(CallId id, int16_t) CORVANE_TO_PORT(nullptr, "R2L_GetMem", R2L_GetMem(id))
+std::vector<int>* CInstAllIn::R2L_GetIntArray(CallId id, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_GetIntArray", R2L_GetIntArray(id))
+std::vector<float>* CInstAllIn::R2L_GetFloatArray(CallId id, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_GetFloatArray", R2L_GetFloatArray(id))
+std::vector<CString>* CInstAllIn::R2L_GetStringArray(CallId id, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_GetStringArray", R2L_GetStringArray(id))
+BitmapArray* CInstAllIn::R2L_GetBitmapArray(CallId id, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_GetBitmapArray", R2L_GetBitmapArray(id))
+MemArray* CInstAllIn::R2L_GetMemArray(CallId id, int16_t) CORVANE_TO_PORT(nullptr, "R2L_GetMemArray", R2L_GetMemArray(id))
+Gdiplus::ColorMatrix* CInstAllIn::R2L_GetColorMatrix(CallId id, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_GetColorMatrix", R2L_GetColorMatrix(id))
+float CInstAllIn::R2L_BusGetFloat(CString bus, CallId id, int16_t)
+    CORVANE_TO_PORT(0.0f, "R2L_BusGetFloat", R2L_BusGetFloat(bus, id))
+int CInstAllIn::R2L_BusGetInt(CString bus, CallId id, int16_t) CORVANE_TO_PORT(0, "R2L_BusGetInt", R2L_BusGetInt(bus, id))
+CString CInstAllIn::R2L_BusGetString(CString bus, CallId id, int16_t)
+    CORVANE_TO_PORT(CString(), "R2L_BusGetString", R2L_BusGetString(bus, id))
+Gdiplus::RectF* CInstAllIn::R2L_BusGetArea(CString bus, CallId id, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_BusGetArea", R2L_BusGetArea(bus, id))
+Gdiplus::ARGB* CInstAllIn::R2L_BusGetColor(CString bus, CallId id, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_BusGetColor", R2L_BusGetColor(bus, id))
+Gdiplus::Pen* CInstAllIn::R2L_BusGetPen(CString bus, CallId id, float scale, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_BusGetPen", R2L_BusGetPen(bus, id, scale))
+std::vector<int>* CInstAllIn::R2L_BusGetIntArray(CString bus, CallId id, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_BusGetIntArray", R2L_BusGetIntArray(bus, id))
+std::vector<float>* CInstAllIn::R2L_BusGetFloatArray(CString bus, CallId id, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_BusGetFloatArray", R2L_BusGetFloatArray(bus, id))
+std::vector<CString>* CInstAllIn::R2L_BusGetStringArray(CString bus, CallId id, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_BusGetStringArray", R2L_BusGetStringArray(bus, id))
+Gdiplus::ColorMatrix* CInstAllIn::R2L_BusGetColorMatrix(CString bus, CallId id, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_BusGetColorMatrix", R2L_BusGetColorMatrix(bus, id))
+void CInstAllIn::R2L_BusGetNames(CallId id, BusNameList* names, int16_t)
+    CORVANE_TO_PORT_DO("R2L_BusGetNames", R2L_BusGetNames(id, names))
+void CInstAllIn::R2L_BusSetInOutType(CString bus, CallId id, int type, int16_t)
+    CORVANE_TO_PORT_DO("R2L_BusSetInOutType", R2L_BusSetInOutType(bus, id, type))
+int CInstAllIn::R2L_GetOffset(CallId id, int16_t) CORVANE_TO_PORT(0, "R2L_GetOffset", R2L_GetOffset(id))
+void CInstAllIn::R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t)
+    CORVANE_TO_PORT_DO("R2L_GetPolyStreamEndPoints", R2L_GetPolyStreamEndPoints(id, list))
+void CInstAllIn::R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list, int16_t)
+    CORVANE_TO_PORT_DO("R2L_BusGetPolyStreamEndPoints", R2L_BusGetPolyStreamEndPoints(bus, id, list))
+CSchematicControlArea* CInstAllIn::R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_GetWndArea", R2L_GetWndArea(id, area, zoom))
+void CInstAllIn::R2L_SetMouseCapture(CallId id, CLink*, int16_t)
+    CORVANE_TO_PORT_DO("R2L_SetMouseCapture", R2L_SetMouseCapture(id))
+void CInstAllIn::R2L_ReleaseMouseCapture(CallId id, int16_t)
+    CORVANE_TO_PORT_DO("R2L_ReleaseMouseCapture", R2L_ReleaseMouseCapture(id))
+CInstCustom* CInstAllIn::R2L_GetInstCustom(CallId id, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_GetInstCustom", R2L_GetInstCustom(id))
+void CInstAllIn::R2L_Redraw(CallId id, int16_t) CORVANE_TO_PORT_DO("R2L_Redraw", R2L_Redraw(id))
+void CInstAllIn::R2L_RedrawArea(CallId id, Gdiplus::RectF* area, int16_t)
+    CORVANE_TO_PORT_DO("R2L_RedrawArea", R2L_RedrawArea(id, area))
+Gdiplus::RectF* CInstAllIn::R2L_GetViewArea(CallId id, int16_t)
+    CORVANE_TO_PORT(nullptr, "R2L_GetViewArea", R2L_GetViewArea(id))
+void CInstAllIn::R2L_PresetFloatAutomation(CallId id, float value, int16_t)
+    CORVANE_TO_PORT_DO("R2L_PresetFloatAutomation", R2L_PresetFloatAutomation(id, value))
+void CInstAllIn::R2L_PresetFloatAutomationRecording(CallId id, int begin, int16_t)
+    CORVANE_TO_PORT_DO("R2L_PresetFloatAutomationRecording", R2L_PresetFloatAutomationRecording(id, begin))
+
+#undef CORVANE_TO_PORT
+#undef CORVANE_TO_PORT_DO
+
+CInstModuleGui* CInstAllIn::R2L_GetModuleGui(CallId id, int16_t)
+{
+    CConnectorIn* port = PortIfSet();
+    return port ? port->R2L_GetModuleGui(id) : nullptr;
+}
+
+void CInstAllIn::R2L_InitData(CallId, CSoundProcess* process, int16_t)
+{
+    SetSoundProcess(process);
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The module input component: inside a module it stands for one of the module's input
+// connectors. Components inside link to its single output ("In") as if it were a
+// producer; what they ask upstream is passed to the module input connector with the
+// same index, which asks the components linked to the module from outside. Triggers that
+// reach the module input from outside are passed inside by the module itself.
+//
+// Typing: a typed module input (created from an old typed id) is fixed to its type; the
+// generic one (id 138) adopts the type of what it is linked to inside, and the three
+// generic stream types (Stream, StreamBoolean, StreamDouble) stay generic until a
+// consumer inside names a concrete poly or mono type with R2L_SetInOutType.
+#include "engine/CInst.h"
+
+class CInstAllIn : public CInst {
+public:
+    // The factory's create operation for the generic id 138 and every typed module input
+    // id: the component, its fixed type for a typed id, and, in a module, a new module
+    // input connector at the next index. Adding it to the contents is the caller's task.
+    static CInst* Create(int32_t typeId, CSynth* synth, CInstCustom* parent, int32_t x, int32_t y);
+
+    CInstAllIn(int creationId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
+    // Deletes a module input connector it holds while removed.
+    ~CInstAllIn() override;
+
+    void LoadBin(CArchive& ar, int16_t fileVersion) override;
+    void SaveBin(CArchive& ar) override;
+    // A copy of a generic input is generic again; a fixed stream kind stays generic of
+    // that kind; a fixed plain type stays as loaded.
+    CInst* Clone(CInstCustom* target) override;
+    // Takes the module input connector out of the module with all its outside links and
+    // keeps it, and its index, for OnReinsert.
+    void OnRemove() override;
+    // Puts the kept connector back at its index with its links.
+    void OnReinsert() override;
+    void SetInIndex(int index) override { m_inIndex = index; }
+    void UpdateOutputProperties(int16_t output) override;
+    bool IsTemplateOutput(int16_t output) override;
+    void SetOutputType(int index, int type) override;
+    bool IsStreamOutput(int16_t output) override;
+    bool IsStreamBooleanOutput(int16_t output) override;
+    bool IsStreamDoubleOutput(int16_t output) override;
+    bool OutputTakesLinkedType(int16_t) override { return true; }
+    std::vector<int> GetAllowedOutputTypes(int16_t output) override;
+    // A consumer inside names a concrete stream type: the input maps it to its own stream
+    // kind, takes it with the module input connector and passes it outside. Once per
+    // call id, so that a loop of modules cannot recurse without end.
+    void R2L_SetInOutType(CallId id, int type, int16_t index) override;
+    // The property variant answers true.
+    virtual bool IsPropertyVariant() { return false; }
+
+    // ---- Forwarded to the module input connector ---------------------------------------
+    bool R2L_GetBoolean(CallId id, int16_t) override;
+    int R2L_GetInt(CallId id, int16_t) override;
+    float R2L_GetFloat(CallId id, int16_t) override;
+    CString R2L_GetString(CallId id, int16_t) override;
+    Gdiplus::RectF* R2L_GetArea(CallId id, int16_t) override;
+    Gdiplus::StringFormat* R2L_GetStringFormat(CallId id, int16_t) override;
+    Gdiplus::ARGB* R2L_GetColor(CallId id, int16_t) override;
+    Gdiplus::Pen* R2L_GetPen(CallId id, float scale, int16_t) override;
+    Gdiplus::Font* R2L_GetFont(CallId id, float scale, int16_t) override;
+    Gdiplus::Bitmap* R2L_GetBitmap(CallId id, int16_t) override;
+    CMemBlock* R2L_GetMem(CallId id, int16_t) override;
+    std::vector<int>* R2L_GetIntArray(CallId id, int16_t) override;
+    std::vector<float>* R2L_GetFloatArray(CallId id, int16_t) override;
+    std::vector<CString>* R2L_GetStringArray(CallId id, int16_t) override;
+    BitmapArray* R2L_GetBitmapArray(CallId id, int16_t) override;
+    MemArray* R2L_GetMemArray(CallId id, int16_t) override;
+    Gdiplus::ColorMatrix* R2L_GetColorMatrix(CallId id, int16_t) override;
+    float R2L_BusGetFloat(CString bus, CallId id, int16_t) override;
+    int R2L_BusGetInt(CString bus, CallId id, int16_t) override;
+    CString R2L_BusGetString(CString bus, CallId id, int16_t) override;
+    Gdiplus::RectF* R2L_BusGetArea(CString bus, CallId id, int16_t) override;
+    Gdiplus::ARGB* R2L_BusGetColor(CString bus, CallId id, int16_t) override;
+    Gdiplus::Pen* R2L_BusGetPen(CString bus, CallId id, float scale, int16_t) override;
+    std::vector<int>* R2L_BusGetIntArray(CString bus, CallId id, int16_t) override;
+    std::vector<float>* R2L_BusGetFloatArray(CString bus, CallId id, int16_t) override;
+    std::vector<CString>* R2L_BusGetStringArray(CString bus, CallId id, int16_t) override;
+    Gdiplus::ColorMatrix* R2L_BusGetColorMatrix(CString bus, CallId id, int16_t) override;
+    void R2L_BusGetNames(CallId id, BusNameList* names, int16_t) override;
+    void R2L_BusSetInOutType(CString bus, CallId id, int type, int16_t) override;
+    int R2L_GetOffset(CallId id, int16_t) override;
+    // Records the sound process; the data of stream code is passed on once connectors
+    // carry stream compilation.
+    void R2L_InitData(CallId id, CSoundProcess* process, int16_t) override;
+    void R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t) override;
+    void R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list,
+                                       int16_t) override;
+    CSchematicControlArea* R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom,
+                                          int16_t) override;
+    void R2L_SetMouseCapture(CallId id, CLink* via, int16_t) override;
+    void R2L_ReleaseMouseCapture(CallId id, int16_t) override;
+    CInstCustom* R2L_GetInstCustom(CallId id, int16_t) override;
+    void R2L_Redraw(CallId id, int16_t) override;
+    void R2L_RedrawArea(CallId id, Gdiplus::RectF* area, int16_t) override;
+    Gdiplus::RectF* R2L_GetViewArea(CallId id, int16_t) override;
+    // Null without a message while the index is unset.
+    CInstModuleGui* R2L_GetModuleGui(CallId id, int16_t) override;
+    void R2L_PresetFloatAutomation(CallId id, float value, int16_t) override;
+    void R2L_PresetFloatAutomationRecording(CallId id, int begin, int16_t) override;
+
+    // ---- Typing state --------------------------------------------------------------------
+    // Fixed, float-stream bit clear, type Poly, Mono or Mono4.
+    bool IsFixedFloatPolyMono() const;
+    // Fixed, boolean-stream bit clear, type PolyBoolean or MonoBoolean.
+    bool IsFixedBooleanPolyMono() const;
+    // Fixed, double-stream bit clear, type PolyDouble, MonoDouble or Mono4Double.
+    bool IsFixedDoublePolyMono() const;
+    // Any of the three: a typed poly or mono module input of earlier versions.
+    bool IsFixedPolyMono() const;
+    uint8_t GetFlags() const { return m_flags; }
+    void SetFlags(uint8_t flags) { m_flags = flags; }
+    int GetInIndex() const { return m_inIndex; }
+    int GetCreationId() const { return m_creationId; }
+    const CString& GetLabel() const { return m_label; }
+    void SetLabel(const CString& label) { m_label = label; }
+    // The module input connector held while the component is removed.
+    CConnectorIn* GetRemovedConnector() const { return m_removedConnector; }
+
+private:
+    // The output's type, 0 without output.
+    int OwnType() const;
+    // The module input connector this component serves; null with a message (naming the
+    // operation) while the index is unset.
+    CConnectorIn* Port(const char* operation);
+    CConnectorIn* PortIfSet() const;
+    void ResolveModuleTypes();
+
+    int16_t m_creationId;
+    CString m_label;
+    CConnectorIn* m_removedConnector = nullptr;
+    int m_inIndex = -1;
+    uint8_t m_flags = 0;
+    CallId m_typeCallId = CallId(-1);
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The engine lock: one recursive mutex that every engine of the process shares. It
+// serialises what touches compiled code, data blocks, sound processes, voices and
+// program changes against rendering. It is made during static initialisation and lives
+// until the process ends, so threads still running at exit can take it. Taken without
+// time-out; a thread that holds it may take it again. Order: the UI lock, then an
+// engine's host-notification mutex, then this lock.
+
+void LockEngine();
+void UnlockEngine();
+
+// Holds the engine lock for its lifetime.
+class EngineLockScope {
+public:
+    EngineLockScope() { LockEngine(); }
+    ~EngineLockScope() { UnlockEngine(); }
+    EngineLockScope(const EngineLockScope&) = delete;
+    EngineLockScope& operator=(const EngineLockScope&) = delete;
+};

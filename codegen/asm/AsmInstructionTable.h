@@ -4,6 +4,14 @@
 // The grammar reads the mnemonics and forms from it, the encoders the encoding family
 // and opcode bytes, the colouring the mnemonics, the tests all of it. Two rows share an
 // encoder exactly when their family, opcode bytes and extension are equal.
+//
+// Each row also carries how GNU objdump (Intel syntax) prints the form, so that the
+// encoders can be checked against an independent decoder. In that text {a} and {b} stand
+// for the first and second operand, written with a kind: r a 32-bit register or a DWORD
+// memory operand, q 64-bit or QWORD, b 8-bit or BYTE, w the code's own width (64 bits in
+// x86-64 code, else 32), x an xmm register or XMMWORD, l xmm or QWORD, s xmm or DWORD;
+// {i} is the immediate, {j} a branch's target address, {st} the st(i) operand and {p}
+// the name of a compare predicate.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -85,6 +93,7 @@ struct AsmInstruction {
     uint8_t opcode[4]; // prefixes (66, F2, F3, 48) and 0F included
     uint8_t ext;       // ModRM extension or compare predicate
     AsmCode code;
+    const char* objdump; // how objdump prints the form (see above)
 };
 
 std::span<const AsmInstruction> GetAsmInstructionTable();

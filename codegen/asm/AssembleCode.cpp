@@ -1,6 +1,7 @@
 #include "codegen/asm/AssembleCode.h"
 
 #include "codegen/asm/AsmGrammer.h"
+#include "codegen/asm/CAsmEncoder.h"
 #include "platform/win/DebugLog.h"
 
 #include <exception>
@@ -28,10 +29,12 @@ public:
     AsmLock& operator=(const AsmLock&) = delete;
 };
 
-// Only touched under the lock.
+// Only touched under the lock. Matched instructions go to the encoders.
 CAsmCompiler& Compiler()
 {
     static CAsmCompiler compiler;
+    static const bool encoding = (compiler.SetSink(&GetAsmEncoder()), true);
+    (void)encoding;
     return compiler;
 }
 

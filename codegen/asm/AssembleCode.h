@@ -29,5 +29,5 @@ bool ParseAssemblerText(const CString& text, bool nested);
 void ResetAssemblerParseState();
 
 // Installs the sink that encodes matched instructions (not owned; null for none) and
-// returns the one it replaces.
+// returns the one it replaces. Until one is installed, the encoders of CAsmEncoder.h are.
 IAsmInstructionSink* SetAsmInstructionSink(IAsmInstructionSink* sink);

@@ -233,14 +233,23 @@ void CCodeImage::SetVariableAddress(const CString& name, int offset)
     }
 }
 
-void CCodeImage::BindExternal(const CString& name, uint64_t address)
+bool CCodeImage::BindExternal(const CString& name, uint64_t address)
 {
+    bool bound = true;
     for (const Relocation& r : m_relocations) {
         if (r.name.GetLength() != name.GetLength() ||
             std::memcmp(r.name.GetString(), name.GetString(), size_t(name.GetLength())) != 0)
             continue;
-        WriteField(r.section, r.offset, address + uint64_t(int64_t(r.addend)), r.wide ? 8 : 4);
+        const uint64_t value = address + uint64_t(int64_t(r.addend));
+        if (!r.wide && (m_targetMask & 2) && !IsReachableAbsolute32(int64_t(value))) {
+            bound = false;
+            continue;
+        }
+        WriteField(r.section, r.offset, value, r.wide ? 8 : 4);
     }
+    if (!bound)
+        m_failed = true;
+    return bound;
 }
 
 void CCodeImage::AddInputRecord(const CString& name, int type)

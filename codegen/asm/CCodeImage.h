@@ -30,6 +30,13 @@ constexpr int AsmStageSection(int stage)
     return stage == 1 ? 2 : stage == 2 ? 1 : stage;
 }
 
+// Whether a 32-bit field of x86-64 code can stand for `address` as an absolute address:
+// the processor sign-extends the field to 64 bits.
+constexpr bool IsReachableAbsolute32(int64_t address)
+{
+    return address >= INT32_MIN && address <= INT32_MAX;
+}
+
 class CCodeImage {
 public:
     // A connector the text declares: its name and connector type.
@@ -78,8 +85,10 @@ public:
     CVar* GetVariable(int index) const;
     // Sets the variable's data offset and writes offset + addend into every use.
     void SetVariableAddress(const CString& name, int offset);
-    // Writes address + addend into every relocation of that name.
-    void BindExternal(const CString& name, uint64_t address);
+    // Writes address + addend into every relocation of that name. A 32-bit field of an
+    // x86-64 image that cannot reach its address is left as it is and the image is
+    // marked failed, so that no code with a wild address runs; false then.
+    bool BindExternal(const CString& name, uint64_t address);
 
     void AddInputRecord(const CString& name, int type);
     void AddOutputRecord(const CString& name, int type);

@@ -19,9 +19,22 @@ uint32_t Dword(const CCodeImage& image, int section, int offset)
     return value;
 }
 
-uint32_t Low32(const void* p)
+// The 32-bit field at `offset` of `section` after loading bound a table there. Older
+// forms held such fields for 32-bit code; an x86-64 image cannot reach a table through
+// one, so the field keeps its stored bytes (those of Sections below) and the image is
+// marked failed.
+void ExpectBound32(const CCodeImage& image, int section, int offset, const void* table, int addend)
 {
-    return uint32_t(uintptr_t(p));
+    const int64_t address = int64_t(uintptr_t(table)) + addend;
+    if (image.GetTargetMask() == 2 && !IsReachableAbsolute32(address)) {
+        EXPECT_TRUE(image.IsFailed());
+        uint32_t stored = 0;
+        for (int i = 3; i >= 0; --i)
+            stored = stored << 8 | uint32_t(section * 16 + offset + i);
+        EXPECT_EQ(Dword(image, section, offset), stored);
+    } else {
+        EXPECT_EQ(Dword(image, section, offset), uint32_t(address));
+    }
 }
 
 std::vector<BYTE> Save(const CCodeImage& image)
@@ -97,7 +110,7 @@ TEST(CodeImagePersistence, Version153HasNoTargetMaskAndNamedRelocations)
     EXPECT_EQ(image->GetTargetMask(), kAsmBuildTarget);
     EXPECT_EQ(image->GetInputs()[0].type, 5); // the removed poly type
     EXPECT_EQ(image->GetInputs()[1].type, 39);
-    EXPECT_EQ(Dword(*image, 1, 4), Low32(GetSineTableFloat()) + 8);
+    ExpectBound32(*image, 1, 4, GetSineTableFloat(), 8);
     EXPECT_EQ(image->GetSectionSize(0), 8);
 }
 
@@ -133,10 +146,10 @@ TEST(CodeImagePersistence, OldRelocationFormsNameTablesById)
         ASSERT_EQ(image->GetRelocations().size(), 2u);
         EXPECT_STREQ(image->GetRelocations()[0].name, "sawtooth");
         EXPECT_EQ(image->GetRelocations()[0].section, 2);
-        EXPECT_EQ(Dword(*image, 2, 4), Low32(GetSawTableFloat()));
+        ExpectBound32(*image, 2, 4, GetSawTableFloat(), 0);
         EXPECT_STREQ(image->GetRelocations()[1].name, "triangle");
         EXPECT_EQ(image->GetRelocations()[1].section, 0);
-        EXPECT_EQ(Dword(*image, 0, 0), Low32(GetTriangleTableFloat()));
+        ExpectBound32(*image, 0, 0, GetTriangleTableFloat(), 0);
     }
     // Version 100: a second-list entry of id 1 is "sine" in section 0.
     {
@@ -150,7 +163,7 @@ TEST(CodeImagePersistence, OldRelocationFormsNameTablesById)
         EXPECT_STREQ(image->GetRelocations()[0].name, "sine");
         EXPECT_EQ(image->GetRelocations()[0].section, 0);
         EXPECT_FALSE(image->GetRelocations()[0].wide);
-        EXPECT_EQ(Dword(*image, 0, 0), Low32(GetSineTableFloat()));
+        ExpectBound32(*image, 0, 0, GetSineTableFloat(), 0);
     }
     // Versions 141 and 142: an id, section, offset and addend; no wide byte.
     {
@@ -161,7 +174,7 @@ TEST(CodeImagePersistence, OldRelocationFormsNameTablesById)
         const auto image = Load(w.bytes, 142);
         ASSERT_EQ(image->GetRelocations().size(), 2u);
         EXPECT_STREQ(image->GetRelocations()[0].name, "sine");
-        EXPECT_EQ(Dword(*image, 3, 4), Low32(GetSineTableFloat()) + 16);
+        ExpectBound32(*image, 3, 4, GetSineTableFloat(), 16);
         EXPECT_STREQ(image->GetRelocations()[1].name, ""); // an unknown id stays unbound
         EXPECT_EQ(Dword(*image, 1, 0), 0x13121110u);
     }

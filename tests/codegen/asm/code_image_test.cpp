@@ -146,12 +146,30 @@ TEST(CodeImage, RelocationsHoldTablesOrAddendsAndBindFullAddresses)
     EXPECT_TRUE(image.GetRelocations()[2].wide);
     EXPECT_EQ(image.GetRelocations()[2].section, 0);
 
-    const uint64_t address = 0x123456789Aull;
-    image.BindExternal("ext", address);
-    EXPECT_EQ(Dword(image, 1, 4), uint32_t(address + 4));
-    EXPECT_EQ(Qword(image, 0, 0), address - 8);
-    image.BindExternal("unknown", 1);
+    EXPECT_TRUE(image.BindExternal("ext", 0x7FFFFFF0));
+    EXPECT_EQ(Dword(image, 1, 4), 0x7FFFFFF4u);
+    EXPECT_EQ(Qword(image, 0, 0), 0x7FFFFFE8u);
+    EXPECT_TRUE(image.BindExternal("unknown", 1));
     EXPECT_EQ(Dword(image, 1, 0), uint32_t(uintptr_t(GetSineTableFloat()) + 4));
+    EXPECT_FALSE(image.IsFailed());
+
+    // x86-64 code sign-extends a 32-bit field: an address beyond it is never written
+    // there (the 64-bit field takes it) and the image may not run. 32-bit code keeps
+    // the low half, which is the whole address in a 32-bit process.
+    const uint64_t address = 0x123456789Aull;
+    EXPECT_FALSE(image.BindExternal("ext", address));
+    EXPECT_EQ(Dword(image, 1, 4), 0x7FFFFFF4u);
+    EXPECT_EQ(Qword(image, 0, 0), address - 8);
+    EXPECT_TRUE(image.IsFailed());
+    EXPECT_TRUE(image.BindExternal("ext", uint64_t(-16)));
+    EXPECT_EQ(Dword(image, 1, 4), uint32_t(-12));
+
+    CCodeImage image32;
+    image32.SetTargetMask(1);
+    image32.AddRelocation("ext", 4);
+    EXPECT_TRUE(image32.BindExternal("ext", address));
+    EXPECT_EQ(Dword(image32, 1, 0), uint32_t(address + 4));
+    EXPECT_FALSE(image32.IsFailed());
 }
 
 TEST(CodeImage, CloneIsDeepAndStartsWithDefaults)

@@ -31,6 +31,13 @@ bool ExistsWhereLoaderLooks(const CString& path)
     return !resolved.empty() && resolved.front() == '/' && FileExists(CString(resolved.c_str()));
 }
 
+// The file name of the path in the deliverable's folder; empty while that is unknown.
+CString BesideDeliverable(const CString& path)
+{
+    const CString folder = GetModuleFolder();
+    return folder.IsEmpty() ? CString() : folder + "\\" + GetPathFileName(path);
+}
+
 template <class T> void EraseAll(std::vector<T*>& list, T* entry)
 {
     list.erase(std::remove(list.begin(), list.end(), entry), list.end());
@@ -78,9 +85,9 @@ FARPROC CEngineRegistry::GetDllFunction(const CString& path, const char* functio
     auto it = m_libraries.find(path);
     if (it == m_libraries.end()) {
         HMODULE module = LoadLibraryA(path);
-        const CString folder = GetModuleFolder();
-        if (!module && IsDeliverableRunMode() && !folder.IsEmpty())
-            module = LoadLibraryA(folder + "\\" + GetPathFileName(path));
+        const CString beside = BesideDeliverable(path);
+        if (!module && IsDeliverableRunMode() && !beside.IsEmpty())
+            module = LoadLibraryA(beside);
         if (module)
             it = m_libraries.emplace(path, Library{module, nullptr}).first;
     }
@@ -124,7 +131,8 @@ bool DllFileExists(const CString& path)
 {
     if (ExistsWhereLoaderLooks(path))
         return true;
-    return IsDeliverableRunMode() && ExistsWhereLoaderLooks(GetPathFileName(path));
+    const CString beside = BesideDeliverable(path);
+    return IsDeliverableRunMode() && !beside.IsEmpty() && ExistsWhereLoaderLooks(beside);
 }
 
 // ---- Play state --------------------------------------------------------------------------

@@ -119,7 +119,8 @@ private:
 };
 
 // Whether the library at the path loads and exports the function; in the exported
-// executable and the plug-ins the file name alone is tried as well. The library is freed
+// executable and the plug-ins the file name alone is tried as well (the deliverable's
+// folder, then the loader's search). The library is freed
 // again and no engine's map is touched.
 bool ProbeDllExport(const CString& path, const char* function);
 // Whether the path names an existing file where a library load would look for it (an

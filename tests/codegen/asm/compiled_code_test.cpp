@@ -1,0 +1,272 @@
+// Compiled code running through the entry call: the engine's frame with the stream
+// conversions between float, double and boolean values, the caller's registers and x87
+// control word, and the protection of executable memory.
+#include "CompiledCodeTestSupport.h"
+
+#include "catalogue/types/ConnectorType.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#if defined(__x86_64__)
+// Calls CallCompiledCode with known values in rbx, rbp, r12 to r15 and with its own
+// arguments in rdi and rsi, and answers a mask of those that came back changed: bit 0
+// rbx, 1 rbp, 2 r12, 3 r13, 4 r14, 5 r15, 6 rdi, 7 rsi.
+extern "C" uint32_t CallKeepingRegisters(const void* code, int32_t sample, void* data);
+asm(R"(
+        .intel_syntax noprefix
+        .text
+        .p2align 4
+        .type CallKeepingRegisters, @function
+CallKeepingRegisters:
+        push rbx
+        push rbp
+        push r12
+        push r13
+        push r14
+        push r15
+        sub rsp, 24
+        mov [rsp], rdi
+        mov [rsp+8], rsi
+        movabs rbx, 0x1111111111111111
+        movabs rbp, 0x2222222222222222
+        movabs r12, 0x3333333333333333
+        movabs r13, 0x4444444444444444
+        movabs r14, 0x5555555555555555
+        movabs r15, 0x6666666666666666
+        call CallCompiledCode
+        xor eax, eax
+        movabs rcx, 0x1111111111111111
+        cmp rbx, rcx
+        je .Lkept1
+        or eax, 1
+.Lkept1:
+        movabs rcx, 0x2222222222222222
+        cmp rbp, rcx
+        je .Lkept2
+        or eax, 2
+.Lkept2:
+        movabs rcx, 0x3333333333333333
+        cmp r12, rcx
+        je .Lkept3
+        or eax, 4
+.Lkept3:
+        movabs rcx, 0x4444444444444444
+        cmp r13, rcx
+        je .Lkept4
+        or eax, 8
+.Lkept4:
+        movabs rcx, 0x5555555555555555
+        cmp r14, rcx
+        je .Lkept5
+        or eax, 16
+.Lkept5:
+        movabs rcx, 0x6666666666666666
+        cmp r15, rcx
+        je .Lkept6
+        or eax, 32
+.Lkept6:
+        cmp rdi, [rsp]
+        je .Lkept7
+        or eax, 64
+.Lkept7:
+        cmp rsi, [rsp+8]
+        je .Lkept8
+        or eax, 128
+.Lkept8:
+        add rsp, 24
+        pop r15
+        pop r14
+        pop r13
+        pop r12
+        pop rbp
+        pop rbx
+        ret
+        .size CallKeepingRegisters, .-CallKeepingRegisters
+        .att_syntax prefix
+)");
+#endif
+
+namespace {
+
+constexpr int kIo = 12528;
+constexpr int kTmp = 12560;
+constexpr int kOut = 12592;
+constexpr int kAcc = 12624;
+
+// A stream value of any kind, lane by lane; booleans as 1 and 0.
+using Lanes = std::array<double, 4>;
+
+const int kTypeOfKind[] = {ctStream, ctStreamDouble, ctStreamBoolean};
+
+void Write(TestDataBlock& block, int offset, int kind, const Lanes& v)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (kind == svkFloat)
+            block.At<float>(offset)[i] = float(v[i]);
+        else if (kind == svkDouble)
+            block.At<double>(offset)[i] = v[i];
+        else
+            block.At<int32_t>(offset)[i] = v[i] != 0 ? -1 : 0;
+    }
+}
+
+// Booleans must be whole masks: anything else reads as 0.5.
+Lanes Read(TestDataBlock& block, int offset, int kind)
+{
+    Lanes v;
+    for (int i = 0; i < 4; ++i) {
+        if (kind == svkFloat)
+            v[i] = block.At<float>(offset)[i];
+        else if (kind == svkDouble)
+            v[i] = block.At<double>(offset)[i];
+        else
+            v[i] = block.At<int32_t>(offset)[i] == -1 ? 1 : block.At<int32_t>(offset)[i] == 0 ? 0 : 0.5;
+    }
+    return v;
+}
+
+// What a value of one kind is worth in another: numbers keep their value, a boolean is
+// 1.0 or 0.0, a number as a boolean is true where it is not 0.
+Lanes Convert(const Lanes& v, int to)
+{
+    Lanes out = v;
+    if (to == svkBoolean) {
+        for (double& x : out)
+            x = x != 0 ? 1 : 0;
+    }
+    return out;
+}
+
+const Lanes kValues[] = {
+    {1.5, -2, 0, 4},   // float
+    {0.25, 0, -3, 8},  // double
+    {1, 0, 1, 0},      // boolean: true, false, true, false
+};
+const Lanes kNumberAccumulator = {10, 20, 30, 40};
+const Lanes kBooleanAccumulator = {0, 0, 1, 1};
+
+TEST(CompiledCode, LoadAndStoreConvertBetweenKinds)
+{
+    for (int from = 0; from < 3; ++from) {
+        for (int to = 0; to < 3; ++to) {
+            SCOPED_TRACE(testing::Message() << "kind " << from << " to " << to);
+            auto load = GetStreamLoadCode(kTypeOfKind[from], kTypeOfKind[to], kIo, kTmp);
+            auto store = GetStreamStoreCode(kTypeOfKind[to], kOut);
+            TestCode code({load.get(), store.get()});
+            TestDataBlock block;
+            Write(block, kIo, from, kValues[from]);
+            code.Run(block);
+            EXPECT_EQ(Read(block, kOut, to), Convert(kValues[from], to));
+        }
+    }
+}
+
+TEST(CompiledCode, AddJoinsValuesOfEveryKind)
+{
+    for (int from = 0; from < 3; ++from) {
+        for (int to = 0; to < 3; ++to) {
+            SCOPED_TRACE(testing::Message() << "kind " << from << " into " << to);
+            auto first = GetStreamLoadCode(kTypeOfKind[to], kTypeOfKind[to], kAcc, -1);
+            auto add = GetStreamAddCode(kTypeOfKind[from], kTypeOfKind[to], kIo, kTmp);
+            auto store = GetStreamStoreCode(kTypeOfKind[to], kOut);
+            TestCode code({first.get(), add.get(), store.get()});
+            TestDataBlock block;
+            const Lanes& accumulator = to == svkBoolean ? kBooleanAccumulator : kNumberAccumulator;
+            Write(block, kAcc, to, accumulator);
+            Write(block, kIo, from, kValues[from]);
+            code.Run(block);
+            Lanes expected = Convert(kValues[from], to);
+            for (int i = 0; i < 4; ++i)
+                expected[i] = to == svkBoolean ? double(expected[i] || accumulator[i]) : expected[i] + accumulator[i];
+            EXPECT_EQ(Read(block, kOut, to), expected);
+        }
+    }
+}
+
+TEST(CompiledCode, FrameKeepsTheCallersRegistersAndXmm6And7)
+{
+#if defined(__x86_64__)
+    auto clobber = Assembled("mov ebx,1; mov esi,2; mov edi,3; mov rbx,rdi; xchg rsi,rbx;"
+                             "xorps xmm6,xmm6; xorps xmm7,xmm7; mov eax,ecx; mov [rbp+12528],eax;");
+    TestCode code({clobber.get()});
+    TestDataBlock block;
+    EXPECT_EQ(CallKeepingRegisters(code.Data(), 77, block.Data()), 0u);
+    EXPECT_EQ(*block.At<int32_t>(12528), 77); // the sample counter arrived in ecx
+#else
+    GTEST_SKIP() << "x86-64 only";
+#endif
+}
+
+uint16_t ControlWord()
+{
+    uint16_t word;
+    asm volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+void SetControlWord(uint16_t word)
+{
+    asm volatile("fldcw %0" : : "m"(word));
+}
+
+// Code runs with 53-bit x87 precision, where 1 + 2^-60 is 1; the caller's own control
+// word comes back.
+TEST(CompiledCode, X87RunsWithDoublePrecisionAndTheCallersWordReturns)
+{
+    auto sum = Assembled("double tiny; double result; fld1; dfld tiny; faddp; fld1; fsubp; dfstp result;");
+    sum->SetVariableAddress("tiny", 12528);
+    sum->SetVariableAddress("result", 12560);
+    TestCode code({sum.get()});
+    TestDataBlock block;
+    *block.At<double>(12528) = 0x1p-60;
+    *block.At<double>(12560) = -1;
+    const uint16_t caller = ControlWord();
+    SetControlWord(0x37F);
+    code.Run(block);
+    EXPECT_EQ(ControlWord(), 0x37F);
+    SetControlWord(caller);
+    EXPECT_EQ(*block.At<double>(12560), 0.0);
+}
+
+// The permissions of the mapping that holds `address`, as /proc/self/maps shows them.
+std::string MappingPermissions(const void* address)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream in(line);
+        uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::string perms;
+        in >> std::hex >> from >> dash >> to >> perms;
+        if (uintptr_t(address) >= from && uintptr_t(address) < to)
+            return perms;
+    }
+    return "";
+}
+
+TEST(CompiledCode, ExecutableMemoryIsNeverWritableAndExecutable)
+{
+    auto buffer = CExecutableBuffer::Create(5000);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->Size(), 5000);
+    EXPECT_EQ(buffer->Data()[4999], 0);
+    EXPECT_EQ(MappingPermissions(buffer->Data()).substr(0, 3), "rw-");
+    buffer->Data()[0] = 0xC3; // ret
+    ASSERT_TRUE(buffer->Seal());
+    EXPECT_TRUE(buffer->IsExecutable());
+    EXPECT_EQ(MappingPermissions(buffer->Data() + 4999).substr(0, 3), "r-x");
+    CallCompiledCode(buffer->Data(), 0, nullptr);
+    ASSERT_TRUE(buffer->BeginWrite());
+    EXPECT_FALSE(buffer->IsExecutable());
+    EXPECT_EQ(MappingPermissions(buffer->Data()).substr(0, 3), "rw-");
+    EXPECT_EQ(buffer->Data()[0], 0xC3);
+}
+
+} // namespace

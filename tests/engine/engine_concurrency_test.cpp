@@ -155,6 +155,9 @@ public:
         started = true;
         while (!release.load())
             std::this_thread::yield();
+        // Still running while the other thread cancels.
+        for (int i = 0; i < 20000; ++i)
+            std::this_thread::yield();
         finished = true; // read by the cancelling thread once its cancel returned
         return false;
     }

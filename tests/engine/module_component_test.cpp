@@ -278,6 +278,32 @@ TEST_F(ModuleComponentTest, RemovalReachesTheActivationListOutsideTheDeliverable
     }
 }
 
+TEST_F(ModuleComponentTest, AModuleIsClonedIntoItsTargetWithRepaintsHeldBack)
+{
+    module->SetName("Filter");
+    module->MoveBy(5, 7);
+    CInstCustom* target = bench.MakeModule();
+    bench.Create(kPlain, target);
+    const int suspended = bench.Synth().m_suspendCount;
+    auto* copy = dynamic_cast<CInstCustom*>(module->Clone(target));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(bench.Synth().m_suspendCount, suspended);
+    EXPECT_EQ(copy->GetParent(), target);
+    EXPECT_EQ(copy->GetSynth(), &bench.Synth());
+    EXPECT_EQ(copy->GetIndex(), 1);
+    EXPECT_EQ(copy->GetTypeId(), 1);
+    EXPECT_EQ(copy->GetName(), CString("Filter"));
+    EXPECT_EQ(copy->GetX(), module->GetX());
+    EXPECT_EQ(copy->GetY(), module->GetY());
+
+    auto* loose = dynamic_cast<CInstCustom*>(module->Clone(nullptr));
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->GetSynth(), nullptr);
+    EXPECT_EQ(loose->GetParent(), nullptr);
+    EXPECT_EQ(loose->GetName(), CString("Filter"));
+    delete loose;
+}
+
 TEST_F(ModuleComponentTest, AnErrorMarkLeavesAndReturnsWithTheModule)
 {
     CInstCustom* outer = bench.MakeModule();

@@ -1,0 +1,116 @@
+#pragma once
+// The base of every action set of the DSP code grammar. It holds what the grammar itself
+// reads and writes: the compatibility mode, the two name tables and where the current
+// top-level item began; it answers the grammar's conditions and supplies every action
+// slot as one that does nothing, so that an action set defines only the slots it needs.
+// The translator and the code editor's colouring bind the same rules in the same order;
+// only the actions differ.
+//
+// Text actions receive the matched text [first, last) with the leading skipped text
+// excluded and any text skipped between the tokens of a longer match included.
+#include "codegen/asm/AsmPredefinedNames.h"
+
+#include <boost/spirit/include/classic_symbols.hpp>
+
+template <class Derived>
+class CDspBase {
+public:
+    using Iter = const char*;
+    using NameTable = boost::spirit::classic::symbols<int>;
+
+    enum CompatibilityMode : int { cmNone = 0, cmCompatible = 1 };
+
+    // --- Parse state --------------------------------------------------------------------
+    void ResetParseState()
+    {
+        m_compatibilityMode = cmNone;
+        m_scalarNames = NameTable();
+        m_arrayNames = NameTable();
+        m_itemStart = nullptr;
+    }
+    NameTable& ScalarNames() { return m_scalarNames; }
+    NameTable& ArrayNames() { return m_arrayNames; }
+    int GetCompatibilityMode() const { return m_compatibilityMode; }
+    // The first character of the directive, declaration or statement parsed last.
+    Iter GetItemStart() const { return m_itemStart; }
+
+    // --- Conditions ---------------------------------------------------------------------
+    bool IsCompatibilityMode() const { return m_compatibilityMode == cmCompatible; }
+    // The wave-table names cannot be declared.
+    bool WaveNamesReserved() const { return m_compatibilityMode != cmCompatible; }
+
+    // --- Actions the grammar's own state needs -----------------------------------------
+    void OnItemStart(Iter first, Iter) { m_itemStart = first; }
+    void OnCompatibilityDirective(Iter, Iter) { m_compatibilityMode = cmCompatible; }
+    // Unless in compatibility mode, the predefined names become scalar names.
+    void AddPredefinedNames(Iter, Iter)
+    {
+        if (IsCompatibilityMode())
+            return;
+        for (int i = 0; i < kPredefinedNameCount; ++i)
+            m_scalarNames.add(GetPredefinedName(i), 0);
+    }
+    void AddScalarName(Iter first, Iter last) { m_scalarNames.add(first, last, 0); }
+    void AddArrayName(Iter first, Iter last) { m_arrayNames.add(first, last, 0); }
+    // A function call is about to be tried; if it fails, what it pushed is dropped.
+    int AttemptMark() const { return 0; }
+    void AbandonAttempt(int) {}
+
+    // --- Token slots (colouring) ------------------------------------------------------------
+    void OnOperatorToken(Iter, Iter) {}    // operators and punctuation
+    void OnConnectorKeyword(Iter, Iter) {} // "streamin", "memin", "polyout" ...
+    void OnTypeKeyword(Iter, Iter) {}      // "float", "double", "int", "bool"
+    void OnDeclaredName(Iter, Iter) {}
+    void OnNameUse(Iter, Iter) {}
+    void OnFunctionName(Iter, Iter) {}
+    void OnRandKeyword(Iter, Iter) {}
+    void OnBlockKeyword(Iter, Iter) {}     // "stage", "hop", "loop"
+    void OnInitialValue(Iter, Iter) {}     // the whole value of an initialiser
+    void OnNumber(Iter, Iter) {}           // sizes, literals, lane digits, block numbers
+
+    // --- Translation slots ---------------------------------------------------------------
+    void SetDeclarationKeyword(Iter, Iter) {}
+    void BeginDeclarationItem(Iter, Iter) {}
+    void SetDeclarationSize(Iter, Iter) {}
+    void SetDeclarationInitialiser(Iter, Iter) {}
+    void EndDeclarationItem() {}
+    void SetStageNumber(Iter, Iter) {}
+    void BeginStage(Iter, Iter) {} // at the "{" of a stage block
+    void EndStage() {}
+    void BeginHop(Iter, Iter) {}
+    void EndHop() {}
+    void SetLoopCount(Iter, Iter) {}
+    void ClearLoopCount() {}
+    void BeginLoop(Iter, Iter) {}
+    void EndLoop() {}
+    void CaptureAssignmentTarget(Iter, Iter) {}
+    void AddTargetLane(Iter, Iter) {}
+    void SetTargetSingleLane(Iter, Iter) {}
+    void SetAssignOperator(Iter, Iter) {}
+    void AssignStatement() {}
+    void AssignArrayElement() {}
+    void TranslateConditional() {}
+    void BinaryOperator(int) {}
+    void Comparison(int) {}
+    void UnaryOperator(int) {}
+    void CallFunction(int) {}
+    void PushFloatLiteral(Iter, Iter) {}
+    void PushDoubleLiteral(Iter, Iter) {}
+    void CaptureOperandName(Iter, Iter) {}
+    void AddReadMaskLane(Iter, Iter) {}
+    void SetReadLane(Iter, Iter) {}
+    void ReadScalarOperand() {}
+    void PushArrayOperand(Iter, Iter) {}
+    void EndArrayIndex() {} // the index of an array read is complete
+    void ReadArrayElement() {}
+
+protected:
+    CDspBase() { ResetParseState(); }
+    ~CDspBase() = default;
+
+private:
+    int m_compatibilityMode = cmNone;
+    NameTable m_scalarNames;
+    NameTable m_arrayNames;
+    Iter m_itemStart = nullptr;
+};

@@ -1,0 +1,501 @@
+// The shared pieces of code generation, the folds, the binary operators, shifts,
+// comparisons and assignments.
+#include "codegen/dsp/CDspCodeGen.h"
+
+#include "platform/win/Crt.h"
+
+namespace {
+
+struct Mnemonics {
+    int code;
+    const char* forFloat;
+    const char* forDouble;
+    const char* forInt; // null: lane by lane on general registers
+};
+
+constexpr Mnemonics kBinaryMnemonics[] = {
+    {'+', "addps", "addpd", "paddd"}, {'-', "subps", "subpd", "psubd"},
+    {'*', "mulps", "mulpd", nullptr}, {'/', "divps", "divpd", nullptr},
+    {'&', "andps", "andpd", "pand"},  {'|', "orps", "orpd", "por"},
+    {'~', "xorps", "xorpd", "pxor"},
+};
+
+int Rank(int type)
+{
+    switch (type) {
+    case dtDouble:
+        return 3;
+    case dtFloat:
+        return 2;
+    case dtInt:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// The predicate that gives the same answer with the operands swapped.
+int MirroredPredicate(int predicate)
+{
+    switch (predicate) {
+    case 1:
+        return 6;
+    case 2:
+        return 5;
+    case 5:
+        return 2;
+    case 6:
+        return 1;
+    default:
+        return predicate;
+    }
+}
+
+} // namespace
+
+void CDspCodeGen::Reset()
+{
+    m_code.clear();
+    m_vars.Clear();
+    m_ops.Reset();
+    m_targetName.clear();
+    m_target.Clear();
+    m_assignOperator = "=";
+}
+
+void CDspCodeGen::SetTarget(const std::string& name)
+{
+    m_targetName = name;
+    m_target.Clear();
+}
+
+void CDspCodeGen::EndStatement()
+{
+    m_ops.Reset();
+    // Lane-by-lane code outside an assignment (a loop count) computes every lane.
+    m_target.Clear();
+}
+
+void CDspCodeGen::EmitTwoOperand(const char* mnemonic, const DspOperand& dst,
+                                 const DspOperand& src, const std::string& extra,
+                                 int dstOffset, int srcOffset)
+{
+    AppendTwoOperand(m_code, mnemonic, dst, src, extra, dstOffset, srcOffset);
+}
+
+DspOperand CDspCodeGen::Constant(const std::string& valueText, int type)
+{
+    return DspOperand::Var(type, m_vars.GetConstantVariable(valueText, type));
+}
+
+void CDspCodeGen::RequireRegister(int index) const
+{
+    if (m_ops.Read(index).kind != SI_XMM)
+        throw DspTranslateError("no free xmm register for the expression");
+}
+
+std::string CDspCodeGen::LabelName(const std::string& name) const
+{
+    return m_vars.UniqueName(name);
+}
+
+// --- Folds -------------------------------------------------------------------------------
+
+bool CDspCodeGen::FoldSimpleOperation(int code)
+{
+    if (m_ops.Depth() < 2 || m_ops.Read(0).kind != SI_CONST || m_ops.Read(1).kind != SI_CONST)
+        return false;
+    const DspOperand left = m_ops.Read(1);
+    const double value = dsp_fold::Binary(code, left.value, m_ops.Read(0).value);
+    MarkFolded();
+    m_ops.Pop(0);
+    m_ops.Replace(0, DspOperand::Const(left.type, value));
+    return true;
+}
+
+bool CDspCodeGen::FoldComparison(int predicate)
+{
+    if (m_ops.Depth() < 2 || m_ops.Read(0).kind != SI_CONST || m_ops.Read(1).kind != SI_CONST)
+        return false;
+    const DspOperand left = m_ops.Read(1);
+    const double value = dsp_fold::Compare(predicate, left.value, m_ops.Read(0).value);
+    MarkFolded();
+    m_ops.Pop(0);
+    m_ops.Replace(0, DspOperand::Const(left.type, value));
+    return true;
+}
+
+bool CDspCodeGen::FoldUnaryOperation(int code)
+{
+    const DspOperand top = m_ops.Read(0);
+    if (top.kind != SI_CONST)
+        return false;
+    MarkFolded();
+    m_ops.Replace(0, DspOperand::Const(top.type, dsp_fold::Unary(code, top.value)));
+    return true;
+}
+
+bool CDspCodeGen::FoldTwoOperandFunction(DspFunction function)
+{
+    if (m_ops.Depth() < 2 || m_ops.Read(0).kind != SI_CONST || m_ops.Read(1).kind != SI_CONST)
+        return false;
+    const DspOperand left = m_ops.Read(1);
+    const double value = dsp_fold::MinMax(function, left.value, m_ops.Read(0).value);
+    MarkFolded();
+    m_ops.Pop(0);
+    m_ops.Replace(0, DspOperand::Const(left.type, value));
+    return true;
+}
+
+bool CDspCodeGen::FoldSingleOperandFunction(DspFunction function)
+{
+    const DspOperand top = m_ops.Read(0);
+    if (top.kind != SI_CONST)
+        return false;
+    MarkFolded();
+    m_ops.Replace(0, DspOperand::Const(top.type, dsp_fold::Function(function, top.value)));
+    return true;
+}
+
+bool CDspCodeGen::FoldConditional()
+{
+    if (m_ops.Depth() < 3)
+        return false;
+    const DspOperand elseValue = m_ops.Read(0);
+    const DspOperand thenValue = m_ops.Read(1);
+    const DspOperand condition = m_ops.Read(2);
+    if (elseValue.kind != SI_CONST || thenValue.kind != SI_CONST || condition.kind != SI_CONST)
+        return false;
+    MarkFolded();
+    m_ops.Pop(0);
+    m_ops.Pop(0);
+    m_ops.Replace(0, DspOperand::Const(condition.type,
+                                       dsp_fold::Conditional(condition.value, thenValue.value,
+                                                             elseValue.value)));
+    return true;
+}
+
+// --- Typing ------------------------------------------------------------------------------
+
+void CDspCodeGen::UnifyOperandTypes(int a, int b, bool bitwise)
+{
+    const DspOperand first = m_ops.Read(a);
+    const DspOperand second = m_ops.Read(b);
+    if (first.kind == SI_CONST) {
+        if (second.kind == SI_CONST)
+            return;
+        if (second.type == dtBool)
+            EmitCast(b, dtFloat, bitwise);
+        m_ops.Materialize(a, m_ops.Read(b).type);
+    } else if (second.kind == SI_CONST) {
+        if (first.type == dtBool)
+            EmitCast(a, dtFloat, bitwise);
+        m_ops.Materialize(b, m_ops.Read(a).type);
+    } else if (first.type == second.type) {
+        if (first.type == dtBool) {
+            EmitCast(a, dtFloat, bitwise);
+            EmitCast(b, dtFloat, bitwise);
+        }
+    } else if (Rank(first.type) < Rank(second.type)) {
+        EmitCast(a, second.type, bitwise);
+    } else {
+        EmitCast(b, first.type, bitwise);
+    }
+}
+
+// --- Binary operators --------------------------------------------------------------------
+
+void CDspCodeGen::EmitBinaryOperator(int code)
+{
+    switch (code) {
+    case '<':
+        Append("\r\n// '<<' Operator");
+        break;
+    case '>':
+        Append("\r\n// '>>' Operator");
+        break;
+    case '}':
+        Append("\r\n// '>>>' Operator");
+        break;
+    default:
+        Append(crt::Format("\r\n// '%c' Operator", code));
+        break;
+    }
+    if (FoldSimpleOperation(code))
+        return;
+    Append("\r\n");
+    switch (code) {
+    case '^':
+        EmitPower();
+        return;
+    case '%':
+        EmitModulo();
+        return;
+    case '<':
+    case '>':
+    case '}':
+        EmitShift(code);
+        return;
+    default:
+        break;
+    }
+    UnifyOperandTypes(0, 1, code == '&' || code == '|');
+    const Mnemonics* row = nullptr;
+    for (const Mnemonics& m : kBinaryMnemonics)
+        row = m.code == code ? &m : row;
+    if (!row)
+        throw DspTranslateError("Unsupported Simple Operation type");
+    const DspOperand left = m_ops.Read(1);
+    const char* mnemonic = nullptr;
+    switch (left.type) {
+    case dtFloat:
+        mnemonic = row->forFloat;
+        break;
+    case dtDouble:
+        mnemonic = row->forDouble;
+        break;
+    case dtInt:
+        mnemonic = row->forInt;
+        if (!mnemonic) {
+            EmitIntMultiplyDivide(code);
+            return;
+        }
+        break;
+    default:
+        throw DspTranslateError("Unsupported Value Type");
+    }
+    const DspOperand right = m_ops.Read(0);
+    if (left.kind == SI_XMM) {
+        EmitTwoOperand(mnemonic, left, right);
+        m_ops.Pop(0);
+    } else if (code != '-' && code != '/' && right.kind == SI_XMM) {
+        EmitTwoOperand(mnemonic, right, left);
+        m_ops.Pop(1);
+    } else {
+        const DspOperand n = m_ops.Allocate(left.type);
+        EmitTwoOperand("movaps", n, m_ops.Read(1));
+        EmitTwoOperand(mnemonic, n, m_ops.Read(0));
+        m_ops.Pop(1);
+        m_ops.Replace(0, n);
+    }
+}
+
+void CDspCodeGen::EmitShift(int code)
+{
+    EmitCast(0, dtInt, false);
+    EmitCast(1, dtInt, false);
+    Append("\r\n");
+    const DspOperand count = m_ops.Read(0);
+    if (count.kind == SI_CONST) {
+        const int n = crt::FloatToInt(count.value) & 0xff;
+        const char* mnemonic = code == '<' ? "pslld" : code == '>' ? "psrld" : "psrad";
+        const DspOperand value = m_ops.Read(1);
+        if (value.kind == SI_XMM) {
+            Append(crt::Format("%s %s,%d;\r\n", mnemonic, GetName(value).c_str(), n));
+            m_ops.Pop(0);
+        } else {
+            const DspOperand r = m_ops.Allocate(dtInt);
+            Append("movaps " + GetName(r) + "," + GetName(m_ops.Read(1)) + ";\r\n");
+            Append(crt::Format("%s %s,%d;\r\n", mnemonic, GetName(r).c_str(), n));
+            m_ops.Pop(1);
+            m_ops.Replace(0, r);
+        }
+        return;
+    }
+    const char* mnemonic = code == '<' ? "shl" : code == '>' ? "shr" : "sar";
+    m_ops.Materialize(1, dtInt);
+    const DspOperand result = DspOperand::Var(dtInt, m_ops.GetStackTemporary(dtInt));
+    if (m_ops.Read(1).kind == SI_VAR) {
+        const DspOperand a = m_ops.Allocate(dtInt);
+        EmitTwoOperand("movaps", a, m_ops.Read(1));
+        EmitTwoOperand("movaps", result, a);
+        m_ops.Release(a);
+    } else {
+        EmitTwoOperand("movaps", result, m_ops.Read(1));
+    }
+    std::string counts;
+    const DspOperand right = m_ops.Read(0);
+    if (right.kind == SI_XMM) {
+        counts = m_vars.GetNamedTemporary("tmp", dtInt);
+        EmitTwoOperand("movaps", DspOperand::Var(dtInt, counts), right);
+    } else {
+        counts = right.name;
+    }
+    Append("push ecx;\r\n");
+    for (int k = 0; k < 4; ++k) {
+        Append(crt::Format("mov cl,%s[%d]; %s %s[%d],cl;\r\n", counts.c_str(), k, mnemonic,
+                           result.name.c_str(), k));
+    }
+    Append("pop ecx;\r\n");
+    m_ops.Pop(1);
+    m_ops.Replace(0, result);
+}
+
+// --- Comparisons -------------------------------------------------------------------------
+
+void CDspCodeGen::EmitComparison(int predicate)
+{
+    Append("\r\n// Comparison");
+    if (FoldComparison(predicate))
+        return;
+    UnifyOperandTypes(0, 1, false);
+    Append("\r\n");
+    const DspOperand left = m_ops.Read(1);
+    const DspOperand right = m_ops.Read(0);
+    const std::string p = crt::Format("%d", predicate);
+    if (left.type == dtFloat || left.type == dtDouble) {
+        const char* cmp = left.type == dtFloat ? "cmpps" : "cmppd";
+        if (left.kind == SI_XMM) {
+            EmitTwoOperand(cmp, left, right, p);
+            m_ops.Pop(0);
+        } else if (right.kind == SI_XMM) {
+            EmitTwoOperand(cmp, right, left, crt::Format("%d", MirroredPredicate(predicate)));
+            m_ops.Pop(1);
+        } else {
+            const DspOperand n = m_ops.Allocate(left.type);
+            EmitTwoOperand(left.type == dtFloat ? "movaps" : "movapd", n, m_ops.Read(1));
+            EmitTwoOperand(cmp, n, m_ops.Read(0), p);
+            m_ops.Pop(1);
+            m_ops.Replace(0, n);
+        }
+        return;
+    }
+    if (left.type != dtInt)
+        throw DspTranslateError("Unsupported Value Type");
+    const char* move = nullptr;
+    switch (predicate) {
+    case 0:
+        move = "cmove";
+        break;
+    case 1:
+        move = "cmovl";
+        break;
+    case 2:
+        move = "cmovle";
+        break;
+    case 4:
+        move = "cmovne";
+        break;
+    case 5:
+        move = "cmovge";
+        break;
+    case 6:
+        move = "cmovg";
+        break;
+    default:
+        throw DspTranslateError("Unsupported Comparison type");
+    }
+    const DspOperand result = DspOperand::Var(dtInt, m_ops.GetStackTemporary(dtInt));
+    std::string leftText;
+    std::string rightText;
+    IntOperandTexts(result.name, leftText, rightText);
+    Append("\r\npush eax;\r\npush ecx;\r\npush edx;\r\nmov edx,0xffffffff;\r\n");
+    for (int k = 0; k < 4; ++k) {
+        if (!m_target.Computes(k))
+            continue;
+        Append(crt::Format("\r\n\t// SSE Channel %d\r\n", k + 1));
+        Append(crt::Format("\tmov eax,%s[%d];\r\n\tmov ecx,0;\r\n", leftText.c_str(), k));
+        Append(crt::Format("\tcmp eax,%s[%d];\r\n", rightText.c_str(), k));
+        Append(crt::Format("\t%s ecx,edx; \r\n", move));
+        Append(crt::Format("\tmov %s[%d],ecx;\r\n", result.name.c_str(), k));
+    }
+    Append("\r\npop edx;\r\npop ecx;\r\npop eax;\r\n");
+    m_ops.Pop(1);
+    m_ops.Replace(0, result);
+}
+
+void CDspCodeGen::IntOperandTexts(const std::string& result, std::string& left,
+                                  std::string& right)
+{
+    const DspOperand l = m_ops.Read(1);
+    const DspOperand r = m_ops.Read(0);
+    const DspOperand resultVar = DspOperand::Var(l.type, result);
+    if (l.kind == SI_XMM) {
+        EmitTwoOperand("movaps", resultVar, l);
+        left = result;
+    } else {
+        left = GetName(l);
+    }
+    if (r.kind == SI_XMM) {
+        right = l.kind == SI_VAR ? result : m_vars.GetNamedTemporary("tmp", l.type);
+        EmitTwoOperand("movaps", DspOperand::Var(l.type, right), r);
+    } else {
+        right = GetName(r);
+    }
+}
+
+// --- Assignment --------------------------------------------------------------------------
+
+void CDspCodeGen::EmitAssignment(int element)
+{
+    const std::string& target = m_targetName;
+    const int type = m_vars.GetVariableType(target);
+    const int offset = 4 * element;
+    const std::string suffix = element != 0 ? crt::Format("[%d]", element) : std::string();
+    const DspOperand targetVar = DspOperand::Var(type, target);
+
+    if (!m_assignOperator.empty() && m_assignOperator[0] != '=') {
+        if (element == 0) {
+            m_ops.Insert(1, targetVar);
+        } else {
+            const DspOperand n = m_ops.Allocate(type);
+            EmitTwoOperand("movaps", n, targetVar, std::string(), 0, offset);
+            m_ops.Insert(1, n);
+        }
+        EmitBinaryOperator(static_cast<unsigned char>(m_assignOperator[0]));
+    }
+    m_ops.Materialize(0, type);
+    EmitCast(0, type, false);
+
+    DspOperand value = m_ops.Read(0);
+    if (type == dtDouble && m_target.Restricted()) {
+        Append("\r\n// Broadcast/Selective assignment to double '" + target + suffix + "'\r\n");
+        if (value.kind == SI_XMM) {
+            const DspOperand x = DspOperand::Var(dtDouble, m_vars.GetNamedTemporary("tmp", dtDouble));
+            EmitTwoOperand("movaps", x, value);
+            value = x;
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (!m_target.Listed(i))
+                continue;
+            const int s = m_target.single >= 0 ? m_target.single : i;
+            Append(crt::Format("dfld %s[%d]; dfstp %s[%d];\r\n", value.name.c_str(), s,
+                               target.c_str(), offset + i));
+        }
+        return;
+    }
+    if (m_target.inForce) {
+        Append("\r\n// Broadcast/Selective assignment to float/int '" + target + suffix + "'\r\n");
+        if (value.kind == SI_XMM) {
+            const DspOperand x = DspOperand::Var(type, m_vars.GetNamedTemporary("tmp", type));
+            EmitTwoOperand("movaps", x, value);
+            value = x;
+        }
+        Append("push eax;\r\n");
+        for (int i = 0; i < 4; ++i) {
+            if (!m_target.listed[i])
+                continue;
+            const int s = m_target.single >= 0 ? m_target.single : i;
+            Append(crt::Format("mov eax,%s[%d]; mov %s[%d],eax;\r\n", value.name.c_str(), s,
+                               target.c_str(), offset + i));
+        }
+        Append("pop eax;\r\n");
+        return;
+    }
+    const bool broadcast = m_target.single >= 0;
+    Append(broadcast ? "\r\n// Broadcast assignment to float/int '" + target + suffix + "'\r\n"
+                     : "\r\n// Assignment to '" + target + suffix + "'\r\n");
+    DspOperand u = value;
+    if (value.kind != SI_XMM) {
+        u = m_ops.Allocate(type);
+        EmitTwoOperand("movaps", u, m_ops.Read(0));
+    }
+    if (broadcast) {
+        Append(crt::Format("shufps %s,%s,%d; \r\n", GetName(u).c_str(), GetName(u).c_str(),
+                           85 * m_target.single));
+        Append("movaps " + (offset != 0 ? target + crt::Format("[%d]", offset) : target) + "," +
+               GetName(u) + ";\r\n");
+    } else {
+        EmitTwoOperand("movaps", targetVar, u, std::string(), offset, 0);
+    }
+}

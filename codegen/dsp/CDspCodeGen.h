@@ -1,0 +1,116 @@
+#pragma once
+// The code generators of the translator. Each works on the top of the operand stack,
+// appends assembler text to the code text and leaves its result on the stack; each
+// operation first writes its comment line and lets constant operands fold, in which
+// case it writes " -> optimized out" and no code.
+//
+// Generated text names general registers by their 32-bit names and is the same for
+// both targets, except where a built-in writes its "x86_64;" and "x86_32;" variants.
+#include "codegen/dsp/CDspOperandStack.h"
+#include "codegen/dsp/CDspVariableTable.h"
+#include "codegen/dsp/DspFold.h"
+#include "codegen/dsp/DspLaneSelection.h"
+#include "codegen/dsp/DspOperand.h"
+
+#include <string>
+
+class CDspCodeGen {
+public:
+    CDspCodeGen() = default;
+    CDspCodeGen(const CDspCodeGen&) = delete;
+    CDspCodeGen& operator=(const CDspCodeGen&) = delete;
+
+    // Code text, variables and operands emptied; no assignment target.
+    void Reset();
+
+    std::string& Code() { return m_code; }
+    CDspVariableTable& Vars() { return m_vars; }
+    CDspOperandStack& Ops() { return m_ops; }
+    const CDspVariableTable& VarsView() const { return m_vars; }
+    const CDspOperandStack& OpsView() const { return m_ops; }
+
+    // --- The assignment being translated -------------------------------------------------
+    void SetTarget(const std::string& name);
+    DspLaneSelection& TargetLanes() { return m_target; }
+    void SetAssignOperator(const std::string& text) { m_assignOperator = text; }
+    // The statement's code is complete: the next expression has no target.
+    void EndStatement();
+
+    // --- Shared pieces ---------------------------------------------------------------------
+    void Append(const std::string& text) { m_code += text; }
+    void EmitTwoOperand(const char* mnemonic, const DspOperand& dst, const DspOperand& src,
+                        const std::string& extra = std::string(), int dstOffset = 0,
+                        int srcOffset = 0);
+    // The constant variable of that value text and type, as an operand.
+    DspOperand Constant(const std::string& valueText, int type);
+    void UnifyOperandTypes(int a, int b, bool bitwise);
+    void EmitCast(int index, int type, bool bitwise);
+    // `name` if no variable is named so, else name + "_1" ...
+    std::string LabelName(const std::string& name) const;
+
+    // --- Operators ---------------------------------------------------------------------------
+    void EmitBinaryOperator(int code);
+    void EmitComparison(int predicate);
+    void EmitUnaryOperator(int code);
+    void EmitMinMax(DspFunction function);
+    void EmitFloorCeil(bool ceil);
+    void EmitLogarithm(const char* loader, DspFunction function);
+    void TranslateConditional();
+    void CallFunction(DspFunction function);
+
+    // --- Statements and element access ---------------------------------------------------
+    // Assigns the top operand to element `element` of the target.
+    void EmitAssignment(int element);
+    void AssignArrayElement();
+    // The index on top becomes a constant or an int register within the array's range.
+    void AddArrayIndexLimiting(int index, const std::string& arrayName);
+    // Index on top, array operand below it; the element read replaces both.
+    void ReadArrayElement(const DspLaneSelection& read);
+    void ReadScalarOperand(const std::string& name, const DspLaneSelection& read,
+                           bool compatibility);
+    // The loop count on top becomes eax (lane 0, at most 32768) and leaves the stack.
+    void EmitLoopCountFromTop();
+
+private:
+    bool FoldSimpleOperation(int code);
+    bool FoldComparison(int predicate);
+    bool FoldUnaryOperation(int code);
+    bool FoldTwoOperandFunction(DspFunction function);
+    bool FoldSingleOperandFunction(DspFunction function);
+    bool FoldConditional();
+    void MarkFolded() { m_code += " -> optimized out"; }
+    // An allocation had to spill the operand at `index`, which the code needs in a register.
+    void RequireRegister(int index) const;
+
+    void EmitShift(int code);
+    void EmitIntMultiplyDivide(int code);
+    void EmitModulo();
+    void EmitPower();
+    void EmitIntPower(const std::string& base, const std::string& exponent,
+                      const std::string& result);
+    // The left and right texts of the lane-by-lane int sequences, with `result` the
+    // temporary that receives the value.
+    void IntOperandTexts(const std::string& result, std::string& left, std::string& right);
+    void EmitIntDivideLanes(bool remainder, const std::string& left, const std::string& right,
+                            const std::string& result);
+    bool ReadConstantIndexElement(const DspLaneSelection& read);
+    void EmitCastConversion(int index, int from, int to, int type, bool bitwise);
+
+    // Built-ins.
+    void LoadIntoRegister();
+    void AbsFunction();
+    void SignFunction();
+    void SqrtFunction();
+    void ExpFunction();
+    void PeriodicFunction(bool cosine);
+    void Tan1Function();
+    void CastFunction(DspFunction function, int type, const char* comment);
+    void RndIntFunction();
+
+    std::string m_code;
+    CDspVariableTable m_vars;
+    CDspOperandStack m_ops{m_code, m_vars};
+    std::string m_targetName;
+    DspLaneSelection m_target;
+    std::string m_assignOperator = "=";
+};

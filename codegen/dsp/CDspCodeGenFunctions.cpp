@@ -1,0 +1,311 @@
+// The built-in functions of expressions.
+#include "codegen/dsp/CDspCodeGen.h"
+
+#include "platform/win/Crt.h"
+
+namespace {
+
+std::string Lane(const std::string& name, int lane)
+{
+    return name + crt::Format("[%d]", lane);
+}
+
+} // namespace
+
+void CDspCodeGen::CallFunction(DspFunction function)
+{
+    switch (function) {
+    case DspFunction::Pow:
+        EmitBinaryOperator('^');
+        return;
+    case DspFunction::Sign:
+        SignFunction();
+        return;
+    case DspFunction::Abs:
+        AbsFunction();
+        return;
+    case DspFunction::Exp:
+        ExpFunction();
+        return;
+    case DspFunction::Sqrt:
+        SqrtFunction();
+        return;
+    case DspFunction::Log10:
+        Append("\r\n// 'Log10' Function");
+        EmitLogarithm("fldlg2", function);
+        return;
+    case DspFunction::Log2:
+        Append("\r\n// 'Log2' Function");
+        EmitLogarithm("fld1", function);
+        return;
+    case DspFunction::Ln:
+        Append("\r\n// 'Ln' Function");
+        EmitLogarithm("fldln2", function);
+        return;
+    case DspFunction::RndInt:
+    case DspFunction::Round:
+        RndIntFunction();
+        return;
+    case DspFunction::Int:
+        CastFunction(function, dtInt, "\r\n// 'Int' Function");
+        return;
+    case DspFunction::Trunc:
+        CastFunction(function, dtInt, "\r\n// 'Trunc' Function");
+        return;
+    case DspFunction::Floor:
+        EmitFloorCeil(false);
+        return;
+    case DspFunction::Ceil:
+        EmitFloorCeil(true);
+        return;
+    case DspFunction::Float:
+        CastFunction(function, dtFloat, "\r\n// 'Float' Function");
+        return;
+    case DspFunction::Double:
+        CastFunction(function, dtDouble, "\r\n// 'Double' Function");
+        return;
+    case DspFunction::Bool:
+        CastFunction(function, dtBool, "\r\n// 'Bool' Function");
+        return;
+    case DspFunction::Sin1:
+        PeriodicFunction(false);
+        return;
+    case DspFunction::Cos1:
+        PeriodicFunction(true);
+        return;
+    case DspFunction::Tan1:
+        Tan1Function();
+        return;
+    case DspFunction::Max:
+    case DspFunction::Min:
+        EmitMinMax(function);
+        return;
+    }
+}
+
+void CDspCodeGen::LoadIntoRegister()
+{
+    const DspOperand v = m_ops.Read(0);
+    if (v.kind == SI_XMM)
+        return;
+    const DspOperand n = m_ops.Allocate(v.type);
+    EmitTwoOperand("movaps", n, m_ops.Read(0));
+    m_ops.Replace(0, n);
+}
+
+void CDspCodeGen::AbsFunction()
+{
+    Append("\r\n// 'Abs' Function");
+    if (FoldSingleOperandFunction(DspFunction::Abs))
+        return;
+    Append("\r\n");
+    LoadIntoRegister();
+    const int type = m_ops.Read(0).type;
+    if (type == dtInt) {
+        const DspOperand q = m_ops.Allocate(dtInt);
+        RequireRegister(0);
+        const std::string a = GetName(m_ops.Read(0));
+        const std::string qn = GetName(q);
+        Append("movaps " + qn + "," + a + ";\r\n");
+        Append("psrad " + qn + ",32;\r\n");
+        Append("pxor " + a + "," + qn + ";\r\n");
+        Append("psubd " + a + "," + qn + ";\r\n");
+        m_ops.Release(q);
+    } else if (type == dtDouble) {
+        EmitTwoOperand("andpd", m_ops.Read(0), Constant("0x7fffffffffffffff", dtDouble));
+    } else {
+        EmitTwoOperand("andps", m_ops.Read(0), Constant("0x7fffffff", dtFloat));
+    }
+}
+
+void CDspCodeGen::SignFunction()
+{
+    Append("\r\n// 'Sign' Function");
+    if (FoldSingleOperandFunction(DspFunction::Sign))
+        return;
+    Append("\r\n");
+    LoadIntoRegister();
+    const DspOperand a = m_ops.Read(0);
+    if (a.type == dtInt) {
+        Append("psrad " + GetName(a) + ",31;\r\n");
+        Append("por " + GetName(a) + "," + GetName(Constant("1", dtInt)) + ";\r\n");
+    } else if (a.type == dtDouble) {
+        EmitTwoOperand("andpd", a, Constant("0x8000000000000000", dtDouble));
+        EmitTwoOperand("orpd", a, Constant("1", dtDouble));
+    } else {
+        Append("andps " + GetName(a) + "," + GetName(Constant("0x80000000", dtFloat)) + ";\r\n");
+        Append("orps " + GetName(a) + "," + GetName(Constant("1", dtFloat)) + ";\r\n");
+    }
+}
+
+void CDspCodeGen::SqrtFunction()
+{
+    Append("\r\n// 'Sqrt' Function");
+    if (FoldSingleOperandFunction(DspFunction::Sqrt))
+        return;
+    if (m_ops.Read(0).type == dtInt)
+        EmitCast(0, dtFloat, false);
+    Append("\r\n");
+    const DspOperand v = m_ops.Read(0);
+    const char* mnemonic = v.type == dtDouble ? "sqrtpd" : "sqrtps";
+    if (v.kind == SI_XMM) {
+        EmitTwoOperand(mnemonic, v, v);
+        return;
+    }
+    const DspOperand d = m_ops.Allocate(v.type);
+    EmitTwoOperand(mnemonic, d, m_ops.Read(0));
+    m_ops.Replace(0, d);
+}
+
+void CDspCodeGen::ExpFunction()
+{
+    Append("\r\n// 'Exp' Function");
+    if (FoldSingleOperandFunction(DspFunction::Exp))
+        return;
+    EmitCast(0, dtFloat, false);
+    Append("\r\n");
+    const std::string t1 = m_vars.GetNamedTemporary("tmp", dtFloat);
+    const std::string t2 = m_vars.GetNamedTemporary("tmp2", dtFloat);
+    const std::string t3 = m_vars.GetNamedTemporary("tmp3", dtFloat);
+    const std::string e = GetName(Constant("2.71828183", dtFloat));
+    const DspOperand v = m_ops.Read(0);
+    DspOperand r;
+    if (v.kind == SI_XMM) {
+        r = v;
+        const std::string c = GetName(v);
+        Append("movaps " + t2 + "," + c + ";\r\n");
+        Append("movaps " + c + "," + e + ";\r\n");
+        Append("movaps " + t1 + "," + c + ";\r\n\r\n");
+    } else {
+        r = m_ops.Allocate(dtFloat);
+        const std::string b = GetName(r);
+        Append("movaps " + b + "," + e + ";\r\n");
+        Append("movaps " + t1 + "," + b + ";\r\n");
+        Append("movaps " + b + "," + GetName(m_ops.Read(0)) + ";\r\n");
+        Append("movaps " + t2 + "," + b + ";\r\n\r\n");
+        m_ops.Replace(0, r);
+    }
+    const std::string half = GetName(Constant("0.5", dtFloat));
+    for (int i = 0; i < 4; ++i) {
+        if (!m_target.Computes(i))
+            continue;
+        Append(crt::Format("\t// SSE Channel %d\r\n", i + 1));
+        Append("\tfld " + Lane(t2, i) + ";\r\n");
+        Append("\tfld " + Lane(t1, i) + ";\r\n");
+        Append("\tfyl2x;\r\n\tfld st(0);\r\n");
+        Append("\tfld " + Lane(half, i) + ";\r\n");
+        Append("\tfsub;\r\n\tfrndint;\r\n\tfxch;\r\n\tfld st(1);\r\n\tfsub;\r\n\tf2xm1;\r\n"
+               "\tfld1;\r\n\tfadd;\r\n\tfxch;\r\n\tfld1;\r\n\tfscale;\r\n\tfstp st(1);\r\n"
+               "\tfmul;\r\n");
+        Append("\tfstp " + Lane(t3, i) + ";\r\n\r\n");
+    }
+    Append("movaps " + GetName(r) + "," + t3 + ";\r\n");
+}
+
+// sin1 and cos1 read the float wave table "sine" (65536 entries a period) at the phase
+// times 65536, truncated, modulo 65536; cos1 a quarter period further.
+void CDspCodeGen::PeriodicFunction(bool cosine)
+{
+    Append(cosine ? "\r\n// 'Cos' Function" : "\r\n// 'Sin' Function");
+    if (FoldSingleOperandFunction(cosine ? DspFunction::Cos1 : DspFunction::Sin1))
+        return;
+    EmitCast(0, dtFloat, false);
+    Append("\r\n");
+    LoadIntoRegister();
+    const std::string b = GetName(m_ops.Read(0));
+    const std::string t = m_vars.GetNamedTemporary("tmp", dtFloat);
+    Append("mulps " + b + "," + GetName(Constant("65536", dtFloat)) + ";\r\n");
+    if (cosine)
+        Append("addps " + b + "," + GetName(Constant("16384", dtFloat)) + ";\r\n");
+    Append("cvttps2dq " + b + "," + b + ";\r\n");
+    Append("pand " + b + "," + GetName(Constant("65535", dtInt)) + ";\r\n");
+    Append("movaps " + t + "," + b + ";\r\n");
+    Append("push ecx;\r\n\r\nx86_64;\r\n\tpush eax;\r\n");
+    for (int i = 0; i < 4; ++i) {
+        if (!m_target.Computes(i))
+            continue;
+        if (cosine) {
+            Append("\tmov ecx," + Lane(t, i) + "; \tmov rax,sine; fld [ecx*4+rax];\tfstp " +
+                   Lane(t, i) + ";\r\n");
+        } else {
+            Append("\tmov ecx," + Lane(t, i) + "; mov rax,sine; fld [ecx*4+rax];fstp " +
+                   Lane(t, i) + "; \r\n");
+        }
+    }
+    Append("\tpop eax;\r\n\r\nx86_32;\r\n");
+    for (int i = 0; i < 4; ++i) {
+        if (!m_target.Computes(i))
+            continue;
+        if (cosine) {
+            Append("\tmov ecx," + Lane(t, i) + "; \tfld [ecx*4+sine]; \tfstp " + Lane(t, i) +
+                   ";\r\n");
+        } else {
+            Append("\tmov ecx," + Lane(t, i) + "; fld [ecx*4+sine]; fstp " + Lane(t, i) +
+                   "; \r\n");
+        }
+    }
+    Append("\r\nx86;\r\npop ecx;\r\nmovaps " + b + "," + t + ";\r\n");
+}
+
+void CDspCodeGen::Tan1Function()
+{
+    Append("\r\n// 'Tan' Function {");
+    if (FoldSingleOperandFunction(DspFunction::Tan1))
+        return;
+    EmitCast(0, dtFloat, false);
+    Append("\r\n");
+    DspOperand copy = m_ops.Read(0);
+    if (copy.kind == SI_XMM) {
+        const DspOperand s = m_ops.Allocate(dtFloat);
+        RequireRegister(0);
+        Append("movaps " + GetName(s) + "," + GetName(m_ops.Read(0)) + ";\r\n");
+        copy = s;
+    }
+    PeriodicFunction(false);
+    m_ops.Push(copy);
+    PeriodicFunction(true);
+    EmitBinaryOperator('/');
+    Append("// } 'Tan' Function\r\n");
+}
+
+void CDspCodeGen::CastFunction(DspFunction function, int type, const char* comment)
+{
+    Append(comment);
+    if (FoldSingleOperandFunction(function))
+        return;
+    if (m_ops.Read(0).type == type) {
+        MarkFolded();
+        return;
+    }
+    EmitCast(0, type, false);
+}
+
+void CDspCodeGen::RndIntFunction()
+{
+    Append("\r\n// 'RndInt' Function");
+    if (FoldSingleOperandFunction(DspFunction::RndInt))
+        return;
+    const int type = m_ops.Read(0).type;
+    if (type == dtInt) {
+        MarkFolded();
+    } else if (type == dtBool) {
+        EmitCast(0, dtInt, false);
+    } else if (type == dtFloat) {
+        Append("\r\n");
+        const DspOperand r = m_ops.Allocate(dtInt);
+        Append("cvtps2dq " + GetName(r) + "," + GetName(m_ops.Read(0)) + ";\r\n");
+        m_ops.Replace(0, r);
+    } else if (type == dtDouble) {
+        Append("\r\n");
+        const DspOperand r = m_ops.Allocate(dtInt);
+        const DspOperand t = m_ops.Allocate(dtInt);
+        const DspOperand v = m_ops.Read(0);
+        Append("cvtpd2dq " + GetName(r) + "," + GetName(v, 0) + ";\r\n");
+        Append("cvtpd2dq " + GetName(t) + "," + GetName(v, 2) + ";\r\n");
+        Append("shufps " + GetName(r) + "," + GetName(t) + ",68;\r\n");
+        m_ops.Replace(0, r);
+        m_ops.Release(t);
+    } else {
+        throw DspTranslateError("Unsupported Value Type");
+    }
+}

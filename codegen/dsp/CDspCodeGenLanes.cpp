@@ -1,0 +1,306 @@
+// The conditional, reads of scalars and array elements with their lane selections,
+// assignment to array elements and loop counts computed at run time.
+#include "codegen/dsp/CDspCodeGen.h"
+
+#include "platform/win/Crt.h"
+
+namespace {
+
+std::string Lane(const std::string& name, int lane)
+{
+    return name + crt::Format("[%d]", lane);
+}
+
+// Lane i of element index[i]: "[eax]" or "[eax+i]" with the element's byte offset in eax.
+std::string GatherLane(int lane)
+{
+    return lane == 0 ? std::string("[eax]") : crt::Format("[eax+%d]", lane);
+}
+
+} // namespace
+
+void CDspCodeGen::TranslateConditional()
+{
+    Append("\r\n// Conditional");
+    if (FoldConditional())
+        return;
+    if (m_ops.Read(1).kind == SI_CONST && m_ops.Read(0).kind == SI_CONST)
+        m_ops.Materialize(0, m_vars.GetVariableType(m_targetName));
+    UnifyOperandTypes(0, 1, false);
+    const int type = m_ops.Read(1).type;
+    const DspOperand condition = m_ops.Read(2);
+    if (condition.kind == SI_CONST) {
+        // A constant condition selects by its bits like any other.
+        m_ops.Materialize(2, type);
+    } else if (type == dtDouble && condition.type != dtDouble) {
+        // A 32-bit mask widens lane by lane into a 64-bit mask; converting it as a number
+        // would keep only the upper bits of each lane.
+        Append("\r\n// -> Widen condition to double \r\n");
+        const DspOperand n = m_ops.Allocate(dtDouble);
+        const std::string c = GetName(m_ops.Read(2));
+        Append("movaps " + GetName(n, 0) + "," + c + ";\r\n");
+        Append("movaps " + GetName(n, 2) + "," + c + ";\r\n");
+        Append("unpcklps " + GetName(n, 0) + "," + GetName(n, 0) + ";\r\n");
+        Append("unpckhps " + GetName(n, 2) + "," + GetName(n, 2) + ";\r\n");
+        m_ops.Replace(2, n);
+    } else {
+        EmitCast(2, type, true);
+    }
+    const char* move = type == dtDouble ? "movapd" : "movaps";
+    const char* andOp = type == dtDouble ? "andpd" : type == dtFloat ? "andps" : "pand";
+    const char* orOp = type == dtDouble ? "orpd" : type == dtFloat ? "orps" : "por";
+    const char* xorOp = type == dtDouble ? "xorpd" : type == dtFloat ? "xorps" : "pxor";
+    const DspOperand ones = Constant(type == dtDouble ? "0xffffffffffffffff" : "0xffffffff", type);
+    Append("\r\n");
+    const DspOperand d = m_ops.Allocate(type);
+    EmitTwoOperand(move, d, ones);
+    EmitTwoOperand(xorOp, d, m_ops.Read(2));
+    EmitTwoOperand(andOp, d, m_ops.Read(0));
+    const DspOperand c = m_ops.Read(2);
+    const DspOperand a = m_ops.Read(1);
+    if (c.kind == SI_XMM) {
+        EmitTwoOperand(andOp, c, a);
+        EmitTwoOperand(orOp, c, d);
+        m_ops.Pop(0);
+        m_ops.Pop(0);
+    } else if (a.kind == SI_XMM) {
+        EmitTwoOperand(andOp, a, c);
+        EmitTwoOperand(orOp, a, d);
+        m_ops.Pop(0);
+        m_ops.Pop(1);
+    } else {
+        const DspOperand r = m_ops.Allocate(type);
+        EmitTwoOperand(move, r, m_ops.Read(2));
+        EmitTwoOperand(andOp, r, m_ops.Read(1));
+        EmitTwoOperand(orOp, r, d);
+        m_ops.Pop(0);
+        m_ops.Pop(0);
+        m_ops.Replace(0, r);
+    }
+    m_ops.Release(d);
+}
+
+void CDspCodeGen::ReadScalarOperand(const std::string& name, const DspLaneSelection& read,
+                                    bool compatibility)
+{
+    const int type = m_vars.GetVariableType(name);
+    if (read.Restricted()) {
+        if (type == dtDouble) {
+            Append("\r\n// Deal with channel selection/broadcast of double operand '" + name +
+                   "'\r\n");
+            const DspOperand p = m_ops.Allocate(dtDouble);
+            for (int half = 0; half < 2; ++half) {
+                const std::string reg = GetName(p, 2 * half);
+                const int low = 2 * half;
+                const int high = low + 1;
+                if (read.inForce && (!read.listed[low] || !read.listed[high]))
+                    Append("xorps " + reg + "," + reg + ";\r\n");
+                if (!(read.inForce && !read.listed[low]))
+                    Append("movlpd " + reg + "," + Lane(name, read.single >= 0 ? read.single : low) +
+                           ";\r\n");
+                if (!(read.inForce && !read.listed[high]))
+                    Append("movhpd " + reg + "," +
+                           Lane(name, read.single >= 0 ? read.single : high) + ";\r\n");
+            }
+            m_ops.Push(p);
+            return;
+        }
+        Append("\r\n// Deal with channel selection/broadcast of float/int operand '" + name +
+               "'\r\n");
+        const DspOperand r = m_ops.Allocate(type);
+        const std::string reg = GetName(r);
+        Append("movaps " + reg + "," + name + ";\r\n");
+        if (read.single >= 0)
+            Append(crt::Format("shufps %s,%s,%d; \r\n", reg.c_str(), reg.c_str(), 85 * read.single));
+        if (read.inForce)
+            Append("andps " + reg + "," + m_vars.MakeLaneMaskConstant(read.listed) + "; \r\n");
+        m_ops.Push(r);
+        return;
+    }
+    if (!compatibility) {
+        // The named constants, as the nearest doubles.
+        struct Named {
+            const char* single;
+            const char* twice;
+            double value;
+        };
+        static constexpr Named kNamed[] = {{"PI", "DPI", 3.141592653589793},
+                                           {"E", "DE", 2.718281828459045},
+                                           {"SQRT2", "DSQRT2", 1.4142135623730951}};
+        for (const Named& named : kNamed) {
+            if (name == named.single || name == named.twice) {
+                m_ops.Push(DspOperand::Const(dtDouble, named.value));
+                return;
+            }
+        }
+    }
+    m_ops.Push(DspOperand::Var(type, name));
+}
+
+void CDspCodeGen::ReadArrayElement(const DspLaneSelection& read)
+{
+    const std::string array = m_ops.Read(1).name;
+    AddArrayIndexLimiting(0, array);
+    if (ReadConstantIndexElement(read))
+        return;
+    const DspOperand x = m_ops.Read(0);
+    if (x.kind != SI_XMM)
+        throw DspTranslateError("AddArrayIndexLimiting pushed wrong type to stack");
+    const int type = m_vars.GetVariableType(array);
+    Append("\r\n// Move array index to var\r\n");
+    const std::string t = m_vars.GetNamedTemporary("tmp", dtInt);
+    Append("pslld " + GetName(x) + (type == dtDouble ? ",5;\r\n" : ",4;\r\n"));
+    Append("movaps " + t + "," + GetName(x) + ";\r\n");
+    Append("\r\n// Read from Array '" + array + "'\r\npush eax;\r\n");
+    const DspOperand e = DspOperand::Var(type, m_ops.GetStackTemporary(type));
+    for (int i = 0; i < 4; ++i) {
+        if (!m_target.Computes(i))
+            continue;
+        const std::string p = crt::Format("[%d]", i);
+        if (read.Listed(i)) {
+            const std::string q = GatherLane(read.single >= 0 ? read.single : i);
+            if (type == dtDouble)
+                Append("mov eax," + t + p + "; dfld " + array + q + "; dfstp " + e.name + p + ";\r\n");
+            else
+                Append("mov eax," + t + p + "; mov eax," + array + q + "; mov " + e.name + p +
+                       ",eax;\r\n");
+        } else if (type == dtDouble) {
+            Append("fldz; dfstp " + e.name + p + ";\r\n");
+        } else {
+            Append("mov " + e.name + p + ",0;\r\n");
+        }
+    }
+    Append("pop eax;\r\n");
+    m_ops.Pop(0);
+    m_ops.Replace(0, e);
+}
+
+bool CDspCodeGen::ReadConstantIndexElement(const DspLaneSelection& read)
+{
+    const DspOperand index = m_ops.Read(0);
+    if (index.kind != SI_CONST)
+        return false;
+    const std::string array = m_ops.Read(1).name;
+    const int type = m_vars.GetVariableType(array);
+    const int k = crt::FloatToInt(index.value);
+    const int m = 4 * k;
+    const std::string element = array + crt::Format("[%d]", k);
+    DspOperand r;
+    if (read.Restricted()) {
+        const int r0 = read.single;
+        if (type == dtDouble) {
+            Append("\r\n// Read from '" + element +
+                   "' and deal with channel selection/broadcast of double \r\n");
+            r = m_ops.Allocate(dtDouble);
+            for (int half = 0; half < 2; ++half) {
+                const std::string reg = GetName(r, 2 * half);
+                const int low = 2 * half;
+                const int high = low + 1;
+                if (read.inForce && (!read.listed[low] || !read.listed[high]))
+                    Append("xorps " + reg + "," + reg + ";\r\n");
+                if (!(read.inForce && !read.listed[low]))
+                    Append("movlpd " + reg + "," + Lane(array, r0 >= 0 ? m + r0 : m + low) + ";\r\n");
+                if (!(read.inForce && !read.listed[high]))
+                    Append("movhpd " + reg + "," + Lane(array, r0 >= 0 ? m + r0 : m + high) +
+                           ";\r\n");
+            }
+        } else {
+            Append("\r\n// Read from '" + element +
+                   "' and deal with channel selection/broadcast of float/int\r\n");
+            r = m_ops.Allocate(type);
+            const std::string reg = GetName(r);
+            Append("movaps " + reg + "," + Lane(array, m) + ";\r\n");
+            if (r0 >= 0)
+                Append(crt::Format("shufps %s,%s,%d; \r\n", reg.c_str(), reg.c_str(), 85 * r0));
+            if (read.inForce)
+                Append("andps " + reg + "," + m_vars.MakeLaneMaskConstant(read.listed) + "; \r\n");
+        }
+    } else {
+        Append("\r\n// Read from '" + element + "'\r\n");
+        r = m_ops.Allocate(type);
+        Append("movaps " + GetName(r) + "," + Lane(array, m) + ";\r\n");
+        if (type == dtDouble)
+            Append("movaps " + GetName(r, 2) + "," + Lane(array, m + 2) + ";\r\n");
+    }
+    m_ops.Pop(0);
+    m_ops.Replace(0, r);
+    return true;
+}
+
+void CDspCodeGen::AssignArrayElement()
+{
+    const std::string array = m_targetName;
+    const int type = m_vars.GetVariableType(array);
+    AddArrayIndexLimiting(1, array);
+    const DspOperand index = m_ops.Read(1);
+    if (index.kind == SI_CONST) {
+        EmitAssignment(crt::FloatToInt(index.value));
+        return;
+    }
+    if (index.kind != SI_XMM)
+        throw DspTranslateError("AddArrayIndexLimiting pushed wrong type to stack");
+    Append("\r\n// Move array index to var\r\n");
+    Append("pslld " + GetName(index) + (type == dtDouble ? ",5;\r\n" : ",4;\r\n"));
+    const std::string idx = m_vars.GetNamedTemporary("idx", dtInt);
+    Append("movaps " + idx + "," + GetName(index) + ";\r\n");
+    Append("push eax;\r\n");
+    if (!m_assignOperator.empty() && m_assignOperator[0] != '=') {
+        const std::string current = m_vars.GetNamedTemporary(array, type);
+        for (int i = 0; i < 4; ++i) {
+            const std::string e = GatherLane(i);
+            Append(crt::Format("mov eax,%s[%d]; ", idx.c_str(), i));
+            if (type == dtDouble)
+                Append("dfld " + array + e + "; dfstp " + Lane(current, i) + ";\r\n");
+            else
+                Append("mov eax," + array + e + "; mov " + Lane(current, i) + ",eax;\r\n");
+        }
+        m_ops.Insert(1, DspOperand::Var(type, current));
+        EmitBinaryOperator(static_cast<unsigned char>(m_assignOperator[0]));
+    }
+    m_ops.Materialize(0, type);
+    EmitCast(0, type, false);
+    Append("\r\n// Assign to Array '" + array + "'\r\n");
+    const DspOperand value = m_ops.Read(0);
+    std::string source = value.name;
+    if (value.kind == SI_XMM) {
+        source = m_vars.GetNamedTemporary("tmp", type);
+        EmitTwoOperand("movaps", DspOperand::Var(type, source), value);
+    }
+    if (type != dtDouble)
+        Append("push ecx;\r\n");
+    for (int i = 0; i < 4; ++i) {
+        if (!m_target.Listed(i))
+            continue;
+        const int s = m_target.single >= 0 ? m_target.single : i;
+        const std::string e = GatherLane(i);
+        Append(crt::Format("mov eax,%s[%d]; ", idx.c_str(), i));
+        if (type == dtDouble)
+            Append("dfld " + Lane(source, s) + "; dfstp " + array + e + ";\r\n");
+        else
+            Append("mov ecx," + Lane(source, s) + "; mov " + array + e + ",ecx;\r\n");
+    }
+    if (type != dtDouble)
+        Append("pop ecx;\r\n");
+    Append("pop eax;\r\n");
+}
+
+void CDspCodeGen::EmitLoopCountFromTop()
+{
+    const std::string t = m_vars.GetNamedTemporary("tmp", dtFloat);
+    m_ops.Materialize(0, dtFloat);
+    // The count is a number whatever its type, not the bits of one.
+    EmitCast(0, dtFloat, false);
+    DspOperand s = m_ops.Read(0);
+    if (s.kind != SI_XMM) {
+        const DspOperand r = m_ops.Allocate(dtFloat);
+        Append("movaps " + GetName(r) + "," + GetName(m_ops.Read(0)) + ";\r\n");
+        s = r;
+    }
+    const std::string reg = GetName(s);
+    Append("minps " + reg + "," + GetName(Constant("32768", dtFloat)) + ";\r\n");
+    Append("movaps " + t + "," + reg + ";\r\n");
+    Append("fld " + t + "[0]; fistp " + t + "[0];\r\n");
+    Append("mov eax," + t + "[0];\r\n");
+    m_ops.Release(s);
+    m_ops.Pop(0);
+}

@@ -1,0 +1,115 @@
+#include "codegen/dsp/CDspOperandStack.h"
+
+#include "codegen/dsp/DspConstantText.h"
+
+size_t CDspOperandStack::Slot(int index) const
+{
+    if (index < 0 || index >= Depth())
+        throw DspTranslateError("operand stack index out of range");
+    return m_stack.size() - 1 - size_t(index);
+}
+
+const DspOperand& CDspOperandStack::Read(int index) const
+{
+    return m_stack[Slot(index)];
+}
+
+void CDspOperandStack::Insert(int index, const DspOperand& op)
+{
+    if (index < 0 || index > Depth())
+        throw DspTranslateError("operand stack index out of range");
+    m_stack.insert(m_stack.end() - index, op);
+}
+
+void CDspOperandStack::Pop(int index)
+{
+    const size_t slot = Slot(index);
+    Release(m_stack[slot]);
+    m_stack.erase(m_stack.begin() + std::ptrdiff_t(slot));
+}
+
+void CDspOperandStack::Replace(int index, const DspOperand& op)
+{
+    const size_t slot = Slot(index);
+    Release(m_stack[slot]);
+    m_stack[slot] = op;
+    Claim(op);
+}
+
+void CDspOperandStack::SetType(int index, int type)
+{
+    m_stack[Slot(index)].type = type;
+}
+
+void CDspOperandStack::Release(const DspOperand& op)
+{
+    if (op.kind != SI_XMM)
+        return;
+    m_free[op.reg[0] & 7] = true;
+    if (op.type == dtDouble)
+        m_free[op.reg[1] & 7] = true;
+}
+
+void CDspOperandStack::Claim(const DspOperand& op)
+{
+    if (op.kind != SI_XMM)
+        return;
+    m_free[op.reg[0] & 7] = false;
+    if (op.type == dtDouble)
+        m_free[op.reg[1] & 7] = false;
+}
+
+int CDspOperandStack::AllocateOne()
+{
+    for (int r = 0; r < 8; ++r) {
+        if (m_free[r]) {
+            m_free[r] = false;
+            return r;
+        }
+    }
+    // The deepest register operand is the one needed last.
+    for (size_t slot = 0; slot < m_stack.size(); ++slot) {
+        if (m_stack[slot].kind != SI_XMM)
+            continue;
+        const DspOperand old = m_stack[slot];
+        const DspOperand spilled = DspOperand::Var(old.type, GetStackTemporary(old.type));
+        m_stack[slot] = spilled;
+        AppendTwoOperand(m_code, "movaps", spilled, old);
+        // A spilled double's second register stays claimed until the statement ends.
+        return old.reg[0];
+    }
+    throw DspTranslateError("no free xmm register for the expression");
+}
+
+DspOperand CDspOperandStack::Allocate(int type)
+{
+    if (type == dtDouble) {
+        const int first = AllocateOne();
+        const int second = AllocateOne();
+        return DspOperand::Xmm(dtDouble, first, second);
+    }
+    const int r = AllocateOne();
+    return DspOperand::Xmm(type, r, r);
+}
+
+void CDspOperandStack::Materialize(int index, int type)
+{
+    const DspOperand& op = Read(index);
+    if (op.kind != SI_CONST)
+        return;
+    const std::string name = m_vars.GetConstantVariable(DspConstantText(op.value, type), type);
+    m_stack[Slot(index)] = DspOperand::Var(type, name);
+}
+
+void CDspOperandStack::Reset()
+{
+    m_stack.clear();
+    for (bool& f : m_free)
+        f = true;
+}
+
+void CDspOperandStack::TruncateTo(int depth)
+{
+    while (Depth() > depth && Depth() > 0)
+        Pop(0);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The operands of the expression being translated, top at index 0, and the map of the
+// eight xmm registers. Allocation takes the lowest free register; when none is free the
+// deepest register operand is stored into a spill temporary and gives up its registers.
+#include "codegen/dsp/CDspVariableTable.h"
+#include "codegen/dsp/DspOperand.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+class CDspOperandStack {
+public:
+    // Spill stores are appended to `code`, spill temporaries declared in `vars`.
+    CDspOperandStack(std::string& code, CDspVariableTable& vars) : m_code(code), m_vars(vars) {}
+    CDspOperandStack(const CDspOperandStack&) = delete;
+    CDspOperandStack& operator=(const CDspOperandStack&) = delete;
+
+    int Depth() const { return int(m_stack.size()); }
+    const DspOperand& Read(int index) const;
+    void Push(const DspOperand& op) { m_stack.push_back(op); }
+    // Puts `op` at `index`, moving the operands from there on one deeper; registers
+    // are not touched (an xmm operand comes with its registers claimed).
+    void Insert(int index, const DspOperand& op);
+    void Pop(int index);
+    void Replace(int index, const DspOperand& op);
+    // Changes the type code of the operand at `index` only.
+    void SetType(int index, int type);
+
+    void Release(const DspOperand& op);
+    void Claim(const DspOperand& op);
+    DspOperand Allocate(int type);
+    // A constant at `index` becomes the constant variable of that type.
+    void Materialize(int index, int type);
+    void Reset();
+    // Drops operands from the top until `depth` are left (their registers are freed).
+    void TruncateTo(int depth);
+
+    // The operands, deepest first.
+    std::span<const DspOperand> Operands() const { return m_stack; }
+    std::string GetStackTemporary(int type) { return m_vars.GetStackTemporary(type, m_stack); }
+
+private:
+    size_t Slot(int index) const;
+    int AllocateOne();
+
+    std::string& m_code;
+    CDspVariableTable& m_vars;
+    std::vector<DspOperand> m_stack; // the top is the last element
+    bool m_free[8] = {true, true, true, true, true, true, true, true};
+};

@@ -1,0 +1,328 @@
+#include "codegen/dsp/CDspTranslator.h"
+
+#include "codegen/asm/AsmLiterals.h"
+#include "platform/win/Crt.h"
+
+#include <exception>
+
+namespace {
+
+std::string Text(const char* first, const char* last)
+{
+    return std::string(first, last);
+}
+
+} // namespace
+
+CDspTranslator::CDspTranslator() : m_grammar(*this) {}
+
+void CDspTranslator::ResetTranslation()
+{
+    m_gen.Reset();
+    m_current = DspVariable();
+    m_hopLabels.clear();
+    m_loopLabels.clear();
+    m_loopCount.clear();
+    m_operandName.clear();
+    m_read.Clear();
+    m_stageNumber = 2;
+}
+
+bool CDspTranslator::ParseDspCode(const char* first, const char* last, const char*& stop)
+{
+    ResetParseState();
+    m_textStart = first;
+    return m_grammar.Parse(first, last, stop);
+}
+
+CDspTranslator::Result CDspTranslator::Translate(const char* first, const char* last)
+{
+    ResetTranslation();
+    m_prologue.clear();
+    Result result;
+    try {
+        const char* stop = first;
+        result.ok = ParseDspCode(first, last, stop);
+        if (result.ok)
+            result.text = m_prologue + DeclarationsBlock() + m_gen.Code();
+        else
+            result.errorPosition = int(stop - first);
+    } catch (const std::exception& e) {
+        result.ok = false;
+        result.message = e.what();
+        result.errorPosition = GetItemStart() ? int(GetItemStart() - first) : 0;
+    } catch (...) {
+        result.ok = false;
+        result.message = "translation failed";
+        result.errorPosition = GetItemStart() ? int(GetItemStart() - first) : 0;
+    }
+    if (!result.ok)
+        result.text = m_prologue;
+    ResetTranslation();
+    return result;
+}
+
+std::string CDspTranslator::DeclarationsBlock() const
+{
+    std::string block;
+    std::string keyword;
+    int count = 1;
+    for (const DspVariable& record : m_gen.VarsView().Records()) {
+        if (block.empty() || record.keyword != keyword || count > 4) {
+            if (!block.empty())
+                block += ";\r\n";
+            block += record.keyword + " ";
+            keyword = record.keyword;
+            count = 1;
+        } else {
+            block += ", ";
+            ++count;
+        }
+        block += record.name;
+        if (record.size > 0)
+            block += crt::Format("[%d]", record.size);
+        block += record.initialiser;
+    }
+    if (!block.empty())
+        block += ";\r\n";
+    return block;
+}
+
+// --- Declarations ----------------------------------------------------------------------------
+
+void CDspTranslator::OnCompatibilityDirective(Iter first, Iter last)
+{
+    CDspBase::OnCompatibilityDirective(first, last);
+    m_prologue += Text(first, last) + "\r\n";
+}
+
+void CDspTranslator::SetDeclarationKeyword(Iter first, Iter last)
+{
+    m_current.keyword = Text(first, last);
+    m_current.type = TypeCodeOfKeyword(m_current.keyword);
+}
+
+void CDspTranslator::BeginDeclarationItem(Iter first, Iter last)
+{
+    m_current.constant = false;
+    m_current.size = 0;
+    m_current.initialiser.clear();
+    m_current.name = Text(first, last);
+}
+
+void CDspTranslator::SetDeclarationSize(Iter first, Iter last)
+{
+    m_current.size = ParseIntLiteral(Text(first, last).c_str());
+}
+
+void CDspTranslator::SetDeclarationInitialiser(Iter first, Iter last)
+{
+    m_current.initialiser = Text(first, last);
+}
+
+void CDspTranslator::EndDeclarationItem()
+{
+    m_gen.Vars().Append(m_current);
+    DspVariable next;
+    next.keyword = m_current.keyword;
+    next.type = m_current.type;
+    m_current = next;
+}
+
+// --- Blocks ----------------------------------------------------------------------------------
+
+void CDspTranslator::SetStageNumber(Iter first, Iter last)
+{
+    m_stageNumber = ParseIntLiteral(Text(first, last).c_str());
+}
+
+// At the block's "{": a scalar named "stage" assigned with a lane, "stage(0) = x;", is
+// tried as a block first and must not move the code that follows into another stage.
+void CDspTranslator::BeginStage(Iter, Iter)
+{
+    m_gen.Append(crt::Format("stage%d;\r\n", m_stageNumber));
+}
+
+void CDspTranslator::EndStage()
+{
+    m_gen.Append("stage2;\r\n");
+}
+
+void CDspTranslator::BeginHop(Iter first, Iter last)
+{
+    const std::string label = m_gen.LabelName(crt::Format("hop%d", Offset(first)));
+    const int size = crt::atol(Text(first, last).c_str());
+    m_gen.Append("\r\n// Hop {\r\npush eax;\r\n");
+    m_gen.Append(crt::Format("mov eax,%d;\r\n", size - 1));
+    m_gen.Append("and eax,ecx;\r\njnz " + label + ";\r\n");
+    m_hopLabels.push_back(label);
+}
+
+void CDspTranslator::EndHop()
+{
+    if (m_hopLabels.empty())
+        return;
+    const std::string label = m_hopLabels.back();
+    m_hopLabels.pop_back();
+    if (!label.empty())
+        m_gen.Append(label + ":\r\npop eax;\r\n// } Hop\r\n");
+}
+
+void CDspTranslator::SetLoopCount(Iter first, Iter last)
+{
+    m_loopCount = Text(first, last);
+}
+
+void CDspTranslator::ClearLoopCount()
+{
+    m_loopCount.clear();
+}
+
+void CDspTranslator::BeginLoop(Iter first, Iter)
+{
+    std::string label = m_gen.LabelName(crt::Format("loop%d", Offset(first)));
+    if (!m_loopCount.empty()) {
+        if (ParseIntLiteral(m_loopCount.c_str()) == 1) {
+            label.clear();
+        } else {
+            m_gen.Append("\r\n// Loop (" + m_loopCount + ") {\r\npush eax;\r\n");
+            m_gen.Append("mov eax," + m_loopCount + ";\r\n" + label + ":\r\npush eax;\r\n");
+        }
+    } else {
+        m_gen.Append("\r\n// Loop (using term) {\r\npush eax;\r\n");
+        m_gen.EmitLoopCountFromTop();
+        m_gen.Append(label + ":\r\npush eax;\r\n");
+    }
+    m_loopLabels.push_back(label);
+}
+
+void CDspTranslator::EndLoop()
+{
+    if (m_loopLabels.empty())
+        return;
+    const std::string label = m_loopLabels.back();
+    m_loopLabels.pop_back();
+    if (!label.empty())
+        m_gen.Append("pop eax;\r\ndec eax;\r\njg " + label + "; \r\npop eax;\r\n// } Loop\r\n");
+}
+
+// --- Assignments -----------------------------------------------------------------------------
+
+void CDspTranslator::CaptureAssignmentTarget(Iter first, Iter last)
+{
+    m_gen.SetTarget(Text(first, last));
+}
+
+void CDspTranslator::AddTargetLane(Iter first, Iter)
+{
+    m_gen.TargetLanes().AddLane(*first - '0');
+}
+
+void CDspTranslator::SetTargetSingleLane(Iter first, Iter)
+{
+    m_gen.TargetLanes().single = *first - '0';
+}
+
+void CDspTranslator::SetAssignOperator(Iter first, Iter last)
+{
+    m_gen.SetAssignOperator(Text(first, last));
+}
+
+void CDspTranslator::AssignStatement()
+{
+    m_gen.EmitAssignment(0);
+    m_gen.EndStatement();
+}
+
+void CDspTranslator::AssignArrayElement()
+{
+    m_gen.AssignArrayElement();
+    m_gen.EndStatement();
+}
+
+// --- Expressions -----------------------------------------------------------------------------
+
+void CDspTranslator::TranslateConditional()
+{
+    m_gen.TranslateConditional();
+}
+
+void CDspTranslator::BinaryOperator(int code)
+{
+    m_gen.EmitBinaryOperator(code);
+}
+
+void CDspTranslator::Comparison(int predicate)
+{
+    m_gen.EmitComparison(predicate);
+}
+
+void CDspTranslator::UnaryOperator(int code)
+{
+    m_gen.EmitUnaryOperator(code);
+}
+
+void CDspTranslator::CallFunction(int function)
+{
+    m_gen.CallFunction(DspFunction(function));
+}
+
+void CDspTranslator::PushFloatLiteral(Iter first, Iter last)
+{
+    const float value = ParseFloatLiteral(Text(first, last).c_str());
+    m_gen.Ops().Push(DspOperand::Const(dtDouble, double(value)));
+}
+
+void CDspTranslator::PushDoubleLiteral(Iter first, Iter last)
+{
+    m_gen.Ops().Push(DspOperand::Const(dtDouble, ParseDoubleLiteral(Text(first, last).c_str())));
+}
+
+void CDspTranslator::CaptureOperandName(Iter first, Iter last)
+{
+    m_operandName = Text(first, last);
+    m_read.Clear();
+}
+
+void CDspTranslator::AddReadMaskLane(Iter first, Iter)
+{
+    m_read.AddLane(*first - '0');
+}
+
+void CDspTranslator::SetReadLane(Iter first, Iter)
+{
+    m_read.single = *first - '0';
+}
+
+void CDspTranslator::ReadScalarOperand()
+{
+    m_gen.ReadScalarOperand(m_operandName, m_read, IsCompatibilityMode());
+}
+
+void CDspTranslator::PushArrayOperand(Iter first, Iter last)
+{
+    const std::string name = Text(first, last);
+    m_gen.Ops().Push(DspOperand::Var(m_gen.Vars().GetVariableType(name), name));
+    m_read.Clear();
+}
+
+// A lane selection inside the index belongs to the operand it follows there.
+void CDspTranslator::EndArrayIndex()
+{
+    m_read.Clear();
+}
+
+void CDspTranslator::ReadArrayElement()
+{
+    m_gen.ReadArrayElement(m_read);
+}
+
+int CDspTranslator::AttemptMark() const
+{
+    return m_gen.OpsView().Depth();
+}
+
+void CDspTranslator::AbandonAttempt(int mark)
+{
+    m_gen.Ops().TruncateTo(mark);
+}

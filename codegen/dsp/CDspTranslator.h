@@ -1,0 +1,85 @@
+#pragma once
+// The translator's action set: the grammar's actions record declarations, push operands
+// and call the code generators, so that the assembler text is produced during the parse.
+// One instance translates one text at a time; it owns its grammar, built once with it.
+#include "codegen/dsp/CDspBase.h"
+#include "codegen/dsp/CDspCodeGen.h"
+#include "codegen/dsp/DspGrammer.h"
+#include "codegen/dsp/DspLaneSelection.h"
+
+#include <string>
+#include <vector>
+
+class CDspTranslator : public CDspBase<CDspTranslator> {
+public:
+    struct Result {
+        std::string text;      // the assembler text; the prologue alone on failure
+        bool ok = false;
+        int errorPosition = -1; // where the failed directive, declaration or statement begins
+        std::string message;    // empty for a text the grammar does not accept
+    };
+
+    CDspTranslator();
+    CDspTranslator(const CDspTranslator&) = delete;
+    CDspTranslator& operator=(const CDspTranslator&) = delete;
+
+    // Never throws for any text.
+    Result Translate(const char* first, const char* last);
+
+    // --- Actions -----------------------------------------------------------------------
+    void OnCompatibilityDirective(Iter first, Iter last);
+    void SetDeclarationKeyword(Iter first, Iter last);
+    void BeginDeclarationItem(Iter first, Iter last);
+    void SetDeclarationSize(Iter first, Iter last);
+    void SetDeclarationInitialiser(Iter first, Iter last);
+    void EndDeclarationItem();
+    void SetStageNumber(Iter first, Iter last);
+    void BeginStage(Iter first, Iter last);
+    void EndStage();
+    void BeginHop(Iter first, Iter last);
+    void EndHop();
+    void SetLoopCount(Iter first, Iter last);
+    void ClearLoopCount();
+    void BeginLoop(Iter first, Iter last);
+    void EndLoop();
+    void CaptureAssignmentTarget(Iter first, Iter last);
+    void AddTargetLane(Iter first, Iter last);
+    void SetTargetSingleLane(Iter first, Iter last);
+    void SetAssignOperator(Iter first, Iter last);
+    void AssignStatement();
+    void AssignArrayElement();
+    void TranslateConditional();
+    void BinaryOperator(int code);
+    void Comparison(int predicate);
+    void UnaryOperator(int code);
+    void CallFunction(int function);
+    void PushFloatLiteral(Iter first, Iter last);
+    void PushDoubleLiteral(Iter first, Iter last);
+    void CaptureOperandName(Iter first, Iter last);
+    void AddReadMaskLane(Iter first, Iter last);
+    void SetReadLane(Iter first, Iter last);
+    void ReadScalarOperand();
+    void PushArrayOperand(Iter first, Iter last);
+    void EndArrayIndex();
+    void ReadArrayElement();
+    int AttemptMark() const;
+    void AbandonAttempt(int mark);
+
+private:
+    void ResetTranslation();
+    bool ParseDspCode(const char* first, const char* last, const char*& stop);
+    std::string DeclarationsBlock() const;
+    int Offset(Iter position) const { return int(position - m_textStart); }
+
+    CDspCodeGen m_gen;
+    std::string m_prologue;
+    DspVariable m_current;
+    std::vector<std::string> m_hopLabels;
+    std::vector<std::string> m_loopLabels;
+    std::string m_loopCount;
+    std::string m_operandName;
+    DspLaneSelection m_read;
+    int m_stageNumber = 2;
+    const char* m_textStart = nullptr;
+    DspGrammer<CDspTranslator> m_grammar;
+};

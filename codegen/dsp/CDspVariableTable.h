@@ -1,0 +1,62 @@
+#pragma once
+// Every variable the translated text declares, in the order of the declarations block:
+// the declared items in source order, interleaved with the constants, lane masks and
+// temporaries that code generation creates when it first needs them.
+//
+// The names code generation makes share the name space of the declared names; a made
+// name that is already taken (by a declared variable, or by a record of another kind)
+// gets a suffix "_1", "_2" ... so that the assembler never sees a name declared twice.
+#include "codegen/dsp/DspOperand.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+struct DspVariable {
+    // Who made the record; the lookups of made names match only their own kind.
+    enum class Origin { Declared, Constant, LaneMask, Temporary, StackTemporary };
+
+    std::string name;
+    std::string keyword;
+    int type = dtFloat;
+    bool constant = false;
+    std::string initialiser; // empty, or beginning with "="
+    int size = 0;            // element count of an array, 0 for a scalar
+    Origin origin = Origin::Declared;
+    std::string key;         // temporaries: the base name; spill temporaries: the number
+};
+
+class CDspVariableTable {
+public:
+    void Clear() { m_records.clear(); }
+    void Append(const DspVariable& record) { m_records.push_back(record); }
+    const std::vector<DspVariable>& Records() const { return m_records; }
+
+    // Type code and size of the first record of that name; float and 0 for none.
+    int GetVariableType(const std::string& name) const;
+    int GetVariableSize(const std::string& name) const;
+    bool HasName(const std::string& name) const;
+
+    // The constant variable of that type and value text, declared on first use.
+    std::string GetConstantVariable(const std::string& valueText, int type);
+    // The float constant whose lanes are all ones where `lanes` is set, else 0.
+    std::string MakeLaneMaskConstant(const bool lanes[4]);
+    // "_" + type letter + "_" + base, declared on first use.
+    std::string GetNamedTemporary(const std::string& base, int type);
+    // A spill temporary of that type that no variable operand of `stack` names.
+    std::string GetStackTemporary(int type, std::span<const DspOperand> stack);
+
+    // `base`, or base + "_1", "_2" ... : the first that no record is named.
+    std::string UniqueName(const std::string& base) const;
+
+    // "0.5" -> "0P5", "-1" -> "M1", "1e+005" -> "1E005".
+    static std::string MangleValueText(const std::string& valueText);
+
+private:
+    const DspVariable* FindMade(DspVariable::Origin origin, int type,
+                                const std::string& key) const;
+    std::string AppendMade(DspVariable::Origin origin, int type, const std::string& baseName,
+                           const std::string& key, const std::string& initialiser);
+
+    std::vector<DspVariable> m_records;
+};

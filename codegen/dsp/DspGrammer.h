@@ -1,0 +1,488 @@
+#pragma once
+// The grammar of the DSP code language, written once over an action set (a class
+// derived from CDspBase). The rules are built when the grammar object is constructed
+// and are read-only afterwards; the name tables they consult belong to the action set.
+//
+// Alternatives are tried in order and the first that matches wins; an action runs as
+// soon as its part has matched, also inside an alternative that fails later, and an
+// enclosing part's action runs after the actions inside it. Every operator and piece of
+// punctuation is a token rule of its own with the OnOperatorToken slot.
+#include "codegen/asm/AsmGrammer.h"
+#include "codegen/dsp/CDspBase.h"
+#include "codegen/dsp/DspFold.h"
+
+#include <boost/spirit/include/classic_core.hpp>
+#include <boost/spirit/include/classic_distinct.hpp>
+#include <boost/spirit/include/classic_if.hpp>
+#include <boost/spirit/include/classic_symbols.hpp>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace dsp_parse {
+
+namespace sp = boost::spirit::classic;
+
+// What stands between tokens: white space, "//" comments to the end of the line (a
+// carriage return, a line feed or the pair), and "/*" comments to the next "*/" (not
+// nested; one without its end is not skipped, so the parse stops there).
+struct SkipGrammar : sp::parser<SkipGrammar> {
+    using self_t = SkipGrammar;
+
+    template <class ScannerT>
+    typename sp::parser_result<self_t, ScannerT>::type parse(ScannerT const& scan) const
+    {
+        const auto start = scan.first;
+        auto p = scan.first;
+        while (p != scan.last) {
+            const char c = *p;
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+                ++p;
+            } else if (c == '/' && p + 1 != scan.last && p[1] == '/') {
+                p += 2;
+                while (p != scan.last && *p != '\n' && *p != '\r')
+                    ++p;
+            } else if (c == '/' && p + 1 != scan.last && p[1] == '*') {
+                auto q = p + 2;
+                while (q != scan.last && !(*q == '*' && q + 1 != scan.last && q[1] == '/'))
+                    ++q;
+                if (q == scan.last)
+                    break;
+                p = q + 2;
+            } else {
+                break;
+            }
+        }
+        if (p == start)
+            return scan.no_match();
+        scan.first = p;
+        return scan.create_match(std::size_t(p - start), sp::nil_t(), start, p);
+    }
+};
+
+using IterPolicy = sp::skip_parser_iteration_policy<SkipGrammar>;
+using Policies = sp::scanner_policies<IterPolicy>;
+using Scanner = sp::scanner<const char*, Policies>;
+using Rule = sp::rule<Scanner>;
+using NilMatch = sp::match_result<Scanner, sp::nil_t>::type;
+
+template <class A> struct TextAction {
+    void (A::*fn)(const char*, const char*);
+    A* actions;
+    void operator()(const char* first, const char* last) const { (actions->*fn)(first, last); }
+};
+
+template <class A> struct PlainAction {
+    void (A::*fn)();
+    A* actions;
+    void operator()(const char*, const char*) const { (actions->*fn)(); }
+};
+
+template <class A> struct CodeAction {
+    void (A::*fn)(int);
+    A* actions;
+    int code;
+    void operator()(const char*, const char*) const { (actions->*fn)(code); }
+};
+
+template <class A> struct Condition {
+    bool (A::*fn)() const;
+    const A* actions;
+    bool operator()() const { return (actions->*fn)(); }
+};
+
+// The first of a list of rules that matches.
+struct FirstOf : sp::parser<FirstOf> {
+    using self_t = FirstOf;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+
+    explicit FirstOf(std::vector<const Rule*> rules) : rules(std::move(rules)) {}
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const char* save = scan.first;
+        for (const Rule* rule : rules) {
+            if (auto hit = rule->parse(scan))
+                return hit;
+            scan.first = save;
+        }
+        return scan.no_match();
+    }
+
+    std::vector<const Rule*> rules;
+};
+
+// A rule whose failure gives its operands back: what it pushed is dropped.
+template <class A> struct Attempt : sp::parser<Attempt<A>> {
+    using self_t = Attempt;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+
+    Attempt(const Rule& rule, A& actions) : rule(&rule), actions(&actions) {}
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const int mark = actions->AttemptMark();
+        NilMatch hit = rule->parse(scan);
+        if (!hit)
+            actions->AbandonAttempt(mark);
+        return hit;
+    }
+
+    const Rule* rule;
+    A* actions;
+};
+
+struct FunctionEntry {
+    const char* name;
+    int arguments;
+    DspFunction function;
+};
+
+// In the order they are tried.
+inline constexpr FunctionEntry kFunctions[] = {
+    {"pow", 2, DspFunction::Pow},       {"sign", 1, DspFunction::Sign},
+    {"abs", 1, DspFunction::Abs},       {"exp", 1, DspFunction::Exp},
+    {"sqrt", 1, DspFunction::Sqrt},     {"log10", 1, DspFunction::Log10},
+    {"log2", 1, DspFunction::Log2},     {"ln", 1, DspFunction::Ln},
+    {"rndint", 1, DspFunction::RndInt}, {"round", 1, DspFunction::Round},
+    {"int", 1, DspFunction::Int},       {"trunc", 1, DspFunction::Trunc},
+    {"floor", 1, DspFunction::Floor},   {"ceil", 1, DspFunction::Ceil},
+    {"float", 1, DspFunction::Float},   {"double", 1, DspFunction::Double},
+    {"bool", 1, DspFunction::Bool},     {"sin1", 1, DspFunction::Sin1},
+    {"cos1", 1, DspFunction::Cos1},     {"tan1", 1, DspFunction::Tan1},
+    {"max", 2, DspFunction::Max},       {"min", 2, DspFunction::Min},
+};
+inline constexpr size_t kFunctionCount = sizeof(kFunctions) / sizeof(kFunctions[0]);
+
+} // namespace dsp_parse
+
+template <class A>
+class DspGrammer {
+public:
+    using Rule = dsp_parse::Rule;
+
+    explicit DspGrammer(A& actions);
+    DspGrammer(const DspGrammer&) = delete;
+    DspGrammer& operator=(const DspGrammer&) = delete;
+
+    // Parses [first, last) with the start rule, then skips once more; `stop` receives
+    // where the parse stopped: the start of the first directive, declaration or
+    // statement that did not match as a whole. True when nothing is left.
+    bool Parse(const char* first, const char* last, const char*& stop) const;
+
+private:
+    using TextFn = void (A::*)(const char*, const char*);
+    using PlainFn = void (A::*)();
+    using CodeFn = void (A::*)(int);
+    using CondFn = bool (A::*)() const;
+
+    dsp_parse::TextAction<A> act(TextFn fn) { return {fn, &m_a}; }
+    dsp_parse::PlainAction<A> plain(PlainFn fn) { return {fn, &m_a}; }
+    dsp_parse::CodeAction<A> code(CodeFn fn, int c) { return {fn, &m_a, c}; }
+    dsp_parse::Condition<A> cond(CondFn fn) const { return {fn, &m_a}; }
+
+    void BuildTokens();
+    void BuildLiterals();
+    void BuildNames();
+    void BuildDeclarations();
+    void BuildExpressions();
+    void BuildStatements();
+
+    A& m_a;
+    boost::spirit::classic::distinct_parser<> kw;
+
+    // tokens
+    Rule t_comma, t_colon, t_semicolon, t_assign, t_plus, t_minus, t_star, t_slash, t_caret,
+        t_percent, t_amp, t_bar, t_tilde, t_question, t_greater, t_less, t_lparen, t_rparen,
+        t_lbrace, t_rbrace, t_lbracket, t_rbracket, t_not, t_shl, t_shr, t_sar, t_eq, t_ne, t_ge,
+        t_le;
+    // literals
+    Rule real_number, hex8, hex16, float_literal, double_literal, int_literal, bool_literal,
+        array_size, loop_count, stage_number, hop_size, lane_digit;
+    // names
+    Rule identifier, scalar_entry, array_entry, scalar_name, array_name, reserved, new_name;
+    // declarations
+    Rule scalar_declarator, array_declarator, connector_item, array_item, float_value,
+        double_value, int_value, bool_value, float_rand, double_rand, int_rand, float_item,
+        double_item, int_item, bool_item, declaration, directive;
+    // expressions
+    Rule expression, shift_expr, additive, relational, multiplicative, power, unary, primary,
+        function_list, function_call, scalar_read, array_read, read_mask, read_lane;
+    std::array<Rule, dsp_parse::kFunctionCount> functions;
+    // statements
+    Rule write_mask, write_lane, assign_op, assignment, stage_block, hop_block, loop_block,
+        block_body, statement, item_start, program;
+};
+
+template <class A> DspGrammer<A>::DspGrammer(A& actions) : m_a(actions), kw("a-zA-Z0-9_")
+{
+    BuildTokens();
+    BuildLiterals();
+    BuildNames();
+    BuildDeclarations();
+    BuildExpressions();
+    BuildStatements();
+}
+
+template <class A> void DspGrammer<A>::BuildTokens()
+{
+    namespace sp = dsp_parse::sp;
+    const auto token = [this](Rule& rule, const char* text) {
+        rule = sp::str_p(text)[act(&A::OnOperatorToken)];
+    };
+    token(t_comma, ",");
+    token(t_colon, ":");
+    token(t_semicolon, ";");
+    token(t_assign, "=");
+    token(t_plus, "+");
+    token(t_minus, "-");
+    token(t_star, "*");
+    token(t_slash, "/");
+    token(t_caret, "^");
+    token(t_percent, "%");
+    token(t_amp, "&");
+    token(t_bar, "|");
+    token(t_tilde, "~");
+    token(t_question, "?");
+    token(t_greater, ">");
+    token(t_less, "<");
+    token(t_lparen, "(");
+    token(t_rparen, ")");
+    token(t_lbrace, "{");
+    token(t_rbrace, "}");
+    token(t_lbracket, "[");
+    token(t_rbracket, "]");
+    token(t_shl, "<<");
+    token(t_shr, ">>");
+    token(t_sar, ">>>");
+    token(t_eq, "==");
+    token(t_ne, "!=");
+    token(t_ge, ">=");
+    token(t_le, "<=");
+    t_not = (sp::str_p("!") | sp::str_p("~"))[act(&A::OnOperatorToken)];
+}
+
+template <class A> void DspGrammer<A>::BuildLiterals()
+{
+    namespace sp = dsp_parse::sp;
+    const auto sign = sp::ch_p('+') | sp::ch_p('-');
+    real_number = sp::lexeme_d[!sign >>
+                               ((+sp::digit_p >> !(sp::ch_p('.') >> *sp::digit_p)) |
+                                (sp::ch_p('.') >> +sp::digit_p)) >>
+                               !((sp::ch_p('e') | sp::ch_p('E')) >> !sign >> +sp::digit_p)];
+    hex8 = sp::lexeme_d[sp::str_p("0x") >> sp::uint_parser<uint32_t, 16, 1, 8>()];
+    hex16 = sp::lexeme_d[sp::str_p("0x") >> sp::uint_parser<uint64_t, 16, 1, 16>()];
+    float_literal = hex8 | real_number;
+    double_literal = hex16 | real_number;
+    int_literal = hex8 | sp::int_parser<int32_t>();
+    bool_literal = kw("true") | kw("false");
+    array_size =
+        sp::lexeme_d[sp::str_p("0x") >>
+                     sp::limit_d(1u, 0x7FFFFFFFu)[sp::uint_parser<uint32_t, 16, 1, 8>()]] |
+        sp::limit_d(1, 0x7FFFFFFF)[sp::int_parser<int32_t>()];
+    loop_count =
+        sp::lexeme_d[sp::str_p("0x") >> sp::limit_d(1u, 32768u)[sp::uint_parser<unsigned, 16, 1, 4>()]] |
+        sp::limit_d(1u, 32768u)[sp::uint_parser<unsigned, 10, 1, -1>()];
+    stage_number = sp::lexeme_d[!sp::str_p("0x") >> sp::range_p('0', '3')];
+    hop_size = asm_parse::KeywordSet{"2",   "4",   "8",    "16",   "32",   "64",  "128",
+                                     "256", "512", "1024", "2048", "4096", "8192"};
+    lane_digit = sp::range_p('0', '3');
+}
+
+template <class A> void DspGrammer<A>::BuildNames()
+{
+    namespace sp = dsp_parse::sp;
+    const sp::chset<> lead("a-zA-Z_"), tail("a-zA-Z0-9_");
+    identifier = sp::lexeme_d[lead >> *tail];
+    scalar_entry = m_a.ScalarNames();
+    array_entry = m_a.ArrayNames();
+    scalar_name = sp::lexeme_d[m_a.ScalarNames() >> ~sp::eps_p(tail)];
+    array_name = sp::lexeme_d[m_a.ArrayNames() >> ~sp::eps_p(tail)];
+    reserved = asm_parse::KeywordSet{"eax", "ebx", "ecx", "edx", "ebp", "edi", "esi",
+                                     "rax", "rbx", "rcx", "rdx", "rbp", "rdi", "rsi"} |
+               sp::if_p(cond(&A::WaveNamesReserved))[asm_parse::KeywordSet{
+                   "sine", "dsine", "cosine", "dcosine", "sawtooth", "dsawtooth", "triangle",
+                   "dtriangle"}]
+                   .else_p[sp::nothing_p];
+    new_name = identifier - (scalar_entry | array_entry | reserved);
+}
+
+template <class A> void DspGrammer<A>::BuildDeclarations()
+{
+    namespace sp = dsp_parse::sp;
+    using asm_parse::KeywordSet;
+
+    directive = (sp::str_p("#") >> kw("COMPATIBILITY_3_0_8"))[act(&A::OnCompatibilityDirective)];
+
+    scalar_declarator = (new_name >> ~sp::eps_p('['))[act(&A::AddScalarName)]
+                                                     [act(&A::OnDeclaredName)]
+                                                     [act(&A::BeginDeclarationItem)];
+    array_declarator = (new_name >> sp::eps_p('['))[act(&A::AddArrayName)]
+                                                   [act(&A::OnDeclaredName)]
+                                                   [act(&A::BeginDeclarationItem)] >>
+                       t_lbracket >> array_size[act(&A::OnNumber)][act(&A::SetDeclarationSize)] >>
+                       t_rbracket;
+    connector_item = scalar_declarator[plain(&A::EndDeclarationItem)];
+    array_item = array_declarator[plain(&A::EndDeclarationItem)];
+
+    const auto value = [this](const Rule& literal) {
+        return (literal | (t_lbrace >> literal >> t_comma >> literal >> t_comma >> literal >>
+                           t_comma >> literal >> t_rbrace))[act(&A::OnInitialValue)];
+    };
+    float_value = value(float_literal);
+    double_value = value(double_literal);
+    int_value = value(int_literal);
+    bool_value = value(bool_literal);
+    const auto random = [this](const Rule& literal) {
+        return kw("rand")[act(&A::OnRandKeyword)] >> t_lparen >>
+               !(literal >> !(t_comma >> literal)) >> t_rparen;
+    };
+    float_rand = random(float_literal);
+    double_rand = random(double_literal);
+    int_rand = random(int_literal);
+
+    // A rule assigned from another rule refers to it, so each item is built in place.
+    const auto item = [this](Rule& target, const Rule& init, const Rule* rand) {
+        const auto initialiser = act(&A::SetDeclarationInitialiser);
+        const auto end = plain(&A::EndDeclarationItem);
+        const Rule& arrayInit = rand ? *rand : init;
+        target = (array_declarator >> !((t_assign >> (arrayInit | init))[initialiser]))[end] |
+                 (scalar_declarator >> !((t_assign >> init)[initialiser]))[end];
+    };
+    item(float_item, float_value, &float_rand);
+    item(double_item, double_value, &double_rand);
+    item(int_item, int_value, &int_rand);
+    item(bool_item, bool_value, nullptr);
+
+    const auto connector = act(&A::OnConnectorKeyword);
+    const auto keyword = act(&A::SetDeclarationKeyword);
+    const auto type = act(&A::OnTypeKeyword);
+    const KeywordSet outputs{"streamout",       "polyout",       "monoout",
+                             "streamdoubleout", "polydoubleout", "monodoubleout",
+                             "streamboolout",   "polyboolout",   "polyintout"};
+    const KeywordSet inputs{"streamin",       "polyin",       "monoin",
+                            "streamdoublein", "polydoublein", "monodoublein",
+                            "streamboolin",   "polyboolin",   "polyintin"};
+    const KeywordSet arrayInputs{"memin", "floatarrayin"};
+    declaration =
+        (outputs[connector][keyword] >> connector_item >> *(t_comma >> connector_item) >>
+         t_semicolon) |
+        (inputs[connector][keyword] >> connector_item >> *(t_comma >> connector_item) >>
+         t_semicolon) |
+        (arrayInputs[connector][keyword] >> array_item >> *(t_comma >> array_item) >> t_semicolon) |
+        (kw("float")[type][keyword] >> float_item >> *(t_comma >> float_item) >> t_semicolon) |
+        (kw("double")[type][keyword] >> double_item >> *(t_comma >> double_item) >> t_semicolon) |
+        (kw("int")[type][keyword] >> int_item >> *(t_comma >> int_item) >> t_semicolon) |
+        (kw("bool")[type][keyword] >> bool_item >> *(t_comma >> bool_item) >> t_semicolon);
+}
+
+template <class A> void DspGrammer<A>::BuildExpressions()
+{
+    namespace sp = dsp_parse::sp;
+    const auto binary = [this](int c) { return code(&A::BinaryOperator, c); };
+    const auto compare = [this](int c) { return code(&A::Comparison, c); };
+
+    expression =
+        shift_expr >>
+        *((t_question >> shift_expr >> t_colon >> shift_expr)[plain(&A::TranslateConditional)]);
+    shift_expr = additive >> *((t_shl >> additive)[binary('<')] | (t_shr >> additive)[binary('>')] |
+                               (t_sar >> additive)[binary('}')]);
+    additive = relational >>
+               *((t_plus >> relational)[binary('+')] | (t_minus >> relational)[binary('-')]);
+    relational = multiplicative >>
+                 *((t_less >> multiplicative)[compare(1)] | (t_le >> multiplicative)[compare(2)] |
+                   (t_greater >> multiplicative)[compare(6)] |
+                   (t_ge >> multiplicative)[compare(5)] | (t_eq >> multiplicative)[compare(0)] |
+                   (t_ne >> multiplicative)[compare(4)] | (t_amp >> multiplicative)[binary('&')] |
+                   (t_bar >> multiplicative)[binary('|')] |
+                   (t_tilde >> multiplicative)[binary('~')]);
+    multiplicative = power >> *((t_percent >> power)[binary('%')] | (t_star >> power)[binary('*')] |
+                                (t_slash >> power)[binary('/')]);
+    power = unary >> *((t_caret >> unary)[binary('^')]);
+    // A sign in front of a digit or "." belongs to a literal.
+    const auto number = sp::digit_p | sp::ch_p('.');
+    unary = (t_plus >> ~sp::eps_p(number) >> unary) |
+            (t_minus >> ~sp::eps_p(number) >> unary)[code(&A::UnaryOperator, '-')] |
+            (t_not >> ~sp::eps_p('=') >> unary)[code(&A::UnaryOperator, '~')] | primary;
+
+    std::vector<const Rule*> list;
+    for (size_t i = 0; i < dsp_parse::kFunctionCount; ++i) {
+        const dsp_parse::FunctionEntry& entry = dsp_parse::kFunctions[i];
+        const auto call = code(&A::CallFunction, int(entry.function));
+        if (entry.arguments == 1) {
+            functions[i] = (kw(entry.name)[act(&A::OnFunctionName)] >> t_lparen >> expression >>
+                            t_rparen)[call];
+        } else {
+            functions[i] = (kw(entry.name)[act(&A::OnFunctionName)] >> t_lparen >> expression >>
+                            t_comma >> expression >> t_rparen)[call];
+        }
+        list.push_back(&functions[i]);
+    }
+    function_list = dsp_parse::FirstOf(list);
+    function_call = dsp_parse::Attempt<A>(function_list, m_a);
+
+    read_mask = t_lbrace >> lane_digit[act(&A::OnNumber)][act(&A::AddReadMaskLane)] >>
+                *(t_comma >> lane_digit[act(&A::OnNumber)][act(&A::AddReadMaskLane)]) >> t_rbrace;
+    read_lane = t_lparen >> lane_digit[act(&A::OnNumber)][act(&A::SetReadLane)] >> t_rparen;
+    scalar_read = (scalar_name[act(&A::OnNameUse)][act(&A::CaptureOperandName)] >> !read_mask >>
+                   !read_lane)[plain(&A::ReadScalarOperand)];
+    array_read = ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::PushArrayOperand)] >>
+                  t_lbracket >> expression >> t_rbracket[plain(&A::EndArrayIndex)] >> !read_mask >>
+                  !read_lane)[plain(&A::ReadArrayElement)];
+    primary = function_call |
+              (float_literal >> ~sp::eps_p(sp::digit_p))[act(&A::OnNumber)]
+                                                        [act(&A::PushFloatLiteral)] |
+              double_literal[act(&A::OnNumber)][act(&A::PushDoubleLiteral)] | scalar_read |
+              array_read | (t_lparen >> expression >> t_rparen);
+}
+
+template <class A> void DspGrammer<A>::BuildStatements()
+{
+    namespace sp = dsp_parse::sp;
+    write_mask = t_lbrace >> lane_digit[act(&A::OnNumber)][act(&A::AddTargetLane)] >>
+                 *(t_comma >> lane_digit[act(&A::OnNumber)][act(&A::AddTargetLane)]) >> t_rbrace;
+    write_lane = t_lparen >> lane_digit[act(&A::OnNumber)][act(&A::SetTargetSingleLane)] >> t_rparen;
+    assign_op = (t_assign | (t_plus >> t_assign) | (t_minus >> t_assign) | (t_star >> t_assign) |
+                 (t_slash >> t_assign) | (t_amp >> t_assign) | (t_bar >> t_assign) |
+                 (t_tilde >> t_assign) | (t_percent >> t_assign) |
+                 (t_caret >> t_assign))[act(&A::SetAssignOperator)];
+    assignment =
+        (scalar_name[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >> !write_mask >>
+         !write_lane >> assign_op >> expression >> t_semicolon)[plain(&A::AssignStatement)] |
+        ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >>
+         t_lbracket >> expression >> t_rbracket >> !write_mask >> !write_lane >> assign_op >>
+         expression >> t_semicolon)[plain(&A::AssignArrayElement)];
+    block_body = *(assignment | hop_block | loop_block);
+    stage_block = kw("stage")[act(&A::OnBlockKeyword)] >> t_lparen >>
+                  stage_number[act(&A::OnNumber)][act(&A::SetStageNumber)] >> t_rparen >>
+                  t_lbrace[act(&A::BeginStage)] >> block_body >> t_rbrace[plain(&A::EndStage)];
+    hop_block = kw("hop")[act(&A::OnBlockKeyword)] >> t_lparen >>
+                hop_size[act(&A::OnNumber)][act(&A::BeginHop)] >> t_rparen >> t_lbrace >>
+                block_body >> t_rbrace[plain(&A::EndHop)];
+    loop_block = kw("loop")[act(&A::OnBlockKeyword)] >> t_lparen >>
+                 ((loop_count[act(&A::OnNumber)][act(&A::SetLoopCount)] >> t_rparen) |
+                  (expression[plain(&A::ClearLoopCount)] >> t_rparen)) >>
+                 t_lbrace[act(&A::BeginLoop)] >> block_body >> t_rbrace[plain(&A::EndLoop)];
+    statement = stage_block | assignment | hop_block | loop_block;
+    item_start = sp::eps_p[act(&A::OnItemStart)];
+    program = *(item_start >> directive) >> sp::eps_p[act(&A::AddPredefinedNames)] >>
+              *(item_start >> declaration) >> *(item_start >> statement);
+}
+
+template <class A>
+bool DspGrammer<A>::Parse(const char* first, const char* last, const char*& stop) const
+{
+    const char* position = first;
+    dsp_parse::Scanner scan(position, last,
+                            dsp_parse::Policies(dsp_parse::IterPolicy(dsp_parse::SkipGrammar())));
+    program.parse(scan);
+    scan.at_end(); // the final skip
+    stop = position;
+    return position == last;
+}

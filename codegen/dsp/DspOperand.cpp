@@ -1,0 +1,111 @@
+#include "codegen/dsp/DspOperand.h"
+
+#include "platform/win/Crt.h"
+
+#include <cctype>
+
+DspOperand DspOperand::Var(int32_t type, std::string name)
+{
+    DspOperand op;
+    op.kind = SI_VAR;
+    op.type = type;
+    op.name = std::move(name);
+    return op;
+}
+
+DspOperand DspOperand::Const(int32_t type, double value)
+{
+    DspOperand op;
+    op.kind = SI_CONST;
+    op.type = type;
+    op.value = value;
+    return op;
+}
+
+DspOperand DspOperand::Xmm(int32_t type, int first, int second)
+{
+    DspOperand op;
+    op.kind = SI_XMM;
+    op.type = type;
+    op.reg[0] = uint16_t(first);
+    op.reg[1] = uint16_t(second);
+    return op;
+}
+
+int GetXmm(const DspOperand& op, int laneOffset)
+{
+    if (op.kind != SI_XMM)
+        throw DspTranslateError("GetXmm called on non XMM");
+    if (laneOffset == 0)
+        return op.reg[0];
+    if (laneOffset == 2 && op.type == dtDouble)
+        return op.reg[1];
+    throw DspTranslateError("GetXmm called with invalid index?");
+}
+
+std::string GetName(const DspOperand& op, int laneOffset)
+{
+    if (op.kind == SI_XMM)
+        return crt::Format("xmm%d", GetXmm(op, laneOffset));
+    if (op.kind != SI_VAR)
+        throw DspTranslateError("GetName called for SI_CONST");
+    if (laneOffset < 0)
+        throw DspTranslateError("GetName called with negative index for SI_VAR");
+    if (laneOffset == 0)
+        return op.name;
+    return op.name + crt::Format("[%d]", laneOffset);
+}
+
+double GetConstantValue(const DspOperand& op)
+{
+    if (op.kind != SI_CONST)
+        throw DspTranslateError("GetConstantValue called for a non-constant operand");
+    return op.value;
+}
+
+void AppendTwoOperand(std::string& code, const char* mnemonic, const DspOperand& dst,
+                      const DspOperand& src, const std::string& extra, int dstOffset,
+                      int srcOffset)
+{
+    const int lines = dst.type == dtDouble && src.type == dtDouble ? 2 : 1;
+    for (int line = 0; line < lines; ++line) {
+        code += mnemonic;
+        code += ' ';
+        code += GetName(dst, dstOffset + 2 * line);
+        code += ',';
+        code += GetName(src, srcOffset + 2 * line);
+        if (!extra.empty()) {
+            code += ',';
+            code += extra;
+        }
+        code += ";\r\n";
+    }
+}
+
+const char* TypeKeyword(int type)
+{
+    switch (type) {
+    case dtDouble:
+        return "double";
+    case dtBool:
+        return "bool";
+    case dtInt:
+        return "int";
+    default:
+        return "float";
+    }
+}
+
+int TypeCodeOfKeyword(const std::string& keyword)
+{
+    std::string upper = keyword;
+    for (char& c : upper)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (upper.find("DOUBLE") != std::string::npos)
+        return dtDouble;
+    if (upper.find("BOOL") != std::string::npos)
+        return dtBool;
+    if (upper.find("INT") != std::string::npos)
+        return dtInt;
+    return dtFloat;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// One value of an expression while it is being translated: a named variable, a constant
+// not yet in memory, or a value held in xmm registers (a double value in two, lanes 0
+// and 1 in the first, lanes 2 and 3 in the second). Every value has four lanes.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// Type codes of values.
+enum DspType : int32_t { dtFloat = 0, dtDouble = 1, dtBool = 2, dtInt = 3 };
+
+enum DspOperandKind : int32_t { SI_XMM = 0, SI_VAR = 1, SI_CONST = 2 };
+
+struct DspOperand {
+    int32_t kind = SI_CONST;
+    int32_t type = dtFloat;
+    std::string name;      // SI_VAR: the variable as the assembler text names it
+    double value = 0;      // SI_CONST
+    uint16_t reg[2] = {};  // SI_XMM: first and second register (equal unless double)
+
+    static DspOperand Var(int32_t type, std::string name);
+    static DspOperand Const(int32_t type, double value);
+    static DspOperand Xmm(int32_t type, int first, int second);
+};
+
+// A failure of the translation that is not a syntax error: an operand of the wrong kind
+// reached a generator, or no register could be found.
+class DspTranslateError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The register number that holds the lanes at `laneOffset` (0, or 2 for the second
+// half of a double).
+int GetXmm(const DspOperand& op, int laneOffset);
+// The operand as an instruction names it: "xmm3", "a", "a[2]".
+std::string GetName(const DspOperand& op, int laneOffset = 0);
+double GetConstantValue(const DspOperand& op);
+
+// "mnemonic D,S[,extra];\r\n", and a second line for the upper halves when both
+// operands are double.
+void AppendTwoOperand(std::string& code, const char* mnemonic, const DspOperand& dst,
+                      const DspOperand& src, const std::string& extra = std::string(),
+                      int dstOffset = 0, int srcOffset = 0);
+
+// "float", "double", "bool", "int" (any other code reads as float).
+const char* TypeKeyword(int type);
+// The code of a declaration keyword: DOUBLE, BOOL, INT anywhere in it, else float.
+int TypeCodeOfKeyword(const std::string& keyword);

@@ -1,0 +1,66 @@
+#include "codegen/dsp/TranslateDspCode.h"
+
+#include "codegen/dsp/CDspTranslator.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// Translator instances not in use. Building one builds its grammar, so they are kept.
+class TranslatorPool {
+public:
+    std::unique_ptr<CDspTranslator> Take()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_idle.empty()) {
+                std::unique_ptr<CDspTranslator> translator = std::move(m_idle.back());
+                m_idle.pop_back();
+                return translator;
+            }
+        }
+        return std::make_unique<CDspTranslator>();
+    }
+
+    void Give(std::unique_ptr<CDspTranslator> translator)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_idle.push_back(std::move(translator));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<CDspTranslator>> m_idle;
+};
+
+TranslatorPool& Pool()
+{
+    static TranslatorPool pool;
+    return pool;
+}
+
+} // namespace
+
+DspTranslation TranslateDspCode(const CString& code)
+{
+    DspTranslation translation;
+    try {
+        TranslatorPool& pool = Pool();
+        std::unique_ptr<CDspTranslator> translator = pool.Take();
+        const char* first = code.GetString();
+        const CDspTranslator::Result result = translator->Translate(first, first + code.GetLength());
+        pool.Give(std::move(translator));
+        translation.text = CString(result.text.c_str(), int(result.text.size()));
+        translation.ok = result.ok;
+        translation.errorPosition = result.errorPosition;
+        translation.message = result.message.c_str();
+    } catch (...) {
+        // Only running out of memory gets here.
+        translation = DspTranslation();
+        translation.errorPosition = 0;
+        translation.message = "translation failed";
+    }
+    return translation;
+}

@@ -4,24 +4,17 @@
 #include "engine/EngineLock.h"
 #include "engine/EngineSeams.h"
 #include "engine/ITimerCallback.h"
+#include "engine/ProcessState.h"
 #include "engine/TriggerLimit.h"
 #include "shell/COptions.h"
 #include "shell/Files.h"
 #include "shell/Folders.h"
 #include "shell/MemoryDll.h"
-#include "shell/RunMode.h"
 
 #include <algorithm>
 #include <ctime>
 
 namespace {
-
-// The exported executable and the plug-ins: libraries may sit beside the deliverable.
-bool IsDeliverableRunMode()
-{
-    const int32_t mode = GetRunMode();
-    return mode == kRunModeExecutable || mode == kRunModeVst2 || mode == kRunModeVst3;
-}
 
 // Where a library load would look for the path: an absolute path as it is, a relative
 // one in the deliverable's folder; never the working directory.

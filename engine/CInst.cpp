@@ -7,10 +7,10 @@
 #include "engine/CInstCustom.h"
 #include "engine/CLink.h"
 #include "shell/COptions.h"
-#include "shell/RunMode.h"
 #include "engine/CSynth.h"
 #include "engine/ITypeRecord.h"
 #include "engine/ModuleContents.h"
+#include "engine/ProcessState.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"
 
@@ -217,26 +217,15 @@ void CInst::TrackNewInstance()
         synth->m_newInstances.push_back(this);
 }
 
-namespace {
-
-// The exported executable and the plug-ins keep no activation lists.
-bool UsesActivationLists()
-{
-    const int32_t mode = GetRunMode();
-    return mode != kRunModeExecutable && mode != kRunModeVst2 && mode != kRunModeVst3;
-}
-
-} // namespace
-
 void CInst::RegisterForActivation()
 {
-    if (UsesActivationLists() && GetSynth() && m_pParent)
+    if (!IsDeliverableRunMode() && GetSynth() && m_pParent)
         m_pParent->AddToActivationList(this);
 }
 
 void CInst::UnregisterForActivation()
 {
-    if (UsesActivationLists() && GetSynth() && m_pParent)
+    if (!IsDeliverableRunMode() && GetSynth() && m_pParent)
         m_pParent->RemoveFromActivationList(this);
 }
 

@@ -10,15 +10,6 @@
 
 namespace {
 
-bool IsOneOf(int type, std::initializer_list<int> types)
-{
-    for (int t : types) {
-        if (t == type)
-            return true;
-    }
-    return false;
-}
-
 // A concrete type announced to a boolean-stream input.
 int AsBooleanStream(int type)
 {
@@ -50,11 +41,6 @@ int AsDoubleStream(int type)
     default:
         return ctStreamDouble;
     }
-}
-
-bool IsGenericStream(int type)
-{
-    return type == ctStream || type == ctStreamBoolean || type == ctStreamDouble;
 }
 
 } // namespace
@@ -199,25 +185,22 @@ void CInstAllIn::OnReinsert()
 
 bool CInstAllIn::IsFixedFloatPolyMono() const
 {
-    return (m_flags & kBoundaryFixed) && !(m_flags & kBoundaryFloatStream) &&
-           IsOneOf(OwnType(), {ctPoly, ctMono, ctMono4});
+    return ::IsFixedFloatPolyMono(m_flags, OwnType());
 }
 
 bool CInstAllIn::IsFixedBooleanPolyMono() const
 {
-    return (m_flags & kBoundaryFixed) && !(m_flags & kBoundaryBooleanStream) &&
-           IsOneOf(OwnType(), {ctPolyBoolean, ctMonoBoolean});
+    return ::IsFixedBooleanPolyMono(m_flags, OwnType());
 }
 
 bool CInstAllIn::IsFixedDoublePolyMono() const
 {
-    return (m_flags & kBoundaryFixed) && !(m_flags & kBoundaryDoubleStream) &&
-           IsOneOf(OwnType(), {ctPolyDouble, ctMonoDouble, ctMono4Double});
+    return ::IsFixedDoublePolyMono(m_flags, OwnType());
 }
 
 bool CInstAllIn::IsFixedPolyMono() const
 {
-    return IsFixedFloatPolyMono() || IsFixedBooleanPolyMono() || IsFixedDoublePolyMono();
+    return ::IsFixedPolyMono(m_flags, OwnType());
 }
 
 bool CInstAllIn::IsTemplateOutput(int16_t output)
@@ -256,7 +239,7 @@ void CInstAllIn::SetOutputType(int index, int type)
             applied = linked;
     }
     CInst::SetOutputType(index, applied);
-    if (IsGenericStream(type) && index == 0 && out) {
+    if (IsGenericStreamType(type) && index == 0 && out) {
         out->L2R_ReLinkAll(NextTriggerId());
         CConnectorIn* port = PortIfSet();
         if (out->GetType() == type && port)

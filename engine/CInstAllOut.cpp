@@ -10,20 +10,6 @@
 
 namespace {
 
-bool IsOneOf(int type, std::initializer_list<int> types)
-{
-    for (int t : types) {
-        if (t == type)
-            return true;
-    }
-    return false;
-}
-
-bool IsGenericStream(int type)
-{
-    return type == ctStream || type == ctStreamBoolean || type == ctStreamDouble;
-}
-
 // The right edge of a new module output connector before the module arranges it.
 constexpr int16_t kNewPortX = 5;
 
@@ -171,25 +157,22 @@ void CInstAllOut::OnReinsert()
 
 bool CInstAllOut::IsFixedFloatPolyMono() const
 {
-    return (m_flags & kBoundaryFixed) && !(m_flags & kBoundaryFloatStream) &&
-           IsOneOf(OwnType(), {ctPoly, ctMono, ctMono4});
+    return ::IsFixedFloatPolyMono(m_flags, OwnType());
 }
 
 bool CInstAllOut::IsFixedBooleanPolyMono() const
 {
-    return (m_flags & kBoundaryFixed) && !(m_flags & kBoundaryBooleanStream) &&
-           IsOneOf(OwnType(), {ctPolyBoolean, ctMonoBoolean});
+    return ::IsFixedBooleanPolyMono(m_flags, OwnType());
 }
 
 bool CInstAllOut::IsFixedDoublePolyMono() const
 {
-    return (m_flags & kBoundaryFixed) && !(m_flags & kBoundaryDoubleStream) &&
-           IsOneOf(OwnType(), {ctPolyDouble, ctMonoDouble, ctMono4Double});
+    return ::IsFixedDoublePolyMono(m_flags, OwnType());
 }
 
 bool CInstAllOut::IsFixedPolyMono() const
 {
-    return IsFixedFloatPolyMono() || IsFixedBooleanPolyMono() || IsFixedDoublePolyMono();
+    return ::IsFixedPolyMono(m_flags, OwnType());
 }
 
 bool CInstAllOut::IsTemplateInput(int16_t input)
@@ -222,7 +205,7 @@ void CInstAllOut::SetInputType(int index, int type, bool updateFlags)
     CInst::SetInputType(index, type);
     if (updateFlags)
         m_flags = type == ctTemplate ? 0 : uint8_t(kBoundaryFixed);
-    if (IsGenericStream(type)) {
+    if (IsGenericStreamType(type)) {
         if (updateFlags)
             m_flags = FlagsForSetType(type);
         if (CConnectorOut* port = PortIfSet())
@@ -283,7 +266,7 @@ void CInstAllOut::R2L_SetInOutType(CallId id, int type, int16_t)
     if (m_outIndex == -1 || !CheckNewCallId(id, &m_typeCallId))
         return;
     CConnectorIn* in = GetInputConnector(0);
-    if (!in || (!IsGenericStream(in->GetType()) && !(m_flags & kBoundaryStreamKinds)))
+    if (!in || (!IsGenericStreamType(in->GetType()) && !(m_flags & kBoundaryStreamKinds)))
         return;
     in->SetType(type);
     if (CConnectorOut* port = PortIfSet())

@@ -12,10 +12,10 @@
 #include "engine/ITypeRecord.h"
 #include "engine/ModuleBoundary.h"
 #include "engine/ModuleContents.h"
+#include "engine/ProcessState.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/Crt.h"
 #include "shell/COptions.h"
-#include "shell/RunMode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,13 +31,6 @@ constexpr int16_t kCurrentFileVersion = 157;
 int ModuleTypeId(int typeId)
 {
     return (typeId == 542 || typeId == 543) ? kModuleTypeId : typeId;
-}
-
-// The exported executable and the plug-ins keep no activation lists.
-bool UsesActivationLists()
-{
-    const int32_t mode = GetRunMode();
-    return mode != kRunModeExecutable && mode != kRunModeVst2 && mode != kRunModeVst3;
 }
 
 thread_local bool t_typesLoading = false;
@@ -211,7 +204,7 @@ void CInstCustom::OnReinsert()
 
 void CInstCustom::Unregister()
 {
-    if (UsesActivationLists()) {
+    if (!IsDeliverableRunMode()) {
         const std::vector<CInst*> members = m_activationList;
         for (CInst* member : members)
             member->Unregister();
@@ -222,7 +215,7 @@ void CInstCustom::Unregister()
 
 void CInstCustom::Register()
 {
-    if (UsesActivationLists()) {
+    if (!IsDeliverableRunMode()) {
         const std::vector<CInst*> members = m_activationList;
         for (CInst* member : members)
             member->Register();

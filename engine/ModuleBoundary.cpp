@@ -101,6 +101,35 @@ int GenericStreamTypeOfFlags(uint8_t flags)
     return 0;
 }
 
+bool IsGenericStreamType(int type)
+{
+    return type == ctStream || type == ctStreamBoolean || type == ctStreamDouble;
+}
+
+bool IsFixedFloatPolyMono(uint8_t flags, int type)
+{
+    return (flags & kBoundaryFixed) && !(flags & kBoundaryFloatStream) &&
+           (type == ctPoly || type == ctMono || type == ctMono4);
+}
+
+bool IsFixedBooleanPolyMono(uint8_t flags, int type)
+{
+    return (flags & kBoundaryFixed) && !(flags & kBoundaryBooleanStream) &&
+           (type == ctPolyBoolean || type == ctMonoBoolean);
+}
+
+bool IsFixedDoublePolyMono(uint8_t flags, int type)
+{
+    return (flags & kBoundaryFixed) && !(flags & kBoundaryDoubleStream) &&
+           (type == ctPolyDouble || type == ctMonoDouble || type == ctMono4Double);
+}
+
+bool IsFixedPolyMono(uint8_t flags, int type)
+{
+    return IsFixedFloatPolyMono(flags, type) || IsFixedBooleanPolyMono(flags, type) ||
+           IsFixedDoublePolyMono(flags, type);
+}
+
 void ShowUnsetBoundaryIndex(const char* className, const char* operation, const char* condition)
 {
     CString text;

@@ -32,6 +32,17 @@ uint8_t FlagsForSetType(int type);
 // The generic stream type of the first stream-kind bit set (float, boolean, double);
 // 0 when none is set.
 int GenericStreamTypeOfFlags(uint8_t flags);
+// Stream, StreamBoolean or StreamDouble.
+bool IsGenericStreamType(int type);
+
+// The typed poly and mono module connectors of earlier versions, by typing state and
+// connector type: fixed, that kind's stream bit clear, and a poly or mono type of the
+// kind (Poly, Mono, Mono4; PolyBoolean, MonoBoolean; PolyDouble, MonoDouble,
+// Mono4Double).
+bool IsFixedFloatPolyMono(uint8_t flags, int type);
+bool IsFixedBooleanPolyMono(uint8_t flags, int type);
+bool IsFixedDoublePolyMono(uint8_t flags, int type);
+bool IsFixedPolyMono(uint8_t flags, int type);
 
 // "<className>::<operation>> <condition>" in a message box.
 void ShowUnsetBoundaryIndex(const char* className, const char* operation, const char* condition);

@@ -1,5 +1,7 @@
 #include "engine/ProcessState.h"
 
+#include "shell/RunMode.h"
+
 #include <atomic>
 
 namespace {
@@ -34,6 +36,12 @@ const std::vector<CString>& PredefinedConstantNames()
 [[maybe_unused]] const bool g_namesBuilt = (WaveTableNames(), PredefinedConstantNames(), true);
 
 } // namespace
+
+bool IsDeliverableRunMode()
+{
+    const int32_t mode = GetRunMode();
+    return mode == kRunModeExecutable || mode == kRunModeVst2 || mode == kRunModeVst3;
+}
 
 bool SetProcessBusy(bool busy)
 {

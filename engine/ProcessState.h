@@ -8,6 +8,10 @@
 
 #include <vector>
 
+// Run modes 1, 2 and 3: the exported executable and the plug-ins, which keep no editor
+// state (activation lists) and look for libraries beside themselves.
+bool IsDeliverableRunMode();
+
 // Set while the plug-in reads a schematic or the export builds a product; the timer
 // service ignores its ticks meanwhile. Answers the value it replaces, which the writer
 // puts back when it is done.

@@ -5,8 +5,8 @@
 #include "engine/CConnectorOut.h"
 #include "engine/EngineClasses.h"
 #include "engine/ITypeRecord.h"
-#include "shell/RunMode.h"
 #include "tests/support/ModuleBench.h"
+#include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,6 @@ class EngineClassesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_runMode = GetRunMode();
-        SetRunMode(3);
         RegisterEngineClasses(&RegisterInstClass);
         m_lookup = SetTypeRecordLookup(nullptr);
         m_factory = SetInstFactory(nullptr);
@@ -29,7 +27,6 @@ protected:
         synth.reset();
         SetTypeRecordLookup(m_lookup);
         SetInstFactory(m_factory);
-        SetRunMode(m_runMode);
     }
 
     template <class T> T* Make(int typeId, CInstCustom* module)
@@ -41,10 +38,10 @@ protected:
     }
 
     ScopedEngineSettings settings;
+    ScopedRunMode runMode{3}; // no glyphs
     std::unique_ptr<CSynth> synth;
 
 private:
-    int m_runMode = 0;
     TypeRecordLookup m_lookup = nullptr;
     InstCreateByIdFunc m_factory = nullptr;
 };

@@ -7,8 +7,8 @@
 #include "shell/Files.h"
 #include "shell/MemoryDll.h"
 #include "shell/ModulePath.h"
-#include "shell/RunMode.h"
 #include "tests/support/EngineBench.h"
+#include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +19,6 @@
 namespace {
 
 const CString kProbePath = CORVANE_PROBE_LIBRARY;
-
-class ScopedRunMode {
-public:
-    explicit ScopedRunMode(int mode) : m_previous(GetRunMode()) { SetRunMode(mode); }
-    ~ScopedRunMode() { SetRunMode(m_previous); }
-    ScopedRunMode(const ScopedRunMode&) = delete;
-    ScopedRunMode& operator=(const ScopedRunMode&) = delete;
-
-private:
-    int m_previous;
-};
 
 // The deliverable's own path, as the start-up road stores it.
 class ScopedModulePath {

@@ -3,8 +3,8 @@
 #include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"
 #include "engine/CEngineRegistry.h"
-#include "shell/RunMode.h"
 #include "tests/support/ModuleBench.h"
+#include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +24,6 @@ public:
     void Unregister() override { calls.push_back("Unregister"); }
     void Register() override { calls.push_back("Register"); }
     std::vector<std::string> calls;
-};
-
-class ScopedRunMode {
-public:
-    explicit ScopedRunMode(int mode) : m_previous(GetRunMode()) { SetRunMode(mode); }
-    ~ScopedRunMode() { SetRunMode(m_previous); }
-    ScopedRunMode(const ScopedRunMode&) = delete;
-    ScopedRunMode& operator=(const ScopedRunMode&) = delete;
-
-private:
-    int m_previous;
 };
 
 class ModuleComponentTest : public ::testing::Test {

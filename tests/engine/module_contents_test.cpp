@@ -5,8 +5,8 @@
 #include "engine/CConnectorOut.h"
 #include "engine/CLink.h"
 #include "engine/EngineSeams.h"
-#include "shell/RunMode.h"
 #include "tests/support/ModuleBench.h"
+#include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,6 @@ constexpr int kSource = 920; // out: Float
 constexpr int kSink = 921;   // in: Float
 
 using Bytes = std::vector<BYTE>;
-
-class ScopedRunMode {
-public:
-    explicit ScopedRunMode(int mode) : m_previous(GetRunMode()) { SetRunMode(mode); }
-    ~ScopedRunMode() { SetRunMode(m_previous); }
-    ScopedRunMode(const ScopedRunMode&) = delete;
-    ScopedRunMode& operator=(const ScopedRunMode&) = delete;
-
-private:
-    int m_previous;
-};
 
 std::vector<int> TypesOf(const ModuleContents& contents)
 {

@@ -66,6 +66,8 @@ void CEngineRegistry::CopyEmbeddedLibraries(const std::map<CString, MemoryDllMod
 
 FARPROC CEngineRegistry::FindFunction(const Library& library, const char* function)
 {
+    if (!function)
+        return nullptr;
     if (library.system)
         return GetProcAddress(library.system, function);
     if (library.memory)

@@ -1,0 +1,27 @@
+#include "tools/vst3host/HostFiles.h"
+
+#include "tools/vst3host/Vst3HostError.h"
+
+#include <fstream>
+#include <iterator>
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw Vst3HostError(path + ": cannot be opened");
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    if (in.bad())
+        throw Vst3HostError(path + ": cannot be read");
+    return bytes;
+}
+
+void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (!out)
+        throw Vst3HostError(path + ": cannot be written");
+}

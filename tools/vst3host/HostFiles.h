@@ -1,0 +1,8 @@
+#pragma once
+// Whole-file reads and writes of the host; a failure is a Vst3HostError naming the file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);

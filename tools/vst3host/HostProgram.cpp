@@ -1,0 +1,136 @@
+#include "tools/vst3host/HostProgram.h"
+
+#include "tools/vst3host/HostFiles.h"
+#include "tools/vst3host/HostNumbers.h"
+#include "tools/vst3host/NoteScript.h"
+#include "tools/vst3host/RenderSession.h"
+#include "tools/vst3host/Vst3Instance.h"
+#include "tools/vst3host/Vst3Module.h"
+#include "tools/vst3host/Vst3Report.h"
+
+#include <cmath>
+#include <ostream>
+
+namespace {
+
+template <class T>
+T NumberOption(const std::string& name, const std::string& text, T low, T high)
+{
+    const std::optional<T> value = ParseNumber<T>(text);
+    if (!value || !(*value >= low && *value <= high))
+        throw HostUsageError("invalid value \"" + text + "\" for " + name);
+    return *value;
+}
+
+} // namespace
+
+const char* HostUsage()
+{
+    return "usage: corvane_vst3host BUNDLE.vst3 OUTPUT.wav [options]\n"
+           "  --seconds S         length of the rendering (default 1)\n"
+           "  --rate HZ           sample rate (default the input file's, or 48000)\n"
+           "  --block N           block size in samples (default 512)\n"
+           "  --notes FILE        note script: notes and parameter changes over time\n"
+           "  --input FILE        WAV file fed to the audio inputs\n"
+           "  --pcm16             write 16-bit PCM instead of 32-bit float\n"
+           "  --tempo BPM         transport tempo (default 120)\n"
+           "  --stopped           render with the transport stopped\n"
+           "  --offline           offline processing mode\n"
+           "  --load-state FILE   state given to the plug-in before rendering\n"
+           "  --save-state FILE   the plug-in's state after rendering\n";
+}
+
+HostOptions ParseHostOptions(const std::vector<std::string>& args)
+{
+    HostOptions options;
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                throw HostUsageError(arg + " needs a value");
+            return args[++i];
+        };
+        if (arg == "--seconds")
+            options.seconds = NumberOption<double>(arg, value(), 0.0, 86400.0);
+        else if (arg == "--rate")
+            options.sampleRate = NumberOption<int>(arg, value(), 1, 1536000);
+        else if (arg == "--block")
+            options.blockSize = NumberOption<int>(arg, value(), 1, 1 << 20);
+        else if (arg == "--tempo")
+            options.tempo = NumberOption<double>(arg, value(), 1.0, 1000.0);
+        else if (arg == "--notes")
+            options.notes = value();
+        else if (arg == "--input")
+            options.input = value();
+        else if (arg == "--load-state")
+            options.loadState = value();
+        else if (arg == "--save-state")
+            options.saveState = value();
+        else if (arg == "--pcm16")
+            options.format = WavSampleFormat::Pcm16;
+        else if (arg == "--stopped")
+            options.stopped = true;
+        else if (arg == "--offline")
+            options.offline = true;
+        else if (arg.size() > 1 && arg[0] == '-')
+            throw HostUsageError("unknown option " + arg);
+        else
+            positional.push_back(arg);
+    }
+    if (positional.size() != 2)
+        throw HostUsageError("a bundle and an output file are needed");
+    options.bundle = positional[0];
+    options.output = positional[1];
+    return options;
+}
+
+void RunHost(const HostOptions& options, std::ostream& out)
+{
+    std::optional<WavAudio> input;
+    if (!options.input.empty())
+        input = ReadWav(options.input);
+    const int sampleRate = options.sampleRate.value_or(input ? input->sampleRate : 48000);
+    if (input && input->sampleRate != sampleRate)
+        throw Vst3HostError(options.input + ": its sample rate " +
+                            std::to_string(input->sampleRate) + " is not the session's " +
+                            std::to_string(sampleRate));
+    std::vector<TimedEvent> timeline;
+    if (!options.notes.empty())
+        timeline = ReadNoteScript(options.notes, sampleRate);
+
+    Vst3Module module(options.bundle);
+    PrintModule(out, module);
+    Vst3Instance instance(module, module.AudioModuleClass());
+    PrintInstance(out, instance);
+    if (!options.loadState.empty() && !instance.SetState(ReadFileBytes(options.loadState)))
+        throw Vst3HostError(options.loadState + ": the plug-in refused the state");
+
+    const vst3::int32 channels = instance.AudioChannelCount(vst3::kOutput);
+    if (channels == 0)
+        throw Vst3HostError("the plug-in has no audio outputs");
+    WavWriter output(options.output, channels, sampleRate, options.format);
+    RenderSettings settings;
+    settings.sampleRate = sampleRate;
+    settings.blockSize = options.blockSize;
+    settings.frames = std::llround(options.seconds * sampleRate);
+    settings.tempo = options.tempo;
+    settings.playing = !options.stopped;
+    settings.offline = options.offline;
+    {
+        RenderSession session(instance, settings);
+        session.Render(timeline, input ? &*input : nullptr, output);
+        PrintOutputEvents(out, session.OutputEvents());
+    }
+    output.Close();
+    out << "wrote " << settings.frames << " frames of " << channels << " channels to "
+        << options.output << '\n';
+
+    if (!options.saveState.empty()) {
+        const std::optional<std::vector<uint8_t>> state = instance.GetState();
+        if (!state)
+            throw Vst3HostError("the plug-in gave no state to save");
+        WriteFileBytes(options.saveState, *state);
+        out << "saved " << state->size() << " bytes of state to " << options.saveState << '\n';
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The command-line host: its options and the run they describe (load the bundle, print
+// what it offers, render into a WAV file, take and give state).
+#include "tools/vst3host/Vst3HostError.h"
+#include "tools/vst3host/WavFile.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Options that do not make a run; the usage text goes with the message.
+class HostUsageError : public Vst3HostError {
+public:
+    using Vst3HostError::Vst3HostError;
+};
+
+struct HostOptions {
+    std::string bundle;
+    std::string output;
+    double seconds = 1.0;
+    // Unset: the input file's rate, or 48000.
+    std::optional<int> sampleRate;
+    int blockSize = 512;
+    double tempo = 120.0;
+    bool stopped = false;
+    bool offline = false;
+    WavSampleFormat format = WavSampleFormat::Float32;
+    std::string notes;
+    std::string input;
+    std::string loadState;
+    std::string saveState;
+};
+
+const char* HostUsage();
+// args without the program name.
+HostOptions ParseHostOptions(const std::vector<std::string>& args);
+// Reports on out; every failure is a Vst3HostError.
+void RunHost(const HostOptions& options, std::ostream& out);

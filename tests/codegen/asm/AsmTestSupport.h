@@ -36,9 +36,10 @@ struct RecordedInstruction {
     int section;
 };
 
-// Records every dispatched instruction. Rows of the fixed and label families also write
-// their opcode bytes (and a label's placeholder), so that sections and the label pass
-// can be observed before the encoders exist. An optional hook runs for each instruction.
+// Records every dispatched instruction in place of the encoders. Rows of the fixed and
+// label families also write their opcode bytes (and a label's placeholder), so that
+// sections and the label pass can be observed on their own. An optional hook runs for
+// each instruction.
 class RecordingSink : public IAsmInstructionSink {
 public:
     RecordingSink() { m_previous = SetAsmInstructionSink(this); }

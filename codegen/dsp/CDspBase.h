@@ -20,6 +20,10 @@ public:
 
     enum CompatibilityMode : int { cmNone = 0, cmCompatible = 1 };
 
+    // How deep operands and blocks may nest: the parse recurses once per level, and a
+    // text nested deeper is refused rather than allowed to exhaust the thread's stack.
+    static constexpr int kMaxNesting = 256;
+
     // --- Parse state --------------------------------------------------------------------
     void ResetParseState()
     {
@@ -27,6 +31,7 @@ public:
         m_scalarNames = NameTable();
         m_arrayNames = NameTable();
         m_itemStart = nullptr;
+        m_nesting = 0;
     }
     NameTable& ScalarNames() { return m_scalarNames; }
     NameTable& ArrayNames() { return m_arrayNames; }
@@ -52,6 +57,9 @@ public:
     }
     void AddScalarName(Iter first, Iter last) { m_scalarNames.add(first, last, 0); }
     void AddArrayName(Iter first, Iter last) { m_arrayNames.add(first, last, 0); }
+    // One level deeper; false when that is too deep. Every call is paired with LeaveNesting.
+    bool EnterNesting() { return ++m_nesting <= kMaxNesting; }
+    void LeaveNesting() { --m_nesting; }
     // A function call is about to be tried; if it fails, what it pushed is dropped.
     int AttemptMark() const { return 0; }
     void AbandonAttempt(int) {}
@@ -113,4 +121,5 @@ private:
     NameTable m_scalarNames;
     NameTable m_arrayNames;
     Iter m_itemStart = nullptr;
+    int m_nesting = 0;
 };

@@ -75,7 +75,9 @@ int CDspOperandStack::AllocateOne()
         const DspOperand spilled = DspOperand::Var(old.type, GetStackTemporary(old.type));
         m_stack[slot] = spilled;
         AppendTwoOperand(m_code, "movaps", spilled, old);
-        // A spilled double's second register stays claimed until the statement ends.
+        // A spilled double's second register holds nothing any more.
+        if (old.type == dtDouble)
+            m_free[old.reg[1] & 7] = true;
         return old.reg[0];
     }
     throw DspTranslateError("no free xmm register for the expression");

@@ -138,6 +138,30 @@ template <class A> struct Attempt : sp::parser<Attempt<A>> {
     A* actions;
 };
 
+// A rule one nesting level deeper, refused past the deepest level.
+template <class A> struct Nested : sp::parser<Nested<A>> {
+    using self_t = Nested;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+
+    Nested(const Rule& rule, A& actions) : rule(&rule), actions(&actions) {}
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        struct Level {
+            A* a;
+            ~Level() { a->LeaveNesting(); }
+        } level{actions};
+        if (!actions->EnterNesting())
+            return scan.no_match();
+        return rule->parse(scan);
+    }
+
+    const Rule* rule;
+    A* actions;
+};
+
 struct FunctionEntry {
     const char* name;
     int arguments;
@@ -212,12 +236,13 @@ private:
         double_value, int_value, bool_value, float_rand, double_rand, int_rand, float_item,
         double_item, int_item, bool_item, declaration, directive;
     // expressions
-    Rule expression, shift_expr, additive, relational, multiplicative, power, unary, primary,
+    Rule expression, shift_expr, additive, relational, multiplicative, power, unary, unary_body,
+        primary,
         function_list, function_call, scalar_read, array_read, read_mask, read_lane;
     std::array<Rule, dsp_parse::kFunctionCount> functions;
     // statements
-    Rule write_mask, write_lane, assign_op, assignment, stage_block, hop_block, loop_block,
-        block_body, statement, item_start, program;
+    Rule write_mask, write_lane, assign_op, assignment, stage_block, hop_block, hop_body,
+        loop_block, loop_body, block_body, statement, item_start, program;
 };
 
 template <class A> DspGrammer<A>::DspGrammer(A& actions) : m_a(actions), kw("a-zA-Z0-9_")
@@ -407,9 +432,11 @@ template <class A> void DspGrammer<A>::BuildExpressions()
     power = unary >> *((t_caret >> unary)[binary('^')]);
     // A sign in front of a digit or "." belongs to a literal.
     const auto number = sp::digit_p | sp::ch_p('.');
-    unary = (t_plus >> ~sp::eps_p(number) >> unary) |
-            (t_minus >> ~sp::eps_p(number) >> unary)[code(&A::UnaryOperator, '-')] |
-            (t_not >> ~sp::eps_p('=') >> unary)[code(&A::UnaryOperator, '~')] | primary;
+    unary_body = (t_plus >> ~sp::eps_p(number) >> unary) |
+                 (t_minus >> ~sp::eps_p(number) >> unary)[code(&A::UnaryOperator, '-')] |
+                 (t_not >> ~sp::eps_p('=') >> unary)[code(&A::UnaryOperator, '~')] | primary;
+    // Every way an expression holds another passes here.
+    unary = dsp_parse::Nested<A>(unary_body, m_a);
 
     std::vector<const Rule*> list;
     for (size_t i = 0; i < dsp_parse::kFunctionCount; ++i) {
@@ -462,13 +489,15 @@ template <class A> void DspGrammer<A>::BuildStatements()
     stage_block = kw("stage")[act(&A::OnBlockKeyword)] >> t_lparen >>
                   stage_number[act(&A::OnNumber)][act(&A::SetStageNumber)] >> t_rparen >>
                   t_lbrace[act(&A::BeginStage)] >> block_body >> t_rbrace[plain(&A::EndStage)];
-    hop_block = kw("hop")[act(&A::OnBlockKeyword)] >> t_lparen >>
+    hop_body = kw("hop")[act(&A::OnBlockKeyword)] >> t_lparen >>
                 hop_size[act(&A::OnNumber)][act(&A::BeginHop)] >> t_rparen >> t_lbrace >>
                 block_body >> t_rbrace[plain(&A::EndHop)];
-    loop_block = kw("loop")[act(&A::OnBlockKeyword)] >> t_lparen >>
+    loop_body = kw("loop")[act(&A::OnBlockKeyword)] >> t_lparen >>
                  ((loop_count[act(&A::OnNumber)][act(&A::SetLoopCount)] >> t_rparen) |
                   (expression[plain(&A::ClearLoopCount)] >> t_rparen)) >>
                  t_lbrace[act(&A::BeginLoop)] >> block_body >> t_rbrace[plain(&A::EndLoop)];
+    hop_block = dsp_parse::Nested<A>(hop_body, m_a);
+    loop_block = dsp_parse::Nested<A>(loop_body, m_a);
     statement = stage_block | assignment | hop_block | loop_block;
     item_start = sp::eps_p[act(&A::OnItemStart)];
     program = *(item_start >> directive) >> sp::eps_p[act(&A::AddPredefinedNames)] >>

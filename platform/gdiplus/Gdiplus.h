@@ -1,0 +1,18 @@
+#pragma once
+// Everything of the drawing layer in one include.
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/Color.h"
+#include "platform/gdiplus/Font.h"
+#include "platform/gdiplus/FontFamily.h"
+#include "platform/gdiplus/GdiplusEnums.h"
+#include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/gdiplus/GdiplusTypes.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/GraphicsPath.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/ImageAttributes.h"
+#include "platform/gdiplus/ImageCodec.h"
+#include "platform/gdiplus/Matrix.h"
+#include "platform/gdiplus/Pen.h"
+#include "platform/gdiplus/Region.h"
+#include "platform/gdiplus/StringFormat.h"

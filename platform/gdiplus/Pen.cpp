@@ -1,0 +1,187 @@
+#include "platform/gdiplus/Pen.h"
+
+#include "platform/gdiplus/Brush.h"
+
+namespace Gdiplus {
+
+Pen::Pen(const Color& color, REAL width)
+{
+    Record(Flat::GdipCreatePen1(color.GetValue(), width, UnitWorld, &m_native));
+}
+
+Pen::Pen(const Brush* brush, REAL width)
+{
+    Record(Flat::GdipCreatePen2(NativeOf(brush), width, UnitWorld, &m_native));
+}
+
+Pen::Pen(Flat::GpPen* native, Status status) : m_native(native)
+{
+    Record(status);
+}
+
+Pen::~Pen()
+{
+    if (m_native)
+        Flat::GdipDeletePen(m_native);
+}
+
+Pen* Pen::Clone() const
+{
+    Flat::GpPen* clone = nullptr;
+    Status status = Record(Flat::GdipClonePen(m_native, &clone));
+    return new Pen(clone, status);
+}
+
+Status Pen::SetWidth(REAL width)
+{
+    return Record(Flat::GdipSetPenWidth(m_native, width));
+}
+
+REAL Pen::GetWidth() const
+{
+    REAL width = 0;
+    Record(Flat::GdipGetPenWidth(m_native, &width));
+    return width;
+}
+
+Status Pen::SetColor(const Color& color)
+{
+    return Record(Flat::GdipSetPenColor(m_native, color.GetValue()));
+}
+
+Status Pen::GetColor(Color* color) const
+{
+    if (!color)
+        return Record(InvalidParameter);
+    ARGB argb = 0;
+    Status status = Record(Flat::GdipGetPenColor(m_native, &argb));
+    if (status == Ok)
+        color->SetValue(argb);
+    return status;
+}
+
+Status Pen::SetBrush(const Brush* brush)
+{
+    return Record(Flat::GdipSetPenBrushFill(m_native, NativeOf(brush)));
+}
+
+Status Pen::SetStartCap(LineCap cap)
+{
+    return Record(Flat::GdipSetPenStartCap(m_native, cap));
+}
+
+Status Pen::SetEndCap(LineCap cap)
+{
+    return Record(Flat::GdipSetPenEndCap(m_native, cap));
+}
+
+Status Pen::SetDashCap(DashCap cap)
+{
+    return Record(Flat::GdipSetPenDashCap197819(m_native, cap));
+}
+
+Status Pen::SetLineCap(LineCap startCap, LineCap endCap, DashCap dashCap)
+{
+    Status status = SetStartCap(startCap);
+    if (status == Ok)
+        status = SetEndCap(endCap);
+    if (status == Ok)
+        status = SetDashCap(dashCap);
+    return status;
+}
+
+LineCap Pen::GetStartCap() const
+{
+    LineCap cap = LineCapFlat;
+    Record(Flat::GdipGetPenStartCap(m_native, &cap));
+    return cap;
+}
+
+LineCap Pen::GetEndCap() const
+{
+    LineCap cap = LineCapFlat;
+    Record(Flat::GdipGetPenEndCap(m_native, &cap));
+    return cap;
+}
+
+DashCap Pen::GetDashCap() const
+{
+    DashCap cap = DashCapFlat;
+    Record(Flat::GdipGetPenDashCap197819(m_native, &cap));
+    return cap;
+}
+
+Status Pen::SetLineJoin(LineJoin join)
+{
+    return Record(Flat::GdipSetPenLineJoin(m_native, join));
+}
+
+LineJoin Pen::GetLineJoin() const
+{
+    LineJoin join = LineJoinMiter;
+    Record(Flat::GdipGetPenLineJoin(m_native, &join));
+    return join;
+}
+
+Status Pen::SetMiterLimit(REAL limit)
+{
+    return Record(Flat::GdipSetPenMiterLimit(m_native, limit));
+}
+
+REAL Pen::GetMiterLimit() const
+{
+    REAL limit = 0;
+    Record(Flat::GdipGetPenMiterLimit(m_native, &limit));
+    return limit;
+}
+
+Status Pen::SetAlignment(PenAlignment alignment)
+{
+    return Record(Flat::GdipSetPenMode(m_native, alignment));
+}
+
+PenAlignment Pen::GetAlignment() const
+{
+    PenAlignment alignment = PenAlignmentCenter;
+    Record(Flat::GdipGetPenMode(m_native, &alignment));
+    return alignment;
+}
+
+Status Pen::SetDashStyle(DashStyle style)
+{
+    return Record(Flat::GdipSetPenDashStyle(m_native, style));
+}
+
+DashStyle Pen::GetDashStyle() const
+{
+    DashStyle style = DashStyleSolid;
+    Record(Flat::GdipGetPenDashStyle(m_native, &style));
+    return style;
+}
+
+Status Pen::SetDashOffset(REAL offset)
+{
+    return Record(Flat::GdipSetPenDashOffset(m_native, offset));
+}
+
+Status Pen::SetDashPattern(const REAL* dashes, INT count)
+{
+    return Record(Flat::GdipSetPenDashArray(m_native, dashes, count));
+}
+
+Status Pen::ResetTransform()
+{
+    return Record(Flat::GdipResetPenTransform(m_native));
+}
+
+Status Pen::ScaleTransform(REAL sx, REAL sy, MatrixOrder order)
+{
+    return Record(Flat::GdipScalePenTransform(m_native, sx, sy, order));
+}
+
+Status Pen::RotateTransform(REAL angle, MatrixOrder order)
+{
+    return Record(Flat::GdipRotatePenTransform(m_native, angle, order));
+}
+
+} // namespace Gdiplus

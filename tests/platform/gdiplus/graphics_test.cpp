@@ -1,0 +1,179 @@
+#include "tests/platform/gdiplus/GdiplusTestSupport.h"
+
+using namespace Gdiplus;
+
+namespace {
+
+constexpr ARGB kWhite = 0xFFFFFFFF;
+constexpr ARGB kRed = 0xFFFF0000;
+constexpr ARGB kGreen = 0xFF00FF00;
+constexpr ARGB kBlue = 0xFF0000FF;
+constexpr ARGB kBlack = 0xFF000000;
+
+struct Probe {
+    int x, y;
+    ARGB expected;
+    const char* where;
+};
+
+class GraphicsTest : public GdiplusTest {};
+
+TEST_F(GraphicsTest, ShapesLandOnTheirPixels)
+{
+    Canvas canvas(64, 48);
+    SolidBrush red(Color{kRed}), blue(Color{kBlue});
+    Pen green(Color{kGreen}, 3), black(Color{kBlack}, 1);
+    EXPECT_EQ(canvas.graphics.FillRectangle(&red, RectF(2, 2, 10, 6)), Ok);
+    EXPECT_EQ(canvas.graphics.FillEllipse(&blue, 20, 2, 20, 20), Ok);
+    EXPECT_EQ(canvas.graphics.DrawLine(&green, PointF(2, 40), PointF(60, 40)), Ok);
+    EXPECT_EQ(canvas.graphics.DrawRectangle(&black, 45.5f, 5.5f, 10, 10), Ok);
+
+    const Probe probes[] = {
+        {6, 5, kRed, "inside the rectangle"},
+        {13, 5, kWhite, "right of the rectangle"},
+        {6, 9, kWhite, "below the rectangle"},
+        {30, 12, kBlue, "centre of the ellipse"},
+        {21, 3, kWhite, "corner of the ellipse's box, outside the ellipse"},
+        {30, 40, kGreen, "on the line"},
+        {30, 36, kWhite, "above the line"},
+        {45, 10, kBlack, "left edge of the outline"},
+        {50, 10, kWhite, "inside the outline"},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(canvas.At(p.x, p.y), p.expected) << p.where;
+}
+
+TEST_F(GraphicsTest, TransformMovesAndClipLimitsDrawing)
+{
+    Canvas canvas(40, 40);
+    SolidBrush red(Color{kRed});
+    canvas.graphics.TranslateTransform(10, 20);
+    canvas.graphics.ScaleTransform(2, 2);
+    canvas.graphics.FillRectangle(&red, 0, 0, 5, 5); // pixels 10..20 x 20..30
+    Rect ink = canvas.InkBounds();
+    EXPECT_TRUE(ink.Equals(Rect(10, 20, 10, 10))) << ink.X << "," << ink.Y << " " << ink.Width << "x" << ink.Height;
+
+    Canvas clipped(40, 40);
+    clipped.graphics.SetClip(RectF(0, 0, 20, 40));
+    // A hole like the link ends' circles: the saved clip minus an ellipse.
+    Region saved;
+    clipped.graphics.GetClip(&saved);
+    GraphicsPath hole;
+    hole.AddEllipse(4, 4, 12, 12);
+    saved.Exclude(&hole);
+    clipped.graphics.SetClip(&saved);
+    clipped.graphics.FillRectangle(&red, 0, 0, 40, 40);
+    EXPECT_EQ(clipped.At(2, 30), kRed);
+    EXPECT_EQ(clipped.At(30, 30), kWhite) << "outside the clip rectangle";
+    EXPECT_EQ(clipped.At(10, 10), kWhite) << "inside the excluded ellipse";
+
+    clipped.graphics.ResetClip();
+    EXPECT_EQ(clipped.graphics.IsClipEmpty(), FALSE);
+    clipped.graphics.FillRectangle(&red, 30, 30, 5, 5);
+    EXPECT_EQ(clipped.At(32, 32), kRed);
+}
+
+TEST_F(GraphicsTest, SaveAndRestoreBringBackModesAndTransform)
+{
+    Canvas canvas(8, 8);
+    canvas.graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+    canvas.graphics.SetTextRenderingHint(TextRenderingHintAntiAlias);
+    GraphicsState state = canvas.graphics.Save();
+    canvas.graphics.SetSmoothingMode(SmoothingModeNone);
+    canvas.graphics.SetTextRenderingHint(TextRenderingHintClearTypeGridFit);
+    canvas.graphics.TranslateTransform(3, 3);
+    EXPECT_EQ(canvas.graphics.GetSmoothingMode(), SmoothingModeNone);
+    EXPECT_EQ(canvas.graphics.GetTextRenderingHint(), TextRenderingHintClearTypeGridFit);
+    canvas.graphics.Restore(state);
+    EXPECT_EQ(canvas.graphics.GetSmoothingMode(), SmoothingModeAntiAlias);
+    EXPECT_EQ(canvas.graphics.GetTextRenderingHint(), TextRenderingHintAntiAlias);
+    Matrix transform(2, 0, 0, 2, 9, 9);
+    canvas.graphics.GetTransform(&transform);
+    EXPECT_TRUE(transform.IsIdentity());
+}
+
+TEST_F(GraphicsTest, EveryBrushKindFills)
+{
+    Canvas canvas(64, 16);
+    LinearGradientBrush gradient(RectF(0, 0, 32, 16), Color{kRed}, Color{kBlue}, 0.0f);
+    canvas.graphics.FillRectangle(&gradient, 0, 0, 32, 16);
+    ARGB left = canvas.At(1, 8), right = canvas.At(30, 8);
+    EXPECT_GT(Color(left).GetR(), 200);
+    EXPECT_LT(Color(left).GetB(), 55);
+    EXPECT_GT(Color(right).GetB(), 200);
+    EXPECT_LT(Color(right).GetR(), 55);
+
+    Bitmap checker(2, 1, PixelFormat32bppARGB);
+    checker.SetPixel(0, 0, Color{kGreen});
+    checker.SetPixel(1, 0, Color{kBlack});
+    TextureBrush texture(&checker);
+    canvas.graphics.FillRectangle(&texture, 32, 0, 8, 8);
+    EXPECT_EQ(canvas.At(32, 0), kGreen);
+    EXPECT_EQ(canvas.At(33, 0), kBlack);
+    EXPECT_EQ(canvas.At(34, 3), kGreen) << "the texture repeats";
+
+    HatchBrush hatch(HatchStyleCross, Color{kBlack}, Color{kWhite});
+    canvas.graphics.FillRectangle(&hatch, 40, 0, 8, 16);
+    int black = 0, white = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 40; x < 48; ++x)
+            (canvas.At(x, y) == kBlack ? black : white) += 1;
+    EXPECT_GT(black, 0);
+    EXPECT_GT(white, 0);
+
+    PointF triangle[] = {{48, 0}, {64, 0}, {56, 16}};
+    PathGradientBrush path(triangle, 3);
+    path.SetCenterColor(Color{kRed});
+    Color surround[] = {Color{kBlue}, Color{kBlue}, Color{kBlue}};
+    INT count = 3;
+    EXPECT_EQ(path.SetSurroundColors(surround, &count), Ok);
+    EXPECT_EQ(path.GetPointCount(), 3);
+    canvas.graphics.FillPolygon(&path, triangle, 3);
+    EXPECT_GT(Color(canvas.At(56, 5)).GetR(), Color(canvas.At(56, 5)).GetB()) << "near the centre";
+    EXPECT_EQ(canvas.At(49, 14), kWhite) << "outside the triangle";
+
+    std::unique_ptr<Brush> copy(gradient.Clone());
+    EXPECT_EQ(copy->GetType(), BrushTypeLinearGradient);
+    EXPECT_EQ(gradient.GetLastStatus(), Ok);
+}
+
+TEST_F(GraphicsTest, ColourMatrixChangesDrawnImage)
+{
+    // Red at half opacity and fully grey: each colour channel the mean of the three.
+    Bitmap red(4, 4, PixelFormat32bppARGB);
+    Graphics(&red).Clear(Color{kRed});
+    ColorMatrix matrix = {};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            matrix.m[row][column] = 1.0f / 3;
+    matrix.m[3][3] = 0.5f;
+    matrix.m[4][4] = 1;
+    ImageAttributes attributes;
+    ASSERT_EQ(attributes.SetColorMatrix(&matrix), Ok);
+
+    Canvas canvas(4, 4, 0x00000000);
+    EXPECT_EQ(canvas.graphics.DrawImage(&red, RectF(0, 0, 4, 4), 0, 0, 4, 4, UnitPixel, &attributes), Ok);
+    Color drawn(canvas.At(2, 2));
+    EXPECT_NEAR(drawn.GetA(), 128, 2);
+    EXPECT_NEAR(drawn.GetR(), 43, 3) << "premultiplied 85 at half alpha";
+    EXPECT_EQ(drawn.GetR(), drawn.GetG());
+    EXPECT_EQ(drawn.GetG(), drawn.GetB());
+}
+
+TEST_F(GraphicsTest, FailedObjectsReportAndDrawNothing)
+{
+    Bitmap empty(0, 0, PixelFormat32bppPARGB);
+    EXPECT_NE(empty.GetLastStatus(), Ok);
+    Graphics onEmpty(&empty);
+    EXPECT_NE(onEmpty.GetLastStatus(), Ok);
+    SolidBrush red(Color{kRed});
+    EXPECT_NE(onEmpty.FillRectangle(&red, 0, 0, 1, 1), Ok);
+    EXPECT_NE(onEmpty.GetLastStatus(), Ok);
+    EXPECT_EQ(onEmpty.GetLastStatus(), Ok) << "reading the status resets it";
+
+    Canvas canvas(8, 8);
+    EXPECT_NE(canvas.graphics.FillRectangle(nullptr, 0, 0, 8, 8), Ok);
+    EXPECT_EQ(canvas.InkBounds().Width, 0);
+}
+
+} // namespace

@@ -20,8 +20,11 @@ std::string ThousandLineText()
     for (int round = 0; round < kLines / 10; ++round) {
         const std::string skip = "skip" + std::to_string(round);
         text += "movaps xmm0,in0;\nmulps xmm0,gain;\naddps xmm0,in1[0];\nmovaps out0,xmm0;\n"
-                "mov eax,[rbp+4144];\nadd eax,1;\ncmp eax,100;\njl " + skip + ";\n"
-                "fld in0[1];\ndfstp acc[2];\n" + skip + ":\n";
+                "mov eax,[rbp+4144];\nadd eax,1;\ncmp eax,100;\njl " +
+                skip +
+                ";\n"
+                "fld in0[1];\ndfstp acc[2];\n" +
+                skip + ":\n";
     }
     return text;
 }
@@ -49,7 +52,8 @@ BENCHMARK(BM_SnippetCacheHit);
 // A component's code under its class key, cloned for placing.
 void BM_SnippetCacheHitClone(benchmark::State& state)
 {
-    AssembleIntoCache("BenchComponent", "streamin in0; streamout out0; movaps xmm0,in0; addps xmm0,in0; movaps out0,xmm0;");
+    AssembleIntoCache("BenchComponent",
+                      "streamin in0; streamout out0; movaps xmm0,in0; addps xmm0,in0; movaps out0,xmm0;");
     for (auto _ : state) {
         auto image = CloneCachedCodeImage("BenchComponent");
         image->SetVariableAddress("in0", 12528);

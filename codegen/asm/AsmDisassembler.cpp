@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,19 +28,19 @@ enum Form : int8_t {
     fXmmXmm = 10,    // r (xmm), r/m (xmm); 11 and 12 the same
     fXmmXmmLoad = 11,
     fXmmMem = 12,
-    fXmmStore = 13,  // r/m (xmm), r (xmm); 14 the same
+    fXmmStore = 13, // r/m (xmm), r (xmm); 14 the same
     fMemXmm = 14,
     fXmmXmmPred = 15, // r (xmm), r/m (xmm), imm8; 16 the same
     fXmmXmmImm8 = 16,
-    fXmmImm8 = 17,   // r/m (xmm), imm8
-    fXmmGp = 18,     // r (xmm), r/m (32)
+    fXmmImm8 = 17,    // r/m (xmm), imm8
+    fXmmGp = 18,      // r (xmm), r/m (32)
     fGpXmmStore = 19, // r/m (32), r (xmm)
-    fFpu = 20,       // r/m as st(i) or memory
-    fFpuSt0 = 21,    // r/m as st(i), then st(0)
-    fReg64Rm32 = 22, // r (64), r/m (32): the sign-extending move
+    fFpu = 20,        // r/m as st(i) or memory
+    fFpuSt0 = 21,     // r/m as st(i), then st(0)
+    fReg64Rm32 = 22,  // r (64), r/m (32): the sign-extending move
     fLastForm = fReg64Rm32,
-    fNone = -1,      // no operand bytes
-    fFixed = -2,     // the addressing byte's value names the instruction; it is consumed
+    fNone = -1,             // no operand bytes
+    fFixed = -2,            // the addressing byte's value names the instruction; it is consumed
     fRegInOpcode = -3,      // the register is the opcode's low three bits
     fRegInOpcodeImm64 = -4, // the same, then a 64-bit immediate
 };
@@ -135,14 +137,15 @@ RowTable::RowTable()
     AddGroup(none, one, 0xFF, {{0, "inc"}, {1, "dec"}, {2, "call"}, {4, "jmp"}, {6, "push"}}, fRm);
 
     // x87: the second byte decides; fixed values first, then ranges, then the middle bits.
-    AddGroup(none, one, 0xD8, {{0, "fadd"}, {1, "fmul"}, {4, "fsub"}, {5, "fsubr"}, {6, "fdiv"}, {7, "fdivr"}},
-             fFpu);
-    for (const auto& [b, name] : std::initializer_list<std::pair<int, const char*>>{
-             {0xC9, "fxch"},    {0xE8, "fld1"},    {0xE9, "fldl2t"}, {0xEA, "fldl2e"},  {0xEB, "fldpi"},
-             {0xEC, "fldlg2"},  {0xED, "fldln2"},  {0xEE, "fldz"},   {0xF0, "f2xm1"},   {0xF1, "fyl2x"},
-             {0xF2, "fptan"},   {0xF4, "fxtract"}, {0xF5, "fprem1"}, {0xF8, "fprem"},   {0xF9, "fyl2xp1"},
-             {0xFA, "fsqrt"},   {0xFB, "fsincos"}, {0xFC, "frndint"}, {0xFD, "fscale"}, {0xFE, "fsin"},
-             {0xFF, "fcos"}})
+    AddGroup(none, one, 0xD8,
+             {{0, "fadd"}, {1, "fmul"}, {4, "fsub"}, {5, "fsubr"}, {6, "fdiv"}, {7, "fdivr"}}, fFpu);
+    const std::pair<int, const char*> fixed[] = {
+        {0xC9, "fxch"},   {0xE8, "fld1"},    {0xE9, "fldl2t"},  {0xEA, "fldl2e"}, {0xEB, "fldpi"},
+        {0xEC, "fldlg2"}, {0xED, "fldln2"},  {0xEE, "fldz"},    {0xF0, "f2xm1"},  {0xF1, "fyl2x"},
+        {0xF2, "fptan"},  {0xF4, "fxtract"}, {0xF5, "fprem1"},  {0xF8, "fprem"},  {0xF9, "fyl2xp1"},
+        {0xFA, "fsqrt"},  {0xFB, "fsincos"}, {0xFC, "frndint"}, {0xFD, "fscale"}, {0xFE, "fsin"},
+        {0xFF, "fcos"}};
+    for (const auto& [b, name] : fixed)
         AddRange(0xD9, b, b, name, fFixed);
     AddRange(0xD9, 0xC8, 0xCF, "fxch", fFpu);
     AddGroup(none, one, 0xD9, {{0, "fld"}, {2, "fst"}, {3, "fstp"}}, fFpu);
@@ -151,16 +154,17 @@ RowTable::RowTable()
     AddRange(0xDB, 0xF0, 0xF7, "fcomi", fFpu);
     AddRange(0xDB, 0xE8, 0xEF, "fucomi", fFpu);
     AddGroup(none, one, 0xDB, {{0, "fild"}, {1, "fisttp"}, {2, "fist"}, {3, "fistp"}}, fFpu);
-    for (const auto& [lo, name] : std::initializer_list<std::pair<int, const char*>>{
-             {0xC0, "fadd"}, {0xC8, "fmul"}, {0xE0, "fsubr"}, {0xE8, "fsub"}, {0xF0, "fdivr"}, {0xF8, "fdiv"}})
+    const std::pair<int, const char*> reversed[] = {{0xC0, "fadd"}, {0xC8, "fmul"},  {0xE0, "fsubr"},
+                                                    {0xE8, "fsub"}, {0xF0, "fdivr"}, {0xF8, "fdiv"}};
+    for (const auto& [lo, name] : reversed)
         AddRange(0xDC, lo, lo + 7, name, fFpuSt0);
     AddGroup(none, one, 0xDC,
              {{0, "dfadd"}, {1, "dfmul"}, {4, "dfsub"}, {5, "dfsubr"}, {6, "dfdiv"}, {7, "dfdivr"}}, fFpu);
     AddRange(0xDD, 0xD0, 0xD7, "fst", fFpu);
     AddRange(0xDD, 0xD8, 0xDF, "fstp", fFpu);
     AddGroup(none, one, 0xDD, {{0, "dfld"}, {2, "dfst"}, {3, "dfstp"}}, fFpu);
-    const std::initializer_list<std::pair<int, const char*>> popping = {
-        {0xC0, "faddp"}, {0xC8, "fmulp"}, {0xE0, "fsubrp"}, {0xE8, "fsubp"}, {0xF0, "fdivrp"}, {0xF8, "fdivp"}};
+    const std::pair<int, const char*> popping[] = {{0xC0, "faddp"}, {0xC8, "fmulp"},  {0xE0, "fsubrp"},
+                                                   {0xE8, "fsubp"}, {0xF0, "fdivrp"}, {0xF8, "fdivp"}};
     for (const auto& [lo, name] : popping)
         AddRange(0xDE, lo + 1, lo + 1, name, fFixed);
     for (const auto& [lo, name] : popping)
@@ -185,16 +189,17 @@ RowTable::RowTable()
     Add(none, two, 0x2F, "comiss", fXmmXmmLoad);
     Add(none, two, 0x31, "rdtsc", fNone);
     AddRun(none, two, 0x40,
-           {"cmovo", "cmovno", "cmovb", "cmovae", "cmove", "cmovne", "cmovna", "cmova", "cmovs", "cmovns", "cmovp",
-            "cmovpo", "cmovl", "cmovnl", "cmovle", "cmovg"},
+           {"cmovo", "cmovno", "cmovb", "cmovae", "cmove", "cmovne", "cmovna", "cmova", "cmovs", "cmovns",
+            "cmovp", "cmovpo", "cmovl", "cmovnl", "cmovle", "cmovg"},
            fRegRm);
     Add(none, two, 0x51, "sqrtps", fXmmXmmLoad);
     AddRun(none, two, 0x53,
-           {"rcpps", "andps", "andnps", "orps", "xorps", "addps", "mulps", "cvtps2pd", "cvtdq2ps", "subps", "minps",
-            "divps", "maxps"},
+           {"rcpps", "andps", "andnps", "orps", "xorps", "addps", "mulps", "cvtps2pd", "cvtdq2ps", "subps",
+            "minps", "divps", "maxps"},
            fXmmXmmLoad);
     AddRun(none, two, 0x80,
-           {"jo", "jno", "jc", "jae", "je", "jne", "jbe", "ja", "js", "jns", "jp", "jnp", "jl", "jge", "jle", "jg"},
+           {"jo", "jno", "jc", "jae", "je", "jne", "jbe", "ja", "js", "jns", "jp", "jnp", "jl", "jge", "jle",
+            "jg"},
            fRel32);
     Add(none, two, 0xAF, "imul", fRegRm);
     Add(none, two, 0xC2, "cmpps", fXmmXmmPred);
@@ -214,8 +219,8 @@ RowTable::RowTable()
     Add(p66, two, 0x2F, "comisd", fXmmXmmLoad);
     Add(p66, two, 0x51, "sqrtpd", fXmmXmmLoad);
     AddRun(p66, two, 0x54,
-           {"andpd", "andnpd", "orpd", "xorpd", "addpd", "mulpd", "cvtpd2ps", "cvtps2dq", "subpd", "minpd", "divpd",
-            "maxpd"},
+           {"andpd", "andnpd", "orpd", "xorpd", "addpd", "mulpd", "cvtpd2ps", "cvtps2dq", "subpd", "minpd",
+            "divpd", "maxpd"},
            fXmmXmmLoad);
     Add(p66, two, 0x66, "pcmpgtd", fXmmXmmLoad);
     Add(p66, two, 0x6E, "movd", fXmmGp);
@@ -242,9 +247,9 @@ RowTable::RowTable()
         const char* f2;
         const char* f3;
         int form;
-    } scalar[] = {{0x10, "movsd", "movss", fXmmXmmLoad},    {0x11, "movsd", "movss", fXmmStore},
-                  {0x2A, "cvtsi2sd", "cvtsi2ss", fXmmGp},   {0x2C, "cvttsd2si", "cvttss2si", fGpXmm},
-                  {0x2D, "cvtsd2si", "cvtss2si", fGpXmm},   {0x5A, "cvtsd2ss", "cvtss2sd", fXmmXmmLoad},
+    } scalar[] = {{0x10, "movsd", "movss", fXmmXmmLoad},     {0x11, "movsd", "movss", fXmmStore},
+                  {0x2A, "cvtsi2sd", "cvtsi2ss", fXmmGp},    {0x2C, "cvttsd2si", "cvttss2si", fGpXmm},
+                  {0x2D, "cvtsd2si", "cvtss2si", fGpXmm},    {0x5A, "cvtsd2ss", "cvtss2sd", fXmmXmmLoad},
                   {0x5B, nullptr, "cvttps2dq", fXmmXmmLoad}, {0xE6, "cvtpd2dq", "cvtdq2pd", fXmmXmmLoad}};
     for (const auto& op : scalar) {
         if (op.f2)
@@ -389,44 +394,82 @@ CString DecodeModRM(Cursor& c, int kind)
     return text.IsEmpty() ? CString("[0]") : text;
 }
 
-// The register of the addressing byte's middle bits, without moving the cursor.
-CString MiddleRegister(const Cursor& c, int kind)
-{
-    return GetRegisterName(BYTE((c.code[c.pos] >> 3) & 7), kind);
-}
+// The parts of an operand form, in the order they are printed. A general register (gp)
+// has the instruction's width; r is read from the addressing byte before r/m moves on.
+enum Part : int8_t {
+    pEnd,
+    pRegGp,
+    pRmGp,
+    pRegDword,
+    pRmDword,
+    pRegQword,
+    pRegXmm,
+    pRmXmm,
+    pRmStack,
+    pImm8,
+    pImm32,
+    pCl,
+    pSt0
+};
 
+// Indexed by the operand form.
+const Part kFormParts[][3] = {
+    {pImm32},                 // 0
+    {pRmGp},                  // 1
+    {pRegGp, pRmGp},          // 2
+    {pRmGp, pRegGp},          // 3
+    {pRmGp, pCl},             // 4
+    {pRmGp, pImm8},           // 5
+    {pRmGp, pImm32},          // 6
+    {pRegGp, pImm32},         // 7
+    {pRegGp, pRmGp, pImm32},  // 8
+    {pRegDword, pRmXmm},      // 9
+    {pRegXmm, pRmXmm},        // 10
+    {pRegXmm, pRmXmm},        // 11
+    {pRegXmm, pRmXmm},        // 12
+    {pRmXmm, pRegXmm},        // 13
+    {pRmXmm, pRegXmm},        // 14
+    {pRegXmm, pRmXmm, pImm8}, // 15
+    {pRegXmm, pRmXmm, pImm8}, // 16
+    {pRmXmm, pImm8},          // 17
+    {pRegXmm, pRmDword},      // 18
+    {pRmDword, pRegXmm},      // 19
+    {pRmStack},               // 20
+    {pRmStack, pSt0},         // 21
+    {pRegQword, pRmDword},    // 22
+};
+static_assert(std::size(kFormParts) == fLastForm + 1);
+
+// The operands of `form`, joined by "," and closed by ";". The first part that misses
+// its bytes gives "<-ERROR->" and ends the text.
 CString FormatOperands(Cursor& c, int form, int gp)
 {
     if (!c.Has(1) || form > fLastForm || form < 0)
         return DecodeErrorText(c);
-    const int xmm = arkXmm;
-    const auto rm = [&](int kind) { return DecodeModRM(c, kind); };
-    const auto reg = [&](int kind) { return MiddleRegister(c, kind); };
+    const BYTE middle = BYTE((c.code[c.pos] >> 3) & 7);
     CString text;
-    switch (form) {
-    case fRel32: text = ReadImmediate(c, true); break;
-    case fRm: text = rm(gp); break;
-    case fRegRm: text = reg(gp); text += "," + rm(gp); break;
-    case fRmReg: { const CString r = reg(gp); text = rm(gp) + "," + r; break; }
-    case fRmCl: return rm(gp) + ",cl;";
-    case fRmImm8: text = rm(gp); text += "," + ReadImmediate(c, false); break;
-    case fRmImm32: text = rm(gp); text += "," + ReadImmediate(c, true); break;
-    case fRegRmImm32: text = reg(gp); text += "," + rm(gp); text += "," + ReadImmediate(c, true); break;
-    case fGpXmm: text = reg(arkDword); text += "," + rm(xmm); break;
-    case fXmmXmm:
-    case fXmmXmmLoad:
-    case fXmmMem: text = reg(xmm); text += "," + rm(xmm); break;
-    case fXmmStore:
-    case fMemXmm: { const CString r = reg(xmm); text = rm(xmm) + "," + r; break; }
-    case fXmmXmmPred:
-    case fXmmXmmImm8: text = reg(xmm); text += "," + rm(xmm); text += "," + ReadImmediate(c, false); break;
-    case fXmmImm8: text = rm(xmm); text += "," + ReadImmediate(c, false); break;
-    case fXmmGp: text = reg(xmm); text += "," + rm(arkDword); break;
-    case fGpXmmStore: { const CString r = reg(xmm); text = rm(arkDword) + "," + r; break; }
-    case fFpu: text = rm(arkStack); break;
-    case fFpuSt0: return rm(arkStack) + ",st(0);";
-    case fReg64Rm32: text = reg(arkQword); text += "," + rm(arkDword); break;
-    default: return DecodeErrorText(c);
+    for (const Part part : kFormParts[form]) {
+        if (part == pEnd)
+            break;
+        if (!text.IsEmpty())
+            text += ",";
+        switch (part) {
+        case pRegGp: text += GetRegisterName(middle, gp); break;
+        case pRegDword: text += GetRegisterName(middle, arkDword); break;
+        case pRegQword: text += GetRegisterName(middle, arkQword); break;
+        case pRegXmm: text += GetRegisterName(middle, arkXmm); break;
+        case pRmGp: text += DecodeModRM(c, gp); break;
+        case pRmDword: text += DecodeModRM(c, arkDword); break;
+        case pRmXmm: text += DecodeModRM(c, arkXmm); break;
+        case pRmStack: text += DecodeModRM(c, arkStack); break;
+        case pImm8: text += ReadImmediate(c, false); break;
+        case pImm32: text += ReadImmediate(c, true); break;
+        case pCl: text += "cl"; break;
+        case pSt0: text += "st(0)"; break;
+        case pEnd: break;
+        }
+        if (c.pos > c.Last() + 1)
+            break;
     }
     return text + ";";
 }
@@ -480,7 +523,8 @@ CString Decode(Cursor& c)
     case fNone: return mnemonic + ";";
     case fFixed: c.pos++; return mnemonic + ";";
     case fRegInOpcode: return mnemonic + " " + GetRegisterName(BYTE(opcode & 7), gp) + ";";
-    case fRegInOpcodeImm64: return mnemonic + " " + GetRegisterName(BYTE(opcode & 7), gp) + "," + ReadImmediate64(c) + ";";
+    case fRegInOpcodeImm64:
+        return mnemonic + " " + GetRegisterName(BYTE(opcode & 7), gp) + "," + ReadImmediate64(c) + ";";
     default: return mnemonic + " " + FormatOperands(c, row->form, gp);
     }
 }

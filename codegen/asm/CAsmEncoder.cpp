@@ -34,8 +34,8 @@ void AddRelocation32(Emit& e, const CString& name, int addend)
     if (e.image.GetTargetMask() & 2) {
         const int64_t address = int64_t(uintptr_t(GetWaveTableAddress(name))) + addend;
         if (!IsReachableAbsolute32(address))
-            throw CAsmEncodingError(("the address of " + name + " is out of reach of a 32-bit field")
-                                        .GetString());
+            throw CAsmEncodingError(
+                ("the address of " + name + " is out of reach of a 32-bit field").GetString());
     }
     e.image.AddRelocation(name, addend);
 }
@@ -217,10 +217,21 @@ using EncodeFn = void (*)(Emit&, const AsmInstruction&);
 
 // Indexed by AsmEncoding.
 const EncodeFn kEncoders[] = {
-    EncodeFixed,       EncodeRegRm,          EncodeRmReg,            EncodeExtRm,
-    EncodeExtRmImm8,   EncodeExtRmImm32,     EncodeRegRmImm8,        EncodeRegRmImm32,
-    EncodeRegRegImm32, EncodeRegRmPredicate, EncodeRegInOpcodeImm64, EncodePushPop,
-    EncodeOpImm32,     EncodeOpLabel,        EncodeFpuStack,
+    EncodeFixed,
+    EncodeRegRm,
+    EncodeRmReg,
+    EncodeExtRm,
+    EncodeExtRmImm8,
+    EncodeExtRmImm32,
+    EncodeRegRmImm8,
+    EncodeRegRmImm32,
+    EncodeRegRegImm32,
+    EncodeRegRmPredicate,
+    EncodeRegInOpcodeImm64,
+    EncodePushPop,
+    EncodeOpImm32,
+    EncodeOpLabel,
+    EncodeFpuStack,
 };
 static_assert(std::size(kEncoders) == size_t(AsmEncoding::Count));
 

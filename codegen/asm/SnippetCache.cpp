@@ -89,13 +89,15 @@ CString ValueProbeText()
 {
     CString t;
     t += Format("cmp [rbp+%d],1;", kProbeIsDouble) + "je doubleprecission;";
-    t += Format("mov eax,[rbp+%d];", kProbeValueOffset) + "movaps xmm0,[rbp+rax];movaps xmm2,xmm0;movaps xmm4,xmm0;";
+    t += Format("mov eax,[rbp+%d];", kProbeValueOffset) +
+         "movaps xmm0,[rbp+rax];movaps xmm2,xmm0;movaps xmm4,xmm0;";
     t += Format("mov eax,[rbp+%d];", kProbeRingIndex) + "cmp eax,0;jl bypassfirst1;";
     t += Format("minps xmm2,[rbp+%d];", kProbeMinimum) + Format("maxps xmm4,[rbp+%d];", kProbeMaximum) +
          "bypassfirst1:";
     t += Format("movaps [rbp+%d],xmm2;", kProbeMinimum) + Format("movaps [rbp+%d],xmm4;", kProbeMaximum);
-    t += CString("inc eax;") + Format("and eax,%d;", kProbeRingMask) + Format("mov [rbp+%d],eax;", kProbeRingIndex) +
-         "shl eax,4;" + Format("movaps [rbp+rax+%d],xmm0;", kProbeRing);
+    t += CString("inc eax;") + Format("and eax,%d;", kProbeRingMask) +
+         Format("mov [rbp+%d],eax;", kProbeRingIndex) + "shl eax,4;" +
+         Format("movaps [rbp+rax+%d],xmm0;", kProbeRing);
     t += "jmp done;doubleprecission:";
     t += Format("mov eax,[rbp+%d];", kProbeValueOffset) +
          "movapd xmm0,[rbp+rax];movapd xmm1,[rbp+rax+16];movapd xmm2,xmm0;movapd xmm3,xmm1;movapd xmm4,xmm0;"
@@ -104,10 +106,12 @@ CString ValueProbeText()
     t += Format("minpd xmm2,[rbp+%d];", kProbeMinimum) + Format("minpd xmm3,[rbp+%d];", kProbeMinimum + 16) +
          Format("maxpd xmm4,[rbp+%d];", kProbeMaximum) + Format("maxpd xmm5,[rbp+%d];", kProbeMaximum + 16) +
          "bypassfirst2:";
-    t += Format("movapd [rbp+%d],xmm2;", kProbeMinimum) + Format("movapd [rbp+%d],xmm3;", kProbeMinimum + 16) +
+    t += Format("movapd [rbp+%d],xmm2;", kProbeMinimum) +
+         Format("movapd [rbp+%d],xmm3;", kProbeMinimum + 16) +
          Format("movapd [rbp+%d],xmm4;", kProbeMaximum) + Format("movapd [rbp+%d],xmm5;", kProbeMaximum + 16);
-    t += CString("inc eax;") + Format("and eax,%d;", kProbeRingMask) + Format("mov [rbp+%d],eax;", kProbeRingIndex) +
-         "shl eax,5;" + Format("movapd [rbp+rax+%d],xmm0;", kProbeRing) +
+    t += CString("inc eax;") + Format("and eax,%d;", kProbeRingMask) +
+         Format("mov [rbp+%d],eax;", kProbeRingIndex) + "shl eax,5;" +
+         Format("movapd [rbp+rax+%d],xmm0;", kProbeRing) +
          Format("movapd [rbp+rax+%d],xmm1;", kProbeRing + 16);
     t += "done:";
     return t;
@@ -248,8 +252,7 @@ std::unique_ptr<CCodeImage> GetStreamLoadCode(int sourceType, int destinationTyp
                           ioOffset, tmpOffset);
 }
 
-std::unique_ptr<CCodeImage> GetStreamAddCode(int sourceType, int destinationType, int ioOffset,
-                                             int tmpOffset)
+std::unique_ptr<CCodeImage> GetStreamAddCode(int sourceType, int destinationType, int ioOffset, int tmpOffset)
 {
     return ConversionCode(asAddBase, GetStreamValueKind(sourceType), GetStreamValueKind(destinationType),
                           ioOffset, tmpOffset);
@@ -257,7 +260,8 @@ std::unique_ptr<CCodeImage> GetStreamAddCode(int sourceType, int destinationType
 
 std::unique_ptr<CCodeImage> GetStreamStoreCode(int destinationType, int ioOffset)
 {
-    std::unique_ptr<CCodeImage> image = CloneBuiltInCodeSnippet(asStoreBase + GetStreamValueKind(destinationType));
+    std::unique_ptr<CCodeImage> image =
+        CloneBuiltInCodeSnippet(asStoreBase + GetStreamValueKind(destinationType));
     image->SetVariableAddress("io", ioOffset);
     return image;
 }

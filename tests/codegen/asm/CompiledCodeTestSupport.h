@@ -18,18 +18,27 @@
 class TestDataBlock {
 public:
     static constexpr int kSize = 16384;
-    TestDataBlock() : m_data(static_cast<BYTE*>(std::aligned_alloc(16, kSize))) { std::memset(m_data, 0, kSize); }
+    TestDataBlock() : m_data(static_cast<BYTE*>(std::aligned_alloc(16, kSize)))
+    {
+        std::memset(m_data, 0, kSize);
+    }
     ~TestDataBlock() { std::free(m_data); }
     TestDataBlock(const TestDataBlock&) = delete;
     TestDataBlock& operator=(const TestDataBlock&) = delete;
 
     BYTE* Data() { return m_data; }
-    template <class T> T* At(int offset) { return reinterpret_cast<T*>(m_data + offset); }
-    template <class T> void Set(int offset, std::initializer_list<T> values)
+    template <class T>
+    T* At(int offset)
+    {
+        return reinterpret_cast<T*>(m_data + offset);
+    }
+    template <class T>
+    void Set(int offset, std::initializer_list<T> values)
     {
         std::memcpy(m_data + offset, values.begin(), values.size() * sizeof(T));
     }
-    template <class T> std::vector<T> Get(int offset, int count)
+    template <class T>
+    std::vector<T> Get(int offset, int count)
     {
         return std::vector<T>(At<T>(offset), At<T>(offset) + count);
     }
@@ -43,7 +52,10 @@ class TestCode {
 public:
     TestCode(std::initializer_list<const CCodeImage*> parts, bool frame = true) { Build(parts, frame); }
 
-    void Run(TestDataBlock& block, int sample = 0) const { CallCompiledCode(m_buffer->Data(), sample, block.Data()); }
+    void Run(TestDataBlock& block, int sample = 0) const
+    {
+        CallCompiledCode(m_buffer->Data(), sample, block.Data());
+    }
     const BYTE* Data() const { return m_buffer->Data(); }
     int Size() const { return m_buffer->Size(); }
 

@@ -40,17 +40,23 @@ TEST(AsmDisassembler, ListsWhatTheAssemblerWrites)
         int target;
         std::vector<std::string> lines;
     } cases[] = {
-        {"mov eax,[ebp+8]; add eax,5; add [eax+ecx*4+16],ebx; xor edx,[esp]; test eax,ecx;", 2,
+        {"mov eax,[ebp+8]; add eax,5; add [eax+ecx*4+16],ebx; xor edx,[esp]; test eax,ecx;",
+         2,
          {"mov eax,[ebp+8];", "add eax,5;", "add [eax+ecx*4+16],ebx;", "xor edx,[esp];", "test eax,ecx;"}},
-        {"mov eax,[1024]; mov eax,[eax*8-4]; inc [ebp]; mov eax,[ecx-8];", 1,
+        {"mov eax,[1024]; mov eax,[eax*8-4]; inc [ebp]; mov eax,[ecx-8];",
+         1,
          {"mov eax,[1024];", "mov eax,[eax*8-4];", "inc [ebp];", "mov eax,[ecx-8];"}},
-        {"push rbx; pop [eax]; push -1; call rax; jmp [ecx]; cdq; ret; rdtsc;", 2,
+        {"push rbx; pop [eax]; push -1; call rax; jmp [ecx]; cdq; ret; rdtsc;",
+         2,
          {"push ebx;", "pop [eax];", "push -1;", "call eax;", "jmp [ecx];", "cdq;", "ret;", "rdtsc;"}},
-        {"imul eax,ebx,3; imul ecx; imul eax,ebx; mul edx; idiv esi; dec edi;", 2,
+        {"imul eax,ebx,3; imul ecx; imul eax,ebx; mul edx; idiv esi; dec edi;",
+         2,
          {"imul eax,ebx,3;", "imul ecx;", "imul eax,ebx;", "mul edx;", "idiv esi;", "dec edi;"}},
-        {"shl eax,4; sar edx,cl; shr [ecx],1; mov [ecx],7; xchg eax,ebx;", 2,
+        {"shl eax,4; sar edx,cl; shr [ecx],1; mov [ecx],7; xchg eax,ebx;",
+         2,
          {"shl eax,4;", "sar edx,cl;", "shr [ecx],1;", "mov [ecx],7;", "xchg eax,ebx;"}},
-        {"x: jz x; cmovnz eax,ebx; cmovpo eax,[ecx]; jmp 16; call x;", 2,
+        {"x: jz x; cmovnz eax,ebx; cmovpo eax,[ecx]; jmp 16; call x;",
+         2,
          {"je -6;", "cmovne eax,ebx;", "cmovpo eax,[ecx];", "jmp 16;", "call -22;"}},
         // The 64-bit forms, with their 64-bit register names.
         {"cmp rax,5; cmp rbx,[ecx]; mov [ecx],rdx; mov rsi,4886718345; movzx rax,-2;"
@@ -58,7 +64,8 @@ TEST(AsmDisassembler, ListsWhatTheAssemblerWrites)
          2,
          {"cmp rax,5;", "cmp rbx,[ecx];", "mov [ecx],rdx;", "mov rsi,4886718345;", "movzx rax,-2;",
           "movsxd rax,ecx;", "xchg rsp,rbp;"}},
-        {"fadd; fadd st(2); fsub st(1),st(0); fsubp st(2),st(0); fxch; fxch st(2); fld1; fcos;", 2,
+        {"fadd; fadd st(2); fsub st(1),st(0); fsubp st(2),st(0); fxch; fxch st(2); fld1; fcos;",
+         2,
          {"faddp;", "fadd st(2);", "fsub st(1),st(0);", "fsubp st(2),st(0);", "fxch;", "fxch st(2);", "fld1;",
           "fcos;"}},
         {"fld [eax]; dfld [eax]; dfstp [ecx+8]; fild [eax]; fisttp [eax]; fidivr [eax]; fcomip st(1);"
@@ -114,8 +121,8 @@ TEST(AsmDisassembler, WindowAndLineLimit)
     std::vector<BYTE> code(48, 0x99);
     for (int b : {0x81, 0xC0, 1, 0, 0, 0, 0xC3, 0x99, 0x99})
         code.push_back(BYTE(b));
-    EXPECT_EQ(List(code, 50, 2), Line("ret;", {0xC3}) + Line("cdq;", {0x99}) +
-                                     "// there are 1 more machine codes\r\n");
+    EXPECT_EQ(List(code, 50, 2),
+              Line("ret;", {0xC3}) + Line("cdq;", {0x99}) + "// there are 1 more machine codes\r\n");
     EXPECT_EQ(List(code, 54, 400), Line("ret;", {0xC3}) + Line("cdq;", {0x99}) + Line("cdq;", {0x99}));
 }
 

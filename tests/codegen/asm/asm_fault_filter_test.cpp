@@ -27,7 +27,8 @@ void ExitOnFault(int)
 const BYTE* Find(const TestCode& code, const char* text)
 {
     auto image = Assembled(text);
-    const std::string needle(reinterpret_cast<const char*>(image->GetSectionData(1)), size_t(image->GetSectionSize(1)));
+    const std::string needle(reinterpret_cast<const char*>(image->GetSectionData(1)),
+                             size_t(image->GetSectionSize(1)));
     const std::string haystack(reinterpret_cast<const char*>(code.Data()), size_t(code.Size()));
     const size_t at = haystack.find(needle);
     EXPECT_NE(at, std::string::npos) << text;

@@ -76,8 +76,8 @@ struct Memory {
 const Memory kMemory[] = {
     {"[ecx+8]", "[ecx+0x8]", "[rcx+0x8]", 3},
     {"[edx+eax*4+16]", "[edx+eax*4+0x10]", "[rdx+rax*4+0x10]", 3},
-    {"v", "[ebp+0x0]", "[rbp+0x0]", 3},            // a variable, not yet placed
-    {"[ecx*4+p]", "[ecx*4+0x0]", nullptr, 1},      // a constant's address, not yet bound
+    {"v", "[ebp+0x0]", "[rbp+0x0]", 3},       // a variable, not yet placed
+    {"[ecx*4+p]", "[ecx*4+0x0]", nullptr, 1}, // a constant's address, not yet bound
 };
 
 const char* const kReg32[] = {"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"};
@@ -118,7 +118,7 @@ std::string ShowOperand(const std::string& op, char kind, const Memory* memory, 
     if (kind == 'w')
         kind = target == 2 ? 'q' : 'r';
     if (op == "M") {
-        const char* size = kind == 'r' || kind == 's' ? "DWORD"
+        const char* size = kind == 'r' || kind == 's'   ? "DWORD"
                            : kind == 'q' || kind == 'l' ? "QWORD"
                            : kind == 'b'                ? "BYTE"
                                                         : "XMMWORD";

@@ -144,9 +144,9 @@ Lanes Convert(const Lanes& v, int to)
 }
 
 const Lanes kValues[] = {
-    {1.5, -2, 0, 4},   // float
-    {0.25, 0, -3, 8},  // double
-    {1, 0, 1, 0},      // boolean: true, false, true, false
+    {1.5, -2, 0, 4},  // float
+    {0.25, 0, -3, 8}, // double
+    {1, 0, 1, 0},     // boolean: true, false, true, false
 };
 const Lanes kNumberAccumulator = {10, 20, 30, 40};
 const Lanes kBooleanAccumulator = {0, 0, 1, 1};
@@ -183,7 +183,8 @@ TEST(CompiledCode, AddJoinsValuesOfEveryKind)
             code.Run(block);
             Lanes expected = Convert(kValues[from], to);
             for (int i = 0; i < 4; ++i)
-                expected[i] = to == svkBoolean ? double(expected[i] || accumulator[i]) : expected[i] + accumulator[i];
+                expected[i] =
+                    to == svkBoolean ? double(expected[i] || accumulator[i]) : expected[i] + accumulator[i];
             EXPECT_EQ(Read(block, kOut, to), expected);
         }
     }

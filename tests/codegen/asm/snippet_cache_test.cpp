@@ -33,7 +33,8 @@ TEST(SnippetCache, EveryBuiltInSnippetAssemblesForBothTargets)
     int count = 0;
     for (int id = 0; id < 40; ++id) {
         const CString text = GetBuiltInSnippetText(id);
-        const bool exists = id <= 2 || (id >= 10 && id <= 18) || (id >= 20 && id <= 28) || (id >= 30 && id <= 32);
+        const bool exists =
+            id <= 2 || (id >= 10 && id <= 18) || (id >= 20 && id <= 28) || (id >= 30 && id <= 32);
         EXPECT_EQ(!text.IsEmpty(), exists) << id;
         EXPECT_EQ(GetBuiltInCodeSnippet(id) != nullptr, exists) << id;
         if (!exists)
@@ -60,8 +61,8 @@ TEST(SnippetCache, FrameSnippetsKeepXmm6AndXmm7InTheDataBlock)
         // push rbp; mov rbp,rdx; movaps [rbp+4208],xmm6; movaps [rbp+4224],xmm7
         EXPECT_EQ(entry, (std::vector<BYTE>{0x55, 0x48, 0x8B, 0xEA, 0x0F, 0x29, 0xB5, 0x70, 0x10, 0, 0, 0x0F,
                                             0x29, 0xBD, 0x80, 0x10, 0, 0}));
-        EXPECT_EQ(exit, (std::vector<BYTE>{0x0F, 0x28, 0xBD, 0x80, 0x10, 0, 0, 0x0F, 0x28, 0xB5, 0x70, 0x10, 0, 0,
-                                           0x5D, 0xC3}));
+        EXPECT_EQ(exit, (std::vector<BYTE>{0x0F, 0x28, 0xBD, 0x80, 0x10, 0, 0, 0x0F, 0x28, 0xB5, 0x70, 0x10,
+                                           0, 0, 0x5D, 0xC3}));
     } else {
         EXPECT_EQ(entry, (std::vector<BYTE>{0x55, 0x8B, 0xEA}));
         EXPECT_EQ(exit, (std::vector<BYTE>{0x5D, 0xC3}));

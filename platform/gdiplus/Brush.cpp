@@ -5,6 +5,13 @@
 
 namespace Gdiplus {
 
+// Every operation of the shared templates compiled once, whether used yet or not.
+template class TransformableBrush<Flat::GpTexture, TextureBrushCalls>;
+template class TransformableBrush<Flat::GpLineGradient, LinearGradientBrushCalls>;
+template class TransformableBrush<Flat::GpPathGradient, PathGradientBrushCalls>;
+template class GradientBrush<Flat::GpLineGradient, LinearGradientBrushCalls>;
+template class GradientBrush<Flat::GpPathGradient, PathGradientBrushCalls>;
+
 Brush::Brush(Flat::GpBrush* native, Status status) : m_native(native)
 {
     Record(status);

@@ -64,7 +64,6 @@ Status Region::Combine(const Region* region, CombineMode mode)
     return Record(Flat::GdipCombineRegionRegion(m_native, NativeOf(region), mode));
 }
 
-// clang-format off
 Status Region::Intersect(const RectF& rect) { return Combine(rect, CombineModeIntersect); }
 Status Region::Intersect(const GraphicsPath* path) { return Combine(path, CombineModeIntersect); }
 Status Region::Intersect(const Region* region) { return Combine(region, CombineModeIntersect); }
@@ -80,7 +79,6 @@ Status Region::Exclude(const Region* region) { return Combine(region, CombineMod
 Status Region::Complement(const RectF& rect) { return Combine(rect, CombineModeComplement); }
 Status Region::Complement(const GraphicsPath* path) { return Combine(path, CombineModeComplement); }
 Status Region::Complement(const Region* region) { return Combine(region, CombineModeComplement); }
-// clang-format on
 
 Status Region::Translate(REAL dx, REAL dy)
 {

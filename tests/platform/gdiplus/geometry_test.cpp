@@ -130,6 +130,16 @@ TEST_F(GeometryTest, RectangleValues)
     EXPECT_FALSE(a.IntersectsWith(RectF(10, 0, 5, 5))) << "touching edges do not intersect";
     EXPECT_TRUE(a.Contains(PointF(0, 0)));
     EXPECT_FALSE(a.Contains(PointF(10, 5)));
+    RectF c = a;
+    EXPECT_TRUE(c.Intersect(b));
+    EXPECT_TRUE(c.Equals(RectF(5, 5, 5, 5)));
+    EXPECT_TRUE(a.Contains(c));
+    EXPECT_FALSE(c.Contains(a));
+    PointF location;
+    SizeF size;
+    b.GetLocation(&location);
+    b.GetSize(&size);
+    EXPECT_TRUE(RectF(location, size).Equals(b));
     a.Inflate(1, 2);
     EXPECT_TRUE(a.Equals(RectF(-1, -2, 12, 14)));
     Rect r(1, 2, 3, 4);

@@ -111,6 +111,20 @@ TEST_F(GraphicsTest, EveryBrushKindFills)
     EXPECT_EQ(canvas.At(32, 0), kGreen);
     EXPECT_EQ(canvas.At(33, 0), kBlack);
     EXPECT_EQ(canvas.At(34, 3), kGreen) << "the texture repeats";
+    texture.ScaleTransform(2, 2);
+    EXPECT_EQ(texture.GetWrapMode(), WrapModeTile);
+    canvas.graphics.FillRectangle(&texture, 32, 8, 8, 8);
+    // Each texture pixel now covers two (smoothed where they meet): green, green, black,
+    // black, green.
+    const bool greenish[] = {true, true, false, false, true};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Color(canvas.At(32 + i, 9)).GetG() > 128, greenish[i]) << 32 + i;
+
+    Color stops[] = {Color{kRed}, Color{kGreen}, Color{kBlue}};
+    REAL positions[] = {0, 0.5f, 1};
+    EXPECT_EQ(gradient.SetInterpolationColors(stops, positions, 3), Ok);
+    canvas.graphics.FillRectangle(&gradient, 0, 0, 32, 16);
+    EXPECT_GT(Color(canvas.At(16, 8)).GetG(), 200) << "the middle stop";
 
     HatchBrush hatch(HatchStyleCross, Color{kBlack}, Color{kWhite});
     canvas.graphics.FillRectangle(&hatch, 40, 0, 8, 16);

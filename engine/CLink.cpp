@@ -7,7 +7,10 @@
 #include "engine/ModuleContents.h"
 #include "engine/TriggerLimit.h"
 #include "platform/win/MessageBox.h"
+#include "shell/RunMode.h"
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 CLink::CLink(CInstCustom* module) : m_module(module)
@@ -461,23 +464,92 @@ void CLink::R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointLi
 #undef CORVANE_LINK_UP
 #undef CORVANE_LINK_UP_RESULT
 
+// ---- Bend points ------------------------------------------------------------------------
+
+CLinkPoints& CLink::CreatePoints()
+{
+    if (!m_points)
+        m_points = std::make_unique<CLinkPoints>();
+    return *m_points;
+}
+
+void CLink::SetStraightEnd(bool straight)
+{
+    if (straight)
+        m_flags |= kStraightEnd;
+    else
+        m_flags &= uint8_t(~kStraightEnd);
+}
+
 // ---- Link record -----------------------------------------------------------------------
 
 namespace {
 
 constexpr int16_t kStraightEndMarker = -999;
+constexpr int kMaxPointEntries = 255;
+constexpr int kMaxGridCoordinate = 1020;
+// The ordinals are stored in one byte each.
+constexpr int kMaxLinksPerConnector = 256;
+
+bool KeepsBendPoints()
+{
+    const int32_t mode = GetRunMode();
+    return mode != kRunModeExecutable && mode != kRunModeVst2 && mode != kRunModeVst3;
+}
+
+bool OnGrid(int x, int y)
+{
+    return x >= 0 && x <= kMaxGridCoordinate && y >= 0 && y <= kMaxGridCoordinate;
+}
+
+[[noreturn]] void RefuseSave(const char* what)
+{
+    throw std::length_error(std::string("Schematic Save: ") + what);
+}
 
 } // namespace
 
 void CLink::SaveBin(CArchive& ar)
 {
-    // No point list is kept, and a link without one stores no points and no marker.
-    ar << BYTE(0);
+    const int points = m_points ? m_points->GetCount() : 0;
+    const bool marker = m_points && HasStraightEnd();
+    if (points + (marker ? 1 : 0) > kMaxPointEntries)
+        RefuseSave("a link has more bend points than can be stored");
+    if ((m_start && m_start->GetLinkCount() > kMaxLinksPerConnector) ||
+        (m_end && m_end->GetLinkCount() > kMaxLinksPerConnector))
+        RefuseSave("a connector has more links than can be stored");
+    ar << BYTE(points + (marker ? 1 : 0));
+    for (int i = 0; i < points; ++i)
+        ar << SHORT(m_points->GetX(i)) << SHORT(m_points->GetY(i));
+    if (marker)
+        ar << kStraightEndMarker << kStraightEndMarker;
     CInst* startOwner = m_start ? m_start->GetOwner() : nullptr;
     CInst* endOwner = m_end ? m_end->GetOwner() : nullptr;
     ar << SHORT(startOwner ? startOwner->GetIndex() : -1) << BYTE(m_start ? m_start->GetIndex() : 0);
     ar << SHORT(endOwner ? endOwner->GetIndex() : -1) << BYTE(m_end ? m_end->GetIndex() : 0);
     ar << BYTE(m_startOrdinal) << BYTE(m_endOrdinal);
+}
+
+void CLink::ReadPoints(CArchive& ar, int16_t fileVersion)
+{
+    BYTE count = 0;
+    ar >> count;
+    CLinkPoints* points = (count > 0 && KeepsBendPoints()) ? &CreatePoints() : m_points.get();
+    for (int i = 0; i < count; ++i) {
+        if (fileVersion < 126) {
+            BYTE x = 0, y = 0;
+            ar >> x >> y;
+            if (points)
+                points->Append(x, y);
+            continue;
+        }
+        SHORT x = 0, y = 0;
+        ar >> x >> y;
+        if (x == kStraightEndMarker && y == kStraightEndMarker)
+            m_flags |= kStraightEnd;
+        else if (points && x != kStraightEndMarker && OnGrid(x, y))
+            points->Append(x, y);
+    }
 }
 
 void CLink::LoadBin(CArchive& ar, int16_t fileVersion)
@@ -487,19 +559,7 @@ void CLink::LoadBin(CArchive& ar, int16_t fileVersion)
         BYTE skipped[2];
         ar >> skipped[0] >> skipped[1];
     } else {
-        BYTE count = 0;
-        ar >> count;
-        for (int i = 0; i < count; ++i) {
-            if (fileVersion < 126) {
-                BYTE x = 0, y = 0;
-                ar >> x >> y;
-            } else {
-                SHORT x = 0, y = 0;
-                ar >> x >> y;
-                if (x == kStraightEndMarker && y == kStraightEndMarker)
-                    m_flags |= kStraightEnd;
-            }
-        }
+        ReadPoints(ar, fileVersion);
     }
     SHORT startPosition = 0, endPosition = 0;
     BYTE startIndex = 0, endIndex = 0;

@@ -5,9 +5,11 @@
 // counts how deeply it is nested in each direction: from the trigger limit L on it
 // marks itself and its module, and from L + M on it cuts the chain (the limit pair of
 // TriggerLimit.h).
+#include "engine/CLinkPoints.h"
 #include "engine/ProtocolTypes.h"
 #include "platform/mfc/CArchive.h"
 
+#include <memory>
 #include <vector>
 
 class CLink {
@@ -71,14 +73,22 @@ public:
     // The module was deleted while the link sat on a removed component.
     void ForgetModule() { m_module = nullptr; }
 
+    // ---- Bend points -----------------------------------------------------------------
+    // Null until the link has bend points.
+    CLinkPoints* GetPoints() const { return m_points.get(); }
+    CLinkPoints& CreatePoints();
+    void SetStraightEnd(bool straight);
+    bool HasStraightEnd() const { return (m_flags & kStraightEnd) != 0; }
+
     // ---- Link record -----------------------------------------------------------------
-    // The stored record: bend points, the positions of both components in the module's
-    // component list, both connector indexes and both ordinals. Bend points are not
-    // kept yet: they are read and dropped, as the plug-ins do.
+    // The stored record: bend points (the straight end as a last marker entry), the
+    // positions of both components in the module's component list, both connector
+    // indexes and both ordinals. Refuses a link whose points, or whose place in a
+    // connector's list, the record cannot hold.
     void SaveBin(CArchive& ar);
     // Reads the record and connects the link to the components it names among the
     // module's components; a record that names no such connectors leaves it
-    // unconnected.
+    // unconnected. The deliverables draw no links: they read the points and drop them.
     void LoadBin(CArchive& ar, int16_t fileVersion);
 
     // ---- Downstream: passed to the end connector ---------------------------------
@@ -178,8 +188,10 @@ private:
     void UpdateLimitFlag(uint8_t flag, bool over);
     template <class T, class Ask> T CountedUpstream(Ask ask);
     template <class T, class Ask> T* CountedOutermost(Ask ask);
+    void ReadPoints(CArchive& ar, int16_t fileVersion);
 
     CInstCustom* m_module;
+    std::unique_ptr<CLinkPoints> m_points;
     int16_t m_upstreamDepth = 0;
     uint8_t m_flags = 0;
     CConnectorOut* m_start = nullptr;

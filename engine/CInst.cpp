@@ -1,5 +1,6 @@
 #include "engine/CInst.h"
 
+#include "engine/ExportProgress.h"
 #include "catalogue/types/CInOutSymbol.h"
 #include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"
@@ -130,6 +131,11 @@ void CInst::WritePosition(CArchive& ar)
 
 void CInst::Load(CArchive& ar, int16_t fileVersion)
 {
+    if (ExportProgress* progress = ProgressOf(this)) {
+        if (progress->IsCancelled())
+            return;
+        progress->Step(false);
+    }
     ReadPosition(ar, fileVersion);
     ar >> m_name;
     LoadBin(ar, fileVersion);
@@ -137,6 +143,11 @@ void CInst::Load(CArchive& ar, int16_t fileVersion)
 
 void CInst::Save(CArchive& ar)
 {
+    if (ExportProgress* progress = ProgressOf(this)) {
+        if (progress->IsCancelled())
+            return;
+        progress->Step(false);
+    }
     if (m_pTypeRecord)
         ar << SHORT(m_pTypeRecord->GetTypeId());
     WritePosition(ar);

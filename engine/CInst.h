@@ -335,6 +335,9 @@ public:
 protected:
     void SetTypeRecord(const ITypeRecord* record) { m_pTypeRecord = record; }
     void SetSoundProcess(CSoundProcess* process) { m_pSoundProcess = process; }
+    // The position as the record stores it: bytes before version 121, folded back.
+    void ReadPosition(CArchive& ar, int16_t fileVersion);
+    void WritePosition(CArchive& ar);
 
     std::vector<CConnectorIn*> m_inputs;
     std::vector<CConnectorOut*> m_outputs;
@@ -343,8 +346,6 @@ private:
     int DeclaredInputType(int index) const;
     int DeclaredOutputType(int index) const;
     void ResetGenericStreamTypes();
-    void ReadPosition(CArchive& ar, int16_t fileVersion);
-    void WritePosition(CArchive& ar);
 
     CInstCustom* m_pParent;
     const ITypeRecord* m_pTypeRecord;

@@ -32,6 +32,12 @@ public:
     // A new module with a copy of this one's body, in the target (appended to its
     // contents) or without engine and parent.
     CInst* Clone(CInstCustom* target) override;
+    // The module body after the type id: view, name, position, contents, panel, the
+    // prefabs, options and the attach mark, by file version. A read past the end leaves
+    // the module as far as it was filled.
+    void Load(CArchive& ar, int16_t fileVersion) override;
+    // The type id 1 and the body at the current version.
+    void Save(CArchive& ar) override;
     void OnRemove() override;
     void OnReinsert() override;
     void Unregister() override;
@@ -287,6 +293,10 @@ public:
     void SetPresetManager(CInstPresetManager* manager) { m_presetManager = manager; }
 
 private:
+    void ReadPanel(CArchive& ar, int16_t fileVersion);
+    void ApplyPanelMode(BYTE mode);
+    BYTE PanelModeToSave() const;
+    bool AttachesAfterLoad();
     int NeededHeight() const;
     CConnectorIn* InnerOfOutputPort(int output) const;
     CConnectorOut* InnerOfInputPort(int input) const;

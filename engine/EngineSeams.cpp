@@ -77,3 +77,24 @@ void MidiInputSelectorOpenDevice(CInst* selector, int)
 {
     NotifyEngineSeam("IMidiInputListener::OpenMidiInDevice", selector);
 }
+
+bool ModulePrefabLoad(CInstCustom* module, bool, CArchive&, int16_t)
+{
+    NotifyEngineSeam("CInstCustom::LoadPrefab", module);
+    return false;
+}
+
+bool ModulePrefabIsOn(CInstCustom*, bool)
+{
+    return false;
+}
+
+void ModulePrefabSave(CInstCustom* module, bool, CArchive&)
+{
+    NotifyEngineSeam("CInstCustom::SavePrefab", module);
+}
+
+void ModuleCallEditHookRecursive(CInstCustom* module)
+{
+    NotifyEngineSeam("CInstCustom::CallEditHookRecursive", module);
+}

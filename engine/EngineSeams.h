@@ -4,6 +4,7 @@
 // Until then a seam does nothing but tell the seam observer its name and subject, which
 // is how tests see when and in which order the engine reaches them.
 #include "engine/ProtocolTypes.h"
+#include "platform/mfc/CArchive.h"
 
 #include <functional>
 
@@ -46,3 +47,14 @@ void TransportComponentRefresh(CInst* component);
 void OptionSelectorToggleOption(CInst* selector, int option);
 // IMidiInputListener::OpenMidiInDevice of a MIDI input selector.
 void MidiInputSelectorOpenDevice(CInst* selector, int option);
+
+// ---- Module bodies ----------------------------------------------------------------------
+// CInstCustom's front-panel (properties) prefab: switched on and reading its block.
+// False while no prefab code is there to read it.
+bool ModulePrefabLoad(CInstCustom* module, bool properties, CArchive& ar, int16_t fileVersion);
+// The prefab's record exists and is switched on.
+bool ModulePrefabIsOn(CInstCustom* module, bool properties);
+// Writes the block of a prefab that is on.
+void ModulePrefabSave(CInstCustom* module, bool properties, CArchive& ar);
+// CInstCustom::CallEditHookRecursive: property controls build their prefabs.
+void ModuleCallEditHookRecursive(CInstCustom* module);

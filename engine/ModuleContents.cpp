@@ -6,6 +6,7 @@
 #include "engine/CLink.h"
 #include "engine/CSynth.h"
 #include "engine/EngineSeams.h"
+#include "engine/ExportProgress.h"
 #include "engine/ITypeRecord.h"
 #include "shell/RunMode.h"
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr SHORT kPlaceholderTypeId = -1;
 constexpr int kMidiInputSelectorTypeId = 144;
+// Counts are stored as signed 16-bit values.
+constexpr size_t kMaxStoredCount = 32767;
 
 // A host-specific component and what the run mode loads in its place.
 struct HostSwap {
@@ -218,7 +221,8 @@ void ModuleContents::ReadComponents(CArchive& ar, int16_t fileVersion, int count
         component->Load(ar, fileVersion);
         if (synth)
             SwapHostSpecific(position, voiceSource);
-        // A cancelled export progress counter stops the load here once the counter joins.
+        if (ExportProgress* progress = ProgressOf(m_owner); progress && progress->IsCancelled())
+            return;
     }
 }
 
@@ -291,6 +295,8 @@ void ModuleContents::AddVoiceSourceSelector(CInst* voiceSource)
 void ModuleContents::Save(CArchive& ar)
 {
     const size_t count = m_components.size();
+    if (count > kMaxStoredCount || m_links.size() > kMaxStoredCount)
+        throw std::length_error("Schematic Save: a module holds more components or links than can be stored");
     if (count < 255)
         ar << BYTE(count);
     else

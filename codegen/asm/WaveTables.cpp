@@ -1,6 +1,7 @@
 #include "codegen/asm/WaveTables.h"
 
 #include "platform/mfc/CFile.h"
+#include "shell/Folders.h"
 #include "platform/win/Crt.h"
 
 #include <atomic>
@@ -145,17 +146,6 @@ template <class T> const T* WaveTable(WaveShape shape)
     return slot.data;
 }
 
-CString DefaultCacheFolder()
-{
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && *cache)
-        return CString(cache) + "/Corvane";
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return CString(home) + "/.cache/Corvane";
-    return CString();
-}
-
 } // namespace
 
 const float* GetSineTableFloat()
@@ -244,7 +234,7 @@ CString GetWaveTableCacheFolder()
         if (g_folderSet)
             return g_folder;
     }
-    return DefaultCacheFolder();
+    return GetProductCacheFolder();
 }
 
 CString GetWaveTableCachePath(WaveShape shape, bool isDouble)

@@ -35,8 +35,8 @@ CString GetWaveTableName(int id);
 void SetNoWaveTableFiles(bool off);
 bool GetNoWaveTableFiles();
 
-// The folder of the cache files: the one set here, or by default $XDG_CACHE_HOME/Corvane
-// ($HOME/.cache/Corvane without it); empty when neither variable is set.
+// The folder of the cache files: the one set here, or by default the product cache folder
+// ($XDG_CACHE_HOME/Corvane, else $HOME/.cache/Corvane); empty when neither is known.
 void SetWaveTableCacheFolder(const CString& folder);
 CString GetWaveTableCacheFolder();
 // "<folder>/wq_1024x2048_f_saw.dat" and its three siblings; empty without a folder.

@@ -534,6 +534,7 @@ void CLink::ReadPoints(CArchive& ar, int16_t fileVersion)
 {
     BYTE count = 0;
     ar >> count;
+    ar.CheckCountFits(count, fileVersion < 126 ? 2 : 4);
     CLinkPoints* points = (count > 0 && KeepsBendPoints()) ? &CreatePoints() : m_points.get();
     for (int i = 0; i < count; ++i) {
         if (fileVersion < 126) {
@@ -550,6 +551,12 @@ void CLink::ReadPoints(CArchive& ar, int16_t fileVersion)
         else if (points && x != kStraightEndMarker && OnGrid(x, y))
             points->Append(x, y);
     }
+}
+
+ULONGLONG CLink::MinStoredBytes(int16_t fileVersion)
+{
+    // A point count or two skipped bytes, the two ends, and the ordinals from 62 on.
+    return 1 + 2 * (sizeof(SHORT) + sizeof(BYTE)) + (fileVersion > 61 ? 2 : 0);
 }
 
 void CLink::LoadBin(CArchive& ar, int16_t fileVersion)

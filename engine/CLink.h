@@ -90,6 +90,8 @@ public:
     // module's components; a record that names no such connectors leaves it
     // unconnected. The deliverables draw no links: they read the points and drop them.
     void LoadBin(CArchive& ar, int16_t fileVersion);
+    // The fewest bytes one stored link record takes in a file of the version.
+    static ULONGLONG MinStoredBytes(int16_t fileVersion);
 
     // ---- Downstream: passed to the end connector ---------------------------------
     void L2R_TriggerId(CallId id);

@@ -183,6 +183,8 @@ void ModuleContents::Load(CArchive& ar, int16_t fileVersion)
             throw std::length_error("component count");
         count = longCount;
     }
+    // Every stored component starts with its type id.
+    ar.CheckCountFits(ULONGLONG(count), sizeof(SHORT));
     m_components.reserve(m_components.size() + size_t(count));
     CInst* voiceSource = nullptr;
     try {
@@ -263,6 +265,7 @@ void ModuleContents::ReadLinks(CArchive& ar, int16_t fileVersion)
             throw std::length_error("link count");
         count = longCount;
     }
+    ar.CheckCountFits(ULONGLONG(count), CLink::MinStoredBytes(fileVersion));
     m_links.reserve(m_links.size() + size_t(count));
     for (int j = 0; j < count; ++j) {
         CLink* link = new CLink(m_owner);

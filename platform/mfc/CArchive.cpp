@@ -156,6 +156,19 @@ ULONGLONG CArchive::Remaining() const
     return (m_end - m_cur) + (length > position ? length - position : 0);
 }
 
+ULONGLONG CArchive::GetBytesLeft() const
+{
+    CheckLoading();
+    return Remaining();
+}
+
+void CArchive::CheckCountFits(ULONGLONG count, ULONGLONG bytesEach) const
+{
+    const ULONGLONG left = GetBytesLeft();
+    if (bytesEach != 0 && count > left / bytesEach)
+        Throw(CArchiveException::endOfFile);
+}
+
 void CArchive::ReadExact(void* buffer, size_t count)
 {
     CheckLoading();

@@ -69,6 +69,13 @@ public:
     // Lets go of the file without flushing.
     void Abort();
 
+    // Loading: the bytes still to be read, buffered or in the file. A count read from
+    // the stream is checked against it before anything is allocated for the count.
+    ULONGLONG GetBytesLeft() const;
+    // Loading: throws endOfFile unless count entries of at least bytesEach bytes
+    // could still be read.
+    void CheckCountFits(ULONGLONG count, ULONGLONG bytesEach) const;
+
     CArchive& operator<<(bool value);
     CArchive& operator<<(char value);
     CArchive& operator<<(signed char value);

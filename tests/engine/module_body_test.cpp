@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -165,6 +166,57 @@ TEST_F(ModuleBodyTest, BodiesThatCannotBeReadFailClearly)
     Bytes prefab = body;
     prefab[prefab.size() - 4] = 1; // front-panel prefab on
     EXPECT_THROW(LoadFromBytes(*bench.MakeModule(), prefab, kCurrentVersion), std::runtime_error);
+}
+
+// A count that claims more entries than the bytes left could hold is refused before
+// any entry is read, so not even the entries that are there get built.
+TEST_F(ModuleBodyTest, LyingCountsAreRefusedBeforeAnyEntryIsRead)
+{
+    const auto head = [](CArchive& ar) {
+        ar << 8.0f << 1.5f << 2.5f << CString("Inner") << SHORT(30) << SHORT(1030);
+    };
+    const auto component = [](CArchive& ar, int type) {
+        ar << SHORT(type) << SHORT(4) << SHORT(5) << CString("c");
+    };
+    const auto link = [](CArchive& ar, BYTE points) {
+        ar << points << SHORT(0) << BYTE(0) << SHORT(1) << BYTE(0) << BYTE(0) << BYTE(0);
+    };
+    struct Case {
+        const char* what;
+        Bytes body;
+    };
+    const Case cases[] = {
+        {"components", ArchiveBytes([&](CArchive& ar) {
+             head(ar);
+             ar << BYTE(255) << SHORT(32767);
+             component(ar, kSource);
+         })},
+        {"links", ArchiveBytes([&](CArchive& ar) {
+             head(ar);
+             ar << BYTE(2);
+             component(ar, kSource);
+             component(ar, kSink);
+             ar << SHORT(32767);
+             link(ar, 0);
+         })},
+        {"bend points", ArchiveBytes([&](CArchive& ar) {
+             head(ar);
+             ar << BYTE(2);
+             component(ar, kSource);
+             component(ar, kSink);
+             ar << SHORT(1);
+             link(ar, 255);
+             ar << SHORT(1) << SHORT(1);
+         })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CInstCustom* module = bench.MakeModule();
+        EXPECT_THROW(LoadFromBytes(*module, c.body, kCurrentVersion), CArchiveException);
+        const ModuleContents& contents = module->GetContents();
+        EXPECT_EQ(contents.GetComponents().size(), std::string(c.what) == "components" ? 0u : 2u);
+        EXPECT_TRUE(contents.GetLinks().empty());
+    }
 }
 
 TEST_F(ModuleBodyTest, ProgressCountsModulesAndStopsOnCancel)

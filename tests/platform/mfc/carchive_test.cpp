@@ -268,6 +268,38 @@ TEST(CArchive, ClosingALoadingArchiveLeavesTheFileAtWhatWasRead)
     EXPECT_EQ(in.ar.GetFile(), nullptr);
 }
 
+// Counts read from a stream are checked against what is left: buffered bytes and the
+// rest of the file both count.
+TEST(CArchive, BytesLeftBoundCounts)
+{
+    Loader in(Bytes(300, 1), 64);
+    BYTE b = 0;
+    in.ar >> b;
+    EXPECT_EQ(in.ar.GetBytesLeft(), 299u);
+    struct Case {
+        ULONGLONG count, each;
+        bool fits;
+    };
+    const Case cases[] = {
+        {299, 1, true}, {300, 1, false}, {149, 2, true}, {150, 2, false},
+        {0, 1000, true}, {~0ULL, 2, false}, {~0ULL / 3 + 1, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        if (c.fits)
+            EXPECT_NO_THROW(in.ar.CheckCountFits(c.count, c.each));
+        else
+            EXPECT_EQ(CauseOf([&] { in.ar.CheckCountFits(c.count, c.each); }),
+                      CArchiveException::endOfFile);
+    }
+    Bytes rest(299);
+    EXPECT_EQ(in.ar.Read(rest.data(), 299), 299u);
+    EXPECT_EQ(in.ar.GetBytesLeft(), 0u);
+    CMemFile file;
+    CArchive storing(&file, CArchive::store);
+    EXPECT_EQ(CauseOf([&] { (void)storing.GetBytesLeft(); }), CArchiveException::writeOnly);
+}
+
 TEST(CArchive, ReadAndWriteBlocksAcrossTheBuffer)
 {
     Bytes block(1000);

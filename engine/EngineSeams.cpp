@@ -89,6 +89,11 @@ bool ModulePrefabIsOn(CInstCustom*, bool)
     return false;
 }
 
+CInst* ModulePrefabComponent(CInstCustom*, ModulePrefabPart)
+{
+    return nullptr;
+}
+
 void ModulePrefabSave(CInstCustom* module, bool, CArchive&)
 {
     NotifyEngineSeam("CInstCustom::SavePrefab", module);

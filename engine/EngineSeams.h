@@ -56,5 +56,13 @@ bool ModulePrefabLoad(CInstCustom* module, bool properties, CArchive& ar, int16_
 bool ModulePrefabIsOn(CInstCustom* module, bool properties);
 // Writes the block of a prefab that is on.
 void ModulePrefabSave(CInstCustom* module, bool properties, CArchive& ar);
+// The built-in components of a module's prefabs, which stand outside its component list:
+// the front-panel prefab's GUI, the properties prefab's GUI, the front-panel prefab's
+// wireless input and output, the properties prefab's wireless output "Properties".
+// Null while the prefab has no such component.
+enum class ModulePrefabPart { guiPrefabGui, propertiesPrefabGui, guiPrefabWirelessIn,
+                              guiPrefabWirelessOut, propertiesPrefabWirelessOut };
+constexpr int kModulePrefabPartCount = 5;
+CInst* ModulePrefabComponent(CInstCustom* module, ModulePrefabPart part);
 // CInstCustom::CallEditHookRecursive: property controls build their prefabs.
 void ModuleCallEditHookRecursive(CInstCustom* module);

@@ -119,7 +119,11 @@ void WavWriter::WriteHeader()
     const uint32_t fmtSize = isFloat ? 18 : 16;
     const uint32_t factSize = isFloat ? 12 : 0;
     std::vector<uint8_t> header;
-    const auto tag = [&](const char* name) { header.insert(header.end(), name, name + 4); };
+    header.reserve(64); // the largest header; also keeps gcc's overflow check from misfiring
+    const auto tag = [&](const char* name) {
+        for (int i = 0; i < 4; ++i)
+            header.push_back(uint8_t(name[i]));
+    };
     tag("RIFF");
     PutLe(header, 4 + (8 + fmtSize) + factSize + (8 + dataSize), 4);
     tag("WAVE");

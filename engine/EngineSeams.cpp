@@ -103,3 +103,13 @@ void ModuleCallEditHookRecursive(CInstCustom* module)
 {
     NotifyEngineSeam("CInstCustom::CallEditHookRecursive", module);
 }
+
+void SchematicRecompile(CSynth* synth)
+{
+    NotifyEngineSeam("CSynth::Recompile", synth);
+}
+
+void SchematicNotifyAfterLoad(CSynth* synth)
+{
+    NotifyEngineSeam("CSynth::NotifyAfterLoad", synth);
+}

@@ -97,16 +97,21 @@ bool LoadSchematic(CSynth& synth, CArchive& ar, int16_t fileVersion,
     std::list<CInst*> earlier;
     earlier.swap(synth.m_newInstances);
     BeginLoad(synth, settings);
+    // The components read so far have gone with their root; none of them is attached.
+    const auto fail = [&](const CString& reason) {
+        if (error)
+            *error = reason;
+        synth.m_newInstances.swap(earlier);
+        before.Restore();
+        return false;
+    };
     std::unique_ptr<CInstCustom> root;
     try {
         root = ReadRoot(synth, ar, fileVersion);
     } catch (const std::exception& e) {
-        if (error)
-            *error = ReasonOf(e);
-        // The components read so far go with their root; none of them is attached.
-        synth.m_newInstances.swap(earlier);
-        before.Restore();
-        return false;
+        return fail(ReasonOf(e));
+    } catch (...) {
+        return fail("Schematic Load: the schematic could not be read");
     }
     InstallRoot(synth, std::move(root));
     synth.AttachNewInstances();

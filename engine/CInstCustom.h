@@ -38,6 +38,9 @@ public:
     void Load(CArchive& ar, int16_t fileVersion) override;
     // The type id 1 and the body at the current version.
     void Save(CArchive& ar) override;
+    // Fills this empty module from the built-in module resource with the id; throws
+    // ModuleResourceError for a resource without a body.
+    void LoadFromModuleResource(uint16_t resourceId);
     void OnRemove() override;
     void OnReinsert() override;
     void Unregister() override;

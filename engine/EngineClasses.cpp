@@ -3,6 +3,7 @@
 #include "engine/CInstAllIn.h"
 #include "engine/CInstAllOut.h"
 #include "engine/CInstCustom.h"
+#include "engine/CInstDeprecated.h"
 #include "engine/CInstModuleGui.h"
 
 #include <new>
@@ -14,6 +15,11 @@ CInst* CreateModule(int32_t typeId, CSynth* synth, CInstCustom* parent, int32_t 
     return new (std::nothrow) CInstCustom(int(uint16_t(typeId)), synth, parent, int16_t(x), int16_t(y));
 }
 
+CInst* CreateRetired(int32_t typeId, CSynth* synth, CInstCustom* parent, int32_t x, int32_t y)
+{
+    return new (std::nothrow) CInstDeprecated(int(uint16_t(typeId)), synth, parent, int16_t(x), int16_t(y));
+}
+
 } // namespace
 
 void RegisterEngineClasses(InstClassRegistrar registerClass)
@@ -22,4 +28,5 @@ void RegisterEngineClasses(InstClassRegistrar registerClass)
     registerClass("CInstAllIn", &CInstAllIn::Create);
     registerClass("CInstAllOut", &CInstAllOut::Create);
     registerClass("CInstModuleGui", &CInstModuleGui::Create);
+    registerClass("CInstDeprecated", &CreateRetired);
 }

@@ -575,7 +575,8 @@ void CInstCustom::ArrangeConnectors()
         m_moduleOutputs = Reordered(m_moduleOutputs, order);
         m_outputs = Reordered(m_outputs, order);
     }
-    const int16_t right = int16_t(GetPanelWidth() - 1);
+    // A stored width can be any 32-bit value; the offset keeps its low 16 bits.
+    const int16_t right = int16_t(int64_t(GetPanelWidth()) - 1);
     for (size_t k = 0; k < m_outputs.size(); ++k) {
         m_outputs[k]->SetIndex(int(k));
         m_outputs[k]->SetOffsets(right, int16_t(2 * k + 2));
@@ -642,12 +643,12 @@ bool CInstCustom::IsPropertiesGuiShown() const
 
 int CInstCustom::GetPanelWidth() const
 {
-    return m_currentGui ? int(m_currentGui->GetWidth()) : m_panelWidth;
+    return m_currentGui ? crt::FloatToInt(m_currentGui->GetWidth()) : m_panelWidth;
 }
 
 int CInstCustom::GetPanelHeight() const
 {
-    return m_currentGui ? int(m_currentGui->GetHeight()) : m_panelHeight;
+    return m_currentGui ? crt::FloatToInt(m_currentGui->GetHeight()) : m_panelHeight;
 }
 
 Gdiplus::RectF CInstCustom::GetGuiRect() const
@@ -726,8 +727,9 @@ void CInstCustom::RemoveModuleGui(CInstModuleGui* gui)
 
 void CInstCustom::SetPanelSizeFromRect(float width, float height)
 {
-    const int w = std::max(2, int(std::ceil(width)) - 2);
-    int h = m_currentGui ? int(std::ceil(height)) : 3;
+    // Sizes come from stored panels: any float, converted as the x86 conversion does.
+    const int w = int(std::max<int64_t>(2, int64_t(crt::FloatToInt(std::ceil(width))) - 2));
+    int h = m_currentGui ? crt::FloatToInt(std::ceil(height)) : 3;
     h = std::max(h, NeededHeight());
     if (m_currentGui) {
         m_currentGui->SetFaceSize(float(w), float(h));

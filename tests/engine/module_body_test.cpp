@@ -244,4 +244,24 @@ TEST_F(ModuleBodyTest, ProgressCountsModulesAndStopsOnCancel)
     EXPECT_EQ(bench.Synth().m_progress, nullptr);
 }
 
+// A panel whose stored size is the most negative int: the connector offsets are
+// worked out without overflow (the sanitizer builds abort on one).
+TEST_F(ModuleBodyTest, ExtremePanelSizesArrangeConnectorsWithoutOverflow)
+{
+    const Bytes body = {0xFF, 0x02, 0x98, 0x01, 0x7B, 0x24, 0x73, 0x73, 0x24, 0x7D, 0x00, 0x00, 0x00,
+                        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00, 0x00,
+                        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0xFB, 0xFF, 0xFF,
+                        0x00};
+    CInstCustom* module = bench.MakeModule();
+    try {
+        LoadFromBytes(*module, body, int16_t(0x4028));
+        SaveToBytes(*module);
+    } catch (const std::exception&) {
+        // failing cleanly is as good as loading
+    }
+    module->SetPanelSizeFromRect(3.0e38f, -3.0e38f);
+    EXPECT_GE(module->GetPanelWidth(), 2);
+}
+
 } // namespace

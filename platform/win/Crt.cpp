@@ -105,7 +105,7 @@ private:
 
 // ---- one conversion --------------------------------------------------------------
 
-struct Spec {
+struct Field {
     bool left = false, plus = false, space = false, alt = false, zero = false;
     int width = 0;
     int precision = -1; // -1: not given
@@ -114,65 +114,65 @@ struct Spec {
     char conversion = 0;
 };
 
-void Pad(std::string& out, const Spec& spec, std::string_view prefix, std::string_view body)
+void Pad(std::string& out, const Field& field, std::string_view prefix, std::string_view body)
 {
     const size_t length = prefix.size() + body.size();
-    const size_t fill = size_t(spec.width) > length ? size_t(spec.width) - length : 0;
-    if (spec.left) {
+    const size_t fill = size_t(field.width) > length ? size_t(field.width) - length : 0;
+    if (field.left) {
         out.append(prefix).append(body).append(fill, ' ');
-    } else if (spec.zero) {
+    } else if (field.zero) {
         out.append(prefix).append(fill, '0').append(body);
     } else {
         out.append(fill, ' ').append(prefix).append(body);
     }
 }
 
-void PutInteger(std::string& out, Spec spec, uint64_t bits)
+void PutInteger(std::string& out, Field field, uint64_t bits)
 {
-    const char c = spec.conversion;
+    const char c = field.conversion;
     const bool isSigned = c == 'd' || c == 'i';
-    uint64_t magnitude = UnsignedOf(bits, spec.size);
+    uint64_t magnitude = UnsignedOf(bits, field.size);
     std::string_view prefix;
     if (isSigned) {
-        const int64_t v = SignedOf(bits, spec.size);
+        const int64_t v = SignedOf(bits, field.size);
         magnitude = v < 0 ? 0 - uint64_t(v) : uint64_t(v);
-        prefix = v < 0 ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+        prefix = v < 0 ? "-" : field.plus ? "+" : field.space ? " " : "";
     }
     const int base = c == 'o' ? 8 : (c == 'x' || c == 'X') ? 16 : 10;
     char digits[24];
     size_t count = 0;
-    if (magnitude != 0 || spec.precision != 0)
+    if (magnitude != 0 || field.precision != 0)
         count = size_t(std::to_chars(digits, digits + sizeof digits, magnitude, base).ptr - digits);
     if (c == 'X')
         std::transform(digits, digits + count, digits, [](char d) { return d >= 'a' ? char(d - 32) : d; });
 
-    size_t zeros = spec.precision > int(count) ? size_t(spec.precision) - count : 0;
-    if (spec.precision >= 0)
-        spec.zero = false;
-    if (spec.alt && c == 'o' && zeros == 0 && (count == 0 || digits[0] != '0'))
+    size_t zeros = field.precision > int(count) ? size_t(field.precision) - count : 0;
+    if (field.precision >= 0)
+        field.zero = false;
+    if (field.alt && c == 'o' && zeros == 0 && (count == 0 || digits[0] != '0'))
         zeros = 1;
-    if (spec.alt && base == 16 && magnitude != 0)
+    if (field.alt && base == 16 && magnitude != 0)
         prefix = c == 'x' ? "0x" : "0X";
 
     std::string body(zeros, '0');
     body.append(digits, count);
-    Pad(out, spec, prefix, body);
+    Pad(out, field, prefix, body);
 }
 
-void PutPointer(std::string& out, const Spec& spec, uint64_t bits)
+void PutPointer(std::string& out, const Field& field, uint64_t bits)
 {
     char digits[2 * sizeof(void*)];
     for (size_t i = 0; i < sizeof digits; ++i)
         digits[i] = "0123456789ABCDEF"[(bits >> (4 * (sizeof digits - 1 - i))) & 0xF];
-    Pad(out, spec, "", std::string_view(digits, sizeof digits));
+    Pad(out, field, "", std::string_view(digits, sizeof digits));
 }
 
-void PutText(std::string& out, const Spec& spec, const char* text)
+void PutText(std::string& out, const Field& field, const char* text)
 {
     if (!text)
         text = "(null)";
-    const size_t length = spec.precision >= 0 ? strnlen(text, size_t(spec.precision)) : strlen(text);
-    Pad(out, spec, "", std::string_view(text, length));
+    const size_t length = field.precision >= 0 ? strnlen(text, size_t(field.precision)) : strlen(text);
+    Pad(out, field, "", std::string_view(text, length));
 }
 
 // ---- floating point --------------------------------------------------------------
@@ -291,41 +291,41 @@ void StripTrailingZeros(std::string& body)
         body.pop_back();
 }
 
-void PutReal(std::string& out, const Spec& spec, double value)
+void PutReal(std::string& out, const Field& field, double value)
 {
     const Digits source = DigitsOf(value);
-    const char c = spec.conversion;
+    const char c = field.conversion;
     const bool upper = c == 'E' || c == 'G';
     int decpt = source.decpt;
     std::string body;
     if (c == 'f' || c == 'F') {
-        const int precision = spec.precision < 0 ? 6 : spec.precision;
+        const int precision = field.precision < 0 ? 6 : field.precision;
         const std::string d = RoundDigits(source.View(), decpt + precision, decpt);
-        AppendFixed(body, d, decpt, precision, spec.alt);
+        AppendFixed(body, d, decpt, precision, field.alt);
     } else if (c == 'e' || c == 'E') {
-        const int precision = spec.precision < 0 ? 6 : spec.precision;
+        const int precision = field.precision < 0 ? 6 : field.precision;
         std::string d = RoundDigits(source.View(), precision + 1, decpt);
         d.resize(size_t(precision) + 1);
-        AppendMantissa(body, d, precision, spec.alt);
+        AppendMantissa(body, d, precision, field.alt);
         AppendExponent(body, decpt - 1, upper);
     } else { // g, G
-        const int significant = spec.precision < 0 ? 6 : spec.precision == 0 ? 1 : spec.precision;
+        const int significant = field.precision < 0 ? 6 : field.precision == 0 ? 1 : field.precision;
         std::string d = RoundDigits(source.View(), significant, decpt);
         d.resize(size_t(significant));
         const int exponent = decpt - 1;
         if (exponent < -4 || exponent >= significant) {
-            AppendMantissa(body, d, significant - 1, spec.alt);
-            if (!spec.alt)
+            AppendMantissa(body, d, significant - 1, field.alt);
+            if (!field.alt)
                 StripTrailingZeros(body);
             AppendExponent(body, exponent, upper);
         } else {
-            AppendFixed(body, d, decpt, significant - 1 - exponent, spec.alt);
-            if (!spec.alt)
+            AppendFixed(body, d, decpt, significant - 1 - exponent, field.alt);
+            if (!field.alt)
                 StripTrailingZeros(body);
         }
     }
-    const std::string_view sign = source.negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-    Pad(out, spec, sign, body);
+    const std::string_view sign = source.negative ? "-" : field.plus ? "+" : field.space ? " " : "";
+    Pad(out, field, sign, body);
 }
 
 // ---- the format loop -------------------------------------------------------------
@@ -339,9 +339,9 @@ int ReadNumber(const char*& p)
 }
 
 // Reads flags, width, precision and size after a '%'; p then points at the conversion.
-Spec ReadSpec(const char*& p, ArgReader& args)
+Field ReadField(const char*& p, ArgReader& args)
 {
-    Spec s;
+    Field s;
     for (;; ++p) {
         if (*p == '-') s.left = true;
         else if (*p == '+') s.plus = true;
@@ -418,26 +418,26 @@ std::string FormatWith(const char* fmt, ArgReader& args)
         if (!*p)
             break;
         ++p;
-        const Spec spec = ReadSpec(p, args);
+        const Field field = ReadField(p, args);
         if (!*p)
             break;
         ++p;
-        switch (spec.conversion) {
+        switch (field.conversion) {
         case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
-            PutInteger(out, spec, args.Int(spec.size));
+            PutInteger(out, field, args.Int(field.size));
             break;
         case 'c': {
             const char ch = char(args.Int(IntSize::Int));
-            Pad(out, spec, "", std::string_view(&ch, 1));
+            Pad(out, field, "", std::string_view(&ch, 1));
             break;
         }
-        case 's': PutText(out, spec, args.Text()); break;
-        case 'p': PutPointer(out, spec, args.Int(IntSize::Size)); break;
+        case 's': PutText(out, field, args.Text()); break;
+        case 'p': PutPointer(out, field, args.Int(IntSize::Size)); break;
         case 'n': args.Text(); break; // never writes through the argument
         case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
-            PutReal(out, spec, args.Real(spec.longDouble));
+            PutReal(out, field, args.Real(field.longDouble));
             break;
-        default: out += spec.conversion; break; // "%%" and unknown conversions print the character
+        default: out += field.conversion; break; // "%%" and unknown conversions print the character
         }
     }
     return out;

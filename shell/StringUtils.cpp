@@ -1,28 +1,19 @@
 #include "shell/StringUtils.h"
 
+#include "platform/win/Crt.h"
+
 #include <cstring>
 
 namespace {
 
 constexpr const char* kWhiteSpace = " \t\n\v\f\r";
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads 2 * bytes hexadecimal digits at text[pos] into value, most significant first.
 bool ReadHex(const char* text, int pos, int digits, uint64_t& value)
 {
     value = 0;
     for (int i = 0; i < digits; ++i) {
-        const int v = HexValue(text[pos + i]);
+        const int v = crt::HexDigitValue(text[pos + i]);
         if (v < 0)
             return false;
         value = (value << 4) | uint64_t(v);

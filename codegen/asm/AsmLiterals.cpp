@@ -14,17 +14,6 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Skips blanks and reads an optional sign.
 const char* SkipBlanksAndSign(const char* p, bool& negative)
 {
@@ -48,11 +37,11 @@ uint64_t ScanCHex(const char* text, int bits)
     const uint64_t max = bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
     bool negative = false;
     const char* p = SkipBlanksAndSign(text, negative);
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && HexDigit(p[2]) >= 0)
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && crt::HexDigitValue(p[2]) >= 0)
         p += 2;
     uint64_t value = 0;
     bool overflow = false;
-    for (int d; (d = HexDigit(*p)) >= 0; ++p) {
+    for (int d; (d = crt::HexDigitValue(*p)) >= 0; ++p) {
         if (value > (max >> 4))
             overflow = true;
         value = (value << 4 | uint64_t(d)) & max;

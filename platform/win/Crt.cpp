@@ -558,6 +558,17 @@ int32_t atol(const char* text)
 
 int32_t atoi(const char* text) { return atol(text); }
 
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 bool ScanHex(const char* text, uint32_t& value)
 {
     if (!text)
@@ -576,10 +587,7 @@ bool ScanHex(const char* text, uint32_t& value)
     uint32_t v = 0;
     for (;; ++p) {
         const char c = *p;
-        const int digit = IsDigit(c) ? c - '0'
-                          : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                          : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                                   : -1;
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             break;
         v = (v << 4) | uint32_t(digit);

@@ -51,6 +51,9 @@ int32_t atoi(const char* text);
 // holds no digit.
 bool ScanHex(const char* text, uint32_t& value);
 
+// The value of one hexadecimal digit of either case, or -1.
+int HexDigitValue(char c);
+
 // Float to int32 truncating toward zero as cvttsd2si does: NaN and values outside the
 // int32 range give 0x80000000.
 int32_t FloatToInt(double value);

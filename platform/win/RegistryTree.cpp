@@ -1,5 +1,7 @@
 #include "platform/win/RegistryTree.h"
 
+#include "platform/win/Crt.h"
+
 #include <algorithm>
 
 namespace {
@@ -48,17 +50,6 @@ void AppendQuoted(std::string& out, std::string_view bytes)
     out += '"';
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Reads the fields of one settings line; any deviation fails the whole line.
 class LineReader {
 public:
@@ -90,8 +81,8 @@ public:
             }
             if (m_pos + 2 > m_line.size())
                 return false;
-            const int high = HexDigit(m_line[m_pos]);
-            const int low = HexDigit(m_line[m_pos + 1]);
+            const int high = crt::HexDigitValue(m_line[m_pos]);
+            const int low = crt::HexDigitValue(m_line[m_pos + 1]);
             if (high < 0 || low < 0)
                 return false;
             out += char(high * 16 + low);

@@ -120,6 +120,17 @@ public:
     // A repaint of the component in the view window.
     void InvalidateComponent(CInst* component);
 
+    // ---- Timed events (the scheduler's forwarding: engine/CSynthEvents.cpp) ----------
+    // ---- Rendering (engine/CSynthRender.cpp) ---------------------------------------------
+    // Renders count samples from position offset of the host's outputs through the
+    // compiled graph (added to or replacing what the buffers hold).
+    void RenderRange(float** outputs, int offset, int count, bool add);
+    // The work after every audio block of count samples.
+    void EndOfBlockStep(int count);
+    // ---- Repaints (engine/CSynthRepaint.cpp) ----------------------------------------------
+    // Sends the repaint requests recorded since the last flush to the view.
+    void FlushPendingRepaints();
+
     // MIDI of an input port the engine opened.
     void ReceiveMidi(int device, CMidiMessage* message) override;
 

@@ -1,0 +1,3 @@
+#include "engine/CSynth.h"
+
+void CSynth::FlushPendingRepaints() {}

@@ -2,6 +2,7 @@
 
 #include "engine/CEngineRegistry.h"
 #include "engine/CInstCustom.h"
+#include "engine/CrashReportTimer.h"
 #include "engine/CTimedEventScheduler.h"
 #include "engine/EngineLock.h"
 #include "engine/EngineSeams.h"
@@ -17,10 +18,12 @@ CSynth::CSynth(SynthOwnerInterface* owner) : m_owner(owner)
     m_topModule = new CInstCustom(0, this, nullptr, 10, 10);
     m_viewedModule = m_topModule;
     m_version = 157;
+    m_crashReportTimer = std::make_unique<CrashReportTimer>(this);
 }
 
 CSynth::~CSynth()
 {
+    m_crashReportTimer.reset();
     m_scheduler->Stop();
     m_closing = true;
     for (CInstWirelessOut* output : m_wirelessOutputs)
@@ -61,9 +64,9 @@ void CSynth::ForgetInstance(CInst* component)
     m_registry->m_pendingRects.erase(component);
 }
 
-void CSynth::InvalidateComponent(CInst*)
+void CSynth::InvalidateComponent(CInst* component)
 {
-    // Repaints reach a view window, which joins with the window.
+    InvalidateComponent(component, Gdiplus::RectF(), false);
 }
 
 void CSynth::ReceiveMidi(int, CMidiMessage*)

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -50,6 +51,7 @@ class CInstKeyDown;
 class CInstGoalProgress;
 class CInstAllTeachingGoal;
 class CInstStreamPolyToMonoBase;
+class CrashReportTimer;
 class IAboutToCloseListener;
 class IAfterLoadListener;
 class IAudioDeviceListener;
@@ -130,6 +132,27 @@ public:
     // ---- Repaints (engine/CSynthRepaint.cpp) ----------------------------------------------
     // Sends the repaint requests recorded since the last flush to the view.
     void FlushPendingRepaints();
+    // Records a repaint of the rectangle (grid units relative to the component; a width
+    // or height of at most the float epsilon means the whole component) for the next
+    // flush, merged with the component's overlapping requests when merge is set. Any
+    // thread; nothing while the schematic loads.
+    void InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, bool merge);
+    // Repaints at once, under m_guiMutex: the component's area, or in offset mode the
+    // pixel rectangle moved by the viewed module's scroll offsets; the whole window
+    // without either. UI thread.
+    void InvalidateView(CInst* component, bool offsetMode, const Gdiplus::Rect& pixels,
+                        bool refreshPanel, bool resetPanel);
+    // Repaints the connector strips beside the component at once. No lock.
+    void RedrawComponentConnectors(CInst* component, bool narrow, bool refreshPanel);
+    // A module front panel changed its size: the window or the plug-in's editor follows.
+    void OnPanelResized(CInstModuleGui* panel);
+    // The window takes the system mouse capture.
+    void SetMouseCapture();
+    // A left-button release: every capturing component releases its capture upstream.
+    void ReleaseAllMouseCaptures();
+    // A recorded fault of compiled code becomes m_crashReport, offered by the audio
+    // device output components, unless a report waits already. UI thread.
+    void OnTimer();
 
     // MIDI of an input port the engine opened.
     void ReceiveMidi(int device, CMidiMessage* message) override;
@@ -295,6 +318,14 @@ public:
     CString m_crashReport;
 
 private:
+    // One recorded request reaches the window (a whole-component one for null rect).
+    void RepaintComponent(CInst* component, const Gdiplus::RectF* rect);
+    // Refreshes the action panel as the option "Navigator Updates" asks.
+    void RefreshActionPanelForRepaint();
+
+    // Drives OnTimer while the schematic window's timer does not.
+    std::unique_ptr<CrashReportTimer> m_crashReportTimer;
+
     template <class T> static void ClearSlot(T*& slot, T* asking)
     {
         if (slot == asking)

@@ -369,9 +369,9 @@ Gdiplus::Bitmap* CConnectorIn::R2L_GetBitmap(CallId id)
 
 int CConnectorIn::R2L_GetOffset(CallId id)
 {
-    // The direct case: the data of a single link's start. The merge slots of inputs with
-    // several links come with stream compilation.
-    return FirstLink() ? FirstLink()->R2L_GetOffset(id) : 0;
+    // A transparent input answers its link's offset, a merging one its merge slot
+    // (engine/CConnectorStreamIn.cpp).
+    return StreamOffset(id);
 }
 
 // ---- Upstream requests -----------------------------------------------------------------

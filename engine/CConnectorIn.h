@@ -131,6 +131,23 @@ public:
     Gdiplus::Pen* R2L_BusGetPen(CString bus, CallId id, float zoom);
     void R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list);
 
+    // ---- Stream compilation (engine/CConnectorStreamIn.cpp) ---------------------
+    // Requests of the compile walks, on stream inputs only (stream types, Template and
+    // 0; every other input does nothing and answers offset 0). An input without link,
+    // or with one link of its own value kind, is transparent; any other owns a 64-byte
+    // merge slot (the value, then scratch for conversions) and emits the code that
+    // loads, converts and adds its links' values into it.
+    bool IsStreamCapable() const;
+    // True: the input passes every request to its one link (or has none).
+    bool IsDirectStream() const;
+    void R2L_AllocateOffsets(CallId id, int* nextOffset);
+    void R2L_Compile(CallId id, CompileTarget* target, int section, CodeBuffer* buffer,
+                     int* codeLength);
+    void R2L_InitData(CallId id, CSoundProcess* process);
+    int R2L_InitSound(CallId id, PolySectionRecord* record);
+    // The merge slot's offset once allocated; -1 for a transparent input.
+    int GetMergeOffset() const { return IsDirectStream() ? -1 : m_mergeOffset; }
+
 private:
     // The buffers of merged array values, created on first need and reused.
     struct MergeRecord {
@@ -147,4 +164,13 @@ private:
     template <class T, class F> std::vector<T>* MergeArrays(std::vector<T>& buffer, F f);
 
     std::unique_ptr<MergeRecord> m_merge;
+
+    // The merge slot and the guards of the compile walks.
+    int StreamOffset(CallId id);
+    int m_mergeOffset = 0;
+    CallId m_lastMergeInitId = CallId(-1);
+    CallId m_lastOffsetsId = CallId(-1);
+    CallId m_lastCompileIds[4] = {CallId(-1), CallId(-1), CallId(-1), CallId(-1)};
+    CallId m_lastGetOffsetId = CallId(-1);
+    int m_cachedOffset = 0;
 };

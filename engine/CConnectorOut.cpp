@@ -164,8 +164,8 @@ void CConnectorOut::L2R_TriggerId(CallId id)
     ForEachLink([&](CLink* link) { link->L2R_TriggerId(id); });
     if (fanOut && synth->m_triggerDepth > 0)
         --synth->m_triggerDepth;
-    // Green outputs that feed streams refresh their constant slot here once stream
-    // compilation gives them one.
+    // Green outputs that feed streams refresh their constant slot.
+    RefreshConstantSlot(id);
 }
 
 void CConnectorOut::L2R_Mouse(CallId id, CMouseEvent* event)
@@ -436,7 +436,7 @@ std::vector<CString>* CConnectorOut::R2L_GetStringArray(CallId id)
 }
 Gdiplus::ARGB* CConnectorOut::R2L_GetColor(CallId id) { CORVANE_OWNER(nullptr, R2L_GetColor(id, Index())) }
 Gdiplus::Bitmap* CConnectorOut::R2L_GetBitmap(CallId id) { CORVANE_OWNER(nullptr, R2L_GetBitmap(id, Index())) }
-int CConnectorOut::R2L_GetOffset(CallId id) { CORVANE_OWNER(0, R2L_GetOffset(id, Index())) }
+// R2L_GetOffset: engine/CConnectorStreamOut.cpp (constant slots of green outputs).
 Gdiplus::RectF* CConnectorOut::R2L_GetArea(CallId id) { CORVANE_OWNER(nullptr, R2L_GetArea(id, Index())) }
 Gdiplus::StringFormat* CConnectorOut::R2L_GetStringFormat(CallId id)
 {

@@ -12,6 +12,10 @@
 //   arrays: their element count as numbers, their elements joined by CR LF as text.
 #include "engine/CConnectorBase.h"
 
+#include <memory>
+
+class IPolyStreamStartPoint;
+
 class CConnectorOut : public CConnectorBase {
 public:
     CConnectorOut(CInst* owner, int index, int16_t xOffset, int16_t yOffset);
@@ -132,10 +136,47 @@ public:
     Gdiplus::Pen* R2L_BusGetPen(CString bus, CallId id, float zoom);
     void R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list);
 
+    // ---- Stream compilation (engine/CConnectorStreamOut.cpp) --------------------
+    // A stream output passes the walks to its owner with its index, once per call id
+    // (and section). A green output (String, Float, Int, Boolean, Value) that feeds a
+    // stream owns a constant slot instead: its owner's value as four floats in the data
+    // block, rewritten whenever the output sends a trigger.
+    static bool IsGreenType(int type);
+    void R2L_AllocateOffsets(CallId id, int* nextOffset);
+    void R2L_Compile(CallId id, CompileTarget* target, int section, CodeBuffer* buffer,
+                     int* codeLength);
+    void R2L_InitData(CallId id, CSoundProcess* process);
+    int R2L_InitSound(CallId id, PolySectionRecord* record);
+    // Writes the value four times at the poly offset (poly) or the offset of the block.
+    void FillConstantSlot(BYTE* dataBlock, bool poly);
+    // The sound process goes away: the slot forgets it.
+    void ForgetSoundProcess(CSoundProcess* process);
+    // Takes the owner's value again and writes it into the sound process and the voices
+    // of the poly section it feeds. Any thread; no lock (whole 32-bit stores).
+    void RefreshConstantSlot(CallId id);
+    bool HasConstantSlot() const { return m_constantSlot != nullptr; }
+
 private:
     void RenumberLinks();
     template <class F> void ForEachLink(F f);
     int16_t Index() const { return int16_t(m_index); }
     // The owner's string is one of the words that read as true.
     static bool IsTrueWord(const CString& text);
+
+    // The constant slot of a green output that feeds a stream.
+    struct ConstantSlot {
+        CallId lastInitId = CallId(-1);
+        int offset = 0;
+        float value = 0.0f;
+        int polyOffset = 0;
+        CSoundProcess* soundProcess = nullptr;
+        IPolyStreamStartPoint* polyStartPoint = nullptr;
+    };
+    ConstantSlot& EnsureConstantSlot();
+    bool NotifyingCompile() const;
+    std::unique_ptr<ConstantSlot> m_constantSlot;
+    CallId m_lastOffsetsId = CallId(-1);
+    CallId m_lastCompileIds[4] = {CallId(-1), CallId(-1), CallId(-1), CallId(-1)};
+    CallId m_lastGetOffsetId = CallId(-1);
+    int m_cachedOffset = 0;
 };

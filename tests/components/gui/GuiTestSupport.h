@@ -1,0 +1,88 @@
+#pragma once
+// Front panels built in code for the drawing tests: a panel stand-in with a View
+// output, a value source whose every output answers the values a test sets, and the
+// connector layouts of the primitives.
+#include "engine/CConnectorOut.h"
+#include "engine/CInst.h"
+#include "tests/platform/gdiplus/GdiplusTestSupport.h"
+#include "tests/support/EngineBench.h"
+
+#include <memory>
+#include <optional>
+
+constexpr int kTestPanel = 150;  // View out
+constexpr int kTestSource = 151; // one output
+
+class CTestValueSource : public CInst {
+public:
+    using CInst::CInst;
+
+    Gdiplus::RectF* R2L_GetArea(CallId, int16_t) override { return area ? &*area : nullptr; }
+    Gdiplus::ARGB* R2L_GetColor(CallId, int16_t) override { return colour ? &*colour : nullptr; }
+    Gdiplus::Pen* R2L_GetPen(CallId, float, int16_t) override { return pen.get(); }
+    Gdiplus::Font* R2L_GetFont(CallId, float, int16_t) override { return font.get(); }
+    Gdiplus::Bitmap* R2L_GetBitmap(CallId, int16_t) override { return bitmap.get(); }
+    Gdiplus::ColorMatrix* R2L_GetColorMatrix(CallId, int16_t) override
+    {
+        return matrix ? &*matrix : nullptr;
+    }
+    float R2L_GetFloat(CallId, int16_t) override { return number; }
+    int R2L_GetInt(CallId, int16_t) override { return int(number); }
+    CString R2L_GetString(CallId, int16_t) override { return text; }
+
+    std::optional<Gdiplus::RectF> area;
+    std::optional<Gdiplus::ARGB> colour;
+    std::unique_ptr<Gdiplus::Pen> pen;
+    std::unique_ptr<Gdiplus::Font> font;
+    std::unique_ptr<Gdiplus::Bitmap> bitmap;
+    std::optional<Gdiplus::ColorMatrix> matrix;
+    float number = 0;
+    CString text;
+};
+
+// An engine with a panel stand-in; the primitives' types are defined with the
+// connectors their classes expect.
+class PanelBench {
+public:
+    PanelBench()
+    {
+        bench.Catalogue().Define(kTestPanel, {}, {ctView});
+        bench.Catalogue().Define(kTestSource, {}, {ctArea});
+        panel = bench.Make<CInst>(kTestPanel);
+    }
+
+    template <class T> T* Primitive(int typeId, std::initializer_list<int> inputs)
+    {
+        bench.Catalogue().Define(typeId, inputs, {ctView});
+        return bench.Make<T>(typeId);
+    }
+
+    CTestValueSource* Source(CInst* to, int input)
+    {
+        auto* source = bench.Make<CTestValueSource>(kTestSource);
+        Link(source, 0, to, input);
+        return source;
+    }
+
+    // The whole panel drawn once, as the front panel sends it.
+    void Draw(Canvas& canvas, float zoom, int offsetX = 0, int offsetY = 0)
+    {
+        panel->GetOutputConnector(0)->L2R_Draw(panel->NextTriggerId(), &canvas.graphics, zoom,
+                                               offsetX, offsetY, nullptr);
+    }
+
+    ScopedEngineSettings settings;
+    EngineBench bench;
+    CInst* panel = nullptr;
+};
+
+// A solid-coloured bitmap of its own.
+inline std::unique_ptr<Gdiplus::Bitmap> SolidBitmap(int width, int height, Gdiplus::ARGB colour)
+{
+    auto bitmap = std::make_unique<Gdiplus::Bitmap>(width, height, Gdiplus::PixelFormat32bppARGB);
+    {
+        Gdiplus::Graphics graphics(bitmap.get());
+        graphics.Clear(Gdiplus::Color(colour));
+    }
+    return bitmap;
+}

@@ -1,5 +1,7 @@
 #include "shell/StartupSeams.h"
 
+#include "platform/gdiplus/GdiplusStartup.h"
+
 void CRubyHost::Start() {}
 
 CRubyHost& GetRubyHost()
@@ -10,5 +12,5 @@ CRubyHost& GetRubyHost()
 
 int GdiplusStartupHelper()
 {
-    return 0;
+    return int(Gdiplus::StartGdiplusForProcess());
 }

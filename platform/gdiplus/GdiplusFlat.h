@@ -242,6 +242,8 @@ Status GdipGetImageHorizontalResolution(GpImage* image, REAL* resolution);
 Status GdipGetImageVerticalResolution(GpImage* image, REAL* resolution);
 Status GdipBitmapSetResolution(GpBitmap* bitmap, REAL xdpi, REAL ydpi);
 Status GdipImageRotateFlip(GpImage* image, RotateFlipType type);
+Status GdipGetPropertyItemSize(GpImage* image, PROPID id, UINT* size);
+Status GdipGetPropertyItem(GpImage* image, PROPID id, UINT size, PropertyItem* item);
 Status GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color);
 Status GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB color);
 // lockRecord receives the library's own lock record, which is larger than the six

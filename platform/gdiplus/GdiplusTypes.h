@@ -29,6 +29,16 @@ class Matrix;
 class Region;
 class ImageAttributes;
 
+using PROPID = ULONG;
+
+// One metadata item of an image (an EXIF tag, say); value points into the same block.
+struct PropertyItem {
+    PROPID id;
+    ULONG length; // bytes at value
+    WORD type;    // 3: unsigned 16-bit values
+    void* value;
+};
+
 struct ColorMatrix {
     REAL m[5][5];
 };

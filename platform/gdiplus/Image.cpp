@@ -3,6 +3,8 @@
 #include "platform/gdiplus/BitmapLock.h"
 #include "platform/gdiplus/ImageStream.h"
 
+#include <cstring>
+
 namespace Gdiplus {
 
 Image::Image(Flat::GpImage* native, Status status) : m_native(native)
@@ -74,6 +76,22 @@ REAL Image::GetVerticalResolution() const
 Status Image::RotateFlip(RotateFlipType type)
 {
     return Record(Flat::GdipImageRotateFlip(m_native, type));
+}
+
+INT Image::GetPropertyShort(PROPID id, INT fallback) const
+{
+    UINT size = 0;
+    if (!m_native || Flat::GdipGetPropertyItemSize(m_native, id, &size) != Ok ||
+        size < sizeof(PropertyItem))
+        return fallback;
+    std::vector<BYTE> block(size);
+    auto* item = reinterpret_cast<PropertyItem*>(block.data());
+    if (Flat::GdipGetPropertyItem(m_native, id, size, item) != Ok || item->type != 3 ||
+        item->length < sizeof(WORD) || !item->value)
+        return fallback;
+    WORD value = 0;
+    std::memcpy(&value, item->value, sizeof value);
+    return INT(value);
 }
 
 Status Image::Save(std::vector<BYTE>& out, const Guid& encoder) const

@@ -54,6 +54,9 @@ public:
     REAL GetHorizontalResolution() const;
     REAL GetVerticalResolution() const;
     Status RotateFlip(RotateFlipType type);
+    // The first value of an unsigned 16-bit metadata item, or fallback when the image
+    // has no such item.
+    INT GetPropertyShort(PROPID id, INT fallback) const;
 
     // Encodes the image with the codec (see ImageCodec.h) into out, which receives
     // exactly the encoded bytes, or nothing on failure. Premultiplied pixels are written

@@ -10,6 +10,7 @@
 #include "engine/CInst.h"
 #include "engine/RectEdgeBool.h"
 #include "engine/CSchematicControlArea.h"
+#include "platform/gdiplus/Image.h"
 
 #include <memory>
 
@@ -37,6 +38,44 @@ public:
     void OnReinsert() override;
     bool PanelContainsPoint(float x, float y) override;
     CInstModuleGui* R2L_GetModuleGui(CallId, int16_t) override { return this; }
+
+    // ---- Drawing and mouse routing (engine/CInstModuleGuiDraw.cpp) -------------------
+    // A mouse event of the schematic, in the grid units of the module's parent: this
+    // panel becomes the engine's mouse panel and the event goes down the view output,
+    // panel-relative (moves only while mouse moves are enabled).
+    void SchematicMouseEvent(CMouseEvent* event) override;
+    // Where a rectangle of this panel appears in the window, asked by its components.
+    CSchematicControlArea* R2L_GetWndArea(CallId id, Gdiplus::RectF* rect, float zoom,
+                                          int16_t output) override;
+    void R2L_SetMouseCapture(CallId id, CLink* via, int16_t output) override;
+    void R2L_ReleaseMouseCapture(CallId id, int16_t output) override;
+    // Nested in a parent panel (point in the parent's coordinates).
+    PanelHitInfo* L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF* point, int16_t input) override;
+    void R2L_Redraw(CallId id, int16_t output) override;
+    // A component asks for a repaint of a rectangle of this panel: it goes up to the
+    // parent panel, and to the window when this panel shows on the viewed module.
+    void R2L_RedrawArea(CallId id, Gdiplus::RectF* rect, int16_t output) override;
+    void L2R_Mouse(CallId id, CMouseEvent* event, int16_t input) override;
+    // Drawn nested in a parent panel: extra is the visible part (RectF*, pixels) or null.
+    void L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int offsetX, int offsetY,
+                  int16_t input, void* extra) override;
+    void L2R_GetWirelessOuts(CallId id, WirelessOutList* list, int16_t input) override;
+    Gdiplus::RectF* R2L_GetViewArea(CallId id, int16_t output) override;
+
+    // Input 1 unlinked: the mouse-moves default; else its Boolean value.
+    virtual bool AreMouseMovesEnabled();
+    // Paints the panel with its top-left at (x, y) grid units: through the cached bitmap
+    // with cache, else straight onto the graphics. visible is the part to paint (pixels,
+    // relative to the panel) or null for all of it.
+    virtual void PaintPanel(float x, float y, Gdiplus::Graphics* graphics, float zoom,
+                            const Gdiplus::RectF* visible, bool cache);
+    // Renders the panel into a new cached bitmap of trunc(zoom * width) + 1 by
+    // trunc(zoom * height) + 1 pixels, unless the engine keeps the old one for a drag.
+    void RenderPanelBitmap(float zoom, const Gdiplus::RectF* visible);
+    // The last rendered panel; null before the first paint or after it was let go.
+    Gdiplus::Bitmap* GetCachedBitmap() const { return m_cachedBitmap.get(); }
+    // The hit information of the panel's components at a point in panel coordinates.
+    PanelHitInfo* GetMousePositionInfoAt(Gdiplus::PointF* point);
 
     virtual bool IsPropertiesGui();
     // A properties panel always has a frame; a front panel unless input 2 reads true.
@@ -87,15 +126,18 @@ private:
     };
     FaceLimits Limits();
     void SendViewAreaChanged();
+    // A downstream call seen again through another link is ignored.
+    bool TakeCallId(CallId id);
 
     // Drawing and mouse routing of the panel use these.
-    [[maybe_unused]] CallId m_lastCallId = CallId(-1);
-    [[maybe_unused]] Gdiplus::RectF m_viewAreaAnswer;
+    CallId m_lastCallId = CallId(-1);
+    Gdiplus::RectF m_viewAreaAnswer;
     CSchematicControlArea m_wndAreaAnswer;
     float m_width;
     float m_height;
     uint8_t m_visible = 1;
-    [[maybe_unused]] CLink* m_capturingLink = nullptr;
+    std::unique_ptr<Gdiplus::Bitmap> m_cachedBitmap;
+    CLink* m_capturingLink = nullptr;
     uint8_t m_mouseMovesDefault = 0;
     Gdiplus::RectEdgeBool m_docked{Gdiplus::RectEdgeBool::All};
     Gdiplus::RectEdgeBool m_anchors;

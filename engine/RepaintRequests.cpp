@@ -35,6 +35,7 @@ void SchematicViewServices::RedrawInstanceArea(CSchematicWnd*, CInst*, const Gdi
 void SchematicViewServices::RedrawConnectorAreas(CSchematicWnd*, CInst*, bool) {}
 void SchematicViewServices::RefreshActionPanel(CSchematicWnd*, bool) {}
 void SchematicViewServices::CaptureMouse(CSchematicWnd*) {}
+ISchematicControlParent* SchematicViewServices::GetControlParent(CSchematicWnd*) { return nullptr; }
 void SchematicViewServices::ResizeForPanel(CSchematicWnd*, float, float, float) {}
 void SchematicViewServices::ResizeEditor(IVstPlugin* plugin, CInstCustom*)
 {

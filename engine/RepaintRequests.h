@@ -9,6 +9,7 @@
 #include <vector>
 
 class CSchematicWnd;
+class ISchematicControlParent;
 class IVstPlugin;
 
 // A request whose width or height is at most this (the float epsilon) repaints the whole
@@ -49,6 +50,8 @@ public:
     virtual void RefreshActionPanel(CSchematicWnd* view, bool currentEntryOnly);
     // The window takes the system mouse capture.
     virtual void CaptureMouse(CSchematicWnd* view);
+    // The window as the parent of the controls that panels place on it.
+    virtual ISchematicControlParent* GetControlParent(CSchematicWnd* view);
     // The window's size for a panel of that many grid units at the zoom; no move, no
     // change of z-order.
     virtual void ResizeForPanel(CSchematicWnd* view, float width, float height, float zoom);

@@ -112,12 +112,14 @@ TEST_F(CrashReportTest, AFaultInCompiledCodeGivesTheReportOnTheEnginesTimer)
 TEST_F(CrashReportTest, CodeFreedBeforeTheTickGivesTheHeadingAlone)
 {
     CSynth& synth = bench->Synth();
-    CrashReportTimer timer(&synth); // the single-shot entry
-    timer.Tick();
-    EXPECT_TRUE(synth.m_crashReport.IsEmpty());
-    FaultInCompiledCode(); // a recompile frees the code before the tick
-    timer.Tick();
-    EXPECT_STREQ(synth.m_crashReport, "Stream assmembler code caused a crash\r\n");
+    {
+        CrashReportTimer timer(&synth); // the single-shot entry
+        timer.Tick();
+        EXPECT_TRUE(synth.m_crashReport.IsEmpty());
+        FaultInCompiledCode(); // a recompile frees the code before the tick
+        timer.Tick();
+        EXPECT_STREQ(synth.m_crashReport, "Stream assmembler code caused a crash\r\n");
+    }
     // The engine's own timer goes with the engine: a tick after it is gone touches nothing.
     bench.reset();
     bench = std::make_unique<EngineBench>();

@@ -1,0 +1,401 @@
+// A module's front panel painted off-screen: shapes, text and a bitmap fed by value
+// sources, at zoom 8 and 16, through the cached bitmap and straight; link order as the
+// z-order; the picture through PNG and back; the cached bitmap's size and lifetime; the
+// clip of a nested panel; and the routing of mouse input to the panel's components.
+#include "engine/CConnectorIn.h"
+#include "engine/CConnectorOut.h"
+#include "engine/CMouseEvent.h"
+#include "platform/gdiplus/Gdiplus.h"
+#include "tests/support/ModuleBench.h"
+#include "tests/support/ScopedRunMode.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Gdiplus::ARGB;
+using Gdiplus::RectF;
+
+constexpr int kSource = 9001;    // out: Area, Colour, String, Bitmap
+constexpr int kPrimitive = 9002; // in: View, Area, Colour, String, Bitmap; out: View
+
+constexpr ARGB kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00,
+               kBlack = 0xFF000000, kMagenta = 0xFFFF00FF;
+
+// Answers the value requests of a drawing primitive with what the test sets.
+class DrawSource : public CInst {
+public:
+    using CInst::CInst;
+    RectF* R2L_GetArea(CallId, int16_t) override { return &area; }
+    ARGB* R2L_GetColor(CallId, int16_t) override { return &colour; }
+    CString R2L_GetString(CallId, int16_t) override { return text; }
+    Gdiplus::Bitmap* R2L_GetBitmap(CallId, int16_t) override { return bitmap; }
+    RectF area;
+    ARGB colour = kBlack;
+    CString text;
+    Gdiplus::Bitmap* bitmap = nullptr;
+};
+
+enum class Shape { rectangle, ellipse, line, text, bitmap };
+
+// A view primitive as the panel's components draw: the area in grid units scaled by the
+// zoom, less the offsets; then the draw goes on down the view output. It also records
+// the mouse events that reach it.
+class Primitive : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_Draw(CallId id, Gdiplus::Graphics* g, float zoom, int ox, int oy, int16_t, void* extra) override
+    {
+        const RectF* area = GetInputConnector(1)->R2L_GetArea(id);
+        const ARGB* colour = GetInputConnector(2)->R2L_GetColor(id);
+        if (area && colour) {
+            const RectF r(area->X * zoom - float(ox), area->Y * zoom - float(oy), area->Width * zoom,
+                          area->Height * zoom);
+            Gdiplus::SolidBrush brush{Gdiplus::Color(*colour)};
+            Gdiplus::Pen pen(Gdiplus::Color(*colour), 0.5f * zoom);
+            switch (shape) {
+            case Shape::rectangle: g->FillRectangle(&brush, r); break;
+            case Shape::ellipse: g->FillEllipse(&brush, r); break;
+            case Shape::line: g->DrawLine(&pen, r.X, r.Y, r.GetRight(), r.GetBottom()); break;
+            case Shape::text: {
+                Gdiplus::Font font(CString("Arial"), area->Height * zoom * 0.6f, Gdiplus::FontStyleRegular,
+                                   Gdiplus::UnitPixel);
+                g->DrawString(GetInputConnector(3)->R2L_GetString(id), &font, r, nullptr, &brush);
+                break;
+            }
+            case Shape::bitmap:
+                if (Gdiplus::Bitmap* b = GetInputConnector(4)->R2L_GetBitmap(id))
+                    g->DrawImage(b, r);
+                break;
+            }
+        }
+        ++draws;
+        GetOutputConnector(0)->L2R_Draw(id, g, zoom, ox, oy, extra);
+    }
+    void L2R_Mouse(CallId, CMouseEvent* event, int16_t) override
+    {
+        events.push_back({event->kind, event->x, event->y});
+        event->handled = handleMouse;
+    }
+    struct Event {
+        int kind;
+        float x, y;
+    };
+    Shape shape = Shape::rectangle;
+    int draws = 0;
+    std::vector<Event> events;
+    bool handleMouse = false;
+};
+
+// Premultiplied pixels of a bitmap.
+std::vector<ARGB> Pixels(Gdiplus::Bitmap& bitmap)
+{
+    Gdiplus::BitmapData data;
+    std::vector<ARGB> pixels;
+    if (bitmap.LockBits(nullptr, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
+        return pixels;
+    for (UINT y = 0; y < data.Height; ++y) {
+        const auto* row = reinterpret_cast<const ARGB*>(static_cast<const BYTE*>(data.Scan0) + ptrdiff_t(y) * data.Stride);
+        pixels.insert(pixels.end(), row, row + data.Width);
+    }
+    bitmap.UnlockBits(&data);
+    return pixels;
+}
+
+class PanelPaintTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok); }
+
+    void SetUp() override
+    {
+        bench.Catalogue().Define(kSource, {}, {ctArea, ctColour, ctString, ctBitmap});
+        bench.Catalogue().Register<DrawSource>(kSource);
+        bench.Catalogue().Define(kPrimitive, {ctView, ctArea, ctColour, ctString, ctBitmap}, {ctView});
+        bench.Catalogue().Register<Primitive>(kPrimitive);
+        module = bench.MakeModule();
+        panel = bench.Create<CInstModuleGui>(1191, module);
+        ASSERT_NE(panel, nullptr);
+    }
+
+    // A primitive hung on a view output, fed by a source of its own.
+    Primitive* Add(CInst* view, Shape shape, RectF area, ARGB colour, const char* text = "")
+    {
+        auto* source = bench.Make<DrawSource>(kSource, module);
+        source->area = area;
+        source->colour = colour;
+        source->text = text;
+        source->bitmap = &picture;
+        auto* primitive = bench.Make<Primitive>(kPrimitive, module);
+        primitive->shape = shape;
+        for (int i = 1; i <= 4; ++i)
+            Link(source, i - 1, primitive, i);
+        Link(view, 0, primitive, 0);
+        return primitive;
+    }
+    // The reference panel: 10 x 6 grid units.
+    void BuildReferencePanel()
+    {
+        panel->SetPlacement(RectF(1, 1, 10, 6));
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                picture.SetPixel(x, y, Gdiplus::Color(kMagenta));
+        Add(panel, Shape::rectangle, RectF(0, 0, 4, 3), kRed);
+        Add(panel, Shape::rectangle, RectF(3, 2, 4, 3), kBlue);
+        Add(panel, Shape::ellipse, RectF(5, 0, 3, 2), kGreen);
+        Add(panel, Shape::line, RectF(0, 5, 4, 0), kBlack);
+        Add(panel, Shape::text, RectF(4.5f, 3, 5.5f, 3), kBlack, "Hi");
+        Add(panel, Shape::bitmap, RectF(8, 0, 2, 2), kMagenta);
+    }
+
+    ScopedEngineSettings settings;
+    ModuleBench bench;
+    CInstCustom* module = nullptr;
+    CInstModuleGui* panel = nullptr;
+    Gdiplus::Bitmap picture{4, 4, Gdiplus::PixelFormat32bppARGB};
+};
+
+TEST_F(PanelPaintTest, ATwoByOnePlacementAtZoomEightRendersSeventeenByNine)
+{
+    panel->RenderPanelBitmap(8, nullptr);
+    ASSERT_NE(panel->GetCachedBitmap(), nullptr);
+    EXPECT_EQ(panel->GetCachedBitmap()->GetWidth(), 17u);
+    EXPECT_EQ(panel->GetCachedBitmap()->GetHeight(), 9u);
+    EXPECT_EQ(panel->GetCachedBitmap()->GetPixelFormat(), Gdiplus::PixelFormat32bppPARGB);
+}
+
+TEST_F(PanelPaintTest, ShapesTextAndBitmapLandWhereTheirAreasSay)
+{
+    BuildReferencePanel();
+    for (float zoom : {8.0f, 16.0f}) {
+        for (bool cache : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << (cache ? " cached" : " straight"));
+            // The panel's top-left at (1, 1) grid units of a white canvas.
+            Gdiplus::Bitmap canvas(int(12 * zoom), int(8 * zoom), Gdiplus::PixelFormat32bppPARGB);
+            {
+                Gdiplus::Graphics g(&canvas);
+                g.Clear(Gdiplus::Color(kWhite));
+                panel->PaintPanel(1, 1, &g, zoom, nullptr, cache);
+                g.Flush(Gdiplus::FlushIntentionSync);
+            }
+            const std::vector<ARGB> pixels = Pixels(canvas);
+            const int width = int(canvas.GetWidth());
+            const auto at = [&](float gx, float gy) {
+                return pixels.at(size_t(int((1 + gy) * zoom)) * size_t(width) + size_t(int((1 + gx) * zoom)));
+            };
+            const struct {
+                const char* what;
+                float x, y;
+                ARGB expected;
+            } probes[] = {
+                {"red rectangle", 1, 1, kRed},
+                {"blue over red: the later link draws on top", 3.5f, 2.5f, kBlue},
+                {"blue rectangle", 5, 2.5f, kBlue},
+                {"ellipse centre", 6.5f, 1, kGreen},
+                {"line", 2, 5, kBlack},
+                {"bitmap", 9, 1, kMagenta},
+                {"outside every shape", 9, 5.5f, kWhite},
+                {"outside the panel", -0.5f, -0.5f, kWhite},
+            };
+            for (const auto& p : probes)
+                EXPECT_EQ(at(p.x, p.y), p.expected) << p.what;
+
+            // The text's ink lies inside its box.
+            int left = width, top = 1 << 20, right = -1, bottom = -1;
+            for (size_t i = 0; i < pixels.size(); ++i) {
+                const int x = int(i % size_t(width)), y = int(i / size_t(width));
+                const ARGB p = pixels[i];
+                const bool dark = ((p >> 16) & 0xFF) < 160 && ((p >> 8) & 0xFF) < 160 && (p & 0xFF) < 160;
+                if (!dark || x < int((1 + 4.4f) * zoom) || y < int((1 + 2.9f) * zoom))
+                    continue;
+                left = std::min(left, x), top = std::min(top, y);
+                right = std::max(right, x), bottom = std::max(bottom, y);
+            }
+            ASSERT_GE(right, 0) << "no text drawn";
+            EXPECT_GE(left, int((1 + 4.5f) * zoom) - 1);
+            EXPECT_GE(top, int((1 + 3) * zoom) - 1);
+            EXPECT_LE(right, int((1 + 10) * zoom));
+            EXPECT_LE(bottom, int((1 + 6) * zoom));
+        }
+    }
+}
+
+TEST_F(PanelPaintTest, LinkOrderIsTheZOrder)
+{
+    panel->SetPlacement(RectF(1, 1, 4, 2));
+    Add(panel, Shape::rectangle, RectF(0, 0, 4, 2), kBlue);
+    Add(panel, Shape::rectangle, RectF(1, 0, 2, 2), kRed);
+    panel->RenderPanelBitmap(8, nullptr);
+    ASSERT_NE(panel->GetCachedBitmap(), nullptr);
+    const std::vector<ARGB> pixels = Pixels(*panel->GetCachedBitmap());
+    const int width = int(panel->GetCachedBitmap()->GetWidth());
+    EXPECT_EQ(pixels[size_t(8 * width + 4)], kBlue);
+    EXPECT_EQ(pixels[size_t(8 * width + 16)], kRed) << "the link made later draws over the earlier";
+}
+
+TEST_F(PanelPaintTest, PictureSurvivesPngAndBack)
+{
+    BuildReferencePanel();
+    panel->RenderPanelBitmap(16, nullptr);
+    Gdiplus::Bitmap* rendered = panel->GetCachedBitmap();
+    ASSERT_NE(rendered, nullptr);
+    std::vector<BYTE> png;
+    ASSERT_EQ(rendered->Save(png, Gdiplus::PngCodecId), Gdiplus::Ok);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    std::unique_ptr<Gdiplus::Bitmap> back(Gdiplus::Bitmap::FromMemory(png.data(), png.size()));
+    ASSERT_EQ(back->GetWidth(), rendered->GetWidth());
+    ASSERT_EQ(back->GetHeight(), rendered->GetHeight());
+    EXPECT_EQ(Pixels(*back), Pixels(*rendered));
+}
+
+TEST_F(PanelPaintTest, CachedBitmapsOfPanelsOffTheShownModuleGoInPlugins)
+{
+    CInstCustom* inner = bench.MakeModule(module);
+    auto* deep = bench.Create<CInstModuleGui>(1191, inner);
+    Gdiplus::Bitmap canvas(64, 64, Gdiplus::PixelFormat32bppPARGB);
+    Gdiplus::Graphics g(&canvas);
+    const struct {
+        int runMode;
+        CInstModuleGui* gui;
+        bool kept;
+    } cases[] = {
+        {0, deep, true},
+        {3, panel, true}, // its module lies directly in the shown module
+        {3, deep, false},
+        {2, deep, false},
+    };
+    for (const auto& c : cases) {
+        ScopedRunMode mode(c.runMode);
+        c.gui->PaintPanel(0, 0, &g, 8, nullptr, true);
+        EXPECT_EQ(c.gui->GetCachedBitmap() != nullptr, c.kept) << c.runMode;
+    }
+    // While the window paints during a drag, the old picture stays.
+    panel->PaintPanel(0, 0, &g, 8, nullptr, true);
+    Gdiplus::Bitmap* before = panel->GetCachedBitmap();
+    bench.Synth().m_panelRenderFlag = false;
+    panel->PaintPanel(0, 0, &g, 16, nullptr, true);
+    EXPECT_EQ(panel->GetCachedBitmap(), before);
+    bench.Synth().m_panelRenderFlag = true;
+}
+
+TEST_F(PanelPaintTest, NestedPanelClipDependsOnTheZoom)
+{
+    panel->SetPlacement(RectF(1, 1, 10, 6));
+    auto* nested = bench.Make<CInstModuleGui>(1191, module);
+    nested->SetViewPosition(Gdiplus::PointF(2, 2));
+    nested->SetPlacement(RectF(1, 1, 3, 2));
+    Link(panel, 0, nested, 0);
+    Primitive* fill = Add(nested, Shape::rectangle, RectF(-100, -100, 1000, 1000), kRed);
+    const struct {
+        float zoom;
+        Gdiplus::Rect ink;
+    } cases[] = {
+        {8, Gdiplus::Rect(16, 16, 25, 17)},  // the visible part, one pixel wider and higher
+        {16, Gdiplus::Rect(31, 31, 51, 35)}, // one further left and up, three wider and higher
+    };
+    for (const auto& c : cases) {
+        panel->RenderPanelBitmap(c.zoom, nullptr);
+        const std::vector<ARGB> pixels = Pixels(*panel->GetCachedBitmap());
+        const int width = int(panel->GetCachedBitmap()->GetWidth());
+        int left = width, top = 1 << 20, right = -1, bottom = -1;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            if (pixels[i] != kRed)
+                continue;
+            const int x = int(i % size_t(width)), y = int(i / size_t(width));
+            left = std::min(left, x), top = std::min(top, y);
+            right = std::max(right, x), bottom = std::max(bottom, y);
+        }
+        EXPECT_EQ(Gdiplus::Rect(left, top, right - left + 1, bottom - top + 1).Equals(c.ink), TRUE)
+            << c.zoom << ": " << left << "," << top << " " << right - left + 1 << "x" << bottom - top + 1;
+    }
+    // A hidden nested panel draws nothing; a visible part that misses it draws nothing.
+    const int draws = fill->draws;
+    nested->SetVisible(false);
+    panel->RenderPanelBitmap(8, nullptr);
+    nested->SetVisible(true);
+    const RectF elsewhere(60, 0, 10, 10);
+    panel->RenderPanelBitmap(8, &elsewhere);
+    EXPECT_EQ(fill->draws, draws);
+    // The same call id through a second link is drawn once.
+    Link(panel, 0, nested, 0);
+    panel->RenderPanelBitmap(8, nullptr);
+    EXPECT_EQ(fill->draws, draws + 1);
+}
+
+TEST_F(PanelPaintTest, MouseInputReachesTheComponentsPanelRelative)
+{
+    module->MoveBy(3, 4);
+    panel->SetPlacement(RectF(1, 1, 4, 2));
+    Primitive* back = Add(panel, Shape::rectangle, RectF(0, 0, 4, 2), kBlue);
+    Primitive* front = Add(panel, Shape::rectangle, RectF(0, 0, 1, 1), kRed);
+    front->handleMouse = true;
+    CMouseEvent event;
+    event.kind = mouseLDown;
+    event.x = 5.5f;
+    event.y = 6.25f;
+    panel->SchematicMouseEvent(&event);
+    ASSERT_EQ(front->events.size(), 1u) << "the topmost link first";
+    EXPECT_FLOAT_EQ(front->events[0].x, 5.5f - float(module->GetX()) - 1);
+    EXPECT_FLOAT_EQ(front->events[0].y, 6.25f - float(module->GetY()) - 1);
+    EXPECT_TRUE(back->events.empty()) << "delivery stops once handled";
+    EXPECT_FLOAT_EQ(event.x, 5.5f) << "the point is put back";
+    EXPECT_EQ(bench.Synth().m_mousePanel, panel);
+
+    // Moves reach the components only while mouse moves are enabled.
+    event = CMouseEvent();
+    event.kind = mouseMove;
+    front->handleMouse = false;
+    panel->SchematicMouseEvent(&event);
+    EXPECT_EQ(front->events.size(), 1u);
+    panel->SetMouseMovesDefault(true);
+    panel->SchematicMouseEvent(&event);
+    EXPECT_EQ(front->events.size(), 2u);
+    EXPECT_EQ(back->events.size(), 1u);
+}
+
+TEST_F(PanelPaintTest, NestedMouseInputFollowsKindAndBounds)
+{
+    auto* nested = bench.Make<CInstModuleGui>(1191, module);
+    nested->SetViewPosition(Gdiplus::PointF(2, 1));
+    nested->SetPlacement(RectF(1, 1, 3, 2));
+    Link(panel, 0, nested, 0);
+    Primitive* inside = Add(nested, Shape::rectangle, RectF(0, 0, 3, 2), kRed);
+    const struct {
+        int kind;
+        float x, y;
+        bool delivered;
+    } cases[] = {
+        {mouseLDown, 2.5f, 1.5f, true},  {mouseLDown, 5.0f, 1.5f, false}, // right edge excluded
+        {mouseLDown, 1.9f, 1.5f, false}, {mouseRDown, 4.9f, 2.9f, true},
+        {mouseDragOver, 10, 10, true},   {mouseDragLeave, -3, -3, true},
+        {mouseMove, 2.5f, 1.5f, false},  {mouseMoveCaptured, 2.5f, 1.5f, false}, // no capture
+    };
+    CallId id = 100;
+    for (const auto& c : cases) {
+        inside->events.clear();
+        CMouseEvent event;
+        event.kind = c.kind;
+        event.x = c.x;
+        event.y = c.y;
+        panel->GetOutputConnector(0)->L2R_Mouse(++id, &event);
+        EXPECT_EQ(inside->events.size(), c.delivered ? 1u : 0u) << c.kind << " at " << c.x << "," << c.y;
+        if (c.delivered && c.kind == mouseLDown) {
+            EXPECT_FLOAT_EQ(inside->events[0].x, c.x - 2);
+        }
+        EXPECT_FLOAT_EQ(event.x, c.x);
+    }
+    // A hidden nested panel receives nothing and answers no position query.
+    nested->SetVisible(false);
+    inside->events.clear();
+    CMouseEvent event;
+    event.x = 2.5f;
+    event.y = 1.5f;
+    panel->GetOutputConnector(0)->L2R_Mouse(++id, &event);
+    EXPECT_TRUE(inside->events.empty());
+}
+
+} // namespace

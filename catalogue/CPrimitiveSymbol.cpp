@@ -3,6 +3,7 @@
 #include "shell/RunMode.h"
 #include "catalogue/types/CInOutSymbol.h"
 
+#include <atomic>
 #include <utility>
 
 using Gdiplus::ARGB;
@@ -66,7 +67,26 @@ PointF CPrimitiveSymbol::GetOutputOffset(int index) const
     return entry ? PointF(entry->x, entry->y) : PointF();
 }
 
-void CPrimitiveSymbol::DrawGlyphs(Gdiplus::Graphics*, float, float, float, bool) const {}
+namespace {
+
+std::atomic<SymbolGlyphPainterFactory> g_painterFactory{nullptr};
+
+}  // namespace
+
+SymbolGlyphPainterFactory SetSymbolGlyphPainterFactory(SymbolGlyphPainterFactory factory)
+{
+    return g_painterFactory.exchange(factory);
+}
+
+void CPrimitiveSymbol::DrawGlyphs(Gdiplus::Graphics* graphics, float zoom, float x, float y,
+                                  bool shadowPass) const
+{
+    SymbolGlyphPainterFactory factory = g_painterFactory.load();
+    if (!factory || !graphics || m_glyphs.empty())
+        return;
+    if (std::unique_ptr<ISymbolGlyphPainter> painter = factory(graphics))
+        DrawGlyphs(*painter, zoom, x, y, shadowPass);
+}
 
 void CPrimitiveSymbol::SetLabel(TextRef text)
 {

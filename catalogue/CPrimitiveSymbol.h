@@ -60,8 +60,8 @@ public:
     CString GetOutputName(int index) const override;
     Gdiplus::PointF GetInputOffset(int index) const override;
     Gdiplus::PointF GetOutputOffset(int index) const override;
-    // Painting through a Graphics belongs to the drawing layer, which paints the glyphs
-    // with the painter form below; until it joins this draws nothing.
+    // Painting through a Graphics: the painter form below with the drawing layer's
+    // painter (SetSymbolGlyphPainterFactory); nothing without one.
     void DrawGlyphs(Gdiplus::Graphics* graphics, float zoom, float x, float y,
                     bool shadowPass) const override;
 

@@ -7,6 +7,7 @@
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <memory>
 
 // Kind bits of a glyph entry. Bit 1 marks a foreground glyph, which the shadow pass
 // draws normally instead of as a shadow.
@@ -86,3 +87,8 @@ public:
     virtual void DrawIfVisible(const SymbolGlyph& glyph, float zoom, Gdiplus::PointF offset) = 0;
     virtual void DrawShadow(const SymbolGlyph& glyph, float zoom, Gdiplus::PointF offset) = 0;
 };
+
+// The drawing layer's painter for a Graphics, installed once it has started; without one
+// CPrimitiveSymbol::DrawGlyphs (Graphics) draws nothing. Answers the previous factory.
+using SymbolGlyphPainterFactory = std::unique_ptr<ISymbolGlyphPainter> (*)(Gdiplus::Graphics* graphics);
+SymbolGlyphPainterFactory SetSymbolGlyphPainterFactory(SymbolGlyphPainterFactory factory);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -342,9 +343,22 @@ ARGB CInOutSymbol::GetHighlightColour(float amount) const
     return InterpolateColour(m_colour, 0xFF000000, t * 0.75f);
 }
 
-void CInOutSymbol::DrawGlyphs(Gdiplus::Graphics*, float, float, float, bool) const
+namespace {
+
+std::atomic<ConnectorGlyphDrawer> g_glyphDrawer{nullptr};
+
+}  // namespace
+
+ConnectorGlyphDrawer SetConnectorGlyphDrawer(ConnectorGlyphDrawer drawer)
 {
-    // Painting the shapes belongs to the drawing layer, which has not joined yet.
+    return g_glyphDrawer.exchange(drawer);
+}
+
+void CInOutSymbol::DrawGlyphs(Gdiplus::Graphics* graphics, float zoom, float x, float y,
+                              bool shadowPass) const
+{
+    if (ConnectorGlyphDrawer drawer = g_glyphDrawer.load(); drawer && graphics)
+        drawer(*this, graphics, zoom, x, y, shadowPass);
 }
 
 void CInOutSymbol::DrawInRect(Gdiplus::Graphics* graphics, const RectF& rect, bool shadowPass) const

@@ -61,6 +61,12 @@ private:
     Gdiplus::ARGB m_colour;
 };
 
+// How the drawing layer paints a connector glyph (CInOutSymbol::DrawGlyphs), installed
+// once it has started; without one nothing is drawn. Answers the previous drawer.
+using ConnectorGlyphDrawer = void (*)(const CInOutSymbol& symbol, Gdiplus::Graphics* graphics,
+                                      float zoom, float x, float y, bool shadowPass);
+ConnectorGlyphDrawer SetConnectorGlyphDrawer(ConnectorGlyphDrawer drawer);
+
 // The 52 slots of the catalogue; null for the indexes of removed types.
 CInOutSymbol* const* GetInOutSymbols();
 // Null for an index outside 0..51 or without a type.

@@ -1,0 +1,24 @@
+#include "stream/CInstCustomPrimitive.h"
+
+#include "engine/CConnectorIn.h"
+#include "engine/CConnectorOut.h"
+#include "engine/ITypeRecord.h"
+
+CInstCustomPrimitive::CInstCustomPrimitive(int typeId, CSynth* synth, CInstCustom* parent,
+                                           int16_t x, int16_t y, uint16_t resourceId)
+    : CInstCustom(typeId, synth, parent, x, y)
+{
+    LoadFromModuleResource(resourceId);
+    MoveBy(x - GetX(), y - GetY());
+}
+
+void CInstCustomPrimitive::ArrangeConnectors()
+{
+    CInstCustom::ArrangeConnectors();
+    const ITypeRecord* record = GetTypeRecord();
+    const int16_t right = int16_t(record ? int(record->GetBounds().Width) - 2 : 0);
+    for (int i = 0; i < GetInputCount(); ++i)
+        m_inputs[size_t(i)]->SetOffsets(0, int16_t(2 * i + 3));
+    for (int i = 0; i < GetOutputCount(); ++i)
+        m_outputs[size_t(i)]->SetOffsets(right, int16_t(2 * i + 3));
+}

@@ -69,6 +69,12 @@ CPluginInfo& GetPluginInfo()
     return State().info;
 }
 
+void InstallSchematicForTesting(std::unique_ptr<CMemFile> schematic, const CPluginInfo& info)
+{
+    State().schematic = std::move(schematic);
+    State().info = info;
+}
+
 void LoadEmbeddedArchive()
 {
     PluginProcessState& state = State();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 // A start-up that cannot go on ("File corrupted!").
@@ -25,6 +26,9 @@ CMemFile* GetSchematicMemoryFile();
 const std::map<CString, MemoryDllModule*>& GetEmbeddedLibraryMap();
 // The description record read from the schematic (its defaults until then).
 CPluginInfo& GetPluginInfo();
+// In-process tests: the schematic that new instances read and its record, in place of
+// an archive's. Not for the deliverable's own use.
+void InstallSchematicForTesting(std::unique_ptr<CMemFile> schematic, const CPluginInfo& info);
 
 // Once per process: pins the library file in the process, reads the archive at the end
 // of the file named by the module path and keeps its first schematic entry and its

@@ -3,6 +3,7 @@
 #include "platform/win/ModulePath.h"
 #include "shell/ModulePath.h"
 #include "shell/PluginStartup.h"
+#include "shell/plugin/PluginFactory.h"
 
 #define CORVANE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -43,8 +44,7 @@ CORVANE_EXPORT bool ModuleExit()
     return ExitDll();
 }
 
-// The class factory comes with the plug-in object; until then there is none to offer.
-CORVANE_EXPORT void* GetPluginFactory()
+CORVANE_EXPORT vst3::IPluginFactory* GetPluginFactory()
 {
-    return nullptr;
+    return GetProcessPluginFactory();
 }

@@ -1,5 +1,6 @@
 // The deliverable as a host sees it: a product made from the test build of the library
 // with an archive appended, loaded, started, unloaded and loaded again.
+#include "platform/vst3/IPluginFactory.h"
 #include "shell/CEmbeddedArchiveWriter.h"
 #include "shell/CPluginInfo.h"
 #include "shell/CSchematicArchive.h"
@@ -9,6 +10,7 @@
 #include "ShellTestSupport.h"
 
 #include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,7 +89,15 @@ TEST_F(PluginLoad, StartsFromItsArchiveAndSurvivesUnloading)
         EXPECT_STREQ(report.vendor, "Brackwater");
         ASSERT_NE(report.function, nullptr);
         EXPECT_EQ(reinterpret_cast<AddFunction>(report.function)(2, 3), 45);
-        EXPECT_EQ(Symbol<FactoryFunction>(library, "GetPluginFactory")(), nullptr);
+        // The factory describes the product; the process keeps it after the host's
+        // reference is gone.
+        auto* factory = static_cast<vst3::IPluginFactory*>(
+            Symbol<FactoryFunction>(library, "GetPluginFactory")());
+        ASSERT_NE(factory, nullptr);
+        vst3::PFactoryInfo info = {};
+        EXPECT_EQ(factory->getFactoryInfo(&info), vst3::kResultOk);
+        EXPECT_STREQ(info.vendor, "Brackwater");
+        EXPECT_EQ(factory->release(), 1u);
         EXPECT_TRUE(Symbol<PlainFunction>(library, "ModuleExit")());
         EXPECT_EQ(dlclose(library), 0);
 

@@ -162,6 +162,11 @@ std::string MakePlexaBundle(const TempFolder& folder, const std::string& name, b
         CSchematicArchive container(&schematic, false);
         CPluginInfo info;
         info.m_name = "Plexa Test";
+        info.m_vendor = "Plexa Vendor";
+        info.m_url = "https://plexa.invalid";
+        info.m_email = "plexa@plexa.invalid";
+        info.m_version = 4;
+        info.m_typeIndex = 19;
         info.Save(container.GetArchive());
     }
     schematic.SeekToBegin();
@@ -171,14 +176,16 @@ std::string MakePlexaBundle(const TempFolder& folder, const std::string& name, b
     return bundle.string();
 }
 
-TEST(HostProgram, TheDeliverableFailsCleanlyWhileItOffersNoFactory)
+// A product whose schematic holds only its description record: the factory describes
+// it, and the damaged schematic gives no instance.
+TEST(HostProgram, TheDeliverableDescribesItsProductAndRefusesADamagedSchematic)
 {
     TempFolder folder;
     struct Case {
         bool product;
         const char* message;
     } cases[] = {
-        {true, "GetPluginFactory answered no factory"},
+        {true, "the factory made no instance of \"Plexa Test\""},
         // Without a schematic the start-up itself refuses.
         {false, "ModuleEntry failed"},
     };
@@ -190,6 +197,15 @@ TEST(HostProgram, TheDeliverableFailsCleanlyWhileItOffersNoFactory)
         EXPECT_EQ(run.status, 1) << run.err;
         EXPECT_THAT(run.err, HasSubstr(c.message));
         EXPECT_FALSE(fs::exists(output));
+        if (!c.product)
+            continue;
+        EXPECT_THAT(run.out, HasSubstr("factory: vendor \"Plexa Vendor\", url "
+                                       "\"https://plexa.invalid\", e-mail "
+                                       "\"plexa@plexa.invalid\", flags 16"));
+        EXPECT_THAT(run.out, HasSubstr("class 0: \"Plexa Test\", category \"Audio Module "
+                                       "Class\", sub-categories \"Instrument\", vendor \"\", "
+                                       "version \"1.4.0.0\", SDK version \"VST 3.6.13\", "
+                                       "flags 0, cardinality 2147483647"));
     }
 }
 

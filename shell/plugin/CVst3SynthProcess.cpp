@@ -1,0 +1,296 @@
+// The plug-in object's audio side: the host's blocks with their transport, events and
+// automation, cut at each event and rendered through the engine. Runs on the host's
+// audio thread: no lock of ours, nothing allocated.
+#include "shell/plugin/CVst3Synth.h"
+
+#include "devices/CMidiMessage.h"
+#include "engine/CEngineRegistry.h"
+#include "engine/EngineLock.h"
+#include "shell/plugin/Vst3EngineServices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+using namespace vst3;
+
+namespace {
+
+constexpr int kControlChange = 176;
+constexpr int kAllSoundOff = 120;
+
+BYTE VelocityByte(float velocity)
+{
+    // Single precision, as the host's value arrives.
+    const float scaled = velocity * 127.0f + 0.4999999f;
+    if (!(scaled > 0.0f))
+        return 0;
+    return BYTE(std::min(scaled, 127.0f)) & 0x7F;
+}
+
+} // namespace
+
+tresult CVst3Synth::setupProcessing(ProcessSetup& setup)
+{
+    try {
+        if (setup.symbolicSampleSize != kSample32)
+            return kResultFalse;
+        PrepareScratch(setup.maxSamplesPerBlock);
+        m_processSampleRate = setup.sampleRate;
+        if (m_synth && double(m_synth->GetSampleRate()) != setup.sampleRate) {
+            m_synth->m_sampleRate = float(setup.sampleRate);
+            m_sampleRateChanged = true;
+        }
+        return kResultOk;
+    } catch (...) {
+        return kInternalError;
+    }
+}
+
+void CVst3Synth::PrepareScratch(int maxSamples)
+{
+    const int samples = std::max(maxSamples, 0);
+    m_inputScratch.assign(size_t(samples), 0.0f);
+    m_outputScratch.assign(size_t(samples) * kMaxChannels, 0.0f);
+    m_scratchSamples = samples;
+}
+
+tresult CVst3Synth::setActive(TBool state)
+{
+    if (m_synth)
+        Vst3Engine().SetAudioActive(m_synth.get(), state != 0);
+    if (state)
+        m_resetArmed = true;
+    return kResultOk;
+}
+
+tresult CVst3Synth::canProcessSampleSize(int32 symbolicSampleSize)
+{
+    return symbolicSampleSize == kSample32 ? kResultOk : kResultFalse;
+}
+
+uint32 CVst3Synth::getLatencySamples()
+{
+    return uint32(std::max(m_latency.load(std::memory_order_relaxed), 0));
+}
+
+uint32 CVst3Synth::getTailSamples()
+{
+    return kNoTail;
+}
+
+tresult CVst3Synth::setProcessing(TBool)
+{
+    return kNotImplemented;
+}
+
+tresult CVst3Synth::process(ProcessData& data)
+{
+    try {
+        if (!m_synth)
+            return kResultOk;
+        IVst3EngineServices& engine = Vst3Engine();
+        engine.HostSync_SetOffline(data.processMode == kOffline);
+        ReadProcessContext(data.processContext);
+        ApplyParameterChanges(data.inputParameterChanges);
+        DeliverEvents(data);
+        HandOverMidiOut(data.outputEvents);
+        return kResultOk;
+    } catch (...) {
+        return kInternalError;
+    }
+}
+
+// Events in list order, each after the part of the block before it. Offsets are held
+// within the block and never behind the position already rendered, so every event is
+// delivered, also those at the block's end and those of an empty block.
+void CVst3Synth::DeliverEvents(ProcessData& data)
+{
+    const int samples = std::max(data.numSamples, 0);
+    IVst3EngineServices& engine = Vst3Engine();
+    m_channelsReady =
+        CollectChannels(data.inputs, data.numInputs, m_inputChannels, m_inputs, m_inputScratch,
+                        true, samples) &&
+        CollectChannels(data.outputs, data.numOutputs, m_outputChannels, m_outputs,
+                        m_outputScratch, false, samples);
+    int position = 0;
+    IEventList* events = data.inputEvents;
+    const int32 count = events ? events->getEventCount() : 0;
+    for (int32 i = 0; i < count; ++i) {
+        Event event = {};
+        if (events->getEvent(i, event) != kResultOk)
+            continue;
+        const int offset = std::clamp(int(event.sampleOffset), position, samples);
+        RenderSubBlock(data, position, offset - position);
+        position = offset;
+        CMidiMessage message;
+        ConvertHostNoteEvent(event, message);
+        engine.ReceiveHostMidi(m_synth.get(), message);
+    }
+    RenderSubBlock(data, position, samples - position);
+}
+
+void CVst3Synth::ConvertHostNoteEvent(const Event& event, CMidiMessage& message)
+{
+    switch (event.type) {
+    case Event::kNoteOnEvent: {
+        const BYTE velocity = VelocityByte(event.noteOn.velocity);
+        message.InitFields(velocity ? 144 : 128, (event.noteOn.channel & 0x0F) + 1,
+                           event.noteOn.pitch & 0x7F, velocity);
+        break;
+    }
+    case Event::kNoteOffEvent:
+        message.InitFields(128, (event.noteOff.channel & 0x0F) + 1, event.noteOff.pitch & 0x7F,
+                           VelocityByte(event.noteOff.velocity));
+        break;
+    default:
+        message.InitFields(0, 1, 0, 0);
+        break;
+    }
+    message.m_port = -1;
+}
+
+void CVst3Synth::ReadProcessContext(const ProcessContext* context)
+{
+    if (!context)
+        return;
+    IVst3EngineServices& engine = Vst3Engine();
+    CSynth* synth = m_synth.get();
+    engine.SetSamplePosition(synth, int32_t(context->projectTimeSamples));
+    const bool playing = (context->state & ProcessContext::kPlaying) != 0;
+    bool changed = false;
+    if (playing == m_lastPlaying) {
+        if (!playing && m_resetArmed) {
+            CMidiMessage reset;
+            reset.InitFields(kControlChange, 1, kAllSoundOff, 0);
+            engine.ReceiveHostMidi(synth, reset);
+        }
+    } else {
+        {
+            EngineLockScope lock;
+            synth->GetRegistry()->SetPlaying(playing);
+        }
+        engine.HostSync_SetPlaying(playing);
+        changed = true;
+    }
+    m_lastPlaying = playing;
+    m_resetArmed = false;
+    double tempo = m_lastTempo;
+    if (context->state & ProcessContext::kTempoValid) {
+        tempo = context->tempo;
+        engine.HostSync_SetTempo(tempo);
+        changed = true;
+    }
+    if (!(tempo == m_lastTempo) || m_sampleRateChanged) {
+        const double rate = context->sampleRate > 0 ? context->sampleRate : m_processSampleRate;
+        synth->m_beatsPerSample = tempo / (rate * 60.0);
+        m_lastTempo = tempo;
+    }
+    if (context->state & ProcessContext::kProjectTimeMusicValid) {
+        engine.HostSync_SetPpqPosition(context->projectTimeMusic);
+        changed = true;
+    }
+    if (context->state & ProcessContext::kBarPositionValid) {
+        engine.HostSync_SetBarStartPosition(context->barPositionMusic);
+        changed = true;
+    }
+    if (context->state & ProcessContext::kTimeSigValid) {
+        engine.HostSync_SetTimeSigDenominator(double(context->timeSigDenominator));
+        engine.HostSync_SetTimeSigNumerator(double(context->timeSigNumerator));
+        engine.HostSync_NotifyAll();
+    } else if (changed) {
+        engine.HostSync_NotifyAll();
+    }
+}
+
+// The channel slots of one block: the host's channel buffers bus by bus. A channel the
+// host does not give gets a zeroed scratch run (one shared run for inputs, one run each
+// for outputs, whose writes are never heard); false when the block is longer than the
+// runs the set-up prepared and such a run is needed.
+bool CVst3Synth::CollectChannels(AudioBusBuffers* buses, int busCount, int wanted, float** slots,
+                                 std::vector<float>& scratch, bool shared, int numSamples)
+{
+    int stored = 0;
+    for (int b = 0; buses && b < busCount && stored < wanted; ++b) {
+        Sample32** channels = buses[b].channelBuffers32;
+        for (int c = 0; channels && c < buses[b].numChannels && stored < wanted; ++c)
+            if (channels[c])
+                slots[stored++] = channels[c];
+    }
+    if (stored == wanted)
+        return true;
+    if (numSamples > m_scratchSamples)
+        return false;
+    for (int s = stored; s < wanted; ++s) {
+        float* run = scratch.data() + (shared ? 0 : size_t(s - stored) * size_t(m_scratchSamples));
+        if (!shared || s == stored)
+            std::memset(run, 0, size_t(numSamples) * sizeof(float));
+        slots[s] = run;
+    }
+    return true;
+}
+
+void CVst3Synth::RenderSubBlock(ProcessData& data, int first, int count)
+{
+    if (count <= 0 || !m_channelsReady)
+        return;
+    if (IsMuted()) {
+        for (int s = 0; s < m_outputChannels; ++s)
+            std::memset(m_outputs[s] + first, 0, size_t(count) * sizeof(float));
+        return;
+    }
+    (void)data;
+    Vst3Engine().Render(m_synth.get(), m_inputs, m_outputs, first, count, true);
+}
+
+// The block's automation of host parameters: the last value of each goes straight to the
+// preset component; the controller's parameter objects and program changes follow on
+// the host's UI thread.
+void CVst3Synth::ApplyParameterChanges(IParameterChanges* changes)
+{
+    if (!changes)
+        return;
+    const int32 count = changes->getParameterCount();
+    for (int32 i = 0; i < count; ++i) {
+        IParamValueQueue* queue = changes->getParameterData(i);
+        if (!queue)
+            continue;
+        const int32 points = queue->getPointCount();
+        int32 offset = 0;
+        ParamValue value = 0;
+        if (points <= 0 || queue->getPoint(points - 1, offset, value) != kResultOk)
+            continue;
+        const ParamID id = queue->getParameterId();
+        if (id == kProgramParameterId) {
+            m_hostRequests.Push({HostRequest::automatedProgram, id, value, 0});
+            continue;
+        }
+        if (id < kHostParameterBit || id - kHostParameterBit >= m_automation.size())
+            continue;
+        AutomationSlot& slot = m_automation[id - kHostParameterBit];
+        slot.value = value;
+        slot.pending = true;
+    }
+    CInstPresetManager* manager = PresetManager();
+    IVst3EngineServices& engine = Vst3Engine();
+    for (size_t index = 0; index < m_automation.size(); ++index) {
+        AutomationSlot& slot = m_automation[index];
+        if (!slot.pending)
+            continue;
+        slot.pending = false;
+        if (manager)
+            engine.SetParameterFromAudio(manager, int(index), float(slot.value));
+        m_hostRequests.Push({HostRequest::automatedParameter,
+                             ParamID(index) | kHostParameterBit, slot.value, 0});
+    }
+}
+
+void CVst3Synth::HandOverMidiOut(IEventList* outputs)
+{
+    // Without a list the events wait for the next block that has one.
+    if (!outputs)
+        return;
+    Event event;
+    while (m_midiOut.Pop(event))
+        outputs->addEvent(event);
+}

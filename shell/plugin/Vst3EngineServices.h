@@ -1,0 +1,109 @@
+#pragma once
+// The engine operations the VST 3 plug-in object uses that the engine does not offer yet:
+// the host-side bus components, rendering a part of a block, host MIDI, and the preset
+// manager's host parameters; the transport values pass through here to the engine's
+// process-wide ones, so that tests can watch them. Each operation
+// is named after the engine operation that will serve it. The plug-in reaches them
+// through one process-wide services object that tests may replace; the stand-in here
+// keeps the bus names the load gives, renders silence and has no preset manager.
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CString.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CConnectorIn;
+class CConnectorOut;
+class CInst;
+class CInstPresetManager;
+class CMidiMessage;
+class CSynth;
+
+class IVst3EngineServices {
+public:
+    virtual ~IVst3EngineServices() = default;
+
+    // ---- Load ----------------------------------------------------------------------
+    virtual void SetCodeMemorySize(int bytes) = 0;
+    // The engine's bitmap pool reads its stored form (count, then length and PNG bytes
+    // per entry); a damaged pool raises the archive's error.
+    virtual void LoadBitmapPool(CSynth* synth, CArchive& ar) = 0;
+    virtual void PurgeUnusedBitmaps(CSynth* synth) = 0;
+    virtual void ReopenMidiDevices(CSynth* synth) = 0;
+    virtual void RelinkWirelessOutputs(CSynth* synth) = 0;
+    // The latency of a delay-compensation component.
+    virtual int GetDelayCompensationLatency(CInst* component) = 0;
+
+    // ---- Host buses (made at load, read by initialize and process) -----------------
+    virtual void LinkHostAudioInput(CSynth* synth, CConnectorIn* rootInput, const CString& name) = 0;
+    virtual void LinkHostAudioOutput(CSynth* synth, CConnectorOut* rootOutput, const CString& name) = 0;
+    virtual void LinkHostMidiInput(CSynth* synth, CConnectorIn* rootInput, const CString& name) = 0;
+    virtual void LinkHostMidiOutput(CSynth* synth, CConnectorOut* rootOutput, const CString& name) = 0;
+    virtual int GetPluginInputChannelCount(CSynth* synth) = 0;
+    virtual int GetPluginOutputChannelCount(CSynth* synth) = 0;
+    virtual CString GetInputBusName(CSynth* synth, int index) = 0;
+    virtual CString GetOutputBusName(CSynth* synth, int index) = 0;
+    virtual bool HasHostMidiInput(CSynth* synth) = 0;
+    virtual bool HasHostMidiOutput(CSynth* synth) = 0;
+    virtual CString GetMidiInName(CSynth* synth) = 0;
+    virtual CString GetMidiOutName(CSynth* synth) = 0;
+    // The engine is going away: whatever was kept for it is dropped.
+    virtual void ForgetEngine(CSynth* synth) = 0;
+
+    // ---- Audio thread ----------------------------------------------------------------
+    // Samples first .. first + count - 1 of the host's channel buffers.
+    virtual void Render(CSynth* synth, float** inputs, float** outputs, int first, int count,
+                        bool replace) = 0;
+    virtual void ReceiveHostMidi(CSynth* synth, CMidiMessage& message) = 0;
+    virtual void SetSamplePosition(CSynth* synth, int32_t position) = 0;
+    virtual void SetAudioActive(CSynth* synth, bool active) = 0;
+
+    // ---- Process-wide host transport (engine/HostTransport.h) -----------------------
+    virtual void HostSync_SetOffline(bool offline) = 0;
+    virtual void HostSync_SetPlaying(bool playing) = 0;
+    virtual void HostSync_SetTempo(double tempo) = 0;
+    virtual void HostSync_SetPpqPosition(double position) = 0;
+    virtual void HostSync_SetBarStartPosition(double position) = 0;
+    virtual void HostSync_SetTimeSigNumerator(double numerator) = 0;
+    virtual void HostSync_SetTimeSigDenominator(double denominator) = 0;
+    virtual void HostSync_NotifyAll() = 0;
+    virtual void HostSync_SetHostInfo(const CString& name, const CString& version, int value) = 0;
+
+    // ---- The preset manager's host side (a null manager has nothing) ----------------
+    virtual void NumberParameters(CInstPresetManager* manager) = 0;
+    virtual int GetProgramCount(CInstPresetManager* manager) = 0;
+    virtual int GetCurrentProgram(CInstPresetManager* manager) = 0;
+    virtual CString GetProgramName(CInstPresetManager* manager, int program) = 0;
+    virtual int GetParameterCount(CInstPresetManager* manager) = 0;
+    virtual CString GetParameterTitle(CInstPresetManager* manager, int index) = 0;
+    virtual CString GetParameterUnits(CInstPresetManager* manager, int index) = 0;
+    virtual float GetParameterValue(CInstPresetManager* manager, int index) = 0;
+    // UI thread: the value goes through the manager's program logic.
+    virtual void SetParameter(CInstPresetManager* manager, int index, float value) = 0;
+    // Audio thread: the value goes straight to the preset component; no lock, no
+    // allocation.
+    virtual void SetParameterFromAudio(CInstPresetManager* manager, int index, float value) = 0;
+    virtual void SelectProgram(CInstPresetManager* manager, int program) = 0;
+    // The preset chunk of all programs; false when there is none.
+    virtual bool GetChunk(CInstPresetManager* manager, std::vector<BYTE>& chunk) = 0;
+    // False when the manager refuses the chunk.
+    virtual bool SetChunk(CInstPresetManager* manager, const BYTE* bytes, size_t length) = 0;
+};
+
+// The services in use; never null.
+IVst3EngineServices& Vst3Engine();
+// Installs services (null puts the stand-in back); answers the ones replaced.
+IVst3EngineServices* SetVst3EngineServices(IVst3EngineServices* services);
+
+// The process-wide schematic-loading flag: set while any plug-in instance reads its
+// schematic body (the tickers skip their work meanwhile). Counted, so that instances
+// loading on several threads at once leave it clear once all are done.
+class SchematicLoadingScope {
+public:
+    SchematicLoadingScope();
+    ~SchematicLoadingScope();
+    SchematicLoadingScope(const SchematicLoadingScope&) = delete;
+    SchematicLoadingScope& operator=(const SchematicLoadingScope&) = delete;
+};
+bool IsSchematicLoading();

@@ -1,0 +1,203 @@
+#pragma once
+// Plug-in instances built in the test process from schematics made in code: the root
+// module with its boundary components is written as an exported product's stream, the
+// stream becomes the process-wide schematic, and the engine services are watched.
+#include "devices/CMidiMessage.h"
+#include "engine/CInstAllIn.h"
+#include "engine/CInstAllOut.h"
+#include "platform/mfc/CMemFile.h"
+#include "shell/COptions.h"
+#include "shell/PluginStartup.h"
+#include "shell/plugin/CVst3Synth.h"
+#include "shell/plugin/Vst3EngineServices.h"
+#include "tests/support/ModuleBench.h"
+#include "tests/support/ScopedRunMode.h"
+#include "toolbox/Vst3StreamWriter.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Records what the plug-in asks of the engine; the rest goes to the services it
+// replaced. Render and MIDI are recorded without allocating while reserved room lasts.
+class RecordingServices final : public IVst3EngineServices {
+public:
+    struct Call {
+        enum Kind { render, midi } kind;
+        CSynth* synth;
+        int first, count; // render
+        int status, channel, data1, data2; // midi
+    };
+
+    RecordingServices() : m_base(SetVst3EngineServices(this)) { calls.reserve(4096); }
+    ~RecordingServices() override { SetVst3EngineServices(m_base); }
+
+    std::vector<Call> calls;
+    std::function<void(float** in, float** out, int first, int count)> onRender;
+    int latency = 0;
+    int offlineCount = 0;
+    std::vector<std::string> hostInfo;
+
+    void SetCodeMemorySize(int bytes) override { m_base->SetCodeMemorySize(bytes); }
+    void LoadBitmapPool(CSynth* s, CArchive& ar) override { m_base->LoadBitmapPool(s, ar); }
+    void PurgeUnusedBitmaps(CSynth* s) override { m_base->PurgeUnusedBitmaps(s); }
+    void ReopenMidiDevices(CSynth* s) override { m_base->ReopenMidiDevices(s); }
+    void RelinkWirelessOutputs(CSynth* s) override { m_base->RelinkWirelessOutputs(s); }
+    int GetDelayCompensationLatency(CInst*) override { return latency; }
+    void LinkHostAudioInput(CSynth* s, CConnectorIn* c, const CString& n) override
+    {
+        m_base->LinkHostAudioInput(s, c, n);
+    }
+    void LinkHostAudioOutput(CSynth* s, CConnectorOut* c, const CString& n) override
+    {
+        m_base->LinkHostAudioOutput(s, c, n);
+    }
+    void LinkHostMidiInput(CSynth* s, CConnectorIn* c, const CString& n) override
+    {
+        m_base->LinkHostMidiInput(s, c, n);
+    }
+    void LinkHostMidiOutput(CSynth* s, CConnectorOut* c, const CString& n) override
+    {
+        m_base->LinkHostMidiOutput(s, c, n);
+    }
+    int GetPluginInputChannelCount(CSynth* s) override { return m_base->GetPluginInputChannelCount(s); }
+    int GetPluginOutputChannelCount(CSynth* s) override { return m_base->GetPluginOutputChannelCount(s); }
+    CString GetInputBusName(CSynth* s, int i) override { return m_base->GetInputBusName(s, i); }
+    CString GetOutputBusName(CSynth* s, int i) override { return m_base->GetOutputBusName(s, i); }
+    bool HasHostMidiInput(CSynth* s) override { return m_base->HasHostMidiInput(s); }
+    bool HasHostMidiOutput(CSynth* s) override { return m_base->HasHostMidiOutput(s); }
+    CString GetMidiInName(CSynth* s) override { return m_base->GetMidiInName(s); }
+    CString GetMidiOutName(CSynth* s) override { return m_base->GetMidiOutName(s); }
+    void ForgetEngine(CSynth* s) override { m_base->ForgetEngine(s); }
+
+    void Render(CSynth* s, float** in, float** out, int first, int count, bool) override
+    {
+        Record({Call::render, s, first, count, 0, 0, 0, 0});
+        if (onRender)
+            onRender(in, out, first, count);
+    }
+    void ReceiveHostMidi(CSynth* s, CMidiMessage& m) override
+    {
+        Record({Call::midi, s, 0, 0, m.m_status, m.m_channel, m.m_data1, m.m_data2});
+    }
+    void SetSamplePosition(CSynth*, int32_t) override {}
+    void SetAudioActive(CSynth*, bool) override {}
+    void HostSync_SetOffline(bool offline) override { offlineCount += offline ? 1 : 0; }
+    void HostSync_SetPlaying(bool) override {}
+    void HostSync_SetTempo(double) override {}
+    void HostSync_SetPpqPosition(double) override {}
+    void HostSync_SetBarStartPosition(double) override {}
+    void HostSync_SetTimeSigNumerator(double) override {}
+    void HostSync_SetTimeSigDenominator(double) override {}
+    void HostSync_NotifyAll() override {}
+    void HostSync_SetHostInfo(const CString& name, const CString&, int) override
+    {
+        hostInfo.push_back(name.GetString());
+    }
+    void NumberParameters(CInstPresetManager* m) override { m_base->NumberParameters(m); }
+    int GetProgramCount(CInstPresetManager* m) override { return m_base->GetProgramCount(m); }
+    int GetCurrentProgram(CInstPresetManager* m) override { return m_base->GetCurrentProgram(m); }
+    CString GetProgramName(CInstPresetManager* m, int p) override { return m_base->GetProgramName(m, p); }
+    int GetParameterCount(CInstPresetManager* m) override { return m_base->GetParameterCount(m); }
+    CString GetParameterTitle(CInstPresetManager* m, int i) override { return m_base->GetParameterTitle(m, i); }
+    CString GetParameterUnits(CInstPresetManager* m, int i) override { return m_base->GetParameterUnits(m, i); }
+    float GetParameterValue(CInstPresetManager* m, int i) override { return m_base->GetParameterValue(m, i); }
+    void SetParameter(CInstPresetManager* m, int i, float v) override { m_base->SetParameter(m, i, v); }
+    void SetParameterFromAudio(CInstPresetManager* m, int i, float v) override
+    {
+        m_base->SetParameterFromAudio(m, i, v);
+    }
+    void SelectProgram(CInstPresetManager* m, int p) override { m_base->SelectProgram(m, p); }
+    bool GetChunk(CInstPresetManager* m, std::vector<BYTE>& c) override { return m_base->GetChunk(m, c); }
+    bool SetChunk(CInstPresetManager* m, const BYTE* b, size_t n) override { return m_base->SetChunk(m, b, n); }
+
+    std::vector<Call> Renders() const { return Only(Call::render); }
+    std::vector<Call> Midi() const { return Only(Call::midi); }
+
+private:
+    void Record(const Call& call)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        calls.push_back(call);
+    }
+    std::vector<Call> Only(Call::Kind kind) const
+    {
+        std::vector<Call> only;
+        for (const Call& call : calls)
+            if (call.kind == kind)
+                only.push_back(call);
+        return only;
+    }
+
+    IVst3EngineServices* m_base;
+    std::mutex m_mutex;
+};
+
+// Releases a plug-in object at the end of a scope.
+struct PluginRef {
+    explicit PluginRef(CVst3Synth* p = nullptr) : plugin(p) {}
+    ~PluginRef()
+    {
+        if (plugin)
+            plugin->release();
+    }
+    PluginRef(const PluginRef&) = delete;
+    PluginRef& operator=(const PluginRef&) = delete;
+    CVst3Synth* operator->() const { return plugin; }
+    explicit operator bool() const { return plugin != nullptr; }
+    CVst3Synth* plugin;
+};
+
+// The root module of a product and the types its components take.
+class PluginBench : public ModuleBench {
+public:
+    static constexpr int kMonoIn = 75, kMidiIn = 73, kFloatIn = 3;
+    static constexpr int kMonoOut = 9, kMidiOut = 74;
+
+    PluginBench() : m_mode(kRunModeVst3) { m_root = MakeModule(); }
+
+    CInstCustom* Root() { return m_root; }
+    // A boundary component of the root, named as the host bus will be.
+    CInst* AddInput(int typeId, const char* name, int x)
+    {
+        CInst* in = In(m_root, typeId, x, 1);
+        in->SetName(name);
+        m_root->ArrangeConnectors();
+        return in;
+    }
+    CInst* AddOutput(int typeId, const char* name, int x)
+    {
+        CInst* out = Out(m_root, typeId, x, 8);
+        out->SetName(name);
+        m_root->ArrangeConnectors();
+        return out;
+    }
+
+    // The product stream of the root as an export writes it.
+    std::vector<BYTE> Stream(const Vst3ExportSettings& settings = Vst3ExportSettings())
+    {
+        return ArchiveBytes([&](CArchive& ar) { WriteVst3Stream(ar, *m_root, settings); });
+    }
+
+    // The bytes become the schematic new instances read.
+    static void Install(const std::vector<BYTE>& bytes)
+    {
+        auto file = std::make_unique<CMemFile>(1024);
+        if (!bytes.empty())
+            file->Write(bytes.data(), UINT(bytes.size()));
+        file->SeekToBegin();
+        InstallSchematicForTesting(std::move(file), CPluginInfo());
+    }
+    CVst3Synth* Build()
+    {
+        Install(Stream());
+        return CVst3Synth::Create();
+    }
+
+private:
+    ScopedEngineSettings m_settings;
+    ScopedRunMode m_mode;
+    CInstCustom* m_root;
+};

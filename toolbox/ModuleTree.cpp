@@ -1,0 +1,63 @@
+#include "toolbox/ModuleTree.h"
+
+#include "engine/CInstCustom.h"
+#include "engine/ModuleContents.h"
+
+namespace {
+
+const CInstCustom* AsModule(const CInst* component)
+{
+    // IsModule is not const, but asking it changes nothing.
+    return component && const_cast<CInst*>(component)->IsModule()
+               ? static_cast<const CInstCustom*>(component)
+               : nullptr;
+}
+
+// The module whose own preset manager FindPresetStorage answers.
+const CInstCustom* PresetStorageModule(const CInstCustom* module)
+{
+    if (!module)
+        return nullptr;
+    if (module->GetPresetManager())
+        return module;
+    for (CInst* component : module->GetContents().GetComponents()) {
+        if (const CInstCustom* found = PresetStorageModule(AsModule(component)))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CInst* FindInstanceByType(const CInstCustom* module, int typeId)
+{
+    if (!module)
+        return nullptr;
+    for (CInst* component : module->GetContents().GetComponents()) {
+        if (!component)
+            continue;
+        if (component->GetTypeId() == typeId)
+            return component;
+        if (CInst* found = FindInstanceByType(AsModule(component), typeId))
+            return found;
+    }
+    return nullptr;
+}
+
+CInstPresetManager* FindPresetStorage(const CInstCustom* module)
+{
+    const CInstCustom* holder = PresetStorageModule(module);
+    return holder ? holder->GetPresetManager() : nullptr;
+}
+
+CInst* FindPresetStorageComponent(const CInstCustom* module)
+{
+    const CInstCustom* holder = PresetStorageModule(module);
+    if (!holder)
+        return nullptr;
+    for (CInst* component : holder->GetContents().GetComponents()) {
+        if (component && component->GetTypeId() == kPresetManagerTypeId)
+            return component;
+    }
+    return nullptr;
+}

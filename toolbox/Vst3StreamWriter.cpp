@@ -1,0 +1,113 @@
+#include "toolbox/Vst3StreamWriter.h"
+
+#include "editor/CInstHandle.h"
+#include "engine/CEngineRegistry.h"
+#include "engine/CInstCustom.h"
+#include "engine/CSynth.h"
+#include "engine/HostTransport.h"
+#include "shell/COptions.h"
+#include "shell/CPluginInfo.h"
+#include "toolbox/ModuleTree.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr SHORT kModuleTypeId = 1;
+
+// The view zoom of the module's parent, which the exported panel keeps.
+float ParentZoom(CInstCustom& module)
+{
+    CInstCustom* parent = module.GetParent();
+    return parent ? parent->GetZoom() : module.GetZoom();
+}
+
+CPluginInfo DescriptionFrom(CInstCustom& module, const Vst3ExportSettings& settings)
+{
+    CPluginInfo info;
+    info.m_typeIndex = settings.exportType;
+    info.m_name = settings.name;
+    info.m_vendor = settings.vendor;
+    info.m_email = settings.email;
+    info.m_url = settings.url;
+    info.m_version = settings.version;
+    static_assert(sizeof info.m_classId == sizeof settings.classId);
+    std::memcpy(info.m_classId, &settings.classId, sizeof info.m_classId);
+    info.m_resizable = settings.hostEditorResizing;
+    info.m_secondFlag = false;
+    info.m_zoom = ParentZoom(module);
+    CSynth* synth = module.GetSynth();
+    info.m_triggerLimitMode = synth ? synth->GetRegistry()->GetTriggerLimitMode() : 0;
+    return info;
+}
+
+// The engine's bitmap pool. Until the pool is kept as bitmaps, a module carries none
+// into an export: an empty pool is a count of 0.
+void WriteBitmapPool(CArchive& ar)
+{
+    ar << int32_t(0);
+}
+
+// The module's save operation writes its type id first; a module without a catalogue
+// entry (an engine's top module) gets the module type id written for it, since readers
+// skip those two bytes.
+void WriteModule(CArchive& ar, CInstCustom& module)
+{
+    CSynth* synth = module.GetSynth();
+    const bool exportSave = synth ? synth->m_exportSave : false;
+    const bool suspended = synth ? synth->m_compileSuspended : false;
+    if (synth) {
+        synth->m_exportSave = true;
+        synth->m_compileSuspended = true;
+    }
+    struct Restore {
+        CSynth* synth;
+        bool exportSave, suspended;
+        ~Restore()
+        {
+            if (synth) {
+                synth->m_exportSave = exportSave;
+                synth->m_compileSuspended = suspended;
+            }
+        }
+    } restore{synth, exportSave, suspended};
+    if (!module.GetTypeRecord())
+        ar << kModuleTypeId;
+    module.Save(ar);
+}
+
+// The path from module down to target as a count and one index per level (bottom level
+// first); a single 0 without a target or a way to it.
+void WritePath(CArchive& ar, CInstCustom& module, CInst* target)
+{
+    std::vector<int32_t> path;
+    if (!target || !CInstHandle(target).MakePathFrom(CInstHandle(&module), path) ||
+        path.empty()) {
+        ar << int32_t(0);
+        return;
+    }
+    ar << int32_t(path.size());
+    for (int32_t index : path)
+        ar << index;
+}
+
+} // namespace
+
+void WriteCommonBody(CArchive& ar, CInstCustom& module)
+{
+    WriteBitmapPool(ar);
+    WriteModule(ar, module);
+    WritePath(ar, module, FindPresetStorageComponent(&module));
+    WritePath(ar, module, FindInstanceByType(&module, kDelayCompensationTypeId));
+}
+
+void WriteVst3Stream(CArchive& ar, CInstCustom& module, const Vst3ExportSettings& settings)
+{
+    DescriptionFrom(module, settings).Save(ar);
+    ar << BYTE(settings.wavetableFiles ? 0 : 1);
+    // Readers take the code memory size from here.
+    ar << int32_t(GetMaxCodeSize());
+    ar << int32_t(GetOptions().rubyTimeout);
+    WriteCommonBody(ar, module);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The schematic stream of an exported VST 3 product: the description record filled from
+// the export settings, the no-cache byte, the code memory size and the Ruby time-out,
+// then the common body every product shares (bitmap pool, the module, the paths to its
+// preset storage and to its first delay-compensation component). A plug-in instance
+// reads exactly this back.
+#include "platform/mfc/CArchive.h"
+
+struct Vst3ExportSettings;
+class CInstCustom;
+
+// The type id of the delay-compensation component.
+constexpr int kDelayCompensationTypeId = 453;
+
+// Writes the whole stream of module into ar. Runs on the UI thread of the editor, with
+// the module inside an engine.
+void WriteVst3Stream(CArchive& ar, CInstCustom& module, const Vst3ExportSettings& settings);
+// The common body alone (the other products share it).
+void WriteCommonBody(CArchive& ar, CInstCustom& module);

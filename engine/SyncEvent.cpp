@@ -1,0 +1,15 @@
+#include "engine/SyncEvent.h"
+
+#include "engine/CSyncInst.h"
+
+SyncEvent::~SyncEvent()
+{
+    if (m_proxy)
+        m_proxy->Release();
+}
+
+SyncEventSpatial::SyncEventSpatial(const SyncSpatialRecord* record, int32_t code) : SyncEvent(code)
+{
+    if (record)
+        m_record = *record;
+}

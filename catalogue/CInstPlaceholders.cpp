@@ -15,6 +15,14 @@ const InstClassEntry kPlaceholders[] = {
     {"CInstImShow", &CreateInstOf<CInstImShow>},
     {"CInstCannyEdge", &CreateInstOf<CInstCannyEdge>},
     {"CInstVlcVideoStreamIn", &CreateInstOf<CInstVlcVideoStreamIn>},
+    {"CInstMCDAQ1208FS", &CreateInstOf<CInstMCDAQ1208FS>},
+    {"CInstMCDAQ1608FS", &CreateInstOf<CInstMCDAQ1608FS>},
+    {"CInstMCDAQUSBTEMP", &CreateInstOf<CInstMCDAQUSBTEMP>},
+    {"CInstNetvoxUSB", &CreateInstOf<CInstNetvoxUSB>},
+    {"CInstNetvoxPowerOutlet", &CreateInstOf<CInstNetvoxPowerOutlet>},
+    {"CInstNetvoxTempSensor", &CreateInstOf<CInstNetvoxTempSensor>},
+    {"CInstNetvoxAlarmSecurity", &CreateInstOf<CInstNetvoxAlarmSecurity>},
+    {"CInstNetvoxLightSensor", &CreateInstOf<CInstNetvoxLightSensor>},
 };
 
 }  // namespace

@@ -4,20 +4,19 @@
 // still loads: the placeholder takes the connectors of its type's catalogue entry, keeps
 // its links, reads and writes only the common component record and answers everything
 // else with the component defaults. Its name and description are the string resources
-// of the working class. The DAQ and ZigBee placeholders come with their hardware bases.
+// of the working class. The DAQ and ZigBee placeholders behave as their hardware bases
+// alone and load no vendor library.
+#include "catalogue/CInstNamedComponent.h"
 #include "catalogue/ComponentFactory.h"
-#include "catalogue/StringResources.h"
 #include "engine/CInst.h"
+#include "engine/CInstIOComponentBase.h"
 
 #include <span>
 
 template <unsigned NameId, unsigned DescriptionId>
-class CInstPlaceholder : public CInst {
+class CInstPlaceholder : public CInstNamedComponent<CInst, NameId, DescriptionId> {
 public:
-    using CInst::CInst;
-
-    CString GetTypeName() override { return LoadStringResource(NameId); }
-    CString GetTypeDescription() override { return LoadStringResource(DescriptionId); }
+    using CInstNamedComponent<CInst, NameId, DescriptionId>::CInstNamedComponent;
 };
 
 class CInstGaussianBlur final : public CInstPlaceholder<22169, 22168> {
@@ -78,6 +77,52 @@ public:
 class CInstVlcVideoStreamIn final : public CInstPlaceholder<25901, 25900> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
+};
+
+template <unsigned NameId, unsigned DescriptionId>
+using CInstDaqPlaceholder = CInstNamedComponent<CInstIOComponentTickerBase, NameId, DescriptionId>;
+
+template <unsigned NameId, unsigned DescriptionId>
+using CInstZigBeePlaceholder = CInstNamedComponent<CInstIOComponentBase, NameId, DescriptionId>;
+
+class CInstMCDAQ1208FS final : public CInstDaqPlaceholder<23287, 23286> {
+public:
+    using CInstNamedComponent::CInstNamedComponent;
+};
+
+class CInstMCDAQ1608FS final : public CInstDaqPlaceholder<23289, 23288> {
+public:
+    using CInstNamedComponent::CInstNamedComponent;
+};
+
+class CInstMCDAQUSBTEMP final : public CInstDaqPlaceholder<23291, 23290> {
+public:
+    using CInstNamedComponent::CInstNamedComponent;
+};
+
+class CInstNetvoxUSB final : public CInstZigBeePlaceholder<23777, 23776> {
+public:
+    using CInstNamedComponent::CInstNamedComponent;
+};
+
+class CInstNetvoxPowerOutlet final : public CInstZigBeePlaceholder<23749, 23748> {
+public:
+    using CInstNamedComponent::CInstNamedComponent;
+};
+
+class CInstNetvoxTempSensor final : public CInstZigBeePlaceholder<23774, 23773> {
+public:
+    using CInstNamedComponent::CInstNamedComponent;
+};
+
+class CInstNetvoxAlarmSecurity final : public CInstZigBeePlaceholder<23701, 23700> {
+public:
+    using CInstNamedComponent::CInstNamedComponent;
+};
+
+class CInstNetvoxLightSensor final : public CInstZigBeePlaceholder<23722, 23721> {
+public:
+    using CInstNamedComponent::CInstNamedComponent;
 };
 
 // The placeholders' create functions, which the factory holds from its first use. A

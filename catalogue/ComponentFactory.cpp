@@ -1,6 +1,7 @@
 #include "catalogue/ComponentFactory.h"
 
 #include "catalogue/CInstPlaceholders.h"
+#include "catalogue/CInstTickers.h"
 #include "catalogue/PrimitiveSymbols.h"
 #include "engine/CInstCustom.h"
 #include "engine/ITypeRecord.h"
@@ -30,6 +31,8 @@ void EnterOwnClasses()
 {
     EnterInstClass(g_table, "CInstCustom", &CreateInstOf<CInstCustom>);
     for (const InstClassEntry& entry : GetPlaceholderClasses())
+        EnterInstClass(g_table, entry.className, entry.create);
+    for (const InstClassEntry& entry : GetTickerClasses())
         EnterInstClass(g_table, entry.className, entry.create);
 }
 

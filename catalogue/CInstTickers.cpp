@@ -1,0 +1,12 @@
+#include "catalogue/CInstTickers.h"
+
+namespace {
+
+const InstClassEntry kTickers[] = {
+    {"CInstTicker25", &CreateInstOf<CInstTicker25>},
+    {"CInstTicker40", &CreateInstOf<CInstTicker40>},
+};
+
+} // namespace
+
+std::span<const InstClassEntry> GetTickerClasses() { return kTickers; }

@@ -9,6 +9,7 @@
 // through its links (merged when there are several) and, on an output, the owner's
 // value converted to what the caller asks for.
 #include "engine/ProtocolTypes.h"
+#include "engine/RelaxedCounter.h"
 
 #include <vector>
 
@@ -100,5 +101,5 @@ protected:
     int16_t m_xOffset;
     int16_t m_yOffset;
     int m_previousType = 0;
-    uint64_t m_triggerCount = 0;
+    RelaxedCounter<uint64_t> m_triggerCount{0};
 };

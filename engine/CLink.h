@@ -7,6 +7,7 @@
 // TriggerLimit.h).
 #include "engine/CLinkPoints.h"
 #include "engine/ProtocolTypes.h"
+#include "engine/RelaxedCounter.h"
 #include "platform/mfc/CArchive.h"
 
 #include <memory>
@@ -194,12 +195,12 @@ private:
 
     CInstCustom* m_module;
     std::unique_ptr<CLinkPoints> m_points;
-    int16_t m_upstreamDepth = 0;
+    RelaxedCounter<int16_t> m_upstreamDepth{0};
     uint8_t m_flags = 0;
     CConnectorOut* m_start = nullptr;
     uint8_t m_startOrdinal = 0;
     CConnectorIn* m_end = nullptr;
     uint8_t m_endOrdinal = 0;
-    int16_t m_downstreamDepth = 0;
+    RelaxedCounter<int16_t> m_downstreamDepth{0};
     CallId m_lastPolyId = CallId(-1);
 };

@@ -6,9 +6,11 @@
 #include "engine/CConnectorOut.h"
 #include "engine/CEngineRegistry.h"
 #include "engine/CInstCustom.h"
+#include "engine/CInstProxy.h"
 #include "engine/CLink.h"
 #include "shell/COptions.h"
 #include "engine/CSynth.h"
+#include "engine/CTimedEventScheduler.h"
 #include "engine/ITypeRecord.h"
 #include "engine/ModuleContents.h"
 #include "engine/ProcessState.h"
@@ -75,7 +77,8 @@ template <class T> T* ConnectorAt(const std::vector<T*>& list, int index)
 } // namespace
 
 CInst::CInst(int typeId, CSynth*, CInstCustom* parent, int16_t x, int16_t y)
-    : m_pParent(parent), m_pTypeRecord(::GetTypeRecord(typeId)), m_x(uint16_t(x)), m_y(uint16_t(y))
+    : m_pParent(parent), m_pTypeRecord(::GetTypeRecord(typeId)), m_x(uint16_t(x)), m_y(uint16_t(y)),
+      m_proxy(new CInstProxy(this))
 {
     if (m_pTypeRecord && typeId != kModuleTypeId) {
         m_pTypeRecord->CreateOutputConnectors(this, m_outputs);
@@ -91,6 +94,13 @@ CInst::CInst(int typeId, CSynth*, CInstCustom* parent, int16_t x, int16_t y)
 
 CInst::~CInst()
 {
+    // Queued timed events for this component go, and one under way on another thread is
+    // waited for; events held elsewhere find the proxy empty and are dropped.
+    if (CSynth* synth = GetSynth())
+        if (CTimedEventScheduler* scheduler = synth->GetScheduler())
+            scheduler->OnTargetDestroyed(this);
+    m_proxy->Clear();
+    m_proxy->Release();
     // A component that its module removed (for undo) is deleted by whoever kept it.
     if (m_pParent)
         m_pParent->GetContents().ForgetRemovedComponent(this);

@@ -29,6 +29,7 @@
 
 #include <vector>
 
+class CInstProxy;
 class ITypeRecord;
 
 class CInst {
@@ -304,6 +305,9 @@ public:
     int GetInputCount() const { return int(m_inputs.size()); }
     int GetOutputCount() const { return int(m_outputs.size()); }
     CSoundProcess* GetSoundProcess() const { return m_pSoundProcess; }
+    // Timed events hold the component through this proxy, which forgets the component
+    // when it is destroyed (engine/CInstProxy.h).
+    CInstProxy* GetProxy() const { return m_proxy; }
 
     // While the engine loads a schematic: joins the components that get OnAttach later.
     void TrackNewInstance();
@@ -355,4 +359,5 @@ private:
     uint16_t m_x;
     uint16_t m_y;
     CSoundProcess* m_pSoundProcess = nullptr;
+    CInstProxy* m_proxy;
 };

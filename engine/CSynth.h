@@ -123,6 +123,17 @@ public:
     void InvalidateComponent(CInst* component);
 
     // ---- Timed events (the scheduler's forwarding: engine/CSynthEvents.cpp) ----------
+    // The scheduler owns the event from here: the main queue (audio blocks and the timer
+    // path) or the window queue (the UI thread). Any thread.
+    void PostTimedEvent(CTimedEventBase* event);
+    void PostWindowEvent(CTimedEventBase* event);
+    // The engine's event clock in seconds, which posters stamp new events with.
+    double GetEventTime() const;
+    // Disposes of every queued event aimed at the component.
+    void CancelTimedEvents(CInst* component, bool deleteNow);
+    // Set when the engine renders a block or opens an audio device, cleared when a device
+    // closes: while set and blocks arrive, the timer path stays silent.
+    void SetAudioRunning(bool running);
     // ---- Rendering (engine/CSynthRender.cpp) ---------------------------------------------
     // Renders count samples from position offset of the host's outputs through the
     // compiled graph (added to or replacing what the buffers hold).

@@ -1,19 +1,319 @@
 #include "engine/CTimedEventScheduler.h"
 
+#include "engine/CConnectorBase.h"
+#include "engine/CInst.h"
+#include "engine/CSynth.h"
+#include "engine/CTimedEventBase.h"
+#include "engine/CTimedEventSeams.h"
 #include "engine/EngineSeams.h"
+#include "platform/win/Clock.h"
+#include "platform/win/MultimediaTimer.h"
 
-CTimedEventScheduler::CTimedEventScheduler(CSynth* synth) : m_synth(synth)
+#include <algorithm>
+
+namespace {
+
+// Heap order: the event that should run later sorts first, so the heap's top is the
+// earliest event (time, then sequence number compared as signed).
+bool RunsLater(const CTimedEventBase* a, const CTimedEventBase* b)
+{
+    if (a->GetTime() != b->GetTime())
+        return a->GetTime() > b->GetTime();
+    return a->GetSequence() > b->GetSequence();
+}
+
+// Room for the events of a busy block, so that posting rarely grows a queue.
+constexpr size_t kInitialQueueRoom = 256;
+
+} // namespace
+
+CTimedEventScheduler::CTimedEventScheduler(CSynth* synth, bool startTimer) : m_synth(synth)
 {
     NotifyEngineSeam("CTimedEventScheduler::CTimedEventScheduler", m_synth);
+    m_queue.reserve(kInitialQueueRoom);
+    m_windowQueue.reserve(kInitialQueueRoom);
+    m_lastBlockTime.store(WallTime(), std::memory_order_relaxed);
+    if (startTimer)
+        m_timerId = timeSetEvent(kTimerPeriodMs, 0, &CTimedEventScheduler::TimerCallback, DWORD_PTR(this),
+                                 TIME_PERIODIC);
 }
 
 CTimedEventScheduler::~CTimedEventScheduler()
 {
     NotifyEngineSeam("CTimedEventScheduler::~CTimedEventScheduler", m_synth);
+    StopRuns();
+    // Killing waits for a callback under way, so none runs on freed storage.
+    if (m_timerId != 0)
+        timeKillEvent(m_timerId);
+    m_timerId = 0;
+    Flush();
+}
+
+void CTimedEventScheduler::TimerCallback(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
+{
+    reinterpret_cast<CTimedEventScheduler*>(user)->RunTimerTick();
+}
+
+// ---- Queues ------------------------------------------------------------------------------
+
+void CTimedEventScheduler::PushEvent(std::vector<CTimedEventBase*>& queue, CTimedEventBase* event)
+{
+    queue.push_back(event);
+    std::push_heap(queue.begin(), queue.end(), RunsLater);
+}
+
+CTimedEventBase* CTimedEventScheduler::PopFirst(std::vector<CTimedEventBase*>& queue)
+{
+    std::pop_heap(queue.begin(), queue.end(), RunsLater);
+    CTimedEventBase* event = queue.back();
+    queue.pop_back();
+    return event;
+}
+
+void CTimedEventScheduler::Post(CTimedEventBase* event)
+{
+    if (!event)
+        return;
+    CSingleLock lock(&m_lock, TRUE);
+    PushEvent(m_queue, event);
+}
+
+void CTimedEventScheduler::PostWindowEvent(CTimedEventBase* event)
+{
+    if (!event)
+        return;
+    CSingleLock lock(&m_lock, TRUE);
+    PushEvent(m_windowQueue, event);
+}
+
+CTimedEventBase* CTimedEventScheduler::PopDue(double t)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_queue.empty() || m_queue.front()->GetTime() > t)
+        return nullptr;
+    return PopFirst(m_queue);
+}
+
+CTimedEventBase* CTimedEventScheduler::PopDueWindowEvent(double t)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_windowQueue.empty() || !(m_windowQueue.front()->GetTime() < t))
+        return nullptr;
+    return PopFirst(m_windowQueue);
+}
+
+CTimedEventBase* CTimedEventScheduler::TakeDue(Path path, double t, bool strict)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_stopped)
+        return nullptr;
+    std::vector<CTimedEventBase*>& queue = path == pathWindow ? m_windowQueue : m_queue;
+    if (queue.empty())
+        return nullptr;
+    const double time = queue.front()->GetTime();
+    if (strict ? !(time < t) : time > t)
+        return nullptr;
+    CTimedEventBase* event = PopFirst(queue);
+    // Read under the lock: a component being destroyed clears its proxy under it too.
+    m_running[path] = {event->GetTarget(), event->GetConnectorOwner(), std::this_thread::get_id()};
+    return event;
+}
+
+// ---- Running events --------------------------------------------------------------------
+
+void CTimedEventScheduler::RunEvent(Path path, CTimedEventBase* event, RunState& run)
+{
+    event->Execute();
+    if (++run.count > kEventLimit)
+        SwitchOffRubyTarget(path, event, run);
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        m_running[path] = Running{};
+        if (m_waiting > 0)
+            m_runningDone.notify_all();
+    }
+    RubyHostDisposeJob(event, false);
+}
+
+void CTimedEventScheduler::SwitchOffRubyTarget(Path path, CTimedEventBase* event, RunState& run)
+{
+    if (path == pathWindow && run.rubySwitchedOff)
+        return;
+    CConnectorBase* connector = event->GetConnector();
+    CInst* target = connector ? connector->GetOwner() : event->GetTarget();
+    if (!target || target->GetTypeId() != kRubyEditTypeId)
+        return;
+    RubyEditSetRubyOff(target, true, true);
+    run.rubySwitchedOff = true;
+}
+
+void CTimedEventScheduler::Render(float** outputs, int offset, int count, bool add)
+{
+    if (m_synth && m_synth->IsMuted())
+        return;
+    if (m_renderSink)
+        m_renderSink(outputs, offset, count, add);
+    else if (m_synth)
+        m_synth->RenderRange(outputs, offset, count, add);
+}
+
+uint32_t CTimedEventScheduler::WallTime()
+{
+    return m_wallClock ? m_wallClock() : timeGetTime();
+}
+
+void CTimedEventScheduler::RunAudioBlock(float** outputs, int offset, int count, bool add)
+{
+    if (IsStopped())
+        return;
+    m_lastBlockTime.store(WallTime(), std::memory_order_relaxed);
+    const float sampleRate = m_synth ? m_synth->GetSampleRate() : 44100.0f;
+    const double dt = double(1.0f / sampleRate);
+    const double t0 = GetNow();
+    const double end = t0 + count * dt;
+    int i = 0;
+    double s = t0;
+    RunState run;
+    while (CTimedEventBase* event = TakeDue(pathBlock, end, false)) {
+        while (i < count && event->GetTime() > s) {
+            Render(outputs, offset + i, 1, add);
+            ++i;
+            s += dt;
+        }
+        m_now.store(event->GetTime(), std::memory_order_release);
+        RunEvent(pathBlock, event, run);
+    }
+    if (count - i > 0)
+        Render(outputs, offset + i, count - i, add);
+    m_now.store(end, std::memory_order_release);
+    if (m_synth)
+        m_synth->EndOfBlockStep(count);
+}
+
+void CTimedEventScheduler::RunTimerTick()
+{
+    if (IsStopped())
+        return;
+    const uint32_t lastBlock = m_lastBlockTime.load(std::memory_order_relaxed);
+    // Differences of wrapping milliseconds, so that the test holds across the wrap.
+    if (IsAudioRunning() && uint32_t(WallTime() - lastBlock) < kAudioIdleMs)
+        return;
+    uint32_t lastTick = m_lastTickTime.load(std::memory_order_relaxed);
+    if (int32_t(lastBlock - lastTick) > 0)
+        lastTick = lastBlock;
+    const uint32_t w = WallTime();
+    const uint32_t elapsed = w - lastTick;
+    m_lastTickTime.store(w, std::memory_order_relaxed);
+    const double target = GetNow() + elapsed * 0.001;
+    RunState run;
+    while (CTimedEventBase* event = TakeDue(pathTimer, target, false)) {
+        m_now.store(event->GetTime(), std::memory_order_release);
+        RunEvent(pathTimer, event, run);
+    }
+    m_now.store(target, std::memory_order_release);
+}
+
+void CTimedEventScheduler::RunWindowTick()
+{
+    RunState run;
+    while (CTimedEventBase* event = TakeDue(pathWindow, GetNow(), true))
+        RunEvent(pathWindow, event, run);
+    if (m_synth)
+        m_synth->FlushPendingRepaints();
+}
+
+// ---- Removing events ---------------------------------------------------------------------
+
+void CTimedEventScheduler::CancelLocked(std::vector<CTimedEventBase*>& queue, CInst* target, bool deleteNow)
+{
+    std::vector<CTimedEventBase*> kept;
+    kept.reserve(queue.size());
+    while (!queue.empty()) {
+        CTimedEventBase* event = PopFirst(queue);
+        if (event->IsAimedAt(target))
+            RubyHostDisposeJob(event, deleteNow);
+        else
+            kept.push_back(event);
+    }
+    for (CTimedEventBase* event : kept)
+        PushEvent(queue, event);
+}
+
+void CTimedEventScheduler::CancelEventsFor(CInst* target, bool deleteNow)
+{
+    if (!target)
+        return;
+    CSingleLock lock(&m_lock, TRUE);
+    CancelLocked(m_queue, target, deleteNow);
+    CancelLocked(m_windowQueue, target, deleteNow);
+}
+
+template <class Matches> void CTimedEventScheduler::WaitWhileRunningLocked(Matches matches)
+{
+    const std::thread::id self = std::this_thread::get_id();
+    const auto busy = [&] {
+        return std::any_of(std::begin(m_running), std::end(m_running),
+                           [&](const Running& r) { return r.thread != self && r.thread != std::thread::id() && matches(r); });
+    };
+    if (!busy())
+        return;
+    ++m_waiting;
+    QueueLockRef ref{m_lock};
+    m_runningDone.wait(ref, [&] { return !busy(); });
+    --m_waiting;
+}
+
+void CTimedEventScheduler::OnTargetDestroyed(CInst* target)
+{
+    if (!target)
+        return;
+    CSingleLock lock(&m_lock, TRUE);
+    target->GetProxy()->Clear();
+    CancelLocked(m_queue, target, true);
+    CancelLocked(m_windowQueue, target, true);
+    WaitWhileRunningLocked([target](const Running& r) { return r.target == target || r.owner == target; });
+}
+
+void CTimedEventScheduler::DisposeAllLocked(std::vector<CTimedEventBase*>& queue)
+{
+    while (!queue.empty())
+        RubyHostDisposeJob(PopFirst(queue), false);
+}
+
+void CTimedEventScheduler::Flush()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    DisposeAllLocked(m_queue);
+    DisposeAllLocked(m_windowQueue);
+}
+
+// ---- Stopping ------------------------------------------------------------------------------
+
+void CTimedEventScheduler::StopRuns()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    m_stopped = true;
+    WaitWhileRunningLocked([](const Running&) { return true; });
 }
 
 void CTimedEventScheduler::Stop()
 {
-    m_stopped = true;
     NotifyEngineSeam("CTimedEventScheduler::Stop", m_synth);
+    StopRuns();
+}
+
+int CTimedEventScheduler::CountWaitingForTargets()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_waiting;
+}
+
+void CTimedEventScheduler::SetRenderSink(RenderSink sink)
+{
+    m_renderSink = std::move(sink);
+}
+
+void CTimedEventScheduler::SetWallClock(WallClock clock)
+{
+    m_wallClock = std::move(clock);
 }

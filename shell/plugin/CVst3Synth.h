@@ -204,7 +204,7 @@ private:
 
     // ---- Audio (CVst3SynthProcess.cpp) -----------------------------------------------
     void ReadProcessContext(const vst3::ProcessContext* context);
-    void RenderSubBlock(vst3::ProcessData& data, int first, int count);
+    void RenderSubBlock(int first, int count);
     bool CollectChannels(vst3::AudioBusBuffers* buses, int busCount, int wanted,
                          float** slots, std::vector<float>& scratch, bool shared,
                          int numSamples);

@@ -121,13 +121,13 @@ void CVst3Synth::DeliverEvents(ProcessData& data)
         if (events->getEvent(i, event) != kResultOk)
             continue;
         const int offset = std::clamp(int(event.sampleOffset), position, samples);
-        RenderSubBlock(data, position, offset - position);
+        RenderSubBlock(position, offset - position);
         position = offset;
         CMidiMessage message;
         ConvertHostNoteEvent(event, message);
         engine.ReceiveHostMidi(m_synth.get(), message);
     }
-    RenderSubBlock(data, position, samples - position);
+    RenderSubBlock(position, samples - position);
 }
 
 void CVst3Synth::ConvertHostNoteEvent(const Event& event, CMidiMessage& message)
@@ -230,16 +230,16 @@ bool CVst3Synth::CollectChannels(AudioBusBuffers* buses, int busCount, int wante
     return true;
 }
 
-void CVst3Synth::RenderSubBlock(ProcessData& data, int first, int count)
+void CVst3Synth::RenderSubBlock(int first, int count)
 {
-    if (count <= 0 || !m_channelsReady)
+    // A part of 0 samples still goes to the engine, which renders nothing for it.
+    if (count < 0 || !m_channelsReady)
         return;
     if (IsMuted()) {
         for (int s = 0; s < m_outputChannels; ++s)
             std::memset(m_outputs[s] + first, 0, size_t(count) * sizeof(float));
         return;
     }
-    (void)data;
     Vst3Engine().Render(m_synth.get(), m_inputs, m_outputs, first, count, true);
 }
 

@@ -11,6 +11,7 @@
 // buffer of the input, valid until the next merge of that kind. Callers never free it.
 #include "engine/CConnectorBase.h"
 
+#include <map>
 #include <memory>
 
 class CConnectorIn : public CConnectorBase {
@@ -147,6 +148,14 @@ public:
     int R2L_InitSound(CallId id, PolySectionRecord* record);
     // The merge slot's offset once allocated; -1 for a transparent input.
     int GetMergeOffset() const { return IsDirectStream() ? -1 : m_mergeOffset; }
+    // Bus inputs with several links merge per bus member (engine/CConnectorStreamBus.cpp):
+    // 32 bytes of scratch and 32 bytes for each member name behind the links.
+    void R2L_BusAllocateOffsets(CString bus, CallId id, OffsetAllocator* allocator);
+    int R2L_BusGetOffset(CString bus, CallId id);
+    void R2L_BusCompile(CString bus, CallId id, CompileTarget* target, int section,
+                        CodeBuffer* buffer, int* codeLength);
+    void R2L_BusInitData(CString bus, CallId id, void* data);
+    void R2L_BusInitSound(CString bus, CallId id, PolySectionRecord* record);
 
 private:
     // The buffers of merged array values, created on first need and reused.
@@ -173,4 +182,12 @@ private:
     CallId m_lastCompileIds[4] = {CallId(-1), CallId(-1), CallId(-1), CallId(-1)};
     CallId m_lastGetOffsetId = CallId(-1);
     int m_cachedOffset = 0;
+    // The bus members of an input with several links.
+    struct BusMergeRecord {
+        int baseOffset = 0;
+        std::map<CString, int> memberOffsets;
+        CString lastInitName;
+        CallId lastInitId = CallId(-1);
+    };
+    std::unique_ptr<BusMergeRecord> m_busMerge;
 };

@@ -155,6 +155,13 @@ public:
     // of the poly section it feeds. Any thread; no lock (whole 32-bit stores).
     void RefreshConstantSlot(CallId id);
     bool HasConstantSlot() const { return m_constantSlot != nullptr; }
+    // Bus requests pass to the owner; allocation once per call id.
+    void R2L_BusAllocateOffsets(CString bus, CallId id, OffsetAllocator* allocator);
+    int R2L_BusGetOffset(CString bus, CallId id);
+    void R2L_BusCompile(CString bus, CallId id, CompileTarget* target, int section,
+                        CodeBuffer* buffer, int* codeLength);
+    void R2L_BusInitData(CString bus, CallId id, void* data);
+    void R2L_BusInitSound(CString bus, CallId id, PolySectionRecord* record);
 
 private:
     void RenumberLinks();

@@ -8,6 +8,7 @@
 #include "engine/CConnectorOut.h"
 #include "engine/CSoundProcess.h"
 #include "engine/CodeBuffer.h"
+#include "engine/OffsetAllocator.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"
 
@@ -30,7 +31,29 @@ public:
     int allocations = 0;
 };
 
+// A bus source that names its members and places each at a fixed offset.
+class CBusSource : public CInst {
+public:
+    using CInst::CInst;
+    void R2L_BusGetNames(CallId, BusNameList* names, int16_t) override
+    {
+        names->insert(names->end(), members.begin(), members.end());
+    }
+    int R2L_BusGetOffset(CString, CallId, int16_t) override { return offset; }
+    std::vector<CString> members;
+    int offset = 0;
+};
+
+// A bus sink whose members are float streams.
+class CBusSink : public CInst {
+public:
+    using CInst::CInst;
+    int L2R_BusGetInputType(CString, CallId, int16_t) override { return ctStream; }
+};
+
 enum : int {
+    kBusSource = 958,
+    kBusSink = 959,
     kFloatSource = 950,
     kDoubleSource = 951,
     kBoolSource = 952,
@@ -59,6 +82,8 @@ protected:
         c.Define(kDoubleSink, {ctStreamDouble}, {});
         c.Define(kBoolSink, {ctStreamBoolean}, {});
         c.Define(kGreenSource, {}, {ctFloat});
+        c.Define(kBusSource, {}, {ctBus});
+        c.Define(kBusSink, {ctBus}, {});
     }
 
     CFixedStream* Source(int type, int offset)
@@ -260,6 +285,47 @@ TEST_F(ConnectorStreamTest, AnInputOfAnotherKindTakesNoStreamRequest)
     EXPECT_EQ(next, kFirstSlot);
     EXPECT_EQ(source->allocations, 0);
     EXPECT_EQ(input->R2L_GetOffset(sink->NextTriggerId()), 0);
+}
+
+TEST_F(ConnectorStreamTest, ABusInputWithTwoLinksMergesEveryMemberInASlotOfItsOwn)
+{
+    CBusSource* first = bench.Make<CBusSource>(kBusSource);
+    CBusSource* second = bench.Make<CBusSource>(kBusSource);
+    first->members = {"a", "b"};
+    first->offset = kSourceA;
+    second->members = {"b", "c"};
+    second->offset = kSourceB;
+    CBusSink* sink = bench.Make<CBusSink>(kBusSink);
+    Link(first, 0, sink, 0);
+    Link(second, 0, sink, 0);
+    CConnectorIn* input = sink->GetInputConnector(0);
+
+    OffsetAllocator allocator{kFirstSlot};
+    CallId id = sink->NextTriggerId();
+    input->R2L_BusAllocateOffsets("b", id, &allocator);
+    input->R2L_BusAllocateOffsets("b", id, &allocator);
+    EXPECT_EQ(allocator.nextOffset, kFirstSlot + 4 * 32);
+    EXPECT_EQ(input->R2L_BusGetOffset("a", id), kFirstSlot + 32);
+    EXPECT_EQ(input->R2L_BusGetOffset("b", id), kFirstSlot + 64);
+    EXPECT_EQ(input->R2L_BusGetOffset("c", id), kFirstSlot + 96);
+    EXPECT_EQ(input->R2L_BusGetOffset("z", id), kSourceA); // the first link's answer
+
+    std::vector<BYTE> code(256);
+    CodeBuffer buffer{code.data(), int(code.size())};
+    int length = 0;
+    input->R2L_BusCompile("b", id, nullptr, 1, &buffer, &length);
+    code.resize(size_t(length));
+    EXPECT_EQ(Mnemonics(code), (Strings{"movaps", "addps", "movaps"}));
+    CSoundProcess process(nullptr, 16384);
+    Put<float>(process, kSourceA, {1, 1, 1, 1});
+    Put<float>(process, kSourceB, {2, 2, 2, 2});
+    Run(code, process);
+    EXPECT_EQ(Get<float>(process, kFirstSlot + 64), (std::vector<float>(4, 3.0f)));
+
+    // A member without a slot emits nothing rather than storing at offset 0.
+    int before = length;
+    input->R2L_BusCompile("z", id, nullptr, 1, &buffer, &length);
+    EXPECT_EQ(length, before);
 }
 
 } // namespace

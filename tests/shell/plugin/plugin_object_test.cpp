@@ -153,4 +153,60 @@ TEST(PluginObject, TwoInstancesHaveEnginesOfTheirOwn)
     EXPECT_FALSE(second->IsMuted());
 }
 
+// The stream of a product whose delay-compensation path is written by hand.
+std::vector<BYTE> StreamWithDelayPath(PluginBench& bench, std::vector<INT> path)
+{
+    return ArchiveBytes([&](CArchive& ar) {
+        CPluginInfo().Save(ar);
+        ar << BYTE(0) << INT(500000) << INT(8000);
+        ar << INT(0); // no bitmaps
+        bench.Root()->Save(ar);
+        ar << INT(0); // no preset manager
+        for (INT step : path)
+            ar << step;
+    });
+}
+
+TEST(PluginObject, TheDelayCompensationPathSetsTheLatency)
+{
+    constexpr int kPlain = 950;
+    PluginBench bench;
+    bench.Catalogue().Define(kPlain, {}, {});
+    bench.Catalogue().Define(kDelayCompensationTypeId, {}, {});
+    CInstCustom* inner = bench.MakeModule(bench.Root());
+    bench.Make(kPlain, inner);
+    bench.Make(kDelayCompensationTypeId, inner);
+    RecordingServices services;
+    services.latency = 480;
+    {
+        PluginRef plugin(bench.Build()); // the path the writer found
+        ASSERT_TRUE(plugin);
+        EXPECT_EQ(plugin->getLatencySamples(), 480u);
+    }
+    struct Case {
+        std::vector<INT> path;
+        bool built;
+        uint32_t latency;
+        const char* message;
+    } cases[] = {
+        {{2, 0, 0}, true, 0, "Could not find delay compensation"}, // the plain component
+        {{2, 0, 9}, true, 0, nullptr},                                // reaches nothing
+        {{0}, true, 0, nullptr},
+        {{-3}, true, 0, nullptr},
+        {{0x7FFFFFFF, 0}, false, 0, nullptr}, // more steps than the stream holds
+    };
+    for (const Case& c : cases) {
+        MessageBoxCapture boxes;
+        PluginBench::Install(StreamWithDelayPath(bench, c.path));
+        PluginRef plugin(CVst3Synth::Create());
+        ASSERT_EQ(bool(plugin), c.built) << c.path[0];
+        if (plugin) {
+            EXPECT_EQ(plugin->getLatencySamples(), c.latency);
+        }
+        const std::vector<std::string> expected =
+            c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{};
+        EXPECT_EQ(boxes.Texts(), expected);
+    }
+}
+
 } // namespace

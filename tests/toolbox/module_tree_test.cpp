@@ -1,0 +1,113 @@
+// The module-tree searches and the product stream the export writes.
+#include "engine/HostTransport.h"
+#include "shell/CPluginInfo.h"
+#include "tests/support/ModuleBench.h"
+#include "toolbox/ModuleTree.h"
+#include "toolbox/Vst3StreamWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kPlain = 950;
+
+struct TreeBench : ModuleBench {
+    TreeBench()
+    {
+        Catalogue().Define(kPlain, {}, {});
+        Catalogue().Define(kDelayCompensationTypeId, {}, {});
+    }
+};
+
+// A sub-module is searched where it stands, before the components behind it.
+TEST(ModuleTree, FindsTheFirstComponentOfATypeDepthFirst)
+{
+    TreeBench bench;
+    CInstCustom* root = bench.MakeModule();
+    bench.Make(kPlain, root);
+    CInstCustom* inner = bench.MakeModule(root);
+    CInstCustom* deeper = bench.MakeModule(inner);
+    CInst* nested = bench.Make(kDelayCompensationTypeId, deeper);
+    CInst* direct = bench.Make(kDelayCompensationTypeId, root);
+    EXPECT_EQ(FindInstanceByType(root, kDelayCompensationTypeId), nested);
+    EXPECT_EQ(FindInstanceByType(inner, kDelayCompensationTypeId), nested);
+    EXPECT_EQ(FindInstanceByType(root, 1), inner); // modules are candidates too
+    EXPECT_EQ(FindInstanceByType(deeper, kPlain), nullptr);
+    EXPECT_EQ(FindInstanceByType(nullptr, kPlain), nullptr);
+    (void)direct;
+}
+
+TEST(ModuleTree, WithoutPresetManagerThereIsNoPresetStorage)
+{
+    TreeBench bench;
+    CInstCustom* root = bench.MakeModule();
+    bench.MakeModule(root);
+    EXPECT_EQ(FindPresetStorage(root), nullptr);
+    EXPECT_EQ(FindPresetStorageComponent(root), nullptr);
+}
+
+TEST(Vst3Stream, BeginsWithTheRecordFromTheSettingsThenTheProductFields)
+{
+    TreeBench bench;
+    CInstCustom* root = bench.MakeModule();
+    bench.Top()->SetZoom(1.5f);
+    CInstCustom* inner = bench.MakeModule(root);
+    bench.Make(kPlain, inner);
+    bench.Make(kDelayCompensationTypeId, inner);
+    SetMaxCodeSize(123456);
+    Vst3ExportSettings settings;
+    settings.exportType = 19;
+    settings.name = "Synth";
+    settings.vendor = "Brackwater";
+    settings.email = "a@b.invalid";
+    settings.url = "https://b.invalid";
+    settings.version = 3;
+    settings.classId.Data1 = 0x01020304;
+    settings.classId.Data4[7] = 0x5A;
+    settings.hostEditorResizing = true;
+    settings.wavetableFiles = false;
+    const std::vector<BYTE> bytes =
+        ArchiveBytes([&](CArchive& ar) { WriteVst3Stream(ar, *root, settings); });
+
+    ReadArchive(bytes, [&](CArchive& ar) {
+        CPluginInfo info;
+        info.Load(ar);
+        EXPECT_EQ(info.m_typeIndex, 19);
+        EXPECT_EQ(info.m_name, "Synth");
+        EXPECT_EQ(info.m_vendor, "Brackwater");
+        EXPECT_EQ(info.m_email, "a@b.invalid");
+        EXPECT_EQ(info.m_url, "https://b.invalid");
+        EXPECT_EQ(info.m_version, 3);
+        EXPECT_EQ(info.m_classId[0], 0x04); // the id's bytes as stored
+        EXPECT_EQ(info.m_classId[15], 0x5A);
+        EXPECT_TRUE(info.m_resizable);
+        EXPECT_FALSE(info.m_secondFlag);
+        EXPECT_EQ(info.m_zoom, 1.5f);
+        BYTE noCache = 0;
+        INT codeSize = 0, rubyTimeout = 0, poolCount = -1;
+        ar >> noCache >> codeSize >> rubyTimeout >> poolCount;
+        EXPECT_EQ(noCache, 1);
+        EXPECT_EQ(codeSize, 123456); // the code memory size, which instances read here
+        EXPECT_EQ(rubyTimeout, GetOptions().rubyTimeout);
+        EXPECT_EQ(poolCount, 0);
+        SHORT typeId = 0;
+        ar >> typeId;
+        EXPECT_EQ(typeId, 1);
+        CInstCustom copy(1, &bench.Synth(), bench.Top(), 0, 0);
+        copy.Load(ar, 157);
+        INT presetPath = -1;
+        ar >> presetPath;
+        EXPECT_EQ(presetPath, 0);
+        INT count = 0, bottom = -1, top = -1;
+        ar >> count >> bottom >> top;
+        EXPECT_EQ(count, 2);
+        EXPECT_EQ(bottom, 1); // the second component of the inner module
+        EXPECT_EQ(top, 0);    // the inner module, first in the root
+        EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    });
+    HostSync_ResetForTest();
+}
+
+} // namespace

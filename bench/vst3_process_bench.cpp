@@ -1,0 +1,141 @@
+// The cost of one VST 3 process call per block size, 2 channels: the plug-in object
+// built from a schematic, against a trivial pass-through processor of our own on the
+// same interface declarations, in the same run.
+#include "platform/mfc/CMemFile.h"
+#include "platform/vst3/ComObject.h"
+#include "platform/vst3/IAudioProcessor.h"
+#include "shell/PluginStartup.h"
+#include "shell/RunMode.h"
+#include "shell/plugin/CVst3Synth.h"
+#include "tests/support/ModuleBench.h"
+#include "toolbox/Vst3StreamWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace vst3;
+
+namespace {
+
+// Copies its input to its output: the least a processor can do.
+class PassThrough final : public ComObject<IAudioProcessor> {
+public:
+    tresult setBusArrangements(SpeakerArrangement*, int32, SpeakerArrangement*, int32) override
+    {
+        return kResultOk;
+    }
+    tresult getBusArrangement(BusDirection, int32, SpeakerArrangement& a) override
+    {
+        a = speaker::kStereo;
+        return kResultOk;
+    }
+    tresult canProcessSampleSize(int32 size) override
+    {
+        return size == kSample32 ? kResultOk : kResultFalse;
+    }
+    uint32 getLatencySamples() override { return 0; }
+    tresult setupProcessing(ProcessSetup&) override { return kResultOk; }
+    tresult setProcessing(TBool) override { return kResultOk; }
+    tresult process(ProcessData& data) override
+    {
+        for (int c = 0; c < 2; ++c)
+            std::memcpy(data.outputs[0].channelBuffers32[c], data.inputs[0].channelBuffers32[c],
+                        size_t(data.numSamples) * sizeof(float));
+        return kResultOk;
+    }
+    uint32 getTailSamples() override { return 0; }
+};
+
+struct Block {
+    explicit Block(int samples) : in(2, std::vector<float>(size_t(samples), 0.5f)),
+                                  out(2, std::vector<float>(size_t(samples)))
+    {
+        for (int c = 0; c < 2; ++c) {
+            inPointers[c] = in[size_t(c)].data();
+            outPointers[c] = out[size_t(c)].data();
+        }
+        inBus.numChannels = outBus.numChannels = 2;
+        inBus.channelBuffers32 = inPointers;
+        outBus.channelBuffers32 = outPointers;
+        data.symbolicSampleSize = kSample32;
+        data.numSamples = samples;
+        data.numInputs = data.numOutputs = 1;
+        data.inputs = &inBus;
+        data.outputs = &outBus;
+        context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid;
+        context.tempo = 120;
+        context.sampleRate = 48000;
+        data.processContext = &context;
+    }
+    std::vector<std::vector<float>> in, out;
+    float* inPointers[2];
+    float* outPointers[2];
+    AudioBusBuffers inBus = {}, outBus = {};
+    ProcessContext context = {};
+    ProcessData data = {};
+};
+
+// A product of two Mono inputs and two Mono outputs, installed as the process's. The
+// bench's catalogue stays for the instances to build from.
+void InstallStereoProduct()
+{
+    static ModuleBench* bench = nullptr;
+    if (bench)
+        return;
+    SetRunMode(kRunModeVst3);
+    bench = new ModuleBench;
+    CInstCustom* root = bench->MakeModule();
+    for (int c = 0; c < 2; ++c) {
+        bench->In(root, 75, c + 1, 1)->SetName(c ? "R" : "L");
+        bench->Out(root, 9, c + 1, 8)->SetName(c ? "R" : "L");
+    }
+    root->ArrangeConnectors();
+    const std::vector<BYTE> bytes =
+        ArchiveBytes([&](CArchive& ar) { WriteVst3Stream(ar, *root, Vst3ExportSettings()); });
+    auto file = std::make_unique<CMemFile>(1024);
+    file->Write(bytes.data(), UINT(bytes.size()));
+    InstallSchematicForTesting(std::move(file), CPluginInfo());
+}
+
+void Run(benchmark::State& state, IAudioProcessor* processor)
+{
+    Block block(int(state.range(0)));
+    ProcessSetup setup = {kRealtime, kSample32, int32(state.range(0)), 48000};
+    processor->setupProcessing(setup);
+    for (auto _ : state) {
+        processor->process(block.data);
+        benchmark::DoNotOptimize(block.out[0][0]);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_PluginProcess(benchmark::State& state)
+{
+    InstallStereoProduct();
+    CVst3Synth* plugin = CVst3Synth::Create();
+    if (!plugin) {
+        state.SkipWithError("the product did not build");
+        return;
+    }
+    plugin->initialize(nullptr);
+    plugin->setActive(true);
+    Run(state, plugin);
+    plugin->setActive(false);
+    plugin->terminate();
+    plugin->release();
+}
+
+void BM_PassThroughProcess(benchmark::State& state)
+{
+    PassThrough* processor = new PassThrough;
+    Run(state, processor);
+    processor->release();
+}
+
+} // namespace
+
+BENCHMARK(BM_PluginProcess)->RangeMultiplier(2)->Range(32, 4096);
+BENCHMARK(BM_PassThroughProcess)->RangeMultiplier(2)->Range(32, 4096);

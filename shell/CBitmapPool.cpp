@@ -153,3 +153,9 @@ void CBitmapPool::Load(CArchive& ar)
         m_list.push_back(CLMBitmap::FromStored(std::move(stored)).release());
     }
 }
+
+CBitmapPool& GetProcessBitmapPool()
+{
+    static CBitmapPool pool;
+    return pool;
+}

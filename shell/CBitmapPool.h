@@ -62,3 +62,6 @@ private:
     std::vector<CLMBitmap*> m_list;   // owned; null for an empty slot
     std::vector<CLMBitmap*> m_backup; // not owned
 };
+
+// The pool of components that have no engine; made on first use, destroyed at exit.
+CBitmapPool& GetProcessBitmapPool();

@@ -3,6 +3,8 @@
 #include "components/gui/CInstDrawBitmap.h"
 #include "components/gui/CInstDrawText.h"
 #include "components/gui/CInstViewShapes.h"
+#include "components/gui/draw/COffscreenBitmap.h"
+#include "shell/CLMBitmap.h"
 #include "tests/components/gui/GuiTestSupport.h"
 
 using namespace Gdiplus;
@@ -270,6 +272,31 @@ TEST_F(ViewPrimitivesTest, TextWithoutFontOrFormatIsCentredOneSquareHigh)
     Canvas empty(160, 64);
     bench.Draw(empty, 16);
     EXPECT_EQ(empty.InkBounds().Width, 16) << "nothing but the primitive behind the text";
+}
+
+TEST_F(ViewPrimitivesTest, PanelPictureSurvivesPng)
+{
+    FillRect(bench.panel, RectF(0, 0, 2, 1), 0x80FF0000);
+    FillRect(bench.panel, RectF(1, 0, 1, 2), kBlue);
+    COffscreenBitmap surface;
+    surface.SetSize(17, 17);
+    Canvas screen(17, 17);
+    while (!surface.DrawCached(&screen.graphics)) {
+        surface.GetGraphics()->Clear(Color(0));
+        bench.panel->GetOutputConnector(0)->L2R_Draw(bench.panel->NextTriggerId(),
+                                                     surface.GetGraphics(), 8, 0, 0, nullptr);
+        surface.GetGraphics()->Flush(FlushIntentionSync);
+    }
+    const std::vector<BYTE> png = EncodePng(*surface.GetBitmap());
+    ASSERT_FALSE(png.empty());
+    std::unique_ptr<Bitmap> decoded(Bitmap::FromMemory(png.data(), png.size()));
+    ASSERT_EQ(decoded->GetWidth(), 17u);
+    std::unique_ptr<Bitmap> back(decoded->Clone(0, 0, 17, 17, PixelFormat32bppPARGB));
+    const std::vector<ARGB> pixels = ReadPixels(*back);
+    EXPECT_EQ(pixels, ReadPixels(*surface.GetBitmap()));
+    EXPECT_EQ(pixels[4 * 17 + 4], 0x80800000u) << "translucent red, premultiplied";
+    EXPECT_EQ(pixels[12 * 17 + 12], kBlue);
+    EXPECT_EQ(pixels[12 * 17 + 4], 0u) << "nothing drawn there";
 }
 
 } // namespace

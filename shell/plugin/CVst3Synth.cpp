@@ -213,8 +213,8 @@ void CVst3Synth::ReadComponentPaths(CArchive& ar)
     if (CInst* manager = ReadPath(ar)) {
         if (manager->GetTypeId() != kPresetManagerTypeId)
             AfxMessageBox("Could not find preset manager", MB_OK);
-        // The manager sets itself into its module when it is made; the root keeps the
-        // one the path names.
+        else if (CInstPresetManager* found = Vst3Engine().AsPresetManager(manager))
+            m_root->SetPresetManager(found);
     }
     if (CInst* delay = ReadPath(ar)) {
         if (delay->GetTypeId() == kDelayCompensationTypeId)

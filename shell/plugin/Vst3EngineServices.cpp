@@ -131,6 +131,7 @@ public:
         ::HostSync_SetHostInfo(name, version, value);
     }
 
+    CInstPresetManager* AsPresetManager(CInst*) override { return nullptr; }
     void NumberParameters(CInstPresetManager*) override {}
     int GetProgramCount(CInstPresetManager*) override { return 0; }
     int GetCurrentProgram(CInstPresetManager*) override { return 0; }

@@ -71,6 +71,9 @@ public:
     virtual void HostSync_SetHostInfo(const CString& name, const CString& version, int value) = 0;
 
     // ---- The preset manager's host side (a null manager has nothing) ----------------
+    // The preset manager a stored path reached (a component of its type); null while
+    // there is no such class.
+    virtual CInstPresetManager* AsPresetManager(CInst* component) = 0;
     virtual void NumberParameters(CInstPresetManager* manager) = 0;
     virtual int GetProgramCount(CInstPresetManager* manager) = 0;
     virtual int GetCurrentProgram(CInstPresetManager* manager) = 0;

@@ -96,22 +96,97 @@ public:
     {
         hostInfo.push_back(name.GetString());
     }
-    void NumberParameters(CInstPresetManager* m) override { m_base->NumberParameters(m); }
-    int GetProgramCount(CInstPresetManager* m) override { return m_base->GetProgramCount(m); }
-    int GetCurrentProgram(CInstPresetManager* m) override { return m_base->GetCurrentProgram(m); }
-    CString GetProgramName(CInstPresetManager* m, int p) override { return m_base->GetProgramName(m, p); }
-    int GetParameterCount(CInstPresetManager* m) override { return m_base->GetParameterCount(m); }
-    CString GetParameterTitle(CInstPresetManager* m, int i) override { return m_base->GetParameterTitle(m, i); }
-    CString GetParameterUnits(CInstPresetManager* m, int i) override { return m_base->GetParameterUnits(m, i); }
-    float GetParameterValue(CInstPresetManager* m, int i) override { return m_base->GetParameterValue(m, i); }
-    void SetParameter(CInstPresetManager* m, int i, float v) override { m_base->SetParameter(m, i, v); }
+    // A preset manager of the tests' own, when presets is set: its programs and values.
+    bool presets = false;
+    std::vector<std::string> programNames = {"Init", "Bass", "Lead"};
+    std::vector<float> values = {0.25f, 0.75f};
+    int currentProgram = 0;
+    std::vector<std::pair<int, float>> uiValues, audioValues;
+    std::vector<int> selections;
+
+    CInstPresetManager* Manager() { return reinterpret_cast<CInstPresetManager*>(&m_manager); }
+    bool Ours(CInstPresetManager* m) { return presets && m == Manager(); }
+
+    CInstPresetManager* AsPresetManager(CInst* c) override
+    {
+        return presets ? Manager() : m_base->AsPresetManager(c);
+    }
+    void NumberParameters(CInstPresetManager* m) override
+    {
+        if (!Ours(m))
+            m_base->NumberParameters(m);
+    }
+    int GetProgramCount(CInstPresetManager* m) override
+    {
+        return Ours(m) ? int(programNames.size()) : m_base->GetProgramCount(m);
+    }
+    int GetCurrentProgram(CInstPresetManager* m) override
+    {
+        return Ours(m) ? currentProgram : m_base->GetCurrentProgram(m);
+    }
+    CString GetProgramName(CInstPresetManager* m, int p) override
+    {
+        return Ours(m) ? CString(programNames[size_t(p)].c_str()) : m_base->GetProgramName(m, p);
+    }
+    int GetParameterCount(CInstPresetManager* m) override
+    {
+        return Ours(m) ? int(values.size()) : m_base->GetParameterCount(m);
+    }
+    CString GetParameterTitle(CInstPresetManager* m, int i) override
+    {
+        return Ours(m) ? CString(i ? "Res" : "Cutoff") : m_base->GetParameterTitle(m, i);
+    }
+    CString GetParameterUnits(CInstPresetManager* m, int i) override
+    {
+        return Ours(m) ? CString("Hz") : m_base->GetParameterUnits(m, i);
+    }
+    float GetParameterValue(CInstPresetManager* m, int i) override
+    {
+        return Ours(m) ? values[size_t(i)] : m_base->GetParameterValue(m, i);
+    }
+    std::function<void()> onSetParameter; // the engine's answer to a host value
+    void SetParameter(CInstPresetManager* m, int i, float v) override
+    {
+        if (Ours(m)) {
+            uiValues.emplace_back(i, v);
+            if (onSetParameter)
+                onSetParameter();
+        }
+        else
+            m_base->SetParameter(m, i, v);
+    }
     void SetParameterFromAudio(CInstPresetManager* m, int i, float v) override
     {
-        m_base->SetParameterFromAudio(m, i, v);
+        if (Ours(m)) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            audioValues.emplace_back(i, v);
+        } else {
+            m_base->SetParameterFromAudio(m, i, v);
+        }
     }
-    void SelectProgram(CInstPresetManager* m, int p) override { m_base->SelectProgram(m, p); }
-    bool GetChunk(CInstPresetManager* m, std::vector<BYTE>& c) override { return m_base->GetChunk(m, c); }
-    bool SetChunk(CInstPresetManager* m, const BYTE* b, size_t n) override { return m_base->SetChunk(m, b, n); }
+    void SelectProgram(CInstPresetManager* m, int p) override
+    {
+        if (!Ours(m))
+            return m_base->SelectProgram(m, p);
+        selections.push_back(p);
+        currentProgram = p;
+        values = {0.5f + 0.1f * float(p), 0.1f};
+    }
+    bool GetChunk(CInstPresetManager* m, std::vector<BYTE>& c) override
+    {
+        if (!Ours(m))
+            return m_base->GetChunk(m, c);
+        c = chunk;
+        return !c.empty();
+    }
+    bool SetChunk(CInstPresetManager* m, const BYTE* b, size_t n) override
+    {
+        if (!Ours(m))
+            return m_base->SetChunk(m, b, n);
+        chunk.assign(b, b + n);
+        return n > 0;
+    }
+    std::vector<BYTE> chunk;
 
     std::vector<Call> Renders() const { return Only(Call::render); }
     std::vector<Call> Midi() const { return Only(Call::midi); }
@@ -133,6 +208,7 @@ private:
 
     IVst3EngineServices* m_base;
     std::mutex m_mutex;
+    char m_manager = 0;
 };
 
 // Releases a plug-in object at the end of a scope.

@@ -86,6 +86,8 @@ TEST_F(BitmapPoolTest, EqualImagesAreSharedAndComparedOverWhite)
     CLMBitmap* red = pool.Add(Pooled(0xFFFF0000));
     EXPECT_EQ(pool.Add(Pooled(0xFFFF0000)), red) << "the new copy is deleted";
     EXPECT_EQ(red->GetUseCount(), 2);
+    EXPECT_EQ(pool.Add(red), red) << "a pooled bitmap added again is not deleted";
+    EXPECT_EQ(red->GetUseCount(), 3);
     EXPECT_EQ(pool.GetCount(), 1);
     EXPECT_NE(pool.Add(Pooled(0xFFFF0001)), red) << "one byte differs";
     EXPECT_NE(pool.Add(Pooled(0xFFFF0000, 3, 4)), red) << "other size";

@@ -1,7 +1,9 @@
 // Device threads posting values to components that the UI thread deletes while their
-// events are still queued: the sanitizer builds check that no event touches a destroyed
-// component or a freed proxy, and that nothing is delivered after destruction.
+// events, cross-thread and timed, are still queued: the sanitizer builds check that no
+// event touches a destroyed component or a freed proxy, and that nothing is delivered
+// or run after destruction.
 #include "engine/CSyncInst.h"
+#include "engine/CTimedEventBase.h"
 #include "engine/SyncEvent.h"
 #include "engine/SyncEventQueue.h"
 #include "platform/win/UiLock.h"
@@ -22,6 +24,21 @@ constexpr size_t kQueueBound = 256;
 
 std::atomic<bool> g_destroyed[kComponents];
 std::atomic<int> g_deliveredAfterDestruction{0};
+std::atomic<int> g_timedPosted{0};
+std::atomic<int> g_timedRun{0};
+std::atomic<int> g_timedDisposed{0};
+
+// A timed event far ahead of the engine's clock, so it is still queued when its
+// component goes.
+class CQueuedEvent : public CTimedEventBase {
+public:
+    explicit CQueuedEvent(CInst* target) : CTimedEventBase(target, target->GetSynth()->GetEventTime() + 1000.0)
+    {
+        ++g_timedPosted;
+    }
+    ~CQueuedEvent() override { ++g_timedDisposed; }
+    void Execute() override { ++g_timedRun; }
+};
 
 // A device component: its device thread posts until the component's destructor stops it,
 // as device components do before their base forgets the proxy.
@@ -49,6 +66,8 @@ public:
                     std::this_thread::yield();
                     continue;
                 }
+                if (n % 50 == 0)
+                    GetSynth()->PostTimedEvent(new CQueuedEvent(this));
                 if (n % 3 == 0)
                     PostSyncEvent(new SyncEventString("reading", n));
                 else
@@ -82,6 +101,7 @@ TEST(SyncEventConcurrencyTest, ComponentsDeletedWhileTheirDevicesPostGetNothingA
         for (int i = 0; i < kComponents; ++i) {
             g_destroyed[i] = false;
             components.push_back(bench.Make<CDeviceInst>(kDeviceType));
+            bench.Synth().PostTimedEvent(new CQueuedEvent(components.back()));
         }
     }
     for (int i = 0; i < kComponents; ++i)
@@ -117,6 +137,9 @@ TEST(SyncEventConcurrencyTest, ComponentsDeletedWhileTheirDevicesPostGetNothingA
     }
     EXPECT_EQ(SyncEventQueue::Get().PendingCount(), 0u);
     EXPECT_EQ(g_deliveredAfterDestruction.load(), 0);
+    // Every timed event went with its component, none ran.
+    EXPECT_EQ(g_timedDisposed.load(), g_timedPosted.load());
+    EXPECT_EQ(g_timedRun.load(), 0);
 }
 
 } // namespace

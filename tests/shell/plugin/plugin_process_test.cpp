@@ -14,12 +14,23 @@
 
 using namespace vst3;
 
-// Allocations of the thread that counts them, while it does.
+// Allocations of the thread that counts them, while it does. The sanitizers keep their
+// own allocator, so the count is taken in the plain build only.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define CORVANE_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define CORVANE_SANITIZED 1
+#endif
+
 namespace {
 thread_local bool t_counting = false;
 thread_local int t_allocations = 0;
 } // namespace
 
+#ifndef CORVANE_SANITIZED
 // The replacement pairs malloc with free; the compiler cannot see that it is one pair.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -40,6 +51,7 @@ void operator delete(void* p, size_t) noexcept
 {
     std::free(p);
 }
+#endif
 
 namespace {
 
@@ -341,6 +353,9 @@ TEST_F(PluginProcess, AFullMidiQueueDropsTheNewestAndCountsThem)
 
 TEST_F(PluginProcess, ProcessAllocatesNothing)
 {
+#ifdef CORVANE_SANITIZED
+    GTEST_SKIP() << "allocations are counted in the plain build";
+#endif
     HostBlock block;
     block.context.state = ProcessContext::kTempoValid | ProcessContext::kTimeSigValid;
     block.context.tempo = 100;

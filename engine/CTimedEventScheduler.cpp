@@ -86,36 +86,39 @@ void CTimedEventScheduler::PostWindowEvent(CTimedEventBase* event)
     PushEvent(m_windowQueue, event);
 }
 
-CTimedEventBase* CTimedEventScheduler::PopDue(double t)
+CTimedEventBase* CTimedEventScheduler::TakeFirstDueLocked(std::vector<CTimedEventBase*>& queue, double t,
+                                                          bool strict)
 {
-    CSingleLock lock(&m_lock, TRUE);
-    if (m_queue.empty() || m_queue.front()->GetTime() > t)
-        return nullptr;
-    return PopFirst(m_queue);
-}
-
-CTimedEventBase* CTimedEventScheduler::PopDueWindowEvent(double t)
-{
-    CSingleLock lock(&m_lock, TRUE);
-    if (m_windowQueue.empty() || !(m_windowQueue.front()->GetTime() < t))
-        return nullptr;
-    return PopFirst(m_windowQueue);
-}
-
-CTimedEventBase* CTimedEventScheduler::TakeDue(Path path, double t, bool strict)
-{
-    CSingleLock lock(&m_lock, TRUE);
-    if (m_stopped)
-        return nullptr;
-    std::vector<CTimedEventBase*>& queue = path == pathWindow ? m_windowQueue : m_queue;
     if (queue.empty())
         return nullptr;
     const double time = queue.front()->GetTime();
     if (strict ? !(time < t) : time > t)
         return nullptr;
-    CTimedEventBase* event = PopFirst(queue);
+    return PopFirst(queue);
+}
+
+CTimedEventBase* CTimedEventScheduler::PopDue(double t)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return TakeFirstDueLocked(m_queue, t, false);
+}
+
+CTimedEventBase* CTimedEventScheduler::PopDueWindowEvent(double t)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return TakeFirstDueLocked(m_windowQueue, t, true);
+}
+
+CTimedEventBase* CTimedEventScheduler::TakeDue(Path path, double t)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_stopped)
+        return nullptr;
+    CTimedEventBase* event = path == pathWindow ? TakeFirstDueLocked(m_windowQueue, t, true)
+                                                : TakeFirstDueLocked(m_queue, t, false);
     // Read under the lock: a component being destroyed clears its proxy under it too.
-    m_running[path] = {event->GetTarget(), event->GetConnectorOwner(), std::this_thread::get_id()};
+    if (event)
+        m_running[path] = {event->GetTarget(), event->GetConnectorOwner(), std::this_thread::get_id()};
     return event;
 }
 
@@ -174,7 +177,7 @@ void CTimedEventScheduler::RunAudioBlock(float** outputs, int offset, int count,
     int i = 0;
     double s = t0;
     RunState run;
-    while (CTimedEventBase* event = TakeDue(pathBlock, end, false)) {
+    while (CTimedEventBase* event = TakeDue(pathBlock, end)) {
         while (i < count && event->GetTime() > s) {
             Render(outputs, offset + i, 1, add);
             ++i;
@@ -206,7 +209,7 @@ void CTimedEventScheduler::RunTimerTick()
     m_lastTickTime.store(w, std::memory_order_relaxed);
     const double target = GetNow() + elapsed * 0.001;
     RunState run;
-    while (CTimedEventBase* event = TakeDue(pathTimer, target, false)) {
+    while (CTimedEventBase* event = TakeDue(pathTimer, target)) {
         m_now.store(event->GetTime(), std::memory_order_release);
         RunEvent(pathTimer, event, run);
     }
@@ -216,7 +219,7 @@ void CTimedEventScheduler::RunTimerTick()
 void CTimedEventScheduler::RunWindowTick()
 {
     RunState run;
-    while (CTimedEventBase* event = TakeDue(pathWindow, GetNow(), true))
+    while (CTimedEventBase* event = TakeDue(pathWindow, GetNow()))
         RunEvent(pathWindow, event, run);
     if (m_synth)
         m_synth->FlushPendingRepaints();

@@ -118,8 +118,11 @@ private:
 
     static void PushEvent(std::vector<CTimedEventBase*>& queue, CTimedEventBase* event);
     static CTimedEventBase* PopFirst(std::vector<CTimedEventBase*>& queue);
-    // Under the lock: the first event when due, recorded as under way on the path.
-    CTimedEventBase* TakeDue(Path path, double t, bool strict);
+    // Under the lock: the first event of the queue when due (strict: before t), removed.
+    static CTimedEventBase* TakeFirstDueLocked(std::vector<CTimedEventBase*>& queue, double t, bool strict);
+    // The first event of the path's queue when due, recorded as under way on the path;
+    // none once stopped.
+    CTimedEventBase* TakeDue(Path path, double t);
     // Runs an event taken with TakeDue and disposes of it.
     void RunEvent(Path path, CTimedEventBase* event, RunState& run);
     void SwitchOffRubyTarget(Path path, CTimedEventBase* event, RunState& run);

@@ -337,6 +337,8 @@ public:
     static void ClearError(CInstCustom* module);
 
 protected:
+    // The output end points keep the component's sound process in step with their own.
+    friend class IAudioOutputProcessing;
     void SetTypeRecord(const ITypeRecord* record) { m_pTypeRecord = record; }
     void SetSoundProcess(CSoundProcess* process) { m_pSoundProcess = process; }
     // The position as the record stores it: bytes before version 121, folded back.

@@ -58,6 +58,7 @@ class IAudioDeviceListener;
 class ISampleRateListener;
 class IMainSoundProcessListener;
 class IStreamEndPoint;
+class IAudioOutputProcessing;
 class IPolyStreamStartPoint;
 class IBufferedInput;
 class IPreCompileListener;
@@ -140,6 +141,78 @@ public:
     void RenderRange(float** outputs, int offset, int count, bool add);
     // The work after every audio block of count samples.
     void EndOfBlockStep(int count);
+    // One host sub-block of count samples from position start: the host's input channels
+    // reach the plug-in input, the scheduler's audio path runs the due timed events and
+    // the compiled code, and every one of the caller's outputChannelCount output channels
+    // is written: silence while nothing is compiled, the engine is muted or a program
+    // change runs. Audio thread.
+    void Render(float** inputs, float** outputs, int start, int count, bool add,
+                int outputChannelCount);
+
+    // ---- Compilation, program changes, DSP reset (engine/CSynthCompile.cpp) ----------
+    // Rebuilds the compiled code of the main output under the engine lock; dropped while
+    // compilation is suspended. The reset flag releases every voice first.
+    void Recompile(bool reset);
+    // The entry of editing actions, code edits and audio device components.
+    void NotifyListenersLocked(bool recompile, bool relinkWireless, bool refreshPresets);
+    // The pre-compile listeners, then a recompile with reset.
+    void NotifyPreCompileAndRecompile();
+    // Bracket a program or preset load. Brackets nest: only the outermost end clears the
+    // suspension and rebuilds; each call makes its own host notifications.
+    void BeginProgramChange(bool announce, bool pauseDevices, bool releaseVoices);
+    void EndProgramChange(bool announce, bool repaint, bool fullRecompile);
+    void RefreshPresetManagers();
+    // Resets all DSP state once (until ResetVoiceAllocFlag re-arms it); false when done.
+    bool ResetDspState();
+    void ResetVoiceAllocFlag();
+    // False when the rate is unchanged (and force is false) or a device refused it; the
+    // sample-rate listeners hear of every change. Never recompiles.
+    bool SetSampleRate(float rate, bool force);
+    bool RefreshSampleRate(bool force);
+    void SetBeatsPerSample(double beatsPerSample) { m_beatsPerSample = beatsPerSample; }
+    // The end point that is recompiled as the main output: the plug-in output, the ASIO
+    // or DirectSound output while that device runs, else the buffered output.
+    IAudioOutputProcessing* GetMainAudioOutput();
+    CInst* GetMainOutputComponent();
+    CSoundProcess* GetMainSoundProcess();
+    int32_t GetMainSampleCounter();
+    bool HasAudioOutput();
+    void SendRelinkToMainOutput(CallId id);
+    bool HasCompiledOnce() const { return m_compiledOnce; }
+    bool IsCompileSuspended() const { return m_compileSuspended; }
+    // The stream end points' walks, in registration order.
+    void NotifyStreamEndPointsCompiled(CallId id, CompileTarget* target, int section,
+                                       CodeBuffer* buffer, int* codeLength);
+    void NotifyStreamEndPointsRecompiling(CallId id, int* nextOffset);
+    void NotifyStreamEndPointsBound(CallId id, CSoundProcess* process);
+    void NotifyMainSoundProcessChanged();
+    // The buffered output's slot (under the engine lock); a clear forgets only the one asking.
+    void SetBufferedOutput(IAudioOutputProcessing* output);
+    void ClearBufferedOutput(IAudioOutputProcessing* output);
+
+    // ---- Host buses and host callbacks (engine/HostBuses.cpp) -------------------------
+    // Called by the shell once per bus while it builds its buses: the end point of the
+    // bus is made on first need in the top module and linked to the root connector.
+    void LinkHostAudioInput(CInst* rootOwner, int rootInput, const CString& name);
+    void LinkHostAudioOutput(CInst* rootOwner, int rootOutput, const CString& name);
+    void LinkHostMidiInput(CInst* rootOwner, int rootInput, const CString& name);
+    void LinkHostMidiOutput(CInst* rootOwner, int rootOutput, const CString& name);
+    CString GetInputBusName(int channel);
+    CString GetOutputBusName(int channel);
+    CString GetMidiInName();
+    CString GetMidiOutName();
+    int GetPluginInputChannelCount();
+    int GetPluginOutputChannelCount();
+    bool HasHostMidiInput() const { return m_hostMidiIn != nullptr; }
+    bool HasHostMidiOutput() const { return m_hostMidiOut != nullptr; }
+    void ClearHostMidiInput(CInstMidiVstInput* in) { ClearSlot(m_hostMidiIn, in); }
+    void ClearHostMidiOutput(CInstMidiVstOutput* out) { ClearSlot(m_hostMidiOut, out); }
+    // A MIDI message of the host's block; audio thread.
+    void ReceiveHostMidi(CMidiMessage* message);
+    void SendHostMidiOut(CMidiMessage* message);
+    void AutomateHostParameter(int index, float value);
+    void SetAutomationRecording(int index, bool begin);
+    void SetHostLatency(int samples);
     // ---- Repaints (engine/CSynthRepaint.cpp) ----------------------------------------------
     // Sends the repaint requests recorded since the last flush to the view.
     void FlushPendingRepaints();
@@ -185,8 +258,9 @@ public:
     {
         m_mainSoundProcessListeners.Remove(l);
     }
-    void AddStreamEndPoint(IStreamEndPoint* e) { m_streamEndPoints.Add(e); }
-    void RemoveStreamEndPoint(IStreamEndPoint* e) { m_streamEndPoints.Remove(e); }
+    // Both under the engine lock: the audio thread walks the list after each block.
+    void AddStreamEndPoint(IStreamEndPoint* e);
+    void RemoveStreamEndPoint(IStreamEndPoint* e);
     void AddPolyStreamStartPoint(IPolyStreamStartPoint* p) { m_polyStartPoints.Add(p); }
     void RemovePolyStreamStartPoint(IPolyStreamStartPoint* p) { m_polyStartPoints.Remove(p); }
     bool HasPolyStreamStartPoint(const IPolyStreamStartPoint* p) const
@@ -195,7 +269,8 @@ public:
     }
     void AddPolyToMono(CInstStreamPolyToMonoBase* p) { m_polyToMonoEndPoints.Add(p); }
     void RemovePolyToMono(CInstStreamPolyToMonoBase* p) { m_polyToMonoEndPoints.Remove(p); }
-    void AddBufferedInput(IBufferedInput* b) { m_bufferedInputs.Add(b); }
+    // Under the engine lock: the audio thread walks the list before each block.
+    void AddBufferedInput(IBufferedInput* b);
     // Under the engine lock: the audio thread walks the list during a block.
     void RemoveBufferedInput(IBufferedInput* b);
     void AddPreCompileListener(IPreCompileListener* l) { m_preCompileListeners.Add(l); }
@@ -327,6 +402,9 @@ public:
     CInstMidiVstInput* m_hostMidiIn = nullptr;
     CInstMidiVstOutput* m_hostMidiOut = nullptr;
     CString m_crashReport;
+    int32_t m_samplePosition = 0; // the host's project time in samples, kept by the loop
+    IAudioOutputProcessing* m_bufferedOutput = nullptr;
+    int m_hostOutputChannels = 0; // of the block being rendered, as its caller gave it
 
 private:
     // One recorded request reaches the window (a whole-component one for null rect).

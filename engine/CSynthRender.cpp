@@ -1,5 +1,92 @@
+// The host's audio block through the engine: the inputs handed over, the scheduler's
+// audio path with its timed events and the compiled code, and the end-of-block step.
+#include "devices/CInstStreamVstInput.h"
+#include "devices/CInstStreamVstOutput.h"
+#include "engine/CSoundProcess.h"
 #include "engine/CSynth.h"
+#include "engine/CTimedEventScheduler.h"
+#include "engine/EngineLock.h"
+#include "engine/IBufferedInput.h"
+#include "engine/IStreamEndPoint.h"
 
-void CSynth::RenderRange(float**, int, int, bool) {}
+#include <algorithm>
 
-void CSynth::EndOfBlockStep(int) {}
+namespace {
+
+void WriteSilence(float** outputs, int channelCount, int start, int count)
+{
+    if (!outputs || count <= 0)
+        return;
+    for (int c = 0; c < channelCount; ++c)
+        if (float* channel = outputs[c])
+            std::fill(channel + start, channel + start + count, 0.0f);
+}
+
+} // namespace
+
+void CSynth::Render(float** inputs, float** outputs, int start, int count, bool add,
+                    int outputChannelCount)
+{
+    // Silence replaces what the buffers hold; added to them it is no change at all.
+    const auto silence = [&] {
+        if (!add)
+            WriteSilence(outputs, outputChannelCount, start, count);
+    };
+    if (count < 0 || start < 0)
+        return;
+    EngineLockScope lock;
+    m_hostOutputChannels = outputs ? outputChannelCount : 0;
+    // The lists walked below change only under the engine lock, so the block holds it
+    // throughout; the lock is recursive for the end points that take it again.
+    if (!m_pluginOutput || m_mute || m_compileSuspended) {
+        silence();
+        return;
+    }
+    if (m_pluginInput)
+        m_pluginInput->SetInputBuffers(inputs, start, count);
+    for (IBufferedInput* input : m_bufferedInputs)
+        input->OnBlockStart(count);
+    if (m_pluginOutput->IsCompiled()) {
+        m_scheduler->SetAudioRunning(true);
+        m_scheduler->RunAudioBlock(outputs, start, count, add);
+    }
+    for (IStreamEndPoint* endPoint : m_streamEndPoints)
+        endPoint->OnBlockEnd(count);
+    // A fault in the code of this block uncompiles the output: the block is silent.
+    if (!m_pluginOutput || m_mute || !m_pluginOutput->IsCompiled())
+        silence();
+}
+
+void CSynth::RenderRange(float** outputs, int offset, int count, bool add)
+{
+    if (!m_pluginOutput)
+        return;
+    m_pluginOutput->SetHostOutputs(outputs, m_hostOutputChannels, !add);
+    m_pluginOutput->ProcessSamples(offset, count, m_pluginOutput->GetInputCount());
+}
+
+void CSynth::EndOfBlockStep(int)
+{
+    // By index, re-reading the length: a process that disposes of itself leaves the
+    // vector, and the one that moves into its place has its step at the next block.
+    for (size_t i = 0; i < m_soundProcesses.size(); ++i)
+        m_soundProcesses[i]->EndOfBlockStep();
+}
+
+void CSynth::AddBufferedInput(IBufferedInput* input)
+{
+    EngineLockScope lock;
+    m_bufferedInputs.Add(input);
+}
+
+void CSynth::AddStreamEndPoint(IStreamEndPoint* endPoint)
+{
+    EngineLockScope lock;
+    m_streamEndPoints.Add(endPoint);
+}
+
+void CSynth::RemoveStreamEndPoint(IStreamEndPoint* endPoint)
+{
+    EngineLockScope lock;
+    m_streamEndPoints.Remove(endPoint);
+}

@@ -1,0 +1,40 @@
+#include "devices/CInstMidiVstInput.h"
+
+#include "catalogue/StringResources.h"
+#include "devices/HostMidiEventPool.h"
+#include "engine/CConnectorOut.h"
+#include "engine/CSynth.h"
+
+CInstMidiVstInput::CInstMidiVstInput(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
+                                     int16_t y)
+    : CInst(typeId, synth, parent, x, y)
+{
+}
+
+CInstMidiVstInput::~CInstMidiVstInput()
+{
+    if (CSynth* synth = GetSynth())
+        synth->ClearHostMidiInput(this);
+}
+
+CString CInstMidiVstInput::GetTypeName()
+{
+    return LoadStringResource(23434);
+}
+
+CString CInstMidiVstInput::GetTypeDescription()
+{
+    return LoadStringResource(23433);
+}
+
+void CInstMidiVstInput::ReceiveMidi(const CMidiMessage& message)
+{
+    CSynth* synth = GetSynth();
+    if (!synth)
+        return;
+    auto* event = new CHostMidiEvent(this);
+    event->GetMessage() = message;
+    event->SetTime(synth->GetEventTime());
+    event->SetConnector(GetOutputConnector(0));
+    synth->PostTimedEvent(event);
+}

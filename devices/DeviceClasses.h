@@ -1,0 +1,8 @@
+#pragma once
+// The component classes of the host end points that the factory creates by type id:
+// the plug-in audio input (207) and output (332), the host MIDI input (6) and output
+// (331).
+#include "engine/EngineClasses.h"
+
+// Enters the classes above; called once on the start-up road, and by tests.
+void RegisterDeviceClasses(InstClassRegistrar registerClass);

@@ -1,0 +1,322 @@
+// Compilation of the audio code, program-change brackets, the DSP reset and the sample
+// rate of the engine.
+#include "devices/CInstStreamVstOutput.h"
+#include "engine/CEngineRegistry.h"
+#include "engine/CInstCustom.h"
+#include "engine/CSoundProcess.h"
+#include "engine/CSynth.h"
+#include "engine/EngineListeners.h"
+#include "engine/EngineLock.h"
+#include "engine/EngineSeams.h"
+#include "engine/IAudioOutputProcessing.h"
+#include "engine/IMainSoundProcessListener.h"
+#include "engine/ModuleContents.h"
+#include "engine/IPolyStreamStartPoint.h"
+#include "engine/IStreamEndPoint.h"
+#include "engine/RenderSeams.h"
+#include "shell/RunMode.h"
+#include "shell/plugin/IVstPlugin.h"
+
+namespace {
+
+// Host callback codes of the run modes built for one host.
+constexpr int kHostCallbackParametersChanged = 2;
+constexpr int kHostCallbackProgramChangeBegins = 5;
+constexpr int kHostCallbackProgramChangeEnds = 6;
+constexpr int kPolyDataSizeStart = 12528;
+constexpr float kDefaultSampleRate = 44100.0f;
+
+} // namespace
+
+// ---- The main output -------------------------------------------------------------------
+
+IAudioOutputProcessing* CSynth::GetMainAudioOutput()
+{
+    if (m_pluginOutput)
+        return m_pluginOutput;
+    const int state = AudioDeviceState();
+    if (state == 1 || state == 2)
+        if (IAudioOutputProcessing* device = DeviceMainAudioOutput(this, state))
+            return device;
+    return m_bufferedOutput;
+}
+
+CInst* CSynth::GetMainOutputComponent()
+{
+    IAudioOutputProcessing* output = GetMainAudioOutput();
+    return output ? output->GetInst() : nullptr;
+}
+
+CSoundProcess* CSynth::GetMainSoundProcess()
+{
+    IAudioOutputProcessing* output = GetMainAudioOutput();
+    return output ? output->GetSoundProcess() : nullptr;
+}
+
+int32_t CSynth::GetMainSampleCounter()
+{
+    IAudioOutputProcessing* output = GetMainAudioOutput();
+    return output ? output->GetSampleCounter() : 0;
+}
+
+bool CSynth::HasAudioOutput()
+{
+    const int mode = GetRunMode();
+    if (mode == kRunModeExecutable || mode == kRunModeVst2 || mode == kRunModeVst3)
+        return true;
+    return DeviceMainAudioOutput(this, AudioDeviceState()) != nullptr;
+}
+
+void CSynth::SetBufferedOutput(IAudioOutputProcessing* output)
+{
+    EngineLockScope lock;
+    m_bufferedOutput = output;
+}
+
+void CSynth::ClearBufferedOutput(IAudioOutputProcessing* output)
+{
+    EngineLockScope lock;
+    ClearSlot(m_bufferedOutput, output);
+}
+
+// ---- Recompiling -----------------------------------------------------------------------
+
+void CSynth::Recompile(bool reset)
+{
+    if (m_compileSuspended)
+        return;
+    IAudioOutputProcessing* output = GetMainAudioOutput();
+    if (!output)
+        return;
+    {
+        EngineLockScope lock;
+        if (CSoundProcess* process = output->GetSoundProcess())
+            process->ReleaseAll(nullptr);
+        if (reset) {
+            if (m_voices)
+                VoiceManagerReleaseAllVoices(m_voices);
+            for (IPolyStreamStartPoint* start : m_polyStartPoints)
+                start->ReleaseVoices();
+        }
+        m_notifyingCompile = true;
+        for (CInstStreamPolyToMonoBase* endPoint : m_polyToMonoEndPoints) {
+            int dataSize = kPolyDataSizeStart;
+            PolyToMonoRequestDataSize(endPoint, GetCallId(), &dataSize);
+        }
+        m_notifyingCompile = false;
+        output->Recompile();
+        m_notifyingCompile = true;
+        for (IPolyStreamStartPoint* start : m_polyStartPoints)
+            start->OnPolyStreamsCompiled(GetCallId());
+        m_notifyingCompile = false;
+    }
+    m_callId.fetch_add(1, std::memory_order_relaxed);
+    m_compiledOnce = true;
+    // A box never opens under the engine lock: the audio thread would wait for it.
+    output->ReportCodeOverflow();
+}
+
+void CSynth::NotifyPreCompileAndRecompile()
+{
+    for (IPreCompileListener* listener : m_preCompileListeners)
+        listener->OnPreCompile();
+    Recompile(true);
+}
+
+void CSynth::NotifyListenersLocked(bool recompile, bool relinkWireless, bool refreshPresets)
+{
+    if (m_notifySuspended)
+        return;
+    EngineLockScope lock;
+    if (relinkWireless)
+        for (CInstWirelessOut* output : m_wirelessOutputs)
+            WirelessOutRelink(output);
+    if (recompile)
+        NotifyPreCompileAndRecompile();
+    if (refreshPresets && m_viewedModule) {
+        for (CInst* component : m_viewedModule->GetContents().GetComponents())
+            if (!component->IsModule())
+                component->Refresh();
+        RefreshPresetManagers();
+    }
+}
+
+void CSynth::RefreshPresetManagers()
+{
+    ++m_suspendCount;
+    for (CInstPresetManager* manager : m_presetManagers)
+        PresetManagerApplyProgramInputs(manager);
+    if (IsFLStudioRunMode()) {
+        PresetStorageRefresh(this);
+        if (m_hostCallback)
+            m_hostCallback(m_hostCallbackData, kHostCallbackParametersChanged, nullptr);
+    }
+    --m_suspendCount;
+}
+
+void CSynth::SendRelinkToMainOutput(CallId id)
+{
+    if (!m_compiledOnce)
+        return;
+    if (CInst* component = GetMainOutputComponent())
+        component->L2R_ReLink(id, 0);
+}
+
+// ---- Program changes ---------------------------------------------------------------------
+
+void CSynth::BeginProgramChange(bool announce, bool pauseDevices, bool releaseVoices)
+{
+    {
+        CSingleLock host(&m_hostMutex, TRUE);
+        if (pauseDevices) {
+            AudioDevicesPause(this);
+            if (m_vstPlugin)
+                m_vstPlugin->Mute();
+            if (IsFLStudioRunMode() && m_hostCallback)
+                m_hostCallback(m_hostCallbackData, kHostCallbackProgramChangeBegins, nullptr);
+        }
+    }
+    {
+        EngineLockScope lock;
+        // Rendering reads the mute flag under the engine lock.
+        if (pauseDevices)
+            m_mute = true;
+        ++m_suspendCount;
+        m_compileSuspended = true;
+        m_notifySuspended = true;
+        if (releaseVoices) {
+            if (m_voices)
+                VoiceManagerReleaseAllVoices(m_voices);
+            for (IPolyStreamStartPoint* start : m_polyStartPoints)
+                start->ReleaseVoices();
+        }
+    }
+    if (!announce)
+        ++m_silentProgramChanges;
+}
+
+void CSynth::EndProgramChange(bool announce, bool repaint, bool fullRecompile)
+{
+    bool outermost;
+    {
+        EngineLockScope lock;
+        if (m_suspendCount > 0)
+            --m_suspendCount;
+        // Brackets nest: an inner end leaves the outer bracket suspended and muted.
+        outermost = m_suspendCount == 0;
+        if (outermost) {
+            m_compileSuspended = false;
+            m_notifySuspended = false;
+            m_mute = false;
+        }
+    }
+    if (!announce) {
+        if (m_silentProgramChanges > 0)
+            --m_silentProgramChanges;
+    } else {
+        if (outermost) {
+            if (fullRecompile) {
+                NotifyPreCompileAndRecompile();
+            } else {
+                const CallId id = NextCallId();
+                EngineLockScope lock;
+                for (CInstStreamPolyToMonoBase* endPoint : m_polyToMonoEndPoints)
+                    PolyToMonoReLink(endPoint, id);
+                SendRelinkToMainOutput(id);
+            }
+            if (repaint && m_view && m_suspendCount == 0) {
+                CSingleLock gui(&m_guiMutex, TRUE);
+                ViewRedrawAfterProgramChange(this);
+            }
+        }
+        if (m_vstPlugin)
+            m_vstPlugin->ProgramChanged();
+    }
+    CSingleLock host(&m_hostMutex, TRUE);
+    AudioDevicesResume(this);
+    if (m_vstPlugin)
+        m_vstPlugin->Unmute();
+    if (IsFLStudioRunMode() && m_hostCallback)
+        m_hostCallback(m_hostCallbackData, kHostCallbackProgramChangeEnds, nullptr);
+}
+
+// ---- DSP reset -------------------------------------------------------------------------------
+
+bool CSynth::ResetDspState()
+{
+    if (m_registry->m_dspResetDone)
+        return false;
+    {
+        EngineLockScope lock;
+        m_registry->UpdateRegisteredComponents();
+        if (m_voices)
+            VoiceManagerReleaseAllVoices(m_voices);
+        for (IPolyStreamStartPoint* start : m_polyStartPoints)
+            start->ReleaseVoices();
+        if (IAudioOutputProcessing* output = GetMainAudioOutput()) {
+            const CallId id = NextCallId();
+            output->BindInputs(id);
+            output->RunInitCode();
+        }
+    }
+    m_registry->m_dspResetDone = true;
+    return true;
+}
+
+void CSynth::ResetVoiceAllocFlag()
+{
+    m_registry->m_dspResetDone = false;
+}
+
+// ---- Sample rate --------------------------------------------------------------------------------
+
+bool CSynth::SetSampleRate(float rate, bool force)
+{
+    if (!force && rate == m_sampleRate)
+        return false;
+    const float old = m_sampleRate;
+    m_sampleRate = rate;
+    bool result = true;
+    if (AudioDeviceState() != 0 && !AudioDeviceSwitchRate(this, rate)) {
+        m_sampleRate = old;
+        result = false;
+    }
+    for (ISampleRateListener* listener : m_sampleRateListeners)
+        listener->OnSampleRateChanged();
+    return result;
+}
+
+bool CSynth::RefreshSampleRate(bool force)
+{
+    float rate = AudioDeviceState() != 0 ? AudioDeviceSampleRate(this) : m_sampleRate;
+    if (rate == 0.0f)
+        rate = kDefaultSampleRate;
+    return SetSampleRate(rate, force);
+}
+
+// ---- Notifications of the stream end points ----------------------------------------------
+
+void CSynth::NotifyStreamEndPointsCompiled(CallId id, CompileTarget* target, int section,
+                                           CodeBuffer* buffer, int* codeLength)
+{
+    for (IStreamEndPoint* endPoint : m_streamEndPoints)
+        endPoint->CompileEndPoint(id, target, section, buffer, codeLength);
+}
+
+void CSynth::NotifyStreamEndPointsRecompiling(CallId id, int* nextOffset)
+{
+    for (IStreamEndPoint* endPoint : m_streamEndPoints)
+        endPoint->AllocateEndPointOffsets(id, nextOffset);
+}
+
+void CSynth::NotifyStreamEndPointsBound(CallId id, CSoundProcess* process)
+{
+    for (IStreamEndPoint* endPoint : m_streamEndPoints)
+        endPoint->InitEndPointData(id, process);
+}
+
+void CSynth::NotifyMainSoundProcessChanged()
+{
+    for (IMainSoundProcessListener* listener : m_mainSoundProcessListeners)
+        listener->OnMainSoundProcessChanged();
+}

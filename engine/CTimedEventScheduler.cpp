@@ -229,17 +229,18 @@ void CTimedEventScheduler::RunWindowTick()
 
 void CTimedEventScheduler::CancelLocked(std::vector<CTimedEventBase*>& queue, CInst* target, bool deleteNow)
 {
-    std::vector<CTimedEventBase*> kept;
-    kept.reserve(queue.size());
-    while (!queue.empty()) {
-        CTimedEventBase* event = PopFirst(queue);
-        if (event->IsAimedAt(target))
-            RubyHostDisposeJob(event, deleteNow);
-        else
-            kept.push_back(event);
-    }
-    for (CTimedEventBase* event : kept)
-        PushEvent(queue, event);
+    const auto kept = std::remove_if(queue.begin(), queue.end(), [&](CTimedEventBase* event) {
+        if (!event->IsAimedAt(target))
+            return false;
+        RubyHostDisposeJob(event, deleteNow);
+        return true;
+    });
+    if (kept == queue.end())
+        return;
+    queue.erase(kept, queue.end());
+    // Time and sequence number order the events completely, so the rest leave the
+    // rebuilt heap in the order they had.
+    std::make_heap(queue.begin(), queue.end(), RunsLater);
 }
 
 void CTimedEventScheduler::CancelEventsFor(CInst* target, bool deleteNow)
@@ -272,8 +273,12 @@ void CTimedEventScheduler::OnTargetDestroyed(CInst* target)
         return;
     CSingleLock lock(&m_lock, TRUE);
     target->GetProxy()->Clear();
-    CancelLocked(m_queue, target, true);
-    CancelLocked(m_windowQueue, target, true);
+    // Once stopped nothing runs; the queues go with the scheduler, so the teardown of a
+    // whole engine does not search them once per component.
+    if (!m_stopped) {
+        CancelLocked(m_queue, target, true);
+        CancelLocked(m_windowQueue, target, true);
+    }
     WaitWhileRunningLocked([target](const Running& r) { return r.target == target || r.owner == target; });
 }
 

@@ -69,8 +69,9 @@ public:
     // Disposes of every event aimed at the component (directly or through a connector of
     // it) in both queues; the others keep their order.
     void CancelEventsFor(CInst* target, bool deleteNow);
-    // The component is being destroyed: its proxy forgets it, its events go, and an event
-    // of it that another thread runs is waited for. Safe to call more than once.
+    // The component is being destroyed: its proxy forgets it, its events go (once stopped
+    // they wait, inert, for the final flush), and an event of it that another thread runs
+    // is waited for. Safe to call more than once.
     void OnTargetDestroyed(CInst* target);
     void Flush();
 

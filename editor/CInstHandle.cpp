@@ -3,6 +3,9 @@
 #include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"
 #include "engine/CInstCustom.h"
+#include "engine/CInstModuleGui.h"
+#include "engine/CInstWirelessIn.h"
+#include "engine/CInstWirelessOut.h"
 
 #include <algorithm>
 
@@ -142,9 +145,21 @@ CInstHandle CInstHandle::GetPrefabPart(ModulePrefabPart part) const
         return CInstHandle();
     const bool properties = part == ModulePrefabPart::propertiesPrefabGui ||
                             part == ModulePrefabPart::propertiesPrefabWirelessOut;
-    if (!ModulePrefabIsOn(module, properties))
+    if (properties ? !module->IsPropertiesPrefabOn() : !module->IsGuiPrefabOn())
         return CInstHandle();
-    return CInstHandle(ModulePrefabComponent(module, part));
+    switch (part) {
+    case ModulePrefabPart::guiPrefabGui:
+        return CInstHandle(module->GetGuiPrefabGui());
+    case ModulePrefabPart::propertiesPrefabGui:
+        return CInstHandle(module->GetPropertiesPrefabGui());
+    case ModulePrefabPart::guiPrefabWirelessIn:
+        return CInstHandle(module->GetGuiPrefabWirelessIn());
+    case ModulePrefabPart::guiPrefabWirelessOut:
+        return CInstHandle(module->GetGuiPrefabWirelessOut());
+    case ModulePrefabPart::propertiesPrefabWirelessOut:
+        return CInstHandle(module->GetPropertiesPrefabWirelessOut());
+    }
+    return CInstHandle();
 }
 
 CInstHandle CInstHandle::GetGuiPrefabGui() const

@@ -2,7 +2,7 @@
 // The editor's name for one component. A handle is a small value that owns nothing and
 // does not keep its component alive; an empty handle answers every question with a
 // neutral value (false, 0, -1, an empty string or an empty handle).
-#include "engine/EngineSeams.h"
+#include "engine/CInstModulePrefab.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "engine/CInstAllIn.h"
 #include "engine/CInstAllOut.h"
 #include "engine/CInstModuleGui.h"
+#include "engine/CInstModulePrefab.h"
 #include "engine/CLink.h"
 #include "engine/CSynth.h"
 #include "engine/ITypeRecord.h"
@@ -141,6 +142,8 @@ CInstCustom::~CInstCustom()
         m_pSynth->m_exeExportSettings.erase(this);
         m_pSynth->m_vstExportSettings.erase(this);
     }
+    m_guiPrefab.reset();
+    m_propertiesPrefab.reset();
     if (!IsEngineClosing()) {
         Unregister();
         UnregisterForActivation();
@@ -699,7 +702,12 @@ void CInstCustom::AddModuleGui(CInstModuleGui* gui)
         ArrangeConnectors();
         return;
     }
-    // A prefab panel of the same kind gives way here once prefabs join.
+    if (!gui->IsPropertiesGui()) {
+        if (m_guiPrefab && m_guiPrefab->IsOn() && m_guiPrefab->GetGui() != gui)
+            m_guiPrefab->Drop();
+    } else if (m_propertiesPrefab && m_propertiesPrefab->IsOn() && m_propertiesPrefab->GetGui() != gui) {
+        m_propertiesPrefab->Drop();
+    }
     m_guiList.push_back(gui);
     if (gui->IsPropertiesGui() && m_currentGui)
         return;
@@ -715,7 +723,13 @@ void CInstCustom::RemoveModuleGui(CInstModuleGui* gui)
     // A GUI that is not in the list (taken out already) changes nothing.
     if (!gui || std::find(m_guiList.begin(), m_guiList.end(), gui) == m_guiList.end())
         return;
-    // A prefab that gave way to this GUI comes back here once prefabs join.
+    if (!gui->IsPropertiesGui()) {
+        if (m_guiPrefab && m_guiPrefab->GetGui() != gui && m_guiPrefab->HasGivenWay())
+            m_guiPrefab->SetOn(true);
+    } else if (m_propertiesPrefab && m_propertiesPrefab->GetGui() != gui &&
+               m_propertiesPrefab->HasGivenWay()) {
+        m_propertiesPrefab->SetOn(true);
+    }
     m_guiList.erase(std::remove(m_guiList.begin(), m_guiList.end(), gui), m_guiList.end());
     if (m_currentGui == gui)
         m_currentGui = nullptr;

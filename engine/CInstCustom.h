@@ -14,10 +14,16 @@
 // components inside that follow its removal and re-insertion.
 #include "engine/CInst.h"
 
+#include <memory>
+
 class CInstAllIn;
 class CInstAllOut;
 class CInstPresetManager;
+class CInstWirelessIn;
+class CInstWirelessOut;
 class ModuleContents;
+class ModuleGuiPrefab;
+class PropertiesPrefab;
 
 class CInstCustom : public CInst {
 public:
@@ -227,6 +233,35 @@ public:
     int GetOwnPanelHeight() const { return m_panelHeight; }
     void SetOwnPanelSize(int width, int height);
 
+    // ---- Prefab panels (engine/CInstModulePrefabCustom.cpp) ------------------------------
+    // On, creating the prefab on first use, unless the module holds a user-placed panel of
+    // that kind; off, after which the current GUI sizes itself and the ports are arranged.
+    void ShowGuiPrefab();
+    void HideGuiPrefab();
+    void ShowPropertiesPrefab();
+    void HidePropertiesPrefab();
+    bool IsGuiPrefabOn() const;
+    bool IsPropertiesPrefabOn() const;
+    // The prefab members; null without a record.
+    CInstModuleGui* GetGuiPrefabGui() const;
+    CInstWirelessIn* GetGuiPrefabWirelessIn() const;
+    CInstWirelessOut* GetGuiPrefabWirelessOut() const;
+    CInstModuleGui* GetPropertiesPrefabGui() const;
+    CInstWirelessOut* GetPropertiesPrefabWirelessOut() const;
+    bool IsGuiPrefabGui(const CInst* component) const;
+    bool IsGuiPrefabWirelessIn(const CInst* component) const;
+    bool IsGuiPrefabWirelessOut(const CInst* component) const;
+    bool IsPropertiesPrefabGui(const CInst* component) const;
+    bool IsPropertiesPrefabWirelessOut(const CInst* component) const;
+    // The prefab is on, or the module holds no user-placed panel of that kind.
+    bool CanToggleGuiPrefab() const;
+    bool CanTogglePropertiesPrefab() const;
+    ModuleGuiPrefab* GetGuiPrefab() const { return m_guiPrefab.get(); }
+    PropertiesPrefab* GetPropertiesPrefab() const { return m_propertiesPrefab.get(); }
+    // The prefab blocks of the module body: reading one switches that prefab on first.
+    void LoadPrefabBlock(bool properties, CArchive& ar, int16_t fileVersion);
+    void SavePrefabBlock(bool properties, CArchive& ar);
+
     // ---- Module numbers and searches -----------------------------------------------------
     int16_t GetModuleNumber() const { return m_moduleNumber; }
     void SetModuleNumber(int16_t number) { m_moduleNumber = number; }
@@ -309,6 +344,10 @@ private:
     // Every module under the engine's top module except this one and what it holds.
     template <class F> void ForEachOtherModule(F visit);
 
+    // Released first by the destructor: their panels leave the GUI list while the module
+    // is whole.
+    std::unique_ptr<ModuleGuiPrefab> m_guiPrefab;
+    std::unique_ptr<PropertiesPrefab> m_propertiesPrefab;
     std::vector<CInstModuleGui*> m_guiList;
     int m_panelWidth = 6;
     int m_panelHeight = 3;

@@ -46,16 +46,16 @@ void ReadPrefab(CInstCustom* module, bool properties, CArchive& ar, int16_t file
 {
     BYTE on = 0;
     ar >> on;
-    if (on && !ModulePrefabLoad(module, properties, ar, fileVersion))
-        throw std::runtime_error("Schematic Load: prefab modules cannot be read");
+    if (on)
+        module->LoadPrefabBlock(properties, ar, fileVersion);
 }
 
 void WritePrefab(CInstCustom* module, bool properties, CArchive& ar)
 {
-    const bool on = ModulePrefabIsOn(module, properties);
+    const bool on = properties ? module->IsPropertiesPrefabOn() : module->IsGuiPrefabOn();
     ar << BYTE(on ? 1 : 0);
     if (on)
-        ModulePrefabSave(module, properties, ar);
+        module->SavePrefabBlock(properties, ar);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "engine/CInstCustom.h"
 #include "engine/CInstDeprecated.h"
 #include "engine/CInstModuleGui.h"
+#include "engine/CInstWirelessIn.h"
+#include "engine/CInstWirelessOut.h"
 
 #include <new>
 
@@ -20,6 +22,16 @@ CInst* CreateRetired(int32_t typeId, CSynth* synth, CInstCustom* parent, int32_t
     return new (std::nothrow) CInstDeprecated(int(uint16_t(typeId)), synth, parent, int16_t(x), int16_t(y));
 }
 
+CInst* CreateWirelessOut(int32_t typeId, CSynth* synth, CInstCustom* parent, int32_t x, int32_t y)
+{
+    return new (std::nothrow) CInstWirelessOut(int(uint16_t(typeId)), synth, parent, int16_t(x), int16_t(y));
+}
+
+CInst* CreateWirelessIn(int32_t typeId, CSynth* synth, CInstCustom* parent, int32_t x, int32_t y)
+{
+    return new (std::nothrow) CInstWirelessIn(int(uint16_t(typeId)), synth, parent, int16_t(x), int16_t(y));
+}
+
 } // namespace
 
 void RegisterEngineClasses(InstClassRegistrar registerClass)
@@ -29,4 +41,6 @@ void RegisterEngineClasses(InstClassRegistrar registerClass)
     registerClass("CInstAllOut", &CInstAllOut::Create);
     registerClass("CInstModuleGui", &CInstModuleGui::Create);
     registerClass("CInstDeprecated", &CreateRetired);
+    registerClass("CInstWirelessOut", &CreateWirelessOut);
+    registerClass("CInstWirelessIn", &CreateWirelessIn);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The component classes of the engine core that the factory creates by type id: modules
 // (1 and the module-based ids 542 and 543), module inputs and outputs (138, 139 and the
-// old typed ids), module panels (1191, 1192) and the retired types rebuilt as modules.
+// old typed ids), module panels (1191, 1192), wireless outputs and inputs (401, 419, 402
+// and their earlier fixed ids) and the retired types rebuilt as modules.
 #include <cstdint>
 
 class CInst;

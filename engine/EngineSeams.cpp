@@ -1,5 +1,7 @@
 #include "engine/EngineSeams.h"
 
+#include "engine/CInstWirelessOut.h"
+
 #include "platform/win/Hook.h"
 
 namespace {
@@ -26,6 +28,8 @@ EngineSeamObserver SetEngineSeamObserver(EngineSeamObserver observer)
 void WirelessOutUnlinkTargets(CInstWirelessOut* output)
 {
     NotifyEngineSeam("CInstWirelessOut::UnlinkTargets", output);
+    if (output)
+        output->UnlinkTargets();
 }
 
 void MidiDevices_RemoveReceiver(IMIDIInReceiver* receiver)
@@ -76,27 +80,6 @@ void OptionSelectorToggleOption(CInst* selector, int)
 void MidiInputSelectorOpenDevice(CInst* selector, int)
 {
     NotifyEngineSeam("IMidiInputListener::OpenMidiInDevice", selector);
-}
-
-bool ModulePrefabLoad(CInstCustom* module, bool, CArchive&, int16_t)
-{
-    NotifyEngineSeam("CInstCustom::LoadPrefab", module);
-    return false;
-}
-
-bool ModulePrefabIsOn(CInstCustom*, bool)
-{
-    return false;
-}
-
-CInst* ModulePrefabComponent(CInstCustom*, ModulePrefabPart)
-{
-    return nullptr;
-}
-
-void ModulePrefabSave(CInstCustom* module, bool, CArchive&)
-{
-    NotifyEngineSeam("CInstCustom::SavePrefab", module);
 }
 
 void ModuleCallEditHookRecursive(CInstCustom* module)

@@ -21,7 +21,8 @@ EngineSeamObserver SetEngineSeamObserver(EngineSeamObserver observer);
 void NotifyEngineSeam(const char* seam, const void* subject);
 
 // ---- Tearing down an engine ----------------------------------------------------------
-// CInstWirelessOut::UnlinkTargets: every target forgets this wireless output.
+// CInstWirelessOut::UnlinkTargets: every target forgets this wireless output. A named step
+// of the engine's teardown, which its observer sees before the targets are unlinked.
 void WirelessOutUnlinkTargets(CInstWirelessOut* output);
 // The MIDI device manager clears the receiver from every input slot.
 void MidiDevices_RemoveReceiver(IMIDIInReceiver* receiver);
@@ -47,23 +48,6 @@ void TransportComponentRefresh(CInst* component);
 void OptionSelectorToggleOption(CInst* selector, int option);
 // IMidiInputListener::OpenMidiInDevice of a MIDI input selector.
 void MidiInputSelectorOpenDevice(CInst* selector, int option);
-
-// ---- Module bodies ----------------------------------------------------------------------
-// CInstCustom's front-panel (properties) prefab: switched on and reading its block.
-// False while no prefab code is there to read it.
-bool ModulePrefabLoad(CInstCustom* module, bool properties, CArchive& ar, int16_t fileVersion);
-// The prefab's record exists and is switched on.
-bool ModulePrefabIsOn(CInstCustom* module, bool properties);
-// Writes the block of a prefab that is on.
-void ModulePrefabSave(CInstCustom* module, bool properties, CArchive& ar);
-// The built-in components of a module's prefabs, which stand outside its component list:
-// the front-panel prefab's GUI, the properties prefab's GUI, the front-panel prefab's
-// wireless input and output, the properties prefab's wireless output "Properties".
-// Null while the prefab has no such component.
-enum class ModulePrefabPart { guiPrefabGui, propertiesPrefabGui, guiPrefabWirelessIn,
-                              guiPrefabWirelessOut, propertiesPrefabWirelessOut };
-constexpr int kModulePrefabPartCount = 5;
-CInst* ModulePrefabComponent(CInstCustom* module, ModulePrefabPart part);
 
 // ---- Loading a whole schematic -------------------------------------------------------
 // CSynth::Recompile with the reset flag: the audio code of the loaded schematic.

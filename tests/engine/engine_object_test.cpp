@@ -2,6 +2,7 @@
 // engine lock, and the order in which it is built and torn down.
 #include "engine/CEngineRegistry.h"
 #include "engine/CTimedEventScheduler.h"
+#include "engine/CInstWirelessOut.h"
 #include "engine/EngineLock.h"
 #include "engine/EngineSeams.h"
 #include "engine/ProcessState.h"
@@ -159,8 +160,9 @@ TEST(EngineObjectTest, AnEngineIsBuiltAndTornDownInItsOrder)
     CInstCustom* module = static_cast<CInstCustom*>(CreateInstanceOfType(synth->GetTopModule(), 1, synth, 0, 0));
     synth->GetTopModule()->GetContents().AddComponent(module);
     module->GetContents().AddComponent(CreateInstanceOfType(module, kWitness, synth, 0, 0));
-    int wireless = 0, voices = 0, start = 0;
-    synth->m_wirelessOutputs.push_back(Stand<CInstWirelessOut>(wireless));
+    int voices = 0, start = 0;
+    // A wireless output joins the engine's list itself; the module deletes it.
+    module->GetContents().AddComponent(new CInstWirelessOut(401, synth, module, 0, 0));
     synth->SetVoiceManager(Stand<CInstFPVoices>(voices));
     synth->AddPolyStreamStartPoint(Stand<IPolyStreamStartPoint>(start));
 

@@ -162,10 +162,10 @@ TEST_F(ModuleBodyTest, BodiesThatCannotBeReadFailClearly)
                      CArchiveException);
         EXPECT_FALSE(CInstCustom::IsTypesLoading());
     }
-    // A prefab block no code reads would leave the rest of the stream out of step.
+    // A prefab flag whose block is missing reads past the end of the body.
     Bytes prefab = body;
     prefab[prefab.size() - 4] = 1; // front-panel prefab on
-    EXPECT_THROW(LoadFromBytes(*bench.MakeModule(), prefab, kCurrentVersion), std::runtime_error);
+    EXPECT_THROW(LoadFromBytes(*bench.MakeModule(), prefab, kCurrentVersion), CArchiveException);
 }
 
 // A count that claims more entries than the bytes left could hold is refused before

@@ -35,10 +35,16 @@ public:
     std::vector<int32_t> counters;
 };
 
-// A stream component without code: it only forwards the walks to its inputs.
+// A stream component without code (it only forwards the walks to its inputs) or with
+// the code text a test gives it.
 class CPassStream : public CInstStreamBase {
 public:
     using CInstStreamBase::CInstStreamBase;
+    void UseText(const char* key, const char* text)
+    {
+        if (!UseCachedCode(key))
+            CompileAndCacheCode(key, text);
+    }
 };
 
 enum : int {
@@ -46,6 +52,7 @@ enum : int {
     kMidiSink = 961,    // one Midi input
     kDoubleSink = 962,  // one StreamDouble input, one Stream output
     kMonoSink = 963,    // two Mono inputs: stands for the root module's connectors
+    kStreamSource = 964, // one Stream output
 };
 
 class RenderBench {
@@ -63,6 +70,7 @@ public:
         c.Define(kMidiSink, {ctMidi}, {});
         c.Define(kDoubleSink, {ctStreamDouble}, {ctStream});
         c.Define(kMonoSink, {ctMono, ctMono}, {});
+        c.Define(kStreamSource, {}, {ctStream});
         c.Register<CInstStreamVstInput>(CInstStreamVstInput::kTypeId);
         c.Register<CInstStreamVstOutput>(CInstStreamVstOutput::kTypeId);
         c.Register<CInstMidiVstInput>(CInstMidiVstInput::kTypeId);

@@ -6,6 +6,8 @@
 #include "engine/EngineLock.h"
 #include "engine/HostTransport.h"
 #include "engine/IAudioOutputProcessing.h"
+#include "codegen/asm/AsmFaultFilter.h"
+#include "platform/win/MessageBox.h"
 #include "shell/plugin/IVstPlugin.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -200,6 +204,142 @@ TEST_F(HostEndPointsTest, WhilePlayingThePositionAdvancesWithTheSamples)
         Synth().GetRegistry()->SetPlaying(false);
     }
     HostSync_ResetForTest();
+}
+
+// Every host channel is written whatever the engine's state; silence replaces what the
+// buffers held, and no timed event runs.
+TEST_F(HostEndPointsTest, EveryHostChannelIsSilentWhileNothingCanSound)
+{
+    CValueInst* target = bench.Make<CValueInst>(kGreenSource);
+    Synth().PostTimedEvent(new SetValueEvent(target, 0.0, 1.0f));
+    struct Step {
+        const char* state;
+        std::function<void()> enter;
+    };
+    const Step steps[] = {
+        {"no plug-in output", [] {}},
+        {"not compiled",
+         [&] {
+             MakeEndPoints(1, 1);
+             Link(hostIn, 0, hostOut, 0);
+         }},
+        {"muted",
+         [&] {
+             Synth().Recompile(true);
+             Synth().m_mute = true;
+         }},
+        {"in a program change",
+         [&] {
+             Synth().m_mute = false;
+             Synth().BeginProgramChange(true, false, false);
+         }},
+    };
+    for (const Step& step : steps) {
+        step.enter();
+        for (std::vector<float>& channel : out)
+            channel.assign(kBlock, -1.0f);
+        Render(8, 16);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < kBlock; ++i)
+                ASSERT_EQ(out[ch][size_t(i)], i >= 8 && i < 24 ? 0.0f : -1.0f)
+                    << step.state << ", channel " << ch << ", sample " << i;
+        EXPECT_EQ(target->floatValue, 0.0f) << step.state;
+    }
+    Synth().EndProgramChange(true, false, false);
+    Render(8, 16);
+    EXPECT_EQ(target->floatValue, 1.0f);
+    EXPECT_EQ(out[0][8], in[0][8]);
+}
+
+TEST_F(HostEndPointsTest, CodeThatDoesNotFitStaysSilentAndIsReportedAfterTheLock)
+{
+    std::vector<std::string> boxes;
+    const MessageBoxHandler previous =
+        SetMessageBoxHandler([&](const MessageBoxRequest& request) {
+            boxes.push_back(request.text);
+            return IDOK;
+        });
+    MakeEndPoints(1, 1);
+    Link(hostIn, 0, hostOut, 0);
+    SetMaxCodeSize(8); // not even the entry and exit of the frame fit
+    Synth().Recompile(true);
+    EXPECT_FALSE(hostOut->IsCompiled());
+    EXPECT_EQ(hostOut->GetProcessCode(), nullptr);
+    EXPECT_EQ(boxes.size(), 1u);
+    Render(0, kBlock);
+    EXPECT_EQ(out[0], std::vector<float>(kBlock, 0.0f));
+
+    SetMaxCodeSize(500000);
+    Synth().Recompile(true);
+    EXPECT_TRUE(hostOut->IsCompiled());
+    EXPECT_EQ(boxes.size(), 1u);
+    Render(0, kBlock);
+    EXPECT_EQ(out[0], in[0]);
+    SetMessageBoxHandler(previous);
+    HostSync_ResetForTest();
+}
+
+TEST_F(HostEndPointsTest, AFaultSilencesItsEndPointUntilTheNextCompile)
+{
+    MakeEndPoints(1, 2);
+    Link(hostIn, 0, hostOut, 0);
+    CPassStream* faulty = bench.Make<CPassStream>(kStreamSource);
+    faulty->UseText("test:null-load", "streamout out0;xor eax,eax;mov eax,[rax];");
+    Link(faulty, 0, hostOut, 1);
+    Synth().Recompile(true);
+    ASSERT_TRUE(hostOut->IsCompiled());
+    Render(0, kBlock);
+    EXPECT_FALSE(hostOut->IsCompiled());
+    EXPECT_FALSE(IsAsmFaultRecorded()); // outside the editor the record stays untouched
+    EXPECT_EQ(out[0], std::vector<float>(kBlock, 0.0f));
+    EXPECT_EQ(out[1], std::vector<float>(kBlock, 0.0f));
+
+    Synth().Recompile(true);
+    EXPECT_TRUE(hostOut->IsCompiled());
+}
+
+TEST_F(HostEndPointsTest, InTheEditorAFaultStopsCompiledCodeButTheOutputKeepsWriting)
+{
+    ScopedRunMode editor(kRunModeEditor);
+    MakeEndPoints(1, 1);
+    CPassStream* faulty = bench.Make<CPassStream>(kStreamSource);
+    faulty->UseText("test:null-load", "streamout out0;xor eax,eax;mov eax,[rax];");
+    Link(faulty, 0, hostOut, 0);
+    Synth().Recompile(true);
+    Render(0, kBlock, 1);
+    EXPECT_TRUE(IsAsmFaultRecorded());
+    EXPECT_TRUE(hostOut->IsCompiled());
+    EXPECT_EQ(out[0], std::vector<float>(kBlock, 0.0f)); // what the code's slot holds
+    ClearAsmFaultRecord();
+}
+
+// Counts the code requests that reach it.
+class CCountingStream : public CPassStream {
+public:
+    using CPassStream::CPassStream;
+    void R2L_Compile(CallId id, CompileTarget* target, int section, CodeBuffer* buffer,
+                     int* codeLength, int16_t output) override
+    {
+        ++requests;
+        CPassStream::R2L_Compile(id, target, section, buffer, codeLength, output);
+    }
+    int requests = 0;
+};
+
+TEST_F(HostEndPointsTest, ARelinkRebuildsTheCodeOncePerCallId)
+{
+    MakeEndPoints(0, 1);
+    CCountingStream* source = bench.Make<CCountingStream>(kStreamSource);
+    Link(source, 0, hostOut, 0);
+    Synth().Recompile(true);
+    const int perCompile = source->requests;
+    ASSERT_GT(perCompile, 0);
+    const CallId id = Synth().NextCallId();
+    hostOut->L2R_ReLink(id, 0);
+    EXPECT_EQ(source->requests, 2 * perCompile);
+    hostOut->L2R_ReLink(id, 0);
+    EXPECT_EQ(source->requests, 2 * perCompile);
+    EXPECT_TRUE(hostOut->IsCompiled());
 }
 
 } // namespace

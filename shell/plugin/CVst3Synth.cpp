@@ -17,6 +17,7 @@
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/DebugLog.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/UiLock.h"
 #include "shell/COptions.h"
 #include "shell/CSchematicArchive.h"
 #include "shell/Files.h"
@@ -63,6 +64,9 @@ CVst3Synth* CVst3Synth::Create()
 {
     CVst3Synth* synth = nullptr;
     try {
+        // A host's UI-thread call: it also keeps loads on several threads from writing
+        // the process-wide settings at once.
+        UiLockGuard lock;
         synth = new CVst3Synth;
         synth->Build();
         return synth;
@@ -80,6 +84,7 @@ CVst3Synth::CVst3Synth() = default;
 
 CVst3Synth::~CVst3Synth()
 {
+    UiLockGuard uiLock;
     std::unique_ptr<CSynth> synth;
     {
         EngineLockScope lock;

@@ -217,7 +217,9 @@ private:
     BoundedQueue<vst3::Event> m_midiOut{kMidiOutCapacity};
     std::unique_ptr<CSynth> m_synth;
     CInstCustom* m_root = nullptr;
-    bool m_hostEditGuard = false;
+    // Breaks the echo between host changes and engine edits; the engine reads it from
+    // any thread.
+    std::atomic<bool> m_hostEditGuard{false};
     std::atomic<int> m_latency{0};
     float* m_inputs[kMaxChannels] = {};
     float* m_outputs[kMaxChannels] = {};

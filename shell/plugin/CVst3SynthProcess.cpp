@@ -38,7 +38,7 @@ tresult CVst3Synth::setupProcessing(ProcessSetup& setup)
         PrepareScratch(setup.maxSamplesPerBlock);
         m_processSampleRate = setup.sampleRate;
         if (m_synth && double(m_synth->GetSampleRate()) != setup.sampleRate) {
-            m_synth->m_sampleRate = float(setup.sampleRate);
+            Vst3Engine().SetSampleRate(m_synth.get(), float(setup.sampleRate));
             m_sampleRateChanged = true;
         }
         return kResultOk;

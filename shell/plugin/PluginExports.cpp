@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int32_t kVst3RunMode = 3;
-
 // When the library is attached: remember its own file, where the archive is.
 __attribute__((constructor)) void AttachLibrary()
 {
@@ -25,7 +23,7 @@ __attribute__((constructor)) void AttachLibrary()
 
 CORVANE_EXPORT bool InitDll()
 {
-    return RunPluginStartup(kVst3RunMode);
+    return StartVst3Plugin();
 }
 
 CORVANE_EXPORT bool ExitDll()

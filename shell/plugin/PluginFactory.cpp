@@ -1,5 +1,7 @@
 #include "shell/plugin/PluginFactory.h"
 
+#include "catalogue/ComponentFactory.h"
+#include "engine/EngineClasses.h"
 #include "platform/mfc/Cp1252.h"
 #include "platform/vst3/Vst3Strings.h"
 #include "shell/CPluginInfo.h"
@@ -118,6 +120,18 @@ tresult CPluginFactory::setHostContext(FUnknown*)
     return kResultOk;
 }
 
+bool StartVst3Plugin() noexcept
+{
+    if (!RunPluginStartup(kVst3RunMode))
+        return false;
+    static const bool registered = [] {
+        RegisterEngineClasses(&RegisterInstClass);
+        InstallComponentCatalogue();
+        return true;
+    }();
+    return registered;
+}
+
 IPluginFactory* GetProcessPluginFactory()
 {
     try {
@@ -130,7 +144,7 @@ IPluginFactory* GetProcessPluginFactory()
         }
         // A host may ask before the library's entry: the start-up then runs here, so that
         // the factory describes the product instead of an empty record.
-        if (!GetSchematicMemoryFile() && !RunPluginStartup(kVst3RunMode))
+        if (!GetSchematicMemoryFile() && !StartVst3Plugin())
             return nullptr;
         factory = new CPluginFactory(GetPluginInfo());
         // The process keeps one reference of its own; the caller gets the other.

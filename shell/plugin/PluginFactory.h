@@ -30,6 +30,10 @@ private:
     vst3::PClassInfo2 m_classInfo;
 };
 
+// The library's start-up in the VST 3 run mode, and the component catalogue the
+// instances build from. False when the start-up fails. Never throws.
+bool StartVst3Plugin() noexcept;
+
 // The process-wide factory with a reference for the caller, built on the first call.
 // When the library's start-up has not run yet, it runs first, so that the factory
 // describes the product; null when the start-up fails. Never throws.

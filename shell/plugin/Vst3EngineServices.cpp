@@ -3,6 +3,7 @@
 #include "engine/CConnectorBase.h"
 #include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"
+#include "engine/CSynth.h"
 #include "engine/HostTransport.h"
 
 #include <atomic>
@@ -111,6 +112,7 @@ public:
     void ReceiveHostMidi(CSynth*, CMidiMessage&) override {}
     void SetSamplePosition(CSynth*, int32_t) override {}
     void SetAudioActive(CSynth*, bool) override {}
+    void SetSampleRate(CSynth* synth, float rate) override { synth->m_sampleRate = rate; }
 
     void HostSync_SetOffline(bool offline) override { ::HostSync_SetOffline(offline); }
     void HostSync_SetPlaying(bool playing) override { ::HostSync_SetPlaying(playing); }

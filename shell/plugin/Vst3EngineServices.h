@@ -58,6 +58,9 @@ public:
     virtual void ReceiveHostMidi(CSynth* synth, CMidiMessage& message) = 0;
     virtual void SetSamplePosition(CSynth* synth, int32_t position) = 0;
     virtual void SetAudioActive(CSynth* synth, bool active) = 0;
+    // The host's rate (not forced: nothing when unchanged); the sample-rate listeners
+    // hear of a change.
+    virtual void SetSampleRate(CSynth* synth, float rate) = 0;
 
     // ---- Process-wide host transport (engine/HostTransport.h) -----------------------
     virtual void HostSync_SetOffline(bool offline) = 0;

@@ -84,6 +84,7 @@ public:
     }
     void SetSamplePosition(CSynth*, int32_t) override {}
     void SetAudioActive(CSynth*, bool) override {}
+    void SetSampleRate(CSynth* s, float rate) override { m_base->SetSampleRate(s, rate); }
     void HostSync_SetOffline(bool offline) override { offlineCount += offline ? 1 : 0; }
     void HostSync_SetPlaying(bool) override {}
     void HostSync_SetTempo(double) override {}

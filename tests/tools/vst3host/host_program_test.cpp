@@ -15,6 +15,13 @@
 #include "shell/CPluginInfo.h"
 #include "shell/CSchematicArchive.h"
 #include "platform/mfc/CMemFile.h"
+#include "catalogue/ComponentFactory.h"
+#include "engine/CInstCustom.h"
+#include "engine/EngineClasses.h"
+#include "engine/CSynth.h"
+#include "engine/ModuleContents.h"
+#include "shell/COptions.h"
+#include "toolbox/Vst3StreamWriter.h"
 #endif
 
 extern char** environ;
@@ -207,6 +214,70 @@ TEST(HostProgram, TheDeliverableDescribesItsProductAndRefusesADamagedSchematic)
                                        "version \"1.4.0.0\", SDK version \"VST 3.6.13\", "
                                        "flags 0, cardinality 2147483647"));
     }
+}
+
+#endif
+
+#ifdef CORVANE_PLEXA3_LIBRARY
+
+// A product made as the export makes one: a module whose two Mono inputs run straight to
+// its two Mono outputs, in the product stream, appended to the deliverable.
+std::string MakePassThroughBundle(const TempFolder& folder)
+{
+    RegisterEngineClasses(&RegisterInstClass);
+    InstallComponentCatalogue();
+    CSynth synth;
+    auto* root = static_cast<CInstCustom*>(CreateInstByTypeId(1, &synth, synth.GetTopModule(), 10, 10));
+    synth.GetTopModule()->GetContents().AddComponent(root);
+    for (int c = 0; c < 2; ++c) {
+        CInst* in = CreateInstByTypeId(75, &synth, root, 1, 1 + 2 * c);
+        CInst* out = CreateInstByTypeId(9, &synth, root, 8, 1 + 2 * c);
+        in->SetName(c ? "R" : "L");
+        out->SetName(c ? "R" : "L");
+        root->GetContents().AddComponent(in);
+        root->GetContents().AddComponent(out);
+        root->AddLink(in, 0, out, 0);
+    }
+    root->ArrangeConnectors();
+    Vst3ExportSettings settings;
+    settings.exportType = 0;
+    settings.name = "Pass";
+    settings.vendor = "Plexa Vendor";
+    settings.url = "https://plexa.invalid";
+    settings.email = "plexa@plexa.invalid";
+    settings.version = 2;
+    settings.classId.Data1 = 0x12345678;
+    CMemFile schematic(1024);
+    {
+        CSchematicArchive container(&schematic, false);
+        WriteVst3Stream(container.GetArchive(), *root, settings);
+    }
+    schematic.SeekToBegin();
+    const fs::path bundle = folder.Path() / "Pass.vst3";
+    const fs::path library = bundle / "Contents" / Vst3Module::MachineFolder() / "Pass.so";
+    fs::create_directories(library.parent_path());
+    CEmbeddedArchiveWriter writer(CORVANE_PLEXA3_LIBRARY, "");
+    writer.AddFileObject(&schematic, "mod.cvx");
+    EXPECT_EQ(writer.Write(library.c_str()), CEmbeddedArchiveWriter::kWritten);
+    return bundle.string();
+}
+
+TEST(HostProgram, TheDeliverableRunsAProductBuiltFromASchematic)
+{
+    TempFolder folder;
+    const std::string bundle = MakePassThroughBundle(folder);
+    const std::string output = folder / "out.wav";
+    const RunResult run = RunHost(folder, {bundle, output, "--seconds", "0.05"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("factory: vendor \"Plexa Vendor\", url "
+                                   "\"https://plexa.invalid\", e-mail \"plexa@plexa.invalid\", "
+                                   "flags 16"));
+    EXPECT_THAT(run.out, HasSubstr("class 0: \"Pass\", category \"Audio Module Class\", "
+                                   "sub-categories \"Fx\", vendor \"\", version \"1.2.0.0\", "
+                                   "SDK version \"VST 3.6.13\""));
+    EXPECT_THAT(run.out, HasSubstr("audio input bus 0: \"L+R\", 2 channels, main"));
+    EXPECT_THAT(run.out, HasSubstr("audio output bus 0: \"L+R\", 2 channels, main"));
+    EXPECT_TRUE(fs::exists(output));
 }
 
 #endif

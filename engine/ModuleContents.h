@@ -50,6 +50,18 @@ public:
     // Every component of the type id, depth first; a module of that type is not searched.
     void CollectComponentsOfType(std::vector<CInst*>& list, int typeId) const;
 
+    // Draws the links and components (engine/ModuleContentsDraw.cpp), components in list
+    // order so that later ones cover earlier ones. In run modes 1 to 3 and with the device
+    // switch only modules are drawn. Otherwise: the components of the only-list when it is
+    // not empty, else all but those of the except-list, with the links before them (after
+    // them with linksOnTop; none with noLinks); with linksOfListedOnly only links touching
+    // a listed component, or none touching an excepted one. clip is the window area to
+    // paint (pixels) or null; with framesAsConnectors a module with a framed panel draws
+    // only its connectors.
+    void Draw(Gdiplus::Graphics* graphics, float zoom, const std::vector<CInst*>& only,
+              const std::vector<CInst*>& except, bool linksOfListedOnly, const Gdiplus::RectF* clip,
+              bool framesAsConnectors, bool linksOnTop, bool noLinks) const;
+
     const std::vector<CInst*>& GetComponents() const { return m_components; }
     const std::vector<CLink*>& GetLinks() const { return m_links; }
 

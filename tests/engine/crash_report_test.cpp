@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -21,8 +24,10 @@ namespace {
 class ManualClock : public IClock {
 public:
     uint64_t NowMicroseconds() override { return now; }
-    void SleepMilliseconds(uint32_t ms) override { now += uint64_t(ms) * 1000; }
-    uint64_t now = 1'000'000'000;
+    // Other threads of the engine sleep on the clock too: time moves only when the test
+    // says so.
+    void SleepMilliseconds(uint32_t) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+    std::atomic<uint64_t> now{1'000'000'000};
 };
 
 // Runs code that loads through a null pointer at offset 2 and records the fault as the

@@ -17,6 +17,7 @@
 #include "engine/IMIDIInReceiver.h"
 #include "engine/ProtocolTypes.h"
 #include "engine/RegistrationList.h"
+#include "engine/RelaxedCounter.h"
 #include "platform/mfc/CMutex.h"
 #include "shell/COptions.h"
 
@@ -368,7 +369,7 @@ public:
     bool m_singleItemDrawing = false;
     bool m_exportSave = false;     // modules excluded from export are stored as placeholders
     int m_silentProgramChanges = 0;
-    int m_triggerDepth = 0;        // fan-outs of triggers in progress (plain: one thread's sends)
+    RelaxedCounter<int> m_triggerDepth{0}; // fan-outs of triggers in progress, on any thread
     CString m_baseFolder;
     ExportProgress* m_progress = nullptr;
     CInstFPVoices* m_voices = nullptr;

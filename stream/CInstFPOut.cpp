@@ -1,0 +1,157 @@
+#include "stream/CInstFPOut.h"
+
+#include "catalogue/types/ConnectorType.h"
+#include "codegen/asm/AsmDisassembler.h"
+#include "codegen/asm/CExecutableBuffer.h"
+#include "engine/CConnectorIn.h"
+#include "engine/CConnectorOut.h"
+#include "engine/CSoundProcess.h"
+#include "engine/CSynth.h"
+#include "engine/EngineLock.h"
+
+CInstFPOut::CInstFPOut(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
+    : CInst(typeId, synth, parent, x, y)
+{
+    if (CSynth* engine = GetSynth()) {
+        EngineLockScope lock;
+        CreateSoundProcess(kProvisionalDataSize);
+        engine->SetBufferedOutput(this);
+    }
+    RegisterForActivation();
+    TrackNewInstance();
+}
+
+CInstFPOut::~CInstFPOut()
+{
+    CSynth* engine = GetSynth();
+    if (engine && !engine->IsClosing())
+        Unregister();
+    EngineLockScope lock;
+    ReleaseCode();
+}
+
+// ---- The output end point ----------------------------------------------------------------
+
+void CInstFPOut::Compile(CallId id)
+{
+    IAudioOutputProcessing::Compile(id);
+    CSoundProcess* process = GetSoundProcess();
+    for (int i = 0; i < kInputs; ++i) {
+        m_inputData[i] = nullptr;
+        if (!process || i >= GetInputCount())
+            continue;
+        int offset = m_inputs[size_t(i)]->R2L_GetOffset(id);
+        // Lane 0 is read: the offset must leave room for one float inside the block.
+        if (offset >= 0 && offset <= process->GetDataSize() - int(sizeof(float)))
+            m_inputData[i] = reinterpret_cast<const float*>(process->GetData() + offset);
+    }
+}
+
+void CInstFPOut::Recompile()
+{
+    IAudioOutputProcessing::Recompile();
+    if (GetSynth())
+        SendListingTrigger();
+}
+
+void CInstFPOut::WriteOutputSample(int index, int)
+{
+    if (index < 0 || index >= kBufferSamples)
+        return;
+    if (m_inputData[0])
+        m_left[size_t(index)] = *m_inputData[0];
+    if (m_inputData[1])
+        m_right[size_t(index)] = *m_inputData[1];
+}
+
+void CInstFPOut::SendListingTrigger()
+{
+    CSynth* engine = GetSynth();
+    if (engine && GetOutputCount() > 0)
+        m_outputs[0]->L2R_TriggerId(engine->GetCallId());
+}
+
+// ---- The component -------------------------------------------------------------------------
+
+void CInstFPOut::OnRemove()
+{
+    CInst::OnRemove();
+    Unregister();
+    UnregisterForActivation();
+}
+
+void CInstFPOut::OnReinsert()
+{
+    CInst::OnReinsert();
+    Register();
+    RegisterForActivation();
+}
+
+void CInstFPOut::Unregister()
+{
+    if (CSynth* engine = GetSynth()) {
+        EngineLockScope lock;
+        engine->ClearBufferedOutput(this);
+    }
+    CInst::Unregister();
+}
+
+void CInstFPOut::Register()
+{
+    if (CSynth* engine = GetSynth()) {
+        EngineLockScope lock;
+        engine->SetBufferedOutput(this);
+    }
+    CInst::Register();
+}
+
+void CInstFPOut::OnAttach()
+{
+    if (GetSynth())
+        L2R_ReLinkAll(NextTriggerId(), 0);
+}
+
+void CInstFPOut::L2R_ReLinkAll(CallId id, int16_t)
+{
+    if (!CheckNewCallId(id, &m_reLinkAllId))
+        return;
+    CallId typeId = NextTriggerId();
+    for (CConnectorIn* input : m_inputs)
+        input->R2L_SetInOutType(typeId, ctMono);
+}
+
+void CInstFPOut::L2R_ReLink(CallId id, int16_t)
+{
+    CSynth* engine = GetSynth();
+    if (!engine || engine->IsCompileSuspended() || !CheckNewCallId(id, &m_reLinkId))
+        return;
+    {
+        EngineLockScope lock;
+        Compile(id);
+        RunInitCode();
+    }
+    // Code that did not fit is reported only now, with the engine lock released.
+    ReportCodeOverflow();
+    SendListingTrigger();
+}
+
+CString CInstFPOut::CodeListing(const CExecutableBuffer* code) const
+{
+    if (!code)
+        return CString();
+    return DisassembleCode(code->Data(), code->Size(), 0, kListingLines);
+}
+
+CString CInstFPOut::R2L_GetString(CallId, int16_t)
+{
+    CString text;
+    CallId id = NextTriggerId();
+    for (int i = 0; i < GetInputCount(); ++i)
+        text.AppendFormat("in%d=%d\r\n", i, m_inputs[size_t(i)]->R2L_GetOffset(id));
+    EngineLockScope lock; // the code is rebuilt under this lock
+    text += "\r\n***** Init ***** \r\n";
+    text += CodeListing(GetInitCode());
+    text += "\r\n***** Sample Rate ***** \r\n";
+    text += CodeListing(GetProcessCode());
+    return text;
+}

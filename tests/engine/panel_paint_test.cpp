@@ -7,6 +7,7 @@
 #include "engine/CMouseEvent.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "tests/support/ModuleBench.h"
+#include "tests/support/PanelPrimitives.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
@@ -20,76 +21,11 @@ namespace {
 using Gdiplus::ARGB;
 using Gdiplus::RectF;
 
-constexpr int kSource = 9001;    // out: Area, Colour, String, Bitmap
-constexpr int kPrimitive = 9002; // in: View, Area, Colour, String, Bitmap; out: View
-
 constexpr ARGB kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00,
                kBlack = 0xFF000000, kMagenta = 0xFFFF00FF;
 
-// Answers the value requests of a drawing primitive with what the test sets.
-class DrawSource : public CInst {
-public:
-    using CInst::CInst;
-    RectF* R2L_GetArea(CallId, int16_t) override { return &area; }
-    ARGB* R2L_GetColor(CallId, int16_t) override { return &colour; }
-    CString R2L_GetString(CallId, int16_t) override { return text; }
-    Gdiplus::Bitmap* R2L_GetBitmap(CallId, int16_t) override { return bitmap; }
-    RectF area;
-    ARGB colour = kBlack;
-    CString text;
-    Gdiplus::Bitmap* bitmap = nullptr;
-};
-
-enum class Shape { rectangle, ellipse, line, text, bitmap };
-
-// A view primitive as the panel's components draw: the area in grid units scaled by the
-// zoom, less the offsets; then the draw goes on down the view output. It also records
-// the mouse events that reach it.
-class Primitive : public CInst {
-public:
-    using CInst::CInst;
-    void L2R_Draw(CallId id, Gdiplus::Graphics* g, float zoom, int ox, int oy, int16_t, void* extra) override
-    {
-        const RectF* area = GetInputConnector(1)->R2L_GetArea(id);
-        const ARGB* colour = GetInputConnector(2)->R2L_GetColor(id);
-        if (area && colour) {
-            const RectF r(area->X * zoom - float(ox), area->Y * zoom - float(oy), area->Width * zoom,
-                          area->Height * zoom);
-            Gdiplus::SolidBrush brush{Gdiplus::Color(*colour)};
-            Gdiplus::Pen pen(Gdiplus::Color(*colour), 0.5f * zoom);
-            switch (shape) {
-            case Shape::rectangle: g->FillRectangle(&brush, r); break;
-            case Shape::ellipse: g->FillEllipse(&brush, r); break;
-            case Shape::line: g->DrawLine(&pen, r.X, r.Y, r.GetRight(), r.GetBottom()); break;
-            case Shape::text: {
-                Gdiplus::Font font(CString("Arial"), area->Height * zoom * 0.6f, Gdiplus::FontStyleRegular,
-                                   Gdiplus::UnitPixel);
-                g->DrawString(GetInputConnector(3)->R2L_GetString(id), &font, r, nullptr, &brush);
-                break;
-            }
-            case Shape::bitmap:
-                if (Gdiplus::Bitmap* b = GetInputConnector(4)->R2L_GetBitmap(id))
-                    g->DrawImage(b, r);
-                break;
-            }
-        }
-        ++draws;
-        GetOutputConnector(0)->L2R_Draw(id, g, zoom, ox, oy, extra);
-    }
-    void L2R_Mouse(CallId, CMouseEvent* event, int16_t) override
-    {
-        events.push_back({event->kind, event->x, event->y});
-        event->handled = handleMouse;
-    }
-    struct Event {
-        int kind;
-        float x, y;
-    };
-    Shape shape = Shape::rectangle;
-    int draws = 0;
-    std::vector<Event> events;
-    bool handleMouse = false;
-};
+using Shape = PanelShape;
+using Primitive = PanelPrimitive;
 
 // Premultiplied pixels of a bitmap.
 std::vector<ARGB> Pixels(Gdiplus::Bitmap& bitmap)
@@ -112,10 +48,7 @@ protected:
 
     void SetUp() override
     {
-        bench.Catalogue().Define(kSource, {}, {ctArea, ctColour, ctString, ctBitmap});
-        bench.Catalogue().Register<DrawSource>(kSource);
-        bench.Catalogue().Define(kPrimitive, {ctView, ctArea, ctColour, ctString, ctBitmap}, {ctView});
-        bench.Catalogue().Register<Primitive>(kPrimitive);
+        DefinePanelPrimitives(bench.Catalogue());
         module = bench.MakeModule();
         panel = bench.Create<CInstModuleGui>(1191, module);
         ASSERT_NE(panel, nullptr);
@@ -124,17 +57,7 @@ protected:
     // A primitive hung on a view output, fed by a source of its own.
     Primitive* Add(CInst* view, Shape shape, RectF area, ARGB colour, const char* text = "")
     {
-        auto* source = bench.Make<DrawSource>(kSource, module);
-        source->area = area;
-        source->colour = colour;
-        source->text = text;
-        source->bitmap = &picture;
-        auto* primitive = bench.Make<Primitive>(kPrimitive, module);
-        primitive->shape = shape;
-        for (int i = 1; i <= 4; ++i)
-            Link(source, i - 1, primitive, i);
-        Link(view, 0, primitive, 0);
-        return primitive;
+        return AddPanelPrimitive(module, view, shape, area, colour, text, &picture);
     }
     // The reference panel: 10 x 6 grid units.
     void BuildReferencePanel()

@@ -90,10 +90,7 @@ CVst3Synth::~CVst3Synth()
         EngineLockScope lock;
         synth = std::move(m_synth);
     }
-    if (synth) {
-        Vst3Engine().ForgetEngine(synth.get());
-        synth.reset();
-    }
+    synth.reset();
     m_root = nullptr;
 }
 
@@ -121,7 +118,7 @@ void CVst3Synth::Build()
     if (m_presetManager)
         Vst3Engine().NumberParameters(m_presetManager);
     m_synth->m_compileSuspended = false;
-    SchematicRecompile(m_synth.get());
+    m_synth->Recompile(true);
     SchematicNotifyAfterLoad(m_synth.get());
     --m_synth->m_suspendCount;
     Vst3Engine().ReopenMidiDevices(m_synth.get());
@@ -238,22 +235,22 @@ void CVst3Synth::LinkHostBuses()
     for (int j = 0; j < m_root->GetInputCount(); ++j) {
         if (m_root->GetInputConnector(int16_t(j))->GetType() == ctStream)
             m_root->SetInputType(j, ctMono);
-        CConnectorIn* input = m_root->GetInputConnector(int16_t(j));
+        const int type = m_root->GetInputConnector(int16_t(j))->GetType();
         const CString name = ConnectorName(m_root->GetModuleInput(j));
-        if (input->GetType() == ctMono)
-            engine.LinkHostAudioInput(synth, input, name);
-        else if (input->GetType() == ctMidi)
-            engine.LinkHostMidiInput(synth, input, name);
+        if (type == ctMono)
+            engine.LinkHostAudioInput(synth, m_root, j, name);
+        else if (type == ctMidi)
+            engine.LinkHostMidiInput(synth, m_root, j, name);
     }
     for (int j = 0; j < m_root->GetOutputCount(); ++j) {
         if (m_root->GetOutputConnector(int16_t(j))->GetType() == ctStream)
             m_root->SetOutputType(j, ctMono);
-        CConnectorOut* output = m_root->GetOutputConnector(int16_t(j));
+        const int type = m_root->GetOutputConnector(int16_t(j))->GetType();
         const CString name = ConnectorName(m_root->GetModuleOutput(j));
-        if (output->GetType() == ctMono)
-            engine.LinkHostAudioOutput(synth, output, name);
-        else if (output->GetType() == ctMidi)
-            engine.LinkHostMidiOutput(synth, output, name);
+        if (type == ctMono)
+            engine.LinkHostAudioOutput(synth, m_root, j, name);
+        else if (type == ctMidi)
+            engine.LinkHostMidiOutput(synth, m_root, j, name);
     }
 }
 

@@ -240,7 +240,7 @@ void CVst3Synth::RenderSubBlock(int first, int count)
             std::memset(m_outputs[s] + first, 0, size_t(count) * sizeof(float));
         return;
     }
-    Vst3Engine().Render(m_synth.get(), m_inputs, m_outputs, first, count, true);
+    Vst3Engine().Render(m_synth.get(), m_inputs, m_outputs, first, count, m_outputChannels);
 }
 
 // The block's automation of host parameters: the last value of each goes straight to the

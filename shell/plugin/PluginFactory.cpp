@@ -1,12 +1,14 @@
 #include "shell/plugin/PluginFactory.h"
 
 #include "catalogue/ComponentFactory.h"
+#include "devices/DeviceClasses.h"
 #include "engine/EngineClasses.h"
 #include "platform/mfc/Cp1252.h"
 #include "platform/vst3/Vst3Strings.h"
 #include "shell/CPluginInfo.h"
 #include "shell/PluginStartup.h"
 #include "shell/StringUtils.h"
+#include "stream/StreamClasses.h"
 #include "shell/plugin/CVst3Synth.h"
 
 #include <cstring>
@@ -126,6 +128,8 @@ bool StartVst3Plugin() noexcept
         return false;
     static const bool registered = [] {
         RegisterEngineClasses(&RegisterInstClass);
+        RegisterStreamClasses(&RegisterInstClass);
+        RegisterDeviceClasses(&RegisterInstClass);
         InstallComponentCatalogue();
         return true;
     }();

@@ -1,43 +1,17 @@
 #include "shell/plugin/Vst3EngineServices.h"
 
-#include "engine/CConnectorBase.h"
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
 #include "engine/CSynth.h"
 #include "engine/HostTransport.h"
 
 #include <atomic>
-#include <map>
-#include <mutex>
-#include <vector>
 
 namespace {
 
-// The names the load gives to the host's channels and MIDI ends, per engine.
-struct HostEnds {
-    std::vector<CString> inputs;
-    std::vector<CString> outputs;
-    bool midiIn = false;
-    bool midiOut = false;
-    CString midiInName;
-    CString midiOutName;
-};
-
-CString TrimRight(CString text)
-{
-    text.TrimRight();
-    return text;
-}
-
-CString NameAt(const std::vector<CString>& names, int index)
-{
-    return index >= 0 && size_t(index) < names.size() ? TrimRight(names[size_t(index)]) : CString();
-}
-
-class StandInServices final : public IVst3EngineServices {
+class EngineServices final : public IVst3EngineServices {
 public:
     void SetCodeMemorySize(int bytes) override { SetMaxCodeSize(bytes); }
 
+    // The engine keeps no bitmap pool yet: the stored one is read over.
     void LoadBitmapPool(CSynth*, CArchive& ar) override
     {
         INT count = 0;
@@ -59,60 +33,49 @@ public:
     void RelinkWirelessOutputs(CSynth*) override {}
     int GetDelayCompensationLatency(CInst*) override { return 0; }
 
-    void LinkHostAudioInput(CSynth* synth, CConnectorIn*, const CString& name) override
+    void LinkHostAudioInput(CSynth* synth, CInst* root, int input, const CString& name) override
     {
-        Change(synth, [&](HostEnds& ends) { ends.inputs.push_back(name); });
+        synth->LinkHostAudioInput(root, input, name);
     }
-    void LinkHostAudioOutput(CSynth* synth, CConnectorOut*, const CString& name) override
+    void LinkHostAudioOutput(CSynth* synth, CInst* root, int output, const CString& name) override
     {
-        Change(synth, [&](HostEnds& ends) { ends.outputs.push_back(name); });
+        synth->LinkHostAudioOutput(root, output, name);
     }
-    void LinkHostMidiInput(CSynth* synth, CConnectorIn*, const CString& name) override
+    void LinkHostMidiInput(CSynth* synth, CInst* root, int input, const CString& name) override
     {
-        Change(synth, [&](HostEnds& ends) {
-            ends.midiIn = true;
-            ends.midiInName = name;
-        });
+        synth->LinkHostMidiInput(root, input, name);
     }
-    void LinkHostMidiOutput(CSynth* synth, CConnectorOut*, const CString& name) override
+    void LinkHostMidiOutput(CSynth* synth, CInst* root, int output, const CString& name) override
     {
-        Change(synth, [&](HostEnds& ends) {
-            ends.midiOut = true;
-            ends.midiOutName = name;
-        });
+        synth->LinkHostMidiOutput(root, output, name);
     }
-    int GetPluginInputChannelCount(CSynth* synth) override
-    {
-        return int(Read(synth).inputs.size());
-    }
+    int GetPluginInputChannelCount(CSynth* synth) override { return synth->GetPluginInputChannelCount(); }
     int GetPluginOutputChannelCount(CSynth* synth) override
     {
-        return int(Read(synth).outputs.size());
+        return synth->GetPluginOutputChannelCount();
     }
-    CString GetInputBusName(CSynth* synth, int index) override
-    {
-        return NameAt(Read(synth).inputs, index);
-    }
-    CString GetOutputBusName(CSynth* synth, int index) override
-    {
-        return NameAt(Read(synth).outputs, index);
-    }
-    bool HasHostMidiInput(CSynth* synth) override { return Read(synth).midiIn; }
-    bool HasHostMidiOutput(CSynth* synth) override { return Read(synth).midiOut; }
-    CString GetMidiInName(CSynth* synth) override { return TrimRight(Read(synth).midiInName); }
-    CString GetMidiOutName(CSynth* synth) override { return TrimRight(Read(synth).midiOutName); }
-    void ForgetEngine(CSynth* synth) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_ends.erase(synth);
-    }
+    CString GetInputBusName(CSynth* synth, int index) override { return synth->GetInputBusName(index); }
+    CString GetOutputBusName(CSynth* synth, int index) override { return synth->GetOutputBusName(index); }
+    bool HasHostMidiInput(CSynth* synth) override { return synth->HasHostMidiInput(); }
+    bool HasHostMidiOutput(CSynth* synth) override { return synth->HasHostMidiOutput(); }
+    CString GetMidiInName(CSynth* synth) override { return synth->GetMidiInName(); }
+    CString GetMidiOutName(CSynth* synth) override { return synth->GetMidiOutName(); }
 
-    // No compiled graph runs here: the host's buffers are left as they are.
-    void Render(CSynth*, float**, float**, int, int, bool) override {}
-    void ReceiveHostMidi(CSynth*, CMidiMessage&) override {}
-    void SetSamplePosition(CSynth*, int32_t) override {}
-    void SetAudioActive(CSynth*, bool) override {}
-    void SetSampleRate(CSynth* synth, float rate) override { synth->m_sampleRate = rate; }
+    void Render(CSynth* synth, float** inputs, float** outputs, int first, int count,
+                int outputChannels) override
+    {
+        synth->Render(inputs, outputs, first, count, false, outputChannels);
+    }
+    void ReceiveHostMidi(CSynth* synth, CMidiMessage& message) override
+    {
+        synth->ReceiveHostMidi(&message);
+    }
+    void SetSamplePosition(CSynth* synth, int32_t position) override
+    {
+        synth->m_samplePosition = position;
+    }
+    void SetAudioActive(CSynth* synth, bool active) override { synth->SetAudioRunning(active); }
+    void SetSampleRate(CSynth* synth, float rate) override { synth->SetSampleRate(rate, false); }
 
     void HostSync_SetOffline(bool offline) override { ::HostSync_SetOffline(offline); }
     void HostSync_SetPlaying(bool playing) override { ::HostSync_SetPlaying(playing); }
@@ -159,28 +122,12 @@ private:
             length -= step;
         }
     }
-
-    template <class F>
-    void Change(CSynth* synth, F change)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        change(m_ends[synth]);
-    }
-    HostEnds Read(CSynth* synth)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto found = m_ends.find(synth);
-        return found == m_ends.end() ? HostEnds() : found->second;
-    }
-
-    std::mutex m_mutex;
-    std::map<CSynth*, HostEnds> m_ends;
 };
 
-StandInServices& StandIn()
+EngineServices& DefaultServices()
 {
     // Never destroyed: instances may still be torn down while the process ends.
-    static StandInServices* services = new StandInServices;
+    static EngineServices* services = new EngineServices;
     return *services;
 }
 
@@ -192,13 +139,13 @@ std::atomic<int> g_loadingCount{0};
 IVst3EngineServices& Vst3Engine()
 {
     IVst3EngineServices* services = g_services.load(std::memory_order_acquire);
-    return services ? *services : StandIn();
+    return services ? *services : DefaultServices();
 }
 
 IVst3EngineServices* SetVst3EngineServices(IVst3EngineServices* services)
 {
     IVst3EngineServices* previous = g_services.exchange(services, std::memory_order_acq_rel);
-    return previous ? previous : &StandIn();
+    return previous ? previous : &DefaultServices();
 }
 
 SchematicLoadingScope::SchematicLoadingScope()

@@ -1,11 +1,11 @@
 #pragma once
-// The engine operations the VST 3 plug-in object uses that the engine does not offer yet:
-// the host-side bus components, rendering a part of a block, host MIDI, and the preset
-// manager's host parameters; the transport values pass through here to the engine's
-// process-wide ones, so that tests can watch them. Each operation
-// is named after the engine operation that will serve it. The plug-in reaches them
-// through one process-wide services object that tests may replace; the stand-in here
-// keeps the bus names the load gives, renders silence and has no preset manager.
+// The engine operations the VST 3 plug-in object uses, in one place that tests can
+// replace to watch them: the host buses, rendering a part of a block, host MIDI, the
+// transport values, and the preset manager's host parameters. Each operation
+// is named after the engine operation that serves it. The plug-in reaches them through
+// one process-wide services object; the default one calls the engine, and stands in
+// where the engine has nothing yet (the bitmap pool is skipped, there is no preset
+// manager).
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CString.h"
 
@@ -13,8 +13,6 @@
 #include <cstdint>
 #include <vector>
 
-class CConnectorIn;
-class CConnectorOut;
 class CInst;
 class CInstPresetManager;
 class CMidiMessage;
@@ -36,10 +34,10 @@ public:
     virtual int GetDelayCompensationLatency(CInst* component) = 0;
 
     // ---- Host buses (made at load, read by initialize and process) -----------------
-    virtual void LinkHostAudioInput(CSynth* synth, CConnectorIn* rootInput, const CString& name) = 0;
-    virtual void LinkHostAudioOutput(CSynth* synth, CConnectorOut* rootOutput, const CString& name) = 0;
-    virtual void LinkHostMidiInput(CSynth* synth, CConnectorIn* rootInput, const CString& name) = 0;
-    virtual void LinkHostMidiOutput(CSynth* synth, CConnectorOut* rootOutput, const CString& name) = 0;
+    virtual void LinkHostAudioInput(CSynth* synth, CInst* root, int input, const CString& name) = 0;
+    virtual void LinkHostAudioOutput(CSynth* synth, CInst* root, int output, const CString& name) = 0;
+    virtual void LinkHostMidiInput(CSynth* synth, CInst* root, int input, const CString& name) = 0;
+    virtual void LinkHostMidiOutput(CSynth* synth, CInst* root, int output, const CString& name) = 0;
     virtual int GetPluginInputChannelCount(CSynth* synth) = 0;
     virtual int GetPluginOutputChannelCount(CSynth* synth) = 0;
     virtual CString GetInputBusName(CSynth* synth, int index) = 0;
@@ -48,13 +46,12 @@ public:
     virtual bool HasHostMidiOutput(CSynth* synth) = 0;
     virtual CString GetMidiInName(CSynth* synth) = 0;
     virtual CString GetMidiOutName(CSynth* synth) = 0;
-    // The engine is going away: whatever was kept for it is dropped.
-    virtual void ForgetEngine(CSynth* synth) = 0;
 
     // ---- Audio thread ----------------------------------------------------------------
-    // Samples first .. first + count - 1 of the host's channel buffers.
+    // Samples first .. first + count - 1 of the host's channel buffers; every one of the
+    // outputChannels output channels is written.
     virtual void Render(CSynth* synth, float** inputs, float** outputs, int first, int count,
-                        bool replace) = 0;
+                        int outputChannels) = 0;
     virtual void ReceiveHostMidi(CSynth* synth, CMidiMessage& message) = 0;
     virtual void SetSamplePosition(CSynth* synth, int32_t position) = 0;
     virtual void SetAudioActive(CSynth* synth, bool active) = 0;

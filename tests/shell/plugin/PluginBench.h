@@ -2,6 +2,11 @@
 // Plug-in instances built in the test process from schematics made in code: the root
 // module with its boundary components is written as an exported product's stream, the
 // stream becomes the process-wide schematic, and the engine services are watched.
+#include "catalogue/types/ConnectorType.h"
+#include "devices/CInstMidiVstInput.h"
+#include "devices/CInstMidiVstOutput.h"
+#include "devices/CInstStreamVstInput.h"
+#include "devices/CInstStreamVstOutput.h"
 #include "devices/CMidiMessage.h"
 #include "engine/CInstAllIn.h"
 #include "engine/CInstAllOut.h"
@@ -46,21 +51,21 @@ public:
     void ReopenMidiDevices(CSynth* s) override { m_base->ReopenMidiDevices(s); }
     void RelinkWirelessOutputs(CSynth* s) override { m_base->RelinkWirelessOutputs(s); }
     int GetDelayCompensationLatency(CInst*) override { return latency; }
-    void LinkHostAudioInput(CSynth* s, CConnectorIn* c, const CString& n) override
+    void LinkHostAudioInput(CSynth* s, CInst* r, int i, const CString& n) override
     {
-        m_base->LinkHostAudioInput(s, c, n);
+        m_base->LinkHostAudioInput(s, r, i, n);
     }
-    void LinkHostAudioOutput(CSynth* s, CConnectorOut* c, const CString& n) override
+    void LinkHostAudioOutput(CSynth* s, CInst* r, int i, const CString& n) override
     {
-        m_base->LinkHostAudioOutput(s, c, n);
+        m_base->LinkHostAudioOutput(s, r, i, n);
     }
-    void LinkHostMidiInput(CSynth* s, CConnectorIn* c, const CString& n) override
+    void LinkHostMidiInput(CSynth* s, CInst* r, int i, const CString& n) override
     {
-        m_base->LinkHostMidiInput(s, c, n);
+        m_base->LinkHostMidiInput(s, r, i, n);
     }
-    void LinkHostMidiOutput(CSynth* s, CConnectorOut* c, const CString& n) override
+    void LinkHostMidiOutput(CSynth* s, CInst* r, int i, const CString& n) override
     {
-        m_base->LinkHostMidiOutput(s, c, n);
+        m_base->LinkHostMidiOutput(s, r, i, n);
     }
     int GetPluginInputChannelCount(CSynth* s) override { return m_base->GetPluginInputChannelCount(s); }
     int GetPluginOutputChannelCount(CSynth* s) override { return m_base->GetPluginOutputChannelCount(s); }
@@ -70,9 +75,8 @@ public:
     bool HasHostMidiOutput(CSynth* s) override { return m_base->HasHostMidiOutput(s); }
     CString GetMidiInName(CSynth* s) override { return m_base->GetMidiInName(s); }
     CString GetMidiOutName(CSynth* s) override { return m_base->GetMidiOutName(s); }
-    void ForgetEngine(CSynth* s) override { m_base->ForgetEngine(s); }
 
-    void Render(CSynth* s, float** in, float** out, int first, int count, bool) override
+    void Render(CSynth* s, float** in, float** out, int first, int count, int) override
     {
         Record({Call::render, s, first, count, 0, 0, 0, 0});
         if (onRender)
@@ -82,8 +86,8 @@ public:
     {
         Record({Call::midi, s, 0, 0, m.m_status, m.m_channel, m.m_data1, m.m_data2});
     }
-    void SetSamplePosition(CSynth*, int32_t) override {}
-    void SetAudioActive(CSynth*, bool) override {}
+    void SetSamplePosition(CSynth* s, int32_t p) override { m_base->SetSamplePosition(s, p); }
+    void SetAudioActive(CSynth* s, bool a) override { m_base->SetAudioActive(s, a); }
     void SetSampleRate(CSynth* s, float rate) override { m_base->SetSampleRate(s, rate); }
     void HostSync_SetOffline(bool offline) override { offlineCount += offline ? 1 : 0; }
     void HostSync_SetPlaying(bool) override {}
@@ -233,7 +237,24 @@ public:
     static constexpr int kMonoIn = 75, kMidiIn = 73, kFloatIn = 3;
     static constexpr int kMonoOut = 9, kMidiOut = 74;
 
-    PluginBench() : m_mode(kRunModeVst3) { m_root = MakeModule(); }
+    PluginBench() : m_mode(kRunModeVst3)
+    {
+        // The host end points the engine makes in the top module.
+        Catalogue().Define(CInstStreamVstInput::kTypeId, {}, {});
+        Catalogue().RegisterCreate(CInstStreamVstInput::kTypeId, &CreateEndPoint<CInstStreamVstInput>);
+        Catalogue().Define(CInstStreamVstOutput::kTypeId, {}, {});
+        Catalogue().RegisterCreate(CInstStreamVstOutput::kTypeId, &CreateEndPoint<CInstStreamVstOutput>);
+        Catalogue().Define(CInstMidiVstInput::kTypeId, {}, {ctMidi});
+        Catalogue().RegisterCreate(CInstMidiVstInput::kTypeId, &CreateEndPoint<CInstMidiVstInput>);
+        Catalogue().Define(CInstMidiVstOutput::kTypeId, {ctMidi}, {});
+        Catalogue().RegisterCreate(CInstMidiVstOutput::kTypeId, &CreateEndPoint<CInstMidiVstOutput>);
+        m_root = MakeModule();
+    }
+    template <class T>
+    static CInst* CreateEndPoint(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
+    {
+        return new T(typeId, synth, parent, int16_t(x), int16_t(y));
+    }
 
     CInstCustom* Root() { return m_root; }
     // A boundary component of the root, named as the host bus will be.

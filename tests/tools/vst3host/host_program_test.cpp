@@ -17,7 +17,9 @@
 #include "platform/mfc/CMemFile.h"
 #include "catalogue/ComponentFactory.h"
 #include "engine/CInstCustom.h"
+#include "devices/DeviceClasses.h"
 #include "engine/EngineClasses.h"
+#include "stream/StreamClasses.h"
 #include "engine/CSynth.h"
 #include "engine/ModuleContents.h"
 #include "shell/COptions.h"
@@ -225,6 +227,8 @@ TEST(HostProgram, TheDeliverableDescribesItsProductAndRefusesADamagedSchematic)
 std::string MakePassThroughBundle(const TempFolder& folder)
 {
     RegisterEngineClasses(&RegisterInstClass);
+    RegisterStreamClasses(&RegisterInstClass);
+    RegisterDeviceClasses(&RegisterInstClass);
     InstallComponentCatalogue();
     CSynth synth;
     auto* root = static_cast<CInstCustom*>(CreateInstByTypeId(1, &synth, synth.GetTopModule(), 10, 10));
@@ -266,8 +270,16 @@ TEST(HostProgram, TheDeliverableRunsAProductBuiltFromASchematic)
 {
     TempFolder folder;
     const std::string bundle = MakePassThroughBundle(folder);
+    const std::string input = folder / "in.wav";
+    const WavAudio audio = TestInput(44100, 2205);
+    {
+        const float* channels[] = {audio.channels[0].data(), audio.channels[1].data()};
+        WavWriter writer(input, 2, 44100, WavSampleFormat::Float32);
+        writer.Write(channels, 2205);
+    }
     const std::string output = folder / "out.wav";
-    const RunResult run = RunHost(folder, {bundle, output, "--seconds", "0.05"});
+    const RunResult run =
+        RunHost(folder, {bundle, output, "--seconds", "0.05", "--input", input, "--block", "100"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("factory: vendor \"Plexa Vendor\", url "
                                    "\"https://plexa.invalid\", e-mail \"plexa@plexa.invalid\", "
@@ -277,7 +289,7 @@ TEST(HostProgram, TheDeliverableRunsAProductBuiltFromASchematic)
                                    "SDK version \"VST 3.6.13\""));
     EXPECT_THAT(run.out, HasSubstr("audio input bus 0: \"L+R\", 2 channels, main"));
     EXPECT_THAT(run.out, HasSubstr("audio output bus 0: \"L+R\", 2 channels, main"));
-    EXPECT_TRUE(fs::exists(output));
+    EXPECT_EQ(ReadWav(output).Frames(), 2205u);
 }
 
 #endif

@@ -47,13 +47,13 @@ void* CHostMidiEvent::operator new(std::size_t size)
     return ::operator new(size);
 }
 
-void CHostMidiEvent::operator delete(void* pointer, std::size_t size)
+void CHostMidiEvent::operator delete(void* pointer, std::size_t)
 {
     if (!pointer)
         return;
     Pool& pool = ThePool();
     if (!InPool(pool, pointer)) {
-        ::operator delete(pointer, size);
+        ::operator delete(pointer);
         return;
     }
     const auto index = (static_cast<unsigned char*>(pointer) -

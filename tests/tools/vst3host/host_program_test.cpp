@@ -43,6 +43,10 @@ struct RunResult {
 // plug-in's start-up touches nothing of the user's.
 RunResult RunHost(const TempFolder& folder, const std::vector<std::string>& args)
 {
+#ifdef CORVANE_LSAN_SUPPRESSIONS
+    // Leak checks of the host's own run leave out what system libraries keep.
+    setenv("LSAN_OPTIONS", "suppressions=" CORVANE_LSAN_SUPPRESSIONS, 0);
+#endif
     const std::string outPath = folder / "stdout.txt";
     const std::string errPath = folder / "stderr.txt";
     posix_spawn_file_actions_t actions;

@@ -69,6 +69,18 @@ public:
     // A timed event delivered through the connector.
     virtual void T_Event(CTimedEventBase*) {}
 
+    // ---- The probe (engine/CConnectorStreamProbe.cpp) --------------------------------
+    // The probe record in the process's data block once it records this connector's
+    // value in the width asked for (four doubles, else four floats); null while it does
+    // not. A record that recorded something else is set to this connector and starts
+    // again with the next sample.
+    BYTE* FindProbeRecord(CSoundProcess* process, bool doubleWidth);
+    // The last 256 values of the main sound process, oldest first (lanes[j][255] is the
+    // newest of lane j), and the lane minima and maxima when asked for. False, copying
+    // nothing, while nothing is recorded for the connector. Takes the engine lock.
+    bool CopyHistoryFloat(float lanes[4][256], float* minimum, float* maximum);
+    bool CopyHistoryDouble(double lanes[4][256], double* minimum, double* maximum);
+
     // The owner's NextTriggerId; 0 without owner.
     CallId NextTriggerId();
     // The type of the connector at the start of the first link; 0 without link.

@@ -69,6 +69,9 @@ public:
     CSynth* GetSynth() override { return m_pSynth; }
     bool IsModule() override { return true; }
     bool HasError() override { return m_errorMark; }
+    // The whole module as an item of its parent's schematic (engine/CInstCustomDraw.cpp);
+    // its contents drawing passes the painted window area on to the panel.
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int flag) override;
 
     // ---- Upstream, through module output component j --------------------------------
     void R2L_SetMouseCapture(CallId id, CLink* via, int16_t output) override;
@@ -296,6 +299,21 @@ public:
     void DestroyPropertyPrefabs();
     // Components in property mode send their value again, through every sub-module.
     void RefreshPropertiesRecursive();
+
+    // ---- Drawing the contents (engine/CInstCustomDraw.cpp) -----------------------------
+    // Under the engine's GUI mutex, with the world moved by minus the view offset (pixels):
+    // ModuleContents::Draw with the remaining arguments.
+    void DrawContents(Gdiplus::Graphics* graphics, float zoom, const Gdiplus::PointF& viewOffset,
+                      const std::vector<CInst*>& only, const std::vector<CInst*>& except,
+                      bool linksOfListedOnly, const Gdiplus::RectF* clip, bool framesAsConnectors,
+                      bool linksOnTop, bool noLinks);
+    // DrawContents at the stored view offset and zoom.
+    void DrawContentsAtViewOffset(Gdiplus::Graphics* graphics, const std::vector<CInst*>& only,
+                                  const std::vector<CInst*>& except, bool linksOfListedOnly,
+                                  const Gdiplus::RectF* clip, bool framesAsConnectors, bool linksOnTop,
+                                  bool noLinks);
+    // The whole contents, links below the components unless "Links on top" is set.
+    void PaintContents(Gdiplus::Graphics* graphics);
 
     // ---- Activation list --------------------------------------------------------------
     void AddToActivationList(CInst* component);

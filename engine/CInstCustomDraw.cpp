@@ -3,6 +3,7 @@
 #include "engine/CInstAllOut.h"
 #include "engine/CInstCustom.h"
 #include "engine/CInstModuleGui.h"
+#include "engine/CInstWirelessOut.h"
 #include "engine/CSynth.h"
 #include "engine/ModuleContents.h"
 #include "engine/ModuleDraw.h"
@@ -224,7 +225,8 @@ void DrawModuleWirelessMark(CInstCustom* module, Gdiplus::Graphics* g, const Mod
         if (!component || !component->IsWirelessOut() || component->GetTypeId() != kWirelessOutTypeId)
             continue;
         found = true;
-        if (GetModuleDrawServices().WirelessOutHasTargets(component)) {
+        auto* output = dynamic_cast<CInstWirelessOut*>(component);
+        if (output && output->CountTargets() > 0) {
             active = true;
             break;
         }
@@ -259,7 +261,6 @@ bool AreModuleLabelsShown() { return g_labelsShown; }
 
 void ModuleDrawServices::DrawComponentLabel(Gdiplus::Graphics*, const CString&, float, float, float, float) {}
 Gdiplus::Bitmap* ModuleDrawServices::GetResourceBitmap(int) { return nullptr; }
-bool ModuleDrawServices::WirelessOutHasTargets(CInst*) { return false; }
 
 ModuleDrawServices& GetModuleDrawServices() { return *g_services; }
 
@@ -395,4 +396,40 @@ void DrawModuleFace(CInstCustom* module, Gdiplus::Graphics* g, float L0, float T
             g->DrawString(out, &font, RectF(B + 0.7f * z, Y + 0.185f * z, Bw, Lh), &format, &text);
         }
     }
+}
+
+void CInstCustom::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int)
+{
+    DrawModule(this, graphics, x, y, zoom, nullptr);
+}
+
+void CInstCustom::DrawContents(Gdiplus::Graphics* graphics, float zoom, const PointF& viewOffset,
+                               const std::vector<CInst*>& only, const std::vector<CInst*>& except,
+                               bool linksOfListedOnly, const RectF* clip, bool framesAsConnectors,
+                               bool linksOnTop, bool noLinks)
+{
+    if (!graphics)
+        return;
+    CSynth* synth = GetSynth();
+    std::unique_ptr<CSingleLock> lock;
+    if (synth)
+        lock = std::make_unique<CSingleLock>(&synth->m_guiMutex, TRUE);
+    graphics->TranslateTransform(-viewOffset.X, -viewOffset.Y);
+    GetContents().Draw(graphics, zoom, only, except, linksOfListedOnly, clip, framesAsConnectors, linksOnTop,
+                       noLinks);
+    graphics->TranslateTransform(viewOffset.X, viewOffset.Y);
+}
+
+void CInstCustom::DrawContentsAtViewOffset(Gdiplus::Graphics* graphics, const std::vector<CInst*>& only,
+                                           const std::vector<CInst*>& except, bool linksOfListedOnly,
+                                           const RectF* clip, bool framesAsConnectors, bool linksOnTop,
+                                           bool noLinks)
+{
+    DrawContents(graphics, m_zoom, m_viewOffset, only, except, linksOfListedOnly, clip, framesAsConnectors,
+                 linksOnTop, noLinks);
+}
+
+void CInstCustom::PaintContents(Gdiplus::Graphics* graphics)
+{
+    DrawContentsAtViewOffset(graphics, {}, {}, true, nullptr, false, GetOptions().linksOnTop, false);
 }

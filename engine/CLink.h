@@ -81,6 +81,13 @@ public:
     void SetStraightEnd(bool straight);
     bool HasStraightEnd() const { return (m_flags & kStraightEnd) != 0; }
 
+    // ---- Drawing (engine/LinkDraw.cpp) -------------------------------------------------
+    // Draws the link at the zoom. A highlighted link being dragged ends at endOverride
+    // when both its coordinates are above 0; colourAmount lightens or darkens the type
+    // colour. Nothing without both connectors or when the ends coincide.
+    void Draw(Gdiplus::Graphics* graphics, float zoom, bool highlighted,
+              const Gdiplus::PointF* endOverride, float colourAmount);
+
     // ---- Link record -----------------------------------------------------------------
     // The stored record: bend points (the straight end as a last marker entry), the
     // positions of both components in the module's component list, both connector

@@ -133,13 +133,14 @@ LinkLineStyle GetLinkLineStyle(uint8_t linkFlags, bool highlighted, Gdiplus::ARG
     return {colour, dash, 0.3f * zoom};
 }
 
-void DrawLink(CLink* link, Gdiplus::Graphics* graphics, float zoom, bool highlighted,
-              const PointF* endOverride, float colourAmount)
+void CLink::Draw(Gdiplus::Graphics* graphics, float zoom, bool highlighted, const PointF* endOverride,
+                 float colourAmount)
 {
-    if (!link || !graphics)
+    if (!graphics)
         return;
-    CConnectorOut* start = link->GetStart();
-    CConnectorIn* finish = link->GetEnd();
+    CLink* link = this;
+    CConnectorOut* start = m_start;
+    CConnectorIn* finish = m_end;
     if (!start || !finish)
         return;
     const PointF s = Scale(start->GetPosition(), zoom);
@@ -149,9 +150,9 @@ void DrawLink(CLink* link, Gdiplus::Graphics* graphics, float zoom, bool highlig
     if (s.Equals(e))
         return;
 
-    const CLinkPoints* points = link->GetPoints();
+    const CLinkPoints* points = m_points.get();
     const int bends = points ? points->GetCount() : 0;
-    const float tension = link->HasStraightEnd() ? 0.0f : GetOptions().linkCurvature;
+    const float tension = HasStraightEnd() ? 0.0f : GetOptions().linkCurvature;
     std::vector<PointF> curve; // S, each bend point, E in pixels
     PointF a = e, b = s;
     if (bends > 0) {
@@ -162,7 +163,7 @@ void DrawLink(CLink* link, Gdiplus::Graphics* graphics, float zoom, bool highlig
         ReferencePoints(curve, tension, zoom, e, a, b);
     }
 
-    const LinkLineStyle style = GetLinkLineStyle(link->GetFlags(), highlighted, start->GetColour(colourAmount), zoom);
+    const LinkLineStyle style = GetLinkLineStyle(m_flags, highlighted, start->GetColour(colourAmount), zoom);
     Gdiplus::Pen line(Gdiplus::Color(style.colour), style.width);
     line.SetDashStyle(style.dash);
     // The line stops short of the connector circles at both ends (diameters 2.4 and 4.1

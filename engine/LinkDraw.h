@@ -1,8 +1,8 @@
 #pragma once
-// Drawing a link in the schematic: a straight line or a cardinal spline through its bend
-// points, kept clear of the connector circles at both ends, with an arrowhead, a colour
-// and dash style that show the connector type and the trigger-limit marks, and marks of
-// the link's place in each connector's list.
+// How a link looks in the schematic (CLink::Draw): a straight line or a cardinal spline
+// through its bend points, kept clear of the connector circles at both ends, with an
+// arrowhead, a colour and dash style that show the connector type and the trigger-limit
+// marks, and marks of the link's place in each connector's list.
 #include "engine/ProtocolTypes.h"
 #include "platform/gdiplus/GdiplusEnums.h"
 
@@ -16,9 +16,3 @@ struct LinkLineStyle {
 // Highlighted links are a grey dash; a link over the trigger limit is red (0x04 dashed,
 // 0x10 dotted, both dash-dot); any other link solid in its start connector's colour.
 LinkLineStyle GetLinkLineStyle(uint8_t linkFlags, bool highlighted, Gdiplus::ARGB typeColour, float zoom);
-
-// Draws the link at the zoom. A highlighted link being dragged ends at endOverride when
-// both its coordinates are above 0; colourAmount lightens or darkens the type colour.
-// Nothing for a link without both connectors or whose ends coincide.
-void DrawLink(CLink* link, Gdiplus::Graphics* graphics, float zoom, bool highlighted,
-              const Gdiplus::PointF* endOverride, float colourAmount);

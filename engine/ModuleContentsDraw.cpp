@@ -84,7 +84,7 @@ void ModuleContents::Draw(Gdiplus::Graphics* graphics, float zoom, const std::ve
                 if (only.empty() && TouchesListed(link, except))
                     continue;
             }
-            DrawLink(link, graphics, zoom, false, nullptr, 0);
+            link->Draw(graphics, zoom, false, nullptr, 0);
         }
     }
     if (!linksOnTop)

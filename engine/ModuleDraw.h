@@ -30,8 +30,6 @@ public:
     virtual void DrawComponentLabel(Gdiplus::Graphics* graphics, const CString& name, float x, float y,
                                     float width, float zoom);
     virtual Gdiplus::Bitmap* GetResourceBitmap(int id);
-    // Whether a wireless output has at least one matched wireless input.
-    virtual bool WirelessOutHasTargets(CInst* wirelessOut);
 };
 ModuleDrawServices& GetModuleDrawServices();
 // Null puts the default back; returns those replaced, or null for the default.

@@ -145,6 +145,21 @@ TEST_F(DrawTest, ContentsDrawByRunModeListsAndLinkOrder)
     }
 }
 
+TEST_F(DrawTest, ContentsDrawAtTheModulesViewOffset)
+{
+    Part("C", 10, 1)->blocker = true; // (80, 8) to (104, 24) at zoom 8
+    bench.Top()->SetZoom(8);
+    bench.Top()->SetViewOffset(Gdiplus::PointF(16, 8));
+    Canvas canvas(120, 40);
+    bench.Top()->PaintContents(&canvas.graphics);
+    EXPECT_EQ(canvas.At(70, 4), kMagenta);
+    EXPECT_EQ(canvas.At(100, 20), kWhite);
+    // The world transform is put back.
+    Gdiplus::Matrix transform;
+    canvas.graphics.GetTransform(&transform);
+    EXPECT_TRUE(transform.IsIdentity());
+}
+
 TEST_F(DrawTest, LinkStyles)
 {
     const struct {
@@ -184,7 +199,7 @@ TEST_F(DrawTest, LinkDrawingKeepsClearOfItsEndsAndShowsTheLimitMark)
     };
     {
         Canvas canvas(200, 40);
-        DrawLink(link, &canvas.graphics, 8, false, nullptr, 0);
+        link->Draw(&canvas.graphics, 8, false, nullptr, 0);
         const ARGB middle = canvas.At(88, 16);
         for (int channel : {16, 8, 0})
             EXPECT_TRUE(near(middle, channel, over(typeColour, channel))) << std::hex << middle;
@@ -195,7 +210,7 @@ TEST_F(DrawTest, LinkDrawingKeepsClearOfItsEndsAndShowsTheLimitMark)
     {
         link->SetTriggerLimitError(true, true);
         Canvas canvas(200, 40);
-        DrawLink(link, &canvas.graphics, 8, false, nullptr, 0);
+        link->Draw(&canvas.graphics, 8, false, nullptr, 0);
         int marked = 0, clear = 0;
         for (int x = 40; x < 120; ++x)
             (canvas.At(x, 16) == kWhite ? clear : marked) += 1;
@@ -214,7 +229,7 @@ TEST_F(DrawTest, LinkDrawingKeepsClearOfItsEndsAndShowsTheLimitMark)
     for (bool dotted : {false, true}) {
         link->SetTriggerLimitError(dotted, true);
         Canvas canvas(200, 60);
-        DrawLink(link, &canvas.graphics, 8, false, nullptr, 0);
+        link->Draw(&canvas.graphics, 8, false, nullptr, 0);
         int nearBend = 0;
         for (int y = 28; y < 36; ++y)
             for (int x = 84; x < 92; ++x)
@@ -229,7 +244,7 @@ TEST_F(DrawTest, LinkDrawingKeepsClearOfItsEndsAndShowsTheLimitMark)
         LoggedPart* c = Part("C", 2, 2);
         CLink* same = Link(a, 0, c, 0);
         Canvas canvas(40, 40);
-        DrawLink(same, &canvas.graphics, 8, false, nullptr, 0);
+        same->Draw(&canvas.graphics, 8, false, nullptr, 0);
         for (int y = 0; y < 40; y += 3)
             for (int x = 0; x < 40; x += 3)
                 ASSERT_EQ(canvas.At(x, y), kWhite);

@@ -1,14 +1,10 @@
 // The cost of one VST 3 process call per block size, 2 channels: the plug-in object
 // built from a schematic, against a trivial pass-through processor of our own on the
 // same interface declarations, in the same run.
-#include "platform/mfc/CMemFile.h"
 #include "platform/vst3/ComObject.h"
 #include "platform/vst3/IAudioProcessor.h"
-#include "shell/PluginStartup.h"
-#include "shell/RunMode.h"
 #include "shell/plugin/CVst3Synth.h"
-#include "tests/support/ModuleBench.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "tests/shell/plugin/PluginBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,25 +75,18 @@ struct Block {
 };
 
 // A product of two Mono inputs and two Mono outputs, installed as the process's. The
-// bench's catalogue stays for the instances to build from.
+// bench's catalogue, with the host end points, stays for the instances to build from.
 void InstallStereoProduct()
 {
-    static ModuleBench* bench = nullptr;
+    static PluginBench* bench = nullptr;
     if (bench)
         return;
-    SetRunMode(kRunModeVst3);
-    bench = new ModuleBench;
-    CInstCustom* root = bench->MakeModule();
+    bench = new PluginBench;
     for (int c = 0; c < 2; ++c) {
-        bench->In(root, 75, c + 1, 1)->SetName(c ? "R" : "L");
-        bench->Out(root, 9, c + 1, 8)->SetName(c ? "R" : "L");
+        bench->AddInput(PluginBench::kMonoIn, c ? "R" : "L", c + 1);
+        bench->AddOutput(PluginBench::kMonoOut, c ? "R" : "L", c + 1);
     }
-    root->ArrangeConnectors();
-    const std::vector<BYTE> bytes =
-        ArchiveBytes([&](CArchive& ar) { WriteVst3Stream(ar, *root, Vst3ExportSettings()); });
-    auto file = std::make_unique<CMemFile>(1024);
-    file->Write(bytes.data(), UINT(bytes.size()));
-    InstallSchematicForTesting(std::move(file), CPluginInfo());
+    PluginBench::Install(bench->Stream());
 }
 
 void Run(benchmark::State& state, IAudioProcessor* processor)

@@ -112,6 +112,7 @@ void CVst3Synth::Build()
     LinkHostBuses();
     m_synth->AttachNewInstances();
     m_synth->m_newInstances.clear();
+    m_synth->m_loading = false;
     m_synth->m_loaded = true;
     Vst3Engine().PurgeUnusedBitmaps(m_synth.get());
     m_presetManager = m_root->GetPresetManager();
@@ -186,8 +187,9 @@ void CVst3Synth::LoadBody(CArchive& ar)
     }
     m_root = root.get();
     synth.GetTopModule()->GetContents().AddComponent(root.release());
+    // The engine goes on collecting new components (the host end points come next) until
+    // they are all attached.
     synth.GetRegistry()->m_loading = false;
-    synth.m_loading = false;
     ReadComponentPaths(ar);
     Vst3Engine().RelinkWirelessOutputs(&synth);
 }

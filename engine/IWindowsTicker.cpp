@@ -1,8 +1,7 @@
 #include "engine/IWindowsTicker.h"
 
 #include "engine/CSynth.h"
-
-#include <algorithm>
+#include "platform/win/GuardedCall.h"
 
 template <int N>
 typename IWindowsTicker<N>::CentralTicker& IWindowsTicker<N>::CentralTicker::Get()
@@ -48,8 +47,11 @@ void IWindowsTicker<N>::CentralTicker::OnTimer(TimerEntry*)
     if (synth)
         synth->m_guiMutex.Lock();
     m_ticking = true;
-    for (m_next = 0; m_next < m_tickers.size();)
-        m_tickers[m_next++]->Tick();
+    // A ticker that throws neither stops the others nor leaves the GUI mutex held.
+    for (m_next = 0; m_next < m_tickers.size();) {
+        IWindowsTicker* ticker = m_tickers[m_next++];
+        CallGuarded("A component's tick", [ticker] { ticker->Tick(); });
+    }
     m_ticking = false;
     if (synth)
         synth->m_guiMutex.Unlock();

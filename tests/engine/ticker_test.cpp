@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -233,9 +234,12 @@ public:
         ++ticks;
         for (CInstTickerBase* other : leave)
             other->Unregister();
+        if (fail)
+            throw std::runtime_error("device gone");
     }
     std::vector<CInstTickerBase*> leave;
     int ticks = 0;
+    bool fail = false;
 };
 
 TEST_F(TickerTest, TickersLeavingDuringATickAreNotCalledAndNoneIsSkipped)
@@ -252,6 +256,17 @@ TEST_F(TickerTest, TickersLeavingDuringATickAreNotCalledAndNoneIsSkipped)
     EXPECT_EQ(d->ticks, 1);
     ASSERT_EQ(Central40::Get().Tickers().size(), 1u);
     EXPECT_EQ(Central40::Get().Tickers()[0], d);
+}
+
+TEST_F(TickerTest, ATickerThatThrowsStopsNeitherTheOthersNorLaterTicks)
+{
+    auto* failing = m_bench.Make<CLeavingTicker>(kClockType);
+    auto* after = m_bench.Make<CLeavingTicker>(kClockType);
+    failing->fail = true;
+    TickOnce();
+    TickOnce();
+    EXPECT_EQ(failing->ticks, 2);
+    EXPECT_EQ(after->ticks, 2);
 }
 
 } // namespace

@@ -88,6 +88,11 @@ public:
     virtual bool IsOutName(const CString& name);
     virtual bool IsInName(const CString& name);
 
+protected:
+    // A component that assembles its own text, instead of taking a cached clone, hands
+    // over its image here (null for none).
+    void SetCodeImage(std::unique_ptr<CCodeImage> image) { m_codeImage = std::move(image); }
+
 private:
     // The component as the owner its variables ask for call ids.
     class VarOwner : public IVarOwner {

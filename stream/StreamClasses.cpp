@@ -1,6 +1,7 @@
 #include "stream/StreamClasses.h"
 
 #include "stream/CInstFPOut.h"
+#include "stream/CInstStreamCode.h"
 
 namespace {
 
@@ -15,4 +16,5 @@ CInst* Create(int32_t typeId, CSynth* synth, CInstCustom* parent, int32_t x, int
 void RegisterStreamClasses(InstClassRegistrar registerClass)
 {
     registerClass("CInstFPOut", &Create<CInstFPOut>);
+    registerClass("CInstStreamCode", &Create<CInstStreamCode>);
 }

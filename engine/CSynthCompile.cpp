@@ -26,6 +26,22 @@ constexpr int kHostCallbackProgramChangeEnds = 6;
 constexpr int kPolyDataSizeStart = 12528;
 constexpr float kDefaultSampleRate = 44100.0f;
 
+// While a caller on this thread holds the engine lock around a recompile, the report of
+// code that did not fit waits until that caller has released it.
+class ReportDeferral {
+public:
+    ReportDeferral() { ++t_depth; }
+    ~ReportDeferral() { --t_depth; }
+    ReportDeferral(const ReportDeferral&) = delete;
+    ReportDeferral& operator=(const ReportDeferral&) = delete;
+    static bool Active() { return t_depth > 0; }
+
+private:
+    static thread_local int t_depth;
+};
+
+thread_local int ReportDeferral::t_depth = 0;
+
 } // namespace
 
 // ---- The main output -------------------------------------------------------------------
@@ -113,7 +129,8 @@ void CSynth::Recompile(bool reset)
     m_callId.fetch_add(1, std::memory_order_relaxed);
     m_compiledOnce = true;
     // A box never opens under the engine lock: the audio thread would wait for it.
-    output->ReportCodeOverflow();
+    if (!ReportDeferral::Active())
+        output->ReportCodeOverflow();
 }
 
 void CSynth::NotifyPreCompileAndRecompile()
@@ -127,18 +144,23 @@ void CSynth::NotifyListenersLocked(bool recompile, bool relinkWireless, bool ref
 {
     if (m_notifySuspended)
         return;
-    EngineLockScope lock;
-    if (relinkWireless)
-        for (CInstWirelessOut* output : m_wirelessOutputs)
-            WirelessOutRelink(output);
-    if (recompile)
-        NotifyPreCompileAndRecompile();
-    if (refreshPresets && m_viewedModule) {
-        for (CInst* component : m_viewedModule->GetContents().GetComponents())
-            if (!component->IsModule())
-                component->Refresh();
-        RefreshPresetManagers();
+    {
+        EngineLockScope lock;
+        ReportDeferral deferral; // the recompile inside runs under this lock
+        if (relinkWireless)
+            for (CInstWirelessOut* output : m_wirelessOutputs)
+                WirelessOutRelink(output);
+        if (recompile)
+            NotifyPreCompileAndRecompile();
+        if (refreshPresets && m_viewedModule) {
+            for (CInst* component : m_viewedModule->GetContents().GetComponents())
+                if (!component->IsModule())
+                    component->Refresh();
+            RefreshPresetManagers();
+        }
     }
+    if (IAudioOutputProcessing* output = GetMainAudioOutput())
+        output->ReportCodeOverflow();
 }
 
 void CSynth::RefreshPresetManagers()
@@ -219,9 +241,12 @@ void CSynth::EndProgramChange(bool announce, bool repaint, bool fullRecompile)
                 NotifyPreCompileAndRecompile();
             } else {
                 const CallId id = NextCallId();
-                EngineLockScope lock;
-                for (CInstStreamPolyToMonoBase* endPoint : m_polyToMonoEndPoints)
-                    PolyToMonoReLink(endPoint, id);
+                {
+                    EngineLockScope lock;
+                    for (CInstStreamPolyToMonoBase* endPoint : m_polyToMonoEndPoints)
+                        PolyToMonoReLink(endPoint, id);
+                }
+                // The main output takes the lock itself and reports after releasing it.
                 SendRelinkToMainOutput(id);
             }
             if (repaint && m_view && m_suspendCount == 0) {

@@ -268,11 +268,13 @@ TEST_F(HostEndPointsTest, CodeThatDoesNotFitStaysSilentAndIsReportedAfterTheLock
     EXPECT_EQ(boxes.size(), 1u);
     Render(0, kBlock);
     EXPECT_EQ(out[0], std::vector<float>(kBlock, 0.0f));
+    Synth().NotifyListenersLocked(true, false, false); // an editing action: one box more
+    EXPECT_EQ(boxes.size(), 2u);
 
     SetMaxCodeSize(500000);
     Synth().Recompile(true);
     EXPECT_TRUE(hostOut->IsCompiled());
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.size(), 2u);
     Render(0, kBlock);
     EXPECT_EQ(out[0], in[0]);
     SetMessageBoxHandler(previous);

@@ -11,6 +11,7 @@
 #include "stream/CInstFPOut.h"
 #include "stream/CInstStreamCode.h"
 #include "tests/support/ModuleBench.h"
+#include "tests/support/TestComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -165,10 +166,67 @@ TEST(CodeComponentTest, DeclarationsShapeConnectorsOffsetsAndSpares)
     EXPECT_EQ(std::string(b->GetName().GetString()), "d");
     EXPECT_TRUE(code->GetSpareInputs().empty());
 
-    // A linked output stays with its name while the text no longer declares it.
+    // A linked output stays with its name while the text no longer declares it, and
+    // leaves once unlinked.
     CodeBench::Edit(code, "streamin a;\r\n");
     EXPECT_EQ(Names(*code, true), (std::vector<std::string>{"", "c"}));
-    EXPECT_EQ(code->GetOutputConnector(1)->GetLinkCount(), 1);
+    ASSERT_EQ(code->GetOutputConnector(1)->GetLinkCount(), 1);
+    Disconnect(code->GetOutputConnector(1)->GetLinks()[0]);
+    code->UpdateOutputProperties(1);
+    EXPECT_EQ(code->GetOutputCount(), 1);
+    EXPECT_EQ(code->GetSpareOutputs().size(), 1u);
+}
+
+// A consumer's Mono spreads upstream through the generic declared connectors and stays
+// across a recompile of the text.
+TEST(CodeComponentTest, GenericConnectorsAdoptTheConsumersStreamType)
+{
+    ScopedEngineSettings settings;
+    CodeBench bench;
+    CInstStreamCode* source = bench.Code("streamout s; s = 1;");
+    CInstStreamCode* filter = bench.Code("streamin a; streamout c; streamdoubleout d;\r\nc = a;\r\n");
+    CInstFPOut* output = bench.Output();
+    Connect(source, 1, filter, 0);
+    Connect(filter, 1, output, 0);
+    output->OnAttach();
+    EXPECT_EQ(filter->GetOutputConnector(1)->GetType(), ctMono);
+    EXPECT_EQ(filter->GetOutputConnector(2)->GetType(), ctMonoDouble);
+    EXPECT_EQ(filter->GetInputConnector(0)->GetType(), ctMono);
+    EXPECT_EQ(source->GetOutputConnector(1)->GetType(), ctMono);
+
+    CodeBench::Edit(filter, "streamin a; streamout c; streamdoubleout d;\r\nc = a * 2;\r\n");
+    EXPECT_EQ(filter->GetOutputConnector(1)->GetType(), ctMono);
+    EXPECT_EQ(filter->GetInputConnector(0)->GetType(), ctMono);
+    EXPECT_EQ(bench.Render(output), std::vector<float>(kSamples, 2.0f));
+}
+
+// A value input feeds the variable of its name when the code is bound and whenever a
+// new value arrives; a stream input does not.
+TEST(CodeComponentTest, AValueInputFeedsItsVariableOnEveryTrigger)
+{
+    constexpr int kArraySource = 970;
+    ScopedEngineSettings settings;
+    CodeBench bench;
+    bench.Catalogue().Define(kArraySource, {}, {ctFloatArray});
+    bench.Catalogue().Register<CValueInst>(kArraySource);
+    auto* table = bench.Create<CValueInst>(kArraySource);
+    table->floats = std::vector<float>{1, 2, 3, 4};
+    CInstStreamCode* code = bench.Code("floatarrayin tab[4]; streamout o;\r\no = tab[1];\r\n");
+    ASSERT_FALSE(code->IsErrorMarked()) << code->GetCodeText().GetString();
+    ASSERT_EQ(code->GetInputCount(), 1);
+    EXPECT_EQ(code->GetInputConnector(0)->GetType(), ctFloatArray);
+    CInstFPOut* output = bench.Output();
+    Connect(table, 0, code, 0);
+    Connect(code, 1, output, 0);
+    bench.Synth().Recompile(false);
+    Trigger(table);
+    output->ProcessSamples(0, kSamples, 2);
+    EXPECT_EQ(output->GetLeftBuffer()[0], 2.0f);
+
+    table->floats = std::vector<float>{5, 6, 7, 8};
+    Trigger(table);
+    output->ProcessSamples(0, kSamples, 2);
+    EXPECT_EQ(output->GetLeftBuffer()[0], 6.0f);
 }
 
 // The stop offset is where the broken statement, or the block holding it, begins.

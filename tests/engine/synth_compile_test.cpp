@@ -228,4 +228,22 @@ TEST_F(SynthCompileTest, TheSampleRateTellsItsListenersOfChangesOnly)
     listener.Unregister();
 }
 
+TEST_F(SynthCompileTest, TheEndOfABlockStepsEachProcessAndLetsEndedVoicesGo)
+{
+    // Three voice blocks whose voices are released: the first and third end in this
+    // step; the second moves into the first's place and has its step at the next block.
+    CSoundProcess* voices[3];
+    for (CSoundProcess*& process : voices) {
+        process = new CSoundProcess(&Synth(), IAudioOutputProcessing::kEngineAreaSize);
+        process->ActivateVoiceSlot(0, true);
+        process->ReleaseVoiceSlot(0);
+    }
+    ASSERT_EQ(Synth().m_soundProcesses.size(), 3u);
+    Synth().EndOfBlockStep(64);
+    ASSERT_EQ(Synth().m_soundProcesses.size(), 1u);
+    EXPECT_EQ(Synth().m_soundProcesses[0], voices[1]);
+    Synth().EndOfBlockStep(64);
+    EXPECT_TRUE(Synth().m_soundProcesses.empty());
+}
+
 } // namespace

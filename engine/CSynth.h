@@ -119,6 +119,9 @@ public:
     // ---- Components of the schematic ---------------------------------------------------
     // OnAttach of every component created while loading, in creation order.
     void AttachNewInstances();
+    // Every wireless output relinks from the target paths stored with the schematic, in
+    // list order, falling back to the search (engine/CSynthWireless.cpp).
+    void RelinkWirelessOutputs();
     // The component leaves its module: its pending repaints are dropped.
     void ForgetInstance(CInst* component);
     // A repaint of the component in the view window.

@@ -114,6 +114,9 @@ bool LoadSchematic(CSynth& synth, CArchive& ar, int16_t fileVersion,
         return fail("Schematic Load: the schematic could not be read");
     }
     InstallRoot(synth, std::move(root));
+    // Still loading: the stored links come back without a match test, before the
+    // attached components push their values across them.
+    synth.RelinkWirelessOutputs();
     synth.AttachNewInstances();
     synth.m_newInstances.clear();
     synth.m_loading = false;

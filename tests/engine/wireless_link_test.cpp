@@ -233,25 +233,21 @@ TEST(WirelessReachTest, ScenariosGiveTheirTargetsAlsoAfterReloadFromStoredPaths)
         RelinkEngine(bench.Synth());
         EXPECT_EQ(LinksOf(bench), scenario.expected);
 
-        // Saved with its target paths, read as a schematic, relinked from the paths.
+        // Saved with its target paths and read as a schematic, whose load relinks from them.
         const std::vector<BYTE> bytes = SaveToBytes(*bench.Top());
         WirelessBench loaded;
         CMemFile file(const_cast<BYTE*>(bytes.data()), UINT(bytes.size()));
         CArchive ar(&file, CArchive::load);
         CString error;
-        ASSERT_TRUE(LoadSchematic(loaded.Synth(), ar, 157, SchematicLoadSettings(), &error))
-            << error.GetString();
-        bool everyOutputHoldsPaths = true;
-        for (CInstWirelessOut* output : loaded.Synth().m_wirelessOutputs)
-            everyOutputHoldsPaths = everyOutputHoldsPaths && output->HasStoredPaths();
-        EXPECT_TRUE(everyOutputHoldsPaths);
         int boxes = 0;
         MessageBoxHandler previous =
             SetMessageBoxHandler([&](const MessageBoxRequest&) { return ++boxes, IDOK; });
-        for (CInstWirelessOut* output : loaded.Synth().m_wirelessOutputs)
-            output->RelinkFromPaths();
+        ASSERT_TRUE(LoadSchematic(loaded.Synth(), ar, 157, SchematicLoadSettings(), &error))
+            << error.GetString();
         SetMessageBoxHandler(previous);
         EXPECT_EQ(boxes, 0);
+        for (CInstWirelessOut* output : loaded.Synth().m_wirelessOutputs)
+            EXPECT_FALSE(output->HasStoredPaths());
 
         std::map<const CInst*, std::string> labels;
         LabelLikeBuilt(bench, bench.Top(), loaded, loaded.Top(), labels);

@@ -3,6 +3,7 @@
 #include "devices/CInstStreamVstOutput.h"
 #include "engine/CEngineRegistry.h"
 #include "engine/CInstCustom.h"
+#include "engine/CInstWirelessOut.h"
 #include "engine/CSoundProcess.h"
 #include "engine/CSynth.h"
 #include "engine/EngineListeners.h"
@@ -149,7 +150,7 @@ void CSynth::NotifyListenersLocked(bool recompile, bool relinkWireless, bool ref
         ReportDeferral deferral; // the recompile inside runs under this lock
         if (relinkWireless)
             for (CInstWirelessOut* output : m_wirelessOutputs)
-                WirelessOutRelink(output);
+                output->Relink();
         if (recompile)
             NotifyPreCompileAndRecompile();
         if (refreshPresets && m_viewedModule) {

@@ -22,11 +22,6 @@ void PresetStorageRefresh(CSynth* synth)
     NotifyEngineSeam("CInstPresetStorage::NumberParameters", synth);
 }
 
-void WirelessOutRelink(CInstWirelessOut* output)
-{
-    NotifyEngineSeam("CInstWirelessOut::Relink", output);
-}
-
 int AudioDeviceState()
 {
     return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // What compilation, program changes and rendering call of parts that join later: the
-// audio device layers, poly-to-mono end points, preset managers, wireless outputs and
-// the schematic window. Each function stands for the operation named in its comment;
+// audio device layers, poly-to-mono end points, preset managers and the schematic
+// window. Each function stands for the operation named in its comment;
 // until that code takes its place it only tells the seam observer (EngineSeams.h) and
 // answers as a schematic without such parts would.
 #include "engine/ProtocolTypes.h"
@@ -19,8 +19,6 @@ void PresetManagerApplyProgramInputs(CInstPresetManager* manager);
 // Run modes 4 and 5: the top module's preset storage is found again and numbers its
 // host parameters.
 void PresetStorageRefresh(CSynth* synth);
-// CInstWirelessOut::Relink.
-void WirelessOutRelink(CInstWirelessOut* output);
 // The process-wide audio device state: 0 none, 1 DirectSound, 2 ASIO. None until the
 // device layers join.
 int AudioDeviceState();

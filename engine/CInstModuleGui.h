@@ -13,6 +13,9 @@
 #include "platform/gdiplus/Image.h"
 
 #include <memory>
+#include <vector>
+
+class CInstWirelessIn;
 
 class CInstModuleGui : public CInst {
 public:
@@ -76,6 +79,9 @@ public:
     Gdiplus::Bitmap* GetCachedBitmap() const { return m_cachedBitmap.get(); }
     // The hit information of the panel's components at a point in panel coordinates.
     PanelHitInfo* GetMousePositionInfoAt(Gdiplus::PointF* point);
+    // The wireless outputs reached down the view output: when exactly one is found it is
+    // returned through single and its targets are appended. Whether targets holds any.
+    virtual bool GetViewWirelessTargets(std::vector<CInstWirelessIn*>& targets, CInstWirelessOut** single);
 
     virtual bool IsPropertiesGui();
     // A properties panel always has a frame; a front panel unless input 2 reads true.

@@ -5,6 +5,7 @@
 #include "engine/CConnectorOut.h"
 #include "engine/CInstCustom.h"
 #include "engine/CInstModuleGui.h"
+#include "engine/CInstWirelessOut.h"
 #include "engine/CLink.h"
 #include "engine/CMouseEvent.h"
 #include "engine/CSynth.h"
@@ -314,4 +315,19 @@ Gdiplus::RectF* CInstModuleGui::R2L_GetViewArea(CallId, int16_t)
     m_viewAreaAnswer = Gdiplus::RectF(m_viewPosition.X, m_viewPosition.Y, m_placement.Width,
                                       m_placement.Height);
     return &m_viewAreaAnswer;
+}
+
+bool CInstModuleGui::GetViewWirelessTargets(std::vector<CInstWirelessIn*>& targets, CInstWirelessOut** single)
+{
+    CConnectorOut* view = GetOutputConnector(0);
+    if (GetSynth() && view) {
+        WirelessOutList outputs;
+        view->L2R_GetWirelessOuts(NextTriggerId(), &outputs);
+        if (outputs.size() == 1 && outputs.front()) {
+            if (single)
+                *single = outputs.front();
+            outputs.front()->AppendTargets(targets);
+        }
+    }
+    return !targets.empty();
 }

@@ -2,6 +2,8 @@
 // kept clear of their ends, and the parts of a module's own drawing that its state
 // switches on and off.
 #include "engine/CConnectorOut.h"
+#include "engine/CInstWirelessIn.h"
+#include "engine/CInstWirelessOut.h"
 #include "engine/CLink.h"
 #include "engine/LinkDraw.h"
 #include "engine/ModuleDraw.h"
@@ -158,6 +160,49 @@ TEST_F(DrawTest, ContentsDrawAtTheModulesViewOffset)
     Gdiplus::Matrix transform;
     canvas.graphics.GetTransform(&transform);
     EXPECT_TRUE(transform.IsIdentity());
+}
+
+template <class T> CInst* CreateAs(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
+{
+    return new T(typeId, synth, parent, int16_t(x), int16_t(y));
+}
+
+TEST_F(DrawTest, WirelessMarkAndTheViewsWirelessTargets)
+{
+    bench.Catalogue().Define(419, {ctTemplate}, {});
+    bench.Catalogue().RegisterCreate(419, &CreateAs<CInstWirelessOut>);
+    bench.Catalogue().Define(402, {}, {ctTemplate});
+    bench.Catalogue().RegisterCreate(402, &CreateAs<CInstWirelessIn>);
+    CInstCustom* m = bench.MakeModule();
+    auto* panel = bench.Create<CInstModuleGui>(1191, m);
+    auto* out = bench.Create<CInstWirelessOut>(419, m);
+    out->SetInputType(0, ctView);
+    out->SetName("view");
+    Link(panel, 0, out, 0);
+    CInstCustom* inner = bench.MakeModule(m);
+    auto* in = bench.Create<CInstWirelessIn>(402, inner);
+    in->SetOutputType(0, ctView);
+    in->SetName("view");
+
+    // The mark's dot at zoom 16 for a 6 x 3 module at (1, 1): grey without a target,
+    // green with one.
+    const float z = 16;
+    const auto dot = [&] {
+        Canvas canvas(200, 100);
+        DrawModule(m, &canvas.graphics, 1, 1, z, nullptr);
+        const float px = (1 + 6 - 3) * z, py = (1 + 3 - 2) * z;
+        return canvas.At(int(px + 0.59f * z + 0.135f * z), int(py + 0.865f * z + 0.135f * z));
+    };
+    std::vector<CInstWirelessIn*> targets;
+    CInstWirelessOut* single = nullptr;
+    EXPECT_FALSE(panel->GetViewWirelessTargets(targets, &single));
+    EXPECT_EQ(dot(), 0xFFD2D2D2);
+
+    ASSERT_TRUE(out->AddTargetIfMatching(in));
+    EXPECT_TRUE(panel->GetViewWirelessTargets(targets, &single));
+    EXPECT_EQ(single, out);
+    EXPECT_EQ(targets, std::vector<CInstWirelessIn*>{in});
+    EXPECT_EQ(dot(), 0xFF96FF96);
 }
 
 TEST_F(DrawTest, LinkStyles)

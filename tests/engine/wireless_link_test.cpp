@@ -386,6 +386,28 @@ TEST(WirelessOrderTest, PastedAndClonedKeysWrapAsSixteenBits)
     EXPECT_EQ(output->GetTargets()[0], clone);
 }
 
+TEST(WirelessVariantTest, EarlierFixedIdsLoadAsViewOrPresetAndReadNothing)
+{
+    ScopedEngineSettings settings;
+    WirelessBench bench;
+    struct Variant {
+        int id;
+        int carried;
+        int type;
+    };
+    for (const Variant& variant : {Variant{187, 401, ctView}, Variant{202, 401, ctPreset},
+                                   Variant{188, 402, ctView}, Variant{203, 402, ctPreset}}) {
+        SCOPED_TRACE(variant.id);
+        CInst* component = bench.Create(variant.id, bench.At("A"));
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(component->GetTypeId(), variant.carried);
+        ReadArchive({}, [&](CArchive& ar) { component->LoadBin(ar, 157); });
+        const int type = variant.carried == 401 ? component->GetInputConnector(0)->GetType()
+                                                : component->GetOutputConnector(0)->GetType();
+        EXPECT_EQ(type, variant.type);
+    }
+}
+
 class WirelessFlowTest : public ::testing::Test {
 protected:
     ScopedEngineSettings settings;

@@ -626,13 +626,13 @@ void CInstStreamCode::R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t)
             m_outOffsets.push_back(*nextOffset);
             AdvanceOffset(nextOffset, ConnectorDataSize(decl.type));
         }
-    } else {
-        // Silent until a text compiles: each output reads a zeroed slot of its own, wide
-        // enough for a double stream.
-        for (int k = 1; k < GetOutputCount(); ++k) {
-            m_outOffsets.push_back(*nextOffset);
-            AdvanceOffset(nextOffset, 32);
-        }
+    }
+    // Outputs no declaration covers (all of them until a text compiles, and linked ones
+    // a text no longer declares) are silent: each reads a slot of its own that no code
+    // writes, wide enough for a double stream.
+    for (int k = int(m_outOffsets.size()) + 1; k < GetOutputCount(); ++k) {
+        m_outOffsets.push_back(*nextOffset);
+        AdvanceOffset(nextOffset, 32);
     }
     for (CConnectorIn* input : m_inputs)
         input->R2L_AllocateOffsets(id, nextOffset);

@@ -8,7 +8,7 @@
 // Compiling keeps what sounds: a text that does not translate or assemble leaves the
 // previous image and connectors in place and marks the error on the line where the
 // translator or assembler stopped; without a previous image the component is silent
-// (its outputs take zeroed slots) and keeps its connectors as they are. A stored image
+// (its outputs read slots that no code writes) and keeps its connectors as they are. A stored image
 // is run only when the schematic carries no text for it (an exported schematic).
 //
 // Connectors that a declaration change leaves over move to spare lists while unlinked
@@ -67,7 +67,8 @@ public:
 
     // ---- Stream compilation -------------------------------------------------------------
     void R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t output) override;
-    // 0 for the String output and for outputs outside the declarations.
+    // 0 for the String output and outside the outputs; a silent slot for an output that
+    // no declaration covers.
     int R2L_GetOffset(CallId id, int16_t output) override;
     CString R2L_GetString(CallId id, int16_t output) override;
     void L2R_TriggerId(CallId id, int16_t input) override;

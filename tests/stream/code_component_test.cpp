@@ -113,7 +113,9 @@ TEST(CodeComponentTest, TwoComponentsSoundTheSameAfterSaveAndReloadWithTheirConn
     const std::vector<float> left = bench.Render(output);
     const std::vector<float> right = bench.Render(output, true);
     EXPECT_EQ(left, Ramp(0.5f, 0.25f));
-    EXPECT_EQ(right, std::vector<float>(kSamples, 0.0f)); // a surplus output is silent
+    // A surplus output is silent, in a slot of its own (not the engine's area at 0).
+    EXPECT_EQ(right, std::vector<float>(kSamples, 0.0f));
+    EXPECT_GT(filter->R2L_GetOffset(0, 2), filter->R2L_GetOffset(0, 1));
 
     const std::vector<BYTE> bytes = SaveToBytes(*bench.Top());
     CodeBench loaded;
@@ -418,6 +420,41 @@ TEST(CodeComponentTest, AStoredImageRunsOnlyInPlaceOfATextAndForThisTarget)
         CInstFPOut* output = bench.Output();
         Connect(code, 1, output, 0);
         EXPECT_EQ(bench.Render(output), std::vector<float>(kSamples, c.sound));
+    }
+}
+
+// An export stores the image without the text; loaded as an export, the component runs
+// that image, and only the assembler kind has a listing to show.
+TEST(CodeComponentTest, AnExportCarriesOnlyTheImageAndRunsIt)
+{
+    struct Case {
+        int type;
+        const char* text;
+    };
+    const Case cases[] = {
+        {CInstStreamCode::kDspTypeId, "streamout o; o = 0.75;"},
+        {CInstStreamCode::kAsmTypeId, "streamout o; float a = 0.75;\r\nmovaps xmm0,a;\r\nmovaps o,xmm0;\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ScopedEngineSettings settings;
+        CodeBench bench;
+        CInstStreamCode* code = bench.Code(c.text, c.type);
+        bench.Synth().GetRegistry()->m_exporting = true;
+        const std::vector<BYTE> bytes = ArchiveBytes([&](CArchive& ar) { code->SaveBin(ar); });
+
+        CodeBench exported;
+        exported.Synth().GetRegistry()->m_exporting = true;
+        auto* loaded = exported.Create<CInstStreamCode>(c.type);
+        ReadArchive(bytes, [&](CArchive& ar) { loaded->LoadBin(ar, 157); });
+        loaded->OnAttach();
+        EXPECT_TRUE(loaded->HasStoredImage());
+        EXPECT_TRUE(loaded->GetEditState().text.IsEmpty());
+        EXPECT_TRUE(loaded->GetCodeText().IsEmpty());
+        EXPECT_EQ(loaded->R2L_GetString(0, 0).IsEmpty(), c.type == CInstStreamCode::kDspTypeId);
+        CInstFPOut* output = exported.Output();
+        Connect(loaded, 1, output, 0);
+        EXPECT_EQ(exported.Render(output), std::vector<float>(kSamples, 0.75f));
     }
 }
 

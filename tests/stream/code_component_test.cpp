@@ -199,6 +199,7 @@ TEST(CodeComponentTest, GenericConnectorsAdoptTheConsumersStreamType)
     CodeBench::Edit(filter, "streamin a; streamout c; streamdoubleout d;\r\nc = a * 2;\r\n");
     EXPECT_EQ(filter->GetOutputConnector(1)->GetType(), ctMono);
     EXPECT_EQ(filter->GetInputConnector(0)->GetType(), ctMono);
+    EXPECT_EQ(source->GetOutputConnector(1)->GetType(), ctMono);
     EXPECT_EQ(bench.Render(output), std::vector<float>(kSamples, 2.0f));
 }
 

@@ -136,14 +136,31 @@ CInst* CInstWirelessIn::Clone(CInstCustom* target)
 
 // ---- Lifecycle ---------------------------------------------------------------------------
 
+// A source that left the engine's list was unregistered (its targets are gone) or
+// deleted while this input stood in a removed module, which it could not tell: such a
+// source is never touched again. Without an engine every source is taken as live.
+bool CInstWirelessIn::IsLiveSource(CInstWirelessOut* source)
+{
+    CSynth* engine = GetSynth();
+    if (!engine)
+        return true;
+    const auto& outputs = engine->m_wirelessOutputs;
+    return std::find(outputs.begin(), outputs.end(), source) != outputs.end();
+}
+
 void CInstWirelessIn::Unregister()
 {
-    for (CInstWirelessOut* source : m_sources)
-        source->RemoveTarget(this);
+    for (CInstWirelessOut* source : m_sources) {
+        if (IsLiveSource(source))
+            source->RemoveTarget(this);
+    }
 }
 
 void CInstWirelessIn::Register()
 {
+    m_sources.erase(std::remove_if(m_sources.begin(), m_sources.end(),
+                                   [&](CInstWirelessOut* source) { return !IsLiveSource(source); }),
+                    m_sources.end());
     for (CInstWirelessOut* source : m_sources) {
         const auto& targets = source->GetTargets();
         if (std::find(targets.begin(), targets.end(), this) == targets.end())

@@ -134,6 +134,7 @@ public:
 private:
     struct Merge;
     Merge& MergeRecord();
+    bool IsLiveSource(CInstWirelessOut* source);
     CConnectorIn* SourceInput(size_t position) const;
     CConnectorIn* FirstSourceInput() const { return SourceInput(0); }
     template <class F> void ForEachSource(F f) const;

@@ -597,6 +597,25 @@ TEST_F(WirelessFlowTest, RemovingAnEnclosingModuleTakesTheInputOutAndPutsItBack)
     EXPECT_EQ(output->GetTargets(), (std::vector<CInstWirelessIn*>{first, second}));
 }
 
+TEST_F(WirelessFlowTest, AnInputOutlivingItsSourceInARemovedModuleForgetsIt)
+{
+    // The module holding the input joins the activation list before the output does, so
+    // the input leaves the output's targets first and the output cannot tell it is gone.
+    CInstCustom* a = bench.At("A");
+    CInstWirelessIn* input = bench.In("in", "A/B", ctFloat, "Gain");
+    CInstWirelessOut* output = bench.Out("out", "A", ctFloat, "Gain");
+    output->Relink();
+    a->Unregister();
+    a->GetContents().RemoveComponent(output);
+    delete output;
+    a->Register();
+    EXPECT_TRUE(input->GetSources().empty());
+    // Deleting the whole module touches nothing freed either.
+    a->Unregister();
+    bench.Top()->GetContents().RemoveComponent(a);
+    delete a;
+}
+
 TEST_F(WirelessFlowTest, EditingARenamedOutputRelinksTheOutputsItShadows)
 {
     CInstWirelessOut* outer = bench.Out("outer", "A", ctFloat, "Gain");

@@ -5,8 +5,9 @@
 // at the sample where the host placed it. The events come from a pool made once, so the
 // host's process call allocates nothing for them.
 #include "engine/CInst.h"
+#include "engine/IHostEndPoints.h"
 
-class CInstMidiVstInput : public CInst {
+class CInstMidiVstInput : public CInst, public IHostMidiInput {
 public:
     static constexpr int kTypeId = 6;
 
@@ -14,7 +15,8 @@ public:
     ~CInstMidiVstInput() override;
 
     // Audio thread, inside the host's process call. Nothing without an engine.
-    virtual void ReceiveMidi(const CMidiMessage& message);
+    void ReceiveMidi(const CMidiMessage& message) override;
+    CInst* AsInst() override { return this; }
 
     CString GetTypeName() override;
     CString GetTypeDescription() override;

@@ -5,13 +5,13 @@
 // four lanes of that output's value; the engine hands it the host's buffers at the start
 // of every run of samples.
 //
-// The engine calls it only through virtual operations, so the engine library needs
-// nothing of this one to link.
+// The engine knows it only as its host end-point interface.
+#include "engine/IHostEndPoints.h"
 #include "stream/CInstStreamBase.h"
 
 #include <cstdint>
 
-class CInstStreamVstInput : public CInstStreamBase {
+class CInstStreamVstInput : public CInstStreamBase, public IPluginAudioInput {
 public:
     static constexpr int kTypeId = 207;
     static constexpr int kMaxChannels = 64;
@@ -20,10 +20,11 @@ public:
     ~CInstStreamVstInput() override;
 
     // Appends a Mono output; null without an engine.
-    virtual CConnectorOut* AddOutput();
+    CConnectorOut* AddOutput() override;
     // The host's input channels for count samples from first; under the engine lock on
     // the audio thread. Copies at most kMaxChannels output offsets; allocates nothing.
-    virtual void SetInputBuffers(float** buffers, int first, int count);
+    void SetInputBuffers(float** buffers, int first, int count) override;
+    CInst* AsInst() override { return this; }
 
     CString GetTypeName() override;
     CString GetTypeDescription() override;

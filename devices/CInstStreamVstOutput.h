@@ -4,14 +4,14 @@
 // buses; each sample, lane 0 of every input's value goes to (or is added to) the host's
 // buffer of that channel.
 //
-// The engine calls it only through virtual operations and the inline setters below, so
-// the engine library needs nothing of this one to link.
+// The engine knows it only as its host end-point interface.
 #include "engine/CInst.h"
 #include "engine/IAudioOutputProcessing.h"
+#include "engine/IHostEndPoints.h"
 
 #include <vector>
 
-class CInstStreamVstOutput : public CInst, public IAudioOutputProcessing {
+class CInstStreamVstOutput : public CInst, public IAudioOutputProcessing, public IPluginAudioOutput {
 public:
     static constexpr int kTypeId = 332;
 
@@ -20,10 +20,10 @@ public:
     ~CInstStreamVstOutput() override;
 
     // Appends a Mono input; null without an engine.
-    virtual CConnectorIn* AddInput();
+    CConnectorIn* AddInput() override;
     // The host's buffers of the next run of samples, how many there are, and whether
     // samples replace (write) or add to what they hold. Under the engine lock.
-    void SetHostOutputs(float** buffers, int channelCount, bool write)
+    void SetHostOutputs(float** buffers, int channelCount, bool write) override
     {
         m_hostOutputs = buffers;
         m_hostChannelCount = channelCount;
@@ -32,6 +32,8 @@ public:
 
     // ---- IAudioOutputProcessing -----------------------------------------------------
     CInst* GetInst() override { return this; }
+    CInst* AsInst() override { return this; }
+    IAudioOutputProcessing* AsProcessing() override { return this; }
     using IAudioOutputProcessing::GetSoundProcess; // the same process as the component's
     // The base compile, then every input's value address in the data block.
     void Compile(CallId id) override;

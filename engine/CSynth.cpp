@@ -114,25 +114,25 @@ bool CSynth::RemovePresetManager(CInstPresetManager* manager)
     return true;
 }
 
-void CSynth::SetPluginInput(CInstStreamVstInput* input)
+void CSynth::SetPluginInput(IPluginAudioInput* input)
 {
     EngineLockScope lock;
     m_pluginInput = input;
 }
 
-void CSynth::ClearPluginInput(CInstStreamVstInput* input)
+void CSynth::ClearPluginInput(IPluginAudioInput* input)
 {
     EngineLockScope lock;
     ClearSlot(m_pluginInput, input);
 }
 
-void CSynth::SetPluginOutput(CInstStreamVstOutput* output)
+void CSynth::SetPluginOutput(IPluginAudioOutput* output)
 {
     EngineLockScope lock;
     m_pluginOutput = output;
 }
 
-void CSynth::ClearPluginOutput(CInstStreamVstOutput* output)
+void CSynth::ClearPluginOutput(IPluginAudioOutput* output)
 {
     EngineLockScope lock;
     ClearSlot(m_pluginOutput, output);

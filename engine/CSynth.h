@@ -14,6 +14,7 @@
 // m_guiMutex is held while the window paints or routes input; m_mergeMutex guards the
 // float-array merge of inputs with several links. The registration lists are not locked:
 // they change on the thread that creates and deletes components.
+#include "engine/IHostEndPoints.h"
 #include "engine/IMIDIInReceiver.h"
 #include "engine/ProtocolTypes.h"
 #include "engine/RegistrationList.h"
@@ -41,10 +42,6 @@ class CInstStreamAsioIn;
 class CInstStreamAsioOut;
 class CInstStreamDirectSoundIn;
 class CInstStreamDirectSoundOut;
-class CInstStreamVstInput;
-class CInstStreamVstOutput;
-class CInstMidiVstInput;
-class CInstMidiVstOutput;
 class CInstVSTEditorOpen;
 class CInstPresetManager;
 class CInstKeyUp;
@@ -209,8 +206,8 @@ public:
     int GetPluginOutputChannelCount();
     bool HasHostMidiInput() const { return m_hostMidiIn != nullptr; }
     bool HasHostMidiOutput() const { return m_hostMidiOut != nullptr; }
-    void ClearHostMidiInput(CInstMidiVstInput* in) { ClearSlot(m_hostMidiIn, in); }
-    void ClearHostMidiOutput(CInstMidiVstOutput* out) { ClearSlot(m_hostMidiOut, out); }
+    void ClearHostMidiInput(IHostMidiInput* in) { ClearSlot(m_hostMidiIn, in); }
+    void ClearHostMidiOutput(IHostMidiOutput* out) { ClearSlot(m_hostMidiOut, out); }
     // A MIDI message of the host's block; audio thread.
     void ReceiveHostMidi(CMidiMessage* message);
     void SendHostMidiOut(CMidiMessage* message);
@@ -299,20 +296,20 @@ public:
 
     // ---- Slots components set and clear for themselves ------------------------------
     // A clearing operation forgets the slot only when it holds the component asking.
-    void SetPluginInput(CInstStreamVstInput* input);   // under the engine lock
-    void ClearPluginInput(CInstStreamVstInput* input); // under the engine lock
-    void SetPluginOutput(CInstStreamVstOutput* output);
-    void ClearPluginOutput(CInstStreamVstOutput* output);
+    void SetPluginInput(IPluginAudioInput* input);   // under the engine lock
+    void ClearPluginInput(IPluginAudioInput* input); // under the engine lock
+    void SetPluginOutput(IPluginAudioOutput* output);
+    void ClearPluginOutput(IPluginAudioOutput* output);
     void SetGoalProgress(CInstGoalProgress* goal) { m_goalProgress = goal; }
     void ClearGoalProgress(CInstGoalProgress* goal) { ClearSlot(m_goalProgress, goal); }
     void SetVoiceManager(CInstFPVoices* voices) { m_voices = voices; }
     void ClearVoiceManager(CInstFPVoices* voices) { ClearSlot(m_voices, voices); }
     void SetHostAudioIn(CInstStreamFruityIn* in) { m_hostAudioIn = in; }
     void ClearHostAudioIn(CInstStreamFruityIn* in) { ClearSlot(m_hostAudioIn, in); }
-    void SetHostMidiIn(CInstMidiVstInput* in) { m_hostMidiIn = in; }
-    void ClearHostMidiIn(CInstMidiVstInput* in) { ClearSlot(m_hostMidiIn, in); }
-    void SetHostMidiOut(CInstMidiVstOutput* out) { m_hostMidiOut = out; }
-    void ClearHostMidiOut(CInstMidiVstOutput* out) { ClearSlot(m_hostMidiOut, out); }
+    void SetHostMidiIn(IHostMidiInput* in) { m_hostMidiIn = in; }
+    void ClearHostMidiIn(IHostMidiInput* in) { ClearSlot(m_hostMidiIn, in); }
+    void SetHostMidiOut(IHostMidiOutput* out) { m_hostMidiOut = out; }
+    void ClearHostMidiOut(IHostMidiOutput* out) { ClearSlot(m_hostMidiOut, out); }
     void SetAsioIn(CInstStreamAsioIn* in) { m_asioIn = in; }
     void ClearAsioIn(CInstStreamAsioIn* in) { ClearSlot(m_asioIn, in); }
     void SetAsioOut(CInstStreamAsioOut* out) { m_asioOut = out; }
@@ -382,8 +379,8 @@ public:
     bool m_moduleNumbersWrapped = false;
     std::vector<CSoundProcess*> m_soundProcesses; // changed under the engine lock
     bool m_compiledOnce = false;
-    CInstStreamVstInput* m_pluginInput = nullptr;
-    CInstStreamVstOutput* m_pluginOutput = nullptr;
+    IPluginAudioInput* m_pluginInput = nullptr;
+    IPluginAudioOutput* m_pluginOutput = nullptr;
     RegistrationList<IBufferedInput> m_bufferedInputs;
     RegistrationList<IPreCompileListener> m_preCompileListeners;
     CInstGoalProgress* m_goalProgress = nullptr;
@@ -403,8 +400,8 @@ public:
     int m_midiInCount = 0;
     MidiDeviceEntry m_midiOuts[kMidiDeviceEntries];
     int m_midiOutCount = 0;
-    CInstMidiVstInput* m_hostMidiIn = nullptr;
-    CInstMidiVstOutput* m_hostMidiOut = nullptr;
+    IHostMidiInput* m_hostMidiIn = nullptr;
+    IHostMidiOutput* m_hostMidiOut = nullptr;
     CString m_crashReport;
     int32_t m_samplePosition = 0; // the host's project time in samples, kept by the loop
     IAudioOutputProcessing* m_bufferedOutput = nullptr;

@@ -1,6 +1,5 @@
 // Compilation of the audio code, program-change brackets, the DSP reset and the sample
 // rate of the engine.
-#include "devices/CInstStreamVstOutput.h"
 #include "engine/CEngineRegistry.h"
 #include "engine/CInstCustom.h"
 #include "engine/CInstWirelessOut.h"
@@ -50,7 +49,7 @@ thread_local int ReportDeferral::t_depth = 0;
 IAudioOutputProcessing* CSynth::GetMainAudioOutput()
 {
     if (m_pluginOutput)
-        return m_pluginOutput;
+        return m_pluginOutput->AsProcessing();
     const int state = AudioDeviceState();
     if (state == 1 || state == 2)
         if (IAudioOutputProcessing* device = DeviceMainAudioOutput(this, state))

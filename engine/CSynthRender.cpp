@@ -1,11 +1,11 @@
 // The host's audio block through the engine: the inputs handed over, the scheduler's
 // audio path with its timed events and the compiled code, and the end-of-block step.
-#include "devices/CInstStreamVstInput.h"
-#include "devices/CInstStreamVstOutput.h"
 #include "engine/CSoundProcess.h"
 #include "engine/CSynth.h"
 #include "engine/CTimedEventScheduler.h"
 #include "engine/EngineLock.h"
+#include "engine/IAudioOutputProcessing.h"
+#include "engine/CInst.h"
 #include "engine/IBufferedInput.h"
 #include "engine/IStreamEndPoint.h"
 
@@ -46,14 +46,14 @@ void CSynth::Render(float** inputs, float** outputs, int start, int count, bool 
         m_pluginInput->SetInputBuffers(inputs, start, count);
     for (IBufferedInput* input : m_bufferedInputs)
         input->OnBlockStart(count);
-    if (m_pluginOutput->IsCompiled()) {
+    if (m_pluginOutput->AsProcessing()->IsCompiled()) {
         m_scheduler->SetAudioRunning(true);
         m_scheduler->RunAudioBlock(outputs, start, count, add);
     }
     for (IStreamEndPoint* endPoint : m_streamEndPoints)
         endPoint->OnBlockEnd(count);
     // A fault in the code of this block uncompiles the output: the block is silent.
-    if (!m_pluginOutput || m_mute || !m_pluginOutput->IsCompiled())
+    if (!m_pluginOutput || m_mute || !m_pluginOutput->AsProcessing()->IsCompiled())
         silence();
 }
 
@@ -62,7 +62,7 @@ void CSynth::RenderRange(float** outputs, int offset, int count, bool add)
     if (!m_pluginOutput)
         return;
     m_pluginOutput->SetHostOutputs(outputs, m_hostOutputChannels, !add);
-    m_pluginOutput->ProcessSamples(offset, count, m_pluginOutput->GetInputCount());
+    m_pluginOutput->AsProcessing()->ProcessSamples(offset, count, m_pluginOutput->AsInst()->GetInputCount());
 }
 
 void CSynth::EndOfBlockStep(int)

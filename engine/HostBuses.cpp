@@ -1,12 +1,9 @@
 // The host's buses: the four end points that stand for them in the top module, their
 // names and channel counts, and the calls the engine passes on to the plug-in shell.
-#include "devices/CInstMidiVstInput.h"
 #include "devices/CMidiMessage.h"
-#include "devices/CInstMidiVstOutput.h"
-#include "devices/CInstStreamVstInput.h"
-#include "devices/CInstStreamVstOutput.h"
 #include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"
+#include "engine/CInst.h"
 #include "engine/CInstCustom.h"
 #include "engine/CSynth.h"
 #include "engine/ITypeRecord.h"
@@ -17,6 +14,11 @@
 namespace {
 
 constexpr int kHostCallbackAutomate = 7;
+// The type ids of the four bus components.
+constexpr int kHostMidiInputType = 6;
+constexpr int kPluginAudioInputType = 207;
+constexpr int kHostMidiOutputType = 331;
+constexpr int kPluginAudioOutputType = 332;
 constexpr int kInputX = 1;
 constexpr int kOutputX = 200;
 constexpr int kEndPointY = 10;
@@ -57,83 +59,83 @@ CString NumberedName(const CString& label, const char* format, int channel)
 void CSynth::LinkHostAudioInput(CInst* rootOwner, int rootInput, const CString& name)
 {
     if (!m_pluginInput)
-        CreateInTopModule(this, CInstStreamVstInput::kTypeId, kInputX); // registers itself
+        CreateInTopModule(this, kPluginAudioInputType, kInputX); // registers itself
     if (!m_pluginInput)
         return;
     CConnectorOut* output = m_pluginInput->AddOutput();
     if (!output)
         return;
     output->SetName(name);
-    m_topModule->AddLink(m_pluginInput, m_pluginInput->GetOutputCount() - 1, rootOwner, rootInput);
+    CInst* source = m_pluginInput->AsInst();
+    m_topModule->AddLink(source, source->GetOutputCount() - 1, rootOwner, rootInput);
 }
 
 void CSynth::LinkHostAudioOutput(CInst* rootOwner, int rootOutput, const CString& name)
 {
     if (!m_pluginOutput)
-        CreateInTopModule(this, CInstStreamVstOutput::kTypeId, kOutputX);
+        CreateInTopModule(this, kPluginAudioOutputType, kOutputX);
     if (!m_pluginOutput)
         return;
     CConnectorIn* input = m_pluginOutput->AddInput();
     if (!input)
         return;
     input->SetName(name);
-    m_topModule->AddLink(rootOwner, rootOutput, m_pluginOutput, m_pluginOutput->GetInputCount() - 1);
+    CInst* target = m_pluginOutput->AsInst();
+    m_topModule->AddLink(rootOwner, rootOutput, target, target->GetInputCount() - 1);
 }
 
 void CSynth::LinkHostMidiInput(CInst* rootOwner, int rootInput, const CString& name)
 {
     if (!m_hostMidiIn) {
-        CInst* component = CreateInTopModule(this, CInstMidiVstInput::kTypeId, kInputX);
-        if (!component)
+        m_hostMidiIn = dynamic_cast<IHostMidiInput*>(CreateInTopModule(this, kHostMidiInputType, kInputX));
+        if (!m_hostMidiIn)
             return;
-        m_hostMidiIn = static_cast<CInstMidiVstInput*>(component);
-        component->SetName(name);
+        m_hostMidiIn->AsInst()->SetName(name);
     }
-    m_topModule->AddLink(m_hostMidiIn, 0, rootOwner, rootInput);
+    m_topModule->AddLink(m_hostMidiIn->AsInst(), 0, rootOwner, rootInput);
 }
 
 void CSynth::LinkHostMidiOutput(CInst* rootOwner, int rootOutput, const CString& name)
 {
     if (!m_hostMidiOut) {
-        CInst* component = CreateInTopModule(this, CInstMidiVstOutput::kTypeId, kInputX);
-        if (!component)
+        m_hostMidiOut = dynamic_cast<IHostMidiOutput*>(CreateInTopModule(this, kHostMidiOutputType, kInputX));
+        if (!m_hostMidiOut)
             return;
-        m_hostMidiOut = static_cast<CInstMidiVstOutput*>(component);
-        component->SetName(name);
+        m_hostMidiOut->AsInst()->SetName(name);
     }
-    m_topModule->AddLink(rootOwner, rootOutput, m_hostMidiOut, 0);
+    m_topModule->AddLink(rootOwner, rootOutput, m_hostMidiOut->AsInst(), 0);
 }
 
 CString CSynth::GetInputBusName(int channel)
 {
-    CConnectorOut* output = m_pluginInput ? m_pluginInput->GetOutputConnector(int16_t(channel)) : nullptr;
+    CConnectorOut* output = m_pluginInput ? m_pluginInput->AsInst()->GetOutputConnector(int16_t(channel)) : nullptr;
     return NumberedName(output ? output->GetLabel() : CString(), "In%d", channel);
 }
 
 CString CSynth::GetOutputBusName(int channel)
 {
-    CConnectorIn* input = m_pluginOutput ? m_pluginOutput->GetInputConnector(int16_t(channel)) : nullptr;
+    CConnectorIn* input = m_pluginOutput ? m_pluginOutput->AsInst()->GetInputConnector(int16_t(channel)) : nullptr;
     return NumberedName(input ? input->GetLabel() : CString(), "Out%d", channel);
 }
 
 CString CSynth::GetMidiInName()
 {
-    return NameOr(m_hostMidiIn ? m_hostMidiIn->GetName() : CString(), "MidiIn");
+    return NameOr(m_hostMidiIn ? m_hostMidiIn->AsInst()->GetName() : CString(), "MidiIn");
 }
 
 CString CSynth::GetMidiOutName()
 {
-    return NameOr(m_hostMidiOut ? m_hostMidiOut->GetName() : CString(), "MidiOut");
+    return NameOr(m_hostMidiOut ? m_hostMidiOut->AsInst()->GetName() : CString(), "MidiOut");
 }
 
 int CSynth::GetPluginInputChannelCount()
 {
-    return m_pluginInput ? m_pluginInput->GetOutputCount() : 0;
+    return m_pluginInput ? m_pluginInput->AsInst()->GetOutputCount() : 0;
 }
 
 int CSynth::GetPluginOutputChannelCount()
 {
-    return m_pluginOutput ? m_pluginOutput->GetInputCount() : 0;
+    return m_pluginOutput ? m_pluginOutput->AsInst()->GetInputCount() : 0;
 }
 
 void CSynth::ReceiveHostMidi(CMidiMessage* message)

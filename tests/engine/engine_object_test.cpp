@@ -114,10 +114,10 @@ TEST(EngineObjectTest, ASlotIsClearedOnlyByTheComponentInIt)
     TestCatalogue catalogue;
     CSynth synth;
     int first = 0, second = 0;
-    synth.SetPluginInput(Stand<CInstStreamVstInput>(first));
-    synth.ClearPluginInput(Stand<CInstStreamVstInput>(second));
-    EXPECT_EQ(synth.m_pluginInput, Stand<CInstStreamVstInput>(first));
-    synth.ClearPluginInput(Stand<CInstStreamVstInput>(first));
+    synth.SetPluginInput(Stand<IPluginAudioInput>(first));
+    synth.ClearPluginInput(Stand<IPluginAudioInput>(second));
+    EXPECT_EQ(synth.m_pluginInput, Stand<IPluginAudioInput>(first));
+    synth.ClearPluginInput(Stand<IPluginAudioInput>(first));
     EXPECT_EQ(synth.m_pluginInput, nullptr);
     synth.SetVoiceManager(Stand<CInstFPVoices>(first));
     synth.ClearVoiceManager(Stand<CInstFPVoices>(second));

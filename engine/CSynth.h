@@ -20,6 +20,7 @@
 #include "engine/RegistrationList.h"
 #include "engine/RelaxedCounter.h"
 #include "platform/mfc/CMutex.h"
+#include "shell/CBitmapPool.h"
 #include "shell/COptions.h"
 
 #include <atomic>
@@ -103,8 +104,12 @@ public:
     uint16_t GetVersion() const { return m_version; }
     CSchematicWnd* GetView() const { return m_view; }
     const CString& GetBaseFolder() const { return m_baseFolder; }
+    // The pool of the schematic's bitmaps, made and destroyed with the engine. UI thread.
+    CBitmapPool& GetBitmapPool() { return m_bitmapPool; }
     IVstPlugin* GetVstPlugin() const { return m_vstPlugin; }
     bool IsLoading() const { return m_loading; }
+    // Program changes made without announcement that have not ended yet.
+    int GetSilentProgramChanges() const { return m_silentProgramChanges; }
     bool IsClosing() const { return m_closing; }
     bool IsLoaded() const { return m_loaded; }
     bool IsMuted() const { return m_mute; }
@@ -415,6 +420,9 @@ private:
 
     // Drives OnTimer while the schematic window's timer does not.
     std::unique_ptr<CrashReportTimer> m_crashReportTimer;
+    // Destroyed after the destructor has deleted the schematic, whose components give
+    // their bitmaps back.
+    CBitmapPool m_bitmapPool;
 
     template <class T> static void ClearSlot(T*& slot, T* asking)
     {

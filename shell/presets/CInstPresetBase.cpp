@@ -1,0 +1,121 @@
+#include "shell/presets/CInstPresetBase.h"
+
+#include "engine/CConnectorIn.h"
+#include "engine/CConnectorOut.h"
+#include "engine/CSynth.h"
+
+void CInstPresetBase::LoadChunkData(CArchive& ar, bool currentOnly)
+{
+    if (std::unique_ptr<PresetStage> stage = StageChunkData(ar, currentOnly))
+        stage->Apply();
+}
+
+std::unique_ptr<PresetStage> CInstPresetBase::StageChunkData(CArchive&, bool)
+{
+    return nullptr;
+}
+
+std::unique_ptr<PresetStage> CInstPresetBase::StageReset(bool)
+{
+    return nullptr;
+}
+
+void CInstPresetBase::L2R_GetPresetInsts(InstList* list, int16_t)
+{
+    if (list && IsInPreset())
+        list->push_back(this);
+}
+
+void CInstPresetBase::L2R_SetLock(int lock, int16_t)
+{
+    m_lock = BYTE(lock != 0);
+}
+
+int32_t CInstPresetBase::GetHostIndex(int32_t element)
+{
+    if (m_firstHostIndex < 0)
+        return -1;
+    if (element < 0 || element >= GetValueCount())
+        return m_firstHostIndex;
+    return m_firstHostIndex + element;
+}
+
+int32_t CInstPresetBase::GetElementIndex(int32_t hostIndex)
+{
+    if (m_firstHostIndex < 0)
+        return -1;
+    int64_t element = int64_t(hostIndex) - m_firstHostIndex;
+    if (element >= GetValueCount())
+        element = int64_t(GetValueCount()) - 1;
+    return element < 0 ? -1 : int32_t(element);
+}
+
+bool CInstPresetBase::InputLinked(int input)
+{
+    CConnectorIn* in = GetInputConnector(int16_t(input));
+    return in && in->GetLinkCount() > 0;
+}
+
+float CInstPresetBase::InputFloat(int input)
+{
+    CConnectorIn* in = GetInputConnector(int16_t(input));
+    return in ? in->R2L_GetFloat(NextTriggerId()) : 0.0f;
+}
+
+int CInstPresetBase::InputInt(int input)
+{
+    CConnectorIn* in = GetInputConnector(int16_t(input));
+    return in ? in->R2L_GetInt(NextTriggerId()) : 0;
+}
+
+bool CInstPresetBase::InputBoolean(int input)
+{
+    CConnectorIn* in = GetInputConnector(int16_t(input));
+    return in && in->R2L_GetBoolean(NextTriggerId());
+}
+
+bool CInstPresetBase::InputFlag(int input)
+{
+    return !InputLinked(input) || InputBoolean(input);
+}
+
+CString CInstPresetBase::InputText(int input)
+{
+    CConnectorIn* in = GetInputConnector(int16_t(input));
+    return in ? in->R2L_GetString(NextTriggerId()) : CString();
+}
+
+void CInstPresetBase::Fire(int output, CallId id)
+{
+    if (CConnectorOut* out = GetOutputConnector(int16_t(output)))
+        out->L2R_TriggerId(id);
+}
+
+bool CInstPresetBase::AnnouncesChanges()
+{
+    CSynth* synth = GetSynth();
+    return !synth || synth->GetSilentProgramChanges() == 0;
+}
+
+void CInstPresetBase::ReadOrder(CArchive& ar, int16_t fileVersion)
+{
+    if (fileVersion > 146) {
+        ar >> m_order;
+    } else if (fileVersion >= 83) {
+        INT order = 0;
+        ar >> order;
+        m_order = float(order);
+    }
+}
+
+void CInstPresetBase::SetOrder(float order)
+{
+    m_order = order;
+    if (CSynth* synth = GetSynth())
+        synth->RefreshPresetManagers();
+}
+
+void CInstPresetBase::Refuse()
+{
+    throw CArchiveException(CArchiveException::badIndex);
+}

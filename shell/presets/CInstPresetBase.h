@@ -1,0 +1,101 @@
+#pragma once
+// CInstPresetBase: a component whose values presets store, one per program plus a live
+// value. Preset storages reach it through their Preset output (L2R_GetPresetInsts) and
+// read and write its values as records of a preset chunk.
+//
+// A chunk record is first read into a staged copy of the component's values; the copy
+// replaces the values only once the whole chunk has been read, so a damaged chunk
+// changes nothing.
+#include "engine/CInst.h"
+
+#include <cfloat>
+#include <memory>
+
+// A component's values as read from a chunk record, waiting to be applied.
+class PresetStage {
+public:
+    virtual ~PresetStage() = default;
+    virtual void Apply() = 0;
+};
+
+// The stage of a component whose values are one copyable record.
+template <class Owner, class Values>
+class PresetValuesStage final : public PresetStage {
+public:
+    PresetValuesStage(Owner& owner, const Values& values) : m_owner(owner), values(values) {}
+    void Apply() override { m_owner.AdoptValues(std::move(values)); }
+
+private:
+    Owner& m_owner;
+
+public:
+    Values values;
+};
+
+class CInstPresetBase : public CInst {
+public:
+    enum Kind : int32_t { kindFloat = 0, kindFloatArray = 1, kindString = 2 };
+
+    using CInst::CInst;
+
+    virtual int32_t GetPresetKind() { return kindFloat; }
+    virtual CString GetPresetTypeName() { return "Base"; }
+    virtual int32_t GetProgramCount() { return 1; }
+    virtual int32_t GetValueCount() { return 1; }
+    virtual CString GetParameterName() { return CString(); }
+    virtual bool IsInPreset() { return true; }
+    virtual void SaveChunkData(CArchive&, bool /*currentOnly*/, bool /*liveForCurrent*/) {}
+    // Reads one record into the component; throws the archive's error on a damaged one.
+    void LoadChunkData(CArchive& ar, bool currentOnly);
+    virtual void WriteTableText(CString&, bool /*currentOnly*/) {}
+    virtual void ReadTableText(CString&, bool /*currentOnly*/) {}
+    virtual void ResetToDefault(bool /*currentOnly*/) {}
+    virtual bool IsAutomatable() { return false; }
+    virtual void SetFromHost(int32_t /*hostIndex*/, float /*value*/) {}
+    virtual float GetParameterValue(int32_t /*hostIndex*/) { return 0.0f; }
+    virtual CString GetParameterTitle(int32_t /*hostIndex*/) { return GetParameterName(); }
+    virtual CString GetAltText() { return CString(); }
+    virtual CString GetParameterUnits(int32_t /*hostIndex*/) { return CString(); }
+
+    // The record read into a copy of the values (null: a component without values);
+    // throws the archive's error, or badIndex when the record does not fit the component.
+    virtual std::unique_ptr<PresetStage> StageChunkData(CArchive& ar, bool currentOnly);
+    // A copy of the values reset to the default (null: nothing to reset).
+    virtual std::unique_ptr<PresetStage> StageReset(bool currentOnly);
+
+    void L2R_GetPresetInsts(InstList* list, int16_t input) override;
+    void L2R_SetLock(int lock, int16_t input) override;
+
+    int32_t GetHostIndex(int32_t element);
+    int32_t GetElementIndex(int32_t hostIndex);
+
+    int32_t GetCurrentProgram() const { return m_currentProgram; }
+    float GetOrder() const { return m_order; }
+    bool IsLocked() const { return m_lock != 0; }
+    int32_t GetFirstHostIndex() const { return m_firstHostIndex; }
+    void SetFirstHostIndex(int32_t index) { m_firstHostIndex = index; }
+
+protected:
+    // Input values asked with a fresh call id; an unlinked input gives the neutral value.
+    bool InputLinked(int input);
+    float InputFloat(int input);
+    int InputInt(int input);
+    bool InputBoolean(int input);
+    // An unlinked Boolean input counts as true.
+    bool InputFlag(int input);
+    CString InputText(int input);
+    void Fire(int output, CallId id);
+    // The engine's silent program-change count is 0 (always without an engine).
+    bool AnnouncesChanges();
+    // The order as the stored form keeps it: an int32 for versions 83 to 146, a float
+    // above; none before.
+    void ReadOrder(CArchive& ar, int16_t fileVersion);
+    void SetOrder(float order);
+    [[noreturn]] static void Refuse();
+
+    int32_t m_currentProgram = 0;
+    BYTE m_busy = 0;
+    BYTE m_lock = 0;
+    float m_order = FLT_MAX;
+    int32_t m_firstHostIndex = -1;
+};

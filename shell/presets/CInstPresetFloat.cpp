@@ -1,0 +1,183 @@
+#include "shell/presets/CInstPresetFloat.h"
+
+#include "engine/CConnectorIn.h"
+#include "engine/CSynth.h"
+#include "shell/presets/PresetEntries.h"
+
+using namespace preset_entries;
+
+void CInstPresetFloat::SetFromHost(int32_t, float value)
+{
+    if (m_busy || m_recording || value == m_values.live)
+        return;
+    m_busy = 1;
+    const CallId id = NextTriggerId();
+    m_lastCallId = id;
+    Fire(1, id);
+    m_values.live = value;
+    if (!m_lock && CurrentInside())
+        m_values.stored[size_t(m_currentProgram)] = value;
+    Fire(0, id);
+    Fire(2, id);
+    m_busy = 0;
+}
+
+void CInstPresetFloat::SaveChunkData(CArchive& ar, bool currentOnly, bool liveForCurrent)
+{
+    if (currentOnly)
+        ar << m_values.live;
+    else
+        WriteProgramEntries(ar, m_values.stored, m_values.live, m_currentProgram, liveForCurrent);
+}
+
+std::unique_ptr<PresetStage> CInstPresetFloat::StageChunkData(CArchive& ar, bool currentOnly)
+{
+    auto stage = std::make_unique<PresetValuesStage<CInstPresetFloat, Values>>(*this, m_values);
+    std::vector<float>& stored = stage->values.stored;
+    if (currentOnly) {
+        if (!CurrentInside())
+            Refuse();
+        ar >> stored[size_t(m_currentProgram)];
+    } else {
+        ReadProgramEntries(ar, stored, DefaultValue(), 4,
+                           [&](float& entry) { ReadEntry(ar, entry); });
+    }
+    return stage;
+}
+
+std::unique_ptr<PresetStage> CInstPresetFloat::StageReset(bool currentOnly)
+{
+    auto stage = std::make_unique<PresetValuesStage<CInstPresetFloat, Values>>(*this, m_values);
+    const float value = DefaultValue();
+    std::vector<float>& stored = stage->values.stored;
+    if (!currentOnly)
+        stored.assign(stored.size(), value);
+    else if (CurrentInside())
+        stored[size_t(m_currentProgram)] = value;
+    return stage;
+}
+
+void CInstPresetFloat::ResetToDefault(bool currentOnly)
+{
+    StageReset(currentOnly)->Apply();
+}
+
+void CInstPresetFloat::L2R_TriggerId(CallId id, int16_t input)
+{
+    switch (input) {
+    case 1:
+        if (!CheckNewCallId(id, &m_lastCallId) || !CurrentInside())
+            return;
+        Fire(1, id);
+        m_values.live = InputFloat(1);
+        if (!m_lock)
+            m_values.stored[size_t(m_currentProgram)] = m_values.live;
+        if (!m_busy) {
+            m_busy = 1;
+            Fire(0, id);
+            m_busy = 0;
+        }
+        Fire(2, id);
+        if (IsAutomatable() && !m_busy) {
+            m_busy = 1;
+            if (CConnectorIn* preset = GetInputConnector(0))
+                preset->R2L_PresetFloatAutomation(CallId(GetHostIndex(0)), m_values.live);
+            m_busy = 0;
+        }
+        break;
+    case 8:
+        m_recording = BYTE(InputBoolean(8));
+        if (IsAutomatable())
+            if (CConnectorIn* preset = GetInputConnector(0))
+                preset->R2L_PresetFloatAutomationRecording(CallId(GetHostIndex(0)), m_recording);
+        if (CSynth* synth = GetSynth())
+            synth->RefreshPresetManagers();
+        break;
+    case 9:
+        SetOrder(InputFloat(9));
+        break;
+    default:
+        break;
+    }
+}
+
+void CInstPresetFloat::L2R_SetNProgs(CallId count, int16_t, bool clear)
+{
+    const int32_t programs = int32_t(count) < 1 ? 1 : int32_t(count);
+    if (clear)
+        m_values.stored.clear();
+    m_values.stored.resize(size_t(programs), DefaultValue());
+}
+
+void CInstPresetFloat::L2R_SetCurrentProg(CallId program, int16_t, int force)
+{
+    const int32_t index = int32_t(program);
+    if (!IsInPreset() || index < 0 || size_t(index) >= m_values.stored.size())
+        return;
+    if (!force && index == m_currentProgram)
+        return;
+    m_currentProgram = index;
+    m_values.live = m_values.stored[size_t(index)];
+    if (GetSynth() && AnnouncesChanges())
+        Fire(0, NextTriggerId());
+}
+
+void CInstPresetFloat::L2R_ClearCurrentProg(int16_t, int send)
+{
+    if (!CurrentInside())
+        return;
+    ResetToDefault(true);
+    m_values.live = m_values.stored[size_t(m_currentProgram)];
+    if (send && GetSynth() && AnnouncesChanges())
+        Fire(0, NextTriggerId());
+}
+
+void CInstPresetFloat::L2R_SaveCurrentProg(int16_t)
+{
+    if (CurrentInside())
+        m_values.stored[size_t(m_currentProgram)] = m_values.live;
+}
+
+float CInstPresetFloat::R2L_GetFloat(CallId, int16_t output)
+{
+    return output == 0 && CurrentInside() ? m_values.live : 0.0f;
+}
+
+void CInstPresetFloat::LoadBin(CArchive& ar, int16_t fileVersion)
+{
+    Values values;
+    values.stored.assign(size_t(ReadCount(ar, 4)), 0.0f);
+    for (float& value : values.stored)
+        ar >> value;
+    if (fileVersion > 22)
+        ar >> m_lock;
+    if (fileVersion >= 72)
+        ar >> values.live;
+    else
+        values.live = m_currentProgram >= 0 && size_t(m_currentProgram) < values.stored.size()
+                          ? values.stored[size_t(m_currentProgram)]
+                          : 0.0f;
+    ReadOrder(ar, fileVersion);
+    if (fileVersion > 100) {
+        ar >> m_recording;
+    } else {
+        m_recordingFromInput = 1;
+        TrackNewInstance();
+    }
+    m_values = std::move(values);
+}
+
+void CInstPresetFloat::SaveBin(CArchive& ar)
+{
+    ar << INT(m_values.stored.size());
+    for (float value : m_values.stored)
+        ar << value;
+    ar << m_lock << m_values.live << m_order << m_recording;
+}
+
+void CInstPresetFloat::OnAttach()
+{
+    CInstPresetBase::OnAttach();
+    if (m_recordingFromInput)
+        m_recording = BYTE(InputBoolean(8));
+}

@@ -1,0 +1,150 @@
+#include "shell/presets/CInstPresetStorage.h"
+
+#include "engine/CConnectorOut.h"
+#include "shell/StringUtils.h"
+#include "shell/presets/CInstPresetBase.h"
+#include "shell/presets/PresetEntries.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr char kCurrentTag[4] = {'W', 'q', 'C', 'c'};
+constexpr char kAllTag[4] = {'W', 'q', 'C', 'a'};
+constexpr char kHeaderMark[3] = {'/', 'C', '/'};
+constexpr INT kFormatVersion = 2;
+
+} // namespace
+
+void CInstPresetStorage::CollectPresetComponents(PresetList& list)
+{
+    InstList reached;
+    if (CConnectorOut* preset = GetOutputConnector(0))
+        preset->L2R_GetPresetInsts(&reached);
+    for (CInst* component : reached)
+        if (auto* presetComponent = dynamic_cast<CInstPresetBase*>(component))
+            list.push_back(presetComponent);
+}
+
+void CInstPresetStorage::CollectInHostOrder(PresetList& list)
+{
+    CollectPresetComponents(list);
+    std::vector<std::pair<bool, CInstPresetBase*>> keyed;
+    keyed.reserve(list.size());
+    for (CInstPresetBase* component : list)
+        keyed.emplace_back(component->IsAutomatable(), component);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return (a.first == b.first && a.second->GetOrder() < b.second->GetOrder()) ||
+               (a.first && !b.first);
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        list[i] = keyed[i].second;
+}
+
+void CInstPresetStorage::CollectInStoreOrder(PresetList& list)
+{
+    CollectPresetComponents(list);
+    std::stable_sort(list.begin(), list.end(), [](CInstPresetBase* a, CInstPresetBase* b) {
+        return a->GetOrder() < b->GetOrder();
+    });
+}
+
+int32_t CInstPresetStorage::SaveChunk(CArchive& ar, std::vector<CString>& names,
+                                      bool currentOnly, bool liveForCurrent)
+{
+    PresetList list;
+    CollectInStoreOrder(list);
+    const int32_t programs = list.empty() ? 0 : list[0]->GetProgramCount();
+    const int32_t current = list.empty() ? 0 : list[0]->GetCurrentProgram();
+    ar.Write(currentOnly ? kCurrentTag : kAllTag, 4);
+    ar << kFormatVersion << INT(currentOnly ? 1 : programs) << INT(current);
+    if (currentOnly) {
+        CString name = "Program";
+        if (names.size() == 1)
+            name = names[0];
+        else if (current >= 0 && size_t(current) < names.size())
+            name = names[size_t(current)];
+        names.assign(1, name);
+        ar << name;
+    } else {
+        for (int32_t i = 0; i < programs; ++i) {
+            if (names.size() < size_t(i) + 1)
+                names.resize(size_t(i) + 1, FormatString("Program %d", i));
+            ar << names[size_t(i)];
+        }
+        names.resize(size_t(std::max(programs, 0)));
+    }
+    ar << INT(list.size());
+    for (CInstPresetBase* component : list) {
+        ar << INT(component->GetPresetKind());
+        component->SaveChunkData(ar, currentOnly, liveForCurrent);
+    }
+    return programs;
+}
+
+int32_t CInstPresetStorage::LoadChunk(CArchive& ar, std::vector<CString>& names, bool currentOnly)
+{
+    PresetList list;
+    CollectInStoreOrder(list);
+    const int32_t programs = list.empty() ? 0 : list[0]->GetProgramCount();
+    INT current = list.empty() ? 0 : list[0]->GetCurrentProgram();
+    std::vector<CString> loadedNames;
+    std::vector<std::unique_ptr<PresetStage>> stages;
+    try {
+        char tag[4] = {};
+        if (ar.Read(tag, 4) != 4 || std::memcmp(tag, currentOnly ? kCurrentTag : kAllTag, 4) != 0)
+            return -1;
+        INT version = 0;
+        INT count = 0;
+        ar >> version >> count;
+        if (version == 2)
+            ar >> current;
+        else if (version != 1)
+            return -1;
+        if (currentOnly ? count != 1 : (count < 1 || count > programs))
+            return -1;
+        ar.CheckCountFits(ULONGLONG(count), 1);
+        loadedNames.resize(size_t(count));
+        for (CString& name : loadedNames)
+            ar >> name;
+        INT records = preset_entries::ReadCount(ar, 4);
+        for (CInstPresetBase* component : list) {
+            if (records > 0) {
+                INT kind = 0;
+                ar >> kind;
+                if (kind != component->GetPresetKind())
+                    return -1;
+                stages.push_back(component->StageChunkData(ar, currentOnly));
+                --records;
+            } else {
+                stages.push_back(component->StageReset(currentOnly));
+            }
+        }
+    } catch (...) {
+        return -1;
+    }
+    for (const std::unique_ptr<PresetStage>& stage : stages)
+        if (stage)
+            stage->Apply();
+    names.insert(names.end(), loadedNames.begin(), loadedNames.end());
+    return current;
+}
+
+void CInstPresetStorage::WriteChunkVersionHeader(CArchive& ar, int32_t version)
+{
+    ar.Write(kHeaderMark, 3);
+    ar << INT(version);
+}
+
+bool CInstPresetStorage::ReadChunkVersionHeader(const BYTE* bytes, size_t length,
+                                                uint32_t& version, size_t& headerLength)
+{
+    if (!bytes || length < kVersionHeaderLength || std::memcmp(bytes, kHeaderMark, 3) != 0)
+        return false;
+    version = uint32_t(bytes[3]) | uint32_t(bytes[4]) << 8 | uint32_t(bytes[5]) << 16 |
+              uint32_t(bytes[6]) << 24;
+    headerLength = kVersionHeaderLength;
+    return true;
+}

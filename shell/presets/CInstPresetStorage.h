@@ -1,0 +1,45 @@
+#pragma once
+// CInstPresetStorage: a component that reaches preset components through the links of
+// its first output (the Preset output), orders them, and writes or reads all their
+// values as one preset chunk:
+//   tag "WqCc" (current program) or "WqCa" (all programs), int32 format version (2),
+//   int32 program count, int32 current program (version 2), the program names, int32
+//   component count, then per component in store order its int32 kind and kind data.
+// An optional header "/C/" and an int32 version may stand in front of a chunk.
+#include "engine/CInst.h"
+
+#include <cstddef>
+#include <vector>
+
+class CInstPresetBase;
+
+using PresetList = std::vector<CInstPresetBase*>;
+
+class CInstPresetStorage : public CInst {
+public:
+    using CInst::CInst;
+
+    // The preset components reached from the Preset output, in link order; one reached
+    // along two paths is listed twice.
+    void CollectPresetComponents(PresetList& list);
+    // Automatable components first, each group ascending by order, ties in link order.
+    void CollectInHostOrder(PresetList& list);
+    // Ascending by order, ties in link order.
+    void CollectInStoreOrder(PresetList& list);
+
+    // Writes one chunk; answers the program count of the first component in store order
+    // (0 without components). names is read and left with the names written.
+    int32_t SaveChunk(CArchive& ar, std::vector<CString>& names, bool currentOnly,
+                      bool liveForCurrent);
+    // Reads one chunk and answers its current program, or -1 when the chunk is refused.
+    // The chunk is read completely before anything changes: a refused chunk leaves every
+    // component and names as they were; an accepted one appends its program names.
+    int32_t LoadChunk(CArchive& ar, std::vector<CString>& names, bool currentOnly);
+
+    static void WriteChunkVersionHeader(CArchive& ar, int32_t version);
+    // The header at the front of bytes: true with its version and length when present.
+    static bool ReadChunkVersionHeader(const BYTE* bytes, size_t length, uint32_t& version,
+                                       size_t& headerLength);
+
+    static constexpr size_t kVersionHeaderLength = 7;
+};

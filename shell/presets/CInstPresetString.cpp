@@ -1,0 +1,129 @@
+#include "shell/presets/CInstPresetString.h"
+
+#include "shell/presets/PresetEntries.h"
+
+using namespace preset_entries;
+
+void CInstPresetString::SaveChunkData(CArchive& ar, bool currentOnly, bool liveForCurrent)
+{
+    if (currentOnly)
+        ar << m_values.live;
+    else
+        WriteProgramEntries(ar, m_values.stored, m_values.live, m_currentProgram, liveForCurrent);
+}
+
+std::unique_ptr<PresetStage> CInstPresetString::StageChunkData(CArchive& ar, bool currentOnly)
+{
+    auto stage = std::make_unique<PresetValuesStage<CInstPresetString, Values>>(*this, m_values);
+    std::vector<CString>& stored = stage->values.stored;
+    if (currentOnly) {
+        if (!CurrentInside())
+            Refuse();
+        ar >> stored[size_t(m_currentProgram)];
+    } else {
+        ReadProgramEntries(ar, stored, DefaultValue(), 1,
+                           [&](CString& entry) { ReadEntry(ar, entry); });
+    }
+    return stage;
+}
+
+std::unique_ptr<PresetStage> CInstPresetString::StageReset(bool currentOnly)
+{
+    auto stage = std::make_unique<PresetValuesStage<CInstPresetString, Values>>(*this, m_values);
+    const CString value = DefaultValue();
+    std::vector<CString>& stored = stage->values.stored;
+    if (!currentOnly)
+        stored.assign(stored.size(), value);
+    else if (CurrentInside())
+        stored[size_t(m_currentProgram)] = value;
+    return stage;
+}
+
+void CInstPresetString::ResetToDefault(bool currentOnly)
+{
+    StageReset(currentOnly)->Apply();
+}
+
+void CInstPresetString::L2R_TriggerId(CallId id, int16_t input)
+{
+    if (input == 1) {
+        if (!CheckNewCallId(id, &m_lastCallId) || !CurrentInside())
+            return;
+        Fire(1, id);
+        m_values.live = InputText(1);
+        if (!m_lock)
+            m_values.stored[size_t(m_currentProgram)] = m_values.live;
+        Fire(0, id);
+        Fire(2, id);
+    } else if (input == 4) {
+        SetOrder(InputFloat(4));
+    }
+}
+
+void CInstPresetString::L2R_SetNProgs(CallId count, int16_t, bool clear)
+{
+    const int32_t programs = int32_t(count) < 1 ? 1 : int32_t(count);
+    if (clear)
+        m_values.stored.clear();
+    m_values.stored.resize(size_t(programs), DefaultValue());
+}
+
+void CInstPresetString::L2R_SetCurrentProg(CallId program, int16_t, int force)
+{
+    const int32_t index = int32_t(program);
+    if (!IsInPreset() || index < 0 || size_t(index) >= m_values.stored.size())
+        return;
+    if (!force && index == m_currentProgram)
+        return;
+    m_currentProgram = index;
+    m_values.live = m_values.stored[size_t(index)];
+    if (GetSynth() && AnnouncesChanges())
+        Fire(0, NextTriggerId());
+}
+
+void CInstPresetString::L2R_ClearCurrentProg(int16_t, int send)
+{
+    if (!CurrentInside())
+        return;
+    ResetToDefault(true);
+    m_values.live = m_values.stored[size_t(m_currentProgram)];
+    if (send && GetSynth() && AnnouncesChanges())
+        Fire(0, NextTriggerId());
+}
+
+void CInstPresetString::L2R_SaveCurrentProg(int16_t)
+{
+    if (CurrentInside())
+        m_values.stored[size_t(m_currentProgram)] = m_values.live;
+}
+
+CString CInstPresetString::R2L_GetString(CallId, int16_t output)
+{
+    return output == 0 && CurrentInside() ? m_values.live : CString();
+}
+
+void CInstPresetString::LoadBin(CArchive& ar, int16_t fileVersion)
+{
+    Values values;
+    values.stored.assign(size_t(ReadCount(ar, 1)), CString());
+    for (CString& text : values.stored)
+        ar >> text;
+    ar >> m_lock;
+    ar >> values.live;
+    if (fileVersion > 146) {
+        ar >> m_order;
+    } else {
+        INT order = 0;
+        ar >> order;
+        m_order = float(order);
+    }
+    m_values = std::move(values);
+}
+
+void CInstPresetString::SaveBin(CArchive& ar)
+{
+    ar << INT(m_values.stored.size());
+    for (const CString& text : m_values.stored)
+        ar << text;
+    ar << m_lock << m_values.live << m_order;
+}

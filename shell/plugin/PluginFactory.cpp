@@ -3,6 +3,7 @@
 #include "catalogue/ComponentFactory.h"
 #include "devices/DeviceClasses.h"
 #include "engine/EngineClasses.h"
+#include "shell/presets/PresetClasses.h"
 #include "platform/mfc/Cp1252.h"
 #include "platform/vst3/Vst3Strings.h"
 #include "shell/CPluginInfo.h"
@@ -130,6 +131,7 @@ bool StartVst3Plugin() noexcept
         RegisterEngineClasses(&RegisterInstClass);
         RegisterStreamClasses(&RegisterInstClass);
         RegisterDeviceClasses(&RegisterInstClass);
+        RegisterPresetClasses(&RegisterInstClass);
         InstallComponentCatalogue();
         return true;
     }();

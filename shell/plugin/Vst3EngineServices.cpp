@@ -2,6 +2,8 @@
 
 #include "engine/CSynth.h"
 #include "engine/HostTransport.h"
+#include "shell/presets/CInstPresetManager.h"
+#include "shell/presets/CInstVSTDelayCompensation.h"
 
 #include <atomic>
 
@@ -31,7 +33,11 @@ public:
     void PurgeUnusedBitmaps(CSynth*) override {}
     void ReopenMidiDevices(CSynth*) override {}
     void RelinkWirelessOutputs(CSynth*) override {}
-    int GetDelayCompensationLatency(CInst*) override { return 0; }
+    int GetDelayCompensationLatency(CInst* component) override
+    {
+        auto* delay = dynamic_cast<CInstVSTDelayCompensation*>(component);
+        return delay ? delay->GetLatency() : 0;
+    }
 
     void LinkHostAudioInput(CSynth* synth, CInst* root, int input, const CString& name) override
     {
@@ -96,20 +102,63 @@ public:
         ::HostSync_SetHostInfo(name, version, value);
     }
 
-    CInstPresetManager* AsPresetManager(CInst*) override { return nullptr; }
-    void NumberParameters(CInstPresetManager*) override {}
-    int GetProgramCount(CInstPresetManager*) override { return 0; }
-    int GetCurrentProgram(CInstPresetManager*) override { return 0; }
-    CString GetProgramName(CInstPresetManager*, int) override { return CString(); }
-    int GetParameterCount(CInstPresetManager*) override { return 0; }
-    CString GetParameterTitle(CInstPresetManager*, int) override { return CString(); }
-    CString GetParameterUnits(CInstPresetManager*, int) override { return CString(); }
-    float GetParameterValue(CInstPresetManager*, int) override { return 0.0f; }
-    void SetParameter(CInstPresetManager*, int, float) override {}
-    void SetParameterFromAudio(CInstPresetManager*, int, float) override {}
-    void SelectProgram(CInstPresetManager*, int) override {}
-    bool GetChunk(CInstPresetManager*, std::vector<BYTE>&) override { return false; }
-    bool SetChunk(CInstPresetManager*, const BYTE*, size_t) override { return false; }
+    CInstPresetManager* AsPresetManager(CInst* component) override
+    {
+        return dynamic_cast<CInstPresetManager*>(component);
+    }
+    void NumberParameters(CInstPresetManager* manager) override { manager->NumberParameters(); }
+    int GetProgramCount(CInstPresetManager* manager) override { return manager->GetProgramCount(); }
+    int GetCurrentProgram(CInstPresetManager* manager) override
+    {
+        return manager->GetCurrentProgram();
+    }
+    CString GetProgramName(CInstPresetManager* manager, int program) override
+    {
+        return manager->GetProgramName(program);
+    }
+    int GetParameterCount(CInstPresetManager* manager) override
+    {
+        return manager->GetParameterCount();
+    }
+    CString GetParameterTitle(CInstPresetManager* manager, int index) override
+    {
+        return manager->GetParameterTitle(index);
+    }
+    CString GetParameterUnits(CInstPresetManager* manager, int index) override
+    {
+        return manager->GetParameterUnits(index);
+    }
+    float GetParameterValue(CInstPresetManager* manager, int index) override
+    {
+        return manager->GetParameterValue(index);
+    }
+    void SetParameter(CInstPresetManager* manager, int index, float value) override
+    {
+        manager->SetParameter(index, value);
+    }
+    void SetParameterFromAudio(CInstPresetManager* manager, int index, float value) override
+    {
+        manager->SetParameter(index, value);
+    }
+    void SelectProgram(CInstPresetManager* manager, int program) override
+    {
+        manager->SelectProgram(program, true, false);
+    }
+    bool GetChunk(CInstPresetManager* manager, std::vector<BYTE>& chunk) override
+    {
+        const BYTE* bytes = nullptr;
+        const int32_t length = manager->GetChunk(&bytes, false);
+        if (length <= 0 || !bytes)
+            return false;
+        chunk.assign(bytes, bytes + length);
+        return true;
+    }
+    bool SetChunk(CInstPresetManager* manager, const BYTE* bytes, size_t length) override
+    {
+        if (length > size_t(INT32_MAX))
+            return false;
+        return manager->SetChunk(bytes, int32_t(length), false);
+    }
 
 private:
     static void SkipBytes(CArchive& ar, UINT length)

@@ -4,8 +4,7 @@
 // transport values, and the preset manager's host parameters. Each operation
 // is named after the engine operation that serves it. The plug-in reaches them through
 // one process-wide services object; the default one calls the engine, and stands in
-// where the engine has nothing yet (the bitmap pool is skipped, there is no preset
-// manager).
+// where the engine has nothing yet (the bitmap pool is skipped).
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CString.h"
 

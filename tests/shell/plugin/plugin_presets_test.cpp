@@ -1,0 +1,171 @@
+// A product whose preset manager takes its program count from a preset float: what the
+// host sees, program changes, edits in both directions without echo, and the state
+// carried from one instance into a fresh one.
+#include "tests/shell/plugin/PluginBench.h"
+#include "platform/vst3/Vst3Strings.h"
+#include "shell/presets/CInstPresetFloat.h"
+#include "shell/presets/CInstPresetManager.h"
+#include "shell/presets/CInstPresetString.h"
+#include "tools/vst3host/ComponentHandler.h"
+#include "tools/vst3host/MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+using namespace vst3;
+
+namespace {
+
+constexpr int kManager = 190, kFloat = 189, kString = 536;
+
+class PluginPresets : public ::testing::Test {
+protected:
+    PluginPresets()
+    {
+        TestCatalogue& c = m_bench.Catalogue();
+        c.Define(kManager, {ctInt, ctInt, ctString, ctBoolean, ctTrigger, ctString, ctInt, ctInt,
+                            ctInt, ctTrigger, ctTrigger},
+                 {ctPreset, ctInt, ctString, ctString, ctTrigger, ctTrigger, ctTrigger, ctTrigger,
+                  ctInt});
+        c.Define(kFloat, {ctPreset, ctFloat, ctString, ctString, ctString, ctBoolean, ctBoolean,
+                          ctFloat, ctBoolean, ctFloat},
+                 {ctFloat, ctTrigger, ctTrigger});
+        c.Define(kString, {ctPreset, ctString, ctString, ctString, ctFloat, ctBoolean},
+                 {ctString, ctTrigger, ctTrigger});
+        c.Register<CInstPresetManager>(kManager);
+        c.Register<CInstPresetFloat>(kFloat);
+        c.Register<CInstPresetString>(kString);
+
+        CInstCustom* root = m_bench.Root();
+        auto* manager = m_bench.Create<CInstPresetManager>(kManager, root);
+        auto* count = m_bench.Create<CInstPresetFloat>(kFloat, root);
+        count->AdoptValues({3.0f, {3.0f}});
+        Connect(count, 0, manager, 0);
+        for (const char* title : {"Cutoff", "Res"}) {
+            auto* name = m_bench.Create<CInstPresetString>(kString, root);
+            name->AdoptValues({title, {title}});
+            auto* value = m_bench.Create<CInstPresetFloat>(kFloat, root);
+            Connect(name, 0, value, 2);
+            Connect(manager, 0, value, 0);
+        }
+    }
+
+    CVst3Synth* Instance()
+    {
+        CVst3Synth* plugin = CVst3Synth::Create();
+        if (plugin) {
+            EXPECT_EQ(plugin->initialize(nullptr), kResultOk);
+            EXPECT_EQ(plugin->setComponentHandler(m_handler.get()), kResultOk);
+        }
+        return plugin;
+    }
+    static std::vector<CInstPresetBase*> Values(CVst3Synth* plugin)
+    {
+        std::vector<CInstPresetBase*> list;
+        static_cast<CInstPresetManager*>(plugin->GetRootModule()->GetPresetManager())
+            ->CollectInStoreOrder(list);
+        return list;
+    }
+    std::vector<HandlerCall> Edits() const
+    {
+        std::vector<HandlerCall> edits;
+        for (const HandlerCall& call : m_handler->Calls())
+            if (call.kind == HandlerCall::Kind::PerformEdit)
+                edits.push_back(call);
+        return edits;
+    }
+
+    PluginBench m_bench;
+    ComPtr<ComponentHandler> m_handler = ComPtr<ComponentHandler>::Adopt(new ComponentHandler);
+};
+
+TEST_F(PluginPresets, TheHostSeesTheProgramAndValueParameters)
+{
+    PluginBench::Install(m_bench.Stream());
+    PluginRef plugin(Instance());
+    ASSERT_TRUE(plugin);
+    ASSERT_EQ(plugin->getParameterCount(), 3);
+    const std::pair<ParamID, const char*> expected[] = {{0, "Program"}, {0x8000, "Cutoff"},
+                                                        {0x8001, "Res"}};
+    for (int i = 0; i < 3; ++i) {
+        ParameterInfo info = {};
+        ASSERT_EQ(plugin->getParameterInfo(i, info), kResultOk);
+        EXPECT_EQ(info.id, expected[i].first);
+        EXPECT_EQ(Utf16ToUtf8(FieldText(info.title)), expected[i].second);
+    }
+    ProgramListInfo list = {};
+    ASSERT_EQ(plugin->getProgramListInfo(0, list), kResultOk);
+    EXPECT_EQ(list.programCount, 3);
+    String128 name = {};
+    ASSERT_EQ(plugin->getProgramName(0, 2, name), kResultOk);
+    EXPECT_EQ(Utf16ToUtf8(FieldText(name)), "Program 3");
+    plugin->terminate();
+}
+
+TEST_F(PluginPresets, ProgramChangesRestartAndEditsAreNotEchoed)
+{
+    PluginBench::Install(m_bench.Stream());
+    PluginRef plugin(Instance());
+    ASSERT_TRUE(plugin);
+    ASSERT_EQ(plugin->setParamNormalized(0, 1.0), kResultOk);
+    CInstPresetManager* manager =
+        static_cast<CInstPresetManager*>(plugin->GetRootModule()->GetPresetManager());
+    EXPECT_EQ(manager->GetCurrentProgram(), 2);
+    bool restarted = false;
+    for (const HandlerCall& call : m_handler->Calls())
+        restarted |= call.kind == HandlerCall::Kind::RestartComponent &&
+                     (call.flags & kParamValuesChanged) != 0;
+    EXPECT_TRUE(restarted);
+
+    // A host value reaches the component and is not sent back to the host.
+    ASSERT_EQ(plugin->setParamNormalized(0x8001, 0.4), kResultOk);
+    auto* res = static_cast<CInstPresetFloat*>(Values(plugin.plugin)[1]);
+    EXPECT_FLOAT_EQ(res->GetValues().live, 0.4f);
+    EXPECT_TRUE(Edits().empty());
+
+    // An edit made in the schematic goes to the host once, and only to the host.
+    auto* cutoff = static_cast<CInstPresetFloat*>(Values(plugin.plugin)[0]);
+    cutoff->SetFromHost(0, 0.9f);
+    EXPECT_TRUE(Edits().empty());
+    cutoff->L2R_TriggerId(cutoff->NextTriggerId(), 1);
+    ASSERT_EQ(Edits().size(), 1u);
+    EXPECT_EQ(Edits()[0].id, 0x8000u);
+    EXPECT_FLOAT_EQ(plugin->getParamNormalized(0x8000), 0.0);
+    plugin->terminate();
+}
+
+TEST_F(PluginPresets, StateMovesIntoAFreshInstanceUnchanged)
+{
+    PluginBench::Install(m_bench.Stream());
+    std::vector<uint8_t> first;
+    {
+        PluginRef plugin(Instance());
+        ASSERT_TRUE(plugin);
+        ASSERT_EQ(plugin->setParamNormalized(0x8000, 0.3), kResultOk);
+        ASSERT_EQ(plugin->setParamNormalized(0, 0.5), kResultOk);
+        ASSERT_EQ(plugin->setParamNormalized(0x8001, 0.6), kResultOk);
+        ComPtr<MemoryStream> stream = ComPtr<MemoryStream>::Adopt(new MemoryStream);
+        ASSERT_EQ(plugin->getState(stream.get()), kResultOk);
+        first = stream->Bytes();
+        plugin->terminate();
+    }
+    PluginRef fresh(Instance());
+    ASSERT_TRUE(fresh);
+    ComPtr<MemoryStream> in = ComPtr<MemoryStream>::Adopt(new MemoryStream(first));
+    ASSERT_EQ(fresh->setState(in.get()), kResultOk);
+    EXPECT_DOUBLE_EQ(fresh->getParamNormalized(0x8001), double(0.6f));
+    EXPECT_DOUBLE_EQ(fresh->getParamNormalized(0), 0.5);
+    ComPtr<MemoryStream> again = ComPtr<MemoryStream>::Adopt(new MemoryStream);
+    ASSERT_EQ(fresh->getState(again.get()), kResultOk);
+    EXPECT_EQ(again->Bytes(), first);
+
+    // A state cut short is refused and changes nothing.
+    std::vector<uint8_t> cut(first.begin(), first.end() - 3);
+    ComPtr<MemoryStream> shortened = ComPtr<MemoryStream>::Adopt(new MemoryStream(cut));
+    ASSERT_EQ(fresh->setParamNormalized(0x8001, 0.2), kResultOk);
+    EXPECT_NE(fresh->setState(shortened.get()), kResultOk);
+    EXPECT_DOUBLE_EQ(fresh->getParamNormalized(0x8001), 0.2);
+    EXPECT_FLOAT_EQ(static_cast<CInstPresetFloat*>(Values(fresh.plugin)[1])->GetValues().live, 0.2f);
+    fresh->terminate();
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "engine/CInstCustom.h"
 #include "engine/CSynth.h"
 #include "engine/HostTransport.h"
+#include "shell/CBitmapPool.h"
 #include "shell/COptions.h"
 #include "shell/CPluginInfo.h"
 #include "toolbox/ModuleTree.h"
@@ -42,11 +43,34 @@ CPluginInfo DescriptionFrom(CInstCustom& module, const Vst3ExportSettings& setti
     return info;
 }
 
-// The engine's bitmap pool. Until the pool is kept as bitmaps, a module carries none
-// into an export: an empty pool is a count of 0.
-void WriteBitmapPool(CArchive& ar)
+// Puts the editor's pool back however the save ends: the unused bitmaps stay there for
+// components put back into the schematic.
+class PoolBackupScope {
+public:
+    explicit PoolBackupScope(CBitmapPool* pool) : m_pool(pool)
+    {
+        if (m_pool)
+            m_pool->DropUnused();
+    }
+    ~PoolBackupScope()
+    {
+        if (m_pool)
+            m_pool->RestoreFromBackup();
+    }
+    PoolBackupScope(const PoolBackupScope&) = delete;
+    PoolBackupScope& operator=(const PoolBackupScope&) = delete;
+
+private:
+    CBitmapPool* m_pool;
+};
+
+// No pool is saved as an empty one: a count of 0.
+void WriteBitmapPool(CArchive& ar, const CBitmapPool* pool)
 {
-    ar << int32_t(0);
+    if (pool)
+        pool->Save(ar);
+    else
+        ar << int32_t(0);
 }
 
 // The module's save operation writes its type id first; a module without a catalogue
@@ -94,20 +118,24 @@ void WritePath(CArchive& ar, CInstCustom& module, CInst* target)
 
 } // namespace
 
-void WriteCommonBody(CArchive& ar, CInstCustom& module)
+void WriteCommonBody(CArchive& ar, CInstCustom& module, CBitmapPool* pool)
 {
-    WriteBitmapPool(ar);
+    // Components write the positions of their bitmaps in the saved list, so the list
+    // stays short of its unused entries until the module is written.
+    PoolBackupScope backup(pool);
+    WriteBitmapPool(ar, pool);
     WriteModule(ar, module);
     WritePath(ar, module, FindPresetStorageComponent(&module));
     WritePath(ar, module, FindInstanceByType(&module, kDelayCompensationTypeId));
 }
 
-void WriteVst3Stream(CArchive& ar, CInstCustom& module, const Vst3ExportSettings& settings)
+void WriteVst3Stream(CArchive& ar, CInstCustom& module, const Vst3ExportSettings& settings,
+                     CBitmapPool* pool)
 {
     DescriptionFrom(module, settings).Save(ar);
     ar << BYTE(settings.wavetableFiles ? 0 : 1);
     // Readers take the code memory size from here.
     ar << int32_t(GetMaxCodeSize());
     ar << int32_t(GetOptions().rubyTimeout);
-    WriteCommonBody(ar, module);
+    WriteCommonBody(ar, module, pool);
 }

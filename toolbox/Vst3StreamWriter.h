@@ -7,13 +7,17 @@
 #include "platform/mfc/CArchive.h"
 
 struct Vst3ExportSettings;
+class CBitmapPool;
 class CInstCustom;
 
 // The type id of the delay-compensation component.
 constexpr int kDelayCompensationTypeId = 453;
 
 // Writes the whole stream of module into ar. Runs on the UI thread of the editor, with
-// the module inside an engine.
-void WriteVst3Stream(CArchive& ar, CInstCustom& module, const Vst3ExportSettings& settings);
+// the module inside an engine. pool is the engine's bitmap pool (null: none, saved
+// empty): only its bitmaps in use are saved, and it holds all its bitmaps again
+// afterwards, also when the save was cancelled or failed.
+void WriteVst3Stream(CArchive& ar, CInstCustom& module, const Vst3ExportSettings& settings,
+                     CBitmapPool* pool = nullptr);
 // The common body alone (the other products share it).
-void WriteCommonBody(CArchive& ar, CInstCustom& module);
+void WriteCommonBody(CArchive& ar, CInstCustom& module, CBitmapPool* pool = nullptr);

@@ -1,0 +1,171 @@
+#include "toolbox/Vst3Export.h"
+
+#include "catalogue/StringResources.h"
+#include "engine/CEngineRegistry.h"
+#include "engine/CInstCustom.h"
+#include "engine/CSynth.h"
+#include "engine/ExportProgress.h"
+#include "platform/mfc/CMemFile.h"
+#include "platform/win/MessageBox.h"
+#include "shell/CEmbeddedArchiveWriter.h"
+#include "shell/CSchematicArchive.h"
+#include "shell/Files.h"
+#include "shell/Folders.h"
+#include "toolbox/NameBasedGuid.h"
+#include "toolbox/Vst3StreamWriter.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr UINT kStreamGrowth = 100000;
+constexpr unsigned kVst3ExportFailedText = 19201;
+
+// The engine's export flag for the duration of the save: code components store their
+// images without their texts.
+class ExportingScope {
+public:
+    explicit ExportingScope(CSynth* synth) : m_registry(synth ? synth->GetRegistry() : nullptr)
+    {
+        if (m_registry) {
+            m_before = m_registry->m_exporting;
+            m_registry->m_exporting = true;
+        }
+    }
+    ~ExportingScope()
+    {
+        if (m_registry)
+            m_registry->m_exporting = m_before;
+    }
+    ExportingScope(const ExportingScope&) = delete;
+    ExportingScope& operator=(const ExportingScope&) = delete;
+
+private:
+    CEngineRegistry* m_registry;
+    bool m_before = false;
+};
+
+void WriteStream(CFile& file, CInstCustom& module, const Vst3ExportSettings& settings,
+                 CBitmapPool* pool)
+{
+    ExportingScope exporting(module.GetSynth());
+    if (GetOptions().fileCompression) {
+        CSchematicArchive container(&file, false);
+        WriteVst3Stream(container.GetArchive(), module, settings, pool);
+        container.Close();
+        return;
+    }
+    CArchive ar(&file, CArchive::store, 4096);
+    WriteVst3Stream(ar, module, settings, pool);
+    ar.Close();
+}
+
+// The folders of the bundle that a failed build made, removed again (deepest first);
+// folders that were there before, or that hold anything, stay.
+class CreatedFolders {
+public:
+    bool Create(const fs::path& folder)
+    {
+        std::error_code error;
+        for (fs::path p = folder; !p.empty() && !fs::exists(p, error); p = p.parent_path())
+            m_made.push_back(p);
+        return CreateFolderTree(folder.c_str()) || fs::is_directory(folder, error);
+    }
+    void RemoveEmpty()
+    {
+        std::error_code error;
+        for (const fs::path& p : m_made)
+            fs::remove(p, error); // only removes an empty folder
+    }
+
+private:
+    std::vector<fs::path> m_made;
+};
+
+bool WriteProduct(CInstCustom& module, const CString& bundlePath, const Vst3ExportSettings& settings,
+                  bool is64, CBitmapPool* pool, ExportProgress& progress)
+{
+    CMemFile stream(kStreamGrowth);
+    if (!WriteVst3ProductStream(stream, module, settings, pool) || progress.IsCancelled())
+        return false;
+
+    const fs::path library = NativePath(Vst3BundleLibraryPath(bundlePath, is64));
+    CreatedFolders folders;
+    bool written = folders.Create(library.parent_path());
+    if (written) {
+        CEmbeddedArchiveWriter writer(GetVst3RuntimePath(is64), GetProductDataFolder());
+        stream.SeekToBegin();
+        writer.AddFileObject(&stream, "mod.cvx");
+        if (settings.embedDlls)
+            AddUserDlls(module, writer);
+        written = writer.Write(library.c_str()) == CEmbeddedArchiveWriter::kWritten;
+    }
+    if (!written)
+        folders.RemoveEmpty();
+    return written;
+}
+
+} // namespace
+
+CString Vst3ProductPath(const Vst3ExportSettings& settings, bool is64)
+{
+    return BuildVst3ExportPath(settings, is64 ? " (64)" : "");
+}
+
+CString Vst3BundleLibraryPath(const CString& bundlePath, bool is64)
+{
+    const fs::path bundle = NativePath(bundlePath);
+    const fs::path name = bundle.filename().replace_extension(".so");
+    return (bundle / "Contents" / (is64 ? "x86_64-linux" : "i386-linux") / name).c_str();
+}
+
+Vst3ExportSettings ProductSettings(const Vst3ExportSettings& settings)
+{
+    Vst3ExportSettings product = settings;
+    if (IsNullGuid(product.classId))
+        product.classId = MakeNameBasedGuid(product.vendor, product.name);
+    return product;
+}
+
+bool WriteVst3ProductStream(CMemFile& file, CInstCustom& module,
+                            const Vst3ExportSettings& settings, CBitmapPool* pool)
+{
+    WriteStream(file, module, ProductSettings(settings), pool);
+    const ExportProgress* progress = ProgressOf(&module);
+    return !(progress && progress->IsCancelled());
+}
+
+void AddUserDlls(CInstCustom&, CEmbeddedArchiveWriter&)
+{
+    // The engine has no user-library components yet, so a module calls no user files.
+}
+
+bool BuildVst3Plugin(CInstCustom& module, const CString& bundlePath,
+                     const Vst3ExportSettings& settings, bool is64, CBitmapPool* pool,
+                     IProgressBar* bar)
+{
+    bool built = false;
+    bool cancelled = false;
+    try {
+        ExportProgress progress(module.GetSynth(), 0);
+        progress.AttachProgressBar(bar);
+        built = WriteProduct(module, bundlePath, settings, is64, pool, progress);
+        cancelled = progress.IsCancelled();
+        if (built)
+            progress.Complete();
+    } catch (...) {
+        // A save that threw (memory, a component's own fault) is a failed build.
+        built = false;
+    }
+    if (!built && !cancelled) {
+        CString text = LoadStringResource(kVst3ExportFailedText);
+        if (text.IsEmpty())
+            text = "Couldn't create VST 3 plug-in!";
+        AfxMessageBox(text.GetString(), MB_OK | MB_ICONEXCLAMATION);
+    }
+    return built;
+}

@@ -1,8 +1,8 @@
 // One full paint of a reference front panel (100 shapes, 30 texts, 10 bitmaps) at zoom 8
 // through the panel's cached bitmap: what the schematic window pays per panel and paint.
 #include "platform/gdiplus/Gdiplus.h"
+#include "tests/components/gui/PanelBuilder.h"
 #include "tests/support/ModuleBench.h"
-#include "tests/support/PanelPrimitives.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,22 +17,23 @@ void BM_PaintReferencePanel(benchmark::State& state)
         return;
     }
     ModuleBench bench;
-    DefinePanelPrimitives(bench.Catalogue());
     CInstCustom* module = bench.MakeModule();
     auto* panel = bench.Create<CInstModuleGui>(1191, module);
     panel->SetPlacement(Gdiplus::RectF(1, 1, 40, 30));
-    Gdiplus::Bitmap picture(32, 32, Gdiplus::PixelFormat32bppARGB);
+    PanelBuilder shapes(bench, module);
     for (int i = 0; i < 100; ++i) {
-        const float x = float(i % 10) * 4, y = float(i / 10) * 3;
-        AddPanelPrimitive(module, panel, i % 2 ? PanelShape::ellipse : PanelShape::rectangle,
-                          Gdiplus::RectF(x, y, 3.5f, 2.5f), 0xFF000000u | Gdiplus::ARGB(i * 0x020304));
+        const Gdiplus::RectF area(float(i % 10) * 4, float(i / 10) * 3, 3.5f, 2.5f);
+        const Gdiplus::ARGB colour = 0xFF000000u | Gdiplus::ARGB(i * 0x020304);
+        if (i % 2)
+            shapes.FillEllipse(panel, area, colour);
+        else
+            shapes.FillRect(panel, area, colour);
     }
     for (int i = 0; i < 30; ++i)
-        AddPanelPrimitive(module, panel, PanelShape::text,
-                          Gdiplus::RectF(float(i % 5) * 8, float(i / 5) * 5, 8, 2), 0xFF202020, "Level 12.5 dB");
+        shapes.Text(panel, Gdiplus::RectF(float(i % 5) * 8, float(i / 5) * 5, 8, 2), 0xFF202020, "Level 12.5 dB");
     for (int i = 0; i < 10; ++i)
-        AddPanelPrimitive(module, panel, PanelShape::bitmap, Gdiplus::RectF(float(i) * 4, 26, 4, 4), 0xFF000000,
-                          "", &picture);
+        shapes.Image(panel, Gdiplus::RectF(float(i) * 4, 26, 4, 4),
+                     std::make_unique<Gdiplus::Bitmap>(32, 32, Gdiplus::PixelFormat32bppARGB));
     Gdiplus::Bitmap window(41 * 8, 32 * 8, Gdiplus::PixelFormat32bppPARGB);
     Gdiplus::Graphics graphics(&window);
     for (auto _ : state) {

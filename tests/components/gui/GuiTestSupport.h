@@ -4,6 +4,7 @@
 // connector layouts of the primitives.
 #include "engine/CConnectorOut.h"
 #include "engine/CInst.h"
+#include "tests/components/gui/TestValueSource.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/support/EngineBench.h"
 
@@ -11,34 +12,6 @@
 #include <optional>
 
 constexpr int kTestPanel = 150;  // View out
-constexpr int kTestSource = 151; // one output
-
-class CTestValueSource : public CInst {
-public:
-    using CInst::CInst;
-
-    Gdiplus::RectF* R2L_GetArea(CallId, int16_t) override { return area ? &*area : nullptr; }
-    Gdiplus::ARGB* R2L_GetColor(CallId, int16_t) override { return colour ? &*colour : nullptr; }
-    Gdiplus::Pen* R2L_GetPen(CallId, float, int16_t) override { return pen.get(); }
-    Gdiplus::Font* R2L_GetFont(CallId, float, int16_t) override { return font.get(); }
-    Gdiplus::Bitmap* R2L_GetBitmap(CallId, int16_t) override { return bitmap.get(); }
-    Gdiplus::ColorMatrix* R2L_GetColorMatrix(CallId, int16_t) override
-    {
-        return matrix ? &*matrix : nullptr;
-    }
-    float R2L_GetFloat(CallId, int16_t) override { return number; }
-    int R2L_GetInt(CallId, int16_t) override { return int(number); }
-    CString R2L_GetString(CallId, int16_t) override { return text; }
-
-    std::optional<Gdiplus::RectF> area;
-    std::optional<Gdiplus::ARGB> colour;
-    std::unique_ptr<Gdiplus::Pen> pen;
-    std::unique_ptr<Gdiplus::Font> font;
-    std::unique_ptr<Gdiplus::Bitmap> bitmap;
-    std::optional<Gdiplus::ColorMatrix> matrix;
-    float number = 0;
-    CString text;
-};
 
 // An engine with a panel stand-in; the primitives' types are defined with the
 // connectors their classes expect.

@@ -1,17 +1,19 @@
-// A module's front panel painted off-screen: shapes, text and a bitmap fed by value
-// sources, at zoom 8 and 16, through the cached bitmap and straight; link order as the
-// z-order; the picture through PNG and back; the cached bitmap's size and lifetime; the
-// clip of a nested panel; and the routing of mouse input to the panel's components.
+// A module's front panel painted off-screen: shapes, text and a bitmap of the real
+// primitives fed by value sources, at zoom 8 and 16, through the cached bitmap and
+// straight; link order as the z-order; the picture through PNG and back; the cached
+// bitmap's size and lifetime; the clip of a nested panel; and the routing of mouse input
+// to the panel's components.
 #include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"
+#include "engine/CInstViewBase.h"
 #include "engine/CMouseEvent.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "tests/components/gui/PanelBuilder.h"
+#include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/support/ModuleBench.h"
-#include "tests/support/PanelPrimitives.h"
 #include "tests/support/ScopedRunMode.h"
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,62 +25,75 @@ using Gdiplus::RectF;
 
 constexpr ARGB kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00,
                kBlack = 0xFF000000, kMagenta = 0xFFFF00FF;
+constexpr int kRecorderTypeId = 9003; // in: View; out: View
 
-using Shape = PanelShape;
-using Primitive = PanelPrimitive;
-
-// Premultiplied pixels of a bitmap.
-std::vector<ARGB> Pixels(Gdiplus::Bitmap& bitmap)
-{
-    Gdiplus::BitmapData data;
-    std::vector<ARGB> pixels;
-    if (bitmap.LockBits(nullptr, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
-        return pixels;
-    for (UINT y = 0; y < data.Height; ++y) {
-        const auto* row = reinterpret_cast<const ARGB*>(static_cast<const BYTE*>(data.Scan0) + ptrdiff_t(y) * data.Stride);
-        pixels.insert(pixels.end(), row, row + data.Width);
+// Draws nothing: counts the draws that reach it and records the mouse events, which it
+// marks handled when asked to.
+class Recorder : public CInstViewBase {
+public:
+    using CInstViewBase::CInstViewBase;
+    void L2R_Draw(CallId id, Gdiplus::Graphics* g, float zoom, int ox, int oy, int16_t input,
+                  void* extra) override
+    {
+        ++draws;
+        CInstViewBase::L2R_Draw(id, g, zoom, ox, oy, input, extra);
     }
-    bitmap.UnlockBits(&data);
-    return pixels;
-}
+    void L2R_Mouse(CallId, CMouseEvent* event, int16_t) override
+    {
+        events.push_back({event->kind, event->x, event->y});
+        event->handled = handleMouse;
+    }
 
-class PanelPaintTest : public ::testing::Test {
+    struct Event {
+        int kind;
+        float x, y;
+    };
+    int draws = 0;
+    std::vector<Event> events;
+    bool handleMouse = false;
+};
+
+std::vector<ARGB> Pixels(Gdiplus::Bitmap& bitmap) { return ReadPixels(bitmap); }
+
+class PanelPaintTest : public GdiplusTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok); }
-
     void SetUp() override
     {
-        DefinePanelPrimitives(bench.Catalogue());
+        bench.Catalogue().Define(kRecorderTypeId, {ctView}, {ctView});
         module = bench.MakeModule();
         panel = bench.Create<CInstModuleGui>(1191, module);
         ASSERT_NE(panel, nullptr);
+        shapes = std::make_unique<PanelBuilder>(bench, module);
     }
 
-    // A primitive hung on a view output, fed by a source of its own.
-    Primitive* Add(CInst* view, Shape shape, RectF area, ARGB colour, const char* text = "")
+    // A recorder hung on a view output.
+    Recorder* Record(CInst* view)
     {
-        return AddPanelPrimitive(module, view, shape, area, colour, text, &picture);
+        auto* recorder = bench.Make<Recorder>(kRecorderTypeId, module);
+        Link(view, 0, recorder, 0);
+        return recorder;
     }
     // The reference panel: 10 x 6 grid units.
     void BuildReferencePanel()
     {
         panel->SetPlacement(RectF(1, 1, 10, 6));
+        auto picture = std::make_unique<Gdiplus::Bitmap>(4, 4, Gdiplus::PixelFormat32bppARGB);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
-                picture.SetPixel(x, y, Gdiplus::Color(kMagenta));
-        Add(panel, Shape::rectangle, RectF(0, 0, 4, 3), kRed);
-        Add(panel, Shape::rectangle, RectF(3, 2, 4, 3), kBlue);
-        Add(panel, Shape::ellipse, RectF(5, 0, 3, 2), kGreen);
-        Add(panel, Shape::line, RectF(0, 5, 4, 0), kBlack);
-        Add(panel, Shape::text, RectF(4.5f, 3, 5.5f, 3), kBlack, "Hi");
-        Add(panel, Shape::bitmap, RectF(8, 0, 2, 2), kMagenta);
+                picture->SetPixel(x, y, Gdiplus::Color(kMagenta));
+        shapes->FillRect(panel, RectF(0, 0, 4, 3), kRed);
+        shapes->FillRect(panel, RectF(3, 2, 4, 3), kBlue);
+        shapes->FillEllipse(panel, RectF(5, 0, 3, 2), kGreen);
+        shapes->Line(panel, RectF(0, 5, 4, 0), kBlack, 0.5f);
+        shapes->Text(panel, RectF(4.5f, 3, 5.5f, 3), kBlack, "Hi");
+        shapes->Image(panel, RectF(8, 0, 2, 2), std::move(picture));
     }
 
     ScopedEngineSettings settings;
     ModuleBench bench;
     CInstCustom* module = nullptr;
     CInstModuleGui* panel = nullptr;
-    Gdiplus::Bitmap picture{4, 4, Gdiplus::PixelFormat32bppARGB};
+    std::unique_ptr<PanelBuilder> shapes;
 };
 
 TEST_F(PanelPaintTest, ATwoByOnePlacementAtZoomEightRendersSeventeenByNine)
@@ -149,8 +164,8 @@ TEST_F(PanelPaintTest, ShapesTextAndBitmapLandWhereTheirAreasSay)
 TEST_F(PanelPaintTest, LinkOrderIsTheZOrder)
 {
     panel->SetPlacement(RectF(1, 1, 4, 2));
-    Add(panel, Shape::rectangle, RectF(0, 0, 4, 2), kBlue);
-    Add(panel, Shape::rectangle, RectF(1, 0, 2, 2), kRed);
+    shapes->FillRect(panel, RectF(0, 0, 4, 2), kBlue);
+    shapes->FillRect(panel, RectF(1, 0, 2, 2), kRed);
     panel->RenderPanelBitmap(8, nullptr);
     ASSERT_NE(panel->GetCachedBitmap(), nullptr);
     const std::vector<ARGB> pixels = Pixels(*panel->GetCachedBitmap());
@@ -212,7 +227,8 @@ TEST_F(PanelPaintTest, NestedPanelClipDependsOnTheZoom)
     nested->SetViewPosition(Gdiplus::PointF(2, 2));
     nested->SetPlacement(RectF(1, 1, 3, 2));
     Link(panel, 0, nested, 0);
-    Primitive* fill = Add(nested, Shape::rectangle, RectF(-100, -100, 1000, 1000), kRed);
+    shapes->FillRect(nested, RectF(-100, -100, 1000, 1000), kRed);
+    Recorder* fill = Record(nested);
     const struct {
         float zoom;
         Gdiplus::Rect ink;
@@ -253,8 +269,8 @@ TEST_F(PanelPaintTest, MouseInputReachesTheComponentsPanelRelative)
 {
     module->MoveBy(3, 4);
     panel->SetPlacement(RectF(1, 1, 4, 2));
-    Primitive* back = Add(panel, Shape::rectangle, RectF(0, 0, 4, 2), kBlue);
-    Primitive* front = Add(panel, Shape::rectangle, RectF(0, 0, 1, 1), kRed);
+    Recorder* back = Record(panel);
+    Recorder* front = Record(panel);
     front->handleMouse = true;
     CMouseEvent event;
     event.kind = mouseLDown;
@@ -286,7 +302,7 @@ TEST_F(PanelPaintTest, NestedMouseInputFollowsKindAndBounds)
     nested->SetViewPosition(Gdiplus::PointF(2, 1));
     nested->SetPlacement(RectF(1, 1, 3, 2));
     Link(panel, 0, nested, 0);
-    Primitive* inside = Add(nested, Shape::rectangle, RectF(0, 0, 3, 2), kRed);
+    Recorder* inside = Record(nested);
     const struct {
         int kind;
         float x, y;

@@ -1,6 +1,7 @@
 #include "components/gui/SymbolGlyphDrawing.h"
 
 #include "catalogue/PrimitiveSymbols.h"
+#include "components/gui/GuiModuleDrawServices.h"
 #include "components/gui/draw/CGOPath.h"
 #include "components/gui/draw/CGOShapes.h"
 #include "components/gui/draw/CGOStdPrimitive.h"
@@ -140,4 +141,5 @@ void InstallSymbolGlyphDrawing()
         return std::make_unique<CSymbolGlyphPainter>(graphics);
     });
     SetConnectorGlyphDrawer(&DrawConnectorGlyphs);
+    InstallModuleDrawServices();
 }

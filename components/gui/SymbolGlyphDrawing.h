@@ -38,7 +38,7 @@ private:
 void DrawConnectorGlyphs(const CInOutSymbol& symbol, Gdiplus::Graphics* graphics, float zoom,
                          float x, float y, bool shadowPass);
 
-// Starts the drawing library and gives the catalogue its measurer, its painter and its
-// connector glyph drawer. Once per process, on the start-up road, before the catalogue
+// Starts the drawing library, gives the catalogue its measurer, its painter and its
+// connector glyph drawer, and gives module drawing its labels and textures. Once per process, on the start-up road, before the catalogue
 // is first built.
 void InstallSymbolGlyphDrawing();

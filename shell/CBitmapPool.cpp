@@ -137,7 +137,11 @@ void CBitmapPool::Load(CArchive& ar)
 {
     INT count = 0;
     ar >> count;
-    ar.CheckCountFits(ULONGLONG(std::max(count, 0)), sizeof(UINT));
+    // A negative count is a damaged pool, not an empty one: what follows would be read
+    // from the wrong place.
+    if (count < 0)
+        throw CArchiveException(CArchiveException::badIndex);
+    ar.CheckCountFits(ULONGLONG(count), sizeof(UINT));
     for (INT i = 0; i < count; ++i) {
         UINT length = 0;
         ar >> length;

@@ -1,6 +1,8 @@
 #include "shell/plugin/PluginFactory.h"
 
 #include "catalogue/ComponentFactory.h"
+#include "components/gui/GuiClasses.h"
+#include "components/gui/SymbolGlyphDrawing.h"
 #include "devices/DeviceClasses.h"
 #include "engine/EngineClasses.h"
 #include "shell/presets/PresetClasses.h"
@@ -131,7 +133,10 @@ bool StartVst3Plugin() noexcept
         RegisterEngineClasses(&RegisterInstClass);
         RegisterStreamClasses(&RegisterInstClass);
         RegisterDeviceClasses(&RegisterInstClass);
+        RegisterGuiClasses(&RegisterInstClass);
         RegisterPresetClasses(&RegisterInstClass);
+        // The glyphs are measured while the catalogue is built.
+        InstallSymbolGlyphDrawing();
         InstallComponentCatalogue();
         return true;
     }();

@@ -13,24 +13,9 @@ class EngineServices final : public IVst3EngineServices {
 public:
     void SetCodeMemorySize(int bytes) override { SetMaxCodeSize(bytes); }
 
-    // The engine keeps no bitmap pool yet: the stored one is read over.
-    void LoadBitmapPool(CSynth*, CArchive& ar) override
-    {
-        INT count = 0;
-        ar >> count;
-        if (count < 0)
-            throw CArchiveException(CArchiveException::badIndex);
-        ar.CheckCountFits(ULONGLONG(count), 4);
-        for (INT i = 0; i < count; ++i) {
-            INT length = 0;
-            ar >> length;
-            if (length < 0)
-                throw CArchiveException(CArchiveException::badIndex);
-            ar.CheckCountFits(ULONGLONG(length), 1);
-            SkipBytes(ar, UINT(length));
-        }
-    }
-    void PurgeUnusedBitmaps(CSynth*) override {}
+    void LoadBitmapPool(CSynth* synth, CArchive& ar) override { synth->GetBitmapPool().Load(ar); }
+    // Every bitmap that no component took while the schematic was built.
+    void PurgeUnusedBitmaps(CSynth* synth) override { synth->GetBitmapPool().PurgeUnused(true); }
     void ReopenMidiDevices(CSynth*) override {}
     void RelinkWirelessOutputs(CSynth*) override {}
     int GetDelayCompensationLatency(CInst* component) override
@@ -158,18 +143,6 @@ public:
         if (length > size_t(INT32_MAX))
             return false;
         return manager->SetChunk(bytes, int32_t(length), false);
-    }
-
-private:
-    static void SkipBytes(CArchive& ar, UINT length)
-    {
-        BYTE chunk[4096];
-        while (length > 0) {
-            const UINT step = length < sizeof chunk ? length : UINT(sizeof chunk);
-            if (ar.Read(chunk, step) != step)
-                throw CArchiveException(CArchiveException::endOfFile);
-            length -= step;
-        }
     }
 };
 

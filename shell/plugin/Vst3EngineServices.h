@@ -3,8 +3,7 @@
 // replace to watch them: the host buses, rendering a part of a block, host MIDI, the
 // transport values, and the preset manager's host parameters. Each operation
 // is named after the engine operation that serves it. The plug-in reaches them through
-// one process-wide services object; the default one calls the engine, and stands in
-// where the engine has nothing yet (the bitmap pool is skipped).
+// one process-wide services object; the default one calls the engine.
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CString.h"
 

@@ -199,6 +199,8 @@ TEST_F(BitmapPoolTest, DamagedArchivesStopWithEndOfFile)
 
     const std::vector<BYTE> huge = Stored([](CArchive& ar) { ar << INT(1) << UINT(0x7FFFFFF0); });
     EXPECT_THROW(Loaded(huge, [&](CArchive& ar) { pool.Load(ar); }), CArchiveException);
+    const std::vector<BYTE> negative = Stored([](CArchive& ar) { ar << INT(-1) << UINT(0); });
+    EXPECT_THROW(Loaded(negative, [&](CArchive& ar) { pool.Load(ar); }), CArchiveException);
 
     // Bytes that hold no picture still take their position.
     const std::vector<BYTE> garbage = Stored([](CArchive& ar) {

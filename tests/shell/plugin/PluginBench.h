@@ -46,7 +46,14 @@ public:
     std::vector<std::string> hostInfo;
 
     void SetCodeMemorySize(int bytes) override { m_base->SetCodeMemorySize(bytes); }
-    void LoadBitmapPool(CSynth* s, CArchive& ar) override { m_base->LoadBitmapPool(s, ar); }
+    // Told once the stored bitmap pool is read, before the schematic is built.
+    std::function<void(CSynth*)> onBitmapsLoaded;
+    void LoadBitmapPool(CSynth* s, CArchive& ar) override
+    {
+        m_base->LoadBitmapPool(s, ar);
+        if (onBitmapsLoaded)
+            onBitmapsLoaded(s);
+    }
     void PurgeUnusedBitmaps(CSynth* s) override { m_base->PurgeUnusedBitmaps(s); }
     void ReopenMidiDevices(CSynth* s) override { m_base->ReopenMidiDevices(s); }
     void RelinkWirelessOutputs(CSynth* s) override { m_base->RelinkWirelessOutputs(s); }

@@ -253,7 +253,8 @@ void CVst3Synth::DeclareParameters()
                                                engine.GetCurrentProgram(manager));
         m_parameters.push_back(program);
     }
-    const int count = engine.GetParameterCount(manager);
+    // Ids are index | 0x8000: indexes from 0x8000 on would come back onto smaller ones.
+    const int count = std::min(engine.GetParameterCount(manager), int(kHostParameterBit));
     for (int i = 0; i < count; ++i) {
         Parameter parameter;
         parameter.info = ParameterInfo();
@@ -686,6 +687,8 @@ void CVst3Synth::ProgramChanged()
 
 void CVst3Synth::SetEditing(int index, bool begin)
 {
+    if (index < 0 || index >= int(kHostParameterBit))
+        return;
     Request({begin ? HostRequest::beginEdit : HostRequest::endEdit,
              ParamID(index) | kHostParameterBit, 0, 0});
 }
@@ -694,7 +697,7 @@ void CVst3Synth::PerformEdit(int index, float value)
 {
     // The echo guard holds when the edit is made: a change the host is applying is not
     // sent back to it, however late the edit would be delivered.
-    if (m_hostEditGuard)
+    if (m_hostEditGuard || index < 0 || index >= int(kHostParameterBit))
         return;
     Request({HostRequest::performEdit, ParamID(index) | kHostParameterBit, double(value), 0});
 }

@@ -8,6 +8,7 @@
 #include "shell/presets/CInstPresetString.h"
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/MemoryStream.h"
+#include "toolbox/ModuleTree.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,35 @@ TEST_F(PluginPresets, StateMovesIntoAFreshInstanceUnchanged)
     EXPECT_DOUBLE_EQ(fresh->getParamNormalized(0x8001), 0.2);
     EXPECT_FLOAT_EQ(static_cast<CInstPresetFloat*>(Values(fresh.plugin)[1])->GetValues().live, 0.2f);
     fresh->terminate();
+}
+
+} // namespace
+
+namespace {
+
+TEST(PluginParameterIds, IndexesThatWouldCollideAreNotOffered)
+{
+    PluginBench bench;
+    RecordingServices services;
+    bench.Catalogue().Define(kPresetManagerTypeId, {}, {});
+    bench.Make(kPresetManagerTypeId, bench.Root());
+    bench.Root()->SetPresetManager(services.Manager());
+    services.presets = true;
+    services.values.assign(0x8000 + 2, 0.5f);
+    PluginRef plugin(bench.Build());
+    bench.Root()->SetPresetManager(nullptr);
+    ASSERT_TRUE(plugin);
+    ASSERT_EQ(plugin->initialize(nullptr), kResultOk);
+    ASSERT_EQ(plugin->getParameterCount(), 1 + 0x8000);
+    ParameterInfo info = {};
+    ASSERT_EQ(plugin->getParameterInfo(0x8000, info), kResultOk);
+    EXPECT_EQ(info.id, 0xFFFFu);
+    ComPtr<ComponentHandler> handler = ComPtr<ComponentHandler>::Adopt(new ComponentHandler);
+    ASSERT_EQ(plugin->setComponentHandler(handler.get()), kResultOk);
+    plugin->PerformEdit(0x8000, 0.1f);
+    plugin->SetEditing(0x8000, true);
+    EXPECT_TRUE(handler->Calls().empty());
+    plugin->terminate();
 }
 
 } // namespace

@@ -22,6 +22,33 @@ T NumberOption(const std::string& name, const std::string& text, T low, T high)
     return *value;
 }
 
+// ID=VALUE with an unsigned id and a value from 0 to 1.
+std::pair<uint32_t, double> ParameterOption(const std::string& name, const std::string& text)
+{
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos)
+        throw HostUsageError("invalid value \"" + text + "\" for " + name + " (ID=VALUE)");
+    return {NumberOption<uint32_t>(name, text.substr(0, equals), 0, 0xFFFFFFFFu),
+            NumberOption<double>(name, text.substr(equals + 1), 0.0, 1.0)};
+}
+
+// The program and the values asked for, each refusal an error.
+void ApplyControllerSettings(const HostOptions& options, Vst3Instance& instance, std::ostream& out)
+{
+    if (!options.program && options.parameters.empty())
+        return;
+    if (options.program) {
+        if (!instance.SelectProgram(*options.program))
+            throw Vst3HostError("the plug-in refused program " + std::to_string(*options.program));
+        out << "program " << *options.program << " chosen\n";
+    }
+    for (const auto& [id, value] : options.parameters) {
+        if (!instance.SetParameter(id, value))
+            throw Vst3HostError("the plug-in refused parameter " + std::to_string(id));
+    }
+    PrintParameterValues(out, instance);
+}
+
 } // namespace
 
 const char* HostUsage()
@@ -37,7 +64,10 @@ const char* HostUsage()
            "  --stopped           render with the transport stopped\n"
            "  --offline           offline processing mode\n"
            "  --load-state FILE   state given to the plug-in before rendering\n"
-           "  --save-state FILE   the plug-in's state after rendering\n";
+           "  --save-state FILE   the plug-in's state after rendering\n"
+           "  --program N         program N chosen before rendering\n"
+           "  --set ID=VALUE      parameter ID set to the normalized VALUE (0-1) before\n"
+           "                      rendering; may be repeated\n";
 }
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args)
@@ -67,6 +97,10 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             options.loadState = value();
         else if (arg == "--save-state")
             options.saveState = value();
+        else if (arg == "--program")
+            options.program = NumberOption<int>(arg, value(), 0, 0x7FFFFFFF);
+        else if (arg == "--set")
+            options.parameters.push_back(ParameterOption(arg, value()));
         else if (arg == "--pcm16")
             options.format = WavSampleFormat::Pcm16;
         else if (arg == "--stopped")
@@ -105,6 +139,7 @@ void RunHost(const HostOptions& options, std::ostream& out)
     PrintInstance(out, instance);
     if (!options.loadState.empty() && !instance.SetState(ReadFileBytes(options.loadState)))
         throw Vst3HostError(options.loadState + ": the plug-in refused the state");
+    ApplyControllerSettings(options, instance, out);
 
     const vst3::int32 channels = instance.AudioChannelCount(vst3::kOutput);
     if (channels == 0)

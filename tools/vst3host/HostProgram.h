@@ -1,12 +1,15 @@
 #pragma once
 // The command-line host: its options and the run they describe (load the bundle, print
-// what it offers, render into a WAV file, take and give state).
+// what it offers, set parameters and programs, render into a WAV file, take and give
+// state).
 #include "tools/vst3host/Vst3HostError.h"
 #include "tools/vst3host/WavFile.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Options that do not make a run; the usage text goes with the message.
@@ -30,6 +33,10 @@ struct HostOptions {
     std::string input;
     std::string loadState;
     std::string saveState;
+    // Before rendering, after the state: the program, then each value in order through
+    // the controller.
+    std::optional<int> program;
+    std::vector<std::pair<uint32_t, double>> parameters;
 };
 
 const char* HostUsage();

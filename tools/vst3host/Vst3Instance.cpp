@@ -1,5 +1,6 @@
 #include "tools/vst3host/Vst3Instance.h"
 
+#include "platform/vst3/Vst3Strings.h"
 #include "tools/vst3host/MemoryStream.h"
 #include "tools/vst3host/Vst3HostError.h"
 #include "tools/vst3host/Vst3Module.h"
@@ -107,6 +108,51 @@ std::vector<ParameterInfo> Vst3Instance::Parameters() const
         parameters.push_back(info);
     }
     return parameters;
+}
+
+std::vector<ProgramList> Vst3Instance::ProgramLists() const
+{
+    std::vector<ProgramList> lists;
+    const ComPtr<IUnitInfo> units = m_controller ? m_controller.As<IUnitInfo>() : ComPtr<IUnitInfo>();
+    if (!units)
+        return lists;
+    const int32 count = units->getProgramListCount();
+    for (int32 i = 0; i < count; ++i) {
+        ProgramListInfo info{};
+        Check(units->getProgramListInfo(i, info), m_className + " program list information");
+        ProgramList list;
+        list.id = info.id;
+        list.name = std::u16string(FieldText(info.name));
+        for (int32 p = 0; p < info.programCount; ++p) {
+            String128 name = {};
+            Check(units->getProgramName(info.id, p, name), m_className + " program name");
+            list.programs.emplace_back(FieldText(name));
+        }
+        lists.push_back(std::move(list));
+    }
+    return lists;
+}
+
+ParamValue Vst3Instance::ParameterValue(ParamID id) const
+{
+    return m_controller ? m_controller->getParamNormalized(id) : 0.0;
+}
+
+bool Vst3Instance::SetParameter(ParamID id, ParamValue value)
+{
+    return m_controller && m_controller->setParamNormalized(id, value) == kResultOk;
+}
+
+bool Vst3Instance::SelectProgram(int32 program)
+{
+    for (const ParameterInfo& p : Parameters()) {
+        if (!(p.flags & ParameterInfo::kIsProgramChange))
+            continue;
+        if (program < 0 || program > p.stepCount)
+            return false;
+        return SetParameter(p.id, m_controller->plainParamToNormalized(p.id, program));
+    }
+    return false;
 }
 
 void Vst3Instance::Start(const ProcessSetup& setup)

@@ -6,6 +6,7 @@
 #include "platform/vst3/IAudioProcessor.h"
 #include "platform/vst3/IComponent.h"
 #include "platform/vst3/IEditController.h"
+#include "platform/vst3/IUnitInfo.h"
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/HostApplication.h"
 
@@ -15,6 +16,13 @@
 #include <vector>
 
 class Vst3Module;
+
+// A program list of the controller's units, with its programs' names.
+struct ProgramList {
+    vst3::ProgramListID id = 0;
+    std::u16string name;
+    std::vector<std::u16string> programs;
+};
 
 class Vst3Instance {
 public:
@@ -34,6 +42,13 @@ public:
     vst3::int32 AudioChannelCount(vst3::BusDirection dir) const;
     // Empty when the plug-in has no controller on the same object.
     std::vector<vst3::ParameterInfo> Parameters() const;
+    // Empty without unit information.
+    std::vector<ProgramList> ProgramLists() const;
+    vst3::ParamValue ParameterValue(vst3::ParamID id) const;
+    // Through setParamNormalized; false when the controller refuses it or there is none.
+    bool SetParameter(vst3::ParamID id, vst3::ParamValue value);
+    // Through the program-change parameter; false without one or out of its range.
+    bool SelectProgram(vst3::int32 program);
 
     // setupProcessing, the plug-in's own bus arrangements given back, every bus
     // activated, setActive and setProcessing.

@@ -70,6 +70,18 @@ void PrintInstance(std::ostream& out, const Vst3Instance& instance)
             << p.defaultNormalizedValue << ", unit " << p.unitId << ", flags " << p.flags
             << '\n';
     }
+    for (const ProgramList& list : instance.ProgramLists()) {
+        out << "program list " << list.id << ": " << Quoted(list.name) << ", "
+            << list.programs.size() << " programs\n";
+        for (size_t i = 0; i < list.programs.size(); ++i)
+            out << "program " << i << ": " << Quoted(list.programs[i]) << '\n';
+    }
+}
+
+void PrintParameterValues(std::ostream& out, const Vst3Instance& instance)
+{
+    for (const ParameterInfo& p : instance.Parameters())
+        out << "value of parameter " << p.id << ": " << instance.ParameterValue(p.id) << '\n';
 }
 
 void PrintOutputEvents(std::ostream& out, const std::vector<OutputEvent>& events)

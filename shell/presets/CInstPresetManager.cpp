@@ -77,10 +77,11 @@ void CInstPresetManager::NotifyOwner()
     synth->m_hostCallback(synth->m_hostCallbackData, kOwnerPresetsChanged, nullptr);
 }
 
-void CInstPresetManager::FireFresh(int output)
+void CInstPresetManager::FireFresh(int output, bool remember)
 {
     const CallId id = NextTriggerId();
-    m_lastCallId = id;
+    if (remember)
+        m_lastCallId = id;
     if (CConnectorOut* out = GetOutputConnector(int16_t(output)))
         out->L2R_TriggerId(id);
 }
@@ -220,18 +221,18 @@ void CInstPresetManager::SelectProgram(int32_t index, bool notify, bool repaint)
     BeginChange(notify, options);
     m_currentProgram = index;
     if (notify)
-        FireFresh(4);
+        FireFresh(4, true);
     if (CConnectorOut* preset = GetOutputConnector(0))
         preset->L2R_SetCurrentProg(CallId(index), 1);
     if (notify) {
-        FireFresh(1);
-        FireFresh(2);
+        FireFresh(1, true);
+        FireFresh(2, true);
         if (!synth) {
-            FireFresh(5);
+            FireFresh(5, true);
             return;
         }
         EngineLockScope lock;
-        FireFresh(5);
+        FireFresh(5, true);
     }
     if (synth)
         synth->EndProgramChange(notify, repaint, !(options & kOptionNoRecompile));

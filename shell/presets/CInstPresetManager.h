@@ -56,7 +56,9 @@ private:
     void Join();
     void Leave();
     void NotifyOwner();
-    void FireFresh(int output);
+    // A trigger with a fresh call id; a program change remembers its ids, so that they
+    // are ignored when they come back to the inputs.
+    void FireFresh(int output, bool remember = false);
     CInstPresetBase* ParameterOwner(int32_t index);
     CString AllNames(const char* separator);
     void SetProgramNameAt(int32_t index, const CString& name);

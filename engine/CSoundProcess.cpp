@@ -237,6 +237,14 @@ int CSoundProcess::GetEnvelopeCount(int lane, bool ending) const
     return int((ending ? m_endingEnvelopes : m_otherEnvelopes)[size_t(lane)].size());
 }
 
+void CSoundProcess::DropEnvelopes()
+{
+    for (int lane = 0; lane < kLaneCount; ++lane) {
+        m_endingEnvelopes[size_t(lane)].clear();
+        m_otherEnvelopes[size_t(lane)].clear();
+    }
+}
+
 int CSoundProcess::AddEndPoint(CInst* component)
 {
     auto it = std::find(m_endPoints.begin(), m_endPoints.end(), component);
@@ -244,6 +252,12 @@ int CSoundProcess::AddEndPoint(CInst* component)
         return int(it - m_endPoints.begin());
     m_endPoints.push_back(component);
     return int(m_endPoints.size()) - 1;
+}
+
+void CSoundProcess::RemoveEndPoint(CInst* component)
+{
+    m_endPoints.erase(std::remove(m_endPoints.begin(), m_endPoints.end(), component),
+                      m_endPoints.end());
 }
 
 void CSoundProcess::AddOutput(CConnectorOut* output)

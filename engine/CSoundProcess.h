@@ -85,10 +85,14 @@ public:
     void AddReleaseAddress(float* stage, int lane, bool ending, float* fastRelease);
     void SetEnvelopesEnabled(bool enabled) { m_envelopesEnabled = enabled; }
     int GetEnvelopeCount(int lane, bool ending) const;
+    // Forgets every registered envelope of every lane (their code was rebuilt).
+    void DropEnvelopes();
 
     // ---- Users of the process ----------------------------------------------------------
     // Appends unless present; the entry's index.
     int AddEndPoint(CInst* component);
+    // A user that goes away before the process: it hears nothing more of it.
+    void RemoveEndPoint(CInst* component);
     // An output connector that wrote a constant slot into this block.
     void AddOutput(CConnectorOut* output);
 

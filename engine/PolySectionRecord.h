@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class CInstStreamBase;
 class CVar;
 class IPolyStreamStartPoint;
 
@@ -15,4 +16,25 @@ struct PolySectionRecord {
     std::vector<CConnectorOut*> greenOutputs;
     IPolyStreamStartPoint* startPoint = nullptr;
     CallId currentId = CallId(-1);
+    // Components that initialise each starting lane themselves (envelopes), each once;
+    // accepted only while collecting.
+    std::vector<CInstStreamBase*> hooks;
+    bool collecting = false;
+    bool reset = false;
+    // Voice-block offsets of the voice source's per-voice outputs, -1 when absent.
+    enum VoiceField { vfPitch, vfNote, vfVelocity, vfLayer, vfHostValue, vfLaneNumber, vfCount };
+    int voiceOffsets[vfCount] = {-1, -1, -1, -1, -1, -1};
+
+    // Takes the component into the hook list; false when not collecting.
+    bool AddHook(CInstStreamBase* component)
+    {
+        if (!collecting)
+            return false;
+        for (CInstStreamBase* hook : hooks) {
+            if (hook == component)
+                return true;
+        }
+        hooks.push_back(component);
+        return true;
+    }
 };

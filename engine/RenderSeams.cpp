@@ -1,15 +1,20 @@
 #include "engine/RenderSeams.h"
 
 #include "engine/EngineSeams.h"
+#include "stream/CInstStreamPolyToMonoBase.h"
 
-void PolyToMonoRequestDataSize(CInstStreamPolyToMonoBase* endPoint, CallId, int*)
+// Both reach the end point through its virtual operations, so the engine library needs
+// no code of the stream library.
+void PolyToMonoRequestDataSize(CInstStreamPolyToMonoBase* endPoint, CallId id, int* dataSize)
 {
-    NotifyEngineSeam("IPolyStreamEndPoint::RequestDataSize", endPoint);
+    if (endPoint)
+        endPoint->RequestDataSize(id, dataSize);
 }
 
-void PolyToMonoReLink(CInstStreamPolyToMonoBase* endPoint, CallId)
+void PolyToMonoReLink(CInstStreamPolyToMonoBase* endPoint, CallId id)
 {
-    NotifyEngineSeam("CInstStreamPolyToMonoBase::L2R_ReLink", endPoint);
+    if (endPoint)
+        endPoint->L2R_ReLink(id, 0);
 }
 
 void PresetManagerApplyProgramInputs(CInstPresetManager* manager)

@@ -1,7 +1,15 @@
 #include "stream/StreamClasses.h"
 
 #include "stream/CInstFPOut.h"
+#include "stream/CInstMidiToVoices.h"
 #include "stream/CInstStreamCode.h"
+#include "stream/CInstStreamEnvelope.h"
+#include "stream/CInstStreamMonoToPoly.h"
+#include "stream/CInstStreamPolyToMono.h"
+#include "stream/CInstStreamSamplePos.h"
+#include "stream/CInstStreamToFloat.h"
+#include "stream/CInstStreamToFloatArray.h"
+#include "stream/CInstVoicesToPoly.h"
 
 namespace {
 
@@ -17,4 +25,17 @@ void RegisterStreamClasses(InstClassRegistrar registerClass)
 {
     registerClass("CInstFPOut", &Create<CInstFPOut>);
     registerClass("CInstStreamCode", &Create<CInstStreamCode>);
+    registerClass("CInstMidiToVoices", &Create<CInstMidiToVoices>);
+    registerClass("CInstVoicesToPoly", &Create<CInstVoicesToPoly>);
+    registerClass("CInstStreamEnvelope", &Create<CInstStreamEnvelope>);
+    registerClass("CInstStreamPolyToMono", &Create<CInstStreamPolyToMono>);
+    registerClass("CInstStreamPolyToMonoHop", &Create<CInstStreamPolyToMonoHop>);
+    registerClass("CInstStreamPolyToMonoMax", &Create<CInstStreamPolyToMonoMax>);
+    registerClass("CInstStreamPolyToMonoMin", &Create<CInstStreamPolyToMonoMin>);
+    registerClass("CInstStreamPolyToMonoSelective", &Create<CInstStreamPolyToMonoSelective>);
+    registerClass("CInstStreamMonoToPoly", &Create<CInstStreamMonoToPoly>);
+    registerClass("CInstStreamToFloat", &Create<CInstStreamToFloat>);
+    registerClass("CInstStreamToFloatArray", &Create<CInstStreamToFloatArray>);
+    registerClass("CInstStreamSamplePos", &Create<CInstStreamSamplePos>);
+    registerClass("CInstStreamSamplePosDouble", &Create<CInstStreamSamplePosDouble>);
 }

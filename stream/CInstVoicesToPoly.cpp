@@ -1,0 +1,445 @@
+#include "stream/CInstVoicesToPoly.h"
+
+#include "engine/CConnectorOut.h"
+#include "engine/CSoundProcess.h"
+#include "engine/CSynth.h"
+#include "engine/EngineLock.h"
+#include "engine/PolySectionRecord.h"
+#include "platform/win/MessageBox.h"
+#include "stream/IPolyStreamEndPoint.h"
+#include "stream/VoiceManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kGateOutput = 3;
+constexpr int kTriggerOutput = 4;
+constexpr int kGlobalIdOutput = 8;
+constexpr uint32_t kAllBits = 0xFFFFFFFFu;
+// Outputs 0, 1, 2, 5, 6, 7 in the order of the section record's voice fields.
+constexpr int kVoiceFieldOutputs[PolySectionRecord::vfCount] = {0, 1, 2, 5, 6, 7};
+
+float FloatOfBits(int bits)
+{
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+} // namespace
+
+CInstVoicesToPoly::CInstVoicesToPoly(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
+                                     int16_t y)
+    : CInst(typeId, synth, parent, x, y), IPolyStreamStartPoint(synth), m_engine(synth)
+{
+    // The block list never grows on the audio thread for a voice table that fits.
+    m_blocks.reserve(1000);
+    IPolyStreamStartPoint::Register();
+    RegisterForActivation();
+}
+
+CInstVoicesToPoly::~CInstVoicesToPoly()
+{
+    if (m_engine) {
+        ReleaseVoices();
+        IPolyStreamStartPoint::Unregister();
+    }
+    m_endPoints.clear();
+}
+
+// ---- Blocks and lanes ---------------------------------------------------------------------------
+
+CInstVoicesToPoly::Block* CInstVoicesToPoly::FindBlock(const CSoundProcess* block)
+{
+    for (Block& b : m_blocks) {
+        if (b.block == block)
+            return &b;
+    }
+    return nullptr;
+}
+
+const CInstVoicesToPoly::Block* CInstVoicesToPoly::FindBlock(const CSoundProcess* block) const
+{
+    return const_cast<CInstVoicesToPoly*>(this)->FindBlock(block);
+}
+
+float CInstVoicesToPoly::GetLaneNumber(const CSoundProcess* block, int lane) const
+{
+    const Block* b = FindBlock(block);
+    return b ? float(b->firstLane + lane) : 0.0f;
+}
+
+bool CInstVoicesToPoly::OwnsVoiceBlock(CSoundProcess* block)
+{
+    return FindBlock(block) != nullptr;
+}
+
+int CInstVoicesToPoly::NextBlockNumber() const
+{
+    for (int number = 0;; number += CSoundProcess::kLaneCount) {
+        bool used = false;
+        for (const Block& b : m_blocks)
+            used = used || b.firstLane == number;
+        if (!used)
+            return number;
+    }
+}
+
+void CInstVoicesToPoly::StoreVoice(CSoundProcess* block, int lane, const NewVoice& voice)
+{
+    block->SetVoiceId(lane, voice.voiceId);
+    block->SetVoiceSlot(lane, voice.host ? 0 : voice.note, voice.velocity, voice.layer,
+                        voice.pitch, voice.hostValue);
+}
+
+void CInstVoicesToPoly::StartVoice(CallId id, const NewVoice& voice, CInst* manager)
+{
+    if (m_endPoints.empty())
+        return; // nothing downstream would sound it
+    EngineLockScope lock;
+    for (Block& b : m_blocks) {
+        const int lane = b.block->FindFreeVoiceSlot();
+        if (lane < 0)
+            continue;
+        StoreVoice(b.block, lane, voice);
+        b.block->ActivateVoiceSlot(lane, false);
+        if (m_engine) {
+            for (IPolyStreamEndPoint* endPoint : m_endPoints)
+                endPoint->StartVoiceLane(id, b.block, lane);
+            for (IPolyStreamEndPoint* endPoint : m_endPoints)
+                endPoint->InitVoiceLane(id, b.block, lane);
+        }
+        return;
+    }
+    int dataSize = 0;
+    for (IPolyStreamEndPoint* endPoint : m_endPoints)
+        dataSize = std::max(dataSize, endPoint->GetDataSize());
+    auto* block = new CSoundProcess(m_engine, dataSize);
+    if (m_templateData && m_templateSize <= block->GetDataSize()) {
+        std::memcpy(block->GetData(), m_templateData, size_t(m_templateSize));
+    } else {
+        for (int lane = 0; lane < CSoundProcess::kLaneCount; ++lane)
+            std::memcpy(block->GetData() + CSoundProcess::kIsPolyOffset + 4 * lane, &kAllBits, 4);
+    }
+    bool fits = true;
+    for (IPolyStreamEndPoint* endPoint : m_endPoints)
+        fits = fits && (endPoint->GetDataSize() <= block->GetDataSize());
+    m_blocks.push_back(Block{block, NextBlockNumber()});
+    block->SetVoiceOwner(manager);
+    StoreVoice(block, 0, voice);
+    block->ActivateVoiceSlot(0, true);
+    block->AddEndPoint(this);
+    for (IPolyStreamEndPoint* endPoint : m_endPoints) {
+        if (m_engine) {
+            for (int lane = 0; lane < CSoundProcess::kLaneCount; ++lane)
+                endPoint->StartVoiceLane(id, block, lane);
+        }
+        fits = endPoint->AddVoiceBlock(block) && fits;
+    }
+    if (!fits) {
+        // A block an end point cannot run: the voice is refused and its manager hears of
+        // its end; the block goes away and tells every end point that took it.
+        block->Release();
+        return;
+    }
+    if (m_engine) {
+        for (IPolyStreamEndPoint* endPoint : m_endPoints)
+            endPoint->InitVoiceBlock(id, block);
+    }
+}
+
+void CInstVoicesToPoly::L2R_VoiceNew(CallId id, int voiceId, int note, int velocity, int layer,
+                                     VoiceManager* manager, int16_t)
+{
+    StartVoice(id, NewVoice{voiceId, note, velocity, layer, 0.0f, 0.0f, false},
+               manager ? manager->component : nullptr);
+}
+
+void CInstVoicesToPoly::L2R_PolyVoiceNew(CallId id, int voiceId, float pitch, int hostValueBits,
+                                         int layer, int velocity, VoiceManager* manager)
+{
+    StartVoice(id, NewVoice{voiceId, 0, velocity, layer, pitch, FloatOfBits(hostValueBits), true},
+               manager ? manager->component : nullptr);
+}
+
+template <class F> void CInstVoicesToPoly::ForEachVoice(int voiceId, F f)
+{
+    // By index: an event never adds or removes blocks, but stays safe if one ends.
+    for (size_t i = 0; i < m_blocks.size(); ++i) {
+        CSoundProcess* block = m_blocks[i].block;
+        const int lane = block->FindVoiceSlot(voiceId);
+        if (lane >= 0)
+            f(block, lane);
+    }
+}
+
+void CInstVoicesToPoly::L2R_VoiceAttack(CallId id, int voiceId, int note, int velocity, int layer,
+                                        int16_t)
+{
+    ForEachVoice(voiceId, [&](CSoundProcess* block, int lane) {
+        block->NoteOn(lane, note, velocity, layer, 0.0f, 0.0f);
+        if (m_engine) {
+            for (IPolyStreamEndPoint* endPoint : m_endPoints)
+                endPoint->UpdateVoiceLane(id, block, lane);
+        }
+    });
+}
+
+void CInstVoicesToPoly::L2R_PolyVoiceAttack(CallId id, int voiceId, float pitch,
+                                            int hostValueBits, int layer, int velocity)
+{
+    ForEachVoice(voiceId, [&](CSoundProcess* block, int lane) {
+        block->NoteOn(lane, 0, velocity, layer, pitch, FloatOfBits(hostValueBits));
+        if (m_engine) {
+            for (IPolyStreamEndPoint* endPoint : m_endPoints)
+                endPoint->UpdateVoiceLane(id, block, lane);
+        }
+    });
+}
+
+void CInstVoicesToPoly::L2R_VoiceUpdate(CallId id, int voiceId, int note, int velocity, int layer,
+                                        int16_t)
+{
+    ForEachVoice(voiceId, [&](CSoundProcess* block, int lane) {
+        block->SetVoiceSlot(lane, note, velocity, layer, 0.0f, 0.0f);
+        if (m_engine && velocity > 0) {
+            for (IPolyStreamEndPoint* endPoint : m_endPoints)
+                endPoint->UpdateVoiceLane(id, block, lane);
+        }
+    });
+}
+
+void CInstVoicesToPoly::L2R_PolyVoiceUpdate(CallId id, int voiceId, float pitch,
+                                            int hostValueBits, int layer, int velocity)
+{
+    ForEachVoice(voiceId, [&](CSoundProcess* block, int lane) {
+        block->SetVoiceSlot(lane, 0, velocity, layer, pitch, FloatOfBits(hostValueBits));
+        if (m_engine) {
+            for (IPolyStreamEndPoint* endPoint : m_endPoints)
+                endPoint->UpdateVoiceLane(id, block, lane);
+        }
+    });
+}
+
+void CInstVoicesToPoly::L2R_VoiceRelease(CallId, int voiceId, int, int, int, int16_t)
+{
+    ForEachVoice(voiceId, [&](CSoundProcess* block, int lane) { block->ReleaseVoiceSlot(lane); });
+}
+
+void CInstVoicesToPoly::L2R_PolyVoiceRelease(CallId, int voiceId)
+{
+    ForEachVoice(voiceId, [&](CSoundProcess* block, int lane) { block->ReleaseVoiceSlot(lane); });
+}
+
+void CInstVoicesToPoly::SoundProcessEnded(CSoundProcess* block)
+{
+    m_blocks.erase(std::remove_if(m_blocks.begin(), m_blocks.end(),
+                                  [&](const Block& b) { return b.block == block; }),
+                   m_blocks.end());
+}
+
+void CInstVoicesToPoly::ReleaseVoices()
+{
+    EngineLockScope lock;
+    while (!m_blocks.empty()) {
+        CSoundProcess* block = m_blocks.back().block;
+        m_blocks.pop_back();
+        block->Dispose(this);
+    }
+}
+
+// ---- Compilation ------------------------------------------------------------------------------------
+
+void CInstVoicesToPoly::CollectEndPoints(CallId id)
+{
+    PolyEndPointList found;
+    for (CConnectorOut* output : m_outputs)
+        output->L2R_GetPolyStreamEndPoints(id, &found);
+    m_endPoints.clear();
+    for (IPolyStreamEndPoint* endPoint : found) {
+        if (endPoint->SkipsVoiceBlocks() || !endPoint->HasActiveConsumer())
+            continue;
+        if (endPoint->SetVoiceSource(this))
+            m_endPoints.push_back(endPoint);
+    }
+}
+
+void CInstVoicesToPoly::RebuildTemplate()
+{
+    int size = 0;
+    for (IPolyStreamEndPoint* endPoint : m_endPoints)
+        size = std::max(size, endPoint->GetDataSize());
+    m_template.clear();
+    m_templateData = nullptr;
+    m_templateSize = 0;
+    if (size <= 0)
+        return;
+    m_template.assign(size_t(size) + CSoundProcess::kAlignment, 0);
+    const uintptr_t raw = reinterpret_cast<uintptr_t>(m_template.data());
+    m_templateData = m_template.data() +
+                     (CSoundProcess::kAlignment - raw % CSoundProcess::kAlignment) %
+                         CSoundProcess::kAlignment;
+    m_templateSize = size;
+    for (int lane = 0; lane < CSoundProcess::kLaneCount; ++lane)
+        std::memcpy(m_templateData + CSoundProcess::kIsPolyOffset + 4 * lane, &kAllBits, 4);
+    for (IPolyStreamEndPoint* endPoint : m_endPoints)
+        endPoint->ForwardToSection(m_templateData);
+}
+
+void CInstVoicesToPoly::OnPolyStreamsCompiled(CallId id)
+{
+    if (m_engine && !m_engine->HasAudioOutput())
+        return;
+    m_rebuildId = id;
+    CollectEndPoints(NextTriggerId());
+    CSoundProcess* main = m_engine ? m_engine->GetMainSoundProcess() : nullptr;
+    if (main) {
+        for (IPolyStreamEndPoint* endPoint : m_endPoints)
+            endPoint->PolyStreamEndPointCompileAndInit(id, main->GetData());
+    }
+    RebuildTemplate();
+}
+
+void CInstVoicesToPoly::OnPolyStreamsRelinked(CallId id)
+{
+    if ((m_engine && !m_engine->HasAudioOutput()) || id == m_rebuildId)
+        return;
+    m_rebuildId = id;
+    CollectEndPoints(NextTriggerId());
+    CSoundProcess* main = m_engine ? m_engine->GetMainSoundProcess() : nullptr;
+    for (IPolyStreamEndPoint* endPoint : m_endPoints) {
+        if (main)
+            endPoint->CompilePolySection(id, main->GetData());
+        endPoint->InitPolySection(NextTriggerId(), true);
+        endPoint->InitPolySection(NextTriggerId(), false);
+    }
+    {
+        EngineLockScope lock;
+        for (const Block& b : m_blocks)
+            b.block->DropEnvelopes();
+    }
+    for (IPolyStreamEndPoint* endPoint : m_endPoints)
+        endPoint->ReinitBusyLanes(id);
+    EngineLockScope lock;
+    for (const Block& b : m_blocks) {
+        for (int lane = 0; lane < CSoundProcess::kLaneCount; ++lane)
+            b.block->FinishIdleEnvelopes(lane);
+    }
+}
+
+void CInstVoicesToPoly::SetVoiceFloat(int dataOffset, float value)
+{
+    if (dataOffset < 1) {
+        AfxMessageBox("Error: undefined float offset, please report to Pellow");
+        return;
+    }
+    auto write = [&](BYTE* data, int size) {
+        if (dataOffset + 16 > size)
+            return;
+        for (int lane = 0; lane < CSoundProcess::kLaneCount; ++lane)
+            std::memcpy(data + dataOffset + 4 * lane, &value, sizeof value);
+    };
+    for (const Block& b : m_blocks)
+        write(b.block->GetData(), b.block->GetDataSize());
+    if (m_templateData)
+        write(m_templateData, m_templateSize);
+}
+
+// ---- Walks --------------------------------------------------------------------------------------------
+
+void CInstVoicesToPoly::R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t)
+{
+    if (!nextOffset || !CheckNewCallId(id, &m_offsetsId))
+        return;
+    m_outOffsets.clear();
+    for (int i = 0; i < kOutputCount; ++i) {
+        m_outOffsets.push_back(*nextOffset);
+        *nextOffset += 16;
+    }
+}
+
+int CInstVoicesToPoly::R2L_GetOffset(CallId, int16_t output)
+{
+    switch (output) {
+    case kGateOutput:
+        return CSoundProcess::kGateOffset;
+    case kTriggerOutput:
+        return CSoundProcess::kTriggerOffset;
+    case kGlobalIdOutput:
+        return CSoundProcess::kAgeOffset;
+    default:
+        break;
+    }
+    if (output >= 0 && size_t(output) < m_outOffsets.size())
+        return m_outOffsets[size_t(output)];
+    CString text;
+    text.Format("CInstMidiToPoly::R2L_GetOffset> m_outOffsets.GetSize()=%d outIndex=%d",
+                int(m_outOffsets.size()), int(output));
+    AfxMessageBox(text.GetString());
+    return -1;
+}
+
+int CInstVoicesToPoly::R2L_InitSound(CallId, PolySectionRecord* record, int16_t)
+{
+    if (!record || m_outOffsets.size() < size_t(kOutputCount))
+        return 0;
+    for (int f = 0; f < PolySectionRecord::vfCount; ++f)
+        record->voiceOffsets[f] = m_outOffsets[size_t(kVoiceFieldOutputs[f])];
+    return 0;
+}
+
+CString CInstVoicesToPoly::R2L_GetString(CallId, int16_t)
+{
+    if (m_blocks.empty())
+        return CString("No Sound Processes");
+    CString text;
+    text.Format("Sound Processes = %u\r\n", unsigned(m_blocks.size()));
+    for (size_t i = 0; i < m_blocks.size(); ++i) {
+        CSoundProcess* block = m_blocks[i].block;
+        int used = 0;
+        for (int lane = 0; lane < CSoundProcess::kLaneCount; ++lane)
+            used += block->IsLaneActive(lane) ? 1 : 0;
+        CString part;
+        part.Format("\r\n***** Process %d : Notes = %d ****\r\n\r\n", int(i) + 1, used);
+        text += part;
+        for (int lane = 0; lane < CSoundProcess::kLaneCount; ++lane) {
+            part.Format("Channel %d midi=%d note=%s tag=%f chanId=%f channel=%s releases=%d\r\n",
+                        lane + 1, block->GetNote(lane), block->IsLaneActive(lane) ? "On" : "Off",
+                        double(block->GetValue3(lane)), double(GetLaneNumber(block, lane)),
+                        block->IsLaneFree(lane) ? "Free" : "Used",
+                        block->GetEnvelopeCount(lane, true) + block->GetEnvelopeCount(lane, false));
+            text += part;
+        }
+    }
+    return text;
+}
+
+// ---- Leaving and re-joining ---------------------------------------------------------------------------
+
+void CInstVoicesToPoly::OnRemove()
+{
+    CInst::OnRemove();
+    Unregister();
+}
+
+void CInstVoicesToPoly::OnReinsert()
+{
+    CInst::OnReinsert();
+    Register();
+}
+
+void CInstVoicesToPoly::Unregister()
+{
+    if (m_engine) {
+        ReleaseVoices();
+        IPolyStreamStartPoint::Unregister();
+    }
+    m_endPoints.clear();
+}
+
+void CInstVoicesToPoly::Register()
+{
+    IPolyStreamStartPoint::Register();
+}

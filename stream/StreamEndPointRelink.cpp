@@ -1,0 +1,15 @@
+#include "stream/StreamEndPointRelink.h"
+
+#include "engine/CInst.h"
+#include "engine/CSynth.h"
+#include "engine/IAudioOutputProcessing.h"
+
+void RelinkMainOutput(CSynth* synth, CallId id)
+{
+    if (!synth || !synth->HasCompiledOnce())
+        return;
+    if (IAudioOutputProcessing* output = synth->GetMainAudioOutput()) {
+        if (CInst* component = output->GetInst())
+            component->L2R_ReLink(id, 0);
+    }
+}

@@ -1,0 +1,175 @@
+#pragma once
+// A bench for poly sections: the voice, envelope, end point and code types with their
+// catalogue connectors, a recorder of voice events, and a buffered output driven sample
+// by sample with the engine's end-of-block step after each run.
+#include "catalogue/types/ConnectorType.h"
+#include "devices/CMidiMessage.h"
+#include "engine/CSoundProcess.h"
+#include "stream/CInstFPOut.h"
+#include "stream/CInstMidiToVoices.h"
+#include "stream/CInstStreamMonoToPoly.h"
+#include "stream/CInstStreamSamplePos.h"
+#include "stream/CInstStreamToFloat.h"
+#include "stream/CInstStreamToFloatArray.h"
+#include "stream/CInstStreamCode.h"
+#include "stream/CInstStreamEnvelope.h"
+#include "stream/CInstStreamPolyToMono.h"
+#include "stream/CInstVoicesToPoly.h"
+#include "stream/CMultiLineStateData.h"
+#include "tests/support/ModuleBench.h"
+#include "tests/support/ScopedRunMode.h"
+#include "tests/support/TestComponents.h"
+
+#include <string>
+#include <vector>
+
+// One voice event as it reached the recorder: "new 7 60 100 0" and so on.
+class CVoiceRecorder : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_VoiceNew(CallId, int id, int note, int velocity, int layer, VoiceManager*,
+                      int16_t) override
+    {
+        Add("new", id, note, velocity, layer);
+    }
+    void L2R_VoiceAttack(CallId, int id, int note, int velocity, int layer, int16_t) override
+    {
+        Add("attack", id, note, velocity, layer);
+    }
+    void L2R_VoiceUpdate(CallId, int id, int note, int velocity, int layer, int16_t) override
+    {
+        Add("update", id, note, velocity, layer);
+    }
+    void L2R_VoiceRelease(CallId, int id, int note, int velocity, int layer, int16_t) override
+    {
+        Add("release", id, note, velocity, layer);
+    }
+    // Voice ids as offsets from the first id seen, so traces do not depend on the
+    // process-wide counter.
+    std::vector<std::string> events;
+    int firstId = 0;
+
+private:
+    void Add(const char* kind, int id, int note, int velocity, int layer)
+    {
+        if (events.empty() && firstId == 0)
+            firstId = id;
+        events.push_back(std::string(kind) + " " + std::to_string(id - firstId) + " " +
+                         std::to_string(note) + " " + std::to_string(velocity) + " " +
+                         std::to_string(layer));
+    }
+};
+
+// In a plug-in's run mode the engine always has an audio output, so voice sources
+// collect their end points.
+class PolyRunMode {
+protected:
+    ScopedRunMode m_runMode{kRunModeVst3};
+};
+
+class PolyBench : private PolyRunMode, public ModuleBench {
+public:
+    static constexpr int kRecorderType = 9101;
+    static constexpr int kBooleanType = 9102;
+    static constexpr int kIntType = 9103;
+    static constexpr int kProbeType = 9104;
+    static constexpr int kFloatArrayType = 233; // one channel
+
+    PolyBench();
+
+    CInstVoicesToPoly* Voices() { return Create<CInstVoicesToPoly>(CInstVoicesToPoly::kTypeId); }
+    CInstMidiToVoices* Midi() { return Create<CInstMidiToVoices>(CInstMidiToVoices::kTypeId); }
+    CInstStreamEnvelope* Envelope() { return Create<CInstStreamEnvelope>(CInstStreamEnvelope::kTypeId); }
+    CInstFPOut* Output() { return Create<CInstFPOut>(CInstFPOut::kTypeId); }
+    template <class T> T* EndPoint(int typeId = T::kTypeId) { return Create<T>(typeId); }
+    CInstStreamCode* Code(const char* text);
+    CValueInst* Value(int typeId);
+
+    void Recompile() { Synth().Recompile(false); }
+    // Runs count samples of the output, then the engine's end-of-block step.
+    std::vector<float> Run(CInstFPOut* output, int count);
+};
+
+// The types of the bench in a catalogue: the voice, envelope, end point, code and output
+// types, the recorder and value sources.
+void DefinePolyTypes(TestCatalogue& catalogue);
+// A MIDI message (status, data bytes) into input 0 of the component.
+void Note(CInst* midi, int status, int data1, int data2);
+
+inline void DefinePolyTypes(TestCatalogue& c)
+{
+    c.Define(CInstVoicesToPoly::kTypeId, {ctVoices},
+             {ctPoly, ctPoly, ctPoly, ctPolyBoolean, ctPoly, ctPoly, ctPoly, ctPoly, ctPoly});
+    c.Define(CInstMidiToVoices::kTypeId,
+             {ctMidi, ctInt, ctBoolean, ctBoolean, ctBoolean, ctBoolean, ctBoolean}, {ctVoices});
+    c.Define(CInstStreamEnvelope::kTypeId, {ctStreamBoolean, ctBoolean}, {ctStream, ctStreamBoolean});
+    c.Define(CInstStreamPolyToMono::kTypeId, {ctPoly}, {ctMono, ctString});
+    c.Define(CInstStreamPolyToMono::kPackedTypeId, {ctPoly}, {ctMono4});
+    c.Define(CInstStreamPolyToMonoMax::kTypeId, {ctPoly}, {ctMono});
+    c.Define(CInstStreamPolyToMonoMin::kTypeId, {ctPoly}, {ctMono});
+    c.Define(CInstStreamPolyToMonoHop::kTypeId, {ctPoly, ctInt}, {ctMono});
+    c.Define(CInstStreamPolyToMonoSelective::kTypeId, {ctPoly, ctMono}, {ctMono4});
+    c.Define(CInstStreamCode::kDspTypeId, {}, {ctString});
+    c.Define(CInstFPOut::kTypeId, {ctMono, ctMono}, {ctString});
+    c.Define(PolyBench::kRecorderType, {ctVoices}, {});
+    c.Define(PolyBench::kBooleanType, {}, {ctBoolean});
+    c.Define(PolyBench::kIntType, {}, {ctInt});
+    c.Register<CInstVoicesToPoly>(CInstVoicesToPoly::kTypeId);
+    c.Register<CInstMidiToVoices>(CInstMidiToVoices::kTypeId);
+    c.Register<CInstStreamEnvelope>(CInstStreamEnvelope::kTypeId);
+    c.Register<CInstStreamPolyToMono>(CInstStreamPolyToMono::kTypeId);
+    c.Register<CInstStreamPolyToMono>(CInstStreamPolyToMono::kPackedTypeId);
+    c.Register<CInstStreamPolyToMonoMax>(CInstStreamPolyToMonoMax::kTypeId);
+    c.Register<CInstStreamPolyToMonoMin>(CInstStreamPolyToMonoMin::kTypeId);
+    c.Register<CInstStreamPolyToMonoHop>(CInstStreamPolyToMonoHop::kTypeId);
+    c.Register<CInstStreamPolyToMonoSelective>(CInstStreamPolyToMonoSelective::kTypeId);
+    c.Register<CInstStreamCode>(CInstStreamCode::kDspTypeId);
+    c.Register<CInstFPOut>(CInstFPOut::kTypeId);
+    c.Define(CInstStreamMonoToPoly::kTypeId, {ctMono}, {ctPoly});
+    c.Define(CInstStreamToFloat::kTypeId, {ctMono, ctTrigger}, {ctFloat});
+    c.Define(PolyBench::kFloatArrayType, {ctMono, ctInt, ctTrigger}, {ctFloatArray});
+    c.Define(CInstStreamSamplePos::kTypeId, {}, {ctStream});
+    c.Define(PolyBench::kProbeType, {ctFloat}, {});
+    c.Register<CInstStreamMonoToPoly>(CInstStreamMonoToPoly::kTypeId);
+    c.Register<CInstStreamToFloat>(CInstStreamToFloat::kTypeId);
+    c.Register<CInstStreamToFloatArray>(PolyBench::kFloatArrayType);
+    c.Register<CInstStreamSamplePos>(CInstStreamSamplePos::kTypeId);
+    c.Register<CProbeInst>(PolyBench::kProbeType);
+    c.Register<CVoiceRecorder>(PolyBench::kRecorderType);
+    c.Register<CValueInst>(PolyBench::kBooleanType);
+    c.Register<CValueInst>(PolyBench::kIntType);
+}
+
+inline PolyBench::PolyBench()
+{
+    DefinePolyTypes(Catalogue());
+}
+
+inline CInstStreamCode* PolyBench::Code(const char* text)
+{
+    auto* code = Create<CInstStreamCode>(CInstStreamCode::kDspTypeId);
+    CMultiLineStateData state;
+    state.text = text;
+    code->ApplyEditState(state);
+    return code;
+}
+
+inline CValueInst* PolyBench::Value(int typeId)
+{
+    return Create<CValueInst>(typeId);
+}
+
+inline std::vector<float> PolyBench::Run(CInstFPOut* output, int count)
+{
+    output->ProcessSamples(0, count, 2);
+    Synth().EndOfBlockStep(count);
+    const float* left = output->GetLeftBuffer();
+    return std::vector<float>(left, left + count);
+}
+
+inline void Note(CInst* midi, int status, int data1, int data2)
+{
+    CMidiMessage message;
+    message.InitFields(status, 1, data1, data2);
+    midi->L2R_Midi(midi->NextTriggerId(), &message, 0);
+}

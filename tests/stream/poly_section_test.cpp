@@ -1,0 +1,180 @@
+// Poly sections through the engine's compilation: voices placed in voice blocks, the
+// end points' combination of the lanes in use, the envelope that lets a voice end, and
+// voice events from MIDI notes.
+#include "tests/stream/PolyBench.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr int kNoteOutput = 1;
+constexpr int kVelocityOutput = 2;
+
+void StartVoice(CInstVoicesToPoly* voices, int voiceId, int note, int velocity = 100)
+{
+    voices->L2R_VoiceNew(voices->NextTriggerId(), voiceId, note, velocity, 0, nullptr, 0);
+}
+
+TEST(PolySectionTest, FiveVoicesMakeTwoBlocksAndTheSumIsTheLanesInUse)
+{
+    ScopedEngineSettings settings;
+    PolyBench bench;
+    CInstVoicesToPoly* voices = bench.Voices();
+    auto* sum = bench.EndPoint<CInstStreamPolyToMono>();
+    CInstFPOut* output = bench.Output();
+    Connect(voices, kNoteOutput, sum, 0);
+    Connect(sum, 0, output, 0);
+    bench.Recompile();
+    ASSERT_EQ(voices->GetEndPoints().size(), 1u);
+    ASSERT_TRUE(sum->IsSectionCompiled());
+
+    const int notes[] = {60, 61, 62, 63, 70};
+    for (int i = 0; i < 5; ++i)
+        StartVoice(voices, 100 + i, notes[i]);
+    ASSERT_EQ(voices->GetBlockCount(), 2);
+    EXPECT_EQ(sum->GetVoiceBlockCount(), 2);
+    for (int lane = 0; lane < 4; ++lane) {
+        EXPECT_EQ(voices->GetLaneNumber(voices->GetBlock(0), lane), float(lane));
+        EXPECT_EQ(voices->GetLaneNumber(voices->GetBlock(1), lane), float(4 + lane));
+    }
+    // The second block's three free lanes hold nothing that reaches the sum.
+    for (float value : bench.Run(output, 4))
+        EXPECT_EQ(value, 60.0f + 61 + 62 + 63 + 70);
+
+    // Released voices without an envelope end at the block's end; the blocks go.
+    for (int i = 0; i < 5; ++i)
+        voices->L2R_VoiceRelease(voices->NextTriggerId(), 100 + i, notes[i], 0, 0, 0);
+    // The engine's step visits a block that moved into a disposed one's place at the
+    // next block end.
+    bench.Synth().EndOfBlockStep(0);
+    bench.Synth().EndOfBlockStep(0);
+    EXPECT_EQ(voices->GetBlockCount(), 0);
+    EXPECT_EQ(sum->GetVoiceBlockCount(), 0);
+    EXPECT_EQ(bench.Run(output, 1)[0], 0.0f);
+    // A block made afresh takes the lane numbers 0 to 3 again.
+    StartVoice(voices, 200, 50);
+    EXPECT_EQ(voices->GetLaneNumber(voices->GetBlock(0), 0), 0.0f);
+}
+
+struct CombineCase {
+    int typeId;
+    std::vector<int> notes;
+    float expected;
+};
+
+TEST(PolySectionTest, EachEndPointCombinesOnlyTheLanesInUse)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const CombineCase cases[] = {
+        {CInstStreamPolyToMono::kTypeId, {}, 0.0f},
+        {CInstStreamPolyToMonoMax::kTypeId, {}, -inf},
+        {CInstStreamPolyToMonoMin::kTypeId, {}, inf},
+        {CInstStreamPolyToMono::kTypeId, {60, 64}, 124.0f},
+        {CInstStreamPolyToMonoMax::kTypeId, {60, 64}, 64.0f},
+        {CInstStreamPolyToMonoMin::kTypeId, {60, 64}, 60.0f},
+        {CInstStreamPolyToMonoMax::kTypeId, {60, 61, 62, 63, 20}, 63.0f},
+        {CInstStreamPolyToMonoMin::kTypeId, {60, 61, 62, 63, 70}, 60.0f},
+    };
+    for (const CombineCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.typeId << " voices " << c.notes.size());
+        ScopedEngineSettings settings;
+        PolyBench bench;
+        CInstVoicesToPoly* voices = bench.Voices();
+        CInst* endPoint = bench.Create(c.typeId);
+        CInstFPOut* output = bench.Output();
+        Connect(voices, kNoteOutput, endPoint, 0);
+        Connect(endPoint, 0, output, 0);
+        bench.Recompile();
+        int id = 1;
+        for (int note : c.notes)
+            StartVoice(voices, id++, note);
+        EXPECT_EQ(bench.Run(output, 2), std::vector<float>(2, c.expected));
+    }
+}
+
+TEST(PolySectionTest, APackedSumKeepsOneValuePerLaneAndTheHopMaskFollowsTheHopSize)
+{
+    ScopedEngineSettings settings;
+    PolyBench bench;
+    CInstVoicesToPoly* voices = bench.Voices();
+    auto* packed = bench.EndPoint<CInstStreamPolyToMono>(CInstStreamPolyToMono::kPackedTypeId);
+    CInstFPOut* output = bench.Output();
+    Connect(voices, kNoteOutput, packed, 0);
+    Connect(packed, 0, output, 0);
+    bench.Recompile();
+    for (int i = 0; i < 5; ++i)
+        StartVoice(voices, i + 1, 10 + i);
+    bench.Run(output, 1);
+    const BYTE* data = bench.Synth().GetMainSoundProcess()->GetData();
+    float lanes[4];
+    std::memcpy(lanes, data + packed->R2L_GetOffset(0, 0), sizeof lanes);
+    EXPECT_EQ(lanes[0], 10.0f + 14.0f); // lane 0 of both blocks
+    EXPECT_EQ(lanes[1], 11.0f);
+    EXPECT_EQ(lanes[3], 13.0f);
+
+    const std::pair<int, int> hops[] = {{0, 0}, {-3, 0}, {1, 1}, {2, 1}, {3, 3}, {5, 7},
+                                        {8, 7}, {9, 15}, {5000, 4095}};
+    for (auto [size, mask] : hops)
+        EXPECT_EQ(CInstStreamPolyToMonoHop::HopMaskOf(size), mask) << "hop size " << size;
+}
+
+TEST(PolySectionTest, TheNoteTableHasItsPinnedFrequencies)
+{
+    const float* table = GetNoteFrequencyTable();
+    EXPECT_EQ(table[69], 440.0f);
+    EXPECT_NEAR(table[60], 261.6255f, 1e-3f);
+    EXPECT_NEAR(table[0], 8.175795f, 1e-5f);
+    EXPECT_NEAR(table[127], 12543.856f, 1e-2f);
+}
+
+// Envelope A does not hold the voice; the code turns its release stage into the done
+// signal of envelope B, which holds the voice until it is done.
+TEST(PolySectionTest, AWaitingEnvelopeFreesTheLaneAtTheEndOfTheBlockItFinishes)
+{
+    ScopedEngineSettings settings;
+    PolyBench bench;
+    CInstVoicesToPoly* voices = bench.Voices();
+    CInstStreamEnvelope* a = bench.Envelope();
+    CInstStreamEnvelope* b = bench.Envelope();
+    CValueInst* waits = bench.Value(PolyBench::kBooleanType);
+    waits->boolValue = true;
+    CInstStreamCode* done = bench.Code(
+        "polyin vel; polyin s; polyout o; polyboolout d;\r\no = vel; d = s > 3.5;\r\n");
+    CInstStreamCode* mix = bench.Code("polyin x; polyin st; polyout y;\r\ny = x + st;\r\n");
+    auto* sum = bench.EndPoint<CInstStreamPolyToMono>();
+    CInstFPOut* output = bench.Output();
+    ASSERT_FALSE(done->IsErrorMarked());
+    ASSERT_FALSE(mix->IsErrorMarked());
+    Connect(voices, kVelocityOutput, done, 0);
+    Connect(a, 0, done, 1);
+    Connect(done, 2, b, 0);
+    Connect(waits, 0, b, 1);
+    Connect(done, 1, mix, 0);
+    Connect(b, 0, mix, 1);
+    Connect(mix, 1, sum, 0);
+    Connect(sum, 0, output, 0);
+    bench.Recompile();
+
+    StartVoice(voices, 7, 60, 127);
+    CSoundProcess* block = voices->GetBlock(0);
+    EXPECT_EQ(block->GetEnvelopeCount(0, true), 1);  // b waits
+    EXPECT_EQ(block->GetEnvelopeCount(0, false), 1); // a does not
+    // Stage 1 for exactly one sample, then 3.
+    EXPECT_EQ(bench.Run(output, 3), (std::vector<float>{2.0f, 4.0f, 4.0f}));
+
+    voices->L2R_VoiceRelease(voices->NextTriggerId(), 7, 60, 0, 0, 0);
+    bench.Synth().EndOfBlockStep(0); // b is released but not done: the voice stays
+    ASSERT_EQ(voices->GetBlockCount(), 1);
+    EXPECT_FALSE(block->IsLaneFree(0));
+    // The block that drives b to 5 ends the voice at its end.
+    EXPECT_EQ(bench.Run(output, 2), (std::vector<float>{5.0f, 6.0f}));
+    EXPECT_EQ(voices->GetBlockCount(), 0);
+    EXPECT_EQ(sum->GetVoiceBlockCount(), 0);
+    EXPECT_EQ(bench.Run(output, 1)[0], 0.0f);
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// A poly synth through the engine's render path: host MIDI into MIDI to voices, voices
+// to poly, a code phasor with the envelope in its section, the poly sum and the host
+// output.
+#include "tests/devices/RenderBench.h"
+#include "tests/stream/PolyBench.h"
+#include "tests/support/ScopedRunMode.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The phasor's increment is half the pitch output (a fraction of half the rate); it is
+// silent once the envelope is released. The gate's fall is the envelope's done signal.
+constexpr const char* kPhasor =
+    "polyin f; polyin st; polyout o; float ph;\r\n"
+    "ph = ph + f * 0.5; ph = ph - floor(ph); o = (ph - 0.5) & (st < 3.5);\r\n";
+constexpr const char* kDone = "polyin g; polyboolout d;\r\nd = g == 0;\r\n";
+
+class VoiceRenderTest : public ::testing::Test, protected RenderBench {
+protected:
+    VoiceRenderTest()
+    {
+        DefinePolyTypes(bench.Catalogue());
+        MakeEndPoints(0, 1);
+        midi = bench.Make<CInstMidiToVoices>(CInstMidiToVoices::kTypeId);
+        voices = bench.Make<CInstVoicesToPoly>(CInstVoicesToPoly::kTypeId);
+        envelope = bench.Make<CInstStreamEnvelope>(CInstStreamEnvelope::kTypeId);
+        auto* waits = bench.Make<CValueInst>(PolyBench::kBooleanType);
+        waits->boolValue = true;
+        CInstStreamCode* done = Code(kDone);
+        CInstStreamCode* phasor = Code(kPhasor);
+        auto* sum = bench.Make<CInstStreamPolyToMono>(CInstStreamPolyToMono::kTypeId);
+        Synth().LinkHostMidiInput(midi, 0, "Midi");
+        Link(midi, 0, voices, 0);
+        Link(voices, 3, done, 0);
+        Link(done, 1, envelope, 0);
+        Link(waits, 0, envelope, 1);
+        Link(voices, 0, phasor, 0);
+        Link(envelope, 0, phasor, 1);
+        Link(phasor, 1, sum, 0);
+        Link(sum, 0, hostOut, 0);
+        Synth().Recompile(true);
+    }
+    CInstStreamCode* Code(const char* text)
+    {
+        auto* code = bench.Make<CInstStreamCode>(CInstStreamCode::kDspTypeId);
+        CMultiLineStateData state;
+        state.text = text;
+        code->ApplyEditState(state);
+        return code;
+    }
+    void Send(int status, int note, int velocity)
+    {
+        CMidiMessage message;
+        message.InitShort(BYTE(status), BYTE(note), BYTE(velocity));
+        Synth().ReceiveHostMidi(&message);
+    }
+    // Renders whole blocks, appending the host output.
+    void RenderBlocks(int blocks)
+    {
+        for (int b = 0; b < blocks; ++b) {
+            Render(0, kBlock, 1);
+            rendered.insert(rendered.end(), out[0].begin(), out[0].end());
+        }
+    }
+
+    ScopedRunMode mode{kRunModeVst3};
+    CInstMidiToVoices* midi = nullptr;
+    CInstVoicesToPoly* voices = nullptr;
+    CInstStreamEnvelope* envelope = nullptr;
+    std::vector<float> rendered;
+};
+
+// The frequency from the rising zero crossings between the first and the last.
+double Frequency(const std::vector<float>& samples, double rate)
+{
+    int first = -1;
+    int last = -1;
+    int count = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) {
+            if (first < 0)
+                first = int(i);
+            last = int(i);
+            ++count;
+        }
+    }
+    return count > 1 ? (count - 1) * rate / double(last - first) : 0.0;
+}
+
+TEST_F(VoiceRenderTest, Note69IsA440HzToneThatFallsSilentAfterRelease)
+{
+    ASSERT_TRUE(hostOut->IsCompiled());
+    ASSERT_EQ(voices->GetEndPoints().size(), 1u);
+    Send(0x90, 69, 100);
+    RenderBlocks(16);
+    ASSERT_EQ(midi->GetVoices().size(), 1u);
+    ASSERT_EQ(voices->GetBlockCount(), 1);
+    EXPECT_NEAR(Frequency(rendered, Synth().GetSampleRate()), 440.0, 440.0 * 0.005);
+    Send(0x80, 69, 0);
+    rendered.clear();
+    RenderBlocks(2);
+    for (float value : rendered)
+        ASSERT_EQ(value, 0.0f);
+    EXPECT_EQ(voices->GetBlockCount(), 0); // the envelope let the voice end
+    EXPECT_TRUE(midi->GetVoices().empty());
+}
+
+TEST_F(VoiceRenderTest, TwoHeldNotesSum)
+{
+    Send(0x90, 69, 100);
+    RenderBlocks(4);
+    const std::vector<float> single = rendered;
+    Send(0x80, 69, 0);
+    rendered.clear();
+    RenderBlocks(1);
+
+    rendered.clear();
+    Send(0x90, 69, 100);
+    Send(0x90, 76, 100);
+    RenderBlocks(4);
+    const std::vector<float> both = rendered;
+    ASSERT_EQ(voices->GetBlockCount(), 1);
+    // The second note alone, from the same phase: the sum of the two lanes.
+    Send(0x80, 69, 0);
+    Send(0x80, 76, 0);
+    rendered.clear();
+    RenderBlocks(1);
+    rendered.clear();
+    Send(0x90, 76, 100);
+    RenderBlocks(4);
+    for (size_t i = 0; i < both.size(); ++i)
+        ASSERT_EQ(both[i], single[i] + rendered[i]) << i;
+}
+
+} // namespace

@@ -42,11 +42,16 @@ CTimedEventScheduler::~CTimedEventScheduler()
 {
     NotifyEngineSeam("CTimedEventScheduler::~CTimedEventScheduler", m_synth);
     StopRuns();
+    StopTimer();
+    Flush();
+}
+
+void CTimedEventScheduler::StopTimer()
+{
     // Killing waits for a callback under way, so none runs on freed storage.
     if (m_timerId != 0)
         timeKillEvent(m_timerId);
     m_timerId = 0;
-    Flush();
 }
 
 void CTimedEventScheduler::TimerCallback(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR)

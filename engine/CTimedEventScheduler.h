@@ -47,6 +47,10 @@ public:
     // storage is freed) and disposes of both queues.
     ~CTimedEventScheduler();
 
+    // Kills the 10 ms timer (waiting for a callback under way); from here on only calls of
+    // RunTimerTick run the timer path. For benches that must not race the wall clock.
+    void StopTimer();
+
     // ---- Posting (any thread); the scheduler owns the event from here ---------------------
     void Post(CTimedEventBase* event);
     void PostWindowEvent(CTimedEventBase* event);

@@ -10,6 +10,7 @@
 #include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"
 #include "engine/CTimedEventMIDI.h"
+#include "engine/CTimedEventScheduler.h"
 #include "stream/CInstStreamBase.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"
@@ -61,6 +62,8 @@ public:
 
     RenderBench()
     {
+        // Events run where the tests render them, never on the wall clock's timer.
+        Synth().GetScheduler()->StopTimer();
         TestCatalogue& c = bench.Catalogue();
         c.Define(CInstStreamVstInput::kTypeId, {}, {});
         c.Define(CInstStreamVstOutput::kTypeId, {}, {});

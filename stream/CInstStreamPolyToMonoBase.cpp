@@ -20,6 +20,7 @@
 #include "shell/RunMode.h"
 #include "stream/CInstStreamBase.h"
 #include "stream/CInstVoicesToPoly.h"
+#include "stream/CTimedEventSectionReport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -225,10 +226,13 @@ void CInstStreamPolyToMonoBase::CompilePolySection(CallId id, BYTE* mainData)
                                               int(std::size(kProcessSections)));
     const bool initFits = BuildSectionCode(id, mainData, m_sectionInitCode, kInitSections,
                                            int(std::size(kInitSections)));
-    if (!processFits)
-        m_pendingReport = kSectionCodeTooLarge;
-    else if (!initFits)
-        m_pendingReport = kSectionInitCodeTooLarge;
+    const unsigned report = !processFits ? kSectionCodeTooLarge
+                            : !initFits  ? kSectionInitCodeTooLarge
+                                         : 0;
+    // A box never opens under the engine lock: the window path shows it afterwards.
+    if (report && !m_pendingReport)
+        m_engine->PostWindowEvent(new CTimedEventSectionReport(this));
+    m_pendingReport = report ? report : m_pendingReport;
     m_sectionEntry = m_sectionCode ? m_sectionCode->Data() : nullptr;
     // Lane initialisation copies a whole block; its scratch is made here, not per note.
     m_laneScratch.assign(size_t(m_dataSize) + CSoundProcess::kAlignment, 0);

@@ -82,7 +82,8 @@ public:
     const std::vector<CSoundProcess*>& GetVoiceBlocks() const { return m_blocks; }
     IPolyStreamStartPoint* GetVoiceSource() const { return m_voiceSource; }
     bool IsSectionCompiled() const { return m_compiled; }
-    // A section that did not fit is shown once the engine lock is released.
+    // Shows that a section did not fit (the window path calls it, outside the engine
+    // lock); nothing when none is pending.
     void ReportSectionOverflow();
 
 protected:

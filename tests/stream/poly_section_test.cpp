@@ -1,6 +1,9 @@
 // Poly sections through the engine's compilation: voices placed in voice blocks, the
 // end points' combination of the lanes in use, the envelope that lets a voice end, and
 // voice events from MIDI notes.
+#include "engine/CTimedEventScheduler.h"
+#include "engine/EngineLock.h"
+#include "engine/HostTransport.h"
 #include "tests/stream/PolyBench.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -175,6 +179,64 @@ TEST(PolySectionTest, AWaitingEnvelopeFreesTheLaneAtTheEndOfTheBlockItFinishes)
     EXPECT_EQ(voices->GetBlockCount(), 0);
     EXPECT_EQ(sum->GetVoiceBlockCount(), 0);
     EXPECT_EQ(bench.Run(output, 1)[0], 0.0f);
+}
+
+// Starting a voice initialises its lane only: the double state of a sounding voice, whose
+// lanes are eight bytes wide, keeps both of its halves.
+TEST(PolySectionTest, StartingAVoiceKeepsTheDoubleStateOfVoicesSounding)
+{
+    ScopedEngineSettings settings;
+    PolyBench bench;
+    CInstVoicesToPoly* voices = bench.Voices();
+    CInstStreamCode* counter =
+        bench.Code("polyin v; polyout y; double acc;\r\n"
+                   "stage(0) { acc = 0.25; }\r\nacc = acc + 0.5; y = acc;\r\n");
+    auto* sum = bench.EndPoint<CInstStreamPolyToMono>();
+    CInstFPOut* output = bench.Output();
+    ASSERT_FALSE(counter->IsErrorMarked());
+    Connect(voices, kVelocityOutput, counter, 0);
+    Connect(counter, 1, sum, 0);
+    Connect(sum, 0, output, 0);
+    bench.Recompile();
+    StartVoice(voices, 1, 60);
+    EXPECT_EQ(bench.Run(output, 3), (std::vector<float>{0.75f, 1.25f, 1.75f}));
+    for (int id = 2; id <= 4; ++id)
+        StartVoice(voices, id, 60);
+    // Voice 1 goes on from 1.75; the new ones start from the init code's 0.25.
+    EXPECT_EQ(bench.Run(output, 2), (std::vector<float>{2.25f + 3 * 0.75f, 2.75f + 3 * 1.25f}));
+}
+
+TEST(PolySectionTest, ASectionThatDoesNotFitIsSilentAndReportedOnTheWindowPath)
+{
+    ScopedEngineSettings settings;
+    PolyBench bench;
+    CInstVoicesToPoly* voices = bench.Voices();
+    std::string text = "polyin v; polyout y; float a;\r\n";
+    for (int i = 0; i < 40; ++i)
+        text += "a = a * 0.5 + v * 0.25 + " + std::to_string(i) + ";\r\n";
+    text += "y = a;\r\n";
+    CInstStreamCode* big = bench.Code(text.c_str());
+    auto* sum = bench.EndPoint<CInstStreamPolyToMono>();
+    CInstFPOut* output = bench.Output();
+    ASSERT_FALSE(big->IsErrorMarked());
+    Connect(voices, kVelocityOutput, big, 0);
+    Connect(big, 1, sum, 0);
+    Connect(sum, 0, output, 0);
+    SetMaxCodeSize(600); // room for the main code, not for the section's
+    MessageBoxCapture boxes;
+    bench.Recompile();
+    ASSERT_TRUE(output->IsCompiled());
+    EXPECT_TRUE(boxes.Texts().empty()); // never under the engine lock
+    StartVoice(voices, 1, 60);
+    EXPECT_EQ(bench.Run(output, 2), std::vector<float>(2, 0.0f));
+    {
+        EngineLockScope lock; // the event clock moves with the audio blocks
+        bench.Synth().GetScheduler()->RunAudioBlock(nullptr, 0, 64, false);
+    }
+    bench.Synth().GetScheduler()->RunWindowTick();
+    EXPECT_EQ(boxes.Texts().size(), 1u);
+    bench.Synth().GetScheduler()->RunWindowTick();
+    EXPECT_EQ(boxes.Texts().size(), 1u);
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+#include "stream/CTimedEventSectionReport.h"
+
+#include "engine/CSynth.h"
+#include "stream/CInstStreamPolyToMonoBase.h"
+
+// Stamped with the engine's event time: the window path runs it at its next tick.
+CTimedEventSectionReport::CTimedEventSectionReport(CInstStreamPolyToMonoBase* endPoint)
+    : CTimedEventBase(endPoint, endPoint && endPoint->GetSynth() ? endPoint->GetSynth()->GetEventTime() : 0.0)
+{
+}
+
+void CTimedEventSectionReport::Execute()
+{
+    if (auto* endPoint = dynamic_cast<CInstStreamPolyToMonoBase*>(GetTarget()))
+        endPoint->ReportSectionOverflow();
+}

@@ -6,7 +6,14 @@
 #include "engine/CSynth.h"
 #include "engine/EngineClasses.h"
 #include "engine/ModuleContents.h"
+#include "shell/presets/CInstPresetFloat.h"
+#include "shell/presets/CInstPresetString.h"
+#include "shell/presets/PresetClasses.h"
+#include "stream/CInstMidiToVoices.h"
 #include "stream/CInstStreamCode.h"
+#include "stream/CInstStreamEnvelope.h"
+#include "stream/CInstStreamPolyToMono.h"
+#include "stream/CInstVoicesToPoly.h"
 #include "stream/CMultiLineStateData.h"
 #include "stream/StreamClasses.h"
 
@@ -19,7 +26,26 @@
 namespace {
 
 constexpr int kModuleType = 1;
+constexpr int kModuleInputType = 138; // takes the type of what it feeds inside
 constexpr int kModuleOutputType = 9;
+constexpr int kPresetManagerType = 190;
+constexpr int kPresetFloatType = 189;
+constexpr int kPresetStringType = 536;
+constexpr int kPresetFloatName = 2;
+constexpr int kInstrumentSubCategory = 19;
+
+// One voice in DSP code: a phase at the voice's frequency (a fraction of half the sample
+// rate), a sine-like parabola that the tone blends towards the brighter saw of the same
+// phase, and a level that rises while the envelope's stage is before its release.
+constexpr const char* kVoiceText =
+    "polyin freq; polyin vel; polyin stage; streamin gain; streamin tone; polyout out;\r\n"
+    "float ph, lvl, x, y;\r\n"
+    "ph = ph + freq * 0.5;\r\n"
+    "ph = ph - ((ph > 1) & 1);\r\n"
+    "x = ph * 2 - 1;\r\n"
+    "y = 4 * x * (1 - max(x, 0 - x));\r\n"
+    "lvl = lvl + ((stage < 3.5) & ((1 - lvl) * 0.002));\r\n"
+    "out = (y + (x - y) * tone) * lvl * vel * gain * 0.5;\r\n";
 
 CInst* Create(CSynth& synth, CInstCustom* parent, int type, int x, int y)
 {
@@ -49,7 +75,7 @@ ExampleSchematic NewExample(const CString& name, const CString& folder)
     CSynth& synth = *example.synth;
     example.module = static_cast<CInstCustom*>(Create(synth, synth.GetTopModule(), kModuleType, 10, 10));
     example.module->SetName(name);
-    example.settings.exportType = 0;
+    example.settings.exportType = 0; // effect
     example.settings.name = name;
     example.settings.vendor = "Corvane Examples";
     example.settings.email = "examples@example.invalid";
@@ -90,6 +116,7 @@ void PrepareExampleEngine()
         RegisterEngineClasses(&RegisterInstClass);
         RegisterStreamClasses(&RegisterInstClass);
         RegisterDeviceClasses(&RegisterInstClass);
+        RegisterPresetClasses(&RegisterInstClass);
         InstallComponentCatalogue();
     });
 }
@@ -97,9 +124,47 @@ void PrepareExampleEngine()
 ExampleSchematic MakeExampleSynth(const CString& folder)
 {
     ExampleSchematic example = NewExample("Corvane Example Synth", folder);
-    CInstStreamCode* voice = CreateCode(*example.synth, example.module, SineText(kExampleToneHz, 0.25), 5, 2);
+    example.settings.exportType = kInstrumentSubCategory;
+    CSynth& synth = *example.synth;
+    CInstCustom* module = example.module;
+
+    CInst* midi = Create(synth, module, kModuleInputType, 0, 2);
+    midi->SetName("MIDI");
+    CInst* notes = Create(synth, module, CInstMidiToVoices::kTypeId, 4, 2);
+    CInst* voices = Create(synth, module, CInstVoicesToPoly::kTypeId, 8, 2);
+    CInst* envelope = Create(synth, module, CInstStreamEnvelope::kTypeId, 8, 12);
+    CInstStreamCode* voice = CreateCode(synth, module, kVoiceText, 14, 2);
+    CInst* sum = Create(synth, module, CInstStreamPolyToMono::kTypeId, 26, 2);
+    module->AddLink(midi, 0, notes, 0);
+    module->AddLink(notes, 0, voices, 0);
+    module->AddLink(voices, kVoiceFrequencyOutput, voice, 0);
+    module->AddLink(voices, kVoiceVelocityOutput, voice, 1);
+    module->AddLink(envelope, 0, voice, 2);
+
+    // The preset manager of one program and its two parameters, read by the voice code.
+    CInst* manager = Create(synth, module, kPresetManagerType, 14, 20);
+    auto* programs = static_cast<CInstPresetFloat*>(Create(synth, module, kPresetFloatType, 4, 20));
+    programs->AdoptValues({1.0f, {1.0f}});
+    module->AddLink(programs, 0, manager, 0);
+    const struct {
+        const char* name;
+        float value;
+        int codeInput;
+    } parameters[] = {{"Gain", kExampleGain, 3}, {"Tone", kExampleTone, 4}};
+    int y = 26;
+    for (const auto& p : parameters) {
+        auto* name = static_cast<CInstPresetString*>(Create(synth, module, kPresetStringType, 4, y));
+        name->AdoptValues({p.name, {p.name}});
+        auto* value = static_cast<CInstPresetFloat*>(Create(synth, module, kPresetFloatType, 10, y));
+        value->AdoptValues({p.value, {p.value}});
+        module->AddLink(manager, 0, value, 0);
+        module->AddLink(name, 0, value, kPresetFloatName);
+        module->AddLink(value, 0, voice, p.codeInput);
+        y += 6;
+    }
     // The code's stream outputs follow its String output.
-    AddStereoOutput(example, voice, 1);
+    module->AddLink(voice, 1, sum, 0);
+    AddStereoOutput(example, sum, 0);
     return example;
 }
 

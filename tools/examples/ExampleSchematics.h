@@ -19,12 +19,21 @@ struct ExampleSchematic {
     Vst3ExportSettings settings;
 };
 
-// The tone's frequency at the sample rate it was made for.
+// The sine of the large schematic, at the sample rate it was made for.
 constexpr double kExampleToneHz = 440.0;
 constexpr double kExampleSampleRate = 44100.0;
 
-// A synthesizer voice: a sine oscillator in DSP code at kExampleToneHz, its level set by
-// a gain, on the two host output channels L and R.
+// The outputs of the voices' poly start point the example reads.
+constexpr int kVoiceFrequencyOutput = 0;
+constexpr int kVoiceVelocityOutput = 2;
+// The parameters' values in the example's one program.
+constexpr float kExampleGain = 0.5f;
+constexpr float kExampleTone = 0.3f;
+
+// A polyphonic synthesizer: host MIDI in, MIDI to voices, voices to poly, a stream
+// envelope feeding a DSP code oscillator that also applies the gain, the poly-to-mono sum
+// on the host output channels L and R; a preset manager with the parameters "Gain" and
+// "Tone", both read by the code.
 ExampleSchematic MakeExampleSynth(const CString& folder);
 // A module of count components (code components and their links), for measurements.
 ExampleSchematic MakeLargeSchematic(const CString& folder, int count);

@@ -20,6 +20,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -67,10 +68,17 @@ protected:
         argv.insert(argv.end(), args.begin(), args.end());
         return RunProgram(argv, CString());
     }
-    std::string Render(const std::string& bundle, const std::string& name)
+    // Half a second at 44.1 kHz with A4 held from the start; extra options after.
+    std::string Render(const std::string& bundle, const std::string& name,
+                       const std::vector<CString>& extra = {})
     {
+        const std::string notes = (m_folder / "notes.txt").string();
+        std::ofstream(notes) << "0 note-on 69 100\n";
         const std::string wav = (m_folder / name).string();
-        const ProcessResult run = Host({bundle.c_str(), wav.c_str(), "--seconds", "0.5", "--rate", "44100"});
+        std::vector<CString> args = {bundle.c_str(), wav.c_str(), "--seconds", "0.5", "--rate", "44100",
+                                     "--notes", notes.c_str()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ProcessResult run = Host(args);
         EXPECT_EQ(run.exitCode, 0) << run.output.GetString();
         std::ifstream in(wav, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -145,9 +153,13 @@ TEST_F(ExampleExport, TheStreamReadsBackAsWrittenPlainAndZipped)
         EXPECT_EQ(loaded->GetContents().GetComponents().size(),
                   example.module->GetContents().GetComponents().size());
         EXPECT_EQ(loaded->GetContents().GetLinks().size(), example.module->GetContents().GetLinks().size());
-        INT presetPath = -1, delayPath = -1;
-        ar >> presetPath >> delayPath;
-        EXPECT_EQ(presetPath, 0);
+        // The path to the preset manager: one level, its place in the module.
+        INT levels = -1, index = -1, delayPath = -1;
+        ar >> levels >> index >> delayPath;
+        ASSERT_EQ(levels, 1);
+        ASSERT_GE(index, 0);
+        ASSERT_LT(size_t(index), loaded->GetContents().GetComponents().size());
+        EXPECT_EQ(loaded->GetContents().GetComponents()[size_t(index)]->GetTypeId(), 190);
         EXPECT_EQ(delayPath, 0);
     }
 }
@@ -230,7 +242,11 @@ TEST_F(ExampleExport, TheBundleLoadsInTheHostWithItsRecordAndRendersTheSameTwice
     const std::string report = run.output.GetString();
     EXPECT_THAT(report, HasSubstr("factory: vendor \"Corvane Examples\""));
     EXPECT_THAT(report, HasSubstr("class 0: \"Corvane Example Synth\""));
+    EXPECT_THAT(report, HasSubstr("sub-categories \"Instrument\""));
     EXPECT_THAT(report, HasSubstr("audio output bus 0: \"L+R\", 2 channels"));
+    EXPECT_THAT(report, HasSubstr("event input bus 0: \"MIDI\""));
+    EXPECT_THAT(report, HasSubstr("parameter 32768: \"Gain\", units \"\", steps 0, default 0.5"));
+    EXPECT_THAT(report, HasSubstr("parameter 32769: \"Tone\", units \"\", steps 0, default 0.3"));
 
     // Exported again, the product keeps its class id and sounds the same, sample for sample.
     const std::string first = Render(bundle, "first.wav");
@@ -243,9 +259,16 @@ TEST_F(ExampleExport, TheBundleLoadsInTheHostWithItsRecordAndRendersTheSameTwice
     EXPECT_EQ(Render(bundle, "second.wav"), first);
 }
 
-// The product renders silence in the test host so far (the plug-in's render of a code
-// component into the host outputs); enabled once the tone reaches the host.
-TEST_F(ExampleExport, DISABLED_TheToneHasItsPitch)
+double Peak(const std::vector<float>& samples, size_t from)
+{
+    double peak = 0;
+    for (size_t i = from; i < samples.size(); ++i)
+        peak = std::max(peak, std::fabs(double(samples[i])));
+    return peak;
+}
+
+// A held A4 sounds at 440 Hz on both channels, and the gain parameter sets its level.
+TEST_F(ExampleExport, AHeldNoteHasItsPitchAndTheGainSetsItsLevel)
 {
     ExampleSchematic example = MakeExampleSynth(m_folder.c_str());
     const std::string bundle = Bundle(example);
@@ -253,19 +276,35 @@ TEST_F(ExampleExport, DISABLED_TheToneHasItsPitch)
     Render(bundle, "tone.wav");
     const WavAudio audio = ReadWav((m_folder / "tone.wav").string());
     ASSERT_EQ(audio.channels.size(), 2u);
+    EXPECT_EQ(audio.channels[0], audio.channels[1]);
     const std::vector<float>& left = audio.channels[0];
+    // Upward zero crossings after the attack.
+    const size_t settled = 4410;
     int crossings = 0;
-    size_t firstCrossing = 0, lastCrossing = 0;
-    for (size_t i = 1; i < left.size(); ++i) {
+    size_t first = 0, last = 0;
+    for (size_t i = settled; i < left.size(); ++i) {
         if (left[i - 1] <= 0.0f && left[i] > 0.0f) {
             if (crossings++ == 0)
-                firstCrossing = i;
-            lastCrossing = i;
+                first = i;
+            last = i;
         }
     }
     ASSERT_GT(crossings, 2);
-    const double hz = double(crossings - 1) * kExampleSampleRate / double(lastCrossing - firstCrossing);
-    EXPECT_NEAR(hz, kExampleToneHz, kExampleToneHz * 0.01);
+    const double hz = double(crossings - 1) * 44100.0 / double(last - first);
+    EXPECT_NEAR(hz, 440.0, 440.0 * 0.01);
+
+    struct Case {
+        const char* gain;
+        double ratio; // of the level at the stored gain of 0.5
+    } const cases[] = {{"32768=1", 2.0}, {"32768=0.25", 0.5}, {"32768=0", 0.0}};
+    const double stored = Peak(left, settled);
+    ASSERT_GT(stored, 0.05);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gain);
+        Render(bundle, "gain.wav", {"--set", c.gain});
+        const double peak = Peak(ReadWav((m_folder / "gain.wav").string()).channels[0], settled);
+        EXPECT_NEAR(peak, stored * c.ratio, stored * 0.01);
+    }
 }
 
 } // namespace

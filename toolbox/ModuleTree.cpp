@@ -1,7 +1,9 @@
 #include "toolbox/ModuleTree.h"
 
 #include "engine/CInstCustom.h"
+#include "engine/ITypeRecord.h"
 #include "engine/ModuleContents.h"
+#include "shell/RunMode.h"
 
 namespace {
 
@@ -60,4 +62,17 @@ CInst* FindPresetStorageComponent(const CInstCustom* module)
             return component;
     }
     return nullptr;
+}
+
+CInst* CreateToolboxComponent(int typeId)
+{
+    const ITypeRecord* record = GetTypeRecord(typeId);
+    if (!record)
+        return nullptr;
+    const DWORD flags = record->GetFlags();
+    const bool hostSpecific = IsFLStudioRunMode();
+    if (hostSpecific && (flags & 0x80))
+        return nullptr;
+    const bool offered = (flags & 0x01) || (flags & 0x20) || (hostSpecific && (flags & 0x40));
+    return offered ? CreateInstanceOfType(nullptr, typeId, nullptr, 0, 0) : nullptr;
 }

@@ -17,3 +17,9 @@ CInstPresetManager* FindPresetStorage(const CInstCustom* module);
 CInst* FindPresetStorageComponent(const CInstCustom* module);
 
 constexpr int kPresetManagerTypeId = 190;
+
+// A free component (no engine, no parent, at 0, 0) standing for a type in the toolbox;
+// null for a type without a catalogue entry or one the toolbox does not offer: offered are
+// types with flag bit 0 or 5, and in the host-specific run modes 4 and 5 also those with
+// bit 6, there never those with bit 7.
+CInst* CreateToolboxComponent(int typeId);

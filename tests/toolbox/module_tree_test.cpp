@@ -2,12 +2,14 @@
 #include "engine/HostTransport.h"
 #include "shell/CPluginInfo.h"
 #include "tests/support/ModuleBench.h"
+#include "tests/support/ScopedRunMode.h"
 #include "toolbox/ModuleTree.h"
 #include "toolbox/Vst3StreamWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -108,6 +110,41 @@ TEST(Vst3Stream, BeginsWithTheRecordFromTheSettingsThenTheProductFields)
         EXPECT_EQ(ar.GetBytesLeft(), 0u);
     });
     HostSync_ResetForTest();
+}
+
+// The toolbox offers a type by its flags, some only in the host-specific run modes.
+TEST(ModuleTree, TheToolboxOffersATypeByItsFlagsAndTheRunMode)
+{
+    struct Case {
+        DWORD flags;
+        int32_t runMode;
+        bool offered;
+    } const cases[] = {
+        {0x01, kRunModeEditor, true},
+        {0x20, kRunModeEditor, true},
+        {0x40, kRunModeEditor, false},
+        {0x40, kRunModeFLStudio, true},
+        {0x40, kRunModeFLStudioAlt, true},
+        {0x81, kRunModeEditor, true},
+        {0x81, kRunModeFLStudio, false},
+        {0x1E, kRunModeEditor, false}, // none of bits 0, 5 and 6
+        {0x00, kRunModeFLStudio, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.flags << " in mode " << c.runMode);
+        TreeBench bench;
+        bench.Catalogue().Define(kPlain, {}, {}).SetFlags(c.flags);
+        ScopedRunMode mode(c.runMode);
+        std::unique_ptr<CInst> component(CreateToolboxComponent(kPlain));
+        EXPECT_EQ(component != nullptr, c.offered);
+        if (component) {
+            EXPECT_EQ(component->GetTypeId(), kPlain);
+            EXPECT_EQ(component->GetSynth(), nullptr);
+            EXPECT_EQ(component->GetParent(), nullptr);
+        }
+    }
+    TreeBench bench;
+    EXPECT_EQ(CreateToolboxComponent(951), nullptr) << "no catalogue entry";
 }
 
 } // namespace

@@ -474,7 +474,9 @@ void CInstStreamPolyToMonoBase::SoundProcessEnded(CSoundProcess* block)
     if (it == m_blocks.end())
         return;
     m_blocks.erase(it);
-    if (m_record) {
+    // While the engine closes, the section's components may already be gone with their
+    // variables; nothing will run the section again.
+    if (m_record && !(m_engine && m_engine->IsClosing())) {
         for (CVar* var : m_record->variables) {
             if (var)
                 var->ClearStorage();

@@ -10,6 +10,19 @@
 
 namespace {
 
+// Marks one stream walk as passing through a module input for as long as it does.
+class StreamWalkScope {
+public:
+    StreamWalkScope(uint16_t* walks, uint16_t walk) : m_walks(walks), m_walk(walk) { *m_walks |= m_walk; }
+    ~StreamWalkScope() { *m_walks &= uint16_t(~m_walk); }
+    StreamWalkScope(const StreamWalkScope&) = delete;
+    StreamWalkScope& operator=(const StreamWalkScope&) = delete;
+
+private:
+    uint16_t* m_walks;
+    uint16_t m_walk;
+};
+
 // A concrete type announced to a boolean-stream input.
 int AsBooleanStream(int type)
 {
@@ -366,7 +379,55 @@ void CInstAllIn::R2L_BusGetNames(CallId id, BusNameList* names, int16_t)
     CORVANE_TO_PORT_DO("R2L_BusGetNames", R2L_BusGetNames(id, names))
 void CInstAllIn::R2L_BusSetInOutType(CString bus, CallId id, int type, int16_t)
     CORVANE_TO_PORT_DO("R2L_BusSetInOutType", R2L_BusSetInOutType(bus, id, type))
-int CInstAllIn::R2L_GetOffset(CallId id, int16_t) CORVANE_TO_PORT(0, "R2L_GetOffset", R2L_GetOffset(id))
+
+// A stream walk that comes back to the module input it is passing through has gone
+// round a loop of links and boundaries only (a stream component on a loop ends a walk it
+// already serves): nothing on that loop produces a stream, so the walk ends there with
+// the neutral answer instead of going round without end. One flag per walk, so that a
+// walk may start another one through the same input.
+#define CORVANE_STREAM_TO_PORT(walk, neutral, name, call)  \
+    {                                                      \
+        if (m_streamWalks & (walk))                        \
+            return neutral;                                \
+        StreamWalkScope scope(&m_streamWalks, (walk));     \
+        CORVANE_TO_PORT(neutral, name, call)               \
+    }
+#define CORVANE_STREAM_TO_PORT_DO(walk, name, call)        \
+    {                                                      \
+        if (m_streamWalks & (walk))                        \
+            return;                                        \
+        StreamWalkScope scope(&m_streamWalks, (walk));     \
+        CORVANE_TO_PORT_DO(name, call)                     \
+    }
+
+void CInstAllIn::R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t)
+    CORVANE_STREAM_TO_PORT_DO(kWalkAllocateOffsets, "R2L_AllocateOffsets", R2L_AllocateOffsets(id, nextOffset))
+void CInstAllIn::R2L_BusAllocateOffsets(CString bus, CallId id, OffsetAllocator* allocator, int16_t)
+    CORVANE_STREAM_TO_PORT_DO(kWalkBusAllocateOffsets, "R2L_BusAllocateOffsets",
+                              R2L_BusAllocateOffsets(bus, id, allocator))
+void CInstAllIn::R2L_Compile(CallId id, CompileTarget* target, int section, CodeBuffer* buffer, int* codeLength,
+                             int16_t)
+    CORVANE_STREAM_TO_PORT_DO(kWalkCompile, "R2L_Compile", R2L_Compile(id, target, section, buffer, codeLength))
+void CInstAllIn::R2L_BusCompile(CString bus, CallId id, CompileTarget* target, int section, CodeBuffer* buffer,
+                                int* codeLength, int16_t)
+    CORVANE_STREAM_TO_PORT_DO(kWalkBusCompile, "R2L_BusCompile",
+                              R2L_BusCompile(bus, id, target, section, buffer, codeLength))
+int CInstAllIn::R2L_InitSound(CallId id, PolySectionRecord* record, int16_t)
+    CORVANE_STREAM_TO_PORT(kWalkInitSound, 0, "R2L_InitSound", R2L_InitSound(id, record))
+void CInstAllIn::ForwardInitData(CallId id, CSoundProcess* process)
+    CORVANE_STREAM_TO_PORT_DO(kWalkInitData, "R2L_InitData", R2L_InitData(id, process))
+void CInstAllIn::R2L_BusInitData(CString bus, CallId id, void* data, int16_t)
+    CORVANE_STREAM_TO_PORT_DO(kWalkBusInitData, "R2L_BusInitData", R2L_BusInitData(bus, id, data))
+void CInstAllIn::R2L_BusInitSound(CString bus, CallId id, PolySectionRecord* record, int16_t)
+    CORVANE_STREAM_TO_PORT_DO(kWalkBusInitSound, "R2L_BusInitSound", R2L_BusInitSound(bus, id, record))
+int CInstAllIn::R2L_GetOffset(CallId id, int16_t)
+    CORVANE_STREAM_TO_PORT(kWalkGetOffset, 0, "R2L_GetOffset", R2L_GetOffset(id))
+int CInstAllIn::R2L_BusGetOffset(CString bus, CallId id, int16_t)
+    CORVANE_STREAM_TO_PORT(kWalkBusGetOffset, 0, "R2L_BusGetOffset", R2L_BusGetOffset(bus, id))
+
+#undef CORVANE_STREAM_TO_PORT
+#undef CORVANE_STREAM_TO_PORT_DO
+
 void CInstAllIn::R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t)
     CORVANE_TO_PORT_DO("R2L_GetPolyStreamEndPoints", R2L_GetPolyStreamEndPoints(id, list))
 void CInstAllIn::R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list, int16_t)
@@ -398,7 +459,8 @@ CInstModuleGui* CInstAllIn::R2L_GetModuleGui(CallId id, int16_t)
     return port ? port->R2L_GetModuleGui(id) : nullptr;
 }
 
-void CInstAllIn::R2L_InitData(CallId, CSoundProcess* process, int16_t)
+void CInstAllIn::R2L_InitData(CallId id, CSoundProcess* process, int16_t)
 {
     SetSoundProcess(process);
+    ForwardInitData(id, process);
 }

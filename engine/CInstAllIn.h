@@ -78,10 +78,20 @@ public:
     Gdiplus::ColorMatrix* R2L_BusGetColorMatrix(CString bus, CallId id, int16_t) override;
     void R2L_BusGetNames(CallId id, BusNameList* names, int16_t) override;
     void R2L_BusSetInOutType(CString bus, CallId id, int type, int16_t) override;
-    int R2L_GetOffset(CallId id, int16_t) override;
-    // Records the sound process; the data of stream code is passed on once connectors
-    // carry stream compilation.
+    void R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t) override;
+    void R2L_BusAllocateOffsets(CString bus, CallId id, OffsetAllocator* allocator, int16_t) override;
+    void R2L_Compile(CallId id, CompileTarget* target, int section, CodeBuffer* buffer,
+                     int* codeLength, int16_t) override;
+    void R2L_BusCompile(CString bus, CallId id, CompileTarget* target, int section,
+                        CodeBuffer* buffer, int* codeLength, int16_t) override;
+    int R2L_InitSound(CallId id, PolySectionRecord* record, int16_t) override;
+    // Records the sound process, then passes the call on. The stream walks end where
+    // they come back to this input round a loop without a stream component.
     void R2L_InitData(CallId id, CSoundProcess* process, int16_t) override;
+    void R2L_BusInitData(CString bus, CallId id, void* data, int16_t) override;
+    void R2L_BusInitSound(CString bus, CallId id, PolySectionRecord* record, int16_t) override;
+    int R2L_GetOffset(CallId id, int16_t) override;
+    int R2L_BusGetOffset(CString bus, CallId id, int16_t) override;
     void R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t) override;
     void R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list,
                                        int16_t) override;
@@ -124,6 +134,21 @@ private:
     CConnectorIn* Port(const char* operation);
     CConnectorIn* PortIfSet() const;
     void ResolveModuleTypes();
+    void ForwardInitData(CallId id, CSoundProcess* process);
+
+    // The stream walks now passing through this input, one bit each.
+    enum StreamWalk : uint16_t {
+        kWalkAllocateOffsets = 1 << 0,
+        kWalkBusAllocateOffsets = 1 << 1,
+        kWalkCompile = 1 << 2,
+        kWalkBusCompile = 1 << 3,
+        kWalkInitSound = 1 << 4,
+        kWalkInitData = 1 << 5,
+        kWalkBusInitData = 1 << 6,
+        kWalkBusInitSound = 1 << 7,
+        kWalkGetOffset = 1 << 8,
+        kWalkBusGetOffset = 1 << 9,
+    };
 
     int16_t m_creationId;
     CString m_label;
@@ -131,4 +156,5 @@ private:
     int m_inIndex = -1;
     uint8_t m_flags = 0;
     CallId m_typeCallId = CallId(-1);
+    uint16_t m_streamWalks = 0;
 };

@@ -117,7 +117,22 @@ public:
                                        int16_t output) override;
     CSchematicControlArea* R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom,
                                           int16_t output) override;
+    // Stream code crosses the boundary like every other call: the walks reach the
+    // components inside, and through the module inputs those outside.
+    void R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t output) override;
+    void R2L_BusAllocateOffsets(CString bus, CallId id, OffsetAllocator* allocator,
+                                int16_t output) override;
+    void R2L_Compile(CallId id, CompileTarget* target, int section, CodeBuffer* buffer,
+                     int* codeLength, int16_t output) override;
+    void R2L_BusCompile(CString bus, CallId id, CompileTarget* target, int section,
+                        CodeBuffer* buffer, int* codeLength, int16_t output) override;
+    int R2L_InitSound(CallId id, PolySectionRecord* record, int16_t output) override;
+    void R2L_InitData(CallId id, CSoundProcess* process, int16_t output) override;
+    void R2L_BusInitData(CString bus, CallId id, void* data, int16_t output) override;
+    void R2L_BusInitSound(CString bus, CallId id, PolySectionRecord* record,
+                          int16_t output) override;
     int R2L_GetOffset(CallId id, int16_t output) override;
+    int R2L_BusGetOffset(CString bus, CallId id, int16_t output) override;
     bool R2L_GetVstCanDo(CallId id, CString capability, int16_t output) override;
     // Passed to module output component j, which serves it once per call id.
     void R2L_SetInOutType(CallId id, int type, int16_t output) override;

@@ -293,7 +293,12 @@ TEST(HostProgram, TheDeliverableRunsAProductBuiltFromASchematic)
                                    "SDK version \"VST 3.6.13\""));
     EXPECT_THAT(run.out, HasSubstr("audio input bus 0: \"L+R\", 2 channels, main"));
     EXPECT_THAT(run.out, HasSubstr("audio output bus 0: \"L+R\", 2 channels, main"));
-    EXPECT_EQ(ReadWav(output).Frames(), 2205u);
+    const WavAudio rendered = ReadWav(output);
+    ASSERT_EQ(rendered.Frames(), 2205u);
+    ASSERT_EQ(rendered.channels.size(), 2u);
+    for (int c = 0; c < 2; ++c)
+        for (size_t i = 0; i < 2205; ++i)
+            ASSERT_EQ(rendered.channels[c][i], audio.channels[c][i]) << "channel " << c << " sample " << i << run.err;
 }
 
 #endif

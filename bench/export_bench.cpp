@@ -27,7 +27,7 @@ std::string ExportedBundle(int components)
     ExampleSchematic example = components > 0 ? MakeLargeSchematic(folder.c_str(), components)
                                               : MakeExampleSynth(folder.c_str());
     const CString bundle = Vst3ProductPath(example.settings, true);
-    if (!BuildVst3Plugin(*example.module, bundle, example.settings, true, nullptr))
+    if (!BuildVst3Plugin(*example.module, bundle, example.settings, true))
         return std::string();
     return bundle.GetString();
 }

@@ -49,18 +49,17 @@ private:
     bool m_before = false;
 };
 
-void WriteStream(CFile& file, CInstCustom& module, const Vst3ExportSettings& settings,
-                 CBitmapPool* pool)
+void WriteStream(CFile& file, CInstCustom& module, const Vst3ExportSettings& settings)
 {
     ExportingScope exporting(module.GetSynth());
     if (GetOptions().fileCompression) {
         CSchematicArchive container(&file, false);
-        WriteVst3Stream(container.GetArchive(), module, settings, pool);
+        WriteVst3Stream(container.GetArchive(), module, settings);
         container.Close();
         return;
     }
     CArchive ar(&file, CArchive::store, 4096);
-    WriteVst3Stream(ar, module, settings, pool);
+    WriteVst3Stream(ar, module, settings);
     ar.Close();
 }
 
@@ -87,10 +86,10 @@ private:
 };
 
 bool WriteProduct(CInstCustom& module, const CString& bundlePath, const Vst3ExportSettings& settings,
-                  bool is64, CBitmapPool* pool, ExportProgress& progress)
+                  bool is64, ExportProgress& progress)
 {
     CMemFile stream(kStreamGrowth);
-    if (!WriteVst3ProductStream(stream, module, settings, pool) || progress.IsCancelled())
+    if (!WriteVst3ProductStream(stream, module, settings) || progress.IsCancelled())
         return false;
 
     const fs::path library = NativePath(Vst3BundleLibraryPath(bundlePath, is64));
@@ -132,9 +131,9 @@ Vst3ExportSettings ProductSettings(const Vst3ExportSettings& settings)
 }
 
 bool WriteVst3ProductStream(CMemFile& file, CInstCustom& module,
-                            const Vst3ExportSettings& settings, CBitmapPool* pool)
+                            const Vst3ExportSettings& settings)
 {
-    WriteStream(file, module, ProductSettings(settings), pool);
+    WriteStream(file, module, ProductSettings(settings));
     const ExportProgress* progress = ProgressOf(&module);
     return !(progress && progress->IsCancelled());
 }
@@ -145,15 +144,14 @@ void AddUserDlls(CInstCustom&, CEmbeddedArchiveWriter&)
 }
 
 bool BuildVst3Plugin(CInstCustom& module, const CString& bundlePath,
-                     const Vst3ExportSettings& settings, bool is64, CBitmapPool* pool,
-                     IProgressBar* bar)
+                     const Vst3ExportSettings& settings, bool is64, IProgressBar* bar)
 {
     bool built = false;
     bool cancelled = false;
     try {
         ExportProgress progress(module.GetSynth(), 0);
         progress.AttachProgressBar(bar);
-        built = WriteProduct(module, bundlePath, settings, is64, pool, progress);
+        built = WriteProduct(module, bundlePath, settings, is64, progress);
         cancelled = progress.IsCancelled();
         if (built)
             progress.Complete();

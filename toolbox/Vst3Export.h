@@ -6,7 +6,6 @@
 #include "platform/mfc/CString.h"
 #include "shell/COptions.h"
 
-class CBitmapPool;
 class CEmbeddedArchiveWriter;
 class CInstCustom;
 class CMemFile;
@@ -27,15 +26,13 @@ Vst3ExportSettings ProductSettings(const Vst3ExportSettings& settings);
 // The product's stream into file: plain, or zipped when "File Compression" is on. False
 // when the progress counter was cancelled while the module was saved.
 bool WriteVst3ProductStream(CMemFile& file, CInstCustom& module,
-                            const Vst3ExportSettings& settings, CBitmapPool* pool);
+                            const Vst3ExportSettings& settings);
 
 // Adds the files of the module's user-library components the writer is to append.
 void AddUserDlls(CInstCustom& module, CEmbeddedArchiveWriter& writer);
 
 // Builds the product at bundlePath from the template of the bitness in the install
-// folder. pool is the engine's bitmap pool (null: none); bar, when given, shows the
-// progress of the save. Cancel (through the engine's progress counter) writes no file.
+// folder. bar, when given, shows the progress of the save. Cancel (through the engine's progress counter) writes no file.
 // A failure shows the export's message; either answers false. Nothing is thrown.
 bool BuildVst3Plugin(CInstCustom& module, const CString& bundlePath,
-                     const Vst3ExportSettings& settings, bool is64, CBitmapPool* pool,
-                     IProgressBar* bar = nullptr);
+                     const Vst3ExportSettings& settings, bool is64, IProgressBar* bar = nullptr);

@@ -120,6 +120,8 @@ void WritePath(CArchive& ar, CInstCustom& module, CInst* target)
 
 void WriteCommonBody(CArchive& ar, CInstCustom& module, CBitmapPool* pool)
 {
+    if (!pool && module.GetSynth())
+        pool = &module.GetSynth()->GetBitmapPool();
     // Components write the positions of their bitmaps in the saved list, so the list
     // stays short of its unused entries until the module is written.
     PoolBackupScope backup(pool);

@@ -14,9 +14,10 @@ class CInstCustom;
 constexpr int kDelayCompensationTypeId = 453;
 
 // Writes the whole stream of module into ar. Runs on the UI thread of the editor, with
-// the module inside an engine. pool is the engine's bitmap pool (null: none, saved
-// empty): only its bitmaps in use are saved, and it holds all its bitmaps again
-// afterwards, also when the save was cancelled or failed.
+// the module inside an engine. Only the bitmaps in use of the pool are saved, and the
+// pool holds all its bitmaps again afterwards, also when the save was cancelled or
+// failed. The pool is the engine's unless another is given; a module without engine
+// and without a given pool saves an empty one.
 void WriteVst3Stream(CArchive& ar, CInstCustom& module, const Vst3ExportSettings& settings,
                      CBitmapPool* pool = nullptr);
 // The common body alone (the other products share it).

@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     try {
         ExampleSchematic example = MakeExampleSynth(argv[1]);
         const CString bundle = Vst3ProductPath(example.settings, true);
-        if (!BuildVst3Plugin(*example.module, bundle, example.settings, true, nullptr)) {
+        if (!BuildVst3Plugin(*example.module, bundle, example.settings, true)) {
             std::cerr << "corvane_export_examples: the export of " << bundle.GetString() << " failed\n";
             return 1;
         }

@@ -113,7 +113,7 @@ TEST_F(ExampleExport, TheStreamReadsBackAsWrittenPlainAndZipped)
         ExampleSchematic example = MakeExampleSynth(m_folder.c_str());
         example.settings.version = 7;
         CMemFile file(1024);
-        ASSERT_TRUE(WriteVst3ProductStream(file, *example.module, example.settings, nullptr));
+        ASSERT_TRUE(WriteVst3ProductStream(file, *example.module, example.settings));
 
         file.SeekToBegin();
         BYTE head[2] = {};
@@ -168,7 +168,7 @@ TEST_F(ExampleExport, CancelWritesNoFileAndShowsNoMessage)
 {
     ExampleSchematic example = MakeExampleSynth(m_folder.c_str());
     CancellingBar bar(example.synth.get());
-    EXPECT_FALSE(BuildVst3Plugin(*example.module, Bundle(example).c_str(), example.settings, true, nullptr, &bar));
+    EXPECT_FALSE(BuildVst3Plugin(*example.module, Bundle(example).c_str(), example.settings, true, &bar));
     EXPECT_FALSE(fs::exists(Bundle(example)));
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(example.synth->m_progress, nullptr) << "the counter left the engine";
@@ -181,7 +181,7 @@ TEST_F(ExampleExport, AFailedWriteShowsTheMessageAndLeavesNoBundle)
     const fs::path bundle = Bundle(example);
     fs::create_directories(bundle / "Contents");
     std::ofstream(bundle / "Contents" / "x86_64-linux") << "in the way";
-    EXPECT_FALSE(BuildVst3Plugin(*example.module, bundle.c_str(), example.settings, true, nullptr));
+    EXPECT_FALSE(BuildVst3Plugin(*example.module, bundle.c_str(), example.settings, true));
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_THAT(m_messages[0], HasSubstr("VST 3"));
     EXPECT_TRUE(fs::exists(bundle / "Contents" / "x86_64-linux")) << "what was there stays";
@@ -195,16 +195,16 @@ TEST_F(ExampleExport, TheEditorsPoolKeepsItsUnusedBitmaps)
         Gdiplus::Graphics(image.get()).Clear(Gdiplus::Color(colour));
         return CLMBitmap::FromStored(std::move(image)).release();
     };
-    CBitmapPool pool;
+    ExampleSchematic example = MakeExampleSynth(m_folder.c_str());
+    CBitmapPool& pool = example.synth->GetBitmapPool();
     CLMBitmap* first = pool.Add(pooled(0xFFFF0000));
     CLMBitmap* unused = pool.Add(pooled(0xFF00FF00));
     CLMBitmap* last = pool.Add(pooled(0xFF0000FF));
     ASSERT_TRUE(pool.ReleaseBitmap(unused));
 
-    ExampleSchematic example = MakeExampleSynth(m_folder.c_str());
     GetOptions().fileCompression = false;
     CMemFile file(1024);
-    ASSERT_TRUE(WriteVst3ProductStream(file, *example.module, example.settings, &pool));
+    ASSERT_TRUE(WriteVst3ProductStream(file, *example.module, example.settings));
     ASSERT_EQ(pool.GetCount(), 3);
     EXPECT_EQ(pool.IndexOf(first), 0);
     EXPECT_EQ(pool.IndexOf(unused), 1);
@@ -224,7 +224,7 @@ TEST_F(ExampleExport, TheEditorsPoolKeepsItsUnusedBitmaps)
 
     // A cancelled build puts the pool back too.
     CancellingBar bar(example.synth.get());
-    EXPECT_FALSE(BuildVst3Plugin(*example.module, Bundle(example).c_str(), example.settings, true, &pool, &bar));
+    EXPECT_FALSE(BuildVst3Plugin(*example.module, Bundle(example).c_str(), example.settings, true, &bar));
     EXPECT_EQ(pool.GetCount(), 3);
     EXPECT_EQ(pool.IndexOf(unused), 1);
 }
@@ -233,7 +233,7 @@ TEST_F(ExampleExport, TheBundleLoadsInTheHostWithItsRecordAndRendersTheSameTwice
 {
     ExampleSchematic example = MakeExampleSynth(m_folder.c_str());
     const std::string bundle = Bundle(example);
-    ASSERT_TRUE(BuildVst3Plugin(*example.module, bundle.c_str(), example.settings, true, nullptr));
+    ASSERT_TRUE(BuildVst3Plugin(*example.module, bundle.c_str(), example.settings, true));
     EXPECT_TRUE(m_messages.empty());
     EXPECT_TRUE(fs::is_regular_file(Vst3BundleLibraryPath(bundle.c_str(), true).GetString()));
 
@@ -251,7 +251,7 @@ TEST_F(ExampleExport, TheBundleLoadsInTheHostWithItsRecordAndRendersTheSameTwice
     // Exported again, the product keeps its class id and sounds the same, sample for sample.
     const std::string first = Render(bundle, "first.wav");
     ExampleSchematic again = MakeExampleSynth(m_folder.c_str());
-    ASSERT_TRUE(BuildVst3Plugin(*again.module, bundle.c_str(), again.settings, true, nullptr));
+    ASSERT_TRUE(BuildVst3Plugin(*again.module, bundle.c_str(), again.settings, true));
     const ProcessResult rerun = Host({bundle.c_str(), (m_folder / "again.wav").c_str(), "--seconds", "0.01"});
     const std::string idLine = report.substr(report.find(", id "), 38);
     EXPECT_THAT(std::string(rerun.output.GetString()), HasSubstr(idLine));
@@ -272,7 +272,7 @@ TEST_F(ExampleExport, AHeldNoteHasItsPitchAndTheGainSetsItsLevel)
 {
     ExampleSchematic example = MakeExampleSynth(m_folder.c_str());
     const std::string bundle = Bundle(example);
-    ASSERT_TRUE(BuildVst3Plugin(*example.module, bundle.c_str(), example.settings, true, nullptr));
+    ASSERT_TRUE(BuildVst3Plugin(*example.module, bundle.c_str(), example.settings, true));
     Render(bundle, "tone.wav");
     const WavAudio audio = ReadWav((m_folder / "tone.wav").string());
     ASSERT_EQ(audio.channels.size(), 2u);

@@ -1,20 +1,34 @@
 #include "engine/RenderSeams.h"
 
 #include "engine/EngineSeams.h"
-#include "stream/CInstStreamPolyToMonoBase.h"
 
-// Both reach the end point through its virtual operations, so the engine library needs
-// no code of the stream library.
+namespace {
+
+PolyToMonoOperations& PolyOperations()
+{
+    static PolyToMonoOperations operations;
+    return operations;
+}
+
+} // namespace
+
+void InstallPolyToMonoOperations(const PolyToMonoOperations& operations)
+{
+    PolyOperations() = operations;
+}
+
 void PolyToMonoRequestDataSize(CInstStreamPolyToMonoBase* endPoint, CallId id, int* dataSize)
 {
-    if (endPoint)
-        endPoint->RequestDataSize(id, dataSize);
+    NotifyEngineSeam("IPolyStreamEndPoint::RequestDataSize", endPoint);
+    if (endPoint && PolyOperations().requestDataSize)
+        PolyOperations().requestDataSize(endPoint, id, dataSize);
 }
 
 void PolyToMonoReLink(CInstStreamPolyToMonoBase* endPoint, CallId id)
 {
-    if (endPoint)
-        endPoint->L2R_ReLink(id, 0);
+    NotifyEngineSeam("CInstStreamPolyToMonoBase::L2R_ReLink", endPoint);
+    if (endPoint && PolyOperations().reLink)
+        PolyOperations().reLink(endPoint, id);
 }
 
 void PresetManagerApplyProgramInputs(CInstPresetManager* manager)

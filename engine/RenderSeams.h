@@ -14,6 +14,13 @@ class IAudioOutputProcessing;
 void PolyToMonoRequestDataSize(CInstStreamPolyToMonoBase* endPoint, CallId id, int* dataSize);
 // L2R_ReLink (id, 0) sent to the poly-to-mono end point.
 void PolyToMonoReLink(CInstStreamPolyToMonoBase* endPoint, CallId id);
+// The two operations above as the stream library gives them: every end point installs
+// them when it is made, so the engine library needs no code of the stream library.
+struct PolyToMonoOperations {
+    void (*requestDataSize)(CInstStreamPolyToMonoBase*, CallId, int*) = nullptr;
+    void (*reLink)(CInstStreamPolyToMonoBase*, CallId) = nullptr;
+};
+void InstallPolyToMonoOperations(const PolyToMonoOperations& operations);
 // CInstPresetManager::ApplyProgramInputs (true).
 void PresetManagerApplyProgramInputs(CInstPresetManager* manager);
 // Run modes 4 and 5: the top module's preset storage is found again and numbers its

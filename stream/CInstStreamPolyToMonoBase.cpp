@@ -16,6 +16,7 @@
 #include "engine/HostTransport.h"
 #include "engine/IAudioOutputProcessing.h"
 #include "engine/IPolyStreamStartPoint.h"
+#include "engine/RenderSeams.h"
 #include "platform/win/MessageBox.h"
 #include "shell/RunMode.h"
 #include "stream/CInstStreamBase.h"
@@ -60,6 +61,21 @@ CString SectionTooLargeText(unsigned resource)
                : CString("The poly section init code is larger than the code memory; the section stays silent.");
 }
 
+// What the engine's compile cycle calls on every end point of its list.
+void InstallEngineOperations()
+{
+    static const bool installed = [] {
+        PolyToMonoOperations operations;
+        operations.requestDataSize = [](CInstStreamPolyToMonoBase* e, CallId id, int* size) {
+            e->RequestDataSize(id, size);
+        };
+        operations.reLink = [](CInstStreamPolyToMonoBase* e, CallId id) { e->L2R_ReLink(id, 0); };
+        InstallPolyToMonoOperations(operations);
+        return true;
+    }();
+    (void)installed;
+}
+
 } // namespace
 
 const float* GetNoteFrequencyTable()
@@ -96,6 +112,7 @@ CInstStreamPolyToMonoBase::CInstStreamPolyToMonoBase(int typeId, CSynth* synth,
     }
     m_sectionEntry = m_sectionCode ? m_sectionCode->Data() : nullptr;
     GetNoteFrequencyTable();
+    InstallEngineOperations();
     RegisterForActivation();
     if (m_engine)
         m_engine->AddPolyToMono(this);

@@ -49,6 +49,10 @@ protected:
             return IDOK;
         });
         m_compression = GetOptions().fileCompression;
+#ifdef CORVANE_LSAN_SUPPRESSIONS
+        // Leak checks of the host's own runs leave out what system libraries keep.
+        setenv("LSAN_OPTIONS", "suppressions=" CORVANE_LSAN_SUPPRESSIONS, 0);
+#endif
     }
     void TearDown() override
     {

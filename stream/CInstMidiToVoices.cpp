@@ -31,7 +31,14 @@ constexpr size_t kReservedNotes = 1024;
 
 CInstMidiToVoices::CInstMidiToVoices(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
                                      int16_t y)
-    : CInst(typeId, synth, parent, x, y), IPreCompileListener(synth)
+    : CInstMidiToVoices(typeId, synth, parent, x, y, kPedalRetriggerInput)
+{
+}
+
+CInstMidiToVoices::CInstMidiToVoices(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
+                                     int16_t y, int pedalRetriggerInput)
+    : CInst(typeId, synth, parent, x, y), IPreCompileListener(synth),
+      m_pedalRetriggerInput(pedalRetriggerInput)
 {
     m_voices.reserve(kReservedVoices);
     m_collected.reserve(kReservedVoices);
@@ -67,6 +74,34 @@ bool CInstMidiToVoices::ReadBoolean(int input)
     return input < GetInputCount() && GetInputConnector(int16_t(input))->R2L_GetBoolean(NextTriggerId());
 }
 
+int CInstMidiToVoices::ReadInt(int input)
+{
+    return input < GetInputCount() ? GetInputConnector(int16_t(input))->R2L_GetInt(NextTriggerId()) : 0;
+}
+
+CConnectorOut* CInstMidiToVoices::Out()
+{
+    return GetOutputCount() > 0 ? GetOutputConnector(0) : nullptr;
+}
+
+void CInstMidiToVoices::RemoveStolen(int note)
+{
+    m_stolen.erase(std::remove_if(m_stolen.begin(), m_stolen.end(),
+                                  [&](const StolenNote& s) { return s.note == note; }),
+                   m_stolen.end());
+}
+
+VoiceRecord* CInstMidiToVoices::MoveToFront(int voiceId)
+{
+    auto found = std::find_if(m_voices.rbegin(), m_voices.rend(),
+                              [&](const VoiceRecord& v) { return v.id == voiceId; });
+    if (found == m_voices.rend())
+        return nullptr;
+    auto it = std::prev(found.base());
+    std::rotate(m_voices.begin(), it, it + 1);
+    return &m_voices.front();
+}
+
 int CInstMidiToVoices::VoiceLimit()
 {
     if (kLimitInput >= GetInputCount() || GetInputConnector(kLimitInput)->GetLinkCount() == 0)
@@ -97,7 +132,7 @@ void CInstMidiToVoices::L2R_Midi(CallId, CMidiMessage* message, int16_t)
                 NoteOff(note, 0);
             break;
         }
-        if (m_pedal && ReadBoolean(kPedalRetriggerInput)) {
+        if (m_pedal && ReadBoolean(m_pedalRetriggerInput)) {
             for (size_t i = 0; i < m_held.size();) {
                 if (m_held[i].note == note) {
                     const int velocity = m_held[i].velocity;
@@ -164,7 +199,7 @@ void CInstMidiToVoices::NoteOn(int note, int velocity)
     int limit = VoiceLimit();
     const bool retrigger = ReadBoolean(kRetriggerInput);
     const bool pedalRetrigger = ReadBoolean(kPedalRetriggerInput);
-    CConnectorOut* out = GetOutputCount() > 0 ? GetOutputConnector(0) : nullptr;
+    CConnectorOut* out = Out();
     m_collected.clear();
     for (const VoiceRecord& v : m_voices) {
         if (v.note == note)
@@ -198,10 +233,10 @@ void CInstMidiToVoices::NoteOn(int note, int velocity)
     std::rotate(victim, victim + 1, m_voices.end());
     VoiceRecord& stolen = m_voices.back();
     const int oldNote = stolen.note;
-    const uint8_t oldVelocity = uint8_t(int(stolen.velocity));
+    const int oldVelocity = int(stolen.velocity);
     stolen.note = uint8_t(note);
     if (m_keys[size_t(oldNote)] && ReadBoolean(kKeepStolenInput))
-        m_stolen.push_back(StolenNote{oldNote, oldVelocity});
+        m_stolen.push_back(StolenNote{oldNote, oldVelocity, 0});
     if (out) {
         if (ReadBoolean(kStealAttackInput))
             out->L2R_VoiceAttack(NextTriggerId(), stolen.id, note, velocity, 0);
@@ -215,11 +250,9 @@ void CInstMidiToVoices::NoteOff(int note, int velocity)
 {
     m_keys[size_t(note)] = false;
     EngineLockScope lock;
-    m_stolen.erase(std::remove_if(m_stolen.begin(), m_stolen.end(),
-                                  [&](const StolenNote& s) { return s.note == note; }),
-                   m_stolen.end());
+    RemoveStolen(note);
     RefreshText();
-    CConnectorOut* out = GetOutputCount() > 0 ? GetOutputConnector(0) : nullptr;
+    CConnectorOut* out = Out();
     m_collected.clear();
     for (const VoiceRecord& v : m_voices) {
         if (v.note == note)
@@ -233,13 +266,8 @@ void CInstMidiToVoices::NoteOff(int note, int velocity)
         }
         const StolenNote back = m_stolen.back();
         m_stolen.pop_back();
-        auto found = std::find_if(m_voices.rbegin(), m_voices.rend(),
-                                  [&](const VoiceRecord& v) { return v.id == id; });
-        if (found != m_voices.rend()) {
-            auto it = std::prev(found.base());
-            std::rotate(m_voices.begin(), it, it + 1);
-            m_voices.front().note = uint8_t(back.note);
-        }
+        if (VoiceRecord* record = MoveToFront(id))
+            record->note = uint8_t(back.note);
         if (out) {
             if (ReadBoolean(kReturnAttackInput))
                 out->L2R_VoiceAttack(NextTriggerId(), id, back.note, back.velocity, 0);
@@ -253,7 +281,7 @@ void CInstMidiToVoices::NoteOff(int note, int velocity)
 void CInstMidiToVoices::AllNotesOff()
 {
     EngineLockScope lock;
-    CConnectorOut* out = GetOutputCount() > 0 ? GetOutputConnector(0) : nullptr;
+    CConnectorOut* out = Out();
     // By index: the events may end voices, which leave the list.
     for (size_t i = 0; i < m_voices.size(); ++i) {
         const VoiceRecord v = m_voices[i];

@@ -40,35 +40,48 @@ public:
 
     const std::vector<VoiceRecord>& GetVoices() const { return m_voices; }
 
-private:
+protected:
     struct StolenNote {
         int note;
-        uint8_t velocity;
+        int velocity;
+        int layer;
     };
     struct HeldNoteOff {
         int note;
         int velocity;
     };
 
-    void NoteOn(int note, int velocity);
-    void NoteOff(int note, int velocity);
-    void AllNotesOff();
-    void Sustain(int value);
-    void FlushHeld();
-    void Reset();
-    void ForgetVoiceBlocks();
+    // The layered component reads its switches from other inputs and has its own ids.
+    CInstMidiToVoices(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y,
+                      int pedalRetriggerInput);
+    virtual void NoteOn(int note, int velocity);
+    virtual void NoteOff(int note, int velocity);
+    virtual void AllNotesOff();
     bool ReadBoolean(int input);
-    int VoiceLimit();
+    int ReadInt(int input);
+    CConnectorOut* Out();
     // Sends a trigger when what the text shows has changed.
     void RefreshText();
-    uint64_t TextSignature() const;
+    void RemoveStolen(int note);
+    // Moves the last record with the id to the front; null when there is none.
+    VoiceRecord* MoveToFront(int voiceId);
 
     std::vector<VoiceRecord> m_voices;
     std::array<bool, 128> m_keys{};
     std::vector<StolenNote> m_stolen;
-    std::vector<HeldNoteOff> m_held;
     std::vector<int> m_collected;
-    uint64_t m_signature = 0;
     bool m_pedal = false;
     VoiceManager m_manager{this};
+
+private:
+    void Sustain(int value);
+    void FlushHeld();
+    void Reset();
+    void ForgetVoiceBlocks();
+    int VoiceLimit();
+    uint64_t TextSignature() const;
+
+    std::vector<HeldNoteOff> m_held;
+    uint64_t m_signature = 0;
+    int m_pedalRetriggerInput;
 };

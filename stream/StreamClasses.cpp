@@ -1,14 +1,17 @@
 #include "stream/StreamClasses.h"
 
 #include "stream/CInstFPOut.h"
+#include "stream/CInstMidiToMultiVoice.h"
 #include "stream/CInstMidiToVoices.h"
 #include "stream/CInstStreamCode.h"
 #include "stream/CInstStreamEnvelope.h"
 #include "stream/CInstStreamMonoToPoly.h"
+#include "stream/CInstStreamPolyImpulse.h"
 #include "stream/CInstStreamPolyToMono.h"
 #include "stream/CInstStreamSamplePos.h"
 #include "stream/CInstStreamToFloat.h"
 #include "stream/CInstStreamToFloatArray.h"
+#include "stream/CInstVoiceFilterLayer.h"
 #include "stream/CInstVoicesToPoly.h"
 
 namespace {
@@ -26,7 +29,10 @@ void RegisterStreamClasses(InstClassRegistrar registerClass)
     registerClass("CInstFPOut", &Create<CInstFPOut>);
     registerClass("CInstStreamCode", &Create<CInstStreamCode>);
     registerClass("CInstMidiToVoices", &Create<CInstMidiToVoices>);
+    registerClass("CInstMidiToMultiVoice", &Create<CInstMidiToMultiVoice>);
     registerClass("CInstVoicesToPoly", &Create<CInstVoicesToPoly>);
+    registerClass("CInstVoiceFilterLayer", &Create<CInstVoiceFilterLayer>);
+    registerClass("CInstStreamPolyImpulse", &Create<CInstStreamPolyImpulse>);
     registerClass("CInstStreamEnvelope", &Create<CInstStreamEnvelope>);
     registerClass("CInstStreamPolyToMono", &Create<CInstStreamPolyToMono>);
     registerClass("CInstStreamPolyToMonoHop", &Create<CInstStreamPolyToMonoHop>);

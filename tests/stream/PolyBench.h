@@ -6,14 +6,17 @@
 #include "devices/CMidiMessage.h"
 #include "engine/CSoundProcess.h"
 #include "stream/CInstFPOut.h"
+#include "stream/CInstMidiToMultiVoice.h"
 #include "stream/CInstMidiToVoices.h"
 #include "stream/CInstStreamMonoToPoly.h"
+#include "stream/CInstStreamPolyImpulse.h"
 #include "stream/CInstStreamSamplePos.h"
 #include "stream/CInstStreamToFloat.h"
 #include "stream/CInstStreamToFloatArray.h"
 #include "stream/CInstStreamCode.h"
 #include "stream/CInstStreamEnvelope.h"
 #include "stream/CInstStreamPolyToMono.h"
+#include "stream/CInstVoiceFilterLayer.h"
 #include "stream/CInstVoicesToPoly.h"
 #include "stream/CMultiLineStateData.h"
 #include "tests/support/ModuleBench.h"
@@ -73,6 +76,7 @@ public:
     static constexpr int kBooleanType = 9102;
     static constexpr int kIntType = 9103;
     static constexpr int kProbeType = 9104;
+    static constexpr int kIntArrayType = 9105;
     static constexpr int kFloatArrayType = 233; // one channel
 
     PolyBench();
@@ -135,6 +139,18 @@ inline void DefinePolyTypes(TestCatalogue& c)
     c.Register<CInstStreamToFloatArray>(PolyBench::kFloatArrayType);
     c.Register<CInstStreamSamplePos>(CInstStreamSamplePos::kTypeId);
     c.Register<CProbeInst>(PolyBench::kProbeType);
+    c.Define(CInstMidiToMultiVoice::kTypeId,
+             {ctMidi, ctInt, ctIntArray, ctIntArray, ctIntArray, ctIntArray, ctBoolean, ctBoolean,
+              ctBoolean, ctBoolean, ctBoolean},
+             {ctVoices});
+    c.Define(CInstVoiceFilterLayer::kTypeId,
+             {ctVoices, ctIntArray, ctIntArray, ctIntArray, ctIntArray, ctIntArray}, {ctVoices});
+    c.Define(PolyBench::kIntArrayType, {}, {ctIntArray});
+    c.Define(CInstStreamPolyImpulse::kTypeId, {}, {ctStream});
+    c.Register<CInstStreamPolyImpulse>(CInstStreamPolyImpulse::kTypeId);
+    c.Register<CInstMidiToMultiVoice>(CInstMidiToMultiVoice::kTypeId);
+    c.Register<CInstVoiceFilterLayer>(CInstVoiceFilterLayer::kTypeId);
+    c.Register<CValueInst>(PolyBench::kIntArrayType);
     c.Register<CVoiceRecorder>(PolyBench::kRecorderType);
     c.Register<CValueInst>(PolyBench::kBooleanType);
     c.Register<CValueInst>(PolyBench::kIntType);

@@ -112,4 +112,86 @@ TEST(MidiToVoicesTest, AnEndedVoiceLeavesTheListAndTheTextShowsVoicesAndStolenNo
     EXPECT_TRUE(midi->GetVoices().empty());
 }
 
+struct LayerCase {
+    const char* name;
+    int limit;
+    std::vector<int> lowNotes, highNotes, lowVelocities, highVelocities;
+    bool keepStolen;
+    std::vector<Message> messages;
+    std::vector<std::string> trace;
+};
+
+TEST(MidiToVoicesTest, LayeredNotesStartOneVoicePerMatchingLayer)
+{
+    const LayerCase cases[] = {
+        {"no layers: the single layer 0", 4, {}, {}, {}, {}, false,
+         {{kOn, 60, 100}, {kOff, 60, 0}},
+         {"new 0 60 100 0", "release 0 60 0 0"}},
+        {"a split keyboard", 4, {0, 60}, {59, 127}, {}, {}, false,
+         {{kOn, 40, 100}, {kOn, 70, 100}},
+         {"new 0 40 100 0", "new 1 70 100 1"}},
+        {"two overlapping layers start two voices", 4, {0, 0}, {127, 127}, {0, 64}, {127, 127}, false,
+         {{kOn, 60, 100}, {kOn, 61, 30}, {kOff, 60, 0}},
+         {"new 0 60 100 0", "new 1 60 100 1", "new 2 61 30 0", "release 1 60 0 1",
+          "release 0 60 0 0"}},
+        {"an unlinked limit starts nothing", 0, {}, {}, {}, {}, false, {{kOn, 60, 100}}, {}},
+        {"a stolen layered voice comes back with its layer", 1, {0, 60}, {59, 127}, {}, {}, true,
+         {{kOn, 40, 100}, {kOn, 70, 90}, {kOff, 70, 0}},
+         {"new 0 40 100 0", "update 0 70 90 1", "update 0 40 100 0"}},
+    };
+    for (const LayerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEngineSettings settings;
+        PolyBench bench;
+        auto* midi = bench.Create<CInstMidiToMultiVoice>(CInstMidiToMultiVoice::kTypeId);
+        auto* recorder = bench.Create<CVoiceRecorder>(PolyBench::kRecorderType);
+        Connect(midi, 0, recorder, 0);
+        if (c.limit > 0) {
+            CValueInst* limit = bench.Value(PolyBench::kIntType);
+            limit->intValue = c.limit;
+            Connect(limit, 0, midi, 1);
+        }
+        const std::vector<int>* ranges[] = {&c.lowNotes, &c.highNotes, &c.lowVelocities,
+                                            &c.highVelocities};
+        for (int i = 0; i < 4; ++i) {
+            if (ranges[i]->empty())
+                continue;
+            CValueInst* array = bench.Value(PolyBench::kIntArrayType);
+            array->ints = *ranges[i];
+            Connect(array, 0, midi, 2 + i);
+        }
+        CValueInst* keep = bench.Value(PolyBench::kBooleanType);
+        keep->boolValue = c.keepStolen;
+        Connect(keep, 0, midi, 6);
+        midi->OnAttach();
+        for (const Message& m : c.messages)
+            Note(midi, m.status, m.data1, m.data2);
+        EXPECT_EQ(recorder->events, c.trace);
+    }
+}
+
+TEST(MidiToVoicesTest, AFilterLayerRewritesTheLayerFromItsRanges)
+{
+    ScopedEngineSettings settings;
+    PolyBench bench;
+    auto* filter = bench.Create<CInstVoiceFilterLayer>(CInstVoiceFilterLayer::kTypeId);
+    auto* recorder = bench.Create<CVoiceRecorder>(PolyBench::kRecorderType);
+    Connect(filter, 0, recorder, 0);
+    auto send = [&] {
+        filter->L2R_VoiceNew(filter->NextTriggerId(), 5, 40, 100, 9, nullptr, 0);
+        filter->L2R_VoiceRelease(filter->NextTriggerId(), 5, 70, 0, 9, 0);
+    };
+    send(); // no ranges: no layer
+    const std::pair<int, std::vector<int>> arrays[] = {{1, {0, 60}}, {2, {59, 127}}, {5, {7}}};
+    for (const auto& [input, values] : arrays) {
+        CValueInst* array = bench.Value(PolyBench::kIntArrayType);
+        array->ints = values;
+        Connect(array, 0, filter, input);
+    }
+    filter->OnAttach();
+    send(); // layer 0 is numbered 7; layer 1 keeps its index
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"new 0 40 100 -1", "release 0 70 0 -1",
+                                                          "new 0 40 100 7", "release 0 70 0 1"}));
+}
+
 } // namespace

@@ -239,4 +239,56 @@ TEST(PolySectionTest, ASectionThatDoesNotFitIsSilentAndReportedOnTheWindowPath)
     EXPECT_EQ(boxes.Texts().size(), 1u);
 }
 
+TEST(PolySectionTest, TheSelectiveEndPointGivesTheLanesOfOneBlockByItsTablePosition)
+{
+    ScopedEngineSettings settings;
+    PolyBench bench;
+    CInstVoicesToPoly* voices = bench.Voices();
+    auto* selective = bench.EndPoint<CInstStreamPolyToMonoSelective>();
+    CInstStreamCode* select = bench.Code("streamout o;\r\no = 1;\r\n");
+    CInstFPOut* output = bench.Output();
+    Connect(voices, kNoteOutput, selective, 0);
+    Connect(select, 1, selective, 1);
+    Connect(selective, 0, output, 0);
+    bench.Recompile();
+    for (int i = 0; i < 9; ++i)
+        StartVoice(voices, i + 1, 20 + i);
+    ASSERT_EQ(selective->GetVoiceBlockCount(), 3);
+    // The end point runs where stage 1 runs: it sees the selection of the sample before.
+    bench.Run(output, 2);
+    float lanes[4];
+    std::memcpy(lanes, bench.Synth().GetMainSoundProcess()->GetData() + selective->R2L_GetOffset(0, 0),
+                sizeof lanes);
+    EXPECT_EQ(std::vector<float>(lanes, lanes + 4), (std::vector<float>{24, 25, 26, 27}));
+}
+
+TEST(PolySectionTest, ThePolyImpulseIsOneOnTheFirstSampleOfEachVoice)
+{
+    ScopedEngineSettings settings;
+    PolyBench bench;
+    CInstVoicesToPoly* voices = bench.Voices();
+    auto* impulse = bench.Create<CInstStreamPolyImpulse>(CInstStreamPolyImpulse::kTypeId);
+    CInstStreamCode* voice = bench.Code("polyin x; polyin v; polyout y;\r\ny = x + v * 0;\r\n");
+    auto* sum = bench.EndPoint<CInstStreamPolyToMono>();
+    CInstFPOut* output = bench.Output();
+    Connect(impulse, 0, voice, 0);
+    Connect(voices, kVelocityOutput, voice, 1);
+    Connect(voice, 1, sum, 0);
+    Connect(sum, 0, output, 0);
+    bench.Recompile();
+    StartVoice(voices, 1, 60);
+    EXPECT_EQ(bench.Run(output, 3), (std::vector<float>{1, 0, 0}));
+    StartVoice(voices, 2, 62);
+    EXPECT_EQ(bench.Run(output, 2), (std::vector<float>{1, 0}));
+
+    // Triggered, it runs one block of its own through the end points below it, which
+    // goes at the end of the block.
+    impulse->L2R_TriggerId(impulse->NextTriggerId(), 0);
+    EXPECT_TRUE(impulse->IsRunning());
+    EXPECT_EQ(sum->GetVoiceBlockCount(), 2);
+    bench.Run(output, 1);
+    EXPECT_FALSE(impulse->IsRunning());
+    EXPECT_EQ(sum->GetVoiceBlockCount(), 1);
+}
+
 } // namespace

@@ -63,8 +63,11 @@ function(corvane_test name)
   if(A_LABELS)
     list(GET A_LABELS 0 label)
   endif()
+  # The drawing library's font lookups fill fontconfig caches that live until the process
+  # ends; the leak check leaves out those, and only those, in every test.
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS ${label})
+                       PROPERTIES LABELS ${label}
+                       ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/platform/gdiplus/lsan.supp")
 endfunction()
 
 # corvane_fuzz(NAME SOURCES ... [DEPS ...] [SECONDS n])

@@ -47,6 +47,9 @@ public:
     {
         Add("release", id, note, velocity, layer);
     }
+    // A voice manager hears of its voices' ends.
+    void VoiceEnded(int id) override { ended.push_back(id); }
+    std::vector<int> ended;
     // Voice ids as offsets from the first id seen, so traces do not depend on the
     // process-wide counter.
     std::vector<std::string> events;

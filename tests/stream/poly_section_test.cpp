@@ -291,4 +291,27 @@ TEST(PolySectionTest, ThePolyImpulseIsOneOnTheFirstSampleOfEachVoice)
     EXPECT_EQ(sum->GetVoiceBlockCount(), 1);
 }
 
+// The voice table holds a bounded number of blocks: a voice that would need one more is
+// refused, and its manager hears at once that it ended.
+TEST(PolySectionTest, AVoiceBeyondTheVoiceTableIsRefusedAndItsManagerTold)
+{
+    ScopedEngineSettings settings;
+    PolyBench bench;
+    CInstVoicesToPoly* voices = bench.Voices();
+    auto* sum = bench.EndPoint<CInstStreamPolyToMono>();
+    auto* manager = bench.Create<CVoiceRecorder>(PolyBench::kRecorderType);
+    VoiceManager voiceManager{manager};
+    CInstFPOut* output = bench.Output();
+    Connect(voices, kNoteOutput, sum, 0);
+    Connect(sum, 0, output, 0);
+    bench.Recompile();
+    const int fitting = CInstStreamPolyToMonoBase::kMaxVoiceBlocks * CSoundProcess::kLaneCount;
+    for (int id = 1; id <= fitting + 1; ++id)
+        voices->L2R_VoiceNew(voices->NextTriggerId(), id, 1, 100, 0, &voiceManager, 0);
+    EXPECT_EQ(sum->GetVoiceBlockCount(), CInstStreamPolyToMonoBase::kMaxVoiceBlocks);
+    EXPECT_EQ(voices->GetBlockCount(), CInstStreamPolyToMonoBase::kMaxVoiceBlocks);
+    EXPECT_EQ(manager->ended, std::vector<int>{fitting + 1});
+    EXPECT_EQ(bench.Run(output, 1)[0], float(fitting));
+}
+
 } // namespace

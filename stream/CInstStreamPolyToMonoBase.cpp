@@ -36,7 +36,6 @@ constexpr int kProcessSections[] = {2, 1, 3};
 constexpr int kInitSections[] = {0};
 constexpr int kRow = 16;
 constexpr int kListingLines = 400;
-constexpr uint32_t kAllBits = 0xFFFFFFFFu;
 
 // The section keeps the main sample counter and the block pointer across its body;
 // inside it ecx counts the samples since the voice block started.

@@ -30,7 +30,7 @@ CInstStreamSamplePos::CInstStreamSamplePos(int typeId, CSynth* synth, CInstCusto
                                      uint64_t(reinterpret_cast<uintptr_t>(&m_cell)));
     CInstStreamBase::Register();
     IMainSoundProcessListener::Register();
-    Refresh();
+    RefreshCell();
 }
 
 CInstStreamSamplePos::~CInstStreamSamplePos()
@@ -39,7 +39,7 @@ CInstStreamSamplePos::~CInstStreamSamplePos()
     m_cell = &m_fallback;
 }
 
-void CInstStreamSamplePos::Refresh()
+void CInstStreamSamplePos::RefreshCell()
 {
     CSynth* synth = GetSynth();
     CSoundProcess* main = synth ? synth->GetMainSoundProcess() : nullptr;
@@ -58,5 +58,5 @@ void CInstStreamSamplePos::Register()
 {
     CInstStreamBase::Register();
     IMainSoundProcessListener::Register();
-    Refresh();
+    RefreshCell();
 }

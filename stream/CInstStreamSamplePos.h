@@ -16,13 +16,13 @@ public:
 
     void Unregister() override;
     void Register() override;
-    void OnMainSoundProcessChanged() override { Refresh(); }
+    void OnMainSoundProcessChanged() override { RefreshCell(); }
 
     // What the code reads through its cell.
     const void* GetCellTarget() const { return m_cell; }
 
 private:
-    void Refresh();
+    void RefreshCell();
 
     const void* m_cell;
     const double m_fallback = 0.0;

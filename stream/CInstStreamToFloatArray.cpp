@@ -89,7 +89,7 @@ void CInstStreamToFloatArray::L2R_ReLink(CallId id, int16_t)
     RelinkMainOutput(GetSynth(), id);
 }
 
-void CInstStreamToFloatArray::SetSize(int size)
+void CInstStreamToFloatArray::SetRecordSize(int size)
 {
     const int clamped = std::clamp(size, 1, kMaxSize);
     for (int i = 0; i < m_channels; ++i)
@@ -102,7 +102,7 @@ void CInstStreamToFloatArray::SetSize(int size)
 void CInstStreamToFloatArray::OnAttach()
 {
     CInst::OnAttach();
-    SetSize(GetInputConnector(int16_t(m_channels))->R2L_GetInt(NextTriggerId()));
+    SetRecordSize(GetInputConnector(int16_t(m_channels))->R2L_GetInt(NextTriggerId()));
 }
 
 std::vector<float>* CInstStreamToFloatArray::R2L_GetFloatArray(CallId, int16_t output)
@@ -116,7 +116,7 @@ void CInstStreamToFloatArray::L2R_TriggerId(CallId id, int16_t input)
 {
     RenewCallId(&id);
     if (input == m_channels) {
-        SetSize(GetInputConnector(input)->R2L_GetInt(id));
+        SetRecordSize(GetInputConnector(input)->R2L_GetInt(id));
         return;
     }
     if (input != m_channels + 1)

@@ -35,7 +35,7 @@ public:
     int GetChannelCount() const { return m_channels; }
 
 private:
-    void SetSize(int size);
+    void SetRecordSize(int size);
 
     std::vector<float> m_buffer;
     std::vector<float> m_readCopy;

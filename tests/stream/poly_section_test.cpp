@@ -314,4 +314,26 @@ TEST(PolySectionTest, AVoiceBeyondTheVoiceTableIsRefusedAndItsManagerTold)
     EXPECT_EQ(bench.Run(output, 1)[0], float(fitting));
 }
 
+TEST(PolySectionTest, TheHopEndPointRunsItsSectionOnlyOnItsSamples)
+{
+    ScopedEngineSettings settings;
+    PolyBench bench;
+    CInstVoicesToPoly* voices = bench.Voices();
+    CInstStreamCode* counter =
+        bench.Code("polyin v; polyout y; float c;\r\nc = c + 1; y = c + v * 0;\r\n");
+    auto* hop = bench.EndPoint<CInstStreamPolyToMonoHop>();
+    CValueInst* size = bench.Value(PolyBench::kIntType);
+    size->intValue = 3; // every fourth sample
+    CInstFPOut* output = bench.Output();
+    Connect(voices, kVelocityOutput, counter, 0);
+    Connect(counter, 1, hop, 0);
+    Connect(size, 0, hop, 1);
+    Connect(hop, 0, output, 0);
+    hop->L2R_TriggerId(hop->NextTriggerId(), 1);
+    ASSERT_EQ(hop->GetHopMask(), 3);
+    bench.Recompile();
+    StartVoice(voices, 1, 60);
+    EXPECT_EQ(bench.Run(output, 9), (std::vector<float>{1, 1, 1, 1, 2, 2, 2, 2, 3}));
+}
+
 } // namespace

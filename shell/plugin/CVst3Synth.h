@@ -174,10 +174,15 @@ private:
         vst3::ParamValue value = 0;
         vst3::int32 flags = 0;
     };
-    // One host parameter's last automated value within a block.
+    // One host parameter's automation: its last value within a block (audio thread
+    // only), and the latest value with a flag for the one notification the UI side has
+    // waiting, so a parameter has at most one request in the queue however often the host
+    // moves it.
     struct AutomationSlot {
         vst3::ParamValue value = 0;
         bool pending = false;
+        std::atomic<vst3::ParamValue> latest{0};
+        std::atomic<bool> posted{false};
     };
 
     // ---- Construction (CVst3Synth.cpp) ---------------------------------------------
@@ -199,6 +204,7 @@ private:
     bool OnHostUiThread() const;
     void Request(const HostRequest& request);
     void Deliver(const HostRequest& request);
+    void DeliverAutomation(vst3::ParamID id);
     void Restart(vst3::int32 flags);
     void RepaintAll();
 
@@ -241,7 +247,8 @@ private:
     };
     std::vector<ProgramName> m_programNames;
     bool m_hasProgramList = false;
-    std::vector<AutomationSlot> m_automation;
+    std::unique_ptr<AutomationSlot[]> m_automation;
+    size_t m_automationCount = 0;
     // Zeroed stand-ins for channels the host leaves out, one run of the block size per
     // channel slot and direction.
     std::vector<float> m_inputScratch, m_outputScratch;

@@ -269,7 +269,8 @@ void CVst3Synth::DeclareParameters()
         m_parameters.push_back(parameter);
     }
     // The audio thread's table of automated values, one slot per host parameter.
-    m_automation.assign(size_t(count), AutomationSlot());
+    m_automation = std::make_unique<AutomationSlot[]>(size_t(count));
+    m_automationCount = size_t(count);
 }
 
 CVst3Synth::Parameter* CVst3Synth::FindParameter(ParamID id)
@@ -655,8 +656,7 @@ void CVst3Synth::Deliver(const HostRequest& request)
         ProgramChanged();
         break;
     case HostRequest::automatedParameter:
-        if (Parameter* parameter = FindParameter(request.id))
-            parameter->value = request.value;
+        DeliverAutomation(request.id);
         break;
     case HostRequest::automatedProgram:
         if (Parameter* parameter = FindParameter(kProgramParameterId)) {
@@ -667,6 +667,33 @@ void CVst3Synth::Deliver(const HostRequest& request)
         }
         break;
     }
+}
+
+// The UI half of a parameter the host automated: the parameter object takes the latest
+// value, and the preset component fires the triggers of its change, under the echo guard
+// as when the host sets the parameter here.
+void CVst3Synth::DeliverAutomation(ParamID id)
+{
+    const size_t index = size_t(id & ~kHostParameterBit);
+    if (index >= m_automationCount)
+        return;
+    AutomationSlot& slot = m_automation[index];
+    // Cleared first: a value the audio thread stores from here on posts a new request.
+    slot.posted.store(false, std::memory_order_seq_cst);
+    const ParamValue value = slot.latest.load(std::memory_order_seq_cst);
+    if (Parameter* parameter = FindParameter(id))
+        parameter->value = value;
+    CInstPresetManager* manager = PresetManager();
+    if (!manager || m_hostEditGuard)
+        return;
+    m_hostEditGuard = true;
+    try {
+        Vst3Engine().AnnounceParameterFromAudio(manager, int(index));
+    } catch (...) {
+        m_hostEditGuard = false;
+        throw;
+    }
+    m_hostEditGuard = false;
 }
 
 void CVst3Synth::ProgramChanged()

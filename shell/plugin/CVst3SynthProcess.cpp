@@ -244,13 +244,15 @@ void CVst3Synth::RenderSubBlock(int first, int count)
 }
 
 // The block's automation of host parameters: the last value of each goes straight to the
-// preset component; the controller's parameter objects and program changes follow on
-// the host's UI thread.
+// preset component before the block renders; the component's triggers, the controller's
+// parameter objects and program changes follow on the host's UI thread, one waiting
+// request per parameter.
 void CVst3Synth::ApplyParameterChanges(IParameterChanges* changes)
 {
     if (!changes)
         return;
     const int32 count = changes->getParameterCount();
+    bool any = false;
     for (int32 i = 0; i < count; ++i) {
         IParamValueQueue* queue = changes->getParameterData(i);
         if (!queue)
@@ -265,23 +267,31 @@ void CVst3Synth::ApplyParameterChanges(IParameterChanges* changes)
             m_hostRequests.Push({HostRequest::automatedProgram, id, value, 0});
             continue;
         }
-        if (id < kHostParameterBit || id - kHostParameterBit >= m_automation.size())
+        if (id < kHostParameterBit || id - kHostParameterBit >= m_automationCount)
             continue;
         AutomationSlot& slot = m_automation[id - kHostParameterBit];
         slot.value = value;
         slot.pending = true;
+        any = true;
     }
+    if (!any)
+        return;
     CInstPresetManager* manager = PresetManager();
     IVst3EngineServices& engine = Vst3Engine();
-    for (size_t index = 0; index < m_automation.size(); ++index) {
+    for (size_t index = 0; index < m_automationCount; ++index) {
         AutomationSlot& slot = m_automation[index];
         if (!slot.pending)
             continue;
         slot.pending = false;
         if (manager)
             engine.SetParameterFromAudio(manager, int(index), float(slot.value));
-        m_hostRequests.Push({HostRequest::automatedParameter,
-                             ParamID(index) | kHostParameterBit, slot.value, 0});
+        slot.latest.store(slot.value, std::memory_order_seq_cst);
+        // A request already waiting reads the latest value when it is delivered; one the
+        // full queue refused is posted again with the next change.
+        if (!slot.posted.exchange(true, std::memory_order_seq_cst) &&
+            !m_hostRequests.Push({HostRequest::automatedParameter,
+                                  ParamID(index) | kHostParameterBit, slot.value, 0}))
+            slot.posted.store(false, std::memory_order_seq_cst);
     }
 }
 

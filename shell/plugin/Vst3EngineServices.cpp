@@ -1,6 +1,7 @@
 #include "shell/plugin/Vst3EngineServices.h"
 
 #include "engine/CSynth.h"
+#include "engine/EngineLock.h"
 #include "engine/HostTransport.h"
 #include "shell/presets/CInstPresetManager.h"
 #include "shell/presets/CInstVSTDelayCompensation.h"
@@ -113,17 +114,26 @@ public:
     {
         return manager->GetParameterUnits(index);
     }
+    // The live values are also written by the audio thread, under the engine lock.
     float GetParameterValue(CInstPresetManager* manager, int index) override
     {
+        EngineLockScope lock;
         return manager->GetParameterValue(index);
     }
     void SetParameter(CInstPresetManager* manager, int index, float value) override
     {
+        EngineLockScope lock;
         manager->SetParameter(index, value);
     }
     void SetParameterFromAudio(CInstPresetManager* manager, int index, float value) override
     {
-        manager->SetParameter(index, value);
+        EngineLockScope lock;
+        manager->StoreParameter(index, value);
+    }
+    void AnnounceParameterFromAudio(CInstPresetManager* manager, int index) override
+    {
+        EngineLockScope lock;
+        manager->AnnounceParameter(index);
     }
     void SelectProgram(CInstPresetManager* manager, int program) override
     {

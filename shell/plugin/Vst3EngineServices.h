@@ -82,9 +82,11 @@ public:
     virtual float GetParameterValue(CInstPresetManager* manager, int index) = 0;
     // UI thread: the value goes through the manager's program logic.
     virtual void SetParameter(CInstPresetManager* manager, int index, float value) = 0;
-    // Audio thread: the value goes straight to the preset component; no lock, no
-    // allocation.
+    // Audio thread: the value goes straight into the preset component's live value, under
+    // the engine lock the block's rendering takes anyway; no trigger, no allocation.
     virtual void SetParameterFromAudio(CInstPresetManager* manager, int index, float value) = 0;
+    // UI thread: the triggers of what SetParameterFromAudio changed, with a fresh call id.
+    virtual void AnnounceParameterFromAudio(CInstPresetManager* manager, int index) = 0;
     virtual void SelectProgram(CInstPresetManager* manager, int program) = 0;
     // The preset chunk of all programs; false when there is none.
     virtual bool GetChunk(CInstPresetManager* manager, std::vector<BYTE>& chunk) = 0;

@@ -52,6 +52,13 @@ public:
     virtual void ResetToDefault(bool /*currentOnly*/) {}
     virtual bool IsAutomatable() { return false; }
     virtual void SetFromHost(int32_t /*hostIndex*/, float /*value*/) {}
+    // A host change in two halves, for automation that arrives on the audio thread. The
+    // value half sets the live value (and the current program's stored value unless
+    // locked) and fires nothing; the notification half, on the UI thread, fires the
+    // triggers of a change the value half made, with a fresh call id. Callers hold the
+    // engine lock for both, so the UI thread reads the value without a race.
+    virtual void StoreFromHost(int32_t /*hostIndex*/, float /*value*/) {}
+    virtual void AnnounceFromHost(int32_t /*hostIndex*/) {}
     virtual float GetParameterValue(int32_t /*hostIndex*/) { return 0.0f; }
     virtual CString GetParameterTitle(int32_t /*hostIndex*/) { return GetParameterName(); }
     virtual CString GetAltText() { return CString(); }
@@ -95,6 +102,7 @@ protected:
 
     int32_t m_currentProgram = 0;
     BYTE m_busy = 0;
+    bool m_hostChangePending = false; // StoreFromHost changed a value not yet announced
     BYTE m_lock = 0;
     float m_order = FLT_MAX;
     int32_t m_firstHostIndex = -1;

@@ -10,13 +10,40 @@ void CInstPresetFloat::SetFromHost(int32_t, float value)
 {
     if (m_busy || m_recording || value == m_values.live)
         return;
+    FireHostChange(&value);
+}
+
+void CInstPresetFloat::StoreFromHost(int32_t, float value)
+{
+    if (m_recording || value == m_values.live)
+        return;
+    StoreLive(value);
+    m_hostChangePending = true;
+}
+
+void CInstPresetFloat::AnnounceFromHost(int32_t)
+{
+    if (!m_hostChangePending || m_busy)
+        return;
+    m_hostChangePending = false;
+    FireHostChange(nullptr);
+}
+
+void CInstPresetFloat::StoreLive(float value)
+{
+    m_values.live = value;
+    if (!m_lock && CurrentInside())
+        m_values.stored[size_t(m_currentProgram)] = value;
+}
+
+void CInstPresetFloat::FireHostChange(const float* value)
+{
     m_busy = 1;
     const CallId id = NextTriggerId();
     m_lastCallId = id;
     Fire(1, id);
-    m_values.live = value;
-    if (!m_lock && CurrentInside())
-        m_values.stored[size_t(m_currentProgram)] = value;
+    if (value)
+        StoreLive(*value);
     Fire(0, id);
     Fire(2, id);
     m_busy = 0;

@@ -26,6 +26,8 @@ public:
     CString GetParameterUnits(int32_t) override { return InputText(4); }
     float GetParameterValue(int32_t) override { return m_values.live; }
     void SetFromHost(int32_t hostIndex, float value) override;
+    void StoreFromHost(int32_t hostIndex, float value) override;
+    void AnnounceFromHost(int32_t hostIndex) override;
     void SaveChunkData(CArchive& ar, bool currentOnly, bool liveForCurrent) override;
     std::unique_ptr<PresetStage> StageChunkData(CArchive& ar, bool currentOnly) override;
     std::unique_ptr<PresetStage> StageReset(bool currentOnly) override;
@@ -56,6 +58,9 @@ private:
         return m_currentProgram >= 0 && size_t(m_currentProgram) < m_values.stored.size();
     }
     float DefaultValue() { return InputFloat(7); }
+    void StoreLive(float value);
+    // The triggers of a host change around the new value (null: already stored).
+    void FireHostChange(const float* value);
 
     Values m_values;
     BYTE m_recording = 0;

@@ -42,20 +42,54 @@ void CInstPresetFloatArray::SetFromHost(int32_t hostIndex, float value)
 {
     if (m_busy || m_recording)
         return;
-    const int32_t element = GetElementIndex(hostIndex);
-    if (element < 0 || size_t(element) >= m_values.live.size() ||
-        m_values.live[size_t(element)] == value)
+    const int32_t element = HostElement(hostIndex);
+    if (element >= 0 && m_values.live[size_t(element)] != value)
+        FireHostChange(element, &value);
+}
+
+void CInstPresetFloatArray::StoreFromHost(int32_t hostIndex, float value)
+{
+    if (m_recording)
         return;
-    m_busy = 1;
-    const CallId id = NextTriggerId();
-    m_lastCallId = id;
-    Fire(3, id);
+    const int32_t element = HostElement(hostIndex);
+    if (element < 0 || m_values.live[size_t(element)] == value)
+        return;
+    StoreElement(element, value);
+    m_hostChangePending = true;
+}
+
+void CInstPresetFloatArray::AnnounceFromHost(int32_t)
+{
+    if (!m_hostChangePending || m_busy)
+        return;
+    m_hostChangePending = false;
+    FireHostChange(-1, nullptr);
+}
+
+int32_t CInstPresetFloatArray::HostElement(int32_t hostIndex)
+{
+    const int32_t element = GetElementIndex(hostIndex);
+    return element >= 0 && size_t(element) < m_values.live.size() ? element : -1;
+}
+
+void CInstPresetFloatArray::StoreElement(int32_t element, float value)
+{
     m_values.live[size_t(element)] = value;
     if (!m_lock && CurrentInside()) {
         std::vector<float>& stored = m_values.stored[size_t(m_currentProgram)];
         if (size_t(element) < stored.size())
             stored[size_t(element)] = value;
     }
+}
+
+void CInstPresetFloatArray::FireHostChange(int32_t element, const float* value)
+{
+    m_busy = 1;
+    const CallId id = NextTriggerId();
+    m_lastCallId = id;
+    Fire(3, id);
+    if (value)
+        StoreElement(element, *value);
     FireArray(id);
     Fire(4, id);
     m_busy = 0;

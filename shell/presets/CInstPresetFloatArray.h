@@ -29,6 +29,8 @@ public:
     float GetParameterValue(int32_t hostIndex) override;
     CString GetParameterTitle(int32_t hostIndex) override;
     void SetFromHost(int32_t hostIndex, float value) override;
+    void StoreFromHost(int32_t hostIndex, float value) override;
+    void AnnounceFromHost(int32_t hostIndex) override;
     void SaveChunkData(CArchive& ar, bool currentOnly, bool liveForCurrent) override;
     std::unique_ptr<PresetStage> StageChunkData(CArchive& ar, bool currentOnly) override;
     std::unique_ptr<PresetStage> StageReset(bool currentOnly) override;
@@ -60,6 +62,11 @@ private:
     }
     float DefaultValue() { return InputFloat(9); }
     void FireArray(CallId id);
+    // The element a host index names, or -1 when the live values have none.
+    int32_t HostElement(int32_t hostIndex);
+    void StoreElement(int32_t element, float value);
+    // The triggers of a host change around the new value (null: already stored).
+    void FireHostChange(int32_t element, const float* value);
     void SelectElement();
     // Inputs 10 and 11: the live array replaced (cut or extended to the element count),
     // stored unless locked, announced and automated.

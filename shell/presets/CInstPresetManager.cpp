@@ -153,6 +153,18 @@ void CInstPresetManager::SetParameter(int32_t index, float value)
         owner->SetFromHost(index, value);
 }
 
+void CInstPresetManager::StoreParameter(int32_t index, float value)
+{
+    if (CInstPresetBase* owner = ParameterOwner(index))
+        owner->StoreFromHost(index, value);
+}
+
+void CInstPresetManager::AnnounceParameter(int32_t index)
+{
+    if (CInstPresetBase* owner = ParameterOwner(index))
+        owner->AnnounceFromHost(index);
+}
+
 void CInstPresetManager::R2L_PresetFloatAutomation(CallId hostIndex, float value, int16_t)
 {
     const int32_t index = int32_t(hostIndex);

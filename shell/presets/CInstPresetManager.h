@@ -24,6 +24,9 @@ public:
     CString GetParameterUnits(int32_t index);
     float GetParameterValue(int32_t index);
     void SetParameter(int32_t index, float value);
+    // The two halves of SetParameter for the audio thread (see CInstPresetBase).
+    void StoreParameter(int32_t index, float value);
+    void AnnounceParameter(int32_t index);
     CString GetProgramName(int32_t index);
     CString GetCurrentProgramName() { return GetProgramName(m_currentProgram); }
     int32_t GetProgramCount() const { return m_programCount; }

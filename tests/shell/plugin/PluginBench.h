@@ -114,6 +114,7 @@ public:
     std::vector<float> values = {0.25f, 0.75f};
     int currentProgram = 0;
     std::vector<std::pair<int, float>> uiValues, audioValues;
+    std::vector<int> announced; // UI-side notifications of automated parameters
     std::vector<int> selections;
 
     CInstPresetManager* Manager() { return reinterpret_cast<CInstPresetManager*>(&m_manager); }
@@ -175,6 +176,13 @@ public:
         } else {
             m_base->SetParameterFromAudio(m, i, v);
         }
+    }
+    void AnnounceParameterFromAudio(CInstPresetManager* m, int i) override
+    {
+        if (Ours(m))
+            announced.push_back(i);
+        else
+            m_base->AnnounceParameterFromAudio(m, i);
     }
     void SelectProgram(CInstPresetManager* m, int p) override
     {

@@ -1,10 +1,13 @@
-// Plug-in instances made, driven and released on several threads at once, and MIDI
-// for the host sent from several threads while blocks drain it.
-#include "tests/shell/plugin/PluginBench.h"
+// Plug-in instances made, driven and released on several threads at once, MIDI for the
+// host sent from several threads while blocks drain it, and host automation in blocks
+// while the host's UI thread edits the same parameters.
+#include "tests/shell/plugin/PresetProduct.h"
 #include "tools/vst3host/EventList.h"
+#include "tools/vst3host/ParameterChanges.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace vst3;
@@ -81,6 +84,37 @@ TEST(PluginConcurrency, MidiFromSeveralThreadsIsDeliveredOrCounted)
     sending.store(false);
     audio.join();
     EXPECT_EQ(events->Events().size() + plugin->DroppedMidiOut(), size_t(kSenders * kEach));
+}
+
+TEST(PluginConcurrency, AutomationInBlocksAgainstEditsOnTheUiThread)
+{
+    PluginBench bench;
+    PresetProduct product(bench);
+    PluginBench::Install(bench.Stream());
+    PluginRef plugin(CVst3Synth::Create());
+    ASSERT_TRUE(plugin);
+    ASSERT_EQ(plugin->initialize(nullptr), kResultOk);
+    std::atomic<bool> running{true};
+    std::thread audio([&] {
+        ComPtr<ParameterChanges> changes = ComPtr<ParameterChanges>::Adopt(new ParameterChanges);
+        ProcessData data = {};
+        data.inputParameterChanges = changes.get();
+        for (int block = 0; running.load(); ++block) {
+            changes->Clear();
+            int32 index = 0;
+            changes->addParameterData(0x8000 + ParamID(block % 2), index)
+                ->addPoint(0, (block % 10) / 10.0, index);
+            plugin->process(data);
+        }
+    });
+    for (int edit = 0; edit < 2000; ++edit) {
+        plugin->setParamNormalized(0x8000 + ParamID(edit % 2), (edit % 7) / 7.0);
+        plugin->getParamNormalized(0x8001);
+    }
+    running.store(false);
+    audio.join();
+    plugin->getParameterCount();
+    plugin->terminate();
 }
 
 } // namespace

@@ -123,6 +123,7 @@ TEST_F(PluginParams, AutomationInABlockIsApplied)
     EXPECT_EQ(m_services.audioValues, expected);
     EXPECT_DOUBLE_EQ(m_plugin->getParamNormalized(0x8000), 0.35);
     EXPECT_DOUBLE_EQ(m_plugin->getParamNormalized(0x8001), 0.9);
+    EXPECT_EQ(m_services.announced, std::vector<int>({0, 1}));
 
     // A program change in a block is made on the host's thread.
     changes->Clear();

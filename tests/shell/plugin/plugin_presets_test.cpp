@@ -1,55 +1,28 @@
 // A product whose preset manager takes its program count from a preset float: what the
 // host sees, program changes, edits in both directions without echo, and the state
 // carried from one instance into a fresh one.
-#include "tests/shell/plugin/PluginBench.h"
+#include "tests/shell/plugin/PresetProduct.h"
+#include "tests/shell/plugin/AllocationCount.h"
+#include "tests/support/TestComponents.h"
 #include "platform/vst3/Vst3Strings.h"
 #include "shell/presets/CInstPresetFloat.h"
 #include "shell/presets/CInstPresetManager.h"
 #include "shell/presets/CInstPresetString.h"
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/MemoryStream.h"
+#include "tools/vst3host/ParameterChanges.h"
 #include "toolbox/ModuleTree.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace vst3;
 
 namespace {
 
-constexpr int kManager = 190, kFloat = 189, kString = 536;
-
 class PluginPresets : public ::testing::Test {
 protected:
-    PluginPresets()
-    {
-        TestCatalogue& c = m_bench.Catalogue();
-        c.Define(kManager, {ctInt, ctInt, ctString, ctBoolean, ctTrigger, ctString, ctInt, ctInt,
-                            ctInt, ctTrigger, ctTrigger},
-                 {ctPreset, ctInt, ctString, ctString, ctTrigger, ctTrigger, ctTrigger, ctTrigger,
-                  ctInt});
-        c.Define(kFloat, {ctPreset, ctFloat, ctString, ctString, ctString, ctBoolean, ctBoolean,
-                          ctFloat, ctBoolean, ctFloat},
-                 {ctFloat, ctTrigger, ctTrigger});
-        c.Define(kString, {ctPreset, ctString, ctString, ctString, ctFloat, ctBoolean},
-                 {ctString, ctTrigger, ctTrigger});
-        c.Register<CInstPresetManager>(kManager);
-        c.Register<CInstPresetFloat>(kFloat);
-        c.Register<CInstPresetString>(kString);
-
-        CInstCustom* root = m_bench.Root();
-        auto* manager = m_bench.Create<CInstPresetManager>(kManager, root);
-        auto* count = m_bench.Create<CInstPresetFloat>(kFloat, root);
-        count->AdoptValues({3.0f, {3.0f}});
-        Connect(count, 0, manager, 0);
-        for (const char* title : {"Cutoff", "Res"}) {
-            auto* name = m_bench.Create<CInstPresetString>(kString, root);
-            name->AdoptValues({title, {title}});
-            auto* value = m_bench.Create<CInstPresetFloat>(kFloat, root);
-            Connect(name, 0, value, 2);
-            Connect(manager, 0, value, 0);
-        }
-    }
-
     CVst3Synth* Instance()
     {
         CVst3Synth* plugin = CVst3Synth::Create();
@@ -61,10 +34,7 @@ protected:
     }
     static std::vector<CInstPresetBase*> Values(CVst3Synth* plugin)
     {
-        std::vector<CInstPresetBase*> list;
-        static_cast<CInstPresetManager*>(plugin->GetRootModule()->GetPresetManager())
-            ->CollectInStoreOrder(list);
-        return list;
+        return PresetProduct::Values(plugin);
     }
     std::vector<HandlerCall> Edits() const
     {
@@ -76,6 +46,7 @@ protected:
     }
 
     PluginBench m_bench;
+    PresetProduct m_product{m_bench};
     ComPtr<ComponentHandler> m_handler = ComPtr<ComponentHandler>::Adopt(new ComponentHandler);
 };
 
@@ -167,6 +138,80 @@ TEST_F(PluginPresets, StateMovesIntoAFreshInstanceUnchanged)
     EXPECT_DOUBLE_EQ(fresh->getParamNormalized(0x8001), 0.2);
     EXPECT_FLOAT_EQ(static_cast<CInstPresetFloat*>(Values(fresh.plugin)[1])->GetValues().live, 0.2f);
     fresh->terminate();
+}
+
+// Automation in a block on the host's audio thread: the preset component holds the
+// value while the block renders, and stores it in the current program; its triggers and
+// the controller's parameter object follow once the host's UI thread calls in, once for
+// every change waiting however many blocks moved it, and nothing goes back to the host.
+TEST_F(PluginPresets, AutomationReachesTheValueAtOnceAndItsTriggersOnTheUiThread)
+{
+    constexpr int kProbe = 9701;
+    m_bench.Catalogue().Define(kProbe, {ctTrigger}, {});
+    m_bench.Catalogue().Register<CProbeInst>(kProbe);
+    Connect(m_product.values[1], 2, m_bench.Make(kProbe, m_bench.Root()), 0);
+    PluginBench::Install(m_bench.Stream());
+    RecordingServices services;
+    PluginRef plugin(Instance());
+    ASSERT_TRUE(plugin);
+    auto* res = static_cast<CInstPresetFloat*>(Values(plugin.plugin)[1]);
+    auto* probe = static_cast<CProbeInst*>(FindInstanceByType(plugin->GetRootModule(), kProbe));
+    ASSERT_NE(probe, nullptr);
+    std::vector<float> rendered;
+    rendered.reserve(16);
+    services.onRender = [&](float**, float**, int, int) { rendered.push_back(res->GetValues().live); };
+
+    ComPtr<ParameterChanges> changes = ComPtr<ParameterChanges>::Adopt(new ParameterChanges);
+    ProcessData data = {};
+    data.inputParameterChanges = changes.get();
+    for (double value : {0.3, 0.6}) {
+        changes->Clear();
+        int32 index = 0;
+        changes->addParameterData(0x8001, index)->addPoint(0, value, index);
+        std::thread audio([&] { plugin->process(data); });
+        audio.join();
+    }
+    EXPECT_EQ(rendered, std::vector<float>({0.3f, 0.6f}));
+    EXPECT_FLOAT_EQ(res->GetValues().stored[size_t(res->GetCurrentProgram())], 0.6f);
+    EXPECT_TRUE(probe->triggers.empty());
+
+    EXPECT_DOUBLE_EQ(plugin->getParamNormalized(0x8001), 0.6);
+    ASSERT_EQ(probe->triggers.size(), 1u);
+    EXPECT_EQ(probe->triggers[0].thread, std::this_thread::get_id());
+    EXPECT_TRUE(Edits().empty());
+    plugin->getParameterCount();
+    EXPECT_EQ(probe->triggers.size(), 1u);
+    plugin->terminate();
+}
+
+TEST_F(PluginPresets, AutomationAllocatesNothingInTheBlock)
+{
+#ifdef CORVANE_SANITIZED
+    GTEST_SKIP() << "allocations are counted in the plain build";
+#endif
+    PluginBench::Install(m_bench.Stream());
+    PluginRef plugin(Instance());
+    ASSERT_TRUE(plugin);
+    ComPtr<ParameterChanges> changes = ComPtr<ParameterChanges>::Adopt(new ParameterChanges);
+    int32 index = 0;
+    changes->addParameterData(0x8000, index)->addPoint(0, 0.2, index);
+    changes->addParameterData(0x8001, index)->addPoint(5, 0.7, index);
+    ProcessData data = {};
+    data.inputParameterChanges = changes.get();
+    std::thread audio([&] {
+        plugin->process(data);
+        IParamValueQueue* queue = changes->getParameterData(1);
+        queue->addPoint(9, 0.8, index);
+        using namespace allocation_count;
+        t_counting = true;
+        plugin->process(data);
+        t_counting = false;
+        EXPECT_EQ(t_allocations, 0);
+    });
+    audio.join();
+    plugin->getParameterCount();
+    EXPECT_FLOAT_EQ(Values(plugin.plugin)[1]->GetParameterValue(1), 0.8f);
+    plugin->terminate();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // order, the transport read, muting, MIDI for the host, host edits carried to the
 // host's thread, and nothing allocated.
 #include "tests/shell/plugin/PluginBench.h"
+#include "tests/shell/plugin/AllocationCount.h"
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/EventList.h"
 
@@ -14,21 +15,12 @@
 
 using namespace vst3;
 
-// Allocations of the thread that counts them, while it does. The sanitizers keep their
-// own allocator, so the count is taken in the plain build only.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define CORVANE_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define CORVANE_SANITIZED 1
-#endif
-
-namespace {
+namespace allocation_count {
 thread_local bool t_counting = false;
 thread_local int t_allocations = 0;
-} // namespace
+} // namespace allocation_count
+using allocation_count::t_allocations;
+using allocation_count::t_counting;
 
 #ifndef CORVANE_SANITIZED
 // The replacement pairs malloc with free; the compiler cannot see that it is one pair.

@@ -2,11 +2,18 @@
 
 #include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"
+#include "engine/CTimedEventScheduler.h"
 #include "engine/TriggerLimit.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"
 
-EngineBench::EngineBench() : m_synth(std::make_unique<CSynth>()) {}
+// The engine's timer path runs only where a test asks for it: its multimedia timer thread
+// reads the process clock, which tests may replace with a clock of their own, and would
+// move that clock while it sleeps.
+EngineBench::EngineBench() : m_synth(std::make_unique<CSynth>())
+{
+    m_synth->GetScheduler()->StopTimer();
+}
 
 EngineBench::~EngineBench() = default;
 

@@ -68,9 +68,16 @@ void CSynth::RenderRange(float** outputs, int offset, int count, bool add)
 void CSynth::EndOfBlockStep(int)
 {
     // By index, re-reading the length: a process that disposes of itself leaves the
-    // vector, and the one that moves into its place has its step at the next block.
-    for (size_t i = 0; i < m_soundProcesses.size(); ++i)
-        m_soundProcesses[i]->EndOfBlockStep();
+    // vector, so the index moves on only when the slot still holds the process just
+    // stepped. The one that moves into a disposed process's place has its step in this
+    // block, and every process has exactly one.
+    for (size_t i = 0; i < m_soundProcesses.size();) {
+        CSoundProcess* process = m_soundProcesses[i];
+        const bool gone = process->EndOfBlockStep();
+        // After a disposal the pointer is only compared, never followed.
+        if (!gone || (i < m_soundProcesses.size() && m_soundProcesses[i] == process))
+            ++i;
+    }
 }
 
 void CSynth::AddBufferedInput(IBufferedInput* input)

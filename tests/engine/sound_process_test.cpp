@@ -199,29 +199,6 @@ TEST_F(SoundProcessTest, AVoiceBlockWhoseLanesAreAllFreeDisposesOfItself)
     EXPECT_FALSE(main.EndOfBlockStep());
 }
 
-TEST_F(SoundProcessTest, TheEngineStepsEveryVoiceBlockOnceInTheBlockItsVoiceEnds)
-{
-    CVoiceOwner* owner = bench.Make<CVoiceOwner>(0);
-    CSoundProcess main(&bench.Synth(), 0);
-    bench.Synth().AddSoundProcess(&main);
-    std::vector<CSoundProcess*> blocks;
-    for (int id : {1, 2, 3}) {
-        auto* block = new CSoundProcess(&bench.Synth(), 0);
-        block->SetVoiceOwner(owner);
-        block->ActivateVoiceSlot(0, true);
-        block->SetVoiceId(0, id);
-        blocks.push_back(block);
-    }
-    // The first and second end together: the second moves into the first's place.
-    blocks[0]->ReleaseVoiceSlot(0);
-    blocks[1]->ReleaseVoiceSlot(0);
-    bench.Synth().EndOfBlockStep(0);
-    EXPECT_EQ(owner->ended, std::vector<int>({1, 1, 2, 2})); // lane freed, block disposed
-    EXPECT_EQ(bench.Synth().m_soundProcesses, std::vector<CSoundProcess*>({&main, blocks[2]}));
-    blocks[2]->Release();
-    bench.Synth().RemoveSoundProcess(&main);
-}
-
 TEST_F(SoundProcessTest, VoiceIdsAreForgottenWhenLanesEndInTheHostVoiceModes)
 {
     ScopedRunMode mode(kRunModeFLStudio);

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -230,20 +231,19 @@ TEST_F(SynthCompileTest, TheSampleRateTellsItsListenersOfChangesOnly)
 
 TEST_F(SynthCompileTest, TheEndOfABlockStepsEachProcessAndLetsEndedVoicesGo)
 {
-    // Three voice blocks whose voices are released: the first and third end in this
-    // step; the second moves into the first's place and has its step at the next block.
-    CSoundProcess* voices[3];
-    for (CSoundProcess*& process : voices) {
-        process = new CSoundProcess(&Synth(), IAudioOutputProcessing::kEngineAreaSize);
-        process->ActivateVoiceSlot(0, true);
-        process->ReleaseVoiceSlot(0);
+    // Three voice blocks whose voices are released all end in this step, the second and
+    // third after moving into a disposed block's place; a block still sounding stays.
+    CSoundProcess* voices[4];
+    for (int i = 0; i < 4; ++i) {
+        voices[i] = new CSoundProcess(&Synth(), IAudioOutputProcessing::kEngineAreaSize);
+        voices[i]->ActivateVoiceSlot(0, true);
+        if (i < 3)
+            voices[i]->ReleaseVoiceSlot(0);
     }
-    ASSERT_EQ(Synth().m_soundProcesses.size(), 3u);
+    ASSERT_EQ(Synth().m_soundProcesses.size(), 4u);
     Synth().EndOfBlockStep(64);
-    ASSERT_EQ(Synth().m_soundProcesses.size(), 1u);
-    EXPECT_EQ(Synth().m_soundProcesses[0], voices[1]);
-    Synth().EndOfBlockStep(64);
-    EXPECT_TRUE(Synth().m_soundProcesses.empty());
+    EXPECT_EQ(Synth().m_soundProcesses, std::vector<CSoundProcess*>{voices[3]});
+    voices[3]->Release();
 }
 
 } // namespace

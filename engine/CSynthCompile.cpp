@@ -115,10 +115,11 @@ void CSynth::Recompile(bool reset)
                 start->ReleaseVoices();
         }
         m_notifyingCompile = true;
-        for (CInstStreamPolyToMonoBase* endPoint : m_polyToMonoEndPoints) {
-            int dataSize = kPolyDataSizeStart;
+        // One running offset for every end point: each section gets its own slots in
+        // the one voice-block layout, so a voice block can carry every section's state.
+        int dataSize = kPolyDataSizeStart;
+        for (CInstStreamPolyToMonoBase* endPoint : m_polyToMonoEndPoints)
             PolyToMonoRequestDataSize(endPoint, GetCallId(), &dataSize);
-        }
         m_notifyingCompile = false;
         output->Recompile();
         m_notifyingCompile = true;

@@ -52,9 +52,7 @@ TEST(PolySectionTest, FiveVoicesMakeTwoBlocksAndTheSumIsTheLanesInUse)
     // Released voices without an envelope end at the block's end; the blocks go.
     for (int i = 0; i < 5; ++i)
         voices->L2R_VoiceRelease(voices->NextTriggerId(), 100 + i, notes[i], 0, 0, 0);
-    // The engine's step visits a block that moved into a disposed one's place at the
-    // next block end.
-    bench.Synth().EndOfBlockStep(0);
+    // Both blocks go at this block end, the second after moving into the first's place.
     bench.Synth().EndOfBlockStep(0);
     EXPECT_EQ(voices->GetBlockCount(), 0);
     EXPECT_EQ(sum->GetVoiceBlockCount(), 0);
@@ -204,6 +202,35 @@ TEST(PolySectionTest, StartingAVoiceKeepsTheDoubleStateOfVoicesSounding)
         StartVoice(voices, id, 60);
     // Voice 1 goes on from 1.75; the new ones start from the init code's 0.25.
     EXPECT_EQ(bench.Run(output, 2), (std::vector<float>{2.25f + 3 * 0.75f, 2.75f + 3 * 1.25f}));
+}
+
+TEST(PolySectionTest, TwoEndPointsOfOneVoiceSourceKeepTheirStateApartInTheVoiceBlock)
+{
+    ScopedEngineSettings settings;
+    PolyBench bench;
+    CInstVoicesToPoly* voices = bench.Voices();
+    // Each section keeps a count of its own and adds the note the voice source gives.
+    CInstStreamCode* ones =
+        bench.Code("polyin v; polyout y; float acc;\r\nacc = acc + 1; y = v + acc;\r\n");
+    CInstStreamCode* hundreds =
+        bench.Code("polyin v; polyout y; float acc;\r\nacc = acc + 100; y = v + acc;\r\n");
+    auto* left = bench.EndPoint<CInstStreamPolyToMono>();
+    auto* right = bench.EndPoint<CInstStreamPolyToMono>();
+    CInstFPOut* output = bench.Output();
+    ASSERT_FALSE(ones->IsErrorMarked());
+    ASSERT_FALSE(hundreds->IsErrorMarked());
+    Connect(voices, kNoteOutput, ones, 0);
+    Connect(voices, kNoteOutput, hundreds, 0);
+    Connect(ones, 1, left, 0);
+    Connect(hundreds, 1, right, 0);
+    Connect(left, 0, output, 0);
+    Connect(right, 0, output, 1);
+    bench.Recompile();
+    ASSERT_EQ(voices->GetEndPoints().size(), 2u);
+    StartVoice(voices, 1, 60);
+    EXPECT_EQ(bench.Run(output, 3), (std::vector<float>{61.0f, 62.0f, 63.0f}));
+    const float* r = output->GetRightBuffer();
+    EXPECT_EQ(std::vector<float>(r, r + 3), (std::vector<float>{160.0f, 260.0f, 360.0f}));
 }
 
 TEST(PolySectionTest, ASectionThatDoesNotFitIsSilentAndReportedOnTheWindowPath)

@@ -125,6 +125,9 @@ TEST(SyncEventConcurrencyTest, ComponentsDeletedWhileTheirDevicesPostGetNothingA
         if (i == kComponents / 2) {
             stopUi = true;
             ui.join();
+            // The devices still running post again before any of their components goes.
+            while (SyncEventQueue::Get().PendingCount() == 0)
+                std::this_thread::yield();
         }
         UiLockGuard lock;
         bench.Top()->GetContents().RemoveComponent(component);

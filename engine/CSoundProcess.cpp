@@ -29,6 +29,8 @@ CSoundProcess::CSoundProcess(CSynth* engine, int dataSize)
     uintptr_t aligned = (raw + kAlignment - 1) & ~uintptr_t(kAlignment - 1);
     m_data = m_rawData.data() + (aligned - raw);
     for (int lane = 0; lane < kLaneCount; ++lane) {
+        m_endingEnvelopes[size_t(lane)].reserve(kReservedEnvelopes);
+        m_otherEnvelopes[size_t(lane)].reserve(kReservedEnvelopes);
         SetLaneWord(kGateOffset, lane, 0);
         SetLaneWord(kTriggerOffset, lane, 0);
         SetLaneWord(kAgeOffset, lane, kAllBits);
@@ -97,8 +99,8 @@ void CSoundProcess::StampAge(int lane)
 template <class F> void CSoundProcess::ForEachEnvelope(int lane, F f)
 {
     for (Envelopes* list : {&m_endingEnvelopes[size_t(lane)], &m_otherEnvelopes[size_t(lane)]}) {
-        for (const std::unique_ptr<CReleaseAddress>& envelope : *list)
-            f(*envelope);
+        for (CReleaseAddress& envelope : *list)
+            f(envelope);
     }
 }
 
@@ -227,7 +229,7 @@ void CSoundProcess::AddReleaseAddress(float* stage, int lane, bool ending, float
     if (!m_envelopesEnabled || !ValidLane(lane))
         return;
     Envelopes& list = ending ? m_endingEnvelopes[size_t(lane)] : m_otherEnvelopes[size_t(lane)];
-    list.push_back(std::make_unique<CReleaseAddress>(CReleaseAddress{stage, fastRelease}));
+    list.push_back(CReleaseAddress{stage, fastRelease});
 }
 
 int CSoundProcess::GetEnvelopeCount(int lane, bool ending) const
@@ -274,8 +276,8 @@ bool CSoundProcess::LaneFinished(int lane)
     bool active = m_active[size_t(lane)];
     if (ending.empty())
         return !active;
-    for (const std::unique_ptr<CReleaseAddress>& envelope : ending) {
-        float* stage = envelope->stage;
+    for (const CReleaseAddress& envelope : ending) {
+        float* stage = envelope.stage;
         if (!stage)
             continue;
         if (!active && *stage < 4.0f)

@@ -42,6 +42,7 @@ public:
     static constexpr int kProbeOffset = 4256;
     static constexpr int kEngineAreaSize = 12528; // component slots start here
     static constexpr int kAlignment = 16;
+    static constexpr int kReservedEnvelopes = 16;
     // The process-wide voice counter starts again from 0 above this.
     static constexpr float kVoiceCounterLimit = 16500000.0f;
 
@@ -81,7 +82,9 @@ public:
     CInst* GetVoiceOwner() const { return m_voiceOwner; }
 
     // ---- Envelopes -----------------------------------------------------------------
-    // Ignored while envelope registration is disabled.
+    // Ignored while envelope registration is disabled. Each lane's lists have room for
+    // kReservedEnvelopes records from construction on and keep it when cleared, so
+    // registering a lane's envelopes on the audio thread allocates nothing.
     void AddReleaseAddress(float* stage, int lane, bool ending, float* fastRelease);
     void SetEnvelopesEnabled(bool enabled) { m_envelopesEnabled = enabled; }
     int GetEnvelopeCount(int lane, bool ending) const;
@@ -116,7 +119,7 @@ public:
     static void SetVoiceCounter(float value);
 
 private:
-    using Envelopes = std::vector<std::unique_ptr<CReleaseAddress>>;
+    using Envelopes = std::vector<CReleaseAddress>;
 
     static bool ValidLane(int lane) { return lane >= 0 && lane < kLaneCount; }
     void SetLaneWord(int offset, int lane, uint32_t bits);

@@ -1,6 +1,7 @@
 // The host's process call allocates nothing: neither rendering a compiled graph nor
 // queueing and delivering the host's MIDI.
 #include "devices/HostMidiEventPool.h"
+#include "engine/CSoundProcess.h"
 #include "engine/CTimedEventMIDI.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
@@ -140,6 +141,24 @@ TEST_F(RenderAllocationTest, RenderingAndHostMidiAllocateNothing)
     EXPECT_EQ(count.Stop(), 0);
     EXPECT_EQ(sink->notes, 32);
     EXPECT_EQ(CHostMidiEvent::CountSlotsInUse(), 0);
+}
+
+TEST(VoiceBlockAllocationTest, EnvelopesOfAVoiceBlockRegisterWithoutAllocating)
+{
+    // The notes that join a block already there, and a lane's next voice after its
+    // envelopes were let go, register their envelopes in the block's reserved room.
+    CSoundProcess block(nullptr, 0);
+    float stages[CSoundProcess::kLaneCount][2] = {};
+    AllocationCount count;
+    for (int round = 0; round < 2; ++round) {
+        for (int lane = 0; lane < CSoundProcess::kLaneCount; ++lane) {
+            block.NoteOn(lane, 60 + lane, 100, 0, 0, 0);
+            block.AddReleaseAddress(&stages[lane][0], lane, true, &stages[lane][1]);
+            block.AddReleaseAddress(&stages[lane][1], lane, false, nullptr);
+        }
+        block.DropEnvelopes();
+    }
+    EXPECT_EQ(count.Stop(), 0);
 }
 
 } // namespace

@@ -7,9 +7,11 @@
 // replaces the values only once the whole chunk has been read, so a damaged chunk
 // changes nothing.
 #include "engine/CInst.h"
+#include "shell/presets/PresetEntries.h"
 
 #include <cfloat>
 #include <memory>
+#include <vector>
 
 // A component's values as read from a chunk record, waiting to be applied.
 class PresetStage {
@@ -99,6 +101,53 @@ protected:
     void ReadOrder(CArchive& ar, int16_t fileVersion);
     void SetOrder(float order);
     [[noreturn]] static void Refuse();
+
+    // The chunk records of a component that keeps one value per program (a Values record
+    // of `live` and `stored`): written, read into a stage, or reset to the default.
+    template <class Values>
+    void SaveProgramValues(CArchive& ar, const Values& values, bool currentOnly,
+                           bool liveForCurrent) const
+    {
+        if (currentOnly)
+            ar << values.live;
+        else
+            preset_entries::WriteProgramEntries(ar, values.stored, values.live, m_currentProgram,
+                                                liveForCurrent);
+    }
+    template <class Owner, class Values, class T>
+    std::unique_ptr<PresetStage> StageProgramValues(Owner& owner, const Values& values,
+                                                    CArchive& ar, bool currentOnly,
+                                                    const T& defaultValue,
+                                                    ULONGLONG minBytesEach) const
+    {
+        auto stage = std::make_unique<PresetValuesStage<Owner, Values>>(owner, values);
+        std::vector<T>& stored = stage->values.stored;
+        if (currentOnly) {
+            if (!ProgramInside(stored.size()))
+                Refuse();
+            ar >> stored[size_t(m_currentProgram)];
+        } else {
+            preset_entries::ReadProgramEntries(ar, stored, defaultValue, minBytesEach,
+                                               [&](T& entry) { preset_entries::ReadEntry(ar, entry); });
+        }
+        return stage;
+    }
+    template <class Owner, class Values, class T>
+    std::unique_ptr<PresetStage> StageProgramReset(Owner& owner, const Values& values,
+                                                   bool currentOnly, const T& value) const
+    {
+        auto stage = std::make_unique<PresetValuesStage<Owner, Values>>(owner, values);
+        std::vector<T>& stored = stage->values.stored;
+        if (!currentOnly)
+            stored.assign(stored.size(), value);
+        else if (ProgramInside(stored.size()))
+            stored[size_t(m_currentProgram)] = value;
+        return stage;
+    }
+    bool ProgramInside(size_t programCount) const
+    {
+        return m_currentProgram >= 0 && size_t(m_currentProgram) < programCount;
+    }
 
     int32_t m_currentProgram = 0;
     BYTE m_busy = 0;

@@ -51,37 +51,17 @@ void CInstPresetFloat::FireHostChange(const float* value)
 
 void CInstPresetFloat::SaveChunkData(CArchive& ar, bool currentOnly, bool liveForCurrent)
 {
-    if (currentOnly)
-        ar << m_values.live;
-    else
-        WriteProgramEntries(ar, m_values.stored, m_values.live, m_currentProgram, liveForCurrent);
+    SaveProgramValues(ar, m_values, currentOnly, liveForCurrent);
 }
 
 std::unique_ptr<PresetStage> CInstPresetFloat::StageChunkData(CArchive& ar, bool currentOnly)
 {
-    auto stage = std::make_unique<PresetValuesStage<CInstPresetFloat, Values>>(*this, m_values);
-    std::vector<float>& stored = stage->values.stored;
-    if (currentOnly) {
-        if (!CurrentInside())
-            Refuse();
-        ar >> stored[size_t(m_currentProgram)];
-    } else {
-        ReadProgramEntries(ar, stored, DefaultValue(), 4,
-                           [&](float& entry) { ReadEntry(ar, entry); });
-    }
-    return stage;
+    return StageProgramValues(*this, m_values, ar, currentOnly, DefaultValue(), 4);
 }
 
 std::unique_ptr<PresetStage> CInstPresetFloat::StageReset(bool currentOnly)
 {
-    auto stage = std::make_unique<PresetValuesStage<CInstPresetFloat, Values>>(*this, m_values);
-    const float value = DefaultValue();
-    std::vector<float>& stored = stage->values.stored;
-    if (!currentOnly)
-        stored.assign(stored.size(), value);
-    else if (CurrentInside())
-        stored[size_t(m_currentProgram)] = value;
-    return stage;
+    return StageProgramReset(*this, m_values, currentOnly, DefaultValue());
 }
 
 void CInstPresetFloat::ResetToDefault(bool currentOnly)

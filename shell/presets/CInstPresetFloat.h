@@ -53,10 +53,7 @@ public:
     bool IsRecording() const { return m_recording != 0; }
 
 private:
-    bool CurrentInside() const
-    {
-        return m_currentProgram >= 0 && size_t(m_currentProgram) < m_values.stored.size();
-    }
+    bool CurrentInside() const { return ProgramInside(m_values.stored.size()); }
     float DefaultValue() { return InputFloat(7); }
     void StoreLive(float value);
     // The triggers of a host change around the new value (null: already stored).

@@ -56,10 +56,7 @@ public:
     void AdoptValues(Values values) { m_values = std::move(values); }
 
 private:
-    bool CurrentInside() const
-    {
-        return m_currentProgram >= 0 && size_t(m_currentProgram) < m_values.stored.size();
-    }
+    bool CurrentInside() const { return ProgramInside(m_values.stored.size()); }
     float DefaultValue() { return InputFloat(9); }
     void FireArray(CallId id);
     // The element a host index names, or -1 when the live values have none.

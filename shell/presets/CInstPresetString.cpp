@@ -6,37 +6,17 @@ using namespace preset_entries;
 
 void CInstPresetString::SaveChunkData(CArchive& ar, bool currentOnly, bool liveForCurrent)
 {
-    if (currentOnly)
-        ar << m_values.live;
-    else
-        WriteProgramEntries(ar, m_values.stored, m_values.live, m_currentProgram, liveForCurrent);
+    SaveProgramValues(ar, m_values, currentOnly, liveForCurrent);
 }
 
 std::unique_ptr<PresetStage> CInstPresetString::StageChunkData(CArchive& ar, bool currentOnly)
 {
-    auto stage = std::make_unique<PresetValuesStage<CInstPresetString, Values>>(*this, m_values);
-    std::vector<CString>& stored = stage->values.stored;
-    if (currentOnly) {
-        if (!CurrentInside())
-            Refuse();
-        ar >> stored[size_t(m_currentProgram)];
-    } else {
-        ReadProgramEntries(ar, stored, DefaultValue(), 1,
-                           [&](CString& entry) { ReadEntry(ar, entry); });
-    }
-    return stage;
+    return StageProgramValues(*this, m_values, ar, currentOnly, DefaultValue(), 1);
 }
 
 std::unique_ptr<PresetStage> CInstPresetString::StageReset(bool currentOnly)
 {
-    auto stage = std::make_unique<PresetValuesStage<CInstPresetString, Values>>(*this, m_values);
-    const CString value = DefaultValue();
-    std::vector<CString>& stored = stage->values.stored;
-    if (!currentOnly)
-        stored.assign(stored.size(), value);
-    else if (CurrentInside())
-        stored[size_t(m_currentProgram)] = value;
-    return stage;
+    return StageProgramReset(*this, m_values, currentOnly, DefaultValue());
 }
 
 void CInstPresetString::ResetToDefault(bool currentOnly)

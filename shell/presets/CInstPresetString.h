@@ -39,10 +39,7 @@ public:
     void AdoptValues(Values values) { m_values = std::move(values); }
 
 private:
-    bool CurrentInside() const
-    {
-        return m_currentProgram >= 0 && size_t(m_currentProgram) < m_values.stored.size();
-    }
+    bool CurrentInside() const { return ProgramInside(m_values.stored.size()); }
     CString DefaultValue() { return InputText(3); }
 
     Values m_values;

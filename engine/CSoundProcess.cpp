@@ -31,10 +31,38 @@ CSoundProcess::CSoundProcess(CSynth* engine, int dataSize)
     for (int lane = 0; lane < kLaneCount; ++lane) {
         m_endingEnvelopes[size_t(lane)].reserve(kReservedEnvelopes);
         m_otherEnvelopes[size_t(lane)].reserve(kReservedEnvelopes);
+    }
+    m_endPoints.reserve(kReservedUsers);
+    m_outputs.reserve(kReservedUsers);
+    InitLaneWords();
+}
+
+void CSoundProcess::InitLaneWords()
+{
+    for (int lane = 0; lane < kLaneCount; ++lane) {
         SetLaneWord(kGateOffset, lane, 0);
         SetLaneWord(kTriggerOffset, lane, 0);
         SetLaneWord(kAgeOffset, lane, kAllBits);
     }
+}
+
+void CSoundProcess::ResetForReuse()
+{
+    std::memset(m_data, 0, size_t(m_dataSize));
+    InitLaneWords();
+    m_notes = {1, 1, 1, 1};
+    m_releasedNotes = {};
+    m_voiceIds = {};
+    m_velocities = {100, 100, 100, 100};
+    m_values1 = m_values2 = m_values3 = {};
+    m_active = {};
+    m_free = {true, true, true, true};
+    DropEnvelopes();
+    m_endPoints.clear();
+    m_outputs.clear();
+    m_voiceOwner = nullptr;
+    m_envelopesEnabled = true;
+    m_carriedVoices = false;
 }
 
 CSoundProcess::~CSoundProcess() = default;
@@ -319,16 +347,24 @@ void CSoundProcess::LeaveAndForget(CInst* except)
 {
     if (m_engine)
         m_engine->RemoveSoundProcess(this);
+    // The lists are swapped out while their users hear of the end, then handed back
+    // empty with their room, so a recycled process can take users without allocating.
     std::vector<CInst*> endPoints;
     endPoints.swap(m_endPoints);
     for (CInst* endPoint : endPoints) {
         if (endPoint != except)
             endPoint->SoundProcessEnded(this);
     }
+    endPoints.clear();
+    if (m_endPoints.empty())
+        m_endPoints.swap(endPoints);
     std::vector<CConnectorOut*> outputs;
     outputs.swap(m_outputs);
     for (CConnectorOut* output : outputs)
         output->ForgetSoundProcess(this);
+    outputs.clear();
+    if (m_outputs.empty())
+        m_outputs.swap(outputs);
     for (int lane = 0; lane < kLaneCount; ++lane) {
         m_endingEnvelopes[size_t(lane)].clear();
         m_otherEnvelopes[size_t(lane)].clear();
@@ -355,7 +391,14 @@ void CSoundProcess::Dispose(CInst* except)
                 m_voiceOwner->VoiceEnded(id);
         }
     }
-    if (m_engine)
+    // A recycled process goes back under the lock (its pool is shared with the audio
+    // thread) and is not touched after.
+    const bool locked = m_engine != nullptr;
+    Recycler* recycler = m_recycler;
+    if (recycler)
+        recycler->Recycle(this);
+    if (locked)
         UnlockEngine();
-    delete this;
+    if (!recycler)
+        delete this;
 }

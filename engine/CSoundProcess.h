@@ -8,8 +8,8 @@
 //
 // The main output makes one process per recompilation; poly voice components make one
 // per block of four voices. A voice block joins the engine's list of active processes
-// when a lane is activated and disposes of itself (it must be made with new) at the end
-// of a block once all four lanes are free again.
+// when a lane is activated and disposes of itself (it must be made with new, or be
+// handed a recycler) at the end of a block once all four lanes are free again.
 //
 // Threads: the lane operations and the end-of-block step run on the audio thread under
 // the engine lock that rendering holds; ActivateVoiceSlot, ReleaseAll and Dispose take
@@ -29,6 +29,14 @@ struct CReleaseAddress {
 
 class CSoundProcess {
 public:
+    // Takes back a disposed process instead of its deletion (a pool of voice blocks
+    // reused on the audio thread). Recycle must not allocate.
+    class Recycler {
+    public:
+        virtual ~Recycler() = default;
+        virtual void Recycle(CSoundProcess* process) = 0;
+    };
+
     static constexpr int kLaneCount = 4;
     // Byte offsets of the engine area; each voice field is four 32-bit words, one a lane.
     static constexpr int kGateOffset = 4112;      // every bit set while the note is on
@@ -43,6 +51,7 @@ public:
     static constexpr int kEngineAreaSize = 12528; // component slots start here
     static constexpr int kAlignment = 16;
     static constexpr int kReservedEnvelopes = 16;
+    static constexpr int kReservedUsers = 8; // end points and output connectors
     // The process-wide voice counter starts again from 0 above this.
     static constexpr float kVoiceCounterLimit = 16500000.0f;
 
@@ -113,6 +122,11 @@ public:
     void Dispose(CInst* except);
     // The process goes away: Dispose with no exception.
     void Release() { Dispose(nullptr); }
+    // Dispose hands the process to the recycler instead of deleting it (null: delete).
+    void SetRecycler(Recycler* recycler) { m_recycler = recycler; }
+    // Back to the state of a process just made, its data block zeroed; keeps the room
+    // of its lists, so it allocates nothing.
+    void ResetForReuse();
 
     // The process-wide voice counter (the last age stamp given).
     static float GetVoiceCounter();
@@ -133,6 +147,7 @@ private:
     bool LaneFinished(int lane);
     void FreeLane(int lane);
     void LeaveAndForget(CInst* except);
+    void InitLaneWords();
 
     std::array<int16_t, kLaneCount> m_notes{1, 1, 1, 1};
     std::array<int16_t, kLaneCount> m_releasedNotes{};
@@ -146,6 +161,7 @@ private:
     std::array<Envelopes, kLaneCount> m_endingEnvelopes;
     std::array<Envelopes, kLaneCount> m_otherEnvelopes;
     CInst* m_voiceOwner = nullptr;
+    Recycler* m_recycler = nullptr;
     CSynth* m_engine;
     std::vector<BYTE> m_rawData;
     BYTE* m_data = nullptr;

@@ -80,6 +80,13 @@ void CSynth::EndOfBlockStep(int)
     }
 }
 
+void CSynth::ReserveSoundProcesses(int extra)
+{
+    EngineLockScope lock;
+    if (extra > 0)
+        m_soundProcesses.reserve(m_soundProcesses.capacity() + size_t(extra));
+}
+
 void CSynth::AddBufferedInput(IBufferedInput* input)
 {
     EngineLockScope lock;

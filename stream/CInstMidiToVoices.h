@@ -40,6 +40,9 @@ public:
 
     const std::vector<VoiceRecord>& GetVoices() const { return m_voices; }
 
+    // The voices that may sound at once (kNoLimit while the limit input is unlinked).
+    int VoiceLimit();
+
 protected:
     struct StolenNote {
         int note;
@@ -78,7 +81,6 @@ private:
     void FlushHeld();
     void Reset();
     void ForgetVoiceBlocks();
-    int VoiceLimit();
     uint64_t TextSignature() const;
 
     std::vector<HeldNoteOff> m_held;

@@ -111,6 +111,7 @@ CInstStreamPolyToMonoBase::CInstStreamPolyToMonoBase(int typeId, CSynth* synth,
     }
     m_sectionEntry = m_sectionCode ? m_sectionCode->Data() : nullptr;
     GetNoteFrequencyTable();
+    m_blocks.reserve(kMaxVoiceBlocks); // a voice block joins on the audio thread
     InstallEngineOperations();
     RegisterForActivation();
     if (m_engine)

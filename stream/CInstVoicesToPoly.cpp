@@ -1,11 +1,15 @@
 #include "stream/CInstVoicesToPoly.h"
 
+#include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"
+#include "engine/CLink.h"
 #include "engine/CSoundProcess.h"
 #include "engine/CSynth.h"
 #include "engine/EngineLock.h"
 #include "engine/PolySectionRecord.h"
 #include "platform/win/MessageBox.h"
+#include "stream/CInstMidiToVoices.h"
+#include "stream/CInstStreamPolyToMonoBase.h"
 #include "stream/IPolyStreamEndPoint.h"
 #include "stream/VoiceManager.h"
 
@@ -116,7 +120,7 @@ void CInstVoicesToPoly::StartVoice(CallId id, const NewVoice& voice, CInst* mana
     int dataSize = 0;
     for (IPolyStreamEndPoint* endPoint : m_endPoints)
         dataSize = std::max(dataSize, endPoint->GetDataSize());
-    auto* block = new CSoundProcess(m_engine, dataSize);
+    CSoundProcess* block = m_pool.Take(m_engine, dataSize);
     if (m_templateData && m_templateSize <= block->GetDataSize()) {
         std::memcpy(block->GetData(), m_templateData, size_t(m_templateSize));
     } else {
@@ -274,6 +278,10 @@ void CInstVoicesToPoly::RebuildTemplate()
     m_template.clear();
     m_templateData = nullptr;
     m_templateSize = 0;
+    {
+        EngineLockScope lock; // the audio thread takes and gives back blocks
+        m_pool.Prepare(m_engine, size, m_endPoints.empty() ? 0 : BlocksForVoiceLimit());
+    }
     if (size <= 0)
         return;
     m_template.assign(size_t(size) + CSoundProcess::kAlignment, 0);
@@ -286,6 +294,20 @@ void CInstVoicesToPoly::RebuildTemplate()
         std::memcpy(m_templateData + CSoundProcess::kIsPolyOffset + 4 * lane, &kAllBits, 4);
     for (IPolyStreamEndPoint* endPoint : m_endPoints)
         endPoint->ForwardToSection(m_templateData);
+}
+
+int CInstVoicesToPoly::BlocksForVoiceLimit()
+{
+    // A block is made only when every other is full, so a limit of n voices needs
+    // n / 4 blocks rounded up, and one more for the voice a steal starts while the
+    // stolen one still rings. A source of unknown limit gets the voice table's bound.
+    int limit = CInstMidiToVoices::kNoLimit;
+    CConnectorIn* input = GetInputCount() > 0 ? GetInputConnector(0) : nullptr;
+    if (input && input->GetLinkCount() == 1 && input->GetLink(0)->GetStart())
+        if (auto* source = dynamic_cast<CInstMidiToVoices*>(input->GetLink(0)->GetStart()->GetOwner()))
+            limit = std::max(source->VoiceLimit(), 0);
+    const int bound = CInstStreamPolyToMonoBase::kMaxVoiceBlocks;
+    return std::min(bound, (limit + CSoundProcess::kLaneCount - 1) / CSoundProcess::kLaneCount + 1);
 }
 
 void CInstVoicesToPoly::OnPolyStreamsCompiled(CallId id)

@@ -11,6 +11,7 @@
 // Threads: voice events run under the engine lock (taken here for a new voice).
 #include "engine/CInst.h"
 #include "engine/IPolyStreamStartPoint.h"
+#include "stream/CVoiceBlockPool.h"
 
 #include <memory>
 #include <vector>
@@ -82,6 +83,7 @@ private:
 
     void CollectEndPoints(CallId id);
     void RebuildTemplate();
+    int BlocksForVoiceLimit();
     void StartVoice(CallId id, const NewVoice& voice, CInst* manager);
     void StoreVoice(CSoundProcess* block, int lane, const NewVoice& voice);
     int NextBlockNumber() const;
@@ -90,6 +92,8 @@ private:
     const Block* FindBlock(const CSoundProcess* block) const;
 
     CSynth* m_engine;
+    CVoiceBlockPool m_pool; // every voice block; a note takes one, an ended block returns
+
     std::vector<Block> m_blocks;
     std::vector<IPolyStreamEndPoint*> m_endPoints;
     std::vector<BYTE> m_template;

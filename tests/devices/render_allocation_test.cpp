@@ -4,6 +4,7 @@
 #include "engine/CSoundProcess.h"
 #include "engine/CTimedEventMIDI.h"
 #include "tests/devices/RenderBench.h"
+#include "tests/stream/PolyBench.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,66 @@ TEST(VoiceBlockAllocationTest, EnvelopesOfAVoiceBlockRegisterWithoutAllocating)
         block.DropEnvelopes();
     }
     EXPECT_EQ(count.Stop(), 0);
+}
+
+TEST_F(RenderAllocationTest, NotesThroughVoiceBlocksAndTheirEnvelopesAllocateNothing)
+{
+    // Host MIDI to voices, voices to poly, an envelope in the section that ends each
+    // voice after its release, the poly sum and the host output.
+    DefinePolyTypes(bench.Catalogue());
+    MakeEndPoints(0, 1);
+    auto* midi = bench.Make<CInstMidiToVoices>(CInstMidiToVoices::kTypeId);
+    auto* voices = bench.Make<CInstVoicesToPoly>(CInstVoicesToPoly::kTypeId);
+    auto* envelope = bench.Make<CInstStreamEnvelope>(CInstStreamEnvelope::kTypeId);
+    auto* waits = bench.Make<CValueInst>(PolyBench::kBooleanType);
+    waits->boolValue = true;
+    const auto code = [&](const char* text) {
+        auto* component = bench.Make<CInstStreamCode>(CInstStreamCode::kDspTypeId);
+        CMultiLineStateData state;
+        state.text = text;
+        component->ApplyEditState(state);
+        return component;
+    };
+    CInstStreamCode* done = code("polyin g; polyboolout d;\r\nd = g == 0;\r\n");
+    CInstStreamCode* tone = code("polyin f; polyin st; polyout o;\r\no = f & (st < 3.5);\r\n");
+    auto* sum = bench.Make<CInstStreamPolyToMono>(CInstStreamPolyToMono::kTypeId);
+    Synth().LinkHostMidiInput(midi, 0, "Midi");
+    Link(midi, 0, voices, 0);
+    Link(voices, 3, done, 0);
+    Link(done, 1, envelope, 0);
+    Link(waits, 0, envelope, 1);
+    Link(voices, 0, tone, 0);
+    Link(envelope, 0, tone, 1);
+    Link(tone, 1, sum, 0);
+    Link(sum, 0, hostOut, 0);
+    Synth().Recompile(true);
+    const auto send = [&](int status, int note) {
+        CMidiMessage message;
+        message.InitShort(BYTE(status), BYTE(note), 100);
+        Synth().ReceiveHostMidi(&message);
+    };
+    // The first block, with a controller message, makes what lives for good (the host
+    // MIDI queue's room, proxies).
+    send(0xB0, 7);
+    Render(0, kBlock, 1);
+    // The second round runs on blocks given back by the first and sounds the same.
+    std::vector<float> sounded[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
+    AllocationCount count;
+    for (int round = 0; round < 2; ++round) {
+        for (int note = 60; note < 66; ++note) // two voice blocks
+            send(0x90, note);
+        Render(0, kBlock, 1);
+        sounded[round] = out[0];
+        EXPECT_EQ(voices->GetBlockCount(), 2);
+        for (int note = 60; note < 66; ++note)
+            send(0x80, note);
+        Render(0, kBlock, 1);
+        Render(0, kBlock, 1);
+        EXPECT_EQ(voices->GetBlockCount(), 0);
+    }
+    EXPECT_EQ(count.Stop(), 0);
+    EXPECT_NE(sounded[0].back(), 0.0f);
+    EXPECT_EQ(sounded[0], sounded[1]);
 }
 
 } // namespace

@@ -291,10 +291,10 @@ public:
     void RemoveKeyUpListener(CInstKeyUp* k) { m_keyUpListeners.Remove(k); }
     // Both under the engine lock.
     void AddSoundProcess(CSoundProcess* process);
+    void RemoveSoundProcess(CSoundProcess* process);
     // Room for `extra` more processes in the active list, made at compile time so that
     // voice blocks join it on the audio thread without allocating.
     void ReserveSoundProcesses(int extra);
-    void RemoveSoundProcess(CSoundProcess* process);
     // Appends without a duplicate test; false for null.
     bool AddPresetManager(CInstPresetManager* manager);
     // Erases every entry of the manager; false for null.

@@ -7,6 +7,7 @@
 #include "engine/CMouseEvent.h"
 #include "shell/COptions.h"
 #include "engine/CSynth.h"
+#include "engine/CTimedEventBase.h"
 #include "engine/ITypeRecord.h"
 #include "platform/win/Crt.h"
 
@@ -240,9 +241,20 @@ void CConnectorOut::L2R_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEn
 
 void CConnectorOut::T_Event(CTimedEventBase* event)
 {
-    // Several links: the event is told before each delivery (BeginFanOut, NextFanOutLink)
-    // once timed events join; a Value output then refreshes its constant slot.
-    ForEachLink([&](CLink* link) { link->T_Event(event); });
+    if (!event)
+        return;
+    // An event that fans out is told so once, and again before each link's delivery, so
+    // that it can hand every receiver a state of its own.
+    if (m_links.size() == 1) {
+        if (CLink* link = LinkAt(0))
+            link->T_Event(event);
+        return;
+    }
+    event->BeginFanOut();
+    ForEachLink([&](CLink* link) {
+        event->NextFanOutLink();
+        link->T_Event(event);
+    });
 }
 
 #define CORVANE_DOWN_ALL(call) ForEachLink([&](CLink* link) { link->call; });

@@ -148,6 +148,43 @@ TEST_F(TimedEventTest, DeliveryToTheTargetOrThroughTheConnector)
     EXPECT_EQ(deliveries, (std::vector<Delivery>{{to, &direct, 5}, {to, &linked, 0}}));
 }
 
+// Records the fan-out calls among the deliveries it makes.
+class FanOutEvent : public CTimedEventBase {
+public:
+    FanOutEvent(CInst* target, std::vector<std::string>* calls) : CTimedEventBase(target, 0.0), m_calls(calls) {}
+    void BeginFanOut() override { m_calls->push_back("begin"); }
+    void NextFanOutLink() override { m_calls->push_back("next"); }
+
+private:
+    std::vector<std::string>* m_calls;
+};
+
+TEST_F(TimedEventTest, AnEventFanningOutIsToldOnceAndBeforeEachLink)
+{
+    struct Case {
+        int links;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {0, {"begin"}},
+        {1, {}},
+        {3, {"begin", "next", "next", "next"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.links);
+        deliveries.clear();
+        CEventSink* from = Sink();
+        for (int i = 0; i < c.links; ++i)
+            Connect(from, 0, Sink(), 0);
+        std::vector<std::string> calls;
+        FanOutEvent event(from, &calls);
+        event.SetConnector(from->GetOutputConnector(0));
+        event.Execute();
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(deliveries.size(), size_t(c.links));
+    }
+}
+
 TEST_F(TimedEventTest, AnEventOutlivingItsComponentIsDropped)
 {
     CEventSink* from = Sink();

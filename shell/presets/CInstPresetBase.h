@@ -144,6 +144,41 @@ protected:
             stored[size_t(m_currentProgram)] = value;
         return stage;
     }
+    // The program operations of a component that keeps one value per program.
+    template <class Values, class T>
+    void SetProgramValueCount(Values& values, CallId count, bool clear, const T& defaultValue)
+    {
+        const int32_t programs = int32_t(count) < 1 ? 1 : int32_t(count);
+        if (clear)
+            values.stored.clear();
+        values.stored.resize(size_t(programs), defaultValue);
+    }
+    template <class Values> void SelectProgramValue(Values& values, CallId program, int force)
+    {
+        const int32_t index = int32_t(program);
+        if (!IsInPreset() || index < 0 || size_t(index) >= values.stored.size())
+            return;
+        if (!force && index == m_currentProgram)
+            return;
+        m_currentProgram = index;
+        values.live = values.stored[size_t(index)];
+        if (GetSynth() && AnnouncesChanges())
+            Fire(0, NextTriggerId());
+    }
+    template <class Values> void ClearCurrentProgramValue(Values& values, int send)
+    {
+        if (!ProgramInside(values.stored.size()))
+            return;
+        ResetToDefault(true);
+        values.live = values.stored[size_t(m_currentProgram)];
+        if (send && GetSynth() && AnnouncesChanges())
+            Fire(0, NextTriggerId());
+    }
+    template <class Values> void SaveCurrentProgramValue(Values& values)
+    {
+        if (ProgramInside(values.stored.size()))
+            values.stored[size_t(m_currentProgram)] = values.live;
+    }
     bool ProgramInside(size_t programCount) const
     {
         return m_currentProgram >= 0 && size_t(m_currentProgram) < programCount;

@@ -110,39 +110,22 @@ void CInstPresetFloat::L2R_TriggerId(CallId id, int16_t input)
 
 void CInstPresetFloat::L2R_SetNProgs(CallId count, int16_t, bool clear)
 {
-    const int32_t programs = int32_t(count) < 1 ? 1 : int32_t(count);
-    if (clear)
-        m_values.stored.clear();
-    m_values.stored.resize(size_t(programs), DefaultValue());
+    SetProgramValueCount(m_values, count, clear, DefaultValue());
 }
 
 void CInstPresetFloat::L2R_SetCurrentProg(CallId program, int16_t, int force)
 {
-    const int32_t index = int32_t(program);
-    if (!IsInPreset() || index < 0 || size_t(index) >= m_values.stored.size())
-        return;
-    if (!force && index == m_currentProgram)
-        return;
-    m_currentProgram = index;
-    m_values.live = m_values.stored[size_t(index)];
-    if (GetSynth() && AnnouncesChanges())
-        Fire(0, NextTriggerId());
+    SelectProgramValue(m_values, program, force);
 }
 
 void CInstPresetFloat::L2R_ClearCurrentProg(int16_t, int send)
 {
-    if (!CurrentInside())
-        return;
-    ResetToDefault(true);
-    m_values.live = m_values.stored[size_t(m_currentProgram)];
-    if (send && GetSynth() && AnnouncesChanges())
-        Fire(0, NextTriggerId());
+    ClearCurrentProgramValue(m_values, send);
 }
 
 void CInstPresetFloat::L2R_SaveCurrentProg(int16_t)
 {
-    if (CurrentInside())
-        m_values.stored[size_t(m_currentProgram)] = m_values.live;
+    SaveCurrentProgramValue(m_values);
 }
 
 float CInstPresetFloat::R2L_GetFloat(CallId, int16_t output)

@@ -164,7 +164,8 @@ public:
     // The pre-compile listeners, then a recompile with reset.
     void NotifyPreCompileAndRecompile();
     // Bracket a program or preset load. Brackets nest: only the outermost end clears the
-    // suspension and rebuilds; each call makes its own host notifications.
+    // suspension and rebuilds; each call makes its own host notifications. Callers open
+    // a bracket through ProgramChangeScope, which always closes it.
     void BeginProgramChange(bool announce, bool pauseDevices, bool releaseVoices);
     void EndProgramChange(bool announce, bool repaint, bool fullRecompile);
     void RefreshPresetManagers();
@@ -186,6 +187,7 @@ public:
     void SendRelinkToMainOutput(CallId id);
     bool HasCompiledOnce() const { return m_compiledOnce; }
     bool IsCompileSuspended() const { return m_compileSuspended; }
+    int GetProgramChangeDepth() const { return m_programChangeDepth; }
     // The stream end points' walks, in registration order.
     void NotifyStreamEndPointsCompiled(CallId id, CompileTarget* target, int section,
                                        CodeBuffer* buffer, int* codeLength);
@@ -373,10 +375,11 @@ public:
     CInst* m_mousePanel = nullptr; // the component that last received a window mouse event
     bool m_compileSuspended = false;
     bool m_notifySuspended = false;
-    int m_suspendCount = 0;        // no repaint reaches the window while above 0
+    RelaxedCounter<int> m_suspendCount{0}; // no repaint reaches the window while above 0
     bool m_singleItemDrawing = false;
     bool m_exportSave = false;     // modules excluded from export are stored as placeholders
     int m_silentProgramChanges = 0;
+    int m_programChangeDepth = 0;  // open program-change brackets (ProgramChangeScope)
     RelaxedCounter<int> m_triggerDepth{0}; // fan-outs of triggers in progress, on any thread
     CString m_baseFolder;
     ExportProgress* m_progress = nullptr;

@@ -204,6 +204,7 @@ void CSynth::BeginProgramChange(bool announce, bool pauseDevices, bool releaseVo
         // Rendering reads the mute flag under the engine lock.
         if (pauseDevices)
             m_mute = true;
+        ++m_programChangeDepth;
         ++m_suspendCount;
         m_compileSuspended = true;
         m_notifySuspended = true;
@@ -225,8 +226,12 @@ void CSynth::EndProgramChange(bool announce, bool repaint, bool fullRecompile)
         EngineLockScope lock;
         if (m_suspendCount > 0)
             --m_suspendCount;
-        // Brackets nest: an inner end leaves the outer bracket suspended and muted.
-        outermost = m_suspendCount == 0;
+        // Brackets nest: an inner end leaves the outer bracket suspended and muted. The
+        // depth counts brackets only, so a caller that suspends repaints around a bracket
+        // does not keep the engine muted after it.
+        if (m_programChangeDepth > 0)
+            --m_programChangeDepth;
+        outermost = m_programChangeDepth == 0;
         if (outermost) {
             m_compileSuspended = false;
             m_notifySuspended = false;

@@ -125,7 +125,7 @@ protected:
         if (currentOnly) {
             if (!ProgramInside(stored.size()))
                 Refuse();
-            ar >> stored[size_t(m_currentProgram)];
+            preset_entries::ReadEntry(ar, stored[size_t(m_currentProgram)]);
         } else {
             preset_entries::ReadProgramEntries(ar, stored, defaultValue, minBytesEach,
                                                [&](T& entry) { preset_entries::ReadEntry(ar, entry); });

@@ -5,6 +5,7 @@
 #include "engine/CInstCustom.h"
 #include "engine/CSynth.h"
 #include "engine/EngineLock.h"
+#include "engine/ProgramChangeScope.h"
 #include "platform/mfc/CMemFile.h"
 #include "shell/RunMode.h"
 #include "shell/StringUtils.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -21,6 +23,26 @@ constexpr size_t kNameInputLength = 24;
 constexpr int kOptionKeepDevices = 1;
 constexpr int kOptionKeepVoices = 2;
 constexpr int kOptionNoRecompile = 4;
+
+// Repaints held back while a chunk is applied; the whole view is repainted after it.
+class SuspendRepaints {
+public:
+    explicit SuspendRepaints(CSynth* synth) : m_synth(synth)
+    {
+        if (m_synth)
+            ++m_synth->m_suspendCount;
+    }
+    ~SuspendRepaints()
+    {
+        if (m_synth && m_synth->m_suspendCount > 0)
+            --m_synth->m_suspendCount;
+    }
+    SuspendRepaints(const SuspendRepaints&) = delete;
+    SuspendRepaints& operator=(const SuspendRepaints&) = delete;
+
+private:
+    CSynth* m_synth;
+};
 
 } // namespace
 
@@ -216,38 +238,33 @@ int CInstPresetManager::ProgramOptions()
     return in ? in->R2L_GetInt(NextTriggerId()) : 0;
 }
 
-void CInstPresetManager::BeginChange(bool notify, int options)
-{
-    if (CSynth* synth = GetSynth())
-        synth->BeginProgramChange(notify, !(options & kOptionKeepDevices),
-                                  !(options & kOptionKeepVoices));
-}
-
 void CInstPresetManager::SelectProgram(int32_t index, bool notify, bool repaint)
 {
     if (m_programCount < 1)
         return;
-    index = std::clamp(index, 0, m_programCount - 1);
     CSynth* synth = GetSynth();
     const int options = synth ? ProgramOptions() : 0;
-    BeginChange(notify, options);
-    m_currentProgram = index;
+    ProgramChangeScope change(synth, notify, !(options & kOptionKeepDevices),
+                              !(options & kOptionKeepVoices));
+    change.SetEnd(repaint, !(options & kOptionNoRecompile));
+    // The audio thread reads the values a program change writes, and the triggers reach
+    // the constant slots of compiled code.
+    EngineLockScope lock;
+    SwitchProgram(index, notify);
+}
+
+void CInstPresetManager::SwitchProgram(int32_t index, bool notify)
+{
+    m_currentProgram = std::clamp(index, 0, m_programCount - 1);
     if (notify)
         FireFresh(4, true);
     if (CConnectorOut* preset = GetOutputConnector(0))
-        preset->L2R_SetCurrentProg(CallId(index), 1);
+        preset->L2R_SetCurrentProg(CallId(m_currentProgram), 1);
     if (notify) {
         FireFresh(1, true);
         FireFresh(2, true);
-        if (!synth) {
-            FireFresh(5, true);
-            return;
-        }
-        EngineLockScope lock;
         FireFresh(5, true);
     }
-    if (synth)
-        synth->EndProgramChange(notify, repaint, !(options & kOptionNoRecompile));
 }
 
 void CInstPresetManager::ApplyProgramInputs(bool fromAttach)
@@ -403,17 +420,14 @@ void CInstPresetManager::OnResetCurrentInput()
 {
     CSynth* synth = GetSynth();
     const int options = synth ? ProgramOptions() : 0;
-    BeginChange(true, options);
-    FireFresh(4);
-    if (CConnectorOut* preset = GetOutputConnector(0))
-        preset->L2R_ClearCurrentProg(1);
-    if (synth) {
-        {
-            EngineLockScope lock;
-            FireFresh(5);
-        }
-        synth->EndProgramChange(true, true, !(options & kOptionNoRecompile));
-    } else {
+    {
+        ProgramChangeScope change(synth, true, !(options & kOptionKeepDevices),
+                                  !(options & kOptionKeepVoices));
+        change.SetEnd(true, !(options & kOptionNoRecompile));
+        EngineLockScope lock;
+        FireFresh(4);
+        if (CConnectorOut* preset = GetOutputConnector(0))
+            preset->L2R_ClearCurrentProg(1);
         FireFresh(5);
     }
     NotifyOwner();
@@ -482,65 +496,92 @@ int32_t CInstPresetManager::GetChunk(const BYTE** bytes, bool currentOnly)
 bool CInstPresetManager::SetChunk(const BYTE* bytes, int32_t length, bool currentOnly)
 {
     CSynth* synth = GetSynth();
-    const int32_t previous = m_currentProgram;
-    int32_t program = previous;
-    bool accepted = false;
-    try {
-        const int32_t own = GetOwnVersion();
-        CConnectorIn* lowInput = GetInputConnector(7);
-        CConnectorIn* highInput = GetInputConnector(8);
-        const int64_t low = std::max(lowInput ? lowInput->R2L_GetInt(NextTriggerId()) : 0, 0);
-        const int64_t high = highInput && highInput->GetLinkCount() > 0
-                                 ? std::max<int64_t>(low, highInput->R2L_GetInt(NextTriggerId()))
-                                 : int64_t(INT_MAX);
-        if (synth)
-            ++synth->m_suspendCount;
-        EngineLockScope lock;
-        m_loadedVersion = 0;
-        uint32_t version = 0;
-        size_t header = 0;
-        const size_t size = bytes && length > 0 ? size_t(length) : 0;
-        const bool hasHeader = ReadChunkVersionHeader(bytes, size, version, header);
-        if (!hasHeader || (version >= low && version <= high) || int64_t(version) == own) {
-            CMemFile file(const_cast<BYTE*>(bytes) + header, UINT(size - header));
-            CArchive ar(&file, CArchive::load, 4096);
-            std::vector<CString> names;
-            const int32_t loaded = LoadChunk(ar, names, currentOnly);
-            ar.Abort();
-            if (loaded >= 0) {
-                if (currentOnly) {
-                    if (!names.empty())
-                        SetProgramNameAt(m_currentProgram, names[0]);
-                } else {
-                    for (size_t i = 0; i < names.size() && int32_t(i) < m_programCount; ++i)
-                        SetProgramNameAt(int32_t(i), names[i]);
-                }
-                program = currentOnly ? previous : loaded;
-                m_loadedVersion = hasHeader ? version : 0;
-                accepted = true;
+    {
+        SuspendRepaints suspend(synth);
+        std::optional<LoadedChunk> loaded;
+        try {
+            loaded = ReadChunk(bytes, length, currentOnly);
+        } catch (...) {
+            loaded.reset();
+        }
+        if (!loaded) {
+            // Nothing of the chunk is applied: values, program, names and version stay,
+            // and the host hears of no change.
+            try {
+                FireFresh(7);
+            } catch (...) {
             }
+            return false;
         }
-    } catch (...) {
-        accepted = false;
-        program = previous;
+        try {
+            ApplyChunk(*loaded, currentOnly);
+        } catch (...) {
+            // The values were applied and the bracket closed; a trigger that failed after
+            // that does not make the chunk refused.
+        }
     }
-    if (!synth)
-        return accepted;
-    try {
-        SelectProgram(program, true, true);
-        FireFresh(3);
-        if (accepted) {
-            FireFresh(8);
-            FireFresh(6);
+    if (synth)
+        synth->InvalidateView(nullptr, false, Gdiplus::Rect(), false, false);
+    return true;
+}
+
+// The chunk read and checked whole, under the engine lock: the values it is staged from
+// are written on the audio thread by host automation.
+std::optional<CInstPresetManager::LoadedChunk> CInstPresetManager::ReadChunk(const BYTE* bytes,
+                                                                             int32_t length,
+                                                                             bool currentOnly)
+{
+    const int32_t own = GetOwnVersion();
+    CConnectorIn* lowInput = GetInputConnector(7);
+    CConnectorIn* highInput = GetInputConnector(8);
+    const int64_t low = std::max(lowInput ? lowInput->R2L_GetInt(NextTriggerId()) : 0, 0);
+    const int64_t high = highInput && highInput->GetLinkCount() > 0
+                             ? std::max<int64_t>(low, highInput->R2L_GetInt(NextTriggerId()))
+                             : int64_t(INT_MAX);
+    const size_t size = bytes && length > 0 ? size_t(length) : 0;
+    LoadedChunk loaded;
+    size_t header = 0;
+    loaded.hasHeader = ReadChunkVersionHeader(bytes, size, loaded.version, header);
+    if (loaded.hasHeader && !(loaded.version >= low && loaded.version <= high) &&
+        int64_t(loaded.version) != own)
+        return std::nullopt;
+    EngineLockScope lock;
+    CMemFile file(const_cast<BYTE*>(bytes) + header, UINT(size - header));
+    CArchive ar(&file, CArchive::load, 4096);
+    const bool staged = StageChunk(ar, currentOnly, loaded.staged);
+    ar.Abort();
+    if (!staged)
+        return std::nullopt;
+    return loaded;
+}
+
+// One program change around the whole apply, so the engine is muted while the values
+// change and rebuilt once they all have.
+void CInstPresetManager::ApplyChunk(LoadedChunk& loaded, bool currentOnly)
+{
+    CSynth* synth = GetSynth();
+    const int32_t program = currentOnly ? m_currentProgram : loaded.staged.current;
+    const int options = synth ? ProgramOptions() : 0;
+    {
+        ProgramChangeScope change(synth, true, !(options & kOptionKeepDevices),
+                                  !(options & kOptionKeepVoices));
+        change.SetEnd(true, !(options & kOptionNoRecompile));
+        EngineLockScope lock;
+        loaded.staged.Apply();
+        const std::vector<CString>& names = loaded.staged.names;
+        if (currentOnly) {
+            if (!names.empty())
+                SetProgramNameAt(m_currentProgram, names[0]);
         } else {
-            FireFresh(7);
+            for (size_t i = 0; i < names.size() && int32_t(i) < m_programCount; ++i)
+                SetProgramNameAt(int32_t(i), names[i]);
         }
-    } catch (...) {
+        m_loadedVersion = loaded.hasHeader ? loaded.version : 0;
+        SwitchProgram(program, true);
     }
-    if (synth->m_suspendCount > 0)
-        --synth->m_suspendCount;
-    synth->InvalidateView(nullptr, false, Gdiplus::Rect(), false, false);
-    return accepted;
+    FireFresh(3);
+    FireFresh(8);
+    FireFresh(6);
 }
 
 // ---- Stored form ------------------------------------------------------------------------

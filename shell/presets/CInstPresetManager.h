@@ -8,6 +8,7 @@
 // version.
 #include "shell/presets/CInstPresetStorage.h"
 
+#include <optional>
 #include <vector>
 
 class CInstPresetManager : public CInstPresetStorage {
@@ -66,7 +67,16 @@ private:
     CString AllNames(const char* separator);
     void SetProgramNameAt(int32_t index, const CString& name);
     int ProgramOptions();
-    void BeginChange(bool notify, int options);
+    // Inside a program change, under the engine lock: the program becomes current and
+    // the components follow it.
+    void SwitchProgram(int32_t index, bool notify);
+    struct LoadedChunk {
+        StagedChunk staged;
+        uint32_t version = 0;
+        bool hasHeader = false;
+    };
+    std::optional<LoadedChunk> ReadChunk(const BYTE* bytes, int32_t length, bool currentOnly);
+    void ApplyChunk(LoadedChunk& loaded, bool currentOnly);
     void OnCountInput();
     void OnNameInput();
     void OnLockInput(bool lock);

@@ -84,30 +84,54 @@ int32_t CInstPresetStorage::SaveChunk(CArchive& ar, std::vector<CString>& names,
     return programs;
 }
 
+StagedChunk::StagedChunk() = default;
+StagedChunk::~StagedChunk() = default;
+StagedChunk::StagedChunk(StagedChunk&&) noexcept = default;
+StagedChunk& StagedChunk::operator=(StagedChunk&&) noexcept = default;
+
+void StagedChunk::Apply()
+{
+    for (const std::unique_ptr<PresetStage>& stage : stages)
+        if (stage)
+            stage->Apply();
+}
+
 int32_t CInstPresetStorage::LoadChunk(CArchive& ar, std::vector<CString>& names, bool currentOnly)
+{
+    StagedChunk staged;
+    if (!StageChunk(ar, currentOnly, staged))
+        return -1;
+    staged.Apply();
+    names.insert(names.end(), staged.names.begin(), staged.names.end());
+    return staged.current;
+}
+
+bool CInstPresetStorage::StageChunk(CArchive& ar, bool currentOnly, StagedChunk& staged)
 {
     PresetList list;
     CollectInStoreOrder(list);
     const int32_t programs = list.empty() ? 0 : list[0]->GetProgramCount();
     INT current = list.empty() ? 0 : list[0]->GetCurrentProgram();
-    std::vector<CString> loadedNames;
-    std::vector<std::unique_ptr<PresetStage>> stages;
+    StagedChunk read;
     try {
         char tag[4] = {};
         if (ar.Read(tag, 4) != 4 || std::memcmp(tag, currentOnly ? kCurrentTag : kAllTag, 4) != 0)
-            return -1;
+            return false;
         INT version = 0;
         INT count = 0;
         ar >> version >> count;
         if (version == 2)
             ar >> current;
         else if (version != 1)
-            return -1;
+            return false;
         if (currentOnly ? count != 1 : (count < 1 || count > programs))
-            return -1;
+            return false;
+        // The program to select after the load: one the components hold.
+        if (current < 0 || (programs > 0 && current >= programs))
+            return false;
         ar.CheckCountFits(ULONGLONG(count), 1);
-        loadedNames.resize(size_t(count));
-        for (CString& name : loadedNames)
+        read.names.resize(size_t(count));
+        for (CString& name : read.names)
             ar >> name;
         INT records = preset_entries::ReadCount(ar, 4);
         for (CInstPresetBase* component : list) {
@@ -115,21 +139,19 @@ int32_t CInstPresetStorage::LoadChunk(CArchive& ar, std::vector<CString>& names,
                 INT kind = 0;
                 ar >> kind;
                 if (kind != component->GetPresetKind())
-                    return -1;
-                stages.push_back(component->StageChunkData(ar, currentOnly));
+                    return false;
+                read.stages.push_back(component->StageChunkData(ar, currentOnly));
                 --records;
             } else {
-                stages.push_back(component->StageReset(currentOnly));
+                read.stages.push_back(component->StageReset(currentOnly));
             }
         }
     } catch (...) {
-        return -1;
+        return false;
     }
-    for (const std::unique_ptr<PresetStage>& stage : stages)
-        if (stage)
-            stage->Apply();
-    names.insert(names.end(), loadedNames.begin(), loadedNames.end());
-    return current;
+    read.current = current;
+    staged = std::move(read);
+    return true;
 }
 
 void CInstPresetStorage::WriteChunkVersionHeader(CArchive& ar, int32_t version)

@@ -9,11 +9,29 @@
 #include "engine/CInst.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class CInstPresetBase;
+class PresetStage;
 
 using PresetList = std::vector<CInstPresetBase*>;
+
+// A chunk read and checked whole, waiting to be applied: the staged values of every
+// component, the stored program names and the stored current program.
+struct StagedChunk {
+    StagedChunk();
+    ~StagedChunk();
+    StagedChunk(StagedChunk&&) noexcept;
+    StagedChunk& operator=(StagedChunk&&) noexcept;
+
+    // The staged values replace the components' values.
+    void Apply();
+
+    std::vector<std::unique_ptr<PresetStage>> stages;
+    std::vector<CString> names;
+    int32_t current = 0;
+};
 
 class CInstPresetStorage : public CInst {
 public:
@@ -35,6 +53,9 @@ public:
     // The chunk is read completely before anything changes: a refused chunk leaves every
     // component and names as they were; an accepted one appends its program names.
     int32_t LoadChunk(CArchive& ar, std::vector<CString>& names, bool currentOnly);
+    // Reads and checks one chunk without changing anything (its current program must be
+    // one the components hold); false when it is refused.
+    bool StageChunk(CArchive& ar, bool currentOnly, StagedChunk& staged);
 
     static void WriteChunkVersionHeader(CArchive& ar, int32_t version);
     // The header at the front of bytes: true with its version and length when present.

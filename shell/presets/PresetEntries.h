@@ -5,6 +5,7 @@
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CString.h"
 
+#include <cmath>
 #include <vector>
 
 namespace preset_entries {
@@ -20,7 +21,18 @@ inline INT ReadCount(CArchive& ar, ULONGLONG minBytesEach)
     return count;
 }
 
-inline void ReadEntry(CArchive& ar, float& value) { ar >> value; }
+// A stored value: chunks come from hosts and files, and a NaN or an infinity there would
+// reach the host as a parameter value and the audio as a level, so the chunk is refused.
+inline float ReadFiniteFloat(CArchive& ar)
+{
+    float value = 0;
+    ar >> value;
+    if (!std::isfinite(value))
+        throw CArchiveException(CArchiveException::badIndex);
+    return value;
+}
+
+inline void ReadEntry(CArchive& ar, float& value) { value = ReadFiniteFloat(ar); }
 inline void ReadEntry(CArchive& ar, CString& text) { ar >> text; }
 inline void WriteEntry(CArchive& ar, float value) { ar << value; }
 inline void WriteEntry(CArchive& ar, const CString& text) { ar << text; }
@@ -31,8 +43,7 @@ inline void ReadElements(CArchive& ar, std::vector<float>& array, float defaultV
 {
     const INT stored = ReadCount(ar, 4);
     for (INT i = 0; i < stored; ++i) {
-        float value = 0;
-        ar >> value;
+        const float value = ReadFiniteFloat(ar);
         if (size_t(i) < array.size())
             array[size_t(i)] = value;
     }

@@ -177,7 +177,7 @@ private:
     // One host parameter's automation: its last value within a block (audio thread
     // only), and the latest value with a flag for the one notification the UI side has
     // waiting, so a parameter has at most one request in the queue however often the host
-    // moves it.
+    // moves it. The value itself reaches the schematic inside the block.
     struct AutomationSlot {
         vst3::ParamValue value = 0;
         bool pending = false;
@@ -214,8 +214,21 @@ private:
     bool CollectChannels(vst3::AudioBusBuffers* buses, int busCount, int wanted,
                          float** slots, std::vector<float>& scratch, bool shared,
                          int numSamples);
-    void ApplyParameterChanges(vst3::IParameterChanges* changes);
+    // One host parameter queue of the block being delivered and its next point.
+    struct PointQueue {
+        vst3::IParamValueQueue* queue = nullptr;
+        vst3::ParamID id = 0;
+        vst3::int32 next = 0;
+        vst3::int32 points = 0;
+        vst3::ParamValue value = 0; // of the next point, once NextParameterPoint read it
+    };
     void DeliverEvents(vst3::ProcessData& data);
+    static bool NextHostEvent(vst3::IEventList* events, vst3::int32 count, vst3::int32& next,
+                              vst3::Event& event);
+    size_t GatherParameterQueues(vst3::IParameterChanges* changes);
+    size_t NextParameterPoint(size_t queues, int position, int samples, int& at);
+    void ApplyParameterPoint(PointQueue& queue);
+    void PostAutomationToUi();
     void HandOverMidiOut(vst3::IEventList* outputs);
     void PrepareScratch(int maxSamples);
 
@@ -249,6 +262,8 @@ private:
     bool m_hasProgramList = false;
     std::unique_ptr<AutomationSlot[]> m_automation;
     size_t m_automationCount = 0;
+    std::unique_ptr<PointQueue[]> m_pointQueues; // one per declared parameter
+    size_t m_pointQueueCapacity = 0;
     // Zeroed stand-ins for channels the host leaves out, one run of the block size per
     // channel slot and direction.
     std::vector<float> m_inputScratch, m_outputScratch;

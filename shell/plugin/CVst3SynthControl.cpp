@@ -32,6 +32,13 @@ std::u16string Wide(const ::CString& text)
     return Utf16ToCString(text);
 }
 
+// What the host is shown of a schematic value: a normalized value is 0 to 1, whatever
+// the schematic holds.
+double HostNormalized(double value)
+{
+    return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+}
+
 bool ParseDouble(const ::CString& text, double& value)
 {
     const char* begin = text.GetString();
@@ -262,15 +269,18 @@ void CVst3Synth::DeclareParameters()
         CopyText(parameter.info.title, Wide(engine.GetParameterTitle(manager, i)));
         CopyText(parameter.info.units, Wide(engine.GetParameterUnits(manager, i)));
         parameter.info.stepCount = 0;
-        parameter.value = engine.GetParameterValue(manager, i);
+        parameter.value = HostNormalized(engine.GetParameterValue(manager, i));
         parameter.info.defaultNormalizedValue = parameter.value;
         parameter.info.unitId = kRootUnitId;
         parameter.info.flags = ParameterInfo::kCanAutomate;
         m_parameters.push_back(parameter);
     }
-    // The audio thread's table of automated values, one slot per host parameter.
+    // The audio thread's table of automated values, one slot per host parameter, and room
+    // for one point queue per parameter in a block.
     m_automation = std::make_unique<AutomationSlot[]>(size_t(count));
     m_automationCount = size_t(count);
+    m_pointQueues = std::make_unique<PointQueue[]>(m_parameters.size());
+    m_pointQueueCapacity = m_parameters.size();
 }
 
 CVst3Synth::Parameter* CVst3Synth::FindParameter(ParamID id)
@@ -371,8 +381,9 @@ tresult CVst3Synth::setParamNormalized(ParamID id, ParamValue value)
         UiEntry entry(*this);
         Parameter* parameter = FindParameter(id);
         CInstPresetManager* manager = PresetManager();
-        if (!parameter || !manager || m_hostEditGuard)
+        if (!parameter || !manager || m_hostEditGuard || std::isnan(value))
             return kResultFalse;
+        value = std::clamp(value, 0.0, 1.0);
         m_hostEditGuard = true;
         parameter->value = value;
         if (id != kProgramParameterId)
@@ -412,8 +423,8 @@ void CVst3Synth::RefreshParameterObjects()
             parameter.value = plainParamToNormalized(kProgramParameterId,
                                                      engine.GetCurrentProgram(manager));
         else
-            parameter.value =
-                engine.GetParameterValue(manager, int(parameter.info.id & ~kHostParameterBit));
+            parameter.value = HostNormalized(
+                engine.GetParameterValue(manager, int(parameter.info.id & ~kHostParameterBit)));
     }
 }
 
@@ -669,9 +680,8 @@ void CVst3Synth::Deliver(const HostRequest& request)
     }
 }
 
-// The UI half of a parameter the host automated: the parameter object takes the latest
-// value, and the preset component fires the triggers of its change, under the echo guard
-// as when the host sets the parameter here.
+// The UI half of a parameter the host automated: the schematic heard the value inside the
+// block; the parameter object takes the latest value.
 void CVst3Synth::DeliverAutomation(ParamID id)
 {
     const size_t index = size_t(id & ~kHostParameterBit);
@@ -683,17 +693,6 @@ void CVst3Synth::DeliverAutomation(ParamID id)
     const ParamValue value = slot.latest.load(std::memory_order_seq_cst);
     if (Parameter* parameter = FindParameter(id))
         parameter->value = value;
-    CInstPresetManager* manager = PresetManager();
-    if (!manager || m_hostEditGuard)
-        return;
-    m_hostEditGuard = true;
-    try {
-        Vst3Engine().AnnounceParameterFromAudio(manager, int(index));
-    } catch (...) {
-        m_hostEditGuard = false;
-        throw;
-    }
-    m_hostEditGuard = false;
 }
 
 void CVst3Synth::ProgramChanged()

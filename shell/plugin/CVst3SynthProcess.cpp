@@ -33,7 +33,10 @@ BYTE VelocityByte(float velocity)
 tresult CVst3Synth::setupProcessing(ProcessSetup& setup)
 {
     try {
-        if (setup.symbolicSampleSize != kSample32)
+        // A rate of 0, below or not a number would reach every frequency and time the
+        // schematic computes.
+        if (setup.symbolicSampleSize != kSample32 || !std::isfinite(setup.sampleRate) ||
+            !(setup.sampleRate > 0))
             return kResultFalse;
         PrepareScratch(setup.maxSamplesPerBlock);
         m_processSampleRate = setup.sampleRate;
@@ -92,7 +95,6 @@ tresult CVst3Synth::process(ProcessData& data)
         IVst3EngineServices& engine = Vst3Engine();
         engine.HostSync_SetOffline(data.processMode == kOffline);
         ReadProcessContext(data.processContext);
-        ApplyParameterChanges(data.inputParameterChanges);
         DeliverEvents(data);
         HandOverMidiOut(data.outputEvents);
         return kResultOk;
@@ -101,9 +103,11 @@ tresult CVst3Synth::process(ProcessData& data)
     }
 }
 
-// Events in list order, each after the part of the block before it. Offsets are held
-// within the block and never behind the position already rendered, so every event is
-// delivered, also those at the block's end and those of an empty block.
+// Events in list order and parameter points in time order, each after the part of the
+// block before it, so both take effect from their own sample. Offsets are held within the
+// block and never behind the position already rendered, so every event and point is
+// delivered, also those at the block's end and those of an empty block. A point at the
+// same offset as an event comes first, so a note starts with the new value.
 void CVst3Synth::DeliverEvents(ProcessData& data)
 {
     const int samples = std::max(data.numSamples, 0);
@@ -113,21 +117,46 @@ void CVst3Synth::DeliverEvents(ProcessData& data)
                         true, samples) &&
         CollectChannels(data.outputs, data.numOutputs, m_outputChannels, m_outputs,
                         m_outputScratch, false, samples);
+    const size_t queues = GatherParameterQueues(data.inputParameterChanges);
     int position = 0;
     IEventList* events = data.inputEvents;
     const int32 count = events ? events->getEventCount() : 0;
-    for (int32 i = 0; i < count; ++i) {
-        Event event = {};
-        if (events->getEvent(i, event) != kResultOk)
+    int32 nextEvent = 0;
+    Event event = {};
+    bool haveEvent = NextHostEvent(events, count, nextEvent, event);
+    for (;;) {
+        const int eventAt =
+            haveEvent ? std::clamp(int(event.sampleOffset), position, samples) : samples + 1;
+        int pointAt = samples + 1;
+        const size_t queue = NextParameterPoint(queues, position, samples, pointAt);
+        if (queue < queues && pointAt <= eventAt) {
+            if (pointAt > position)
+                RenderSubBlock(position, pointAt - position);
+            position = pointAt;
+            ApplyParameterPoint(m_pointQueues[queue]);
             continue;
-        const int offset = std::clamp(int(event.sampleOffset), position, samples);
-        RenderSubBlock(position, offset - position);
-        position = offset;
+        }
+        if (!haveEvent)
+            break;
+        RenderSubBlock(position, eventAt - position);
+        position = eventAt;
         CMidiMessage message;
         ConvertHostNoteEvent(event, message);
         engine.ReceiveHostMidi(m_synth.get(), message);
+        haveEvent = NextHostEvent(events, count, nextEvent, event);
     }
     RenderSubBlock(position, samples - position);
+    PostAutomationToUi();
+}
+
+bool CVst3Synth::NextHostEvent(IEventList* events, int32 count, int32& next, Event& event)
+{
+    while (next < count) {
+        event = Event();
+        if (events->getEvent(next++, event) == kResultOk)
+            return true;
+    }
+    return false;
 }
 
 void CVst3Synth::ConvertHostNoteEvent(const Event& event, CMidiMessage& message)
@@ -243,48 +272,86 @@ void CVst3Synth::RenderSubBlock(int first, int count)
     Vst3Engine().Render(m_synth.get(), m_inputs, m_outputs, first, count, m_outputChannels);
 }
 
-// The block's automation of host parameters: the last value of each goes straight to the
-// preset component before the block renders; the component's triggers, the controller's
-// parameter objects and program changes follow on the host's UI thread, one waiting
-// request per parameter.
-void CVst3Synth::ApplyParameterChanges(IParameterChanges* changes)
+// The block's parameter queues that name a parameter of ours, each with its first point;
+// room for them was made when the parameters were declared.
+size_t CVst3Synth::GatherParameterQueues(IParameterChanges* changes)
 {
-    if (!changes)
-        return;
-    const int32 count = changes->getParameterCount();
-    bool any = false;
-    for (int32 i = 0; i < count; ++i) {
+    const int32 count = changes ? changes->getParameterCount() : 0;
+    size_t gathered = 0;
+    for (int32 i = 0; i < count && gathered < m_pointQueueCapacity; ++i) {
         IParamValueQueue* queue = changes->getParameterData(i);
-        if (!queue)
-            continue;
-        const int32 points = queue->getPointCount();
-        int32 offset = 0;
-        ParamValue value = 0;
-        if (points <= 0 || queue->getPoint(points - 1, offset, value) != kResultOk)
+        const int32 points = queue ? queue->getPointCount() : 0;
+        if (points <= 0)
             continue;
         const ParamID id = queue->getParameterId();
-        if (id == kProgramParameterId) {
-            m_hostRequests.Push({HostRequest::automatedProgram, id, value, 0});
+        if (id != kProgramParameterId &&
+            (id < kHostParameterBit || id - kHostParameterBit >= m_automationCount))
             continue;
-        }
-        if (id < kHostParameterBit || id - kHostParameterBit >= m_automationCount)
-            continue;
-        AutomationSlot& slot = m_automation[id - kHostParameterBit];
-        slot.value = value;
-        slot.pending = true;
-        any = true;
+        m_pointQueues[gathered++] = {queue, id, 0, points};
     }
-    if (!any)
+    return gathered;
+}
+
+// The queue whose next point comes first (offsets held within [position, samples]), or
+// queues when every queue is done.
+size_t CVst3Synth::NextParameterPoint(size_t queues, int position, int samples, int& at)
+{
+    size_t earliest = queues;
+    for (size_t q = 0; q < queues; ++q) {
+        PointQueue& queue = m_pointQueues[q];
+        while (queue.next < queue.points) {
+            int32 offset = 0;
+            if (queue.queue->getPoint(queue.next, offset, queue.value) == kResultOk) {
+                const int clamped = std::clamp(int(offset), position, samples);
+                if (clamped < at) {
+                    at = clamped;
+                    earliest = q;
+                }
+                break;
+            }
+            ++queue.next;
+        }
+    }
+    return earliest;
+}
+
+// One point of a host parameter, on the audio thread inside the block: the preset
+// component takes the value and fires what it drives (the constant slots of compiled
+// code among them) under the engine lock, as the block's rendering does. Only the
+// controller's parameter object is left for the host's UI thread. A program change by
+// parameter waits for the UI thread: it rebuilds the code.
+void CVst3Synth::ApplyParameterPoint(PointQueue& queue)
+{
+    const ParamValue value = queue.value;
+    ++queue.next;
+    if (std::isnan(value))
         return;
-    CInstPresetManager* manager = PresetManager();
-    IVst3EngineServices& engine = Vst3Engine();
+    const ParamValue normalized = std::clamp(value, 0.0, 1.0);
+    if (queue.id == kProgramParameterId) {
+        m_hostRequests.Push({HostRequest::automatedProgram, queue.id, normalized, 0});
+        return;
+    }
+    const size_t index = queue.id - kHostParameterBit;
+    AutomationSlot& slot = m_automation[index];
+    if (CInstPresetManager* manager = PresetManager()) {
+        IVst3EngineServices& engine = Vst3Engine();
+        EngineLockScope lock;
+        engine.SetParameterFromAudio(manager, int(index), float(normalized));
+        engine.AnnounceParameterFromAudio(manager, int(index));
+    }
+    slot.value = normalized;
+    slot.pending = true;
+}
+
+// The controller's parameter objects follow on the host's UI thread, one waiting request
+// per parameter however often the host moved it.
+void CVst3Synth::PostAutomationToUi()
+{
     for (size_t index = 0; index < m_automationCount; ++index) {
         AutomationSlot& slot = m_automation[index];
         if (!slot.pending)
             continue;
         slot.pending = false;
-        if (manager)
-            engine.SetParameterFromAudio(manager, int(index), float(slot.value));
         slot.latest.store(slot.value, std::memory_order_seq_cst);
         // A request already waiting reads the latest value when it is delivered; one the
         // full queue refused is posted again with the next change.

@@ -141,6 +141,8 @@ public:
     }
     bool GetChunk(CInstPresetManager* manager, std::vector<BYTE>& chunk) override
     {
+        // One snapshot: the audio thread writes the live values under the same lock.
+        EngineLockScope lock;
         const BYTE* bytes = nullptr;
         const int32_t length = manager->GetChunk(&bytes, false);
         if (length <= 0 || !bytes)

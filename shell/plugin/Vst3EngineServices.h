@@ -85,7 +85,8 @@ public:
     // Audio thread: the value goes straight into the preset component's live value, under
     // the engine lock the block's rendering takes anyway; no trigger, no allocation.
     virtual void SetParameterFromAudio(CInstPresetManager* manager, int index, float value) = 0;
-    // UI thread: the triggers of what SetParameterFromAudio changed, with a fresh call id.
+    // The triggers of what SetParameterFromAudio changed, with a fresh call id; on the
+    // audio thread inside the block, under the engine lock.
     virtual void AnnounceParameterFromAudio(CInstPresetManager* manager, int index) = 0;
     virtual void SelectProgram(CInstPresetManager* manager, int program) = 0;
     // The preset chunk of all programs; false when there is none.

@@ -114,7 +114,7 @@ public:
     std::vector<float> values = {0.25f, 0.75f};
     int currentProgram = 0;
     std::vector<std::pair<int, float>> uiValues, audioValues;
-    std::vector<int> announced; // UI-side notifications of automated parameters
+    std::vector<int> announced; // the triggers of automated parameters, fired in the block
     std::vector<int> selections;
 
     CInstPresetManager* Manager() { return reinterpret_cast<CInstPresetManager*>(&m_manager); }

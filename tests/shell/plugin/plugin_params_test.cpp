@@ -114,16 +114,18 @@ TEST_F(PluginParams, AutomationInABlockIsApplied)
     add(0x8001, {0.9});
     add(0x7FFF, {0.5}); // not a host parameter
     add(0x8002, {0.5}); // none with that number
-    add(0x8000, {0.35}); // the same parameter again: the last value holds
+    add(0x8000, {0.35}); // into the same queue, behind its own time: held at the position reached
     ProcessData data = {};
+    data.numSamples = 16;
     data.inputParameterChanges = changes.get();
     std::thread audio([&] { m_plugin->process(data); });
     audio.join();
-    const std::vector<std::pair<int, float>> expected = {{0, 0.35f}, {1, 0.9f}};
+    // Every point in time order, ties in queue order, each heard at once.
+    const std::vector<std::pair<int, float>> expected = {{0, 0.1f}, {1, 0.9f}, {0, 0.3f}, {0, 0.35f}};
     EXPECT_EQ(m_services.audioValues, expected);
     EXPECT_DOUBLE_EQ(m_plugin->getParamNormalized(0x8000), 0.35);
     EXPECT_DOUBLE_EQ(m_plugin->getParamNormalized(0x8001), 0.9);
-    EXPECT_EQ(m_services.announced, std::vector<int>({0, 1}));
+    EXPECT_EQ(m_services.announced, std::vector<int>({0, 1, 0, 0}));
 
     // A program change in a block is made on the host's thread.
     changes->Clear();

@@ -140,11 +140,11 @@ TEST_F(PluginPresets, StateMovesIntoAFreshInstanceUnchanged)
     fresh->terminate();
 }
 
-// Automation in a block on the host's audio thread: the preset component holds the
-// value while the block renders, and stores it in the current program; its triggers and
-// the controller's parameter object follow once the host's UI thread calls in, once for
-// every change waiting however many blocks moved it, and nothing goes back to the host.
-TEST_F(PluginPresets, AutomationReachesTheValueAtOnceAndItsTriggersOnTheUiThread)
+// Automation in a block on the host's audio thread: the preset component takes the
+// value and fires its triggers inside the block, on the audio thread, and stores it in
+// the current program; the controller's parameter object follows once the host's UI
+// thread calls in, and nothing goes back to the host.
+TEST_F(PluginPresets, AutomationReachesTheValueAndItsTriggersInTheBlock)
 {
     constexpr int kProbe = 9701;
     m_bench.Catalogue().Define(kProbe, {ctTrigger}, {});
@@ -164,23 +164,26 @@ TEST_F(PluginPresets, AutomationReachesTheValueAtOnceAndItsTriggersOnTheUiThread
     ComPtr<ParameterChanges> changes = ComPtr<ParameterChanges>::Adopt(new ParameterChanges);
     ProcessData data = {};
     data.inputParameterChanges = changes.get();
+    std::thread::id audioThread;
     for (double value : {0.3, 0.6}) {
         changes->Clear();
         int32 index = 0;
         changes->addParameterData(0x8001, index)->addPoint(0, value, index);
-        std::thread audio([&] { plugin->process(data); });
+        std::thread audio([&] {
+            audioThread = std::this_thread::get_id();
+            plugin->process(data);
+        });
         audio.join();
+        ASSERT_FALSE(probe->triggers.empty());
+        EXPECT_EQ(probe->triggers.back().thread, audioThread);
     }
     EXPECT_EQ(rendered, std::vector<float>({0.3f, 0.6f}));
     EXPECT_FLOAT_EQ(res->GetValues().stored[size_t(res->GetCurrentProgram())], 0.6f);
-    EXPECT_TRUE(probe->triggers.empty());
+    EXPECT_EQ(probe->triggers.size(), 2u);
 
     EXPECT_DOUBLE_EQ(plugin->getParamNormalized(0x8001), 0.6);
-    ASSERT_EQ(probe->triggers.size(), 1u);
-    EXPECT_EQ(probe->triggers[0].thread, std::this_thread::get_id());
+    EXPECT_EQ(probe->triggers.size(), 2u) << "the UI thread fires nothing again";
     EXPECT_TRUE(Edits().empty());
-    plugin->getParameterCount();
-    EXPECT_EQ(probe->triggers.size(), 1u);
     plugin->terminate();
 }
 

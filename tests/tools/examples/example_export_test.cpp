@@ -76,10 +76,17 @@ protected:
     std::string Render(const std::string& bundle, const std::string& name,
                        const std::vector<CString>& extra = {})
     {
+        return RenderHeld(bundle, name, 69, 44100, extra);
+    }
+    // Half a second at the rate with the note held from the start at velocity 100.
+    std::string RenderHeld(const std::string& bundle, const std::string& name, int note, int rate,
+                           const std::vector<CString>& extra = {})
+    {
         const std::string notes = (m_folder / "notes.txt").string();
-        std::ofstream(notes) << "0 note-on 69 100\n";
+        std::ofstream(notes) << "0 note-on " << note << " 100\n";
         const std::string wav = (m_folder / name).string();
-        std::vector<CString> args = {bundle.c_str(), wav.c_str(), "--seconds", "0.5", "--rate", "44100",
+        const std::string hz = std::to_string(rate);
+        std::vector<CString> args = {bundle.c_str(), wav.c_str(), "--seconds", "0.5", "--rate", hz.c_str(),
                                      "--notes", notes.c_str()};
         args.insert(args.end(), extra.begin(), extra.end());
         const ProcessResult run = Host(args);
@@ -263,6 +270,9 @@ TEST_F(ExampleExport, TheBundleLoadsInTheHostWithItsRecordAndRendersTheSameTwice
     EXPECT_EQ(Render(bundle, "second.wav"), first);
 }
 
+// The first sample of a rendering at 44.1 kHz after the note's attack.
+constexpr size_t kSettled = 4410;
+
 double Peak(const std::vector<float>& samples, size_t from)
 {
     double peak = 0;
@@ -283,10 +293,9 @@ TEST_F(ExampleExport, AHeldNoteHasItsPitchAndTheGainSetsItsLevel)
     EXPECT_EQ(audio.channels[0], audio.channels[1]);
     const std::vector<float>& left = audio.channels[0];
     // Upward zero crossings after the attack.
-    const size_t settled = 4410;
     int crossings = 0;
     size_t first = 0, last = 0;
-    for (size_t i = settled; i < left.size(); ++i) {
+    for (size_t i = kSettled; i < left.size(); ++i) {
         if (left[i - 1] <= 0.0f && left[i] > 0.0f) {
             if (crossings++ == 0)
                 first = i;
@@ -301,13 +310,36 @@ TEST_F(ExampleExport, AHeldNoteHasItsPitchAndTheGainSetsItsLevel)
         const char* gain;
         double ratio; // of the level at the stored gain of 0.5
     } const cases[] = {{"32768=1", 2.0}, {"32768=0.25", 0.5}, {"32768=0", 0.0}};
-    const double stored = Peak(left, settled);
+    const double stored = Peak(left, kSettled);
     ASSERT_GT(stored, 0.05);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gain);
         Render(bundle, "gain.wav", {"--set", c.gain});
-        const double peak = Peak(ReadWav((m_folder / "gain.wav").string()).channels[0], settled);
+        const double peak = Peak(ReadWav((m_folder / "gain.wav").string()).channels[0], kSettled);
         EXPECT_NEAR(peak, stored * c.ratio, stored * 0.01);
+    }
+}
+
+// The highest notes at a low rate step the voice's phase by more than a cycle a sample; the
+// phase still wraps, so they sound at the level of a normal note instead of running away.
+TEST_F(ExampleExport, NotesAboveTheSampleRateStayAtTheLevelOfANormalNote)
+{
+    ExampleSchematic example = MakeExampleSynth(m_folder.c_str());
+    const std::string bundle = Bundle(example);
+    ASSERT_TRUE(BuildVst3Plugin(*example.module, bundle.c_str(), example.settings, true));
+    Render(bundle, "normal.wav");
+    const double normal = Peak(ReadWav((m_folder / "normal.wav").string()).channels[0], kSettled);
+    ASSERT_GT(normal, 0.05);
+
+    for (const int note : {120, 127}) { // 8.4 and 12.5 kHz
+        SCOPED_TRACE(note);
+        RenderHeld(bundle, "high.wav", note, 8000);
+        const std::vector<float> left = ReadWav((m_folder / "high.wav").string()).channels[0];
+        ASSERT_FALSE(left.empty());
+        EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](float s) { return std::isfinite(s); }));
+        const double peak = Peak(left, 0);
+        EXPECT_LE(peak, normal * 1.01);
+        EXPECT_GT(peak, normal * 0.5) << "the note still sounds";
     }
 }
 

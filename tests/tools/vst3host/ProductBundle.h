@@ -1,0 +1,92 @@
+#pragma once
+// Products of the real deliverable made in the test: a module written as an exported
+// product's stream and appended to the plug-in library, as the export does.
+#ifdef CORVANE_PLEXA3_LIBRARY
+#include "HostTestSupport.h"
+
+#include "catalogue/ComponentFactory.h"
+#include "engine/CInstCustom.h"
+#include "engine/CSynth.h"
+#include "engine/ModuleContents.h"
+#include "shell/presets/CInstPresetFloat.h"
+#include "shell/presets/CInstPresetString.h"
+#include "platform/mfc/CMemFile.h"
+#include "shell/CEmbeddedArchiveWriter.h"
+#include "shell/CSchematicArchive.h"
+#include "shell/COptions.h"
+#include "toolbox/Vst3StreamWriter.h"
+#include "tools/examples/ExampleSchematics.h"
+#include "tools/vst3host/Vst3Module.h"
+
+#include <gtest/gtest.h>
+
+namespace host_test {
+
+// The bundle folder/name.vst3 holding module as its schematic.
+inline std::string WriteProductBundle(const TempFolder& folder, const std::string& name,
+                                      CInstCustom& module, const Vst3ExportSettings& settings)
+{
+    CMemFile schematic(1024);
+    {
+        CSchematicArchive container(&schematic, false);
+        WriteVst3Stream(container.GetArchive(), module, settings);
+    }
+    schematic.SeekToBegin();
+    const fs::path bundle = folder.Path() / (name + ".vst3");
+    const fs::path library = bundle / "Contents" / Vst3Module::MachineFolder() / (name + ".so");
+    fs::create_directories(library.parent_path());
+    CEmbeddedArchiveWriter writer(CORVANE_PLEXA3_LIBRARY, "");
+    writer.AddFileObject(&schematic, "mod.cvx");
+    EXPECT_EQ(writer.Write(library.c_str()), CEmbeddedArchiveWriter::kWritten);
+    return bundle.string();
+}
+
+// The example synth as a product: a gain and a tone parameter, notes in, L and R out.
+inline std::string WriteExampleBundle(const TempFolder& folder)
+{
+    ExampleSchematic example = MakeExampleSynth(folder.Path().c_str());
+    return WriteProductBundle(folder, "Example", *example.module, example.settings);
+}
+
+// A stereo pass-through whose preset manager takes its count (3) from a preset float and
+// numbers two named preset floats.
+inline std::string WritePresetBundle(const TempFolder& folder)
+{
+    PrepareExampleEngine();
+    CSynth synth;
+    const auto make = [&](CInstCustom* module, int typeId, int x, int y) {
+        CInst* component = CreateInstByTypeId(uint32_t(typeId), &synth, module, x, y);
+        module->GetContents().AddComponent(component);
+        return component;
+    };
+    auto* root = static_cast<CInstCustom*>(make(synth.GetTopModule(), 1, 10, 10));
+    for (int c = 0; c < 2; ++c) {
+        CInst* in = make(root, 75, 1, 1 + 2 * c);
+        CInst* out = make(root, 9, 40, 1 + 2 * c);
+        in->SetName(c ? "R" : "L");
+        out->SetName(c ? "R" : "L");
+        root->AddLink(in, 0, out, 0);
+    }
+    CInst* manager = make(root, 190, 10, 10);
+    auto* count = static_cast<CInstPresetFloat*>(make(root, 189, 10, 20));
+    count->AdoptValues({3.0f, {3.0f}});
+    root->AddLink(count, 0, manager, 0);
+    for (const char* title : {"Cutoff", "Res"}) {
+        auto* name = static_cast<CInstPresetString*>(make(root, 536, 20, 20));
+        name->AdoptValues({title, {title}});
+        CInst* value = make(root, 189, 30, 20);
+        root->AddLink(name, 0, value, 2);
+        root->AddLink(manager, 0, value, 0);
+    }
+    root->ArrangeConnectors();
+    Vst3ExportSettings settings;
+    settings.exportType = 0;
+    settings.name = "Presets";
+    settings.vendor = "Plexa Vendor";
+    settings.version = 3;
+    settings.classId.Data1 = 0x12345679;
+    return WriteProductBundle(folder, "Presets", *root, settings);
+}
+
+} // namespace host_test
+#endif

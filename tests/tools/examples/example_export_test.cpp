@@ -82,8 +82,14 @@ protected:
     std::string RenderHeld(const std::string& bundle, const std::string& name, int note, int rate,
                            const std::vector<CString>& extra = {})
     {
+        return RenderScript(bundle, name, "0 note-on " + std::to_string(note) + " 100\n", rate, extra);
+    }
+    // Half a second at the rate of what the note script plays.
+    std::string RenderScript(const std::string& bundle, const std::string& name,
+                             const std::string& script, int rate, const std::vector<CString>& extra = {})
+    {
         const std::string notes = (m_folder / "notes.txt").string();
-        std::ofstream(notes) << "0 note-on " << note << " 100\n";
+        std::ofstream(notes) << script;
         const std::string wav = (m_folder / name).string();
         const std::string hz = std::to_string(rate);
         std::vector<CString> args = {bundle.c_str(), wav.c_str(), "--seconds", "0.5", "--rate", hz.c_str(),
@@ -341,6 +347,30 @@ TEST_F(ExampleExport, NotesAboveTheSampleRateStayAtTheLevelOfANormalNote)
         EXPECT_LE(peak, normal * 1.01);
         EXPECT_GT(peak, normal * 0.5) << "the note still sounds";
     }
+}
+
+// Host automation inside a block, with no controller call: the gain halved at a sample in
+// the middle of a block halves the level from that very sample on.
+TEST_F(ExampleExport, AutomationInsideABlockIsHeardFromItsSample)
+{
+    ExampleSchematic example = MakeExampleSynth(m_folder.c_str());
+    const std::string bundle = Bundle(example);
+    ASSERT_TRUE(BuildVst3Plugin(*example.module, bundle.c_str(), example.settings, true));
+    const std::string held = "0 note-on 69 100\n";
+    RenderScript(bundle, "held.wav", held, 44100);
+    // Sample 8960, half way through the host's 18th block of 512.
+    constexpr size_t kChange = 8960;
+    RenderScript(bundle, "halved.wav", held + "0.2031746031746 param 32768 0.25\n", 44100);
+    const std::vector<float> whole = ReadWav((m_folder / "held.wav").string()).channels[0];
+    const std::vector<float> halved = ReadWav((m_folder / "halved.wav").string()).channels[0];
+    ASSERT_EQ(whole.size(), halved.size());
+    ASSERT_GT(whole.size(), kChange + 2000);
+    ASSERT_GT(Peak(whole, kSettled), 0.05);
+    EXPECT_TRUE(std::equal(whole.begin(), whole.begin() + std::ptrdiff_t(kChange), halved.begin()));
+    size_t wrong = 0;
+    for (size_t i = kChange; i < whole.size(); ++i)
+        wrong += std::fabs(halved[i] - 0.5f * whole[i]) > 1e-6f ? 1 : 0;
+    EXPECT_EQ(wrong, 0u) << "of " << whole.size() - kChange << " samples after the change";
 }
 
 } // namespace

@@ -78,13 +78,19 @@ public:
 
     // ---- State read and written by the engine, the load and the editor ---------------
     int m_rubyComponentCount = 0;
-    CMutex m_lock; // guards the engine's pending repaints and m_pendingRects
+    CMutex m_lock; // guards the engine's pending repaints, m_pendingRects and m_audioRepaints
     bool m_loading = false;   // set while the schematic's root module loads
     bool m_dspResetDone = false;
     bool m_counting = false;  // set while statistics are gathered or edit hooks run
     bool m_exporting = false;
     int64_t m_creationTime = 0; // seconds since 1970
     std::map<CInst*, std::vector<Gdiplus::RectF>> m_pendingRects;
+    // Repaints asked for inside audio blocks, recorded in fixed room so that the audio
+    // thread allocates nothing; once the room is full the whole window is repainted.
+    static constexpr size_t kAudioRepaintRoom = 256;
+    CInst* m_audioRepaints[kAudioRepaintRoom] = {};
+    size_t m_audioRepaintCount = 0;
+    bool m_audioRepaintsOverflowed = false;
     // The two components the editor remembers for a module's focus search.
     CInst* m_focusComponent = nullptr;
     CInst* m_secondFocusComponent = nullptr;

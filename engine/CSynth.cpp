@@ -62,6 +62,9 @@ void CSynth::ForgetInstance(CInst* component)
     CSingleLock lock(&m_registry->m_lock, TRUE);
     m_pendingRepaints.erase(component);
     m_registry->m_pendingRects.erase(component);
+    for (size_t i = 0; i < m_registry->m_audioRepaintCount; ++i)
+        if (m_registry->m_audioRepaints[i] == component)
+            m_registry->m_audioRepaints[i] = nullptr;
 }
 
 void CSynth::InvalidateComponent(CInst* component)

@@ -9,9 +9,11 @@
 #include "engine/CrashReportTimer.h"
 #include "engine/EngineLock.h"
 #include "engine/RepaintRequests.h"
+#include "engine/ThreadActivity.h"
 #include "shell/COptions.h"
 #include "shell/ModulePath.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -21,6 +23,19 @@ void CSynth::InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, b
     if (!m_registry || m_registry->m_loading)
         return;
     CSingleLock lock(&m_registry->m_lock, TRUE);
+    if (CurrentThreadActivity() == ThreadActivity::audioBlock) {
+        // The whole component: a rectangle would need room the audio thread cannot make.
+        CEngineRegistry& registry = *m_registry;
+        CInst** recorded = registry.m_audioRepaints;
+        if (std::find(recorded, recorded + registry.m_audioRepaintCount, component) !=
+            recorded + registry.m_audioRepaintCount)
+            return;
+        if (registry.m_audioRepaintCount < CEngineRegistry::kAudioRepaintRoom)
+            registry.m_audioRepaints[registry.m_audioRepaintCount++] = component;
+        else
+            registry.m_audioRepaintsOverflowed = true;
+        return;
+    }
     if (IsWholeComponentRect(rect))
         m_pendingRepaints.insert(component);
     else
@@ -33,11 +48,21 @@ void CSynth::FlushPendingRepaints()
         return;
     std::set<CInst*> whole;
     std::map<CInst*, std::vector<Gdiplus::RectF>> areas;
+    bool everything = false;
     {
         CSingleLock lock(&m_registry->m_lock, TRUE);
         whole.swap(m_pendingRepaints);
         areas.swap(m_registry->m_pendingRects);
+        CEngineRegistry& registry = *m_registry;
+        for (size_t i = 0; i < registry.m_audioRepaintCount; ++i)
+            if (CInst* component = registry.m_audioRepaints[i])
+                whole.insert(component);
+        registry.m_audioRepaintCount = 0;
+        everything = registry.m_audioRepaintsOverflowed;
+        registry.m_audioRepaintsOverflowed = false;
     }
+    if (everything)
+        RepaintComponent(nullptr, nullptr);
     for (CInst* component : whole)
         RepaintComponent(component, nullptr);
     for (const auto& [component, rects] : areas) {

@@ -6,6 +6,7 @@
 #include "engine/CTimedEventBase.h"
 #include "engine/CTimedEventSeams.h"
 #include "engine/EngineSeams.h"
+#include "engine/ThreadActivity.h"
 #include "platform/win/Clock.h"
 #include "platform/win/MultimediaTimer.h"
 
@@ -174,6 +175,7 @@ void CTimedEventScheduler::RunAudioBlock(float** outputs, int offset, int count,
 {
     if (IsStopped())
         return;
+    const ThreadActivityScope activity(ThreadActivity::audioBlock);
     m_lastBlockTime.store(WallTime(), std::memory_order_relaxed);
     const float sampleRate = m_synth ? m_synth->GetSampleRate() : 44100.0f;
     const double dt = double(1.0f / sampleRate);
@@ -209,6 +211,7 @@ void CTimedEventScheduler::RunTimerTick()
     uint32_t lastTick = m_lastTickTime.load(std::memory_order_relaxed);
     if (int32_t(lastBlock - lastTick) > 0)
         lastTick = lastBlock;
+    const ThreadActivityScope activity(ThreadActivity::schedulerTimer);
     const uint32_t w = WallTime();
     const uint32_t elapsed = w - lastTick;
     m_lastTickTime.store(w, std::memory_order_relaxed);

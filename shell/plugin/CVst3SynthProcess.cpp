@@ -6,6 +6,7 @@
 #include "devices/CMidiMessage.h"
 #include "engine/CEngineRegistry.h"
 #include "engine/EngineLock.h"
+#include "engine/ThreadActivity.h"
 #include "shell/plugin/Vst3EngineServices.h"
 
 #include <algorithm>
@@ -92,6 +93,9 @@ tresult CVst3Synth::process(ProcessData& data)
     try {
         if (!m_synth)
             return kResultOk;
+        // Everything the block runs, automation and timed events included, is on the
+        // audio thread: what it asks of the window is recorded, not done.
+        const ThreadActivityScope activity(ThreadActivity::audioBlock);
         IVst3EngineServices& engine = Vst3Engine();
         engine.HostSync_SetOffline(data.processMode == kOffline);
         ReadProcessContext(data.processContext);

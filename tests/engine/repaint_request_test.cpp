@@ -4,12 +4,14 @@
 #include "engine/CConnectorIn.h"
 #include "engine/CEngineRegistry.h"
 #include "engine/RepaintRequests.h"
+#include "engine/ThreadActivity.h"
 #include "shell/COptions.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/TestComponents.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,54 @@ TEST_F(RepaintTest, DroppedRequests)
     synth().InvalidateComponent(nested, RectF(), false);
     synth().InvalidateComponent(part, RectF(0, 0, 1, 1), false);
     synth().ForgetInstance(part);
+    EXPECT_TRUE(Flush().empty());
+}
+
+// Inside an audio block a request is kept in fixed room, as a repaint of the whole
+// component, and reaches the window at the next flush; past the room the whole window is
+// repainted; a forgotten component's request is dropped.
+TEST_F(RepaintTest, RequestsInsideAnAudioBlockWaitInFixedRoom)
+{
+    CProbeInst* other = bench.Make<CProbeInst>(kPart, nullptr, 6, 3);
+    other->SetName("other");
+    const auto sorted = [](Calls calls) {
+        std::sort(calls.begin(), calls.end());
+        return calls;
+    };
+    {
+        const ThreadActivityScope block(ThreadActivity::audioBlock);
+        synth().InvalidateComponent(part, RectF(0.5f, 0.25f, 1, 1), true);
+        synth().InvalidateComponent(other, RectF(), false);
+        synth().InvalidateComponent(part, RectF(), false);
+        EXPECT_EQ(CurrentThreadActivity(), ThreadActivity::audioBlock);
+    }
+    EXPECT_EQ(CurrentThreadActivity(), ThreadActivity::other);
+    EXPECT_EQ(sorted(Flush()), (Calls{"whole other", "whole part"}));
+    EXPECT_TRUE(Flush().empty());
+
+    {
+        const ThreadActivityScope block(ThreadActivity::audioBlock);
+        synth().InvalidateComponent(part, RectF(), false);
+        synth().InvalidateComponent(other, RectF(), false);
+        synth().ForgetInstance(part);
+    }
+    EXPECT_EQ(Flush(), (Calls{"whole other"}));
+
+    std::vector<CProbeInst*> many;
+    for (size_t i = 0; i <= CEngineRegistry::kAudioRepaintRoom; ++i)
+        many.push_back(bench.Make<CProbeInst>(kPart, nullptr, 6, 3));
+    {
+        const ThreadActivityScope block(ThreadActivity::audioBlock);
+        // A component asked for again takes no more room.
+        for (int again = 0; again < 300; ++again)
+            synth().InvalidateComponent(other, RectF(), false);
+        EXPECT_EQ(synth().GetRegistry()->m_audioRepaintCount, 1u);
+        for (CProbeInst* component : many)
+            synth().InvalidateComponent(component, RectF(), false);
+    }
+    const Calls calls = Flush();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "window");
     EXPECT_TRUE(Flush().empty());
 }
 

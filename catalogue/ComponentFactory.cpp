@@ -26,14 +26,17 @@ CInst* CreateForEngine(int typeId, CSynth* synth, CInstCustom* parent, int x, in
     return CreateInstByTypeId(uint32_t(typeId), synth, parent, x, y);
 }
 
+const InstClassEntry kModuleClasses[] = {
+    {"CInstCustom", &CreateInstOf<CInstCustom>},
+};
+
 // The classes this library holds itself; later classes register where they are built.
 void EnterOwnClasses()
 {
-    EnterInstClass(g_table, "CInstCustom", &CreateInstOf<CInstCustom>);
-    for (const InstClassEntry& entry : GetPlaceholderClasses())
-        EnterInstClass(g_table, entry.className, entry.create);
-    for (const InstClassEntry& entry : GetTickerClasses())
-        EnterInstClass(g_table, entry.className, entry.create);
+    for (std::span<const InstClassEntry> table : GetCatalogueClassTables()) {
+        for (const InstClassEntry& entry : table)
+            EnterInstClass(g_table, entry.className, entry.create);
+    }
 }
 
 ComponentFactoryTable& Table()
@@ -44,6 +47,11 @@ ComponentFactoryTable& Table()
 }
 
 }  // namespace
+
+std::vector<std::span<const InstClassEntry>> GetCatalogueClassTables()
+{
+    return {kModuleClasses, GetPlaceholderClasses(), GetTickerClasses()};
+}
 
 int EnterInstClass(ComponentFactoryTable& table, const char* className, InstCreateFunc create)
 {

@@ -1,32 +1,22 @@
 #pragma once
 // The component factory: the one way to create a component from its type id. A table of
 // 1200 create functions indexed by type id; creating is a bounds test, an array read and
-// one call. Which class serves which ids is data (FactoryRows.cpp); each class enters its
-// create function under all of its ids with RegisterInstClass. An id whose class has not
-// registered, or that has no row, creates nothing.
+// one call. Which class serves which ids is data (FactoryRows.cpp); each library keeps a
+// table of its classes, which is checked and entered under all of their ids
+// (InstClassTables.h). An id whose class has not registered, or that has no row, creates
+// nothing.
 //
 // The class decides which type id the new component carries (its catalogue entry and
 // what it saves); GetCarriedTypeId tells it what the rows say.
+#include "engine/InstClassEntry.h"
 #include "engine/ProtocolTypes.h"
 
 #include <atomic>
 #include <cstdint>
-#include <new>
 #include <span>
-
-// The create function of one component class: a new component owned by the caller, or
-// null when there is no memory. An exception of the constructor passes on.
-using InstCreateFunc = CInst* (*)(int32_t typeId, CSynth* synth, CInstCustom* parent,
-                                  int32_t x, int32_t y);
+#include <vector>
 
 constexpr int kFactorySlots = 1200;
-
-// The create function of a class T constructed as T(type id, synth, parent, x, y).
-template <class T>
-CInst* CreateInstOf(int32_t typeId, CSynth* synth, CInstCustom* parent, int32_t x, int32_t y)
-{
-    return new (std::nothrow) T(int(uint16_t(typeId)), synth, parent, int16_t(x), int16_t(y));
-}
 
 class ComponentFactoryTable {
 public:
@@ -51,18 +41,16 @@ struct FactoryRow {
     const char* className;
 };
 
-// A component class by name with its create function.
-struct InstClassEntry {
-    const char* className;
-    InstCreateFunc create;
-};
-
-// The 760 rows, sorted by type id.
+// The rows, sorted by type id.
 std::span<const FactoryRow> GetFactoryRows();
 // The row of a type id; null when it has none.
 const FactoryRow* GetFactoryRow(int id);
 // The type id a component requested as `id` carries; -1 for an id without a row.
 int GetCarriedTypeId(int id);
+
+// The registration tables of this library's own classes (modules, the tickers and the
+// placeholders of the 32-bit-only types), which the process table holds from its first use.
+std::vector<std::span<const InstClassEntry>> GetCatalogueClassTables();
 
 // The process table. It holds the classes of this library from its first use (which
 // the first registration counts as), so a later registration replaces them.

@@ -7,28 +7,16 @@
 
 namespace {
 
-template <class T>
-CInst* Create(int32_t typeId, CSynth* synth, CInstCustom* parent, int32_t x, int32_t y)
-{
-    return new T(typeId, synth, parent, int16_t(x), int16_t(y));
-}
-
-struct DeviceClass {
-    const char* name;
-    CInst* (*create)(int32_t, CSynth*, CInstCustom*, int32_t, int32_t);
-};
-
-constexpr DeviceClass kClasses[] = {
-    {"CInstStreamVstInput", &Create<CInstStreamVstInput>},
-    {"CInstStreamVstOutput", &Create<CInstStreamVstOutput>},
-    {"CInstMidiVstInput", &Create<CInstMidiVstInput>},
-    {"CInstMidiVstOutput", &Create<CInstMidiVstOutput>},
+constexpr InstClassEntry kDeviceClasses[] = {
+    {"CInstStreamVstInput", &CreateInstOf<CInstStreamVstInput>},
+    {"CInstStreamVstOutput", &CreateInstOf<CInstStreamVstOutput>},
+    {"CInstMidiVstInput", &CreateInstOf<CInstMidiVstInput>},
+    {"CInstMidiVstOutput", &CreateInstOf<CInstMidiVstOutput>},
 };
 
 } // namespace
 
-void RegisterDeviceClasses(InstClassRegistrar registerClass)
+std::span<const InstClassEntry> GetDeviceClasses()
 {
-    for (const DeviceClass& entry : kClasses)
-        registerClass(entry.name, entry.create);
+    return kDeviceClasses;
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace {
 
@@ -22,11 +21,6 @@ float RoundToEven(float value)
 }
 
 } // namespace
-
-CInst* CInstModuleGui::Create(int32_t typeId, CSynth* synth, CInstCustom* parent, int32_t x, int32_t y)
-{
-    return new (std::nothrow) CInstModuleGui(typeId, synth, parent, int16_t(x), int16_t(y), true);
-}
 
 CInstModuleGui::CInstModuleGui(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y,
                                bool joinGuiList)

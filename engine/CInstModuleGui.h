@@ -22,12 +22,9 @@ public:
     static constexpr int kFrontPanelTypeId = 1191;
     static constexpr int kPropertiesPanelTypeId = 1192;
 
-    // The factory's create operation: a panel that joins its module's GUI list at once.
-    static CInst* Create(int32_t typeId, CSynth* synth, CInstCustom* parent, int32_t x, int32_t y);
-
     // A front panel is 6 x 3, a properties panel 20 x 8, placed at (1, 1, 2, 1) and
     // docked on all four edges. With joinGuiList and a parent it joins the parent's
-    // GUI list.
+    // GUI list (the factory creates panels so).
     CInstModuleGui(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y,
                    bool joinGuiList = false);
     // Leaves its module's GUI list.

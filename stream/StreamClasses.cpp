@@ -16,32 +16,30 @@
 
 namespace {
 
-template <class T>
-CInst* Create(int32_t typeId, CSynth* synth, CInstCustom* parent, int32_t x, int32_t y)
-{
-    return new T(typeId, synth, parent, int16_t(x), int16_t(y));
-}
+constexpr InstClassEntry kStreamClasses[] = {
+    {"CInstFPOut", &CreateInstOf<CInstFPOut>},
+    {"CInstStreamCode", &CreateInstOf<CInstStreamCode>},
+    {"CInstMidiToVoices", &CreateInstOf<CInstMidiToVoices>},
+    {"CInstMidiToMultiVoice", &CreateInstOf<CInstMidiToMultiVoice>},
+    {"CInstVoicesToPoly", &CreateInstOf<CInstVoicesToPoly>},
+    {"CInstVoiceFilterLayer", &CreateInstOf<CInstVoiceFilterLayer>},
+    {"CInstStreamPolyImpulse", &CreateInstOf<CInstStreamPolyImpulse>},
+    {"CInstStreamEnvelope", &CreateInstOf<CInstStreamEnvelope>},
+    {"CInstStreamPolyToMono", &CreateInstOf<CInstStreamPolyToMono>},
+    {"CInstStreamPolyToMonoHop", &CreateInstOf<CInstStreamPolyToMonoHop>},
+    {"CInstStreamPolyToMonoMax", &CreateInstOf<CInstStreamPolyToMonoMax>},
+    {"CInstStreamPolyToMonoMin", &CreateInstOf<CInstStreamPolyToMonoMin>},
+    {"CInstStreamPolyToMonoSelective", &CreateInstOf<CInstStreamPolyToMonoSelective>},
+    {"CInstStreamMonoToPoly", &CreateInstOf<CInstStreamMonoToPoly>},
+    {"CInstStreamToFloat", &CreateInstOf<CInstStreamToFloat>},
+    {"CInstStreamToFloatArray", &CreateInstOf<CInstStreamToFloatArray>},
+    {"CInstStreamSamplePos", &CreateInstOf<CInstStreamSamplePos>},
+    {"CInstStreamSamplePosDouble", &CreateInstOf<CInstStreamSamplePosDouble>},
+};
 
 } // namespace
 
-void RegisterStreamClasses(InstClassRegistrar registerClass)
+std::span<const InstClassEntry> GetStreamClasses()
 {
-    registerClass("CInstFPOut", &Create<CInstFPOut>);
-    registerClass("CInstStreamCode", &Create<CInstStreamCode>);
-    registerClass("CInstMidiToVoices", &Create<CInstMidiToVoices>);
-    registerClass("CInstMidiToMultiVoice", &Create<CInstMidiToMultiVoice>);
-    registerClass("CInstVoicesToPoly", &Create<CInstVoicesToPoly>);
-    registerClass("CInstVoiceFilterLayer", &Create<CInstVoiceFilterLayer>);
-    registerClass("CInstStreamPolyImpulse", &Create<CInstStreamPolyImpulse>);
-    registerClass("CInstStreamEnvelope", &Create<CInstStreamEnvelope>);
-    registerClass("CInstStreamPolyToMono", &Create<CInstStreamPolyToMono>);
-    registerClass("CInstStreamPolyToMonoHop", &Create<CInstStreamPolyToMonoHop>);
-    registerClass("CInstStreamPolyToMonoMax", &Create<CInstStreamPolyToMonoMax>);
-    registerClass("CInstStreamPolyToMonoMin", &Create<CInstStreamPolyToMonoMin>);
-    registerClass("CInstStreamPolyToMonoSelective", &Create<CInstStreamPolyToMonoSelective>);
-    registerClass("CInstStreamMonoToPoly", &Create<CInstStreamMonoToPoly>);
-    registerClass("CInstStreamToFloat", &Create<CInstStreamToFloat>);
-    registerClass("CInstStreamToFloatArray", &Create<CInstStreamToFloatArray>);
-    registerClass("CInstStreamSamplePos", &Create<CInstStreamSamplePos>);
-    registerClass("CInstStreamSamplePosDouble", &Create<CInstStreamSamplePosDouble>);
+    return kStreamClasses;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The component classes of the stream engine that the factory creates by type id.
-#include "engine/EngineClasses.h"
+#include "engine/InstClassEntry.h"
 
-// Enters them; called once on the start-up road, and by tests.
-void RegisterStreamClasses(InstClassRegistrar registerClass);
+#include <span>
+
+// Their registration table (entered by the catalogue's RegisterInstClassTables).
+std::span<const InstClassEntry> GetStreamClasses();

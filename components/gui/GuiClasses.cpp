@@ -1,15 +1,12 @@
 #include "components/gui/GuiClasses.h"
 
-#include "catalogue/ComponentFactory.h"
 #include "components/gui/CInstDrawBitmap.h"
 #include "components/gui/CInstDrawText.h"
 #include "components/gui/CInstViewShapes.h"
 
-#include <array>
-
 namespace {
 
-const std::array<InstClassEntry, 13> kGuiClasses = {{
+constexpr InstClassEntry kGuiClasses[] = {
     {"CInstViewFillRect", &CreateInstOf<CInstViewFillRect>},
     {"CInstViewDrawRect", &CreateInstOf<CInstViewDrawRect>},
     {"CInstDrawFRRect", &CreateInstOf<CInstDrawFRRect>},
@@ -23,12 +20,11 @@ const std::array<InstClassEntry, 13> kGuiClasses = {{
     {"CInstDrawBitmapRC", &CreateInstOf<CInstDrawBitmapRC>},
     {"CInstDrawBitmapArea", &CreateInstOf<CInstDrawBitmapArea>},
     {"CInstDrawText", &CreateInstOf<CInstDrawText>},
-}};
+};
 
 }  // namespace
 
-void RegisterGuiClasses(InstClassRegistrar registerClass)
+std::span<const InstClassEntry> GetGuiClasses()
 {
-    for (const InstClassEntry& entry : kGuiClasses)
-        registerClass(entry.className, entry.create);
+    return kGuiClasses;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The front-panel component classes that the factory creates by type id.
-#include "engine/EngineClasses.h"
+#include "engine/InstClassEntry.h"
 
-// Enters the classes of this library; called once on the start-up road, and by tests.
-void RegisterGuiClasses(InstClassRegistrar registerClass);
+#include <span>
+
+// Their registration table (entered by the catalogue's RegisterInstClassTables).
+std::span<const InstClassEntry> GetGuiClasses();

@@ -1,17 +1,13 @@
 #include "shell/plugin/PluginFactory.h"
 
 #include "catalogue/ComponentFactory.h"
-#include "components/gui/GuiClasses.h"
+#include "catalogue/all/AllComponentClasses.h"
 #include "components/gui/SymbolGlyphDrawing.h"
-#include "devices/DeviceClasses.h"
-#include "engine/EngineClasses.h"
-#include "shell/presets/PresetClasses.h"
 #include "platform/mfc/Cp1252.h"
 #include "platform/vst3/Vst3Strings.h"
 #include "shell/CPluginInfo.h"
 #include "shell/PluginStartup.h"
 #include "shell/StringUtils.h"
-#include "stream/StreamClasses.h"
 #include "shell/plugin/CVst3Synth.h"
 
 #include <cstring>
@@ -130,11 +126,7 @@ bool StartVst3Plugin() noexcept
     if (!RunPluginStartup(kVst3RunMode))
         return false;
     static const bool registered = [] {
-        RegisterEngineClasses(&RegisterInstClass);
-        RegisterStreamClasses(&RegisterInstClass);
-        RegisterDeviceClasses(&RegisterInstClass);
-        RegisterGuiClasses(&RegisterInstClass);
-        RegisterPresetClasses(&RegisterInstClass);
+        RegisterAllComponentClasses();
         // The glyphs are measured while the catalogue is built.
         InstallSymbolGlyphDrawing();
         InstallComponentCatalogue();

@@ -7,24 +7,20 @@
 #include "shell/presets/CInstVSTDelayCompensation.h"
 #include "shell/presets/CInstVstHostInfo.h"
 
-#include <new>
-
 namespace {
 
-template <class T>
-CInst* Create(int32_t typeId, CSynth* synth, CInstCustom* parent, int32_t x, int32_t y)
-{
-    return new (std::nothrow) T(int(uint16_t(typeId)), synth, parent, int16_t(x), int16_t(y));
-}
+constexpr InstClassEntry kPresetClasses[] = {
+    {"CInstPresetFloat", &CreateInstOf<CInstPresetFloat>},
+    {"CInstPresetManager", &CreateInstOf<CInstPresetManager>},
+    {"CInstPresetFloatArray", &CreateInstOf<CInstPresetFloatArray>},
+    {"CInstVSTDelayCompensation", &CreateInstOf<CInstVSTDelayCompensation>},
+    {"CInstPresetString", &CreateInstOf<CInstPresetString>},
+    {"CInstVstHostInfo", &CreateInstOf<CInstVstHostInfo>},
+};
 
 } // namespace
 
-void RegisterPresetClasses(InstClassRegistrar registerClass)
+std::span<const InstClassEntry> GetPresetClasses()
 {
-    registerClass("CInstPresetFloat", &Create<CInstPresetFloat>);
-    registerClass("CInstPresetManager", &Create<CInstPresetManager>);
-    registerClass("CInstPresetFloatArray", &Create<CInstPresetFloatArray>);
-    registerClass("CInstVSTDelayCompensation", &Create<CInstVSTDelayCompensation>);
-    registerClass("CInstPresetString", &Create<CInstPresetString>);
-    registerClass("CInstVstHostInfo", &Create<CInstVstHostInfo>);
+    return kPresetClasses;
 }

@@ -1,6 +1,7 @@
 // The engine's component classes in the real catalogue and factory: created by type id
 // as a stored schematic names them.
 #include "catalogue/ComponentFactory.h"
+#include "catalogue/InstClassTables.h"
 #include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"
 #include "engine/EngineClasses.h"
@@ -16,7 +17,7 @@ class EngineClassesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterEngineClasses(&RegisterInstClass);
+        RegisterInstClassTables({GetEngineClasses()});
         m_lookup = SetTypeRecordLookup(nullptr);
         m_factory = SetInstFactory(nullptr);
         InstallComponentCatalogue();

@@ -1,6 +1,7 @@
 // Built-in module resources: the embedded table, the loader and the retired component
 // types rebuilt from them. Resource bodies are authored here with the module's own save.
 #include "catalogue/ComponentFactory.h"
+#include "catalogue/InstClassTables.h"
 #include "engine/CInstDeprecated.h"
 #include "engine/EngineClasses.h"
 #include "engine/ModuleContents.h"
@@ -142,7 +143,7 @@ TEST(RetiredTypes, EachRetiredIdMapsToItsResource)
 
 TEST_F(ModuleResourceTest, FactoryCreatesRetiredIdsFromTheirResource)
 {
-    RegisterEngineClasses(&RegisterInstClass);
+    RegisterInstClassTables({GetEngineClasses()});
     // Every resource is still empty, so creating fails with the resource's id.
     for (auto [retired, resource] : {std::pair{7, 4549}, {31, 4500}, {1190, 4555}}) {
         SCOPED_TRACE(retired);

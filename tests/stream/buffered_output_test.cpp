@@ -4,6 +4,7 @@
 #include "engine/CConnectorOut.h"
 #include "engine/CSoundProcess.h"
 #include "catalogue/ComponentFactory.h"
+#include "catalogue/InstClassTables.h"
 #include "stream/CInstFPOut.h"
 #include "stream/StreamClasses.h"
 #include "tests/support/EngineBench.h"
@@ -110,7 +111,7 @@ TEST_F(BufferedOutputTest, TheListingOfUncompiledCodeHasTheInputsAndEmptySection
 
 TEST_F(BufferedOutputTest, TheFactoryMakesItByTypeId)
 {
-    RegisterStreamClasses(&RegisterInstClass);
+    RegisterInstClassTables({GetStreamClasses()});
     CInst* made = CreateInstByTypeId(CInstFPOut::kTypeId, &bench.Synth(), bench.Top(), 2, 3);
     ASSERT_NE(dynamic_cast<CInstFPOut*>(made), nullptr);
     bench.Top()->GetContents().AddComponent(made);

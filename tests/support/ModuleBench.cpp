@@ -4,6 +4,7 @@
 #include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"
 #include "engine/CLink.h"
+#include "engine/InstClassEntry.h"
 
 const std::vector<TypedBoundaryId> kTypedModuleInputs = {
     {122, ctNone}, {2, ctString},  {3, ctFloat},    {91, ctInt},     {73, ctMidi},
@@ -19,25 +20,10 @@ const std::vector<TypedBoundaryId> kTypedModuleOutputs = {
 
 namespace {
 
-CInst* CreateModule(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
-{
-    return new CInstCustom(typeId, synth, parent, int16_t(x), int16_t(y));
-}
-
-CInst* CreateIn(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
-{
-    return CInstAllIn::Create(typeId, synth, parent, x, y);
-}
-
-CInst* CreateOut(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
-{
-    return CInstAllOut::Create(typeId, synth, parent, x, y);
-}
-
-CInst* CreateGui(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
-{
-    return CInstModuleGui::Create(typeId, synth, parent, x, y);
-}
+constexpr InstCreateFunc CreateModule = &CreateInstOf<CInstCustom>;
+constexpr InstCreateFunc CreateIn = &CInstAllIn::Create;
+constexpr InstCreateFunc CreateOut = &CInstAllOut::Create;
+constexpr InstCreateFunc CreateGui = &CreateInstOf<CInstModuleGui, true>;
 
 } // namespace
 
@@ -45,24 +31,24 @@ void DefineEngineTypes(TestCatalogue& catalogue)
 {
     for (int id : {1, 542, 543}) {
         catalogue.Define(id, {}, {});
-        catalogue.RegisterCreate(id, &CreateModule);
+        catalogue.RegisterCreate(id, CreateModule);
     }
     catalogue.Define(138, {}, {ctTemplate});
-    catalogue.RegisterCreate(138, &CreateIn);
+    catalogue.RegisterCreate(138, CreateIn);
     catalogue.Define(139, {ctTemplate}, {});
-    catalogue.RegisterCreate(139, &CreateOut);
+    catalogue.RegisterCreate(139, CreateOut);
     for (const TypedBoundaryId& typed : kTypedModuleInputs) {
         catalogue.Define(typed.typeId, {}, {ctTemplate});
-        catalogue.RegisterCreate(typed.typeId, &CreateIn);
+        catalogue.RegisterCreate(typed.typeId, CreateIn);
     }
     for (const TypedBoundaryId& typed : kTypedModuleOutputs) {
         catalogue.Define(typed.typeId, {ctTemplate}, {});
-        catalogue.RegisterCreate(typed.typeId, &CreateOut);
+        catalogue.RegisterCreate(typed.typeId, CreateOut);
     }
     catalogue.Define(1191, {ctView, ctBoolean, ctBoolean}, {ctView});
     catalogue.Define(1192, {ctView, ctBoolean}, {ctView});
-    catalogue.RegisterCreate(1191, &CreateGui);
-    catalogue.RegisterCreate(1192, &CreateGui);
+    catalogue.RegisterCreate(1191, CreateGui);
+    catalogue.RegisterCreate(1192, CreateGui);
 }
 
 ModuleBench::ModuleBench()

@@ -1,21 +1,18 @@
 #include "tools/examples/ExampleSchematics.h"
 
 #include "catalogue/ComponentFactory.h"
-#include "devices/DeviceClasses.h"
+#include "catalogue/all/AllComponentClasses.h"
 #include "engine/CInstCustom.h"
 #include "engine/CSynth.h"
-#include "engine/EngineClasses.h"
 #include "engine/ModuleContents.h"
 #include "shell/presets/CInstPresetFloat.h"
 #include "shell/presets/CInstPresetString.h"
-#include "shell/presets/PresetClasses.h"
 #include "stream/CInstMidiToVoices.h"
 #include "stream/CInstStreamCode.h"
 #include "stream/CInstStreamEnvelope.h"
 #include "stream/CInstStreamPolyToMono.h"
 #include "stream/CInstVoicesToPoly.h"
 #include "stream/CMultiLineStateData.h"
-#include "stream/StreamClasses.h"
 
 #include <cmath>
 #include <mutex>
@@ -115,10 +112,7 @@ void PrepareExampleEngine()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        RegisterEngineClasses(&RegisterInstClass);
-        RegisterStreamClasses(&RegisterInstClass);
-        RegisterDeviceClasses(&RegisterInstClass);
-        RegisterPresetClasses(&RegisterInstClass);
+        RegisterAllComponentClasses();
         InstallComponentCatalogue();
     });
 }

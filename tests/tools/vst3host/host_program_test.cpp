@@ -16,10 +16,8 @@
 #include "shell/CSchematicArchive.h"
 #include "platform/mfc/CMemFile.h"
 #include "catalogue/ComponentFactory.h"
+#include "catalogue/all/AllComponentClasses.h"
 #include "engine/CInstCustom.h"
-#include "devices/DeviceClasses.h"
-#include "engine/EngineClasses.h"
-#include "stream/StreamClasses.h"
 #include "engine/CSynth.h"
 #include "engine/ModuleContents.h"
 #include "shell/COptions.h"
@@ -230,9 +228,7 @@ TEST(HostProgram, TheDeliverableDescribesItsProductAndRefusesADamagedSchematic)
 // its two Mono outputs, in the product stream, appended to the deliverable.
 std::string MakePassThroughBundle(const TempFolder& folder)
 {
-    RegisterEngineClasses(&RegisterInstClass);
-    RegisterStreamClasses(&RegisterInstClass);
-    RegisterDeviceClasses(&RegisterInstClass);
+    RegisterAllComponentClasses();
     InstallComponentCatalogue();
     CSynth synth;
     auto* root = static_cast<CInstCustom*>(CreateInstByTypeId(1, &synth, synth.GetTopModule(), 10, 10));

@@ -1,0 +1,34 @@
+#include "catalogue/all/AllComponentClasses.h"
+
+#include "catalogue/ComponentFactory.h"
+#include "components/gui/GuiClasses.h"
+#include "devices/DeviceClasses.h"
+#include "engine/EngineClasses.h"
+#include "shell/presets/PresetClasses.h"
+#include "stream/StreamClasses.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+InstClassTables GetAllComponentClassTables()
+{
+    InstClassTables tables = GetCatalogueClassTables();
+    for (std::span<const InstClassEntry> table :
+         {GetEngineClasses(), GetStreamClasses(), GetDeviceClasses(), GetGuiClasses(),
+          GetPresetClasses()})
+        tables.push_back(table);
+    return tables;
+}
+
+std::vector<InstClassFault> RegisterAllComponentClasses()
+{
+    std::vector<InstClassFault> faults = RegisterInstClassTables(GetAllComponentClassTables());
+#ifndef NDEBUG
+    if (!faults.empty()) {
+        std::fprintf(stderr, "RegisterAllComponentClasses> faulty registration tables:\n%s",
+                     DescribeInstClassFaults(faults).c_str());
+        std::abort();
+    }
+#endif
+    return faults;
+}

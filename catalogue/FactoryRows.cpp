@@ -1,6 +1,7 @@
 // The rows of the component factory: for each registered type id, the class that
 // creates it and the type id the new component carries (0: the requested id).
-// Sorted by type id. The classes enter their create functions with RegisterInstClass.
+// Sorted by type id. Each class enters its create function through its library's
+// registration table (InstClassTables.h).
 #include "catalogue/ComponentFactory.h"
 
 namespace {

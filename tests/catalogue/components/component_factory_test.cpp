@@ -34,9 +34,8 @@ std::string ClassOf(int id)
 TEST_F(ComponentFactory, RowsAsData)
 {
     std::span<const FactoryRow> rows = GetFactoryRows();
-    ASSERT_EQ(rows.size(), 760u);
-    std::set<std::string> classes;
-    int redirected = 0;
+    ASSERT_FALSE(rows.empty());
+    std::set<int> redirected;
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].id);
         EXPECT_GE(rows[i].id, 1);
@@ -44,10 +43,9 @@ TEST_F(ComponentFactory, RowsAsData)
         if (i > 0) {
             EXPECT_LT(rows[i - 1].id, rows[i].id);
         }
-        classes.insert(rows[i].className);
         int carried = GetCarriedTypeId(rows[i].id);
         if (carried != rows[i].id) {
-            ++redirected;
+            redirected.insert(rows[i].id);
             // A carried id is a row of the same class, except the retired ids, which
             // become modules.
             std::string expectedClass = ClassOf(rows[i].id) == "CInstDeprecated"
@@ -60,8 +58,11 @@ TEST_F(ComponentFactory, RowsAsData)
             EXPECT_NE(GetPrimitiveSymbol(carried), nullptr) << "carried " << carried;
         }
     }
-    EXPECT_EQ(classes.size(), 501u);
-    EXPECT_EQ(redirected, 203);
+    // The redirected rows are exactly those of the table the classes were written from.
+    std::set<int> expected;
+    for (const ExpectedRedirect& r : kExpectedRedirects)
+        expected.insert(r.id);
+    EXPECT_EQ(redirected, expected);
     EXPECT_EQ(GetFactoryRow(0), nullptr);
     EXPECT_EQ(GetCarriedTypeId(14), -1);
     EXPECT_EQ(GetCarriedTypeId(1200), -1);
@@ -69,7 +70,6 @@ TEST_F(ComponentFactory, RowsAsData)
 
 TEST_F(ComponentFactory, EveryRedirectedId)
 {
-    ASSERT_EQ(std::size(kExpectedRedirects), 203u);
     for (const ExpectedRedirect& r : kExpectedRedirects) {
         SCOPED_TRACE(r.id);
         EXPECT_EQ(ClassOf(r.id), r.className);

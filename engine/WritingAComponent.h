@@ -1,0 +1,62 @@
+#pragma once
+// Writing a component: one page, read beside engine/CInst.h. Nothing includes this file;
+// it only explains.
+//
+// A component is one class CInst<Name>, in the folder of its subsystem, that talks to
+// other components only through the CInst protocol (engine/CInst.h) and its connectors.
+// Its constructor has the factory's shape
+//     CInst<Name>(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
+// and passes typeId on to its base: the base builds the connectors from the type's
+// catalogue row. Build nothing that needs an engine when synth is null (the toolbox
+// makes sample components so).
+//
+// What to override
+// - A green (event-driven value) component, e.g. stream/CInstStreamToFloat.h or
+//   shell/presets/CInstPresetFloat.h:
+//     R2L_GetFloat / R2L_GetInt / R2L_GetString ... answer a pull on an output;
+//     L2R_TriggerId reacts to a trigger on an input: act once per call id
+//       (CheckNewCallId with a field of your own), pull the inputs through
+//       GetInputConnector(i), then send on with GetOutputConnector(j)->L2R_TriggerId
+//       after RenewCallId; start a chain of your own with NextTriggerId;
+//     LoadBin / SaveBin persist your own fields, in declaration order, after the
+//       common record; branch on the file version, never change what is stored;
+//     Register / Unregister join and leave the engine's listeners.
+// - A stream component, e.g. stream/CInstStreamSamplePos.h: derive from
+//   CInstStreamBase (stream/CInstStreamBase.h). The constructor registers the code
+//   text under a key (UseCachedCode, else CompileAndCacheCode) and binds its external
+//   symbols; the base answers R2L_GetOffset, R2L_Compile and R2L_InitData. Nothing on
+//   the audio path allocates or locks.
+// - A drawing component, e.g. components/gui/CInstViewShapes.h: derive from
+//   CInstDrawPrimitive (components/gui/CInstDrawPrimitive.h) and override DrawSelf (or
+//   Fill / Outline); the base passes L2R_Draw on down the View output and pulls areas,
+//   colours and pens with PullArea, PullColour, PullPen.
+//
+// The three rows that make it exist
+// 1. The catalogue row (its connectors, glyph and texts), in
+//    catalogue/PrimitiveRows1.cpp .. PrimitiveRows3.cpp by type id, e.g.
+//        Std(180, 0, "", "Stream", 0x3, 19106).Fl(19100),
+//    The row format is catalogue/PrimitiveRow.h.
+// 2. The factory row (type id, carried type id or 0, class name), in
+//    catalogue/FactoryRows.cpp, sorted by type id, e.g.
+//        {180, 0, "CInstStreamSamplePos"},
+//    Most classes already have their rows; then only step 3 remains.
+// 3. The registration line, in the table of your library (engine/EngineClasses.cpp,
+//    stream/StreamClasses.cpp, devices/DeviceClasses.cpp, components/gui/GuiClasses.cpp,
+//    shell/presets/PresetClasses.cpp), with the one create function:
+//        {"CInstStreamSamplePos", &CreateInstOf<CInstStreamSamplePos>},
+//    (engine/InstClassEntry.h). A new library's table joins
+//    catalogue/all/AllComponentClasses.cpp, the one list every start-up registers.
+//    Take the class off the unbuilt list in tests/catalogue/all/UnbuiltClasses.h.
+//
+// The tests to copy
+// - tests/catalogue/all/all_component_classes_test.cpp checks your rows and your
+//   registration (a misspelt name, a class registered twice, an id that creates another
+//   type than its row says); run it first.
+// - Green: tests/stream/stream_end_points_test.cpp (AStreamToFloatSendsOnlyWhen...),
+//   tests/shell/presets/preset_components_test.cpp; the small engine is
+//   tests/support/EngineBench.h.
+// - Stream: tests/stream/stream_base_test.cpp and
+//   tests/stream/stream_end_points_test.cpp (TwoSamplePositionReadersFollow...).
+// - Drawing: tests/components/gui/view_primitives_test.cpp, with the panel built by
+//   tests/components/gui/PanelBuilder.h.
+// - Through the deliverable and the test host: tests/tools/vst3host/host_presets_test.cpp.

@@ -5,6 +5,9 @@
 #include "platform/vst3/IAudioProcessor.h"
 #include "shell/plugin/CVst3Synth.h"
 #include "tests/shell/plugin/PluginBench.h"
+#include "tools/examples/ExampleSchematics.h"
+#include "tools/vst3host/EventList.h"
+#include "tools/vst3host/ParameterChanges.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,14 +82,29 @@ struct Block {
 void InstallStereoProduct()
 {
     static PluginBench* bench = nullptr;
-    if (bench)
-        return;
-    bench = new PluginBench;
-    for (int c = 0; c < 2; ++c) {
-        bench->AddInput(PluginBench::kMonoIn, c ? "R" : "L", c + 1);
-        bench->AddOutput(PluginBench::kMonoOut, c ? "R" : "L", c + 1);
+    static std::vector<BYTE> stream;
+    if (!bench) {
+        bench = new PluginBench;
+        for (int c = 0; c < 2; ++c) {
+            bench->AddInput(PluginBench::kMonoIn, c ? "R" : "L", c + 1);
+            bench->AddOutput(PluginBench::kMonoOut, c ? "R" : "L", c + 1);
+        }
+        stream = bench->Stream();
     }
-    PluginBench::Install(bench->Stream());
+    PluginBench::Install(stream);
+}
+
+// The example synth, its engine kept for the process.
+void InstallExampleProduct()
+{
+    static ExampleSchematic* example = nullptr;
+    static std::vector<BYTE> stream;
+    if (!example) {
+        example = new ExampleSchematic(MakeExampleSynth("/tmp"));
+        stream = ArchiveBytes(
+            [&](CArchive& ar) { WriteVst3Stream(ar, *example->module, example->settings); });
+    }
+    PluginBench::Install(stream);
 }
 
 void Run(benchmark::State& state, IAudioProcessor* processor)
@@ -117,6 +135,55 @@ void BM_PluginProcess(benchmark::State& state)
     plugin->release();
 }
 
+// The example synth with four notes held, 512-sample blocks; with range(0) set, every
+// parameter is automated every 32 samples (16 points per parameter and block).
+void BM_ExampleProcess(benchmark::State& state)
+{
+    constexpr int kSamples = 512;
+    const bool automated = state.range(0) != 0;
+    InstallExampleProduct();
+    CVst3Synth* plugin = CVst3Synth::Create();
+    if (!plugin) {
+        state.SkipWithError("the example did not build");
+        return;
+    }
+    plugin->initialize(nullptr);
+    ProcessSetup setup = {kRealtime, kSample32, kSamples, 44100};
+    plugin->setupProcessing(setup);
+    plugin->setActive(true);
+    Block block(kSamples);
+    block.data.numInputs = 0;
+    ComPtr<EventList> notes = ComPtr<EventList>::Adopt(new EventList);
+    ComPtr<ParameterChanges> changes = ComPtr<ParameterChanges>::Adopt(new ParameterChanges);
+    for (int16 pitch : {57, 60, 64, 69}) {
+        Event event{};
+        event.type = Event::kNoteOnEvent;
+        event.noteOn = {0, pitch, 0.0f, 0.8f, 0, -1};
+        notes->addEvent(event);
+    }
+    block.data.inputEvents = notes.get();
+    plugin->process(block.data);
+    block.data.inputEvents = nullptr;
+    if (automated) {
+        for (ParamID id : {ParamID(0x8000), ParamID(0x8001)}) {
+            int32 index = 0, point = 0;
+            IParamValueQueue* queue = changes->addParameterData(id, index);
+            for (int32 offset = 0; offset < kSamples; offset += 32)
+                queue->addPoint(offset, 0.25 + 0.5 * double(offset) / kSamples, point);
+        }
+        block.data.inputParameterChanges = changes.get();
+    }
+    for (auto _ : state) {
+        plugin->process(block.data);
+        plugin->getParameterCount(); // the UI side takes over what the blocks left
+        benchmark::DoNotOptimize(block.out[0][0]);
+    }
+    state.SetItemsProcessed(state.iterations() * kSamples);
+    plugin->setActive(false);
+    plugin->terminate();
+    plugin->release();
+}
+
 void BM_PassThroughProcess(benchmark::State& state)
 {
     PassThrough* processor = new PassThrough;
@@ -128,3 +195,4 @@ void BM_PassThroughProcess(benchmark::State& state)
 
 BENCHMARK(BM_PluginProcess)->RangeMultiplier(2)->Range(32, 4096);
 BENCHMARK(BM_PassThroughProcess)->RangeMultiplier(2)->Range(32, 4096);
+BENCHMARK(BM_ExampleProcess)->ArgName("automated")->Arg(0)->Arg(1);

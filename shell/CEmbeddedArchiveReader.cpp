@@ -1,6 +1,5 @@
 #include "shell/CEmbeddedArchiveReader.h"
 
-#include "platform/win/DebugLog.h"
 #include "shell/EmbeddedArchiveFormat.h"
 
 #include <cstring>
@@ -41,12 +40,15 @@ EntryKind KindOf(const CString& name)
 CEmbeddedArchiveReader::CEmbeddedArchiveReader(const CString& path)
 {
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+        m_fault = "the file cannot be read";
         return;
+    }
     try {
         Read(file);
     } catch (const CException&) {
         // A file that fails while it is read holds nothing usable; what was read stays.
+        m_fault = "the file cannot be read";
     }
     file.Abort();
 }
@@ -56,12 +58,14 @@ void CEmbeddedArchiveReader::Read(CFile& file)
     const ULONGLONG length = file.GetLength();
     char magic[4];
     if (length < ULONGLONG(kTrailerSize) || !ReadAt(file, length - 4, magic, 4) ||
-        std::memcmp(magic, kMagic, 4) != 0)
+        std::memcmp(magic, kMagic, 4) != 0) {
+        m_fault = "the file carries no archive";
         return;
+    }
     std::vector<Record> records;
     if (!ReadDirectory(file, length, records)) {
         m_damaged = true;
-        OutputDebugStringA("Embedded archive: the directory is damaged\n");
+        m_fault = "the archive's directory is damaged";
         return;
     }
     for (const Record& record : records)
@@ -97,7 +101,32 @@ bool CEmbeddedArchiveReader::ReadDirectory(CFile& file, ULONGLONG length,
         records.push_back(std::move(record));
         back += ULONGLONG(nameLength) + kRecordFixedSize;
     }
+    CheckLayout(records, length, length - back);
     return true;
+}
+
+void CEmbeddedArchiveReader::CheckLayout(const std::vector<Record>& records, ULONGLONG length,
+                                         ULONGLONG directoryStart)
+{
+    constexpr const char* kMisplaced = "the archive's entries are not where its directory says";
+    if (records.empty())
+        return;
+    // The records were collected last written first: walk them in the order written.
+    ULONGLONG end = 0;
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        if (it->offset < 0 || it->size < 0 ||
+            ULONGLONG(it->offset) + ULONGLONG(it->size) > length) {
+            m_fault = "an archive entry lies outside the file";
+            return;
+        }
+        if (it != records.rbegin() && ULONGLONG(it->offset) != end) {
+            m_fault = kMisplaced;
+            return;
+        }
+        end = ULONGLONG(it->offset) + ULONGLONG(it->size);
+    }
+    if (end != directoryStart)
+        m_fault = kMisplaced;
 }
 
 void CEmbeddedArchiveReader::ReadEntry(CFile& file, ULONGLONG length, const Record& record)
@@ -106,10 +135,8 @@ void CEmbeddedArchiveReader::ReadEntry(CFile& file, ULONGLONG length, const Reco
     if (kind == EntryKind::Other)
         return;
     if (record.offset < 0 || record.size < 0 ||
-        ULONGLONG(record.offset) + ULONGLONG(record.size) > length) {
-        OutputDebugStringA("Embedded archive: an entry lies outside the file\n");
+        ULONGLONG(record.offset) + ULONGLONG(record.size) > length)
         return;
-    }
     if (kind == EntryKind::Schematic && record.size == 0)
         return;
     std::vector<uint8_t> payload(size_t(record.size));

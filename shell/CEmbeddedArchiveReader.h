@@ -6,7 +6,8 @@
 // length. A directory that cannot be walked (an entry count or a name length that does
 // not fit) rejects the whole archive; an entry whose data lies outside the file, and a
 // schematic entry without bytes, is skipped; a library entry that cannot be loaded stays
-// in the map with a null module. Errors are never thrown.
+// in the map with a null module. Errors are never thrown: Fault() says what was found,
+// and the caller decides whether what could be read is enough.
 #include "platform/mfc/CMemFile.h"
 #include "platform/mfc/CString.h"
 #include "shell/MemoryDll.h"
@@ -33,6 +34,11 @@ public:
     EmbeddedLibraries& Libraries() { return m_libraries; }
     // The directory could not be walked, so nothing was read.
     bool IsDamaged() const { return m_damaged; }
+    // What is wrong with the file, the first thing found: it cannot be read, carries no
+    // archive, or the archive is damaged. Null for an intact archive. Payloads are
+    // written one after another and end where the directory begins, so a directory that
+    // places them anywhere else lies about them.
+    const char* Fault() const { return m_fault; }
 
 private:
     struct Record {
@@ -43,9 +49,12 @@ private:
 
     void Read(CFile& file);
     bool ReadDirectory(CFile& file, ULONGLONG length, std::vector<Record>& records);
+    void CheckLayout(const std::vector<Record>& records, ULONGLONG length,
+                     ULONGLONG directoryStart);
     void ReadEntry(CFile& file, ULONGLONG length, const Record& record);
 
     std::vector<std::unique_ptr<CMemFile>> m_memoryFiles;
     EmbeddedLibraries m_libraries;
     bool m_damaged = false;
+    const char* m_fault = nullptr;
 };

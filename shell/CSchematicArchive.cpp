@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <optional>
+#include <string>
 #include <unzip.h>
 #include <vector>
 #include <zip.h>
@@ -97,19 +98,18 @@ zlib_filefunc64_def MemoryFunctions(ZipMemory& zip)
     return functions;
 }
 
-void LogZipError(const char* what, int code)
+std::string ZipError(const char* what, int code)
 {
-    OutputDebugStringA(FormatString("Schematic container: %s (zip error %d)\n", what, code));
+    return FormatString("%s (zip error %d)", what, code).GetString();
 }
 
 // Unpacks the zip's first entry into memory and closes the zip. Only the bytes the zip
-// library returns are kept; on any error the memory file is left empty.
-bool UnpackFirstEntry(unzFile zip, CMemFile& memory)
+// library returns are kept; on any error the memory file is left empty and the answer
+// says what went wrong (empty for success).
+std::string UnpackFirstEntry(unzFile zip, CMemFile& memory)
 {
-    if (!zip) {
-        LogZipError("not a readable zip", UNZ_BADZIPFILE);
-        return false;
-    }
+    if (!zip)
+        return ZipError("not a readable zip", UNZ_BADZIPFILE);
     unz_file_info64 info{};
     int result = unzGoToFirstFile(zip);
     if (result == UNZ_OK)
@@ -119,9 +119,8 @@ bool UnpackFirstEntry(unzFile zip, CMemFile& memory)
     if (result == UNZ_OK)
         result = unzOpenCurrentFile(zip);
     if (result != UNZ_OK) {
-        LogZipError("no entry to unpack", result);
         unzClose(zip);
-        return false;
+        return ZipError("no entry to unpack", result);
     }
     std::vector<uint8_t> chunk(kChunkSize);
     ULONGLONG total = 0;
@@ -149,11 +148,10 @@ bool UnpackFirstEntry(unzFile zip, CMemFile& memory)
     if (result == UNZ_OK && total != info.uncompressed_size)
         result = UNZ_BADZIPFILE;
     if (result != UNZ_OK) {
-        LogZipError("the entry cannot be unpacked", result);
         memory.SetLength(0);
-        return false;
+        return ZipError("the entry cannot be unpacked", result);
     }
-    return true;
+    return {};
 }
 
 // The one-entry zip of the bytes, or nothing when the zip library fails.
@@ -176,7 +174,10 @@ std::optional<std::vector<uint8_t>> PackSingleEntry(const std::vector<uint8_t>& 
         result = zipCloseFileInZip(zip);
     const int closed = zipClose(zip, nullptr);
     if (result != ZIP_OK || closed != ZIP_OK) {
-        LogZipError("the stream cannot be packed", result != ZIP_OK ? result : closed);
+        OutputDebugStringA(FormatString("Schematic container: %s\n",
+                                        ZipError("the stream cannot be packed",
+                                                 result != ZIP_OK ? result : closed)
+                                            .c_str()));
         return std::nullopt;
     }
     return std::move(image.bytes);
@@ -193,18 +194,20 @@ void Replace(CFile& file, const std::vector<uint8_t>& bytes)
 
 } // namespace
 
-CSchematicArchive::CSchematicArchive(CFile* file, bool loading)
+CSchematicArchive::CSchematicArchive(CFile* file, bool loading, Failures failures)
     : m_loading(loading), m_outer(file)
 {
     if (m_loading && m_outer)
         LoadFrom(*m_outer);
+    ReportUnpackFailure(failures);
     OpenArchive();
 }
 
 CSchematicArchive::CSchematicArchive(const CString& path) : m_loading(true)
 {
-    UnpackFirstEntry(unzOpen64(NativePath(path).c_str()), m_memory);
+    m_unpackFailure = UnpackFirstEntry(unzOpen64(NativePath(path).c_str()), m_memory);
     m_memory.SeekToBegin();
+    ReportUnpackFailure(Failures::Logged);
     OpenArchive();
 }
 
@@ -222,6 +225,13 @@ CSchematicArchive::~CSchematicArchive()
     }
 }
 
+void CSchematicArchive::ReportUnpackFailure(Failures failures) const
+{
+    if (failures == Failures::Logged && !m_unpackFailure.empty())
+        OutputDebugStringA(
+            FormatString("Schematic container: %s\n", m_unpackFailure.c_str()));
+}
+
 void CSchematicArchive::OpenArchive()
 {
     m_archive = std::make_unique<CArchive>(&m_memory, m_loading ? CArchive::load : CArchive::store,
@@ -235,13 +245,13 @@ void CSchematicArchive::LoadFrom(CFile& outer)
     const ULONGLONG available = length > position ? length - position : 0;
     ZipMemory image;
     if (available > ULONGLONG(UINT32_MAX)) {
-        LogZipError("the zip is too large", UNZ_BADZIPFILE);
+        m_unpackFailure = ZipError("the zip is too large", UNZ_BADZIPFILE);
         return;
     }
     image.bytes.resize(size_t(available));
     image.bytes.resize(outer.Read(image.bytes.data(), UINT(available)));
     zlib_filefunc64_def functions = MemoryFunctions(image);
-    UnpackFirstEntry(unzOpen2_64(kEntryName, &functions), m_memory);
+    m_unpackFailure = UnpackFirstEntry(unzOpen2_64(kEntryName, &functions), m_memory);
     m_memory.SeekToBegin();
 }
 

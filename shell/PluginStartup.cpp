@@ -1,11 +1,10 @@
 #include "shell/PluginStartup.h"
 
 #include "shell/RunMode.h"
-#include "platform/mfc/CArchive.h"
 #include "platform/win/DebugLog.h"
-#include "shell/CSchematicArchive.h"
 #include "shell/Files.h"
 #include "shell/ModulePath.h"
+#include "shell/SchematicHead.h"
 #include "shell/StartupSeams.h"
 #include "shell/StringUtils.h"
 
@@ -17,6 +16,9 @@ namespace {
 struct PluginProcessState {
     std::unique_ptr<CMemFile> schematic;
     EmbeddedLibraries libraries;
+    // The record as the archive's check read it; the process-wide record from the first
+    // InitPluginGlobals on.
+    CPluginInfo storedInfo;
     CPluginInfo info;
     bool archiveLoaded = false;
     int startupCount = 0;
@@ -38,18 +40,9 @@ void PinOwnLibrary(const CString& path)
     dlopen(NativePath(path).c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
-void ReadPluginInfo(CMemFile& schematic, CPluginInfo& info)
+[[noreturn]] void FailCorrupted(const std::string& why)
 {
-    if (IsZipStream(&schematic)) {
-        CSchematicArchive container(&schematic, true);
-        info.Load(container.GetArchive());
-        container.Close();
-        return;
-    }
-    schematic.SeekToBegin();
-    CArchive ar(&schematic, CArchive::load, 4096);
-    info.Load(ar);
-    ar.Close();
+    throw CPluginStartupError("File corrupted! (" + why + ")");
 }
 
 } // namespace
@@ -85,12 +78,19 @@ void LoadEmbeddedArchive()
     // unmapped code either.
     PinOwnLibrary(path);
     CEmbeddedArchiveReader reader(path);
+    if (reader.Fault())
+        FailCorrupted(reader.Fault());
     std::vector<std::unique_ptr<CMemFile>>& files = reader.MemoryFiles();
     if (files.empty())
-        throw CPluginStartupError("File corrupted!");
+        FailCorrupted("the archive holds no schematic");
+    // The schematic written last comes first; the others are dropped. Nothing is kept of
+    // a schematic whose head does not read, so no factory describes it.
+    SchematicHead head = ReadSchematicHead(*files.front());
+    if (!head.fault.empty())
+        FailCorrupted(head.fault);
     state.libraries = std::move(reader.Libraries());
-    // The schematic written last comes first; the others are dropped.
     state.schematic = std::move(files.front());
+    state.storedInfo = head.info;
     files.clear();
     state.archiveLoaded = true;
 }
@@ -103,9 +103,7 @@ void InitPluginGlobals(int32_t runMode)
         ++state.startupCount;
         return;
     }
-    CPluginInfo info; // the process-wide record changes only once it is read whole
-    ReadPluginInfo(*state.schematic, info);
-    state.info = info;
+    state.info = state.storedInfo;
     GetRubyHost().Start();
     GdiplusStartupHelper();
     ++state.startupCount;

@@ -32,11 +32,12 @@ void InstallSchematicForTesting(std::unique_ptr<CMemFile> schematic, const CPlug
 
 // Once per process: pins the library file in the process, reads the archive at the end
 // of the file named by the module path and keeps its first schematic entry and its
-// libraries. Throws CPluginStartupError("File corrupted!") when there is no schematic.
+// libraries, once the archive and the head of that schematic (with its description
+// record) have been found intact. Throws CPluginStartupError("File corrupted! (why)")
+// otherwise, keeping nothing.
 void LoadEmbeddedArchive();
-// Sets the run mode (on every call); the first time, also reads the description record
-// from the schematic and starts the interpreter and drawing services. A damaged record
-// throws the archive's exception.
+// Sets the run mode (on every call); the first time, also makes the record read from the
+// schematic the process-wide one and starts the interpreter and drawing services.
 void InitPluginGlobals(int32_t runMode);
 // The library's start-up: LoadEmbeddedArchive, then InitPluginGlobals. Never throws: a
 // failure goes to the debug log and answers false.

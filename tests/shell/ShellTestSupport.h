@@ -1,7 +1,8 @@
 #pragma once
 // Helpers of the shell tests: a private home with its own XDG folders (so nothing
 // touches the user's settings, data or cache), the run mode put back after a test, and
-// whole-file reads and writes.
+// whole-file reads and writes, and the head of a schematic stream.
+#include "platform/mfc/CArchive.h"
 #include "shell/RunMode.h"
 
 #include <cstdint>
@@ -33,6 +34,14 @@ inline void WriteBytes(const std::filesystem::path& path, const Bytes& bytes)
 inline Bytes ToBytes(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
+}
+
+// What the export writes after the description record for a schematic without bitmaps:
+// the load settings, an empty bitmap pool and the root module's type id. The root's own
+// body follows.
+inline void WriteFieldsAfterRecord(CArchive& ar)
+{
+    ar << BYTE(1) << INT(0x10000) << INT(0) << INT(0) << SHORT(1);
 }
 
 // A fresh folder that stands for the user's home: HOME and the XDG base folders point

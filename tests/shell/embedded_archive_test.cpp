@@ -130,6 +130,7 @@ TEST_F(EmbeddedArchiveTest, WriterAndReaderAgree)
 
     CEmbeddedArchiveReader reader(product.c_str());
     EXPECT_FALSE(reader.IsDamaged());
+    EXPECT_EQ(reader.Fault(), nullptr);
     EXPECT_EQ(Schematics(reader), (std::vector<Bytes>{second, first})); // last written first
     const auto& libraries = reader.Libraries().byName;
     ASSERT_EQ(libraries.size(), 1u);
@@ -187,45 +188,69 @@ TEST_F(EmbeddedArchiveTest, DamagedArchivesFailCleanly)
         Bytes file;
         size_t schematics;
         bool damaged;
+        const char* fault;
     };
     const int64_t huge = int64_t(1) << 30;
+    const int64_t atStart = -int64_t(m_head.size());
+    const char* noArchive = "the file carries no archive";
+    const char* walk = "the archive's directory is damaged";
+    const char* outside = "an archive entry lies outside the file";
+    const char* misplaced = "the archive's entries are not where its directory says";
     const Case cases[] = {
-        {"intact", good, 1, false},
-        {"no magic", Bytes(good.begin(), good.end() - 1), 0, false},
-        {"shorter than the trailer", shell_test::ToBytes("QXLR"), 0, false},
-        {"count 0", BuildArchive(m_head, {}), 0, false},
-        {"count negative", BuildArchive(m_head, {{"mod.cvx", m_schematic}}, -1), 0, true},
-        {"count too large", BuildArchive(m_head, {{"mod.cvx", m_schematic}}, 1000000), 0, true},
+        {"intact", good, 1, false, nullptr},
+        {"no magic", Bytes(good.begin(), good.end() - 1), 0, false, noArchive},
+        {"shorter than the trailer", shell_test::ToBytes("QXLR"), 0, false, noArchive},
+        {"count 0", BuildArchive(m_head, {}), 0, false, nullptr},
+        {"count negative", BuildArchive(m_head, {{"mod.cvx", m_schematic}}, -1), 0, true, walk},
+        {"count too large", BuildArchive(m_head, {{"mod.cvx", m_schematic}}, 1000000), 0, true, walk},
         {"count beyond the records",
          BuildArchive(m_head, {{"mod.cvx", m_schematic}, {"a.inf", {0xFF, 0xFF, 0xFF, 0xFF}, false}}, 3),
-         0, true},
-        {"name length negative", BuildArchive(m_head, {{"mod.cvx", m_schematic, true, 0, {}, -5}}), 0, true},
+         0, true, walk},
+        // The record left out holds the schematic: the rest of the directory does not end
+        // where the payloads do.
+        {"count short of the records",
+         BuildArchive(m_head, {{"mod.cvx", m_schematic}, {"x.inf", {1, 2}}}, 1), 0, false, misplaced},
+        {"name length negative", BuildArchive(m_head, {{"mod.cvx", m_schematic, true, 0, {}, -5}}), 0, true, walk},
         {"name length too large",
-         BuildArchive(m_head, {{"mod.cvx", m_schematic, true, 0, {}, 0x7FFFFFF0}}), 0, true},
+         BuildArchive(m_head, {{"mod.cvx", m_schematic, true, 0, {}, 0x7FFFFFF0}}), 0, true, walk},
         {"offset negative",
-         BuildArchive(m_head, {{"a.cvx", m_schematic, true, -huge}, {"mod.cvx", m_schematic}}), 1, false},
+         BuildArchive(m_head, {{"a.cvx", m_schematic, true, -huge}, {"mod.cvx", m_schematic}}), 1, false,
+         outside},
         {"offset beyond the file",
-         BuildArchive(m_head, {{"a.cvx", m_schematic, true, huge}, {"mod.cvx", m_schematic}}), 1, false},
-        {"size negative", BuildArchive(m_head, {{"mod.cvx", m_schematic, true, 0, -1}}), 0, false},
+         BuildArchive(m_head, {{"a.cvx", m_schematic, true, huge}, {"mod.cvx", m_schematic}}), 1, false,
+         outside},
+        // Offset 0 is inside the file, but the bytes there are the template's.
+        {"offset 0", BuildArchive(m_head, {{"mod.cvx", m_schematic, true, atStart}}), 1, false, misplaced},
+        {"offset off by one", BuildArchive(m_head, {{"mod.cvx", m_schematic, true, 1}}), 1, false, misplaced},
+        {"second offset lying",
+         BuildArchive(m_head, {{"x.inf", {1, 2}}, {"mod.cvx", m_schematic, true, -1}}), 1, false, misplaced},
+        {"size into the directory",
+         BuildArchive(m_head, {{"mod.cvx", m_schematic, true, 0, int32_t(m_schematic.size() + 4)}}), 1,
+         false, misplaced},
+        {"size negative", BuildArchive(m_head, {{"mod.cvx", m_schematic, true, 0, -1}}), 0, false, outside},
         {"size beyond the file",
-         BuildArchive(m_head, {{"mod.cvx", m_schematic, true, 0, 0x7FFFFFFF}}), 0, false},
-        {"zero-byte schematic", BuildArchive(m_head, {{"mod.cvx", {}}}), 0, false},
-        {"no schematic entry", BuildArchive(m_head, {{"x.inf", m_schematic}, {"y.txt", {1}}}), 0, false},
-        {"truncated inside the directory", Bytes(good.begin(), good.begin() + long(good.size()) - 12), 0, false},
-        {"empty file", {}, 0, false},
+         BuildArchive(m_head, {{"mod.cvx", m_schematic, true, 0, 0x7FFFFFFF}}), 0, false, outside},
+        {"zero-byte schematic", BuildArchive(m_head, {{"mod.cvx", {}}}), 0, false, nullptr},
+        {"no schematic entry", BuildArchive(m_head, {{"x.inf", m_schematic}, {"y.txt", {1}}}), 0, false,
+         nullptr},
+        {"truncated inside the directory", Bytes(good.begin(), good.begin() + long(good.size()) - 12), 0,
+         false, noArchive},
+        {"empty file", {}, 0, false, noArchive},
     };
     for (const Case& c : cases) {
         const fs::path path = Write(c.file);
         CEmbeddedArchiveReader reader(path.c_str());
         EXPECT_EQ(reader.MemoryFiles().size(), c.schematics) << c.what;
         EXPECT_EQ(reader.IsDamaged(), c.damaged) << c.what;
+        EXPECT_STREQ(reader.Fault(), c.fault) << c.what;
         EXPECT_TRUE(reader.Libraries().byName.empty()) << c.what;
-        if (c.schematics == 1) {
+        if (c.schematics == 1 && c.fault != misplaced) {
             EXPECT_EQ(MemoryFileBytes(*reader.MemoryFiles()[0]), m_schematic) << c.what;
         }
     }
     CEmbeddedArchiveReader missing((m_home.Root() / "no-such-file").c_str());
     EXPECT_TRUE(missing.MemoryFiles().empty());
+    EXPECT_STREQ(missing.Fault(), "the file cannot be read");
 }
 
 class WriterFailureTest : public EmbeddedArchiveTest {

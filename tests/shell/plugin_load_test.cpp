@@ -23,8 +23,8 @@ using AddFunction = int (*)(int, int);
 
 class PluginLoad : public ::testing::Test {
 protected:
-    // A schematic stream: the description record, then a body. A long body makes the
-    // container zip it; a short one leaves it plain.
+    // A schematic stream: the description record, the fields after it, then a root body.
+    // A long body makes the container zip it; a short one leaves it plain.
     void MakeSchematic(CMemFile& schematic, size_t bodySize)
     {
         {
@@ -35,6 +35,7 @@ protected:
             info.m_vendor = "Brackwater";
             info.m_version = 7;
             info.Save(container.GetArchive());
+            shell_test::WriteFieldsAfterRecord(container.GetArchive());
             const std::string body(bodySize, 'b');
             container.GetArchive().Write(body.data(), UINT(body.size()));
         }
@@ -136,6 +137,8 @@ TEST_F(PluginLoad, AProductWithoutSchematicAnswersFalse)
     library = dlopen(damaged.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
     EXPECT_FALSE(Symbol<EntryFunction>(library, "ModuleEntry")(library));
+    // A host that asks for the factory all the same gets none, not one of the defaults.
+    EXPECT_EQ(Symbol<FactoryFunction>(library, "GetPluginFactory")(), nullptr);
     EXPECT_EQ(dlclose(library), 0);
 
     // The bare template has no archive at all.

@@ -137,7 +137,16 @@ TEST(SchematicArchive, ABrokenZipIsLoggedAndFailsTheFirstRead)
         CSchematicArchive container(&outer, true);
         int value = 0;
         EXPECT_THROW(container.GetArchive() >> value, CArchiveException);
-        EXPECT_FALSE(log.empty());
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0], "Schematic container: " + container.UnpackFailure() + "\n");
+
+        // A caller that reports the failure itself has it kept, not logged.
+        log.clear();
+        outer.SeekToBegin();
+        CSchematicArchive quiet(&outer, true, CSchematicArchive::Failures::Kept);
+        EXPECT_EQ(quiet.UnpackFailure(), container.UnpackFailure());
+        EXPECT_THROW(quiet.GetArchive() >> value, CArchiveException);
+        EXPECT_TRUE(log.empty());
     }
     SetDebugLogHook(old);
 }

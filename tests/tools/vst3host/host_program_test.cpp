@@ -2,9 +2,12 @@
 // usage errors, and the real deliverable's clean failures while it offers no factory.
 #include "HostTestSupport.h"
 
+#include "tools/vst3host/HostFiles.h"
 #include "tools/vst3host/Vst3Module.h"
 
+#include <algorithm>
 #include <fcntl.h>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -30,6 +33,7 @@ namespace {
 
 using namespace host_test;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 struct RunResult {
     int status = -1;
@@ -38,8 +42,9 @@ struct RunResult {
 };
 
 // Runs the host program with its own home and XDG folders inside folder, so that a
-// plug-in's start-up touches nothing of the user's.
-RunResult RunHost(const TempFolder& folder, const std::vector<std::string>& args)
+// plug-in's start-up touches nothing of the user's; extraEnvironment is added as given.
+RunResult RunHost(const TempFolder& folder, const std::vector<std::string>& args,
+                  const std::vector<std::string>& extraEnvironment = {})
 {
 #ifdef CORVANE_LSAN_SUPPRESSIONS
     // Leak checks of the host's own run leave out what system libraries keep.
@@ -65,6 +70,7 @@ RunResult RunHost(const TempFolder& folder, const std::vector<std::string>& args
     envStrings.push_back("HOME=" + home);
     for (const char* name : {"CONFIG", "DATA", "CACHE"})
         envStrings.push_back("XDG_" + std::string(name) + "_HOME=" + home + "/" + name);
+    envStrings.insert(envStrings.end(), extraEnvironment.begin(), extraEnvironment.end());
     const auto pointers = [](std::vector<std::string>& strings) {
         std::vector<char*> result;
         for (std::string& s : strings)
@@ -157,79 +163,68 @@ TEST(HostProgram, ACommandLineThatMakesNoRunShowsTheUsage)
 
 #ifdef CORVANE_PLEXA3_LIBRARY
 
-// A bundle around a copy of the deliverable: bare, or made a product by an appended
-// schematic that holds only its description record.
-std::string MakePlexaBundle(const TempFolder& folder, const std::string& name, bool product)
+using Bytes = std::vector<uint8_t>;
+
+Bytes FileBytes(CFile& file)
+{
+    Bytes bytes(size_t(file.GetLength()));
+    file.SeekToBegin();
+    if (!bytes.empty())
+        file.Read(bytes.data(), UINT(bytes.size()));
+    return bytes;
+}
+
+// A bundle around a copy of the deliverable made a product by the archive appended as
+// the export appends it.
+std::string MakeProductBundle(const TempFolder& folder, const std::string& name,
+                              const Bytes& schematic)
 {
     const fs::path bundle = folder.Path() / (name + ".vst3");
     const fs::path library = bundle / "Contents" / Vst3Module::MachineFolder() / (name + ".so");
     fs::create_directories(library.parent_path());
-    if (!product) {
-        fs::copy_file(CORVANE_PLEXA3_LIBRARY, library);
-        return bundle.string();
-    }
-    CMemFile schematic(1024);
-    {
-        CSchematicArchive container(&schematic, false);
-        CPluginInfo info;
-        info.m_name = "Plexa Test";
-        info.m_vendor = "Plexa Vendor";
-        info.m_url = "https://plexa.invalid";
-        info.m_email = "plexa@plexa.invalid";
-        info.m_version = 4;
-        info.m_typeIndex = 19;
-        info.Save(container.GetArchive());
-    }
-    schematic.SeekToBegin();
+    CMemFile file(1024);
+    file.Write(schematic.data(), UINT(schematic.size()));
+    file.SeekToBegin();
     CEmbeddedArchiveWriter writer(CORVANE_PLEXA3_LIBRARY, "");
-    writer.AddFileObject(&schematic, "mod.cvx");
+    writer.AddFileObject(&file, "mod.cvx");
     EXPECT_EQ(writer.Write(library.c_str()), CEmbeddedArchiveWriter::kWritten);
     return bundle.string();
 }
 
-// A product whose schematic holds only its description record: the factory describes
-// it, and the damaged schematic gives no instance.
-TEST(HostProgram, TheDeliverableDescribesItsProductAndRefusesADamagedSchematic)
+// The stream as the export stores it: zipped when that is shorter.
+Bytes Stored(const Bytes& stream)
 {
-    TempFolder folder;
-    struct Case {
-        bool product;
-        const char* message;
-    } cases[] = {
-        {true, "the factory made no instance of \"Plexa Test\""},
-        // Without a schematic the start-up itself refuses.
-        {false, "ModuleEntry failed"},
-    };
-    for (const Case& c : cases) {
-        const std::string name = c.product ? "Product" : "Bare";
-        const std::string bundle = MakePlexaBundle(folder, name, c.product);
-        const std::string output = folder / "out.wav";
-        const RunResult run = RunHost(folder, {bundle, output});
-        EXPECT_EQ(run.status, 1) << run.err;
-        EXPECT_THAT(run.err, HasSubstr(c.message));
-        EXPECT_FALSE(fs::exists(output));
-        if (!c.product)
-            continue;
-        EXPECT_THAT(run.out, HasSubstr("factory: vendor \"Plexa Vendor\", url "
-                                       "\"https://plexa.invalid\", e-mail "
-                                       "\"plexa@plexa.invalid\", flags 16"));
-        EXPECT_THAT(run.out, HasSubstr("class 0: \"Plexa Test\", category \"Audio Module "
-                                       "Class\", sub-categories \"Instrument\", vendor \"\", "
-                                       "version \"1.4.0.0\", SDK version \"VST 3.6.13\", "
-                                       "flags 0, cardinality 2147483647"));
+    CMemFile outer(1024);
+    {
+        CSchematicArchive container(&outer, false);
+        container.GetArchive().Write(stream.data(), UINT(stream.size()));
     }
+    return FileBytes(outer);
 }
 
-#endif
-
-#ifdef CORVANE_PLEXA3_LIBRARY
-
-// A product made as the export makes one: a module whose two Mono inputs run straight to
-// its two Mono outputs, in the product stream, appended to the deliverable.
-std::string MakePassThroughBundle(const TempFolder& folder)
+Vst3ExportSettings PassSettings()
 {
-    RegisterAllComponentClasses();
-    InstallComponentCatalogue();
+    Vst3ExportSettings settings;
+    settings.exportType = 0;
+    settings.name = "Pass";
+    settings.vendor = "Plexa Vendor";
+    settings.url = "https://plexa.invalid";
+    settings.email = "plexa@plexa.invalid";
+    settings.version = 2;
+    settings.classId.Data1 = 0x12345678;
+    return settings;
+}
+
+// The product stream of a module whose two Mono inputs run straight to its two Mono
+// outputs, as the export writes it.
+Bytes PassThroughStream(const Vst3ExportSettings& settings)
+{
+    static const bool registered = [] {
+        RegisterAllComponentClasses();
+        InstallComponentCatalogue();
+        return true;
+    }();
+    EXPECT_TRUE(registered);
     CSynth synth;
     auto* root = static_cast<CInstCustom*>(CreateInstByTypeId(1, &synth, synth.GetTopModule(), 10, 10));
     synth.GetTopModule()->GetContents().AddComponent(root);
@@ -243,27 +238,138 @@ std::string MakePassThroughBundle(const TempFolder& folder)
         root->AddLink(in, 0, out, 0);
     }
     root->ArrangeConnectors();
-    Vst3ExportSettings settings;
-    settings.exportType = 0;
-    settings.name = "Pass";
-    settings.vendor = "Plexa Vendor";
-    settings.url = "https://plexa.invalid";
-    settings.email = "plexa@plexa.invalid";
-    settings.version = 2;
-    settings.classId.Data1 = 0x12345678;
-    CMemFile schematic(1024);
+    // Long enough for the export to store it zipped, as products of any size are.
+    root->SetName(CString(std::string(2000, 'p').c_str()));
+    CMemFile stream(1024);
     {
-        CSchematicArchive container(&schematic, false);
-        WriteVst3Stream(container.GetArchive(), *root, settings);
+        CArchive ar(&stream, CArchive::store, 4096);
+        WriteVst3Stream(ar, *root, settings);
+        ar.Close();
     }
-    schematic.SeekToBegin();
-    const fs::path bundle = folder.Path() / "Pass.vst3";
-    const fs::path library = bundle / "Contents" / Vst3Module::MachineFolder() / "Pass.so";
-    fs::create_directories(library.parent_path());
-    CEmbeddedArchiveWriter writer(CORVANE_PLEXA3_LIBRARY, "");
-    writer.AddFileObject(&schematic, "mod.cvx");
-    EXPECT_EQ(writer.Write(library.c_str()), CEmbeddedArchiveWriter::kWritten);
-    return bundle.string();
+    return FileBytes(stream);
+}
+
+std::string MakePassThroughBundle(const TempFolder& folder)
+{
+    const Bytes stored = Stored(PassThroughStream(PassSettings()));
+    return MakeProductBundle(folder, "Pass", stored);
+}
+
+// The plain stream of a description record and nothing after it.
+Bytes RecordOnly()
+{
+    CMemFile stream(1024);
+    {
+        CArchive ar(&stream, CArchive::store, 4096);
+        CPluginInfo info;
+        info.m_name = "Plexa Test";
+        info.Save(ar);
+        ar.Close();
+    }
+    return FileBytes(stream);
+}
+
+int32_t Int32At(const Bytes& bytes, size_t at)
+{
+    return int32_t(uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 |
+                   uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24);
+}
+
+void PutInt32At(Bytes& bytes, size_t at, int64_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + size_t(i)] = uint8_t(uint64_t(value) >> (8 * i));
+}
+
+// Products of the deliverable damaged as a copy, a download or a tool damages one: the
+// library refuses each at its entry with one line that says why, so the host lists no
+// class that could never be made, and exits with its own clear message.
+TEST(HostProgram, TheDeliverableRefusesADamagedProductAtItsEntry)
+{
+    TempFolder folder;
+    const Bytes stream = PassThroughStream(PassSettings());
+    const Bytes stored = Stored(stream);
+    ASSERT_EQ(stored[0], 'P'); // the zipped form, as products are exported
+    const std::string healthyBundle = MakeProductBundle(folder, "Healthy", stored);
+    const Bytes healthy = ReadFileBytes(Vst3Module::LibraryPath(healthyBundle));
+    // The directory's one record ("mod.cvx") and the trailer end the file.
+    const size_t length = healthy.size();
+    const size_t offsetAt = length - 27, sizeAt = length - 23, countAt = length - 8;
+    const auto offset = size_t(Int32At(healthy, offsetAt));
+    const auto size = size_t(Int32At(healthy, sizeAt));
+    ASSERT_EQ(offset + size, length - 27);
+
+    using Damage = std::function<void(Bytes&)>;
+    const auto cut = [](size_t to) -> Damage { return [to](Bytes& b) { b.resize(to); }; };
+    const auto field = [](size_t at, int64_t value) -> Damage {
+        return [=](Bytes& b) { PutInt32At(b, at, value); };
+    };
+    Vst3ExportSettings garbageName = PassSettings();
+    garbageName.name = "P\x01\x9D\x1B[2J";
+    const Bytes garbageStream = Stored(PassThroughStream(garbageName));
+    const Bytes recordOnly = RecordOnly();
+
+    const char* noArchive = "the file carries no archive";
+    const char* misplaced = "the archive's entries are not where its directory says";
+    const char* outside = "an archive entry lies outside the file";
+    const char* unpack = "the schematic's container cannot be unpacked";
+    struct Case {
+        const char* what;
+        Damage damage;          // done to the healthy product's library file, or
+        const Bytes* schematic; // a product made of this schematic
+        const char* why;
+    };
+    const Case cases[] = {
+        {"cut inside the trailer", cut(length - 2), nullptr, noArchive},
+        {"cut inside the schematic", cut(offset + size / 2), nullptr, noArchive},
+        {"cut to the bare library", cut(offset), nullptr, noArchive},
+        {"wrong magic", [&](Bytes& b) { b[length - 1] = 'X'; }, nullptr, noArchive},
+        {"entry offset 0", field(offsetAt, 0), nullptr, misplaced},
+        {"entry offset beyond the file", field(offsetAt, int64_t(length)), nullptr, outside},
+        {"entry size beyond the file", field(sizeAt, 0x7FFFFFFF), nullptr, outside},
+        {"entry size short", field(sizeAt, int64_t(size) - 1), nullptr, misplaced},
+        {"entry count 2", field(countAt, 2), nullptr, "the archive"},
+        {"zip damaged inside its data", [&](Bytes& b) { b[offset + size / 2] ^= 0x5A; }, nullptr,
+         unpack},
+        {"record with a name that is not text", {}, &garbageStream,
+         "the description record's name is not text"},
+        {"body cut right after the record", {}, &recordOnly,
+         "the schematic ends right after its description record"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        const std::string name = "Damaged" + std::to_string(index++);
+        std::string bundle;
+        if (c.schematic) {
+            bundle = MakeProductBundle(folder, name, *c.schematic);
+        } else {
+            bundle = (folder.Path() / (name + ".vst3")).string();
+            const fs::path library = fs::path(bundle) / "Contents" / Vst3Module::MachineFolder();
+            fs::create_directories(library);
+            Bytes bytes = healthy;
+            c.damage(bytes);
+            WriteFileBytes((library / (name + ".so")).string(), bytes);
+        }
+        const std::string output = folder / "out.wav";
+        const RunResult run = RunHost(folder, {bundle, output}, {"CORVANE_DEBUG_LOG=1"});
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.err;
+        EXPECT_THAT(run.err, HasSubstr("Plug-in start-up failed: File corrupted! (" +
+                                       std::string(c.why)))
+            << c.what;
+        EXPECT_THAT(run.err, HasSubstr(name + ".so: ModuleEntry failed\n")) << c.what;
+        // The library's one line and the host's.
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << c.what << "\n" << run.err;
+        EXPECT_THAT(run.out, Not(HasSubstr("class 0"))) << c.what;
+        EXPECT_FALSE(fs::exists(output)) << c.what;
+        fs::remove_all(bundle); // each copy of the library is large
+    }
+
+    // The product they were made from lists its class and runs.
+    const std::string output = folder / "out.wav";
+    const RunResult run = RunHost(folder, {healthyBundle, output, "--seconds", "0.01"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("class 0: \"Pass\""));
+
 }
 
 TEST(HostProgram, TheDeliverableRunsAProductBuiltFromASchematic)

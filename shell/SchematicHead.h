@@ -1,0 +1,21 @@
+#pragma once
+// The head of a product's schematic, read and checked the way a new plug-in instance
+// reads it first, so that a library whose schematic can never be built is refused when
+// the host loads it instead of offering a class that no instance can be made of: the
+// container unpacks, the description record reads whole with text where a host shows
+// text, and the fields the shell writes after it (the load settings, the bitmap pool and
+// the root module's type id) are all there. The components themselves are not read:
+// that is an instance's whole build, too slow for a host that scans its plug-ins.
+#include "platform/mfc/CMemFile.h"
+#include "shell/CPluginInfo.h"
+
+#include <string>
+
+struct SchematicHead {
+    CPluginInfo info;
+    // What is wrong with the schematic; empty when its head reads.
+    std::string fault;
+};
+
+// Reads from the start of the schematic and leaves it at its start. Never throws.
+SchematicHead ReadSchematicHead(CMemFile& schematic) noexcept;

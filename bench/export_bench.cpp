@@ -1,7 +1,10 @@
 // From a new plug-in instance of an exported product to its first rendered block: the
 // example synth, and a schematic of 1000 components. The product is exported once; each
-// iteration loads the bundle, makes the instance and renders one 64-sample block.
+// iteration loads the bundle, makes the instance and renders one 64-sample block. Beside
+// it, what the library's entry checks of the same products before it offers a class.
 #include "engine/CInstCustom.h"
+#include "shell/CEmbeddedArchiveReader.h"
+#include "shell/SchematicHead.h"
 #include "engine/CSynth.h"
 #include "toolbox/Vst3Export.h"
 #include "tools/examples/ExampleSchematics.h"
@@ -53,7 +56,28 @@ void CreationToFirstBlock(benchmark::State& state)
     }
 }
 
+// The archive read from the product's library file and the head of its schematic read.
+void EntryCheck(benchmark::State& state)
+{
+    const std::string bundle = ExportedBundle(int(state.range(0)));
+    if (bundle.empty()) {
+        state.SkipWithError("the export failed");
+        return;
+    }
+    const CString library = Vst3Module::LibraryPath(bundle).c_str();
+    for (auto _ : state) {
+        CEmbeddedArchiveReader reader(library);
+        if (reader.Fault() || reader.MemoryFiles().empty()) {
+            state.SkipWithError("the product is damaged");
+            return;
+        }
+        SchematicHead head = ReadSchematicHead(*reader.MemoryFiles().front());
+        benchmark::DoNotOptimize(head.fault);
+    }
+}
+
 } // namespace
 
 // 0: the example synth.
 BENCHMARK(CreationToFirstBlock)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EntryCheck)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -103,6 +103,11 @@ std::string ZipError(const char* what, int code)
     return FormatString("%s (zip error %d)", what, code).GetString();
 }
 
+void LogContainerFailure(const std::string& failure)
+{
+    OutputDebugStringA(FormatString("Schematic container: %s\n", failure.c_str()));
+}
+
 // Unpacks the zip's first entry into memory and closes the zip. Only the bytes the zip
 // library returns are kept; on any error the memory file is left empty and the answer
 // says what went wrong (empty for success).
@@ -174,10 +179,8 @@ std::optional<std::vector<uint8_t>> PackSingleEntry(const std::vector<uint8_t>& 
         result = zipCloseFileInZip(zip);
     const int closed = zipClose(zip, nullptr);
     if (result != ZIP_OK || closed != ZIP_OK) {
-        OutputDebugStringA(FormatString("Schematic container: %s\n",
-                                        ZipError("the stream cannot be packed",
-                                                 result != ZIP_OK ? result : closed)
-                                            .c_str()));
+        LogContainerFailure(
+            ZipError("the stream cannot be packed", result != ZIP_OK ? result : closed));
         return std::nullopt;
     }
     return std::move(image.bytes);
@@ -228,8 +231,7 @@ CSchematicArchive::~CSchematicArchive()
 void CSchematicArchive::ReportUnpackFailure(Failures failures) const
 {
     if (failures == Failures::Logged && !m_unpackFailure.empty())
-        OutputDebugStringA(
-            FormatString("Schematic container: %s\n", m_unpackFailure.c_str()));
+        LogContainerFailure(m_unpackFailure);
 }
 
 void CSchematicArchive::OpenArchive()

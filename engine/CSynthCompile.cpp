@@ -136,8 +136,12 @@ void CSynth::Recompile(bool reset)
 
 void CSynth::NotifyPreCompileAndRecompile()
 {
-    for (IPreCompileListener* listener : m_preCompileListeners)
-        listener->OnPreCompile();
+    {
+        // The listeners reset state the audio thread works on (notes held, voices).
+        EngineLockScope lock;
+        for (IPreCompileListener* listener : m_preCompileListeners)
+            listener->OnPreCompile();
+    }
     Recompile(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/CConnectorIn.h"
 #include "engine/CSynth.h"
+#include "engine/EngineLock.h"
 #include "shell/presets/PresetEntries.h"
 
 using namespace preset_entries;
@@ -72,13 +73,18 @@ void CInstPresetFloat::ResetToDefault(bool currentOnly)
 void CInstPresetFloat::L2R_TriggerId(CallId id, int16_t input)
 {
     switch (input) {
-    case 1:
+    case 1: {
+        // A new value, from a front panel or the schematic: its chain runs under the engine
+        // lock, as host automation's does on the audio thread, so the two never meet
+        // halfway through this component or the ones it drives.
+        EngineLockScope lock;
         if (!CheckNewCallId(id, &m_lastCallId) || !CurrentInside())
             return;
         Fire(1, id);
-        m_values.live = InputFloat(1);
+        const float value = InputFloat(1);
+        m_values.live = value;
         if (!m_lock)
-            m_values.stored[size_t(m_currentProgram)] = m_values.live;
+            m_values.stored[size_t(m_currentProgram)] = value;
         if (!m_busy) {
             m_busy = 1;
             Fire(0, id);
@@ -88,10 +94,11 @@ void CInstPresetFloat::L2R_TriggerId(CallId id, int16_t input)
         if (IsAutomatable() && !m_busy) {
             m_busy = 1;
             if (CConnectorIn* preset = GetInputConnector(0))
-                preset->R2L_PresetFloatAutomation(CallId(GetHostIndex(0)), m_values.live);
+                preset->R2L_PresetFloatAutomation(CallId(GetHostIndex(0)), value);
             m_busy = 0;
         }
         break;
+    }
     case 8:
         m_recording = BYTE(InputBoolean(8));
         if (IsAutomatable())
@@ -130,6 +137,7 @@ void CInstPresetFloat::L2R_SaveCurrentProg(int16_t)
 
 float CInstPresetFloat::R2L_GetFloat(CallId, int16_t output)
 {
+    EngineLockScope lock;
     return output == 0 && CurrentInside() ? m_values.live : 0.0f;
 }
 

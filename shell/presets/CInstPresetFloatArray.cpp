@@ -2,6 +2,7 @@
 
 #include "engine/CConnectorIn.h"
 #include "engine/CSynth.h"
+#include "engine/EngineLock.h"
 #include "shell/RunMode.h"
 #include "shell/StringUtils.h"
 #include "shell/presets/PresetEntries.h"
@@ -179,6 +180,9 @@ void CInstPresetFloatArray::TakeWholeArray(CallId id, const std::vector<float>& 
 
 void CInstPresetFloatArray::L2R_TriggerId(CallId id, int16_t input)
 {
+    // New values and selections, from a front panel or the schematic: their chains run
+    // under the engine lock, as host automation's does on the audio thread.
+    EngineLockScope lock;
     if (input == 2) {
         if (CheckNewCallId(id, &m_lastSelectionCallId)) {
             SelectElement();
@@ -306,6 +310,7 @@ std::vector<float>* CInstPresetFloatArray::R2L_GetFloatArray(CallId, int16_t out
 
 float CInstPresetFloatArray::R2L_GetFloat(CallId, int16_t output)
 {
+    EngineLockScope lock;
     if (output != 1 || m_selected < 0 || size_t(m_selected) >= m_values.live.size())
         return 0.0f;
     return m_values.live[size_t(m_selected)];

@@ -1,6 +1,7 @@
 // Plug-in instances made, driven and released on several threads at once, MIDI for the
 // host sent from several threads while blocks drain it, and host automation in blocks
 // while the host's UI thread edits the same parameters.
+#include "platform/win/UiLock.h"
 #include "tests/shell/plugin/PresetProduct.h"
 #include "tools/vst3host/EventList.h"
 #include "tools/vst3host/ParameterChanges.h"
@@ -107,9 +108,18 @@ TEST(PluginConcurrency, AutomationInBlocksAgainstEditsOnTheUiThread)
             plugin->process(data);
         }
     });
+    // A front-panel edit reaches a preset float through its value input, on the UI thread
+    // under the UI lock, as the window's input routing runs.
+    const std::vector<CInstPresetBase*> values = PresetProduct::Values(plugin.plugin);
+    ASSERT_GE(values.size(), 2u);
+    CInstPresetBase* panelEdited = values.back();
     for (int edit = 0; edit < 2000; ++edit) {
         plugin->setParamNormalized(0x8000 + ParamID(edit % 2), (edit % 7) / 7.0);
         plugin->getParamNormalized(0x8001);
+        if (edit % 10 == 0) {
+            UiLockGuard ui;
+            panelEdited->L2R_TriggerId(panelEdited->NextTriggerId(), 1);
+        }
     }
     running.store(false);
     audio.join();

@@ -161,6 +161,14 @@ std::vector<uint8_t> WithFloat(std::vector<uint8_t> bytes, size_t at, float valu
     return bytes;
 }
 
+float StateValue(const std::vector<uint8_t>& bytes, size_t at)
+{
+    float value = 0;
+    if (bytes.size() >= at + 4)
+        std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
 TEST_F(HostState, ADamagedStateIsRefusedAndChangesNothing)
 {
     Vst3Module module(*s_example);
@@ -270,6 +278,22 @@ TEST_F(HostState, HostValuesOutOfRangeAreHeldOrRefused)
     const WavAudio after = Render(instance, Phrase());
     EXPECT_GT(Peak(after), 0.01);
     EXPECT_LT(Peak(after), 2.0);
+
+    // A state may hold any finite value the schematic itself could have set: it is kept,
+    // and the host is shown the normalized value it stands for.
+    const std::vector<uint8_t> good = *instance.GetState();
+    struct StoredCase {
+        float stored;
+        double shown;
+    } const stored[] = {{2.0f, 1.0}, {-5.0f, 0.0}, {3e38f, 1.0}, {0.75f, 0.75}};
+    for (const StoredCase& c : stored) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(instance.SetState(WithFloat(good, StateLayout::tone, c.stored)));
+        EXPECT_DOUBLE_EQ(instance.ParameterValue(kTone), c.shown);
+        EXPECT_EQ(StateValue(*instance.GetState(), StateLayout::tone), c.stored);
+        const double peak = Peak(Render(instance, Phrase(), 0.05));
+        EXPECT_TRUE(std::isfinite(peak));
+    }
 }
 
 #endif

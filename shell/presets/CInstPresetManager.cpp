@@ -6,6 +6,7 @@
 #include "engine/CSynth.h"
 #include "engine/EngineLock.h"
 #include "engine/ProgramChangeScope.h"
+#include "engine/RepaintSuspension.h"
 #include "platform/mfc/CMemFile.h"
 #include "shell/RunMode.h"
 #include "shell/StringUtils.h"
@@ -23,26 +24,6 @@ constexpr size_t kNameInputLength = 24;
 constexpr int kOptionKeepDevices = 1;
 constexpr int kOptionKeepVoices = 2;
 constexpr int kOptionNoRecompile = 4;
-
-// Repaints held back while a chunk is applied; the whole view is repainted after it.
-class SuspendRepaints {
-public:
-    explicit SuspendRepaints(CSynth* synth) : m_synth(synth)
-    {
-        if (m_synth)
-            ++m_synth->m_suspendCount;
-    }
-    ~SuspendRepaints()
-    {
-        if (m_synth && m_synth->m_suspendCount > 0)
-            --m_synth->m_suspendCount;
-    }
-    SuspendRepaints(const SuspendRepaints&) = delete;
-    SuspendRepaints& operator=(const SuspendRepaints&) = delete;
-
-private:
-    CSynth* m_synth;
-};
 
 } // namespace
 
@@ -497,7 +478,8 @@ bool CInstPresetManager::SetChunk(const BYTE* bytes, int32_t length, bool curren
 {
     CSynth* synth = GetSynth();
     {
-        SuspendRepaints suspend(synth);
+        // Held back while the chunk applies; the whole view is repainted after it.
+        RepaintSuspension suspend(synth);
         std::optional<LoadedChunk> loaded;
         try {
             loaded = ReadChunk(bytes, length, currentOnly);

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 CConnectorIn::CConnectorIn(CInst* owner, int index, int16_t xOffset, int16_t yOffset)
-    : CConnectorBase(owner, index, xOffset, yOffset)
+    : ConnectorForwarding(owner, index, xOffset, yOffset)
 {
 }
 
@@ -147,98 +147,11 @@ void CConnectorIn::L2R_TriggerId(CallId id)
         m_owner->L2R_TriggerId(id, int16_t(m_index));
 }
 
-// Hands a call to the owner with this input's index; neutral without owner.
-#define CORVANE_TO_OWNER(call) \
-    if (m_owner)               \
-        m_owner->call;
-#define CORVANE_TO_OWNER_RESULT(neutral, call) return m_owner ? m_owner->call : neutral;
-#define INDEX int16_t(m_index)
-
-void CConnectorIn::L2R_BusTriggerId(CString bus, CallId id) { CORVANE_TO_OWNER(L2R_BusTriggerId(bus, id, INDEX)) }
-void CConnectorIn::L2R_Midi(CallId id, CMidiMessage* message) { CORVANE_TO_OWNER(L2R_Midi(id, message, INDEX)) }
-void CConnectorIn::L2R_MidiAllNotesOff(CallId id) { CORVANE_TO_OWNER(L2R_MidiAllNotesOff(id, INDEX)) }
-void CConnectorIn::L2R_GetGuiItems(CallId id, GuiItemList* items) { CORVANE_TO_OWNER(L2R_GetGuiItems(id, items, INDEX)) }
-void CConnectorIn::L2R_GetPresetInsts(InstList* list) { CORVANE_TO_OWNER(L2R_GetPresetInsts(list, INDEX)) }
-void CConnectorIn::L2R_Mouse(CallId id, CMouseEvent* event) { CORVANE_TO_OWNER(L2R_Mouse(id, event, INDEX)) }
-void CConnectorIn::L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int a, int b, void* extra)
+void CConnectorIn::L2R_ReLinkAll(CallId id)
 {
-    CORVANE_TO_OWNER(L2R_Draw(id, graphics, zoom, a, b, INDEX, extra))
+    if (m_owner)
+        m_owner->L2R_ReLinkAll(id, int16_t(m_index));
 }
-void CConnectorIn::L2R_SetVstParameter(CallId id, int parameter, float value)
-{
-    CORVANE_TO_OWNER(L2R_SetVstParameter(id, parameter, value, INDEX))
-}
-void CConnectorIn::L2R_SetNProgs(CallId id, bool flag) { CORVANE_TO_OWNER(L2R_SetNProgs(id, INDEX, flag)) }
-void CConnectorIn::L2R_SetCurrentProg(CallId id, int program) { CORVANE_TO_OWNER(L2R_SetCurrentProg(id, INDEX, program)) }
-void CConnectorIn::L2R_ClearCurrentProg(int value) { CORVANE_TO_OWNER(L2R_ClearCurrentProg(INDEX, value)) }
-void CConnectorIn::L2R_SaveCurrentProg() { CORVANE_TO_OWNER(L2R_SaveCurrentProg(INDEX)) }
-void CConnectorIn::L2R_SetLock(int lock) { CORVANE_TO_OWNER(L2R_SetLock(lock, INDEX)) }
-RuleObject* CConnectorIn::L2R_GetRule(CallId id) { CORVANE_TO_OWNER_RESULT(nullptr, L2R_GetRule(id, INDEX)) }
-void CConnectorIn::L2R_ReLink(CallId id) { CORVANE_TO_OWNER(L2R_ReLink(id, INDEX)) }
-void CConnectorIn::L2R_OffsetChange(CallId id, CInst* source) { CORVANE_TO_OWNER(L2R_OffsetChange(id, source, INDEX)) }
-void CConnectorIn::L2R_ReLinkAll(CallId id) { CORVANE_TO_OWNER(L2R_ReLinkAll(id, INDEX)) }
-void CConnectorIn::L2R_BusReLink(CString bus, CallId id) { CORVANE_TO_OWNER(L2R_BusReLink(bus, id, INDEX)) }
-void CConnectorIn::L2R_BusOffsetChange(CallId id, CInst* source, CString bus)
-{
-    CORVANE_TO_OWNER(L2R_BusOffsetChange(id, source, bus, INDEX))
-}
-void CConnectorIn::L2R_GetWirelessOuts(CallId id, WirelessOutList* list)
-{
-    CORVANE_TO_OWNER(L2R_GetWirelessOuts(id, list, INDEX))
-}
-void CConnectorIn::L2R_ViewAreaChanged(CallId id) { CORVANE_TO_OWNER(L2R_ViewAreaChanged(id, INDEX)) }
-void CConnectorIn::L2R_VoiceNew(CallId id, int a, int b, int c, int d, VoiceManager* manager)
-{
-    CORVANE_TO_OWNER(L2R_VoiceNew(id, a, b, c, d, manager, INDEX))
-}
-void CConnectorIn::L2R_VoiceAttack(CallId id, int a, int b, int c, int d)
-{
-    CORVANE_TO_OWNER(L2R_VoiceAttack(id, a, b, c, d, INDEX))
-}
-void CConnectorIn::L2R_VoiceUpdate(CallId id, int a, int b, int c, int d)
-{
-    CORVANE_TO_OWNER(L2R_VoiceUpdate(id, a, b, c, d, INDEX))
-}
-void CConnectorIn::L2R_VoiceRelease(CallId id, int a, int b, int c, int d)
-{
-    CORVANE_TO_OWNER(L2R_VoiceRelease(id, a, b, c, d, INDEX))
-}
-int CConnectorIn::L2R_BusGetInputType(CString bus, CallId id)
-{
-    CORVANE_TO_OWNER_RESULT(0, L2R_BusGetInputType(bus, id, INDEX))
-}
-void CConnectorIn::L2R_PolyVoiceNew(CallId id, int voice, float pitch, int a, int b, int c,
-                                    VoiceManager* manager)
-{
-    CORVANE_TO_OWNER(L2R_PolyVoiceNew(id, voice, pitch, a, b, c, manager))
-}
-void CConnectorIn::L2R_PolyVoiceRelease(CallId id, int voice) { CORVANE_TO_OWNER(L2R_PolyVoiceRelease(id, voice)) }
-void CConnectorIn::L2R_PolyVoiceAttack(CallId id, int voice, float pitch, int a, int b, int c)
-{
-    CORVANE_TO_OWNER(L2R_PolyVoiceAttack(id, voice, pitch, a, b, c))
-}
-void CConnectorIn::L2R_PolyVoiceUpdate(CallId id, int voice, float pitch, int a, int b, int c)
-{
-    CORVANE_TO_OWNER(L2R_PolyVoiceUpdate(id, voice, pitch, a, b, c))
-}
-void CConnectorIn::T_Event(CTimedEventBase* event) { CORVANE_TO_OWNER(T_Event(event, INDEX)) }
-bool CConnectorIn::L2R_StreamIsActive(CallId id) { CORVANE_TO_OWNER_RESULT(false, L2R_StreamIsActive(id, INDEX)) }
-void CConnectorIn::L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list)
-{
-    CORVANE_TO_OWNER(L2R_GetPolyStreamEndPoints(id, list, INDEX))
-}
-void CConnectorIn::L2R_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list)
-{
-    CORVANE_TO_OWNER(L2R_BusGetPolyStreamEndPoints(bus, id, list, INDEX))
-}
-PanelHitInfo* CConnectorIn::L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF* point)
-{
-    CORVANE_TO_OWNER_RESULT(nullptr, L2R_GetMousePositionInfo(id, point, INDEX))
-}
-
-#undef CORVANE_TO_OWNER
-#undef CORVANE_TO_OWNER_RESULT
-#undef INDEX
 
 // ---- Typed values ----------------------------------------------------------------------
 
@@ -357,16 +270,6 @@ std::vector<CString>* CConnectorIn::R2L_GetStringArray(CallId id)
     return MergeArrays(Merge().strings, [&](CLink* link) { return link->R2L_GetStringArray(id); });
 }
 
-Gdiplus::ARGB* CConnectorIn::R2L_GetColor(CallId id)
-{
-    return FirstLink() ? FirstLink()->R2L_GetColor(id) : nullptr;
-}
-
-Gdiplus::Bitmap* CConnectorIn::R2L_GetBitmap(CallId id)
-{
-    return FirstLink() ? FirstLink()->R2L_GetBitmap(id) : nullptr;
-}
-
 int CConnectorIn::R2L_GetOffset(CallId id)
 {
     // A transparent input answers its link's offset, a merging one its merge slot
@@ -375,33 +278,6 @@ int CConnectorIn::R2L_GetOffset(CallId id)
 }
 
 // ---- Upstream requests -----------------------------------------------------------------
-
-#define CORVANE_FIRST_LINK(call) return FirstLink() ? FirstLink()->call : nullptr;
-
-Gdiplus::RectF* CConnectorIn::R2L_GetArea(CallId id) { CORVANE_FIRST_LINK(R2L_GetArea(id)) }
-Gdiplus::StringFormat* CConnectorIn::R2L_GetStringFormat(CallId id) { CORVANE_FIRST_LINK(R2L_GetStringFormat(id)) }
-PointArrayRef* CConnectorIn::R2L_GetPointArray(CallId id) { CORVANE_FIRST_LINK(R2L_GetPointArray(id)) }
-Gdiplus::Pen* CConnectorIn::R2L_GetPen(CallId id, float zoom) { CORVANE_FIRST_LINK(R2L_GetPen(id, zoom)) }
-Gdiplus::Font* CConnectorIn::R2L_GetFont(CallId id, float zoom) { CORVANE_FIRST_LINK(R2L_GetFont(id, zoom)) }
-CMemBlock* CConnectorIn::R2L_GetMem(CallId id) { CORVANE_FIRST_LINK(R2L_GetMem(id)) }
-BitmapArray* CConnectorIn::R2L_GetBitmapArray(CallId id) { CORVANE_FIRST_LINK(R2L_GetBitmapArray(id)) }
-MemArray* CConnectorIn::R2L_GetMemArray(CallId id) { CORVANE_FIRST_LINK(R2L_GetMemArray(id)) }
-Gdiplus::ColorMatrix* CConnectorIn::R2L_GetColorMatrix(CallId id) { CORVANE_FIRST_LINK(R2L_GetColorMatrix(id)) }
-CInstCustom* CConnectorIn::R2L_GetInstCustom(CallId id) { CORVANE_FIRST_LINK(R2L_GetInstCustom(id)) }
-CInstModuleGui* CConnectorIn::R2L_GetModuleGui(CallId id) { CORVANE_FIRST_LINK(R2L_GetModuleGui(id)) }
-Gdiplus::RectF* CConnectorIn::R2L_GetViewArea(CallId id) { CORVANE_FIRST_LINK(R2L_GetViewArea(id)) }
-Gdiplus::RectF* CConnectorIn::R2L_BusGetArea(CString bus, CallId id) { CORVANE_FIRST_LINK(R2L_BusGetArea(bus, id)) }
-Gdiplus::ARGB* CConnectorIn::R2L_BusGetColor(CString bus, CallId id) { CORVANE_FIRST_LINK(R2L_BusGetColor(bus, id)) }
-Gdiplus::ColorMatrix* CConnectorIn::R2L_BusGetColorMatrix(CString bus, CallId id)
-{
-    CORVANE_FIRST_LINK(R2L_BusGetColorMatrix(bus, id))
-}
-Gdiplus::Pen* CConnectorIn::R2L_BusGetPen(CString bus, CallId id, float zoom)
-{
-    CORVANE_FIRST_LINK(R2L_BusGetPen(bus, id, zoom))
-}
-
-#undef CORVANE_FIRST_LINK
 
 CSchematicControlArea* CConnectorIn::R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom)
 {
@@ -420,34 +296,9 @@ CSchematicControlArea* CConnectorIn::R2L_GetWndArea(CallId id, Gdiplus::RectF* a
     return first;
 }
 
-void CConnectorIn::R2L_Redraw(CallId id)
-{
-    ForEachLink([&](CLink* link) { link->R2L_Redraw(id); });
-}
-
-void CConnectorIn::R2L_RedrawArea(CallId id, Gdiplus::RectF* area)
-{
-    ForEachLink([&](CLink* link) { link->R2L_RedrawArea(id, area); });
-}
-
 void CConnectorIn::R2L_SetMouseCapture(CallId id)
 {
     ForEachLink([&](CLink* link) { link->R2L_SetMouseCapture(id); });
-}
-
-void CConnectorIn::R2L_ReleaseMouseCapture(CallId id)
-{
-    ForEachLink([&](CLink* link) { link->R2L_ReleaseMouseCapture(id); });
-}
-
-void CConnectorIn::R2L_PresetFloatAutomation(CallId id, float value)
-{
-    ForEachLink([&](CLink* link) { link->R2L_PresetFloatAutomation(id, value); });
-}
-
-void CConnectorIn::R2L_PresetFloatAutomationRecording(CallId id, int begin)
-{
-    ForEachLink([&](CLink* link) { link->R2L_PresetFloatAutomationRecording(id, begin); });
 }
 
 void CConnectorIn::R2L_SetInOutType(CallId id, int type)
@@ -458,26 +309,11 @@ void CConnectorIn::R2L_SetInOutType(CallId id, int type)
     });
 }
 
-bool CConnectorIn::R2L_GetVstCanDo(CallId id, CString capability)
-{
-    return FirstLink() && FirstLink()->R2L_GetVstCanDo(id, capability);
-}
-
 void CConnectorIn::R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list)
 {
     if (!ConnectorTypeIs(GetType(), ctkStream))
         return;
     ForEachLink([&](CLink* link) { link->R2L_GetPolyStreamEndPoints(id, list); });
-}
-
-void CConnectorIn::R2L_BusGetNames(CallId id, BusNameList* names)
-{
-    ForEachLink([&](CLink* link) { link->R2L_BusGetNames(id, names); });
-}
-
-void CConnectorIn::R2L_BusSetInOutType(CString bus, CallId id, int type)
-{
-    ForEachLink([&](CLink* link) { link->R2L_BusSetInOutType(bus, id, type); });
 }
 
 float CConnectorIn::R2L_BusGetFloat(CString bus, CallId id)
@@ -529,7 +365,15 @@ std::vector<CString>* CConnectorIn::R2L_BusGetStringArray(CString bus, CallId id
                        [&](CLink* link) { return link->R2L_BusGetStringArray(bus, id); });
 }
 
-void CConnectorIn::R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list)
+// ---- Plain forwarding --------------------------------------------------------------------
+
+template <ProtocolDirection D, class Result, class Ask, class AskComponent, class Neutral>
+Result CConnectorIn::Pass(Ask ask, AskComponent askOwner, Neutral neutral)
 {
-    ForEachLink([&](CLink* link) { link->R2L_BusGetPolyStreamEndPoints(bus, id, list); });
+    if constexpr (D == ProtocolDirection::L2R)
+        return m_owner ? askOwner(m_owner, int16_t(m_index)) : neutral();
+    else
+        return AskFan<Result>(FirstLink(), [&](auto each) { ForEachLink(each); }, ask, neutral);
 }
+
+template class ConnectorForwarding<CConnectorIn, CConnectorBase>;

@@ -10,11 +10,15 @@
 // With one link an array is the linked component's own; with several it is a merge
 // buffer of the input, valid until the next merge of that kind. Callers never free it.
 #include "engine/CConnectorBase.h"
+#include "engine/ProtocolForwarding.h"
 
 #include <map>
 #include <memory>
 
-class CConnectorIn : public CConnectorBase {
+// Every downstream call reaches the owner with this input's index; every upstream
+// request goes to the first link when it has an answer, to every link otherwise
+// (ConnectorForwarding). Those below do more.
+class CConnectorIn : public ConnectorForwarding<CConnectorIn, CConnectorBase> {
 public:
     CConnectorIn(CInst* owner, int index, int16_t xOffset, int16_t yOffset);
     ~CConnectorIn() override;
@@ -42,43 +46,9 @@ public:
     void CollectPolyEndPoints(CallId id, PolyEndPointList* list);
 
     // ---- Downstream, delivered to the owner with this input's index ---------------
+    // Counts the trigger first.
     void L2R_TriggerId(CallId id) override;
-    void L2R_BusTriggerId(CString bus, CallId id);
-    void L2R_Midi(CallId id, CMidiMessage* message);
-    void L2R_MidiAllNotesOff(CallId id);
-    void L2R_GetGuiItems(CallId id, GuiItemList* items);
-    void L2R_GetPresetInsts(InstList* list);
-    void L2R_Mouse(CallId id, CMouseEvent* event);
-    void L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int a, int b, void* extra);
-    void L2R_SetVstParameter(CallId id, int parameter, float value);
-    void L2R_SetNProgs(CallId id, bool flag);
-    void L2R_SetCurrentProg(CallId id, int program);
-    void L2R_ClearCurrentProg(int value);
-    void L2R_SaveCurrentProg();
-    void L2R_SetLock(int lock);
-    RuleObject* L2R_GetRule(CallId id);
-    void L2R_ReLink(CallId id);
-    void L2R_OffsetChange(CallId id, CInst* source);
     void L2R_ReLinkAll(CallId id);
-    void L2R_BusReLink(CString bus, CallId id);
-    void L2R_BusOffsetChange(CallId id, CInst* source, CString bus);
-    void L2R_GetWirelessOuts(CallId id, WirelessOutList* list);
-    void L2R_ViewAreaChanged(CallId id);
-    void L2R_VoiceNew(CallId id, int a, int b, int c, int d, VoiceManager* manager);
-    void L2R_VoiceAttack(CallId id, int a, int b, int c, int d);
-    void L2R_VoiceUpdate(CallId id, int a, int b, int c, int d);
-    void L2R_VoiceRelease(CallId id, int a, int b, int c, int d);
-    int L2R_BusGetInputType(CString bus, CallId id);
-    void L2R_PolyVoiceNew(CallId id, int voice, float pitch, int a, int b, int c,
-                          VoiceManager* manager);
-    void L2R_PolyVoiceRelease(CallId id, int voice);
-    void L2R_PolyVoiceAttack(CallId id, int voice, float pitch, int a, int b, int c);
-    void L2R_PolyVoiceUpdate(CallId id, int voice, float pitch, int a, int b, int c);
-    void T_Event(CTimedEventBase* event) override;
-    bool L2R_StreamIsActive(CallId id);
-    void L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list);
-    void L2R_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list);
-    PanelHitInfo* L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF* point);
 
     // ---- Typed values, merged over the links ---------------------------------------
     int R2L_GetInt(CallId id) override;
@@ -88,49 +58,24 @@ public:
     std::vector<int>* R2L_GetIntArray(CallId id) override;
     std::vector<float>* R2L_GetFloatArray(CallId id) override;
     std::vector<CString>* R2L_GetStringArray(CallId id) override;
-    Gdiplus::ARGB* R2L_GetColor(CallId id) override;
-    Gdiplus::Bitmap* R2L_GetBitmap(CallId id) override;
     int R2L_GetOffset(CallId id) override;
 
     // ---- Upstream requests sent through the links ----------------------------------
-    Gdiplus::RectF* R2L_GetArea(CallId id);
-    Gdiplus::StringFormat* R2L_GetStringFormat(CallId id);
-    PointArrayRef* R2L_GetPointArray(CallId id);
-    Gdiplus::Pen* R2L_GetPen(CallId id, float zoom);
-    Gdiplus::Font* R2L_GetFont(CallId id, float zoom);
-    CMemBlock* R2L_GetMem(CallId id);
-    BitmapArray* R2L_GetBitmapArray(CallId id);
-    MemArray* R2L_GetMemArray(CallId id);
-    Gdiplus::ColorMatrix* R2L_GetColorMatrix(CallId id);
-    CInstCustom* R2L_GetInstCustom(CallId id);
-    CInstModuleGui* R2L_GetModuleGui(CallId id);
-    Gdiplus::RectF* R2L_GetViewArea(CallId id);
     // Asks every link: an answer of the engine's mouse panel wins, else the first one.
     CSchematicControlArea* R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom);
-    void R2L_Redraw(CallId id);
-    void R2L_RedrawArea(CallId id, Gdiplus::RectF* area);
     // Every link becomes (or stops being) a capture path.
     void R2L_SetMouseCapture(CallId id);
-    void R2L_ReleaseMouseCapture(CallId id);
-    void R2L_PresetFloatAutomation(CallId id, float value);
-    void R2L_PresetFloatAutomationRecording(CallId id, int begin);
     // Every link whose start output still lists links.
     void R2L_SetInOutType(CallId id, int type);
-    bool R2L_GetVstCanDo(CallId id, CString capability);
+    // Stream inputs only.
     void R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list);
-    void R2L_BusGetNames(CallId id, BusNameList* names);
-    void R2L_BusSetInOutType(CString bus, CallId id, int type);
+    // Merged over the links, as the typed values.
     float R2L_BusGetFloat(CString bus, CallId id);
     int R2L_BusGetInt(CString bus, CallId id);
     CString R2L_BusGetString(CString bus, CallId id);
     std::vector<float>* R2L_BusGetFloatArray(CString bus, CallId id);
     std::vector<int>* R2L_BusGetIntArray(CString bus, CallId id);
     std::vector<CString>* R2L_BusGetStringArray(CString bus, CallId id);
-    Gdiplus::RectF* R2L_BusGetArea(CString bus, CallId id);
-    Gdiplus::ARGB* R2L_BusGetColor(CString bus, CallId id);
-    Gdiplus::ColorMatrix* R2L_BusGetColorMatrix(CString bus, CallId id);
-    Gdiplus::Pen* R2L_BusGetPen(CString bus, CallId id, float zoom);
-    void R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list);
 
     // ---- Stream compilation (engine/CConnectorStreamIn.cpp) ---------------------
     // Requests of the compile walks, on stream inputs only (stream types, Template and
@@ -158,6 +103,9 @@ public:
     void R2L_BusInitSound(CString bus, CallId id, PolySectionRecord* record);
 
 private:
+    friend class ConnectorForwarding<CConnectorIn, CConnectorBase>;
+    template <ProtocolDirection D, class Result, class Ask, class AskComponent, class Neutral>
+    Result Pass(Ask ask, AskComponent askOwner, Neutral neutral);
     // The buffers of merged array values, created on first need and reused.
     struct MergeRecord {
         std::vector<float> floats;
@@ -191,3 +139,5 @@ private:
     };
     std::unique_ptr<BusMergeRecord> m_busMerge;
 };
+
+extern template class ConnectorForwarding<CConnectorIn, CConnectorBase>;

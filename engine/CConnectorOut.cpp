@@ -51,7 +51,7 @@ template <class T, class F> CString JoinLines(const std::vector<T>* values, F te
 } // namespace
 
 CConnectorOut::CConnectorOut(CInst* owner, int index, int16_t xOffset, int16_t yOffset)
-    : CConnectorBase(owner, index, xOffset, yOffset)
+    : ConnectorForwarding(owner, index, xOffset, yOffset)
 {
 }
 
@@ -189,11 +189,6 @@ PanelHitInfo* CConnectorOut::L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF
     return nullptr;
 }
 
-RuleObject* CConnectorOut::L2R_GetRule(CallId id)
-{
-    return m_links.empty() ? nullptr : m_links.front()->L2R_GetRule(id);
-}
-
 bool CConnectorOut::L2R_StreamIsActive(CallId id)
 {
     for (size_t i = 0; i < m_links.size(); ++i) {
@@ -257,59 +252,10 @@ void CConnectorOut::T_Event(CTimedEventBase* event)
     });
 }
 
-#define CORVANE_DOWN_ALL(call) ForEachLink([&](CLink* link) { link->call; });
-
-void CConnectorOut::L2R_BusTriggerId(CString bus, CallId id) { CORVANE_DOWN_ALL(L2R_BusTriggerId(bus, id)) }
-void CConnectorOut::L2R_Midi(CallId id, CMidiMessage* message) { CORVANE_DOWN_ALL(L2R_Midi(id, message)) }
-void CConnectorOut::L2R_MidiAllNotesOff(CallId id) { CORVANE_DOWN_ALL(L2R_MidiAllNotesOff(id)) }
-void CConnectorOut::L2R_GetGuiItems(CallId id, GuiItemList* items) { CORVANE_DOWN_ALL(L2R_GetGuiItems(id, items)) }
-void CConnectorOut::L2R_GetPresetInsts(InstList* list) { CORVANE_DOWN_ALL(L2R_GetPresetInsts(list)) }
-void CConnectorOut::L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int a, int b, void* extra)
+void CConnectorOut::L2R_ReLinkAll(CallId id)
 {
-    CORVANE_DOWN_ALL(L2R_Draw(id, graphics, zoom, a, b, extra))
+    ForEachLink([&](CLink* link) { link->L2R_ReLinkAll(id); });
 }
-void CConnectorOut::L2R_SetVstParameter(CallId id, int parameter, float value)
-{
-    CORVANE_DOWN_ALL(L2R_SetVstParameter(id, parameter, value))
-}
-void CConnectorOut::L2R_SetNProgs(CallId id, bool flag) { CORVANE_DOWN_ALL(L2R_SetNProgs(id, flag)) }
-void CConnectorOut::L2R_SetCurrentProg(CallId id, int program) { CORVANE_DOWN_ALL(L2R_SetCurrentProg(id, program)) }
-void CConnectorOut::L2R_ClearCurrentProg(int value) { CORVANE_DOWN_ALL(L2R_ClearCurrentProg(value)) }
-void CConnectorOut::L2R_SaveCurrentProg() { CORVANE_DOWN_ALL(L2R_SaveCurrentProg()) }
-void CConnectorOut::L2R_SetLock(int lock) { CORVANE_DOWN_ALL(L2R_SetLock(lock)) }
-void CConnectorOut::L2R_ReLink(CallId id) { CORVANE_DOWN_ALL(L2R_ReLink(id)) }
-void CConnectorOut::L2R_OffsetChange(CallId id, CInst* source) { CORVANE_DOWN_ALL(L2R_OffsetChange(id, source)) }
-void CConnectorOut::L2R_ReLinkAll(CallId id) { CORVANE_DOWN_ALL(L2R_ReLinkAll(id)) }
-void CConnectorOut::L2R_BusReLink(CString bus, CallId id) { CORVANE_DOWN_ALL(L2R_BusReLink(bus, id)) }
-void CConnectorOut::L2R_BusOffsetChange(CallId id, CInst* source, CString bus)
-{
-    CORVANE_DOWN_ALL(L2R_BusOffsetChange(id, source, bus))
-}
-void CConnectorOut::L2R_GetWirelessOuts(CallId id, WirelessOutList* list) { CORVANE_DOWN_ALL(L2R_GetWirelessOuts(id, list)) }
-void CConnectorOut::L2R_ViewAreaChanged(CallId id) { CORVANE_DOWN_ALL(L2R_ViewAreaChanged(id)) }
-void CConnectorOut::L2R_VoiceNew(CallId id, int a, int b, int c, int d, VoiceManager* manager)
-{
-    CORVANE_DOWN_ALL(L2R_VoiceNew(id, a, b, c, d, manager))
-}
-void CConnectorOut::L2R_VoiceAttack(CallId id, int a, int b, int c, int d) { CORVANE_DOWN_ALL(L2R_VoiceAttack(id, a, b, c, d)) }
-void CConnectorOut::L2R_VoiceUpdate(CallId id, int a, int b, int c, int d) { CORVANE_DOWN_ALL(L2R_VoiceUpdate(id, a, b, c, d)) }
-void CConnectorOut::L2R_VoiceRelease(CallId id, int a, int b, int c, int d) { CORVANE_DOWN_ALL(L2R_VoiceRelease(id, a, b, c, d)) }
-void CConnectorOut::L2R_PolyVoiceNew(CallId id, int voice, float pitch, int a, int b, int c,
-                                     VoiceManager* manager)
-{
-    CORVANE_DOWN_ALL(L2R_PolyVoiceNew(id, voice, pitch, a, b, c, manager))
-}
-void CConnectorOut::L2R_PolyVoiceRelease(CallId id, int voice) { CORVANE_DOWN_ALL(L2R_PolyVoiceRelease(id, voice)) }
-void CConnectorOut::L2R_PolyVoiceAttack(CallId id, int voice, float pitch, int a, int b, int c)
-{
-    CORVANE_DOWN_ALL(L2R_PolyVoiceAttack(id, voice, pitch, a, b, c))
-}
-void CConnectorOut::L2R_PolyVoiceUpdate(CallId id, int voice, float pitch, int a, int b, int c)
-{
-    CORVANE_DOWN_ALL(L2R_PolyVoiceUpdate(id, voice, pitch, a, b, c))
-}
-
-#undef CORVANE_DOWN_ALL
 
 // ---- Conversions of the plain values ---------------------------------------------------
 
@@ -435,97 +381,25 @@ CString CConnectorOut::R2L_GetString(CallId id)
 
 // ---- Requests answered by the owner ----------------------------------------------------
 
-#define CORVANE_OWNER(neutral, call) return m_owner ? m_owner->call : neutral;
-#define CORVANE_OWNER_DO(call) \
-    if (m_owner)               \
-        m_owner->call;
-
-std::vector<int>* CConnectorOut::R2L_GetIntArray(CallId id) { CORVANE_OWNER(nullptr, R2L_GetIntArray(id, Index())) }
-std::vector<float>* CConnectorOut::R2L_GetFloatArray(CallId id) { CORVANE_OWNER(nullptr, R2L_GetFloatArray(id, Index())) }
-std::vector<CString>* CConnectorOut::R2L_GetStringArray(CallId id)
-{
-    CORVANE_OWNER(nullptr, R2L_GetStringArray(id, Index()))
-}
-Gdiplus::ARGB* CConnectorOut::R2L_GetColor(CallId id) { CORVANE_OWNER(nullptr, R2L_GetColor(id, Index())) }
-Gdiplus::Bitmap* CConnectorOut::R2L_GetBitmap(CallId id) { CORVANE_OWNER(nullptr, R2L_GetBitmap(id, Index())) }
 // R2L_GetOffset: engine/CConnectorStreamOut.cpp (constant slots of green outputs).
-Gdiplus::RectF* CConnectorOut::R2L_GetArea(CallId id) { CORVANE_OWNER(nullptr, R2L_GetArea(id, Index())) }
-Gdiplus::StringFormat* CConnectorOut::R2L_GetStringFormat(CallId id)
+
+void CConnectorOut::R2L_SetMouseCapture(CallId id, CLink* via)
 {
-    CORVANE_OWNER(nullptr, R2L_GetStringFormat(id, Index()))
+    if (m_owner)
+        m_owner->R2L_SetMouseCapture(id, via, Index());
 }
-PointArrayRef* CConnectorOut::R2L_GetPointArray(CallId id) { CORVANE_OWNER(nullptr, R2L_GetPointArray(id, Index())) }
-Gdiplus::Pen* CConnectorOut::R2L_GetPen(CallId id, float zoom) { CORVANE_OWNER(nullptr, R2L_GetPen(id, zoom, Index())) }
-Gdiplus::Font* CConnectorOut::R2L_GetFont(CallId id, float zoom) { CORVANE_OWNER(nullptr, R2L_GetFont(id, zoom, Index())) }
-CMemBlock* CConnectorOut::R2L_GetMem(CallId id) { CORVANE_OWNER(nullptr, R2L_GetMem(id, Index())) }
-BitmapArray* CConnectorOut::R2L_GetBitmapArray(CallId id) { CORVANE_OWNER(nullptr, R2L_GetBitmapArray(id, Index())) }
-MemArray* CConnectorOut::R2L_GetMemArray(CallId id) { CORVANE_OWNER(nullptr, R2L_GetMemArray(id, Index())) }
-Gdiplus::ColorMatrix* CConnectorOut::R2L_GetColorMatrix(CallId id)
-{
-    CORVANE_OWNER(nullptr, R2L_GetColorMatrix(id, Index()))
-}
-CInstCustom* CConnectorOut::R2L_GetInstCustom(CallId id) { CORVANE_OWNER(nullptr, R2L_GetInstCustom(id, Index())) }
-CInstModuleGui* CConnectorOut::R2L_GetModuleGui(CallId id) { CORVANE_OWNER(nullptr, R2L_GetModuleGui(id, Index())) }
-Gdiplus::RectF* CConnectorOut::R2L_GetViewArea(CallId id) { CORVANE_OWNER(nullptr, R2L_GetViewArea(id, Index())) }
-CSchematicControlArea* CConnectorOut::R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom)
-{
-    CORVANE_OWNER(nullptr, R2L_GetWndArea(id, area, zoom, Index()))
-}
-void CConnectorOut::R2L_Redraw(CallId id) { CORVANE_OWNER_DO(R2L_Redraw(id, Index())) }
-void CConnectorOut::R2L_RedrawArea(CallId id, Gdiplus::RectF* area) { CORVANE_OWNER_DO(R2L_RedrawArea(id, area, Index())) }
-void CConnectorOut::R2L_SetMouseCapture(CallId id, CLink* via) { CORVANE_OWNER_DO(R2L_SetMouseCapture(id, via, Index())) }
-void CConnectorOut::R2L_ReleaseMouseCapture(CallId id) { CORVANE_OWNER_DO(R2L_ReleaseMouseCapture(id, Index())) }
-void CConnectorOut::R2L_PresetFloatAutomation(CallId id, float value)
-{
-    CORVANE_OWNER_DO(R2L_PresetFloatAutomation(id, value, Index()))
-}
-void CConnectorOut::R2L_PresetFloatAutomationRecording(CallId id, int begin)
-{
-    CORVANE_OWNER_DO(R2L_PresetFloatAutomationRecording(id, begin, Index()))
-}
+
 void CConnectorOut::R2L_SetInOutType(CallId id, int type)
 {
-    if (!m_links.empty())
-        CORVANE_OWNER_DO(R2L_SetInOutType(id, type, Index()))
+    if (m_owner && !m_links.empty())
+        m_owner->R2L_SetInOutType(id, type, Index());
 }
-bool CConnectorOut::R2L_GetVstCanDo(CallId id, CString capability)
-{
-    CORVANE_OWNER(false, R2L_GetVstCanDo(id, capability, Index()))
-}
+
 void CConnectorOut::R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list)
 {
     CollectPolyEndPoints(id, list);
 }
-void CConnectorOut::R2L_BusGetNames(CallId id, BusNameList* names) { CORVANE_OWNER_DO(R2L_BusGetNames(id, names, Index())) }
-void CConnectorOut::R2L_BusSetInOutType(CString bus, CallId id, int type)
-{
-    CORVANE_OWNER_DO(R2L_BusSetInOutType(bus, id, type, Index()))
-}
-float CConnectorOut::R2L_BusGetFloat(CString bus, CallId id) { CORVANE_OWNER(0.0f, R2L_BusGetFloat(bus, id, Index())) }
-int CConnectorOut::R2L_BusGetInt(CString bus, CallId id) { CORVANE_OWNER(0, R2L_BusGetInt(bus, id, Index())) }
-CString CConnectorOut::R2L_BusGetString(CString bus, CallId id) { CORVANE_OWNER(CString(), R2L_BusGetString(bus, id, Index())) }
-std::vector<float>* CConnectorOut::R2L_BusGetFloatArray(CString bus, CallId id)
-{
-    CORVANE_OWNER(nullptr, R2L_BusGetFloatArray(bus, id, Index()))
-}
-std::vector<int>* CConnectorOut::R2L_BusGetIntArray(CString bus, CallId id)
-{
-    CORVANE_OWNER(nullptr, R2L_BusGetIntArray(bus, id, Index()))
-}
-std::vector<CString>* CConnectorOut::R2L_BusGetStringArray(CString bus, CallId id)
-{
-    CORVANE_OWNER(nullptr, R2L_BusGetStringArray(bus, id, Index()))
-}
-Gdiplus::RectF* CConnectorOut::R2L_BusGetArea(CString bus, CallId id) { CORVANE_OWNER(nullptr, R2L_BusGetArea(bus, id, Index())) }
-Gdiplus::ARGB* CConnectorOut::R2L_BusGetColor(CString bus, CallId id) { CORVANE_OWNER(nullptr, R2L_BusGetColor(bus, id, Index())) }
-Gdiplus::ColorMatrix* CConnectorOut::R2L_BusGetColorMatrix(CString bus, CallId id)
-{
-    CORVANE_OWNER(nullptr, R2L_BusGetColorMatrix(bus, id, Index()))
-}
-Gdiplus::Pen* CConnectorOut::R2L_BusGetPen(CString bus, CallId id, float zoom)
-{
-    CORVANE_OWNER(nullptr, R2L_BusGetPen(bus, id, zoom, Index()))
-}
+
 void CConnectorOut::R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list)
 {
     if (!m_owner || GetType() != ctBus)
@@ -534,5 +408,17 @@ void CConnectorOut::R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEn
     L2R_BusGetPolyStreamEndPoints(bus, id, list);
 }
 
-#undef CORVANE_OWNER
-#undef CORVANE_OWNER_DO
+// ---- Plain forwarding --------------------------------------------------------------------
+
+template <ProtocolDirection D, class Result, class Ask, class AskComponent, class Neutral>
+Result CConnectorOut::Pass(Ask ask, AskComponent askOwner, Neutral neutral)
+{
+    if constexpr (D == ProtocolDirection::L2R) {
+        CLink* first = m_links.empty() ? nullptr : m_links.front();
+        return AskFan<Result>(first, [&](auto each) { ForEachLink(each); }, ask, neutral);
+    } else {
+        return m_owner ? askOwner(m_owner, Index()) : neutral();
+    }
+}
+
+template class ConnectorForwarding<CConnectorOut, CConnectorBase>;

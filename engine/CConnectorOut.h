@@ -11,12 +11,16 @@
 //   String from Float: "%g", or "%.8g" with "Display exact floats";
 //   arrays: their element count as numbers, their elements joined by CR LF as text.
 #include "engine/CConnectorBase.h"
+#include "engine/ProtocolForwarding.h"
 
 #include <memory>
 
 class IPolyStreamStartPoint;
 
-class CConnectorOut : public CConnectorBase {
+// Every upstream request is answered by the owner with this output's index; every
+// downstream call goes to every link when it has no answer, to the first link otherwise
+// (ConnectorForwarding). Those below do more.
+class CConnectorOut : public ConnectorForwarding<CConnectorOut, CConnectorBase> {
 public:
     CConnectorOut(CInst* owner, int index, int16_t xOffset, int16_t yOffset);
     ~CConnectorOut() override;
@@ -41,48 +45,21 @@ public:
     // Every link gets the same call id; a fan-out over several links raises the engine's
     // trigger depth while it runs.
     void L2R_TriggerId(CallId id) override;
-    void L2R_BusTriggerId(CString bus, CallId id);
-    void L2R_Midi(CallId id, CMidiMessage* message);
-    void L2R_MidiAllNotesOff(CallId id);
-    void L2R_GetGuiItems(CallId id, GuiItemList* items);
-    void L2R_GetPresetInsts(InstList* list);
     // Last link first; stops once the event is marked handled.
     void L2R_Mouse(CallId id, CMouseEvent* event);
-    void L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int a, int b, void* extra);
-    void L2R_SetVstParameter(CallId id, int parameter, float value);
-    void L2R_SetNProgs(CallId id, bool flag);
-    void L2R_SetCurrentProg(CallId id, int program);
-    void L2R_ClearCurrentProg(int value);
-    void L2R_SaveCurrentProg();
-    void L2R_SetLock(int lock);
-    // The first link's input only.
-    RuleObject* L2R_GetRule(CallId id);
-    void L2R_ReLink(CallId id);
-    void L2R_OffsetChange(CallId id, CInst* source);
     void L2R_ReLinkAll(CallId id);
-    void L2R_BusReLink(CString bus, CallId id);
-    void L2R_BusOffsetChange(CallId id, CInst* source, CString bus);
-    void L2R_GetWirelessOuts(CallId id, WirelessOutList* list);
-    void L2R_ViewAreaChanged(CallId id);
-    void L2R_VoiceNew(CallId id, int a, int b, int c, int d, VoiceManager* manager);
-    void L2R_VoiceAttack(CallId id, int a, int b, int c, int d);
-    void L2R_VoiceUpdate(CallId id, int a, int b, int c, int d);
-    void L2R_VoiceRelease(CallId id, int a, int b, int c, int d);
-    void L2R_PolyVoiceNew(CallId id, int voice, float pitch, int a, int b, int c,
-                          VoiceManager* manager);
-    void L2R_PolyVoiceRelease(CallId id, int voice);
-    void L2R_PolyVoiceAttack(CallId id, int voice, float pitch, int a, int b, int c);
-    void L2R_PolyVoiceUpdate(CallId id, int voice, float pitch, int a, int b, int c);
     // True as soon as one linked consumer is active.
     bool L2R_StreamIsActive(CallId id);
     // The first answer that is neither 0 nor Template, else 0.
     int L2R_BusGetInputType(CString bus, CallId id);
     // The first linked input whose own type is neither 0 nor Template, else 0.
     int L2R_GetConnectedType(CallId id);
+    // Stream (bus) outputs only.
     void L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list);
     void L2R_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list);
     // Last link first; the first answer wins.
     PanelHitInfo* L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF* point);
+    // Several links: the event hears of the fan-out before each delivery.
     void T_Event(CTimedEventBase* event) override;
 
     // ---- Typed values: the owner's, converted by this output's type ----------------
@@ -90,50 +67,15 @@ public:
     float R2L_GetFloat(CallId id) override;
     bool R2L_GetBoolean(CallId id) override;
     CString R2L_GetString(CallId id) override;
-    std::vector<int>* R2L_GetIntArray(CallId id) override;
-    std::vector<float>* R2L_GetFloatArray(CallId id) override;
-    std::vector<CString>* R2L_GetStringArray(CallId id) override;
-    Gdiplus::ARGB* R2L_GetColor(CallId id) override;
-    Gdiplus::Bitmap* R2L_GetBitmap(CallId id) override;
     int R2L_GetOffset(CallId id) override;
 
     // ---- Upstream requests arriving from the links, answered by the owner ---------
-    Gdiplus::RectF* R2L_GetArea(CallId id);
-    Gdiplus::StringFormat* R2L_GetStringFormat(CallId id);
-    PointArrayRef* R2L_GetPointArray(CallId id);
-    Gdiplus::Pen* R2L_GetPen(CallId id, float zoom);
-    Gdiplus::Font* R2L_GetFont(CallId id, float zoom);
-    CMemBlock* R2L_GetMem(CallId id);
-    BitmapArray* R2L_GetBitmapArray(CallId id);
-    MemArray* R2L_GetMemArray(CallId id);
-    Gdiplus::ColorMatrix* R2L_GetColorMatrix(CallId id);
-    CInstCustom* R2L_GetInstCustom(CallId id);
-    CInstModuleGui* R2L_GetModuleGui(CallId id);
-    Gdiplus::RectF* R2L_GetViewArea(CallId id);
-    CSchematicControlArea* R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom);
-    void R2L_Redraw(CallId id);
-    void R2L_RedrawArea(CallId id, Gdiplus::RectF* area);
     // The owner learns which link the capture came through.
     void R2L_SetMouseCapture(CallId id, CLink* via);
-    void R2L_ReleaseMouseCapture(CallId id);
-    void R2L_PresetFloatAutomation(CallId id, float value);
-    void R2L_PresetFloatAutomationRecording(CallId id, int begin);
     // Passed to the owner only while the output lists a link.
     void R2L_SetInOutType(CallId id, int type);
-    bool R2L_GetVstCanDo(CallId id, CString capability);
+    // The owner's end points, then those downstream; stream (bus) outputs only.
     void R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list);
-    void R2L_BusGetNames(CallId id, BusNameList* names);
-    void R2L_BusSetInOutType(CString bus, CallId id, int type);
-    float R2L_BusGetFloat(CString bus, CallId id);
-    int R2L_BusGetInt(CString bus, CallId id);
-    CString R2L_BusGetString(CString bus, CallId id);
-    std::vector<float>* R2L_BusGetFloatArray(CString bus, CallId id);
-    std::vector<int>* R2L_BusGetIntArray(CString bus, CallId id);
-    std::vector<CString>* R2L_BusGetStringArray(CString bus, CallId id);
-    Gdiplus::RectF* R2L_BusGetArea(CString bus, CallId id);
-    Gdiplus::ARGB* R2L_BusGetColor(CString bus, CallId id);
-    Gdiplus::ColorMatrix* R2L_BusGetColorMatrix(CString bus, CallId id);
-    Gdiplus::Pen* R2L_BusGetPen(CString bus, CallId id, float zoom);
     void R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list);
 
     // ---- Stream compilation (engine/CConnectorStreamOut.cpp) --------------------
@@ -164,6 +106,9 @@ public:
     void R2L_BusInitSound(CString bus, CallId id, PolySectionRecord* record);
 
 private:
+    friend class ConnectorForwarding<CConnectorOut, CConnectorBase>;
+    template <ProtocolDirection D, class Result, class Ask, class AskComponent, class Neutral>
+    Result Pass(Ask ask, AskComponent askOwner, Neutral neutral);
     void RenumberLinks();
     template <class F> void ForEachLink(F f);
     int16_t Index() const { return int16_t(m_index); }
@@ -187,3 +132,5 @@ private:
     CallId m_lastGetOffsetId = CallId(-1);
     int m_cachedOffset = 0;
 };
+
+extern template class ConnectorForwarding<CConnectorOut, CConnectorBase>;

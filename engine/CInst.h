@@ -23,6 +23,7 @@
 // - Bus operations take the bus member name by value.
 // - Value pulls and triggers run on whichever thread sends them (UI, audio or timer
 //   thread); the protocol takes no lock of its own.
+#include "engine/ProtocolOperations.h"
 #include "engine/ProtocolTypes.h"
 
 #include "platform/mfc/CArchive.h"
@@ -106,11 +107,6 @@ public:
     virtual void SetOutputType(int index, int type);
     // True: an input pulls the new value as soon as its links changed.
     virtual bool WantsValueOnLink(int16_t) { return true; }
-    // Where the view chain's front panel appears in a window; null when no view shows it.
-    virtual CSchematicControlArea* R2L_GetWndArea(CallId, Gdiplus::RectF*, float, int16_t)
-    {
-        return nullptr;
-    }
     virtual CConnectorIn* GetInput(int index);
     virtual bool IsPropertyControl() { return false; }
     virtual void PullPropertyValue(CallId) {}
@@ -153,138 +149,25 @@ public:
     // MIDI arriving from a device or event: handed to L2R_Midi with a fresh call id.
     virtual void OnMidi(CMidiMessage* message, int16_t input);
 
-    // ---- Stream compilation (upstream, under the engine lock) -------------------
-    // Once per call id: stream components take data offsets, emit code (upstream first)
-    // and initialise their data; the stream engine drives these.
-    virtual void R2L_AllocateOffsets(CallId, int* /*nextOffset*/, int16_t) {}
-    virtual void R2L_BusAllocateOffsets(CString, CallId, OffsetAllocator*, int16_t) {}
-    virtual void R2L_Compile(CallId, CompileTarget*, int /*section*/, CodeBuffer*,
-                             int* /*codeLength*/, int16_t)
-    {
-    }
-    virtual void R2L_BusCompile(CString, CallId, CompileTarget*, int, CodeBuffer*, int*, int16_t)
-    {
-    }
-    virtual int R2L_InitSound(CallId, PolySectionRecord*, int16_t) { return 0; }
-    virtual void R2L_InitData(CallId, CSoundProcess*, int16_t) {}
-    virtual void R2L_BusInitData(CString, CallId, void*, int16_t) {}
-    virtual void R2L_BusInitSound(CString, CallId, PolySectionRecord*, int16_t) {}
-    virtual int R2L_GetOffset(CallId, int16_t) { return 0; }
-    virtual int R2L_BusGetOffset(CString, CallId, int16_t) { return 0; }
+    // ---- The protocol operations (engine/ProtocolOperations.h) ------------------
+    // One row each there, with what it means; every one answers neutrally here.
+    // - Stream compilation runs upstream under the engine lock, once per call id: stream
+    //   components take data offsets, emit code (upstream first) and initialise data.
+    // - The typed values of an output: the output connector converts them to the type a
+    //   consumer asks for, so answer in the output's own type. Colours are ARGB, areas in
+    //   grid units.
+    // - Voice events come from voice managers; their integer meanings belong to the
+    //   stream engine.
+    CORVANE_PROTOCOL_OPERATIONS(CORVANE_PROTOCOL_NEUTRAL)
 
-    // ---- Values asked upstream (colours ARGB, areas in grid units) --------------
     // A component downstream takes the mouse capture; via is the link the request came
     // through, which now passes the captured mouse kinds.
     virtual void R2L_SetMouseCapture(CallId, CLink* /*via*/, int16_t) {}
-    virtual void R2L_ReleaseMouseCapture(CallId, int16_t) {}
-    // The typed values of an output. The output connector converts them to the type a
-    // consumer asks for, so answer in the output's own type.
-    virtual bool R2L_GetBoolean(CallId, int16_t) { return false; }
-    virtual int R2L_GetInt(CallId, int16_t) { return 0; }
-    virtual float R2L_GetFloat(CallId, int16_t) { return 0.0f; }
-    virtual CString R2L_GetString(CallId, int16_t) { return CString(); }
-    virtual Gdiplus::RectF* R2L_GetArea(CallId, int16_t) { return nullptr; }
-    virtual Gdiplus::StringFormat* R2L_GetStringFormat(CallId, int16_t) { return nullptr; }
-    virtual PointArrayRef* R2L_GetPointArray(CallId, int16_t) { return nullptr; }
-    virtual Gdiplus::ARGB* R2L_GetColor(CallId, int16_t) { return nullptr; }
-    virtual Gdiplus::Pen* R2L_GetPen(CallId, float /*scale*/, int16_t) { return nullptr; }
-    virtual Gdiplus::Font* R2L_GetFont(CallId, float /*scale*/, int16_t) { return nullptr; }
-    virtual Gdiplus::Bitmap* R2L_GetBitmap(CallId, int16_t) { return nullptr; }
-    virtual CMemBlock* R2L_GetMem(CallId, int16_t) { return nullptr; }
-    virtual std::vector<int>* R2L_GetIntArray(CallId, int16_t) { return nullptr; }
-    virtual std::vector<float>* R2L_GetFloatArray(CallId, int16_t) { return nullptr; }
-    virtual std::vector<CString>* R2L_GetStringArray(CallId, int16_t) { return nullptr; }
-    virtual BitmapArray* R2L_GetBitmapArray(CallId, int16_t) { return nullptr; }
-    virtual MemArray* R2L_GetMemArray(CallId, int16_t) { return nullptr; }
-    virtual float R2L_BusGetFloat(CString, CallId, int16_t) { return 0.0f; }
-    virtual int R2L_BusGetInt(CString, CallId, int16_t) { return 0; }
-    virtual CString R2L_BusGetString(CString, CallId, int16_t) { return CString(); }
-    virtual Gdiplus::RectF* R2L_BusGetArea(CString, CallId, int16_t) { return nullptr; }
-    virtual Gdiplus::ARGB* R2L_BusGetColor(CString, CallId, int16_t) { return nullptr; }
-    virtual Gdiplus::Pen* R2L_BusGetPen(CString, CallId, float, int16_t) { return nullptr; }
-    virtual std::vector<int>* R2L_BusGetIntArray(CString, CallId, int16_t) { return nullptr; }
-    virtual std::vector<float>* R2L_BusGetFloatArray(CString, CallId, int16_t) { return nullptr; }
-    virtual std::vector<CString>* R2L_BusGetStringArray(CString, CallId, int16_t)
-    {
-        return nullptr;
-    }
-
-    // ---- Views, presets, programs and relinking ---------------------------------
-    virtual PanelHitInfo* L2R_GetMousePositionInfo(CallId, Gdiplus::PointF*, int16_t)
-    {
-        return nullptr;
-    }
-    // The host's capability query; only the VST 2 capability component answers it.
-    virtual bool R2L_GetVstCanDo(CallId, CString, int16_t) { return false; }
-    virtual CInstCustom* R2L_GetInstCustom(CallId, int16_t) { return nullptr; }
-    virtual void R2L_Redraw(CallId, int16_t) {}
-    virtual void R2L_RedrawArea(CallId, Gdiplus::RectF*, int16_t) {}
-    virtual void R2L_PresetFloatAutomation(CallId, float, int16_t) {}
-    virtual void R2L_PresetFloatAutomationRecording(CallId, int /*begin*/, int16_t) {}
-    // The value at that input changed: pull it with the input's typed operations.
-    virtual void L2R_TriggerId(CallId, int16_t) {}
-    virtual void L2R_BusTriggerId(CString, CallId, int16_t) {}
-    virtual void L2R_Midi(CallId, CMidiMessage*, int16_t) {}
-    virtual void L2R_MidiAllNotesOff(CallId, int16_t) {}
-    // GUI components and preset components add themselves to the list.
-    virtual void L2R_GetGuiItems(CallId, GuiItemList*, int16_t) {}
-    virtual void L2R_GetPresetInsts(InstList*, int16_t) {}
-    // A mouse event from a front panel; set its handled mark to stop further delivery.
-    virtual void L2R_Mouse(CallId, CMouseEvent*, int16_t) {}
-    // Draw on the panel's graphics at zoom pixels per grid unit.
-    virtual void L2R_Draw(CallId, Gdiplus::Graphics*, float /*zoom*/, int, int, int16_t,
-                          void* /*extra*/)
-    {
-    }
-    virtual void L2R_SetVstParameter(CallId, int, float, int16_t) {}
-    virtual void L2R_SetNProgs(CallId, int16_t, bool) {}
-    virtual void L2R_SetCurrentProg(CallId, int16_t, int) {}
-    virtual void L2R_ClearCurrentProg(int16_t, int) {}
-    virtual void L2R_SaveCurrentProg(int16_t) {}
-    virtual void L2R_SetLock(int, int16_t) {}
-    virtual RuleObject* L2R_GetRule(CallId, int16_t) { return nullptr; }
-    virtual void L2R_ReLink(CallId, int16_t) {}
-    virtual void L2R_OffsetChange(CallId, CInst*, int16_t) {}
     // Relinking: passed down every output; a stream input then announces its type
     // upstream with R2L_SetInOutType.
     virtual void L2R_ReLinkAll(CallId id, int16_t input);
-    virtual void L2R_BusReLink(CString, CallId, int16_t) {}
-    virtual void L2R_BusOffsetChange(CallId, CInst*, CString, int16_t) {}
     // A consumer announces a concrete stream type: generic stream connectors take it.
     virtual void R2L_SetInOutType(CallId id, int type, int16_t index);
-    virtual void L2R_GetWirelessOuts(CallId, WirelessOutList*, int16_t) {}
-    virtual Gdiplus::RectF* R2L_GetViewArea(CallId, int16_t) { return nullptr; }
-    virtual void L2R_ViewAreaChanged(CallId, int16_t) {}
-    virtual void R2L_BusSetInOutType(CString, CallId, int, int16_t) {}
-    virtual Gdiplus::ColorMatrix* R2L_GetColorMatrix(CallId, int16_t) { return nullptr; }
-    virtual Gdiplus::ColorMatrix* R2L_BusGetColorMatrix(CString, CallId, int16_t)
-    {
-        return nullptr;
-    }
-
-    // ---- Voices, events and poly streams -----------------------------------------
-    // Voice events of voice managers; their integer meanings belong to the stream engine.
-    virtual void L2R_VoiceNew(CallId, int, int, int, int, VoiceManager*, int16_t) {}
-    virtual void L2R_VoiceAttack(CallId, int, int, int, int, int16_t) {}
-    virtual void L2R_VoiceUpdate(CallId, int, int, int, int, int16_t) {}
-    virtual void L2R_VoiceRelease(CallId, int, int, int, int, int16_t) {}
-    virtual void R2L_BusGetNames(CallId, BusNameList*, int16_t) {}
-    virtual int L2R_BusGetInputType(CString, CallId, int16_t) { return 0; }
-    virtual void L2R_PolyVoiceNew(CallId, int /*voice*/, float /*pitch*/, int, int, int,
-                                  VoiceManager*)
-    {
-    }
-    virtual void L2R_PolyVoiceRelease(CallId, int) {}
-    virtual void L2R_PolyVoiceAttack(CallId, int, float, int, int, int) {}
-    virtual void L2R_PolyVoiceUpdate(CallId, int, float, int, int, int) {}
-    virtual CInstModuleGui* R2L_GetModuleGui(CallId, int16_t) { return nullptr; }
-    // A timed event for the component, delivered through an input.
-    virtual void T_Event(CTimedEventBase*, int16_t /*port*/) {}
-    virtual bool L2R_StreamIsActive(CallId, int16_t) { return false; }
-    virtual void L2R_GetPolyStreamEndPoints(CallId, PolyEndPointList*, int16_t) {}
-    virtual void L2R_BusGetPolyStreamEndPoints(CString, CallId, PolyEndPointList*, int16_t) {}
-    virtual void R2L_GetPolyStreamEndPoints(CallId, PolyEndPointList*, int16_t) {}
-    virtual void R2L_BusGetPolyStreamEndPoints(CString, CallId, PolyEndPointList*, int16_t) {}
 
     // ---- Call ids -----------------------------------------------------------------
     // A fresh id: the engine's counter plus one, or a process-wide counter without one.

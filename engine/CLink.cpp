@@ -217,75 +217,11 @@ void CLink::L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list)
     m_end->L2R_GetPolyStreamEndPoints(id, list);
 }
 
-// The plain forwarders: nothing without the connector of that side.
-#define CORVANE_LINK_DOWN(call) \
-    if (m_end)                  \
-        m_end->call;
-#define CORVANE_LINK_DOWN_RESULT(neutral, call) return m_end ? m_end->call : neutral;
-
-void CLink::L2R_BusTriggerId(CString bus, CallId id) { CORVANE_LINK_DOWN(L2R_BusTriggerId(bus, id)) }
-void CLink::L2R_Midi(CallId id, CMidiMessage* message) { CORVANE_LINK_DOWN(L2R_Midi(id, message)) }
-void CLink::L2R_MidiAllNotesOff(CallId id) { CORVANE_LINK_DOWN(L2R_MidiAllNotesOff(id)) }
-void CLink::L2R_GetGuiItems(CallId id, GuiItemList* items) { CORVANE_LINK_DOWN(L2R_GetGuiItems(id, items)) }
-void CLink::L2R_GetPresetInsts(InstList* list) { CORVANE_LINK_DOWN(L2R_GetPresetInsts(list)) }
-void CLink::L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int a, int b, void* extra)
+void CLink::L2R_ReLinkAll(CallId id)
 {
-    CORVANE_LINK_DOWN(L2R_Draw(id, graphics, zoom, a, b, extra))
+    if (m_end)
+        m_end->L2R_ReLinkAll(id);
 }
-void CLink::L2R_SetVstParameter(CallId id, int parameter, float value)
-{
-    CORVANE_LINK_DOWN(L2R_SetVstParameter(id, parameter, value))
-}
-void CLink::L2R_SetNProgs(CallId id, bool flag) { CORVANE_LINK_DOWN(L2R_SetNProgs(id, flag)) }
-void CLink::L2R_SetCurrentProg(CallId id, int program) { CORVANE_LINK_DOWN(L2R_SetCurrentProg(id, program)) }
-void CLink::L2R_ClearCurrentProg(int value) { CORVANE_LINK_DOWN(L2R_ClearCurrentProg(value)) }
-void CLink::L2R_SaveCurrentProg() { CORVANE_LINK_DOWN(L2R_SaveCurrentProg()) }
-void CLink::L2R_SetLock(int lock) { CORVANE_LINK_DOWN(L2R_SetLock(lock)) }
-RuleObject* CLink::L2R_GetRule(CallId id) { CORVANE_LINK_DOWN_RESULT(nullptr, L2R_GetRule(id)) }
-void CLink::L2R_ReLink(CallId id) { CORVANE_LINK_DOWN(L2R_ReLink(id)) }
-void CLink::L2R_OffsetChange(CallId id, CInst* source) { CORVANE_LINK_DOWN(L2R_OffsetChange(id, source)) }
-void CLink::L2R_ReLinkAll(CallId id) { CORVANE_LINK_DOWN(L2R_ReLinkAll(id)) }
-void CLink::L2R_BusReLink(CString bus, CallId id) { CORVANE_LINK_DOWN(L2R_BusReLink(bus, id)) }
-void CLink::L2R_BusOffsetChange(CallId id, CInst* source, CString bus)
-{
-    CORVANE_LINK_DOWN(L2R_BusOffsetChange(id, source, bus))
-}
-void CLink::L2R_GetWirelessOuts(CallId id, WirelessOutList* list) { CORVANE_LINK_DOWN(L2R_GetWirelessOuts(id, list)) }
-void CLink::L2R_ViewAreaChanged(CallId id) { CORVANE_LINK_DOWN(L2R_ViewAreaChanged(id)) }
-void CLink::L2R_VoiceNew(CallId id, int a, int b, int c, int d, VoiceManager* manager)
-{
-    CORVANE_LINK_DOWN(L2R_VoiceNew(id, a, b, c, d, manager))
-}
-void CLink::L2R_VoiceAttack(CallId id, int a, int b, int c, int d) { CORVANE_LINK_DOWN(L2R_VoiceAttack(id, a, b, c, d)) }
-void CLink::L2R_VoiceUpdate(CallId id, int a, int b, int c, int d) { CORVANE_LINK_DOWN(L2R_VoiceUpdate(id, a, b, c, d)) }
-void CLink::L2R_VoiceRelease(CallId id, int a, int b, int c, int d) { CORVANE_LINK_DOWN(L2R_VoiceRelease(id, a, b, c, d)) }
-int CLink::L2R_BusGetInputType(CString bus, CallId id) { CORVANE_LINK_DOWN_RESULT(0, L2R_BusGetInputType(bus, id)) }
-void CLink::L2R_PolyVoiceNew(CallId id, int voice, float pitch, int a, int b, int c, VoiceManager* manager)
-{
-    CORVANE_LINK_DOWN(L2R_PolyVoiceNew(id, voice, pitch, a, b, c, manager))
-}
-void CLink::L2R_PolyVoiceRelease(CallId id, int voice) { CORVANE_LINK_DOWN(L2R_PolyVoiceRelease(id, voice)) }
-void CLink::L2R_PolyVoiceAttack(CallId id, int voice, float pitch, int a, int b, int c)
-{
-    CORVANE_LINK_DOWN(L2R_PolyVoiceAttack(id, voice, pitch, a, b, c))
-}
-void CLink::L2R_PolyVoiceUpdate(CallId id, int voice, float pitch, int a, int b, int c)
-{
-    CORVANE_LINK_DOWN(L2R_PolyVoiceUpdate(id, voice, pitch, a, b, c))
-}
-void CLink::T_Event(CTimedEventBase* event) { CORVANE_LINK_DOWN(T_Event(event)) }
-bool CLink::L2R_StreamIsActive(CallId id) { CORVANE_LINK_DOWN_RESULT(false, L2R_StreamIsActive(id)) }
-void CLink::L2R_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list)
-{
-    CORVANE_LINK_DOWN(L2R_BusGetPolyStreamEndPoints(bus, id, list))
-}
-PanelHitInfo* CLink::L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF* point)
-{
-    CORVANE_LINK_DOWN_RESULT(nullptr, L2R_GetMousePositionInfo(id, point))
-}
-
-#undef CORVANE_LINK_DOWN
-#undef CORVANE_LINK_DOWN_RESULT
 
 // ---- Upstream --------------------------------------------------------------------------
 
@@ -384,85 +320,25 @@ void CLink::R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list)
     m_start->R2L_GetPolyStreamEndPoints(id, list);
 }
 
-#define CORVANE_LINK_UP(call) \
-    if (m_start)              \
-        m_start->call;
-#define CORVANE_LINK_UP_RESULT(neutral, call) return m_start ? m_start->call : neutral;
-
-Gdiplus::ARGB* CLink::R2L_GetColor(CallId id) { CORVANE_LINK_UP_RESULT(nullptr, R2L_GetColor(id)) }
-Gdiplus::Bitmap* CLink::R2L_GetBitmap(CallId id) { CORVANE_LINK_UP_RESULT(nullptr, R2L_GetBitmap(id)) }
-int CLink::R2L_GetOffset(CallId id) { CORVANE_LINK_UP_RESULT(0, R2L_GetOffset(id)) }
-Gdiplus::RectF* CLink::R2L_GetArea(CallId id) { CORVANE_LINK_UP_RESULT(nullptr, R2L_GetArea(id)) }
-Gdiplus::StringFormat* CLink::R2L_GetStringFormat(CallId id)
+void CLink::R2L_SetInOutType(CallId id, int type)
 {
-    CORVANE_LINK_UP_RESULT(nullptr, R2L_GetStringFormat(id))
-}
-PointArrayRef* CLink::R2L_GetPointArray(CallId id) { CORVANE_LINK_UP_RESULT(nullptr, R2L_GetPointArray(id)) }
-Gdiplus::Pen* CLink::R2L_GetPen(CallId id, float zoom) { CORVANE_LINK_UP_RESULT(nullptr, R2L_GetPen(id, zoom)) }
-Gdiplus::Font* CLink::R2L_GetFont(CallId id, float zoom) { CORVANE_LINK_UP_RESULT(nullptr, R2L_GetFont(id, zoom)) }
-CMemBlock* CLink::R2L_GetMem(CallId id) { CORVANE_LINK_UP_RESULT(nullptr, R2L_GetMem(id)) }
-BitmapArray* CLink::R2L_GetBitmapArray(CallId id) { CORVANE_LINK_UP_RESULT(nullptr, R2L_GetBitmapArray(id)) }
-MemArray* CLink::R2L_GetMemArray(CallId id) { CORVANE_LINK_UP_RESULT(nullptr, R2L_GetMemArray(id)) }
-Gdiplus::ColorMatrix* CLink::R2L_GetColorMatrix(CallId id)
-{
-    CORVANE_LINK_UP_RESULT(nullptr, R2L_GetColorMatrix(id))
-}
-CInstCustom* CLink::R2L_GetInstCustom(CallId id) { CORVANE_LINK_UP_RESULT(nullptr, R2L_GetInstCustom(id)) }
-CInstModuleGui* CLink::R2L_GetModuleGui(CallId id) { CORVANE_LINK_UP_RESULT(nullptr, R2L_GetModuleGui(id)) }
-Gdiplus::RectF* CLink::R2L_GetViewArea(CallId id) { CORVANE_LINK_UP_RESULT(nullptr, R2L_GetViewArea(id)) }
-CSchematicControlArea* CLink::R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom)
-{
-    CORVANE_LINK_UP_RESULT(nullptr, R2L_GetWndArea(id, area, zoom))
-}
-void CLink::R2L_Redraw(CallId id) { CORVANE_LINK_UP(R2L_Redraw(id)) }
-void CLink::R2L_RedrawArea(CallId id, Gdiplus::RectF* area) { CORVANE_LINK_UP(R2L_RedrawArea(id, area)) }
-void CLink::R2L_PresetFloatAutomation(CallId id, float value) { CORVANE_LINK_UP(R2L_PresetFloatAutomation(id, value)) }
-void CLink::R2L_PresetFloatAutomationRecording(CallId id, int begin)
-{
-    CORVANE_LINK_UP(R2L_PresetFloatAutomationRecording(id, begin))
-}
-void CLink::R2L_SetInOutType(CallId id, int type) { CORVANE_LINK_UP(R2L_SetInOutType(id, type)) }
-bool CLink::R2L_GetVstCanDo(CallId id, CString capability)
-{
-    CORVANE_LINK_UP_RESULT(false, R2L_GetVstCanDo(id, capability))
-}
-void CLink::R2L_BusGetNames(CallId id, BusNameList* names) { CORVANE_LINK_UP(R2L_BusGetNames(id, names)) }
-void CLink::R2L_BusSetInOutType(CString bus, CallId id, int type) { CORVANE_LINK_UP(R2L_BusSetInOutType(bus, id, type)) }
-float CLink::R2L_BusGetFloat(CString bus, CallId id) { CORVANE_LINK_UP_RESULT(0.0f, R2L_BusGetFloat(bus, id)) }
-int CLink::R2L_BusGetInt(CString bus, CallId id) { CORVANE_LINK_UP_RESULT(0, R2L_BusGetInt(bus, id)) }
-CString CLink::R2L_BusGetString(CString bus, CallId id)
-{
-    CORVANE_LINK_UP_RESULT(CString(), R2L_BusGetString(bus, id))
-}
-std::vector<float>* CLink::R2L_BusGetFloatArray(CString bus, CallId id)
-{
-    CORVANE_LINK_UP_RESULT(nullptr, R2L_BusGetFloatArray(bus, id))
-}
-std::vector<int>* CLink::R2L_BusGetIntArray(CString bus, CallId id)
-{
-    CORVANE_LINK_UP_RESULT(nullptr, R2L_BusGetIntArray(bus, id))
-}
-std::vector<CString>* CLink::R2L_BusGetStringArray(CString bus, CallId id)
-{
-    CORVANE_LINK_UP_RESULT(nullptr, R2L_BusGetStringArray(bus, id))
-}
-Gdiplus::RectF* CLink::R2L_BusGetArea(CString bus, CallId id) { CORVANE_LINK_UP_RESULT(nullptr, R2L_BusGetArea(bus, id)) }
-Gdiplus::ARGB* CLink::R2L_BusGetColor(CString bus, CallId id) { CORVANE_LINK_UP_RESULT(nullptr, R2L_BusGetColor(bus, id)) }
-Gdiplus::ColorMatrix* CLink::R2L_BusGetColorMatrix(CString bus, CallId id)
-{
-    CORVANE_LINK_UP_RESULT(nullptr, R2L_BusGetColorMatrix(bus, id))
-}
-Gdiplus::Pen* CLink::R2L_BusGetPen(CString bus, CallId id, float zoom)
-{
-    CORVANE_LINK_UP_RESULT(nullptr, R2L_BusGetPen(bus, id, zoom))
-}
-void CLink::R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list)
-{
-    CORVANE_LINK_UP(R2L_BusGetPolyStreamEndPoints(bus, id, list))
+    if (m_start)
+        m_start->R2L_SetInOutType(id, type);
 }
 
-#undef CORVANE_LINK_UP
-#undef CORVANE_LINK_UP_RESULT
+// ---- Plain forwarding --------------------------------------------------------------------
+
+// Nothing without the connector of that side.
+template <ProtocolDirection D, class Result, class Ask, class AskComponent, class Neutral>
+Result CLink::Pass(Ask ask, AskComponent, Neutral neutral)
+{
+    if constexpr (D == ProtocolDirection::L2R)
+        return AskOne<Result>(m_end, ask, neutral);
+    else
+        return AskOne<Result>(m_start, ask, neutral);
+}
+
+template class ConnectorForwarding<CLink>;
 
 // ---- Bend points ------------------------------------------------------------------------
 

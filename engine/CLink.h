@@ -6,6 +6,7 @@
 // marks itself and its module, and from L + M on it cuts the chain (the limit pair of
 // TriggerLimit.h).
 #include "engine/CLinkPoints.h"
+#include "engine/ProtocolForwarding.h"
 #include "engine/ProtocolTypes.h"
 #include "engine/RelaxedCounter.h"
 #include "platform/mfc/CArchive.h"
@@ -13,7 +14,10 @@
 #include <memory>
 #include <vector>
 
-class CLink {
+// Every protocol operation passes through a link: downstream calls to the end connector,
+// upstream requests to the start connector, the neutral answer without that connector
+// (ConnectorForwarding); those below do more.
+class CLink : public ConnectorForwarding<CLink> {
 public:
     enum Flags : uint8_t {
         kDetachedFromEnd = 0x01,   // out of the end's list, still in the start's
@@ -101,48 +105,16 @@ public:
     // The fewest bytes one stored link record takes in a file of the version.
     static ULONGLONG MinStoredBytes(int16_t fileVersion);
 
-    // ---- Downstream: passed to the end connector ---------------------------------
+    // ---- Downstream, to the end connector ------------------------------------------
+    // Counted per level: a trigger at a nesting of L + M or more goes no further.
     void L2R_TriggerId(CallId id);
-    void L2R_BusTriggerId(CString bus, CallId id);
-    void L2R_Midi(CallId id, CMidiMessage* message);
-    void L2R_MidiAllNotesOff(CallId id);
-    void L2R_GetGuiItems(CallId id, GuiItemList* items);
-    void L2R_GetPresetInsts(InstList* list);
     // Kinds 2 and 4 pass only along the capture path; kind 0 ends the capture path.
     void L2R_Mouse(CallId id, CMouseEvent* event);
-    void L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int a, int b, void* extra);
-    void L2R_SetVstParameter(CallId id, int parameter, float value);
-    void L2R_SetNProgs(CallId id, bool flag);
-    void L2R_SetCurrentProg(CallId id, int program);
-    void L2R_ClearCurrentProg(int value);
-    void L2R_SaveCurrentProg();
-    void L2R_SetLock(int lock);
-    RuleObject* L2R_GetRule(CallId id);
-    void L2R_ReLink(CallId id);
-    void L2R_OffsetChange(CallId id, CInst* source);
     void L2R_ReLinkAll(CallId id);
-    void L2R_BusReLink(CString bus, CallId id);
-    void L2R_BusOffsetChange(CallId id, CInst* source, CString bus);
-    void L2R_GetWirelessOuts(CallId id, WirelessOutList* list);
-    void L2R_ViewAreaChanged(CallId id);
-    void L2R_VoiceNew(CallId id, int a, int b, int c, int d, VoiceManager* manager);
-    void L2R_VoiceAttack(CallId id, int a, int b, int c, int d);
-    void L2R_VoiceUpdate(CallId id, int a, int b, int c, int d);
-    void L2R_VoiceRelease(CallId id, int a, int b, int c, int d);
-    int L2R_BusGetInputType(CString bus, CallId id);
-    void L2R_PolyVoiceNew(CallId id, int voice, float pitch, int a, int b, int c,
-                          VoiceManager* manager);
-    void L2R_PolyVoiceRelease(CallId id, int voice);
-    void L2R_PolyVoiceAttack(CallId id, int voice, float pitch, int a, int b, int c);
-    void L2R_PolyVoiceUpdate(CallId id, int voice, float pitch, int a, int b, int c);
-    void T_Event(CTimedEventBase* event);
-    bool L2R_StreamIsActive(CallId id);
     // Once per call id, shared with R2L_GetPolyStreamEndPoints.
     void L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list);
-    void L2R_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list);
-    PanelHitInfo* L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF* point);
 
-    // ---- Upstream: passed to the start connector ---------------------------------
+    // ---- Upstream, to the start connector ------------------------------------------
     // Counted per level: a request at a nesting of L + M or more answers the neutral value.
     int R2L_GetInt(CallId id);
     float R2L_GetFloat(CallId id);
@@ -152,47 +124,16 @@ public:
     std::vector<int>* R2L_GetIntArray(CallId id);
     std::vector<float>* R2L_GetFloatArray(CallId id);
     std::vector<CString>* R2L_GetStringArray(CallId id);
-    Gdiplus::ARGB* R2L_GetColor(CallId id);
-    Gdiplus::Bitmap* R2L_GetBitmap(CallId id);
-    int R2L_GetOffset(CallId id);
-    Gdiplus::RectF* R2L_GetArea(CallId id);
-    Gdiplus::StringFormat* R2L_GetStringFormat(CallId id);
-    PointArrayRef* R2L_GetPointArray(CallId id);
-    Gdiplus::Pen* R2L_GetPen(CallId id, float zoom);
-    Gdiplus::Font* R2L_GetFont(CallId id, float zoom);
-    CMemBlock* R2L_GetMem(CallId id);
-    BitmapArray* R2L_GetBitmapArray(CallId id);
-    MemArray* R2L_GetMemArray(CallId id);
-    Gdiplus::ColorMatrix* R2L_GetColorMatrix(CallId id);
-    CInstCustom* R2L_GetInstCustom(CallId id);
-    CInstModuleGui* R2L_GetModuleGui(CallId id);
-    Gdiplus::RectF* R2L_GetViewArea(CallId id);
-    CSchematicControlArea* R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom);
-    void R2L_Redraw(CallId id);
-    void R2L_RedrawArea(CallId id, Gdiplus::RectF* area);
     // Marks the link as the capture path and passes itself along.
     void R2L_SetMouseCapture(CallId id);
     void R2L_ReleaseMouseCapture(CallId id);
-    void R2L_PresetFloatAutomation(CallId id, float value);
-    void R2L_PresetFloatAutomationRecording(CallId id, int begin);
     void R2L_SetInOutType(CallId id, int type);
-    bool R2L_GetVstCanDo(CallId id, CString capability);
     void R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list);
-    void R2L_BusGetNames(CallId id, BusNameList* names);
-    void R2L_BusSetInOutType(CString bus, CallId id, int type);
-    float R2L_BusGetFloat(CString bus, CallId id);
-    int R2L_BusGetInt(CString bus, CallId id);
-    CString R2L_BusGetString(CString bus, CallId id);
-    std::vector<float>* R2L_BusGetFloatArray(CString bus, CallId id);
-    std::vector<int>* R2L_BusGetIntArray(CString bus, CallId id);
-    std::vector<CString>* R2L_BusGetStringArray(CString bus, CallId id);
-    Gdiplus::RectF* R2L_BusGetArea(CString bus, CallId id);
-    Gdiplus::ARGB* R2L_BusGetColor(CString bus, CallId id);
-    Gdiplus::ColorMatrix* R2L_BusGetColorMatrix(CString bus, CallId id);
-    Gdiplus::Pen* R2L_BusGetPen(CString bus, CallId id, float zoom);
-    void R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list);
 
 private:
+    friend class ConnectorForwarding<CLink>;
+    template <ProtocolDirection D, class Result, class Ask, class AskComponent, class Neutral>
+    Result Pass(Ask ask, AskComponent, Neutral neutral);
     void NotifyEnds();
     // Sets or clears a limit flag; a change marks or clears the module.
     void UpdateLimitFlag(uint8_t flag, bool over);
@@ -211,3 +152,5 @@ private:
     RelaxedCounter<int16_t> m_downstreamDepth{0};
     CallId m_lastPolyId = CallId(-1);
 };
+
+extern template class ConnectorForwarding<CLink>;

@@ -80,7 +80,7 @@ CInst* CInstAllIn::Create(int32_t typeId, CSynth* synth, CInstCustom* parent, in
 }
 
 CInstAllIn::CInstAllIn(int creationId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInst(kModuleInputTypeId, synth, parent, x, y), m_creationId(int16_t(creationId))
+    : ComponentForwarding(kModuleInputTypeId, synth, parent, x, y), m_creationId(int16_t(creationId))
 {
 }
 
@@ -318,67 +318,17 @@ void CInstAllIn::R2L_SetInOutType(CallId id, int type, int16_t)
 
 // ---- Forwarding --------------------------------------------------------------------------
 
-// Passes the call to the module input connector; the neutral value while the index is
-// unset (with the message) or the port is missing.
-#define CORVANE_TO_PORT(neutral, name, call)   \
-    {                                          \
-        CConnectorIn* port = Port(name);       \
-        return port ? port->call : neutral;    \
-    }
-#define CORVANE_TO_PORT_DO(name, call)         \
-    {                                          \
-        if (CConnectorIn* port = Port(name))   \
-            port->call;                        \
-    }
+template <class Result, class Ask, class Neutral>
+Result CInstAllIn::PassUpstream(int16_t, const char* name, Ask ask, Neutral neutral)
+{
+    return AskOne<Result>(Port(name), ask, neutral);
+}
 
-bool CInstAllIn::R2L_GetBoolean(CallId id, int16_t) CORVANE_TO_PORT(false, "R2L_GetBoolean", R2L_GetBoolean(id))
-int CInstAllIn::R2L_GetInt(CallId id, int16_t) CORVANE_TO_PORT(0, "R2L_GetInt", R2L_GetInt(id))
-float CInstAllIn::R2L_GetFloat(CallId id, int16_t) CORVANE_TO_PORT(0.0f, "R2L_GetFloat", R2L_GetFloat(id))
-CString CInstAllIn::R2L_GetString(CallId id, int16_t) CORVANE_TO_PORT(CString(), "R2L_GetString", R2L_GetString(id))
-Gdiplus::RectF* CInstAllIn::R2L_GetArea(CallId id, int16_t) CORVANE_TO_PORT(nullptr, "R2L_GetArea", R2L_GetArea(id))
-Gdiplus::StringFormat* CInstAllIn::R2L_GetStringFormat(CallId id, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_GetStringFormat", R2L_GetStringFormat(id))
-Gdiplus::ARGB* CInstAllIn::R2L_GetColor(CallId id, int16_t) CORVANE_TO_PORT(nullptr, "R2L_GetColor", R2L_GetColor(id))
-Gdiplus::Pen* CInstAllIn::R2L_GetPen(CallId id, float scale, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_GetPen", R2L_GetPen(id, scale))
-Gdiplus::Font* CInstAllIn::R2L_GetFont(CallId id, float scale, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_GetFont", R2L_GetFont(id, scale))
-Gdiplus::Bitmap* CInstAllIn::R2L_GetBitmap(CallId id, int16_t) CORVANE_TO_PORT(nullptr, "R2L_GetBitmap", R2L_GetBitmap(id))
-CMemBlock* CInstAllIn::R2L_GetMem(CallId id, int16_t) CORVANE_TO_PORT(nullptr, "R2L_GetMem", R2L_GetMem(id))
-std::vector<int>* CInstAllIn::R2L_GetIntArray(CallId id, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_GetIntArray", R2L_GetIntArray(id))
-std::vector<float>* CInstAllIn::R2L_GetFloatArray(CallId id, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_GetFloatArray", R2L_GetFloatArray(id))
-std::vector<CString>* CInstAllIn::R2L_GetStringArray(CallId id, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_GetStringArray", R2L_GetStringArray(id))
-BitmapArray* CInstAllIn::R2L_GetBitmapArray(CallId id, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_GetBitmapArray", R2L_GetBitmapArray(id))
-MemArray* CInstAllIn::R2L_GetMemArray(CallId id, int16_t) CORVANE_TO_PORT(nullptr, "R2L_GetMemArray", R2L_GetMemArray(id))
-Gdiplus::ColorMatrix* CInstAllIn::R2L_GetColorMatrix(CallId id, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_GetColorMatrix", R2L_GetColorMatrix(id))
-float CInstAllIn::R2L_BusGetFloat(CString bus, CallId id, int16_t)
-    CORVANE_TO_PORT(0.0f, "R2L_BusGetFloat", R2L_BusGetFloat(bus, id))
-int CInstAllIn::R2L_BusGetInt(CString bus, CallId id, int16_t) CORVANE_TO_PORT(0, "R2L_BusGetInt", R2L_BusGetInt(bus, id))
-CString CInstAllIn::R2L_BusGetString(CString bus, CallId id, int16_t)
-    CORVANE_TO_PORT(CString(), "R2L_BusGetString", R2L_BusGetString(bus, id))
-Gdiplus::RectF* CInstAllIn::R2L_BusGetArea(CString bus, CallId id, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_BusGetArea", R2L_BusGetArea(bus, id))
-Gdiplus::ARGB* CInstAllIn::R2L_BusGetColor(CString bus, CallId id, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_BusGetColor", R2L_BusGetColor(bus, id))
-Gdiplus::Pen* CInstAllIn::R2L_BusGetPen(CString bus, CallId id, float scale, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_BusGetPen", R2L_BusGetPen(bus, id, scale))
-std::vector<int>* CInstAllIn::R2L_BusGetIntArray(CString bus, CallId id, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_BusGetIntArray", R2L_BusGetIntArray(bus, id))
-std::vector<float>* CInstAllIn::R2L_BusGetFloatArray(CString bus, CallId id, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_BusGetFloatArray", R2L_BusGetFloatArray(bus, id))
-std::vector<CString>* CInstAllIn::R2L_BusGetStringArray(CString bus, CallId id, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_BusGetStringArray", R2L_BusGetStringArray(bus, id))
-Gdiplus::ColorMatrix* CInstAllIn::R2L_BusGetColorMatrix(CString bus, CallId id, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_BusGetColorMatrix", R2L_BusGetColorMatrix(bus, id))
-void CInstAllIn::R2L_BusGetNames(CallId id, BusNameList* names, int16_t)
-    CORVANE_TO_PORT_DO("R2L_BusGetNames", R2L_BusGetNames(id, names))
-void CInstAllIn::R2L_BusSetInOutType(CString bus, CallId id, int type, int16_t)
-    CORVANE_TO_PORT_DO("R2L_BusSetInOutType", R2L_BusSetInOutType(bus, id, type))
+void CInstAllIn::R2L_SetMouseCapture(CallId id, CLink*, int16_t)
+{
+    if (CConnectorIn* port = Port("R2L_SetMouseCapture"))
+        port->R2L_SetMouseCapture(id);
+}
 
 // A stream walk that comes back to the module input it is passing through has gone
 // round a loop of links and boundaries only (a stream component on a loop ends a walk it
@@ -390,14 +340,16 @@ void CInstAllIn::R2L_BusSetInOutType(CString bus, CallId id, int type, int16_t)
         if (m_streamWalks & (walk))                        \
             return neutral;                                \
         StreamWalkScope scope(&m_streamWalks, (walk));     \
-        CORVANE_TO_PORT(neutral, name, call)               \
+        CConnectorIn* port = Port(name);                   \
+        return port ? port->call : neutral;                \
     }
 #define CORVANE_STREAM_TO_PORT_DO(walk, name, call)        \
     {                                                      \
         if (m_streamWalks & (walk))                        \
             return;                                        \
         StreamWalkScope scope(&m_streamWalks, (walk));     \
-        CORVANE_TO_PORT_DO(name, call)                     \
+        if (CConnectorIn* port = Port(name))               \
+            port->call;                                    \
     }
 
 void CInstAllIn::R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t)
@@ -428,31 +380,6 @@ int CInstAllIn::R2L_BusGetOffset(CString bus, CallId id, int16_t)
 #undef CORVANE_STREAM_TO_PORT
 #undef CORVANE_STREAM_TO_PORT_DO
 
-void CInstAllIn::R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t)
-    CORVANE_TO_PORT_DO("R2L_GetPolyStreamEndPoints", R2L_GetPolyStreamEndPoints(id, list))
-void CInstAllIn::R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list, int16_t)
-    CORVANE_TO_PORT_DO("R2L_BusGetPolyStreamEndPoints", R2L_BusGetPolyStreamEndPoints(bus, id, list))
-CSchematicControlArea* CInstAllIn::R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_GetWndArea", R2L_GetWndArea(id, area, zoom))
-void CInstAllIn::R2L_SetMouseCapture(CallId id, CLink*, int16_t)
-    CORVANE_TO_PORT_DO("R2L_SetMouseCapture", R2L_SetMouseCapture(id))
-void CInstAllIn::R2L_ReleaseMouseCapture(CallId id, int16_t)
-    CORVANE_TO_PORT_DO("R2L_ReleaseMouseCapture", R2L_ReleaseMouseCapture(id))
-CInstCustom* CInstAllIn::R2L_GetInstCustom(CallId id, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_GetInstCustom", R2L_GetInstCustom(id))
-void CInstAllIn::R2L_Redraw(CallId id, int16_t) CORVANE_TO_PORT_DO("R2L_Redraw", R2L_Redraw(id))
-void CInstAllIn::R2L_RedrawArea(CallId id, Gdiplus::RectF* area, int16_t)
-    CORVANE_TO_PORT_DO("R2L_RedrawArea", R2L_RedrawArea(id, area))
-Gdiplus::RectF* CInstAllIn::R2L_GetViewArea(CallId id, int16_t)
-    CORVANE_TO_PORT(nullptr, "R2L_GetViewArea", R2L_GetViewArea(id))
-void CInstAllIn::R2L_PresetFloatAutomation(CallId id, float value, int16_t)
-    CORVANE_TO_PORT_DO("R2L_PresetFloatAutomation", R2L_PresetFloatAutomation(id, value))
-void CInstAllIn::R2L_PresetFloatAutomationRecording(CallId id, int begin, int16_t)
-    CORVANE_TO_PORT_DO("R2L_PresetFloatAutomationRecording", R2L_PresetFloatAutomationRecording(id, begin))
-
-#undef CORVANE_TO_PORT
-#undef CORVANE_TO_PORT_DO
-
 CInstModuleGui* CInstAllIn::R2L_GetModuleGui(CallId id, int16_t)
 {
     CConnectorIn* port = PortIfSet();
@@ -464,3 +391,5 @@ void CInstAllIn::R2L_InitData(CallId id, CSoundProcess* process, int16_t)
     SetSoundProcess(process);
     ForwardInitData(id, process);
 }
+
+template class ComponentForwarding<CInstAllIn, CInst>;

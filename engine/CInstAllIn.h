@@ -10,8 +10,9 @@
 // generic stream types (Stream, StreamBoolean, StreamDouble) stay generic until a
 // consumer inside names a concrete poly or mono type with R2L_SetInOutType.
 #include "engine/CInst.h"
+#include "engine/ProtocolForwarding.h"
 
-class CInstAllIn : public CInst {
+class CInstAllIn : public ComponentForwarding<CInstAllIn, CInst> {
 public:
     // The factory's create operation for the generic id 138 and every typed module input
     // id: the component, its fixed type for a typed id, and, in a module, a new module
@@ -49,35 +50,10 @@ public:
     virtual bool IsPropertyVariant() { return false; }
 
     // ---- Forwarded to the module input connector ---------------------------------------
-    bool R2L_GetBoolean(CallId id, int16_t) override;
-    int R2L_GetInt(CallId id, int16_t) override;
-    float R2L_GetFloat(CallId id, int16_t) override;
-    CString R2L_GetString(CallId id, int16_t) override;
-    Gdiplus::RectF* R2L_GetArea(CallId id, int16_t) override;
-    Gdiplus::StringFormat* R2L_GetStringFormat(CallId id, int16_t) override;
-    Gdiplus::ARGB* R2L_GetColor(CallId id, int16_t) override;
-    Gdiplus::Pen* R2L_GetPen(CallId id, float scale, int16_t) override;
-    Gdiplus::Font* R2L_GetFont(CallId id, float scale, int16_t) override;
-    Gdiplus::Bitmap* R2L_GetBitmap(CallId id, int16_t) override;
-    CMemBlock* R2L_GetMem(CallId id, int16_t) override;
-    std::vector<int>* R2L_GetIntArray(CallId id, int16_t) override;
-    std::vector<float>* R2L_GetFloatArray(CallId id, int16_t) override;
-    std::vector<CString>* R2L_GetStringArray(CallId id, int16_t) override;
-    BitmapArray* R2L_GetBitmapArray(CallId id, int16_t) override;
-    MemArray* R2L_GetMemArray(CallId id, int16_t) override;
-    Gdiplus::ColorMatrix* R2L_GetColorMatrix(CallId id, int16_t) override;
-    float R2L_BusGetFloat(CString bus, CallId id, int16_t) override;
-    int R2L_BusGetInt(CString bus, CallId id, int16_t) override;
-    CString R2L_BusGetString(CString bus, CallId id, int16_t) override;
-    Gdiplus::RectF* R2L_BusGetArea(CString bus, CallId id, int16_t) override;
-    Gdiplus::ARGB* R2L_BusGetColor(CString bus, CallId id, int16_t) override;
-    Gdiplus::Pen* R2L_BusGetPen(CString bus, CallId id, float scale, int16_t) override;
-    std::vector<int>* R2L_BusGetIntArray(CString bus, CallId id, int16_t) override;
-    std::vector<float>* R2L_BusGetFloatArray(CString bus, CallId id, int16_t) override;
-    std::vector<CString>* R2L_BusGetStringArray(CString bus, CallId id, int16_t) override;
-    Gdiplus::ColorMatrix* R2L_BusGetColorMatrix(CString bus, CallId id, int16_t) override;
-    void R2L_BusGetNames(CallId id, BusNameList* names, int16_t) override;
-    void R2L_BusSetInOutType(CString bus, CallId id, int type, int16_t) override;
+    // Every upstream request that reaches a module boundary passes to the module input
+    // connector (ComponentForwarding); the neutral answer while the index is unset (with a
+    // message naming the operation) or the port is missing. The stream walks end where
+    // they come back to this input round a loop without a stream component.
     void R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t) override;
     void R2L_BusAllocateOffsets(CString bus, CallId id, OffsetAllocator* allocator, int16_t) override;
     void R2L_Compile(CallId id, CompileTarget* target, int section, CodeBuffer* buffer,
@@ -85,28 +61,15 @@ public:
     void R2L_BusCompile(CString bus, CallId id, CompileTarget* target, int section,
                         CodeBuffer* buffer, int* codeLength, int16_t) override;
     int R2L_InitSound(CallId id, PolySectionRecord* record, int16_t) override;
-    // Records the sound process, then passes the call on. The stream walks end where
-    // they come back to this input round a loop without a stream component.
+    // Records the sound process, then passes the call on.
     void R2L_InitData(CallId id, CSoundProcess* process, int16_t) override;
     void R2L_BusInitData(CString bus, CallId id, void* data, int16_t) override;
     void R2L_BusInitSound(CString bus, CallId id, PolySectionRecord* record, int16_t) override;
     int R2L_GetOffset(CallId id, int16_t) override;
     int R2L_BusGetOffset(CString bus, CallId id, int16_t) override;
-    void R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t) override;
-    void R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list,
-                                       int16_t) override;
-    CSchematicControlArea* R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom,
-                                          int16_t) override;
     void R2L_SetMouseCapture(CallId id, CLink* via, int16_t) override;
-    void R2L_ReleaseMouseCapture(CallId id, int16_t) override;
-    CInstCustom* R2L_GetInstCustom(CallId id, int16_t) override;
-    void R2L_Redraw(CallId id, int16_t) override;
-    void R2L_RedrawArea(CallId id, Gdiplus::RectF* area, int16_t) override;
-    Gdiplus::RectF* R2L_GetViewArea(CallId id, int16_t) override;
     // Null without a message while the index is unset.
     CInstModuleGui* R2L_GetModuleGui(CallId id, int16_t) override;
-    void R2L_PresetFloatAutomation(CallId id, float value, int16_t) override;
-    void R2L_PresetFloatAutomationRecording(CallId id, int begin, int16_t) override;
 
     // ---- Typing state --------------------------------------------------------------------
     // Fixed, float-stream bit clear, type Poly, Mono or Mono4.
@@ -127,6 +90,12 @@ public:
     CConnectorIn* GetRemovedConnector() const { return m_removedConnector; }
 
 private:
+    friend class ComponentForwarding<CInstAllIn, CInst>;
+    static constexpr ProtocolReach kUpstreamLevel = ProtocolReach::BOUNDARIES;
+    static constexpr ProtocolReach kDownstreamLevel = ProtocolReach::NOWHERE;
+    template <class Result, class Ask, class Neutral>
+    Result PassUpstream(int16_t, const char* name, Ask ask, Neutral neutral);
+
     // The output's type, 0 without output.
     int OwnType() const;
     // The module input connector this component serves; null with a message (naming the
@@ -158,3 +127,5 @@ private:
     CallId m_typeCallId = CallId(-1);
     uint16_t m_streamWalks = 0;
 };
+
+extern template class ComponentForwarding<CInstAllIn, CInst>;

@@ -38,7 +38,7 @@ CInst* CInstAllOut::Create(int32_t typeId, CSynth* synth, CInstCustom* parent, i
 }
 
 CInstAllOut::CInstAllOut(int creationId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInst(kModuleOutputTypeId, synth, parent, x, y), m_creationId(int16_t(creationId))
+    : ComponentForwarding(kModuleOutputTypeId, synth, parent, x, y), m_creationId(int16_t(creationId))
 {
 }
 
@@ -288,71 +288,10 @@ bool CInstAllOut::L2R_StreamIsActive(CallId id, int16_t)
     return m_activityAnswer != 0;
 }
 
-// Passes the call to the module output connector; the neutral value while the index is
-// unset (with the message) or the port is missing.
-#define CORVANE_TO_PORT(neutral, name, call)   \
-    {                                          \
-        CConnectorOut* port = Port(name);      \
-        return port ? port->call : neutral;    \
-    }
-#define CORVANE_TO_PORT_DO(name, call)         \
-    {                                          \
-        if (CConnectorOut* port = Port(name))  \
-            port->call;                        \
-    }
+template <class Result, class Ask, class Neutral>
+Result CInstAllOut::PassDownstream(int16_t, const char* name, Ask ask, Neutral neutral)
+{
+    return AskOne<Result>(Port(name), ask, neutral);
+}
 
-void CInstAllOut::L2R_TriggerId(CallId id, int16_t) CORVANE_TO_PORT_DO("L2R_TriggerId", L2R_TriggerId(id))
-void CInstAllOut::L2R_BusTriggerId(CString bus, CallId id, int16_t)
-    CORVANE_TO_PORT_DO("L2R_BusTriggerId", L2R_BusTriggerId(bus, id))
-void CInstAllOut::T_Event(CTimedEventBase* event, int16_t) CORVANE_TO_PORT_DO("T_Event", T_Event(event))
-void CInstAllOut::L2R_Midi(CallId id, CMidiMessage* message, int16_t)
-    CORVANE_TO_PORT_DO("L2R_Midi", L2R_Midi(id, message))
-void CInstAllOut::L2R_MidiAllNotesOff(CallId id, int16_t)
-    CORVANE_TO_PORT_DO("L2R_MidiAllNotesOff", L2R_MidiAllNotesOff(id))
-PanelHitInfo* CInstAllOut::L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF* point, int16_t)
-    CORVANE_TO_PORT(nullptr, "L2R_GetMousePositionInfo", L2R_GetMousePositionInfo(id, point))
-void CInstAllOut::L2R_GetGuiItems(CallId id, GuiItemList* items, int16_t)
-    CORVANE_TO_PORT_DO("L2R_GetGuiItems", L2R_GetGuiItems(id, items))
-void CInstAllOut::L2R_Mouse(CallId id, CMouseEvent* event, int16_t) CORVANE_TO_PORT_DO("L2R_Mouse", L2R_Mouse(id, event))
-void CInstAllOut::L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int a, int b, int16_t,
-                           void* extra) CORVANE_TO_PORT_DO("L2R_Draw", L2R_Draw(id, graphics, zoom, a, b, extra))
-void CInstAllOut::L2R_ViewAreaChanged(CallId id, int16_t)
-    CORVANE_TO_PORT_DO("L2R_ViewAreaChanged", L2R_ViewAreaChanged(id))
-void CInstAllOut::L2R_GetPresetInsts(InstList* list, int16_t)
-    CORVANE_TO_PORT_DO("L2R_GetPresetInsts", L2R_GetPresetInsts(list))
-void CInstAllOut::L2R_SetVstParameter(CallId id, int parameter, float value, int16_t)
-    CORVANE_TO_PORT_DO("L2R_SetVstParameter", L2R_SetVstParameter(id, parameter, value))
-void CInstAllOut::L2R_SetNProgs(CallId id, int16_t, bool flag) CORVANE_TO_PORT_DO("L2R_SetNProgs", L2R_SetNProgs(id, flag))
-void CInstAllOut::L2R_SetCurrentProg(CallId id, int16_t, int program)
-    CORVANE_TO_PORT_DO("L2R_SetCurrentProg", L2R_SetCurrentProg(id, program))
-void CInstAllOut::L2R_ClearCurrentProg(int16_t, int value)
-    CORVANE_TO_PORT_DO("L2R_ClearCurrentProg", L2R_ClearCurrentProg(value))
-void CInstAllOut::L2R_SaveCurrentProg(int16_t) CORVANE_TO_PORT_DO("L2R_SaveCurrentProg", L2R_SaveCurrentProg())
-void CInstAllOut::L2R_SetLock(int lock, int16_t) CORVANE_TO_PORT_DO("L2R_SetLock", L2R_SetLock(lock))
-RuleObject* CInstAllOut::L2R_GetRule(CallId id, int16_t) CORVANE_TO_PORT(nullptr, "L2R_GetRule", L2R_GetRule(id))
-void CInstAllOut::L2R_ReLink(CallId id, int16_t) CORVANE_TO_PORT_DO("L2R_ReLink", L2R_ReLink(id))
-void CInstAllOut::L2R_OffsetChange(CallId id, CInst* source, int16_t)
-    CORVANE_TO_PORT_DO("L2R_OffsetChange", L2R_OffsetChange(id, source))
-void CInstAllOut::L2R_BusReLink(CString bus, CallId id, int16_t)
-    CORVANE_TO_PORT_DO("L2R_BusReLink", L2R_BusReLink(bus, id))
-void CInstAllOut::L2R_BusOffsetChange(CallId id, CInst* source, CString bus, int16_t)
-    CORVANE_TO_PORT_DO("L2R_BusOffsetChange", L2R_BusOffsetChange(id, source, bus))
-void CInstAllOut::L2R_GetWirelessOuts(CallId id, WirelessOutList* list, int16_t)
-    CORVANE_TO_PORT_DO("L2R_GetWirelessOuts", L2R_GetWirelessOuts(id, list))
-int CInstAllOut::L2R_BusGetInputType(CString bus, CallId id, int16_t)
-    CORVANE_TO_PORT(0, "L2R_BusGetInputType", L2R_BusGetInputType(bus, id))
-void CInstAllOut::L2R_VoiceNew(CallId id, int a, int b, int c, int d, VoiceManager* manager, int16_t)
-    CORVANE_TO_PORT_DO("L2R_VoiceNew", L2R_VoiceNew(id, a, b, c, d, manager))
-void CInstAllOut::L2R_VoiceAttack(CallId id, int a, int b, int c, int d, int16_t)
-    CORVANE_TO_PORT_DO("L2R_VoiceAttack", L2R_VoiceAttack(id, a, b, c, d))
-void CInstAllOut::L2R_VoiceUpdate(CallId id, int a, int b, int c, int d, int16_t)
-    CORVANE_TO_PORT_DO("L2R_VoiceUpdate", L2R_VoiceUpdate(id, a, b, c, d))
-void CInstAllOut::L2R_VoiceRelease(CallId id, int a, int b, int c, int d, int16_t)
-    CORVANE_TO_PORT_DO("L2R_VoiceRelease", L2R_VoiceRelease(id, a, b, c, d))
-void CInstAllOut::L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t)
-    CORVANE_TO_PORT_DO("L2R_GetPolyStreamEndPoints", L2R_GetPolyStreamEndPoints(id, list))
-void CInstAllOut::L2R_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list, int16_t)
-    CORVANE_TO_PORT_DO("L2R_BusGetPolyStreamEndPoints", L2R_BusGetPolyStreamEndPoints(bus, id, list))
-
-#undef CORVANE_TO_PORT
-#undef CORVANE_TO_PORT_DO
+template class ComponentForwarding<CInstAllOut, CInst>;

@@ -9,8 +9,9 @@
 // linked producer for the generic id 139, and generic stream kinds that pass a concrete
 // type announced from outside on to the producers inside.
 #include "engine/CInst.h"
+#include "engine/ProtocolForwarding.h"
 
-class CInstAllOut : public CInst {
+class CInstAllOut : public ComponentForwarding<CInstAllOut, CInst> {
 public:
     // The factory's create operation for the generic id 139 and every typed module output
     // id: the component, its fixed type for a typed id, its entry in the engine's list
@@ -51,40 +52,11 @@ public:
     virtual bool IsPropertyVariant() { return false; }
 
     // ---- Forwarded to the module output connector --------------------------------------
-    void L2R_TriggerId(CallId id, int16_t) override;
-    void L2R_BusTriggerId(CString bus, CallId id, int16_t) override;
-    void T_Event(CTimedEventBase* event, int16_t) override;
-    void L2R_Midi(CallId id, CMidiMessage* message, int16_t) override;
-    void L2R_MidiAllNotesOff(CallId id, int16_t) override;
-    PanelHitInfo* L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF* point, int16_t) override;
-    void L2R_GetGuiItems(CallId id, GuiItemList* items, int16_t) override;
-    void L2R_Mouse(CallId id, CMouseEvent* event, int16_t) override;
-    void L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int a, int b, int16_t,
-                  void* extra) override;
-    void L2R_ViewAreaChanged(CallId id, int16_t) override;
-    void L2R_GetPresetInsts(InstList* list, int16_t) override;
-    void L2R_SetVstParameter(CallId id, int parameter, float value, int16_t) override;
-    void L2R_SetNProgs(CallId id, int16_t, bool flag) override;
-    void L2R_SetCurrentProg(CallId id, int16_t, int program) override;
-    void L2R_ClearCurrentProg(int16_t, int value) override;
-    void L2R_SaveCurrentProg(int16_t) override;
-    void L2R_SetLock(int lock, int16_t) override;
-    RuleObject* L2R_GetRule(CallId id, int16_t) override;
-    void L2R_ReLink(CallId id, int16_t) override;
-    void L2R_OffsetChange(CallId id, CInst* source, int16_t) override;
-    void L2R_BusReLink(CString bus, CallId id, int16_t) override;
-    void L2R_BusOffsetChange(CallId id, CInst* source, CString bus, int16_t) override;
-    void L2R_GetWirelessOuts(CallId id, WirelessOutList* list, int16_t) override;
-    int L2R_BusGetInputType(CString bus, CallId id, int16_t) override;
-    void L2R_VoiceNew(CallId id, int a, int b, int c, int d, VoiceManager* manager, int16_t) override;
-    void L2R_VoiceAttack(CallId id, int a, int b, int c, int d, int16_t) override;
-    void L2R_VoiceUpdate(CallId id, int a, int b, int c, int d, int16_t) override;
-    void L2R_VoiceRelease(CallId id, int a, int b, int c, int d, int16_t) override;
+    // Every downstream call that reaches a module boundary passes to the module output
+    // connector (ComponentForwarding); the neutral answer while the index is unset (with a
+    // message naming the operation) or the port is missing.
     // Asks the module output connector once per call id and answers the same again.
     bool L2R_StreamIsActive(CallId id, int16_t) override;
-    void L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t) override;
-    void L2R_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list,
-                                       int16_t) override;
 
     // ---- Typing state (as CInstAllIn's) -----------------------------------------------
     bool IsFixedFloatPolyMono() const;
@@ -100,6 +72,12 @@ public:
     CConnectorOut* GetRemovedConnector() const { return m_removedConnector; }
 
 private:
+    friend class ComponentForwarding<CInstAllOut, CInst>;
+    static constexpr ProtocolReach kUpstreamLevel = ProtocolReach::NOWHERE;
+    static constexpr ProtocolReach kDownstreamLevel = ProtocolReach::BOUNDARIES;
+    template <class Result, class Ask, class Neutral>
+    Result PassDownstream(int16_t, const char* name, Ask ask, Neutral neutral);
+
     int OwnType() const;
     CConnectorOut* Port(const char* operation);
     CConnectorOut* PortIfSet() const;
@@ -115,3 +93,5 @@ private:
     int m_outIndex = -1;
     CallId m_relinkCallId = CallId(-1);
 };
+
+extern template class ComponentForwarding<CInstAllOut, CInst>;

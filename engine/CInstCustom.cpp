@@ -128,7 +128,7 @@ private:
 } // namespace
 
 CInstCustom::CInstCustom(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInst(ModuleTypeId(typeId), synth, parent, x, y),
+    : ComponentForwarding(ModuleTypeId(typeId), synth, parent, x, y),
       m_pSynth(synth),
       m_pContents(new ModuleContents(this)),
       m_zoom(GetOptions().defaultZoom)
@@ -928,163 +928,29 @@ CConnectorOut* CInstCustom::InnerOfInputPort(int input) const
     return component ? component->GetOutputConnector(0) : nullptr;
 }
 
-#define CORVANE_UP(neutral, call)                           \
-    {                                                       \
-        CConnectorIn* inner = InnerOfOutputPort(output);    \
-        return inner ? inner->call : neutral;               \
-    }
-#define CORVANE_UP_DO(call)                                 \
-    {                                                       \
-        if (CConnectorIn* inner = InnerOfOutputPort(output)) \
-            inner->call;                                    \
-    }
-#define CORVANE_DOWN(neutral, call)                         \
-    {                                                       \
-        CConnectorOut* inner = InnerOfInputPort(input);     \
-        return inner ? inner->call : neutral;               \
-    }
-#define CORVANE_DOWN_DO(call)                               \
-    {                                                       \
-        if (CConnectorOut* inner = InnerOfInputPort(input)) \
-            inner->call;                                    \
-    }
+template <class Result, class Ask, class Neutral>
+Result CInstCustom::PassUpstream(int16_t output, const char*, Ask ask, Neutral neutral)
+{
+    return AskOne<Result>(InnerOfOutputPort(output), ask, neutral);
+}
 
-void CInstCustom::R2L_SetMouseCapture(CallId id, CLink*, int16_t output) CORVANE_UP_DO(R2L_SetMouseCapture(id))
-void CInstCustom::R2L_ReleaseMouseCapture(CallId id, int16_t output) CORVANE_UP_DO(R2L_ReleaseMouseCapture(id))
-bool CInstCustom::R2L_GetBoolean(CallId id, int16_t output) CORVANE_UP(false, R2L_GetBoolean(id))
-int CInstCustom::R2L_GetInt(CallId id, int16_t output) CORVANE_UP(0, R2L_GetInt(id))
-float CInstCustom::R2L_GetFloat(CallId id, int16_t output) CORVANE_UP(0.0f, R2L_GetFloat(id))
-CString CInstCustom::R2L_GetString(CallId id, int16_t output) CORVANE_UP(CString(), R2L_GetString(id))
-Gdiplus::RectF* CInstCustom::R2L_GetArea(CallId id, int16_t output) CORVANE_UP(nullptr, R2L_GetArea(id))
-Gdiplus::StringFormat* CInstCustom::R2L_GetStringFormat(CallId id, int16_t output)
-    CORVANE_UP(nullptr, R2L_GetStringFormat(id))
-Gdiplus::ARGB* CInstCustom::R2L_GetColor(CallId id, int16_t output) CORVANE_UP(nullptr, R2L_GetColor(id))
-Gdiplus::Pen* CInstCustom::R2L_GetPen(CallId id, float scale, int16_t output) CORVANE_UP(nullptr, R2L_GetPen(id, scale))
-Gdiplus::Font* CInstCustom::R2L_GetFont(CallId id, float scale, int16_t output)
-    CORVANE_UP(nullptr, R2L_GetFont(id, scale))
-Gdiplus::Bitmap* CInstCustom::R2L_GetBitmap(CallId id, int16_t output) CORVANE_UP(nullptr, R2L_GetBitmap(id))
-CMemBlock* CInstCustom::R2L_GetMem(CallId id, int16_t output) CORVANE_UP(nullptr, R2L_GetMem(id))
-std::vector<int>* CInstCustom::R2L_GetIntArray(CallId id, int16_t output) CORVANE_UP(nullptr, R2L_GetIntArray(id))
-std::vector<float>* CInstCustom::R2L_GetFloatArray(CallId id, int16_t output)
-    CORVANE_UP(nullptr, R2L_GetFloatArray(id))
-std::vector<CString>* CInstCustom::R2L_GetStringArray(CallId id, int16_t output)
-    CORVANE_UP(nullptr, R2L_GetStringArray(id))
-BitmapArray* CInstCustom::R2L_GetBitmapArray(CallId id, int16_t output) CORVANE_UP(nullptr, R2L_GetBitmapArray(id))
-MemArray* CInstCustom::R2L_GetMemArray(CallId id, int16_t output) CORVANE_UP(nullptr, R2L_GetMemArray(id))
-float CInstCustom::R2L_BusGetFloat(CString bus, CallId id, int16_t output) CORVANE_UP(0.0f, R2L_BusGetFloat(bus, id))
-int CInstCustom::R2L_BusGetInt(CString bus, CallId id, int16_t output) CORVANE_UP(0, R2L_BusGetInt(bus, id))
-CString CInstCustom::R2L_BusGetString(CString bus, CallId id, int16_t output)
-    CORVANE_UP(CString(), R2L_BusGetString(bus, id))
-Gdiplus::RectF* CInstCustom::R2L_BusGetArea(CString bus, CallId id, int16_t output)
-    CORVANE_UP(nullptr, R2L_BusGetArea(bus, id))
-Gdiplus::ARGB* CInstCustom::R2L_BusGetColor(CString bus, CallId id, int16_t output)
-    CORVANE_UP(nullptr, R2L_BusGetColor(bus, id))
-Gdiplus::Pen* CInstCustom::R2L_BusGetPen(CString bus, CallId id, float scale, int16_t output)
-    CORVANE_UP(nullptr, R2L_BusGetPen(bus, id, scale))
-std::vector<int>* CInstCustom::R2L_BusGetIntArray(CString bus, CallId id, int16_t output)
-    CORVANE_UP(nullptr, R2L_BusGetIntArray(bus, id))
-std::vector<float>* CInstCustom::R2L_BusGetFloatArray(CString bus, CallId id, int16_t output)
-    CORVANE_UP(nullptr, R2L_BusGetFloatArray(bus, id))
-std::vector<CString>* CInstCustom::R2L_BusGetStringArray(CString bus, CallId id, int16_t output)
-    CORVANE_UP(nullptr, R2L_BusGetStringArray(bus, id))
-CInstCustom* CInstCustom::R2L_GetInstCustom(CallId id, int16_t output) CORVANE_UP(nullptr, R2L_GetInstCustom(id))
-void CInstCustom::R2L_Redraw(CallId id, int16_t output) CORVANE_UP_DO(R2L_Redraw(id))
-void CInstCustom::R2L_RedrawArea(CallId id, Gdiplus::RectF* area, int16_t output) CORVANE_UP_DO(R2L_RedrawArea(id, area))
-void CInstCustom::R2L_PresetFloatAutomation(CallId id, float value, int16_t output)
-    CORVANE_UP_DO(R2L_PresetFloatAutomation(id, value))
-void CInstCustom::R2L_PresetFloatAutomationRecording(CallId id, int begin, int16_t output)
-    CORVANE_UP_DO(R2L_PresetFloatAutomationRecording(id, begin))
-Gdiplus::RectF* CInstCustom::R2L_GetViewArea(CallId id, int16_t output) CORVANE_UP(nullptr, R2L_GetViewArea(id))
-void CInstCustom::R2L_BusSetInOutType(CString bus, CallId id, int type, int16_t output)
-    CORVANE_UP_DO(R2L_BusSetInOutType(bus, id, type))
-Gdiplus::ColorMatrix* CInstCustom::R2L_GetColorMatrix(CallId id, int16_t output)
-    CORVANE_UP(nullptr, R2L_GetColorMatrix(id))
-Gdiplus::ColorMatrix* CInstCustom::R2L_BusGetColorMatrix(CString bus, CallId id, int16_t output)
-    CORVANE_UP(nullptr, R2L_BusGetColorMatrix(bus, id))
-void CInstCustom::R2L_BusGetNames(CallId id, BusNameList* names, int16_t output) CORVANE_UP_DO(R2L_BusGetNames(id, names))
-CInstModuleGui* CInstCustom::R2L_GetModuleGui(CallId id, int16_t output) CORVANE_UP(nullptr, R2L_GetModuleGui(id))
-void CInstCustom::R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t output)
-    CORVANE_UP_DO(R2L_GetPolyStreamEndPoints(id, list))
-void CInstCustom::R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list, int16_t output)
-    CORVANE_UP_DO(R2L_BusGetPolyStreamEndPoints(bus, id, list))
-CSchematicControlArea* CInstCustom::R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom, int16_t output)
-    CORVANE_UP(nullptr, R2L_GetWndArea(id, area, zoom))
-void CInstCustom::R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t output)
-    CORVANE_UP_DO(R2L_AllocateOffsets(id, nextOffset))
-void CInstCustom::R2L_BusAllocateOffsets(CString bus, CallId id, OffsetAllocator* allocator, int16_t output)
-    CORVANE_UP_DO(R2L_BusAllocateOffsets(bus, id, allocator))
-void CInstCustom::R2L_Compile(CallId id, CompileTarget* target, int section, CodeBuffer* buffer, int* codeLength,
-                              int16_t output) CORVANE_UP_DO(R2L_Compile(id, target, section, buffer, codeLength))
-void CInstCustom::R2L_BusCompile(CString bus, CallId id, CompileTarget* target, int section, CodeBuffer* buffer,
-                                 int* codeLength, int16_t output)
-    CORVANE_UP_DO(R2L_BusCompile(bus, id, target, section, buffer, codeLength))
-int CInstCustom::R2L_InitSound(CallId id, PolySectionRecord* record, int16_t output)
-    CORVANE_UP(0, R2L_InitSound(id, record))
-void CInstCustom::R2L_InitData(CallId id, CSoundProcess* process, int16_t output)
-    CORVANE_UP_DO(R2L_InitData(id, process))
-void CInstCustom::R2L_BusInitData(CString bus, CallId id, void* data, int16_t output)
-    CORVANE_UP_DO(R2L_BusInitData(bus, id, data))
-void CInstCustom::R2L_BusInitSound(CString bus, CallId id, PolySectionRecord* record, int16_t output)
-    CORVANE_UP_DO(R2L_BusInitSound(bus, id, record))
-int CInstCustom::R2L_GetOffset(CallId id, int16_t output) CORVANE_UP(0, R2L_GetOffset(id))
-int CInstCustom::R2L_BusGetOffset(CString bus, CallId id, int16_t output) CORVANE_UP(0, R2L_BusGetOffset(bus, id))
-bool CInstCustom::R2L_GetVstCanDo(CallId id, CString capability, int16_t output)
-    CORVANE_UP(false, R2L_GetVstCanDo(id, capability))
+template <class Result, class Ask, class Neutral>
+Result CInstCustom::PassDownstream(int16_t input, const char*, Ask ask, Neutral neutral)
+{
+    return AskOne<Result>(InnerOfInputPort(input), ask, neutral);
+}
+
+void CInstCustom::R2L_SetMouseCapture(CallId id, CLink*, int16_t output)
+{
+    if (CConnectorIn* inner = InnerOfOutputPort(output))
+        inner->R2L_SetMouseCapture(id);
+}
 
 void CInstCustom::R2L_SetInOutType(CallId id, int type, int16_t output)
 {
     if (CInstAllOut* component = GetModuleOutput(output))
         component->R2L_SetInOutType(id, type, output);
 }
-
-PanelHitInfo* CInstCustom::L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF* point, int16_t input)
-    CORVANE_DOWN(nullptr, L2R_GetMousePositionInfo(id, point))
-void CInstCustom::L2R_TriggerId(CallId id, int16_t input) CORVANE_DOWN_DO(L2R_TriggerId(id))
-void CInstCustom::L2R_BusTriggerId(CString bus, CallId id, int16_t input) CORVANE_DOWN_DO(L2R_BusTriggerId(bus, id))
-void CInstCustom::L2R_Midi(CallId id, CMidiMessage* message, int16_t input) CORVANE_DOWN_DO(L2R_Midi(id, message))
-void CInstCustom::L2R_MidiAllNotesOff(CallId id, int16_t input) CORVANE_DOWN_DO(L2R_MidiAllNotesOff(id))
-void CInstCustom::L2R_GetGuiItems(CallId id, GuiItemList* items, int16_t input) CORVANE_DOWN_DO(L2R_GetGuiItems(id, items))
-void CInstCustom::L2R_GetPresetInsts(InstList* list, int16_t input) CORVANE_DOWN_DO(L2R_GetPresetInsts(list))
-void CInstCustom::L2R_Mouse(CallId id, CMouseEvent* event, int16_t input) CORVANE_DOWN_DO(L2R_Mouse(id, event))
-void CInstCustom::L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int a, int b, int16_t input,
-                           void* extra) CORVANE_DOWN_DO(L2R_Draw(id, graphics, zoom, a, b, extra))
-void CInstCustom::L2R_SetVstParameter(CallId id, int parameter, float value, int16_t input)
-    CORVANE_DOWN_DO(L2R_SetVstParameter(id, parameter, value))
-void CInstCustom::L2R_SetNProgs(CallId id, int16_t input, bool flag) CORVANE_DOWN_DO(L2R_SetNProgs(id, flag))
-void CInstCustom::L2R_SetCurrentProg(CallId id, int16_t input, int program)
-    CORVANE_DOWN_DO(L2R_SetCurrentProg(id, program))
-void CInstCustom::L2R_ClearCurrentProg(int16_t input, int value) CORVANE_DOWN_DO(L2R_ClearCurrentProg(value))
-void CInstCustom::L2R_SaveCurrentProg(int16_t input) CORVANE_DOWN_DO(L2R_SaveCurrentProg())
-void CInstCustom::L2R_SetLock(int lock, int16_t input) CORVANE_DOWN_DO(L2R_SetLock(lock))
-RuleObject* CInstCustom::L2R_GetRule(CallId id, int16_t input) CORVANE_DOWN(nullptr, L2R_GetRule(id))
-void CInstCustom::L2R_ReLink(CallId id, int16_t input) CORVANE_DOWN_DO(L2R_ReLink(id))
-void CInstCustom::L2R_OffsetChange(CallId id, CInst* source, int16_t input) CORVANE_DOWN_DO(L2R_OffsetChange(id, source))
-void CInstCustom::L2R_BusReLink(CString bus, CallId id, int16_t input) CORVANE_DOWN_DO(L2R_BusReLink(bus, id))
-void CInstCustom::L2R_BusOffsetChange(CallId id, CInst* source, CString bus, int16_t input)
-    CORVANE_DOWN_DO(L2R_BusOffsetChange(id, source, bus))
-void CInstCustom::L2R_GetWirelessOuts(CallId id, WirelessOutList* list, int16_t input)
-    CORVANE_DOWN_DO(L2R_GetWirelessOuts(id, list))
-void CInstCustom::L2R_ViewAreaChanged(CallId id, int16_t input) CORVANE_DOWN_DO(L2R_ViewAreaChanged(id))
-void CInstCustom::L2R_VoiceNew(CallId id, int a, int b, int c, int d, VoiceManager* manager, int16_t input)
-    CORVANE_DOWN_DO(L2R_VoiceNew(id, a, b, c, d, manager))
-void CInstCustom::L2R_VoiceAttack(CallId id, int a, int b, int c, int d, int16_t input)
-    CORVANE_DOWN_DO(L2R_VoiceAttack(id, a, b, c, d))
-void CInstCustom::L2R_VoiceUpdate(CallId id, int a, int b, int c, int d, int16_t input)
-    CORVANE_DOWN_DO(L2R_VoiceUpdate(id, a, b, c, d))
-void CInstCustom::L2R_VoiceRelease(CallId id, int a, int b, int c, int d, int16_t input)
-    CORVANE_DOWN_DO(L2R_VoiceRelease(id, a, b, c, d))
-int CInstCustom::L2R_BusGetInputType(CString bus, CallId id, int16_t input) CORVANE_DOWN(0, L2R_BusGetInputType(bus, id))
-bool CInstCustom::L2R_StreamIsActive(CallId id, int16_t input) CORVANE_DOWN(false, L2R_StreamIsActive(id))
-void CInstCustom::L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t input)
-    CORVANE_DOWN_DO(L2R_GetPolyStreamEndPoints(id, list))
-void CInstCustom::L2R_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list, int16_t input)
-    CORVANE_DOWN_DO(L2R_BusGetPolyStreamEndPoints(bus, id, list))
-void CInstCustom::T_Event(CTimedEventBase* event, int16_t input) CORVANE_DOWN_DO(T_Event(event))
-
-#undef CORVANE_UP
-#undef CORVANE_UP_DO
-#undef CORVANE_DOWN
-#undef CORVANE_DOWN_DO
 
 void CInstCustom::L2R_ReLinkAll(CallId id, int16_t input)
 {
@@ -1101,3 +967,5 @@ void CInstCustom::L2R_ReLinkAll(CallId id, int16_t input)
     if (CConnectorOut* inner = component->GetOutputConnector(0))
         inner->L2R_ReLinkAll(id);
 }
+
+template class ComponentForwarding<CInstCustom, CInst>;

@@ -13,6 +13,7 @@
 // offset), a module number, its error mark and a few options, and the activation list of
 // components inside that follow its removal and re-insertion.
 #include "engine/CInst.h"
+#include "engine/ProtocolForwarding.h"
 
 #include <memory>
 
@@ -25,7 +26,7 @@ class ModuleContents;
 class ModuleGuiPrefab;
 class PropertiesPrefab;
 
-class CInstCustom : public CInst {
+class CInstCustom : public ComponentForwarding<CInstCustom, CInst> {
 public:
     // Type ids 542 and 543 are built as type 1.
     CInstCustom(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
@@ -73,105 +74,15 @@ public:
     // its contents drawing passes the painted window area on to the panel.
     void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int flag) override;
 
-    // ---- Upstream, through module output component j --------------------------------
+    // ---- Across the ports -------------------------------------------------------------
+    // Every other protocol operation that reaches the module passes on (ComponentForwarding):
+    // asked of output port j, to the input of module output component j; arriving at input
+    // port i, out through the output of module input component i. Stream code crosses the
+    // boundary like every other call: the walks reach the components inside, and through
+    // the module inputs those outside.
     void R2L_SetMouseCapture(CallId id, CLink* via, int16_t output) override;
-    void R2L_ReleaseMouseCapture(CallId id, int16_t output) override;
-    bool R2L_GetBoolean(CallId id, int16_t output) override;
-    int R2L_GetInt(CallId id, int16_t output) override;
-    float R2L_GetFloat(CallId id, int16_t output) override;
-    CString R2L_GetString(CallId id, int16_t output) override;
-    Gdiplus::RectF* R2L_GetArea(CallId id, int16_t output) override;
-    Gdiplus::StringFormat* R2L_GetStringFormat(CallId id, int16_t output) override;
-    Gdiplus::ARGB* R2L_GetColor(CallId id, int16_t output) override;
-    Gdiplus::Pen* R2L_GetPen(CallId id, float scale, int16_t output) override;
-    Gdiplus::Font* R2L_GetFont(CallId id, float scale, int16_t output) override;
-    Gdiplus::Bitmap* R2L_GetBitmap(CallId id, int16_t output) override;
-    CMemBlock* R2L_GetMem(CallId id, int16_t output) override;
-    std::vector<int>* R2L_GetIntArray(CallId id, int16_t output) override;
-    std::vector<float>* R2L_GetFloatArray(CallId id, int16_t output) override;
-    std::vector<CString>* R2L_GetStringArray(CallId id, int16_t output) override;
-    BitmapArray* R2L_GetBitmapArray(CallId id, int16_t output) override;
-    MemArray* R2L_GetMemArray(CallId id, int16_t output) override;
-    float R2L_BusGetFloat(CString bus, CallId id, int16_t output) override;
-    int R2L_BusGetInt(CString bus, CallId id, int16_t output) override;
-    CString R2L_BusGetString(CString bus, CallId id, int16_t output) override;
-    Gdiplus::RectF* R2L_BusGetArea(CString bus, CallId id, int16_t output) override;
-    Gdiplus::ARGB* R2L_BusGetColor(CString bus, CallId id, int16_t output) override;
-    Gdiplus::Pen* R2L_BusGetPen(CString bus, CallId id, float scale, int16_t output) override;
-    std::vector<int>* R2L_BusGetIntArray(CString bus, CallId id, int16_t output) override;
-    std::vector<float>* R2L_BusGetFloatArray(CString bus, CallId id, int16_t output) override;
-    std::vector<CString>* R2L_BusGetStringArray(CString bus, CallId id, int16_t output) override;
-    CInstCustom* R2L_GetInstCustom(CallId id, int16_t output) override;
-    void R2L_Redraw(CallId id, int16_t output) override;
-    void R2L_RedrawArea(CallId id, Gdiplus::RectF* area, int16_t output) override;
-    void R2L_PresetFloatAutomation(CallId id, float value, int16_t output) override;
-    void R2L_PresetFloatAutomationRecording(CallId id, int begin, int16_t output) override;
-    Gdiplus::RectF* R2L_GetViewArea(CallId id, int16_t output) override;
-    void R2L_BusSetInOutType(CString bus, CallId id, int type, int16_t output) override;
-    Gdiplus::ColorMatrix* R2L_GetColorMatrix(CallId id, int16_t output) override;
-    Gdiplus::ColorMatrix* R2L_BusGetColorMatrix(CString bus, CallId id, int16_t output) override;
-    void R2L_BusGetNames(CallId id, BusNameList* names, int16_t output) override;
-    CInstModuleGui* R2L_GetModuleGui(CallId id, int16_t output) override;
-    void R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t output) override;
-    void R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list,
-                                       int16_t output) override;
-    CSchematicControlArea* R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom,
-                                          int16_t output) override;
-    // Stream code crosses the boundary like every other call: the walks reach the
-    // components inside, and through the module inputs those outside.
-    void R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t output) override;
-    void R2L_BusAllocateOffsets(CString bus, CallId id, OffsetAllocator* allocator,
-                                int16_t output) override;
-    void R2L_Compile(CallId id, CompileTarget* target, int section, CodeBuffer* buffer,
-                     int* codeLength, int16_t output) override;
-    void R2L_BusCompile(CString bus, CallId id, CompileTarget* target, int section,
-                        CodeBuffer* buffer, int* codeLength, int16_t output) override;
-    int R2L_InitSound(CallId id, PolySectionRecord* record, int16_t output) override;
-    void R2L_InitData(CallId id, CSoundProcess* process, int16_t output) override;
-    void R2L_BusInitData(CString bus, CallId id, void* data, int16_t output) override;
-    void R2L_BusInitSound(CString bus, CallId id, PolySectionRecord* record,
-                          int16_t output) override;
-    int R2L_GetOffset(CallId id, int16_t output) override;
-    int R2L_BusGetOffset(CString bus, CallId id, int16_t output) override;
-    bool R2L_GetVstCanDo(CallId id, CString capability, int16_t output) override;
     // Passed to module output component j, which serves it once per call id.
     void R2L_SetInOutType(CallId id, int type, int16_t output) override;
-
-    // ---- Downstream, through module input component i --------------------------------
-    PanelHitInfo* L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF* point, int16_t input) override;
-    void L2R_TriggerId(CallId id, int16_t input) override;
-    void L2R_BusTriggerId(CString bus, CallId id, int16_t input) override;
-    void L2R_Midi(CallId id, CMidiMessage* message, int16_t input) override;
-    void L2R_MidiAllNotesOff(CallId id, int16_t input) override;
-    void L2R_GetGuiItems(CallId id, GuiItemList* items, int16_t input) override;
-    void L2R_GetPresetInsts(InstList* list, int16_t input) override;
-    void L2R_Mouse(CallId id, CMouseEvent* event, int16_t input) override;
-    void L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int a, int b, int16_t input,
-                  void* extra) override;
-    void L2R_SetVstParameter(CallId id, int parameter, float value, int16_t input) override;
-    void L2R_SetNProgs(CallId id, int16_t input, bool flag) override;
-    void L2R_SetCurrentProg(CallId id, int16_t input, int program) override;
-    void L2R_ClearCurrentProg(int16_t input, int value) override;
-    void L2R_SaveCurrentProg(int16_t input) override;
-    void L2R_SetLock(int lock, int16_t input) override;
-    RuleObject* L2R_GetRule(CallId id, int16_t input) override;
-    void L2R_ReLink(CallId id, int16_t input) override;
-    void L2R_OffsetChange(CallId id, CInst* source, int16_t input) override;
-    void L2R_BusReLink(CString bus, CallId id, int16_t input) override;
-    void L2R_BusOffsetChange(CallId id, CInst* source, CString bus, int16_t input) override;
-    void L2R_GetWirelessOuts(CallId id, WirelessOutList* list, int16_t input) override;
-    void L2R_ViewAreaChanged(CallId id, int16_t input) override;
-    void L2R_VoiceNew(CallId id, int a, int b, int c, int d, VoiceManager* manager,
-                      int16_t input) override;
-    void L2R_VoiceAttack(CallId id, int a, int b, int c, int d, int16_t input) override;
-    void L2R_VoiceUpdate(CallId id, int a, int b, int c, int d, int16_t input) override;
-    void L2R_VoiceRelease(CallId id, int a, int b, int c, int d, int16_t input) override;
-    int L2R_BusGetInputType(CString bus, CallId id, int16_t input) override;
-    bool L2R_StreamIsActive(CallId id, int16_t input) override;
-    void L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t input) override;
-    void L2R_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list,
-                                       int16_t input) override;
-    void T_Event(CTimedEventBase* event, int16_t input) override;
     // A typed poly or mono input port announces its type upstream, once per call id;
     // every other port passes the relink inside.
     void L2R_ReLinkAll(CallId id, int16_t input) override;
@@ -364,6 +275,14 @@ public:
     void SetPresetManager(CInstPresetManager* manager) { m_presetManager = manager; }
 
 private:
+    friend class ComponentForwarding<CInstCustom, CInst>;
+    static constexpr ProtocolReach kUpstreamLevel = ProtocolReach::MODULES;
+    static constexpr ProtocolReach kDownstreamLevel = ProtocolReach::MODULES;
+    template <class Result, class Ask, class Neutral>
+    Result PassUpstream(int16_t output, const char* name, Ask ask, Neutral neutral);
+    template <class Result, class Ask, class Neutral>
+    Result PassDownstream(int16_t input, const char* name, Ask ask, Neutral neutral);
+
     void ReadPanel(CArchive& ar, int16_t fileVersion);
     void ApplyPanelMode(BYTE mode);
     BYTE PanelModeToSave() const;
@@ -404,3 +323,5 @@ private:
     bool m_dragMark = false;
     bool m_errorMark = false;
 };
+
+extern template class ComponentForwarding<CInstCustom, CInst>;

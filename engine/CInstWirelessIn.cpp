@@ -73,7 +73,7 @@ int AsDoubleStream(int type)
 } // namespace
 
 CInstWirelessIn::CInstWirelessIn(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInst(CarriedId(typeId), synth, parent, x, y), m_creationId(int16_t(typeId))
+    : ComponentForwarding(CarriedId(typeId), synth, parent, x, y), m_creationId(int16_t(typeId))
 {
     CSynth* engine = GetSynth();
     m_countingMark = engine && engine->GetRegistry() && engine->GetRegistry()->m_counting;
@@ -350,44 +350,13 @@ CConnectorIn* CInstWirelessIn::SourceInput(size_t position) const
     return position < m_sources.size() ? m_sources[position]->GetInputConnector(0) : nullptr;
 }
 
-#define CORVANE_FIRST_SOURCE(neutral, call)          \
-    {                                                \
-        CConnectorIn* in = FirstSourceInput();       \
-        return in ? in->call : neutral;              \
-    }
-#define CORVANE_EVERY_SOURCE(call)                   \
-    {                                                \
-        ForEachSource([&](CConnectorIn* in) { in->call; }); \
-    }
+template <class Result, class Ask, class Neutral>
+Result CInstWirelessIn::PassUpstream(int16_t, const char*, Ask ask, Neutral neutral)
+{
+    return AskFan<Result>(FirstSourceInput(), [&](auto each) { ForEachSource(each); }, ask, neutral);
+}
 
-Gdiplus::RectF* CInstWirelessIn::R2L_GetArea(CallId id, int16_t) CORVANE_FIRST_SOURCE(nullptr, R2L_GetArea(id))
-Gdiplus::StringFormat* CInstWirelessIn::R2L_GetStringFormat(CallId id, int16_t)
-    CORVANE_FIRST_SOURCE(nullptr, R2L_GetStringFormat(id))
-Gdiplus::ARGB* CInstWirelessIn::R2L_GetColor(CallId id, int16_t) CORVANE_FIRST_SOURCE(nullptr, R2L_GetColor(id))
-Gdiplus::Pen* CInstWirelessIn::R2L_GetPen(CallId id, float scale, int16_t)
-    CORVANE_FIRST_SOURCE(nullptr, R2L_GetPen(id, scale))
-Gdiplus::Font* CInstWirelessIn::R2L_GetFont(CallId id, float scale, int16_t)
-    CORVANE_FIRST_SOURCE(nullptr, R2L_GetFont(id, scale))
-Gdiplus::Bitmap* CInstWirelessIn::R2L_GetBitmap(CallId id, int16_t) CORVANE_FIRST_SOURCE(nullptr, R2L_GetBitmap(id))
-CMemBlock* CInstWirelessIn::R2L_GetMem(CallId id, int16_t) CORVANE_FIRST_SOURCE(nullptr, R2L_GetMem(id))
-BitmapArray* CInstWirelessIn::R2L_GetBitmapArray(CallId id, int16_t)
-    CORVANE_FIRST_SOURCE(nullptr, R2L_GetBitmapArray(id))
-MemArray* CInstWirelessIn::R2L_GetMemArray(CallId id, int16_t) CORVANE_FIRST_SOURCE(nullptr, R2L_GetMemArray(id))
-Gdiplus::ColorMatrix* CInstWirelessIn::R2L_GetColorMatrix(CallId id, int16_t)
-    CORVANE_FIRST_SOURCE(nullptr, R2L_GetColorMatrix(id))
-CInstCustom* CInstWirelessIn::R2L_GetInstCustom(CallId id, int16_t)
-    CORVANE_FIRST_SOURCE(nullptr, R2L_GetInstCustom(id))
-Gdiplus::RectF* CInstWirelessIn::R2L_GetViewArea(CallId id, int16_t) CORVANE_FIRST_SOURCE(nullptr, R2L_GetViewArea(id))
-CInstModuleGui* CInstWirelessIn::R2L_GetModuleGui(CallId id, int16_t)
-    CORVANE_FIRST_SOURCE(nullptr, R2L_GetModuleGui(id))
-Gdiplus::RectF* CInstWirelessIn::R2L_BusGetArea(CString bus, CallId id, int16_t)
-    CORVANE_FIRST_SOURCE(nullptr, R2L_BusGetArea(bus, id))
-Gdiplus::ARGB* CInstWirelessIn::R2L_BusGetColor(CString bus, CallId id, int16_t)
-    CORVANE_FIRST_SOURCE(nullptr, R2L_BusGetColor(bus, id))
-Gdiplus::Pen* CInstWirelessIn::R2L_BusGetPen(CString bus, CallId id, float scale, int16_t)
-    CORVANE_FIRST_SOURCE(nullptr, R2L_BusGetPen(bus, id, scale))
-Gdiplus::ColorMatrix* CInstWirelessIn::R2L_BusGetColorMatrix(CString bus, CallId id, int16_t)
-    CORVANE_FIRST_SOURCE(nullptr, R2L_BusGetColorMatrix(bus, id))
+template class ComponentForwarding<CInstWirelessIn, CInst>;
 
 void CInstWirelessIn::R2L_BusGetNames(CallId id, BusNameList* names, int16_t)
 {
@@ -401,20 +370,10 @@ void CInstWirelessIn::R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, Poly
         in->R2L_BusGetPolyStreamEndPoints(bus, id, list);
 }
 
-void CInstWirelessIn::R2L_SetMouseCapture(CallId id, CLink*, int16_t) CORVANE_EVERY_SOURCE(R2L_SetMouseCapture(id))
-void CInstWirelessIn::R2L_ReleaseMouseCapture(CallId id, int16_t) CORVANE_EVERY_SOURCE(R2L_ReleaseMouseCapture(id))
-void CInstWirelessIn::R2L_Redraw(CallId id, int16_t) CORVANE_EVERY_SOURCE(R2L_Redraw(id))
-void CInstWirelessIn::R2L_RedrawArea(CallId id, Gdiplus::RectF* area, int16_t)
-    CORVANE_EVERY_SOURCE(R2L_RedrawArea(id, area))
-void CInstWirelessIn::R2L_PresetFloatAutomation(CallId id, float value, int16_t)
-    CORVANE_EVERY_SOURCE(R2L_PresetFloatAutomation(id, value))
-void CInstWirelessIn::R2L_PresetFloatAutomationRecording(CallId id, int begin, int16_t)
-    CORVANE_EVERY_SOURCE(R2L_PresetFloatAutomationRecording(id, begin))
-void CInstWirelessIn::R2L_BusSetInOutType(CString bus, CallId id, int type, int16_t)
-    CORVANE_EVERY_SOURCE(R2L_BusSetInOutType(bus, id, type))
-
-#undef CORVANE_FIRST_SOURCE
-#undef CORVANE_EVERY_SOURCE
+void CInstWirelessIn::R2L_SetMouseCapture(CallId id, CLink*, int16_t)
+{
+    ForEachSource([&](CConnectorIn* in) { in->R2L_SetMouseCapture(id); });
+}
 
 // ---- Merged values -----------------------------------------------------------------------
 

@@ -11,12 +11,13 @@
 // sources. While a module around it is removed, the input leaves the target lists of its
 // sources but keeps its own list, so that putting the module back restores the links.
 #include "engine/CInst.h"
+#include "engine/ProtocolForwarding.h"
 
 #include <memory>
 
 class CInstWirelessOut;
 
-class CInstWirelessIn : public CInst {
+class CInstWirelessIn : public ComponentForwarding<CInstWirelessIn, CInst> {
 public:
     static constexpr int kTypeId = 402;
     static constexpr int16_t kNewOrderKey = 20000;
@@ -55,35 +56,14 @@ public:
     void R2L_SetInOutType(CallId id, int type, int16_t index) override;
 
     // ---- Upstream, answered by the sources -------------------------------------------
-    // The first source's answer.
-    Gdiplus::RectF* R2L_GetArea(CallId id, int16_t) override;
-    Gdiplus::StringFormat* R2L_GetStringFormat(CallId id, int16_t) override;
-    Gdiplus::ARGB* R2L_GetColor(CallId id, int16_t) override;
-    Gdiplus::Pen* R2L_GetPen(CallId id, float scale, int16_t) override;
-    Gdiplus::Font* R2L_GetFont(CallId id, float scale, int16_t) override;
-    Gdiplus::Bitmap* R2L_GetBitmap(CallId id, int16_t) override;
-    CMemBlock* R2L_GetMem(CallId id, int16_t) override;
-    BitmapArray* R2L_GetBitmapArray(CallId id, int16_t) override;
-    MemArray* R2L_GetMemArray(CallId id, int16_t) override;
-    Gdiplus::ColorMatrix* R2L_GetColorMatrix(CallId id, int16_t) override;
-    CInstCustom* R2L_GetInstCustom(CallId id, int16_t) override;
-    Gdiplus::RectF* R2L_GetViewArea(CallId id, int16_t) override;
-    CInstModuleGui* R2L_GetModuleGui(CallId id, int16_t) override;
-    Gdiplus::RectF* R2L_BusGetArea(CString bus, CallId id, int16_t) override;
-    Gdiplus::ARGB* R2L_BusGetColor(CString bus, CallId id, int16_t) override;
-    Gdiplus::Pen* R2L_BusGetPen(CString bus, CallId id, float scale, int16_t) override;
-    Gdiplus::ColorMatrix* R2L_BusGetColorMatrix(CString bus, CallId id, int16_t) override;
+    // Every upstream request that crosses wireless links goes to the input of every
+    // source, or, with an answer, of the first source (ComponentForwarding).
+    // These go to the first source only.
     void R2L_BusGetNames(CallId id, BusNameList* names, int16_t) override;
     void R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list,
                                        int16_t) override;
     // Every source in order.
     void R2L_SetMouseCapture(CallId id, CLink* via, int16_t) override;
-    void R2L_ReleaseMouseCapture(CallId id, int16_t) override;
-    void R2L_Redraw(CallId id, int16_t) override;
-    void R2L_RedrawArea(CallId id, Gdiplus::RectF* area, int16_t) override;
-    void R2L_PresetFloatAutomation(CallId id, float value, int16_t) override;
-    void R2L_PresetFloatAutomationRecording(CallId id, int begin, int16_t) override;
-    void R2L_BusSetInOutType(CString bus, CallId id, int type, int16_t) override;
     // Merged over the sources.
     bool R2L_GetBoolean(CallId id, int16_t) override;
     int R2L_GetInt(CallId id, int16_t) override;
@@ -132,6 +112,12 @@ public:
     int OutputType() const;
 
 private:
+    friend class ComponentForwarding<CInstWirelessIn, CInst>;
+    static constexpr ProtocolReach kUpstreamLevel = ProtocolReach::WIRELESS;
+    static constexpr ProtocolReach kDownstreamLevel = ProtocolReach::NOWHERE;
+    template <class Result, class Ask, class Neutral>
+    Result PassUpstream(int16_t, const char*, Ask ask, Neutral neutral);
+
     struct Merge;
     Merge& MergeRecord();
     bool IsLiveSource(CInstWirelessOut* source);
@@ -153,3 +139,5 @@ private:
     // loops back cannot announce without end.
     CallId m_typeCallId = CallId(-1);
 };
+
+extern template class ComponentForwarding<CInstWirelessIn, CInst>;

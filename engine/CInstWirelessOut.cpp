@@ -60,7 +60,7 @@ CString EnclosingPath(CInst* component, const char* unnamedAs)
 } // namespace
 
 CInstWirelessOut::CInstWirelessOut(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInst(CarriedId(typeId), synth, parent, x, y), m_creationId(int16_t(typeId))
+    : ComponentForwarding(CarriedId(typeId), synth, parent, x, y), m_creationId(int16_t(typeId))
 {
     if (CSynth* engine = GetSynth())
         engine->m_wirelessOutputs.push_back(this);
@@ -522,36 +522,6 @@ template <class F> void CInstWirelessOut::ForEachTarget(F f)
     }
 }
 
-void CInstWirelessOut::L2R_TriggerId(CallId id, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_TriggerId(id); });
-}
-
-void CInstWirelessOut::L2R_BusTriggerId(CString bus, CallId id, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_BusTriggerId(bus, id); });
-}
-
-void CInstWirelessOut::L2R_Midi(CallId id, CMidiMessage* message, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_Midi(id, message); });
-}
-
-void CInstWirelessOut::L2R_MidiAllNotesOff(CallId id, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_MidiAllNotesOff(id); });
-}
-
-void CInstWirelessOut::L2R_GetGuiItems(CallId id, GuiItemList* items, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_GetGuiItems(id, items); });
-}
-
-void CInstWirelessOut::L2R_GetPresetInsts(InstList* list, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_GetPresetInsts(list); });
-}
-
 void CInstWirelessOut::L2R_Mouse(CallId id, CMouseEvent* event, int16_t)
 {
     for (size_t i = m_targets.size(); i-- > 0;) {
@@ -574,98 +544,6 @@ PanelHitInfo* CInstWirelessOut::L2R_GetMousePositionInfo(CallId id, Gdiplus::Poi
     return nullptr;
 }
 
-void CInstWirelessOut::L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int a, int b,
-                                int16_t, void* extra)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_Draw(id, graphics, zoom, a, b, extra); });
-}
-
-void CInstWirelessOut::L2R_SetVstParameter(CallId id, int parameter, float value, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_SetVstParameter(id, parameter, value); });
-}
-
-void CInstWirelessOut::L2R_SetNProgs(CallId id, int16_t, bool flag)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_SetNProgs(id, flag); });
-}
-
-void CInstWirelessOut::L2R_SetCurrentProg(CallId id, int16_t, int program)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_SetCurrentProg(id, program); });
-}
-
-void CInstWirelessOut::L2R_ClearCurrentProg(int16_t, int value)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_ClearCurrentProg(value); });
-}
-
-void CInstWirelessOut::L2R_SaveCurrentProg(int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_SaveCurrentProg(); });
-}
-
-void CInstWirelessOut::L2R_SetLock(int lock, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_SetLock(lock); });
-}
-
-RuleObject* CInstWirelessOut::L2R_GetRule(CallId id, int16_t)
-{
-    CConnectorOut* out = m_targets.empty() ? nullptr : m_targets.front()->GetOutputConnector(0);
-    return out ? out->L2R_GetRule(id) : nullptr;
-}
-
-void CInstWirelessOut::L2R_ReLink(CallId id, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_ReLink(id); });
-}
-
-void CInstWirelessOut::L2R_OffsetChange(CallId id, CInst* source, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_OffsetChange(id, source); });
-}
-
-void CInstWirelessOut::L2R_BusReLink(CString bus, CallId id, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_BusReLink(bus, id); });
-}
-
-void CInstWirelessOut::L2R_BusOffsetChange(CallId id, CInst* source, CString bus, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_BusOffsetChange(id, source, bus); });
-}
-
-void CInstWirelessOut::L2R_ViewAreaChanged(CallId id, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_ViewAreaChanged(id); });
-}
-
-void CInstWirelessOut::L2R_VoiceNew(CallId id, int a, int b, int c, int d, VoiceManager* manager, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_VoiceNew(id, a, b, c, d, manager); });
-}
-
-void CInstWirelessOut::L2R_VoiceAttack(CallId id, int a, int b, int c, int d, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_VoiceAttack(id, a, b, c, d); });
-}
-
-void CInstWirelessOut::L2R_VoiceUpdate(CallId id, int a, int b, int c, int d, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_VoiceUpdate(id, a, b, c, d); });
-}
-
-void CInstWirelessOut::L2R_VoiceRelease(CallId id, int a, int b, int c, int d, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_VoiceRelease(id, a, b, c, d); });
-}
-
-void CInstWirelessOut::T_Event(CTimedEventBase* event, int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->T_Event(event); });
-}
-
 bool CInstWirelessOut::L2R_StreamIsActive(CallId id, int16_t)
 {
     bool active = false;
@@ -676,13 +554,11 @@ bool CInstWirelessOut::L2R_StreamIsActive(CallId id, int16_t)
     return active;
 }
 
-void CInstWirelessOut::L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t)
+template <class Result, class Ask, class Neutral>
+Result CInstWirelessOut::PassDownstream(int16_t, const char*, Ask ask, Neutral neutral)
 {
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_GetPolyStreamEndPoints(id, list); });
+    CConnectorOut* first = m_targets.empty() ? nullptr : m_targets.front()->GetOutputConnector(0);
+    return AskFan<Result>(first, [&](auto each) { ForEachTarget(each); }, ask, neutral);
 }
 
-void CInstWirelessOut::L2R_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list,
-                                                     int16_t)
-{
-    ForEachTarget([&](CConnectorOut* out) { out->L2R_BusGetPolyStreamEndPoints(bus, id, list); });
-}
+template class ComponentForwarding<CInstWirelessOut, CInst>;

@@ -11,12 +11,13 @@
 // from the target paths stored with it, after edits, renames and pastes. Every Wireless
 // Out of a schematic is in the engine's list of wireless outputs.
 #include "engine/CInst.h"
+#include "engine/ProtocolForwarding.h"
 
 #include <memory>
 
 class CInstWirelessIn;
 
-class CInstWirelessOut : public CInst {
+class CInstWirelessOut : public ComponentForwarding<CInstWirelessOut, CInst> {
 public:
     static constexpr int kTypeId = 401;
     static constexpr int kReachUpTypeId = 419;
@@ -50,40 +51,13 @@ public:
     std::vector<int> GetAllowedInputTypes(int16_t input) override;
 
     // ---- Downstream, to the output of every target ---------------------------------------
-    void L2R_TriggerId(CallId id, int16_t) override;
-    void L2R_BusTriggerId(CString bus, CallId id, int16_t) override;
-    void L2R_Midi(CallId id, CMidiMessage* message, int16_t) override;
-    void L2R_MidiAllNotesOff(CallId id, int16_t) override;
-    void L2R_GetGuiItems(CallId id, GuiItemList* items, int16_t) override;
-    void L2R_GetPresetInsts(InstList* list, int16_t) override;
+    // Every downstream call that crosses wireless links goes to the output of every
+    // target, or, with an answer, of the first target (ComponentForwarding).
     // Targets in reverse order (topmost panel first).
     void L2R_Mouse(CallId id, CMouseEvent* event, int16_t) override;
     PanelHitInfo* L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF* point, int16_t) override;
-    void L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int a, int b, int16_t,
-                  void* extra) override;
-    void L2R_SetVstParameter(CallId id, int parameter, float value, int16_t) override;
-    void L2R_SetNProgs(CallId id, int16_t, bool flag) override;
-    void L2R_SetCurrentProg(CallId id, int16_t, int program) override;
-    void L2R_ClearCurrentProg(int16_t, int value) override;
-    void L2R_SaveCurrentProg(int16_t) override;
-    void L2R_SetLock(int lock, int16_t) override;
-    // The first target's answer.
-    RuleObject* L2R_GetRule(CallId id, int16_t) override;
-    void L2R_ReLink(CallId id, int16_t) override;
-    void L2R_OffsetChange(CallId id, CInst* source, int16_t) override;
-    void L2R_BusReLink(CString bus, CallId id, int16_t) override;
-    void L2R_BusOffsetChange(CallId id, CInst* source, CString bus, int16_t) override;
-    void L2R_ViewAreaChanged(CallId id, int16_t) override;
-    void L2R_VoiceNew(CallId id, int a, int b, int c, int d, VoiceManager* manager, int16_t) override;
-    void L2R_VoiceAttack(CallId id, int a, int b, int c, int d, int16_t) override;
-    void L2R_VoiceUpdate(CallId id, int a, int b, int c, int d, int16_t) override;
-    void L2R_VoiceRelease(CallId id, int a, int b, int c, int d, int16_t) override;
-    void T_Event(CTimedEventBase* event, int16_t) override;
     // True as soon as one target answers true.
     bool L2R_StreamIsActive(CallId id, int16_t) override;
-    void L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t) override;
-    void L2R_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list,
-                                       int16_t) override;
     void L2R_ReLinkAll(CallId id, int16_t input) override;
     // A consumer names a concrete stream type: taken when the input is of that stream
     // kind and passed to the producers, once per call id.
@@ -138,6 +112,12 @@ public:
     bool IsFixedPolyMono() const;
 
 private:
+    friend class ComponentForwarding<CInstWirelessOut, CInst>;
+    static constexpr ProtocolReach kUpstreamLevel = ProtocolReach::NOWHERE;
+    static constexpr ProtocolReach kDownstreamLevel = ProtocolReach::WIRELESS;
+    template <class Result, class Ask, class Neutral>
+    Result PassDownstream(int16_t, const char*, Ask ask, Neutral neutral);
+
     void ForgetStoredPaths();
     void ReportPathFailure(CInst* reached);
     void RelinkTargetOutputs(CallId id);
@@ -154,3 +134,5 @@ private:
     // loops back cannot announce without end.
     CallId m_typeCallId = CallId(-1);
 };
+
+extern template class ComponentForwarding<CInstWirelessOut, CInst>;

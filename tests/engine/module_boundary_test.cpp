@@ -15,6 +15,23 @@ namespace {
 constexpr int kFloatSource = 900; // out: Float
 constexpr int kFloatProbe = 901;  // in: Float, out: Float
 constexpr int kStreamProbe = 902; // in: Poly, out: Poly
+constexpr int kAnswering = 903;   // out: Float
+
+// Answers the requests whose reach differs: a point list, the host capability query and
+// a plain value.
+class CAnsweringInst : public CInst {
+public:
+    using CInst::CInst;
+    PointArrayRef* R2L_GetPointArray(CallId, int16_t) override { return Points(); }
+    bool R2L_GetVstCanDo(CallId, CString, int16_t) override { return true; }
+    float R2L_GetFloat(CallId, int16_t) override { return 1.5f; }
+    // Never read: only its address travels.
+    static PointArrayRef* Points()
+    {
+        static int marker = 0;
+        return reinterpret_cast<PointArrayRef*>(&marker);
+    }
+};
 
 // Counts the stream announcements and activity questions that reach it.
 class CStreamProbe : public CInst {
@@ -43,6 +60,8 @@ protected:
         bench.Catalogue().Register<CProbeInst>(kFloatProbe);
         bench.Catalogue().Define(kStreamProbe, {ctPoly}, {ctPoly});
         bench.Catalogue().Register<CStreamProbe>(kStreamProbe);
+        bench.Catalogue().Define(kAnswering, {}, {ctFloat});
+        bench.Catalogue().Register<CAnsweringInst>(kAnswering);
         module = bench.MakeModule();
     }
 
@@ -129,6 +148,41 @@ TEST_F(ModuleBoundaryTest, ValuesAndTriggersCrossTheModuleBothWays)
     Trigger(innerSource);
     EXPECT_EQ(consumer->triggers.size(), before + 1);
     EXPECT_EQ(OutPort(0)->GetType(), ctFloat);
+}
+
+// Values cross the module both ways; the host capability query crosses an output port
+// but not a module input, and a point list crosses no port at all.
+TEST_F(ModuleBoundaryTest, EachRequestTravelsAsFarAsItsReach)
+{
+    auto* insideProducer = bench.Create<CAnsweringInst>(kAnswering, module);
+    auto* outsideConsumer = bench.Create<CProbeInst>(kFloatProbe);
+    Connect(insideProducer, 0, bench.Out(module), 0);
+    Connect(module, 0, outsideConsumer, 0);
+
+    auto* outsideProducer = bench.Create<CAnsweringInst>(kAnswering);
+    auto* insideConsumer = bench.Create<CProbeInst>(kFloatProbe, module);
+    Connect(bench.In(module), 0, insideConsumer, 0);
+    Connect(outsideProducer, 0, module, 0);
+
+    struct Case {
+        const char* path;
+        CInst* consumer;
+        bool vstCanDo;
+        bool points;
+    };
+    for (const Case& c : {Case{"out through an output port", outsideConsumer, true, false},
+                          Case{"in through a module input", insideConsumer, false, false}}) {
+        SCOPED_TRACE(c.path);
+        CConnectorIn* input = c.consumer->GetInputConnector(0);
+        EXPECT_FLOAT_EQ(input->R2L_GetFloat(module->NextTriggerId()), 1.5f);
+        EXPECT_EQ(input->R2L_GetVstCanDo(module->NextTriggerId(), "sendVstEvents"), c.vstCanDo);
+        EXPECT_EQ(input->R2L_GetPointArray(module->NextTriggerId()) != nullptr, c.points);
+    }
+    // Next to each other, without a module between them, the point list arrives.
+    auto* neighbour = bench.Create<CProbeInst>(kFloatProbe);
+    Connect(outsideProducer, 0, neighbour, 0);
+    EXPECT_EQ(neighbour->GetInputConnector(0)->R2L_GetPointArray(module->NextTriggerId()),
+              CAnsweringInst::Points());
 }
 
 TEST_F(ModuleBoundaryTest, AnIndexWithoutPortOrComponentAnswersNeutrally)

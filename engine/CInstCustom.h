@@ -75,11 +75,11 @@ public:
     void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int flag) override;
 
     // ---- Across the ports -------------------------------------------------------------
-    // Every other protocol operation that reaches the module passes on (ComponentForwarding):
-    // asked of output port j, to the input of module output component j; arriving at input
-    // port i, out through the output of module input component i. Stream code crosses the
-    // boundary like every other call: the walks reach the components inside, and through
-    // the module inputs those outside.
+    // Every other protocol operation whose reach takes it across modules passes on
+    // (ComponentForwarding): asked of output port j, to the input of module output
+    // component j; arriving at input port i, out through the output of module input
+    // component i. Stream code crosses the boundary like every other call: the walks
+    // reach the components inside, and through the module inputs those outside.
     void R2L_SetMouseCapture(CallId id, CLink* via, int16_t output) override;
     // Passed to module output component j, which serves it once per call id.
     void R2L_SetInOutType(CallId id, int type, int16_t output) override;

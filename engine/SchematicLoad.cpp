@@ -4,6 +4,7 @@
 #include "engine/CInstCustom.h"
 #include "engine/CSynth.h"
 #include "engine/EngineSeams.h"
+#include "engine/ModuleContents.h"
 
 #include <exception>
 #include <list>
@@ -61,26 +62,52 @@ void BeginLoad(CSynth& synth, const SchematicLoadSettings& settings)
 }
 
 // The root module, read into a module of its own so that a failed read leaves the
-// engine's top module untouched.
-std::unique_ptr<CInstCustom> ReadRoot(CSynth& synth, CArchive& ar, int16_t fileVersion)
+// engine's top module untouched. A product's root is a module whatever its stored type
+// says; a schematic the editor saved must begin with one.
+std::unique_ptr<CInstCustom> ReadRoot(CSynth& synth, CArchive& ar, int16_t fileVersion,
+                                      bool rootInTopModule)
 {
     SHORT typeId = 0;
     ar >> typeId;
-    if (typeId != kModuleTypeId)
+    if (!rootInTopModule && typeId != kModuleTypeId)
         throw std::runtime_error("Schematic Load: the schematic does not begin with a module");
     CInstCustom* top = synth.GetTopModule();
-    auto root = std::make_unique<CInstCustom>(0, &synth, nullptr, top ? top->GetX() : 10,
-                                              top ? top->GetY() : 10);
+    auto root = rootInTopModule
+                    ? std::make_unique<CInstCustom>(0, &synth, top, 10, 10)
+                    : std::make_unique<CInstCustom>(0, &synth, nullptr, top ? top->GetX() : 10,
+                                                    top ? top->GetY() : 10);
     root->Load(ar, fileVersion);
     return root;
 }
 
-void InstallRoot(CSynth& synth, std::unique_ptr<CInstCustom> root)
+// The root in its place; the top module it replaces is kept until the load is done.
+CInstCustom* InstallRoot(CSynth& synth, std::unique_ptr<CInstCustom> root, bool rootInTopModule,
+                         std::unique_ptr<CInstCustom>& replaced)
 {
-    CInstCustom* old = synth.m_topModule;
+    CInstCustom* installed = root.get();
+    if (rootInTopModule) {
+        synth.GetTopModule()->GetContents().AddComponent(root.release());
+        return installed;
+    }
+    replaced.reset(synth.m_topModule);
     synth.m_topModule = root.release();
     synth.m_viewedModule = synth.m_topModule;
-    delete old;
+    return installed;
+}
+
+// A load refused after the root was in place: the engine gets its top module back.
+void RemoveRoot(CSynth& synth, CInstCustom* root, bool rootInTopModule,
+                std::unique_ptr<CInstCustom>& replaced)
+{
+    if (rootInTopModule) {
+        synth.GetTopModule()->GetContents().RemoveComponent(root);
+        delete root;
+        return;
+    }
+    // Once the old top module is gone an empty one takes the place of the refused root.
+    synth.m_topModule = replaced ? replaced.release() : new CInstCustom(0, &synth, nullptr, 10, 10);
+    synth.m_viewedModule = synth.m_topModule;
+    delete root;
 }
 
 CString ReasonOf(const std::exception& e)
@@ -90,41 +117,53 @@ CString ReasonOf(const std::exception& e)
 
 } // namespace
 
-bool LoadSchematic(CSynth& synth, CArchive& ar, int16_t fileVersion,
-                   const SchematicLoadSettings& settings, CString* error)
+CInstCustom* LoadSchematic(CSynth& synth, CArchive& ar, int16_t fileVersion,
+                           const SchematicLoadSettings& settings, CString* error)
 {
     EngineLoadState before(synth);
     std::list<CInst*> earlier;
     earlier.swap(synth.m_newInstances);
     BeginLoad(synth, settings);
-    // The components read so far have gone with their root; none of them is attached.
-    const auto fail = [&](const CString& reason) {
+    CInstCustom* installed = nullptr;
+    std::unique_ptr<CInstCustom> replaced;
+    // The components read so far go with their root; none of them is attached.
+    const auto fail = [&](const CString& reason) -> CInstCustom* {
         if (error)
             *error = reason;
+        if (installed)
+            RemoveRoot(synth, installed, settings.rootInTopModule, replaced);
         synth.m_newInstances.swap(earlier);
         before.Restore();
-        return false;
+        return nullptr;
     };
-    std::unique_ptr<CInstCustom> root;
+    ISchematicLoadSteps none;
+    ISchematicLoadSteps& steps = settings.steps ? *settings.steps : none;
     try {
-        root = ReadRoot(synth, ar, fileVersion);
+        installed = InstallRoot(synth, ReadRoot(synth, ar, fileVersion, settings.rootInTopModule),
+                                settings.rootInTopModule, replaced);
+        steps.AfterRoot(*installed, ar);
+        // The replaced top module goes before the wireless outputs relink, so that only
+        // the new schematic's outputs are walked.
+        replaced.reset();
+        // Still loading: the stored links come back without a match test, before the
+        // attached components push their values across them.
+        synth.RelinkWirelessOutputs();
+        steps.BeforeAttach(*installed);
     } catch (const std::exception& e) {
         return fail(ReasonOf(e));
     } catch (...) {
         return fail("Schematic Load: the schematic could not be read");
     }
-    InstallRoot(synth, std::move(root));
-    // Still loading: the stored links come back without a match test, before the
-    // attached components push their values across them.
-    synth.RelinkWirelessOutputs();
     synth.AttachNewInstances();
     synth.m_newInstances.clear();
     synth.m_loading = false;
     synth.GetRegistry()->m_loading = false;
     synth.m_loaded = true;
+    steps.BeforeCompile(*installed);
     synth.m_compileSuspended = false;
+    synth.Recompile(true);
     SchematicRecompile(&synth);
     SchematicNotifyAfterLoad(&synth);
     --synth.m_suspendCount;
-    return true;
+    return installed;
 }

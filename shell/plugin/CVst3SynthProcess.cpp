@@ -1,24 +1,17 @@
-// The plug-in object's audio side: the host's blocks with their transport, events and
-// automation, cut at each event and rendered through the engine. Runs on the host's
-// audio thread: no lock of ours, nothing allocated.
+// The VST 3 plug-in object's audio side: the host's process data translated into the
+// core's block (channel slots, events, parameter points, transport) and the core's MIDI
+// for the host handed back as VST 3 events. Runs on the host's audio thread: no lock of
+// ours, nothing allocated.
 #include "shell/plugin/CVst3Synth.h"
 
 #include "devices/CMidiMessage.h"
-#include "engine/CEngineRegistry.h"
-#include "engine/EngineLock.h"
-#include "engine/ThreadActivity.h"
-#include "shell/plugin/Vst3EngineServices.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 using namespace vst3;
 
 namespace {
-
-constexpr int kControlChange = 176;
-constexpr int kAllSoundOff = 120;
 
 BYTE VelocityByte(float velocity)
 {
@@ -29,22 +22,67 @@ BYTE VelocityByte(float velocity)
     return BYTE(std::min(scaled, 127.0f)) & 0x7F;
 }
 
+// The block's event list as the core reads it: host notes as MIDI messages.
+class HostEvents final : public IPluginEventSource {
+public:
+    explicit HostEvents(IEventList* list) : m_list(list), m_count(list ? list->getEventCount() : 0) {}
+    bool Next(int32_t& sampleOffset, CMidiMessage& message) override
+    {
+        while (m_next < m_count) {
+            Event event = {};
+            if (m_list->getEvent(m_next++, event) != kResultOk)
+                continue;
+            sampleOffset = event.sampleOffset;
+            CVst3Synth::ConvertHostNoteEvent(event, message);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    IEventList* m_list;
+    int32 m_count;
+    int32 m_next = 0;
+};
+
+// The block's parameter changes as the core reads them.
+class HostParameterChanges final : public IPluginParameterSource {
+public:
+    explicit HostParameterChanges(IParameterChanges* changes) : m_changes(changes) {}
+    int32_t QueueCount() override { return m_changes ? m_changes->getParameterCount() : 0; }
+    bool Queue(int32_t index, uint32_t& id, int32_t& points) override
+    {
+        IParamValueQueue* queue = m_changes->getParameterData(index);
+        if (!queue)
+            return false;
+        id = queue->getParameterId();
+        points = queue->getPointCount();
+        return true;
+    }
+    bool Point(int32_t index, int32_t point, int32_t& sampleOffset, double& value) override
+    {
+        IParamValueQueue* queue = m_changes->getParameterData(index);
+        int32 offset = 0;
+        ParamValue read = 0;
+        if (!queue || queue->getPoint(point, offset, read) != kResultOk)
+            return false;
+        sampleOffset = offset;
+        value = read;
+        return true;
+    }
+
+private:
+    IParameterChanges* m_changes;
+};
+
 } // namespace
 
 tresult CVst3Synth::setupProcessing(ProcessSetup& setup)
 {
     try {
-        // A rate of 0, below or not a number would reach every frequency and time the
-        // schematic computes.
-        if (setup.symbolicSampleSize != kSample32 || !std::isfinite(setup.sampleRate) ||
-            !(setup.sampleRate > 0))
+        if (setup.symbolicSampleSize != kSample32 || !SetupProcessing(setup.sampleRate))
             return kResultFalse;
         PrepareScratch(setup.maxSamplesPerBlock);
-        m_processSampleRate = setup.sampleRate;
-        if (m_synth && double(m_synth->GetSampleRate()) != setup.sampleRate) {
-            Vst3Engine().SetSampleRate(m_synth.get(), float(setup.sampleRate));
-            m_sampleRateChanged = true;
-        }
         return kResultOk;
     } catch (...) {
         return kInternalError;
@@ -61,10 +99,7 @@ void CVst3Synth::PrepareScratch(int maxSamples)
 
 tresult CVst3Synth::setActive(TBool state)
 {
-    if (m_synth)
-        Vst3Engine().SetAudioActive(m_synth.get(), state != 0);
-    if (state)
-        m_resetArmed = true;
+    SetActive(state != 0);
     return kResultOk;
 }
 
@@ -75,7 +110,7 @@ tresult CVst3Synth::canProcessSampleSize(int32 symbolicSampleSize)
 
 uint32 CVst3Synth::getLatencySamples()
 {
-    return uint32(std::max(m_latency.load(std::memory_order_relaxed), 0));
+    return uint32(LatencySamples());
 }
 
 uint32 CVst3Synth::getTailSamples()
@@ -91,76 +126,34 @@ tresult CVst3Synth::setProcessing(TBool)
 tresult CVst3Synth::process(ProcessData& data)
 {
     try {
-        if (!m_synth)
+        if (!GetSynth())
             return kResultOk;
-        // Everything the block runs, automation and timed events included, is on the
-        // audio thread: what it asks of the window is recorded, not done.
-        const ThreadActivityScope activity(ThreadActivity::audioBlock);
-        IVst3EngineServices& engine = Vst3Engine();
-        engine.HostSync_SetOffline(data.processMode == kOffline);
-        ReadProcessContext(data.processContext);
-        DeliverEvents(data);
+        const int samples = std::max(data.numSamples, 0);
+        PluginBlock block;
+        block.samples = samples;
+        block.offline = data.processMode == kOffline;
+        block.inputs = m_inputs;
+        block.outputs = m_outputs;
+        block.channelsReady =
+            CollectChannels(data.inputs, data.numInputs, InputChannelCount(), m_inputs,
+                            m_inputScratch, true, samples) &&
+            CollectChannels(data.outputs, data.numOutputs, OutputChannelCount(), m_outputs,
+                            m_outputScratch, false, samples);
+        PluginTransport transport;
+        if (data.processContext) {
+            transport = Transport(*data.processContext);
+            block.transport = &transport;
+        }
+        HostEvents events(data.inputEvents);
+        block.events = data.inputEvents ? &events : nullptr;
+        HostParameterChanges parameters(data.inputParameterChanges);
+        block.parameters = data.inputParameterChanges ? &parameters : nullptr;
+        ProcessBlock(block);
         HandOverMidiOut(data.outputEvents);
         return kResultOk;
     } catch (...) {
         return kInternalError;
     }
-}
-
-// Events in list order and parameter points in time order, each after the part of the
-// block before it, so both take effect from their own sample. Offsets are held within the
-// block and never behind the position already rendered, so every event and point is
-// delivered, also those at the block's end and those of an empty block. A point at the
-// same offset as an event comes first, so a note starts with the new value.
-void CVst3Synth::DeliverEvents(ProcessData& data)
-{
-    const int samples = std::max(data.numSamples, 0);
-    IVst3EngineServices& engine = Vst3Engine();
-    m_channelsReady =
-        CollectChannels(data.inputs, data.numInputs, m_inputChannels, m_inputs, m_inputScratch,
-                        true, samples) &&
-        CollectChannels(data.outputs, data.numOutputs, m_outputChannels, m_outputs,
-                        m_outputScratch, false, samples);
-    const size_t queues = GatherParameterQueues(data.inputParameterChanges);
-    int position = 0;
-    IEventList* events = data.inputEvents;
-    const int32 count = events ? events->getEventCount() : 0;
-    int32 nextEvent = 0;
-    Event event = {};
-    bool haveEvent = NextHostEvent(events, count, nextEvent, event);
-    for (;;) {
-        const int eventAt =
-            haveEvent ? std::clamp(int(event.sampleOffset), position, samples) : samples + 1;
-        int pointAt = samples + 1;
-        const size_t queue = NextParameterPoint(queues, position, samples, pointAt);
-        if (queue < queues && pointAt <= eventAt) {
-            if (pointAt > position)
-                RenderSubBlock(position, pointAt - position);
-            position = pointAt;
-            ApplyParameterPoint(m_pointQueues[queue]);
-            continue;
-        }
-        if (!haveEvent)
-            break;
-        RenderSubBlock(position, eventAt - position);
-        position = eventAt;
-        CMidiMessage message;
-        ConvertHostNoteEvent(event, message);
-        engine.ReceiveHostMidi(m_synth.get(), message);
-        haveEvent = NextHostEvent(events, count, nextEvent, event);
-    }
-    RenderSubBlock(position, samples - position);
-    PostAutomationToUi();
-}
-
-bool CVst3Synth::NextHostEvent(IEventList* events, int32 count, int32& next, Event& event)
-{
-    while (next < count) {
-        event = Event();
-        if (events->getEvent(next++, event) == kResultOk)
-            return true;
-    }
-    return false;
 }
 
 void CVst3Synth::ConvertHostNoteEvent(const Event& event, CMidiMessage& message)
@@ -183,57 +176,22 @@ void CVst3Synth::ConvertHostNoteEvent(const Event& event, CMidiMessage& message)
     message.m_port = -1;
 }
 
-void CVst3Synth::ReadProcessContext(const ProcessContext* context)
+PluginTransport CVst3Synth::Transport(const ProcessContext& context)
 {
-    if (!context)
-        return;
-    IVst3EngineServices& engine = Vst3Engine();
-    CSynth* synth = m_synth.get();
-    engine.SetSamplePosition(synth, int32_t(context->projectTimeSamples));
-    const bool playing = (context->state & ProcessContext::kPlaying) != 0;
-    bool changed = false;
-    if (playing == m_lastPlaying) {
-        if (!playing && m_resetArmed) {
-            CMidiMessage reset;
-            reset.InitFields(kControlChange, 1, kAllSoundOff, 0);
-            engine.ReceiveHostMidi(synth, reset);
-        }
-    } else {
-        {
-            EngineLockScope lock;
-            synth->GetRegistry()->SetPlaying(playing);
-        }
-        engine.HostSync_SetPlaying(playing);
-        changed = true;
-    }
-    m_lastPlaying = playing;
-    m_resetArmed = false;
-    double tempo = m_lastTempo;
-    if (context->state & ProcessContext::kTempoValid) {
-        tempo = context->tempo;
-        engine.HostSync_SetTempo(tempo);
-        changed = true;
-    }
-    if (!(tempo == m_lastTempo) || m_sampleRateChanged) {
-        const double rate = context->sampleRate > 0 ? context->sampleRate : m_processSampleRate;
-        synth->m_beatsPerSample = tempo / (rate * 60.0);
-        m_lastTempo = tempo;
-    }
-    if (context->state & ProcessContext::kProjectTimeMusicValid) {
-        engine.HostSync_SetPpqPosition(context->projectTimeMusic);
-        changed = true;
-    }
-    if (context->state & ProcessContext::kBarPositionValid) {
-        engine.HostSync_SetBarStartPosition(context->barPositionMusic);
-        changed = true;
-    }
-    if (context->state & ProcessContext::kTimeSigValid) {
-        engine.HostSync_SetTimeSigDenominator(double(context->timeSigDenominator));
-        engine.HostSync_SetTimeSigNumerator(double(context->timeSigNumerator));
-        engine.HostSync_NotifyAll();
-    } else if (changed) {
-        engine.HostSync_NotifyAll();
-    }
+    PluginTransport transport;
+    transport.sampleRate = context.sampleRate;
+    transport.projectTimeSamples = context.projectTimeSamples;
+    transport.playing = (context.state & ProcessContext::kPlaying) != 0;
+    transport.tempoValid = (context.state & ProcessContext::kTempoValid) != 0;
+    transport.tempo = context.tempo;
+    transport.ppqValid = (context.state & ProcessContext::kProjectTimeMusicValid) != 0;
+    transport.ppqPosition = context.projectTimeMusic;
+    transport.barValid = (context.state & ProcessContext::kBarPositionValid) != 0;
+    transport.barStart = context.barPositionMusic;
+    transport.timeSigValid = (context.state & ProcessContext::kTimeSigValid) != 0;
+    transport.timeSigNumerator = context.timeSigNumerator;
+    transport.timeSigDenominator = context.timeSigDenominator;
+    return transport;
 }
 
 // The channel slots of one block: the host's channel buffers bus by bus. A channel the
@@ -263,115 +221,14 @@ bool CVst3Synth::CollectChannels(AudioBusBuffers* buses, int busCount, int wante
     return true;
 }
 
-void CVst3Synth::RenderSubBlock(int first, int count)
-{
-    // A part of 0 samples still goes to the engine, which renders nothing for it.
-    if (count < 0 || !m_channelsReady)
-        return;
-    if (IsMuted()) {
-        for (int s = 0; s < m_outputChannels; ++s)
-            std::memset(m_outputs[s] + first, 0, size_t(count) * sizeof(float));
-        return;
-    }
-    Vst3Engine().Render(m_synth.get(), m_inputs, m_outputs, first, count, m_outputChannels);
-}
-
-// The block's parameter queues that name a parameter of ours, each with its first point;
-// room for them was made when the parameters were declared.
-size_t CVst3Synth::GatherParameterQueues(IParameterChanges* changes)
-{
-    const int32 count = changes ? changes->getParameterCount() : 0;
-    size_t gathered = 0;
-    for (int32 i = 0; i < count && gathered < m_pointQueueCapacity; ++i) {
-        IParamValueQueue* queue = changes->getParameterData(i);
-        const int32 points = queue ? queue->getPointCount() : 0;
-        if (points <= 0)
-            continue;
-        const ParamID id = queue->getParameterId();
-        if (id != kProgramParameterId &&
-            (id < kHostParameterBit || id - kHostParameterBit >= m_automationCount))
-            continue;
-        m_pointQueues[gathered++] = {queue, id, 0, points};
-    }
-    return gathered;
-}
-
-// The queue whose next point comes first (offsets held within [position, samples]), or
-// queues when every queue is done.
-size_t CVst3Synth::NextParameterPoint(size_t queues, int position, int samples, int& at)
-{
-    size_t earliest = queues;
-    for (size_t q = 0; q < queues; ++q) {
-        PointQueue& queue = m_pointQueues[q];
-        while (queue.next < queue.points) {
-            int32 offset = 0;
-            if (queue.queue->getPoint(queue.next, offset, queue.value) == kResultOk) {
-                const int clamped = std::clamp(int(offset), position, samples);
-                if (clamped < at) {
-                    at = clamped;
-                    earliest = q;
-                }
-                break;
-            }
-            ++queue.next;
-        }
-    }
-    return earliest;
-}
-
-// One point of a host parameter, on the audio thread inside the block: the preset
-// component takes the value and fires what it drives (the constant slots of compiled
-// code among them) under the engine lock, as the block's rendering does. Only the
-// controller's parameter object is left for the host's UI thread. A program change by
-// parameter waits for the UI thread: it rebuilds the code.
-void CVst3Synth::ApplyParameterPoint(PointQueue& queue)
-{
-    const ParamValue value = queue.value;
-    ++queue.next;
-    if (std::isnan(value))
-        return;
-    const ParamValue normalized = std::clamp(value, 0.0, 1.0);
-    if (queue.id == kProgramParameterId) {
-        m_hostRequests.Push({HostRequest::automatedProgram, queue.id, normalized, 0});
-        return;
-    }
-    const size_t index = queue.id - kHostParameterBit;
-    AutomationSlot& slot = m_automation[index];
-    if (CInstPresetManager* manager = PresetManager()) {
-        IVst3EngineServices& engine = Vst3Engine();
-        EngineLockScope lock;
-        engine.SetParameterFromAudio(manager, int(index), float(normalized));
-        engine.AnnounceParameterFromAudio(manager, int(index));
-    }
-    slot.value = normalized;
-    slot.pending = true;
-}
-
-// The controller's parameter objects follow on the host's UI thread, one waiting request
-// per parameter however often the host moved it.
-void CVst3Synth::PostAutomationToUi()
-{
-    for (size_t index = 0; index < m_automationCount; ++index) {
-        AutomationSlot& slot = m_automation[index];
-        if (!slot.pending)
-            continue;
-        slot.pending = false;
-        slot.latest.store(slot.value, std::memory_order_seq_cst);
-        // A request already waiting reads the latest value when it is delivered; one the
-        // full queue refused is posted again with the next change.
-        if (!slot.posted.exchange(true, std::memory_order_seq_cst) &&
-            !m_hostRequests.Push({HostRequest::automatedParameter,
-                                  ParamID(index) | kHostParameterBit, slot.value, 0}))
-            slot.posted.store(false, std::memory_order_seq_cst);
-    }
-}
-
 void CVst3Synth::HandOverMidiOut(IEventList* outputs)
 {
     // Without a list the events wait for the next block that has one.
     if (!outputs)
         return;
-    Event event;
-    while (m_midiOut.Pop(event))
+    PluginMidiEvent midi;
+    while (PopMidiOut(midi)) {
+        Event event = ToHostEvent(midi);
         outputs->addEvent(event);
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -145,6 +146,65 @@ TEST(SchematicLoad, ASchematicThatDoesNotReadLeavesTheEngineAsItWas)
         EXPECT_TRUE(synth.m_newInstances.empty());
         EXPECT_EQ(synth.GetBaseFolder().GetLength(), 0);
         EXPECT_EQ(synth.GetRegistry()->GetTriggerLimitMode(), 0);
+    }
+}
+
+// A product's root module goes into the top module; the caller's steps run in load order
+// (after the root, before the attach, before the compile), and a step that refuses the
+// schematic leaves the top module as it was.
+TEST(SchematicLoad, AProductsRootJoinsTheTopModuleWithTheCallersSteps)
+{
+    ScopedEngineSettings settings;
+    ScopedRunMode mode(kRunModeVst3);
+    ModuleBench source;
+    Define(source);
+    const Bytes saved = SavedSchematic(source);
+
+    struct Steps final : ISchematicLoadSteps {
+        void AfterRoot(CInstCustom& root, CArchive&) override
+        {
+            order.push_back("after root");
+            seen = &root;
+            if (refuse)
+                throw std::runtime_error("refused after the root");
+        }
+        void BeforeAttach(CInstCustom&) override { order.push_back("before attach"); }
+        void BeforeCompile(CInstCustom&) override { order.push_back("before compile"); }
+        std::vector<std::string> order;
+        CInstCustom* seen = nullptr;
+        bool refuse = false;
+    };
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse);
+        ModuleBench bench;
+        Define(bench);
+        CSynth& synth = bench.Synth();
+        CInstCustom* top = synth.GetTopModule();
+        const size_t components = top->GetContents().GetComponents().size();
+        Steps steps;
+        steps.refuse = refuse;
+        SchematicLoadSettings load;
+        load.rootInTopModule = true;
+        load.steps = &steps;
+        CString error;
+        CInstCustom* root = nullptr;
+        ReadArchive(saved, [&](CArchive& ar) { root = LoadSchematic(synth, ar, kCurrentVersion, load, &error); });
+        EXPECT_EQ(synth.GetTopModule(), top);
+        if (refuse) {
+            EXPECT_EQ(root, nullptr);
+            EXPECT_STREQ(error.GetString(), "refused after the root");
+            EXPECT_EQ(steps.order, std::vector<std::string>{"after root"});
+            EXPECT_EQ(top->GetContents().GetComponents().size(), components);
+            EXPECT_FALSE(synth.m_loading);
+            EXPECT_TRUE(synth.m_newInstances.empty());
+            continue;
+        }
+        ASSERT_NE(root, nullptr) << error.GetString();
+        EXPECT_EQ(root, steps.seen);
+        EXPECT_EQ(root->GetParent(), top);
+        EXPECT_EQ(top->GetContents().GetComponents().back(), root);
+        EXPECT_EQ(steps.order, (std::vector<std::string>{"after root", "before attach", "before compile"}));
+        EXPECT_EQ(SaveToBytes(*root), saved);
     }
 }
 

@@ -14,7 +14,7 @@
 #include "shell/COptions.h"
 #include "shell/PluginStartup.h"
 #include "shell/plugin/CVst3Synth.h"
-#include "shell/plugin/Vst3EngineServices.h"
+#include "shell/plugin/PluginEngineServices.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "toolbox/Vst3StreamWriter.h"
@@ -27,7 +27,7 @@
 
 // Records what the plug-in asks of the engine; the rest goes to the services it
 // replaced. Render and MIDI are recorded without allocating while reserved room lasts.
-class RecordingServices final : public IVst3EngineServices {
+class RecordingServices final : public IPluginEngineServices {
 public:
     struct Call {
         enum Kind { render, midi } kind;
@@ -36,8 +36,8 @@ public:
         int status, channel, data1, data2; // midi
     };
 
-    RecordingServices() : m_base(SetVst3EngineServices(this)) { calls.reserve(4096); }
-    ~RecordingServices() override { SetVst3EngineServices(m_base); }
+    RecordingServices() : m_base(SetPluginEngineServices(this)) { calls.reserve(4096); }
+    ~RecordingServices() override { SetPluginEngineServices(m_base); }
 
     std::vector<Call> calls;
     std::function<void(float** in, float** out, int first, int count)> onRender;
@@ -56,7 +56,6 @@ public:
     }
     void PurgeUnusedBitmaps(CSynth* s) override { m_base->PurgeUnusedBitmaps(s); }
     void ReopenMidiDevices(CSynth* s) override { m_base->ReopenMidiDevices(s); }
-    void RelinkWirelessOutputs(CSynth* s) override { m_base->RelinkWirelessOutputs(s); }
     int GetDelayCompensationLatency(CInst*) override { return latency; }
     void LinkHostAudioInput(CSynth* s, CInst* r, int i, const CString& n) override
     {
@@ -226,7 +225,7 @@ private:
         return only;
     }
 
-    IVst3EngineServices* m_base;
+    IPluginEngineServices* m_base;
     std::mutex m_mutex;
     char m_manager = 0;
 };

@@ -4,7 +4,7 @@
 #include "tests/shell/plugin/PluginBench.h"
 #include "platform/vst3/IHostApplication.h"
 #include "platform/vst3/Vst3Strings.h"
-#include "shell/plugin/Vst3EngineServices.h"
+#include "shell/plugin/PluginEngineServices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The engine operations the VST 3 plug-in object uses, in one place that tests can
-// replace to watch them: the host buses, rendering a part of a block, host MIDI, the
+// The engine operations the plug-in core uses, in one place that tests can replace to
+// watch them: the host buses, rendering a part of a block, host MIDI, the
 // transport values, and the preset manager's host parameters. Each operation
 // is named after the engine operation that serves it. The plug-in reaches them through
 // one process-wide services object; the default one calls the engine.
@@ -16,9 +16,9 @@ class CInstPresetManager;
 class CMidiMessage;
 class CSynth;
 
-class IVst3EngineServices {
+class IPluginEngineServices {
 public:
-    virtual ~IVst3EngineServices() = default;
+    virtual ~IPluginEngineServices() = default;
 
     // ---- Load ----------------------------------------------------------------------
     virtual void SetCodeMemorySize(int bytes) = 0;
@@ -27,7 +27,6 @@ public:
     virtual void LoadBitmapPool(CSynth* synth, CArchive& ar) = 0;
     virtual void PurgeUnusedBitmaps(CSynth* synth) = 0;
     virtual void ReopenMidiDevices(CSynth* synth) = 0;
-    virtual void RelinkWirelessOutputs(CSynth* synth) = 0;
     // The latency of a delay-compensation component.
     virtual int GetDelayCompensationLatency(CInst* component) = 0;
 
@@ -96,9 +95,9 @@ public:
 };
 
 // The services in use; never null.
-IVst3EngineServices& Vst3Engine();
+IPluginEngineServices& PluginEngine();
 // Installs services (null puts the stand-in back); answers the ones replaced.
-IVst3EngineServices* SetVst3EngineServices(IVst3EngineServices* services);
+IPluginEngineServices* SetPluginEngineServices(IPluginEngineServices* services);
 
 // The process-wide schematic-loading flag: set while any plug-in instance reads its
 // schematic body (the tickers skip their work meanwhile). Counted, so that instances

@@ -1,4 +1,4 @@
-#include "shell/plugin/Vst3EngineServices.h"
+#include "shell/plugin/PluginEngineServices.h"
 
 #include "engine/CSynth.h"
 #include "engine/EngineLock.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-class EngineServices final : public IVst3EngineServices {
+class EngineServices final : public IPluginEngineServices {
 public:
     void SetCodeMemorySize(int bytes) override { SetMaxCodeSize(bytes); }
 
@@ -18,7 +18,6 @@ public:
     // Every bitmap that no component took while the schematic was built.
     void PurgeUnusedBitmaps(CSynth* synth) override { synth->GetBitmapPool().PurgeUnused(true); }
     void ReopenMidiDevices(CSynth*) override {}
-    void RelinkWirelessOutputs(CSynth*) override {}
     int GetDelayCompensationLatency(CInst* component) override
     {
         auto* delay = dynamic_cast<CInstVSTDelayCompensation*>(component);
@@ -165,20 +164,20 @@ EngineServices& DefaultServices()
     return *services;
 }
 
-std::atomic<IVst3EngineServices*> g_services{nullptr};
+std::atomic<IPluginEngineServices*> g_services{nullptr};
 std::atomic<int> g_loadingCount{0};
 
 } // namespace
 
-IVst3EngineServices& Vst3Engine()
+IPluginEngineServices& PluginEngine()
 {
-    IVst3EngineServices* services = g_services.load(std::memory_order_acquire);
+    IPluginEngineServices* services = g_services.load(std::memory_order_acquire);
     return services ? *services : DefaultServices();
 }
 
-IVst3EngineServices* SetVst3EngineServices(IVst3EngineServices* services)
+IPluginEngineServices* SetPluginEngineServices(IPluginEngineServices* services)
 {
-    IVst3EngineServices* previous = g_services.exchange(services, std::memory_order_acq_rel);
+    IPluginEngineServices* previous = g_services.exchange(services, std::memory_order_acq_rel);
     return previous ? previous : &DefaultServices();
 }
 

@@ -265,9 +265,9 @@ void CInst::ForgetParentModule()
 
 // ---- Drawing ---------------------------------------------------------------------------
 
-void CInst::DrawAtPosition(Gdiplus::Graphics* graphics, float zoom, int flag)
+void CInst::DrawAtPosition(Gdiplus::Graphics* graphics, float zoom, int drawFlags)
 {
-    Draw(graphics, float(m_x), float(m_y), zoom, flag);
+    Draw(graphics, float(m_x), float(m_y), zoom, drawFlags);
 }
 
 void CInst::DrawConnectorsAtPosition(Gdiplus::Graphics* graphics, float zoom)
@@ -286,12 +286,12 @@ void CInst::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int)
     DrawConnectors(graphics, x, y, zoom, 0);
 }
 
-void CInst::DrawConnectors(Gdiplus::Graphics* graphics, float x, float y, float zoom, int flag)
+void CInst::DrawConnectors(Gdiplus::Graphics* graphics, float x, float y, float zoom, int shadowPass)
 {
     for (CConnectorOut* output : m_outputs)
-        output->Draw(graphics, zoom, x, y, flag != 0);
+        output->Draw(graphics, zoom, x, y, shadowPass != 0);
     for (CConnectorIn* input : m_inputs)
-        input->Draw(graphics, zoom, x, y, flag != 0);
+        input->Draw(graphics, zoom, x, y, shadowPass != 0);
 }
 
 Gdiplus::RectF* CInst::GetBoundingRect(Gdiplus::RectF* out, float zoom)

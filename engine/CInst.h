@@ -68,11 +68,13 @@ public:
     virtual void Attach();
 
     // ---- Drawing in the schematic (grid units; zoom is pixels per grid unit) ----
-    virtual void DrawAtPosition(Gdiplus::Graphics* graphics, float zoom, int flag);
+    virtual void DrawAtPosition(Gdiplus::Graphics* graphics, float zoom, int drawFlags);
     virtual void DrawConnectorsAtPosition(Gdiplus::Graphics* graphics, float zoom);
-    virtual void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int flag);
+    // drawFlags is passed on to the component's own drawing; the schematic draws with 0.
+    virtual void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags);
+    // The shadow pass (1) draws under the glyphs, the normal pass (0) over them.
     virtual void DrawConnectors(Gdiplus::Graphics* graphics, float x, float y, float zoom,
-                                int flag);
+                                int shadowPass);
     virtual void SetOutIndex(int) {}
     virtual void SetInIndex(int) {}
     // The body scaled by zoom; (-999, -999, -999, -999) without type record.

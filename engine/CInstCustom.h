@@ -72,7 +72,7 @@ public:
     bool HasError() override { return m_errorMark; }
     // The whole module as an item of its parent's schematic (engine/CInstCustomDraw.cpp);
     // its contents drawing passes the painted window area on to the panel.
-    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int flag) override;
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
 
     // ---- Across the ports -------------------------------------------------------------
     // Every other protocol operation whose reach takes it across modules passes on

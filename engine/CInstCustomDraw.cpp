@@ -43,7 +43,7 @@ ModuleDrawServices* g_services = &g_defaultServices;
 // device-driving plug-ins.
 bool DecorationsAllowed()
 {
-    return GetRunMode() != 1 && !GetDeviceSwitch();
+    return GetRunMode() != kRunModeExecutable && !GetDeviceSwitch();
 }
 
 void AddRoundRect(Gdiplus::GraphicsPath& path, const RectF& r, float radius)
@@ -298,7 +298,7 @@ void DrawModule(CInstCustom* module, Gdiplus::Graphics* g, float x, float y, flo
         DrawModuleWirelessMark(module, g, box);
     if (module->HasPropertiesGui())
         DrawPropertiesButton(module, g, box);
-    if (GetRunMode() == 0 && module->HasError())
+    if (GetRunMode() == kRunModeEditor && module->HasError())
         DrawErrorTab(g, box);
     module->DrawConnectors(g, x, y, zoom, 0);
 }

@@ -81,7 +81,7 @@ void CInstModuleGui::PaintPanel(float x, float y, Gdiplus::Graphics* graphics, f
         CSynth* synth = GetSynth();
         const int mode = GetRunMode();
         // In plug-ins only panels directly inside the shown module keep their bitmaps.
-        if (synth && (mode == 2 || mode == 3) && !GetDeviceSwitch() &&
+        if (synth && (mode == kRunModeVst2 || mode == kRunModeVst3) && !GetDeviceSwitch() &&
             !(GetParent() && GetParent()->GetParent() == synth->GetViewedModule()))
             m_cachedBitmap.reset();
         return;

@@ -8,11 +8,11 @@ CInstViewBase::CInstViewBase(int typeId, CSynth* synth, CInstCustom* parent, int
 {
 }
 
-void CInstViewBase::L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int a, int b,
-                             int16_t, void* extra)
+void CInstViewBase::L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int offsetX,
+                             int offsetY, int16_t, void* extra)
 {
     if (CConnectorOut* out = ViewOutput())
-        out->L2R_Draw(id, graphics, zoom, a, b, extra);
+        out->L2R_Draw(id, graphics, zoom, offsetX, offsetY, extra);
 }
 
 void CInstViewBase::L2R_GetGuiItems(CallId id, GuiItemList* items, int16_t)

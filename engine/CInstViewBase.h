@@ -8,7 +8,8 @@ class CInstViewBase : public CInst {
 public:
     CInstViewBase(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
 
-    void L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int a, int b, int16_t input,
+    void L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int offsetX, int offsetY,
+                  int16_t input,
                   void* extra) override;
     void L2R_GetGuiItems(CallId id, GuiItemList* items, int16_t input) override;
     PanelHitInfo* L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF* point,

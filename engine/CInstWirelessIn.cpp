@@ -184,9 +184,9 @@ void CInstWirelessIn::Attach()
         --engine->m_suspendCount;
 }
 
-void CInstWirelessIn::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int flag)
+void CInstWirelessIn::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags)
 {
-    CInst::Draw(graphics, x, y, zoom, flag);
+    CInst::Draw(graphics, x, y, zoom, drawFlags);
     DrawWirelessGlyph(graphics, x, y, zoom, false, !m_sources.empty());
 }
 

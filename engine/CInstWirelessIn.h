@@ -40,7 +40,7 @@ public:
     void Register() override;
     // Pushes the current value down once the schematic is attached.
     void Attach() override;
-    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int flag) override;
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
     void UpdateOutputProperties(int16_t output) override;
     bool IsTemplateOutput(int16_t output) override;
     void SetOutputType(int index, int type) override;

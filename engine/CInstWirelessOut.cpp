@@ -193,9 +193,9 @@ void CInstWirelessOut::Attach()
         --engine->m_suspendCount;
 }
 
-void CInstWirelessOut::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int flag)
+void CInstWirelessOut::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags)
 {
-    CInst::Draw(graphics, x, y, zoom, flag);
+    CInst::Draw(graphics, x, y, zoom, drawFlags);
     DrawWirelessGlyph(graphics, x, y, zoom, true, !m_targets.empty());
 }
 

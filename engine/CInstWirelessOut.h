@@ -39,7 +39,7 @@ public:
     void OnAttach() override;
     // Pushes the current value to every target once the schematic is attached.
     void Attach() override;
-    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int flag) override;
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
     void UpdateInputProperties(int16_t input) override;
     bool IsTemplateInput(int16_t input) override;
     void SetInputType(int index, int type) override;

@@ -47,7 +47,8 @@ void ModuleContents::Draw(Gdiplus::Graphics* graphics, float zoom, const std::ve
     if (!graphics)
         return;
     const int mode = GetRunMode();
-    if (mode == 1 || mode == 2 || mode == 3 || GetDeviceSwitch()) {
+    if (mode == kRunModeExecutable || mode == kRunModeVst2 || mode == kRunModeVst3 ||
+        GetDeviceSwitch()) {
         for (CInst* component : only.empty() ? m_components : only) {
             if (component && component->IsModule())
                 DrawComponent(component, graphics, zoom, clip);

@@ -79,7 +79,7 @@
     OP(L2R, WIRELESS,   void,                   L2R_GetGuiItems, (CallId id, GuiItemList* items), (id, items), LAST, ) /* GUI components add themselves */ \
     OP(L2R, WIRELESS,   void,                   L2R_GetPresetInsts, (InstList* list), (list), LAST, ) /* preset components add themselves */ \
     OP(L2R, WIRELESS,   void,                   L2R_Mouse, (CallId id, CMouseEvent* event), (id, event), LAST, ) /* a front-panel mouse event; its handled mark stops delivery */ \
-    OP(L2R, WIRELESS,   void,                   L2R_Draw, (CallId id, Gdiplus::Graphics* graphics, float zoom, int a, int b, void* extra), (id, graphics, zoom, a, b, extra), SIXTH, ) /* draw on the panel at zoom pixels per grid unit */ \
+    OP(L2R, WIRELESS,   void,                   L2R_Draw, (CallId id, Gdiplus::Graphics* graphics, float zoom, int offsetX, int offsetY, void* extra), (id, graphics, zoom, offsetX, offsetY, extra), SIXTH, ) /* draw on the panel at zoom pixels per grid unit */ \
     OP(L2R, WIRELESS,   void,                   L2R_SetVstParameter, (CallId id, int parameter, float value), (id, parameter, value), LAST, ) /* the host sets a parameter */ \
     OP(L2R, WIRELESS,   void,                   L2R_SetNProgs, (CallId id, bool flag), (id, flag), SECOND, ) /* the number of programs changed */ \
     OP(L2R, WIRELESS,   void,                   L2R_SetCurrentProg, (CallId id, int program), (id, program), SECOND, ) /* the current program changed */ \
@@ -93,15 +93,15 @@
     OP(L2R, WIRELESS,   void,                   L2R_BusOffsetChange, (CallId id, CInst* source, CString bus), (id, source, bus), LAST, ) /* a bus member's offsets moved */ \
     OP(L2R, WIRELESS,   void,                   L2R_GetWirelessOuts, (CallId id, WirelessOutList* list), (id, list), LAST, ) /* Wireless Outs add themselves */ \
     OP(L2R, WIRELESS,   void,                   L2R_ViewAreaChanged, (CallId id), (id), LAST, ) /* the view area changed */ \
-    OP(L2R, WIRELESS,   void,                   L2R_VoiceNew, (CallId id, int a, int b, int c, int d, VoiceManager* manager), (id, a, b, c, d, manager), LAST, ) /* a voice manager starts a voice */ \
-    OP(L2R, WIRELESS,   void,                   L2R_VoiceAttack, (CallId id, int a, int b, int c, int d), (id, a, b, c, d), LAST, ) /* a voice attacks */ \
-    OP(L2R, WIRELESS,   void,                   L2R_VoiceUpdate, (CallId id, int a, int b, int c, int d), (id, a, b, c, d), LAST, ) /* a voice changes */ \
-    OP(L2R, WIRELESS,   void,                   L2R_VoiceRelease, (CallId id, int a, int b, int c, int d), (id, a, b, c, d), LAST, ) /* a voice is released */ \
+    OP(L2R, WIRELESS,   void,                   L2R_VoiceNew, (CallId id, int voiceId, int note, int velocity, int layer, VoiceManager* manager), (id, voiceId, note, velocity, layer, manager), LAST, ) /* a voice manager starts a voice */ \
+    OP(L2R, WIRELESS,   void,                   L2R_VoiceAttack, (CallId id, int voiceId, int note, int velocity, int layer), (id, voiceId, note, velocity, layer), LAST, ) /* a voice attacks */ \
+    OP(L2R, WIRELESS,   void,                   L2R_VoiceUpdate, (CallId id, int voiceId, int note, int velocity, int layer), (id, voiceId, note, velocity, layer), LAST, ) /* a voice changes */ \
+    OP(L2R, WIRELESS,   void,                   L2R_VoiceRelease, (CallId id, int voiceId, int note, int velocity, int layer), (id, voiceId, note, velocity, layer), LAST, ) /* a voice is released */ \
     OP(L2R, BOUNDARIES, int,                    L2R_BusGetInputType, (CString bus, CallId id), (bus, id), LAST, 0) /* the type a consumer takes for a bus member */ \
-    OP(L2R, LINKS,      void,                   L2R_PolyVoiceNew, (CallId id, int voice, float pitch, int a, int b, int c, VoiceManager* manager), (id, voice, pitch, a, b, c, manager), NONE, ) /* a poly voice starts */ \
-    OP(L2R, LINKS,      void,                   L2R_PolyVoiceRelease, (CallId id, int voice), (id, voice), NONE, ) /* a poly voice is released */ \
-    OP(L2R, LINKS,      void,                   L2R_PolyVoiceAttack, (CallId id, int voice, float pitch, int a, int b, int c), (id, voice, pitch, a, b, c), NONE, ) /* a poly voice attacks */ \
-    OP(L2R, LINKS,      void,                   L2R_PolyVoiceUpdate, (CallId id, int voice, float pitch, int a, int b, int c), (id, voice, pitch, a, b, c), NONE, ) /* a poly voice changes */ \
+    OP(L2R, LINKS,      void,                   L2R_PolyVoiceNew, (CallId id, int voiceId, float pitch, int hostValueBits, int layer, int velocity, VoiceManager* manager), (id, voiceId, pitch, hostValueBits, layer, velocity, manager), NONE, ) /* a poly voice starts */ \
+    OP(L2R, LINKS,      void,                   L2R_PolyVoiceRelease, (CallId id, int voiceId), (id, voiceId), NONE, ) /* a poly voice is released */ \
+    OP(L2R, LINKS,      void,                   L2R_PolyVoiceAttack, (CallId id, int voiceId, float pitch, int hostValueBits, int layer, int velocity), (id, voiceId, pitch, hostValueBits, layer, velocity), NONE, ) /* a poly voice attacks */ \
+    OP(L2R, LINKS,      void,                   L2R_PolyVoiceUpdate, (CallId id, int voiceId, float pitch, int hostValueBits, int layer, int velocity), (id, voiceId, pitch, hostValueBits, layer, velocity), NONE, ) /* a poly voice changes */ \
     OP(L2R, WIRELESS,   void,                   T_Event, (CTimedEventBase* event), (event), LAST, ) /* a timed event delivered through the input */ \
     OP(L2R, WIRELESS,   bool,                   L2R_StreamIsActive, (CallId id), (id), LAST, false) /* a consumer downstream is active */ \
     OP(L2R, WIRELESS,   void,                   L2R_GetPolyStreamEndPoints, (CallId id, PolyEndPointList* list), (id, list), LAST, ) /* add the poly stream end points downstream */ \

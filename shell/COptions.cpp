@@ -144,7 +144,7 @@ constexpr const char* kFLStudioSubkey = "\\FLStudio";
 bool KeepsNoSettings()
 {
     const int mode = GetRunMode();
-    return mode >= 1 && mode <= 3;
+    return mode >= kRunModeExecutable && mode <= kRunModeVst3;
 }
 
 // The key of the toolbox group: its own subkey for the FL Studio plug-ins.

@@ -132,7 +132,7 @@ CString GetModuleFolder()
 
 CString GetInstallFolder()
 {
-    if (GetRunMode() == 0)
+    if (GetRunMode() == kRunModeEditor)
         return ExecutableFolder();
     if (!IsFLStudioRunMode())
         return CString();

@@ -3,12 +3,18 @@
 #include "engine/CSynth.h"
 #include "platform/win/DebugLog.h"
 
-ProgramChangeScope::ProgramChangeScope(CSynth* synth, bool announce, bool pauseDevices,
-                                       bool releaseVoices)
-    : m_synth(synth), m_announce(announce)
+ProgramChangeScope::ProgramChangeScope(CSynth* synth, const Options& options)
+    : m_synth(synth), m_announce(options.announce), m_repaint(options.repaint),
+      m_fullRecompile(options.fullRecompile)
 {
     if (m_synth)
-        m_synth->BeginProgramChange(announce, pauseDevices, releaseVoices);
+        m_synth->BeginProgramChange(options.announce, options.pauseDevices, options.releaseVoices);
+}
+
+ProgramChangeScope::ProgramChangeScope(CSynth* synth, bool announce, bool pauseDevices,
+                                       bool releaseVoices)
+    : ProgramChangeScope(synth, Options{announce, pauseDevices, releaseVoices, true, true})
+{
 }
 
 ProgramChangeScope::~ProgramChangeScope()

@@ -8,18 +8,22 @@ class CSynth;
 
 class ProgramChangeScope {
 public:
+    // How the bracket begins and ends: announced or silent, devices paused, voices
+    // released; a repaint of the view and a full rebuild (else only a relink) at the end.
+    struct Options {
+        bool announce = true;
+        bool pauseDevices = true;
+        bool releaseVoices = true;
+        bool repaint = true;
+        bool fullRecompile = true;
+    };
+
+    ProgramChangeScope(CSynth* synth, const Options& options);
     ProgramChangeScope(CSynth* synth, bool announce, bool pauseDevices, bool releaseVoices);
     // Ends the bracket; never throws.
     ~ProgramChangeScope();
     ProgramChangeScope(const ProgramChangeScope&) = delete;
     ProgramChangeScope& operator=(const ProgramChangeScope&) = delete;
-
-    // How the end goes: a repaint of the view, and a full rebuild or only a relink.
-    void SetEnd(bool repaint, bool fullRecompile)
-    {
-        m_repaint = repaint;
-        m_fullRecompile = fullRecompile;
-    }
 
 private:
     CSynth* m_synth;

@@ -219,15 +219,20 @@ int CInstPresetManager::ProgramOptions()
     return in ? in->R2L_GetInt(NextTriggerId()) : 0;
 }
 
+// The program-change options input: keep the devices running, keep the voices, relink
+// instead of rebuilding.
+ProgramChangeScope::Options CInstPresetManager::ChangeOptions(bool notify, bool repaint)
+{
+    const int options = GetSynth() ? ProgramOptions() : 0;
+    return {notify, !(options & kOptionKeepDevices), !(options & kOptionKeepVoices), repaint,
+            !(options & kOptionNoRecompile)};
+}
+
 void CInstPresetManager::SelectProgram(int32_t index, bool notify, bool repaint)
 {
     if (m_programCount < 1)
         return;
-    CSynth* synth = GetSynth();
-    const int options = synth ? ProgramOptions() : 0;
-    ProgramChangeScope change(synth, notify, !(options & kOptionKeepDevices),
-                              !(options & kOptionKeepVoices));
-    change.SetEnd(repaint, !(options & kOptionNoRecompile));
+    ProgramChangeScope change(GetSynth(), ChangeOptions(notify, repaint));
     // The audio thread reads the values a program change writes, and the triggers reach
     // the constant slots of compiled code.
     EngineLockScope lock;
@@ -400,11 +405,8 @@ void CInstPresetManager::OnStoreInput()
 void CInstPresetManager::OnResetCurrentInput()
 {
     CSynth* synth = GetSynth();
-    const int options = synth ? ProgramOptions() : 0;
     {
-        ProgramChangeScope change(synth, true, !(options & kOptionKeepDevices),
-                                  !(options & kOptionKeepVoices));
-        change.SetEnd(true, !(options & kOptionNoRecompile));
+        ProgramChangeScope change(synth, ChangeOptions(true, true));
         EngineLockScope lock;
         FireFresh(4);
         if (CConnectorOut* preset = GetOutputConnector(0))
@@ -543,11 +545,8 @@ void CInstPresetManager::ApplyChunk(LoadedChunk& loaded, bool currentOnly)
 {
     CSynth* synth = GetSynth();
     const int32_t program = currentOnly ? m_currentProgram : loaded.staged.current;
-    const int options = synth ? ProgramOptions() : 0;
     {
-        ProgramChangeScope change(synth, true, !(options & kOptionKeepDevices),
-                                  !(options & kOptionKeepVoices));
-        change.SetEnd(true, !(options & kOptionNoRecompile));
+        ProgramChangeScope change(synth, ChangeOptions(true, true));
         EngineLockScope lock;
         loaded.staged.Apply();
         const std::vector<CString>& names = loaded.staged.names;

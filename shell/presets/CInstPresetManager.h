@@ -6,6 +6,7 @@
 // reset current program, reset all programs. Outputs: Preset, current program, current
 // name, all names, before change, after change, chunk loaded, chunk refused, loaded
 // version.
+#include "engine/ProgramChangeScope.h"
 #include "shell/presets/CInstPresetStorage.h"
 
 #include <optional>
@@ -67,6 +68,7 @@ private:
     CString AllNames(const char* separator);
     void SetProgramNameAt(int32_t index, const CString& name);
     int ProgramOptions();
+    ProgramChangeScope::Options ChangeOptions(bool notify, bool repaint);
     // Inside a program change, under the engine lock: the program becomes current and
     // the components follow it.
     void SwitchProgram(int32_t index, bool notify);

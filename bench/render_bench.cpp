@@ -4,8 +4,8 @@
 #include "catalogue/types/ConnectorType.h"
 #include "devices/CInstMidiVstInput.h"
 #include "devices/CInstStreamVstOutput.h"
-#include "devices/CMidiMessage.h"
-#include "shell/RunMode.h"
+#include "engine/CMidiMessage.h"
+#include "base/RunMode.h"
 #include "tests/support/EngineBench.h"
 
 #include <benchmark/benchmark.h>

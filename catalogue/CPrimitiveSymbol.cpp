@@ -1,6 +1,6 @@
 #include "catalogue/CPrimitiveSymbol.h"
 
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 #include "catalogue/types/CInOutSymbol.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 // The one builder of the component type catalogue: reads the rows of PrimitiveRow.h.
 #include "catalogue/PrimitiveSymbols.h"
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 #include "catalogue/types/CInOutSymbol.h"
 
 #include <algorithm>

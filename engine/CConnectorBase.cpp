@@ -5,7 +5,7 @@
 #include "engine/CConnectorOut.h"
 #include "engine/CInst.h"
 #include "engine/CLink.h"
-#include "shell/COptions.h"
+#include "base/COptions.h"
 #include "platform/win/Crt.h"
 #include "platform/win/MessageBox.h"
 

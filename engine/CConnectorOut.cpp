@@ -5,7 +5,7 @@
 #include "engine/CInst.h"
 #include "engine/CLink.h"
 #include "engine/CMouseEvent.h"
-#include "shell/COptions.h"
+#include "base/COptions.h"
 #include "engine/CSynth.h"
 #include "engine/CTimedEventBase.h"
 #include "engine/ITypeRecord.h"

@@ -6,10 +6,10 @@
 #include "engine/ITimerCallback.h"
 #include "engine/ProcessState.h"
 #include "engine/TriggerLimit.h"
-#include "shell/COptions.h"
-#include "shell/Files.h"
-#include "shell/Folders.h"
-#include "shell/MemoryDll.h"
+#include "base/COptions.h"
+#include "base/Files.h"
+#include "base/Folders.h"
+#include "base/MemoryDll.h"
 
 #include <algorithm>
 #include <ctime>

@@ -8,7 +8,7 @@
 #include "engine/CInstCustom.h"
 #include "engine/CInstProxy.h"
 #include "engine/CLink.h"
-#include "shell/COptions.h"
+#include "base/COptions.h"
 #include "engine/CSynth.h"
 #include "engine/CTimedEventScheduler.h"
 #include "engine/ITypeRecord.h"

@@ -16,7 +16,7 @@
 #include "engine/ProcessState.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/Crt.h"
-#include "shell/COptions.h"
+#include "base/COptions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "engine/ExportProgress.h"
 #include "engine/ModuleContents.h"
 #include "platform/win/KeyState.h"
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 
 #include <stdexcept>
 

@@ -14,9 +14,9 @@
 #include "platform/gdiplus/Pen.h"
 #include "platform/gdiplus/Region.h"
 #include "platform/gdiplus/StringFormat.h"
-#include "shell/COptions.h"
-#include "shell/ModulePath.h"
-#include "shell/RunMode.h"
+#include "base/COptions.h"
+#include "base/ModulePath.h"
+#include "base/RunMode.h"
 
 #include <algorithm>
 #include <cmath>

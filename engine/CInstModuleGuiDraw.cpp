@@ -12,8 +12,8 @@
 #include "engine/RepaintRequests.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Region.h"
-#include "shell/ModulePath.h"
-#include "shell/RunMode.h"
+#include "base/ModulePath.h"
+#include "base/RunMode.h"
 
 #include <cmath>
 

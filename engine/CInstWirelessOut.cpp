@@ -2,7 +2,7 @@
 
 #include "catalogue/types/CInOutSymbol.h"
 #include "catalogue/types/ConnectorType.h"
-#include "editor/CInstHandle.h"
+#include "engine/CInstHandle.h"
 #include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"
 #include "engine/CEngineRegistry.h"

@@ -7,7 +7,7 @@
 #include "engine/ModuleContents.h"
 #include "engine/TriggerLimit.h"
 #include "platform/win/MessageBox.h"
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 
 #include <stdexcept>
 #include <string>

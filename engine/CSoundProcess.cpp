@@ -4,7 +4,7 @@
 #include "engine/CInst.h"
 #include "engine/CSynth.h"
 #include "engine/EngineLock.h"
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 
 #include <algorithm>
 #include <atomic>

@@ -20,8 +20,8 @@
 #include "engine/RegistrationList.h"
 #include "engine/RelaxedCounter.h"
 #include "platform/mfc/CMutex.h"
-#include "shell/CBitmapPool.h"
-#include "shell/COptions.h"
+#include "base/CBitmapPool.h"
+#include "base/COptions.h"
 
 #include <atomic>
 #include <list>

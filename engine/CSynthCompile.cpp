@@ -14,8 +14,8 @@
 #include "engine/IPolyStreamStartPoint.h"
 #include "engine/IStreamEndPoint.h"
 #include "engine/RenderSeams.h"
-#include "shell/RunMode.h"
-#include "shell/plugin/IVstPlugin.h"
+#include "base/RunMode.h"
+#include "engine/IVstPlugin.h"
 
 namespace {
 

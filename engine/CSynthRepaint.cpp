@@ -10,8 +10,8 @@
 #include "engine/EngineLock.h"
 #include "engine/RepaintRequests.h"
 #include "engine/ThreadActivity.h"
-#include "shell/COptions.h"
-#include "shell/ModulePath.h"
+#include "base/COptions.h"
+#include "base/ModulePath.h"
 
 #include <algorithm>
 #include <map>

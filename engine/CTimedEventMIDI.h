@@ -2,7 +2,7 @@
 // A MIDI message on its way to a component: made with a target, time 0 and an empty
 // message; the creator fills the message, the time and, for MIDI that leaves through an
 // output, the connector. The message (and any system-exclusive bytes) goes with the event.
-#include "devices/CMidiMessage.h"
+#include "engine/CMidiMessage.h"
 #include "engine/CTimedEventBase.h"
 
 class CTimedEventMIDI : public CTimedEventBase {

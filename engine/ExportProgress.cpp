@@ -4,7 +4,7 @@
 #include "engine/CSynth.h"
 #include "engine/ModuleContents.h"
 #include "platform/win/MessagePump.h"
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 
 #include <algorithm>
 

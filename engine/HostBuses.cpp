@@ -1,6 +1,6 @@
 // The host's buses: the four end points that stand for them in the top module, their
 // names and channel counts, and the calls the engine passes on to the plug-in shell.
-#include "devices/CMidiMessage.h"
+#include "engine/CMidiMessage.h"
 #include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"
 #include "engine/CInst.h"
@@ -8,8 +8,8 @@
 #include "engine/CSynth.h"
 #include "engine/ITypeRecord.h"
 #include "engine/ModuleContents.h"
-#include "shell/RunMode.h"
-#include "shell/plugin/IVstPlugin.h"
+#include "base/RunMode.h"
+#include "engine/IVstPlugin.h"
 
 namespace {
 

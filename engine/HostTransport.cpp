@@ -4,7 +4,7 @@
 #include "engine/CInst.h"
 #include "engine/CSynth.h"
 #include "engine/EngineLock.h"
-#include "shell/COptions.h"
+#include "base/COptions.h"
 
 #include <algorithm>
 #include <atomic>

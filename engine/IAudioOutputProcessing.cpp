@@ -13,7 +13,7 @@
 #include "engine/ExecutableCode.h"
 #include "engine/HostTransport.h"
 #include "platform/win/MessageBox.h"
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Pen.h"
 #include "platform/gdiplus/Region.h"
-#include "shell/COptions.h"
+#include "base/COptions.h"
 
 #include <algorithm>
 #include <cmath>

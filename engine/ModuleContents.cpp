@@ -8,7 +8,7 @@
 #include "engine/EngineSeams.h"
 #include "engine/ExportProgress.h"
 #include "engine/ITypeRecord.h"
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 
 #include <algorithm>
 #include <stdexcept>

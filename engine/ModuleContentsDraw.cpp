@@ -5,8 +5,8 @@
 #include "engine/LinkDraw.h"
 #include "engine/ModuleContents.h"
 #include "engine/ModuleDraw.h"
-#include "shell/ModulePath.h"
-#include "shell/RunMode.h"
+#include "base/ModulePath.h"
+#include "base/RunMode.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "engine/ProcessState.h"
 
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The process-wide values of the engine core that every engine shares, beside the run
-// mode, device switch and fixed names of the start-up state (shell/RunMode.h,
-// shell/ModulePath.h) and the wave-table cache switch of the wave tables: the busy flag
+// mode, device switch and fixed names of the start-up state (base/RunMode.h,
+// base/ModulePath.h) and the wave-table cache switch of the wave tables: the busy flag
 // and the names known to the DSP code compiler. They exist before the first engine, are
 // written on the start-up road (or around a load) and read from any thread.
 #include "platform/mfc/CString.h"

@@ -10,7 +10,7 @@
 // and the caller decides whether what could be read is enough.
 #include "platform/mfc/CMemFile.h"
 #include "platform/mfc/CString.h"
-#include "shell/MemoryDll.h"
+#include "base/MemoryDll.h"
 
 #include <map>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "shell/CEmbeddedArchiveWriter.h"
 
 #include "shell/EmbeddedArchiveFormat.h"
-#include "shell/FileDescriptor.h"
-#include "shell/Files.h"
+#include "base/FileDescriptor.h"
+#include "base/Files.h"
 
 #include <climits>
 #include <fcntl.h>

@@ -1,8 +1,8 @@
 #include "shell/CSchematicArchive.h"
 
 #include "platform/win/DebugLog.h"
-#include "shell/Files.h"
-#include "shell/StringUtils.h"
+#include "base/Files.h"
+#include "base/StringUtils.h"
 
 #include <cstring>
 #include <optional>

@@ -1,12 +1,12 @@
 #include "shell/PluginStartup.h"
 
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 #include "platform/win/DebugLog.h"
-#include "shell/Files.h"
-#include "shell/ModulePath.h"
+#include "base/Files.h"
+#include "base/ModulePath.h"
 #include "shell/SchematicHead.h"
 #include "shell/StartupSeams.h"
-#include "shell/StringUtils.h"
+#include "base/StringUtils.h"
 
 #include <dlfcn.h>
 #include <memory>

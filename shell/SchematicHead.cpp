@@ -2,8 +2,8 @@
 
 #include "platform/mfc/CArchive.h"
 #include "shell/CSchematicArchive.h"
-#include "shell/Files.h"
-#include "shell/StringUtils.h"
+#include "base/Files.h"
+#include "base/StringUtils.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "stream/CInstMidiToVoices.h"
 
-#include "devices/CMidiMessage.h"
+#include "engine/CMidiMessage.h"
 #include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"
 #include "engine/CSoundProcess.h"

@@ -12,7 +12,7 @@
 #include "engine/CMemBlock.h"
 #include "engine/CSynth.h"
 #include "engine/EngineLock.h"
-#include "shell/COptions.h"
+#include "base/COptions.h"
 
 #include <algorithm>
 #include <cctype>

@@ -18,7 +18,7 @@
 #include "engine/IPolyStreamStartPoint.h"
 #include "engine/RenderSeams.h"
 #include "platform/win/MessageBox.h"
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 #include "stream/CInstStreamBase.h"
 #include "stream/CInstVoicesToPoly.h"
 #include "stream/CTimedEventSectionReport.h"

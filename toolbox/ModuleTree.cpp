@@ -3,7 +3,7 @@
 #include "engine/CInstCustom.h"
 #include "engine/ITypeRecord.h"
 #include "engine/ModuleContents.h"
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // Searches of a module tree that the export and the plug-in load share. Both walk the
 // contents depth first in list order: a sub-module is searched where it stands in the
 // list, before the components behind it.
+#include "shell/SchematicPaths.h"
+
 class CInst;
 class CInstCustom;
 class CInstPresetManager;
@@ -15,8 +17,6 @@ CInstPresetManager* FindPresetStorage(const CInstCustom* module);
 // The component of that preset manager (type 190 in the module that holds it); null
 // without one.
 CInst* FindPresetStorageComponent(const CInstCustom* module);
-
-constexpr int kPresetManagerTypeId = 190;
 
 // A free component (no engine, no parent, at 0, 0) standing for a type in the toolbox;
 // null for a type without a catalogue entry or one the toolbox does not offer: offered are

@@ -9,8 +9,8 @@
 #include "platform/win/MessageBox.h"
 #include "shell/CEmbeddedArchiveWriter.h"
 #include "shell/CSchematicArchive.h"
-#include "shell/Files.h"
-#include "shell/Folders.h"
+#include "base/Files.h"
+#include "base/Folders.h"
 #include "toolbox/NameBasedGuid.h"
 #include "toolbox/Vst3StreamWriter.h"
 

@@ -4,7 +4,7 @@
 // template, as the bundle Name.vst3/Contents/<machine>/Name.so. Runs on the editor's UI
 // thread with the module inside its engine.
 #include "platform/mfc/CString.h"
-#include "shell/COptions.h"
+#include "base/COptions.h"
 
 class CEmbeddedArchiveWriter;
 class CInstCustom;

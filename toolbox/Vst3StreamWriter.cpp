@@ -1,12 +1,12 @@
 #include "toolbox/Vst3StreamWriter.h"
 
-#include "editor/CInstHandle.h"
+#include "engine/CInstHandle.h"
 #include "engine/CEngineRegistry.h"
 #include "engine/CInstCustom.h"
 #include "engine/CSynth.h"
 #include "engine/HostTransport.h"
-#include "shell/CBitmapPool.h"
-#include "shell/COptions.h"
+#include "base/CBitmapPool.h"
+#include "base/COptions.h"
 #include "shell/CPluginInfo.h"
 #include "toolbox/ModuleTree.h"
 

@@ -5,13 +5,11 @@
 // preset storage and to its first delay-compensation component). A plug-in instance
 // reads exactly this back.
 #include "platform/mfc/CArchive.h"
+#include "shell/SchematicPaths.h"
 
 struct Vst3ExportSettings;
 class CBitmapPool;
 class CInstCustom;
-
-// The type id of the delay-compensation component.
-constexpr int kDelayCompensationTypeId = 453;
 
 // Writes the whole stream of module into ar. Runs on the UI thread of the editor, with
 // the module inside an engine. Only the bitmaps in use of the pool are saved, and the

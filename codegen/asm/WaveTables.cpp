@@ -1,7 +1,7 @@
 #include "codegen/asm/WaveTables.h"
 
 #include "platform/mfc/CFile.h"
-#include "shell/Folders.h"
+#include "base/Folders.h"
 #include "platform/win/Crt.h"
 
 #include <atomic>

@@ -2,8 +2,8 @@
 #include "shell/plugin/CPluginCore.h"
 
 #include "codegen/asm/WaveTables.h"
-#include "devices/CMidiMessage.h"
-#include "editor/CInstHandle.h"
+#include "engine/CMidiMessage.h"
+#include "engine/CInstHandle.h"
 #include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"
 #include "engine/CEngineRegistry.h"
@@ -15,14 +15,13 @@
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiLock.h"
-#include "shell/COptions.h"
+#include "base/COptions.h"
 #include "shell/CSchematicArchive.h"
-#include "shell/Files.h"
-#include "shell/ModulePath.h"
+#include "base/Files.h"
+#include "base/ModulePath.h"
 #include "shell/PluginStartup.h"
 #include "shell/plugin/PluginEngineServices.h"
-#include "toolbox/ModuleTree.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "shell/SchematicPaths.h"
 
 #include <catalogue/types/ConnectorType.h>
 

@@ -17,7 +17,7 @@
 #include "engine/CSynth.h"
 #include "platform/mfc/CArchive.h"
 #include "shell/plugin/BoundedQueue.h"
-#include "shell/plugin/IVstPlugin.h"
+#include "engine/IVstPlugin.h"
 
 #include <atomic>
 #include <cstdint>

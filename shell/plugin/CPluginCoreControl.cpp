@@ -5,7 +5,7 @@
 
 #include "engine/CInstCustom.h"
 #include "platform/win/UiLock.h"
-#include "shell/StringUtils.h"
+#include "base/StringUtils.h"
 #include "shell/plugin/PluginEngineServices.h"
 
 #include <algorithm>

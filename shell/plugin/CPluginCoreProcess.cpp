@@ -3,7 +3,7 @@
 // host's audio thread: no lock of ours beyond the engine lock, nothing allocated.
 #include "shell/plugin/CPluginCore.h"
 
-#include "devices/CMidiMessage.h"
+#include "engine/CMidiMessage.h"
 #include "engine/CEngineRegistry.h"
 #include "engine/EngineLock.h"
 #include "engine/ThreadActivity.h"

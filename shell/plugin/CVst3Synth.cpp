@@ -2,10 +2,10 @@
 // core's edits and restarts on the host's component handler.
 #include "shell/plugin/CVst3Synth.h"
 
-#include "devices/CMidiMessage.h"
+#include "engine/CMidiMessage.h"
 #include "platform/win/DebugLog.h"
 #include "platform/win/UiLock.h"
-#include "shell/StringUtils.h"
+#include "base/StringUtils.h"
 
 using namespace vst3;
 

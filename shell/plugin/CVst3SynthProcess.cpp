@@ -4,7 +4,7 @@
 // ours, nothing allocated.
 #include "shell/plugin/CVst3Synth.h"
 
-#include "devices/CMidiMessage.h"
+#include "engine/CMidiMessage.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The entry points a VST 3 host calls in the plug-in library, and the only symbols the
 // library exports. Nothing thrown inside ever leaves through them.
 #include "platform/win/ModulePath.h"
-#include "shell/ModulePath.h"
+#include "base/ModulePath.h"
 #include "shell/PluginStartup.h"
 #include "shell/plugin/PluginFactory.h"
 

@@ -7,7 +7,7 @@
 #include "platform/vst3/Vst3Strings.h"
 #include "shell/CPluginInfo.h"
 #include "shell/PluginStartup.h"
-#include "shell/StringUtils.h"
+#include "base/StringUtils.h"
 #include "shell/plugin/CVst3Synth.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 // The extra export of the test build of the plug-in library.
 #include "shell/plugin/PluginTestHook.h"
 
-#include "shell/RunMode.h"
-#include "shell/MemoryDll.h"
+#include "base/RunMode.h"
+#include "base/MemoryDll.h"
 #include "shell/PluginStartup.h"
 
 #include <cstring>

@@ -3,8 +3,8 @@
 #include "engine/CConnectorIn.h"
 #include "engine/CSynth.h"
 #include "engine/EngineLock.h"
-#include "shell/RunMode.h"
-#include "shell/StringUtils.h"
+#include "base/RunMode.h"
+#include "base/StringUtils.h"
 #include "shell/presets/PresetEntries.h"
 
 #include <algorithm>

@@ -8,9 +8,9 @@
 #include "engine/ProgramChangeScope.h"
 #include "engine/RepaintSuspension.h"
 #include "platform/mfc/CMemFile.h"
-#include "shell/RunMode.h"
-#include "shell/StringUtils.h"
-#include "shell/plugin/IVstPlugin.h"
+#include "base/RunMode.h"
+#include "base/StringUtils.h"
+#include "engine/IVstPlugin.h"
 #include "shell/presets/CInstPresetBase.h"
 
 #include <algorithm>

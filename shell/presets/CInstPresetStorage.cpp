@@ -1,7 +1,7 @@
 #include "shell/presets/CInstPresetStorage.h"
 
 #include "engine/CConnectorOut.h"
-#include "shell/StringUtils.h"
+#include "base/StringUtils.h"
 #include "shell/presets/CInstPresetBase.h"
 #include "shell/presets/PresetEntries.h"
 

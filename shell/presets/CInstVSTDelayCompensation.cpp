@@ -2,7 +2,7 @@
 
 #include "engine/CConnectorIn.h"
 #include "engine/CSynth.h"
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "devices/CInstMidiVstOutput.h"
 #include "devices/CInstStreamVstInput.h"
 #include "devices/CInstStreamVstOutput.h"
-#include "devices/CMidiMessage.h"
+#include "engine/CMidiMessage.h"
 #include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"
 #include "engine/CTimedEventMIDI.h"

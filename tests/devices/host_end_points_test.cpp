@@ -8,7 +8,7 @@
 #include "engine/IAudioOutputProcessing.h"
 #include "codegen/asm/AsmFaultFilter.h"
 #include "platform/win/MessageBox.h"
-#include "shell/plugin/IVstPlugin.h"
+#include "engine/IVstPlugin.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
 

@@ -4,9 +4,9 @@
 #include "engine/EngineSeams.h"
 #include "engine/ITimerCallback.h"
 #include "engine/TriggerLimit.h"
-#include "shell/Files.h"
-#include "shell/MemoryDll.h"
-#include "shell/ModulePath.h"
+#include "base/Files.h"
+#include "base/MemoryDll.h"
+#include "base/ModulePath.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedRunMode.h"
 

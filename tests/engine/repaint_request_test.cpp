@@ -5,7 +5,7 @@
 #include "engine/CEngineRegistry.h"
 #include "engine/RepaintRequests.h"
 #include "engine/ThreadActivity.h"
-#include "shell/COptions.h"
+#include "base/COptions.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/TestComponents.h"
 

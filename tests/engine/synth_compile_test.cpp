@@ -1,12 +1,12 @@
 // When the engine rebuilds the compiled code, brackets program changes, resets the DSP
 // state and changes the sample rate, and what it tells whom.
-#include "devices/CMidiMessage.h"
+#include "engine/CMidiMessage.h"
 #include "engine/CSoundProcess.h"
 #include "engine/EngineListeners.h"
 #include "engine/EngineLock.h"
 #include "engine/IAudioOutputProcessing.h"
 #include "engine/IMainSoundProcessListener.h"
-#include "shell/plugin/IVstPlugin.h"
+#include "engine/IVstPlugin.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedRunMode.h"
 

@@ -3,7 +3,7 @@
 // touches the user's settings, data or cache), the run mode put back after a test, and
 // whole-file reads and writes, and the head of a schematic stream.
 #include "platform/mfc/CArchive.h"
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The bitmap pool: sharing equal images, what is deleted in which run mode, and the
 // saved list of PNG images with every position kept.
-#include "shell/BitmapEquality.h"
-#include "shell/CBitmapPool.h"
-#include "shell/RunMode.h"
+#include "base/BitmapEquality.h"
+#include "base/CBitmapPool.h"
+#include "base/RunMode.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 
 #include "platform/mfc/CMemFile.h"

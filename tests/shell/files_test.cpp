@@ -1,9 +1,9 @@
-#include "shell/Files.h"
-#include "shell/Folders.h"
+#include "base/Files.h"
+#include "base/Folders.h"
 
 #include "platform/mfc/CMemFile.h"
-#include "shell/CRegistryKey.h"
-#include "shell/ModulePath.h"
+#include "base/CRegistryKey.h"
+#include "base/ModulePath.h"
 #include "ShellTestSupport.h"
 
 #include <fcntl.h>

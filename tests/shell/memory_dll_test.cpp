@@ -1,4 +1,4 @@
-#include "shell/MemoryDll.h"
+#include "base/MemoryDll.h"
 
 #include "platform/win/WinError.h"
 #include "ShellTestSupport.h"

@@ -1,6 +1,6 @@
-#include "shell/COptions.h"
+#include "base/COptions.h"
 
-#include "shell/CRegistryKey.h"
+#include "base/CRegistryKey.h"
 #include "ShellTestSupport.h"
 
 #include <gtest/gtest.h>

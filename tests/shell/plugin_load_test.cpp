@@ -4,7 +4,7 @@
 #include "shell/CEmbeddedArchiveWriter.h"
 #include "shell/CPluginInfo.h"
 #include "shell/CSchematicArchive.h"
-#include "shell/Files.h"
+#include "base/Files.h"
 #include "shell/plugin/PluginTestHook.h"
 
 #include "ShellTestSupport.h"

@@ -4,7 +4,7 @@
 // back, and to put the process-wide settings and trigger limits back between tests.
 #include "engine/CInst.h"
 #include "engine/CInstCustom.h"
-#include "shell/COptions.h"
+#include "base/COptions.h"
 #include "engine/CSynth.h"
 #include "engine/ModuleContents.h"
 #include "platform/mfc/CArchive.h"

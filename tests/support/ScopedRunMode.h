@@ -1,6 +1,6 @@
 #pragma once
 // Sets the process-wide run mode for the lifetime of a test scope.
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 
 class ScopedRunMode {
 public:

@@ -2,7 +2,7 @@
 // Example schematics built in code through the engine's own interfaces, as the editor
 // would build them, each inside an engine of its own, ready to export.
 #include "platform/mfc/CString.h"
-#include "shell/COptions.h"
+#include "base/COptions.h"
 
 #include <memory>
 

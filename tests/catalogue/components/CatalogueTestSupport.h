@@ -1,6 +1,6 @@
 #pragma once
 #include "catalogue/PrimitiveSymbols.h"
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 #include "catalogue/types/CInOutSymbol.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "components/gui/CInstDrawText.h"
 #include "components/gui/CInstViewShapes.h"
 #include "components/gui/draw/COffscreenBitmap.h"
-#include "shell/CLMBitmap.h"
+#include "base/CLMBitmap.h"
 #include "tests/components/gui/GuiTestSupport.h"
 
 using namespace Gdiplus;

@@ -1,6 +1,6 @@
 // The bitmaps stored with a product: an instance reads them into its engine's pool, in
 // their saved positions, and deletes those that no component took once it is built.
-#include "shell/CBitmapPool.h"
+#include "base/CBitmapPool.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/shell/plugin/PluginBench.h"
 

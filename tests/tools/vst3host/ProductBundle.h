@@ -13,7 +13,7 @@
 #include "platform/mfc/CMemFile.h"
 #include "shell/CEmbeddedArchiveWriter.h"
 #include "shell/CSchematicArchive.h"
-#include "shell/COptions.h"
+#include "base/COptions.h"
 #include "toolbox/Vst3StreamWriter.h"
 #include "tools/examples/ExampleSchematics.h"
 #include "tools/vst3host/Vst3Module.h"

@@ -23,7 +23,7 @@
 #include "engine/CInstCustom.h"
 #include "engine/CSynth.h"
 #include "engine/ModuleContents.h"
-#include "shell/COptions.h"
+#include "base/COptions.h"
 #include "toolbox/Vst3StreamWriter.h"
 #endif
 

@@ -1,9 +1,9 @@
-#include "shell/CBitmapPool.h"
+#include "base/CBitmapPool.h"
 
-#include "shell/BitmapEquality.h"
-#include "shell/Files.h"
-#include "shell/ModulePath.h"
-#include "shell/RunMode.h"
+#include "base/BitmapEquality.h"
+#include "base/Files.h"
+#include "base/ModulePath.h"
+#include "base/RunMode.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "shell/Folders.h"
+#include "base/Folders.h"
 
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 #include "platform/win/Crt.h"
-#include "shell/CRegistryKey.h"
-#include "shell/Files.h"
-#include "shell/ModulePath.h"
-#include "shell/StringUtils.h"
+#include "base/CRegistryKey.h"
+#include "base/Files.h"
+#include "base/ModulePath.h"
+#include "base/StringUtils.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,7 +5,7 @@
 // byte-wise, as CString does them.
 #include "platform/mfc/CString.h"
 #include "platform/mfc/CStringArray.h"
-#include "shell/Guid.h"
+#include "base/Guid.h"
 
 #include <vector>
 

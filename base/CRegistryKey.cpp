@@ -1,4 +1,4 @@
-#include "shell/CRegistryKey.h"
+#include "base/CRegistryKey.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "shell/CLMBitmap.h"
+#include "base/CLMBitmap.h"
 
-#include "shell/BitmapEquality.h"
-#include "shell/Files.h"
+#include "base/BitmapEquality.h"
+#include "base/Files.h"
 
 #include "platform/gdiplus/ImageCodec.h"
 #include "platform/mfc/CFile.h"

@@ -1,4 +1,4 @@
-#include "shell/RunMode.h"
+#include "base/RunMode.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 // Component paths: how the editor, the undo actions and the loader find "the same"
 // component again in a tree that was rebuilt, cloned or saved.
-#include "editor/CInstHandle.h"
+#include "engine/CInstHandle.h"
 
 #include "engine/CInstCustom.h"
 #include "engine/CSynth.h"

@@ -1,4 +1,4 @@
-#include "editor/CInstHandle.h"
+#include "engine/CInstHandle.h"
 
 #include "engine/CConnectorIn.h"
 #include "engine/CConnectorOut.h"

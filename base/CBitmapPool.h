@@ -6,7 +6,7 @@
 //   (length 0: an entry without image).
 // An entry without image keeps its position as an empty slot, so the entries after it
 // keep theirs. Changed on the UI thread only; it has no lock of its own.
-#include "shell/CLMBitmap.h"
+#include "base/CLMBitmap.h"
 
 #include "platform/mfc/CArchive.h"
 

@@ -1,6 +1,6 @@
-#include "shell/Files.h"
+#include "base/Files.h"
 
-#include "shell/FileDescriptor.h"
+#include "base/FileDescriptor.h"
 
 #include <cstring>
 #include <dirent.h>

@@ -11,7 +11,7 @@
 // or unreadable leaves its field as it was.
 #include "platform/mfc/CString.h"
 #include "platform/win/WinTypes.h"
-#include "shell/Guid.h"
+#include "base/Guid.h"
 
 #include <cstdint>
 

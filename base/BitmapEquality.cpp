@@ -1,4 +1,4 @@
-#include "shell/BitmapEquality.h"
+#include "base/BitmapEquality.h"
 
 #include "platform/gdiplus/Graphics.h"
 

@@ -1,4 +1,4 @@
-#include "shell/ModulePath.h"
+#include "base/ModulePath.h"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
 // Component handles: identity, connectors under the combined index, and the paths that
 // find the same component again in a cloned tree.
-#include "editor/CInstHandle.h"
+#include "engine/CInstHandle.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 

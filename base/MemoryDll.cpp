@@ -1,7 +1,7 @@
-#include "shell/MemoryDll.h"
+#include "base/MemoryDll.h"
 
 #include "platform/win/WinError.h"
-#include "shell/FileDescriptor.h"
+#include "base/FileDescriptor.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "shell/COptions.h"
+#include "base/COptions.h"
 
-#include "shell/RunMode.h"
-#include "shell/CRegistryKey.h"
-#include "shell/Files.h"
-#include "shell/Folders.h"
-#include "shell/ModulePath.h"
-#include "shell/StringUtils.h"
+#include "base/RunMode.h"
+#include "base/CRegistryKey.h"
+#include "base/Files.h"
+#include "base/Folders.h"
+#include "base/ModulePath.h"
+#include "base/StringUtils.h"
 
 #include <variant>
 

@@ -1,4 +1,4 @@
-#include "shell/FileDescriptor.h"
+#include "base/FileDescriptor.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "devices/CMidiMessage.h"
+#include "engine/CMidiMessage.h"
 
 #include <gtest/gtest.h>
 

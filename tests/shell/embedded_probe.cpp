@@ -17,4 +17,8 @@ extern "C" __attribute__((visibility("default"))) int CorvaneProbeAdd(int a, int
     return a + b + g_marker;
 }
 
-extern "C" __attribute__((visibility("default"))) int corvane_probe_data = 7;
+// A variable with C linkage defined in a linkage block: "extern" and an initializer on
+// one declaration draw a warning.
+extern "C" {
+__attribute__((visibility("default"))) int corvane_probe_data = 7;
+}

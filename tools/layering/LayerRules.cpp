@@ -1,0 +1,59 @@
+#include "tools/layering/LayerRules.h"
+
+const LayerRules& ProjectLayerRules()
+{
+    static const LayerRules rules{
+        // The factory (catalogue/) creates every class through the registration tables
+        // that catalogue/all hands it, so it needs only the engine's class entries and
+        // stands below the components, which use its names and symbols; catalogue/all,
+        // which links every component library, stands above them.
+        .layers = {
+            {"platform: system", {"platform/win", "platform/vst3"}},
+            {"platform: class library", {"platform/mfc"}},
+            {"platform: drawing", {"platform/gdiplus"}},
+            {"base", {"base"}},
+            {"connector types", {"catalogue/types"}},
+            {"assembler", {"codegen/asm"}},
+            {"DSP code translator", {"codegen/dsp"}},
+            {"engine", {"engine"}},
+            {"catalogue and factory", {"catalogue"}},
+            {"drawing layer", {"components/gui/draw"}},
+            {"components", {"stream", "devices", "components/gui", "shell/presets"}},
+            {"every component class", {"catalogue/all"}},
+            {"shell", {"shell"}},
+            {"plug-in", {"shell/plugin"}},
+            {"toolbox", {"toolbox"}},
+            {"tools", {"tools/examples", "tools/vst3host", "tools/moduleres", "tools/layering"}},
+        },
+        .exceptions = {
+            {"devices", "stream",
+             "the host's audio end points are stream components: they derive from the "
+             "stream component base"},
+        },
+        .skippedFolders = {"tests", "bench", "cmake", "scripts", "out", "build"},
+        .componentFolders = {"stream", "devices", "components", "shell/presets"},
+        .engineObjectHeader = "engine/CSynth.h",
+        .componentFilesStillIncludingEngineObject = {
+            "devices/CInstMidiVstInput.cpp",
+            "devices/CInstMidiVstOutput.cpp",
+            "devices/CInstStreamVstInput.cpp",
+            "devices/CInstStreamVstOutput.cpp",
+            "shell/presets/CInstPresetBase.cpp",
+            "shell/presets/CInstPresetFloat.cpp",
+            "shell/presets/CInstPresetFloatArray.cpp",
+            "shell/presets/CInstPresetManager.cpp",
+            "shell/presets/CInstVSTDelayCompensation.cpp",
+            "stream/CInstFPOut.cpp",
+            "stream/CInstMidiToMultiVoice.cpp",
+            "stream/CInstMidiToVoices.cpp",
+            "stream/CInstStreamCode.cpp",
+            "stream/CInstStreamPolyToMonoBase.cpp",
+            "stream/CInstStreamSamplePos.cpp",
+            "stream/CInstVoicesToPoly.cpp",
+            "stream/CTimedEventSectionReport.cpp",
+            "stream/CVoiceBlockPool.cpp",
+            "stream/StreamEndPointRelink.cpp",
+        },
+    };
+    return rules;
+}

@@ -2,10 +2,10 @@
 // example synth, and a schematic of 1000 components. The product is exported once; each
 // iteration loads the bundle, makes the instance and renders one 64-sample block. Beside
 // it, what the library's entry checks of the same products before it offers a class.
-#include "engine/CInstCustom.h"
+#include "engine/modules/CInstCustom.h"
 #include "shell/CEmbeddedArchiveReader.h"
 #include "shell/SchematicHead.h"
-#include "engine/CSynth.h"
+#include "engine/synth/CSynth.h"
 #include "toolbox/Vst3Export.h"
 #include "tools/examples/ExampleSchematics.h"
 #include "tools/vst3host/RenderSession.h"

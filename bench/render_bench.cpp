@@ -4,7 +4,7 @@
 #include "catalogue/types/ConnectorType.h"
 #include "devices/CInstMidiVstInput.h"
 #include "devices/CInstStreamVstOutput.h"
-#include "engine/CMidiMessage.h"
+#include "engine/protocol/CMidiMessage.h"
 #include "base/RunMode.h"
 #include "tests/support/EngineBench.h"
 

@@ -8,8 +8,8 @@
 // alone and load no vendor library.
 #include "catalogue/CInstNamedComponent.h"
 #include "catalogue/ComponentFactory.h"
-#include "engine/CInst.h"
-#include "engine/CInstIOComponentBase.h"
+#include "engine/protocol/CInst.h"
+#include "engine/events/CInstIOComponentBase.h"
 
 #include <span>
 

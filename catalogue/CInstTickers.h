@@ -3,7 +3,7 @@
 // connector 0 (the default tick of the ticker base).
 #include "catalogue/CInstNamedComponent.h"
 #include "catalogue/ComponentFactory.h"
-#include "engine/CInstTickerBase.h"
+#include "engine/events/CInstTickerBase.h"
 
 #include <span>
 

@@ -8,7 +8,7 @@
 // made only in run modes 0, 4 and 5; everywhere else the glyph operations do nothing.
 #include "catalogue/StringResources.h"
 #include "catalogue/SymbolGlyph.h"
-#include "engine/ITypeRecord.h"
+#include "engine/protocol/ITypeRecord.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/mfc/CString.h"
 

@@ -3,8 +3,8 @@
 #include "catalogue/CInstPlaceholders.h"
 #include "catalogue/CInstTickers.h"
 #include "catalogue/PrimitiveSymbols.h"
-#include "engine/CInstCustom.h"
-#include "engine/ITypeRecord.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/protocol/ITypeRecord.h"
 
 #include <algorithm>
 #include <cstring>

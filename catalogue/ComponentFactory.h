@@ -8,8 +8,8 @@
 //
 // The class decides which type id the new component carries (its catalogue entry and
 // what it saves); GetCarriedTypeId tells it what the rows say.
-#include "engine/InstClassEntry.h"
-#include "engine/ProtocolTypes.h"
+#include "engine/protocol/InstClassEntry.h"
+#include "engine/protocol/ProtocolTypes.h"
 
 #include <atomic>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // factory row names, and no class may appear twice across the tables registered
 // together: a misspelt name would otherwise enter nothing, silently, and a second entry
 // would silently replace the first.
-#include "engine/InstClassEntry.h"
+#include "engine/protocol/InstClassEntry.h"
 
 #include <span>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "catalogue/StringResources.h"
 #include "devices/HostMidiEventPool.h"
-#include "engine/CConnectorOut.h"
-#include "engine/CSynth.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/synth/CSynth.h"
 
 CInstMidiVstInput::CInstMidiVstInput(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
                                      int16_t y)

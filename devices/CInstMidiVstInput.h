@@ -4,8 +4,8 @@
 // event time; the shell renders the block up to each event first, so the event falls due
 // at the sample where the host placed it. The events come from a pool made once, so the
 // host's process call allocates nothing for them.
-#include "engine/CInst.h"
-#include "engine/IHostEndPoints.h"
+#include "engine/protocol/CInst.h"
+#include "engine/sound/IHostEndPoints.h"
 
 class CInstMidiVstInput : public CInst, public IHostMidiInput {
 public:

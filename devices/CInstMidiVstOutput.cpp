@@ -1,7 +1,7 @@
 #include "devices/CInstMidiVstOutput.h"
 
 #include "catalogue/StringResources.h"
-#include "engine/CSynth.h"
+#include "engine/synth/CSynth.h"
 
 CInstMidiVstOutput::CInstMidiVstOutput(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
                                        int16_t y)

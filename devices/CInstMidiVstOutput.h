@@ -2,8 +2,8 @@
 // CInstMidiVstOutput (type 331): the schematic's MIDI back to the host. Whatever MIDI
 // reaches its input goes to the plug-in shell, which turns note-on, note-off and
 // control-change messages into host events.
-#include "engine/CInst.h"
-#include "engine/IHostEndPoints.h"
+#include "engine/protocol/CInst.h"
+#include "engine/sound/IHostEndPoints.h"
 
 class CInstMidiVstOutput : public CInst, public IHostMidiOutput {
 public:

@@ -1,9 +1,9 @@
 #include "devices/CInstStreamVstInput.h"
 
 #include "catalogue/StringResources.h"
-#include "engine/CConnectorOut.h"
-#include "engine/CSynth.h"
-#include "engine/EngineLock.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/synth/CSynth.h"
+#include "engine/synth/EngineLock.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // of every run of samples.
 //
 // The engine knows it only as its host end-point interface.
-#include "engine/IHostEndPoints.h"
+#include "engine/sound/IHostEndPoints.h"
 #include "stream/CInstStreamBase.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "devices/CInstStreamVstOutput.h"
 
 #include "catalogue/StringResources.h"
-#include "engine/CConnectorIn.h"
-#include "engine/CSoundProcess.h"
-#include "engine/CSynth.h"
-#include "engine/EngineLock.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/sound/CSoundProcess.h"
+#include "engine/synth/CSynth.h"
+#include "engine/synth/EngineLock.h"
 
 namespace {
 

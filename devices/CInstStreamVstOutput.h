@@ -5,9 +5,9 @@
 // buffer of that channel.
 //
 // The engine knows it only as its host end-point interface.
-#include "engine/CInst.h"
-#include "engine/IAudioOutputProcessing.h"
-#include "engine/IHostEndPoints.h"
+#include "engine/protocol/CInst.h"
+#include "engine/sound/IAudioOutputProcessing.h"
+#include "engine/sound/IHostEndPoints.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "stream/CInstCustomPrimitive.h"
 
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
-#include "engine/ITypeRecord.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/ITypeRecord.h"
 
 CInstCustomPrimitive::CInstCustomPrimitive(int typeId, CSynth* synth, CInstCustom* parent,
                                            int16_t x, int16_t y, uint16_t resourceId)

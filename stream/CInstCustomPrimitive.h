@@ -2,7 +2,7 @@
 // CInstCustomPrimitive: a module built from a built-in module resource that presents
 // itself like a primitive: one column of inputs on the left edge, one of outputs on the
 // right edge of its catalogue symbol.
-#include "engine/CInstCustom.h"
+#include "engine/modules/CInstCustom.h"
 
 class CInstCustomPrimitive : public CInstCustom {
 public:

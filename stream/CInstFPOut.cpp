@@ -3,11 +3,11 @@
 #include "catalogue/types/ConnectorType.h"
 #include "codegen/asm/AsmDisassembler.h"
 #include "codegen/asm/CExecutableBuffer.h"
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
-#include "engine/CSoundProcess.h"
-#include "engine/CSynth.h"
-#include "engine/EngineLock.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/sound/CSoundProcess.h"
+#include "engine/synth/CSynth.h"
+#include "engine/synth/EngineLock.h"
 
 CInstFPOut::CInstFPOut(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
     : CInst(typeId, synth, parent, x, y)

@@ -6,8 +6,8 @@
 //
 // The engine's render paths never drive it: its loop runs only when a caller calls
 // ProcessSamples. A sample index outside the buffers is dropped.
-#include "engine/CInst.h"
-#include "engine/IAudioOutputProcessing.h"
+#include "engine/protocol/CInst.h"
+#include "engine/sound/IAudioOutputProcessing.h"
 
 #include <array>
 

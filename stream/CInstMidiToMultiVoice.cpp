@@ -1,9 +1,9 @@
 #include "stream/CInstMidiToMultiVoice.h"
 
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
-#include "engine/CSynth.h"
-#include "engine/EngineLock.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/synth/CSynth.h"
+#include "engine/synth/EngineLock.h"
 #include "platform/mfc/CArchive.h"
 
 #include <algorithm>

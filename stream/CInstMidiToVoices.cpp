@@ -1,12 +1,12 @@
 #include "stream/CInstMidiToVoices.h"
 
-#include "engine/CMidiMessage.h"
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
-#include "engine/CSoundProcess.h"
-#include "engine/CSynth.h"
-#include "engine/CTimedEventMIDI.h"
-#include "engine/EngineLock.h"
+#include "engine/protocol/CMidiMessage.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/sound/CSoundProcess.h"
+#include "engine/synth/CSynth.h"
+#include "engine/events/CTimedEventMIDI.h"
+#include "engine/synth/EngineLock.h"
 
 #include <algorithm>
 

@@ -10,9 +10,9 @@
 // The voice list, the stolen stack and the held note-offs live in space reserved at
 // construction, so a note on the audio thread allocates nothing; the text is built only
 // when it is asked for.
-#include "engine/CInst.h"
-#include "engine/EngineListeners.h"
-#include "engine/VoiceRecord.h"
+#include "engine/protocol/CInst.h"
+#include "engine/synth/EngineListeners.h"
+#include "engine/sound/VoiceRecord.h"
 #include "stream/VoiceManager.h"
 
 #include <array>

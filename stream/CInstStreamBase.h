@@ -23,7 +23,7 @@
 // point's recompilation, which holds it.
 #include "codegen/asm/CCodeImage.h"
 #include "codegen/asm/CVarFeed.h"
-#include "engine/CInst.h"
+#include "engine/protocol/CInst.h"
 
 #include <memory>
 #include <vector>

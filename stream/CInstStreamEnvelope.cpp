@@ -1,9 +1,9 @@
 #include "stream/CInstStreamEnvelope.h"
 
 #include "codegen/asm/CVar.h"
-#include "engine/CConnectorIn.h"
-#include "engine/CSoundProcess.h"
-#include "engine/PolySectionRecord.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/sound/CSoundProcess.h"
+#include "engine/sound/PolySectionRecord.h"
 
 #include <cstring>
 

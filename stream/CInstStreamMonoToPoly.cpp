@@ -2,12 +2,12 @@
 
 #include "codegen/asm/CVar.h"
 #include "codegen/asm/SnippetCache.h"
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
-#include "engine/CSoundProcess.h"
-#include "engine/CodeBuffer.h"
-#include "engine/EngineLock.h"
-#include "engine/PolySectionRecord.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/sound/CSoundProcess.h"
+#include "engine/sound/CodeBuffer.h"
+#include "engine/synth/EngineLock.h"
+#include "engine/sound/PolySectionRecord.h"
 #include "stream/StreamEndPointRelink.h"
 
 namespace {

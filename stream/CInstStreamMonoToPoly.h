@@ -6,8 +6,8 @@
 // before the main side's stage, so they hear the value of the sample before.
 #include "codegen/asm/CCodeImage.h"
 #include "codegen/asm/CVarFeed.h"
-#include "engine/CInst.h"
-#include "engine/IStreamEndPoint.h"
+#include "engine/protocol/CInst.h"
+#include "engine/sound/IStreamEndPoint.h"
 
 #include <memory>
 

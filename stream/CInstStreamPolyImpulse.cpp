@@ -1,8 +1,8 @@
 #include "stream/CInstStreamPolyImpulse.h"
 
-#include "engine/CConnectorOut.h"
-#include "engine/CSoundProcess.h"
-#include "engine/EngineLock.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/sound/CSoundProcess.h"
+#include "engine/synth/EngineLock.h"
 #include "stream/IPolyStreamEndPoint.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // CInstStreamPolyImpulse (type 36): a stream primitive that gives 1.0 on the first sample
 // of a voice and 0.0 afterwards; also a poly stream start point that, when triggered,
 // runs a one-shot voice block through the end points downstream of it.
-#include "engine/IPolyStreamStartPoint.h"
+#include "engine/sound/IPolyStreamStartPoint.h"
 #include "stream/CInstStreamBase.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "stream/CInstStreamPolyToMono.h"
 
-#include "engine/CConnectorIn.h"
-#include "engine/EngineLock.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/synth/EngineLock.h"
 
 #include <string>
 

@@ -19,8 +19,8 @@
 // while the main code and the section code run.
 #include "codegen/asm/CCodeImage.h"
 #include "codegen/asm/CVarFeed.h"
-#include "engine/CInst.h"
-#include "engine/PolySectionRecord.h"
+#include "engine/protocol/CInst.h"
+#include "engine/sound/PolySectionRecord.h"
 #include "stream/IPolyStreamEndPoint.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "stream/CInstStreamSamplePos.h"
 
-#include "engine/CSoundProcess.h"
-#include "engine/CSynth.h"
+#include "engine/sound/CSoundProcess.h"
+#include "engine/synth/CSynth.h"
 
 namespace {
 

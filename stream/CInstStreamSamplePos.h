@@ -4,7 +4,7 @@
 // at its frame position field. The code reads that field through a cell the component
 // owns, kept pointing at the current main sound process (or at a zero fallback), so two
 // components in one process, in one engine or two, never read each other's position.
-#include "engine/IMainSoundProcessListener.h"
+#include "engine/sound/IMainSoundProcessListener.h"
 #include "stream/CInstStreamBase.h"
 
 class CInstStreamSamplePos : public CInstStreamBase, public IMainSoundProcessListener {

@@ -1,6 +1,6 @@
 #include "stream/CInstStreamToFloat.h"
 
-#include "engine/CConnectorOut.h"
+#include "engine/protocol/CConnectorOut.h"
 #include "stream/StreamEndPointRelink.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // triggered; nothing stream-typed lies downstream, so it is a stream end point the
 // engine compiles after the main output's walks. Output 0 sends a trigger only when the
 // value changed since the last send (a NaN always counts as changed).
-#include "engine/IStreamEndPoint.h"
+#include "engine/sound/IStreamEndPoint.h"
 #include "stream/CInstStreamBase.h"
 
 class CInstStreamToFloat : public CInstStreamBase, public IStreamEndPoint {

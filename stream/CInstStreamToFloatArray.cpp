@@ -1,8 +1,8 @@
 #include "stream/CInstStreamToFloatArray.h"
 
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
-#include "engine/EngineLock.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/synth/EngineLock.h"
 #include "stream/StreamEndPointRelink.h"
 
 #include <algorithm>

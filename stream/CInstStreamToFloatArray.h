@@ -6,7 +6,7 @@
 // Inputs: 0 .. n-1 the channels, n the size, n + 1 the trigger.
 //
 // Every buffer is made at construction or on a size change, never on a trigger.
-#include "engine/IStreamEndPoint.h"
+#include "engine/sound/IStreamEndPoint.h"
 #include "stream/CInstStreamBase.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "stream/CInstVoiceFilterLayer.h"
 
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
 
 namespace {
 

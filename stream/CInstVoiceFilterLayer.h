@@ -4,7 +4,7 @@
 // first matching layer i gives layer numbers[i] (or i without that element), no match
 // gives -1. Inputs: 0 Voices; 1 to 4 lowest note, highest note, lowest velocity, highest
 // velocity; 5 layer numbers. Output 0 Voices.
-#include "engine/CInst.h"
+#include "engine/protocol/CInst.h"
 #include "stream/VoiceLayers.h"
 
 #include <vector>

@@ -9,8 +9,8 @@
 // 6 host value, 7 lane number, 8 global id. 3, 4 and 8 are the voice block's own fields.
 //
 // Threads: voice events run under the engine lock (taken here for a new voice).
-#include "engine/CInst.h"
-#include "engine/IPolyStreamStartPoint.h"
+#include "engine/protocol/CInst.h"
+#include "engine/sound/IPolyStreamStartPoint.h"
 #include "stream/CVoiceBlockPool.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "stream/CTimedEventSectionReport.h"
 
-#include "engine/CSynth.h"
+#include "engine/synth/CSynth.h"
 #include "stream/CInstStreamPolyToMonoBase.h"
 
 // Stamped with the engine's event time: the window path runs it at its next tick.

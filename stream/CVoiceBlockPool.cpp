@@ -1,6 +1,6 @@
 #include "stream/CVoiceBlockPool.h"
 
-#include "engine/CSynth.h"
+#include "engine/synth/CSynth.h"
 
 #include <algorithm>
 

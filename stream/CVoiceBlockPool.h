@@ -8,7 +8,7 @@
 // Threads: Prepare runs at compile time off the audio thread; Take and Recycle run under
 // the engine lock (the audio thread's or the caller's) and allocate nothing while the
 // pool holds a free block.
-#include "engine/CSoundProcess.h"
+#include "engine/sound/CSoundProcess.h"
 
 #include <memory>
 #include <vector>

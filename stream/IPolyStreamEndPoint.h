@@ -3,7 +3,7 @@
 // input into section code of its own, which runs once per voice block of four voices,
 // and it fills the lanes of the voice blocks its voice source hands it. All operations
 // run under the engine lock.
-#include "engine/ProtocolTypes.h"
+#include "engine/protocol/ProtocolTypes.h"
 
 class CSoundProcess;
 class IPolyStreamStartPoint;

@@ -1,6 +1,6 @@
 #pragma once
 // The component classes of the stream engine that the factory creates by type id.
-#include "engine/InstClassEntry.h"
+#include "engine/protocol/InstClassEntry.h"
 
 #include <span>
 

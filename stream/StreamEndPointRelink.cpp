@@ -1,8 +1,8 @@
 #include "stream/StreamEndPointRelink.h"
 
-#include "engine/CInst.h"
-#include "engine/CSynth.h"
-#include "engine/IAudioOutputProcessing.h"
+#include "engine/protocol/CInst.h"
+#include "engine/synth/CSynth.h"
+#include "engine/sound/IAudioOutputProcessing.h"
 
 void RelinkMainOutput(CSynth* synth, CallId id)
 {

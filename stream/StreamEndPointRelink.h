@@ -1,6 +1,6 @@
 #pragma once
 // What the stream end points that no output pulls do on a re-link: once the engine has
 // compiled, the active main output recompiles its code on its existing sound process.
-#include "engine/ProtocolTypes.h"
+#include "engine/protocol/ProtocolTypes.h"
 
 void RelinkMainOutput(CSynth* synth, CallId id);

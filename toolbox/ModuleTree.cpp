@@ -1,8 +1,8 @@
 #include "toolbox/ModuleTree.h"
 
-#include "engine/CInstCustom.h"
-#include "engine/ITypeRecord.h"
-#include "engine/ModuleContents.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/protocol/ITypeRecord.h"
+#include "engine/modules/ModuleContents.h"
 #include "base/RunMode.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "catalogue/ComponentFactory.h"
 #include "components/gui/GuiClasses.h"
 #include "devices/DeviceClasses.h"
-#include "engine/EngineClasses.h"
+#include "engine/modules/EngineClasses.h"
 #include "shell/presets/PresetClasses.h"
 #include "stream/StreamClasses.h"
 

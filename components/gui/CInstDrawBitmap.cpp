@@ -1,6 +1,6 @@
 #include "components/gui/CInstDrawBitmap.h"
 
-#include "engine/CConnectorIn.h"
+#include "engine/protocol/CConnectorIn.h"
 
 #include "platform/gdiplus/ImageAttributes.h"
 

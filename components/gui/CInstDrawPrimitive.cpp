@@ -1,7 +1,7 @@
 #include "components/gui/CInstDrawPrimitive.h"
 
 #include "components/gui/draw/DrawGeometry.h"
-#include "engine/CConnectorIn.h"
+#include "engine/protocol/CConnectorIn.h"
 
 using namespace Gdiplus;
 

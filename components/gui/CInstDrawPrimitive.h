@@ -5,7 +5,7 @@
 // only the component's own drawing. Areas are grid squares relative to the view's
 // origin; pixel = grid x zoom - offset, size = grid x zoom, nothing rounded. Nothing
 // is cached between paints: pens are cloned and brushes made for each draw.
-#include "engine/CInstViewBase.h"
+#include "engine/modules/CInstViewBase.h"
 
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Pen.h"

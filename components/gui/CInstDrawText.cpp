@@ -1,6 +1,6 @@
 #include "components/gui/CInstDrawText.h"
 
-#include "engine/CConnectorIn.h"
+#include "engine/protocol/CConnectorIn.h"
 
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Font.h"

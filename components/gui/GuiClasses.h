@@ -1,6 +1,6 @@
 #pragma once
 // The front-panel component classes that the factory creates by type id.
-#include "engine/InstClassEntry.h"
+#include "engine/protocol/InstClassEntry.h"
 
 #include <span>
 

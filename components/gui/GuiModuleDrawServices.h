@@ -2,7 +2,7 @@
 // What the engine's module drawing takes from the drawing components: the name label
 // above a module and the outline textures of modules left out of the export and of
 // modules with an error inside.
-#include "engine/ModuleDraw.h"
+#include "engine/modules/ModuleDraw.h"
 
 #include "platform/gdiplus/Image.h"
 

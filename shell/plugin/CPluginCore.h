@@ -14,10 +14,10 @@
 // allocates nothing. The engine may call IVstPlugin on any thread: edits and restarts made
 // away from the host's UI thread are queued and delivered there, and MIDI for the host
 // waits in a bounded queue that the block drains.
-#include "engine/CSynth.h"
+#include "engine/synth/CSynth.h"
 #include "platform/mfc/CArchive.h"
 #include "shell/plugin/BoundedQueue.h"
-#include "engine/IVstPlugin.h"
+#include "engine/synth/IVstPlugin.h"
 
 #include <atomic>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // to the host's UI thread.
 #include "shell/plugin/CPluginCore.h"
 
-#include "engine/CInstCustom.h"
+#include "engine/modules/CInstCustom.h"
 #include "platform/win/UiLock.h"
 #include "base/StringUtils.h"
 #include "shell/plugin/PluginEngineServices.h"

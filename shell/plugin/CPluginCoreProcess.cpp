@@ -3,10 +3,10 @@
 // host's audio thread: no lock of ours beyond the engine lock, nothing allocated.
 #include "shell/plugin/CPluginCore.h"
 
-#include "engine/CMidiMessage.h"
-#include "engine/CEngineRegistry.h"
-#include "engine/EngineLock.h"
-#include "engine/ThreadActivity.h"
+#include "engine/protocol/CMidiMessage.h"
+#include "engine/synth/CEngineRegistry.h"
+#include "engine/synth/EngineLock.h"
+#include "engine/events/ThreadActivity.h"
 #include "shell/plugin/PluginEngineServices.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // core's edits and restarts on the host's component handler.
 #include "shell/plugin/CVst3Synth.h"
 
-#include "engine/CMidiMessage.h"
+#include "engine/protocol/CMidiMessage.h"
 #include "platform/win/DebugLog.h"
 #include "platform/win/UiLock.h"
 #include "base/StringUtils.h"

@@ -4,7 +4,7 @@
 // ours, nothing allocated.
 #include "shell/plugin/CVst3Synth.h"
 
-#include "engine/CMidiMessage.h"
+#include "engine/protocol/CMidiMessage.h"
 
 #include <algorithm>
 #include <cstring>

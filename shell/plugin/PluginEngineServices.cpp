@@ -1,8 +1,8 @@
 #include "shell/plugin/PluginEngineServices.h"
 
-#include "engine/CSynth.h"
-#include "engine/EngineLock.h"
-#include "engine/HostTransport.h"
+#include "engine/synth/CSynth.h"
+#include "engine/synth/EngineLock.h"
+#include "engine/synth/HostTransport.h"
 #include "shell/presets/CInstPresetManager.h"
 #include "shell/presets/CInstVSTDelayCompensation.h"
 

@@ -1,8 +1,8 @@
 #include "shell/presets/CInstPresetBase.h"
 
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
-#include "engine/CSynth.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/synth/CSynth.h"
 
 void CInstPresetBase::LoadChunkData(CArchive& ar, bool currentOnly)
 {

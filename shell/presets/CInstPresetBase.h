@@ -6,7 +6,7 @@
 // A chunk record is first read into a staged copy of the component's values; the copy
 // replaces the values only once the whole chunk has been read, so a damaged chunk
 // changes nothing.
-#include "engine/CInst.h"
+#include "engine/protocol/CInst.h"
 #include "shell/presets/PresetEntries.h"
 
 #include <cfloat>

@@ -1,8 +1,8 @@
 #include "shell/presets/CInstPresetFloatArray.h"
 
-#include "engine/CConnectorIn.h"
-#include "engine/CSynth.h"
-#include "engine/EngineLock.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/synth/CSynth.h"
+#include "engine/synth/EngineLock.h"
 #include "base/RunMode.h"
 #include "base/StringUtils.h"
 #include "shell/presets/PresetEntries.h"

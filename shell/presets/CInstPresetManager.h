@@ -6,7 +6,7 @@
 // reset current program, reset all programs. Outputs: Preset, current program, current
 // name, all names, before change, after change, chunk loaded, chunk refused, loaded
 // version.
-#include "engine/ProgramChangeScope.h"
+#include "engine/synth/ProgramChangeScope.h"
 #include "shell/presets/CInstPresetStorage.h"
 
 #include <optional>

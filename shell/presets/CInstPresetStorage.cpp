@@ -1,6 +1,6 @@
 #include "shell/presets/CInstPresetStorage.h"
 
-#include "engine/CConnectorOut.h"
+#include "engine/protocol/CConnectorOut.h"
 #include "base/StringUtils.h"
 #include "shell/presets/CInstPresetBase.h"
 #include "shell/presets/PresetEntries.h"

@@ -6,7 +6,7 @@
 //   int32 program count, int32 current program (version 2), the program names, int32
 //   component count, then per component in store order its int32 kind and kind data.
 // An optional header "/C/" and an int32 version may stand in front of a chunk.
-#include "engine/CInst.h"
+#include "engine/protocol/CInst.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "shell/presets/CInstVSTDelayCompensation.h"
 
-#include "engine/CConnectorIn.h"
-#include "engine/CSynth.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/synth/CSynth.h"
 #include "base/RunMode.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // CInstVSTDelayCompensation: tells the host how many samples of latency the schematic
 // adds. Input 0: the latency in samples.
-#include "engine/CInst.h"
+#include "engine/protocol/CInst.h"
 
 class CInstVSTDelayCompensation : public CInst {
 public:

@@ -1,8 +1,8 @@
 #include "shell/presets/CInstVstHostInfo.h"
 
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
-#include "engine/HostTransport.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/synth/HostTransport.h"
 
 CInstVstHostInfo::CInstVstHostInfo(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
                                    int16_t y)

@@ -1,7 +1,7 @@
 #pragma once
 // CInstVstHostInfo: the host's vendor, name and version on outputs 0, 1 and 2 once the
 // host has told them; until then a pass-through of inputs 0, 1 and 2.
-#include "engine/CInst.h"
+#include "engine/protocol/CInst.h"
 
 class CInstVstHostInfo : public CInst {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The preset, latency and host-information component classes that the factory creates
 // by type id (189, 190, 409, 453, 536, 1117).
-#include "engine/InstClassEntry.h"
+#include "engine/protocol/InstClassEntry.h"
 
 #include <span>
 

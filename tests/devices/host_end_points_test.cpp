@@ -1,14 +1,14 @@
 // The host's audio and MIDI through the schematic: end points, buses, the render path and
 // the scheduler's timed events inside a block.
-#include "engine/CEngineRegistry.h"
-#include "engine/CSoundProcess.h"
-#include "engine/CTimedEventBase.h"
-#include "engine/EngineLock.h"
-#include "engine/HostTransport.h"
-#include "engine/IAudioOutputProcessing.h"
+#include "engine/synth/CEngineRegistry.h"
+#include "engine/sound/CSoundProcess.h"
+#include "engine/events/CTimedEventBase.h"
+#include "engine/synth/EngineLock.h"
+#include "engine/synth/HostTransport.h"
+#include "engine/sound/IAudioOutputProcessing.h"
 #include "codegen/asm/AsmFaultFilter.h"
 #include "platform/win/MessageBox.h"
-#include "engine/IVstPlugin.h"
+#include "engine/synth/IVstPlugin.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
 

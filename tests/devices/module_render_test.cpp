@@ -1,8 +1,8 @@
 // Host audio through modules: the stream walks cross every module boundary on their way
 // from the plug-in output up to the plug-in input, so what a module passes straight
 // through renders exactly, and what it sums renders as the sum.
-#include "engine/CInstAllIn.h"
-#include "engine/CInstAllOut.h"
+#include "engine/modules/CInstAllIn.h"
+#include "engine/modules/CInstAllOut.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"

@@ -1,8 +1,8 @@
 // The host's process call allocates nothing: neither rendering a compiled graph nor
 // queueing and delivering the host's MIDI.
 #include "devices/HostMidiEventPool.h"
-#include "engine/CSoundProcess.h"
-#include "engine/CTimedEventMIDI.h"
+#include "engine/sound/CSoundProcess.h"
+#include "engine/events/CTimedEventMIDI.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/stream/PolyBench.h"
 #include "tests/support/ScopedRunMode.h"

@@ -1,7 +1,7 @@
 // Host audio carried by wireless links: two host inputs into one Wireless In below are
 // summed by the Wireless In's own code and rendered.
-#include "engine/CInstWirelessIn.h"
-#include "engine/CInstWirelessOut.h"
+#include "engine/wireless/CInstWirelessIn.h"
+#include "engine/wireless/CInstWirelessOut.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
 

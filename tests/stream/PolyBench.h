@@ -3,8 +3,8 @@
 // catalogue connectors, a recorder of voice events, and a buffered output driven sample
 // by sample with the engine's end-of-block step after each run.
 #include "catalogue/types/ConnectorType.h"
-#include "engine/CMidiMessage.h"
-#include "engine/CSoundProcess.h"
+#include "engine/protocol/CMidiMessage.h"
+#include "engine/sound/CSoundProcess.h"
 #include "stream/CInstFPOut.h"
 #include "stream/CInstMidiToMultiVoice.h"
 #include "stream/CInstMidiToVoices.h"

@@ -1,8 +1,8 @@
 // The buffered audio output: its engine slot, its per-sample loop into bounded sample
 // buffers, its re-link and its code listing.
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
-#include "engine/CSoundProcess.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/sound/CSoundProcess.h"
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/InstClassTables.h"
 #include "stream/CInstFPOut.h"

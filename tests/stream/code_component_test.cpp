@@ -2,10 +2,10 @@
 // compile and render path, what survives a save and reload, the error mark and the
 // previous code that keeps sounding, and the stored bodies of earlier versions.
 #include "codegen/asm/AssembleCode.h"
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
-#include "engine/CEngineRegistry.h"
-#include "engine/SchematicLoad.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/synth/CEngineRegistry.h"
+#include "engine/modules/SchematicLoad.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"
 #include "stream/CInstFPOut.h"

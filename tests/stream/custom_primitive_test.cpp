@@ -1,5 +1,5 @@
 // A module that stands for a primitive is built from a built-in module resource.
-#include "engine/ModuleResources.h"
+#include "engine/modules/ModuleResources.h"
 #include "stream/CInstCustomPrimitive.h"
 #include "tests/support/EngineBench.h"
 

@@ -1,9 +1,9 @@
 // Poly sections through the engine's compilation: voices placed in voice blocks, the
 // end points' combination of the lanes in use, the envelope that lets a voice end, and
 // voice events from MIDI notes.
-#include "engine/CTimedEventScheduler.h"
-#include "engine/EngineLock.h"
-#include "engine/HostTransport.h"
+#include "engine/events/CTimedEventScheduler.h"
+#include "engine/synth/EngineLock.h"
+#include "engine/synth/HostTransport.h"
 #include "tests/stream/PolyBench.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The probe: a connector asks the main output's compiled code to record its value and
 // copies the last 256 samples.
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
 #include "stream/CInstFPOut.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedRunMode.h"

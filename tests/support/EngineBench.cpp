@@ -1,9 +1,9 @@
 #include "tests/support/EngineBench.h"
 
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
-#include "engine/CTimedEventScheduler.h"
-#include "engine/TriggerLimit.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/events/CTimedEventScheduler.h"
+#include "engine/protocol/TriggerLimit.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"
 

@@ -2,11 +2,11 @@
 // The test bench of the engine: an engine with its top module, a test catalogue, and
 // helpers to make, link, trigger and pull components, to turn archives into bytes and
 // back, and to put the process-wide settings and trigger limits back between tests.
-#include "engine/CInst.h"
-#include "engine/CInstCustom.h"
+#include "engine/protocol/CInst.h"
+#include "engine/modules/CInstCustom.h"
 #include "base/COptions.h"
-#include "engine/CSynth.h"
-#include "engine/ModuleContents.h"
+#include "engine/synth/CSynth.h"
+#include "engine/modules/ModuleContents.h"
 #include "platform/mfc/CArchive.h"
 #include "tests/support/TestTypeRecord.h"
 

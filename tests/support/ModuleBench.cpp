@@ -1,10 +1,10 @@
 #include "tests/support/ModuleBench.h"
 
 #include "catalogue/types/ConnectorType.h"
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
-#include "engine/CLink.h"
-#include "engine/InstClassEntry.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CLink.h"
+#include "engine/protocol/InstClassEntry.h"
 
 const std::vector<TypedBoundaryId> kTypedModuleInputs = {
     {122, ctNone}, {2, ctString},  {3, ctFloat},    {91, ctInt},     {73, ctMidi},

@@ -3,9 +3,9 @@
 // and outputs (138, 139 and their typed ids) and module panels (1191, 1192), created
 // through their create operations as the factory does, with the connectors of the
 // catalogue's entries.
-#include "engine/CInstAllIn.h"
-#include "engine/CInstAllOut.h"
-#include "engine/CInstModuleGui.h"
+#include "engine/modules/CInstAllIn.h"
+#include "engine/modules/CInstAllOut.h"
+#include "engine/modules/CInstModuleGui.h"
 #include "tests/support/EngineBench.h"
 
 // The ids of the typed module inputs and outputs with the connector type they fix.

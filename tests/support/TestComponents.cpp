@@ -1,7 +1,7 @@
 #include "tests/support/TestComponents.h"
 
-#include "engine/CConnectorOut.h"
-#include "engine/CMouseEvent.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CMouseEvent.h"
 
 void CProbeInst::L2R_TriggerId(CallId id, int16_t input)
 {

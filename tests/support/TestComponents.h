@@ -1,7 +1,7 @@
 #pragma once
 // Components for tests: a probe that records what reaches it, and a source that answers
 // every value request with values the test sets.
-#include "engine/CInst.h"
+#include "engine/protocol/CInst.h"
 
 #include <optional>
 #include <thread>

@@ -1,7 +1,7 @@
 #include "tests/support/TestTypeRecord.h"
 
 #include "catalogue/types/CInOutSymbol.h"
-#include "engine/CInst.h"
+#include "engine/protocol/CInst.h"
 
 namespace {
 

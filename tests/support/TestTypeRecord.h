@@ -2,7 +2,7 @@
 // Small component type descriptors for tests: the connectors of a type id, installed as
 // the process's type catalogue for the lifetime of a TestCatalogue.
 #include "catalogue/types/ConnectorType.h"
-#include "engine/ITypeRecord.h"
+#include "engine/protocol/ITypeRecord.h"
 
 #include <initializer_list>
 #include <map>

@@ -2,9 +2,9 @@
 
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/all/AllComponentClasses.h"
-#include "engine/CInstCustom.h"
-#include "engine/CSynth.h"
-#include "engine/ModuleContents.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/synth/CSynth.h"
+#include "engine/modules/ModuleContents.h"
 #include "shell/presets/CInstPresetFloat.h"
 #include "shell/presets/CInstPresetString.h"
 #include "stream/CInstMidiToVoices.h"

@@ -3,8 +3,8 @@
 // failed, 2 for a wrong command line.
 #include "tools/examples/ExampleSchematics.h"
 
-#include "engine/CInstCustom.h"
-#include "engine/CSynth.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/synth/CSynth.h"
 #include "toolbox/Vst3Export.h"
 
 #include <iostream>

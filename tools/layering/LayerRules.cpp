@@ -32,7 +32,7 @@ const LayerRules& ProjectLayerRules()
         },
         .skippedFolders = {"tests", "bench", "cmake", "scripts", "out", "build"},
         .componentFolders = {"stream", "devices", "components", "shell/presets"},
-        .engineObjectHeader = "engine/CSynth.h",
+        .engineObjectHeader = "engine/synth/CSynth.h",
         .componentFilesStillIncludingEngineObject = {
             "devices/CInstMidiVstInput.cpp",
             "devices/CInstMidiVstOutput.cpp",

@@ -22,7 +22,7 @@ struct Placement {
 struct Use {
     std::string file;
     int line = 0;
-    std::string what; // "includes engine/CSynth.h", "links corvane_shell"
+    std::string what; // "includes engine/synth/CSynth.h", "links corvane_shell"
 };
 
 bool IsUnder(const std::string& path, const std::string& folder)

@@ -6,7 +6,7 @@
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/PrimitiveSymbols.h"
 #include "catalogue/all/AllComponentClasses.h"
-#include "engine/CInst.h"
+#include "engine/protocol/CInst.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +91,7 @@ TEST_F(AllComponentClasses, EveryRegisteredIdCreatesItsClassCarryingTheRowsType)
             inst.reset(CreateInstByTypeId(row.id, nullptr, nullptr, 2, 3));
         } catch (const std::exception& error) {
             // A retired type is rebuilt from its built-in module, which may still be empty
-            // (tests/engine/module_resource_test.cpp); nothing else may throw.
+            // (tests/engine/modules/module_resource_test.cpp); nothing else may throw.
             EXPECT_STREQ(row.className, "CInstDeprecated") << error.what();
             continue;
         }

@@ -1,7 +1,7 @@
 #include "CatalogueTestSupport.h"
 
 #include "catalogue/ComponentFactory.h"
-#include "engine/CInst.h"
+#include "engine/protocol/CInst.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "catalogue/CInstPlaceholders.h"
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/ShortcutKeys.h"
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
-#include "engine/CInst.h"
-#include "engine/CInstCustom.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CInst.h"
+#include "engine/modules/CInstCustom.h"
 
 #include <gtest/gtest.h>
 

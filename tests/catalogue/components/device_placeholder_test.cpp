@@ -6,11 +6,11 @@
 #include "catalogue/CInstTickers.h"
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/StringResources.h"
-#include "engine/CConnectorOut.h"
-#include "engine/CInstCustom.h"
-#include "engine/CSynth.h"
-#include "engine/ModuleContents.h"
-#include "engine/TimerService.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/synth/CSynth.h"
+#include "engine/modules/ModuleContents.h"
+#include "engine/events/TimerService.h"
 
 #include <gtest/gtest.h>
 

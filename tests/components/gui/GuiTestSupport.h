@@ -2,8 +2,8 @@
 // Front panels built in code for the drawing tests: a panel stand-in with a View
 // output, a value source whose every output answers the values a test sets, and the
 // connector layouts of the primitives.
-#include "engine/CConnectorOut.h"
-#include "engine/CInst.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CInst.h"
 #include "tests/components/gui/TestValueSource.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/support/EngineBench.h"

@@ -2,7 +2,7 @@
 // A value source for front panels built in code: every output answers the values a
 // test sets, whatever the connector type of the input it is linked to. Free of the test
 // framework, so benchmarks build panels with it too.
-#include "engine/CInst.h"
+#include "engine/protocol/CInst.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 #include <memory>

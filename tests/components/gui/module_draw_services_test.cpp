@@ -2,8 +2,8 @@
 // and outlines a module left out of the export with its texture.
 #include "components/gui/SymbolGlyphDrawing.h"
 #include "components/gui/draw/TextureResources.h"
-#include "engine/CInstCustom.h"
-#include "engine/ModuleDraw.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/modules/ModuleDraw.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/support/EngineBench.h"
 

@@ -3,10 +3,10 @@
 // straight; link order as the z-order; the picture through PNG and back; the cached
 // bitmap's size and lifetime; the clip of a nested panel; and the routing of mouse input
 // to the panel's components.
-#include "engine/CConnectorIn.h"
-#include "engine/CConnectorOut.h"
-#include "engine/CInstViewBase.h"
-#include "engine/CMouseEvent.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/modules/CInstViewBase.h"
+#include "engine/protocol/CMouseEvent.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "tests/components/gui/PanelBuilder.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"

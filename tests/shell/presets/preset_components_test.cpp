@@ -1,7 +1,7 @@
 // The program logic of the preset manager and its components: program counts, the lock,
 // host values, call ids, array program counts, and the latency and host information
 // components.
-#include "engine/HostTransport.h"
+#include "engine/synth/HostTransport.h"
 #include "shell/presets/CInstVSTDelayCompensation.h"
 #include "shell/presets/CInstVstHostInfo.h"
 #include "tests/shell/presets/PresetBench.h"

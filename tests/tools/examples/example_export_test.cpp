@@ -2,10 +2,10 @@
 // editor's bitmap pool, and the bundle loaded and rendered by the test host.
 #include "tools/examples/ExampleSchematics.h"
 
-#include "engine/CInstCustom.h"
-#include "engine/CSynth.h"
-#include "engine/ExportProgress.h"
-#include "engine/ModuleContents.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/synth/CSynth.h"
+#include "engine/modules/ExportProgress.h"
+#include "engine/modules/ModuleContents.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"

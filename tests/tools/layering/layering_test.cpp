@@ -66,8 +66,8 @@ struct LayeringCase {
 
 // Headers every case may include.
 const std::vector<FixtureFile> kHeaders = {
-    {"engine/CSynth.h", "#pragma once\n"},
-    {"engine/CInst.h", "#pragma once\n"},
+    {"engine/synth/CSynth.h", "#pragma once\n"},
+    {"engine/protocol/CInst.h", "#pragma once\n"},
     {"stream/CInstStreamBase.h", "#pragma once\n"},
     {"components/gui/Widget.h", "#pragma once\n"},
     {"shell/PluginStartup.h", "#pragma once\n"},
@@ -79,7 +79,7 @@ const std::vector<FixtureFile> kHeaders = {
 
 const LayeringCase kCases[] = {
     {"an include that goes up",
-     {{"engine/Thing.cpp", "#include \"engine/CInst.h\"\n#include \"shell/PluginStartup.h\"\n"}},
+     {{"engine/Thing.cpp", "#include \"engine/protocol/CInst.h\"\n#include \"shell/PluginStartup.h\"\n"}},
      "engine/Thing.cpp", 2, "includes shell/PluginStartup.h: engine (engine) may not use "
                             "shell (shell), which stands above it"},
     {"an include in angle brackets of a file of the tree",
@@ -91,7 +91,7 @@ const LayeringCase kCases[] = {
     {"a declared exception",
      {{"devices/Thing.h", "#include \"stream/CInstStreamBase.h\"\n"}}, nullptr, 0, nullptr},
     {"includes down and inside the folder",
-     {{"shell/Thing.cpp", "#include \"Local.h\"\n#include \"engine/CInst.h\"\n"},
+     {{"shell/Thing.cpp", "#include \"Local.h\"\n#include \"engine/protocol/CInst.h\"\n"},
       {"shell/Local.h", "#include \"shell/PluginStartup.h\"\n"}},
      nullptr, 0, nullptr},
     {"a commented include and a string that reads like one",
@@ -105,12 +105,12 @@ const LayeringCase kCases[] = {
     {"a folder without a layer",
      {{"newfolder/Thing.cpp", "int x;\n"}}, "newfolder/Thing.cpp", 0, "has no layer"},
     {"the engine object's header from a component",
-     {{"stream/CInstNew.cpp", "#include \"engine/CInst.h\"\n#include \"engine/CSynth.h\"\n"}},
+     {{"stream/CInstNew.cpp", "#include \"engine/protocol/CInst.h\"\n#include \"engine/synth/CSynth.h\"\n"}},
      "stream/CInstNew.cpp", 2, "component protocol"},
     {"the engine object's header from a file on the list",
-     {{"stream/CInstFPOut.cpp", "#include \"engine/CSynth.h\"\n"}}, nullptr, 0, nullptr},
+     {{"stream/CInstFPOut.cpp", "#include \"engine/synth/CSynth.h\"\n"}}, nullptr, 0, nullptr},
     {"the engine object's header outside the component folders",
-     {{"toolbox/Thing.cpp", "#include \"engine/CSynth.h\"\n"}}, nullptr, 0, nullptr},
+     {{"toolbox/Thing.cpp", "#include \"engine/synth/CSynth.h\"\n"}}, nullptr, 0, nullptr},
     {"a link that goes up",
      {{"stream/CMakeLists.txt", "# the stream library\n"
                                 "corvane_library_folder(corvane_stream\n"
@@ -178,8 +178,8 @@ TEST(Layering, ReportsRulesThatNothingNeeds)
     FixtureTree tree;
     for (const FixtureFile& file : kHeaders)
         tree.Write(file.path, file.text);
-    tree.Write("stream/CInstFPOut.cpp", "#include \"engine/CInst.h\"\n");
-    tree.Write("stream/CInstMidiToVoices.cpp", "#include \"engine/CSynth.h\"\n");
+    tree.Write("stream/CInstFPOut.cpp", "#include \"engine/protocol/CInst.h\"\n");
+    tree.Write("stream/CInstMidiToVoices.cpp", "#include \"engine/synth/CSynth.h\"\n");
 
     const LayeringReport report = CheckLayering(tree.Root(), ProjectLayerRules());
 

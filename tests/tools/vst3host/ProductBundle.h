@@ -5,9 +5,9 @@
 #include "HostTestSupport.h"
 
 #include "catalogue/ComponentFactory.h"
-#include "engine/CInstCustom.h"
-#include "engine/CSynth.h"
-#include "engine/ModuleContents.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/synth/CSynth.h"
+#include "engine/modules/ModuleContents.h"
 #include "shell/presets/CInstPresetFloat.h"
 #include "shell/presets/CInstPresetString.h"
 #include "platform/mfc/CMemFile.h"

@@ -20,9 +20,9 @@
 #include "platform/mfc/CMemFile.h"
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/all/AllComponentClasses.h"
-#include "engine/CInstCustom.h"
-#include "engine/CSynth.h"
-#include "engine/ModuleContents.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/synth/CSynth.h"
+#include "engine/modules/ModuleContents.h"
 #include "base/COptions.h"
 #include "toolbox/Vst3StreamWriter.h"
 #endif

@@ -1,9 +1,0 @@
-#include "engine/PointArrayRef.h"
-
-PointArrayRef* PointArrayRef_Init(PointArrayRef* record, int32_t count)
-{
-    record->count = count;
-    record->x = nullptr;
-    record->y = nullptr;
-    return record;
-}

@@ -1,0 +1,116 @@
+#include "engine/events/CTimedEventGuiActions.h"
+
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/modules/CInstModuleGui.h"
+#include "engine/synth/CSynth.h"
+#include "platform/gdiplus/Font.h"
+
+namespace {
+
+// The module front panel at the root of the connector's view chain.
+CInstModuleGui* PanelOfViewChain(CConnectorBase* connector, int32_t viewIndex)
+{
+    if (!connector)
+        return nullptr;
+    const CallId id = CallId(viewIndex);
+    if (connector->IsInput())
+        return static_cast<CConnectorIn*>(connector)->R2L_GetModuleGui(id);
+    return static_cast<CConnectorOut*>(connector)->R2L_GetModuleGui(id);
+}
+
+// The whole view is repainted when the panel's module lies directly inside the module
+// the engine's view shows.
+void RepaintViewShowing(CInstModuleGui* panel)
+{
+    CInstCustom* module = panel->GetParent();
+    CSynth* synth = module ? module->GetSynth() : nullptr;
+    if (synth && module->GetParent() && module->GetParent() == synth->GetViewedModule())
+        synth->InvalidateComponent(nullptr, Gdiplus::RectF(), true);
+}
+
+} // namespace
+
+void CTimedEventRefreshRubyEditor::Execute()
+{
+    if (CInst* target = GetTarget())
+        RubyEditRefreshEditor(target);
+}
+
+void CTimedEventTrigger::Execute()
+{
+    if (GetConnector()) {
+        CConnectorBase* output = GetConnector();
+        RubyEditPostSetOutValue(output->GetOwner(), m_value, output->GetIndex(), m_callId);
+        // The job may have let the interpreter delete the component.
+        if ((output = GetConnector()))
+            output->L2R_TriggerId(output->NextTriggerId());
+        return;
+    }
+    if (CInst* target = GetTarget())
+        target->T_Event(this, int16_t(GetInputIndex()));
+}
+
+void CTimedEventMessageBox::Execute()
+{
+    if (CInst* component = m_component.Get())
+        RubyEditShowMessageBox(component, m_id, m_text, m_caption, m_style);
+}
+
+void CTimedEventShowCursor::Execute()
+{
+    WindowShowCursor(m_show);
+}
+
+void CTimedEventCreateDropList::Execute()
+{
+    if (CInst* component = m_component.Get())
+        RubyEditCreateDropList(component, m_first, m_second, m_point, m_items, m_selection, m_values, m_text);
+}
+
+void CTimedEventCreateEdit::Execute()
+{
+    if (CInst* component = m_component.Get())
+        RubyEditCreateEdit(component, m_first, m_second, m_area, m_text, m_font.get(), m_textColour, m_backColour,
+                           m_firstFlag, m_secondFlag);
+    m_font.reset();
+}
+
+CTimedEventSetViewSize::CTimedEventSetViewSize(double time, CConnectorBase* connector, int32_t viewIndex,
+                                               const float* size)
+    : CTimedEventBase(nullptr, time), m_viewIndex(viewIndex), m_width(size ? size[0] : 0.0f),
+      m_height(size ? size[1] : 0.0f)
+{
+    SetConnector(connector);
+}
+
+void CTimedEventSetViewSize::Execute()
+{
+    CInstModuleGui* panel = PanelOfViewChain(GetConnector(), m_viewIndex);
+    if (!panel)
+        return;
+    Gdiplus::RectF rect = panel->GetPanelRect();
+    rect.Width = m_width;
+    rect.Height = m_height;
+    ModuleGuiSetPanelRect(panel, rect, false);
+    if (CConnectorIn* input = panel->GetInputConnector(0))
+        input->R2L_Redraw(CallId(m_viewIndex));
+    RepaintViewShowing(panel);
+}
+
+CTimedEventSetShowInParent::CTimedEventSetShowInParent(double time, CConnectorBase* connector, int32_t viewIndex,
+                                                       uint8_t show)
+    : CTimedEventBase(nullptr, time), m_viewIndex(viewIndex), m_show(show)
+{
+    SetConnector(connector);
+}
+
+void CTimedEventSetShowInParent::Execute()
+{
+    CInstModuleGui* panel = PanelOfViewChain(GetConnector(), m_viewIndex);
+    if (!panel)
+        return;
+    panel->SetVisible(m_show != 0);
+    RepaintViewShowing(panel);
+}

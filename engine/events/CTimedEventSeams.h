@@ -1,0 +1,41 @@
+#pragma once
+// What timed events and the scheduler call of layers that join later: the Ruby host and
+// the Ruby component, the cursor of the window system and the panel's view rectangle.
+// Each function stands for the operation named in its comment; until that code takes
+// its place, a seam only tells the engine's seam observer (engine/EngineSeams.h) its name
+// and subject, except the disposal of events, which deletes them.
+#include "engine/protocol/ProtocolTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+// A value of the Ruby interpreter, as the interpreter hands it around.
+using RubyValue = uintptr_t;
+
+// CRubyHost::DisposeJob: deletes the event now. Events bound to the interpreter thread
+// are to be deleted there once the interpreter runs; until then there is no such value.
+void RubyHostDisposeJob(CTimedEventBase* event, bool deleteNow);
+
+// CInstRubyEdit::SetRubyOff: switches the component's interpreter off (and reports it).
+void RubyEditSetRubyOff(CInst* component, bool off, bool report);
+// CInstRubyEdit::RefreshEditor.
+void RubyEditRefreshEditor(CInst* component);
+// CInstRubyEdit::ShowMessageBox.
+void RubyEditShowMessageBox(CInst* component, int32_t id, const CString& text, const CString& caption,
+                            int32_t style);
+// CInstRubyEdit::CreateDropList.
+void RubyEditCreateDropList(CInst* component, int32_t first, int32_t second, const Gdiplus::Point& at,
+                            const CString& items, int32_t selection, const std::vector<int32_t>& values,
+                            const CString& text);
+// CInstRubyEdit::CreateEdit; the font stays the caller's.
+void RubyEditCreateEdit(CInst* component, int32_t first, int32_t second, const Gdiplus::RectF& area,
+                        const CString& text, Gdiplus::Font* font, Gdiplus::ARGB textColour,
+                        Gdiplus::ARGB backColour, uint8_t firstFlag, uint8_t secondFlag);
+// A CTimedEventRunRubySetOutValue job for the component's output, handed to
+// CInstRubyEdit::PostRubyJob, which runs it on the interpreter thread and waits for it.
+void RubyEditPostSetOutValue(CInst* component, RubyValue value, int output, int32_t callId);
+
+// ShowCursor: 1 shows the cursor, 0 hides it.
+void WindowShowCursor(int32_t show);
+// CInstModuleGui::SetPanelRect (view rectangle, store-anchors flag).
+void ModuleGuiSetPanelRect(CInstModuleGui* panel, const Gdiplus::RectF& rect, bool storeAnchors);

@@ -1,0 +1,485 @@
+#include "engine/protocol/CLink.h"
+
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/protocol/CMouseEvent.h"
+#include "engine/modules/ModuleContents.h"
+#include "engine/protocol/TriggerLimit.h"
+#include "platform/win/MessageBox.h"
+#include "base/RunMode.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+CLink::CLink(CInstCustom* module) : m_module(module)
+{
+    if (!module)
+        AfxMessageBox("CLink::CLink>pParentInstCustom==NULL");
+}
+
+CLink::~CLink() = default;
+
+// ---- Connecting ------------------------------------------------------------------------
+
+void CLink::SetStart(CConnectorOut* start)
+{
+    if (m_start)
+        m_start->RemoveLink(this);
+    m_start = start;
+    if (start)
+        m_startOrdinal = uint8_t(start->AddLink(this, true, false));
+}
+
+void CLink::SetEnd(CConnectorIn* end)
+{
+    if (m_end)
+        m_end->RemoveLink(this);
+    m_end = end;
+    if (end)
+        m_endOrdinal = uint8_t(end->AddLink(this, true, false));
+}
+
+Gdiplus::ARGB CLink::GetStartColour(float amount) const
+{
+    return m_start ? m_start->GetColour(amount) : 0x80000000;
+}
+
+int CLink::GetEndIndex() const
+{
+    return m_end ? m_end->GetIndex() : 0;
+}
+
+int CLink::GetStartConnectorNumber() const
+{
+    if (!m_start)
+        return 0;
+    CInst* owner = m_start->GetOwner();
+    return (owner ? owner->GetInputCount() : 0) + m_start->GetIndex();
+}
+
+int CLink::GetStartType() const
+{
+    return m_start ? m_start->GetType() : 0;
+}
+
+// ---- Removing and restoring ------------------------------------------------------------
+
+void CLink::NotifyEnds()
+{
+    if (m_start)
+        m_start->OnLinksChanged();
+    if (m_end)
+        m_end->OnLinksChanged();
+}
+
+void CLink::Detach(bool notify)
+{
+    if (m_start)
+        m_start->RemoveLink(this);
+    if (m_end)
+        m_end->RemoveLink(this);
+    if (m_module)
+        m_module->GetContents().RemoveLink(this);
+    m_flags |= kDetachedFromEnd | kDetachedFromStart;
+    if (!notify)
+        return;
+    NotifyEnds();
+    if (IsOverLimit() && m_module) {
+        CallId id = m_module->NextTriggerId();
+        if (m_end)
+            m_end->L2R_TriggerId(id);
+        if (m_start)
+            m_start->R2L_GetString(id);
+        CInst::ClearError(m_module);
+    }
+}
+
+void CLink::Attach()
+{
+    if (m_start)
+        m_start->ReinsertLink(this);
+    if (m_end)
+        m_end->ReinsertLink(this);
+    if (m_module)
+        m_module->GetContents().AddLink(this);
+    m_flags &= uint8_t(~(kDetachedFromEnd | kDetachedFromStart));
+    NotifyEnds();
+    if (IsOverLimit())
+        CInst::MarkError(m_module);
+}
+
+void CLink::DetachFromInput()
+{
+    if (m_end)
+        m_end->RemoveLink(this);
+    if (m_module)
+        m_module->GetContents().RemoveLink(this);
+    m_flags |= kDetachedFromEnd;
+    NotifyEnds();
+}
+
+void CLink::DetachFromOutput()
+{
+    if (m_start)
+        m_start->RemoveLink(this);
+    if (m_module)
+        m_module->GetContents().RemoveLink(this);
+    m_flags |= kDetachedFromStart;
+    NotifyEnds();
+}
+
+void CLink::ReattachToInput()
+{
+    if (m_end)
+        m_end->ReinsertLink(this);
+    if ((m_flags & (kDetachedFromEnd | kDetachedFromStart)) && m_module)
+        m_module->GetContents().AddLink(this);
+    m_flags &= uint8_t(~(kDetachedFromEnd | kDetachedFromStart));
+    NotifyEnds();
+}
+
+void CLink::ReattachToOutput()
+{
+    if (m_start)
+        m_start->ReinsertLink(this);
+    if ((m_flags & (kDetachedFromEnd | kDetachedFromStart)) && m_module)
+        m_module->GetContents().AddLink(this);
+    m_flags &= uint8_t(~(kDetachedFromEnd | kDetachedFromStart));
+    NotifyEnds();
+}
+
+bool CLink::SetTriggerLimitError(bool on, bool upstream)
+{
+    UpdateLimitFlag(upstream ? kUpstreamOver : kDownstreamOver, on);
+    return on;
+}
+
+void CLink::Destroy()
+{
+    if (m_start && !(m_flags & kDetachedFromStart))
+        m_start->RemoveLink(this);
+    if (m_end && !(m_flags & kDetachedFromEnd))
+        m_end->RemoveLink(this);
+    if (m_module && !(m_flags & (kDetachedFromEnd | kDetachedFromStart)))
+        m_module->GetContents().RemoveLink(this);
+    delete this;
+}
+
+void CLink::UpdateLimitFlag(uint8_t flag, bool over)
+{
+    bool was = (m_flags & flag) != 0;
+    if (over)
+        m_flags |= flag;
+    else
+        m_flags &= uint8_t(~flag);
+    if (was == over || !m_module)
+        return;
+    if (over)
+        CInst::MarkError(m_module);
+    else
+        CInst::ClearError(m_module);
+}
+
+// ---- Downstream ------------------------------------------------------------------------
+
+void CLink::L2R_TriggerId(CallId id)
+{
+    if (!m_end)
+        return;
+    TriggerLimits limits = GetTriggerLimits();
+    ++m_downstreamDepth;
+    bool over = m_downstreamDepth >= limits.limit;
+    UpdateLimitFlag(kDownstreamOver, over);
+    if (!over || m_downstreamDepth < limits.limit + limits.margin)
+        m_end->L2R_TriggerId(id);
+    --m_downstreamDepth;
+}
+
+void CLink::L2R_Mouse(CallId id, CMouseEvent* event)
+{
+    if (!m_end)
+        return;
+    if (event->kind == mouseLUpCaptured || event->kind == mouseMoveCaptured) {
+        if (!(m_flags & kCapturePath))
+            return;
+    } else if (event->kind == mouseLDown) {
+        m_flags &= uint8_t(~kCapturePath);
+    }
+    m_end->L2R_Mouse(id, event);
+}
+
+void CLink::L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list)
+{
+    if (!m_end || !CInst::CheckNewCallId(id, &m_lastPolyId))
+        return;
+    m_end->L2R_GetPolyStreamEndPoints(id, list);
+}
+
+void CLink::L2R_ReLinkAll(CallId id)
+{
+    if (m_end)
+        m_end->L2R_ReLinkAll(id);
+}
+
+// ---- Upstream --------------------------------------------------------------------------
+
+template <class T, class Ask> T CLink::CountedUpstream(Ask ask)
+{
+    if (!m_start)
+        return T();
+    TriggerLimits limits = GetTriggerLimits();
+    ++m_upstreamDepth;
+    bool over = m_upstreamDepth >= limits.limit;
+    UpdateLimitFlag(kUpstreamOver, over);
+    T answer = T();
+    if (!over || m_upstreamDepth < limits.limit + limits.margin)
+        answer = ask();
+    --m_upstreamDepth;
+    return answer;
+}
+
+// A nested request at a nesting of L or more keeps its count, so the outermost request
+// sees that the limit was reached somewhere below it; it then resets the depth.
+template <class T, class Ask> T* CLink::CountedOutermost(Ask ask)
+{
+    if (!m_start)
+        return nullptr;
+    TriggerLimits limits = GetTriggerLimits();
+    int16_t before = m_upstreamDepth;
+    m_upstreamDepth = int16_t(before + 1);
+    T* answer = nullptr;
+    if (before < limits.limit + limits.margin) {
+        answer = ask();
+        if (before < limits.limit)
+            --m_upstreamDepth;
+    }
+    if (before != 0)
+        return answer;
+    bool over = m_upstreamDepth > 0;
+    m_upstreamDepth = 0;
+    UpdateLimitFlag(kUpstreamOver, over);
+    return answer;
+}
+
+int CLink::R2L_GetInt(CallId id)
+{
+    return CountedUpstream<int>([&] { return m_start->R2L_GetInt(id); });
+}
+
+float CLink::R2L_GetFloat(CallId id)
+{
+    return CountedUpstream<float>([&] { return m_start->R2L_GetFloat(id); });
+}
+
+bool CLink::R2L_GetBoolean(CallId id)
+{
+    return CountedUpstream<bool>([&] { return m_start->R2L_GetBoolean(id); });
+}
+
+CString CLink::R2L_GetString(CallId id)
+{
+    return CountedUpstream<CString>([&] { return m_start->R2L_GetString(id); });
+}
+
+std::vector<int>* CLink::R2L_GetIntArray(CallId id)
+{
+    return CountedOutermost<std::vector<int>>([&] { return m_start->R2L_GetIntArray(id); });
+}
+
+std::vector<float>* CLink::R2L_GetFloatArray(CallId id)
+{
+    return CountedOutermost<std::vector<float>>([&] { return m_start->R2L_GetFloatArray(id); });
+}
+
+std::vector<CString>* CLink::R2L_GetStringArray(CallId id)
+{
+    return CountedOutermost<std::vector<CString>>(
+        [&] { return m_start->R2L_GetStringArray(id); });
+}
+
+void CLink::R2L_SetMouseCapture(CallId id)
+{
+    m_flags |= kCapturePath;
+    if (m_start)
+        m_start->R2L_SetMouseCapture(id, this);
+}
+
+void CLink::R2L_ReleaseMouseCapture(CallId id)
+{
+    m_flags &= uint8_t(~kCapturePath);
+    if (m_start)
+        m_start->R2L_ReleaseMouseCapture(id);
+}
+
+void CLink::R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list)
+{
+    if (!m_start || !CInst::CheckNewCallId(id, &m_lastPolyId))
+        return;
+    m_start->R2L_GetPolyStreamEndPoints(id, list);
+}
+
+void CLink::R2L_SetInOutType(CallId id, int type)
+{
+    if (m_start)
+        m_start->R2L_SetInOutType(id, type);
+}
+
+// ---- Plain forwarding --------------------------------------------------------------------
+
+// Nothing without the connector of that side.
+template <ProtocolDirection D, class Result, class Ask, class AskComponent, class Neutral>
+Result CLink::Pass(Ask ask, AskComponent, Neutral neutral)
+{
+    if constexpr (D == ProtocolDirection::L2R)
+        return AskOne<Result>(m_end, ask, neutral);
+    else
+        return AskOne<Result>(m_start, ask, neutral);
+}
+
+template class ConnectorForwarding<CLink>;
+
+// ---- Bend points ------------------------------------------------------------------------
+
+CLinkPoints& CLink::CreatePoints()
+{
+    if (!m_points)
+        m_points = std::make_unique<CLinkPoints>();
+    return *m_points;
+}
+
+void CLink::SetStraightEnd(bool straight)
+{
+    if (straight)
+        m_flags |= kStraightEnd;
+    else
+        m_flags &= uint8_t(~kStraightEnd);
+}
+
+// ---- Link record -----------------------------------------------------------------------
+
+namespace {
+
+constexpr int16_t kStraightEndMarker = -999;
+constexpr int kMaxPointEntries = 255;
+constexpr int kMaxGridCoordinate = 1020;
+// The ordinals are stored in one byte each.
+constexpr int kMaxLinksPerConnector = 256;
+
+bool KeepsBendPoints()
+{
+    const int32_t mode = GetRunMode();
+    return mode != kRunModeExecutable && mode != kRunModeVst2 && mode != kRunModeVst3;
+}
+
+bool OnGrid(int x, int y)
+{
+    return x >= 0 && x <= kMaxGridCoordinate && y >= 0 && y <= kMaxGridCoordinate;
+}
+
+[[noreturn]] void RefuseSave(const char* what)
+{
+    throw std::length_error(std::string("Schematic Save: ") + what);
+}
+
+} // namespace
+
+void CLink::SaveBin(CArchive& ar)
+{
+    const int points = m_points ? m_points->GetCount() : 0;
+    const bool marker = m_points && HasStraightEnd();
+    if (points + (marker ? 1 : 0) > kMaxPointEntries)
+        RefuseSave("a link has more bend points than can be stored");
+    if ((m_start && m_start->GetLinkCount() > kMaxLinksPerConnector) ||
+        (m_end && m_end->GetLinkCount() > kMaxLinksPerConnector))
+        RefuseSave("a connector has more links than can be stored");
+    ar << BYTE(points + (marker ? 1 : 0));
+    for (int i = 0; i < points; ++i)
+        ar << SHORT(m_points->GetX(i)) << SHORT(m_points->GetY(i));
+    if (marker)
+        ar << kStraightEndMarker << kStraightEndMarker;
+    CInst* startOwner = m_start ? m_start->GetOwner() : nullptr;
+    CInst* endOwner = m_end ? m_end->GetOwner() : nullptr;
+    ar << SHORT(startOwner ? startOwner->GetIndex() : -1) << BYTE(m_start ? m_start->GetIndex() : 0);
+    ar << SHORT(endOwner ? endOwner->GetIndex() : -1) << BYTE(m_end ? m_end->GetIndex() : 0);
+    ar << BYTE(m_startOrdinal) << BYTE(m_endOrdinal);
+}
+
+void CLink::ReadPoints(CArchive& ar, int16_t fileVersion)
+{
+    BYTE count = 0;
+    ar >> count;
+    ar.CheckCountFits(count, fileVersion < 126 ? 2 : 4);
+    CLinkPoints* points = (count > 0 && KeepsBendPoints()) ? &CreatePoints() : m_points.get();
+    for (int i = 0; i < count; ++i) {
+        if (fileVersion < 126) {
+            BYTE x = 0, y = 0;
+            ar >> x >> y;
+            if (points)
+                points->Append(x, y);
+            continue;
+        }
+        SHORT x = 0, y = 0;
+        ar >> x >> y;
+        if (x == kStraightEndMarker && y == kStraightEndMarker)
+            m_flags |= kStraightEnd;
+        else if (points && x != kStraightEndMarker && OnGrid(x, y))
+            points->Append(x, y);
+    }
+}
+
+ULONGLONG CLink::MinStoredBytes(int16_t fileVersion)
+{
+    // A point count or two skipped bytes, the two ends, and the ordinals from 62 on.
+    return 1 + 2 * (sizeof(SHORT) + sizeof(BYTE)) + (fileVersion > 61 ? 2 : 0);
+}
+
+void CLink::LoadBin(CArchive& ar, int16_t fileVersion)
+{
+    const int16_t moduleVersion = m_module ? m_module->GetFormatVersion() : 157;
+    if (fileVersion <= 1 && moduleVersion < 3) {
+        BYTE skipped[2];
+        ar >> skipped[0] >> skipped[1];
+    } else {
+        ReadPoints(ar, fileVersion);
+    }
+    SHORT startPosition = 0, endPosition = 0;
+    BYTE startIndex = 0, endIndex = 0;
+    ar >> startPosition >> startIndex >> endPosition >> endIndex;
+    const bool ordered = fileVersion > 61;
+    if (ordered)
+        ar >> m_startOrdinal >> m_endOrdinal;
+    if (!m_module)
+        return;
+
+    const std::vector<CInst*>& components = m_module->GetContents().GetComponents();
+    const int count = int(components.size());
+    if (startPosition < 0 || startPosition >= count || endPosition < 0 || endPosition >= count) {
+        CString text;
+        text.Format("A link in module \"%s\" names a component that is not there.",
+                    m_module->GetName());
+        AfxMessageBox(text);
+        return;
+    }
+    CInst* startComponent = components[size_t(startPosition)];
+    CInst* endComponent = components[size_t(endPosition)];
+    if (!startComponent || !endComponent) {
+        CString text;
+        if (!startComponent)
+            text.Format("CLink::LoadBin> pStart==NULL startArrayPosition=%d", int(startPosition));
+        else
+            text.Format("CLink::LoadBin> pEnd==NULL startCaption=%s endArrayPosition=%d",
+                        startComponent->GetName(), int(endPosition));
+        AfxMessageBox(text);
+        return;
+    }
+    CConnectorOut* start = startComponent->GetOutputConnector(int16_t(startIndex));
+    CConnectorIn* end = endComponent->GetInputConnector(int16_t(endIndex));
+    if (!start || !end)
+        return;
+    m_start = start;
+    m_end = end;
+    start->AddLink(this, false, ordered);
+    end->AddLink(this, false, ordered);
+}

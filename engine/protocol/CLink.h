@@ -1,0 +1,156 @@
+#pragma once
+// A link joins one output connector (its start) to one input connector (its end) inside
+// one module, which owns it. Downstream calls travel from the start to the end,
+// upstream requests from the end to the start. Because schematics may loop, a link
+// counts how deeply it is nested in each direction: from the trigger limit L on it
+// marks itself and its module, and from L + M on it cuts the chain (the limit pair of
+// TriggerLimit.h).
+#include "engine/protocol/CLinkPoints.h"
+#include "engine/protocol/ProtocolForwarding.h"
+#include "engine/protocol/ProtocolTypes.h"
+#include "engine/protocol/RelaxedCounter.h"
+#include "platform/mfc/CArchive.h"
+
+#include <memory>
+#include <vector>
+
+// Every protocol operation passes through a link: downstream calls to the end connector,
+// upstream requests to the start connector, the neutral answer without that connector
+// (ConnectorForwarding); those below do more.
+class CLink : public ConnectorForwarding<CLink> {
+public:
+    enum Flags : uint8_t {
+        kDetachedFromEnd = 0x01,   // out of the end's list, still in the start's
+        kDetachedFromStart = 0x02, // out of the start's list, still in the end's
+        kDownstreamOver = 0x04,    // the last trigger through the link reached the limit
+        kCapturePath = 0x08,       // a component behind the start holds the mouse capture
+        kUpstreamOver = 0x10,      // the last value request reached the limit
+        kStraightEnd = 0x20,       // the drawn link ends with a straight segment
+    };
+
+    explicit CLink(CInstCustom* module);
+    CLink(const CLink&) = delete;
+    CLink& operator=(const CLink&) = delete;
+    // Frees only what the link owns; the connectors are left alone (see Destroy).
+    virtual ~CLink();
+
+    // ---- Connecting ------------------------------------------------------------
+    // Out of the current start's list, then appended to the new one (renumbering it).
+    void SetStart(CConnectorOut* start);
+    void SetEnd(CConnectorIn* end);
+    CConnectorOut* GetStart() const { return m_start; }
+    CConnectorIn* GetEnd() const { return m_end; }
+    CInstCustom* GetModule() const { return m_module; }
+    uint8_t GetStartOrdinal() const { return m_startOrdinal; }
+    uint8_t GetEndOrdinal() const { return m_endOrdinal; }
+    void SetStartOrdinal(int ordinal) { m_startOrdinal = uint8_t(ordinal); }
+    void SetEndOrdinal(int ordinal) { m_endOrdinal = uint8_t(ordinal); }
+    uint8_t GetFlags() const { return m_flags; }
+    bool IsOverLimit() const { return (m_flags & (kDownstreamOver | kUpstreamOver)) != 0; }
+    int16_t GetDownstreamDepth() const { return m_downstreamDepth; }
+    int16_t GetUpstreamDepth() const { return m_upstreamDepth; }
+
+    Gdiplus::ARGB GetStartColour(float amount) const;
+    int GetEndIndex() const;
+    // The start's number among all connectors of its owner: inputs first.
+    int GetStartConnectorNumber() const;
+    int GetStartType() const;
+
+    // ---- Removing and restoring --------------------------------------------------
+    // Out of both connectors and the module. With notify both ends hear of it, and a
+    // link that was over the limit re-triggers its end once and lets the module clear
+    // its mark.
+    void Detach(bool notify);
+    // The undo of Detach: back into both lists and the module; re-marks the module when
+    // the link was over the limit.
+    void Attach();
+    // Used when a component is removed: the link leaves the other connector and the
+    // module but stays in the list of the removed component's connector.
+    void DetachFromInput();
+    void DetachFromOutput();
+    void ReattachToInput();
+    void ReattachToOutput();
+    // Components that run loops of their own report the limit on a link with this.
+    bool SetTriggerLimitError(bool on, bool upstream);
+    // Out of every list it is still in, then deleted. A link taken out of its module
+    // (detached, or on a removed component) does not touch the module again.
+    void Destroy();
+    // The module was deleted while the link sat on a removed component.
+    void ForgetModule() { m_module = nullptr; }
+
+    // ---- Bend points -----------------------------------------------------------------
+    // Null until the link has bend points.
+    CLinkPoints* GetPoints() const { return m_points.get(); }
+    CLinkPoints& CreatePoints();
+    void SetStraightEnd(bool straight);
+    bool HasStraightEnd() const { return (m_flags & kStraightEnd) != 0; }
+
+    // ---- Drawing (engine/LinkDraw.cpp) -------------------------------------------------
+    // Draws the link at the zoom. A highlighted link being dragged ends at endOverride
+    // when both its coordinates are above 0; colourAmount lightens or darkens the type
+    // colour. Nothing without both connectors or when the ends coincide.
+    void Draw(Gdiplus::Graphics* graphics, float zoom, bool highlighted,
+              const Gdiplus::PointF* endOverride, float colourAmount);
+
+    // ---- Link record -----------------------------------------------------------------
+    // The stored record: bend points (the straight end as a last marker entry), the
+    // positions of both components in the module's component list, both connector
+    // indexes and both ordinals. Refuses a link whose points, or whose place in a
+    // connector's list, the record cannot hold.
+    void SaveBin(CArchive& ar);
+    // Reads the record and connects the link to the components it names among the
+    // module's components; a record that names no such connectors leaves it
+    // unconnected. The deliverables draw no links: they read the points and drop them.
+    void LoadBin(CArchive& ar, int16_t fileVersion);
+    // The fewest bytes one stored link record takes in a file of the version.
+    static ULONGLONG MinStoredBytes(int16_t fileVersion);
+
+    // ---- Downstream, to the end connector ------------------------------------------
+    // Counted per level: a trigger at a nesting of L + M or more goes no further.
+    void L2R_TriggerId(CallId id);
+    // Kinds 2 and 4 pass only along the capture path; kind 0 ends the capture path.
+    void L2R_Mouse(CallId id, CMouseEvent* event);
+    void L2R_ReLinkAll(CallId id);
+    // Once per call id, shared with R2L_GetPolyStreamEndPoints.
+    void L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list);
+
+    // ---- Upstream, to the start connector ------------------------------------------
+    // Counted per level: a request at a nesting of L + M or more answers the neutral value.
+    int R2L_GetInt(CallId id);
+    float R2L_GetFloat(CallId id);
+    bool R2L_GetBoolean(CallId id);
+    CString R2L_GetString(CallId id);
+    // Counted by the outermost request, which sets or clears the upstream mark.
+    std::vector<int>* R2L_GetIntArray(CallId id);
+    std::vector<float>* R2L_GetFloatArray(CallId id);
+    std::vector<CString>* R2L_GetStringArray(CallId id);
+    // Marks the link as the capture path and passes itself along.
+    void R2L_SetMouseCapture(CallId id);
+    void R2L_ReleaseMouseCapture(CallId id);
+    void R2L_SetInOutType(CallId id, int type);
+    void R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list);
+
+private:
+    friend class ConnectorForwarding<CLink>;
+    template <ProtocolDirection D, class Result, class Ask, class AskComponent, class Neutral>
+    Result Pass(Ask ask, AskComponent, Neutral neutral);
+    void NotifyEnds();
+    // Sets or clears a limit flag; a change marks or clears the module.
+    void UpdateLimitFlag(uint8_t flag, bool over);
+    template <class T, class Ask> T CountedUpstream(Ask ask);
+    template <class T, class Ask> T* CountedOutermost(Ask ask);
+    void ReadPoints(CArchive& ar, int16_t fileVersion);
+
+    CInstCustom* m_module;
+    std::unique_ptr<CLinkPoints> m_points;
+    RelaxedCounter<int16_t> m_upstreamDepth{0};
+    uint8_t m_flags = 0;
+    CConnectorOut* m_start = nullptr;
+    uint8_t m_startOrdinal = 0;
+    CConnectorIn* m_end = nullptr;
+    uint8_t m_endOrdinal = 0;
+    RelaxedCounter<int16_t> m_downstreamDepth{0};
+    CallId m_lastPolyId = CallId(-1);
+};
+
+extern template class ConnectorForwarding<CLink>;

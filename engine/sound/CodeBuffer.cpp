@@ -1,0 +1,30 @@
+#include "engine/sound/CodeBuffer.h"
+
+#include "codegen/asm/CCodeImage.h"
+#include "codegen/asm/SnippetCache.h"
+
+#include <cstring>
+
+bool CodeBuffer::Append(const BYTE* bytes, int count, int* length)
+{
+    if (count <= 0)
+        return true;
+    if (!data || !length || *length < 0 || *length > capacity || count > capacity - *length) {
+        overflow = true;
+        return false;
+    }
+    std::memcpy(data + *length, bytes, size_t(count));
+    *length += count;
+    return true;
+}
+
+bool CodeBuffer::AppendSection(const CCodeImage& image, int section, int* length)
+{
+    return Append(image.GetSectionData(section), image.GetSectionSize(section), length);
+}
+
+bool CodeBuffer::AppendSnippet(int snippetId, int section, int* length)
+{
+    const CCodeImage* image = GetBuiltInCodeSnippet(snippetId);
+    return !image || AppendSection(*image, section, length);
+}

@@ -1,0 +1,289 @@
+#include "engine/sound/IAudioOutputProcessing.h"
+
+#include "codegen/asm/AsmFaultFilter.h"
+#include "codegen/asm/CompiledCodeCall.h"
+#include "codegen/asm/SnippetCache.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/synth/CEngineRegistry.h"
+#include "engine/protocol/CInst.h"
+#include "engine/sound/CSoundProcess.h"
+#include "engine/synth/CSynth.h"
+#include "engine/sound/CodeBuffer.h"
+#include "engine/synth/EngineLock.h"
+#include "engine/sound/ExecutableCode.h"
+#include "engine/synth/HostTransport.h"
+#include "platform/win/MessageBox.h"
+#include "base/RunMode.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr BYTE kReturnInstruction = 0xC3;
+constexpr int kSnippetCodeSection = 1;
+constexpr int kProcessSections[] = {2, 1, 3};
+constexpr int kInitSections[] = {0};
+
+// In the editor one recorded fault stops all compiled code; elsewhere code always runs
+// until its own end point silences it.
+bool CodeMayRun(bool editor)
+{
+    return !editor || !IsAsmFaultRecorded();
+}
+
+CString CodeTooLargeText(unsigned resource)
+{
+    return resource == IAudioOutputProcessing::kProcessCodeTooLarge
+               ? CString("The audio code is larger than the code memory; the output stays silent.")
+               : CString("The audio init code is larger than the code memory; the output stays silent.");
+}
+
+} // namespace
+
+IAudioOutputProcessing::IAudioOutputProcessing() = default;
+
+IAudioOutputProcessing::~IAudioOutputProcessing()
+{
+    delete m_soundProcess;
+}
+
+CSynth* IAudioOutputProcessing::GetEngine()
+{
+    CInst* inst = GetInst();
+    return inst ? inst->GetSynth() : nullptr;
+}
+
+CSoundProcess* IAudioOutputProcessing::CreateSoundProcess(int dataSize)
+{
+    if (CSoundProcess* old = m_soundProcess) {
+        m_soundProcess = nullptr;
+        old->Release();
+    }
+    CSynth* synth = GetEngine();
+    if (synth) {
+        m_soundProcess = new CSoundProcess(synth, dataSize);
+        synth->NotifyMainSoundProcessChanged();
+    }
+    if (CInst* inst = GetInst())
+        inst->SetSoundProcess(m_soundProcess);
+    return m_soundProcess;
+}
+
+CSoundProcess* IAudioOutputProcessing::ResetOutputState()
+{
+    if (m_soundProcess) {
+        const int32_t freeSlot = -1;
+        BYTE* data = m_soundProcess->GetData();
+        for (int lane = 0; lane < 4; ++lane)
+            std::memcpy(data + kVoiceSlotIdOffset + 4 * lane, &freeSlot, sizeof freeSlot);
+    }
+    return m_soundProcess;
+}
+
+bool IAudioOutputProcessing::BuildCode(CallId id, std::unique_ptr<CExecutableBuffer>& code,
+                                       uint32_t& length, const int* sections, int sectionCount)
+{
+    const int capacity = std::max(GetMaxCodeSize(), 1);
+    int size = int(length);
+    if (!MakeExecutable(code, size, capacity)) {
+        code.reset();
+        length = 0;
+        return false;
+    }
+    code->Data()[0] = kReturnInstruction;
+    length = uint32_t(size);
+
+    CInst* inst = GetInst();
+    CSynth* synth = GetEngine();
+    CompileTarget target{m_soundProcess->GetData(), m_soundProcess->GetDataSize()};
+    CodeBuffer buffer;
+    buffer.data = code->Data();
+    buffer.capacity = capacity;
+    int offset = 0;
+    try {
+        buffer.AppendSnippet(asFrameEntry, kSnippetCodeSection, &offset);
+        for (int s = 0; s < sectionCount; ++s) {
+            for (int16_t i = 0; i < inst->GetInputCount(); ++i)
+                inst->GetInputConnector(i)->R2L_Compile(id, &target, sections[s], &buffer, &offset);
+            if (synth)
+                synth->NotifyStreamEndPointsCompiled(id, &target, sections[s], &buffer, &offset);
+        }
+        if (GetRunMode() == kRunModeEditor)
+            buffer.AppendSnippet(asValueProbe, kSnippetCodeSection, &offset);
+        buffer.AppendSnippet(asFrameExit, kSnippetCodeSection, &offset);
+    } catch (...) {
+        // A walk that throws leaves incomplete code, which must never run.
+        buffer.overflow = true;
+    }
+    if (buffer.overflow || !MakeExecutable(code, size, offset) || !code->Seal()) {
+        code.reset();
+        length = 0;
+        return false;
+    }
+    length = uint32_t(size);
+    return true;
+}
+
+void IAudioOutputProcessing::Compile(CallId id)
+{
+    m_compiled = false;
+    if (!m_soundProcess || !GetInst())
+        return;
+    const bool processFits = BuildCode(id, m_processCode, m_processCodeLength, kProcessSections,
+                                       int(std::size(kProcessSections)));
+    const bool initFits =
+        BuildCode(id, m_initCode, m_initCodeLength, kInitSections, int(std::size(kInitSections)));
+    m_pendingReport = !processFits ? kProcessCodeTooLarge : !initFits ? kInitCodeTooLarge : 0;
+    m_compiled = processFits && initFits;
+}
+
+void IAudioOutputProcessing::Recompile()
+{
+    CSynth* synth = GetEngine();
+    if (!synth)
+        return;
+    const CallId id = synth->GetCallId();
+    int size = kEngineAreaSize;
+    CInst* inst = GetInst();
+    for (int16_t i = 0; i < inst->GetInputCount(); ++i)
+        inst->GetInputConnector(i)->R2L_AllocateOffsets(id, &size);
+    synth->NotifyStreamEndPointsRecompiling(id, &size);
+    CreateSoundProcess(size);
+    m_sampleCounter = 0;
+    ResetOutputState();
+    Compile(id);
+    BindInputs(id);
+    RunInitCode();
+}
+
+void IAudioOutputProcessing::BindInputs(CallId id)
+{
+    CInst* inst = GetInst();
+    if (!m_soundProcess || !inst)
+        return;
+    for (int16_t i = 0; i < inst->GetInputCount(); ++i)
+        inst->GetInputConnector(i)->R2L_InitData(id, m_soundProcess);
+    if (CSynth* synth = GetEngine())
+        synth->NotifyStreamEndPointsBound(id, m_soundProcess);
+}
+
+void IAudioOutputProcessing::OnCodeFault(const void* codeStart, int32_t codeSize,
+                                         const void* faultAddress)
+{
+    if (GetRunMode() == kRunModeEditor)
+        AsmFaultFilter(codeStart, codeSize, faultAddress);
+    else
+        m_compiled = false; // silent until the next successful compile
+}
+
+bool IAudioOutputProcessing::RunGuarded(const CExecutableBuffer& code)
+{
+    AsmFault fault;
+    const BYTE* entry = code.Data();
+    BYTE* data = m_soundProcess->GetData();
+    const int32_t counter = m_sampleCounter;
+    if (RunWithAsmFaultRecovery([&] { CallCompiledCode(entry, counter, data); }, fault))
+        return true;
+    OnCodeFault(fault.codeStart, fault.codeSize, fault.faultAddress);
+    return false;
+}
+
+void IAudioOutputProcessing::RunInitCode()
+{
+    // Only complete code: a compile whose code did not fit keeps none.
+    if (!m_initCode || !m_soundProcess || !m_compiled)
+        return;
+    if (CodeMayRun(GetRunMode() == kRunModeEditor))
+        RunGuarded(*m_initCode);
+}
+
+void IAudioOutputProcessing::ProcessSamples(int first, int count, int channelCount)
+{
+    CSynth* synth = GetEngine();
+    if (!synth)
+        return;
+    EngineLockScope lock;
+    const bool playing = synth->GetRegistry()->IsPlaying();
+    if (!m_compiled || !m_soundProcess || !m_processCode)
+        return;
+    BYTE* data = m_soundProcess->GetData();
+    float* position = reinterpret_cast<float*>(data + kSamplePositionOffset);
+    const BYTE* code = m_processCode->Data();
+    const double quarterNotesPerSample = synth->m_beatsPerSample;
+    const bool editor = GetRunMode() == kRunModeEditor;
+
+    // What a fault must find again lives in memory the body reaches through a reference,
+    // so it is current at every call the body makes.
+    struct Run {
+        int index;
+        int end;
+        int32_t counter;
+        int32_t samplePosition;
+    } run{first, first + (count > 0 ? count : 0), m_sampleCounter, synth->m_samplePosition};
+    *position = float(run.samplePosition);
+
+    auto finishSample = [&] {
+        if (playing) {
+            ++run.samplePosition;
+            HostSync_AdvancePpqPosition(quarterNotesPerSample);
+            *position = float(run.samplePosition);
+        }
+        ++run.counter;
+        ++run.index;
+    };
+    while (run.index < run.end) {
+        AsmFault fault;
+        const bool finished = RunWithAsmFaultRecovery(
+            [&] {
+                while (run.index < run.end) {
+                    if (CodeMayRun(editor))
+                        CallCompiledCode(code, run.counter, data);
+                    WriteOutputSample(run.index, channelCount);
+                    finishSample();
+                }
+            },
+            fault);
+        if (finished)
+            break;
+        OnCodeFault(fault.codeStart, fault.codeSize, fault.faultAddress);
+        if (!m_compiled)
+            break;
+        // The faulting call returned, as it were: the sample is written from what it left.
+        WriteOutputSample(run.index, channelCount);
+        finishSample();
+    }
+    if (run.counter > kSampleCounterWrap)
+        run.counter -= kSampleCounterWrap;
+    m_sampleCounter = run.counter;
+    if (playing)
+        synth->m_samplePosition = run.samplePosition;
+}
+
+void IAudioOutputProcessing::ReleaseCode()
+{
+    if (CSoundProcess* process = m_soundProcess) {
+        m_soundProcess = nullptr;
+        CSynth* synth = GetEngine();
+        if (synth && !synth->IsClosing())
+            process->Release();
+        else
+            delete process;
+        if (CInst* inst = GetInst())
+            inst->SetSoundProcess(nullptr);
+    }
+    m_processCode.reset();
+    m_initCode.reset();
+    m_processCodeLength = 0;
+    m_initCodeLength = 0;
+    m_compiled = false;
+}
+
+void IAudioOutputProcessing::ReportCodeOverflow()
+{
+    const unsigned report = m_pendingReport;
+    m_pendingReport = 0;
+    if (report)
+        AfxMessageBox(CodeTooLargeText(report));
+}

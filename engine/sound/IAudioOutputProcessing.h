@@ -1,0 +1,99 @@
+#pragma once
+// IAudioOutputProcessing: the part of an audio output end point that turns everything
+// upstream of it into running audio. An output component carries it beside its CInst
+// base. It owns the end point's sound process (the data block the code runs on) and two
+// code buffers, the init code and the per-sample process code, built from the code of
+// the upstream stream components; it runs the init code once and then, for every sample,
+// the process code followed by the component's own WriteOutputSample.
+//
+// Calling order: Recompile (sizes the data block, makes the sound process, compiles,
+// binds and initialises), then ProcessSamples for every block while IsCompiled holds.
+// Compile with RunInitCode rebuilds the code on the same data block; BindInputs with
+// RunInitCode resets the DSP state.
+//
+// Locks: Recompile, Compile, BindInputs and RunInitCode run under the engine lock their
+// callers hold; ProcessSamples takes it (recursively) for the whole run of samples.
+//
+// Code that does not fit its buffer is never run: the end point stays uncompiled (and so
+// silent) and keeps a report, which ReportCodeOverflow shows once the caller has released
+// the engine lock. A fault inside compiled code in the editor (run mode 0) is recorded
+// process-wide and stops every compiled code from then on; in the other run modes only
+// the faulting end point stops: it is uncompiled, and so silent, until it compiles again.
+#include "engine/protocol/ProtocolTypes.h"
+
+#include <cstdint>
+#include <memory>
+
+class CExecutableBuffer;
+struct CodeBuffer;
+
+class IAudioOutputProcessing {
+public:
+    // Byte offsets of the data block's engine area that the loop writes.
+    static constexpr int kEngineAreaSize = 12528;
+    static constexpr int kSamplePositionOffset = 4160; // float32, before every sample
+    static constexpr int kVoiceSlotIdOffset = 4176;    // four int32, -1 for a free slot
+    // The sample counter drops by this once it exceeds it, between runs only.
+    static constexpr int32_t kSampleCounterWrap = 1000000000;
+    // String resources of the reports of code that did not fit.
+    static constexpr unsigned kProcessCodeTooLarge = 19230;
+    static constexpr unsigned kInitCodeTooLarge = 19231;
+
+    IAudioOutputProcessing();
+    IAudioOutputProcessing(const IAudioOutputProcessing&) = delete;
+    IAudioOutputProcessing& operator=(const IAudioOutputProcessing&) = delete;
+    // Frees what ReleaseCode has not; components call ReleaseCode themselves, under the
+    // engine lock, while their engine is still whole.
+    virtual ~IAudioOutputProcessing();
+
+    virtual CInst* GetInst() = 0;
+    // Releases the old sound process and makes one of dataSize bytes for the engine
+    // (none without an engine); the main-sound-process listeners hear of it.
+    virtual CSoundProcess* CreateSoundProcess(int dataSize);
+    virtual CSoundProcess* GetSoundProcess() { return m_soundProcess; }
+    // Marks the four voice slots free in the data block; returns the sound process.
+    virtual CSoundProcess* ResetOutputState();
+    virtual bool IsCompiled() { return m_compiled; }
+    virtual void Compile(CallId id);
+    virtual void Recompile();
+    virtual void BindInputs(CallId id);
+    virtual int32_t GetSampleCounter() { return m_sampleCounter; }
+    virtual void RunInitCode();
+    // Runs count samples from index first: each the process code, then WriteOutputSample.
+    virtual void ProcessSamples(int first, int count, int channelCount);
+    // Writes (or adds) the current sample of every channel.
+    virtual void WriteOutputSample(int index, int channelCount) = 0;
+
+    // Frees the sound process (through the engine unless it is closing) and both codes.
+    void ReleaseCode();
+
+    // The string resource of code that did not fit at the last compile, 0 when all fit.
+    unsigned GetPendingCodeReport() const { return m_pendingReport; }
+    // Shows and clears that report. Call without the engine lock held.
+    void ReportCodeOverflow();
+
+    // The code buffers' contents, for listings and tests; null before a compile.
+    const CExecutableBuffer* GetProcessCode() const { return m_processCode.get(); }
+    const CExecutableBuffer* GetInitCode() const { return m_initCode.get(); }
+
+protected:
+    CSynth* GetEngine();
+
+private:
+    // Builds one code buffer from the given sections; false when it did not fit or no
+    // memory was to be had (the buffer is then dropped).
+    bool BuildCode(CallId id, std::unique_ptr<CExecutableBuffer>& code, uint32_t& length,
+                   const int* sections, int sectionCount);
+    // Runs the code under the fault recovery; false after a fault.
+    bool RunGuarded(const CExecutableBuffer& code);
+    void OnCodeFault(const void* codeStart, int32_t codeSize, const void* faultAddress);
+
+    CSoundProcess* m_soundProcess = nullptr;
+    std::unique_ptr<CExecutableBuffer> m_processCode;
+    std::unique_ptr<CExecutableBuffer> m_initCode;
+    uint32_t m_processCodeLength = 0;
+    uint32_t m_initCodeLength = 0;
+    int32_t m_sampleCounter = 0;
+    bool m_compiled = false;
+    unsigned m_pendingReport = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// A component that feeds the stream from a buffer it fills once per audio block.
+// OnBlockStart runs on the audio thread before each block, outside the engine lock; an
+// implementation takes the lock itself where it touches engine state. Unregistering
+// takes the engine lock, because the audio thread walks the list during a block.
+#include "engine/synth/CSynth.h"
+
+class IBufferedInput {
+public:
+    explicit IBufferedInput(CSynth* synth) : m_pBufferedInputSynth(synth) {}
+    IBufferedInput(const IBufferedInput&) = delete;
+    IBufferedInput& operator=(const IBufferedInput&) = delete;
+    virtual ~IBufferedInput() = default;
+
+    virtual void OnBlockStart(int /*sampleCount*/) {}
+
+    void Register()
+    {
+        if (m_pBufferedInputSynth)
+            m_pBufferedInputSynth->AddBufferedInput(this);
+    }
+    void Unregister()
+    {
+        if (m_pBufferedInputSynth)
+            m_pBufferedInputSynth->RemoveBufferedInput(this);
+    }
+
+protected:
+    CSynth* m_pBufferedInputSynth;
+};

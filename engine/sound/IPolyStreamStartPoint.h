@@ -1,0 +1,37 @@
+#pragma once
+// A component where poly sections start (a voice source). The engine tells it after
+// every recompilation and asks it to release its voices on a reset of the DSP state, at
+// a program change and when the engine shuts down; the voice components use the rest.
+// Register and Unregister do nothing without an engine.
+#include "engine/synth/CSynth.h"
+
+class IPolyStreamStartPoint {
+public:
+    explicit IPolyStreamStartPoint(CSynth* synth) : m_pPolyStartSynth(synth) {}
+    IPolyStreamStartPoint(const IPolyStreamStartPoint&) = delete;
+    IPolyStreamStartPoint& operator=(const IPolyStreamStartPoint&) = delete;
+    virtual ~IPolyStreamStartPoint() = default;
+
+    virtual void OnPolyStreamsCompiled(CallId) {}
+    // Collects the poly end points downstream again after a re-link.
+    virtual void OnPolyStreamsRelinked(CallId) {}
+    virtual void ReleaseVoices() {}
+    // Writes the value into all four lanes at the data offset of every voice block it
+    // owns.
+    virtual void SetVoiceFloat(int /*dataOffset*/, float /*value*/) {}
+    virtual bool OwnsVoiceBlock(CSoundProcess*) { return false; }
+
+    void Register()
+    {
+        if (m_pPolyStartSynth)
+            m_pPolyStartSynth->AddPolyStreamStartPoint(this);
+    }
+    void Unregister()
+    {
+        if (m_pPolyStartSynth)
+            m_pPolyStartSynth->RemovePolyStreamStartPoint(this);
+    }
+
+protected:
+    CSynth* m_pPolyStartSynth;
+};

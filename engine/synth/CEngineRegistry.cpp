@@ -1,0 +1,240 @@
+#include "engine/synth/CEngineRegistry.h"
+
+#include "engine/protocol/CInst.h"
+#include "engine/synth/EngineLock.h"
+#include "engine/synth/EngineSeams.h"
+#include "engine/events/ITimerCallback.h"
+#include "engine/synth/ProcessState.h"
+#include "engine/protocol/TriggerLimit.h"
+#include "base/COptions.h"
+#include "base/Files.h"
+#include "base/Folders.h"
+#include "base/MemoryDll.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+// Where a library load would look for the path: an absolute path as it is, a relative
+// one in the deliverable's folder; never the working directory.
+bool ExistsWhereLoaderLooks(const CString& path)
+{
+    const std::string resolved = ResolveLibraryPath(path.GetString());
+    return !resolved.empty() && resolved.front() == '/' && FileExists(CString(resolved.c_str()));
+}
+
+// The file name of the path in the deliverable's folder; empty while that is unknown.
+CString BesideDeliverable(const CString& path)
+{
+    const CString folder = GetModuleFolder();
+    return folder.IsEmpty() ? CString() : folder + "\\" + GetPathFileName(path);
+}
+
+template <class T> void EraseAll(std::vector<T*>& list, T* entry)
+{
+    list.erase(std::remove(list.begin(), list.end(), entry), list.end());
+}
+
+} // namespace
+
+CEngineRegistry::CEngineRegistry()
+{
+    SetTriggerLimitMode(GetOptions().triggerLimit);
+    m_creationTime = int64_t(std::time(nullptr));
+}
+
+CEngineRegistry::~CEngineRegistry() = default;
+
+void CEngineRegistry::SetTriggerLimitMode(int mode)
+{
+    m_triggerLimitMode = mode;
+    if (mode == 1)
+        SetTriggerLimits(1000, 10);
+    else
+        SetTriggerLimits(20, 1);
+}
+
+// ---- Libraries ---------------------------------------------------------------------------
+
+void CEngineRegistry::CopyEmbeddedLibraries(const std::map<CString, MemoryDllModule*>& libraries)
+{
+    m_libraries.clear();
+    for (const auto& [name, module] : libraries)
+        m_libraries[name] = Library{nullptr, module};
+}
+
+FARPROC CEngineRegistry::FindFunction(const Library& library, const char* function)
+{
+    if (!function)
+        return nullptr;
+    if (library.system)
+        return GetProcAddress(library.system, function);
+    if (library.memory)
+        return reinterpret_cast<FARPROC>(GetMemoryDllProc(library.memory, function));
+    return nullptr;
+}
+
+FARPROC CEngineRegistry::GetDllFunction(const CString& path, const char* function, bool* loaded)
+{
+    auto it = m_libraries.find(path);
+    if (it == m_libraries.end()) {
+        HMODULE module = LoadLibraryA(path);
+        const CString beside = BesideDeliverable(path);
+        if (!module && IsDeliverableRunMode() && !beside.IsEmpty())
+            module = LoadLibraryA(beside);
+        if (module)
+            it = m_libraries.emplace(path, Library{module, nullptr}).first;
+    }
+    const Library* library = it != m_libraries.end() ? &it->second : nullptr;
+    const bool found = library && (library->system || library->memory);
+    if (loaded)
+        *loaded = found;
+    return found ? FindFunction(*library, function) : nullptr;
+}
+
+bool CEngineRegistry::ReleaseDll(const CString& path, CSynth*)
+{
+    if (IsDeliverableRunMode())
+        return false;
+    auto it = m_libraries.find(path);
+    if (it == m_libraries.end())
+        return false;
+    // Libraries loaded from memory belong to the process's map, which other engines
+    // share: only what the registry loaded itself is freed.
+    if (it->second.system)
+        FreeLibrary(it->second.system);
+    m_libraries.erase(it);
+    // The external-library components of the engine that use this path reset their
+    // frame buffers once those components join.
+    return false;
+}
+
+bool ProbeDllExport(const CString& path, const char* function)
+{
+    HMODULE module = LoadLibraryA(path);
+    if (!module && IsDeliverableRunMode())
+        module = LoadLibraryA(GetPathFileName(path));
+    if (!module)
+        return false;
+    const bool found = GetProcAddress(module, function) != nullptr;
+    FreeLibrary(module);
+    return found;
+}
+
+bool DllFileExists(const CString& path)
+{
+    if (ExistsWhereLoaderLooks(path))
+        return true;
+    const CString beside = BesideDeliverable(path);
+    return IsDeliverableRunMode() && !beside.IsEmpty() && ExistsWhereLoaderLooks(beside);
+}
+
+// ---- Play state --------------------------------------------------------------------------
+
+void CEngineRegistry::SetPlaying(bool playing)
+{
+    EngineLockScope lock;
+    if (playing == m_playing)
+        return;
+    m_playing = playing;
+    m_dspResetDone = false;
+    const std::vector<CInst*> components = m_transportComponents;
+    for (CInst* component : components) {
+        TransportComponentMarkChanged(component);
+        if (CSynth* synth = component->GetSynth())
+            PostTimedValueEvent(synth, component, 1, playing ? 2.0f : 0.0f);
+    }
+}
+
+void CEngineRegistry::UpdateRegisteredComponents()
+{
+    EngineLockScope lock;
+    const std::vector<CInst*> components = m_transportComponents;
+    for (CInst* component : components)
+        TransportComponentRefresh(component);
+}
+
+void CEngineRegistry::AddTransportComponent(CInst* component)
+{
+    if (std::find(m_transportComponents.begin(), m_transportComponents.end(), component) ==
+        m_transportComponents.end())
+        m_transportComponents.push_back(component);
+}
+
+void CEngineRegistry::RemoveTransportComponent(CInst* component)
+{
+    EraseAll(m_transportComponents, component);
+}
+
+// ---- Pending UI requests ---------------------------------------------------------------
+
+bool CEngineRegistry::QueueUiRequest(ITimerCallback* request)
+{
+    if (!request)
+        return false;
+    std::lock_guard lock(m_requestLock);
+    m_requests.push_back(request);
+    return true;
+}
+
+void CEngineRegistry::TakeOutOfRun(ITimerCallback* request)
+{
+    std::replace(m_batch.begin(), m_batch.end(), request, static_cast<ITimerCallback*>(nullptr));
+    EraseAll(m_notDone, request);
+    if (m_running == request)
+        m_runningCancelled = true;
+}
+
+bool CEngineRegistry::CancelUiRequest(ITimerCallback* request)
+{
+    if (!request)
+        return false;
+    std::unique_lock lock(m_requestLock);
+    m_requests.remove(request);
+    TakeOutOfRun(request);
+    if (m_running == request && m_runningThread != std::this_thread::get_id())
+        m_requestRunEnded.wait(lock, [&] { return m_running != request; });
+    return true;
+}
+
+void CEngineRegistry::ServiceUiRequests()
+{
+    std::unique_lock lock(m_requestLock);
+    if (m_servicing)
+        return;
+    m_servicing = true;
+    m_batch.assign(m_requests.begin(), m_requests.end());
+    m_requests.clear();
+    for (size_t i = 0; i < m_batch.size(); ++i) {
+        ITimerCallback* request = m_batch[i];
+        if (!request)
+            continue;
+        m_batch[i] = nullptr;
+        m_running = request;
+        m_runningCancelled = false;
+        m_runningThread = std::this_thread::get_id();
+        lock.unlock();
+        bool done = true;
+        try {
+            done = request->Run();
+        } catch (...) {
+            // A request that fails is dropped; the ones after it still run.
+        }
+        lock.lock();
+        if (!done && !m_runningCancelled)
+            m_notDone.push_back(request);
+        m_running = nullptr;
+        m_requestRunEnded.notify_all();
+    }
+    m_requests.insert(m_requests.begin(), m_notDone.begin(), m_notDone.end());
+    m_notDone.clear();
+    m_batch.clear();
+    m_servicing = false;
+}
+
+int CEngineRegistry::GetQueuedUiRequestCount()
+{
+    std::lock_guard lock(m_requestLock);
+    return int(m_requests.size());
+}

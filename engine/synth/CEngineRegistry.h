@@ -1,0 +1,135 @@
+#pragma once
+// The engine registry: the engine-wide services and state that belong to no component.
+// The user libraries loaded for the engine's components and the lookup of their
+// functions; the trigger-limit mode, which sets the process-wide limits of links; the
+// host's play state and the components that follow it; the pending UI requests that the
+// schematic window's timer runs; and the flags through which a load or an export holds
+// back other work. The engine makes it in its constructor and deletes it in its
+// destructor.
+#include "engine/protocol/ProtocolTypes.h"
+#include "platform/mfc/CMutex.h"
+#include "platform/win/Library.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class ITimerCallback;
+struct MemoryDllModule;
+
+class CEngineRegistry {
+public:
+    // Empty containers; the trigger-limit mode of the setting "Trigger Limit"; the flags
+    // cleared; the creation time now.
+    CEngineRegistry();
+    // Libraries left in the map are not freed; takes no lock.
+    ~CEngineRegistry();
+    CEngineRegistry(const CEngineRegistry&) = delete;
+    CEngineRegistry& operator=(const CEngineRegistry&) = delete;
+
+    // ---- Trigger limit ---------------------------------------------------------------
+    // Stores the mode and sets the process-wide limits of links: mode 1 gives the limit
+    // 1000 and the margin 10, any other mode 20 and 1.
+    void SetTriggerLimitMode(int mode);
+    int GetTriggerLimitMode() const { return m_triggerLimitMode; }
+
+    // ---- Libraries ---------------------------------------------------------------------
+    // The map becomes a copy of the process's embedded libraries (a null module is one
+    // that failed to load), as a plug-in instance does before it reads its schematic.
+    void CopyEmbeddedLibraries(const std::map<CString, MemoryDllModule*>& libraries);
+    // The function of a library by the exact path the schematic gives: a path not in the
+    // map is loaded and, on success, kept; in the exported executable and the plug-ins a
+    // failed load is tried once more with the file name in the deliverable's folder. A
+    // failure is not kept, so the next call tries again. *loaded answers whether the
+    // library was there; null for a missing library or function.
+    FARPROC GetDllFunction(const CString& path, const char* function, bool* loaded);
+    // In the editor: frees a library the registry loaded and forgets it; nothing in the
+    // exported executable and the plug-ins. Always false.
+    bool ReleaseDll(const CString& path, CSynth* synth);
+
+    // ---- Play state ----------------------------------------------------------------------
+    // Under the engine lock: a change is stored, clears the DSP-reset mark and tells each
+    // transport component (the value 2 when playing, 0 when stopped).
+    void SetPlaying(bool playing);
+    bool IsPlaying() const { return m_playing; }
+    // Under the engine lock: every transport component refreshes its output.
+    void UpdateRegisteredComponents();
+    void AddTransportComponent(CInst* component);
+    void RemoveTransportComponent(CInst* component);
+
+    // ---- Pending UI requests ---------------------------------------------------------
+    // Appends; a request may be queued more than once. False for null.
+    bool QueueUiRequest(ITimerCallback* request);
+    // Removes every entry of the request, also those of a batch being run that have not
+    // run yet. From another thread than the one running it, waits until a run of this
+    // request in progress has ended, so the caller may delete it afterwards. False for
+    // null.
+    bool CancelUiRequest(ITimerCallback* request);
+    // The schematic window's timer: runs the queued requests in order, outside the lock
+    // (a request may queue or cancel requests); those that answer "not done" go back
+    // ahead of the requests queued meanwhile. A call made while requests run does
+    // nothing.
+    void ServiceUiRequests();
+    int GetQueuedUiRequestCount();
+
+    // ---- State read and written by the engine, the load and the editor ---------------
+    int m_rubyComponentCount = 0;
+    CMutex m_lock; // guards the engine's pending repaints, m_pendingRects and m_audioRepaints
+    bool m_loading = false;   // set while the schematic's root module loads
+    bool m_dspResetDone = false;
+    bool m_counting = false;  // set while statistics are gathered or edit hooks run
+    bool m_exporting = false;
+    int64_t m_creationTime = 0; // seconds since 1970
+    std::map<CInst*, std::vector<Gdiplus::RectF>> m_pendingRects;
+    // Repaints asked for inside audio blocks, recorded in fixed room so that the audio
+    // thread allocates nothing; once the room is full the whole window is repainted.
+    static constexpr size_t kAudioRepaintRoom = 256;
+    CInst* m_audioRepaints[kAudioRepaintRoom] = {};
+    size_t m_audioRepaintCount = 0;
+    bool m_audioRepaintsOverflowed = false;
+    // The two components the editor remembers for a module's focus search.
+    CInst* m_focusComponent = nullptr;
+    CInst* m_secondFocusComponent = nullptr;
+
+private:
+    // A library of the map: loaded by the system or from memory; both null for an
+    // embedded library that failed to load.
+    struct Library {
+        HMODULE system = nullptr;
+        MemoryDllModule* memory = nullptr;
+    };
+
+    static FARPROC FindFunction(const Library& library, const char* function);
+    void TakeOutOfRun(ITimerCallback* request);
+
+    int m_triggerLimitMode = 0;
+    std::vector<CInst*> m_transportComponents;
+    std::map<CString, Library> m_libraries;
+    bool m_playing = false;
+
+    std::mutex m_requestLock;
+    std::condition_variable m_requestRunEnded;
+    std::list<ITimerCallback*> m_requests;
+    // The run in progress: the entries taken out of the list (null once run or cancelled),
+    // those that answered "not done", and the one running now.
+    bool m_servicing = false;
+    std::vector<ITimerCallback*> m_batch;
+    std::vector<ITimerCallback*> m_notDone;
+    ITimerCallback* m_running = nullptr;
+    bool m_runningCancelled = false;
+    std::thread::id m_runningThread;
+};
+
+// Whether the library at the path loads and exports the function; in the exported
+// executable and the plug-ins the file name alone is tried as well (the deliverable's
+// folder, then the loader's search). The library is freed
+// again and no engine's map is touched.
+bool ProbeDllExport(const CString& path, const char* function);
+// Whether the path names an existing file where a library load would look for it (an
+// absolute path as it is, a relative one in the deliverable's folder); in the exported
+// executable and the plug-ins the file name alone is tried there as well.
+bool DllFileExists(const CString& path);

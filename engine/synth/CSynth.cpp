@@ -1,0 +1,158 @@
+#include "engine/synth/CSynth.h"
+
+#include "engine/synth/CEngineRegistry.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/synth/CrashReportTimer.h"
+#include "engine/events/CTimedEventScheduler.h"
+#include "engine/synth/EngineLock.h"
+#include "engine/synth/EngineSeams.h"
+
+#include <algorithm>
+
+CSynth::CSynth(SynthOwnerInterface* owner) : m_owner(owner)
+{
+    m_scheduler = new CTimedEventScheduler(this);
+    m_registry = new CEngineRegistry();
+    FillMidiInTable();
+    FillMidiOutTable();
+    m_topModule = new CInstCustom(0, this, nullptr, 10, 10);
+    m_viewedModule = m_topModule;
+    m_version = 157;
+    m_crashReportTimer = std::make_unique<CrashReportTimer>(this);
+}
+
+CSynth::~CSynth()
+{
+    m_crashReportTimer.reset();
+    m_scheduler->Stop();
+    m_closing = true;
+    for (CInstWirelessOut* output : m_wirelessOutputs)
+        WirelessOutUnlinkTargets(output);
+    MidiDevices_RemoveReceiver(this);
+    AsioOnSynthDestroyed(this);
+    DSoundOnSynthDestroyed(this);
+    {
+        EngineLockScope lock;
+        m_mute = true;
+        if (m_voices)
+            VoiceManagerReleaseAllVoices(m_voices);
+        for (IPolyStreamStartPoint* start : m_polyStartPoints)
+            PolyStartReleaseAllVoices(start);
+        CInstCustom* top = m_topModule;
+        m_topModule = nullptr;
+        m_viewedModule = nullptr;
+        delete top;
+    }
+    delete m_registry;
+    m_registry = nullptr;
+    delete m_scheduler;
+    m_scheduler = nullptr;
+}
+
+void CSynth::AttachNewInstances()
+{
+    for (CInst* component : m_newInstances)
+        component->OnAttach();
+}
+
+void CSynth::ForgetInstance(CInst* component)
+{
+    if (!m_registry)
+        return;
+    CSingleLock lock(&m_registry->m_lock, TRUE);
+    m_pendingRepaints.erase(component);
+    m_registry->m_pendingRects.erase(component);
+    for (size_t i = 0; i < m_registry->m_audioRepaintCount; ++i)
+        if (m_registry->m_audioRepaints[i] == component)
+            m_registry->m_audioRepaints[i] = nullptr;
+}
+
+void CSynth::InvalidateComponent(CInst* component)
+{
+    InvalidateComponent(component, Gdiplus::RectF(), false);
+}
+
+void CSynth::ReceiveMidi(int, CMidiMessage*)
+{
+    // Messages of MIDI ports reach their entry's owner once the engine's MIDI devices
+    // join.
+}
+
+void CSynth::RemoveBufferedInput(IBufferedInput* input)
+{
+    EngineLockScope lock;
+    m_bufferedInputs.Remove(input);
+}
+
+void CSynth::AddSoundProcess(CSoundProcess* process)
+{
+    EngineLockScope lock;
+    if (std::find(m_soundProcesses.begin(), m_soundProcesses.end(), process) ==
+        m_soundProcesses.end())
+        m_soundProcesses.push_back(process);
+}
+
+void CSynth::RemoveSoundProcess(CSoundProcess* process)
+{
+    EngineLockScope lock;
+    auto it = std::find(m_soundProcesses.begin(), m_soundProcesses.end(), process);
+    if (it != m_soundProcesses.end())
+        m_soundProcesses.erase(it);
+}
+
+bool CSynth::AddPresetManager(CInstPresetManager* manager)
+{
+    if (!manager)
+        return false;
+    m_presetManagers.push_back(manager);
+    return true;
+}
+
+bool CSynth::RemovePresetManager(CInstPresetManager* manager)
+{
+    if (!manager)
+        return false;
+    m_presetManagers.erase(std::remove(m_presetManagers.begin(), m_presetManagers.end(), manager),
+                           m_presetManagers.end());
+    return true;
+}
+
+void CSynth::SetPluginInput(IPluginAudioInput* input)
+{
+    EngineLockScope lock;
+    m_pluginInput = input;
+}
+
+void CSynth::ClearPluginInput(IPluginAudioInput* input)
+{
+    EngineLockScope lock;
+    ClearSlot(m_pluginInput, input);
+}
+
+void CSynth::SetPluginOutput(IPluginAudioOutput* output)
+{
+    EngineLockScope lock;
+    m_pluginOutput = output;
+}
+
+void CSynth::ClearPluginOutput(IPluginAudioOutput* output)
+{
+    EngineLockScope lock;
+    ClearSlot(m_pluginOutput, output);
+}
+
+void CSynth::FillMidiInTable()
+{
+    // The built-in entry 0 and the port names join with the engine's MIDI devices; until
+    // then the table holds no entry.
+    m_hostMidiIn = nullptr;
+    m_midiInCount = 0;
+    NotifyEngineSeam("CSynth::FillMidiInTable", this);
+}
+
+void CSynth::FillMidiOutTable()
+{
+    m_hostMidiOut = nullptr;
+    m_midiOutCount = 0;
+    NotifyEngineSeam("CSynth::FillMidiOutTable", this);
+}

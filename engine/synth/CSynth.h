@@ -1,0 +1,440 @@
+#pragma once
+// CSynth: the engine object of one running schematic. It owns the top module (which
+// holds the root module of the schematic), the scheduler and the engine registry, keeps
+// the registration lists through which components ask to be told of engine events, the
+// slots in which single components announce themselves, and the three per-engine
+// mutexes. Every component reaches its engine through its parent module.
+//
+// Building an engine makes, in this order: the containers, the scheduler, the registry,
+// the scalar fields, the MIDI input and output tables, the top module (type 0 at
+// (10, 10), also the viewed module), the version 157. Nothing is compiled.
+//
+// Locks: the engine lock (engine/EngineLock.h) is process-wide. m_hostMutex guards the
+// host notifications of program changes and is taken before the engine lock;
+// m_guiMutex is held while the window paints or routes input; m_mergeMutex guards the
+// float-array merge of inputs with several links. The registration lists are not locked:
+// they change on the thread that creates and deletes components.
+#include "engine/sound/IHostEndPoints.h"
+#include "engine/synth/IMIDIInReceiver.h"
+#include "engine/protocol/ProtocolTypes.h"
+#include "engine/synth/RegistrationList.h"
+#include "engine/protocol/RelaxedCounter.h"
+#include "platform/mfc/CMutex.h"
+#include "base/CBitmapPool.h"
+#include "base/COptions.h"
+
+#include <atomic>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+class CEngineRegistry;
+class CTimedEventScheduler;
+class SynthOwnerInterface;
+class IVstPlugin;
+class CSchematicWnd;
+class ExportProgress;
+class CInstFPVoices;
+class CInstStreamFruityIn;
+class CInstStreamAsioIn;
+class CInstStreamAsioOut;
+class CInstStreamDirectSoundIn;
+class CInstStreamDirectSoundOut;
+class CInstVSTEditorOpen;
+class CInstPresetManager;
+class CInstKeyUp;
+class CInstKeyDown;
+class CInstGoalProgress;
+class CInstAllTeachingGoal;
+class CInstStreamPolyToMonoBase;
+class CrashReportTimer;
+class IAboutToCloseListener;
+class IAfterLoadListener;
+class IAudioDeviceListener;
+class ISampleRateListener;
+class IMainSoundProcessListener;
+class IStreamEndPoint;
+class IAudioOutputProcessing;
+class IPolyStreamStartPoint;
+class IBufferedInput;
+class IPreCompileListener;
+class IMidiInputListener;
+class IMidiOutputListener;
+
+// One entry of the engine's MIDI input or output table.
+struct MidiDeviceEntry {
+    CString name;
+    void* owner = nullptr; // the listener that holds the entry; null when free
+    bool present = false;  // the name is not empty
+};
+
+constexpr int kMidiDeviceEntries = 101;
+
+// The plug-in export settings kept per module: the 32- and 64-bit records of each format.
+struct VstExportSettings {
+    Vst2ExportSettings vst2[2];
+    Vst3ExportSettings vst3[2];
+};
+
+// The host callback of the run modes built for one particular host: (user data, code,
+// data pointer).
+using HostCallback = intptr_t (*)(intptr_t userData, int code, void* data);
+
+class CSynth : public IMIDIInReceiver {
+public:
+    explicit CSynth(SynthOwnerInterface* owner = nullptr);
+    CSynth(const CSynth&) = delete;
+    CSynth& operator=(const CSynth&) = delete;
+    // Stops the scheduler; sets the closing flag; unlinks the wireless outputs; lets the
+    // MIDI and audio device layers forget the engine; under the engine lock mutes,
+    // releases the voices and deletes the top module with the whole schematic; then
+    // deletes the registry and the scheduler.
+    ~CSynth() override;
+
+    // ---- Plain accessors (no locking) -----------------------------------------------
+    CInstCustom* GetTopModule() const { return m_topModule; }
+    CInstCustom* GetViewedModule() const { return m_viewedModule; }
+    void SetViewedModule(CInstCustom* module) { m_viewedModule = module; }
+    CTimedEventScheduler* GetScheduler() const { return m_scheduler; }
+    CEngineRegistry* GetRegistry() const { return m_registry; }
+    float GetSampleRate() const { return m_sampleRate; }
+    uint16_t GetVersion() const { return m_version; }
+    CSchematicWnd* GetView() const { return m_view; }
+    const CString& GetBaseFolder() const { return m_baseFolder; }
+    // The pool of the schematic's bitmaps, made and destroyed with the engine. UI thread.
+    CBitmapPool& GetBitmapPool() { return m_bitmapPool; }
+    IVstPlugin* GetVstPlugin() const { return m_vstPlugin; }
+    bool IsLoading() const { return m_loading; }
+    // Program changes made without announcement that have not ended yet.
+    int GetSilentProgramChanges() const { return m_silentProgramChanges; }
+    bool IsClosing() const { return m_closing; }
+    bool IsLoaded() const { return m_loaded; }
+    bool IsMuted() const { return m_mute; }
+
+    // The counter plus one, which becomes the counter. Any thread.
+    CallId NextCallId() { return m_callId.fetch_add(1, std::memory_order_relaxed) + 1; }
+    CallId GetCallId() const { return m_callId.load(std::memory_order_relaxed); }
+
+    // ---- Components of the schematic ---------------------------------------------------
+    // OnAttach of every component created while loading, in creation order.
+    void AttachNewInstances();
+    // Every wireless output relinks from the target paths stored with the schematic, in
+    // list order, falling back to the search (engine/CSynthWireless.cpp).
+    void RelinkWirelessOutputs();
+    // The component leaves its module: its pending repaints are dropped.
+    void ForgetInstance(CInst* component);
+    // A repaint of the component in the view window.
+    void InvalidateComponent(CInst* component);
+
+    // ---- Timed events (the scheduler's forwarding: engine/CSynthEvents.cpp) ----------
+    // The scheduler owns the event from here: the main queue (audio blocks and the timer
+    // path) or the window queue (the UI thread). Any thread.
+    void PostTimedEvent(CTimedEventBase* event);
+    void PostWindowEvent(CTimedEventBase* event);
+    // The engine's event clock in seconds, which posters stamp new events with.
+    double GetEventTime() const;
+    // Disposes of every queued event aimed at the component.
+    void CancelTimedEvents(CInst* component, bool deleteNow);
+    // Set when the engine renders a block or opens an audio device, cleared when a device
+    // closes: while set and blocks arrive, the timer path stays silent.
+    void SetAudioRunning(bool running);
+    // ---- Rendering (engine/CSynthRender.cpp) ---------------------------------------------
+    // Renders count samples from position offset of the host's outputs through the
+    // compiled graph (added to or replacing what the buffers hold).
+    void RenderRange(float** outputs, int offset, int count, bool add);
+    // The work after every audio block of count samples.
+    void EndOfBlockStep(int count);
+    // One host sub-block of count samples from position start: the host's input channels
+    // reach the plug-in input, the scheduler's audio path runs the due timed events and
+    // the compiled code, and every one of the caller's outputChannelCount output channels
+    // is written: silence while nothing is compiled, the engine is muted or a program
+    // change runs. Audio thread.
+    void Render(float** inputs, float** outputs, int start, int count, bool add,
+                int outputChannelCount);
+
+    // ---- Compilation, program changes, DSP reset (engine/CSynthCompile.cpp) ----------
+    // Rebuilds the compiled code of the main output under the engine lock; dropped while
+    // compilation is suspended. The reset flag releases every voice first.
+    void Recompile(bool reset);
+    // The entry of editing actions, code edits and audio device components.
+    void NotifyListenersLocked(bool recompile, bool relinkWireless, bool refreshPresets);
+    // The pre-compile listeners, then a recompile with reset.
+    void NotifyPreCompileAndRecompile();
+    // Bracket a program or preset load. Brackets nest: only the outermost end clears the
+    // suspension and rebuilds; each call makes its own host notifications. Callers open
+    // a bracket through ProgramChangeScope, which always closes it.
+    void BeginProgramChange(bool announce, bool pauseDevices, bool releaseVoices);
+    void EndProgramChange(bool announce, bool repaint, bool fullRecompile);
+    void RefreshPresetManagers();
+    // Resets all DSP state once (until ResetVoiceAllocFlag re-arms it); false when done.
+    bool ResetDspState();
+    void ResetVoiceAllocFlag();
+    // False when the rate is unchanged (and force is false) or a device refused it; the
+    // sample-rate listeners hear of every change. Never recompiles.
+    bool SetSampleRate(float rate, bool force);
+    bool RefreshSampleRate(bool force);
+    void SetBeatsPerSample(double beatsPerSample) { m_beatsPerSample = beatsPerSample; }
+    // The end point that is recompiled as the main output: the plug-in output, the ASIO
+    // or DirectSound output while that device runs, else the buffered output.
+    IAudioOutputProcessing* GetMainAudioOutput();
+    CInst* GetMainOutputComponent();
+    CSoundProcess* GetMainSoundProcess();
+    int32_t GetMainSampleCounter();
+    bool HasAudioOutput();
+    void SendRelinkToMainOutput(CallId id);
+    bool HasCompiledOnce() const { return m_compiledOnce; }
+    bool IsCompileSuspended() const { return m_compileSuspended; }
+    int GetProgramChangeDepth() const { return m_programChangeDepth; }
+    // The stream end points' walks, in registration order.
+    void NotifyStreamEndPointsCompiled(CallId id, CompileTarget* target, int section,
+                                       CodeBuffer* buffer, int* codeLength);
+    void NotifyStreamEndPointsRecompiling(CallId id, int* nextOffset);
+    void NotifyStreamEndPointsBound(CallId id, CSoundProcess* process);
+    void NotifyMainSoundProcessChanged();
+    // The buffered output's slot (under the engine lock); a clear forgets only the one asking.
+    void SetBufferedOutput(IAudioOutputProcessing* output);
+    void ClearBufferedOutput(IAudioOutputProcessing* output);
+
+    // ---- Host buses and host callbacks (engine/HostBuses.cpp) -------------------------
+    // Called by the shell once per bus while it builds its buses: the end point of the
+    // bus is made on first need in the top module and linked to the root connector.
+    void LinkHostAudioInput(CInst* rootOwner, int rootInput, const CString& name);
+    void LinkHostAudioOutput(CInst* rootOwner, int rootOutput, const CString& name);
+    void LinkHostMidiInput(CInst* rootOwner, int rootInput, const CString& name);
+    void LinkHostMidiOutput(CInst* rootOwner, int rootOutput, const CString& name);
+    CString GetInputBusName(int channel);
+    CString GetOutputBusName(int channel);
+    CString GetMidiInName();
+    CString GetMidiOutName();
+    int GetPluginInputChannelCount();
+    int GetPluginOutputChannelCount();
+    bool HasHostMidiInput() const { return m_hostMidiIn != nullptr; }
+    bool HasHostMidiOutput() const { return m_hostMidiOut != nullptr; }
+    void ClearHostMidiInput(IHostMidiInput* in) { ClearSlot(m_hostMidiIn, in); }
+    void ClearHostMidiOutput(IHostMidiOutput* out) { ClearSlot(m_hostMidiOut, out); }
+    // A MIDI message of the host's block; audio thread.
+    void ReceiveHostMidi(CMidiMessage* message);
+    void SendHostMidiOut(CMidiMessage* message);
+    void AutomateHostParameter(int index, float value);
+    void SetAutomationRecording(int index, bool begin);
+    void SetHostLatency(int samples);
+    // ---- Repaints (engine/CSynthRepaint.cpp) ----------------------------------------------
+    // Sends the repaint requests recorded since the last flush to the view.
+    void FlushPendingRepaints();
+    // Records a repaint of the rectangle (grid units relative to the component; a width
+    // or height of at most the float epsilon means the whole component) for the next
+    // flush, merged with the component's overlapping requests when merge is set. Any
+    // thread; nothing while the schematic loads.
+    void InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, bool merge);
+    // Repaints at once, under m_guiMutex: the component's area, or in offset mode the
+    // pixel rectangle moved by the viewed module's scroll offsets; the whole window
+    // without either. UI thread.
+    void InvalidateView(CInst* component, bool offsetMode, const Gdiplus::Rect& pixels,
+                        bool refreshPanel, bool resetPanel);
+    // Repaints the connector strips beside the component at once. No lock.
+    void RedrawComponentConnectors(CInst* component, bool narrow, bool refreshPanel);
+    // A module front panel changed its size: the window or the plug-in's editor follows.
+    void OnPanelResized(CInstModuleGui* panel);
+    // The window takes the system mouse capture.
+    void SetMouseCapture();
+    // A left-button release: every capturing component releases its capture upstream.
+    void ReleaseAllMouseCaptures();
+    // A recorded fault of compiled code becomes m_crashReport, offered by the audio
+    // device output components, unless a report waits already. UI thread.
+    void OnTimer();
+
+    // MIDI of an input port the engine opened.
+    void ReceiveMidi(int device, CMidiMessage* message) override;
+
+    // ---- Registration lists ------------------------------------------------------------
+    void AddAboutToCloseListener(IAboutToCloseListener* l) { m_aboutToCloseListeners.Add(l); }
+    void RemoveAboutToCloseListener(IAboutToCloseListener* l) { m_aboutToCloseListeners.Remove(l); }
+    void AddAfterLoadListener(IAfterLoadListener* l) { m_afterLoadListeners.Add(l); }
+    void RemoveAfterLoadListener(IAfterLoadListener* l) { m_afterLoadListeners.Remove(l); }
+    void AddAudioDeviceListener(IAudioDeviceListener* l) { m_audioDeviceListeners.Add(l); }
+    void RemoveAudioDeviceListener(IAudioDeviceListener* l) { m_audioDeviceListeners.Remove(l); }
+    void AddSampleRateListener(ISampleRateListener* l) { m_sampleRateListeners.Add(l); }
+    void RemoveSampleRateListener(ISampleRateListener* l) { m_sampleRateListeners.Remove(l); }
+    void AddMainSoundProcessListener(IMainSoundProcessListener* l)
+    {
+        m_mainSoundProcessListeners.Add(l);
+    }
+    void RemoveMainSoundProcessListener(IMainSoundProcessListener* l)
+    {
+        m_mainSoundProcessListeners.Remove(l);
+    }
+    // Both under the engine lock: the audio thread walks the list after each block.
+    void AddStreamEndPoint(IStreamEndPoint* e);
+    void RemoveStreamEndPoint(IStreamEndPoint* e);
+    void AddPolyStreamStartPoint(IPolyStreamStartPoint* p) { m_polyStartPoints.Add(p); }
+    void RemovePolyStreamStartPoint(IPolyStreamStartPoint* p) { m_polyStartPoints.Remove(p); }
+    bool HasPolyStreamStartPoint(const IPolyStreamStartPoint* p) const
+    {
+        return m_polyStartPoints.Contains(p);
+    }
+    void AddPolyToMono(CInstStreamPolyToMonoBase* p) { m_polyToMonoEndPoints.Add(p); }
+    void RemovePolyToMono(CInstStreamPolyToMonoBase* p) { m_polyToMonoEndPoints.Remove(p); }
+    // Under the engine lock: the audio thread walks the list before each block.
+    void AddBufferedInput(IBufferedInput* b);
+    // Under the engine lock: the audio thread walks the list during a block.
+    void RemoveBufferedInput(IBufferedInput* b);
+    void AddPreCompileListener(IPreCompileListener* l) { m_preCompileListeners.Add(l); }
+    void RemovePreCompileListener(IPreCompileListener* l) { m_preCompileListeners.Remove(l); }
+    void AddMidiInputListener(IMidiInputListener* l) { m_midiInListeners.Add(l); }
+    void RemoveMidiInputListener(IMidiInputListener* l) { m_midiInListeners.Remove(l); }
+    void AddMidiOutputListener(IMidiOutputListener* l) { m_midiOutListeners.Add(l); }
+    void RemoveMidiOutputListener(IMidiOutputListener* l) { m_midiOutListeners.Remove(l); }
+    void AddKeyDownListener(CInstKeyDown* k) { m_keyDownListeners.Add(k); }
+    void RemoveKeyDownListener(CInstKeyDown* k) { m_keyDownListeners.Remove(k); }
+    void AddKeyUpListener(CInstKeyUp* k) { m_keyUpListeners.Add(k); }
+    void RemoveKeyUpListener(CInstKeyUp* k) { m_keyUpListeners.Remove(k); }
+    // Both under the engine lock.
+    void AddSoundProcess(CSoundProcess* process);
+    void RemoveSoundProcess(CSoundProcess* process);
+    // Room for `extra` more processes in the active list, made at compile time so that
+    // voice blocks join it on the audio thread without allocating.
+    void ReserveSoundProcesses(int extra);
+    // Appends without a duplicate test; false for null.
+    bool AddPresetManager(CInstPresetManager* manager);
+    // Erases every entry of the manager; false for null.
+    bool RemovePresetManager(CInstPresetManager* manager);
+    void AddTeachingGoal(CInstAllTeachingGoal* g) { m_teachingGoals.Add(g); }
+    void RemoveTeachingGoal(CInstAllTeachingGoal* g) { m_teachingGoals.Remove(g); }
+
+    // ---- Slots components set and clear for themselves ------------------------------
+    // A clearing operation forgets the slot only when it holds the component asking.
+    void SetPluginInput(IPluginAudioInput* input);   // under the engine lock
+    void ClearPluginInput(IPluginAudioInput* input); // under the engine lock
+    void SetPluginOutput(IPluginAudioOutput* output);
+    void ClearPluginOutput(IPluginAudioOutput* output);
+    void SetGoalProgress(CInstGoalProgress* goal) { m_goalProgress = goal; }
+    void ClearGoalProgress(CInstGoalProgress* goal) { ClearSlot(m_goalProgress, goal); }
+    void SetVoiceManager(CInstFPVoices* voices) { m_voices = voices; }
+    void ClearVoiceManager(CInstFPVoices* voices) { ClearSlot(m_voices, voices); }
+    void SetHostAudioIn(CInstStreamFruityIn* in) { m_hostAudioIn = in; }
+    void ClearHostAudioIn(CInstStreamFruityIn* in) { ClearSlot(m_hostAudioIn, in); }
+    void SetHostMidiIn(IHostMidiInput* in) { m_hostMidiIn = in; }
+    void ClearHostMidiIn(IHostMidiInput* in) { ClearSlot(m_hostMidiIn, in); }
+    void SetHostMidiOut(IHostMidiOutput* out) { m_hostMidiOut = out; }
+    void ClearHostMidiOut(IHostMidiOutput* out) { ClearSlot(m_hostMidiOut, out); }
+    void SetAsioIn(CInstStreamAsioIn* in) { m_asioIn = in; }
+    void ClearAsioIn(CInstStreamAsioIn* in) { ClearSlot(m_asioIn, in); }
+    void SetAsioOut(CInstStreamAsioOut* out) { m_asioOut = out; }
+    void ClearAsioOut(CInstStreamAsioOut* out) { ClearSlot(m_asioOut, out); }
+    void SetDSoundIn(CInstStreamDirectSoundIn* in) { m_dsoundIn = in; }
+    void ClearDSoundIn(CInstStreamDirectSoundIn* in) { ClearSlot(m_dsoundIn, in); }
+    void SetDSoundOut(CInstStreamDirectSoundOut* out) { m_dsoundOut = out; }
+    void ClearDSoundOut(CInstStreamDirectSoundOut* out) { ClearSlot(m_dsoundOut, out); }
+
+    // ---- MIDI tables -------------------------------------------------------------------
+    // Entry 0 may be built in (the computer keyboard or the host); the rest name the
+    // ports the device manager reports.
+    void FillMidiInTable();
+    void FillMidiOutTable();
+
+    // ---- Fields, in declared order -------------------------------------------------------
+    SynthOwnerInterface* m_owner;
+    CMutex m_hostMutex;  // host notifications of program changes
+    CMutex m_guiMutex;   // painting and input routing of the window
+    CMutex m_mergeMutex; // the float-array merge of inputs with several links
+    std::map<CInstCustom*, std::pair<ExeExportSettings, ExeExportSettings>> m_exeExportSettings;
+    std::map<CInstCustom*, VstExportSettings> m_vstExportSettings;
+    CInstCustom* m_topModule = nullptr;
+    CInstCustom* m_viewedModule = nullptr;
+    bool m_panelRenderFlag = true;
+    IVstPlugin* m_vstPlugin = nullptr;
+    HostCallback m_hostCallback = nullptr;
+    intptr_t m_hostCallbackData = 0;
+    std::set<CInst*> m_pendingRepaints; // guarded by the registry's lock
+    CTimedEventScheduler* m_scheduler = nullptr;
+    CEngineRegistry* m_registry = nullptr;
+    bool m_loading = false;
+    bool m_editorOpen = true;
+    bool m_closing = false;
+    std::list<CInst*> m_newInstances;
+    RegistrationList<CInstVSTEditorOpen> m_editorOpenListeners;
+    RegistrationList<CInst> m_mouseCaptures;
+    double m_beatsPerSample = 0;
+    std::vector<CInstPresetManager*> m_presetManagers;
+    std::list<CInstWirelessOut*> m_wirelessOutputs;
+    bool m_mute = false;
+    bool m_loaded = true;
+    RegistrationList<CInstKeyUp> m_keyUpListeners;
+    RegistrationList<CInstKeyDown> m_keyDownListeners;
+    float m_sampleRate = 44100.0f;
+    CInstStreamAsioIn* m_asioIn = nullptr;
+    CInstStreamAsioOut* m_asioOut = nullptr;
+    CInstStreamDirectSoundOut* m_dsoundOut = nullptr;
+    CInstStreamDirectSoundIn* m_dsoundIn = nullptr;
+    bool m_keysDown[256] = {};
+    CSchematicWnd* m_view = nullptr;
+    CInst* m_captureHolder = nullptr;
+    CInst* m_mousePanel = nullptr; // the component that last received a window mouse event
+    bool m_compileSuspended = false;
+    bool m_notifySuspended = false;
+    RelaxedCounter<int> m_suspendCount{0}; // no repaint reaches the window while above 0
+    bool m_singleItemDrawing = false;
+    bool m_exportSave = false;     // modules excluded from export are stored as placeholders
+    int m_silentProgramChanges = 0;
+    int m_programChangeDepth = 0;  // open program-change brackets (ProgramChangeScope)
+    RelaxedCounter<int> m_triggerDepth{0}; // fan-outs of triggers in progress, on any thread
+    CString m_baseFolder;
+    ExportProgress* m_progress = nullptr;
+    CInstFPVoices* m_voices = nullptr;
+    CInstStreamFruityIn* m_hostAudioIn = nullptr;
+    uint16_t m_version = 157;
+    int16_t m_nextModuleNumber = 1;
+    bool m_moduleNumbersWrapped = false;
+    std::vector<CSoundProcess*> m_soundProcesses; // changed under the engine lock
+    bool m_compiledOnce = false;
+    IPluginAudioInput* m_pluginInput = nullptr;
+    IPluginAudioOutput* m_pluginOutput = nullptr;
+    RegistrationList<IBufferedInput> m_bufferedInputs;
+    RegistrationList<IPreCompileListener> m_preCompileListeners;
+    CInstGoalProgress* m_goalProgress = nullptr;
+    RegistrationList<CInstAllTeachingGoal> m_teachingGoals;
+    RegistrationList<IAboutToCloseListener> m_aboutToCloseListeners;
+    RegistrationList<IAfterLoadListener> m_afterLoadListeners;
+    RegistrationList<IAudioDeviceListener> m_audioDeviceListeners;
+    RegistrationList<ISampleRateListener> m_sampleRateListeners;
+    RegistrationList<IMainSoundProcessListener> m_mainSoundProcessListeners;
+    RegistrationList<IStreamEndPoint> m_streamEndPoints;
+    RegistrationList<IPolyStreamStartPoint> m_polyStartPoints;
+    RegistrationList<CInstStreamPolyToMonoBase> m_polyToMonoEndPoints;
+    bool m_notifyingCompile = false;
+    RegistrationList<IMidiInputListener> m_midiInListeners;
+    RegistrationList<IMidiOutputListener> m_midiOutListeners;
+    MidiDeviceEntry m_midiIns[kMidiDeviceEntries];
+    int m_midiInCount = 0;
+    MidiDeviceEntry m_midiOuts[kMidiDeviceEntries];
+    int m_midiOutCount = 0;
+    IHostMidiInput* m_hostMidiIn = nullptr;
+    IHostMidiOutput* m_hostMidiOut = nullptr;
+    CString m_crashReport;
+    int32_t m_samplePosition = 0; // the host's project time in samples, kept by the loop
+    IAudioOutputProcessing* m_bufferedOutput = nullptr;
+    int m_hostOutputChannels = 0; // of the block being rendered, as its caller gave it
+
+private:
+    // One recorded request reaches the window (a whole-component one for null rect).
+    void RepaintComponent(CInst* component, const Gdiplus::RectF* rect);
+    // Refreshes the action panel as the option "Navigator Updates" asks.
+    void RefreshActionPanelForRepaint();
+
+    // Drives OnTimer while the schematic window's timer does not.
+    std::unique_ptr<CrashReportTimer> m_crashReportTimer;
+    // Destroyed after the destructor has deleted the schematic, whose components give
+    // their bitmaps back.
+    CBitmapPool m_bitmapPool;
+
+    template <class T> static void ClearSlot(T*& slot, T* asking)
+    {
+        if (slot == asking)
+            slot = nullptr;
+    }
+
+    std::atomic<CallId> m_callId{0};
+};

@@ -1,0 +1,40 @@
+#include "engine/synth/CrashReportTimer.h"
+
+#include "codegen/asm/AsmFaultFilter.h"
+#include "engine/synth/CSynth.h"
+#include "engine/synth/EngineSeams.h"
+#include "platform/win/UiThread.h"
+
+namespace {
+constexpr UINT_PTR kTimerId = 1;
+}
+
+CrashReportTimer::CrashReportTimer(CSynth* synth) : m_synth(synth)
+{
+    UiLockGuard lock;
+    SetTimer(this, kTimerId, kPeriodMs, [this](UINT_PTR) { Tick(); });
+}
+
+CrashReportTimer::~CrashReportTimer()
+{
+    UiLockGuard lock;
+    KillTimer(this, kTimerId);
+}
+
+void CrashReportTimer::Tick()
+{
+    if (IsAsmFaultRecorded())
+        m_synth->OnTimer();
+}
+
+void CrashReportCloseDevices(CSynth* synth) { NotifyEngineSeam("CSynth::CloseDSound+CloseAsio", synth); }
+
+void CrashReportTriggerOutput(CInstStreamDirectSoundOut* output, CallId)
+{
+    NotifyEngineSeam("CInstStreamDirectSoundOut::TriggerCrashReport", output);
+}
+
+void CrashReportTriggerOutput(CInstStreamAsioOut* output, CallId)
+{
+    NotifyEngineSeam("CInstStreamAsioOut::TriggerCrashReport", output);
+}

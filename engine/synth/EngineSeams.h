@@ -1,0 +1,58 @@
+#pragma once
+// What the engine core calls of subsystems that join later. Each function stands for the
+// operation named in its comment; the code that owns that operation takes its place here.
+// Until then a seam does nothing but tell the seam observer its name and subject, which
+// is how tests see when and in which order the engine reaches them.
+#include "engine/protocol/ProtocolTypes.h"
+#include "platform/mfc/CArchive.h"
+
+#include <functional>
+
+class CInstFPVoices;
+class IMIDIInReceiver;
+class IPolyStreamStartPoint;
+
+// Told of every seam the engine reaches; any thread.
+using EngineSeamObserver = std::function<void(const char* seam, const void* subject)>;
+// Installs an observer (an empty one removes it); returns the one it replaces.
+EngineSeamObserver SetEngineSeamObserver(EngineSeamObserver observer);
+// Tells the observer that a seam was reached; seams that are classes (the scheduler)
+// call it from their steps.
+void NotifyEngineSeam(const char* seam, const void* subject);
+
+// ---- Tearing down an engine ----------------------------------------------------------
+// CInstWirelessOut::UnlinkTargets: every target forgets this wireless output. A named step
+// of the engine's teardown, which its observer sees before the targets are unlinked.
+void WirelessOutUnlinkTargets(CInstWirelessOut* output);
+// The MIDI device manager clears the receiver from every input slot.
+void MidiDevices_RemoveReceiver(IMIDIInReceiver* receiver);
+// The ASIO and DirectSound layers close their device when this engine drives it.
+void AsioOnSynthDestroyed(CSynth* synth);
+void DSoundOnSynthDestroyed(CSynth* synth);
+// CInstFPVoices::ReleaseAllVoices.
+void VoiceManagerReleaseAllVoices(CInstFPVoices* voices);
+// The release-all-voices operation of a poly section's start point.
+void PolyStartReleaseAllVoices(IPolyStreamStartPoint* start);
+
+// ---- The host's play state ---------------------------------------------------------------
+// The is-playing component marks its state changed.
+void TransportComponentMarkChanged(CInst* component);
+// CSynth::PostTimedEvent with a CTimedEventValue for the component's output, stamped
+// with the engine's current event time, not bound to the interpreter thread.
+void PostTimedValueEvent(CSynth* synth, CInst* component, int output, float value);
+// CInstIsPlayingBool::OnTick: the component refreshes its output.
+void TransportComponentRefresh(CInst* component);
+
+// ---- Loading module contents ---------------------------------------------------------
+// CInstOptionSelector::ToggleOption on a replaced DirectSound output.
+void OptionSelectorToggleOption(CInst* selector, int option);
+// IMidiInputListener::OpenMidiInDevice of a MIDI input selector.
+void MidiInputSelectorOpenDevice(CInst* selector, int option);
+
+// ---- Loading a whole schematic -------------------------------------------------------
+// CSynth::Recompile with the reset flag: the audio code of the loaded schematic.
+void SchematicRecompile(CSynth* synth);
+// CSynth::NotifyAfterLoad: the after-load listeners hear that the schematic is there.
+void SchematicNotifyAfterLoad(CSynth* synth);
+// CInstCustom::CallEditHookRecursive: property controls build their prefabs.
+void ModuleCallEditHookRecursive(CInstCustom* module);

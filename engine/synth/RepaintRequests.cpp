@@ -1,0 +1,57 @@
+#include "engine/synth/RepaintRequests.h"
+
+#include "engine/synth/EngineSeams.h"
+
+void AddRepaintRect(std::vector<Gdiplus::RectF>& rects, const Gdiplus::RectF& rect, bool merge)
+{
+    bool merged = false;
+    if (merge) {
+        for (Gdiplus::RectF& stored : rects) {
+            if (stored.IntersectsWith(rect)) {
+                Gdiplus::RectF::Union(stored, stored, rect);
+                merged = true;
+            }
+        }
+    }
+    if (!merged)
+        rects.push_back(rect);
+}
+
+Gdiplus::Rect RepaintPixelRect(const Gdiplus::RectF& rect, const Gdiplus::PointF& position,
+                               float zoom, const Gdiplus::PointF& scroll)
+{
+    const float left = (rect.X + position.X) * zoom - scroll.X;
+    const float top = (rect.Y + position.Y) * zoom - scroll.Y;
+    const float right = (rect.X + rect.Width + position.X) * zoom - scroll.X + 0.9999f;
+    const float bottom = (rect.Y + rect.Height + position.Y) * zoom - scroll.Y + 0.9999f;
+    const int l = int(left), t = int(top);
+    return Gdiplus::Rect(l, t, int(right) - l, int(bottom) - t);
+}
+
+bool SchematicViewServices::IsVisible(CSchematicWnd*) { return false; }
+void SchematicViewServices::RedrawWindow(CSchematicWnd*) {}
+void SchematicViewServices::RedrawInstance(CSchematicWnd*, CInst*) {}
+void SchematicViewServices::RedrawInstanceArea(CSchematicWnd*, CInst*, const Gdiplus::Rect&) {}
+void SchematicViewServices::RedrawConnectorAreas(CSchematicWnd*, CInst*, bool) {}
+void SchematicViewServices::RefreshActionPanel(CSchematicWnd*, bool) {}
+void SchematicViewServices::CaptureMouse(CSchematicWnd*) {}
+ISchematicControlParent* SchematicViewServices::GetControlParent(CSchematicWnd*) { return nullptr; }
+void SchematicViewServices::ResizeForPanel(CSchematicWnd*, float, float, float) {}
+void SchematicViewServices::ResizeEditor(IVstPlugin* plugin, CInstCustom*)
+{
+    NotifyEngineSeam("IVstPlugin::ResizeEditor", plugin);
+}
+
+namespace {
+SchematicViewServices g_defaultViewServices;
+SchematicViewServices* g_viewServices = &g_defaultViewServices;
+} // namespace
+
+SchematicViewServices& GetSchematicViewServices() { return *g_viewServices; }
+
+SchematicViewServices* SetSchematicViewServices(SchematicViewServices* services)
+{
+    SchematicViewServices* previous = g_viewServices == &g_defaultViewServices ? nullptr : g_viewServices;
+    g_viewServices = services ? services : &g_defaultViewServices;
+    return previous;
+}

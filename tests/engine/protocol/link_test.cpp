@@ -1,0 +1,347 @@
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/synth/CEngineRegistry.h"
+#include "engine/protocol/CLink.h"
+#include "engine/protocol/CMouseEvent.h"
+#include "engine/protocol/TriggerLimit.h"
+#include "tests/support/EngineBench.h"
+#include "tests/support/TestComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+constexpr int kLoopType = 100;   // Trigger in, Trigger out
+constexpr int kArrayType = 101;  // FloatArray in, FloatArray out
+constexpr int kMouseType = 102;  // Mouse in, Mouse out
+constexpr int kFloatType = 103;  // Float in, Float out
+
+// Asks its own input for the value it answers, so that a link from its output to its
+// input makes a request loop; records how often it was asked and how often the inner
+// request answered nothing.
+class CPullLoopInst : public CInst {
+public:
+    using CInst::CInst;
+
+    std::vector<float>* R2L_GetFloatArray(CallId id, int16_t) override
+    {
+        ++asked;
+        if (!GetInputConnector(0)->R2L_GetFloatArray(id))
+            ++cut;
+        return &values;
+    }
+    float R2L_GetFloat(CallId id, int16_t) override
+    {
+        ++asked;
+        return GetInputConnector(0)->R2L_GetFloat(id) + 1.0f;
+    }
+
+    std::vector<float> values{1.0f};
+    int asked = 0;
+    int cut = 0;
+};
+
+class LinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bench.Catalogue().Define(kLoopType, {ctTrigger}, {ctTrigger});
+        bench.Catalogue().Define(kArrayType, {ctFloatArray}, {ctFloatArray});
+        bench.Catalogue().Define(kMouseType, {ctMouse}, {ctMouse});
+        bench.Catalogue().Define(kFloatType, {ctFloat}, {ctFloat});
+    }
+
+    // A probe inside two nested modules whose output is linked to its own input.
+    CProbeInst* MakeLoop()
+    {
+        outer = bench.MakeModule();
+        inner = bench.MakeModule(outer);
+        CProbeInst* probe = bench.Make<CProbeInst>(kLoopType, inner);
+        probe->relay = true;
+        loop = Link(probe, 0, probe, 0);
+        return probe;
+    }
+
+    ScopedEngineSettings settings;
+    EngineBench bench;
+    CInstCustom* outer = nullptr;
+    CInstCustom* inner = nullptr;
+    CLink* loop = nullptr;
+};
+
+TEST_F(LinkTest, SelfLoopPassesUntilTheLimitPairCutsIt)
+{
+    struct Case {
+        const char* name;
+        int mode; // 0: no mode applied
+        size_t passes;
+        bool sameId; // the mode keeps call ids across hops
+    };
+    const Case cases[] = {
+        {"limits unset", 0, 2, false},
+        {"normal mode", 1000, 20, false},
+        {"high-limit mode", 1, 1009, true},
+    };
+    for (const Case& c : cases) {
+        ResetTriggerLimitsForTest();
+        if (c.mode)
+            bench.Synth().GetRegistry()->SetTriggerLimitMode(c.mode);
+        CProbeInst* probe = MakeLoop();
+        CallId first = Trigger(probe);
+        ASSERT_EQ(probe->triggers.size(), c.passes) << c.name;
+        std::set<CallId> ids;
+        for (const ProbeTrigger& t : probe->triggers)
+            ids.insert(t.id);
+        EXPECT_EQ(ids.size(), c.sameId ? 1u : c.passes) << c.name;
+        EXPECT_EQ(probe->triggers.front().id, first) << c.name;
+        EXPECT_EQ(loop->GetDownstreamDepth(), 0) << c.name;
+        EXPECT_TRUE(loop->GetFlags() & CLink::kDownstreamOver) << c.name;
+        EXPECT_TRUE(inner->HasError() && outer->HasError() && bench.Top()->HasError()) << c.name;
+
+        // The next chain passes the link below the limit and clears every mark.
+        probe->relay = false;
+        Trigger(probe);
+        EXPECT_FALSE(loop->GetFlags() & CLink::kDownstreamOver) << c.name;
+        EXPECT_FALSE(inner->HasError() || outer->HasError() || bench.Top()->HasError()) << c.name;
+    }
+}
+
+TEST_F(LinkTest, OverFlagIsSetFromTheLimitOn)
+{
+    bench.Synth().GetRegistry()->SetTriggerLimitMode(1000);
+    // Reads the flag as each nesting arrives: passes 1 to 19 see it clear, pass 20 set.
+    class CFlagProbe : public CInst {
+    public:
+        using CInst::CInst;
+        void L2R_TriggerId(CallId id, int16_t) override
+        {
+            seen.push_back((link->GetFlags() & CLink::kDownstreamOver) != 0);
+            seenMarked.push_back(GetParent()->HasError());
+            GetOutputConnector(0)->L2R_TriggerId(RenewCallId(&id));
+        }
+        CLink* link = nullptr;
+        std::vector<bool> seen;
+        std::vector<bool> seenMarked;
+    };
+    CInstCustom* module = bench.MakeModule();
+    auto* flagProbe = bench.Make<CFlagProbe>(kLoopType, module);
+    flagProbe->link = Link(flagProbe, 0, flagProbe, 0);
+    Trigger(flagProbe);
+    ASSERT_EQ(flagProbe->seen.size(), 20u);
+    for (size_t pass = 1; pass <= 20; ++pass) {
+        EXPECT_EQ(flagProbe->seen[pass - 1], pass >= 20) << pass;
+        EXPECT_EQ(flagProbe->seenMarked[pass - 1], pass >= 20) << pass;
+    }
+}
+
+TEST_F(LinkTest, RequestLoopsAreCutAndLeaveNoDepth)
+{
+    bench.Synth().GetRegistry()->SetTriggerLimitMode(1000);
+    struct Case {
+        bool array;
+        int asked; // requests that reached the component
+    };
+    for (Case c : {Case{true, 21}, Case{false, 20}}) {
+        CInstCustom* module = bench.MakeModule();
+        auto* puller = bench.Make<CPullLoopInst>(c.array ? kArrayType : kFloatType, module);
+        CLink* link = Link(puller, 0, puller, 0);
+        if (c.array) {
+            std::vector<float>* answer = PullFloatArray(puller);
+            EXPECT_EQ(answer, &puller->values);
+            EXPECT_EQ(puller->cut, 1);
+        } else {
+            EXPECT_FLOAT_EQ(PullFloat(puller), 20.0f);
+        }
+        EXPECT_EQ(puller->asked, c.asked) << c.array;
+        EXPECT_EQ(link->GetUpstreamDepth(), 0) << c.array;
+        EXPECT_EQ(link->GetDownstreamDepth(), 0) << c.array;
+        EXPECT_TRUE(link->GetFlags() & CLink::kUpstreamOver) << c.array;
+        EXPECT_TRUE(module->HasError()) << c.array;
+    }
+}
+
+TEST_F(LinkTest, ArrayRequestBelowTheLimitClearsTheUpstreamMark)
+{
+    CInstCustom* module = bench.MakeModule();
+    auto* source = bench.Make<CValueInst>(kArrayType, module);
+    auto* sink = bench.Make<CInst>(kArrayType, module);
+    source->floats = std::vector<float>{2.0f};
+    CLink* link = Link(source, 0, sink, 0);
+    EXPECT_TRUE(link->SetTriggerLimitError(true, true));
+    EXPECT_TRUE(module->HasError());
+    ASSERT_NE(PullFloatArray(sink), nullptr);
+    EXPECT_FALSE(link->GetFlags() & CLink::kUpstreamOver);
+    EXPECT_FALSE(module->HasError());
+}
+
+TEST_F(LinkTest, CapturedMouseKindsPassOnlyAlongTheCapturePath)
+{
+    auto* panel = bench.Make<CProbeInst>(kMouseType);
+    auto* item = bench.Make<CProbeInst>(kMouseType);
+    CLink* link = Link(panel, 0, item, 0);
+    auto send = [&](int kind) {
+        CMouseEvent event;
+        event.kind = kind;
+        panel->GetOutputConnector(0)->L2R_Mouse(panel->NextTriggerId(), &event);
+    };
+    for (int kind : {mouseMoveCaptured, mouseLUpCaptured, mouseMove})
+        send(kind);
+    EXPECT_EQ(item->mouseKinds, (std::vector<int>{mouseMove}));
+
+    item->GetInputConnector(0)->R2L_SetMouseCapture(item->NextTriggerId());
+    EXPECT_TRUE(link->GetFlags() & CLink::kCapturePath);
+    EXPECT_EQ(panel->captureLinks, (std::vector<CLink*>{link}));
+    item->mouseKinds.clear();
+    for (int kind : {mouseMoveCaptured, mouseLUpCaptured, mouseLDown, mouseMoveCaptured})
+        send(kind);
+    EXPECT_EQ(item->mouseKinds, (std::vector<int>{mouseMoveCaptured, mouseLUpCaptured, mouseLDown}));
+    EXPECT_FALSE(link->GetFlags() & CLink::kCapturePath);
+
+    item->GetInputConnector(0)->R2L_SetMouseCapture(item->NextTriggerId());
+    item->GetInputConnector(0)->R2L_ReleaseMouseCapture(item->NextTriggerId());
+    EXPECT_FALSE(link->GetFlags() & CLink::kCapturePath);
+}
+
+TEST_F(LinkTest, DetachWithNotifyRetriggersOnceThenClearsTheMark)
+{
+    bench.Synth().GetRegistry()->SetTriggerLimitMode(1000);
+    CInstCustom* module = bench.MakeModule();
+    auto* first = bench.Make<CProbeInst>(kLoopType, module);
+    auto* second = bench.Make<CProbeInst>(kLoopType, module);
+    first->relay = second->relay = true;
+    CLink* firstLoop = Link(first, 0, first, 0);
+    CLink* secondLoop = Link(second, 0, second, 0);
+    Trigger(first);
+    Trigger(second);
+    ASSERT_TRUE(module->HasError());
+
+    first->triggers.clear();
+    firstLoop->Detach(true);
+    EXPECT_EQ(first->triggers.size(), 1u);
+    EXPECT_EQ(first->GetOutputConnector(0)->GetLinkCount(), 0);
+    EXPECT_TRUE(module->HasError()) << "the second loop is still over the limit";
+
+    secondLoop->Detach(true);
+    EXPECT_FALSE(module->HasError());
+    EXPECT_FALSE(bench.Top()->HasError());
+
+    // Undo: the link returns to both connectors and the module and marks it again.
+    firstLoop->Attach();
+    EXPECT_EQ(first->GetInputConnector(0)->GetLinkCount(), 1);
+    EXPECT_EQ(module->GetContents().GetLinks().size(), 1u);
+    EXPECT_TRUE(module->HasError());
+    EXPECT_TRUE(bench.Top()->HasError());
+    delete secondLoop;
+}
+
+TEST_F(LinkTest, OutputsDeliverInListOrderAndMiceInReverse)
+{
+    auto* source = bench.Make<CProbeInst>(kMouseType);
+    std::vector<CProbeInst*> order;
+    CProbeInst* sinks[3];
+    for (auto*& sink : sinks) {
+        sink = bench.Make<CProbeInst>(kMouseType);
+        sink->order = &order;
+        Link(source, 0, sink, 0);
+    }
+    Trigger(source);
+    EXPECT_EQ(order, (std::vector<CProbeInst*>{sinks[0], sinks[1], sinks[2]}));
+
+    order.clear();
+    CMouseEvent move;
+    move.kind = mouseMove;
+    source->GetOutputConnector(0)->L2R_Mouse(source->NextTriggerId(), &move);
+    EXPECT_EQ(order, (std::vector<CProbeInst*>{sinks[2], sinks[1], sinks[0]}));
+
+    order.clear();
+    sinks[1]->handleMouse = true;
+    CMouseEvent press;
+    source->GetOutputConnector(0)->L2R_Mouse(source->NextTriggerId(), &press);
+    EXPECT_EQ(order, (std::vector<CProbeInst*>{sinks[2], sinks[1]}))
+        << "delivery stops at the handled event";
+}
+
+TEST_F(LinkTest, FanOutRaisesTheTriggerDepthWhileItRuns)
+{
+    class CDepthProbe : public CInst {
+    public:
+        using CInst::CInst;
+        void L2R_TriggerId(CallId, int16_t) override
+        {
+            depths.push_back(GetSynth()->m_triggerDepth);
+            drawSuspended.push_back(IsDrawSuspended());
+        }
+        std::vector<int> depths;
+        std::vector<bool> drawSuspended;
+    };
+    auto* source = bench.Make<CInst>(kLoopType);
+    auto* a = bench.Make<CDepthProbe>(kLoopType);
+    Link(source, 0, a, 0);
+    Trigger(source);
+    auto* b = bench.Make<CDepthProbe>(kLoopType);
+    Link(source, 0, b, 0);
+    Trigger(source);
+    EXPECT_EQ(a->depths, (std::vector<int>{0, 1}));
+    EXPECT_EQ(a->drawSuspended, (std::vector<bool>{false, true}));
+    EXPECT_EQ(b->depths, (std::vector<int>{1}));
+    EXPECT_EQ(bench.Synth().m_triggerDepth, 0);
+    EXPECT_EQ(source->GetOutputConnector(0)->GetTriggerCount(), 2u);
+    EXPECT_EQ(a->GetInputConnector(0)->GetTriggerCount(), 2u);
+}
+
+TEST_F(LinkTest, RemovedComponentKeepsItsLinksUntilReinserted)
+{
+    auto* source = bench.Make<CProbeInst>(kLoopType);
+    CProbeInst* sinks[3];
+    for (auto*& sink : sinks) {
+        sink = bench.Make<CProbeInst>(kLoopType);
+        Link(source, 0, sink, 0);
+    }
+    ModuleContents& contents = bench.Top()->GetContents();
+    contents.RemoveComponent(sinks[1]);
+    EXPECT_FALSE(sinks[1]->IsInModule());
+    CConnectorOut* out = source->GetOutputConnector(0);
+    ASSERT_EQ(out->GetLinkCount(), 2);
+    EXPECT_EQ(out->GetLink(1)->GetEnd()->GetOwner(), sinks[2]);
+    EXPECT_EQ(out->GetLink(1)->GetStartOrdinal(), 1);
+    EXPECT_EQ(contents.GetLinks().size(), 2u);
+    EXPECT_EQ(sinks[1]->GetInputConnector(0)->GetLinkCount(), 1);
+
+    contents.InsertComponent(sinks[1]);
+    EXPECT_TRUE(sinks[1]->IsInModule());
+    ASSERT_EQ(out->GetLinkCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(out->GetLink(i)->GetEnd()->GetOwner(), sinks[i]);
+        EXPECT_EQ(out->GetLink(i)->GetStartOrdinal(), i);
+    }
+    EXPECT_EQ(contents.GetLinks().size(), 3u);
+}
+
+TEST_F(LinkTest, DestroyedComponentTakesItsLinksAlong)
+{
+    auto* source = bench.Make<CProbeInst>(kLoopType);
+    auto* sink = bench.Make<CProbeInst>(kLoopType);
+    Link(source, 0, sink, 0);
+    Link(source, 0, sink, 0);
+    bench.Top()->GetContents().RemoveComponent(sink);
+    delete sink;
+    EXPECT_EQ(source->GetOutputConnector(0)->GetLinkCount(), 0);
+    EXPECT_TRUE(bench.Top()->GetContents().GetLinks().empty());
+}
+
+TEST_F(LinkTest, LinkWithoutModuleComplains)
+{
+    MessageBoxCapture boxes;
+    CLink link(nullptr);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0], "CLink::CLink>pParentInstCustom==NULL");
+    EXPECT_EQ(link.R2L_GetFloat(1), 0.0f);
+    EXPECT_EQ(link.R2L_GetFloatArray(1), nullptr);
+    EXPECT_EQ(link.GetStartColour(1), 0x80000000u);
+    link.L2R_TriggerId(1);
+    EXPECT_EQ(link.GetDownstreamDepth(), 0);
+}
+
+} // namespace

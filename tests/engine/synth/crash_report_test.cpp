@@ -1,0 +1,134 @@
+// A fault in compiled code becomes the engine's crash report on the engine's UI timer:
+// the devices are closed, the report names the faulting instruction, and the audio
+// device outputs are triggered to show it.
+#include "codegen/asm/AsmFaultFilter.h"
+#include "codegen/asm/CExecutableBuffer.h"
+#include "codegen/asm/CompiledCodeCall.h"
+#include "engine/synth/CrashReportTimer.h"
+#include "engine/synth/EngineSeams.h"
+#include "platform/win/Clock.h"
+#include "platform/win/UiThread.h"
+#include "tests/support/EngineBench.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ManualClock : public IClock {
+public:
+    uint64_t NowMicroseconds() override { return now; }
+    // Other threads of the engine sleep on the clock too: time moves only when the test
+    // says so.
+    void SleepMilliseconds(uint32_t) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+    std::atomic<uint64_t> now{1'000'000'000};
+};
+
+// Runs code that loads through a null pointer at offset 2 and records the fault as the
+// audio path does; returns the code.
+std::unique_ptr<CExecutableBuffer> FaultInCompiledCode()
+{
+    const BYTE bytes[] = {0x31, 0xC0,  // xor eax,eax
+                          0x8B, 0x00,  // mov eax,[rax]
+                          0xC3};       // ret
+    auto buffer = CExecutableBuffer::Create(int(sizeof bytes));
+    std::memcpy(buffer->Data(), bytes, sizeof bytes);
+    buffer->Seal();
+    std::vector<BYTE> block(16384);
+    AsmFault fault;
+    EXPECT_FALSE(RunWithAsmFaultRecovery(
+        [&] { CallCompiledCode(buffer->Data(), 0, block.data()); }, fault));
+    AsmFaultFilter(fault.codeStart, fault.codeSize, fault.faultAddress);
+    EXPECT_EQ(fault.faultAddress, buffer->Data() + 2);
+    return buffer;
+}
+
+class CrashReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearAsmFaultRecord();
+        SetClock(&clock);
+        bench = std::make_unique<EngineBench>();
+        SetEngineSeamObserver([this](const char* seam, const void*) {
+            const std::string name = seam;
+            if (name.find("Crash") != std::string::npos || name.find("Close") != std::string::npos)
+                seams.push_back(name);
+        });
+    }
+    void TearDown() override
+    {
+        SetEngineSeamObserver({});
+        CSynth& synth = bench->Synth();
+        synth.m_dsoundOut = nullptr;
+        synth.m_asioOut = nullptr;
+        bench.reset();
+        SetClock(nullptr);
+        ClearAsmFaultRecord();
+    }
+    void Wait(uint32_t ms)
+    {
+        clock.now += uint64_t(ms) * 1000;
+        UiThread::RunOneTick();
+    }
+
+    ManualClock clock;
+    ScopedEngineSettings settings;
+    std::unique_ptr<EngineBench> bench;
+    std::vector<std::string> seams;
+    int outputStandIn[2] = {};
+};
+
+TEST_F(CrashReportTest, AFaultInCompiledCodeGivesTheReportOnTheEnginesTimer)
+{
+    CSynth& synth = bench->Synth();
+    synth.m_dsoundOut = reinterpret_cast<CInstStreamDirectSoundOut*>(&outputStandIn[0]);
+    synth.m_asioOut = reinterpret_cast<CInstStreamAsioOut*>(&outputStandIn[1]);
+    Wait(CrashReportTimer::kPeriodMs);
+    EXPECT_TRUE(synth.m_crashReport.IsEmpty()) << "no fault, no report";
+    EXPECT_TRUE(seams.empty());
+
+    const auto code = FaultInCompiledCode();
+    const CString expected = FormatAsmCrashReport(GetAsmFaultRecord());
+    Wait(CrashReportTimer::kPeriodMs / 2);
+    EXPECT_TRUE(synth.m_crashReport.IsEmpty()) << "the report waits for the timer";
+    Wait(CrashReportTimer::kPeriodMs / 2);
+    EXPECT_STREQ(synth.m_crashReport, expected);
+    const std::string report = synth.m_crashReport.GetString();
+    EXPECT_EQ(report.rfind("Stream assmembler code caused a crash\r\n", 0), 0u);
+    EXPECT_NE(report.find(">>>  "), std::string::npos);
+    EXPECT_EQ(seams, (std::vector<std::string>{"CSynth::CloseDSound+CloseAsio",
+                                               "CInstStreamDirectSoundOut::TriggerCrashReport",
+                                               "CInstStreamAsioOut::TriggerCrashReport"}));
+
+    // A waiting report is not made again.
+    seams.clear();
+    Wait(CrashReportTimer::kPeriodMs);
+    EXPECT_TRUE(seams.empty());
+    EXPECT_STREQ(synth.m_crashReport, expected);
+}
+
+TEST_F(CrashReportTest, CodeFreedBeforeTheTickGivesTheHeadingAlone)
+{
+    CSynth& synth = bench->Synth();
+    {
+        CrashReportTimer timer(&synth); // the single-shot entry
+        timer.Tick();
+        EXPECT_TRUE(synth.m_crashReport.IsEmpty());
+        FaultInCompiledCode(); // a recompile frees the code before the tick
+        timer.Tick();
+        EXPECT_STREQ(synth.m_crashReport, "Stream assmembler code caused a crash\r\n");
+    }
+    // The engine's own timer goes with the engine: a tick after it is gone touches nothing.
+    bench.reset();
+    bench = std::make_unique<EngineBench>();
+    Wait(CrashReportTimer::kPeriodMs);
+}
+
+} // namespace

@@ -1,0 +1,249 @@
+// When the engine rebuilds the compiled code, brackets program changes, resets the DSP
+// state and changes the sample rate, and what it tells whom.
+#include "engine/protocol/CMidiMessage.h"
+#include "engine/sound/CSoundProcess.h"
+#include "engine/synth/EngineListeners.h"
+#include "engine/synth/EngineLock.h"
+#include "engine/sound/IAudioOutputProcessing.h"
+#include "engine/sound/IMainSoundProcessListener.h"
+#include "engine/synth/IVstPlugin.h"
+#include "tests/support/EngineBench.h"
+#include "tests/support/ScopedRunMode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A headless output end point that counts the engine's calls.
+class CCountingOutput : public CInst, public IAudioOutputProcessing {
+public:
+    CCountingOutput(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
+        : CInst(typeId, synth, parent, x, y)
+    {
+        synth->SetBufferedOutput(this);
+    }
+    ~CCountingOutput() override
+    {
+        EngineLockScope lock;
+        if (CSynth* synth = GetSynth())
+            synth->ClearBufferedOutput(this);
+        ReleaseCode();
+    }
+    CInst* GetInst() override { return this; }
+    void WriteOutputSample(int, int) override {}
+    void Recompile() override
+    {
+        ++recompiles;
+        IAudioOutputProcessing::Recompile();
+    }
+    void BindInputs(CallId id) override
+    {
+        ++binds;
+        IAudioOutputProcessing::BindInputs(id);
+    }
+    void L2R_ReLink(CallId, int16_t) override { ++relinks; }
+    using IAudioOutputProcessing::GetSoundProcess;
+
+    int recompiles = 0;
+    int binds = 0;
+    int relinks = 0;
+};
+
+struct RecordingPlugin : IVstPlugin {
+    int GetPluginVersion() override { return 1; }
+    void Reserved() override {}
+    void Unmute() override { calls += "u"; }
+    void Mute() override { calls += "m"; }
+    void ProgramChanged() override { calls += "p"; }
+    void ResizeEditor() override {}
+    void SetEditing(int, bool) override {}
+    void PerformEdit(int, float) override {}
+    void SendMidi(CMidiMessage*) override {}
+    void SetLatency(int) override {}
+    std::string calls;
+};
+
+struct SampleRateRecorder : ISampleRateListener {
+    using ISampleRateListener::ISampleRateListener;
+    void OnSampleRateChanged() override { ++changes; }
+    int changes = 0;
+};
+
+struct SoundProcessRecorder : IMainSoundProcessListener {
+    using IMainSoundProcessListener::IMainSoundProcessListener;
+    void OnMainSoundProcessChanged() override { ++changes; }
+    int changes = 0;
+};
+
+constexpr int kOutputType = 970;
+
+class SynthCompileTest : public ::testing::Test {
+protected:
+    SynthCompileTest() { bench.Catalogue().Define(kOutputType, {}, {}); }
+    ~SynthCompileTest() override { Synth().m_vstPlugin = nullptr; }
+
+    CSynth& Synth() { return bench.Synth(); }
+    CCountingOutput* MakeOutput() { return bench.Make<CCountingOutput>(kOutputType); }
+
+    ScopedRunMode mode{kRunModeVst3};
+    EngineBench bench;
+};
+
+TEST_F(SynthCompileTest, RecompileWithoutAnOutputLeavesTheCallIdAlone)
+{
+    const CallId before = Synth().GetCallId();
+    Synth().Recompile(true);
+    EXPECT_EQ(Synth().GetCallId(), before);
+    EXPECT_FALSE(Synth().HasCompiledOnce());
+}
+
+TEST_F(SynthCompileTest, EachRecompileMakesANewSoundProcessWithFreeVoiceSlots)
+{
+    CCountingOutput* output = MakeOutput();
+    SoundProcessRecorder listener(&Synth());
+    listener.Register();
+    const CallId before = Synth().GetCallId();
+    Synth().Recompile(true);
+    ASSERT_TRUE(output->IsCompiled());
+    CSoundProcess* first = output->GetSoundProcess();
+    ASSERT_NE(first, nullptr);
+    EXPECT_GE(first->GetDataSize(), IAudioOutputProcessing::kEngineAreaSize);
+    for (int lane = 0; lane < 4; ++lane) {
+        int32_t id;
+        std::memcpy(&id, first->GetData() + 4176 + 4 * lane, sizeof id);
+        EXPECT_EQ(id, -1);
+    }
+    Synth().Recompile(false);
+    EXPECT_EQ(Synth().GetCallId(), before + 2);
+    EXPECT_EQ(listener.changes, 2);
+    EXPECT_EQ(Synth().GetMainSoundProcess(), output->GetSoundProcess());
+    EXPECT_EQ(Synth().GetMainOutputComponent(), output);
+    EXPECT_TRUE(Synth().HasCompiledOnce());
+    listener.Unregister();
+}
+
+TEST_F(SynthCompileTest, NestedProgramChangesRebuildOnceAtTheOutermostEnd)
+{
+    CCountingOutput* output = MakeOutput();
+    RecordingPlugin plugin;
+    Synth().m_vstPlugin = &plugin;
+
+    Synth().BeginProgramChange(true, true, true);
+    Synth().BeginProgramChange(true, true, true);
+    Synth().Recompile(true); // dropped while suspended
+    EXPECT_EQ(output->recompiles, 0);
+    EXPECT_TRUE(Synth().IsMuted());
+
+    Synth().EndProgramChange(true, false, true);
+    EXPECT_EQ(output->recompiles, 0);
+    EXPECT_TRUE(Synth().IsMuted());
+    EXPECT_TRUE(Synth().IsCompileSuspended());
+
+    Synth().EndProgramChange(true, false, true);
+    EXPECT_EQ(output->recompiles, 1);
+    EXPECT_FALSE(Synth().IsMuted());
+    EXPECT_FALSE(Synth().IsCompileSuspended());
+    // Every call makes its own host calls, in pairs.
+    EXPECT_EQ(plugin.calls, "mmpupu");
+}
+
+TEST_F(SynthCompileTest, ProgramChangesWithoutAnnouncementOrFullRecompile)
+{
+    CCountingOutput* output = MakeOutput();
+    RecordingPlugin plugin;
+    Synth().m_vstPlugin = &plugin;
+    Synth().BeginProgramChange(false, false, false);
+    Synth().EndProgramChange(false, true, true);
+    EXPECT_EQ(output->recompiles, 0);
+    EXPECT_EQ(Synth().m_silentProgramChanges, 0);
+    EXPECT_EQ(plugin.calls, "u");
+
+    // Before the first compile a relink reaches nobody; after it, the main output.
+    Synth().BeginProgramChange(true, false, false);
+    Synth().EndProgramChange(true, false, false);
+    EXPECT_EQ(output->relinks, 0);
+    Synth().Recompile(true);
+    Synth().BeginProgramChange(true, false, false);
+    Synth().EndProgramChange(true, false, false);
+    EXPECT_EQ(output->relinks, 1);
+    EXPECT_EQ(output->recompiles, 1);
+}
+
+TEST_F(SynthCompileTest, Controller120ResetsOncePerBurstFromAnyChannelAndValue)
+{
+    CCountingOutput* output = MakeOutput();
+    Synth().Recompile(true);
+    const int binds = output->binds;
+
+    struct Case {
+        int status, data1, data2;
+        bool sysex;
+        bool resets;
+    };
+    const Case cases[] = {
+        {0xB0, 120, 0, false, true},
+        {0xB0, 120, 127, false, true},
+        {0xBF, 120, 64, false, true},
+        {0xB0, 121, 0, false, false},
+        {0x90, 120, 0, false, false},
+        {0xB0, 120, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        Synth().ResetVoiceAllocFlag();
+        output->binds = binds;
+        CMidiMessage message;
+        message.InitShort(BYTE(c.status), BYTE(c.data1), BYTE(c.data2));
+        if (c.sysex)
+            message.InitSysex(new BYTE[3]{0xF0, 0x01, 0xF7}, 3);
+        if (c.sysex)
+            message.m_status = 0xB0, message.m_data1 = 120;
+        Synth().ReceiveHostMidi(&message); // no host MIDI input: the reset still happens
+        EXPECT_EQ(output->binds - binds, c.resets ? 1 : 0) << c.status << " " << c.data1;
+    }
+
+    Synth().ResetVoiceAllocFlag();
+    output->binds = binds;
+    EXPECT_TRUE(Synth().ResetDspState());
+    EXPECT_FALSE(Synth().ResetDspState());
+    Synth().ResetVoiceAllocFlag();
+    EXPECT_TRUE(Synth().ResetDspState());
+    EXPECT_EQ(output->binds - binds, 2);
+}
+
+TEST_F(SynthCompileTest, TheSampleRateTellsItsListenersOfChangesOnly)
+{
+    SampleRateRecorder listener(&Synth());
+    listener.Register();
+    EXPECT_FALSE(Synth().SetSampleRate(44100.0f, false));
+    EXPECT_EQ(listener.changes, 0);
+    EXPECT_TRUE(Synth().SetSampleRate(44100.0f, true));
+    EXPECT_TRUE(Synth().SetSampleRate(48000.0f, false));
+    EXPECT_EQ(listener.changes, 2);
+    EXPECT_EQ(Synth().GetSampleRate(), 48000.0f);
+    EXPECT_TRUE(Synth().RefreshSampleRate(true));
+    EXPECT_EQ(Synth().GetSampleRate(), 48000.0f);
+    listener.Unregister();
+}
+
+TEST_F(SynthCompileTest, TheEndOfABlockStepsEachProcessAndLetsEndedVoicesGo)
+{
+    // Three voice blocks whose voices are released all end in this step, the second and
+    // third after moving into a disposed block's place; a block still sounding stays.
+    CSoundProcess* voices[4];
+    for (int i = 0; i < 4; ++i) {
+        voices[i] = new CSoundProcess(&Synth(), IAudioOutputProcessing::kEngineAreaSize);
+        voices[i]->ActivateVoiceSlot(0, true);
+        if (i < 3)
+            voices[i]->ReleaseVoiceSlot(0);
+    }
+    ASSERT_EQ(Synth().m_soundProcesses.size(), 4u);
+    Synth().EndOfBlockStep(64);
+    EXPECT_EQ(Synth().m_soundProcesses, std::vector<CSoundProcess*>{voices[3]});
+    voices[3]->Release();
+}
+
+} // namespace

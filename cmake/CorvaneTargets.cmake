@@ -53,7 +53,7 @@ function(corvane_test name)
     return()
   endif()
   add_executable(test_${name} ${A_SOURCES})
-  target_compile_options(test_${name} PRIVATE ${CORVANE_WARNINGS})
+  target_compile_options(test_${name} PRIVATE ${CORVANE_WARNINGS} ${CORVANE_TEST_OPTIMISATION})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main
                         Threads::Threads)

@@ -3,7 +3,7 @@
 #include "catalogue/StringResources.h"
 #include "devices/HostMidiEventPool.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 
 CInstMidiVstInput::CInstMidiVstInput(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
                                      int16_t y)
@@ -13,7 +13,7 @@ CInstMidiVstInput::CInstMidiVstInput(int typeId, CSynth* synth, CInstCustom* par
 
 CInstMidiVstInput::~CInstMidiVstInput()
 {
-    if (CSynth* synth = GetSynth())
+    if (IEngineServices* synth = Engine())
         synth->ClearHostMidiInput(this);
 }
 
@@ -29,7 +29,7 @@ CString CInstMidiVstInput::GetTypeDescription()
 
 void CInstMidiVstInput::ReceiveMidi(const CMidiMessage& message)
 {
-    CSynth* synth = GetSynth();
+    IEngineServices* synth = Engine();
     if (!synth)
         return;
     auto* event = new CHostMidiEvent(this);

@@ -1,7 +1,7 @@
 #include "devices/CInstMidiVstOutput.h"
 
 #include "catalogue/StringResources.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 
 CInstMidiVstOutput::CInstMidiVstOutput(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
                                        int16_t y)
@@ -11,7 +11,7 @@ CInstMidiVstOutput::CInstMidiVstOutput(int typeId, CSynth* synth, CInstCustom* p
 
 CInstMidiVstOutput::~CInstMidiVstOutput()
 {
-    if (CSynth* synth = GetSynth())
+    if (IEngineServices* synth = Engine())
         synth->ClearHostMidiOutput(this);
 }
 
@@ -27,6 +27,6 @@ CString CInstMidiVstOutput::GetTypeDescription()
 
 void CInstMidiVstOutput::L2R_Midi(CallId, CMidiMessage* message, int16_t)
 {
-    if (CSynth* synth = GetSynth(); synth && message)
+    if (IEngineServices* synth = Engine(); synth && message)
         synth->SendHostMidiOut(message);
 }

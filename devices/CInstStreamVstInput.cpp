@@ -2,7 +2,7 @@
 
 #include "catalogue/StringResources.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineLock.h"
 
 #include <algorithm>
@@ -64,12 +64,12 @@ CInstStreamVstInput::CInstStreamVstInput(int typeId, CSynth* synth, CInstCustom*
         image->BindExternal("p_outOffsetArray", AddressOf(m_outputOffsets));
     }
     if (synth)
-        synth->SetPluginInput(this);
+        EngineServicesOf(synth)->SetPluginInput(this);
 }
 
 CInstStreamVstInput::~CInstStreamVstInput()
 {
-    if (CSynth* synth = GetSynth())
+    if (IEngineServices* synth = Engine())
         synth->ClearPluginInput(this);
 }
 
@@ -109,13 +109,13 @@ void CInstStreamVstInput::SetInputBuffers(float** buffers, int first, int count)
 void CInstStreamVstInput::Register()
 {
     CInstStreamBase::Register();
-    if (CSynth* synth = GetSynth())
+    if (IEngineServices* synth = Engine())
         synth->SetPluginInput(this);
 }
 
 void CInstStreamVstInput::Unregister()
 {
     CInstStreamBase::Unregister();
-    if (CSynth* synth = GetSynth())
+    if (IEngineServices* synth = Engine())
         synth->ClearPluginInput(this);
 }

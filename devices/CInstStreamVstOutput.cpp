@@ -3,7 +3,7 @@
 #include "catalogue/StringResources.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineLock.h"
 
 namespace {
@@ -18,13 +18,13 @@ CInstStreamVstOutput::CInstStreamVstOutput(int typeId, CSynth* synth, CInstCusto
     : CInst(typeId, synth, parent, x, y)
 {
     if (synth)
-        synth->SetPluginOutput(this);
+        EngineServicesOf(synth)->SetPluginOutput(this);
 }
 
 CInstStreamVstOutput::~CInstStreamVstOutput()
 {
     EngineLockScope lock;
-    if (CSynth* synth = GetSynth())
+    if (IEngineServices* synth = Engine())
         synth->ClearPluginOutput(this);
     ReleaseCode();
 }
@@ -105,20 +105,20 @@ void CInstStreamVstOutput::WriteOutputSample(int index, int channelCount)
 void CInstStreamVstOutput::OnRemove()
 {
     CInst::OnRemove();
-    if (CSynth* synth = GetSynth())
+    if (IEngineServices* synth = Engine())
         synth->ClearPluginOutput(this);
 }
 
 void CInstStreamVstOutput::OnReinsert()
 {
     CInst::OnReinsert();
-    if (CSynth* synth = GetSynth())
+    if (IEngineServices* synth = Engine())
         synth->SetPluginOutput(this);
 }
 
 void CInstStreamVstOutput::L2R_ReLink(CallId id, int16_t)
 {
-    CSynth* synth = GetSynth();
+    IEngineServices* synth = Engine();
     if (!synth || synth->IsCompileSuspended() || id == m_lastRelinkId)
         return;
     m_lastRelinkId = id;

@@ -6,13 +6,13 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineLock.h"
 
 CInstFPOut::CInstFPOut(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
     : CInst(typeId, synth, parent, x, y)
 {
-    if (CSynth* engine = GetSynth()) {
+    if (IEngineServices* engine = Engine()) {
         EngineLockScope lock;
         CreateSoundProcess(kProvisionalDataSize);
         engine->SetBufferedOutput(this);
@@ -23,7 +23,7 @@ CInstFPOut::CInstFPOut(int typeId, CSynth* synth, CInstCustom* parent, int16_t x
 
 CInstFPOut::~CInstFPOut()
 {
-    CSynth* engine = GetSynth();
+    IEngineServices* engine = Engine();
     if (engine && !engine->IsClosing())
         Unregister();
     EngineLockScope lock;
@@ -66,7 +66,7 @@ void CInstFPOut::WriteOutputSample(int index, int)
 
 void CInstFPOut::SendListingTrigger()
 {
-    CSynth* engine = GetSynth();
+    IEngineServices* engine = Engine();
     if (engine && GetOutputCount() > 0)
         m_outputs[0]->L2R_TriggerId(engine->GetCallId());
 }
@@ -89,7 +89,7 @@ void CInstFPOut::OnReinsert()
 
 void CInstFPOut::Unregister()
 {
-    if (CSynth* engine = GetSynth()) {
+    if (IEngineServices* engine = Engine()) {
         EngineLockScope lock;
         engine->ClearBufferedOutput(this);
     }
@@ -98,7 +98,7 @@ void CInstFPOut::Unregister()
 
 void CInstFPOut::Register()
 {
-    if (CSynth* engine = GetSynth()) {
+    if (IEngineServices* engine = Engine()) {
         EngineLockScope lock;
         engine->SetBufferedOutput(this);
     }
@@ -122,7 +122,7 @@ void CInstFPOut::L2R_ReLinkAll(CallId id, int16_t)
 
 void CInstFPOut::L2R_ReLink(CallId id, int16_t)
 {
-    CSynth* engine = GetSynth();
+    IEngineServices* engine = Engine();
     if (!engine || engine->IsCompileSuspended() || !CheckNewCallId(id, &m_reLinkId))
         return;
     {

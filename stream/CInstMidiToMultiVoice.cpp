@@ -2,7 +2,7 @@
 
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineLock.h"
 #include "platform/mfc/CArchive.h"
 
@@ -86,7 +86,7 @@ void CInstMidiToMultiVoice::NoteOn(int note, int velocity)
     }
     m_keys[size_t(note)] = true;
     EngineLockScope lock;
-    if (CSynth* synth = GetSynth())
+    if (IEngineServices* synth = Engine())
         synth->ResetVoiceAllocFlag();
     int limit = ReadInt(kLimitInput);
     MatchLayers(note, velocity);

@@ -4,7 +4,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 #include "engine/events/CTimedEventMIDI.h"
 #include "engine/synth/EngineLock.h"
 
@@ -59,11 +59,11 @@ CInstMidiToVoices::~CInstMidiToVoices()
 // once it is gone.
 void CInstMidiToVoices::ForgetVoiceBlocks()
 {
-    CSynth* synth = GetSynth();
+    IEngineServices* synth = Engine();
     if (!synth)
         return;
     EngineLockScope lock;
-    for (CSoundProcess* block : synth->m_soundProcesses) {
+    for (CSoundProcess* block : synth->GetSoundProcesses()) {
         if (block->GetVoiceOwner() == this)
             block->SetVoiceOwner(nullptr);
     }
@@ -194,7 +194,7 @@ void CInstMidiToVoices::NoteOn(int note, int velocity)
 {
     m_keys[size_t(note)] = true;
     EngineLockScope lock;
-    if (CSynth* synth = GetSynth())
+    if (IEngineServices* synth = Engine())
         synth->ResetVoiceAllocFlag();
     int limit = VoiceLimit();
     const bool retrigger = ReadBoolean(kRetriggerInput);

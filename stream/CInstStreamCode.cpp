@@ -7,12 +7,12 @@
 #include "codegen/dsp/TranslateDspCode.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/synth/CEngineRegistry.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/CMemBlock.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineLock.h"
 #include "base/COptions.h"
+#include "engine/synth/CEngineRegistry.h"
 
 #include <algorithm>
 #include <cctype>
@@ -186,8 +186,8 @@ float CInstStreamCode::GetFontHeight()
 
 bool CInstStreamCode::IsExporting()
 {
-    CSynth* engine = GetSynth();
-    return engine && engine->GetRegistry() && engine->GetRegistry()->m_exporting;
+    IEngineServices* engine = Engine();
+    return engine && engine->IsExporting();
 }
 
 void CInstStreamCode::RebuildCodeText()
@@ -284,7 +284,7 @@ void CInstStreamCode::OnTextChanged()
     const bool compileNow = GetOptions().compileAsYouType;
     if (compileNow)
         CompileText();
-    if (CSynth* engine = GetSynth()) {
+    if (IEngineServices* engine = Engine()) {
         TriggerStringOutput();
         if (compileNow)
             engine->NotifyListenersLocked(true, false, true);

@@ -178,5 +178,5 @@ void CInstStreamMonoToPoly::Register()
 
 void CInstStreamMonoToPoly::L2R_ReLink(CallId id, int16_t)
 {
-    RelinkMainOutput(GetSynth(), id);
+    RelinkMainOutput(Engine(), id);
 }

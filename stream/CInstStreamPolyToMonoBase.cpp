@@ -9,7 +9,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 #include "engine/sound/CodeBuffer.h"
 #include "engine/synth/EngineLock.h"
 #include "engine/sound/ExecutableCode.h"
@@ -94,7 +94,7 @@ const float* GetNoteFrequencyTable()
 
 CInstStreamPolyToMonoBase::CInstStreamPolyToMonoBase(int typeId, CSynth* synth,
                                                      CInstCustom* parent, int16_t x, int16_t y)
-    : CInst(typeId, synth, parent, x, y), m_engine(synth),
+    : CInst(typeId, synth, parent, x, y), m_engine(EngineServicesOf(synth)),
       m_record(std::make_unique<PolySectionRecord>())
 {
     int size = 0;
@@ -369,7 +369,7 @@ void CInstStreamPolyToMonoBase::WriteLaneValues(CSoundProcess* block, int lane)
 {
     const bool hostPitch = (GetRunMode() == kRunModeFLStudio ||
                             GetRunMode() == kRunModeFLStudioAlt) &&
-                           m_engine && m_engine->m_voices != nullptr;
+                           m_engine && m_engine->HasVoiceManager();
     const float rate = m_engine ? m_engine->GetSampleRate() : 44100.0f;
     const float pitch = block->GetValue1(lane);
     const int note = std::clamp(block->GetNote(lane), 0, 127);
@@ -597,7 +597,7 @@ CString CInstStreamPolyToMonoBase::R2L_GetString(CallId, int16_t)
 void CInstStreamPolyToMonoBase::L2R_ReLink(CallId id, int16_t)
 {
     if (m_engine && !m_engine->IsCompileSuspended() && CheckNewCallId(id, &m_offsetsId)) {
-        if (m_engine->m_notifyingCompile && m_voiceSource)
+        if (m_engine->IsNotifyingCompile() && m_voiceSource)
             m_voiceSource->OnPolyStreamsRelinked(id);
         if (GetOutputCount() > 0)
             GetOutputConnector(0)->L2R_ReLink(id);

@@ -28,6 +28,7 @@
 #include <vector>
 
 class CExecutableBuffer;
+class IEngineServices;
 
 // The process-wide note frequency table: 128 frequencies in Hz, note 69 = 440.
 const float* GetNoteFrequencyTable();
@@ -115,7 +116,7 @@ private:
     void BuildLaneLayout();
     void CopyLaneColumn(BYTE* to, const BYTE* from, int lane) const;
 
-    CSynth* m_engine;
+    IEngineServices* m_engine;
     std::unique_ptr<PolySectionRecord> m_record;
     bool m_compiled = false;
     std::vector<CSoundProcess*> m_blocks;

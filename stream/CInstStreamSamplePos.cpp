@@ -1,7 +1,7 @@
 #include "stream/CInstStreamSamplePos.h"
 
 #include "engine/sound/CSoundProcess.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ CInstStreamSamplePos::~CInstStreamSamplePos()
 
 void CInstStreamSamplePos::RefreshCell()
 {
-    CSynth* synth = GetSynth();
+    IEngineServices* synth = Engine();
     CSoundProcess* main = synth ? synth->GetMainSoundProcess() : nullptr;
     m_cell = main ? static_cast<const void*>(main->GetData() + CSoundProcess::kFramePosOffset)
                   : static_cast<const void*>(&m_fallback);

@@ -57,7 +57,7 @@ void CInstStreamToFloat::Register()
 
 void CInstStreamToFloat::L2R_ReLink(CallId id, int16_t)
 {
-    RelinkMainOutput(GetSynth(), id);
+    RelinkMainOutput(Engine(), id);
 }
 
 float CInstStreamToFloat::R2L_GetFloat(CallId, int16_t)

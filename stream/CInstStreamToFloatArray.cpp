@@ -86,7 +86,7 @@ void CInstStreamToFloatArray::Register()
 
 void CInstStreamToFloatArray::L2R_ReLink(CallId id, int16_t)
 {
-    RelinkMainOutput(GetSynth(), id);
+    RelinkMainOutput(Engine(), id);
 }
 
 void CInstStreamToFloatArray::SetRecordSize(int size)

@@ -4,7 +4,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineLock.h"
 #include "engine/sound/PolySectionRecord.h"
 #include "platform/win/MessageBox.h"
@@ -312,11 +312,12 @@ int CInstVoicesToPoly::BlocksForVoiceLimit()
 
 void CInstVoicesToPoly::OnPolyStreamsCompiled(CallId id)
 {
-    if (m_engine && !m_engine->HasAudioOutput())
+    IEngineServices* engine = EngineServicesOf(m_engine);
+    if (engine && !engine->HasAudioOutput())
         return;
     m_rebuildId = id;
     CollectEndPoints(NextTriggerId());
-    CSoundProcess* main = m_engine ? m_engine->GetMainSoundProcess() : nullptr;
+    CSoundProcess* main = engine ? engine->GetMainSoundProcess() : nullptr;
     if (main) {
         for (IPolyStreamEndPoint* endPoint : m_endPoints)
             endPoint->PolyStreamEndPointCompileAndInit(id, main->GetData());
@@ -326,11 +327,12 @@ void CInstVoicesToPoly::OnPolyStreamsCompiled(CallId id)
 
 void CInstVoicesToPoly::OnPolyStreamsRelinked(CallId id)
 {
-    if ((m_engine && !m_engine->HasAudioOutput()) || id == m_rebuildId)
+    IEngineServices* engine = EngineServicesOf(m_engine);
+    if ((engine && !engine->HasAudioOutput()) || id == m_rebuildId)
         return;
     m_rebuildId = id;
     CollectEndPoints(NextTriggerId());
-    CSoundProcess* main = m_engine ? m_engine->GetMainSoundProcess() : nullptr;
+    CSoundProcess* main = engine ? engine->GetMainSoundProcess() : nullptr;
     for (IPolyStreamEndPoint* endPoint : m_endPoints) {
         if (main)
             endPoint->CompilePolySection(id, main->GetData());

@@ -1,11 +1,11 @@
 #include "stream/CTimedEventSectionReport.h"
 
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 #include "stream/CInstStreamPolyToMonoBase.h"
 
 // Stamped with the engine's event time: the window path runs it at its next tick.
 CTimedEventSectionReport::CTimedEventSectionReport(CInstStreamPolyToMonoBase* endPoint)
-    : CTimedEventBase(endPoint, endPoint && endPoint->GetSynth() ? endPoint->GetSynth()->GetEventTime() : 0.0)
+    : CTimedEventBase(endPoint, endPoint && endPoint->Engine() ? endPoint->Engine()->GetEventTime() : 0.0)
 {
 }
 

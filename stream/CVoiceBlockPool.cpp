@@ -1,6 +1,6 @@
 #include "stream/CVoiceBlockPool.h"
 
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 
 #include <algorithm>
 
@@ -50,7 +50,7 @@ void CVoiceBlockPool::Prepare(CSynth* engine, int dataSize, int count)
     for (; fitting < count; ++fitting)
         m_free.push_back(Make(engine, size));
     if (engine && count > m_engineRoom) {
-        engine->ReserveSoundProcesses(count - m_engineRoom);
+        EngineServicesOf(engine)->ReserveSoundProcesses(count - m_engineRoom);
         m_engineRoom = count;
     }
 }

@@ -1,10 +1,10 @@
 #include "stream/StreamEndPointRelink.h"
 
 #include "engine/protocol/CInst.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 #include "engine/sound/IAudioOutputProcessing.h"
 
-void RelinkMainOutput(CSynth* synth, CallId id)
+void RelinkMainOutput(IEngineServices* synth, CallId id)
 {
     if (!synth || !synth->HasCompiledOnce())
         return;

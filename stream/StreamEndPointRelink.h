@@ -3,4 +3,6 @@
 // compiled, the active main output recompiles its code on its existing sound process.
 #include "engine/protocol/ProtocolTypes.h"
 
-void RelinkMainOutput(CSynth* synth, CallId id);
+class IEngineServices;
+
+void RelinkMainOutput(IEngineServices* synth, CallId id);

@@ -415,6 +415,11 @@ CSynth* CInst::GetSynth()
     return m_pParent ? m_pParent->GetSynth() : nullptr;
 }
 
+IEngineServices* CInst::Engine()
+{
+    return GetSynth();
+}
+
 bool CInst::IsInViewedModule()
 {
     CSynth* synth = GetSynth();

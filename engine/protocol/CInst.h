@@ -31,6 +31,7 @@
 #include <vector>
 
 class CInstProxy;
+class IEngineServices;
 class ITypeRecord;
 
 class CInst {
@@ -130,6 +131,8 @@ public:
     virtual void DestroyPropertyPrefab() {}
     // The engine, through the parent module; null without parent.
     virtual CSynth* GetSynth();
+    // What a component asks of that engine (engine/protocol/EngineServices.h); null without one.
+    IEngineServices* Engine();
     virtual void VoiceEnded(int) {}
     virtual int GetRequiredLibraryMask() { return 0; }
     virtual bool IsInViewedModule();

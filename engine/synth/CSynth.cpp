@@ -9,6 +9,11 @@
 
 #include <algorithm>
 
+IEngineServices* EngineServicesOf(CSynth* engine)
+{
+    return engine;
+}
+
 CSynth::CSynth(SynthOwnerInterface* owner) : m_owner(owner)
 {
     m_scheduler = new CTimedEventScheduler(this);
@@ -47,6 +52,11 @@ CSynth::~CSynth()
     m_registry = nullptr;
     delete m_scheduler;
     m_scheduler = nullptr;
+}
+
+bool CSynth::IsExporting() const
+{
+    return m_registry && m_registry->m_exporting;
 }
 
 void CSynth::AttachNewInstances()

@@ -14,6 +14,10 @@
 // m_guiMutex is held while the window paints or routes input; m_mergeMutex guards the
 // float-array merge of inputs with several links. The registration lists are not locked:
 // they change on the thread that creates and deletes components.
+//
+// What components ask of it is its IEngineServices side (engine/protocol/EngineServices.h); the
+// engine's own code keeps using this class.
+#include "engine/protocol/EngineServices.h"
 #include "engine/sound/IHostEndPoints.h"
 #include "engine/synth/IMIDIInReceiver.h"
 #include "engine/protocol/ProtocolTypes.h"
@@ -79,11 +83,7 @@ struct VstExportSettings {
     Vst3ExportSettings vst3[2];
 };
 
-// The host callback of the run modes built for one particular host: (user data, code,
-// data pointer).
-using HostCallback = intptr_t (*)(intptr_t userData, int code, void* data);
-
-class CSynth : public IMIDIInReceiver {
+class CSynth final : public IMIDIInReceiver, public IEngineServices {
 public:
     explicit CSynth(SynthOwnerInterface* owner = nullptr);
     CSynth(const CSynth&) = delete;
@@ -100,23 +100,24 @@ public:
     void SetViewedModule(CInstCustom* module) { m_viewedModule = module; }
     CTimedEventScheduler* GetScheduler() const { return m_scheduler; }
     CEngineRegistry* GetRegistry() const { return m_registry; }
-    float GetSampleRate() const { return m_sampleRate; }
+    float GetSampleRate() const override { return m_sampleRate; }
     uint16_t GetVersion() const { return m_version; }
     CSchematicWnd* GetView() const { return m_view; }
     const CString& GetBaseFolder() const { return m_baseFolder; }
     // The pool of the schematic's bitmaps, made and destroyed with the engine. UI thread.
     CBitmapPool& GetBitmapPool() { return m_bitmapPool; }
-    IVstPlugin* GetVstPlugin() const { return m_vstPlugin; }
-    bool IsLoading() const { return m_loading; }
+    IVstPlugin* GetVstPlugin() const override { return m_vstPlugin; }
+    bool IsLoading() const override { return m_loading; }
     // Program changes made without announcement that have not ended yet.
-    int GetSilentProgramChanges() const { return m_silentProgramChanges; }
-    bool IsClosing() const { return m_closing; }
+    int GetSilentProgramChanges() const override { return m_silentProgramChanges; }
+    bool IsClosing() const override { return m_closing; }
     bool IsLoaded() const { return m_loaded; }
     bool IsMuted() const { return m_mute; }
+    bool IsExporting() const override;
 
     // The counter plus one, which becomes the counter. Any thread.
     CallId NextCallId() { return m_callId.fetch_add(1, std::memory_order_relaxed) + 1; }
-    CallId GetCallId() const { return m_callId.load(std::memory_order_relaxed); }
+    CallId GetCallId() const override { return m_callId.load(std::memory_order_relaxed); }
 
     // ---- Components of the schematic ---------------------------------------------------
     // OnAttach of every component created while loading, in creation order.
@@ -132,10 +133,10 @@ public:
     // ---- Timed events (the scheduler's forwarding: engine/CSynthEvents.cpp) ----------
     // The scheduler owns the event from here: the main queue (audio blocks and the timer
     // path) or the window queue (the UI thread). Any thread.
-    void PostTimedEvent(CTimedEventBase* event);
-    void PostWindowEvent(CTimedEventBase* event);
+    void PostTimedEvent(CTimedEventBase* event) override;
+    void PostWindowEvent(CTimedEventBase* event) override;
     // The engine's event clock in seconds, which posters stamp new events with.
-    double GetEventTime() const;
+    double GetEventTime() const override;
     // Disposes of every queued event aimed at the component.
     void CancelTimedEvents(CInst* component, bool deleteNow);
     // Set when the engine renders a block or opens an audio device, cleared when a device
@@ -160,7 +161,7 @@ public:
     // compilation is suspended. The reset flag releases every voice first.
     void Recompile(bool reset);
     // The entry of editing actions, code edits and audio device components.
-    void NotifyListenersLocked(bool recompile, bool relinkWireless, bool refreshPresets);
+    void NotifyListenersLocked(bool recompile, bool relinkWireless, bool refreshPresets) override;
     // The pre-compile listeners, then a recompile with reset.
     void NotifyPreCompileAndRecompile();
     // Bracket a program or preset load. Brackets nest: only the outermost end clears the
@@ -168,10 +169,10 @@ public:
     // a bracket through ProgramChangeScope, which always closes it.
     void BeginProgramChange(bool announce, bool pauseDevices, bool releaseVoices);
     void EndProgramChange(bool announce, bool repaint, bool fullRecompile);
-    void RefreshPresetManagers();
+    void RefreshPresetManagers() override;
     // Resets all DSP state once (until ResetVoiceAllocFlag re-arms it); false when done.
     bool ResetDspState();
-    void ResetVoiceAllocFlag();
+    void ResetVoiceAllocFlag() override;
     // False when the rate is unchanged (and force is false) or a device refused it; the
     // sample-rate listeners hear of every change. Never recompiles.
     bool SetSampleRate(float rate, bool force);
@@ -179,14 +180,20 @@ public:
     void SetBeatsPerSample(double beatsPerSample) { m_beatsPerSample = beatsPerSample; }
     // The end point that is recompiled as the main output: the plug-in output, the ASIO
     // or DirectSound output while that device runs, else the buffered output.
-    IAudioOutputProcessing* GetMainAudioOutput();
+    IAudioOutputProcessing* GetMainAudioOutput() override;
     CInst* GetMainOutputComponent();
-    CSoundProcess* GetMainSoundProcess();
+    CSoundProcess* GetMainSoundProcess() override;
     int32_t GetMainSampleCounter();
-    bool HasAudioOutput();
+    bool HasAudioOutput() override;
     void SendRelinkToMainOutput(CallId id);
-    bool HasCompiledOnce() const { return m_compiledOnce; }
-    bool IsCompileSuspended() const { return m_compileSuspended; }
+    bool HasCompiledOnce() const override { return m_compiledOnce; }
+    bool IsCompileSuspended() const override { return m_compileSuspended; }
+    bool IsNotifyingCompile() const override { return m_notifyingCompile; }
+    bool HasVoiceManager() const override { return m_voices != nullptr; }
+    const std::vector<CSoundProcess*>& GetSoundProcesses() const override
+    {
+        return m_soundProcesses;
+    }
     int GetProgramChangeDepth() const { return m_programChangeDepth; }
     // The stream end points' walks, in registration order.
     void NotifyStreamEndPointsCompiled(CallId id, CompileTarget* target, int section,
@@ -195,8 +202,8 @@ public:
     void NotifyStreamEndPointsBound(CallId id, CSoundProcess* process);
     void NotifyMainSoundProcessChanged();
     // The buffered output's slot (under the engine lock); a clear forgets only the one asking.
-    void SetBufferedOutput(IAudioOutputProcessing* output);
-    void ClearBufferedOutput(IAudioOutputProcessing* output);
+    void SetBufferedOutput(IAudioOutputProcessing* output) override;
+    void ClearBufferedOutput(IAudioOutputProcessing* output) override;
 
     // ---- Host buses and host callbacks (engine/HostBuses.cpp) -------------------------
     // Called by the shell once per bus while it builds its buses: the end point of the
@@ -213,17 +220,25 @@ public:
     int GetPluginOutputChannelCount();
     bool HasHostMidiInput() const { return m_hostMidiIn != nullptr; }
     bool HasHostMidiOutput() const { return m_hostMidiOut != nullptr; }
-    void ClearHostMidiInput(IHostMidiInput* in) { ClearSlot(m_hostMidiIn, in); }
-    void ClearHostMidiOutput(IHostMidiOutput* out) { ClearSlot(m_hostMidiOut, out); }
+    void ClearHostMidiInput(IHostMidiInput* in) override { ClearSlot(m_hostMidiIn, in); }
+    void ClearHostMidiOutput(IHostMidiOutput* out) override { ClearSlot(m_hostMidiOut, out); }
     // A MIDI message of the host's block; audio thread.
     void ReceiveHostMidi(CMidiMessage* message);
-    void SendHostMidiOut(CMidiMessage* message);
-    void AutomateHostParameter(int index, float value);
-    void SetAutomationRecording(int index, bool begin);
-    void SetHostLatency(int samples);
+    void SendHostMidiOut(CMidiMessage* message) override;
+    void AutomateHostParameter(int index, float value) override;
+    void SetAutomationRecording(int index, bool begin) override;
+    void SetHostLatency(int samples) override;
+    HostCallback GetHostCallback() const override { return m_hostCallback; }
+    intptr_t GetHostCallbackData() const override { return m_hostCallbackData; }
     // ---- Repaints (engine/CSynthRepaint.cpp) ----------------------------------------------
     // Sends the repaint requests recorded since the last flush to the view.
     void FlushPendingRepaints();
+    void SuspendRepaints() override { ++m_suspendCount; }
+    void ResumeRepaints() override
+    {
+        if (m_suspendCount > 0)
+            --m_suspendCount;
+    }
     // Records a repaint of the rectangle (grid units relative to the component; a width
     // or height of at most the float epsilon means the whole component) for the next
     // flush, merged with the component's overlapping requests when merge is set. Any
@@ -233,7 +248,7 @@ public:
     // pixel rectangle moved by the viewed module's scroll offsets; the whole window
     // without either. UI thread.
     void InvalidateView(CInst* component, bool offsetMode, const Gdiplus::Rect& pixels,
-                        bool refreshPanel, bool resetPanel);
+                        bool refreshPanel, bool resetPanel) override;
     // Repaints the connector strips beside the component at once. No lock.
     void RedrawComponentConnectors(CInst* component, bool narrow, bool refreshPanel);
     // A module front panel changed its size: the window or the plug-in's editor follows.
@@ -250,84 +265,84 @@ public:
     void ReceiveMidi(int device, CMidiMessage* message) override;
 
     // ---- Registration lists ------------------------------------------------------------
-    void AddAboutToCloseListener(IAboutToCloseListener* l) { m_aboutToCloseListeners.Add(l); }
-    void RemoveAboutToCloseListener(IAboutToCloseListener* l) { m_aboutToCloseListeners.Remove(l); }
-    void AddAfterLoadListener(IAfterLoadListener* l) { m_afterLoadListeners.Add(l); }
-    void RemoveAfterLoadListener(IAfterLoadListener* l) { m_afterLoadListeners.Remove(l); }
-    void AddAudioDeviceListener(IAudioDeviceListener* l) { m_audioDeviceListeners.Add(l); }
-    void RemoveAudioDeviceListener(IAudioDeviceListener* l) { m_audioDeviceListeners.Remove(l); }
-    void AddSampleRateListener(ISampleRateListener* l) { m_sampleRateListeners.Add(l); }
-    void RemoveSampleRateListener(ISampleRateListener* l) { m_sampleRateListeners.Remove(l); }
-    void AddMainSoundProcessListener(IMainSoundProcessListener* l)
+    void AddAboutToCloseListener(IAboutToCloseListener* l) override { m_aboutToCloseListeners.Add(l); }
+    void RemoveAboutToCloseListener(IAboutToCloseListener* l) override { m_aboutToCloseListeners.Remove(l); }
+    void AddAfterLoadListener(IAfterLoadListener* l) override { m_afterLoadListeners.Add(l); }
+    void RemoveAfterLoadListener(IAfterLoadListener* l) override { m_afterLoadListeners.Remove(l); }
+    void AddAudioDeviceListener(IAudioDeviceListener* l) override { m_audioDeviceListeners.Add(l); }
+    void RemoveAudioDeviceListener(IAudioDeviceListener* l) override { m_audioDeviceListeners.Remove(l); }
+    void AddSampleRateListener(ISampleRateListener* l) override { m_sampleRateListeners.Add(l); }
+    void RemoveSampleRateListener(ISampleRateListener* l) override { m_sampleRateListeners.Remove(l); }
+    void AddMainSoundProcessListener(IMainSoundProcessListener* l) override
     {
         m_mainSoundProcessListeners.Add(l);
     }
-    void RemoveMainSoundProcessListener(IMainSoundProcessListener* l)
+    void RemoveMainSoundProcessListener(IMainSoundProcessListener* l) override
     {
         m_mainSoundProcessListeners.Remove(l);
     }
     // Both under the engine lock: the audio thread walks the list after each block.
-    void AddStreamEndPoint(IStreamEndPoint* e);
-    void RemoveStreamEndPoint(IStreamEndPoint* e);
-    void AddPolyStreamStartPoint(IPolyStreamStartPoint* p) { m_polyStartPoints.Add(p); }
-    void RemovePolyStreamStartPoint(IPolyStreamStartPoint* p) { m_polyStartPoints.Remove(p); }
-    bool HasPolyStreamStartPoint(const IPolyStreamStartPoint* p) const
+    void AddStreamEndPoint(IStreamEndPoint* e) override;
+    void RemoveStreamEndPoint(IStreamEndPoint* e) override;
+    void AddPolyStreamStartPoint(IPolyStreamStartPoint* p) override { m_polyStartPoints.Add(p); }
+    void RemovePolyStreamStartPoint(IPolyStreamStartPoint* p) override { m_polyStartPoints.Remove(p); }
+    bool HasPolyStreamStartPoint(const IPolyStreamStartPoint* p) const override
     {
         return m_polyStartPoints.Contains(p);
     }
-    void AddPolyToMono(CInstStreamPolyToMonoBase* p) { m_polyToMonoEndPoints.Add(p); }
-    void RemovePolyToMono(CInstStreamPolyToMonoBase* p) { m_polyToMonoEndPoints.Remove(p); }
+    void AddPolyToMono(CInstStreamPolyToMonoBase* p) override { m_polyToMonoEndPoints.Add(p); }
+    void RemovePolyToMono(CInstStreamPolyToMonoBase* p) override { m_polyToMonoEndPoints.Remove(p); }
     // Under the engine lock: the audio thread walks the list before each block.
-    void AddBufferedInput(IBufferedInput* b);
+    void AddBufferedInput(IBufferedInput* b) override;
     // Under the engine lock: the audio thread walks the list during a block.
-    void RemoveBufferedInput(IBufferedInput* b);
-    void AddPreCompileListener(IPreCompileListener* l) { m_preCompileListeners.Add(l); }
-    void RemovePreCompileListener(IPreCompileListener* l) { m_preCompileListeners.Remove(l); }
-    void AddMidiInputListener(IMidiInputListener* l) { m_midiInListeners.Add(l); }
-    void RemoveMidiInputListener(IMidiInputListener* l) { m_midiInListeners.Remove(l); }
-    void AddMidiOutputListener(IMidiOutputListener* l) { m_midiOutListeners.Add(l); }
-    void RemoveMidiOutputListener(IMidiOutputListener* l) { m_midiOutListeners.Remove(l); }
-    void AddKeyDownListener(CInstKeyDown* k) { m_keyDownListeners.Add(k); }
-    void RemoveKeyDownListener(CInstKeyDown* k) { m_keyDownListeners.Remove(k); }
-    void AddKeyUpListener(CInstKeyUp* k) { m_keyUpListeners.Add(k); }
-    void RemoveKeyUpListener(CInstKeyUp* k) { m_keyUpListeners.Remove(k); }
+    void RemoveBufferedInput(IBufferedInput* b) override;
+    void AddPreCompileListener(IPreCompileListener* l) override { m_preCompileListeners.Add(l); }
+    void RemovePreCompileListener(IPreCompileListener* l) override { m_preCompileListeners.Remove(l); }
+    void AddMidiInputListener(IMidiInputListener* l) override { m_midiInListeners.Add(l); }
+    void RemoveMidiInputListener(IMidiInputListener* l) override { m_midiInListeners.Remove(l); }
+    void AddMidiOutputListener(IMidiOutputListener* l) override { m_midiOutListeners.Add(l); }
+    void RemoveMidiOutputListener(IMidiOutputListener* l) override { m_midiOutListeners.Remove(l); }
+    void AddKeyDownListener(CInstKeyDown* k) override { m_keyDownListeners.Add(k); }
+    void RemoveKeyDownListener(CInstKeyDown* k) override { m_keyDownListeners.Remove(k); }
+    void AddKeyUpListener(CInstKeyUp* k) override { m_keyUpListeners.Add(k); }
+    void RemoveKeyUpListener(CInstKeyUp* k) override { m_keyUpListeners.Remove(k); }
     // Both under the engine lock.
     void AddSoundProcess(CSoundProcess* process);
     void RemoveSoundProcess(CSoundProcess* process);
     // Room for `extra` more processes in the active list, made at compile time so that
     // voice blocks join it on the audio thread without allocating.
-    void ReserveSoundProcesses(int extra);
+    void ReserveSoundProcesses(int extra) override;
     // Appends without a duplicate test; false for null.
-    bool AddPresetManager(CInstPresetManager* manager);
+    bool AddPresetManager(CInstPresetManager* manager) override;
     // Erases every entry of the manager; false for null.
-    bool RemovePresetManager(CInstPresetManager* manager);
-    void AddTeachingGoal(CInstAllTeachingGoal* g) { m_teachingGoals.Add(g); }
-    void RemoveTeachingGoal(CInstAllTeachingGoal* g) { m_teachingGoals.Remove(g); }
+    bool RemovePresetManager(CInstPresetManager* manager) override;
+    void AddTeachingGoal(CInstAllTeachingGoal* g) override { m_teachingGoals.Add(g); }
+    void RemoveTeachingGoal(CInstAllTeachingGoal* g) override { m_teachingGoals.Remove(g); }
 
     // ---- Slots components set and clear for themselves ------------------------------
     // A clearing operation forgets the slot only when it holds the component asking.
-    void SetPluginInput(IPluginAudioInput* input);   // under the engine lock
-    void ClearPluginInput(IPluginAudioInput* input); // under the engine lock
-    void SetPluginOutput(IPluginAudioOutput* output);
-    void ClearPluginOutput(IPluginAudioOutput* output);
-    void SetGoalProgress(CInstGoalProgress* goal) { m_goalProgress = goal; }
-    void ClearGoalProgress(CInstGoalProgress* goal) { ClearSlot(m_goalProgress, goal); }
-    void SetVoiceManager(CInstFPVoices* voices) { m_voices = voices; }
-    void ClearVoiceManager(CInstFPVoices* voices) { ClearSlot(m_voices, voices); }
-    void SetHostAudioIn(CInstStreamFruityIn* in) { m_hostAudioIn = in; }
-    void ClearHostAudioIn(CInstStreamFruityIn* in) { ClearSlot(m_hostAudioIn, in); }
+    void SetPluginInput(IPluginAudioInput* input) override;   // under the engine lock
+    void ClearPluginInput(IPluginAudioInput* input) override; // under the engine lock
+    void SetPluginOutput(IPluginAudioOutput* output) override;
+    void ClearPluginOutput(IPluginAudioOutput* output) override;
+    void SetGoalProgress(CInstGoalProgress* goal) override { m_goalProgress = goal; }
+    void ClearGoalProgress(CInstGoalProgress* goal) override { ClearSlot(m_goalProgress, goal); }
+    void SetVoiceManager(CInstFPVoices* voices) override { m_voices = voices; }
+    void ClearVoiceManager(CInstFPVoices* voices) override { ClearSlot(m_voices, voices); }
+    void SetHostAudioIn(CInstStreamFruityIn* in) override { m_hostAudioIn = in; }
+    void ClearHostAudioIn(CInstStreamFruityIn* in) override { ClearSlot(m_hostAudioIn, in); }
     void SetHostMidiIn(IHostMidiInput* in) { m_hostMidiIn = in; }
     void ClearHostMidiIn(IHostMidiInput* in) { ClearSlot(m_hostMidiIn, in); }
     void SetHostMidiOut(IHostMidiOutput* out) { m_hostMidiOut = out; }
     void ClearHostMidiOut(IHostMidiOutput* out) { ClearSlot(m_hostMidiOut, out); }
-    void SetAsioIn(CInstStreamAsioIn* in) { m_asioIn = in; }
-    void ClearAsioIn(CInstStreamAsioIn* in) { ClearSlot(m_asioIn, in); }
-    void SetAsioOut(CInstStreamAsioOut* out) { m_asioOut = out; }
-    void ClearAsioOut(CInstStreamAsioOut* out) { ClearSlot(m_asioOut, out); }
-    void SetDSoundIn(CInstStreamDirectSoundIn* in) { m_dsoundIn = in; }
-    void ClearDSoundIn(CInstStreamDirectSoundIn* in) { ClearSlot(m_dsoundIn, in); }
-    void SetDSoundOut(CInstStreamDirectSoundOut* out) { m_dsoundOut = out; }
-    void ClearDSoundOut(CInstStreamDirectSoundOut* out) { ClearSlot(m_dsoundOut, out); }
+    void SetAsioIn(CInstStreamAsioIn* in) override { m_asioIn = in; }
+    void ClearAsioIn(CInstStreamAsioIn* in) override { ClearSlot(m_asioIn, in); }
+    void SetAsioOut(CInstStreamAsioOut* out) override { m_asioOut = out; }
+    void ClearAsioOut(CInstStreamAsioOut* out) override { ClearSlot(m_asioOut, out); }
+    void SetDSoundIn(CInstStreamDirectSoundIn* in) override { m_dsoundIn = in; }
+    void ClearDSoundIn(CInstStreamDirectSoundIn* in) override { ClearSlot(m_dsoundIn, in); }
+    void SetDSoundOut(CInstStreamDirectSoundOut* out) override { m_dsoundOut = out; }
+    void ClearDSoundOut(CInstStreamDirectSoundOut* out) override { ClearSlot(m_dsoundOut, out); }
 
     // ---- MIDI tables -------------------------------------------------------------------
     // Entry 0 may be built in (the computer keyboard or the host); the rest name the

@@ -2,23 +2,23 @@
 // Raises the engine's repaint-suspend count for its lifetime: requests recorded meanwhile
 // are dropped at the next flush, so work that changes many components repaints once, at
 // its end. Without an engine it does nothing.
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 
 class RepaintSuspension {
 public:
-    explicit RepaintSuspension(CSynth* synth) : m_synth(synth)
+    explicit RepaintSuspension(IEngineServices* engine) : m_engine(engine)
     {
-        if (m_synth)
-            ++m_synth->m_suspendCount;
+        if (m_engine)
+            m_engine->SuspendRepaints();
     }
     ~RepaintSuspension()
     {
-        if (m_synth && m_synth->m_suspendCount > 0)
-            --m_synth->m_suspendCount;
+        if (m_engine)
+            m_engine->ResumeRepaints();
     }
     RepaintSuspension(const RepaintSuspension&) = delete;
     RepaintSuspension& operator=(const RepaintSuspension&) = delete;
 
 private:
-    CSynth* m_synth;
+    IEngineServices* m_engine;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 
 void CInstPresetBase::LoadChunkData(CArchive& ar, bool currentOnly)
 {
@@ -93,7 +93,7 @@ void CInstPresetBase::Fire(int output, CallId id)
 
 bool CInstPresetBase::AnnouncesChanges()
 {
-    CSynth* synth = GetSynth();
+    IEngineServices* synth = Engine();
     return !synth || synth->GetSilentProgramChanges() == 0;
 }
 
@@ -111,7 +111,7 @@ void CInstPresetBase::ReadOrder(CArchive& ar, int16_t fileVersion)
 void CInstPresetBase::SetOrder(float order)
 {
     m_order = order;
-    if (CSynth* synth = GetSynth())
+    if (IEngineServices* synth = Engine())
         synth->RefreshPresetManagers();
 }
 

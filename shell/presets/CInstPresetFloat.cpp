@@ -1,7 +1,7 @@
 #include "shell/presets/CInstPresetFloat.h"
 
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineLock.h"
 #include "shell/presets/PresetEntries.h"
 
@@ -104,7 +104,7 @@ void CInstPresetFloat::L2R_TriggerId(CallId id, int16_t input)
         if (IsAutomatable())
             if (CConnectorIn* preset = GetInputConnector(0))
                 preset->R2L_PresetFloatAutomationRecording(CallId(GetHostIndex(0)), m_recording);
-        if (CSynth* synth = GetSynth())
+        if (IEngineServices* synth = Engine())
             synth->RefreshPresetManagers();
         break;
     case 9:

@@ -1,7 +1,7 @@
 #include "shell/presets/CInstPresetFloatArray.h"
 
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineLock.h"
 #include "base/RunMode.h"
 #include "base/StringUtils.h"
@@ -250,7 +250,7 @@ void CInstPresetFloatArray::L2R_TriggerId(CallId id, int16_t input)
             if (CConnectorIn* preset = GetInputConnector(0))
                 preset->R2L_PresetFloatAutomationRecording(CallId(GetHostIndex(m_selected)),
                                                            m_recording);
-        if (CSynth* synth = GetSynth())
+        if (IEngineServices* synth = Engine())
             synth->RefreshPresetManagers();
         break;
     case 13:

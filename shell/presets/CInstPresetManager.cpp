@@ -3,7 +3,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/modules/CInstCustom.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineLock.h"
 #include "engine/synth/ProgramChangeScope.h"
 #include "engine/synth/RepaintSuspension.h"
@@ -46,7 +46,7 @@ void CInstPresetManager::Join()
 {
     if (CInstCustom* module = GetParent())
         module->SetPresetManager(this);
-    if (CSynth* synth = GetSynth())
+    if (IEngineServices* synth = Engine())
         synth->AddPresetManager(this);
     NotifyOwner();
 }
@@ -55,7 +55,7 @@ void CInstPresetManager::Leave()
 {
     if (CInstCustom* module = GetParent(); module && module->GetPresetManager() == this)
         module->SetPresetManager(nullptr);
-    if (CSynth* synth = GetSynth())
+    if (IEngineServices* synth = Engine())
         synth->RemovePresetManager(this);
     NotifyOwner();
 }
@@ -74,10 +74,10 @@ void CInstPresetManager::Register()
 
 void CInstPresetManager::NotifyOwner()
 {
-    CSynth* synth = GetSynth();
-    if (!IsFLStudioRunMode() || !synth || synth->IsLoading() || !synth->m_hostCallback)
+    IEngineServices* synth = Engine();
+    if (!IsFLStudioRunMode() || !synth || synth->IsLoading() || !synth->GetHostCallback())
         return;
-    synth->m_hostCallback(synth->m_hostCallbackData, kOwnerPresetsChanged, nullptr);
+    synth->GetHostCallback()(synth->GetHostCallbackData(), kOwnerPresetsChanged, nullptr);
 }
 
 void CInstPresetManager::FireFresh(int output, bool remember)
@@ -172,7 +172,7 @@ void CInstPresetManager::R2L_PresetFloatAutomation(CallId hostIndex, float value
 {
     const int32_t index = int32_t(hostIndex);
     if (index >= 0 && index < m_parameterCount)
-        if (CSynth* synth = GetSynth())
+        if (IEngineServices* synth = Engine())
             synth->AutomateHostParameter(index, value);
 }
 
@@ -180,7 +180,7 @@ void CInstPresetManager::R2L_PresetFloatAutomationRecording(CallId hostIndex, in
 {
     const int32_t index = int32_t(hostIndex);
     if (index >= 0 && index < m_parameterCount)
-        if (CSynth* synth = GetSynth())
+        if (IEngineServices* synth = Engine())
             synth->SetAutomationRecording(index, begin != 0);
 }
 
@@ -446,7 +446,7 @@ CString CInstPresetManager::R2L_GetString(CallId, int16_t output)
 
 int32_t CInstPresetManager::GetOwnVersion()
 {
-    CSynth* synth = GetSynth();
+    IEngineServices* synth = Engine();
     const int32_t mode = GetRunMode();
     if ((mode == kRunModeVst2 || mode == kRunModeVst3) && synth && synth->GetVstPlugin())
         return std::max(synth->GetVstPlugin()->GetPluginVersion(), 0);
@@ -478,7 +478,7 @@ int32_t CInstPresetManager::GetChunk(const BYTE** bytes, bool currentOnly)
 
 bool CInstPresetManager::SetChunk(const BYTE* bytes, int32_t length, bool currentOnly)
 {
-    CSynth* synth = GetSynth();
+    IEngineServices* synth = Engine();
     {
         // Held back while the chunk applies; the whole view is repainted after it.
         RepaintSuspension suspend(synth);

@@ -1,7 +1,7 @@
 #include "shell/presets/CInstVSTDelayCompensation.h"
 
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 #include "base/RunMode.h"
 
 namespace {
@@ -26,12 +26,12 @@ void CInstVSTDelayCompensation::L2R_TriggerId(CallId, int16_t input)
         return;
     m_latency = in->R2L_GetInt(NextTriggerId());
     m_setByTrigger = 1;
-    CSynth* synth = GetSynth();
+    IEngineServices* synth = Engine();
     if (!synth)
         return;
     const int32_t mode = GetRunMode();
     if (mode == kRunModeExecutable || mode == kRunModeVst2 || mode == kRunModeVst3)
         synth->SetHostLatency(m_latency);
-    else if (IsFLStudioRunMode() && synth->m_hostCallback && synth->m_hostCallbackData)
-        synth->m_hostCallback(synth->m_hostCallbackData, kOwnerLatencyChanged, &m_latency);
+    else if (IsFLStudioRunMode() && synth->GetHostCallback() && synth->GetHostCallbackData())
+        synth->GetHostCallback()(synth->GetHostCallbackData(), kOwnerLatencyChanged, &m_latency);
 }

@@ -1,0 +1,201 @@
+#pragma once
+// IEngineServices: what a component asks of its engine. A component reaches it through
+// CInst::Engine() (null without an engine) and never needs the engine's own class: the
+// engine object (engine/CSynth.h) implements every operation here and is the only
+// implementation. Besides engine/CInst.h and the connector headers this is the one engine
+// header a component includes.
+//
+// - The engine lock is process-wide (engine/EngineLock.h); the merge lock of inputs with
+//   several links is CInst::LockInputMerge. Neither is asked of this interface.
+// - The constructor of a component receives the engine as a CSynth*, which it may hand on
+//   as it is to the engine's own classes that take one (CSoundProcess, the listener
+//   bases, ProgramChangeScope); EngineServicesOf gives its services.
+// - Unless an operation says otherwise it runs on the UI thread, the thread that creates
+//   and deletes components.
+#include "engine/protocol/ProtocolTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+class IAboutToCloseListener;
+class IAfterLoadListener;
+class IAudioDeviceListener;
+class IAudioOutputProcessing;
+class IBufferedInput;
+class IHostMidiInput;
+class IHostMidiOutput;
+class IMainSoundProcessListener;
+class IMidiInputListener;
+class IMidiOutputListener;
+class IPluginAudioInput;
+class IPluginAudioOutput;
+class IPolyStreamStartPoint;
+class IPreCompileListener;
+class ISampleRateListener;
+class IStreamEndPoint;
+class IVstPlugin;
+class CInstAllTeachingGoal;
+class CInstFPVoices;
+class CInstGoalProgress;
+class CInstKeyDown;
+class CInstKeyUp;
+class CInstPresetManager;
+class CInstStreamAsioIn;
+class CInstStreamAsioOut;
+class CInstStreamDirectSoundIn;
+class CInstStreamDirectSoundOut;
+class CInstStreamFruityIn;
+class CInstStreamPolyToMonoBase;
+
+// The host callback of the run modes built for one particular host: (user data, code,
+// data pointer).
+using HostCallback = intptr_t (*)(intptr_t userData, int code, void* data);
+
+class IEngineServices {
+public:
+    // ---- The engine's state ------------------------------------------------------------
+    virtual float GetSampleRate() const = 0;
+    // A schematic is being read: components are being built and not yet attached.
+    virtual bool IsLoading() const = 0;
+    // The engine is being destroyed: the schematic's components may already be gone.
+    virtual bool IsClosing() const = 0;
+    // Program changes made without announcement that have not ended yet.
+    virtual int GetSilentProgramChanges() const = 0;
+    // The registry's flag of an export in progress.
+    virtual bool IsExporting() const = 0;
+
+    // ---- Call ids --------------------------------------------------------------------
+    // The engine's counter as it stands (CInst::NextTriggerId takes a fresh one). Any thread.
+    virtual CallId GetCallId() const = 0;
+
+    // ---- The scheduler ---------------------------------------------------------------
+    // The scheduler owns the event from here: the main queue (audio blocks and the timer
+    // path) or the window queue (the UI thread). Any thread.
+    virtual void PostTimedEvent(CTimedEventBase* event) = 0;
+    virtual void PostWindowEvent(CTimedEventBase* event) = 0;
+    // The engine's event clock in seconds, which posters stamp new events with.
+    virtual double GetEventTime() const = 0;
+
+    // ---- Compilation and voices --------------------------------------------------------
+    // The entry of editing actions and code edits: rebuilds, relinks the wireless links
+    // and refreshes the preset managers as asked, under the engine lock.
+    virtual void NotifyListenersLocked(bool recompile, bool relinkWireless,
+                                       bool refreshPresets) = 0;
+    virtual void RefreshPresetManagers() = 0;
+    // Re-arms the one DSP reset of the next voice allocation.
+    virtual void ResetVoiceAllocFlag() = 0;
+    virtual bool HasCompiledOnce() const = 0;
+    // While set, relinks and compiles are dropped (a program change or load runs).
+    virtual bool IsCompileSuspended() const = 0;
+    // Set while the engine's compile cycle walks its end points.
+    virtual bool IsNotifyingCompile() const = 0;
+    // The end point recompiled as the main output, its component's sound process.
+    virtual IAudioOutputProcessing* GetMainAudioOutput() = 0;
+    virtual CSoundProcess* GetMainSoundProcess() = 0;
+    virtual bool HasAudioOutput() = 0;
+    // A voice manager has announced itself.
+    virtual bool HasVoiceManager() const = 0;
+    // The active sound processes; read and changed under the engine lock.
+    virtual const std::vector<CSoundProcess*>& GetSoundProcesses() const = 0;
+    // Room for `extra` more processes in the active list, made at compile time so that
+    // voice blocks join it on the audio thread without allocating.
+    virtual void ReserveSoundProcesses(int extra) = 0;
+
+    // ---- Repaints ------------------------------------------------------------------------
+    // Repaints at once: the component's area, or in offset mode the pixel rectangle moved
+    // by the viewed module's scroll offsets; the whole window without either.
+    virtual void InvalidateView(CInst* component, bool offsetMode, const Gdiplus::Rect& pixels,
+                                bool refreshPanel, bool resetPanel) = 0;
+    // Raise and lower the repaint-suspend count (RepaintSuspension): while above 0, the
+    // requests recorded are dropped at the next flush. Lowering stops at 0.
+    virtual void SuspendRepaints() = 0;
+    virtual void ResumeRepaints() = 0;
+
+    // ---- The host ---------------------------------------------------------------------
+    // The callback of the run modes built for one particular host, and its user data;
+    // null and 0 elsewhere.
+    virtual HostCallback GetHostCallback() const = 0;
+    virtual intptr_t GetHostCallbackData() const = 0;
+    virtual IVstPlugin* GetVstPlugin() const = 0;
+    // A MIDI message to the host's output; audio thread.
+    virtual void SendHostMidiOut(CMidiMessage* message) = 0;
+    virtual void AutomateHostParameter(int index, float value) = 0;
+    virtual void SetAutomationRecording(int index, bool begin) = 0;
+    virtual void SetHostLatency(int samples) = 0;
+
+    // ---- Registration lists ------------------------------------------------------------
+    // A component stands in a list at most once; removing one that is not there does
+    // nothing. Unlocked unless said otherwise.
+    virtual void AddAboutToCloseListener(IAboutToCloseListener* l) = 0;
+    virtual void RemoveAboutToCloseListener(IAboutToCloseListener* l) = 0;
+    virtual void AddAfterLoadListener(IAfterLoadListener* l) = 0;
+    virtual void RemoveAfterLoadListener(IAfterLoadListener* l) = 0;
+    virtual void AddAudioDeviceListener(IAudioDeviceListener* l) = 0;
+    virtual void RemoveAudioDeviceListener(IAudioDeviceListener* l) = 0;
+    virtual void AddSampleRateListener(ISampleRateListener* l) = 0;
+    virtual void RemoveSampleRateListener(ISampleRateListener* l) = 0;
+    virtual void AddMainSoundProcessListener(IMainSoundProcessListener* l) = 0;
+    virtual void RemoveMainSoundProcessListener(IMainSoundProcessListener* l) = 0;
+    // Both under the engine lock: the audio thread walks the list after each block.
+    virtual void AddStreamEndPoint(IStreamEndPoint* e) = 0;
+    virtual void RemoveStreamEndPoint(IStreamEndPoint* e) = 0;
+    virtual void AddPolyStreamStartPoint(IPolyStreamStartPoint* p) = 0;
+    virtual void RemovePolyStreamStartPoint(IPolyStreamStartPoint* p) = 0;
+    virtual bool HasPolyStreamStartPoint(const IPolyStreamStartPoint* p) const = 0;
+    virtual void AddPolyToMono(CInstStreamPolyToMonoBase* p) = 0;
+    virtual void RemovePolyToMono(CInstStreamPolyToMonoBase* p) = 0;
+    // Both under the engine lock: the audio thread walks the list during a block.
+    virtual void AddBufferedInput(IBufferedInput* b) = 0;
+    virtual void RemoveBufferedInput(IBufferedInput* b) = 0;
+    virtual void AddPreCompileListener(IPreCompileListener* l) = 0;
+    virtual void RemovePreCompileListener(IPreCompileListener* l) = 0;
+    virtual void AddMidiInputListener(IMidiInputListener* l) = 0;
+    virtual void RemoveMidiInputListener(IMidiInputListener* l) = 0;
+    virtual void AddMidiOutputListener(IMidiOutputListener* l) = 0;
+    virtual void RemoveMidiOutputListener(IMidiOutputListener* l) = 0;
+    virtual void AddKeyDownListener(CInstKeyDown* k) = 0;
+    virtual void RemoveKeyDownListener(CInstKeyDown* k) = 0;
+    virtual void AddKeyUpListener(CInstKeyUp* k) = 0;
+    virtual void RemoveKeyUpListener(CInstKeyUp* k) = 0;
+    // Appends without a duplicate test; false for null.
+    virtual bool AddPresetManager(CInstPresetManager* manager) = 0;
+    // Erases every entry of the manager; false for null.
+    virtual bool RemovePresetManager(CInstPresetManager* manager) = 0;
+    virtual void AddTeachingGoal(CInstAllTeachingGoal* g) = 0;
+    virtual void RemoveTeachingGoal(CInstAllTeachingGoal* g) = 0;
+
+    // ---- Slots components set and clear for themselves ------------------------------
+    // A clearing operation forgets the slot only when it holds the component asking.
+    virtual void SetPluginInput(IPluginAudioInput* input) = 0;   // under the engine lock
+    virtual void ClearPluginInput(IPluginAudioInput* input) = 0; // under the engine lock
+    virtual void SetPluginOutput(IPluginAudioOutput* output) = 0;
+    virtual void ClearPluginOutput(IPluginAudioOutput* output) = 0;
+    // The buffered output's slot, under the engine lock.
+    virtual void SetBufferedOutput(IAudioOutputProcessing* output) = 0;
+    virtual void ClearBufferedOutput(IAudioOutputProcessing* output) = 0;
+    virtual void SetGoalProgress(CInstGoalProgress* goal) = 0;
+    virtual void ClearGoalProgress(CInstGoalProgress* goal) = 0;
+    virtual void SetVoiceManager(CInstFPVoices* voices) = 0;
+    virtual void ClearVoiceManager(CInstFPVoices* voices) = 0;
+    virtual void SetHostAudioIn(CInstStreamFruityIn* in) = 0;
+    virtual void ClearHostAudioIn(CInstStreamFruityIn* in) = 0;
+    // The host's MIDI end points are linked by the engine's host buses.
+    virtual void ClearHostMidiInput(IHostMidiInput* in) = 0;
+    virtual void ClearHostMidiOutput(IHostMidiOutput* out) = 0;
+    virtual void SetAsioIn(CInstStreamAsioIn* in) = 0;
+    virtual void ClearAsioIn(CInstStreamAsioIn* in) = 0;
+    virtual void SetAsioOut(CInstStreamAsioOut* out) = 0;
+    virtual void ClearAsioOut(CInstStreamAsioOut* out) = 0;
+    virtual void SetDSoundIn(CInstStreamDirectSoundIn* in) = 0;
+    virtual void ClearDSoundIn(CInstStreamDirectSoundIn* in) = 0;
+    virtual void SetDSoundOut(CInstStreamDirectSoundOut* out) = 0;
+    virtual void ClearDSoundOut(CInstStreamDirectSoundOut* out) = 0;
+
+protected:
+    IEngineServices() = default;
+    // Nobody deletes an engine through its services.
+    ~IEngineServices() = default;
+};
+
+// The services of the engine a component's constructor receives; null for null.
+IEngineServices* EngineServicesOf(CSynth* engine);

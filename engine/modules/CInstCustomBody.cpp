@@ -68,8 +68,8 @@ void CInstCustom::Load(CArchive& ar, int16_t fileVersion)
             return;
         progress->Step(true);
     }
-    if (synth && IsFLStudioRunMode() && synth->m_hostCallback && synth->m_hostCallbackData)
-        synth->m_hostCallback(synth->m_hostCallbackData, kHostLoadingCode, nullptr);
+    if (synth && IsFLStudioRunMode() && synth->GetHostCallback() && synth->GetHostCallbackData())
+        synth->GetHostCallback()(synth->GetHostCallbackData(), kHostLoadingCode, nullptr);
 
     float offsetX = 0, offsetY = 0;
     ar >> m_zoom >> offsetX >> offsetY;

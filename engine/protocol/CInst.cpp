@@ -558,7 +558,7 @@ int CInst::GetTypeId() const
 bool CInst::IsEngineClosing()
 {
     CSynth* synth = GetSynth();
-    return synth && synth->m_closing;
+    return synth && synth->IsClosing();
 }
 
 bool CInst::IsDrawSuspended()

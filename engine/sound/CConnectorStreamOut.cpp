@@ -33,7 +33,7 @@ bool CConnectorOut::IsGreenType(int type)
 bool CConnectorOut::NotifyingCompile() const
 {
     CSynth* synth = m_owner ? m_owner->GetSynth() : nullptr;
-    return synth && synth->m_notifyingCompile;
+    return synth && synth->IsNotifyingCompile();
 }
 
 CConnectorOut::ConstantSlot& CConnectorOut::EnsureConstantSlot()

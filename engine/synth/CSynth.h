@@ -113,6 +113,8 @@ public:
     bool IsClosing() const override { return m_closing; }
     bool IsLoaded() const { return m_loaded; }
     bool IsMuted() const { return m_mute; }
+    IPluginAudioInput* GetPluginInput() const { return m_pluginInput; }
+    CInstFPVoices* GetVoiceManager() const { return m_voices; }
     bool IsExporting() const override;
 
     // The counter plus one, which becomes the counter. Any thread.
@@ -350,9 +352,11 @@ public:
     void FillMidiInTable();
     void FillMidiOutTable();
 
-    // ---- Fields, in declared order -------------------------------------------------------
-    SynthOwnerInterface* m_owner;
-    CMutex m_hostMutex;  // host notifications of program changes
+    // ---- Fields the rest of the engine reaches, in declared order ----------------------
+    // The schematic load, the module and panel drawing, the wireless links, the repaint
+    // and trigger paths of components and connectors, the export and the shell read and
+    // write these directly, and the engine's tests inspect its lists through them; they
+    // stay public until those algorithms ask through accessors of their own.
     CMutex m_guiMutex;   // painting and input routing of the window
     CMutex m_mergeMutex; // the float-array merge of inputs with several links
     std::map<CInstCustom*, std::pair<ExeExportSettings, ExeExportSettings>> m_exeExportSettings;
@@ -361,22 +365,58 @@ public:
     CInstCustom* m_viewedModule = nullptr;
     bool m_panelRenderFlag = true;
     IVstPlugin* m_vstPlugin = nullptr;
-    HostCallback m_hostCallback = nullptr;
-    intptr_t m_hostCallbackData = 0;
     std::set<CInst*> m_pendingRepaints; // guarded by the registry's lock
-    CTimedEventScheduler* m_scheduler = nullptr;
-    CEngineRegistry* m_registry = nullptr;
     bool m_loading = false;
     bool m_editorOpen = true;
-    bool m_closing = false;
     std::list<CInst*> m_newInstances;
-    RegistrationList<CInstVSTEditorOpen> m_editorOpenListeners;
     RegistrationList<CInst> m_mouseCaptures;
     double m_beatsPerSample = 0;
     std::vector<CInstPresetManager*> m_presetManagers;
     std::list<CInstWirelessOut*> m_wirelessOutputs;
     bool m_mute = false;
     bool m_loaded = true;
+    CSchematicWnd* m_view = nullptr;
+    CInst* m_captureHolder = nullptr;
+    CInst* m_mousePanel = nullptr; // the component that last received a window mouse event
+    bool m_compileSuspended = false;
+    RelaxedCounter<int> m_suspendCount{0}; // no repaint reaches the window while above 0
+    bool m_singleItemDrawing = false;
+    bool m_exportSave = false;     // modules excluded from export are stored as placeholders
+    RelaxedCounter<int> m_triggerDepth{0}; // fan-outs of triggers in progress, on any thread
+    CString m_baseFolder;
+    ExportProgress* m_progress = nullptr;
+    uint16_t m_version = 157;
+    int16_t m_nextModuleNumber = 1;
+    RegistrationList<IBufferedInput> m_bufferedInputs;
+    RegistrationList<IPreCompileListener> m_preCompileListeners;
+    RegistrationList<IAboutToCloseListener> m_aboutToCloseListeners;
+    RegistrationList<IAfterLoadListener> m_afterLoadListeners;
+    RegistrationList<IAudioDeviceListener> m_audioDeviceListeners;
+    RegistrationList<ISampleRateListener> m_sampleRateListeners;
+    RegistrationList<IMainSoundProcessListener> m_mainSoundProcessListeners;
+    RegistrationList<IStreamEndPoint> m_streamEndPoints;
+    RegistrationList<IPolyStreamStartPoint> m_polyStartPoints;
+    RegistrationList<IMidiInputListener> m_midiInListeners;
+    RegistrationList<IMidiOutputListener> m_midiOutListeners;
+    CString m_crashReport;
+    int32_t m_samplePosition = 0; // the host's project time in samples, kept by the loop
+    IAudioOutputProcessing* m_bufferedOutput = nullptr;
+
+private:
+    // One recorded request reaches the window (a whole-component one for null rect).
+    void RepaintComponent(CInst* component, const Gdiplus::RectF* rect);
+    // Refreshes the action panel as the option "Navigator Updates" asks.
+    void RefreshActionPanelForRepaint();
+
+    // ---- Fields only the engine object's own code touches, in declared order ----------
+    SynthOwnerInterface* m_owner;
+    CMutex m_hostMutex;  // host notifications of program changes
+    HostCallback m_hostCallback = nullptr;
+    intptr_t m_hostCallbackData = 0;
+    CTimedEventScheduler* m_scheduler = nullptr;
+    CEngineRegistry* m_registry = nullptr;
+    bool m_closing = false;
+    RegistrationList<CInstVSTEditorOpen> m_editorOpenListeners;
     RegistrationList<CInstKeyUp> m_keyUpListeners;
     RegistrationList<CInstKeyDown> m_keyDownListeners;
     float m_sampleRate = 44100.0f;
@@ -385,59 +425,27 @@ public:
     CInstStreamDirectSoundOut* m_dsoundOut = nullptr;
     CInstStreamDirectSoundIn* m_dsoundIn = nullptr;
     bool m_keysDown[256] = {};
-    CSchematicWnd* m_view = nullptr;
-    CInst* m_captureHolder = nullptr;
-    CInst* m_mousePanel = nullptr; // the component that last received a window mouse event
-    bool m_compileSuspended = false;
     bool m_notifySuspended = false;
-    RelaxedCounter<int> m_suspendCount{0}; // no repaint reaches the window while above 0
-    bool m_singleItemDrawing = false;
-    bool m_exportSave = false;     // modules excluded from export are stored as placeholders
     int m_silentProgramChanges = 0;
     int m_programChangeDepth = 0;  // open program-change brackets (ProgramChangeScope)
-    RelaxedCounter<int> m_triggerDepth{0}; // fan-outs of triggers in progress, on any thread
-    CString m_baseFolder;
-    ExportProgress* m_progress = nullptr;
     CInstFPVoices* m_voices = nullptr;
     CInstStreamFruityIn* m_hostAudioIn = nullptr;
-    uint16_t m_version = 157;
-    int16_t m_nextModuleNumber = 1;
     bool m_moduleNumbersWrapped = false;
     std::vector<CSoundProcess*> m_soundProcesses; // changed under the engine lock
     bool m_compiledOnce = false;
     IPluginAudioInput* m_pluginInput = nullptr;
     IPluginAudioOutput* m_pluginOutput = nullptr;
-    RegistrationList<IBufferedInput> m_bufferedInputs;
-    RegistrationList<IPreCompileListener> m_preCompileListeners;
     CInstGoalProgress* m_goalProgress = nullptr;
     RegistrationList<CInstAllTeachingGoal> m_teachingGoals;
-    RegistrationList<IAboutToCloseListener> m_aboutToCloseListeners;
-    RegistrationList<IAfterLoadListener> m_afterLoadListeners;
-    RegistrationList<IAudioDeviceListener> m_audioDeviceListeners;
-    RegistrationList<ISampleRateListener> m_sampleRateListeners;
-    RegistrationList<IMainSoundProcessListener> m_mainSoundProcessListeners;
-    RegistrationList<IStreamEndPoint> m_streamEndPoints;
-    RegistrationList<IPolyStreamStartPoint> m_polyStartPoints;
     RegistrationList<CInstStreamPolyToMonoBase> m_polyToMonoEndPoints;
     bool m_notifyingCompile = false;
-    RegistrationList<IMidiInputListener> m_midiInListeners;
-    RegistrationList<IMidiOutputListener> m_midiOutListeners;
     MidiDeviceEntry m_midiIns[kMidiDeviceEntries];
     int m_midiInCount = 0;
     MidiDeviceEntry m_midiOuts[kMidiDeviceEntries];
     int m_midiOutCount = 0;
     IHostMidiInput* m_hostMidiIn = nullptr;
     IHostMidiOutput* m_hostMidiOut = nullptr;
-    CString m_crashReport;
-    int32_t m_samplePosition = 0; // the host's project time in samples, kept by the loop
-    IAudioOutputProcessing* m_bufferedOutput = nullptr;
     int m_hostOutputChannels = 0; // of the block being rendered, as its caller gave it
-
-private:
-    // One recorded request reaches the window (a whole-component one for null rect).
-    void RepaintComponent(CInst* component, const Gdiplus::RectF* rect);
-    // Refreshes the action panel as the option "Navigator Updates" asks.
-    void RefreshActionPanelForRepaint();
 
     // Drives OnTimer while the schematic window's timer does not.
     std::unique_ptr<CrashReportTimer> m_crashReportTimer;

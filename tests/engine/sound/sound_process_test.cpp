@@ -185,14 +185,14 @@ TEST_F(SoundProcessTest, AVoiceBlockWhoseLanesAreAllFreeDisposesOfItself)
     EXPECT_EQ(block->AddEndPoint(user), 0);
     block->ActivateVoiceSlot(3, true);
     block->SetVoiceId(3, 41);
-    EXPECT_EQ(bench.Synth().m_soundProcesses, std::vector<CSoundProcess*>{block});
+    EXPECT_EQ(bench.Synth().GetSoundProcesses(), std::vector<CSoundProcess*>{block});
     EXPECT_FALSE(block->EndOfBlockStep());
     block->ReleaseVoiceSlot(3);
     EXPECT_TRUE(block->EndOfBlockStep()); // block is gone
     ASSERT_FALSE(owner->ended.empty());
     EXPECT_EQ(owner->ended.front(), 41);
     EXPECT_EQ(user->processesEnded, 1);
-    EXPECT_TRUE(bench.Synth().m_soundProcesses.empty());
+    EXPECT_TRUE(bench.Synth().GetSoundProcesses().empty());
 
     // A process that never carried a voice stays, whatever its lanes say.
     CSoundProcess main(&bench.Synth(), 0);

@@ -66,8 +66,8 @@ protected:
     {
         SetEngineSeamObserver({});
         CSynth& synth = bench->Synth();
-        synth.m_dsoundOut = nullptr;
-        synth.m_asioOut = nullptr;
+        synth.SetDSoundOut(nullptr);
+        synth.SetAsioOut(nullptr);
         bench.reset();
         SetClock(nullptr);
         ClearAsmFaultRecord();
@@ -88,8 +88,8 @@ protected:
 TEST_F(CrashReportTest, AFaultInCompiledCodeGivesTheReportOnTheEnginesTimer)
 {
     CSynth& synth = bench->Synth();
-    synth.m_dsoundOut = reinterpret_cast<CInstStreamDirectSoundOut*>(&outputStandIn[0]);
-    synth.m_asioOut = reinterpret_cast<CInstStreamAsioOut*>(&outputStandIn[1]);
+    synth.SetDSoundOut(reinterpret_cast<CInstStreamDirectSoundOut*>(&outputStandIn[0]));
+    synth.SetAsioOut(reinterpret_cast<CInstStreamAsioOut*>(&outputStandIn[1]));
     Wait(CrashReportTimer::kPeriodMs);
     EXPECT_TRUE(synth.m_crashReport.IsEmpty()) << "no fault, no report";
     EXPECT_TRUE(seams.empty());

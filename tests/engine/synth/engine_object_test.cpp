@@ -84,7 +84,7 @@ TEST(EngineObjectTest, ANewEngineHoldsAnEmptyTopModule)
     EXPECT_FLOAT_EQ(synth.GetSampleRate(), 44100.0f);
     EXPECT_EQ(synth.GetVersion(), 157);
     EXPECT_EQ(synth.GetCallId(), 0u);
-    EXPECT_FALSE(synth.m_compiledOnce);
+    EXPECT_FALSE(synth.HasCompiledOnce());
     EXPECT_TRUE(synth.IsLoaded());
     EXPECT_TRUE(synth.m_editorOpen);
     EXPECT_EQ(synth.m_nextModuleNumber, 1);
@@ -116,15 +116,15 @@ TEST(EngineObjectTest, ASlotIsClearedOnlyByTheComponentInIt)
     int first = 0, second = 0;
     synth.SetPluginInput(Stand<IPluginAudioInput>(first));
     synth.ClearPluginInput(Stand<IPluginAudioInput>(second));
-    EXPECT_EQ(synth.m_pluginInput, Stand<IPluginAudioInput>(first));
+    EXPECT_EQ(synth.GetPluginInput(), Stand<IPluginAudioInput>(first));
     synth.ClearPluginInput(Stand<IPluginAudioInput>(first));
-    EXPECT_EQ(synth.m_pluginInput, nullptr);
+    EXPECT_EQ(synth.GetPluginInput(), nullptr);
     synth.SetVoiceManager(Stand<CInstFPVoices>(first));
     synth.ClearVoiceManager(Stand<CInstFPVoices>(second));
-    EXPECT_EQ(synth.m_voices, Stand<CInstFPVoices>(first));
+    EXPECT_EQ(synth.GetVoiceManager(), Stand<CInstFPVoices>(first));
     synth.ClearVoiceManager(nullptr);
     synth.ClearVoiceManager(Stand<CInstFPVoices>(first));
-    EXPECT_EQ(synth.m_voices, nullptr);
+    EXPECT_EQ(synth.GetVoiceManager(), nullptr);
 }
 
 TEST(EngineObjectTest, TheDspCompilerNamesAreInTheirOrder)

@@ -159,7 +159,7 @@ TEST_F(SynthCompileTest, ProgramChangesWithoutAnnouncementOrFullRecompile)
     Synth().BeginProgramChange(false, false, false);
     Synth().EndProgramChange(false, true, true);
     EXPECT_EQ(output->recompiles, 0);
-    EXPECT_EQ(Synth().m_silentProgramChanges, 0);
+    EXPECT_EQ(Synth().GetSilentProgramChanges(), 0);
     EXPECT_EQ(plugin.calls, "u");
 
     // Before the first compile a relink reaches nobody; after it, the main output.
@@ -240,9 +240,9 @@ TEST_F(SynthCompileTest, TheEndOfABlockStepsEachProcessAndLetsEndedVoicesGo)
         if (i < 3)
             voices[i]->ReleaseVoiceSlot(0);
     }
-    ASSERT_EQ(Synth().m_soundProcesses.size(), 4u);
+    ASSERT_EQ(Synth().GetSoundProcesses().size(), 4u);
     Synth().EndOfBlockStep(64);
-    EXPECT_EQ(Synth().m_soundProcesses, std::vector<CSoundProcess*>{voices[3]});
+    EXPECT_EQ(Synth().GetSoundProcesses(), std::vector<CSoundProcess*>{voices[3]});
     voices[3]->Release();
 }
 

@@ -3,11 +3,11 @@
 // OnBlockStart runs on the audio thread before each block, outside the engine lock; an
 // implementation takes the lock itself where it touches engine state. Unregistering
 // takes the engine lock, because the audio thread walks the list during a block.
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 
 class IBufferedInput {
 public:
-    explicit IBufferedInput(CSynth* synth) : m_pBufferedInputSynth(synth) {}
+    explicit IBufferedInput(CSynth* synth) : m_pBufferedInputSynth(EngineServicesOf(synth)) {}
     IBufferedInput(const IBufferedInput&) = delete;
     IBufferedInput& operator=(const IBufferedInput&) = delete;
     virtual ~IBufferedInput() = default;
@@ -26,5 +26,5 @@ public:
     }
 
 protected:
-    CSynth* m_pBufferedInputSynth;
+    IEngineServices* m_pBufferedInputSynth;
 };

@@ -2,11 +2,11 @@
 // A component that must know when an output end point has replaced the main sound
 // process (its data block and offsets are new). Register and Unregister do nothing
 // without an engine.
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 
 class IMainSoundProcessListener {
 public:
-    explicit IMainSoundProcessListener(CSynth* synth) : m_pSoundProcessSynth(synth) {}
+    explicit IMainSoundProcessListener(CSynth* synth) : m_pSoundProcessSynth(EngineServicesOf(synth)) {}
     IMainSoundProcessListener(const IMainSoundProcessListener&) = delete;
     IMainSoundProcessListener& operator=(const IMainSoundProcessListener&) = delete;
     virtual ~IMainSoundProcessListener() = default;
@@ -25,5 +25,5 @@ public:
     }
 
 protected:
-    CSynth* m_pSoundProcessSynth;
+    IEngineServices* m_pSoundProcessSynth;
 };

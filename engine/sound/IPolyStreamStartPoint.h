@@ -3,11 +3,11 @@
 // every recompilation and asks it to release its voices on a reset of the DSP state, at
 // a program change and when the engine shuts down; the voice components use the rest.
 // Register and Unregister do nothing without an engine.
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 
 class IPolyStreamStartPoint {
 public:
-    explicit IPolyStreamStartPoint(CSynth* synth) : m_pPolyStartSynth(synth) {}
+    explicit IPolyStreamStartPoint(CSynth* synth) : m_pPolyStartSynth(EngineServicesOf(synth)) {}
     IPolyStreamStartPoint(const IPolyStreamStartPoint&) = delete;
     IPolyStreamStartPoint& operator=(const IPolyStreamStartPoint&) = delete;
     virtual ~IPolyStreamStartPoint() = default;
@@ -33,5 +33,5 @@ public:
     }
 
 protected:
-    CSynth* m_pPolyStartSynth;
+    IEngineServices* m_pPolyStartSynth;
 };

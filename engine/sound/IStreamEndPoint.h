@@ -4,11 +4,11 @@
 // follow every other slot and its code follows the code of everything the output
 // reaches. OnBlockEnd runs on the audio thread after each block, outside the engine
 // lock. Register and Unregister do nothing without an engine.
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 
 class IStreamEndPoint {
 public:
-    explicit IStreamEndPoint(CSynth* synth) : m_pStreamEndPointSynth(synth) {}
+    explicit IStreamEndPoint(CSynth* synth) : m_pStreamEndPointSynth(EngineServicesOf(synth)) {}
     IStreamEndPoint(const IStreamEndPoint&) = delete;
     IStreamEndPoint& operator=(const IStreamEndPoint&) = delete;
     virtual ~IStreamEndPoint() = default;
@@ -36,5 +36,5 @@ public:
     }
 
 protected:
-    CSynth* m_pStreamEndPointSynth;
+    IEngineServices* m_pStreamEndPointSynth;
 };

@@ -1,11 +1,11 @@
 #pragma once
 // A component told when the schematic is about to close. Register and Unregister do
 // nothing without an engine.
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 
 class IAboutToCloseListener {
 public:
-    explicit IAboutToCloseListener(CSynth* synth) : m_pAboutToCloseSynth(synth) {}
+    explicit IAboutToCloseListener(CSynth* synth) : m_pAboutToCloseSynth(EngineServicesOf(synth)) {}
     IAboutToCloseListener(const IAboutToCloseListener&) = delete;
     IAboutToCloseListener& operator=(const IAboutToCloseListener&) = delete;
     virtual ~IAboutToCloseListener() = default;
@@ -25,5 +25,5 @@ public:
     }
 
 protected:
-    CSynth* m_pAboutToCloseSynth;
+    IEngineServices* m_pAboutToCloseSynth;
 };

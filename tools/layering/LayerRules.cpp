@@ -33,27 +33,7 @@ const LayerRules& ProjectLayerRules()
         .skippedFolders = {"tests", "bench", "cmake", "scripts", "out", "build"},
         .componentFolders = {"stream", "devices", "components", "shell/presets"},
         .engineObjectHeader = "engine/synth/CSynth.h",
-        .componentFilesStillIncludingEngineObject = {
-            "devices/CInstMidiVstInput.cpp",
-            "devices/CInstMidiVstOutput.cpp",
-            "devices/CInstStreamVstInput.cpp",
-            "devices/CInstStreamVstOutput.cpp",
-            "shell/presets/CInstPresetBase.cpp",
-            "shell/presets/CInstPresetFloat.cpp",
-            "shell/presets/CInstPresetFloatArray.cpp",
-            "shell/presets/CInstPresetManager.cpp",
-            "shell/presets/CInstVSTDelayCompensation.cpp",
-            "stream/CInstFPOut.cpp",
-            "stream/CInstMidiToMultiVoice.cpp",
-            "stream/CInstMidiToVoices.cpp",
-            "stream/CInstStreamCode.cpp",
-            "stream/CInstStreamPolyToMonoBase.cpp",
-            "stream/CInstStreamSamplePos.cpp",
-            "stream/CInstVoicesToPoly.cpp",
-            "stream/CTimedEventSectionReport.cpp",
-            "stream/CVoiceBlockPool.cpp",
-            "stream/StreamEndPointRelink.cpp",
-        },
+        .componentFilesStillIncludingEngineObject = {},
     };
     return rules;
 }

@@ -65,6 +65,16 @@ struct LayeringCase {
 };
 
 // Headers every case may include.
+// The project's rules, with a list of component files still allowed the engine object's
+// header, for the cases that need one.
+LayerRules FixtureRules()
+{
+    LayerRules rules = ProjectLayerRules();
+    rules.componentFilesStillIncludingEngineObject = {"stream/CInstFPOut.cpp",
+                                                      "stream/CInstMidiToVoices.cpp"};
+    return rules;
+}
+
 const std::vector<FixtureFile> kHeaders = {
     {"engine/synth/CSynth.h", "#pragma once\n"},
     {"engine/protocol/CInst.h", "#pragma once\n"},
@@ -139,7 +149,7 @@ TEST_P(LayeringFixture, FindsTheFaultsOfItsTree)
     for (const FixtureFile& file : c.files)
         tree.Write(file.path, file.text);
 
-    const LayeringReport report = CheckLayering(tree.Root(), ProjectLayerRules());
+    const LayeringReport report = CheckLayering(tree.Root(), FixtureRules());
 
     if (!c.faultFile) {
         for (const LayeringFault& fault : report.faults)
@@ -181,7 +191,7 @@ TEST(Layering, ReportsRulesThatNothingNeeds)
     tree.Write("stream/CInstFPOut.cpp", "#include \"engine/protocol/CInst.h\"\n");
     tree.Write("stream/CInstMidiToVoices.cpp", "#include \"engine/synth/CSynth.h\"\n");
 
-    const LayeringReport report = CheckLayering(tree.Root(), ProjectLayerRules());
+    const LayeringReport report = CheckLayering(tree.Root(), FixtureRules());
 
     EXPECT_TRUE(report.faults.empty());
     EXPECT_TRUE(MentionsRule(report.unusedRules, "stream/CInstFPOut.cpp", "no longer includes"));

@@ -19,6 +19,7 @@
 #include "shell/plugin/BoundedQueue.h"
 #include "engine/synth/IVstPlugin.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>

@@ -59,6 +59,11 @@ CPluginCore::CPluginCore() = default;
 
 CPluginCore::~CPluginCore()
 {
+    ReleaseEngine();
+}
+
+void CPluginCore::ReleaseEngine()
+{
     UiLockGuard uiLock;
     std::unique_ptr<CSynth> synth;
     {
@@ -67,6 +72,7 @@ CPluginCore::~CPluginCore()
     }
     synth.reset();
     m_root = nullptr;
+    m_presetManager = nullptr;
 }
 
 void CPluginCore::Build()

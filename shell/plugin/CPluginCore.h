@@ -199,6 +199,9 @@ public:
 
 protected:
     CPluginCore();
+    // Deletes the engine with the whole schematic; the format calls it first in its own
+    // destructor, so that what the engine calls while it goes still reaches the format.
+    void ReleaseEngine();
 
     // ---- What the format does for the core, on the host's UI thread -------------------
     virtual void HostBeginEdit(uint32_t id) = 0;

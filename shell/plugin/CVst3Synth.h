@@ -112,7 +112,7 @@ protected:
 
 private:
     CVst3Synth() = default;
-    ~CVst3Synth() override = default;
+    ~CVst3Synth() override { ReleaseEngine(); }
 
     struct Bus {
         vst3::String128 name;

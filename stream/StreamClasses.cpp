@@ -4,11 +4,17 @@
 #include "stream/CInstMidiToMultiVoice.h"
 #include "stream/CInstMidiToVoices.h"
 #include "stream/CInstStreamCode.h"
+#include "stream/CInstStreamCompare.h"
 #include "stream/CInstStreamEnvelope.h"
+#include "stream/CInstStreamMath.h"
 #include "stream/CInstStreamMonoToPoly.h"
+#include "stream/CInstStreamPack.h"
 #include "stream/CInstStreamPolyImpulse.h"
 #include "stream/CInstStreamPolyToMono.h"
+#include "stream/CInstStreamRound.h"
 #include "stream/CInstStreamSamplePos.h"
+#include "stream/CInstStreamSelect.h"
+#include "stream/CInstStreamToDouble.h"
 #include "stream/CInstStreamToFloat.h"
 #include "stream/CInstStreamToFloatArray.h"
 #include "stream/CInstVoiceFilterLayer.h"
@@ -35,6 +41,20 @@ constexpr InstClassEntry kStreamClasses[] = {
     {"CInstStreamToFloatArray", &CreateInstOf<CInstStreamToFloatArray>},
     {"CInstStreamSamplePos", &CreateInstOf<CInstStreamSamplePos>},
     {"CInstStreamSamplePosDouble", &CreateInstOf<CInstStreamSamplePosDouble>},
+    {"CInstStreamMath", &CreateInstOf<CInstStreamMath>},
+    {"CInstStreamMathDouble", &CreateInstOf<CInstStreamMathDouble>},
+    {"CInstStreamCompare", &CreateInstOf<CInstStreamCompare>},
+    {"CInstStreamCompareDouble", &CreateInstOf<CInstStreamCompareDouble>},
+    {"CInstStreamSelect", &CreateInstOf<CInstStreamSelect>},
+    {"CInstStreamSelectDouble", &CreateInstOf<CInstStreamSelectDouble>},
+    {"CInstStreamRound", &CreateInstOf<CInstStreamRound>},
+    {"CInstStreamRoundDouble", &CreateInstOf<CInstStreamRoundDouble>},
+    {"CInstStreamToDouble", &CreateInstOf<CInstStreamToDouble>},
+    {"CInstStreamDoubleToStream", &CreateInstOf<CInstStreamDoubleToStream>},
+    {"CInstStreamPack", &CreateInstOf<CInstStreamPack>},
+    {"CInstStreamPackDouble", &CreateInstOf<CInstStreamPackDouble>},
+    {"CInstStreamUnpack", &CreateInstOf<CInstStreamUnpack>},
+    {"CInstStreamUnpackDouble", &CreateInstOf<CInstStreamUnpackDouble>},
 };
 
 } // namespace

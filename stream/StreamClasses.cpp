@@ -5,6 +5,7 @@
 #include "stream/CInstMidiToVoices.h"
 #include "stream/CInstStreamCode.h"
 #include "stream/CInstStreamCompare.h"
+#include "stream/CInstStreamDelaySample.h"
 #include "stream/CInstStreamEnvelope.h"
 #include "stream/CInstStreamMath.h"
 #include "stream/CInstStreamMonoToPoly.h"
@@ -55,6 +56,8 @@ constexpr InstClassEntry kStreamClasses[] = {
     {"CInstStreamPackDouble", &CreateInstOf<CInstStreamPackDouble>},
     {"CInstStreamUnpack", &CreateInstOf<CInstStreamUnpack>},
     {"CInstStreamUnpackDouble", &CreateInstOf<CInstStreamUnpackDouble>},
+    {"CInstStreamDelaySample", &CreateInstOf<CInstStreamDelaySample>},
+    {"CInstStreamDelaySampleDouble", &CreateInstOf<CInstStreamDelaySampleDouble>},
 };
 
 } // namespace

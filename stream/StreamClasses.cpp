@@ -8,6 +8,7 @@
 #include "stream/CInstStreamDelaySample.h"
 #include "stream/CInstStreamEnvelope.h"
 #include "stream/CInstStreamMath.h"
+#include "stream/CInstStreamMidiReader.h"
 #include "stream/CInstStreamMonoToPoly.h"
 #include "stream/CInstStreamPack.h"
 #include "stream/CInstStreamPolyImpulse.h"
@@ -57,6 +58,9 @@ constexpr InstClassEntry kStreamClasses[] = {
     {"CInstStreamUnpack", &CreateInstOf<CInstStreamUnpack>},
     {"CInstStreamUnpackDouble", &CreateInstOf<CInstStreamUnpackDouble>},
     {"CInstStreamDelaySample", &CreateInstOf<CInstStreamDelaySample>},
+    {"CInstStreamMidiAftertouch", &CreateInstOf<CInstStreamMidiAftertouch>},
+    {"CInstStreamMidiCC", &CreateInstOf<CInstStreamMidiCC>},
+    {"CInstStreamMidiPitchBend", &CreateInstOf<CInstStreamMidiPitchBend>},
     {"CInstStreamDelaySampleDouble", &CreateInstOf<CInstStreamDelaySampleDouble>},
 };
 

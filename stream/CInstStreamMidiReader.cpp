@@ -7,9 +7,10 @@ namespace {
 
 constexpr const char* kText =
     "__const p_address;mov rax,p_address;movaps xmm0,[rax];movaps out0,xmm0;";
-constexpr PrimitiveVariant kAftertouchRow = {1187, 0, nullptr, kText};
-constexpr PrimitiveVariant kCCRow = {1186, 0, nullptr, kText};
-constexpr PrimitiveVariant kPitchBendRow = {1188, 0, nullptr, kText};
+constexpr const char* kText32 = "__const p_address;movaps xmm0,[p_address];movaps out0,xmm0;";
+constexpr PrimitiveVariant kAftertouchRow = {1187, 0, nullptr, kText, kText32};
+constexpr PrimitiveVariant kCCRow = {1186, 0, nullptr, kText, kText32};
+constexpr PrimitiveVariant kPitchBendRow = {1188, 0, nullptr, kText, kText32};
 constexpr PrimitiveFamily kAftertouch{"CInstStreamMidiAftertouch", {&kAftertouchRow, 1},
                                       kAftertouchRow};
 constexpr PrimitiveFamily kCC{"CInstStreamMidiCC", {&kCCRow, 1}, kCCRow};

@@ -17,6 +17,7 @@
 #include "stream/CInstStreamSamplePos.h"
 #include "stream/CInstStreamSelect.h"
 #include "stream/CInstStreamToDouble.h"
+#include "stream/CInstStreamTransportReader.h"
 #include "stream/CInstStreamToFloat.h"
 #include "stream/CInstStreamToFloatArray.h"
 #include "stream/CInstVoiceFilterLayer.h"
@@ -61,6 +62,15 @@ constexpr InstClassEntry kStreamClasses[] = {
     {"CInstStreamMidiAftertouch", &CreateInstOf<CInstStreamMidiAftertouch>},
     {"CInstStreamMidiCC", &CreateInstOf<CInstStreamMidiCC>},
     {"CInstStreamMidiPitchBend", &CreateInstOf<CInstStreamMidiPitchBend>},
+    {"CInstStreamTempo", &CreateInstOf<CInstStreamTempo>},
+    {"CInstStreamTempoDouble", &CreateInstOf<CInstStreamTempoDouble>},
+    {"CInstStreamTimeSignature", &CreateInstOf<CInstStreamTimeSignature>},
+    {"CInstStreamTimeSignatureDouble", &CreateInstOf<CInstStreamTimeSignatureDouble>},
+    {"CInstStreamBarStartPos", &CreateInstOf<CInstStreamBarStartPos>},
+    {"CInstStreamBarStartPosDouble", &CreateInstOf<CInstStreamBarStartPosDouble>},
+    {"CInstStreamIsPlaying", &CreateInstOf<CInstStreamIsPlaying>},
+    {"CInstStreamPPQPos", &CreateInstOf<CInstStreamPPQPos>},
+    {"CInstStreamPPQPosDouble", &CreateInstOf<CInstStreamPPQPosDouble>},
     {"CInstStreamDelaySampleDouble", &CreateInstOf<CInstStreamDelaySampleDouble>},
 };
 

@@ -18,6 +18,7 @@ namespace {
 
 static_assert(std::atomic<double>::is_always_lock_free && std::atomic<float>::is_always_lock_free);
 static_assert(sizeof(std::atomic<float>) == sizeof(float));
+static_assert(sizeof(std::atomic<double>) == sizeof(double));
 
 constexpr double kInitialValues[kHostSyncValueCount] = {120.0, 0, 0, 0, 4.0, 4.0, 0, 0};
 
@@ -146,6 +147,11 @@ bool HostSync_IsRaised(int index)
 const float* HostSync_FloatAddress(int index)
 {
     return ValidIndex(index) ? reinterpret_cast<const float*>(&State().floats[index]) : nullptr;
+}
+
+const double* HostSync_DoubleAddress(int index)
+{
+    return ValidIndex(index) ? reinterpret_cast<const double*>(&State().values[index]) : nullptr;
 }
 
 void HostSync_NotifyAll()

@@ -2,7 +2,7 @@
 // The host's transport as the whole process sees it: tempo, musical position, bar start,
 // time signature, offline rendering and play state. The plug-in shell writes them at
 // the start of every audio block and then runs one notification pass; components read
-// them when asked, and compiled code reads the float copies at fixed addresses. The
+// them when asked, and compiled code reads the float or double copies at fixed addresses. The
 // values are process-wide, so every plug-in instance sees what any of them wrote last.
 //
 // Every value is kept twice, as a double and as a float copy for compiled code; both
@@ -60,6 +60,9 @@ double HostSync_GetValue(int index); // 0 for an index outside 0..7
 bool HostSync_IsRaised(int index);
 // The float copy compiled code reads; the address holds for the life of the process.
 const float* HostSync_FloatAddress(int index);
+// The double that Double readers' compiled code reads; held as long. Null for an index
+// outside 0..7.
+const double* HostSync_DoubleAddress(int index);
 
 // ---- Notification ---------------------------------------------------------------------
 // Once per block after the setters: for each raised flag from 0 to 7, the flag is cleared

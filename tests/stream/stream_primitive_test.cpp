@@ -1,11 +1,15 @@
 // What every stream primitive shares: one assembly per code key in the process, own slots
 // for every component, no image without an engine, and retired type ids that load as the
 // variant of their stored id and save under it.
+#include "codegen/asm/AssembleCode.h"
 #include "codegen/asm/SnippetCache.h"
+#include "engine/synth/EngineLock.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CMemFile.h"
 #include "stream/CInstStreamCompare.h"
 #include "stream/CInstStreamMath.h"
+#include "stream/CInstStreamMidiReader.h"
+#include "stream/CInstStreamTransportReader.h"
 #include "tests/stream/PrimitiveBench.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +76,26 @@ TEST(StreamPrimitiveTest, WithoutAnEngineThereIsNoImage)
     CInstStreamMathDouble detachedDouble(1132, nullptr, nullptr, 0, 0);
     EXPECT_EQ(detachedDouble.GetCodeImage(), nullptr);
     EXPECT_STREQ(detachedDouble.Variant().variant, "rcp");
+}
+
+// The texts that reach external memory keep a form for the 32-bit build beside the x86-64
+// one; each assembles for its own target.
+TEST(StreamPrimitiveTest, BothFormsOfTheExternalAddressTextsAssemble)
+{
+    ScopedEngineSettings settings;
+    CInstStreamTempo tempo(470, nullptr, nullptr, 0, 0);
+    CInstStreamTimeSignatureDouble signature(1155, nullptr, nullptr, 0, 0);
+    CInstStreamPPQPosDouble position(1153, nullptr, nullptr, 0, 0);
+    CInstStreamIsPlaying playing(1142, nullptr, nullptr, 0, 0);
+    CInstStreamMidiCC cc(1186, nullptr, nullptr, 0, 0);
+    const CInstStreamPrimitive* primitives[] = {&tempo, &signature, &position, &playing, &cc};
+    EngineLockScope lock;
+    for (const CInstStreamPrimitive* primitive : primitives) {
+        const PrimitiveVariant& row = primitive->Variant();
+        ASSERT_NE(row.text32, nullptr) << row.typeId;
+        EXPECT_FALSE(AssembleCode(row.text, 2)->IsFailed()) << row.typeId;
+        EXPECT_FALSE(AssembleCode(row.text32, 1)->IsFailed()) << row.typeId;
+    }
 }
 
 struct RetiredCase {

@@ -1,5 +1,6 @@
 #include "stream/CInstStreamMidiReader.h"
 
+#include "engine/events/CTimedEventMIDI.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CMidiMessage.h"
 
@@ -29,6 +30,12 @@ CInstStreamMidiReader::CInstStreamMidiReader(const PrimitiveFamily& family, int 
     : CInstStreamPrimitive(family, typeId, synth, parent, x, y)
 {
     BindConst("p_address", m_value);
+}
+
+void CInstStreamMidiReader::T_Event(CTimedEventBase* event, int16_t input)
+{
+    if (event && event->GetKind() == CTimedEventBase::kindMidi)
+        L2R_Midi(NextTriggerId(), &static_cast<CTimedEventMIDI*>(event)->GetMessage(), input);
 }
 
 void CInstStreamMidiReader::SetValue(float value)

@@ -17,6 +17,9 @@ public:
     CInstStreamMidiReader(const PrimitiveFamily& family, int typeId, CSynth* synth,
                           CInstCustom* parent, int16_t x, int16_t y);
 
+    // Timed MIDI (the host's input, delivered between sub-blocks) takes the handler's road.
+    void T_Event(CTimedEventBase* event, int16_t input) override;
+
     // The value the code copies to its output.
     float GetValue() const { return m_value[0].load(std::memory_order_relaxed); }
 

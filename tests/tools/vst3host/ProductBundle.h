@@ -48,25 +48,45 @@ inline std::string WriteExampleBundle(const TempFolder& folder)
     return WriteProductBundle(folder, "Example", *example.module, example.settings);
 }
 
+// A product's schematic in a fresh engine: a root module with plug-in inputs and outputs
+// named L and R, and Make to add components to a module.
+class StereoProduct {
+public:
+    StereoProduct()
+    {
+        PrepareExampleEngine();
+        root = static_cast<CInstCustom*>(Make(synth.GetTopModule(), 1, 10, 10));
+        for (int c = 0; c < 2; ++c) {
+            in[c] = Make(root, 75, 1, 1 + 2 * c);
+            out[c] = Make(root, 9, 40, 1 + 2 * c);
+            in[c]->SetName(c ? "R" : "L");
+            out[c]->SetName(c ? "R" : "L");
+        }
+    }
+    CInst* Make(CInstCustom* module, int typeId, int x, int y)
+    {
+        CInst* component = CreateInstByTypeId(uint32_t(typeId), &synth, module, x, y);
+        module->GetContents().AddComponent(component);
+        return component;
+    }
+
+    CSynth synth;
+    CInstCustom* root = nullptr;
+    CInst* in[2] = {};
+    CInst* out[2] = {};
+};
+
 // A stereo pass-through whose preset manager takes its count (3) from a preset float and
 // numbers two named preset floats.
 inline std::string WritePresetBundle(const TempFolder& folder)
 {
-    PrepareExampleEngine();
-    CSynth synth;
+    StereoProduct product;
     const auto make = [&](CInstCustom* module, int typeId, int x, int y) {
-        CInst* component = CreateInstByTypeId(uint32_t(typeId), &synth, module, x, y);
-        module->GetContents().AddComponent(component);
-        return component;
+        return product.Make(module, typeId, x, y);
     };
-    auto* root = static_cast<CInstCustom*>(make(synth.GetTopModule(), 1, 10, 10));
-    for (int c = 0; c < 2; ++c) {
-        CInst* in = make(root, 75, 1, 1 + 2 * c);
-        CInst* out = make(root, 9, 40, 1 + 2 * c);
-        in->SetName(c ? "R" : "L");
-        out->SetName(c ? "R" : "L");
-        root->AddLink(in, 0, out, 0);
-    }
+    CInstCustom* root = product.root;
+    for (int c = 0; c < 2; ++c)
+        root->AddLink(product.in[c], 0, product.out[c], 0);
     CInst* manager = make(root, 190, 10, 10);
     auto* count = static_cast<CInstPresetFloat*>(make(root, 189, 10, 20));
     count->AdoptValues({3.0f, {3.0f}});

@@ -18,25 +18,13 @@ using namespace vst3;
 // L out = L in x R in (type 78, the retired multiplier); R out = 0 - R in (type 1135).
 std::string WriteMathsBundle(const TempFolder& folder)
 {
-    PrepareExampleEngine();
-    CSynth synth;
-    const auto make = [&](CInstCustom* module, int typeId, int x, int y) {
-        CInst* component = CreateInstByTypeId(uint32_t(typeId), &synth, module, x, y);
-        module->GetContents().AddComponent(component);
-        return component;
-    };
-    auto* root = static_cast<CInstCustom*>(make(synth.GetTopModule(), 1, 10, 10));
-    CInst* in[2];
-    CInst* out[2];
-    for (int c = 0; c < 2; ++c) {
-        in[c] = make(root, 75, 1, 1 + 2 * c);
-        out[c] = make(root, 9, 40, 1 + 2 * c);
-        in[c]->SetName(c ? "R" : "L");
-        out[c]->SetName(c ? "R" : "L");
-    }
-    CInst* multiply = make(root, 78, 20, 1);
+    StereoProduct product;
+    CInstCustom* root = product.root;
+    CInst* const* in = product.in;
+    CInst* const* out = product.out;
+    CInst* multiply = product.Make(root, 78, 20, 1);
     EXPECT_EQ(multiply->GetTypeId(), 20);
-    CInst* negate = make(root, 1135, 20, 3);
+    CInst* negate = product.Make(root, 1135, 20, 3);
     root->AddLink(in[0], 0, multiply, 0);
     root->AddLink(in[1], 0, multiply, 1);
     root->AddLink(multiply, 0, out[0], 0);

@@ -1,7 +1,9 @@
 #include "catalogue/all/AllComponentClasses.h"
 
 #include "catalogue/ComponentFactory.h"
+#include "components/data/DataClasses.h"
 #include "components/gui/GuiClasses.h"
+#include "components/logic/LogicClasses.h"
 #include "devices/DeviceClasses.h"
 #include "engine/modules/EngineClasses.h"
 #include "shell/presets/PresetClasses.h"
@@ -15,7 +17,7 @@ InstClassTables GetAllComponentClassTables()
     InstClassTables tables = GetCatalogueClassTables();
     for (std::span<const InstClassEntry> table :
          {GetEngineClasses(), GetStreamClasses(), GetDeviceClasses(), GetGuiClasses(),
-          GetPresetClasses()})
+          GetLogicClasses(), GetDataClasses(), GetPresetClasses()})
         tables.push_back(table);
     return tables;
 }

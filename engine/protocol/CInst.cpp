@@ -561,7 +561,7 @@ bool CInst::IsEngineClosing()
     return synth && synth->IsClosing();
 }
 
-bool CInst::IsDrawSuspended()
+bool CInst::IsFanOutActive()
 {
     CSynth* synth = GetSynth();
     return !synth || synth->m_triggerDepth > 0;

@@ -108,6 +108,9 @@ public:
     virtual bool IsTemplateOutput(int16_t output);
     virtual void SetInputType(int index, int type);
     virtual void SetOutputType(int index, int type);
+    // True where the user may fix a connector's type; none may by default.
+    virtual bool IsInputTypeSettable(int) { return false; }
+    virtual bool IsOutputTypeSettable(int) { return false; }
     // True: an input pulls the new value as soon as its links changed.
     virtual bool WantsValueOnLink(int16_t) { return true; }
     virtual CConnectorIn* GetInput(int index);
@@ -209,8 +212,8 @@ public:
     // freed.
     void ForgetParentModule();
     bool IsEngineClosing();
-    // True without engine or while a trigger fans out.
-    bool IsDrawSuspended();
+    // True without engine or while a trigger fans out over an output with two or more links.
+    bool IsFanOutActive();
     bool HasAncestor(const CInstCustom* module);
     bool TypeHasConnectorType(int type) const;
     // The engine's merge lock around the float-array merge of inputs with several links.

@@ -34,44 +34,50 @@ void CProbeInst::L2R_ReLinkAll(CallId id, int16_t input)
     CInst::L2R_ReLinkAll(id, input);
 }
 
-int CValueInst::R2L_GetInt(CallId, int16_t)
+void CValueInst::Asked(CallId id)
 {
     ++asked;
+    pullIds.push_back(id);
+}
+
+int CValueInst::R2L_GetInt(CallId id, int16_t)
+{
+    Asked(id);
     return intValue;
 }
 
-float CValueInst::R2L_GetFloat(CallId, int16_t)
+float CValueInst::R2L_GetFloat(CallId id, int16_t)
 {
-    ++asked;
+    Asked(id);
     return floatValue;
 }
 
-bool CValueInst::R2L_GetBoolean(CallId, int16_t)
+bool CValueInst::R2L_GetBoolean(CallId id, int16_t)
 {
-    ++asked;
+    Asked(id);
     return boolValue;
 }
 
-CString CValueInst::R2L_GetString(CallId, int16_t)
+CString CValueInst::R2L_GetString(CallId id, int16_t)
 {
-    ++asked;
+    Asked(id);
     return stringValue;
 }
 
-std::vector<int>* CValueInst::R2L_GetIntArray(CallId, int16_t)
+std::vector<int>* CValueInst::R2L_GetIntArray(CallId id, int16_t)
 {
-    ++asked;
+    Asked(id);
     return ints ? &*ints : nullptr;
 }
 
-std::vector<float>* CValueInst::R2L_GetFloatArray(CallId, int16_t)
+std::vector<float>* CValueInst::R2L_GetFloatArray(CallId id, int16_t)
 {
-    ++asked;
+    Asked(id);
     return floats ? &*floats : nullptr;
 }
 
-std::vector<CString>* CValueInst::R2L_GetStringArray(CallId, int16_t)
+std::vector<CString>* CValueInst::R2L_GetStringArray(CallId id, int16_t)
 {
-    ++asked;
+    Asked(id);
     return strings ? &*strings : nullptr;
 }

@@ -36,7 +36,7 @@ public:
 };
 
 // Answers the value requests of every output with its fields (a missing array answers
-// null) and counts the requests it answered.
+// null), counts the requests it answered and records the call id of each.
 class CValueInst : public CInst {
 public:
     using CInst::CInst;
@@ -57,4 +57,8 @@ public:
     std::optional<std::vector<float>> floats;
     std::optional<std::vector<CString>> strings;
     int asked = 0;
+    std::vector<CallId> pullIds;
+
+private:
+    void Asked(CallId id);
 };

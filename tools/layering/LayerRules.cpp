@@ -18,7 +18,8 @@ const LayerRules& ProjectLayerRules()
             {"engine", {"engine"}},
             {"catalogue and factory", {"catalogue"}},
             {"drawing layer", {"components/gui/draw"}},
-            {"components", {"stream", "devices", "components/gui", "shell/presets"}},
+            {"components", {"stream", "devices", "components/gui", "components/logic", "components/data",
+                            "shell/presets"}},
             {"every component class", {"catalogue/all"}},
             {"shell", {"shell"}},
             {"plug-in", {"shell/plugin"}},
@@ -29,6 +30,9 @@ const LayerRules& ProjectLayerRules()
             {"devices", "stream",
              "the host's audio end points are stream components: they derive from the "
              "stream component base"},
+            {"components/data", "components/logic",
+             "the data components use the logic library's routines (the FFT, the rules); "
+             "the logic components never use the data ones"},
         },
         .skippedFolders = {"tests", "bench", "cmake", "scripts", "out", "build"},
         .componentFolders = {"stream", "devices", "components", "shell/presets"},

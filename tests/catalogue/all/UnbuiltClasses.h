@@ -6,12 +6,10 @@
 // clang-format off
 inline constexpr std::array kUnbuiltClasses = {
     "CInstASIOPanel", "CInstAboutToClose", "CInstAfterDuplicate", "CInstAfterLoad",
-    "CInstAllAbs", "CInstAllAdd", "CInstAllArrayAppend", "CInstAllArrayBuilder",
-    "CInstAllArraySplit", "CInstAllAtan2", "CInstAllChanged", "CInstAllCompare",
-    "CInstAllDivide", "CInstAllEdit", "CInstAllHypot", "CInstAllLSwitch", "CInstAllLength",
-    "CInstAllMax", "CInstAllMin", "CInstAllModulo", "CInstAllMultiply", "CInstAllSelect",
-    "CInstAllSort", "CInstAllSubtract", "CInstAllSum", "CInstAllTSwitch",
-    "CInstAllTeachingGoal", "CInstAllTriggerBlocker", "CInstAllTriggerSwitch",
+    "CInstAllArrayAppend", "CInstAllArrayBuilder", "CInstAllArraySplit", "CInstAllChanged",
+    "CInstAllCompare", "CInstAllEdit", "CInstAllLSwitch", "CInstAllLength", "CInstAllSelect",
+    "CInstAllSort", "CInstAllTSwitch", "CInstAllTeachingGoal", "CInstAllTriggerBlocker",
+    "CInstAllTriggerSwitch",
     "CInstAreaToFloat", "CInstAreaUnion", "CInstAsciiToString", "CInstAudioDevices",
     "CInstAudioInOuts", "CInstAudioSelect", "CInstBiquadFreq", "CInstBiquadPhase",
     "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",

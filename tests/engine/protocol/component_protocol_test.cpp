@@ -94,7 +94,7 @@ TEST_F(ComponentProtocolTest, BoundsFlagsAndCursors)
     EXPECT_EQ(loose.GetSynth(), nullptr);
     EXPECT_FALSE(loose.IsInModule());
     EXPECT_FALSE(loose.IsInViewedModule());
-    EXPECT_TRUE(loose.IsDrawSuspended());
+    EXPECT_TRUE(loose.IsFanOutActive());
 
     const int cursors[][2] = {{1, 5000}, {2, 0},    {3, 5007},  {4, 5012},  {5, 5018},  {6, 5021},
                               {7, 5008}, {8, 5022}, {9, 5023},  {10, 5006}, {11, 5005}, {12, 5003},

@@ -271,7 +271,7 @@ TEST_F(LinkTest, FanOutRaisesTheTriggerDepthWhileItRuns)
         void L2R_TriggerId(CallId, int16_t) override
         {
             depths.push_back(GetSynth()->m_triggerDepth);
-            drawSuspended.push_back(IsDrawSuspended());
+            drawSuspended.push_back(IsFanOutActive());
         }
         std::vector<int> depths;
         std::vector<bool> drawSuspended;

@@ -1,0 +1,6 @@
+#include "components/logic/LogicClasses.h"
+
+std::span<const InstClassEntry> GetLogicClasses()
+{
+    return {};
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The selection, rule and utility component classes that the factory creates by type id.
+#include "engine/protocol/InstClassEntry.h"
+
+#include <span>
+
+// Their registration table (joined by catalogue/all).
+std::span<const InstClassEntry> GetLogicClasses();

@@ -68,6 +68,21 @@ public:
         Connect(component, output, probe, 0);
         return probe;
     }
+    // A component's own stored body, after the common record.
+    static std::vector<BYTE> SaveBody(CInst* component)
+    {
+        return ArchiveBytes([&](CArchive& ar) { component->SaveBin(ar); });
+    }
+    // Loads a body; answers the bytes it left unread.
+    static ULONGLONG LoadBody(CInst* component, const std::vector<BYTE>& bytes, int16_t version)
+    {
+        ULONGLONG left = 0;
+        ReadArchive(bytes, [&](CArchive& ar) {
+            component->LoadBin(ar, version);
+            left = ar.GetBytesLeft();
+        });
+        return left;
+    }
     CallId NewId() { return m_bench.Top()->NextTriggerId(); }
 
 private:

@@ -2,7 +2,9 @@
 
 #include "components/data/CInstAllAbs.h"
 #include "components/data/CInstAllArithmetic.h"
+#include "components/data/CInstAllCompare.h"
 #include "components/data/CInstAllSum.h"
+#include "components/data/CInstAllTriggerGates.h"
 
 namespace {
 
@@ -18,6 +20,9 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstAllHypot", &CreateInstOf<CInstAllHypot>},
     {"CInstAllAbs", &CreateInstOf<CInstAllAbs>},
     {"CInstAllSum", &CreateInstOf<CInstAllSum>},
+    {"CInstAllCompare", &CreateInstOf<CInstAllCompare>},
+    {"CInstAllTriggerBlocker", &CreateInstOf<CInstAllTriggerBlocker>},
+    {"CInstAllTriggerSwitch", &CreateInstOf<CInstAllTriggerSwitch>},
 };
 
 } // namespace

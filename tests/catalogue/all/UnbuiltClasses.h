@@ -7,9 +7,8 @@
 inline constexpr std::array kUnbuiltClasses = {
     "CInstASIOPanel", "CInstAboutToClose", "CInstAfterDuplicate", "CInstAfterLoad",
     "CInstAllArrayAppend", "CInstAllArrayBuilder", "CInstAllArraySplit", "CInstAllChanged",
-    "CInstAllCompare", "CInstAllEdit", "CInstAllLSwitch", "CInstAllLength", "CInstAllSelect",
-    "CInstAllSort", "CInstAllTSwitch", "CInstAllTeachingGoal", "CInstAllTriggerBlocker",
-    "CInstAllTriggerSwitch",
+    "CInstAllEdit", "CInstAllLSwitch", "CInstAllLength", "CInstAllSelect", "CInstAllSort",
+    "CInstAllTSwitch", "CInstAllTeachingGoal",
     "CInstAreaToFloat", "CInstAreaUnion", "CInstAsciiToString", "CInstAudioDevices",
     "CInstAudioInOuts", "CInstAudioSelect", "CInstBiquadFreq", "CInstBiquadPhase",
     "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",

@@ -2,6 +2,7 @@
 
 #include "components/data/CInstAllAbs.h"
 #include "components/data/CInstAllArithmetic.h"
+#include "components/data/CInstAllArrayOps.h"
 #include "components/data/CInstAllCompare.h"
 #include "components/data/CInstAllSum.h"
 #include "components/data/CInstAllTriggerGates.h"
@@ -20,6 +21,9 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstAllHypot", &CreateInstOf<CInstAllHypot>},
     {"CInstAllAbs", &CreateInstOf<CInstAllAbs>},
     {"CInstAllSum", &CreateInstOf<CInstAllSum>},
+    {"CInstAllArrayAppend", &CreateInstOf<CInstAllArrayAppend>},
+    {"CInstAllLength", &CreateInstOf<CInstAllLength>},
+    {"CInstAllSort", &CreateInstOf<CInstAllSort>},
     {"CInstAllCompare", &CreateInstOf<CInstAllCompare>},
     {"CInstAllTriggerBlocker", &CreateInstOf<CInstAllTriggerBlocker>},
     {"CInstAllTriggerSwitch", &CreateInstOf<CInstAllTriggerSwitch>},

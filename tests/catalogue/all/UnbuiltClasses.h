@@ -6,9 +6,8 @@
 // clang-format off
 inline constexpr std::array kUnbuiltClasses = {
     "CInstASIOPanel", "CInstAboutToClose", "CInstAfterDuplicate", "CInstAfterLoad",
-    "CInstAllArrayAppend", "CInstAllArrayBuilder", "CInstAllArraySplit", "CInstAllChanged",
-    "CInstAllEdit", "CInstAllLSwitch", "CInstAllLength", "CInstAllSelect", "CInstAllSort",
-    "CInstAllTSwitch", "CInstAllTeachingGoal",
+    "CInstAllArrayBuilder", "CInstAllArraySplit", "CInstAllChanged", "CInstAllEdit",
+    "CInstAllLSwitch", "CInstAllSelect", "CInstAllTSwitch", "CInstAllTeachingGoal",
     "CInstAreaToFloat", "CInstAreaUnion", "CInstAsciiToString", "CInstAudioDevices",
     "CInstAudioInOuts", "CInstAudioSelect", "CInstBiquadFreq", "CInstBiquadPhase",
     "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",

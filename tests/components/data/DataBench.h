@@ -20,12 +20,13 @@ class DataBench {
 public:
     DataBench()
     {
-        for (int id : {1042, 1043, 1044, 1045, 1046, 1047, 1170, 1194, 1199})
+        for (int id : {1171, 1042, 1043, 1044, 1045, 1046, 1047, 1170, 1194, 1199})
             m_bench.Catalogue().Define(id, {ctTemplate, ctTemplate}, {ctTemplate});
         for (int id : {1048, 1049, 1050, 1051, 1052})
             m_bench.Catalogue().Define(id, {ctTemplate, ctTemplate}, {ctBoolean});
         m_bench.Catalogue().Define(1060, {ctTemplate, ctBoolean}, {ctTemplate});
-        for (int id : {1166, 1168, 1056})
+        m_bench.Catalogue().Define(1172, {ctTemplate}, {ctInt});
+        for (int id : {1166, 1168, 1056, 1169})
             m_bench.Catalogue().Define(id, {ctTemplate}, {ctTemplate});
         for (int type : {ctString, ctFloat, ctInt, ctBoolean, ctFloatArray, ctIntArray,
                          ctStringArray}) {

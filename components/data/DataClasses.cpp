@@ -4,6 +4,7 @@
 #include "components/data/CInstAllArithmetic.h"
 #include "components/data/CInstAllArrayOps.h"
 #include "components/data/CInstAllCompare.h"
+#include "components/data/CInstAllHeldValues.h"
 #include "components/data/CInstAllSum.h"
 #include "components/data/CInstAllTriggerGates.h"
 
@@ -24,6 +25,10 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstAllArrayAppend", &CreateInstOf<CInstAllArrayAppend>},
     {"CInstAllLength", &CreateInstOf<CInstAllLength>},
     {"CInstAllSort", &CreateInstOf<CInstAllSort>},
+    {"CInstAllChanged", &CreateInstOf<CInstAllChanged>},
+    {"CInstAllTSwitch", &CreateInstOf<CInstAllTSwitch>},
+    {"CInstAllLSwitch", &CreateInstOf<CInstAllLSwitch>},
+    {"CInstAllSelect", &CreateInstOf<CInstAllSelect>},
     {"CInstAllCompare", &CreateInstOf<CInstAllCompare>},
     {"CInstAllTriggerBlocker", &CreateInstOf<CInstAllTriggerBlocker>},
     {"CInstAllTriggerSwitch", &CreateInstOf<CInstAllTriggerSwitch>},

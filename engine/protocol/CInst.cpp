@@ -540,6 +540,12 @@ CallId CInst::RenewCallId(CallId* id)
     return *id;
 }
 
+int CInst::GetTriggerLimitMode()
+{
+    CSynth* synth = GetSynth();
+    return synth ? synth->GetRegistry()->GetTriggerLimitMode() : GetOptions().triggerLimit;
+}
+
 bool CInst::CheckNewCallId(CallId id, CallId* last)
 {
     if (id == *last)

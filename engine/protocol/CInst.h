@@ -184,6 +184,9 @@ public:
     CallId RenewCallId(CallId* id);
     // False when id equals *last; otherwise stores it there and answers true.
     static bool CheckNewCallId(CallId id, CallId* last);
+    // The engine registry's trigger-limit mode, or the "Trigger Limit" setting without an
+    // engine (1 selects the high limits).
+    int GetTriggerLimitMode();
 
     // ---- Fields and plain queries --------------------------------------------------
     int GetTypeId() const;

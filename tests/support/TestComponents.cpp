@@ -81,3 +81,15 @@ std::vector<CString>* CValueInst::R2L_GetStringArray(CallId id, int16_t)
     Asked(id);
     return strings ? &*strings : nullptr;
 }
+
+Gdiplus::ARGB* CValueInst::R2L_GetColor(CallId id, int16_t)
+{
+    Asked(id);
+    return colour ? &*colour : nullptr;
+}
+
+Gdiplus::RectF* CValueInst::R2L_GetArea(CallId id, int16_t)
+{
+    Asked(id);
+    return area ? &*area : nullptr;
+}

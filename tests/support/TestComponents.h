@@ -48,6 +48,8 @@ public:
     std::vector<int>* R2L_GetIntArray(CallId id, int16_t output) override;
     std::vector<float>* R2L_GetFloatArray(CallId id, int16_t output) override;
     std::vector<CString>* R2L_GetStringArray(CallId id, int16_t output) override;
+    Gdiplus::ARGB* R2L_GetColor(CallId id, int16_t output) override;
+    Gdiplus::RectF* R2L_GetArea(CallId id, int16_t output) override;
 
     int intValue = 0;
     float floatValue = 0;
@@ -56,6 +58,8 @@ public:
     std::optional<std::vector<int>> ints;
     std::optional<std::vector<float>> floats;
     std::optional<std::vector<CString>> strings;
+    std::optional<Gdiplus::ARGB> colour;
+    std::optional<Gdiplus::RectF> area;
     int asked = 0;
     std::vector<CallId> pullIds;
 

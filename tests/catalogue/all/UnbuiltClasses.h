@@ -6,8 +6,7 @@
 // clang-format off
 inline constexpr std::array kUnbuiltClasses = {
     "CInstASIOPanel", "CInstAboutToClose", "CInstAfterDuplicate", "CInstAfterLoad",
-    "CInstAllArrayBuilder", "CInstAllArraySplit", "CInstAllChanged", "CInstAllEdit",
-    "CInstAllLSwitch", "CInstAllSelect", "CInstAllTSwitch", "CInstAllTeachingGoal",
+    "CInstAllArrayBuilder", "CInstAllArraySplit", "CInstAllEdit", "CInstAllTeachingGoal",
     "CInstAreaToFloat", "CInstAreaUnion", "CInstAsciiToString", "CInstAudioDevices",
     "CInstAudioInOuts", "CInstAudioSelect", "CInstBiquadFreq", "CInstBiquadPhase",
     "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",

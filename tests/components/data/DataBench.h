@@ -7,6 +7,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/InstClassEntry.h"
+#include "engine/synth/CEngineRegistry.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"
 
@@ -28,8 +29,12 @@ public:
         m_bench.Catalogue().Define(1172, {ctTemplate}, {ctInt});
         for (int id : {1166, 1168, 1056, 1169})
             m_bench.Catalogue().Define(id, {ctTemplate}, {ctTemplate});
+        m_bench.Catalogue().Define(1058, {ctTemplate}, {ctTemplate});
+        m_bench.Catalogue().Define(1054, {ctTemplate, ctTemplate}, {ctTemplate});
+        m_bench.Catalogue().Define(1053, {ctTemplate, ctTrigger}, {ctTemplate});
+        m_bench.Catalogue().Define(1057, {ctTemplate, ctTemplate, ctBoolean}, {ctTemplate});
         for (int type : {ctString, ctFloat, ctInt, ctBoolean, ctFloatArray, ctIntArray,
-                         ctStringArray}) {
+                         ctStringArray, ctColour, ctArea}) {
             m_bench.Catalogue().Define(kSourceBase + type, {}, {type});
             m_bench.Catalogue().Define(kSinkBase + type, {type}, {});
         }

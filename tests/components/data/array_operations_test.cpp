@@ -60,6 +60,40 @@ TEST(ArrayAppend, AnswersItsLastTriggersResultOutsideAFanOut)
     EXPECT_EQ(a->asked, 0);
 }
 
+// Pulls the int array at input 1 whenever input 0 is triggered.
+class CPullOnTrigger : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_TriggerId(CallId id, int16_t input) override
+    {
+        if (input == 0)
+            seen.push_back(*GetInputConnector(1)->R2L_GetIntArray(id));
+    }
+    std::vector<std::vector<int>> seen;
+};
+
+// During a fan-out a pull may reach the component before the trigger does: it sees the
+// current inputs.
+TEST(ArrayAppend, SeesTheCurrentInputsDuringAFanOut)
+{
+    DataBench bench;
+    bench.Bench().Catalogue().Define(9300, {ctTrigger, ctIntArray}, {});
+    auto* append = bench.Make<CInstAllArrayAppend>(1012);
+    DataBench::LoadBody(append, {}, 100);
+    auto* source = bench.Make<CValueInst>(9000 + ctIntArray);
+    auto* puller = bench.Make<CPullOnTrigger>(9300);
+    Link(source, 0, puller, 0);
+    Link(source, 0, append, 0);
+    Link(append, 0, puller, 1);
+    source->ints = std::vector<int>{1};
+    append->L2R_TriggerId(bench.NewId(), 0);
+    source->ints = std::vector<int>{2, 3};
+    EXPECT_EQ(*append->R2L_GetIntArray(bench.NewId(), 0), (std::vector<int>{1})) << "no fan-out";
+    Trigger(source);
+    ASSERT_EQ(puller->seen.size(), 1u);
+    EXPECT_EQ(puller->seen[0], (std::vector<int>{2, 3}));
+}
+
 TEST(Length, CountsBytesOrElementsAndRelaysEveryTrigger)
 {
     DataBench bench;

@@ -1,0 +1,55 @@
+// Random bytes as the stored body of a data component: the first two bytes choose the file
+// version, the third the component.
+#include "components/data/CInstAllAbs.h"
+#include "components/data/CInstAllArithmetic.h"
+#include "components/data/CInstAllArrayOps.h"
+#include "components/data/CInstAllCompare.h"
+#include "components/data/CInstAllHeldValues.h"
+#include "components/data/CInstAllSum.h"
+#include "components/data/CInstAllTriggerGates.h"
+#include "tests/components/data/DataBench.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <iterator>
+
+namespace {
+
+struct Loader {
+    InstCreateFunc create;
+    int typeId;
+};
+// Registered and older ids, so that the presets that read nothing are driven too.
+const Loader kLoaders[] = {
+    {&CreateInstOf<CInstAllAdd>, 1042},          {&CreateInstOf<CInstAllAdd>, 128},
+    {&CreateInstOf<CInstAllDivide>, 174},        {&CreateInstOf<CInstAllMax>, 1046},
+    {&CreateInstOf<CInstAllAbs>, 1166},          {&CreateInstOf<CInstAllSum>, 1168},
+    {&CreateInstOf<CInstAllArrayAppend>, 1010},  {&CreateInstOf<CInstAllLength>, 1172},
+    {&CreateInstOf<CInstAllSort>, 1169},         {&CreateInstOf<CInstAllSort>, 147},
+    {&CreateInstOf<CInstAllChanged>, 1058},      {&CreateInstOf<CInstAllTSwitch>, 129},
+    {&CreateInstOf<CInstAllTSwitch>, 498},       {&CreateInstOf<CInstAllLSwitch>, 1017},
+    {&CreateInstOf<CInstAllSelect>, 94},         {&CreateInstOf<CInstAllCompare>, 1048},
+    {&CreateInstOf<CInstAllTriggerBlocker>, 67}, {&CreateInstOf<CInstAllTriggerSwitch>, 259},
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 3)
+        return 0;
+    const int16_t version = int16_t(data[0] | (data[1] << 8));
+    const Loader& loader = kLoaders[data[2] % std::size(kLoaders)];
+    const std::vector<BYTE> body(data + 3, data + size);
+    ScopedEngineSettings settings;
+    DataBench bench;
+    CInst* component = bench.Make(loader.create, loader.typeId);
+    try {
+        DataBench::LoadBody(component, body, version);
+        DataBench::SaveBody(component);
+    } catch (const std::exception&) {
+        // Archive exceptions derive from it too: every failure is an expected outcome.
+    }
+    return 0;
+}

@@ -59,7 +59,6 @@ void AdderChain(benchmark::State& state)
     {
         ScopedNsPerHop timing(state);
         for (auto _ : state) {
-            source->pullIds.clear();
             const CallId id = Trigger(source);
             sum += last->R2L_GetFloat(id, 0);
         }

@@ -1,6 +1,7 @@
 #include "components/data/CHeldValue.h"
 
 #include "catalogue/types/ConnectorType.h"
+#include "components/data/StoredCount.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "platform/mfc/CArchive.h"
 
@@ -18,17 +19,9 @@ template <class T> std::vector<T> CopyOrEmpty(const std::vector<T>* values)
     return values ? *values : std::vector<T>();
 }
 
-int ReadCount(CArchive& ar, ULONGLONG bytesEach)
-{
-    INT count = 0;
-    ar >> count;
-    ar.CheckCountFits(count < 0 ? ~ULONGLONG(0) : ULONGLONG(count), bytesEach);
-    return count;
-}
-
 template <class T> void ReadElements(CArchive& ar, std::vector<T>& values, ULONGLONG bytesEach)
 {
-    const int count = ReadCount(ar, bytesEach);
+    const int count = ReadStoredCount(ar, bytesEach);
     values.clear();
     values.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {

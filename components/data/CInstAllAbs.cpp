@@ -1,12 +1,11 @@
 #include "components/data/CInstAllAbs.h"
 
 #include "catalogue/types/ConnectorType.h"
+#include "components/data/ComputationLock.h"
 #include "components/data/WrappingIntMaths.h"
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/synth/EngineLock.h"
 
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -50,9 +49,7 @@ std::vector<T>* CInstAllAbs::CachedResult(CallId id, int16_t output, int type)
     if (id == m_resultCallId && std::holds_alternative<std::vector<T>>(m_result))
         return &std::get<std::vector<T>>(m_result);
     m_resultCallId = id;
-    std::optional<EngineLockScope> lock;
-    if (Engine())
-        lock.emplace();
+    ComputationLock lock(Engine() != nullptr);
     if (!std::holds_alternative<std::vector<T>>(m_result))
         m_result.template emplace<std::vector<T>>();
     std::vector<T>& result = std::get<std::vector<T>>(m_result);

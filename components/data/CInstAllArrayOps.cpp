@@ -1,12 +1,11 @@
 #include "components/data/CInstAllArrayOps.h"
 
 #include "catalogue/types/ConnectorType.h"
+#include "components/data/ComputationLock.h"
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/synth/EngineLock.h"
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -32,18 +31,6 @@ template <class T> const std::vector<T>* PullArray(CConnectorIn* in, CallId id)
     else
         return in->R2L_GetStringArray(id);
 }
-
-class LockWhenInEngine {
-public:
-    explicit LockWhenInEngine(bool inEngine)
-    {
-        if (inEngine)
-            m_lock.emplace();
-    }
-
-private:
-    std::optional<EngineLockScope> m_lock;
-};
 
 template <class T> void Appended(ArrayResult& result, CConnectorIn* a, CConnectorIn* b, CallId id)
 {
@@ -93,7 +80,7 @@ void CInstAllArrayAppend::Compute(CallId id)
 {
     if (GetInputCount() < 2)
         return;
-    LockWhenInEngine lock(Engine() != nullptr);
+    ComputationLock lock(Engine() != nullptr);
     CConnectorIn* a = GetInputConnector(0);
     CConnectorIn* b = GetInputConnector(1);
     switch (a->GetType()) {
@@ -149,10 +136,7 @@ std::vector<CString>* CInstAllArrayAppend::R2L_GetStringArray(CallId id, int16_t
 
 void CInstAllArrayAppend::LoadBin(CArchive& ar, int16_t fileVersion)
 {
-    if (fileVersion > kLastVersionWithoutArrayTypes)
-        LoadConnectorTypes(ar, fileVersion);
-    else
-        AdaptConnectorTypes(false, -1);
+    LoadConnectorTypesAfter(ar, fileVersion, kLastVersionWithoutArrayTypes);
 }
 
 CInstAllLength::CInstAllLength(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
@@ -188,10 +172,7 @@ int CInstAllLength::R2L_GetInt(CallId id, int16_t)
 
 void CInstAllLength::LoadBin(CArchive& ar, int16_t fileVersion)
 {
-    if (fileVersion > kLastVersionWithoutArrayTypes)
-        LoadConnectorTypes(ar, fileVersion);
-    else
-        AdaptConnectorTypes(false, -1);
+    LoadConnectorTypesAfter(ar, fileVersion, kLastVersionWithoutArrayTypes);
 }
 
 CInstAllSort::CInstAllSort(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
@@ -219,7 +200,7 @@ std::vector<T>* CInstAllSort::Answer(CallId id, int16_t output, int type)
     if (id == m_lastPullId && m_result.Holds<T>())
         return m_result.Get<T>();
     m_lastPullId = id;
-    LockWhenInEngine lock(Engine() != nullptr);
+    ComputationLock lock(Engine() != nullptr);
     std::vector<T>& sorted = m_result.Use<T>();
     sorted.clear();
     if (const std::vector<T>* source = PullArray<T>(GetInputConnector(0), id))

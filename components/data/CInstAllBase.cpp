@@ -1,6 +1,7 @@
 #include "components/data/CInstAllBase.h"
 
 #include "catalogue/types/ConnectorType.h"
+#include "components/data/StoredCount.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "platform/mfc/CArchive.h"
@@ -19,16 +20,6 @@ void EraseFirst(std::vector<int>& list, int value)
     auto it = std::find(list.begin(), list.end(), value);
     if (it != list.end())
         list.erase(it);
-}
-
-// A stored count, checked against the bytes left before anything is read for it; a
-// negative count can never fit.
-int ReadCount(CArchive& ar, ULONGLONG bytesEach)
-{
-    INT count = 0;
-    ar >> count;
-    ar.CheckCountFits(count < 0 ? ~ULONGLONG(0) : ULONGLONG(count), bytesEach);
-    return count;
 }
 
 } // namespace
@@ -288,7 +279,7 @@ void CInstAllBase::ReadShortTypeBlock(CArchive& ar)
 void CInstAllBase::ReadFullTypeBlock(CArchive& ar)
 {
     auto readTypes = [&](auto& connectors, int offset) {
-        const int count = ReadCount(ar, 4);
+        const int count = ReadStoredCount(ar, 4);
         for (int k = 0; k < count; ++k) {
             INT type = 0;
             ar >> type;
@@ -297,7 +288,7 @@ void CInstAllBase::ReadFullTypeBlock(CArchive& ar)
         }
     };
     auto readFixed = [&](std::vector<int>& fixed, int connectors, bool (CInst::*settable)(int)) {
-        const int count = ReadCount(ar, 4);
+        const int count = ReadStoredCount(ar, 4);
         for (int k = 0; k < count; ++k) {
             INT index = 0;
             ar >> index;
@@ -320,6 +311,14 @@ void CInstAllBase::LoadConnectorTypes(CArchive& ar, int16_t fileVersion)
     else if (fileVersion >= 128)
         ReadShortTypeBlock(ar);
     AdaptConnectorTypes(false, -1);
+}
+
+void CInstAllBase::LoadConnectorTypesAfter(CArchive& ar, int16_t fileVersion, int16_t lastVersionWithout)
+{
+    if (fileVersion > lastVersionWithout)
+        LoadConnectorTypes(ar, fileVersion);
+    else
+        AdaptConnectorTypes(false, -1);
 }
 
 void CInstAllBase::LoadBin(CArchive& ar, int16_t fileVersion)

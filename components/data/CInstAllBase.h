@@ -70,6 +70,9 @@ protected:
     // The stored connector types in the form of the file version, then settled without
     // adopting linked types. A count the bytes left cannot hold fails the load.
     void LoadConnectorTypes(CArchive& ar, int16_t fileVersion);
+    // The same for classes that stored no connector types up to a version; older bodies
+    // only settle the current types.
+    void LoadConnectorTypesAfter(CArchive& ar, int16_t fileVersion, int16_t lastVersionWithout);
     // The preset of the older id the component was made under, if the list has one.
     void ApplyLegacyPreset(int createdTypeId, std::span<const LegacyTypePreset> presets);
     void FixInputType(int index, int type);

@@ -1,12 +1,11 @@
 #include "components/data/CInstAllMaths.h"
 
 #include "catalogue/types/ConnectorType.h"
+#include "components/data/ComputationLock.h"
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/synth/EngineLock.h"
 #include "platform/win/Crt.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -43,19 +42,6 @@ void Combine(std::vector<R>& result, const Operand<A>& a, const Operand<B>& b, O
     for (size_t e = 0; e < n; ++e)
         result[e] = op(a.At(e), b.At(e), a.PresentAt(e), b.PresentAt(e));
 }
-
-// The engine lock around an array computation, when the component belongs to an engine.
-class ArrayComputationLock {
-public:
-    explicit ArrayComputationLock(bool inEngine)
-    {
-        if (inEngine)
-            m_lock.emplace();
-    }
-
-private:
-    std::optional<EngineLockScope> m_lock;
-};
 
 } // namespace
 
@@ -159,7 +145,7 @@ std::vector<CString>* CInstAllMaths::R2L_GetStringArray(CallId id, int16_t outpu
 
 void CInstAllMaths::ComputeFloatArray(CallId id)
 {
-    ArrayComputationLock lock(Engine() != nullptr);
+    ComputationLock lock(Engine() != nullptr);
     Operand<float> operands[2];
     for (int k = 0; k < 2; ++k) {
         CConnectorIn* in = GetInputConnector(int16_t(k));
@@ -179,7 +165,7 @@ void CInstAllMaths::ComputeFloatArray(CallId id)
 
 void CInstAllMaths::ComputeIntArray(CallId id)
 {
-    ArrayComputationLock lock(Engine() != nullptr);
+    ComputationLock lock(Engine() != nullptr);
     Operand<int> operands[2];
     for (int k = 0; k < 2; ++k) {
         CConnectorIn* in = GetInputConnector(int16_t(k));
@@ -196,7 +182,7 @@ void CInstAllMaths::ComputeIntArray(CallId id)
 
 void CInstAllMaths::ComputeStringArray(CallId id)
 {
-    ArrayComputationLock lock(Engine() != nullptr);
+    ComputationLock lock(Engine() != nullptr);
     Operand<CString> operands[2];
     for (int k = 0; k < 2; ++k) {
         CConnectorIn* in = GetInputConnector(int16_t(k));
@@ -215,7 +201,7 @@ void CInstAllMaths::ComputeStringArray(CallId id)
 
 void CInstAllMaths::ComputeStringIntArray(CallId id, int intSide)
 {
-    ArrayComputationLock lock(Engine() != nullptr);
+    ComputationLock lock(Engine() != nullptr);
     CConnectorIn* intIn = GetInputConnector(int16_t(intSide));
     CConnectorIn* textIn = GetInputConnector(int16_t(1 - intSide));
     Operand<int> numbers;

@@ -1,10 +1,9 @@
 #include "components/data/CInstAllSum.h"
 
+#include "components/data/ComputationLock.h"
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/synth/EngineLock.h"
 #include "platform/win/Crt.h"
 
-#include <optional>
 
 namespace {
 
@@ -30,9 +29,7 @@ float CInstAllSum::Sum(CallId id, bool ofInts)
         return m_sum;
     m_sumCallId = id;
     m_sum = 0.0f;
-    std::optional<EngineLockScope> lock;
-    if (Engine())
-        lock.emplace();
+    ComputationLock lock(Engine() != nullptr);
     CConnectorIn* in = GetInputConnector(0);
     if (ofInts) {
         if (const std::vector<int>* values = in->R2L_GetIntArray(id))

@@ -37,7 +37,8 @@ void CProbeInst::L2R_ReLinkAll(CallId id, int16_t input)
 void CValueInst::Asked(CallId id)
 {
     ++asked;
-    pullIds.push_back(id);
+    if (recordPullIds)
+        pullIds.push_back(id);
 }
 
 int CValueInst::R2L_GetInt(CallId id, int16_t)

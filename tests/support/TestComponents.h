@@ -36,7 +36,8 @@ public:
 };
 
 // Answers the value requests of every output with its fields (a missing array answers
-// null), counts the requests it answered and records the call id of each.
+// null) and counts the requests it answered; with recordPullIds set it also records the
+// call id of each (which allocates: leave it off on the audio path).
 class CValueInst : public CInst {
 public:
     using CInst::CInst;
@@ -61,6 +62,7 @@ public:
     std::optional<Gdiplus::ARGB> colour;
     std::optional<Gdiplus::RectF> area;
     int asked = 0;
+    bool recordPullIds = false;
     std::vector<CallId> pullIds;
 
 private:

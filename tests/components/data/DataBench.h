@@ -58,10 +58,11 @@ public:
         link->GetEnd()->OnLinksChanged();
         return link;
     }
-    // A source of a data type linked to an input.
+    // A source of a data type linked to an input; it records the call ids of its pulls.
     CValueInst* Feed(CInst* component, int input, int type)
     {
         CValueInst* source = Make<CValueInst>(kSourceBase + type);
+        source->recordPullIds = true;
         Connect(source, 0, component, input);
         return source;
     }

@@ -59,6 +59,7 @@ TEST(Changed, ARetypeByANewLinkTakesASilentCopy)
     CLink* floatLink = bench.Connect(bench.Make<CValueInst>(9000 + ctFloat), 0, changed, 0);
     CProbeInst* probe = bench.Probe(changed);
     floatLink->Detach(true);
+    delete floatLink;  // a detached link belongs to whoever detached it
     CValueInst* i = bench.Feed(changed, 0, ctInt);
     probe->triggers.clear();
     changed->L2R_TriggerId(bench.NewId(), 0);

@@ -43,7 +43,9 @@ TEST(TypeSettlement, UnlinkingReturnsTheInputToUntypedBeforeChoosingAgain)
     auto* add = bench.Make<CInstAllAdd>(1042);
     bench.Feed(add, 0, ctFloatArray);
     ASSERT_EQ(ConnectorTypes(add), (Types{23, 23, 23}));
-    add->GetInputConnector(0)->GetLink(0)->Detach(true);
+    CLink* link = add->GetInputConnector(0)->GetLink(0);
+    link->Detach(true);
+    delete link;  // a detached link belongs to whoever detached it
     EXPECT_EQ(ConnectorTypes(add), (Types{20, 20, 20}));
 }
 

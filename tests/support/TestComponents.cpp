@@ -94,3 +94,27 @@ Gdiplus::RectF* CValueInst::R2L_GetArea(CallId id, int16_t)
     Asked(id);
     return area ? &*area : nullptr;
 }
+
+Gdiplus::Pen* CValueInst::R2L_GetPen(CallId id, float, int16_t)
+{
+    Asked(id);
+    return pen;
+}
+
+Gdiplus::Font* CValueInst::R2L_GetFont(CallId id, float, int16_t)
+{
+    Asked(id);
+    return font;
+}
+
+Gdiplus::StringFormat* CValueInst::R2L_GetStringFormat(CallId id, int16_t)
+{
+    Asked(id);
+    return stringFormat;
+}
+
+Gdiplus::Bitmap* CValueInst::R2L_GetBitmap(CallId id, int16_t)
+{
+    Asked(id);
+    return bitmap;
+}

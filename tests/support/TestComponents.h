@@ -51,6 +51,10 @@ public:
     std::vector<CString>* R2L_GetStringArray(CallId id, int16_t output) override;
     Gdiplus::ARGB* R2L_GetColor(CallId id, int16_t output) override;
     Gdiplus::RectF* R2L_GetArea(CallId id, int16_t output) override;
+    Gdiplus::Pen* R2L_GetPen(CallId id, float scale, int16_t output) override;
+    Gdiplus::Font* R2L_GetFont(CallId id, float scale, int16_t output) override;
+    Gdiplus::StringFormat* R2L_GetStringFormat(CallId id, int16_t output) override;
+    Gdiplus::Bitmap* R2L_GetBitmap(CallId id, int16_t output) override;
 
     int intValue = 0;
     float floatValue = 0;
@@ -61,6 +65,11 @@ public:
     std::optional<std::vector<CString>> strings;
     std::optional<Gdiplus::ARGB> colour;
     std::optional<Gdiplus::RectF> area;
+    // Drawing objects the test owns; answered as they are, null when unset.
+    Gdiplus::Pen* pen = nullptr;
+    Gdiplus::Font* font = nullptr;
+    Gdiplus::StringFormat* stringFormat = nullptr;
+    Gdiplus::Bitmap* bitmap = nullptr;
     int asked = 0;
     bool recordPullIds = false;
     std::vector<CallId> pullIds;

@@ -34,7 +34,8 @@ public:
         m_bench.Catalogue().Define(1053, {ctTemplate, ctTrigger}, {ctTemplate});
         m_bench.Catalogue().Define(1057, {ctTemplate, ctTemplate, ctBoolean}, {ctTemplate});
         for (int type : {ctString, ctFloat, ctInt, ctBoolean, ctFloatArray, ctIntArray,
-                         ctStringArray, ctColour, ctArea}) {
+                         ctStringArray, ctColour, ctArea, ctPen, ctFont, ctStringFormat,
+                         ctBitmap}) {
             m_bench.Catalogue().Define(kSourceBase + type, {}, {type});
             m_bench.Catalogue().Define(kSinkBase + type, {type}, {});
         }

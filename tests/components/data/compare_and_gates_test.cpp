@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -151,6 +152,52 @@ TEST(TriggerGates, TheBlockerPassesValuesAndNeverTriggers)
     EXPECT_EQ(blocker->R2L_GetInt(bench.NewId(), 0), 0) << "the output is typed Float";
     blocker->L2R_TriggerId(bench.NewId(), 0);
     EXPECT_TRUE(probe->triggers.empty());
+}
+
+// The drawing kinds pass as the very objects upstream answers, each only on its own type.
+TEST(TriggerGates, TheBlockerPassesEveryKindOfValueAsItIs)
+{
+    DataBench bench;
+    Gdiplus::ARGB colour = 0x80FF0000;
+    Gdiplus::RectF area(1, 2, 3, 4);
+    // Stand-in addresses for the drawing objects: the gate only hands them on, so they are
+    // compared, never used.
+    auto* pen = reinterpret_cast<Gdiplus::Pen*>(&colour);
+    auto* font = reinterpret_cast<Gdiplus::Font*>(&area);
+    auto* format = reinterpret_cast<Gdiplus::StringFormat*>(&colour);
+    auto* bitmap = reinterpret_cast<Gdiplus::Bitmap*>(&area);
+    struct Case {
+        int type;
+        std::function<void(CValueInst*)> set;
+        std::function<const void*(CInst*, CallId)> pull;
+        const void* expected;
+    };
+    const Case cases[] = {
+        {ctColour, [&](CValueInst* s) { s->colour = colour; },
+         [](CInst* g, CallId id) -> const void* { return g->R2L_GetColor(id, 0); }, nullptr},
+        {ctArea, [&](CValueInst* s) { s->area = area; },
+         [](CInst* g, CallId id) -> const void* { return g->R2L_GetArea(id, 0); }, nullptr},
+        {ctPen, [&](CValueInst* s) { s->pen = pen; },
+         [](CInst* g, CallId id) -> const void* { return g->R2L_GetPen(id, 1.0f, 0); }, pen},
+        {ctFont, [&](CValueInst* s) { s->font = font; },
+         [](CInst* g, CallId id) -> const void* { return g->R2L_GetFont(id, 1.0f, 0); }, font},
+        {ctStringFormat, [&](CValueInst* s) { s->stringFormat = format; },
+         [](CInst* g, CallId id) -> const void* { return g->R2L_GetStringFormat(id, 0); }, format},
+        {ctBitmap, [&](CValueInst* s) { s->bitmap = bitmap; },
+         [](CInst* g, CallId id) -> const void* { return g->R2L_GetBitmap(id, 0); }, bitmap},
+    };
+    for (const Case& c : cases) {
+        auto* blocker = bench.Make<CInstAllTriggerBlocker>(1056);
+        CValueInst* source = bench.Feed(blocker, 0, c.type);
+        c.set(source);
+        ASSERT_EQ(blocker->GetOutputConnector(0)->GetType(), c.type);
+        const void* got = c.pull(blocker, bench.NewId());
+        if (c.expected)
+            EXPECT_EQ(got, c.expected) << c.type;
+        else
+            EXPECT_NE(got, nullptr) << c.type;
+        EXPECT_EQ(blocker->R2L_GetFloat(bench.NewId(), 0), 0.0f) << "not its type";
+    }
 }
 
 TEST(TriggerGates, TheSwitchPassesValueTriggersOnlyWhileTheGateIsTrue)

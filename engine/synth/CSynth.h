@@ -196,7 +196,6 @@ public:
     {
         return m_soundProcesses;
     }
-    int GetProgramChangeDepth() const { return m_programChangeDepth; }
     // The stream end points' walks, in registration order.
     void NotifyStreamEndPointsCompiled(CallId id, CompileTarget* target, int section,
                                        CodeBuffer* buffer, int* codeLength);

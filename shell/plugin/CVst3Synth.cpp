@@ -2,7 +2,6 @@
 // core's edits and restarts on the host's component handler.
 #include "shell/plugin/CVst3Synth.h"
 
-#include "engine/protocol/CMidiMessage.h"
 #include "platform/win/DebugLog.h"
 #include "platform/win/UiLock.h"
 #include "base/StringUtils.h"
@@ -53,15 +52,6 @@ Event CVst3Synth::ToHostEvent(const PluginMidiEvent& midi)
         break;
     }
     return event;
-}
-
-bool CVst3Synth::ConvertToHostEvent(const CMidiMessage& message, Event& event)
-{
-    PluginMidiEvent midi;
-    if (!ToHostMidi(message, midi))
-        return false;
-    event = ToHostEvent(midi);
-    return true;
 }
 
 void CVst3Synth::HostBeginEdit(uint32_t id)

@@ -98,9 +98,6 @@ public:
 
     // The VST 3 event of a MIDI message for the host.
     static vst3::Event ToHostEvent(const PluginMidiEvent& midi);
-    // The VST 3 event for a MIDI message of the engine; false for statuses the host is
-    // not given (the channel 1 to 16 becomes 0 to 15).
-    static bool ConvertToHostEvent(const CMidiMessage& message, vst3::Event& event);
     // The MIDI message of a host event: notes with their velocity, others empty.
     static void ConvertHostNoteEvent(const vst3::Event& event, CMidiMessage& message);
 

@@ -4,9 +4,7 @@
 #include "catalogue/PrimitiveSymbols.h"
 #include "tests/components/data/DataBench.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
+#include <stdexcept>
 #include <vector>
 
 class ArrayBench : public DataBench {
@@ -36,7 +34,8 @@ private:
     void DefineFromCatalogue(int id)
     {
         const CPrimitiveSymbol* row = GetPrimitiveSymbol(id);
-        ASSERT_NE(row, nullptr) << id;
+        if (!row)
+            throw std::logic_error("no catalogue row for an array component");
         std::vector<TestConnectorEntry> inputs;
         std::vector<TestConnectorEntry> outputs;
         for (int i = 0; i < row->GetInputCount(); ++i)

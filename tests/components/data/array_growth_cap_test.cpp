@@ -114,7 +114,7 @@ TEST(ArrayGrowthCap, AGrowthAboveTheCapChangesAndFiresNothing)
         const std::vector<BYTE> before = DataBench::SaveBody(component);
         length->intValue = c.length;
         const CallId id = bench.NewId();
-        size_t bytes = 0;
+        [[maybe_unused]] size_t bytes = 0;
         {
             ByteCount count;
             component->L2R_TriggerId(id, c.trigger);
@@ -143,7 +143,7 @@ TEST(ArrayGrowthCap, ACurveAboveTheCapIsEmpty)
     points->intValue = 1 << 30;
     CProbeInst* probe = bench.Probe(curve);
     probe->triggers.clear();
-    size_t bytes = 0;
+    [[maybe_unused]] size_t bytes = 0;
     {
         ByteCount count;
         curve->L2R_TriggerId(bench.NewId(), 8);
@@ -172,7 +172,7 @@ TEST(ArrayGrowthCap, ALyingStoredCountAllocatesNothingForItsElements)
     CInst* components[] = {bench.Make<CInstFloatArray2>(350), bench.Make<CInstIntQueue>(587),
                            bench.Make<CInstCustomGraph>(182), bench.Make<CInstFloatArray>(87)};
     for (CInst* component : components) {
-        size_t bytes = 0;
+        [[maybe_unused]] size_t bytes = 0;
         {
             ByteCount count;
             EXPECT_THROW(DataBench::LoadBody(component, body, kCurrentVersion), std::exception);

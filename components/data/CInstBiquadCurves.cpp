@@ -22,6 +22,15 @@ bool PullFlag(CInst& component, int input, CallId id)
     return in && in->R2L_GetBoolean(id);
 }
 
+// c0 + c1 cos w + c2 cos 2w for the squared magnitude of x0 + x1/z + x2/z^2 at z = e^jw.
+double SquaredMagnitude(const double* x, double w)
+{
+    const double c0 = x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
+    const double c1 = 2 * (x[0] * x[1] + x[1] * x[2]);
+    const double c2 = 2 * x[0] * x[2];
+    return c0 + c1 * std::cos(w) + c2 * std::cos(2 * w);
+}
+
 } // namespace
 
 double BiquadGridAngle(const BiquadCurveInputs& in, int i)
@@ -39,16 +48,7 @@ double BiquadGridAngle(const BiquadCurveInputs& in, int i)
 
 double BiquadPower(const BiquadCurveInputs& in, double w)
 {
-    const double* b = in.b;
-    const double* a = in.a;
-    const double e0 = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
-    const double e1 = 2 * (b[0] * b[1] + b[1] * b[2]);
-    const double e2 = 2 * b[0] * b[2];
-    const double d0 = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
-    const double d1 = 2 * (a[0] * a[1] + a[1] * a[2]);
-    const double d2 = 2 * a[0] * a[2];
-    const double power = (e0 + e1 * std::cos(w) + e2 * std::cos(2 * w)) /
-                         (d0 + d1 * std::cos(w) + d2 * std::cos(2 * w));
+    const double power = SquaredMagnitude(in.b, w) / SquaredMagnitude(in.a, w);
     return in.decibels ? 10 * std::log10(power) : power;
 }
 
@@ -56,15 +56,12 @@ double BiquadPhase(const BiquadCurveInputs& in, double w)
 {
     const double* b = in.b;
     const double* a = in.a;
-    const double d0 = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
-    const double d1 = 2 * (a[0] * a[1] + a[1] * a[2]);
-    const double d2 = 2 * a[0] * a[2];
     const double p0 = b[0] * a[0] + b[1] * a[1] + b[2] * a[2];
     const double p1 = b[1] * (a[0] + a[2]) + a[1] * (b[0] + b[2]);
     const double p2 = b[0] * a[2] + b[2] * a[0];
     const double k = b[1] * a[0] - b[0] * a[1] + b[2] * a[1] - b[1] * a[2];
     const double l = 2 * (b[2] * a[0] - b[0] * a[2]);
-    const double d = d0 + d1 * std::cos(w) + d2 * std::cos(2 * w);
+    const double d = SquaredMagnitude(a, w);
     const double real = (p0 + p1 * std::cos(w) + p2 * std::cos(2 * w)) / d;
     const double negatedImaginary = (k + l * std::cos(w)) * std::sin(w) / d;
     return std::atan2(real, negatedImaginary);

@@ -70,6 +70,32 @@ template <class T, CollectionOrder Order> int CValueCollection<T, Order>::R2L_Ge
     return 0;
 }
 
+template <class T, CollectionOrder Order> float CValueCollection<T, Order>::R2L_GetFloat(CallId, int16_t output)
+{
+    if constexpr (std::is_same_v<T, float>)
+        if (output == 0)
+            return Next();
+    return 0.0f;
+}
+
+template <class T, CollectionOrder Order>
+std::vector<float>* CValueCollection<T, Order>::R2L_GetFloatArray(CallId, int16_t output)
+{
+    if constexpr (std::is_same_v<T, float>)
+        if (output == 2)
+            return Contents();
+    return nullptr;
+}
+
+template <class T, CollectionOrder Order>
+std::vector<int>* CValueCollection<T, Order>::R2L_GetIntArray(CallId, int16_t output)
+{
+    if constexpr (std::is_same_v<T, int>)
+        if (output == 2)
+            return Contents();
+    return nullptr;
+}
+
 template <class T, CollectionOrder Order> std::vector<T>* CValueCollection<T, Order>::Contents()
 {
     if (m_contentsStale && TryChange([&] { m_contents.assign(m_items.begin(), m_items.end()); }))

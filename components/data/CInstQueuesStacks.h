@@ -16,20 +16,23 @@ public:
 
     void L2R_TriggerId(CallId id, int16_t input) override;
     int R2L_GetInt(CallId id, int16_t output) override;
+    float R2L_GetFloat(CallId id, int16_t output) override;
+    std::vector<float>* R2L_GetFloatArray(CallId id, int16_t output) override;
+    std::vector<int>* R2L_GetIntArray(CallId id, int16_t output) override;
     // Only a link to the array input refills the collection.
     bool WantsValueOnLink(int16_t input) override { return input == 4; }
     void SaveBin(CArchive& ar) override;
     void LoadBin(CArchive& ar, int16_t fileVersion) override;
 
 protected:
-    T Next() const { return m_items.empty() ? T() : m_items.front(); }
-    std::vector<T>* Contents();
     // The call id the added value is pulled with.
     virtual CallId AddPullId(CallId trigger) = 0;
     // The first version that stores the contents.
     virtual int16_t FirstStoringVersion() const { return 0; }
 
 private:
+    T Next() const { return m_items.empty() ? T() : m_items.front(); }
+    std::vector<T>* Contents();
     bool Add(CallId id);
     bool Replace();
     void Push(T value);
@@ -42,11 +45,6 @@ private:
 class CInstFloatQueue final : public CValueCollection<float, CollectionOrder::Queue> {
 public:
     using CValueCollection::CValueCollection;
-    float R2L_GetFloat(CallId, int16_t output) override { return output == 0 ? Next() : 0.0f; }
-    std::vector<float>* R2L_GetFloatArray(CallId, int16_t output) override
-    {
-        return output == 2 ? Contents() : nullptr;
-    }
 
 private:
     CallId AddPullId(CallId trigger) override { return trigger; }
@@ -55,11 +53,6 @@ private:
 class CInstFloatStack final : public CValueCollection<float, CollectionOrder::Stack> {
 public:
     using CValueCollection::CValueCollection;
-    float R2L_GetFloat(CallId, int16_t output) override { return output == 0 ? Next() : 0.0f; }
-    std::vector<float>* R2L_GetFloatArray(CallId, int16_t output) override
-    {
-        return output == 2 ? Contents() : nullptr;
-    }
 
 private:
     CallId AddPullId(CallId) override { return NextTriggerId(); }
@@ -69,10 +62,6 @@ private:
 class CInstIntQueue final : public CValueCollection<int, CollectionOrder::Queue> {
 public:
     using CValueCollection::CValueCollection;
-    std::vector<int>* R2L_GetIntArray(CallId, int16_t output) override
-    {
-        return output == 2 ? Contents() : nullptr;
-    }
 
 private:
     CallId AddPullId(CallId) override { return NextTriggerId(); }
@@ -81,10 +70,6 @@ private:
 class CInstIntStack final : public CValueCollection<int, CollectionOrder::Stack> {
 public:
     using CValueCollection::CValueCollection;
-    std::vector<int>* R2L_GetIntArray(CallId, int16_t output) override
-    {
-        return output == 2 ? Contents() : nullptr;
-    }
 
 private:
     CallId AddPullId(CallId) override { return NextTriggerId(); }

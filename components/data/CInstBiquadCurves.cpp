@@ -22,13 +22,13 @@ bool PullFlag(CInst& component, int input, CallId id)
     return in && in->R2L_GetBoolean(id);
 }
 
-// c0 + c1 cos w + c2 cos 2w for the squared magnitude of x0 + x1/z + x2/z^2 at z = e^jw.
-double SquaredMagnitude(const double* x, double w)
+// c0 + c1 cos w + c2 cos 2w, the squared magnitude of x0 + x1/z + x2/z^2 at z = e^jw.
+double SquaredMagnitude(const double* x, double cosW, double cos2W)
 {
     const double c0 = x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
     const double c1 = 2 * (x[0] * x[1] + x[1] * x[2]);
     const double c2 = 2 * x[0] * x[2];
-    return c0 + c1 * std::cos(w) + c2 * std::cos(2 * w);
+    return c0 + c1 * cosW + c2 * cos2W;
 }
 
 } // namespace
@@ -48,7 +48,9 @@ double BiquadGridAngle(const BiquadCurveInputs& in, int i)
 
 double BiquadPower(const BiquadCurveInputs& in, double w)
 {
-    const double power = SquaredMagnitude(in.b, w) / SquaredMagnitude(in.a, w);
+    const double cosW = std::cos(w);
+    const double cos2W = std::cos(2 * w);
+    const double power = SquaredMagnitude(in.b, cosW, cos2W) / SquaredMagnitude(in.a, cosW, cos2W);
     return in.decibels ? 10 * std::log10(power) : power;
 }
 
@@ -61,9 +63,11 @@ double BiquadPhase(const BiquadCurveInputs& in, double w)
     const double p2 = b[0] * a[2] + b[2] * a[0];
     const double k = b[1] * a[0] - b[0] * a[1] + b[2] * a[1] - b[1] * a[2];
     const double l = 2 * (b[2] * a[0] - b[0] * a[2]);
-    const double d = SquaredMagnitude(a, w);
-    const double real = (p0 + p1 * std::cos(w) + p2 * std::cos(2 * w)) / d;
-    const double negatedImaginary = (k + l * std::cos(w)) * std::sin(w) / d;
+    const double cosW = std::cos(w);
+    const double cos2W = std::cos(2 * w);
+    const double d = SquaredMagnitude(a, cosW, cos2W);
+    const double real = (p0 + p1 * cosW + p2 * cos2W) / d;
+    const double negatedImaginary = (k + l * cosW) * std::sin(w) / d;
     return std::atan2(real, negatedImaginary);
 }
 

@@ -218,11 +218,17 @@ TEST(ArrayResample, CubicModeFollowsCatmullRom)
 // inside it (the sanitizer build checks the reads).
 TEST(ArrayResample, LongOutputsReadNothingOutsideTheInput)
 {
-    const Floats input{1, 2, 3};
     for (int mode : {0, 1, 2}) {
         for (bool wrap : {false, true}) {
-            Floats out(size_t((1 << 24) - 1));
-            ResampleInto(input, mode, wrap, out);
+            ArrayBench bench;
+            ResampleRig rig(bench);
+            rig.array->floats = Floats{1, 2, 3};
+            rig.size->intValue = (1 << 24) - 1;
+            rig.mode->intValue = mode;
+            rig.wrap->boolValue = wrap;
+            rig.resample->L2R_TriggerId(bench.NewId(), 0);
+            const Floats& out = *rig.resample->R2L_GetFloatArray(0, 0);
+            ASSERT_EQ(out.size(), size_t((1 << 24) - 1));
             for (float v : {out.front(), out[out.size() / 2], out.back()})
                 EXPECT_TRUE(std::isfinite(v) && v >= -1 && v <= 5) << mode << wrap << v;
         }

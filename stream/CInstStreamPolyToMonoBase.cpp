@@ -280,6 +280,7 @@ void CInstStreamPolyToMonoBase::InitPolySection(CallId id, bool reset)
         record.variables.clear();
         record.greenOutputs.clear();
         record.hooks.clear();
+        record.blockRanges.clear();
         std::fill(std::begin(record.voiceOffsets), std::end(record.voiceOffsets), -1);
         record.collecting = true;
         record.currentId = id;
@@ -316,6 +317,14 @@ void CInstStreamPolyToMonoBase::BuildLaneLayout()
             }
         }
     }
+    for (const PolySectionRecord::BlockRange& range : m_record->blockRanges) {
+        if (range.offset < 0 || range.bytes <= 0)
+            continue;
+        const size_t first = size_t(range.offset / kRow);
+        const size_t end = std::min(m_rowKinds.size(), size_t((int64_t(range.offset) + range.bytes + kRow - 1) / kRow));
+        for (size_t row = first; row < end; ++row)
+            m_rowKinds[row] = 3;
+    }
 }
 
 void CInstStreamPolyToMonoBase::CopyLaneColumn(BYTE* to, const BYTE* from, int lane) const
@@ -330,7 +339,7 @@ void CInstStreamPolyToMonoBase::CopyLaneColumn(BYTE* to, const BYTE* from, int l
             std::memcpy(to + base + 8 * size_t(lane), from + base + 8 * size_t(lane), 8);
             break;
         default:
-            break; // the second row of a double value: copied with the first
+            break; // the second row of a double value (copied with the first) or a block row
         }
     }
 }

@@ -15,6 +15,43 @@ namespace {
 using namespace host_test;
 using namespace vst3;
 
+std::string WriteStereoBundle(const TempFolder& folder, const char* name, uint32_t classId,
+                              CInstCustom& root)
+{
+    root.ArrangeConnectors();
+    Vst3ExportSettings settings;
+    settings.exportType = 0;
+    settings.name = name;
+    settings.vendor = "Plexa Vendor";
+    settings.version = 1;
+    settings.classId.Data1 = classId;
+    return WriteProductBundle(folder, name, root, settings);
+}
+
+struct Rendered {
+    WavAudio input;
+    WavAudio output;
+};
+
+// The test input through the bundle's plug-in, as the host writes it.
+Rendered RenderBundle(const TempFolder& folder, const std::string& bundle, int frames)
+{
+    Vst3Module module(bundle);
+    Vst3Instance instance(module, 0);
+    RenderSettings settings;
+    settings.frames = frames;
+    Rendered rendered{TestInput(settings.sampleRate, size_t(frames)), {}};
+    const std::string path = folder / "out.wav";
+    {
+        WavWriter writer(path, 2, settings.sampleRate, WavSampleFormat::Float32);
+        RenderSession session(instance, settings);
+        session.Render({}, &rendered.input, writer);
+        writer.Close();
+    }
+    rendered.output = ReadWav(path);
+    return rendered;
+}
+
 // L out = L in x R in (type 78, the retired multiplier); R out = 0 - R in (type 1135).
 std::string WriteMathsBundle(const TempFolder& folder)
 {
@@ -30,36 +67,16 @@ std::string WriteMathsBundle(const TempFolder& folder)
     root->AddLink(multiply, 0, out[0], 0);
     root->AddLink(in[1], 0, negate, 0);
     root->AddLink(negate, 0, out[1], 0);
-    root->ArrangeConnectors();
-    Vst3ExportSettings settings;
-    settings.exportType = 0;
-    settings.name = "Maths";
-    settings.vendor = "Plexa Vendor";
-    settings.version = 1;
-    settings.classId.Data1 = 0x2345678a;
-    return WriteProductBundle(folder, "Maths", *root, settings);
+    return WriteStereoBundle(folder, "Maths", 0x2345678a, *root);
 }
 
 TEST(StreamPrimitivesHost, MathsPrimitivesRenderExactSamples)
 {
     TempFolder folder;
-    const std::string bundle = WriteMathsBundle(folder);
-    Vst3Module module(bundle);
-    Vst3Instance instance(module, 0);
-    RenderSettings settings;
-    settings.frames = 1200;
-    const WavAudio input = TestInput(settings.sampleRate, size_t(settings.frames));
-    const std::string path = folder / "out.wav";
-    {
-        WavWriter writer(path, 2, settings.sampleRate, WavSampleFormat::Float32);
-        RenderSession session(instance, settings);
-        session.Render({}, &input, writer);
-        writer.Close();
-    }
-    const WavAudio output = ReadWav(path);
+    const auto [input, output] = RenderBundle(folder, WriteMathsBundle(folder), 1200);
     ASSERT_EQ(output.channels.size(), 2u);
-    ASSERT_EQ(output.channels[0].size(), size_t(settings.frames));
-    for (size_t i = 0; i < size_t(settings.frames); ++i) {
+    ASSERT_EQ(output.channels[0].size(), 1200u);
+    for (size_t i = 0; i < 1200; ++i) {
         ASSERT_EQ(output.channels[0][i], input.channels[0][i] * input.channels[1][i]) << i;
         ASSERT_EQ(output.channels[1][i], 0.0f - input.channels[1][i]) << i;
     }
@@ -83,37 +100,17 @@ std::string WriteDelayBundle(const TempFolder& folder)
     root->AddLink(widen, 0, lineDouble, 0);
     root->AddLink(lineDouble, 0, narrow, 0);
     root->AddLink(narrow, 0, out[1], 0);
-    root->ArrangeConnectors();
-    Vst3ExportSettings settings;
-    settings.exportType = 0;
-    settings.name = "Delays";
-    settings.vendor = "Plexa Vendor";
-    settings.version = 1;
-    settings.classId.Data1 = 0x2345678b;
-    return WriteProductBundle(folder, "Delays", *root, settings);
+    return WriteStereoBundle(folder, "Delays", 0x2345678b, *root);
 }
 
 TEST(StreamPrimitivesHost, DelayLinesTakeTheirLengthOnLoading)
 {
     TempFolder folder;
-    const std::string bundle = WriteDelayBundle(folder);
-    Vst3Module module(bundle);
-    Vst3Instance instance(module, 0);
-    RenderSettings settings;
-    settings.frames = 1200;
-    const WavAudio input = TestInput(settings.sampleRate, size_t(settings.frames));
-    const std::string path = folder / "out.wav";
-    {
-        WavWriter writer(path, 2, settings.sampleRate, WavSampleFormat::Float32);
-        RenderSession session(instance, settings);
-        session.Render({}, &input, writer);
-        writer.Close();
-    }
-    const WavAudio output = ReadWav(path);
+    const auto [input, output] = RenderBundle(folder, WriteDelayBundle(folder), 1200);
     ASSERT_EQ(output.channels.size(), 2u);
-    ASSERT_EQ(output.channels[0].size(), size_t(settings.frames));
     for (size_t c = 0; c < 2; ++c) {
-        for (size_t i = 0; i < size_t(settings.frames); ++i)
+        ASSERT_EQ(output.channels[c].size(), 1200u);
+        for (size_t i = 0; i < 1200; ++i)
             ASSERT_EQ(output.channels[c][i], i < 2 ? 0.0f : input.channels[c][i - 2])
                 << "channel " << c << " sample " << i;
     }

@@ -41,6 +41,14 @@ constexpr PrimitiveFamily kDoubleFamily{"CInstStreamDelayDouble", {&kDoubleRow, 
 constexpr uint32_t kAllBits = 0xFFFFFFFFu;
 constexpr int kRow = 16;
 
+template <size_t LaneBytes>
+void ClearColumn(BYTE* column, unsigned from, unsigned mask, unsigned slotBytes, int count)
+{
+    constexpr BYTE kZero[LaneBytes] = {};
+    for (int k = 0; k < count; ++k)
+        std::memcpy(column + ((from + unsigned(k) * slotBytes) & mask), kZero, LaneBytes);
+}
+
 bool IsVoiceBlock(const CSoundProcess* process)
 {
     uint32_t word = 0;
@@ -255,14 +263,17 @@ void CInstStreamDelayLine::ClearNextSlots(BYTE* ring, int mask, int from, int la
 {
     const int ringSlots = mask / m_slotBytes + 1;
     const int count = std::min(GetLength() + 1, ringSlots);
-    const int laneBytes = m_slotBytes / CSoundProcess::kLaneCount;
-    for (int k = 0; k < count; ++k) {
-        BYTE* slot = ring + ((unsigned(from) + unsigned(k * m_slotBytes)) & unsigned(mask));
-        if (lane < 0)
-            std::memset(slot, 0, size_t(m_slotBytes));
-        else
-            std::memset(slot + laneBytes * lane, 0, size_t(laneBytes));
+    if (lane < 0) {
+        for (int k = 0; k < count; ++k)
+            std::memset(ring + ((unsigned(from) + unsigned(k * m_slotBytes)) & unsigned(mask)), 0,
+                        size_t(m_slotBytes));
+        return;
     }
+    // A lane's column: sizes known here, so each store is one move, not a call.
+    if (m_slotBytes == 16)
+        ClearColumn<4>(ring + 4 * lane, unsigned(from), unsigned(mask), 16, count);
+    else
+        ClearColumn<8>(ring + 8 * lane, unsigned(from), unsigned(mask), 32, count);
 }
 
 void CInstStreamDelayLine::ClearBlockRings()

@@ -1,6 +1,7 @@
 // The delays rendered through the engine.
 #include "stream/CInstStreamDelay.h"
 #include "stream/CInstStreamDelaySample.h"
+#include "codegen/asm/SnippetCache.h"
 #include "stream/CInstStreamMath.h"
 #include "tests/stream/PrimitiveBench.h"
 
@@ -198,6 +199,46 @@ TEST(StreamDelayTest, AFeedbackLoopRecirculatesEveryLengthPlusOneSamples)
                                                          : std::array<double, 4>{}))
                 << "length " << length << " sample " << n;
         }
+    }
+}
+
+// Two lines of one engine and one of another share one assembled image, and each keeps
+// its own ring and length: an impulse comes out of each after its own delay only.
+TEST(StreamDelayTest, LinesShareTheirCodeAndKeepTheirOwnRings)
+{
+    ScopedEngineSettings settings;
+    PrimitiveBench first;
+    auto* a = first.Primitive<CInstStreamDelay>(77, {ctStream, ctInt}, {ctStream});
+    const CCodeImage* cached = FindCachedCodeImage("CInstStreamDelay");
+    ASSERT_NE(cached, nullptr);
+    auto* b = first.Create<CInstStreamDelay>(77);
+    PrimitiveBench second;
+    auto* c = second.Primitive<CInstStreamDelay>(77, {ctStream, ctInt}, {ctStream});
+    EXPECT_EQ(FindCachedCodeImage("CInstStreamDelay"), cached);
+    EXPECT_NE(a->GetRing(), b->GetRing());
+    EXPECT_NE(a->GetRing(), c->GetRing());
+
+    CLaneSource* source = first.Source(false);
+    CInstStreamDelay* lines[] = {a, b};
+    const int lengths[] = {3, 6};
+    for (int i = 0; i < 2; ++i) {
+        auto* value = first.Value(PolyBench::kIntType);
+        value->intValue = lengths[i];
+        Connect(source, 0, lines[i], 0);
+        Connect(value, 0, lines[i], 1);
+        Connect(lines[i], 0, first.output, int16_t(i));
+    }
+    first.Recompile();
+    first.SetFloats(source, {1, 2, 3, 4});
+    for (int n = 0; n < 12; ++n) {
+        first.Step();
+        if (n == 0)
+            first.SetFloats(source, {});
+        for (int i = 0; i < 2; ++i)
+            ASSERT_EQ(first.Bits32(lines[i]),
+                      FloatBits(n == lengths[i] + 1 ? std::array<double, 4>{1, 2, 3, 4}
+                                                    : std::array<double, 4>{}))
+                << "line " << i << " sample " << n;
     }
 }
 

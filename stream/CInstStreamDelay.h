@@ -16,8 +16,10 @@
 // component.
 //
 // Every change of length silences the line. In a poly section a length that needs larger
-// rings is kept waiting (the line keeps its old length) and carried out by a recompile on
-// the window path; the next compile sizes the rings to it.
+// rings is kept waiting (the line keeps its old length) until a compile sizes the rings to
+// it: a change arriving off the audio thread posts that recompile to the window path (it
+// ends the sounding voices, as every recompile does); one arriving on the audio thread,
+// which may not allocate the event, waits for the next compile or the next change.
 //
 // Threads: a length change may arrive on any thread; it holds the engine lock only while
 // it writes the length and clears the slots the line reads next.

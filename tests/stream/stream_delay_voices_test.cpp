@@ -1,6 +1,7 @@
 // A delay line inside a poly section: every voice block has its own ring, a voice that
 // takes a lane hears nothing of the one before, and a length that needs larger rings
 // waits for a recompile on the window path.
+#include "engine/events/ThreadActivity.h"
 #include "tests/stream/DelayVoiceBench.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,25 @@ TEST_F(StreamDelayVoices, ALengthNeedingLargerRingsWaitsForTheWindowPath)
         ASSERT_EQ(voices->GetBlockCount(), 1);
         ASSERT_EQ(LaneOutput(0, 0), n > 100 ? Velocity(127) : 0.0f) << n;
     }
+}
+
+// On the audio thread nothing is posted (the event would be allocated there): the length
+// waits, and the next change off the audio thread carries it out.
+TEST_F(StreamDelayVoices, ALongerLengthOnTheAudioThreadWaitsForTheNextChange)
+{
+    {
+        ThreadActivityScope audio(ThreadActivity::audioBlock);
+        SetLength(40);
+    }
+    RenderSample(); // the window path takes what was posted before now
+    Synth().GetScheduler()->RunWindowTick();
+    EXPECT_EQ(line->GetLength(), kLength);
+    EXPECT_EQ(line->GetWaitingLength(), 40);
+    SetLength(50);
+    RenderSample(); // the window path takes what was posted before now
+    Synth().GetScheduler()->RunWindowTick();
+    EXPECT_EQ(line->GetLength(), 50);
+    EXPECT_EQ(line->GetBlockRingSlots(), 64);
 }
 
 } // namespace

@@ -9,7 +9,7 @@ namespace {
 
 void NoteThroughADelayLine(benchmark::State& state)
 {
-    DelayVoiceBench bench(int(state.range(0)));
+    DelayVoiceBench bench(int(state.range(0)), 8); // three blocks, not a thousand
     bench.Send(0x90, 40, 100);
     bench.Send(0x90, 41, 100);
     bench.RenderSample();

@@ -1,7 +1,8 @@
 #pragma once
 // A poly synth whose section is one delay line: host MIDI into MIDI to voices, voices to
 // poly, each voice's velocity / 127 into the line, the line into the poly sum and the sum
-// to the host output. The line's length comes from an Int value.
+// to the host output. The line's length comes from an Int value; a voice limit, when
+// given, bounds the blocks the voice source prepares (each carries a ring).
 #include "stream/CInstStreamDelay.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/stream/PolyBench.h"
@@ -13,7 +14,7 @@ class DelayVoiceBench : protected RenderBench {
 public:
     static constexpr int kVelocityOutput = 2;
 
-    explicit DelayVoiceBench(int length)
+    explicit DelayVoiceBench(int length, int voiceLimit = 0)
     {
         DefinePolyTypes(bench.Catalogue());
         bench.Catalogue().Define(77, {ctStream, ctInt}, {ctStream});
@@ -27,6 +28,11 @@ public:
         auto* sum = bench.Make<CInstStreamPolyToMono>(CInstStreamPolyToMono::kTypeId);
         Synth().LinkHostMidiInput(midi, 0, "Midi");
         Link(midi, 0, voices, 0);
+        if (voiceLimit > 0) {
+            auto* limit = bench.Make<CValueInst>(PolyBench::kIntType);
+            limit->intValue = voiceLimit;
+            Link(limit, 0, midi, 1); // the voice limit
+        }
         Link(voices, kVelocityOutput, line, 0);
         Link(lengthValue, 0, line, 1);
         Link(line, 0, sum, 0);

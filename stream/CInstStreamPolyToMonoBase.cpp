@@ -35,6 +35,7 @@ constexpr int kSnippetCodeSection = 1;
 constexpr int kProcessSections[] = {2, 1, 3};
 constexpr int kInitSections[] = {0};
 constexpr int kRow = 16;
+constexpr uint8_t kBlockRow = 3; // a row kind: one value for the whole block
 constexpr int kListingLines = 400;
 
 // The section keeps the main sample counter and the block pointer across its body;
@@ -321,20 +322,21 @@ void CInstStreamPolyToMonoBase::BuildLaneLayout()
         if (range.offset < 0 || range.bytes <= 0)
             continue;
         const size_t first = size_t(range.offset / kRow);
-        const size_t end = std::min(m_rowKinds.size(), size_t((int64_t(range.offset) + range.bytes + kRow - 1) / kRow));
+        const int64_t last = int64_t(range.offset) + range.bytes + kRow - 1;
+        const size_t end = std::min(m_rowKinds.size(), size_t(last / kRow));
         for (size_t row = first; row < end; ++row)
-            m_rowKinds[row] = 3;
+            m_rowKinds[row] = kBlockRow;
     }
     // The runs of lane rows, so a starting lane copies no block row (a delay line's ring
     // may be most of the block).
     m_laneRuns.clear();
     for (size_t row = 0; row < m_rowKinds.size();) {
-        if (m_rowKinds[row] == 3) {
+        if (m_rowKinds[row] == kBlockRow) {
             ++row;
             continue;
         }
         const size_t first = row;
-        while (row < m_rowKinds.size() && m_rowKinds[row] != 3)
+        while (row < m_rowKinds.size() && m_rowKinds[row] != kBlockRow)
             ++row;
         m_laneRuns.push_back({first, row});
     }

@@ -14,10 +14,8 @@ TEST(PluginDelayVoices, PlayingNotesThroughADelayLineAllocatesNothing)
 #endif
     DelayVoiceBench bench(300);
     ASSERT_EQ(bench.line->GetBlockRingSlots(), 512);
-    // The process-wide pool of host MIDI events is made on the first message.
-    bench.Send(0x90, 100, 1);
-    bench.Send(0x80, 100, 0);
-    bench.RenderSample();
+    // Counted from the first message: the host MIDI input made its event slots when it
+    // was created.
     using namespace allocation_count;
     t_allocations = 0;
     t_counting = true;

@@ -13,6 +13,7 @@
 #include <ruby.h>
 
 #include <chrono>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -28,6 +29,18 @@ constexpr milliseconds kStartWait{20000};
 constexpr milliseconds kIdleWait{10};
 constexpr int kCompletionGraceMs = 2000;
 constexpr int kDefaultTimeoutMs = 8000;
+
+// The interpreter thread runs our code and Ruby's until the process ends: neither the
+// library holding this code (a plug-in a host may unload) nor libruby may leave memory.
+void PinLoadedCode()
+{
+    for (const void* address : {reinterpret_cast<const void*>(&PinLoadedCode),
+                                reinterpret_cast<const void*>(&ruby_setup)}) {
+        Dl_info info{};
+        if (dladdr(address, &info) && info.dli_fname)
+            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
 
 bool OnAudioPath()
 {
@@ -91,6 +104,7 @@ void CRubyHost::Start()
         return;
     }
     m_state = State::starting;
+    PinLoadedCode();
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, kInterpreterStack);

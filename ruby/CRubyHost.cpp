@@ -9,6 +9,7 @@
 #include "ruby/RubyInitialisers.h"
 #include "ruby/RubyProtect.h"
 #include "ruby/RubySignals.h"
+#include "ruby/RubyValueTable.h"
 
 #include <ruby.h>
 
@@ -154,6 +155,12 @@ void CRubyHost::StartInterpreter()
                                        "Encoding.default_internal = Encoding::Windows_1252\n");
              }).ok;
     }
+    if (ok)
+        ok = RubyProtect([this] {
+                 m_values = new RubyValueTable; // never destroyed: its rows are GC roots
+                 m_values->Create();
+                 return Qnil;
+             }).ok;
     for (auto* row = RubyInitialisersBegin(); ok && row != RubyInitialisersEnd(); ++row)
         ok = RubyProtect([row] {
                  row->run();

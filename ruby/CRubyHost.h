@@ -15,6 +15,9 @@
 // ends two seconds after it, and then the target is switched off and the job left to
 // the interpreter thread.
 //
+// This header does not include Ruby's (they redefine C library names): code outside
+// ruby/ includes it.
+//
 // The host is never destroyed and the interpreter never finalised: the thread runs until
 // the process ends.
 #include "engine/events/CTimedEventBase.h"
@@ -26,6 +29,8 @@
 #include <mutex>
 #include <pthread.h>
 #include <vector>
+
+class RubyValueTable;
 
 // How long a job may run in user code, and how long its poster waits for it.
 struct RubyWaitPolicy {
@@ -67,6 +72,8 @@ public:
     CInst* GetCurrentTarget() const { return m_currentTarget; }
     int GetCurrentUserCodeMs() const { return m_currentUserCodeMs; }
     bool IsInterpreterThread() const;
+    // Interpreter thread: the Ruby values that C++ objects hold between jobs.
+    RubyValueTable& Values() { return *m_values; }
 
 private:
     struct Posted; // one job between its poster and the interpreter thread
@@ -94,6 +101,7 @@ private:
     Posted* m_running = nullptr;
     // Events of completed jobs that no engine took: deleted by the interpreter thread.
     std::vector<CTimedEventBase*> m_handedBack;
+    RubyValueTable* m_values = nullptr; // made at the start; lives with the interpreter
 };
 
 // The process-wide host, made on the first call.

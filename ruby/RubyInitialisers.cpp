@@ -1,5 +1,7 @@
 #include "ruby/RubyInitialisers.h"
 
+#include "ruby/RubyEditClass.h"
+
 #include <ruby.h>
 
 #include <iterator>
@@ -46,6 +48,7 @@ def Process.exit!(*) = raise(SystemExit, "exit!")
 
 constexpr RubyInitialiser kInitialisers[] = {
     {"InitKernelPrelude", InitKernelPrelude},
+    {"InitRubyEditClass", InitRubyEditClass},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/events/ThreadActivity.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/EngineServices.h"
+#include "ruby/RubyEngineOperations.h"
 #include "ruby/RubyInitialisers.h"
 #include "ruby/RubyProtect.h"
 #include "ruby/RubySignals.h"
@@ -106,6 +107,7 @@ void CRubyHost::Start()
     }
     m_state = State::starting;
     PinLoadedCode();
+    InstallRubyEngineOperations();
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, kInterpreterStack);

@@ -43,3 +43,21 @@ void CTimedEventCleanupRuby::RunOnRubyThread()
     if (CInstRubyEdit* component = Component())
         component->CleanupRubyObject();
 }
+
+void CTimedEventRunRubySetOutValue::RunOnRubyThread()
+{
+    CInstRubyEdit* component = Component();
+    if (!component)
+        return;
+    RubyProtect([&] {
+        VALUE value = VALUE(m_value);
+        VALUE pending = component->GetRubyValue(CInstRubyEdit::colPending);
+        if (m_pendingKey != 0 && RB_TYPE_P(pending, T_HASH)) {
+            VALUE key = INT2FIX(m_pendingKey);
+            if (rb_funcall(pending, rb_intern("key?"), 1, key) == Qtrue)
+                value = rb_hash_delete(pending, key);
+        }
+        component->SetOutputValue(m_output, value);
+        return Qnil;
+    });
+}

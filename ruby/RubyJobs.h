@@ -3,6 +3,7 @@
 // (RunOnRubyThread) and keeps its results for its poster, which reads them after the
 // post. A job whose target is gone or is not a Ruby component does nothing.
 #include "engine/events/CTimedEventBase.h"
+#include "engine/events/CTimedEventSeams.h"
 #include "platform/mfc/CString.h"
 
 #include <string>
@@ -76,4 +77,21 @@ public:
     using CRubyJobBase::CRubyJobBase;
     CString GetName() override { return CString("CleanupRuby"); }
     void RunOnRubyThread() override;
+};
+
+// Sets one of the component's outputs to a Ruby value: the one held in its pending
+// values under the key when there is one (and lets go of it there), else the value.
+class CTimedEventRunRubySetOutValue : public CRubyJobBase {
+public:
+    CTimedEventRunRubySetOutValue(CInst* target, int output, int32_t pendingKey, RubyValue value)
+        : CRubyJobBase(target), m_output(output), m_pendingKey(pendingKey), m_value(value)
+    {
+    }
+    CString GetName() override { return CString("SetOutValue"); }
+    void RunOnRubyThread() override;
+
+private:
+    int m_output;
+    int32_t m_pendingKey;
+    RubyValue m_value;
 };

@@ -6,6 +6,7 @@
 #include "components/logic/LogicClasses.h"
 #include "devices/DeviceClasses.h"
 #include "engine/modules/EngineClasses.h"
+#include "ruby/RubyClasses.h"
 #include "shell/presets/PresetClasses.h"
 #include "stream/StreamClasses.h"
 
@@ -17,7 +18,7 @@ InstClassTables GetAllComponentClassTables()
     InstClassTables tables = GetCatalogueClassTables();
     for (std::span<const InstClassEntry> table :
          {GetEngineClasses(), GetStreamClasses(), GetDeviceClasses(), GetGuiClasses(),
-          GetLogicClasses(), GetDataClasses(), GetPresetClasses()})
+          GetLogicClasses(), GetDataClasses(), GetPresetClasses(), GetRubyClasses()})
         tables.push_back(table);
     return tables;
 }

@@ -66,7 +66,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstPixelToGrid", "CInstPixelToGridArea", "CInstPluginFolder", "CInstPresetFromPlainText",
     "CInstPresetLoad", "CInstPresetSave", "CInstPresetShowOrder", "CInstPresetToPlainText",
     "CInstQuitExe", "CInstRacing", "CInstRedrawLimiter", "CInstRedrawsSuspended",
-    "CInstRubyEdit", "CInstRuleAction", "CInstRuleAlnum", "CInstRuleAlpha", "CInstRuleInt",
+    "CInstRuleAction", "CInstRuleAlnum", "CInstRuleAlpha", "CInstRuleInt",
     "CInstRuleOptional", "CInstRuleOr", "CInstRulePlus", "CInstRuleRange", "CInstRuleReal",
     "CInstRuleSequence", "CInstRuleStar", "CInstRuleString", "CInstSFZ", "CInstSampleRate",
     "CInstSchematicFolder", "CInstSelector", "CInstSetPixel", "CInstSetSampleRate",

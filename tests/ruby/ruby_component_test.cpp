@@ -3,7 +3,9 @@
 #include "base/COptions.h"
 #include "catalogue/types/ConnectorType.h"
 #include "engine/protocol/CConnectorIn.h"
+#include "engine/events/CTimedEventScheduler.h"
 #include "engine/protocol/CConnectorOut.h"
+#include "engine/synth/CSynth.h"
 #include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyJobs.h"
@@ -257,4 +259,58 @@ TEST_F(RubyComponentTest, TheStoredRubyStateRoundTrips)
     ReadArchive(saved, [&](CArchive& ar) { copy->LoadBin(ar, 157); });
     EXPECT_EQ(SaveBody(*copy), saved);
     EXPECT_EQ(Run(Make(), "$loaded.inspect"), "[1, \"two\"]");
+}
+
+namespace {
+class CPlainEvent : public CTimedEventBase {
+public:
+    CPlainEvent(CInst* target, int* runs) : CTimedEventBase(target, 0.0), m_runs(runs) {}
+    void Execute() override { ++*m_runs; }
+
+private:
+    int* m_runs;
+};
+} // namespace
+
+// A runaway chain of events aimed at a Ruby component dies out: from the 10001st event
+// of one scheduler run on, the component is switched off.
+TEST_F(RubyComponentTest, The10001stEventOfARunSwitchesItsComponentOff)
+{
+    CInstRubyEdit* component = Make();
+    CTimedEventScheduler& scheduler = *m_bench.Synth().GetScheduler();
+    int runs = 0;
+    for (int i = 0; i < CTimedEventScheduler::kEventLimit; ++i)
+        scheduler.Post(new CPlainEvent(component, &runs));
+    scheduler.RunAudioBlock(nullptr, 0, 0, false);
+    EXPECT_FALSE(component->IsRubyOff());
+    for (int i = 0; i <= CTimedEventScheduler::kEventLimit; ++i)
+        scheduler.Post(new CPlainEvent(component, &runs));
+    scheduler.RunAudioBlock(nullptr, 0, 0, false);
+    EXPECT_EQ(runs, 2 * CTimedEventScheduler::kEventLimit + 1);
+    EXPECT_TRUE(component->IsRubyOff());
+    EXPECT_TRUE(component->HasError());
+}
+
+namespace {
+class CWindowOutputJob : public CTimedEventBase {
+public:
+    CWindowOutputJob(CInst* target, int* runs) : CTimedEventBase(target, 0.0), m_runs(runs) {}
+    void RunOnRubyThread() override { GetRubyHost().AddWindowOutput(new CPlainEvent(GetTarget(), m_runs)); }
+
+private:
+    int* m_runs;
+};
+} // namespace
+
+// What a job leaves for the window runs at the next window tick, not during the post.
+TEST_F(RubyComponentTest, WindowEventsOfAJobRunAtTheNextTick)
+{
+    CInstRubyEdit* component = Make();
+    int runs = 0;
+    ASSERT_TRUE(GetRubyHost().PostJob(std::make_shared<CWindowOutputJob>(component, &runs)));
+    EXPECT_EQ(runs, 0);
+    m_bench.Synth().GetScheduler()->RunAudioBlock(nullptr, 0, 1, false); // the window queue runs before the clock
+    EXPECT_EQ(runs, 0);
+    m_bench.Synth().GetScheduler()->RunWindowTick();
+    EXPECT_EQ(runs, 1);
 }

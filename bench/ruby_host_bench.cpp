@@ -39,30 +39,28 @@ CRubyHost& Host()
     return host;
 }
 
-void BM_EmptyJobRoundTrip(benchmark::State& state)
+void PostEachIteration(benchmark::State& state, const std::shared_ptr<CTimedEventBase>& job)
 {
     CRubyHost& host = Host();
-    auto job = std::make_shared<CEmptyJob>();
     for (auto _ : state)
         benchmark::DoNotOptimize(host.PostJob(job));
+}
+
+void BM_EmptyJobRoundTrip(benchmark::State& state)
+{
+    PostEachIteration(state, std::make_shared<CEmptyJob>());
 }
 BENCHMARK(BM_EmptyJobRoundTrip);
 
 void BM_MethodThroughTimeOut(benchmark::State& state)
 {
-    CRubyHost& host = Host();
-    auto job = std::make_shared<CMethodJob>(8000);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(host.PostJob(job));
+    PostEachIteration(state, std::make_shared<CMethodJob>(8000));
 }
 BENCHMARK(BM_MethodThroughTimeOut);
 
 void BM_MethodWithoutTimeOut(benchmark::State& state)
 {
-    CRubyHost& host = Host();
-    auto job = std::make_shared<CMethodJob>(0);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(host.PostJob(job));
+    PostEachIteration(state, std::make_shared<CMethodJob>(0));
 }
 BENCHMARK(BM_MethodWithoutTimeOut);
 

@@ -112,56 +112,54 @@ std::vector<int> CInstRubyEdit::GetAllowedOutputTypes(int16_t)
     return {kAllowedTypes.begin(), kAllowedTypes.end()};
 }
 
-void CInstRubyEdit::PostConnectorEdit(const CString& text, bool sideExists)
+void CInstRubyEdit::MirrorConnectorEdit(const char* array, ConnectorEdit edit, int index, bool up)
 {
     // Before the code has run there are no arrays to edit: the next run builds them.
-    if (!sideExists)
+    if (!m_arraysCreated)
         return;
+    CString body;
+    switch (edit) {
+    case ConnectorEdit::removed: body = Formatted("@%s.delete_at %d", array, index); break;
+    case ConnectorEdit::inserted: body = Formatted("@%s.insert %d,nil", array, index); break;
+    case ConnectorEdit::moved: {
+        const int other = up ? index - 1 : index + 1;
+        body = Formatted("@%s[%d],@%s[%d] = @%s[%d],@%s[%d]", array, index, array, other, array, other, array, index);
+        break;
+    }
+    }
     PostRubyJob(std::make_shared<CTimedEventSetupGlobalAndInputVars>(this));
-    PostRubyJob(std::make_shared<CTimedEventRunRubyCode>(this, text));
+    PostRubyJob(std::make_shared<CTimedEventRunRubyCode>(this, Formatted("$intern_this.instance_eval do \n %s \n end", body)));
     RunCode(false, true);
 }
 
 void CInstRubyEdit::OnInputRemoved(int index)
 {
-    PostConnectorEdit(Formatted("$intern_this.instance_eval do \n @ins.delete_at %d \n end", index),
-                      m_arraysCreated);
+    MirrorConnectorEdit("ins", ConnectorEdit::removed, index, false);
 }
 
 void CInstRubyEdit::OnInputInserted(int index)
 {
-    PostConnectorEdit(Formatted("$intern_this.instance_eval do \n @ins.insert %d,nil \n end", index),
-                      m_arraysCreated);
+    MirrorConnectorEdit("ins", ConnectorEdit::inserted, index, false);
 }
 
 void CInstRubyEdit::OnInputMoved(int index, bool up)
 {
-    const int other = up ? index - 1 : index + 1;
-    PostConnectorEdit(
-                      Formatted("$intern_this.instance_eval do \n @ins[%d],@ins[%d] = @ins[%d],@ins[%d] \n end",
-                                      index, other, other, index),
-                      m_arraysCreated);
+    MirrorConnectorEdit("ins", ConnectorEdit::moved, index, up);
 }
 
 void CInstRubyEdit::OnOutputRemoved(int index)
 {
-    PostConnectorEdit(Formatted("$intern_this.instance_eval do \n @outs.delete_at %d \n end", index),
-                      m_arraysCreated);
+    MirrorConnectorEdit("outs", ConnectorEdit::removed, index, false);
 }
 
 void CInstRubyEdit::OnOutputInserted(int index)
 {
-    PostConnectorEdit(Formatted("$intern_this.instance_eval do \n @outs.insert %d,nil \n end", index),
-                      m_arraysCreated);
+    MirrorConnectorEdit("outs", ConnectorEdit::inserted, index, false);
 }
 
 void CInstRubyEdit::OnOutputMoved(int index, bool up)
 {
-    const int other = up ? index - 1 : index + 1;
-    PostConnectorEdit(
-                      Formatted("$intern_this.instance_eval do \n @outs[%d],@outs[%d] = @outs[%d],@outs[%d] \n end",
-                                      index, other, other, index),
-                      m_arraysCreated);
+    MirrorConnectorEdit("outs", ConnectorEdit::moved, index, up);
 }
 
 // ---- the stored form --------------------------------------------------------------------

@@ -87,7 +87,9 @@ public:
     int EffectiveTimeoutSetting() const;
 
 private:
-    void PostConnectorEdit(const CString& text, bool sideExists);
+    enum class ConnectorEdit { removed, inserted, moved };
+    // Mirrors an edit of the connector list into the Ruby array of that side.
+    void MirrorConnectorEdit(const char* array, ConnectorEdit edit, int index, bool up);
     void ReadConnectors(CArchive& ar, bool inputs, INT count);
     void WriteConnectors(CArchive& ar, bool inputs);
     void ApplyLoadedMarksAsError();

@@ -263,16 +263,20 @@ bool CRubyHost::PostJob(const Job& job, int timeoutSetting)
     posted->target = job->GetTarget();
     posted->userCodeMs = policy.userCodeMs;
 
+    // On an audio block or the timer path the wait for the host's lock counts against the
+    // 10 ms; elsewhere a poster may wait for the one job in flight.
+    const auto start = std::chrono::steady_clock::now();
     const milliseconds lockWait = onAudioPath ? kIdleWait : milliseconds(policy.posterWaitMs) + kIdleWait;
     std::unique_lock post(m_postLock, lockWait);
     if (!post.owns_lock()) {
         RubyEditSetRubyOff(posted->target, true, true);
         return false;
     }
+    const auto idleDeadline = (onAudioPath ? start : std::chrono::steady_clock::now()) + kIdleWait;
     std::unique_lock lock(m_mutex);
     job->SetTime(m_jobCounter);
     m_jobCounter += 1.0;
-    if (!m_changed.wait_for(lock, kIdleWait, [&] { return m_idle; })) {
+    if (!m_changed.wait_until(lock, idleDeadline, [&] { return m_idle; })) {
         lock.unlock();
         RubyEditSetRubyOff(posted->target, true, true);
         return false;

@@ -95,16 +95,21 @@ RunResult RunHost(const TempFolder& folder, const std::vector<std::string>& args
     return result;
 }
 
+// The test input signal, stereo at 44.1 kHz, written as a float WAV file.
+WavAudio WriteTestInput(const std::string& path, int frames)
+{
+    WavAudio audio = TestInput(44100, size_t(frames));
+    const float* channels[] = {audio.channels[0].data(), audio.channels[1].data()};
+    WavWriter writer(path, 2, 44100, WavSampleFormat::Float32);
+    writer.Write(channels, frames);
+    return audio;
+}
+
 TEST(HostProgram, RendersNotesInputAndState)
 {
     TempFolder folder;
     const std::string input = folder / "in.wav";
-    {
-        const WavAudio audio = TestInput(44100, 4410);
-        const float* channels[] = {audio.channels[0].data(), audio.channels[1].data()};
-        WavWriter writer(input, 2, 44100, WavSampleFormat::Float32);
-        writer.Write(channels, 4410);
-    }
+    WriteTestInput(input, 4410);
     WriteText(folder / "notes.txt", "0.05 note-on 60 127\n0.02 param 100 0.5\n");
     const std::string output = folder / "out.wav";
     const std::string state = folder / "state.bin";
@@ -310,16 +315,11 @@ TEST(HostProgram, FailingRubyCodeInAProductLeavesTheHostRunning)
     });
     const std::string bundle = MakeProductBundle(folder, "Scripted", Stored(stream));
     const std::string input = folder / "in.wav";
-    {
-        const WavAudio audio = TestInput(44100, 441);
-        const float* channels[] = {audio.channels[0].data(), audio.channels[1].data()};
-        WavWriter writer(input, 2, 44100, WavSampleFormat::Float32);
-        writer.Write(channels, 441);
-    }
+    const WavAudio audio = WriteTestInput(input, 441);
     const std::string output = folder / "out.wav";
     const RunResult run = RunHost(folder, {bundle, output, "--seconds", "0.01", "--input", input});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadWav(output).channels[1][100], TestInput(44100, 441).channels[1][100]);
+    EXPECT_EQ(ReadWav(output).channels[1][100], audio.channels[1][100]);
 }
 
 // Products of the deliverable damaged as a copy, a download or a tool damages one: the
@@ -418,12 +418,7 @@ TEST(HostProgram, TheDeliverableRunsAProductBuiltFromASchematic)
     TempFolder folder;
     const std::string bundle = MakePassThroughBundle(folder);
     const std::string input = folder / "in.wav";
-    const WavAudio audio = TestInput(44100, 2205);
-    {
-        const float* channels[] = {audio.channels[0].data(), audio.channels[1].data()};
-        WavWriter writer(input, 2, 44100, WavSampleFormat::Float32);
-        writer.Write(channels, 2205);
-    }
+    const WavAudio audio = WriteTestInput(input, 2205);
     const std::string output = folder / "out.wav";
     const RunResult run =
         RunHost(folder, {bundle, output, "--seconds", "0.05", "--input", input, "--block", "100"});

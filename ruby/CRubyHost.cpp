@@ -267,11 +267,14 @@ bool CRubyHost::PostJob(const Job& job, int timeoutSetting)
     // 10 ms; elsewhere a poster may wait for the one job in flight.
     const auto start = std::chrono::steady_clock::now();
     const milliseconds lockWait = onAudioPath ? kIdleWait : milliseconds(policy.posterWaitMs) + kIdleWait;
-    std::unique_lock post(m_postLock, lockWait);
-    if (!post.owns_lock()) {
+    if (!TakePostLock(start + lockWait)) {
         RubyEditSetRubyOff(posted->target, true, true);
         return false;
     }
+    struct Release {
+        CRubyHost& host;
+        ~Release() { host.ReleasePostLock(); }
+    } release{*this};
     const auto idleDeadline = (onAudioPath ? start : std::chrono::steady_clock::now()) + kIdleWait;
     std::unique_lock lock(m_mutex);
     job->SetTime(m_jobCounter);
@@ -293,6 +296,26 @@ bool CRubyHost::PostJob(const Job& job, int timeoutSetting)
     lock.unlock();
     Deliver(*posted);
     return true;
+}
+
+bool CRubyHost::TakePostLock(std::chrono::steady_clock::time_point deadline)
+{
+    const std::thread::id me = std::this_thread::get_id();
+    std::unique_lock lock(m_mutex);
+    if (!m_changed.wait_until(lock, deadline, [&] { return m_postDepth == 0 || m_postOwner == me; }))
+        return false;
+    m_postOwner = me;
+    ++m_postDepth;
+    return true;
+}
+
+void CRubyHost::ReleasePostLock()
+{
+    std::lock_guard lock(m_mutex);
+    if (--m_postDepth == 0) {
+        m_postOwner = std::thread::id();
+        m_changed.notify_all();
+    }
 }
 
 void CRubyHost::Deliver(Posted& posted)

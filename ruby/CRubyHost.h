@@ -22,12 +22,14 @@
 // the process ends.
 #include "engine/events/CTimedEventBase.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <pthread.h>
+#include <thread>
 #include <vector>
 
 class RubyValueTable;
@@ -86,9 +88,16 @@ private:
     void Deliver(Posted& posted);
     void ReleaseHandedBack();
 
-    std::recursive_timed_mutex m_postLock; // one job in flight, stamping to delivery
-    mutable std::mutex m_mutex;            // what follows, between posters and the thread
+    // The host's lock: one job in flight, from its stamping to the delivery of its
+    // events. Recursive, and taken with a bound; kept under m_mutex (a timed recursive
+    // mutex of the library would do, but the thread checker cannot follow its timed lock).
+    bool TakePostLock(std::chrono::steady_clock::time_point deadline);
+    void ReleasePostLock();
+
+    mutable std::mutex m_mutex; // what follows, between posters and the thread
     std::condition_variable m_changed;
+    std::thread::id m_postOwner;
+    int m_postDepth = 0;
     State m_state = State::notStarted;
     bool m_idle = false;
     double m_jobCounter = 0.0;

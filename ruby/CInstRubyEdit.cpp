@@ -68,8 +68,9 @@ CInstRubyEdit::CInstRubyEdit(int typeId, CSynth* synth, CInstCustom* parent, int
         SetSize(44.0f, 27.0f);
     TrackNewInstance();
     RegisterForActivation();
-    if (synth) {
-        // Sample components (without engine) never run user code.
+    // Sample components (without engine) never run user code; with the interpreter off in
+    // the settings nothing would run, so nothing is started.
+    if (synth && GetOptions().rubyInterpreterOn) {
         GetRubyHost().Start();
         RunCode(true, true);
     }

@@ -13,7 +13,7 @@ int StoredPrimitiveTypeId(const PrimitiveFamily& family, int typeId)
     for (const PrimitiveVariant& row : family.variants)
         if (row.typeId == typeId)
             return row.storedId != 0 ? row.storedId : row.typeId;
-    return typeId;
+    return family.fallback.storedId != 0 ? family.fallback.storedId : typeId;
 }
 
 CString PrimitiveCodeKey(const PrimitiveFamily& family, const PrimitiveVariant& row)

@@ -24,7 +24,8 @@ struct PrimitiveVariant {
 struct PrimitiveFamily {
     const char* className;
     std::span<const PrimitiveVariant> variants;
-    // The row an id without a row of its own builds (its stored id stays the id).
+    // The row an id without a row of its own builds; such an id is stored as the
+    // fallback's stored id, or stays itself when that is 0.
     const PrimitiveVariant& fallback;
 };
 
@@ -50,3 +51,12 @@ protected:
 private:
     const PrimitiveVariant& m_variant;
 };
+
+// The two members every family class defines: its family and the constructor that builds
+// from it.
+#define DEFINE_STREAM_PRIMITIVE(name, family)                                                \
+    const PrimitiveFamily& name::Family() { return family; }                                 \
+    name::name(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)          \
+        : CInstStreamPrimitive(Family(), typeId, synth, parent, x, y)                         \
+    {                                                                                         \
+    }

@@ -3,6 +3,7 @@
 #include "stream/CInstFPOut.h"
 #include "stream/CInstMidiToMultiVoice.h"
 #include "stream/CInstMidiToVoices.h"
+#include "stream/CInstStreamBiquad.h"
 #include "stream/CInstStreamCode.h"
 #include "stream/CInstStreamCompare.h"
 #include "stream/CInstStreamDelay.h"
@@ -11,12 +12,14 @@
 #include "stream/CInstStreamMath.h"
 #include "stream/CInstStreamMidiReader.h"
 #include "stream/CInstStreamMonoToPoly.h"
+#include "stream/CInstStreamOsc.h"
 #include "stream/CInstStreamPack.h"
 #include "stream/CInstStreamPolyImpulse.h"
 #include "stream/CInstStreamPolyToMono.h"
 #include "stream/CInstStreamRound.h"
 #include "stream/CInstStreamSamplePos.h"
 #include "stream/CInstStreamSelect.h"
+#include "stream/CInstStreamTableFunction.h"
 #include "stream/CInstStreamToDouble.h"
 #include "stream/CInstStreamTransportReader.h"
 #include "stream/CInstStreamToFloat.h"
@@ -75,6 +78,22 @@ constexpr InstClassEntry kStreamClasses[] = {
     {"CInstStreamPPQPos", &CreateInstOf<CInstStreamPPQPos>},
     {"CInstStreamPPQPosDouble", &CreateInstOf<CInstStreamPPQPosDouble>},
     {"CInstStreamDelaySampleDouble", &CreateInstOf<CInstStreamDelaySampleDouble>},
+    {"CInstStreamOscSaw", &CreateInstOf<CInstStreamOscSaw>},
+    {"CInstStreamOscSawDouble", &CreateInstOf<CInstStreamOscSawDouble>},
+    {"CInstStreamOscTriangle", &CreateInstOf<CInstStreamOscTriangle>},
+    {"CInstStreamOscTriangleDouble", &CreateInstOf<CInstStreamOscTriangleDouble>},
+    {"CInstStreamOscSine", &CreateInstOf<CInstStreamOscSine>},
+    {"CInstStreamOscSineDouble", &CreateInstOf<CInstStreamOscSineDouble>},
+    {"CInstStreamSin1", &CreateInstOf<CInstStreamSin1>},
+    {"CInstStreamSin1Double", &CreateInstOf<CInstStreamSin1Double>},
+    {"CInstStreamCos1", &CreateInstOf<CInstStreamCos1>},
+    {"CInstStreamCos1Double", &CreateInstOf<CInstStreamCos1Double>},
+    {"CInstStreamTan1", &CreateInstOf<CInstStreamTan1>},
+    {"CInstStreamTan1Double", &CreateInstOf<CInstStreamTan1Double>},
+    {"CInstStreamBiquad", &CreateInstOf<CInstStreamBiquad>},
+    {"CInstStreamBiquadDouble", &CreateInstOf<CInstStreamBiquadDouble>},
+    {"CInstStreamBiquadCoefs", &CreateInstOf<CInstStreamBiquadCoefs>},
+    {"CInstStreamBiquadCoefsDouble", &CreateInstOf<CInstStreamBiquadCoefsDouble>},
 };
 
 } // namespace

@@ -7,15 +7,19 @@
 #include "stream/CInstStreamCode.h"
 #include "stream/CInstStreamCompare.h"
 #include "stream/CInstStreamDelay.h"
+#include "stream/CInstStreamCounter.h"
 #include "stream/CInstStreamDelaySample.h"
 #include "stream/CInstStreamEnvelope.h"
+#include "stream/CInstStreamGlide.h"
 #include "stream/CInstStreamMath.h"
 #include "stream/CInstStreamMidiReader.h"
 #include "stream/CInstStreamMonoToPoly.h"
 #include "stream/CInstStreamOsc.h"
 #include "stream/CInstStreamPack.h"
+#include "stream/CInstStreamPitchToFreq.h"
 #include "stream/CInstStreamPolyImpulse.h"
 #include "stream/CInstStreamPolyToMono.h"
+#include "stream/CInstStreamRamp.h"
 #include "stream/CInstStreamRound.h"
 #include "stream/CInstStreamSamplePos.h"
 #include "stream/CInstStreamSelect.h"
@@ -94,6 +98,12 @@ constexpr InstClassEntry kStreamClasses[] = {
     {"CInstStreamBiquadDouble", &CreateInstOf<CInstStreamBiquadDouble>},
     {"CInstStreamBiquadCoefs", &CreateInstOf<CInstStreamBiquadCoefs>},
     {"CInstStreamBiquadCoefsDouble", &CreateInstOf<CInstStreamBiquadCoefsDouble>},
+    {"CInstStreamCounter", &CreateInstOf<CInstStreamCounter>},
+    {"CInstStreamCounterDouble", &CreateInstOf<CInstStreamCounterDouble>},
+    {"CInstStreamRamp", &CreateInstOf<CInstStreamRamp>},
+    {"CInstStreamGlide", &CreateInstOf<CInstStreamGlide>},
+    {"CInstStreamPitchToFreq", &CreateInstOf<CInstStreamPitchToFreq>},
+    {"CInstStreamPitchToFreqDouble", &CreateInstOf<CInstStreamPitchToFreqDouble>},
 };
 
 } // namespace

@@ -1,12 +1,17 @@
 // Stream primitives in a product of the real deliverable, rendered by the test host: a
 // multiplier made under its retired id and a negation between the plug-in's inputs and
-// outputs give exact samples, and so do delay lines that take their length on loading.
+// outputs give exact samples, and so do delay lines that take their length on loading, a
+// sine table function and a ramp, whose phase runs on across the host's blocks.
 #include "ProductBundle.h"
+
+#include "codegen/asm/WaveTables.h"
 
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -113,6 +118,37 @@ TEST(StreamPrimitivesHost, DelayLinesTakeTheirLengthOnLoading)
         for (size_t i = 0; i < 1200; ++i)
             ASSERT_EQ(output.channels[c][i], i < 2 ? 0.0f : input.channels[c][i - 2])
                 << "channel " << c << " sample " << i;
+    }
+}
+
+// L out = sin1(L in) (type 42); R out = a ramp at the frequency R in (type 32).
+std::string WritePeriodicBundle(const TempFolder& folder)
+{
+    StereoProduct product;
+    CInstCustom* root = product.root;
+    CInst* sine = product.Make(root, 42, 20, 1);
+    CInst* ramp = product.Make(root, 32, 20, 3);
+    root->AddLink(product.in[0], 0, sine, 0);
+    root->AddLink(sine, 0, product.out[0], 0);
+    root->AddLink(product.in[1], 0, ramp, 0);
+    root->AddLink(ramp, 0, product.out[1], 0);
+    return WriteStereoBundle(folder, "Periodic", 0x2345678c, *root);
+}
+
+TEST(StreamPrimitivesHost, TableFunctionAndRampRenderExactSamples)
+{
+    TempFolder folder;
+    const auto [input, output] = RenderBundle(folder, WritePeriodicBundle(folder), 1200);
+    ASSERT_EQ(output.channels.size(), 2u);
+    ASSERT_EQ(output.channels[0].size(), 1200u);
+    const float* sine = GetSineTableFloat();
+    float phase = 0.0f;
+    for (size_t i = 0; i < 1200; ++i) {
+        const int entry = int(std::nearbyint(input.channels[0][i] * 65536.0f)) & 65535;
+        ASSERT_EQ(output.channels[0][i], sine[entry]) << i;
+        ASSERT_EQ(output.channels[1][i], phase) << i;
+        const float x = phase + input.channels[1][i] * 0.5f;
+        phase = x >= 1.0f ? x - 1.0f : x;
     }
 }
 

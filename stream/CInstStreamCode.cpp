@@ -521,55 +521,6 @@ void CInstStreamCode::OnAttach()
 
 // ---- Value inputs ------------------------------------------------------------------------
 
-int CInstStreamCode::InputFeed::GetConnectorType() const
-{
-    return m_input->GetType();
-}
-
-bool CInstStreamCode::InputFeed::GetMem(uint32_t callId, AsmMemBlock& block)
-{
-    CMemBlock* mem = m_input->R2L_GetMem(callId);
-    if (!mem)
-        return false;
-    block = AsmMemBlock{mem->GetData(), mem->GetSize(), mem->GetChannels()};
-    return true;
-}
-
-bool CInstStreamCode::InputFeed::GetFloatArray(uint32_t callId, std::span<const float>& values)
-{
-    std::vector<float>* array = m_input->R2L_GetFloatArray(callId);
-    if (!array)
-        return false;
-    values = std::span<const float>(array->data(), array->size());
-    return true;
-}
-
-bool CInstStreamCode::InputFeed::GetIntArray(uint32_t callId, std::span<const int32_t>& values)
-{
-    std::vector<int>* array = m_input->R2L_GetIntArray(callId);
-    if (!array)
-        return false;
-    values = std::span<const int32_t>(array->data(), array->size());
-    return true;
-}
-
-bool CInstStreamCode::InputFeed::GetMemArray(uint32_t callId,
-                                             std::vector<const AsmMemBlock*>& blocks)
-{
-    MemArray* array = m_input->R2L_GetMemArray(callId);
-    if (!array)
-        return false;
-    m_blocks.assign(array->size(), AsmMemBlock());
-    blocks.assign(array->size(), nullptr);
-    for (size_t i = 0; i < array->size(); ++i) {
-        if (CMemBlock* mem = (*array)[i]) {
-            m_blocks[i] = AsmMemBlock{mem->GetData(), mem->GetSize(), mem->GetChannels()};
-            blocks[i] = &m_blocks[i];
-        }
-    }
-    return true;
-}
-
 void CInstStreamCode::BindValueInputs()
 {
     CCodeImage* image = GetCodeImage();
@@ -583,7 +534,7 @@ void CInstStreamCode::BindValueInputs()
     for (CConnectorIn* input : m_inputs) {
         if (!IsValueInputType(input->GetType()))
             continue;
-        m_feeds.push_back(std::make_unique<InputFeed>(input));
+        m_feeds.push_back(std::make_unique<CInputVarFeed>(this, input));
         const CString label = input->GetLabel();
         for (int v = 0; v < image->GetVariableCount(); ++v) {
             CVar* var = image->GetVariable(v);

@@ -16,6 +16,7 @@
 //
 // Threads: compiling, editing and loading run on the UI thread; compiling takes the
 // engine lock.
+#include "stream/CInputVarFeed.h"
 #include "stream/CInstStreamBase.h"
 #include "stream/CMultiLineStateData.h"
 #include "stream/IEmbeddedEditor.h"
@@ -88,22 +89,6 @@ public:
     static void UpgradeText(CString& text, int kind, int16_t fileVersion, bool* renamed);
 
 private:
-    // Adapts an input connector to what a code variable asks of its feed.
-    class InputFeed : public IVarFeed {
-    public:
-        explicit InputFeed(CConnectorIn* input) : m_input(input) {}
-        int GetConnectorType() const override;
-        bool GetMem(uint32_t callId, AsmMemBlock& block) override;
-        bool GetFloatArray(uint32_t callId, std::span<const float>& values) override;
-        bool GetIntArray(uint32_t callId, std::span<const int32_t>& values) override;
-        bool GetMemArray(uint32_t callId, std::vector<const AsmMemBlock*>& blocks) override;
-
-    private:
-        CConnectorIn* m_input;
-        AsmMemBlock m_block;
-        std::vector<AsmMemBlock> m_blocks;
-    };
-
     void RebuildCodeText();
     // Translate (DSP kind) and assemble under the engine lock; see the class comment.
     void CompileText();
@@ -140,7 +125,7 @@ private:
     float m_height = 18.0f;
     std::vector<CConnectorIn*> m_spareInputs;
     std::vector<CConnectorOut*> m_spareOutputs;
-    std::vector<std::unique_ptr<InputFeed>> m_feeds;
+    std::vector<std::unique_ptr<CInputVarFeed>> m_feeds;
     int m_adoptedType;
     int m_errorLine = -1;
     std::vector<int> m_outOffsets;

@@ -527,6 +527,12 @@ void CInstStreamPolyToMonoBase::SoundProcessEnded(CSoundProcess* block)
     RebuildVoiceBlockTable();
 }
 
+bool CInstStreamPolyToMonoBase::HoldsVariable(const CVar* var) const
+{
+    return m_record && std::find(m_record->variables.begin(), m_record->variables.end(), var) !=
+                           m_record->variables.end();
+}
+
 void CInstStreamPolyToMonoBase::RebuildVoiceBlockTable()
 {
     const size_t count = std::min(m_blocks.size(), size_t(kMaxVoiceBlocks));

@@ -81,6 +81,8 @@ public:
     // ---- Queries -------------------------------------------------------------------------
     int GetVoiceBlockCount() const { return m_blockCount; }
     const std::vector<CSoundProcess*>& GetVoiceBlocks() const { return m_blocks; }
+    // Whether the section's voices initialise this variable (it lives in the voice blocks).
+    bool HoldsVariable(const CVar* var) const;
     IPolyStreamStartPoint* GetVoiceSource() const { return m_voiceSource; }
     bool IsSectionCompiled() const { return m_compiled; }
     // Shows that a section did not fit (the window path calls it, outside the engine

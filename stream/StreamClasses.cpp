@@ -26,6 +26,7 @@
 #include "stream/CInstStreamTableFunction.h"
 #include "stream/CInstStreamToDouble.h"
 #include "stream/CInstStreamTransportReader.h"
+#include "stream/CInstStreamWave.h"
 #include "stream/CInstStreamToFloat.h"
 #include "stream/CInstStreamToFloatArray.h"
 #include "stream/CInstVoiceFilterLayer.h"
@@ -104,6 +105,10 @@ constexpr InstClassEntry kStreamClasses[] = {
     {"CInstStreamGlide", &CreateInstOf<CInstStreamGlide>},
     {"CInstStreamPitchToFreq", &CreateInstOf<CInstStreamPitchToFreq>},
     {"CInstStreamPitchToFreqDouble", &CreateInstOf<CInstStreamPitchToFreqDouble>},
+    {"CInstStreamWaveRead", &CreateInstOf<CInstStreamWaveRead>},
+    {"CInstStreamWaveReadHop", &CreateInstOf<CInstStreamWaveReadHop>},
+    {"CInstStreamWaveWriteMono", &CreateInstOf<CInstStreamWaveWriteMono>},
+    {"CInstStreamWaveWriteStereo", &CreateInstOf<CInstStreamWaveWriteStereo>},
 };
 
 } // namespace

@@ -3,8 +3,11 @@
 // input connector bound to it. The stream components adapt their own component and
 // connector objects to these two interfaces; the variables keep nothing else of them.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
+
+class CVar;
 
 // A memory block as a memory connector hands it out.
 struct AsmMemBlock {
@@ -33,4 +36,14 @@ public:
     virtual bool GetIntArray(uint32_t callId, std::span<const int32_t>& values) = 0;
     // A list of blocks; a null entry is an absent block.
     virtual bool GetMemArray(uint32_t callId, std::vector<const AsmMemBlock*>& blocks) = 0;
+    // A refresh of what the variable mirrors: under the lock the audio thread's code runs
+    // with, `prepare` (memory the variable owns), then `store` for the variable's slot in
+    // every data block its code runs on (the main block, or every sounding voice block),
+    // so that no block keeps what the refresh replaced. False, having run nothing, when
+    // the feed reaches no engine: the variable then writes its last slot itself.
+    virtual bool StoreInEveryBlock(const CVar& /*var*/, const std::function<void()>& /*prepare*/,
+                                   const std::function<void(uint8_t* slot)>& /*store*/)
+    {
+        return false;
+    }
 };

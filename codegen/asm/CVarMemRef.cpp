@@ -1,5 +1,6 @@
 #include "codegen/asm/CVarMemRef.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -36,7 +37,17 @@ void CVarRef::InitLane(IVarOwner* owner, BYTE* dataBlock, int lane)
     CVar::InitLane(owner, dataBlock, lane);
     // Called for each lane, so the slot is filled four times; each with a fresh call.
     if (owner)
-        UpdateFromConnector(owner->NextTriggerId());
+        FillOwnSlot(owner->NextTriggerId());
+}
+
+void CVarRef::Publish(const std::function<void()>& prepare, const std::function<void(BYTE*)>& store)
+{
+    IVarFeed* feed = GetBoundConnector();
+    if (feed && feed->StoreInEveryBlock(*this, prepare, store))
+        return;
+    prepare();
+    if (BYTE* slot = GetStorage())
+        store(slot);
 }
 
 void CVarRef::Save(CArchive& ar) const
@@ -71,24 +82,36 @@ void CVarRef::CopyRefTo(CVarRef& clone) const
 
 // --- CVarMemRef ------------------------------------------------------------------------
 
-void CVarMemRef::UpdateFromConnector(uint32_t callId)
+CVarMemRef::Slot CVarMemRef::Pull(uint32_t callId) const
 {
-    BYTE* slot = GetStorage();
-    if (!slot)
-        return;
+    Slot slot{};
     AsmMemBlock block;
     IVarFeed* feed = GetBoundConnector();
-    if (!feed || !feed->GetMem(callId, block)) {
-        std::memset(slot, 0, kMemRefSlot);
-        return;
-    }
-    Put(slot + 0, PointerBits(block.data));
-    Put(slot + 8, block.byteSize);
-    Put(slot + 16, int64_t(block.byteSize / 4));
-    Put(slot + 24, block.channelCount);
+    if (!feed || !feed->GetMem(callId, block))
+        return slot;
+    Put(slot.data() + 0, PointerBits(block.data));
+    Put(slot.data() + 8, block.byteSize);
+    Put(slot.data() + 16, int64_t(block.byteSize / 4));
+    Put(slot.data() + 24, block.channelCount);
     const float last = LastFrameIndex(block);
     for (int lane = 0; lane < 4; ++lane)
-        Put(slot + 32 + 4 * lane, last);
+        Put(slot.data() + 32 + 4 * lane, last);
+    return slot;
+}
+
+void CVarMemRef::FillOwnSlot(uint32_t callId)
+{
+    if (BYTE* storage = GetStorage()) {
+        const Slot slot = Pull(callId);
+        std::memcpy(storage, slot.data(), kMemRefSlot);
+    }
+}
+
+void CVarMemRef::UpdateFromConnector(uint32_t callId)
+{
+    // The pull runs upstream components: outside the lock.
+    const Slot slot = Pull(callId);
+    Publish([] {}, [&](BYTE* storage) { std::memcpy(storage, slot.data(), kMemRefSlot); });
 }
 
 std::unique_ptr<CVar> CVarMemRef::Clone() const
@@ -124,36 +147,80 @@ void CVarMemArrayRef::AllocateLists()
         m_lastFrames = NewList(kMaxBlocks * 4);
 }
 
-void CVarMemArrayRef::UpdateFromConnector(uint32_t callId)
+bool CVarMemArrayRef::Pull(uint32_t callId, std::vector<AsmMemBlock>& blocks,
+                           std::vector<bool>& present) const
 {
-    BYTE* slot = GetStorage();
-    if (!slot)
-        return;
-    std::vector<const AsmMemBlock*> blocks;
+    std::vector<const AsmMemBlock*> list;
     IVarFeed* feed = GetBoundConnector();
-    if (!feed || !feed->GetMemArray(callId, blocks)) {
-        std::memset(slot, 0, kMemArraySlot);
-        return;
+    if (!feed || !feed->GetMemArray(callId, list))
+        return false;
+    const size_t n = std::min(list.size(), size_t(kMaxBlocks));
+    blocks.assign(n, AsmMemBlock());
+    present.assign(n, false);
+    for (size_t j = 0; j < n; ++j) {
+        if (list[j]) {
+            blocks[j] = *list[j];
+            present[j] = true;
+        }
     }
+    return true;
+}
+
+void CVarMemArrayRef::Fill(const std::vector<AsmMemBlock>& blocks, const std::vector<bool>& present)
+{
     AllocateLists();
-    const int n = blocks.size() < size_t(kMaxBlocks) ? int(blocks.size()) : kMaxBlocks;
-    for (int j = 0; j < n; ++j) {
-        const AsmMemBlock* block = blocks[size_t(j)];
-        const AsmMemBlock none;
-        const AsmMemBlock& b = block ? *block : none;
+    m_count = int(blocks.size());
+    for (int j = 0; j < m_count; ++j) {
+        const AsmMemBlock& b = blocks[size_t(j)];
         Put(m_dataPointers.get() + 8 * j, PointerBits(b.data));
         Put(m_channelCounts.get() + 4 * j, int32_t(b.channelCount));
         Put(m_byteSizes.get() + 4 * j, int32_t(b.byteSize));
-        Put(m_lastFrames.get() + 4 * j, block ? LastFrameIndex(b) : 0.0f);
+        Put(m_lastFrames.get() + 4 * j, present[size_t(j)] ? LastFrameIndex(b) : 0.0f);
+    }
+}
+
+void CVarMemArrayRef::PutSlot(BYTE* slot, bool connected) const
+{
+    if (!connected) {
+        std::memset(slot, 0, kMemArraySlot);
+        return;
     }
     for (int lane = 0; lane < 4; ++lane) {
-        Put(slot + 4 * lane, int32_t(n));
-        Put(slot + 16 + 4 * lane, float(n - 1));
+        Put(slot + 4 * lane, int32_t(m_count));
+        Put(slot + 16 + 4 * lane, float(m_count - 1));
     }
     Put(slot + 32, PointerBits(m_channelCounts.get()));
     Put(slot + 40, PointerBits(m_dataPointers.get()));
     Put(slot + 48, PointerBits(m_byteSizes.get()));
     Put(slot + 56, PointerBits(m_lastFrames.get()));
+}
+
+void CVarMemArrayRef::FillOwnSlot(uint32_t callId)
+{
+    BYTE* storage = GetStorage();
+    if (!storage)
+        return;
+    std::vector<AsmMemBlock> blocks;
+    std::vector<bool> present;
+    const bool connected = Pull(callId, blocks, present);
+    if (connected)
+        Fill(blocks, present);
+    PutSlot(storage, connected);
+}
+
+void CVarMemArrayRef::UpdateFromConnector(uint32_t callId)
+{
+    // The pull runs upstream components: outside the lock. The lists are shared by every
+    // block's slot, so they change only under it.
+    std::vector<AsmMemBlock> blocks;
+    std::vector<bool> present;
+    const bool connected = Pull(callId, blocks, present);
+    Publish(
+        [&] {
+            if (connected)
+                Fill(blocks, present);
+        },
+        [&](BYTE* slot) { PutSlot(slot, connected); });
 }
 
 std::unique_ptr<CVar> CVarMemArrayRef::Clone() const

@@ -6,6 +6,8 @@
 // 8 bytes in every build.
 #include "codegen/asm/CVar.h"
 
+#include <array>
+
 // What the two memory variables share: the index of their connector declaration, their
 // stored record, and the fill from the connector on every lane's initialisation.
 class CVarRef : public CVar {
@@ -14,6 +16,7 @@ public:
     int32_t GetConnectorIndex() const { return m_connectorIndex; }
     void SetConnectorIndex(int32_t index) { m_connectorIndex = index; }
 
+    // A lane of a block starts: the block's own slot is filled from the connector.
     void InitLane(IVarOwner* owner, BYTE* dataBlock, int lane) override;
     void Save(CArchive& ar) const override;
     void Load(CArchive& ar, int version) override;
@@ -23,6 +26,10 @@ public:
 protected:
     using CVar::CVar;
     void CopyRefTo(CVarRef& clone) const;
+    // Fills the last slot only (the block being initialised).
+    virtual void FillOwnSlot(uint32_t callId) = 0;
+    // Runs prepare and store through the feed for every block, or on the last slot.
+    void Publish(const std::function<void()>& prepare, const std::function<void(BYTE*)>& store);
 
 private:
     int32_t m_connectorIndex = -1;
@@ -32,9 +39,15 @@ class CVarMemRef final : public CVarRef {
 public:
     explicit CVarMemRef(const CString& name) : CVarRef(vtMemRef, name) {}
 
+    // Re-reads the memory and writes it into every block (see IVarFeed).
     void UpdateFromConnector(uint32_t callId) override;
     std::unique_ptr<CVar> Clone() const override;
     int64_t SizeInBytes() const override { return 48; }
+
+private:
+    using Slot = std::array<BYTE, 48>;
+    Slot Pull(uint32_t callId) const;
+    void FillOwnSlot(uint32_t callId) override;
 };
 
 class CVarMemArrayRef final : public CVarRef {
@@ -43,11 +56,18 @@ public:
 
     explicit CVarMemArrayRef(const CString& name) : CVarRef(vtMemArrayRef, name) {}
 
+    // Re-reads the array; the lists and every block's slot are written together.
     void UpdateFromConnector(uint32_t callId) override;
     std::unique_ptr<CVar> Clone() const override;
     int64_t SizeInBytes() const override { return 64; }
 
 private:
+    // The blocks of the array, copied, or nothing when the connector has no array.
+    bool Pull(uint32_t callId, std::vector<AsmMemBlock>& blocks, std::vector<bool>& present) const;
+    void Fill(const std::vector<AsmMemBlock>& blocks, const std::vector<bool>& present);
+    void PutSlot(BYTE* slot, bool connected) const;
+    void FillOwnSlot(uint32_t callId) override;
+
     struct AlignedFree {
         void operator()(void* p) const;
     };
@@ -59,4 +79,5 @@ private:
     List m_channelCounts; // 256 x int32
     List m_byteSizes;     // 256 x int32
     List m_lastFrames;    // 256 x float
+    int m_count = 0;
 };

@@ -144,6 +144,8 @@ public:
     virtual bool HasPolyStreamStartPoint(const IPolyStreamStartPoint* p) const = 0;
     virtual void AddPolyToMono(CInstStreamPolyToMonoBase* p) = 0;
     virtual void RemovePolyToMono(CInstStreamPolyToMonoBase* p) = 0;
+    // The poly end points in registration order; read under the engine lock.
+    virtual const std::vector<CInstStreamPolyToMonoBase*>& GetPolyToMonoEndPoints() const = 0;
     // Both under the engine lock: the audio thread walks the list during a block.
     virtual void AddBufferedInput(IBufferedInput* b) = 0;
     virtual void RemoveBufferedInput(IBufferedInput* b) = 0;

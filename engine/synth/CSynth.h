@@ -293,6 +293,10 @@ public:
     }
     void AddPolyToMono(CInstStreamPolyToMonoBase* p) override { m_polyToMonoEndPoints.Add(p); }
     void RemovePolyToMono(CInstStreamPolyToMonoBase* p) override { m_polyToMonoEndPoints.Remove(p); }
+    const std::vector<CInstStreamPolyToMonoBase*>& GetPolyToMonoEndPoints() const override
+    {
+        return m_polyToMonoEndPoints.Entries();
+    }
     // Under the engine lock: the audio thread walks the list before each block.
     void AddBufferedInput(IBufferedInput* b) override;
     // Under the engine lock: the audio thread walks the list during a block.

@@ -10,6 +10,7 @@
 #include "stream/CInstStreamCounter.h"
 #include "stream/CInstStreamDelaySample.h"
 #include "stream/CInstStreamEnvelope.h"
+#include "stream/CInstStreamFloatArrayRead.h"
 #include "stream/CInstStreamGlide.h"
 #include "stream/CInstStreamMath.h"
 #include "stream/CInstStreamMidiReader.h"
@@ -24,6 +25,7 @@
 #include "stream/CInstStreamSamplePos.h"
 #include "stream/CInstStreamSelect.h"
 #include "stream/CInstStreamTableFunction.h"
+#include "stream/CInstStreamTableRead.h"
 #include "stream/CInstStreamToDouble.h"
 #include "stream/CInstStreamTransportReader.h"
 #include "stream/CInstStreamWave.h"
@@ -109,6 +111,8 @@ constexpr InstClassEntry kStreamClasses[] = {
     {"CInstStreamWaveReadHop", &CreateInstOf<CInstStreamWaveReadHop>},
     {"CInstStreamWaveWriteMono", &CreateInstOf<CInstStreamWaveWriteMono>},
     {"CInstStreamWaveWriteStereo", &CreateInstOf<CInstStreamWaveWriteStereo>},
+    {"CInstStreamFloatArrayRead", &CreateInstOf<CInstStreamFloatArrayRead>},
+    {"CInstStreamTableRead", &CreateInstOf<CInstStreamTableRead>},
 };
 
 } // namespace

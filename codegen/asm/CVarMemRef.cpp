@@ -82,13 +82,15 @@ void CVarRef::CopyRefTo(CVarRef& clone) const
 
 // --- CVarMemRef ------------------------------------------------------------------------
 
-CVarMemRef::Slot CVarMemRef::Pull(uint32_t callId) const
+CVarMemRef::Slot CVarMemRef::Pull(uint32_t callId, std::optional<AsmMemBlock>* read) const
 {
     Slot slot{};
     AsmMemBlock block;
     IVarFeed* feed = GetBoundConnector();
     if (!feed || !feed->GetMem(callId, block))
         return slot;
+    if (read)
+        *read = block;
     Put(slot.data() + 0, PointerBits(block.data));
     Put(slot.data() + 8, block.byteSize);
     Put(slot.data() + 16, int64_t(block.byteSize / 4));
@@ -109,9 +111,17 @@ void CVarMemRef::FillOwnSlot(uint32_t callId)
 
 void CVarMemRef::UpdateFromConnector(uint32_t callId)
 {
+    UpdateFromConnector(callId, [](const AsmMemBlock*) {});
+}
+
+void CVarMemRef::UpdateFromConnector(uint32_t callId,
+                                     const std::function<void(const AsmMemBlock*)>& alongside)
+{
     // The pull runs upstream components: outside the lock.
-    const Slot slot = Pull(callId);
-    Publish([] {}, [&](BYTE* storage) { std::memcpy(storage, slot.data(), kMemRefSlot); });
+    std::optional<AsmMemBlock> block;
+    const Slot slot = Pull(callId, &block);
+    Publish([&] { alongside(block ? &*block : nullptr); },
+            [&](BYTE* storage) { std::memcpy(storage, slot.data(), kMemRefSlot); });
 }
 
 std::unique_ptr<CVar> CVarMemRef::Clone() const

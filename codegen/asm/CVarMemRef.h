@@ -7,6 +7,7 @@
 #include "codegen/asm/CVar.h"
 
 #include <array>
+#include <optional>
 
 // What the two memory variables share: the index of their connector declaration, their
 // stored record, and the fill from the connector on every lane's initialisation.
@@ -41,12 +42,16 @@ public:
 
     // Re-reads the memory and writes it into every block (see IVarFeed).
     void UpdateFromConnector(uint32_t callId) override;
+    // The same, running `alongside` with the memory read (null: none) under the lock of
+    // the stores, so that what it writes for the memory changes together with the slots.
+    void UpdateFromConnector(uint32_t callId,
+                             const std::function<void(const AsmMemBlock* block)>& alongside);
     std::unique_ptr<CVar> Clone() const override;
     int64_t SizeInBytes() const override { return 48; }
 
 private:
     using Slot = std::array<BYTE, 48>;
-    Slot Pull(uint32_t callId) const;
+    Slot Pull(uint32_t callId, std::optional<AsmMemBlock>* read = nullptr) const;
     void FillOwnSlot(uint32_t callId) override;
 };
 

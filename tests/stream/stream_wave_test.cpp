@@ -261,3 +261,80 @@ TEST(StreamWaveTest, AMemoryReplacedWhileVoicesSoundReachesEveryVoice)
 }
 
 } // namespace
+
+#include "stream/CInstStreamFloatArrayRead.h"
+#include "stream/CInstStreamTableRead.h"
+
+namespace {
+
+constexpr int kFloatArraySource = 9402;
+
+TEST(StreamWaveTest, TheFloatArrayReaderCopiesAtMost2048Entries)
+{
+    ScopedEngineSettings settings;
+    PrimitiveBench bench;
+    TestCatalogue& c = bench.Catalogue();
+    c.Define(kFloatArraySource, {}, {ctFloatArray});
+    c.Register<CValueInst>(kFloatArraySource);
+    c.Define(1129, {ctFloatArray, ctStream}, {ctStream});
+    c.Register<CInstStreamFloatArrayRead>(1129);
+    auto* array = bench.Create<CValueInst>(kFloatArraySource);
+    auto* reader = bench.Create<CInstStreamFloatArrayRead>(1129);
+    CLaneSource* index = bench.Source(false);
+    Connect(array, 0, reader, 0);
+    Connect(index, 0, reader, 1);
+    Connect(reader, 0, bench.output, 0);
+    bench.Recompile();
+
+    std::vector<float> long_(5000);
+    for (size_t i = 0; i < long_.size(); ++i)
+        long_[i] = float(i) + 0.5f;
+    array->floats = long_;
+    reader->L2R_TriggerId(reader->NextTriggerId(), 1);
+    array->floats = std::vector<float>{-1, -2, -3};
+    reader->L2R_TriggerId(reader->NextTriggerId(), 0);
+    array->floats = std::vector<float>{};
+    reader->L2R_TriggerId(reader->NextTriggerId(), 0); // empty: nothing changes
+    array->floats.reset();
+    reader->L2R_TriggerId(reader->NextTriggerId(), 0); // missing: nothing changes
+    EXPECT_EQ(reader->GetTable()[2], -3.0f);
+    EXPECT_EQ(reader->GetTable()[3], 3.5f);
+    EXPECT_EQ(reader->GetTable()[2047], 2047.5f);
+    bench.SetFloats(index, {2.6f, -1.0f, 1.0f, 2048.0f});
+    bench.Step();
+    EXPECT_EQ(bench.Bits32(reader), FloatBits({3.5, 2047.5, -2, -1}));
+}
+
+TEST(StreamWaveTest, TheTableReaderTakesItsGeometryFromTheMemorySize)
+{
+    ScopedEngineSettings settings;
+    WaveRig rig;
+    auto* reader = rig.Build<CInstStreamTableRead>(1184, {ctStream, ctStream, ctStreamBoolean}, 1);
+    rig.memory->Hold(std::vector<float>(8388608 / 4, 0.0f), 1);
+    rig.Compile();
+    reader->L2R_TriggerId(reader->NextTriggerId(), 0);
+    const CInstStreamTableRead::Geometry& g = reader->GetGeometry();
+    EXPECT_EQ(g.sampleMultiplier[3], 2048.0f);
+    EXPECT_EQ(g.sampleMask[0], 2047);
+    EXPECT_EQ(g.waveMask[1], 1023);
+    EXPECT_EQ(g.waveLimit[2], 1023.0f);
+    EXPECT_EQ(g.shift[0], 11);
+
+    // Four waves of eight floats: frequency 0 reads wave round(3 - 0.5) = 2; offset 0.25
+    // is position 2, weighted halfway toward entry 3.
+    rig.Replace(Ramp(32), 1);
+    EXPECT_EQ(g.shift[0], 3);
+    rig.bench.SetFloats(rig.sources[0], {0, 0, 0, 0});
+    rig.bench.SetFloats(rig.sources[1], {0.25f, 0, 0.25f, 0});
+    rig.bench.Step();
+    const float lower = 18.5f, upper = 19.5f;
+    EXPECT_EQ(rig.Out(0)[0], double(lower + (lower - upper) * -0.5f));
+    EXPECT_EQ(rig.Out(0)[1], double(16.5f + (16.5f - 17.5f) * -0.5f));
+
+    // Too small for a wave pair: output and phase hold.
+    rig.Replace(Ramp(1), 1);
+    rig.bench.Step();
+    EXPECT_EQ(rig.Out(0)[0], double(lower + (lower - upper) * -0.5f));
+}
+
+} // namespace

@@ -74,6 +74,27 @@ constexpr PrimitiveVariant kWriteStereo = {
             WRITE_STEREO_LANE("1", "lane2") "lane2:" WRITE_STEREO_LANE("2", "lane3")
     "lane3:" WRITE_STEREO_LANE("3", "done") "done:pop rcx;end:"};
 
+// Lane n of the array reader: the lane's memory from the lists, its last frame (two floats
+// a frame above one channel), the clamped position, the frame copied as bit patterns.
+#define ARRAY_LANE(n)                                                                        \
+    "mov eax,iWave[" n "];mov rcx,mem[5];mov rsi,[rcx+rax*8];mov rcx,mem[4];"                 \
+    "mov edi,[rcx+rax*4];mov rcx,mem[6];mov ebx,[rcx+rax*4];cmp rsi,0;je lanesdone;"          \
+    "cmp edi,1;jl lanesdone;jg stereo" n ";shr ebx,2;jmp limit" n ";stereo" n ":shr ebx,3;"    \
+    "limit" n ":dec ebx;cmp ebx,0;jl lanesdone;cvtsi2ss xmm2,ebx;movss xmm1,in2[" n "];"      \
+    "maxps xmm1,fZERO;minps xmm1,xmm2;cvtps2dq xmm1,xmm1;movd eax,xmm1;cmp edi,1;"            \
+    "jg readstereo" n ";mov ebx,[rsi+rax*4];mov out0[" n "],ebx;mov out1[" n "],ebx;"         \
+    "jmp next" n ";readstereo" n ":mov ebx,[rsi+rax*8];mov out0[" n "],ebx;"                  \
+    "mov ebx,[rsi+rax*8+4];mov out1[" n "],ebx;next" n ":"
+
+constexpr PrimitiveVariant kArrayRead = {
+    1183, 1183, nullptr,
+    "memarrayrefin mem;float fZERO=0;int iWave;int iIdx;float fLimit;mov eax,mem[0];"
+    "cmp eax,0;jz bypass;movaps xmm0,in1;maxps xmm0,fZERO;minps xmm0,mem[2];"
+    "cvtps2dq xmm0,xmm0;movaps iWave,xmm0;push rcx;push rbx;push rsi;push rdi;"
+    ARRAY_LANE("3") ARRAY_LANE("2") ARRAY_LANE("1") ARRAY_LANE("0")
+    "lanesdone:pop rdi;pop rsi;pop rbx;pop rcx;bypass:"};
+
+#undef ARRAY_LANE
 #undef WRITE_MASK
 #undef MONO_PROCESS_STOP
 #undef WRITE_STEREO_LANE
@@ -91,6 +112,10 @@ constexpr PrimitiveFamily kWriteMonoFamily{"CInstStreamWaveWriteMono", {&kWriteM
                                            kWriteMono};
 constexpr PrimitiveFamily kWriteStereoFamily{"CInstStreamWaveWriteStereo", {&kWriteStereo, 1},
                                              kWriteStereo};
+
+// Every id builds and stores the one array reader.
+constexpr PrimitiveFamily kArrayReadFamily{"CInstStreamWaveArrayRead", {&kArrayRead, 1},
+                                           kArrayRead};
 
 constexpr int kMaxHopBits = 12;
 
@@ -182,4 +207,22 @@ CInstStreamWaveWriteStereo::CInstStreamWaveWriteStereo(int typeId, CSynth* synth
 const PrimitiveFamily& CInstStreamWaveWriteStereo::Family()
 {
     return kWriteStereoFamily;
+}
+
+CInstStreamWaveArrayRead::CInstStreamWaveArrayRead(int typeId, CSynth* synth,
+                                                   CInstCustom* parent, int16_t x, int16_t y)
+    : CInstStreamWaveAccess(Family(), typeId, synth, parent, x, y)
+{
+}
+
+const PrimitiveFamily& CInstStreamWaveArrayRead::Family()
+{
+    return kArrayReadFamily;
+}
+
+void CInstStreamWaveArrayRead::L2R_ReLinkAll(CallId id, int16_t input)
+{
+    if (input == 0)
+        Refresh(id);
+    CInst::L2R_ReLinkAll(id, input);
 }

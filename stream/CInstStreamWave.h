@@ -11,7 +11,12 @@
 // - CInstStreamWaveWriteMono, CInstStreamWaveWriteStereo: pass inputs 2 (and 3) to the
 //   outputs and write them at the position of input 1 into the memory, for every lane
 //   whose voice sounds and whose position lies inside the memory.
-// A memory too small for one frame is neither read nor written.
+// - CInstStreamWaveArrayRead: input 0 an array of memories, input 1 the memory of each
+//   lane (rounded, clamped to the array), input 2 the frame position in it; lanes 3 down
+//   to 0 are read until one whose memory has no channels: it and the lanes below keep
+//   their values. Any trigger refreshes the array.
+// A memory too small for one frame is neither read nor written; one of more than two
+// channels is read as frames of two.
 #include "stream/CInputVarFeed.h"
 #include "stream/CInstStreamPrimitive.h"
 
@@ -70,4 +75,16 @@ public:
     CInstStreamWaveWriteStereo(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
                                int16_t y);
     static const PrimitiveFamily& Family();
+};
+
+class CInstStreamWaveArrayRead : public CInstStreamWaveAccess {
+public:
+    CInstStreamWaveArrayRead(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
+                             int16_t y);
+    static const PrimitiveFamily& Family();
+
+    void L2R_ReLinkAll(CallId id, int16_t input) override;
+
+private:
+    bool Refreshes(int) const override { return true; }
 };

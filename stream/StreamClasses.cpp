@@ -111,6 +111,7 @@ constexpr InstClassEntry kStreamClasses[] = {
     {"CInstStreamWaveReadHop", &CreateInstOf<CInstStreamWaveReadHop>},
     {"CInstStreamWaveWriteMono", &CreateInstOf<CInstStreamWaveWriteMono>},
     {"CInstStreamWaveWriteStereo", &CreateInstOf<CInstStreamWaveWriteStereo>},
+    {"CInstStreamWaveArrayRead", &CreateInstOf<CInstStreamWaveArrayRead>},
     {"CInstStreamFloatArrayRead", &CreateInstOf<CInstStreamFloatArrayRead>},
     {"CInstStreamTableRead", &CreateInstOf<CInstStreamTableRead>},
 };

@@ -338,3 +338,67 @@ TEST(StreamWaveTest, TheTableReaderTakesItsGeometryFromTheMemorySize)
 }
 
 } // namespace
+
+namespace {
+
+constexpr int kMemArrayType = 9403;
+
+// A memory array component: answers the blocks of memories it owns.
+class CMemArraySource : public CInst {
+public:
+    using CInst::CInst;
+    MemArray* R2L_GetMemArray(CallId, int16_t) override { return &array; }
+    void Add(std::vector<float> values, int channels)
+    {
+        floats.push_back(std::make_unique<std::vector<float>>(std::move(values)));
+        blocks.push_back(std::make_unique<CMemBlock>(reinterpret_cast<BYTE*>(floats.back()->data()),
+                                                     int32_t(floats.back()->size() * 4), channels));
+        array.push_back(blocks.back().get());
+    }
+    std::vector<std::unique_ptr<std::vector<float>>> floats;
+    std::vector<std::unique_ptr<CMemBlock>> blocks;
+    MemArray array;
+};
+
+TEST(StreamWaveTest, TheArrayReaderStopsAtALaneWithoutChannels)
+{
+    ScopedEngineSettings settings;
+    PrimitiveBench bench;
+    TestCatalogue& c = bench.Catalogue();
+    c.Define(kMemArrayType, {}, {ctMemArray});
+    c.Register<CMemArraySource>(kMemArrayType);
+    c.Define(1183, {ctMemArray, ctStream, ctStream}, {ctStream, ctStream});
+    c.Register<CInstStreamWaveArrayRead>(1183);
+    auto* memories = bench.Create<CMemArraySource>(kMemArrayType);
+    auto* reader = bench.Create<CInstStreamWaveArrayRead>(1183);
+    CLaneSource* wave = bench.Source(false);
+    CLaneSource* position = bench.Source(false);
+    Connect(memories, 0, reader, 0);
+    Connect(wave, 0, reader, 1);
+    Connect(position, 0, reader, 2);
+    Connect(reader, 0, bench.output, 0);
+    memories->Add(Ramp(10), 1);                   // memory 0: mono
+    memories->Add(Ramp(10), 2);                   // memory 1: stereo, 5 frames
+    memories->Add(Ramp(10), 0);                   // memory 2: no channels
+    bench.Recompile();
+    // Lane 0 memory 1 at 7 (clamped to frame 4), lane 1 memory 0 at 3.4, lane 2 memory 5
+    // (clamped to 2), lane 3 memory -1 (clamped to 0) at 2.
+    bench.SetFloats(wave, {1, 0, 2, -1});
+    bench.SetFloats(position, {7, 3.4f, 1, 2});
+    bench.Step();
+    EXPECT_EQ(bench.Bits32(reader, 0), FloatBits({0, 0, 0, 2.5}));
+    EXPECT_EQ(bench.Bits32(reader, 1), FloatBits({0, 0, 0, 2.5}));
+    // With lane 2 on a memory with channels every lane reads.
+    bench.SetFloats(wave, {1, 0, 1, -1});
+    bench.Step();
+    EXPECT_EQ(bench.Bits32(reader, 0), FloatBits({8.5, 3.5, 2.5, 2.5}));
+    EXPECT_EQ(bench.Bits32(reader, 1), FloatBits({9.5, 3.5, 3.5, 2.5}));
+    // Lane 2 without channels again: lane 3 updates, lanes 2 to 0 keep their values.
+    bench.SetFloats(wave, {0, 0, 2, 0});
+    bench.SetFloats(position, {0, 0, 0, 9});
+    bench.Step();
+    EXPECT_EQ(bench.Bits32(reader, 0), FloatBits({8.5, 3.5, 2.5, 9.5}));
+    EXPECT_EQ(reader->GetTypeId(), 1183);
+}
+
+} // namespace

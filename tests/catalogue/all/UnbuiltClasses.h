@@ -74,7 +74,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstStateMachine", "CInstStreamAsioIn", "CInstStreamAsioOut", "CInstStreamDezip",
     "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamFruityIn",
     "CInstStreamRubyToMono",
-    "CInstStreamToRuby", "CInstStreamWaveArrayRead",
+    "CInstStreamToRuby",
     "CInstStringArray",
     "CInstStringArrayFind", "CInstStringArraySplit", "CInstStringArrayToString",
     "CInstStringArrayToString2", "CInstStringBinaryToHex", "CInstStringFind",

@@ -1,7 +1,6 @@
 #include "stream/CInstStreamTableRead.h"
 
 #include "codegen/asm/CVarMemRef.h"
-#include "engine/protocol/CConnectorIn.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/synth/EngineLock.h"
 
@@ -60,19 +59,13 @@ const PrimitiveFamily& CInstStreamTableRead::Family()
 
 CInstStreamTableRead::CInstStreamTableRead(int typeId, CSynth* synth, CInstCustom* parent,
                                            int16_t x, int16_t y)
-    : CInstStreamPrimitive(Family(), typeId, synth, parent, x, y)
+    : CInstStreamWaveAccess(Family(), typeId, synth, parent, x, y)
 {
     BindConst("p_floatSampleMul", m_geometry->sampleMultiplier);
     BindConst("p_floatWaveLimit", m_geometry->waveLimit);
     BindConst("p_intSampleMask", m_geometry->sampleMask);
     BindConst("p_intWaveMask", m_geometry->waveMask);
     BindConst("p_intBits", m_geometry->shift);
-    if (!GetCodeImage() || GetInputCount() == 0)
-        return;
-    if (CVar* mem = GetCodeImage()->FindVariable("mem")) {
-        m_feed = std::make_unique<CInputVarFeed>(this, GetInputConnector(0));
-        mem->BindConnector(m_feed.get());
-    }
 }
 
 void CInstStreamTableRead::SetGeometry(int64_t bytes)
@@ -88,29 +81,15 @@ void CInstStreamTableRead::SetGeometry(int64_t bytes)
     g.shift[0] = SignificantBits(b);
 }
 
-void CInstStreamTableRead::Update(CallId id)
+void CInstStreamTableRead::UpdateMemory(CVar& mem, CallId id)
 {
-    if (!GetCodeImage())
+    auto* ref = dynamic_cast<CVarMemRef*>(&mem);
+    if (!ref)
         return;
-    auto* mem = dynamic_cast<CVarMemRef*>(GetCodeImage()->FindVariable("mem"));
-    if (!mem)
-        return;
-    mem->UpdateFromConnector(id, [this](const AsmMemBlock* block) {
+    ref->UpdateFromConnector(id, [this](const AsmMemBlock* block) {
         if (block)
             SetGeometry(block->byteSize);
     });
-}
-
-void CInstStreamTableRead::L2R_TriggerId(CallId id, int16_t input)
-{
-    if (input == 0)
-        Update(id);
-}
-
-void CInstStreamTableRead::L2R_ReLinkAll(CallId id, int16_t input)
-{
-    if (input == 0)
-        Update(id);
 }
 
 void CInstStreamTableRead::InitLane(CallId, CSoundProcess*, int lane, int16_t)

@@ -7,19 +7,16 @@
 // engine lock, and a data-block initialisation takes it from the memory it initialises
 // with, so the code never pairs the masks of one memory with the pointer of another.
 // Without a memory, or with one smaller than one wave pair, output and phase hold.
-#include "stream/CInputVarFeed.h"
-#include "stream/CInstStreamPrimitive.h"
+#include "stream/CInstStreamWave.h"
 
 #include <cstdint>
 #include <memory>
 
-class CInstStreamTableRead : public CInstStreamPrimitive {
+class CInstStreamTableRead : public CInstStreamWaveAccess {
 public:
     CInstStreamTableRead(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     static const PrimitiveFamily& Family();
 
-    void L2R_TriggerId(CallId id, int16_t input) override;
-    void L2R_ReLinkAll(CallId id, int16_t input) override;
     void InitLane(CallId id, CSoundProcess* process, int lane, int16_t output) override;
 
     struct alignas(16) Geometry {
@@ -32,10 +29,9 @@ public:
     const Geometry& GetGeometry() const { return *m_geometry; }
 
 private:
-    void Update(CallId id);
+    void UpdateMemory(CVar& mem, CallId id) override;
     // Under the engine lock: the geometry of a memory of `bytes` bytes.
     void SetGeometry(int64_t bytes);
 
     std::unique_ptr<Geometry> m_geometry = std::make_unique<Geometry>();
-    std::unique_ptr<CInputVarFeed> m_feed;
 };

@@ -139,8 +139,13 @@ void CInstStreamWaveAccess::Refresh(CallId id)
     if (!GetCodeImage())
         return;
     if (CVar* mem = GetCodeImage()->FindVariable("mem"))
-        mem->UpdateFromConnector(id);
+        UpdateMemory(*mem, id);
     OnRefresh(id);
+}
+
+void CInstStreamWaveAccess::UpdateMemory(CVar& mem, CallId id)
+{
+    mem.UpdateFromConnector(id);
 }
 
 void CInstStreamWaveAccess::L2R_TriggerId(CallId id, int16_t input)

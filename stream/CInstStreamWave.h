@@ -31,10 +31,11 @@ public:
 protected:
     CInstStreamWaveAccess(const PrimitiveFamily& family, int typeId, CSynth* synth,
                           CInstCustom* parent, int16_t x, int16_t y);
-    // Re-reads the memory of input 0 into "mem".
+    // Re-reads the memory of input 0 into "mem" (UpdateMemory), then OnRefresh.
     void Refresh(CallId id);
     // What an input's trigger or re-link refreshes; input 0 by default.
     virtual bool Refreshes(int input) const { return input == 0; }
+    virtual void UpdateMemory(CVar& mem, CallId id);
     virtual void OnRefresh(CallId) {}
 
 private:

@@ -111,19 +111,27 @@ TEST(StreamOscillatorTest, TableFunctionsReadTheRoundedWrappedEntry)
     }
 }
 
+void SineOscillator(PrimitiveRig& rig, bool isDouble)
+{
+    if (isDouble)
+        Oscillator<CInstStreamOscSineDouble>(rig, 1148, true);
+    else
+        Oscillator<CInstStreamOscSine>(rig, 33, false);
+}
+
+double SineEntry(bool isDouble, int index)
+{
+    return isDouble ? GetSineTableDouble()[index] : double(GetSineTableFloat()[index]);
+}
+
 TEST(StreamOscillatorTest, FrequencyZeroHoldsAndOneAdvancesHalfACycle)
 {
     ScopedEngineSettings settings;
-    const float* sine = GetSineTableFloat();
-    const double* dsine = GetSineTableDouble();
     for (bool isDouble : {false, true}) {
         SCOPED_TRACE(isDouble);
         PrimitiveRig rig;
-        if (isDouble)
-            Oscillator<CInstStreamOscSineDouble>(rig, 1148, true);
-        else
-            Oscillator<CInstStreamOscSine>(rig, 33, false);
-        auto entry = [&](int index) { return isDouble ? dsine[index] : double(sine[index]); };
+        SineOscillator(rig, isDouble);
+        auto entry = [&](int index) { return SineEntry(isDouble, index); };
         rig.Set(0, {0.0, 1.0, 0.0, 1.0});
         rig.Set(1, {0.25, 0.25, 0.125, 0.0});
         for (int n = 0; n < 6; ++n) {
@@ -139,22 +147,17 @@ TEST(StreamOscillatorTest, FrequencyZeroHoldsAndOneAdvancesHalfACycle)
 TEST(StreamOscillatorTest, SyncRestartsOnlyOnItsRisingSample)
 {
     ScopedEngineSettings settings;
-    const float* sine = GetSineTableFloat();
-    const double* dsine = GetSineTableDouble();
     for (bool isDouble : {false, true}) {
         SCOPED_TRACE(isDouble);
         PrimitiveRig rig;
-        if (isDouble)
-            Oscillator<CInstStreamOscSineDouble>(rig, 1148, true);
-        else
-            Oscillator<CInstStreamOscSine>(rig, 33, false);
+        SineOscillator(rig, isDouble);
         rig.SetAll(0, 0.125); // 1/16 cycle a sample
         rig.Set(1, {0.0, 0.0, 0.25, 0.0});
         for (int n = 0; n < 5; ++n)
             rig.Step();
         // Lanes 0 and 2 rise; lane 1 never syncs; sync stays high from here on.
         rig.SetMask(2, {true, false, true, false});
-        auto entry = [&](int index) { return isDouble ? dsine[index] : double(sine[index]); };
+        auto entry = [&](int index) { return SineEntry(isDouble, index); };
         Lanes out = rig.Step();
         EXPECT_EQ(out[0], 0.0);               // r = 0 at the edge, offset 0
         EXPECT_EQ(out[1], entry(5 * 4096));   // unsynced lane runs on

@@ -4,6 +4,7 @@
 #include "components/data/DataClasses.h"
 #include "components/gui/GuiClasses.h"
 #include "components/logic/LogicClasses.h"
+#include "components/system/SystemClasses.h"
 #include "devices/DeviceClasses.h"
 #include "engine/modules/EngineClasses.h"
 #include "shell/presets/PresetClasses.h"
@@ -17,7 +18,7 @@ InstClassTables GetAllComponentClassTables()
     InstClassTables tables = GetCatalogueClassTables();
     for (std::span<const InstClassEntry> table :
          {GetEngineClasses(), GetStreamClasses(), GetDeviceClasses(), GetGuiClasses(),
-          GetLogicClasses(), GetDataClasses(), GetPresetClasses()})
+          GetLogicClasses(), GetDataClasses(), GetPresetClasses(), GetSystemClasses()})
         tables.push_back(table);
     return tables;
 }

@@ -19,7 +19,7 @@ const LayerRules& ProjectLayerRules()
             {"catalogue and factory", {"catalogue"}},
             {"drawing layer", {"components/gui/draw"}},
             {"components", {"stream", "devices", "components/gui", "components/logic", "components/data",
-                            "shell/presets"}},
+                            "shell/presets", "components/system"}},
             {"every component class", {"catalogue/all"}},
             {"shell", {"shell"}},
             {"plug-in", {"shell/plugin"}},

@@ -1,0 +1,6 @@
+#include "components/system/SystemClasses.h"
+
+std::span<const InstClassEntry> GetSystemClasses()
+{
+    return {};
+}

@@ -157,7 +157,7 @@ uint32_t CMP3FileReader::ReadAll(SampleBuffer& out, uint32_t maximum)
         uint32_t lastCount = 0;
         do {
             const uint32_t want = uint32_t(std::min<uint64_t>(kBlockSamples, maximum - total));
-            SampleBuffer block(AllocateSamples(want));
+            SampleBuffer block(AllocateSamplesUnzeroed(want));
             if (!block)
                 break;
             lastCount = Read(block.get(), want);

@@ -127,20 +127,25 @@ uint32_t CWaveFileReader::SampleWidth() const
 
 void CWaveFileReader::Convert(const uint8_t* bytes, float* out, uint32_t count) const
 {
+    // One loop per width, so each stays a plain loop the compiler can vectorise.
     const uint32_t width = SampleWidth();
-    for (uint32_t i = 0; i < count; ++i, bytes += width) {
-        uint32_t slot = 0;
-        std::memcpy(&slot, bytes, width); // little-endian: the low-order end
-        if (m_formatTag == kTagFloat)
-            std::memcpy(&out[i], &slot, 4);
-        else if (width == 1)
-            out[i] = float(slot) * 0.0078125f - 1.0f;
-        else if (width == 2)
-            out[i] = float(int16_t(uint16_t(slot))) / 32768.0f;
-        else if (width == 3)
-            out[i] = float(int32_t(slot << 8)) / 2147483648.0f;
-        else
-            out[i] = float(int32_t(slot)) / 2147483648.0f;
+    if (m_formatTag == kTagFloat) {
+        std::memcpy(out, bytes, size_t(count) * 4);
+    } else if (width == 1) {
+        for (uint32_t i = 0; i < count; ++i)
+            out[i] = float(bytes[i]) * 0.0078125f - 1.0f;
+    } else if (width == 2) {
+        for (uint32_t i = 0; i < count; ++i)
+            out[i] = float(int16_t(ReadLe16(bytes + 2 * i))) * (1.0f / 32768.0f);
+    } else if (width == 3) {
+        for (uint32_t i = 0, at = 0; i < count; ++i, at += 3) {
+            const uint32_t slot = uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 |
+                                  uint32_t(bytes[at + 2]) << 16;
+            out[i] = float(int32_t(slot << 8)) * (1.0f / 2147483648.0f);
+        }
+    } else {
+        for (uint32_t i = 0; i < count; ++i)
+            out[i] = float(int32_t(ReadLe32(bytes + 4 * i))) * (1.0f / 2147483648.0f);
     }
 }
 

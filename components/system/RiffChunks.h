@@ -17,5 +17,13 @@ struct RiffChunk {
 std::optional<RiffChunk> FindRiffChunk(IAudioByteSource& source, uint64_t begin,
                                        uint64_t end, const char (&id)[5]);
 
-uint16_t ReadLe16(const uint8_t* bytes);
-uint32_t ReadLe32(const uint8_t* bytes);
+inline uint16_t ReadLe16(const uint8_t* bytes)
+{
+    return uint16_t(bytes[0] | bytes[1] << 8);
+}
+
+inline uint32_t ReadLe32(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+           uint32_t(bytes[3]) << 24;
+}

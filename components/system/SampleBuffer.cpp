@@ -5,17 +5,28 @@
 
 namespace {
 constexpr std::align_val_t kSampleAlignment{16};
+
+
+size_t PaddedBytes(uint64_t count)
+{
+    return (size_t(count) * sizeof(float) + 15) & ~size_t(15);
+}
+
+} // namespace
+
+float* AllocateSamplesUnzeroed(uint64_t count)
+{
+    if (count == 0 || count > kMaxSampleBufferFloats)
+        return nullptr;
+    return static_cast<float*>(::operator new(PaddedBytes(count), kSampleAlignment, std::nothrow));
 }
 
 float* AllocateSamples(uint64_t count)
 {
-    if (count == 0 || count > kMaxSampleBufferFloats)
-        return nullptr;
-    const size_t bytes = (size_t(count) * sizeof(float) + 15) & ~size_t(15);
-    void* memory = ::operator new(bytes, kSampleAlignment, std::nothrow);
-    if (memory)
-        std::memset(memory, 0, bytes);
-    return static_cast<float*>(memory);
+    float* samples = AllocateSamplesUnzeroed(count);
+    if (samples)
+        std::memset(samples, 0, PaddedBytes(count));
+    return samples;
 }
 
 void FreeSamples(float* samples)

@@ -12,6 +12,8 @@ inline constexpr uint64_t kMaxSampleBufferFloats = 0x7FFFFFFFu / sizeof(float);
 
 // A zeroed buffer of count floats, or null (also for 0 or more than the limit).
 float* AllocateSamples(uint64_t count);
+// The same without zeroing, for a buffer the caller fills before anyone reads it.
+float* AllocateSamplesUnzeroed(uint64_t count);
 void FreeSamples(float* samples);
 
 struct SampleBufferFree {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -120,6 +121,19 @@ void CInstWaveFileArray::Resize(CallId id)
     const size_t size = size_t(std::max(in ? in->R2L_GetInt(id) : 0, 0));
     if (size == m_blocks.size())
         return;
+    if (size > m_blocks.size()) {
+        // All four vectors grow or none does: they must keep one length.
+        try {
+            m_blocks.reserve(size);
+            m_buffers.reserve(size);
+            m_sampleRates.reserve(size);
+            m_frames.reserve(size);
+        } catch (const std::bad_alloc&) {
+            return;
+        } catch (const std::length_error&) {
+            return;
+        }
+    }
     Released released;
     if (size > m_blocks.size()) {
         m_blocks.resize(size, nullptr);

@@ -55,7 +55,7 @@ CString ResolveWaveFileName(CInst& component, const CString& text)
         const CString base = engine->GetBaseFolder();
         if (path.IsRelative())
             path.SetPath(path.GetAbsolutePath(base));
-        if (path.GetFolder().IsEmpty() && !path.GetFileName().IsEmpty())
+        if (path.GetFolder().IsEmpty() && !path.GetFileName().IsEmpty() && !base.IsEmpty())
             path.SetPath(base + "\\" + path.GetFileName());
         resolved = path.GetPath(false);
     }

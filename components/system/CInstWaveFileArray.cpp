@@ -2,7 +2,6 @@
 
 #include "components/system/WaveData.h"
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CMemBlock.h"
 #include "platform/mfc/CArchive.h"
 
@@ -19,24 +18,6 @@ enum Output : int16_t { outMems, outRates, outFrames, outChannelMode };
 
 constexpr int16_t kVersionWithChannelMode = 85;
 constexpr int16_t kVersionWithRatesAndFrames = 88;
-
-// Blocks and buffers taken out of the array, released (after the handshake) when the
-// scope ends: after the outputs have fired with the new state, and also when a load
-// fails half-way.
-struct Released {
-    std::vector<CMemBlock*> blocks;
-    std::vector<float*> buffers;
-    ~Released() { WaveData_ClearBuffers(blocks, buffers); }
-    void Take(CMemBlock*& block, float*& buffer)
-    {
-        if (block)
-            blocks.push_back(block);
-        if (buffer)
-            buffers.push_back(buffer);
-        block = nullptr;
-        buffer = nullptr;
-    }
-};
 
 // Mono to stereo (each sample into both channels) or stereo to mono (the mean of each
 // frame) for a whole block; null when memory runs out.
@@ -55,20 +36,20 @@ float* ConvertBlockSamples(const CMemBlock& block, bool toMono, uint32_t& count)
 
 } // namespace
 
+CInstWaveFileArray::CInstWaveFileArray(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
+    : CInst(typeId, synth, parent, x, y)
+{
+    TrackNewInstance();
+}
+
 CInstWaveFileArray::~CInstWaveFileArray()
 {
     WaveData_ClearBuffers(m_blocks, m_buffers);
 }
 
-void CInstWaveFileArray::Fire(int16_t output, CallId id)
-{
-    if (CConnectorOut* out = GetOutputConnector(output))
-        out->L2R_TriggerId(id);
-}
-
 void CInstWaveFileArray::OnAttach()
 {
-    Fire(outMems, NextTriggerId());
+    FireOutput(*this, outMems, NextTriggerId());
 }
 
 MemArray* CInstWaveFileArray::R2L_GetMemArray(CallId, int16_t)
@@ -134,24 +115,24 @@ void CInstWaveFileArray::Resize(CallId id)
             return;
         }
     }
-    Released released;
+    ReleasedSamples released;
     if (size > m_blocks.size()) {
         m_blocks.resize(size, nullptr);
         m_buffers.resize(size, nullptr);
         m_sampleRates.resize(size, 0);
         m_frames.resize(size, 0);
-        Fire(outMems, NextTriggerId());
+        FireOutput(*this, outMems, NextTriggerId());
     } else {
         for (size_t i = size; i < m_blocks.size(); ++i)
             released.Take(m_blocks[i], m_buffers[i]);
         m_blocks.resize(size);
         m_buffers.resize(size);
-        Fire(outMems, NextTriggerId());
+        FireOutput(*this, outMems, NextTriggerId());
         m_sampleRates.resize(size);
         m_frames.resize(size);
     }
-    Fire(outRates, id);
-    Fire(outFrames, id);
+    FireOutput(*this, outRates, id);
+    FireOutput(*this, outFrames, id);
 }
 
 void CInstWaveFileArray::ClearEntry(CallId id)
@@ -159,13 +140,13 @@ void CInstWaveFileArray::ClearEntry(CallId id)
     const int index = EntryIndex(id);
     if (index < 0)
         return;
-    Released released;
+    ReleasedSamples released;
     released.Take(m_blocks[size_t(index)], m_buffers[size_t(index)]);
-    Fire(outMems, NextTriggerId());
+    FireOutput(*this, outMems, NextTriggerId());
     m_sampleRates[size_t(index)] = 0;
     m_frames[size_t(index)] = 0;
-    Fire(outRates, id);
-    Fire(outFrames, id);
+    FireOutput(*this, outRates, id);
+    FireOutput(*this, outFrames, id);
 }
 
 void CInstWaveFileArray::Load(CallId id)
@@ -184,14 +165,14 @@ void CInstWaveFileArray::Load(CallId id)
     if (!block)
         return;
     const size_t i = size_t(index);
-    Released released;
+    ReleasedSamples released;
     released.Take(m_blocks[i], m_buffers[i]);
     m_blocks[i] = block;
     m_buffers[i] = loaded.samples.release();
     m_sampleRates[i] = loaded.sampleRate;
     m_frames[i] = int(loaded.count / uint32_t(m_channelMode));
     for (int16_t output : {outMems, outRates, outFrames})
-        Fire(output, id);
+        FireOutput(*this, output, id);
 }
 
 void CInstWaveFileArray::SetMono(CallId id)
@@ -201,7 +182,7 @@ void CInstWaveFileArray::SetMono(CallId id)
     if (mono != (m_channelMode == 2))
         return;
     const int32_t mode = mono ? 1 : 2;
-    Released fresh; // the new blocks, released again unless every one could be made
+    ReleasedSamples fresh; // the new blocks, released again unless every one could be made
     fresh.blocks.assign(m_blocks.size(), nullptr);
     fresh.buffers.assign(m_blocks.size(), nullptr);
     for (size_t i = 0; i < m_blocks.size(); ++i) {
@@ -214,25 +195,25 @@ void CInstWaveFileArray::SetMono(CallId id)
         if (!fresh.blocks[i])
             return; // out of memory: the array stays as it was
     }
-    Released released;
+    ReleasedSamples released;
     released.blocks = std::exchange(m_blocks, std::exchange(fresh.blocks, {}));
     released.buffers = std::exchange(m_buffers, std::exchange(fresh.buffers, {}));
     m_channelMode = mode;
-    Fire(outMems, id);
-    Fire(outChannelMode, id);
+    FireOutput(*this, outMems, id);
+    FireOutput(*this, outChannelMode, id);
 }
 
 void CInstWaveFileArray::ClearAll(CallId id)
 {
-    Released released;
+    ReleasedSamples released;
     for (size_t i = 0; i < m_blocks.size(); ++i) {
         released.Take(m_blocks[i], m_buffers[i]);
         m_sampleRates[i] = 0;
         m_frames[i] = 0;
     }
-    Fire(outMems, NextTriggerId());
-    Fire(outRates, id);
-    Fire(outFrames, id);
+    FireOutput(*this, outMems, NextTriggerId());
+    FireOutput(*this, outRates, id);
+    FireOutput(*this, outFrames, id);
 }
 
 void CInstWaveFileArray::LoadBin(CArchive& ar, int16_t fileVersion)
@@ -246,7 +227,7 @@ void CInstWaveFileArray::LoadBin(CArchive& ar, int16_t fileVersion)
     ar >> entries;
     ar.CheckCountFits(entries < 0 ? ~ULONGLONG(0) : ULONGLONG(entries), sizeof(INT));
     // Built aside: a record that fails half-way leaves the array as it was.
-    Released building;
+    ReleasedSamples building;
     std::vector<int> rates, frames;
     for (INT e = 0; e < entries; ++e) {
         INT count = 0, rate = 0, frameCount = 0;
@@ -267,7 +248,7 @@ void CInstWaveFileArray::LoadBin(CArchive& ar, int16_t fileVersion)
         rates.push_back(rate);
         frames.push_back(frameCount);
     }
-    Released released;
+    ReleasedSamples released;
     released.blocks = std::exchange(m_blocks, std::exchange(building.blocks, {}));
     released.buffers = std::exchange(m_buffers, std::exchange(building.buffers, {}));
     m_sampleRates = std::move(rates);

@@ -9,7 +9,9 @@
 
 class CInstWaveFileArray : public CInst {
 public:
-    using CInst::CInst;
+    // Joins the components attached after a schematic load (OnAttach tells the
+    // consumers of the restored data).
+    CInstWaveFileArray(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     ~CInstWaveFileArray() override;
 
     void OnAttach() override;
@@ -26,7 +28,6 @@ private:
     void Load(CallId id);
     void SetMono(CallId id);
     void ClearAll(CallId id);
-    void Fire(int16_t output, CallId id);
     // The entry index of input 3, or -1 outside the array.
     int EntryIndex(CallId id);
 

@@ -2,7 +2,6 @@
 
 #include "components/system/WaveData.h"
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CMemBlock.h"
 #include "platform/mfc/CArchive.h"
 
@@ -14,26 +13,26 @@ enum Output : int16_t { outMem, outRate, outChannels, outFrames, outStatus };
 enum Status : int32_t { stEmpty, stLoading, stLoaded, stNoSamples, stNoReader };
 } // namespace
 
+CInstWaveLoad::CInstWaveLoad(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
+    : CInst(typeId, synth, parent, x, y)
+{
+    TrackNewInstance();
+}
+
 CInstWaveLoad::~CInstWaveLoad()
 {
     WaveData_ClearBuffer(m_block, m_buffer);
 }
 
-void CInstWaveLoad::Fire(int16_t output, CallId id)
-{
-    if (CConnectorOut* out = GetOutputConnector(output))
-        out->L2R_TriggerId(id);
-}
-
 void CInstWaveLoad::FireStatus(int status)
 {
     m_status = status;
-    Fire(outStatus, NextTriggerId());
+    FireOutput(*this, outStatus, NextTriggerId());
 }
 
 void CInstWaveLoad::OnAttach()
 {
-    Fire(outMem, NextTriggerId());
+    FireOutput(*this, outMem, NextTriggerId());
 }
 
 CMemBlock* CInstWaveLoad::R2L_GetMem(CallId, int16_t output)
@@ -72,7 +71,7 @@ void CInstWaveLoad::Replace(CMemBlock* block, float* buffer, CallId id)
     m_block = block;
     m_buffer = buffer;
     for (int16_t output : {outMem, outRate, outChannels, outFrames})
-        Fire(output, id);
+        FireOutput(*this, output, id);
     WaveData_ClearBuffer(oldBlock, oldBuffer);
 }
 

@@ -8,7 +8,9 @@
 
 class CInstWaveLoad : public CInst {
 public:
-    using CInst::CInst;
+    // Joins the components attached after a schematic load (OnAttach tells the
+    // consumers of the restored data).
+    CInstWaveLoad(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     ~CInstWaveLoad() override;
 
     void OnAttach() override;
@@ -25,7 +27,6 @@ private:
     // old ones.
     void Replace(CMemBlock* block, float* buffer, CallId id);
     void FireStatus(int status);
-    void Fire(int16_t output, CallId id);
 
     int32_t m_sampleRate = 0;
     int32_t m_channels = 0;

@@ -2,6 +2,7 @@
 
 #include "base/CParsePath.h"
 #include "components/system/OpenReader.h"
+#include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/CMemBlock.h"
 #include "engine/protocol/EngineServices.h"
@@ -24,17 +25,26 @@ void WaveData_ClearBuffers(std::vector<CMemBlock*>& blocks, std::vector<float*>&
     buffers.clear();
 }
 
-void WaveData_ClearBuffer(CMemBlock*& block, float*& buffer)
+void ReleasedSamples::Take(CMemBlock*& block, float*& buffer)
 {
-    std::vector<CMemBlock*> blocks;
-    std::vector<float*> buffers;
     if (block)
         blocks.push_back(block);
     if (buffer)
         buffers.push_back(buffer);
     block = nullptr;
     buffer = nullptr;
-    WaveData_ClearBuffers(blocks, buffers);
+}
+
+void WaveData_ClearBuffer(CMemBlock*& block, float*& buffer)
+{
+    ReleasedSamples released;
+    released.Take(block, buffer);
+}
+
+void FireOutput(CInst& component, int16_t output, CallId id)
+{
+    if (CConnectorOut* out = component.GetOutputConnector(output))
+        out->L2R_TriggerId(id);
 }
 
 CMemBlock* MakeSampleBlock(float* samples, uint32_t count, int32_t channels)

@@ -20,6 +20,23 @@ void WaveData_ClearBuffers(std::vector<CMemBlock*>& blocks, std::vector<float*>&
 // The same for one block and its buffer (either may be null); both become null.
 void WaveData_ClearBuffer(CMemBlock*& block, float*& buffer);
 
+// Blocks and buffers taken out of a component, released with WaveData_ClearBuffers when
+// the scope ends: after the outputs have fired with the new state, or when building the
+// new state failed half-way.
+struct ReleasedSamples {
+    std::vector<CMemBlock*> blocks;
+    std::vector<float*> buffers;
+    ReleasedSamples() = default;
+    ~ReleasedSamples() { WaveData_ClearBuffers(blocks, buffers); }
+    ReleasedSamples(const ReleasedSamples&) = delete;
+    ReleasedSamples& operator=(const ReleasedSamples&) = delete;
+    // Takes the pair (either may be null); both become null.
+    void Take(CMemBlock*& block, float*& buffer);
+};
+
+// Sends a trigger out of one of the component's outputs.
+void FireOutput(CInst& component, int16_t output, CallId id);
+
 // A block over samples floats (4 bytes each) with the channel count; null when it
 // cannot be made. The block does not own the buffer.
 CMemBlock* MakeSampleBlock(float* samples, uint32_t count, int32_t channels);

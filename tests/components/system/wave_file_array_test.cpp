@@ -27,6 +27,13 @@ struct ArrayRig {
         file->stringValue = CString(path.c_str());
         bench.Trigger(array, inLoad);
     }
+    // n entries, each loaded from the file.
+    void Fill(int n, const std::string& path)
+    {
+        Resize(n);
+        for (int i = 0; i < n; ++i)
+            Load(i, path);
+    }
     void SetMono(bool on)
     {
         mono->boolValue = on;
@@ -39,18 +46,7 @@ struct ArrayRig {
     int Mode() { return array->R2L_GetInt(0, outChannelMode); }
 };
 
-void Le32(std::vector<BYTE>& b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.push_back(BYTE(v >> (8 * i)));
-}
-
-void Float(std::vector<BYTE>& b, float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    Le32(b, u);
-}
+using WaveBytes::Le32;
 
 } // namespace
 
@@ -59,9 +55,7 @@ TEST(WaveFileArray, ResizesWithEmptyEntriesAndDropsTheRest)
     TempAudioFolder folder;
     const std::string file = WriteWave16(folder, "a.wav", 2, {1, 2});
     ArrayRig rig;
-    rig.Resize(3);
-    for (int i = 0; i < 3; ++i)
-        rig.Load(i, file);
+    rig.Fill(3, file);
     rig.Resize(5);
     EXPECT_EQ(rig.Blocks().size(), 5u);
     EXPECT_EQ(rig.Blocks()[3], nullptr);
@@ -121,9 +115,7 @@ TEST(WaveFileArray, ClearsOneEntryOrAll)
     TempAudioFolder folder;
     const std::string file = WriteWave16(folder, "a.wav", 2, {1, 2});
     ArrayRig rig;
-    rig.Resize(3);
-    for (int i = 0; i < 3; ++i)
-        rig.Load(i, file);
+    rig.Fill(3, file);
     rig.index->intValue = 1;
     rig.bench.Trigger(rig.array, inClearEntry);
     EXPECT_EQ(rig.Blocks()[1], nullptr);
@@ -165,15 +157,13 @@ TEST(WaveFileArray, LoadsTheOlderBodies)
     std::vector<BYTE> v84;
     Le32(v84, 1);
     Le32(v84, 4);
-    for (float f : {0.1f, 0.2f, 0.3f, 0.4f})
-        Float(v84, f);
+    WaveBytes::Append(v84, WaveBytes::Floats({0.1f, 0.2f, 0.3f, 0.4f}));
     // Version 87: the channel mode, still no rates or frames.
     std::vector<BYTE> v87;
     Le32(v87, 1);
     Le32(v87, 2);
     Le32(v87, 3);
-    for (float f : {0.1f, 0.2f, 0.3f})
-        Float(v87, f);
+    WaveBytes::Append(v87, WaveBytes::Floats({0.1f, 0.2f, 0.3f}));
     Le32(v87, 0);
     struct Case {
         std::vector<BYTE>* body;

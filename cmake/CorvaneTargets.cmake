@@ -33,6 +33,14 @@ if(CORVANE_BITS STREQUAL "32")
   add_link_options(-m32)
 endif()
 
+# corvane_sanitizer_options(TARGET): the sanitizer runtime's options an executable of the
+# AddressSanitizer build carries (see AsanDefaultOptions.cpp).
+function(corvane_sanitizer_options target)
+  if(CORVANE_SANITIZE STREQUAL "asan-ubsan")
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/AsanDefaultOptions.cpp)
+  endif()
+endfunction()
+
 # corvane_library(NAME SOURCES ... [DEPS ...])
 # A static library of our own code with the project's warnings.
 function(corvane_library name)
@@ -53,6 +61,7 @@ function(corvane_test name)
     return()
   endif()
   add_executable(test_${name} ${A_SOURCES})
+  corvane_sanitizer_options(test_${name})
   target_compile_options(test_${name} PRIVATE ${CORVANE_WARNINGS} ${CORVANE_TEST_OPTIMISATION})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(test_${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main

@@ -9,6 +9,7 @@ CInstMidiVstInput::CInstMidiVstInput(int typeId, CSynth* synth, CInstCustom* par
                                      int16_t y)
     : CInst(typeId, synth, parent, x, y)
 {
+    CHostMidiEvent::PreparePool();
 }
 
 CInstMidiVstInput::~CInstMidiVstInput()

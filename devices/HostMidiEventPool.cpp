@@ -61,6 +61,11 @@ void CHostMidiEvent::operator delete(void* pointer, std::size_t)
     pool.used[index].store(false, std::memory_order_release);
 }
 
+void CHostMidiEvent::PreparePool()
+{
+    ThePool();
+}
+
 int CHostMidiEvent::CountSlotsInUse()
 {
     Pool& pool = ThePool();

@@ -18,6 +18,10 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* pointer, std::size_t size);
 
+    // Makes the process's slots now, off the audio thread, so that the first message
+    // the host sends does not allocate them.
+    static void PreparePool();
+
     // Slots in use now; for tests.
     static int CountSlotsInUse();
 };

@@ -104,7 +104,7 @@ void InitPluginGlobals(int32_t runMode)
         return;
     }
     state.info = state.storedInfo;
-    GetRubyHost().Start();
+    StartRubyHost();
     GdiplusStartupHelper();
     ++state.startupCount;
 }

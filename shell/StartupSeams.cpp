@@ -2,12 +2,25 @@
 
 #include "platform/gdiplus/GdiplusStartup.h"
 
-void CRubyHost::Start() {}
+#include <atomic>
 
-CRubyHost& GetRubyHost()
+namespace {
+std::atomic<RubyHostStart>& InstalledRubyHostStart()
 {
-    static CRubyHost* host = new CRubyHost; // lives until the process ends
-    return *host;
+    static std::atomic<RubyHostStart> start{nullptr};
+    return start;
+}
+} // namespace
+
+void SetRubyHostStart(RubyHostStart start)
+{
+    InstalledRubyHostStart().store(start);
+}
+
+void StartRubyHost()
+{
+    if (RubyHostStart start = InstalledRubyHostStart().load())
+        start();
 }
 
 int GdiplusStartupHelper()

@@ -1,15 +1,11 @@
 #pragma once
-// Start-up services of layers that do not exist yet: the Ruby interpreter host and the
-// drawing layer. Until their own code replaces these, starting them does nothing.
+// Start-up services of layers above the shell: the Ruby interpreter host, which the
+// deliverable installs before the start-up runs, and the drawing layer.
 
-class CRubyHost {
-public:
-    // Once per process: starts the interpreter thread.
-    void Start();
-};
-
-// The process-wide Ruby host, made on the first call.
-CRubyHost& GetRubyHost();
+// Starts the Ruby interpreter host once per process; none installed starts nothing.
+using RubyHostStart = void (*)();
+void SetRubyHostStart(RubyHostStart start);
+void StartRubyHost();
 
 // Starts the drawing library once per process; 0 for success.
 int GdiplusStartupHelper();

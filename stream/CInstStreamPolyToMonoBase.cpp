@@ -35,6 +35,7 @@ constexpr int kSnippetCodeSection = 1;
 constexpr int kProcessSections[] = {2, 1, 3};
 constexpr int kInitSections[] = {0};
 constexpr int kRow = 16;
+constexpr uint8_t kBlockRow = 3; // a row kind: one value for the whole block
 constexpr int kListingLines = 400;
 
 // The section keeps the main sample counter and the block pointer across its body;
@@ -280,6 +281,7 @@ void CInstStreamPolyToMonoBase::InitPolySection(CallId id, bool reset)
         record.variables.clear();
         record.greenOutputs.clear();
         record.hooks.clear();
+        record.blockRanges.clear();
         std::fill(std::begin(record.voiceOffsets), std::end(record.voiceOffsets), -1);
         record.collecting = true;
         record.currentId = id;
@@ -316,21 +318,40 @@ void CInstStreamPolyToMonoBase::BuildLaneLayout()
             }
         }
     }
+    for (const PolySectionRecord::BlockRange& range : m_record->blockRanges) {
+        if (range.offset < 0 || range.bytes <= 0)
+            continue;
+        const size_t first = size_t(range.offset / kRow);
+        const int64_t last = int64_t(range.offset) + range.bytes + kRow - 1;
+        const size_t end = std::min(m_rowKinds.size(), size_t(last / kRow));
+        for (size_t row = first; row < end; ++row)
+            m_rowKinds[row] = kBlockRow;
+    }
+    // The runs of lane rows, so a starting lane copies no block row (a delay line's ring
+    // may be most of the block).
+    m_laneRuns.clear();
+    for (size_t row = 0; row < m_rowKinds.size();) {
+        if (m_rowKinds[row] == kBlockRow) {
+            ++row;
+            continue;
+        }
+        const size_t first = row;
+        while (row < m_rowKinds.size() && m_rowKinds[row] != kBlockRow)
+            ++row;
+        m_laneRuns.push_back({first, row});
+    }
 }
 
 void CInstStreamPolyToMonoBase::CopyLaneColumn(BYTE* to, const BYTE* from, int lane) const
 {
-    for (size_t row = 0; row < m_rowKinds.size(); ++row) {
-        const size_t base = row * kRow;
-        switch (m_rowKinds[row]) {
-        case 0:
-            std::memcpy(to + base + 4 * size_t(lane), from + base + 4 * size_t(lane), 4);
-            break;
-        case 1:
-            std::memcpy(to + base + 8 * size_t(lane), from + base + 8 * size_t(lane), 8);
-            break;
-        default:
-            break; // the second row of a double value: copied with the first
+    for (const LaneRun& run : m_laneRuns) {
+        for (size_t row = run.first; row < run.end; ++row) {
+            const size_t base = row * kRow;
+            if (m_rowKinds[row] == 0)
+                std::memcpy(to + base + 4 * size_t(lane), from + base + 4 * size_t(lane), 4);
+            else if (m_rowKinds[row] == 1)
+                std::memcpy(to + base + 8 * size_t(lane), from + base + 8 * size_t(lane), 8);
+            // 2, the second row of a double value, goes with the first
         }
     }
 }
@@ -440,7 +461,11 @@ void CInstStreamPolyToMonoBase::InitVoiceLane(CallId, CSoundProcess* block, int 
     EngineLockScope lock;
     const size_t size = size_t(std::min(block->GetDataSize(), m_dataSize));
     if (m_laneScratchData && size + (m_laneScratchData - m_laneScratch.data()) <= m_laneScratch.size()) {
-        std::memcpy(m_laneScratchData, block->GetData(), size);
+        for (const LaneRun& run : m_laneRuns) {
+            const size_t first = std::min(run.first * kRow, size);
+            const size_t end = std::min(run.end * kRow, size);
+            std::memcpy(m_laneScratchData + first, block->GetData() + first, end - first);
+        }
         if (RunSectionCode(m_sectionInitCode.get(), m_laneScratchData))
             CopyLaneColumn(block->GetData(), m_laneScratchData, lane);
     }

@@ -139,8 +139,15 @@ private:
     IPolyStreamStartPoint* m_voiceSource = nullptr;
     unsigned m_pendingReport = 0;
     // Per 16-byte row of the voice-block layout: 0 a float row (4 bytes a lane), 1 the
-    // first and 2 the second row of a double value (8 bytes a lane across both rows).
+    // first and 2 the second row of a double value (8 bytes a lane across both rows), 3 a
+    // row of one value for the whole block, which no lane owns.
     std::vector<uint8_t> m_rowKinds;
+    // Runs [first, end) of rows other than block rows: what a starting lane copies.
+    struct LaneRun {
+        size_t first;
+        size_t end;
+    };
+    std::vector<LaneRun> m_laneRuns;
     // Lane initialisation works on this copy of a block, made once per compilation.
     std::vector<BYTE> m_laneScratch;
     BYTE* m_laneScratchData = nullptr;

@@ -5,6 +5,7 @@
 #include "stream/CInstMidiToVoices.h"
 #include "stream/CInstStreamCode.h"
 #include "stream/CInstStreamCompare.h"
+#include "stream/CInstStreamDelay.h"
 #include "stream/CInstStreamDelaySample.h"
 #include "stream/CInstStreamEnvelope.h"
 #include "stream/CInstStreamMath.h"
@@ -59,6 +60,8 @@ constexpr InstClassEntry kStreamClasses[] = {
     {"CInstStreamUnpack", &CreateInstOf<CInstStreamUnpack>},
     {"CInstStreamUnpackDouble", &CreateInstOf<CInstStreamUnpackDouble>},
     {"CInstStreamDelaySample", &CreateInstOf<CInstStreamDelaySample>},
+    {"CInstStreamDelay", &CreateInstOf<CInstStreamDelay>},
+    {"CInstStreamDelayDouble", &CreateInstOf<CInstStreamDelayDouble>},
     {"CInstStreamMidiAftertouch", &CreateInstOf<CInstStreamMidiAftertouch>},
     {"CInstStreamMidiCC", &CreateInstOf<CInstStreamMidiCC>},
     {"CInstStreamMidiPitchBend", &CreateInstOf<CInstStreamMidiPitchBend>},

@@ -7,6 +7,7 @@
 #include "components/system/SystemClasses.h"
 #include "devices/DeviceClasses.h"
 #include "engine/modules/EngineClasses.h"
+#include "ruby/RubyClasses.h"
 #include "shell/presets/PresetClasses.h"
 #include "stream/StreamClasses.h"
 
@@ -18,7 +19,8 @@ InstClassTables GetAllComponentClassTables()
     InstClassTables tables = GetCatalogueClassTables();
     for (std::span<const InstClassEntry> table :
          {GetEngineClasses(), GetStreamClasses(), GetDeviceClasses(), GetGuiClasses(),
-          GetLogicClasses(), GetDataClasses(), GetPresetClasses(), GetSystemClasses()})
+          GetLogicClasses(), GetDataClasses(), GetPresetClasses(), GetRubyClasses(),
+          GetSystemClasses()})
         tables.push_back(table);
     return tables;
 }

@@ -7,6 +7,13 @@
 #include "components/data/CInstAllHeldValues.h"
 #include "components/data/CInstAllSum.h"
 #include "components/data/CInstAllTriggerGates.h"
+#include "components/data/CInstArrayGetAt.h"
+#include "components/data/CInstArrayReshaping.h"
+#include "components/data/CInstArrayStatistics.h"
+#include "components/data/CInstArrayStores.h"
+#include "components/data/CInstBiquadCurves.h"
+#include "components/data/CInstDrawnArrays.h"
+#include "components/data/CInstQueuesStacks.h"
 
 namespace {
 
@@ -32,6 +39,26 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstAllCompare", &CreateInstOf<CInstAllCompare>},
     {"CInstAllTriggerBlocker", &CreateInstOf<CInstAllTriggerBlocker>},
     {"CInstAllTriggerSwitch", &CreateInstOf<CInstAllTriggerSwitch>},
+    {"CInstFloatArray2", &CreateInstOf<CInstFloatArray2>},
+    {"CInstIntArray", &CreateInstOf<CInstIntArray>},
+    {"CInstFloatArray", &CreateInstOf<CInstFloatArray>},
+    {"CInstFloatGetAt", &CreateInstOf<CInstFloatGetAt>},
+    {"CInstIntGetAt", &CreateInstOf<CInstIntGetAt>},
+    {"CInstFloatQueue", &CreateInstOf<CInstFloatQueue>},
+    {"CInstIntQueue", &CreateInstOf<CInstIntQueue>},
+    {"CInstFloatStack", &CreateInstOf<CInstFloatStack>},
+    {"CInstIntStack", &CreateInstOf<CInstIntStack>},
+    {"CInstFloatArrayMax", &CreateInstOf<CInstFloatArrayMax>},
+    {"CInstFloatArrayMin", &CreateInstOf<CInstFloatArrayMin>},
+    {"CInstFloatArrayNorm", &CreateInstOf<CInstFloatArrayNorm>},
+    {"CInstFloatArrayResample", &CreateInstOf<CInstFloatArrayResample>},
+    {"CInstFloatArraySection", &CreateInstOf<CInstFloatArraySection>},
+    {"CInstFloatArrayShift", &CreateInstOf<CInstFloatArrayShift>},
+    {"CInstCustomGraph", &CreateInstOf<CInstCustomGraph>},
+    {"CInstFloatArrayDraw", &CreateInstOf<CInstFloatArrayDraw>},
+    {"CInstFloatArrayHistory", &CreateInstOf<CInstFloatArrayHistory>},
+    {"CInstBiquadFreq", &CreateInstOf<CInstBiquadFreq>},
+    {"CInstBiquadPhase", &CreateInstOf<CInstBiquadPhase>},
 };
 
 } // namespace

@@ -166,6 +166,15 @@ void CTimedEventScheduler::Render(float** outputs, int offset, int count, bool a
         m_synth->RenderRange(outputs, offset, count, add);
 }
 
+void CTimedEventScheduler::AdvanceNow(double t)
+{
+    // The block and timer paths may overlap while audio starts or stops; the clock only
+    // moves forward, so an event posted against the later of them is never left behind.
+    double now = m_now.load(std::memory_order_relaxed);
+    while (now < t && !m_now.compare_exchange_weak(now, t, std::memory_order_acq_rel, std::memory_order_relaxed)) {
+    }
+}
+
 uint32_t CTimedEventScheduler::WallTime()
 {
     return m_wallClock ? m_wallClock() : timeGetTime();
@@ -190,12 +199,12 @@ void CTimedEventScheduler::RunAudioBlock(float** outputs, int offset, int count,
             ++i;
             s += dt;
         }
-        m_now.store(event->GetTime(), std::memory_order_release);
+        AdvanceNow(event->GetTime());
         RunEvent(pathBlock, event, run);
     }
     if (count - i > 0)
         Render(outputs, offset + i, count - i, add);
-    m_now.store(end, std::memory_order_release);
+    AdvanceNow(end);
     if (m_synth)
         m_synth->EndOfBlockStep(count);
 }
@@ -218,10 +227,10 @@ void CTimedEventScheduler::RunTimerTick()
     const double target = GetNow() + elapsed * 0.001;
     RunState run;
     while (CTimedEventBase* event = TakeDue(pathTimer, target)) {
-        m_now.store(event->GetTime(), std::memory_order_release);
+        AdvanceNow(event->GetTime());
         RunEvent(pathTimer, event, run);
     }
-    m_now.store(target, std::memory_order_release);
+    AdvanceNow(target);
 }
 
 void CTimedEventScheduler::RunWindowTick()

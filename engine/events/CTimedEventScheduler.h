@@ -138,6 +138,8 @@ private:
     // Sets the stopped flag and waits for events under way on other threads.
     void StopRuns();
     void Render(float** outputs, int offset, int count, bool add);
+    // Moves the clock to t unless another path has already taken it further.
+    void AdvanceNow(double t);
     uint32_t WallTime();
 
     std::atomic<uint32_t> m_lastBlockTime{0};

@@ -3,14 +3,45 @@
 #include "engine/events/CTimedEventBase.h"
 #include "engine/synth/EngineSeams.h"
 
-void RubyHostDisposeJob(CTimedEventBase* event, bool)
+#include <atomic>
+
+namespace {
+
+// Installed once by the Ruby host's start, before any of its jobs exist; read by any
+// thread afterwards.
+std::atomic<const RubySeamOperations*>& InstalledRubyOperations()
 {
-    delete event;
+    static std::atomic<const RubySeamOperations*> operations{nullptr};
+    return operations;
 }
 
-void RubyEditSetRubyOff(CInst* component, bool, bool)
+const RubySeamOperations* RubyOperations()
+{
+    return InstalledRubyOperations().load(std::memory_order_acquire);
+}
+
+} // namespace
+
+void InstallRubySeamOperations(const RubySeamOperations& operations)
+{
+    static RubySeamOperations installed; // the one copy; lives until the process ends
+    installed = operations;
+    InstalledRubyOperations().store(&installed, std::memory_order_release);
+}
+
+void RubyHostDisposeJob(CTimedEventBase* event, bool deleteNow)
+{
+    if (const RubySeamOperations* ruby = RubyOperations(); ruby && ruby->disposeJob)
+        ruby->disposeJob(event, deleteNow);
+    else
+        delete event;
+}
+
+void RubyEditSetRubyOff(CInst* component, bool off, bool report)
 {
     NotifyEngineSeam("CInstRubyEdit::SetRubyOff", component);
+    if (const RubySeamOperations* ruby = RubyOperations(); ruby && ruby->setRubyOff)
+        ruby->setRubyOff(component, off, report);
 }
 
 void RubyEditRefreshEditor(CInst* component)
@@ -35,9 +66,11 @@ void RubyEditCreateEdit(CInst* component, int32_t, int32_t, const Gdiplus::RectF
     NotifyEngineSeam("CInstRubyEdit::CreateEdit", component);
 }
 
-void RubyEditPostSetOutValue(CInst* component, RubyValue, int, int32_t)
+void RubyEditPostSetOutValue(CInst* component, RubyValue value, int output, int32_t callId)
 {
     NotifyEngineSeam("CInstRubyEdit::PostRubyJob", component);
+    if (const RubySeamOperations* ruby = RubyOperations(); ruby && ruby->postSetOutValue)
+        ruby->postSetOutValue(component, value, output, callId);
 }
 
 void WindowShowCursor(int32_t show)

@@ -12,6 +12,15 @@
 // A value of the Ruby interpreter, as the interpreter hands it around.
 using RubyValue = uintptr_t;
 
+// The Ruby library's side of three of the seams below, installed when its host starts;
+// without them the seams behave as described at each.
+struct RubySeamOperations {
+    void (*disposeJob)(CTimedEventBase* event, bool deleteNow) = nullptr;
+    void (*setRubyOff)(CInst* component, bool off, bool report) = nullptr;
+    void (*postSetOutValue)(CInst* component, RubyValue value, int output, int32_t callId) = nullptr;
+};
+void InstallRubySeamOperations(const RubySeamOperations& operations);
+
 // CRubyHost::DisposeJob: deletes the event now. Events bound to the interpreter thread
 // are to be deleted there once the interpreter runs; until then there is no such value.
 void RubyHostDisposeJob(CTimedEventBase* event, bool deleteNow);

@@ -24,6 +24,13 @@ struct PolySectionRecord {
     // Voice-block offsets of the voice source's per-voice outputs, -1 when absent.
     enum VoiceField { vfPitch, vfNote, vfVelocity, vfLayer, vfHostValue, vfLaneNumber, vfCount };
     int voiceOffsets[vfCount] = {-1, -1, -1, -1, -1, -1};
+    // Voice-block bytes that hold one value for the whole block (a delay line's ring, its
+    // address and read position), not a column a lane: a starting lane's copy leaves them.
+    struct BlockRange {
+        int offset;
+        int bytes;
+    };
+    std::vector<BlockRange> blockRanges;
 
     // Takes the component into the hook list; false when not collecting.
     bool AddHook(CInstStreamBase* component)

@@ -5,8 +5,10 @@
 #include "components/gui/SymbolGlyphDrawing.h"
 #include "platform/mfc/Cp1252.h"
 #include "platform/vst3/Vst3Strings.h"
+#include "ruby/CRubyHost.h"
 #include "shell/CPluginInfo.h"
 #include "shell/PluginStartup.h"
+#include "shell/StartupSeams.h"
 #include "base/StringUtils.h"
 #include "shell/plugin/CVst3Synth.h"
 
@@ -123,6 +125,7 @@ tresult CPluginFactory::setHostContext(FUnknown*)
 
 bool StartVst3Plugin() noexcept
 {
+    SetRubyHostStart([] { GetRubyHost().Start(); });
     if (!RunPluginStartup(kVst3RunMode))
         return false;
     static const bool registered = [] {

@@ -18,6 +18,7 @@ const LayerRules& ProjectLayerRules()
             {"engine", {"engine"}},
             {"catalogue and factory", {"catalogue"}},
             {"drawing layer", {"components/gui/draw"}},
+            {"Ruby scripting", {"ruby"}},
             {"components", {"stream", "devices", "components/gui", "components/logic", "components/data",
                             "shell/presets", "components/system"}},
             {"every component class", {"catalogue/all"}},

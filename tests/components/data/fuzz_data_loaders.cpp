@@ -8,20 +8,12 @@
 #include "components/data/CInstAllSum.h"
 #include "components/data/CInstAllTriggerGates.h"
 #include "tests/components/data/DataBench.h"
-
-#include <cstddef>
-#include <cstdint>
-#include <exception>
-#include <iterator>
+#include "tests/components/data/LoaderFuzz.h"
 
 namespace {
 
-struct Loader {
-    InstCreateFunc create;
-    int typeId;
-};
 // Registered and older ids, so that the presets that read nothing are driven too.
-const Loader kLoaders[] = {
+const FuzzLoader kLoaders[] = {
     {&CreateInstOf<CInstAllAdd>, 1042},          {&CreateInstOf<CInstAllAdd>, 128},
     {&CreateInstOf<CInstAllDivide>, 174},        {&CreateInstOf<CInstAllMax>, 1046},
     {&CreateInstOf<CInstAllAbs>, 1166},          {&CreateInstOf<CInstAllSum>, 1168},
@@ -37,19 +29,5 @@ const Loader kLoaders[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 3)
-        return 0;
-    const int16_t version = int16_t(data[0] | (data[1] << 8));
-    const Loader& loader = kLoaders[data[2] % std::size(kLoaders)];
-    const std::vector<BYTE> body(data + 3, data + size);
-    ScopedEngineSettings settings;
-    DataBench bench;
-    CInst* component = bench.Make(loader.create, loader.typeId);
-    try {
-        DataBench::LoadBody(component, body, version);
-        DataBench::SaveBody(component);
-    } catch (const std::exception&) {
-        // Archive exceptions derive from it too: every failure is an expected outcome.
-    }
-    return 0;
+    return FuzzStoredBody<DataBench>(data, size, kLoaders);
 }

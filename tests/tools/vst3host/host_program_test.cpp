@@ -25,6 +25,7 @@
 #include "engine/modules/ModuleContents.h"
 #include "base/COptions.h"
 #include "toolbox/Vst3StreamWriter.h"
+#include "ruby/CInstRubyEdit.h"
 #endif
 
 extern char** environ;
@@ -94,16 +95,21 @@ RunResult RunHost(const TempFolder& folder, const std::vector<std::string>& args
     return result;
 }
 
+// The test input signal, stereo at 44.1 kHz, written as a float WAV file.
+WavAudio WriteTestInput(const std::string& path, int frames)
+{
+    WavAudio audio = TestInput(44100, size_t(frames));
+    const float* channels[] = {audio.channels[0].data(), audio.channels[1].data()};
+    WavWriter writer(path, 2, 44100, WavSampleFormat::Float32);
+    writer.Write(channels, frames);
+    return audio;
+}
+
 TEST(HostProgram, RendersNotesInputAndState)
 {
     TempFolder folder;
     const std::string input = folder / "in.wav";
-    {
-        const WavAudio audio = TestInput(44100, 4410);
-        const float* channels[] = {audio.channels[0].data(), audio.channels[1].data()};
-        WavWriter writer(input, 2, 44100, WavSampleFormat::Float32);
-        writer.Write(channels, 4410);
-    }
+    WriteTestInput(input, 4410);
     WriteText(folder / "notes.txt", "0.05 note-on 60 127\n0.02 param 100 0.5\n");
     const std::string output = folder / "out.wav";
     const std::string state = folder / "state.bin";
@@ -216,8 +222,9 @@ Vst3ExportSettings PassSettings()
 }
 
 // The product stream of a module whose two Mono inputs run straight to its two Mono
-// outputs, as the export writes it.
-Bytes PassThroughStream(const Vst3ExportSettings& settings)
+// outputs, as the export writes it; addMore puts more components into the module.
+Bytes PassThroughStream(const Vst3ExportSettings& settings,
+                        const std::function<void(CSynth&, CInstCustom*)>& addMore = {})
 {
     static const bool registered = [] {
         RegisterAllComponentClasses();
@@ -237,6 +244,8 @@ Bytes PassThroughStream(const Vst3ExportSettings& settings)
         root->GetContents().AddComponent(out);
         root->AddLink(in, 0, out, 0);
     }
+    if (addMore)
+        addMore(synth, root);
     root->ArrangeConnectors();
     // Long enough for the export to store it zipped, as products of any size are.
     root->SetName(CString(std::string(2000, 'p').c_str()));
@@ -279,6 +288,38 @@ void PutInt32At(Bytes& bytes, size_t at, int64_t value)
 {
     for (int i = 0; i < 4; ++i)
         bytes[at + size_t(i)] = uint8_t(uint64_t(value) >> (8 * i));
+}
+
+// Ruby code in a product is the user's own program: whatever it does, the failure stays
+// the component's and the host renders on.
+TEST(HostProgram, FailingRubyCodeInAProductLeavesTheHostRunning)
+{
+    TempFolder folder;
+    const char* codes[] = {
+        "def x; end\nexit!",
+        "def x; end\nProcess.exit!(3)",
+        "def x; end\nabort",
+        "def x; end\ndef deep(n) = deep(n + 1)\ndeep(0)",
+        "def x; end\nr, w = IO.pipe\nr.close\nw.write('x')",
+        "def x; end\nraise 'boom'",
+        "def (",
+    };
+    const Bytes stream = PassThroughStream(PassSettings(), [&](CSynth& synth, CInstCustom* root) {
+        int y = 10;
+        for (const char* code : codes) {
+            CInst* ruby = CreateInstByTypeId(1110, &synth, root, 20, y += 4);
+            ASSERT_NE(ruby, nullptr);
+            static_cast<CInstRubyEdit*>(ruby)->SetCode(CString(code));
+            root->GetContents().AddComponent(ruby);
+        }
+    });
+    const std::string bundle = MakeProductBundle(folder, "Scripted", Stored(stream));
+    const std::string input = folder / "in.wav";
+    const WavAudio audio = WriteTestInput(input, 441);
+    const std::string output = folder / "out.wav";
+    const RunResult run = RunHost(folder, {bundle, output, "--seconds", "0.01", "--input", input});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadWav(output).channels[1][100], audio.channels[1][100]);
 }
 
 // Products of the deliverable damaged as a copy, a download or a tool damages one: the
@@ -377,12 +418,7 @@ TEST(HostProgram, TheDeliverableRunsAProductBuiltFromASchematic)
     TempFolder folder;
     const std::string bundle = MakePassThroughBundle(folder);
     const std::string input = folder / "in.wav";
-    const WavAudio audio = TestInput(44100, 2205);
-    {
-        const float* channels[] = {audio.channels[0].data(), audio.channels[1].data()};
-        WavWriter writer(input, 2, 44100, WavSampleFormat::Float32);
-        writer.Write(channels, 2205);
-    }
+    const WavAudio audio = WriteTestInput(input, 2205);
     const std::string output = folder / "out.wav";
     const RunResult run =
         RunHost(folder, {bundle, output, "--seconds", "0.05", "--input", input, "--block", "100"});

@@ -1,0 +1,34 @@
+#pragma once
+// The stored form of a number array: an int32 count, then the elements as int32 or as the
+// 4-byte IEEE pattern of each float. The count is checked against the bytes left before
+// anything is allocated; a count of 0 or below reads nothing more.
+#include "platform/mfc/CArchive.h"
+
+#include <vector>
+
+template <class T> void WriteStoredArray(CArchive& ar, const T* first, size_t count)
+{
+    ar << INT(count);
+    for (size_t i = 0; i < count; ++i)
+        ar << first[i];
+}
+
+template <class T> void WriteStoredArray(CArchive& ar, const std::vector<T>& values)
+{
+    WriteStoredArray(ar, values.data(), values.size());
+}
+
+// The stored elements, in stored order.
+template <class T> std::vector<T> ReadStoredArray(CArchive& ar)
+{
+    INT count = 0;
+    ar >> count;
+    std::vector<T> values;
+    if (count <= 0)
+        return values;
+    ar.CheckCountFits(ULONGLONG(count), sizeof(T));
+    values.resize(size_t(count));
+    for (T& value : values)
+        ar >> value;
+    return values;
+}

@@ -1,0 +1,621 @@
+#include "ruby/CInstRubyEdit.h"
+
+#include "base/COptions.h"
+#include "catalogue/types/ConnectorType.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/protocol/EngineServices.h"
+#include "ruby/CRubyHost.h"
+#include "ruby/RubyEditClass.h"
+#include "ruby/RubyJobs.h"
+#include "ruby/RubyProtect.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The connector types a user may give an input or an output, in the order offered.
+constexpr std::array<int, 18> kAllowedTypes = {ctFloat,       ctInt,      ctString, ctFloatArray, ctIntArray, ctStringArray,
+                                               ctTrigger,     ctBoolean,  ctValue,  ctView,       ctArea,     ctMouse,
+                                               ctColour,      ctPen,      ctFont,   ctStringFormat, ctBitmap, ctMidi};
+
+constexpr const char* kSwitchOffMessage = "The Ruby interpreter of this component has been switched off.";
+
+// A stored connector is at least its int16 type and a one-byte text length.
+constexpr ULONGLONG kMinStoredConnector = 3;
+
+std::string ToStd(const CString& text)
+{
+    return std::string(text.GetString(), size_t(text.GetLength()));
+}
+
+CString FromStd(const std::string& text)
+{
+    return CString(text.c_str(), int(text.size()));
+}
+
+template <class... Args>
+CString Formatted(const char* format, const Args&... args)
+{
+    CString text;
+    text.Format(format, args...);
+    return text;
+}
+
+bool IsReservedLabel(const CString& label)
+{
+    return label.IsEmpty() || label == "in" || label == "ins" || label == "outs";
+}
+
+INT ReadCount(CArchive& ar, ULONGLONG bytesEach)
+{
+    INT count = 0;
+    ar >> count;
+    if (count < 0)
+        throw CArchiveException(CArchiveException::badIndex);
+    ar.CheckCountFits(ULONGLONG(count), bytesEach);
+    return count;
+}
+
+} // namespace
+
+CInstRubyEdit::CInstRubyEdit(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
+    : CInst(typeId, synth, parent, x, y)
+{
+    if (synth)
+        SetSize(44.0f, 27.0f);
+    TrackNewInstance();
+    RegisterForActivation();
+    // Sample components (without engine) never run user code; with the interpreter off in
+    // the settings nothing would run, so nothing is started.
+    if (synth && GetOptions().rubyInterpreterOn) {
+        GetRubyHost().Start();
+        RunCode(true, true);
+    }
+}
+
+CInstRubyEdit::~CInstRubyEdit()
+{
+    if (m_row != RubyValueTable::kNoRow && !m_cleanedUp) {
+        // The row lives in the host's table: a clean-up that cannot run leaves a row
+        // behind, never a root into this object.
+        GetRubyHost().PostJob(std::make_shared<CTimedEventCleanupRuby>(this));
+    }
+}
+
+CString CInstRubyEdit::GetTypeDescription()
+{
+    return CString("Allows you to run Ruby code within a schematic. You can process input data and send out results.");
+}
+
+// ---- size and connectors ----------------------------------------------------------------
+
+void CInstRubyEdit::SetSize(float width, float height)
+{
+    m_width = std::max(width - 4.0f, 1.0f);
+    m_height = std::max(float(2 * std::max(GetInputCount(), GetOutputCount())), height - 2.0f);
+    for (int i = 0; i < GetOutputCount(); ++i) {
+        CConnectorOut* output = m_outputs[size_t(i)];
+        output->SetIndex(i);
+        output->SetOffsets(int16_t(int(m_width + 2.0f)), output->GetYOffset());
+    }
+}
+
+std::vector<int> CInstRubyEdit::GetAllowedInputTypes(int16_t)
+{
+    return {kAllowedTypes.begin(), kAllowedTypes.end()};
+}
+
+std::vector<int> CInstRubyEdit::GetAllowedOutputTypes(int16_t)
+{
+    return {kAllowedTypes.begin(), kAllowedTypes.end()};
+}
+
+void CInstRubyEdit::MirrorConnectorEdit(const char* array, ConnectorEdit edit, int index, bool up)
+{
+    // Before the code has run there are no arrays to edit: the next run builds them.
+    if (!m_arraysCreated)
+        return;
+    CString body;
+    switch (edit) {
+    case ConnectorEdit::removed: body = Formatted("@%s.delete_at %d", array, index); break;
+    case ConnectorEdit::inserted: body = Formatted("@%s.insert %d,nil", array, index); break;
+    case ConnectorEdit::moved: {
+        const int other = up ? index - 1 : index + 1;
+        body = Formatted("@%s[%d],@%s[%d] = @%s[%d],@%s[%d]", array, index, array, other, array, other, array, index);
+        break;
+    }
+    }
+    PostRubyJob(std::make_shared<CTimedEventSetupGlobalAndInputVars>(this));
+    PostRubyJob(std::make_shared<CTimedEventRunRubyCode>(this, Formatted("$intern_this.instance_eval do \n %s \n end", body)));
+    RunCode(false, true);
+}
+
+void CInstRubyEdit::OnInputRemoved(int index)
+{
+    MirrorConnectorEdit("ins", ConnectorEdit::removed, index, false);
+}
+
+void CInstRubyEdit::OnInputInserted(int index)
+{
+    MirrorConnectorEdit("ins", ConnectorEdit::inserted, index, false);
+}
+
+void CInstRubyEdit::OnInputMoved(int index, bool up)
+{
+    MirrorConnectorEdit("ins", ConnectorEdit::moved, index, up);
+}
+
+void CInstRubyEdit::OnOutputRemoved(int index)
+{
+    MirrorConnectorEdit("outs", ConnectorEdit::removed, index, false);
+}
+
+void CInstRubyEdit::OnOutputInserted(int index)
+{
+    MirrorConnectorEdit("outs", ConnectorEdit::inserted, index, false);
+}
+
+void CInstRubyEdit::OnOutputMoved(int index, bool up)
+{
+    MirrorConnectorEdit("outs", ConnectorEdit::moved, index, up);
+}
+
+// ---- the stored form --------------------------------------------------------------------
+
+void CInstRubyEdit::ReadConnectors(CArchive& ar, bool inputs, INT count)
+{
+    const int have = inputs ? GetInputCount() : GetOutputCount();
+    for (int j = have; j > count; --j) {
+        if (inputs) {
+            delete m_inputs.back();
+            m_inputs.pop_back();
+        } else {
+            delete m_outputs.back();
+            m_outputs.pop_back();
+        }
+    }
+    for (INT j = 0; j < count; ++j) {
+        SHORT type = 0;
+        CString name;
+        ar >> type >> name;
+        if (std::find(kAllowedTypes.begin(), kAllowedTypes.end(), int(type)) == kAllowedTypes.end())
+            throw CArchiveException(CArchiveException::badSchema);
+        CConnectorBase* connector = nullptr;
+        if (inputs) {
+            if (j >= GetInputCount())
+                m_inputs.push_back(new CConnectorIn(this, j, 0, int16_t(2 * j + 1)));
+            connector = m_inputs[size_t(j)];
+        } else {
+            if (j >= GetOutputCount())
+                m_outputs.push_back(new CConnectorOut(this, j, int16_t(int(m_width) + 2), int16_t(2 * j + 1)));
+            connector = m_outputs[size_t(j)];
+        }
+        connector->SetIndex(j);
+        connector->SetType(type);
+        connector->SetName(name);
+    }
+}
+
+void CInstRubyEdit::LoadBin(CArchive& ar, int16_t fileVersion)
+{
+    float width = 0, height = 0;
+    ar >> m_code >> width >> height;
+    SetSize(width + 4.0f, height + 2.0f);
+    if (fileVersion > 118)
+        ar >> m_statusHeight >> m_restoreHeight;
+    if (fileVersion > 119) {
+        BYTE off = 0;
+        ar >> off;
+        m_rubyOff = off == 1;
+        if (GetOptions().forceRubyOn)
+            m_rubyOff = false;
+        if (GetOptions().forceRubyOff)
+            m_rubyOff = true;
+    }
+    if (fileVersion > 115) {
+        const INT inputs = ReadCount(ar, kMinStoredConnector);
+        const INT outputs = ReadCount(ar, 0);
+        ReadConnectors(ar, true, inputs);
+        ar.CheckCountFits(ULONGLONG(outputs), kMinStoredConnector);
+        ReadConnectors(ar, false, outputs);
+    }
+    if (fileVersion > 117) {
+        const INT length = ReadCount(ar, 1);
+        m_savedState.assign(size_t(length), '\0');
+        if (length > 0 && ar.Read(m_savedState.data(), UINT(length)) != UINT(length))
+            throw CArchiveException(CArchiveException::endOfFile);
+    }
+    if (fileVersion > 152) {
+        m_marks.clear();
+        for (INT n = ReadCount(ar, 8); n > 0; --n) {
+            INT line = 0, mark = 0;
+            ar >> line >> mark;
+            m_marks[line] = mark;
+        }
+    } else if (fileVersion >= 144) {
+        m_marks.clear();
+        const INT count = ReadCount(ar, 4);
+        for (INT line = 0; line < count; ++line) {
+            INT mark = 0;
+            ar >> mark;
+            if (mark != 0)
+                m_marks[line] = mark;
+        }
+    }
+    RunAfterLoad();
+}
+
+bool CInstRubyEdit::CodeHasMethods() const
+{
+    return ToStd(m_code).find("def ") != std::string::npos;
+}
+
+void CInstRubyEdit::RunAfterLoad()
+{
+    if (!CodeHasMethods()) {
+        for (const auto& [line, mark] : m_marks) {
+            if (mark != 0) {
+                SetStatusText(Formatted("Line %d: error", line + 1), line);
+                break;
+            }
+        }
+        return;
+    }
+    RunCode(false, true);
+    if (!m_savedState.empty())
+        PostRubyJob(std::make_shared<CTimedEventRunRubyLoadSave>(this, true, m_savedState));
+    if (GetStatusText().IsEmpty())
+        RunCode(false, true);
+}
+
+void CInstRubyEdit::WriteConnectors(CArchive& ar, bool inputs)
+{
+    const int count = inputs ? GetInputCount() : GetOutputCount();
+    for (int j = 0; j < count; ++j) {
+        CConnectorBase* connector = inputs ? static_cast<CConnectorBase*>(m_inputs[size_t(j)])
+                                           : static_cast<CConnectorBase*>(m_outputs[size_t(j)]);
+        ar << SHORT(connector->GetType()) << connector->GetLabel();
+    }
+}
+
+void CInstRubyEdit::SaveBin(CArchive& ar)
+{
+    // A save job that gives no state (the interpreter off or busy) keeps the state that
+    // was loaded, so that saving never loses it.
+    auto save = std::make_shared<CTimedEventRunRubyLoadSave>(this, false);
+    if (PostRubyJob(save) && save->saved)
+        m_savedState = save->blob;
+    ar << m_code << m_width << m_height << m_statusHeight << m_restoreHeight << BYTE(m_rubyOff ? 1 : 0);
+    ar << INT(GetInputCount()) << INT(GetOutputCount());
+    WriteConnectors(ar, true);
+    WriteConnectors(ar, false);
+    ar << INT(m_savedState.size());
+    if (!m_savedState.empty())
+        ar.Write(m_savedState.data(), UINT(m_savedState.size()));
+    ar << INT(m_marks.size());
+    for (const auto& [line, mark] : m_marks)
+        ar << INT(line) << INT(mark);
+}
+
+// ---- lifecycle --------------------------------------------------------------------------
+
+void CInstRubyEdit::Unregister()
+{
+    CInst::Unregister();
+    ClearError(GetParent());
+}
+
+void CInstRubyEdit::Register()
+{
+    if (!GetStatusText().IsEmpty())
+        MarkError(GetParent());
+    RestartCode();
+}
+
+void CInstRubyEdit::OnAttach()
+{
+    CInst::OnAttach();
+}
+
+void CInstRubyEdit::RestartCode()
+{
+    RunCode(true, true);
+}
+
+bool CInstRubyEdit::HasError()
+{
+    return !GetStatusText().IsEmpty();
+}
+
+void CInstRubyEdit::SetRubyOff(bool off, bool withMessage)
+{
+    if (off == m_rubyOff)
+        return;
+    m_rubyOff = off;
+    if (off) {
+        SetStatusText(CString(), -1);
+        {
+            CSingleLock lock(&m_lock, TRUE);
+            m_resultText = CString();
+            m_hasResult = false;
+        }
+        if (withMessage) {
+            SetStatusText(CString(kSwitchOffMessage), -1);
+            if (IEngineServices* engine = Engine(); engine && !engine->IsLoading())
+                MarkError(GetParent());
+        }
+    } else {
+        RestartCode();
+    }
+}
+
+// ---- jobs -------------------------------------------------------------------------------
+
+int CInstRubyEdit::EffectiveTimeoutSetting() const
+{
+    return m_timeout >= 0 ? m_timeout : GetOptions().rubyTimeout;
+}
+
+bool CInstRubyEdit::PostRubyJob(const std::shared_ptr<CTimedEventBase>& job)
+{
+    const CString name = job->GetName();
+    const bool passes = !m_rubyOff || name == "RunRubyParseText" ||
+                        (name == "RunRubyLoadSave" && GetOptions().saveIoOfStoppedRuby);
+    if (!passes)
+        return false;
+    const CString before = GetStatusText();
+    if (name == m_errorJob)
+        SetStatusText(CString(), -1);
+    const bool result = GetRubyHost().PostJob(job, EffectiveTimeoutSetting());
+    const CString after = GetStatusText();
+    if (!after.IsEmpty() && after != before)
+        m_errorJob = name;
+    UpdateModuleErrorMark();
+    return result;
+}
+
+void CInstRubyEdit::UpdateModuleErrorMark()
+{
+    IEngineServices* engine = Engine();
+    if (!engine || engine->IsLoading())
+        return;
+    if (HasError())
+        MarkError(GetParent());
+    else
+        ClearError(GetParent());
+}
+
+bool CInstRubyEdit::RunCode(bool runInit, bool reset)
+{
+    const bool global = GetParent() && GetParent()->GetName() == "___SYSTEM___";
+    return PostRubyJob(std::make_shared<CTimedEventRunRuby>(this, runInit, global, reset));
+}
+
+// ---- texts ------------------------------------------------------------------------------
+
+CString CInstRubyEdit::GetStatusText()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_statusText;
+}
+
+int CInstRubyEdit::GetErrorLine()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_errorLine;
+}
+
+void CInstRubyEdit::SetStatusText(const CString& text, int line)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    m_statusText = text;
+    m_errorLine = line;
+}
+
+CString CInstRubyEdit::GetResultText()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_resultText;
+}
+
+bool CInstRubyEdit::HasResult()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_hasResult;
+}
+
+// ---- interpreter thread -----------------------------------------------------------------
+
+VALUE CInstRubyEdit::GetRubyValue(RubyColumn column) const
+{
+    return GetRubyHost().Values().Get(m_row, column);
+}
+
+void CInstRubyEdit::ReportRubyError(const std::string& error, const char* method)
+{
+    if (!GetStatusText().IsEmpty())
+        return; // the first error stays until the next run clears it
+    std::string text = error;
+    if (method && *method)
+        text += std::string(" (in method '") + method + "')";
+    SetStatusText(FromStd(text), -1);
+}
+
+void CInstRubyEdit::CreateValueArrays()
+{
+    RubyValueTable& values = GetRubyHost().Values();
+    if (m_row == RubyValueTable::kNoRow)
+        m_row = values.NewRow(kColumns);
+    if (m_arraysCreated)
+        return;
+    VALUE ins = rb_ary_new();
+    for (CConnectorIn* input : m_inputs) {
+        switch (input->GetType()) {
+        case ctString: rb_ary_push(ins, RubyStringFromText({})); break;
+        case ctFloat: rb_ary_push(ins, DBL2NUM(0.0)); break;
+        case ctInt: rb_ary_push(ins, INT2FIX(0)); break;
+        case ctBoolean: rb_ary_push(ins, Qfalse); break;
+        case ctFloatArray:
+        case ctIntArray:
+        case ctStringArray: rb_ary_push(ins, rb_ary_new()); break;
+        default: rb_ary_push(ins, Qnil); break;
+        }
+    }
+    values.Set(m_row, colIns, ins);
+    values.Set(m_row, colOuts, rb_ary_new());
+    values.Set(m_row, colPending, rb_hash_new());
+    values.Set(m_row, colInput, rb_ary_entry(ins, 0));
+    m_arraysCreated = true;
+}
+
+void CInstRubyEdit::BindGlobalVariables()
+{
+    RubyValueTable& values = GetRubyHost().Values();
+    if (m_row == RubyValueTable::kNoRow)
+        m_row = values.NewRow(kColumns);
+    if (NIL_P(values.Get(m_row, colObject)))
+        values.Set(m_row, colObject, NewRubyEditObject(this));
+    BindRubyEditGlobals(m_row);
+    m_variablesBound = true;
+}
+
+void CInstRubyEdit::SetupInstanceVariables()
+{
+    VALUE object = GetRubyValue(colObject);
+    VALUE ins = GetRubyValue(colIns);
+    VALUE outs = GetRubyValue(colOuts);
+    if (GetInputCount() == 0 || NIL_P(ins) || NIL_P(object))
+        return;
+    rb_ivar_set(object, rb_intern("@in"), GetRubyValue(colInput));
+    rb_ivar_set(object, rb_intern("@ins"), ins);
+    rb_ivar_set(object, rb_intern("@outs"), outs);
+    rb_ivar_set(object, rb_intern("@this"), object);
+    for (int i = 0; i < GetInputCount() && i < RARRAY_LEN(ins); ++i) {
+        const CString label = m_inputs[size_t(i)]->GetLabel();
+        if (!IsReservedLabel(label))
+            rb_ivar_set(object, rb_intern(("@" + ToStd(label)).c_str()), rb_ary_entry(ins, i));
+    }
+    for (int i = 0; i < GetOutputCount() && i < RARRAY_LEN(outs); ++i) {
+        const CString label = m_outputs[size_t(i)]->GetLabel();
+        if (!IsReservedLabel(label))
+            rb_ivar_set(object, rb_intern(("@" + ToStd(label)).c_str()), rb_ary_entry(outs, i));
+    }
+}
+
+void CInstRubyEdit::SetOutputValue(int index, VALUE value)
+{
+    VALUE outs = GetRubyValue(colOuts);
+    if (NIL_P(outs) || index < 0)
+        return;
+    rb_ary_store(outs, index, value);
+    if (index < GetOutputCount()) {
+        const CString label = m_outputs[size_t(index)]->GetLabel();
+        if (!IsReservedLabel(label))
+            rb_ivar_set(GetRubyValue(colObject), rb_intern(("@" + ToStd(label)).c_str()), value);
+    }
+}
+
+void CInstRubyEdit::ExecuteCode(bool runInit, bool global, bool resetMethods)
+{
+    SetStatusText(CString(), -1);
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        m_resultText = CString();
+        m_hasResult = false;
+    }
+    const int bound = GetRubyHost().GetCurrentUserCodeMs();
+    RubyCallOutcome prepared = RubyProtect([&] {
+        CreateValueArrays();
+        BindGlobalVariables();
+        SetupInstanceVariables();
+        return Qnil;
+    });
+    if (!prepared.ok) {
+        ReportRubyError(prepared.error, "");
+        return;
+    }
+    VALUE object = GetRubyValue(colObject);
+    if (!global && resetMethods) {
+        // Every input change re-runs the whole code on fresh method definitions.
+        RubyProtect([&] {
+            VALUE text = RubyStringFromText("singleton_methods(false).each { |m| singleton_class.send(:remove_method, m) }");
+            return rb_funcall(object, rb_intern("instance_eval"), 1, text);
+        });
+    }
+    RubyCallOutcome run;
+    if (!m_code.IsEmpty()) {
+        if (global) {
+            run = RubyEvalBounded(ToStd(m_code), bound);
+        } else {
+            VALUE text = Qnil;
+            RubyProtect([&] { return text = RubyStringFromText(ToStd(m_code)); });
+            run = RubyCallWithTimeout(object, rb_intern("brkwEvalProc"), 1, &text, bound);
+        }
+    }
+    if (m_rubyOff)
+        return;
+    if (!run.ok) {
+        ReportRubyError(run.error, "");
+        return;
+    }
+    m_hasEventMethod = RubyProtect([&] { return rb_obj_respond_to(object, rb_intern("event"), 1) ? Qtrue : Qfalse; })
+                           .value == Qtrue;
+    const bool hasInit =
+        RubyProtect([&] { return rb_obj_respond_to(object, rb_intern("init"), 1) ? Qtrue : Qfalse; }).value == Qtrue;
+    if (runInit && hasInit) {
+        RubyCallOutcome init = RubyCallWithTimeout(object, rb_intern("init"), 0, nullptr, bound);
+        if (!init.ok) {
+            ReportRubyError(init.error, "init");
+            return;
+        }
+    }
+    RubyCallOutcome text = RubyProtect([&] { return rb_obj_as_string(run.value); });
+    CSingleLock lock(&m_lock, TRUE);
+    m_resultText = text.ok ? CString(RSTRING_PTR(text.value), int(RSTRING_LEN(text.value))) : CString();
+    m_hasResult = !NIL_P(run.value);
+    m_statusText = CString();
+    m_errorLine = -1;
+}
+
+void CInstRubyEdit::ExecuteLoadSave(std::string& blob, bool load)
+{
+    const int bound = GetRubyHost().GetCurrentUserCodeMs();
+    RubyCallOutcome prepared = RubyProtect([&] {
+        if (load)
+            BindGlobalVariables();
+        else if (m_row == RubyValueTable::kNoRow || NIL_P(GetRubyValue(colObject)))
+            return Qfalse;
+        SetupInstanceVariables();
+        return Qtrue;
+    });
+    if (!prepared.ok || prepared.value != Qtrue)
+        return;
+    VALUE object = GetRubyValue(colObject);
+    if (load) {
+        VALUE text = Qnil;
+        RubyProtect([&] { return text = RubyStringFromBytes(blob.data(), long(blob.size())); });
+        RubyCallOutcome loaded = RubyCallWithTimeout(object, rb_intern("doLoad"), 1, &text, bound);
+        if (!loaded.ok)
+            ReportRubyError(loaded.error, "loadState");
+        return;
+    }
+    RubyCallOutcome saved = RubyCallWithTimeout(object, rb_intern("doSave"), 0, nullptr, bound);
+    if (!saved.ok) {
+        ReportRubyError(saved.error, "saveState");
+        return;
+    }
+    if (RB_TYPE_P(saved.value, T_STRING))
+        blob.assign(RSTRING_PTR(saved.value), size_t(RSTRING_LEN(saved.value)));
+}
+
+void CInstRubyEdit::CleanupRubyObject()
+{
+    UnbindRubyEditGlobals(m_row);
+    GetRubyHost().Values().FreeRow(m_row);
+    m_row = RubyValueTable::kNoRow;
+    m_arraysCreated = false;
+    m_variablesBound = false;
+}

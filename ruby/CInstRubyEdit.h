@@ -1,0 +1,121 @@
+#pragma once
+// The Ruby component: a box holding user Ruby code, with inputs and outputs whose number,
+// order, types and names the user edits. Its code runs in the process-wide interpreter
+// as jobs (ruby/RubyJobs.h) that this component filters and posts (PostRubyJob).
+//
+// Its Ruby side (the input value, the input and output arrays, its RubyEdit object and
+// the pending-value hash) lives in a row of the host's value table, so that nothing in
+// Ruby's heap points into this object's memory.
+#include "engine/protocol/CInst.h"
+#include "platform/mfc/CMutex.h"
+#include "ruby/RubyValueTable.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+class CTimedEventBase;
+
+class CInstRubyEdit : public CInst {
+public:
+    static constexpr int kTypeId = 1110;
+    // The columns of the component's row of Ruby values.
+    enum RubyColumn : int { colInput = 0, colIns, colOuts, colObject, colPending, kColumns };
+
+    CInstRubyEdit(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
+    ~CInstRubyEdit() override;
+
+    CString GetTypeName() override { return CString("Ruby"); }
+    CString GetTypeDescription() override;
+    void LoadBin(CArchive& ar, int16_t fileVersion) override;
+    void SaveBin(CArchive& ar) override;
+    void Unregister() override;
+    void Register() override;
+    void OnAttach() override;
+    void SetSize(float width, float height) override;
+    bool IsResizable() override { return true; }
+    std::vector<int> GetAllowedInputTypes(int16_t) override;
+    std::vector<int> GetAllowedOutputTypes(int16_t) override;
+    void OnInputRemoved(int index) override;
+    void OnInputInserted(int index) override;
+    void OnInputMoved(int index, bool up) override;
+    void OnOutputRemoved(int index) override;
+    void OnOutputInserted(int index) override;
+    void OnOutputMoved(int index, bool up) override;
+    bool HasError() override;
+
+    // Switches the component's interpreter off or on (with a message: the status text
+    // says so and the parent module is marked).
+    void SetRubyOff(bool off, bool withMessage);
+    bool IsRubyOff() const { return m_rubyOff; }
+    // Filters, posts and waits for one of this component's jobs.
+    bool PostRubyJob(const std::shared_ptr<CTimedEventBase>& job);
+    // Runs the code (a RunRuby job).
+    bool RunCode(bool runInit, bool reset);
+    // Clears the watches, re-runs the code with init, calls ready.
+    void RestartCode();
+
+    // ---- the code, the texts ----
+    const CString& GetCode() const { return m_code; }
+    void SetCode(const CString& code) { m_code = code; }
+    CString GetStatusText();
+    int GetErrorLine();
+    void SetStatusText(const CString& text, int line);
+    CString GetResultText();
+    bool HasResult();
+    float GetBodyWidth() const { return m_width; }
+    float GetBodyHeight() const { return m_height; }
+    float GetStatusHeight() const { return m_statusHeight; }
+    float GetRestoreHeight() const { return m_restoreHeight; }
+    const std::map<int32_t, int32_t>& GetLineMarks() const { return m_marks; }
+    int GetTimeout() const { return m_timeout; }
+
+    // ---- interpreter thread only: the bodies of the jobs ----
+    void ExecuteCode(bool runInit, bool global, bool resetMethods);
+    void ExecuteLoadSave(std::string& blob, bool load);
+    void CreateValueArrays();
+    void BindGlobalVariables();
+    void SetupInstanceVariables();
+    void SetOutputValue(int index, VALUE value);
+    void ReportRubyError(const std::string& error, const char* method);
+    void CleanupRubyObject();
+    VALUE GetRubyValue(RubyColumn column) const;
+    // Whether the arrays of a side exist (the code has run once).
+    bool HasInputsArray() const { return m_arraysCreated; }
+    // The timeout setting that applies to this component's calls.
+    int EffectiveTimeoutSetting() const;
+
+private:
+    enum class ConnectorEdit { removed, inserted, moved };
+    // Mirrors an edit of the connector list into the Ruby array of that side.
+    void MirrorConnectorEdit(const char* array, ConnectorEdit edit, int index, bool up);
+    void ReadConnectors(CArchive& ar, bool inputs, INT count);
+    void WriteConnectors(CArchive& ar, bool inputs);
+    void ApplyLoadedMarksAsError();
+    bool CodeHasMethods() const;
+    void RunAfterLoad();
+    void UpdateModuleErrorMark();
+
+    float m_width = 18.0f;
+    float m_height = 18.0f;
+    float m_statusHeight = 6.0f;
+    float m_restoreHeight = 0.5f;
+    CString m_code;
+    std::map<int32_t, int32_t> m_marks;
+    std::string m_savedState; // the stored Ruby state, kept until a save replaces it
+    int m_timeout = -1000;    // the component's own; negative: the setting applies
+    bool m_rubyOff = false;
+    bool m_hasEventMethod = false;
+    bool m_arraysCreated = false;
+    bool m_variablesBound = false;
+    bool m_cleanedUp = false;
+    CString m_errorJob;
+    RubyValueTable::Row m_row = RubyValueTable::kNoRow;
+
+    CMutex m_lock; // the texts below
+    CString m_statusText;
+    int m_errorLine = -1;
+    CString m_resultText;
+    bool m_hasResult = false;
+};

@@ -1,0 +1,383 @@
+#include "ruby/CRubyHost.h"
+
+#include "base/COptions.h"
+#include "base/RunMode.h"
+#include "engine/events/CTimedEventSeams.h"
+#include "engine/events/ThreadActivity.h"
+#include "engine/protocol/CInst.h"
+#include "engine/protocol/EngineServices.h"
+#include "ruby/RubyEngineOperations.h"
+#include "ruby/RubyInitialisers.h"
+#include "ruby/RubyProtect.h"
+#include "ruby/RubySignals.h"
+#include "ruby/RubyValueTable.h"
+
+#include <ruby.h>
+
+#include <chrono>
+#include <dlfcn.h>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr size_t kInterpreterStack = 8u << 20;
+constexpr int kInterpreterNice = 5;
+constexpr milliseconds kStartWait{20000};
+constexpr milliseconds kIdleWait{10};
+constexpr int kCompletionGraceMs = 2000;
+constexpr int kDefaultTimeoutMs = 8000;
+
+// The interpreter thread runs our code and Ruby's until the process ends: neither the
+// library holding this code (a plug-in a host may unload) nor libruby may leave memory.
+void PinLoadedCode()
+{
+    for (const void* address : {reinterpret_cast<const void*>(&PinLoadedCode),
+                                reinterpret_cast<const void*>(&ruby_setup)}) {
+        Dl_info info{};
+        if (dladdr(address, &info) && info.dli_fname)
+            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+
+bool OnAudioPath()
+{
+    return CurrentThreadActivity() != ThreadActivity::other;
+}
+
+} // namespace
+
+RubyWaitPolicy MakeRubyWaitPolicy(int timeoutSetting, int32_t runMode)
+{
+    if (timeoutSetting > 0)
+        return {timeoutSetting, timeoutSetting + kCompletionGraceMs};
+    const int magnitude = std::abs(timeoutSetting);
+    const bool exported = runMode == kRunModeExecutable || runMode == kRunModeVst2 || runMode == kRunModeVst3;
+    if (exported || magnitude == 0) {
+        const int ms = std::max(magnitude, kDefaultTimeoutMs);
+        return {ms, ms + kCompletionGraceMs};
+    }
+    return {magnitude, magnitude};
+}
+
+struct CRubyHost::Posted {
+    Job job;
+    CInst* target = nullptr;
+    int userCodeMs = 0;
+    bool done = false;
+    bool abandoned = false; // its poster stopped waiting
+    std::vector<CTimedEventBase*> engineOutputs;
+    std::vector<CTimedEventBase*> windowOutputs;
+};
+
+CRubyHost::CRubyHost() = default;
+
+CRubyHost& GetRubyHost()
+{
+    static CRubyHost* host = new CRubyHost; // never destroyed: the interpreter outlives all
+    return *host;
+}
+
+CRubyHost::State CRubyHost::GetState() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_state;
+}
+
+bool CRubyHost::IsInterpreterThread() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_state != State::notStarted && m_state != State::otherCopyRuns && pthread_equal(m_thread, pthread_self());
+}
+
+void CRubyHost::Start()
+{
+    std::unique_lock lock(m_mutex);
+    if (m_state != State::notStarted)
+        return;
+    // Another product in this process started the shared libruby: one interpreter per
+    // process, and it is not ours to enter.
+    if (rb_cObject != 0) {
+        m_state = State::otherCopyRuns;
+        return;
+    }
+    m_state = State::starting;
+    PinLoadedCode();
+    InstallRubyEngineOperations();
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kInterpreterStack);
+    const int created = pthread_create(&m_thread, &attributes, &CRubyHost::ThreadMain, this);
+    pthread_attr_destroy(&attributes);
+    if (created != 0) {
+        m_state = State::failed;
+        return;
+    }
+    pthread_detach(m_thread);
+    m_changed.wait_for(lock, kStartWait, [&] { return m_state != State::starting; });
+}
+
+void* CRubyHost::ThreadMain(void* argument)
+{
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), kInterpreterNice);
+    // The stack start must lie in a frame that outlives every use of Ruby on this thread.
+    RUBY_INIT_STACK;
+    auto& host = *static_cast<CRubyHost*>(argument);
+    host.StartInterpreter();
+    host.RunLoop(); // never returns: the thread lives as long as the process
+    return nullptr;
+}
+
+void CRubyHost::StartInterpreter()
+{
+    RubySignalGuard signals;
+    int argc = 0;
+    char** argv = nullptr;
+    ruby_sysinit(&argc, &argv);
+    bool ok = ruby_setup() == 0;
+    if (ok) {
+        // ruby_setup alone leaves the built-in preludes' methods undefined; the options
+        // set the load path too. RUBYOPT and gems must not run files in the host.
+        static char name[] = "embedded", disable[] = "--disable=gems,rubyopt", dashE[] = "-e", empty[] = "";
+        char* options[] = {name, disable, dashE, empty};
+        int status = 0;
+        ok = ruby_executable_node(ruby_options(4, options), &status) != 0;
+        ruby_script("embedded");
+    }
+    signals.RestoreAfterStart();
+    RubySignalGuard::BlockPipeSignalOnThisThread();
+    if (ok) {
+        // "Windows-1252" is a loadable encoding: it exists only once the load path does.
+        ok = RubyProtect([] {
+                 return rb_eval_string("Encoding.default_external = Encoding::Windows_1252\n"
+                                       "Encoding.default_internal = Encoding::Windows_1252\n");
+             }).ok;
+    }
+    if (ok)
+        ok = RubyProtect([this] {
+                 m_values = new RubyValueTable; // never destroyed: its rows are GC roots
+                 m_values->Create();
+                 return Qnil;
+             }).ok;
+    for (auto* row = RubyInitialisersBegin(); ok && row != RubyInitialisersEnd(); ++row)
+        ok = RubyProtect([row] {
+                 row->run();
+                 return Qnil;
+             }).ok;
+    std::lock_guard lock(m_mutex);
+    m_state = ok ? State::running : State::failed;
+    m_changed.notify_all();
+}
+
+void CRubyHost::RunLoop()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_idle = true;
+        m_changed.notify_all();
+        // The wait holds Ruby's lock: no user thread runs between jobs.
+        m_changed.wait(lock, [&] { return !m_queue.empty() || !m_handedBack.empty(); });
+        m_idle = false;
+        lock.unlock();
+        ReleaseHandedBack();
+        lock.lock();
+        while (!m_queue.empty()) {
+            std::shared_ptr<Posted> posted = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            RunPosted(*posted);
+            lock.lock();
+            posted->done = true;
+            if (posted->abandoned) {
+                // Nobody delivers these: they are released here, where they were made.
+                lock.unlock();
+                for (auto* event : posted->engineOutputs)
+                    delete event;
+                for (auto* event : posted->windowOutputs)
+                    delete event;
+                posted->engineOutputs.clear();
+                posted->windowOutputs.clear();
+                posted.reset(); // the job too, when its poster let go of it
+                lock.lock();
+            }
+            m_changed.notify_all();
+        }
+    }
+}
+
+void CRubyHost::ReleaseHandedBack()
+{
+    std::vector<CTimedEventBase*> events;
+    {
+        std::lock_guard lock(m_mutex);
+        events.swap(m_handedBack);
+    }
+    for (auto* event : events)
+        delete event;
+}
+
+void CRubyHost::RunPosted(Posted& posted)
+{
+    m_currentTarget = posted.target;
+    m_currentUserCodeMs = posted.userCodeMs;
+    m_running = &posted;
+    // A job is meant to protect its own calls; this catches what one lets through.
+    RubyProtect([&] {
+        posted.job->RunOnRubyThread();
+        return Qnil;
+    });
+    m_running = nullptr;
+    m_currentTarget = nullptr;
+    m_currentUserCodeMs = 0;
+}
+
+bool CRubyHost::WaitForStart(std::unique_lock<std::mutex>& lock, bool onAudioPath)
+{
+    if (m_state == State::starting && !onAudioPath)
+        m_changed.wait_for(lock, kStartWait, [&] { return m_state != State::starting; });
+    return m_state == State::running;
+}
+
+bool CRubyHost::PostJob(const Job& job)
+{
+    return PostJob(job, GetOptions().rubyTimeout);
+}
+
+bool CRubyHost::PostJob(const Job& job, int timeoutSetting)
+{
+    if (!job || !GetOptions().rubyInterpreterOn || IsInterpreterThread())
+        return false;
+    const bool onAudioPath = OnAudioPath();
+    {
+        std::unique_lock lock(m_mutex);
+        if (!WaitForStart(lock, onAudioPath))
+            return false; // refused: nothing is switched off
+    }
+    const RubyWaitPolicy policy = MakeRubyWaitPolicy(timeoutSetting, GetRunMode());
+    auto posted = std::make_shared<Posted>();
+    posted->job = job;
+    posted->target = job->GetTarget();
+    posted->userCodeMs = policy.userCodeMs;
+
+    // On an audio block or the timer path the wait for the host's lock counts against the
+    // 10 ms; elsewhere a poster may wait for the one job in flight.
+    const auto start = std::chrono::steady_clock::now();
+    const milliseconds lockWait = onAudioPath ? kIdleWait : milliseconds(policy.posterWaitMs) + kIdleWait;
+    if (!TakePostLock(start + lockWait)) {
+        RubyEditSetRubyOff(posted->target, true, true);
+        return false;
+    }
+    struct Release {
+        CRubyHost& host;
+        ~Release() { host.ReleasePostLock(); }
+    } release{*this};
+    const auto idleDeadline = (onAudioPath ? start : std::chrono::steady_clock::now()) + kIdleWait;
+    std::unique_lock lock(m_mutex);
+    job->SetTime(m_jobCounter);
+    m_jobCounter += 1.0;
+    if (!m_changed.wait_until(lock, idleDeadline, [&] { return m_idle; })) {
+        lock.unlock();
+        RubyEditSetRubyOff(posted->target, true, true);
+        return false;
+    }
+    m_queue.push_back(posted);
+    m_idle = false;
+    m_changed.notify_all();
+    if (!m_changed.wait_for(lock, milliseconds(policy.posterWaitMs), [&] { return posted->done; })) {
+        posted->abandoned = true;
+        lock.unlock();
+        RubyEditSetRubyOff(posted->target, true, true);
+        return false;
+    }
+    lock.unlock();
+    Deliver(*posted);
+    return true;
+}
+
+bool CRubyHost::TakePostLock(std::chrono::steady_clock::time_point deadline)
+{
+    const std::thread::id me = std::this_thread::get_id();
+    std::unique_lock lock(m_mutex);
+    if (!m_changed.wait_until(lock, deadline, [&] { return m_postDepth == 0 || m_postOwner == me; }))
+        return false;
+    m_postOwner = me;
+    ++m_postDepth;
+    return true;
+}
+
+void CRubyHost::ReleasePostLock()
+{
+    std::lock_guard lock(m_mutex);
+    if (--m_postDepth == 0) {
+        m_postOwner = std::thread::id();
+        m_changed.notify_all();
+    }
+}
+
+void CRubyHost::Deliver(Posted& posted)
+{
+    // Each event goes to the engine of its own component: Ruby may have made it for
+    // another instance than the job's target.
+    std::vector<CTimedEventBase*> unclaimed;
+    auto engineOf = [](CTimedEventBase* event) -> IEngineServices* {
+        CInst* owner = event->GetConnectorOwner() ? event->GetConnectorOwner() : event->GetTarget();
+        return owner ? owner->Engine() : nullptr;
+    };
+    for (auto* event : posted.engineOutputs) {
+        if (auto* engine = engineOf(event))
+            engine->PostTimedEvent(event);
+        else
+            unclaimed.push_back(event);
+    }
+    for (auto* event : posted.windowOutputs) {
+        if (auto* engine = engineOf(event))
+            engine->PostWindowEvent(event);
+        else
+            unclaimed.push_back(event);
+    }
+    posted.engineOutputs.clear();
+    posted.windowOutputs.clear();
+    if (!unclaimed.empty()) {
+        std::lock_guard lock(m_mutex);
+        m_handedBack.insert(m_handedBack.end(), unclaimed.begin(), unclaimed.end());
+        m_changed.notify_all();
+    }
+}
+
+void CRubyHost::DisposeJob(CTimedEventBase* event, bool force)
+{
+    if (!event)
+        return;
+    if (force || !event->IsForRubyThread() || IsInterpreterThread()) {
+        delete event;
+        return;
+    }
+    std::lock_guard lock(m_mutex);
+    if (m_state != State::running) {
+        // No interpreter to hand it to: the values it holds were never Ruby's.
+        delete event;
+        return;
+    }
+    m_handedBack.push_back(event);
+    m_changed.notify_all();
+}
+
+void CRubyHost::AddEngineOutput(CTimedEventBase* event)
+{
+    if (m_running)
+        m_running->engineOutputs.push_back(event);
+    else
+        delete event;
+}
+
+void CRubyHost::AddWindowOutput(CTimedEventBase* event)
+{
+    if (m_running)
+        m_running->windowOutputs.push_back(event);
+    else
+        delete event;
+}

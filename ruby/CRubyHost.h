@@ -1,0 +1,117 @@
+#pragma once
+// The one Ruby interpreter of the process and the thread it lives on. Nothing but that
+// thread enters Ruby: other threads hand it jobs (CTimedEventBase objects whose
+// RunOnRubyThread does the work) and wait for them.
+//
+// A job is shared between its poster and the host: results stay in the job until the
+// poster reads them after PostJob returns, and a job whose poster gave up waiting is
+// released by the interpreter thread once it has run, writing into nobody's memory.
+//
+// Waits are bounded everywhere. A poster waits for the host's lock and for an idle
+// interpreter at most 10 ms on an audio block or the scheduler's timer path (and there
+// the job is refused without switching anything off while the interpreter is starting);
+// elsewhere the start-up is waited for (at most the start's 20 s). Every call into user
+// code is cut at the job's time-out (RubyWaitPolicy); the poster's wait for completion
+// ends two seconds after it, and then the target is switched off and the job left to
+// the interpreter thread.
+//
+// This header does not include Ruby's (they redefine C library names): code outside
+// ruby/ includes it.
+//
+// The host is never destroyed and the interpreter never finalised: the thread runs until
+// the process ends.
+#include "engine/events/CTimedEventBase.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+#include <vector>
+
+class RubyValueTable;
+
+// How long a job may run in user code, and how long its poster waits for it.
+struct RubyWaitPolicy {
+    int userCodeMs;  // the cut of every call into user code
+    int posterWaitMs; // the completion wait
+};
+// From the time-out setting (the component's, else COptions::rubyTimeout) and the run
+// mode: a positive value is the time-out; in the exported and plug-in run modes a value
+// of 0 or less becomes max(|value|, 8000); elsewhere a negative value is the time-out
+// and the poster's wait alike, and 0 is taken as 8000 (waiting not at all would drop
+// every job).
+RubyWaitPolicy MakeRubyWaitPolicy(int timeoutSetting, int32_t runMode);
+
+class CRubyHost {
+public:
+    enum class State : uint8_t { notStarted, starting, running, failed, otherCopyRuns };
+    using Job = std::shared_ptr<CTimedEventBase>;
+
+    CRubyHost();
+    CRubyHost(const CRubyHost&) = delete;
+    CRubyHost& operator=(const CRubyHost&) = delete;
+
+    // Starts the interpreter thread once and waits for its start-up, at most 20 s.
+    void Start();
+    State GetState() const;
+
+    // Runs the job on the interpreter thread and waits for it; true when it ran to the
+    // end. `timeoutSetting` is the component's time-out, else COptions::rubyTimeout.
+    bool PostJob(const Job& job, int timeoutSetting);
+    bool PostJob(const Job& job);
+    // Releases an event that has run or is flushed: at once when it is not bound to the
+    // interpreter thread or `force` is set; otherwise the interpreter thread deletes it.
+    void DisposeJob(CTimedEventBase* event, bool force);
+
+    // Interpreter thread, inside a job: events for the target's engine after the job.
+    void AddEngineOutput(CTimedEventBase* event);
+    void AddWindowOutput(CTimedEventBase* event);
+    // Interpreter thread, inside a job.
+    CInst* GetCurrentTarget() const { return m_currentTarget; }
+    int GetCurrentUserCodeMs() const { return m_currentUserCodeMs; }
+    bool IsInterpreterThread() const;
+    // Interpreter thread: the Ruby values that C++ objects hold between jobs.
+    RubyValueTable& Values() { return *m_values; }
+
+private:
+    struct Posted; // one job between its poster and the interpreter thread
+
+    static void* ThreadMain(void* host);
+    void StartInterpreter();
+    void RunLoop();
+    void RunPosted(Posted& posted);
+    bool WaitForStart(std::unique_lock<std::mutex>& lock, bool onAudioPath);
+    void Deliver(Posted& posted);
+    void ReleaseHandedBack();
+
+    // The host's lock: one job in flight, from its stamping to the delivery of its
+    // events. Recursive, and taken with a bound; kept under m_mutex (a timed recursive
+    // mutex of the library would do, but the thread checker cannot follow its timed lock).
+    bool TakePostLock(std::chrono::steady_clock::time_point deadline);
+    void ReleasePostLock();
+
+    mutable std::mutex m_mutex; // what follows, between posters and the thread
+    std::condition_variable m_changed;
+    std::thread::id m_postOwner;
+    int m_postDepth = 0;
+    State m_state = State::notStarted;
+    bool m_idle = false;
+    double m_jobCounter = 0.0;
+    std::deque<std::shared_ptr<Posted>> m_queue;
+    pthread_t m_thread{};
+
+    // Interpreter thread only, while a job runs.
+    CInst* m_currentTarget = nullptr;
+    int m_currentUserCodeMs = 0;
+    Posted* m_running = nullptr;
+    // Events of completed jobs that no engine took: deleted by the interpreter thread.
+    std::vector<CTimedEventBase*> m_handedBack;
+    RubyValueTable* m_values = nullptr; // made at the start; lives with the interpreter
+};
+
+// The process-wide host, made on the first call.
+CRubyHost& GetRubyHost();

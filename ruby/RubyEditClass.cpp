@@ -1,0 +1,111 @@
+#include "ruby/RubyEditClass.h"
+
+#include "engine/protocol/CInstProxy.h"
+#include "ruby/CInstRubyEdit.h"
+#include "ruby/CRubyHost.h"
+
+namespace {
+
+// The RubyEdit object's side of the jobs: brkwEvalProc evaluates a component's code
+// inside its object; setupInputVariables sets the instance variables of the inputs.
+constexpr const char* kRubyEditPrelude = R"RUBY(
+class RubyEdit
+  def brkwEvalProc(code)
+    instance_eval(code, "embedded", 1)
+  end
+  private :brkwEvalProc
+  # The stored Ruby state: the input and output arrays and what saveState returns.
+  def doSave
+    Marshal.dump([$intern_ins, $intern_outs, saveState])
+  end
+  def doLoad(blob)
+    return unless blob.is_a?(String) && !blob.empty?
+    data = Marshal.load(blob)
+    return unless data.is_a?(Array)
+    $intern_ins = data[0]
+    $intern_outs = data[1]
+    $intern_in = $intern_ins.is_a?(Array) ? $intern_ins[0] : nil
+    init if respond_to?(:init, true)
+    loadState(data[2]) if data.size > 2
+  end
+  def saveState; end
+  def loadState(v); end
+end
+)RUBY";
+
+void RubyEditObject_Free(void* data)
+{
+    delete static_cast<CInstRef*>(data);
+}
+
+const rb_data_type_t kRubyEditType = {
+    "RubyEdit", {nullptr, RubyEditObject_Free, nullptr, {}}, nullptr, nullptr, RUBY_TYPED_FREE_IMMEDIATELY,
+};
+
+VALUE RubyEditClassValue()
+{
+    return rb_path2class("RubyEdit");
+}
+
+RubyValueTable::Row& BoundRow()
+{
+    // Interpreter thread only; lives with the interpreter (the host, never destroyed).
+    static RubyValueTable::Row row = RubyValueTable::kNoRow;
+    return row;
+}
+
+template <int Column>
+VALUE GetGlobal(ID, VALUE*)
+{
+    return GetRubyHost().Values().Get(BoundRow(), Column);
+}
+
+template <int Column>
+void SetGlobal(VALUE value, ID, VALUE*)
+{
+    GetRubyHost().Values().Set(BoundRow(), Column, value);
+}
+
+template <int Column>
+void DefineGlobal(const char* name)
+{
+    rb_define_hooked_variable(name, nullptr, GetGlobal<Column>, SetGlobal<Column>);
+}
+
+} // namespace
+
+VALUE NewRubyEditObject(CInst* component)
+{
+    return TypedData_Wrap_Struct(RubyEditClassValue(), &kRubyEditType, new CInstRef(component));
+}
+
+CInst* RubyEditComponentOf(VALUE object)
+{
+    if (!rb_typeddata_is_kind_of(object, &kRubyEditType))
+        return nullptr;
+    auto* ref = static_cast<CInstRef*>(RTYPEDDATA_DATA(object));
+    return ref ? ref->Get() : nullptr;
+}
+
+void BindRubyEditGlobals(RubyValueTable::Row row)
+{
+    BoundRow() = row;
+}
+
+void UnbindRubyEditGlobals(RubyValueTable::Row row)
+{
+    if (BoundRow() == row)
+        BoundRow() = RubyValueTable::kNoRow;
+}
+
+void InitRubyEditClass()
+{
+    VALUE rubyEdit = rb_define_class("RubyEdit", rb_cObject);
+    rb_undef_alloc_func(rubyEdit);
+    rb_eval_string(kRubyEditPrelude);
+    DefineGlobal<CInstRubyEdit::colInput>("$intern_in");
+    DefineGlobal<CInstRubyEdit::colIns>("$intern_ins");
+    DefineGlobal<CInstRubyEdit::colOuts>("$intern_outs");
+    DefineGlobal<CInstRubyEdit::colObject>("$intern_this");
+    DefineGlobal<CInstRubyEdit::colPending>("$intern_fouts");
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The RubyEdit class: each Ruby component's object in Ruby is a data object of it. The
+// object holds a counted reference to its component, so an object that outlives its
+// component finds nothing rather than freed memory. Also the $intern_ globals, which
+// read and write the row of Ruby values of the component bound last. Interpreter
+// thread only.
+#include "ruby/RubyValueTable.h"
+
+#include <ruby.h>
+
+class CInst;
+
+// A new RubyEdit object for the component.
+VALUE NewRubyEditObject(CInst* component);
+// The component of a RubyEdit object while it lives; null otherwise.
+CInst* RubyEditComponentOf(VALUE object);
+// The row the $intern_ globals name (kNoRow: they read nil).
+void BindRubyEditGlobals(RubyValueTable::Row row);
+// Globals still bound to a row that goes away name nil slots from now on.
+void UnbindRubyEditGlobals(RubyValueTable::Row row);
+
+// The initialiser (ruby/RubyInitialisers.h): the class, its prelude and the globals.
+void InitRubyEditClass();

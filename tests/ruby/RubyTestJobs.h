@@ -1,0 +1,61 @@
+#pragma once
+// Jobs for the host's tests: one evaluates a text under the job's time-out, one runs a
+// C++ body, and both keep what they saw for the poster to read after the post.
+#include "engine/events/CTimedEventBase.h"
+#include "ruby/CRubyHost.h"
+#include "ruby/RubyProtect.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+class CTestEvalJob : public CTimedEventBase {
+public:
+    explicit CTestEvalJob(std::string text, CInst* target = nullptr)
+        : CTimedEventBase(target, 0.0), m_text(std::move(text))
+    {
+    }
+    int GetKind() override { return kindRubyJob; }
+    void RunOnRubyThread() override
+    {
+        RubyCallOutcome outcome = RubyEvalBounded(m_text, GetRubyHost().GetCurrentUserCodeMs());
+        ok = outcome.ok;
+        error = outcome.error;
+        if (!NIL_P(outcome.exception))
+            errorClass = rb_obj_classname(outcome.exception);
+        if (outcome.ok) {
+            RubyCallOutcome text = RubyProtect([&] { return rb_obj_as_string(outcome.value); });
+            if (text.ok)
+                result.assign(RSTRING_PTR(text.value), size_t(RSTRING_LEN(text.value)));
+        }
+        thread = std::this_thread::get_id();
+    }
+
+    bool ok = false;
+    std::string result, error, errorClass;
+    std::thread::id thread;
+
+private:
+    std::string m_text;
+};
+
+class CTestBodyJob : public CTimedEventBase {
+public:
+    explicit CTestBodyJob(std::function<void(CTestBodyJob&)> body, CInst* target = nullptr)
+        : CTimedEventBase(target, 0.0), m_body(std::move(body))
+    {
+    }
+    int GetKind() override { return kindRubyJob; }
+    void RunOnRubyThread() override { m_body(*this); }
+
+    double timeWhenRun = -1;
+
+private:
+    std::function<void(CTestBodyJob&)> m_body;
+};
+
+inline std::shared_ptr<CTestEvalJob> EvalJob(std::string text, CInst* target = nullptr)
+{
+    return std::make_shared<CTestEvalJob>(std::move(text), target);
+}

@@ -1,0 +1,316 @@
+// The Ruby component: its stored form, its connector edits mirrored into Ruby, switching
+// it off. Each case runs in a process of its own with its own interpreter.
+#include "base/COptions.h"
+#include "catalogue/types/ConnectorType.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/events/CTimedEventScheduler.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/synth/CSynth.h"
+#include "ruby/CInstRubyEdit.h"
+#include "ruby/CRubyHost.h"
+#include "ruby/RubyJobs.h"
+#include "tests/support/EngineBench.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct StoredConnector {
+    SHORT type;
+    const char* name;
+};
+
+// The body as a file of `version` holds it.
+struct StoredBody {
+    CString code = "x = 1";
+    float width = 40, height = 25, statusHeight = 7, restoreHeight = 0.25f;
+    BYTE off = 0;
+    std::vector<StoredConnector> inputs{{ctString, "text"}, {ctFloat, "gain"}};
+    std::vector<StoredConnector> outputs{{ctString, "out"}};
+    std::string state{"\x04\x08[\x00", 4};
+    std::vector<std::pair<INT, INT>> marks{{2, 1}};
+
+    std::vector<BYTE> Bytes(int version) const
+    {
+        return ArchiveBytes([&](CArchive& ar) {
+            ar << code << width << height;
+            if (version > 118)
+                ar << statusHeight << restoreHeight;
+            if (version > 119)
+                ar << off;
+            if (version > 115) {
+                ar << INT(inputs.size()) << INT(outputs.size());
+                for (const auto& c : inputs)
+                    ar << c.type << CString(c.name);
+                for (const auto& c : outputs)
+                    ar << c.type << CString(c.name);
+            }
+            if (version > 117) {
+                ar << INT(state.size());
+                ar.Write(state.data(), UINT(state.size()));
+            }
+            if (version > 152) {
+                ar << INT(marks.size());
+                for (auto [line, mark] : marks)
+                    ar << line << mark;
+            } else if (version >= 144) {
+                ar << INT(3) << INT(0) << INT(0) << INT(1);
+            }
+        });
+    }
+};
+
+class RubyComponentTest : public ::testing::Test {
+protected:
+    RubyComponentTest()
+    {
+        m_bench.Catalogue().Define(CInstRubyEdit::kTypeId, {ctString}, {ctString});
+        m_bench.Catalogue().Register<CInstRubyEdit>(CInstRubyEdit::kTypeId);
+    }
+    CInstRubyEdit* Make() { return m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId); }
+    // Runs code on the component (as its code) and answers the text of its value.
+    std::string Run(CInstRubyEdit* component, const char* code)
+    {
+        component->SetCode(CString(code));
+        component->RunCode(false, true);
+        EXPECT_EQ(std::string(component->GetStatusText()), "") << code;
+        return std::string(component->GetResultText());
+    }
+    void Eval(CInstRubyEdit* component, const char* code)
+    {
+        component->PostRubyJob(std::make_shared<CTimedEventSetupGlobalAndInputVars>(component));
+        component->PostRubyJob(std::make_shared<CTimedEventRunRubyCode>(component, CString(code)));
+    }
+
+    ScopedEngineSettings m_settings;
+    EngineBench m_bench;
+};
+
+std::vector<BYTE> SaveBody(CInstRubyEdit& component)
+{
+    return ArchiveBytes([&](CArchive& ar) { component.SaveBin(ar); });
+}
+
+} // namespace
+
+TEST_F(RubyComponentTest, ANewComponentHasOneStringInputAndOutputAndABodyOf40By25)
+{
+    CInstRubyEdit* component = Make();
+    ASSERT_EQ(component->GetInputCount(), 1);
+    ASSERT_EQ(component->GetOutputCount(), 1);
+    EXPECT_EQ(component->GetInput(0)->GetType(), ctString);
+    EXPECT_EQ(component->GetOutputConnector(0)->GetType(), ctString);
+    EXPECT_EQ(component->GetBodyWidth(), 40.0f);
+    EXPECT_EQ(component->GetBodyHeight(), 25.0f);
+    EXPECT_EQ(component->GetOutputConnector(0)->GetXOffset(), 42);
+    EXPECT_EQ(GetRubyHost().GetState(), CRubyHost::State::running);
+    EXPECT_EQ(Run(component, "@ins.inspect"), "[\"\"]");
+}
+
+// Every older form loads with the defaults of what it lacks and saves as the current one.
+TEST_F(RubyComponentTest, OlderBodiesLoadWithDefaultsAndSaveAsTheCurrentForm)
+{
+    GetOptions().rubyInterpreterOn = false; // no code runs: the stored state is kept as it is
+    const StoredBody body;
+    for (int version : {115, 117, 118, 119, 120, 152, 157}) {
+        CInstRubyEdit* component = Make();
+        ReadArchive(body.Bytes(version), [&](CArchive& ar) { component->LoadBin(ar, int16_t(version)); });
+
+        StoredBody expected = body;
+        if (version <= 118) {
+            expected.statusHeight = 6.0f;
+            expected.restoreHeight = 0.5f;
+        }
+        if (version <= 115) {
+            expected.inputs = {{ctString, ""}};
+            expected.outputs = {{ctString, ""}};
+        }
+        if (version <= 117)
+            expected.state.clear();
+        if (version < 144)
+            expected.marks.clear();
+        if (version >= 144 && version <= 152)
+            expected.marks = {{2, 1}};
+        EXPECT_EQ(SaveBody(*component), expected.Bytes(157)) << "version " << version;
+        EXPECT_FALSE(component->IsRubyOff()) << version;
+        // A code without methods is not run: its first stored mark is its error.
+        EXPECT_EQ(std::string(component->GetStatusText()), version >= 144 ? "Line 3: error" : "") << version;
+    }
+}
+
+TEST_F(RubyComponentTest, BothForceSettingsLeaveItOff)
+{
+    GetOptions().forceRubyOn = true;
+    GetOptions().forceRubyOff = true;
+    CInstRubyEdit* component = Make();
+    ReadArchive(StoredBody{}.Bytes(157), [&](CArchive& ar) { component->LoadBin(ar, 157); });
+    EXPECT_TRUE(component->IsRubyOff());
+}
+
+TEST_F(RubyComponentTest, CorruptBodiesEndTheLoadWithTheArchivesError)
+{
+    GetOptions().rubyInterpreterOn = false;
+    StoredBody unknownType;
+    unknownType.inputs = {{99, "x"}};
+    StoredBody tooManyBytes;
+    tooManyBytes.state = "abc";
+    std::vector<BYTE> cutState = tooManyBytes.Bytes(157);
+    cutState.resize(cutState.size() - 3 - 4 - 8); // the state's bytes and the marks gone
+    std::vector<BYTE> hugeCount = StoredBody{}.Bytes(157);
+    const std::vector<BYTE> prefix = ArchiveBytes([](CArchive& ar) { ar << CString("x = 1") << 40.0f << 25.0f; });
+    std::vector<BYTE> hugeInputs = prefix;
+    const std::vector<BYTE> rest = ArchiveBytes([](CArchive& ar) {
+        ar << 7.0f << 0.25f << BYTE(0) << INT(0x7fffffff) << INT(1);
+    });
+    hugeInputs.insert(hugeInputs.end(), rest.begin(), rest.end());
+    for (const auto& bytes : {unknownType.Bytes(157), cutState, hugeInputs}) {
+        CInstRubyEdit* component = Make();
+        EXPECT_THROW(ReadArchive(bytes, [&](CArchive& ar) { component->LoadBin(ar, 157); }), CArchiveException);
+    }
+}
+
+// The connector edits a user makes are mirrored into the Ruby arrays, once the code has
+// run; the code then runs again against the new list.
+TEST_F(RubyComponentTest, ConnectorEditsAreMirroredIntoTheRubyArrays)
+{
+    CInstRubyEdit* component = Make();
+    ASSERT_EQ(Run(component, "@ins.inspect"), "[\"\"]");
+    Eval(component, "$intern_ins.replace([1, 2, 3]); $intern_outs.replace([:a, :b])");
+    struct Case {
+        void (CInstRubyEdit::*edit)(int);
+        int index;
+        const char* ins;
+        const char* outs;
+    };
+    const Case cases[] = {
+        {&CInstRubyEdit::OnInputInserted, 0, "[nil, 1, 2, 3]", "[:a, :b]"},
+        {&CInstRubyEdit::OnInputRemoved, 1, "[nil, 2, 3]", "[:a, :b]"},
+        {&CInstRubyEdit::OnOutputInserted, 1, "[nil, 2, 3]", "[:a, nil, :b]"},
+        {&CInstRubyEdit::OnOutputRemoved, 0, "[nil, 2, 3]", "[nil, :b]"},
+    };
+    component->SetCode(CString("[@ins, @outs].inspect"));
+    for (const Case& c : cases) {
+        (component->*c.edit)(c.index);
+        EXPECT_EQ(std::string(component->GetResultText()), std::string("[") + c.ins + ", " + c.outs + "]");
+    }
+    component->OnInputMoved(2, true); // a move swaps with the neighbour
+    EXPECT_EQ(std::string(component->GetResultText()), "[[nil, 3, 2], [nil, :b]]");
+    component->OnOutputMoved(0, false);
+    EXPECT_EQ(std::string(component->GetResultText()), "[[nil, 3, 2], [:b, nil]]");
+}
+
+TEST_F(RubyComponentTest, AnEditBeforeAnyRunChangesNothingInRuby)
+{
+    auto* sample = new CInstRubyEdit(CInstRubyEdit::kTypeId, nullptr, nullptr, 0, 0); // no engine: never runs
+    sample->OnInputInserted(0);
+    EXPECT_FALSE(sample->HasInputsArray());
+    EXPECT_EQ(std::string(sample->GetResultText()), "");
+    delete sample;
+}
+
+TEST_F(RubyComponentTest, SwitchingOffTwiceHasNoSecondEffectAndOnRunsTheCodeAgain)
+{
+    CInstRubyEdit* component = Make();
+    ASSERT_EQ(Run(component, "$runs = ($runs || 0) + 1"), "1");
+    component->SetRubyOff(true, true);
+    const CString message = component->GetStatusText();
+    EXPECT_FALSE(message.IsEmpty());
+    EXPECT_EQ(std::string(component->GetResultText()), "");
+    component->SetStatusText(CString("kept"), -1);
+    component->SetRubyOff(true, true);
+    EXPECT_EQ(std::string(component->GetStatusText()), "kept");
+    EXPECT_FALSE(component->RunCode(false, true)); // refused while off
+    component->SetRubyOff(false, false);
+    EXPECT_EQ(std::string(component->GetResultText()), "2");
+}
+
+TEST_F(RubyComponentTest, FailuresInTheCodeAndInInitBecomeItsStatusText)
+{
+    CInstRubyEdit* component = Make();
+    struct Case {
+        const char* code;
+        bool runInit;
+        const char* status;
+    };
+    GetOptions().rubyTimeout = 200;
+    const Case cases[] = {
+        {"raise 'boom'", false, "boom"},
+        {"def init\n raise 'in init'\nend", true, "in init (in method 'init')"},
+        {"loop {}", false, "timed out after 200 ms"},
+        {"def init\n loop {}\nend", true, "timed out after 200 ms (in method 'init')"},
+    };
+    for (const Case& c : cases) {
+        component->SetCode(CString(c.code));
+        component->RunCode(c.runInit, true);
+        EXPECT_EQ(std::string(component->GetStatusText()), c.status) << c.code;
+        EXPECT_TRUE(component->HasError());
+    }
+    EXPECT_EQ(Run(component, "6 * 7"), "42");
+}
+
+TEST_F(RubyComponentTest, TheStoredRubyStateRoundTrips)
+{
+    CInstRubyEdit* component = Make();
+    ASSERT_EQ(Run(component, "def saveState = [1, 'two']\n def loadState(v) = ($loaded = v)\n 0"), "0");
+    const std::vector<BYTE> saved = SaveBody(*component);
+    CInstRubyEdit* copy = Make();
+    ReadArchive(saved, [&](CArchive& ar) { copy->LoadBin(ar, 157); });
+    EXPECT_EQ(SaveBody(*copy), saved);
+    EXPECT_EQ(Run(Make(), "$loaded.inspect"), "[1, \"two\"]");
+}
+
+namespace {
+class CPlainEvent : public CTimedEventBase {
+public:
+    CPlainEvent(CInst* target, int* runs) : CTimedEventBase(target, 0.0), m_runs(runs) {}
+    void Execute() override { ++*m_runs; }
+
+private:
+    int* m_runs;
+};
+} // namespace
+
+// A runaway chain of events aimed at a Ruby component dies out: from the 10001st event
+// of one scheduler run on, the component is switched off.
+TEST_F(RubyComponentTest, The10001stEventOfARunSwitchesItsComponentOff)
+{
+    CInstRubyEdit* component = Make();
+    CTimedEventScheduler& scheduler = *m_bench.Synth().GetScheduler();
+    int runs = 0;
+    for (int i = 0; i < CTimedEventScheduler::kEventLimit; ++i)
+        scheduler.Post(new CPlainEvent(component, &runs));
+    scheduler.RunAudioBlock(nullptr, 0, 0, false);
+    EXPECT_FALSE(component->IsRubyOff());
+    for (int i = 0; i <= CTimedEventScheduler::kEventLimit; ++i)
+        scheduler.Post(new CPlainEvent(component, &runs));
+    scheduler.RunAudioBlock(nullptr, 0, 0, false);
+    EXPECT_EQ(runs, 2 * CTimedEventScheduler::kEventLimit + 1);
+    EXPECT_TRUE(component->IsRubyOff());
+    EXPECT_TRUE(component->HasError());
+}
+
+namespace {
+class CWindowOutputJob : public CTimedEventBase {
+public:
+    CWindowOutputJob(CInst* target, int* runs) : CTimedEventBase(target, 0.0), m_runs(runs) {}
+    void RunOnRubyThread() override { GetRubyHost().AddWindowOutput(new CPlainEvent(GetTarget(), m_runs)); }
+
+private:
+    int* m_runs;
+};
+} // namespace
+
+// What a job leaves for the window runs at the next window tick, not during the post.
+TEST_F(RubyComponentTest, WindowEventsOfAJobRunAtTheNextTick)
+{
+    CInstRubyEdit* component = Make();
+    int runs = 0;
+    ASSERT_TRUE(GetRubyHost().PostJob(std::make_shared<CWindowOutputJob>(component, &runs)));
+    EXPECT_EQ(runs, 0);
+    m_bench.Synth().GetScheduler()->RunAudioBlock(nullptr, 0, 1, false); // the window queue runs before the clock
+    EXPECT_EQ(runs, 0);
+    m_bench.Synth().GetScheduler()->RunWindowTick();
+    EXPECT_EQ(runs, 1);
+}

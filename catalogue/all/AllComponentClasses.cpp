@@ -4,6 +4,7 @@
 #include "components/data/DataClasses.h"
 #include "components/gui/GuiClasses.h"
 #include "components/logic/LogicClasses.h"
+#include "components/system/SystemClasses.h"
 #include "devices/DeviceClasses.h"
 #include "engine/modules/EngineClasses.h"
 #include "ruby/RubyClasses.h"
@@ -18,7 +19,8 @@ InstClassTables GetAllComponentClassTables()
     InstClassTables tables = GetCatalogueClassTables();
     for (std::span<const InstClassEntry> table :
          {GetEngineClasses(), GetStreamClasses(), GetDeviceClasses(), GetGuiClasses(),
-          GetLogicClasses(), GetDataClasses(), GetPresetClasses(), GetRubyClasses()})
+          GetLogicClasses(), GetDataClasses(), GetPresetClasses(), GetRubyClasses(),
+          GetSystemClasses()})
         tables.push_back(table);
     return tables;
 }

@@ -13,6 +13,7 @@
 // - Unless an operation says otherwise it runs on the UI thread, the thread that creates
 //   and deletes components.
 #include "engine/protocol/ProtocolTypes.h"
+#include "platform/mfc/CString.h"
 
 #include <cstdint>
 #include <vector>
@@ -63,6 +64,9 @@ public:
     virtual int GetSilentProgramChanges() const = 0;
     // The registry's flag of an export in progress.
     virtual bool IsExporting() const = 0;
+    // The folder relative file names start from: the deliverable's own folder in run
+    // modes 1 to 3, else the folder of the schematic's file, else the install folder.
+    virtual CString GetBaseFolder() const = 0;
 
     // ---- Call ids --------------------------------------------------------------------
     // The engine's counter as it stands (CInst::NextTriggerId takes a fresh one). Any thread.

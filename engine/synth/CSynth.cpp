@@ -6,6 +6,9 @@
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/synth/EngineLock.h"
 #include "engine/synth/EngineSeams.h"
+#include "base/Files.h"
+#include "base/Folders.h"
+#include "base/RunMode.h"
 
 #include <algorithm>
 
@@ -165,4 +168,15 @@ void CSynth::FillMidiOutTable()
     m_hostMidiOut = nullptr;
     m_midiOutCount = 0;
     NotifyEngineSeam("CSynth::FillMidiOutTable", this);
+}
+
+CString CSynth::GetBaseFolder() const
+{
+    const int32_t mode = GetRunMode();
+    if (mode >= kRunModeExecutable && mode <= kRunModeVst3)
+        return GetModuleFolder();
+    // The field holds the schematic's (or the deliverable's) file, not its folder.
+    if (!m_baseFolder.IsEmpty())
+        return GetPathFolder(m_baseFolder);
+    return GetInstallFolder();
 }

@@ -103,7 +103,7 @@ public:
     float GetSampleRate() const override { return m_sampleRate; }
     uint16_t GetVersion() const { return m_version; }
     CSchematicWnd* GetView() const { return m_view; }
-    const CString& GetBaseFolder() const { return m_baseFolder; }
+    CString GetBaseFolder() const override;
     // The pool of the schematic's bitmaps, made and destroyed with the engine. UI thread.
     CBitmapPool& GetBitmapPool() { return m_bitmapPool; }
     IVstPlugin* GetVstPlugin() const override { return m_vstPlugin; }

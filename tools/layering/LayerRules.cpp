@@ -20,7 +20,7 @@ const LayerRules& ProjectLayerRules()
             {"drawing layer", {"components/gui/draw"}},
             {"Ruby scripting", {"ruby"}},
             {"components", {"stream", "devices", "components/gui", "components/logic", "components/data",
-                            "shell/presets"}},
+                            "shell/presets", "components/system"}},
             {"every component class", {"catalogue/all"}},
             {"shell", {"shell"}},
             {"plug-in", {"shell/plugin"}},

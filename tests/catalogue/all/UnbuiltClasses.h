@@ -89,8 +89,8 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstTessboard", "CInstTextLoad", "CInstTextSave", "CInstTicker10", "CInstTimeSignature",
     "CInstTriggerDiv", "CInstTriggerThread", "CInstTriggerToIndex", "CInstVSTEditorOpen",
     "CInstViewArea", "CInstViewResize", "CInstViewScale", "CInstViewSection", "CInstViewSize",
-    "CInstViewWindow", "CInstVstPluginInfo", "CInstWaveFileArray", "CInstWaveLoad",
-    "CInstWaveSave", "CInstWebURL", "CInstWiiNunchuck", "CInstWiimote", "CInstWiimoteIR",
+    "CInstViewWindow", "CInstVstPluginInfo",
+    "CInstWebURL", "CInstWiiNunchuck", "CInstWiimote", "CInstWiimoteIR",
     "CInstXBox360", "CInstXSettings", "CInstXimea",
 };
 // clang-format on

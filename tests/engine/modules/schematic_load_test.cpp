@@ -87,7 +87,7 @@ TEST(SchematicLoad, ASavedSchematicReadsBackIntoAFreshEngine)
     EXPECT_TRUE(synth.m_loaded);
     EXPECT_EQ(synth.m_suspendCount, suspendCount);
     EXPECT_TRUE(synth.m_newInstances.empty());
-    EXPECT_STREQ(synth.GetBaseFolder().GetString(), "/schematics");
+    EXPECT_STREQ(synth.m_baseFolder.GetString(), "/schematics");
     EXPECT_EQ(synth.GetRegistry()->GetTriggerLimitMode(), 1);
 }
 
@@ -144,7 +144,7 @@ TEST(SchematicLoad, ASchematicThatDoesNotReadLeavesTheEngineAsItWas)
         EXPECT_EQ(synth.m_loaded, loaded);
         EXPECT_EQ(synth.m_suspendCount, suspendCount);
         EXPECT_TRUE(synth.m_newInstances.empty());
-        EXPECT_EQ(synth.GetBaseFolder().GetLength(), 0);
+        EXPECT_EQ(synth.m_baseFolder.GetLength(), 0);
         EXPECT_EQ(synth.GetRegistry()->GetTriggerLimitMode(), 0);
     }
 }

@@ -1,5 +1,6 @@
 // The plug-in object built from schematics made in code: its load and buses, damaged
 // schematics, and what the host sees after initialize.
+#include "base/ModulePath.h"
 #include "codegen/asm/WaveTables.h"
 #include "tests/shell/plugin/PluginBench.h"
 #include "platform/vst3/IHostApplication.h"
@@ -135,6 +136,22 @@ TEST(PluginObject, TheHostNameReachesTheEngine)
     ASSERT_EQ(plugin->initialize(static_cast<IHostApplication*>(host.get())), kResultOk);
     ASSERT_EQ(services.hostInfo.size(), 1u);
     EXPECT_EQ(services.hostInfo[0], "Test Host");
+}
+
+// Relative file names of a product start from the folder of its library file, not from
+// the library file itself.
+TEST(PluginObject, TheBaseFolderIsTheLibrarysFolder)
+{
+    const ::CString savedModule = GetModulePath();
+    SetModulePath(::CString("/plugins/Name.vst3/Contents/x86_64-linux/Name.so"));
+    {
+        PluginBench bench;
+        PluginRef plugin(bench.Build());
+        ASSERT_TRUE(plugin);
+        EXPECT_STREQ(plugin->GetSynth()->GetBaseFolder().GetString(),
+                     "/plugins/Name.vst3/Contents/x86_64-linux");
+    }
+    SetModulePath(savedModule);
 }
 
 TEST(PluginObject, TwoInstancesHaveEnginesOfTheirOwn)

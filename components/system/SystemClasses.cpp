@@ -1,0 +1,20 @@
+#include "components/system/SystemClasses.h"
+
+#include "components/system/CInstWaveFileArray.h"
+#include "components/system/CInstWaveLoad.h"
+#include "components/system/CInstWaveSave.h"
+
+namespace {
+
+constexpr InstClassEntry kSystemClasses[] = {
+    {"CInstWaveLoad", &CreateInstOf<CInstWaveLoad>},
+    {"CInstWaveFileArray", &CreateInstOf<CInstWaveFileArray>},
+    {"CInstWaveSave", &CreateInstOf<CInstWaveSave>},
+};
+
+} // namespace
+
+std::span<const InstClassEntry> GetSystemClasses()
+{
+    return kSystemClasses;
+}

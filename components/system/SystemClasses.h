@@ -1,0 +1,9 @@
+#pragma once
+// The file, media, network and system component classes that the factory creates by
+// type id.
+#include "engine/protocol/InstClassEntry.h"
+
+#include <span>
+
+// Their registration table (joined by catalogue/all).
+std::span<const InstClassEntry> GetSystemClasses();

@@ -3,6 +3,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/events/CTimedEventScheduler.h"
+#include "engine/synth/HostTransport.h"
 #include "engine/protocol/TriggerLimit.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"
@@ -105,6 +106,7 @@ ScopedEngineSettings::~ScopedEngineSettings()
 {
     GetOptions() = m_options;
     ResetTriggerLimitsForTest();
+    SetMaxCodeSize(-1); // read from the settings again, as in a fresh process
 }
 
 MessageBoxCapture::MessageBoxCapture() : m_texts(std::make_shared<std::vector<std::string>>())

@@ -17,6 +17,8 @@
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/SpareConnectors.h"
 
+#include <atomic>
+
 class CInstModMatrix : public CInst {
 public:
     CInstModMatrix(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
@@ -71,7 +73,7 @@ private:
 
     bool m_active = false;
     CallId m_activeCallId = CallId(-1);
-    bool m_routesDirty = true;
+    std::atomic<bool> m_routesDirty{true};
     CString m_text;
     ModRoutes m_routes;
     std::vector<int> m_outputOffsets;

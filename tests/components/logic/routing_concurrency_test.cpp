@@ -1,0 +1,85 @@
+// The modulation matrix's route text changed on one thread while another recompiles and
+// renders: the tables are swapped under the engine lock, so the compile walk and the
+// audio path only ever see a whole table (run under ThreadSanitizer too).
+#include "components/logic/CInstModMatrix.h"
+#include "engine/protocol/CLink.h"
+#include "tests/devices/RenderBench.h"
+#include "tests/support/ScopedRunMode.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+constexpr int kMatrix = 541;
+constexpr int kTextSource = 970;
+
+// The text source's value is read by the matrix on the triggering thread only.
+class CTextSource : public CInst {
+public:
+    using CInst::CInst;
+    CString R2L_GetString(CallId, int16_t) override { return text; }
+    CString text;
+};
+
+class RoutingConcurrencyTest : public ::testing::Test, protected RenderBench {
+protected:
+    RoutingConcurrencyTest()
+    {
+        bench.Catalogue().Define(kMatrix, {{ctString, "", 0, 3}, {ctTemplate, "", 0, 5}},
+                                 {{ctTemplate, "", 6, 3}});
+        bench.Catalogue().Define(kTextSource, {}, {ctString});
+        MakeEndPoints(2, 2);
+    }
+    void Connect(CInst* from, int output, CInst* to, int input)
+    {
+        CLink* link = Link(from, output, to, input);
+        link->GetStart()->OnLinksChanged();
+        link->GetEnd()->OnLinksChanged();
+    }
+    ScopedRunMode mode{kRunModeVst3};
+};
+
+TEST_F(RoutingConcurrencyTest, RouteTextsChangeWhileAnotherThreadRecompilesAndRenders)
+{
+    auto* matrix = bench.Make<CInstModMatrix>(kMatrix);
+    auto* text = bench.Make<CTextSource>(kTextSource);
+    text->text = "0,0,1,1";
+    Connect(text, 0, matrix, 0);
+    Connect(hostIn, 0, matrix, 1);
+    Connect(hostIn, 1, matrix, 2);
+    Connect(matrix, 0, hostOut, 0);
+    Connect(matrix, 1, hostOut, 1);
+    Synth().Recompile(true);
+    ASSERT_TRUE(hostOut->IsCompiled());
+
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        for (int block = 0; !done.load(); ++block) {
+            if (block % 8 == 0)
+                Synth().Recompile(true);
+            Render(0, kBlock);
+        }
+    });
+    const char* texts[] = {"0,0,1,0,1,1", "0,0", "1,0,0,1", "", "0,1,0,1,1,0,1,1"};
+    for (int k = 0; k < 200; ++k) {
+        text->text = texts[k % 5];
+        matrix->L2R_TriggerId(matrix->NextTriggerId(), 0);
+        (void)matrix->GetRoutes();
+    }
+    done = true;
+    audio.join();
+
+    // The last text rules once the dust settles: both outputs carry the sum of both inputs.
+    text->text = "0,0,1,0,0,1,1,1";
+    matrix->L2R_TriggerId(matrix->NextTriggerId(), 0);
+    Render(0, kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_EQ(out[0][size_t(i)], in[0][size_t(i)] + in[1][size_t(i)]) << i;
+        ASSERT_EQ(out[1][size_t(i)], in[0][size_t(i)] + in[1][size_t(i)]) << i;
+    }
+}
+
+} // namespace

@@ -194,22 +194,14 @@ int CInstModMatrix::R2L_InitSound(CallId id, PolySectionRecord* record, int16_t)
 
 void CInstModMatrix::L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t)
 {
-    if (!IsStreamOutput() || !CheckNewCallId(id, &m_polyEndPointsCallId))
-        return;
-    for (CConnectorOut* output : m_outputs)
-        output->L2R_GetPolyStreamEndPoints(id, list);
-    for (size_t k = 1; k < m_inputs.size(); ++k)
-        m_inputs[k]->R2L_GetPolyStreamEndPoints(id, list);
+    if (IsStreamOutput() && CheckNewCallId(id, &m_polyEndPointsCallId))
+        CollectRoutedEndPoints(m_outputs, std::span(m_inputs).subspan(1), id, list, true);
 }
 
 void CInstModMatrix::R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t)
 {
-    if (!IsStreamOutput() || !CheckNewCallId(id, &m_polyEndPointsCallId))
-        return;
-    for (size_t k = 1; k < m_inputs.size(); ++k)
-        m_inputs[k]->R2L_GetPolyStreamEndPoints(id, list);
-    for (CConnectorOut* output : m_outputs)
-        output->L2R_GetPolyStreamEndPoints(id, list);
+    if (IsStreamOutput() && CheckNewCallId(id, &m_polyEndPointsCallId))
+        CollectRoutedEndPoints(m_outputs, std::span(m_inputs).subspan(1), id, list, false);
 }
 
 void CInstModMatrix::L2R_ReLink(CallId id, int16_t)
@@ -244,9 +236,7 @@ void CInstModMatrix::R2L_SetInOutType(CallId id, int type, int16_t)
     if (m_outputs.empty() || !CheckNewCallId(id, &m_setTypeCallId))
         return;
     const int current = m_outputs[0]->GetType();
-    const bool sameKind = (ConnectorTypeIs(current, ctkSingleStream) && ConnectorTypeIs(type, ctkSingleStream)) ||
-                          (ConnectorTypeIs(current, ctkBooleanStream) && ConnectorTypeIs(type, ctkBooleanStream));
-    if (!sameKind)
+    if (!IsSameStreamKind(current, type))
         return;
     for (size_t k = 1; k + 1 < m_inputs.size(); ++k) {
         m_inputs[k]->SetType(type);

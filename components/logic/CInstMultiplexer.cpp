@@ -3,6 +3,7 @@
 #include "catalogue/types/CInOutSymbol.h"
 #include "catalogue/types/ConnectorType.h"
 #include "components/logic/RoutingDraw.h"
+#include "components/logic/RoutingServices.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/sound/DataOffset.h"
 #include "engine/sound/PolySectionRecord.h"
@@ -214,22 +215,14 @@ int CInstMultiplexer::R2L_InitSound(CallId id, PolySectionRecord* record, int16_
 
 void CInstMultiplexer::L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t)
 {
-    if (!IsStreamData() || !CheckNewCallId(id, &m_polyEndPointsCallId))
-        return;
-    for (CConnectorOut* output : m_outputs)
-        output->L2R_GetPolyStreamEndPoints(id, list);
-    if (CConnectorIn* in = GetInput(kDataInput))
-        in->R2L_GetPolyStreamEndPoints(id, list);
+    if (IsStreamData() && CheckNewCallId(id, &m_polyEndPointsCallId))
+        CollectRoutedEndPoints(m_outputs, DataInputs(), id, list, true);
 }
 
 void CInstMultiplexer::R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t)
 {
-    if (!IsStreamData() || !CheckNewCallId(id, &m_polyEndPointsCallId))
-        return;
-    if (CConnectorIn* in = GetInput(kDataInput))
-        in->R2L_GetPolyStreamEndPoints(id, list);
-    for (CConnectorOut* output : m_outputs)
-        output->L2R_GetPolyStreamEndPoints(id, list);
+    if (IsStreamData() && CheckNewCallId(id, &m_polyEndPointsCallId))
+        CollectRoutedEndPoints(m_outputs, DataInputs(), id, list, false);
 }
 
 void CInstMultiplexer::R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list,
@@ -320,21 +313,20 @@ CConnectorOut* CInstMultiplexer::GetOutputConnector(int16_t index)
 
 // ---- Stored form and drawing ------------------------------------------------------------------
 
-void CInstMultiplexer::LoadBin(CArchive& ar, int16_t)
+int CInstMultiplexer::RoutedCount() const
 {
-    const int count = ReadSpareCount(ar);
-    INT type = 0;
-    ar >> type;
-    m_dataType = type;
-    for (int k = 0; k < count; ++k)
-        m_spares.Append();
-    ApplyDataType();
-    m_outputs.back()->SetType(ctTemplate);
+    return GetOutputCount() - 1;
 }
 
-void CInstMultiplexer::SaveBin(CArchive& ar)
+void CInstMultiplexer::AppendRouted(int count)
 {
-    ar << INT(GetOutputCount() - 1) << INT(m_dataType);
+    for (int k = 0; k < count; ++k)
+        m_spares.Append();
+}
+
+CConnectorBase* CInstMultiplexer::Spare() const
+{
+    return m_outputs.back();
 }
 
 void CInstMultiplexer::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int)

@@ -13,8 +13,6 @@ class CInstMultiplexer : public CInstRouterBase {
 public:
     CInstMultiplexer(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
 
-    void LoadBin(CArchive& ar, int16_t fileVersion) override;
-    void SaveBin(CArchive& ar) override;
     void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
     Gdiplus::RectF* GetBoundingRect(Gdiplus::RectF* out, float zoom) override;
 
@@ -64,8 +62,10 @@ private:
     CConnectorOut* TargetFor(int16_t input, CallId id) override;
     bool UpdateSelection(CallId id) override;
     CConnectorOut* Chosen() const;
-    // Every routed output and the data input take `type`.
-    void ApplyDataType();
+    int RoutedCount() const override;
+    void AppendRouted(int count) override;
+    CConnectorBase* Spare() const override;
+    void ApplyDataType() override;
     void ResetWhenUnlinked();
 
     SpareConnectors<CConnectorOut> m_spares;

@@ -3,6 +3,7 @@
 #include "catalogue/types/CInOutSymbol.h"
 #include "catalogue/types/ConnectorType.h"
 #include "components/logic/RoutingServices.h"
+#include "engine/protocol/SpareConnectors.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -16,6 +17,22 @@ CInstRouterBase::CInstRouterBase(int typeId, CSynth* synth, CInstCustom* parent,
 void CInstRouterBase::OnAttach()
 {
     UpdateSelection(NextTriggerId());
+}
+
+void CInstRouterBase::LoadBin(CArchive& ar, int16_t)
+{
+    const int count = ReadSpareCount(ar);
+    INT type = 0;
+    ar >> type;
+    m_dataType = type;
+    AppendRouted(count);
+    ApplyDataType();
+    Spare()->SetType(ctTemplate);
+}
+
+void CInstRouterBase::SaveBin(CArchive& ar)
+{
+    ar << INT(RoutedCount()) << INT(m_dataType);
 }
 
 bool CInstRouterBase::StoreSelection(int v, int last)

@@ -10,6 +10,7 @@
 #include "engine/protocol/CInst.h"
 
 #include <atomic>
+#include <span>
 #include <cstdint>
 
 class CInstRouterBase : public CInst {
@@ -20,6 +21,10 @@ public:
     int GetDataType() const { return m_dataType; }
 
     void OnAttach() override;
+    // The count of routed connectors on the growing side (the spare not counted) and the
+    // data type; loading rebuilds that side with them.
+    void LoadBin(CArchive& ar, int16_t fileVersion) override;
+    void SaveBin(CArchive& ar) override;
 
     bool R2L_GetBoolean(CallId id, int16_t output) override;
     int R2L_GetInt(CallId id, int16_t output) override;
@@ -84,6 +89,15 @@ protected:
     virtual CConnectorOut* TargetFor(int16_t input, CallId id) = 0;
     // Reads the index input with `id` and stores the clamped choice; true when it changed.
     virtual bool UpdateSelection(CallId id) = 0;
+
+    // The growing side: its routed connectors without the spare, new connectors of type
+    // 20 appended to it, and its spare.
+    virtual int RoutedCount() const = 0;
+    virtual void AppendRouted(int count) = 0;
+    virtual CConnectorBase* Spare() const = 0;
+    // Every routed connector on both sides takes m_dataType.
+    virtual void ApplyDataType() = 0;
+    std::span<CConnectorIn* const> DataInputs() const { return std::span(m_inputs).subspan(1); }
 
     // Clamps v to 0 .. last (0 when last is negative) and stores it; true on a change.
     bool StoreSelection(int v, int last);

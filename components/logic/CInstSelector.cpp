@@ -3,6 +3,7 @@
 #include "catalogue/types/CInOutSymbol.h"
 #include "catalogue/types/ConnectorType.h"
 #include "components/logic/RoutingDraw.h"
+#include "components/logic/RoutingServices.h"
 #include "engine/synth/EngineLock.h"
 
 CInstSelector::CInstSelector(int, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
@@ -208,22 +209,14 @@ int CInstSelector::R2L_InitSound(CallId id, PolySectionRecord* record, int16_t)
 
 void CInstSelector::L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t)
 {
-    if (!IsStreamData() || !CheckNewCallId(id, &m_polyEndPointsCallId))
-        return;
-    if (CConnectorOut* output = Output())
-        output->L2R_GetPolyStreamEndPoints(id, list);
-    for (size_t k = 1; k < m_inputs.size(); ++k)
-        m_inputs[k]->R2L_GetPolyStreamEndPoints(id, list);
+    if (IsStreamData() && CheckNewCallId(id, &m_polyEndPointsCallId))
+        CollectRoutedEndPoints(m_outputs, DataInputs(), id, list, true);
 }
 
 void CInstSelector::R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t)
 {
-    if (!IsStreamData() || !CheckNewCallId(id, &m_polyEndPointsCallId))
-        return;
-    for (size_t k = 1; k < m_inputs.size(); ++k)
-        m_inputs[k]->R2L_GetPolyStreamEndPoints(id, list);
-    if (CConnectorOut* output = Output())
-        output->L2R_GetPolyStreamEndPoints(id, list);
+    if (IsStreamData() && CheckNewCallId(id, &m_polyEndPointsCallId))
+        CollectRoutedEndPoints(m_outputs, DataInputs(), id, list, false);
 }
 
 void CInstSelector::R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list, int16_t)
@@ -251,9 +244,7 @@ void CInstSelector::R2L_SetInOutType(CallId id, int type, int16_t)
     if (!output || !CheckNewCallId(id, &m_setTypeCallId))
         return;
     const int current = output->GetType();
-    const bool sameKind = (ConnectorTypeIs(current, ctkSingleStream) && ConnectorTypeIs(type, ctkSingleStream)) ||
-                          (ConnectorTypeIs(current, ctkBooleanStream) && ConnectorTypeIs(type, ctkBooleanStream));
-    if (!sameKind)
+    if (!IsSameStreamKind(current, type))
         return;
     for (size_t k = 1; k + 1 < m_inputs.size(); ++k) {
         m_inputs[k]->SetType(type);
@@ -316,21 +307,20 @@ CConnectorIn* CInstSelector::GetInputConnector(int16_t index)
 
 // ---- Stored form and drawing ------------------------------------------------------------------
 
-void CInstSelector::LoadBin(CArchive& ar, int16_t)
+int CInstSelector::RoutedCount() const
 {
-    const int count = ReadSpareCount(ar);
-    INT type = 0;
-    ar >> type;
-    m_dataType = type;
-    for (int k = 0; k < count; ++k)
-        m_spares.Append();
-    ApplyDataType();
-    m_inputs.back()->SetType(ctTemplate);
+    return GetInputCount() - 2;
 }
 
-void CInstSelector::SaveBin(CArchive& ar)
+void CInstSelector::AppendRouted(int count)
 {
-    ar << INT(GetInputCount() - 2) << INT(m_dataType);
+    for (int k = 0; k < count; ++k)
+        m_spares.Append();
+}
+
+CConnectorBase* CInstSelector::Spare() const
+{
+    return m_inputs.back();
 }
 
 void CInstSelector::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int)

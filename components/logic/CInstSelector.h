@@ -14,8 +14,6 @@ public:
 
     CInstSelector(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
 
-    void LoadBin(CArchive& ar, int16_t fileVersion) override;
-    void SaveBin(CArchive& ar) override;
     void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
     Gdiplus::RectF* GetBoundingRect(Gdiplus::RectF* out, float zoom) override;
 
@@ -63,8 +61,10 @@ private:
     CConnectorIn* Chosen() const;
     int ChosenIndex() const { return int(m_selected.load(std::memory_order_relaxed)) + 1; }
     CConnectorOut* Output() const { return m_outputs.empty() ? nullptr : m_outputs[0]; }
-    // The data inputs (from 1) and the output take m_dataType.
-    void ApplyDataType();
+    int RoutedCount() const override;
+    void AppendRouted(int count) override;
+    CConnectorBase* Spare() const override;
+    void ApplyDataType() override;
     void ResetWhenUnlinked();
     // Offsets are allocated and the output's readers must fetch the new one.
     void SendOffsetChange(CallId id);

@@ -2,9 +2,7 @@
 // renders: the tables are swapped under the engine lock, so the compile walk and the
 // audio path only ever see a whole table (run under ThreadSanitizer too).
 #include "components/logic/CInstModMatrix.h"
-#include "engine/protocol/CLink.h"
-#include "tests/devices/RenderBench.h"
-#include "tests/support/ScopedRunMode.h"
+#include "tests/components/logic/RoutingRenderBench.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +10,6 @@
 #include <thread>
 
 namespace {
-
-constexpr int kMatrix = 541;
-constexpr int kTextSource = 970;
 
 // The text source's value is read by the matrix on the triggering thread only.
 class CTextSource : public CInst {
@@ -24,23 +19,7 @@ public:
     CString text;
 };
 
-class RoutingConcurrencyTest : public ::testing::Test, protected RenderBench {
-protected:
-    RoutingConcurrencyTest()
-    {
-        bench.Catalogue().Define(kMatrix, {{ctString, "", 0, 3}, {ctTemplate, "", 0, 5}},
-                                 {{ctTemplate, "", 6, 3}});
-        bench.Catalogue().Define(kTextSource, {}, {ctString});
-        MakeEndPoints(2, 2);
-    }
-    void Connect(CInst* from, int output, CInst* to, int input)
-    {
-        CLink* link = Link(from, output, to, input);
-        link->GetStart()->OnLinksChanged();
-        link->GetEnd()->OnLinksChanged();
-    }
-    ScopedRunMode mode{kRunModeVst3};
-};
+class RoutingConcurrencyTest : public ::testing::Test, protected RoutingRenderBench {};
 
 TEST_F(RoutingConcurrencyTest, RouteTextsChangeWhileAnotherThreadRecompilesAndRenders)
 {

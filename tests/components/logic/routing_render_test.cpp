@@ -5,9 +5,7 @@
 #include "components/logic/CInstMultiplexer.h"
 #include "components/logic/CInstSelector.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/protocol/CLink.h"
-#include "tests/devices/RenderBench.h"
-#include "tests/support/ScopedRunMode.h"
+#include "tests/components/logic/RoutingRenderBench.h"
 
 #include <gtest/gtest.h>
 
@@ -15,30 +13,8 @@
 
 namespace {
 
-constexpr int kMultiplexer = 149;
-constexpr int kSelector = 137;
-constexpr int kMatrix = 541;
-constexpr int kTextSource = 970;
-constexpr int kIntSource = 971;
-
-class RoutingRenderTest : public ::testing::Test, protected RenderBench {
+class RoutingRenderTest : public ::testing::Test, protected RoutingRenderBench {
 protected:
-    RoutingRenderTest()
-    {
-        TestCatalogue& c = bench.Catalogue();
-        for (int id : {kMultiplexer, kSelector})
-            c.Define(id, {{ctInt, "", 0, 3}, {ctTemplate, "", 0, 5}}, {{ctTemplate, "", 6, 3}});
-        c.Define(kMatrix, {{ctString, "", 0, 3}, {ctTemplate, "", 0, 5}}, {{ctTemplate, "", 6, 3}});
-        c.Define(kTextSource, {}, {ctString});
-        c.Define(kIntSource, {}, {ctInt});
-        MakeEndPoints(2, 2);
-    }
-    void Connect(CInst* from, int output, CInst* to, int input)
-    {
-        CLink* link = Link(from, output, to, input);
-        link->GetStart()->OnLinksChanged();
-        link->GetEnd()->OnLinksChanged();
-    }
     // The host's output after one block, both channels.
     void RenderBlock()
     {
@@ -53,8 +29,6 @@ protected:
         const BYTE zeros[16] = {};
         EXPECT_EQ(std::memcmp(process->GetData() + CSoundProcess::kZeroVectorOffset, zeros, 16), 0);
     }
-
-    ScopedRunMode mode{kRunModeVst3};
 };
 
 TEST_F(RoutingRenderTest, TheMatrixAddsItsRoutedSourcesAndZeroesTheUnrouted)

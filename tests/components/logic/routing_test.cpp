@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -282,6 +284,82 @@ TEST(Selector, TakesOnlyTypesOfTheSameStreamKind)
     EXPECT_EQ(selector->GetOutput(0)->GetType(), ctMono);
     EXPECT_EQ(selector->GetInput(1)->GetType(), ctMono);
     EXPECT_EQ(selector->GetDataType(), ctMono);
+}
+
+// Records, in one shared order, the offset changes that reach it and the compile requests
+// it answers.
+class CStreamRecorder : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_OffsetChange(CallId, CInst*, int16_t) override { order->push_back("offset change"); }
+    void R2L_Compile(CallId, CompileTarget*, int, CodeBuffer*, int*, int16_t) override
+    {
+        order->push_back("compile " + std::to_string(offset));
+    }
+    int R2L_GetOffset(CallId, int16_t) override { return offset; }
+    std::vector<std::string>* order = nullptr;
+    int offset = 0;
+};
+
+TEST(Selector, SectionTwoSendsOneOffsetChangeBeforeTheChosenInputCompiles)
+{
+    LogicBench bench;
+    std::vector<std::string> order;
+    auto* selector = bench.Make<CInstSelector>(LogicBench::kSelector);
+    CValueInst* index = bench.Feed(selector, 0, ctInt);
+    for (int offset : {0x100, 0x200}) {
+        auto* source = bench.Make<CStreamRecorder>(9000 + ctPoly);
+        source->order = &order;
+        source->offset = offset;
+        bench.Connect(source, 0, selector, selector->GetInputCount() - 1);
+    }
+    auto* sink = bench.Make<CStreamRecorder>(9100 + ctPoly);
+    sink->order = &order;
+    bench.Connect(selector, 0, sink, 0);
+    int next = 0x2000;
+    selector->R2L_AllocateOffsets(bench.NewId(), &next, 0);
+    EXPECT_EQ(selector->R2L_GetOffset(bench.NewId(), 0), 0x100);
+
+    index->intValue = 1;
+    order.clear();
+    selector->R2L_Compile(bench.NewId(), nullptr, 2, nullptr, nullptr, 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"offset change", "compile 512"}));
+    EXPECT_EQ(selector->R2L_GetOffset(bench.NewId(), 0), 0x200);
+    // Other sections compile the chosen input only.
+    order.clear();
+    selector->R2L_Compile(bench.NewId(), nullptr, 1, nullptr, nullptr, 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"compile 512"}));
+}
+
+TEST(Multiplexer, AStreamChoiceMovesTheOffsetsAndTheOthersReadZeros)
+{
+    LogicBench bench;
+    std::vector<std::string> order;
+    auto* mux = bench.Make<CInstMultiplexer>(LogicBench::kMultiplexer);
+    CValueInst* index = bench.Feed(mux, 0, ctInt);
+    auto* source = bench.Make<CStreamRecorder>(9000 + ctPoly);
+    source->offset = 0x100;
+    source->order = &order;
+    bench.Connect(source, 0, mux, 1);
+    for (int j = 0; j < 2; ++j) {
+        auto* sink = bench.Make<CStreamRecorder>(9100 + ctPoly);
+        sink->order = &order;
+        bench.Connect(mux, j, sink, 0);
+    }
+    int next = 0x2000;
+    mux->R2L_AllocateOffsets(bench.NewId(), &next, 0);
+    EXPECT_EQ(mux->GetZeroOffset(), 0x2000);
+    EXPECT_EQ(next, 0x2020);
+    EXPECT_EQ(mux->R2L_GetOffset(bench.NewId(), 0), 0x100);
+    EXPECT_EQ(mux->R2L_GetOffset(bench.NewId(), 1), 0x2000);
+
+    order.clear();
+    index->intValue = 1;
+    mux->L2R_TriggerId(bench.NewId(), 0);
+    // Every output hears of the move (the spare has no reader).
+    EXPECT_EQ(std::count(order.begin(), order.end(), "offset change"), 2);
+    EXPECT_EQ(mux->R2L_GetOffset(bench.NewId(), 0), 0x2000);
+    EXPECT_EQ(mux->R2L_GetOffset(bench.NewId(), 1), 0x100);
 }
 
 } // namespace

@@ -208,14 +208,11 @@ void CInstModMatrix::L2R_ReLink(CallId id, int16_t)
 {
     if (!CheckNewCallId(id, &m_relinkCallId))
         return;
-    std::vector<bool> routed;
-    {
-        EngineLockScope lock;
-        for (const std::vector<int>& sources : m_routes.byDestination)
-            routed.push_back(!sources.empty());
-    }
-    for (size_t d = 0; d < routed.size() && d + 1 < m_outputs.size(); ++d) {
-        if (!routed[d])
+    // The relinks downstream take the engine lock themselves; holding it here keeps the
+    // tables as they are while the routed outputs are walked.
+    EngineLockScope lock;
+    for (size_t d = 0; d < m_routes.byDestination.size() && d + 1 < m_outputs.size(); ++d) {
+        if (m_routes.byDestination[d].empty())
             continue;
         m_outputs[d]->L2R_OffsetChange(id, this);
         m_outputs[d]->L2R_ReLink(id);

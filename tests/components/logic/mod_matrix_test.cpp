@@ -191,6 +191,12 @@ TEST(ModMatrix, ANewTextRelinksEveryOutputAndTheSameTextNothing)
     m.matrix->L2R_TriggerId(bench.NewId(), 0);
     EXPECT_EQ(m.sinks[0]->relinks, 1);
     EXPECT_EQ(m.sinks[1]->relinks, 1);
+    // A relink from upstream passes only to the routed destinations, once per call id.
+    const CallId relink = bench.NewId();
+    m.matrix->L2R_ReLink(relink, 1);
+    m.matrix->L2R_ReLink(relink, 2);
+    EXPECT_EQ(m.sinks[0]->relinks, 1);
+    EXPECT_EQ(m.sinks[1]->relinks, 2);
 }
 
 TEST(ModMatrix, TypesOtherThanFloatAndBooleanStreamsBecomeStream)

@@ -95,8 +95,8 @@ void CInstModMatrix::L2R_TriggerId(CallId id, int16_t input)
         return;
     if (m_offsetsAllocated && IsStreamOutput() && MayRelinkNow(*this)) {
         for (CConnectorOut* output : m_outputs) {
-            output->L2R_OffsetChange(id, this);
             EngineLockScope lock;
+            output->L2R_OffsetChange(id, this);
             output->L2R_ReLink(id);
         }
     }

@@ -77,7 +77,7 @@ private:
     CString m_text;
     ModRoutes m_routes;
     std::vector<int> m_outputOffsets;
-    bool m_offsetsAllocated = false;
+    std::atomic<bool> m_offsetsAllocated{false}; // read by triggers on any thread
     CallId m_relinkCallId = CallId(-1);
     int m_outputType = 20;
     int m_inputType = 20;

@@ -30,9 +30,12 @@ bool CInstMultiplexer::UpdateSelection(CallId id)
     if (!Engine())
         return true;
     RequestRepaint();
-    if (IsStreamData() && m_allocCallId != CallId(-1))
+    if (IsStreamData() && m_offsetsAllocated) {
+        // Readers downstream fetch the new offsets while no compile or block runs.
+        EngineLockScope lock;
         for (CConnectorOut* output : m_outputs)
             output->L2R_OffsetChange(id, this);
+    }
     return true;
 }
 
@@ -72,7 +75,7 @@ void CInstMultiplexer::L2R_TriggerId(CallId id, int16_t input)
         return;
     if (chosen)
         chosen->L2R_TriggerId(id);
-    if (!IsStreamData() || m_allocCallId == CallId(-1) || !MayRelink())
+    if (!IsStreamData() || !m_offsetsAllocated || !MayRelink())
         return;
     for (CConnectorOut* output : m_outputs) {
         EngineLockScope lock;
@@ -177,6 +180,7 @@ void CInstMultiplexer::R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t)
         in->R2L_AllocateOffsets(id, nextOffset);
     m_zero.SetDataOffset(*nextOffset);
     AdvanceOffset(nextOffset, m_zero.SizeInBytes());
+    m_offsetsAllocated = true;
 }
 
 void CInstMultiplexer::R2L_Compile(CallId id, CompileTarget* target, int section, CodeBuffer* buffer,

@@ -109,6 +109,9 @@ protected:
     bool MayRelink();
 
     std::atomic<uint32_t> m_selected{0};
+    // Set once a compile walk has handed out data offsets (under the engine lock); read by
+    // triggers on any thread.
+    std::atomic<bool> m_offsetsAllocated{false};
     int m_dataType = 20;
     CallId m_setTypeCallId = CallId(-1);
 

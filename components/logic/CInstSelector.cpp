@@ -45,8 +45,10 @@ CConnectorOut* CInstSelector::TargetFor(int16_t input, CallId id)
 
 void CInstSelector::SendOffsetChange(CallId id)
 {
-    if (CConnectorOut* output = Output(); output && IsStreamData() && m_allocCallId != CallId(-1))
+    if (CConnectorOut* output = Output(); output && IsStreamData() && m_offsetsAllocated) {
+        EngineLockScope lock;
         output->L2R_OffsetChange(id, this);
+    }
 }
 
 // ---- Triggers and downstream calls ---------------------------------------------------------
@@ -64,7 +66,7 @@ void CInstSelector::L2R_TriggerId(CallId id, int16_t input)
         if (!Engine())
             return;
         SendOffsetChange(id);
-        if (IsStreamData() && m_allocCallId != CallId(-1) && MayRelink()) {
+        if (IsStreamData() && m_offsetsAllocated && MayRelink()) {
             EngineLockScope lock;
             output->L2R_ReLink(NextTriggerId());
         }
@@ -96,7 +98,7 @@ void CInstSelector::L2R_BusOffsetChange(CallId id, CInst* source, CString bus, i
 
 void CInstSelector::L2R_ReLink(CallId id, int16_t)
 {
-    if (!CheckNewCallId(id, &m_relinkCallId) || m_allocCallId == CallId(-1) || !MayRelink())
+    if (!CheckNewCallId(id, &m_relinkCallId) || !m_offsetsAllocated || !MayRelink())
         return;
     if (CConnectorOut* output = Output()) {
         output->L2R_OffsetChange(id, this);
@@ -169,6 +171,7 @@ void CInstSelector::R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t)
         return;
     for (size_t k = 1; k < m_inputs.size(); ++k)
         m_inputs[k]->R2L_AllocateOffsets(id, nextOffset);
+    m_offsetsAllocated = true;
 }
 
 void CInstSelector::R2L_Compile(CallId id, CompileTarget* target, int section, CodeBuffer* buffer,

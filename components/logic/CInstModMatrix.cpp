@@ -93,7 +93,7 @@ void CInstModMatrix::L2R_TriggerId(CallId id, int16_t input)
 {
     if (input != kTextInput || !ReadRoutes(id))
         return;
-    if (m_offsetsAllocated && IsStreamOutput() && MayRelinkNow(*this)) {
+    if (m_offsetsAllocated && HasStreamType() && MayRelinkNow(*this)) {
         for (CConnectorOut* output : m_outputs) {
             EngineLockScope lock;
             output->L2R_OffsetChange(id, this);
@@ -104,14 +104,14 @@ void CInstModMatrix::L2R_TriggerId(CallId id, int16_t input)
 
 // ---- Stream ----------------------------------------------------------------------------------
 
-bool CInstModMatrix::IsStreamOutput() const
+bool CInstModMatrix::HasStreamType() const
 {
     return ConnectorTypeIs(m_outputType, ctkStream);
 }
 
 void CInstModMatrix::R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t)
 {
-    if (!nextOffset || !IsStreamOutput() || !CheckNewCallId(id, &m_allocCallId))
+    if (!nextOffset || !HasStreamType() || !CheckNewCallId(id, &m_allocCallId))
         return;
     m_outputOffsets.clear();
     for (size_t j = 0; j < m_outputs.size(); ++j) {
@@ -144,7 +144,7 @@ bool CInstModMatrix::EmitDestination(int destination, const std::vector<int>& so
 void CInstModMatrix::R2L_Compile(CallId id, CompileTarget* target, int section, CodeBuffer* buffer,
                                  int* codeLength, int16_t)
 {
-    if (!IsStreamOutput() || section < 0 || section > 3 || !CheckNewCallId(id, &m_compileCallId[section]))
+    if (!HasStreamType() || section < 0 || section > 3 || !CheckNewCallId(id, &m_compileCallId[section]))
         return;
     // The compile walk holds the engine lock: the tables cannot change under it.
     EngineLockScope lock;
@@ -177,7 +177,7 @@ void CInstModMatrix::R2L_Compile(CallId id, CompileTarget* target, int section, 
 void CInstModMatrix::R2L_InitData(CallId id, CSoundProcess* process, int16_t)
 {
     SetSoundProcess(process);
-    if (!IsStreamOutput() || !CheckNewCallId(id, &m_initDataCallId))
+    if (!HasStreamType() || !CheckNewCallId(id, &m_initDataCallId))
         return;
     for (size_t k = 1; k + 1 < m_inputs.size(); ++k)
         m_inputs[k]->R2L_InitData(id, process);
@@ -185,7 +185,7 @@ void CInstModMatrix::R2L_InitData(CallId id, CSoundProcess* process, int16_t)
 
 int CInstModMatrix::R2L_InitSound(CallId id, PolySectionRecord* record, int16_t)
 {
-    if (!IsStreamOutput())
+    if (!HasStreamType())
         return 0;
     for (size_t k = 1; k + 1 < m_inputs.size(); ++k)
         m_inputs[k]->R2L_InitSound(id, record);
@@ -194,13 +194,13 @@ int CInstModMatrix::R2L_InitSound(CallId id, PolySectionRecord* record, int16_t)
 
 void CInstModMatrix::L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t)
 {
-    if (IsStreamOutput() && CheckNewCallId(id, &m_polyEndPointsCallId))
+    if (HasStreamType() && CheckNewCallId(id, &m_polyEndPointsCallId))
         CollectRoutedEndPoints(m_outputs, std::span(m_inputs).subspan(1), id, list, true);
 }
 
 void CInstModMatrix::R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t)
 {
-    if (IsStreamOutput() && CheckNewCallId(id, &m_polyEndPointsCallId))
+    if (HasStreamType() && CheckNewCallId(id, &m_polyEndPointsCallId))
         CollectRoutedEndPoints(m_outputs, std::span(m_inputs).subspan(1), id, list, false);
 }
 

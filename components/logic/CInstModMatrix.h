@@ -58,7 +58,7 @@ private:
 
     int SourceCount() const { return GetInputCount() - 2; }      // without the spare
     int DestinationCount() const { return GetOutputCount() - 1; } // without the spare
-    bool IsStreamOutput() const;
+    bool HasStreamType() const;
     // Reads the text with `id`, rebuilds the tables aside and swaps them in; true when
     // the text differs from the one last read.
     bool ReadRoutes(CallId id);

@@ -285,10 +285,8 @@ void CInstMultiplexer::UpdateInputProperties(int16_t)
 {
     CConnectorIn* in = GetInput(kDataInput);
     const int t = in ? in->GetLinkedType() : ctTemplate;
-    if (m_dataType == ctTemplate && t != ctTemplate && t != ctNone) {
-        m_dataType = t;
+    if (AdoptType(t))
         ApplyDataType();
-    }
     m_spares.Ensure(m_dataType, false);
     m_spares.Trim();
     ResetWhenUnlinked();
@@ -302,8 +300,7 @@ void CInstMultiplexer::UpdateOutputProperties(int16_t output)
     const int t = output >= 0 && size_t(output) < m_outputs.size()
                       ? m_outputs[size_t(output)]->L2R_GetConnectedType(NextTriggerId())
                       : int(ctTemplate);
-    if (m_dataType == ctTemplate && t != ctTemplate && t != ctNone)
-        m_dataType = t;
+    AdoptType(t);
     ApplyDataType();
     m_spares.Trim();
     ResetWhenUnlinked();
@@ -324,8 +321,7 @@ int CInstMultiplexer::RoutedCount() const
 
 void CInstMultiplexer::AppendRouted(int count)
 {
-    for (int k = 0; k < count; ++k)
-        m_spares.Append();
+    m_spares.Append(count);
 }
 
 CConnectorBase* CInstMultiplexer::Spare() const

@@ -35,6 +35,14 @@ void CInstRouterBase::SaveBin(CArchive& ar)
     ar << INT(RoutedCount()) << INT(m_dataType);
 }
 
+bool CInstRouterBase::AdoptType(int linkedType)
+{
+    if (m_dataType != ctTemplate || linkedType == ctTemplate || linkedType == ctNone)
+        return false;
+    m_dataType = linkedType;
+    return true;
+}
+
 bool CInstRouterBase::StoreSelection(int v, int last)
 {
     int s = std::min(v, last);

@@ -99,6 +99,8 @@ protected:
     virtual void ApplyDataType() = 0;
     std::span<CConnectorIn* const> DataInputs() const { return std::span(m_inputs).subspan(1); }
 
+    // The first concrete type a link gives becomes the data type; true when it did.
+    bool AdoptType(int linkedType);
     // Clamps v to 0 .. last (0 when last is negative) and stores it; true on a change.
     bool StoreSelection(int v, int last);
     // A repaint of the component when its module is the one shown (recorded by the

@@ -294,10 +294,8 @@ void CInstSelector::UpdateOutputProperties(int16_t)
 {
     CConnectorOut* output = Output();
     const int t = output ? output->L2R_GetConnectedType(NextTriggerId()) : int(ctTemplate);
-    if (m_dataType == ctTemplate && t != ctTemplate && t != ctNone) {
-        m_dataType = t;
+    if (AdoptType(t))
         ApplyDataType();
-    }
     ResetWhenUnlinked();
     UpdateSelection(NextTriggerId());
     m_inputs.back()->SetType(ctTemplate);
@@ -317,8 +315,7 @@ int CInstSelector::RoutedCount() const
 
 void CInstSelector::AppendRouted(int count)
 {
-    for (int k = 0; k < count; ++k)
-        m_spares.Append();
+    m_spares.Append(count);
 }
 
 CConnectorBase* CInstSelector::Spare() const

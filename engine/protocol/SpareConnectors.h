@@ -57,6 +57,14 @@ public:
 
     int ParkedCount() const { return int(m_parked.size()); }
 
+    // `count` new connectors of type 20 at the end of the side (a stored count), each at
+    // its index and position.
+    void Append(int count)
+    {
+        for (int k = 0; k < count && Append(); ++k) {
+        }
+    }
+
     // A new connector of type 20 at the end of the side; false at the index limit.
     bool Append()
     {

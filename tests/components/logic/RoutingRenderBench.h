@@ -1,6 +1,7 @@
 #pragma once
 // The render tests' engine with the routing components' rows (connectors at y 3 + 2k),
 // text and index sources, and the host's two inputs and two outputs.
+#include "components/logic/CInstModMatrix.h"
 #include "engine/protocol/CLink.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
@@ -29,6 +30,20 @@ public:
         CLink* link = Link(from, output, to, input);
         link->GetStart()->OnLinksChanged();
         link->GetEnd()->OnLinksChanged();
+    }
+
+    // A matrix routed by the text component, fed by both host inputs and feeding both host
+    // outputs, compiled.
+    CInstModMatrix* StereoMatrix(CInst* text)
+    {
+        auto* matrix = bench.Make<CInstModMatrix>(kMatrix);
+        Connect(text, 0, matrix, 0);
+        Connect(hostIn, 0, matrix, 1);
+        Connect(hostIn, 1, matrix, 2);
+        Connect(matrix, 0, hostOut, 0);
+        Connect(matrix, 1, hostOut, 1);
+        Synth().Recompile(true);
+        return matrix;
     }
 
     ScopedRunMode mode{kRunModeVst3};

@@ -23,15 +23,9 @@ class RoutingConcurrencyTest : public ::testing::Test, protected RoutingRenderBe
 
 TEST_F(RoutingConcurrencyTest, RouteTextsChangeWhileAnotherThreadRecompilesAndRenders)
 {
-    auto* matrix = bench.Make<CInstModMatrix>(kMatrix);
     auto* text = bench.Make<CTextSource>(kTextSource);
     text->text = "0,0,1,1";
-    Connect(text, 0, matrix, 0);
-    Connect(hostIn, 0, matrix, 1);
-    Connect(hostIn, 1, matrix, 2);
-    Connect(matrix, 0, hostOut, 0);
-    Connect(matrix, 1, hostOut, 1);
-    Synth().Recompile(true);
+    CInstModMatrix* matrix = StereoMatrix(text);
     ASSERT_TRUE(hostOut->IsCompiled());
 
     std::atomic<bool> done{false};

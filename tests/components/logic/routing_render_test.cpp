@@ -33,15 +33,9 @@ protected:
 
 TEST_F(RoutingRenderTest, TheMatrixAddsItsRoutedSourcesAndZeroesTheUnrouted)
 {
-    auto* matrix = bench.Make<CInstModMatrix>(kMatrix);
     auto* text = bench.Make<CValueInst>(kTextSource);
     text->stringValue = "0,0,1,0,1,1";
-    Connect(text, 0, matrix, 0);
-    Connect(hostIn, 0, matrix, 1);
-    Connect(hostIn, 1, matrix, 2);
-    Connect(matrix, 0, hostOut, 0);
-    Connect(matrix, 1, hostOut, 1);
-    Synth().Recompile(true);
+    CInstModMatrix* matrix = StereoMatrix(text);
     ASSERT_TRUE(hostOut->IsCompiled());
     RenderBlock();
     for (int i = 0; i < kBlock; ++i) {

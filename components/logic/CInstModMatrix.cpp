@@ -386,7 +386,7 @@ void CInstModMatrix::Draw(Gdiplus::Graphics* graphics, float x, float y, float z
         for (int d : routes.bySource[s])
             lines.push_back({int(s) + 1, d});
     const Gdiplus::ARGB colour = m_outputs.empty() ? 0xFF000000 : m_outputs[0]->GetColour(1.0f);
-    DrawRoutingBody(*this, graphics, x, y, zoom, colour, lines);
+    DrawRoutingBody(*this, kLabelId, graphics, x, y, zoom, colour, lines);
 }
 
 Gdiplus::RectF* CInstModMatrix::GetBoundingRect(Gdiplus::RectF* out, float zoom)

@@ -54,6 +54,7 @@ public:
     CString GetText() const;
 
 private:
+    static constexpr unsigned kLabelId = 23058; // the catalogue label drawn as the title
     static constexpr int16_t kTextInput = 0;
 
     int SourceCount() const { return GetInputCount() - 2; }      // without the spare

@@ -333,7 +333,7 @@ void CInstMultiplexer::Draw(Gdiplus::Graphics* graphics, float x, float y, float
 {
     const RoutingLine path{1, GetSelected()};
     const Gdiplus::ARGB colour = m_outputs.empty() ? 0xFF000000 : m_outputs[0]->GetColour(1.0f);
-    DrawRoutingBody(*this, graphics, x, y, zoom, colour, {&path, 1});
+    DrawRoutingBody(*this, kLabelId, graphics, x, y, zoom, colour, {&path, 1});
 }
 
 Gdiplus::RectF* CInstMultiplexer::GetBoundingRect(Gdiplus::RectF* out, float zoom)

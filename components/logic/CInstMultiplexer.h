@@ -56,6 +56,7 @@ public:
     int GetParkedOutputCount() const { return m_spares.ParkedCount(); }
 
 private:
+    static constexpr unsigned kLabelId = 23642; // the catalogue label drawn as the title
     static constexpr int16_t kDataInput = 1;
 
     CConnectorIn* SourceFor(int16_t output, CallId id) override;

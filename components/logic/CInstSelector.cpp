@@ -327,7 +327,7 @@ void CInstSelector::Draw(Gdiplus::Graphics* graphics, float x, float y, float zo
 {
     const RoutingLine path{ChosenIndex(), 0};
     CConnectorOut* output = Output();
-    DrawRoutingBody(*this, graphics, x, y, zoom, output ? output->GetColour(1.0f) : 0xFF000000, {&path, 1});
+    DrawRoutingBody(*this, kLabelId, graphics, x, y, zoom, output ? output->GetColour(1.0f) : 0xFF000000, {&path, 1});
 }
 
 Gdiplus::RectF* CInstSelector::GetBoundingRect(Gdiplus::RectF* out, float zoom)

@@ -55,6 +55,7 @@ public:
     int GetParkedInputCount() const { return m_spares.ParkedCount(); }
 
 private:
+    static constexpr unsigned kLabelId = 25209; // the catalogue label drawn as the title
     CConnectorIn* SourceFor(int16_t output, CallId id) override;
     CConnectorOut* TargetFor(int16_t input, CallId id) override;
     bool UpdateSelection(CallId id) override;

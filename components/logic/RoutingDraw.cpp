@@ -1,6 +1,9 @@
 #include "components/logic/RoutingDraw.h"
 
+#include "catalogue/StringResources.h"
 #include "components/gui/draw/CGOShapes.h"
+#include "components/gui/draw/CGOStdPrimitive.h"
+#include "components/gui/draw/ComponentLabel.h"
 #include "platform/gdiplus/Pen.h"
 
 #include <algorithm>
@@ -17,19 +20,25 @@ float BodyHeight(const CInst& component)
 
 } // namespace
 
-void DrawRoutingBody(CInst& component, Gdiplus::Graphics* graphics, float x, float y, float zoom,
-                     Gdiplus::ARGB lineColour, std::span<const RoutingLine> lines)
+void DrawRoutingBody(CInst& component, unsigned labelId, Gdiplus::Graphics* graphics, float x, float y,
+                     float zoom, Gdiplus::ARGB lineColour, std::span<const RoutingLine> lines)
 {
     if (!graphics || zoom == 0)
         return;
+    const Gdiplus::PointF at(x, y);
     CGOStdPrimitiveBackground body(Gdiplus::RectF(0, 0, kBodyWidth, BodyHeight(component)));
-    body.Draw(graphics, zoom, Gdiplus::PointF(x, y));
+    body.Draw(graphics, zoom, at);
+    CGOStdPrimitiveTitle title(Gdiplus::RectF(0, 0, kBodyWidth, CGOStdPrimitiveTitle::kHeight),
+                               LoadStringResource(labelId), true);
+    title.Draw(graphics, zoom, at);
     component.DrawConnectors(graphics, x, y, zoom, 1);
     Gdiplus::Pen pen{Gdiplus::Color(lineColour), kLineWidth * zoom};
     for (const RoutingLine& line : lines)
         graphics->DrawLine(&pen, x * zoom, (y + 3.0f + 2.0f * float(line.inputRow)) * zoom,
                            (x + kBodyWidth) * zoom, (y + 3.0f + 2.0f * float(line.outputRow)) * zoom);
     component.DrawConnectors(graphics, x, y, zoom, 0);
+    if (!component.GetName().IsEmpty())
+        DrawComponentLabel(graphics, component.GetName(), Gdiplus::PointF(x, y - 1.5f), 8.0f, zoom);
 }
 
 Gdiplus::RectF* RoutingBounds(CInst& component, Gdiplus::RectF* out, float zoom)

@@ -4,6 +4,7 @@
 #include "catalogue/types/ConnectorType.h"
 #include "codegen/asm/CVar.h"
 #include "codegen/asm/SnippetCache.h"
+#include "engine/sound/DataOffset.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/modules/CInstCustom.h"
@@ -29,14 +30,6 @@ CString IndexedName(const char* prefix, int index)
     CString name;
     name.Format("%s%d", prefix, index);
     return name;
-}
-
-// Slots stay 16-byte aligned whatever a variable's size, and the running offset never
-// wraps: a layout that would pass INT_MAX is held there, which no data block reaches.
-void AdvanceOffset(int* offset, int64_t bytes)
-{
-    int64_t next = int64_t(*offset) + ((bytes + 15) & ~int64_t(15));
-    *offset = next > INT_MAX - 15 ? INT_MAX - 15 : int(next);
 }
 
 } // namespace

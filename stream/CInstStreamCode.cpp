@@ -5,6 +5,7 @@
 #include "catalogue/types/ConnectorType.h"
 #include "codegen/asm/AssembleCode.h"
 #include "codegen/dsp/TranslateDspCode.h"
+#include "engine/sound/DataOffset.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/modules/CInstCustom.h"
@@ -55,13 +56,6 @@ int AdoptedType(int declared, int offered)
 bool IsValueInputType(int type)
 {
     return type != ctTemplate && !ConnectorTypeIs(type, ctkStream);
-}
-
-// Slots stay 16-byte aligned and the running offset never wraps.
-void AdvanceOffset(int* offset, int64_t bytes)
-{
-    int64_t next = int64_t(*offset) + ((bytes + 15) & ~int64_t(15));
-    *offset = next > INT_MAX - 15 ? INT_MAX - 15 : int(next);
 }
 
 // The line of a text position: the statement that begins there may be preceded by the

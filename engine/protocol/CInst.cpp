@@ -364,6 +364,11 @@ CConnectorIn* CInst::GetInput(int index)
     return ConnectorAt(m_inputs, index);
 }
 
+CConnectorOut* CInst::GetOutput(int index) const
+{
+    return ConnectorAt(m_outputs, index);
+}
+
 CConnectorIn* CInst::GetInputConnector(int16_t index)
 {
     return ConnectorAt(m_inputs, index);

@@ -114,6 +114,8 @@ public:
     // True: an input pulls the new value as soon as its links changed.
     virtual bool WantsValueOnLink(int16_t) { return true; }
     virtual CConnectorIn* GetInput(int index);
+    // The output at that index as it stands (GetOutputConnector may grow a growing side).
+    CConnectorOut* GetOutput(int index) const;
     virtual bool IsPropertyControl() { return false; }
     virtual void PullPropertyValue(CallId) {}
     virtual bool IsInPropertyMode() { return false; }

@@ -38,6 +38,13 @@
 //   text under a key (UseCachedCode, else CompileAndCacheCode) and binds its external
 //   symbols; the base answers R2L_GetOffset, R2L_Compile and R2L_InitData. Nothing on
 //   the audio path allocates or locks.
+// - A component whose inputs or outputs grow as they are linked (one unlinked spare after
+//   the last linked one): keep a SpareConnectors of that side (engine/protocol/
+//   SpareConnectors.h), call Ensure and Trim from UpdateInputProperties or
+//   UpdateOutputProperties, answer GetInputConnector / GetOutputConnector with ForLink so
+//   stored links rebuild, and read stored counts with ReadSpareCount. Inside the component
+//   use m_inputs / m_outputs (GetInputConnector at the spare grows the side). Examples:
+//   components/logic/CInstMultiplexer.h, CInstModMatrix.h.
 // - A drawing component, e.g. components/gui/CInstViewShapes.h: derive from
 //   CInstDrawPrimitive (components/gui/CInstDrawPrimitive.h) and override DrawSelf (or
 //   Fill / Outline); the base passes L2R_Draw on down the View output and pulls areas,

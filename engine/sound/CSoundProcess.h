@@ -39,6 +39,7 @@ public:
 
     static constexpr int kLaneCount = 4;
     // Byte offsets of the engine area; each voice field is four 32-bit words, one a lane.
+    static constexpr int kZeroVectorOffset = 4096; // 16 bytes of zeros; nothing writes there
     static constexpr int kGateOffset = 4112;      // every bit set while the note is on
     static constexpr int kTriggerOffset = 4128;   // float count of note-ons
     static constexpr int kSamplePosOffset = 4144;

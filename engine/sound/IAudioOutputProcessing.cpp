@@ -282,8 +282,7 @@ void IAudioOutputProcessing::ReleaseCode()
 
 void IAudioOutputProcessing::ReportCodeOverflow()
 {
-    const unsigned report = m_pendingReport;
-    m_pendingReport = 0;
+    const unsigned report = m_pendingReport.exchange(0);
     if (report)
         AfxMessageBox(CodeTooLargeText(report));
 }

@@ -21,6 +21,7 @@
 // the faulting end point stops: it is uncompiled, and so silent, until it compiles again.
 #include "engine/protocol/ProtocolTypes.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -95,5 +96,7 @@ private:
     uint32_t m_initCodeLength = 0;
     int32_t m_sampleCounter = 0;
     bool m_compiled = false;
-    unsigned m_pendingReport = 0;
+    // Written by a compile under the engine lock, taken by the report after the lock is
+    // released, possibly while another thread compiles: taken whole, shown once.
+    std::atomic<unsigned> m_pendingReport{0};
 };

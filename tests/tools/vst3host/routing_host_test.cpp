@@ -1,0 +1,121 @@
+// The modulation matrix and the multiplexer in a product of the real deliverable,
+// rendered by the test host: the stored routes and choice survive the product's
+// schematic and give exact samples.
+#include "ProductBundle.h"
+
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CLink.h"
+#include "tools/vst3host/RenderSession.h"
+#include "tools/vst3host/Vst3Instance.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+#ifdef CORVANE_PLEXA3_LIBRARY
+
+using namespace host_test;
+using namespace vst3;
+
+void Connect(CInstCustom* root, CInst* from, int output, CInst* to, int input)
+{
+    CLink* link = root->AddLink(from, output, to, input);
+    ASSERT_NE(link, nullptr);
+    link->GetStart()->OnLinksChanged();
+    link->GetEnd()->OnLinksChanged();
+}
+
+std::string WriteRoutingBundle(const TempFolder& folder, const char* name, uint32_t classId,
+                               CInstCustom& root)
+{
+    root.ArrangeConnectors();
+    Vst3ExportSettings settings;
+    settings.exportType = 0;
+    settings.name = name;
+    settings.vendor = "Plexa Vendor";
+    settings.version = 1;
+    settings.classId.Data1 = classId;
+    return WriteProductBundle(folder, name, root, settings);
+}
+
+// L out = L in + R in, R out = R in: a matrix routed by the text of a preset string.
+std::string WriteMatrixBundle(const TempFolder& folder)
+{
+    StereoProduct product;
+    CInstCustom* root = product.root;
+    auto* text = static_cast<CInstPresetString*>(product.Make(root, 536, 10, 20));
+    text->AdoptValues({"0,0,1,0,1,1", {"0,0,1,0,1,1"}});
+    CInst* matrix = product.Make(root, 541, 20, 1);
+    Connect(root, text, 0, matrix, 0);
+    Connect(root, product.in[0], 0, matrix, 1);
+    Connect(root, product.in[1], 0, matrix, 2);
+    Connect(root, matrix, 0, product.out[0], 0);
+    Connect(root, matrix, 1, product.out[1], 0);
+    return WriteRoutingBundle(folder, "Matrix", 0x2345679b, *root);
+}
+
+// L in through a multiplexer whose index (1, from a preset float) chooses R out.
+std::string WriteMultiplexerBundle(const TempFolder& folder)
+{
+    StereoProduct product;
+    CInstCustom* root = product.root;
+    auto* index = static_cast<CInstPresetFloat*>(product.Make(root, 189, 10, 20));
+    index->AdoptValues({1.0f, {1.0f}});
+    CInst* mux = product.Make(root, 149, 20, 1);
+    Connect(root, index, 0, mux, 0);
+    Connect(root, product.in[0], 0, mux, 1);
+    Connect(root, mux, 0, product.out[0], 0);
+    Connect(root, mux, 1, product.out[1], 0);
+    return WriteRoutingBundle(folder, "Mux", 0x2345679c, *root);
+}
+
+WavAudio RenderBundle(const TempFolder& folder, const std::string& bundle, const WavAudio& input,
+                      const RenderSettings& settings)
+{
+    Vst3Module module(bundle);
+    Vst3Instance instance(module, 0);
+    const std::string path = folder / "out.wav";
+    {
+        WavWriter writer(path, 2, settings.sampleRate, WavSampleFormat::Float32);
+        RenderSession session(instance, settings);
+        session.Render({}, &input, writer);
+        writer.Close();
+    }
+    return ReadWav(path);
+}
+
+TEST(RoutingHost, TheMatrixMixesTheHostInputsExactly)
+{
+    TempFolder folder;
+    RenderSettings settings;
+    settings.frames = 1200;
+    const WavAudio input = TestInput(settings.sampleRate, size_t(settings.frames));
+    const WavAudio output = RenderBundle(folder, WriteMatrixBundle(folder), input, settings);
+    ASSERT_EQ(output.channels.size(), 2u);
+    ASSERT_EQ(output.channels[0].size(), size_t(settings.frames));
+    for (size_t i = 0; i < size_t(settings.frames); ++i) {
+        ASSERT_EQ(output.channels[0][i], input.channels[0][i] + input.channels[1][i]) << i;
+        ASSERT_EQ(output.channels[1][i], input.channels[1][i]) << i;
+    }
+}
+
+TEST(RoutingHost, TheMultiplexerSendsTheInputDownTheChosenOutput)
+{
+    TempFolder folder;
+    RenderSettings settings;
+    settings.frames = 1200;
+    const WavAudio input = TestInput(settings.sampleRate, size_t(settings.frames));
+    const WavAudio output = RenderBundle(folder, WriteMultiplexerBundle(folder), input, settings);
+    ASSERT_EQ(output.channels.size(), 2u);
+    ASSERT_EQ(output.channels[0].size(), size_t(settings.frames));
+    for (size_t i = 0; i < size_t(settings.frames); ++i) {
+        ASSERT_EQ(output.channels[0][i], 0.0f) << i;
+        ASSERT_EQ(output.channels[1][i], input.channels[0][i]) << i;
+    }
+}
+
+#endif
+
+} // namespace
+

@@ -11,6 +11,7 @@ const LayerRules& ProjectLayerRules()
             {"platform: system", {"platform/win", "platform/vst3"}},
             {"platform: class library", {"platform/mfc"}},
             {"platform: drawing", {"platform/gdiplus"}},
+            {"platform: windows", {"platform/window"}},
             {"base", {"base"}},
             {"connector types", {"catalogue/types"}},
             {"assembler", {"codegen/asm"}},

@@ -1,0 +1,30 @@
+#pragma once
+// The process's window layer: one backend (the X11 server, or the headless stand-in a test
+// chooses for its process) and the dispatcher over it.
+#include "platform/window/WindowDispatcher.h"
+
+#include <memory>
+
+class HeadlessBackend;
+
+class WindowLayer {
+public:
+    // The layer in use, or null when there is none (no display).
+    static WindowLayer* Get();
+    // For tests: windows of this process are headless from now on.
+    static HeadlessBackend& UseHeadless();
+
+    WindowBackend& Backend() { return *m_backend; }
+    WindowDispatcher& Dispatcher() { return m_dispatcher; }
+
+    explicit WindowLayer(std::unique_ptr<WindowBackend> backend);
+    ~WindowLayer();
+
+private:
+    std::unique_ptr<WindowBackend> m_backend;
+    WindowDispatcher m_dispatcher;
+};
+
+// For tests: waits for the server, then dispatches every queued event, posted message and
+// paint (paints last).
+void SyncAndDispatch();

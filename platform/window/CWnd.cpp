@@ -8,7 +8,7 @@
 
 namespace {
 
-WindowLayer* Layer() { return WindowLayer::Get(); }
+WindowLayer* Layer() { return WindowLayer::Existing(); }
 
 } // namespace
 
@@ -41,7 +41,7 @@ BOOL CWnd::CreateInForeign(NativeWindow parent, DWORD style, const RECT& rect, U
 
 BOOL CWnd::CreateNative(NativeWindow parent, bool popup, DWORD style, const RECT& rect, UINT classStyle)
 {
-    WindowLayer* layer = Layer();
+    WindowLayer* layer = WindowLayer::Get();
     if (!layer)
         return FALSE;
     const RECT r{rect.left, rect.top, rect.left + std::clamp(rect.Width(), 1, 32767),
@@ -251,7 +251,7 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs)
         return 0;
     const NativeWindow native = m_native;
     const UINT_PTR answer = ::SetTimer(this, id, elapseMs, [this, native](UINT_PTR timer) {
-        WindowLayer* layer = WindowLayer::Get();
+        WindowLayer* layer = WindowLayer::Existing();
         if (layer && layer->Dispatcher().FromNative(native) == this)
             SendMessage(WM_TIMER, timer, 0);
     });

@@ -227,7 +227,7 @@ void HeadlessBackend::MoveTo(POINT p, uint32_t time, unsigned state)
 void HeadlessBackend::Button(unsigned button, bool press, uint32_t time, unsigned state)
 {
     RawEvent e;
-    e.kind = press ? RawKind::ButtonPress : RawKind::ButtonRelease;
+    e.kind = press ? RawKind::Press : RawKind::Release;
     e.window = m_grab && !m_under ? m_grab : m_under;
     e.root = m_pointer;
     e.button = button;
@@ -241,7 +241,7 @@ void HeadlessBackend::Key(unsigned keycode, unsigned long keysym, bool press, ui
                           int character)
 {
     RawEvent e;
-    e.kind = press ? RawKind::KeyPress : RawKind::KeyRelease;
+    e.kind = press ? RawKind::KeyDown : RawKind::KeyUp;
     e.window = m_focus ? m_focus : m_under;
     e.root = m_pointer;
     e.keycode = keycode;
@@ -256,7 +256,7 @@ void HeadlessBackend::Key(unsigned keycode, unsigned long keysym, bool press, ui
 void HeadlessBackend::Expose(NativeWindow window, const RECT& r)
 {
     RawEvent e;
-    e.kind = RawKind::Expose;
+    e.kind = RawKind::Exposed;
     e.window = window;
     e.area = r;
     Queue(e);
@@ -274,6 +274,6 @@ bool HeadlessBackend::NextEvent(RawEvent& event)
 bool HeadlessBackend::InputPending()
 {
     return std::any_of(m_events.begin(), m_events.end(), [](const RawEvent& e) {
-        return e.kind != RawKind::Expose && e.kind != RawKind::Destroyed;
+        return e.kind != RawKind::Exposed && e.kind != RawKind::Destroyed;
     });
 }

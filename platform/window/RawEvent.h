@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-enum class RawKind { ButtonPress, ButtonRelease, Motion, Enter, Leave, KeyPress, KeyRelease, Expose, Destroyed, GrabBroken };
+enum class RawKind { Press, Release, Motion, Enter, Leave, KeyDown, KeyUp, Exposed, Destroyed, GrabBroken };
 
 // Modifier bits of RawEvent::state, the server's own.
 constexpr unsigned kRawShift = 1u << 0;

@@ -41,4 +41,6 @@ public:
     virtual void Sync() = 0;
     // The descriptor to wait on for events, or -1.
     virtual int EventFd() const = 0;
+    // The server connection is gone; every call does nothing from then on.
+    virtual bool Lost() const { return false; }
 };

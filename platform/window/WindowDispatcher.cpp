@@ -62,8 +62,8 @@ void WindowDispatcher::DispatchAll()
         // Read what waits first: the key map runs ahead of the message being handled.
         std::vector<RawEvent> events;
         for (RawEvent e; m_backend.NextEvent(e);) {
-            if (e.kind == RawKind::KeyPress || e.kind == RawKind::KeyRelease)
-                UpdateKeys(m_keysNow, KeyFromServer(e.keycode, e.keysym).vk, e.kind == RawKind::KeyPress);
+            if (e.kind == RawKind::KeyDown || e.kind == RawKind::KeyUp)
+                UpdateKeys(m_keysNow, KeyFromServer(e.keycode, e.keysym).vk, e.kind == RawKind::KeyDown);
             events.push_back(e);
         }
         for (const RawEvent& e : events)
@@ -102,8 +102,8 @@ void WindowDispatcher::Dispatch(const RawEvent& event)
     if (event.time)
         m_lastTime = event.time;
     switch (event.kind) {
-    case RawKind::ButtonPress:
-    case RawKind::ButtonRelease:
+    case RawKind::Press:
+    case RawKind::Release:
     case RawKind::Motion:
         Pointer(event);
         break;
@@ -111,11 +111,11 @@ void WindowDispatcher::Dispatch(const RawEvent& event)
     case RawKind::Leave:
         Crossing(event);
         break;
-    case RawKind::KeyPress:
-    case RawKind::KeyRelease:
+    case RawKind::KeyDown:
+    case RawKind::KeyUp:
         Key(event);
         break;
-    case RawKind::Expose:
+    case RawKind::Exposed:
         if (CWnd* wnd = FromNative(event.window))
             wnd->InvalidateRect(&event.area);
         break;
@@ -158,7 +158,7 @@ void WindowDispatcher::Pointer(const RawEvent& event)
     if (!target)
         return;
     if (event.kind != RawKind::Motion && (event.button == kWheelUp || event.button == kWheelDown)) {
-        if (event.kind == RawKind::ButtonPress)
+        if (event.kind == RawKind::Press)
             Wheel(event, target);
         return;
     }
@@ -172,7 +172,7 @@ void WindowDispatcher::Pointer(const RawEvent& event)
     if (event.button < 1 || event.button > 3)
         return;
     const ButtonMessages& b = kButtons[event.button - 1];
-    if (event.kind == RawKind::ButtonPress) {
+    if (event.kind == RawKind::Press) {
         m_buttons |= b.flag;
         UpdateKeys(m_keysAtMessage, b.vk, true);
         UpdateKeys(m_keysNow, b.vk, true);
@@ -290,7 +290,7 @@ SHORT WindowDispatcher::KeyState(int vk, KeyStateQuery query) const
 
 void WindowDispatcher::Key(const RawEvent& event)
 {
-    const bool down = event.kind == RawKind::KeyPress;
+    const bool down = event.kind == RawKind::KeyDown;
     const KeyIdentity key = KeyFromServer(event.keycode, event.keysym);
     if (key.vk == 0)
         return;

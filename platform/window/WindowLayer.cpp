@@ -2,6 +2,7 @@
 
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/window/HeadlessBackend.h"
+#include "platform/window/X11Backend.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ WindowLayer::WindowLayer(std::unique_ptr<WindowBackend> backend)
     // Installed once for the process: it asks whichever layer is in use.
     static const bool installed = [] {
         SetKeyStateProvider([](int vk, KeyStateQuery query) -> SHORT {
-            WindowLayer* layer = WindowLayer::Get();
+            WindowLayer* layer = WindowLayer::Existing();
             return layer ? layer->Dispatcher().KeyState(vk, query) : SHORT(0);
         });
         return true;
@@ -30,7 +31,16 @@ WindowLayer::WindowLayer(std::unique_ptr<WindowBackend> backend)
 
 WindowLayer::~WindowLayer() = default;
 
-WindowLayer* WindowLayer::Get() { return Instance().get(); }
+WindowLayer* WindowLayer::Existing() { return Instance().get(); }
+
+WindowLayer* WindowLayer::Get()
+{
+    std::unique_ptr<WindowLayer>& layer = Instance();
+    if (!layer)
+        if (auto x11 = X11Backend::Open())
+            layer = std::make_unique<WindowLayer>(std::move(x11));
+    return layer && !layer->Backend().Lost() ? layer.get() : nullptr;
+}
 
 HeadlessBackend& WindowLayer::UseHeadless()
 {
@@ -42,7 +52,7 @@ HeadlessBackend& WindowLayer::UseHeadless()
 
 void SyncAndDispatch()
 {
-    if (WindowLayer* layer = WindowLayer::Get()) {
+    if (WindowLayer* layer = WindowLayer::Existing()) {
         layer->Backend().Sync();
         layer->Dispatcher().DispatchAll();
     }

@@ -9,8 +9,11 @@ class HeadlessBackend;
 
 class WindowLayer {
 public:
-    // The layer in use, or null when there is none (no display).
+    // The layer to make windows with, opening our display connection on first use; null
+    // when there is none (no display, or the server was lost).
     static WindowLayer* Get();
+    // The layer that windows already made belong to, even when its server was lost.
+    static WindowLayer* Existing();
     // For tests: windows of this process are headless from now on.
     static HeadlessBackend& UseHeadless();
 

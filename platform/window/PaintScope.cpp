@@ -2,8 +2,10 @@
 
 #include "platform/window/CWnd.h"
 
-CPaintScope::CPaintScope(CWnd& wnd) : m_wnd(wnd), m_rect(wnd.TakeUpdateRect())
+CPaintScope::CPaintScope(CWnd& wnd, bool wholeClient) : m_wnd(wnd), m_rect(wnd.TakeUpdateRect())
 {
+    if (wholeClient)
+        m_rect = wnd.GetClientRect();
     m_graphics = wnd.Surface().NewGraphics();
     if (m_graphics)
         m_graphics->SetClip(Gdiplus::RectF(Gdiplus::REAL(m_rect.left), Gdiplus::REAL(m_rect.top),

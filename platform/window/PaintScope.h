@@ -10,7 +10,8 @@
 
 class CPaintScope {
 public:
-    explicit CPaintScope(CWnd& wnd);
+    // wholeClient: the paint covers the client area whatever the update said.
+    explicit CPaintScope(CWnd& wnd, bool wholeClient = false);
     ~CPaintScope();
     CPaintScope(const CPaintScope&) = delete;
     CPaintScope& operator=(const CPaintScope&) = delete;

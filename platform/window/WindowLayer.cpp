@@ -2,6 +2,8 @@
 
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/window/HeadlessBackend.h"
+#include "platform/win/UiThread.h"
+#include "platform/window/WindowThread.h"
 #include "platform/window/X11Backend.h"
 
 namespace {
@@ -37,15 +39,30 @@ WindowLayer* WindowLayer::Get()
 {
     std::unique_ptr<WindowLayer>& layer = Instance();
     if (!layer)
-        if (auto x11 = X11Backend::Open())
-            layer = std::make_unique<WindowLayer>(std::move(x11));
+        RunOnWindowThread([&] {
+            if (layer)
+                return;
+            if (auto x11 = X11Backend::Open()) {
+                layer = std::make_unique<WindowLayer>(std::move(x11));
+                UiThread::SetEventSource(layer.get());
+            }
+        });
     return layer && !layer->Backend().Lost() ? layer.get() : nullptr;
+}
+
+int WindowLayer::Fd() { return m_backend->Lost() ? -1 : m_backend->EventFd(); }
+
+void WindowLayer::Dispatch()
+{
+    if (!m_backend->Lost())
+        m_dispatcher.DispatchAll();
 }
 
 HeadlessBackend& WindowLayer::UseHeadless()
 {
     auto backend = std::make_unique<HeadlessBackend>();
     HeadlessBackend& headless = *backend;
+    UiThread::SetEventSource(nullptr);
     Instance() = std::make_unique<WindowLayer>(std::move(backend));
     return headless;
 }

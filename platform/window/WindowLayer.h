@@ -1,13 +1,14 @@
 #pragma once
 // The process's window layer: one backend (the X11 server, or the headless stand-in a test
 // chooses for its process) and the dispatcher over it.
+#include "platform/win/UiThread.h"
 #include "platform/window/WindowDispatcher.h"
 
 #include <memory>
 
 class HeadlessBackend;
 
-class WindowLayer {
+class WindowLayer : public UiThreadEventSource {
 public:
     // The layer to make windows with, opening our display connection on first use; null
     // when there is none (no display, or the server was lost).
@@ -21,7 +22,11 @@ public:
     WindowDispatcher& Dispatcher() { return m_dispatcher; }
 
     explicit WindowLayer(std::unique_ptr<WindowBackend> backend);
-    ~WindowLayer();
+    ~WindowLayer() override;
+
+    // The UI thread's event source: our display connection.
+    int Fd() override;
+    void Dispatch() override;
 
 private:
     std::unique_ptr<WindowBackend> m_backend;

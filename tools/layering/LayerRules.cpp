@@ -21,6 +21,8 @@ const LayerRules& ProjectLayerRules()
             {"drawing layer", {"components/gui/draw"}},
             {"components", {"stream", "devices", "components/gui", "components/logic", "components/data",
                             "shell/presets"}},
+            {"schematic editing", {"editor"}},
+            {"schematic window", {"view"}},
             {"every component class", {"catalogue/all"}},
             {"shell", {"shell"}},
             {"plug-in", {"shell/plugin"}},

@@ -1,5 +1,6 @@
 #include "shell/CVstEditorBase.h"
 
+#include "components/gui/CInstVSTEditorOpen.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/synth/CSynth.h"
@@ -69,6 +70,7 @@ bool CVstEditorBase::Open(NativeWindow parent)
                                                                   (float(m_root->GetY()) + panel.Y) * zoom));
         }
     }
+    CInstVSTEditorOpen::SetEditorOpen(m_engine, true);
     m_window->StopRefreshTimer();
     m_window->StartRefreshTimer();
     m_window->SetBuffersStale();
@@ -78,12 +80,13 @@ bool CVstEditorBase::Open(NativeWindow parent)
 
 void CVstEditorBase::Close()
 {
-    if (!m_window || !m_window->IsWindow())
-        return;
-    m_window->RecreateBuffers();
-    m_window->SetBuffersStale();
-    m_window->ShowWindow(SW_HIDE);
-    m_window->SetParent(nullptr);
+    if (m_window && m_window->IsWindow()) {
+        m_window->RecreateBuffers();
+        m_window->SetBuffersStale();
+        m_window->ShowWindow(SW_HIDE);
+        m_window->SetParent(nullptr);
+    }
+    CInstVSTEditorOpen::SetEditorOpen(m_engine, false);
 }
 
 void CVstEditorBase::OnResize(int width, int height)

@@ -311,6 +311,14 @@ public:
     void RemoveMidiInputListener(IMidiInputListener* l) override { m_midiInListeners.Remove(l); }
     void AddMidiOutputListener(IMidiOutputListener* l) override { m_midiOutListeners.Add(l); }
     void RemoveMidiOutputListener(IMidiOutputListener* l) override { m_midiOutListeners.Remove(l); }
+    void AddEditorOpenListener(CInstVSTEditorOpen* l) override { m_editorOpenListeners.AddAgain(l); }
+    void RemoveEditorOpenListener(CInstVSTEditorOpen* l) override { m_editorOpenListeners.RemoveAll(l); }
+    const std::vector<CInstVSTEditorOpen*>& GetEditorOpenListeners() const override
+    {
+        return m_editorOpenListeners.Entries();
+    }
+    bool IsEditorOpen() const override { return m_editorOpen; }
+    void SetEditorOpenFlag(bool open) override { m_editorOpen = open; }
     void AddKeyDownListener(CInstKeyDown* k) override { m_keyDownListeners.Add(k); }
     void RemoveKeyDownListener(CInstKeyDown* k) override { m_keyDownListeners.Remove(k); }
     void AddKeyUpListener(CInstKeyUp* k) override { m_keyUpListeners.Add(k); }

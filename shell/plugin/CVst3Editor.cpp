@@ -13,7 +13,10 @@ using namespace vst3;
 CVst3Editor::CVst3Editor(FUnknown* owner, CPluginCore& core)
     : m_owner(owner), m_core(core)
 {
-    RunOnWindowThread([&] { m_base = std::make_unique<CVstEditorBase>(core.GetSynth(), core.GetRootModule()); });
+    RunOnWindowThread([&] {
+        m_base = std::make_unique<CVstEditorBase>(core.GetSynth(), core.GetRootModule());
+        m_base->Close(); // a made view is a closed editor until the host attaches it
+    });
     m_owner->addRef();
     m_core.SetEditor(this);
 }

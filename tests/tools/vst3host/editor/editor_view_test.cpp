@@ -72,10 +72,15 @@ protected:
 TEST_F(EditorViewTest, TheTestHostWritesTheFrontPanelOnTheCanvasAndGrid)
 {
     const std::string png = (folder.Path() / "front-panel.png").string();
-    const std::string command = std::string("'") + CORVANE_VST3HOST + "' '" + bundle + "' '" +
+    // The host runs with a home of its own, and its leak check leaves out what system
+    // libraries keep.
+    const std::string home = (folder.Path() / "home").string();
+    const std::string command = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home +
+                                "/data' LSAN_OPTIONS=suppressions='" CORVANE_LSAN_SUPPRESSIONS "' '" +
+                                CORVANE_VST3HOST + "' '" + bundle + "' '" +
                                 (folder.Path() / "out.wav").string() + "' --seconds 0.1 --editor-png '" + png +
-                                "' >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+                                "' >'" + (folder.Path() / "host.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(folder.Path() / "host.txt");
     Gdiplus::StartGdiplusForProcess();
     const std::vector<uint8_t> bytes = ReadFileBytes(png);
     std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromMemory(bytes.data(), bytes.size()));

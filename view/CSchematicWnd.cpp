@@ -201,7 +201,11 @@ void CSchematicWnd::RedrawInstance(CInst* component)
 {
     if (!component || !IsWindow())
         return;
-    const RECT r = IntersectionOf(ComponentRect(component), GetClientRect());
+    PaintComponentArea(component, IntersectionOf(ComponentRect(component), GetClientRect()));
+}
+
+void CSchematicWnd::PaintComponentArea(CInst* component, const RECT& r)
+{
     if (r.IsEmpty())
         return;
     CClientGraphics client(*this, r);
@@ -219,14 +223,5 @@ void CSchematicWnd::RedrawInstanceArea(CInst* component, const RECT& area)
         return;
     const LONG m = std::max(LONG(1), LONG(m_modifier.GetCurrentZoom() * 0.125f));
     const RECT grown{area.left - m, area.top - m, area.right + m, area.bottom + m};
-    const RECT r = IntersectionOf(IntersectionOf(grown, ComponentRect(component)), GetClientRect());
-    if (r.IsEmpty())
-        return;
-    CClientGraphics client(*this, r);
-    if (Gdiplus::Graphics* g = client.Graphics()) {
-        g->SetClip(ToRectF(r));
-        m_modifier.RepaintComponent(g, ToRectF(r), component);
-        DrawOverlay(*g);
-    }
-    m_buffersStale = true;
+    PaintComponentArea(component, IntersectionOf(IntersectionOf(grown, ComponentRect(component)), GetClientRect()));
 }

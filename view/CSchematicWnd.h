@@ -48,6 +48,8 @@ private:
     LRESULT OnKeyDown(WPARAM vk, LPARAM);
     LRESULT OnKeyUp(WPARAM vk, LPARAM);
     RECT ComponentRect(CInst* component) const;
+    // The component alone over the canvas fill, straight to the screen inside r.
+    void PaintComponentArea(CInst* component, const RECT& r);
 
     CSchematicModifier m_modifier{this};
     UINT_PTR m_animationTimer = 0;

@@ -12,6 +12,7 @@
 #include "tests/components/gui/PanelBuilder.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/support/ModuleBench.h"
+#include "tests/platform/window/WindowTestSupport.h"
 #include "tests/support/ScopedRunMode.h"
 #include "view/CSchematicWnd.h"
 
@@ -23,12 +24,6 @@ namespace {
 
 constexpr Gdiplus::ARGB kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
 constexpr float kZoom = 8;
-
-struct TickClock : IClock {
-    uint64_t now = 2'000'000'000u;
-    uint64_t NowMicroseconds() override { return now; }
-    void SleepMilliseconds(uint32_t ms) override { now += uint64_t(ms) * 1000u; }
-};
 
 class SchematicWindowTest : public GdiplusTest {
 protected:
@@ -67,7 +62,7 @@ protected:
 
     ScopedRunMode runMode{3};
     UiLockGuard ui;
-    TickClock clock;
+    FakeWindowClock clock;
     ScopedEngineSettings settings;
     ModuleBench bench;
     HeadlessBackend* backend = nullptr;

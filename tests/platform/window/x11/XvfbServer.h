@@ -64,6 +64,13 @@ private:
     std::string m_display;
 };
 
+// One server for a whole test program, ended when the program exits.
+inline XvfbServer& SharedXvfbServer()
+{
+    static XvfbServer server;
+    return server;
+}
+
 // Skips the test when Xvfb is absent; fails when it is installed but does not start.
 #define REQUIRE_XVFB(server)                                                                        \
     do {                                                                                            \

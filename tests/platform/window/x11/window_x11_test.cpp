@@ -17,13 +17,9 @@ int CountError(Display*, XErrorEvent*)
     return 0;
 }
 
-// One Xvfb for the whole test program, ended when it exits; our layer opens its own
-// connection to it lazily (this program never chooses the headless backend).
-XvfbServer& Server()
-{
-    static XvfbServer server;
-    return server;
-}
+// Our layer opens its own connection to the shared server lazily (this program never
+// chooses the headless backend).
+XvfbServer& Server() { return SharedXvfbServer(); }
 
 class X11WindowTest : public ::testing::Test {
 protected:

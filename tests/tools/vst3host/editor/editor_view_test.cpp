@@ -19,11 +19,7 @@ namespace {
 using namespace host_test;
 using namespace vst3;
 
-XvfbServer& Server()
-{
-    static XvfbServer server;
-    return server;
-}
+XvfbServer& Server() { return SharedXvfbServer(); }
 
 class EditorViewTest : public ::testing::Test {
 protected:

@@ -169,3 +169,24 @@ TEST_F(EditorViewTest, ManyViewCyclesFromTheHostsThread)
 }
 
 } // namespace
+
+namespace {
+
+// In a process of its own, with no display at all.
+void CreateViewWithoutDisplay()
+{
+    unsetenv("DISPLAY");
+    TempFolder folder;
+    const std::string bundle = WriteExampleBundle(folder);
+    Vst3Module module(bundle);
+    Vst3Instance instance(module, module.AudioModuleClass());
+    std::exit(instance.Controller() && instance.Controller()->createView("editor") == nullptr ? 0 : 1);
+}
+
+TEST(EditorViewWithoutDisplay, CreateViewAnswersNull)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CreateViewWithoutDisplay(), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace

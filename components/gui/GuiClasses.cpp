@@ -2,6 +2,7 @@
 
 #include "components/gui/CInstDrawBitmap.h"
 #include "components/gui/CInstDrawText.h"
+#include "components/gui/CInstVSTEditorOpen.h"
 #include "components/gui/CInstViewShapes.h"
 
 namespace {
@@ -20,6 +21,7 @@ constexpr InstClassEntry kGuiClasses[] = {
     {"CInstDrawBitmapRC", &CreateInstOf<CInstDrawBitmapRC>},
     {"CInstDrawBitmapArea", &CreateInstOf<CInstDrawBitmapArea>},
     {"CInstDrawText", &CreateInstOf<CInstDrawText>},
+    {"CInstVSTEditorOpen", &CreateInstOf<CInstVSTEditorOpen>},
 };
 
 }  // namespace

@@ -39,6 +39,7 @@ class CInstAllTeachingGoal;
 class CInstFPVoices;
 class CInstGoalProgress;
 class CInstKeyDown;
+class CInstVSTEditorOpen;
 class CInstKeyUp;
 class CInstPresetManager;
 class CInstStreamAsioIn;
@@ -159,6 +160,13 @@ public:
     virtual void RemoveMidiInputListener(IMidiInputListener* l) = 0;
     virtual void AddMidiOutputListener(IMidiOutputListener* l) = 0;
     virtual void RemoveMidiOutputListener(IMidiOutputListener* l) = 0;
+    // The plug-in editor's open flag and the components told when it changes: joining
+    // appends without a duplicate test, leaving removes every entry.
+    virtual void AddEditorOpenListener(CInstVSTEditorOpen* l) = 0;
+    virtual void RemoveEditorOpenListener(CInstVSTEditorOpen* l) = 0;
+    virtual const std::vector<CInstVSTEditorOpen*>& GetEditorOpenListeners() const = 0;
+    virtual bool IsEditorOpen() const = 0;
+    virtual void SetEditorOpenFlag(bool open) = 0;
     virtual void AddKeyDownListener(CInstKeyDown* k) = 0;
     virtual void RemoveKeyDownListener(CInstKeyDown* k) = 0;
     virtual void AddKeyUpListener(CInstKeyUp* k) = 0;

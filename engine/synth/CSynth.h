@@ -104,6 +104,11 @@ public:
     uint16_t GetVersion() const { return m_version; }
     CSchematicWnd* GetView() const { return m_view; }
     CString GetBaseFolder() const override;
+    // The window that shows the engine; the editor view sets it and clears it before the
+    // window goes.
+    void SetView(CSchematicWnd* view) { m_view = view; }
+    // Held while the window paints or routes input. UI thread only.
+    CMutex& GetGuiMutex() { return m_guiMutex; }
     // The pool of the schematic's bitmaps, made and destroyed with the engine. UI thread.
     CBitmapPool& GetBitmapPool() { return m_bitmapPool; }
     IVstPlugin* GetVstPlugin() const override { return m_vstPlugin; }
@@ -245,9 +250,12 @@ public:
     // flush, merged with the component's overlapping requests when merge is set. Any
     // thread; nothing while the schematic loads.
     void InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, bool merge);
+    // Records a repaint of the whole window for the next flush. Any thread.
+    void RecordWholeViewRepaint();
     // Repaints at once, under m_guiMutex: the component's area, or in offset mode the
     // pixel rectangle moved by the viewed module's scroll offsets; the whole window
-    // without either. UI thread.
+    // without either. On any other thread than the window's it only records the repaint
+    // (the component's, or the whole window's) for timer 101: nothing paints there.
     void InvalidateView(CInst* component, bool offsetMode, const Gdiplus::Rect& pixels,
                         bool refreshPanel, bool resetPanel) override;
     // Repaints the connector strips beside the component at once. No lock.
@@ -307,6 +315,14 @@ public:
     void RemoveMidiInputListener(IMidiInputListener* l) override { m_midiInListeners.Remove(l); }
     void AddMidiOutputListener(IMidiOutputListener* l) override { m_midiOutListeners.Add(l); }
     void RemoveMidiOutputListener(IMidiOutputListener* l) override { m_midiOutListeners.Remove(l); }
+    void AddEditorOpenListener(CInstVSTEditorOpen* l) override { m_editorOpenListeners.AddAgain(l); }
+    void RemoveEditorOpenListener(CInstVSTEditorOpen* l) override { m_editorOpenListeners.RemoveAll(l); }
+    const std::vector<CInstVSTEditorOpen*>& GetEditorOpenListeners() const override
+    {
+        return m_editorOpenListeners.Entries();
+    }
+    bool IsEditorOpen() const override { return m_editorOpen; }
+    void SetEditorOpenFlag(bool open) override { m_editorOpen = open; }
     void AddKeyDownListener(CInstKeyDown* k) override { m_keyDownListeners.Add(k); }
     void RemoveKeyDownListener(CInstKeyDown* k) override { m_keyDownListeners.Remove(k); }
     void AddKeyUpListener(CInstKeyUp* k) override { m_keyUpListeners.Add(k); }

@@ -5,6 +5,7 @@
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/synth/CSynth.h"
+#include "platform/window/WindowThread.h"
 #include "engine/synth/EngineListeners.h"
 #include "engine/synth/EngineLock.h"
 #include "engine/synth/EngineSeams.h"
@@ -260,8 +261,12 @@ void CSynth::EndProgramChange(bool announce, bool repaint, bool fullRecompile)
                 SendRelinkToMainOutput(id);
             }
             if (repaint && m_view && m_suspendCount == 0) {
-                CSingleLock gui(&m_guiMutex, TRUE);
-                ViewRedrawAfterProgramChange(this);
+                if (IsWindowThread()) {
+                    CSingleLock gui(&m_guiMutex, TRUE);
+                    ViewRedrawAfterProgramChange(this);
+                } else {
+                    RecordWholeViewRepaint(); // the host's or the audio thread: timer 101 repaints
+                }
             }
         }
         if (m_vstPlugin)

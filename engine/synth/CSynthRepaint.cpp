@@ -12,6 +12,7 @@
 #include "engine/events/ThreadActivity.h"
 #include "base/COptions.h"
 #include "base/ModulePath.h"
+#include "platform/window/WindowThread.h"
 
 #include <algorithm>
 #include <map>
@@ -40,6 +41,14 @@ void CSynth::InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, b
         m_pendingRepaints.insert(component);
     else
         AddRepaintRect(m_registry->m_pendingRects[component], rect, merge);
+}
+
+void CSynth::RecordWholeViewRepaint()
+{
+    if (!m_registry)
+        return;
+    CSingleLock lock(&m_registry->m_lock, TRUE);
+    m_registry->m_audioRepaintsOverflowed = true; // the flush then repaints everything
 }
 
 void CSynth::FlushPendingRepaints()
@@ -106,6 +115,13 @@ void CSynth::InvalidateView(CInst* component, bool offsetMode, const Gdiplus::Re
 {
     if (!m_view || m_suspendCount > 0)
         return;
+    if (!IsWindowThread()) {
+        if (component)
+            InvalidateComponent(component, Gdiplus::RectF(), false);
+        else
+            RecordWholeViewRepaint();
+        return;
+    }
     SchematicViewServices& view = GetSchematicViewServices();
     CSingleLock lock(&m_guiMutex, TRUE);
     if (!view.IsVisible(m_view))
@@ -132,6 +148,11 @@ void CSynth::RedrawComponentConnectors(CInst* component, bool narrow, bool refre
 {
     if (!m_view)
         return;
+    if (!IsWindowThread()) {
+        if (component)
+            InvalidateComponent(component, Gdiplus::RectF(), false);
+        return;
+    }
     if (component)
         GetSchematicViewServices().RedrawConnectorAreas(m_view, component, narrow);
     if (refreshPanel)

@@ -1,6 +1,7 @@
 #include "engine/synth/RenderSeams.h"
 
 #include "engine/synth/EngineSeams.h"
+#include "engine/synth/CSynth.h"
 
 namespace {
 
@@ -76,4 +77,6 @@ float AudioDeviceSampleRate(CSynth*)
 void ViewRedrawAfterProgramChange(CSynth* synth)
 {
     NotifyEngineSeam("CSchematicWnd::RedrawAfterProgramChange", synth);
+    // The caller holds the GUI mutex (recursive) on the window thread.
+    synth->InvalidateView(nullptr, false, Gdiplus::Rect(), true, false);
 }

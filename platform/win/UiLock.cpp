@@ -27,6 +27,22 @@ void UiLockMutex::unlock()
     m_mutex.unlock();
 }
 
+unsigned UiLockMutex::ReleaseAll()
+{
+    if (!HeldByCurrentThread())
+        return 0;
+    const unsigned depth = m_depth;
+    for (unsigned i = 0; i < depth; ++i)
+        unlock();
+    return depth;
+}
+
+void UiLockMutex::Reacquire(unsigned depth)
+{
+    for (unsigned i = 0; i < depth; ++i)
+        lock();
+}
+
 bool UiLockMutex::HeldByCurrentThread() const
 {
     return m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id();

@@ -21,6 +21,11 @@ public:
 
     bool HeldByCurrentThread() const;
 
+    // For a holder that must wait for the UI thread: releases every level it holds and
+    // answers how many; Reacquire takes them again.
+    unsigned ReleaseAll();
+    void Reacquire(unsigned depth);
+
 private:
     void NoteAcquired();
 

@@ -5,10 +5,14 @@
 #include "platform/win/ServiceThread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,7 +30,7 @@ public:
             answer = m_timers.Set(owner, id, elapseMs, std::move(callback), GetClock().NowMicroseconds());
             ++m_wakeGeneration; // the thread may be waiting for a later due time
         }
-        m_wake.notify_one();
+        Wake();
         return answer;
     }
 
@@ -42,7 +46,18 @@ public:
             std::lock_guard lock(m_mutex);
             m_posted.push_back(std::move(work));
         }
-        m_wake.notify_one();
+        Wake();
+    }
+
+    void SetEventSource(UiThreadEventSource* source)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (source && m_eventFd.load() < 0)
+                m_eventFd.store(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+            m_source = source;
+        }
+        Wake();
     }
 
     void RunOneTick() { Tick(false); }
@@ -50,19 +65,64 @@ public:
 
     void Start() { m_thread.Start(); }
     // The thread may be waiting for the UI lock that the caller holds.
-    void Stop() { m_thread.Stop(!UiLock().HeldByCurrentThread()); }
+    void Stop()
+    {
+        Wake();
+        m_thread.Stop(!UiLock().HeldByCurrentThread());
+    }
     bool IsRunning() { return m_thread.IsRunning(); }
     bool IsUiThread() const { return m_thread.IsCurrentThread(); }
 
 private:
     static void StopAtExit();
 
+    void Wake()
+    {
+        m_wake.notify_one();
+        if (const int fd = m_eventFd.load(); fd >= 0) {
+            const uint64_t one = 1;
+            [[maybe_unused]] const ssize_t n = write(fd, &one, sizeof one);
+        }
+    }
+
     void Loop()
     {
         do {
             Drain(true);
             Tick(true);
+            DispatchSource();
         } while (WaitForWork());
+    }
+
+    void DispatchSource()
+    {
+        UiLockGuard ui;
+        UiThreadEventSource* source = nullptr;
+        {
+            std::lock_guard lock(m_mutex);
+            if (Halted(true))
+                return;
+            source = m_source;
+        }
+        if (source)
+            CallGuarded("UI thread: window events", [&] { source->Dispatch(); });
+    }
+
+    // Waits in poll on the eventfd and the source's descriptor; answers false when the
+    // loop ends.
+    bool PollForWork(std::unique_lock<std::mutex>& lock, uint64_t waitUs)
+    {
+        const int sourceFd = m_source->Fd();
+        const int eventFd = m_eventFd.load();
+        lock.unlock();
+        pollfd fds[2] = {{eventFd, POLLIN, 0}, {sourceFd, POLLIN, 0}};
+        poll(fds, sourceFd >= 0 ? 2 : 1, int((waitUs + 999) / 1000));
+        if (fds[0].revents & POLLIN) {
+            uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = read(eventFd, &count, sizeof count);
+        }
+        lock.lock();
+        return !m_thread.EndIfStopRequestedLocked();
     }
 
     // For the loop (fromLoop), nothing more starts once a stop is asked for, and the clock
@@ -132,6 +192,8 @@ private:
         uint64_t waitUs = kMaxWaitUs;
         if (const auto next = m_timers.NextDueUs())
             waitUs = *next > now ? std::min(*next - now, kMaxWaitUs) : 0;
+        if (m_source)
+            return PollForWork(lock, waitUs);
         const uint64_t generation = m_wakeGeneration;
         m_wake.wait_for(lock, std::chrono::microseconds(waitUs), [&] {
             return m_thread.StopRequestedLocked() || !m_posted.empty() || m_wakeGeneration != generation;
@@ -146,6 +208,8 @@ private:
     std::deque<std::function<void()>> m_posted;
     uint64_t m_round = 0;
     uint64_t m_wakeGeneration = 0;
+    UiThreadEventSource* m_source = nullptr;
+    std::atomic<int> m_eventFd{-1}; // made with the first source; never closed (the thread may outlive exit)
     ServiceThread m_thread{m_mutex, m_wake, [this] { Loop(); }, &UiThreadState::StopAtExit};
 };
 
@@ -173,6 +237,7 @@ void PostToUiThread(std::function<void()> work)
         State().Post(std::move(work));
 }
 
+void UiThread::SetEventSource(UiThreadEventSource* source) { State().SetEventSource(source); }
 void UiThread::Start() { State().Start(); }
 void UiThread::Stop() { State().Stop(); }
 bool UiThread::IsRunning() { return State().IsRunning(); }

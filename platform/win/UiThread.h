@@ -28,8 +28,21 @@ BOOL KillTimer(const void* owner, UINT_PTR id);
 // of posting for each posting thread.
 void PostToUiThread(std::function<void()> work);
 
+// What else the UI thread waits on: the window layer's display connection. Once installed,
+// the thread waits in poll on its descriptor and on an eventfd that posts and timers
+// signal, and calls Dispatch (under the UI lock) after each drain and tick.
+class UiThreadEventSource {
+public:
+    virtual ~UiThreadEventSource() = default;
+    virtual int Fd() = 0; // -1: nothing to wait on any more
+    virtual void Dispatch() = 0;
+};
+
 class UiThread {
 public:
+    // Installs the source (not owned; null removes it); the caller holds the UI lock.
+    static void SetEventSource(UiThreadEventSource* source);
+
     // Starts the thread unless it runs; the first start registers the exit handler.
     static void Start();
     // Stops the thread and waits for it, unless called on the UI thread or under the UI

@@ -88,6 +88,16 @@ struct PluginBlock {
     IPluginParameterSource* parameters = nullptr;
 };
 
+// The editor view of a plug-in object, while one exists.
+class IPluginEditor {
+public:
+    // The engine's panel changed its size; any thread.
+    virtual void RequestResize() = 0;
+
+protected:
+    ~IPluginEditor() = default;
+};
+
 class CPluginCore : public IVstPlugin, public SynthOwnerInterface {
 public:
     static constexpr int kMaxChannels = 64;
@@ -182,7 +192,12 @@ public:
     void Unmute() override { m_muted.store(false, std::memory_order_relaxed); }
     void Mute() override { m_muted.store(true, std::memory_order_relaxed); }
     void ProgramChanged() override;
-    void ResizeEditor() override {}
+    void ResizeEditor() override
+    {
+        if (IPluginEditor* editor = m_editor.load())
+            editor->RequestResize();
+    }
+    void SetEditor(IPluginEditor* editor) { m_editor.store(editor); }
     void SetEditing(int index, bool begin) override;
     void PerformEdit(int index, float value) override;
     void SendMidi(CMidiMessage* message) override;
@@ -267,6 +282,7 @@ private:
     BoundedQueue<PluginMidiEvent> m_midiOut{kMidiOutCapacity};
     std::unique_ptr<CSynth> m_synth;
     CInstCustom* m_root = nullptr;
+    std::atomic<IPluginEditor*> m_editor{nullptr};
     // Breaks the echo between host changes and engine edits; the engine reads it from
     // any thread.
     std::atomic<bool> m_hostEditGuard{false};

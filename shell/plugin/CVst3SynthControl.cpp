@@ -2,6 +2,8 @@
 // the unit and its program list, the parameters) in VST 3's types, the host's parameter
 // calls and the state through its streams, each handed to the core.
 #include "shell/plugin/CVst3Synth.h"
+#include "platform/window/WindowLayer.h"
+#include "shell/plugin/CVst3Editor.h"
 
 #include "platform/mfc/Cp1252.h"
 #include "platform/vst3/IHostApplication.h"
@@ -293,10 +295,16 @@ tresult CVst3Synth::setComponentHandler(IComponentHandler* handler)
     return kResultOk;
 }
 
-IPlugView* CVst3Synth::createView(FIDString)
+IPlugView* CVst3Synth::createView(FIDString name)
 {
-    // The editor view comes with the view layer; until then the host shows its own.
-    return nullptr;
+    try {
+        // Exactly "editor"; without a display (or once the server is lost) there is none.
+        if (!name || std::strcmp(name, "editor") != 0 || !GetSynth() || !WindowLayer::Get())
+            return nullptr;
+        return new CVst3Editor(static_cast<IEditController*>(this), *this);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 tresult CVst3Synth::setComponentState(IBStream*)

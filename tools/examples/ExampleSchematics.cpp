@@ -3,6 +3,7 @@
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/all/AllComponentClasses.h"
 #include "engine/modules/CInstCustom.h"
+#include "engine/modules/CInstModuleGui.h"
 #include "engine/synth/CSynth.h"
 #include "engine/modules/ModuleContents.h"
 #include "shell/presets/CInstPresetFloat.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr int kModuleType = 1;
 constexpr int kModuleInputType = 138; // takes the type of what it feeds inside
 constexpr int kModuleOutputType = 9;
+constexpr int kModuleGuiType = 1191;
 constexpr int kPresetManagerType = 190;
 constexpr int kPresetFloatType = 189;
 constexpr int kPresetStringType = 536;
@@ -117,6 +119,15 @@ void PrepareExampleEngine()
     });
 }
 
+// The module's front panel, 30 x 12 grid squares: the plug-in's editor shows it.
+void AddFrontPanel(ExampleSchematic& example)
+{
+    auto* panel = static_cast<CInstModuleGui*>(Create(*example.synth, example.module, kModuleGuiType, 30, 20));
+    // A framed panel keeps one square free left, top and bottom and three at the right.
+    panel->SetFaceSize(kExamplePanelWidth + 4, kExamplePanelHeight + 2);
+    panel->SetPlacement(Gdiplus::RectF(1, 1, kExamplePanelWidth, kExamplePanelHeight));
+}
+
 ExampleSchematic MakeExampleSynth(const CString& folder)
 {
     ExampleSchematic example = NewExample("Corvane Example Synth", folder);
@@ -161,6 +172,7 @@ ExampleSchematic MakeExampleSynth(const CString& folder)
     // The code's stream outputs follow its String output.
     module->AddLink(voice, 1, sum, 0);
     AddStereoOutput(example, sum, 0);
+    AddFrontPanel(example);
     return example;
 }
 

@@ -29,6 +29,9 @@ constexpr int kVoiceVelocityOutput = 2;
 // The parameters' values in the example's one program.
 constexpr float kExampleGain = 0.5f;
 constexpr float kExampleTone = 0.3f;
+// The example synth's front panel, in grid squares.
+constexpr float kExamplePanelWidth = 30.0f;
+constexpr float kExamplePanelHeight = 12.0f;
 
 // A polyphonic synthesizer: host MIDI in, MIDI to voices, voices to poly, a stream
 // envelope feeding a DSP code oscillator that also applies the gain, the poly-to-mono sum

@@ -1,5 +1,6 @@
 #include "tools/vst3host/HostProgram.h"
 
+#include "tools/vst3host/EditorPicture.h"
 #include "tools/vst3host/HostFiles.h"
 #include "tools/vst3host/HostNumbers.h"
 #include "tools/vst3host/NoteScript.h"
@@ -67,7 +68,8 @@ const char* HostUsage()
            "  --save-state FILE   the plug-in's state after rendering\n"
            "  --program N         program N chosen before rendering\n"
            "  --set ID=VALUE      parameter ID set to the normalized VALUE (0-1) before\n"
-           "                      rendering; may be repeated\n";
+           "                      rendering; may be repeated\n"
+           "  --editor-png FILE   the editor's picture after rendering (needs an X display)\n";
 }
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args)
@@ -97,6 +99,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             options.loadState = value();
         else if (arg == "--save-state")
             options.saveState = value();
+        else if (arg == "--editor-png")
+            options.editorPng = value();
         else if (arg == "--program")
             options.program = NumberOption<int>(arg, value(), 0, 0x7FFFFFFF);
         else if (arg == "--set")
@@ -160,6 +164,9 @@ void RunHost(const HostOptions& options, std::ostream& out)
     output.Close();
     out << "wrote " << settings.frames << " frames of " << channels << " channels to "
         << options.output << '\n';
+
+    if (!options.editorPng.empty())
+        WriteEditorPicture(instance, options.editorPng, out);
 
     if (!options.saveState.empty()) {
         const std::optional<std::vector<uint8_t>> state = instance.GetState();

@@ -37,6 +37,8 @@ struct HostOptions {
     // the controller.
     std::optional<int> program;
     std::vector<std::pair<uint32_t, double>> parameters;
+    // After rendering: the editor's picture as a PNG (needs an X display).
+    std::string editorPng;
 };
 
 const char* HostUsage();

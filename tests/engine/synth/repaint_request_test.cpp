@@ -6,6 +6,7 @@
 #include "engine/synth/RepaintRequests.h"
 #include "engine/events/ThreadActivity.h"
 #include "base/COptions.h"
+#include "platform/win/UiLock.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/TestComponents.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -251,6 +253,7 @@ TEST_F(RepaintTest, NavigatorUpdatesOptionRefreshesTheActionPanel)
 
 TEST_F(RepaintTest, ImmediateRepaints)
 {
+    UiLockGuard ui; // the window thread while no UI thread runs
     GetOptions().navigatorUpdates = 1;
     view.calls.clear();
     // Offset mode: the pixels move by minus the viewed module's scroll, rounded.
@@ -272,6 +275,25 @@ TEST_F(RepaintTest, ImmediateRepaints)
     synth().RedrawComponentConnectors(part, false, true);
     synth().SetMouseCapture();
     EXPECT_TRUE(view.calls.empty());
+}
+
+TEST_F(RepaintTest, ImmediateRepaintsOffTheWindowThreadOnlyRecordUntilTheFlush)
+{
+    GetOptions().navigatorUpdates = 2;
+    view.calls.clear();
+    std::thread host([&] {
+        synth().InvalidateView(part, false, Rect(), false, false);
+        synth().InvalidateView(part, true, Rect(1, 1, 2, 2), false, false);
+        synth().RedrawComponentConnectors(part, true, false);
+    });
+    host.join();
+    EXPECT_TRUE(view.calls.empty()) << "nothing paints on the host's thread";
+    EXPECT_EQ(Flush(), (Calls{"whole part"}));
+
+    view.calls.clear();
+    std::thread(([&] { synth().InvalidateView(nullptr, false, Rect(), false, false); })).join();
+    EXPECT_TRUE(view.calls.empty());
+    EXPECT_EQ(Flush(), (Calls{"window"}));
 }
 
 // Records the capture releases that reach it from downstream.

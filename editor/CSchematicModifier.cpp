@@ -1,0 +1,144 @@
+#include "editor/CSchematicModifier.h"
+
+#include "base/COptions.h"
+#include "base/ModulePath.h"
+#include "base/RunMode.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/synth/CSynth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kDefaultZoom = 8.0f;
+
+float RoundHalfAway(float v) { return std::round(v); }
+
+} // namespace
+
+CInstCustom* CSchematicModifier::GetShownModule() const
+{
+    if (!m_engine)
+        return nullptr;
+    return m_engine->GetViewedModule() ? m_engine->GetViewedModule() : m_engine->GetTopModule();
+}
+
+float CSchematicModifier::GetCurrentZoom() const
+{
+    const CInstCustom* module = GetShownModule();
+    const float zoom = module ? module->GetZoom() : kDefaultZoom;
+    return std::isfinite(zoom) && zoom > 0 ? zoom : kDefaultZoom;
+}
+
+Gdiplus::PointF CSchematicModifier::GetCurrentOrigin() const
+{
+    const CInstCustom* module = GetShownModule();
+    return module ? module->GetViewOffset() : Gdiplus::PointF();
+}
+
+void CSchematicModifier::SetViewOrigin(const Gdiplus::PointF& origin)
+{
+    if (CInstCustom* module = GetShownModule())
+        module->SetViewOffset(Gdiplus::PointF(RoundHalfAway(origin.X), RoundHalfAway(origin.Y)));
+}
+
+bool CSchematicModifier::IsRuntimePanelMode() const
+{
+    const int mode = GetRunMode();
+    return m_engine && mode >= 1 && mode <= 3;
+}
+
+Gdiplus::PointF CSchematicModifier::PointToModule(const Gdiplus::PointF& client) const
+{
+    const Gdiplus::PointF o = GetCurrentOrigin();
+    const float z = GetCurrentZoom();
+    return Gdiplus::PointF((client.X + o.X) / z, (client.Y + o.Y) / z);
+}
+
+Gdiplus::PointF CSchematicModifier::PointFromModule(const Gdiplus::PointF& grid) const
+{
+    const Gdiplus::PointF o = GetCurrentOrigin();
+    const float z = GetCurrentZoom();
+    return Gdiplus::PointF(grid.X * z - o.X, grid.Y * z - o.Y);
+}
+
+bool CSchematicModifier::RunColoured() const { return GetRunMode() == 1 || GetDeviceSwitch(); }
+
+Gdiplus::RectF CSchematicModifier::CanvasPart(const Gdiplus::RectF& r) const
+{
+    const Gdiplus::PointF o = GetCurrentOrigin();
+    const float extent = kCanvasSquares * GetCurrentZoom();
+    const float left = std::max(r.X + o.X, 0.0f), top = std::max(r.Y + o.Y, 0.0f);
+    const float right = std::min(r.GetRight() + o.X, extent), bottom = std::min(r.GetBottom() + o.Y, extent);
+    return Gdiplus::RectF(left - o.X, top - o.Y, right - left, bottom - top);
+}
+
+void CSchematicModifier::CanvasFill(Gdiplus::Graphics* graphics, const Gdiplus::RectF& c) const
+{
+    if (c.Width <= 0 || c.Height <= 0)
+        return;
+    Gdiplus::SolidBrush fill{Gdiplus::Color(RunColoured() ? m_runBackColour : kCanvas)};
+    graphics->FillRectangle(&fill, c);
+    if (!RunColoured())
+        DrawGrid(graphics, c, GetCurrentOrigin());
+}
+
+void CSchematicModifier::DrawGrid(Gdiplus::Graphics* graphics, const Gdiplus::RectF& area,
+                                  const Gdiplus::PointF& origin) const
+{
+    const float z = m_engine ? GetCurrentZoom() : kDefaultZoom;
+    if (z <= 0)
+        return;
+    Gdiplus::RectF r = area;
+    r.Inflate(2, 2);
+    Gdiplus::Pen line{Gdiplus::Color(kGridLine), 1.0f}, fifth{Gdiplus::Color(kGridFifth), 1.0f};
+    const auto pick = [&](float at, float o) -> Gdiplus::Pen* {
+        return int(std::trunc((at + o) / z + 0.1f)) % 5 == 0 ? &fifth : &line;
+    };
+    for (float x = (std::trunc((origin.X + r.X) / z) + 1) * z - origin.X; x <= r.GetRight(); x += z)
+        graphics->DrawLine(pick(x, origin.X), x, r.Y, x, r.GetBottom());
+    for (float y = (std::trunc((origin.Y + r.Y) / z) + 1) * z - origin.Y; y <= r.GetBottom(); y += z)
+        graphics->DrawLine(pick(y, origin.Y), r.X, y, r.GetRight(), y);
+}
+
+void CSchematicModifier::DrawBorder(Gdiplus::Graphics* graphics) const
+{
+    const float z = GetCurrentZoom();
+    const float w = 1.5f * z + 4;
+    const Gdiplus::PointF o = GetCurrentOrigin();
+    Gdiplus::Pen border{Gdiplus::Color(kBorder), w};
+    border.SetAlignment(Gdiplus::PenAlignmentInset);
+    const float e = kCanvasSquares * z;
+    graphics->DrawRectangle(&border, 0.5f - w - o.X, 0.5f - w - o.Y, 2 * w + e - 1, 2 * w + e - 1);
+}
+
+void CSchematicModifier::PaintView(Gdiplus::Graphics* graphics, const Gdiplus::RectF& u, bool contentsOnly)
+{
+    if (!graphics)
+        return;
+    Gdiplus::SolidBrush background{Gdiplus::Color(RunColoured() ? m_runBackColour : kBackground)};
+    graphics->FillRectangle(&background, u);
+    if (m_owner && GetRunMode() != 1 && !GetDeviceSwitch())
+        CanvasFill(graphics, CanvasPart(u));
+    if (GetRunMode() != 1 && !GetDeviceSwitch())
+        DrawBorder(graphics);
+    CInstCustom* module = GetShownModule();
+    if (!module)
+        return;
+    if (contentsOnly)
+        module->PaintContents(graphics);
+    else
+        module->DrawContentsAtViewOffset(graphics, {}, {}, false, &u, false, GetOptions().linksOnTop, false);
+}
+
+void CSchematicModifier::RepaintComponent(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, CInst* component)
+{
+    if (!graphics)
+        return;
+    CanvasFill(graphics, CanvasPart(r));
+    CInstCustom* module = GetShownModule();
+    if (!module || !component)
+        return;
+    module->DrawContentsAtViewOffset(graphics, {component}, {}, false, &r, false, GetOptions().linksOnTop, false);
+}

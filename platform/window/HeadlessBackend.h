@@ -1,0 +1,76 @@
+#pragma once
+// The backend of tests without a display: windows are geometry, each top window keeps a
+// picture of what was put on it, and input is injected with the time it happened. Crossing
+// events follow the pointer as a server would send them.
+#include "platform/window/WindowBackend.h"
+
+#include <deque>
+#include <map>
+#include <vector>
+
+class HeadlessBackend : public WindowBackend {
+public:
+    NativeWindow Create(const NativeCreate& create) override;
+    void Destroy(NativeWindow window) override;
+    void SetGeometry(NativeWindow window, const RECT& rect) override;
+    void Show(NativeWindow window, bool visible) override;
+    bool Reparent(NativeWindow window, NativeWindow parent, POINT at) override;
+    POINT ScreenOrigin(NativeWindow window) override;
+    void PutImage(NativeWindow window, const RECT& r, const uint32_t* pixels, int stridePixels) override;
+    bool GrabPointer(NativeWindow window, uint32_t time) override;
+    void UngrabPointer(uint32_t time) override;
+    void SetInputFocus(NativeWindow window, uint32_t) override { m_focus = window; }
+    void SetCursorShape(NativeWindow, unsigned shape) override { m_cursorShape = shape; }
+    bool NextEvent(RawEvent& event) override;
+    bool InputPending() override;
+    void Sync() override {}
+    int EventFd() const override { return -1; }
+
+    // A window of someone else (a host's), as a parent for ours.
+    NativeWindow CreateForeign(const RECT& rect);
+    void KillForeign(NativeWindow window); // destroys it and what it holds, as a host would
+
+    // Injected input, on screen coordinates.
+    void MoveTo(POINT p, uint32_t time, unsigned state = 0);
+    void Button(unsigned button, bool press, uint32_t time, unsigned state = 0);
+    void Key(unsigned keycode, unsigned long keysym, bool press, uint32_t time, unsigned state = 0, int character = -1);
+    void BreakGrab();
+    void Expose(NativeWindow window, const RECT& r);
+
+    // The picture of a top window (0xAARRGGBB, its width per row), and its size.
+    const std::vector<uint32_t>& Picture(NativeWindow top) const;
+    RECT Geometry(NativeWindow window) const;
+    bool Exists(NativeWindow window) const { return m_windows.count(window) != 0; }
+    bool Visible(NativeWindow window) const;
+    NativeWindow Parent(NativeWindow window) const;
+    NativeWindow Grabbed() const { return m_grab; }
+    NativeWindow Focus() const { return m_focus; }
+    unsigned CursorShape() const { return m_cursorShape; }
+
+private:
+    struct Window {
+        NativeWindow parent = 0;
+        RECT rect;
+        bool visible = false;
+        bool popup = false;
+        std::vector<uint32_t> picture; // top windows only
+    };
+
+    NativeWindow TopOf(NativeWindow window) const;
+    bool Viewable(NativeWindow window) const;
+    NativeWindow WindowAt(POINT p) const;
+    NativeWindow DeepestAt(NativeWindow window, POINT p) const;
+    void Cross(uint32_t time, unsigned state);
+    void Queue(RawEvent event);
+    void SizePicture(NativeWindow window);
+
+    std::map<NativeWindow, Window> m_windows;
+    std::vector<NativeWindow> m_order; // creation order; later windows lie above
+    std::deque<RawEvent> m_events;
+    NativeWindow m_next = 0x100;
+    NativeWindow m_under = 0;
+    NativeWindow m_grab = 0;
+    NativeWindow m_focus = 0;
+    unsigned m_cursorShape = 0;
+    POINT m_pointer{-1, -1};
+};

@@ -1,0 +1,46 @@
+#pragma once
+// What the window layer asks of the system that shows its windows: the X11 server or the
+// headless stand-in of the tests. Every call runs on the window thread.
+#include "platform/window/RawEvent.h"
+
+#include <cstdint>
+
+struct NativeCreate {
+    NativeWindow parent = 0; // 0: the root (unmapped until shown)
+    bool popup = false;      // an override-redirect window on the root
+    RECT rect;               // in the parent's coordinates
+    bool visible = false;
+};
+
+class WindowBackend {
+public:
+    virtual ~WindowBackend() = default;
+
+    // 0 when the window cannot be made (a parent that is gone, an unusable visual).
+    virtual NativeWindow Create(const NativeCreate& create) = 0;
+    virtual void Destroy(NativeWindow window) = 0;
+    virtual void SetGeometry(NativeWindow window, const RECT& rect) = 0;
+    virtual void Show(NativeWindow window, bool visible) = 0;
+    // parent 0 is the root; answers false when the parent is gone.
+    virtual bool Reparent(NativeWindow window, NativeWindow parent, POINT at) = 0;
+    // The client origin on the screen.
+    virtual POINT ScreenOrigin(NativeWindow window) = 0;
+    // Copies the rectangle r of a 32-bit surface (0xAARRGGBB, row stride in pixels, the
+    // surface's origin at the window's client origin) onto the window.
+    virtual void PutImage(NativeWindow window, const RECT& r, const uint32_t* pixels, int stridePixels) = 0;
+    virtual bool GrabPointer(NativeWindow window, uint32_t time) = 0;
+    virtual void UngrabPointer(uint32_t time) = 0;
+    virtual void SetInputFocus(NativeWindow window, uint32_t time) = 0;
+    virtual void SetCursorShape(NativeWindow window, unsigned shape) = 0;
+
+    // Takes the next event already read, reading what the server sent without waiting;
+    // false when none is queued.
+    virtual bool NextEvent(RawEvent& event) = 0;
+    virtual bool InputPending() = 0;
+    // Waits until the server has handled every request (XSync).
+    virtual void Sync() = 0;
+    // The descriptor to wait on for events, or -1.
+    virtual int EventFd() const = 0;
+    // The server connection is gone; every call does nothing from then on.
+    virtual bool Lost() const { return false; }
+};

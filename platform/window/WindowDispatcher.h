@@ -1,0 +1,78 @@
+#pragma once
+// Turns the backend's events into window messages: pointer messages with double-clicks,
+// capture and leave tracking, the wheel, keys with their lParam bits and characters, and
+// WM_PAINT once no input waits. It also answers the key state.
+#include "platform/win/KeyState.h"
+#include "platform/window/RawEvent.h"
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <map>
+
+class WindowBackend;
+
+class WindowDispatcher {
+public:
+    explicit WindowDispatcher(WindowBackend& backend) : m_backend(backend) {}
+
+    void Register(CWnd* wnd);
+    void Unregister(CWnd* wnd);
+    CWnd* FromNative(NativeWindow window) const;
+
+    // Everything the backend has queued, then posted messages, then paints.
+    void DispatchAll();
+    void Post(const MSG& msg);
+
+    CWnd* SetCapture(CWnd* wnd);
+    bool ReleaseCapture();
+    CWnd* Capture() const { return m_capture; }
+    CWnd* SetFocus(CWnd* wnd);
+    CWnd* Focus() const { return m_focus; }
+    void TrackLeave(CWnd* wnd);
+    // In the plug-ins our windows never take the server's keyboard focus from the host.
+    void SetTakesInputFocus(bool takes) { m_takesInputFocus = takes; }
+
+    SHORT KeyState(int vk, KeyStateQuery query) const;
+    uint32_t LastEventTime() const { return m_lastTime; }
+
+    static constexpr uint32_t kDoubleClickMs = 500;
+    static constexpr int kDoubleClickHalfBox = 2; // the 4 x 4 box around the first press
+
+private:
+    struct LastPress {
+        CWnd* wnd = nullptr;
+        unsigned button = 0;
+        uint32_t time = 0;
+        POINT root;
+    };
+    using KeyArray = std::array<std::atomic<uint8_t>, 256>;
+
+    void Dispatch(const RawEvent& event);
+    void Pointer(const RawEvent& event);
+    void Wheel(const RawEvent& event, CWnd* target);
+    void Crossing(const RawEvent& event);
+    void Key(const RawEvent& event);
+    void Deliver(CWnd* target, UINT message, WPARAM wParam, LPARAM lParam, const RawEvent& event);
+    void DeliverPosted();
+    void PaintAll();
+    void MaybeLeave();
+    bool IsDoubleClick(CWnd* target, const RawEvent& event) const;
+    WPARAM MouseFlags(unsigned state) const;
+    static void UpdateKeys(KeyArray& keys, int vk, bool down);
+
+    WindowBackend& m_backend;
+    std::map<NativeWindow, CWnd*> m_windows;
+    std::deque<MSG> m_posted;
+    CWnd* m_capture = nullptr;
+    CWnd* m_focus = nullptr;
+    CWnd* m_leaveTracked = nullptr;
+    bool m_pointerInTracked = false;
+    NativeWindow m_pointerWindow = 0;
+    bool m_takesInputFocus = true;
+    LastPress m_lastPress;
+    WPARAM m_buttons = 0;
+    uint32_t m_lastTime = 0;
+    KeyArray m_keysAtMessage{};
+    KeyArray m_keysNow{};
+};

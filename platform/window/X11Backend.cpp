@@ -1,0 +1,309 @@
+#include "platform/window/X11Backend.h"
+
+#include "platform/window/Cp1252Keysym.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <atomic>
+#include <bit>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// The connection whose errors and loss we handle; others go to the handlers that were there.
+std::atomic<Display*> g_ours{nullptr};
+std::atomic<bool> g_lost{false};
+std::atomic<int> g_lastError{0};
+XErrorHandler g_previousHandler = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error)
+{
+    if (display == g_ours.load()) {
+        g_lastError.store(error->error_code);
+        return 0;
+    }
+    return g_previousHandler ? g_previousHandler(display, error) : 0;
+}
+
+XIOErrorHandler g_previousIoHandler = nullptr;
+
+// The default handler ends the process; for our connection we only note the loss and let
+// Xlib go on to our exit handler, which returns too.
+int OnXIoError(Display* display)
+{
+    if (display == g_ours.load()) {
+        g_lost.store(true);
+        return 0;
+    }
+    return g_previousIoHandler ? g_previousIoHandler(display) : 0;
+}
+
+// Set on our connection only; returning keeps the process.
+void OnIoErrorExit(Display*, void*) { g_lost.store(true); }
+
+constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
+
+uint32_t Channel(uint32_t argb, int shift, unsigned long mask)
+{
+    const uint32_t v = (argb >> shift) & 0xFF;
+    const int width = std::popcount(mask);
+    const int low = std::countr_zero(mask);
+    return uint32_t(((v >> (8 - std::min(width, 8))) << low) & mask);
+}
+
+} // namespace
+
+std::unique_ptr<X11Backend> X11Backend::Open()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return nullptr;
+    Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    const int depth = DefaultDepth(display, DefaultScreen(display));
+    if (visual->c_class != TrueColor || (depth != 24 && depth != 32)) {
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    static std::once_flag chained;
+    std::call_once(chained, [] {
+        g_previousHandler = XSetErrorHandler(OnXError);
+        g_previousIoHandler = XSetIOErrorHandler(OnXIoError);
+    });
+    XSetIOErrorExitHandler(display, OnIoErrorExit, nullptr);
+    g_ours.store(display);
+    g_lost.store(false);
+    XkbSetDetectableAutoRepeat(display, True, nullptr);
+    return std::unique_ptr<X11Backend>(new X11Backend(display));
+}
+
+X11Backend::X11Backend(Display* display)
+    : m_display(display), m_root(DefaultRootWindow(display)),
+      m_gc(DefaultGC(display, DefaultScreen(display))), m_depth(DefaultDepth(display, DefaultScreen(display)))
+{
+    Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    m_masks[0] = visual->red_mask;
+    m_masks[1] = visual->green_mask;
+    m_masks[2] = visual->blue_mask;
+}
+
+X11Backend::~X11Backend()
+{
+    if (g_ours.load() == m_display)
+        g_ours.store(nullptr);
+    if (!Lost())
+        XCloseDisplay(m_display); // a lost connection is left alone: Xlib has torn it down
+}
+
+bool X11Backend::Lost() const { return g_lost.load(); }
+
+template <class F>
+bool X11Backend::Checked(F&& f)
+{
+    if (Lost())
+        return false;
+    XSync(m_display, False);
+    g_lastError.store(0);
+    f();
+    XSync(m_display, False);
+    return g_lastError.load() == 0 && !Lost();
+}
+
+NativeWindow X11Backend::Create(const NativeCreate& create)
+{
+    Window window = 0;
+    const bool ok = Checked([&] {
+        XSetWindowAttributes attributes{};
+        attributes.background_pixmap = None;
+        attributes.event_mask = kEventMask;
+        attributes.override_redirect = create.popup ? True : False;
+        const Window parent = create.parent && !create.popup ? create.parent : m_root;
+        window = XCreateWindow(m_display, parent, create.rect.left, create.rect.top, unsigned(create.rect.Width()),
+                               unsigned(create.rect.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                               CWBackPixmap | CWEventMask | CWOverrideRedirect, &attributes);
+        if (create.visible)
+            XMapWindow(m_display, window);
+    });
+    if (!ok) {
+        if (window && !Lost())
+            Checked([&] { XDestroyWindow(m_display, window); });
+        return 0;
+    }
+    return window;
+}
+
+void X11Backend::Destroy(NativeWindow window)
+{
+    if (!Lost())
+        Checked([&] { XDestroyWindow(m_display, window); }); // gone already when a host killed its parent
+}
+
+void X11Backend::SetGeometry(NativeWindow window, const RECT& r)
+{
+    if (!Lost())
+        XMoveResizeWindow(m_display, window, r.left, r.top, unsigned(r.Width()), unsigned(r.Height()));
+}
+
+void X11Backend::Show(NativeWindow window, bool visible)
+{
+    if (Lost())
+        return;
+    if (visible)
+        XMapWindow(m_display, window);
+    else
+        XUnmapWindow(m_display, window);
+}
+
+bool X11Backend::Reparent(NativeWindow window, NativeWindow parent, POINT at)
+{
+    return Checked([&] {
+        if (!parent)
+            XUnmapWindow(m_display, window);
+        XReparentWindow(m_display, window, parent ? parent : m_root, at.x, at.y);
+    });
+}
+
+POINT X11Backend::ScreenOrigin(NativeWindow window)
+{
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!Lost())
+        XTranslateCoordinates(m_display, window, m_root, 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+void X11Backend::PutImage(NativeWindow window, const RECT& r, const uint32_t* pixels, int stridePixels)
+{
+    if (Lost() || r.IsEmpty())
+        return;
+    const int w = r.Width(), h = r.Height();
+    std::vector<uint32_t> converted(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t argb = pixels[size_t(r.top + y) * size_t(stridePixels) + size_t(r.left + x)];
+            converted[size_t(y) * size_t(w) + size_t(x)] =
+                Channel(argb, 16, m_masks[0]) | Channel(argb, 8, m_masks[1]) | Channel(argb, 0, m_masks[2]);
+        }
+    XImage* image = XCreateImage(m_display, DefaultVisual(m_display, DefaultScreen(m_display)), unsigned(m_depth),
+                                 ZPixmap, 0, reinterpret_cast<char*>(converted.data()), unsigned(w), unsigned(h), 32,
+                                 w * 4);
+    if (!image)
+        return;
+    XPutImage(m_display, window, static_cast<GC>(m_gc), image, 0, 0, r.left, r.top, unsigned(w), unsigned(h));
+    image->data = nullptr; // the vector owns the pixels
+    XDestroyImage(image);
+    XFlush(m_display);
+}
+
+bool X11Backend::GrabPointer(NativeWindow window, uint32_t time)
+{
+    if (Lost())
+        return false;
+    return XGrabPointer(m_display, window, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                                                      EnterWindowMask | LeaveWindowMask,
+                        GrabModeAsync, GrabModeAsync, None, None, time ? time : CurrentTime) == GrabSuccess;
+}
+
+void X11Backend::UngrabPointer(uint32_t time)
+{
+    if (!Lost())
+        XUngrabPointer(m_display, time ? time : CurrentTime);
+}
+
+void X11Backend::SetInputFocus(NativeWindow window, uint32_t time)
+{
+    if (!Lost())
+        Checked([&] { XSetInputFocus(m_display, window, RevertToParent, time ? time : CurrentTime); });
+}
+
+void X11Backend::SetCursorShape(NativeWindow window, unsigned shape)
+{
+    if (Lost())
+        return;
+    auto it = m_cursors.find(shape);
+    if (it == m_cursors.end())
+        it = m_cursors.emplace(shape, XCreateFontCursor(m_display, shape)).first;
+    XDefineCursor(m_display, window, it->second);
+}
+
+bool X11Backend::Translate(const XEvent& x, RawEvent& e)
+{
+    switch (x.type) {
+    case ButtonPress:
+    case ButtonRelease:
+        e.kind = x.type == ButtonPress ? RawKind::Press : RawKind::Release;
+        e.window = x.xbutton.window;
+        e.root = {x.xbutton.x_root, x.xbutton.y_root};
+        e.button = x.xbutton.button;
+        e.state = x.xbutton.state;
+        e.time = uint32_t(x.xbutton.time);
+        return true;
+    case MotionNotify:
+        e.kind = RawKind::Motion;
+        e.window = x.xmotion.window;
+        e.root = {x.xmotion.x_root, x.xmotion.y_root};
+        e.state = x.xmotion.state;
+        e.time = uint32_t(x.xmotion.time);
+        return true;
+    case EnterNotify:
+    case LeaveNotify:
+        e.kind = x.type == EnterNotify ? RawKind::Enter : RawKind::Leave;
+        e.window = x.xcrossing.window;
+        e.root = {x.xcrossing.x_root, x.xcrossing.y_root};
+        e.time = uint32_t(x.xcrossing.time);
+        e.grabCrossing = x.xcrossing.mode != NotifyNormal;
+        return true;
+    case KeyPress:
+    case KeyRelease: {
+        e.kind = x.type == KeyPress ? RawKind::KeyDown : RawKind::KeyUp;
+        e.window = x.xkey.window;
+        e.root = {x.xkey.x_root, x.xkey.y_root};
+        e.keycode = x.xkey.keycode;
+        e.state = x.xkey.state;
+        e.time = uint32_t(x.xkey.time);
+        e.keysym = XkbKeycodeToKeysym(m_display, KeyCode(x.xkey.keycode), 0, 0);
+        KeySym typed = 0;
+        char text[8] = {};
+        XKeyEvent key = x.xkey;
+        if (XLookupString(&key, text, sizeof text, &typed, nullptr) > 0 || typed)
+            e.character = Cp1252FromKeysym(typed, text[0]);
+        return true;
+    }
+    case Expose:
+        e.kind = RawKind::Exposed;
+        e.window = x.xexpose.window;
+        e.area = {x.xexpose.x, x.xexpose.y, x.xexpose.x + x.xexpose.width, x.xexpose.y + x.xexpose.height};
+        return true;
+    case DestroyNotify:
+        e.kind = RawKind::Destroyed;
+        e.window = x.xdestroywindow.window;
+        return x.xdestroywindow.window == x.xdestroywindow.event;
+    default:
+        return false;
+    }
+}
+
+bool X11Backend::NextEvent(RawEvent& event)
+{
+    while (!Lost() && XPending(m_display) > 0) {
+        XEvent x;
+        XNextEvent(m_display, &x);
+        event = RawEvent{};
+        if (Translate(x, event))
+            return true;
+    }
+    return false;
+}
+
+bool X11Backend::InputPending() { return !Lost() && XEventsQueued(m_display, QueuedAlready) > 0; }
+
+void X11Backend::Sync()
+{
+    if (!Lost())
+        XSync(m_display, False);
+}
+
+int X11Backend::EventFd() const { return Lost() ? -1 : ConnectionNumber(m_display); }

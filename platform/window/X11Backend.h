@@ -1,0 +1,49 @@
+#pragma once
+// The backend over our own Xlib connection. Its errors go to a chaining handler (ours are
+// recorded, other connections' reach the handler that was there), and a lost server ends
+// this backend, not the process: every call after that does nothing.
+#include "platform/window/WindowBackend.h"
+
+#include <map>
+#include <memory>
+
+struct _XDisplay;
+
+class X11Backend : public WindowBackend {
+public:
+    // Null without a display or without a TrueColor visual of depth 24 or 32.
+    static std::unique_ptr<X11Backend> Open();
+    ~X11Backend() override;
+
+    NativeWindow Create(const NativeCreate& create) override;
+    void Destroy(NativeWindow window) override;
+    void SetGeometry(NativeWindow window, const RECT& rect) override;
+    void Show(NativeWindow window, bool visible) override;
+    bool Reparent(NativeWindow window, NativeWindow parent, POINT at) override;
+    POINT ScreenOrigin(NativeWindow window) override;
+    void PutImage(NativeWindow window, const RECT& r, const uint32_t* pixels, int stridePixels) override;
+    bool GrabPointer(NativeWindow window, uint32_t time) override;
+    void UngrabPointer(uint32_t time) override;
+    void SetInputFocus(NativeWindow window, uint32_t time) override;
+    void SetCursorShape(NativeWindow window, unsigned shape) override;
+    bool NextEvent(RawEvent& event) override;
+    bool InputPending() override;
+    void Sync() override;
+    int EventFd() const override;
+
+    bool Lost() const override;
+
+private:
+    explicit X11Backend(_XDisplay* display);
+    bool Translate(const union _XEvent& x, RawEvent& event);
+    // Runs f and answers whether the server reported no error for it.
+    template <class F>
+    bool Checked(F&& f);
+
+    _XDisplay* m_display;
+    unsigned long m_root;
+    void* m_gc;
+    unsigned long m_masks[3]; // red, green, blue
+    int m_depth;
+    std::map<unsigned, unsigned long> m_cursors;
+};

@@ -1,0 +1,186 @@
+#include "../WindowTestSupport.h"
+#include "XvfbServer.h"
+
+#include "platform/window/PaintScope.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+// A handler of another connection (a host's), installed before our layer opens.
+int g_testHandlerErrors = 0;
+int CountError(Display*, XErrorEvent*)
+{
+    ++g_testHandlerErrors;
+    return 0;
+}
+
+// Our layer opens its own connection to the shared server lazily (this program never
+// chooses the headless backend).
+XvfbServer& Server() { return SharedXvfbServer(); }
+
+class X11WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        REQUIRE_XVFB(Server());
+        m_test = XOpenDisplay(nullptr);
+        ASSERT_NE(m_test, nullptr);
+        static const XErrorHandler unused = XSetErrorHandler(CountError);
+        (void)unused;
+        ASSERT_NE(WindowLayer::Get(), nullptr);
+        // A host's top window on the test's own connection.
+        m_host = XCreateSimpleWindow(m_test, DefaultRootWindow(m_test), 0, 0, 300, 200, 0, 0, 0x808080);
+        XMapWindow(m_test, m_host);
+        XSync(m_test, False);
+    }
+    void TearDown() override
+    {
+        if (m_test) {
+            XDestroyWindow(m_test, m_host);
+            XCloseDisplay(m_test);
+        }
+    }
+    void Fake(std::function<void(Display*)> input)
+    {
+        input(m_test);
+        XSync(m_test, False);
+        SyncAndDispatch();
+    }
+
+    UiLockGuard ui;
+    Display* m_test = nullptr;
+    Window m_host = 0;
+};
+
+class PatternWnd : public RecordingWnd {
+public:
+    PatternWnd()
+    {
+        handlers[WM_PAINT] = [this](WPARAM, LPARAM) {
+            CPaintScope paint(*this);
+            Gdiplus::SolidBrush blue{Gdiplus::Color(0xFF1030C0)}, orange{Gdiplus::Color(0xFFF08020)};
+            paint.Graphics()->FillRectangle(&blue, 0.0f, 0.0f, 1000.0f, 1000.0f);
+            paint.Graphics()->FillRectangle(&orange, 10.0f, 5.0f, 7.0f, 3.0f);
+            return 0;
+        };
+    }
+};
+
+TEST_F(X11WindowTest, GdiplusPaintReadsBackExactlyFromTheServer)
+{
+    PatternWnd wnd;
+    ASSERT_TRUE(wnd.CreateInForeign(m_host, WS_CHILD | WS_VISIBLE, {20, 30, 84, 78}));
+    SyncAndDispatch();
+    XImage* image = XGetImage(m_test, m_host, 20, 30, 64, 48, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            if ((XGetPixel(image, x, y) & 0xFFFFFF) != (wnd.Surface().Pixels()[y * 64 + x] & 0xFFFFFF))
+                ++wrong;
+    EXPECT_EQ(XGetPixel(image, 12, 6) & 0xFFFFFF, 0xF08020u);
+    EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFF, 0x1030C0u);
+    EXPECT_EQ(wrong, 0);
+    XDestroyImage(image);
+}
+
+TEST_F(X11WindowTest, XTestClicksDoubleClicksAndACapturedDragOutsideReachTheWindow)
+{
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateInForeign(m_host, WS_CHILD | WS_VISIBLE, {20, 30, 120, 130}, CS_DBLCLKS));
+    SyncAndDispatch();
+    wnd.handlers[WM_LBUTTONDOWN] = [&](WPARAM, LPARAM) {
+        wnd.SetCapture();
+        return 0;
+    };
+    wnd.handlers[WM_LBUTTONUP] = [&](WPARAM, LPARAM) {
+        CWnd::ReleaseCapture();
+        return 0;
+    };
+    Fake([](Display* d) {
+        XTestFakeMotionEvent(d, 0, 50, 60, CurrentTime);
+        XTestFakeButtonEvent(d, 1, True, CurrentTime);
+        XTestFakeButtonEvent(d, 1, False, CurrentTime);
+        XTestFakeButtonEvent(d, 1, True, CurrentTime);
+        XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    });
+    EXPECT_EQ(wnd.Messages({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}),
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+    EXPECT_EQ(wnd.Only({WM_LBUTTONDOWN}).front().lParam, MAKELPARAM(30, 30));
+
+    wnd.log.clear();
+    Fake([](Display* d) {
+        XTestFakeMotionEvent(d, 0, 60, 70, CurrentTime); // beyond the double-click box
+        XTestFakeButtonEvent(d, 1, True, CurrentTime);
+        XTestFakeMotionEvent(d, 0, 400, 300, CurrentTime); // outside the host
+        XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    });
+    const auto moves = wnd.Only({WM_MOUSEMOVE});
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.back().lParam, MAKELPARAM(380, 270)) << "in the capture window's coordinates";
+    EXPECT_EQ(wnd.Messages({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_CAPTURECHANGED}),
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_CAPTURECHANGED}));
+}
+
+TEST_F(X11WindowTest, ADestroyedForeignParentCrashesNothingAndOtherConnectionsKeepTheirHandler)
+{
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateInForeign(m_host, WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}));
+    SyncAndDispatch();
+    XDestroyWindow(m_test, m_host);
+    m_host = XCreateSimpleWindow(m_test, DefaultRootWindow(m_test), 0, 0, 10, 10, 0, 0, 0);
+    XSync(m_test, False);
+    SyncAndDispatch();
+    EXPECT_FALSE(wnd.IsWindow());
+    EXPECT_EQ(wnd.Messages({WM_DESTROY}).size(), 1u);
+    RecordingWnd orphan;
+    EXPECT_FALSE(orphan.CreateInForeign(0xDEAD01, WS_CHILD, {0, 0, 5, 5})) << "a gone parent makes no window";
+
+    const int before = g_testHandlerErrors;
+    XMapWindow(m_test, 0xBAD00BAD);
+    XSync(m_test, False);
+    EXPECT_EQ(g_testHandlerErrors, before + 1);
+}
+
+} // namespace
+
+namespace {
+
+// In a process of its own: the layer there has never met another server.
+void LoseTheServer()
+{
+    XvfbServer own;
+    if (!own.Running())
+        std::exit(2);
+    UiLockGuard ui;
+    if (!WindowLayer::Get())
+        std::exit(3);
+    RecordingWnd wnd;
+    if (!wnd.Create(WS_POPUP | WS_VISIBLE, {0, 0, 40, 40}, nullptr))
+        std::exit(4);
+    wnd.SetTimer(1, 10);
+    own.Kill();
+    SyncAndDispatch();
+    if (WindowLayer::Get())
+        std::exit(5);
+    RecordingWnd later;
+    if (later.Create(WS_POPUP, {0, 0, 5, 5}, nullptr))
+        std::exit(6);
+    wnd.InvalidateRect(nullptr);
+    SyncAndDispatch();
+    wnd.DestroyWindow();
+    std::exit(0);
+}
+
+TEST(X11ServerLoss, ALostServerEndsTheLayerNotTheProcess)
+{
+    if (!XvfbServer::Installed())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LoseTheServer(), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace

@@ -1,0 +1,192 @@
+// The plug-in's editor view through the real deliverable under a private Xvfb: the test
+// host's front-panel picture, the view's answers to the host (names, types, sizes, parents
+// that are gone or change), and many view cycles.
+#include "../ProductBundle.h"
+#include "tests/platform/window/x11/XvfbServer.h"
+
+#include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/vst3/IPlugView.h"
+#include "tools/vst3host/HostFiles.h"
+#include "tools/vst3host/Vst3Instance.h"
+
+#include <X11/Xlib.h>
+
+#include <memory>
+
+namespace {
+
+using namespace host_test;
+using namespace vst3;
+
+XvfbServer& Server() { return SharedXvfbServer(); }
+
+class EditorViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        REQUIRE_XVFB(Server());
+        m_display = XOpenDisplay(nullptr);
+        ASSERT_NE(m_display, nullptr);
+        bundle = WriteExampleBundle(folder);
+        module = std::make_unique<Vst3Module>(bundle);
+        instance = std::make_unique<Vst3Instance>(*module, module->AudioModuleClass());
+    }
+    void TearDown() override
+    {
+        instance.reset();
+        module.reset();
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    Window HostWindow(int width = 300, int height = 200)
+    {
+        const Window w = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, unsigned(width),
+                                             unsigned(height), 0, 0, 0);
+        XMapWindow(m_display, w);
+        XSync(m_display, False);
+        return w;
+    }
+    int Children(Window w)
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(m_display, w, &root, &parent, &children, &count);
+        if (children)
+            XFree(children);
+        return int(count);
+    }
+    IPlugView* View() { return instance->Controller()->createView("editor"); }
+
+    TempFolder folder;
+    std::string bundle;
+    std::unique_ptr<Vst3Module> module;
+    std::unique_ptr<Vst3Instance> instance;
+    Display* m_display = nullptr;
+};
+
+TEST_F(EditorViewTest, TheTestHostWritesTheFrontPanelOnTheCanvasAndGrid)
+{
+    const std::string png = (folder.Path() / "front-panel.png").string();
+    // The host runs with a home of its own, and its leak check leaves out what system
+    // libraries keep.
+    const std::string home = (folder.Path() / "home").string();
+    const std::string command = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home +
+                                "/data' LSAN_OPTIONS=suppressions='" CORVANE_LSAN_SUPPRESSIONS "' '" +
+                                CORVANE_VST3HOST + "' '" + bundle + "' '" +
+                                (folder.Path() / "out.wav").string() + "' --seconds 0.1 --editor-png '" + png +
+                                "' >'" + (folder.Path() / "host.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(folder.Path() / "host.txt");
+    Gdiplus::StartGdiplusForProcess();
+    const std::vector<uint8_t> bytes = ReadFileBytes(png);
+    std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromMemory(bytes.data(), bytes.size()));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetWidth(), 240u);
+    EXPECT_EQ(picture->GetHeight(), 96u);
+    int canvas = 0, grid = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 240; ++x) {
+            Gdiplus::Color c;
+            picture->GetPixel(x, y, &c);
+            canvas += (c.GetValue() | 0xFF000000u) == 0xFFD7D7D7u;
+            grid += (c.GetValue() | 0xFF000000u) == 0xFFCDCDCDu || (c.GetValue() | 0xFF000000u) == 0xFFC0C0C0u;
+        }
+    EXPECT_GT(canvas, 240 * 96 / 2) << "the panel draws nothing: canvas colour";
+    EXPECT_GT(grid, 240 + 96) << "and the grid lines";
+}
+
+TEST_F(EditorViewTest, OnlyTheNameEditorGivesAView)
+{
+    const struct {
+        const char* name;
+        bool view;
+    } cases[] = {{nullptr, false}, {"", false}, {"Editor", false}, {"editor2", false}, {"editor", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "(null)");
+        IPlugView* view = instance->Controller()->createView(c.name);
+        EXPECT_EQ(view != nullptr, c.view);
+        if (view)
+            view->release();
+    }
+}
+
+TEST_F(EditorViewTest, TheViewAnswersTypesSizesAndParents)
+{
+    IPlugView* view = View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->isPlatformTypeSupported("X11EmbedWindowID"), kResultTrue);
+    for (const char* type : {"HWND", "NSView", "x11embedwindowid"})
+        EXPECT_EQ(view->isPlatformTypeSupported(type), kInvalidArgument) << type;
+    EXPECT_EQ(view->isPlatformTypeSupported(nullptr), kInvalidArgument);
+    EXPECT_EQ(view->getSize(nullptr), kInvalidArgument);
+    ViewRect size{};
+    EXPECT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.getWidth(), 240);
+    EXPECT_EQ(size.getHeight(), 96);
+
+    EXPECT_EQ(view->attached(nullptr, kPlatformTypeX11EmbedWindowID), kInvalidArgument);
+    const Window first = HostWindow(), second = HostWindow();
+    EXPECT_EQ(view->attached(reinterpret_cast<void*>(first), "HWND"), kInvalidArgument);
+    EXPECT_EQ(view->attached(reinterpret_cast<void*>(Window(0x1FFFFF)), kPlatformTypeX11EmbedWindowID), kResultFalse)
+        << "a parent that is gone";
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(first), kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_EQ(Children(first), 1);
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(second), kPlatformTypeX11EmbedWindowID), kResultOk)
+        << "a second parent takes the window";
+    EXPECT_EQ(Children(first), 0);
+    EXPECT_EQ(Children(second), 1);
+    EXPECT_EQ(view->removed(), kResultOk);
+    EXPECT_EQ(Children(second), 0) << "removed unparents before it returns";
+    view->release();
+}
+
+TEST_F(EditorViewTest, AHostDestroyingItsWindowUnderTheViewCrashesNothing)
+{
+    IPlugView* view = View();
+    ASSERT_NE(view, nullptr);
+    const Window host = HostWindow();
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(host), kPlatformTypeX11EmbedWindowID), kResultOk);
+    XDestroyWindow(m_display, host);
+    XSync(m_display, False);
+    EXPECT_EQ(view->removed(), kResultOk);
+    const Window again = HostWindow();
+    EXPECT_EQ(view->attached(reinterpret_cast<void*>(again), kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+}
+
+TEST_F(EditorViewTest, ManyViewCyclesFromTheHostsThread)
+{
+    const Window host = HostWindow();
+    for (int i = 0; i < 1000; ++i) {
+        IPlugView* view = View();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->attached(reinterpret_cast<void*>(host), kPlatformTypeX11EmbedWindowID), kResultOk) << i;
+        ASSERT_EQ(view->removed(), kResultOk);
+        view->release();
+    }
+    EXPECT_EQ(Children(host), 0);
+}
+
+} // namespace
+
+namespace {
+
+// In a process of its own, with no display at all.
+void CreateViewWithoutDisplay()
+{
+    unsetenv("DISPLAY");
+    TempFolder folder;
+    const std::string bundle = WriteExampleBundle(folder);
+    Vst3Module module(bundle);
+    Vst3Instance instance(module, module.AudioModuleClass());
+    std::exit(instance.Controller() && instance.Controller()->createView("editor") == nullptr ? 0 : 1);
+}
+
+TEST(EditorViewWithoutDisplay, CreateViewAnswersNull)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CreateViewWithoutDisplay(), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The schematic window over an engine built in code, in the plug-in run mode, on the
+// headless window layer: the panel's picture on the canvas fill, repaints confined to their
+// rectangle, and requests from another thread shown only by the next engine tick.
+#include "engine/modules/CInstCustom.h"
+#include "engine/modules/CInstModuleGui.h"
+#include "engine/synth/CSynth.h"
+#include "platform/win/Clock.h"
+#include "platform/win/UiLock.h"
+#include "platform/win/UiThread.h"
+#include "platform/window/HeadlessBackend.h"
+#include "platform/window/WindowLayer.h"
+#include "tests/components/gui/PanelBuilder.h"
+#include "tests/platform/gdiplus/GdiplusTestSupport.h"
+#include "tests/support/ModuleBench.h"
+#include "tests/platform/window/WindowTestSupport.h"
+#include "tests/support/ScopedRunMode.h"
+#include "view/CSchematicWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+constexpr Gdiplus::ARGB kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+constexpr float kZoom = 8;
+
+class SchematicWindowTest : public GdiplusTest {
+protected:
+    void SetUp() override
+    {
+        SetClock(&clock);
+        backend = &WindowLayer::UseHeadless();
+        host = backend->CreateForeign({0, 0, 200, 100});
+        module = bench.MakeModule();
+        panel = bench.Create<CInstModuleGui>(1191, module);
+        ASSERT_NE(panel, nullptr);
+        panel->SetPlacement(Gdiplus::RectF(1, 1, 10, 6));
+        shapes = std::make_unique<PanelBuilder>(bench, module);
+        red = shapes->FillRect(panel, Gdiplus::RectF(0, 0, 4, 3), kRed);
+        bench.Top()->SetZoom(kZoom);
+        bench.Top()->SetViewOffset(Gdiplus::PointF(kZoom, kZoom)); // the panel's corner at the client origin
+
+        wnd.GetModifier().SetEngine(&bench.Synth());
+        ASSERT_TRUE(wnd.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, 80, 48}));
+        bench.Synth().SetView(&wnd);
+        SyncAndDispatch();
+    }
+    void TearDown() override
+    {
+        bench.Synth().SetView(nullptr);
+        wnd.DestroyWindow();
+        SetClock(nullptr);
+    }
+    uint32_t At(int x, int y) const { return backend->Picture(host)[size_t(y) * 200 + size_t(x)] | 0xFF000000u; }
+    std::vector<uint32_t> Picture() const { return backend->Picture(host); }
+    void Tick()
+    {
+        clock.now += 10'000;
+        UiThread::RunOneTick();
+    }
+
+    ScopedRunMode runMode{3};
+    UiLockGuard ui;
+    FakeWindowClock clock;
+    ScopedEngineSettings settings;
+    ModuleBench bench;
+    HeadlessBackend* backend = nullptr;
+    NativeWindow host = 0;
+    CInstCustom* module = nullptr;
+    CInstModuleGui* panel = nullptr;
+    std::unique_ptr<PanelBuilder> shapes;
+    CInst* red = nullptr;
+    CSchematicWnd wnd;
+};
+
+TEST_F(SchematicWindowTest, TheWindowShowsThePanelsPictureOnTheCanvasFill)
+{
+    // What the panel paints by itself, onto the canvas colour.
+    Gdiplus::Bitmap expected(80, 48, Gdiplus::PixelFormat32bppPARGB);
+    {
+        Gdiplus::Graphics g(&expected);
+        g.Clear(Gdiplus::Color(CSchematicModifier::kCanvas));
+        panel->PaintPanel(0, 0, &g, kZoom, nullptr, false);
+    }
+    const std::vector<Gdiplus::ARGB> reference = ReadPixels(expected);
+    int differing = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 80; ++x)
+            if (At(x, y) != reference[size_t(y) * 80 + size_t(x)] && reference[size_t(y) * 80 + size_t(x)] != CSchematicModifier::kCanvas)
+                ++differing;
+    EXPECT_EQ(differing, 0) << "every pixel the panel draws shows as drawn";
+    EXPECT_EQ(At(12, 12), kRed);
+    EXPECT_NE(At(70, 40), kRed);
+}
+
+TEST_F(SchematicWindowTest, ARedrawChangesOnlyItsRectangle)
+{
+    const std::vector<uint32_t> before = Picture();
+    shapes->FillRect(panel, Gdiplus::RectF(0, 0, 10, 6), kBlue); // the whole panel changes
+    const RECT area{3, 2, 16, 16};
+    wnd.RedrawArea(area);
+    EXPECT_EQ(At(3, 2), kBlue);
+    EXPECT_EQ(At(15, 15), kBlue);
+    const std::vector<uint32_t> after = Picture();
+    int changedOutside = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (!area.Contains({x, y}) && after[size_t(y) * 200 + size_t(x)] != before[size_t(y) * 200 + size_t(x)])
+                ++changedOutside;
+    EXPECT_EQ(changedOutside, 0);
+}
+
+TEST_F(SchematicWindowTest, RequestsFromAnotherThreadShowAfterTheNextEngineTickNotBefore)
+{
+    const std::vector<uint32_t> before = Picture();
+    shapes->FillRect(panel, Gdiplus::RectF(0, 0, 2, 2), kBlue); // changes the panel, not yet the screen
+    std::thread([&] { bench.Synth().InvalidateView(nullptr, false, Gdiplus::Rect(), false, false); }).join();
+    SyncAndDispatch();
+    EXPECT_EQ(Picture(), before) << "nothing painted on the other thread";
+    Tick();
+    EXPECT_EQ(At(4, 4), kBlue);
+}
+
+} // namespace

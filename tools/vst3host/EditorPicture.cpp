@@ -1,0 +1,164 @@
+#include "tools/vst3host/EditorPicture.h"
+
+#include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/gdiplus/ImageCodec.h"
+#include "platform/vst3/ComObject.h"
+#include "platform/vst3/IPlugView.h"
+#include "platform/vst3/IRunLoop.h"
+#include "tools/vst3host/HostFiles.h"
+#include "tools/vst3host/Vst3HostError.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <memory>
+#include <poll.h>
+#include <vector>
+
+namespace {
+
+using namespace vst3;
+
+// The frame around the view and its run loop. The loop's timers run when Serve is called.
+class HostFrame final : public ComObject<IPlugFrame, IRunLoop> {
+public:
+    HostFrame(Display* display, Window window) : m_display(display), m_window(window) {}
+
+    tresult resizeView(IPlugView* view, ViewRect* size) override
+    {
+        if (!view || !size)
+            return kInvalidArgument;
+        XResizeWindow(m_display, m_window, unsigned(std::max(1, size->getWidth())),
+                      unsigned(std::max(1, size->getHeight())));
+        XSync(m_display, False);
+        return view->onSize(size);
+    }
+    tresult registerEventHandler(IEventHandler* handler, FileDescriptor fd) override
+    {
+        if (!handler)
+            return kInvalidArgument;
+        m_handlers.push_back({handler, fd});
+        return kResultOk;
+    }
+    tresult unregisterEventHandler(IEventHandler* handler) override
+    {
+        std::erase_if(m_handlers, [handler](const Handler& h) { return h.handler == handler; });
+        return kResultOk;
+    }
+    tresult registerTimer(ITimerHandler* handler, TimerInterval) override
+    {
+        if (!handler)
+            return kInvalidArgument;
+        m_timers.push_back(handler);
+        return kResultOk;
+    }
+    tresult unregisterTimer(ITimerHandler* handler) override
+    {
+        std::erase(m_timers, handler);
+        return kResultOk;
+    }
+
+    // One round: every ready descriptor, then every timer, as a host's loop would.
+    void Serve()
+    {
+        for (const Handler& h : std::vector(m_handlers)) {
+            pollfd p{h.fd, POLLIN, 0};
+            if (poll(&p, 1, 0) > 0)
+                h.handler->onFDIsSet(h.fd);
+        }
+        for (ITimerHandler* timer : std::vector(m_timers))
+            timer->onTimer();
+    }
+    size_t TimerCount() const { return m_timers.size(); }
+
+private:
+    struct Handler {
+        IEventHandler* handler;
+        FileDescriptor fd;
+    };
+    Display* m_display;
+    Window m_window;
+    std::vector<Handler> m_handlers;
+    std::vector<ITimerHandler*> m_timers;
+};
+
+struct DisplayCloser {
+    void operator()(Display* d) const { XCloseDisplay(d); }
+};
+
+void SavePng(XImage* image, int width, int height, const std::string& path)
+{
+    std::vector<uint32_t> argb(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            const auto channel = [p](unsigned long mask) {
+                const int low = __builtin_ctzl(mask);
+                return uint32_t((p & mask) >> low) & 0xFF;
+            };
+            argb[size_t(y) * size_t(width) + size_t(x)] = 0xFF000000u | (channel(image->red_mask) << 16) |
+                                                          (channel(image->green_mask) << 8) | channel(image->blue_mask);
+        }
+    Gdiplus::StartGdiplusForProcess();
+    Gdiplus::Bitmap bitmap(width, height, width * 4, Gdiplus::PixelFormat32bppARGB,
+                           reinterpret_cast<BYTE*>(argb.data()));
+    std::vector<BYTE> png;
+    if (bitmap.Save(png, Gdiplus::PngCodecId) != Gdiplus::Ok)
+        throw Vst3HostError(path + ": the picture could not be encoded");
+    WriteFileBytes(path, std::vector<uint8_t>(png.begin(), png.end()));
+}
+
+} // namespace
+
+void WriteEditorPicture(Vst3Instance& instance, const std::string& path, std::ostream& out)
+{
+    std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    if (!display)
+        throw Vst3HostError("no X display for the editor (is DISPLAY set?)");
+    if (!instance.Controller())
+        throw Vst3HostError("the plug-in has no controller");
+    IPlugView* view = instance.Controller()->createView("editor");
+    if (!view)
+        throw Vst3HostError("the plug-in has no editor view");
+    struct Release {
+        IPlugView* v;
+        ~Release() { v->release(); }
+    } releaseView{view};
+    if (view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue)
+        throw Vst3HostError("the editor view does not take an X11 window");
+    ViewRect size{};
+    if (view->getSize(&size) != kResultOk || size.getWidth() <= 0 || size.getHeight() <= 0)
+        throw Vst3HostError("the editor view gave no size");
+    Display* d = display.get();
+    const Window window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, unsigned(size.getWidth()),
+                                              unsigned(size.getHeight()), 0, 0, 0);
+    XMapWindow(d, window);
+    XSync(d, False);
+    auto* frame = new HostFrame(d, window);
+    view->setFrame(frame);
+    if (view->attached(reinterpret_cast<void*>(window), kPlatformTypeX11EmbedWindowID) != kResultOk) {
+        view->setFrame(nullptr);
+        frame->release();
+        throw Vst3HostError("the editor view refused the host's window");
+    }
+    for (int round = 0; round < 3; ++round)
+        frame->Serve();
+    XSync(d, False);
+    XImage* image = XGetImage(d, window, 0, 0, unsigned(size.getWidth()), unsigned(size.getHeight()), AllPlanes, ZPixmap);
+    view->removed();
+    view->setFrame(nullptr);
+    frame->release();
+    if (!image)
+        throw Vst3HostError("the editor's picture could not be read");
+    try {
+        SavePng(image, size.getWidth(), size.getHeight(), path);
+    } catch (...) {
+        XDestroyImage(image);
+        throw;
+    }
+    XDestroyImage(image);
+    XDestroyWindow(d, window);
+    out << "wrote the editor's " << size.getWidth() << " x " << size.getHeight() << " picture to " << path << '\n';
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The window that shows a running schematic: in the plug-ins the root module's front
+// panel inside the host's editor frame. It runs the engine's window tick (timer 101) and
+// pending UI requests (timer 100), and paints through an off-screen surface under the
+// engine's GUI mutex. The editing paths of the editor run mode come with editing.
+#include "editor/CSchematicModifier.h"
+#include "platform/window/CWnd.h"
+
+class CSchematicWnd : public CWnd {
+public:
+    static constexpr UINT_PTR kCrashReportTimer = 5;
+    static constexpr UINT_PTR kAnimationTimer = 100;
+    static constexpr UINT_PTR kEngineTickTimer = 101;
+
+    CSchematicWnd();
+    ~CSchematicWnd() override;
+
+    CSchematicModifier& GetModifier() { return m_modifier; }
+    CSynth* GetEngine() const { return m_modifier.GetEngine(); }
+    void SetEditFlag(bool on) { m_editFlag = on; }
+    void SetBrowseFlag(bool on) { m_browseFlag = on; }
+    void SetBuffersStale() { m_buffersStale = true; }
+
+    void StartRefreshTimer();
+    void StopRefreshTimer();
+
+    // Repaints at once, on the window thread (the GUI mutex is taken here where said).
+    void Redraw();                          // the whole client; takes the GUI mutex
+    void RedrawArea(const RECT& r);         // takes the GUI mutex; only r reaches the screen
+    void RedrawInstance(CInst* component);  // the caller holds the GUI mutex or runs the tick
+    void RedrawInstanceArea(CInst* component, const RECT& r);
+    void RecreateBuffers() { m_buffersStale = false; }
+
+    // Paints the client area into the surface: the view of r, or of everything.
+    void PaintTo(Gdiplus::Graphics* graphics, const RECT* r);
+
+    virtual void DrawOverlay(Gdiplus::Graphics&) {}
+
+    const MessageMap* GetMessageMap() const override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+private:
+    LRESULT OnCreate(WPARAM, LPARAM);
+    LRESULT OnTimer(WPARAM id, LPARAM);
+    LRESULT OnPaint(WPARAM, LPARAM);
+    LRESULT OnEraseBkgnd(WPARAM, LPARAM) { return 0; }
+    LRESULT OnSetFocus(WPARAM previous, LPARAM);
+    LRESULT OnKeyDown(WPARAM vk, LPARAM);
+    LRESULT OnKeyUp(WPARAM vk, LPARAM);
+    RECT ComponentRect(CInst* component) const;
+    // The component alone over the canvas fill, straight to the screen inside r.
+    void PaintComponentArea(CInst* component, const RECT& r);
+
+    CSchematicModifier m_modifier{this};
+    UINT_PTR m_animationTimer = 0;
+    UINT_PTR m_engineTickTimer = 0;
+    UINT_PTR m_crashReportTimer = 0;
+    bool m_buffersStale = false;
+    bool m_editFlag = true;
+    bool m_browseFlag = true;
+    CWnd* m_focusReturn = nullptr;
+};

@@ -1,0 +1,81 @@
+#include "view/SchematicWindowServices.h"
+
+#include "engine/synth/CSynth.h"
+#include "engine/synth/RepaintRequests.h"
+#include "platform/window/WindowThread.h"
+#include "view/CSchematicWnd.h"
+
+#include <cmath>
+
+namespace {
+
+class WindowServices final : public SchematicViewServices {
+public:
+    bool IsVisible(CSchematicWnd* view) override { return view && view->IsWindow() && view->IsWindowVisible(); }
+
+    void RedrawWindow(CSchematicWnd* view) override
+    {
+        if (!view)
+            return;
+        if (IsWindowThread())
+            view->Redraw();
+        else if (CSynth* engine = view->GetEngine())
+            engine->RecordWholeViewRepaint();
+    }
+
+    void RedrawInstance(CSchematicWnd* view, CInst* component) override
+    {
+        if (!view)
+            return;
+        if (IsWindowThread())
+            view->RedrawInstance(component);
+        else
+            Record(view, component);
+    }
+
+    void RedrawInstanceArea(CSchematicWnd* view, CInst* component, const Gdiplus::Rect& p) override
+    {
+        if (!view)
+            return;
+        if (IsWindowThread())
+            view->RedrawInstanceArea(component, RECT{p.X, p.Y, p.X + p.Width, p.Y + p.Height});
+        else
+            Record(view, component);
+    }
+
+    void RedrawConnectorAreas(CSchematicWnd* view, CInst* component, bool) override
+    {
+        RedrawInstance(view, component); // the plug-ins show no connectors: the component's area covers them
+    }
+
+    void CaptureMouse(CSchematicWnd* view) override
+    {
+        if (view && IsWindowThread())
+            view->SetCapture();
+    }
+
+    void ResizeForPanel(CSchematicWnd* view, float width, float height, float zoom) override
+    {
+        if (view && IsWindowThread())
+            view->SetWindowPos(0, 0, int(width * zoom), int(height * zoom), SWP_NOMOVE | SWP_NOZORDER);
+    }
+
+private:
+    static void Record(CSchematicWnd* view, CInst* component)
+    {
+        if (CSynth* engine = view->GetEngine())
+            engine->InvalidateComponent(component, Gdiplus::RectF(), false);
+    }
+};
+
+} // namespace
+
+void InstallSchematicWindowServices()
+{
+    static WindowServices* const services = [] {
+        auto* installed = new WindowServices; // lives as long as the process: engines may outlive windows
+        SetSchematicViewServices(installed);
+        return installed;
+    }();
+    (void)services;
+}

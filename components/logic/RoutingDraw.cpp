@@ -4,6 +4,7 @@
 #include "components/gui/draw/CGOShapes.h"
 #include "components/gui/draw/CGOStdPrimitive.h"
 #include "components/gui/draw/ComponentLabel.h"
+#include "components/gui/draw/ShadowSwitch.h"
 #include "platform/gdiplus/Pen.h"
 
 #include <algorithm>
@@ -27,11 +28,14 @@ void DrawRoutingBody(CInst& component, unsigned labelId, Gdiplus::Graphics* grap
         return;
     const Gdiplus::PointF at(x, y);
     CGOStdPrimitiveBackground body(Gdiplus::RectF(0, 0, kBodyWidth, BodyHeight(component)));
+    if (AreShadowsDrawn()) {
+        body.DrawShadow(graphics, zoom, at);
+        component.DrawConnectors(graphics, x, y, zoom, 1);
+    }
     body.Draw(graphics, zoom, at);
     CGOStdPrimitiveTitle title(Gdiplus::RectF(0, 0, kBodyWidth, CGOStdPrimitiveTitle::kHeight),
                                LoadStringResource(labelId), true);
     title.Draw(graphics, zoom, at);
-    component.DrawConnectors(graphics, x, y, zoom, 1);
     Gdiplus::Pen pen{Gdiplus::Color(lineColour), kLineWidth * zoom};
     for (const RoutingLine& line : lines)
         graphics->DrawLine(&pen, x * zoom, (y + 3.0f + 2.0f * float(line.inputRow)) * zoom,

@@ -1,6 +1,7 @@
 // The routing components' schematic body: the standard body sized by the longer side and
 // the path line of the current choice drawn off-screen.
 #include "components/gui/draw/CGOShapes.h"
+#include "components/gui/draw/ShadowSwitch.h"
 #include "components/logic/CInstMultiplexer.h"
 #include "tests/components/logic/LogicBench.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
@@ -37,6 +38,31 @@ TEST_F(RoutingDrawTest, ThePathLineFollowsTheChoice)
         EXPECT_EQ(canvas.At(24, int(8.5f * kZoom)), CGOStdPrimitiveBackground::kColour);
         EXPECT_EQ(canvas.At(24, int(9.6f * kZoom)), 0xFFFFFFFFu);
     }
+}
+
+TEST_F(RoutingDrawTest, TheBodyCastsItsShadowOnlyWhileShadowsAreDrawn)
+{
+    constexpr float kZoom = 8;
+    LogicBench bench;
+    auto* mux = bench.Make<CInstMultiplexer>(LogicBench::kMultiplexer);
+    bench.Feed(mux, 0, ctInt);
+    bench.Feed(mux, 1, ctFloat);
+    bench.Sink(mux, 0, ctFloat);
+    // Just right of the 6-unit body, low enough to miss every connector: inside the
+    // shadow's offset of 0.4 units.
+    const int px = int(6.2f * kZoom), py = int(4.8f * kZoom);
+    {
+        Canvas canvas(80, 120);
+        mux->Draw(&canvas.graphics, 0, 0, kZoom, 0);
+        EXPECT_NE(canvas.At(px, py), 0xFFFFFFFFu);
+    }
+    {
+        const ShadowsOffScope off;
+        Canvas canvas(80, 120);
+        mux->Draw(&canvas.graphics, 0, 0, kZoom, 0);
+        EXPECT_EQ(canvas.At(px, py), 0xFFFFFFFFu);
+    }
+    EXPECT_TRUE(AreShadowsDrawn());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "catalogue/ComponentFactory.h"
 #include "components/data/DataClasses.h"
 #include "components/gui/GuiClasses.h"
+#include "components/hardware/DriverNotices.h"
+#include "components/hardware/HardwareClasses.h"
 #include "components/logic/LogicClasses.h"
 #include "devices/DeviceClasses.h"
 #include "engine/modules/EngineClasses.h"
@@ -18,7 +20,8 @@ InstClassTables GetAllComponentClassTables()
     InstClassTables tables = GetCatalogueClassTables();
     for (std::span<const InstClassEntry> table :
          {GetEngineClasses(), GetStreamClasses(), GetDeviceClasses(), GetGuiClasses(),
-          GetLogicClasses(), GetDataClasses(), GetPresetClasses(), GetRubyClasses()})
+          GetLogicClasses(), GetDataClasses(), GetPresetClasses(), GetRubyClasses(),
+          GetHardwareClasses()})
         tables.push_back(table);
     return tables;
 }
@@ -26,6 +29,7 @@ InstClassTables GetAllComponentClassTables()
 std::vector<InstClassFault> RegisterAllComponentClasses()
 {
     std::vector<InstClassFault> faults = RegisterInstClassTables(GetAllComponentClassTables());
+    InstallDriverNotices();
 #ifndef NDEBUG
     if (!faults.empty()) {
         std::fprintf(stderr, "RegisterAllComponentClasses> faulty registration tables:\n%s",

@@ -20,6 +20,7 @@ const LayerRules& ProjectLayerRules()
             {"drawing layer", {"components/gui/draw"}},
             {"Ruby scripting", {"ruby"}},
             {"components", {"stream", "devices", "components/gui", "components/logic", "components/data",
+                            "components/hardware",
                             "shell/presets"}},
             {"every component class", {"catalogue/all"}},
             {"shell", {"shell"}},

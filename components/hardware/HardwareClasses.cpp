@@ -1,0 +1,6 @@
+#include "components/hardware/HardwareClasses.h"
+
+std::span<const InstClassEntry> GetHardwareClasses()
+{
+    return {};
+}

@@ -28,6 +28,7 @@ namespace serial_test {
 
 constexpr int kPortType = 586;
 constexpr int kValueType = 941;
+constexpr int kProbeType = 942;
 
 // The master end of a pseudo-terminal, and the slave's path.
 class Pty {
@@ -138,6 +139,7 @@ protected:
                                       ctTrigger, ctBoolean, ctBoolean, ctTrigger, ctBoolean, ctTrigger, ctTrigger},
                                    Ct{ctBoolean, ctString, ctTrigger, ctString, ctIntArray, ctBoolean, ctInt});
         m_bench.Catalogue().Define(kValueType, {}, {ctInt, ctString, ctBoolean});
+        m_bench.Catalogue().Define(kProbeType, {ctString}, {});
         SyncEventQueue::Get().Drain();
         SetSerialPortSource([this] {
             m_gate.Pass();

@@ -4,6 +4,8 @@
 // hangs up under the reader.
 #include "tests/components/hardware/SerialBench.h"
 
+#include "components/hardware/IComPortBoard.h"
+
 #include <ctime>
 #include <termios.h>
 
@@ -245,6 +247,31 @@ TEST_F(ComPortTest, AHungUpDeviceNeitherSpinsTheReaderNorClosesThePort)
     EXPECT_TRUE(port->received.empty());
     TriggerInput(port, 6);
     EXPECT_TRUE(LogHas(port, "COM3:Closed\r\n"));
+}
+
+struct RecordingBoard final : IComPortBoard {
+    void AppendReceived(const CString& text) override { texts.push_back(text); }
+    std::vector<CString> texts;
+};
+
+TEST_F(ComPortTest, AnOwningBoardGetsTheTextsInsteadOfOutputOne)
+{
+    Pty pty;
+    CRecordingPort* port = MakePort();
+    auto* probe = m_bench.Make<CProbeInst>(kProbeType);
+    Link(port, 1, probe, 0);
+    RecordingBoard board;
+    port->SetBoard(&board);
+    port->SetDefaultBaudRate(115200);
+    ASSERT_TRUE(Open(port, pty, 3));
+    termios settings{};
+    ASSERT_EQ(tcgetattr(pty.Master(), &settings), 0);
+    EXPECT_EQ(cfgetospeed(&settings), speed_t(B115200));
+    probe->triggers.clear();
+    pty.Send({'4', '2', 0});
+    ASSERT_TRUE(WaitFor([&] { return !board.texts.empty(); }));
+    EXPECT_EQ(board.texts[0], CString("42"));
+    EXPECT_TRUE(probe->triggers.empty());
 }
 
 TEST_F(ComPortTest, RemovingTheComponentClosesItsPort)

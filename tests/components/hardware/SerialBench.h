@@ -227,6 +227,17 @@ protected:
         return WaitFor([&] { return !IsConnecting(port); }) && IsOpen(port);
     }
 
+    // Starts a connect to the pseudo-terminal under number and holds its thread in the
+    // port-list hook; false when it never got there.
+    bool StartHeldConnect(CInst* port, Pty& pty, int number)
+    {
+        m_ports.push_back({number, pty.Path()});
+        LinkInt(port, 0, number);
+        m_gate.Close();
+        TriggerInput(port, 5);
+        return m_gate.WaitUntilHeld();
+    }
+
     EngineBench m_bench;
     std::vector<CInst*> m_made;
     std::vector<SerialPortEntry> m_ports;

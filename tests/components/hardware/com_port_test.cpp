@@ -192,11 +192,7 @@ TEST_F(ComPortTest, ACloseWhileConnectingSupersedesTheConnect)
 {
     Pty pty;
     CRecordingPort* port = MakePort();
-    m_ports.push_back({3, pty.Path()});
-    LinkInt(port, 0, 3);
-    m_gate.Close();
-    TriggerInput(port, 5);
-    ASSERT_TRUE(m_gate.WaitUntilHeld());
+    ASSERT_TRUE(StartHeldConnect(port, pty, 3));
     TriggerInput(port, 6);
     EXPECT_TRUE(LogHas(port, "Trying to close but No COM port open\r\n"));
     m_gate.Open();
@@ -212,11 +208,7 @@ TEST_F(ComPortTest, DestroyedWhileConnectingItGetsNothingPostedAndThePortIsFreed
 {
     Pty pty;
     CRecordingPort* port = MakePort();
-    m_ports.push_back({3, pty.Path()});
-    LinkInt(port, 0, 3);
-    m_gate.Close();
-    TriggerInput(port, 5);
-    ASSERT_TRUE(m_gate.WaitUntilHeld());
+    ASSERT_TRUE(StartHeldConnect(port, pty, 3));
     std::thread opener([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         m_gate.Open();

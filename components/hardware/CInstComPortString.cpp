@@ -321,7 +321,7 @@ void CInstComPortString::StartReader()
     m_stopFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (m_stopFd < 0)
         return;
-    m_reader = std::thread([this] { ReaderLoop(); });
+    m_reader = std::thread([this, port = m_port.get()] { ReaderLoop(*port); });
 }
 
 void CInstComPortString::StopReader()
@@ -337,18 +337,24 @@ void CInstComPortString::StopReader()
 
 void CInstComPortString::Close()
 {
-    std::lock_guard lock(m_stateMutex);
-    ++m_generation;
-    if (!m_port) {
+    // The generation and the port change together, so that a connect thread adopts no
+    // port after a close; the rest runs outside the lock, since firing the outputs may
+    // bring a trigger back into this component.
+    std::unique_ptr<SerialPort> port;
+    {
+        std::lock_guard lock(m_stateMutex);
+        ++m_generation;
+        port = std::move(m_port);
+    }
+    if (!port) {
         Log("Trying to close but No COM port open\r\n");
         return;
     }
     Log(Formatted("Trying to close COM%d\r\n", m_portNumber));
-    // The reader never takes the state lock, so joining it here cannot wait on it.
     StopReader();
     m_open = false;
     Fire(outOpen);
-    m_port.reset();
+    port.reset();
     Log(Formatted("COM%d:Closed\r\n", m_portNumber));
     m_portNumber = -1;
 }
@@ -397,11 +403,11 @@ std::vector<int> CInstComPortString::ListComPorts()
     return numbers;
 }
 
-void CInstComPortString::ReaderLoop()
+void CInstComPortString::ReaderLoop(SerialPort& port)
 {
     pollfd stop{m_stopFd, POLLIN, 0};
     while (poll(&stop, 1, 0) == 0) {
-        ReadByte();
+        ReadByte(port);
         CString text;
         bool taken = false;
         {
@@ -416,16 +422,16 @@ void CInstComPortString::ReaderLoop()
         }
         if (taken) {
             PostSyncEvent(new SyncEventBool(true, tagTaken));
-            SendText(text);
+            SendText(port, text);
         }
     }
 }
 
-void CInstComPortString::ReadByte()
+void CInstComPortString::ReadByte(SerialPort& port)
 {
     const auto start = std::chrono::steady_clock::now();
     uint8_t byte = 0;
-    switch (m_port->ReadByte(byte, m_stopFd, kReadTimeoutMs)) {
+    switch (port.ReadByte(byte, m_stopFd, kReadTimeoutMs)) {
     case SerialRead::byte: break;
     case SerialRead::hungUp: {
         const auto spent =
@@ -448,7 +454,7 @@ void CInstComPortString::ReadByte()
     }
 }
 
-void CInstComPortString::SendText(const CString& text)
+void CInstComPortString::SendText(SerialPort& port, const CString& text)
 {
     const bool hex = m_hex.load(std::memory_order_relaxed);
     std::vector<uint8_t> bytes;
@@ -463,7 +469,7 @@ void CInstComPortString::SendText(const CString& text)
         counted = text.GetLength();
     }
     const int timeout = kWriteMsPerByte * int(bytes.size()) + kWriteConstantMs;
-    if (!m_port->Write(bytes.data(), bytes.size(), m_stopFd, timeout)) {
+    if (!port.Write(bytes.data(), bytes.size(), m_stopFd, timeout)) {
         PostLog("Sending data failed\r\n");
         return;
     }

@@ -73,10 +73,10 @@ private:
     void ConfigurePort();
     void StartReader();
     void StopReader();
-    // Reader thread.
-    void ReaderLoop();
-    void ReadByte();
-    void SendText(const CString& text);
+    // Reader thread, on the port it was started for.
+    void ReaderLoop(SerialPort& port);
+    void ReadByte(SerialPort& port);
+    void SendText(SerialPort& port, const CString& text);
     void PostLog(const CString& text);
     void PostText(int tag, const CString& text);
 

@@ -29,6 +29,7 @@ namespace serial_test {
 constexpr int kPortType = 586;
 constexpr int kValueType = 941;
 constexpr int kProbeType = 942;
+constexpr int kFlagProbeType = 943;
 
 // The master end of a pseudo-terminal, and the slave's path.
 class Pty {
@@ -140,6 +141,7 @@ protected:
                                    Ct{ctBoolean, ctString, ctTrigger, ctString, ctIntArray, ctBoolean, ctInt});
         m_bench.Catalogue().Define(kValueType, {}, {ctInt, ctString, ctBoolean});
         m_bench.Catalogue().Define(kProbeType, {ctString}, {});
+        m_bench.Catalogue().Define(kFlagProbeType, {ctBoolean}, {});
         SyncEventQueue::Get().Drain();
         SetSerialPortSource([this] {
             m_gate.Pass();

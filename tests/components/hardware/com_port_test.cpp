@@ -266,6 +266,35 @@ TEST_F(ComPortTest, AnOwningBoardGetsTheTextsInsteadOfOutputOne)
     EXPECT_TRUE(probe->triggers.empty());
 }
 
+// Sends the port a close once its open flag fires: the close comes back into the port
+// while it is closing.
+class CCloseOnChange : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_TriggerId(CallId id, int16_t) override
+    {
+        if (target && !target->R2L_GetBoolean(id, 0) && !done) {
+            done = true;
+            target->L2R_TriggerId(id, 6);
+        }
+    }
+    CInst* target = nullptr;
+    bool done = false;
+};
+
+TEST_F(ComPortTest, ACloseThatComesBackFromItsOwnOutputFindsThePortClosed)
+{
+    Pty pty;
+    CRecordingPort* port = MakePort();
+    ASSERT_TRUE(Open(port, pty, 3));
+    auto* back = m_bench.Make<CCloseOnChange>(kFlagProbeType);
+    back->target = port;
+    Link(port, 0, back, 0);
+    TriggerInput(port, 6);
+    EXPECT_TRUE(back->done);
+    EXPECT_TRUE(LogHas(port, "Trying to close COM3\r\nTrying to close but No COM port open\r\nCOM3:Closed\r\n"));
+}
+
 TEST_F(ComPortTest, RemovingTheComponentClosesItsPort)
 {
     Pty pty;

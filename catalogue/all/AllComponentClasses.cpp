@@ -3,6 +3,8 @@
 #include "catalogue/ComponentFactory.h"
 #include "components/data/DataClasses.h"
 #include "components/gui/GuiClasses.h"
+#include "components/hardware/DriverNotices.h"
+#include "components/hardware/HardwareClasses.h"
 #include "components/logic/LogicClasses.h"
 #include "components/system/SystemClasses.h"
 #include "devices/DeviceClasses.h"
@@ -20,7 +22,7 @@ InstClassTables GetAllComponentClassTables()
     for (std::span<const InstClassEntry> table :
          {GetEngineClasses(), GetStreamClasses(), GetDeviceClasses(), GetGuiClasses(),
           GetLogicClasses(), GetDataClasses(), GetPresetClasses(), GetRubyClasses(),
-          GetSystemClasses()})
+          GetSystemClasses(), GetHardwareClasses()})
         tables.push_back(table);
     return tables;
 }
@@ -28,6 +30,7 @@ InstClassTables GetAllComponentClassTables()
 std::vector<InstClassFault> RegisterAllComponentClasses()
 {
     std::vector<InstClassFault> faults = RegisterInstClassTables(GetAllComponentClassTables());
+    InstallDriverNotices();
 #ifndef NDEBUG
     if (!faults.empty()) {
         std::fprintf(stderr, "RegisterAllComponentClasses> faulty registration tables:\n%s",

@@ -8,3 +8,17 @@ CInstIOComponentBase::CInstIOComponentBase(int typeId, CSynth* synth, CInstCusto
 }
 
 CInstIOComponentBase::~CInstIOComponentBase() { UnregisterForActivation(); }
+
+void CInstIOComponentBase::OnRemove()
+{
+    CInst::OnRemove();
+    Unregister();
+    UnregisterForActivation();
+}
+
+void CInstIOComponentBase::OnReinsert()
+{
+    CInst::OnReinsert();
+    Register();
+    RegisterForActivation();
+}

@@ -43,18 +43,20 @@ void IWindowsTicker<N>::CentralTicker::OnTimer(TimerEntry*)
 {
     if (m_tickers.empty() || m_ticking)
         return;
-    CSynth* synth = m_tickers.front()->GetTickerSynth();
-    if (synth)
-        synth->m_guiMutex.Lock();
     m_ticking = true;
-    // A ticker that throws neither stops the others nor leaves the GUI mutex held.
+    // Each ticker runs under the GUI mutex of its own engine, so that a tick never
+    // overlaps painting or input routing of the engine it belongs to. A ticker that throws
+    // neither stops the others nor leaves a GUI mutex held.
     for (m_next = 0; m_next < m_tickers.size();) {
         IWindowsTicker* ticker = m_tickers[m_next++];
+        CSynth* synth = ticker->GetTickerSynth();
+        if (synth)
+            synth->m_guiMutex.Lock();
         CallGuarded("A component's tick", [ticker] { ticker->Tick(); });
+        if (synth)
+            synth->m_guiMutex.Unlock();
     }
     m_ticking = false;
-    if (synth)
-        synth->m_guiMutex.Unlock();
 }
 
 template class IWindowsTicker<10>;

@@ -2,9 +2,9 @@
 // Periodic calls on the UI thread for components without timers of their own. A
 // component implements IWindowsTicker<N> and joins the central ticker of its period
 // (10, 25 or 40 ms). A central ticker holds one timer of the timer service exactly while
-// its list is not empty, and on each tick calls every listed ticker in list order, holding
-// the GUI mutex of the engine that the first listed ticker stored (never the engine lock),
-// so a tick never overlaps painting or input routing of that engine. Registration, removal
+// its list is not empty, and on each tick calls every listed ticker in list order, each
+// holding the GUI mutex of the engine that it stored (never the engine lock), so a tick
+// never overlaps painting or input routing of its engine. Registration, removal
 // and ticks run on the UI thread; the lists have no lock.
 #include "engine/events/TimerService.h"
 
@@ -24,7 +24,7 @@ public:
     virtual ~IWindowsTicker() = default;
     virtual void Tick() = 0;
 
-    // The engine whose GUI mutex a tick holds when this ticker is the first listed.
+    // The engine whose GUI mutex this ticker's tick holds.
     CSynth* GetTickerSynth() const { return m_tickerSynth; }
 
 protected:

@@ -1,4 +1,5 @@
 #include "engine/modules/CInstCustom.h"
+#include "engine/modules/DriverNoticeSeam.h"
 
 #include "catalogue/types/ConnectorType.h"
 #include "engine/protocol/CConnectorIn.h"
@@ -969,3 +970,9 @@ void CInstCustom::L2R_ReLinkAll(CallId id, int16_t input)
 }
 
 template class ComponentForwarding<CInstCustom, CInst>;
+
+bool CInstCustom::CheckDriverDlls()
+{
+    DriverNoticeWalk walk = GetDriverNoticeWalk();
+    return walk && walk(this);
+}

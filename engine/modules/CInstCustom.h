@@ -70,6 +70,10 @@ public:
     CSynth* GetSynth() override { return m_pSynth; }
     bool IsModule() override { return true; }
     bool HasError() override { return m_errorMark; }
+    // Before an export: announces, once per family, every vendor library that this module's
+    // components need, unless the user hid that notice; true when the shown-or-hidden
+    // families are not none (engine/modules/DriverNoticeSeam.h).
+    bool CheckDriverDlls();
     // The whole module as an item of its parent's schematic (engine/CInstCustomDraw.cpp);
     // its contents drawing passes the painted window area on to the panel.
     void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;

@@ -61,7 +61,8 @@
 //    Most classes already have their rows; then only step 3 remains.
 // 3. The registration line, in the table of your library (engine/EngineClasses.cpp,
 //    stream/StreamClasses.cpp, devices/DeviceClasses.cpp, components/gui/GuiClasses.cpp,
-//    shell/presets/PresetClasses.cpp), with the one create function:
+//    components/hardware/HardwareClasses.cpp, shell/presets/PresetClasses.cpp), with the
+//    one create function:
 //        {"CInstStreamSamplePos", &CreateInstOf<CInstStreamSamplePos>},
 //    (engine/InstClassEntry.h). A new library's table joins
 //    catalogue/all/AllComponentClasses.cpp, the one list every start-up registers.

@@ -21,6 +21,7 @@ const LayerRules& ProjectLayerRules()
             {"drawing layer", {"components/gui/draw"}},
             {"Ruby scripting", {"ruby"}},
             {"components", {"stream", "devices", "components/gui", "components/logic", "components/data",
+                            "components/hardware",
                             "shell/presets", "components/system"}},
             {"schematic editing", {"editor"}},
             {"schematic window", {"view"}},

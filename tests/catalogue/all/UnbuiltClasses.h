@@ -15,7 +15,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstBoolToTrue", "CInstBooleanAnd", "CInstBooleanOr", "CInstBooleanXOr", "CInstBusEnd",
     "CInstBusGroup", "CInstButtonTrigger", "CInstClearAudio", "CInstColour",
     "CInstColourDialog", "CInstColourMatrix", "CInstColourMatrixSet", "CInstColourToHSV",
-    "CInstColourToInt", "CInstComPortString", "CInstCounter", "CInstCounterUpDown",
+    "CInstColourToInt", "CInstCounter", "CInstCounterUpDown",
     "CInstCreateWaveTable", "CInstCustomParser", "CInstCustomTimer",
     "CInstDMX", "CInstDSInDevices", "CInstDSInSelect", "CInstDirectInputJoystick",
     "CInstDirectInputJoystickList", "CInstDrawClip", "CInstDrawGraphDots",

@@ -64,17 +64,17 @@ std::string WriteWirelessBundle(const TempFolder& folder)
     return WriteProductBundle(folder, "Wireless", *root, settings);
 }
 
-TEST(HostLoad, AProductsWirelessLinkCarriesItsAudio)
+// Renders the bundle's product over a test input; both channels must come out as they went in.
+void ExpectStereoPassThrough(const std::string& bundle, const char* leftFault)
 {
-    TempFolder folder;
-    Vst3Module module(WriteWirelessBundle(folder));
+    Vst3Module module(bundle);
     Vst3Instance instance(module, module.AudioModuleClass());
     RenderSettings settings;
     settings.sampleRate = 44100;
     settings.blockSize = 256;
     settings.frames = 2048;
     const WavAudio input = TestInput(settings.sampleRate, size_t(settings.frames));
-    const std::string path = folder / "out.wav";
+    const std::string path = fs::path(bundle).parent_path() / "out.wav";
     {
         RenderSession session(instance, settings);
         WavWriter writer(path, 2, settings.sampleRate, WavSampleFormat::Float32);
@@ -84,7 +84,38 @@ TEST(HostLoad, AProductsWirelessLinkCarriesItsAudio)
     const WavAudio output = ReadWav(path);
     ASSERT_EQ(output.channels.size(), 2u);
     EXPECT_EQ(output.channels[1], input.channels[1]);
-    EXPECT_EQ(output.channels[0], input.channels[0]) << "the wireless link carries nothing";
+    EXPECT_EQ(output.channels[0], input.channels[0]) << leftFault;
+}
+
+TEST(HostLoad, AProductsWirelessLinkCarriesItsAudio)
+{
+    TempFolder folder;
+    ExpectStereoPassThrough(WriteWirelessBundle(folder), "the wireless link carries nothing");
+}
+
+// A serial port component in a product, on a machine without serial devices or vendor
+// libraries: the product loads, passes its audio through and unloads, its port closed.
+std::string WriteSerialBundle(const TempFolder& folder)
+{
+    StereoProduct product;
+    CInstCustom* root = product.root;
+    for (int c = 0; c < 2; ++c)
+        root->AddLink(product.in[c], 0, product.out[c], 0);
+    EXPECT_NE(product.Make(root, 586, 20, 20), nullptr);
+    root->ArrangeConnectors();
+    Vst3ExportSettings settings;
+    settings.exportType = 0;
+    settings.name = "Serial";
+    settings.vendor = "Plexa Vendor";
+    settings.version = 1;
+    settings.classId.Data1 = 0x3456789c;
+    return WriteProductBundle(folder, "Serial", *root, settings);
+}
+
+TEST(HostLoad, AProductWithASerialPortComponentLoadsAndPassesItsAudio)
+{
+    TempFolder folder;
+    ExpectStereoPassThrough(WriteSerialBundle(folder), "");
 }
 
 #endif

@@ -3,6 +3,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/EngineServices.h"
+#include "shell/presets/PresetTextReader.h"
 
 void CInstPresetBase::LoadChunkData(CArchive& ar, bool currentOnly)
 {
@@ -118,4 +119,9 @@ void CInstPresetBase::SetOrder(float order)
 void CInstPresetBase::Refuse()
 {
     throw CArchiveException(CArchiveException::badIndex);
+}
+
+void CInstPresetBase::RefuseRow()
+{
+    throw PresetTextRefused();
 }

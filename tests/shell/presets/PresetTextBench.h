@@ -33,9 +33,8 @@ struct PresetSnapshot {
     }
 };
 
-class PresetTextBench : public ::testing::Test {
-protected:
-    PresetTextBench()
+struct PresetRig {
+    PresetRig()
     {
         TestCatalogue& c = bench.Catalogue();
         c.Define(kFloat, {ctPreset, ctFloat, ctString, ctString, ctString, ctBoolean, ctBoolean,
@@ -136,5 +135,7 @@ protected:
     CCounterInst* succeeded[4] = {};
     CCounterInst* refused[4] = {};
 };
+
+class PresetTextBench : public ::testing::Test, public PresetRig {};
 
 } // namespace preset_test

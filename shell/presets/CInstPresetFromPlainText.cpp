@@ -27,8 +27,3 @@ void CInstPresetFromPlainText::L2R_TriggerId(CallId, int16_t input)
         Fire(read ? 2 : 3);
     }
 }
-
-CString CInstPresetFromPlainText::R2L_GetString(CallId, int16_t output)
-{
-    return output == 1 ? m_text : CString();
-}

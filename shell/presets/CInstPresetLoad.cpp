@@ -78,7 +78,7 @@ void CInstPresetLoad::Load(const std::vector<uint8_t>& bytes, bool programFile,
     ProgramChangeScope change(GetSynth(), ChangeOptionsFrom(options, true, true));
     {
         EngineLockScope lock;
-        m_names.Empty();
+        m_text.Empty();
         std::optional<int32_t> program;
         try {
             program = LoadBytes(bytes, programFile, pluginId, window);
@@ -125,7 +125,8 @@ std::optional<int32_t> CInstPresetLoad::LoadBytes(const std::vector<uint8_t>& by
     ar.Abort();
     if (current < 0)
         return std::nullopt;
-    JoinStrings(names, m_names, "\r\n", false);
+    m_text.Empty();
+    JoinStrings(names, m_text, "\r\n", false);
     m_version = int32_t(version);
     return programFile ? -1 : current;
 }
@@ -136,11 +137,6 @@ CInstPresetLoad::Window CInstPresetLoad::AcceptedVersions()
     window.low = std::max(InputInt(4), 0);
     window.high = InputLinked(5) ? std::max<int64_t>(window.low, InputInt(5)) : int64_t(INT_MAX);
     return window;
-}
-
-CString CInstPresetLoad::R2L_GetString(CallId, int16_t output)
-{
-    return output == 1 ? m_names : CString();
 }
 
 int CInstPresetLoad::R2L_GetInt(CallId, int16_t output)

@@ -5,16 +5,15 @@
 // options, program file, plug-in id, lowest and highest accepted version, load. Outputs:
 // Preset, program names read (CR LF between them), loaded, load failed, version. A file
 // that does not load changes no value.
-#include "shell/presets/CInstPresetStorage.h"
+#include "shell/presets/CInstPresetTextStorage.h"
 
 #include <optional>
 
-class CInstPresetLoad : public CInstPresetStorage {
+class CInstPresetLoad : public CInstPresetTextStorage {
 public:
-    using CInstPresetStorage::CInstPresetStorage;
+    using CInstPresetTextStorage::CInstPresetTextStorage;
 
     void L2R_TriggerId(CallId id, int16_t input) override;
-    CString R2L_GetString(CallId id, int16_t output) override;
     int R2L_GetInt(CallId id, int16_t output) override;
 
     // The checks and the load of a file's bytes, under the caller's program change and
@@ -32,6 +31,5 @@ private:
     void Load(const std::vector<uint8_t>& bytes, bool programFile, const CString& pluginId,
               const Window& window, int options);
 
-    CString m_names;
     int32_t m_version = 0;
 };

@@ -19,8 +19,3 @@ void CInstPresetShowOrder::L2R_TriggerId(CallId, int16_t input)
     }
     Fire(1);
 }
-
-CString CInstPresetShowOrder::R2L_GetString(CallId, int16_t output)
-{
-    return output == 1 ? m_text : CString();
-}

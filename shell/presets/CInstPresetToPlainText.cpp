@@ -13,8 +13,3 @@ void CInstPresetToPlainText::L2R_TriggerId(CallId, int16_t input)
     Fire(1);
     Fire(2);
 }
-
-CString CInstPresetToPlainText::R2L_GetString(CallId, int16_t output)
-{
-    return output == 1 ? m_text : CString();
-}

@@ -2,15 +2,11 @@
 // CInstPresetToPlainText: writes the presets it reaches as a plain-text table. Inputs
 // (from 0): program names separated by ",", current program only, write. Outputs:
 // Preset, the table, written.
-#include "shell/presets/CInstPresetStorage.h"
+#include "shell/presets/CInstPresetTextStorage.h"
 
-class CInstPresetToPlainText : public CInstPresetStorage {
+class CInstPresetToPlainText : public CInstPresetTextStorage {
 public:
-    using CInstPresetStorage::CInstPresetStorage;
+    using CInstPresetTextStorage::CInstPresetTextStorage;
 
     void L2R_TriggerId(CallId id, int16_t input) override;
-    CString R2L_GetString(CallId id, int16_t output) override;
-
-private:
-    CString m_text;
 };

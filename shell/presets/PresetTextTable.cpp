@@ -1,10 +1,10 @@
 // The plain-text preset table of CInstPresetStorage: its writer, its reader, and the
 // helpers the preset readers and writers share.
-#include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "base/StringUtils.h"
 #include "shell/presets/CInstPresetBase.h"
 #include "shell/presets/CInstPresetStorage.h"
+#include "shell/presets/PresetInputs.h"
 #include "shell/presets/PresetTextReader.h"
 
 #include <algorithm>
@@ -182,26 +182,22 @@ int32_t CInstPresetStorage::FirstCurrentProgram()
 
 CString CInstPresetStorage::InputText(int input)
 {
-    CConnectorIn* in = GetInputConnector(int16_t(input));
-    return in ? in->R2L_GetString(NextTriggerId()) : CString();
+    return preset_inputs::Text(*this, input);
 }
 
 int CInstPresetStorage::InputInt(int input)
 {
-    CConnectorIn* in = GetInputConnector(int16_t(input));
-    return in ? in->R2L_GetInt(NextTriggerId()) : 0;
+    return preset_inputs::Int(*this, input);
 }
 
 bool CInstPresetStorage::InputBoolean(int input)
 {
-    CConnectorIn* in = GetInputConnector(int16_t(input));
-    return in && in->R2L_GetBoolean(NextTriggerId());
+    return preset_inputs::Boolean(*this, input);
 }
 
 bool CInstPresetStorage::InputLinked(int input)
 {
-    CConnectorIn* in = GetInputConnector(int16_t(input));
-    return in && in->GetLinkCount() > 0;
+    return preset_inputs::Linked(*this, input);
 }
 
 void CInstPresetStorage::Fire(int output)

@@ -37,15 +37,7 @@ struct PresetRig {
     PresetRig()
     {
         TestCatalogue& c = bench.Catalogue();
-        c.Define(kFloat, {ctPreset, ctFloat, ctString, ctString, ctString, ctBoolean, ctBoolean,
-                          ctFloat, ctBoolean, ctFloat},
-                 {ctFloat, ctTrigger, ctTrigger});
-        c.Define(kArray, {ctPreset, ctInt, ctInt, ctFloat, ctString, ctString, ctString,
-                          ctBoolean, ctBoolean, ctFloat, ctFloatArray, ctTrigger, ctBoolean,
-                          ctFloat},
-                 {ctFloatArray, ctFloat, ctInt, ctTrigger, ctTrigger});
-        c.Define(kString, {ctPreset, ctString, ctString, ctString, ctFloat, ctBoolean},
-                 {ctString, ctTrigger, ctTrigger});
+        DefinePresetTypes(c);
         c.Define(kToText, {ctString, ctBoolean, ctTrigger}, {ctPreset, ctString, ctTrigger});
         c.Define(kFromText, {ctString, ctInt, ctBoolean, ctTrigger},
                  {ctPreset, ctString, ctTrigger, ctTrigger});

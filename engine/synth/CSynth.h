@@ -176,6 +176,9 @@ public:
     // a bracket through ProgramChangeScope, which always closes it.
     void BeginProgramChange(bool announce, bool pauseDevices, bool releaseVoices);
     void EndProgramChange(bool announce, bool repaint, bool fullRecompile);
+    // Under the engine lock, inside the outermost program change whose own hold it is:
+    // recompiles run again before the bracket ends (ProgramChangeScope::ClearCompileHold).
+    void ClearProgramChangeCompileHold();
     void RefreshPresetManagers() override;
     // Resets all DSP state once (until ResetVoiceAllocFlag re-arms it); false when done.
     bool ResetDspState();
@@ -446,7 +449,8 @@ private:
     bool m_keysDown[256] = {};
     bool m_notifySuspended = false;
     int m_silentProgramChanges = 0;
-    int m_programChangeDepth = 0;  // open program-change brackets (ProgramChangeScope)
+    int m_programChangeDepth = 0;
+    bool m_compileHoldIsProgramChanges = false; // the outermost program change set the hold  // open program-change brackets (ProgramChangeScope)
     CInstFPVoices* m_voices = nullptr;
     CInstStreamFruityIn* m_hostAudioIn = nullptr;
     bool m_moduleNumbersWrapped = false;

@@ -209,6 +209,8 @@ void CSynth::BeginProgramChange(bool announce, bool pauseDevices, bool releaseVo
         // Rendering reads the mute flag under the engine lock.
         if (pauseDevices)
             m_mute = true;
+        if (m_programChangeDepth == 0)
+            m_compileHoldIsProgramChanges = !m_compileSuspended;
         ++m_programChangeDepth;
         ++m_suspendCount;
         m_compileSuspended = true;
@@ -278,6 +280,12 @@ void CSynth::EndProgramChange(bool announce, bool repaint, bool fullRecompile)
         m_vstPlugin->Unmute();
     if (IsFLStudioRunMode() && m_hostCallback)
         m_hostCallback(m_hostCallbackData, kHostCallbackProgramChangeEnds, nullptr);
+}
+
+void CSynth::ClearProgramChangeCompileHold()
+{
+    if (m_programChangeDepth == 1 && m_compileHoldIsProgramChanges)
+        m_compileSuspended = false;
 }
 
 // ---- DSP reset -------------------------------------------------------------------------------

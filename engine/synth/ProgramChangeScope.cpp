@@ -17,6 +17,12 @@ ProgramChangeScope::ProgramChangeScope(CSynth* synth, bool announce, bool pauseD
 {
 }
 
+void ProgramChangeScope::ClearCompileHold()
+{
+    if (m_synth)
+        m_synth->ClearProgramChangeCompileHold();
+}
+
 ProgramChangeScope::~ProgramChangeScope()
 {
     if (!m_synth)

@@ -20,6 +20,11 @@ public:
 
     ProgramChangeScope(CSynth* synth, const Options& options);
     ProgramChangeScope(CSynth* synth, bool announce, bool pauseDevices, bool releaseVoices);
+    // Called under the engine lock once the components hold their new values: recompiles
+    // asked for by what fires before the bracket ends are no longer dropped. Only the
+    // outermost bracket lets them through, and only when the hold was its own (a schematic
+    // load that held compiles before keeps holding them).
+    void ClearCompileHold();
     // Ends the bracket; never throws.
     ~ProgramChangeScope();
     ProgramChangeScope(const ProgramChangeScope&) = delete;

@@ -3,6 +3,8 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/EngineServices.h"
+#include "shell/presets/PresetInputs.h"
+#include "shell/presets/PresetTextReader.h"
 
 void CInstPresetBase::LoadChunkData(CArchive& ar, bool currentOnly)
 {
@@ -52,26 +54,22 @@ int32_t CInstPresetBase::GetElementIndex(int32_t hostIndex)
 
 bool CInstPresetBase::InputLinked(int input)
 {
-    CConnectorIn* in = GetInputConnector(int16_t(input));
-    return in && in->GetLinkCount() > 0;
+    return preset_inputs::Linked(*this, input);
 }
 
 float CInstPresetBase::InputFloat(int input)
 {
-    CConnectorIn* in = GetInputConnector(int16_t(input));
-    return in ? in->R2L_GetFloat(NextTriggerId()) : 0.0f;
+    return preset_inputs::Float(*this, input);
 }
 
 int CInstPresetBase::InputInt(int input)
 {
-    CConnectorIn* in = GetInputConnector(int16_t(input));
-    return in ? in->R2L_GetInt(NextTriggerId()) : 0;
+    return preset_inputs::Int(*this, input);
 }
 
 bool CInstPresetBase::InputBoolean(int input)
 {
-    CConnectorIn* in = GetInputConnector(int16_t(input));
-    return in && in->R2L_GetBoolean(NextTriggerId());
+    return preset_inputs::Boolean(*this, input);
 }
 
 bool CInstPresetBase::InputFlag(int input)
@@ -81,8 +79,7 @@ bool CInstPresetBase::InputFlag(int input)
 
 CString CInstPresetBase::InputText(int input)
 {
-    CConnectorIn* in = GetInputConnector(int16_t(input));
-    return in ? in->R2L_GetString(NextTriggerId()) : CString();
+    return preset_inputs::Text(*this, input);
 }
 
 void CInstPresetBase::Fire(int output, CallId id)
@@ -118,4 +115,9 @@ void CInstPresetBase::SetOrder(float order)
 void CInstPresetBase::Refuse()
 {
     throw CArchiveException(CArchiveException::badIndex);
+}
+
+void CInstPresetBase::RefuseRow()
+{
+    throw PresetTextRefused();
 }

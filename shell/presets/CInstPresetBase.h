@@ -14,6 +14,8 @@
 #include <vector>
 
 // A component's values as read from a chunk record, waiting to be applied.
+class PresetTextReader;
+
 class PresetStage {
 public:
     virtual ~PresetStage() = default;
@@ -50,7 +52,12 @@ public:
     // Reads one record into the component; throws the archive's error on a damaged one.
     void LoadChunkData(CArchive& ar, bool currentOnly);
     virtual void WriteTableText(CString&, bool /*currentOnly*/) {}
-    virtual void ReadTableText(CString&, bool /*currentOnly*/) {}
+    // The values of one table row into a copy (null: nothing to read); throws
+    // PresetTextRefused when the row does not read.
+    virtual std::unique_ptr<PresetStage> ReadTableText(PresetTextReader&, bool /*currentOnly*/)
+    {
+        return nullptr;
+    }
     virtual void ResetToDefault(bool /*currentOnly*/) {}
     virtual bool IsAutomatable() { return false; }
     virtual void SetFromHost(int32_t /*hostIndex*/, float /*value*/) {}
@@ -144,6 +151,40 @@ protected:
             stored[size_t(m_currentProgram)] = value;
         return stage;
     }
+    // The table row of a component that keeps one value per program: the live value or
+    // every stored one, tab-separated, through format; read back with read.
+    template <class Values, class Format>
+    void WriteProgramRow(CString& text, const Values& values, bool currentOnly,
+                         Format format) const
+    {
+        if (currentOnly) {
+            format(text, values.live);
+            return;
+        }
+        for (size_t p = 0; p < values.stored.size(); ++p) {
+            if (p > 0)
+                text += '\t';
+            format(text, values.stored[p]);
+        }
+    }
+    template <class Owner, class Values, class Read>
+    std::unique_ptr<PresetStage> ReadProgramRow(Owner& owner, const Values& values,
+                                                bool currentOnly, Read read) const
+    {
+        auto stage = std::make_unique<PresetValuesStage<Owner, Values>>(owner, values);
+        auto& stored = stage->values.stored;
+        if (currentOnly) {
+            if (!ProgramInside(stored.size()))
+                RefuseRow();
+            read(stored[size_t(m_currentProgram)]);
+        } else {
+            for (auto& entry : stored)
+                read(entry);
+        }
+        return stage;
+    }
+    [[noreturn]] static void RefuseRow();
+
     // The program operations of a component that keeps one value per program.
     template <class Values, class T>
     void SetProgramValueCount(Values& values, CallId count, bool clear, const T& defaultValue)

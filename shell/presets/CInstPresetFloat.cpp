@@ -4,6 +4,7 @@
 #include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineLock.h"
 #include "shell/presets/PresetEntries.h"
+#include "shell/presets/PresetTextReader.h"
 
 using namespace preset_entries;
 
@@ -68,6 +69,22 @@ std::unique_ptr<PresetStage> CInstPresetFloat::StageReset(bool currentOnly)
 void CInstPresetFloat::ResetToDefault(bool currentOnly)
 {
     StageReset(currentOnly)->Apply();
+}
+
+void CInstPresetFloat::WriteTableText(CString& text, bool currentOnly)
+{
+    WriteProgramRow(text, m_values, currentOnly,
+                    [](CString& out, float value) { out.AppendFormat("%.6f", double(value)); });
+}
+
+std::unique_ptr<PresetStage> CInstPresetFloat::ReadTableText(PresetTextReader& text,
+                                                             bool currentOnly)
+{
+    const float defaultValue = DefaultValue();
+    auto stage = ReadProgramRow(*this, m_values, currentOnly,
+                                [&](float& value) { value = text.ReadTextFloat(defaultValue); });
+    text.ReadTextLine();
+    return stage;
 }
 
 void CInstPresetFloat::L2R_TriggerId(CallId id, int16_t input)

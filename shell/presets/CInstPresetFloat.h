@@ -32,6 +32,8 @@ public:
     std::unique_ptr<PresetStage> StageChunkData(CArchive& ar, bool currentOnly) override;
     std::unique_ptr<PresetStage> StageReset(bool currentOnly) override;
     void ResetToDefault(bool currentOnly) override;
+    void WriteTableText(CString& text, bool currentOnly) override;
+    std::unique_ptr<PresetStage> ReadTableText(PresetTextReader& text, bool currentOnly) override;
 
     // The texts of the name and units inputs, for the export tabs.
     CString GetInput2Text() { return InputText(2); }

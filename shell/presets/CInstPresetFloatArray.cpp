@@ -6,6 +6,7 @@
 #include "base/RunMode.h"
 #include "base/StringUtils.h"
 #include "shell/presets/PresetEntries.h"
+#include "shell/presets/PresetTextReader.h"
 
 #include <algorithm>
 
@@ -136,6 +137,55 @@ std::unique_ptr<PresetStage> CInstPresetFloatArray::StageReset(bool currentOnly)
 void CInstPresetFloatArray::ResetToDefault(bool currentOnly)
 {
     StageReset(currentOnly)->Apply();
+}
+
+void CInstPresetFloatArray::WriteTableText(CString& text, bool currentOnly)
+{
+    const float defaultValue = DefaultValue();
+    const size_t count = currentOnly ? m_values.live.size() : size_t(GetValueCount());
+    text.AppendFormat("(%d)", int(count));
+    for (size_t n = 0; n < count; ++n) {
+        if (currentOnly) {
+            text.AppendFormat("\r\n%d\t\t%.6f", int(n + 1), double(m_values.live[n]));
+            continue;
+        }
+        text.AppendFormat("\r\n%d\t", int(n + 1));
+        for (const std::vector<float>& program : m_values.stored)
+            text.AppendFormat("\t%.6f", double(n < program.size() ? program[n] : defaultValue));
+    }
+}
+
+std::unique_ptr<PresetStage> CInstPresetFloatArray::ReadTableText(PresetTextReader& text,
+                                                                  bool currentOnly)
+{
+    auto stage =
+        std::make_unique<PresetValuesStage<CInstPresetFloatArray, Values>>(*this, m_values);
+    std::vector<std::vector<float>>& stored = stage->values.stored;
+    if (currentOnly && !CurrentInside())
+        RefuseRow();
+    const float defaultValue = DefaultValue();
+    int32_t lines = text.ReadArrayMark();
+    const size_t count = currentOnly ? stored[size_t(m_currentProgram)].size()
+                                     : size_t(GetValueCount());
+    // The programs whose element a line gives, in program order.
+    const size_t first = currentOnly ? size_t(m_currentProgram) : 0;
+    const size_t last = currentOnly ? first + 1 : stored.size();
+    for (size_t i = 0; i < count; ++i) {
+        const bool given = lines > 0;
+        if (given) {
+            text.SkipWhiteSpace();
+            text.ReadTextInt(0);
+            --lines;
+        }
+        for (size_t p = first; p < last; ++p) {
+            const float value = given ? text.ReadTextFloat(defaultValue) : defaultValue;
+            if (i < stored[p].size())
+                stored[p][i] = value;
+        }
+        if (given)
+            text.ReadTextLine();
+    }
+    return stage;
 }
 
 void CInstPresetFloatArray::FireArray(CallId id)

@@ -35,6 +35,8 @@ public:
     std::unique_ptr<PresetStage> StageChunkData(CArchive& ar, bool currentOnly) override;
     std::unique_ptr<PresetStage> StageReset(bool currentOnly) override;
     void ResetToDefault(bool currentOnly) override;
+    void WriteTableText(CString& text, bool currentOnly) override;
+    std::unique_ptr<PresetStage> ReadTableText(PresetTextReader& text, bool currentOnly) override;
 
     // The text of the units input, for the export tabs.
     CString GetInput6Text() { return InputText(6); }

@@ -21,9 +21,6 @@ namespace {
 
 constexpr int kOwnerPresetsChanged = 3;
 constexpr size_t kNameInputLength = 24;
-constexpr int kOptionKeepDevices = 1;
-constexpr int kOptionKeepVoices = 2;
-constexpr int kOptionNoRecompile = 4;
 
 } // namespace
 
@@ -223,9 +220,7 @@ int CInstPresetManager::ProgramOptions()
 // instead of rebuilding.
 ProgramChangeScope::Options CInstPresetManager::ChangeOptions(bool notify, bool repaint)
 {
-    const int options = GetSynth() ? ProgramOptions() : 0;
-    return {notify, !(options & kOptionKeepDevices), !(options & kOptionKeepVoices), repaint,
-            !(options & kOptionNoRecompile)};
+    return ChangeOptionsFrom(GetSynth() ? ProgramOptions() : 0, notify, repaint);
 }
 
 void CInstPresetManager::SelectProgram(int32_t index, bool notify, bool repaint)
@@ -236,10 +231,10 @@ void CInstPresetManager::SelectProgram(int32_t index, bool notify, bool repaint)
     // The audio thread reads the values a program change writes, and the triggers reach
     // the constant slots of compiled code.
     EngineLockScope lock;
-    SwitchProgram(index, notify);
+    SwitchProgram(index, notify, change);
 }
 
-void CInstPresetManager::SwitchProgram(int32_t index, bool notify)
+void CInstPresetManager::SwitchProgram(int32_t index, bool notify, ProgramChangeScope& change)
 {
     m_currentProgram = std::clamp(index, 0, m_programCount - 1);
     if (notify)
@@ -249,6 +244,7 @@ void CInstPresetManager::SwitchProgram(int32_t index, bool notify)
     if (notify) {
         FireFresh(1, true);
         FireFresh(2, true);
+        change.ClearCompileHold();
         FireFresh(5, true);
     }
 }
@@ -558,7 +554,7 @@ void CInstPresetManager::ApplyChunk(LoadedChunk& loaded, bool currentOnly)
                 SetProgramNameAt(int32_t(i), names[i]);
         }
         m_loadedVersion = loaded.hasHeader ? loaded.version : 0;
-        SwitchProgram(program, true);
+        SwitchProgram(program, true, change);
     }
     FireFresh(3);
     FireFresh(8);

@@ -71,7 +71,8 @@ private:
     ProgramChangeScope::Options ChangeOptions(bool notify, bool repaint);
     // Inside a program change, under the engine lock: the program becomes current and
     // the components follow it.
-    void SwitchProgram(int32_t index, bool notify);
+    // With notify, the compile hold is cleared before the after-change trigger.
+    void SwitchProgram(int32_t index, bool notify, ProgramChangeScope& change);
     struct LoadedChunk {
         StagedChunk staged;
         uint32_t version = 0;

@@ -60,6 +60,20 @@ int32_t CInstPresetStorage::SaveChunk(CArchive& ar, std::vector<CString>& names,
     const int32_t current = list.empty() ? 0 : list[0]->GetCurrentProgram();
     ar.Write(currentOnly ? kCurrentTag : kAllTag, 4);
     ar << kFormatVersion << INT(currentOnly ? 1 : programs) << INT(current);
+    ChooseNames(names, programs, current, currentOnly);
+    for (const CString& name : names)
+        ar << name;
+    ar << INT(list.size());
+    for (CInstPresetBase* component : list) {
+        ar << INT(component->GetPresetKind());
+        component->SaveChunkData(ar, currentOnly, liveForCurrent);
+    }
+    return programs;
+}
+
+void CInstPresetStorage::ChooseNames(std::vector<CString>& names, int32_t programs,
+                                     int32_t current, bool currentOnly)
+{
     if (currentOnly) {
         CString name = "Program";
         if (names.size() == 1)
@@ -67,21 +81,12 @@ int32_t CInstPresetStorage::SaveChunk(CArchive& ar, std::vector<CString>& names,
         else if (current >= 0 && size_t(current) < names.size())
             name = names[size_t(current)];
         names.assign(1, name);
-        ar << name;
-    } else {
-        for (int32_t i = 0; i < programs; ++i) {
-            if (names.size() < size_t(i) + 1)
-                names.resize(size_t(i) + 1, FormatString("Program %d", i));
-            ar << names[size_t(i)];
-        }
-        names.resize(size_t(std::max(programs, 0)));
+        return;
     }
-    ar << INT(list.size());
-    for (CInstPresetBase* component : list) {
-        ar << INT(component->GetPresetKind());
-        component->SaveChunkData(ar, currentOnly, liveForCurrent);
-    }
-    return programs;
+    for (int32_t i = 0; i < programs; ++i)
+        if (names.size() < size_t(i) + 1)
+            names.resize(size_t(i) + 1, FormatString("Program %d", i));
+    names.resize(size_t(std::max(programs, 0)));
 }
 
 StagedChunk::StagedChunk() = default;

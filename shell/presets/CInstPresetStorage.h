@@ -7,6 +7,7 @@
 //   component count, then per component in store order its int32 kind and kind data.
 // An optional header "/C/" and an int32 version may stand in front of a chunk.
 #include "engine/protocol/CInst.h"
+#include "engine/synth/ProgramChangeScope.h"
 
 #include <cstddef>
 #include <memory>
@@ -63,4 +64,33 @@ public:
                                        size_t& headerLength);
 
     static constexpr size_t kVersionHeaderLength = 7;
+
+    // The presets as a plain-text table appended to text (tab-separated columns, one row
+    // per component in store order, CR LF line ends); answers the program count written.
+    // names is read and left as SaveChunk leaves it.
+    int32_t WriteTextTable(CString& text, std::vector<CString>& names, bool currentOnly);
+    // Reads a whole table; true when it was read to its end. Rows are read into staged
+    // copies that replace the stored values only once the whole table has been read, so
+    // a refused table changes nothing. Stored values change, live ones only when a
+    // program is selected afterwards; the program names read are appended to names.
+    bool ReadTextTable(const CString& text, std::vector<CString>& names, bool currentOnly);
+
+protected:
+    // The program-change options input of the preset manager and the preset readers:
+    // keep the devices running, keep the voices, relink instead of rebuilding.
+    static ProgramChangeScope::Options ChangeOptionsFrom(int options, bool notify, bool repaint);
+    // The end of a preset read, inside its program change: the components take program
+    // (force), and with the values in place recompiles are let through again.
+    void ReselectProgram(int32_t program, ProgramChangeScope& change);
+    // The current program of the first component reached (collection order), 0 without.
+    int32_t FirstCurrentProgram();
+    CString InputText(int input);
+    int InputInt(int input);
+    bool InputBoolean(int input);
+    bool InputLinked(int input);
+    void Fire(int output);
+
+private:
+    static void ChooseNames(std::vector<CString>& names, int32_t programs, int32_t current,
+                            bool currentOnly);
 };

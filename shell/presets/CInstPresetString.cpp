@@ -1,6 +1,8 @@
 #include "shell/presets/CInstPresetString.h"
 
+#include "base/StringUtils.h"
 #include "shell/presets/PresetEntries.h"
+#include "shell/presets/PresetTextReader.h"
 
 using namespace preset_entries;
 
@@ -22,6 +24,24 @@ std::unique_ptr<PresetStage> CInstPresetString::StageReset(bool currentOnly)
 void CInstPresetString::ResetToDefault(bool currentOnly)
 {
     StageReset(currentOnly)->Apply();
+}
+
+void CInstPresetString::WriteTableText(CString& text, bool currentOnly)
+{
+    WriteProgramRow(text, m_values, currentOnly, [](CString& out, CString value) {
+        EscapeText(value);
+        out += value;
+    });
+}
+
+std::unique_ptr<PresetStage> CInstPresetString::ReadTableText(PresetTextReader& text,
+                                                              bool currentOnly)
+{
+    const CString defaultValue = DefaultValue();
+    auto stage = ReadProgramRow(*this, m_values, currentOnly,
+                                [&](CString& value) { value = text.ReadTextField(defaultValue); });
+    text.ReadTextLine();
+    return stage;
 }
 
 void CInstPresetString::L2R_TriggerId(CallId id, int16_t input)

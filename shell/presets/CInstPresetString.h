@@ -24,6 +24,8 @@ public:
     std::unique_ptr<PresetStage> StageChunkData(CArchive& ar, bool currentOnly) override;
     std::unique_ptr<PresetStage> StageReset(bool currentOnly) override;
     void ResetToDefault(bool currentOnly) override;
+    void WriteTableText(CString& text, bool currentOnly) override;
+    std::unique_ptr<PresetStage> ReadTableText(PresetTextReader& text, bool currentOnly) override;
 
     void L2R_TriggerId(CallId id, int16_t input) override;
     void L2R_SetNProgs(CallId count, int16_t input, bool clear) override;

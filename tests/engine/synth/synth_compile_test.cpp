@@ -7,6 +7,7 @@
 #include "engine/sound/IAudioOutputProcessing.h"
 #include "engine/sound/IMainSoundProcessListener.h"
 #include "engine/synth/IVstPlugin.h"
+#include "engine/synth/ProgramChangeScope.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedRunMode.h"
 
@@ -149,6 +150,33 @@ TEST_F(SynthCompileTest, NestedProgramChangesRebuildOnceAtTheOutermostEnd)
     EXPECT_FALSE(Synth().IsCompileSuspended());
     // Every call makes its own host calls, in pairs.
     EXPECT_EQ(plugin.calls, "mmpupu");
+}
+
+TEST_F(SynthCompileTest, TheCompileHoldClearsEarlyOnlyInTheOutermostChangeThatSetIt)
+{
+    CCountingOutput* output = MakeOutput();
+    {
+        ProgramChangeScope outer(&Synth(), true, false, false);
+        {
+            ProgramChangeScope inner(&Synth(), true, false, false);
+            EngineLockScope lock;
+            inner.ClearCompileHold(); // an outer change still holds
+            EXPECT_TRUE(Synth().IsCompileSuspended());
+        }
+        EngineLockScope lock;
+        outer.ClearCompileHold();
+        EXPECT_FALSE(Synth().IsCompileSuspended());
+        Synth().Recompile(true); // no longer dropped
+        EXPECT_EQ(output->recompiles, 1);
+    }
+    // A hold set before the change (a schematic load) stays until its owner ends it.
+    Synth().m_compileSuspended = true;
+    {
+        ProgramChangeScope change(&Synth(), true, false, false);
+        EngineLockScope lock;
+        change.ClearCompileHold();
+        EXPECT_TRUE(Synth().IsCompileSuspended());
+    }
 }
 
 TEST_F(SynthCompileTest, ProgramChangesWithoutAnnouncementOrFullRecompile)

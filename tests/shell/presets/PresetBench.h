@@ -57,6 +57,19 @@ struct Bytes {
     }
 };
 
+// The connectors of the real preset float, float array and string types.
+inline void DefinePresetTypes(TestCatalogue& c)
+{
+    c.Define(kFloat, {ctPreset, ctFloat, ctString, ctString, ctString, ctBoolean, ctBoolean,
+                      ctFloat, ctBoolean, ctFloat},
+             {ctFloat, ctTrigger, ctTrigger});
+    c.Define(kArray, {ctPreset, ctInt, ctInt, ctFloat, ctString, ctString, ctString, ctBoolean,
+                      ctBoolean, ctFloat, ctFloatArray, ctTrigger, ctBoolean, ctFloat},
+             {ctFloatArray, ctFloat, ctInt, ctTrigger, ctTrigger});
+    c.Define(kString, {ctPreset, ctString, ctString, ctString, ctFloat, ctBoolean},
+             {ctString, ctTrigger, ctTrigger});
+}
+
 class PresetBench : public ::testing::Test {
 protected:
     PresetBench()
@@ -66,15 +79,7 @@ protected:
                             ctInt, ctTrigger, ctTrigger},
                  {ctPreset, ctInt, ctString, ctString, ctTrigger, ctTrigger, ctTrigger, ctTrigger,
                   ctInt});
-        c.Define(kFloat, {ctPreset, ctFloat, ctString, ctString, ctString, ctBoolean, ctBoolean,
-                          ctFloat, ctBoolean, ctFloat},
-                 {ctFloat, ctTrigger, ctTrigger});
-        c.Define(kArray, {ctPreset, ctInt, ctInt, ctFloat, ctString, ctString, ctString,
-                          ctBoolean, ctBoolean, ctFloat, ctFloatArray, ctTrigger, ctBoolean,
-                          ctFloat},
-                 {ctFloatArray, ctFloat, ctInt, ctTrigger, ctTrigger});
-        c.Define(kString, {ctPreset, ctString, ctString, ctString, ctFloat, ctBoolean},
-                 {ctString, ctTrigger, ctTrigger});
+        DefinePresetTypes(c);
         c.Define(kCounter, {ctTrigger}, {});
         c.Define(kValue, {}, {ctInt});
 

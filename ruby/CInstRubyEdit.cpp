@@ -10,6 +10,7 @@
 #include "ruby/RubyEditClass.h"
 #include "ruby/RubyJobs.h"
 #include "ruby/RubyProtect.h"
+#include "platform/win/UiThread.h"
 
 #include <algorithm>
 #include <array>
@@ -315,6 +316,35 @@ void CInstRubyEdit::Register()
     RestartCode();
 }
 
+void CInstRubyEdit::ClearConnectorsAndCleanup()
+{
+    IEngineServices* engine = Engine();
+    if (!engine) {
+        delete this; // a sample: it never had a Ruby side
+        return;
+    }
+    m_collectAfterCleanup = !engine->IsLoading();
+    DetachForLaterDeletion();
+    m_cleanedUp = true;
+    PostCleanup();
+}
+
+void CInstRubyEdit::PostCleanup()
+{
+    // Past the Ruby-off filter: a switched-off component lets go of its Ruby side too.
+    switch (GetRubyHost().Post(CTimedEventCleanupRuby::ForDetached(this), EffectiveTimeoutSetting())) {
+    case CRubyHost::PostOutcome::completed:
+    case CRubyHost::PostOutcome::abandoned: // it runs later and hands the component over then
+        break;
+    case CRubyHost::PostOutcome::refused: // no interpreter holds anything of it
+        GetRubyHost().DeleteWhenIdle(this);
+        break;
+    case CRubyHost::PostOutcome::dropped: // the interpreter was busy: again from our UI thread
+        PostToUiThread([this] { PostCleanup(); });
+        break;
+    }
+}
+
 void CInstRubyEdit::OnAttach()
 {
     CInst::OnAttach();
@@ -361,6 +391,8 @@ int CInstRubyEdit::EffectiveTimeoutSetting() const
 
 bool CInstRubyEdit::PostRubyJob(const std::shared_ptr<CTimedEventBase>& job)
 {
+    if (m_cleanedUp)
+        return false; // removed for good: its clean-up was its last job
     const CString name = job->GetName();
     const bool passes = !m_rubyOff || name == "RunRubyParseText" ||
                         (name == "RunRubyLoadSave" && GetOptions().saveIoOfStoppedRuby);
@@ -613,9 +645,19 @@ void CInstRubyEdit::ExecuteLoadSave(std::string& blob, bool load)
 
 void CInstRubyEdit::CleanupRubyObject()
 {
+    const VALUE object = GetRubyValue(colObject);
+    // $intern_ globals still on this component name nil slots from now on.
     UnbindRubyEditGlobals(m_row);
     GetRubyHost().Values().FreeRow(m_row);
     m_row = RubyValueTable::kNoRow;
     m_arraysCreated = false;
     m_variablesBound = false;
+    if (!m_cleanedUp)
+        return;
+    // Removed for good: deleted once its object is collected, or after this job when it
+    // never had one.
+    if (!HandOverToRubyEditObject(object, this))
+        GetRubyHost().OnComponentReleased(this);
+    if (m_collectAfterCleanup)
+        GetRubyHost().CollectAfterJob();
 }

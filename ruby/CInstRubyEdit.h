@@ -10,6 +10,7 @@
 #include "platform/mfc/CMutex.h"
 #include "ruby/RubyValueTable.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,6 +33,10 @@ public:
     void SaveBin(CArchive& ar) override;
     void Unregister() override;
     void Register() override;
+    // Removal for good: the component leaves its engine and schematic at once and lets go
+    // of its Ruby side; it is deleted on our UI thread once its Ruby object is collected.
+    void ClearConnectorsAndCleanup() override;
+    bool IsCleanedUp() const { return m_cleanedUp; }
     void OnAttach() override;
     void SetSize(float width, float height) override;
     bool IsResizable() override { return true; }
@@ -96,6 +101,8 @@ private:
     bool CodeHasMethods() const;
     void RunAfterLoad();
     void UpdateModuleErrorMark();
+    // Posts the clean-up of a removed component until the interpreter takes it.
+    void PostCleanup();
 
     float m_width = 18.0f;
     float m_height = 18.0f;
@@ -109,7 +116,8 @@ private:
     bool m_hasEventMethod = false;
     bool m_arraysCreated = false;
     bool m_variablesBound = false;
-    bool m_cleanedUp = false;
+    std::atomic<bool> m_cleanedUp{false}; // removed for good: no job of it runs any more
+    bool m_collectAfterCleanup = true;     // not while its engine was loading
     CString m_errorJob;
     RubyValueTable::Row m_row = RubyValueTable::kNoRow;
 

@@ -11,12 +11,14 @@
 #include "ruby/RubyProtect.h"
 #include "ruby/RubySignals.h"
 #include "ruby/RubyValueTable.h"
+#include "platform/win/UiThread.h"
 
 #include <ruby.h>
 
 #include <chrono>
 #include <dlfcn.h>
 #include <cstdlib>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -31,6 +33,9 @@ constexpr milliseconds kStartWait{20000};
 constexpr milliseconds kIdleWait{10};
 constexpr int kCompletionGraceMs = 2000;
 constexpr int kDefaultTimeoutMs = 8000;
+// How deep the jobs' frames left values below the loop's own that a collection must not
+// take for references.
+constexpr size_t kStackScrub = 256u << 10;
 
 // The interpreter thread runs our code and Ruby's until the process ends: neither the
 // library holding this code (a plug-in a host may unload) nor libruby may leave memory.
@@ -42,6 +47,12 @@ void PinLoadedCode()
         if (dladdr(address, &info) && info.dli_fname)
             dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     }
+}
+
+[[gnu::noinline]] void ScrubStackBelow()
+{
+    char area[kStackScrub];
+    explicit_bzero(area, sizeof area);
 }
 
 bool OnAudioPath()
@@ -190,6 +201,9 @@ void CRubyHost::RunLoop()
             m_queue.pop_front();
             lock.unlock();
             RunPosted(*posted);
+            if (m_collectAfterJob)
+                CollectGarbage();
+            PostReleasedComponents();
             lock.lock();
             posted->done = true;
             if (posted->abandoned) {
@@ -249,13 +263,18 @@ bool CRubyHost::PostJob(const Job& job)
 
 bool CRubyHost::PostJob(const Job& job, int timeoutSetting)
 {
+    return Post(job, timeoutSetting) == PostOutcome::completed;
+}
+
+CRubyHost::PostOutcome CRubyHost::Post(const Job& job, int timeoutSetting)
+{
     if (!job || !GetOptions().rubyInterpreterOn || IsInterpreterThread())
-        return false;
+        return PostOutcome::refused;
     const bool onAudioPath = OnAudioPath();
     {
         std::unique_lock lock(m_mutex);
         if (!WaitForStart(lock, onAudioPath))
-            return false; // refused: nothing is switched off
+            return PostOutcome::refused; // nothing is switched off
     }
     const RubyWaitPolicy policy = MakeRubyWaitPolicy(timeoutSetting, GetRunMode());
     auto posted = std::make_shared<Posted>();
@@ -269,7 +288,7 @@ bool CRubyHost::PostJob(const Job& job, int timeoutSetting)
     const milliseconds lockWait = onAudioPath ? kIdleWait : milliseconds(policy.posterWaitMs) + kIdleWait;
     if (!TakePostLock(start + lockWait)) {
         RubyEditSetRubyOff(posted->target, true, true);
-        return false;
+        return PostOutcome::dropped;
     }
     struct Release {
         CRubyHost& host;
@@ -282,7 +301,7 @@ bool CRubyHost::PostJob(const Job& job, int timeoutSetting)
     if (!m_changed.wait_until(lock, idleDeadline, [&] { return m_idle; })) {
         lock.unlock();
         RubyEditSetRubyOff(posted->target, true, true);
-        return false;
+        return PostOutcome::dropped;
     }
     m_queue.push_back(posted);
     m_idle = false;
@@ -291,11 +310,61 @@ bool CRubyHost::PostJob(const Job& job, int timeoutSetting)
         posted->abandoned = true;
         lock.unlock();
         RubyEditSetRubyOff(posted->target, true, true);
-        return false;
+        return PostOutcome::abandoned;
     }
     lock.unlock();
     Deliver(*posted);
-    return true;
+    return PostOutcome::completed;
+}
+
+void CRubyHost::CollectGarbage()
+{
+    m_collectAfterJob = false;
+    ScrubStackBelow();
+    RubyProtect([] {
+        rb_gc_start();
+        return Qnil;
+    });
+}
+
+void CRubyHost::OnComponentReleased(CInst* component)
+{
+    std::lock_guard lock(m_mutex);
+    m_released.push_back(component);
+}
+
+void CRubyHost::PostReleasedComponents()
+{
+    std::vector<CInst*> released;
+    {
+        std::lock_guard lock(m_mutex);
+        released.swap(m_released);
+    }
+    // Never deleted here: a component's destructor belongs to our UI thread, and the job
+    // that let go of it may still be read by its poster.
+    for (CInst* component : released)
+        PostToUiThread([this, component] { DeleteWhenIdle(component); });
+}
+
+void CRubyHost::DeleteWhenIdle(CInst* component)
+{
+    // A job reaches a component only while it is queued or running: under the host's lock
+    // no poster has one in flight, and an idle interpreter with an empty queue runs none
+    // that a poster gave up on.
+    const auto deadline = std::chrono::steady_clock::now() + kIdleWait;
+    bool unreachable = false;
+    if (TakePostLock(deadline)) {
+        {
+            std::unique_lock lock(m_mutex);
+            unreachable = m_state != State::running ||
+                          m_changed.wait_until(lock, deadline, [&] { return m_idle && m_queue.empty(); });
+        }
+        if (unreachable)
+            delete component;
+        ReleasePostLock();
+    }
+    if (!unreachable)
+        PostToUiThread([this, component] { DeleteWhenIdle(component); });
 }
 
 bool CRubyHost::TakePostLock(std::chrono::steady_clock::time_point deadline)

@@ -49,6 +49,10 @@ RubyWaitPolicy MakeRubyWaitPolicy(int timeoutSetting, int32_t runMode);
 class CRubyHost {
 public:
     enum class State : uint8_t { notStarted, starting, running, failed, otherCopyRuns };
+    // How a post ended: ran to the end; refused (no interpreter takes jobs; nothing is
+    // switched off); dropped before it was queued (the lock or an idle interpreter not
+    // had in time); abandoned while queued or running (the interpreter still holds it).
+    enum class PostOutcome : uint8_t { completed, refused, dropped, abandoned };
     using Job = std::shared_ptr<CTimedEventBase>;
 
     CRubyHost();
@@ -63,9 +67,24 @@ public:
     // end. `timeoutSetting` is the component's time-out, else COptions::rubyTimeout.
     bool PostJob(const Job& job, int timeoutSetting);
     bool PostJob(const Job& job);
+    PostOutcome Post(const Job& job, int timeoutSetting);
     // Releases an event that has run or is flushed: at once when it is not bound to the
     // interpreter thread or `force` is set; otherwise the interpreter thread deletes it.
     void DisposeJob(CTimedEventBase* event, bool force);
+
+    // Deletes a component that was detached from its engine once no job can reach it: at
+    // once when the interpreter takes no jobs or is idle with nothing queued and no
+    // poster has one in flight; otherwise the deletion is posted to our UI thread and
+    // tried again there.
+    void DeleteWhenIdle(CInst* component);
+    // Interpreter thread (any Ruby thread inside a job): the Ruby side of a detached
+    // component let go of it. Its deletion is posted to our UI thread after the job.
+    void OnComponentReleased(CInst* component);
+
+    // Interpreter thread, inside a job: a garbage collection after the job, on a stack
+    // cleared of what earlier jobs left there (the collector scans the thread's stack, and
+    // a stale value would keep an object alive).
+    void CollectAfterJob() { m_collectAfterJob = true; }
 
     // Interpreter thread, inside a job: events for the target's engine after the job.
     void AddEngineOutput(CTimedEventBase* event);
@@ -87,6 +106,8 @@ private:
     bool WaitForStart(std::unique_lock<std::mutex>& lock, bool onAudioPath);
     void Deliver(Posted& posted);
     void ReleaseHandedBack();
+    void PostReleasedComponents();
+    void CollectGarbage();
 
     // The host's lock: one job in flight, from its stamping to the delivery of its
     // events. Recursive, and taken with a bound; kept under m_mutex (a timed recursive
@@ -108,8 +129,11 @@ private:
     CInst* m_currentTarget = nullptr;
     int m_currentUserCodeMs = 0;
     Posted* m_running = nullptr;
+    bool m_collectAfterJob = false;
     // Events of completed jobs that no engine took: deleted by the interpreter thread.
     std::vector<CTimedEventBase*> m_handedBack;
+    // Detached components whose Ruby side let go of them during the running job.
+    std::vector<CInst*> m_released;
     RubyValueTable* m_values = nullptr; // made at the start; lives with the interpreter
 };
 

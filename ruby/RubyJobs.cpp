@@ -38,9 +38,16 @@ void CTimedEventRunRubyLoadSave::RunOnRubyThread()
     }
 }
 
+std::shared_ptr<CTimedEventCleanupRuby> CTimedEventCleanupRuby::ForDetached(CInstRubyEdit* component)
+{
+    auto job = std::make_shared<CTimedEventCleanupRuby>(nullptr);
+    job->m_detached = component;
+    return job;
+}
+
 void CTimedEventCleanupRuby::RunOnRubyThread()
 {
-    if (CInstRubyEdit* component = Component())
+    if (CInstRubyEdit* component = m_detached ? m_detached : Component())
         component->CleanupRubyObject();
 }
 

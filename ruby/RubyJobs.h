@@ -6,6 +6,7 @@
 #include "engine/events/CTimedEventSeams.h"
 #include "platform/mfc/CString.h"
 
+#include <memory>
 #include <string>
 
 class CInstRubyEdit;
@@ -71,12 +72,17 @@ private:
     bool m_load;
 };
 
-// Lets go of the component's Ruby side.
+// Lets go of the component's Ruby side. A component removed for good has left its engine
+// (no event finds it any more) and is named directly: it lives until after this job.
 class CTimedEventCleanupRuby : public CRubyJobBase {
 public:
     using CRubyJobBase::CRubyJobBase;
+    static std::shared_ptr<CTimedEventCleanupRuby> ForDetached(CInstRubyEdit* component);
     CString GetName() override { return CString("CleanupRuby"); }
     void RunOnRubyThread() override;
+
+private:
+    CInstRubyEdit* m_detached = nullptr;
 };
 
 // Sets one of the component's outputs to a Ruby value: the one held in its pending

@@ -199,6 +199,32 @@ void CInst::OnRemove()
         output->DetachAllLinks();
 }
 
+void CInst::ClearConnectorsAndCleanup()
+{
+    delete this;
+}
+
+void CInst::DetachForLaterDeletion()
+{
+    if (CSynth* synth = GetSynth()) {
+        if (CTimedEventScheduler* scheduler = synth->GetScheduler()) {
+            scheduler->CancelEventsFor(this, false);
+            scheduler->OnTargetDestroyed(this);
+        }
+        synth->ForgetInstance(this);
+    }
+    UnregisterForActivation();
+    if (m_pParent)
+        m_pParent->GetContents().ForgetRemovedComponent(this);
+    for (CConnectorIn* input : m_inputs)
+        delete input;
+    m_inputs.clear();
+    for (CConnectorOut* output : m_outputs)
+        delete output;
+    m_outputs.clear();
+    m_pParent = nullptr;
+}
+
 void CInst::OnReinsert()
 {
     for (CConnectorIn* input : m_inputs)

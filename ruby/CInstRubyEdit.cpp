@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -305,6 +306,9 @@ void CInstRubyEdit::SaveBin(CArchive& ar)
 
 void CInstRubyEdit::Unregister()
 {
+    // Not at once: events that hold Ruby values are released on the interpreter thread.
+    if (IEngineServices* engine = Engine())
+        engine->CancelTimedEvents(this, false);
     CInst::Unregister();
     ClearError(GetParent());
 }
@@ -348,11 +352,19 @@ void CInstRubyEdit::PostCleanup()
 void CInstRubyEdit::OnAttach()
 {
     CInst::OnAttach();
+    if (CodeHasMethods())
+        CallRubyMethod(CString("ready"));
 }
 
 void CInstRubyEdit::RestartCode()
 {
     RunCode(true, true);
+    CallRubyMethod(CString("ready"));
+    const CallId id = NextTriggerId();
+    for (CConnectorIn* input : m_inputs) {
+        if (input->GetType() == ctView)
+            input->R2L_Redraw(id);
+    }
 }
 
 bool CInstRubyEdit::HasError()
@@ -418,6 +430,15 @@ void CInstRubyEdit::UpdateModuleErrorMark()
         MarkError(GetParent());
     else
         ClearError(GetParent());
+}
+
+bool CInstRubyEdit::CallRubyMethod(const CString& method, std::initializer_list<CRubyArg> arguments, CRubyArg* result)
+{
+    auto job = std::make_shared<CTimedEventRunRubyMethod>(this, method, arguments);
+    const bool ran = PostRubyJob(job);
+    if (result)
+        *result = ran ? job->result : CRubyArg();
+    return ran;
 }
 
 bool CInstRubyEdit::RunCode(bool runInit, bool reset)
@@ -548,6 +569,126 @@ void CInstRubyEdit::SetOutputValue(int index, VALUE value)
         if (!IsReservedLabel(label))
             rb_ivar_set(GetRubyValue(colObject), rb_intern(("@" + ToStd(label)).c_str()), value);
     }
+}
+
+void CInstRubyEdit::SetInputValue(int index, const CRubyArg& value)
+{
+    if (value.GetType() == CRubyArg::kNone || index < 0)
+        return;
+    RubyProtect([&] {
+        CreateValueArrays();
+        VALUE ins = GetRubyValue(colIns);
+        rb_ary_store(ins, index, value.ToRuby());
+        if (index == 0)
+            GetRubyHost().Values().Set(m_row, colInput, rb_ary_entry(ins, 0));
+        return Qnil;
+    });
+}
+
+int CInstRubyEdit::MethodArgCount(const CString& method)
+{
+    constexpr int kNoMethod = -999;
+    const VALUE object = GetRubyValue(colObject);
+    if (NIL_P(object))
+        return kNoMethod;
+    VALUE name = Qnil;
+    if (!RubyProtect([&] { return name = RubyStringFromText(ToStd(method)); }).ok)
+        return 0;
+    RubyCallOutcome arity = RubyCallWithTimeout(object, rb_intern("methodArgCount"), 1, &name,
+                                                GetRubyHost().GetCurrentUserCodeMs());
+    return arity.ok && FIXNUM_P(arity.value) ? int(FIX2LONG(arity.value)) : 0;
+}
+
+std::pair<int, int> CInstRubyEdit::ArgumentsTaken(const CString& method, int arity, int count)
+{
+    if (arity == 0)
+        return {0, 0};
+    if (arity >= count || count <= 1)
+        return {count, 0};
+    // Fewer taken than offered (or any number): one argument fewer; the first goes, but
+    // event keeps the connector reference, and the value unless it takes one argument.
+    if (method == "event")
+        return {arity == 1 ? 1 : 2, 0};
+    return {count - 1, 1};
+}
+
+void CInstRubyEdit::ExecuteMethod(CRubyArg* result, const CString& method, int count, const CRubyArg* arguments)
+{
+    if (!RubyProtect([&] {
+             SetupInstanceVariables();
+             return Qnil;
+         }).ok)
+        return;
+    const int arity = MethodArgCount(method);
+    if (arity == -999)
+        return; // no such method: nothing is called, nothing is wrong
+    const auto [taken, first] = ArgumentsTaken(method, arity, std::min(count, CTimedEventRunRubyMethod::kMaxArguments));
+    std::array<VALUE, CTimedEventRunRubyMethod::kMaxArguments> values{};
+    // Converted before the call (a conversion may raise), on the stack the collector scans.
+    if (!RubyProtect([&] {
+             for (int i = 0; i < taken; ++i)
+                 values[size_t(i)] = arguments[first + i].ToRuby();
+             return Qnil;
+         }).ok)
+        return;
+    const RubyCallOutcome outcome = RubyCallWithTimeout(GetRubyValue(colObject), rb_intern(ToStd(method).c_str()), taken,
+                                                        values.data(), GetRubyHost().GetCurrentUserCodeMs());
+    if (m_rubyOff)
+        return;
+    if (!outcome.ok)
+        ReportRubyError(outcome.error, ToStd(method).c_str());
+    else if (result)
+        result->FromRuby(outcome.value);
+}
+
+void CInstRubyEdit::ExecuteScheduledMethod(const CString& method, VALUE arguments, int32_t pendingKey)
+{
+    const int arity = RubyProtect([&] {
+                          SetupInstanceVariables();
+                          return Qnil;
+                      }).ok
+                          ? MethodArgCount(method)
+                          : -999;
+    if (arity != -999) {
+        std::vector<VALUE> values;
+        if (RB_TYPE_P(arguments, T_ARRAY)) {
+            const long length = RARRAY_LEN(arguments);
+            // A method of any number of arguments takes them all.
+            const long taken = arity < 0 ? length : std::min<long>(arity, length);
+            for (long i = 0; i < taken; ++i)
+                values.push_back(RARRAY_AREF(arguments, i)); // kept alive by the pending values
+        }
+        const RubyCallOutcome outcome =
+            RubyCallWithTimeout(GetRubyValue(colObject), rb_intern(ToStd(method).c_str()), int(values.size()),
+                                values.data(), GetRubyHost().GetCurrentUserCodeMs());
+        if (!m_rubyOff && !outcome.ok)
+            ReportRubyError(outcome.error, ToStd(method).c_str());
+    }
+    if (pendingKey != -1)
+        RubyProtect([&] {
+            ReleasePendingValue(pendingKey);
+            return Qnil;
+        });
+}
+
+void CInstRubyEdit::HoldPendingValue(int32_t key, VALUE value)
+{
+    VALUE pending = GetRubyValue(colPending);
+    if (RB_TYPE_P(pending, T_HASH))
+        rb_hash_aset(pending, INT2FIX(key), value);
+}
+
+VALUE CInstRubyEdit::GetPendingValue(int32_t key)
+{
+    VALUE pending = GetRubyValue(colPending);
+    return RB_TYPE_P(pending, T_HASH) ? rb_hash_lookup(pending, INT2FIX(key)) : Qnil;
+}
+
+void CInstRubyEdit::ReleasePendingValue(int32_t key)
+{
+    VALUE pending = GetRubyValue(colPending);
+    if (RB_TYPE_P(pending, T_HASH))
+        rb_hash_delete(pending, INT2FIX(key));
 }
 
 void CInstRubyEdit::ExecuteCode(bool runInit, bool global, bool resetMethods)

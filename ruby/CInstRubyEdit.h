@@ -8,10 +8,12 @@
 // Ruby's heap points into this object's memory.
 #include "engine/protocol/CInst.h"
 #include "platform/mfc/CMutex.h"
+#include "ruby/CRubyArg.h"
 #include "ruby/RubyValueTable.h"
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,7 +60,11 @@ public:
     bool PostRubyJob(const std::shared_ptr<CTimedEventBase>& job);
     // Runs the code (a RunRuby job).
     bool RunCode(bool runInit, bool reset);
-    // Clears the watches, re-runs the code with init, calls ready.
+    // Calls a method of the component's object (a RunRubyMethod job) with at most eight
+    // arguments; its result goes to `result` when given. False when the job did not run.
+    bool CallRubyMethod(const CString& method, std::initializer_list<CRubyArg> arguments = {},
+                        CRubyArg* result = nullptr);
+    // Re-runs the code with init, calls ready, asks every View input to redraw.
     void RestartCode();
 
     // ---- the code, the texts ----
@@ -83,6 +89,18 @@ public:
     void BindGlobalVariables();
     void SetupInstanceVariables();
     void SetOutputValue(int index, VALUE value);
+    // An input's new value (none changes nothing); the arrays are made when missing.
+    void SetInputValue(int index, const CRubyArg& value);
+    // The arity of the object's public method, -999 when it has none, 0 when asking fails.
+    int MethodArgCount(const CString& method);
+    // Calls the method with as many of the `count` arguments as it takes; its result goes
+    // to `result` when given.
+    void ExecuteMethod(CRubyArg* result, const CString& method, int count, const CRubyArg* arguments);
+    void ExecuteScheduledMethod(const CString& method, VALUE arguments, int32_t pendingKey);
+    // The pending-value hash: values kept alive for events that carry them later.
+    void HoldPendingValue(int32_t key, VALUE value);
+    VALUE GetPendingValue(int32_t key);
+    void ReleasePendingValue(int32_t key);
     void ReportRubyError(const std::string& error, const char* method);
     void CleanupRubyObject();
     VALUE GetRubyValue(RubyColumn column) const;
@@ -100,6 +118,9 @@ private:
     void ApplyLoadedMarksAsError();
     bool CodeHasMethods() const;
     void RunAfterLoad();
+    // The arguments a method of arity `arity` takes of `count` offered: how many, from
+    // which one.
+    static std::pair<int, int> ArgumentsTaken(const CString& method, int arity, int count);
     void UpdateModuleErrorMark();
     // Posts the clean-up of a removed component until the interpreter takes it.
     void PostCleanup();

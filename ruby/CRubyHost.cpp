@@ -8,6 +8,7 @@
 #include "engine/protocol/EngineServices.h"
 #include "ruby/RubyEngineOperations.h"
 #include "ruby/RubyInitialisers.h"
+#include "ruby/RubyJobs.h"
 #include "ruby/RubyProtect.h"
 #include "ruby/RubySignals.h"
 #include "ruby/RubyValueTable.h"
@@ -172,6 +173,8 @@ void CRubyHost::StartInterpreter()
         ok = RubyProtect([this] {
                  m_values = new RubyValueTable; // never destroyed: its rows are GC roots
                  m_values->Create();
+                 m_globalValues = new RubyValueTable;
+                 m_globalValues->Create();
                  return Qnil;
              }).ok;
     for (auto* row = RubyInitialisersBegin(); ok && row != RubyInitialisersEnd(); ++row)
@@ -315,6 +318,18 @@ CRubyHost::PostOutcome CRubyHost::Post(const Job& job, int timeoutSetting)
     lock.unlock();
     Deliver(*posted);
     return PostOutcome::completed;
+}
+
+int32_t CRubyHost::CreateGlobalValue(int16_t kind)
+{
+    auto job = std::make_shared<CTimedEventCreateGlobalValue>(kind);
+    return PostJob(job) ? job->handle : kNoGlobalValue;
+}
+
+void CRubyHost::FreeGlobalValue(int32_t handle)
+{
+    if (handle != kNoGlobalValue)
+        PostJob(std::make_shared<CTimedEventFreeGlobalValue>(handle));
 }
 
 void CRubyHost::CollectGarbage()

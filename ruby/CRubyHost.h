@@ -96,6 +96,16 @@ public:
     // Interpreter thread: the Ruby values that C++ objects hold between jobs.
     RubyValueTable& Values() { return *m_values; }
 
+    // Ruby values that callers outside Ruby hold by handle between jobs (a table of their
+    // own: no handle of theirs names a component's values). Create answers the handle of
+    // a new value of the kind (CTimedEventCreateGlobalValue), kNoGlobalValue when the job
+    // did not run; Free lets go of it. Any thread but the interpreter's.
+    static constexpr int32_t kNoGlobalValue = -1;
+    int32_t CreateGlobalValue(int16_t kind);
+    void FreeGlobalValue(int32_t handle);
+    // Interpreter thread: the values those handles name.
+    RubyValueTable& GlobalValues() { return *m_globalValues; }
+
 private:
     struct Posted; // one job between its poster and the interpreter thread
 
@@ -135,6 +145,7 @@ private:
     // Detached components whose Ruby side let go of them during the running job.
     std::vector<CInst*> m_released;
     RubyValueTable* m_values = nullptr; // made at the start; lives with the interpreter
+    RubyValueTable* m_globalValues = nullptr;
 };
 
 // The process-wide host, made on the first call.

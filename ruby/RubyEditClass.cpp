@@ -30,6 +30,10 @@ class RubyEdit
   end
   def saveState; end
   def loadState(v); end
+  # The arity of a public method, -999 when the object has none of the name.
+  def methodArgCount(m)
+    respond_to?(m) ? method(m).arity : -999
+  end
 end
 )RUBY";
 

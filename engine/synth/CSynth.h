@@ -140,7 +140,7 @@ public:
     // The engine's event clock in seconds, which posters stamp new events with.
     double GetEventTime() const override;
     // Disposes of every queued event aimed at the component.
-    void CancelTimedEvents(CInst* component, bool deleteNow);
+    void CancelTimedEvents(CInst* component, bool deleteNow) override;
     // Set when the engine renders a block or opens an audio device, cleared when a device
     // closes: while set and blocks arrive, the timer path stays silent.
     void SetAudioRunning(bool running);

@@ -55,6 +55,7 @@ class CInstGoalProgress;
 class CInstAllTeachingGoal;
 class CInstStreamPolyToMonoBase;
 class CrashReportTimer;
+class WindowTickTimer;
 class IAboutToCloseListener;
 class IAfterLoadListener;
 class IAudioDeviceListener;
@@ -448,6 +449,7 @@ private:
 
     // Drives OnTimer while the schematic window's timer does not.
     std::unique_ptr<CrashReportTimer> m_crashReportTimer;
+    std::unique_ptr<WindowTickTimer> m_windowTickTimer;
     // Destroyed after the destructor has deleted the schematic, whose components give
     // their bitmaps back.
     CBitmapPool m_bitmapPool;

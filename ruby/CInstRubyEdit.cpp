@@ -405,20 +405,72 @@ bool CInstRubyEdit::PostRubyJob(const std::shared_ptr<CTimedEventBase>& job)
 {
     if (m_cleanedUp)
         return false; // removed for good: its clean-up was its last job
-    const CString name = job->GetName();
-    const bool passes = !m_rubyOff || name == "RunRubyParseText" ||
-                        (name == "RunRubyLoadSave" && GetOptions().saveIoOfStoppedRuby);
-    if (!passes)
-        return false;
-    const CString before = GetStatusText();
-    if (name == m_errorJob)
+    // The name is asked only when it matters (off, or an error shown): asking makes a
+    // text, and a post from an audio block must allocate nothing.
+    if (m_rubyOff) {
+        const CString name = job->GetName();
+        const bool passes =
+            name == "RunRubyParseText" || (name == "RunRubyLoadSave" && GetOptions().saveIoOfStoppedRuby);
+        if (!passes)
+            return false;
+    }
+    if (!m_errorJob.IsEmpty() && job->GetName() == m_errorJob)
         SetStatusText(CString(), -1);
+    const uint32_t changesBefore = StatusChanges();
     const bool result = GetRubyHost().PostJob(job, EffectiveTimeoutSetting());
-    const CString after = GetStatusText();
-    if (!after.IsEmpty() && after != before)
-        m_errorJob = name;
+    if (StatusChanges() != changesBefore && HasError())
+        m_errorJob = job->GetName();
     UpdateModuleErrorMark();
     return result;
+}
+
+uint32_t CInstRubyEdit::StatusChanges()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_statusChanges;
+}
+
+namespace {
+// Posts the kept job of the slot after `set` filled it, or a job of its own that `make`
+// makes when another post holds the kept one.
+template <class Job, class Set, class Make>
+bool PostKeptJob(CInstRubyEdit& component, RubyJobSlot<Job>& slot, Set set, Make make, bool filtered)
+{
+    std::shared_ptr<Job> job = slot.Take();
+    const bool kept = job != nullptr;
+    if (kept)
+        set(*job);
+    else
+        job = make();
+    const bool ran = filtered ? component.PostRubyJob(job)
+                              : GetRubyHost().PostJob(job, component.EffectiveTimeoutSetting());
+    job.reset();
+    if (kept)
+        slot.Give();
+    return ran;
+}
+} // namespace
+
+bool CInstRubyEdit::PostSetOutValue(int output, int32_t pendingKey, RubyValue value)
+{
+    return PostKeptJob(
+        *this, m_setOutValueJob, [&](CTimedEventRunRubySetOutValue& job) { job.Set(output, pendingKey, value); },
+        [&] { return std::make_shared<CTimedEventRunRubySetOutValue>(this, output, pendingKey, value); }, true);
+}
+
+bool CInstRubyEdit::PostScheduledMethod(const CString& method, RubyValue arguments, int32_t pendingKey)
+{
+    return PostKeptJob(
+        *this, m_scheduledMethodJob,
+        [&](CTimedEventRunRubyScheduledMethod& job) { job.Set(method, arguments, pendingKey); },
+        [&] { return std::make_shared<CTimedEventRunRubyScheduledMethod>(this, method, arguments, pendingKey); }, true);
+}
+
+bool CInstRubyEdit::PostReleasePendingValue(int32_t pendingKey)
+{
+    return PostKeptJob(
+        *this, m_releasePendingJob, [&](CTimedEventReleasePendingValue& job) { job.Set(pendingKey); },
+        [&] { return std::make_shared<CTimedEventReleasePendingValue>(this, pendingKey); }, false);
 }
 
 void CInstRubyEdit::UpdateModuleErrorMark()
@@ -466,6 +518,7 @@ void CInstRubyEdit::SetStatusText(const CString& text, int line)
     CSingleLock lock(&m_lock, TRUE);
     m_statusText = text;
     m_errorLine = line;
+    ++m_statusChanges;
 }
 
 CString CInstRubyEdit::GetResultText()

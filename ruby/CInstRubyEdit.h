@@ -9,6 +9,8 @@
 #include "engine/protocol/CInst.h"
 #include "platform/mfc/CMutex.h"
 #include "ruby/CRubyArg.h"
+#include "ruby/RubyJobSlot.h"
+#include "ruby/RubyJobs.h"
 #include "ruby/RubyValueTable.h"
 
 #include <atomic>
@@ -64,6 +66,12 @@ public:
     // arguments; its result goes to `result` when given. False when the job did not run.
     bool CallRubyMethod(const CString& method, std::initializer_list<CRubyArg> arguments = {},
                         CRubyArg* result = nullptr);
+    // What the engine's events post, from any thread: with kept jobs, so that an audio
+    // block or the timer path allocates nothing.
+    bool PostSetOutValue(int output, int32_t pendingKey, RubyValue value);
+    bool PostScheduledMethod(const CString& method, RubyValue arguments, int32_t pendingKey);
+    // Past the Ruby-off filter: a switched-off component lets go of the value too.
+    bool PostReleasePendingValue(int32_t pendingKey);
     // Re-runs the code with init, calls ready, asks every View input to redraw.
     void RestartCode();
 
@@ -122,6 +130,7 @@ private:
     // which one.
     static std::pair<int, int> ArgumentsTaken(const CString& method, int arity, int count);
     void UpdateModuleErrorMark();
+    uint32_t StatusChanges();
     // Posts the clean-up of a removed component until the interpreter takes it.
     void PostCleanup();
 
@@ -142,8 +151,16 @@ private:
     CString m_errorJob;
     RubyValueTable::Row m_row = RubyValueTable::kNoRow;
 
+    RubyJobSlot<CTimedEventRunRubySetOutValue> m_setOutValueJob{
+        std::make_shared<CTimedEventRunRubySetOutValue>(this, 0, 0, RubyValue(Qnil))};
+    RubyJobSlot<CTimedEventRunRubyScheduledMethod> m_scheduledMethodJob{
+        std::make_shared<CTimedEventRunRubyScheduledMethod>(this, CString(), RubyValue(Qnil), -1)};
+    RubyJobSlot<CTimedEventReleasePendingValue> m_releasePendingJob{
+        std::make_shared<CTimedEventReleasePendingValue>(this, 0)};
+
     CMutex m_lock; // the texts below
     CString m_statusText;
+    uint32_t m_statusChanges = 0; // every SetStatusText
     int m_errorLine = -1;
     CString m_resultText;
     bool m_hasResult = false;

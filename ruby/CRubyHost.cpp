@@ -34,6 +34,10 @@ constexpr milliseconds kStartWait{20000};
 constexpr milliseconds kIdleWait{10};
 constexpr int kCompletionGraceMs = 2000;
 constexpr int kDefaultTimeoutMs = 8000;
+// Posts in flight at once: one, and those abandoned to a busy interpreter.
+constexpr size_t kPostedPool = 8;
+constexpr size_t kOutputsReserved = 16;
+constexpr size_t kHandedBackReserved = 256;
 // How deep the jobs' frames left values below the loop's own that a collection must not
 // take for references.
 constexpr size_t kStackScrub = 256u << 10;
@@ -118,6 +122,15 @@ void CRubyHost::Start()
         return;
     }
     m_state = State::starting;
+    m_queue.reserve(kPostedPool);
+    m_handedBack.reserve(kHandedBackReserved);
+    m_handedBackRunning.reserve(kHandedBackReserved);
+    for (size_t i = 0; i < kPostedPool; ++i) {
+        auto posted = std::make_shared<Posted>();
+        posted->engineOutputs.reserve(kOutputsReserved);
+        posted->windowOutputs.reserve(kOutputsReserved);
+        m_postedPool.push_back(std::move(posted));
+    }
     PinLoadedCode();
     InstallRubyEngineOperations();
     pthread_attr_t attributes;
@@ -201,7 +214,7 @@ void CRubyHost::RunLoop()
         lock.lock();
         while (!m_queue.empty()) {
             std::shared_ptr<Posted> posted = std::move(m_queue.front());
-            m_queue.pop_front();
+            m_queue.erase(m_queue.begin());
             lock.unlock();
             RunPosted(*posted);
             if (m_collectAfterJob)
@@ -218,8 +231,9 @@ void CRubyHost::RunLoop()
                     delete event;
                 posted->engineOutputs.clear();
                 posted->windowOutputs.clear();
-                posted.reset(); // the job too, when its poster let go of it
                 lock.lock();
+                posted->job.reset(); // the job too, when its poster let go of it
+                posted.reset();
             }
             m_changed.notify_all();
         }
@@ -228,13 +242,15 @@ void CRubyHost::RunLoop()
 
 void CRubyHost::ReleaseHandedBack()
 {
-    std::vector<CTimedEventBase*> events;
+    // The two lists trade places and keep their room: handing an event back from an
+    // audio block allocates nothing.
     {
         std::lock_guard lock(m_mutex);
-        events.swap(m_handedBack);
+        m_handedBackRunning.swap(m_handedBack);
     }
-    for (auto* event : events)
+    for (auto* event : m_handedBackRunning)
         delete event;
+    m_handedBackRunning.clear();
 }
 
 void CRubyHost::RunPosted(Posted& posted)
@@ -280,17 +296,14 @@ CRubyHost::PostOutcome CRubyHost::Post(const Job& job, int timeoutSetting)
             return PostOutcome::refused; // nothing is switched off
     }
     const RubyWaitPolicy policy = MakeRubyWaitPolicy(timeoutSetting, GetRunMode());
-    auto posted = std::make_shared<Posted>();
-    posted->job = job;
-    posted->target = job->GetTarget();
-    posted->userCodeMs = policy.userCodeMs;
+    CInst* const target = job->GetTarget();
 
     // On an audio block or the timer path the wait for the host's lock counts against the
     // 10 ms; elsewhere a poster may wait for the one job in flight.
     const auto start = std::chrono::steady_clock::now();
     const milliseconds lockWait = onAudioPath ? kIdleWait : milliseconds(policy.posterWaitMs) + kIdleWait;
     if (!TakePostLock(start + lockWait)) {
-        RubyEditSetRubyOff(posted->target, true, true);
+        RubyEditSetRubyOff(target, true, true);
         return PostOutcome::dropped;
     }
     struct Release {
@@ -303,9 +316,10 @@ CRubyHost::PostOutcome CRubyHost::Post(const Job& job, int timeoutSetting)
     m_jobCounter += 1.0;
     if (!m_changed.wait_until(lock, idleDeadline, [&] { return m_idle; })) {
         lock.unlock();
-        RubyEditSetRubyOff(posted->target, true, true);
+        RubyEditSetRubyOff(target, true, true);
         return PostOutcome::dropped;
     }
+    std::shared_ptr<Posted> posted = TakePostedLocked(job, policy.userCodeMs);
     m_queue.push_back(posted);
     m_idle = false;
     m_changed.notify_all();
@@ -317,7 +331,30 @@ CRubyHost::PostOutcome CRubyHost::Post(const Job& job, int timeoutSetting)
     }
     lock.unlock();
     Deliver(*posted);
+    posted->job.reset(); // the poster holds its job; the record goes back to the pool
+    posted.reset();
     return PostOutcome::completed;
+}
+
+std::shared_ptr<CRubyHost::Posted> CRubyHost::TakePostedLocked(const Job& job, int userCodeMs)
+{
+    // The interpreter thread lets go of an abandoned record under m_mutex, and a poster of
+    // its completed one before it lets go of the host's lock.
+    std::shared_ptr<Posted> posted;
+    for (const auto& pooled : m_postedPool) {
+        if (pooled.use_count() == 1) {
+            posted = pooled;
+            break;
+        }
+    }
+    if (!posted)
+        posted = std::make_shared<Posted>(); // every pooled one is still with the interpreter
+    posted->job = job;
+    posted->target = job->GetTarget();
+    posted->userCodeMs = userCodeMs;
+    posted->done = false;
+    posted->abandoned = false;
+    return posted;
 }
 
 int32_t CRubyHost::CreateGlobalValue(int16_t kind)

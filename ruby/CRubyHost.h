@@ -25,7 +25,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <pthread.h>
@@ -114,6 +113,9 @@ private:
     void RunLoop();
     void RunPosted(Posted& posted);
     bool WaitForStart(std::unique_lock<std::mutex>& lock, bool onAudioPath);
+    // Under the host's lock and m_mutex: a pooled record no abandoned post holds, else a
+    // new one.
+    std::shared_ptr<Posted> TakePostedLocked(const Job& job, int userCodeMs);
     void Deliver(Posted& posted);
     void ReleaseHandedBack();
     void PostReleasedComponents();
@@ -132,7 +134,10 @@ private:
     State m_state = State::notStarted;
     bool m_idle = false;
     double m_jobCounter = 0.0;
-    std::deque<std::shared_ptr<Posted>> m_queue;
+    // A vector, not a deque: taking and giving back one record allocates nothing.
+    std::vector<std::shared_ptr<Posted>> m_queue;
+    // Records of posts, made at the start and reused, so that a post allocates nothing.
+    std::vector<std::shared_ptr<Posted>> m_postedPool;
     pthread_t m_thread{};
 
     // Interpreter thread only, while a job runs.
@@ -142,6 +147,7 @@ private:
     bool m_collectAfterJob = false;
     // Events of completed jobs that no engine took: deleted by the interpreter thread.
     std::vector<CTimedEventBase*> m_handedBack;
+    std::vector<CTimedEventBase*> m_handedBackRunning; // interpreter thread: being deleted
     // Detached components whose Ruby side let go of them during the running job.
     std::vector<CInst*> m_released;
     RubyValueTable* m_values = nullptr; // made at the start; lives with the interpreter

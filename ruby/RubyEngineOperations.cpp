@@ -31,21 +31,19 @@ void SetRubyOff(CInst* component, bool off, bool report)
 void PostSetOutValue(CInst* component, RubyValue value, int output, int32_t callId)
 {
     if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
-        rubyEdit->PostRubyJob(std::make_shared<CTimedEventRunRubySetOutValue>(rubyEdit, output, callId, value));
+        rubyEdit->PostSetOutValue(output, callId, value);
 }
 
 void ReleasePendingValue(CInst* component, int32_t callId)
 {
-    // Past the Ruby-off filter: a switched-off component lets go of the value too.
     if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
-        GetRubyHost().PostJob(std::make_shared<CTimedEventReleasePendingValue>(rubyEdit, callId),
-                              rubyEdit->EffectiveTimeoutSetting());
+        rubyEdit->PostReleasePendingValue(callId);
 }
 
 void PostScheduledMethod(CInst* component, const CString& method, RubyValue arguments, int32_t pendingKey)
 {
     if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
-        rubyEdit->PostRubyJob(std::make_shared<CTimedEventRunRubyScheduledMethod>(rubyEdit, method, arguments, pendingKey));
+        rubyEdit->PostScheduledMethod(method, arguments, pendingKey);
 }
 
 // Ruby keeps a double as an immediate value when the top three bits of its exponent are

@@ -89,6 +89,14 @@ public:
     }
     CString GetName() override { return CString("RunRubyScheduledMethod-") + m_method; }
     void RunOnRubyThread() override;
+    // The name's text goes into the kept one's room: a name no longer than the longest
+    // before allocates nothing.
+    void Set(const CString& method, RubyValue arguments, int32_t pendingKey)
+    {
+        m_method = method;
+        m_arguments = arguments;
+        m_pendingKey = pendingKey;
+    }
 
 private:
     CString m_method;
@@ -139,6 +147,7 @@ public:
     CTimedEventReleasePendingValue(CInst* target, int32_t key) : CRubyJobBase(target), m_key(key) {}
     CString GetName() override { return CString("ReleasePendingValue"); }
     void RunOnRubyThread() override;
+    void Set(int32_t key) { m_key = key; }
 
 private:
     int32_t m_key;
@@ -204,6 +213,12 @@ public:
     }
     CString GetName() override { return CString("SetOutValue"); }
     void RunOnRubyThread() override;
+    void Set(int output, int32_t pendingKey, RubyValue value)
+    {
+        m_output = output;
+        m_pendingKey = pendingKey;
+        m_value = value;
+    }
 
 private:
     int m_output;

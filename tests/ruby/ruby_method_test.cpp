@@ -12,6 +12,7 @@
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyJobs.h"
 #include "tests/ruby/RubyTestJobs.h"
+#include "tests/shell/plugin/AllocationCount.h"
 #include "tests/support/EngineBench.h"
 
 #include <gtest/gtest.h>
@@ -281,4 +282,48 @@ TEST_F(RubyMethodTest, LeavingTheEngineCancelsItsEventsOnTheInterpreterThread)
     auto probe = EvalJob("0"); // the interpreter deletes what it was handed before the job
     ASSERT_TRUE(GetRubyHost().PostJob(probe));
     EXPECT_EQ(deleter, probe->thread);
+}
+
+// The engine's Ruby events post their jobs from an audio block without allocating: the
+// component keeps one job of each kind and the host its post records.
+TEST_F(RubyMethodTest, PostsFromAnAudioBlockAllocateNothing)
+{
+    Define("def two(a, b) = ($got = [a, b])\n 0");
+    m_component->SetOutputType(0, ctValue);
+    CTimedEventScheduler& scheduler = *m_bench.Synth().GetScheduler();
+    RubyValue arguments = 0;
+    OnInterpreter([&] {
+        VALUE array = rb_ary_new_from_args(2, INT2FIX(1), INT2FIX(2));
+        m_component->HoldPendingValue(5, array);
+        arguments = RubyValue(array);
+    });
+    const auto postEvents = [&](int32_t key) {
+        auto* value = new CTimedEventValue(m_component, scheduler.GetNow());
+        value->SetConnector(m_component->GetOutputConnector(0));
+        value->m_value = RubyImmediateFloat(float(key));
+        scheduler.Post(value);
+        auto* method = new CTimedEventScheduledMethod(m_component, scheduler.GetNow(), CString("two"));
+        method->m_arguments = arguments;
+        method->m_pendingKey = key;
+        method->SetForRubyThread(true);
+        scheduler.Post(method);
+        auto* input = new CTimedEventValue(m_component, scheduler.GetNow());
+        input->m_pendingKey = key;
+        scheduler.Post(input);
+    };
+    postEvents(5);
+    scheduler.RunAudioBlock(nullptr, 0, 64, false); // the first posts make what is kept
+    EXPECT_EQ(Inspect("[@outs, $got]"), "[[5.0], [1, 2]]");
+    postEvents(6);
+#ifndef CORVANE_SANITIZED
+    allocation_count::t_allocations = 0;
+    allocation_count::t_counting = true;
+#endif
+    scheduler.RunAudioBlock(nullptr, 0, 64, false);
+#ifndef CORVANE_SANITIZED
+    allocation_count::t_counting = false;
+    EXPECT_EQ(allocation_count::t_allocations, 0);
+#endif
+    EXPECT_EQ(Inspect("@outs"), "[6.0]");
+    EXPECT_EQ(std::string(m_component->GetStatusText()), "");
 }

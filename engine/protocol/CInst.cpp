@@ -104,12 +104,7 @@ CInst::~CInst()
     // A component that its module removed (for undo) is deleted by whoever kept it.
     if (m_pParent)
         m_pParent->GetContents().ForgetRemovedComponent(this);
-    for (CConnectorIn* input : m_inputs)
-        delete input;
-    m_inputs.clear();
-    for (CConnectorOut* output : m_outputs)
-        delete output;
-    m_outputs.clear();
+    DeleteConnectors();
 }
 
 // ---- Persistence ---------------------------------------------------------------------
@@ -199,6 +194,16 @@ void CInst::OnRemove()
         output->DetachAllLinks();
 }
 
+void CInst::DeleteConnectors()
+{
+    for (CConnectorIn* input : m_inputs)
+        delete input;
+    m_inputs.clear();
+    for (CConnectorOut* output : m_outputs)
+        delete output;
+    m_outputs.clear();
+}
+
 void CInst::ClearConnectorsAndCleanup()
 {
     delete this;
@@ -216,12 +221,7 @@ void CInst::DetachForLaterDeletion()
     UnregisterForActivation();
     if (m_pParent)
         m_pParent->GetContents().ForgetRemovedComponent(this);
-    for (CConnectorIn* input : m_inputs)
-        delete input;
-    m_inputs.clear();
-    for (CConnectorOut* output : m_outputs)
-        delete output;
-    m_outputs.clear();
+    DeleteConnectors();
     m_pParent = nullptr;
 }
 

@@ -252,6 +252,9 @@ protected:
     std::vector<CConnectorOut*> m_outputs;
 
 private:
+    // The input connectors, then the output connectors (and with them every link still
+    // attached).
+    void DeleteConnectors();
     int DeclaredInputType(int index) const;
     int DeclaredOutputType(int index) const;
     void ResetGenericStreamTypes();

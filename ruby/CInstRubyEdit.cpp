@@ -10,9 +10,11 @@
 #include "ruby/RubyEditClass.h"
 #include "ruby/RubyJobs.h"
 #include "ruby/RubyProtect.h"
+#include "platform/win/UiThread.h"
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -304,6 +306,9 @@ void CInstRubyEdit::SaveBin(CArchive& ar)
 
 void CInstRubyEdit::Unregister()
 {
+    // Not at once: events that hold Ruby values are released on the interpreter thread.
+    if (IEngineServices* engine = Engine())
+        engine->CancelTimedEvents(this, false);
     CInst::Unregister();
     ClearError(GetParent());
 }
@@ -315,14 +320,51 @@ void CInstRubyEdit::Register()
     RestartCode();
 }
 
+void CInstRubyEdit::ClearConnectorsAndCleanup()
+{
+    IEngineServices* engine = Engine();
+    if (!engine) {
+        delete this; // a sample: it never had a Ruby side
+        return;
+    }
+    m_collectAfterCleanup = !engine->IsLoading();
+    DetachForLaterDeletion();
+    m_cleanedUp = true;
+    PostCleanup();
+}
+
+void CInstRubyEdit::PostCleanup()
+{
+    // Past the Ruby-off filter: a switched-off component lets go of its Ruby side too.
+    switch (GetRubyHost().Post(CTimedEventCleanupRuby::ForDetached(this), EffectiveTimeoutSetting())) {
+    case CRubyHost::PostOutcome::completed:
+    case CRubyHost::PostOutcome::abandoned: // it runs later and hands the component over then
+        break;
+    case CRubyHost::PostOutcome::refused: // no interpreter holds anything of it
+        GetRubyHost().DeleteWhenIdle(this);
+        break;
+    case CRubyHost::PostOutcome::dropped: // the interpreter was busy: again from our UI thread
+        PostToUiThread([this] { PostCleanup(); });
+        break;
+    }
+}
+
 void CInstRubyEdit::OnAttach()
 {
     CInst::OnAttach();
+    if (CodeHasMethods())
+        CallRubyMethod(CString("ready"));
 }
 
 void CInstRubyEdit::RestartCode()
 {
     RunCode(true, true);
+    CallRubyMethod(CString("ready"));
+    const CallId id = NextTriggerId();
+    for (CConnectorIn* input : m_inputs) {
+        if (input->GetType() == ctView)
+            input->R2L_Redraw(id);
+    }
 }
 
 bool CInstRubyEdit::HasError()
@@ -361,20 +403,74 @@ int CInstRubyEdit::EffectiveTimeoutSetting() const
 
 bool CInstRubyEdit::PostRubyJob(const std::shared_ptr<CTimedEventBase>& job)
 {
-    const CString name = job->GetName();
-    const bool passes = !m_rubyOff || name == "RunRubyParseText" ||
-                        (name == "RunRubyLoadSave" && GetOptions().saveIoOfStoppedRuby);
-    if (!passes)
-        return false;
-    const CString before = GetStatusText();
-    if (name == m_errorJob)
+    if (m_cleanedUp)
+        return false; // removed for good: its clean-up was its last job
+    // The name is asked only when it matters (off, or an error shown): asking makes a
+    // text, and a post from an audio block must allocate nothing.
+    if (m_rubyOff) {
+        const CString name = job->GetName();
+        const bool passes =
+            name == "RunRubyParseText" || (name == "RunRubyLoadSave" && GetOptions().saveIoOfStoppedRuby);
+        if (!passes)
+            return false;
+    }
+    if (!m_errorJob.IsEmpty() && job->GetName() == m_errorJob)
         SetStatusText(CString(), -1);
+    const uint32_t changesBefore = StatusChanges();
     const bool result = GetRubyHost().PostJob(job, EffectiveTimeoutSetting());
-    const CString after = GetStatusText();
-    if (!after.IsEmpty() && after != before)
-        m_errorJob = name;
+    if (StatusChanges() != changesBefore && HasError())
+        m_errorJob = job->GetName();
     UpdateModuleErrorMark();
     return result;
+}
+
+uint32_t CInstRubyEdit::StatusChanges()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_statusChanges;
+}
+
+namespace {
+// Posts the kept job of the slot after `set` filled it, or a job of its own that `make`
+// makes when another post holds the kept one.
+template <class Job, class Set, class Make>
+bool PostKeptJob(CInstRubyEdit& component, RubyJobSlot<Job>& slot, Set set, Make make, bool filtered)
+{
+    std::shared_ptr<Job> job = slot.Take();
+    const bool kept = job != nullptr;
+    if (kept)
+        set(*job);
+    else
+        job = make();
+    const bool ran = filtered ? component.PostRubyJob(job)
+                              : GetRubyHost().PostJob(job, component.EffectiveTimeoutSetting());
+    job.reset();
+    if (kept)
+        slot.Give();
+    return ran;
+}
+} // namespace
+
+bool CInstRubyEdit::PostSetOutValue(int output, int32_t pendingKey, RubyValue value)
+{
+    return PostKeptJob(
+        *this, m_setOutValueJob, [&](CTimedEventRunRubySetOutValue& job) { job.Set(output, pendingKey, value); },
+        [&] { return std::make_shared<CTimedEventRunRubySetOutValue>(this, output, pendingKey, value); }, true);
+}
+
+bool CInstRubyEdit::PostScheduledMethod(const CString& method, RubyValue arguments, int32_t pendingKey)
+{
+    return PostKeptJob(
+        *this, m_scheduledMethodJob,
+        [&](CTimedEventRunRubyScheduledMethod& job) { job.Set(method, arguments, pendingKey); },
+        [&] { return std::make_shared<CTimedEventRunRubyScheduledMethod>(this, method, arguments, pendingKey); }, true);
+}
+
+bool CInstRubyEdit::PostReleasePendingValue(int32_t pendingKey)
+{
+    return PostKeptJob(
+        *this, m_releasePendingJob, [&](CTimedEventReleasePendingValue& job) { job.Set(pendingKey); },
+        [&] { return std::make_shared<CTimedEventReleasePendingValue>(this, pendingKey); }, false);
 }
 
 void CInstRubyEdit::UpdateModuleErrorMark()
@@ -386,6 +482,15 @@ void CInstRubyEdit::UpdateModuleErrorMark()
         MarkError(GetParent());
     else
         ClearError(GetParent());
+}
+
+bool CInstRubyEdit::CallRubyMethod(const CString& method, std::initializer_list<CRubyArg> arguments, CRubyArg* result)
+{
+    auto job = std::make_shared<CTimedEventRunRubyMethod>(this, method, arguments);
+    const bool ran = PostRubyJob(job);
+    if (result)
+        *result = ran ? job->result : CRubyArg();
+    return ran;
 }
 
 bool CInstRubyEdit::RunCode(bool runInit, bool reset)
@@ -413,6 +518,7 @@ void CInstRubyEdit::SetStatusText(const CString& text, int line)
     CSingleLock lock(&m_lock, TRUE);
     m_statusText = text;
     m_errorLine = line;
+    ++m_statusChanges;
 }
 
 CString CInstRubyEdit::GetResultText()
@@ -518,6 +624,126 @@ void CInstRubyEdit::SetOutputValue(int index, VALUE value)
     }
 }
 
+void CInstRubyEdit::SetInputValue(int index, const CRubyArg& value)
+{
+    if (value.GetType() == CRubyArg::kNone || index < 0)
+        return;
+    RubyProtect([&] {
+        CreateValueArrays();
+        VALUE ins = GetRubyValue(colIns);
+        rb_ary_store(ins, index, value.ToRuby());
+        if (index == 0)
+            GetRubyHost().Values().Set(m_row, colInput, rb_ary_entry(ins, 0));
+        return Qnil;
+    });
+}
+
+int CInstRubyEdit::MethodArgCount(const CString& method)
+{
+    constexpr int kNoMethod = -999;
+    const VALUE object = GetRubyValue(colObject);
+    if (NIL_P(object))
+        return kNoMethod;
+    VALUE name = Qnil;
+    if (!RubyProtect([&] { return name = RubyStringFromText(ToStd(method)); }).ok)
+        return 0;
+    RubyCallOutcome arity = RubyCallWithTimeout(object, rb_intern("methodArgCount"), 1, &name,
+                                                GetRubyHost().GetCurrentUserCodeMs());
+    return arity.ok && FIXNUM_P(arity.value) ? int(FIX2LONG(arity.value)) : 0;
+}
+
+std::pair<int, int> CInstRubyEdit::ArgumentsTaken(const CString& method, int arity, int count)
+{
+    if (arity == 0)
+        return {0, 0};
+    if (arity >= count || count <= 1)
+        return {count, 0};
+    // Fewer taken than offered (or any number): one argument fewer; the first goes, but
+    // event keeps the connector reference, and the value unless it takes one argument.
+    if (method == "event")
+        return {arity == 1 ? 1 : 2, 0};
+    return {count - 1, 1};
+}
+
+void CInstRubyEdit::ExecuteMethod(CRubyArg* result, const CString& method, int count, const CRubyArg* arguments)
+{
+    if (!RubyProtect([&] {
+             SetupInstanceVariables();
+             return Qnil;
+         }).ok)
+        return;
+    const int arity = MethodArgCount(method);
+    if (arity == -999)
+        return; // no such method: nothing is called, nothing is wrong
+    const auto [taken, first] = ArgumentsTaken(method, arity, std::min(count, CTimedEventRunRubyMethod::kMaxArguments));
+    std::array<VALUE, CTimedEventRunRubyMethod::kMaxArguments> values{};
+    // Converted before the call (a conversion may raise), on the stack the collector scans.
+    if (!RubyProtect([&] {
+             for (int i = 0; i < taken; ++i)
+                 values[size_t(i)] = arguments[first + i].ToRuby();
+             return Qnil;
+         }).ok)
+        return;
+    const RubyCallOutcome outcome = RubyCallWithTimeout(GetRubyValue(colObject), rb_intern(ToStd(method).c_str()), taken,
+                                                        values.data(), GetRubyHost().GetCurrentUserCodeMs());
+    if (m_rubyOff)
+        return;
+    if (!outcome.ok)
+        ReportRubyError(outcome.error, ToStd(method).c_str());
+    else if (result)
+        result->FromRuby(outcome.value);
+}
+
+void CInstRubyEdit::ExecuteScheduledMethod(const CString& method, VALUE arguments, int32_t pendingKey)
+{
+    const int arity = RubyProtect([&] {
+                          SetupInstanceVariables();
+                          return Qnil;
+                      }).ok
+                          ? MethodArgCount(method)
+                          : -999;
+    if (arity != -999) {
+        std::vector<VALUE> values;
+        if (RB_TYPE_P(arguments, T_ARRAY)) {
+            const long length = RARRAY_LEN(arguments);
+            // A method of any number of arguments takes them all.
+            const long taken = arity < 0 ? length : std::min<long>(arity, length);
+            for (long i = 0; i < taken; ++i)
+                values.push_back(RARRAY_AREF(arguments, i)); // kept alive by the pending values
+        }
+        const RubyCallOutcome outcome =
+            RubyCallWithTimeout(GetRubyValue(colObject), rb_intern(ToStd(method).c_str()), int(values.size()),
+                                values.data(), GetRubyHost().GetCurrentUserCodeMs());
+        if (!m_rubyOff && !outcome.ok)
+            ReportRubyError(outcome.error, ToStd(method).c_str());
+    }
+    if (pendingKey != -1)
+        RubyProtect([&] {
+            ReleasePendingValue(pendingKey);
+            return Qnil;
+        });
+}
+
+void CInstRubyEdit::HoldPendingValue(int32_t key, VALUE value)
+{
+    VALUE pending = GetRubyValue(colPending);
+    if (RB_TYPE_P(pending, T_HASH))
+        rb_hash_aset(pending, INT2FIX(key), value);
+}
+
+VALUE CInstRubyEdit::GetPendingValue(int32_t key)
+{
+    VALUE pending = GetRubyValue(colPending);
+    return RB_TYPE_P(pending, T_HASH) ? rb_hash_lookup(pending, INT2FIX(key)) : Qnil;
+}
+
+void CInstRubyEdit::ReleasePendingValue(int32_t key)
+{
+    VALUE pending = GetRubyValue(colPending);
+    if (RB_TYPE_P(pending, T_HASH))
+        rb_hash_delete(pending, INT2FIX(key));
+}
+
 void CInstRubyEdit::ExecuteCode(bool runInit, bool global, bool resetMethods)
 {
     SetStatusText(CString(), -1);
@@ -613,9 +839,19 @@ void CInstRubyEdit::ExecuteLoadSave(std::string& blob, bool load)
 
 void CInstRubyEdit::CleanupRubyObject()
 {
+    const VALUE object = GetRubyValue(colObject);
+    // $intern_ globals still on this component name nil slots from now on.
     UnbindRubyEditGlobals(m_row);
     GetRubyHost().Values().FreeRow(m_row);
     m_row = RubyValueTable::kNoRow;
     m_arraysCreated = false;
     m_variablesBound = false;
+    if (!m_cleanedUp)
+        return;
+    // Removed for good: deleted once its object is collected, or after this job when it
+    // never had one.
+    if (!HandOverToRubyEditObject(object, this))
+        GetRubyHost().OnComponentReleased(this);
+    if (m_collectAfterCleanup)
+        GetRubyHost().CollectAfterJob();
 }

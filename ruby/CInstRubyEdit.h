@@ -8,9 +8,14 @@
 // Ruby's heap points into this object's memory.
 #include "engine/protocol/CInst.h"
 #include "platform/mfc/CMutex.h"
+#include "ruby/CRubyArg.h"
+#include "ruby/RubyJobSlot.h"
+#include "ruby/RubyJobs.h"
 #include "ruby/RubyValueTable.h"
 
+#include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +37,10 @@ public:
     void SaveBin(CArchive& ar) override;
     void Unregister() override;
     void Register() override;
+    // Removal for good: the component leaves its engine and schematic at once and lets go
+    // of its Ruby side; it is deleted on our UI thread once its Ruby object is collected.
+    void ClearConnectorsAndCleanup() override;
+    bool IsCleanedUp() const { return m_cleanedUp; }
     void OnAttach() override;
     void SetSize(float width, float height) override;
     bool IsResizable() override { return true; }
@@ -53,7 +62,17 @@ public:
     bool PostRubyJob(const std::shared_ptr<CTimedEventBase>& job);
     // Runs the code (a RunRuby job).
     bool RunCode(bool runInit, bool reset);
-    // Clears the watches, re-runs the code with init, calls ready.
+    // Calls a method of the component's object (a RunRubyMethod job) with at most eight
+    // arguments; its result goes to `result` when given. False when the job did not run.
+    bool CallRubyMethod(const CString& method, std::initializer_list<CRubyArg> arguments = {},
+                        CRubyArg* result = nullptr);
+    // What the engine's events post, from any thread: with kept jobs, so that an audio
+    // block or the timer path allocates nothing.
+    bool PostSetOutValue(int output, int32_t pendingKey, RubyValue value);
+    bool PostScheduledMethod(const CString& method, RubyValue arguments, int32_t pendingKey);
+    // Past the Ruby-off filter: a switched-off component lets go of the value too.
+    bool PostReleasePendingValue(int32_t pendingKey);
+    // Re-runs the code with init, calls ready, asks every View input to redraw.
     void RestartCode();
 
     // ---- the code, the texts ----
@@ -78,6 +97,18 @@ public:
     void BindGlobalVariables();
     void SetupInstanceVariables();
     void SetOutputValue(int index, VALUE value);
+    // An input's new value (none changes nothing); the arrays are made when missing.
+    void SetInputValue(int index, const CRubyArg& value);
+    // The arity of the object's public method, -999 when it has none, 0 when asking fails.
+    int MethodArgCount(const CString& method);
+    // Calls the method with as many of the `count` arguments as it takes; its result goes
+    // to `result` when given.
+    void ExecuteMethod(CRubyArg* result, const CString& method, int count, const CRubyArg* arguments);
+    void ExecuteScheduledMethod(const CString& method, VALUE arguments, int32_t pendingKey);
+    // The pending-value hash: values kept alive for events that carry them later.
+    void HoldPendingValue(int32_t key, VALUE value);
+    VALUE GetPendingValue(int32_t key);
+    void ReleasePendingValue(int32_t key);
     void ReportRubyError(const std::string& error, const char* method);
     void CleanupRubyObject();
     VALUE GetRubyValue(RubyColumn column) const;
@@ -95,7 +126,13 @@ private:
     void ApplyLoadedMarksAsError();
     bool CodeHasMethods() const;
     void RunAfterLoad();
+    // The arguments a method of arity `arity` takes of `count` offered: how many, from
+    // which one.
+    static std::pair<int, int> ArgumentsTaken(const CString& method, int arity, int count);
     void UpdateModuleErrorMark();
+    uint32_t StatusChanges();
+    // Posts the clean-up of a removed component until the interpreter takes it.
+    void PostCleanup();
 
     float m_width = 18.0f;
     float m_height = 18.0f;
@@ -109,12 +146,21 @@ private:
     bool m_hasEventMethod = false;
     bool m_arraysCreated = false;
     bool m_variablesBound = false;
-    bool m_cleanedUp = false;
+    std::atomic<bool> m_cleanedUp{false}; // removed for good: no job of it runs any more
+    bool m_collectAfterCleanup = true;     // not while its engine was loading
     CString m_errorJob;
     RubyValueTable::Row m_row = RubyValueTable::kNoRow;
 
+    RubyJobSlot<CTimedEventRunRubySetOutValue> m_setOutValueJob{
+        std::make_shared<CTimedEventRunRubySetOutValue>(this, 0, 0, RubyValue(Qnil))};
+    RubyJobSlot<CTimedEventRunRubyScheduledMethod> m_scheduledMethodJob{
+        std::make_shared<CTimedEventRunRubyScheduledMethod>(this, CString(), RubyValue(Qnil), -1)};
+    RubyJobSlot<CTimedEventReleasePendingValue> m_releasePendingJob{
+        std::make_shared<CTimedEventReleasePendingValue>(this, 0)};
+
     CMutex m_lock; // the texts below
     CString m_statusText;
+    uint32_t m_statusChanges = 0; // every SetStatusText
     int m_errorLine = -1;
     CString m_resultText;
     bool m_hasResult = false;

@@ -8,15 +8,18 @@
 #include "engine/protocol/EngineServices.h"
 #include "ruby/RubyEngineOperations.h"
 #include "ruby/RubyInitialisers.h"
+#include "ruby/RubyJobs.h"
 #include "ruby/RubyProtect.h"
 #include "ruby/RubySignals.h"
 #include "ruby/RubyValueTable.h"
+#include "platform/win/UiThread.h"
 
 #include <ruby.h>
 
 #include <chrono>
 #include <dlfcn.h>
 #include <cstdlib>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -31,6 +34,13 @@ constexpr milliseconds kStartWait{20000};
 constexpr milliseconds kIdleWait{10};
 constexpr int kCompletionGraceMs = 2000;
 constexpr int kDefaultTimeoutMs = 8000;
+// Posts in flight at once: one, and those abandoned to a busy interpreter.
+constexpr size_t kPostedPool = 8;
+constexpr size_t kOutputsReserved = 16;
+constexpr size_t kHandedBackReserved = 256;
+// How deep the jobs' frames left values below the loop's own that a collection must not
+// take for references.
+constexpr size_t kStackScrub = 256u << 10;
 
 // The interpreter thread runs our code and Ruby's until the process ends: neither the
 // library holding this code (a plug-in a host may unload) nor libruby may leave memory.
@@ -42,6 +52,12 @@ void PinLoadedCode()
         if (dladdr(address, &info) && info.dli_fname)
             dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     }
+}
+
+[[gnu::noinline]] void ScrubStackBelow()
+{
+    char area[kStackScrub];
+    explicit_bzero(area, sizeof area);
 }
 
 bool OnAudioPath()
@@ -106,6 +122,15 @@ void CRubyHost::Start()
         return;
     }
     m_state = State::starting;
+    m_queue.reserve(kPostedPool);
+    m_handedBack.reserve(kHandedBackReserved);
+    m_handedBackRunning.reserve(kHandedBackReserved);
+    for (size_t i = 0; i < kPostedPool; ++i) {
+        auto posted = std::make_shared<Posted>();
+        posted->engineOutputs.reserve(kOutputsReserved);
+        posted->windowOutputs.reserve(kOutputsReserved);
+        m_postedPool.push_back(std::move(posted));
+    }
     PinLoadedCode();
     InstallRubyEngineOperations();
     pthread_attr_t attributes;
@@ -161,6 +186,8 @@ void CRubyHost::StartInterpreter()
         ok = RubyProtect([this] {
                  m_values = new RubyValueTable; // never destroyed: its rows are GC roots
                  m_values->Create();
+                 m_globalValues = new RubyValueTable;
+                 m_globalValues->Create();
                  return Qnil;
              }).ok;
     for (auto* row = RubyInitialisersBegin(); ok && row != RubyInitialisersEnd(); ++row)
@@ -187,9 +214,12 @@ void CRubyHost::RunLoop()
         lock.lock();
         while (!m_queue.empty()) {
             std::shared_ptr<Posted> posted = std::move(m_queue.front());
-            m_queue.pop_front();
+            m_queue.erase(m_queue.begin());
             lock.unlock();
             RunPosted(*posted);
+            if (m_collectAfterJob)
+                CollectGarbage();
+            PostReleasedComponents();
             lock.lock();
             posted->done = true;
             if (posted->abandoned) {
@@ -201,8 +231,9 @@ void CRubyHost::RunLoop()
                     delete event;
                 posted->engineOutputs.clear();
                 posted->windowOutputs.clear();
-                posted.reset(); // the job too, when its poster let go of it
                 lock.lock();
+                posted->job.reset(); // the job too, when its poster let go of it
+                posted.reset();
             }
             m_changed.notify_all();
         }
@@ -211,13 +242,15 @@ void CRubyHost::RunLoop()
 
 void CRubyHost::ReleaseHandedBack()
 {
-    std::vector<CTimedEventBase*> events;
+    // The two lists trade places and keep their room: handing an event back from an
+    // audio block allocates nothing.
     {
         std::lock_guard lock(m_mutex);
-        events.swap(m_handedBack);
+        m_handedBackRunning.swap(m_handedBack);
     }
-    for (auto* event : events)
+    for (auto* event : m_handedBackRunning)
         delete event;
+    m_handedBackRunning.clear();
 }
 
 void CRubyHost::RunPosted(Posted& posted)
@@ -249,27 +282,29 @@ bool CRubyHost::PostJob(const Job& job)
 
 bool CRubyHost::PostJob(const Job& job, int timeoutSetting)
 {
+    return Post(job, timeoutSetting) == PostOutcome::completed;
+}
+
+CRubyHost::PostOutcome CRubyHost::Post(const Job& job, int timeoutSetting)
+{
     if (!job || !GetOptions().rubyInterpreterOn || IsInterpreterThread())
-        return false;
+        return PostOutcome::refused;
     const bool onAudioPath = OnAudioPath();
     {
         std::unique_lock lock(m_mutex);
         if (!WaitForStart(lock, onAudioPath))
-            return false; // refused: nothing is switched off
+            return PostOutcome::refused; // nothing is switched off
     }
     const RubyWaitPolicy policy = MakeRubyWaitPolicy(timeoutSetting, GetRunMode());
-    auto posted = std::make_shared<Posted>();
-    posted->job = job;
-    posted->target = job->GetTarget();
-    posted->userCodeMs = policy.userCodeMs;
+    CInst* const target = job->GetTarget();
 
     // On an audio block or the timer path the wait for the host's lock counts against the
     // 10 ms; elsewhere a poster may wait for the one job in flight.
     const auto start = std::chrono::steady_clock::now();
     const milliseconds lockWait = onAudioPath ? kIdleWait : milliseconds(policy.posterWaitMs) + kIdleWait;
     if (!TakePostLock(start + lockWait)) {
-        RubyEditSetRubyOff(posted->target, true, true);
-        return false;
+        RubyEditSetRubyOff(target, true, true);
+        return PostOutcome::dropped;
     }
     struct Release {
         CRubyHost& host;
@@ -281,9 +316,10 @@ bool CRubyHost::PostJob(const Job& job, int timeoutSetting)
     m_jobCounter += 1.0;
     if (!m_changed.wait_until(lock, idleDeadline, [&] { return m_idle; })) {
         lock.unlock();
-        RubyEditSetRubyOff(posted->target, true, true);
-        return false;
+        RubyEditSetRubyOff(target, true, true);
+        return PostOutcome::dropped;
     }
+    std::shared_ptr<Posted> posted = TakePostedLocked(job, policy.userCodeMs);
     m_queue.push_back(posted);
     m_idle = false;
     m_changed.notify_all();
@@ -291,11 +327,96 @@ bool CRubyHost::PostJob(const Job& job, int timeoutSetting)
         posted->abandoned = true;
         lock.unlock();
         RubyEditSetRubyOff(posted->target, true, true);
-        return false;
+        return PostOutcome::abandoned;
     }
     lock.unlock();
     Deliver(*posted);
-    return true;
+    posted->job.reset(); // the poster holds its job; the record goes back to the pool
+    posted.reset();
+    return PostOutcome::completed;
+}
+
+std::shared_ptr<CRubyHost::Posted> CRubyHost::TakePostedLocked(const Job& job, int userCodeMs)
+{
+    // The interpreter thread lets go of an abandoned record under m_mutex, and a poster of
+    // its completed one before it lets go of the host's lock.
+    std::shared_ptr<Posted> posted;
+    for (const auto& pooled : m_postedPool) {
+        if (pooled.use_count() == 1) {
+            posted = pooled;
+            break;
+        }
+    }
+    if (!posted)
+        posted = std::make_shared<Posted>(); // every pooled one is still with the interpreter
+    posted->job = job;
+    posted->target = job->GetTarget();
+    posted->userCodeMs = userCodeMs;
+    posted->done = false;
+    posted->abandoned = false;
+    return posted;
+}
+
+int32_t CRubyHost::CreateGlobalValue(int16_t kind)
+{
+    auto job = std::make_shared<CTimedEventCreateGlobalValue>(kind);
+    return PostJob(job) ? job->handle : kNoGlobalValue;
+}
+
+void CRubyHost::FreeGlobalValue(int32_t handle)
+{
+    if (handle != kNoGlobalValue)
+        PostJob(std::make_shared<CTimedEventFreeGlobalValue>(handle));
+}
+
+void CRubyHost::CollectGarbage()
+{
+    m_collectAfterJob = false;
+    ScrubStackBelow();
+    RubyProtect([] {
+        rb_gc_start();
+        return Qnil;
+    });
+}
+
+void CRubyHost::OnComponentReleased(CInst* component)
+{
+    std::lock_guard lock(m_mutex);
+    m_released.push_back(component);
+}
+
+void CRubyHost::PostReleasedComponents()
+{
+    std::vector<CInst*> released;
+    {
+        std::lock_guard lock(m_mutex);
+        released.swap(m_released);
+    }
+    // Never deleted here: a component's destructor belongs to our UI thread, and the job
+    // that let go of it may still be read by its poster.
+    for (CInst* component : released)
+        PostToUiThread([this, component] { DeleteWhenIdle(component); });
+}
+
+void CRubyHost::DeleteWhenIdle(CInst* component)
+{
+    // A job reaches a component only while it is queued or running: under the host's lock
+    // no poster has one in flight, and an idle interpreter with an empty queue runs none
+    // that a poster gave up on.
+    const auto deadline = std::chrono::steady_clock::now() + kIdleWait;
+    bool unreachable = false;
+    if (TakePostLock(deadline)) {
+        {
+            std::unique_lock lock(m_mutex);
+            unreachable = m_state != State::running ||
+                          m_changed.wait_until(lock, deadline, [&] { return m_idle && m_queue.empty(); });
+        }
+        if (unreachable)
+            delete component;
+        ReleasePostLock();
+    }
+    if (!unreachable)
+        PostToUiThread([this, component] { DeleteWhenIdle(component); });
 }
 
 bool CRubyHost::TakePostLock(std::chrono::steady_clock::time_point deadline)

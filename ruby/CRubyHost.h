@@ -25,7 +25,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <pthread.h>
@@ -49,6 +48,10 @@ RubyWaitPolicy MakeRubyWaitPolicy(int timeoutSetting, int32_t runMode);
 class CRubyHost {
 public:
     enum class State : uint8_t { notStarted, starting, running, failed, otherCopyRuns };
+    // How a post ended: ran to the end; refused (no interpreter takes jobs; nothing is
+    // switched off); dropped before it was queued (the lock or an idle interpreter not
+    // had in time); abandoned while queued or running (the interpreter still holds it).
+    enum class PostOutcome : uint8_t { completed, refused, dropped, abandoned };
     using Job = std::shared_ptr<CTimedEventBase>;
 
     CRubyHost();
@@ -63,9 +66,24 @@ public:
     // end. `timeoutSetting` is the component's time-out, else COptions::rubyTimeout.
     bool PostJob(const Job& job, int timeoutSetting);
     bool PostJob(const Job& job);
+    PostOutcome Post(const Job& job, int timeoutSetting);
     // Releases an event that has run or is flushed: at once when it is not bound to the
     // interpreter thread or `force` is set; otherwise the interpreter thread deletes it.
     void DisposeJob(CTimedEventBase* event, bool force);
+
+    // Deletes a component that was detached from its engine once no job can reach it: at
+    // once when the interpreter takes no jobs or is idle with nothing queued and no
+    // poster has one in flight; otherwise the deletion is posted to our UI thread and
+    // tried again there.
+    void DeleteWhenIdle(CInst* component);
+    // Interpreter thread (any Ruby thread inside a job): the Ruby side of a detached
+    // component let go of it. Its deletion is posted to our UI thread after the job.
+    void OnComponentReleased(CInst* component);
+
+    // Interpreter thread, inside a job: a garbage collection after the job, on a stack
+    // cleared of what earlier jobs left there (the collector scans the thread's stack, and
+    // a stale value would keep an object alive).
+    void CollectAfterJob() { m_collectAfterJob = true; }
 
     // Interpreter thread, inside a job: events for the target's engine after the job.
     void AddEngineOutput(CTimedEventBase* event);
@@ -77,6 +95,16 @@ public:
     // Interpreter thread: the Ruby values that C++ objects hold between jobs.
     RubyValueTable& Values() { return *m_values; }
 
+    // Ruby values that callers outside Ruby hold by handle between jobs (a table of their
+    // own: no handle of theirs names a component's values). Create answers the handle of
+    // a new value of the kind (CTimedEventCreateGlobalValue), kNoGlobalValue when the job
+    // did not run; Free lets go of it. Any thread but the interpreter's.
+    static constexpr int32_t kNoGlobalValue = -1;
+    int32_t CreateGlobalValue(int16_t kind);
+    void FreeGlobalValue(int32_t handle);
+    // Interpreter thread: the values those handles name.
+    RubyValueTable& GlobalValues() { return *m_globalValues; }
+
 private:
     struct Posted; // one job between its poster and the interpreter thread
 
@@ -85,8 +113,13 @@ private:
     void RunLoop();
     void RunPosted(Posted& posted);
     bool WaitForStart(std::unique_lock<std::mutex>& lock, bool onAudioPath);
+    // Under the host's lock and m_mutex: a pooled record no abandoned post holds, else a
+    // new one.
+    std::shared_ptr<Posted> TakePostedLocked(const Job& job, int userCodeMs);
     void Deliver(Posted& posted);
     void ReleaseHandedBack();
+    void PostReleasedComponents();
+    void CollectGarbage();
 
     // The host's lock: one job in flight, from its stamping to the delivery of its
     // events. Recursive, and taken with a bound; kept under m_mutex (a timed recursive
@@ -101,16 +134,24 @@ private:
     State m_state = State::notStarted;
     bool m_idle = false;
     double m_jobCounter = 0.0;
-    std::deque<std::shared_ptr<Posted>> m_queue;
+    // A vector, not a deque: taking and giving back one record allocates nothing.
+    std::vector<std::shared_ptr<Posted>> m_queue;
+    // Records of posts, made at the start and reused, so that a post allocates nothing.
+    std::vector<std::shared_ptr<Posted>> m_postedPool;
     pthread_t m_thread{};
 
     // Interpreter thread only, while a job runs.
     CInst* m_currentTarget = nullptr;
     int m_currentUserCodeMs = 0;
     Posted* m_running = nullptr;
+    bool m_collectAfterJob = false;
     // Events of completed jobs that no engine took: deleted by the interpreter thread.
     std::vector<CTimedEventBase*> m_handedBack;
+    std::vector<CTimedEventBase*> m_handedBackRunning; // interpreter thread: being deleted
+    // Detached components whose Ruby side let go of them during the running job.
+    std::vector<CInst*> m_released;
     RubyValueTable* m_values = nullptr; // made at the start; lives with the interpreter
+    RubyValueTable* m_globalValues = nullptr;
 };
 
 // The process-wide host, made on the first call.

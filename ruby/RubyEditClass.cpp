@@ -30,12 +30,26 @@ class RubyEdit
   end
   def saveState; end
   def loadState(v); end
+  # The arity of a public method, -999 when the object has none of the name.
+  def methodArgCount(m)
+    respond_to?(m) ? method(m).arity : -999
+  end
 end
 )RUBY";
 
-void RubyEditObject_Free(void* data)
+// What a RubyEdit object holds: a counted reference to its component and, once the
+// component was removed for good, the component whose deletion it owes.
+struct RubyEditData {
+    CInstRef component;
+    CInst* handedOver = nullptr;
+};
+
+void RubyEditObject_Free(void* pointer)
 {
-    delete static_cast<CInstRef*>(data);
+    auto* data = static_cast<RubyEditData*>(pointer);
+    if (data->handedOver)
+        GetRubyHost().OnComponentReleased(data->handedOver);
+    delete data;
 }
 
 const rb_data_type_t kRubyEditType = {
@@ -76,15 +90,31 @@ void DefineGlobal(const char* name)
 
 VALUE NewRubyEditObject(CInst* component)
 {
-    return TypedData_Wrap_Struct(RubyEditClassValue(), &kRubyEditType, new CInstRef(component));
+    auto* data = new RubyEditData{CInstRef(component)};
+    return TypedData_Wrap_Struct(RubyEditClassValue(), &kRubyEditType, data);
 }
+
+namespace {
+RubyEditData* DataOf(VALUE object)
+{
+    return rb_typeddata_is_kind_of(object, &kRubyEditType) ? static_cast<RubyEditData*>(RTYPEDDATA_DATA(object))
+                                                            : nullptr;
+}
+} // namespace
 
 CInst* RubyEditComponentOf(VALUE object)
 {
-    if (!rb_typeddata_is_kind_of(object, &kRubyEditType))
-        return nullptr;
-    auto* ref = static_cast<CInstRef*>(RTYPEDDATA_DATA(object));
-    return ref ? ref->Get() : nullptr;
+    RubyEditData* data = DataOf(object);
+    return data ? data->component.Get() : nullptr;
+}
+
+bool HandOverToRubyEditObject(VALUE object, CInst* component)
+{
+    RubyEditData* data = DataOf(object);
+    if (!data)
+        return false;
+    data->handedOver = component;
+    return true;
 }
 
 void BindRubyEditGlobals(RubyValueTable::Row row)

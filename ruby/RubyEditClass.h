@@ -14,6 +14,9 @@ class CInst;
 VALUE NewRubyEditObject(CInst* component);
 // The component of a RubyEdit object while it lives; null otherwise.
 CInst* RubyEditComponentOf(VALUE object);
+// The component, detached from its engine, is deleted when the garbage collector frees
+// its object (the host posts the deletion to our UI thread); false for no RubyEdit object.
+bool HandOverToRubyEditObject(VALUE object, CInst* component);
 // The row the $intern_ globals name (kNoRow: they read nil).
 void BindRubyEditGlobals(RubyValueTable::Row row);
 // Globals still bound to a row that goes away name nil slots from now on.

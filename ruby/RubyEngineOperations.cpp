@@ -5,6 +5,10 @@
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyJobs.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 namespace {
 
 CInstRubyEdit* AsRubyEdit(CInst* component)
@@ -27,12 +31,48 @@ void SetRubyOff(CInst* component, bool off, bool report)
 void PostSetOutValue(CInst* component, RubyValue value, int output, int32_t callId)
 {
     if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
-        rubyEdit->PostRubyJob(std::make_shared<CTimedEventRunRubySetOutValue>(rubyEdit, output, callId, value));
+        rubyEdit->PostSetOutValue(output, callId, value);
+}
+
+void ReleasePendingValue(CInst* component, int32_t callId)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->PostReleasePendingValue(callId);
+}
+
+void PostScheduledMethod(CInst* component, const CString& method, RubyValue arguments, int32_t pendingKey)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->PostScheduledMethod(method, arguments, pendingKey);
+}
+
+// Ruby keeps a double as an immediate value when the top three bits of its exponent are
+// 011 or 100 (and for 0.0): every finite float but -0.0 is one, which goes as 0.0. Only
+// then is the Float made, which is arithmetic on the bits: no object, no interpreter.
+bool IsImmediateFloat(double value)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    const uint64_t top = (bits >> 60) & 0x7;
+    return bits == 0 || (bits != 0x3000000000000000ull && (top == 3 || top == 4));
+}
+
+RubyValue ImmediateFloat(float value)
+{
+    const double wide = value == 0.0f ? 0.0 : double(value);
+    return std::isfinite(wide) && IsImmediateFloat(wide) ? rb_float_new(wide) : Qnil;
 }
 
 } // namespace
 
 void InstallRubyEngineOperations()
 {
-    InstallRubySeamOperations({&DisposeJob, &SetRubyOff, &PostSetOutValue});
+    RubySeamOperations operations;
+    operations.disposeJob = &DisposeJob;
+    operations.setRubyOff = &SetRubyOff;
+    operations.postSetOutValue = &PostSetOutValue;
+    operations.releasePendingValue = &ReleasePendingValue;
+    operations.postScheduledMethod = &PostScheduledMethod;
+    operations.nilValue = Qnil;
+    operations.immediateFloat = &ImmediateFloat;
+    InstallRubySeamOperations(operations);
 }

@@ -3,6 +3,8 @@
 #include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyProtect.h"
+#include "ruby/RubyValueTable.h"
+#include "catalogue/types/ConnectorType.h"
 
 CInstRubyEdit* CRubyJobBase::Component()
 {
@@ -12,8 +14,87 @@ CInstRubyEdit* CRubyJobBase::Component()
 
 void CTimedEventRunRuby::RunOnRubyThread()
 {
+    CInstRubyEdit* component = Component();
+    if (!component)
+        return;
+    if (m_inputIndex >= 0)
+        component->SetInputValue(m_inputIndex, m_inputValue);
+    component->ExecuteCode(m_runInit, m_global, m_reset);
+}
+
+CTimedEventRunRubyMethod::CTimedEventRunRubyMethod(CInst* target, const CString& method,
+                                                   std::initializer_list<CRubyArg> arguments)
+    : CRubyJobBase(target), m_method(method)
+{
+    for (const CRubyArg& argument : arguments) {
+        if (m_count == kMaxArguments)
+            break;
+        m_arguments[size_t(m_count++)] = argument;
+    }
+}
+
+void CTimedEventRunRubyMethod::RunOnRubyThread()
+{
+    result = CRubyArg();
     if (CInstRubyEdit* component = Component())
-        component->ExecuteCode(m_runInit, m_global, m_reset);
+        component->ExecuteMethod(&result, m_method, m_count, m_arguments.data());
+}
+
+void CTimedEventRunRubyEventMethod::RunOnRubyThread()
+{
+    CInstRubyEdit* component = Component();
+    if (!component)
+        return;
+    const CRubyArg& connector = m_arguments[0];
+    const bool named = connector.GetType() == ctInt || connector.GetType() == CRubyArg::kConnectorRef;
+    component->SetInputValue(named ? connector.GetInt() : 0, m_arguments[1]);
+    component->ExecuteMethod(nullptr, CString("event"), int(m_arguments.size()), m_arguments.data());
+}
+
+void CTimedEventRunRubyScheduledMethod::RunOnRubyThread()
+{
+    if (CInstRubyEdit* component = Component())
+        component->ExecuteScheduledMethod(m_method, VALUE(m_arguments), m_pendingKey);
+}
+
+void CTimedEventRunRubyToS::RunOnRubyThread()
+{
+    RubyCallOutcome outcome =
+        RubyCallWithTimeout(VALUE(m_value), rb_intern("to_s"), 0, nullptr, GetRubyHost().GetCurrentUserCodeMs());
+    text = outcome.ok && RB_TYPE_P(outcome.value, T_STRING)
+               ? CString(RSTRING_PTR(outcome.value), int(RSTRING_LEN(outcome.value)))
+               : CString();
+}
+
+void CTimedEventReleasePendingValue::RunOnRubyThread()
+{
+    if (CInstRubyEdit* component = Component())
+        RubyProtect([&] {
+            component->ReleasePendingValue(m_key);
+            return Qnil;
+        });
+}
+
+void CTimedEventCreateGlobalValue::RunOnRubyThread()
+{
+    RubyValueTable& values = GetRubyHost().GlobalValues();
+    RubyProtect([&] {
+        VALUE value = Qnil;
+        if (m_kind == 0)
+            value = DBL2NUM(0.0);
+        else if (m_kind == 1)
+            value = rb_ary_new();
+        else if (m_kind == 2 && rb_const_defined(rb_cObject, rb_intern("Frame")))
+            value = rb_class_new_instance(0, nullptr, rb_const_get(rb_cObject, rb_intern("Frame")));
+        handle = values.NewRow(1);
+        values.Set(handle, 0, value);
+        return Qnil;
+    });
+}
+
+void CTimedEventFreeGlobalValue::RunOnRubyThread()
+{
+    GetRubyHost().GlobalValues().FreeRow(m_handle);
 }
 
 void CTimedEventRunRubyCode::RunOnRubyThread()
@@ -38,9 +119,16 @@ void CTimedEventRunRubyLoadSave::RunOnRubyThread()
     }
 }
 
+std::shared_ptr<CTimedEventCleanupRuby> CTimedEventCleanupRuby::ForDetached(CInstRubyEdit* component)
+{
+    auto job = std::make_shared<CTimedEventCleanupRuby>(nullptr);
+    job->m_detached = component;
+    return job;
+}
+
 void CTimedEventCleanupRuby::RunOnRubyThread()
 {
-    if (CInstRubyEdit* component = Component())
+    if (CInstRubyEdit* component = m_detached ? m_detached : Component())
         component->CleanupRubyObject();
 }
 

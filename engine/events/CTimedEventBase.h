@@ -43,6 +43,8 @@ public:
     // The owner of the connector while it lives.
     CInst* GetConnectorOwner() const { return m_connectorOwner.Get(); }
     void SetConnector(CConnectorBase* connector);
+    // A connector was set (its owner may be gone since).
+    bool HasConnector() const { return m_connector != nullptr; }
     int32_t GetInputIndex() const { return m_inputIndex; }
     void SetInputIndex(int32_t index) { m_inputIndex = index; }
     bool IsForRubyThread() const { return m_rubyThread; }

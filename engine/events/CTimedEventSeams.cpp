@@ -73,6 +73,32 @@ void RubyEditPostSetOutValue(CInst* component, RubyValue value, int output, int3
         ruby->postSetOutValue(component, value, output, callId);
 }
 
+void RubyEditReleasePendingValue(CInst* component, int32_t callId)
+{
+    NotifyEngineSeam("CInstRubyEdit::ReleasePendingValue", component);
+    if (const RubySeamOperations* ruby = RubyOperations(); ruby && ruby->releasePendingValue)
+        ruby->releasePendingValue(component, callId);
+}
+
+void RubyEditPostScheduledMethod(CInst* component, const CString& method, RubyValue arguments, int32_t pendingKey)
+{
+    NotifyEngineSeam("CInstRubyEdit::PostRubyJob", component);
+    if (const RubySeamOperations* ruby = RubyOperations(); ruby && ruby->postScheduledMethod)
+        ruby->postScheduledMethod(component, method, arguments, pendingKey);
+}
+
+RubyValue RubyNilValue()
+{
+    const RubySeamOperations* ruby = RubyOperations();
+    return ruby ? ruby->nilValue : 0;
+}
+
+RubyValue RubyImmediateFloat(float value)
+{
+    const RubySeamOperations* ruby = RubyOperations();
+    return ruby && ruby->immediateFloat ? ruby->immediateFloat(value) : 0;
+}
+
 void WindowShowCursor(int32_t show)
 {
     NotifyEngineSeam("ShowCursor", reinterpret_cast<const void*>(intptr_t(show)));

@@ -81,12 +81,12 @@ ModuleContents::~ModuleContents()
     for (CInst* component : removed)
         component->ForgetParentModule();
     // Components first: their connectors destroy the links still attached, taking each
-    // out of this list, so no link is freed while a connector still points at it. A Ruby
-    // component is handed to the interpreter thread for deletion once Ruby joins.
+    // out of this list, so no link is freed while a connector still points at it. A
+    // component whose other half lives on another thread detaches itself and goes later.
     std::vector<CInst*> components;
     components.swap(m_components);
     for (CInst* component : components)
-        delete component;
+        component->ClearConnectorsAndCleanup();
     std::vector<CLink*> links;
     links.swap(m_links);
     for (CLink* link : links)

@@ -104,12 +104,7 @@ CInst::~CInst()
     // A component that its module removed (for undo) is deleted by whoever kept it.
     if (m_pParent)
         m_pParent->GetContents().ForgetRemovedComponent(this);
-    for (CConnectorIn* input : m_inputs)
-        delete input;
-    m_inputs.clear();
-    for (CConnectorOut* output : m_outputs)
-        delete output;
-    m_outputs.clear();
+    DeleteConnectors();
 }
 
 // ---- Persistence ---------------------------------------------------------------------
@@ -197,6 +192,37 @@ void CInst::OnRemove()
         input->DetachAllLinks();
     for (CConnectorOut* output : m_outputs)
         output->DetachAllLinks();
+}
+
+void CInst::DeleteConnectors()
+{
+    for (CConnectorIn* input : m_inputs)
+        delete input;
+    m_inputs.clear();
+    for (CConnectorOut* output : m_outputs)
+        delete output;
+    m_outputs.clear();
+}
+
+void CInst::ClearConnectorsAndCleanup()
+{
+    delete this;
+}
+
+void CInst::DetachForLaterDeletion()
+{
+    if (CSynth* synth = GetSynth()) {
+        if (CTimedEventScheduler* scheduler = synth->GetScheduler()) {
+            scheduler->CancelEventsFor(this, false);
+            scheduler->OnTargetDestroyed(this);
+        }
+        synth->ForgetInstance(this);
+    }
+    UnregisterForActivation();
+    if (m_pParent)
+        m_pParent->GetContents().ForgetRemovedComponent(this);
+    DeleteConnectors();
+    m_pParent = nullptr;
 }
 
 void CInst::OnReinsert()

@@ -59,6 +59,10 @@ public:
     virtual void OnRemove();
     // Put back (undo of the deletion): the links are re-attached.
     virtual void OnReinsert();
+    // Removal for good, in place of delete: the base deletes the component. One whose
+    // other half lives on another thread detaches itself (DetachForLaterDeletion) and is
+    // deleted once that half lets go.
+    virtual void ClearConnectorsAndCleanup();
     // The engine forgets the component's pending work; release engine resources here.
     virtual void Unregister();
     // Acquire engine resources again.
@@ -216,6 +220,11 @@ public:
     // still on its connectors forget it, so that deleting them later touches nothing
     // freed.
     void ForgetParentModule();
+    // Leaves the engine and the schematic while the object lives on: its timed events are
+    // cancelled (Ruby-owned ones released where they belong) and one under way waited for,
+    // the engine forgets it, its connectors and their links are deleted and its module
+    // forgotten, so that deleting it later touches no engine nor module.
+    void DetachForLaterDeletion();
     bool IsEngineClosing();
     // True without engine or while a trigger fans out over an output with two or more links.
     bool IsFanOutActive();
@@ -245,6 +254,9 @@ protected:
     std::vector<CConnectorOut*> m_outputs;
 
 private:
+    // The input connectors, then the output connectors (and with them every link still
+    // attached).
+    void DeleteConnectors();
     int DeclaredInputType(int index) const;
     int DeclaredOutputType(int index) const;
     void ResetGenericStreamTypes();

@@ -80,6 +80,9 @@ public:
     virtual void PostWindowEvent(CTimedEventBase* event) = 0;
     // The engine's event clock in seconds, which posters stamp new events with.
     virtual double GetEventTime() const = 0;
+    // Takes the queued events aimed at the component out of both queues; without
+    // deleteNow, those bound to the interpreter thread are released there.
+    virtual void CancelTimedEvents(CInst* component, bool deleteNow) = 0;
 
     // ---- Compilation and voices --------------------------------------------------------
     // The entry of editing actions and code edits: rebuilds, relinks the wireless links

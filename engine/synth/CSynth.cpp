@@ -3,6 +3,7 @@
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CrashReportTimer.h"
+#include "engine/synth/WindowTickTimer.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/synth/EngineLock.h"
 #include "engine/synth/EngineSeams.h"
@@ -27,10 +28,12 @@ CSynth::CSynth(SynthOwnerInterface* owner) : m_owner(owner)
     m_viewedModule = m_topModule;
     m_version = 157;
     m_crashReportTimer = std::make_unique<CrashReportTimer>(this);
+    m_windowTickTimer = std::make_unique<WindowTickTimer>(this);
 }
 
 CSynth::~CSynth()
 {
+    m_windowTickTimer.reset();
     m_crashReportTimer.reset();
     m_scheduler->Stop();
     m_closing = true;

@@ -55,6 +55,7 @@ class CInstGoalProgress;
 class CInstAllTeachingGoal;
 class CInstStreamPolyToMonoBase;
 class CrashReportTimer;
+class WindowTickTimer;
 class IAboutToCloseListener;
 class IAfterLoadListener;
 class IAudioDeviceListener;
@@ -145,7 +146,7 @@ public:
     // The engine's event clock in seconds, which posters stamp new events with.
     double GetEventTime() const override;
     // Disposes of every queued event aimed at the component.
-    void CancelTimedEvents(CInst* component, bool deleteNow);
+    void CancelTimedEvents(CInst* component, bool deleteNow) override;
     // Set when the engine renders a block or opens an audio device, cleared when a device
     // closes: while set and blocks arrive, the timer path stays silent.
     void SetAudioRunning(bool running);
@@ -472,6 +473,7 @@ private:
 
     // Drives OnTimer while the schematic window's timer does not.
     std::unique_ptr<CrashReportTimer> m_crashReportTimer;
+    std::unique_ptr<WindowTickTimer> m_windowTickTimer;
     // Destroyed after the destructor has deleted the schematic, whose components give
     // their bitmaps back.
     CBitmapPool m_bitmapPool;

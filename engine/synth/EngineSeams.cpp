@@ -1,5 +1,9 @@
 #include "engine/synth/EngineSeams.h"
 
+#include "engine/events/CTimedEventRubyValue.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/synth/CSynth.h"
+
 #include "engine/wireless/CInstWirelessOut.h"
 
 #include "platform/win/Hook.h"
@@ -62,9 +66,17 @@ void TransportComponentMarkChanged(CInst* component)
     NotifyEngineSeam("CInstIsPlayingBool::MarkChanged", component);
 }
 
-void PostTimedValueEvent(CSynth*, CInst* component, int, float)
+void PostTimedValueEvent(CSynth* synth, CInst* component, int output, float value)
 {
     NotifyEngineSeam("CSynth::PostTimedEvent", component);
+    CConnectorOut* connector = component ? component->GetOutputConnector(int16_t(output)) : nullptr;
+    if (!synth || !connector)
+        return;
+    auto* event = new CTimedEventValue(component, synth->GetEventTime());
+    event->SetConnector(connector);
+    event->m_index = output;
+    event->m_value = RubyImmediateFloat(value);
+    synth->PostTimedEvent(event);
 }
 
 void TransportComponentRefresh(CInst* component)

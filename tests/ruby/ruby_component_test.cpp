@@ -10,10 +10,13 @@
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyJobs.h"
 #include "tests/support/EngineBench.h"
+#include "tests/ruby/RubyTestJobs.h"
+#include "platform/win/UiThread.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -313,4 +316,78 @@ TEST_F(RubyComponentTest, WindowEventsOfAJobRunAtTheNextTick)
     EXPECT_EQ(runs, 0);
     m_bench.Synth().GetScheduler()->RunWindowTick();
     EXPECT_EQ(runs, 1);
+}
+
+namespace {
+// Counts its deletions and notes the thread of the last one.
+class CCountedRubyEdit : public CInstRubyEdit {
+public:
+    using CInstRubyEdit::CInstRubyEdit;
+    ~CCountedRubyEdit() override
+    {
+        ++deletions;
+        deletingThread = std::this_thread::get_id();
+    }
+    static inline int deletions = 0;
+    static inline std::thread::id deletingThread;
+};
+
+// Lets the collector run (as a clean-up does) until the deletions arrive on the UI
+// thread's queue and are drained; answers whether they all arrived.
+bool CollectAndDrain(int expected)
+{
+    for (int round = 0; round < 20 && CCountedRubyEdit::deletions < expected; ++round) {
+        UiThread::RunOneDrain();
+        GetRubyHost().PostJob(std::make_shared<CTestBodyJob>([](CTestBodyJob&) { GetRubyHost().CollectAfterJob(); }));
+    }
+    UiThread::RunOneDrain();
+    return CCountedRubyEdit::deletions == expected;
+}
+} // namespace
+
+// A component removed for good leaves its engine at once and lives until its Ruby object
+// is collected; it is then deleted on our UI thread, never by the interpreter, touching
+// neither its module nor its engine (also when both went first).
+TEST_F(RubyComponentTest, ARemovedComponentIsDeletedOnTheUiThreadOnceItsObjectIsCollected)
+{
+    CCountedRubyEdit::deletions = 0;
+    // The module goes while the engine lives.
+    CInstCustom* module = m_bench.MakeModule();
+    auto* inModule = m_bench.Make<CCountedRubyEdit>(CInstRubyEdit::kTypeId, module);
+    ASSERT_EQ(Run(inModule, "$kept = $intern_this; 1"), "1");
+    m_bench.Top()->GetContents().RemoveComponent(module);
+    module->ClearConnectorsAndCleanup();
+    EXPECT_TRUE(inModule->IsCleanedUp());
+    EXPECT_EQ(inModule->GetInputCount(), 0);
+    EXPECT_FALSE(inModule->RunCode(false, true)); // its clean-up was its last job
+    EXPECT_EQ(CCountedRubyEdit::deletions, 0);
+    // Held by user code, its object outlives the collection; the globals read nil now.
+    EXPECT_FALSE(CollectAndDrain(1));
+    auto probe = EvalJob("[$intern_this, $intern_ins].inspect");
+    ASSERT_TRUE(GetRubyHost().PostJob(probe));
+    EXPECT_EQ(probe->result, "[nil, nil]");
+    ASSERT_TRUE(GetRubyHost().PostJob(EvalJob("$kept = nil")));
+    EXPECT_TRUE(CollectAndDrain(1));
+    EXPECT_EQ(CCountedRubyEdit::deletingThread, std::this_thread::get_id()); // the drain's, not the interpreter's
+    EXPECT_NE(CCountedRubyEdit::deletingThread, probe->thread);
+
+    // The whole engine goes first; one of its components never had a Ruby object.
+    auto bench = std::make_unique<EngineBench>();
+    bench->Catalogue().Define(CInstRubyEdit::kTypeId, {ctString}, {ctString});
+    auto* ran = bench->Make<CCountedRubyEdit>(CInstRubyEdit::kTypeId);
+    ASSERT_EQ(Run(ran, "@ins.size"), "1");
+    GetOptions().rubyInterpreterOn = false;
+    bench->Make<CCountedRubyEdit>(CInstRubyEdit::kTypeId);
+    GetOptions().rubyInterpreterOn = true;
+    bench.reset();
+    EXPECT_EQ(CCountedRubyEdit::deletions, 1);
+    EXPECT_TRUE(CollectAndDrain(3));
+
+    // With the interpreter off in the settings nothing takes the clean-up: deleted at once.
+    bench = std::make_unique<EngineBench>();
+    bench->Catalogue().Define(CInstRubyEdit::kTypeId, {ctString}, {ctString});
+    ASSERT_EQ(Run(bench->Make<CCountedRubyEdit>(CInstRubyEdit::kTypeId), "2"), "2");
+    GetOptions().rubyInterpreterOn = false;
+    bench.reset();
+    EXPECT_EQ(CCountedRubyEdit::deletions, 4);
 }

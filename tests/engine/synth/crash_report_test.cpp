@@ -9,6 +9,7 @@
 #include "platform/win/Clock.h"
 #include "platform/win/UiThread.h"
 #include "tests/support/EngineBench.h"
+#include "tests/support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,6 @@
 #include <vector>
 
 namespace {
-
-class ManualClock : public IClock {
-public:
-    uint64_t NowMicroseconds() override { return now; }
-    // Other threads of the engine sleep on the clock too: time moves only when the test
-    // says so.
-    void SleepMilliseconds(uint32_t) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
-    std::atomic<uint64_t> now{1'000'000'000};
-};
 
 // Runs code that loads through a null pointer at offset 2 and records the fault as the
 // audio path does; returns the code.

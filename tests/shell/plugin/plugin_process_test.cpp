@@ -15,35 +15,8 @@
 
 using namespace vst3;
 
-namespace allocation_count {
-thread_local bool t_counting = false;
-thread_local int t_allocations = 0;
-} // namespace allocation_count
 using allocation_count::t_allocations;
 using allocation_count::t_counting;
-
-#ifndef CORVANE_SANITIZED
-// The replacement pairs malloc with free; the compiler cannot see that it is one pair.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(size_t size)
-{
-    if (t_counting)
-        ++t_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept
-{
-    std::free(p);
-}
-#endif
 
 namespace {
 

@@ -56,7 +56,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstMouseDropFiles", "CInstMouseLDoubleClick", "CInstMouseLDown", "CInstMouseLUp",
     "CInstMouseMove", "CInstMouseOver", "CInstMouseRDoubleClick", "CInstMouseRDown",
     "CInstMouseRUp", "CInstMouseWheel", "CInstMsgBox", "CInstMultiLineEdit",
-    "CInstNetworkClient", "CInstNetworkServer", "CInstNoteNameToInt", "CInstOWL",
+    "CInstNoteNameToInt", "CInstOWL",
     "CInstOfflineMode", "CInstPen", "CInstPhidgets0_0_4", "CInstPhidgets0_0_8",
     "CInstPhidgets0_16_16", "CInstPhidgets2_2_2", "CInstPhidgets8_8_8", "CInstPhidgets8_8_8LCD",
     "CInstPhidgetsAccel", "CInstPhidgetsAdvServo", "CInstPhidgetsAnalog", "CInstPhidgetsBridge",

@@ -15,6 +15,7 @@
 
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -90,6 +91,11 @@ public:
     {
         sockaddr_in to = Address(port);
         sendto(m_fd, data.data(), data.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+    bool Readable() const
+    {
+        pollfd fd{m_fd, POLLIN, 0};
+        return poll(&fd, 1, 0) == 1;
     }
     void Send(const std::string& data) { send(m_fd, data.data(), data.size(), MSG_NOSIGNAL); }
     // What one read gives (waiting at most five seconds); empty when nothing came.

@@ -1,5 +1,7 @@
 #include "components/system/SystemClasses.h"
 
+#include "components/system/CInstHttpGet.h"
+#include "components/system/CInstHttpPost.h"
 #include "components/system/CInstNetworkClient.h"
 #include "components/system/CInstNetworkServer.h"
 #include "components/system/CInstWaveFileArray.h"
@@ -14,6 +16,8 @@ constexpr InstClassEntry kSystemClasses[] = {
     {"CInstWaveSave", &CreateInstOf<CInstWaveSave>},
     {"CInstNetworkClient", &CreateInstOf<CInstNetworkClient>},
     {"CInstNetworkServer", &CreateInstOf<CInstNetworkServer>},
+    {"CInstHttpGet", &CreateInstOf<CInstHttpGet>},
+    {"CInstHttpPost", &CreateInstOf<CInstHttpPost>},
 };
 
 } // namespace

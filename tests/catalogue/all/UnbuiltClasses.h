@@ -35,7 +35,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstGetPixel", "CInstGoalProgress", "CInstGraphToPA", "CInstGridToPixel",
     "CInstGridToPixelArea", "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList",
     "CInstHDSerial", "CInstHID", "CInstHSVToColour", "CInstHexToBinary", "CInstHexToInt",
-    "CInstHexToString", "CInstHttpGet", "CInstHttpPost", "CInstIfThenElse",
+    "CInstHexToString", "CInstIfThenElse",
     "CInstIndexSelector", "CInstIntAnd", "CInstIntArrayToFloatMem",
     "CInstIntArrayToIntMem", "CInstIntInv", "CInstIntLoop", "CInstIntNot",
     "CInstIntOr", "CInstIntShiftLeft", "CInstIntShiftRight",

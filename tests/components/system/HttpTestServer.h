@@ -18,6 +18,7 @@
 #include <vector>
 
 struct HttpAnswer {
+    std::string raw;             // when set, written as it is instead of head and pieces
     std::string head;            // status line and headers, without the blank line
     std::vector<std::string> pieces; // body, written piece by piece
     bool stall = false;          // never answer; wait for the server's end
@@ -132,6 +133,10 @@ private:
         const HttpAnswer answer = m_handler(request);
         if (answer.stall) {
             WaitFor(m_stop, POLLIN);
+            return;
+        }
+        if (!answer.raw.empty()) {
+            Write(fd, answer.raw);
             return;
         }
         if (!Write(fd, answer.head + "\r\n\r\n"))

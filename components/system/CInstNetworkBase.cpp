@@ -1,5 +1,6 @@
 #include "components/system/CInstNetworkBase.h"
 
+#include "components/system/NetworkText.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 
@@ -41,4 +42,29 @@ CString CInstNetworkBase::DataLine(const char* prefix, int count, const CString&
     CString line;
     line.Format("%s%d bytes : ", prefix, count);
     return line + "\"" + text + "\"";
+}
+
+bool CInstNetworkBase::TakeData(CallId id, int16_t input, bool canSend, bool hex, CString* text,
+                                std::vector<uint8_t>* bytes)
+{
+    if (!canSend) {
+        Report("No connection - cannot send data");
+        return false;
+    }
+    *text = InString(id, input);
+    *bytes = DataBytes(*text, hex);
+    return true;
+}
+
+void CInstNetworkBase::Sent(int16_t output, int count, const CString& text)
+{
+    Fire(output);
+    Report(DataLine("Sent ", count, text));
+}
+
+void CInstNetworkBase::Received(const CString& text, bool hex, int16_t output)
+{
+    m_received = text;
+    Report(DataLine("Received ", hex ? text.GetLength() / 2 : text.GetLength(), text));
+    Fire(output);
 }

@@ -84,16 +84,13 @@ void CInstNetworkClient::Disconnect()
 
 void CInstNetworkClient::Send(CallId id)
 {
-    if (!m_connected) {
-        Report("No connection - cannot send data");
+    CString text;
+    std::vector<uint8_t> bytes;
+    if (!TakeData(id, inData, m_connected, m_hex, &text, &bytes))
         return;
-    }
-    const CString text = InString(id, inData);
-    const std::vector<uint8_t> bytes = DataBytes(text, m_hex);
     if (!bytes.empty())
         m_socket.Send(bytes.data(), int(bytes.size()), -1);
-    Fire(outSent);
-    Report(DataLine("Sent ", int(bytes.size()), text));
+    Sent(outSent, int(bytes.size()), text);
 }
 
 void CInstNetworkClient::OnConnected(CallId id)
@@ -125,11 +122,8 @@ void CInstNetworkClient::OnSyncEvent(SyncEvent* event)
     switch (event->GetCode()) {
     case CSyncInstSocket::tagConnected: OnConnected(NextTriggerId()); break;
     case CSyncInstSocket::tagReceived:
-        if (text) {
-            m_received = *text;
-            Report(DataLine("Received ", m_hex ? text->GetLength() / 2 : text->GetLength(), *text));
-            Fire(outReceived);
-        }
+        if (text)
+            Received(*text, m_hex, outReceived);
         break;
     case CSyncInstSocket::tagStatus:
         if (text)

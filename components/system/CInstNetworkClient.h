@@ -25,7 +25,6 @@ private:
     void Send(CallId id);
     void OnConnected(CallId id);
 
-    CString m_received;
     CString m_remotePort;
     bool m_connected = false;
     bool m_tcp = true;

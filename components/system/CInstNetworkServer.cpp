@@ -141,17 +141,12 @@ void CInstNetworkServer::Stop()
 
 void CInstNetworkServer::SendData(CallId id)
 {
-    if (!m_running) {
-        Report("No connection - cannot send data");
-        return;
-    }
-    const CString text = InString(id, inData);
-    const std::vector<uint8_t> bytes = DataBytes(text, m_hex);
-    if (bytes.empty())
+    CString text;
+    std::vector<uint8_t> bytes;
+    if (!TakeData(id, inData, m_running, m_hex, &text, &bytes) || bytes.empty())
         return;
     SendBytes(bytes.data(), int(bytes.size()));
-    Fire(outSent);
-    Report(DataLine("Sent ", int(bytes.size()), text));
+    Sent(outSent, int(bytes.size()), text);
 }
 
 void CInstNetworkServer::SendBytes(const uint8_t* bytes, int length)
@@ -209,9 +204,7 @@ void CInstNetworkServer::OnSyncEvent(SyncEvent* event)
             SendBytes(reinterpret_cast<const uint8_t*>(kRunningToken), int(sizeof kRunningToken - 1));
             break;
         }
-        m_received = *text;
-        Report(DataLine("Received ", m_hex ? text->GetLength() / 2 : text->GetLength(), *text));
-        Fire(outReceived);
+        Received(*text, m_hex, outReceived);
         break;
     case CSyncInstSocket::tagStatus:
         if (text)

@@ -34,7 +34,6 @@ private:
     void OnSocketEvent(int32_t value);
     void CloseAll();
 
-    CString m_received;
     CString m_port;
     CString m_ip;
     bool m_tcp = true;

@@ -346,9 +346,11 @@ int CSocketComm::SendDatagram(const uint8_t* bytes, int length, int timeoutMs)
         return SendTo(destination, payload, payloadLength, timeoutMs);
     // The broadcast address stands for the peers heard from, never the network's.
     std::vector<sockaddr_in> failed;
-    for (const sockaddr_in& peer : Peers())
-        if (SendTo(peer, payload, payloadLength, timeoutMs) < 0)
+    for (const sockaddr_in& peer : Peers()) {
+        // A datagram too large for any peer is the sender's fault, not the peer's.
+        if (SendTo(peer, payload, payloadLength, timeoutMs) < 0 && errno != EMSGSIZE)
             failed.push_back(peer);
+    }
     std::lock_guard lock(m_peerLock);
     for (const sockaddr_in& peer : failed)
         ForgetPeer(peer);

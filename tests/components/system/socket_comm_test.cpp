@@ -144,6 +144,16 @@ TEST(SocketComm, SendingToTheBroadcastAddressReachesOnlyPeersHeardFrom)
     EXPECT_EQ(silent.Read(false), "");
 }
 
+TEST(SocketComm, ADatagramTooLargeForAnyPeerKeepsThePeers)
+{
+    auto server = UdpServer();
+    LoopbackPeer peer(SOCK_DGRAM);
+    peer.SendTo(server->Port(), "hi");
+    ASSERT_TRUE(server->WaitForData(1));
+    SendToAllPeers(*server, std::string(70000, 'x'));
+    EXPECT_EQ(server->Peers().size(), 1u);
+}
+
 TEST(SocketComm, ThreeHundredSendersLeaveTheLatestPeers)
 {
     auto server = UdpServer();

@@ -28,8 +28,8 @@ public:
     // The monitor's tick: received bytes to the file.
     void MonitorTick();
 
-    // The completion check on the bytes of a finished download; answers whether they
-    // replaced the bitmap. Separate so the decoding of peer bytes can be exercised alone.
+    // The completion check: status 200 or 206, and the file as long as a known content
+    // length, or a completed transfer when the length is unknown.
     static bool Accepts(long status, int64_t contentLength, int64_t fileSize, bool completed);
 
 protected:

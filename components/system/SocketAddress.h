@@ -29,7 +29,8 @@ bool MakeAddress(sockaddr_in* out, const char* address, const char* port);
 // The first IPv4 address of an interface that is up and not loopback, else the host
 // name's, as "%u.%u.%u.%u". errno EINVAL for no buffer, ENOBUFS when it does not fit.
 bool LocalAddressText(char* buffer, size_t size);
-// The host's canonical name, else its plain name; the same failures.
+// The host's canonical name, else its plain name (always the plain name while a test's
+// lookup is in place, so no name server is asked); the same failures.
 bool LocalHostName(char* buffer, size_t size);
 
 bool SameAddress(const sockaddr_in& a, const sockaddr_in& b);

@@ -98,7 +98,8 @@ function(corvane_fuzz name)
   add_test(NAME fuzz_${name}
            COMMAND fuzz_${name} -max_total_time=${A_SECONDS} -timeout=10 -rss_limit_mb=2048
                    -print_final_stats=1 ${corpus})
-  set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT ${A_SECONDS}0)
+  set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT ${A_SECONDS}0
+                       ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/platform/gdiplus/lsan.supp")
 endfunction()
 
 # corvane_bench(NAME SOURCES ... [DEPS ...])

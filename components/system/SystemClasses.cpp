@@ -1,5 +1,9 @@
 #include "components/system/SystemClasses.h"
 
+#include "components/system/CInstHttpGet.h"
+#include "components/system/CInstHttpPost.h"
+#include "components/system/CInstNetworkClient.h"
+#include "components/system/CInstNetworkServer.h"
 #include "components/system/CInstWaveFileArray.h"
 #include "components/system/CInstWaveLoad.h"
 #include "components/system/CInstWaveSave.h"
@@ -10,6 +14,10 @@ constexpr InstClassEntry kSystemClasses[] = {
     {"CInstWaveLoad", &CreateInstOf<CInstWaveLoad>},
     {"CInstWaveFileArray", &CreateInstOf<CInstWaveFileArray>},
     {"CInstWaveSave", &CreateInstOf<CInstWaveSave>},
+    {"CInstNetworkClient", &CreateInstOf<CInstNetworkClient>},
+    {"CInstNetworkServer", &CreateInstOf<CInstNetworkServer>},
+    {"CInstHttpGet", &CreateInstOf<CInstHttpGet>},
+    {"CInstHttpPost", &CreateInstOf<CInstHttpPost>},
 };
 
 } // namespace

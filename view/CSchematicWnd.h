@@ -47,6 +47,8 @@ private:
     LRESULT OnSetFocus(WPARAM previous, LPARAM);
     LRESULT OnKeyDown(WPARAM vk, LPARAM);
     LRESULT OnKeyUp(WPARAM vk, LPARAM);
+    // The key, its repeat count and flags to the engine's key path, under the GUI mutex.
+    void PassKeyToEngine(WPARAM vk, LPARAM data, bool down);
     RECT ComponentRect(CInst* component) const;
     // The component alone over the canvas fill, straight to the screen inside r.
     void PaintComponentArea(CInst* component, const RECT& r);

@@ -1,9 +1,11 @@
 // The schematic window over an engine built in code, in the plug-in run mode, on the
 // headless window layer: the panel's picture on the canvas fill, repaints confined to their
 // rectangle, and requests from another thread shown only by the next engine tick.
+#include "engine/events/DeferredRedraw.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/synth/CSynth.h"
+#include "engine/synth/EngineSeams.h"
 #include "platform/win/Clock.h"
 #include "platform/win/UiLock.h"
 #include "platform/win/UiThread.h"
@@ -18,7 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -120,6 +125,34 @@ TEST_F(SchematicWindowTest, RequestsFromAnotherThreadShowAfterTheNextEngineTickN
     EXPECT_EQ(Picture(), before) << "nothing painted on the other thread";
     Tick();
     EXPECT_EQ(At(4, 4), kBlue);
+}
+
+TEST_F(SchematicWindowTest, KeysOverTheWindowReachTheEngineWhileTheServerFocusStaysWithTheHost)
+{
+    std::vector<std::pair<std::string, bool>> seen; // the engine's key path, redraws deferred then
+    const EngineSeamObserver previous = SetEngineSeamObserver([&](const char* seam, const void* subject) {
+        if (subject == &bench.Synth() && std::string(seam).rfind("CSynth::OnKey", 0) == 0)
+            seen.emplace_back(seam, IsRedrawDeferred());
+    });
+    wnd.SetFocus();
+    EXPECT_EQ(backend->Focus(), NativeWindow(0)) << "the plug-in never takes the server's focus";
+
+    constexpr unsigned kKeycodeA = 38, kKeycodeEscape = 9;
+    constexpr unsigned long kKeysymA = 0x61, kKeysymEscape = 0xff1b;
+    uint32_t t = 5000;
+    backend->MoveTo({10, 10}, t++);
+    backend->Key(kKeycodeA, kKeysymA, true, t++, 0, 'a');
+    backend->Key(kKeycodeA, kKeysymA, true, t++, 0, 'a'); // auto-repeat
+    backend->Key(kKeycodeA, kKeysymA, false, t++);
+    backend->Key(kKeycodeEscape, kKeysymEscape, true, t++);
+    SyncAndDispatch();
+    SetEngineSeamObserver(previous);
+
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"CSynth::OnKeyDown", true}, {"CSynth::OnKeyDown", true}, {"CSynth::OnKeyUp", true}, {"CSynth::OnKeyDown", true}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(IsRedrawDeferred());
+    EXPECT_EQ(backend->Focus(), NativeWindow(0));
 }
 
 } // namespace

@@ -2,21 +2,8 @@
 // headless window layer: the panel's picture on the canvas fill, repaints confined to their
 // rectangle, and requests from another thread shown only by the next engine tick.
 #include "engine/events/DeferredRedraw.h"
-#include "engine/modules/CInstCustom.h"
-#include "engine/modules/CInstModuleGui.h"
-#include "engine/synth/CSynth.h"
 #include "engine/synth/EngineSeams.h"
-#include "platform/win/Clock.h"
-#include "platform/win/UiLock.h"
-#include "platform/win/UiThread.h"
-#include "platform/window/HeadlessBackend.h"
-#include "platform/window/WindowLayer.h"
-#include "tests/components/gui/PanelBuilder.h"
-#include "tests/platform/gdiplus/GdiplusTestSupport.h"
-#include "tests/support/ModuleBench.h"
-#include "tests/platform/window/WindowTestSupport.h"
-#include "tests/support/ScopedRunMode.h"
-#include "view/CSchematicWnd.h"
+#include "tests/view/SchematicWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,58 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr Gdiplus::ARGB kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
-constexpr float kZoom = 8;
-
-class SchematicWindowTest : public GdiplusTest {
-protected:
-    void SetUp() override
-    {
-        SetClock(&clock);
-        backend = &WindowLayer::UseHeadless();
-        host = backend->CreateForeign({0, 0, 200, 100});
-        module = bench.MakeModule();
-        panel = bench.Create<CInstModuleGui>(1191, module);
-        ASSERT_NE(panel, nullptr);
-        panel->SetPlacement(Gdiplus::RectF(1, 1, 10, 6));
-        shapes = std::make_unique<PanelBuilder>(bench, module);
-        red = shapes->FillRect(panel, Gdiplus::RectF(0, 0, 4, 3), kRed);
-        bench.Top()->SetZoom(kZoom);
-        bench.Top()->SetViewOffset(Gdiplus::PointF(kZoom, kZoom)); // the panel's corner at the client origin
-
-        wnd.GetModifier().SetEngine(&bench.Synth());
-        ASSERT_TRUE(wnd.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, 80, 48}));
-        bench.Synth().SetView(&wnd);
-        SyncAndDispatch();
-    }
-    void TearDown() override
-    {
-        bench.Synth().SetView(nullptr);
-        wnd.DestroyWindow();
-        SetClock(nullptr);
-    }
-    uint32_t At(int x, int y) const { return backend->Picture(host)[size_t(y) * 200 + size_t(x)] | 0xFF000000u; }
-    std::vector<uint32_t> Picture() const { return backend->Picture(host); }
-    void Tick()
-    {
-        clock.now += 10'000;
-        UiThread::RunOneTick();
-    }
-
-    ScopedRunMode runMode{3};
-    UiLockGuard ui;
-    FakeWindowClock clock;
-    ScopedEngineSettings settings;
-    ModuleBench bench;
-    HeadlessBackend* backend = nullptr;
-    NativeWindow host = 0;
-    CInstCustom* module = nullptr;
-    CInstModuleGui* panel = nullptr;
-    std::unique_ptr<PanelBuilder> shapes;
-    CInst* red = nullptr;
-    CSchematicWnd wnd;
-};
 
 TEST_F(SchematicWindowTest, TheWindowShowsThePanelsPictureOnTheCanvasFill)
 {

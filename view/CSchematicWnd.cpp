@@ -8,6 +8,7 @@
 #include "engine/synth/CSynth.h"
 #include "platform/mfc/CMutex.h"
 #include "platform/win/KeyState.h"
+#include "platform/window/CMenu.h"
 #include "platform/window/PaintScope.h"
 #include "platform/window/WindowLayer.h"
 #include "view/SchematicWindowServices.h"
@@ -153,6 +154,31 @@ void CSchematicWnd::PassKeyToEngine(WPARAM vk, LPARAM data, bool down)
         engine->OnKeyDown(unsigned(vk), repeat, flags);
     else
         engine->OnKeyUp(unsigned(vk), repeat, flags);
+}
+
+LRESULT CSchematicWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_COMMAND || !m_menuHandler)
+        return CWnd::WindowProc(message, wParam, lParam);
+    ITrackPopupMenu* handler = m_menuHandler;
+    const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    m_menuHandler = nullptr;
+    handler->OnPopupMenuCommand(int(wParam) - 64000);
+    return result;
+}
+
+bool CSchematicWnd::ShowContextMenu(ITrackPopupMenu* handler, POINT clientPoint, CMenu* popup)
+{
+    if (!popup || !IsWindow())
+        return false;
+    m_menuHandler = handler;
+    ReleaseCapture();
+    ClientToScreen(&clientPoint);
+    const BOOL chosen = popup->TrackPopupMenu(TPM_RIGHTBUTTON, clientPoint.x, clientPoint.y, this);
+    // The command reached the handler before TrackPopupMenu returned; a cancelled menu
+    // leaves no handler waiting for some later, unrelated command.
+    m_menuHandler = nullptr;
+    return chosen == 1;
 }
 
 BOOL CSchematicWnd::PreTranslateMessage(MSG* msg)

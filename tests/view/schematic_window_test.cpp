@@ -3,10 +3,12 @@
 // rectangle, and requests from another thread shown only by the next engine tick.
 #include "engine/events/DeferredRedraw.h"
 #include "engine/synth/EngineSeams.h"
+#include "platform/window/CMenu.h"
 #include "tests/view/SchematicWindowFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -88,6 +90,39 @@ TEST_F(SchematicWindowTest, KeysOverTheWindowReachTheEngineWhileTheServerFocusSt
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(IsRedrawDeferred());
     EXPECT_EQ(backend->Focus(), NativeWindow(0));
+}
+
+struct RecordingMenuHandler : ITrackPopupMenu {
+    void OnPopupMenuCommand(int index) override { indices.push_back(index); }
+    std::vector<int> indices;
+};
+
+TEST_F(SchematicWindowTest, AContextMenuChoiceReachesItsHandlerOnceAndACancelLeavesNoneWaiting)
+{
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 64005, "Fifth");
+    std::optional<POINT> at;
+    SetPopupMenuChooser([&](const CMenu&, POINT p) {
+        at = p;
+        return UINT(64005);
+    });
+    RecordingMenuHandler handler;
+    ISchematicControlParent* parent = &wnd;
+    EXPECT_EQ(parent->GetHostWindow(), &wnd);
+    EXPECT_TRUE(parent->ShowContextMenu(&handler, {7, 9}, &menu));
+    EXPECT_EQ(handler.indices, std::vector<int>{5});
+    ASSERT_TRUE(at);
+    POINT expected{7, 9};
+    wnd.ClientToScreen(&expected);
+    EXPECT_EQ(at->x, expected.x);
+    EXPECT_EQ(at->y, expected.y);
+
+    SetPopupMenuChooser([](const CMenu&, POINT) { return UINT(0); });
+    EXPECT_FALSE(parent->ShowContextMenu(&handler, {7, 9}, &menu));
+    wnd.SendMessage(WM_COMMAND, 64005, 0); // a later command of something else
+    EXPECT_EQ(handler.indices, std::vector<int>{5});
+    SetPopupMenuChooser({});
 }
 
 } // namespace

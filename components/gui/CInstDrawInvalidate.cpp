@@ -3,37 +3,46 @@
 #include "engine/events/DeferredRedraw.h"
 #include "engine/protocol/CConnectorIn.h"
 
-namespace {
+// ---- The common part ----------------------------------------------------------------
 
-bool PullBoolean(CInst& component, int16_t input, CallId id)
+template <int16_t TriggerInput, int16_t ImmediateInput>
+void CInstRedrawRequest<TriggerInput, ImmediateInput>::ReadImmediate(CallId id)
 {
-    CConnectorIn* in = component.GetInputConnector(input);
-    return in && in->R2L_GetBoolean(id);
+    CConnectorIn* in = GetInputConnector(ImmediateInput);
+    m_immediate = in && in->R2L_GetBoolean(id);
 }
 
-} // namespace
+template <int16_t TriggerInput, int16_t ImmediateInput>
+void CInstRedrawRequest<TriggerInput, ImmediateInput>::OnAttach()
+{
+    CInstDrawRedraw::OnAttach();
+    ReadImmediate(NextTriggerId());
+}
+
+template <int16_t TriggerInput, int16_t ImmediateInput>
+void CInstRedrawRequest<TriggerInput, ImmediateInput>::UpdateInputProperties(int16_t input)
+{
+    if (input == ImmediateInput)
+        ReadImmediate(NextTriggerId());
+}
+
+template <int16_t TriggerInput, int16_t ImmediateInput>
+void CInstRedrawRequest<TriggerInput, ImmediateInput>::L2R_TriggerId(CallId id, int16_t input)
+{
+    if (input == ImmediateInput)
+        ReadImmediate(id);
+    else if (input == TriggerInput)
+        OnTrigger(id);
+}
+
+template class CInstRedrawRequest<1, 2>;
+template class CInstRedrawRequest<2, 3>;
 
 // ---- CInstDrawInvalidate ------------------------------------------------------------
 
-void CInstDrawInvalidate::OnAttach()
+void CInstDrawInvalidate::OnTrigger(CallId)
 {
-    CInstDrawRedraw::OnAttach();
-    m_immediate = PullBoolean(*this, kImmediateInput, NextTriggerId());
-}
-
-void CInstDrawInvalidate::UpdateInputProperties(int16_t input)
-{
-    if (input == kImmediateInput)
-        m_immediate = PullBoolean(*this, kImmediateInput, NextTriggerId());
-}
-
-void CInstDrawInvalidate::L2R_TriggerId(CallId id, int16_t input)
-{
-    if (input == kImmediateInput)
-        m_immediate = PullBoolean(*this, kImmediateInput, id);
-    if (input != kTriggerInput)
-        return;
-    if (m_immediate)
+    if (IsImmediate())
         RedrawNow();
     else
         RequestRedraw();
@@ -48,18 +57,6 @@ void CInstDrawInvalidate::RedrawNow()
 
 // ---- CInstDrawInvalidateArea --------------------------------------------------------
 
-void CInstDrawInvalidateArea::OnAttach()
-{
-    CInstDrawRedraw::OnAttach();
-    m_immediate = PullBoolean(*this, kImmediateInput, NextTriggerId());
-}
-
-void CInstDrawInvalidateArea::UpdateInputProperties(int16_t input)
-{
-    if (input == kImmediateInput)
-        m_immediate = PullBoolean(*this, kImmediateInput, NextTriggerId());
-}
-
 bool CInstDrawInvalidateArea::PullArea(CallId id, Gdiplus::RectF* area)
 {
     CConnectorIn* in = GetInputConnector(kAreaInput);
@@ -70,13 +67,9 @@ bool CInstDrawInvalidateArea::PullArea(CallId id, Gdiplus::RectF* area)
     return true;
 }
 
-void CInstDrawInvalidateArea::L2R_TriggerId(CallId id, int16_t input)
+void CInstDrawInvalidateArea::OnTrigger(CallId id)
 {
-    if (input == kImmediateInput)
-        m_immediate = PullBoolean(*this, kImmediateInput, id);
-    if (input != kTriggerInput)
-        return;
-    if (m_immediate) {
+    if (IsImmediate()) {
         RedrawNow();
         return;
     }

@@ -3,6 +3,7 @@
 namespace {
 
 const InstClassEntry kTickers[] = {
+    {"CInstTicker10", &CreateInstOf<CInstTicker10>},
     {"CInstTicker25", &CreateInstOf<CInstTicker25>},
     {"CInstTicker40", &CreateInstOf<CInstTicker40>},
 };

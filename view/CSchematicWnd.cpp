@@ -8,7 +8,9 @@
 #include "engine/synth/CSynth.h"
 #include "platform/mfc/CMutex.h"
 #include "platform/win/KeyState.h"
+#include "platform/window/CMenu.h"
 #include "platform/window/PaintScope.h"
+#include "platform/window/WindowLayer.h"
 #include "view/SchematicWindowServices.h"
 
 #include <algorithm>
@@ -61,6 +63,11 @@ const MessageMap* CSchematicWnd::GetMessageMap() const
 
 LRESULT CSchematicWnd::OnCreate(WPARAM, LPARAM)
 {
+    // In the plug-ins the host keeps the keyboard focus of the server: keys reach the
+    // window while the pointer is over it, and focus changes stay among our windows.
+    if (GetRunMode() == kRunModeVst2 || GetRunMode() == kRunModeVst3)
+        if (WindowLayer* layer = WindowLayer::Existing())
+            layer->Dispatcher().SetTakesInputFocus(false);
     if (GetRunMode() == 0 && !m_crashReportTimer)
         m_crashReportTimer = SetTimer(kCrashReportTimer, 100);
     StartRefreshTimer();
@@ -118,13 +125,61 @@ LRESULT CSchematicWnd::OnSetFocus(WPARAM previous, LPARAM)
     return Default();
 }
 
-LRESULT CSchematicWnd::OnKeyDown(WPARAM, LPARAM)
+LRESULT CSchematicWnd::OnKeyDown(WPARAM vk, LPARAM data)
 {
-    // The engine's key path arrives with the engine's keyboard handling.
+    CSynth* engine = GetEngine();
+    // A run-time view takes the focus back on Escape (the plug-ins' owners do nothing
+    // more); the editing keys come with editing.
+    if (!m_editFlag && vk == WPARAM(VK_ESCAPE) && engine)
+        SetFocus();
+    PassKeyToEngine(vk, data, true);
     return Default();
 }
 
-LRESULT CSchematicWnd::OnKeyUp(WPARAM, LPARAM) { return Default(); }
+LRESULT CSchematicWnd::OnKeyUp(WPARAM vk, LPARAM data)
+{
+    PassKeyToEngine(vk, data, false);
+    return Default();
+}
+
+void CSchematicWnd::PassKeyToEngine(WPARAM vk, LPARAM data, bool down)
+{
+    CSynth* engine = GetEngine();
+    if (!engine)
+        return;
+    const unsigned repeat = unsigned(data & 0xFFFF);
+    const unsigned flags = unsigned((data >> 16) & 0xFFFF);
+    CSingleLock gui(&engine->GetGuiMutex(), TRUE);
+    if (down)
+        engine->OnKeyDown(unsigned(vk), repeat, flags);
+    else
+        engine->OnKeyUp(unsigned(vk), repeat, flags);
+}
+
+LRESULT CSchematicWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_COMMAND || !m_menuHandler)
+        return CWnd::WindowProc(message, wParam, lParam);
+    ITrackPopupMenu* handler = m_menuHandler;
+    const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    m_menuHandler = nullptr;
+    handler->OnPopupMenuCommand(int(wParam) - 64000);
+    return result;
+}
+
+bool CSchematicWnd::ShowContextMenu(ITrackPopupMenu* handler, POINT clientPoint, CMenu* popup)
+{
+    if (!popup || !IsWindow())
+        return false;
+    m_menuHandler = handler;
+    ReleaseCapture();
+    ClientToScreen(&clientPoint);
+    const BOOL chosen = popup->TrackPopupMenu(TPM_RIGHTBUTTON, clientPoint.x, clientPoint.y, this);
+    // The command reached the handler before TrackPopupMenu returned; a cancelled menu
+    // leaves no handler waiting for some later, unrelated command.
+    m_menuHandler = nullptr;
+    return chosen == 1;
+}
 
 BOOL CSchematicWnd::PreTranslateMessage(MSG* msg)
 {

@@ -4,9 +4,10 @@
 // pending UI requests (timer 100), and paints through an off-screen surface under the
 // engine's GUI mutex. The editing paths of the editor run mode come with editing.
 #include "editor/CSchematicModifier.h"
+#include "engine/modules/ISchematicControlParent.h"
 #include "platform/window/CWnd.h"
 
-class CSchematicWnd : public CWnd {
+class CSchematicWnd : public CWnd, public ISchematicControlParent {
 public:
     static constexpr UINT_PTR kCrashReportTimer = 5;
     static constexpr UINT_PTR kAnimationTimer = 100;
@@ -38,6 +39,13 @@ public:
 
     const MessageMap* GetMessageMap() const override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // A WM_COMMAND while a menu handler waits goes to the handler after the window's own
+    // processing; the handler is then forgotten.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // ISchematicControlParent.
+    bool ShowContextMenu(ITrackPopupMenu* handler, POINT clientPoint, CMenu* popup) override;
+    CWnd* GetHostWindow() override { return this; }
 
 private:
     LRESULT OnCreate(WPARAM, LPARAM);
@@ -47,6 +55,8 @@ private:
     LRESULT OnSetFocus(WPARAM previous, LPARAM);
     LRESULT OnKeyDown(WPARAM vk, LPARAM);
     LRESULT OnKeyUp(WPARAM vk, LPARAM);
+    // The key, its repeat count and flags to the engine's key path, under the GUI mutex.
+    void PassKeyToEngine(WPARAM vk, LPARAM data, bool down);
     RECT ComponentRect(CInst* component) const;
     // The component alone over the canvas fill, straight to the screen inside r.
     void PaintComponentArea(CInst* component, const RECT& r);
@@ -59,4 +69,5 @@ private:
     bool m_editFlag = true;
     bool m_browseFlag = true;
     CWnd* m_focusReturn = nullptr;
+    ITrackPopupMenu* m_menuHandler = nullptr; // from ShowContextMenu to its WM_COMMAND
 };

@@ -54,6 +54,8 @@ public:
             view->SetCapture();
     }
 
+    ISchematicControlParent* GetControlParent(CSchematicWnd* view) override { return view; }
+
     void ResizeForPanel(CSchematicWnd* view, float width, float height, float zoom) override
     {
         if (view && IsWindowThread())

@@ -3,6 +3,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/EngineServices.h"
 
+#include <algorithm>
 #include <vector>
 
 CInstVSTEditorOpen::CInstVSTEditorOpen(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
@@ -46,10 +47,15 @@ void CInstVSTEditorOpen::SetEditorOpen(IEngineServices* engine, bool open)
     engine->SetEditorOpenFlag(open);
     if (!changed || engine->GetEditorOpenListeners().empty())
         return;
-    // A fired chain may make components join or leave: walk a copy.
+    // A fired chain may make components join or leave, or delete them: walk a copy, and
+    // fire only those still listed when their turn comes (a deleted one has left the list).
     const std::vector<CInstVSTEditorOpen*> listeners = engine->GetEditorOpenListeners();
     const CallId id = listeners.front()->NextTriggerId();
-    for (CInstVSTEditorOpen* listener : listeners)
+    for (CInstVSTEditorOpen* listener : listeners) {
+        const std::vector<CInstVSTEditorOpen*>& live = engine->GetEditorOpenListeners();
+        if (std::find(live.begin(), live.end(), listener) == live.end())
+            continue;
         if (CConnectorOut* out = listener->GetOutputConnector(0))
             out->L2R_TriggerId(id);
+    }
 }

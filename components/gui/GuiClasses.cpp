@@ -1,6 +1,7 @@
 #include "components/gui/GuiClasses.h"
 
 #include "components/gui/CInstDrawBitmap.h"
+#include "components/gui/CInstDrawInvalidate.h"
 #include "components/gui/CInstDrawText.h"
 #include "components/gui/CInstVSTEditorOpen.h"
 #include "components/gui/CInstViewShapes.h"
@@ -22,6 +23,8 @@ constexpr InstClassEntry kGuiClasses[] = {
     {"CInstDrawBitmapArea", &CreateInstOf<CInstDrawBitmapArea>},
     {"CInstDrawText", &CreateInstOf<CInstDrawText>},
     {"CInstVSTEditorOpen", &CreateInstOf<CInstVSTEditorOpen>},
+    {"CInstDrawInvalidate", &CreateInstOf<CInstDrawInvalidate>},
+    {"CInstDrawInvalidateArea", &CreateInstOf<CInstDrawInvalidateArea>},
 };
 
 }  // namespace

@@ -234,6 +234,11 @@ public:
     void ClearHostMidiOutput(IHostMidiOutput* out) override { ClearSlot(m_hostMidiOut, out); }
     // A MIDI message of the host's block; audio thread.
     void ReceiveHostMidi(CMidiMessage* message);
+    // A key pressed or released in the engine's window (virtual-key code, repeat count,
+    // key flags: the high word of the key message's data). Redraws the key triggers wait
+    // for the next tick. UI thread, under the GUI mutex.
+    void OnKeyDown(unsigned key, unsigned repeat, unsigned flags);
+    void OnKeyUp(unsigned key, unsigned repeat, unsigned flags);
     void SendHostMidiOut(CMidiMessage* message) override;
     void AutomateHostParameter(int index, float value) override;
     void SetAutomationRecording(int index, bool begin) override;

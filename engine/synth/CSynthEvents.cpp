@@ -1,6 +1,8 @@
 #include "engine/synth/CSynth.h"
 
 #include "engine/events/CTimedEventScheduler.h"
+#include "engine/events/DeferredRedraw.h"
+#include "engine/synth/EngineSeams.h"
 
 void CSynth::PostTimedEvent(CTimedEventBase* event)
 {
@@ -25,4 +27,16 @@ void CSynth::CancelTimedEvents(CInst* component, bool deleteNow)
 void CSynth::SetAudioRunning(bool running)
 {
     m_scheduler->SetAudioRunning(running);
+}
+
+void CSynth::OnKeyDown(unsigned key, unsigned repeat, unsigned flags)
+{
+    DeferredRedrawScope deferRedraws;
+    EngineKeyDown(this, key, repeat, flags);
+}
+
+void CSynth::OnKeyUp(unsigned key, unsigned repeat, unsigned flags)
+{
+    DeferredRedrawScope deferRedraws;
+    EngineKeyUp(this, key, repeat, flags);
 }

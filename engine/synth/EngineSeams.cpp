@@ -108,3 +108,13 @@ void SchematicNotifyAfterLoad(CSynth* synth)
 {
     NotifyEngineSeam("CSynth::NotifyAfterLoad", synth);
 }
+
+void EngineKeyDown(CSynth* synth, unsigned, unsigned, unsigned)
+{
+    NotifyEngineSeam("CSynth::OnKeyDown", synth);
+}
+
+void EngineKeyUp(CSynth* synth, unsigned, unsigned, unsigned)
+{
+    NotifyEngineSeam("CSynth::OnKeyUp", synth);
+}

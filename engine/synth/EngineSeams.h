@@ -56,3 +56,9 @@ void SchematicRecompile(CSynth* synth);
 void SchematicNotifyAfterLoad(CSynth* synth);
 // CInstCustom::CallEditHookRecursive: property controls build their prefabs.
 void ModuleCallEditHookRecursive(CInstCustom* module);
+
+// ---- Keys of the schematic window ------------------------------------------------------
+// CSynth::OnKeyDown's and OnKeyUp's work: the key components of the schematic, then the
+// computer keyboard's MIDI note.
+void EngineKeyDown(CSynth* synth, unsigned key, unsigned repeat, unsigned flags);
+void EngineKeyUp(CSynth* synth, unsigned key, unsigned repeat, unsigned flags);

@@ -1,5 +1,6 @@
 // The host's buses: the four end points that stand for them in the top module, their
 // names and channel counts, and the calls the engine passes on to the plug-in shell.
+#include "engine/events/DeferredRedraw.h"
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
@@ -142,6 +143,8 @@ void CSynth::ReceiveHostMidi(CMidiMessage* message)
 {
     if (!message)
         return;
+    // Redraws the delivery triggers wait for the next tick, on the UI thread.
+    DeferredRedrawScope deferRedraws;
     // Controller 120 on any channel, whatever its value, resets once per burst.
     if (message->m_status == 0xB0 && message->m_data1 == 120 && !message->IsSysex())
         ResetDspState();

@@ -1,5 +1,7 @@
 #include "platform/window/CWnd.h"
 
+#include "platform/window/CursorTable.h"
+
 #include "platform/win/UiThread.h"
 #include "platform/window/WindowBackend.h"
 #include "platform/window/WindowLayer.h"
@@ -105,6 +107,15 @@ void CWnd::TearDown(bool destroyNative)
     m_parent = nullptr;
     m_native = 0;
     m_update = {};
+}
+
+BOOL CWnd::SetCursor(unsigned cursorId)
+{
+    if (!IsWindow())
+        return FALSE;
+    const std::optional<unsigned> shape = CursorShapeFor(cursorId);
+    Layer()->Backend().SetCursorShape(m_native, shape ? *shape : *CursorShapeFor(kCursorArrow));
+    return shape ? TRUE : FALSE;
 }
 
 BOOL CWnd::ShowWindow(int command)

@@ -76,6 +76,9 @@ public:
     CWnd* SetFocus();
     static CWnd* GetFocus();
     BOOL TrackMouseLeave();
+    // Shows the cursor of the id (CursorTable.h) over this window; an id without a cursor
+    // shows the arrow and answers FALSE.
+    BOOL SetCursor(unsigned cursorId);
 
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Answers TRUE when the message was consumed; the dispatcher asks this window and then

@@ -4,6 +4,7 @@
 #include "codegen/asm/WaveTables.h"
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/protocol/CInstHandle.h"
+#include "platform/win/UiThread.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/synth/CEngineRegistry.h"
@@ -96,6 +97,9 @@ void CPluginCore::Build()
     m_inputChannels = std::min(engine.GetPluginInputChannelCount(m_synth.get()), kMaxChannels);
     m_outputChannels = std::min(engine.GetPluginOutputChannelCount(m_synth.get()), kMaxChannels);
     m_hasMidiOut = engine.HasHostMidiOutput(m_synth.get());
+    // The engine's timers (its window's, the central tickers, the timer components) run on
+    // our UI thread: the first engine starts it.
+    UiThread::Start();
 }
 
 // What a product's body holds around the root module, and the root read through the

@@ -88,16 +88,6 @@ struct PluginBlock {
     IPluginParameterSource* parameters = nullptr;
 };
 
-// The editor view of a plug-in object, while one exists.
-class IPluginEditor {
-public:
-    // The engine's panel changed its size; any thread.
-    virtual void RequestResize() = 0;
-
-protected:
-    ~IPluginEditor() = default;
-};
-
 class CPluginCore : public IVstPlugin, public SynthOwnerInterface {
 public:
     static constexpr int kMaxChannels = 64;
@@ -192,12 +182,11 @@ public:
     void Unmute() override { m_muted.store(false, std::memory_order_relaxed); }
     void Mute() override { m_muted.store(true, std::memory_order_relaxed); }
     void ProgramChanged() override;
-    void ResizeEditor() override
-    {
-        if (IPluginEditor* editor = m_editor.load())
-            editor->RequestResize();
-    }
-    void SetEditor(IPluginEditor* editor) { m_editor.store(editor); }
+    // The engine's panel changed its size (any thread): a flag here, not a call into the
+    // view, so a request racing the view's destruction touches nothing that may be gone.
+    void ResizeEditor() override { m_editorResizeWanted.store(true); }
+    // Takes the resize request of the engine; the view's timer asks on the host's thread.
+    bool TakeEditorResizeRequest() { return m_editorResizeWanted.exchange(false); }
     void SetEditing(int index, bool begin) override;
     void PerformEdit(int index, float value) override;
     void SendMidi(CMidiMessage* message) override;
@@ -282,7 +271,7 @@ private:
     BoundedQueue<PluginMidiEvent> m_midiOut{kMidiOutCapacity};
     std::unique_ptr<CSynth> m_synth;
     CInstCustom* m_root = nullptr;
-    std::atomic<IPluginEditor*> m_editor{nullptr};
+    std::atomic<bool> m_editorResizeWanted{false};
     // Breaks the echo between host changes and engine edits; the engine reads it from
     // any thread.
     std::atomic<bool> m_hostEditGuard{false};

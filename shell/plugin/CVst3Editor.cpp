@@ -18,14 +18,12 @@ CVst3Editor::CVst3Editor(FUnknown* owner, CPluginCore& core)
         m_base->Close(); // a made view is a closed editor until the host attaches it
     });
     m_owner->addRef();
-    m_core.SetEditor(this);
 }
 
 CVst3Editor::~CVst3Editor()
 {
     try {
         UnregisterTimer();
-        m_core.SetEditor(nullptr);
         RunOnWindowThread([this] { m_base.reset(); });
     } catch (...) {
     }
@@ -135,7 +133,7 @@ void CVst3Editor::onTimer()
 {
     try {
         m_core.DeliverHostRequests();
-        if (m_resizeWanted.exchange(false))
+        if (m_core.TakeEditorResizeRequest())
             ResizeHostFrame();
     } catch (...) {
     }

@@ -9,10 +9,9 @@
 #include "shell/CVstEditorBase.h"
 #include "shell/plugin/CPluginCore.h"
 
-#include <atomic>
 #include <memory>
 
-class CVst3Editor final : public vst3::ComObject<vst3::IPlugView, vst3::ITimerHandler>, public IPluginEditor {
+class CVst3Editor final : public vst3::ComObject<vst3::IPlugView, vst3::ITimerHandler> {
 public:
     // owner is the plug-in object (kept alive by the view); core its engine side.
     CVst3Editor(vst3::FUnknown* owner, CPluginCore& core);
@@ -34,9 +33,6 @@ public:
 
     void onTimer() override;
 
-    // The engine asked for the editor to follow its panel's size; any thread.
-    void RequestResize() override { m_resizeWanted.store(true); }
-
 private:
     ~CVst3Editor();
     void RegisterTimer();
@@ -50,5 +46,4 @@ private:
     vst3::IRunLoop* m_runLoop = nullptr; // held while our timer is registered
     bool m_attached = false;
     bool m_inResize = false;
-    std::atomic<bool> m_resizeWanted{false};
 };

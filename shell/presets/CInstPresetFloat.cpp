@@ -1,5 +1,6 @@
 #include "shell/presets/CInstPresetFloat.h"
 
+#include "engine/events/DeferredRedraw.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineLock.h"
@@ -41,6 +42,8 @@ void CInstPresetFloat::StoreLive(float value)
 void CInstPresetFloat::FireHostChange(const float* value)
 {
     m_busy = 1;
+    // Redraws the host's change triggers wait for the next tick, on the UI thread.
+    DeferredRedrawScope deferRedraws;
     const CallId id = NextTriggerId();
     m_lastCallId = id;
     Fire(1, id);

@@ -1,5 +1,6 @@
 #include "shell/presets/CInstPresetFloatArray.h"
 
+#include "engine/events/DeferredRedraw.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineLock.h"
@@ -87,6 +88,8 @@ void CInstPresetFloatArray::StoreElement(int32_t element, float value)
 void CInstPresetFloatArray::FireHostChange(int32_t element, const float* value)
 {
     m_busy = 1;
+    // Redraws the host's change triggers wait for the next tick, on the UI thread.
+    DeferredRedrawScope deferRedraws;
     const CallId id = NextTriggerId();
     m_lastCallId = id;
     Fire(3, id);

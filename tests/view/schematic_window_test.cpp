@@ -1,78 +1,20 @@
 // The schematic window over an engine built in code, in the plug-in run mode, on the
 // headless window layer: the panel's picture on the canvas fill, repaints confined to their
 // rectangle, and requests from another thread shown only by the next engine tick.
-#include "engine/modules/CInstCustom.h"
-#include "engine/modules/CInstModuleGui.h"
-#include "engine/synth/CSynth.h"
-#include "platform/win/Clock.h"
-#include "platform/win/UiLock.h"
-#include "platform/win/UiThread.h"
-#include "platform/window/HeadlessBackend.h"
-#include "platform/window/WindowLayer.h"
-#include "tests/components/gui/PanelBuilder.h"
-#include "tests/platform/gdiplus/GdiplusTestSupport.h"
-#include "tests/support/ModuleBench.h"
-#include "tests/platform/window/WindowTestSupport.h"
-#include "tests/support/ScopedRunMode.h"
-#include "view/CSchematicWnd.h"
+#include "engine/events/DeferredRedraw.h"
+#include "engine/synth/EngineSeams.h"
+#include "platform/window/CMenu.h"
+#include "tests/view/SchematicWindowFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
-
-constexpr Gdiplus::ARGB kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
-constexpr float kZoom = 8;
-
-class SchematicWindowTest : public GdiplusTest {
-protected:
-    void SetUp() override
-    {
-        SetClock(&clock);
-        backend = &WindowLayer::UseHeadless();
-        host = backend->CreateForeign({0, 0, 200, 100});
-        module = bench.MakeModule();
-        panel = bench.Create<CInstModuleGui>(1191, module);
-        ASSERT_NE(panel, nullptr);
-        panel->SetPlacement(Gdiplus::RectF(1, 1, 10, 6));
-        shapes = std::make_unique<PanelBuilder>(bench, module);
-        red = shapes->FillRect(panel, Gdiplus::RectF(0, 0, 4, 3), kRed);
-        bench.Top()->SetZoom(kZoom);
-        bench.Top()->SetViewOffset(Gdiplus::PointF(kZoom, kZoom)); // the panel's corner at the client origin
-
-        wnd.GetModifier().SetEngine(&bench.Synth());
-        ASSERT_TRUE(wnd.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, 80, 48}));
-        bench.Synth().SetView(&wnd);
-        SyncAndDispatch();
-    }
-    void TearDown() override
-    {
-        bench.Synth().SetView(nullptr);
-        wnd.DestroyWindow();
-        SetClock(nullptr);
-    }
-    uint32_t At(int x, int y) const { return backend->Picture(host)[size_t(y) * 200 + size_t(x)] | 0xFF000000u; }
-    std::vector<uint32_t> Picture() const { return backend->Picture(host); }
-    void Tick()
-    {
-        clock.now += 10'000;
-        UiThread::RunOneTick();
-    }
-
-    ScopedRunMode runMode{3};
-    UiLockGuard ui;
-    FakeWindowClock clock;
-    ScopedEngineSettings settings;
-    ModuleBench bench;
-    HeadlessBackend* backend = nullptr;
-    NativeWindow host = 0;
-    CInstCustom* module = nullptr;
-    CInstModuleGui* panel = nullptr;
-    std::unique_ptr<PanelBuilder> shapes;
-    CInst* red = nullptr;
-    CSchematicWnd wnd;
-};
 
 TEST_F(SchematicWindowTest, TheWindowShowsThePanelsPictureOnTheCanvasFill)
 {
@@ -120,6 +62,67 @@ TEST_F(SchematicWindowTest, RequestsFromAnotherThreadShowAfterTheNextEngineTickN
     EXPECT_EQ(Picture(), before) << "nothing painted on the other thread";
     Tick();
     EXPECT_EQ(At(4, 4), kBlue);
+}
+
+TEST_F(SchematicWindowTest, KeysOverTheWindowReachTheEngineWhileTheServerFocusStaysWithTheHost)
+{
+    std::vector<std::pair<std::string, bool>> seen; // the engine's key path, redraws deferred then
+    const EngineSeamObserver previous = SetEngineSeamObserver([&](const char* seam, const void* subject) {
+        if (subject == &bench.Synth() && std::string(seam).rfind("CSynth::OnKey", 0) == 0)
+            seen.emplace_back(seam, IsRedrawDeferred());
+    });
+    wnd.SetFocus();
+    EXPECT_EQ(backend->Focus(), NativeWindow(0)) << "the plug-in never takes the server's focus";
+
+    constexpr unsigned kKeycodeA = 38, kKeycodeEscape = 9;
+    constexpr unsigned long kKeysymA = 0x61, kKeysymEscape = 0xff1b;
+    uint32_t t = 5000;
+    backend->MoveTo({10, 10}, t++);
+    backend->Key(kKeycodeA, kKeysymA, true, t++, 0, 'a');
+    backend->Key(kKeycodeA, kKeysymA, true, t++, 0, 'a'); // auto-repeat
+    backend->Key(kKeycodeA, kKeysymA, false, t++);
+    backend->Key(kKeycodeEscape, kKeysymEscape, true, t++);
+    SyncAndDispatch();
+    SetEngineSeamObserver(previous);
+
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"CSynth::OnKeyDown", true}, {"CSynth::OnKeyDown", true}, {"CSynth::OnKeyUp", true}, {"CSynth::OnKeyDown", true}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(IsRedrawDeferred());
+    EXPECT_EQ(backend->Focus(), NativeWindow(0));
+}
+
+struct RecordingMenuHandler : ITrackPopupMenu {
+    void OnPopupMenuCommand(int index) override { indices.push_back(index); }
+    std::vector<int> indices;
+};
+
+TEST_F(SchematicWindowTest, AContextMenuChoiceReachesItsHandlerOnceAndACancelLeavesNoneWaiting)
+{
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 64005, "Fifth");
+    std::optional<POINT> at;
+    SetPopupMenuChooser([&](const CMenu&, POINT p) {
+        at = p;
+        return UINT(64005);
+    });
+    RecordingMenuHandler handler;
+    ISchematicControlParent* parent = &wnd;
+    EXPECT_EQ(parent->GetHostWindow(), &wnd);
+    EXPECT_TRUE(parent->ShowContextMenu(&handler, {7, 9}, &menu));
+    EXPECT_EQ(handler.indices, std::vector<int>{5});
+    ASSERT_TRUE(at);
+    POINT expected{7, 9};
+    wnd.ClientToScreen(&expected);
+    EXPECT_EQ(at->x, expected.x);
+    EXPECT_EQ(at->y, expected.y);
+
+    SetPopupMenuChooser([](const CMenu&, POINT) { return UINT(0); });
+    EXPECT_FALSE(parent->ShowContextMenu(&handler, {7, 9}, &menu));
+    wnd.SendMessage(WM_COMMAND, 64005, 0); // a later command of something else
+    EXPECT_EQ(handler.indices, std::vector<int>{5});
+    SetPopupMenuChooser({});
 }
 
 } // namespace

@@ -30,11 +30,18 @@ std::vector<HandlerCall> ComponentHandler::Calls() const
     return m_calls;
 }
 
+std::vector<std::thread::id> ComponentHandler::Threads() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_threads;
+}
+
 tresult ComponentHandler::Record(const HandlerCall& call)
 {
     try {
         std::lock_guard lock(m_mutex);
         m_calls.push_back(call);
+        m_threads.push_back(std::this_thread::get_id());
     } catch (const std::bad_alloc&) {
         return kOutOfMemory;
     }

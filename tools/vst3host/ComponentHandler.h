@@ -5,6 +5,7 @@
 #include "platform/vst3/IEditController.h"
 
 #include <mutex>
+#include <thread>
 #include <vector>
 
 struct HandlerCall {
@@ -26,6 +27,8 @@ public:
     vst3::tresult restartComponent(vst3::int32 flags) override;
 
     std::vector<HandlerCall> Calls() const;
+    // The thread each call came on, in the order of Calls.
+    std::vector<std::thread::id> Threads() const;
 
 private:
     vst3::tresult Record(const HandlerCall& call);
@@ -33,4 +36,5 @@ private:
     // A plug-in may call from a thread of its own.
     mutable std::mutex m_mutex;
     std::vector<HandlerCall> m_calls;
+    std::vector<std::thread::id> m_threads;
 };

@@ -46,4 +46,42 @@ TEST(EditorOpenComponent, FiresOncePerChangeWithOneCallIdAndReadsTheFlag)
     CInstVSTEditorOpen::SetEditorOpen(nullptr, true); // no engine: nothing
 }
 
+// Deletes another component when triggered, as a schematic's chain may.
+class CDeletingInst : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_TriggerId(CallId, int16_t) override
+    {
+        if (!victim)
+            return;
+        victim->GetParent()->GetContents().RemoveComponent(victim);
+        delete victim;
+        victim = nullptr;
+    }
+    CInst* victim = nullptr;
+};
+
+TEST(EditorOpenComponent, AListenerDeletedByTheFiredChainIsNotFired)
+{
+    ScopedEngineSettings settings;
+    ModuleBench bench;
+    bench.Catalogue().Define(kProbeType, {ctBoolean}, {});
+    bench.Catalogue().Define(kEditorOpenType, {}, {ctBoolean});
+    auto* first = bench.Make<CInstVSTEditorOpen>(kEditorOpenType);
+    auto* doomed = bench.Make<CInstVSTEditorOpen>(kEditorOpenType);
+    auto* last = bench.Make<CInstVSTEditorOpen>(kEditorOpenType);
+    auto* deleter = bench.Make<CDeletingInst>(kProbeType);
+    auto* doomedProbe = bench.Make<CProbeInst>(kProbeType);
+    auto* lastProbe = bench.Make<CProbeInst>(kProbeType);
+    Link(first, 0, deleter, 0);
+    Link(doomed, 0, doomedProbe, 0);
+    Link(last, 0, lastProbe, 0);
+    deleter->victim = doomed;
+
+    CInstVSTEditorOpen::SetEditorOpen(&bench.Synth(), false);
+    EXPECT_EQ(deleter->victim, nullptr);
+    EXPECT_TRUE(doomedProbe->triggers.empty());
+    EXPECT_EQ(lastProbe->triggers.size(), 1u);
+}
+
 } // namespace

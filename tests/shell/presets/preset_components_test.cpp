@@ -1,6 +1,7 @@
 // The program logic of the preset manager and its components: program counts, the lock,
 // host values, call ids, array program counts, and the latency and host information
 // components.
+#include "engine/events/DeferredRedraw.h"
 #include "engine/synth/HostTransport.h"
 #include "shell/presets/CInstVSTDelayCompensation.h"
 #include "shell/presets/CInstVstHostInfo.h"
@@ -75,6 +76,29 @@ TEST_F(PresetComponents, HostValuesAreIgnoredWhileRecordingOrWhenUnchanged)
     EXPECT_FLOAT_EQ(first->GetValues().live, 0.6f);
     EXPECT_FLOAT_EQ(first->GetValues().stored[0], 0.6f);
     EXPECT_EQ(after->triggers, 1);
+}
+
+// Records, for every trigger, whether redraws were being deferred on its thread then.
+class CDeferralProbe : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_TriggerId(CallId, int16_t) override { deferred.push_back(IsRedrawDeferred()); }
+    std::vector<bool> deferred;
+};
+
+TEST_F(PresetComponents, AHostValuesChainRunsWithRedrawsDeferredAndASchematicChangeWithout)
+{
+    bench.Catalogue().Define(kValue + 1, {}, {ctFloat});
+    CValueInst* source = bench.Make<CValueInst>(kValue + 1);
+    source->floatValue = 0.8f;
+    Link(source, 0, first, 1);
+    auto* probe = bench.Make<CDeferralProbe>(kCounter);
+    Link(first, 2, probe, 0);
+    first->SetFromHost(0, 0.7f);
+    EXPECT_EQ(probe->deferred, std::vector<bool>{true});
+    EXPECT_FALSE(IsRedrawDeferred());
+    first->L2R_TriggerId(first->NextTriggerId(), 1);
+    EXPECT_EQ(probe->deferred, (std::vector<bool>{true, false}));
 }
 
 TEST_F(PresetComponents, OneCallIdActsOnceExceptOnTheStoreInput)

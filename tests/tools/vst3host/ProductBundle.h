@@ -77,8 +77,9 @@ public:
 };
 
 // A stereo pass-through whose preset manager takes its count (3) from a preset float and
-// numbers two named preset floats.
-inline std::string WritePresetBundle(const TempFolder& folder)
+// numbers two named preset floats. With ticking, a 10 ms clock sets the first of them
+// from the schematic, on the plug-in's UI thread, at every tick.
+inline std::string WritePresetBundle(const TempFolder& folder, bool ticking = false)
 {
     StereoProduct product;
     const auto make = [&](CInstCustom* module, int typeId, int x, int y) {
@@ -91,13 +92,17 @@ inline std::string WritePresetBundle(const TempFolder& folder)
     auto* count = static_cast<CInstPresetFloat*>(make(root, 189, 10, 20));
     count->AdoptValues({3.0f, {3.0f}});
     root->AddLink(count, 0, manager, 0);
+    CInst* first = nullptr;
     for (const char* title : {"Cutoff", "Res"}) {
         auto* name = static_cast<CInstPresetString*>(make(root, 536, 20, 20));
         name->AdoptValues({title, {title}});
         CInst* value = make(root, 189, 30, 20);
         root->AddLink(name, 0, value, 2);
         root->AddLink(manager, 0, value, 0);
+        first = first ? first : value;
     }
+    if (ticking)
+        root->AddLink(make(root, 460, 5, 30), 0, first, 1);
     root->ArrangeConnectors();
     Vst3ExportSettings settings;
     settings.exportType = 0;

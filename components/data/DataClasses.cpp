@@ -12,7 +12,10 @@
 #include "components/data/CInstArrayStatistics.h"
 #include "components/data/CInstArrayStores.h"
 #include "components/data/CInstBiquadCurves.h"
+#include "components/data/CInstBooleanLogic.h"
+#include "components/data/CInstCounters.h"
 #include "components/data/CInstDrawnArrays.h"
+#include "components/data/CInstFloatPrimitives.h"
 #include "components/data/CInstQueuesStacks.h"
 
 namespace {
@@ -59,6 +62,33 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstFloatArrayHistory", &CreateInstOf<CInstFloatArrayHistory>},
     {"CInstBiquadFreq", &CreateInstOf<CInstBiquadFreq>},
     {"CInstBiquadPhase", &CreateInstOf<CInstBiquadPhase>},
+    {"CInstBooleanAnd", &CreateInstOf<CInstBooleanAnd>},
+    {"CInstBooleanOr", &CreateInstOf<CInstBooleanOr>},
+    {"CInstBooleanXOr", &CreateInstOf<CInstBooleanXOr>},
+    {"CInstBoolNot", &CreateInstOf<CInstBoolNot>},
+    {"CInstBoolToTrue", &CreateInstOf<CInstBoolToTrue>},
+    {"CInstBoolToFalse", &CreateInstOf<CInstBoolToFalse>},
+    {"CInstIntAnd", &CreateInstOf<CInstIntAnd>},
+    {"CInstIntOr", &CreateInstOf<CInstIntOr>},
+    {"CInstIntXOr", &CreateInstOf<CInstIntXOr>},
+    {"CInstIntNot", &CreateInstOf<CInstIntNot>},
+    {"CInstIntShiftLeft", &CreateInstOf<CInstIntShiftLeft>},
+    {"CInstIntShiftRight", &CreateInstOf<CInstIntShiftRight>},
+    {"CInstIfThenElse", &CreateInstOf<CInstIfThenElse>},
+    {"CInstCounter", &CreateInstOf<CInstCounter>},
+    {"CInstCounterUpDown", &CreateInstOf<CInstCounterUpDown>},
+    {"CInstIntLoop", &CreateInstOf<CInstIntLoop>},
+    {"CInstIntTransition", &CreateInstOf<CInstIntTransition>},
+    {"CInstFloatInv", &CreateInstOf<CInstFloatInv>},
+    {"CInstFloatInvert", &CreateInstOf<CInstFloatInvert>},
+    {"CInstIntInv", &CreateInstOf<CInstIntInv>},
+    {"CInstFloatLog", &CreateInstOf<CInstFloatLog>},
+    {"CInstFloatMaths", &CreateInstOf<CInstFloatMaths>},
+    {"CInstFloatPitchToFreq", &CreateInstOf<CInstFloatPitchToFreq>},
+    {"CInstFloatPow", &CreateInstOf<CInstFloatPow>},
+    {"CInstFloatRand", &CreateInstOf<CInstFloatRand>},
+    {"CInstFloatToPoly", &CreateInstOf<CInstFloatToPoly>},
+    {"CInstFloatToTrigger", &CreateInstOf<CInstFloatToTrigger>},
 };
 
 } // namespace

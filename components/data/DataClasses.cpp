@@ -16,6 +16,7 @@
 #include "components/data/CInstCounters.h"
 #include "components/data/CInstDrawnArrays.h"
 #include "components/data/CInstFloatPrimitives.h"
+#include "components/data/CInstLifecycleTriggers.h"
 #include "components/data/CInstQueuesStacks.h"
 
 namespace {
@@ -89,6 +90,9 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstFloatRand", &CreateInstOf<CInstFloatRand>},
     {"CInstFloatToPoly", &CreateInstOf<CInstFloatToPoly>},
     {"CInstFloatToTrigger", &CreateInstOf<CInstFloatToTrigger>},
+    {"CInstAfterLoad", &CreateInstOf<CInstAfterLoad>},
+    {"CInstAfterDuplicate", &CreateInstOf<CInstAfterDuplicate>},
+    {"CInstAboutToClose", &CreateInstOf<CInstAboutToClose>},
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "engine/synth/CrashReportTimer.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/synth/EngineLock.h"
+#include "engine/synth/EngineListeners.h"
+#include "engine/synth/IAboutToCloseListener.h"
 #include "engine/synth/EngineSeams.h"
 #include "base/Files.h"
 #include "base/Folders.h"
@@ -39,6 +41,8 @@ CSynth::~CSynth()
     MidiDevices_RemoveReceiver(this);
     AsioOnSynthDestroyed(this);
     DSoundOnSynthDestroyed(this);
+    // Workers may take the engine lock in their chains: joined before it is held.
+    StopWorkerThreads();
     {
         EngineLockScope lock;
         m_mute = true;
@@ -55,6 +59,35 @@ CSynth::~CSynth()
     m_registry = nullptr;
     delete m_scheduler;
     m_scheduler = nullptr;
+}
+
+void CSynth::NotifyAfterLoad()
+{
+    // A listener's chain may add or remove listeners: the ones listed now hear it, unless
+    // they have left meanwhile.
+    const std::vector<IAfterLoadListener*> listeners = m_afterLoadListeners.Entries();
+    for (IAfterLoadListener* listener : listeners)
+        if (m_afterLoadListeners.Contains(listener))
+            listener->OnAfterLoad();
+}
+
+bool CSynth::NotifyAboutToClose()
+{
+    const std::vector<IAboutToCloseListener*> listeners = m_aboutToCloseListeners.Entries();
+    for (IAboutToCloseListener* listener : listeners)
+        if (m_aboutToCloseListeners.Contains(listener))
+            listener->OnAboutToClose();
+    bool wait = false;
+    for (IAboutToCloseListener* listener : m_aboutToCloseListeners)
+        wait = listener->GetCloseFlag() || wait;
+    return wait;
+}
+
+void CSynth::StopWorkerThreads()
+{
+    const std::vector<IWorkerThreadOwner*> owners = m_workerThreadOwners.Entries();
+    for (IWorkerThreadOwner* owner : owners)
+        owner->StopWorkerThread();
 }
 
 bool CSynth::IsExporting() const

@@ -65,6 +65,7 @@ class IAudioOutputProcessing;
 class IPolyStreamStartPoint;
 class IBufferedInput;
 class IPreCompileListener;
+class IWorkerThreadOwner;
 class IMidiInputListener;
 class IMidiOutputListener;
 
@@ -278,6 +279,12 @@ public:
     void RemoveAboutToCloseListener(IAboutToCloseListener* l) override { m_aboutToCloseListeners.Remove(l); }
     void AddAfterLoadListener(IAfterLoadListener* l) override { m_afterLoadListeners.Add(l); }
     void RemoveAfterLoadListener(IAfterLoadListener* l) override { m_afterLoadListeners.Remove(l); }
+    // The schematic is loaded, built and compiled: every after-load listener hears it, in
+    // the order of their latest registration.
+    void NotifyAfterLoad();
+    // The host is about to close the plug-in: every about-to-close listener hears it. True
+    // when one of them asks for the close to wait (its flag is set).
+    bool NotifyAboutToClose();
     void AddAudioDeviceListener(IAudioDeviceListener* l) override { m_audioDeviceListeners.Add(l); }
     void RemoveAudioDeviceListener(IAudioDeviceListener* l) override { m_audioDeviceListeners.Remove(l); }
     void AddSampleRateListener(ISampleRateListener* l) override { m_sampleRateListeners.Add(l); }
@@ -310,6 +317,10 @@ public:
     // Under the engine lock: the audio thread walks the list during a block.
     void RemoveBufferedInput(IBufferedInput* b) override;
     void AddPreCompileListener(IPreCompileListener* l) override { m_preCompileListeners.Add(l); }
+    // The components with worker threads, stopped before the schematic is deleted.
+    void AddWorkerThreadOwner(IWorkerThreadOwner* o) { m_workerThreadOwners.Add(o); }
+    void RemoveWorkerThreadOwner(IWorkerThreadOwner* o) { m_workerThreadOwners.Remove(o); }
+    void StopWorkerThreads();
     void RemovePreCompileListener(IPreCompileListener* l) override { m_preCompileListeners.Remove(l); }
     void AddMidiInputListener(IMidiInputListener* l) override { m_midiInListeners.Add(l); }
     void RemoveMidiInputListener(IMidiInputListener* l) override { m_midiInListeners.Remove(l); }
@@ -408,6 +419,7 @@ public:
     int16_t m_nextModuleNumber = 1;
     RegistrationList<IBufferedInput> m_bufferedInputs;
     RegistrationList<IPreCompileListener> m_preCompileListeners;
+    RegistrationList<IWorkerThreadOwner> m_workerThreadOwners;
     RegistrationList<IAboutToCloseListener> m_aboutToCloseListeners;
     RegistrationList<IAfterLoadListener> m_afterLoadListeners;
     RegistrationList<IAudioDeviceListener> m_audioDeviceListeners;

@@ -92,7 +92,3 @@ void SchematicRecompile(CSynth* synth)
     NotifyEngineSeam("CSynth::Recompile", synth);
 }
 
-void SchematicNotifyAfterLoad(CSynth* synth)
-{
-    NotifyEngineSeam("CSynth::NotifyAfterLoad", synth);
-}

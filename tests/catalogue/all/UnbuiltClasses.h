@@ -5,7 +5,7 @@
 
 // clang-format off
 inline constexpr std::array kUnbuiltClasses = {
-    "CInstASIOPanel", "CInstAboutToClose", "CInstAfterDuplicate", "CInstAfterLoad",
+    "CInstASIOPanel",
     "CInstAllArrayBuilder", "CInstAllArraySplit", "CInstAllEdit", "CInstAllTeachingGoal",
     "CInstAreaToFloat", "CInstAreaUnion", "CInstAsciiToString", "CInstAudioDevices",
     "CInstAudioInOuts", "CInstAudioSelect",
@@ -87,7 +87,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstTessGyro", "CInstTessLEDStrip", "CInstTessProximity", "CInstTessRFID",
     "CInstTessRelay", "CInstTessSegway", "CInstTessSpeakup", "CInstTessTempIR",
     "CInstTessboard", "CInstTextLoad", "CInstTextSave", "CInstTicker10", "CInstTimeSignature",
-    "CInstTriggerDiv", "CInstTriggerThread", "CInstTriggerToIndex",
+   
     "CInstViewArea", "CInstViewResize", "CInstViewScale", "CInstViewSection", "CInstViewSize",
     "CInstViewWindow", "CInstVstPluginInfo",
     "CInstWebURL", "CInstWiiNunchuck", "CInstWiimote", "CInstWiimoteIR",

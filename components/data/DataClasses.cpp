@@ -6,6 +6,7 @@
 #include "components/data/CInstAllCompare.h"
 #include "components/data/CInstAllHeldValues.h"
 #include "components/data/CInstAllSum.h"
+#include "components/data/CInstAllTeachingGoal.h"
 #include "components/data/CInstAllTriggerGates.h"
 #include "components/data/CInstArrayGetAt.h"
 #include "components/data/CInstArrayReshaping.h"
@@ -93,6 +94,7 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstAfterLoad", &CreateInstOf<CInstAfterLoad>},
     {"CInstAfterDuplicate", &CreateInstOf<CInstAfterDuplicate>},
     {"CInstAboutToClose", &CreateInstOf<CInstAboutToClose>},
+    {"CInstAllTeachingGoal", &CreateInstOf<CInstAllTeachingGoal>},
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/synth/EngineLock.h"
 #include "engine/synth/EngineListeners.h"
 #include "engine/synth/IAboutToCloseListener.h"
+#include "engine/synth/TeachingGoals.h"
 #include "engine/synth/EngineSeams.h"
 #include "base/Files.h"
 #include "base/Folders.h"
@@ -82,6 +83,40 @@ bool CSynth::NotifyAboutToClose()
         wait = listener->GetCloseFlag() || wait;
     return wait;
 }
+
+void CSynth::AddTeachingGoal(ITeachingGoal* g)
+{
+    if (g && m_teachingGoals.Add(g))
+        NotifyGoalsChanged();
+}
+
+void CSynth::RemoveTeachingGoal(ITeachingGoal* g)
+{
+    if (m_teachingGoals.Remove(g))
+        NotifyGoalsChanged();
+}
+
+void CSynth::NotifyGoalsChanged()
+{
+    if (m_goalProgress && !IsLoading())
+        m_goalProgress->OnGoalsChanged();
+}
+
+int64_t CSynth::GetCreationTime() const { return m_registry ? m_registry->m_creationTime : 0; }
+
+int CSynth::CountCompletedGoals() const
+{
+    return int(std::count_if(m_teachingGoals.begin(), m_teachingGoals.end(),
+                             [](const ITeachingGoal* goal) { return goal->IsGoalReached(); }));
+}
+
+void CSynth::ResetGoals()
+{
+    for (ITeachingGoal* goal : m_teachingGoals)
+        goal->ReopenGoal();
+}
+
+std::vector<CString> CSynth::FormatGoals() const { return FormatGoalLines(m_teachingGoals.Entries()); }
 
 void CSynth::StopWorkerThreads()
 {

@@ -51,8 +51,8 @@ class CInstVSTEditorOpen;
 class CInstPresetManager;
 class CInstKeyUp;
 class CInstKeyDown;
-class CInstGoalProgress;
-class CInstAllTeachingGoal;
+class IGoalProgress;
+class ITeachingGoal;
 class CInstStreamPolyToMonoBase;
 class CrashReportTimer;
 class IAboutToCloseListener;
@@ -348,8 +348,16 @@ public:
     bool AddPresetManager(CInstPresetManager* manager) override;
     // Erases every entry of the manager; false for null.
     bool RemovePresetManager(CInstPresetManager* manager) override;
-    void AddTeachingGoal(CInstAllTeachingGoal* g) override { m_teachingGoals.Add(g); }
-    void RemoveTeachingGoal(CInstAllTeachingGoal* g) override { m_teachingGoals.Remove(g); }
+    void AddTeachingGoal(ITeachingGoal* g) override;
+    void RemoveTeachingGoal(ITeachingGoal* g) override;
+    void NotifyGoalsChanged() override;
+    int64_t GetCreationTime() const override;
+    int CountCompletedGoals() const;
+    // Every goal open again.
+    void ResetGoals();
+    // One line per goal in list order (FormatGoalLines).
+    std::vector<CString> FormatGoals() const;
+    const std::vector<ITeachingGoal*>& GetTeachingGoals() const { return m_teachingGoals.Entries(); }
 
     // ---- Slots components set and clear for themselves ------------------------------
     // A clearing operation forgets the slot only when it holds the component asking.
@@ -357,8 +365,8 @@ public:
     void ClearPluginInput(IPluginAudioInput* input) override; // under the engine lock
     void SetPluginOutput(IPluginAudioOutput* output) override;
     void ClearPluginOutput(IPluginAudioOutput* output) override;
-    void SetGoalProgress(CInstGoalProgress* goal) override { m_goalProgress = goal; }
-    void ClearGoalProgress(CInstGoalProgress* goal) override { ClearSlot(m_goalProgress, goal); }
+    void SetGoalProgress(IGoalProgress* goal) override { m_goalProgress = goal; }
+    void ClearGoalProgress(IGoalProgress* goal) override { ClearSlot(m_goalProgress, goal); }
     void SetVoiceManager(CInstFPVoices* voices) override { m_voices = voices; }
     void ClearVoiceManager(CInstFPVoices* voices) override { ClearSlot(m_voices, voices); }
     void SetHostAudioIn(CInstStreamFruityIn* in) override { m_hostAudioIn = in; }
@@ -466,8 +474,8 @@ private:
     bool m_compiledOnce = false;
     IPluginAudioInput* m_pluginInput = nullptr;
     IPluginAudioOutput* m_pluginOutput = nullptr;
-    CInstGoalProgress* m_goalProgress = nullptr;
-    RegistrationList<CInstAllTeachingGoal> m_teachingGoals;
+    IGoalProgress* m_goalProgress = nullptr;
+    RegistrationList<ITeachingGoal> m_teachingGoals;
     RegistrationList<CInstStreamPolyToMonoBase> m_polyToMonoEndPoints;
     bool m_notifyingCompile = false;
     MidiDeviceEntry m_midiIns[kMidiDeviceEntries];

@@ -6,7 +6,7 @@
 // clang-format off
 inline constexpr std::array kUnbuiltClasses = {
     "CInstASIOPanel",
-    "CInstAllArrayBuilder", "CInstAllArraySplit", "CInstAllEdit", "CInstAllTeachingGoal",
+    "CInstAllArrayBuilder", "CInstAllArraySplit", "CInstAllEdit",
     "CInstAreaToFloat", "CInstAreaUnion", "CInstAsciiToString", "CInstAudioDevices",
     "CInstAudioInOuts", "CInstAudioSelect",
     "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",

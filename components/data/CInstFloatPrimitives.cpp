@@ -97,15 +97,23 @@ int CInstIntInv::R2L_GetInt(CallId id, int16_t)
 
 // ---- Kept values -----------------------------------------------------------------------
 
-float CInstFloatLog::Compute(CallId id) { return m_value = Log10OrZero(PullFloatAt(*this, 0, id)); }
+float CInstKeptFloatFunction::Compute(CallId id) { return m_value = Function(PullFloatAt(*this, 0, id)); }
 
-void CInstFloatLog::L2R_TriggerId(CallId id, int16_t)
+void CInstKeptFloatFunction::L2R_TriggerId(CallId id, int16_t)
 {
     if (!CheckNewCallId(id, &m_lastCallId))
         return;
     Compute(id);
     FireAt(*this, 0, id);
 }
+
+void CInstKeptFloatFunction::UpdateInputProperties(int16_t)
+{
+    if (Unlinked(*this, 0))
+        Compute(NextTriggerId());
+}
+
+float CInstFloatLog::Function(float x) const { return Log10OrZero(x); }
 
 float CInstFloatLog::R2L_GetFloat(CallId id, int16_t)
 {
@@ -116,26 +124,12 @@ float CInstFloatLog::R2L_GetFloat(CallId id, int16_t)
     return m_value;
 }
 
-void CInstFloatLog::UpdateInputProperties(int16_t)
-{
-    if (Unlinked(*this, 0))
-        Compute(NextTriggerId());
-}
-
 CInstFloatMaths::CInstFloatMaths(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInst(typeId == kOldTanTypeId ? kTanTypeId : typeId, synth, parent, x, y)
+    : CInstKeptFloatFunction(typeId == kOldTanTypeId ? kTanTypeId : typeId, synth, parent, x, y)
 {
 }
 
-float CInstFloatMaths::Compute(CallId id) { return m_value = MathsOf(GetTypeId(), PullFloatAt(*this, 0, id)); }
-
-void CInstFloatMaths::L2R_TriggerId(CallId id, int16_t)
-{
-    if (!CheckNewCallId(id, &m_lastCallId))
-        return;
-    Compute(id);
-    FireAt(*this, 0, id);
-}
+float CInstFloatMaths::Function(float x) const { return MathsOf(GetTypeId(), x); }
 
 float CInstFloatMaths::R2L_GetFloat(CallId id, int16_t)
 {
@@ -144,12 +138,6 @@ float CInstFloatMaths::R2L_GetFloat(CallId id, int16_t)
         return Compute(id);
     }
     return id == m_lastCallId ? m_value : Compute(id);
-}
-
-void CInstFloatMaths::UpdateInputProperties(int16_t)
-{
-    if (Unlinked(*this, 0))
-        Compute(NextTriggerId());
 }
 
 // ---- Pitch to frequency ------------------------------------------------------------

@@ -42,32 +42,41 @@ public:
     int R2L_GetInt(CallId id, int16_t output) override;
 };
 
-// Keeps the value of its last trigger; the first pull before any trigger computes it.
-class CInstFloatLog : public CInst {
+// Computes its function of input 0 on each trigger (once per call id) and keeps it; when
+// input 0 loses its last link the value is taken from the unlinked input.
+class CInstKeptFloatFunction : public CInst {
 public:
     using CInst::CInst;
     void L2R_TriggerId(CallId id, int16_t input) override;
-    float R2L_GetFloat(CallId id, int16_t output) override;
     void UpdateInputProperties(int16_t input) override;
 
-private:
+protected:
+    virtual float Function(float x) const = 0;
     float Compute(CallId id);
     CallId m_lastCallId = kNotYetId;
     float m_value = 0.0f;
 };
 
-// One of nine functions chosen by type id 410 .. 418; id 39 is an old name of tan (412).
-class CInstFloatMaths : public CInst {
+// log10 of positive values, else 0; the first pull before any trigger computes it, later
+// pulls answer the kept value.
+class CInstFloatLog : public CInstKeptFloatFunction {
 public:
-    CInstFloatMaths(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
-    void L2R_TriggerId(CallId id, int16_t input) override;
+    using CInstKeptFloatFunction::CInstKeptFloatFunction;
     float R2L_GetFloat(CallId id, int16_t output) override;
-    void UpdateInputProperties(int16_t input) override;
 
 private:
-    float Compute(CallId id);
-    CallId m_lastCallId = kNotYetId;
-    float m_value = 0.0f;
+    float Function(float x) const override;
+};
+
+// One of nine functions chosen by type id 410 .. 418; id 39 is an old name of tan (412).
+// A pull under another call id than the kept one computes again.
+class CInstFloatMaths : public CInstKeptFloatFunction {
+public:
+    CInstFloatMaths(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
+    float R2L_GetFloat(CallId id, int16_t output) override;
+
+private:
+    float Function(float x) const override;
 };
 
 // 2^((p - 57) / 12) * 440 / sample rate; tells its output when the rate changes.

@@ -6,13 +6,18 @@
 #include "components/data/CInstAllCompare.h"
 #include "components/data/CInstAllHeldValues.h"
 #include "components/data/CInstAllSum.h"
+#include "components/data/CInstAllTeachingGoal.h"
 #include "components/data/CInstAllTriggerGates.h"
 #include "components/data/CInstArrayGetAt.h"
 #include "components/data/CInstArrayReshaping.h"
 #include "components/data/CInstArrayStatistics.h"
 #include "components/data/CInstArrayStores.h"
 #include "components/data/CInstBiquadCurves.h"
+#include "components/data/CInstBooleanLogic.h"
+#include "components/data/CInstCounters.h"
 #include "components/data/CInstDrawnArrays.h"
+#include "components/data/CInstFloatPrimitives.h"
+#include "components/data/CInstLifecycleTriggers.h"
 #include "components/data/CInstQueuesStacks.h"
 
 namespace {
@@ -59,6 +64,37 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstFloatArrayHistory", &CreateInstOf<CInstFloatArrayHistory>},
     {"CInstBiquadFreq", &CreateInstOf<CInstBiquadFreq>},
     {"CInstBiquadPhase", &CreateInstOf<CInstBiquadPhase>},
+    {"CInstBooleanAnd", &CreateInstOf<CInstBooleanAnd>},
+    {"CInstBooleanOr", &CreateInstOf<CInstBooleanOr>},
+    {"CInstBooleanXOr", &CreateInstOf<CInstBooleanXOr>},
+    {"CInstBoolNot", &CreateInstOf<CInstBoolNot>},
+    {"CInstBoolToTrue", &CreateInstOf<CInstBoolToTrue>},
+    {"CInstBoolToFalse", &CreateInstOf<CInstBoolToFalse>},
+    {"CInstIntAnd", &CreateInstOf<CInstIntAnd>},
+    {"CInstIntOr", &CreateInstOf<CInstIntOr>},
+    {"CInstIntXOr", &CreateInstOf<CInstIntXOr>},
+    {"CInstIntNot", &CreateInstOf<CInstIntNot>},
+    {"CInstIntShiftLeft", &CreateInstOf<CInstIntShiftLeft>},
+    {"CInstIntShiftRight", &CreateInstOf<CInstIntShiftRight>},
+    {"CInstIfThenElse", &CreateInstOf<CInstIfThenElse>},
+    {"CInstCounter", &CreateInstOf<CInstCounter>},
+    {"CInstCounterUpDown", &CreateInstOf<CInstCounterUpDown>},
+    {"CInstIntLoop", &CreateInstOf<CInstIntLoop>},
+    {"CInstIntTransition", &CreateInstOf<CInstIntTransition>},
+    {"CInstFloatInv", &CreateInstOf<CInstFloatInv>},
+    {"CInstFloatInvert", &CreateInstOf<CInstFloatInvert>},
+    {"CInstIntInv", &CreateInstOf<CInstIntInv>},
+    {"CInstFloatLog", &CreateInstOf<CInstFloatLog>},
+    {"CInstFloatMaths", &CreateInstOf<CInstFloatMaths>},
+    {"CInstFloatPitchToFreq", &CreateInstOf<CInstFloatPitchToFreq>},
+    {"CInstFloatPow", &CreateInstOf<CInstFloatPow>},
+    {"CInstFloatRand", &CreateInstOf<CInstFloatRand>},
+    {"CInstFloatToPoly", &CreateInstOf<CInstFloatToPoly>},
+    {"CInstFloatToTrigger", &CreateInstOf<CInstFloatToTrigger>},
+    {"CInstAfterLoad", &CreateInstOf<CInstAfterLoad>},
+    {"CInstAfterDuplicate", &CreateInstOf<CInstAfterDuplicate>},
+    {"CInstAboutToClose", &CreateInstOf<CInstAboutToClose>},
+    {"CInstAllTeachingGoal", &CreateInstOf<CInstAllTeachingGoal>},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "components/logic/CInstModMatrix.h"
 #include "components/logic/CInstMultiplexer.h"
 #include "components/logic/CInstSelector.h"
+#include "components/logic/CInstTriggerUtilities.h"
 
 namespace {
 
@@ -10,6 +11,9 @@ constexpr InstClassEntry kLogicClasses[] = {
     {"CInstMultiplexer", &CreateInstOf<CInstMultiplexer>},
     {"CInstSelector", &CreateInstOf<CInstSelector>},
     {"CInstModMatrix", &CreateInstOf<CInstModMatrix>},
+    {"CInstTriggerDiv", &CreateInstOf<CInstTriggerDiv>},
+    {"CInstTriggerThread", &CreateInstOf<CInstTriggerThread>},
+    {"CInstTriggerToIndex", &CreateInstOf<CInstTriggerToIndex>},
 };
 
 } // namespace

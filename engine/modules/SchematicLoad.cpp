@@ -163,7 +163,7 @@ CInstCustom* LoadSchematic(CSynth& synth, CArchive& ar, int16_t fileVersion,
     synth.m_compileSuspended = false;
     synth.Recompile(true);
     SchematicRecompile(&synth);
-    SchematicNotifyAfterLoad(&synth);
+    synth.NotifyAfterLoad();
     --synth.m_suspendCount;
     return installed;
 }

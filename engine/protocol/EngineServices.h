@@ -35,9 +35,9 @@ class IPreCompileListener;
 class ISampleRateListener;
 class IStreamEndPoint;
 class IVstPlugin;
-class CInstAllTeachingGoal;
+class ITeachingGoal;
+class IGoalProgress;
 class CInstFPVoices;
-class CInstGoalProgress;
 class CInstKeyDown;
 class CInstVSTEditorOpen;
 class CInstKeyUp;
@@ -178,8 +178,14 @@ public:
     virtual bool AddPresetManager(CInstPresetManager* manager) = 0;
     // Erases every entry of the manager; false for null.
     virtual bool RemovePresetManager(CInstPresetManager* manager) = 0;
-    virtual void AddTeachingGoal(CInstAllTeachingGoal* g) = 0;
-    virtual void RemoveTeachingGoal(CInstAllTeachingGoal* g) = 0;
+    // The goal list: adding appends unless listed; both tell the goal-progress component.
+    virtual void AddTeachingGoal(ITeachingGoal* g) = 0;
+    virtual void RemoveTeachingGoal(ITeachingGoal* g) = 0;
+    // A goal was reached or reopened: the goal-progress component refreshes, except while a
+    // schematic loads.
+    virtual void NotifyGoalsChanged() = 0;
+    // The engine registry's creation time in seconds since 1970 (0: unknown).
+    virtual int64_t GetCreationTime() const = 0;
 
     // ---- Slots components set and clear for themselves ------------------------------
     // A clearing operation forgets the slot only when it holds the component asking.
@@ -190,8 +196,8 @@ public:
     // The buffered output's slot, under the engine lock.
     virtual void SetBufferedOutput(IAudioOutputProcessing* output) = 0;
     virtual void ClearBufferedOutput(IAudioOutputProcessing* output) = 0;
-    virtual void SetGoalProgress(CInstGoalProgress* goal) = 0;
-    virtual void ClearGoalProgress(CInstGoalProgress* goal) = 0;
+    virtual void SetGoalProgress(IGoalProgress* goal) = 0;
+    virtual void ClearGoalProgress(IGoalProgress* goal) = 0;
     virtual void SetVoiceManager(CInstFPVoices* voices) = 0;
     virtual void ClearVoiceManager(CInstFPVoices* voices) = 0;
     virtual void SetHostAudioIn(CInstStreamFruityIn* in) = 0;

@@ -6,6 +6,9 @@
 #include "engine/synth/WindowTickTimer.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/synth/EngineLock.h"
+#include "engine/synth/EngineListeners.h"
+#include "engine/synth/IAboutToCloseListener.h"
+#include "engine/synth/TeachingGoals.h"
 #include "engine/synth/EngineSeams.h"
 #include "base/Files.h"
 #include "base/Folders.h"
@@ -42,6 +45,8 @@ CSynth::~CSynth()
     MidiDevices_RemoveReceiver(this);
     AsioOnSynthDestroyed(this);
     DSoundOnSynthDestroyed(this);
+    // Workers may take the engine lock in their chains: joined before it is held.
+    StopWorkerThreads();
     {
         EngineLockScope lock;
         m_mute = true;
@@ -58,6 +63,69 @@ CSynth::~CSynth()
     m_registry = nullptr;
     delete m_scheduler;
     m_scheduler = nullptr;
+}
+
+void CSynth::NotifyAfterLoad()
+{
+    // A listener's chain may add or remove listeners: the ones listed now hear it, unless
+    // they have left meanwhile.
+    const std::vector<IAfterLoadListener*> listeners = m_afterLoadListeners.Entries();
+    for (IAfterLoadListener* listener : listeners)
+        if (m_afterLoadListeners.Contains(listener))
+            listener->OnAfterLoad();
+}
+
+bool CSynth::NotifyAboutToClose()
+{
+    const std::vector<IAboutToCloseListener*> listeners = m_aboutToCloseListeners.Entries();
+    for (IAboutToCloseListener* listener : listeners)
+        if (m_aboutToCloseListeners.Contains(listener))
+            listener->OnAboutToClose();
+    bool wait = false;
+    for (IAboutToCloseListener* listener : m_aboutToCloseListeners)
+        wait = listener->GetCloseFlag() || wait;
+    return wait;
+}
+
+void CSynth::AddTeachingGoal(ITeachingGoal* g)
+{
+    if (g && m_teachingGoals.Add(g))
+        NotifyGoalsChanged();
+}
+
+void CSynth::RemoveTeachingGoal(ITeachingGoal* g)
+{
+    if (m_teachingGoals.Remove(g))
+        NotifyGoalsChanged();
+}
+
+void CSynth::NotifyGoalsChanged()
+{
+    if (m_goalProgress && !IsLoading())
+        m_goalProgress->OnGoalsChanged();
+}
+
+int64_t CSynth::GetCreationTime() const { return m_registry ? m_registry->m_creationTime : 0; }
+
+int CSynth::CountCompletedGoals() const
+{
+    return int(std::count_if(m_teachingGoals.begin(), m_teachingGoals.end(),
+                             [](const ITeachingGoal* goal) { return goal->IsGoalReached(); }));
+}
+
+void CSynth::ResetGoals()
+{
+    for (ITeachingGoal* goal : m_teachingGoals)
+        goal->ReopenGoal();
+}
+
+std::vector<CString> CSynth::FormatGoals() const { return FormatGoalLines(m_teachingGoals.Entries()); }
+
+void CSynth::StopWorkerThreads()
+{
+    const std::vector<IWorkerThreadOwner*> owners = m_workerThreadOwners.Entries();
+    for (IWorkerThreadOwner* owner : owners)
+        owner->StopWorkerThread();
 }
 
 bool CSynth::IsExporting() const

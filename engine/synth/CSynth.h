@@ -51,8 +51,8 @@ class CInstVSTEditorOpen;
 class CInstPresetManager;
 class CInstKeyUp;
 class CInstKeyDown;
-class CInstGoalProgress;
-class CInstAllTeachingGoal;
+class IGoalProgress;
+class ITeachingGoal;
 class CInstStreamPolyToMonoBase;
 class CrashReportTimer;
 class WindowTickTimer;
@@ -66,6 +66,7 @@ class IAudioOutputProcessing;
 class IPolyStreamStartPoint;
 class IBufferedInput;
 class IPreCompileListener;
+class IWorkerThreadOwner;
 class IMidiInputListener;
 class IMidiOutputListener;
 
@@ -287,6 +288,12 @@ public:
     void RemoveAboutToCloseListener(IAboutToCloseListener* l) override { m_aboutToCloseListeners.Remove(l); }
     void AddAfterLoadListener(IAfterLoadListener* l) override { m_afterLoadListeners.Add(l); }
     void RemoveAfterLoadListener(IAfterLoadListener* l) override { m_afterLoadListeners.Remove(l); }
+    // The schematic is loaded, built and compiled: every after-load listener hears it, in
+    // the order of their latest registration.
+    void NotifyAfterLoad();
+    // The host is about to close the plug-in: every about-to-close listener hears it. True
+    // when one of them asks for the close to wait (its flag is set).
+    bool NotifyAboutToClose();
     void AddAudioDeviceListener(IAudioDeviceListener* l) override { m_audioDeviceListeners.Add(l); }
     void RemoveAudioDeviceListener(IAudioDeviceListener* l) override { m_audioDeviceListeners.Remove(l); }
     void AddSampleRateListener(ISampleRateListener* l) override { m_sampleRateListeners.Add(l); }
@@ -319,6 +326,10 @@ public:
     // Under the engine lock: the audio thread walks the list during a block.
     void RemoveBufferedInput(IBufferedInput* b) override;
     void AddPreCompileListener(IPreCompileListener* l) override { m_preCompileListeners.Add(l); }
+    // The components with worker threads, stopped before the schematic is deleted.
+    void AddWorkerThreadOwner(IWorkerThreadOwner* o) { m_workerThreadOwners.Add(o); }
+    void RemoveWorkerThreadOwner(IWorkerThreadOwner* o) { m_workerThreadOwners.Remove(o); }
+    void StopWorkerThreads();
     void RemovePreCompileListener(IPreCompileListener* l) override { m_preCompileListeners.Remove(l); }
     void AddMidiInputListener(IMidiInputListener* l) override { m_midiInListeners.Add(l); }
     void RemoveMidiInputListener(IMidiInputListener* l) override { m_midiInListeners.Remove(l); }
@@ -346,8 +357,16 @@ public:
     bool AddPresetManager(CInstPresetManager* manager) override;
     // Erases every entry of the manager; false for null.
     bool RemovePresetManager(CInstPresetManager* manager) override;
-    void AddTeachingGoal(CInstAllTeachingGoal* g) override { m_teachingGoals.Add(g); }
-    void RemoveTeachingGoal(CInstAllTeachingGoal* g) override { m_teachingGoals.Remove(g); }
+    void AddTeachingGoal(ITeachingGoal* g) override;
+    void RemoveTeachingGoal(ITeachingGoal* g) override;
+    void NotifyGoalsChanged() override;
+    int64_t GetCreationTime() const override;
+    int CountCompletedGoals() const;
+    // Every goal open again.
+    void ResetGoals();
+    // One line per goal in list order (FormatGoalLines).
+    std::vector<CString> FormatGoals() const;
+    const std::vector<ITeachingGoal*>& GetTeachingGoals() const { return m_teachingGoals.Entries(); }
 
     // ---- Slots components set and clear for themselves ------------------------------
     // A clearing operation forgets the slot only when it holds the component asking.
@@ -355,8 +374,8 @@ public:
     void ClearPluginInput(IPluginAudioInput* input) override; // under the engine lock
     void SetPluginOutput(IPluginAudioOutput* output) override;
     void ClearPluginOutput(IPluginAudioOutput* output) override;
-    void SetGoalProgress(CInstGoalProgress* goal) override { m_goalProgress = goal; }
-    void ClearGoalProgress(CInstGoalProgress* goal) override { ClearSlot(m_goalProgress, goal); }
+    void SetGoalProgress(IGoalProgress* goal) override { m_goalProgress = goal; }
+    void ClearGoalProgress(IGoalProgress* goal) override { ClearSlot(m_goalProgress, goal); }
     void SetVoiceManager(CInstFPVoices* voices) override { m_voices = voices; }
     void ClearVoiceManager(CInstFPVoices* voices) override { ClearSlot(m_voices, voices); }
     void SetHostAudioIn(CInstStreamFruityIn* in) override { m_hostAudioIn = in; }
@@ -417,6 +436,7 @@ public:
     int16_t m_nextModuleNumber = 1;
     RegistrationList<IBufferedInput> m_bufferedInputs;
     RegistrationList<IPreCompileListener> m_preCompileListeners;
+    RegistrationList<IWorkerThreadOwner> m_workerThreadOwners;
     RegistrationList<IAboutToCloseListener> m_aboutToCloseListeners;
     RegistrationList<IAfterLoadListener> m_afterLoadListeners;
     RegistrationList<IAudioDeviceListener> m_audioDeviceListeners;
@@ -464,8 +484,8 @@ private:
     bool m_compiledOnce = false;
     IPluginAudioInput* m_pluginInput = nullptr;
     IPluginAudioOutput* m_pluginOutput = nullptr;
-    CInstGoalProgress* m_goalProgress = nullptr;
-    RegistrationList<CInstAllTeachingGoal> m_teachingGoals;
+    IGoalProgress* m_goalProgress = nullptr;
+    RegistrationList<ITeachingGoal> m_teachingGoals;
     RegistrationList<CInstStreamPolyToMonoBase> m_polyToMonoEndPoints;
     bool m_notifyingCompile = false;
     MidiDeviceEntry m_midiIns[kMidiDeviceEntries];

@@ -25,3 +25,5 @@ void IPreCompileListener::Register() { WithEngine(this, &CSynth::AddPreCompileLi
 void IPreCompileListener::Unregister() { WithEngine(this, &CSynth::RemovePreCompileListener); }
 void IAfterLoadListener::Register() { WithEngine(this, &CSynth::AddAfterLoadListener); }
 void IAfterLoadListener::Unregister() { WithEngine(this, &CSynth::RemoveAfterLoadListener); }
+void IWorkerThreadOwner::Register() { WithEngine(this, &CSynth::AddWorkerThreadOwner); }
+void IWorkerThreadOwner::Unregister() { WithEngine(this, &CSynth::RemoveWorkerThreadOwner); }

@@ -92,3 +92,16 @@ public:
     void Register();
     void Unregister();
 };
+
+// A component that runs a worker thread of its own: the engine stops every listed worker
+// before it takes the engine lock to delete the schematic, so that no join waits on a
+// worker that needs that lock.
+class IWorkerThreadOwner : public EngineListenerBase {
+public:
+    using EngineListenerBase::EngineListenerBase;
+    virtual ~IWorkerThreadOwner() = default;
+    // Stops and joins the worker; a fire under way finishes, pending ones are dropped.
+    virtual void StopWorkerThread() {}
+    void Register();
+    void Unregister();
+};

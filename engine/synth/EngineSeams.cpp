@@ -104,11 +104,6 @@ void SchematicRecompile(CSynth* synth)
     NotifyEngineSeam("CSynth::Recompile", synth);
 }
 
-void SchematicNotifyAfterLoad(CSynth* synth)
-{
-    NotifyEngineSeam("CSynth::NotifyAfterLoad", synth);
-}
-
 void EngineKeyDown(CSynth* synth, unsigned, unsigned, unsigned)
 {
     NotifyEngineSeam("CSynth::OnKeyDown", synth);

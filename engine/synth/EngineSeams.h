@@ -52,8 +52,6 @@ void MidiInputSelectorOpenDevice(CInst* selector, int option);
 // ---- Loading a whole schematic -------------------------------------------------------
 // CSynth::Recompile with the reset flag: the audio code of the loaded schematic.
 void SchematicRecompile(CSynth* synth);
-// CSynth::NotifyAfterLoad: the after-load listeners hear that the schematic is there.
-void SchematicNotifyAfterLoad(CSynth* synth);
 // CInstCustom::CallEditHookRecursive: property controls build their prefabs.
 void ModuleCallEditHookRecursive(CInstCustom* module);
 

@@ -607,4 +607,16 @@ int32_t FloatToInt(double value)
     return int32_t(value);
 }
 
+namespace {
+thread_local uint32_t t_randState = 1;
+}
+
+int rand()
+{
+    t_randState = t_randState * 214013u + 2531011u;
+    return int((t_randState >> 16) & 0x7FFFu);
+}
+
+void srand(uint32_t seed) { t_randState = seed; }
+
 } // namespace crt

@@ -58,4 +58,9 @@ int HexDigitValue(char c);
 // int32 range give 0x80000000.
 int32_t FloatToInt(double value);
 
+// The run-time's random generator: a 32-bit state per thread, 1 when the thread starts;
+// each draw advances s = s * 214013 + 2531011 and answers (s >> 16) & 0x7FFF.
+int rand();
+void srand(uint32_t seed);
+
 } // namespace crt

@@ -80,7 +80,7 @@ TEST(SchematicLoad, ASavedSchematicReadsBackIntoAFreshEngine)
     ASSERT_TRUE(Load(fresh, saved, &error)) << error.GetString();
     EXPECT_EQ(SaveToBytes(*synth.GetTopModule()), saved);
     EXPECT_EQ(synth.GetViewedModule(), synth.GetTopModule());
-    EXPECT_EQ(log.seams, (std::vector<std::string>{"CSynth::Recompile", "CSynth::NotifyAfterLoad"}));
+    EXPECT_EQ(log.seams, (std::vector<std::string>{"CSynth::Recompile"}));
     EXPECT_FALSE(synth.m_loading);
     EXPECT_FALSE(synth.GetRegistry()->m_loading);
     EXPECT_FALSE(synth.m_compileSuspended);

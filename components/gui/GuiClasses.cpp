@@ -1,5 +1,6 @@
 #include "components/gui/GuiClasses.h"
 
+#include "components/gui/CInstAllEdit.h"
 #include "components/gui/CInstDrawBitmap.h"
 #include "components/gui/CInstDrawText.h"
 #include "components/gui/CInstVSTEditorOpen.h"
@@ -22,6 +23,7 @@ constexpr InstClassEntry kGuiClasses[] = {
     {"CInstDrawBitmapArea", &CreateInstOf<CInstDrawBitmapArea>},
     {"CInstDrawText", &CreateInstOf<CInstDrawText>},
     {"CInstVSTEditorOpen", &CreateInstOf<CInstVSTEditorOpen>},
+    {"CInstAllEdit", &CreateInstOf<CInstAllEdit>},
 };
 
 }  // namespace

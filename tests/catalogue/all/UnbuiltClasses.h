@@ -6,7 +6,7 @@
 // clang-format off
 inline constexpr std::array kUnbuiltClasses = {
     "CInstASIOPanel", "CInstAboutToClose", "CInstAfterDuplicate", "CInstAfterLoad",
-    "CInstAllArrayBuilder", "CInstAllArraySplit", "CInstAllEdit", "CInstAllTeachingGoal",
+    "CInstAllArrayBuilder", "CInstAllArraySplit", "CInstAllTeachingGoal",
     "CInstAreaToFloat", "CInstAreaUnion", "CInstAsciiToString", "CInstAudioDevices",
     "CInstAudioInOuts", "CInstAudioSelect",
     "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",
@@ -71,7 +71,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstRuleSequence", "CInstRuleStar", "CInstRuleString", "CInstSFZ", "CInstSampleRate",
     "CInstSchematicFolder", "CInstSetPixel", "CInstSetSampleRate",
     "CInstShellExecute", "CInstShowCursor", "CInstSignalAnalyser", "CInstSleep", "CInstSmooth",
-    "CInstStateMachine", "CInstStreamAsioIn", "CInstStreamAsioOut", "CInstStreamDezip",
+    "CInstStateMachine", "CInstStreamAsioIn", "CInstStreamAsioOut", 
     "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamFruityIn",
     "CInstStreamRubyToMono",
     "CInstStreamToRuby",

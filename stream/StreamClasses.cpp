@@ -11,6 +11,7 @@
 #include "stream/CInstStreamDelaySample.h"
 #include "stream/CInstStreamEnvelope.h"
 #include "stream/CInstStreamFloatArrayRead.h"
+#include "stream/CInstFPController.h"
 #include "stream/CInstStreamDezip.h"
 #include "stream/CInstStreamGlide.h"
 #include "stream/CInstStreamMath.h"
@@ -107,6 +108,7 @@ constexpr InstClassEntry kStreamClasses[] = {
     {"CInstStreamRamp", &CreateInstOf<CInstStreamRamp>},
     {"CInstStreamGlide", &CreateInstOf<CInstStreamGlide>},
     {"CInstStreamDezip", &CreateInstOf<CInstStreamDezip>},
+    {"CInstFPController", &CreateInstOf<CInstFPController>},
     {"CInstStreamPitchToFreq", &CreateInstOf<CInstStreamPitchToFreq>},
     {"CInstStreamPitchToFreqDouble", &CreateInstOf<CInstStreamPitchToFreqDouble>},
     {"CInstStreamWaveRead", &CreateInstOf<CInstStreamWaveRead>},

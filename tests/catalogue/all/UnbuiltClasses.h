@@ -21,7 +21,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstDirectInputJoystickList", "CInstDrawClip", "CInstDrawGraphDots",
     "CInstDrawGraphLines", "CInstDrawInvalidate", "CInstDrawInvalidateArea", "CInstDrawLoop",
     "CInstDrawPALines", "CInstDrawRotate", "CInstDrawScale", "CInstEmacsys", "CInstEmacsysGSM",
-    "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll", "CInstFPController",
+    "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll",
     "CInstFPMultiVoices", "CInstFPVoices", "CInstFileDialog", "CInstFillLinearGradRect",
     "CInstFillRadialGradRect", "CInstFindFiles",
     "CInstFloatArrayDecibel", "CInstFloatArrayFFT",

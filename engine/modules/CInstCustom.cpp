@@ -598,6 +598,21 @@ void CInstCustom::ArrangeConnectors()
     }
 }
 
+CInst* CInstCustom::FindInstanceByType(int typeId) const
+{
+    for (CInst* component : m_pContents->GetComponents()) {
+        if (!component)
+            continue;
+        if (component->GetTypeId() == typeId)
+            return component;
+        if (component->IsModule()) {
+            if (CInst* found = static_cast<const CInstCustom*>(component)->FindInstanceByType(typeId))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
 CLink* CInstCustom::AddLink(CInst* source, int output, CInst* target, int input)
 {
     if (!source || !target)
@@ -969,18 +984,3 @@ void CInstCustom::L2R_ReLinkAll(CallId id, int16_t input)
 }
 
 template class ComponentForwarding<CInstCustom, CInst>;
-
-CInst* CInstCustom::FindInstanceByType(int typeId) const
-{
-    for (CInst* component : m_pContents->GetComponents()) {
-        if (!component)
-            continue;
-        if (component->GetTypeId() == typeId)
-            return component;
-        if (component->IsModule()) {
-            if (CInst* found = static_cast<const CInstCustom*>(component)->FindInstanceByType(typeId))
-                return found;
-        }
-    }
-    return nullptr;
-}

@@ -11,6 +11,8 @@
 #include "stream/CInstStreamDelaySample.h"
 #include "stream/CInstStreamEnvelope.h"
 #include "stream/CInstStreamFloatArrayRead.h"
+#include "stream/CInstFPController.h"
+#include "stream/CInstStreamDezip.h"
 #include "stream/CInstStreamGlide.h"
 #include "stream/CInstStreamMath.h"
 #include "stream/CInstStreamMidiReader.h"
@@ -105,6 +107,8 @@ constexpr InstClassEntry kStreamClasses[] = {
     {"CInstStreamCounterDouble", &CreateInstOf<CInstStreamCounterDouble>},
     {"CInstStreamRamp", &CreateInstOf<CInstStreamRamp>},
     {"CInstStreamGlide", &CreateInstOf<CInstStreamGlide>},
+    {"CInstStreamDezip", &CreateInstOf<CInstStreamDezip>},
+    {"CInstFPController", &CreateInstOf<CInstFPController>},
     {"CInstStreamPitchToFreq", &CreateInstOf<CInstStreamPitchToFreq>},
     {"CInstStreamPitchToFreqDouble", &CreateInstOf<CInstStreamPitchToFreqDouble>},
     {"CInstStreamWaveRead", &CreateInstOf<CInstStreamWaveRead>},

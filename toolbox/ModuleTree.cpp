@@ -31,21 +31,6 @@ const CInstCustom* PresetStorageModule(const CInstCustom* module)
 
 } // namespace
 
-CInst* FindInstanceByType(const CInstCustom* module, int typeId)
-{
-    if (!module)
-        return nullptr;
-    for (CInst* component : module->GetContents().GetComponents()) {
-        if (!component)
-            continue;
-        if (component->GetTypeId() == typeId)
-            return component;
-        if (CInst* found = FindInstanceByType(AsModule(component), typeId))
-            return found;
-    }
-    return nullptr;
-}
-
 CInstPresetManager* FindPresetStorage(const CInstCustom* module)
 {
     const CInstCustom* holder = PresetStorageModule(module);

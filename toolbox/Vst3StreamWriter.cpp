@@ -128,7 +128,7 @@ void WriteCommonBody(CArchive& ar, CInstCustom& module, CBitmapPool* pool)
     WriteBitmapPool(ar, pool);
     WriteModule(ar, module);
     WritePath(ar, module, FindPresetStorageComponent(&module));
-    WritePath(ar, module, FindInstanceByType(&module, kDelayCompensationTypeId));
+    WritePath(ar, module, module.FindInstanceByType(kDelayCompensationTypeId));
 }
 
 void WriteVst3Stream(CArchive& ar, CInstCustom& module, const Vst3ExportSettings& settings,

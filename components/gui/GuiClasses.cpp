@@ -1,5 +1,6 @@
 #include "components/gui/GuiClasses.h"
 
+#include "components/gui/CInstAllEdit.h"
 #include "components/gui/CInstDrawBitmap.h"
 #include "components/gui/CInstDrawInvalidate.h"
 #include "components/gui/CInstDrawText.h"
@@ -25,6 +26,7 @@ constexpr InstClassEntry kGuiClasses[] = {
     {"CInstVSTEditorOpen", &CreateInstOf<CInstVSTEditorOpen>},
     {"CInstDrawInvalidate", &CreateInstOf<CInstDrawInvalidate>},
     {"CInstDrawInvalidateArea", &CreateInstOf<CInstDrawInvalidateArea>},
+    {"CInstAllEdit", &CreateInstOf<CInstAllEdit>},
 };
 
 }  // namespace

@@ -599,6 +599,21 @@ void CInstCustom::ArrangeConnectors()
     }
 }
 
+CInst* CInstCustom::FindInstanceByType(int typeId) const
+{
+    for (CInst* component : m_pContents->GetComponents()) {
+        if (!component)
+            continue;
+        if (component->GetTypeId() == typeId)
+            return component;
+        if (component->IsModule()) {
+            if (CInst* found = static_cast<const CInstCustom*>(component)->FindInstanceByType(typeId))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
 CLink* CInstCustom::AddLink(CInst* source, int output, CInst* target, int input)
 {
     if (!source || !target)

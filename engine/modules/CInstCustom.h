@@ -123,6 +123,11 @@ public:
     static void SetTypesLoading(bool loading);
     static bool IsTypesLoading();
 
+    // The first component inside whose type id equals typeId, depth first in list order:
+    // a sub-module is searched where it stands, before the components behind it, and is a
+    // candidate itself. The module itself is not. Null when there is none.
+    CInst* FindInstanceByType(int typeId) const;
+
     // A link owned by the module from an output of one component inside to an input of
     // another; null when either index does not exist.
     CLink* AddLink(CInst* source, int output, CInst* target, int input);

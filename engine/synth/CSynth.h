@@ -246,6 +246,12 @@ public:
     void SetHostLatency(int samples) override;
     HostCallback GetHostCallback() const override { return m_hostCallback; }
     intptr_t GetHostCallbackData() const override { return m_hostCallbackData; }
+    // The host shell of run modes 4 and 5 installs its owner callback (null removes it).
+    void SetHostCallback(HostCallback callback, intptr_t userData)
+    {
+        m_hostCallback = callback;
+        m_hostCallbackData = userData;
+    }
     // ---- Repaints (engine/CSynthRepaint.cpp) ----------------------------------------------
     // Sends the repaint requests recorded since the last flush to the view.
     void FlushPendingRepaints();

@@ -3,6 +3,7 @@
 // constants, and engines at two rates each in tune.
 #include "stream/CInstStreamCounter.h"
 #include "stream/CInstStreamGlide.h"
+#include "tests/stream/GlideModel.h"
 #include "stream/CInstStreamPitchToFreq.h"
 #include "stream/CInstStreamRamp.h"
 #include "tests/stream/PrimitiveRig.h"
@@ -87,26 +88,6 @@ TEST(StreamControlShaperTest, RampRisesWrapsAndRestarts)
     EXPECT_EQ(rig.Step()[2], 0.25);
     EXPECT_EQ(rig.Step()[2], 0.5); // held true: no second restart
 }
-
-// The glide of one lane in float steps, updates on every 128th sample.
-struct GlideModel {
-    float cnt = 0, prevIn = 0, step = 0, v = 0;
-    float Sample(int counter, float target, float length)
-    {
-        if (counter % 128 == 0) {
-            const bool changed = !(prevIn == target);
-            const bool active = !(cnt <= 0.0f);
-            const float restart = changed && active ? (length + 128.0f) - cnt : 0.0f;
-            cnt = std::max(cnt - 128.0f + restart, 1.0f);
-            step = cnt > 1.0f ? (target - v) / cnt : 0.0f;
-            if (step == 0.0f)
-                v = target;
-            prevIn = target;
-        }
-        v = v + step;
-        return v;
-    }
-};
 
 TEST(StreamControlShaperTest, GlideTraceEqualsTheModelSampleForSample)
 {

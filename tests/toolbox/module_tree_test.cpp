@@ -33,11 +33,10 @@ TEST(ModuleTree, FindsTheFirstComponentOfATypeDepthFirst)
     CInstCustom* deeper = bench.MakeModule(inner);
     CInst* nested = bench.Make(kDelayCompensationTypeId, deeper);
     CInst* direct = bench.Make(kDelayCompensationTypeId, root);
-    EXPECT_EQ(FindInstanceByType(root, kDelayCompensationTypeId), nested);
-    EXPECT_EQ(FindInstanceByType(inner, kDelayCompensationTypeId), nested);
-    EXPECT_EQ(FindInstanceByType(root, 1), inner); // modules are candidates too
-    EXPECT_EQ(FindInstanceByType(deeper, kPlain), nullptr);
-    EXPECT_EQ(FindInstanceByType(nullptr, kPlain), nullptr);
+    EXPECT_EQ(root->FindInstanceByType(kDelayCompensationTypeId), nested);
+    EXPECT_EQ(inner->FindInstanceByType(kDelayCompensationTypeId), nested);
+    EXPECT_EQ(root->FindInstanceByType(1), inner); // modules are candidates too
+    EXPECT_EQ(deeper->FindInstanceByType(kPlain), nullptr);
     (void)direct;
 }
 

@@ -5,8 +5,7 @@
 
 // clang-format off
 inline constexpr std::array kUnbuiltClasses = {
-    "CInstASIOPanel",
-    "CInstAllArrayBuilder", "CInstAllArraySplit", "CInstAllEdit",
+    "CInstASIOPanel", "CInstAllArrayBuilder", "CInstAllArraySplit",
     "CInstAreaToFloat", "CInstAreaUnion", "CInstAsciiToString", "CInstAudioDevices",
     "CInstAudioInOuts", "CInstAudioSelect",
     "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",
@@ -21,7 +20,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstDirectInputJoystickList", "CInstDrawClip", "CInstDrawGraphDots",
     "CInstDrawGraphLines", "CInstDrawLoop",
     "CInstDrawPALines", "CInstDrawRotate", "CInstDrawScale", "CInstEmacsys", "CInstEmacsysGSM",
-    "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll", "CInstFPController",
+    "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll",
     "CInstFPMultiVoices", "CInstFPVoices", "CInstFileDialog", "CInstFillLinearGradRect",
     "CInstFillRadialGradRect", "CInstFindFiles",
     "CInstFloatArrayDecibel", "CInstFloatArrayFFT",
@@ -67,7 +66,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstRuleSequence", "CInstRuleStar", "CInstRuleString", "CInstSFZ", "CInstSampleRate",
     "CInstSchematicFolder", "CInstSetPixel", "CInstSetSampleRate",
     "CInstShellExecute", "CInstShowCursor", "CInstSignalAnalyser", "CInstSleep", "CInstSmooth",
-    "CInstStateMachine", "CInstStreamAsioIn", "CInstStreamAsioOut", "CInstStreamDezip",
+    "CInstStateMachine", "CInstStreamAsioIn", "CInstStreamAsioOut", 
     "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamFruityIn",
     "CInstStreamRubyToMono",
     "CInstStreamToRuby",

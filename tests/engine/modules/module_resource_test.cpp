@@ -74,9 +74,11 @@ protected:
 TEST_F(ModuleResourceTest, TableHoldsEveryBuiltInIdAndEmptyOnesFailNamingTheirId)
 {
     const auto table = GetModuleResourceTable();
-    ASSERT_EQ(table.size(), 69u);
-    for (size_t i = 0; i < table.size(); ++i)
-        EXPECT_EQ(table[i].id, 4500 + i);
+    ASSERT_EQ(table.size(), 70u);
+    EXPECT_EQ(table[0].id, 4005); // the stream de-zipper's contents
+    EXPECT_NE(table[0].bytes, nullptr);
+    for (size_t i = 1; i < table.size(); ++i)
+        EXPECT_EQ(table[i].id, 4500 + i - 1);
 
     for (uint16_t id : {4500, 4556, 4568, 4000, 4499, 4569}) {
         SCOPED_TRACE(id);

@@ -11,7 +11,7 @@
 #include "tools/vst3host/ComponentHandler.h"
 #include "tools/vst3host/MemoryStream.h"
 #include "tools/vst3host/ParameterChanges.h"
-#include "toolbox/ModuleTree.h"
+#include "engine/modules/CInstCustom.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +155,7 @@ TEST_F(PluginPresets, AutomationReachesTheValueAndItsTriggersInTheBlock)
     PluginRef plugin(Instance());
     ASSERT_TRUE(plugin);
     auto* res = static_cast<CInstPresetFloat*>(Values(plugin.plugin)[1]);
-    auto* probe = static_cast<CProbeInst*>(FindInstanceByType(plugin->GetRootModule(), kProbe));
+    auto* probe = static_cast<CProbeInst*>(plugin->GetRootModule()->FindInstanceByType(kProbe));
     ASSERT_NE(probe, nullptr);
     std::vector<float> rendered;
     rendered.reserve(16);

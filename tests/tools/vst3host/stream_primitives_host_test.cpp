@@ -1,10 +1,13 @@
 // Stream primitives in a product of the real deliverable, rendered by the test host: a
 // multiplier made under its retired id and a negation between the plug-in's inputs and
 // outputs give exact samples, and so do delay lines that take their length on loading, a
-// sine table function and a ramp, whose phase runs on across the host's blocks.
+// sine table function and a ramp, whose phase runs on across the host's blocks, and a
+// de-zipper, which the plug-in builds from its built-in module on loading.
 #include "ProductBundle.h"
 
 #include "codegen/asm/WaveTables.h"
+#include "stream/CInstStreamDezip.h"
+#include "tests/stream/GlideModel.h"
 
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"
@@ -149,6 +152,42 @@ TEST(StreamPrimitivesHost, TableFunctionAndRampRenderExactSamples)
         ASSERT_EQ(output.channels[1][i], phase) << i;
         const float x = phase + input.channels[1][i] * 0.5f;
         phase = x >= 1.0f ? x - 1.0f : x;
+    }
+}
+
+// L out = L in smoothed by a de-zipper whose time input is unlinked (40 ms); R out = R in.
+std::string WriteDezipBundle(const TempFolder& folder)
+{
+    StereoProduct product;
+    CInstCustom* root = product.root;
+    CInst* dezip = product.Make(root, 534, 20, 1);
+    EXPECT_EQ(dezip->GetTypeId(), CInstStreamDezip::kTypeId);
+    root->AddLink(product.in[0], 0, dezip, 0);
+    root->AddLink(dezip, 0, product.out[0], 0);
+    root->AddLink(product.in[1], 0, product.out[1], 0);
+    return WriteStereoBundle(folder, "Dezip", 0x2345678d, *root);
+}
+
+TEST(StreamPrimitivesHost, DezipGlidesOverFortyMilliseconds)
+{
+    TempFolder folder;
+    const int frames = 4000;
+    const auto [input, output] = RenderBundle(folder, WriteDezipBundle(folder), frames);
+    ASSERT_EQ(output.channels.size(), 2u);
+    ASSERT_EQ(output.channels[0].size(), size_t(frames));
+    const float length = float(CInstStreamDezip::GlideLengthSamples(0.0f, float(RenderSettings().sampleRate)));
+    EXPECT_GT(length, 1000.0f);
+    // The engine's sample counter need not start at 0 with the host's first sample: the
+    // first update, where the glide jumps to its input, shows its phase.
+    size_t first = 0;
+    while (first < 128 && output.channels[0][first] == 0.0f)
+        ++first;
+    ASSERT_LT(first, 128u);
+    const int offset = int(128 - first) % 128;
+    GlideModel model;
+    for (size_t i = 0; i < size_t(frames); ++i) {
+        ASSERT_EQ(output.channels[0][i], model.Sample(int(i) + offset, input.channels[0][i], length)) << i;
+        ASSERT_EQ(output.channels[1][i], input.channels[1][i]) << i;
     }
 }
 

@@ -1,0 +1,30 @@
+// The committed bodies of the built-in module resources are what the authoring program
+// writes today, and the engine embeds them unchanged.
+#include "engine/modules/ModuleResources.h"
+#include "tools/moduleres/BuiltInModuleAuthoring.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::vector<unsigned char> ReadBody(const char* name)
+{
+    std::ifstream in(std::string(CORVANE_MODULE_BODIES) + "/" + name, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(ModuleAuthoring, TheDezipBodyIsWhatTheAuthoringProgramWrites)
+{
+    const std::vector<unsigned char> committed = ReadBody("4005.module");
+    ASSERT_FALSE(committed.empty());
+    EXPECT_EQ(AuthorDezipModule(), committed)
+        << "run corvane_author_modules tools/moduleres/bodies and commit the body";
+    const auto embedded = FindModuleResource(4005);
+    EXPECT_EQ(std::vector<unsigned char>(embedded.begin(), embedded.end()), committed);
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+// Writes the bodies of the built-in module resources that are built from components above
+// the engine, into the folder given, as the build embeds them (tools/moduleres/bodies).
+//   AuthorModules <folder>
+#include "tools/moduleres/BuiltInModuleAuthoring.h"
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    try {
+        const std::vector<unsigned char> bytes = AuthorDezipModule();
+        const std::string path = std::string(argv[1]) + "/4005.module";
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "could not write %s\n", path.c_str());
+            return 1;
+        }
+        std::printf("%s: %zu bytes\n", path.c_str(), bytes.size());
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The built-in module resources whose contents are components above the engine: each is
+// built here through the component factory and written by the module's own save, as a
+// resource (byte count, file version, then the module as its save writes it). The program
+// AuthorModules writes them to the bodies the build embeds; a test builds them again and
+// compares them with those files byte for byte.
+#include <cstdint>
+#include <vector>
+
+// The stream de-zipper's contents (resource 4005): a stream glide, an Int edit box, the
+// stream input, the stream output and a Float input, in this order, linked edit output 0
+// to glide input 1, stream input to glide input 0 and glide output 0 to the stream output.
+std::vector<unsigned char> AuthorDezipModule();

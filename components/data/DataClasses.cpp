@@ -12,6 +12,8 @@
 #include "components/data/CInstArrayStatistics.h"
 #include "components/data/CInstArrayStores.h"
 #include "components/data/CInstBiquadCurves.h"
+#include "components/data/CInstBusEnd.h"
+#include "components/data/CInstBusGroup.h"
 #include "components/data/CInstDrawnArrays.h"
 #include "components/data/CInstQueuesStacks.h"
 
@@ -59,6 +61,8 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstFloatArrayHistory", &CreateInstOf<CInstFloatArrayHistory>},
     {"CInstBiquadFreq", &CreateInstOf<CInstBiquadFreq>},
     {"CInstBiquadPhase", &CreateInstOf<CInstBiquadPhase>},
+    {"CInstBusGroup", &CreateInstOf<CInstBusGroup>},
+    {"CInstBusEnd", &CreateInstOf<CInstBusEnd>},
 };
 
 } // namespace

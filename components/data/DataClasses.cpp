@@ -7,6 +7,7 @@
 #include "components/data/CInstAllHeldValues.h"
 #include "components/data/CInstAllSum.h"
 #include "components/data/CInstAllTriggerGates.h"
+#include "components/data/CInstArrayElements.h"
 #include "components/data/CInstArrayGetAt.h"
 #include "components/data/CInstArrayReshaping.h"
 #include "components/data/CInstArrayStatistics.h"
@@ -63,6 +64,8 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstBiquadPhase", &CreateInstOf<CInstBiquadPhase>},
     {"CInstBusGroup", &CreateInstOf<CInstBusGroup>},
     {"CInstBusEnd", &CreateInstOf<CInstBusEnd>},
+    {"CInstAllArrayBuilder", &CreateInstOf<CInstAllArrayBuilder>},
+    {"CInstAllArraySplit", &CreateInstOf<CInstAllArraySplit>},
 };
 
 } // namespace

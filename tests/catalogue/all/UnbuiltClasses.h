@@ -6,7 +6,7 @@
 // clang-format off
 inline constexpr std::array kUnbuiltClasses = {
     "CInstASIOPanel", "CInstAboutToClose", "CInstAfterDuplicate", "CInstAfterLoad",
-    "CInstAllArrayBuilder", "CInstAllArraySplit", "CInstAllEdit", "CInstAllTeachingGoal",
+    "CInstAllEdit", "CInstAllTeachingGoal",
     "CInstAreaToFloat", "CInstAreaUnion", "CInstAsciiToString", "CInstAudioDevices",
     "CInstAudioInOuts", "CInstAudioSelect",
     "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",

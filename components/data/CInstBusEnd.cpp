@@ -270,6 +270,8 @@ bool CInstBusEnd::L2R_StreamIsActive(CallId id, int16_t)
     }
 CORVANE_BUS_END_PULL(float, R2L_GetFloat, R2L_BusGetFloat(*member, id), 0.0f, )
 CORVANE_BUS_END_PULL(int, R2L_GetInt, R2L_BusGetInt(*member, id), 0, )
+// The member input's own boolean (the OR over its links), not its summed integer.
+CORVANE_BUS_END_PULL(bool, R2L_GetBoolean, R2L_BusGetBoolean(*member, id), false, )
 CORVANE_BUS_END_PULL(CString, R2L_GetString, R2L_BusGetString(*member, id), CString(), )
 CORVANE_BUS_END_PULL(Gdiplus::RectF*, R2L_GetArea, R2L_BusGetArea(*member, id), nullptr, )
 CORVANE_BUS_END_PULL(Gdiplus::ARGB*, R2L_GetColor, R2L_BusGetColor(*member, id), nullptr, )
@@ -279,11 +281,6 @@ CORVANE_BUS_END_PULL(std::vector<CString>*, R2L_GetStringArray, R2L_BusGetString
 CORVANE_BUS_END_PULL(Gdiplus::ColorMatrix*, R2L_GetColorMatrix, R2L_BusGetColorMatrix(*member, id), nullptr, )
 CORVANE_BUS_END_PULL(Gdiplus::Pen*, R2L_GetPen, R2L_BusGetPen(*member, id, scale), nullptr, float scale,)
 #undef CORVANE_BUS_END_PULL
-
-bool CInstBusEnd::R2L_GetBoolean(CallId id, int16_t output)
-{
-    return R2L_GetInt(id, output) != 0;
-}
 
 void CInstBusEnd::R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t output)
 {

@@ -261,6 +261,7 @@ CConnectorIn* CInstBusGroup::FirstNamed(const CString& bus)
     }
 CORVANE_BUS_GROUP_PULL(float, R2L_BusGetFloat, R2L_GetFloat(NextTriggerId()), 0.0f, )
 CORVANE_BUS_GROUP_PULL(int, R2L_BusGetInt, R2L_GetInt(NextTriggerId()), 0, )
+CORVANE_BUS_GROUP_PULL(bool, R2L_BusGetBoolean, R2L_GetBoolean(NextTriggerId()), false, )
 CORVANE_BUS_GROUP_PULL(CString, R2L_BusGetString, R2L_GetString(NextTriggerId()), CString(), )
 CORVANE_BUS_GROUP_PULL(Gdiplus::RectF*, R2L_BusGetArea, R2L_GetArea(NextTriggerId()), nullptr, )
 CORVANE_BUS_GROUP_PULL(Gdiplus::ARGB*, R2L_BusGetColor, R2L_GetColor(NextTriggerId()), nullptr, )

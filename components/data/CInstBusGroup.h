@@ -35,6 +35,7 @@ public:
     // Upstream, asked of the Bus output by member name.
     float R2L_BusGetFloat(CString bus, CallId id, int16_t output) override;
     int R2L_BusGetInt(CString bus, CallId id, int16_t output) override;
+    bool R2L_BusGetBoolean(CString bus, CallId id, int16_t output) override;
     CString R2L_BusGetString(CString bus, CallId id, int16_t output) override;
     Gdiplus::RectF* R2L_BusGetArea(CString bus, CallId id, int16_t output) override;
     Gdiplus::ARGB* R2L_BusGetColor(CString bus, CallId id, int16_t output) override;

@@ -71,6 +71,7 @@ public:
     CString R2L_GetString(CallId id, int16_t) override;
     float R2L_BusGetFloat(CString bus, CallId id, int16_t) override;
     int R2L_BusGetInt(CString bus, CallId id, int16_t) override;
+    bool R2L_BusGetBoolean(CString bus, CallId id, int16_t) override;
     CString R2L_BusGetString(CString bus, CallId id, int16_t) override;
     std::vector<int>* R2L_GetIntArray(CallId id, int16_t) override;
     std::vector<float>* R2L_GetFloatArray(CallId id, int16_t) override;

@@ -126,6 +126,24 @@ TEST_F(BusTest, ValuesTravelByNameAndAnUnknownNameAnswersNeutral)
     EXPECT_EQ(end->R2L_GetFloat(end->NextTriggerId(), 7), 0.0f);
 }
 
+TEST_F(BusTest, ABooleanMemberReadsItsOwnBooleanNotItsSummedInteger)
+{
+    auto* group = Named<CInstBusGroup>(kGroup, "half,pair");
+    FloatMember(group, 1, 0.5f);
+    auto* minusOne = bench.Make<CValueInst>(kIntSource);
+    minusOne->intValue = -1;
+    auto* one = bench.Make<CValueInst>(kIntSource);
+    one->intValue = 1;
+    Connect(minusOne, 0, group, 2);
+    Connect(one, 0, group, 2);
+    auto* end = Named<CInstBusEnd>(kEnd, "half,pair");
+    Connect(group, 0, end, 1);
+    EXPECT_EQ(end->R2L_GetInt(end->NextTriggerId(), 0), 0);
+    EXPECT_TRUE(end->R2L_GetBoolean(end->NextTriggerId(), 0)) << "a Float of 0.5 is true";
+    EXPECT_EQ(end->R2L_GetInt(end->NextTriggerId(), 1), 0);
+    EXPECT_TRUE(end->R2L_GetBoolean(end->NextTriggerId(), 1)) << "a true and a -1 link";
+}
+
 TEST_F(BusTest, AValueRequestPullsTheMemberAfreshEveryTime)
 {
     auto* group = Named<CInstBusGroup>(kGroup, "a");

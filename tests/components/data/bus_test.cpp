@@ -4,6 +4,8 @@
 #include "components/data/CInstBusEnd.h"
 #include "components/data/CInstBusGroup.h"
 #include "engine/protocol/CLink.h"
+#include "engine/wireless/CInstWirelessIn.h"
+#include "engine/wireless/CInstWirelessOut.h"
 #include "engine/synth/EngineListeners.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
@@ -54,6 +56,45 @@ protected:
         c.Define(kFloatSink, {ctFloat}, {});
         c.Define(kPolySink, {ctPoly}, {});
         c.Define(kProbe, {ctTrigger}, {});
+        c.Define(CInstWirelessOut::kTypeId, {ctTemplate}, {});
+        c.Register<CInstWirelessOut>(CInstWirelessOut::kTypeId);
+        c.Define(CInstWirelessIn::kTypeId, {}, {ctTemplate});
+        c.Register<CInstWirelessIn>(CInstWirelessIn::kTypeId);
+    }
+    void MakeHostInput()
+    {
+        hostIn = bench.Make<CInstStreamVstInput>(CInstStreamVstInput::kTypeId);
+        hostIn->AddOutput();
+        hostIn->AddOutput();
+    }
+    // A bus group of member "a" fed by host input `channel`, sent into a Wireless Out "B".
+    CInstWirelessOut* GroupOverWireless(int channel)
+    {
+        auto* group = Named<CInstBusGroup>(kGroup, "a");
+        Connect(hostIn, channel, group, 1);
+        auto* wirelessOut = bench.Make<CInstWirelessOut>(CInstWirelessOut::kTypeId);
+        wirelessOut->SetInputType(0, ctBus);
+        wirelessOut->SetName("B");
+        Connect(group, 0, wirelessOut, 0);
+        return wirelessOut;
+    }
+    // In a module below: a Wireless In "B" split by a bus end of member "a" into host
+    // output 0, which stands in that module.
+    void EndFromWireless()
+    {
+        CInstCustom* below = bench.MakeModule();
+        hostOut = bench.Make<CInstStreamVstOutput>(CInstStreamVstOutput::kTypeId, below);
+        hostOut->AddInput();
+        hostOut->AddInput();
+        auto* wirelessIn = bench.Make<CInstWirelessIn>(CInstWirelessIn::kTypeId, below);
+        wirelessIn->SetOutputType(0, ctBus);
+        wirelessIn->SetName("B");
+        auto* text = bench.Make<CValueInst>(kText, below);
+        text->stringValue = "a";
+        auto* end = bench.Make<CInstBusEnd>(kEnd, below);
+        Connect(text, 0, end, 0);
+        Connect(wirelessIn, 0, end, 1);
+        Connect(end, 0, hostOut, 0);
     }
     void Connect(CInst* from, int output, CInst* to, int input)
     {
@@ -142,6 +183,32 @@ TEST_F(BusTest, ABooleanMemberReadsItsOwnBooleanNotItsSummedInteger)
     EXPECT_TRUE(end->R2L_GetBoolean(end->NextTriggerId(), 0)) << "a Float of 0.5 is true";
     EXPECT_EQ(end->R2L_GetInt(end->NextTriggerId(), 1), 0);
     EXPECT_TRUE(end->R2L_GetBoolean(end->NextTriggerId(), 1)) << "a true and a -1 link";
+}
+
+TEST_F(BusTest, CompileAndInitByNameReachEveryMemberOfThatName)
+{
+    struct StreamStub : CInst {
+        using CInst::CInst;
+        void R2L_Compile(CallId, CompileTarget*, int, CodeBuffer*, int*, int16_t) override { ++compiled; }
+        void R2L_InitData(CallId, CSoundProcess*, int16_t) override { ++initialised; }
+        int compiled = 0;
+        int initialised = 0;
+    };
+    auto* group = Named<CInstBusGroup>(kGroup, "a,b,a");
+    std::vector<StreamStub*> stubs;
+    for (int k = 1; k <= 3; ++k) {
+        stubs.push_back(bench.Make<StreamStub>(kMonoSource));
+        Connect(stubs.back(), 0, group, k);
+    }
+    int length = 0;
+    group->R2L_BusCompile("a", 7, nullptr, 0, nullptr, &length, 0);
+    group->R2L_BusInitData("a", 7, nullptr, 0);
+    EXPECT_EQ(stubs[0]->compiled, 1);
+    EXPECT_EQ(stubs[1]->compiled, 0);
+    EXPECT_EQ(stubs[2]->compiled, 1);
+    EXPECT_EQ(stubs[0]->initialised, 1);
+    EXPECT_EQ(stubs[1]->initialised, 0);
+    EXPECT_EQ(stubs[2]->initialised, 1);
 }
 
 TEST_F(BusTest, AValueRequestPullsTheMemberAfreshEveryTime)
@@ -355,6 +422,35 @@ TEST_F(BusTest, AMonoStreamThroughGroupAndEndRendersTheInputExactly)
         ASSERT_EQ(out[0][size_t(i)], in[0][size_t(i)]) << i;
         ASSERT_EQ(out[1][size_t(i)], 0.0f) << i;
     }
+}
+
+TEST_F(BusTest, ABusMemberCrossesAWirelessLinkExactly)
+{
+    MakeHostInput();
+    CInstWirelessOut* wirelessOut = GroupOverWireless(0);
+    EndFromWireless();
+    wirelessOut->Relink();
+    ASSERT_EQ(wirelessOut->GetTargets().size(), 1u);
+    Synth().Recompile(true);
+    ASSERT_TRUE(hostOut->IsCompiled());
+    Render(0, kBlock);
+    for (int i = 0; i < kBlock; ++i)
+        ASSERT_EQ(out[0][size_t(i)], in[0][size_t(i)]) << i;
+}
+
+TEST_F(BusTest, TwoBusGroupsIntoOneWirelessInRenderTheSumOfTheirMembers)
+{
+    MakeHostInput();
+    CInstWirelessOut* first = GroupOverWireless(0);
+    CInstWirelessOut* second = GroupOverWireless(1);
+    EndFromWireless();
+    first->Relink();
+    second->Relink();
+    Synth().Recompile(true);
+    ASSERT_TRUE(hostOut->IsCompiled());
+    Render(0, kBlock);
+    for (int i = 0; i < kBlock; ++i)
+        ASSERT_EQ(out[0][size_t(i)], in[0][size_t(i)] + in[1][size_t(i)]) << i;
 }
 
 } // namespace

@@ -243,12 +243,12 @@ template <class Each> void CInstBusGroup::ForNamed(const CString& bus, bool allW
 
 CConnectorIn* CInstBusGroup::FirstNamed(const CString& bus)
 {
-    CConnectorIn* found = nullptr;
-    ForNamed(bus, false, [&](CConnectorIn* in, int) {
-        if (!found)
-            found = in;
-    });
-    return found;
+    ParseIfNeeded();
+    const int members = std::min(MemberCount(), int(m_names.size()));
+    for (int member = 0; member < members; ++member)
+        if (m_names[size_t(member)] == bus)
+            return MemberInput(member);
+    return nullptr;
 }
 
 // A value of the first member of that name under a fresh call id: the incoming one belongs

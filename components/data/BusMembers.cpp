@@ -4,6 +4,7 @@
 #include "components/gui/draw/CGOShapes.h"
 #include "components/gui/draw/CGOStdPrimitive.h"
 #include "components/gui/draw/ComponentLabel.h"
+#include "engine/protocol/ITypeRecord.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/Graphics.h"
@@ -34,6 +35,22 @@ bool IsBusStreamType(int type)
     default:
         return false;
     }
+}
+
+float CatalogueBusColumn(const CInst& component)
+{
+    const ITypeRecord* record = component.GetTypeRecord();
+    return record ? record->GetBounds().Width - 2.0f : 6.0f;
+}
+
+float ReadBusColumn(CArchive& ar, int16_t fileVersion, float catalogueColumn)
+{
+    constexpr int16_t kColumnVersion = 91;
+    float column = catalogueColumn;
+    if (fileVersion >= kColumnVersion)
+        ar >> column;
+    // A column below the catalogue's (or not a number) would hide the connectors.
+    return column >= catalogueColumn ? column : catalogueColumn;
 }
 
 CString ShortenTagText(const CString& text, const std::function<bool(const CString&)>& tooWide)

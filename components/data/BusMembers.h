@@ -30,6 +30,16 @@ bool IsBusStreamType(int type);
 // Poly, Mono, Mono4 and Stream.
 bool IsFloatStreamType(int type);
 
+// The column of the member connectors the catalogue gives: its width less 2.
+float CatalogueBusColumn(const CInst& component);
+// The stored column (files of version 91 on), raised to the catalogue's when smaller.
+float ReadBusColumn(CArchive& ar, int16_t fileVersion, float catalogueColumn);
+// The column a resize asks for: the width, at least the catalogue's, less 2.
+inline float ResizedBusColumn(float width, float catalogueColumn)
+{
+    return std::max(width, catalogueColumn + 2.0f) - 2.0f;
+}
+
 // The tag text that fits: prefixes with "..." are measured until one is too wide;
 // `tooWide` answers whether a text would not fit.
 CString ShortenTagText(const CString& text, const std::function<bool(const CString&)>& tooWide);

@@ -4,7 +4,6 @@
 #include "codegen/asm/CCodeImage.h"
 #include "codegen/asm/SnippetCache.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/protocol/ITypeRecord.h"
 #include "engine/sound/CodeBuffer.h"
 #include "engine/sound/OffsetAllocator.h"
 #include "engine/sound/PolySectionRecord.h"
@@ -12,14 +11,13 @@
 namespace {
 
 constexpr int kSlotBytes = 32;
-constexpr int16_t kColumnVersion = 91; // the output column is stored from this version on
 
 } // namespace
 
 CInstBusEnd::CInstBusEnd(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
     : CInst(typeId, synth, parent, x, y), m_members(this, m_outputs, 0)
 {
-    m_outputX = CatalogueColumn();
+    m_outputX = CatalogueBusColumn(*this);
     TrackNewInstance();
 }
 
@@ -31,12 +29,6 @@ CString CInstBusEnd::GetTypeName()
 CString CInstBusEnd::GetTypeDescription()
 {
     return LoadStringResource(kDescriptionId);
-}
-
-float CInstBusEnd::CatalogueColumn() const
-{
-    const ITypeRecord* record = GetTypeRecord();
-    return record ? record->GetBounds().Width - 2.0f : 6.0f;
 }
 
 void CInstBusEnd::PlaceOutputs()
@@ -64,10 +56,7 @@ void CInstBusEnd::LoadBin(CArchive& ar, int16_t fileVersion)
 {
     BYTE count = 0;
     ar >> count;
-    float column = CatalogueColumn();
-    if (fileVersion >= kColumnVersion)
-        ar >> column;
-    m_outputX = column >= CatalogueColumn() ? column : CatalogueColumn();
+    m_outputX = ReadBusColumn(ar, fileVersion, CatalogueBusColumn(*this));
     m_members.AppendStored(count - int(m_outputs.size()), int16_t(m_outputX));
     PlaceOutputs();
 }
@@ -149,7 +138,7 @@ void CInstBusEnd::UpdateOutputProperties(int16_t output)
 
 void CInstBusEnd::SetSize(float width, float)
 {
-    m_outputX = std::max(width, CatalogueColumn() + 2.0f) - 2.0f;
+    m_outputX = ResizedBusColumn(width, CatalogueBusColumn(*this));
     PlaceOutputs();
 }
 

@@ -68,7 +68,6 @@ private:
     void RetypeMember(int member, CConnectorOut* out, int type);
     void OnNamesTrigger(CallId id);
     void FireMembers(CallId id);
-    float CatalogueColumn() const;
     void PlaceOutputs();
     // Member i's name when output i serves a member, else null.
     const CString* MemberName(int16_t output);

@@ -2,14 +2,12 @@
 
 #include "catalogue/StringResources.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/protocol/ITypeRecord.h"
 #include "engine/sound/OffsetAllocator.h"
 #include "engine/sound/PolySectionRecord.h"
 
 namespace {
 
 constexpr int kFirstMember = 1;       // input 0 holds the names
-constexpr int16_t kColumnVersion = 91; // the output column is stored from this version on
 
 int LinkedTypeOr20(CConnectorBase* connector)
 {
@@ -22,7 +20,7 @@ int LinkedTypeOr20(CConnectorBase* connector)
 CInstBusGroup::CInstBusGroup(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
     : CInst(typeId, synth, parent, x, y), m_members(this, m_inputs, kFirstMember)
 {
-    m_outputX = CatalogueColumn();
+    m_outputX = CatalogueBusColumn(*this);
     TrackNewInstance();
 }
 
@@ -34,12 +32,6 @@ CString CInstBusGroup::GetTypeName()
 CString CInstBusGroup::GetTypeDescription()
 {
     return LoadStringResource(kDescriptionId);
-}
-
-float CInstBusGroup::CatalogueColumn() const
-{
-    const ITypeRecord* record = GetTypeRecord();
-    return record ? record->GetBounds().Width - 2.0f : 6.0f;
 }
 
 void CInstBusGroup::PlaceOutputs()
@@ -56,11 +48,7 @@ void CInstBusGroup::LoadBin(CArchive& ar, int16_t fileVersion)
 {
     BYTE count = 0;
     ar >> count;
-    float column = CatalogueColumn();
-    if (fileVersion >= kColumnVersion)
-        ar >> column;
-    // A column below the catalogue's (or not a number) would hide the output.
-    m_outputX = column >= CatalogueColumn() ? column : CatalogueColumn();
+    m_outputX = ReadBusColumn(ar, fileVersion, CatalogueBusColumn(*this));
     m_members.AppendStored(count, 0);
     PlaceOutputs();
 }
@@ -162,7 +150,7 @@ CConnectorIn* CInstBusGroup::GetInput(int index)
 
 void CInstBusGroup::SetSize(float width, float)
 {
-    m_outputX = std::max(width, CatalogueColumn() + 2.0f) - 2.0f;
+    m_outputX = ResizedBusColumn(width, CatalogueBusColumn(*this));
     PlaceOutputs();
 }
 

@@ -68,7 +68,6 @@ private:
     void Reshape(bool trim);
     void Relabel();
     void OnNamesTrigger();
-    float CatalogueColumn() const;
     void PlaceOutputs();
     int MemberCount() const;
     // The input of member i, or null beyond the connectors.

@@ -4,6 +4,7 @@
 #include "components/data/CInstBusEnd.h"
 #include "components/data/CInstBusGroup.h"
 #include "engine/protocol/CLink.h"
+#include "engine/sound/PolySectionRecord.h"
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/synth/EngineListeners.h"
@@ -209,6 +210,40 @@ TEST_F(BusTest, CompileAndInitByNameReachEveryMemberOfThatName)
     EXPECT_EQ(stubs[0]->initialised, 1);
     EXPECT_EQ(stubs[1]->initialised, 0);
     EXPECT_EQ(stubs[2]->initialised, 1);
+}
+
+TEST_F(BusTest, InOneResetPassOnlyTheMembersAskedByNameAreResetAgain)
+{
+    struct InitStub : CInst {
+        using CInst::CInst;
+        int R2L_InitSound(CallId, PolySectionRecord* record, int16_t) override
+        {
+            resets.push_back(record->reset);
+            return 0;
+        }
+        std::vector<bool> resets;
+    };
+    CValueInst* text = nullptr;
+    auto* group = Named<CInstBusGroup>(kGroup, "a,b", &text);
+    std::vector<InitStub*> stubs;
+    for (int k = 1; k <= 2; ++k) {
+        stubs.push_back(bench.Make<InitStub>(kMonoSource));
+        Connect(stubs.back(), 0, group, k);
+    }
+    PolySectionRecord record;
+    record.reset = true;
+    record.currentId = 70;
+    group->R2L_BusInitSound("a", 70, &record, 0);
+    // A member added after the pass began counts as clear.
+    text->stringValue = "a,b,c";
+    group->L2R_TriggerId(group->NextTriggerId(), 0);
+    stubs.push_back(bench.Make<InitStub>(kMonoSource));
+    Connect(stubs.back(), 0, group, 3);
+    group->R2L_BusInitSound("", 70, &record, 0);
+    EXPECT_EQ(stubs[0]->resets, (std::vector<bool>{true, true}));
+    EXPECT_EQ(stubs[1]->resets, (std::vector<bool>{false}));
+    EXPECT_EQ(stubs[2]->resets, (std::vector<bool>{false}));
+    EXPECT_TRUE(record.reset) << "the record's flag is restored";
 }
 
 TEST_F(BusTest, AValueRequestPullsTheMemberAfreshEveryTime)

@@ -3,9 +3,7 @@
 // and a value pull of the last of 255 members by name against a direct pull.
 #include "components/data/CInstBusEnd.h"
 #include "components/data/CInstBusGroup.h"
-#include "engine/protocol/CLink.h"
-#include "tests/devices/RenderBench.h"
-#include "tests/support/ScopedRunMode.h"
+#include "tests/components/data/BusRenderBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,38 +11,17 @@
 
 namespace {
 
-constexpr int kGroup = 134;
-constexpr int kEnd = 200;
-constexpr int kText = 970;
+constexpr int kGroup = BusRenderBench::kGroup;
+constexpr int kEnd = BusRenderBench::kEnd;
 constexpr int kFloatSource = 971;
 
-class BusBench : public RenderBench {
+class BusBench : public BusRenderBench {
 public:
     BusBench()
     {
-        TestCatalogue& c = bench.Catalogue();
-        c.Define(kGroup, {{ctString, "", 0, 3}}, {{ctBus, "", 6, 3}}).SetBounds(Gdiplus::RectF(-1, 0, 8, 7));
-        c.Define(kEnd, {{ctString, "", 0, 3}, {ctBus, "", 0, 5}}, {}).SetBounds(Gdiplus::RectF(-1, 0, 8, 7));
-        c.Define(kText, {}, {ctString});
-        c.Define(kFloatSource, {}, {ctFloat});
+        bench.Catalogue().Define(kFloatSource, {}, {ctFloat});
         MakeEndPoints(2, 2);
     }
-    void Connect(CInst* from, int output, CInst* to, int input)
-    {
-        CLink* link = Link(from, output, to, input);
-        link->GetStart()->OnLinksChanged();
-        link->GetEnd()->OnLinksChanged();
-    }
-    template <class T> T* Named(int type, const std::string& names)
-    {
-        auto* text = bench.Make<CValueInst>(kText);
-        text->stringValue = names.c_str();
-        auto* component = bench.Make<T>(type);
-        Connect(text, 0, component, 0);
-        component->L2R_TriggerId(component->NextTriggerId(), 0);
-        return component;
-    }
-    ScopedRunMode mode{kRunModeVst3};
 };
 
 void RenderMono(benchmark::State& state, bool throughBus)
@@ -82,11 +59,11 @@ void PullLastOf255Members(benchmark::State& state)
     std::string names;
     for (int k = 0; k < 255; ++k)
         names += (k ? "," : "") + std::string("m") + std::to_string(k);
-    auto* group = b.Named<CInstBusGroup>(kGroup, names);
+    auto* group = b.Named<CInstBusGroup>(kGroup, names.c_str());
     auto* source = b.bench.Make<CValueInst>(kFloatSource);
     source->floatValue = 0.5f;
     b.Connect(source, 0, group, 255);
-    auto* end = b.Named<CInstBusEnd>(kEnd, names);
+    auto* end = b.Named<CInstBusEnd>(kEnd, names.c_str());
     b.Connect(group, 0, end, 1);
     CallId id = 1;
     for (auto _ : state)

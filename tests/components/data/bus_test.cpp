@@ -8,8 +8,7 @@
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/synth/EngineListeners.h"
-#include "tests/devices/RenderBench.h"
-#include "tests/support/ScopedRunMode.h"
+#include "tests/components/data/BusRenderBench.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +16,9 @@
 
 namespace {
 
-constexpr int kGroup = 134;
-constexpr int kEnd = 200;
-constexpr int kText = 970;
+constexpr int kGroup = BusRenderBench::kGroup;
+constexpr int kEnd = BusRenderBench::kEnd;
+constexpr int kText = BusRenderBench::kText;
 constexpr int kFloatSource = 971;
 constexpr int kMonoSink = 972;
 constexpr int kFloatSink = 973;
@@ -42,14 +41,11 @@ struct PreCompileCounter : IPreCompileListener {
     int count = 0;
 };
 
-class BusTest : public ::testing::Test, protected RenderBench {
+class BusTest : public ::testing::Test, protected BusRenderBench {
 protected:
     BusTest()
     {
         TestCatalogue& c = bench.Catalogue();
-        c.Define(kGroup, {{ctString, "", 0, 3}}, {{ctBus, "", 6, 3}}).SetBounds(Gdiplus::RectF(-1, 0, 8, 7));
-        c.Define(kEnd, {{ctString, "", 0, 3}, {ctBus, "", 0, 5}}, {}).SetBounds(Gdiplus::RectF(-1, 0, 8, 7));
-        c.Define(kText, {}, {ctString});
         c.Define(kFloatSource, {}, {ctFloat});
         c.Define(kIntSource, {}, {ctInt});
         c.Define(kMonoSource, {}, {ctMono});
@@ -97,23 +93,6 @@ protected:
         Connect(wirelessIn, 0, end, 1);
         Connect(end, 0, hostOut, 0);
     }
-    void Connect(CInst* from, int output, CInst* to, int input)
-    {
-        CLink* link = Link(from, output, to, input);
-        link->GetStart()->OnLinksChanged();
-        link->GetEnd()->OnLinksChanged();
-    }
-    template <class T> T* Named(int type, const char* names, CValueInst** textOut = nullptr)
-    {
-        auto* text = bench.Make<CValueInst>(kText);
-        text->stringValue = names;
-        auto* component = bench.Make<T>(type);
-        Connect(text, 0, component, 0);
-        component->L2R_TriggerId(component->NextTriggerId(), 0);
-        if (textOut)
-            *textOut = text;
-        return component;
-    }
     CValueInst* FloatMember(CInstBusGroup* group, int input, float value)
     {
         auto* source = bench.Make<CValueInst>(kFloatSource);
@@ -129,7 +108,6 @@ protected:
             labels.push_back(std::string(LPCSTR(inputs ? c->GetInput(k)->GetLabel() : c->GetOutput(k)->GetLabel())));
         return labels;
     }
-    ScopedRunMode mode{kRunModeVst3};
 };
 
 TEST_F(BusTest, NamesSplitAtCommasAndLineBreaksAndKeepEmptyPieces)

@@ -8,6 +8,7 @@
 #include "components/data/CInstAllSum.h"
 #include "components/data/CInstAllTeachingGoal.h"
 #include "components/data/CInstAllTriggerGates.h"
+#include "components/data/CInstArrayElements.h"
 #include "components/data/CInstArrayGetAt.h"
 #include "components/data/CInstArrayReshaping.h"
 #include "components/data/CInstArrayStatistics.h"
@@ -15,6 +16,8 @@
 #include "components/data/CInstBiquadCurves.h"
 #include "components/data/CInstBooleanLogic.h"
 #include "components/data/CInstCounters.h"
+#include "components/data/CInstBusEnd.h"
+#include "components/data/CInstBusGroup.h"
 #include "components/data/CInstDrawnArrays.h"
 #include "components/data/CInstFloatPrimitives.h"
 #include "components/data/CInstLifecycleTriggers.h"
@@ -95,6 +98,10 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstAfterDuplicate", &CreateInstOf<CInstAfterDuplicate>},
     {"CInstAboutToClose", &CreateInstOf<CInstAboutToClose>},
     {"CInstAllTeachingGoal", &CreateInstOf<CInstAllTeachingGoal>},
+    {"CInstBusGroup", &CreateInstOf<CInstBusGroup>},
+    {"CInstBusEnd", &CreateInstOf<CInstBusEnd>},
+    {"CInstAllArrayBuilder", &CreateInstOf<CInstAllArrayBuilder>},
+    {"CInstAllArraySplit", &CreateInstOf<CInstAllArraySplit>},
 };
 
 } // namespace

@@ -120,6 +120,7 @@ CORVANE_ROUTED_PULL(CSchematicControlArea*, R2L_GetWndArea,
                     (CallId id, Gdiplus::RectF* area, float zoom, int16_t output), (id, area, zoom))
 CORVANE_ROUTED_PULL(float, R2L_BusGetFloat, (CString bus, CallId id, int16_t output), (bus, id))
 CORVANE_ROUTED_PULL(int, R2L_BusGetInt, (CString bus, CallId id, int16_t output), (bus, id))
+CORVANE_ROUTED_PULL(bool, R2L_BusGetBoolean, (CString bus, CallId id, int16_t output), (bus, id))
 CORVANE_ROUTED_PULL(CString, R2L_BusGetString, (CString bus, CallId id, int16_t output), (bus, id))
 CORVANE_ROUTED_PULL(Gdiplus::RectF*, R2L_BusGetArea, (CString bus, CallId id, int16_t output), (bus, id))
 CORVANE_ROUTED_PULL(Gdiplus::ARGB*, R2L_BusGetColor, (CString bus, CallId id, int16_t output), (bus, id))

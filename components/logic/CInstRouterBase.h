@@ -49,6 +49,7 @@ public:
     CSchematicControlArea* R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom,
                                           int16_t output) override;
     float R2L_BusGetFloat(CString bus, CallId id, int16_t output) override;
+    bool R2L_BusGetBoolean(CString bus, CallId id, int16_t output) override;
     int R2L_BusGetInt(CString bus, CallId id, int16_t output) override;
     CString R2L_BusGetString(CString bus, CallId id, int16_t output) override;
     Gdiplus::RectF* R2L_BusGetArea(CString bus, CallId id, int16_t output) override;

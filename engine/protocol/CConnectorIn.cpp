@@ -335,6 +335,16 @@ int CConnectorIn::R2L_BusGetInt(CString bus, CallId id)
     return int(sum);
 }
 
+bool CConnectorIn::R2L_BusGetBoolean(CString bus, CallId id)
+{
+    for (size_t i = 0; i < m_links.size(); ++i) {
+        CLink* link = LinkAt(i);
+        if (link && link->R2L_BusGetBoolean(bus, id))
+            return true;
+    }
+    return false;
+}
+
 CString CConnectorIn::R2L_BusGetString(CString bus, CallId id)
 {
     CString joined;

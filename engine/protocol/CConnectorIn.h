@@ -72,6 +72,8 @@ public:
     // Merged over the links, as the typed values.
     float R2L_BusGetFloat(CString bus, CallId id);
     int R2L_BusGetInt(CString bus, CallId id);
+    // True at the first link that answers true, as R2L_GetBoolean.
+    bool R2L_BusGetBoolean(CString bus, CallId id);
     CString R2L_BusGetString(CString bus, CallId id);
     std::vector<float>* R2L_BusGetFloatArray(CString bus, CallId id);
     std::vector<int>* R2L_BusGetIntArray(CString bus, CallId id);

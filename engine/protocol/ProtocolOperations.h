@@ -20,15 +20,15 @@
 // relinking, with logic of their own in CInst).
 #define CORVANE_PROTOCOL_OPERATIONS(OP) \
     OP(R2L, WIRELESS,   void,                   R2L_AllocateOffsets, (CallId id, int* nextOffset), (id, nextOffset), LAST, ) /* stream compilation: take data offsets, once per call id */ \
-    OP(R2L, BOUNDARIES, void,                   R2L_BusAllocateOffsets, (CString bus, CallId id, OffsetAllocator* allocator), (bus, id, allocator), LAST, ) /* the same for a bus member */ \
+    OP(R2L, WIRELESS,   void,                   R2L_BusAllocateOffsets, (CString bus, CallId id, OffsetAllocator* allocator), (bus, id, allocator), LAST, ) /* the same for a bus member */ \
     OP(R2L, WIRELESS,   void,                   R2L_Compile, (CallId id, CompileTarget* target, int section, CodeBuffer* buffer, int* codeLength), (id, target, section, buffer, codeLength), LAST, ) /* emit the stream code of a section, upstream first */ \
-    OP(R2L, BOUNDARIES, void,                   R2L_BusCompile, (CString bus, CallId id, CompileTarget* target, int section, CodeBuffer* buffer, int* codeLength), (bus, id, target, section, buffer, codeLength), LAST, ) /* the same for a bus member */ \
+    OP(R2L, WIRELESS,   void,                   R2L_BusCompile, (CString bus, CallId id, CompileTarget* target, int section, CodeBuffer* buffer, int* codeLength), (bus, id, target, section, buffer, codeLength), LAST, ) /* the same for a bus member */ \
     OP(R2L, WIRELESS,   int,                    R2L_InitSound, (CallId id, PolySectionRecord* record), (id, record), LAST, 0) /* prepare the poly section of a sound process */ \
     OP(R2L, WIRELESS,   void,                   R2L_InitData, (CallId id, CSoundProcess* process), (id, process), LAST, ) /* initialise the stream data of a sound process */ \
-    OP(R2L, BOUNDARIES, void,                   R2L_BusInitData, (CString bus, CallId id, void* data), (bus, id, data), LAST, ) /* the same for a bus member */ \
-    OP(R2L, BOUNDARIES, void,                   R2L_BusInitSound, (CString bus, CallId id, PolySectionRecord* record), (bus, id, record), LAST, ) /* the same for a bus member */ \
+    OP(R2L, WIRELESS,   void,                   R2L_BusInitData, (CString bus, CallId id, void* data), (bus, id, data), LAST, ) /* the same for a bus member */ \
+    OP(R2L, WIRELESS,   void,                   R2L_BusInitSound, (CString bus, CallId id, PolySectionRecord* record), (bus, id, record), LAST, ) /* the same for a bus member */ \
     OP(R2L, WIRELESS,   int,                    R2L_GetOffset, (CallId id), (id), LAST, 0) /* the data offset of the stream value */ \
-    OP(R2L, BOUNDARIES, int,                    R2L_BusGetOffset, (CString bus, CallId id), (bus, id), LAST, 0) /* the data offset of a bus member */ \
+    OP(R2L, WIRELESS,   int,                    R2L_BusGetOffset, (CString bus, CallId id), (bus, id), LAST, 0) /* the data offset of a bus member */ \
     OP(R2L, WIRELESS,   void,                   R2L_ReleaseMouseCapture, (CallId id), (id), LAST, ) /* the component downstream lets the mouse go */ \
     OP(R2L, WIRELESS,   bool,                   R2L_GetBoolean, (CallId id), (id), LAST, false) /* the output's value as a boolean, in the output's own type */ \
     OP(R2L, WIRELESS,   int,                    R2L_GetInt, (CallId id), (id), LAST, 0) /* the output's value as an int */ \
@@ -56,6 +56,7 @@
     OP(R2L, WIRELESS,   std::vector<int>*,      R2L_BusGetIntArray, (CString bus, CallId id), (bus, id), LAST, nullptr) /* a bus member's int array */ \
     OP(R2L, WIRELESS,   std::vector<float>*,    R2L_BusGetFloatArray, (CString bus, CallId id), (bus, id), LAST, nullptr) /* a bus member's float array */ \
     OP(R2L, WIRELESS,   std::vector<CString>*,  R2L_BusGetStringArray, (CString bus, CallId id), (bus, id), LAST, nullptr) /* a bus member's string array */ \
+    OP(R2L, WIRELESS,   bool,                   R2L_BusGetBoolean, (CString bus, CallId id), (bus, id), LAST, false) /* a bus member as a boolean, in the member's own type */ \
     OP(R2L, MODULES,    bool,                   R2L_GetVstCanDo, (CallId id, CString capability), (id, capability), LAST, false) /* the host's capability query; only the VST 2 capability component answers */ \
     OP(R2L, WIRELESS,   CInstCustom*,           R2L_GetInstCustom, (CallId id), (id), LAST, nullptr) /* a module */ \
     OP(R2L, WIRELESS,   void,                   R2L_Redraw, (CallId id), (id), LAST, ) /* repaint what shows the value */ \
@@ -97,7 +98,7 @@
     OP(L2R, WIRELESS,   void,                   L2R_VoiceAttack, (CallId id, int voiceId, int note, int velocity, int layer), (id, voiceId, note, velocity, layer), LAST, ) /* a voice attacks */ \
     OP(L2R, WIRELESS,   void,                   L2R_VoiceUpdate, (CallId id, int voiceId, int note, int velocity, int layer), (id, voiceId, note, velocity, layer), LAST, ) /* a voice changes */ \
     OP(L2R, WIRELESS,   void,                   L2R_VoiceRelease, (CallId id, int voiceId, int note, int velocity, int layer), (id, voiceId, note, velocity, layer), LAST, ) /* a voice is released */ \
-    OP(L2R, BOUNDARIES, int,                    L2R_BusGetInputType, (CString bus, CallId id), (bus, id), LAST, 0) /* the type a consumer takes for a bus member */ \
+    OP(L2R, WIRELESS,   int,                    L2R_BusGetInputType, (CString bus, CallId id), (bus, id), LAST, 0) /* the type a consumer takes for a bus member */ \
     OP(L2R, LINKS,      void,                   L2R_PolyVoiceNew, (CallId id, int voiceId, float pitch, int hostValueBits, int layer, int velocity, VoiceManager* manager), (id, voiceId, pitch, hostValueBits, layer, velocity, manager), NONE, ) /* a poly voice starts */ \
     OP(L2R, LINKS,      void,                   L2R_PolyVoiceRelease, (CallId id, int voiceId), (id, voiceId), NONE, ) /* a poly voice is released */ \
     OP(L2R, LINKS,      void,                   L2R_PolyVoiceAttack, (CallId id, int voiceId, float pitch, int hostValueBits, int layer, int velocity), (id, voiceId, pitch, hostValueBits, layer, velocity), NONE, ) /* a poly voice attacks */ \

@@ -39,10 +39,12 @@ inline int ReadSpareCount(CArchive& ar)
 template <class Connector> class SpareConnectors {
 public:
     // live: the component's own connector list of that side; x: the side's x position;
-    // minimum: the count below which trimming stops (fixed connectors plus one).
+    // minimum: the count below which trimming stops (fixed connectors plus one);
+    // maxIndex: the highest index the side may reach.
     SpareConnectors(CInst* owner, std::vector<Connector*>& live, int16_t x, int minimum,
-                    SpareOrder order)
-        : m_owner(owner), m_live(live), m_x(x), m_minimum(minimum), m_order(order)
+                    SpareOrder order, int maxIndex = kMaxSpareConnectorIndex)
+        : m_owner(owner), m_live(live), m_x(x), m_minimum(minimum), m_order(order),
+          m_maxIndex(maxIndex)
     {
     }
     SpareConnectors(const SpareConnectors&) = delete;
@@ -69,7 +71,7 @@ public:
     bool Append()
     {
         const int index = int(m_live.size());
-        if (index > kMaxSpareConnectorIndex)
+        if (index > m_maxIndex)
             return false;
         Connector* added = new Connector(m_owner, index, m_x, PositionY(index));
         added->SetType(ctTemplate);
@@ -132,7 +134,7 @@ public:
     // side grows (forced); null beyond the index limit or when the side cannot reach it.
     Connector* ForLink(int index, int type)
     {
-        if (index < 0 || index > kMaxSpareConnectorIndex)
+        if (index < 0 || index > m_maxIndex)
             return nullptr;
         while (index >= int(m_live.size()) - 1) {
             const size_t before = m_live.size();
@@ -163,5 +165,6 @@ private:
     int16_t m_x;
     int m_minimum;
     SpareOrder m_order;
+    int m_maxIndex;
     std::vector<Connector*> m_parked;
 };

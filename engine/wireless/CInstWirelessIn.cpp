@@ -415,6 +415,16 @@ float CInstWirelessIn::R2L_BusGetFloat(CString bus, CallId id, int16_t)
     return sum;
 }
 
+bool CInstWirelessIn::R2L_BusGetBoolean(CString bus, CallId id, int16_t)
+{
+    for (size_t i = 0; i < m_sources.size(); ++i) {
+        CConnectorIn* in = SourceInput(i);
+        if (in && in->R2L_BusGetBoolean(bus, id))
+            return true;
+    }
+    return false;
+}
+
 int CInstWirelessIn::R2L_BusGetInt(CString bus, CallId id, int16_t)
 {
     uint32_t sum = 0;

@@ -71,6 +71,7 @@ public:
     CString R2L_GetString(CallId id, int16_t) override;
     float R2L_BusGetFloat(CString bus, CallId id, int16_t) override;
     int R2L_BusGetInt(CString bus, CallId id, int16_t) override;
+    bool R2L_BusGetBoolean(CString bus, CallId id, int16_t) override;
     CString R2L_BusGetString(CString bus, CallId id, int16_t) override;
     std::vector<int>* R2L_GetIntArray(CallId id, int16_t) override;
     std::vector<float>* R2L_GetFloatArray(CallId id, int16_t) override;
@@ -89,6 +90,12 @@ public:
     int R2L_GetOffset(CallId id, int16_t) override;
     void R2L_InitData(CallId id, CSoundProcess* process, int16_t) override;
     int R2L_InitSound(CallId id, PolySectionRecord* record, int16_t) override;
+    // Bus members: with one source transparent; with several each member the sources
+    // report gets a 32-byte slot of its own, which holds their sum.
+    void R2L_BusAllocateOffsets(CString bus, CallId id, OffsetAllocator* allocator, int16_t) override;
+    int R2L_BusGetOffset(CString bus, CallId id, int16_t) override;
+    void R2L_BusCompile(CString bus, CallId id, CompileTarget* target, int section, CodeBuffer* buffer,
+                        int* codeLength, int16_t) override;
 
     // ---- Sources ---------------------------------------------------------------------------
     // The output's type code equals type and the name equals name (byte for byte).

@@ -4,6 +4,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/wireless/CInstWirelessIn.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct CInstWirelessIn::Merge {
     // The data-block offset of the summed stream value (16 bytes).
     int mergedOffset = 0;
     CallId compileCallIds[4] = {CallId(-1), CallId(-1), CallId(-1), CallId(-1)};
+    // Bus members: the 32-byte scratch area, then one slot per member name.
+    CallId busAllocationCallId = CallId(-1);
+    int busScratchOffset = 0;
+    std::map<CString, int> busMemberOffsets;
     // Shared by the plain and the bus form of an element type: valid until the next pull.
     std::unique_ptr<std::vector<float>> floats;
     std::unique_ptr<std::vector<int>> ints;

@@ -5,14 +5,12 @@
 
 // clang-format off
 inline constexpr std::array kUnbuiltClasses = {
-    "CInstASIOPanel", "CInstAllArrayBuilder", "CInstAllArraySplit",
+    "CInstASIOPanel",
     "CInstAreaToFloat", "CInstAreaUnion", "CInstAsciiToString", "CInstAudioDevices",
     "CInstAudioInOuts", "CInstAudioSelect",
     "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",
     "CInstBitmapGetAt", "CInstBitmapResize", "CInstBitmapSH", "CInstBitmapSave",
-    "CInstBitmapSize", "CInstBitmapToView",
-    "CInstBusEnd",
-    "CInstBusGroup", "CInstButtonTrigger", "CInstClearAudio", "CInstColour",
+    "CInstBitmapSize", "CInstBitmapToView", "CInstButtonTrigger", "CInstClearAudio", "CInstColour",
     "CInstColourDialog", "CInstColourMatrix", "CInstColourMatrixSet", "CInstColourToHSV",
     "CInstColourToInt",
     "CInstCreateWaveTable", "CInstCustomParser", "CInstCustomTimer",

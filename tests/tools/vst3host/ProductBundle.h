@@ -41,6 +41,27 @@ inline std::string WriteProductBundle(const TempFolder& folder, const std::strin
     return bundle.string();
 }
 
+// The export settings of a test product: an effect of "Plexa Vendor" under this name,
+// class id and version.
+inline Vst3ExportSettings ProductSettings(const std::string& name, uint32_t classId, int version = 1)
+{
+    Vst3ExportSettings settings;
+    settings.exportType = 0;
+    settings.name = name.c_str();
+    settings.vendor = "Plexa Vendor";
+    settings.version = version;
+    settings.classId.Data1 = classId;
+    return settings;
+}
+
+// The bundle of root, its connectors arranged, as the test product name.
+inline std::string WriteNamedBundle(const TempFolder& folder, const std::string& name, uint32_t classId,
+                                    CInstCustom& root, int version = 1)
+{
+    root.ArrangeConnectors();
+    return WriteProductBundle(folder, name, root, ProductSettings(name, classId, version));
+}
+
 // The example synth as a product: a gain and a tone parameter, notes in, L and R out.
 inline std::string WriteExampleBundle(const TempFolder& folder)
 {

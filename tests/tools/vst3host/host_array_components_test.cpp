@@ -54,14 +54,7 @@ std::string WriteArrayBundle(const TempFolder& folder)
     root->AddLink(reader, 0, level, 1);
     // Filled last, so that nothing reaches the preset float before the product loads.
     FillStore(store);
-    root->ArrangeConnectors();
-    Vst3ExportSettings settings;
-    settings.exportType = 0;
-    settings.name = "Arrays";
-    settings.vendor = "Plexa Vendor";
-    settings.version = 1;
-    settings.classId.Data1 = 0x3456789b;
-    return WriteProductBundle(folder, "Arrays", *root, settings);
+    return WriteNamedBundle(folder, "Arrays", 0x3456789b, *root);
 }
 
 TEST(HostArrayComponents, AStoredArrayReachesAParameterOnceLoaded)

@@ -55,13 +55,7 @@ std::string WriteWirelessBundle(const TempFolder& folder)
     // As the editor links them while the schematic is drawn; the product keeps the link
     // as the stored path to its target.
     synth.RelinkWirelessOutputs();
-    Vst3ExportSettings settings;
-    settings.exportType = 0;
-    settings.name = "Wireless";
-    settings.vendor = "Plexa Vendor";
-    settings.version = 1;
-    settings.classId.Data1 = 0x1234567A;
-    return WriteProductBundle(folder, "Wireless", *root, settings);
+    return WriteProductBundle(folder, "Wireless", *root, ProductSettings("Wireless", 0x1234567A));
 }
 
 // Renders the bundle's product over a test input; both channels must come out as they went in.
@@ -102,14 +96,7 @@ std::string WriteSerialBundle(const TempFolder& folder)
     for (int c = 0; c < 2; ++c)
         root->AddLink(product.in[c], 0, product.out[c], 0);
     EXPECT_NE(product.Make(root, 586, 20, 20), nullptr);
-    root->ArrangeConnectors();
-    Vst3ExportSettings settings;
-    settings.exportType = 0;
-    settings.name = "Serial";
-    settings.vendor = "Plexa Vendor";
-    settings.version = 1;
-    settings.classId.Data1 = 0x3456789c;
-    return WriteProductBundle(folder, "Serial", *root, settings);
+    return WriteNamedBundle(folder, "Serial", 0x3456789c, *root);
 }
 
 TEST(HostLoad, AProductWithASerialPortComponentLoadsAndPassesItsAudio)

@@ -47,14 +47,7 @@ std::string WriteFileBundle(const TempFolder& folder, const char* name, bool sav
     root->AddLink(where, 0, file, 0);
     root->AddLink(file, 0, value, 0);
     root->AddLink(manager, 5, file, saves ? 5 : 6);
-    root->ArrangeConnectors();
-    Vst3ExportSettings settings;
-    settings.exportType = 0;
-    settings.name = name;
-    settings.vendor = "Plexa Vendor";
-    settings.version = 3;
-    settings.classId.Data1 = saves ? 0x1234567a : 0x1234567b;
-    return WriteProductBundle(folder, name, *root, settings);
+    return WriteNamedBundle(folder, name, saves ? 0x1234567a : 0x1234567b, *root, 3);
 }
 
 std::string RunInProcess(const std::vector<std::string>& args)

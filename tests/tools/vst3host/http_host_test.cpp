@@ -30,14 +30,7 @@ std::string WritePostBundle(const TempFolder& folder, const std::string& server)
     root->AddLink(address, 0, post, 0);
     root->AddLink(path, 0, post, 1);
     root->AddLink(starter, 0, post, 4);
-    root->ArrangeConnectors();
-    Vst3ExportSettings settings;
-    settings.exportType = 0;
-    settings.name = "Poster";
-    settings.vendor = "Plexa Vendor";
-    settings.version = 1;
-    settings.classId.Data1 = 0x3456789c;
-    return WriteProductBundle(folder, "Poster", *root, settings);
+    return WriteNamedBundle(folder, "Poster", 0x3456789c, *root);
 }
 
 TEST(HttpHost, AProductPostsToTheServerItsPresetsName)

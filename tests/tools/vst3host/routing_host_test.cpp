@@ -26,19 +26,6 @@ void Connect(CInstCustom* root, CInst* from, int output, CInst* to, int input)
     link->GetEnd()->OnLinksChanged();
 }
 
-std::string WriteRoutingBundle(const TempFolder& folder, const char* name, uint32_t classId,
-                               CInstCustom& root)
-{
-    root.ArrangeConnectors();
-    Vst3ExportSettings settings;
-    settings.exportType = 0;
-    settings.name = name;
-    settings.vendor = "Plexa Vendor";
-    settings.version = 1;
-    settings.classId.Data1 = classId;
-    return WriteProductBundle(folder, name, root, settings);
-}
-
 // L out = L in + R in, R out = R in: a matrix routed by the text of a preset string.
 std::string WriteMatrixBundle(const TempFolder& folder)
 {
@@ -52,7 +39,7 @@ std::string WriteMatrixBundle(const TempFolder& folder)
     Connect(root, product.in[1], 0, matrix, 2);
     Connect(root, matrix, 0, product.out[0], 0);
     Connect(root, matrix, 1, product.out[1], 0);
-    return WriteRoutingBundle(folder, "Matrix", 0x2345679b, *root);
+    return WriteNamedBundle(folder, "Matrix", 0x2345679b, *root);
 }
 
 // L in through a multiplexer whose index (1, from a preset float) chooses R out.
@@ -67,7 +54,7 @@ std::string WriteMultiplexerBundle(const TempFolder& folder)
     Connect(root, product.in[0], 0, mux, 1);
     Connect(root, mux, 0, product.out[0], 0);
     Connect(root, mux, 1, product.out[1], 0);
-    return WriteRoutingBundle(folder, "Mux", 0x2345679c, *root);
+    return WriteNamedBundle(folder, "Mux", 0x2345679c, *root);
 }
 
 WavAudio RenderBundle(const TempFolder& folder, const std::string& bundle, const WavAudio& input,

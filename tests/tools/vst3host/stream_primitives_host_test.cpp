@@ -23,19 +23,6 @@ namespace {
 using namespace host_test;
 using namespace vst3;
 
-std::string WriteStereoBundle(const TempFolder& folder, const char* name, uint32_t classId,
-                              CInstCustom& root)
-{
-    root.ArrangeConnectors();
-    Vst3ExportSettings settings;
-    settings.exportType = 0;
-    settings.name = name;
-    settings.vendor = "Plexa Vendor";
-    settings.version = 1;
-    settings.classId.Data1 = classId;
-    return WriteProductBundle(folder, name, root, settings);
-}
-
 struct Rendered {
     WavAudio input;
     WavAudio output;
@@ -75,7 +62,7 @@ std::string WriteMathsBundle(const TempFolder& folder)
     root->AddLink(multiply, 0, out[0], 0);
     root->AddLink(in[1], 0, negate, 0);
     root->AddLink(negate, 0, out[1], 0);
-    return WriteStereoBundle(folder, "Maths", 0x2345678a, *root);
+    return WriteNamedBundle(folder, "Maths", 0x2345678a, *root);
 }
 
 TEST(StreamPrimitivesHost, MathsPrimitivesRenderExactSamples)
@@ -108,7 +95,7 @@ std::string WriteDelayBundle(const TempFolder& folder)
     root->AddLink(widen, 0, lineDouble, 0);
     root->AddLink(lineDouble, 0, narrow, 0);
     root->AddLink(narrow, 0, out[1], 0);
-    return WriteStereoBundle(folder, "Delays", 0x2345678b, *root);
+    return WriteNamedBundle(folder, "Delays", 0x2345678b, *root);
 }
 
 TEST(StreamPrimitivesHost, DelayLinesTakeTheirLengthOnLoading)
@@ -135,7 +122,7 @@ std::string WritePeriodicBundle(const TempFolder& folder)
     root->AddLink(sine, 0, product.out[0], 0);
     root->AddLink(product.in[1], 0, ramp, 0);
     root->AddLink(ramp, 0, product.out[1], 0);
-    return WriteStereoBundle(folder, "Periodic", 0x2345678c, *root);
+    return WriteNamedBundle(folder, "Periodic", 0x2345678c, *root);
 }
 
 TEST(StreamPrimitivesHost, TableFunctionAndRampRenderExactSamples)
@@ -165,7 +152,7 @@ std::string WriteDezipBundle(const TempFolder& folder)
     root->AddLink(product.in[0], 0, dezip, 0);
     root->AddLink(dezip, 0, product.out[0], 0);
     root->AddLink(product.in[1], 0, product.out[1], 0);
-    return WriteStereoBundle(folder, "Dezip", 0x2345678d, *root);
+    return WriteNamedBundle(folder, "Dezip", 0x2345678d, *root);
 }
 
 TEST(StreamPrimitivesHost, DezipGlidesOverFortyMilliseconds)

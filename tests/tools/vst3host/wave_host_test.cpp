@@ -43,14 +43,7 @@ std::string WriteWaveBundle(const TempFolder& folder, const std::string& target)
     root->AddLink(load, 0, save, 0);
     root->AddLink(load, 4, save, 1);
     root->AddLink(where, 0, save, 2);
-    root->ArrangeConnectors();
-    Vst3ExportSettings settings;
-    settings.exportType = 0;
-    settings.name = "Waves";
-    settings.vendor = "Plexa Vendor";
-    settings.version = 1;
-    settings.classId.Data1 = 0x3456789b;
-    return WriteProductBundle(folder, "Waves", *root, settings);
+    return WriteNamedBundle(folder, "Waves", 0x3456789b, *root);
 }
 
 // A 16-bit mono WAV of three samples.

@@ -675,7 +675,9 @@ void CInstRubyEdit::ExecuteMethod(CRubyArg* result, const CString& method, int c
     const int arity = MethodArgCount(method);
     if (arity == -999)
         return; // no such method: nothing is called, nothing is wrong
-    const auto [taken, first] = ArgumentsTaken(method, arity, std::min(count, CTimedEventRunRubyMethod::kMaxArguments));
+    const auto span = ArgumentsTaken(method, arity, std::min(count, CTimedEventRunRubyMethod::kMaxArguments));
+    const int taken = span.first;
+    const int first = span.second;
     std::array<VALUE, CTimedEventRunRubyMethod::kMaxArguments> values{};
     // Converted before the call (a conversion may raise), on the stack the collector scans.
     if (!RubyProtect([&] {

@@ -25,6 +25,7 @@
 
 class CInstStreamWaveAccess : public CInstStreamPrimitive {
 public:
+    using CInstStreamPrimitive::Refresh; // the base's entry stays callable beside the helper of that name
     void L2R_TriggerId(CallId id, int16_t input) override;
     void L2R_ReLinkAll(CallId id, int16_t input) override;
 

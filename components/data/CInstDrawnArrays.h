@@ -28,6 +28,7 @@ private:
 // (included) towards the new one (excluded).
 class CInstFloatArrayDraw final : public CInst {
 public:
+    using CInst::Draw; // the base's entry stays callable beside the helper of that name
     using CInst::CInst;
 
     void L2R_TriggerId(CallId id, int16_t input) override;

@@ -9,6 +9,7 @@
 
 class CInstWaveFileArray : public CInst {
 public:
+    using CInst::Load; // the base's entry stays callable beside the helper of that name
     // Joins the components attached after a schematic load (OnAttach tells the
     // consumers of the restored data).
     CInstWaveFileArray(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);

@@ -7,6 +7,7 @@
 
 class CInstWaveSave : public CInst {
 public:
+    using CInst::Save; // the base's entry stays callable beside the helper of that name
     using CInst::CInst;
 
     void L2R_TriggerId(CallId id, int16_t input) override;

@@ -11,6 +11,7 @@
 
 class CInstPresetLoad : public CInstPresetTextStorage {
 public:
+    using CInstPresetTextStorage::Load; // the base's entry stays callable beside the helper of that name
     using CInstPresetTextStorage::CInstPresetTextStorage;
 
     void L2R_TriggerId(CallId id, int16_t input) override;

@@ -7,6 +7,7 @@
 
 class CInstPresetSave : public CInstPresetStorage {
 public:
+    using CInstPresetStorage::Save; // the base's entry stays callable beside the helper of that name
     using CInstPresetStorage::CInstPresetStorage;
 
     void L2R_TriggerId(CallId id, int16_t input) override;

@@ -1,6 +1,9 @@
 #include "ruby/CInstRubyEdit.h"
 
 #include "base/COptions.h"
+#include "base/Files.h"
+#include "base/Folders.h"
+#include "base/RunMode.h"
 #include "catalogue/types/ConnectorType.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -23,7 +27,8 @@ constexpr std::array<int, 18> kAllowedTypes = {ctFloat,       ctInt,      ctStri
                                                ctTrigger,     ctBoolean,  ctValue,  ctView,       ctArea,     ctMouse,
                                                ctColour,      ctPen,      ctFont,   ctStringFormat, ctBitmap, ctMidi};
 
-constexpr const char* kSwitchOffMessage = "The Ruby interpreter of this component has been switched off.";
+// The first file version that stores line marks.
+constexpr int kFirstVersionWithMarks = 144;
 
 // A stored connector is at least its int16 type and a one-byte text length.
 constexpr ULONGLONG kMinStoredConnector = 3;
@@ -51,6 +56,28 @@ bool IsReservedLabel(const CString& label)
     return label.IsEmpty() || label == "in" || label == "ins" || label == "outs";
 }
 
+// The code a new component starts with in the editor; a file beyond this is no snippet.
+constexpr std::streamsize kMaxSnippetBytes = std::streamsize(1) << 20;
+
+// Reads the default snippet into `code`. A missing file leaves the code empty; one that
+// cannot be read or is too large too, and answers why.
+CString ReadDefaultSnippet(CString& code)
+{
+    const CString path = GetProductDataFolder() + "/Snippets/{default}.txt";
+    if (!FileExists(path))
+        return {};
+    std::ifstream file(NativePath(path), std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? std::streamoff(file.tellg()) : -1;
+    if (size > kMaxSnippetBytes)
+        return Formatted("The default code snippet is larger than %d bytes: ", int(kMaxSnippetBytes)) + path;
+    // Only the size found is read, should the file grow meanwhile.
+    std::string text(size_t(std::max<std::streamoff>(size, 0)), '\0');
+    if (size < 0 || !file.seekg(0) || !file.read(text.data(), std::streamsize(size)))
+        return "The default code snippet could not be read: " + path;
+    code = CString(text.data(), int(text.size()));
+    return {};
+}
+
 INT ReadCount(CArchive& ar, ULONGLONG bytesEach)
 {
     INT count = 0;
@@ -68,6 +95,9 @@ CInstRubyEdit::CInstRubyEdit(int typeId, CSynth* synth, CInstCustom* parent, int
 {
     if (synth)
         SetSize(44.0f, 27.0f);
+    CString snippetError;
+    if (GetRunMode() == kRunModeEditor)
+        snippetError = ReadDefaultSnippet(m_code);
     TrackNewInstance();
     RegisterForActivation();
     // Sample components (without engine) never run user code; with the interpreter off in
@@ -76,6 +106,9 @@ CInstRubyEdit::CInstRubyEdit(int typeId, CSynth* synth, CInstCustom* parent, int
         GetRubyHost().Start();
         RunCode(true, true);
     }
+    // After the run, which clears the status text; a loaded component takes its own code.
+    if (!snippetError.IsEmpty() && !(Engine() && Engine()->IsLoading()))
+        SetStatusText(snippetError, -1);
 }
 
 CInstRubyEdit::~CInstRubyEdit()
@@ -237,7 +270,7 @@ void CInstRubyEdit::LoadBin(CArchive& ar, int16_t fileVersion)
             ar >> line >> mark;
             m_marks[line] = mark;
         }
-    } else if (fileVersion >= 144) {
+    } else if (fileVersion >= kFirstVersionWithMarks) {
         m_marks.clear();
         const INT count = ReadCount(ar, 4);
         for (INT line = 0; line < count; ++line) {
@@ -297,6 +330,9 @@ void CInstRubyEdit::SaveBin(CArchive& ar)
     ar << INT(m_savedState.size());
     if (!m_savedState.empty())
         ar.Write(m_savedState.data(), UINT(m_savedState.size()));
+    // A schematic of an older version has no line marks to read after the state.
+    if (IEngineServices* engine = Engine(); engine && engine->GetSchematicVersion() < kFirstVersionWithMarks)
+        return;
     ar << INT(m_marks.size());
     for (const auto& [line, mark] : m_marks)
         ar << INT(line) << INT(mark);
@@ -374,9 +410,9 @@ bool CInstRubyEdit::HasError()
 
 void CInstRubyEdit::SetRubyOff(bool off, bool withMessage)
 {
-    if (off == m_rubyOff)
+    // Posting threads switch it off too (a dropped job, the event limit, a time-out).
+    if (m_rubyOff.exchange(off) == off)
         return;
-    m_rubyOff = off;
     if (off) {
         SetStatusText(CString(), -1);
         {
@@ -392,6 +428,10 @@ void CInstRubyEdit::SetRubyOff(bool off, bool withMessage)
     } else {
         RestartCode();
     }
+    // The frame, the tab and the status area change. Off the window's thread this only
+    // records the repaint for the window's next flush.
+    if (IEngineServices* engine = Engine())
+        engine->InvalidateView(this, false, Gdiplus::Rect(), false, false);
 }
 
 // ---- jobs -------------------------------------------------------------------------------
@@ -638,6 +678,20 @@ void CInstRubyEdit::SetInputValue(int index, const CRubyArg& value)
     });
 }
 
+RubyCallOutcome CInstRubyEdit::CallUserCode(VALUE receiver, ID method, int argc, const VALUE* argv)
+{
+    return SwitchedOffWhenCut(RubyCallWithTimeout(receiver, method, argc, argv, GetRubyHost().GetCurrentUserCodeMs()));
+}
+
+RubyCallOutcome CInstRubyEdit::SwitchedOffWhenCut(RubyCallOutcome outcome)
+{
+    // Code that outlived its time-out would take as long again at the next input: the
+    // component stops running it until the user switches it back on.
+    if (outcome.timedOut)
+        SetRubyOff(true, true);
+    return outcome;
+}
+
 int CInstRubyEdit::MethodArgCount(const CString& method)
 {
     constexpr int kNoMethod = -999;
@@ -686,8 +740,8 @@ void CInstRubyEdit::ExecuteMethod(CRubyArg* result, const CString& method, int c
              return Qnil;
          }).ok)
         return;
-    const RubyCallOutcome outcome = RubyCallWithTimeout(GetRubyValue(colObject), rb_intern(ToStd(method).c_str()), taken,
-                                                        values.data(), GetRubyHost().GetCurrentUserCodeMs());
+    const RubyCallOutcome outcome =
+        CallUserCode(GetRubyValue(colObject), rb_intern(ToStd(method).c_str()), taken, values.data());
     if (m_rubyOff)
         return;
     if (!outcome.ok)
@@ -714,8 +768,7 @@ void CInstRubyEdit::ExecuteScheduledMethod(const CString& method, VALUE argument
                 values.push_back(RARRAY_AREF(arguments, i)); // kept alive by the pending values
         }
         const RubyCallOutcome outcome =
-            RubyCallWithTimeout(GetRubyValue(colObject), rb_intern(ToStd(method).c_str()), int(values.size()),
-                                values.data(), GetRubyHost().GetCurrentUserCodeMs());
+            CallUserCode(GetRubyValue(colObject), rb_intern(ToStd(method).c_str()), int(values.size()), values.data());
         if (!m_rubyOff && !outcome.ok)
             ReportRubyError(outcome.error, ToStd(method).c_str());
     }
@@ -776,11 +829,11 @@ void CInstRubyEdit::ExecuteCode(bool runInit, bool global, bool resetMethods)
     RubyCallOutcome run;
     if (!m_code.IsEmpty()) {
         if (global) {
-            run = RubyEvalBounded(ToStd(m_code), bound);
+            run = SwitchedOffWhenCut(RubyEvalBounded(ToStd(m_code), bound));
         } else {
             VALUE text = Qnil;
             RubyProtect([&] { return text = RubyStringFromText(ToStd(m_code)); });
-            run = RubyCallWithTimeout(object, rb_intern("brkwEvalProc"), 1, &text, bound);
+            run = CallUserCode(object, rb_intern("brkwEvalProc"), 1, &text);
         }
     }
     if (m_rubyOff)
@@ -794,7 +847,9 @@ void CInstRubyEdit::ExecuteCode(bool runInit, bool global, bool resetMethods)
     const bool hasInit =
         RubyProtect([&] { return rb_obj_respond_to(object, rb_intern("init"), 1) ? Qtrue : Qfalse; }).value == Qtrue;
     if (runInit && hasInit) {
-        RubyCallOutcome init = RubyCallWithTimeout(object, rb_intern("init"), 0, nullptr, bound);
+        RubyCallOutcome init = CallUserCode(object, rb_intern("init"), 0, nullptr);
+        if (m_rubyOff)
+            return;
         if (!init.ok) {
             ReportRubyError(init.error, "init");
             return;
@@ -810,7 +865,6 @@ void CInstRubyEdit::ExecuteCode(bool runInit, bool global, bool resetMethods)
 
 void CInstRubyEdit::ExecuteLoadSave(std::string& blob, bool load)
 {
-    const int bound = GetRubyHost().GetCurrentUserCodeMs();
     RubyCallOutcome prepared = RubyProtect([&] {
         if (load)
             BindGlobalVariables();
@@ -825,12 +879,12 @@ void CInstRubyEdit::ExecuteLoadSave(std::string& blob, bool load)
     if (load) {
         VALUE text = Qnil;
         RubyProtect([&] { return text = RubyStringFromBytes(blob.data(), long(blob.size())); });
-        RubyCallOutcome loaded = RubyCallWithTimeout(object, rb_intern("doLoad"), 1, &text, bound);
+        RubyCallOutcome loaded = CallUserCode(object, rb_intern("doLoad"), 1, &text);
         if (!loaded.ok)
             ReportRubyError(loaded.error, "loadState");
         return;
     }
-    RubyCallOutcome saved = RubyCallWithTimeout(object, rb_intern("doSave"), 0, nullptr, bound);
+    RubyCallOutcome saved = CallUserCode(object, rb_intern("doSave"), 0, nullptr);
     if (!saved.ok) {
         ReportRubyError(saved.error, "saveState");
         return;

@@ -11,6 +11,7 @@
 #include "ruby/CRubyArg.h"
 #include "ruby/RubyJobSlot.h"
 #include "ruby/RubyJobs.h"
+#include "ruby/RubyProtect.h"
 #include "ruby/RubyValueTable.h"
 
 #include <atomic>
@@ -25,6 +26,8 @@ class CTimedEventBase;
 class CInstRubyEdit : public CInst {
 public:
     static constexpr int kTypeId = 1110;
+    // The status text of a component switched off with a message.
+    static constexpr const char* kSwitchOffMessage = "The Ruby interpreter of this component has been switched off.";
     // The columns of the component's row of Ruby values.
     enum RubyColumn : int { colInput = 0, colIns, colOuts, colObject, colPending, kColumns };
 
@@ -130,6 +133,10 @@ private:
     // which one.
     static std::pair<int, int> ArgumentsTaken(const CString& method, int arity, int count);
     void UpdateModuleErrorMark();
+    // A call into the component's user code within its time-out; a call cut by the
+    // time-out switches the component off.
+    RubyCallOutcome CallUserCode(VALUE receiver, ID method, int argc, const VALUE* argv);
+    RubyCallOutcome SwitchedOffWhenCut(RubyCallOutcome outcome);
     uint32_t StatusChanges();
     // Posts the clean-up of a removed component until the interpreter takes it.
     void PostCleanup();
@@ -142,7 +149,7 @@ private:
     std::map<int32_t, int32_t> m_marks;
     std::string m_savedState; // the stored Ruby state, kept until a save replaces it
     int m_timeout = -1000;    // the component's own; negative: the setting applies
-    bool m_rubyOff = false;
+    std::atomic<bool> m_rubyOff{false}; // also switched off by posting threads
     bool m_hasEventMethod = false;
     bool m_arraysCreated = false;
     bool m_variablesBound = false;

@@ -57,22 +57,39 @@ RubyCallOutcome RubyCallProtected(VALUE receiver, ID method, int argc, const VAL
     return RubyProtect([&] { return rb_funcallv(receiver, method, argc, argv); });
 }
 
+namespace {
+
+// Whether the failure is the cut of the bounded call (the prelude's RubyTimeoutError).
+RubyCallOutcome NotingTheCut(RubyCallOutcome outcome)
+{
+    if (outcome.ok || NIL_P(outcome.exception))
+        return outcome;
+    const ID name = rb_intern("RubyTimeoutError");
+    if (!rb_const_defined(rb_cObject, name))
+        return outcome;
+    const VALUE cut = rb_const_get(rb_cObject, name);
+    outcome.timedOut = RB_TYPE_P(cut, T_CLASS) && RTEST(rb_obj_is_kind_of(outcome.exception, cut));
+    return outcome;
+}
+
+} // namespace
+
 RubyCallOutcome RubyCallWithTimeout(VALUE receiver, ID method, int argc, const VALUE* argv, int boundMs)
 {
     if (boundMs <= 0)
         return RubyCallProtected(receiver, method, argc, argv);
-    return RubyProtect([&] {
+    return NotingTheCut(RubyProtect([&] {
         VALUE args[4] = {DBL2NUM(boundMs * 0.001), receiver, ID2SYM(method), rb_ary_new_from_values(argc, argv)};
         return rb_funcallv(rb_mKernel, rb_intern("__corvane_call_bounded"), 4, args);
-    });
+    }));
 }
 
 RubyCallOutcome RubyEvalBounded(const std::string& text, int boundMs)
 {
-    return RubyProtect([&] {
+    return NotingTheCut(RubyProtect([&] {
         VALUE args[2] = {DBL2NUM((boundMs > 0 ? boundMs : 0) * 0.001), RubyStringFromText(text)};
         return rb_funcallv(rb_mKernel, rb_intern("__corvane_eval_bounded"), 2, args);
-    });
+    }));
 }
 
 VALUE RubyStringFromBytes(const char* bytes, long length)

@@ -14,6 +14,8 @@ struct RubyCallOutcome {
     // $!.to_s of the failure (empty when ok); the exception itself in `exception`.
     std::string error;
     VALUE exception = Qnil;
+    // The call was cut because it outlived its bound.
+    bool timedOut = false;
 };
 
 // Runs body() under rb_protect. On failure $! is read into the outcome and cleared.

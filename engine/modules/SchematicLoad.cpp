@@ -22,7 +22,7 @@ struct EngineLoadState {
         : synth(s), plugin(s.m_vstPlugin), compileSuspended(s.m_compileSuspended),
           suspendCount(s.m_suspendCount), loaded(s.m_loaded), baseFolder(s.m_baseFolder),
           loading(s.m_loading), registryLoading(s.GetRegistry()->m_loading),
-          triggerLimitMode(s.GetRegistry()->GetTriggerLimitMode())
+          triggerLimitMode(s.GetRegistry()->GetTriggerLimitMode()), version(s.m_version)
     {
     }
 
@@ -36,6 +36,7 @@ struct EngineLoadState {
         synth.m_loading = loading;
         synth.GetRegistry()->m_loading = registryLoading;
         synth.GetRegistry()->SetTriggerLimitMode(triggerLimitMode);
+        synth.m_version = version;
     }
 
     CSynth& synth;
@@ -47,6 +48,7 @@ struct EngineLoadState {
     bool loading;
     bool registryLoading;
     int triggerLimitMode;
+    uint16_t version;
 };
 
 void BeginLoad(CSynth& synth, const SchematicLoadSettings& settings)
@@ -124,6 +126,7 @@ CInstCustom* LoadSchematic(CSynth& synth, CArchive& ar, int16_t fileVersion,
     std::list<CInst*> earlier;
     earlier.swap(synth.m_newInstances);
     BeginLoad(synth, settings);
+    synth.m_version = uint16_t(fileVersion);
     CInstCustom* installed = nullptr;
     std::unique_ptr<CInstCustom> replaced;
     // The components read so far go with their root; none of them is attached.

@@ -104,6 +104,7 @@ public:
     CEngineRegistry* GetRegistry() const { return m_registry; }
     float GetSampleRate() const override { return m_sampleRate; }
     uint16_t GetVersion() const { return m_version; }
+    int GetSchematicVersion() const override { return m_version; }
     CSchematicWnd* GetView() const { return m_view; }
     CString GetBaseFolder() const override;
     // The window that shows the engine; the editor view sets it and clears it before the

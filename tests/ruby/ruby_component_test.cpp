@@ -9,12 +9,18 @@
 #include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyJobs.h"
+#include "engine/synth/RepaintRequests.h"
 #include "tests/support/EngineBench.h"
+#include "tests/support/ScopedRunMode.h"
 #include "tests/ruby/RubyTestJobs.h"
+#include "platform/win/UiLock.h"
 #include "platform/win/UiThread.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -143,6 +149,19 @@ TEST_F(RubyComponentTest, OlderBodiesLoadWithDefaultsAndSaveAsTheCurrentForm)
     }
 }
 
+// A schematic older than line marks cannot read them after the state: they are left out.
+TEST_F(RubyComponentTest, AnEngineOfAnOlderSchematicSavesNoLineMarks)
+{
+    GetOptions().rubyInterpreterOn = false;
+    const StoredBody body;
+    for (const int version : {143, 144}) {
+        m_bench.Synth().m_version = uint16_t(version);
+        CInstRubyEdit* component = Make();
+        ReadArchive(body.Bytes(157), [&](CArchive& ar) { component->LoadBin(ar, 157); });
+        EXPECT_EQ(SaveBody(*component), body.Bytes(version == 143 ? 143 : 157)) << version;
+    }
+}
+
 TEST_F(RubyComponentTest, BothForceSettingsLeaveItOff)
 {
     GetOptions().forceRubyOn = true;
@@ -229,6 +248,93 @@ TEST_F(RubyComponentTest, SwitchingOffTwiceHasNoSecondEffectAndOnRunsTheCodeAgai
     EXPECT_EQ(std::string(component->GetResultText()), "2");
 }
 
+namespace {
+// The window's services, counting the repaints of whole components with their thread.
+class CountingView : public SchematicViewServices {
+public:
+    bool IsVisible(CSchematicWnd*) override { return true; }
+    void RedrawInstance(CSchematicWnd*, CInst* component) override
+    {
+        if (std::this_thread::get_id() == painter)
+            ++repaints[component];
+        else
+            ++offThread;
+    }
+    std::thread::id painter = std::this_thread::get_id();
+    std::map<CInst*, int> repaints;
+    int offThread = 0;
+};
+} // namespace
+
+// Switching off and on repaints the component; from another thread only at the window's
+// next flush, on the window's thread.
+TEST_F(RubyComponentTest, SwitchingOffOrOnRepaintsTheComponentOnTheWindowThread)
+{
+    CountingView view;
+    SchematicViewServices* previous = SetSchematicViewServices(&view);
+    int windowStandIn = 0;
+    m_bench.Synth().m_view = reinterpret_cast<CSchematicWnd*>(&windowStandIn);
+    CInstRubyEdit* component = Make();
+
+    std::thread([&] { component->SetRubyOff(true, true); }).join(); // as a posting thread does
+    EXPECT_TRUE(component->IsRubyOff());
+    EXPECT_EQ(view.repaints[component], 0);
+    {
+        UiLockGuard ui; // the window thread while no UI thread runs
+        m_bench.Synth().FlushPendingRepaints();
+        EXPECT_EQ(view.repaints[component], 1);
+        component->SetRubyOff(false, false);
+        EXPECT_EQ(view.repaints[component], 2); // at once on the window thread
+        component->SetRubyOff(false, false);
+        EXPECT_EQ(view.repaints[component], 2); // no change, no repaint
+    }
+    EXPECT_EQ(view.offThread, 0);
+    m_bench.Synth().m_view = nullptr;
+    SetSchematicViewServices(previous);
+}
+
+// In the editor a new component starts with the default snippet of the product's data
+// folder; a file too large for a snippet leaves the code empty and says so.
+TEST_F(RubyComponentTest, ANewComponentInTheEditorStartsWithTheDefaultSnippet)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = fs::temp_directory_path() / ("ruby_snippet_" + std::to_string(::getpid()));
+    fs::create_directories(data / "Corvane/Snippets");
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const fs::path snippet = data / "Corvane/Snippets/{default}.txt";
+    const auto write = [&](const std::string& text) { std::ofstream(snippet, std::ios::binary) << text; };
+    struct Case {
+        const char* what;
+        int runMode;
+        std::string file; // "-": none
+        std::string code;
+        std::string status;
+    };
+    const std::string huge(size_t(1) << 20 | 1, '#');
+    const Case cases[] = {
+        {"no file", kRunModeEditor, "-", "", ""},
+        {"a snippet", kRunModeEditor, "x = 6\n'ok'", "x = 6\n'ok'", ""},
+        {"too large", kRunModeEditor, huge, "",
+         "The default code snippet is larger than 1048576 bytes: " + snippet.string()},
+        {"a plug-in", 3, "x = 1", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(snippet);
+        if (c.file != "-")
+            write(c.file);
+        ScopedRunMode mode(c.runMode);
+        CInstRubyEdit* component = Make();
+        EXPECT_EQ(std::string(component->GetCode()), c.code);
+        EXPECT_EQ(std::string(component->GetStatusText()), c.status);
+        if (!c.code.empty()) {
+            EXPECT_EQ(std::string(component->GetResultText()), "ok"); // it ran
+        }
+    }
+    ::unsetenv("XDG_DATA_HOME");
+    fs::remove_all(data);
+}
+
 TEST_F(RubyComponentTest, FailuresInTheCodeAndInInitBecomeItsStatusText)
 {
     CInstRubyEdit* component = Make();
@@ -236,19 +342,25 @@ TEST_F(RubyComponentTest, FailuresInTheCodeAndInInitBecomeItsStatusText)
         const char* code;
         bool runInit;
         const char* status;
+        bool off; // cut by the time-out: switched off
     };
     GetOptions().rubyTimeout = 200;
     const Case cases[] = {
-        {"raise 'boom'", false, "boom"},
-        {"def init\n raise 'in init'\nend", true, "in init (in method 'init')"},
-        {"loop {}", false, "timed out after 200 ms"},
-        {"def init\n loop {}\nend", true, "timed out after 200 ms (in method 'init')"},
+        {"raise 'boom'", false, "boom", false},
+        {"def init\n raise 'in init'\nend", true, "in init (in method 'init')", false},
+        {"loop {}", false, CInstRubyEdit::kSwitchOffMessage, true},
+        {"def init\n loop {}\nend", true, CInstRubyEdit::kSwitchOffMessage, true},
     };
     for (const Case& c : cases) {
         component->SetCode(CString(c.code));
         component->RunCode(c.runInit, true);
         EXPECT_EQ(std::string(component->GetStatusText()), c.status) << c.code;
         EXPECT_TRUE(component->HasError());
+        EXPECT_EQ(component->IsRubyOff(), c.off) << c.code;
+        if (c.off) {
+            component->SetCode(CString("0"));
+            component->SetRubyOff(false, false);
+        }
     }
     EXPECT_EQ(Run(component, "6 * 7"), "42");
 }

@@ -129,16 +129,38 @@ TEST_F(RubyMethodTest, AResultComesBackAsARecordOfItsType)
 
 TEST_F(RubyMethodTest, TheFirstFailingMethodBecomesTheStatusText)
 {
-    GetOptions().rubyTimeout = 200;
-    Define("def bad = raise('boom')\n def stuck = loop {}\n 0");
+    Define("def bad = raise('boom')\n def worse = raise('worse')\n 0");
     EXPECT_TRUE(m_component->CallRubyMethod(CString("bad")));
     EXPECT_EQ(std::string(m_component->GetStatusText()), "boom (in method 'bad')");
-    m_component->CallRubyMethod(CString("stuck"));
+    m_component->CallRubyMethod(CString("worse"));
     EXPECT_EQ(std::string(m_component->GetStatusText()), "boom (in method 'bad')"); // the first stays
     m_component->SetStatusText(CString(), -1);
-    m_component->CallRubyMethod(CString("stuck"));
-    EXPECT_EQ(std::string(m_component->GetStatusText()), "timed out after 200 ms (in method 'stuck')");
+    m_component->CallRubyMethod(CString("worse"));
+    EXPECT_EQ(std::string(m_component->GetStatusText()), "worse (in method 'worse')");
     EXPECT_TRUE(m_component->HasError());
+}
+
+// A method cut by its time-out would take as long again at the next call: the component
+// is switched off, runs nothing more, and runs again once switched back on.
+TEST_F(RubyMethodTest, AMethodThatOutlivesItsTimeOutSwitchesTheComponentOff)
+{
+    GetOptions().rubyTimeout = 200;
+    Define("def stuck = loop {}\n def quick = ($quick = ($quick || 0) + 1)\n 0");
+    m_component->CallRubyMethod(CString("stuck"));
+    EXPECT_TRUE(m_component->IsRubyOff());
+    EXPECT_EQ(std::string(m_component->GetStatusText()), CInstRubyEdit::kSwitchOffMessage);
+    EXPECT_TRUE(m_component->HasError());
+    EXPECT_FALSE(m_component->CallRubyMethod(CString("quick")));
+
+    m_component->SetRubyOff(false, false);
+    EXPECT_TRUE(m_component->CallRubyMethod(CString("quick")));
+    EXPECT_EQ(Inspect("$quick"), "1");
+    EXPECT_EQ(std::string(m_component->GetStatusText()), "");
+
+    // A method that only fails is reported and leaves it on.
+    Define("def bad = raise('boom')\n 0");
+    m_component->CallRubyMethod(CString("bad"));
+    EXPECT_FALSE(m_component->IsRubyOff());
 }
 
 TEST_F(RubyMethodTest, ReadyIsCalledWhenAttachedAndWhenSwitchedBackOn)

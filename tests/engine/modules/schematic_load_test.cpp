@@ -75,9 +75,11 @@ TEST(SchematicLoad, ASavedSchematicReadsBackIntoAFreshEngine)
     Define(fresh);
     CSynth& synth = fresh.Synth();
     const int suspendCount = synth.m_suspendCount;
+    synth.m_version = 143; // what an older schematic left
     SeamLog log;
     CString error;
     ASSERT_TRUE(Load(fresh, saved, &error)) << error.GetString();
+    EXPECT_EQ(synth.GetSchematicVersion(), kCurrentVersion);
     EXPECT_EQ(SaveToBytes(*synth.GetTopModule()), saved);
     EXPECT_EQ(synth.GetViewedModule(), synth.GetTopModule());
     EXPECT_EQ(log.seams, (std::vector<std::string>{"CSynth::Recompile"}));
@@ -127,6 +129,7 @@ TEST(SchematicLoad, ASchematicThatDoesNotReadLeavesTheEngineAsItWas)
         synth.GetRegistry()->SetTriggerLimitMode(0);
         const int suspendCount = synth.m_suspendCount;
         const bool loaded = synth.m_loaded;
+        synth.m_version = 143;
         SeamLog log;
         CString error;
         EXPECT_FALSE(Load(bench, c.bytes, &error));
@@ -146,6 +149,7 @@ TEST(SchematicLoad, ASchematicThatDoesNotReadLeavesTheEngineAsItWas)
         EXPECT_TRUE(synth.m_newInstances.empty());
         EXPECT_EQ(synth.m_baseFolder.GetLength(), 0);
         EXPECT_EQ(synth.GetRegistry()->GetTriggerLimitMode(), 0);
+        EXPECT_EQ(synth.GetSchematicVersion(), 143);
     }
 }
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+class CMutex;
 class IAboutToCloseListener;
 class IAfterLoadListener;
 class IAudioDeviceListener;
@@ -68,6 +69,10 @@ public:
     // The folder relative file names start from: the deliverable's own folder in run
     // modes 1 to 3, else the folder of the schematic's file, else the install folder.
     virtual CString GetBaseFolder() const = 0;
+
+    // Held while the window paints or routes input, and around a timer component's tick.
+    // UI thread only.
+    virtual CMutex& GetGuiMutex() = 0;
 
     // ---- Call ids --------------------------------------------------------------------
     // The engine's counter as it stands (CInst::NextTriggerId takes a fresh one). Any thread.

@@ -48,8 +48,10 @@ TEST(LifecycleTriggersLoaded, ALoadFiresAfterLoadOnceAndNotAfterDuplicate)
     ScopedRunMode mode(kRunModeEditor);
     ModuleBench original;
     Define(original);
-    Connect(original.Create(kAfterLoad, nullptr, 1, 1), 0, original.Create(kProbe, nullptr, 4, 1), 0);
-    Connect(original.Create(kAfterDuplicate, nullptr, 1, 4), 0, original.Create(kProbe, nullptr, 4, 4), 0);
+    for (int typeId : {kAfterLoad, kAfterDuplicate}) {
+        const int y = typeId == kAfterLoad ? 1 : 4;
+        Connect(original.Create(typeId, nullptr, 1, y), 0, original.Create(kProbe, nullptr, 4, y), 0);
+    }
     const std::vector<BYTE> saved = SaveToBytes(*original.Top());
 
     ModuleBench fresh;

@@ -74,8 +74,12 @@ TEST(CustomTimer, RemovalAboutToCloseAndDeactivationStopIt)
         void (*end)(UiTimerBench&, CInstCustomTimer*);
     };
     const Case cases[] = {
-        {"removal", [](UiTimerBench& b, CInstCustomTimer* t) { b.Bench().Top()->GetContents().RemoveComponent(t); }},
-        {"about to close", [](UiTimerBench& b, CInstCustomTimer*) { b.Bench().Synth().NotifyAboutToClose(); }},
+        {"removal",
+         [](UiTimerBench& b, CInstCustomTimer* t) {
+             b.Bench().Top()->GetContents().RemoveComponent(t);
+         }},
+        {"about to close",
+         [](UiTimerBench& b, CInstCustomTimer*) { b.Bench().Synth().NotifyAboutToClose(); }},
         {"module deactivation", [](UiTimerBench&, CInstCustomTimer* t) { t->Unregister(); }},
     };
     for (const Case& c : cases) {

@@ -116,6 +116,10 @@ TEST(UiTimersAcrossThreads, ABurstFromAnotherThreadWhileTheUiSideTicks)
     EXPECT_EQ(rig.probe->triggers.size(), ticks);
     for (const auto& trigger : rig.probe->triggers)
         EXPECT_EQ(trigger.thread, std::this_thread::get_id());
+    for (CInst* gone : {static_cast<CInst*>(slide), static_cast<CInst*>(rig.timer)}) {
+        bench.Bench().Top()->GetContents().ForgetRemovedComponent(gone);
+        delete gone;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -92,6 +93,12 @@ TEST(CustomTimer, RemovalAboutToCloseAndDeactivationStopIt)
         c.end(bench, rig.timer);
         bench.Advance(100);
         EXPECT_EQ(rig.Ticks(), 1u);
+        ModuleContents& contents = bench.Bench().Top()->GetContents();
+        const std::vector<CInst*>& present = contents.GetComponents();
+        if (std::find(present.begin(), present.end(), rig.timer) != present.end())
+            continue;
+        contents.ForgetRemovedComponent(rig.timer);
+        delete rig.timer;
     }
 }
 

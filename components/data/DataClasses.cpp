@@ -22,6 +22,7 @@
 #include "components/data/CInstFloatPrimitives.h"
 #include "components/data/CInstLifecycleTriggers.h"
 #include "components/data/CInstQueuesStacks.h"
+#include "components/data/CInstUiTimers.h"
 
 namespace {
 
@@ -97,6 +98,8 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstAfterLoad", &CreateInstOf<CInstAfterLoad>},
     {"CInstAfterDuplicate", &CreateInstOf<CInstAfterDuplicate>},
     {"CInstAboutToClose", &CreateInstOf<CInstAboutToClose>},
+    {"CInstCustomTimer", &CreateInstOf<CInstCustomTimer>},
+    {"CInstFloatSlide", &CreateInstOf<CInstFloatSlide>},
     {"CInstAllTeachingGoal", &CreateInstOf<CInstAllTeachingGoal>},
     {"CInstBusGroup", &CreateInstOf<CInstBusGroup>},
     {"CInstBusEnd", &CreateInstOf<CInstBusEnd>},

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+class CMutex;
 class IAboutToCloseListener;
 class IAfterLoadListener;
 class IAudioDeviceListener;
@@ -71,6 +72,10 @@ public:
     // The file version of the schematic the engine holds: that of the last schematic
     // loaded, else the current one. Components that save leave out what it cannot read.
     virtual int GetSchematicVersion() const = 0;
+
+    // Held while the window paints or routes input, and around a timer component's tick.
+    // UI thread only.
+    virtual CMutex& GetGuiMutex() = 0;
 
     // ---- Call ids --------------------------------------------------------------------
     // The engine's counter as it stands (CInst::NextTriggerId takes a fresh one). Any thread.

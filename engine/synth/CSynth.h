@@ -111,7 +111,7 @@ public:
     // window goes.
     void SetView(CSchematicWnd* view) { m_view = view; }
     // Held while the window paints or routes input. UI thread only.
-    CMutex& GetGuiMutex() { return m_guiMutex; }
+    CMutex& GetGuiMutex() override { return m_guiMutex; }
     // The pool of the schematic's bitmaps, made and destroyed with the engine. UI thread.
     CBitmapPool& GetBitmapPool() { return m_bitmapPool; }
     IVstPlugin* GetVstPlugin() const override { return m_vstPlugin; }

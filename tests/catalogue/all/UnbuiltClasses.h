@@ -13,7 +13,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstBitmapSize", "CInstBitmapToView", "CInstButtonTrigger", "CInstClearAudio", "CInstColour",
     "CInstColourDialog", "CInstColourMatrix", "CInstColourMatrixSet", "CInstColourToHSV",
     "CInstColourToInt",
-    "CInstCreateWaveTable", "CInstCustomParser", "CInstCustomTimer",
+    "CInstCreateWaveTable", "CInstCustomParser",
     "CInstDMX", "CInstDSInDevices", "CInstDSInSelect", "CInstDirectInputJoystick",
     "CInstDirectInputJoystickList", "CInstDrawClip", "CInstDrawGraphDots",
     "CInstDrawGraphLines", "CInstDrawLoop",
@@ -26,7 +26,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstFloatArrayToFloatMem", "CInstFloatArrayToMagPhase",
    
    
-    "CInstFloatSlide", "CInstFloatToArea",
+    "CInstFloatToArea",
     "CInstFocusMode", "CInstFolderDialog", "CInstFont",
     "CInstFormatString", "CInstFrameDll", "CInstFullScreen", "CInstGenerateGuid",
     "CInstGetPixel", "CInstGoalProgress", "CInstGraphToPA", "CInstGridToPixel",

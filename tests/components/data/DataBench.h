@@ -62,9 +62,15 @@ public:
     // A source of a data type linked to an input; it records the call ids of its pulls.
     CValueInst* Feed(CInst* component, int input, int type)
     {
+        CValueInst* source = Source(type);
+        Connect(source, 0, component, input);
+        return source;
+    }
+    // A source of a data type, not yet linked.
+    CValueInst* Source(int type)
+    {
         CValueInst* source = Make<CValueInst>(kSourceBase + type);
         source->recordPullIds = true;
-        Connect(source, 0, component, input);
         return source;
     }
     CInst* Sink(CInst* component, int output, int type)

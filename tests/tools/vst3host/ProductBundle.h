@@ -97,10 +97,15 @@ public:
     CInst* out[2] = {};
 };
 
+// What sets the first preset float of the preset bundle from the schematic, on the
+// plug-in's UI thread, at every tick: nothing, a 10 ms clock, or a custom timer that an
+// after-load component starts (through a counter, which gives it its interval of 1 ms).
+enum class PresetTicker { none, clock, timerStartedAfterLoad };
+
 // A stereo pass-through whose preset manager takes its count (3) from a preset float and
-// numbers two named preset floats. With ticking, a 10 ms clock sets the first of them
-// from the schematic, on the plug-in's UI thread, at every tick.
-inline std::string WritePresetBundle(const TempFolder& folder, bool ticking = false)
+// numbers two named preset floats, set by the ticker.
+inline std::string WritePresetBundle(const TempFolder& folder,
+                                     PresetTicker ticker = PresetTicker::none)
 {
     StereoProduct product;
     const auto make = [&](CInstCustom* module, int typeId, int x, int y) {
@@ -122,8 +127,16 @@ inline std::string WritePresetBundle(const TempFolder& folder, bool ticking = fa
         root->AddLink(manager, 0, value, 0);
         first = first ? first : value;
     }
-    if (ticking)
+    if (ticker == PresetTicker::clock)
         root->AddLink(make(root, 460, 5, 30), 0, first, 1);
+    if (ticker == PresetTicker::timerStartedAfterLoad) {
+        CInst* counter = make(root, 326, 5, 35);
+        CInst* timer = make(root, 327, 5, 30);
+        root->AddLink(make(root, 258, 5, 40), 0, counter, 0);
+        root->AddLink(counter, 0, timer, 0);
+        root->AddLink(counter, 0, timer, 1);
+        root->AddLink(timer, 0, first, 1);
+    }
     root->ArrangeConnectors();
     Vst3ExportSettings settings;
     settings.exportType = 0;

@@ -1,5 +1,6 @@
-// An edit made by the schematic on the plug-in's own UI thread (a 10 ms clock setting a
-// preset value) reaches the host's component handler on the host's thread, never on ours.
+// An edit made by the schematic on the plug-in's own UI thread (a 10 ms clock, or a custom
+// timer started after the product loaded, setting a preset value) reaches the host's
+// component handler on the host's thread, never on ours.
 #include "HostTestSupport.h"
 
 #include "tools/vst3host/Vst3Instance.h"
@@ -20,10 +21,21 @@ using namespace host_test;
 
 constexpr vst3::ParamID kCutoff = 32768;
 
+void ExpectEditsOnTheHostsThread(PresetTicker ticker);
+
 TEST(HostEditThread, AnEditOfThePluginsUiThreadReachesTheHandlerOnTheHostsThread)
 {
+    // A clock of the central ticker, and a custom timer started when the product loaded.
+    for (PresetTicker ticker : {PresetTicker::clock, PresetTicker::timerStartedAfterLoad}) {
+        SCOPED_TRACE(int(ticker));
+        ExpectEditsOnTheHostsThread(ticker);
+    }
+}
+
+void ExpectEditsOnTheHostsThread(PresetTicker ticker)
+{
     TempFolder folder;
-    Vst3Module module(WritePresetBundle(folder, true));
+    Vst3Module module(WritePresetBundle(folder, ticker));
     Vst3Instance instance(module, module.AudioModuleClass());
     ComponentHandler& handler = instance.Handler();
     const auto edited = [&] {

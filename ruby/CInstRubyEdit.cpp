@@ -16,6 +16,7 @@
 #include "platform/win/UiThread.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <fstream>
 #include <vector>
@@ -129,8 +130,12 @@ CString CInstRubyEdit::GetTypeDescription()
 
 void CInstRubyEdit::SetSize(float width, float height)
 {
-    m_width = std::max(width - 4.0f, 1.0f);
-    m_height = std::max(float(2 * std::max(GetInputCount(), GetOutputCount())), height - 2.0f);
+    // A stored size is outside input: not a number reads as the least size, and no side
+    // grows past what a connector's offset can hold.
+    static constexpr float kLargestSide = 32000.0f;
+    const auto held = [](float value) { return std::isnan(value) ? 0.0f : std::min(value, kLargestSide); };
+    m_width = std::max(held(width) - 4.0f, 1.0f);
+    m_height = std::max(float(2 * std::max(GetInputCount(), GetOutputCount())), held(height) - 2.0f);
     for (int i = 0; i < GetOutputCount(); ++i) {
         CConnectorOut* output = m_outputs[size_t(i)];
         output->SetIndex(i);

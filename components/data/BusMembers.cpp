@@ -49,8 +49,12 @@ float ReadBusColumn(CArchive& ar, int16_t fileVersion, float catalogueColumn)
     float column = catalogueColumn;
     if (fileVersion >= kColumnVersion)
         ar >> column;
-    // A column below the catalogue's (or not a number) would hide the connectors.
-    return column >= catalogueColumn ? column : catalogueColumn;
+    // A column below the catalogue's (or not a number) would hide the connectors; one past
+    // what a connector's offset can hold cannot be placed.
+    constexpr float kWidestColumn = 32767.0f;
+    if (!(column >= catalogueColumn))
+        return catalogueColumn;
+    return std::min(column, kWidestColumn);
 }
 
 CString ShortenTagText(const CString& text, const std::function<bool(const CString&)>& tooWide)

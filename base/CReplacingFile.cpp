@@ -35,22 +35,6 @@ std::string TemporaryNameFor(const std::string& target, const void* writer, int 
     return target + suffix;
 }
 
-bool PwriteFully(int fd, const void* data, size_t size, uint64_t offset)
-{
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t n = pwrite(fd, bytes, size, off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= size_t(n);
-        offset += uint64_t(n);
-    }
-    return true;
-}
-
 void SyncFolder(const std::string& folder)
 {
     FileDescriptor dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -106,7 +90,7 @@ bool CReplacingFile::WriteAt(uint64_t offset, const void* data, size_t size)
     // The part already on disk, then the part still in the buffer.
     if (offset < m_flushed) {
         const size_t onDisk = size_t(std::min<uint64_t>(size, m_flushed - offset));
-        if (!PwriteFully(m_fd.Get(), bytes, onDisk, offset)) {
+        if (!WriteFullyAt(m_fd.Get(), bytes, onDisk, offset)) {
             m_failed = true;
             return false;
         }
@@ -123,7 +107,7 @@ bool CReplacingFile::Flush()
 {
     if (m_failed)
         return false;
-    if (!PwriteFully(m_fd.Get(), m_buffer.data(), m_buffer.size(), m_flushed)) {
+    if (!WriteFullyAt(m_fd.Get(), m_buffer.data(), m_buffer.size(), m_flushed)) {
         m_failed = true;
         return false;
     }

@@ -26,6 +26,22 @@ bool WriteFully(int fd, const void* data, size_t size)
     return true;
 }
 
+bool WriteFullyAt(int fd, const void* data, size_t size, uint64_t offset)
+{
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t n = pwrite(fd, bytes, size, off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= size_t(n);
+        offset += uint64_t(n);
+    }
+    return true;
+}
+
 ssize_t ReadFully(int fd, void* data, size_t count)
 {
     size_t done = 0;

@@ -3,6 +3,7 @@
 // places that need what the class library's files do not offer (temporary files, modes,
 // locks, memory files).
 #include <cstddef>
+#include <cstdint>
 #include <sys/types.h>
 
 class FileDescriptor {
@@ -28,5 +29,7 @@ private:
 
 // Writes every byte; false on an error.
 bool WriteFully(int fd, const void* data, size_t size);
+// The same at a position of the file, leaving the descriptor's own position alone.
+bool WriteFullyAt(int fd, const void* data, size_t size, uint64_t offset);
 // Reads until count bytes or the end of the file; -1 on an error.
 ssize_t ReadFully(int fd, void* data, size_t count);

@@ -22,6 +22,7 @@
 #include "components/data/CInstFloatPrimitives.h"
 #include "components/data/CInstLifecycleTriggers.h"
 #include "components/data/CInstQueuesStacks.h"
+#include "components/data/CInstSpectralArrays.h"
 #include "components/data/CInstUiTimers.h"
 
 namespace {
@@ -105,6 +106,11 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstBusEnd", &CreateInstOf<CInstBusEnd>},
     {"CInstAllArrayBuilder", &CreateInstOf<CInstAllArrayBuilder>},
     {"CInstAllArraySplit", &CreateInstOf<CInstAllArraySplit>},
+    {"CInstFloatArrayFFT", &CreateInstOf<CInstFloatArrayFFT>},
+    {"CInstFloatArrayIFFT", &CreateInstOf<CInstFloatArrayIFFT>},
+    {"CInstFloatArrayToMagPhase", &CreateInstOf<CInstFloatArrayToMagPhase>},
+    {"CInstFloatArrayFromMagPhase", &CreateInstOf<CInstFloatArrayFromMagPhase>},
+    {"CInstFloatArrayDecibel", &CreateInstOf<CInstFloatArrayDecibel>},
 };
 
 } // namespace

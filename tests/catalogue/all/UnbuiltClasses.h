@@ -21,9 +21,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll",
     "CInstFPMultiVoices", "CInstFPVoices", "CInstFileDialog", "CInstFillLinearGradRect",
     "CInstFillRadialGradRect", "CInstFindFiles",
-    "CInstFloatArrayDecibel", "CInstFloatArrayFFT",
-    "CInstFloatArrayFromMagPhase", "CInstFloatArrayIFFT",
-    "CInstFloatArrayToFloatMem", "CInstFloatArrayToMagPhase",
+    "CInstFloatArrayToFloatMem",
    
    
     "CInstFloatToArea",

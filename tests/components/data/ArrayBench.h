@@ -30,7 +30,7 @@ public:
             probe->triggers.clear();
     }
 
-private:
+protected:
     void DefineFromCatalogue(int id)
     {
         const CPrimitiveSymbol* row = GetPrimitiveSymbol(id);

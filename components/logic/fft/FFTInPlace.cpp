@@ -5,9 +5,10 @@
 
 namespace {
 
-// Up to this many points both arrays fit in the first-level cache together and the
-// twiddle-outside order, which rotates the twiddle least, is the faster one.
-constexpr int64_t kLargestByTwiddle = 1024;
+// Up to this many points (32 KiB of both arrays) the twiddle-outside order, which rotates
+// the twiddle least, is the faster one; above it its strided passes leave the cache and
+// the block order wins (by about 2 at 4096, 4 at 16384 as measured in bench/).
+constexpr int64_t kLargestByTwiddle = 2048;
 
 bool IsPowerOfTwo(int64_t n)
 {

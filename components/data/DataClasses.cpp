@@ -21,6 +21,8 @@
 #include "components/data/CInstDrawnArrays.h"
 #include "components/data/CInstFloatPrimitives.h"
 #include "components/data/CInstLifecycleTriggers.h"
+#include "components/data/CInstMemAccess.h"
+#include "components/data/CInstMemBlocks.h"
 #include "components/data/CInstQueuesStacks.h"
 #include "components/data/CInstSpectralArrays.h"
 #include "components/data/CInstUiTimers.h"
@@ -111,6 +113,17 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstFloatArrayToMagPhase", &CreateInstOf<CInstFloatArrayToMagPhase>},
     {"CInstFloatArrayFromMagPhase", &CreateInstOf<CInstFloatArrayFromMagPhase>},
     {"CInstFloatArrayDecibel", &CreateInstOf<CInstFloatArrayDecibel>},
+    {"CInstMemCreate", &CreateInstOf<CInstMemCreate>},
+    {"CInstFloatArrayToFloatMem", &CreateInstOf<CInstFloatArrayToFloatMem>},
+    {"CInstIntArrayToFloatMem", &CreateInstOf<CInstIntArrayToFloatMem>},
+    {"CInstIntArrayToIntMem", &CreateInstOf<CInstIntArrayToIntMem>},
+    {"CInstMemSection", &CreateInstOf<CInstMemSection>},
+    {"CInstMemCopy", &CreateInstOf<CInstMemCopy>},
+    {"CInstMemInfo", &CreateInstOf<CInstMemInfo>},
+    {"CInstMemReadByte", &CreateInstOf<CInstMemReadByte>},
+    {"CInstMemWriteByte", &CreateInstOf<CInstMemWriteByte>},
+    {"CInstMemToFloatArray", &CreateInstOf<CInstMemToFloatArray>},
+    {"CInstMemStereoToFloatArray", &CreateInstOf<CInstMemStereoToFloatArray>},
 };
 
 } // namespace

@@ -32,3 +32,15 @@ template <class T> std::vector<T> ReadStoredArray(CArchive& ar)
         ar >> value;
     return values;
 }
+
+// Reads past count stored bytes; the archive's error when fewer follow.
+inline void SkipStoredBytes(CArchive& ar, int64_t count)
+{
+    BYTE scratch[4096];
+    while (count > 0) {
+        const UINT chunk = UINT(count < int64_t(sizeof scratch) ? count : int64_t(sizeof scratch));
+        if (ar.Read(scratch, chunk) != chunk)
+            throw CArchiveException(CArchiveException::endOfFile);
+        count -= chunk;
+    }
+}

@@ -22,6 +22,7 @@
 #include "components/data/CInstFloatPrimitives.h"
 #include "components/data/CInstLifecycleTriggers.h"
 #include "components/data/CInstMemAccess.h"
+#include "components/data/CInstMemArrays.h"
 #include "components/data/CInstMemBlocks.h"
 #include "components/data/CInstQueuesStacks.h"
 #include "components/data/CInstSpectralArrays.h"
@@ -124,6 +125,10 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstMemWriteByte", &CreateInstOf<CInstMemWriteByte>},
     {"CInstMemToFloatArray", &CreateInstOf<CInstMemToFloatArray>},
     {"CInstMemStereoToFloatArray", &CreateInstOf<CInstMemStereoToFloatArray>},
+    {"CInstMemToMemArray", &CreateInstOf<CInstMemToMemArray>},
+    {"CInstMemArraySetAt", &CreateInstOf<CInstMemArraySetAt>},
+    {"CInstMemGetAt", &CreateInstOf<CInstMemGetAt>},
+    {"CInstMemArrayGetAt", &CreateInstOf<CInstMemArrayGetAt>},
 };
 
 } // namespace

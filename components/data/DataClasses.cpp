@@ -27,6 +27,7 @@
 #include "components/data/CInstQueuesStacks.h"
 #include "components/data/CInstSpectralArrays.h"
 #include "components/data/CInstUiTimers.h"
+#include "components/data/CInstWaveTables.h"
 
 namespace {
 
@@ -129,6 +130,8 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstMemArraySetAt", &CreateInstOf<CInstMemArraySetAt>},
     {"CInstMemGetAt", &CreateInstOf<CInstMemGetAt>},
     {"CInstMemArrayGetAt", &CreateInstOf<CInstMemArrayGetAt>},
+    {"CInstCreateWaveTable", &CreateInstOf<CInstCreateWaveTable>},
+    {"CInstMemToMipmap", &CreateInstOf<CInstMemToMipmap>},
 };
 
 } // namespace

@@ -55,7 +55,7 @@ public:
 
     MemBench()
     {
-        for (int id : {344, 457, 458, 490, 1180, 1181, 1182, 378, 380, 1179, 347, 362, 537, 346, 361})
+        for (int id : {344, 457, 458, 490, 1180, 1181, 1182, 378, 380, 1179, 347, 362, 537, 346, 361, 1178, 448})
             DefineFromCatalogue(id);
         Bench().Catalogue().Define(kMemSource, {}, {ctMem});
         Bench().Catalogue().Define(kMemArraySource, {}, {ctMemArray});

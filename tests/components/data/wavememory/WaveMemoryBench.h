@@ -31,6 +31,7 @@ public:
     static constexpr int kInt = 9401;
     static constexpr int kBoolean = 9402;
     static constexpr int kInts = 9403;
+    static constexpr int kFloat = 9404;
 
     WaveMemoryBench()
     {
@@ -42,6 +43,7 @@ public:
         c.Define(kInt, {}, {ctInt});
         c.Define(kBoolean, {}, {ctBoolean});
         c.Define(kInts, {}, {ctIntArray});
+        c.Define(kFloat, {}, {ctFloat});
         MakeEndPoints(0, 1);
     }
 

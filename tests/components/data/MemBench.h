@@ -55,7 +55,8 @@ public:
 
     MemBench()
     {
-        for (int id : {344, 457, 458, 490, 1180, 1181, 1182, 378, 380, 1179, 347, 362, 537, 346, 361, 1178, 448})
+        for (int id : {344, 457, 458, 490, 1180, 1181, 1182, 378, 380, 1179, 347, 362, 537, 346, 361, 1178, 448,
+                       1195, 1196, 1197, 1198, 229})
             DefineFromCatalogue(id);
         Bench().Catalogue().Define(kMemSource, {}, {ctMem});
         Bench().Catalogue().Define(kMemArraySource, {}, {ctMemArray});

@@ -62,6 +62,22 @@ TEST(MemToMemArray, SlicesWithoutCopying)
     }
 }
 
+// One-sample slices of a block of 2^20 + 1 samples would be more entries than a list holds.
+TEST(MemToMemArray, TooManySlicesGiveAnEmptyList)
+{
+    MemBench bench;
+    TestBlock block(Bytes(4 * ((size_t(1) << 20) + 1), 0), 1);
+    SlicerRig rig(bench);
+    rig.source->block = block.block.get();
+    rig.length->intValue = 1;
+    rig.Trigger();
+    EXPECT_EQ(rig.Slices(), nullptr);
+    EXPECT_TRUE(block.block->GetUsers().empty());
+    rig.length->intValue = 2;
+    rig.Trigger();
+    EXPECT_EQ(rig.Slices()->size(), size_t(1) << 19);
+}
+
 // In either order of the source's replacement no slice points into a released block,
 // and the readers hear of it.
 TEST(MemToMemArray, ReplacedSourceInBothOrders)
@@ -186,6 +202,9 @@ TEST(MemArraySetAt, ResizeClearAndModeSwitches)
     ArrayBench::Forget({rig.out0, rig.out1});
     rig.Resize(3);
     EXPECT_TRUE(rig.out0->triggers.empty()) << "the same size does nothing";
+    rig.Resize((1 << 20) + 1);
+    EXPECT_EQ(rig.Slots().size(), 3u) << "more slots than a list holds are refused";
+    EXPECT_TRUE(rig.out0->triggers.empty());
     rig.Resize(1);
     EXPECT_EQ(rig.Slots().size(), 1u);
     EXPECT_EQ(rig.Frames(), std::vector<int>{1});

@@ -41,6 +41,26 @@ struct CreateRig {
     CProbeInst* probe;
 };
 
+TEST(BlockBuffers, SizesABlockCanDescribe)
+{
+    struct Case {
+        int64_t bytes;
+        bool made;
+    };
+    const Case cases[] = {{1, true}, {10, true}, {16, true}, {0, false}, {-1, false},
+                          {int64_t(INT32_MAX) + 1, false}, {int64_t(1) << 40, false}};
+    for (const Case& c : cases) {
+        float* buffer = AllocateBlockBuffer(c.bytes);
+        EXPECT_EQ(buffer != nullptr, c.made) << c.bytes;
+        if (buffer) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(buffer) % 16, 0u);
+            EXPECT_EQ(Bytes(reinterpret_cast<BYTE*>(buffer), reinterpret_cast<BYTE*>(buffer) + 16), Bytes(16, 0));
+        }
+        COwnedMemBlock owned = COwnedMemBlock::Adopt(buffer, c.bytes, 1);
+        EXPECT_EQ(bool(owned), c.made);
+    }
+}
+
 TEST(MemCreate, SizesAndChannels)
 {
     struct Case {

@@ -133,6 +133,19 @@ TEST(CreateWaveTable, RebuildsAlternateBetweenTwoBuffers)
     EXPECT_EQ(rig.Block()->GetSize(), 4 * 64 * 2);
 }
 
+// 4 x T x N above a block's int32 size gives no block, and both outputs still fire.
+TEST(CreateWaveTable, ATableSetTooLargeForABlockGivesNone)
+{
+    MemBench bench;
+    TableRig rig(bench);
+    rig.wave->floats = Floats(16384, 0.5f);
+    rig.limits->ints = std::vector<int>(40000, 1);
+    rig.Build();
+    EXPECT_EQ(rig.Block(), nullptr);
+    EXPECT_EQ(rig.out0->triggers.size(), 1u);
+    EXPECT_EQ(rig.out1->triggers.size(), 1u);
+}
+
 struct MipmapRig {
     explicit MipmapRig(MemBench& bench)
         : bench(bench),
@@ -178,7 +191,9 @@ TEST(MemToMipmap, LevelCounts)
     };
     // 900 samples: 3 waves of 300 give log2(150) = 7.2 octaves.
     const Case cases[] = {{300, 1, 21}, {300, 2, 42}, {1, 1, 0}, {300, -1, 0}, {300, NAN, 0},
-                          {300, INFINITY, 0}, {0, 1, 0}, {1000, 1, 0}};
+                          {300, INFINITY, 0}, {0, 1, 0}, {1000, 1, 0},
+                          // levels x waves x samples above a block's int32 size: none
+                          {300, 1e6f, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.samples << " " << c.perOctave);
         MemBench bench;

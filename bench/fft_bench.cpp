@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <complex>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -62,7 +63,8 @@ void TextbookFft(std::vector<std::complex<double>>& a)
         x *= scale;
 }
 
-void BM_FFTInPlace(benchmark::State& state)
+// The routine by its own choice of loop order, or in the order given.
+void RunFFTInPlace(benchmark::State& state, std::optional<FftLoopOrder> order)
 {
     const auto n = int32_t(state.range(0));
     const Split input = RandomSplit(size_t(n));
@@ -70,35 +72,27 @@ void BM_FFTInPlace(benchmark::State& state)
     for (auto _ : state) {
         std::copy(input.re.begin(), input.re.end(), s.re.begin());
         std::copy(input.im.begin(), input.im.end(), s.im.begin());
-        FFTInPlace(1, n, s.re.data(), s.im.data());
+        if (order)
+            FFTInPlace(1, n, s.re.data(), s.im.data(), *order);
+        else
+            FFTInPlace(1, n, s.re.data(), s.im.data());
         benchmark::DoNotOptimize(s.re.data());
     }
+}
+
+void BM_FFTInPlace(benchmark::State& state)
+{
+    RunFFTInPlace(state, std::nullopt);
 }
 
 void BM_FFTInPlaceByTwiddle(benchmark::State& state)
 {
-    const auto n = int32_t(state.range(0));
-    const Split input = RandomSplit(size_t(n));
-    Split s = input;
-    for (auto _ : state) {
-        std::copy(input.re.begin(), input.re.end(), s.re.begin());
-        std::copy(input.im.begin(), input.im.end(), s.im.begin());
-        FFTInPlace(1, n, s.re.data(), s.im.data(), FftLoopOrder::ByTwiddle);
-        benchmark::DoNotOptimize(s.re.data());
-    }
+    RunFFTInPlace(state, FftLoopOrder::ByTwiddle);
 }
 
 void BM_FFTInPlaceByBlock(benchmark::State& state)
 {
-    const auto n = int32_t(state.range(0));
-    const Split input = RandomSplit(size_t(n));
-    Split s = input;
-    for (auto _ : state) {
-        std::copy(input.re.begin(), input.re.end(), s.re.begin());
-        std::copy(input.im.begin(), input.im.end(), s.im.begin());
-        FFTInPlace(1, n, s.re.data(), s.im.data(), FftLoopOrder::ByBlock);
-        benchmark::DoNotOptimize(s.re.data());
-    }
+    RunFFTInPlace(state, FftLoopOrder::ByBlock);
 }
 
 void BM_TextbookComplex(benchmark::State& state)

@@ -7,6 +7,21 @@
 #include <stdexcept>
 #include <vector>
 
+// Defines a component's connectors as the real catalogue's row for its id gives them.
+inline void DefineFromCatalogueRow(TestCatalogue& catalogue, int id)
+{
+    const CPrimitiveSymbol* row = GetPrimitiveSymbol(id);
+    if (!row)
+        throw std::logic_error("no catalogue row for a component under test");
+    std::vector<TestConnectorEntry> inputs;
+    std::vector<TestConnectorEntry> outputs;
+    for (int i = 0; i < row->GetInputCount(); ++i)
+        inputs.push_back({row->GetInputType(i)});
+    for (int j = 0; j < row->GetOutputCount(); ++j)
+        outputs.push_back({row->GetOutputType(j)});
+    catalogue.Define(id, inputs, outputs);
+}
+
 class ArrayBench : public DataBench {
 public:
     ArrayBench()
@@ -31,19 +46,7 @@ public:
     }
 
 protected:
-    void DefineFromCatalogue(int id)
-    {
-        const CPrimitiveSymbol* row = GetPrimitiveSymbol(id);
-        if (!row)
-            throw std::logic_error("no catalogue row for an array component");
-        std::vector<TestConnectorEntry> inputs;
-        std::vector<TestConnectorEntry> outputs;
-        for (int i = 0; i < row->GetInputCount(); ++i)
-            inputs.push_back({row->GetInputType(i)});
-        for (int j = 0; j < row->GetOutputCount(); ++j)
-            outputs.push_back({row->GetOutputType(j)});
-        Bench().Catalogue().Define(id, inputs, outputs);
-    }
+    void DefineFromCatalogue(int id) { DefineFromCatalogueRow(Bench().Catalogue(), id); }
 };
 
 // The bytes of little-endian int32s and floats, as a stored body is written by hand.

@@ -2,13 +2,12 @@
 // The render bench with the memory components' catalogue rows, value sources, and
 // assembler code components that copy memory to the host output: sample k of the output
 // is sample k (modulo the block's length) of the block read.
-#include "catalogue/PrimitiveSymbols.h"
 #include "engine/protocol/CLink.h"
 #include "stream/CInstStreamCode.h"
 #include "stream/CMultiLineStateData.h"
+#include "tests/components/data/ArrayBench.h"
 #include "tests/devices/RenderBench.h"
 
-#include <stdexcept>
 
 // One block through a memory reference: its data pointer and size / 4 in the slot.
 inline constexpr const char* kMemReader =
@@ -36,7 +35,7 @@ public:
     WaveMemoryBench()
     {
         for (int id : {457, 362, 537, 1178, 448, 1180})
-            DefineFromCatalogue(id);
+            DefineFromCatalogueRow(bench.Catalogue(), id);
         TestCatalogue& c = bench.Catalogue();
         c.Define(CInstStreamCode::kAsmTypeId, {}, {ctString});
         c.Define(kFloats, {}, {ctFloatArray});
@@ -85,18 +84,4 @@ public:
         return want;
     }
 
-private:
-    void DefineFromCatalogue(int id)
-    {
-        const CPrimitiveSymbol* row = GetPrimitiveSymbol(id);
-        if (!row)
-            throw std::logic_error("no catalogue row for a memory component");
-        std::vector<TestConnectorEntry> inputs;
-        std::vector<TestConnectorEntry> outputs;
-        for (int i = 0; i < row->GetInputCount(); ++i)
-            inputs.push_back({row->GetInputType(i)});
-        for (int j = 0; j < row->GetOutputCount(); ++j)
-            outputs.push_back({row->GetOutputType(j)});
-        bench.Catalogue().Define(id, inputs, outputs);
-    }
 };

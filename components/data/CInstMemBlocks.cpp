@@ -17,12 +17,6 @@ constexpr int16_t kStereo = 3;
 
 // --- CMemBlockOwner ----------------------------------------------------------------------
 
-CMemBlockOwner::CMemBlockOwner(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInst(typeId, synth, parent, x, y)
-{
-    TrackNewInstance();
-}
-
 void CMemBlockOwner::Install(COwnedMemBlock&& next, CallId id)
 {
     RenewCallId(&id);
@@ -30,6 +24,12 @@ void CMemBlockOwner::Install(COwnedMemBlock&& next, CallId id)
 }
 
 // --- CInstMemCreate ----------------------------------------------------------------------
+
+CInstMemCreate::CInstMemCreate(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
+    : CMemBlockOwner(typeId, synth, parent, x, y)
+{
+    TrackNewInstance();
+}
 
 int32_t CInstMemCreate::PullChannels(CallId id)
 {
@@ -96,6 +96,12 @@ void CInstMemCreate::SaveBin(CArchive& ar)
 }
 
 // --- array converters --------------------------------------------------------------------
+
+CMemFromArray::CMemFromArray(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
+    : CMemBlockOwner(typeId, synth, parent, x, y)
+{
+    TrackNewInstance();
+}
 
 void CMemFromArray::L2R_TriggerId(CallId id, int16_t)
 {

@@ -12,7 +12,7 @@
 // renewed call id when it replaces it.
 class CMemBlockOwner : public CInst {
 public:
-    CMemBlockOwner(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
+    using CInst::CInst;
 
     CMemBlock* R2L_GetMem(CallId, int16_t) override { return m_owned.Block(); }
     CMemBlock* Current() const { return m_owned.Block(); }
@@ -26,7 +26,8 @@ protected:
 // Inputs: 0 size in bytes, 1 create, 2 free, 3 stereo.
 class CInstMemCreate final : public CMemBlockOwner {
 public:
-    using CMemBlockOwner::CMemBlockOwner;
+    // Joins the components attached after a schematic load (its loaded block then fires).
+    CInstMemCreate(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
 
     void L2R_TriggerId(CallId id, int16_t input) override;
     void OnAttach() override;
@@ -41,7 +42,8 @@ private:
 // empty or missing array. Rebuilds once attached.
 class CMemFromArray : public CMemBlockOwner {
 public:
-    using CMemBlockOwner::CMemBlockOwner;
+    // Joins the components attached after a schematic load.
+    CMemFromArray(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
 
     void L2R_TriggerId(CallId id, int16_t input) override;
     void OnAttach() override;

@@ -120,6 +120,7 @@ public:
         Connect(source, 0, to, input);
         return source;
     }
+    CInstCustom* Top() { return bench.Top(); }
     void NewWave(int round)
     {
         array->floats = Wave(round);
@@ -217,6 +218,23 @@ TEST(WaveMemoryHandshake, NoReaderSeesAFreedBuffer)
              b.Connect(b.toMem, 0, slicer, 0);
              b.Read(slicer, 0, kEndsOfFirstBlock);
              return [&b](int round) { b.NewWave(round); };
+         }},
+        {"slicer whose source's owner is deleted",
+         [](HandshakeBench& b) {
+             auto* slicer = b.Make<CInstMemToMemArray>(362);
+             b.Int(slicer, 1, 16);
+             b.Connect(b.toMem, 0, slicer, 0);
+             b.Read(slicer, 0, kEndsOfFirstBlock);
+             return [&b, slicer](int round) {
+                 // The block goes with its owner before the slicer hears of a new one.
+                 b.Top()->GetContents().RemoveComponent(b.toMem);
+                 delete b.toMem;
+                 std::this_thread::yield(); // a block may render without a source
+                 b.array->floats = HandshakeBench::Wave(round);
+                 b.toMem = b.Make<CInstFloatArrayToFloatMem>(457);
+                 b.Connect(b.array, 0, b.toMem, 0);
+                 b.Connect(b.toMem, 0, slicer, 0);
+             };
          }},
         {"mipmap",
          [](HandshakeBench& b) {

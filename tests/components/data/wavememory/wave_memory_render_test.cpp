@@ -82,4 +82,28 @@ TEST(WaveMemoryRender, SlicesAndSlotsReachAListReader)
     EXPECT_EQ(bench.Block(), WaveMemoryBench::Cycled({0.5f, 0.25f}));
 }
 
+// The slices go with their source when its owner is deleted first: the reader falls
+// silent instead of reading the freed buffer.
+TEST(WaveMemoryRender, SlicesGoWithTheirSourcesOwner)
+{
+    WaveMemoryBench bench;
+    CValueInst* array = bench.Value(WaveMemoryBench::kFloats);
+    array->floats = Floats{1, 2, 3, 4};
+    auto* toMem = bench.Make<CInstFloatArrayToFloatMem>(457);
+    bench.Connect(array, 0, toMem, 0);
+    auto* slicer = bench.Make<CInstMemToMemArray>(362);
+    CValueInst* length = bench.Value(WaveMemoryBench::kInt);
+    length->intValue = 4;
+    bench.Connect(length, 0, slicer, 1);
+    bench.Connect(toMem, 0, slicer, 0);
+    CInstStreamCode* reader = bench.Code(kMemArrayReader);
+    bench.Connect(slicer, 0, reader, 0);
+    bench.ToHost(reader);
+    bench.Compile();
+    EXPECT_EQ(bench.Block(), WaveMemoryBench::Cycled({1, 2, 3, 4}));
+    bench.bench.Top()->GetContents().RemoveComponent(toMem);
+    delete toMem;
+    EXPECT_EQ(bench.Block(), Floats(WaveMemoryBench::kBlock, 0.0f));
+}
+
 } // namespace

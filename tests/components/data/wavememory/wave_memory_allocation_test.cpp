@@ -1,8 +1,12 @@
 // A wave table rebuilt with the same length and table count allocates nothing: it builds
-// into the buffer it retired at the build before. Allocations are counted on the thread
-// that asks while it asks (this executable replaces the allocation of the process).
+// into the buffer it retired at the build before; a stored body that claims more than it
+// holds allocates nothing for the claim. Allocations (and their bytes) are counted on the
+// thread that asks while it asks (this executable replaces the allocation of the process).
+#include "components/data/CInstMemArrays.h"
+#include "components/data/CInstMemBlocks.h"
 #include "components/data/CInstWaveTables.h"
 
+#include "tests/components/data/MemBench.h"
 #include "tests/components/data/wavememory/WaveMemoryBench.h"
 #include "tests/shell/plugin/AllocationCount.h"
 
@@ -15,11 +19,14 @@ namespace {
 
 thread_local bool t_counting = false;
 thread_local int t_allocations = 0;
+thread_local std::size_t t_bytes = 0;
 
 void* Allocate(std::size_t size, std::size_t alignment)
 {
-    if (t_counting)
+    if (t_counting) {
         ++t_allocations;
+        t_bytes += size;
+    }
     const std::size_t a = alignment < alignof(std::max_align_t) ? alignof(std::max_align_t) : alignment;
     return std::aligned_alloc(a, (size + a - 1) / a * a + (size == 0 ? a : 0));
 }
@@ -78,6 +85,32 @@ TEST(WaveTableAllocation, ASteadyRebuildAllocatesNothing)
     table->L2R_TriggerId(table->NextTriggerId(), 3);
     t_counting = false;
     EXPECT_GT(t_allocations, 0);
+}
+
+TEST(StoredBodyAllocation, AClaimBeyondTheBodyAllocatesNothingForIt)
+{
+#ifdef CORVANE_SANITIZED
+    GTEST_SKIP() << "the sanitizers keep their own allocator";
+#endif
+    struct Case {
+        int typeId;
+        std::vector<BYTE> body;
+    };
+    const Case cases[] = {
+        {344, BodyBytes().Int(1 << 30).Int(1).Int(0).bytes},
+        {537, BodyBytes().Int(2).Int(1 << 28).Int(1).bytes},
+        {537, BodyBytes().Int(2).Int(1).Int(1 << 28).Float(1).bytes},
+    };
+    for (const Case& c : cases) {
+        MemBench bench;
+        CInst* component = c.typeId == 344 ? static_cast<CInst*>(bench.Make<CInstMemCreate>(344))
+                                           : bench.Make<CInstMemArraySetAt>(537);
+        t_bytes = 0;
+        t_counting = true;
+        EXPECT_THROW(DataBench::LoadBody(component, c.body, kCurrentVersion), CArchiveException);
+        t_counting = false;
+        EXPECT_LT(t_bytes, std::size_t(1) << 20) << c.typeId;
+    }
 }
 
 } // namespace

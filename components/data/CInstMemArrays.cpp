@@ -46,14 +46,18 @@ CInstMemToMemArray::~CInstMemToMemArray()
     DeleteRecords(m_oldSlices);
 }
 
+void LeaveSourceBlock(CMemBlock*& source, CInst* user)
+{
+    if (!source)
+        return;
+    while (std::find(source->GetUsers().begin(), source->GetUsers().end(), user) != source->GetUsers().end())
+        source->RemoveUser(user);
+    source = nullptr;
+}
+
 void CInstMemToMemArray::LeaveSource()
 {
-    if (!m_source)
-        return;
-    while (std::find(m_source->GetUsers().begin(), m_source->GetUsers().end(), this) !=
-           m_source->GetUsers().end())
-        m_source->RemoveUser(this);
-    m_source = nullptr;
+    LeaveSourceBlock(m_source, this);
 }
 
 void CInstMemToMemArray::BuildSlices(CallId id)

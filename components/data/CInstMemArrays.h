@@ -9,6 +9,10 @@
 // The most entries a list built here holds; longer lists are refused as if empty.
 inline constexpr int64_t kMaxMemListEntries = int64_t(1) << 20;
 
+// A user lets go of its source block: every entry naming it leaves the block's user
+// list, and source becomes null.
+void LeaveSourceBlock(CMemBlock*& source, CInst* user);
+
 // Inputs: 0 source block, 1 slice length in samples. The slices point into the source,
 // which this component joins as a user; when the source goes first the slices are
 // dropped and output 0 fires, so that no reader keeps an address into freed memory.

@@ -185,12 +185,7 @@ CInstMemToMipmap::~CInstMemToMipmap()
 
 void CInstMemToMipmap::LeaveSource()
 {
-    if (!m_source)
-        return;
-    while (std::find(m_source->GetUsers().begin(), m_source->GetUsers().end(), this) !=
-           m_source->GetUsers().end())
-        m_source->RemoveUser(this);
-    m_source = nullptr;
+    LeaveSourceBlock(m_source, this);
 }
 
 void CInstMemToMipmap::OnMemBlockDeleted(CMemBlock* block)

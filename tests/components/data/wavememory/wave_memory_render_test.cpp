@@ -11,6 +11,30 @@ namespace {
 
 using Floats = std::vector<float>;
 
+// An array made a block, cut into slices of 4 samples, the first slice read to the host.
+struct SlicedArray {
+    SlicedArray(WaveMemoryBench& bench, const Floats& samples)
+        : array(bench.Value(WaveMemoryBench::kFloats)),
+          toMem(bench.Make<CInstFloatArrayToFloatMem>(457)),
+          slicer(bench.Make<CInstMemToMemArray>(362)),
+          reader(bench.Code(kMemArrayReader))
+    {
+        array->floats = samples;
+        bench.Connect(array, 0, toMem, 0);
+        CValueInst* length = bench.Value(WaveMemoryBench::kInt);
+        length->intValue = 4;
+        bench.Connect(length, 0, slicer, 1);
+        bench.Connect(toMem, 0, slicer, 0);
+        bench.Connect(slicer, 0, reader, 0);
+        bench.ToHost(reader);
+        bench.Compile();
+    }
+    CValueInst* array;
+    CInstFloatArrayToFloatMem* toMem;
+    CInstMemToMemArray* slicer;
+    CInstStreamCode* reader;
+};
+
 TEST(WaveMemoryRender, AnArrayBlockIsRenderedAndItsReplacementNext)
 {
     WaveMemoryBench bench;
@@ -36,19 +60,10 @@ TEST(WaveMemoryRender, AnArrayBlockIsRenderedAndItsReplacementNext)
 TEST(WaveMemoryRender, SlicesAndSlotsReachAListReader)
 {
     WaveMemoryBench bench;
-    CValueInst* array = bench.Value(WaveMemoryBench::kFloats);
-    array->floats = Floats{1, 2, 3, 4, 5, 6, 7, 8};
-    auto* toMem = bench.Make<CInstFloatArrayToFloatMem>(457);
-    bench.Connect(array, 0, toMem, 0);
-    auto* slicer = bench.Make<CInstMemToMemArray>(362);
-    CValueInst* length = bench.Value(WaveMemoryBench::kInt);
-    length->intValue = 4;
-    bench.Connect(length, 0, slicer, 1);
-    bench.Connect(toMem, 0, slicer, 0);
-    CInstStreamCode* reader = bench.Code(kMemArrayReader);
-    bench.Connect(slicer, 0, reader, 0);
-    bench.ToHost(reader);
-    bench.Compile();
+    SlicedArray sliced(bench, {1, 2, 3, 4, 5, 6, 7, 8});
+    CValueInst* array = sliced.array;
+    CInstFloatArrayToFloatMem* toMem = sliced.toMem;
+    CInstStreamCode* reader = sliced.reader;
     EXPECT_EQ(bench.Block(), WaveMemoryBench::Cycled({1, 2, 3, 4}));
     array->floats = Floats{-1, -2, -3, -4, 9};
     toMem->L2R_TriggerId(toMem->NextTriggerId(), 0);
@@ -87,22 +102,10 @@ TEST(WaveMemoryRender, SlicesAndSlotsReachAListReader)
 TEST(WaveMemoryRender, SlicesGoWithTheirSourcesOwner)
 {
     WaveMemoryBench bench;
-    CValueInst* array = bench.Value(WaveMemoryBench::kFloats);
-    array->floats = Floats{1, 2, 3, 4};
-    auto* toMem = bench.Make<CInstFloatArrayToFloatMem>(457);
-    bench.Connect(array, 0, toMem, 0);
-    auto* slicer = bench.Make<CInstMemToMemArray>(362);
-    CValueInst* length = bench.Value(WaveMemoryBench::kInt);
-    length->intValue = 4;
-    bench.Connect(length, 0, slicer, 1);
-    bench.Connect(toMem, 0, slicer, 0);
-    CInstStreamCode* reader = bench.Code(kMemArrayReader);
-    bench.Connect(slicer, 0, reader, 0);
-    bench.ToHost(reader);
-    bench.Compile();
+    SlicedArray sliced(bench, {1, 2, 3, 4});
     EXPECT_EQ(bench.Block(), WaveMemoryBench::Cycled({1, 2, 3, 4}));
-    bench.bench.Top()->GetContents().RemoveComponent(toMem);
-    delete toMem;
+    bench.bench.Top()->GetContents().RemoveComponent(sliced.toMem);
+    delete sliced.toMem;
     EXPECT_EQ(bench.Block(), Floats(WaveMemoryBench::kBlock, 0.0f));
 }
 

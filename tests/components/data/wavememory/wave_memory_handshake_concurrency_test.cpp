@@ -159,7 +159,15 @@ public:
             std::this_thread::yield();
         for (int round = 1; round <= 1000; ++round) {
             rebuild(round);
-            std::this_thread::yield();
+            // A loaded machine can starve the render thread for the whole loop; every
+            // fiftieth rebuild waits for a fresh block so the two really interleave.
+            if (round % 50 == 0) {
+                const int before = seen.blocks.load();
+                while (seen.blocks.load() == before)
+                    std::this_thread::yield();
+            } else {
+                std::this_thread::yield();
+            }
         }
         done = true;
         render.join();

@@ -3,11 +3,17 @@
 // through both on the engine's render path.
 #include "components/data/CInstBusEnd.h"
 #include "components/data/CInstBusGroup.h"
+#include "engine/modules/CInstAllIn.h"
+#include "engine/modules/CInstAllOut.h"
+#include "engine/modules/CInstCustom.h"
 #include "engine/protocol/CLink.h"
+#include "engine/sound/CSoundProcess.h"
 #include "engine/sound/PolySectionRecord.h"
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/synth/EngineListeners.h"
+#include "stream/CInstStreamCode.h"
+#include "stream/CMultiLineStateData.h"
 #include "tests/components/data/BusRenderBench.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +32,9 @@ constexpr int kPolySink = 974;
 constexpr int kMonoSource = 975;
 constexpr int kIntSource = 976;
 constexpr int kProbe = 977;
+constexpr int kModuleInput = 138;
+constexpr int kModuleOutput = 139;
+constexpr int kBusModuleInput = 135;
 constexpr int16_t kCurrent = 157;
 
 class CountingProbe : public CInst {
@@ -57,6 +66,23 @@ protected:
         c.Register<CInstWirelessOut>(CInstWirelessOut::kTypeId);
         c.Define(CInstWirelessIn::kTypeId, {}, {ctTemplate});
         c.Register<CInstWirelessIn>(CInstWirelessIn::kTypeId);
+        // A typed module input is built as the generic one, whose connectors it takes.
+        for (int id : {kModuleInput, kBusModuleInput}) {
+            c.Define(id, {}, {ctTemplate});
+            c.RegisterCreate(id, &CInstAllIn::Create);
+        }
+        c.Define(kModuleOutput, {ctTemplate}, {});
+        c.RegisterCreate(kModuleOutput, &CInstAllOut::Create);
+        c.Define(CInstStreamCode::kAsmTypeId, {}, {ctString});
+        c.Register<CInstStreamCode>(CInstStreamCode::kAsmTypeId);
+    }
+    CInstStreamCode* Assembler(const char* text)
+    {
+        auto* code = bench.Make<CInstStreamCode>(CInstStreamCode::kAsmTypeId);
+        CMultiLineStateData state;
+        state.text = text;
+        code->ApplyEditState(state);
+        return code;
     }
     void MakeHostInput()
     {
@@ -109,6 +135,8 @@ protected:
         return labels;
     }
 };
+
+class BusThroughModuleTest : public BusTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_F(BusTest, NamesSplitAtCommasAndLineBreaksAndKeepEmptyPieces)
 {
@@ -313,6 +341,9 @@ TEST_F(BusTest, StreamOutputsGetSlotsInOrderAfterTheScratchArea)
     EXPECT_EQ(next, 1024 + 96);
     EXPECT_EQ(end->R2L_GetOffset(1, 1), 1024 + 32);
     EXPECT_EQ(end->R2L_GetOffset(1, 3), 1024 + 64);
+    // An output without a slot reads silence, not the next output's slot or beyond.
+    for (int16_t output : {0, 2, 4})
+        EXPECT_EQ(end->R2L_GetOffset(1, output), CSoundProcess::kZeroVectorOffset) << output;
 }
 
 TEST_F(BusTest, UnlinkingAMonoOutputRetypesItAndTellsTheBusItIsAStream)
@@ -464,6 +495,72 @@ TEST_F(BusTest, TwoBusGroupsIntoOneWirelessInRenderTheSumOfTheirMembers)
     Render(0, kBlock);
     for (int i = 0; i < kBlock; ++i)
         ASSERT_EQ(out[0][size_t(i)], in[0][size_t(i)] + in[1][size_t(i)]) << i;
+}
+
+// Host input 0 -> group (groupNames) -> a module's Bus input -> end "a,b" in the module
+// -> two module outputs -> host outputs 0 and 1: member "a" exactly, "b" silent.
+TEST_P(BusThroughModuleTest, MemberATravelsExactlyAndBWithoutSourceIsSilent)
+{
+    MakeEndPoints(1, 2);
+    auto* group = Named<CInstBusGroup>(kGroup, GetParam());
+    Connect(hostIn, 0, group, 1);
+    CInstCustom* module = bench.MakeModule();
+    CInst* busIn = CInstAllIn::Create(kBusModuleInput, &Synth(), module, 0, 0);
+    module->GetContents().AddComponent(busIn);
+    auto* text = bench.Make<CValueInst>(kText, module);
+    text->stringValue = "a,b";
+    auto* end = bench.Make<CInstBusEnd>(kEnd, module);
+    Connect(text, 0, end, 0);
+    end->L2R_TriggerId(end->NextTriggerId(), 0);
+    Connect(busIn, 0, end, 1);
+    for (int c = 0; c < 2; ++c) {
+        CInst* moduleOut = CInstAllOut::Create(kModuleOutput, &Synth(), module, 20, 4 * c);
+        module->GetContents().AddComponent(moduleOut);
+        Connect(end, c, moduleOut, 0);
+    }
+    Connect(group, 0, module, 0);
+    ASSERT_EQ(module->GetInputConnector(0)->GetType(), ctBus);
+    for (int c = 0; c < 2; ++c)
+        Connect(module, c, hostOut, c);
+    Synth().Recompile(true);
+    ASSERT_TRUE(hostOut->IsCompiled());
+    Render(0, kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        ASSERT_EQ(out[0][size_t(i)], in[0][size_t(i)]) << i;
+        ASSERT_EQ(out[1][size_t(i)], 0.0f) << i;
+    }
+}
+
+// The group lacks "b", or holds it without a source.
+INSTANTIATE_TEST_SUITE_P(GroupNames, BusThroughModuleTest, ::testing::Values("a", "a,b"));
+
+// Assembler components write the input into a double stream and read it back: once linked
+// directly into output 0, once through a bus member into output 1.
+TEST_F(BusTest, ADoubleStreamMemberRendersAsWhenLinkedDirectly)
+{
+    const char* kWrite = "streamin a; streamdoubleout d;\r\nmovaps xmm0,a;\r\nmovaps d,xmm0;\r\n";
+    const char* kRead = "streamdoublein x; streamout o;\r\nmovaps xmm0,x;\r\nmovaps o,xmm0;\r\n";
+    MakeEndPoints(1, 2);
+    for (int channel : {0, 1}) {
+        CInstStreamCode* writer = Assembler(kWrite);
+        CInstStreamCode* reader = Assembler(kRead);
+        Connect(hostIn, 0, writer, 0);
+        if (channel == 1) {
+            auto* group = Named<CInstBusGroup>(kGroup, "d");
+            auto* end = Named<CInstBusEnd>(kEnd, "d");
+            Connect(writer, 1, group, 1);
+            Connect(group, 0, end, 1);
+            Connect(end, 0, reader, 0);
+        } else {
+            Connect(writer, 1, reader, 0);
+        }
+        Connect(reader, 1, hostOut, channel);
+    }
+    Synth().Recompile(true);
+    ASSERT_TRUE(hostOut->IsCompiled());
+    Render(0, kBlock);
+    EXPECT_EQ(out[0], in[0]);
+    EXPECT_EQ(out[1], out[0]);
 }
 
 } // namespace

@@ -76,6 +76,17 @@ protected:
         c.Define(CInstStreamCode::kAsmTypeId, {}, {ctString});
         c.Register<CInstStreamCode>(CInstStreamCode::kAsmTypeId);
     }
+    // Compiled and rendered: host output 0 is host input 0 exactly, output 1 silent.
+    void RenderExpectingInputThenSilence()
+    {
+        Synth().Recompile(true);
+        ASSERT_TRUE(hostOut->IsCompiled());
+        Render(0, kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[0][size_t(i)], in[0][size_t(i)]) << i;
+            ASSERT_EQ(out[1][size_t(i)], 0.0f) << i;
+        }
+    }
     CInstStreamCode* Assembler(const char* text)
     {
         auto* code = bench.Make<CInstStreamCode>(CInstStreamCode::kAsmTypeId);
@@ -459,13 +470,7 @@ TEST_F(BusTest, AMonoStreamThroughGroupAndEndRendersTheInputExactly)
     Connect(group, 0, end, 1);
     Connect(end, 0, hostOut, 0);
     Connect(end, 1, hostOut, 1);
-    Synth().Recompile(true);
-    ASSERT_TRUE(hostOut->IsCompiled());
-    Render(0, kBlock);
-    for (int i = 0; i < kBlock; ++i) {
-        ASSERT_EQ(out[0][size_t(i)], in[0][size_t(i)]) << i;
-        ASSERT_EQ(out[1][size_t(i)], 0.0f) << i;
-    }
+    RenderExpectingInputThenSilence();
 }
 
 TEST_F(BusTest, ABusMemberCrossesAWirelessLinkExactly)
@@ -522,13 +527,7 @@ TEST_P(BusThroughModuleTest, MemberATravelsExactlyAndBWithoutSourceIsSilent)
     ASSERT_EQ(module->GetInputConnector(0)->GetType(), ctBus);
     for (int c = 0; c < 2; ++c)
         Connect(module, c, hostOut, c);
-    Synth().Recompile(true);
-    ASSERT_TRUE(hostOut->IsCompiled());
-    Render(0, kBlock);
-    for (int i = 0; i < kBlock; ++i) {
-        ASSERT_EQ(out[0][size_t(i)], in[0][size_t(i)]) << i;
-        ASSERT_EQ(out[1][size_t(i)], 0.0f) << i;
-    }
+    RenderExpectingInputThenSilence();
 }
 
 // The group lacks "b", or holds it without a source.

@@ -142,6 +142,16 @@ protected:
         EXPECT_EQ(built.properties->GetOrderKey(), kEditedOrder);
     }
 
+    // The record takes a module, its layout is edited, and the record gives it back.
+    void CaptureEditedModule(CPropertiesRelink& relink)
+    {
+        PropertiesModule first = Build();
+        relink.SetModule(first.module);
+        Edit(first);
+        relink.SetModule(nullptr);
+        delete first.module;
+    }
+
     ModuleBench bench;
     COwnerInst* owner = nullptr;
 };
@@ -256,13 +266,7 @@ TEST_F(PropertiesModuleTest, TheLayoutAndOrderAreCapturedOnBindingAndOnGivingThe
 TEST_F(PropertiesModuleTest, ANewModuleGetsTheCapturedLayoutBack)
 {
     CPropertiesRelink relink(owner, nullptr, kOwnerArgument);
-    {
-        PropertiesModule first = Build();
-        relink.SetModule(first.module);
-        Edit(first);
-        relink.SetModule(nullptr);
-        delete first.module;
-    }
+    CaptureEditedModule(relink);
     PropertiesModule second = Build();
     relink.SetModule(second.module);
     ExpectEdited(second);
@@ -274,11 +278,7 @@ TEST_F(PropertiesModuleTest, AnOldCaptureLeavesWhatItLacksAsTheModuleHasIt)
 {
     // A version-54 record: positions and sizes only.
     CPropertiesRelink relink(owner, nullptr, kOwnerArgument);
-    PropertiesModule first = Build();
-    relink.SetModule(first.module);
-    Edit(first);
-    relink.SetModule(nullptr);
-    delete first.module;
+    CaptureEditedModule(relink);
     std::vector<BYTE> bytes = ArchiveBytes([&](CArchive& ar) {
         for (const PanelLayoutEntry& entry : relink.GetLayout())
             ar << entry.x << entry.y << INT(entry.width) << INT(entry.height);

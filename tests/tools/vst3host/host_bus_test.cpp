@@ -27,15 +27,6 @@ constexpr int kModuleOutput = 139;
 constexpr int kPresetString = 536;
 constexpr int kFrames = 1200;
 
-// A link as the editor makes it: both ends hear of it and settle their types.
-void Connect(CInstCustom* module, CInst* from, int output, CInst* to, int input)
-{
-    CLink* link = module->AddLink(from, output, to, input);
-    ASSERT_NE(link, nullptr);
-    link->GetStart()->OnLinksChanged();
-    link->GetEnd()->OnLinksChanged();
-}
-
 // The bus component's names from a stored string; it makes its connectors at once.
 void Name(StereoProduct& product, CInstCustom* module, CInst* bus, const char* names)
 {
@@ -71,29 +62,15 @@ std::string WriteBusBundle(const TempFolder& folder, const char* groupNames)
     return WriteNamedBundle(folder, "Buses", 0x3456789c, *root);
 }
 
-WavAudio RenderBundle(const TempFolder& folder, const std::string& bundle, const WavAudio& input)
-{
-    Vst3Module module(bundle);
-    Vst3Instance instance(module, 0);
-    RenderSettings settings;
-    settings.frames = kFrames;
-    const std::string path = folder / "out.wav";
-    {
-        WavWriter writer(path, 2, settings.sampleRate, WavSampleFormat::Float32);
-        RenderSession session(instance, settings);
-        session.Render({}, &input, writer);
-        writer.Close();
-    }
-    return ReadWav(path);
-}
-
 TEST(HostBus, AMemberThroughAModulesBusInputRendersExactlyAndOneWithoutSourceSilence)
 {
     for (const char* groupNames : {"a", "a,b"}) {
         SCOPED_TRACE(groupNames);
         TempFolder folder;
-        const WavAudio input = TestInput(RenderSettings().sampleRate, size_t(kFrames));
-        const WavAudio output = RenderBundle(folder, WriteBusBundle(folder, groupNames), input);
+        RenderSettings settings;
+        settings.frames = kFrames;
+        const WavAudio input = TestInput(settings.sampleRate, size_t(kFrames));
+        const WavAudio output = RenderBundle(folder, WriteBusBundle(folder, groupNames), input, settings);
         ASSERT_EQ(output.channels.size(), 2u);
         ASSERT_EQ(output.channels[0].size(), size_t(kFrames));
         for (size_t i = 0; i < size_t(kFrames); ++i) {

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -439,6 +440,41 @@ TEST_F(BusTest, ThreeHundredNamesGiveTheCappedConnectorsAndSaveTheCappedCount)
     EXPECT_EQ(ArchiveBytes([&](CArchive& ar) { end->SaveBin(ar); })[0], BYTE(255));
     // A name beyond the cap is answered like a name no member has.
     EXPECT_EQ(group->R2L_BusGetFloat("299", 1, 0), 0.0f);
+}
+
+// A resize sets the column from the width (at least the catalogue's 8, less 2; the height
+// is not used) and the bounds follow; a width that no connector offset can hold, or that
+// is not a number, is held.
+TEST_F(BusTest, AResizeMovesTheColumnAndTheBoundsFollow)
+{
+    struct Case {
+        float width;
+        float column;
+        int16_t connectorX;
+    };
+    const Case cases[] = {
+        {0, 6, 6}, {8, 6, 6}, {20, 18, 18}, {20.7f, 18.7f, 18}, {1e9f, 32767, 32767},
+        {std::numeric_limits<float>::quiet_NaN(), 6, 6}, {-std::numeric_limits<float>::infinity(), 6, 6},
+    };
+    auto* group = Named<CInstBusGroup>(kGroup, "a,b");
+    auto* end = Named<CInstBusEnd>(kEnd, "a,b,c");
+    for (const Case& c : cases) {
+        group->SetSize(c.width, 99);
+        end->SetSize(c.width, 99);
+        EXPECT_EQ(group->OutputColumn(), c.column) << c.width;
+        EXPECT_EQ(group->GetOutput(0)->GetXOffset(), c.connectorX) << c.width;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(end->GetOutput(k)->GetXOffset(), c.connectorX) << c.width << " " << k;
+        Gdiplus::RectF bounds;
+        group->GetBoundingRect(&bounds, 2);
+        EXPECT_EQ(bounds.X, -2.0f); // at (0, 0), zoom 2
+        EXPECT_EQ(bounds.Y, 0.0f);
+        EXPECT_EQ(bounds.Width, (c.column + 2) * 2) << c.width;
+        EXPECT_EQ(bounds.Height, float(2 * 4 + 1) * 2); // three inputs
+        end->GetBoundingRect(&bounds, 2);
+        EXPECT_EQ(bounds.Width, (c.column + 2) * 2) << c.width;
+        EXPECT_EQ(bounds.Height, float(2 * 4 + 1) * 2); // three outputs
+    }
 }
 
 TEST_F(BusTest, LongTagTextsAreShortenedWithAnEllipsis)

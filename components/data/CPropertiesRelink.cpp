@@ -168,9 +168,8 @@ void RestoreEntry(CInstModuleGui* panel, const PanelLayoutEntry& entry)
     panel->SetViewPosition(Gdiplus::PointF(entry.x, entry.y));
     panel->SetFaceSize(float(entry.width), float(entry.height));
     if (entry.hasAreaSize) {
-        const Gdiplus::RectF& placement = panel->GetPlacement();
-        panel->SetPanelRectRounded(Gdiplus::RectF(placement.X, placement.Y, entry.areaWidth, entry.areaHeight),
-                                   true);
+        const Gdiplus::RectF& at = panel->GetPlacement();
+        panel->SetPanelRectRounded(Gdiplus::RectF(at.X, at.Y, entry.areaWidth, entry.areaHeight), true);
     }
     if (entry.hasEdgeFlags) {
         for (int k = 0; k < kEdgeCount; ++k)

@@ -10,6 +10,9 @@
 #include "engine/sound/CSoundProcess.h"
 #include "engine/sound/PolySectionRecord.h"
 #include "engine/wireless/CInstWirelessIn.h"
+#include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/Image.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/synth/EngineListeners.h"
 #include "stream/CInstStreamCode.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace {
@@ -475,6 +479,62 @@ TEST_F(BusTest, AResizeMovesTheColumnAndTheBoundsFollow)
         EXPECT_EQ(bounds.Width, (c.column + 2) * 2) << c.width;
         EXPECT_EQ(bounds.Height, float(2 * 4 + 1) * 2); // three outputs
     }
+}
+
+// Connectors beyond the names are drawn "*n/a": their tags paint as those of members
+// named so. Both components are drawn at zoom 10 and their tag rows compared inside the
+// tags (clear of the connectors at either side).
+TEST_F(BusTest, ConnectorsBeyondTheNamesAreDrawnNotApplicable)
+{
+    ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok);
+    constexpr float kZoom = 10;
+    const auto draw = [&](CInst* component) {
+        auto bitmap = std::make_unique<Gdiplus::Bitmap>(100, 140, Gdiplus::PixelFormat32bppPARGB);
+        Gdiplus::Graphics graphics(bitmap.get());
+        graphics.Clear(Gdiplus::Color(0xFFFFFFFF));
+        component->Draw(&graphics, 0, 0, kZoom, 0);
+        graphics.Flush(Gdiplus::FlushIntentionSync);
+        return bitmap;
+    };
+    // The pixels of tag rows `rows`, from x0 to x1 (pixels); whether any is the tag grey.
+    const auto rows = [&](Gdiplus::Bitmap& bitmap, std::vector<int> tagRows, int x0, int x1, bool* grey) {
+        std::vector<Gdiplus::ARGB> pixels;
+        for (int row : tagRows) {
+            const float top = 2.2f + 2.0f * float(row);
+            for (int y = int(top * kZoom) + 1; y < int((top + 1.6f) * kZoom); ++y)
+                for (int x = x0; x < x1; ++x) {
+                    Gdiplus::Color c;
+                    bitmap.GetPixel(x, y, &c);
+                    pixels.push_back(c.GetValue());
+                    *grey = *grey || c.GetValue() == 0xFF808080;
+                }
+        }
+        return pixels;
+    };
+
+    CValueInst* text = nullptr;
+    auto* shrunkGroup = Named<CInstBusGroup>(kGroup, "a,b,c,d", &text);
+    FloatMember(shrunkGroup, 4, 1.0f);
+    text->stringValue = "a,b";
+    shrunkGroup->L2R_TriggerId(shrunkGroup->NextTriggerId(), 0);
+    auto* namedGroup = Named<CInstBusGroup>(kGroup, "a,b,*n/a,*n/a");
+    FloatMember(namedGroup, 4, 1.0f);
+    ASSERT_EQ(shrunkGroup->GetInputCount(), namedGroup->GetInputCount());
+    bool grey = false;
+    const auto shrunkGroupTags = rows(*draw(shrunkGroup), {3, 4}, 12, 50, &grey);
+    EXPECT_TRUE(grey);
+    EXPECT_EQ(shrunkGroupTags, rows(*draw(namedGroup), {3, 4}, 12, 50, &grey));
+
+    auto* shrunkEnd = Named<CInstBusEnd>(kEnd, "a,b,c", &text);
+    Connect(shrunkEnd, 2, bench.Make<CInst>(kFloatSink), 0);
+    text->stringValue = "a";
+    shrunkEnd->L2R_TriggerId(shrunkEnd->NextTriggerId(), 0);
+    auto* namedEnd = Named<CInstBusEnd>(kEnd, "a,*n/a,*n/a");
+    ASSERT_EQ(shrunkEnd->GetOutputCount(), namedEnd->GetOutputCount());
+    grey = false;
+    const auto shrunkEndTags = rows(*draw(shrunkEnd), {1, 2}, 15, 50, &grey);
+    EXPECT_TRUE(grey);
+    EXPECT_EQ(shrunkEndTags, rows(*draw(namedEnd), {1, 2}, 15, 50, &grey));
 }
 
 TEST_F(BusTest, LongTagTextsAreShortenedWithAnEllipsis)

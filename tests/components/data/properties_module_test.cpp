@@ -105,7 +105,8 @@ protected:
         built.properties->SetName("Properties");
         built.properties->GetOutput(0)->SetType(ctView);
         for (int k = 0; k < 2; ++k) {
-            auto* panel = bench.Create<CInstModuleGui>(CInstModuleGui::kPropertiesPanelTypeId, built.module, 10, 60);
+            auto* panel =
+                bench.Create<CInstModuleGui>(CInstModuleGui::kPropertiesPanelTypeId, built.module, 10, 60);
             Connect(built.properties, 0, panel, 0);
             built.panels.push_back(panel);
         }

@@ -36,12 +36,20 @@ public:
     {
         return index == 0 ? CString("value") : CString("property ") + CString(std::to_string(index).c_str());
     }
-    void PropertyChanged(CallId id, uint8_t argument) override { changes.push_back({id, argument}); }
+    // Reads the edited value back from the module, as property controls do.
+    void PropertyChanged(CallId id, uint8_t argument) override
+    {
+        changes.push_back({id, argument, relink ? relink->ReadModuleFloat(id) : -1.0f,
+                           relink ? relink->ReadModuleString(id) : CString()});
+    }
 
     struct Change {
         CallId id;
         uint8_t argument;
+        float edited;
+        CString editedText;
     };
+    CPropertiesRelink* relink = nullptr;
     float value = 0.25f;
     std::vector<Change> changes;
 };
@@ -66,11 +74,20 @@ const PanelSettings kEdited[] = {
 const Gdiplus::RectF kMargins(1, 2, 3, 4);
 constexpr int16_t kEditedOrder = 5;
 
+// The control on the properties panel: it reads what the module inputs give, and its edit
+// (a trigger out of output 0, which module output 0 takes) has the value it holds.
+class CPanelControl : public CProbeInst {
+public:
+    using CProbeInst::CProbeInst;
+    float R2L_GetFloat(CallId, int16_t) override { return 0.75f; }
+    CString R2L_GetString(CallId, int16_t) override { return "0.75"; }
+};
+
 // A properties module: module inputs 0 to 3 linked to a reader inside, whose trigger output
 // feeds module output 0; a View Wireless In "Properties" with two properties panels.
 struct PropertiesModule {
     CInstCustom* module = nullptr;
-    CProbeInst* reader = nullptr;
+    CPanelControl* reader = nullptr;
     CInstWirelessIn* properties = nullptr;
     std::vector<CInstModuleGui*> panels;
 };
@@ -82,8 +99,8 @@ protected:
         TestCatalogue& catalogue = bench.Catalogue();
         catalogue.Define(kOwnerType, {}, {ctFloat});
         catalogue.Register<COwnerInst>(kOwnerType);
-        catalogue.Define(kReaderType, {ctFloat, ctString, ctString, ctString}, {ctTrigger});
-        catalogue.Register<CProbeInst>(kReaderType);
+        catalogue.Define(kReaderType, {ctFloat, ctString, ctString, ctString}, {ctFloat});
+        catalogue.Register<CPanelControl>(kReaderType);
         catalogue.Define(CInstWirelessOut::kTypeId, {ctTemplate}, {});
         catalogue.RegisterCreate(CInstWirelessOut::kTypeId, &CreateAs<CInstWirelessOut>);
         catalogue.Define(402, {}, {ctTemplate});
@@ -97,7 +114,7 @@ protected:
     {
         PropertiesModule built;
         built.module = new CInstCustom(1, &bench.Synth(), nullptr, 0, 0);
-        built.reader = bench.Create<CProbeInst>(kReaderType, built.module, 20, 0);
+        built.reader = bench.Create<CPanelControl>(kReaderType, built.module, 20, 0);
         for (int i = 0; i < kInputCount; ++i)
             Connect(bench.In(built.module, 138, 0, 10 * i), 0, built.reader, i);
         Connect(built.reader, 0, bench.Out(built.module, 139, 40, 0), 0);
@@ -224,10 +241,13 @@ TEST_F(PropertiesModuleTest, ProxiesAnswerTheOwnerAndTheOutputTellsIt)
     for (const Case& c : cases)
         EXPECT_EQ(PullString(built.reader, c.input), c.text) << c.input;
 
+    owner->relink = &relink;
     const CallId id = Trigger(built.reader, 0);
     ASSERT_EQ(owner->changes.size(), 1u);
     EXPECT_EQ(owner->changes[0].argument, kOwnerArgument);
     EXPECT_EQ(owner->changes[0].id, id);
+    EXPECT_EQ(owner->changes[0].edited, 0.75f);
+    EXPECT_EQ(owner->changes[0].editedText, CString("0.75"));
 }
 
 TEST_F(PropertiesModuleTest, ATriggerIntoTheModuleReachesItsInside)

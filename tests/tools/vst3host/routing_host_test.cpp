@@ -3,12 +3,6 @@
 // schematic and give exact samples.
 #include "ProductBundle.h"
 
-#include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/CLink.h"
-#include "tools/vst3host/RenderSession.h"
-#include "tools/vst3host/Vst3Instance.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,14 +11,6 @@ namespace {
 
 using namespace host_test;
 using namespace vst3;
-
-void Connect(CInstCustom* root, CInst* from, int output, CInst* to, int input)
-{
-    CLink* link = root->AddLink(from, output, to, input);
-    ASSERT_NE(link, nullptr);
-    link->GetStart()->OnLinksChanged();
-    link->GetEnd()->OnLinksChanged();
-}
 
 // L out = L in + R in, R out = R in: a matrix routed by the text of a preset string.
 std::string WriteMatrixBundle(const TempFolder& folder)
@@ -55,21 +41,6 @@ std::string WriteMultiplexerBundle(const TempFolder& folder)
     Connect(root, mux, 0, product.out[0], 0);
     Connect(root, mux, 1, product.out[1], 0);
     return WriteNamedBundle(folder, "Mux", 0x2345679c, *root);
-}
-
-WavAudio RenderBundle(const TempFolder& folder, const std::string& bundle, const WavAudio& input,
-                      const RenderSettings& settings)
-{
-    Vst3Module module(bundle);
-    Vst3Instance instance(module, 0);
-    const std::string path = folder / "out.wav";
-    {
-        WavWriter writer(path, 2, settings.sampleRate, WavSampleFormat::Float32);
-        RenderSession session(instance, settings);
-        session.Render({}, &input, writer);
-        writer.Close();
-    }
-    return ReadWav(path);
 }
 
 TEST(RoutingHost, TheMatrixMixesTheHostInputsExactly)

@@ -102,6 +102,9 @@ public:
 void DefinePolyTypes(TestCatalogue& catalogue);
 // A MIDI message (status, data bytes) into input 0 of the component.
 void Note(CInst* midi, int status, int data1, int data2);
+// The frequency of the rising zero crossings between the first and the last; 0 for fewer
+// than two.
+double RisingCrossingFrequency(const std::vector<float>& samples, double rate);
 
 inline void DefinePolyTypes(TestCatalogue& c)
 {
@@ -191,4 +194,20 @@ inline void Note(CInst* midi, int status, int data1, int data2)
     CMidiMessage message;
     message.InitFields(status, 1, data1, data2);
     midi->L2R_Midi(midi->NextTriggerId(), &message, 0);
+}
+
+inline double RisingCrossingFrequency(const std::vector<float>& samples, double rate)
+{
+    int first = -1;
+    int last = -1;
+    int count = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) {
+            if (first < 0)
+                first = int(i);
+            last = int(i);
+            ++count;
+        }
+    }
+    return count > 1 ? (count - 1) * rate / double(last - first) : 0.0;
 }

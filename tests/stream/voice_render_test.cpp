@@ -73,23 +73,6 @@ protected:
     std::vector<float> rendered;
 };
 
-// The frequency from the rising zero crossings between the first and the last.
-double Frequency(const std::vector<float>& samples, double rate)
-{
-    int first = -1;
-    int last = -1;
-    int count = 0;
-    for (size_t i = 1; i < samples.size(); ++i) {
-        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) {
-            if (first < 0)
-                first = int(i);
-            last = int(i);
-            ++count;
-        }
-    }
-    return count > 1 ? (count - 1) * rate / double(last - first) : 0.0;
-}
-
 TEST_F(VoiceRenderTest, Note69IsA440HzToneThatFallsSilentAfterRelease)
 {
     ASSERT_TRUE(hostOut->IsCompiled());
@@ -98,7 +81,7 @@ TEST_F(VoiceRenderTest, Note69IsA440HzToneThatFallsSilentAfterRelease)
     RenderBlocks(16);
     ASSERT_EQ(midi->GetVoices().size(), 1u);
     ASSERT_EQ(voices->GetBlockCount(), 1);
-    EXPECT_NEAR(Frequency(rendered, Synth().GetSampleRate()), 440.0, 440.0 * 0.005);
+    EXPECT_NEAR(RisingCrossingFrequency(rendered, Synth().GetSampleRate()), 440.0, 440.0 * 0.005);
     Send(0x80, 69, 0);
     rendered.clear();
     RenderBlocks(2);

@@ -2,6 +2,7 @@
 // which lanes the voices take, what the host is told, and handles that are no longer
 // valid.
 #include "tests/stream/HostVoiceRig.h"
+#include "tests/shell/plugin/AllocationCount.h"
 
 #include "engine/synth/EngineLock.h"
 #include "platform/win/MessageBox.h"
@@ -161,26 +162,27 @@ TEST_F(HostVoicesTest, ReleasingAVoiceWaitingOnTheStolenListFreesItAndTellsTheHo
 
 TEST_F(HostVoicesTest, AVoiceWhoseLaneHasEndedIsNotStolenIntoThatLane)
 {
-    // The finished voice's lane is free and may already carry another voice: the next
-    // voice takes a lane of its own and sounds.
-    SetInt(kLimitInput, 1);
+    // The finished voice's lane is free while its block sounds on with another voice: the
+    // next voice starts on a lane of its own instead of taking over the idle one.
+    SetInt(kLimitInput, 2);
     const HostVoiceHandle first = shell->Start(1.0f, 57.0f, 1.0f, 31);
+    const HostVoiceHandle second = shell->Start(2.0f, 64.0f, 1.0f, 32);
     RenderBlocks(2);
     shell->voices->ReleaseVoice(first);
     RenderBlocks(4);
     ASSERT_EQ(Voice(first).state, FPVoiceRecord::kFinished);
     EXPECT_EQ(Voice(first).block, nullptr);
+    ASSERT_NE(Voice(second).block, nullptr);
 
-    const HostVoiceHandle second = shell->Start(2.0f, 57.0f, 1.0f, 32);
-    ASSERT_NE(second, 0);
+    const HostVoiceHandle third = shell->Start(3.0f, 57.0f, 1.0f, 33);
+    ASSERT_NE(third, 0);
     EXPECT_EQ(host->FindVoice(first), nullptr);
     EXPECT_EQ(shell->over, (std::vector<std::pair<int32_t, int>>{{31, 0}}));
-    const FPVoiceRecord& voice = Voice(second);
+    const FPVoiceRecord& voice = Voice(third);
     ASSERT_NE(voice.block, nullptr);
     EXPECT_TRUE(voice.block->IsLaneActive(voice.lane));
-    rendered.clear();
-    RenderBlocks(16);
-    EXPECT_NEAR(RisingCrossingFrequency(rendered, Synth().GetSampleRate()), 440.0, 440.0 * 0.005);
+    EXPECT_EQ(voice.block->GetVoiceId(voice.lane), third);
+    EXPECT_EQ(host->GetActiveVoices(), (std::vector<int32_t>{second, third}));
 }
 
 // Catches the message boxes and whether another thread could take the engine lock while
@@ -283,6 +285,27 @@ TEST_F(HostMultiVoicesTest, AVoiceTakesALanePerMatchingLayerAndItsGroupIsOverOnc
     shell->voices->ReleaseVoice(group);
     EXPECT_EQ(boxes.texts, std::vector<std::string>{"Releasing a free voice"});
     EXPECT_TRUE(boxes.lockFree);
+}
+
+TEST_F(HostMultiVoicesTest, VoicesEndOnTheAudioThreadWithoutAllocating)
+{
+#ifdef CORVANE_SANITIZED
+    GTEST_SKIP() << "the sanitizers keep their own allocator";
+#endif
+    SetInt(kMultiLimitInput, 8);
+    SetInts(kLowPitchInput, {0, 0});
+    shell->over.reserve(4);
+    const HostVoiceHandle group = shell->Start(1.0f, 64.0f, 1.0f, 81);
+    ASSERT_EQ(Multi()->FindGroup(group)->records.size(), 2u);
+    Render(0, kBlock, 1);
+    shell->voices->ReleaseVoice(group);
+    allocation_count::t_allocations = 0;
+    allocation_count::t_counting = true;
+    for (int block = 0; block < 4; ++block)
+        Render(0, kBlock, 1);
+    allocation_count::t_counting = false;
+    EXPECT_EQ(allocation_count::t_allocations, 0);
+    EXPECT_EQ(shell->over, (std::vector<std::pair<int32_t, int>>{{81, 1}}));
 }
 
 TEST_F(HostMultiVoicesTest, AStealBeyondTheLimitMovesTheLaneToTheNewGroup)

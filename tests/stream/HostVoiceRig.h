@@ -70,7 +70,6 @@ public:
     static constexpr const char* kPhasor =
         "polyin f; polyin st; polyout o; float ph;\r\n"
         "ph = ph + f; ph = ph - floor(ph); o = (ph - 0.5) & (st < 3.5);\r\n";
-    static constexpr const char* kDone = "polyin g; polyboolout d;\r\nd = g == 0;\r\n";
 
     explicit HostVoiceRig(int typeId)
     {
@@ -82,20 +81,8 @@ public:
         else
             host = bench.Make<CInstFPVoices>(typeId);
         toPoly = bench.Make<CInstVoicesToPoly>(CInstVoicesToPoly::kTypeId);
-        auto* envelope = bench.Make<CInstStreamEnvelope>(CInstStreamEnvelope::kTypeId);
-        auto* waits = bench.Make<CValueInst>(PolyBench::kBooleanType);
-        waits->boolValue = true;
-        CInstStreamCode* done = Code(kDone);
-        CInstStreamCode* phasor = Code(kPhasor);
-        auto* sum = bench.Make<CInstStreamPolyToMono>(CInstStreamPolyToMono::kTypeId);
         Link(host, 0, toPoly, 0);
-        Link(toPoly, 3, done, 0);
-        Link(done, 1, envelope, 0);
-        Link(waits, 0, envelope, 1);
-        Link(toPoly, 0, phasor, 0);
-        Link(envelope, 0, phasor, 1);
-        Link(phasor, 1, sum, 0);
-        Link(sum, 0, hostOut, 0);
+        MakeEnvelopedPhasor(bench, toPoly, kPhasor, hostOut);
         // Outside the plug-in run modes the engine needs an audio device for the poly
         // section to collect its end points; the voices play in run mode 4.
         Synth().Recompile(true);
@@ -103,14 +90,6 @@ public:
         shell.emplace(Synth());
     }
 
-    CInstStreamCode* Code(const char* text)
-    {
-        auto* code = bench.Make<CInstStreamCode>(CInstStreamCode::kDspTypeId);
-        CMultiLineStateData state;
-        state.text = text;
-        code->ApplyEditState(state);
-        return code;
-    }
     void SetInt(int input, int value)
     {
         auto* source = bench.Make<CValueInst>(PolyBench::kIntType);

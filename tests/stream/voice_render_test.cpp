@@ -16,7 +16,6 @@ namespace {
 constexpr const char* kPhasor =
     "polyin f; polyin st; polyout o; float ph;\r\n"
     "ph = ph + f * 0.5; ph = ph - floor(ph); o = (ph - 0.5) & (st < 3.5);\r\n";
-constexpr const char* kDone = "polyin g; polyboolout d;\r\nd = g == 0;\r\n";
 
 class VoiceRenderTest : public ::testing::Test, protected RenderBench {
 protected:
@@ -26,30 +25,10 @@ protected:
         MakeEndPoints(0, 1);
         midi = bench.Make<CInstMidiToVoices>(CInstMidiToVoices::kTypeId);
         voices = bench.Make<CInstVoicesToPoly>(CInstVoicesToPoly::kTypeId);
-        envelope = bench.Make<CInstStreamEnvelope>(CInstStreamEnvelope::kTypeId);
-        auto* waits = bench.Make<CValueInst>(PolyBench::kBooleanType);
-        waits->boolValue = true;
-        CInstStreamCode* done = Code(kDone);
-        CInstStreamCode* phasor = Code(kPhasor);
-        auto* sum = bench.Make<CInstStreamPolyToMono>(CInstStreamPolyToMono::kTypeId);
         Synth().LinkHostMidiInput(midi, 0, "Midi");
         Link(midi, 0, voices, 0);
-        Link(voices, 3, done, 0);
-        Link(done, 1, envelope, 0);
-        Link(waits, 0, envelope, 1);
-        Link(voices, 0, phasor, 0);
-        Link(envelope, 0, phasor, 1);
-        Link(phasor, 1, sum, 0);
-        Link(sum, 0, hostOut, 0);
+        MakeEnvelopedPhasor(bench, voices, kPhasor, hostOut);
         Synth().Recompile(true);
-    }
-    CInstStreamCode* Code(const char* text)
-    {
-        auto* code = bench.Make<CInstStreamCode>(CInstStreamCode::kDspTypeId);
-        CMultiLineStateData state;
-        state.text = text;
-        code->ApplyEditState(state);
-        return code;
     }
     void Send(int status, int note, int velocity)
     {
@@ -69,7 +48,6 @@ protected:
     ScopedRunMode mode{kRunModeVst3};
     CInstMidiToVoices* midi = nullptr;
     CInstVoicesToPoly* voices = nullptr;
-    CInstStreamEnvelope* envelope = nullptr;
     std::vector<float> rendered;
 };
 

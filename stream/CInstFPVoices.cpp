@@ -177,12 +177,6 @@ void CInstFPVoices::TellHost(int32_t tag, int flag)
         m_handler->VoiceOver(tag, flag);
 }
 
-bool CInstFPVoices::IsEngineClosing()
-{
-    IEngineServices* engine = Engine();
-    return engine && engine->IsClosing();
-}
-
 bool CInstFPVoices::ReadBoolean(int input)
 {
     return input < GetInputCount() &&
@@ -398,6 +392,7 @@ void CInstFPVoices::VoiceEnded(int voiceId)
 
 void CInstFPVoices::ReleaseAllVoices()
 {
+    EngineLockScope lock; // the engine holds it already; a host shell may call too
     m_scratch.assign(m_active.begin(), m_active.end());
     const bool closing = IsEngineClosing();
     for (int32_t id : m_scratch) {

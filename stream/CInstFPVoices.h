@@ -96,7 +96,6 @@ protected:
     // loses it.
     void TakeLane(FPVoiceRecord& from, FPVoiceRecord& to);
     void TellHost(int32_t tag, int flag);
-    bool IsEngineClosing();
     bool ReadBoolean(int input);
     int ReadInt(int input);
     void SendNew(int32_t id, const HostVoiceValues& values, int layer);

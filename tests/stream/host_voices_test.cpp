@@ -240,6 +240,33 @@ TEST_F(HostVoicesTest, AResetOfTheEngineEndsEveryVoice)
     EXPECT_TRUE(shell->over.empty());
 }
 
+// What a host shell that outlives its engine hears.
+class VoiceOverRecorder : public IHostVoiceHandler {
+public:
+    virtual ~VoiceOverRecorder() = default;
+    void VoiceOver(int32_t tag, int flag) override { over.emplace_back(tag, flag); }
+    std::vector<std::pair<int32_t, int>> over;
+};
+
+TEST(HostVoicesTeardownTest, TheHostHearsOfEverySoundingVoiceWhenTheEngineGoes)
+{
+    for (int typeId : {CInstFPVoices::kTypeId, CInstFPMultiVoices::kTypeId}) {
+        SCOPED_TRACE(typeId);
+        VoiceOverRecorder recorder;
+        {
+            HostVoiceRig rig(typeId);
+            if (typeId == CInstFPMultiVoices::kTypeId)
+                rig.SetInt(0, 8);
+            ASSERT_NE(rig.shell->Start(1.0f, 60.0f, 1.0f, 91), 0);
+            ASSERT_NE(rig.shell->Start(2.0f, 64.0f, 1.0f, 92), 0);
+            rig.RenderBlocks(1);
+            rig.shell->voices->SetHostVoiceHandler(&recorder);
+            rig.shell->voices = nullptr; // this shell stays behind the engine
+        }
+        EXPECT_EQ(recorder.over, (std::vector<std::pair<int32_t, int>>{{91, 0}, {92, 0}}));
+    }
+}
+
 // ---- Layers ------------------------------------------------------------------------------------
 
 constexpr int kMultiLimitInput = 0;

@@ -242,7 +242,8 @@ void CInstFPMultiVoices::DeleteHostVoice(HostVoiceHandle handle)
     if (!group)
         return;
     // Records still in the group (the host deleted it before it was over) go with it.
-    while (!group->records.empty())
-        FreeRecord(group->records.back());
+    m_scratch.assign(group->records.begin(), group->records.end());
+    for (int32_t id : m_scratch)
+        FreeRecord(id);
     m_groups.Free(handle);
 }

@@ -314,6 +314,24 @@ TEST_F(HostMultiVoicesTest, AVoiceTakesALanePerMatchingLayerAndItsGroupIsOverOnc
     EXPECT_TRUE(boxes.lockFree);
 }
 
+TEST_F(HostMultiVoicesTest, AGroupDeletedBeforeItIsOverTakesItsVoicesAlong)
+{
+    SetInt(kMultiLimitInput, 8);
+    SetInts(kLowPitchInput, {0, 0});
+    const HostVoiceHandle group = shell->Start(1.0f, 64.0f, 1.0f, 85);
+    const std::vector<int32_t> records = Multi()->FindGroup(group)->records;
+    ASSERT_EQ(records.size(), 2u);
+    shell->voices->DeleteVoice(group);
+    EXPECT_EQ(Multi()->FindGroup(group), nullptr);
+    for (int32_t id : records)
+        EXPECT_EQ(host->FindVoice(id), nullptr);
+    EXPECT_TRUE(host->GetActiveVoices().empty());
+    // Their lanes end in their own time; the host, done with the group, hears nothing.
+    RenderBlocks(2);
+    Synth().Recompile(true);
+    EXPECT_TRUE(shell->over.empty());
+}
+
 TEST_F(HostMultiVoicesTest, VoicesEndOnTheAudioThreadWithoutAllocating)
 {
 #ifdef CORVANE_SANITIZED

@@ -95,8 +95,13 @@ int CInstVoicesToPoly::NextBlockNumber() const
 void CInstVoicesToPoly::StoreVoice(CSoundProcess* block, int lane, const NewVoice& voice)
 {
     block->SetVoiceId(lane, voice.voiceId);
-    block->SetVoiceSlot(lane, voice.host ? 0 : voice.note, voice.velocity, voice.layer,
-                        voice.pitch, voice.hostValue);
+    // A host voice at level 0 starts with velocity 0, which the lane's update reads as a
+    // release and stores nothing: its pitch would be the lane's last. A note-on stores it.
+    if (voice.host && voice.velocity == 0)
+        block->NoteOn(lane, 0, 0, voice.layer, voice.pitch, voice.hostValue);
+    else
+        block->SetVoiceSlot(lane, voice.host ? 0 : voice.note, voice.velocity, voice.layer,
+                            voice.pitch, voice.hostValue);
 }
 
 CInstVoicesToPoly::Placed CInstVoicesToPoly::StartVoice(CallId id, const NewVoice& voice,

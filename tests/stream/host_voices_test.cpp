@@ -70,11 +70,22 @@ TEST(HostVoiceValuesTest, TheLevelBecomesAVelocityWithinItsRange)
 
 TEST_F(HostVoicesTest, TheLaneCarriesTheVoicesVelocityAndPitch)
 {
-    const HostVoiceHandle handle = shell->Start(1.0f, 61.5f, 1.0f, 1);
-    const FPVoiceRecord& voice = Voice(handle);
-    ASSERT_NE(voice.block, nullptr);
-    EXPECT_EQ(voice.block->GetVelocity(voice.lane), 127);
-    EXPECT_EQ(voice.block->GetValue1(voice.lane), 61.5f);
+    // Level 0 too: its velocity 0 does not leave the lane with another pitch.
+    const struct {
+        float level;
+        float pitch;
+        int velocity;
+    } cases[] = {{1.0f, 61.5f, 127}, {0.0f, 57.0f, 0}};
+    float identity = 0.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        const HostVoiceHandle handle = shell->Start(++identity, c.pitch, c.level, 1);
+        const FPVoiceRecord& voice = Voice(handle);
+        ASSERT_NE(voice.block, nullptr);
+        EXPECT_EQ(voice.block->GetVelocity(voice.lane), c.velocity);
+        EXPECT_EQ(voice.block->GetValue1(voice.lane), c.pitch);
+        EXPECT_TRUE(voice.block->IsLaneActive(voice.lane));
+    }
 }
 
 TEST_F(HostVoicesTest, WithoutALimitNoVoiceIsStolen)

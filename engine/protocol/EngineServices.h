@@ -38,7 +38,7 @@ class IStreamEndPoint;
 class IVstPlugin;
 class ITeachingGoal;
 class IGoalProgress;
-class CInstFPVoices;
+class IHostVoices;
 class CInstKeyDown;
 class CInstVSTEditorOpen;
 class CInstKeyUp;
@@ -206,8 +206,9 @@ public:
     virtual void ClearBufferedOutput(IAudioOutputProcessing* output) = 0;
     virtual void SetGoalProgress(IGoalProgress* goal) = 0;
     virtual void ClearGoalProgress(IGoalProgress* goal) = 0;
-    virtual void SetVoiceManager(CInstFPVoices* voices) = 0;
-    virtual void ClearVoiceManager(CInstFPVoices* voices) = 0;
+    // The host voice component (engine/sound/IHostVoices.h), under the engine lock.
+    virtual void SetVoiceManager(IHostVoices* voices) = 0;
+    virtual void ClearVoiceManager(IHostVoices* voices) = 0;
     virtual void SetHostAudioIn(CInstStreamFruityIn* in) = 0;
     virtual void ClearHostAudioIn(CInstStreamFruityIn* in) = 0;
     // The host's MIDI end points are linked by the engine's host buses.

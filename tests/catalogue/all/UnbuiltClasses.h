@@ -19,7 +19,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstDrawGraphLines", "CInstDrawLoop",
     "CInstDrawPALines", "CInstDrawRotate", "CInstDrawScale", "CInstEmacsys", "CInstEmacsysGSM",
     "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll",
-    "CInstFPMultiVoices", "CInstFPVoices", "CInstFileDialog", "CInstFillLinearGradRect",
+    "CInstFileDialog", "CInstFillLinearGradRect",
     "CInstFillRadialGradRect", "CInstFindFiles",
    
    

@@ -23,6 +23,11 @@
 #include "components/data/CInstLifecycleTriggers.h"
 #include "components/data/CInstQueuesStacks.h"
 #include "components/data/CInstUiTimers.h"
+#include "components/data/CInstFontAndFormat.h"
+#include "components/data/CInstMeasureText.h"
+#include "components/data/CInstStringArrays.h"
+#include "components/data/CInstStringOperations.h"
+#include "components/data/CInstTextConversions.h"
 
 namespace {
 
@@ -105,6 +110,33 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstBusEnd", &CreateInstOf<CInstBusEnd>},
     {"CInstAllArrayBuilder", &CreateInstOf<CInstAllArrayBuilder>},
     {"CInstAllArraySplit", &CreateInstOf<CInstAllArraySplit>},
+    {"CInstAsciiToString", &CreateInstOf<CInstAsciiToString>},
+    {"CInstIntToHex", &CreateInstOf<CInstIntToHex>},
+    {"CInstHexToInt", &CreateInstOf<CInstHexToInt>},
+    {"CInstHexToString", &CreateInstOf<CInstHexToString>},
+    {"CInstHexToBinary", &CreateInstOf<CInstHexToBinary>},
+    {"CInstFormatString", &CreateInstOf<CInstFormatString>},
+    {"CInstFont", &CreateInstOf<CInstFont>},
+    {"CInstMeasureText", &CreateInstOf<CInstMeasureText>},
+    {"CInstStringArray", &CreateInstOf<CInstStringArray>},
+    {"CInstStringGetAt", &CreateInstOf<CInstStringGetAt>},
+    {"CInstStringArrayFind", &CreateInstOf<CInstStringArrayFind>},
+    {"CInstStringArraySplit", &CreateInstOf<CInstStringArraySplit>},
+    {"CInstStringArrayToString", &CreateInstOf<CInstStringArrayToString>},
+    {"CInstStringArrayToString2", &CreateInstOf<CInstStringArrayToString2>},
+    {"CInstStringToStringArray", &CreateInstOf<CInstStringToStringArray>},
+    {"CInstStringToStringArray2", &CreateInstOf<CInstStringToStringArray2>},
+    {"CInstStringFind", &CreateInstOf<CInstStringFind>},
+    {"CInstStringReplace", &CreateInstOf<CInstStringReplace>},
+    {"CInstStringSplit", &CreateInstOf<CInstStringSplit>},
+    {"CInstStringSubStr", &CreateInstOf<CInstStringSubStr>},
+    {"CInstStringToAscii", &CreateInstOf<CInstStringToAscii>},
+    {"CInstStringToHex", &CreateInstOf<CInstStringToHex>},
+    {"CInstStringBinaryToHex", &CreateInstOf<CInstStringBinaryToHex>},
+    {"CInstStringNewLine", &CreateInstOf<CInstStringNewLine>},
+    {"CInstStringFormat", &CreateInstOf<CInstStringFormat>},
+    {"CInstStringQueue", &CreateInstOf<CInstStringQueue>},
+    {"CInstStringStack", &CreateInstOf<CInstStringStack>},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/components/data/DataBench.h"
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 class ArrayBench : public DataBench {
@@ -30,7 +31,7 @@ public:
             probe->triggers.clear();
     }
 
-private:
+protected:
     void DefineFromCatalogue(int id)
     {
         const CPrimitiveSymbol* row = GetPrimitiveSymbol(id);
@@ -52,6 +53,8 @@ public:
     BodyBytes& Int(int32_t value) { return Raw(&value, 4); }
     BodyBytes& Float(float value) { return Raw(&value, 4); }
     BodyBytes& Bits(uint32_t bits) { return Raw(&bits, 4); }
+    BodyBytes& Byte(BYTE value) { return Raw(&value, 1); }
+    BodyBytes& Chars(const std::string& text) { return Raw(text.data(), text.size()); }
     std::vector<BYTE> bytes;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 // The data bench with the rows of the text, string and string-array components copied
 // from the real catalogue, and a rig that records which outputs fired in which order.
+#include "platform/gdiplus/GdiplusStartup.h"
 #include "tests/components/data/ArrayBench.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@ class TextBench : public ArrayBench {
 public:
     TextBench()
     {
+        // Fonts, formats and measuring need the drawing library, which a plug-in starts.
+        Gdiplus::StartGdiplusForProcess();
         for (int id : {431, 510, 511, 593, 1001, 407, 215, 1015, 338, 273, 493, 494, 441, 573, 438,
                        572, 435, 437, 436, 433, 432, 592, 1000, 249, 216, 589, 590})
             DefineFromCatalogue(id);

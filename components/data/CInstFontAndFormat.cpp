@@ -55,11 +55,6 @@ bool IsInstalledFamily(const CString& name)
 
 CInstFont::~CInstFont() = default;
 
-void CInstFont::L2R_TriggerId(CallId id, int16_t)
-{
-    FireOutputs(*this, id, {0});
-}
-
 int CInstFont::StyleBits(CString style)
 {
     if (const int number = crt::atol(style))
@@ -120,11 +115,6 @@ Font* CInstFont::R2L_GetFont(CallId id, float scale, int16_t)
 }
 
 CInstStringFormat::~CInstStringFormat() = default;
-
-void CInstStringFormat::L2R_TriggerId(CallId id, int16_t)
-{
-    FireOutputs(*this, id, {0});
-}
 
 CInstStringFormat::Request CInstStringFormat::Parse(const CString& flags, const CString& alignment,
                                                      const CString& lineAlignment)

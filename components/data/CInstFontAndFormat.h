@@ -5,19 +5,18 @@
 // answered again; one replaced by a new request is deleted on the UI thread after its
 // current dispatch, so that a painter drawing with it there is never left holding freed
 // memory by a pull on another thread.
-#include "engine/protocol/CInst.h"
+#include "components/data/TriggerPassing.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/StringFormat.h"
 
 #include <memory>
 #include <mutex>
 
-class CInstFont final : public CInst {
+class CInstFont final : public CRelayInst {
 public:
-    using CInst::CInst;
+    using CRelayInst::CRelayInst;
     ~CInstFont() override;
 
-    void L2R_TriggerId(CallId id, int16_t input) override;
     Gdiplus::Font* R2L_GetFont(CallId id, float scale, int16_t output) override;
 
     // The font style bits a style text names: its number, else the words it holds.
@@ -35,12 +34,11 @@ private:
     int m_style = 0;
 };
 
-class CInstStringFormat final : public CInst {
+class CInstStringFormat final : public CRelayInst {
 public:
-    using CInst::CInst;
+    using CRelayInst::CRelayInst;
     ~CInstStringFormat() override;
 
-    void L2R_TriggerId(CallId id, int16_t input) override;
     Gdiplus::StringFormat* R2L_GetStringFormat(CallId id, int16_t output) override;
 
     // What the three texts name: format flags, alignment and line alignment.

@@ -10,12 +10,6 @@
 
 using namespace Gdiplus;
 
-void CInstMeasureText::L2R_TriggerId(CallId id, int16_t)
-{
-    if (CheckNewCallId(id, &m_triggerId))
-        FireOutputs(*this, id, {0});
-}
-
 RectF* CInstMeasureText::R2L_GetArea(CallId id, int16_t)
 {
     if (CheckNewCallId(id, &m_measuredId))

@@ -2,14 +2,13 @@
 // The bounding rectangle of a text laid out in a rectangle with a font and a string
 // format, measured once per call id as the window that shows the schematic would draw
 // it. Without such a window the rectangle keeps its last value.
-#include "engine/protocol/CInst.h"
+#include "components/data/TriggerPassing.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 
-class CInstMeasureText final : public CInst {
+class CInstMeasureText final : public COncePerCallInst {
 public:
-    using CInst::CInst;
+    using COncePerCallInst::COncePerCallInst;
 
-    void L2R_TriggerId(CallId id, int16_t input) override;
     Gdiplus::RectF* R2L_GetArea(CallId id, int16_t output) override;
 
 private:
@@ -17,5 +16,4 @@ private:
 
     Gdiplus::RectF m_area;
     CallId m_measuredId = CallId(-1);
-    CallId m_triggerId = CallId(-1);
 };

@@ -77,11 +77,6 @@ void CInstStringGetAt::LoadBin(CArchive& ar, int16_t fileVersion)
     TrackNewInstance();
 }
 
-void CInstStringArrayFind::L2R_TriggerId(CallId id, int16_t)
-{
-    FireOutputs(*this, id, {0});
-}
-
 // Whole elements only; without case, both sides are upper-cased.
 int CInstStringArrayFind::R2L_GetInt(CallId id, int16_t)
 {
@@ -124,31 +119,15 @@ std::vector<CString>* CInstStringArraySplit::R2L_GetStringArray(CallId id, int16
     return Refill(m_tail, [&](std::vector<CString>& tail) { tail.assign(items->begin() + at, items->end()); });
 }
 
-void CInstStringArrayToString::L2R_TriggerId(CallId id, int16_t)
-{
-    FireOutputs(*this, id, {0});
-}
-
 CString CInstStringArrayToString::R2L_GetString(CallId id, int16_t)
 {
     return Concatenated(InputStrings(*this, 0, id), "");
-}
-
-void CInstStringArrayToString2::L2R_TriggerId(CallId id, int16_t)
-{
-    if (CheckNewCallId(id, &m_lastCallId))
-        FireOutputs(*this, id, {0});
 }
 
 CString CInstStringArrayToString2::R2L_GetString(CallId id, int16_t)
 {
     const std::vector<CString>* items = InputStrings(*this, 0, id);
     return Concatenated(items, InputString(*this, 1, id));
-}
-
-void CInstStringToStringArray::L2R_TriggerId(CallId id, int16_t)
-{
-    FireOutputs(*this, id, {0});
 }
 
 std::vector<CString>* CInstStringToStringArray::R2L_GetStringArray(CallId id, int16_t)
@@ -158,12 +137,6 @@ std::vector<CString>* CInstStringToStringArray::R2L_GetStringArray(CallId id, in
         for (int i = 0; i < text.GetLength(); ++i)
             characters.emplace_back(text.GetAt(i));
     });
-}
-
-void CInstStringToStringArray2::L2R_TriggerId(CallId id, int16_t)
-{
-    if (CheckNewCallId(id, &m_lastCallId))
-        FireOutputs(*this, id, {0});
 }
 
 // A length below 1, or not shorter than the piece, keeps the piece whole.

@@ -3,7 +3,7 @@
 // an array cut in two, joined into a text, and a text cut into an array (by character,
 // or at a separator and into chunks). Arrays handed out stay valid until the same output
 // is pulled again.
-#include "engine/protocol/CInst.h"
+#include "components/data/TriggerPassing.h"
 
 #include <vector>
 
@@ -27,11 +27,10 @@ private:
     bool m_refreshOnAttach = false;
 };
 
-class CInstStringArrayFind final : public CInst {
+class CInstStringArrayFind final : public CRelayInst {
 public:
-    using CInst::CInst;
+    using CRelayInst::CRelayInst;
 
-    void L2R_TriggerId(CallId id, int16_t input) override;
     int R2L_GetInt(CallId id, int16_t output) override;
 };
 
@@ -48,31 +47,25 @@ private:
     std::vector<CString> m_tail;
 };
 
-class CInstStringArrayToString final : public CInst {
+class CInstStringArrayToString final : public CRelayInst {
 public:
-    using CInst::CInst;
+    using CRelayInst::CRelayInst;
 
-    void L2R_TriggerId(CallId id, int16_t input) override;
     CString R2L_GetString(CallId id, int16_t output) override;
 };
 
 // The elements with a separator between them; fires once per call id.
-class CInstStringArrayToString2 final : public CInst {
+class CInstStringArrayToString2 final : public COncePerCallInst {
 public:
-    using CInst::CInst;
+    using COncePerCallInst::COncePerCallInst;
 
-    void L2R_TriggerId(CallId id, int16_t input) override;
     CString R2L_GetString(CallId id, int16_t output) override;
-
-private:
-    CallId m_lastCallId = CallId(-1);
 };
 
-class CInstStringToStringArray final : public CInst {
+class CInstStringToStringArray final : public CRelayInst {
 public:
-    using CInst::CInst;
+    using CRelayInst::CRelayInst;
 
-    void L2R_TriggerId(CallId id, int16_t input) override;
     std::vector<CString>* R2L_GetStringArray(CallId id, int16_t output) override;
 
 private:
@@ -80,16 +73,14 @@ private:
 };
 
 // Pieces between separators, each cut into chunks of a length; fires once per call id.
-class CInstStringToStringArray2 final : public CInst {
+class CInstStringToStringArray2 final : public COncePerCallInst {
 public:
-    using CInst::CInst;
+    using COncePerCallInst::COncePerCallInst;
 
-    void L2R_TriggerId(CallId id, int16_t input) override;
     std::vector<CString>* R2L_GetStringArray(CallId id, int16_t output) override;
 
 private:
     void AppendChunks(const CString& piece, int length);
 
     std::vector<CString> m_result;
-    CallId m_lastCallId = CallId(-1);
 };

@@ -25,11 +25,6 @@ int LastOccurrence(const CString& text, const CString& find)
 
 } // namespace
 
-void CInstStringFind::L2R_TriggerId(CallId id, int16_t)
-{
-    FireOutputs(*this, id, {0});
-}
-
 int CInstStringFind::R2L_GetInt(CallId id, int16_t)
 {
     CString text = InputString(*this, 0, id);
@@ -42,11 +37,6 @@ int CInstStringFind::R2L_GetInt(CallId id, int16_t)
     if (*find.GetString() == '\0')
         return -1;
     return fromEnd ? LastOccurrence(text, find) : text.Find(find);
-}
-
-void CInstStringReplace::L2R_TriggerId(CallId id, int16_t)
-{
-    FireOutputs(*this, id, {0});
 }
 
 CString CInstStringReplace::R2L_GetString(CallId id, int16_t)
@@ -76,11 +66,6 @@ CString CInstStringSplit::R2L_GetString(CallId id, int16_t output)
     return output == 0 ? text.Left(at) : text.Mid(at);
 }
 
-void CInstStringSubStr::L2R_TriggerId(CallId id, int16_t)
-{
-    FireOutputs(*this, id, {0});
-}
-
 CString CInstStringSubStr::R2L_GetString(CallId id, int16_t)
 {
     const CString text = InputString(*this, 0, id);
@@ -91,21 +76,10 @@ CString CInstStringSubStr::R2L_GetString(CallId id, int16_t)
     return text.Mid(start, std::min(count, text.GetLength() - start));
 }
 
-void CInstStringToAscii::L2R_TriggerId(CallId id, int16_t)
-{
-    FireOutputs(*this, id, {0});
-}
-
 int CInstStringToAscii::R2L_GetInt(CallId id, int16_t)
 {
     const CString text = InputString(*this, 0, id);
     return text.IsEmpty() ? 0 : int(BYTE(text.GetAt(0)));
-}
-
-void CInstStringToHex::L2R_TriggerId(CallId id, int16_t)
-{
-    if (CheckNewCallId(id, &m_lastCallId))
-        FireOutputs(*this, id, {0});
 }
 
 CString CInstStringToHex::R2L_GetString(CallId id, int16_t)
@@ -115,12 +89,6 @@ CString CInstStringToHex::R2L_GetString(CallId id, int16_t)
     for (int i = 0; i < text.GetLength(); ++i)
         digits += crt::Format("%02X", unsigned(BYTE(text.GetAt(i))));
     return CString(digits.c_str());
-}
-
-void CInstStringBinaryToHex::L2R_TriggerId(CallId id, int16_t)
-{
-    if (CheckNewCallId(id, &m_lastCallId))
-        FireOutputs(*this, id, {0});
 }
 
 // Each character counts its decimal digit value (anything else 0) at its bit's weight, so

@@ -2,23 +2,21 @@
 // Components that compute a value from one text whenever they are pulled: a search, an
 // overwrite, a split, a substring, the first character's code, hexadecimal forms and the
 // line break. They hold nothing between pulls; a "character" is one byte.
-#include "engine/protocol/CInst.h"
+#include "components/data/TriggerPassing.h"
 
 // The byte position of a text inside another, from the start or the end; -1 when absent.
-class CInstStringFind final : public CInst {
+class CInstStringFind final : public CRelayInst {
 public:
-    using CInst::CInst;
+    using CRelayInst::CRelayInst;
 
-    void L2R_TriggerId(CallId id, int16_t input) override;
     int R2L_GetInt(CallId id, int16_t output) override;
 };
 
 // The text with a part overwritten from a position, never longer than it was.
-class CInstStringReplace final : public CInst {
+class CInstStringReplace final : public CRelayInst {
 public:
-    using CInst::CInst;
+    using CRelayInst::CRelayInst;
 
-    void L2R_TriggerId(CallId id, int16_t input) override;
     CString R2L_GetString(CallId id, int16_t output) override;
 };
 
@@ -31,45 +29,35 @@ public:
     CString R2L_GetString(CallId id, int16_t output) override;
 };
 
-class CInstStringSubStr final : public CInst {
+class CInstStringSubStr final : public CRelayInst {
 public:
-    using CInst::CInst;
+    using CRelayInst::CRelayInst;
 
-    void L2R_TriggerId(CallId id, int16_t input) override;
     CString R2L_GetString(CallId id, int16_t output) override;
 };
 
-class CInstStringToAscii final : public CInst {
+class CInstStringToAscii final : public CRelayInst {
 public:
-    using CInst::CInst;
+    using CRelayInst::CRelayInst;
 
-    void L2R_TriggerId(CallId id, int16_t input) override;
     int R2L_GetInt(CallId id, int16_t output) override;
 };
 
 // Two upper-case hexadecimal digits per character; fires once per call id.
-class CInstStringToHex final : public CInst {
+class CInstStringToHex final : public COncePerCallInst {
 public:
-    using CInst::CInst;
+    using COncePerCallInst::COncePerCallInst;
 
-    void L2R_TriggerId(CallId id, int16_t input) override;
     CString R2L_GetString(CallId id, int16_t output) override;
-
-private:
-    CallId m_lastCallId = CallId(-1);
 };
 
 // Binary digits in groups of eight from the right, each group as hexadecimal; fires once
 // per call id.
-class CInstStringBinaryToHex final : public CInst {
+class CInstStringBinaryToHex final : public COncePerCallInst {
 public:
-    using CInst::CInst;
+    using COncePerCallInst::COncePerCallInst;
 
-    void L2R_TriggerId(CallId id, int16_t input) override;
     CString R2L_GetString(CallId id, int16_t output) override;
-
-private:
-    CallId m_lastCallId = CallId(-1);
 };
 
 // The constant CR LF.

@@ -77,12 +77,6 @@ template <class Each> void ForEachHexPair(const CString& text, Each&& each)
 
 } // namespace
 
-void CTextConverter::L2R_TriggerId(CallId id, int16_t)
-{
-    if (CheckNewCallId(id, &m_lastCallId))
-        FireOutputs(*this, id, {0});
-}
-
 CString CInstAsciiToString::R2L_GetString(CallId id, int16_t)
 {
     return CString(char(InputInt(*this, 0, id) & 0xFF), 1);

@@ -2,54 +2,45 @@
 // Components that turn numbers into text and back: a character code to a character, an
 // integer to hexadecimal digits, hexadecimal digits to an integer, to bytes and to
 // binary digits, and one number through a format taken from the schematic.
-#include "engine/protocol/CInst.h"
+#include "components/data/TriggerPassing.h"
 
 #include <mutex>
 #include <string>
 
-// One input, one output; computes on every pull and fires once per call id.
-class CTextConverter : public CInst {
-public:
-    using CInst::CInst;
-
-    void L2R_TriggerId(CallId id, int16_t input) override;
-
-private:
-    CallId m_lastCallId = CallId(-1);
-};
+// The converters compute on every pull and pass each call id on once.
 
 // The low 8 bits of the code as a one-character string (code 0 included).
-class CInstAsciiToString final : public CTextConverter {
+class CInstAsciiToString final : public COncePerCallInst {
 public:
-    using CTextConverter::CTextConverter;
+    using COncePerCallInst::COncePerCallInst;
     CString R2L_GetString(CallId id, int16_t output) override;
 };
 
 // Upper-case digits in whole bytes: 10 gives 0A, -1 FFFFFFFF.
-class CInstIntToHex final : public CTextConverter {
+class CInstIntToHex final : public COncePerCallInst {
 public:
-    using CTextConverter::CTextConverter;
+    using COncePerCallInst::COncePerCallInst;
     CString R2L_GetString(CallId id, int16_t output) override;
 };
 
-class CInstHexToInt final : public CTextConverter {
+class CInstHexToInt final : public COncePerCallInst {
 public:
-    using CTextConverter::CTextConverter;
+    using COncePerCallInst::COncePerCallInst;
     int R2L_GetInt(CallId id, int16_t output) override;
 };
 
 // Each pair of digits gives one byte; a pair without digits repeats the previous byte.
-class CInstHexToString final : public CTextConverter {
+class CInstHexToString final : public COncePerCallInst {
 public:
-    using CTextConverter::CTextConverter;
+    using COncePerCallInst::COncePerCallInst;
     CString R2L_GetString(CallId id, int16_t output) override;
 };
 
 // Each pair of digits gives the eight binary digits of its low byte; a pair without
 // digits gives eight zeros.
-class CInstHexToBinary final : public CTextConverter {
+class CInstHexToBinary final : public COncePerCallInst {
 public:
-    using CTextConverter::CTextConverter;
+    using COncePerCallInst::COncePerCallInst;
     CString R2L_GetString(CallId id, int16_t output) override;
 };
 

@@ -26,11 +26,24 @@ bool ReadFieldNumber(const char*& at)
     return true;
 }
 
-// The conversion starting after a '%': flags, width, precision and length modifiers are
-// skipped; at ends on the conversion character. False for a '*' or an oversized field.
+// Skips a length modifier as the run-time's formatter reads it.
+void SkipLengthModifier(const char*& at)
+{
+    for (const char* modifier : {"hh", "h", "ll", "l", "j", "z", "t", "L", "w", "I64", "I32", "I"}) {
+        const size_t length = std::strlen(modifier);
+        if (std::strncmp(at, modifier, length) == 0) {
+            at += length;
+            return;
+        }
+    }
+}
+
+// Reads a conversion after its '%' as the run-time's formatter does: flags, width,
+// precision and a length modifier; at ends on the conversion character. False for a '*'
+// (which reads an argument) or an oversized field.
 bool ReadConversion(const char*& at)
 {
-    while (*at && std::strchr("-+ #0'", *at))
+    while (*at && std::strchr("-+ #0", *at))
         ++at;
     if (*at == '*' || !ReadFieldNumber(at))
         return false;
@@ -39,12 +52,12 @@ bool ReadConversion(const char*& at)
         if (*at == '*' || !ReadFieldNumber(at))
             return false;
     }
-    while (*at && std::strchr("hlLqjztIw0123456789", *at))
-        ++at;
+    SkipLengthModifier(at);
     return true;
 }
 
-// At most one conversion, neither text nor count ("%%" counts as none).
+// At most one conversion that reads an argument, and that one neither text nor a count.
+// Any other character after a '%' ("%%" included) prints itself and reads nothing.
 bool IsSingleValueFormat(const char* format)
 {
     if (std::strstr(format, "%s") || std::strstr(format, "%n"))
@@ -53,16 +66,14 @@ bool IsSingleValueFormat(const char* format)
     for (const char* at = format; *at; ++at) {
         if (*at != '%')
             continue;
-        if (at[1] == '%') {
-            ++at;
-            continue;
-        }
         ++at;
-        if (!ReadConversion(at) || ++conversions > 1)
+        if (!ReadConversion(at))
             return false;
         if (*at == '\0')
             break;
-        if (std::strchr("sSnZ", *at))
+        if (*at == 's' || *at == 'n')
+            return false;
+        if (std::strchr("diuoxXcpeEfFgG", *at) && ++conversions > 1)
             return false;
     }
     return true;

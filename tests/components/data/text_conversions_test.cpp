@@ -129,6 +129,9 @@ TEST(FormatString, FormatsTheOneTypedValue)
         {"%*d", ctInt, 7, ""},
         {"%.*f", ctFloat, 1, ""},
         {"%99999d", ctInt, 1, ""},
+        {"%l0%.30900000F", ctFloat, 1, ""},
+        {"%5%%.99999f", ctFloat, 1, ""},
+        {"%I64d", ctInt, 5, "5"},
         {"%d", 0, 7, ""},
     };
     for (const FormatCase& c : cases) {

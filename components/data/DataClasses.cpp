@@ -28,6 +28,11 @@
 #include "components/data/CInstSpectralArrays.h"
 #include "components/data/CInstUiTimers.h"
 #include "components/data/CInstWaveTables.h"
+#include "components/data/CInstFontAndFormat.h"
+#include "components/data/CInstMeasureText.h"
+#include "components/data/CInstStringArrays.h"
+#include "components/data/CInstStringOperations.h"
+#include "components/data/CInstTextConversions.h"
 
 namespace {
 
@@ -132,6 +137,33 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstMemArrayGetAt", &CreateInstOf<CInstMemArrayGetAt>},
     {"CInstCreateWaveTable", &CreateInstOf<CInstCreateWaveTable>},
     {"CInstMemToMipmap", &CreateInstOf<CInstMemToMipmap>},
+    {"CInstAsciiToString", &CreateInstOf<CInstAsciiToString>},
+    {"CInstIntToHex", &CreateInstOf<CInstIntToHex>},
+    {"CInstHexToInt", &CreateInstOf<CInstHexToInt>},
+    {"CInstHexToString", &CreateInstOf<CInstHexToString>},
+    {"CInstHexToBinary", &CreateInstOf<CInstHexToBinary>},
+    {"CInstFormatString", &CreateInstOf<CInstFormatString>},
+    {"CInstFont", &CreateInstOf<CInstFont>},
+    {"CInstMeasureText", &CreateInstOf<CInstMeasureText>},
+    {"CInstStringArray", &CreateInstOf<CInstStringArray>},
+    {"CInstStringGetAt", &CreateInstOf<CInstStringGetAt>},
+    {"CInstStringArrayFind", &CreateInstOf<CInstStringArrayFind>},
+    {"CInstStringArraySplit", &CreateInstOf<CInstStringArraySplit>},
+    {"CInstStringArrayToString", &CreateInstOf<CInstStringArrayToString>},
+    {"CInstStringArrayToString2", &CreateInstOf<CInstStringArrayToString2>},
+    {"CInstStringToStringArray", &CreateInstOf<CInstStringToStringArray>},
+    {"CInstStringToStringArray2", &CreateInstOf<CInstStringToStringArray2>},
+    {"CInstStringFind", &CreateInstOf<CInstStringFind>},
+    {"CInstStringReplace", &CreateInstOf<CInstStringReplace>},
+    {"CInstStringSplit", &CreateInstOf<CInstStringSplit>},
+    {"CInstStringSubStr", &CreateInstOf<CInstStringSubStr>},
+    {"CInstStringToAscii", &CreateInstOf<CInstStringToAscii>},
+    {"CInstStringToHex", &CreateInstOf<CInstStringToHex>},
+    {"CInstStringBinaryToHex", &CreateInstOf<CInstStringBinaryToHex>},
+    {"CInstStringNewLine", &CreateInstOf<CInstStringNewLine>},
+    {"CInstStringFormat", &CreateInstOf<CInstStringFormat>},
+    {"CInstStringQueue", &CreateInstOf<CInstStringQueue>},
+    {"CInstStringStack", &CreateInstOf<CInstStringStack>},
 };
 
 } // namespace

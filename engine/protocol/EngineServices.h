@@ -16,6 +16,7 @@
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CMutex;
@@ -37,6 +38,7 @@ class ISampleRateListener;
 class IStreamEndPoint;
 class IVstPlugin;
 class ITeachingGoal;
+class TextMeasuringGraphics;
 class IGoalProgress;
 class IHostVoices;
 class CInstKeyDown;
@@ -126,6 +128,9 @@ public:
     // requests recorded are dropped at the next flush. Lowering stops at 0.
     virtual void SuspendRepaints() = 0;
     virtual void ResumeRepaints() = 0;
+    // A graphics to measure text as the window shows it; none while no window shows the
+    // schematic.
+    virtual std::unique_ptr<TextMeasuringGraphics> GetTextMeasuringGraphics() = 0;
 
     // ---- The host ---------------------------------------------------------------------
     // The callback of the run modes built for one particular host, and its user data;

@@ -262,6 +262,7 @@ public:
         if (m_suspendCount > 0)
             --m_suspendCount;
     }
+    std::unique_ptr<TextMeasuringGraphics> GetTextMeasuringGraphics() override;
     // Records a repaint of the rectangle (grid units relative to the component; a width
     // or height of at most the float epsilon means the whole component) for the next
     // flush, merged with the component's overlapping requests when merge is set. Any

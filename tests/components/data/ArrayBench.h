@@ -5,6 +5,7 @@
 #include "tests/components/data/DataBench.h"
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 // Defines a component's connectors as the real catalogue's row for its id gives them.
@@ -55,6 +56,8 @@ public:
     BodyBytes& Int(int32_t value) { return Raw(&value, 4); }
     BodyBytes& Float(float value) { return Raw(&value, 4); }
     BodyBytes& Bits(uint32_t bits) { return Raw(&bits, 4); }
+    BodyBytes& Byte(BYTE value) { return Raw(&value, 1); }
+    BodyBytes& Chars(const std::string& text) { return Raw(text.data(), text.size()); }
     std::vector<BYTE> bytes;
 
 private:

@@ -1,5 +1,6 @@
 #include "components/logic/LogicClasses.h"
 
+#include "components/logic/CInstEngineStates.h"
 #include "components/logic/CInstModMatrix.h"
 #include "components/logic/CInstMultiplexer.h"
 #include "components/logic/CInstSelector.h"
@@ -14,6 +15,13 @@ constexpr InstClassEntry kLogicClasses[] = {
     {"CInstTriggerDiv", &CreateInstOf<CInstTriggerDiv>},
     {"CInstTriggerThread", &CreateInstOf<CInstTriggerThread>},
     {"CInstTriggerToIndex", &CreateInstOf<CInstTriggerToIndex>},
+    {"CInstOfflineMode", &CreateInstOf<CInstOfflineMode>},
+    {"CInstSampleRate", &CreateInstOf<CInstSampleRate>},
+    {"CInstSetSampleRate", &CreateInstOf<CInstSetSampleRate>},
+    {"CInstRedrawsSuspended", &CreateInstOf<CInstRedrawsSuspended>},
+    {"CInstQuitExe", &CreateInstOf<CInstQuitExe>},
+    {"CInstSleep", &CreateInstOf<CInstSleep>},
+    {"CInstLMFP", &CreateInstOf<CInstLMFP>},
 };
 
 } // namespace

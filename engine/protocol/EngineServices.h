@@ -64,6 +64,10 @@ public:
     virtual bool IsClosing() const = 0;
     // Program changes made without announcement that have not ended yet.
     virtual int GetSilentProgramChanges() const = 0;
+    // Above 0 while repaints are suspended (program changes, preset refreshes).
+    virtual int GetRepaintSuspendCount() const = 0;
+    // False when the rate is unchanged (and force is false) or a device refused it.
+    virtual bool SetSampleRate(float rate, bool force) = 0;
     // The registry's flag of an export in progress.
     virtual bool IsExporting() const = 0;
     // The folder relative file names start from: the deliverable's own folder in run

@@ -3,6 +3,7 @@
 #include "components/logic/CInstEngineStates.h"
 #include "components/logic/CInstModMatrix.h"
 #include "components/logic/CInstMultiplexer.h"
+#include "components/logic/CInstRedrawLimiter.h"
 #include "components/logic/CInstSelector.h"
 #include "components/logic/CInstTriggerUtilities.h"
 
@@ -22,6 +23,7 @@ constexpr InstClassEntry kLogicClasses[] = {
     {"CInstQuitExe", &CreateInstOf<CInstQuitExe>},
     {"CInstSleep", &CreateInstOf<CInstSleep>},
     {"CInstLMFP", &CreateInstOf<CInstLMFP>},
+    {"CInstRedrawLimiter", &CreateInstOf<CInstRedrawLimiter>},
 };
 
 } // namespace

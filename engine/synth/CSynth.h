@@ -119,6 +119,8 @@ public:
     // Program changes made without announcement that have not ended yet.
     int GetSilentProgramChanges() const override { return m_silentProgramChanges; }
     int GetRepaintSuspendCount() const override { return m_suspendCount; }
+    bool IsProgramLoad() const override;
+    bool SetProgramLoad(bool on) override;
     bool IsClosing() const override { return m_closing; }
     bool IsLoaded() const { return m_loaded; }
     bool IsMuted() const { return m_mute; }

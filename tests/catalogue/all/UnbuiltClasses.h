@@ -58,7 +58,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstPhidgetsLED", "CInstPhidgetsMotorControl", "CInstPhidgetsRFID",
     "CInstPhidgetsSpatial", "CInstPhidgetsStepper", "CInstPhidgetsTemp", "CInstPhidgetsTouch",
     "CInstPixelToGrid", "CInstPixelToGridArea", "CInstPluginFolder",
-    "CInstRacing", "CInstRedrawLimiter",
+    "CInstRacing",
     "CInstRuleAction", "CInstRuleAlnum", "CInstRuleAlpha", "CInstRuleInt",
     "CInstRuleOptional", "CInstRuleOr", "CInstRulePlus", "CInstRuleRange", "CInstRuleReal",
     "CInstRuleSequence", "CInstRuleStar", "CInstRuleString", "CInstSFZ",

@@ -1,33 +1,16 @@
 // A start of the custom timer from a timed event inside an audio block: the block
 // allocates nothing for it, and the timer ticks on the UI side once that drains.
-#include "engine/events/CTimedEventBase.h"
 #include "tests/components/data/UiTimerBench.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/shell/plugin/AllocationCount.h"
 #include "tests/support/ScopedRunMode.h"
+#include "tests/support/TriggerEvent.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
 namespace {
-
-// Triggers one input of its target when it runs.
-class CTriggerEvent : public CTimedEventBase {
-public:
-    CTriggerEvent(CInst* target, double time, int16_t input)
-        : CTimedEventBase(target, time), m_input(input)
-    {
-    }
-    void Execute() override
-    {
-        if (CInst* target = GetTarget())
-            target->L2R_TriggerId(target->NextTriggerId(), m_input);
-    }
-
-private:
-    int16_t m_input;
-};
 
 constexpr int kIntSource = 9001;
 constexpr int kProbe = 9002;

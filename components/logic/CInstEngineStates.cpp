@@ -55,12 +55,14 @@ void CInstOfflineMode::OnRemove()
 {
     HostSync_Unsubscribe(hsOffline, this);
     CInst::OnRemove();
+    UnregisterForActivation(); // a removed component never subscribes again on activation
 }
 
 void CInstOfflineMode::OnReinsert()
 {
     CInst::OnReinsert();
     HostSync_Subscribe(hsOffline, this);
+    RegisterForActivation();
 }
 
 void CInstOfflineMode::Unregister()
@@ -100,6 +102,7 @@ void CInstSampleRate::OnRemove()
 {
     ISampleRateListener::Unregister();
     CInst::OnRemove();
+    UnregisterForActivation(); // a removed component never subscribes again on activation
 }
 
 void CInstSampleRate::OnReinsert()
@@ -107,6 +110,7 @@ void CInstSampleRate::OnReinsert()
     CInst::OnReinsert();
     ISampleRateListener::Register();
     OnSampleRateChanged();
+    RegisterForActivation();
 }
 
 void CInstSampleRate::Unregister()

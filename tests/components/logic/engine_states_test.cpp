@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -99,22 +100,47 @@ TEST(SampleRate, EachEngineReadsItsOwnRate)
     EXPECT_FALSE(probe->triggers.empty());
 }
 
+// The host's offline flag as the shell sets it in a block, then the notification pass.
+void NotifyOffline(bool on)
+{
+    HostSync_SetOffline(on);
+    EngineLockScope lock;
+    HostSync_NotifyAll();
+}
+
 TEST(OfflineMode, FiresWhenTheHostsFlagChangesAndAnswersIt)
 {
     StateBench bench;
     auto* offline = bench.Make<CInstOfflineMode>(kOffline);
     CProbeInst* probe = bench.Probe(offline);
-    const auto notify = [](bool on) {
-        HostSync_SetOffline(on);
-        EngineLockScope lock;
-        HostSync_NotifyAll();
-    };
-    notify(true);
+    NotifyOffline(true);
     EXPECT_EQ(probe->triggers.size(), 1u);
     EXPECT_TRUE(offline->R2L_GetBoolean(offline->NextTriggerId(), 0));
-    notify(false);
+    NotifyOffline(false);
     EXPECT_EQ(probe->triggers.size(), 2u);
     EXPECT_FALSE(offline->R2L_GetBoolean(offline->NextTriggerId(), 0));
+}
+
+// A removed listener leaves its module's activation list, so that an activation of the
+// module never subscribes it again; putting it back returns it there.
+TEST(OfflineMode, RemovedItHearsNothingAndPutBackItHearsAgain)
+{
+    StateBench bench;
+    auto* offline = bench.Make<CInstOfflineMode>(kOffline);
+    CProbeInst* probe = bench.Probe(offline);
+    const auto listed = [&] {
+        const std::vector<CInst*>& list = bench.Top()->GetActivationList();
+        return std::count(list.begin(), list.end(), static_cast<CInst*>(offline));
+    };
+    bench.Top()->GetContents().RemoveComponent(offline);
+    EXPECT_EQ(listed(), 0);
+    NotifyOffline(true);
+    EXPECT_EQ(probe->triggers.size(), 0u);
+    bench.Top()->GetContents().InsertComponent(offline);
+    probe->triggers.clear(); // the probe hears its link come back
+    EXPECT_EQ(listed(), 1);
+    NotifyOffline(false);
+    EXPECT_EQ(probe->triggers.size(), 1u);
 }
 
 TEST(RedrawsSuspended, AnswersTrueInsideAProgramChange)

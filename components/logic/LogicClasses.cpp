@@ -2,6 +2,7 @@
 
 #include "components/logic/CInstEngineStates.h"
 #include "components/logic/CInstModMatrix.h"
+#include "components/logic/CInstModuleHelp.h"
 #include "components/logic/CInstMultiplexer.h"
 #include "components/logic/CInstRedrawLimiter.h"
 #include "components/logic/CInstSelector.h"
@@ -24,6 +25,7 @@ constexpr InstClassEntry kLogicClasses[] = {
     {"CInstSleep", &CreateInstOf<CInstSleep>},
     {"CInstLMFP", &CreateInstOf<CInstLMFP>},
     {"CInstRedrawLimiter", &CreateInstOf<CInstRedrawLimiter>},
+    {"CInstMHelp", &CreateInstOf<CInstMHelp>},
 };
 
 } // namespace

@@ -35,7 +35,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstHexToString", "CInstIndexSelector", "CInstIntArrayToFloatMem", "CInstIntArrayToIntMem",
     "CInstIntToColour", "CInstIntToHex",
     "CInstIsKeyPressed", "CInstIsPlayingBool", "CInstKeyDown", "CInstKeyUp",
-    "CInstLabJack", "CInstLabJackLV", "CInstLowLevel", "CInstMAC", "CInstMHelp",
+    "CInstLabJack", "CInstLabJackLV", "CInstLowLevel", "CInstMAC",
     "CInstMeasureText", "CInstMemArrayGetAt", "CInstMemArraySetAt", "CInstMemCopy",
     "CInstMemCreate", "CInstMemGetAt", "CInstMemInfo", "CInstMemReadByte", "CInstMemSection",
     "CInstMemStereoToFloatArray", "CInstMemToFloatArray", "CInstMemToMemArray",

@@ -11,6 +11,7 @@
 #include "shell/CSchematicArchive.h"
 #include "base/Files.h"
 #include "base/Folders.h"
+#include "toolbox/ExportingScope.h"
 #include "toolbox/NameBasedGuid.h"
 #include "toolbox/Vst3StreamWriter.h"
 
@@ -24,30 +25,6 @@ namespace {
 
 constexpr UINT kStreamGrowth = 100000;
 constexpr unsigned kVst3ExportFailedText = 19201;
-
-// The engine's export flag for the duration of the save: code components store their
-// images without their texts.
-class ExportingScope {
-public:
-    explicit ExportingScope(CSynth* synth) : m_registry(synth ? synth->GetRegistry() : nullptr)
-    {
-        if (m_registry) {
-            m_before = m_registry->m_exporting;
-            m_registry->m_exporting = true;
-        }
-    }
-    ~ExportingScope()
-    {
-        if (m_registry)
-            m_registry->m_exporting = m_before;
-    }
-    ExportingScope(const ExportingScope&) = delete;
-    ExportingScope& operator=(const ExportingScope&) = delete;
-
-private:
-    CEngineRegistry* m_registry;
-    bool m_before = false;
-};
 
 void WriteStream(CFile& file, CInstCustom& module, const Vst3ExportSettings& settings)
 {

@@ -126,12 +126,9 @@ void CPluginCore::LoadProduct(CArchive& ar)
         CPluginCore& core;
     };
 
-    CPluginInfo discarded;
-    discarded.Load(ar);
-    BYTE noCache = 0;
-    ar >> noCache;
+    const ProductHead head = ReadProductHead(ar);
     const bool noCacheBefore = GetNoWaveTableFiles();
-    SetNoWaveTableFiles(noCache != 0);
+    SetNoWaveTableFiles(head.noWaveTableFiles);
     // A schematic that does not read changes nothing of the process.
     const auto refuse = [&] {
         SetNoWaveTableFiles(noCacheBefore);
@@ -140,25 +137,20 @@ void CPluginCore::LoadProduct(CArchive& ar)
         m_root = nullptr;
     };
     try {
-        INT codeMemory = 0;
-        ar >> codeMemory;
-        PluginEngine().SetCodeMemorySize(codeMemory);
-        INT rubyTimeout = 0;
-        ar >> rubyTimeout;
-        GetOptions().rubyTimeout = rubyTimeout;
+        PluginEngine().SetCodeMemorySize(head.codeMemorySize);
+        GetOptions().rubyTimeout = head.rubyTimeout;
 
         m_synth = std::make_unique<CSynth>(static_cast<SynthOwnerInterface*>(this));
         CSynth& synth = *m_synth;
         m_triggerLimitModeBefore = synth.GetRegistry()->GetTriggerLimitMode();
-        const CPluginInfo& info = GetPluginInfo();
-        synth.GetTopModule()->SetZoom(info.m_zoom);
+        synth.GetTopModule()->SetZoom(head.zoom);
         PluginEngine().LoadBitmapPool(&synth, ar);
         synth.GetRegistry()->CopyEmbeddedLibraries(GetEmbeddedLibraryMap());
 
         SchematicLoadSettings settings;
         settings.plugin = this;
         settings.baseFolder = GetModulePath();
-        settings.triggerLimitMode = info.m_triggerLimitMode;
+        settings.triggerLimitMode = head.triggerLimitMode;
         settings.rootInTopModule = true;
         Steps steps(*this);
         settings.steps = &steps;
@@ -270,9 +262,15 @@ int CPluginCore::GetPluginVersion()
 void CPluginCore::SendMidi(CMidiMessage* message)
 {
     PluginMidiEvent event;
-    if (!message || !m_hasMidiOut || !ToHostMidi(*message, event))
+    if (!message || !m_hasMidiOut || !HostMidiFrom(*message, event))
         return;
     m_midiOut.Push(event);
+}
+
+void CPluginCore::DeliverHostMidi(CMidiMessage& message)
+{
+    if (m_synth)
+        PluginEngine().ReceiveHostMidi(m_synth.get(), message);
 }
 
 bool CPluginCore::ToHostMidi(const CMidiMessage& message, PluginMidiEvent& event)

@@ -30,7 +30,8 @@ const LayerRules& ProjectLayerRules()
             {"plug-in", {"shell/plugin"}},
             {"VST 2 plug-in", {"shell/vst2"}},
             {"toolbox", {"toolbox"}},
-            {"tools", {"tools/examples", "tools/vst3host", "tools/moduleres", "tools/layering"}},
+            {"test host support", {"tools/hostcommon"}},
+            {"tools", {"tools/examples", "tools/vst3host", "tools/vst2host", "tools/moduleres", "tools/layering"}},
         },
         .exceptions = {
             {"devices", "stream",

@@ -15,7 +15,7 @@
 #include "shell/CSchematicArchive.h"
 #include "shell/ProcessRunner.h"
 #include "toolbox/Vst3Export.h"
-#include "tools/vst3host/WavFile.h"
+#include "tools/hostcommon/WavFile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

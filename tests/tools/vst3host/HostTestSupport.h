@@ -2,7 +2,7 @@
 // Helpers of the host tests: a scratch folder, files in and out, the fake plug-in's own
 // report functions, and the audio the tests feed in.
 #include "FakeGainPlugin.h"
-#include "tools/vst3host/WavFile.h"
+#include "tools/hostcommon/WavFile.h"
 
 #include <cmath>
 #include <cstdlib>

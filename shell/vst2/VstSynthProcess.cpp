@@ -189,6 +189,8 @@ bool VstSynth::HostMidiFrom(const CMidiMessage& message, PluginMidiEvent& event)
     // A host that said it takes no MIDI events gets none.
     if (m_hostMidiAnswer == -1)
         return false;
+    // The engine keeps the low four bits of the status byte as the channel (1 to 16), for
+    // system messages too; a channel of 0 leaves the status alone.
     const int status = message.m_status & 0xF0;
     event.status = uint8_t(message.m_channel > 0 ? status | ((message.m_channel - 1) & 0x0F) : status);
     event.channel = 0;

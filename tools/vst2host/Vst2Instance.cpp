@@ -30,6 +30,14 @@ Vst2Instance::Vst2Instance(const Vst2Library& library, const Vst2HostAnswers& an
 
 Vst2Instance::~Vst2Instance()
 {
+    Close();
+}
+
+void Vst2Instance::Close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
     Dispatch(vst2::effClose);
 }
 

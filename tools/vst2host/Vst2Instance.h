@@ -50,6 +50,8 @@ public:
     // effOpen, the rate and block size, and mains on.
     void Start(float sampleRate, int32_t blockSize);
     void Stop() { Dispatch(vst2::effMainsChanged, 0, 0); }
+    // effClose; the record is gone afterwards, what the host recorded stays.
+    void Close();
 
     std::string Text(int32_t opcode, int32_t index = 0, size_t width = 256);
     int32_t CanDo(const char* text) { return int32_t(Dispatch(vst2::effCanDo, 0, 0, const_cast<char*>(text))); }
@@ -86,6 +88,7 @@ private:
 
     Vst2HostAnswers m_answers;
     vst2::Effect* m_effect = nullptr;
+    bool m_closed = false;
     std::thread::id m_creatingThread;
     vst2::TimeInfo m_time{};
     std::mutex m_mutex; // the records below; the plug-in calls on several threads

@@ -5,6 +5,7 @@
 #include "base/RunMode.h"
 #include "platform/win/ModulePath.h"
 #include "shell/plugin/PluginLibraryStartup.h"
+#include "shell/vst2/CInstVstCanDo.h"
 #include "shell/vst2/VstSynth.h"
 
 #include <mutex>
@@ -29,7 +30,10 @@ vst2::Effect* MakeInstance(vst2::HostCallback host) noexcept
         // process-wide settings each load writes are taken one entry at a time.
         static std::mutex entryMutex;
         std::lock_guard<std::mutex> lock(entryMutex);
-        if (!host || !StartPluginLibrary(kRunModeVst2))
+        if (!host)
+            return nullptr;
+        InstallVst2FactoryRows();
+        if (!StartPluginLibrary(kRunModeVst2))
             return nullptr;
         if (host(nullptr, vst2::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
             return nullptr;

@@ -212,3 +212,21 @@ TEST_F(Vst2Process, AHostThatTakesNoMidiGetsNone)
     other->GetEffect()->processReplacing(other->GetEffect(), in, out, kBlock);
     EXPECT_TRUE(m_host.received.empty());
 }
+
+// Instances opened and closed in a row, each with its own engine, leave nothing behind
+// (the sanitizer build checks every allocation).
+TEST(Vst2Lifecycle, AThousandOpenAndCloseCyclesLeaveNothingBehind)
+{
+    Vst2TestHost host;
+    PluginBench bench;
+    bench.AddInput(PluginBench::kMonoIn, "in", 1);
+    bench.AddOutput(PluginBench::kMonoOut, "out", 1);
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        VstSynth* plugin = BuildVst2(bench);
+        ASSERT_NE(plugin, nullptr) << cycle;
+        vst2::Effect* effect = plugin->GetEffect();
+        effect->dispatcher(effect, vst2::effOpen, 0, 0, nullptr, 0);
+        effect->dispatcher(effect, vst2::effMainsChanged, 0, 1, nullptr, 0);
+        effect->dispatcher(effect, vst2::effClose, 0, 0, nullptr, 0);
+    }
+}

@@ -316,3 +316,16 @@ TEST(Vst2Host, CloseTellsTheAboutToCloseComponents)
     ASSERT_EQ(automation.size(), 1u);
     EXPECT_EQ(automation[0].index, 0);
 }
+
+TEST(Vst2Host, AValueSetAwayFromTheHostsUiThreadIsTakenAndShownThere)
+{
+    TempFolder folder;
+    Vst2Instance instance(LibraryOf(WritePresets(folder, "Away")));
+    instance.Start(48000, kBlock);
+    std::thread audio([&] { instance.SetParameter(1, 0.625f); });
+    audio.join();
+    instance.Dispatch(vst2::effEditIdle);
+    EXPECT_FLOAT_EQ(instance.GetParameter(1), 0.625f);
+    // The host hears no automation of its own change.
+    EXPECT_TRUE(instance.TakeAutomation().empty());
+}

@@ -13,7 +13,7 @@
 #include "shell/presets/CInstPresetManager.h"
 #include "base/Files.h"
 #include "base/Folders.h"
-#include "toolbox/ExportingScope.h"
+#include "toolbox/ProductExport.h"
 #include "toolbox/ModuleTree.h"
 #include "toolbox/Vst3Export.h"
 #include "toolbox/Vst3StreamWriter.h"
@@ -30,20 +30,6 @@ float ParentZoom(CInstCustom& module)
 {
     CInstCustom* parent = module.GetParent();
     return parent ? parent->GetZoom() : module.GetZoom();
-}
-
-void WriteStream(CFile& file, CInstCustom& module, const Vst2ExportSettings& settings)
-{
-    ExportingScope exporting(module.GetSynth());
-    if (GetOptions().fileCompression) {
-        CSchematicArchive container(&file, false);
-        WriteVst2Stream(container.GetArchive(), module, settings);
-        container.Close();
-        return;
-    }
-    CArchive ar(&file, CArchive::store, 4096);
-    WriteVst2Stream(ar, module, settings);
-    ar.Close();
 }
 
 bool WriteProduct(CInstCustom& module, const CString& path, const Vst2ExportSettings& settings,
@@ -99,7 +85,7 @@ void WriteVst2Stream(CArchive& ar, CInstCustom& module, const Vst2ExportSettings
 
 bool WriteVst2ProductStream(CMemFile& file, CInstCustom& module, const Vst2ExportSettings& settings)
 {
-    WriteStream(file, module, settings);
+    WriteProductStream(file, module, [&](CArchive& ar) { WriteVst2Stream(ar, module, settings); });
     const ExportProgress* progress = ProgressOf(&module);
     return !(progress && progress->IsCancelled());
 }
@@ -112,23 +98,8 @@ CString Vst2ProductPath(const Vst2ExportSettings& settings, bool is64)
 bool BuildVst2Plugin(CInstCustom& module, const CString& path, const Vst2ExportSettings& settings,
                      bool is64, IProgressBar* bar)
 {
-    bool built = false;
-    bool cancelled = false;
-    try {
-        ExportProgress progress(module.GetSynth(), 0);
-        progress.AttachProgressBar(bar);
-        built = WriteProduct(module, path, settings, is64, progress);
-        cancelled = progress.IsCancelled();
-        if (built)
-            progress.Complete();
-    } catch (...) {
-        built = false;
-    }
-    if (!built && !cancelled) {
-        CString text = LoadStringResource(kVst2ExportFailedText);
-        if (text.IsEmpty())
-            text = "Couldn't create VST plug-in!";
-        AfxMessageBox(text.GetString(), MB_OK | MB_ICONEXCLAMATION);
-    }
-    return built;
+    return RunProductBuild(module, bar, kVst2ExportFailedText, "Couldn't create VST plug-in!",
+                           [&](ExportProgress& progress) {
+                               return WriteProduct(module, path, settings, is64, progress);
+                           });
 }

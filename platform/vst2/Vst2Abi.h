@@ -184,6 +184,22 @@ struct Events {
     Event* events[2];
 };
 
+// Calls visit with each MIDI event of a list in order; a null list, a count below 1, null
+// entries and events of other types are skipped. The list has room for numEvents
+// pointers, whatever its declared size.
+template <class Visit>
+void ForEachMidiEvent(const Events* events, Visit visit)
+{
+    if (!events)
+        return;
+    Event* const* list = events->events;
+    for (int32_t i = 0; i < events->numEvents; ++i) {
+        const Event* event = list[i];
+        if (event && event->type == kVstMidiType)
+            visit(*reinterpret_cast<const MidiEvent*>(event));
+    }
+}
+
 // The transport a host answers audioMasterGetTime with.
 struct TimeInfo {
     double samplePos;

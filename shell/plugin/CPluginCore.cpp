@@ -32,9 +32,16 @@ namespace {
 
 constexpr int16_t kSchematicFileVersion = 157;
 
-// The bytes of the process-wide schematic file. Instances on several threads each read
-// a copy of their own: the shared file has one position.
-std::vector<BYTE> SchematicBytes()
+CString ConnectorName(const CInst* boundary)
+{
+    return boundary ? boundary->GetName() : CString();
+}
+
+} // namespace
+
+// Instances on several threads each read a copy of their own: the shared file has one
+// position.
+std::vector<BYTE> CPluginCore::ProcessSchematicBytes()
 {
     static std::mutex mutex;
     std::lock_guard<std::mutex> lock(mutex);
@@ -48,13 +55,6 @@ std::vector<BYTE> SchematicBytes()
     file->SeekToBegin();
     return bytes;
 }
-
-CString ConnectorName(const CInst* boundary)
-{
-    return boundary ? boundary->GetName() : CString();
-}
-
-} // namespace
 
 CPluginCore::CPluginCore() = default;
 
@@ -78,7 +78,7 @@ void CPluginCore::ReleaseEngine()
 
 void CPluginCore::Build()
 {
-    std::vector<BYTE> bytes = SchematicBytes();
+    std::vector<BYTE> bytes = ProcessSchematicBytes();
     CMemFile file(bytes.data(), UINT(bytes.size()));
     SchematicLoadingScope loading;
     if (IsZipStream(&file)) {

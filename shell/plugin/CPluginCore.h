@@ -230,6 +230,8 @@ protected:
     };
 
     CPluginCore();
+    // A copy of the process-wide schematic's bytes; throws when there is none.
+    static std::vector<BYTE> ProcessSchematicBytes();
     // Reads the format's record at the head of the schematic; raises the archive's error
     // for a damaged one.
     virtual ProductHead ReadProductHead(CArchive& ar) = 0;

@@ -1,9 +1,7 @@
 // The entry a VST 2 host calls in the plug-in library, exported as VSTPluginMain and a
 // second time as main: the only symbols the library exports. One call makes one plug-in
 // instance; nothing thrown inside ever leaves through it.
-#include "base/ModulePath.h"
 #include "base/RunMode.h"
-#include "platform/win/ModulePath.h"
 #include "shell/plugin/PluginLibraryStartup.h"
 #include "shell/vst2/CInstVstCanDo.h"
 #include "shell/vst2/VstSynth.h"
@@ -13,15 +11,6 @@
 #define CORVANE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
-
-__attribute__((constructor)) void AttachLibrary()
-{
-    try {
-        SetModulePath(GetOwnModulePath().c_str());
-    } catch (...) {
-        // Without a path the archive is not found and the entry answers null.
-    }
-}
 
 vst2::Effect* MakeInstance(vst2::HostCallback host) noexcept
 {

@@ -38,15 +38,7 @@ Vst2PluginHeader ReadHeaderOf(CMemFile& file)
 
 Vst2PluginHeader VstSynth::ReadProcessHeader()
 {
-    CMemFile* file = GetSchematicMemoryFile();
-    if (!file)
-        throw CArchiveException(CArchiveException::endOfFile);
-    // The process-wide file has one position: read from a copy.
-    std::vector<BYTE> bytes(size_t(file->GetLength()));
-    file->SeekToBegin();
-    if (!bytes.empty() && file->Read(bytes.data(), UINT(bytes.size())) != bytes.size())
-        throw CArchiveException(CArchiveException::endOfFile);
-    file->SeekToBegin();
+    std::vector<BYTE> bytes = ProcessSchematicBytes();
     CMemFile copy(bytes.data(), UINT(bytes.size()));
     return ReadHeaderOf(copy);
 }

@@ -60,27 +60,21 @@ void VstSynth::ToMessage(const unsigned char* bytes, CMidiMessage& message)
 
 int32_t VstSynth::ProcessEvents(vst2::Events* events)
 {
-    if (!events || events->numEvents <= 0 || !GetSynth())
+    if (!GetSynth())
         return 1;
-    // The host's list has room for numEvents pointers, whatever its declared size.
-    vst2::Event* const* list = events->events;
-    for (int32_t i = 0; i < events->numEvents; ++i) {
-        const vst2::Event* event = list[i];
-        if (!event || event->type != vst2::kVstMidiType)
-            continue;
-        const auto* midi = reinterpret_cast<const vst2::MidiEvent*>(event);
+    vst2::ForEachMidiEvent(events, [this](const vst2::MidiEvent& midi) {
         PendingEvent pending;
-        pending.offset = midi->deltaFrames;
-        std::memcpy(pending.bytes, midi->midiData, sizeof pending.bytes);
+        pending.offset = midi.deltaFrames;
+        std::memcpy(pending.bytes, midi.midiData, sizeof pending.bytes);
         // An event now, or one the full list has no room for, goes to the engine at once.
         if (pending.offset <= 0 || m_pendingCount >= kPendingCapacity) {
             CMidiMessage message;
             ToMessage(pending.bytes, message);
             DeliverHostMidi(message);
-            continue;
+            return;
         }
         m_pending[m_pendingCount++] = pending;
-    }
+    });
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/synth/HostTransport.h"
 #include "platform/mfc/CMemFile.h"
 #include "shell/Vst2PluginHeader.h"
+#include "tests/support/EngineBench.h"
 #include "toolbox/Vst2Export.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,7 @@ namespace {
 
 std::vector<BYTE> Written(const Vst2PluginHeader& header)
 {
-    CMemFile file(1024);
-    {
-        CArchive ar(&file, CArchive::store);
-        header.Save(ar);
-        ar.Close();
-    }
-    std::vector<BYTE> bytes(size_t(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), UINT(bytes.size()));
-    return bytes;
+    return ArchiveBytes([&](CArchive& ar) { header.Save(ar); });
 }
 
 // Little-endian fields, as the header is laid out.

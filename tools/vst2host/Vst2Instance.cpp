@@ -173,17 +173,10 @@ vst2::Intptr Vst2Instance::Answer(int32_t opcode, int32_t index, vst2::Intptr, v
 
 void Vst2Instance::ReceiveEvents(const vst2::Events* events)
 {
-    if (!events)
-        return;
     std::lock_guard<std::mutex> lock(m_mutex);
-    vst2::Event* const* list = events->events;
-    for (int32_t i = 0; i < events->numEvents; ++i) {
-        const vst2::Event* event = list[i];
-        if (!event || event->type != vst2::kVstMidiType)
-            continue;
-        const auto* midi = reinterpret_cast<const vst2::MidiEvent*>(event);
-        Midi received{midi->deltaFrames, {}};
-        std::memcpy(received.bytes, midi->midiData, 3);
+    vst2::ForEachMidiEvent(events, [this](const vst2::MidiEvent& midi) {
+        Midi received{midi.deltaFrames, {}};
+        std::memcpy(received.bytes, midi.midiData, 3);
         m_received.push_back(received);
-    }
+    });
 }

@@ -12,6 +12,7 @@
 #include "shell/presets/CInstPresetFloat.h"
 #include "shell/presets/CInstPresetManager.h"
 #include "shell/presets/CInstPresetString.h"
+#include "tests/support/ScratchFolder.h"
 #include "toolbox/Vst2Export.h"
 #include "tools/examples/ExampleSchematics.h"
 #include "tools/vst2host/Vst2Instance.h"
@@ -29,24 +30,9 @@ namespace vst2_test {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
+class TempFolder : public ScratchFolder {
 public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "corvane-vst2host-XXXXXX").string();
-        m_path = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    fs::path m_path;
+    TempFolder() : ScratchFolder("corvane-vst2host") {}
 };
 
 inline Vst2ExportSettings Settings(const std::string& name, int exportType = 0)

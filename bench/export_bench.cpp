@@ -11,7 +11,7 @@
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"
 #include "tools/vst3host/Vst3Module.h"
-#include "tools/vst3host/WavFile.h"
+#include "tools/hostcommon/WavFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -16,6 +16,20 @@ namespace {
 
 constinit ComponentFactoryTable g_table;
 
+std::vector<FactoryRow>& OverlayRows()
+{
+    static std::vector<FactoryRow> rows;
+    return rows;
+}
+
+const FactoryRow* OverlayRow(int id)
+{
+    for (const FactoryRow& row : OverlayRows())
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
+
 const ITypeRecord* LookUpTypeRecord(int typeId)
 {
     return GetPrimitiveSymbol(typeId);
@@ -56,8 +70,14 @@ std::vector<std::span<const InstClassEntry>> GetCatalogueClassTables()
 int EnterInstClass(ComponentFactoryTable& table, const char* className, InstCreateFunc create)
 {
     int entered = 0;
+    for (const FactoryRow& row : OverlayRows()) {
+        if (row.className && std::strcmp(row.className, className) == 0) {
+            table.m_entries[row.id].store(create, std::memory_order_release);
+            ++entered;
+        }
+    }
     for (const FactoryRow& row : GetFactoryRows()) {
-        if (std::strcmp(row.className, className) == 0) {
+        if (!OverlayRow(row.id) && std::strcmp(row.className, className) == 0) {
             table.m_entries[row.id].store(create, std::memory_order_release);
             ++entered;
         }
@@ -67,10 +87,21 @@ int EnterInstClass(ComponentFactoryTable& table, const char* className, InstCrea
 
 const FactoryRow* GetFactoryRow(int id)
 {
+    if (const FactoryRow* overlay = OverlayRow(id))
+        return overlay->className ? overlay : nullptr;
     std::span<const FactoryRow> rows = GetFactoryRows();
     auto it = std::lower_bound(rows.begin(), rows.end(), id,
                                [](const FactoryRow& row, int key) { return row.id < key; });
     return it != rows.end() && it->id == id ? &*it : nullptr;
+}
+
+void InstallFactoryOverlay(std::span<const FactoryRow> rows)
+{
+    ComponentFactoryTable& table = Table();
+    for (const FactoryRow& row : rows) {
+        OverlayRows().push_back(row);
+        table.m_entries[row.id].store(nullptr, std::memory_order_release);
+    }
 }
 
 int GetCarriedTypeId(int id)

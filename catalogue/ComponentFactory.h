@@ -30,6 +30,7 @@ public:
 private:
     friend int EnterInstClass(ComponentFactoryTable& table, const char* className,
                               InstCreateFunc create);
+    friend void InstallFactoryOverlay(std::span<const struct FactoryRow> rows);
     std::atomic<InstCreateFunc> m_entries[kFactorySlots] = {};
 };
 
@@ -47,6 +48,11 @@ std::span<const FactoryRow> GetFactoryRows();
 const FactoryRow* GetFactoryRow(int id);
 // The type id a component requested as `id` carries; -1 for an id without a row.
 int GetCarriedTypeId(int id);
+
+// Rows that a deliverable puts over the common ones, before its classes register: each
+// replaces the row of its id (a null class name leaves the id creating nothing). Once per
+// process, before the first instance is made.
+void InstallFactoryOverlay(std::span<const FactoryRow> rows);
 
 // The registration tables of this library's own classes (modules, the tickers and the
 // placeholders of the 32-bit-only types), which the process table holds from its first use.

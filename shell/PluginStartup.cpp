@@ -68,7 +68,7 @@ void InstallSchematicForTesting(std::unique_ptr<CMemFile> schematic, const CPlug
     State().info = info;
 }
 
-void LoadEmbeddedArchive()
+void LoadEmbeddedArchive(SchematicKind kind)
 {
     PluginProcessState& state = State();
     if (state.archiveLoaded)
@@ -85,7 +85,7 @@ void LoadEmbeddedArchive()
         FailCorrupted("the archive holds no schematic");
     // The schematic written last comes first; the others are dropped. Nothing is kept of
     // a schematic whose head does not read, so no factory describes it.
-    SchematicHead head = ReadSchematicHead(*files.front());
+    SchematicHead head = ReadSchematicHead(*files.front(), kind);
     if (!head.fault.empty())
         FailCorrupted(head.fault);
     state.libraries = std::move(reader.Libraries());
@@ -112,7 +112,7 @@ void InitPluginGlobals(int32_t runMode)
 bool RunPluginStartup(int32_t runMode) noexcept
 {
     try {
-        LoadEmbeddedArchive();
+        LoadEmbeddedArchive(runMode == kRunModeVst2 ? SchematicKind::vst2 : SchematicKind::vst3);
         InitPluginGlobals(runMode);
         return true;
     } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include "platform/mfc/CMemFile.h"
 #include "shell/CEmbeddedArchiveReader.h"
 #include "shell/CPluginInfo.h"
+#include "shell/SchematicHead.h"
 
 #include <cstdint>
 #include <map>
@@ -35,10 +36,11 @@ void InstallSchematicForTesting(std::unique_ptr<CMemFile> schematic, const CPlug
 // libraries, once the archive and the head of that schematic (with its description
 // record) have been found intact. Throws CPluginStartupError("File corrupted! (why)")
 // otherwise, keeping nothing.
-void LoadEmbeddedArchive();
+void LoadEmbeddedArchive(SchematicKind kind = SchematicKind::vst3);
 // Sets the run mode (on every call); the first time, also makes the record read from the
 // schematic the process-wide one and starts the interpreter and drawing services.
 void InitPluginGlobals(int32_t runMode);
-// The library's start-up: LoadEmbeddedArchive, then InitPluginGlobals. Never throws: a
+// The library's start-up: LoadEmbeddedArchive (the VST 2 header opens the schematic in
+// run mode 2), then InitPluginGlobals. Never throws: a
 // failure goes to the debug log and answers false.
 bool RunPluginStartup(int32_t runMode) noexcept;

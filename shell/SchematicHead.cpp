@@ -2,6 +2,7 @@
 
 #include "platform/mfc/CArchive.h"
 #include "shell/CSchematicArchive.h"
+#include "shell/Vst2PluginHeader.h"
 #include "base/Files.h"
 #include "base/StringUtils.h"
 
@@ -80,18 +81,35 @@ void SkipBitmapPool(CArchive& ar)
     }
 }
 
-void ReadHead(CArchive& ar, SchematicHead& head, Stage& stage)
+// The VST 2 header holds the load settings itself.
+void ReadVst2Record(CArchive& ar, CPluginInfo& info)
+{
+    Vst2PluginHeader header;
+    header.Load(ar);
+    info.m_name = header.effectName;
+    info.m_vendor = header.vendorName;
+    info.m_version = header.vendorVersion;
+    info.m_zoom = header.zoom;
+    info.m_triggerLimitMode = header.triggerLimitMode;
+}
+
+void ReadHead(CArchive& ar, SchematicHead& head, Stage& stage, SchematicKind kind)
 {
     stage = Stage::Record;
-    head.info.Load(ar);
+    if (kind == SchematicKind::vst2)
+        ReadVst2Record(ar, head.info);
+    else
+        head.info.Load(ar);
     if (const char* field = FieldThatIsNotText(head.info)) {
         head.fault = FormatString("the description record's %s is not text", field).GetString();
         return;
     }
     stage = Stage::Settings;
-    BYTE noWaveTableFiles = 0;
-    INT codeMemory = 0, rubyTimeout = 0;
-    ar >> noWaveTableFiles >> codeMemory >> rubyTimeout;
+    if (kind == SchematicKind::vst3) {
+        BYTE noWaveTableFiles = 0;
+        INT codeMemory = 0, rubyTimeout = 0;
+        ar >> noWaveTableFiles >> codeMemory >> rubyTimeout;
+    }
     stage = Stage::BitmapPool;
     SkipBitmapPool(ar);
     stage = Stage::Root;
@@ -99,13 +117,13 @@ void ReadHead(CArchive& ar, SchematicHead& head, Stage& stage)
     ar >> rootType;
 }
 
-void ReadHeadFrom(CMemFile& schematic, SchematicHead& head, Stage& stage)
+void ReadHeadFrom(CMemFile& schematic, SchematicHead& head, Stage& stage, SchematicKind kind)
 {
     const bool zipped = IsZipStream(&schematic);
     schematic.SeekToBegin();
     if (!zipped) {
         CArchive ar(&schematic, CArchive::load, 4096);
-        ReadHead(ar, head, stage);
+        ReadHead(ar, head, stage, kind);
         ar.Abort();
         return;
     }
@@ -113,18 +131,18 @@ void ReadHeadFrom(CMemFile& schematic, SchematicHead& head, Stage& stage)
     if (!container.UnpackFailure().empty())
         head.fault = "the schematic's container cannot be unpacked: " + container.UnpackFailure();
     else
-        ReadHead(container.GetArchive(), head, stage);
+        ReadHead(container.GetArchive(), head, stage, kind);
     container.Close();
 }
 
 } // namespace
 
-SchematicHead ReadSchematicHead(CMemFile& schematic) noexcept
+SchematicHead ReadSchematicHead(CMemFile& schematic, SchematicKind kind) noexcept
 {
     SchematicHead head;
     Stage stage = Stage::Record;
     try {
-        ReadHeadFrom(schematic, head, stage);
+        ReadHeadFrom(schematic, head, stage, kind);
     } catch (const CArchiveException&) {
         head.fault = kEndsIn[int(stage)];
     } catch (const std::exception& e) {

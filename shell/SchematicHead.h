@@ -11,6 +11,10 @@
 
 #include <string>
 
+// Which record opens the schematic: the VST 3 description record with the load settings
+// after it, or the VST 2 plug-in header that holds both.
+enum class SchematicKind { vst3, vst2 };
+
 struct SchematicHead {
     CPluginInfo info;
     // What is wrong with the schematic; empty when its head reads.
@@ -18,4 +22,6 @@ struct SchematicHead {
 };
 
 // Reads from the start of the schematic and leaves it at its start. Never throws.
-SchematicHead ReadSchematicHead(CMemFile& schematic) noexcept;
+// A VST 2 header fills the record's name, vendor, version, zoom and trigger-limit mode.
+SchematicHead ReadSchematicHead(CMemFile& schematic,
+                                SchematicKind kind = SchematicKind::vst3) noexcept;

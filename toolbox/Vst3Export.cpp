@@ -11,6 +11,7 @@
 #include "shell/CSchematicArchive.h"
 #include "base/Files.h"
 #include "base/Folders.h"
+#include "toolbox/ProductExport.h"
 #include "toolbox/NameBasedGuid.h"
 #include "toolbox/Vst3StreamWriter.h"
 
@@ -24,44 +25,6 @@ namespace {
 
 constexpr UINT kStreamGrowth = 100000;
 constexpr unsigned kVst3ExportFailedText = 19201;
-
-// The engine's export flag for the duration of the save: code components store their
-// images without their texts.
-class ExportingScope {
-public:
-    explicit ExportingScope(CSynth* synth) : m_registry(synth ? synth->GetRegistry() : nullptr)
-    {
-        if (m_registry) {
-            m_before = m_registry->m_exporting;
-            m_registry->m_exporting = true;
-        }
-    }
-    ~ExportingScope()
-    {
-        if (m_registry)
-            m_registry->m_exporting = m_before;
-    }
-    ExportingScope(const ExportingScope&) = delete;
-    ExportingScope& operator=(const ExportingScope&) = delete;
-
-private:
-    CEngineRegistry* m_registry;
-    bool m_before = false;
-};
-
-void WriteStream(CFile& file, CInstCustom& module, const Vst3ExportSettings& settings)
-{
-    ExportingScope exporting(module.GetSynth());
-    if (GetOptions().fileCompression) {
-        CSchematicArchive container(&file, false);
-        WriteVst3Stream(container.GetArchive(), module, settings);
-        container.Close();
-        return;
-    }
-    CArchive ar(&file, CArchive::store, 4096);
-    WriteVst3Stream(ar, module, settings);
-    ar.Close();
-}
 
 // The folders of the bundle that a failed build made, removed again (deepest first);
 // folders that were there before, or that hold anything, stay.
@@ -133,7 +96,8 @@ Vst3ExportSettings ProductSettings(const Vst3ExportSettings& settings)
 bool WriteVst3ProductStream(CMemFile& file, CInstCustom& module,
                             const Vst3ExportSettings& settings)
 {
-    WriteStream(file, module, ProductSettings(settings));
+    const Vst3ExportSettings product = ProductSettings(settings);
+    WriteProductStream(file, module, [&](CArchive& ar) { WriteVst3Stream(ar, module, product); });
     const ExportProgress* progress = ProgressOf(&module);
     return !(progress && progress->IsCancelled());
 }
@@ -146,24 +110,8 @@ void AddUserDlls(CInstCustom&, CEmbeddedArchiveWriter&)
 bool BuildVst3Plugin(CInstCustom& module, const CString& bundlePath,
                      const Vst3ExportSettings& settings, bool is64, IProgressBar* bar)
 {
-    bool built = false;
-    bool cancelled = false;
-    try {
-        ExportProgress progress(module.GetSynth(), 0);
-        progress.AttachProgressBar(bar);
-        built = WriteProduct(module, bundlePath, settings, is64, progress);
-        cancelled = progress.IsCancelled();
-        if (built)
-            progress.Complete();
-    } catch (...) {
-        // A save that threw (memory, a component's own fault) is a failed build.
-        built = false;
-    }
-    if (!built && !cancelled) {
-        CString text = LoadStringResource(kVst3ExportFailedText);
-        if (text.IsEmpty())
-            text = "Couldn't create VST 3 plug-in!";
-        AfxMessageBox(text.GetString(), MB_OK | MB_ICONEXCLAMATION);
-    }
-    return built;
+    return RunProductBuild(module, bar, kVst3ExportFailedText, "Couldn't create VST 3 plug-in!",
+                           [&](ExportProgress& progress) {
+                               return WriteProduct(module, bundlePath, settings, is64, progress);
+                           });
 }

@@ -82,6 +82,11 @@ bool CSynth::NotifyAboutToClose()
     for (IAboutToCloseListener* listener : listeners)
         if (m_aboutToCloseListeners.Contains(listener))
             listener->OnAboutToClose();
+    return IsCloseWaiting();
+}
+
+bool CSynth::IsCloseWaiting()
+{
     bool wait = false;
     for (IAboutToCloseListener* listener : m_aboutToCloseListeners)
         wait = listener->GetCloseFlag() || wait;

@@ -305,6 +305,8 @@ public:
     // The host is about to close the plug-in: every about-to-close listener hears it. True
     // when one of them asks for the close to wait (its flag is set).
     bool NotifyAboutToClose();
+    // True while one of the about-to-close listeners still asks the close to wait.
+    bool IsCloseWaiting();
     void AddAudioDeviceListener(IAudioDeviceListener* l) override { m_audioDeviceListeners.Add(l); }
     void RemoveAudioDeviceListener(IAudioDeviceListener* l) override { m_audioDeviceListeners.Remove(l); }
     void AddSampleRateListener(ISampleRateListener* l) override { m_sampleRateListeners.Add(l); }

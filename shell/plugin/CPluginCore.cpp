@@ -32,9 +32,16 @@ namespace {
 
 constexpr int16_t kSchematicFileVersion = 157;
 
-// The bytes of the process-wide schematic file. Instances on several threads each read
-// a copy of their own: the shared file has one position.
-std::vector<BYTE> SchematicBytes()
+CString ConnectorName(const CInst* boundary)
+{
+    return boundary ? boundary->GetName() : CString();
+}
+
+} // namespace
+
+// Instances on several threads each read a copy of their own: the shared file has one
+// position.
+std::vector<BYTE> CPluginCore::ProcessSchematicBytes()
 {
     static std::mutex mutex;
     std::lock_guard<std::mutex> lock(mutex);
@@ -48,13 +55,6 @@ std::vector<BYTE> SchematicBytes()
     file->SeekToBegin();
     return bytes;
 }
-
-CString ConnectorName(const CInst* boundary)
-{
-    return boundary ? boundary->GetName() : CString();
-}
-
-} // namespace
 
 CPluginCore::CPluginCore() = default;
 
@@ -78,7 +78,7 @@ void CPluginCore::ReleaseEngine()
 
 void CPluginCore::Build()
 {
-    std::vector<BYTE> bytes = SchematicBytes();
+    std::vector<BYTE> bytes = ProcessSchematicBytes();
     CMemFile file(bytes.data(), UINT(bytes.size()));
     SchematicLoadingScope loading;
     if (IsZipStream(&file)) {
@@ -126,12 +126,9 @@ void CPluginCore::LoadProduct(CArchive& ar)
         CPluginCore& core;
     };
 
-    CPluginInfo discarded;
-    discarded.Load(ar);
-    BYTE noCache = 0;
-    ar >> noCache;
+    const ProductHead head = ReadProductHead(ar);
     const bool noCacheBefore = GetNoWaveTableFiles();
-    SetNoWaveTableFiles(noCache != 0);
+    SetNoWaveTableFiles(head.noWaveTableFiles);
     // A schematic that does not read changes nothing of the process.
     const auto refuse = [&] {
         SetNoWaveTableFiles(noCacheBefore);
@@ -140,25 +137,20 @@ void CPluginCore::LoadProduct(CArchive& ar)
         m_root = nullptr;
     };
     try {
-        INT codeMemory = 0;
-        ar >> codeMemory;
-        PluginEngine().SetCodeMemorySize(codeMemory);
-        INT rubyTimeout = 0;
-        ar >> rubyTimeout;
-        GetOptions().rubyTimeout = rubyTimeout;
+        PluginEngine().SetCodeMemorySize(head.codeMemorySize);
+        GetOptions().rubyTimeout = head.rubyTimeout;
 
         m_synth = std::make_unique<CSynth>(static_cast<SynthOwnerInterface*>(this));
         CSynth& synth = *m_synth;
         m_triggerLimitModeBefore = synth.GetRegistry()->GetTriggerLimitMode();
-        const CPluginInfo& info = GetPluginInfo();
-        synth.GetTopModule()->SetZoom(info.m_zoom);
+        synth.GetTopModule()->SetZoom(head.zoom);
         PluginEngine().LoadBitmapPool(&synth, ar);
         synth.GetRegistry()->CopyEmbeddedLibraries(GetEmbeddedLibraryMap());
 
         SchematicLoadSettings settings;
         settings.plugin = this;
         settings.baseFolder = GetModulePath();
-        settings.triggerLimitMode = info.m_triggerLimitMode;
+        settings.triggerLimitMode = head.triggerLimitMode;
         settings.rootInTopModule = true;
         Steps steps(*this);
         settings.steps = &steps;
@@ -270,9 +262,15 @@ int CPluginCore::GetPluginVersion()
 void CPluginCore::SendMidi(CMidiMessage* message)
 {
     PluginMidiEvent event;
-    if (!message || !m_hasMidiOut || !ToHostMidi(*message, event))
+    if (!message || !m_hasMidiOut || !HostMidiFrom(*message, event))
         return;
     m_midiOut.Push(event);
+}
+
+void CPluginCore::DeliverHostMidi(CMidiMessage& message)
+{
+    if (m_synth)
+        PluginEngine().ReceiveHostMidi(m_synth.get(), message);
 }
 
 bool CPluginCore::ToHostMidi(const CMidiMessage& message, PluginMidiEvent& event)

@@ -142,6 +142,19 @@ public:
     int32_t ProgramCount() const { return int32_t(m_programNames.size()); }
     CString ProgramName(int32_t program) const;
     bool HasProgramList() const { return m_hasProgramList; }
+    // The preset manager's own answers, for formats that ask by index.
+    bool HasPresetManager() const { return m_presetManager != nullptr; }
+    int32_t CurrentProgram();
+    CString PresetProgramName(int32_t program);
+    // The manager switches to program (when it is another one) and the host hears that
+    // every value may have changed.
+    void SelectProgram(int32_t program) { ApplyProgram(program); }
+    // A value the host sets away from its UI thread: the preset component takes it and
+    // fires what it drives under the engine lock, as a point of a block does; the
+    // parameter object follows on the host's UI thread, one waiting request per
+    // parameter. False as for SetParameterValue.
+    bool SetParameterAwayFromUi(uint32_t id, double value);
+    bool OnHostUiThread() const;
     // The value the host is shown; 0 for an unknown id.
     double ParameterValue(uint32_t id);
     // False for an unknown id, a NaN, without a preset manager and while a host change
@@ -160,6 +173,11 @@ public:
     // The same read through read (which answers false for bytes the stream lacks); false
     // when the stream or the preset manager refuses it, and then nothing changed.
     bool LoadState(const std::function<bool(void*, int32_t)>& read);
+    // The preset chunk of all programs alone; false without a preset manager, programs or
+    // chunk.
+    bool GetPresetChunk(std::vector<BYTE>& chunk);
+    // False when there is no preset manager or it refuses the chunk; then nothing changed.
+    bool SetPresetChunk(const BYTE* bytes, size_t length);
 
     // ---- Audio ------------------------------------------------------------------------
     // False for a rate that is not positive and finite.
@@ -202,7 +220,28 @@ public:
     static bool ToHostMidi(const CMidiMessage& message, PluginMidiEvent& event);
 
 protected:
+    // What the format's record at the head of the schematic gives the load.
+    struct ProductHead {
+        float zoom = 0;
+        int triggerLimitMode = 0;
+        bool noWaveTableFiles = false;
+        int codeMemorySize = 0;
+        int rubyTimeout = 0;
+    };
+
     CPluginCore();
+    // A copy of the process-wide schematic's bytes; throws when there is none.
+    static std::vector<BYTE> ProcessSchematicBytes();
+    // Reads the format's record at the head of the schematic; raises the archive's error
+    // for a damaged one.
+    virtual ProductHead ReadProductHead(CArchive& ar) = 0;
+    // Audio thread, outside a block: a host message the engine takes at once.
+    void DeliverHostMidi(CMidiMessage& message);
+    // The host's form of a MIDI message from the engine; false for one it is not given.
+    virtual bool HostMidiFrom(const CMidiMessage& message, PluginMidiEvent& event)
+    {
+        return ToHostMidi(message, event);
+    }
     // Deletes the engine with the whole schematic; the format calls it first in its own
     // destructor, so that what the engine calls while it goes still reaches the format.
     void ReleaseEngine();
@@ -252,7 +291,6 @@ private:
     void DeclareParameters();
     void RefreshParameterObjects();
     void ApplyProgram(int program);
-    bool OnHostUiThread() const;
     void Request(const HostRequest& request);
     void Deliver(const HostRequest& request);
     void DeliverAutomation(uint32_t id);

@@ -4,6 +4,8 @@
 #include "shell/plugin/CPluginCore.h"
 
 #include "engine/modules/CInstCustom.h"
+#include "engine/events/ThreadActivity.h"
+#include "engine/synth/EngineLock.h"
 #include "platform/win/UiLock.h"
 #include "base/StringUtils.h"
 #include "shell/plugin/PluginEngineServices.h"
@@ -102,6 +104,41 @@ CString CPluginCore::ProgramName(int32_t program) const
 {
     return program >= 0 && size_t(program) < m_programNames.size() ? m_programNames[size_t(program)]
                                                                    : CString();
+}
+
+int32_t CPluginCore::CurrentProgram()
+{
+    return m_presetManager ? PluginEngine().GetCurrentProgram(m_presetManager) : 0;
+}
+
+CString CPluginCore::PresetProgramName(int32_t program)
+{
+    return m_presetManager ? PluginEngine().GetProgramName(m_presetManager, program) : CString();
+}
+
+bool CPluginCore::SetParameterAwayFromUi(uint32_t id, double value)
+{
+    CInstPresetManager* manager = m_presetManager;
+    const size_t index = size_t(id & ~kHostParameterBit);
+    if (!manager || id < kHostParameterBit || index >= m_automationCount || std::isnan(value) ||
+        m_hostEditGuard)
+        return false;
+    const double normalized = std::clamp(value, 0.0, 1.0);
+    {
+        // What the triggers ask of the window is recorded, as inside a block.
+        const ThreadActivityScope activity(ThreadActivity::audioBlock);
+        IPluginEngineServices& engine = PluginEngine();
+        EngineLockScope lock;
+        engine.SetParameterFromAudio(manager, int(index), float(normalized));
+        engine.AnnounceParameterFromAudio(manager, int(index));
+    }
+    AutomationSlot& slot = m_automation[index];
+    slot.latest.store(normalized, std::memory_order_seq_cst);
+    if (!slot.posted.exchange(true, std::memory_order_seq_cst) &&
+        !m_hostRequests.Push({HostRequest::automatedParameter, uint32_t(id), normalized,
+                              Restart::parameterValues}))
+        slot.posted.store(false, std::memory_order_seq_cst);
+    return true;
 }
 
 double CPluginCore::ParameterValue(uint32_t id)
@@ -217,14 +254,27 @@ void CPluginCore::RepaintAll()
 
 // ---- State ------------------------------------------------------------------------------------
 
-bool CPluginCore::SaveState(const std::function<bool(const void*, int32_t)>& write)
+bool CPluginCore::GetPresetChunk(std::vector<BYTE>& chunk)
 {
     CInstPresetManager* manager = m_presetManager;
     IPluginEngineServices& engine = PluginEngine();
-    if (!manager || engine.GetProgramCount(manager) < 1)
+    return manager && engine.GetProgramCount(manager) >= 1 && engine.GetChunk(manager, chunk) &&
+           !chunk.empty() && chunk.size() <= size_t(kMaxStateLength);
+}
+
+bool CPluginCore::SetPresetChunk(const BYTE* bytes, size_t length)
+{
+    CInstPresetManager* manager = m_presetManager;
+    if (!manager || !bytes || length == 0 || !PluginEngine().SetChunk(manager, bytes, length))
         return false;
+    RefreshParameterObjects();
+    return true;
+}
+
+bool CPluginCore::SaveState(const std::function<bool(const void*, int32_t)>& write)
+{
     std::vector<BYTE> chunk;
-    if (!engine.GetChunk(manager, chunk) || chunk.empty() || chunk.size() > size_t(kMaxStateLength))
+    if (!GetPresetChunk(chunk))
         return false;
     BYTE length[4];
     const uint32_t size = uint32_t(chunk.size());

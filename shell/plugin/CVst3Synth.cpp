@@ -5,6 +5,7 @@
 #include "platform/win/DebugLog.h"
 #include "platform/win/UiLock.h"
 #include "base/StringUtils.h"
+#include "shell/PluginStartup.h"
 
 using namespace vst3;
 
@@ -26,6 +27,25 @@ CVst3Synth* CVst3Synth::Create()
     if (synth)
         synth->release();
     return nullptr;
+}
+
+// The description record (the process-wide one stands for it), the no-cache byte, the
+// code memory size and the Ruby time-out.
+CPluginCore::ProductHead CVst3Synth::ReadProductHead(CArchive& ar)
+{
+    CPluginInfo discarded;
+    discarded.Load(ar);
+    BYTE noCache = 0;
+    INT codeMemory = 0, rubyTimeout = 0;
+    ar >> noCache >> codeMemory >> rubyTimeout;
+    const CPluginInfo& info = GetPluginInfo();
+    ProductHead head;
+    head.zoom = info.m_zoom;
+    head.triggerLimitMode = info.m_triggerLimitMode;
+    head.noWaveTableFiles = noCache != 0;
+    head.codeMemorySize = codeMemory;
+    head.rubyTimeout = rubyTimeout;
+    return head;
 }
 
 Event CVst3Synth::ToHostEvent(const PluginMidiEvent& midi)

@@ -102,6 +102,7 @@ public:
     static void ConvertHostNoteEvent(const vst3::Event& event, CMidiMessage& message);
 
 protected:
+    ProductHead ReadProductHead(CArchive& ar) override;
     void HostBeginEdit(uint32_t id) override;
     void HostPerformEdit(uint32_t id, double value) override;
     void HostEndEdit(uint32_t id) override;

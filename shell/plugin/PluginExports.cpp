@@ -1,25 +1,9 @@
 // The entry points a VST 3 host calls in the plug-in library, and the only symbols the
 // library exports. Nothing thrown inside ever leaves through them.
-#include "platform/win/ModulePath.h"
-#include "base/ModulePath.h"
 #include "shell/PluginStartup.h"
 #include "shell/plugin/PluginFactory.h"
 
 #define CORVANE_EXPORT extern "C" __attribute__((visibility("default")))
-
-namespace {
-
-// When the library is attached: remember its own file, where the archive is.
-__attribute__((constructor)) void AttachLibrary()
-{
-    try {
-        SetModulePath(GetOwnModulePath().c_str());
-    } catch (...) {
-        // Without a path the archive is not found and start-up answers false.
-    }
-}
-
-} // namespace
 
 CORVANE_EXPORT bool InitDll()
 {

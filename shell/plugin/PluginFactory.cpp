@@ -1,16 +1,13 @@
 #include "shell/plugin/PluginFactory.h"
 
 #include "catalogue/ComponentFactory.h"
-#include "catalogue/all/AllComponentClasses.h"
-#include "components/gui/SymbolGlyphDrawing.h"
 #include "platform/mfc/Cp1252.h"
 #include "platform/vst3/Vst3Strings.h"
-#include "ruby/CRubyHost.h"
 #include "shell/CPluginInfo.h"
 #include "shell/PluginStartup.h"
-#include "shell/StartupSeams.h"
 #include "base/StringUtils.h"
 #include "shell/plugin/CVst3Synth.h"
+#include "shell/plugin/PluginLibraryStartup.h"
 
 #include <cstring>
 #include <mutex>
@@ -125,17 +122,7 @@ tresult CPluginFactory::setHostContext(FUnknown*)
 
 bool StartVst3Plugin() noexcept
 {
-    SetRubyHostStart([] { GetRubyHost().Start(); });
-    if (!RunPluginStartup(kVst3RunMode))
-        return false;
-    static const bool registered = [] {
-        RegisterAllComponentClasses();
-        // The glyphs are measured while the catalogue is built.
-        InstallSymbolGlyphDrawing();
-        InstallComponentCatalogue();
-        return true;
-    }();
-    return registered;
+    return StartPluginLibrary(kVst3RunMode);
 }
 
 IPluginFactory* GetProcessPluginFactory()

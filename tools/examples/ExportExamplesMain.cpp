@@ -1,13 +1,33 @@
 // corvane_export_examples: builds the example schematics and exports each as a VST 3
-// bundle into the given folder. Exit status 0 when every bundle was written, 1 when one
-// failed, 2 for a wrong command line.
+// bundle and as a VST 2 plug-in into the given folder, printing the paths one a line (the
+// bundle first). Exit status 0 when every product was written, 1 when one failed, 2 for a
+// wrong command line.
 #include "tools/examples/ExampleSchematics.h"
 
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CSynth.h"
+#include "toolbox/Vst2Export.h"
 #include "toolbox/Vst3Export.h"
 
 #include <iostream>
+
+namespace {
+
+// The VST 2 twin of the example's settings: an instrument of the same name and vendor.
+Vst2ExportSettings Vst2SettingsOf(const Vst3ExportSettings& settings)
+{
+    Vst2ExportSettings vst2;
+    vst2.exportType = 1;
+    vst2.name = settings.name;
+    vst2.vendor = settings.vendor;
+    vst2.folder = settings.folder;
+    vst2.pluginId = "CvEx";
+    vst2.version = settings.version;
+    vst2.wavetableFiles = settings.wavetableFiles;
+    return vst2;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -22,7 +42,13 @@ int main(int argc, char** argv)
             std::cerr << "corvane_export_examples: the export of " << bundle.GetString() << " failed\n";
             return 1;
         }
-        std::cout << bundle.GetString() << '\n';
+        const Vst2ExportSettings vst2 = Vst2SettingsOf(example.settings);
+        const CString plugin = Vst2ProductPath(vst2, true);
+        if (!BuildVst2Plugin(*example.module, plugin, vst2, true)) {
+            std::cerr << "corvane_export_examples: the export of " << plugin.GetString() << " failed\n";
+            return 1;
+        }
+        std::cout << bundle.GetString() << '\n' << plugin.GetString() << '\n';
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "corvane_export_examples: " << e.what() << '\n';

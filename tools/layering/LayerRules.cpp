@@ -8,7 +8,7 @@ const LayerRules& ProjectLayerRules()
         // stands below the components, which use its names and symbols; catalogue/all,
         // which links every component library, stands above them.
         .layers = {
-            {"platform: system", {"platform/win", "platform/vst3"}},
+            {"platform: system", {"platform/win", "platform/vst3", "platform/vst2"}},
             {"platform: class library", {"platform/mfc"}},
             {"platform: drawing", {"platform/gdiplus"}},
             {"platform: windows", {"platform/window"}},
@@ -28,8 +28,10 @@ const LayerRules& ProjectLayerRules()
             {"every component class", {"catalogue/all"}},
             {"shell", {"shell"}},
             {"plug-in", {"shell/plugin"}},
+            {"VST 2 plug-in", {"shell/vst2"}},
             {"toolbox", {"toolbox"}},
-            {"tools", {"tools/examples", "tools/vst3host", "tools/moduleres", "tools/layering"}},
+            {"test host support", {"tools/hostcommon"}},
+            {"tools", {"tools/examples", "tools/vst3host", "tools/vst2host", "tools/moduleres", "tools/layering"}},
         },
         .exceptions = {
             {"devices", "stream",

@@ -6,8 +6,8 @@
 #include "platform/vst3/ComObject.h"
 #include "platform/vst3/IPlugView.h"
 #include "platform/vst3/IRunLoop.h"
-#include "tools/vst3host/HostFiles.h"
-#include "tools/vst3host/Vst3HostError.h"
+#include "tools/hostcommon/HostFiles.h"
+#include "tools/hostcommon/HostError.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

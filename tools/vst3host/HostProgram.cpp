@@ -1,9 +1,9 @@
 #include "tools/vst3host/HostProgram.h"
 
 #include "tools/vst3host/EditorPicture.h"
-#include "tools/vst3host/HostFiles.h"
-#include "tools/vst3host/HostNumbers.h"
-#include "tools/vst3host/NoteScript.h"
+#include "tools/hostcommon/HostFiles.h"
+#include "tools/hostcommon/HostNumbers.h"
+#include "tools/hostcommon/NoteScript.h"
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"
 #include "tools/vst3host/Vst3Module.h"

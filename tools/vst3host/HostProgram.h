@@ -2,8 +2,8 @@
 // The command-line host: its options and the run they describe (load the bundle, print
 // what it offers, set parameters and programs, render into a WAV file, take and give
 // state).
-#include "tools/vst3host/Vst3HostError.h"
-#include "tools/vst3host/WavFile.h"
+#include "tools/hostcommon/HostError.h"
+#include "tools/hostcommon/WavFile.h"
 
 #include <cstdint>
 #include <iosfwd>

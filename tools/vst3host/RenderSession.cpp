@@ -1,6 +1,6 @@
 #include "tools/vst3host/RenderSession.h"
 
-#include "tools/vst3host/Vst3HostError.h"
+#include "tools/hostcommon/HostError.h"
 #include "tools/vst3host/Vst3Instance.h"
 
 #include <algorithm>

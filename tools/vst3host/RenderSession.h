@@ -4,9 +4,9 @@
 // transport, and the output written to a WAV file.
 #include "platform/vst3/IAudioProcessor.h"
 #include "tools/vst3host/EventList.h"
-#include "tools/vst3host/NoteScript.h"
+#include "tools/hostcommon/NoteScript.h"
 #include "tools/vst3host/ParameterChanges.h"
-#include "tools/vst3host/WavFile.h"
+#include "tools/hostcommon/WavFile.h"
 
 #include <vector>
 

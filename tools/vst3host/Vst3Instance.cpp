@@ -2,7 +2,7 @@
 
 #include "platform/vst3/Vst3Strings.h"
 #include "tools/vst3host/MemoryStream.h"
-#include "tools/vst3host/Vst3HostError.h"
+#include "tools/hostcommon/HostError.h"
 #include "tools/vst3host/Vst3Module.h"
 
 using namespace vst3;

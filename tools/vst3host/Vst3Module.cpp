@@ -1,7 +1,7 @@
 #include "tools/vst3host/Vst3Module.h"
 
 #include "platform/vst3/Vst3Strings.h"
-#include "tools/vst3host/Vst3HostError.h"
+#include "tools/hostcommon/HostError.h"
 
 #include <dlfcn.h>
 #include <filesystem>

@@ -14,8 +14,9 @@
 #include "shell/CPluginInfo.h"
 #include "shell/CSchematicArchive.h"
 #include "shell/ProcessRunner.h"
+#include "toolbox/Vst2Export.h"
 #include "toolbox/Vst3Export.h"
-#include "tools/vst3host/WavFile.h"
+#include "tools/hostcommon/WavFile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -374,3 +375,36 @@ TEST_F(ExampleExport, AutomationInsideABlockIsHeardFromItsSample)
 }
 
 } // namespace
+
+// The VST 2 product of the example, named as the settings say, plays the same phrase
+// through the VST 2 host sample for sample as the VST 3 bundle does through its host.
+TEST_F(ExampleExport, TheVst2ProductSoundsAsTheVst3BundleDoes)
+{
+    ExampleSchematic example = MakeExampleSynth(m_folder.c_str());
+    const std::string bundle = Bundle(example);
+    ASSERT_TRUE(BuildVst3Plugin(*example.module, bundle.c_str(), example.settings, true));
+    Vst2ExportSettings settings;
+    settings.exportType = 1;
+    settings.name = "Synth";
+    settings.vendor = example.settings.vendor;
+    settings.folder = m_folder.c_str();
+    settings.pluginId = "CvEx";
+    const CString plugin = Vst2ProductPath(settings, true);
+    EXPECT_STREQ(plugin.GetString(), (m_folder / "Synth (64).so").c_str());
+    ASSERT_TRUE(BuildVst2Plugin(*example.module, plugin, settings, true));
+    EXPECT_TRUE(m_messages.empty());
+
+    const std::string script = "0 note-on 57 100\n0.2 note-off 57 0\n0.25 note-on 64 90\n";
+    const std::string vst3 = RenderScript(bundle, "vst3.wav", script, 44100);
+    const std::string notes = (m_folder / "notes.txt").string();
+    const std::string wav = (m_folder / "vst2.wav").string();
+    const ProcessResult run = RunProgram({CORVANE_VST2HOST, plugin, "--out", wav.c_str(), "--seconds", "0.5",
+                                          "--rate", "44100", "--notes", notes.c_str()},
+                                         CString());
+    ASSERT_EQ(run.exitCode, 0) << run.output.GetString();
+    EXPECT_THAT(std::string(run.output.GetString()), HasSubstr("flags: replacing chunks synth\n"));
+    std::ifstream in(wav, std::ios::binary);
+    const std::string vst2((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(vst3.empty());
+    EXPECT_EQ(vst2, vst3);
+}

@@ -2,7 +2,8 @@
 // Helpers of the host tests: a scratch folder, files in and out, the fake plug-in's own
 // report functions, and the audio the tests feed in.
 #include "FakeGainPlugin.h"
-#include "tools/vst3host/WavFile.h"
+#include "tests/support/ScratchFolder.h"
+#include "tools/hostcommon/WavFile.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -20,26 +21,10 @@ namespace fs = std::filesystem;
 inline const std::string kFakeBundle = CORVANE_TEST_BUNDLES "/FakeGain.vst3";
 inline const std::string kNoEntryBundle = CORVANE_TEST_BUNDLES "/NoEntry.vst3";
 
-class TempFolder {
+// The hosts' scratch folders.
+class TempFolder : public ScratchFolder {
 public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "corvane-vst3host-XXXXXX").string();
-        m_path = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
+    TempFolder() : ScratchFolder("corvane-vst3host") {}
 };
 
 inline std::string ReadText(const std::string& path)

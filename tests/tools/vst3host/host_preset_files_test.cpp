@@ -4,7 +4,7 @@
 #include "HostTestSupport.h"
 
 #include "tools/vst3host/HostProgram.h"
-#include "tools/vst3host/HostFiles.h"
+#include "tools/hostcommon/HostFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

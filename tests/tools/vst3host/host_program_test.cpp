@@ -2,7 +2,7 @@
 // usage errors, and the real deliverable's clean failures while it offers no factory.
 #include "HostTestSupport.h"
 
-#include "tools/vst3host/HostFiles.h"
+#include "tools/hostcommon/HostFiles.h"
 #include "tools/vst3host/Vst3Module.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // reach the host or the audio.
 #include "ProductBundle.h"
 
-#include "tools/vst3host/NoteScript.h"
+#include "tools/hostcommon/NoteScript.h"
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"
 

@@ -1,7 +1,7 @@
 // The note script: events at their samples in time order, with defaults, and errors
 // that name the line.
-#include "tools/vst3host/NoteScript.h"
-#include "tools/vst3host/Vst3HostError.h"
+#include "tools/hostcommon/NoteScript.h"
+#include "tools/hostcommon/HostError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "platform/vst3/Vst3Strings.h"
 #include "tools/vst3host/RenderSession.h"
-#include "tools/vst3host/Vst3HostError.h"
+#include "tools/hostcommon/HostError.h"
 #include "tools/vst3host/Vst3Instance.h"
 #include "tools/vst3host/Vst3Module.h"
 

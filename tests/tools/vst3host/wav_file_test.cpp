@@ -2,7 +2,7 @@
 // of the format expects, and damaged files reported.
 #include "HostTestSupport.h"
 
-#include "tools/vst3host/Vst3HostError.h"
+#include "tools/hostcommon/HostError.h"
 
 #include <cstring>
 #include <gmock/gmock.h>

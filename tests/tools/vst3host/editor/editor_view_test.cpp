@@ -7,7 +7,7 @@
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/vst3/IPlugView.h"
-#include "tools/vst3host/HostFiles.h"
+#include "tools/hostcommon/HostFiles.h"
 #include "tools/vst3host/Vst3Instance.h"
 
 #include <X11/Xlib.h>

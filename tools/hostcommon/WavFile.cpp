@@ -1,7 +1,7 @@
-#include "tools/vst3host/WavFile.h"
+#include "tools/hostcommon/WavFile.h"
 
-#include "tools/vst3host/HostFiles.h"
-#include "tools/vst3host/Vst3HostError.h"
+#include "tools/hostcommon/HostFiles.h"
+#include "tools/hostcommon/HostError.h"
 
 #include <cerrno>
 #include <cmath>
@@ -43,7 +43,7 @@ int16_t ToPcm16(float sample)
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what)
 {
-    throw Vst3HostError(path + ": " + what);
+    throw HostError(path + ": " + what);
 }
 
 } // namespace

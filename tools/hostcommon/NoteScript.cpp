@@ -1,8 +1,8 @@
-#include "tools/vst3host/NoteScript.h"
+#include "tools/hostcommon/NoteScript.h"
 
-#include "tools/vst3host/HostFiles.h"
-#include "tools/vst3host/HostNumbers.h"
-#include "tools/vst3host/Vst3HostError.h"
+#include "tools/hostcommon/HostFiles.h"
+#include "tools/hostcommon/HostNumbers.h"
+#include "tools/hostcommon/HostError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +53,7 @@ public:
 
     [[noreturn]] void Fail(const std::string& what) const
     {
-        throw Vst3HostError("note script line " + std::to_string(m_line) + ": " + what);
+        throw HostError("note script line " + std::to_string(m_line) + ": " + what);
     }
 
     std::string_view Word(size_t index) const { return m_words[index]; }

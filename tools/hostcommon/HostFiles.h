@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file reads and writes of the host; a failure is a Vst3HostError naming the file.
+// Whole-file reads and writes of the host; a failure is a HostError naming the file.
 #include <cstdint>
 #include <string>
 #include <vector>

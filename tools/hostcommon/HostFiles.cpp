@@ -1,6 +1,6 @@
-#include "tools/vst3host/HostFiles.h"
+#include "tools/hostcommon/HostFiles.h"
 
-#include "tools/vst3host/Vst3HostError.h"
+#include "tools/hostcommon/HostError.h"
 
 #include <fstream>
 #include <iterator>
@@ -9,11 +9,11 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw Vst3HostError(path + ": cannot be opened");
+        throw HostError(path + ": cannot be opened");
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     if (in.bad())
-        throw Vst3HostError(path + ": cannot be read");
+        throw HostError(path + ": cannot be read");
     return bytes;
 }
 
@@ -23,5 +23,5 @@ void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     out.close();
     if (!out)
-        throw Vst3HostError(path + ": cannot be written");
+        throw HostError(path + ": cannot be written");
 }

@@ -1,0 +1,83 @@
+#include "shell/vst2/CInstVstCanDo.h"
+
+#include "catalogue/ComponentFactory.h"
+#include "catalogue/StringResources.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+
+#include <mutex>
+
+CInstVstCanDo::CInstVstCanDo(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
+    : CInst(typeId, synth, parent, x, y)
+{
+    TrackNewInstance();
+}
+
+CString CInstVstCanDo::GetTypeName()
+{
+    return LoadStringResource(26008);
+}
+
+CString CInstVstCanDo::GetTypeDescription()
+{
+    return LoadStringResource(26007);
+}
+
+bool CInstVstCanDo::Ask()
+{
+    CConnectorIn* text = GetInputConnector(1);
+    CConnectorIn* line = GetInputConnector(0);
+    if (!text || !line)
+        return false;
+    const CString capability = text->R2L_GetString(NextTriggerId());
+    return line->R2L_GetVstCanDo(NextTriggerId(), capability);
+}
+
+void CInstVstCanDo::Fire(CallId id)
+{
+    if (CConnectorOut* out = GetOutputConnector(1))
+        out->L2R_TriggerId(id);
+}
+
+void CInstVstCanDo::OnAttach()
+{
+    CInst::OnAttach();
+    m_result = Ask();
+    Fire(NextTriggerId());
+}
+
+void CInstVstCanDo::L2R_TriggerId(CallId id, int16_t)
+{
+    const bool answer = Ask();
+    if (answer == m_result)
+        return;
+    m_result = answer;
+    Fire(id);
+}
+
+bool CInstVstCanDo::R2L_GetBoolean(CallId, int16_t)
+{
+    return m_result;
+}
+
+namespace {
+
+// clang-format off
+constexpr FactoryRow kVst2Rows[] = {
+    {141, 0, "CInstVstCanDo"},
+    {427, 0, "CInstVstPluginInfo"},
+    {606, 0, nullptr},
+    {607, 0, nullptr},
+};
+// clang-format on
+
+} // namespace
+
+void InstallVst2FactoryRows()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        InstallFactoryOverlay(kVst2Rows);
+        RegisterInstClass("CInstVstCanDo", &CreateInstOf<CInstVstCanDo>);
+    });
+}

@@ -1,0 +1,149 @@
+// The VST 2 plug-in object's construction from the process-wide schematic, its
+// destruction, and the core's edits and restarts as host calls.
+#include "shell/vst2/VstSynth.h"
+
+#include "platform/mfc/CMemFile.h"
+#include "platform/win/DebugLog.h"
+#include "platform/win/UiLock.h"
+#include "base/Files.h"
+#include "base/StringUtils.h"
+#include "shell/CSchematicArchive.h"
+#include "shell/PluginStartup.h"
+#include "shell/plugin/PluginEngineServices.h"
+
+#include <algorithm>
+
+namespace {
+
+// The header of a schematic file, plain or in its container.
+Vst2PluginHeader ReadHeaderOf(CMemFile& file)
+{
+    Vst2PluginHeader header;
+    const bool zipped = IsZipStream(&file);
+    file.SeekToBegin();
+    if (zipped) {
+        CSchematicArchive container(&file, true);
+        header.Load(container.GetArchive());
+        container.Close();
+    } else {
+        CArchive ar(&file, CArchive::load, 4096);
+        header.Load(ar);
+        ar.Abort();
+    }
+    file.SeekToBegin();
+    return header;
+}
+
+} // namespace
+
+Vst2PluginHeader VstSynth::ReadProcessHeader()
+{
+    std::vector<BYTE> bytes = ProcessSchematicBytes();
+    CMemFile copy(bytes.data(), UINT(bytes.size()));
+    return ReadHeaderOf(copy);
+}
+
+VstSynth* VstSynth::Create(vst2::HostCallback host)
+{
+    VstSynth* synth = nullptr;
+    try {
+        UiLockGuard lock;
+        synth = new VstSynth(host, ReadProcessHeader());
+        synth->Build();
+        synth->FinishConstruction();
+        return synth;
+    } catch (const std::exception& e) {
+        OutputDebugStringA(FormatString("The plug-in could not be built: %s\n", e.what()));
+    } catch (...) {
+        OutputDebugStringA("The plug-in could not be built\n");
+    }
+    delete synth;
+    return nullptr;
+}
+
+VstSynth::VstSynth(vst2::HostCallback host, const Vst2PluginHeader& header)
+    : EffectBase(host, header.programCount, header.parameterCount),
+      m_header(header),
+      m_pending(std::make_unique<PendingEvent[]>(kPendingCapacity)),
+      m_sentEvents(std::make_unique<vst2::MidiEvent[]>(kMidiOutCapacity))
+{
+    // The list's header and room for a pointer to every event of a full flush.
+    const size_t listBytes = sizeof(vst2::Events) + kMidiOutCapacity * sizeof(vst2::Event*);
+    m_sentListBytes = std::make_unique<unsigned char[]>(listBytes);
+    m_sentList = new (m_sentListBytes.get()) vst2::Events{};
+}
+
+VstSynth::~VstSynth()
+{
+    ReleaseEngine();
+}
+
+// The header read again from this instance's copy of the schematic: it was read whole
+// before construction, so here it only moves the archive to the body.
+CPluginCore::ProductHead VstSynth::ReadProductHead(CArchive& ar)
+{
+    Vst2PluginHeader header;
+    header.Load(ar);
+    m_header = header;
+    ProductHead head;
+    head.zoom = header.zoom;
+    head.triggerLimitMode = header.triggerLimitMode;
+    head.noWaveTableFiles = header.noWaveTableFiles;
+    head.codeMemorySize = header.codeMemorySize;
+    head.rubyTimeout = header.rubyTimeout;
+    return head;
+}
+
+void VstSynth::FinishConstruction()
+{
+    Initialize();
+    int32_t id = 0;
+    if (m_header.UniqueIdValue(id))
+        SetUniqueId(id);
+    SetFlag(vst2::effFlagsIsSynth, m_header.instrument);
+    SetFlag(vst2::effFlagsCanReplacing, true);
+    SetFlag(vst2::effFlagsProgramChunks, true);
+    SetNumInputs(InputChannelCount());
+    SetNumOutputs(OutputChannelCount());
+    GetEffect()->version = m_header.vendorVersion;
+
+    char product[vst2::kVstMaxProductStrLen];
+    char vendor[vst2::kVstMaxVendorStrLen];
+    GetHostProductString(product);
+    GetHostVendorString(vendor);
+    PluginEngine().HostSync_SetHostInfo(product, vendor, GetHostVendorVersion());
+    m_hostMidiAnswer = CanHostDo("receiveVstMidiEvent");
+    SetupProcessing(double(SampleRate()));
+    SetBlockSize(BlockSize());
+    SetInitialDelay(LatencySamples());
+    // Suspended until the host resumes: timed events run on the scheduler's own timer.
+    m_suspended = true;
+    SetActive(false);
+}
+
+// ---- The core's calls to the host, on the host's UI thread -----------------------------------
+
+void VstSynth::HostBeginEdit(uint32_t id)
+{
+    BeginEdit(int32_t(id & ~kHostParameterBit));
+}
+
+void VstSynth::HostEndEdit(uint32_t id)
+{
+    EndEdit(int32_t(id & ~kHostParameterBit));
+}
+
+// The core holds its echo guard here: the setParameter the automation call makes, and
+// the one a host echoes from inside it, change nothing.
+void VstSynth::HostPerformEdit(uint32_t id, double value)
+{
+    SetParameterAutomated(int32_t(id & ~kHostParameterBit), float(value));
+}
+
+void VstSynth::HostRestart(Restart what)
+{
+    if (what == Restart::latency)
+        SetInitialDelay(LatencySamples());
+    else
+        UpdateDisplay();
+}

@@ -1,0 +1,47 @@
+#include "toolbox/ProductExport.h"
+
+#include "catalogue/StringResources.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/modules/ExportProgress.h"
+#include "platform/win/MessageBox.h"
+#include "base/COptions.h"
+#include "shell/CSchematicArchive.h"
+
+void WriteProductStream(CFile& file, CInstCustom& module, const std::function<void(CArchive&)>& write)
+{
+    ExportingScope exporting(module.GetSynth());
+    if (GetOptions().fileCompression) {
+        CSchematicArchive container(&file, false);
+        write(container.GetArchive());
+        container.Close();
+        return;
+    }
+    CArchive ar(&file, CArchive::store, 4096);
+    write(ar);
+    ar.Close();
+}
+
+bool RunProductBuild(CInstCustom& module, IProgressBar* bar, unsigned failedText, const char* fallback,
+                     const std::function<bool(ExportProgress&)>& writeProduct)
+{
+    bool built = false;
+    bool cancelled = false;
+    try {
+        ExportProgress progress(module.GetSynth(), 0);
+        progress.AttachProgressBar(bar);
+        built = writeProduct(progress);
+        cancelled = progress.IsCancelled();
+        if (built)
+            progress.Complete();
+    } catch (...) {
+        // A save that threw (memory, a component's own fault) is a failed build.
+        built = false;
+    }
+    if (!built && !cancelled) {
+        CString text = LoadStringResource(failedText);
+        if (text.IsEmpty())
+            text = fallback;
+        AfxMessageBox(text.GetString(), MB_OK | MB_ICONEXCLAMATION);
+    }
+    return built;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What the exports of every product kind share: the engine's export flag for the save,
+// the stream written plain or zipped, and the build run with its progress, cancel and
+// failure message.
+#include "engine/synth/CEngineRegistry.h"
+#include "engine/synth/CSynth.h"
+#include "platform/mfc/CArchive.h"
+
+#include <functional>
+
+class CFile;
+class CInstCustom;
+class ExportProgress;
+class IProgressBar;
+
+// The engine's export flag for the duration of a product's save: code components store
+// their images without their texts.
+class ExportingScope {
+public:
+    explicit ExportingScope(CSynth* synth) : m_registry(synth ? synth->GetRegistry() : nullptr)
+    {
+        if (m_registry) {
+            m_before = m_registry->m_exporting;
+            m_registry->m_exporting = true;
+        }
+    }
+    ~ExportingScope()
+    {
+        if (m_registry)
+            m_registry->m_exporting = m_before;
+    }
+    ExportingScope(const ExportingScope&) = delete;
+    ExportingScope& operator=(const ExportingScope&) = delete;
+
+private:
+    CEngineRegistry* m_registry;
+    bool m_before = false;
+};
+
+// The stream that write puts into the archive, into file: zipped when "File
+// Compression" is on, plain otherwise; with the export flag set.
+void WriteProductStream(CFile& file, CInstCustom& module, const std::function<void(CArchive&)>& write);
+
+// A build: writeProduct under a progress counter of the module's engine shown on bar,
+// nothing thrown. A failure that was not a cancel shows the string resource failedText
+// (fallback when it is empty) with an exclamation mark; either answers false.
+bool RunProductBuild(CInstCustom& module, IProgressBar* bar, unsigned failedText, const char* fallback,
+                     const std::function<bool(ExportProgress&)>& writeProduct);

@@ -1,0 +1,102 @@
+#pragma once
+// One plug-in instance of a VST 2 library, driven as a host drives it, and the host side
+// it talks to: the host's identity (a settable product string), what it can do, its
+// transport, and a record of the MIDI and the automation the plug-in sent. The host's
+// UI thread is the thread that made the instance.
+#include "platform/vst2/Vst2Abi.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// What the host answers the plug-in.
+struct Vst2HostAnswers {
+    int32_t version = vst2::kVstVersion;
+    std::string product = "Corvane Test Host";
+    std::string vendor = "Corvane";
+    int32_t vendorVersion = 1;
+    // canDo answers by text; any other text answers 0.
+    std::vector<std::pair<std::string, int32_t>> canDo = {
+        {"sendVstEvents", 1}, {"sendVstMidiEvent", 1}, {"receiveVstEvents", 1},
+        {"receiveVstMidiEvent", 1}, {"sendVstTimeInfo", 1}};
+    int32_t processLevel = vst2::kVstProcessLevelRealtime;
+};
+
+// What the plug-in sent the host.
+struct Vst2Automation {
+    int32_t index;
+    float value;
+    bool onCreatingThread; // the host's UI thread
+};
+
+class Vst2Library;
+
+class Vst2Instance {
+public:
+    // A new instance of the library's entry; throws HostError when the entry gives none.
+    Vst2Instance(const Vst2Library& library, const Vst2HostAnswers& answers = {});
+    // Closes the instance (effClose).
+    ~Vst2Instance();
+    Vst2Instance(const Vst2Instance&) = delete;
+    Vst2Instance& operator=(const Vst2Instance&) = delete;
+
+    vst2::Effect& Effect() const { return *m_effect; }
+    vst2::Intptr Dispatch(int32_t opcode, int32_t index = 0, vst2::Intptr value = 0,
+                          void* ptr = nullptr, float opt = 0);
+    // effOpen, the rate and block size, and mains on.
+    void Start(float sampleRate, int32_t blockSize);
+    void Stop() { Dispatch(vst2::effMainsChanged, 0, 0); }
+    // effClose; the record is gone afterwards, what the host recorded stays.
+    void Close();
+
+    std::string Text(int32_t opcode, int32_t index = 0, size_t width = 256);
+    int32_t CanDo(const char* text) { return int32_t(Dispatch(vst2::effCanDo, 0, 0, const_cast<char*>(text))); }
+    void SetParameter(int32_t index, float value) { m_effect->setParameter(m_effect, index, value); }
+    float GetParameter(int32_t index) { return m_effect->getParameter(m_effect, index); }
+    std::vector<uint8_t> GetChunk();
+    bool SetChunk(const std::vector<uint8_t>& chunk);
+
+    // MIDI bytes at offsets, one list.
+    struct Midi {
+        int32_t offset;
+        uint8_t bytes[3];
+    };
+    void SendMidi(const std::vector<Midi>& events);
+    void ProcessReplacing(float** inputs, float** outputs, int32_t frames);
+
+    // The transport the host answers with; the caller moves it block by block.
+    vst2::TimeInfo& Time() { return m_time; }
+    // What the plug-in sent so far.
+    std::vector<Midi> TakeReceivedMidi();
+    std::vector<Vst2Automation> TakeAutomation();
+    // What the plug-in's setParameter received while the host reported automation (the
+    // host echoes every automated value back, as some hosts do).
+    void EchoAutomation(bool echo) { m_echoAutomation = echo; }
+    int BeginEdits() const { return m_beginEdits; }
+    int EndEdits() const { return m_endEdits; }
+    Vst2HostAnswers& Answers() { return m_answers; }
+
+private:
+    static vst2::Intptr HostCallback(vst2::Effect* effect, int32_t opcode, int32_t index,
+                                     vst2::Intptr value, void* ptr, float opt);
+    vst2::Intptr Answer(int32_t opcode, int32_t index, vst2::Intptr value, void* ptr, float opt);
+    void ReceiveEvents(const vst2::Events* events);
+
+    Vst2HostAnswers m_answers;
+    vst2::Effect* m_effect = nullptr;
+    bool m_closed = false;
+    std::thread::id m_creatingThread;
+    vst2::TimeInfo m_time{};
+    std::mutex m_mutex; // the records below; the plug-in calls on several threads
+    std::vector<Midi> m_received;
+    std::vector<Vst2Automation> m_automation;
+    bool m_echoAutomation = false;
+    std::atomic<int> m_beginEdits{0};
+    std::atomic<int> m_endEdits{0};
+    std::vector<vst2::MidiEvent> m_sendEvents;
+    std::vector<unsigned char> m_sendList;
+};

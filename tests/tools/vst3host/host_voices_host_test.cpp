@@ -9,7 +9,7 @@
 #include "stream/CInstStreamPolyToMono.h"
 #include "stream/CInstVoicesToPoly.h"
 #include "tools/vst3host/RenderSession.h"
-#include "tools/vst3host/Vst3HostError.h"
+#include "tools/hostcommon/HostError.h"
 #include "tools/vst3host/Vst3Instance.h"
 
 #include <gtest/gtest.h>

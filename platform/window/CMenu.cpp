@@ -1,6 +1,6 @@
 #include "platform/window/CMenu.h"
 
-#include "platform/window/CWnd.h"
+#include "platform/window/CPopupMenuWnd.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner)
         return 0;
     // A copy: the chooser may install another one.
     const PopupMenuChooser chooser = Chooser();
-    const UINT chosen = chooser ? chooser(*this, POINT{x, y}) : 0;
+    const UINT chosen = chooser ? chooser(*this, POINT{x, y}) : CPopupMenuWnd::Track(*this, flags, POINT{x, y}, owner);
     if (!owner->IsWindow() || !IsChoosable(chosen))
         return 0;
     if (flags & TPM_RETURNCMD)

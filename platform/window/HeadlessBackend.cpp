@@ -19,6 +19,8 @@ NativeWindow HeadlessBackend::Create(const NativeCreate& create)
 
 void HeadlessBackend::Destroy(NativeWindow window)
 {
+    if (m_keyboardGrab == window)
+        m_keyboardGrab = 0;
     if (!m_windows.count(window))
         return;
     for (const NativeWindow child : std::vector(m_order))
@@ -152,6 +154,14 @@ bool HeadlessBackend::GrabPointer(NativeWindow window, uint32_t)
 
 void HeadlessBackend::UngrabPointer(uint32_t) { m_grab = 0; }
 
+bool HeadlessBackend::GrabKeyboard(NativeWindow window, uint32_t)
+{
+    if (!Viewable(window))
+        return false;
+    m_keyboardGrab = window;
+    return true;
+}
+
 void HeadlessBackend::BreakGrab()
 {
     if (!m_grab)
@@ -242,7 +252,7 @@ void HeadlessBackend::Key(unsigned keycode, unsigned long keysym, bool press, ui
 {
     RawEvent e;
     e.kind = press ? RawKind::KeyDown : RawKind::KeyUp;
-    e.window = m_focus ? m_focus : m_under;
+    e.window = m_keyboardGrab ? m_keyboardGrab : m_focus ? m_focus : m_under;
     e.root = m_pointer;
     e.keycode = keycode;
     e.keysym = keysym;

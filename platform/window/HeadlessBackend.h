@@ -19,6 +19,8 @@ public:
     void PutImage(NativeWindow window, const RECT& r, const uint32_t* pixels, int stridePixels) override;
     bool GrabPointer(NativeWindow window, uint32_t time) override;
     void UngrabPointer(uint32_t time) override;
+    bool GrabKeyboard(NativeWindow window, uint32_t) override;
+    void UngrabKeyboard(uint32_t) override { m_keyboardGrab = 0; }
     void SetInputFocus(NativeWindow window, uint32_t) override { m_focus = window; }
     void SetCursorShape(NativeWindow, unsigned shape) override { m_cursorShape = shape; }
     bool NextEvent(RawEvent& event) override;
@@ -44,6 +46,7 @@ public:
     bool Visible(NativeWindow window) const;
     NativeWindow Parent(NativeWindow window) const;
     NativeWindow Grabbed() const { return m_grab; }
+    NativeWindow KeyboardGrabbed() const { return m_keyboardGrab; }
     NativeWindow Focus() const { return m_focus; }
     unsigned CursorShape() const { return m_cursorShape; }
 
@@ -70,6 +73,7 @@ private:
     NativeWindow m_next = 0x100;
     NativeWindow m_under = 0;
     NativeWindow m_grab = 0;
+    NativeWindow m_keyboardGrab = 0;
     NativeWindow m_focus = 0;
     unsigned m_cursorShape = 0;
     POINT m_pointer{-1, -1};

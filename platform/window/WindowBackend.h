@@ -30,6 +30,9 @@ public:
     virtual void PutImage(NativeWindow window, const RECT& r, const uint32_t* pixels, int stridePixels) = 0;
     virtual bool GrabPointer(NativeWindow window, uint32_t time) = 0;
     virtual void UngrabPointer(uint32_t time) = 0;
+    // Every key goes to the window while a menu is up, whoever has the focus.
+    virtual bool GrabKeyboard(NativeWindow window, uint32_t time) = 0;
+    virtual void UngrabKeyboard(uint32_t time) = 0;
     virtual void SetInputFocus(NativeWindow window, uint32_t time) = 0;
     virtual void SetCursorShape(NativeWindow window, unsigned shape) = 0;
 

@@ -43,6 +43,10 @@ void WindowDispatcher::Unregister(CWnd* wnd)
     }
     if (m_focus == wnd)
         m_focus = nullptr;
+    if (m_keyboardGrab == wnd) {
+        m_keyboardGrab = nullptr;
+        m_backend.UngrabKeyboard(m_lastTime);
+    }
     if (m_leaveTracked == wnd)
         m_leaveTracked = nullptr;
     if (m_lastPress.wnd == wnd)
@@ -247,6 +251,15 @@ bool WindowDispatcher::ReleaseCapture()
     return true;
 }
 
+void WindowDispatcher::SetKeyboardGrab(CWnd* wnd)
+{
+    m_keyboardGrab = wnd;
+    if (wnd)
+        m_backend.GrabKeyboard(wnd->Native(), m_lastTime); // refused: still every key of ours
+    else
+        m_backend.UngrabKeyboard(m_lastTime);
+}
+
 CWnd* WindowDispatcher::SetFocus(CWnd* wnd)
 {
     CWnd* old = m_focus;
@@ -302,7 +315,7 @@ void WindowDispatcher::Key(const RawEvent& event)
     const int vk = MessageVk(key.vk);
     // Left Alt without Ctrl, and F10, make system keys; AltGr types characters.
     const bool sys = vk == VK_F10 || (leftAlt && !ctrl);
-    CWnd* target = m_focus ? m_focus : FromNative(event.window);
+    CWnd* target = m_keyboardGrab ? m_keyboardGrab : m_focus ? m_focus : FromNative(event.window);
     if (!target)
         return;
     const LPARAM lp = KeyMessageLParam(event.keycode, key.extended, leftAlt, down ? wasDown : true, !down);

@@ -30,6 +30,8 @@ public:
     CWnd* SetFocus(CWnd* wnd);
     CWnd* Focus() const { return m_focus; }
     void TrackLeave(CWnd* wnd);
+    // Every key goes to wnd (a menu's popup) until it is released (null).
+    void SetKeyboardGrab(CWnd* wnd);
     // In the plug-ins our windows never take the server's keyboard focus from the host.
     void SetTakesInputFocus(bool takes) { m_takesInputFocus = takes; }
 
@@ -67,6 +69,7 @@ private:
     CWnd* m_capture = nullptr;
     CWnd* m_focus = nullptr;
     CWnd* m_leaveTracked = nullptr;
+    CWnd* m_keyboardGrab = nullptr;
     bool m_pointerInTracked = false;
     NativeWindow m_pointerWindow = 0;
     bool m_takesInputFocus = true;

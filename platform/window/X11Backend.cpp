@@ -213,6 +213,20 @@ void X11Backend::UngrabPointer(uint32_t time)
         XUngrabPointer(m_display, time ? time : CurrentTime);
 }
 
+bool X11Backend::GrabKeyboard(NativeWindow window, uint32_t time)
+{
+    if (Lost())
+        return false;
+    return XGrabKeyboard(m_display, window, False, GrabModeAsync, GrabModeAsync, time ? time : CurrentTime) ==
+           GrabSuccess;
+}
+
+void X11Backend::UngrabKeyboard(uint32_t time)
+{
+    if (!Lost())
+        XUngrabKeyboard(m_display, time ? time : CurrentTime);
+}
+
 void X11Backend::SetInputFocus(NativeWindow window, uint32_t time)
 {
     if (!Lost())

@@ -24,6 +24,8 @@ public:
     void PutImage(NativeWindow window, const RECT& r, const uint32_t* pixels, int stridePixels) override;
     bool GrabPointer(NativeWindow window, uint32_t time) override;
     void UngrabPointer(uint32_t time) override;
+    bool GrabKeyboard(NativeWindow window, uint32_t time) override;
+    void UngrabKeyboard(uint32_t time) override;
     void SetInputFocus(NativeWindow window, uint32_t time) override;
     void SetCursorShape(NativeWindow window, unsigned shape) override;
     bool NextEvent(RawEvent& event) override;

@@ -84,9 +84,8 @@ TEST_F(PopupMenuTest, AChoiceIsSentToTheOwnerBeforeTrackingReturns)
     EXPECT_EQ(Commands().size(), 1u);
 }
 
-TEST_F(PopupMenuTest, CancelledWithoutChooserWithoutOwnerOrWhenTheOwnerGoes)
+TEST_F(PopupMenuTest, CancelledWithoutOwnerOrWhenTheOwnerGoes)
 {
-    EXPECT_EQ(menu.TrackPopupMenu(0, 0, 0, &owner), 0); // no chooser: nothing can be shown
     Choose(kCut);
     EXPECT_EQ(menu.TrackPopupMenu(0, 0, 0, nullptr), 0);
     SetPopupMenuChooser([&](const CMenu&, POINT) {

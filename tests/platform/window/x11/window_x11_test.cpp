@@ -1,11 +1,15 @@
 #include "../WindowTestSupport.h"
 #include "XvfbServer.h"
 
+#include "platform/win/UiThread.h"
+#include "platform/window/CMenu.h"
+#include "platform/window/CPopupMenuWnd.h"
 #include "platform/window/PaintScope.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -173,6 +177,75 @@ void LoseTheServer()
     SyncAndDispatch();
     wnd.DestroyWindow();
     std::exit(0);
+}
+
+TEST_F(X11WindowTest, AMenuIsChosenByXTestAndCancelledByAClickOutsideOrEscape)
+{
+    RecordingWnd owner;
+    ASSERT_TRUE(owner.CreateInForeign(m_host, WS_CHILD | WS_VISIBLE, {20, 30, 120, 130}));
+    SyncAndDispatch();
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 11, "First");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING | MF_CHECKED, 12, "Second");
+    constexpr POINT kAt{150, 100};
+    const auto centre = [&](int index) {
+        const RECT r = CPopupMenuWnd::ItemRect(menu, index);
+        return POINT{kAt.x + (r.left + r.right) / 2, kAt.y + (r.top + r.bottom) / 2};
+    };
+    const RECT separator = CPopupMenuWnd::ItemRect(menu, 1);
+    const POINT faceAt{kAt.x + separator.left + 4, kAt.y + separator.top + 1};
+    const struct {
+        const char* what;
+        std::function<void(Display*)> input;
+        BOOL answer;
+    } cases[] = {
+        {"a click on an item",
+         [&](Display* d) {
+             const POINT p = centre(2);
+             XTestFakeMotionEvent(d, 0, p.x, p.y, CurrentTime);
+             XTestFakeButtonEvent(d, 1, True, CurrentTime);
+             XTestFakeButtonEvent(d, 1, False, CurrentTime);
+         },
+         12},
+        {"a click outside",
+         [](Display* d) {
+             XTestFakeMotionEvent(d, 0, 500, 400, CurrentTime);
+             XTestFakeButtonEvent(d, 1, True, CurrentTime);
+             XTestFakeButtonEvent(d, 1, False, CurrentTime);
+         },
+         0},
+        {"Escape",
+         [](Display* d) {
+             const KeyCode escape = XKeysymToKeycode(d, XK_Escape);
+             XTestFakeKeyEvent(d, escape, True, CurrentTime);
+             XTestFakeKeyEvent(d, escape, False, CurrentTime);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        unsigned long face = 0;
+        // Inside the menu's loop, once it has dispatched (and painted) at least once.
+        PostToUiThread([&] {
+            PostToUiThread([&] {
+                WindowLayer::Existing()->Backend().Sync();
+                XImage* image = XGetImage(m_test, DefaultRootWindow(m_test), faceAt.x, faceAt.y, 1, 1, AllPlanes, ZPixmap);
+                if (image) {
+                    face = XGetPixel(image, 0, 0) & 0xFFFFFF;
+                    XDestroyImage(image);
+                }
+                c.input(m_test);
+                XSync(m_test, False);
+                WindowLayer::Existing()->Backend().Sync();
+            });
+        });
+        EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, kAt.x, kAt.y, &owner), c.answer);
+        EXPECT_EQ(face, 0xF0F0F0u) << "the menu was on the screen";
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    }
+    EXPECT_TRUE(owner.Only({WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
 }
 
 TEST(X11ServerLoss, ALostServerEndsTheLayerNotTheProcess)

@@ -27,8 +27,8 @@ inline constexpr std::array kUnbuiltClasses = {
    
    
     "CInstFloatToArea",
-    "CInstFocusMode", "CInstFolderDialog", "CInstFont",
-    "CInstFormatString", "CInstFrameDll", "CInstFullScreen", "CInstGenerateGuid",
+    "CInstFolderDialog", "CInstFont",
+    "CInstFormatString", "CInstFrameDll", "CInstGenerateGuid",
     "CInstGetPixel", "CInstGoalProgress", "CInstGraphToPA", "CInstGridToPixel",
     "CInstGridToPixelArea", "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList",
     "CInstHDSerial", "CInstHID", "CInstHSVToColour", "CInstHexToBinary", "CInstHexToInt",

@@ -247,9 +247,25 @@ void HeadlessBackend::Button(unsigned button, bool press, uint32_t time, unsigne
         Queue(e);
 }
 
+void HeadlessBackend::KeyElsewhere(unsigned keycode, unsigned long keysym, bool press)
+{
+    if (press)
+        m_heldKeys[keycode] = keysym;
+    else
+        m_heldKeys.erase(keycode);
+}
+
+void HeadlessBackend::HeldKeys(std::vector<HeldKey>& held)
+{
+    held.clear();
+    for (const auto& [keycode, keysym] : m_heldKeys)
+        held.push_back({keycode, keysym});
+}
+
 void HeadlessBackend::Key(unsigned keycode, unsigned long keysym, bool press, uint32_t time, unsigned state,
                           int character)
 {
+    KeyElsewhere(keycode, keysym, press); // the keyboard's state, whoever gets the event
     RawEvent e;
     e.kind = press ? RawKind::KeyDown : RawKind::KeyUp;
     e.window = m_keyboardGrab ? m_keyboardGrab : m_focus ? m_focus : m_under;

@@ -23,6 +23,7 @@ public:
     void UngrabKeyboard(uint32_t) override { m_keyboardGrab = 0; }
     void SetInputFocus(NativeWindow window, uint32_t) override { m_focus = window; }
     void SetCursorShape(NativeWindow, unsigned shape) override { m_cursorShape = shape; }
+    void HeldKeys(std::vector<HeldKey>& held) override;
     bool NextEvent(RawEvent& event) override;
     bool InputPending() override;
     void Sync() override {}
@@ -36,6 +37,8 @@ public:
     void MoveTo(POINT p, uint32_t time, unsigned state = 0);
     void Button(unsigned button, bool press, uint32_t time, unsigned state = 0);
     void Key(unsigned keycode, unsigned long keysym, bool press, uint32_t time, unsigned state = 0, int character = -1);
+    // A key pressed or released while it types into another client: no event reaches us.
+    void KeyElsewhere(unsigned keycode, unsigned long keysym, bool press);
     void BreakGrab();
     void Expose(NativeWindow window, const RECT& r);
 
@@ -70,6 +73,7 @@ private:
     std::map<NativeWindow, Window> m_windows;
     std::vector<NativeWindow> m_order; // creation order; later windows lie above
     std::deque<RawEvent> m_events;
+    std::map<unsigned, unsigned long> m_heldKeys; // keycode, symbol
     NativeWindow m_next = 0x100;
     NativeWindow m_under = 0;
     NativeWindow m_grab = 0;

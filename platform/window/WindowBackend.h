@@ -4,6 +4,12 @@
 #include "platform/window/RawEvent.h"
 
 #include <cstdint>
+#include <vector>
+
+struct HeldKey {
+    unsigned keycode;
+    unsigned long keysym; // its level-0 symbol
+};
 
 struct NativeCreate {
     NativeWindow parent = 0; // 0: the root (unmapped until shown)
@@ -35,6 +41,9 @@ public:
     virtual void UngrabKeyboard(uint32_t time) = 0;
     virtual void SetInputFocus(NativeWindow window, uint32_t time) = 0;
     virtual void SetCursorShape(NativeWindow window, unsigned shape) = 0;
+
+    // The keys held on the keyboard now, whichever client they type into.
+    virtual void HeldKeys(std::vector<HeldKey>& held) = 0;
 
     // Takes the next event already read, reading what the server sent without waiting;
     // false when none is queued.

@@ -4,6 +4,7 @@
 #include "platform/window/CWnd.h"
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/WindowBackend.h"
+#include "platform/window/WindowThread.h"
 
 #include <cstdlib>
 #include <vector>
@@ -290,10 +291,27 @@ void WindowDispatcher::UpdateKeys(KeyArray& keys, int vk, bool down)
     }
 }
 
-SHORT WindowDispatcher::KeyState(int vk, KeyStateQuery query) const
+void WindowDispatcher::RefreshKeysNow()
+{
+    m_backend.HeldKeys(m_held);
+    std::array<bool, 256> down{};
+    for (const HeldKey& key : m_held)
+        if (const int vk = KeyFromServer(key.keycode, key.keysym).vk; vk > 0 && vk <= 0xFF)
+            down[size_t(vk)] = true;
+    for (int vk = 1; vk <= 0xFF; ++vk) {
+        // The buttons are not keys of the map; Shift, Ctrl and Alt follow their sides.
+        const bool button = vk == VK_LBUTTON || vk == VK_RBUTTON || (vk >= VK_MBUTTON && vk <= 0x06);
+        if (!button && vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU)
+            UpdateKeys(m_keysNow, vk, down[size_t(vk)]);
+    }
+}
+
+SHORT WindowDispatcher::KeyState(int vk, KeyStateQuery query)
 {
     if (vk <= 0 || vk > 0xFF)
         return 0;
+    if (query == KeyStateQuery::Now && IsWindowThread())
+        RefreshKeysNow();
     const uint8_t v = (query == KeyStateQuery::AtMessage ? m_keysAtMessage : m_keysNow)[size_t(vk)].load();
     SHORT answer = (v & kHeld) ? SHORT(0x8000) : SHORT(0);
     if (query == KeyStateQuery::AtMessage && (v & kToggled))

@@ -4,13 +4,13 @@
 // WM_PAINT once no input waits. It also answers the key state.
 #include "platform/win/KeyState.h"
 #include "platform/window/RawEvent.h"
+#include "platform/window/WindowBackend.h"
 
 #include <array>
 #include <atomic>
 #include <deque>
 #include <map>
 
-class WindowBackend;
 
 class WindowDispatcher {
 public:
@@ -35,7 +35,9 @@ public:
     // In the plug-ins our windows never take the server's keyboard focus from the host.
     void SetTakesInputFocus(bool takes) { m_takesInputFocus = takes; }
 
-    SHORT KeyState(int vk, KeyStateQuery query) const;
+    // On the window thread the state now is the keyboard's (asked of the server); other
+    // threads read what the window thread last saw.
+    SHORT KeyState(int vk, KeyStateQuery query);
     uint32_t LastEventTime() const { return m_lastTime; }
 
     static constexpr uint32_t kDoubleClickMs = 500;
@@ -62,6 +64,7 @@ private:
     bool IsDoubleClick(CWnd* target, const RawEvent& event) const;
     WPARAM MouseFlags(unsigned state) const;
     static void UpdateKeys(KeyArray& keys, int vk, bool down);
+    void RefreshKeysNow();
 
     WindowBackend& m_backend;
     std::map<NativeWindow, CWnd*> m_windows;
@@ -78,4 +81,5 @@ private:
     uint32_t m_lastTime = 0;
     KeyArray m_keysAtMessage{};
     KeyArray m_keysNow{};
+    std::vector<HeldKey> m_held; // reused by RefreshKeysNow
 };

@@ -300,6 +300,17 @@ bool X11Backend::Translate(const XEvent& x, RawEvent& e)
     }
 }
 
+void X11Backend::HeldKeys(std::vector<HeldKey>& held)
+{
+    held.clear();
+    char keys[32] = {};
+    if (Lost() || !XQueryKeymap(m_display, keys))
+        return;
+    for (unsigned keycode = 8; keycode < 256; ++keycode)
+        if (keys[keycode / 8] & (1 << (keycode % 8)))
+            held.push_back({keycode, XkbKeycodeToKeysym(m_display, KeyCode(keycode), 0, 0)});
+}
+
 bool X11Backend::NextEvent(RawEvent& event)
 {
     while (!Lost() && XPending(m_display) > 0) {

@@ -28,6 +28,7 @@ public:
     void UngrabKeyboard(uint32_t time) override;
     void SetInputFocus(NativeWindow window, uint32_t time) override;
     void SetCursorShape(NativeWindow window, unsigned shape) override;
+    void HeldKeys(std::vector<HeldKey>& held) override;
     bool NextEvent(RawEvent& event) override;
     bool InputPending() override;
     void Sync() override;

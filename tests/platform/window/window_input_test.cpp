@@ -5,6 +5,8 @@
 
 #include <X11/keysym.h>
 
+#include <thread>
+
 namespace {
 
 // Our window sits at (110, 60) on the screen: the host at (100, 50), the window at (10, 10) in it.
@@ -241,6 +243,27 @@ TEST_F(HeadlessWindowTest, KeyStateReadsLeftAltAtTheMessageAndTheKeyMapAhead)
     EXPECT_EQ(right, 0);
     EXPECT_EQ(async, 0) << "the release already read moves the key map past the message";
     EXPECT_GE(GetKeyState(VK_LMENU), 0);
+}
+
+TEST_F(HeadlessWindowTest, AsyncKeyStateIsTheKeyboardsAndOtherThreadsReadTheLastSnapshot)
+{
+    RecordingWnd wnd;
+    Open(wnd, {0, 0, 40, 40});
+    const auto fromAnotherThread = [](int vk) {
+        SHORT answer = 0;
+        std::thread([&] { answer = GetAsyncKeyState(vk); }).join();
+        return answer;
+    };
+    backend->KeyElsewhere(50, XK_Shift_L, true); // typing into the host: no event reaches us
+    EXPECT_GE(fromAnotherThread(VK_LSHIFT), 0) << "nothing seen on the window thread yet";
+    EXPECT_LT(GetAsyncKeyState(VK_LSHIFT), 0);
+    EXPECT_LT(GetAsyncKeyState(VK_SHIFT), 0);
+    EXPECT_GE(GetAsyncKeyState(VK_RSHIFT), 0);
+    EXPECT_GE(GetKeyState(VK_LSHIFT), 0) << "no message carried it";
+    EXPECT_LT(fromAnotherThread(VK_SHIFT), 0);
+    backend->KeyElsewhere(50, XK_Shift_L, false);
+    EXPECT_GE(GetAsyncKeyState(VK_SHIFT), 0);
+    EXPECT_GE(fromAnotherThread(VK_LSHIFT), 0);
 }
 
 TEST(KeyTranslation, VkKeyScanIsTheKeyTableBackwards)

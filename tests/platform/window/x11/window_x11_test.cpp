@@ -248,6 +248,22 @@ TEST_F(X11WindowTest, AMenuIsChosenByXTestAndCancelledByAClickOutsideOrEscape)
     EXPECT_TRUE(owner.Only({WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
 }
 
+TEST_F(X11WindowTest, AsyncKeyStateReadsTheServersKeyMapForKeysTypedElsewhere)
+{
+    const KeyCode shift = XKeysymToKeycode(m_test, XK_Shift_L);
+    XTestFakeMotionEvent(m_test, 0, 600, 450, CurrentTime); // over no window of ours
+    const struct {
+        Bool press;
+        bool held;
+    } steps[] = {{True, true}, {False, false}};
+    for (const auto& step : steps) {
+        XTestFakeKeyEvent(m_test, shift, step.press, CurrentTime);
+        XSync(m_test, False);
+        EXPECT_EQ(GetAsyncKeyState(VK_LSHIFT) < 0, step.held);
+        EXPECT_EQ(GetAsyncKeyState(VK_SHIFT) < 0, step.held);
+    }
+}
+
 TEST(X11ServerLoss, ALostServerEndsTheLayerNotTheProcess)
 {
     if (!XvfbServer::Installed())

@@ -255,6 +255,27 @@ void HeadlessBackend::KeyElsewhere(unsigned keycode, unsigned long keysym, bool 
         m_heldKeys.erase(keycode);
 }
 
+void HeadlessBackend::MapKey(unsigned keycode, std::array<unsigned long, 4> levels)
+{
+    m_layout[keycode] = levels;
+    RawEvent e;
+    e.kind = RawKind::KeyboardMapping;
+    Queue(e);
+}
+
+bool HeadlessBackend::KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0)
+{
+    for (const auto& [code, levels] : m_layout)
+        for (unsigned l = 0; l < levels.size(); ++l)
+            if (levels[l] == keysym) {
+                keycode = code;
+                level = l;
+                level0 = levels[0];
+                return true;
+            }
+    return false;
+}
+
 void HeadlessBackend::HeldKeys(std::vector<HeldKey>& held)
 {
     held.clear();
@@ -300,6 +321,6 @@ bool HeadlessBackend::NextEvent(RawEvent& event)
 bool HeadlessBackend::InputPending()
 {
     return std::any_of(m_events.begin(), m_events.end(), [](const RawEvent& e) {
-        return e.kind != RawKind::Exposed && e.kind != RawKind::Destroyed;
+        return e.kind != RawKind::Exposed && e.kind != RawKind::Destroyed && e.kind != RawKind::KeyboardMapping;
     });
 }

@@ -4,6 +4,7 @@
 // events follow the pointer as a server would send them.
 #include "platform/window/WindowBackend.h"
 
+#include <array>
 #include <deque>
 #include <map>
 #include <vector>
@@ -23,6 +24,7 @@ public:
     void UngrabKeyboard(uint32_t) override { m_keyboardGrab = 0; }
     void SetInputFocus(NativeWindow window, uint32_t) override { m_focus = window; }
     void SetCursorShape(NativeWindow, unsigned shape) override { m_cursorShape = shape; }
+    bool KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0) override;
     void HeldKeys(std::vector<HeldKey>& held) override;
     bool NextEvent(RawEvent& event) override;
     bool InputPending() override;
@@ -39,6 +41,9 @@ public:
     void Key(unsigned keycode, unsigned long keysym, bool press, uint32_t time, unsigned state = 0, int character = -1);
     // A key pressed or released while it types into another client: no event reaches us.
     void KeyElsewhere(unsigned keycode, unsigned long keysym, bool press);
+    // The symbols a key types at levels 0 to 3, as a layout change does; the dispatcher
+    // hears of it as of a server's mapping change.
+    void MapKey(unsigned keycode, std::array<unsigned long, 4> levels);
     void BreakGrab();
     void Expose(NativeWindow window, const RECT& r);
 
@@ -74,6 +79,7 @@ private:
     std::vector<NativeWindow> m_order; // creation order; later windows lie above
     std::deque<RawEvent> m_events;
     std::map<unsigned, unsigned long> m_heldKeys; // keycode, symbol
+    std::map<unsigned, std::array<unsigned long, 4>> m_layout; // keycode, symbols by level
     NativeWindow m_next = 0x100;
     NativeWindow m_under = 0;
     NativeWindow m_grab = 0;

@@ -42,6 +42,9 @@ public:
     virtual void SetInputFocus(NativeWindow window, uint32_t time) = 0;
     virtual void SetCursorShape(NativeWindow window, unsigned shape) = 0;
 
+    // The key and its level (0 plain, 1 Shift, 2 AltGr, 3 Shift+AltGr) that type the
+    // symbol on the keyboard's layout, with the key's level-0 symbol; false when none does.
+    virtual bool KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0) = 0;
     // The keys held on the keyboard now, whichever client they type into.
     virtual void HeldKeys(std::vector<HeldKey>& held) = 0;
 

@@ -2,6 +2,7 @@
 
 #include "platform/win/GuardedCall.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/Cp1252Keysym.h"
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/WindowBackend.h"
 #include "platform/window/WindowThread.h"
@@ -32,6 +33,29 @@ constexpr uint8_t kToggled = 0x01;
 bool Held(const std::array<std::atomic<uint8_t>, 256>& keys, int vk) { return (keys[size_t(vk)].load() & kHeld) != 0; }
 
 } // namespace
+
+WindowDispatcher::WindowDispatcher(WindowBackend& backend) : m_backend(backend) { MapCharacterKeys(); }
+
+void WindowDispatcher::MapCharacterKeys()
+{
+    // Shift, AltGr (Ctrl+Alt) and both, by level, in VkKeyScanA's high byte.
+    constexpr SHORT kShiftStates[] = {0, 0x100, 0x600, 0x700};
+    for (unsigned c = 0x80; c <= 0xFF; ++c) {
+        SHORT answer = -1;
+        unsigned keycode = 0, level = 0;
+        unsigned long level0 = 0;
+        const unsigned long keysym = KeysymFromCp1252(static_cast<unsigned char>(c));
+        if (keysym && m_backend.KeyTyping(keysym, keycode, level, level0) && level < 4)
+            if (const int vk = KeyFromServer(keycode, level0).vk; vk > 0 && vk <= 0xFF)
+                answer = SHORT(kShiftStates[level] | vk);
+        m_characterKeys[c - 0x80].store(answer);
+    }
+}
+
+SHORT WindowDispatcher::CharacterKey(unsigned char c) const
+{
+    return c >= 0x80 ? m_characterKeys[size_t(c - 0x80)].load() : SHORT(-1);
+}
 
 void WindowDispatcher::Register(CWnd* wnd) { m_windows[wnd->Native()] = wnd; }
 
@@ -127,6 +151,9 @@ void WindowDispatcher::Dispatch(const RawEvent& event)
     case RawKind::Destroyed:
         if (CWnd* wnd = FromNative(event.window))
             wnd->NativeGone();
+        break;
+    case RawKind::KeyboardMapping:
+        MapCharacterKeys();
         break;
     case RawKind::GrabBroken:
         if (CWnd* old = m_capture) {

@@ -14,7 +14,7 @@
 
 class WindowDispatcher {
 public:
-    explicit WindowDispatcher(WindowBackend& backend) : m_backend(backend) {}
+    explicit WindowDispatcher(WindowBackend& backend);
 
     void Register(CWnd* wnd);
     void Unregister(CWnd* wnd);
@@ -39,6 +39,9 @@ public:
     // threads read what the window thread last saw.
     SHORT KeyState(int vk, KeyStateQuery query);
     uint32_t LastEventTime() const { return m_lastTime; }
+    // VkKeyScanA of a Windows-1252 character 0x80..0xFF by the keyboard's layout, as of
+    // the last mapping the server announced; any thread.
+    SHORT CharacterKey(unsigned char c) const;
 
     static constexpr uint32_t kDoubleClickMs = 500;
     static constexpr int kDoubleClickHalfBox = 2; // the 4 x 4 box around the first press
@@ -65,6 +68,7 @@ private:
     WPARAM MouseFlags(unsigned state) const;
     static void UpdateKeys(KeyArray& keys, int vk, bool down);
     void RefreshKeysNow();
+    void MapCharacterKeys();
 
     WindowBackend& m_backend;
     std::map<NativeWindow, CWnd*> m_windows;
@@ -82,4 +86,5 @@ private:
     KeyArray m_keysAtMessage{};
     KeyArray m_keysNow{};
     std::vector<HeldKey> m_held; // reused by RefreshKeysNow
+    std::array<std::atomic<SHORT>, 128> m_characterKeys{}; // 0x80..0xFF
 };

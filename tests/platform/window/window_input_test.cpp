@@ -266,6 +266,27 @@ TEST_F(HeadlessWindowTest, AsyncKeyStateIsTheKeyboardsAndOtherThreadsReadTheLast
     EXPECT_GE(fromAnotherThread(VK_LSHIFT), 0);
 }
 
+TEST_F(HeadlessWindowTest, VkKeyScanBeyondUsAsciiFollowsTheLayoutTheServerAnnounced)
+{
+    backend->MapKey(48, {XK_adiaeresis, XK_Adiaeresis, 0, 0}); // at the US apostrophe
+    backend->MapKey(26, {XK_e, XK_E, XK_EuroSign, 0});
+    EXPECT_EQ(VkKeyScanA('\xE4'), -1) << "the change is not heard yet";
+    SyncAndDispatch();
+    const struct {
+        char c;
+        SHORT expected;
+    } cases[] = {
+        {'\xE4', 0xDE},          // a umlaut: the OEM 7 key
+        {'\xC4', 0x100 | 0xDE},  // with Shift
+        {'\x80', 0x600 | 'E'},   // the euro sign: AltGr (Ctrl+Alt) and E
+        {'\xE9', -1},            // e acute: no key types it
+        {'\x81', -1},            // no character
+        {'a', 'A'},               // US ASCII keeps the table
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VkKeyScanA(c.c), c.expected) << int(static_cast<unsigned char>(c.c));
+}
+
 TEST(KeyTranslation, VkKeyScanIsTheKeyTableBackwards)
 {
     struct Case {

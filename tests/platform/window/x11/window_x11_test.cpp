@@ -4,6 +4,7 @@
 #include "platform/win/UiThread.h"
 #include "platform/window/CMenu.h"
 #include "platform/window/CPopupMenuWnd.h"
+#include "platform/window/KeyTranslation.h"
 #include "platform/window/PaintScope.h"
 
 #include <X11/Xlib.h>
@@ -262,6 +263,29 @@ TEST_F(X11WindowTest, AsyncKeyStateReadsTheServersKeyMapForKeysTypedElsewhere)
         EXPECT_EQ(GetAsyncKeyState(VK_LSHIFT) < 0, step.held);
         EXPECT_EQ(GetAsyncKeyState(VK_SHIFT) < 0, step.held);
     }
+}
+
+TEST_F(X11WindowTest, VkKeyScanFollowsALayoutChangeOfTheServer)
+{
+    constexpr KeyCode kApostrophe = 48; // the US position of the OEM 7 key
+    int perKey = 0;
+    KeySym* before = XGetKeyboardMapping(m_test, kApostrophe, 1, &perKey);
+    ASSERT_NE(before, nullptr);
+    std::vector<KeySym> umlaut(size_t(perKey), NoSymbol);
+    umlaut[0] = XK_adiaeresis;
+    if (perKey > 1)
+        umlaut[1] = XK_Adiaeresis;
+    XChangeKeyboardMapping(m_test, kApostrophe, perKey, umlaut.data(), 1);
+    XSync(m_test, False);
+    SyncAndDispatch();
+    const SHORT plain = VkKeyScanA('\xE4'), shifted = VkKeyScanA('\xC4');
+    XChangeKeyboardMapping(m_test, kApostrophe, perKey, before, 1);
+    XFree(before);
+    XSync(m_test, False);
+    SyncAndDispatch();
+    EXPECT_EQ(plain, 0xDE);
+    EXPECT_EQ(shifted, 0x1DE);
+    EXPECT_EQ(VkKeyScanA('\xE4'), -1) << "the US layout again";
 }
 
 TEST(X11ServerLoss, ALostServerEndsTheLayerNotTheProcess)

@@ -353,9 +353,12 @@ void WindowDispatcher::Key(const RawEvent& event)
     if (key.vk == 0)
         return;
     const bool wasDown = Held(m_keysAtMessage, key.vk);
-    const bool altBefore = Held(m_keysAtMessage, VK_LMENU);
+    // Alt as the server's keyboard state has it (its Alt modifier, which AltGr does not
+    // set) counts too: it may have gone down while another client had the keyboard.
+    const bool altInState = (event.state & kRawAlt) != 0;
+    const bool altBefore = Held(m_keysAtMessage, VK_LMENU) || altInState;
     UpdateKeys(m_keysAtMessage, key.vk, down);
-    const bool leftAlt = down ? Held(m_keysAtMessage, VK_LMENU) : altBefore;
+    const bool leftAlt = down ? Held(m_keysAtMessage, VK_LMENU) || altInState : altBefore;
     const bool ctrl = Held(m_keysAtMessage, VK_CONTROL);
     const int vk = MessageVk(key.vk);
     // Left Alt without Ctrl, and F10, make system keys; AltGr types characters.

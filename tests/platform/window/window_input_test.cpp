@@ -170,13 +170,15 @@ TEST_F(HeadlessWindowTest, KeysGiveVirtualCodesLParamBitsAndCharacters)
         unsigned long keysym;
         bool down;
         int character;
+        unsigned state = 0; // the server's modifier bits before the event
     };
     struct Case {
         const char* name;
         std::vector<Press> presses;
         std::vector<Recorded> expected;
     };
-    constexpr unsigned kA = 38, kShiftL = 50, k1 = 10, kF10 = 76, kAltL = 64, kKpEnter = 104;
+    constexpr unsigned kA = 38, kShiftL = 50, k1 = 10, kF10 = 76, kAltL = 64, kKpEnter = 104, kAltGr = 108;
+    constexpr unsigned kLevel3 = 1u << 7; // the modifier AltGr sets
     const auto lp = [](unsigned keycode, DWORD bits) { return LPARAM(1u | ((keycode - 8u) << 16) | bits); };
     constexpr DWORD kExt = 1u << 24, kAlt = 1u << 29, kPrev = 1u << 30, kUp = 1u << 31;
     const std::vector<Case> cases = {
@@ -209,6 +211,15 @@ TEST_F(HeadlessWindowTest, KeysGiveVirtualCodesLParamBitsAndCharacters)
           {WM_SYSKEYDOWN, 'A', lp(kA, kAlt)},
           {WM_SYSKEYUP, 'A', lp(kA, kAlt | kPrev | kUp)},
           {WM_SYSKEYUP, VK_MENU, lp(kAltL, kAlt | kPrev | kUp)}}},
+        {"Alt held down while another client had the keyboard",
+         {{kA, XK_a, true, 'a', kRawAlt}, {kA, XK_a, false, -1, kRawAlt}},
+         {{WM_SYSKEYDOWN, 'A', lp(kA, kAlt)}, {WM_SYSKEYUP, 'A', lp(kA, kAlt | kPrev | kUp)}}},
+        {"AltGr types a character",
+         {{kAltGr, XK_ISO_Level3_Shift, true, -1}, {kA, XK_a, true, 0xE6, kLevel3}, {kA, XK_a, false, -1, kLevel3}},
+         {{WM_KEYDOWN, VK_MENU, lp(kAltGr, kExt)},
+          {WM_KEYDOWN, 'A', lp(kA, 0)},
+          {WM_CHAR, 0xE6, lp(kA, 0)},
+          {WM_KEYUP, 'A', lp(kA, kPrev | kUp)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,7 +229,7 @@ TEST_F(HeadlessWindowTest, KeysGiveVirtualCodesLParamBitsAndCharacters)
         wnd.log.clear();
         uint32_t t = 1000;
         for (const Press& p : c.presses)
-            backend->Key(p.keycode, p.keysym, p.down, t++, 0, p.character);
+            backend->Key(p.keycode, p.keysym, p.down, t++, p.state, p.character);
         SyncAndDispatch();
         EXPECT_EQ(wnd.Only({WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR}), c.expected);
     }

@@ -71,8 +71,13 @@ public:
             bool done = false;
             {
                 UiLockGuard ui;
-                CallGuarded("UI thread: window events in a modal loop", [&] { source.Dispatch(); });
+                // Posted work or a timer may have ended what the loop waits for (and deleted
+                // what its windows show): then nothing more is dispatched.
                 done = finished();
+                if (!done) {
+                    CallGuarded("UI thread: window events in a modal loop", [&] { source.Dispatch(); });
+                    done = finished();
+                }
             }
             if (done || !WaitInModalLoop(source.Fd(), onThread))
                 break;

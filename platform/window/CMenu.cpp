@@ -1,11 +1,20 @@
 #include "platform/window/CMenu.h"
 
 #include "platform/window/CPopupMenuWnd.h"
+#include "platform/window/WindowLayer.h"
 
 namespace {
 
 // A submenu that holds its parent would send the search round for ever.
 constexpr int kMaxMenuDepth = 16;
+
+// Whether the owner is still a window of ours, without touching it: work run while the
+// menu was up may have deleted it, and this menu with it.
+bool StillThere(const CWnd* owner, NativeWindow native)
+{
+    WindowLayer* layer = WindowLayer::Existing();
+    return layer && native && layer->Dispatcher().FromNative(native) == owner;
+}
 
 PopupMenuChooser& Chooser()
 {
@@ -109,10 +118,11 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner)
 {
     if (!owner || !owner->IsWindow())
         return 0;
+    const NativeWindow ownerNative = owner->Native();
     // A copy: the chooser may install another one.
     const PopupMenuChooser chooser = Chooser();
     const UINT chosen = chooser ? chooser(*this, POINT{x, y}) : CPopupMenuWnd::Track(*this, flags, POINT{x, y}, owner);
-    if (!owner->IsWindow() || !IsChoosable(chosen))
+    if (chosen == 0 || !StillThere(owner, ownerNative) || !IsChoosable(chosen))
         return 0;
     if (flags & TPM_RETURNCMD)
         return BOOL(chosen);

@@ -150,6 +150,26 @@ TEST_F(PopupMenuWindowTest, AChoiceIsSentAsWmCommandAndTheOwnersEndCancels)
     ExpectGrabsEnded();
 }
 
+TEST_F(PopupMenuWindowTest, AnOwnerDeletedWithItsMenuByWorkInTheLoopIsNeverTouchedAgain)
+{
+    // An owner that holds the menu it tracks, deleted by posted work together with the
+    // input that would repaint the menu (the sanitizer build sees any touch after).
+    struct MenuOwner : RecordingWnd {
+        CMenu own;
+    };
+    auto* holder = new MenuOwner;
+    ASSERT_TRUE(holder->CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}));
+    holder->own.CreatePopupMenu();
+    holder->own.AppendMenu(MF_STRING, kCut, "Cut");
+    const POINT cut = Centre(CPopupMenuWnd::ItemRect(holder->own, 0), kAt);
+    PostToUiThread([&] {
+        Inject({{Input::Move, cut}, {Input::Press, cut}, {Input::Release, cut}});
+        delete holder;
+    });
+    EXPECT_EQ(holder->own.TrackPopupMenu(TPM_RETURNCMD, kAt.x, kAt.y, holder), 0);
+    ExpectGrabsEnded();
+}
+
 TEST_F(PopupMenuWindowTest, TheLoopRunsTimersAndLetsAnotherThreadTakeTheUiLock)
 {
     // A due timer fires inside the loop and starts a thread that must get the UI lock

@@ -5,6 +5,7 @@
 #include "platform/win/UiThread.h"
 #include "platform/window/CMenu.h"
 #include "platform/window/CPopupMenuWnd.h"
+#include "tests/platform/window/TestMenu.h"
 #include "tests/platform/window/WindowTestSupport.h"
 
 #include <X11/keysym.h>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr UINT kCut = 101, kCopy = 102, kGreyed = 103, kDeep = 201;
 constexpr int kCutIndex = 0, kSeparatorIndex = 1, kGreyedIndex = 3, kMoreIndex = 4;
 constexpr POINT kAt{200, 100}; // where the menu opens on the screen
 constexpr unsigned kEscapeKeycode = 9;
@@ -37,14 +37,7 @@ protected:
     {
         HeadlessWindowTest::SetUp();
         SetPopupMenuChooser({});
-        sub.CreatePopupMenu();
-        sub.AppendMenu(MF_STRING, kDeep, "Deep");
-        menu.CreatePopupMenu();
-        menu.AppendMenu(MF_STRING, kCut, "Cut");
-        menu.AppendMenu(MF_SEPARATOR);
-        menu.AppendMenu(MF_STRING | MF_CHECKED, kCopy, "Copy");
-        menu.AppendMenu(MF_STRING | MF_GRAYED, kGreyed, "Greyed");
-        menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(&sub), "More");
+        FillTestMenu(menu, sub);
         Open(owner, {0, 0, 50, 50});
     }
 

@@ -16,6 +16,8 @@
 #include "base/COptions.h"
 #include "toolbox/Vst3StreamWriter.h"
 #include "tools/examples/ExampleSchematics.h"
+#include "tools/vst3host/RenderSession.h"
+#include "tools/vst3host/Vst3Instance.h"
 #include "tools/vst3host/Vst3Module.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,23 @@ inline std::string WriteNamedBundle(const TempFolder& folder, const std::string&
 {
     root.ArrangeConnectors();
     return WriteProductBundle(folder, name, root, ProductSettings(name, classId, version));
+}
+
+// The bundle's product rendered by the test host with the stereo input, as read back
+// from the written file.
+inline WavAudio RenderBundle(const TempFolder& folder, const std::string& bundle, const WavAudio& input,
+                             const RenderSettings& settings)
+{
+    Vst3Module module(bundle);
+    Vst3Instance instance(module, 0);
+    const std::string path = folder / "out.wav";
+    {
+        WavWriter writer(path, 2, settings.sampleRate, WavSampleFormat::Float32);
+        RenderSession session(instance, settings);
+        session.Render({}, &input, writer);
+        writer.Close();
+    }
+    return ReadWav(path);
 }
 
 // The example synth as a product: a gain and a tone parameter, notes in, L and R out.

@@ -6,8 +6,6 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
-#include "tools/vst3host/RenderSession.h"
-#include "tools/vst3host/Vst3Instance.h"
 
 #include <gtest/gtest.h>
 
@@ -46,16 +44,7 @@ TEST(ApplicationWindowRequestsHost, TriggeredInAPlugInTheyChangeNothing)
     RenderSettings settings;
     settings.frames = 1200;
     const WavAudio input = TestInput(settings.sampleRate, size_t(settings.frames));
-    Vst3Module module(bundle);
-    Vst3Instance instance(module, 0);
-    const std::string path = folder / "out.wav";
-    {
-        WavWriter writer(path, 2, settings.sampleRate, WavSampleFormat::Float32);
-        RenderSession session(instance, settings);
-        session.Render({}, &input, writer);
-        writer.Close();
-    }
-    const WavAudio output = ReadWav(path);
+    const WavAudio output = RenderBundle(folder, bundle, input, settings);
     ASSERT_EQ(output.channels.size(), 2u);
     ASSERT_EQ(output.channels[0].size(), size_t(settings.frames));
     for (int c = 0; c < 2; ++c)

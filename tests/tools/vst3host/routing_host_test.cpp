@@ -57,21 +57,6 @@ std::string WriteMultiplexerBundle(const TempFolder& folder)
     return WriteNamedBundle(folder, "Mux", 0x2345679c, *root);
 }
 
-WavAudio RenderBundle(const TempFolder& folder, const std::string& bundle, const WavAudio& input,
-                      const RenderSettings& settings)
-{
-    Vst3Module module(bundle);
-    Vst3Instance instance(module, 0);
-    const std::string path = folder / "out.wav";
-    {
-        WavWriter writer(path, 2, settings.sampleRate, WavSampleFormat::Float32);
-        RenderSession session(instance, settings);
-        session.Render({}, &input, writer);
-        writer.Close();
-    }
-    return ReadWav(path);
-}
-
 TEST(RoutingHost, TheMatrixMixesTheHostInputsExactly)
 {
     TempFolder folder;

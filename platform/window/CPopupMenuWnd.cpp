@@ -31,12 +31,14 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    bool Open(const CMenu& menu, POINT at)
+    // A level with its top-left corner at the point, moved to stay on the screen; a
+    // submenu without room on the right opens on the left of its parent (flipX).
+    bool Open(const CMenu& menu, POINT at, LONG flipX)
     {
         if (m_levels.size() >= kMaxLevels)
             return false;
-        RECT r = ClientRectOf(menu);
-        r = {at.x, at.y, at.x + r.Width(), at.y + r.Height()};
+        const RECT size = ClientRectOf(menu);
+        const RECT r = OnScreen(at, size.Width(), size.Height(), flipX);
         auto level = std::unique_ptr<CPopupMenuWnd>(new CPopupMenuWnd(menu, *this));
         if (!level->Create(WS_POPUP | WS_VISIBLE, r, nullptr))
             return false;
@@ -90,6 +92,22 @@ public:
     }
 
 private:
+    static RECT OnScreen(POINT at, LONG width, LONG height, LONG flipX)
+    {
+        WindowLayer* layer = WindowLayer::Existing();
+        const RECT screen = layer ? layer->Backend().ScreenRect() : RECT{};
+        LONG x = at.x, y = at.y;
+        if (!screen.IsEmpty()) {
+            if (x + width > screen.right)
+                x = flipX - width >= screen.left ? flipX - width : screen.right - width;
+            if (y + height > screen.bottom)
+                y = screen.bottom - height;
+            x = std::max(x, screen.left);
+            y = std::max(y, screen.top);
+        }
+        return {x, y, x + width, y + height};
+    }
+
     bool HitTest(POINT screen, size_t& level, int& item) const
     {
         for (size_t i = m_levels.size(); i-- > 0;)
@@ -115,7 +133,7 @@ private:
         if (opensSubmenu && !alreadyOpen) {
             const RECT itemRect = ItemRect(wnd.m_menu, item);
             const RECT at = wnd.GetWindowRect();
-            Open(*target->submenu, {at.right - kBorder, at.top + itemRect.top - kBorder});
+            Open(*target->submenu, {at.right - kBorder, at.top + itemRect.top - kBorder}, at.left + kBorder);
         }
     }
 
@@ -185,7 +203,7 @@ UINT CPopupMenuWnd::Track(const CMenu& menu, UINT flags, POINT at, CWnd* owner)
         return 0;
     WindowDispatcher& dispatcher = layer->Dispatcher();
     Session session(flags);
-    if (!session.Open(menu, at))
+    if (!session.Open(menu, at, at.x))
         return 0;
     CPopupMenuWnd* first = session.First();
     first->SetCapture();

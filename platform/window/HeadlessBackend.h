@@ -16,6 +16,7 @@ public:
     void SetGeometry(NativeWindow window, const RECT& rect) override;
     void Show(NativeWindow window, bool visible) override;
     bool Reparent(NativeWindow window, NativeWindow parent, POINT at) override;
+    RECT ScreenRect() override { return m_screen; }
     POINT ScreenOrigin(NativeWindow window) override;
     void PutImage(NativeWindow window, const RECT& r, const uint32_t* pixels, int stridePixels) override;
     bool GrabPointer(NativeWindow window, uint32_t time) override;
@@ -53,6 +54,7 @@ public:
     bool Exists(NativeWindow window) const { return m_windows.count(window) != 0; }
     bool Visible(NativeWindow window) const;
     NativeWindow Parent(NativeWindow window) const;
+    void SetScreenRect(const RECT& r) { m_screen = r; }
     NativeWindow Grabbed() const { return m_grab; }
     NativeWindow KeyboardGrabbed() const { return m_keyboardGrab; }
     NativeWindow Focus() const { return m_focus; }
@@ -87,4 +89,5 @@ private:
     NativeWindow m_focus = 0;
     unsigned m_cursorShape = 0;
     POINT m_pointer{-1, -1};
+    RECT m_screen{0, 0, 1280, 1024};
 };

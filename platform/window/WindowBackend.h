@@ -29,6 +29,8 @@ public:
     virtual void Show(NativeWindow window, bool visible) = 0;
     // parent 0 is the root; answers false when the parent is gone.
     virtual bool Reparent(NativeWindow window, NativeWindow parent, POINT at) = 0;
+    // The screen's rectangle, for what must stay on it (a menu).
+    virtual RECT ScreenRect() = 0;
     // The client origin on the screen.
     virtual POINT ScreenOrigin(NativeWindow window) = 0;
     // Copies the rectangle r of a 32-bit surface (0xAARRGGBB, row stride in pixels, the

@@ -175,6 +175,14 @@ bool X11Backend::Reparent(NativeWindow window, NativeWindow parent, POINT at)
     });
 }
 
+RECT X11Backend::ScreenRect()
+{
+    if (Lost())
+        return {};
+    const int screen = DefaultScreen(m_display);
+    return {0, 0, DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
+}
+
 POINT X11Backend::ScreenOrigin(NativeWindow window)
 {
     int x = 0, y = 0;

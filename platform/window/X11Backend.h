@@ -21,6 +21,7 @@ public:
     void SetGeometry(NativeWindow window, const RECT& rect) override;
     void Show(NativeWindow window, bool visible) override;
     bool Reparent(NativeWindow window, NativeWindow parent, POINT at) override;
+    RECT ScreenRect() override;
     POINT ScreenOrigin(NativeWindow window) override;
     void PutImage(NativeWindow window, const RECT& r, const uint32_t* pixels, int stridePixels) override;
     bool GrabPointer(NativeWindow window, uint32_t time) override;

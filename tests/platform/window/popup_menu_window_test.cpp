@@ -10,6 +10,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -190,6 +191,42 @@ TEST_F(PopupMenuWindowTest, TheLoopRunsTimersAndLetsAnotherThreadTakeTheUiLock)
     other.join();
     EXPECT_TRUE(gotLock);
     EXPECT_TRUE(UiLock().HeldByCurrentThread()) << "the caller's lock is taken back";
+}
+
+TEST_F(PopupMenuWindowTest, MenusStayOnTheScreenAndASubmenuWithoutRoomOpensOnTheLeft)
+{
+    const RECT size = CPopupMenuWnd::ClientRectOf(menu), subSize = CPopupMenuWnd::ClientRectOf(sub);
+    const LONG w = size.right, h = size.bottom;
+    const struct {
+        const char* what;
+        POINT at;
+        POINT origin;
+    } cases[] = {
+        {"room enough", {200, 100}, {200, 100}},
+        {"at the right edge: left of the point", {1270, 300}, {1270 - w, 300}},
+        {"at the bottom: moved up", {300, 1020}, {300, 1024 - h}},
+        {"in the corner", {1275, 1020}, {1275 - w, 1024 - h}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RECT more = CPopupMenuWnd::ItemRect(menu, kMoreIndex);
+        const POINT moreAt{c.origin.x + more.left + 5, c.origin.y + (more.top + more.bottom) / 2};
+        // The submenu goes right of its item unless it would leave the screen.
+        LONG subX = c.origin.x + w - CPopupMenuWnd::kBorder;
+        if (subX + subSize.right > 1280)
+            subX = c.origin.x + CPopupMenuWnd::kBorder - subSize.right;
+        LONG subY = c.origin.y + more.top - CPopupMenuWnd::kBorder;
+        subY = std::min(subY, LONG(1024) - subSize.bottom);
+        const POINT deep = Centre(CPopupMenuWnd::ItemRect(sub, 0), {subX, subY});
+        RECT first{};
+        PostToUiThread([&] {
+            if (CWnd* level = CWnd::GetCapture())
+                first = level->GetWindowRect();
+            Inject(Then({{Input::Move, moreAt}}, Click(deep)));
+        });
+        EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, c.at.x, c.at.y, &owner), BOOL(kDeep));
+        EXPECT_EQ(first, (RECT{c.origin.x, c.origin.y, c.origin.x + w, c.origin.y + h}));
+    }
 }
 
 TEST_F(PopupMenuWindowTest, TheOpenMenuIsPaintedWithTheHighlightUnderThePointer)

@@ -2,6 +2,7 @@
 
 #include "platform/window/CPopupMenuWnd.h"
 #include "platform/window/WindowLayer.h"
+#include "platform/window/WindowThread.h"
 
 namespace {
 
@@ -116,6 +117,13 @@ bool CMenu::IsChoosable(UINT id) const
 
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner)
 {
+    if (!IsWindowThread()) {
+        // Asked from another thread (a component's trigger): the windows are the window
+        // thread's, so the whole tracking runs there while this thread waits.
+        BOOL answer = 0;
+        RunOnWindowThread([&] { answer = TrackPopupMenu(flags, x, y, owner); });
+        return answer;
+    }
     if (!owner || !owner->IsWindow())
         return 0;
     const NativeWindow ownerNative = owner->Native();

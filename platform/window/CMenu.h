@@ -52,7 +52,8 @@ public:
     const std::vector<Item>& Items() const { return m_items; }
     CMenu* GetSubMenu(int index) const;
 
-    // x, y are screen coordinates. Answers the command with TPM_RETURNCMD, else TRUE when
+    // x, y are screen coordinates. From another thread the tracking runs on the window
+    // thread, and the command is sent there. Answers the command with TPM_RETURNCMD, else TRUE when
     // a command was chosen and sent (unless TPM_NONOTIFY); 0 when cancelled, without an
     // owner window, or when the owner went while the menu was up.
     BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner);

@@ -193,6 +193,39 @@ TEST_F(PopupMenuWindowTest, TheLoopRunsTimersAndLetsAnotherThreadTakeTheUiLock)
     EXPECT_TRUE(UiLock().HeldByCurrentThread()) << "the caller's lock is taken back";
 }
 
+TEST_F(PopupMenuWindowTest, TrackedFromAnotherThreadTheMenuRunsOnTheUiThread)
+{
+    std::thread::id commandThread;
+    owner.handlers[WM_COMMAND] = [&](WPARAM, LPARAM) {
+        commandThread = std::this_thread::get_id();
+        return 0;
+    };
+    // Waits on the UI thread, work after work, for the menu to be up.
+    const std::vector<Input> click = Click(Item(kCutIndex));
+    std::function<void()> poke = [&] {
+        if (CWnd::GetCapture())
+            Inject(click);
+        else
+            PostToUiThread(poke);
+    };
+    UiThread::Start();
+    const unsigned depth = UiLock().ReleaseAll();
+    PostToUiThread(poke);
+    BOOL answer = 0;
+    std::thread::id otherThread;
+    std::thread other([&] {
+        otherThread = std::this_thread::get_id();
+        answer = menu.TrackPopupMenu(0, kAt.x, kAt.y, &owner);
+    });
+    other.join();
+    UiThread::Stop();
+    UiLock().Reacquire(depth);
+    EXPECT_EQ(answer, TRUE);
+    EXPECT_NE(commandThread, std::thread::id{});
+    EXPECT_NE(commandThread, otherThread);
+    EXPECT_NE(commandThread, std::this_thread::get_id());
+}
+
 TEST_F(PopupMenuWindowTest, MenusStayOnTheScreenAndASubmenuWithoutRoomOpensOnTheLeft)
 {
     const RECT size = CPopupMenuWnd::ClientRectOf(menu), subSize = CPopupMenuWnd::ClientRectOf(sub);

@@ -62,20 +62,6 @@ void CInstMidiToMultiVoice::L2R_TriggerId(CallId id, int16_t input)
     m_matches.reserve(size_t(std::max(m_layers.Count(), 1)));
 }
 
-void CInstMidiToMultiVoice::MatchLayers(int note, int velocity)
-{
-    m_matches.clear();
-    const int count = m_layers.Count();
-    if (count == 0) {
-        m_matches.push_back(0);
-        return;
-    }
-    for (int layer = 0; layer < count; ++layer) {
-        if (m_layers.Matches(layer, note, velocity))
-            m_matches.push_back(layer);
-    }
-}
-
 void CInstMidiToMultiVoice::NoteOn(int note, int velocity)
 {
     // A layer input that lost its link loses its array.
@@ -89,7 +75,7 @@ void CInstMidiToMultiVoice::NoteOn(int note, int velocity)
     if (IEngineServices* synth = Engine())
         synth->ResetVoiceAllocFlag();
     int limit = ReadInt(kLimitInput);
-    MatchLayers(note, velocity);
+    m_layers.CollectMatches(note, velocity, m_matches);
     CConnectorOut* out = Out();
 
     if (ReadBoolean(kRetriggerInput) || (m_pedal && ReadBoolean(kPedalRetriggerInput))) {

@@ -25,8 +25,6 @@ protected:
     void AllNotesOff() override;
 
 private:
-    void MatchLayers(int note, int velocity);
-
     VoiceLayers m_layers;
     // The matching layers of the note being handled, ascending; space kept between notes.
     std::vector<int> m_matches;

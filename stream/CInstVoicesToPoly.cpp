@@ -8,6 +8,7 @@
 #include "engine/synth/EngineLock.h"
 #include "engine/sound/PolySectionRecord.h"
 #include "platform/win/MessageBox.h"
+#include "stream/CInstFPVoices.h"
 #include "stream/CInstMidiToVoices.h"
 #include "stream/CInstStreamPolyToMonoBase.h"
 #include "stream/IPolyStreamEndPoint.h"
@@ -94,14 +95,20 @@ int CInstVoicesToPoly::NextBlockNumber() const
 void CInstVoicesToPoly::StoreVoice(CSoundProcess* block, int lane, const NewVoice& voice)
 {
     block->SetVoiceId(lane, voice.voiceId);
-    block->SetVoiceSlot(lane, voice.host ? 0 : voice.note, voice.velocity, voice.layer,
-                        voice.pitch, voice.hostValue);
+    // A host voice at level 0 starts with velocity 0, which the lane's update reads as a
+    // release and stores nothing: its pitch would be the lane's last. A note-on stores it.
+    if (voice.host && voice.velocity == 0)
+        block->NoteOn(lane, 0, 0, voice.layer, voice.pitch, voice.hostValue);
+    else
+        block->SetVoiceSlot(lane, voice.host ? 0 : voice.note, voice.velocity, voice.layer,
+                            voice.pitch, voice.hostValue);
 }
 
-void CInstVoicesToPoly::StartVoice(CallId id, const NewVoice& voice, CInst* manager)
+CInstVoicesToPoly::Placed CInstVoicesToPoly::StartVoice(CallId id, const NewVoice& voice,
+                                                         CInst* manager)
 {
     if (m_endPoints.empty())
-        return; // nothing downstream would sound it
+        return {}; // nothing downstream would sound it
     EngineLockScope lock;
     for (Block& b : m_blocks) {
         const int lane = b.block->FindFreeVoiceSlot();
@@ -115,7 +122,7 @@ void CInstVoicesToPoly::StartVoice(CallId id, const NewVoice& voice, CInst* mana
             for (IPolyStreamEndPoint* endPoint : m_endPoints)
                 endPoint->InitVoiceLane(id, b.block, lane);
         }
-        return;
+        return {b.block, lane};
     }
     int dataSize = 0;
     for (IPolyStreamEndPoint* endPoint : m_endPoints)
@@ -146,12 +153,13 @@ void CInstVoicesToPoly::StartVoice(CallId id, const NewVoice& voice, CInst* mana
         // A block an end point cannot run: the voice is refused and its manager hears of
         // its end; the block goes away and tells every end point that took it.
         block->Release();
-        return;
+        return {};
     }
     if (m_engine) {
         for (IPolyStreamEndPoint* endPoint : m_endPoints)
             endPoint->InitVoiceBlock(id, block);
     }
+    return {block, 0};
 }
 
 void CInstVoicesToPoly::L2R_VoiceNew(CallId id, int voiceId, int note, int velocity, int layer,
@@ -164,8 +172,12 @@ void CInstVoicesToPoly::L2R_VoiceNew(CallId id, int voiceId, int note, int veloc
 void CInstVoicesToPoly::L2R_PolyVoiceNew(CallId id, int voiceId, float pitch, int hostValueBits,
                                          int layer, int velocity, VoiceManager* manager)
 {
-    StartVoice(id, NewVoice{voiceId, 0, velocity, layer, pitch, FloatOfBits(hostValueBits), true},
-               manager ? manager->component : nullptr);
+    CInst* owner = manager ? manager->component : nullptr;
+    EngineLockScope lock; // the host voice component's records change with the lane
+    const Placed placed =
+        StartVoice(id, NewVoice{voiceId, 0, velocity, layer, pitch, FloatOfBits(hostValueBits), true}, owner);
+    if (auto* host = dynamic_cast<CInstFPVoices*>(owner); host && placed.block)
+        host->AttachVoiceLane(placed.block, placed.lane, voiceId);
 }
 
 template <class F> void CInstVoicesToPoly::ForEachVoice(int voiceId, F f)

@@ -81,10 +81,16 @@ private:
         bool host;
     };
 
+    // Where a new voice went; no block when it was not placed.
+    struct Placed {
+        CSoundProcess* block = nullptr;
+        int lane = 0;
+    };
+
     void CollectEndPoints(CallId id);
     void RebuildTemplate();
     int BlocksForVoiceLimit();
-    void StartVoice(CallId id, const NewVoice& voice, CInst* manager);
+    Placed StartVoice(CallId id, const NewVoice& voice, CInst* manager);
     void StoreVoice(CSoundProcess* block, int lane, const NewVoice& voice);
     int NextBlockNumber() const;
     template <class F> void ForEachVoice(int voiceId, F f);

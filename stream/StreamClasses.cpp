@@ -12,6 +12,7 @@
 #include "stream/CInstStreamEnvelope.h"
 #include "stream/CInstStreamFloatArrayRead.h"
 #include "stream/CInstFPController.h"
+#include "stream/CInstFPMultiVoices.h"
 #include "stream/CInstStreamDezip.h"
 #include "stream/CInstStreamGlide.h"
 #include "stream/CInstStreamMath.h"
@@ -109,6 +110,8 @@ constexpr InstClassEntry kStreamClasses[] = {
     {"CInstStreamGlide", &CreateInstOf<CInstStreamGlide>},
     {"CInstStreamDezip", &CreateInstOf<CInstStreamDezip>},
     {"CInstFPController", &CreateInstOf<CInstFPController>},
+    {"CInstFPVoices", &CreateInstOf<CInstFPVoices>},
+    {"CInstFPMultiVoices", &CreateInstOf<CInstFPMultiVoices>},
     {"CInstStreamPitchToFreq", &CreateInstOf<CInstStreamPitchToFreq>},
     {"CInstStreamPitchToFreqDouble", &CreateInstOf<CInstStreamPitchToFreqDouble>},
     {"CInstStreamWaveRead", &CreateInstOf<CInstStreamWaveRead>},

@@ -31,3 +31,17 @@ int VoiceLayers::FirstMatch(int note, int velocity) const
     }
     return -1;
 }
+
+void VoiceLayers::CollectMatches(int note, int velocity, std::vector<int>& matches) const
+{
+    matches.clear();
+    const int count = Count();
+    if (count == 0) {
+        matches.push_back(0);
+        return;
+    }
+    for (int layer = 0; layer < count; ++layer) {
+        if (Matches(layer, note, velocity))
+            matches.push_back(layer);
+    }
+}

@@ -13,4 +13,7 @@ struct VoiceLayers {
     bool Matches(int layer, int note, int velocity) const;
     // The first matching layer, else -1 (also without layers).
     int FirstMatch(int note, int velocity) const;
+    // The matching layers, ascending, into matches (cleared first); without layers the
+    // single layer 0.
+    void CollectMatches(int note, int velocity, std::vector<int>& matches) const;
 };

@@ -43,18 +43,23 @@ float CatalogueBusColumn(const CInst& component)
     return record ? record->GetBounds().Width - 2.0f : 6.0f;
 }
 
-float ReadBusColumn(CArchive& ar, int16_t fileVersion, float catalogueColumn)
+float HeldBusColumn(float column, float catalogueColumn)
 {
-    constexpr int16_t kColumnVersion = 91;
-    float column = catalogueColumn;
-    if (fileVersion >= kColumnVersion)
-        ar >> column;
     // A column below the catalogue's (or not a number) would hide the connectors; one past
     // what a connector's offset can hold cannot be placed.
     constexpr float kWidestColumn = 32767.0f;
     if (!(column >= catalogueColumn))
         return catalogueColumn;
     return std::min(column, kWidestColumn);
+}
+
+float ReadBusColumn(CArchive& ar, int16_t fileVersion, float catalogueColumn)
+{
+    constexpr int16_t kColumnVersion = 91;
+    float column = catalogueColumn;
+    if (fileVersion >= kColumnVersion)
+        ar >> column;
+    return HeldBusColumn(column, catalogueColumn);
 }
 
 CString ShortenTagText(const CString& text, const std::function<bool(const CString&)>& tooWide)

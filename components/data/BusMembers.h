@@ -34,10 +34,13 @@ bool IsFloatStreamType(int type);
 float CatalogueBusColumn(const CInst& component);
 // The stored column (files of version 91 on), raised to the catalogue's when smaller.
 float ReadBusColumn(CArchive& ar, int16_t fileVersion, float catalogueColumn);
-// The column a resize asks for: the width, at least the catalogue's, less 2.
+// The column as far as it can stand: not below the catalogue's (which a column that is not
+// a number takes too), nor past what a connector's offset can hold.
+float HeldBusColumn(float column, float catalogueColumn);
+// The column a resize asks for: the width less 2, held.
 inline float ResizedBusColumn(float width, float catalogueColumn)
 {
-    return std::max(width, catalogueColumn + 2.0f) - 2.0f;
+    return HeldBusColumn(width - 2.0f, catalogueColumn);
 }
 
 // The tag text that fits: prefixes with "..." are measured until one is too wide;

@@ -17,6 +17,7 @@ enum StoreOutput : int { kArrayOut = 0, kChanged = 1, kSize = 2 };
 // Stored from these versions on; older schematics load the stores empty.
 constexpr int16_t kFloatStoreVersion = 77;
 constexpr int16_t kIntStoreVersion = 89;
+constexpr int16_t kStringStoreVersion = 70;
 
 } // namespace
 
@@ -115,13 +116,15 @@ template <class T> int CEditableArrayStore<T>::R2L_GetInt(CallId, int16_t output
 template <class T> CString CEditableArrayStore<T>::R2L_GetString(CallId, int16_t)
 {
     std::string text;
-    for (T value : m_values) {
-        if constexpr (std::is_same_v<T, float>)
+    for (const T& value : m_values) {
+        if constexpr (std::is_same_v<T, CString>)
+            text.append(value.GetString(), size_t(value.GetLength()));
+        else if constexpr (std::is_same_v<T, float>)
             text += crt::Format("%f\r\n", double(value));
         else
             text += crt::Format("%d\r\n", value);
     }
-    return CString(text.c_str());
+    return CString(text.data(), int(text.size()));
 }
 
 template <class T> void CEditableArrayStore<T>::SaveBin(CArchive& ar)
@@ -133,12 +136,13 @@ template <class T> void CEditableArrayStore<T>::LoadBin(CArchive& ar, int16_t fi
 {
     if (fileVersion < m_firstStoringVersion)
         return;
-    std::vector<T> loaded = ReadStoredArray<T>(ar);
+    std::vector<T> loaded = ReadStoredElements<T>(ar);
     m_values.insert(m_values.end(), loaded.begin(), loaded.end());
 }
 
 template class CEditableArrayStore<float>;
 template class CEditableArrayStore<int>;
+template class CEditableArrayStore<CString>;
 
 CInstFloatArray2::CInstFloatArray2(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
     : CEditableArrayStore<float>(typeId, synth, parent, x, y, kFloatStoreVersion)
@@ -147,6 +151,11 @@ CInstFloatArray2::CInstFloatArray2(int typeId, CSynth* synth, CInstCustom* paren
 
 CInstIntArray::CInstIntArray(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
     : CEditableArrayStore<int>(typeId, synth, parent, x, y, kIntStoreVersion)
+{
+}
+
+CInstStringArray::CInstStringArray(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
+    : CEditableArrayStore<CString>(typeId, synth, parent, x, y, kStringStoreVersion)
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The Float and Int array stores: the two editable stores (set, insert, remove, clear and
-// replace on triggers; the whole array, its size and its text on pulls) and the
+// The Float, Int and String array stores: the editable stores (set, insert, remove, clear
+// and replace on triggers; the whole array, its size and its text on pulls) and the
 // fixed-size store whose elements are read and written one at a time.
 #include "engine/protocol/CInst.h"
 
@@ -43,6 +43,15 @@ class CInstIntArray final : public CEditableArrayStore<int> {
 public:
     CInstIntArray(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     std::vector<int>* R2L_GetIntArray(CallId, int16_t) override { return &m_values; }
+    // Only a link to the array input refills the store.
+    bool WantsValueOnLink(int16_t input) override { return input == 4; }
+};
+
+// Its text is its strings one after the other, with nothing between them.
+class CInstStringArray final : public CEditableArrayStore<CString> {
+public:
+    CInstStringArray(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
+    std::vector<CString>* R2L_GetStringArray(CallId, int16_t) override { return &m_values; }
     // Only a link to the array input refills the store.
     bool WantsValueOnLink(int16_t input) override { return input == 4; }
 };

@@ -6,6 +6,7 @@
 #include "engine/protocol/EngineServices.h"
 #include "engine/sound/CodeBuffer.h"
 #include "engine/sound/OffsetAllocator.h"
+#include "engine/sound/CSoundProcess.h"
 #include "engine/sound/PolySectionRecord.h"
 
 namespace {
@@ -327,6 +328,12 @@ void CInstBusEnd::R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t output
 
 int CInstBusEnd::R2L_GetOffset(CallId, int16_t output)
 {
+    // Only a stream output has a slot; the place past the slots before one that has none
+    // belongs to the next stream output or lies past this component's allocation.
+    const bool hasSlot = output >= 0 && output < int16_t(m_outputs.size()) &&
+                         IsBusStreamType(m_outputs[size_t(output)]->GetType());
+    if (!hasSlot)
+        return CSoundProcess::kZeroVectorOffset;
     return m_scratchOffset + kSlotBytes + kSlotBytes * StreamSlotsBefore(output);
 }
 

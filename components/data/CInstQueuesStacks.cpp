@@ -12,7 +12,7 @@ enum CollectionInput : int16_t { kValue = 0, kAdd = 1, kTake = 2, kClear = 3, kA
 
 } // namespace
 
-template <class T, CollectionOrder Order> void CValueCollection<T, Order>::Push(T value)
+template <class T, CollectionOrder Order> void CValueCollection<T, Order>::Push(const T& value)
 {
     if constexpr (Order == CollectionOrder::Queue)
         m_items.push_back(value);
@@ -96,6 +96,23 @@ std::vector<int>* CValueCollection<T, Order>::R2L_GetIntArray(CallId, int16_t ou
     return nullptr;
 }
 
+template <class T, CollectionOrder Order> CString CValueCollection<T, Order>::R2L_GetString(CallId, int16_t output)
+{
+    if constexpr (std::is_same_v<T, CString>)
+        if (output == 0)
+            return Next();
+    return CString();
+}
+
+template <class T, CollectionOrder Order>
+std::vector<CString>* CValueCollection<T, Order>::R2L_GetStringArray(CallId, int16_t output)
+{
+    if constexpr (std::is_same_v<T, CString>)
+        if (output == 2)
+            return Contents();
+    return nullptr;
+}
+
 template <class T, CollectionOrder Order> std::vector<T>* CValueCollection<T, Order>::Contents()
 {
     if (m_contentsStale && TryChange([&] { m_contents.assign(m_items.begin(), m_items.end()); }))
@@ -108,7 +125,7 @@ template <class T, CollectionOrder Order> void CValueCollection<T, Order>::SaveB
 {
     ar << INT(m_items.size());
     if constexpr (Order == CollectionOrder::Queue)
-        for (T value : m_items)
+        for (const T& value : m_items)
             ar << value;
     else
         for (auto it = m_items.rbegin(); it != m_items.rend(); ++it)
@@ -121,7 +138,7 @@ void CValueCollection<T, Order>::LoadBin(CArchive& ar, int16_t fileVersion)
 {
     if (fileVersion < FirstStoringVersion())
         return;
-    for (T value : ReadStoredArray<T>(ar))
+    for (const T& value : ReadStoredElements<T>(ar))
         Push(value);
     m_contentsStale = true;
 }
@@ -130,3 +147,5 @@ template class CValueCollection<float, CollectionOrder::Queue>;
 template class CValueCollection<float, CollectionOrder::Stack>;
 template class CValueCollection<int, CollectionOrder::Queue>;
 template class CValueCollection<int, CollectionOrder::Stack>;
+template class CValueCollection<CString, CollectionOrder::Queue>;
+template class CValueCollection<CString, CollectionOrder::Stack>;

@@ -1,5 +1,5 @@
 #pragma once
-// Float and Int queues (first in, first out) and stacks (last in, first out): add, take,
+// Float, Int and String queues (first in, first out) and stacks (last in, first out): add, take,
 // clear and replace on triggers; the next value, the size and the whole contents on
 // pulls. Adding and taking are O(1); the array of output 2 is built from the collection
 // only when it is pulled after a change, and stays valid until the next change.
@@ -19,6 +19,8 @@ public:
     float R2L_GetFloat(CallId id, int16_t output) override;
     std::vector<float>* R2L_GetFloatArray(CallId id, int16_t output) override;
     std::vector<int>* R2L_GetIntArray(CallId id, int16_t output) override;
+    CString R2L_GetString(CallId id, int16_t output) override;
+    std::vector<CString>* R2L_GetStringArray(CallId id, int16_t output) override;
     // Only a link to the array input refills the collection.
     bool WantsValueOnLink(int16_t input) override { return input == 4; }
     void SaveBin(CArchive& ar) override;
@@ -35,7 +37,7 @@ private:
     std::vector<T>* Contents();
     bool Add(CallId id);
     bool Replace();
-    void Push(T value);
+    void Push(const T& value);
 
     std::deque<T> m_items; // in output order: front of the queue, top of the stack first
     std::vector<T> m_contents;
@@ -68,6 +70,22 @@ private:
 };
 
 class CInstIntStack final : public CValueCollection<int, CollectionOrder::Stack> {
+public:
+    using CValueCollection::CValueCollection;
+
+private:
+    CallId AddPullId(CallId) override { return NextTriggerId(); }
+};
+
+class CInstStringQueue final : public CValueCollection<CString, CollectionOrder::Queue> {
+public:
+    using CValueCollection::CValueCollection;
+
+private:
+    CallId AddPullId(CallId) override { return NextTriggerId(); }
+};
+
+class CInstStringStack final : public CValueCollection<CString, CollectionOrder::Stack> {
 public:
     using CValueCollection::CValueCollection;
 

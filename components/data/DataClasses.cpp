@@ -21,8 +21,18 @@
 #include "components/data/CInstDrawnArrays.h"
 #include "components/data/CInstFloatPrimitives.h"
 #include "components/data/CInstLifecycleTriggers.h"
+#include "components/data/CInstMemAccess.h"
+#include "components/data/CInstMemArrays.h"
+#include "components/data/CInstMemBlocks.h"
 #include "components/data/CInstQueuesStacks.h"
+#include "components/data/CInstSpectralArrays.h"
 #include "components/data/CInstUiTimers.h"
+#include "components/data/CInstWaveTables.h"
+#include "components/data/CInstFontAndFormat.h"
+#include "components/data/CInstMeasureText.h"
+#include "components/data/CInstStringArrays.h"
+#include "components/data/CInstStringOperations.h"
+#include "components/data/CInstTextConversions.h"
 
 namespace {
 
@@ -105,6 +115,55 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstBusEnd", &CreateInstOf<CInstBusEnd>},
     {"CInstAllArrayBuilder", &CreateInstOf<CInstAllArrayBuilder>},
     {"CInstAllArraySplit", &CreateInstOf<CInstAllArraySplit>},
+    {"CInstFloatArrayFFT", &CreateInstOf<CInstFloatArrayFFT>},
+    {"CInstFloatArrayIFFT", &CreateInstOf<CInstFloatArrayIFFT>},
+    {"CInstFloatArrayToMagPhase", &CreateInstOf<CInstFloatArrayToMagPhase>},
+    {"CInstFloatArrayFromMagPhase", &CreateInstOf<CInstFloatArrayFromMagPhase>},
+    {"CInstFloatArrayDecibel", &CreateInstOf<CInstFloatArrayDecibel>},
+    {"CInstMemCreate", &CreateInstOf<CInstMemCreate>},
+    {"CInstFloatArrayToFloatMem", &CreateInstOf<CInstFloatArrayToFloatMem>},
+    {"CInstIntArrayToFloatMem", &CreateInstOf<CInstIntArrayToFloatMem>},
+    {"CInstIntArrayToIntMem", &CreateInstOf<CInstIntArrayToIntMem>},
+    {"CInstMemSection", &CreateInstOf<CInstMemSection>},
+    {"CInstMemCopy", &CreateInstOf<CInstMemCopy>},
+    {"CInstMemInfo", &CreateInstOf<CInstMemInfo>},
+    {"CInstMemReadByte", &CreateInstOf<CInstMemReadByte>},
+    {"CInstMemWriteByte", &CreateInstOf<CInstMemWriteByte>},
+    {"CInstMemToFloatArray", &CreateInstOf<CInstMemToFloatArray>},
+    {"CInstMemStereoToFloatArray", &CreateInstOf<CInstMemStereoToFloatArray>},
+    {"CInstMemToMemArray", &CreateInstOf<CInstMemToMemArray>},
+    {"CInstMemArraySetAt", &CreateInstOf<CInstMemArraySetAt>},
+    {"CInstMemGetAt", &CreateInstOf<CInstMemGetAt>},
+    {"CInstMemArrayGetAt", &CreateInstOf<CInstMemArrayGetAt>},
+    {"CInstCreateWaveTable", &CreateInstOf<CInstCreateWaveTable>},
+    {"CInstMemToMipmap", &CreateInstOf<CInstMemToMipmap>},
+    {"CInstAsciiToString", &CreateInstOf<CInstAsciiToString>},
+    {"CInstIntToHex", &CreateInstOf<CInstIntToHex>},
+    {"CInstHexToInt", &CreateInstOf<CInstHexToInt>},
+    {"CInstHexToString", &CreateInstOf<CInstHexToString>},
+    {"CInstHexToBinary", &CreateInstOf<CInstHexToBinary>},
+    {"CInstFormatString", &CreateInstOf<CInstFormatString>},
+    {"CInstFont", &CreateInstOf<CInstFont>},
+    {"CInstMeasureText", &CreateInstOf<CInstMeasureText>},
+    {"CInstStringArray", &CreateInstOf<CInstStringArray>},
+    {"CInstStringGetAt", &CreateInstOf<CInstStringGetAt>},
+    {"CInstStringArrayFind", &CreateInstOf<CInstStringArrayFind>},
+    {"CInstStringArraySplit", &CreateInstOf<CInstStringArraySplit>},
+    {"CInstStringArrayToString", &CreateInstOf<CInstStringArrayToString>},
+    {"CInstStringArrayToString2", &CreateInstOf<CInstStringArrayToString2>},
+    {"CInstStringToStringArray", &CreateInstOf<CInstStringToStringArray>},
+    {"CInstStringToStringArray2", &CreateInstOf<CInstStringToStringArray2>},
+    {"CInstStringFind", &CreateInstOf<CInstStringFind>},
+    {"CInstStringReplace", &CreateInstOf<CInstStringReplace>},
+    {"CInstStringSplit", &CreateInstOf<CInstStringSplit>},
+    {"CInstStringSubStr", &CreateInstOf<CInstStringSubStr>},
+    {"CInstStringToAscii", &CreateInstOf<CInstStringToAscii>},
+    {"CInstStringToHex", &CreateInstOf<CInstStringToHex>},
+    {"CInstStringBinaryToHex", &CreateInstOf<CInstStringBinaryToHex>},
+    {"CInstStringNewLine", &CreateInstOf<CInstStringNewLine>},
+    {"CInstStringFormat", &CreateInstOf<CInstStringFormat>},
+    {"CInstStringQueue", &CreateInstOf<CInstStringQueue>},
+    {"CInstStringStack", &CreateInstOf<CInstStringStack>},
 };
 
 } // namespace

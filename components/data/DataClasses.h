@@ -1,6 +1,6 @@
 #pragma once
-// The data component classes (type-generic maths, arrays, held values, gates) that the
-// factory creates by type id.
+// The data component classes (type-generic maths, arrays, held values, gates, texts and
+// strings) that the factory creates by type id.
 #include "engine/protocol/InstClassEntry.h"
 
 #include <span>

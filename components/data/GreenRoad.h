@@ -1,5 +1,6 @@
 #pragma once
-// Pulls in the element type of a Float or Int component, and firing outputs in order.
+// Pulls in the element type of a Float, Int or String component, and firing outputs in
+// order.
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInst.h"
@@ -14,6 +15,8 @@ template <class T> T PullNumber(CConnectorIn* in, CallId id)
         return T();
     if constexpr (std::is_same_v<T, float>)
         return in->R2L_GetFloat(id);
+    else if constexpr (std::is_same_v<T, CString>)
+        return in->R2L_GetString(id);
     else
         return in->R2L_GetInt(id);
 }
@@ -24,6 +27,8 @@ template <class T> const std::vector<T>* PullNumberArray(CConnectorIn* in, CallI
         return nullptr;
     if constexpr (std::is_same_v<T, float>)
         return in->R2L_GetFloatArray(id);
+    else if constexpr (std::is_same_v<T, CString>)
+        return in->R2L_GetStringArray(id);
     else
         return in->R2L_GetIntArray(id);
 }
@@ -34,4 +39,26 @@ inline void FireOutputs(CInst& component, CallId id, std::initializer_list<int> 
     for (int output : outputs)
         if (CConnectorOut* out = component.GetOutputConnector(int16_t(output)))
             out->L2R_TriggerId(id);
+}
+
+// The merged values at an input of a component; neutral for a missing input.
+inline CString InputString(CInst& component, int input, CallId id)
+{
+    CConnectorIn* in = component.GetInputConnector(int16_t(input));
+    return in ? in->R2L_GetString(id) : CString();
+}
+inline int InputInt(CInst& component, int input, CallId id)
+{
+    CConnectorIn* in = component.GetInputConnector(int16_t(input));
+    return in ? in->R2L_GetInt(id) : 0;
+}
+inline bool InputBoolean(CInst& component, int input, CallId id)
+{
+    CConnectorIn* in = component.GetInputConnector(int16_t(input));
+    return in && in->R2L_GetBoolean(id);
+}
+inline const std::vector<CString>* InputStrings(CInst& component, int input, CallId id)
+{
+    CConnectorIn* in = component.GetInputConnector(int16_t(input));
+    return in ? in->R2L_GetStringArray(id) : nullptr;
 }

@@ -138,6 +138,9 @@ public:
     virtual void CreatePropertyPrefab() {}
     virtual void ResendPropertyValue() {}
     virtual void DestroyPropertyPrefab() {}
+    // A property output of this component's properties module fired: the owner reads
+    // the edited value back. The argument is the one its properties relink was made with.
+    virtual void PropertyChanged(CallId, uint8_t) {}
     // The engine, through the parent module; null without parent.
     virtual CSynth* GetSynth();
     // What a component asks of that engine (engine/protocol/EngineServices.h); null without one.

@@ -16,6 +16,7 @@
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CMutex;
@@ -38,8 +39,9 @@ class ISampleRateListener;
 class IStreamEndPoint;
 class IVstPlugin;
 class ITeachingGoal;
+class TextMeasuringGraphics;
 class IGoalProgress;
-class CInstFPVoices;
+class IHostVoices;
 class CInstKeyDown;
 class CInstVSTEditorOpen;
 class CInstKeyUp;
@@ -127,6 +129,9 @@ public:
     // requests recorded are dropped at the next flush. Lowering stops at 0.
     virtual void SuspendRepaints() = 0;
     virtual void ResumeRepaints() = 0;
+    // A graphics to measure text as the window shows it; none while no window shows the
+    // schematic.
+    virtual std::unique_ptr<TextMeasuringGraphics> GetTextMeasuringGraphics() = 0;
 
     // ---- The host ---------------------------------------------------------------------
     // The callback of the run modes built for one particular host, and its user data;
@@ -210,8 +215,9 @@ public:
     virtual void ClearBufferedOutput(IAudioOutputProcessing* output) = 0;
     virtual void SetGoalProgress(IGoalProgress* goal) = 0;
     virtual void ClearGoalProgress(IGoalProgress* goal) = 0;
-    virtual void SetVoiceManager(CInstFPVoices* voices) = 0;
-    virtual void ClearVoiceManager(CInstFPVoices* voices) = 0;
+    // The host voice component (engine/sound/IHostVoices.h), under the engine lock.
+    virtual void SetVoiceManager(IHostVoices* voices) = 0;
+    virtual void ClearVoiceManager(IHostVoices* voices) = 0;
     virtual void SetHostAudioIn(CInstStreamFruityIn* in) = 0;
     virtual void ClearHostAudioIn(CInstStreamFruityIn* in) = 0;
     // The host's MIDI end points are linked by the engine's host buses.

@@ -2,6 +2,7 @@
 
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/modules/CInstCustom.h"
+#include "engine/sound/IHostVoices.h"
 #include "engine/synth/CrashReportTimer.h"
 #include "engine/synth/WindowTickTimer.h"
 #include "engine/events/CTimedEventScheduler.h"
@@ -51,7 +52,7 @@ CSynth::~CSynth()
         EngineLockScope lock;
         m_mute = true;
         if (m_voices)
-            VoiceManagerReleaseAllVoices(m_voices);
+            m_voices->ReleaseAllVoices();
         for (IPolyStreamStartPoint* start : m_polyStartPoints)
             PolyStartReleaseAllVoices(start);
         CInstCustom* top = m_topModule;

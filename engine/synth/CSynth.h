@@ -41,7 +41,7 @@ class SynthOwnerInterface;
 class IVstPlugin;
 class CSchematicWnd;
 class ExportProgress;
-class CInstFPVoices;
+class IHostVoices;
 class CInstStreamFruityIn;
 class CInstStreamAsioIn;
 class CInstStreamAsioOut;
@@ -122,7 +122,7 @@ public:
     bool IsLoaded() const { return m_loaded; }
     bool IsMuted() const { return m_mute; }
     IPluginAudioInput* GetPluginInput() const { return m_pluginInput; }
-    CInstFPVoices* GetVoiceManager() const { return m_voices; }
+    IHostVoices* GetVoiceManager() const { return m_voices; }
     bool IsExporting() const override;
 
     // The counter plus one, which becomes the counter. Any thread.
@@ -262,6 +262,7 @@ public:
         if (m_suspendCount > 0)
             --m_suspendCount;
     }
+    std::unique_ptr<TextMeasuringGraphics> GetTextMeasuringGraphics() override;
     // Records a repaint of the rectangle (grid units relative to the component; a width
     // or height of at most the float epsilon means the whole component) for the next
     // flush, merged with the component's overlapping requests when merge is set. Any
@@ -386,8 +387,8 @@ public:
     void ClearPluginOutput(IPluginAudioOutput* output) override;
     void SetGoalProgress(IGoalProgress* goal) override { m_goalProgress = goal; }
     void ClearGoalProgress(IGoalProgress* goal) override { ClearSlot(m_goalProgress, goal); }
-    void SetVoiceManager(CInstFPVoices* voices) override { m_voices = voices; }
-    void ClearVoiceManager(CInstFPVoices* voices) override { ClearSlot(m_voices, voices); }
+    void SetVoiceManager(IHostVoices* voices) override { m_voices = voices; }
+    void ClearVoiceManager(IHostVoices* voices) override { ClearSlot(m_voices, voices); }
     void SetHostAudioIn(CInstStreamFruityIn* in) override { m_hostAudioIn = in; }
     void ClearHostAudioIn(CInstStreamFruityIn* in) override { ClearSlot(m_hostAudioIn, in); }
     void SetHostMidiIn(IHostMidiInput* in) { m_hostMidiIn = in; }
@@ -488,7 +489,7 @@ private:
     int m_silentProgramChanges = 0;
     int m_programChangeDepth = 0;
     bool m_compileHoldIsProgramChanges = false; // the outermost program change set the hold  // open program-change brackets (ProgramChangeScope)
-    CInstFPVoices* m_voices = nullptr;
+    IHostVoices* m_voices = nullptr;
     CInstStreamFruityIn* m_hostAudioIn = nullptr;
     bool m_moduleNumbersWrapped = false;
     std::vector<CSoundProcess*> m_soundProcesses; // changed under the engine lock

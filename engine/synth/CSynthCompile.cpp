@@ -11,6 +11,7 @@
 #include "engine/synth/EngineSeams.h"
 #include "engine/sound/IAudioOutputProcessing.h"
 #include "engine/sound/IMainSoundProcessListener.h"
+#include "engine/sound/IHostVoices.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/sound/IPolyStreamStartPoint.h"
 #include "engine/sound/IStreamEndPoint.h"
@@ -111,7 +112,7 @@ void CSynth::Recompile(bool reset)
             process->ReleaseAll(nullptr);
         if (reset) {
             if (m_voices)
-                VoiceManagerReleaseAllVoices(m_voices);
+                m_voices->ReleaseAllVoices();
             for (IPolyStreamStartPoint* start : m_polyStartPoints)
                 start->ReleaseVoices();
         }
@@ -217,7 +218,7 @@ void CSynth::BeginProgramChange(bool announce, bool pauseDevices, bool releaseVo
         m_notifySuspended = true;
         if (releaseVoices) {
             if (m_voices)
-                VoiceManagerReleaseAllVoices(m_voices);
+                m_voices->ReleaseAllVoices();
             for (IPolyStreamStartPoint* start : m_polyStartPoints)
                 start->ReleaseVoices();
         }
@@ -298,7 +299,7 @@ bool CSynth::ResetDspState()
         EngineLockScope lock;
         m_registry->UpdateRegisteredComponents();
         if (m_voices)
-            VoiceManagerReleaseAllVoices(m_voices);
+            m_voices->ReleaseAllVoices();
         for (IPolyStreamStartPoint* start : m_polyStartPoints)
             start->ReleaseVoices();
         if (IAudioOutputProcessing* output = GetMainAudioOutput()) {

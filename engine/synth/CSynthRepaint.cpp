@@ -9,6 +9,7 @@
 #include "engine/synth/CrashReportTimer.h"
 #include "engine/synth/EngineLock.h"
 #include "engine/synth/RepaintRequests.h"
+#include "engine/protocol/TextMeasuringGraphics.h"
 #include "engine/events/ThreadActivity.h"
 #include "base/COptions.h"
 #include "base/ModulePath.h"
@@ -49,6 +50,11 @@ void CSynth::RecordWholeViewRepaint()
         return;
     CSingleLock lock(&m_registry->m_lock, TRUE);
     m_registry->m_audioRepaintsOverflowed = true; // the flush then repaints everything
+}
+
+std::unique_ptr<TextMeasuringGraphics> CSynth::GetTextMeasuringGraphics()
+{
+    return GetSchematicViewServices().GetTextMeasuringGraphics(m_view);
 }
 
 void CSynth::FlushPendingRepaints()

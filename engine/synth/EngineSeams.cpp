@@ -51,11 +51,6 @@ void DSoundOnSynthDestroyed(CSynth* synth)
     NotifyEngineSeam("DSoundOnSynthDestroyed", synth);
 }
 
-void VoiceManagerReleaseAllVoices(CInstFPVoices* voices)
-{
-    NotifyEngineSeam("CInstFPVoices::ReleaseAllVoices", voices);
-}
-
 void PolyStartReleaseAllVoices(IPolyStreamStartPoint* start)
 {
     NotifyEngineSeam("IPolyStreamStartPoint::ReleaseAllVoices", start);

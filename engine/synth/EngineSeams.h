@@ -8,7 +8,6 @@
 
 #include <functional>
 
-class CInstFPVoices;
 class IMIDIInReceiver;
 class IPolyStreamStartPoint;
 
@@ -29,8 +28,6 @@ void MidiDevices_RemoveReceiver(IMIDIInReceiver* receiver);
 // The ASIO and DirectSound layers close their device when this engine drives it.
 void AsioOnSynthDestroyed(CSynth* synth);
 void DSoundOnSynthDestroyed(CSynth* synth);
-// CInstFPVoices::ReleaseAllVoices.
-void VoiceManagerReleaseAllVoices(CInstFPVoices* voices);
 // The release-all-voices operation of a poly section's start point.
 void PolyStartReleaseAllVoices(IPolyStreamStartPoint* start);
 

@@ -1,5 +1,6 @@
 #include "engine/synth/RepaintRequests.h"
 
+#include "engine/protocol/TextMeasuringGraphics.h"
 #include "engine/synth/EngineSeams.h"
 
 void AddRepaintRect(std::vector<Gdiplus::RectF>& rects, const Gdiplus::RectF& rect, bool merge)
@@ -37,6 +38,10 @@ void SchematicViewServices::RefreshActionPanel(CSchematicWnd*, bool) {}
 void SchematicViewServices::CaptureMouse(CSchematicWnd*) {}
 ISchematicControlParent* SchematicViewServices::GetControlParent(CSchematicWnd*) { return nullptr; }
 void SchematicViewServices::ResizeForPanel(CSchematicWnd*, float, float, float) {}
+std::unique_ptr<TextMeasuringGraphics> SchematicViewServices::GetTextMeasuringGraphics(CSchematicWnd* view)
+{
+    return view ? std::make_unique<TextMeasuringGraphics>() : nullptr;
+}
 void SchematicViewServices::ResizeEditor(IVstPlugin* plugin, CInstCustom*)
 {
     NotifyEngineSeam("IVstPlugin::ResizeEditor", plugin);

@@ -6,11 +6,13 @@
 // schematic window while it flushes.
 #include "engine/protocol/ProtocolTypes.h"
 
+#include <memory>
 #include <vector>
 
 class CSchematicWnd;
 class ISchematicControlParent;
 class IVstPlugin;
+class TextMeasuringGraphics;
 
 // A request whose width or height is at most this (the float epsilon) repaints the whole
 // component.
@@ -57,6 +59,9 @@ public:
     virtual void ResizeForPanel(CSchematicWnd* view, float width, float height, float zoom);
     // The plug-in shell resizes its editor to the module's panel.
     virtual void ResizeEditor(IVstPlugin* plugin, CInstCustom* module);
+    // A graphics to measure text with: one over a small 32-bit bitmap while a window
+    // shows the schematic (view not null), none without.
+    virtual std::unique_ptr<TextMeasuringGraphics> GetTextMeasuringGraphics(CSchematicWnd* view);
 };
 
 // The services in use; never null.

@@ -19,6 +19,7 @@
 #include "stream/CInstVoiceFilterLayer.h"
 #include "stream/CInstVoicesToPoly.h"
 #include "stream/CMultiLineStateData.h"
+#include "tests/support/EngineBench.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/support/TestComponents.h"
@@ -102,6 +103,15 @@ public:
 void DefinePolyTypes(TestCatalogue& catalogue);
 // A MIDI message (status, data bytes) into input 0 of the component.
 void Note(CInst* midi, int status, int data1, int data2);
+// The voice of the render tests after a voices-to-poly component: a code phasor (polyin f,
+// polyin st, polyout o) at each lane's frequency that sounds until the envelope, ended by
+// the gate's fall, lets the voice go; summed into input 0 of output.
+void MakeEnvelopedPhasor(EngineBench& bench, CInst* voices, const char* phasorText, CInst* output);
+// A DSP code component of the text in the bench's top module.
+CInstStreamCode* MakeCode(EngineBench& bench, const char* text);
+// The frequency of the rising zero crossings between the first and the last; 0 for fewer
+// than two.
+double RisingCrossingFrequency(const std::vector<float>& samples, double rate);
 
 inline void DefinePolyTypes(TestCatalogue& c)
 {
@@ -191,4 +201,46 @@ inline void Note(CInst* midi, int status, int data1, int data2)
     CMidiMessage message;
     message.InitFields(status, 1, data1, data2);
     midi->L2R_Midi(midi->NextTriggerId(), &message, 0);
+}
+
+inline double RisingCrossingFrequency(const std::vector<float>& samples, double rate)
+{
+    int first = -1;
+    int last = -1;
+    int count = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) {
+            if (first < 0)
+                first = int(i);
+            last = int(i);
+            ++count;
+        }
+    }
+    return count > 1 ? (count - 1) * rate / double(last - first) : 0.0;
+}
+
+inline CInstStreamCode* MakeCode(EngineBench& bench, const char* text)
+{
+    auto* code = bench.Make<CInstStreamCode>(CInstStreamCode::kDspTypeId);
+    CMultiLineStateData state;
+    state.text = text;
+    code->ApplyEditState(state);
+    return code;
+}
+
+inline void MakeEnvelopedPhasor(EngineBench& bench, CInst* voices, const char* phasorText, CInst* output)
+{
+    auto* envelope = bench.Make<CInstStreamEnvelope>(CInstStreamEnvelope::kTypeId);
+    auto* waits = bench.Make<CValueInst>(PolyBench::kBooleanType);
+    waits->boolValue = true;
+    CInstStreamCode* done = MakeCode(bench, "polyin g; polyboolout d;\r\nd = g == 0;\r\n");
+    CInstStreamCode* phasor = MakeCode(bench, phasorText);
+    auto* sum = bench.Make<CInstStreamPolyToMono>(CInstStreamPolyToMono::kTypeId);
+    Link(voices, 3, done, 0);
+    Link(done, 1, envelope, 0);
+    Link(waits, 0, envelope, 1);
+    Link(voices, 0, phasor, 0);
+    Link(envelope, 0, phasor, 1);
+    Link(phasor, 1, sum, 0);
+    Link(sum, 0, output, 0);
 }

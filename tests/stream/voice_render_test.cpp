@@ -16,7 +16,6 @@ namespace {
 constexpr const char* kPhasor =
     "polyin f; polyin st; polyout o; float ph;\r\n"
     "ph = ph + f * 0.5; ph = ph - floor(ph); o = (ph - 0.5) & (st < 3.5);\r\n";
-constexpr const char* kDone = "polyin g; polyboolout d;\r\nd = g == 0;\r\n";
 
 class VoiceRenderTest : public ::testing::Test, protected RenderBench {
 protected:
@@ -26,30 +25,10 @@ protected:
         MakeEndPoints(0, 1);
         midi = bench.Make<CInstMidiToVoices>(CInstMidiToVoices::kTypeId);
         voices = bench.Make<CInstVoicesToPoly>(CInstVoicesToPoly::kTypeId);
-        envelope = bench.Make<CInstStreamEnvelope>(CInstStreamEnvelope::kTypeId);
-        auto* waits = bench.Make<CValueInst>(PolyBench::kBooleanType);
-        waits->boolValue = true;
-        CInstStreamCode* done = Code(kDone);
-        CInstStreamCode* phasor = Code(kPhasor);
-        auto* sum = bench.Make<CInstStreamPolyToMono>(CInstStreamPolyToMono::kTypeId);
         Synth().LinkHostMidiInput(midi, 0, "Midi");
         Link(midi, 0, voices, 0);
-        Link(voices, 3, done, 0);
-        Link(done, 1, envelope, 0);
-        Link(waits, 0, envelope, 1);
-        Link(voices, 0, phasor, 0);
-        Link(envelope, 0, phasor, 1);
-        Link(phasor, 1, sum, 0);
-        Link(sum, 0, hostOut, 0);
+        MakeEnvelopedPhasor(bench, voices, kPhasor, hostOut);
         Synth().Recompile(true);
-    }
-    CInstStreamCode* Code(const char* text)
-    {
-        auto* code = bench.Make<CInstStreamCode>(CInstStreamCode::kDspTypeId);
-        CMultiLineStateData state;
-        state.text = text;
-        code->ApplyEditState(state);
-        return code;
     }
     void Send(int status, int note, int velocity)
     {
@@ -69,26 +48,8 @@ protected:
     ScopedRunMode mode{kRunModeVst3};
     CInstMidiToVoices* midi = nullptr;
     CInstVoicesToPoly* voices = nullptr;
-    CInstStreamEnvelope* envelope = nullptr;
     std::vector<float> rendered;
 };
-
-// The frequency from the rising zero crossings between the first and the last.
-double Frequency(const std::vector<float>& samples, double rate)
-{
-    int first = -1;
-    int last = -1;
-    int count = 0;
-    for (size_t i = 1; i < samples.size(); ++i) {
-        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) {
-            if (first < 0)
-                first = int(i);
-            last = int(i);
-            ++count;
-        }
-    }
-    return count > 1 ? (count - 1) * rate / double(last - first) : 0.0;
-}
 
 TEST_F(VoiceRenderTest, Note69IsA440HzToneThatFallsSilentAfterRelease)
 {
@@ -98,7 +59,7 @@ TEST_F(VoiceRenderTest, Note69IsA440HzToneThatFallsSilentAfterRelease)
     RenderBlocks(16);
     ASSERT_EQ(midi->GetVoices().size(), 1u);
     ASSERT_EQ(voices->GetBlockCount(), 1);
-    EXPECT_NEAR(Frequency(rendered, Synth().GetSampleRate()), 440.0, 440.0 * 0.005);
+    EXPECT_NEAR(RisingCrossingFrequency(rendered, Synth().GetSampleRate()), 440.0, 440.0 * 0.005);
     Send(0x80, 69, 0);
     rendered.clear();
     RenderBlocks(2);

@@ -38,6 +38,10 @@ const LayerRules& ProjectLayerRules()
             {"components/data", "components/logic",
              "the data components use the logic library's routines (the FFT, the rules); "
              "the logic components never use the data ones"},
+            {"components/data", "components/system",
+             "the memory components release their sample buffers as the wave components do "
+             "(after a handshake with the audio thread); the system components never use the "
+             "data ones"},
         },
         .skippedFolders = {"tests", "bench", "cmake", "scripts", "out", "build"},
         .componentFolders = {"stream", "devices", "components", "shell/presets"},

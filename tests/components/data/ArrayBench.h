@@ -5,7 +5,23 @@
 #include "tests/components/data/DataBench.h"
 
 #include <stdexcept>
+#include <string>
 #include <vector>
+
+// Defines a component's connectors as the real catalogue's row for its id gives them.
+inline void DefineFromCatalogueRow(TestCatalogue& catalogue, int id)
+{
+    const CPrimitiveSymbol* row = GetPrimitiveSymbol(id);
+    if (!row)
+        throw std::logic_error("no catalogue row for a component under test");
+    std::vector<TestConnectorEntry> inputs;
+    std::vector<TestConnectorEntry> outputs;
+    for (int i = 0; i < row->GetInputCount(); ++i)
+        inputs.push_back({row->GetInputType(i)});
+    for (int j = 0; j < row->GetOutputCount(); ++j)
+        outputs.push_back({row->GetOutputType(j)});
+    catalogue.Define(id, inputs, outputs);
+}
 
 class ArrayBench : public DataBench {
 public:
@@ -30,20 +46,8 @@ public:
             probe->triggers.clear();
     }
 
-private:
-    void DefineFromCatalogue(int id)
-    {
-        const CPrimitiveSymbol* row = GetPrimitiveSymbol(id);
-        if (!row)
-            throw std::logic_error("no catalogue row for an array component");
-        std::vector<TestConnectorEntry> inputs;
-        std::vector<TestConnectorEntry> outputs;
-        for (int i = 0; i < row->GetInputCount(); ++i)
-            inputs.push_back({row->GetInputType(i)});
-        for (int j = 0; j < row->GetOutputCount(); ++j)
-            outputs.push_back({row->GetOutputType(j)});
-        Bench().Catalogue().Define(id, inputs, outputs);
-    }
+protected:
+    void DefineFromCatalogue(int id) { DefineFromCatalogueRow(Bench().Catalogue(), id); }
 };
 
 // The bytes of little-endian int32s and floats, as a stored body is written by hand.
@@ -52,6 +56,8 @@ public:
     BodyBytes& Int(int32_t value) { return Raw(&value, 4); }
     BodyBytes& Float(float value) { return Raw(&value, 4); }
     BodyBytes& Bits(uint32_t bits) { return Raw(&bits, 4); }
+    BodyBytes& Byte(BYTE value) { return Raw(&value, 1); }
+    BodyBytes& Chars(const std::string& text) { return Raw(text.data(), text.size()); }
     std::vector<BYTE> bytes;
 
 private:

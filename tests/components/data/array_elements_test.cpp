@@ -2,9 +2,14 @@
 // type inferred from the links or fixed, the values in index order, the firing order, the
 // stored bodies of every version and the connector cap.
 #include "components/data/CInstArrayElements.h"
+#include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/Image.h"
 #include "tests/components/data/DataBench.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -192,6 +197,59 @@ TEST_F(ArrayElementsTest, NoElementConnectorBeyondIndex255)
     EXPECT_THROW(DataBench::LoadBody(negative, {0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, kCurrentVersion),
                  CArchiveException);
     EXPECT_EQ(negative->ElementCount(), 1);
+}
+
+// One grey tag per element connector but the free one, in the row of its index: the
+// builder's from the left edge, the splitter's ending 2 units inside the 6-wide body; a tag
+// is 3 units wide for one digit and 0.4 wider for each more. Pixels are probed at zoom 10
+// on each tag's middle line, clear of the index text at its centre.
+TEST_F(ArrayElementsTest, EachElementButTheFreeOneHasATagOfItsIndexWidth)
+{
+    ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok);
+    constexpr float kZoom = 10;
+    constexpr int kLinked = 11; // indexes 0 to 10, then the free connector 11
+    constexpr Gdiplus::ARGB kTagGrey = 0xFF808080;
+    struct Probe {
+        int row;
+        float x;
+        bool tag;
+    };
+    struct Case {
+        bool builder;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {true, {{0, 0.2f, true}, {0, 2.6f, true}, {0, 3.3f, false}, {10, 3.1f, true}, {10, 3.6f, false},
+                {11, 0.5f, false}}},
+        {false, {{0, 1.2f, true}, {0, 3.8f, true}, {0, 0.7f, false}, {10, 0.8f, true}, {10, 0.4f, false},
+                 {11, 3.5f, false}}},
+    };
+    for (const Case& c : cases) {
+        CInst* component = c.builder ? static_cast<CInst*>(Builder()) : Split();
+        for (int k = 0; k < kLinked; ++k) {
+            if (c.builder)
+                FloatInto(component, k, 1.0f);
+            else
+                bench.Sink(component, k, ctFloat);
+        }
+        // Bounds: x - 1, y, 8 wide, 2 x (the 12 element connectors + 1) + 1 high.
+        Gdiplus::RectF bounds;
+        component->GetBoundingRect(&bounds, 1);
+        EXPECT_EQ(bounds.X, -1.0f);
+        EXPECT_EQ(bounds.Width, 8.0f);
+        EXPECT_EQ(bounds.Height, 27.0f);
+        auto bitmap = std::make_unique<Gdiplus::Bitmap>(100, 300, Gdiplus::PixelFormat32bppPARGB);
+        Gdiplus::Graphics graphics(bitmap.get());
+        graphics.Clear(Gdiplus::Color(0xFFFFFFFF));
+        component->Draw(&graphics, 0, 0, kZoom, 0);
+        graphics.Flush(Gdiplus::FlushIntentionSync);
+        for (const Probe& p : c.probes) {
+            Gdiplus::Color pixel;
+            bitmap->GetPixel(int(p.x * kZoom), int((3.0f + 2.0f * float(p.row)) * kZoom), &pixel);
+            EXPECT_EQ(pixel.GetValue() == kTagGrey, p.tag)
+                << (c.builder ? "builder" : "splitter") << " row " << p.row << " x " << p.x;
+        }
+    }
 }
 
 } // namespace

@@ -3,15 +3,26 @@
 // through both on the engine's render path.
 #include "components/data/CInstBusEnd.h"
 #include "components/data/CInstBusGroup.h"
+#include "engine/modules/CInstAllIn.h"
+#include "engine/modules/CInstAllOut.h"
+#include "engine/modules/CInstCustom.h"
 #include "engine/protocol/CLink.h"
+#include "engine/sound/CSoundProcess.h"
 #include "engine/sound/PolySectionRecord.h"
 #include "engine/wireless/CInstWirelessIn.h"
+#include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/Image.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/synth/EngineListeners.h"
+#include "stream/CInstStreamCode.h"
+#include "stream/CMultiLineStateData.h"
 #include "tests/components/data/BusRenderBench.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
 #include <string>
 
 namespace {
@@ -26,6 +37,9 @@ constexpr int kPolySink = 974;
 constexpr int kMonoSource = 975;
 constexpr int kIntSource = 976;
 constexpr int kProbe = 977;
+constexpr int kModuleInput = 138;
+constexpr int kModuleOutput = 139;
+constexpr int kBusModuleInput = 135;
 constexpr int16_t kCurrent = 157;
 
 class CountingProbe : public CInst {
@@ -57,6 +71,34 @@ protected:
         c.Register<CInstWirelessOut>(CInstWirelessOut::kTypeId);
         c.Define(CInstWirelessIn::kTypeId, {}, {ctTemplate});
         c.Register<CInstWirelessIn>(CInstWirelessIn::kTypeId);
+        // A typed module input is built as the generic one, whose connectors it takes.
+        for (int id : {kModuleInput, kBusModuleInput}) {
+            c.Define(id, {}, {ctTemplate});
+            c.RegisterCreate(id, &CInstAllIn::Create);
+        }
+        c.Define(kModuleOutput, {ctTemplate}, {});
+        c.RegisterCreate(kModuleOutput, &CInstAllOut::Create);
+        c.Define(CInstStreamCode::kAsmTypeId, {}, {ctString});
+        c.Register<CInstStreamCode>(CInstStreamCode::kAsmTypeId);
+    }
+    // Compiled and rendered: host output 0 is host input 0 exactly, output 1 silent.
+    void RenderExpectingInputThenSilence()
+    {
+        Synth().Recompile(true);
+        ASSERT_TRUE(hostOut->IsCompiled());
+        Render(0, kBlock);
+        for (int i = 0; i < kBlock; ++i) {
+            ASSERT_EQ(out[0][size_t(i)], in[0][size_t(i)]) << i;
+            ASSERT_EQ(out[1][size_t(i)], 0.0f) << i;
+        }
+    }
+    CInstStreamCode* Assembler(const char* text)
+    {
+        auto* code = bench.Make<CInstStreamCode>(CInstStreamCode::kAsmTypeId);
+        CMultiLineStateData state;
+        state.text = text;
+        code->ApplyEditState(state);
+        return code;
     }
     void MakeHostInput()
     {
@@ -109,6 +151,8 @@ protected:
         return labels;
     }
 };
+
+class BusThroughModuleTest : public BusTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_F(BusTest, NamesSplitAtCommasAndLineBreaksAndKeepEmptyPieces)
 {
@@ -313,6 +357,9 @@ TEST_F(BusTest, StreamOutputsGetSlotsInOrderAfterTheScratchArea)
     EXPECT_EQ(next, 1024 + 96);
     EXPECT_EQ(end->R2L_GetOffset(1, 1), 1024 + 32);
     EXPECT_EQ(end->R2L_GetOffset(1, 3), 1024 + 64);
+    // An output without a slot reads silence, not the next output's slot or beyond.
+    for (int16_t output : {0, 2, 4})
+        EXPECT_EQ(end->R2L_GetOffset(1, output), CSoundProcess::kZeroVectorOffset) << output;
 }
 
 TEST_F(BusTest, UnlinkingAMonoOutputRetypesItAndTellsTheBusItIsAStream)
@@ -399,6 +446,97 @@ TEST_F(BusTest, ThreeHundredNamesGiveTheCappedConnectorsAndSaveTheCappedCount)
     EXPECT_EQ(group->R2L_BusGetFloat("299", 1, 0), 0.0f);
 }
 
+// A resize sets the column from the width (at least the catalogue's 8, less 2; the height
+// is not used) and the bounds follow; a width that no connector offset can hold, or that
+// is not a number, is held.
+TEST_F(BusTest, AResizeMovesTheColumnAndTheBoundsFollow)
+{
+    struct Case {
+        float width;
+        float column;
+        int16_t connectorX;
+    };
+    const Case cases[] = {
+        {0, 6, 6}, {8, 6, 6}, {20, 18, 18}, {20.7f, 18.7f, 18}, {1e9f, 32767, 32767},
+        {std::numeric_limits<float>::quiet_NaN(), 6, 6}, {-std::numeric_limits<float>::infinity(), 6, 6},
+    };
+    auto* group = Named<CInstBusGroup>(kGroup, "a,b");
+    auto* end = Named<CInstBusEnd>(kEnd, "a,b,c");
+    for (const Case& c : cases) {
+        group->SetSize(c.width, 99);
+        end->SetSize(c.width, 99);
+        EXPECT_EQ(group->OutputColumn(), c.column) << c.width;
+        EXPECT_EQ(group->GetOutput(0)->GetXOffset(), c.connectorX) << c.width;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(end->GetOutput(k)->GetXOffset(), c.connectorX) << c.width << " " << k;
+        Gdiplus::RectF bounds;
+        group->GetBoundingRect(&bounds, 2);
+        EXPECT_EQ(bounds.X, -2.0f); // at (0, 0), zoom 2
+        EXPECT_EQ(bounds.Y, 0.0f);
+        EXPECT_EQ(bounds.Width, (c.column + 2) * 2) << c.width;
+        EXPECT_EQ(bounds.Height, float(2 * 4 + 1) * 2); // three inputs
+        end->GetBoundingRect(&bounds, 2);
+        EXPECT_EQ(bounds.Width, (c.column + 2) * 2) << c.width;
+        EXPECT_EQ(bounds.Height, float(2 * 4 + 1) * 2); // three outputs
+    }
+}
+
+// Connectors beyond the names are drawn "*n/a": their tags paint as those of members
+// named so. Both components are drawn at zoom 10 and their tag rows compared inside the
+// tags (clear of the connectors at either side).
+TEST_F(BusTest, ConnectorsBeyondTheNamesAreDrawnNotApplicable)
+{
+    ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok);
+    constexpr float kZoom = 10;
+    const auto draw = [&](CInst* component) {
+        auto bitmap = std::make_unique<Gdiplus::Bitmap>(100, 140, Gdiplus::PixelFormat32bppPARGB);
+        Gdiplus::Graphics graphics(bitmap.get());
+        graphics.Clear(Gdiplus::Color(0xFFFFFFFF));
+        component->Draw(&graphics, 0, 0, kZoom, 0);
+        graphics.Flush(Gdiplus::FlushIntentionSync);
+        return bitmap;
+    };
+    // The pixels of tag rows `rows`, from x0 to x1 (pixels); whether any is the tag grey.
+    const auto rows = [&](Gdiplus::Bitmap& bitmap, std::vector<int> tagRows, int x0, int x1, bool* grey) {
+        std::vector<Gdiplus::ARGB> pixels;
+        for (int row : tagRows) {
+            const float top = 2.2f + 2.0f * float(row);
+            for (int y = int(top * kZoom) + 1; y < int((top + 1.6f) * kZoom); ++y)
+                for (int x = x0; x < x1; ++x) {
+                    Gdiplus::Color c;
+                    bitmap.GetPixel(x, y, &c);
+                    pixels.push_back(c.GetValue());
+                    *grey = *grey || c.GetValue() == 0xFF808080;
+                }
+        }
+        return pixels;
+    };
+
+    CValueInst* text = nullptr;
+    auto* shrunkGroup = Named<CInstBusGroup>(kGroup, "a,b,c,d", &text);
+    FloatMember(shrunkGroup, 4, 1.0f);
+    text->stringValue = "a,b";
+    shrunkGroup->L2R_TriggerId(shrunkGroup->NextTriggerId(), 0);
+    auto* namedGroup = Named<CInstBusGroup>(kGroup, "a,b,*n/a,*n/a");
+    FloatMember(namedGroup, 4, 1.0f);
+    ASSERT_EQ(shrunkGroup->GetInputCount(), namedGroup->GetInputCount());
+    bool grey = false;
+    const auto shrunkGroupTags = rows(*draw(shrunkGroup), {3, 4}, 12, 50, &grey);
+    EXPECT_TRUE(grey);
+    EXPECT_EQ(shrunkGroupTags, rows(*draw(namedGroup), {3, 4}, 12, 50, &grey));
+
+    auto* shrunkEnd = Named<CInstBusEnd>(kEnd, "a,b,c", &text);
+    Connect(shrunkEnd, 2, bench.Make<CInst>(kFloatSink), 0);
+    text->stringValue = "a";
+    shrunkEnd->L2R_TriggerId(shrunkEnd->NextTriggerId(), 0);
+    auto* namedEnd = Named<CInstBusEnd>(kEnd, "a,*n/a,*n/a");
+    ASSERT_EQ(shrunkEnd->GetOutputCount(), namedEnd->GetOutputCount());
+    grey = false;
+    const auto shrunkEndTags = rows(*draw(shrunkEnd), {1, 2}, 15, 50, &grey);
+    EXPECT_TRUE(grey);
+    EXPECT_EQ(shrunkEndTags, rows(*draw(namedEnd), {1, 2}, 15, 50, &grey));
+}
+
 TEST_F(BusTest, LongTagTextsAreShortenedWithAnEllipsis)
 {
     struct Case {
@@ -428,13 +566,7 @@ TEST_F(BusTest, AMonoStreamThroughGroupAndEndRendersTheInputExactly)
     Connect(group, 0, end, 1);
     Connect(end, 0, hostOut, 0);
     Connect(end, 1, hostOut, 1);
-    Synth().Recompile(true);
-    ASSERT_TRUE(hostOut->IsCompiled());
-    Render(0, kBlock);
-    for (int i = 0; i < kBlock; ++i) {
-        ASSERT_EQ(out[0][size_t(i)], in[0][size_t(i)]) << i;
-        ASSERT_EQ(out[1][size_t(i)], 0.0f) << i;
-    }
+    RenderExpectingInputThenSilence();
 }
 
 TEST_F(BusTest, ABusMemberCrossesAWirelessLinkExactly)
@@ -464,6 +596,66 @@ TEST_F(BusTest, TwoBusGroupsIntoOneWirelessInRenderTheSumOfTheirMembers)
     Render(0, kBlock);
     for (int i = 0; i < kBlock; ++i)
         ASSERT_EQ(out[0][size_t(i)], in[0][size_t(i)] + in[1][size_t(i)]) << i;
+}
+
+// Host input 0 -> group (groupNames) -> a module's Bus input -> end "a,b" in the module
+// -> two module outputs -> host outputs 0 and 1: member "a" exactly, "b" silent.
+TEST_P(BusThroughModuleTest, MemberATravelsExactlyAndBWithoutSourceIsSilent)
+{
+    MakeEndPoints(1, 2);
+    auto* group = Named<CInstBusGroup>(kGroup, GetParam());
+    Connect(hostIn, 0, group, 1);
+    CInstCustom* module = bench.MakeModule();
+    CInst* busIn = CInstAllIn::Create(kBusModuleInput, &Synth(), module, 0, 0);
+    module->GetContents().AddComponent(busIn);
+    auto* text = bench.Make<CValueInst>(kText, module);
+    text->stringValue = "a,b";
+    auto* end = bench.Make<CInstBusEnd>(kEnd, module);
+    Connect(text, 0, end, 0);
+    end->L2R_TriggerId(end->NextTriggerId(), 0);
+    Connect(busIn, 0, end, 1);
+    for (int c = 0; c < 2; ++c) {
+        CInst* moduleOut = CInstAllOut::Create(kModuleOutput, &Synth(), module, 20, 4 * c);
+        module->GetContents().AddComponent(moduleOut);
+        Connect(end, c, moduleOut, 0);
+    }
+    Connect(group, 0, module, 0);
+    ASSERT_EQ(module->GetInputConnector(0)->GetType(), ctBus);
+    for (int c = 0; c < 2; ++c)
+        Connect(module, c, hostOut, c);
+    RenderExpectingInputThenSilence();
+}
+
+// The group lacks "b", or holds it without a source.
+INSTANTIATE_TEST_SUITE_P(GroupNames, BusThroughModuleTest, ::testing::Values("a", "a,b"));
+
+// Assembler components write the input into a double stream and read it back: once linked
+// directly into output 0, once through a bus member into output 1.
+TEST_F(BusTest, ADoubleStreamMemberRendersAsWhenLinkedDirectly)
+{
+    const char* kWrite = "streamin a; streamdoubleout d;\r\nmovaps xmm0,a;\r\nmovaps d,xmm0;\r\n";
+    const char* kRead = "streamdoublein x; streamout o;\r\nmovaps xmm0,x;\r\nmovaps o,xmm0;\r\n";
+    MakeEndPoints(1, 2);
+    for (int channel : {0, 1}) {
+        CInstStreamCode* writer = Assembler(kWrite);
+        CInstStreamCode* reader = Assembler(kRead);
+        Connect(hostIn, 0, writer, 0);
+        if (channel == 1) {
+            auto* group = Named<CInstBusGroup>(kGroup, "d");
+            auto* end = Named<CInstBusEnd>(kEnd, "d");
+            Connect(writer, 1, group, 1);
+            Connect(group, 0, end, 1);
+            Connect(end, 0, reader, 0);
+        } else {
+            Connect(writer, 1, reader, 0);
+        }
+        Connect(reader, 1, hostOut, channel);
+    }
+    Synth().Recompile(true);
+    ASSERT_TRUE(hostOut->IsCompiled());
+    Render(0, kBlock);
+    EXPECT_EQ(out[0], in[0]);
+    EXPECT_EQ(out[1], out[0]);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/synth/EngineLock.h"
 #include "engine/synth/EngineSeams.h"
 #include "engine/synth/ProcessState.h"
+#include "engine/sound/IHostVoices.h"
 #include "tests/support/ModuleBench.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,18 @@ class CWitnessInst : public CInst {
 public:
     using CInst::CInst;
     ~CWitnessInst() override { Record("component deleted"); }
+};
+
+// A host voice component that notes when the engine releases its voices.
+class WitnessHostVoices : public IHostVoices {
+public:
+    virtual ~WitnessHostVoices() = default;
+    void ReleaseAllVoices() override { Record("host voices released"); }
+    void SetHostVoiceHandler(IHostVoiceHandler*) override {}
+    HostVoiceHandle NewVoice(const float*, int32_t) override { return 0; }
+    void ReleaseVoice(HostVoiceHandle) override {}
+    void DeleteVoice(HostVoiceHandle) override {}
+    void RemoveAllVoices() override {}
 };
 
 // Distinct addresses that stand for components of later subsystems; the seams never
@@ -119,11 +132,11 @@ TEST(EngineObjectTest, ASlotIsClearedOnlyByTheComponentInIt)
     EXPECT_EQ(synth.GetPluginInput(), Stand<IPluginAudioInput>(first));
     synth.ClearPluginInput(Stand<IPluginAudioInput>(first));
     EXPECT_EQ(synth.GetPluginInput(), nullptr);
-    synth.SetVoiceManager(Stand<CInstFPVoices>(first));
-    synth.ClearVoiceManager(Stand<CInstFPVoices>(second));
-    EXPECT_EQ(synth.GetVoiceManager(), Stand<CInstFPVoices>(first));
+    synth.SetVoiceManager(Stand<IHostVoices>(first));
+    synth.ClearVoiceManager(Stand<IHostVoices>(second));
+    EXPECT_EQ(synth.GetVoiceManager(), Stand<IHostVoices>(first));
     synth.ClearVoiceManager(nullptr);
-    synth.ClearVoiceManager(Stand<CInstFPVoices>(first));
+    synth.ClearVoiceManager(Stand<IHostVoices>(first));
     EXPECT_EQ(synth.GetVoiceManager(), nullptr);
 }
 
@@ -160,10 +173,11 @@ TEST(EngineObjectTest, AnEngineIsBuiltAndTornDownInItsOrder)
     CInstCustom* module = static_cast<CInstCustom*>(CreateInstanceOfType(synth->GetTopModule(), 1, synth, 0, 0));
     synth->GetTopModule()->GetContents().AddComponent(module);
     module->GetContents().AddComponent(CreateInstanceOfType(module, kWitness, synth, 0, 0));
-    int voices = 0, start = 0;
+    int start = 0;
+    WitnessHostVoices voices;
     // A wireless output joins the engine's list itself; the module deletes it.
     module->GetContents().AddComponent(new CInstWirelessOut(401, synth, module, 0, 0));
-    synth->SetVoiceManager(Stand<CInstFPVoices>(voices));
+    synth->SetVoiceManager(&voices);
     synth->AddPolyStreamStartPoint(Stand<IPolyStreamStartPoint>(start));
 
     std::vector<Step> steps;
@@ -181,7 +195,7 @@ TEST(EngineObjectTest, AnEngineIsBuiltAndTornDownInItsOrder)
         "MidiDevices_RemoveReceiver",
         "AsioOnSynthDestroyed",
         "DSoundOnSynthDestroyed",
-        "CInstFPVoices::ReleaseAllVoices",
+        "host voices released",
         "IPolyStreamStartPoint::ReleaseAllVoices",
         "component deleted",
         "CTimedEventScheduler::~CTimedEventScheduler",

@@ -16,6 +16,9 @@
 #include "base/COptions.h"
 #include "toolbox/Vst3StreamWriter.h"
 #include "tools/examples/ExampleSchematics.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CLink.h"
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"
 #include "tools/vst3host/Vst3Module.h"
@@ -62,23 +65,6 @@ inline std::string WriteNamedBundle(const TempFolder& folder, const std::string&
 {
     root.ArrangeConnectors();
     return WriteProductBundle(folder, name, root, ProductSettings(name, classId, version));
-}
-
-// The bundle's product rendered by the test host with the stereo input, as read back
-// from the written file.
-inline WavAudio RenderBundle(const TempFolder& folder, const std::string& bundle, const WavAudio& input,
-                             const RenderSettings& settings)
-{
-    Vst3Module module(bundle);
-    Vst3Instance instance(module, 0);
-    const std::string path = folder / "out.wav";
-    {
-        WavWriter writer(path, 2, settings.sampleRate, WavSampleFormat::Float32);
-        RenderSession session(instance, settings);
-        session.Render({}, &input, writer);
-        writer.Close();
-    }
-    return ReadWav(path);
 }
 
 // The example synth as a product: a gain and a tone parameter, notes in, L and R out.
@@ -164,6 +150,31 @@ inline std::string WritePresetBundle(const TempFolder& folder,
     settings.version = 3;
     settings.classId.Data1 = 0x12345679;
     return WriteProductBundle(folder, "Presets", *root, settings);
+}
+
+// A link in module as the editor makes it: both ends hear of it and settle their types.
+inline void Connect(CInstCustom* module, CInst* from, int output, CInst* to, int input)
+{
+    CLink* link = module->AddLink(from, output, to, input);
+    ASSERT_NE(link, nullptr);
+    link->GetStart()->OnLinksChanged();
+    link->GetEnd()->OnLinksChanged();
+}
+
+// The input through the bundle's plug-in, as the host writes it.
+inline WavAudio RenderBundle(const TempFolder& folder, const std::string& bundle, const WavAudio& input,
+                             const RenderSettings& settings)
+{
+    Vst3Module module(bundle);
+    Vst3Instance instance(module, 0);
+    const std::string path = folder / "out.wav";
+    {
+        WavWriter writer(path, 2, settings.sampleRate, WavSampleFormat::Float32);
+        RenderSession session(instance, settings);
+        session.Render({}, &input, writer);
+        writer.Close();
+    }
+    return ReadWav(path);
 }
 
 } // namespace host_test

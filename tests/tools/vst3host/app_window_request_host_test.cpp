@@ -3,9 +3,6 @@
 // raise no error (a plug-in has no application window to ask).
 #include "ProductBundle.h"
 
-#include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/CLink.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +14,6 @@ using namespace host_test;
 using namespace vst3;
 
 constexpr int kAfterLoad = 258, kFullScreen = 485, kFocusMode = 1067;
-
-void Connect(CInstCustom* root, CInst* from, int output, CInst* to, int input)
-{
-    CLink* link = root->AddLink(from, output, to, input);
-    ASSERT_NE(link, nullptr);
-    link->GetStart()->OnLinksChanged();
-    link->GetEnd()->OnLinksChanged();
-}
 
 TEST(ApplicationWindowRequestsHost, TriggeredInAPlugInTheyChangeNothing)
 {

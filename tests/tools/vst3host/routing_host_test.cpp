@@ -3,12 +3,6 @@
 // schematic and give exact samples.
 #include "ProductBundle.h"
 
-#include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/CLink.h"
-#include "tools/vst3host/RenderSession.h"
-#include "tools/vst3host/Vst3Instance.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,14 +11,6 @@ namespace {
 
 using namespace host_test;
 using namespace vst3;
-
-void Connect(CInstCustom* root, CInst* from, int output, CInst* to, int input)
-{
-    CLink* link = root->AddLink(from, output, to, input);
-    ASSERT_NE(link, nullptr);
-    link->GetStart()->OnLinksChanged();
-    link->GetEnd()->OnLinksChanged();
-}
 
 // L out = L in + R in, R out = R in: a matrix routed by the text of a preset string.
 std::string WriteMatrixBundle(const TempFolder& folder)

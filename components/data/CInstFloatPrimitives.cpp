@@ -4,6 +4,8 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/sound/CSoundProcess.h"
+#include "engine/sound/PolySectionRecord.h"
+#include "engine/synth/EngineLock.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/win/Crt.h"
 
@@ -263,16 +265,39 @@ void CInstFloatRand::SaveBin(CArchive& ar) { ar << INT(m_value); }
 
 // ---- Bridges ---------------------------------------------------------------------------
 
-void CInstFloatToPoly::PullValue() { m_value = PullFloatAt(*this, 0, NextTriggerId()); }
+void CInstFloatToPoly::SetValue(float value)
+{
+    m_value = value;
+    for (int lane = 0; lane < kPolyLanes; ++lane)
+        m_lanes.SetLane(lane, value);
+}
 
-void CInstFloatToPoly::L2R_TriggerId(CallId, int16_t) { PullValue(); }
+void CInstFloatToPoly::PullValue() { SetValue(PullFloatAt(*this, 0, NextTriggerId())); }
+
+void CInstFloatToPoly::L2R_TriggerId(CallId, int16_t)
+{
+    // Pulled without the engine lock, which nothing upstream may need to wait behind.
+    const float value = PullFloatAt(*this, 0, NextTriggerId());
+    EngineLockScope lock;
+    SetValue(value);
+}
 
 void CInstFloatToPoly::R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t)
 {
     if (!nextOffset || !CheckNewCallId(id, &m_lastAllocId))
         return;
     m_offset = *nextOffset;
+    m_lanes.SetDataOffset(m_offset);
     *nextOffset += int(kPolyLanes * sizeof(float));
+}
+
+int CInstFloatToPoly::R2L_InitSound(CallId id, PolySectionRecord* record, int16_t)
+{
+    if (!record || !CheckNewCallId(id, &m_lastSoundInitId))
+        return 0;
+    PullValue();
+    record->variables.push_back(&m_lanes);
+    return 0;
 }
 
 int CInstFloatToPoly::R2L_GetOffset(CallId, int16_t) { return m_offset; }

@@ -3,6 +3,7 @@
 // and hyperbolic functions, pitch to frequency, power, the random generator, and the two
 // bridges from a Float to a trigger and to a constant poly stream. They differ in when the
 // value is computed: on every pull, once per trigger (then kept), or cached for pulls.
+#include "codegen/asm/CVarScalar.h"
 #include "engine/protocol/CInst.h"
 #include "engine/synth/EngineListeners.h"
 
@@ -122,8 +123,9 @@ private:
     int32_t m_value = 0;
 };
 
-// A constant poly stream of input 0's value. A trigger only takes the new value; the voices
-// get it at their next initialisation, so nothing writes into a data block off the audio
+// A constant poly stream of input 0's value. Each voice takes the value as its lane
+// starts; a trigger only takes the new value (under the engine lock, since starting lanes
+// read it), so sounding voices keep theirs and no data block is written off the audio
 // thread's lock.
 class CInstFloatToPoly : public CInst {
 public:
@@ -132,13 +134,18 @@ public:
     void R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t output) override;
     int R2L_GetOffset(CallId id, int16_t output) override;
     void R2L_InitData(CallId id, CSoundProcess* process, int16_t output) override;
+    // The poly section lists the lanes' variable, which starting voices initialise.
+    int R2L_InitSound(CallId id, PolySectionRecord* record, int16_t output) override;
 
 private:
     void PullValue();
+    void SetValue(float value);
     CallId m_lastAllocId = -1;
     CallId m_lastInitId = -1;
+    CallId m_lastSoundInitId = -1;
     int32_t m_offset = 0;
     float m_value = 0.0f;
+    CVarFloat m_lanes{CString("value")};
 };
 
 // Every trigger at its Float input leaves with the same call id.

@@ -62,14 +62,11 @@ void CInstUiTimerBase::OnReinsert()
 
 void CInstUiTimerBase::Unregister()
 {
-    m_timer.RunOnUiSide([this] { m_timer.Stop(); });
+    PostStop();
     CInst::Unregister();
 }
 
-void CInstUiTimerBase::OnAboutToClose()
-{
-    m_timer.RunOnUiSide([this] { m_timer.Stop(); });
-}
+void CInstUiTimerBase::OnAboutToClose() { PostStop(); }
 
 void CInstUiTimerBase::OnTimer(TimerEntry*)
 {
@@ -91,38 +88,26 @@ void CInstUiTimerBase::FireFresh()
 
 // ---- Custom timer ------------------------------------------------------------------------
 
-void CInstCustomTimer::Restart(int32_t intervalMs)
+void CInstCustomTimer::RunUiCommand(UiTimerCommand command)
 {
     m_timer.Stop();
-    if (intervalMs > 0)
-        m_timer.Start(intervalMs);
+    if (command.op == kRestart && m_running.load() && command.value > 0)
+        m_timer.Start(command.value);
 }
 
 void CInstCustomTimer::L2R_TriggerId(CallId id, int16_t input)
 {
     switch (input) {
-    case 0: {
-        const int32_t interval = ReadInt(*this, 0, id);
-        m_timer.RunOnUiSide([this, interval] {
-            m_timer.Stop();
-            if (m_running)
-                Restart(interval);
-        });
+    case 0:
+        m_timer.Post({kRestart, ReadInt(*this, 0, id)});
         break;
-    }
-    case 1: {
-        const int32_t interval = ReadInt(*this, 0, id);
-        m_timer.RunOnUiSide([this, interval] {
-            m_running = 1;
-            Restart(interval);
-        });
+    case 1:
+        m_running = 1;
+        m_timer.Post({kRestart, ReadInt(*this, 0, id)});
         break;
-    }
     case 2:
-        m_timer.RunOnUiSide([this] {
-            m_running = 0;
-            m_timer.Stop();
-        });
+        m_running = 0;
+        PostStop();
         break;
     default:
         break;
@@ -149,14 +134,12 @@ void CInstFloatSlide::StartIfMoving()
         m_timer.Start(m_interval.load());
 }
 
-void CInstFloatSlide::StopOnUiSide()
+void CInstFloatSlide::RunUiCommand(UiTimerCommand command)
 {
-    m_timer.RunOnUiSide([this] { m_timer.Stop(); });
-}
-
-void CInstFloatSlide::StartOnUiSide()
-{
-    m_timer.RunOnUiSide([this] { StartIfMoving(); });
+    if (command.op != kStartIfMoving)
+        m_timer.Stop();
+    if (command.op != CUiThreadTimer::kStopCommand)
+        StartIfMoving();
 }
 
 void CInstFloatSlide::OnAttach()
@@ -173,7 +156,7 @@ void CInstFloatSlide::OnAttach()
 void CInstFloatSlide::UpdateInputProperties(int16_t)
 {
     if (!IsLinked(*this, 0) || !IsLinked(*this, 1) || !IsLinked(*this, 2))
-        StopOnUiSide();
+        PostStop();
 }
 
 float CInstFloatSlide::R2L_GetFloat(CallId, int16_t) { return m_value.load(); }
@@ -184,7 +167,7 @@ void CInstFloatSlide::L2R_TriggerId(CallId id, int16_t input)
     case 0:
         m_target = ReadFloat(*this, 0, id);
         if (!m_started.load()) {
-            StopOnUiSide();
+            PostStop();
             m_value = m_target.load();
             m_started = 1;
             RenewCallId(&id);
@@ -192,21 +175,15 @@ void CInstFloatSlide::L2R_TriggerId(CallId id, int16_t input)
                 out->L2R_TriggerId(id);
             return;
         }
-        m_timer.RunOnUiSide([this] {
-            m_timer.Stop();
-            StartIfMoving();
-        });
+        m_timer.Post({kRestartIfMoving, 0});
         break;
     case 1:
         m_interval = std::max(ReadInt(*this, 1, id), 0);
-        m_timer.RunOnUiSide([this] {
-            m_timer.Stop();
-            StartIfMoving();
-        });
+        m_timer.Post({kRestartIfMoving, 0});
         break;
     case 2:
         m_step = ReadFloat(*this, 2, id);
-        StartOnUiSide();
+        m_timer.Post({kStartIfMoving, 0});
         break;
     case 3:
         m_value = ReadFloat(*this, 3, id);

@@ -11,7 +11,7 @@
 #include <atomic>
 
 // What both share: the timer, the about-to-close listener and the activation list.
-class CInstUiTimerBase : public CInst, public IWindowsTimer, public IAboutToCloseListener {
+class CInstUiTimerBase : public CInst, public IUiTimerOwner, public IAboutToCloseListener {
 public:
     CInstUiTimerBase(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     ~CInstUiTimerBase() override;
@@ -26,6 +26,7 @@ protected:
     // One tick, under the GUI mutex.
     virtual void Tick() = 0;
     void FireFresh();
+    void PostStop() { m_timer.Post({CUiThreadTimer::kStopCommand, 0}); }
     CUiThreadTimer m_timer{this};
 };
 
@@ -36,10 +37,13 @@ public:
     void L2R_TriggerId(CallId id, int16_t input) override;
 
 private:
+    // Stops; starts again with the value as interval when running and it is positive.
+    static constexpr uint8_t kRestart = 1;
+    void RunUiCommand(UiTimerCommand command) override;
     void Tick() override { FireFresh(); }
-    void Restart(int32_t intervalMs);
 
-    uint8_t m_running = 0; // UI side only
+    // Between a start and a stop trigger; set on the trigger's thread.
+    std::atomic<uint8_t> m_running{0};
 };
 
 class CInstFloatSlide : public CInstUiTimerBase {
@@ -51,11 +55,14 @@ public:
     void L2R_TriggerId(CallId id, int16_t input) override;
 
 private:
+    // Starts the timer, unless it runs, when there is somewhere to go.
+    static constexpr uint8_t kStartIfMoving = 1;
+    // Stops, then starts when there is somewhere to go.
+    static constexpr uint8_t kRestartIfMoving = 2;
+    void RunUiCommand(UiTimerCommand command) override;
     void Tick() override;
     // Starts the timer when there is somewhere to go (UI side).
     void StartIfMoving();
-    void StopOnUiSide();
-    void StartOnUiSide();
 
     // Written by triggers on their thread and by ticks on the UI thread.
     std::atomic<uint8_t> m_started{0};

@@ -1,7 +1,10 @@
 #include "components/logic/LogicClasses.h"
 
+#include "components/logic/CInstEngineStates.h"
 #include "components/logic/CInstModMatrix.h"
+#include "components/logic/CInstModuleHelp.h"
 #include "components/logic/CInstMultiplexer.h"
+#include "components/logic/CInstRedrawLimiter.h"
 #include "components/logic/CInstSelector.h"
 #include "components/logic/CInstTriggerUtilities.h"
 
@@ -14,6 +17,15 @@ constexpr InstClassEntry kLogicClasses[] = {
     {"CInstTriggerDiv", &CreateInstOf<CInstTriggerDiv>},
     {"CInstTriggerThread", &CreateInstOf<CInstTriggerThread>},
     {"CInstTriggerToIndex", &CreateInstOf<CInstTriggerToIndex>},
+    {"CInstOfflineMode", &CreateInstOf<CInstOfflineMode>},
+    {"CInstSampleRate", &CreateInstOf<CInstSampleRate>},
+    {"CInstSetSampleRate", &CreateInstOf<CInstSetSampleRate>},
+    {"CInstRedrawsSuspended", &CreateInstOf<CInstRedrawsSuspended>},
+    {"CInstQuitExe", &CreateInstOf<CInstQuitExe>},
+    {"CInstSleep", &CreateInstOf<CInstSleep>},
+    {"CInstLMFP", &CreateInstOf<CInstLMFP>},
+    {"CInstRedrawLimiter", &CreateInstOf<CInstRedrawLimiter>},
+    {"CInstMHelp", &CreateInstOf<CInstMHelp>},
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/modules/CInstAllOut.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/modules/CInstModulePrefab.h"
+#include "engine/modules/IModuleHelpText.h"
 #include "engine/protocol/CLink.h"
 #include "engine/synth/CSynth.h"
 #include "engine/protocol/ITypeRecord.h"
@@ -835,8 +836,8 @@ CInst* CInstCustom::FindHelpComponent() const
 
 CString CInstCustom::GetModuleHelpText() const
 {
-    // The help component's text joins with that component; until then a module has none.
-    return CString();
+    auto* help = dynamic_cast<IModuleHelpText*>(FindHelpComponent());
+    return help ? help->GetHelpText() : CString();
 }
 
 CInst* CInstCustom::GetFocusComponent(bool second)

@@ -67,6 +67,13 @@ public:
     virtual bool IsClosing() const = 0;
     // Program changes made without announcement that have not ended yet.
     virtual int GetSilentProgramChanges() const = 0;
+    // Above 0 while repaints are suspended (program changes, preset refreshes).
+    virtual int GetRepaintSuspendCount() const = 0;
+    // Set while a preset manager applies a program; the setter answers what it was.
+    virtual bool IsProgramLoad() const = 0;
+    virtual bool SetProgramLoad(bool on) = 0;
+    // False when the rate is unchanged (and force is false) or a device refused it.
+    virtual bool SetSampleRate(float rate, bool force) = 0;
     // The registry's flag of an export in progress.
     virtual bool IsExporting() const = 0;
     // The folder relative file names start from: the deliverable's own folder in run

@@ -10,6 +10,7 @@
 #include "platform/mfc/CMutex.h"
 #include "platform/win/Library.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <list>
@@ -84,6 +85,8 @@ public:
     bool m_counting = false;  // set while statistics are gathered or edit hooks run
     bool m_exporting = false;
     int64_t m_creationTime = 0; // seconds since 1970
+    // Set while a preset manager applies a program; read on any thread.
+    std::atomic<bool> m_programLoad{false};
     std::map<CInst*, std::vector<Gdiplus::RectF>> m_pendingRects;
     // Repaints asked for inside audio blocks, recorded in fixed room so that the audio
     // thread allocates nothing; once the room is full the whole window is repainted.

@@ -129,6 +129,10 @@ void CSynth::StopWorkerThreads()
         owner->StopWorkerThread();
 }
 
+bool CSynth::IsProgramLoad() const { return m_registry && m_registry->m_programLoad.load(); }
+
+bool CSynth::SetProgramLoad(bool on) { return m_registry && m_registry->m_programLoad.exchange(on); }
+
 bool CSynth::IsExporting() const
 {
     return m_registry && m_registry->m_exporting;

@@ -118,6 +118,9 @@ public:
     bool IsLoading() const override { return m_loading; }
     // Program changes made without announcement that have not ended yet.
     int GetSilentProgramChanges() const override { return m_silentProgramChanges; }
+    int GetRepaintSuspendCount() const override { return m_suspendCount; }
+    bool IsProgramLoad() const override;
+    bool SetProgramLoad(bool on) override;
     bool IsClosing() const override { return m_closing; }
     bool IsLoaded() const { return m_loaded; }
     bool IsMuted() const { return m_mute; }
@@ -188,7 +191,7 @@ public:
     void ResetVoiceAllocFlag() override;
     // False when the rate is unchanged (and force is false) or a device refused it; the
     // sample-rate listeners hear of every change. Never recompiles.
-    bool SetSampleRate(float rate, bool force);
+    bool SetSampleRate(float rate, bool force) override;
     bool RefreshSampleRate(bool force);
     void SetBeatsPerSample(double beatsPerSample) { m_beatsPerSample = beatsPerSample; }
     // The end point that is recompiled as the main output: the plug-in output, the ASIO

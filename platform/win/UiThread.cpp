@@ -14,6 +14,37 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+// The items posted without allocating: a lock-free stack that the drain takes whole.
+class UiThreadSignalList {
+public:
+    void Push(UiThreadSignal& item)
+    {
+        UiThreadSignal* head = m_head.load(std::memory_order_relaxed);
+        do
+            item.m_next = head;
+        while (!m_head.compare_exchange_weak(head, &item, std::memory_order_release,
+                                             std::memory_order_relaxed));
+    }
+    // Everything posted so far, oldest first, linked through Next.
+    UiThreadSignal* TakeAll()
+    {
+        UiThreadSignal* item = m_head.exchange(nullptr, std::memory_order_acquire);
+        UiThreadSignal* oldest = nullptr;
+        while (item) {
+            UiThreadSignal* next = item->m_next;
+            item->m_next = oldest;
+            oldest = item;
+            item = next;
+        }
+        return oldest;
+    }
+    bool Empty() const { return m_head.load(std::memory_order_acquire) == nullptr; }
+    static UiThreadSignal* Next(const UiThreadSignal* item) { return item->m_next; }
+
+private:
+    std::atomic<UiThreadSignal*> m_head{nullptr};
+};
+
 namespace {
 
 // The thread re-reads the clock at least this often, so that it also follows a clock that
@@ -48,6 +79,9 @@ public:
         }
         Wake();
     }
+
+    // Not woken: the thread looks for signals at least every kMaxWaitUs.
+    void Post(UiThreadSignal& item) { m_signals.Push(item); }
 
     void SetEventSource(UiThreadEventSource* source)
     {
@@ -183,6 +217,7 @@ private:
 
     void Drain(bool fromLoop)
     {
+        RunSignals(fromLoop);
         size_t count = 0;
         {
             std::lock_guard lock(m_mutex);
@@ -204,6 +239,26 @@ private:
         }
     }
 
+    // Taken and run in one hold of the UI lock, so that a drain of a test holding it
+    // finds every item the thread has not run yet.
+    void RunSignals(bool fromLoop)
+    {
+        if (m_signals.Empty())
+            return;
+        UiLockGuard ui;
+        {
+            std::lock_guard lock(m_mutex);
+            if (Halted(fromLoop))
+                return;
+        }
+        for (UiThreadSignal* item = m_signals.TakeAll(); item;) {
+            // Once it has run, the item may be posted again, which relinks it.
+            UiThreadSignal* const next = UiThreadSignalList::Next(item);
+            CallGuarded("UI thread: a posted signal", [item] { item->OnUiThreadSignal(); });
+            item = next;
+        }
+    }
+
     // Waits until work is queued, a timer may be due or a stop is asked for; answers
     // false when the loop ends.
     bool WaitForWork()
@@ -211,7 +266,7 @@ private:
         std::unique_lock lock(m_mutex);
         if (m_thread.EndIfStopRequestedLocked())
             return false;
-        if (!m_posted.empty())
+        if (!m_posted.empty() || !m_signals.Empty())
             return true;
         const uint64_t waitUs = NextWaitUsLocked();
         if (m_source)
@@ -265,6 +320,7 @@ private:
     std::condition_variable m_wake;
     ThreadTimerTable m_timers;
     std::deque<std::function<void()>> m_posted;
+    UiThreadSignalList m_signals;
     uint64_t m_round = 0;
     uint64_t m_wakeGeneration = 0;
     UiThreadEventSource* m_source = nullptr;
@@ -295,6 +351,8 @@ void PostToUiThread(std::function<void()> work)
     if (work)
         State().Post(std::move(work));
 }
+
+void PostToUiThread(UiThreadSignal& item) { State().Post(item); }
 
 void UiThread::SetEventSource(UiThreadEventSource* source) { State().SetEventSource(source); }
 void UiThread::Start() { State().Start(); }

@@ -28,6 +28,25 @@ BOOL KillTimer(const void* owner, UINT_PTR id);
 // of posting for each posting thread.
 void PostToUiThread(std::function<void()> work);
 
+// Work that a thread which may neither allocate nor wait (the audio thread) hands to the
+// UI thread. The poster owns the item and keeps it alive until it has run; it posts an
+// item only when that item is not queued already (its own flag says so).
+class UiThreadSignal {
+public:
+    virtual ~UiThreadSignal() = default;
+    // On the UI side under the UI lock, once per posting.
+    virtual void OnUiThreadSignal() = 0;
+
+private:
+    friend class UiThreadSignalList;
+    UiThreadSignal* m_next = nullptr;
+};
+
+// Lock-free and allocation-free: the item runs at a drain of the UI thread, which looks
+// for such items at least every 10 ms (it is not woken). Items run in the order of
+// posting for each posting thread.
+void PostToUiThread(UiThreadSignal& item);
+
 // What else the UI thread waits on: the window layer's display connection. Once installed,
 // the thread waits in poll on its descriptor and on an eventfd that posts and timers
 // signal, and calls Dispatch (under the UI lock) after each drain and tick.
@@ -62,6 +81,7 @@ public:
     // For tests: on the calling thread, without waiting on the clock.
     // Runs every timer due now by the clock, each at most once.
     static void RunOneTick();
-    // Runs the work queued when it starts; work posted meanwhile waits for the next drain.
+    // Runs the signals and the work queued when it starts; work posted meanwhile waits
+    // for the next drain.
     static void RunOneDrain();
 };

@@ -16,7 +16,7 @@
 // waits in a bounded queue that the block drains.
 #include "engine/synth/CSynth.h"
 #include "platform/mfc/CArchive.h"
-#include "shell/plugin/BoundedQueue.h"
+#include "base/BoundedQueue.h"
 #include "engine/synth/IVstPlugin.h"
 
 #include <algorithm>

@@ -223,6 +223,31 @@ ProgramChangeScope::Options CInstPresetManager::ChangeOptions(bool notify, bool 
     return ChangeOptionsFrom(GetSynth() ? ProgramOptions() : 0, notify, repaint);
 }
 
+namespace {
+
+// Marks the engine as applying a program (what redraw limiters let through) and gives
+// back what it was.
+class ProgramLoadMark {
+public:
+    explicit ProgramLoadMark(IEngineServices* engine)
+        : m_engine(engine), m_before(engine && engine->SetProgramLoad(true))
+    {
+    }
+    ~ProgramLoadMark()
+    {
+        if (m_engine)
+            m_engine->SetProgramLoad(m_before);
+    }
+    ProgramLoadMark(const ProgramLoadMark&) = delete;
+    ProgramLoadMark& operator=(const ProgramLoadMark&) = delete;
+
+private:
+    IEngineServices* m_engine;
+    bool m_before;
+};
+
+} // namespace
+
 void CInstPresetManager::SelectProgram(int32_t index, bool notify, bool repaint)
 {
     if (m_programCount < 1)
@@ -231,6 +256,7 @@ void CInstPresetManager::SelectProgram(int32_t index, bool notify, bool repaint)
     // The audio thread reads the values a program change writes, and the triggers reach
     // the constant slots of compiled code.
     EngineLockScope lock;
+    ProgramLoadMark mark(Engine());
     SwitchProgram(index, notify, change);
 }
 

@@ -13,15 +13,12 @@
 constexpr int kCustomTimer = 327;
 constexpr int kFloatSlide = 328;
 
-class UiTimerBench : public DataBench {
+// The UI side of a timer test: the test thread holds the UI lock as a host's UI call does,
+// and runs the UI thread's ticks on a test clock and its drains.
+class UiSide {
 public:
-    UiTimerBench()
-    {
-        Bench().Catalogue().Define(kCustomTimer, {ctInt, ctTrigger, ctTrigger}, {ctTrigger});
-        Bench().Catalogue().Define(kFloatSlide, {ctFloat, ctInt, ctFloat, ctFloat}, {ctFloat});
-        SetClock(&m_clock);
-    }
-    ~UiTimerBench()
+    UiSide() { SetClock(&m_clock); }
+    ~UiSide()
     {
         // Nothing posted by a test outlives it.
         UiThread::RunOneDrain();
@@ -38,4 +35,13 @@ public:
 private:
     std::lock_guard<UiLockMutex> m_uiSide{UiLock()};
     ManualClock m_clock;
+};
+
+class UiTimerBench : public DataBench, public UiSide {
+public:
+    UiTimerBench()
+    {
+        Bench().Catalogue().Define(kCustomTimer, {ctInt, ctTrigger, ctTrigger}, {ctTrigger});
+        Bench().Catalogue().Define(kFloatSlide, {ctFloat, ctInt, ctFloat, ctFloat}, {ctFloat});
+    }
 };

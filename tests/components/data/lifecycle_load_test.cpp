@@ -1,5 +1,6 @@
-// The lifecycle triggers through a real schematic load: the loaded after-load component
-// fires once when the load ends, the loaded after-duplicate one does not.
+// The lifecycle triggers through a real schematic load and a real duplication: the loaded
+// after-load component fires once when the load ends, the loaded after-duplicate one does
+// not; the copy of a duplicated module fires its own after-duplicate once attached.
 #include "components/data/CInstLifecycleTriggers.h"
 #include "engine/modules/SchematicLoad.h"
 #include "engine/protocol/CConnectorIn.h"
@@ -67,6 +68,30 @@ TEST(LifecycleTriggersLoaded, ALoadFiresAfterLoadOnceAndNotAfterDuplicate)
     ASSERT_TRUE(loaded && duplicated);
     EXPECT_EQ(loaded->triggers.size(), 1u);
     EXPECT_EQ(duplicated->triggers.size(), 0u);
+}
+
+TEST(LifecycleTriggersLoaded, ADuplicatedModuleFiresTheCopysAfterDuplicateWhenAttached)
+{
+    ScopedEngineSettings settings;
+    ScopedRunMode mode(kRunModeEditor);
+    ModuleBench bench;
+    Define(bench);
+    auto* module = bench.Create<CInstCustom>(1);
+    ASSERT_TRUE(module);
+    Connect(bench.Create(kAfterDuplicate, module, 1, 1), 0, bench.Create(kProbe, module, 4, 1), 0);
+    CProbeInst* original = ProbeAfter(*module, kAfterDuplicate);
+    ASSERT_TRUE(original);
+    original->triggers.clear(); // what the new link delivered
+
+    // As the editor duplicates: the clone stands in the target module, then is attached.
+    auto* copy = dynamic_cast<CInstCustom*>(module->Clone(bench.Top()));
+    ASSERT_TRUE(copy);
+    CProbeInst* copied = ProbeAfter(*copy, kAfterDuplicate);
+    ASSERT_TRUE(copied && copied != original);
+    EXPECT_EQ(copied->triggers.size(), 0u) << "cloning alone attaches nothing inside";
+    copy->Attach();
+    EXPECT_EQ(copied->triggers.size(), 1u);
+    EXPECT_EQ(original->triggers.size(), 0u);
 }
 
 } // namespace

@@ -13,7 +13,8 @@ struct TimerRig {
     explicit TimerRig(UiTimerBench& bench) : bench(bench)
     {
         timer = bench.Make<CInstCustomTimer>(kCustomTimer);
-        bench.Feed(timer, 0, ctInt)->intValue = 10;
+        interval = bench.Feed(timer, 0, ctInt);
+        interval->intValue = 10;
         probe = bench.Probe(timer);
         probe->triggers.clear();
     }
@@ -29,6 +30,7 @@ struct TimerRig {
 
     UiTimerBench& bench;
     CInstCustomTimer* timer;
+    CValueInst* interval;
     CProbeInst* probe;
 };
 
@@ -78,6 +80,58 @@ TEST(UiTimersAcrossThreads, WhatIsPostedForAGoneComponentIsDropped)
     bench.Drain(); // would start a timer of a destroyed component
     bench.Advance(100);
     EXPECT_EQ(rig.probe->triggers.size(), 0u);
+}
+
+// One trigger of the custom timer: its input and the interval it reads.
+struct TimerStep {
+    int16_t input;
+    int32_t interval;
+};
+
+// Sent from another thread before the UI side drains, more triggers than the queue has
+// room for leave the timer as the last one asked, and later ones queue again.
+TEST(UiTimersAcrossThreads, MoreTriggersThanTheQueueHoldsEndAsTheLastAsked)
+{
+    const struct {
+        const char* what;
+        TimerStep first;
+        TimerStep repeated[2]; // kRoom times
+        TimerStep last;
+        size_t ticksIn30ms;
+    } cases[] = {
+        {"stops and starts, the last a start", {1, 10}, {{2, 10}, {1, 10}}, {1, 10}, 3},
+        {"stops and starts, the last a stop", {1, 10}, {{2, 10}, {1, 10}}, {2, 10}, 0},
+        {"interval changes while running", {1, 10}, {{0, 10}, {0, 20}}, {0, 30}, 1},
+        {"interval changes while stopped", {2, 10}, {{0, 10}, {0, 20}}, {0, 10}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiTimerBench bench;
+        TimerRig rig(bench);
+        std::thread audio([&] {
+            const auto send = [&](TimerStep step) {
+                rig.interval->intValue = step.interval;
+                rig.timer->L2R_TriggerId(rig.timer->NextTriggerId(), step.input);
+            };
+            send(c.first);
+            for (size_t i = 0; i < CUiThreadTimer::kRoom; ++i)
+                for (TimerStep step : c.repeated)
+                    send(step);
+            send(c.last);
+        });
+        audio.join();
+        bench.Drain();
+        for (int i = 0; i < 3; ++i)
+            bench.Advance(10);
+        EXPECT_EQ(rig.probe->triggers.size(), c.ticksIn30ms);
+
+        rig.probe->triggers.clear();
+        rig.interval->intValue = 10;
+        rig.SendFromAnotherThread({1});
+        bench.Drain();
+        bench.Advance(10);
+        EXPECT_EQ(rig.probe->triggers.size(), 1u);
+    }
 }
 
 TEST(UiTimersAcrossThreads, ABurstFromAnotherThreadWhileTheUiSideTicks)

@@ -224,6 +224,38 @@ TEST_F(UiThreadTest, DrainRunsWhatWasQueuedInOrderAndLeavesLaterPostsForTheNext)
     EXPECT_EQ(order, "1234");
 }
 
+// Notes its name, and whether the UI lock was held, each time it runs.
+struct NotedSignal : UiThreadSignal {
+    NotedSignal(std::string& order, char name) : order(order), name(name) {}
+    void OnUiThreadSignal() override
+    {
+        order += UiLock().HeldByCurrentThread() ? name : '!';
+        if (postAgain) {
+            postAgain = false;
+            PostToUiThread(*this);
+        }
+    }
+    std::string& order;
+    char name;
+    bool postAgain = false;
+};
+
+TEST_F(UiThreadTest, SignalsRunAtTheNextDrainOldestFirstAndOncePerPosting)
+{
+    std::string order;
+    NotedSignal a(order, 'a'), b(order, 'b'), c(order, 'c');
+    b.postAgain = true; // from inside its run: waits for the next drain
+    PostToUiThread(a);
+    PostToUiThread(b);
+    PostToUiThread(c);
+    UiThread::RunOneDrain();
+    EXPECT_EQ(order, "abc");
+    UiThread::RunOneDrain();
+    EXPECT_EQ(order, "abcb");
+    UiThread::RunOneDrain();
+    EXPECT_EQ(order, "abcb");
+}
+
 void NeverCalled(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) { ADD_FAILURE(); }
 
 TEST(MultimediaTimer, RejectsWhatItCannotRun)

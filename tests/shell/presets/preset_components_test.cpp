@@ -207,3 +207,27 @@ TEST(PresetHostInfo, PassesItsInputsThroughUntilTheHostIsKnown)
 }
 
 } // namespace
+
+namespace {
+
+// Notes whether the engine says a program is being applied when a trigger reaches it.
+class CProgramLoadProbe : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_TriggerId(CallId, int16_t) override
+    {
+        seen.push_back(Engine() && Engine()->IsProgramLoad());
+    }
+    std::vector<bool> seen;
+};
+
+TEST_F(PresetComponents, TheEngineKnowsAProgramIsBeingAppliedUntilItIsDone)
+{
+    auto* probe = bench.Make<CProgramLoadProbe>(kCounter);
+    Link(manager, 4, probe, 0);
+    manager->SelectProgram(1, true, false);
+    EXPECT_EQ(probe->seen, std::vector<bool>{true});
+    EXPECT_FALSE(bench.Synth().IsProgramLoad());
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 #include "components/gui/CInstDrawBitmap.h"
 #include "components/gui/CInstDrawInvalidate.h"
 #include "components/gui/CInstDrawText.h"
+#include "components/gui/CInstFocusMode.h"
+#include "components/gui/CInstFullScreen.h"
 #include "components/gui/CInstVSTEditorOpen.h"
 #include "components/gui/CInstViewShapes.h"
 
@@ -27,6 +29,8 @@ constexpr InstClassEntry kGuiClasses[] = {
     {"CInstDrawInvalidate", &CreateInstOf<CInstDrawInvalidate>},
     {"CInstDrawInvalidateArea", &CreateInstOf<CInstDrawInvalidateArea>},
     {"CInstAllEdit", &CreateInstOf<CInstAllEdit>},
+    {"CInstFocusMode", &CreateInstOf<CInstFocusMode>},
+    {"CInstFullScreen", &CreateInstOf<CInstFullScreen>},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@ class IAfterLoadListener;
 class IAudioDeviceListener;
 class IAudioOutputProcessing;
 class IBufferedInput;
+class IExecutableWindowHook;
 class IHostMidiInput;
 class IHostMidiOutput;
 class IMainSoundProcessListener;
@@ -190,6 +191,9 @@ public:
     virtual const std::vector<CInstVSTEditorOpen*>& GetEditorOpenListeners() const = 0;
     virtual bool IsEditorOpen() const = 0;
     virtual void SetEditorOpenFlag(bool open) = 0;
+    // The window hook of a stand-alone application showing the engine; null in the
+    // plug-ins.
+    virtual IExecutableWindowHook* GetExecutableWindowHook() const = 0;
     virtual void AddKeyDownListener(CInstKeyDown* k) = 0;
     virtual void RemoveKeyDownListener(CInstKeyDown* k) = 0;
     virtual void AddKeyUpListener(CInstKeyUp* k) = 0;

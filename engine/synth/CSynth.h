@@ -356,6 +356,9 @@ public:
     }
     bool IsEditorOpen() const override { return m_editorOpen; }
     void SetEditorOpenFlag(bool open) override { m_editorOpen = open; }
+    IExecutableWindowHook* GetExecutableWindowHook() const override { return m_executableWindowHook; }
+    // For a stand-alone application that shows this engine (not owned; null removes it).
+    void SetExecutableWindowHook(IExecutableWindowHook* hook) { m_executableWindowHook = hook; }
     void AddKeyDownListener(CInstKeyDown* k) override { m_keyDownListeners.Add(k); }
     void RemoveKeyDownListener(CInstKeyDown* k) override { m_keyDownListeners.Remove(k); }
     void AddKeyUpListener(CInstKeyUp* k) override { m_keyUpListeners.Add(k); }
@@ -428,6 +431,7 @@ public:
     std::set<CInst*> m_pendingRepaints; // guarded by the registry's lock
     bool m_loading = false;
     bool m_editorOpen = true;
+    IExecutableWindowHook* m_executableWindowHook = nullptr;
     std::list<CInst*> m_newInstances;
     RegistrationList<CInst> m_mouseCaptures;
     double m_beatsPerSample = 0;

@@ -94,6 +94,31 @@ public:
         Wake();
     }
 
+    void RunModal(const std::function<bool()>& finished, UiThreadEventSource& source)
+    {
+        // On the UI thread a stop ends the modal loop as it ends the thread's own.
+        const bool onThread = IsUiThread();
+        const unsigned depth = UiLock().ReleaseAll();
+        for (;;) {
+            Drain(onThread);
+            Tick(onThread);
+            bool done = false;
+            {
+                UiLockGuard ui;
+                // Posted work or a timer may have ended what the loop waits for (and deleted
+                // what its windows show): then nothing more is dispatched.
+                done = finished();
+                if (!done) {
+                    CallGuarded("UI thread: window events in a modal loop", [&] { source.Dispatch(); });
+                    done = finished();
+                }
+            }
+            if (done || !WaitInModalLoop(source.Fd(), onThread))
+                break;
+        }
+        UiLock().Reacquire(depth);
+    }
+
     void RunOneTick() { Tick(false); }
     void RunOneDrain() { Drain(false); }
 
@@ -243,10 +268,7 @@ private:
             return false;
         if (!m_posted.empty() || !m_signals.Empty())
             return true;
-        const uint64_t now = GetClock().NowMicroseconds();
-        uint64_t waitUs = kMaxWaitUs;
-        if (const auto next = m_timers.NextDueUs())
-            waitUs = *next > now ? std::min(*next - now, kMaxWaitUs) : 0;
+        const uint64_t waitUs = NextWaitUsLocked();
         if (m_source)
             return PollForWork(lock, waitUs);
         const uint64_t generation = m_wakeGeneration;
@@ -254,6 +276,43 @@ private:
             return m_thread.StopRequestedLocked() || !m_posted.empty() || m_wakeGeneration != generation;
         });
         return !m_thread.EndIfStopRequestedLocked();
+    }
+
+    // As WaitForWork, for a modal loop: also wakes for the source's descriptor and never
+    // ends the thread; answers false when a stop is asked for.
+    bool WaitInModalLoop(int sourceFd, bool onThread)
+    {
+        std::unique_lock lock(m_mutex);
+        if (onThread && m_thread.StopRequestedLocked())
+            return false;
+        if (!m_posted.empty())
+            return true;
+        const uint64_t waitUs = NextWaitUsLocked();
+        const int eventFd = m_eventFd.load();
+        if (sourceFd >= 0 || eventFd >= 0) {
+            lock.unlock();
+            pollfd fds[2] = {{eventFd, POLLIN, 0}, {sourceFd, POLLIN, 0}};
+            poll(fds, 2, int((waitUs + 999) / 1000)); // a negative descriptor is skipped
+            if (fds[0].revents & POLLIN) {
+                uint64_t count = 0;
+                [[maybe_unused]] const ssize_t n = read(eventFd, &count, sizeof count);
+            }
+            return true;
+        }
+        const uint64_t generation = m_wakeGeneration;
+        m_wake.wait_for(lock, std::chrono::microseconds(waitUs), [&] {
+            return m_thread.StopRequestedLocked() || !m_posted.empty() || m_wakeGeneration != generation;
+        });
+        return true;
+    }
+
+    uint64_t NextWaitUsLocked() const
+    {
+        const uint64_t now = GetClock().NowMicroseconds();
+        uint64_t waitUs = kMaxWaitUs;
+        if (const auto next = m_timers.NextDueUs())
+            waitUs = *next > now ? std::min(*next - now, kMaxWaitUs) : 0;
+        return waitUs;
     }
 
     // Guards the timers, the queue and the flags below; never held while a callback runs.
@@ -301,4 +360,8 @@ void UiThread::Stop() { State().Stop(); }
 bool UiThread::IsRunning() { return State().IsRunning(); }
 bool UiThread::IsUiThread() { return State().IsUiThread(); }
 void UiThread::RunOneTick() { State().RunOneTick(); }
+void UiThread::RunModalLoop(const std::function<bool()>& finished, UiThreadEventSource& source)
+{
+    State().RunModal(finished, source);
+}
 void UiThread::RunOneDrain() { State().RunOneDrain(); }

@@ -71,6 +71,13 @@ public:
     static bool IsRunning();
     static bool IsUiThread();
 
+    // A modal loop on the window thread (a tracked menu): releases every level of the UI
+    // lock the caller holds, then runs posted work, due timers and source.Dispatch() (each
+    // under the UI lock) and waits for more, until finished() (asked under the UI lock,
+    // before and after each dispatch) answers true or the UI thread is asked to stop;
+    // takes the lock's levels back before it returns.
+    static void RunModalLoop(const std::function<bool()>& finished, UiThreadEventSource& source);
+
     // For tests: on the calling thread, without waiting on the clock.
     // Runs every timer due now by the clock, each at most once.
     static void RunOneTick();

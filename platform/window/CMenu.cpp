@@ -1,11 +1,21 @@
 #include "platform/window/CMenu.h"
 
-#include "platform/window/CWnd.h"
+#include "platform/window/CPopupMenuWnd.h"
+#include "platform/window/WindowLayer.h"
+#include "platform/window/WindowThread.h"
 
 namespace {
 
 // A submenu that holds its parent would send the search round for ever.
 constexpr int kMaxMenuDepth = 16;
+
+// Whether the owner is still a window of ours, without touching it: work run while the
+// menu was up may have deleted it, and this menu with it.
+bool StillThere(const CWnd* owner, NativeWindow native)
+{
+    WindowLayer* layer = WindowLayer::Existing();
+    return layer && native && layer->Dispatcher().FromNative(native) == owner;
+}
 
 PopupMenuChooser& Chooser()
 {
@@ -107,12 +117,20 @@ bool CMenu::IsChoosable(UINT id) const
 
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner)
 {
+    if (!IsWindowThread()) {
+        // Asked from another thread (a component's trigger): the windows are the window
+        // thread's, so the whole tracking runs there while this thread waits.
+        BOOL answer = 0;
+        RunOnWindowThread([&] { answer = TrackPopupMenu(flags, x, y, owner); });
+        return answer;
+    }
     if (!owner || !owner->IsWindow())
         return 0;
+    const NativeWindow ownerNative = owner->Native();
     // A copy: the chooser may install another one.
     const PopupMenuChooser chooser = Chooser();
-    const UINT chosen = chooser ? chooser(*this, POINT{x, y}) : 0;
-    if (!owner->IsWindow() || !IsChoosable(chosen))
+    const UINT chosen = chooser ? chooser(*this, POINT{x, y}) : CPopupMenuWnd::Track(*this, flags, POINT{x, y}, owner);
+    if (chosen == 0 || !StillThere(owner, ownerNative) || !IsChoosable(chosen))
         return 0;
     if (flags & TPM_RETURNCMD)
         return BOOL(chosen);

@@ -4,10 +4,10 @@
 // chosen command (TPM_RETURNCMD) or sends it to the owner as WM_COMMAND before it
 // returns, while the one who asked for the menu is still there to hear it.
 //
-// Choosing: a test (or a later popup of our own) installs a chooser, which sees the menu
-// and answers a command id, or 0 to cancel. Without a chooser no menu can be shown yet and
-// tracking answers cancelled. A choice that is not an enabled command item of the menu or
-// of one of its submenus counts as cancelled too.
+// Choosing: the menu is shown in a popup of its own and tracked until the user chooses or
+// cancels (CPopupMenuWnd). A test may install a chooser instead, which sees the menu and
+// answers a command id, or 0 to cancel. A choice that is not an enabled command item of
+// the menu or of one of its submenus counts as cancelled.
 #include "platform/window/WindowTypes.h"
 
 #include <functional>
@@ -52,7 +52,8 @@ public:
     const std::vector<Item>& Items() const { return m_items; }
     CMenu* GetSubMenu(int index) const;
 
-    // x, y are screen coordinates. Answers the command with TPM_RETURNCMD, else TRUE when
+    // x, y are screen coordinates. From another thread the tracking runs on the window
+    // thread, and the command is sent there. Answers the command with TPM_RETURNCMD, else TRUE when
     // a command was chosen and sent (unless TPM_NONOTIFY); 0 when cancelled, without an
     // owner window, or when the owner went while the menu was up.
     BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner);

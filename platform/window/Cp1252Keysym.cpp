@@ -21,6 +21,14 @@ constexpr std::array<std::pair<unsigned long, int>, 8> kUpperHalf{{
 
 } // namespace
 
+unsigned long KeysymFromCp1252(unsigned char c)
+{
+    for (const auto& [symbol, code] : kUpperHalf)
+        if (code == c)
+            return symbol;
+    return c >= 0xA0 ? c : 0;
+}
+
 int Cp1252FromKeysym(unsigned long keysym, char typedByte)
 {
     for (const auto& [symbol, code] : kUpperHalf)

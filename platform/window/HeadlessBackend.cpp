@@ -19,6 +19,8 @@ NativeWindow HeadlessBackend::Create(const NativeCreate& create)
 
 void HeadlessBackend::Destroy(NativeWindow window)
 {
+    if (m_keyboardGrab == window)
+        m_keyboardGrab = 0;
     if (!m_windows.count(window))
         return;
     for (const NativeWindow child : std::vector(m_order))
@@ -152,6 +154,14 @@ bool HeadlessBackend::GrabPointer(NativeWindow window, uint32_t)
 
 void HeadlessBackend::UngrabPointer(uint32_t) { m_grab = 0; }
 
+bool HeadlessBackend::GrabKeyboard(NativeWindow window, uint32_t)
+{
+    if (!Viewable(window))
+        return false;
+    m_keyboardGrab = window;
+    return true;
+}
+
 void HeadlessBackend::BreakGrab()
 {
     if (!m_grab)
@@ -237,12 +247,49 @@ void HeadlessBackend::Button(unsigned button, bool press, uint32_t time, unsigne
         Queue(e);
 }
 
+void HeadlessBackend::KeyElsewhere(unsigned keycode, unsigned long keysym, bool press)
+{
+    if (press)
+        m_heldKeys[keycode] = keysym;
+    else
+        m_heldKeys.erase(keycode);
+}
+
+void HeadlessBackend::MapKey(unsigned keycode, std::array<unsigned long, 4> levels)
+{
+    m_layout[keycode] = levels;
+    RawEvent e;
+    e.kind = RawKind::KeyboardMapping;
+    Queue(e);
+}
+
+bool HeadlessBackend::KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0)
+{
+    for (const auto& [code, levels] : m_layout)
+        for (unsigned l = 0; l < levels.size(); ++l)
+            if (levels[l] == keysym) {
+                keycode = code;
+                level = l;
+                level0 = levels[0];
+                return true;
+            }
+    return false;
+}
+
+void HeadlessBackend::HeldKeys(std::vector<HeldKey>& held)
+{
+    held.clear();
+    for (const auto& [keycode, keysym] : m_heldKeys)
+        held.push_back({keycode, keysym});
+}
+
 void HeadlessBackend::Key(unsigned keycode, unsigned long keysym, bool press, uint32_t time, unsigned state,
                           int character)
 {
+    KeyElsewhere(keycode, keysym, press); // the keyboard's state, whoever gets the event
     RawEvent e;
     e.kind = press ? RawKind::KeyDown : RawKind::KeyUp;
-    e.window = m_focus ? m_focus : m_under;
+    e.window = m_keyboardGrab ? m_keyboardGrab : m_focus ? m_focus : m_under;
     e.root = m_pointer;
     e.keycode = keycode;
     e.keysym = keysym;
@@ -274,6 +321,6 @@ bool HeadlessBackend::NextEvent(RawEvent& event)
 bool HeadlessBackend::InputPending()
 {
     return std::any_of(m_events.begin(), m_events.end(), [](const RawEvent& e) {
-        return e.kind != RawKind::Exposed && e.kind != RawKind::Destroyed;
+        return e.kind != RawKind::Exposed && e.kind != RawKind::Destroyed && e.kind != RawKind::KeyboardMapping;
     });
 }

@@ -4,6 +4,7 @@
 // events follow the pointer as a server would send them.
 #include "platform/window/WindowBackend.h"
 
+#include <array>
 #include <deque>
 #include <map>
 #include <vector>
@@ -15,12 +16,17 @@ public:
     void SetGeometry(NativeWindow window, const RECT& rect) override;
     void Show(NativeWindow window, bool visible) override;
     bool Reparent(NativeWindow window, NativeWindow parent, POINT at) override;
+    RECT ScreenRect() override { return m_screen; }
     POINT ScreenOrigin(NativeWindow window) override;
     void PutImage(NativeWindow window, const RECT& r, const uint32_t* pixels, int stridePixels) override;
     bool GrabPointer(NativeWindow window, uint32_t time) override;
     void UngrabPointer(uint32_t time) override;
+    bool GrabKeyboard(NativeWindow window, uint32_t) override;
+    void UngrabKeyboard(uint32_t) override { m_keyboardGrab = 0; }
     void SetInputFocus(NativeWindow window, uint32_t) override { m_focus = window; }
     void SetCursorShape(NativeWindow, unsigned shape) override { m_cursorShape = shape; }
+    bool KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0) override;
+    void HeldKeys(std::vector<HeldKey>& held) override;
     bool NextEvent(RawEvent& event) override;
     bool InputPending() override;
     void Sync() override {}
@@ -34,6 +40,11 @@ public:
     void MoveTo(POINT p, uint32_t time, unsigned state = 0);
     void Button(unsigned button, bool press, uint32_t time, unsigned state = 0);
     void Key(unsigned keycode, unsigned long keysym, bool press, uint32_t time, unsigned state = 0, int character = -1);
+    // A key pressed or released while it types into another client: no event reaches us.
+    void KeyElsewhere(unsigned keycode, unsigned long keysym, bool press);
+    // The symbols a key types at levels 0 to 3, as a layout change does; the dispatcher
+    // hears of it as of a server's mapping change.
+    void MapKey(unsigned keycode, std::array<unsigned long, 4> levels);
     void BreakGrab();
     void Expose(NativeWindow window, const RECT& r);
 
@@ -43,7 +54,9 @@ public:
     bool Exists(NativeWindow window) const { return m_windows.count(window) != 0; }
     bool Visible(NativeWindow window) const;
     NativeWindow Parent(NativeWindow window) const;
+    void SetScreenRect(const RECT& r) { m_screen = r; }
     NativeWindow Grabbed() const { return m_grab; }
+    NativeWindow KeyboardGrabbed() const { return m_keyboardGrab; }
     NativeWindow Focus() const { return m_focus; }
     unsigned CursorShape() const { return m_cursorShape; }
 
@@ -67,10 +80,14 @@ private:
     std::map<NativeWindow, Window> m_windows;
     std::vector<NativeWindow> m_order; // creation order; later windows lie above
     std::deque<RawEvent> m_events;
+    std::map<unsigned, unsigned long> m_heldKeys; // keycode, symbol
+    std::map<unsigned, std::array<unsigned long, 4>> m_layout; // keycode, symbols by level
     NativeWindow m_next = 0x100;
     NativeWindow m_under = 0;
     NativeWindow m_grab = 0;
+    NativeWindow m_keyboardGrab = 0;
     NativeWindow m_focus = 0;
     unsigned m_cursorShape = 0;
     POINT m_pointer{-1, -1};
+    RECT m_screen{0, 0, 1280, 1024};
 };

@@ -1,6 +1,7 @@
 #include "platform/window/KeyTranslation.h"
 
 #include "platform/window/KeyTable.h"
+#include "platform/window/WindowLayer.h"
 
 namespace {
 
@@ -65,6 +66,11 @@ SHORT VkKeyScanA(char c)
         return SHORT(0x100 | ('A' + (c - 'A')));
     if (c == 0)
         return -1;
+    if (static_cast<unsigned char>(c) >= 0x80) {
+        // Beyond US ASCII the keyboard's layout says which key types it.
+        WindowLayer* layer = WindowLayer::Existing();
+        return layer ? layer->Dispatcher().CharacterKey(static_cast<unsigned char>(c)) : SHORT(-1);
+    }
     for (const KeyRow& row : kKeyRows) {
         if (row.plain == c)
             return SHORT(row.vk);

@@ -18,6 +18,7 @@ int MessageVk(int vk);
 // the context bit (Alt held), the previous-state bit and the transition bit (key up).
 LPARAM KeyMessageLParam(unsigned keycode, bool extended, bool altHeld, bool wasDown, bool up);
 
-// The virtual key and shift state (high byte bit 0 Shift) that type c on a US keyboard;
-// -1 when no key does.
+// The virtual key and shift state (high byte: 1 Shift, 2 Ctrl, 4 Alt; AltGr is Ctrl+Alt)
+// that type c: US ASCII by the key table, the rest of Windows-1252 by the keyboard's
+// layout (without a window layer none); -1 when no key does.
 SHORT VkKeyScanA(char c);

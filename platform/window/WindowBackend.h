@@ -4,6 +4,12 @@
 #include "platform/window/RawEvent.h"
 
 #include <cstdint>
+#include <vector>
+
+struct HeldKey {
+    unsigned keycode;
+    unsigned long keysym; // its level-0 symbol
+};
 
 struct NativeCreate {
     NativeWindow parent = 0; // 0: the root (unmapped until shown)
@@ -23,6 +29,8 @@ public:
     virtual void Show(NativeWindow window, bool visible) = 0;
     // parent 0 is the root; answers false when the parent is gone.
     virtual bool Reparent(NativeWindow window, NativeWindow parent, POINT at) = 0;
+    // The screen's rectangle, for what must stay on it (a menu).
+    virtual RECT ScreenRect() = 0;
     // The client origin on the screen.
     virtual POINT ScreenOrigin(NativeWindow window) = 0;
     // Copies the rectangle r of a 32-bit surface (0xAARRGGBB, row stride in pixels, the
@@ -30,8 +38,17 @@ public:
     virtual void PutImage(NativeWindow window, const RECT& r, const uint32_t* pixels, int stridePixels) = 0;
     virtual bool GrabPointer(NativeWindow window, uint32_t time) = 0;
     virtual void UngrabPointer(uint32_t time) = 0;
+    // Every key goes to the window while a menu is up, whoever has the focus.
+    virtual bool GrabKeyboard(NativeWindow window, uint32_t time) = 0;
+    virtual void UngrabKeyboard(uint32_t time) = 0;
     virtual void SetInputFocus(NativeWindow window, uint32_t time) = 0;
     virtual void SetCursorShape(NativeWindow window, unsigned shape) = 0;
+
+    // The key and its level (0 plain, 1 Shift, 2 AltGr, 3 Shift+AltGr) that type the
+    // symbol on the keyboard's layout, with the key's level-0 symbol; false when none does.
+    virtual bool KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0) = 0;
+    // The keys held on the keyboard now, whichever client they type into.
+    virtual void HeldKeys(std::vector<HeldKey>& held) = 0;
 
     // Takes the next event already read, reading what the server sent without waiting;
     // false when none is queued.

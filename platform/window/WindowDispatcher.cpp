@@ -2,8 +2,10 @@
 
 #include "platform/win/GuardedCall.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/Cp1252Keysym.h"
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/WindowBackend.h"
+#include "platform/window/WindowThread.h"
 
 #include <cstdlib>
 #include <vector>
@@ -32,6 +34,29 @@ bool Held(const std::array<std::atomic<uint8_t>, 256>& keys, int vk) { return (k
 
 } // namespace
 
+WindowDispatcher::WindowDispatcher(WindowBackend& backend) : m_backend(backend) { MapCharacterKeys(); }
+
+void WindowDispatcher::MapCharacterKeys()
+{
+    // Shift, AltGr (Ctrl+Alt) and both, by level, in VkKeyScanA's high byte.
+    constexpr SHORT kShiftStates[] = {0, 0x100, 0x600, 0x700};
+    for (unsigned c = 0x80; c <= 0xFF; ++c) {
+        SHORT answer = -1;
+        unsigned keycode = 0, level = 0;
+        unsigned long level0 = 0;
+        const unsigned long keysym = KeysymFromCp1252(static_cast<unsigned char>(c));
+        if (keysym && m_backend.KeyTyping(keysym, keycode, level, level0) && level < 4)
+            if (const int vk = KeyFromServer(keycode, level0).vk; vk > 0 && vk <= 0xFF)
+                answer = SHORT(kShiftStates[level] | vk);
+        m_characterKeys[c - 0x80].store(answer);
+    }
+}
+
+SHORT WindowDispatcher::CharacterKey(unsigned char c) const
+{
+    return c >= 0x80 ? m_characterKeys[size_t(c - 0x80)].load() : SHORT(-1);
+}
+
 void WindowDispatcher::Register(CWnd* wnd) { m_windows[wnd->Native()] = wnd; }
 
 void WindowDispatcher::Unregister(CWnd* wnd)
@@ -43,6 +68,10 @@ void WindowDispatcher::Unregister(CWnd* wnd)
     }
     if (m_focus == wnd)
         m_focus = nullptr;
+    if (m_keyboardGrab == wnd) {
+        m_keyboardGrab = nullptr;
+        m_backend.UngrabKeyboard(m_lastTime);
+    }
     if (m_leaveTracked == wnd)
         m_leaveTracked = nullptr;
     if (m_lastPress.wnd == wnd)
@@ -122,6 +151,9 @@ void WindowDispatcher::Dispatch(const RawEvent& event)
     case RawKind::Destroyed:
         if (CWnd* wnd = FromNative(event.window))
             wnd->NativeGone();
+        break;
+    case RawKind::KeyboardMapping:
+        MapCharacterKeys();
         break;
     case RawKind::GrabBroken:
         if (CWnd* old = m_capture) {
@@ -247,6 +279,15 @@ bool WindowDispatcher::ReleaseCapture()
     return true;
 }
 
+void WindowDispatcher::SetKeyboardGrab(CWnd* wnd)
+{
+    m_keyboardGrab = wnd;
+    if (wnd)
+        m_backend.GrabKeyboard(wnd->Native(), m_lastTime); // refused: still every key of ours
+    else
+        m_backend.UngrabKeyboard(m_lastTime);
+}
+
 CWnd* WindowDispatcher::SetFocus(CWnd* wnd)
 {
     CWnd* old = m_focus;
@@ -277,10 +318,27 @@ void WindowDispatcher::UpdateKeys(KeyArray& keys, int vk, bool down)
     }
 }
 
-SHORT WindowDispatcher::KeyState(int vk, KeyStateQuery query) const
+void WindowDispatcher::RefreshKeysNow()
+{
+    m_backend.HeldKeys(m_held);
+    std::array<bool, 256> down{};
+    for (const HeldKey& key : m_held)
+        if (const int vk = KeyFromServer(key.keycode, key.keysym).vk; vk > 0 && vk <= 0xFF)
+            down[size_t(vk)] = true;
+    for (int vk = 1; vk <= 0xFF; ++vk) {
+        // The buttons are not keys of the map; Shift, Ctrl and Alt follow their sides.
+        const bool button = vk == VK_LBUTTON || vk == VK_RBUTTON || (vk >= VK_MBUTTON && vk <= 0x06);
+        if (!button && vk != VK_SHIFT && vk != VK_CONTROL && vk != VK_MENU)
+            UpdateKeys(m_keysNow, vk, down[size_t(vk)]);
+    }
+}
+
+SHORT WindowDispatcher::KeyState(int vk, KeyStateQuery query)
 {
     if (vk <= 0 || vk > 0xFF)
         return 0;
+    if (query == KeyStateQuery::Now && IsWindowThread())
+        RefreshKeysNow();
     const uint8_t v = (query == KeyStateQuery::AtMessage ? m_keysAtMessage : m_keysNow)[size_t(vk)].load();
     SHORT answer = (v & kHeld) ? SHORT(0x8000) : SHORT(0);
     if (query == KeyStateQuery::AtMessage && (v & kToggled))
@@ -295,14 +353,17 @@ void WindowDispatcher::Key(const RawEvent& event)
     if (key.vk == 0)
         return;
     const bool wasDown = Held(m_keysAtMessage, key.vk);
-    const bool altBefore = Held(m_keysAtMessage, VK_LMENU);
+    // Alt as the server's keyboard state has it (its Alt modifier, which AltGr does not
+    // set) counts too: it may have gone down while another client had the keyboard.
+    const bool altInState = (event.state & kRawAlt) != 0;
+    const bool altBefore = Held(m_keysAtMessage, VK_LMENU) || altInState;
     UpdateKeys(m_keysAtMessage, key.vk, down);
-    const bool leftAlt = down ? Held(m_keysAtMessage, VK_LMENU) : altBefore;
+    const bool leftAlt = down ? Held(m_keysAtMessage, VK_LMENU) || altInState : altBefore;
     const bool ctrl = Held(m_keysAtMessage, VK_CONTROL);
     const int vk = MessageVk(key.vk);
     // Left Alt without Ctrl, and F10, make system keys; AltGr types characters.
     const bool sys = vk == VK_F10 || (leftAlt && !ctrl);
-    CWnd* target = m_focus ? m_focus : FromNative(event.window);
+    CWnd* target = m_keyboardGrab ? m_keyboardGrab : m_focus ? m_focus : FromNative(event.window);
     if (!target)
         return;
     const LPARAM lp = KeyMessageLParam(event.keycode, key.extended, leftAlt, down ? wasDown : true, !down);

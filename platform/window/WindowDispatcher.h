@@ -4,17 +4,17 @@
 // WM_PAINT once no input waits. It also answers the key state.
 #include "platform/win/KeyState.h"
 #include "platform/window/RawEvent.h"
+#include "platform/window/WindowBackend.h"
 
 #include <array>
 #include <atomic>
 #include <deque>
 #include <map>
 
-class WindowBackend;
 
 class WindowDispatcher {
 public:
-    explicit WindowDispatcher(WindowBackend& backend) : m_backend(backend) {}
+    explicit WindowDispatcher(WindowBackend& backend);
 
     void Register(CWnd* wnd);
     void Unregister(CWnd* wnd);
@@ -30,11 +30,18 @@ public:
     CWnd* SetFocus(CWnd* wnd);
     CWnd* Focus() const { return m_focus; }
     void TrackLeave(CWnd* wnd);
+    // Every key goes to wnd (a menu's popup) until it is released (null).
+    void SetKeyboardGrab(CWnd* wnd);
     // In the plug-ins our windows never take the server's keyboard focus from the host.
     void SetTakesInputFocus(bool takes) { m_takesInputFocus = takes; }
 
-    SHORT KeyState(int vk, KeyStateQuery query) const;
+    // On the window thread the state now is the keyboard's (asked of the server); other
+    // threads read what the window thread last saw.
+    SHORT KeyState(int vk, KeyStateQuery query);
     uint32_t LastEventTime() const { return m_lastTime; }
+    // VkKeyScanA of a Windows-1252 character 0x80..0xFF by the keyboard's layout, as of
+    // the last mapping the server announced; any thread.
+    SHORT CharacterKey(unsigned char c) const;
 
     static constexpr uint32_t kDoubleClickMs = 500;
     static constexpr int kDoubleClickHalfBox = 2; // the 4 x 4 box around the first press
@@ -60,6 +67,8 @@ private:
     bool IsDoubleClick(CWnd* target, const RawEvent& event) const;
     WPARAM MouseFlags(unsigned state) const;
     static void UpdateKeys(KeyArray& keys, int vk, bool down);
+    void RefreshKeysNow();
+    void MapCharacterKeys();
 
     WindowBackend& m_backend;
     std::map<NativeWindow, CWnd*> m_windows;
@@ -67,6 +76,7 @@ private:
     CWnd* m_capture = nullptr;
     CWnd* m_focus = nullptr;
     CWnd* m_leaveTracked = nullptr;
+    CWnd* m_keyboardGrab = nullptr;
     bool m_pointerInTracked = false;
     NativeWindow m_pointerWindow = 0;
     bool m_takesInputFocus = true;
@@ -75,4 +85,6 @@ private:
     uint32_t m_lastTime = 0;
     KeyArray m_keysAtMessage{};
     KeyArray m_keysNow{};
+    std::vector<HeldKey> m_held; // reused by RefreshKeysNow
+    std::array<std::atomic<SHORT>, 128> m_characterKeys{}; // 0x80..0xFF
 };

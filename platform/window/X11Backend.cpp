@@ -88,6 +88,15 @@ X11Backend::X11Backend(Display* display)
     m_masks[0] = visual->red_mask;
     m_masks[1] = visual->green_mask;
     m_masks[2] = visual->blue_mask;
+    // The server announces a layout change to a client that uses its keyboard extension
+    // (as Xlib does here) by the extension's events, and the core MappingNotify only late.
+    int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (XkbQueryExtension(display, &opcode, &m_xkbEventBase, &error, &major, &minor))
+        XkbSelectEvents(display, XkbUseCoreKbd, XkbMapNotifyMask | XkbNewKeyboardNotifyMask,
+                        XkbMapNotifyMask | XkbNewKeyboardNotifyMask);
+    else
+        m_xkbEventBase = -1;
+    LoadKeymap();
 }
 
 X11Backend::~X11Backend()
@@ -166,6 +175,14 @@ bool X11Backend::Reparent(NativeWindow window, NativeWindow parent, POINT at)
     });
 }
 
+RECT X11Backend::ScreenRect()
+{
+    if (Lost())
+        return {};
+    const int screen = DefaultScreen(m_display);
+    return {0, 0, DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
+}
+
 POINT X11Backend::ScreenOrigin(NativeWindow window)
 {
     int x = 0, y = 0;
@@ -213,6 +230,20 @@ void X11Backend::UngrabPointer(uint32_t time)
         XUngrabPointer(m_display, time ? time : CurrentTime);
 }
 
+bool X11Backend::GrabKeyboard(NativeWindow window, uint32_t time)
+{
+    if (Lost())
+        return false;
+    return XGrabKeyboard(m_display, window, False, GrabModeAsync, GrabModeAsync, time ? time : CurrentTime) ==
+           GrabSuccess;
+}
+
+void X11Backend::UngrabKeyboard(uint32_t time)
+{
+    if (!Lost())
+        XUngrabKeyboard(m_display, time ? time : CurrentTime);
+}
+
 void X11Backend::SetInputFocus(NativeWindow window, uint32_t time)
 {
     if (!Lost())
@@ -231,6 +262,16 @@ void X11Backend::SetCursorShape(NativeWindow window, unsigned shape)
 
 bool X11Backend::Translate(const XEvent& x, RawEvent& e)
 {
+    if (m_xkbEventBase >= 0 && x.type == m_xkbEventBase) {
+        const auto& xkb = reinterpret_cast<const XkbEvent&>(x);
+        if (xkb.any.xkb_type != XkbMapNotify && xkb.any.xkb_type != XkbNewKeyboardNotify)
+            return false;
+        if (xkb.any.xkb_type == XkbMapNotify)
+            XkbRefreshKeyboardMapping(const_cast<XkbMapNotifyEvent*>(&xkb.map));
+        LoadKeymap();
+        e.kind = RawKind::KeyboardMapping;
+        return true;
+    }
     switch (x.type) {
     case ButtonPress:
     case ButtonRelease:
@@ -277,6 +318,13 @@ bool X11Backend::Translate(const XEvent& x, RawEvent& e)
         e.window = x.xexpose.window;
         e.area = {x.xexpose.x, x.xexpose.y, x.xexpose.x + x.xexpose.width, x.xexpose.y + x.xexpose.height};
         return true;
+    case MappingNotify:
+        if (x.xmapping.request != MappingKeyboard)
+            return false;
+        XRefreshKeyboardMapping(const_cast<XMappingEvent*>(&x.xmapping));
+        LoadKeymap();
+        e.kind = RawKind::KeyboardMapping;
+        return true;
     case DestroyNotify:
         e.kind = RawKind::Destroyed;
         e.window = x.xdestroywindow.window;
@@ -284,6 +332,52 @@ bool X11Backend::Translate(const XEvent& x, RawEvent& e)
     default:
         return false;
     }
+}
+
+bool X11Backend::KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0)
+{
+    // The core columns of group 1: plain, Shift, then (after group 2's two) AltGr and
+    // Shift+AltGr. The lowest level that types the symbol wins.
+    constexpr int kColumns[] = {0, 1, 4, 5};
+    const size_t keys = m_keysymsPerKey > 0 ? m_keymap.size() / size_t(m_keysymsPerKey) : 0;
+    for (level = 0; level < 4; ++level) {
+        const int column = kColumns[level];
+        if (column >= m_keysymsPerKey)
+            return false;
+        for (size_t k = 0; k < keys; ++k)
+            if (m_keymap[k * size_t(m_keysymsPerKey) + size_t(column)] == keysym) {
+                keycode = unsigned(m_minKeycode) + unsigned(k);
+                level0 = m_keymap[k * size_t(m_keysymsPerKey)];
+                return true;
+            }
+    }
+    return false;
+}
+
+void X11Backend::LoadKeymap()
+{
+    int minKeycode = 0, maxKeycode = 0, perKey = 0;
+    XDisplayKeycodes(m_display, &minKeycode, &maxKeycode);
+    KeySym* symbols = XGetKeyboardMapping(m_display, KeyCode(minKeycode), maxKeycode - minKeycode + 1, &perKey);
+    m_keymap.clear();
+    m_keysymsPerKey = 0;
+    if (!symbols)
+        return;
+    m_keymap.assign(symbols, symbols + size_t(maxKeycode - minKeycode + 1) * size_t(perKey));
+    m_keysymsPerKey = perKey;
+    m_minKeycode = minKeycode;
+    XFree(symbols);
+}
+
+void X11Backend::HeldKeys(std::vector<HeldKey>& held)
+{
+    held.clear();
+    char keys[32] = {};
+    if (Lost() || !XQueryKeymap(m_display, keys))
+        return;
+    for (unsigned keycode = 8; keycode < 256; ++keycode)
+        if (keys[keycode / 8] & (1 << (keycode % 8)))
+            held.push_back({keycode, XkbKeycodeToKeysym(m_display, KeyCode(keycode), 0, 0)});
 }
 
 bool X11Backend::NextEvent(RawEvent& event)

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 struct _XDisplay;
 
@@ -20,12 +21,17 @@ public:
     void SetGeometry(NativeWindow window, const RECT& rect) override;
     void Show(NativeWindow window, bool visible) override;
     bool Reparent(NativeWindow window, NativeWindow parent, POINT at) override;
+    RECT ScreenRect() override;
     POINT ScreenOrigin(NativeWindow window) override;
     void PutImage(NativeWindow window, const RECT& r, const uint32_t* pixels, int stridePixels) override;
     bool GrabPointer(NativeWindow window, uint32_t time) override;
     void UngrabPointer(uint32_t time) override;
+    bool GrabKeyboard(NativeWindow window, uint32_t time) override;
+    void UngrabKeyboard(uint32_t time) override;
     void SetInputFocus(NativeWindow window, uint32_t time) override;
     void SetCursorShape(NativeWindow window, unsigned shape) override;
+    bool KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0) override;
+    void HeldKeys(std::vector<HeldKey>& held) override;
     bool NextEvent(RawEvent& event) override;
     bool InputPending() override;
     void Sync() override;
@@ -39,6 +45,7 @@ private:
     // Runs f and answers whether the server reported no error for it.
     template <class F>
     bool Checked(F&& f);
+    void LoadKeymap(); // the core keyboard mapping, read again when the server changes it
 
     _XDisplay* m_display;
     unsigned long m_root;
@@ -46,4 +53,8 @@ private:
     unsigned long m_masks[3]; // red, green, blue
     int m_depth;
     std::map<unsigned, unsigned long> m_cursors;
+    std::vector<unsigned long> m_keymap; // m_keysymsPerKey symbols a keycode from m_minKeycode
+    int m_keysymsPerKey = 0;
+    int m_minKeycode = 0;
+    int m_xkbEventBase = -1;
 };

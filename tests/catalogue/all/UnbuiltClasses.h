@@ -24,8 +24,8 @@ inline constexpr std::array kUnbuiltClasses = {
    
    
     "CInstFloatToArea",
-    "CInstFocusMode", "CInstFolderDialog",
-    "CInstFrameDll", "CInstFullScreen", "CInstGenerateGuid",
+    "CInstFolderDialog",
+    "CInstFrameDll", "CInstGenerateGuid",
     "CInstGetPixel", "CInstGoalProgress", "CInstGraphToPA", "CInstGridToPixel",
     "CInstGridToPixelArea", "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList",
     "CInstHDSerial", "CInstHID", "CInstHSVToColour", "CInstIndexSelector", "CInstIntToColour",

@@ -1,6 +1,7 @@
 // Popup menus tracked with a chooser: what may be chosen, how the choice comes back
 // (returned or sent as WM_COMMAND before tracking returns), and what counts as cancelled.
 #include "platform/window/CMenu.h"
+#include "tests/platform/window/TestMenu.h"
 #include "tests/platform/window/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,21 +10,13 @@
 
 namespace {
 
-constexpr UINT kCut = 101, kCopy = 102, kGreyed = 103, kDeep = 201;
 
 class PopupMenuTest : public HeadlessWindowTest {
 protected:
     void SetUp() override
     {
         HeadlessWindowTest::SetUp();
-        sub.CreatePopupMenu();
-        sub.AppendMenu(MF_STRING, kDeep, "Deep");
-        menu.CreatePopupMenu();
-        menu.AppendMenu(MF_STRING, kCut, "Cut");
-        menu.AppendMenu(MF_SEPARATOR);
-        menu.AppendMenu(MF_STRING | MF_CHECKED, kCopy, "Copy");
-        menu.AppendMenu(MF_STRING | MF_GRAYED, kGreyed, "Greyed");
-        menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(&sub), "More");
+        FillTestMenu(menu, sub);
         Open(owner, {0, 0, 50, 50});
     }
     void TearDown() override
@@ -84,9 +77,8 @@ TEST_F(PopupMenuTest, AChoiceIsSentToTheOwnerBeforeTrackingReturns)
     EXPECT_EQ(Commands().size(), 1u);
 }
 
-TEST_F(PopupMenuTest, CancelledWithoutChooserWithoutOwnerOrWhenTheOwnerGoes)
+TEST_F(PopupMenuTest, CancelledWithoutOwnerOrWhenTheOwnerGoes)
 {
-    EXPECT_EQ(menu.TrackPopupMenu(0, 0, 0, &owner), 0); // no chooser: nothing can be shown
     Choose(kCut);
     EXPECT_EQ(menu.TrackPopupMenu(0, 0, 0, nullptr), 0);
     SetPopupMenuChooser([&](const CMenu&, POINT) {

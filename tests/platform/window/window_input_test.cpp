@@ -5,6 +5,8 @@
 
 #include <X11/keysym.h>
 
+#include <thread>
+
 namespace {
 
 // Our window sits at (110, 60) on the screen: the host at (100, 50), the window at (10, 10) in it.
@@ -168,13 +170,15 @@ TEST_F(HeadlessWindowTest, KeysGiveVirtualCodesLParamBitsAndCharacters)
         unsigned long keysym;
         bool down;
         int character;
+        unsigned state = 0; // the server's modifier bits before the event
     };
     struct Case {
         const char* name;
         std::vector<Press> presses;
         std::vector<Recorded> expected;
     };
-    constexpr unsigned kA = 38, kShiftL = 50, k1 = 10, kF10 = 76, kAltL = 64, kKpEnter = 104;
+    constexpr unsigned kA = 38, kShiftL = 50, k1 = 10, kF10 = 76, kAltL = 64, kKpEnter = 104, kAltGr = 108;
+    constexpr unsigned kLevel3 = 1u << 7; // the modifier AltGr sets
     const auto lp = [](unsigned keycode, DWORD bits) { return LPARAM(1u | ((keycode - 8u) << 16) | bits); };
     constexpr DWORD kExt = 1u << 24, kAlt = 1u << 29, kPrev = 1u << 30, kUp = 1u << 31;
     const std::vector<Case> cases = {
@@ -207,6 +211,15 @@ TEST_F(HeadlessWindowTest, KeysGiveVirtualCodesLParamBitsAndCharacters)
           {WM_SYSKEYDOWN, 'A', lp(kA, kAlt)},
           {WM_SYSKEYUP, 'A', lp(kA, kAlt | kPrev | kUp)},
           {WM_SYSKEYUP, VK_MENU, lp(kAltL, kAlt | kPrev | kUp)}}},
+        {"Alt held down while another client had the keyboard",
+         {{kA, XK_a, true, 'a', kRawAlt}, {kA, XK_a, false, -1, kRawAlt}},
+         {{WM_SYSKEYDOWN, 'A', lp(kA, kAlt)}, {WM_SYSKEYUP, 'A', lp(kA, kAlt | kPrev | kUp)}}},
+        {"AltGr types a character",
+         {{kAltGr, XK_ISO_Level3_Shift, true, -1}, {kA, XK_a, true, 0xE6, kLevel3}, {kA, XK_a, false, -1, kLevel3}},
+         {{WM_KEYDOWN, VK_MENU, lp(kAltGr, kExt)},
+          {WM_KEYDOWN, 'A', lp(kA, 0)},
+          {WM_CHAR, 0xE6, lp(kA, 0)},
+          {WM_KEYUP, 'A', lp(kA, kPrev | kUp)}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +229,7 @@ TEST_F(HeadlessWindowTest, KeysGiveVirtualCodesLParamBitsAndCharacters)
         wnd.log.clear();
         uint32_t t = 1000;
         for (const Press& p : c.presses)
-            backend->Key(p.keycode, p.keysym, p.down, t++, 0, p.character);
+            backend->Key(p.keycode, p.keysym, p.down, t++, p.state, p.character);
         SyncAndDispatch();
         EXPECT_EQ(wnd.Only({WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_CHAR}), c.expected);
     }
@@ -241,6 +254,48 @@ TEST_F(HeadlessWindowTest, KeyStateReadsLeftAltAtTheMessageAndTheKeyMapAhead)
     EXPECT_EQ(right, 0);
     EXPECT_EQ(async, 0) << "the release already read moves the key map past the message";
     EXPECT_GE(GetKeyState(VK_LMENU), 0);
+}
+
+TEST_F(HeadlessWindowTest, AsyncKeyStateIsTheKeyboardsAndOtherThreadsReadTheLastSnapshot)
+{
+    RecordingWnd wnd;
+    Open(wnd, {0, 0, 40, 40});
+    const auto fromAnotherThread = [](int vk) {
+        SHORT answer = 0;
+        std::thread([&] { answer = GetAsyncKeyState(vk); }).join();
+        return answer;
+    };
+    backend->KeyElsewhere(50, XK_Shift_L, true); // typing into the host: no event reaches us
+    EXPECT_GE(fromAnotherThread(VK_LSHIFT), 0) << "nothing seen on the window thread yet";
+    EXPECT_LT(GetAsyncKeyState(VK_LSHIFT), 0);
+    EXPECT_LT(GetAsyncKeyState(VK_SHIFT), 0);
+    EXPECT_GE(GetAsyncKeyState(VK_RSHIFT), 0);
+    EXPECT_GE(GetKeyState(VK_LSHIFT), 0) << "no message carried it";
+    EXPECT_LT(fromAnotherThread(VK_SHIFT), 0);
+    backend->KeyElsewhere(50, XK_Shift_L, false);
+    EXPECT_GE(GetAsyncKeyState(VK_SHIFT), 0);
+    EXPECT_GE(fromAnotherThread(VK_LSHIFT), 0);
+}
+
+TEST_F(HeadlessWindowTest, VkKeyScanBeyondUsAsciiFollowsTheLayoutTheServerAnnounced)
+{
+    backend->MapKey(48, {XK_adiaeresis, XK_Adiaeresis, 0, 0}); // at the US apostrophe
+    backend->MapKey(26, {XK_e, XK_E, XK_EuroSign, 0});
+    EXPECT_EQ(VkKeyScanA('\xE4'), -1) << "the change is not heard yet";
+    SyncAndDispatch();
+    const struct {
+        char c;
+        SHORT expected;
+    } cases[] = {
+        {'\xE4', 0xDE},          // a umlaut: the OEM 7 key
+        {'\xC4', 0x100 | 0xDE},  // with Shift
+        {'\x80', 0x600 | 'E'},   // the euro sign: AltGr (Ctrl+Alt) and E
+        {'\xE9', -1},            // e acute: no key types it
+        {'\x81', -1},            // no character
+        {'a', 'A'},               // US ASCII keeps the table
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VkKeyScanA(c.c), c.expected) << int(static_cast<unsigned char>(c.c));
 }
 
 TEST(KeyTranslation, VkKeyScanIsTheKeyTableBackwards)

@@ -1,11 +1,16 @@
 #include "../WindowTestSupport.h"
 #include "XvfbServer.h"
 
+#include "platform/win/UiThread.h"
+#include "platform/window/CMenu.h"
+#include "platform/window/CPopupMenuWnd.h"
+#include "platform/window/KeyTranslation.h"
 #include "platform/window/PaintScope.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -173,6 +178,114 @@ void LoseTheServer()
     SyncAndDispatch();
     wnd.DestroyWindow();
     std::exit(0);
+}
+
+TEST_F(X11WindowTest, AMenuIsChosenByXTestAndCancelledByAClickOutsideOrEscape)
+{
+    RecordingWnd owner;
+    ASSERT_TRUE(owner.CreateInForeign(m_host, WS_CHILD | WS_VISIBLE, {20, 30, 120, 130}));
+    SyncAndDispatch();
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 11, "First");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING | MF_CHECKED, 12, "Second");
+    constexpr POINT kAt{150, 100};
+    const auto centre = [&](int index) {
+        const RECT r = CPopupMenuWnd::ItemRect(menu, index);
+        return POINT{kAt.x + (r.left + r.right) / 2, kAt.y + (r.top + r.bottom) / 2};
+    };
+    const RECT separator = CPopupMenuWnd::ItemRect(menu, 1);
+    const POINT faceAt{kAt.x + separator.left + 4, kAt.y + separator.top + 1};
+    const struct {
+        const char* what;
+        std::function<void(Display*)> input;
+        BOOL answer;
+    } cases[] = {
+        {"a click on an item",
+         [&](Display* d) {
+             const POINT p = centre(2);
+             XTestFakeMotionEvent(d, 0, p.x, p.y, CurrentTime);
+             XTestFakeButtonEvent(d, 1, True, CurrentTime);
+             XTestFakeButtonEvent(d, 1, False, CurrentTime);
+         },
+         12},
+        {"a click outside",
+         [](Display* d) {
+             XTestFakeMotionEvent(d, 0, 500, 400, CurrentTime);
+             XTestFakeButtonEvent(d, 1, True, CurrentTime);
+             XTestFakeButtonEvent(d, 1, False, CurrentTime);
+         },
+         0},
+        {"Escape",
+         [](Display* d) {
+             const KeyCode escape = XKeysymToKeycode(d, XK_Escape);
+             XTestFakeKeyEvent(d, escape, True, CurrentTime);
+             XTestFakeKeyEvent(d, escape, False, CurrentTime);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        unsigned long face = 0;
+        // Inside the menu's loop, once it has dispatched (and painted) at least once.
+        PostToUiThread([&] {
+            PostToUiThread([&] {
+                WindowLayer::Existing()->Backend().Sync();
+                XImage* image = XGetImage(m_test, DefaultRootWindow(m_test), faceAt.x, faceAt.y, 1, 1, AllPlanes, ZPixmap);
+                if (image) {
+                    face = XGetPixel(image, 0, 0) & 0xFFFFFF;
+                    XDestroyImage(image);
+                }
+                c.input(m_test);
+                XSync(m_test, False);
+                WindowLayer::Existing()->Backend().Sync();
+            });
+        });
+        EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, kAt.x, kAt.y, &owner), c.answer);
+        EXPECT_EQ(face, 0xF0F0F0u) << "the menu was on the screen";
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    }
+    EXPECT_TRUE(owner.Only({WM_LBUTTONDOWN, WM_LBUTTONUP}).empty());
+}
+
+TEST_F(X11WindowTest, AsyncKeyStateReadsTheServersKeyMapForKeysTypedElsewhere)
+{
+    const KeyCode shift = XKeysymToKeycode(m_test, XK_Shift_L);
+    XTestFakeMotionEvent(m_test, 0, 600, 450, CurrentTime); // over no window of ours
+    const struct {
+        Bool press;
+        bool held;
+    } steps[] = {{True, true}, {False, false}};
+    for (const auto& step : steps) {
+        XTestFakeKeyEvent(m_test, shift, step.press, CurrentTime);
+        XSync(m_test, False);
+        EXPECT_EQ(GetAsyncKeyState(VK_LSHIFT) < 0, step.held);
+        EXPECT_EQ(GetAsyncKeyState(VK_SHIFT) < 0, step.held);
+    }
+}
+
+TEST_F(X11WindowTest, VkKeyScanFollowsALayoutChangeOfTheServer)
+{
+    constexpr KeyCode kApostrophe = 48; // the US position of the OEM 7 key
+    int perKey = 0;
+    KeySym* before = XGetKeyboardMapping(m_test, kApostrophe, 1, &perKey);
+    ASSERT_NE(before, nullptr);
+    std::vector<KeySym> umlaut(size_t(perKey), NoSymbol);
+    umlaut[0] = XK_adiaeresis;
+    if (perKey > 1)
+        umlaut[1] = XK_Adiaeresis;
+    XChangeKeyboardMapping(m_test, kApostrophe, perKey, umlaut.data(), 1);
+    XSync(m_test, False);
+    SyncAndDispatch();
+    const SHORT plain = VkKeyScanA('\xE4'), shifted = VkKeyScanA('\xC4');
+    XChangeKeyboardMapping(m_test, kApostrophe, perKey, before, 1);
+    XFree(before);
+    XSync(m_test, False);
+    SyncAndDispatch();
+    EXPECT_EQ(plain, 0xDE);
+    EXPECT_EQ(shifted, 0x1DE);
+    EXPECT_EQ(VkKeyScanA('\xE4'), -1) << "the US layout again";
 }
 
 TEST(X11ServerLoss, ALostServerEndsTheLayerNotTheProcess)

@@ -1,0 +1,9 @@
+#pragma once
+// What the stand-alone application that shows an engine's schematic lets components ask
+// of its window. Only such an application registers one with its engine (the plug-ins
+// never do), so components ask for it and do nothing without one.
+class IExecutableWindowHook {
+public:
+    virtual ~IExecutableWindowHook() = default;
+    virtual void ToggleFullScreen() = 0;
+};

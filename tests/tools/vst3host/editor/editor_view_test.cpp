@@ -176,11 +176,16 @@ namespace {
 void CreateViewWithoutDisplay()
 {
     unsetenv("DISPLAY");
-    TempFolder folder;
-    const std::string bundle = WriteExampleBundle(folder);
-    Vst3Module module(bundle);
-    Vst3Instance instance(module, module.AudioModuleClass());
-    std::exit(instance.Controller() && instance.Controller()->createView("editor") == nullptr ? 0 : 1);
+    bool viewIsNull = false;
+    {
+        // Scoped so the scratch folder is gone before exit, which runs no destructors.
+        TempFolder folder;
+        const std::string bundle = WriteExampleBundle(folder);
+        Vst3Module module(bundle);
+        Vst3Instance instance(module, module.AudioModuleClass());
+        viewIsNull = instance.Controller() && instance.Controller()->createView("editor") == nullptr;
+    }
+    std::exit(viewIsNull ? 0 : 1);
 }
 
 TEST(EditorViewWithoutDisplay, CreateViewAnswersNull)

@@ -102,6 +102,11 @@ RubyEditData* DataOf(VALUE object)
 }
 } // namespace
 
+bool RubyIsRubyEditObject(VALUE object)
+{
+    return DataOf(object) != nullptr;
+}
+
 CInst* RubyEditComponentOf(VALUE object)
 {
     RubyEditData* data = DataOf(object);

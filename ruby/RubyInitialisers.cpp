@@ -1,6 +1,8 @@
 #include "ruby/RubyInitialisers.h"
 
 #include "ruby/RubyEditClass.h"
+#include "ruby/RubyEditMethods.h"
+#include "ruby/RubyMidiClass.h"
 
 #include <ruby.h>
 
@@ -49,6 +51,8 @@ def Process.exit!(*) = raise(SystemExit, "exit!")
 constexpr RubyInitialiser kInitialisers[] = {
     {"InitKernelPrelude", InitKernelPrelude},
     {"InitRubyEditClass", InitRubyEditClass},
+    {"InitRubyEditMethods", InitRubyEditMethods},
+    {"InitMidiClass", InitMidiClass},
 };
 
 } // namespace

@@ -19,7 +19,11 @@ void CTimedEventRunRuby::RunOnRubyThread()
         return;
     if (m_inputIndex >= 0)
         component->SetInputValue(m_inputIndex, m_inputValue);
+    deferred.outputs.clear();
+    deferred.keys.clear();
+    component->SetCollector(m_collect ? &deferred : nullptr);
     component->ExecuteCode(m_runInit, m_global, m_reset);
+    component->SetCollector(nullptr);
 }
 
 CTimedEventRunRubyMethod::CTimedEventRunRubyMethod(CInst* target, const CString& method,
@@ -48,7 +52,11 @@ void CTimedEventRunRubyEventMethod::RunOnRubyThread()
     const CRubyArg& connector = m_arguments[0];
     const bool named = connector.GetType() == ctInt || connector.GetType() == CRubyArg::kConnectorRef;
     component->SetInputValue(named ? connector.GetInt() : 0, m_arguments[1]);
+    deferred.outputs.clear();
+    deferred.keys.clear();
+    component->SetCollector(m_collect ? &deferred : nullptr);
     component->ExecuteMethod(nullptr, CString("event"), int(m_arguments.size()), m_arguments.data());
+    component->SetCollector(nullptr);
 }
 
 void CTimedEventRunRubyScheduledMethod::RunOnRubyThread()
@@ -146,6 +154,21 @@ void CTimedEventRunRubySetOutValue::RunOnRubyThread()
                 value = rb_hash_delete(pending, key);
         }
         component->SetOutputValue(m_output, value);
+        return Qnil;
+    });
+}
+
+void CTimedEventRunRubyReadOutput::RunOnRubyThread()
+{
+    read.Clear();
+    CInstRubyEdit* component = Component();
+    if (!component)
+        return;
+    const VALUE outs = component->GetRubyValue(CInstRubyEdit::colOuts);
+    if (!RB_TYPE_P(outs, T_ARRAY) || m_output < 0 || m_output >= RARRAY_LEN(outs))
+        return;
+    RubyProtect([&] {
+        read.Convert(RARRAY_AREF(outs, m_output), GetRubyHost().GetCurrentUserCodeMs());
         return Qnil;
     });
 }

@@ -1,0 +1,223 @@
+// Values into and out of a Ruby component through an engine built in code: a source
+// component, the Ruby component, a C++ sink that pulls what it is triggered for.
+#include "base/COptions.h"
+#include "catalogue/types/ConnectorType.h"
+#include "engine/events/CTimedEventRubyValue.h"
+#include "engine/events/CTimedEventScheduler.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CMidiMessage.h"
+#include "engine/synth/CSynth.h"
+#include "ruby/CInstRubyEdit.h"
+#include "ruby/CRubyHost.h"
+#include "tests/ruby/RubyTestJobs.h"
+#include "tests/support/EngineBench.h"
+#include "tests/support/TestComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kSourceType = 9001;
+constexpr int kSinkType = 9002;
+
+// Pulls its input when triggered and notes the value and the thread.
+class CPullingSink : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_TriggerId(CallId, int16_t) override
+    {
+        pulled.push_back(PullFloat(this, 0));
+        threads.push_back(std::this_thread::get_id());
+    }
+    std::vector<float> pulled;
+    std::vector<std::thread::id> threads;
+};
+
+class RubyValueExchangeTest : public ::testing::Test {
+protected:
+    RubyValueExchangeTest()
+    {
+        m_bench.Catalogue().Define(kSourceType, {}, {ctFloat});
+        m_bench.Catalogue().Register<CValueInst>(kSourceType);
+        m_bench.Catalogue().Define(kSinkType, {ctFloat}, {});
+        m_bench.Catalogue().Register<CPullingSink>(kSinkType);
+    }
+    // A Ruby component of these connectors running the code.
+    CInstRubyEdit* MakeRuby(std::vector<TestConnectorEntry> inputs, std::vector<TestConnectorEntry> outputs,
+                            const char* code)
+    {
+        m_bench.Catalogue().Define(CInstRubyEdit::kTypeId, std::move(inputs), std::move(outputs));
+        m_bench.Catalogue().Register<CInstRubyEdit>(CInstRubyEdit::kTypeId);
+        auto* ruby = m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId);
+        ruby->SetCode(CString(code));
+        ruby->RunCode(false, true);
+        EXPECT_EQ(std::string(ruby->GetStatusText()), "") << code;
+        return ruby;
+    }
+    // A sink of the type pulling output 0 of the component.
+    CInst* SinkOf(CInst* from, int type)
+    {
+        const int typeId = 9100 + type;
+        m_bench.Catalogue().Define(typeId, {type}, {});
+        CInst* sink = m_bench.Make(typeId);
+        Link(from, 0, sink, 0);
+        return sink;
+    }
+
+    ScopedEngineSettings m_settings;
+    EngineBench m_bench;
+};
+
+std::vector<std::string> Texts(const std::vector<CString>* texts)
+{
+    std::vector<std::string> result;
+    if (texts)
+        for (const CString& text : *texts)
+            result.emplace_back(text.GetString());
+    return result;
+}
+
+} // namespace
+
+// The event method's output reaches the sink right after the job, on the thread that
+// triggered the Ruby component, and the sink pulls twice the value.
+TEST_F(RubyValueExchangeTest, AnOutputOfTheEventMethodGoesDownstreamOnTheTriggeringThread)
+{
+    auto* source = m_bench.Make<CValueInst>(kSourceType);
+    source->floatValue = 1.25f;
+    CInstRubyEdit* ruby = MakeRuby({{ctFloat, "x"}}, {{ctFloat, "y"}}, "def event(c, v, t); output(0, v * 2); end");
+    auto* sink = m_bench.Make<CPullingSink>(kSinkType);
+    Link(source, 0, ruby, 0);
+    Link(ruby, 0, sink, 0);
+
+    std::thread::id triggering;
+    std::thread([&] {
+        triggering = std::this_thread::get_id();
+        Trigger(source);
+    }).join();
+    ASSERT_EQ(sink->pulled.size(), 1u);
+    EXPECT_EQ(sink->pulled[0], 2.5f);
+    EXPECT_EQ(sink->threads[0], triggering);
+}
+
+// Without an event method every trigger runs the code again with the new input value,
+// and its result text follows.
+TEST_F(RubyValueExchangeTest, WithoutAnEventMethodATriggerReRunsTheCode)
+{
+    auto* source = m_bench.Make<CValueInst>(kSourceType);
+    CInstRubyEdit* ruby = MakeRuby({{ctFloat, "x"}}, {{ctFloat, "y"}}, "@in * 3");
+    Link(source, 0, ruby, 0);
+    for (float value : {1.5f, 2.0f}) {
+        source->floatValue = value;
+        Trigger(source);
+        EXPECT_EQ(std::string(ruby->GetResultText()), std::to_string(value * 3).substr(0, 3)) << value;
+    }
+}
+
+// A trigger on a Value input does nothing; a Value event on it calls event.
+TEST_F(RubyValueExchangeTest, AValueInputTakesEventsNotTriggers)
+{
+    auto* source = m_bench.Make<CValueInst>(kSourceType);
+    CInstRubyEdit* ruby =
+        MakeRuby({{ctValue, "v"}}, {{ctInt, "n"}}, "def event(c, v, t); @n = (@n || 0) + 1; output(0, @n); end");
+    CInst* sink = SinkOf(ruby, ctInt);
+    Link(source, 0, ruby, 0);
+    Trigger(source);
+    EXPECT_EQ(PullInt(sink), 0);
+
+    auto* event = new CTimedEventValue(ruby, m_bench.Synth().GetEventTime());
+    event->SetInputIndex(0);
+    m_bench.Synth().GetScheduler()->Post(event);
+    m_bench.Synth().GetScheduler()->RunAudioBlock(nullptr, 0, 1, false);
+    EXPECT_EQ(PullInt(sink), 1);
+}
+
+// MIDI into a Midi input reaches event as a Midi object.
+TEST_F(RubyValueExchangeTest, MidiIntoAMidiInputReachesEventAsAMidi)
+{
+    CInstRubyEdit* ruby = MakeRuby({{ctMidi, "m"}}, {{ctString, "s"}},
+                                   "def event(c, v, t); output(0, \"#{v.class}:#{v.status}:#{v.data1}\"); end");
+    CInst* sink = SinkOf(ruby, ctString);
+    CMidiMessage message;
+    message.InitShort(0x90, 60, 100);
+    ruby->L2R_Midi(ruby->NextTriggerId(), &message, 0);
+    EXPECT_EQ(std::string(PullString(sink)), "Midi:144:60");
+}
+
+// Each typed getter converts what the code put on the output.
+TEST_F(RubyValueExchangeTest, TheGettersConvertTheOutputByTheirType)
+{
+    struct Case {
+        const char* value;
+        float asFloat;
+        int asInt;
+        bool asBoolean;
+        const char* asString;
+    };
+    const Case cases[] = {
+        {"3", 3.0f, 3, true, "3"},        {"'2.5'", 2.5f, 2, false, "2.5"}, {"nil", 0.0f, 0, false, ""},
+        {"true", 1.0f, 1, true, "true"}, {"3.9", 3.9f, 3, true, "3.9"},    {"Float::NAN", NAN, 0, true, "NaN"},
+        {"0.0", 0.0f, 0, false, "0.0"},  {"'12abc'", 12.0f, 12, false, "12abc"},
+    };
+    for (const Case& c : cases) {
+        const std::string code = std::string("output(0, ") + c.value + ")";
+        // Each made just before its pull: a later definition replaces the type record.
+        const float pulled = PullFloat(SinkOf(MakeRuby({}, {{ctFloat, ""}}, code.c_str()), ctFloat));
+        if (std::isnan(c.asFloat))
+            EXPECT_TRUE(std::isnan(pulled)) << c.value;
+        else
+            EXPECT_FLOAT_EQ(pulled, c.asFloat) << c.value;
+        EXPECT_EQ(PullInt(SinkOf(MakeRuby({}, {{ctInt, ""}}, code.c_str()), ctInt)), c.asInt) << c.value;
+        EXPECT_EQ(PullBoolean(SinkOf(MakeRuby({}, {{ctBoolean, ""}}, code.c_str()), ctBoolean)), c.asBoolean)
+            << c.value;
+        CInstRubyEdit* asString = MakeRuby({}, {{ctString, ""}}, code.c_str());
+        EXPECT_EQ(std::string(PullString(SinkOf(asString, ctString))), c.asString) << c.value;
+    }
+}
+
+TEST_F(RubyValueExchangeTest, TheListGettersConvertEachElement)
+{
+    const char* mixed = "output(0, [1, '2', true, nil])";
+    EXPECT_EQ(*PullFloatArray(SinkOf(MakeRuby({}, {{ctFloatArray, ""}}, mixed), ctFloatArray)),
+              (std::vector<float>{1, 2, 1, 0}));
+    EXPECT_EQ(Texts(PullStringArray(SinkOf(MakeRuby({}, {{ctStringArray, ""}}, mixed), ctStringArray))),
+              (std::vector<std::string>{"1", "2", "True", ""}));
+    EXPECT_EQ(*PullIntArray(SinkOf(MakeRuby({}, {{ctIntArray, ""}}, "output(0, [3.9, '7x', true, nil, -2])"),
+                                   ctIntArray)),
+              (std::vector<int>{3, 7, 1, 0, -2}));
+    EXPECT_TRUE(PullFloatArray(SinkOf(MakeRuby({}, {{ctFloatArray, ""}}, "output(0, 5)"), ctFloatArray))->empty());
+
+    const char* third = "output(0, [1.0 / 3])";
+    EXPECT_EQ(Texts(PullStringArray(SinkOf(MakeRuby({}, {{ctStringArray, ""}}, third), ctStringArray))),
+              (std::vector<std::string>{"0.333333"}));
+    GetOptions().displayExactFloats = true;
+    EXPECT_EQ(Texts(PullStringArray(SinkOf(MakeRuby({}, {{ctStringArray, ""}}, third), ctStringArray))),
+              (std::vector<std::string>{"0.33333334"}));
+}
+
+// Texts read as numbers and numbers written as texts ignore the host's locale.
+TEST_F(RubyValueExchangeTest, NumbersAndTextsIgnoreTheLocale)
+{
+    ASSERT_NE(setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    const float pulled = PullFloat(SinkOf(MakeRuby({}, {{ctFloat, ""}}, "output(0, '2.5')"), ctFloat));
+    const auto texts =
+        Texts(PullStringArray(SinkOf(MakeRuby({}, {{ctStringArray, ""}}, "output(0, [0.5])"), ctStringArray)));
+    setlocale(LC_ALL, "C");
+    EXPECT_EQ(pulled, 2.5f);
+    EXPECT_EQ(texts, (std::vector<std::string>{"0.5"}));
+}
+
+// A getter on another output type than its own answers none.
+TEST_F(RubyValueExchangeTest, ListGettersAnswerNoneForAnotherOutputType)
+{
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctFloat, ""}}, "output(0, [1])");
+    EXPECT_EQ(ruby->R2L_GetFloatArray(ruby->NextTriggerId(), 0), nullptr);
+    EXPECT_EQ(ruby->R2L_GetArea(ruby->NextTriggerId(), 0), nullptr);
+    EXPECT_EQ(ruby->R2L_GetFloat(ruby->NextTriggerId(), 3), 0.0f); // beyond the outputs
+}

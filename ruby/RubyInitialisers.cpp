@@ -1,7 +1,9 @@
 #include "ruby/RubyInitialisers.h"
 
 #include "ruby/RubyEditClass.h"
+#include "ruby/RubyEditConnectorClass.h"
 #include "ruby/RubyEditMethods.h"
+#include "ruby/RubyFrameClass.h"
 #include "ruby/RubyMidiClass.h"
 
 #include <ruby.h>
@@ -52,7 +54,9 @@ constexpr RubyInitialiser kInitialisers[] = {
     {"InitKernelPrelude", InitKernelPrelude},
     {"InitRubyEditClass", InitRubyEditClass},
     {"InitRubyEditMethods", InitRubyEditMethods},
+    {"InitRubyEditConnectorClass", InitRubyEditConnectorClass},
     {"InitMidiClass", InitMidiClass},
+    {"InitFrameClass", InitFrameClass},
 };
 
 } // namespace

@@ -205,8 +205,8 @@ VALUE MidiDump(VALUE self, VALUE)
 
 VALUE MidiLoad(VALUE, VALUE text)
 {
+    VALUE object = MidiAllocate(MidiClass()); // may raise: before any C++ object exists
     const std::string dump = RubyToText(text);
-    VALUE object = MidiAllocate(MidiClass());
     MidiFromDumpText(MessageOf(object), dump);
     return object;
 }

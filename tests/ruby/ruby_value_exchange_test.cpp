@@ -221,3 +221,109 @@ TEST_F(RubyValueExchangeTest, ListGettersAnswerNoneForAnotherOutputType)
     EXPECT_EQ(ruby->R2L_GetArea(ruby->NextTriggerId(), 0), nullptr);
     EXPECT_EQ(ruby->R2L_GetFloat(ruby->NextTriggerId(), 3), 0.0f); // beyond the outputs
 }
+
+namespace {
+// Runs audio blocks for about `seconds` of the scheduler's clock.
+void RunSeconds(EngineBench& bench, double seconds)
+{
+    bench.Synth().GetScheduler()->RunAudioBlock(nullptr, 0, int(bench.Synth().GetSampleRate() * seconds), false);
+}
+} // namespace
+
+// A value for later stays out of a Float output until its time; the trigger that carries
+// it then leaves from the window queue. On a Value output a value for now is there at once.
+TEST_F(RubyValueExchangeTest, ATimedOutputWaitsForItsTime)
+{
+    CInstRubyEdit* later = MakeRuby({}, {{ctFloat, "y"}}, "output(0, 1.0); output(0, 2.0, time + 0.5)");
+    auto* sink = m_bench.Make<CPullingSink>(kSinkType);
+    Link(later, 0, sink, 0);
+    EXPECT_EQ(later->R2L_GetFloat(later->NextTriggerId(), 0), 1.0f);
+    RunSeconds(m_bench, 0.4);
+    m_bench.Synth().GetScheduler()->RunWindowTick();
+    EXPECT_EQ(later->R2L_GetFloat(later->NextTriggerId(), 0), 1.0f);
+    EXPECT_EQ(sink->pulled, (std::vector<float>{1.0f})); // the value for now, by the window
+    RunSeconds(m_bench, 0.2);
+    m_bench.Synth().GetScheduler()->RunWindowTick();
+    EXPECT_EQ(sink->pulled, (std::vector<float>{1.0f, 2.0f}));
+
+    CInstRubyEdit* value = MakeRuby({}, {{ctValue, "v"}}, "output(0, 5, time)");
+    EXPECT_EQ(value->R2L_GetInt(value->NextTriggerId(), 0), 5);
+}
+
+// scheduleMethod calls the method at its time on the scheduler's clock; its output then
+// takes the window route. A name alone schedules nothing.
+TEST_F(RubyValueExchangeTest, AScheduledMethodRunsAtItsTime)
+{
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctInt, "n"}},
+                                   "def tick; @n = (@n || 0) + 1; output(0, @n); end; def tock; output(0, 100); end\n"
+                                   "scheduleMethod('tick', time + 1); scheduleMethod('tock'); nil");
+    auto* sink = m_bench.Make<CPullingSink>(kSinkType);
+    Link(ruby, 0, sink, 0);
+    RunSeconds(m_bench, 0.9);
+    EXPECT_EQ(ruby->R2L_GetInt(ruby->NextTriggerId(), 0), 0);
+    RunSeconds(m_bench, 0.2);
+    EXPECT_EQ(ruby->R2L_GetInt(ruby->NextTriggerId(), 0), 1);
+    EXPECT_TRUE(sink->pulled.empty()); // not before the window's tick
+    m_bench.Synth().GetScheduler()->RunWindowTick();
+    EXPECT_EQ(sink->pulled.size(), 1u);
+    RunSeconds(m_bench, 2);
+    EXPECT_EQ(ruby->R2L_GetInt(ruby->NextTriggerId(), 0), 1);
+}
+
+// input() sends a value into the component's own input: event gets it at its time.
+TEST_F(RubyValueExchangeTest, InputFeedsTheComponentsOwnInput)
+{
+    CInstRubyEdit* ruby = MakeRuby({{ctInt, "a"}, {ctInt, "b"}}, {{ctInt, "n"}},
+                                   "def event(c, v, t); output(0, v + c.index * 100); end; input('b', 41); nil");
+    EXPECT_EQ(ruby->R2L_GetInt(ruby->NextTriggerId(), 0), 0);
+    RunSeconds(m_bench, 0.01);
+    EXPECT_EQ(ruby->R2L_GetInt(ruby->NextTriggerId(), 0), 141);
+}
+
+// The RubyEdit natives with wrong arguments raise or do nothing, as their forms say.
+TEST_F(RubyValueExchangeTest, NativesRefuseWhatTheyCannotUse)
+{
+    struct Case {
+        const char* code;
+        const char* status; // the error shown, "" for none
+    };
+    const Case cases[] = {
+        {"output('nowhere', 1); nil", ""},
+        {"output(0, 1, nil)", "time must be a number"},
+        {"output(0, 1, 'soon')", "time must be a number"},
+        {"output(:sym, 1)", "wrong argument type Symbol (expected String)"},
+        {"scheduleMethod('', time); nil", ""},
+        {"setTimeout('x')", ""},
+        {"time.class == Float || raise('time')", ""},
+    };
+    for (const Case& c : cases) {
+        CInstRubyEdit* ruby = MakeRuby({}, {{ctInt, "n"}}, "nil");
+        ruby->SetCode(CString(c.code));
+        ruby->RunCode(false, true);
+        const std::string status(ruby->GetStatusText().GetString());
+        if (*c.status) {
+            EXPECT_NE(status.find(c.status), std::string::npos) << c.code << ": " << status;
+        } else {
+            EXPECT_EQ(status, "") << c.code;
+        }
+    }
+}
+
+TEST_F(RubyValueExchangeTest, TheTimeoutInForce)
+{
+    GetOptions().rubyTimeout = 3000;
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}}, "nil");
+    struct Case {
+        const char* code;
+        const char* result;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"timeout", "3000"},
+                                                     {"setTimeout(500)", "500"},
+                                                     {"timeout", "500"},
+                                                     {"setTimeout(-5)", "3000"},
+                                                     {"setTimeout('x')", "3000"}}) {
+        ruby->SetCode(CString(c.code));
+        ruby->RunCode(false, false);
+        EXPECT_EQ(std::string(ruby->GetResultText()), c.result) << c.code;
+    }
+}

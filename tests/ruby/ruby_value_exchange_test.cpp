@@ -10,7 +10,9 @@
 #include "engine/synth/CSynth.h"
 #include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
+#include "engine/events/CTimedEventMIDI.h"
 #include "tests/ruby/RubyTestJobs.h"
+#include "tests/shell/plugin/AllocationCount.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"
 
@@ -326,4 +328,36 @@ TEST_F(RubyValueExchangeTest, TheTimeoutInForce)
         ruby->RunCode(false, false);
         EXPECT_EQ(std::string(ruby->GetResultText()), c.result) << c.code;
     }
+}
+
+// MIDI that an audio block delivers to a Ruby component's event method allocates nothing
+// on the audio thread (the kept job takes the message in place).
+TEST_F(RubyValueExchangeTest, MidiOnTheAudioPathAllocatesNothing)
+{
+    CInstRubyEdit* ruby = MakeRuby({{ctMidi, "m"}}, {{ctString, "s"}}, "def event(c, v, t); $last = v.data1; end");
+    CTimedEventScheduler& scheduler = *m_bench.Synth().GetScheduler();
+    const auto post = [&](int note) {
+        auto* event = new CTimedEventMIDI(ruby);
+        event->GetMessage().InitShort(0x90, BYTE(note), 100);
+        event->SetTime(scheduler.GetNow());
+        event->SetInputIndex(0);
+        scheduler.Post(event);
+    };
+    post(60);
+    scheduler.RunAudioBlock(nullptr, 0, 64, false); // the first delivery makes what is kept
+    post(61);
+    post(62);
+#ifndef CORVANE_SANITIZED
+    allocation_count::t_allocations = 0;
+    allocation_count::t_counting = true;
+#endif
+    scheduler.RunAudioBlock(nullptr, 0, 64, false);
+#ifndef CORVANE_SANITIZED
+    allocation_count::t_counting = false;
+    EXPECT_EQ(allocation_count::t_allocations, 0);
+#endif
+    auto job = EvalJob("$last");
+    ASSERT_TRUE(GetRubyHost().PostJob(job));
+    EXPECT_EQ(job->result, "62");
+    EXPECT_EQ(std::string(ruby->GetStatusText()), "");
 }

@@ -4,6 +4,7 @@
 #include "ruby/RubyEditConnectorClass.h"
 #include "ruby/RubyEditMethods.h"
 #include "ruby/RubyFrameClass.h"
+#include "ruby/RubyKernelFunctions.h"
 #include "ruby/RubyMidiClass.h"
 
 #include <ruby.h>
@@ -52,7 +53,9 @@ def Process.exit!(*) = raise(SystemExit, "exit!")
 
 constexpr RubyInitialiser kInitialisers[] = {
     {"InitKernelPrelude", InitKernelPrelude},
+    {"InitRubyPaths", InitRubyPaths},
     {"InitRubyEditClass", InitRubyEditClass},
+    {"InitKernelFunctions", InitKernelFunctions},
     {"InitRubyEditMethods", InitRubyEditMethods},
     {"InitRubyEditConnectorClass", InitRubyEditConnectorClass},
     {"InitMidiClass", InitMidiClass},

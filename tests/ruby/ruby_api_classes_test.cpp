@@ -3,7 +3,9 @@
 #include "base/COptions.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyConvert.h"
+#include "ruby/RubyKernelFunctions.h"
 #include "ruby/RubyMidiClass.h"
+#include "ruby/RubyProtect.h"
 #include "tests/ruby/RubyTestJobs.h"
 #include "tests/support/EngineBench.h"
 
@@ -159,4 +161,49 @@ TEST_F(RubyApiClassesTest, EvaluatedTextIsWindows1252)
 {
     ExpectAll({{"\"\xe9\".encoding.to_s", "Windows-1252"}});
     EXPECT_EQ(Converted("\"\xe9\".bytesize", [](VALUE v) { return std::to_string(RubyToInt(v)); }), "1");
+}
+
+TEST_F(RubyApiClassesTest, MessageBoxStylesFromOptions)
+{
+    struct Case {
+        const char* options;
+        int style;
+    };
+    for (const Case& c : {Case{"yesnocancel,question,defbutton2", 0x123}, Case{"", 0}, Case{"OkCancel,Warning", 0x31},
+                          Case{"yesno,defbutton1,hand", 0x14}, Case{"abortretryignore,information,defbutton4", 0x342},
+                          Case{"retrycancel,exclaimation,defbutton3", 0x235}})
+        EXPECT_EQ(MessageBoxStyleOf(c.options), c.style) << c.options;
+}
+
+TEST_F(RubyApiClassesTest, KeyTextsNameVirtualKeys)
+{
+    struct Case {
+        const char* key;
+        int vk; // 0 or below: never pressed
+    };
+    for (const Case& c : {Case{"1", 1}, Case{"a", 'A'}, Case{",", 0xBC - 256}, Case{"ctrl", 17}, Case{"Left Control", 17},
+                          Case{"ARROW UP", 38}, Case{"up", 38}, Case{"enter", 13}, Case{"", 0}, Case{"-3", -3}})
+        EXPECT_EQ(VirtualKeyOfText(c.key), c.vk) << c.key;
+}
+
+// The folders become Strings as they are: a name that looks like code stays a name, and
+// the load path keeps every entry it had.
+TEST_F(RubyApiClassesTest, PathsAreStringsAndTheLoadPathKeepsItsEntries)
+{
+    std::string before, after, exe;
+    GetRubyHost().PostJob(std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
+        RubyProtect([&] {
+            before = RubyToText(rb_funcall(rb_gv_get("$LOAD_PATH"), rb_intern("inspect"), 0));
+            SetRubyPaths("C:\\in\"st", "/tmp/a\"b#{raise 'x'}");
+            exe = RubyToText(rb_gv_get("$EXE_PATH"));
+            VALUE path = rb_gv_get("$LOAD_PATH");
+            after = RubyToText(rb_funcall(rb_ary_subseq(path, 0, RARRAY_LEN(path) - 3), rb_intern("inspect"), 0));
+            return Qnil;
+        });
+    }));
+    EXPECT_EQ(exe, "/tmp/a\"b#{raise 'x'}");
+    EXPECT_EQ(after, before);
+    ExpectAll({{"$INSTALL_PATH", "C:/in\"st"}, {"$LOAD_PATH[-1]", "/tmp/a\"b#{raise 'x'}/RubyBin64"},
+               {"$LOAD_PATH[-3]", "C:/in\"st/RubyInc"}, {"invertedColours", "false"},
+               {"exec('true')", "true"}});
 }

@@ -11,6 +11,7 @@
 #include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
 #include "engine/events/CTimedEventMIDI.h"
+#include "platform/win/KeyState.h"
 #include "tests/ruby/RubyTestJobs.h"
 #include "tests/shell/plugin/AllocationCount.h"
 #include "tests/support/EngineBench.h"
@@ -360,4 +361,25 @@ TEST_F(RubyValueExchangeTest, MidiOnTheAudioPathAllocatesNothing)
     ASSERT_TRUE(GetRubyHost().PostJob(job));
     EXPECT_EQ(job->result, "62");
     EXPECT_EQ(std::string(ruby->GetStatusText()), "");
+}
+
+// isKeyPressed asks the key state that the window layer (here a test's provider) gives.
+TEST_F(RubyValueExchangeTest, IsKeyPressedReadsTheKeyState)
+{
+    const KeyStateProvider previous = SetKeyStateProvider([](int vk, KeyStateQuery) -> SHORT {
+        return vk == 'A' || vk == VK_UP || vk == VK_LBUTTON ? SHORT(0x8000) : SHORT(0);
+    });
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}},
+                                   "[isKeyPressed('a'), isKeyPressed('ARROW UP'), isKeyPressed('1'), isKeyPressed(65),"
+                                   " isKeyPressed('b'), isKeyPressed(','), isKeyPressed('ctrl')].inspect");
+    EXPECT_EQ(std::string(ruby->GetResultText()), "[true, true, true, true, false, false, false]");
+    SetKeyStateProvider(previous);
+}
+
+// messageBox queues its request for the window with the style of its options.
+TEST_F(RubyValueExchangeTest, MessageBoxQueuesItsRequest)
+{
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}},
+                                   "[messageBox(1, 'Sure?', 'Q', 'yesnocancel,question,defbutton2'), messageBox()].inspect");
+    EXPECT_EQ(std::string(ruby->GetResultText()), "[true, nil]");
 }

@@ -6,6 +6,7 @@
 #include "ruby/RubyFrameClass.h"
 #include "ruby/RubyKernelFunctions.h"
 #include "ruby/RubyMidiClass.h"
+#include "ruby/RubyRegistryClass.h"
 
 #include <ruby.h>
 
@@ -60,6 +61,7 @@ constexpr RubyInitialiser kInitialisers[] = {
     {"InitRubyEditConnectorClass", InitRubyEditConnectorClass},
     {"InitMidiClass", InitMidiClass},
     {"InitFrameClass", InitFrameClass},
+    {"InitRegistryClass", InitRegistryClass},
 };
 
 } // namespace

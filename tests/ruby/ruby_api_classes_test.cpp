@@ -5,6 +5,9 @@
 #include "ruby/RubyConvert.h"
 #include "ruby/RubyKernelFunctions.h"
 #include "ruby/RubyMidiClass.h"
+#include "ruby/RubyRegistryClass.h"
+#include "base/CRegistryKey.h"
+#include "tests/shell/ShellTestSupport.h"
 #include "ruby/RubyProtect.h"
 #include "tests/ruby/RubyTestJobs.h"
 #include "tests/support/EngineBench.h"
@@ -206,4 +209,47 @@ TEST_F(RubyApiClassesTest, PathsAreStringsAndTheLoadPathKeepsItsEntries)
     ExpectAll({{"$INSTALL_PATH", "C:/in\"st"}, {"$LOAD_PATH[-1]", "/tmp/a\"b#{raise 'x'}/RubyBin64"},
                {"$LOAD_PATH[-3]", "C:/in\"st/RubyInc"}, {"invertedColours", "false"},
                {"exec('true')", "true"}});
+}
+
+namespace {
+// A value of the store as the settings code reads it.
+int32_t StoredInt(HKEY root, const std::string& path, const char* name)
+{
+    CRegistryKey key;
+    key.SetRoot(root);
+    if (!key.Open(CString(path.c_str()), false, true))
+        return -1;
+    return key.ReadBinaryInt(name, -1);
+}
+} // namespace
+
+// Every key a script names stays in its subtree: what it writes reads back, the rest of
+// the store is as it was.
+TEST_F(RubyApiClassesTest, RegistryKeysStayInsideTheirSubtree)
+{
+    shell_test::TempHome home;
+    CRegistryKey ours;
+    ASSERT_TRUE(ours.Open(CString("Software\\X"), true, false));
+    ASSERT_TRUE(ours.WriteBinaryInt("Setting", 7));
+    ExpectAll({
+        {"r = Registry.new('HKEY_LOCAL_MACHINE\\\\Software\\\\X', true); [r.writeInt('Setting', 99), "
+         "r.readInt('Setting')].inspect",
+         "[true, 99]"},
+        {"Registry.new('HKEY_LOCAL_MACHINE\\\\Software\\\\X').readInt('Setting')", "99"},
+        {"Registry.new('HKEY_CURRENT_USER\\\\Software\\\\X').inspect", "nil"}, // our own key is out of reach
+        {"r = Registry.new('HKEY_CURRENT_USER\\\\New', true); r.readInt('none', 5)", "5"},
+        {"r = Registry.new; [r.writeString('s', 'x' * 300), r.writeString('s', 'ok'), r.readString('s')].inspect",
+         "[false, true, \"ok\"]"},
+        {"r = Registry.new; [r.writeBool('b', true), r.readBool('b'), r.readBool('none', true), r.readBool('')].inspect",
+         "[true, true, true, nil]"},
+        {"r = Registry.new; [r.writeFloat('f', 0.5), r.readFloat('f'), r.readFloat('none', 2)].inspect",
+         "[true, 0.5, 2.0]"},
+        {"r = Registry.new; [r.setKey('HKEY_CURRENT_CONFIG\\\\K', true), r.writeInt('v', 3)].inspect", "[true, true]"},
+        {"Registry.new.setKey('')", "false"},
+    });
+    EXPECT_EQ(StoredInt(HKEY_CURRENT_USER, "Software\\X", "Setting"), 7);
+    EXPECT_EQ(StoredInt(HKEY_LOCAL_MACHINE, "Software\\X", "Setting"), -1);
+    EXPECT_EQ(StoredInt(HKEY_CURRENT_USER, RubyRegistryPath("HKEY_LOCAL_MACHINE", "Software\\X"), "Setting"), 99);
+    // A root the store refuses makes the whole key a sub-key of the current root.
+    EXPECT_EQ(StoredInt(HKEY_CURRENT_USER, RubyRegistryPath("HKEY_CURRENT_USER", "HKEY_CURRENT_CONFIG\\K"), "v"), 3);
 }

@@ -12,6 +12,8 @@
 #include "ruby/RubyConvert.h"
 #include "ruby/RubyEditClass.h"
 #include "ruby/RubyMidiClass.h"
+#include "ruby/RubyModuleClasses.h"
+#include "engine/modules/CInstCustom.h"
 #include "ruby/RubyProtect.h"
 
 #include <string>
@@ -187,6 +189,12 @@ VALUE Caption(VALUE self)
     return RubyStringFromBytes(name.GetString(), name.GetLength());
 }
 
+VALUE Parent(VALUE self)
+{
+    CInstRubyEdit* component = ComponentOf(self);
+    return WrapCustomModule(component ? component->GetParent() : nullptr);
+}
+
 VALUE Timeout(VALUE self)
 {
     CInstRubyEdit* component = ComponentOf(self);
@@ -228,6 +236,7 @@ void InitRubyEditMethods()
     rb_define_method(rubyEdit, "watch", RUBY_METHOD_FUNC(Watch), -1);
     rb_define_method(rubyEdit, "time", RUBY_METHOD_FUNC(Time), 0);
     rb_define_method(rubyEdit, "caption", RUBY_METHOD_FUNC(Caption), 0);
+    rb_define_method(rubyEdit, "parent", RUBY_METHOD_FUNC(Parent), 0);
     rb_define_method(rubyEdit, "timeout", RUBY_METHOD_FUNC(Timeout), 0);
     rb_define_method(rubyEdit, "setTimeout", RUBY_METHOD_FUNC(SetTimeout), 1);
     rb_define_private_method(rubyEdit, "clearErrors", RUBY_METHOD_FUNC(ClearErrors), -1);

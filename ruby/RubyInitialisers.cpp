@@ -6,6 +6,7 @@
 #include "ruby/RubyFrameClass.h"
 #include "ruby/RubyKernelFunctions.h"
 #include "ruby/RubyMidiClass.h"
+#include "ruby/RubyModuleClasses.h"
 #include "ruby/RubyRegistryClass.h"
 
 #include <ruby.h>
@@ -59,6 +60,8 @@ constexpr RubyInitialiser kInitialisers[] = {
     {"InitKernelFunctions", InitKernelFunctions},
     {"InitRubyEditMethods", InitRubyEditMethods},
     {"InitRubyEditConnectorClass", InitRubyEditConnectorClass},
+    {"InitCustomModuleClass", InitCustomModuleClass},
+    {"InitLineFormatClass", InitLineFormatClass},
     {"InitMidiClass", InitMidiClass},
     {"InitFrameClass", InitFrameClass},
     {"InitRegistryClass", InitRegistryClass},

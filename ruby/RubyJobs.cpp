@@ -4,6 +4,8 @@
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyProtect.h"
 #include "ruby/RubyValueTable.h"
+#include "ruby/CLineFormatStore.h"
+#include "ruby/RubyModuleClasses.h"
 #include "catalogue/types/ConnectorType.h"
 
 CInstRubyEdit* CRubyJobBase::Component()
@@ -171,4 +173,28 @@ void CTimedEventRunRubyReadOutput::RunOnRubyThread()
         read.Convert(RARRAY_AREF(outs, m_output), GetRubyHost().GetCurrentUserCodeMs());
         return Qnil;
     });
+}
+
+void CTimedEventRunRubyParseText::RunOnRubyThread()
+{
+    CInstRubyEdit* component = Component();
+    if (!component || !m_store)
+        return;
+    m_store->Clear();
+    const VALUE object = component->GetRubyValue(CInstRubyEdit::colObject);
+    if (NIL_P(object))
+        return;
+    VALUE arguments[2] = {Qnil, Qnil};
+    if (!RubyProtect([&] {
+             arguments[0] = RubyStringFromBytes(m_text.GetString(), m_text.GetLength());
+             arguments[1] = WrapLineFormat(m_store);
+             return Qnil;
+         }).ok)
+        return;
+    const RubyCallOutcome outcome = RubyCallWithTimeout(object, rb_intern("parse"), 2, arguments,
+                                                        GetRubyHost().GetCurrentUserCodeMs());
+    // A LineFormat the code kept finds no store from here on.
+    UnwrapLineFormat(arguments[1]);
+    if (!outcome.ok && !component->IsRubyOff())
+        component->ReportRubyError(outcome.error, "parse");
 }

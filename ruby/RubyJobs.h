@@ -16,6 +16,7 @@
 #include <vector>
 
 class CInstRubyEdit;
+class CLineFormatStore;
 
 // The outputs Ruby code made while its component handled a trigger, with the pending
 // keys their values wait under: sent downstream by the triggering thread after the job.
@@ -177,14 +178,20 @@ private:
     CString m_viewName;
 };
 
-// Parses the code editor's text through the parse method: the editor's to fill.
+// Parses the code editor's text through the parse method, which fills the caller's store
+// (emptied first) through a LineFormat that is valid for the length of the call.
 class CTimedEventRunRubyParseText : public CRubyJobBase {
 public:
-    CTimedEventRunRubyParseText(CInst* target, const CString& text) : CRubyJobBase(target), m_text(text) {}
+    CTimedEventRunRubyParseText(CInst* target, const CString& text, CLineFormatStore* store)
+        : CRubyJobBase(target), m_text(text), m_store(store)
+    {
+    }
     CString GetName() override { return CString("RunRubyParseText"); }
+    void RunOnRubyThread() override;
 
 private:
     CString m_text;
+    CLineFormatStore* m_store;
 };
 
 // Lets go of one of the component's pending values (they are the interpreter's).

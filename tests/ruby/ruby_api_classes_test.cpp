@@ -2,6 +2,7 @@
 // RubyEditConnector and the conversion helpers.
 #include "base/COptions.h"
 #include "ruby/CRubyHost.h"
+#include "ruby/RubyValueTable.h"
 #include "ruby/RubyConvert.h"
 #include "ruby/RubyKernelFunctions.h"
 #include "ruby/RubyMidiClass.h"
@@ -252,4 +253,18 @@ TEST_F(RubyApiClassesTest, RegistryKeysStayInsideTheirSubtree)
     EXPECT_EQ(StoredInt(HKEY_CURRENT_USER, RubyRegistryPath("HKEY_LOCAL_MACHINE", "Software\\X"), "Setting"), 99);
     // A root the store refuses makes the whole key a sub-key of the current root.
     EXPECT_EQ(StoredInt(HKEY_CURRENT_USER, RubyRegistryPath("HKEY_CURRENT_USER", "HKEY_CURRENT_CONFIG\\K"), "v"), 3);
+}
+
+// A global value of kind 2 is an empty Frame that its holder reads by handle.
+TEST_F(RubyApiClassesTest, AGlobalValueOfKindTwoIsAFrame)
+{
+    const int32_t handle = GetRubyHost().CreateGlobalValue(2);
+    ASSERT_NE(handle, CRubyHost::kNoGlobalValue);
+    std::string text;
+    GetRubyHost().PostJob(std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
+        const VALUE frame = GetRubyHost().GlobalValues().Get(handle, 0);
+        text = std::string(rb_obj_classname(frame)) + ":" + RubyToText(rb_funcall(frame, rb_intern("size"), 0));
+    }));
+    EXPECT_EQ(text, "Frame:0");
+    GetRubyHost().FreeGlobalValue(handle);
 }

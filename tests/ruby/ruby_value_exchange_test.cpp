@@ -10,6 +10,10 @@
 #include "engine/synth/CSynth.h"
 #include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
+#include "ruby/CLineFormatStore.h"
+#include "ruby/RubyJobs.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/modules/ModuleContents.h"
 #include "engine/events/CTimedEventMIDI.h"
 #include "platform/win/KeyState.h"
 #include "tests/ruby/RubyTestJobs.h"
@@ -382,4 +386,49 @@ TEST_F(RubyValueExchangeTest, MessageBoxQueuesItsRequest)
     CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}},
                                    "[messageBox(1, 'Sure?', 'Q', 'yesnocancel,question,defbutton2'), messageBox()].inspect");
     EXPECT_EQ(std::string(ruby->GetResultText()), "[true, nil]");
+}
+
+// parse fills the editor's store through a LineFormat that lives as long as the call.
+TEST_F(RubyValueExchangeTest, ParseFillsTheLineFormatForTheLengthOfTheCall)
+{
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}},
+                                   "def parse(t, f); $kept = f; f.newLine; f.addSection(2, 4, [255, 0, 0]);"
+                                   " f.addSection(6, 5, [1, 2, 3]); f.addSection(7, 8, [1, 2]); f.endLine(t.size);"
+                                   " f.newLine; f.endLine(0); end; nil");
+    CLineFormatStore store;
+    store.NewLine();
+    ASSERT_TRUE(ruby->PostRubyJob(std::make_shared<CTimedEventRunRubyParseText>(ruby, CString("0123456789"), &store)));
+    using S = CLineFormatStore::Section;
+    ASSERT_EQ(store.GetLines().size(), 2u);
+    EXPECT_EQ(store.GetLines()[0], (CLineFormatStore::Line{S{0, 1, 0}, S{2, 4, 255}, S{5, 9, 0}}));
+    EXPECT_TRUE(store.GetLines()[1].empty());
+
+    struct Case {
+        const char* code;
+        const char* result;
+    };
+    for (const Case& c : {Case{"begin; $kept.newLine; 'no'; rescue TypeError; 'TypeError'; end", "TypeError"},
+                          Case{"begin; LineFormat.new.clear; 'no'; rescue TypeError; 'TypeError'; end", "TypeError"}}) {
+        auto job = EvalJob(c.code);
+        ASSERT_TRUE(GetRubyHost().PostJob(job));
+        EXPECT_EQ(job->result, c.result) << c.code;
+    }
+}
+
+// parent is the module that holds the component; one kept after its module went answers
+// an empty caption.
+TEST_F(RubyValueExchangeTest, ParentIsTheModuleAndOutlivesItSafely)
+{
+    CInstCustom* module = m_bench.MakeModule();
+    module->SetName(CString("Synth Box"));
+    m_bench.Catalogue().Define(CInstRubyEdit::kTypeId, {}, {{ctString, ""}});
+    auto* ruby = m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId, module);
+    ruby->SetCode(CString("$parent = parent; parent.caption"));
+    ruby->RunCode(false, true);
+    EXPECT_EQ(std::string(ruby->GetResultText()), "Synth Box");
+    m_bench.Top()->GetContents().RemoveComponent(module);
+    module->ClearConnectorsAndCleanup(); // the module is gone, the Ruby component goes later
+    auto job = EvalJob("$parent.caption.inspect");
+    ASSERT_TRUE(GetRubyHost().PostJob(job));
+    EXPECT_EQ(job->result, "\"\"");
 }

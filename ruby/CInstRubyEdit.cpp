@@ -1188,3 +1188,61 @@ int CInstRubyEdit::FindRubyInput(VALUE designation)
 {
     return FindConnector(m_inputs, designation);
 }
+
+// ---- the view chain ---------------------------------------------------------------------
+
+CConnectorIn* CInstRubyEdit::ViewInput(int index)
+{
+    if (index < 0 || index >= GetInputCount() || m_inputs[size_t(index)]->GetType() != ctView)
+        return nullptr;
+    return m_inputs[size_t(index)];
+}
+
+namespace {
+template <class Each>
+void ForEachViewInput(CInstRubyEdit& component, Each each)
+{
+    for (int i = 0; i < component.GetInputCount(); ++i)
+        if (CConnectorIn* input = component.ViewInput(i))
+            each(*input);
+}
+
+template <class Ask>
+auto FirstViewInputAnswer(CInstRubyEdit& component, Ask ask) -> decltype(ask(std::declval<CConnectorIn&>()))
+{
+    for (int i = 0; i < component.GetInputCount(); ++i)
+        if (CConnectorIn* input = component.ViewInput(i))
+            return ask(*input);
+    return nullptr;
+}
+} // namespace
+
+void CInstRubyEdit::R2L_ReleaseMouseCapture(CallId id, int16_t)
+{
+    ForEachViewInput(*this, [&](CConnectorIn& input) { input.R2L_ReleaseMouseCapture(id); });
+}
+
+void CInstRubyEdit::R2L_Redraw(CallId id, int16_t)
+{
+    ForEachViewInput(*this, [&](CConnectorIn& input) { input.R2L_Redraw(id); });
+}
+
+void CInstRubyEdit::R2L_RedrawArea(CallId id, Gdiplus::RectF* area, int16_t)
+{
+    ForEachViewInput(*this, [&](CConnectorIn& input) { input.R2L_RedrawArea(id, area); });
+}
+
+Gdiplus::RectF* CInstRubyEdit::R2L_GetViewArea(CallId id, int16_t)
+{
+    return FirstViewInputAnswer(*this, [&](CConnectorIn& input) { return input.R2L_GetViewArea(id); });
+}
+
+CSchematicControlArea* CInstRubyEdit::R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom, int16_t)
+{
+    return FirstViewInputAnswer(*this, [&](CConnectorIn& input) { return input.R2L_GetWndArea(id, area, zoom); });
+}
+
+CInstModuleGui* CInstRubyEdit::R2L_GetModuleGui(CallId id, int16_t)
+{
+    return FirstViewInputAnswer(*this, [&](CConnectorIn& input) { return input.R2L_GetModuleGui(id); });
+}

@@ -73,6 +73,16 @@ public:
     std::vector<CString>* R2L_GetStringArray(CallId id, int16_t output) override;
     uint32_t GetReadMisses() const { return m_readMisses.load(std::memory_order_relaxed); }
 
+    // ---- a front panel's calls up the view chain pass on to the View inputs ----
+    void R2L_ReleaseMouseCapture(CallId id, int16_t output) override;
+    void R2L_Redraw(CallId id, int16_t output) override;
+    void R2L_RedrawArea(CallId id, Gdiplus::RectF* area, int16_t output) override;
+    Gdiplus::RectF* R2L_GetViewArea(CallId id, int16_t output) override;
+    CSchematicControlArea* R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom, int16_t output) override;
+    CInstModuleGui* R2L_GetModuleGui(CallId id, int16_t output) override;
+    // The View input of a connector index; null for anything else.
+    CConnectorIn* ViewInput(int index);
+
     // ---- values into Ruby ----
     // A trigger pulls the input's value and delivers it; what Ruby outputs meanwhile goes
     // downstream right after the job, on this thread. Nothing for a Value input.

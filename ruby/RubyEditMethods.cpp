@@ -5,6 +5,7 @@
 #include "platform/gdiplus/Font.h"
 #include "engine/events/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventRubyValue.h"
+#include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/EngineServices.h"
 #include "ruby/CInstRubyEdit.h"
@@ -189,6 +190,102 @@ VALUE Caption(VALUE self)
     return RubyStringFromBytes(name.GetString(), name.GetLength());
 }
 
+// The View input an optional connector names: nil, false or nothing is connector 0.
+CConnectorIn* ViewInputOf(CInstRubyEdit& component, int argc, const VALUE* argv)
+{
+    const VALUE designation = argc >= 1 && argv[0] != Qnil && argv[0] != Qfalse ? argv[0] : INT2FIX(0);
+    return component.ViewInput(component.FindRubyInput(designation));
+}
+
+VALUE Redraw(int argc, VALUE* argv, VALUE self)
+{
+    CInstRubyEdit* component = ComponentOf(self);
+    if (!component)
+        return Qnil;
+    CConnectorIn* view = ViewInputOf(*component, argc, argv);
+    if (!view)
+        return Qnil;
+    RubyRect rect;
+    if (argc >= 2 && RubyToRect(argv[1], 1.0f, rect)) {
+        Gdiplus::RectF area(rect.x, rect.y, rect.width, rect.height);
+        view->R2L_RedrawArea(component->NextTriggerId(), &area);
+    } else {
+        view->R2L_Redraw(component->NextTriggerId());
+    }
+    return Qnil;
+}
+
+// getViewPos and getViewSize: two numbers of the View input's view area, nil without one.
+template <bool Position>
+VALUE ViewAreaPart(int argc, VALUE* argv, VALUE self)
+{
+    CInstRubyEdit* component = ComponentOf(self);
+    CConnectorIn* view = component ? ViewInputOf(*component, argc, argv) : nullptr;
+    Gdiplus::RectF* area = view ? view->R2L_GetViewArea(component->NextTriggerId()) : nullptr;
+    if (!area)
+        return Qnil;
+    return Position ? rb_ary_new_from_args(2, DBL2NUM(area->X), DBL2NUM(area->Y))
+                    : rb_ary_new_from_args(2, DBL2NUM(area->Width), DBL2NUM(area->Height));
+}
+
+// (value) or (conn, value): the View input and the value argument.
+struct ViewRequest {
+    CConnectorIn* view;
+    VALUE value;
+};
+
+ViewRequest ViewRequestOf(CInstRubyEdit& component, int argc, VALUE* argv)
+{
+    if (argc < 1)
+        return {nullptr, Qnil};
+    if (argc == 1)
+        return {ViewInputOf(component, 0, nullptr), argv[0]};
+    return {ViewInputOf(component, 1, argv), argv[1]};
+}
+
+VALUE SetViewSize(int argc, VALUE* argv, VALUE self)
+{
+    CInstRubyEdit* component = ComponentOf(self);
+    IEngineServices* engine = component ? component->Engine() : nullptr;
+    if (!engine)
+        return Qnil;
+    const ViewRequest request = ViewRequestOf(*component, argc, argv);
+    const VALUE size = request.value;
+    if (!request.view || !RB_TYPE_P(size, T_ARRAY) || RARRAY_LEN(size) < 2)
+        return Qnil;
+    const long first = RARRAY_LEN(size) >= 4 ? 2 : 0;
+    const float values[2] = {RubyToScaledFloat(RARRAY_AREF(size, first), 1.0f),
+                             RubyToScaledFloat(RARRAY_AREF(size, first + 1), 1.0f)};
+    GetRubyHost().AddWindowOutput(
+        new CTimedEventSetViewSize(engine->GetEventTime(), request.view, request.view->GetIndex(), values));
+    return Qnil;
+}
+
+VALUE ShowInParent(int argc, VALUE* argv, VALUE self)
+{
+    CInstRubyEdit* component = ComponentOf(self);
+    IEngineServices* engine = component ? component->Engine() : nullptr;
+    if (!engine)
+        return Qnil;
+    const ViewRequest request = ViewRequestOf(*component, argc, argv);
+    if (!request.view || (request.value != Qtrue && request.value != Qfalse))
+        return Qnil;
+    GetRubyHost().AddWindowOutput(new CTimedEventSetShowInParent(engine->GetEventTime(), request.view,
+                                                                 request.view->GetIndex(), request.value == Qtrue));
+    return Qnil;
+}
+
+VALUE ClearEvents(int, VALUE*, VALUE self)
+{
+    CInstRubyEdit* component = ComponentOf(self);
+    IEngineServices* engine = component ? component->Engine() : nullptr;
+    if (!engine)
+        return Qnil;
+    engine->CancelTimedEvents(component, false);
+    GetRubyHost().DropJobOutputs();
+    return Qnil;
+}
+
 VALUE Parent(VALUE self)
 {
     CInstRubyEdit* component = ComponentOf(self);
@@ -237,6 +334,12 @@ void InitRubyEditMethods()
     rb_define_method(rubyEdit, "time", RUBY_METHOD_FUNC(Time), 0);
     rb_define_method(rubyEdit, "caption", RUBY_METHOD_FUNC(Caption), 0);
     rb_define_method(rubyEdit, "parent", RUBY_METHOD_FUNC(Parent), 0);
+    rb_define_method(rubyEdit, "redraw", RUBY_METHOD_FUNC(Redraw), -1);
+    rb_define_method(rubyEdit, "getViewPos", RUBY_METHOD_FUNC(ViewAreaPart<true>), -1);
+    rb_define_method(rubyEdit, "getViewSize", RUBY_METHOD_FUNC(ViewAreaPart<false>), -1);
+    rb_define_method(rubyEdit, "setViewSize", RUBY_METHOD_FUNC(SetViewSize), -1);
+    rb_define_method(rubyEdit, "showInParent", RUBY_METHOD_FUNC(ShowInParent), -1);
+    rb_define_method(rubyEdit, "clearEvents", RUBY_METHOD_FUNC(ClearEvents), -1);
     rb_define_method(rubyEdit, "timeout", RUBY_METHOD_FUNC(Timeout), 0);
     rb_define_method(rubyEdit, "setTimeout", RUBY_METHOD_FUNC(SetTimeout), 1);
     rb_define_private_method(rubyEdit, "clearErrors", RUBY_METHOD_FUNC(ClearErrors), -1);

@@ -15,6 +15,8 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/events/CTimedEventMIDI.h"
+#include "engine/events/CTimedEventGuiActions.h"
+#include "platform/gdiplus/Font.h"
 #include "platform/win/KeyState.h"
 #include "tests/ruby/RubyTestJobs.h"
 #include "tests/shell/plugin/AllocationCount.h"
@@ -431,4 +433,68 @@ TEST_F(RubyValueExchangeTest, ParentIsTheModuleAndOutlivesItSafely)
     auto job = EvalJob("$parent.caption.inspect");
     ASSERT_TRUE(GetRubyHost().PostJob(job));
     EXPECT_EQ(job->result, "\"\"");
+}
+
+namespace {
+// The panel side of a view chain: a view area, and the repaints asked of it.
+class CViewSource : public CInst {
+public:
+    using CInst::CInst;
+    Gdiplus::RectF* R2L_GetViewArea(CallId, int16_t) override { return &area; }
+    void R2L_Redraw(CallId, int16_t) override { ++redraws; }
+    void R2L_RedrawArea(CallId, Gdiplus::RectF* asked, int16_t) override { redrawn = *asked; }
+    Gdiplus::RectF area{1, 2, 30, 40};
+    Gdiplus::RectF redrawn;
+    int redraws = 0;
+};
+constexpr int kViewSourceType = 9003;
+} // namespace
+
+// The View methods act on the View input a connector names; anything else does nothing.
+TEST_F(RubyValueExchangeTest, ViewMethodsActOnTheNamedViewInput)
+{
+    m_bench.Catalogue().Define(kViewSourceType, {}, {ctView});
+    m_bench.Catalogue().Register<CViewSource>(kViewSourceType);
+    auto* panel = m_bench.Make<CViewSource>(kViewSourceType);
+    m_bench.Catalogue().Define(CInstRubyEdit::kTypeId, {{ctView, "view"}, {ctFloat, "x"}}, {{ctString, ""}});
+    auto* ruby = m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId);
+    Link(panel, 0, ruby, 0);
+    struct Case {
+        const char* code;
+        const char* result;
+    };
+    for (const Case& c : {Case{"[getViewPos, getViewSize('view'), getViewPos('x'), getViewSize('none')].inspect",
+                               "[[1.0, 2.0], [30.0, 40.0], nil, nil]"},
+                          Case{"redraw; redraw('view', [1, 2, 3, 4]); redraw('none'); nil", ""}}) {
+        ruby->SetCode(CString(c.code));
+        ruby->RunCode(false, true);
+        EXPECT_EQ(std::string(ruby->GetResultText()), c.result) << c.code;
+    }
+    EXPECT_EQ(panel->redraws, 1);
+    EXPECT_EQ(panel->redrawn.Width, 3.0f);
+
+    CTimedEventScheduler& scheduler = *m_bench.Synth().GetScheduler();
+    while (CTimedEventBase* stale = scheduler.PopDueWindowEvent(1e9))
+        delete stale;
+    ruby->SetCode(CString("setViewSize(0, [1, 2, 30, 40]); setViewSize([30]); setViewSize('x', [5, 6]); nil"));
+    ruby->RunCode(false, true);
+    std::vector<std::pair<float, float>> sizes;
+    while (CTimedEventBase* event = scheduler.PopDueWindowEvent(1e9)) {
+        if (auto* size = dynamic_cast<CTimedEventSetViewSize*>(event))
+            sizes.emplace_back(size->m_width, size->m_height);
+        delete event;
+    }
+    EXPECT_EQ(sizes, (std::vector<std::pair<float, float>>{{30.0f, 40.0f}}));
+}
+
+// clearEvents takes back what this job and earlier ones queued for the component.
+TEST_F(RubyValueExchangeTest, ClearEventsTakesBackWhatWasQueued)
+{
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctInt, "n"}},
+                                   "def tick; output(0, 9); end; scheduleMethod('tick', time + 1); nil");
+    ruby->SetCode(CString("def tick; output(0, 9); end; scheduleMethod('tick', time + 0.5); clearEvents; nil"));
+    ruby->RunCode(false, true);
+    EXPECT_EQ(std::string(ruby->GetStatusText()), "");
+    RunSeconds(m_bench, 2);
+    EXPECT_EQ(ruby->R2L_GetInt(ruby->NextTriggerId(), 0), 0);
 }

@@ -18,6 +18,10 @@
 #include "engine/events/CTimedEventGuiActions.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/win/KeyState.h"
+#include "engine/events/ThreadActivity.h"
+#include <atomic>
+#include <chrono>
+#include <map>
 #include "tests/ruby/RubyTestJobs.h"
 #include "tests/shell/plugin/AllocationCount.h"
 #include "tests/support/EngineBench.h"
@@ -497,4 +501,68 @@ TEST_F(RubyValueExchangeTest, ClearEventsTakesBackWhatWasQueued)
     EXPECT_EQ(std::string(ruby->GetStatusText()), "");
     RunSeconds(m_bench, 2);
     EXPECT_EQ(ruby->R2L_GetInt(ruby->NextTriggerId(), 0), 0);
+}
+
+// Instance variables name the inputs and outputs by label, but for the reserved ones; a
+// component without inputs has none of them.
+TEST_F(RubyValueExchangeTest, InstanceVariablesOfTheConnectors)
+{
+    auto* source = m_bench.Make<CValueInst>(kSourceType);
+    source->floatValue = 0.5f;
+    CInstRubyEdit* ruby = MakeRuby({{ctFloat, "gain"}, {ctFloat, "in"}}, {{ctFloat, "y"}},
+                                   "def event(c, v, t); output(0, [@gain, @in, @ins.size].inspect); end");
+    Link(source, 0, ruby, 0);
+    Trigger(source);
+    EXPECT_EQ(ruby->R2L_GetString(ruby->NextTriggerId(), 0), CString("[0.5, 0.5, 2]"));
+
+    CInstRubyEdit* withoutInputs = MakeRuby({}, {{ctString, "y"}}, "[defined?(@outs), $intern_outs.class].inspect");
+    EXPECT_EQ(std::string(withoutInputs->GetResultText()), "[nil, Array]");
+}
+
+// Inputs, outputs and Midi and Frame objects among them survive a save and a load.
+TEST_F(RubyValueExchangeTest, SavedStateHoldsTheArraysAndApiObjects)
+{
+    CInstRubyEdit* ruby = MakeRuby({{ctString, "s"}}, {{ctString, "out"}},
+                                   "def init; end; $intern_ins[0] = [Midi.new(0x90, 60), Frame.new([0.5])]; nil");
+    const std::vector<BYTE> saved = ArchiveBytes([&](CArchive& ar) { ruby->SaveBin(ar); });
+    CInstRubyEdit* loaded = MakeRuby({{ctString, "s"}}, {{ctString, "out"}}, "nil");
+    ReadArchive(saved, [&](CArchive& ar) { loaded->LoadBin(ar, 157); });
+    loaded->SetCode(CString("[@ins[0][0].data1, @ins[0][1][0]].inspect"));
+    loaded->RunCode(false, false);
+    EXPECT_EQ(std::string(loaded->GetStatusText()), "");
+    EXPECT_EQ(std::string(loaded->GetResultText()), "[60, 0.5]");
+}
+
+// A getter that cannot have the interpreter in time on an audio path answers as for a
+// missing value and counts the miss; it never stalls its thread past the wait.
+TEST_F(RubyValueExchangeTest, AGetterOnTheAudioPathMissesABusyInterpreter)
+{
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctFloat, "y"}}, "output(0, 2.5)");
+    std::atomic<bool> started{false};
+    std::thread busy([&] {
+        GetRubyHost().PostJob(std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
+            started = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }));
+    });
+    while (!started)
+        std::this_thread::yield();
+    float value = -1;
+    {
+        const ThreadActivityScope audio(ThreadActivity::audioBlock);
+        value = ruby->R2L_GetFloat(ruby->NextTriggerId(), 0);
+    }
+    busy.join();
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(ruby->GetReadMisses(), 1u);
+    EXPECT_EQ(ruby->R2L_GetFloat(ruby->NextTriggerId(), 0), 2.5f);
+}
+
+TEST_F(RubyValueExchangeTest, WatchesShowTheTextOfTheirValues)
+{
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}},
+                                   "watch(5); watch('n', nil); watch('f', false); o = Object.new;"
+                                   " def o.to_s; raise 'x'; end; watch('bad', o); nil");
+    const std::map<CString, CString> expected{{"Quick Watch", "5"}, {"n", "nil"}, {"f", "false"}};
+    EXPECT_EQ(ruby->GetWatches(), expected);
 }

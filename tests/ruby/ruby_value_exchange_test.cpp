@@ -23,7 +23,6 @@
 #include <chrono>
 #include <map>
 #include "tests/ruby/RubyTestJobs.h"
-#include "tests/shell/plugin/AllocationCount.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"
 
@@ -358,15 +357,7 @@ TEST_F(RubyValueExchangeTest, MidiOnTheAudioPathAllocatesNothing)
     scheduler.RunAudioBlock(nullptr, 0, 64, false); // the first delivery makes what is kept
     post(61);
     post(62);
-#ifndef CORVANE_SANITIZED
-    allocation_count::t_allocations = 0;
-    allocation_count::t_counting = true;
-#endif
-    scheduler.RunAudioBlock(nullptr, 0, 64, false);
-#ifndef CORVANE_SANITIZED
-    allocation_count::t_counting = false;
-    EXPECT_EQ(allocation_count::t_allocations, 0);
-#endif
+    EXPECT_EQ(AllocationsOnThisThread([&] { scheduler.RunAudioBlock(nullptr, 0, 64, false); }), 0);
     auto job = EvalJob("$last");
     ASSERT_TRUE(GetRubyHost().PostJob(job));
     EXPECT_EQ(job->result, "62");

@@ -1246,3 +1246,16 @@ CInstModuleGui* CInstRubyEdit::R2L_GetModuleGui(CallId id, int16_t)
 {
     return FirstViewInputAnswer(*this, [&](CConnectorIn& input) { return input.R2L_GetModuleGui(id); });
 }
+
+// ---- the answers to GUI requests --------------------------------------------------------
+
+void CInstRubyEdit::OnInPanelEditChanged(const CString& text)
+{
+    CallRubyMethod(CString("editChanged"), {CRubyArg::Int(m_guiRequestId), CRubyArg::String(text)});
+}
+
+void CInstRubyEdit::OnInPanelEditFinished(const CString& text)
+{
+    CallRubyMethod(CString("editFinished"), {CRubyArg::Int(m_guiRequestId), CRubyArg::String(text)});
+    InvalidateEditor();
+}

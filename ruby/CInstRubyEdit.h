@@ -96,6 +96,13 @@ public:
     void DeliverValue(int input, const CRubyArg& value, double time, bool collect);
     bool HasEventMethod() const { return m_hasEventMethod; }
 
+    // ---- the answers to GUI requests (UI thread) ----
+    // The request the answers belong to (set by the request's handling).
+    void SetGuiRequestId(int32_t id) { m_guiRequestId = id; }
+    // editChanged(id, text) and editFinished(id, text) of the in-panel edit.
+    void OnInPanelEditChanged(const CString& text);
+    void OnInPanelEditFinished(const CString& text);
+
     // ---- interpreter thread: what RubyEdit's natives ask ----
     // The outputs collected while a trigger's job runs (null otherwise).
     RubyDeferredOutputs* GetCollector() const { return m_collector; }
@@ -237,6 +244,7 @@ private:
     std::vector<OutputSlot> m_outputSlots; // grown by the pulling thread, under m_slotLock
     CMutex m_slotLock;
     RubyDeferredOutputs* m_collector = nullptr;
+    int32_t m_guiRequestId = 0;
     std::map<CString, CString> m_watches; // under m_lock
 
     CMutex m_lock; // the texts below

@@ -11,6 +11,7 @@
 #include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/CLineFormatStore.h"
+#include "ruby/CLMGuiEditRuby.h"
 #include "ruby/RubyJobs.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
@@ -556,4 +557,39 @@ TEST_F(RubyValueExchangeTest, WatchesShowTheTextOfTheirValues)
                                    " def o.to_s; raise 'x'; end; watch('bad', o); nil");
     const std::map<CString, CString> expected{{"Quick Watch", "5"}, {"n", "nil"}, {"f", "false"}};
     EXPECT_EQ(ruby->GetWatches(), expected);
+}
+
+namespace {
+// The edit-control window of a test: its text, and whether it was ended.
+class CTestEditWindow : public IInPanelEditWindow {
+public:
+    explicit CTestEditWindow(int* ends) : m_ends(ends) {}
+    bool Create() override { return true; }
+    CString GetText() override { return CString("typed"); }
+    void EndEdit() override { ++*m_ends; }
+
+private:
+    int* m_ends;
+};
+} // namespace
+
+// The in-panel edit reports its changes while active and the end of editing once.
+TEST_F(RubyValueExchangeTest, AnInPanelEditFinishesOnce)
+{
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}},
+                                   "$seen = []; def editChanged(id, t); $seen << [:changed, id, t]; end;"
+                                   " def editFinished(id, t); $seen << [:finished, id, t]; end; nil");
+    ruby->SetGuiRequestId(4);
+    int ends = 0;
+    CLMGuiEditRuby edit(ruby, std::make_unique<CTestEditWindow>(&ends));
+    ASSERT_TRUE(edit.Create());
+    edit.OnTextChanged();
+    edit.OnEndEdit();
+    edit.OnEndEdit();
+    edit.SetActive(false);
+    edit.OnTextChanged();
+    auto job = EvalJob("$seen.inspect");
+    ASSERT_TRUE(GetRubyHost().PostJob(job));
+    EXPECT_EQ(job->result, "[[:changed, 4, \"typed\"], [:finished, 4, \"typed\"]]");
+    EXPECT_EQ(ends, 2);
 }

@@ -3,6 +3,8 @@
 #include "base/FileDescriptor.h"
 
 #include <cstring>
+#include <set>
+#include <utility>
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdexcept>
@@ -158,22 +160,41 @@ void CopyFolderContents(const CString& source, const CString& target, bool overw
     }
 }
 
+namespace {
+
+// The folders already walked, by (device, inode): a link back up the tree, or into a
+// tree such as /proc, is walked once instead of until the stack runs out.
+using WalkedFolders = std::set<std::pair<dev_t, ino_t>>;
+
+bool FirstVisit(const std::string& folder, WalkedFolders& walked)
+{
+    struct stat st {};
+    return stat(folder.c_str(), &st) == 0 && walked.insert({st.st_dev, st.st_ino}).second;
+}
+
+void CollectSubfoldersOnce(const std::string& base, std::vector<CString>& paths, std::vector<int>& depths,
+                           int depth, WalkedFolders& walked)
+{
+    for (const auto& [name, isFolder] : ListFolder(base)) {
+        const std::string path = base + "/" + name;
+        if (!isFolder || !FirstVisit(path, walked))
+            continue;
+        paths.push_back(CString(path.c_str()));
+        depths.push_back(depth);
+        CollectSubfoldersOnce(path, paths, depths, depth + 1, walked);
+    }
+}
+
+} // namespace
+
 void CollectSubfolders(const CString& folder, std::vector<CString>& paths,
                        std::vector<int>& depths, int& depth)
 {
-    ++depth;
     const std::string base = NativePath(folder);
-    for (const auto& [name, isFolder] : ListFolder(base)) {
-        if (!isFolder)
-            continue;
-        const CString path = (base + "/" + name).c_str();
-        paths.push_back(path);
-        depths.push_back(depth);
-        CollectSubfolders(path, paths, depths, depth);
-    }
-    --depth;
-    if (depth == 0)
-        depth = -1;
+    WalkedFolders walked;
+    FirstVisit(base, walked);
+    CollectSubfoldersOnce(base, paths, depths, depth + 1, walked);
+    depth = depth == 0 ? -1 : depth;
 }
 
 bool IsZipFile(const CString& path)

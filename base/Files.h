@@ -31,7 +31,8 @@ bool CreateFolderTree(const CString& path);
 // are ignored.
 void CopyFolderContents(const CString& source, const CString& target, bool overwrite);
 // Appends every folder below folder, depth first, with its level (1 for a direct
-// subfolder). depth is the caller's counter, 0 on entry; it ends at -1.
+// subfolder); a folder reached again through a link is listed once. depth is the
+// caller's counter, 0 on entry; it ends at -1.
 void CollectSubfolders(const CString& folder, std::vector<CString>& paths,
                        std::vector<int>& depths, int& depth);
 

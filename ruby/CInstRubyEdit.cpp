@@ -9,9 +9,12 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/EngineServices.h"
+#include "engine/events/CTimedEventMIDI.h"
+#include "engine/events/CTimedEventRubyValue.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyEditClass.h"
 #include "ruby/RubyJobs.h"
+#include "ruby/RubyConvert.h"
 #include "ruby/RubyProtect.h"
 #include "platform/win/UiThread.h"
 
@@ -433,6 +436,11 @@ void CInstRubyEdit::SetRubyOff(bool off, bool withMessage)
     } else {
         RestartCode();
     }
+    InvalidateEditor();
+}
+
+void CInstRubyEdit::InvalidateEditor()
+{
     // The frame, the tab and the status area change. Off the window's thread this only
     // records the repaint for the window's next flush.
     if (IEngineServices* engine = Engine())
@@ -915,4 +923,339 @@ void CInstRubyEdit::CleanupRubyObject()
         GetRubyHost().OnComponentReleased(this);
     if (m_collectAfterCleanup)
         GetRubyHost().CollectAfterJob();
+}
+
+// ---- the outputs, pulled from any thread ------------------------------------------------
+
+template <class Take>
+void CInstRubyEdit::ReadOutput(int output, RubyOutputRead::Kind kind, Take take)
+{
+    std::shared_ptr<CTimedEventRunRubyReadOutput> job = m_readJob.Take();
+    const bool kept = job != nullptr;
+    if (!kept)
+        job = std::make_shared<CTimedEventRunRubyReadOutput>(this);
+    job->Set(output, kind);
+    // Unfiltered: a component switched off still answers the values it holds.
+    if (GetRubyHost().PostJob(job, EffectiveTimeoutSetting())) {
+        take(job->read);
+    } else {
+        job->read.Clear();
+        m_readMisses.fetch_add(1, std::memory_order_relaxed);
+        take(job->read);
+    }
+    job.reset();
+    if (kept)
+        m_readJob.Give();
+}
+
+CInstRubyEdit::OutputSlot& CInstRubyEdit::SlotOf(int output)
+{
+    CSingleLock lock(&m_slotLock, TRUE);
+    if (size_t(output) >= m_outputSlots.size())
+        m_outputSlots.resize(size_t(output) + 1);
+    return m_outputSlots[size_t(output)];
+}
+
+bool CInstRubyEdit::R2L_GetBoolean(CallId, int16_t output)
+{
+    bool value = false;
+    ReadOutput(output, RubyOutputRead::Kind::boolean, [&](RubyOutputRead& read) { value = read.boolean; });
+    return value;
+}
+
+int CInstRubyEdit::R2L_GetInt(CallId, int16_t output)
+{
+    int value = 0;
+    ReadOutput(output, RubyOutputRead::Kind::integer, [&](RubyOutputRead& read) { value = read.integer; });
+    return value;
+}
+
+float CInstRubyEdit::R2L_GetFloat(CallId, int16_t output)
+{
+    float value = 0.0f;
+    ReadOutput(output, RubyOutputRead::Kind::number, [&](RubyOutputRead& read) { value = read.number; });
+    return value;
+}
+
+CString CInstRubyEdit::R2L_GetString(CallId, int16_t output)
+{
+    CString value;
+    ReadOutput(output, RubyOutputRead::Kind::text, [&](RubyOutputRead& read) { std::swap(value, read.text); });
+    return value;
+}
+
+namespace {
+bool OutputIs(CInst& component, int16_t output, int type)
+{
+    CConnectorOut* connector = component.GetOutputConnector(output);
+    return connector && connector->GetType() == type;
+}
+} // namespace
+
+Gdiplus::RectF* CInstRubyEdit::R2L_GetArea(CallId, int16_t output)
+{
+    if (!OutputIs(*this, output, ctArea))
+        return nullptr;
+    OutputSlot& slot = SlotOf(output);
+    ReadOutput(output, RubyOutputRead::Kind::area, [&](RubyOutputRead& read) {
+        slot.area = Gdiplus::RectF(read.area[0], read.area[1], read.area[2], read.area[3]);
+    });
+    return &slot.area;
+}
+
+// The lists swap with the slot's: the job keeps the old buffers for its next read.
+std::vector<int>* CInstRubyEdit::R2L_GetIntArray(CallId, int16_t output)
+{
+    if (!OutputIs(*this, output, ctIntArray))
+        return nullptr;
+    OutputSlot& slot = SlotOf(output);
+    ReadOutput(output, RubyOutputRead::Kind::ints, [&](RubyOutputRead& read) { slot.ints.swap(read.ints); });
+    return &slot.ints;
+}
+
+std::vector<float>* CInstRubyEdit::R2L_GetFloatArray(CallId, int16_t output)
+{
+    if (!OutputIs(*this, output, ctFloatArray))
+        return nullptr;
+    OutputSlot& slot = SlotOf(output);
+    ReadOutput(output, RubyOutputRead::Kind::floats, [&](RubyOutputRead& read) { slot.floats.swap(read.floats); });
+    return &slot.floats;
+}
+
+std::vector<CString>* CInstRubyEdit::R2L_GetStringArray(CallId, int16_t output)
+{
+    if (!OutputIs(*this, output, ctStringArray))
+        return nullptr;
+    OutputSlot& slot = SlotOf(output);
+    ReadOutput(output, RubyOutputRead::Kind::texts, [&](RubyOutputRead& read) { slot.texts.swap(read.texts); });
+    return &slot.texts;
+}
+
+// ---- values into Ruby -------------------------------------------------------------------
+
+double CInstRubyEdit::EventTime()
+{
+    IEngineServices* engine = Engine();
+    return engine ? engine->GetEventTime() : 0.0;
+}
+
+void CInstRubyEdit::L2R_TriggerId(CallId id, int16_t input)
+{
+    if (input < 0 || input >= GetInputCount() || m_rubyOff)
+        return;
+    CConnectorIn* connector = m_inputs[size_t(input)];
+    if (connector->GetType() == ctValue)
+        return; // its values arrive as timed events
+    DeliverValue(input, CRubyArg::FromInput(*connector, id), EventTime(), true);
+}
+
+void CInstRubyEdit::L2R_Midi(CallId, CMidiMessage* message, int16_t input)
+{
+    if (!message || input < 0 || input >= GetInputCount() || m_rubyOff)
+        return;
+    // On an audio block: the kept job takes the record in place, so a short message
+    // allocates nothing.
+    DeliverValue(input, CRubyArg::Midi(*message), EventTime(), false);
+}
+
+void CInstRubyEdit::T_Event(CTimedEventBase* event, int16_t input)
+{
+    if (!event || input < 0 || input >= GetInputCount() || m_rubyOff || NIL_P(GetRubyValue(colObject)))
+        return;
+    if (event->GetKind() == CTimedEventBase::kindRubyValue) {
+        auto* valued = dynamic_cast<CTimedEventValue*>(event);
+        if (valued)
+            DeliverValue(input, CRubyArg::Value(valued->m_value), event->GetTime(), false);
+    } else if (event->GetKind() == CTimedEventBase::kindMidi) {
+        auto* midi = static_cast<CTimedEventMIDI*>(event);
+        DeliverValue(input, CRubyArg::Midi(midi->GetMessage()), event->GetTime(), false);
+    }
+}
+
+void CInstRubyEdit::SetInputType(int index, int type)
+{
+    CInst::SetInputType(index, type);
+    if (index < 0 || index >= GetInputCount())
+        return;
+    if (type != ctValue && type != ctMidi) {
+        L2R_TriggerId(NextTriggerId(), int16_t(index));
+        return;
+    }
+    if (!m_rubyOff)
+        DeliverValue(index, CRubyArg::Value(RubyNilValue()), EventTime(), false);
+}
+
+void CInstRubyEdit::DeliverValue(int input, const CRubyArg& value, double time, bool collect)
+{
+    RubyDeferredOutputs* deferred = nullptr;
+    std::shared_ptr<CTimedEventRunRubyEventMethod> eventJob;
+    std::shared_ptr<CTimedEventRunRuby> rerunJob;
+    bool keptEvent = false, keptRerun = false;
+    if (m_hasEventMethod) {
+        eventJob = m_eventJob.Take();
+        keptEvent = eventJob != nullptr;
+        if (!keptEvent)
+            eventJob = std::make_shared<CTimedEventRunRubyEventMethod>(this, CRubyArg(), CRubyArg(), CRubyArg());
+        eventJob->Connector().SetConnectorRef(input, m_inputs[size_t(input)]->GetLabel());
+        eventJob->Value() = value;
+        eventJob->SetTime(time);
+        eventJob->SetCollecting(collect);
+        if (PostRubyJob(eventJob))
+            deferred = &eventJob->deferred;
+    } else {
+        rerunJob = m_rerunJob.Take();
+        keptRerun = rerunJob != nullptr;
+        if (!keptRerun)
+            rerunJob = std::make_shared<CTimedEventRunRuby>(this, false, false, true);
+        rerunJob->SetInput(int16_t(input), value);
+        rerunJob->SetCollecting(collect);
+        if (PostRubyJob(rerunJob))
+            deferred = &rerunJob->deferred;
+        InvalidateEditor();
+    }
+    if (deferred && collect)
+        SendDeferredOutputs(*deferred);
+    eventJob.reset();
+    rerunJob.reset();
+    if (keptEvent)
+        m_eventJob.Give();
+    if (keptRerun)
+        m_rerunJob.Give();
+}
+
+void CInstRubyEdit::SendDeferredOutputs(RubyDeferredOutputs& deferred)
+{
+    // The job's lists are read after it ended; a downstream trigger that comes back here
+    // posts a job of its own (the kept one is still taken), so they stay as they are.
+    for (size_t i = 0; i < deferred.outputs.size() && i < deferred.keys.size(); ++i) {
+        const int output = deferred.outputs[i];
+        if (output < 0 || output >= GetOutputCount())
+            continue;
+        PostSetOutValue(output, deferred.keys[i], RubyNilValue());
+        if (CConnectorOut* connector = GetOutputConnector(int16_t(output)))
+            connector->L2R_TriggerId(NextTriggerId());
+    }
+}
+
+// ---- interpreter thread: for RubyEdit's natives -----------------------------------------
+
+void CInstRubyEdit::SetWatch(const CString& name, const CString& text)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    m_watches[name] = text;
+}
+
+std::map<CString, CString> CInstRubyEdit::GetWatches()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_watches;
+}
+
+void CInstRubyEdit::ClearErrors()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    m_statusText = CString();
+    m_errorLine = -1;
+    m_resultText = CString();
+    m_hasResult = false;
+}
+
+namespace {
+template <class Connectors>
+int FindConnector(const Connectors& connectors, VALUE designation)
+{
+    if (RB_TYPE_P(designation, T_OBJECT) && RubyIsClass(designation, "RubyEditConnector"))
+        designation = rb_ivar_get(designation, rb_intern("@index"));
+    if (RB_INTEGER_TYPE_P(designation)) {
+        const int index = RubyToInt(designation);
+        return index >= 0 && size_t(index) < connectors.size() ? index : -1;
+    }
+    Check_Type(designation, T_STRING); // raises TypeError
+    const CString name(RSTRING_PTR(designation), int(RSTRING_LEN(designation)));
+    for (size_t i = 0; i < connectors.size(); ++i)
+        if (connectors[i]->GetLabel() == name)
+            return int(i);
+    return -1;
+}
+} // namespace
+
+int CInstRubyEdit::FindRubyOutput(VALUE designation)
+{
+    return FindConnector(m_outputs, designation);
+}
+
+int CInstRubyEdit::FindRubyInput(VALUE designation)
+{
+    return FindConnector(m_inputs, designation);
+}
+
+// ---- the view chain ---------------------------------------------------------------------
+
+CConnectorIn* CInstRubyEdit::ViewInput(int index)
+{
+    if (index < 0 || index >= GetInputCount() || m_inputs[size_t(index)]->GetType() != ctView)
+        return nullptr;
+    return m_inputs[size_t(index)];
+}
+
+namespace {
+template <class Each>
+void ForEachViewInput(CInstRubyEdit& component, Each each)
+{
+    for (int i = 0; i < component.GetInputCount(); ++i)
+        if (CConnectorIn* input = component.ViewInput(i))
+            each(*input);
+}
+
+template <class Ask>
+auto FirstViewInputAnswer(CInstRubyEdit& component, Ask ask) -> decltype(ask(std::declval<CConnectorIn&>()))
+{
+    for (int i = 0; i < component.GetInputCount(); ++i)
+        if (CConnectorIn* input = component.ViewInput(i))
+            return ask(*input);
+    return nullptr;
+}
+} // namespace
+
+void CInstRubyEdit::R2L_ReleaseMouseCapture(CallId id, int16_t)
+{
+    ForEachViewInput(*this, [&](CConnectorIn& input) { input.R2L_ReleaseMouseCapture(id); });
+}
+
+void CInstRubyEdit::R2L_Redraw(CallId id, int16_t)
+{
+    ForEachViewInput(*this, [&](CConnectorIn& input) { input.R2L_Redraw(id); });
+}
+
+void CInstRubyEdit::R2L_RedrawArea(CallId id, Gdiplus::RectF* area, int16_t)
+{
+    ForEachViewInput(*this, [&](CConnectorIn& input) { input.R2L_RedrawArea(id, area); });
+}
+
+Gdiplus::RectF* CInstRubyEdit::R2L_GetViewArea(CallId id, int16_t)
+{
+    return FirstViewInputAnswer(*this, [&](CConnectorIn& input) { return input.R2L_GetViewArea(id); });
+}
+
+CSchematicControlArea* CInstRubyEdit::R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom, int16_t)
+{
+    return FirstViewInputAnswer(*this, [&](CConnectorIn& input) { return input.R2L_GetWndArea(id, area, zoom); });
+}
+
+CInstModuleGui* CInstRubyEdit::R2L_GetModuleGui(CallId id, int16_t)
+{
+    return FirstViewInputAnswer(*this, [&](CConnectorIn& input) { return input.R2L_GetModuleGui(id); });
+}
+
+// ---- the answers to GUI requests --------------------------------------------------------
+
+void CInstRubyEdit::OnInPanelEditChanged(const CString& text)
+{
+    CallRubyMethod(CString("editChanged"), {CRubyArg::Int(m_guiRequestId), CRubyArg::String(text)});
+}
+
+void CInstRubyEdit::OnInPanelEditFinished(const CString& text)
+{
+    CallRubyMethod(CString("editFinished"), {CRubyArg::Int(m_guiRequestId), CRubyArg::String(text)});
+    InvalidateEditor();
 }

@@ -7,6 +7,7 @@
 // the pending-value hash) lives in a row of the host's value table, so that nothing in
 // Ruby's heap points into this object's memory.
 #include "engine/protocol/CInst.h"
+#include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/mfc/CMutex.h"
 #include "ruby/CRubyArg.h"
 #include "ruby/RubyJobSlot.h"
@@ -20,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CTimedEventBase;
 
@@ -57,6 +59,61 @@ public:
     void OnOutputMoved(int index, bool up) override;
     bool HasError() override;
 
+    // ---- the outputs, pulled from any thread ----
+    // Each read runs on the interpreter thread (a kept job): one that does not get it in
+    // time answers as for a missing value and counts as a miss.
+    bool R2L_GetBoolean(CallId id, int16_t output) override;
+    int R2L_GetInt(CallId id, int16_t output) override;
+    float R2L_GetFloat(CallId id, int16_t output) override;
+    CString R2L_GetString(CallId id, int16_t output) override;
+    // The lists and the area live in the output's slot until its next read of those kinds.
+    Gdiplus::RectF* R2L_GetArea(CallId id, int16_t output) override;
+    std::vector<int>* R2L_GetIntArray(CallId id, int16_t output) override;
+    std::vector<float>* R2L_GetFloatArray(CallId id, int16_t output) override;
+    std::vector<CString>* R2L_GetStringArray(CallId id, int16_t output) override;
+    uint32_t GetReadMisses() const { return m_readMisses.load(std::memory_order_relaxed); }
+
+    // ---- a front panel's calls up the view chain pass on to the View inputs ----
+    void R2L_ReleaseMouseCapture(CallId id, int16_t output) override;
+    void R2L_Redraw(CallId id, int16_t output) override;
+    void R2L_RedrawArea(CallId id, Gdiplus::RectF* area, int16_t output) override;
+    Gdiplus::RectF* R2L_GetViewArea(CallId id, int16_t output) override;
+    CSchematicControlArea* R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom, int16_t output) override;
+    CInstModuleGui* R2L_GetModuleGui(CallId id, int16_t output) override;
+    // The View input of a connector index; null for anything else.
+    CConnectorIn* ViewInput(int index);
+
+    // ---- values into Ruby ----
+    // A trigger pulls the input's value and delivers it; what Ruby outputs meanwhile goes
+    // downstream right after the job, on this thread. Nothing for a Value input.
+    void L2R_TriggerId(CallId id, int16_t input) override;
+    void L2R_Midi(CallId id, CMidiMessage* message, int16_t input) override;
+    // A Ruby value (kind 21) or MIDI (kind 6) at the event's own time.
+    void T_Event(CTimedEventBase* event, int16_t input) override;
+    void SetInputType(int index, int type) override;
+    // The event method with (connector, value, time) when the code has one, else a re-run
+    // with the value; the outputs Ruby makes meanwhile go downstream when `collect` is set.
+    void DeliverValue(int input, const CRubyArg& value, double time, bool collect);
+    bool HasEventMethod() const { return m_hasEventMethod; }
+
+    // ---- the answers to GUI requests (UI thread) ----
+    // The request the answers belong to (set by the request's handling).
+    void SetGuiRequestId(int32_t id) { m_guiRequestId = id; }
+    // editChanged(id, text) and editFinished(id, text) of the in-panel edit.
+    void OnInPanelEditChanged(const CString& text);
+    void OnInPanelEditFinished(const CString& text);
+
+    // ---- interpreter thread: what RubyEdit's natives ask ----
+    // The outputs collected while a trigger's job runs (null otherwise).
+    RubyDeferredOutputs* GetCollector() const { return m_collector; }
+    void SetCollector(RubyDeferredOutputs* collector) { m_collector = collector; }
+    void SetWatch(const CString& name, const CString& text);
+    std::map<CString, CString> GetWatches();
+    void ClearErrors();
+    void SetTimeout(int milliseconds) { m_timeout = milliseconds; }
+    int FindRubyOutput(VALUE designation);
+    int FindRubyInput(VALUE designation);
+
     // Switches the component's interpreter off or on (with a message: the status text
     // says so and the parent module is marked).
     void SetRubyOff(bool off, bool withMessage);
@@ -77,6 +134,8 @@ public:
     bool PostReleasePendingValue(int32_t pendingKey);
     // Re-runs the code with init, calls ready, asks every View input to redraw.
     void RestartCode();
+    // Repaints the component's box with its status area.
+    void InvalidateEditor();
 
     // ---- the code, the texts ----
     const CString& GetCode() const { return m_code; }
@@ -141,6 +200,19 @@ private:
     // Posts the clean-up of a removed component until the interpreter takes it.
     void PostCleanup();
 
+    // A read of an output through the kept job (or one of its own while that is taken).
+    template <class Take>
+    void ReadOutput(int output, RubyOutputRead::Kind kind, Take take);
+    struct OutputSlot {
+        Gdiplus::RectF area;
+        std::vector<float> floats;
+        std::vector<int> ints;
+        std::vector<CString> texts;
+    };
+    OutputSlot& SlotOf(int output);
+    void SendDeferredOutputs(RubyDeferredOutputs& outputs);
+    double EventTime();
+
     float m_width = 18.0f;
     float m_height = 18.0f;
     float m_statusHeight = 6.0f;
@@ -150,7 +222,7 @@ private:
     std::string m_savedState; // the stored Ruby state, kept until a save replaces it
     int m_timeout = -1000;    // the component's own; negative: the setting applies
     std::atomic<bool> m_rubyOff{false}; // also switched off by posting threads
-    bool m_hasEventMethod = false;
+    std::atomic<bool> m_hasEventMethod{false}; // set by the interpreter, read by triggering threads
     bool m_arraysCreated = false;
     bool m_variablesBound = false;
     std::atomic<bool> m_cleanedUp{false}; // removed for good: no job of it runs any more
@@ -164,6 +236,16 @@ private:
         std::make_shared<CTimedEventRunRubyScheduledMethod>(this, CString(), RubyValue(Qnil), -1)};
     RubyJobSlot<CTimedEventReleasePendingValue> m_releasePendingJob{
         std::make_shared<CTimedEventReleasePendingValue>(this, 0)};
+    RubyJobSlot<CTimedEventRunRubyReadOutput> m_readJob{std::make_shared<CTimedEventRunRubyReadOutput>(this)};
+    RubyJobSlot<CTimedEventRunRubyEventMethod> m_eventJob{
+        std::make_shared<CTimedEventRunRubyEventMethod>(this, CRubyArg(), CRubyArg(), CRubyArg())};
+    RubyJobSlot<CTimedEventRunRuby> m_rerunJob{std::make_shared<CTimedEventRunRuby>(this, false, false, true)};
+    std::atomic<uint32_t> m_readMisses{0};
+    std::vector<OutputSlot> m_outputSlots; // grown by the pulling thread, under m_slotLock
+    CMutex m_slotLock;
+    RubyDeferredOutputs* m_collector = nullptr;
+    int32_t m_guiRequestId = 0;
+    std::map<CString, CString> m_watches; // under m_lock
 
     CMutex m_lock; // the texts below
     CString m_statusText;

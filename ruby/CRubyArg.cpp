@@ -1,6 +1,9 @@
 #include "ruby/CRubyArg.h"
 
 #include "catalogue/types/ConnectorType.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "platform/gdiplus/GdiplusTypes.h"
+#include "ruby/RubyMidiClass.h"
 #include "ruby/RubyProtect.h"
 
 CRubyArg CRubyArg::String(const CString& text)
@@ -52,6 +55,91 @@ CRubyArg CRubyArg::ConnectorRef(int32_t index, const CString& label)
     return arg;
 }
 
+CRubyArg CRubyArg::Midi(const CMidiMessage& message)
+{
+    CRubyArg arg;
+    arg.SetMidi(message);
+    return arg;
+}
+
+void CRubyArg::SetMidi(const CMidiMessage& message)
+{
+    m_type = ctMidi;
+    m_midi.CopyFrom(message);
+}
+
+void CRubyArg::SetConnectorRef(int32_t index, const CString& label)
+{
+    m_type = kConnectorRef;
+    m_int = index;
+    m_text = label;
+}
+
+CRubyArg CRubyArg::Area(const std::array<float, 4>& area)
+{
+    CRubyArg arg;
+    arg.m_type = ctArea;
+    arg.m_area = area;
+    arg.m_hasArea = true;
+    return arg;
+}
+
+CRubyArg CRubyArg::FloatArray(std::vector<float> values)
+{
+    CRubyArg arg;
+    arg.m_type = ctFloatArray;
+    arg.m_floats = std::move(values);
+    return arg;
+}
+
+CRubyArg CRubyArg::IntArray(std::vector<int> values)
+{
+    CRubyArg arg;
+    arg.m_type = ctIntArray;
+    arg.m_ints = std::move(values);
+    return arg;
+}
+
+CRubyArg CRubyArg::StringArray(std::vector<CString> values)
+{
+    CRubyArg arg;
+    arg.m_type = ctStringArray;
+    arg.m_texts = std::move(values);
+    return arg;
+}
+
+CRubyArg CRubyArg::FromInput(CConnectorIn& input, CallId id)
+{
+    switch (input.GetType()) {
+    case ctString: return String(input.R2L_GetString(id));
+    case ctFloat: return Float(input.R2L_GetFloat(id));
+    case ctInt: return Int(input.R2L_GetInt(id));
+    case ctBoolean: return Boolean(input.R2L_GetBoolean(id));
+    case ctArea: {
+        CRubyArg arg;
+        arg.m_type = ctArea;
+        if (Gdiplus::RectF* area = input.R2L_GetArea(id)) {
+            arg.m_area = {area->X, area->Y, area->Width, area->Height};
+            arg.m_hasArea = true;
+        }
+        return arg;
+    }
+    case ctFloatArray: {
+        std::vector<float>* values = input.R2L_GetFloatArray(id);
+        return FloatArray(values ? *values : std::vector<float>{});
+    }
+    case ctIntArray: {
+        std::vector<int>* values = input.R2L_GetIntArray(id);
+        return IntArray(values ? *values : std::vector<int>{});
+    }
+    case ctStringArray: {
+        std::vector<CString>* values = input.R2L_GetStringArray(id);
+        return StringArray(values ? *values : std::vector<CString>{});
+    }
+    default: return CRubyArg();
+    }
+}
+
 VALUE CRubyArg::ToRuby() const
 {
     switch (m_type) {
@@ -60,6 +148,32 @@ VALUE CRubyArg::ToRuby() const
     case ctInt: return INT2NUM(m_int);
     case ctBoolean: return m_boolean ? Qtrue : Qfalse;
     case ctValue: return VALUE(m_value);
+    case ctMidi: return RubyMidiFromMessage(m_midi);
+    case ctArea: {
+        VALUE area = rb_ary_new();
+        if (m_hasArea)
+            for (float v : m_area)
+                rb_ary_push(area, DBL2NUM(double(v)));
+        return area;
+    }
+    case ctFloatArray: {
+        VALUE values = rb_ary_new_capa(long(m_floats.size()));
+        for (float v : m_floats)
+            rb_ary_push(values, DBL2NUM(double(v)));
+        return values;
+    }
+    case ctIntArray: {
+        VALUE values = rb_ary_new_capa(long(m_ints.size()));
+        for (int v : m_ints)
+            rb_ary_push(values, INT2NUM(v));
+        return values;
+    }
+    case ctStringArray: {
+        VALUE values = rb_ary_new_capa(long(m_texts.size()));
+        for (const CString& v : m_texts)
+            rb_ary_push(values, RubyStringFromBytes(v.GetString(), v.GetLength()));
+        return values;
+    }
     case kConnectorRef: {
         const ID name = rb_intern("RubyEditConnector");
         if (!rb_const_defined(rb_cObject, name))

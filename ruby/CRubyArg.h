@@ -1,13 +1,19 @@
 #pragma once
 // One typed value between the schematic and Ruby: a connector type index (String, Float,
-// Int, Boolean, Value), none, or a connector reference (an input's index and label).
+// Int, Boolean, Midi, Area, the three arrays, Value), none, or a connector reference (an
+// input's index and label).
 // Plain data on any thread; converted on the interpreter thread only.
 #include "engine/events/CTimedEventSeams.h"
+#include "engine/protocol/CMidiMessage.h"
 #include "platform/mfc/CString.h"
 
 #include <ruby.h>
 
+#include <array>
 #include <cstdint>
+#include <vector>
+
+class CConnectorIn;
 
 class CRubyArg {
 public:
@@ -21,6 +27,18 @@ public:
     static CRubyArg Boolean(bool value);
     static CRubyArg Value(RubyValue value);
     static CRubyArg ConnectorRef(int32_t index, const CString& label);
+    static CRubyArg Midi(const CMidiMessage& message);
+    static CRubyArg Area(const std::array<float, 4>& area);
+    static CRubyArg FloatArray(std::vector<float> values);
+    static CRubyArg IntArray(std::vector<int> values);
+    static CRubyArg StringArray(std::vector<CString> values);
+    // The input's current value, pulled with the call id, by its type; none for a
+    // Trigger input and for types the record does not carry.
+    static CRubyArg FromInput(CConnectorIn& input, CallId id);
+    // Refills this record in place (a kept job's, on an audio path: no allocation for a
+    // short message).
+    void SetMidi(const CMidiMessage& message);
+    void SetConnectorRef(int32_t index, const CString& label);
 
     int32_t GetType() const { return m_type; }
     const CString& GetText() const { return m_text; }
@@ -28,6 +46,7 @@ public:
     int32_t GetInt() const { return m_int; }
     bool GetBoolean() const { return m_boolean; }
     RubyValue GetValue() const { return m_value; }
+    const CMidiMessage& GetMidi() const { return m_midi; }
 
     // The Ruby value of the record; nil for none and for types it does not carry (a
     // connector reference is a RubyEditConnector once that class exists). May raise:
@@ -44,4 +63,10 @@ private:
     bool m_boolean = false;
     RubyValue m_value = Qnil;
     CString m_text;
+    CMidiMessage m_midi;
+    std::array<float, 4> m_area{};
+    bool m_hasArea = false;
+    std::vector<float> m_floats;
+    std::vector<int> m_ints;
+    std::vector<CString> m_texts;
 };

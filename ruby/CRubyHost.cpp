@@ -495,6 +495,17 @@ void CRubyHost::AddEngineOutput(CTimedEventBase* event)
         delete event;
 }
 
+void CRubyHost::DropJobOutputs()
+{
+    if (!m_running)
+        return;
+    for (auto* list : {&m_running->engineOutputs, &m_running->windowOutputs}) {
+        for (CTimedEventBase* event : *list)
+            delete event;
+        list->clear();
+    }
+}
+
 void CRubyHost::AddWindowOutput(CTimedEventBase* event)
 {
     if (m_running)

@@ -88,6 +88,8 @@ public:
     // Interpreter thread, inside a job: events for the target's engine after the job.
     void AddEngineOutput(CTimedEventBase* event);
     void AddWindowOutput(CTimedEventBase* event);
+    // Interpreter thread, inside a job: deletes what the job put into both lists so far.
+    void DropJobOutputs();
     // Interpreter thread, inside a job.
     CInst* GetCurrentTarget() const { return m_currentTarget; }
     int GetCurrentUserCodeMs() const { return m_currentUserCodeMs; }

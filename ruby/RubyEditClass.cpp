@@ -29,6 +29,7 @@ class RubyEdit
     loadState(data[2]) if data.size > 2
   end
   def saveState; end
+  def parse(t, f); end
   def loadState(v); end
   # The arity of a public method, -999 when the object has none of the name.
   def methodArgCount(m)
@@ -101,6 +102,11 @@ RubyEditData* DataOf(VALUE object)
                                                             : nullptr;
 }
 } // namespace
+
+bool RubyIsRubyEditObject(VALUE object)
+{
+    return DataOf(object) != nullptr;
+}
 
 CInst* RubyEditComponentOf(VALUE object)
 {

@@ -12,6 +12,8 @@ class CInst;
 
 // A new RubyEdit object for the component.
 VALUE NewRubyEditObject(CInst* component);
+// The value is a RubyEdit data object.
+bool RubyIsRubyEditObject(VALUE object);
 // The component of a RubyEdit object while it lives; null otherwise.
 CInst* RubyEditComponentOf(VALUE object);
 // The component, detached from its engine, is deleted when the garbage collector frees

@@ -1,6 +1,13 @@
 #include "ruby/RubyInitialisers.h"
 
 #include "ruby/RubyEditClass.h"
+#include "ruby/RubyEditConnectorClass.h"
+#include "ruby/RubyEditMethods.h"
+#include "ruby/RubyFrameClass.h"
+#include "ruby/RubyKernelFunctions.h"
+#include "ruby/RubyMidiClass.h"
+#include "ruby/RubyModuleClasses.h"
+#include "ruby/RubyRegistryClass.h"
 
 #include <ruby.h>
 
@@ -48,7 +55,16 @@ def Process.exit!(*) = raise(SystemExit, "exit!")
 
 constexpr RubyInitialiser kInitialisers[] = {
     {"InitKernelPrelude", InitKernelPrelude},
+    {"InitRubyPaths", InitRubyPaths},
     {"InitRubyEditClass", InitRubyEditClass},
+    {"InitKernelFunctions", InitKernelFunctions},
+    {"InitRubyEditMethods", InitRubyEditMethods},
+    {"InitRubyEditConnectorClass", InitRubyEditConnectorClass},
+    {"InitCustomModuleClass", InitCustomModuleClass},
+    {"InitLineFormatClass", InitLineFormatClass},
+    {"InitMidiClass", InitMidiClass},
+    {"InitFrameClass", InitFrameClass},
+    {"InitRegistryClass", InitRegistryClass},
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyProtect.h"
 #include "ruby/RubyValueTable.h"
+#include "ruby/CLineFormatStore.h"
+#include "ruby/RubyModuleClasses.h"
 #include "catalogue/types/ConnectorType.h"
 
 CInstRubyEdit* CRubyJobBase::Component()
@@ -19,7 +21,11 @@ void CTimedEventRunRuby::RunOnRubyThread()
         return;
     if (m_inputIndex >= 0)
         component->SetInputValue(m_inputIndex, m_inputValue);
+    deferred.outputs.clear();
+    deferred.keys.clear();
+    component->SetCollector(m_collect ? &deferred : nullptr);
     component->ExecuteCode(m_runInit, m_global, m_reset);
+    component->SetCollector(nullptr);
 }
 
 CTimedEventRunRubyMethod::CTimedEventRunRubyMethod(CInst* target, const CString& method,
@@ -48,7 +54,11 @@ void CTimedEventRunRubyEventMethod::RunOnRubyThread()
     const CRubyArg& connector = m_arguments[0];
     const bool named = connector.GetType() == ctInt || connector.GetType() == CRubyArg::kConnectorRef;
     component->SetInputValue(named ? connector.GetInt() : 0, m_arguments[1]);
+    deferred.outputs.clear();
+    deferred.keys.clear();
+    component->SetCollector(m_collect ? &deferred : nullptr);
     component->ExecuteMethod(nullptr, CString("event"), int(m_arguments.size()), m_arguments.data());
+    component->SetCollector(nullptr);
 }
 
 void CTimedEventRunRubyScheduledMethod::RunOnRubyThread()
@@ -148,4 +158,43 @@ void CTimedEventRunRubySetOutValue::RunOnRubyThread()
         component->SetOutputValue(m_output, value);
         return Qnil;
     });
+}
+
+void CTimedEventRunRubyReadOutput::RunOnRubyThread()
+{
+    read.Clear();
+    CInstRubyEdit* component = Component();
+    if (!component)
+        return;
+    const VALUE outs = component->GetRubyValue(CInstRubyEdit::colOuts);
+    if (!RB_TYPE_P(outs, T_ARRAY) || m_output < 0 || m_output >= RARRAY_LEN(outs))
+        return;
+    RubyProtect([&] {
+        read.Convert(RARRAY_AREF(outs, m_output), GetRubyHost().GetCurrentUserCodeMs());
+        return Qnil;
+    });
+}
+
+void CTimedEventRunRubyParseText::RunOnRubyThread()
+{
+    CInstRubyEdit* component = Component();
+    if (!component || !m_store)
+        return;
+    m_store->Clear();
+    const VALUE object = component->GetRubyValue(CInstRubyEdit::colObject);
+    if (NIL_P(object))
+        return;
+    VALUE arguments[2] = {Qnil, Qnil};
+    if (!RubyProtect([&] {
+             arguments[0] = RubyStringFromBytes(m_text.GetString(), m_text.GetLength());
+             arguments[1] = WrapLineFormat(m_store);
+             return Qnil;
+         }).ok)
+        return;
+    const RubyCallOutcome outcome = RubyCallWithTimeout(object, rb_intern("parse"), 2, arguments,
+                                                        GetRubyHost().GetCurrentUserCodeMs());
+    // A LineFormat the code kept finds no store from here on.
+    UnwrapLineFormat(arguments[1]);
+    if (!outcome.ok && !component->IsRubyOff())
+        component->ReportRubyError(outcome.error, "parse");
 }

@@ -6,14 +6,29 @@
 #include "engine/events/CTimedEventSeams.h"
 #include "platform/mfc/CString.h"
 #include "ruby/CRubyArg.h"
+#include "ruby/RubyOutputRead.h"
 
 #include <array>
 #include <initializer_list>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CInstRubyEdit;
+class CLineFormatStore;
+
+// The outputs Ruby code made while its component handled a trigger, with the pending
+// keys their values wait under: sent downstream by the triggering thread after the job.
+struct RubyDeferredOutputs {
+    RubyDeferredOutputs()
+    {
+        outputs.reserve(8);
+        keys.reserve(8);
+    }
+    std::vector<int> outputs;
+    std::vector<int32_t> keys;
+};
 
 class CRubyJobBase : public CTimedEventBase {
 public:
@@ -40,8 +55,13 @@ public:
         m_inputIndex = index;
         m_inputValue = value;
     }
+    // Outputs made during the run are collected into `deferred`.
+    void SetCollecting(bool collect) { m_collect = collect; }
+
+    RubyDeferredOutputs deferred;
 
 private:
+    bool m_collect = false;
     int16_t m_inputIndex = -1; // -1: none
     CRubyArg m_inputValue;
     bool m_runInit, m_global, m_reset;
@@ -74,9 +94,17 @@ public:
     }
     CString GetName() override { return CString("RunRubyEventMethod"); }
     void RunOnRubyThread() override;
+    // Refills a kept job: a short message and a short label allocate nothing.
+    CRubyArg& Connector() { return m_arguments[0]; }
+    CRubyArg& Value() { return m_arguments[1]; }
+    void SetTime(double time) { m_arguments[2] = CRubyArg::Float(float(time)); }
+    void SetCollecting(bool collect) { m_collect = collect; }
+
+    RubyDeferredOutputs deferred;
 
 private:
     std::array<CRubyArg, 3> m_arguments;
+    bool m_collect = false;
 };
 
 // A method that Ruby code scheduled, now due: called with the first elements of the
@@ -117,6 +145,25 @@ private:
     RubyValue m_value;
 };
 
+// Reads one of the component's outputs for a getter on another thread: the element is
+// converted here, and the poster takes the plain values after the post.
+class CTimedEventRunRubyReadOutput : public CRubyJobBase {
+public:
+    explicit CTimedEventRunRubyReadOutput(CInst* target) : CRubyJobBase(target) {}
+    CString GetName() override { return CString("RunRubyReadOutput"); }
+    void RunOnRubyThread() override;
+    void Set(int output, RubyOutputRead::Kind kind)
+    {
+        m_output = output;
+        read.kind = kind;
+    }
+
+    RubyOutputRead read;
+
+private:
+    int m_output = 0;
+};
+
 // Draws a View input through the draw method: the drawing API's to fill.
 class CTimedEventRunRubyDraw : public CRubyJobBase {
 public:
@@ -131,14 +178,20 @@ private:
     CString m_viewName;
 };
 
-// Parses the code editor's text through the parse method: the editor's to fill.
+// Parses the code editor's text through the parse method, which fills the caller's store
+// (emptied first) through a LineFormat that is valid for the length of the call.
 class CTimedEventRunRubyParseText : public CRubyJobBase {
 public:
-    CTimedEventRunRubyParseText(CInst* target, const CString& text) : CRubyJobBase(target), m_text(text) {}
+    CTimedEventRunRubyParseText(CInst* target, const CString& text, CLineFormatStore* store)
+        : CRubyJobBase(target), m_text(text), m_store(store)
+    {
+    }
     CString GetName() override { return CString("RunRubyParseText"); }
+    void RunOnRubyThread() override;
 
 private:
     CString m_text;
+    CLineFormatStore* m_store;
 };
 
 // Lets go of one of the component's pending values (they are the interpreter's).

@@ -4,6 +4,7 @@
 #include "engine/events/CTimedEventBase.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyProtect.h"
+#include "tests/shell/plugin/AllocationCount.h"
 
 #include <functional>
 #include <memory>
@@ -58,4 +59,22 @@ private:
 inline std::shared_ptr<CTestEvalJob> EvalJob(std::string text, CInst* target = nullptr)
 {
     return std::make_shared<CTestEvalJob>(std::move(text), target);
+}
+
+// The allocations of this thread while body runs; 0 in the sanitizer builds, which keep
+// their own allocator.
+template <class Body>
+int AllocationsOnThisThread(Body body)
+{
+#ifndef CORVANE_SANITIZED
+    allocation_count::t_allocations = 0;
+    allocation_count::t_counting = true;
+#endif
+    body();
+#ifndef CORVANE_SANITIZED
+    allocation_count::t_counting = false;
+    return allocation_count::t_allocations;
+#else
+    return 0;
+#endif
 }

@@ -12,7 +12,6 @@
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyJobs.h"
 #include "tests/ruby/RubyTestJobs.h"
-#include "tests/shell/plugin/AllocationCount.h"
 #include "tests/support/EngineBench.h"
 
 #include <gtest/gtest.h>
@@ -337,15 +336,7 @@ TEST_F(RubyMethodTest, PostsFromAnAudioBlockAllocateNothing)
     scheduler.RunAudioBlock(nullptr, 0, 64, false); // the first posts make what is kept
     EXPECT_EQ(Inspect("[@outs, $got]"), "[[5.0], [1, 2]]");
     postEvents(6);
-#ifndef CORVANE_SANITIZED
-    allocation_count::t_allocations = 0;
-    allocation_count::t_counting = true;
-#endif
-    scheduler.RunAudioBlock(nullptr, 0, 64, false);
-#ifndef CORVANE_SANITIZED
-    allocation_count::t_counting = false;
-    EXPECT_EQ(allocation_count::t_allocations, 0);
-#endif
+    EXPECT_EQ(AllocationsOnThisThread([&] { scheduler.RunAudioBlock(nullptr, 0, 64, false); }), 0);
     EXPECT_EQ(Inspect("@outs"), "[6.0]");
     EXPECT_EQ(std::string(m_component->GetStatusText()), "");
 }

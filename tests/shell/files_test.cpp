@@ -77,6 +77,16 @@ TEST_F(FilesTest, FoldersAndFiles)
     EXPECT_EQ(depths, (std::vector<int>{1, 2}));
     EXPECT_EQ(depth, -1);
 
+    // A link back up the tree lists its folder once instead of recursing without end.
+    fs::create_directory_symlink(m_home.Root() / "x", m_home.Root() / "x/y/up");
+    paths.clear();
+    depths.clear();
+    depth = 0;
+    CollectSubfolders(Path("x"), paths, depths, depth);
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(paths[1], Path("x/y/z"));
+    EXPECT_EQ(depth, -1);
+
     Touch("src/a.txt");
     Touch("src/sub/b.txt");
     fs::create_directories(m_home.Root() / "dst");

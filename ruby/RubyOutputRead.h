@@ -1,0 +1,29 @@
+#pragma once
+// What a getter of a Ruby component's output reads: the element converted on the
+// interpreter thread into plain values that the pulling thread takes afterwards.
+#include "platform/mfc/CString.h"
+
+#include <ruby.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct RubyOutputRead {
+    enum class Kind : uint8_t { boolean, integer, number, text, area, floats, ints, texts };
+
+    Kind kind = Kind::number;
+    bool boolean = false;
+    int32_t integer = 0;
+    float number = 0.0f;
+    CString text;
+    std::array<float, 4> area{};
+    std::vector<float> floats;
+    std::vector<int> ints;
+    std::vector<CString> texts;
+
+    // The neutral answer of the kind (a missing array or element).
+    void Clear();
+    // Converts the element; to_s, where the kind needs it, runs within `boundMs`.
+    void Convert(VALUE element, int boundMs);
+};

@@ -1,0 +1,595 @@
+// Values into and out of a Ruby component through an engine built in code: a source
+// component, the Ruby component, a C++ sink that pulls what it is triggered for.
+#include "base/COptions.h"
+#include "catalogue/types/ConnectorType.h"
+#include "engine/events/CTimedEventRubyValue.h"
+#include "engine/events/CTimedEventScheduler.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CMidiMessage.h"
+#include "engine/synth/CSynth.h"
+#include "ruby/CInstRubyEdit.h"
+#include "ruby/CRubyHost.h"
+#include "ruby/CLineFormatStore.h"
+#include "ruby/CLMGuiEditRuby.h"
+#include "ruby/RubyJobs.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/modules/ModuleContents.h"
+#include "engine/events/CTimedEventMIDI.h"
+#include "engine/events/CTimedEventGuiActions.h"
+#include "platform/gdiplus/Font.h"
+#include "platform/win/KeyState.h"
+#include "engine/events/ThreadActivity.h"
+#include <atomic>
+#include <chrono>
+#include <map>
+#include "tests/ruby/RubyTestJobs.h"
+#include "tests/support/EngineBench.h"
+#include "tests/support/TestComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kSourceType = 9001;
+constexpr int kSinkType = 9002;
+
+// Pulls its input when triggered and notes the value and the thread.
+class CPullingSink : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_TriggerId(CallId, int16_t) override
+    {
+        pulled.push_back(PullFloat(this, 0));
+        threads.push_back(std::this_thread::get_id());
+    }
+    std::vector<float> pulled;
+    std::vector<std::thread::id> threads;
+};
+
+class RubyValueExchangeTest : public ::testing::Test {
+protected:
+    RubyValueExchangeTest()
+    {
+        m_bench.Catalogue().Define(kSourceType, {}, {ctFloat});
+        m_bench.Catalogue().Register<CValueInst>(kSourceType);
+        m_bench.Catalogue().Define(kSinkType, {ctFloat}, {});
+        m_bench.Catalogue().Register<CPullingSink>(kSinkType);
+    }
+    // A Ruby component of these connectors running the code.
+    CInstRubyEdit* MakeRuby(std::vector<TestConnectorEntry> inputs, std::vector<TestConnectorEntry> outputs,
+                            const char* code)
+    {
+        m_bench.Catalogue().Define(CInstRubyEdit::kTypeId, std::move(inputs), std::move(outputs));
+        m_bench.Catalogue().Register<CInstRubyEdit>(CInstRubyEdit::kTypeId);
+        auto* ruby = m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId);
+        ruby->SetCode(CString(code));
+        ruby->RunCode(false, true);
+        EXPECT_EQ(std::string(ruby->GetStatusText()), "") << code;
+        return ruby;
+    }
+    // A sink of the type pulling output 0 of the component.
+    CInst* SinkOf(CInst* from, int type)
+    {
+        const int typeId = 9100 + type;
+        m_bench.Catalogue().Define(typeId, {type}, {});
+        CInst* sink = m_bench.Make(typeId);
+        Link(from, 0, sink, 0);
+        return sink;
+    }
+
+    ScopedEngineSettings m_settings;
+    EngineBench m_bench;
+};
+
+std::vector<std::string> Texts(const std::vector<CString>* texts)
+{
+    std::vector<std::string> result;
+    if (texts)
+        for (const CString& text : *texts)
+            result.emplace_back(text.GetString());
+    return result;
+}
+
+} // namespace
+
+// The event method's output reaches the sink right after the job, on the thread that
+// triggered the Ruby component, and the sink pulls twice the value.
+TEST_F(RubyValueExchangeTest, AnOutputOfTheEventMethodGoesDownstreamOnTheTriggeringThread)
+{
+    auto* source = m_bench.Make<CValueInst>(kSourceType);
+    source->floatValue = 1.25f;
+    CInstRubyEdit* ruby = MakeRuby({{ctFloat, "x"}}, {{ctFloat, "y"}}, "def event(c, v, t); output(0, v * 2); end");
+    auto* sink = m_bench.Make<CPullingSink>(kSinkType);
+    Link(source, 0, ruby, 0);
+    Link(ruby, 0, sink, 0);
+
+    std::thread::id triggering;
+    std::thread([&] {
+        triggering = std::this_thread::get_id();
+        Trigger(source);
+    }).join();
+    ASSERT_EQ(sink->pulled.size(), 1u);
+    EXPECT_EQ(sink->pulled[0], 2.5f);
+    EXPECT_EQ(sink->threads[0], triggering);
+}
+
+// Without an event method every trigger runs the code again with the new input value,
+// and its result text follows.
+TEST_F(RubyValueExchangeTest, WithoutAnEventMethodATriggerReRunsTheCode)
+{
+    auto* source = m_bench.Make<CValueInst>(kSourceType);
+    CInstRubyEdit* ruby = MakeRuby({{ctFloat, "x"}}, {{ctFloat, "y"}}, "@in * 3");
+    Link(source, 0, ruby, 0);
+    for (float value : {1.5f, 2.0f}) {
+        source->floatValue = value;
+        Trigger(source);
+        EXPECT_EQ(std::string(ruby->GetResultText()), std::to_string(value * 3).substr(0, 3)) << value;
+    }
+}
+
+// A trigger on a Value input does nothing; a Value event on it calls event.
+TEST_F(RubyValueExchangeTest, AValueInputTakesEventsNotTriggers)
+{
+    auto* source = m_bench.Make<CValueInst>(kSourceType);
+    CInstRubyEdit* ruby =
+        MakeRuby({{ctValue, "v"}}, {{ctInt, "n"}}, "def event(c, v, t); @n = (@n || 0) + 1; output(0, @n); end");
+    CInst* sink = SinkOf(ruby, ctInt);
+    Link(source, 0, ruby, 0);
+    Trigger(source);
+    EXPECT_EQ(PullInt(sink), 0);
+
+    auto* event = new CTimedEventValue(ruby, m_bench.Synth().GetEventTime());
+    event->SetInputIndex(0);
+    m_bench.Synth().GetScheduler()->Post(event);
+    m_bench.Synth().GetScheduler()->RunAudioBlock(nullptr, 0, 1, false);
+    EXPECT_EQ(PullInt(sink), 1);
+}
+
+// MIDI into a Midi input reaches event as a Midi object.
+TEST_F(RubyValueExchangeTest, MidiIntoAMidiInputReachesEventAsAMidi)
+{
+    CInstRubyEdit* ruby = MakeRuby({{ctMidi, "m"}}, {{ctString, "s"}},
+                                   "def event(c, v, t); output(0, \"#{v.class}:#{v.status}:#{v.data1}\"); end");
+    CInst* sink = SinkOf(ruby, ctString);
+    CMidiMessage message;
+    message.InitShort(0x90, 60, 100);
+    ruby->L2R_Midi(ruby->NextTriggerId(), &message, 0);
+    EXPECT_EQ(std::string(PullString(sink)), "Midi:144:60");
+}
+
+// Each typed getter converts what the code put on the output.
+TEST_F(RubyValueExchangeTest, TheGettersConvertTheOutputByTheirType)
+{
+    struct Case {
+        const char* value;
+        float asFloat;
+        int asInt;
+        bool asBoolean;
+        const char* asString;
+    };
+    const Case cases[] = {
+        {"3", 3.0f, 3, true, "3"},        {"'2.5'", 2.5f, 2, false, "2.5"}, {"nil", 0.0f, 0, false, ""},
+        {"true", 1.0f, 1, true, "true"}, {"3.9", 3.9f, 3, true, "3.9"},    {"Float::NAN", NAN, 0, true, "NaN"},
+        {"0.0", 0.0f, 0, false, "0.0"},  {"'12abc'", 12.0f, 12, false, "12abc"},
+    };
+    for (const Case& c : cases) {
+        const std::string code = std::string("output(0, ") + c.value + ")";
+        // Each made just before its pull: a later definition replaces the type record.
+        const float pulled = PullFloat(SinkOf(MakeRuby({}, {{ctFloat, ""}}, code.c_str()), ctFloat));
+        if (std::isnan(c.asFloat))
+            EXPECT_TRUE(std::isnan(pulled)) << c.value;
+        else
+            EXPECT_FLOAT_EQ(pulled, c.asFloat) << c.value;
+        EXPECT_EQ(PullInt(SinkOf(MakeRuby({}, {{ctInt, ""}}, code.c_str()), ctInt)), c.asInt) << c.value;
+        EXPECT_EQ(PullBoolean(SinkOf(MakeRuby({}, {{ctBoolean, ""}}, code.c_str()), ctBoolean)), c.asBoolean)
+            << c.value;
+        CInstRubyEdit* asString = MakeRuby({}, {{ctString, ""}}, code.c_str());
+        EXPECT_EQ(std::string(PullString(SinkOf(asString, ctString))), c.asString) << c.value;
+    }
+}
+
+TEST_F(RubyValueExchangeTest, TheListGettersConvertEachElement)
+{
+    const char* mixed = "output(0, [1, '2', true, nil])";
+    EXPECT_EQ(*PullFloatArray(SinkOf(MakeRuby({}, {{ctFloatArray, ""}}, mixed), ctFloatArray)),
+              (std::vector<float>{1, 2, 1, 0}));
+    EXPECT_EQ(Texts(PullStringArray(SinkOf(MakeRuby({}, {{ctStringArray, ""}}, mixed), ctStringArray))),
+              (std::vector<std::string>{"1", "2", "True", ""}));
+    EXPECT_EQ(*PullIntArray(SinkOf(MakeRuby({}, {{ctIntArray, ""}}, "output(0, [3.9, '7x', true, nil, -2])"),
+                                   ctIntArray)),
+              (std::vector<int>{3, 7, 1, 0, -2}));
+    EXPECT_TRUE(PullFloatArray(SinkOf(MakeRuby({}, {{ctFloatArray, ""}}, "output(0, 5)"), ctFloatArray))->empty());
+
+    const char* third = "output(0, [1.0 / 3])";
+    EXPECT_EQ(Texts(PullStringArray(SinkOf(MakeRuby({}, {{ctStringArray, ""}}, third), ctStringArray))),
+              (std::vector<std::string>{"0.333333"}));
+    GetOptions().displayExactFloats = true;
+    EXPECT_EQ(Texts(PullStringArray(SinkOf(MakeRuby({}, {{ctStringArray, ""}}, third), ctStringArray))),
+              (std::vector<std::string>{"0.33333334"}));
+}
+
+// Texts read as numbers and numbers written as texts ignore the host's locale.
+TEST_F(RubyValueExchangeTest, NumbersAndTextsIgnoreTheLocale)
+{
+    ASSERT_NE(setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    const float pulled = PullFloat(SinkOf(MakeRuby({}, {{ctFloat, ""}}, "output(0, '2.5')"), ctFloat));
+    const auto texts =
+        Texts(PullStringArray(SinkOf(MakeRuby({}, {{ctStringArray, ""}}, "output(0, [0.5])"), ctStringArray)));
+    setlocale(LC_ALL, "C");
+    EXPECT_EQ(pulled, 2.5f);
+    EXPECT_EQ(texts, (std::vector<std::string>{"0.5"}));
+}
+
+// A getter on another output type than its own answers none.
+TEST_F(RubyValueExchangeTest, ListGettersAnswerNoneForAnotherOutputType)
+{
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctFloat, ""}}, "output(0, [1])");
+    EXPECT_EQ(ruby->R2L_GetFloatArray(ruby->NextTriggerId(), 0), nullptr);
+    EXPECT_EQ(ruby->R2L_GetArea(ruby->NextTriggerId(), 0), nullptr);
+    EXPECT_EQ(ruby->R2L_GetFloat(ruby->NextTriggerId(), 3), 0.0f); // beyond the outputs
+}
+
+namespace {
+// Runs audio blocks for about `seconds` of the scheduler's clock.
+void RunSeconds(EngineBench& bench, double seconds)
+{
+    bench.Synth().GetScheduler()->RunAudioBlock(nullptr, 0, int(bench.Synth().GetSampleRate() * seconds), false);
+}
+} // namespace
+
+// A value for later stays out of a Float output until its time; the trigger that carries
+// it then leaves from the window queue. On a Value output a value for now is there at once.
+TEST_F(RubyValueExchangeTest, ATimedOutputWaitsForItsTime)
+{
+    CInstRubyEdit* later = MakeRuby({}, {{ctFloat, "y"}}, "output(0, 1.0); output(0, 2.0, time + 0.5)");
+    auto* sink = m_bench.Make<CPullingSink>(kSinkType);
+    Link(later, 0, sink, 0);
+    EXPECT_EQ(later->R2L_GetFloat(later->NextTriggerId(), 0), 1.0f);
+    RunSeconds(m_bench, 0.4);
+    m_bench.Synth().GetScheduler()->RunWindowTick();
+    EXPECT_EQ(later->R2L_GetFloat(later->NextTriggerId(), 0), 1.0f);
+    EXPECT_EQ(sink->pulled, (std::vector<float>{1.0f})); // the value for now, by the window
+    RunSeconds(m_bench, 0.2);
+    m_bench.Synth().GetScheduler()->RunWindowTick();
+    EXPECT_EQ(sink->pulled, (std::vector<float>{1.0f, 2.0f}));
+
+    CInstRubyEdit* value = MakeRuby({}, {{ctValue, "v"}}, "output(0, 5, time)");
+    EXPECT_EQ(value->R2L_GetInt(value->NextTriggerId(), 0), 5);
+}
+
+// scheduleMethod calls the method at its time on the scheduler's clock; its output then
+// takes the window route. A name alone schedules nothing.
+TEST_F(RubyValueExchangeTest, AScheduledMethodRunsAtItsTime)
+{
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctInt, "n"}},
+                                   "def tick; @n = (@n || 0) + 1; output(0, @n); end; def tock; output(0, 100); end\n"
+                                   "scheduleMethod('tick', time + 1); scheduleMethod('tock'); nil");
+    auto* sink = m_bench.Make<CPullingSink>(kSinkType);
+    Link(ruby, 0, sink, 0);
+    RunSeconds(m_bench, 0.9);
+    EXPECT_EQ(ruby->R2L_GetInt(ruby->NextTriggerId(), 0), 0);
+    RunSeconds(m_bench, 0.2);
+    EXPECT_EQ(ruby->R2L_GetInt(ruby->NextTriggerId(), 0), 1);
+    EXPECT_TRUE(sink->pulled.empty()); // not before the window's tick
+    m_bench.Synth().GetScheduler()->RunWindowTick();
+    EXPECT_EQ(sink->pulled.size(), 1u);
+    RunSeconds(m_bench, 2);
+    EXPECT_EQ(ruby->R2L_GetInt(ruby->NextTriggerId(), 0), 1);
+}
+
+// input() sends a value into the component's own input: event gets it at its time.
+TEST_F(RubyValueExchangeTest, InputFeedsTheComponentsOwnInput)
+{
+    CInstRubyEdit* ruby = MakeRuby({{ctInt, "a"}, {ctInt, "b"}}, {{ctInt, "n"}},
+                                   "def event(c, v, t); output(0, v + c.index * 100); end; input('b', 41); nil");
+    EXPECT_EQ(ruby->R2L_GetInt(ruby->NextTriggerId(), 0), 0);
+    RunSeconds(m_bench, 0.01);
+    EXPECT_EQ(ruby->R2L_GetInt(ruby->NextTriggerId(), 0), 141);
+}
+
+// The RubyEdit natives with wrong arguments raise or do nothing, as their forms say.
+TEST_F(RubyValueExchangeTest, NativesRefuseWhatTheyCannotUse)
+{
+    struct Case {
+        const char* code;
+        const char* status; // the error shown, "" for none
+    };
+    const Case cases[] = {
+        {"output('nowhere', 1); nil", ""},
+        {"output(0, 1, nil)", "time must be a number"},
+        {"output(0, 1, 'soon')", "time must be a number"},
+        {"output(:sym, 1)", "wrong argument type Symbol (expected String)"},
+        {"scheduleMethod('', time); nil", ""},
+        {"setTimeout('x')", ""},
+        {"time.class == Float || raise('time')", ""},
+    };
+    for (const Case& c : cases) {
+        CInstRubyEdit* ruby = MakeRuby({}, {{ctInt, "n"}}, "nil");
+        ruby->SetCode(CString(c.code));
+        ruby->RunCode(false, true);
+        const std::string status(ruby->GetStatusText().GetString());
+        if (*c.status) {
+            EXPECT_NE(status.find(c.status), std::string::npos) << c.code << ": " << status;
+        } else {
+            EXPECT_EQ(status, "") << c.code;
+        }
+    }
+}
+
+TEST_F(RubyValueExchangeTest, TheTimeoutInForce)
+{
+    GetOptions().rubyTimeout = 3000;
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}}, "nil");
+    struct Case {
+        const char* code;
+        const char* result;
+    };
+    for (const Case& c : std::initializer_list<Case>{{"timeout", "3000"},
+                                                     {"setTimeout(500)", "500"},
+                                                     {"timeout", "500"},
+                                                     {"setTimeout(-5)", "3000"},
+                                                     {"setTimeout('x')", "3000"}}) {
+        ruby->SetCode(CString(c.code));
+        ruby->RunCode(false, false);
+        EXPECT_EQ(std::string(ruby->GetResultText()), c.result) << c.code;
+    }
+}
+
+// MIDI that an audio block delivers to a Ruby component's event method allocates nothing
+// on the audio thread (the kept job takes the message in place).
+TEST_F(RubyValueExchangeTest, MidiOnTheAudioPathAllocatesNothing)
+{
+    CInstRubyEdit* ruby = MakeRuby({{ctMidi, "m"}}, {{ctString, "s"}}, "def event(c, v, t); $last = v.data1; end");
+    CTimedEventScheduler& scheduler = *m_bench.Synth().GetScheduler();
+    const auto post = [&](int note) {
+        auto* event = new CTimedEventMIDI(ruby);
+        event->GetMessage().InitShort(0x90, BYTE(note), 100);
+        event->SetTime(scheduler.GetNow());
+        event->SetInputIndex(0);
+        scheduler.Post(event);
+    };
+    post(60);
+    scheduler.RunAudioBlock(nullptr, 0, 64, false); // the first delivery makes what is kept
+    post(61);
+    post(62);
+    EXPECT_EQ(AllocationsOnThisThread([&] { scheduler.RunAudioBlock(nullptr, 0, 64, false); }), 0);
+    auto job = EvalJob("$last");
+    ASSERT_TRUE(GetRubyHost().PostJob(job));
+    EXPECT_EQ(job->result, "62");
+    EXPECT_EQ(std::string(ruby->GetStatusText()), "");
+}
+
+// isKeyPressed asks the key state that the window layer (here a test's provider) gives.
+TEST_F(RubyValueExchangeTest, IsKeyPressedReadsTheKeyState)
+{
+    const KeyStateProvider previous = SetKeyStateProvider([](int vk, KeyStateQuery) -> SHORT {
+        return vk == 'A' || vk == VK_UP || vk == VK_LBUTTON ? SHORT(0x8000) : SHORT(0);
+    });
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}},
+                                   "[isKeyPressed('a'), isKeyPressed('ARROW UP'), isKeyPressed('1'), isKeyPressed(65),"
+                                   " isKeyPressed('b'), isKeyPressed(','), isKeyPressed('ctrl')].inspect");
+    EXPECT_EQ(std::string(ruby->GetResultText()), "[true, true, true, true, false, false, false]");
+    SetKeyStateProvider(previous);
+}
+
+// messageBox queues its request for the window with the style of its options.
+TEST_F(RubyValueExchangeTest, MessageBoxQueuesItsRequest)
+{
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}},
+                                   "[messageBox(1, 'Sure?', 'Q', 'yesnocancel,question,defbutton2'), messageBox()].inspect");
+    EXPECT_EQ(std::string(ruby->GetResultText()), "[true, nil]");
+}
+
+// parse fills the editor's store through a LineFormat that lives as long as the call.
+TEST_F(RubyValueExchangeTest, ParseFillsTheLineFormatForTheLengthOfTheCall)
+{
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}},
+                                   "def parse(t, f); $kept = f; f.newLine; f.addSection(2, 4, [255, 0, 0]);"
+                                   " f.addSection(6, 5, [1, 2, 3]); f.addSection(7, 8, [1, 2]); f.endLine(t.size);"
+                                   " f.newLine; f.endLine(0); end; nil");
+    CLineFormatStore store;
+    store.NewLine();
+    ASSERT_TRUE(ruby->PostRubyJob(std::make_shared<CTimedEventRunRubyParseText>(ruby, CString("0123456789"), &store)));
+    using S = CLineFormatStore::Section;
+    ASSERT_EQ(store.GetLines().size(), 2u);
+    EXPECT_EQ(store.GetLines()[0], (CLineFormatStore::Line{S{0, 1, 0}, S{2, 4, 255}, S{5, 9, 0}}));
+    EXPECT_TRUE(store.GetLines()[1].empty());
+
+    struct Case {
+        const char* code;
+        const char* result;
+    };
+    for (const Case& c : {Case{"begin; $kept.newLine; 'no'; rescue TypeError; 'TypeError'; end", "TypeError"},
+                          Case{"begin; LineFormat.new.clear; 'no'; rescue TypeError; 'TypeError'; end", "TypeError"}}) {
+        auto job = EvalJob(c.code);
+        ASSERT_TRUE(GetRubyHost().PostJob(job));
+        EXPECT_EQ(job->result, c.result) << c.code;
+    }
+}
+
+// parent is the module that holds the component; one kept after its module went answers
+// an empty caption.
+TEST_F(RubyValueExchangeTest, ParentIsTheModuleAndOutlivesItSafely)
+{
+    CInstCustom* module = m_bench.MakeModule();
+    module->SetName(CString("Synth Box"));
+    m_bench.Catalogue().Define(CInstRubyEdit::kTypeId, {}, {{ctString, ""}});
+    auto* ruby = m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId, module);
+    ruby->SetCode(CString("$parent = parent; parent.caption"));
+    ruby->RunCode(false, true);
+    EXPECT_EQ(std::string(ruby->GetResultText()), "Synth Box");
+    m_bench.Top()->GetContents().RemoveComponent(module);
+    module->ClearConnectorsAndCleanup(); // the module is gone, the Ruby component goes later
+    auto job = EvalJob("$parent.caption.inspect");
+    ASSERT_TRUE(GetRubyHost().PostJob(job));
+    EXPECT_EQ(job->result, "\"\"");
+}
+
+namespace {
+// The panel side of a view chain: a view area, and the repaints asked of it.
+class CViewSource : public CInst {
+public:
+    using CInst::CInst;
+    Gdiplus::RectF* R2L_GetViewArea(CallId, int16_t) override { return &area; }
+    void R2L_Redraw(CallId, int16_t) override { ++redraws; }
+    void R2L_RedrawArea(CallId, Gdiplus::RectF* asked, int16_t) override { redrawn = *asked; }
+    Gdiplus::RectF area{1, 2, 30, 40};
+    Gdiplus::RectF redrawn;
+    int redraws = 0;
+};
+constexpr int kViewSourceType = 9003;
+} // namespace
+
+// The View methods act on the View input a connector names; anything else does nothing.
+TEST_F(RubyValueExchangeTest, ViewMethodsActOnTheNamedViewInput)
+{
+    m_bench.Catalogue().Define(kViewSourceType, {}, {ctView});
+    m_bench.Catalogue().Register<CViewSource>(kViewSourceType);
+    auto* panel = m_bench.Make<CViewSource>(kViewSourceType);
+    m_bench.Catalogue().Define(CInstRubyEdit::kTypeId, {{ctView, "view"}, {ctFloat, "x"}}, {{ctString, ""}});
+    auto* ruby = m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId);
+    Link(panel, 0, ruby, 0);
+    struct Case {
+        const char* code;
+        const char* result;
+    };
+    for (const Case& c : {Case{"[getViewPos, getViewSize('view'), getViewPos('x'), getViewSize('none')].inspect",
+                               "[[1.0, 2.0], [30.0, 40.0], nil, nil]"},
+                          Case{"redraw; redraw('view', [1, 2, 3, 4]); redraw('none'); nil", ""}}) {
+        ruby->SetCode(CString(c.code));
+        ruby->RunCode(false, true);
+        EXPECT_EQ(std::string(ruby->GetResultText()), c.result) << c.code;
+    }
+    EXPECT_EQ(panel->redraws, 1);
+    EXPECT_EQ(panel->redrawn.Width, 3.0f);
+
+    CTimedEventScheduler& scheduler = *m_bench.Synth().GetScheduler();
+    while (CTimedEventBase* stale = scheduler.PopDueWindowEvent(1e9))
+        delete stale;
+    ruby->SetCode(CString("setViewSize(0, [1, 2, 30, 40]); setViewSize([30]); setViewSize('x', [5, 6]); nil"));
+    ruby->RunCode(false, true);
+    std::vector<std::pair<float, float>> sizes;
+    while (CTimedEventBase* event = scheduler.PopDueWindowEvent(1e9)) {
+        if (auto* size = dynamic_cast<CTimedEventSetViewSize*>(event))
+            sizes.emplace_back(size->m_width, size->m_height);
+        delete event;
+    }
+    EXPECT_EQ(sizes, (std::vector<std::pair<float, float>>{{30.0f, 40.0f}}));
+}
+
+// clearEvents takes back what this job and earlier ones queued for the component.
+TEST_F(RubyValueExchangeTest, ClearEventsTakesBackWhatWasQueued)
+{
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctInt, "n"}},
+                                   "def tick; output(0, 9); end; scheduleMethod('tick', time + 1); nil");
+    ruby->SetCode(CString("def tick; output(0, 9); end; scheduleMethod('tick', time + 0.5); clearEvents; nil"));
+    ruby->RunCode(false, true);
+    EXPECT_EQ(std::string(ruby->GetStatusText()), "");
+    RunSeconds(m_bench, 2);
+    EXPECT_EQ(ruby->R2L_GetInt(ruby->NextTriggerId(), 0), 0);
+}
+
+// Instance variables name the inputs and outputs by label, but for the reserved ones; a
+// component without inputs has none of them.
+TEST_F(RubyValueExchangeTest, InstanceVariablesOfTheConnectors)
+{
+    auto* source = m_bench.Make<CValueInst>(kSourceType);
+    source->floatValue = 0.5f;
+    CInstRubyEdit* ruby = MakeRuby({{ctFloat, "gain"}, {ctFloat, "in"}}, {{ctFloat, "y"}},
+                                   "def event(c, v, t); output(0, [@gain, @in, @ins.size].inspect); end");
+    Link(source, 0, ruby, 0);
+    Trigger(source);
+    EXPECT_EQ(ruby->R2L_GetString(ruby->NextTriggerId(), 0), CString("[0.5, 0.5, 2]"));
+
+    CInstRubyEdit* withoutInputs = MakeRuby({}, {{ctString, "y"}}, "[defined?(@outs), $intern_outs.class].inspect");
+    EXPECT_EQ(std::string(withoutInputs->GetResultText()), "[nil, Array]");
+}
+
+// Inputs, outputs and Midi and Frame objects among them survive a save and a load.
+TEST_F(RubyValueExchangeTest, SavedStateHoldsTheArraysAndApiObjects)
+{
+    CInstRubyEdit* ruby = MakeRuby({{ctString, "s"}}, {{ctString, "out"}},
+                                   "def init; end; $intern_ins[0] = [Midi.new(0x90, 60), Frame.new([0.5])]; nil");
+    const std::vector<BYTE> saved = ArchiveBytes([&](CArchive& ar) { ruby->SaveBin(ar); });
+    CInstRubyEdit* loaded = MakeRuby({{ctString, "s"}}, {{ctString, "out"}}, "nil");
+    ReadArchive(saved, [&](CArchive& ar) { loaded->LoadBin(ar, 157); });
+    loaded->SetCode(CString("[@ins[0][0].data1, @ins[0][1][0]].inspect"));
+    loaded->RunCode(false, false);
+    EXPECT_EQ(std::string(loaded->GetStatusText()), "");
+    EXPECT_EQ(std::string(loaded->GetResultText()), "[60, 0.5]");
+}
+
+// A getter that cannot have the interpreter in time on an audio path answers as for a
+// missing value and counts the miss; it never stalls its thread past the wait.
+TEST_F(RubyValueExchangeTest, AGetterOnTheAudioPathMissesABusyInterpreter)
+{
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctFloat, "y"}}, "output(0, 2.5)");
+    std::atomic<bool> started{false};
+    std::thread busy([&] {
+        GetRubyHost().PostJob(std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
+            started = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }));
+    });
+    while (!started)
+        std::this_thread::yield();
+    float value = -1;
+    {
+        const ThreadActivityScope audio(ThreadActivity::audioBlock);
+        value = ruby->R2L_GetFloat(ruby->NextTriggerId(), 0);
+    }
+    busy.join();
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(ruby->GetReadMisses(), 1u);
+    EXPECT_EQ(ruby->R2L_GetFloat(ruby->NextTriggerId(), 0), 2.5f);
+}
+
+TEST_F(RubyValueExchangeTest, WatchesShowTheTextOfTheirValues)
+{
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}},
+                                   "watch(5); watch('n', nil); watch('f', false); o = Object.new;"
+                                   " def o.to_s; raise 'x'; end; watch('bad', o); nil");
+    const std::map<CString, CString> expected{{"Quick Watch", "5"}, {"n", "nil"}, {"f", "false"}};
+    EXPECT_EQ(ruby->GetWatches(), expected);
+}
+
+namespace {
+// The edit-control window of a test: its text, and whether it was ended.
+class CTestEditWindow : public IInPanelEditWindow {
+public:
+    explicit CTestEditWindow(int* ends) : m_ends(ends) {}
+    bool Create() override { return true; }
+    CString GetText() override { return CString("typed"); }
+    void EndEdit() override { ++*m_ends; }
+
+private:
+    int* m_ends;
+};
+} // namespace
+
+// The in-panel edit reports its changes while active and the end of editing once.
+TEST_F(RubyValueExchangeTest, AnInPanelEditFinishesOnce)
+{
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}},
+                                   "$seen = []; def editChanged(id, t); $seen << [:changed, id, t]; end;"
+                                   " def editFinished(id, t); $seen << [:finished, id, t]; end; nil");
+    ruby->SetGuiRequestId(4);
+    int ends = 0;
+    CLMGuiEditRuby edit(ruby, std::make_unique<CTestEditWindow>(&ends));
+    ASSERT_TRUE(edit.Create());
+    edit.OnTextChanged();
+    edit.OnEndEdit();
+    edit.OnEndEdit();
+    edit.SetActive(false);
+    edit.OnTextChanged();
+    auto job = EvalJob("$seen.inspect");
+    ASSERT_TRUE(GetRubyHost().PostJob(job));
+    EXPECT_EQ(job->result, "[[:changed, 4, \"typed\"], [:finished, 4, \"typed\"]]");
+    EXPECT_EQ(ends, 2);
+}

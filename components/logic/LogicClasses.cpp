@@ -2,6 +2,7 @@
 
 #include "components/logic/CInstModMatrix.h"
 #include "components/logic/CInstMultiplexer.h"
+#include "components/logic/CInstRules.h"
 #include "components/logic/CInstSelector.h"
 #include "components/logic/CInstTriggerUtilities.h"
 
@@ -14,6 +15,18 @@ constexpr InstClassEntry kLogicClasses[] = {
     {"CInstTriggerDiv", &CreateInstOf<CInstTriggerDiv>},
     {"CInstTriggerThread", &CreateInstOf<CInstTriggerThread>},
     {"CInstTriggerToIndex", &CreateInstOf<CInstTriggerToIndex>},
+    {"CInstRuleReal", &CreateInstOf<CInstRuleReal>},
+    {"CInstRuleInt", &CreateInstOf<CInstRuleInt>},
+    {"CInstRuleOr", &CreateInstOf<CInstRuleOr>},
+    {"CInstRuleString", &CreateInstOf<CInstRuleString>},
+    {"CInstRuleStar", &CreateInstOf<CInstRuleStar>},
+    {"CInstRuleAction", &CreateInstOf<CInstRuleAction>},
+    {"CInstRuleAlnum", &CreateInstOf<CInstRuleAlnum>},
+    {"CInstRuleSequence", &CreateInstOf<CInstRuleSequence>},
+    {"CInstRuleAlpha", &CreateInstOf<CInstRuleAlpha>},
+    {"CInstRulePlus", &CreateInstOf<CInstRulePlus>},
+    {"CInstRuleOptional", &CreateInstOf<CInstRuleOptional>},
+    {"CInstRuleRange", &CreateInstOf<CInstRuleRange>},
 };
 
 } // namespace

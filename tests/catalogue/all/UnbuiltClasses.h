@@ -13,7 +13,6 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstBitmapSize", "CInstBitmapToView", "CInstButtonTrigger", "CInstClearAudio", "CInstColour",
     "CInstColourDialog", "CInstColourMatrix", "CInstColourMatrixSet", "CInstColourToHSV",
     "CInstColourToInt",
-    "CInstCustomParser",
     "CInstDMX", "CInstDSInDevices", "CInstDSInSelect", "CInstDirectInputJoystick",
     "CInstDirectInputJoystickList", "CInstDrawClip", "CInstDrawGraphDots",
     "CInstDrawGraphLines", "CInstDrawLoop",
@@ -21,8 +20,6 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll",
     "CInstFileDialog", "CInstFillLinearGradRect",
     "CInstFillRadialGradRect", "CInstFindFiles",
-   
-   
     "CInstFloatToArea",
     "CInstFocusMode", "CInstFolderDialog",
     "CInstFrameDll", "CInstFullScreen", "CInstGenerateGuid",
@@ -50,9 +47,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstPhidgetsSpatial", "CInstPhidgetsStepper", "CInstPhidgetsTemp", "CInstPhidgetsTouch",
     "CInstPixelToGrid", "CInstPixelToGridArea", "CInstPluginFolder",
     "CInstQuitExe", "CInstRacing", "CInstRedrawLimiter", "CInstRedrawsSuspended",
-    "CInstRuleAction", "CInstRuleAlnum", "CInstRuleAlpha", "CInstRuleInt",
-    "CInstRuleOptional", "CInstRuleOr", "CInstRulePlus", "CInstRuleRange", "CInstRuleReal",
-    "CInstRuleSequence", "CInstRuleStar", "CInstRuleString", "CInstSFZ", "CInstSampleRate",
+    "CInstSFZ", "CInstSampleRate",
     "CInstSchematicFolder", "CInstSetPixel", "CInstSetSampleRate",
     "CInstShellExecute", "CInstShowCursor", "CInstSignalAnalyser", "CInstSleep", "CInstSmooth",
     "CInstStateMachine", "CInstStreamAsioIn", "CInstStreamAsioOut", 

@@ -1,0 +1,17 @@
+#include "components/logic/RuleObject.h"
+
+#include "components/logic/RuleNodes.h"
+
+namespace rules {
+
+bool ParseWhole(const RuleObject& root, Iterator begin, Iterator end, ParseBudget& budget)
+{
+    while (begin != end && IsSpace(*begin))
+        ++begin;
+    Iterator first = begin;
+    const Scanner scan(first, end, Policies(SkipIteration(&budget)));
+    const bool matched = bool(RuleRef(root).parse(scan));
+    return matched && first == end;
+}
+
+} // namespace rules

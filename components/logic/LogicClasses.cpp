@@ -4,6 +4,7 @@
 #include "components/logic/CInstMultiplexer.h"
 #include "components/logic/CInstRules.h"
 #include "components/logic/CInstSelector.h"
+#include "components/logic/CInstStateMachine.h"
 #include "components/logic/CInstTriggerUtilities.h"
 
 namespace {
@@ -27,6 +28,7 @@ constexpr InstClassEntry kLogicClasses[] = {
     {"CInstRulePlus", &CreateInstOf<CInstRulePlus>},
     {"CInstRuleOptional", &CreateInstOf<CInstRuleOptional>},
     {"CInstRuleRange", &CreateInstOf<CInstRuleRange>},
+    {"CInstStateMachine", &CreateInstOf<CInstStateMachine>},
 };
 
 } // namespace

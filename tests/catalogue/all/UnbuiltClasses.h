@@ -50,7 +50,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstSFZ", "CInstSampleRate",
     "CInstSchematicFolder", "CInstSetPixel", "CInstSetSampleRate",
     "CInstShellExecute", "CInstShowCursor", "CInstSignalAnalyser", "CInstSleep", "CInstSmooth",
-    "CInstStateMachine", "CInstStreamAsioIn", "CInstStreamAsioOut", 
+    "CInstStreamAsioIn", "CInstStreamAsioOut", 
     "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamFruityIn",
     "CInstStreamRubyToMono",
     "CInstStreamToRuby",

@@ -78,6 +78,12 @@ RuleObject* CInstRuleBase::L2R_GetRule(CallId id, int16_t)
     return m_rule.get();
 }
 
+CString CInstRuleBase::ReadTextInput(CallId id)
+{
+    CConnectorIn* in = GetInput(1);
+    return in ? in->R2L_GetString(id) : CString();
+}
+
 // ---- Elements ----------------------------------------------------------------------------
 
 void CInstRuleAlnum::Build(RuleObject* first, RuleObject*)
@@ -92,8 +98,7 @@ void CInstRuleAlpha::Build(RuleObject* first, RuleObject*)
 
 void CInstRuleString::ReadInputs(CallId id)
 {
-    CConnectorIn* in = GetInput(1);
-    m_text = in ? in->R2L_GetString(id) : CString();
+    m_text = ReadTextInput(id);
 }
 
 void CInstRuleString::Build(RuleObject* first, RuleObject*)
@@ -103,8 +108,7 @@ void CInstRuleString::Build(RuleObject* first, RuleObject*)
 
 void CInstRuleRange::ReadInputs(CallId id)
 {
-    CConnectorIn* in = GetInput(1);
-    m_text = in ? in->R2L_GetString(id) : CString();
+    m_text = ReadTextInput(id);
 }
 
 void CInstRuleRange::Build(RuleObject* first, RuleObject*)
@@ -120,51 +124,32 @@ void CInstRuleRange::Build(RuleObject* first, RuleObject*)
 
 // ---- Captures ----------------------------------------------------------------------------
 
-CInstRuleInt::CInstRuleInt(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInstRuleBase(typeId, synth, parent, x, y)
+template <class Traits>
+void CInstRuleNumber<Traits>::Build(RuleObject* first, RuleObject*)
 {
-    SetCaptureTarget(this);
+    using Parser = typename Traits::Parser;
+    BuildElement(Rule(), rules::Capture<Parser>(Parser(), Object()), first);
 }
 
-int CInstRuleInt::R2L_GetInt(CallId, int16_t)
+template <class Traits>
+void CInstRuleNumber<Traits>::Captured(rules::Iterator first, rules::Iterator last)
 {
-    return m_value.load();
-}
-
-void CInstRuleInt::Build(RuleObject* first, RuleObject*)
-{
-    BuildElement(Rule(), rules::Capture<rules::sp::int_parser<int32_t>>(rules::sp::int_parser<int32_t>(), Object()),
-                 first);
-}
-
-void CInstRuleInt::Captured(rules::Iterator first, rules::Iterator last)
-{
-    m_value.store(crt::atol(Trimmed(first, last).c_str()));
+    m_value.store(Traits::Convert(Trimmed(first, last).c_str()));
     Fire(*this, 1);
 }
 
-CInstRuleReal::CInstRuleReal(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInstRuleBase(typeId, synth, parent, x, y)
+IntRuleTraits::Value IntRuleTraits::Convert(const char* text)
 {
-    SetCaptureTarget(this);
+    return crt::atol(text);
 }
 
-float CInstRuleReal::R2L_GetFloat(CallId, int16_t)
+RealRuleTraits::Value RealRuleTraits::Convert(const char* text)
 {
-    return m_value.load();
+    return float(crt::atof(text));
 }
 
-void CInstRuleReal::Build(RuleObject* first, RuleObject*)
-{
-    BuildElement(Rule(), rules::Capture<rules::sp::real_parser<double>>(rules::sp::real_parser<double>(), Object()),
-                 first);
-}
-
-void CInstRuleReal::Captured(rules::Iterator first, rules::Iterator last)
-{
-    m_value.store(float(crt::atof(Trimmed(first, last).c_str())));
-    Fire(*this, 1);
-}
+template class CInstRuleNumber<IntRuleTraits>;
+template class CInstRuleNumber<RealRuleTraits>;
 
 CInstRuleAction::CInstRuleAction(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
     : CInstRuleBase(typeId, synth, parent, x, y)

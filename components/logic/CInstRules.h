@@ -29,6 +29,8 @@ protected:
     virtual void ReadInputs(CallId) {}
     virtual int RuleOutputCount() const { return 1; }
     rules::StoredRule& Rule() { return m_rule->rule; }
+    // Input 1's text, pulled with the call id.
+    CString ReadTextInput(CallId id);
     const RuleObject& Object() const { return *m_rule; }
     void SetCaptureTarget(rules::ICaptureTarget* target) { m_rule->captureTarget = target; }
 
@@ -82,32 +84,50 @@ private:
     CString m_text;
 };
 
-// A signed 32-bit decimal number, captured into output 1.
-class CInstRuleInt : public CInstRuleBase, private rules::ICaptureTarget {
+// A number rule: the number parser of Traits, then the continuation; the number it matched
+// is converted as in the C locale, kept, and announced on output 1.
+template <class Traits>
+class CInstRuleNumber : public CInstRuleBase, private rules::ICaptureTarget {
 public:
-    CInstRuleInt(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
-    int R2L_GetInt(CallId id, int16_t output) override;
+    CInstRuleNumber(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
+        : CInstRuleBase(typeId, synth, parent, x, y)
+    {
+        SetCaptureTarget(this);
+    }
 
 protected:
+    typename Traits::Value Captured() const { return m_value.load(); }
     void Build(RuleObject* first, RuleObject* second) override;
 
 private:
     void Captured(rules::Iterator first, rules::Iterator last) override;
-    std::atomic<int32_t> m_value{0};
+    std::atomic<typename Traits::Value> m_value{};
 };
 
-// A real number, captured as a float into output 1.
-class CInstRuleReal : public CInstRuleBase, private rules::ICaptureTarget {
+struct IntRuleTraits {
+    using Value = int32_t;
+    using Parser = rules::sp::int_parser<int32_t>;
+    static Value Convert(const char* text);
+};
+
+struct RealRuleTraits {
+    using Value = float;
+    using Parser = rules::sp::real_parser<double>;
+    static Value Convert(const char* text);
+};
+
+// A signed 32-bit decimal number.
+class CInstRuleInt : public CInstRuleNumber<IntRuleTraits> {
 public:
-    CInstRuleReal(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
-    float R2L_GetFloat(CallId id, int16_t output) override;
+    using CInstRuleNumber::CInstRuleNumber;
+    int R2L_GetInt(CallId, int16_t) override { return Captured(); }
+};
 
-protected:
-    void Build(RuleObject* first, RuleObject* second) override;
-
-private:
-    void Captured(rules::Iterator first, rules::Iterator last) override;
-    std::atomic<float> m_value{0.0f};
+// A real number, kept as a float.
+class CInstRuleReal : public CInstRuleNumber<RealRuleTraits> {
+public:
+    using CInstRuleNumber::CInstRuleNumber;
+    float R2L_GetFloat(CallId, int16_t) override { return Captured(); }
 };
 
 // The subject (output 1) captured as text into output 2, then the continuation (output 0).

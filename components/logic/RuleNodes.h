@@ -9,14 +9,18 @@ namespace rules {
 template <class ScannerT>
 using NilMatch = typename sp::match_result<ScannerT, sp::nil_t>::type;
 
-// Follows a rule object at parse time, within the parse's nesting budget.
-class RuleRef : public sp::parser<RuleRef> {
-public:
-    using self_t = RuleRef;
+// A node whose match carries no value.
+template <class Derived>
+struct NilParser : sp::parser<Derived> {
     template <class ScannerT>
     struct result {
         using type = NilMatch<ScannerT>;
     };
+};
+
+// Follows a rule object at parse time, within the parse's nesting budget.
+class RuleRef : public NilParser<RuleRef> {
+public:
 
     explicit RuleRef(const RuleObject& target) : m_target(target.weak_from_this()) {}
 
@@ -43,13 +47,8 @@ private:
 // matches without consuming ends the repetition, so a subject that matches the empty text
 // cannot repeat for ever.
 template <bool AtLeastOne>
-class Repeat : public sp::parser<Repeat<AtLeastOne>> {
+class Repeat : public NilParser<Repeat<AtLeastOne>> {
 public:
-    using self_t = Repeat;
-    template <class ScannerT>
-    struct result {
-        using type = NilMatch<ScannerT>;
-    };
 
     explicit Repeat(const RuleRef& subject) : m_subject(subject) {}
 
@@ -82,13 +81,8 @@ private:
 // The subject; when it matched, the owner of the rule hears the matched text (from after
 // the skipped white space to the end of the match). The owner is followed weakly.
 template <class Subject>
-class Capture : public sp::parser<Capture<Subject>> {
+class Capture : public NilParser<Capture<Subject>> {
 public:
-    using self_t = Capture;
-    template <class ScannerT>
-    struct result {
-        using type = NilMatch<ScannerT>;
-    };
 
     Capture(const Subject& subject, const RuleObject& owner) : m_subject(subject), m_owner(owner.weak_from_this()) {}
 
@@ -112,13 +106,8 @@ private:
 
 // The literal's characters one after another after the skip, none skipped inside; the
 // empty literal matches the empty text.
-class Literal : public sp::parser<Literal> {
+class Literal : public NilParser<Literal> {
 public:
-    using self_t = Literal;
-    template <class ScannerT>
-    struct result {
-        using type = NilMatch<ScannerT>;
-    };
 
     explicit Literal(std::string text) : m_text(std::move(text)) {}
 

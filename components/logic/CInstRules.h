@@ -116,6 +116,9 @@ struct RealRuleTraits {
     static Value Convert(const char* text);
 };
 
+extern template class CInstRuleNumber<IntRuleTraits>;
+extern template class CInstRuleNumber<RealRuleTraits>;
+
 // A signed 32-bit decimal number.
 class CInstRuleInt : public CInstRuleNumber<IntRuleTraits> {
 public:

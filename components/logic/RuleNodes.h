@@ -29,8 +29,9 @@ public:
     {
         ParseBudget* budget = scan.budget;
         const std::shared_ptr<const RuleObject> target = m_target.lock();
-        if (!target || !budget || budget->depth >= kMaxRuleNesting)
+        if (!target || !budget || budget->depth >= kMaxRuleNesting || budget->stepsLeft <= 0)
             return scan.no_match();
+        --budget->stepsLeft;
         ++budget->depth;
         if (budget->depth > budget->deepest)
             budget->deepest = budget->depth;

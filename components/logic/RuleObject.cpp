@@ -8,6 +8,7 @@ bool ParseWhole(const RuleObject& root, Iterator begin, Iterator end, ParseBudge
 {
     while (begin != end && IsSpace(*begin))
         ++begin;
+    budget.stepsLeft = kRuleStepsPerParse + kRuleStepsPerCharacter * int64_t(end - begin);
     Iterator first = begin;
     const Scanner scan(first, end, Policies(SkipIteration(&budget)));
     const bool matched = bool(RuleRef(root).parse(scan));

@@ -6,10 +6,13 @@
 //
 // Text is classified as in the C locale whatever locale the host set. A parse keeps a
 // budget of rule-reference nesting: past kMaxRuleNesting a reference fails to match, so a
-// recursive grammar over a long text ends instead of exhausting the parsing thread's stack.
+// recursive grammar over a long text ends instead of exhausting the parsing thread's stack,
+// and a budget of references in all, so that one with exponentially many ways through a
+// text ends too.
 #include <boost/spirit/include/classic_core.hpp>
 #include <boost/spirit/include/classic_stored_rule.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,9 +32,16 @@ constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool IsAlnum(char c) { return IsAlpha(c) || (c >= '0' && c <= '9'); }
 
+// Rule references one parse may follow in all, beyond a share per character of its text.
+// Alternatives that lead back into each other can try exponentially many ways through a
+// text; past the budget every reference fails and the parse ends.
+constexpr int64_t kRuleStepsPerParse = 1'000'000;
+constexpr int64_t kRuleStepsPerCharacter = 16;
+
 struct ParseBudget {
     int depth = 0;
     int deepest = 0;
+    int64_t stepsLeft = kRuleStepsPerParse;
 };
 
 // Skips white space before every primitive, classified as in the C locale.

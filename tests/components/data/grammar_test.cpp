@@ -267,6 +267,22 @@ TEST(Grammar, DeepRecursionEndsWithinASmallStack)
     EXPECT_TRUE(g.Parse("abc"));
 }
 
+// An Or whose two alternatives are one Sequence of a letter and the Or again: every letter
+// doubles the ways through the text. The reference budget ends the parse.
+TEST(Grammar, ExponentiallyManyWaysThroughATextEnd)
+{
+    ScopedEngineSettings settings;
+    G g;
+    CInst* orRule = g.Rule<CInstRuleOr>(G::kOr);
+    CInst* sequence = g.Rule<CInstRuleSequence>(G::kSequence);
+    Then(orRule, 0, sequence);
+    Then(orRule, 1, sequence);
+    Then(sequence, 0, Alpha(g));
+    Then(sequence, 1, orRule);
+    g.Root(orRule);
+    EXPECT_FALSE(g.Parse((std::string(60, 'a') + "!").c_str()));
+}
+
 TEST(Grammar, ClassifiesAndConvertsAsInTheCLocale)
 {
     ScopedEngineSettings settings;

@@ -23,10 +23,21 @@ namespace rules {
 namespace sp = boost::spirit::classic;
 using Iterator = const char*;
 
-// Rule references one parse may nest. One level takes well under 256 bytes of stack in
-// the optimised build (bench/rule_parse_bench.cpp prints the figure), several times that
-// unoptimised under the address sanitizer; 512 levels keep a parse within 256 KB.
-constexpr int kMaxRuleNesting = 512;
+// Rule references one parse may nest, chosen from the stack one level takes: about 100
+// bytes in the optimised build (bench/grammar_bench.cpp prints the figure), so 1024 levels
+// take some 100 KB and leave room for what the captures fire; near 1 KB unoptimised under
+// the address sanitizer, so 256 levels there. Either way a parse stays within 256 KB.
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+constexpr int kMaxRuleNesting = 256;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kMaxRuleNesting = 256;
+#else
+constexpr int kMaxRuleNesting = 1024;
+#endif
+#else
+constexpr int kMaxRuleNesting = 1024;
+#endif
 
 constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

@@ -248,7 +248,7 @@ void* ParseOnSmallStack(void* argument)
     return &result;
 }
 
-// One or more letters by recursion over 1 MB of letters, on a thread with a 512 KB stack:
+// One or more letters by recursion over 1 MB of letters, on a thread with a 256 KB stack:
 // the nesting budget ends the parse, which answers false.
 TEST(Grammar, DeepRecursionEndsWithinASmallStack)
 {
@@ -257,7 +257,7 @@ TEST(Grammar, DeepRecursionEndsWithinASmallStack)
     g.Root(Letters(g));
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 512 * 1024);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
     pthread_t thread;
     ASSERT_EQ(pthread_create(&thread, &attributes, &ParseOnSmallStack, &g), 0);
     void* result = nullptr;

@@ -239,32 +239,58 @@ TEST(Grammar, SpansModulesAndWirelessLinks)
     EXPECT_TRUE(inner->R2L_GetBoolean(inner->NextTriggerId(), 1));
 }
 
-void* ParseOnSmallStack(void* argument)
+void* RunTask(void* task)
 {
-    auto* g = static_cast<G*>(argument);
-    const std::string letters(1 << 20, 'a');
-    static thread_local bool result;
-    result = g->Parse(letters.c_str());
-    return &result;
+    (*static_cast<std::function<void()>*>(task))();
+    return nullptr;
 }
 
-// One or more letters by recursion over 1 MB of letters, on a thread with a 256 KB stack:
-// the nesting budget ends the parse, which answers false.
+// Runs the task on a thread with a 256 KB stack, as small as a host's thread may have.
+void OnSmallStack(std::function<void()> task)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attributes, &RunTask, &task), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// One or more letters by recursion over 1 MB of letters, on a small stack: the nesting
+// budget ends the parse, which answers false.
 TEST(Grammar, DeepRecursionEndsWithinASmallStack)
 {
     ScopedEngineSettings settings;
     G g;
     g.Root(Letters(g));
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 256 * 1024);
-    pthread_t thread;
-    ASSERT_EQ(pthread_create(&thread, &attributes, &ParseOnSmallStack, &g), 0);
-    void* result = nullptr;
-    pthread_join(thread, &result);
-    pthread_attr_destroy(&attributes);
-    EXPECT_FALSE(*static_cast<bool*>(result));
+    bool full = true;
+    OnSmallStack([&] { full = g.Parse(std::string(1 << 20, 'a').c_str()); });
+    EXPECT_FALSE(full);
     EXPECT_TRUE(g.Parse("abc"));
+}
+
+// A chain of Alphas far longer than the rebuild limit, rebuilt and parsed on a small
+// stack: the walk ends at the limit, whose component answers an empty rule, so the grammar
+// matches nothing and the stack holds.
+TEST(Grammar, AVeryLongChainOfRulesIsRebuiltToTheLimit)
+{
+    ScopedEngineSettings settings;
+    G g;
+    const int length = 20000;
+    CInst* root = Alpha(g);
+    CInst* last = root;
+    for (int k = 1; k < length; ++k) {
+        CInst* next = Alpha(g);
+        Then(last, 0, next);
+        last = next;
+    }
+    bool full = true;
+    OnSmallStack([&] {
+        g.Root(root);
+        full = g.Parse(std::string(size_t(length), 'a').c_str());
+    });
+    EXPECT_FALSE(full);
 }
 
 // An Or whose two alternatives are one Sequence of a letter and the Or again: every letter

@@ -12,10 +12,9 @@
 
 class CInstRuleBase : public CInst {
 public:
-    // Rebuilds nest at most this deep (a chain of rule components longer than a schematic
-    // plausibly holds); past it a request answers an empty rule, so a walk down a very long
-    // chain cannot exhaust the stack of the thread that asks.
-    static constexpr int kMaxRebuildNesting = 256;
+    // Past rules::kMaxRebuildNesting a request answers an empty rule, so a walk down a very
+    // long chain cannot exhaust the stack of the thread that asks.
+    static constexpr int kMaxRebuildNesting = rules::kMaxRebuildNesting;
 
     CInstRuleBase(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     RuleObject* L2R_GetRule(CallId id, int16_t input) override;

@@ -23,21 +23,26 @@ namespace rules {
 namespace sp = boost::spirit::classic;
 using Iterator = const char*;
 
+// Builds whose frames are several times larger: unoptimised, or under the address
+// sanitizer.
+#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
+constexpr bool kLargeFrames = true;
+#elif defined(__has_feature)
+constexpr bool kLargeFrames = __has_feature(address_sanitizer);
+#else
+constexpr bool kLargeFrames = false;
+#endif
+
 // Rule references one parse may nest, chosen from the stack one level takes: about 100
 // bytes in the optimised build (bench/grammar_bench.cpp prints the figure), so 1024 levels
-// take some 100 KB and leave room for what the captures fire; near 1 KB unoptimised under
-// the address sanitizer, so 256 levels there. Either way a parse stays within 256 KB.
-#if defined(__SANITIZE_ADDRESS__) || !defined(__OPTIMIZE__)
-constexpr int kMaxRuleNesting = 256;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int kMaxRuleNesting = 256;
-#else
-constexpr int kMaxRuleNesting = 1024;
-#endif
-#else
-constexpr int kMaxRuleNesting = 1024;
-#endif
+// take some 100 KB and leave room for what the captures fire; near 1 KB with large frames,
+// so 256 levels there. Either way a parse stays within 256 KB.
+constexpr int kMaxRuleNesting = kLargeFrames ? 256 : 1024;
+
+// Rebuilds nest at most this deep: one level is a component, its output, the link and the
+// next component's input, under 1 KB optimised and a few KB with large frames. Far more
+// than a chain of rule components a schematic plausibly holds.
+constexpr int kMaxRebuildNesting = kLargeFrames ? 48 : 192;
 
 constexpr bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

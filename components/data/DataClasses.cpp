@@ -30,6 +30,7 @@
 #include "components/data/CInstWaveTables.h"
 #include "components/data/CInstFontAndFormat.h"
 #include "components/data/CInstMeasureText.h"
+#include "components/data/CInstCustomParser.h"
 #include "components/data/CInstStringArrays.h"
 #include "components/data/CInstStringOperations.h"
 #include "components/data/CInstTextConversions.h"
@@ -145,6 +146,7 @@ constexpr InstClassEntry kDataClasses[] = {
     {"CInstFormatString", &CreateInstOf<CInstFormatString>},
     {"CInstFont", &CreateInstOf<CInstFont>},
     {"CInstMeasureText", &CreateInstOf<CInstMeasureText>},
+    {"CInstCustomParser", &CreateInstOf<CInstCustomParser>},
     {"CInstStringArray", &CreateInstOf<CInstStringArray>},
     {"CInstStringGetAt", &CreateInstOf<CInstStringGetAt>},
     {"CInstStringArrayFind", &CreateInstOf<CInstStringArrayFind>},

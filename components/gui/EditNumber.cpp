@@ -1,19 +1,15 @@
 #include "components/gui/EditNumber.h"
 
-#include <charconv>
+#include "components/logic/evaluator/MathEvaluator.h"
+
 #include <cmath>
 
 double ReadEditNumber(const CString& text)
 {
-    CString trimmed = text;
-    trimmed.Trim();
-    const char* begin = trimmed.GetString();
-    const char* end = begin + trimmed.GetLength();
-    if (begin != end && *begin == '+')
-        ++begin;
+    MathEvaluator::Evaluator evaluator;
     double value = 0.0;
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value))
+    if (!evaluator.Parse(text.GetString()) || !evaluator.Evaluate(value))
         return 0.0;
-    return value;
+    // An infinity or NaN would travel on into every component that reads the value.
+    return std::isfinite(value) ? value : 0.0;
 }

@@ -5,7 +5,9 @@
 #include "components/logic/CInstModuleHelp.h"
 #include "components/logic/CInstMultiplexer.h"
 #include "components/logic/CInstRedrawLimiter.h"
+#include "components/logic/CInstRules.h"
 #include "components/logic/CInstSelector.h"
+#include "components/logic/CInstStateMachine.h"
 #include "components/logic/CInstTriggerUtilities.h"
 
 namespace {
@@ -26,6 +28,19 @@ constexpr InstClassEntry kLogicClasses[] = {
     {"CInstLMFP", &CreateInstOf<CInstLMFP>},
     {"CInstRedrawLimiter", &CreateInstOf<CInstRedrawLimiter>},
     {"CInstMHelp", &CreateInstOf<CInstMHelp>},
+    {"CInstRuleReal", &CreateInstOf<CInstRuleReal>},
+    {"CInstRuleInt", &CreateInstOf<CInstRuleInt>},
+    {"CInstRuleOr", &CreateInstOf<CInstRuleOr>},
+    {"CInstRuleString", &CreateInstOf<CInstRuleString>},
+    {"CInstRuleStar", &CreateInstOf<CInstRuleStar>},
+    {"CInstRuleAction", &CreateInstOf<CInstRuleAction>},
+    {"CInstRuleAlnum", &CreateInstOf<CInstRuleAlnum>},
+    {"CInstRuleSequence", &CreateInstOf<CInstRuleSequence>},
+    {"CInstRuleAlpha", &CreateInstOf<CInstRuleAlpha>},
+    {"CInstRulePlus", &CreateInstOf<CInstRulePlus>},
+    {"CInstRuleOptional", &CreateInstOf<CInstRuleOptional>},
+    {"CInstRuleRange", &CreateInstOf<CInstRuleRange>},
+    {"CInstStateMachine", &CreateInstOf<CInstStateMachine>},
 };
 
 } // namespace

@@ -903,6 +903,13 @@ void CInstCustom::DestroyPropertyPrefabs()
     }
 }
 
+void CInstCustom::Refresh()
+{
+    const std::vector<CInst*> components = m_pContents->GetComponents();
+    for (CInst* component : components)
+        component->Refresh();
+}
+
 void CInstCustom::RefreshPropertiesRecursive()
 {
     const std::vector<CInst*> components = m_pContents->GetComponents();

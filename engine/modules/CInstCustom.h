@@ -69,6 +69,8 @@ public:
     void UpdateOutputProperties(int16_t output) override;
     CSynth* GetSynth() override { return m_pSynth; }
     bool IsModule() override { return true; }
+    // An edit asked for a refresh: passed on to every component inside, modules too.
+    void Refresh() override;
     bool HasError() override { return m_errorMark; }
     // Before an export: announces, once per family, every vendor library that this module's
     // components need, unless the user hid that notice; true when the shown-or-hidden

@@ -160,9 +160,7 @@ void CSynth::NotifyListenersLocked(bool recompile, bool relinkWireless, bool ref
         if (recompile)
             NotifyPreCompileAndRecompile();
         if (refreshPresets && m_viewedModule) {
-            for (CInst* component : m_viewedModule->GetContents().GetComponents())
-                if (!component->IsModule())
-                    component->Refresh();
+            m_viewedModule->Refresh();
             RefreshPresetManagers();
         }
     }

@@ -13,6 +13,7 @@ const LayerRules& ProjectLayerRules()
             {"platform: drawing", {"platform/gdiplus"}},
             {"platform: windows", {"platform/window"}},
             {"base", {"base"}},
+            {"expression evaluator", {"components/logic/evaluator"}},
             {"connector types", {"catalogue/types"}},
             {"assembler", {"codegen/asm"}},
             {"DSP code translator", {"codegen/dsp"}},

@@ -123,6 +123,35 @@ TEST(AllEditTest, NumbersReadInTheCLocale)
     }
 }
 
+// A committed text is an expression; one that does not parse, or has no finite value,
+// holds 0.
+TEST(AllEditTest, CommittedExpressionsHoldTheirValue)
+{
+    ScopedEngineSettings settings;
+    EditBench bench;
+    struct Case {
+        int typeId;
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {11, "1k/4", 250}, {11, "2^3^2", 64}, {11, "1k + 2", 0}, {11, "1/0", 0},
+        {29, "0x1F+1", 32}, {29, "7/2", 3}, {29, "max(1)", 0}, {29, "-2^2", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CInstAllEdit* edit = bench.Edit(c.typeId);
+        auto* sink = bench.Create(c.typeId);
+        Connect(edit, 0, sink, 0);
+        edit->SetEditText(c.text);
+        edit->CommitEditText();
+        if (c.typeId == 11)
+            EXPECT_EQ(PullFloat(sink), float(c.value));
+        else
+            EXPECT_EQ(PullInt(sink), int(c.value));
+    }
+}
+
 // The record after the common part: width, properties flag, link byte by file version,
 // then the value of the component's type.
 TEST(AllEditTest, StoredRecordRoundTripsEveryValueType)

@@ -98,7 +98,7 @@ CConnectorOut* CInstStreamVstInput::AddOutput()
 void CInstStreamVstInput::SetInputBuffers(float** buffers, int first, int count)
 {
     const std::vector<int>& offsets = GetOutputOffsets();
-    const int channels = std::min({GetOutputCount(), int(kMaxChannels), int(offsets.size())});
+    const int channels = std::min({GetOutputCount(), m_hostChannelLimit, int(offsets.size())});
     std::copy(offsets.begin(), offsets.begin() + channels, m_outputOffsets);
     m_channelCount = channels;
     m_currentIndex = first;

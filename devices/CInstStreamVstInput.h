@@ -9,6 +9,7 @@
 #include "engine/sound/IHostEndPoints.h"
 #include "stream/CInstStreamBase.h"
 
+#include <algorithm>
 #include <cstdint>
 
 class CInstStreamVstInput : public CInstStreamBase, public IPluginAudioInput {
@@ -24,6 +25,7 @@ public:
     // The host's input channels for count samples from first; under the engine lock on
     // the audio thread. Copies at most kMaxChannels output offsets; allocates nothing.
     void SetInputBuffers(float** buffers, int first, int count) override;
+    void SetHostChannelCount(int channels) override { m_hostChannelLimit = std::clamp(channels, 0, kMaxChannels); }
     CInst* AsInst() override { return this; }
 
     CString GetTypeName() override;
@@ -39,6 +41,7 @@ public:
 private:
     // What the compiled code reads through the addresses bound into its image.
     int32_t m_channelCount = 0;
+    int m_hostChannelLimit = kMaxChannels;
     int32_t m_currentIndex = 0;
     int32_t m_lastIndex = 0;
     float** m_hostInputs = nullptr;

@@ -57,7 +57,7 @@
     OP(R2L, WIRELESS,   std::vector<float>*,    R2L_BusGetFloatArray, (CString bus, CallId id), (bus, id), LAST, nullptr) /* a bus member's float array */ \
     OP(R2L, WIRELESS,   std::vector<CString>*,  R2L_BusGetStringArray, (CString bus, CallId id), (bus, id), LAST, nullptr) /* a bus member's string array */ \
     OP(R2L, WIRELESS,   bool,                   R2L_BusGetBoolean, (CString bus, CallId id), (bus, id), LAST, false) /* a bus member as a boolean, in the member's own type */ \
-    OP(R2L, MODULES,    bool,                   R2L_GetVstCanDo, (CallId id, CString capability), (id, capability), LAST, false) /* the host's capability query; only the VST 2 capability component answers */ \
+    OP(R2L, WIRELESS,   bool,                   R2L_GetVstCanDo, (CallId id, CString capability), (id, capability), LAST, false) /* the host's capability query; only the VST 2 capability component answers */ \
     OP(R2L, WIRELESS,   CInstCustom*,           R2L_GetInstCustom, (CallId id), (id), LAST, nullptr) /* a module */ \
     OP(R2L, WIRELESS,   void,                   R2L_Redraw, (CallId id), (id), LAST, ) /* repaint what shows the value */ \
     OP(R2L, WIRELESS,   void,                   R2L_RedrawArea, (CallId id, Gdiplus::RectF* area), (id, area), LAST, ) /* repaint an area of it */ \

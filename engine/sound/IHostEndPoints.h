@@ -25,6 +25,9 @@ public:
     // The host's input channels for count samples from first; on the audio thread under
     // the engine lock, allocating nothing.
     virtual void SetInputBuffers(float** buffers, int first, int count) = 0;
+    // How many of the host's channels are copied from now on (a host may hand fewer
+    // buffers than there are outputs); under the engine lock.
+    virtual void SetHostChannelCount(int channels) = 0;
 
 protected:
     ~IPluginAudioInput() = default;

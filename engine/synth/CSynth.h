@@ -232,6 +232,9 @@ public:
     CString GetMidiInName();
     CString GetMidiOutName();
     int GetPluginInputChannelCount();
+    // The host audio input component copies only this many host channels; nothing
+    // without one. Under the engine lock.
+    void SetHostInputChannelCount(int channels);
     int GetPluginOutputChannelCount();
     bool HasHostMidiInput() const { return m_hostMidiIn != nullptr; }
     bool HasHostMidiOutput() const { return m_hostMidiOut != nullptr; }

@@ -134,6 +134,12 @@ int CSynth::GetPluginInputChannelCount()
     return m_pluginInput ? m_pluginInput->AsInst()->GetOutputCount() : 0;
 }
 
+void CSynth::SetHostInputChannelCount(int channels)
+{
+    if (m_pluginInput)
+        m_pluginInput->SetHostChannelCount(channels);
+}
+
 int CSynth::GetPluginOutputChannelCount()
 {
     return m_pluginOutput ? m_pluginOutput->AsInst()->GetInputCount() : 0;

@@ -227,6 +227,14 @@ void CPluginCore::LinkHostBuses()
 
 // ---- Host channels ----------------------------------------------------------------------
 
+void CPluginCore::NarrowHostChannels(int inputs, int outputs)
+{
+    EngineLockScope lock;
+    PluginEngine().SetHostInputChannelCount(m_synth.get(), inputs);
+    m_inputChannels = std::clamp(inputs, 0, m_inputChannels);
+    m_outputChannels = std::clamp(outputs, 0, m_outputChannels);
+}
+
 CString CPluginCore::InputChannelName(int channel)
 {
     return PluginEngine().GetInputBusName(m_synth.get(), channel);

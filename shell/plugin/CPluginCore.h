@@ -121,9 +121,12 @@ public:
     CInstCustom* GetRootModule() const { return m_root; }
     bool IsMuted() const { return m_muted.load(std::memory_order_relaxed); }
 
-    // ---- Host channels (fixed once built) -------------------------------------------
+    // ---- Host channels (fixed once built, unless the host narrows them) --------------
     int InputChannelCount() const { return m_inputChannels; }
     int OutputChannelCount() const { return m_outputChannels; }
+    // The host hands at most this many channels each way from now on; the engine copies
+    // and writes no more. While processing is off, on the host's UI thread.
+    void NarrowHostChannels(int inputs, int outputs);
     CString InputChannelName(int channel);
     CString OutputChannelName(int channel);
     bool HasMidiInput();
@@ -149,6 +152,7 @@ public:
     // The manager switches to program (when it is another one) and the host hears that
     // every value may have changed.
     void SelectProgram(int32_t program) { ApplyProgram(program); }
+    void SetCurrentProgramName(const CString& name);
     // A value the host sets away from its UI thread: the preset component takes it and
     // fires what it drives under the engine lock, as a point of a block does; the
     // parameter object follows on the host's UI thread, one waiting request per
@@ -173,11 +177,11 @@ public:
     // The same read through read (which answers false for bytes the stream lacks); false
     // when the stream or the preset manager refuses it, and then nothing changed.
     bool LoadState(const std::function<bool(void*, int32_t)>& read);
-    // The preset chunk of all programs alone; false without a preset manager, programs or
-    // chunk.
-    bool GetPresetChunk(std::vector<BYTE>& chunk);
+    // The preset chunk of all programs alone, or of the current program only; false
+    // without a preset manager, programs or chunk.
+    bool GetPresetChunk(std::vector<BYTE>& chunk, bool currentOnly = false);
     // False when there is no preset manager or it refuses the chunk; then nothing changed.
-    bool SetPresetChunk(const BYTE* bytes, size_t length);
+    bool SetPresetChunk(const BYTE* bytes, size_t length, bool currentOnly = false);
 
     // ---- Audio ------------------------------------------------------------------------
     // False for a rate that is not positive and finite.
@@ -185,6 +189,8 @@ public:
     void SetActive(bool active);
     // Audio thread.
     void ProcessBlock(const PluginBlock& block);
+    // Audio thread, between blocks: the host's transport as a block would read it.
+    void TakeTransport(const PluginTransport& transport, bool offline);
     // Audio thread: the next MIDI message for the host, in the order the engine sent them.
     bool PopMidiOut(PluginMidiEvent& event) { return m_midiOut.Pop(event); }
     uint64_t DroppedMidiOut() const { return m_midiOut.Dropped(); }

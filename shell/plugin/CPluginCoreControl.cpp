@@ -116,6 +116,12 @@ CString CPluginCore::PresetProgramName(int32_t program)
     return m_presetManager ? PluginEngine().GetProgramName(m_presetManager, program) : CString();
 }
 
+void CPluginCore::SetCurrentProgramName(const CString& name)
+{
+    if (m_presetManager)
+        PluginEngine().SetCurrentProgramName(m_presetManager, name);
+}
+
 bool CPluginCore::SetParameterAwayFromUi(uint32_t id, double value)
 {
     CInstPresetManager* manager = m_presetManager;
@@ -254,18 +260,18 @@ void CPluginCore::RepaintAll()
 
 // ---- State ------------------------------------------------------------------------------------
 
-bool CPluginCore::GetPresetChunk(std::vector<BYTE>& chunk)
+bool CPluginCore::GetPresetChunk(std::vector<BYTE>& chunk, bool currentOnly)
 {
     CInstPresetManager* manager = m_presetManager;
     IPluginEngineServices& engine = PluginEngine();
-    return manager && engine.GetProgramCount(manager) >= 1 && engine.GetChunk(manager, chunk) &&
+    return manager && engine.GetProgramCount(manager) >= 1 && engine.GetChunk(manager, chunk, currentOnly) &&
            !chunk.empty() && chunk.size() <= size_t(kMaxStateLength);
 }
 
-bool CPluginCore::SetPresetChunk(const BYTE* bytes, size_t length)
+bool CPluginCore::SetPresetChunk(const BYTE* bytes, size_t length, bool currentOnly)
 {
     CInstPresetManager* manager = m_presetManager;
-    if (!manager || !bytes || length == 0 || !PluginEngine().SetChunk(manager, bytes, length))
+    if (!manager || !bytes || length == 0 || !PluginEngine().SetChunk(manager, bytes, length, currentOnly))
         return false;
     RefreshParameterObjects();
     return true;
@@ -307,7 +313,7 @@ bool CPluginCore::LoadState(const std::function<bool(void*, int32_t)>& read)
         if (!read(chunk.data() + at, step))
             return false;
     }
-    if (!engine.SetChunk(manager, chunk.data(), chunk.size()))
+    if (!engine.SetChunk(manager, chunk.data(), chunk.size(), false))
         return false;
     RefreshParameterObjects();
     return true;

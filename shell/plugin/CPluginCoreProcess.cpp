@@ -90,6 +90,15 @@ void CPluginCore::ProcessBlock(const PluginBlock& block)
     m_inputs = m_outputs = nullptr;
 }
 
+void CPluginCore::TakeTransport(const PluginTransport& transport, bool offline)
+{
+    if (!m_synth)
+        return;
+    const ThreadActivityScope activity(ThreadActivity::audioBlock);
+    PluginEngine().HostSync_SetOffline(offline);
+    ReadTransport(&transport);
+}
+
 void CPluginCore::ReadTransport(const PluginTransport* transport)
 {
     if (!transport)

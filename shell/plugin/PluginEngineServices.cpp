@@ -41,6 +41,10 @@ public:
         synth->LinkHostMidiOutput(root, output, name);
     }
     int GetPluginInputChannelCount(CSynth* synth) override { return synth->GetPluginInputChannelCount(); }
+    void SetHostInputChannelCount(CSynth* synth, int channels) override
+    {
+        synth->SetHostInputChannelCount(channels);
+    }
     int GetPluginOutputChannelCount(CSynth* synth) override
     {
         return synth->GetPluginOutputChannelCount();
@@ -138,22 +142,27 @@ public:
     {
         manager->SelectProgram(program, true, false);
     }
-    bool GetChunk(CInstPresetManager* manager, std::vector<BYTE>& chunk) override
+    void SetCurrentProgramName(CInstPresetManager* manager, const CString& name) override
+    {
+        EngineLockScope lock;
+        manager->SetCurrentProgramName(name, true);
+    }
+    bool GetChunk(CInstPresetManager* manager, std::vector<BYTE>& chunk, bool currentOnly) override
     {
         // One snapshot: the audio thread writes the live values under the same lock.
         EngineLockScope lock;
         const BYTE* bytes = nullptr;
-        const int32_t length = manager->GetChunk(&bytes, false);
+        const int32_t length = manager->GetChunk(&bytes, currentOnly);
         if (length <= 0 || !bytes)
             return false;
         chunk.assign(bytes, bytes + length);
         return true;
     }
-    bool SetChunk(CInstPresetManager* manager, const BYTE* bytes, size_t length) override
+    bool SetChunk(CInstPresetManager* manager, const BYTE* bytes, size_t length, bool currentOnly) override
     {
         if (length > size_t(INT32_MAX))
             return false;
-        return manager->SetChunk(bytes, int32_t(length), false);
+        return manager->SetChunk(bytes, int32_t(length), currentOnly);
     }
 };
 

@@ -37,6 +37,8 @@ public:
     virtual void LinkHostMidiOutput(CSynth* synth, CInst* root, int output, const CString& name) = 0;
     virtual int GetPluginInputChannelCount(CSynth* synth) = 0;
     virtual int GetPluginOutputChannelCount(CSynth* synth) = 0;
+    // Under the engine lock.
+    virtual void SetHostInputChannelCount(CSynth* synth, int channels) = 0;
     virtual CString GetInputBusName(CSynth* synth, int index) = 0;
     virtual CString GetOutputBusName(CSynth* synth, int index) = 0;
     virtual bool HasHostMidiInput(CSynth* synth) = 0;
@@ -88,10 +90,12 @@ public:
     // audio thread inside the block, under the engine lock.
     virtual void AnnounceParameterFromAudio(CInstPresetManager* manager, int index) = 0;
     virtual void SelectProgram(CInstPresetManager* manager, int program) = 0;
-    // The preset chunk of all programs; false when there is none.
-    virtual bool GetChunk(CInstPresetManager* manager, std::vector<BYTE>& chunk) = 0;
+    // UI thread: the current program's name; the name outputs follow.
+    virtual void SetCurrentProgramName(CInstPresetManager* manager, const CString& name) = 0;
+    // The preset chunk of all programs, or of the current one only; false when there is none.
+    virtual bool GetChunk(CInstPresetManager* manager, std::vector<BYTE>& chunk, bool currentOnly) = 0;
     // False when the manager refuses the chunk.
-    virtual bool SetChunk(CInstPresetManager* manager, const BYTE* bytes, size_t length) = 0;
+    virtual bool SetChunk(CInstPresetManager* manager, const BYTE* bytes, size_t length, bool currentOnly) = 0;
 };
 
 // The services in use; never null.

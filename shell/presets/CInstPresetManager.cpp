@@ -379,12 +379,15 @@ void CInstPresetManager::OnCountInput()
 
 void CInstPresetManager::OnNameInput()
 {
-    CString name = GetInputConnector(2)->R2L_GetString(NextTriggerId());
-    if (size_t(name.GetLength()) > kNameInputLength)
-        name = name.Left(int(kNameInputLength));
+    SetCurrentProgramName(GetInputConnector(2)->R2L_GetString(NextTriggerId()), true);
+}
+
+void CInstPresetManager::SetCurrentProgramName(const CString& name, bool fire)
+{
+    const CString cut = size_t(name.GetLength()) > kNameInputLength ? name.Left(int(kNameInputLength)) : name;
     const CString previous = GetCurrentProgramName();
-    SetProgramNameAt(m_currentProgram, name);
-    if (name != previous) {
+    SetProgramNameAt(m_currentProgram, cut);
+    if (fire && cut != previous) {
         FireFresh(2);
         FireFresh(3);
         NotifyOwner();

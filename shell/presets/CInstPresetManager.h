@@ -31,6 +31,9 @@ public:
     void AnnounceParameter(int32_t index);
     CString GetProgramName(int32_t index);
     CString GetCurrentProgramName() { return GetProgramName(m_currentProgram); }
+    // The current program's name, cut as the name input cuts it; with fire the name
+    // outputs follow a change.
+    void SetCurrentProgramName(const CString& name, bool fire);
     int32_t GetProgramCount() const { return m_programCount; }
     int32_t GetCurrentProgram() const { return m_currentProgram; }
     uint32_t GetLoadedVersion() const { return m_loadedVersion; }

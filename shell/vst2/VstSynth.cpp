@@ -106,6 +106,9 @@ void VstSynth::FinishConstruction()
     SetNumInputs(InputChannelCount());
     SetNumOutputs(OutputChannelCount());
     GetEffect()->version = m_header.vendorVersion;
+    // A new instance opens at the first program, whichever was current when it was stored.
+    if (HasPrograms())
+        SelectProgram(0);
 
     char product[vst2::kVstMaxProductStrLen];
     char vendor[vst2::kVstMaxVendorStrLen];

@@ -49,12 +49,15 @@ public:
     bool GetParameterProperties(int32_t index, vst2::ParameterProperties* properties) override;
     int32_t GetProgram() override;
     void SetProgram(int32_t program) override;
+    void SetProgramName(char* text) override;
     void GetProgramName(char* text) override;
     bool GetProgramNameIndexed(int32_t category, int32_t index, char* text) override;
     int32_t GetChunk(void** data, bool isPreset) override;
     int32_t SetChunk(void* data, int32_t size, bool isPreset) override;
     bool GetInputProperties(int32_t index, vst2::PinProperties* properties) override;
     bool GetOutputProperties(int32_t index, vst2::PinProperties* properties) override;
+    bool SetSpeakerArrangement(vst2::SpeakerArrangement* input, vst2::SpeakerArrangement* output) override;
+    bool GetSpeakerArrangement(vst2::SpeakerArrangement** input, vst2::SpeakerArrangement** output) override;
     bool GetEffectName(char* text) override;
     bool GetVendorString(char* text) override;
     bool GetProductString(char* text) override;
@@ -117,4 +120,8 @@ private:
     float* m_accumulateSlots[kMaxChannels] = {};
 
     std::vector<BYTE> m_chunk; // the last chunk handed to the host
+
+    // The last arrangements accepted; no channels until then.
+    vst2::SpeakerArrangement m_inputArrangement{};
+    vst2::SpeakerArrangement m_outputArrangement{};
 };

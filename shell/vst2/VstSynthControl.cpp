@@ -162,6 +162,13 @@ void VstSynth::SetProgram(int32_t program)
         SelectProgram(program);
 }
 
+// The host's name is read no further than a program name is kept, terminated or not.
+void VstSynth::SetProgramName(char* text)
+{
+    if (text && HasPrograms())
+        SetCurrentProgramName(CString(text, int(strnlen(text, kProgramNameWidth))));
+}
+
 void VstSynth::GetProgramName(char* text)
 {
     if (!text)
@@ -186,21 +193,21 @@ bool VstSynth::GetProgramNameIndexed(int32_t, int32_t index, char* text)
 
 // ---- State ---------------------------------------------------------------------------------------
 
-// The bank of all programs, whichever the host asks for; the bytes stay valid until the
-// next call.
-int32_t VstSynth::GetChunk(void** data, bool)
+// The current program alone when the host asks for a preset, otherwise the bank of all
+// programs; the bytes stay valid until the next call.
+int32_t VstSynth::GetChunk(void** data, bool isPreset)
 {
-    if (!data || !HasPrograms() || !GetPresetChunk(m_chunk))
+    if (!data || !HasPrograms() || !GetPresetChunk(m_chunk, isPreset))
         return 0;
     *data = m_chunk.data();
     return int32_t(m_chunk.size());
 }
 
-int32_t VstSynth::SetChunk(void* data, int32_t size, bool)
+int32_t VstSynth::SetChunk(void* data, int32_t size, bool isPreset)
 {
     if (!data || size < 1)
         return 0;
-    return SetPresetChunk(static_cast<const BYTE*>(data), size_t(size)) ? 1 : 0;
+    return SetPresetChunk(static_cast<const BYTE*>(data), size_t(size), isPreset) ? 1 : 0;
 }
 
 // ---- Identity and pins ---------------------------------------------------------------------------
@@ -250,6 +257,44 @@ bool VstSynth::GetOutputProperties(int32_t index, vst2::PinProperties* propertie
     WriteText(properties->label, kPinLabelWidth, OutputChannelName(index).GetString());
     properties->flags = vst2::kVstPinIsActive | (OutputChannelCount() >= 2 ? vst2::kVstPinIsStereo : 0);
     return true;
+}
+
+// ---- Speaker arrangement ---------------------------------------------------------------------------
+
+// One host is known to propose stereo both ways to a plug-in with more channels and to
+// hand it only two buffers each way afterwards; every other host and every other proposal
+// is refused. Only while processing is off, and only narrowing: the audio thread reads
+// the channel counts, and the engine has nothing to write into more channels than its own.
+bool VstSynth::SetSpeakerArrangement(vst2::SpeakerArrangement* input, vst2::SpeakerArrangement* output)
+{
+    constexpr int32_t kStereo = 2;
+    char product[vst2::kVstMaxProductStrLen];
+    GetHostProductString(product);
+    if (!std::strstr(product, "WaveLab") || !input || !output || !m_suspended)
+        return false;
+    if (input->numChannels != kStereo || output->numChannels != kStereo)
+        return false;
+    if (InputChannelCount() < kStereo || OutputChannelCount() < kStereo)
+        return false;
+    if (InputChannelCount() == kStereo && OutputChannelCount() == kStereo)
+        return false;
+    NarrowHostChannels(kStereo, kStereo);
+    SetNumInputs(kStereo);
+    SetNumOutputs(kStereo);
+    m_inputArrangement = *input;
+    m_outputArrangement = *output;
+    IoChanged();
+    return true;
+}
+
+bool VstSynth::GetSpeakerArrangement(vst2::SpeakerArrangement** input, vst2::SpeakerArrangement** output)
+{
+    const bool accepted = m_inputArrangement.numChannels > 0 && m_outputArrangement.numChannels > 0;
+    if (input)
+        *input = accepted ? &m_inputArrangement : nullptr;
+    if (output)
+        *output = accepted ? &m_outputArrangement : nullptr;
+    return accepted && input && output;
 }
 
 bool VstSynth::ChannelsReady(float** inputs, float** outputs) const

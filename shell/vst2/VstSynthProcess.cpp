@@ -62,6 +62,10 @@ int32_t VstSynth::ProcessEvents(vst2::Events* events)
 {
     if (!GetSynth())
         return 1;
+    // The host's time first, so that the events meet the transport they belong to.
+    PluginTransport transport;
+    if (ReadHostTime(transport))
+        TakeTransport(transport, GetCurrentProcessLevel() == vst2::kVstProcessLevelOffline);
     vst2::ForEachMidiEvent(events, [this](const vst2::MidiEvent& midi) {
         PendingEvent pending;
         pending.offset = midi.deltaFrames;

@@ -64,20 +64,20 @@ std::string Vst2Instance::Text(int32_t opcode, int32_t index, size_t width)
     return text.data();
 }
 
-std::vector<uint8_t> Vst2Instance::GetChunk()
+std::vector<uint8_t> Vst2Instance::GetChunk(bool preset)
 {
     void* data = nullptr;
-    const vst2::Intptr size = Dispatch(vst2::effGetChunk, 0, 0, &data);
+    const vst2::Intptr size = Dispatch(vst2::effGetChunk, preset ? 1 : 0, 0, &data);
     if (size <= 0 || !data)
         return {};
     const auto* bytes = static_cast<const uint8_t*>(data);
     return std::vector<uint8_t>(bytes, bytes + size);
 }
 
-bool Vst2Instance::SetChunk(const std::vector<uint8_t>& chunk)
+bool Vst2Instance::SetChunk(const std::vector<uint8_t>& chunk, bool preset)
 {
     std::vector<uint8_t> copy = chunk;
-    return Dispatch(vst2::effSetChunk, 0, vst2::Intptr(copy.size()), copy.data()) != 0;
+    return Dispatch(vst2::effSetChunk, preset ? 1 : 0, vst2::Intptr(copy.size()), copy.data()) != 0;
 }
 
 void Vst2Instance::SendMidi(const std::vector<Midi>& events)
@@ -152,12 +152,15 @@ vst2::Intptr Vst2Instance::Answer(int32_t opcode, int32_t index, vst2::Intptr, v
                 return answer;
         return 0;
     case vst2::audioMasterAutomate: {
+        const bool nested = m_automationDepth++ > 0;
+        const bool probe = m_automationProbe ? m_automationProbe() : true;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_automation.push_back({index, opt, std::this_thread::get_id() == m_creatingThread});
+            m_automation.push_back({index, opt, std::this_thread::get_id() == m_creatingThread, nested, probe});
         }
         if (m_echoAutomation)
             m_effect->setParameter(m_effect, index, opt);
+        --m_automationDepth;
         return 1;
     }
     case vst2::audioMasterBeginEdit:
@@ -165,6 +168,9 @@ vst2::Intptr Vst2Instance::Answer(int32_t opcode, int32_t index, vst2::Intptr, v
         return 1;
     case vst2::audioMasterEndEdit:
         ++m_endEdits;
+        return 1;
+    case vst2::audioMasterIOChanged:
+        ++m_ioChanges;
         return 1;
     default:
         return 0;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,6 +32,8 @@ struct Vst2Automation {
     int32_t index;
     float value;
     bool onCreatingThread; // the host's UI thread
+    bool nested;           // it came while an earlier one was still being reported
+    bool probe;            // what the automation probe answered during it (true without one)
 };
 
 class Vst2Library;
@@ -57,8 +60,9 @@ public:
     int32_t CanDo(const char* text) { return int32_t(Dispatch(vst2::effCanDo, 0, 0, const_cast<char*>(text))); }
     void SetParameter(int32_t index, float value) { m_effect->setParameter(m_effect, index, value); }
     float GetParameter(int32_t index) { return m_effect->getParameter(m_effect, index); }
-    std::vector<uint8_t> GetChunk();
-    bool SetChunk(const std::vector<uint8_t>& chunk);
+    // The bank of all programs, or with preset the current program's chunk.
+    std::vector<uint8_t> GetChunk(bool preset = false);
+    bool SetChunk(const std::vector<uint8_t>& chunk, bool preset = false);
 
     // MIDI bytes at offsets, one list.
     struct Midi {
@@ -76,8 +80,11 @@ public:
     // What the plug-in's setParameter received while the host reported automation (the
     // host echoes every automated value back, as some hosts do).
     void EchoAutomation(bool echo) { m_echoAutomation = echo; }
+    // Asked while each automation is reported, before the echo; its answer is recorded.
+    void ProbeAutomation(std::function<bool()> probe) { m_automationProbe = std::move(probe); }
     int BeginEdits() const { return m_beginEdits; }
     int EndEdits() const { return m_endEdits; }
+    int IoChanges() const { return m_ioChanges; }
     Vst2HostAnswers& Answers() { return m_answers; }
 
 private:
@@ -95,8 +102,11 @@ private:
     std::vector<Midi> m_received;
     std::vector<Vst2Automation> m_automation;
     bool m_echoAutomation = false;
+    std::function<bool()> m_automationProbe;
+    std::atomic<int> m_automationDepth{0};
     std::atomic<int> m_beginEdits{0};
     std::atomic<int> m_endEdits{0};
+    std::atomic<int> m_ioChanges{0};
     std::vector<vst2::MidiEvent> m_sendEvents;
     std::vector<unsigned char> m_sendList;
 };

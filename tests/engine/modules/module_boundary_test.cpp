@@ -150,8 +150,8 @@ TEST_F(ModuleBoundaryTest, ValuesAndTriggersCrossTheModuleBothWays)
     EXPECT_EQ(OutPort(0)->GetType(), ctFloat);
 }
 
-// Values cross the module both ways; the host capability query crosses an output port
-// but not a module input, and a point list crosses no port at all.
+// Values and the host capability query cross the module both ways, a point list crosses
+// no port at all.
 TEST_F(ModuleBoundaryTest, EachRequestTravelsAsFarAsItsReach)
 {
     auto* insideProducer = bench.Create<CAnsweringInst>(kAnswering, module);
@@ -171,7 +171,7 @@ TEST_F(ModuleBoundaryTest, EachRequestTravelsAsFarAsItsReach)
         bool points;
     };
     for (const Case& c : {Case{"out through an output port", outsideConsumer, true, false},
-                          Case{"in through a module input", insideConsumer, false, false}}) {
+                          Case{"in through a module input", insideConsumer, true, false}}) {
         SCOPED_TRACE(c.path);
         CConnectorIn* input = c.consumer->GetInputConnector(0);
         EXPECT_FLOAT_EQ(input->R2L_GetFloat(module->NextTriggerId()), 1.5f);
@@ -201,11 +201,13 @@ TEST_F(ModuleBoundaryTest, AnUnsetIndexShowsWhichOperationFoundIt)
     CInstAllIn unplacedIn(138, nullptr, nullptr, 0, 0);
     CInstAllOut unplacedOut(139, nullptr, nullptr, 0, 0);
     EXPECT_FLOAT_EQ(unplacedIn.R2L_GetFloat(1, 0), 0.0f);
+    EXPECT_FALSE(unplacedIn.R2L_GetVstCanDo(6, "sendVstEvents", 0));
     unplacedOut.L2R_TriggerId(2, 0);
     EXPECT_EQ(unplacedIn.R2L_GetModuleGui(3, 0), nullptr);
     unplacedOut.R2L_SetInOutType(4, ctPoly, 0);
     EXPECT_FALSE(unplacedOut.L2R_StreamIsActive(5, 0));
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"CInstAllIn::R2L_GetFloat> m_inIndex==-1",
+                                                       "CInstAllIn::R2L_GetVstCanDo> m_inIndex==-1",
                                                        "CInstAllOut::L2R_TriggerId> m_outIndex==-1",
                                                        "CInstAllOut::L2R_StreamIsActive> m_outIndex==-1"}));
 }

@@ -75,6 +75,7 @@ public:
     }
     int GetPluginInputChannelCount(CSynth* s) override { return m_base->GetPluginInputChannelCount(s); }
     int GetPluginOutputChannelCount(CSynth* s) override { return m_base->GetPluginOutputChannelCount(s); }
+    void SetHostInputChannelCount(CSynth* s, int c) override { m_base->SetHostInputChannelCount(s, c); }
     CString GetInputBusName(CSynth* s, int i) override { return m_base->GetInputBusName(s, i); }
     CString GetOutputBusName(CSynth* s, int i) override { return m_base->GetOutputBusName(s, i); }
     bool HasHostMidiInput(CSynth* s) override { return m_base->HasHostMidiInput(s); }
@@ -191,17 +192,23 @@ public:
         currentProgram = p;
         values = {0.5f + 0.1f * float(p), 0.1f};
     }
-    bool GetChunk(CInstPresetManager* m, std::vector<BYTE>& c) override
+    void SetCurrentProgramName(CInstPresetManager* m, const CString& name) override
     {
         if (!Ours(m))
-            return m_base->GetChunk(m, c);
+            return m_base->SetCurrentProgramName(m, name);
+        programNames[size_t(currentProgram)] = name.GetString();
+    }
+    bool GetChunk(CInstPresetManager* m, std::vector<BYTE>& c, bool currentOnly) override
+    {
+        if (!Ours(m))
+            return m_base->GetChunk(m, c, currentOnly);
         c = chunk;
         return !c.empty();
     }
-    bool SetChunk(CInstPresetManager* m, const BYTE* b, size_t n) override
+    bool SetChunk(CInstPresetManager* m, const BYTE* b, size_t n, bool currentOnly) override
     {
         if (!Ours(m))
-            return m_base->SetChunk(m, b, n);
+            return m_base->SetChunk(m, b, n, currentOnly);
         chunk.assign(b, b + n);
         return n > 0;
     }

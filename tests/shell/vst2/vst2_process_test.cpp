@@ -126,6 +126,19 @@ TEST_F(Vst2Process, TheBlockIsCutAtTheHostsEventsAndLaterOnesWait)
     }
 }
 
+// The host's time is read before its events: the first stopped block's all-sound-off
+// comes before a note sent ahead of that block, not after it.
+TEST_F(Vst2Process, EventsMeetTheTransportOfTheirCall)
+{
+    m_host.timeGiven = true;
+    m_host.time.sampleRate = 48000;
+    HostList list(std::vector<HostList::Entry>{{0, {0x90, 60, 100}}});
+    Dispatch(vst2::effProcessEvents, 0, 0, list.List());
+    EXPECT_EQ(Trace(), (Lines{"M176/1/120/0", "M144/1/60/100"}));
+    Block();
+    EXPECT_EQ(Trace(), (Lines{"R0+512"}));
+}
+
 TEST_F(Vst2Process, DamagedEventListsDeliverNothing)
 {
     HostList negative(std::vector<HostList::Entry>{{0, {0x90, 60, 100}}});

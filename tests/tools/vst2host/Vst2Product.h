@@ -111,6 +111,15 @@ inline std::string WritePassThrough(const TempFolder& folder, const std::string&
     return product.Write(folder, name, exportType);
 }
 
+// Four mono channels, each input to the output of its row.
+inline std::string WriteFourChannels(const TempFolder& folder, const std::string& name)
+{
+    Product product;
+    for (int row = 0; row < 4; ++row)
+        product.Link(product.Make(kMonoIn, 1, 1 + 4 * row), 0, product.Make(kMonoOut, 20, 1 + 4 * row), 0);
+    return product.Write(folder, name);
+}
+
 // Host MIDI in straight to host MIDI out, beside a mono channel (the engine runs its
 // blocks for its audio outputs).
 inline std::string WriteMidiThrough(const TempFolder& folder)
@@ -121,10 +130,10 @@ inline std::string WriteMidiThrough(const TempFolder& folder)
     return product.Write(folder, "MidiThrough");
 }
 
-// A preset manager with 3 programs and the parameters "Cutoff" and "Res"; what drives the
-// first one is added by extra.
+// A preset manager with 3 programs and the parameters "Cutoff" and "Res", stored with
+// program current current; what drives the first one is added by extra.
 template <class Extra>
-inline std::string WritePresets(const TempFolder& folder, const std::string& name, Extra extra)
+inline std::string WritePresets(const TempFolder& folder, const std::string& name, Extra extra, int current = 0)
 {
     Product product;
     product.Link(product.Make(kMonoIn, 1, 1), 0, product.Make(kMonoOut, 40, 1), 0);
@@ -144,6 +153,8 @@ inline std::string WritePresets(const TempFolder& folder, const std::string& nam
     extra(product, first);
     // The manager takes its program count from its input, as it does once it runs.
     static_cast<CInstPresetManager*>(manager)->ApplyProgramInputs(true);
+    if (current > 0)
+        static_cast<CInstPresetManager*>(manager)->SelectProgram(current, false, false);
     return product.Write(folder, name);
 }
 

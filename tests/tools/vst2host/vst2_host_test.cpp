@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -48,6 +50,37 @@ private:
     int32_t m_frames;
     std::vector<std::vector<float>> m_in, m_out;
     std::vector<float*> m_inPointers, m_outPointers;
+};
+
+// Answers, while the host is being told of an automation, whether a block can run on
+// another thread meanwhile: it cannot when the telling thread holds the engine lock. A
+// block kept waiting finishes once the lock is let go; Join waits for it.
+class BlockDuringAutomation {
+public:
+    explicit BlockDuringAutomation(Vst2Instance& instance) : m_instance(instance) {}
+    ~BlockDuringAutomation() { Join(); }
+    bool operator()()
+    {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        m_blocks.emplace_back([this, done] {
+            Block block(m_instance);
+            block.Run(m_instance);
+            done->store(true);
+        });
+        for (int i = 0; i < 200 && !done->load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return done->load();
+    }
+    void Join()
+    {
+        for (std::thread& block : m_blocks)
+            block.join();
+        m_blocks.clear();
+    }
+
+private:
+    Vst2Instance& m_instance;
+    std::vector<std::thread> m_blocks;
 };
 
 std::string Report(const std::string& library)
@@ -235,6 +268,103 @@ TEST(Vst2Host, TextsStayInTheirBuffersAndNumbersParseInTheCLocale)
     EXPECT_EQ(std::string(indexed), "Program 4");
 }
 
+TEST(Vst2Host, OnlyTheHostKnownToNarrowChannelsGetsStereoBothWays)
+{
+    TempFolder folder;
+    const std::string four = WriteFourChannels(folder, "Four");
+    const std::string two = WritePresets(folder, "Two");
+    auto arrangement = [](int32_t channels) {
+        vst2::SpeakerArrangement a{};
+        a.numChannels = channels;
+        return a;
+    };
+    const struct {
+        const char* what;
+        std::string product;
+        const std::string* path;
+        int32_t inputs, outputs;
+        bool started;
+        bool accepted;
+    } cases[] = {
+        {"stereo both ways", "WaveLab Pro", &four, 2, 2, false, true},
+        {"another host", "Corvane Test Host", &four, 2, 2, false, false},
+        {"mono in", "WaveLab Pro", &four, 1, 2, false, false},
+        {"surround out", "WaveLab Pro", &four, 2, 6, false, false},
+        {"while processing", "WaveLab Pro", &four, 2, 2, true, false},
+        {"already stereo", "WaveLab Pro", &two, 2, 2, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vst2HostAnswers answers;
+        answers.product = c.product;
+        Vst2Instance instance(LibraryOf(*c.path), answers);
+        const int32_t inputsBefore = instance.Effect().numInputs;
+        vst2::SpeakerArrangement stale = arrangement(9);
+        vst2::SpeakerArrangement* got[2] = {&stale, &stale};
+        EXPECT_EQ(instance.Dispatch(vst2::effGetSpeakerArrangement, 0, vst2::Intptr(&got[0]), &got[1]), 0);
+        EXPECT_EQ(got[0], nullptr);
+        if (c.started)
+            instance.Start(48000, kBlock);
+        vst2::SpeakerArrangement in = arrangement(c.inputs), out = arrangement(c.outputs);
+        EXPECT_EQ(instance.Dispatch(vst2::effSetSpeakerArrangement, 0, vst2::Intptr(&in), &out), c.accepted ? 1 : 0);
+        EXPECT_EQ(instance.Effect().numInputs, c.accepted ? 2 : inputsBefore);
+        EXPECT_EQ(instance.IoChanges(), c.accepted ? 1 : 0);
+        const bool reported = instance.Dispatch(vst2::effGetSpeakerArrangement, 0, vst2::Intptr(&got[0]), &got[1]) != 0;
+        EXPECT_EQ(reported, c.accepted);
+        if (reported) {
+            EXPECT_EQ(got[0]->numChannels, 2);
+            EXPECT_EQ(got[1]->numChannels, 2);
+        }
+        if (!c.accepted)
+            continue;
+        // Two buffers each way, as that host hands them: the first two rows pass through.
+        instance.Start(48000, kBlock);
+        Block block(instance);
+        for (size_t ch = 0; ch < 2; ++ch)
+            for (size_t i = 0; i < size_t(kBlock); ++i)
+                block.In(ch)[i] = float(ch + 1) * 0.25f * std::sin(0.01f * float(i));
+        block.Run(instance);
+        block.Run(instance);
+        for (size_t ch = 0; ch < 2; ++ch)
+            EXPECT_EQ(block.Out(ch), block.In(ch)) << "channel " << ch;
+    }
+}
+
+TEST(Vst2Host, ANewInstanceOpensAtTheFirstProgram)
+{
+    TempFolder folder;
+    Vst2Instance instance(LibraryOf(WritePresets(folder, "StoredAtThird", [](Product&, CInst*) {}, 2)));
+    EXPECT_EQ(instance.Dispatch(vst2::effGetProgram), 0);
+}
+
+TEST(Vst2Host, TheHostNamesTheCurrentProgram)
+{
+    TempFolder folder;
+    Vst2Instance withPresets(LibraryOf(WritePresets(folder, "Named")));
+    Vst2Instance plain(LibraryOf(WritePassThrough(folder, "Unnamed")));
+    std::string longName(40, 'n');
+    const struct {
+        Vst2Instance* instance;
+        char* name;
+        std::string current;
+        std::string second;
+    } cases[] = {
+        {&withPresets, const_cast<char*>("Warm Pad"), "Warm Pad", "Program 2"},
+        {&withPresets, nullptr, "Warm Pad", "Program 2"},
+        {&withPresets, longName.data(), std::string(23, 'n'), "Program 2"},
+        {&plain, const_cast<char*>("Warm Pad"), "<no programs>", "<no programs>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "null");
+        c.instance->Dispatch(vst2::effSetProgramName, 0, 0, c.name);
+        char name[vst2::kVstMaxProgNameLen] = {};
+        c.instance->Dispatch(vst2::effGetProgramName, 0, 0, name);
+        EXPECT_EQ(std::string(name), c.current);
+        c.instance->Dispatch(vst2::effGetProgramNameIndexed, 1, -1, name);
+        EXPECT_EQ(std::string(name), c.second);
+    }
+}
+
 TEST(Vst2Host, WithoutPresetsTheHostSeesOneOfEachAndTheDefaults)
 {
     TempFolder folder;
@@ -272,6 +402,15 @@ TEST(Vst2Host, AChunkMovesToAnotherInstanceAndADamagedOneChangesNothing)
     EXPECT_FALSE(third.SetChunk(damaged));
     EXPECT_EQ(third.Dispatch(vst2::effSetChunk, 0, 0, nullptr), 0);
     EXPECT_EQ(third.GetChunk(), fresh);
+
+    // A preset is the current program alone: it carries its values, not the bank.
+    const std::vector<uint8_t> preset = first.GetChunk(true);
+    ASSERT_FALSE(preset.empty());
+    EXPECT_NE(preset, chunk);
+    ASSERT_TRUE(third.SetChunk(preset, true));
+    EXPECT_FLOAT_EQ(third.GetParameter(0), 0.75f);
+    EXPECT_FLOAT_EQ(third.GetParameter(1), 0.125f);
+    EXPECT_EQ(third.GetChunk(true), preset);
 }
 
 TEST(Vst2Host, APanelEditReachesTheHostOnItsThreadAndItsEchoIsIgnored)
@@ -282,6 +421,8 @@ TEST(Vst2Host, APanelEditReachesTheHostOnItsThreadAndItsEchoIsIgnored)
         product.Link(product.Make(kClock, 5, 30), 0, first, 1);
     });
     Vst2Instance instance(LibraryOf(path));
+    BlockDuringAutomation probe(instance);
+    instance.ProbeAutomation(std::ref(probe));
     instance.EchoAutomation(true);
     instance.Start(48000, kBlock);
     std::vector<Vst2Automation> automation;
@@ -290,10 +431,13 @@ TEST(Vst2Host, APanelEditReachesTheHostOnItsThreadAndItsEchoIsIgnored)
         instance.Dispatch(vst2::effEditIdle);
         automation = instance.TakeAutomation();
     }
+    probe.Join();
     ASSERT_FALSE(automation.empty());
     for (const Vst2Automation& a : automation) {
         EXPECT_EQ(a.index, 0);
         EXPECT_TRUE(a.onCreatingThread);
+        EXPECT_TRUE(a.probe) << "the host was told under the engine lock";
+        EXPECT_FALSE(a.nested) << "the echo was reported again";
     }
 }
 
@@ -307,6 +451,8 @@ TEST(Vst2Host, CloseTellsTheAboutToCloseComponents)
     std::vector<Vst2Automation> automation;
     {
         Vst2Instance instance(LibraryOf(path));
+        // One edit, echoed back by the host, is reported once.
+        instance.EchoAutomation(true);
         instance.Start(48000, kBlock);
         EXPECT_TRUE(instance.TakeAutomation().empty());
         instance.Stop();

@@ -21,6 +21,10 @@ public:
     void UngrabPointer(uint32_t time) override;
     void SetInputFocus(NativeWindow window, uint32_t) override { m_focus = window; }
     void SetCursorShape(NativeWindow, unsigned shape) override { m_cursorShape = shape; }
+    POINT QueryPointer() override { return m_pointer; }
+    void WarpPointer(POINT screen) override;
+    void SetPointerHidden(bool hidden) override { m_pointerHidden = hidden; }
+    RECT WorkArea() override { return m_workArea; }
     bool NextEvent(RawEvent& event) override;
     bool InputPending() override;
     void Sync() override {}
@@ -29,6 +33,11 @@ public:
     // A window of someone else (a host's), as a parent for ours.
     NativeWindow CreateForeign(const RECT& rect);
     void KillForeign(NativeWindow window); // destroys it and what it holds, as a host would
+
+    // The virtual pointer's state; a warp moves it as injected motion does.
+    const std::vector<POINT>& Warps() const { return m_warps; }
+    bool PointerHidden() const { return m_pointerHidden; }
+    void SetWorkArea(const RECT& r) { m_workArea = r; }
 
     // Injected input, on screen coordinates.
     void MoveTo(POINT p, uint32_t time, unsigned state = 0);
@@ -73,4 +82,7 @@ private:
     NativeWindow m_focus = 0;
     unsigned m_cursorShape = 0;
     POINT m_pointer{-1, -1};
+    std::vector<POINT> m_warps;
+    bool m_pointerHidden = false;
+    RECT m_workArea{0, 0, 1920, 1080};
 };

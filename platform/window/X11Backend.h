@@ -26,6 +26,10 @@ public:
     void UngrabPointer(uint32_t time) override;
     void SetInputFocus(NativeWindow window, uint32_t time) override;
     void SetCursorShape(NativeWindow window, unsigned shape) override;
+    POINT QueryPointer() override;
+    void WarpPointer(POINT screen) override;
+    void SetPointerHidden(bool hidden) override;
+    RECT WorkArea() override;
     bool NextEvent(RawEvent& event) override;
     bool InputPending() override;
     void Sync() override;

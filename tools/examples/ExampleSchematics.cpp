@@ -170,6 +170,8 @@ void AddGainDrag(ExampleSchematic& example, CInst* panel, CInst* gain)
     module->AddLink(drag, kDragValueOutput, gain, kPresetFloatValue);
     module->AddLink(drag, kDragDraggingOutput, gain, kPresetFloatRecording);
     module->AddLink(gain, 0, drag, kDragSetInput);
+    // The drag starts from the preset's value, and stores it with the schematic.
+    drag->L2R_TriggerId(drag->NextTriggerId(), kDragSetInput);
 }
 
 ExampleSchematic MakeExampleSynth(const CString& folder)

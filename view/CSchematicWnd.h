@@ -75,6 +75,9 @@ private:
     // One mouse event to the component at the grid point; answers whether a panel used it.
     bool Deliver(CInst* component, int kind, const Gdiplus::PointF& grid, float wheel = 0);
     Gdiplus::PointF GridPoint(POINT client) const;
+    // A double-click on a panel item: the press kind, then the double-click kind; no
+    // capture and no GUI mutex.
+    void DoubleClick(LPARAM point, int downKind, int doubleKind);
     // The focus goes back to the window that had it, in run-time panel mode.
     void HandFocusBack();
     LRESULT OnKeyDown(WPARAM vk, LPARAM);

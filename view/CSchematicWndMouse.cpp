@@ -183,7 +183,7 @@ LRESULT CSchematicWnd::OnLButtonUp(WPARAM, LPARAM lp)
     return Default();
 }
 
-LRESULT CSchematicWnd::OnLButtonDblClk(WPARAM, LPARAM lp)
+void CSchematicWnd::DoubleClick(LPARAM lp, int downKind, int doubleKind)
 {
     HandFocusBack();
     Gdiplus::PointF p = GridPoint(PointOf(lp));
@@ -191,9 +191,14 @@ LRESULT CSchematicWnd::OnLButtonDblClk(WPARAM, LPARAM lp)
     if (c && c->SchematicHitTest(&p)) {
         if (!Live(m_pressed))
             m_pressed = c;
-        Deliver(c, mouseLDown, p);
-        Deliver(c, mouseLDouble, p);
+        Deliver(c, downKind, p);
+        Deliver(c, doubleKind, p);
     }
+}
+
+LRESULT CSchematicWnd::OnLButtonDblClk(WPARAM, LPARAM lp)
+{
+    DoubleClick(lp, mouseLDown, mouseLDouble);
     return Default();
 }
 
@@ -223,15 +228,7 @@ LRESULT CSchematicWnd::OnRButtonUp(WPARAM, LPARAM lp)
 
 LRESULT CSchematicWnd::OnRButtonDblClk(WPARAM, LPARAM lp)
 {
-    HandFocusBack();
-    Gdiplus::PointF p = GridPoint(PointOf(lp));
-    CInst* c = m_dragMode == 0 ? HitTest(p) : nullptr;
-    if (c && c->SchematicHitTest(&p)) {
-        if (!Live(m_pressed))
-            m_pressed = c;
-        Deliver(c, mouseRDown, p);
-        Deliver(c, mouseRDouble, p);
-    }
+    DoubleClick(lp, mouseRDown, mouseRDouble);
     return Default();
 }
 

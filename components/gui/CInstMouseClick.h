@@ -1,21 +1,13 @@
 #pragma once
 // The click components of front panels: each acts on one event kind only. On it they
 // keep the event's point, fire x, y and the trigger with fresh call ids and claim it.
-#include "engine/protocol/CInst.h"
-#include "engine/protocol/CMouseEvent.h"
+#include "components/gui/CInstMousePointReport.h"
 
 template <int Kind>
-class CInstMouseClick : public CInst {
+class CInstMouseClick : public CInstMousePointReport {
 public:
-    using CInst::CInst;
-
+    using CInstMousePointReport::CInstMousePointReport;
     void L2R_Mouse(CallId id, CMouseEvent* event, int16_t input) override;
-    float R2L_GetFloat(CallId id, int16_t output) override;
-    int R2L_GetInt(CallId id, int16_t output) override { return int(R2L_GetFloat(id, output)); }
-
-private:
-    float m_x = 0;
-    float m_y = 0;
 };
 
 using CInstMouseLDown = CInstMouseClick<mouseLDown>;

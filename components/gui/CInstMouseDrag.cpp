@@ -47,8 +47,7 @@ void CInstMouseDragAbs::L2R_Mouse(CallId, CMouseEvent* event, int16_t)
     if (event->kind == mouseLDown && !m_armed && !(engine && engine->GetMouseCaptureHolder())) {
         m_armed = true;
     } else if (event->kind == mouseMoveCaptured && m_armed) {
-        m_x = event->x;
-        m_y = event->y;
+        KeepPoint(*event);
         FireFresh(*this, 0);
         FireFresh(*this, 1);
         if (CConnectorIn* in = GetInputConnector(0))
@@ -56,9 +55,4 @@ void CInstMouseDragAbs::L2R_Mouse(CallId, CMouseEvent* event, int16_t)
     } else if (event->kind == mouseLUpCaptured) {
         m_armed = false;
     }
-}
-
-float CInstMouseDragAbs::R2L_GetFloat(CallId, int16_t output)
-{
-    return output == 0 ? m_x : output == 1 ? m_y : 0.0f;
 }

@@ -64,19 +64,6 @@ void DragAxis::Rebase()
 // ---- One axis -----------------------------------------------------------------------
 
 template <int Axis>
-void CInstMouseDragAcu<Axis>::L2R_Mouse(CallId id, CMouseEvent* event, int16_t)
-{
-    if (!event)
-        return;
-    if (event->kind == mouseLDown && !m_dragging)
-        Start(id, event);
-    else if (event->kind == mouseMoveCaptured && m_dragging)
-        Drag(event);
-    else if (event->kind == mouseLUpCaptured && m_dragging)
-        End(id, event);
-}
-
-template <int Axis>
 void CInstMouseDragAcu<Axis>::Start(CallId id, CMouseEvent* event)
 {
     const CallId read = NextTriggerId();
@@ -161,18 +148,6 @@ template class CInstMouseDragAcu<0>;
 template class CInstMouseDragAcu<1>;
 
 // ---- Both axes ----------------------------------------------------------------------
-
-void CInstMouseDragAcuXY::L2R_Mouse(CallId id, CMouseEvent* event, int16_t)
-{
-    if (!event)
-        return;
-    if (event->kind == mouseLDown && !m_dragging)
-        Start(id, event);
-    else if (event->kind == mouseMoveCaptured && m_dragging)
-        Drag(event);
-    else if (event->kind == mouseLUpCaptured && m_dragging)
-        End(id, event);
-}
 
 void CInstMouseDragAcuXY::Start(CallId id, CMouseEvent* event)
 {

@@ -29,7 +29,6 @@ template <int Axis>
 class CInstMouseDragAcu : public CInstMouseDragBase {
 public:
     using CInstMouseDragBase::CInstMouseDragBase;
-    void L2R_Mouse(CallId id, CMouseEvent* event, int16_t input) override;
     void L2R_TriggerId(CallId id, int16_t input) override;
     float R2L_GetFloat(CallId, int16_t) override { return m_axis.value; }
     int R2L_GetInt(CallId, int16_t) override { return int(m_axis.value); }
@@ -37,9 +36,9 @@ public:
     void SaveBin(CArchive& ar) override;
 
 private:
-    void Start(CallId id, CMouseEvent* event);
-    void Drag(CMouseEvent* event);
-    void End(CallId id, CMouseEvent* event);
+    void Start(CallId id, CMouseEvent* event) override;
+    void Drag(CMouseEvent* event) override;
+    void End(CallId id, CMouseEvent* event) override;
     bool PastWorkAreaEdge();
 
     DragAxis m_axis;
@@ -55,7 +54,6 @@ extern template class CInstMouseDragAcu<1>;
 class CInstMouseDragAcuXY : public CInstMouseDragBase {
 public:
     using CInstMouseDragBase::CInstMouseDragBase;
-    void L2R_Mouse(CallId id, CMouseEvent* event, int16_t input) override;
     void L2R_TriggerId(CallId id, int16_t input) override;
     float R2L_GetFloat(CallId id, int16_t output) override;
     int R2L_GetInt(CallId id, int16_t output) override { return int(R2L_GetFloat(id, output)); }
@@ -63,9 +61,9 @@ public:
     void SaveBin(CArchive& ar) override;
 
 private:
-    void Start(CallId id, CMouseEvent* event);
-    void Drag(CMouseEvent* event);
-    void End(CallId id, CMouseEvent* event);
+    void Start(CallId id, CMouseEvent* event) override;
+    void Drag(CMouseEvent* event) override;
+    void End(CallId id, CMouseEvent* event) override;
 
     DragAxis m_x;
     DragAxis m_y;

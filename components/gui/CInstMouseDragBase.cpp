@@ -1,10 +1,23 @@
 #include "components/gui/CInstMouseDragBase.h"
 
 #include "components/gui/MouseComponentSteps.h"
+#include "engine/protocol/CMouseEvent.h"
 
 CInstMouseDragBase::~CInstMouseDragBase()
 {
     AbandonDrag();
+}
+
+void CInstMouseDragBase::L2R_Mouse(CallId id, CMouseEvent* event, int16_t)
+{
+    if (!event)
+        return;
+    if (event->kind == mouseLDown && !m_dragging)
+        Start(id, event);
+    else if (event->kind == mouseMoveCaptured && m_dragging)
+        Drag(event);
+    else if (event->kind == mouseLUpCaptured && m_dragging)
+        End(id, event);
 }
 
 void CInstMouseDragBase::OnRemove()

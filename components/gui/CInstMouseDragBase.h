@@ -12,11 +12,17 @@ public:
     using CInst::CInst;
     ~CInstMouseDragBase() override;
 
+    // Kind 0 while not dragging starts, kind 4 while dragging moves, kind 2 while dragging
+    // ends; the plain drag answers every kind itself.
+    void L2R_Mouse(CallId id, CMouseEvent* event, int16_t input) override;
     void OnRemove() override;
     void ClearConnectorsAndCleanup() override;
     bool R2L_GetBoolean(CallId, int16_t) override { return m_dragging; }
 
 protected:
+    virtual void Start(CallId, CMouseEvent*) {}
+    virtual void Drag(CMouseEvent*) {}
+    virtual void End(CallId, CMouseEvent*) {}
     // The pointer position is remembered; the pointer is hidden unless the mode is 0.
     void BeginPointer(int mode);
     // Shows the pointer it hid and, in mode 1, puts it back; the mode returns to 0.

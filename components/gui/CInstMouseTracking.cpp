@@ -16,15 +16,9 @@ void CInstMouseMove::L2R_Mouse(CallId, CMouseEvent* event, int16_t)
 {
     if (!IsMoveKind(event))
         return;
-    m_x = event->x;
-    m_y = event->y;
+    KeepPoint(*event);
     mouse_steps::FireFresh(*this, 0);
     mouse_steps::FireFresh(*this, 1);
-}
-
-float CInstMouseMove::R2L_GetFloat(CallId, int16_t output)
-{
-    return output == 0 ? m_x : output == 1 ? m_y : 0.0f;
 }
 
 void CInstMouseOver::L2R_Mouse(CallId, CMouseEvent* event, int16_t)

@@ -2,18 +2,12 @@
 // The front-panel components that follow the mouse without claiming it (the move and
 // hover reports) and the wheel. The point (-999, -999) a window sends when the mouse
 // leaves lies outside every area.
-#include "engine/protocol/CInst.h"
+#include "components/gui/CInstMousePointReport.h"
 
-class CInstMouseMove : public CInst {
+class CInstMouseMove : public CInstMousePointReport {
 public:
-    using CInst::CInst;
+    using CInstMousePointReport::CInstMousePointReport;
     void L2R_Mouse(CallId id, CMouseEvent* event, int16_t input) override;
-    float R2L_GetFloat(CallId id, int16_t output) override;
-    int R2L_GetInt(CallId id, int16_t output) override { return int(R2L_GetFloat(id, output)); }
-
-private:
-    float m_x = 0;
-    float m_y = 0;
 };
 
 // Input 1 is the area; without one the state stays as it is.

@@ -56,6 +56,16 @@ const MessageMap* CSchematicWnd::GetMessageMap() const
         OnMessage<CSchematicWnd, &CSchematicWnd::OnSetFocus>(WM_SETFOCUS),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnKeyDown>(WM_KEYDOWN),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnKeyUp>(WM_KEYUP),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnMouseMove>(WM_MOUSEMOVE),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnMouseLeave>(WM_MOUSELEAVE),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnMouseWheel>(WM_MOUSEWHEEL),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnLButtonDown>(WM_LBUTTONDOWN),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnLButtonUp>(WM_LBUTTONUP),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnLButtonDblClk>(WM_LBUTTONDBLCLK),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnRButtonDown>(WM_RBUTTONDOWN),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnRButtonUp>(WM_RBUTTONUP),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnRButtonDblClk>(WM_RBUTTONDBLCLK),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnKillFocus>(WM_KILLFOCUS),
     };
     static const MessageMap map{BaseMessageMap(), entries, std::size(entries)};
     return &map;

@@ -43,6 +43,11 @@ public:
     // processing; the handler is then forgotten.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // Mouse input to the front panels (CSchematicWndMouse.cpp). Client points.
+    void ProcessMouseMove(WPARAM flags, POINT point, bool filterRepeats);
+    // The move handling at the pointer's position, repeats not filtered.
+    void RefreshHover();
+
     // ISchematicControlParent.
     bool ShowContextMenu(ITrackPopupMenu* handler, POINT clientPoint, CMenu* popup) override;
     CWnd* GetHostWindow() override { return this; }
@@ -53,6 +58,28 @@ private:
     LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnEraseBkgnd(WPARAM, LPARAM) { return 0; }
     LRESULT OnSetFocus(WPARAM previous, LPARAM);
+    LRESULT OnLButtonDown(WPARAM flags, LPARAM point);
+    LRESULT OnLButtonUp(WPARAM flags, LPARAM point);
+    LRESULT OnLButtonDblClk(WPARAM flags, LPARAM point);
+    LRESULT OnRButtonDown(WPARAM flags, LPARAM point);
+    LRESULT OnRButtonUp(WPARAM flags, LPARAM point);
+    LRESULT OnRButtonDblClk(WPARAM flags, LPARAM point);
+    LRESULT OnMouseMove(WPARAM flags, LPARAM point);
+    LRESULT OnMouseWheel(WPARAM flagsAndDelta, LPARAM screenPoint);
+    LRESULT OnMouseLeave(WPARAM, LPARAM);
+    LRESULT OnKillFocus(WPARAM next, LPARAM);
+    // The component under a grid point of the view: in run-time panel mode only modules.
+    CInst* HitTest(const Gdiplus::PointF& grid) const;
+    // The component, when it still belongs to the shown module; else null.
+    CInst* Live(CInst* component) const;
+    // One mouse event to the component at the grid point; answers whether a panel used it.
+    bool Deliver(CInst* component, int kind, const Gdiplus::PointF& grid, float wheel = 0);
+    Gdiplus::PointF GridPoint(POINT client) const;
+    // A double-click on a panel item: the press kind, then the double-click kind; no
+    // capture and no GUI mutex.
+    void DoubleClick(LPARAM point, int downKind, int doubleKind);
+    // The focus goes back to the window that had it, in run-time panel mode.
+    void HandFocusBack();
     LRESULT OnKeyDown(WPARAM vk, LPARAM);
     LRESULT OnKeyUp(WPARAM vk, LPARAM);
     // The key, its repeat count and flags to the engine's key path, under the GUI mutex.
@@ -70,4 +97,18 @@ private:
     bool m_browseFlag = true;
     CWnd* m_focusReturn = nullptr;
     ITrackPopupMenu* m_menuHandler = nullptr; // from ShowContextMenu to its WM_COMMAND
+
+    // The mouse state of the window.
+    int m_dragMode = 0;
+    bool m_buttonDown = false;
+    bool m_leaveTracking = false;
+    bool m_panelReleased = false;
+    POINT m_mouseDownPoint{0, 0};
+    POINT m_lastPoint{0, 0};
+    POINT m_previousPoint{0, 0};
+    // The last point the repeat filter saw, per window: a point shared by all windows would
+    // drop the first move in another window at the same client point.
+    POINT m_filteredPoint{-32768, -32768};
+    CInst* m_pressed = nullptr;
+    CInst* m_hovered = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/synth/CSynth.h"
 #include "engine/synth/RepaintRequests.h"
+#include "platform/window/PointerServices.h"
 #include "platform/window/WindowThread.h"
 #include "view/CSchematicWnd.h"
 
@@ -52,6 +53,26 @@ public:
     {
         if (view && IsWindowThread())
             view->SetCapture();
+    }
+
+    void ReleaseMouse(CSchematicWnd* view) override
+    {
+        if (view && IsWindowThread() && CWnd::GetCapture() == view)
+            CWnd::ReleaseCapture();
+    }
+
+    void GetPointerPos(CSchematicWnd*, int* x, int* y) override
+    {
+        const POINT p = ::GetPointerPos();
+        *x = p.x;
+        *y = p.y;
+    }
+    void SetPointerPos(CSchematicWnd*, int x, int y) override { ::SetPointerPos(POINT{x, y}); }
+    void ShowPointer(CSchematicWnd*, bool show) override { ::ShowPointer(show); }
+    ScreenRect GetMonitorWorkArea(CSchematicWnd*) override
+    {
+        const RECT r = ::GetMonitorWorkArea();
+        return {r.left, r.top, r.right, r.bottom};
     }
 
     ISchematicControlParent* GetControlParent(CSchematicWnd* view) override { return view; }

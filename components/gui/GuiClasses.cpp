@@ -1,12 +1,20 @@
 #include "components/gui/GuiClasses.h"
 
 #include "components/gui/CInstAllEdit.h"
+#include "components/gui/CInstButtonTrigger.h"
 #include "components/gui/CInstDrawBitmap.h"
 #include "components/gui/CInstDrawInvalidate.h"
 #include "components/gui/CInstDrawText.h"
 #include "components/gui/CInstFocusMode.h"
 #include "components/gui/CInstFullScreen.h"
+#include "components/gui/CInstMouseArea.h"
+#include "components/gui/CInstMouseCapture.h"
+#include "components/gui/CInstMouseClick.h"
+#include "components/gui/CInstMouseDrag.h"
+#include "components/gui/CInstMouseDragAcu.h"
+#include "components/gui/CInstMouseTracking.h"
 #include "components/gui/CInstVSTEditorOpen.h"
+#include "components/gui/CInstViewArea.h"
 #include "components/gui/CInstViewShapes.h"
 
 namespace {
@@ -31,6 +39,24 @@ constexpr InstClassEntry kGuiClasses[] = {
     {"CInstAllEdit", &CreateInstOf<CInstAllEdit>},
     {"CInstFocusMode", &CreateInstOf<CInstFocusMode>},
     {"CInstFullScreen", &CreateInstOf<CInstFullScreen>},
+    {"CInstMouseLDown", &CreateInstOf<CInstMouseLDown>},
+    {"CInstMouseLUp", &CreateInstOf<CInstMouseLUp>},
+    {"CInstMouseRDown", &CreateInstOf<CInstMouseRDown>},
+    {"CInstMouseRUp", &CreateInstOf<CInstMouseRUp>},
+    {"CInstMouseLDoubleClick", &CreateInstOf<CInstMouseLDoubleClick>},
+    {"CInstMouseRDoubleClick", &CreateInstOf<CInstMouseRDoubleClick>},
+    {"CInstMouseMove", &CreateInstOf<CInstMouseMove>},
+    {"CInstMouseOver", &CreateInstOf<CInstMouseOver>},
+    {"CInstMouseWheel", &CreateInstOf<CInstMouseWheel>},
+    {"CInstMouseCapture", &CreateInstOf<CInstMouseCapture>},
+    {"CInstMouseArea", &CreateInstOf<CInstMouseArea>},
+    {"CInstMouseDrag", &CreateInstOf<CInstMouseDrag>},
+    {"CInstMouseDragAbs", &CreateInstOf<CInstMouseDragAbs>},
+    {"CInstMouseDragAcuX", &CreateInstOf<CInstMouseDragAcuX>},
+    {"CInstMouseDragAcuY", &CreateInstOf<CInstMouseDragAcuY>},
+    {"CInstMouseDragAcuXY", &CreateInstOf<CInstMouseDragAcuXY>},
+    {"CInstButtonTrigger", &CreateInstOf<CInstButtonTrigger>},
+    {"CInstViewArea", &CreateInstOf<CInstViewArea>},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/events/CTimedEventBase.h"
 #include "engine/synth/EngineSeams.h"
+#include "engine/synth/RepaintRequests.h"
 
 #include <atomic>
 
@@ -101,7 +102,7 @@ RubyValue RubyImmediateFloat(float value)
 
 void WindowShowCursor(int32_t show)
 {
-    NotifyEngineSeam("ShowCursor", reinterpret_cast<const void*>(intptr_t(show)));
+    GetSchematicViewServices().ShowPointer(nullptr, show != 0);
 }
 
 void ModuleGuiSetPanelRect(CInstModuleGui* panel, const Gdiplus::RectF&, bool)

@@ -62,7 +62,7 @@ void RubyEditPostScheduledMethod(CInst* component, const CString& method, RubyVa
 RubyValue RubyNilValue();
 RubyValue RubyImmediateFloat(float value);
 
-// ShowCursor: 1 shows the cursor, 0 hides it.
+// One step of the pointer's show count: 1 shows the pointer, 0 hides it.
 void WindowShowCursor(int32_t show);
 // CInstModuleGui::SetPanelRect (view rectangle, store-anchors flag).
 void ModuleGuiSetPanelRect(CInstModuleGui* panel, const Gdiplus::RectF& rect, bool storeAnchors);

@@ -278,6 +278,11 @@ void CInstCustom::SchematicMouseEvent(CMouseEvent* event)
         m_currentGui->SchematicMouseEvent(event);
 }
 
+PanelHitInfo* CInstCustom::SchematicHitTest(Gdiplus::PointF* point)
+{
+    return m_currentGui ? m_currentGui->SchematicHitTest(point) : nullptr;
+}
+
 bool CInstCustom::PanelContainsPoint(float x, float y)
 {
     return m_currentGui && m_currentGui->PanelContainsPoint(x, y);

@@ -58,6 +58,7 @@ public:
     void SetSize(float width, float height) override;
     bool IsResizable() override { return true; }
     void SchematicMouseEvent(CMouseEvent* event) override;
+    PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override;
     bool PanelContainsPoint(float x, float y) override;
     bool InputBelongsToSoundProcess(CSoundProcess* process, int16_t input, bool flag) override;
     bool OutputBelongsToSoundProcess(CSoundProcess* process, int16_t output, bool flag) override;

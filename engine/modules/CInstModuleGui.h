@@ -44,6 +44,9 @@ public:
     // panel becomes the engine's mouse panel and the event goes down the view output,
     // panel-relative (moves only while mouse moves are enabled).
     void SchematicMouseEvent(CMouseEvent* event) override;
+    // The item of the panel under a point in grid units of the view, as a press there
+    // would reach it; null where no item answers.
+    PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override;
     // Where a rectangle of this panel appears in the window, asked by its components.
     CSchematicControlArea* R2L_GetWndArea(CallId id, Gdiplus::RectF* rect, float zoom,
                                           int16_t output) override;

@@ -176,6 +176,18 @@ void CInstModuleGui::SchematicMouseEvent(CMouseEvent* event)
     event->y += dy;
 }
 
+PanelHitInfo* CInstModuleGui::SchematicHitTest(Gdiplus::PointF* point)
+{
+    if (!point)
+        return nullptr;
+    CInstCustom* module = GetParent();
+    Gdiplus::PointF local(point->X - (module ? float(module->GetX()) : 0.0f) - m_placement.X,
+                          point->Y - (module ? float(module->GetY()) : 0.0f) - m_placement.Y);
+    if (local.X < 0 || local.X >= m_placement.Width || local.Y < 0 || local.Y >= m_placement.Height)
+        return nullptr;
+    return GetMousePositionInfoAt(&local);
+}
+
 void CInstModuleGui::L2R_Mouse(CallId id, CMouseEvent* event, int16_t)
 {
     if (!event || !m_visible || !TakeCallId(id))

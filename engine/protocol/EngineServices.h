@@ -53,6 +53,14 @@ class CInstStreamDirectSoundOut;
 class CInstStreamFruityIn;
 class CInstStreamPolyToMonoBase;
 
+// A rectangle of screen pixels: left and top inside, right and bottom outside.
+struct ScreenRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 // The host callback of the run modes built for one particular host: (user data, code,
 // data pointer).
 using HostCallback = intptr_t (*)(intptr_t userData, int code, void* data);
@@ -238,6 +246,25 @@ public:
     virtual void ClearDSoundIn(CInstStreamDirectSoundIn* in) = 0;
     virtual void SetDSoundOut(CInstStreamDirectSoundOut* out) = 0;
     virtual void ClearDSoundOut(CInstStreamDirectSoundOut* out) = 0;
+
+    // ---- Mouse capture and the pointer (UI thread) -------------------------------------
+    // The component that holds the mouse capture, or null.
+    virtual CInst* GetMouseCaptureHolder() const = 0;
+    // The component becomes the capture holder and joins the capture list.
+    virtual void HoldMouseCapture(CInst* component) = 0;
+    // The holder is cleared and the component leaves the capture list.
+    virtual void DropMouseCapture(CInst* component) = 0;
+    // The window that shows the engine takes or lets go the system mouse capture;
+    // nothing without one.
+    virtual void SetMouseCapture() = 0;
+    virtual void ReleaseMouseCapture() = 0;
+    // The system pointer in screen pixels, as the window that shows the engine sees it.
+    virtual void GetPointerPos(int* x, int* y) = 0;
+    virtual void SetPointerPos(int x, int y) = 0;
+    // One step of the pointer's show count (false hides): calls balance.
+    virtual void ShowPointer(bool show) = 0;
+    // The work area of the monitor that shows the engine's window.
+    virtual ScreenRect GetMonitorWorkArea() = 0;
 
 protected:
     IEngineServices() = default;

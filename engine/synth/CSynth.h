@@ -286,8 +286,16 @@ public:
     void RedrawComponentConnectors(CInst* component, bool narrow, bool refreshPanel);
     // A module front panel changed its size: the window or the plug-in's editor follows.
     void OnPanelResized(CInstModuleGui* panel);
-    // The window takes the system mouse capture.
-    void SetMouseCapture();
+    // The window takes or lets go the system mouse capture.
+    void SetMouseCapture() override;
+    void ReleaseMouseCapture() override;
+    CInst* GetMouseCaptureHolder() const override { return m_captureHolder; }
+    void HoldMouseCapture(CInst* component) override;
+    void DropMouseCapture(CInst* component) override;
+    void GetPointerPos(int* x, int* y) override;
+    void SetPointerPos(int x, int y) override;
+    void ShowPointer(bool show) override;
+    ScreenRect GetMonitorWorkArea() override;
     // A left-button release: every capturing component releases its capture upstream.
     void ReleaseAllMouseCaptures();
     // A recorded fault of compiled code becomes m_crashReport, offered by the audio

@@ -185,6 +185,44 @@ void CSynth::SetMouseCapture()
         GetSchematicViewServices().CaptureMouse(m_view);
 }
 
+void CSynth::ReleaseMouseCapture()
+{
+    if (m_view)
+        GetSchematicViewServices().ReleaseMouse(m_view);
+}
+
+void CSynth::HoldMouseCapture(CInst* component)
+{
+    m_captureHolder = component;
+    m_mouseCaptures.AddAgain(component);
+}
+
+void CSynth::DropMouseCapture(CInst* component)
+{
+    m_captureHolder = nullptr;
+    m_mouseCaptures.RemoveAll(component);
+}
+
+void CSynth::GetPointerPos(int* x, int* y)
+{
+    GetSchematicViewServices().GetPointerPos(m_view, x, y);
+}
+
+void CSynth::SetPointerPos(int x, int y)
+{
+    GetSchematicViewServices().SetPointerPos(m_view, x, y);
+}
+
+void CSynth::ShowPointer(bool show)
+{
+    GetSchematicViewServices().ShowPointer(m_view, show);
+}
+
+ScreenRect CSynth::GetMonitorWorkArea()
+{
+    return GetSchematicViewServices().GetMonitorWorkArea(m_view);
+}
+
 void CSynth::ReleaseAllMouseCaptures()
 {
     if (m_mouseCaptures.IsEmpty())

@@ -3,6 +3,8 @@
 #include "engine/protocol/TextMeasuringGraphics.h"
 #include "engine/synth/EngineSeams.h"
 
+#include <limits>
+
 void AddRepaintRect(std::vector<Gdiplus::RectF>& rects, const Gdiplus::RectF& rect, bool merge)
 {
     bool merged = false;
@@ -36,6 +38,19 @@ void SchematicViewServices::RedrawInstanceArea(CSchematicWnd*, CInst*, const Gdi
 void SchematicViewServices::RedrawConnectorAreas(CSchematicWnd*, CInst*, bool) {}
 void SchematicViewServices::RefreshActionPanel(CSchematicWnd*, bool) {}
 void SchematicViewServices::CaptureMouse(CSchematicWnd*) {}
+void SchematicViewServices::ReleaseMouse(CSchematicWnd*) {}
+void SchematicViewServices::GetPointerPos(CSchematicWnd*, int* x, int* y)
+{
+    *x = 0;
+    *y = 0;
+}
+void SchematicViewServices::SetPointerPos(CSchematicWnd*, int, int) {}
+void SchematicViewServices::ShowPointer(CSchematicWnd*, bool) {}
+ScreenRect SchematicViewServices::GetMonitorWorkArea(CSchematicWnd*)
+{
+    return {std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
+            std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+}
 ISchematicControlParent* SchematicViewServices::GetControlParent(CSchematicWnd*) { return nullptr; }
 void SchematicViewServices::ResizeForPanel(CSchematicWnd*, float, float, float) {}
 std::unique_ptr<TextMeasuringGraphics> SchematicViewServices::GetTextMeasuringGraphics(CSchematicWnd* view)

@@ -4,6 +4,7 @@
 // engine records the request until the window's timer flushes it. Requests for the same
 // component are merged here; the window services below are what the engine calls of the
 // schematic window while it flushes.
+#include "engine/protocol/EngineServices.h"
 #include "engine/protocol/ProtocolTypes.h"
 
 #include <memory>
@@ -52,6 +53,13 @@ public:
     virtual void RefreshActionPanel(CSchematicWnd* view, bool currentEntryOnly);
     // The window takes the system mouse capture.
     virtual void CaptureMouse(CSchematicWnd* view);
+    virtual void ReleaseMouse(CSchematicWnd* view);
+    // The system pointer, screen pixels. Without a window: the pointer stays at (0, 0),
+    // nothing is hidden, and the work area is unbounded so that nothing wraps.
+    virtual void GetPointerPos(CSchematicWnd* view, int* x, int* y);
+    virtual void SetPointerPos(CSchematicWnd* view, int x, int y);
+    virtual void ShowPointer(CSchematicWnd* view, bool show);
+    virtual ScreenRect GetMonitorWorkArea(CSchematicWnd* view);
     // The window as the parent of the controls that panels place on it.
     virtual ISchematicControlParent* GetControlParent(CSchematicWnd* view);
     // The window's size for a panel of that many grid units at the zoom; no move, no

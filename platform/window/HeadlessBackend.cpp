@@ -234,6 +234,12 @@ void HeadlessBackend::MoveTo(POINT p, uint32_t time, unsigned state)
         Queue(motion);
 }
 
+void HeadlessBackend::WarpPointer(POINT screen)
+{
+    m_warps.push_back(screen);
+    MoveTo(screen, 0);
+}
+
 void HeadlessBackend::Button(unsigned button, bool press, uint32_t time, unsigned state)
 {
     RawEvent e;

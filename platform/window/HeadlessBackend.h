@@ -27,6 +27,10 @@ public:
     void SetCursorShape(NativeWindow, unsigned shape) override { m_cursorShape = shape; }
     bool KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0) override;
     void HeldKeys(std::vector<HeldKey>& held) override;
+    POINT QueryPointer() override { return m_pointer; }
+    void WarpPointer(POINT screen) override;
+    void SetPointerHidden(bool hidden) override { m_pointerHidden = hidden; }
+    RECT WorkArea() override { return m_workArea; }
     bool NextEvent(RawEvent& event) override;
     bool InputPending() override;
     void Sync() override {}
@@ -35,6 +39,11 @@ public:
     // A window of someone else (a host's), as a parent for ours.
     NativeWindow CreateForeign(const RECT& rect);
     void KillForeign(NativeWindow window); // destroys it and what it holds, as a host would
+
+    // The virtual pointer's state; a warp moves it as injected motion does.
+    const std::vector<POINT>& Warps() const { return m_warps; }
+    bool PointerHidden() const { return m_pointerHidden; }
+    void SetWorkArea(const RECT& r) { m_workArea = r; }
 
     // Injected input, on screen coordinates.
     void MoveTo(POINT p, uint32_t time, unsigned state = 0);
@@ -90,4 +99,7 @@ private:
     unsigned m_cursorShape = 0;
     POINT m_pointer{-1, -1};
     RECT m_screen{0, 0, 1280, 1024};
+    std::vector<POINT> m_warps;
+    bool m_pointerHidden = false;
+    RECT m_workArea{0, 0, 1920, 1080};
 };

@@ -52,6 +52,13 @@ public:
 
     // Takes the next event already read, reading what the server sent without waiting;
     // false when none is queued.
+    // The system pointer, on screen coordinates: where it is, a jump (the server sends the
+    // motion it causes), hiding and showing it over every window.
+    virtual POINT QueryPointer() = 0;
+    virtual void WarpPointer(POINT screen) = 0;
+    virtual void SetPointerHidden(bool hidden) = 0;
+    // The work area of the current desktop as the window manager gives it, else the screen.
+    virtual RECT WorkArea() = 0;
     virtual bool NextEvent(RawEvent& event) = 0;
     virtual bool InputPending() = 0;
     // Waits until the server has handled every request (XSync).

@@ -20,6 +20,8 @@ public:
 
     WindowBackend& Backend() { return *m_backend; }
     WindowDispatcher& Dispatcher() { return m_dispatcher; }
+    // The pointer's show count (PointerServices.h); UI thread.
+    int& PointerShowCount() { return m_pointerShowCount; }
 
     explicit WindowLayer(std::unique_ptr<WindowBackend> backend);
     ~WindowLayer() override;
@@ -31,6 +33,7 @@ public:
 private:
     std::unique_ptr<WindowBackend> m_backend;
     WindowDispatcher m_dispatcher;
+    int m_pointerShowCount = 0;
 };
 
 // For tests: waits for the server, then dispatches every queued event, posted message and

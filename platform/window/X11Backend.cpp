@@ -4,7 +4,9 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <atomic>
 #include <bit>
@@ -190,6 +192,76 @@ POINT X11Backend::ScreenOrigin(NativeWindow window)
     if (!Lost())
         XTranslateCoordinates(m_display, window, m_root, 0, 0, &x, &y, &child);
     return {x, y};
+}
+
+POINT X11Backend::QueryPointer()
+{
+    Window root = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (!Lost())
+        XQueryPointer(m_display, m_root, &root, &child, &x, &y, &wx, &wy, &mask);
+    return {x, y};
+}
+
+void X11Backend::WarpPointer(POINT screen)
+{
+    if (Lost())
+        return;
+    XWarpPointer(m_display, None, m_root, 0, 0, 0, 0, screen.x, screen.y);
+    XSync(m_display, False); // done before anyone asks the server where the pointer is
+}
+
+void X11Backend::SetPointerHidden(bool hidden)
+{
+    if (Lost())
+        return;
+    if (hidden)
+        XFixesHideCursor(m_display, m_root);
+    else
+        XFixesShowCursor(m_display, m_root);
+    XFlush(m_display);
+}
+
+namespace {
+
+// A 32-bit CARDINAL list of the root window's property, empty when it is not set.
+std::vector<long> RootCardinals(Display* display, Window root, const char* name)
+{
+    const Atom atom = XInternAtom(display, name, True);
+    if (atom == None)
+        return {};
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display, root, atom, 0, 1024, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        type == XA_CARDINAL && format == 32 && data) {
+        const long* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + count);
+    }
+    if (data)
+        XFree(data);
+    return values;
+}
+
+} // namespace
+
+RECT X11Backend::WorkArea()
+{
+    if (Lost())
+        return {};
+    const int screen = DefaultScreen(m_display);
+    const RECT whole{0, 0, DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
+    const std::vector<long> areas = RootCardinals(m_display, m_root, "_NET_WORKAREA");
+    const std::vector<long> current = RootCardinals(m_display, m_root, "_NET_CURRENT_DESKTOP");
+    const size_t desktop = current.empty() ? 0 : size_t(current[0]);
+    if (areas.size() < (desktop + 1) * 4 || areas[desktop * 4 + 2] <= 0 || areas[desktop * 4 + 3] <= 0)
+        return whole;
+    const long* a = &areas[desktop * 4];
+    return {int(a[0]), int(a[1]), int(a[0] + a[2]), int(a[1] + a[3])};
 }
 
 void X11Backend::PutImage(NativeWindow window, const RECT& r, const uint32_t* pixels, int stridePixels)

@@ -32,6 +32,10 @@ public:
     void SetCursorShape(NativeWindow window, unsigned shape) override;
     bool KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0) override;
     void HeldKeys(std::vector<HeldKey>& held) override;
+    POINT QueryPointer() override;
+    void WarpPointer(POINT screen) override;
+    void SetPointerHidden(bool hidden) override;
+    RECT WorkArea() override;
     bool NextEvent(RawEvent& event) override;
     bool InputPending() override;
     void Sync() override;

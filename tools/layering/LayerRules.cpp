@@ -45,6 +45,9 @@ const LayerRules& ProjectLayerRules()
              "the memory components release their sample buffers as the wave components do "
              "(after a handshake with the audio thread); the system components never use the "
              "data ones"},
+            {"components/gui", "components/data",
+             "the property controls keep the data library's relink record as their stored "
+             "part; the data components never use the front-panel ones"},
         },
         .skippedFolders = {"tests", "bench", "cmake", "scripts", "out", "build"},
         .componentFolders = {"stream", "devices", "components", "shell/presets"},

@@ -7,6 +7,7 @@
 #include "engine/events/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/synth/EngineSeams.h"
+#include "engine/synth/RepaintRequests.h"
 #include "platform/gdiplus/Font.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/TestComponents.h"
@@ -100,6 +101,27 @@ TEST_F(TimedEventTest, SequenceNumbersFollowConstructionAcrossClasses)
     EXPECT_EQ(midi.GetSequence(), plain.GetSequence() + 1);
     EXPECT_EQ(cursor.GetSequence(), midi.GetSequence() + 1);
     EXPECT_EQ(edit.GetSequence(), cursor.GetSequence() + 1);
+}
+
+// The show count the window's pointer services keep.
+class CountingPointer : public SchematicViewServices {
+public:
+    CountingPointer() : m_replaced(SetSchematicViewServices(this)) {}
+    ~CountingPointer() override { SetSchematicViewServices(m_replaced); }
+    void ShowPointer(CSchematicWnd*, bool show) override { count += show ? 1 : -1; }
+    int count = 0;
+
+private:
+    SchematicViewServices* m_replaced;
+};
+
+TEST_F(TimedEventTest, AShowCursorEventStepsThePointersShowCount)
+{
+    CountingPointer pointer;
+    for (const auto& [show, count] : {std::pair{0, -1}, {0, -2}, {1, -1}}) {
+        CTimedEventShowCursor(0.0, show).Execute();
+        EXPECT_EQ(pointer.count, count);
+    }
 }
 
 TEST_F(TimedEventTest, KindsAndNames)

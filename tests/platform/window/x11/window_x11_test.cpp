@@ -6,7 +6,9 @@
 #include "platform/window/CPopupMenuWnd.h"
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/PaintScope.h"
+#include "platform/window/PointerServices.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -294,6 +296,45 @@ TEST(X11ServerLoss, ALostServerEndsTheLayerNotTheProcess)
         GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(LoseTheServer(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(X11WindowTest, TheWorkAreaFollowsTheRootsEntryForTheCurrentDesktop)
+{
+    const Window root = DefaultRootWindow(m_test);
+    const Atom workArea = XInternAtom(m_test, "_NET_WORKAREA", False);
+    const Atom desktop = XInternAtom(m_test, "_NET_CURRENT_DESKTOP", False);
+    const long areas[] = {0, 0, 640, 480, 10, 20, 300, 200};
+    const long current = 1;
+    XChangeProperty(m_test, root, workArea, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(areas), 8);
+    XChangeProperty(m_test, root, desktop, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&current), 1);
+    XSync(m_test, False);
+    const RECT set = GetMonitorWorkArea();
+    EXPECT_EQ(set.left, 10);
+    EXPECT_EQ(set.top, 20);
+    EXPECT_EQ(set.right, 310);
+    EXPECT_EQ(set.bottom, 220);
+
+    XDeleteProperty(m_test, root, workArea);
+    XSync(m_test, False);
+    const RECT screen = GetMonitorWorkArea();
+    EXPECT_EQ(screen.right, DisplayWidth(m_test, DefaultScreen(m_test)));
+    EXPECT_EQ(screen.bottom, DisplayHeight(m_test, DefaultScreen(m_test)));
+}
+
+TEST_F(X11WindowTest, AWarpReachesTheServer)
+{
+    SetPointerPos(POINT{123, 45});
+    Window r = 0, c = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    XQueryPointer(m_test, DefaultRootWindow(m_test), &r, &c, &x, &y, &wx, &wy, &mask);
+    EXPECT_EQ(x, 123);
+    EXPECT_EQ(y, 45);
+    EXPECT_EQ(GetPointerPos().x, 123);
+    EXPECT_EQ(ShowPointer(false), -1);
+    EXPECT_EQ(ShowPointer(true), 0);
 }
 
 } // namespace

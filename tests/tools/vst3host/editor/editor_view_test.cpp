@@ -11,8 +11,12 @@
 #include "tools/vst3host/Vst3Instance.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -153,6 +157,59 @@ TEST_F(EditorViewTest, AHostDestroyingItsWindowUnderTheViewCrashesNothing)
     EXPECT_EQ(view->attached(reinterpret_cast<void*>(again), kPlatformTypeX11EmbedWindowID), kResultOk);
     EXPECT_EQ(view->removed(), kResultOk);
     view->release();
+}
+
+TEST_F(EditorViewTest, ADragOnThePanelEditsTheGainOnTheHostsThread)
+{
+    constexpr vst3::ParamID kGain = 32768; // the example's first parameter
+    IPlugView* view = View();
+    ASSERT_NE(view, nullptr);
+    // Low enough on the screen that the pointer can go 160 pixels up.
+    const Window host = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 300, 300, 200, 0, 0, 0);
+    XMapWindow(m_display, host);
+    XSync(m_display, False);
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(host), kPlatformTypeX11EmbedWindowID), kResultOk);
+    // 160 pixels up at zoom 8 are 20 grid squares: 0.5 + (-20) x (-0.01).
+    const float expected = 0.5f + (-20.0f) * -0.01f;
+    XTestFakeMotionEvent(m_display, -1, 40, 360, 0);
+    XSync(m_display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XTestFakeButtonEvent(m_display, 1, True, 0);
+    for (int step = 1; step <= 10; ++step) {
+        XSync(m_display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        XTestFakeMotionEvent(m_display, -1, 40, 360 - 16 * step, 0);
+    }
+    XSync(m_display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XTestFakeButtonEvent(m_display, 1, False, 0);
+    XSync(m_display, False);
+
+    ComponentHandler& handler = instance->Handler();
+    const auto ended = [&] {
+        const std::vector<HandlerCall> calls = handler.Calls();
+        return std::any_of(calls.begin(), calls.end(),
+                           [&](const HandlerCall& c) { return c.kind == HandlerCall::Kind::EndEdit && c.id == kGain; });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ended() && std::chrono::steady_clock::now() < deadline) {
+        instance->Controller()->getParamNormalized(kGain);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::vector<HandlerCall> calls = handler.Calls();
+    std::erase_if(calls, [&](const HandlerCall& c) { return c.id != kGain; });
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front().kind, HandlerCall::Kind::BeginEdit);
+    EXPECT_EQ(calls.back().kind, HandlerCall::Kind::EndEdit);
+    const auto last = std::find_if(calls.rbegin(), calls.rend(),
+                                   [](const HandlerCall& c) { return c.kind == HandlerCall::Kind::PerformEdit; });
+    ASSERT_NE(last, calls.rend());
+    EXPECT_FLOAT_EQ(float(last->value), expected);
+    for (const std::thread::id& thread : handler.Threads())
+        EXPECT_EQ(thread, std::this_thread::get_id());
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+    XDestroyWindow(m_display, host);
 }
 
 TEST_F(EditorViewTest, ManyViewCyclesFromTheHostsThread)

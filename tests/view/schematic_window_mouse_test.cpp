@@ -1,0 +1,154 @@
+// The window's mouse road in the plug-in run mode: what a module's panel receives for each
+// sequence of window messages.
+#include "components/gui/CInstMouseArea.h"
+#include "engine/protocol/CMouseEvent.h"
+#include "tests/view/SchematicWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kRecorder = 9140;
+
+// Every event that reaches it, as (kind, x, y); it takes the capture on a left press, as a
+// drag component does, so that captured events reach it.
+class CMouseRecorder : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_Mouse(CallId, CMouseEvent* event, int16_t) override
+    {
+        seen.push_back({event->kind, event->x, event->y, event->wheel});
+        if (event->kind == mouseLDown)
+            GetInputConnector(0)->R2L_SetMouseCapture(NextTriggerId());
+    }
+    struct Seen {
+        int kind;
+        float x, y, wheel;
+    };
+    std::vector<Seen> seen;
+    std::vector<int> Kinds() const
+    {
+        std::vector<int> kinds;
+        for (const Seen& s : seen)
+            kinds.push_back(s.kind);
+        return kinds;
+    }
+};
+
+class SchematicWindowMouse : public SchematicWindowTest {
+protected:
+    void SetUp() override
+    {
+        SchematicWindowTest::SetUp();
+        panel->SetMouseMovesDefault(true);
+        bench.Catalogue().Define(65, {ctView, ctArea, ctString}, {ctMouse});
+        bench.Catalogue().Define(kRecorder, {ctMouse}, {});
+        area = bench.Make<CInstMouseArea>(65, module);
+        Link(panel, 0, area, 0);
+        shapes->Source(area, 1)->area = Gdiplus::RectF(0, 0, 4, 3);
+        recorder = bench.Make<CMouseRecorder>(kRecorder, module);
+        Link(area, 0, recorder, 0);
+    }
+    static LPARAM At(int x, int y) { return LPARAM((y << 16) | (x & 0xFFFF)); }
+    void Send(UINT message, int x, int y, WPARAM w = 0) { wnd.SendMessage(message, w, At(x, y)); }
+
+    CInstMouseArea* area = nullptr;
+    CMouseRecorder* recorder = nullptr;
+};
+
+struct Message {
+    UINT message;
+    int x, y;
+    WPARAM w = 0;
+};
+
+TEST_F(SchematicWindowMouse, EachSequenceOfMessagesGivesThePanelItsKinds)
+{
+    // Client (8, 8) is grid (2, 2): on the area. Client (40, 24) lies on the module
+    // outside the area; client (70, 45) off the module.
+    struct Case {
+        const char* name;
+        std::vector<Message> messages;
+        std::vector<int> kinds;
+    };
+    const std::vector<Case> cases = {
+        {"press, moves, release",
+         {{WM_LBUTTONDOWN, 8, 8}, {WM_MOUSEMOVE, 9, 8}, {WM_MOUSEMOVE, 10, 8}, {WM_LBUTTONUP, 10, 8}},
+         // the area follows each captured move with a plain one
+         {mouseLDown, mouseMove, mouseMoveCaptured, mouseMove, mouseMoveCaptured, mouseMove, mouseLUpCaptured,
+          mouseLUp}},
+        {"a press outside every item", {{WM_LBUTTONDOWN, 40, 24}, {WM_LBUTTONUP, 40, 24}}, {}},
+        {"a move over an item", {{WM_MOUSEMOVE, 8, 8}}, {mouseMove, mouseMove}},
+        {"a repeated point", {{WM_MOUSEMOVE, 8, 8}, {WM_MOUSEMOVE, 8, 8}}, {mouseMove, mouseMove}},
+        {"a double-click",
+         {{WM_LBUTTONDOWN, 8, 8}, {WM_LBUTTONUP, 8, 8}, {WM_LBUTTONDBLCLK, 8, 8}, {WM_LBUTTONUP, 8, 8}},
+         {mouseLDown, mouseLUpCaptured, mouseLUp, mouseLDown, mouseLDouble, mouseLUpCaptured, mouseLUp}},
+    };
+    for (const Case& c : cases) {
+        Send(WM_MOUSEMOVE, 70, 45); // off the module, so every case starts without a hover
+        recorder->seen.clear();
+        for (const Message& m : c.messages)
+            Send(m.message, m.x, m.y, m.w);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(recorder->Kinds(), c.kinds);
+        EXPECT_EQ(CWnd::GetCapture(), nullptr);
+        EXPECT_EQ(bench.Synth().GetMouseCaptureHolder(), nullptr);
+    }
+}
+
+TEST_F(SchematicWindowMouse, AMoveOverAnItemReachesItsModuleTwiceAndARepeatOnlyAfterARefresh)
+{
+    Send(WM_MOUSEMOVE, 8, 8);
+    EXPECT_EQ(recorder->Kinds(), (std::vector<int>{mouseMove, mouseMove}));
+    recorder->seen.clear();
+    Send(WM_MOUSEMOVE, 8, 8);
+    EXPECT_TRUE(recorder->seen.empty()) << "a repeated point is dropped";
+    POINT screen{8, 8};
+    wnd.ClientToScreen(&screen);
+    backend->MoveTo(screen, 1);
+    recorder->seen.clear();
+    wnd.RefreshHover();
+    EXPECT_EQ(recorder->Kinds(), (std::vector<int>{mouseMove, mouseMove}));
+}
+
+TEST_F(SchematicWindowMouse, TheWheelGivesNotchesAndTheCapturedKindWhilePressed)
+{
+    struct Case {
+        short delta;
+        bool pressed;
+        int kind;
+        float notches;
+    };
+    const Case cases[] = {{120, false, mouseWheel, 1.0f}, {60, false, mouseWheel, 0.5f},
+                          {-120, false, mouseWheel, -1.0f}, {120, true, mouseWheelCaptured, 1.0f}};
+    for (const Case& c : cases) {
+        Send(WM_MOUSEMOVE, 8 + int(c.delta & 1), 8);
+        if (c.pressed)
+            Send(WM_LBUTTONDOWN, 8, 8);
+        recorder->seen.clear();
+        POINT screen{8, 8};
+        wnd.ClientToScreen(&screen);
+        wnd.SendMessage(WM_MOUSEWHEEL, WPARAM(WORD(c.delta)) << 16, At(screen.x, screen.y));
+        ASSERT_EQ(recorder->seen.size(), 1u) << c.delta;
+        EXPECT_EQ(recorder->seen[0].kind, c.kind);
+        EXPECT_EQ(recorder->seen[0].wheel, c.notches);
+        if (c.pressed)
+            Send(WM_LBUTTONUP, 8, 8);
+        Send(WM_MOUSEMOVE, 70, 45);
+    }
+}
+
+TEST_F(SchematicWindowMouse, LeavingSendsAMoveAtTheLastPointThenAtTheFarPoint)
+{
+    Send(WM_MOUSEMOVE, 16, 8);
+    recorder->seen.clear();
+    Send(WM_MOUSELEAVE, 0, 0);
+    ASSERT_EQ(recorder->seen.size(), 2u);
+    EXPECT_EQ(recorder->seen[0].kind, mouseMove);
+    EXPECT_EQ(recorder->seen[0].x, 2.0f); // grid 3 on the view, less the panel's corner at 1
+    EXPECT_EQ(recorder->seen[1].kind, mouseMove);
+    EXPECT_LT(recorder->seen[1].x, -900.0f);
+    EXPECT_LT(recorder->seen[1].y, -900.0f);
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -222,6 +223,17 @@ TEST_F(HidDeviceTest, WithoutTheLibraryNothingIsListedOrOpened)
 {
     SetVendorLibraryFiles(VendorFamily::hidapi, {"libcorvane-no-such-hid.so"});
     AddDevice("/dev/hidraw0");
+    CHidDevice device;
+    EXPECT_TRUE(device.Enumerate().empty());
+    device.Start(0);
+    EXPECT_FALSE(device.IsOpen());
+}
+
+TEST_F(HidDeviceTest, TheRealLibraryOnAMachineWithoutHidDevicesListsNothing)
+{
+    ResetVendorLibraryFiles(VendorFamily::hidapi);
+    if (std::filesystem::exists("/dev/hidraw0"))
+        GTEST_SKIP() << "this machine has HID devices";
     CHidDevice device;
     EXPECT_TRUE(device.Enumerate().empty());
     device.Start(0);

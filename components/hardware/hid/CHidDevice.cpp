@@ -182,6 +182,12 @@ void CHidDevice::QueueReport(const CString& text)
     m_sendQueue.push_back(text);
 }
 
+void CHidDevice::RemoveQueued(const CString& text)
+{
+    std::lock_guard lock(m_queueMutex);
+    std::erase_if(m_sendQueue, [&](const CString& queued) { return queued.Find(text) >= 0; });
+}
+
 CString CHidDevice::GetLastReport() const
 {
     std::lock_guard lock(m_reportMutex);

@@ -60,9 +60,13 @@ public:
     bool WriteReport(const CString& text);
     // For the reader to write before its next read.
     void QueueReport(const CString& text);
+    // Drops every queued report whose text contains the given text.
+    void RemoveQueued(const CString& text);
     CString GetLastReport() const;
     // Completed reads (a report or a failure) since construction; time-outs do not count.
     int GetReadCount() const { return m_readCount.load(std::memory_order_acquire); }
+    // Makes the next CloseIfReadFailed close the device, as a failed read does.
+    void MarkReadFailed() { m_readFailed.store(true); }
 
 private:
     struct Remembered {

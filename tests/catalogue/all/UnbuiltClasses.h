@@ -28,7 +28,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstFrameDll", "CInstFullScreen", "CInstGenerateGuid",
     "CInstGetPixel", "CInstGoalProgress", "CInstGraphToPA", "CInstGridToPixel",
     "CInstGridToPixelArea", "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList",
-    "CInstHDSerial", "CInstHID", "CInstHSVToColour", "CInstIndexSelector", "CInstIntToColour",
+    "CInstHDSerial", "CInstHSVToColour", "CInstIndexSelector", "CInstIntToColour",
     "CInstIsKeyPressed", "CInstIsPlayingBool", "CInstKeyDown", "CInstKeyUp", "CInstLMFP", "CInstLabJack",
     "CInstLabJackLV", "CInstLowLevel", "CInstMAC", "CInstMHelp", "CInstMidiAftertouch", "CInstMidiBuffer",
     "CInstMidiCC", "CInstMidiChannelFilter", "CInstMidiEvent", "CInstMidiFilterPort",

@@ -2,12 +2,14 @@
 
 #include "components/hardware/CInstComPortString.h"
 #include "components/hardware/hid/CInstHID.h"
+#include "components/hardware/tessboard/CInstTessboard.h"
 
 namespace {
 
 constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstComPortString", &CreateInstOf<CInstComPortString>},
     {"CInstHID", &CreateInstOf<CInstHID>},
+    {"CInstTessboard", &CreateInstOf<CInstTessboard>},
 };
 
 } // namespace

@@ -205,6 +205,8 @@ void CHidDevice::Run()
 
 void CHidDevice::SendNextQueued()
 {
+    if (m_writeOutstanding.load())
+        return; // the next report waits for the answer to the last one
     CString text;
     {
         std::lock_guard lock(m_queueMutex);

@@ -58,7 +58,7 @@ public:
     // Writes at once, on the calling thread. False when closed, when a write is still
     // unanswered by an input report, or when the write failed; the text is not kept.
     bool WriteReport(const CString& text);
-    // For the reader to write before its next read.
+    // For the reader to write before its next read, once the last write was answered.
     void QueueReport(const CString& text);
     // Drops every queued report whose text contains the given text.
     void RemoveQueued(const CString& text);

@@ -64,7 +64,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstTessAccel", "CInstTessBuzzer", "CInstTessCapSense", "CInstTessDigitalIO",
     "CInstTessGyro", "CInstTessLEDStrip", "CInstTessProximity", "CInstTessRFID",
     "CInstTessRelay", "CInstTessSegway", "CInstTessSpeakup", "CInstTessTempIR",
-    "CInstTessboard", "CInstTextLoad", "CInstTextSave", "CInstTimeSignature",
+    "CInstTextLoad", "CInstTextSave", "CInstTimeSignature",
     "CInstViewArea", "CInstViewResize", "CInstViewScale", "CInstViewSection", "CInstViewSize",
     "CInstViewWindow", "CInstVstPluginInfo",
     "CInstWebURL", "CInstWiiNunchuck", "CInstWiimote", "CInstWiimoteIR",

@@ -171,12 +171,13 @@ TEST_F(HidDeviceTest, ASecondWriteBeforeTheAnswerIsDropped)
     device.Start(0);
     EXPECT_TRUE(device.WriteReport("01"));
     EXPECT_FALSE(device.WriteReport("02"));
-    device.QueueReport("03"); // the reader meets the flag too
-    Push("/dev/hidraw0", {0x55});
-    ASSERT_TRUE(WaitFor([&] { return device.GetReadCount() == 1; }));
+    device.QueueReport("03"); // waits for the answer
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * CHidDevice::kReadSliceMs));
     EXPECT_EQ(fake_hid_writes("/dev/hidraw0"), 1);
-    EXPECT_TRUE(device.WriteReport("04")); // answered: the next one goes
-    EXPECT_EQ(fake_hid_writes("/dev/hidraw0"), 2);
+    Push("/dev/hidraw0", {0x55});
+    ASSERT_TRUE(WaitFor([&] { return fake_hid_writes("/dev/hidraw0") == 2; }));
+    EXPECT_EQ(recorder.lastWrite[1], 0x03);
+    EXPECT_FALSE(device.WriteReport("04")); // "03" is unanswered
 }
 
 TEST_F(HidDeviceTest, QueuedReportsAreWrittenByTheReader)

@@ -63,6 +63,7 @@ public:
     int Revision() const { return m_revision; }
     int BoardNumber() const { return m_boardNumber; }
     bool NeedsClick() const { return m_needsClick; }
+    bool IsSerial() const { return m_transport == serial; }
 
 private:
     enum Transport { usb = 0, serial = 1 };

@@ -52,7 +52,7 @@ void TessboardSimulator::StartStreaming()
                 std::lock_guard lock(m_mutex);
                 last = m_last + m_answer;
             }
-            Send(last);
+            Push(last);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
@@ -114,6 +114,15 @@ void TessboardSimulator::SetVersion(std::string fiveBytes)
 }
 
 void TessboardSimulator::Send(const std::string& packets)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_last = packets;
+    }
+    Push(packets);
+}
+
+void TessboardSimulator::Push(const std::string& packets)
 {
     unsigned char report[kReportBytes];
     Report(packets, report, kReportBytes);

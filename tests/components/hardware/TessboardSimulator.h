@@ -32,7 +32,7 @@ public:
     // Sends its last answer every few milliseconds, as a board does between commands.
     void StartStreaming();
     void StopStreaming();
-    // A report the board sends on its own.
+    // A report the board sends on its own; its answers repeat it from now on.
     void Send(const std::string& packets);
     const std::string& Path() const { return m_path; }
 
@@ -40,6 +40,7 @@ private:
     static size_t Answer(void* context, const unsigned char* report, size_t length, unsigned char* reply,
                          size_t capacity);
     size_t Answer(const std::string& command, unsigned char* reply, size_t capacity);
+    void Push(const std::string& packets);
 
     std::string m_path;
     std::wstring m_product;

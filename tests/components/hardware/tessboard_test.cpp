@@ -1,79 +1,15 @@
 // The I/O board component over USB against the board simulator: finding a board by name
 // or number, the registration sequence, commands from its inputs, the replies it parses,
 // the watchdog, the delayed mask and the process's board numbers.
-#include "tests/components/hardware/HidBench.h"
-#include "tests/components/hardware/TessboardSimulator.h"
+#include "tests/components/hardware/TessboardBench.h"
 
 #include "base/COptions.h"
-#include "components/hardware/tessboard/CInstTessboard.h"
 #include "components/hardware/tessboard/TessboardList.h"
-
-#include <memory>
 
 namespace {
 
 using namespace hid_test;
-
-constexpr int kSerialType = 586;
-
-class TessboardTest : public HidBench {
-protected:
-    void SetUp() override
-    {
-        HidBench::SetUp();
-        using Ct = std::initializer_list<int>;
-        m_bench.Catalogue().Define(CInstTessboard::kTypeId,
-                                   Ct{ctTrigger, ctString, ctBoolean, ctBoolean, ctBoolean, ctBoolean, ctInt, ctInt,
-                                      ctInt, ctInt, ctInt, ctInt, ctInt, ctInt, ctInt},
-                                   Ct{ctBoolean, ctString, ctBoolean, ctBoolean, ctBoolean, ctBoolean, ctInt, ctInt,
-                                      ctInt, ctInt, ctBoolean, ctBoolean, ctBoolean, ctBoolean, ctInvisible, ctInt,
-                                      ctInt, ctInt, ctInt});
-        m_bench.Catalogue().Define(kSerialType,
-                                   Ct{ctInt, ctInt, ctInt, ctInt, ctInt, ctTrigger, ctTrigger, ctString, ctInt,
-                                      ctTrigger, ctBoolean, ctBoolean, ctTrigger, ctBoolean, ctTrigger, ctTrigger},
-                                   Ct{ctBoolean, ctString, ctTrigger, ctString, ctIntArray, ctBoolean, ctInt});
-    }
-
-    TessboardSimulator& Simulate(const char* path, const wchar_t* product = L"Tessboard Lab")
-    {
-        m_simulators.push_back(std::make_unique<TessboardSimulator>(path, product));
-        m_simulators.back()->Plug();
-        return *m_simulators.back();
-    }
-    CInstTessboard* MakeBoard(const char* name)
-    {
-        auto* board = MakeComponent<CInstTessboard>(CInstTessboard::kTypeId);
-        LinkString(board, 1, name);
-        return board;
-    }
-    // Ticks until the simulator got count commands (each answered before the next goes).
-    bool TickUntil(CInstTessboard* board, const std::function<bool()>& done)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            board->Tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    // Ticks once the device has read the report sent.
-    void Deliver(CInstTessboard* board, TessboardSimulator& simulator, const std::string& packets)
-    {
-        const int before = board->Device().GetReadCount();
-        simulator.Send(packets);
-        ASSERT_TRUE(WaitFor([&] { return board->Device().GetReadCount() > before; }));
-        board->Tick();
-    }
-    static std::string Status(CInstTessboard* board)
-    {
-        const CString text = board->R2L_GetString(0, 1);
-        return std::string(text.GetString(), size_t(text.GetLength()));
-    }
-
-    std::vector<std::unique_ptr<TessboardSimulator>> m_simulators;
-};
+using TessboardTest = TessboardBench;
 
 TEST_F(TessboardTest, BoardsAreFoundByNameOrNumber)
 {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +40,7 @@ TessboardSimulator::TessboardSimulator(std::string path, std::wstring product, s
 
 TessboardSimulator::~TessboardSimulator()
 {
+    StopSerial();
     StopStreaming();
     Unplug();
 }
@@ -134,20 +137,69 @@ size_t TessboardSimulator::Answer(void* context, const unsigned char* report, si
 {
     // Byte 0 is the report id.
     const std::string command = length > 1 ? HexOf(report + 1, length - 1) : std::string();
-    return static_cast<TessboardSimulator*>(context)->Answer(command, reply, capacity);
+    auto* self = static_cast<TessboardSimulator*>(context);
+    std::string answer;
+    if (!self->Reply(command, answer))
+        return 0;
+    return Report(answer, reply, capacity);
 }
 
-size_t TessboardSimulator::Answer(const std::string& command, unsigned char* reply, size_t capacity)
+bool TessboardSimulator::Reply(const std::string& command, std::string& answer)
 {
     std::lock_guard lock(m_mutex);
     m_commands.push_back(command);
     if (m_silent)
-        return 0;
+        return false;
     // The board repeats its last answer until a query changes it, so a reply the
     // component polls late is still there.
     if (command.starts_with("2356"))
         m_last = "2356" + m_version;
     else if (command.starts_with("2348") && m_revision >= 0)
         m_last = "2348" + HexOf(reinterpret_cast<const unsigned char*>(&m_revision), 1);
-    return Report(m_last + m_answer, reply, capacity);
+    answer = m_last + m_answer;
+    return true;
+}
+
+void TessboardSimulator::ServeSerial(int masterFd)
+{
+    m_serving = true;
+    m_server = std::thread([this, masterFd] {
+        std::string pending; // hex text of the bytes since the last end marker
+        while (m_serving) {
+            pollfd fd{masterFd, POLLIN, 0};
+            if (poll(&fd, 1, 5) <= 0)
+                continue;
+            unsigned char buffer[256];
+            const ssize_t n = read(masterFd, buffer, sizeof buffer);
+            if (n <= 0)
+                continue;
+            pending += HexOf(buffer, size_t(n));
+            for (size_t end; (end = FindEndMarker(pending)) != std::string::npos;) {
+                const std::string command = pending.substr(0, end);
+                pending.erase(0, end + 4);
+                std::string answer;
+                if (!Reply(command, answer))
+                    continue;
+                std::vector<uint8_t> bytes = HexTextToBytes(answer + "2345");
+                bytes.push_back(0);
+                [[maybe_unused]] const ssize_t written = write(masterFd, bytes.data(), bytes.size());
+            }
+        }
+    });
+}
+
+void TessboardSimulator::StopSerial()
+{
+    m_serving = false;
+    if (m_server.joinable())
+        m_server.join();
+}
+
+// The first end marker on a byte boundary.
+size_t TessboardSimulator::FindEndMarker(const std::string& hex)
+{
+    for (size_t at = 0; at + 4 <= hex.size(); at += 2)
+        if (hex.compare(at, 4, "2345") == 0)
+            return at;
+    return std::string::npos;
 }

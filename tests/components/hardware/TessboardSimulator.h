@@ -1,5 +1,6 @@
 #pragma once
-// The I/O board as a fake HID device: it answers "#V" with its version, "#H" with its
+// The I/O board as a fake HID device, or on the master end of a pseudo-terminal (commands
+// end with the bytes 23 45; answers are followed by 23 45 and a 0 byte): it answers "#V" with its version, "#H" with its
 // revision (when it has one), repeats that answer to the commands that follow, followed
 // by the packets the test set, and records every command it gets as hex text.
 #include "tests/components/hardware/FakeHidapi.h"
@@ -35,11 +36,16 @@ public:
     // A report the board sends on its own; its answers repeat it from now on.
     void Send(const std::string& packets);
     const std::string& Path() const { return m_path; }
+    // Serves commands on the master end of a pseudo-terminal until StopSerial.
+    void ServeSerial(int masterFd);
+    void StopSerial();
 
 private:
     static size_t Answer(void* context, const unsigned char* report, size_t length, unsigned char* reply,
                          size_t capacity);
-    size_t Answer(const std::string& command, unsigned char* reply, size_t capacity);
+    // Records the command; false when the board stays silent.
+    bool Reply(const std::string& command, std::string& answer);
+    static size_t FindEndMarker(const std::string& hex);
     void Push(const std::string& packets);
 
     std::string m_path;
@@ -54,4 +60,6 @@ private:
     bool m_silent = false;
     std::atomic<bool> m_streaming{false};
     std::thread m_streamer;
+    std::atomic<bool> m_serving{false};
+    std::thread m_server;
 };

@@ -74,8 +74,10 @@ TEST_F(TessboardSerialTest, PortNamesSelectTheSerialTransport)
             EXPECT_EQ(board->R2L_GetString(0, 1),
                       CString("Bluetooth Acquired (no other version info available when using Bluetooth)"));
         }
-        board->L2R_TriggerId(board->NextTriggerId(), 0); // closes it before the next case
-        board->Unregister();
+        // destroyed, it frees the port for the next case
+        m_bench.Top()->GetContents().RemoveComponent(board);
+        std::erase(m_made, board);
+        delete board;
     }
 }
 

@@ -9,6 +9,8 @@
 // on the board are released when the peripheral is removed or destroyed.
 #include "engine/protocol/CInst.h"
 
+#include <atomic>
+
 class CInstTessboard;
 
 enum class SpurClaim { none, pairShared, pairAlone, buzzer };
@@ -81,7 +83,7 @@ private:
     void LeaveBoard();
 
     const TessKind& m_kind;
-    int m_boardNumber = 0;
+    std::atomic<int> m_boardNumber{0}; // set under the board list's lock
     int m_spur = 0;
     bool m_attachSent = false;
     bool m_refused = false;

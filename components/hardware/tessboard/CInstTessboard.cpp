@@ -131,7 +131,7 @@ CString CInstTessboard::R2L_GetString(CallId, int16_t output)
     if (Connected()) {
         CString status;
         status.Format(", version %d.%d rev %d, %d spurs supported, extid %d", m_versionMajor, m_versionMinor,
-                      m_revision, m_spurCount, tess::LinkCode(m_boardNumber, kSpurs));
+                      m_revision.load(), m_spurCount, tess::LinkCode(m_boardNumber, kSpurs));
         return m_boardName + status;
     }
     if (m_transport == serial && PortFlag(5))

@@ -11,6 +11,7 @@
 #include "components/hardware/hid/CInstHID.h"
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <memory>
 
@@ -89,8 +90,9 @@ private:
     bool IsInputLinked(int input);
     bool PortFlag(int output);
 
-    int m_boardNumber = 0;
-    int m_transport = usb;
+    // Read by peripherals on other threads.
+    std::atomic<int> m_boardNumber{0};
+    std::atomic<int> m_transport{usb};
     CString m_pendingOnce; // under the board list's lock
     int m_outputMask = 0;
     std::array<bool, 4> m_bBits{};
@@ -104,7 +106,7 @@ private:
     int m_stallCount = 0;
     bool m_needsClick = false;
     int m_versionMajor = 0;
-    int m_revision = -1;
+    std::atomic<int> m_revision{-1}; // read by the buzzer's claim
     int m_versionMinor = 0;
     int m_spurCount = 0;
     int m_lastProgress = 0;

@@ -1,10 +1,10 @@
 #include "components/hardware/tessboard/CInstTessBase.h"
 
 #include "catalogue/StringResources.h"
+#include "components/hardware/InputValues.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
 #include "components/hardware/tessboard/TessProtocol.h"
 #include "components/hardware/tessboard/TessboardList.h"
-#include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 
 namespace {
@@ -55,8 +55,7 @@ void CInstTessBase::UpdateInputProperties(int16_t input)
     if (input != 0)
         return;
     L2R_TriggerId(NextTriggerId(), 0);
-    CConnectorIn* connector = GetInputConnector(0);
-    if (!connector || connector->GetLinks().empty())
+    if (!IsInputLinked(*this, 0))
         m_refused = false;
 }
 
@@ -231,26 +230,7 @@ void CInstTessBase::TriggerInputs(int first, int last)
         L2R_TriggerId(id, int16_t(input));
 }
 
-int CInstTessBase::InputInt(int input)
-{
-    CConnectorIn* connector = GetInputConnector(int16_t(input));
-    return connector ? connector->R2L_GetInt(NextTriggerId()) : 0;
-}
-
-float CInstTessBase::InputFloat(int input)
-{
-    CConnectorIn* connector = GetInputConnector(int16_t(input));
-    return connector ? connector->R2L_GetFloat(NextTriggerId()) : 0.0f;
-}
-
-bool CInstTessBase::InputBoolean(int input)
-{
-    CConnectorIn* connector = GetInputConnector(int16_t(input));
-    return connector && connector->R2L_GetBoolean(NextTriggerId());
-}
-
-CString CInstTessBase::InputString(int input)
-{
-    CConnectorIn* connector = GetInputConnector(int16_t(input));
-    return connector ? connector->R2L_GetString(NextTriggerId()) : CString();
-}
+int CInstTessBase::InputInt(int input) { return ::InputInt(*this, input); }
+float CInstTessBase::InputFloat(int input) { return ::InputFloat(*this, input); }
+bool CInstTessBase::InputBoolean(int input) { return ::InputBoolean(*this, input); }
+CString CInstTessBase::InputString(int input) { return ::InputString(*this, input); }

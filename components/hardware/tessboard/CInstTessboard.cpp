@@ -3,9 +3,9 @@
 #include "base/COptions.h"
 #include "catalogue/StringResources.h"
 #include "components/hardware/CInstComPortString.h"
+#include "components/hardware/InputValues.h"
 #include "components/hardware/tessboard/TessProtocol.h"
 #include "components/hardware/tessboard/TessboardList.h"
-#include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "platform/win/Crt.h"
 
@@ -148,7 +148,7 @@ void CInstTessboard::L2R_TriggerId(CallId id, int16_t input)
         ConnectBoard();
     } else if (input >= inFirstBit && input < inFirstChannel) {
         const int bit = 1 << (input - inFirstBit);
-        m_outputMask = InputBoolean(input) ? m_outputMask | bit : m_outputMask & ~bit;
+        m_outputMask = InputBoolean(*this, input) ? m_outputMask | bit : m_outputMask & ~bit;
         RemoveQueuedReports(Text(tess::kMaskCommand));
         SendMask();
     } else if (input >= inFirstChannel && input < inValue) {
@@ -169,7 +169,7 @@ void CInstTessboard::SendChannels(CallId)
 {
     std::array<int, tess::kChannels> channels{};
     for (int n = 0; n < tess::kChannels; ++n)
-        channels[size_t(n)] = InputInt(inFirstChannel + n);
+        channels[size_t(n)] = InputInt(*this, inFirstChannel + n);
     const CString text = tess::ChannelCommand(InputValue(), channels);
     RemoveQueuedReports(Text(tess::kChannelCommand));
     QueueReport(text);
@@ -177,12 +177,12 @@ void CInstTessboard::SendChannels(CallId)
 
 int CInstTessboard::InputValue()
 {
-    return IsInputLinked(inValue) ? InputInt(inValue) : tess::kUnlinkedValue;
+    return IsInputLinked(*this, inValue) ? InputInt(*this, inValue) : tess::kUnlinkedValue;
 }
 
 void CInstTessboard::ConnectBoard()
 {
-    const CString name = InputString(inName);
+    const CString name = InputString(*this, inName);
     m_transport = name.Left(3) == "COM" ? serial : usb;
     m_comPort = -1;
     if (m_transport == serial) {
@@ -566,30 +566,6 @@ bool CInstTessboard::ReleaseBuzzer(int spur)
         return false;
     m_buzzerSpur = -1;
     return true;
-}
-
-int CInstTessboard::InputInt(int input)
-{
-    CConnectorIn* connector = GetInputConnector(int16_t(input));
-    return connector ? connector->R2L_GetInt(NextTriggerId()) : 0;
-}
-
-bool CInstTessboard::InputBoolean(int input)
-{
-    CConnectorIn* connector = GetInputConnector(int16_t(input));
-    return connector && connector->R2L_GetBoolean(NextTriggerId());
-}
-
-CString CInstTessboard::InputString(int input)
-{
-    CConnectorIn* connector = GetInputConnector(int16_t(input));
-    return connector ? connector->R2L_GetString(NextTriggerId()) : CString();
-}
-
-bool CInstTessboard::IsInputLinked(int input)
-{
-    CConnectorIn* connector = GetInputConnector(int16_t(input));
-    return connector && !connector->GetLinks().empty();
 }
 
 // The hidden port's open (0) and connecting (5) flags.

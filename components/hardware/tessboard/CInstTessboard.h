@@ -84,10 +84,6 @@ private:
     void SetBit(bool& stored, bool value, int output);
     void LeaveList();
     void FireSpurOutputs();
-    int InputInt(int input);
-    bool InputBoolean(int input);
-    CString InputString(int input);
-    bool IsInputLinked(int input);
     bool PortFlag(int output);
 
     // Read by peripherals on other threads.

@@ -2,6 +2,8 @@
 // a test registers. A read waits for a report or its time-out, as the hidraw build does.
 #include "tests/components/hardware/FakeHidapi.h"
 
+#include "components/hardware/hid/HidApi.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -14,19 +16,7 @@
 
 namespace {
 
-struct Info { // the layout the library hands out, as far as callers read it
-    char* path;
-    unsigned short vendorId;
-    unsigned short productId;
-    wchar_t* serialNumber;
-    unsigned short releaseNumber;
-    wchar_t* manufacturer;
-    wchar_t* product;
-    unsigned short usagePage;
-    unsigned short usage;
-    int interfaceNumber;
-    Info* next;
-};
+using Info = HidDeviceInfo;
 
 struct Device {
     std::string path;

@@ -1,7 +1,7 @@
 // The HID access object over the fake library: listing, opening by the remembered path,
 // the report texts both ways, one write per answer, an unplugged device and a device
 // that never answers.
-#include "tests/components/hardware/FakeHidapi.h"
+#include "tests/components/hardware/HidBench.h"
 
 #include "components/hardware/VendorLibrary.h"
 #include "components/hardware/hid/CHidDevice.h"
@@ -15,16 +15,7 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using hid_test::WaitFor;
 
 // Records the last output report and answers it, or stays silent.
 struct Recorder {

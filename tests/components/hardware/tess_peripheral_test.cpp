@@ -62,17 +62,10 @@ protected:
         TriggerInput(peripheral, 0);
         return peripheral;
     }
-    // The next peripheral command the board sends, as hex text cut to length.
-    std::string NextCommand(size_t length)
+    // Ticks until the board sent the command once more than before.
+    bool Sent(const std::string& command, int before)
     {
-        const int before = m_simulator->CountCommands("2343");
-        if (!TickUntil(m_board, [&] { return m_simulator->CountCommands("2343") > before; }))
-            return "none";
-        std::string last;
-        for (const std::string& command : m_simulator->Commands())
-            if (command.starts_with("2343"))
-                last = command;
-        return last.substr(0, length);
+        return TickUntil(m_board, [&] { return m_simulator->CountCommands(command) > before; });
     }
     void Payload(int spur, int type, const std::string& payload)
     {
@@ -142,8 +135,9 @@ TEST_F(TessPeripheralTest, CommandsOfTheirInputs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        c.act();
-        EXPECT_EQ(NextCommand(c.command.size()), c.command);
+        const int before = m_simulator->CountCommands(c.command);
+        c.act(); // a peripheral found also sends what its inputs held before
+        EXPECT_TRUE(Sent(c.command, before));
     }
 }
 
@@ -152,12 +146,13 @@ TEST_F(TessPeripheralTest, TheBuzzerPlaysFromFiftyAndIsTheBoardsOnlyOne)
     auto* buzzer = Attach<CInstTessBuzzer>(1080, 1);
     CProbeInst* probe = Probe(buzzer, 1);
     CValueInst* tone = LinkInt(buzzer, 1, 40);
+    const int silent = m_simulator->CountCommands("234301010000");
     TriggerInput(buzzer, 1);
-    EXPECT_EQ(NextCommand(12), "234301010000");
+    EXPECT_TRUE(Sent("234301010000", silent));
     EXPECT_FALSE(buzzer->R2L_GetBoolean(0, 0));
     tone->intValue = 440;
     TriggerInput(buzzer, 1);
-    EXPECT_EQ(NextCommand(12), "2343010101B8");
+    EXPECT_TRUE(Sent("2343010101B8", 0));
     EXPECT_TRUE(buzzer->R2L_GetBoolean(0, 0));
     EXPECT_EQ(Fired(probe), std::vector<int>{0});
 

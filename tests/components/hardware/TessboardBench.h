@@ -37,6 +37,7 @@ protected:
     {
         m_simulators.push_back(std::make_unique<TessboardSimulator>(path, product));
         m_simulators.back()->Plug();
+        m_simulators.back()->StartStreaming(); // a live board for the watchdog
         return *m_simulators.back();
     }
     CInstTessboard* MakeBoard(const char* name)
@@ -57,12 +58,14 @@ protected:
         }
         return true;
     }
-    // Ticks once the device has read the report sent.
+    // Ticks once the device holds the report sent.
     void Deliver(CInstTessboard* board, TessboardSimulator& simulator, const std::string& packets)
     {
-        const int before = board->Device().GetReadCount();
         simulator.Send(packets);
-        ASSERT_TRUE(WaitFor([&] { return board->Device().GetReadCount() > before; }));
+        ASSERT_TRUE(WaitFor([&] {
+            const CString report = board->Device().GetLastReport();
+            return std::string_view(report.GetString(), size_t(report.GetLength())).starts_with(packets);
+        }));
         board->Tick();
     }
     static std::string Status(CInstTessboard* board)

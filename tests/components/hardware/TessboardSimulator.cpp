@@ -47,15 +47,19 @@ TessboardSimulator::~TessboardSimulator()
 
 void TessboardSimulator::StartStreaming()
 {
-    m_streaming = true;
+    if (m_streaming.exchange(true))
+        return;
     m_streamer = std::thread([this] {
         while (m_streaming) {
-            std::string last;
             {
-                std::lock_guard lock(m_mutex);
-                last = m_last + m_answer;
+                std::lock_guard push(m_pushMutex); // never pushes a state older than Send's
+                std::string last;
+                {
+                    std::lock_guard lock(m_mutex);
+                    last = m_last + m_answer;
+                }
+                Push(last);
             }
-            Push(last);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
@@ -118,6 +122,7 @@ void TessboardSimulator::SetVersion(std::string fiveBytes)
 
 void TessboardSimulator::Send(const std::string& packets)
 {
+    std::lock_guard push(m_pushMutex);
     {
         std::lock_guard lock(m_mutex);
         m_last = packets;

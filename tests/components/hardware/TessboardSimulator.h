@@ -52,6 +52,7 @@ private:
     std::wstring m_product;
     std::wstring m_manufacturer;
     mutable std::mutex m_mutex;
+    std::mutex m_pushMutex; // before m_mutex; the fake library's answers take only m_mutex
     std::vector<std::string> m_commands;
     std::string m_answer;
     std::string m_last;

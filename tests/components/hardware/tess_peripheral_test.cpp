@@ -49,7 +49,6 @@ protected:
             m_bench.Catalogue().Define(type.typeId, inputs, outputs);
         }
         m_simulator = &Simulate("/dev/hidraw0");
-        m_simulator->StartStreaming(); // a live board for the watchdog
         m_board = ConnectedBoard(*m_simulator);
     }
 

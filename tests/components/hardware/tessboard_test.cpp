@@ -140,6 +140,7 @@ TEST_F(TessboardTest, RelinkedOutputsFireOnTheNextReplyButForType9)
 TEST_F(TessboardTest, ASilentDeviceIsClosedAfterFiftyOnePollsAndShowsTheBadge)
 {
     TessboardSimulator& simulator = Simulate("/dev/hidraw0");
+    simulator.StopStreaming();
     simulator.SetSilent(true);
     CInstTessboard* board = MakeBoard("");
     TriggerInput(board, 0);
@@ -158,7 +159,6 @@ TEST_F(TessboardTest, ASilentDeviceIsClosedAfterFiftyOnePollsAndShowsTheBadge)
 TEST_F(TessboardTest, TheMaskGoesOutAgainOnPolls351And352)
 {
     TessboardSimulator& simulator = Simulate("/dev/hidraw0");
-    simulator.StartStreaming(); // the watchdog sees a live board
     CInstTessboard* board = MakeBoard("");
     TriggerInput(board, 0);
     for (int poll = 1; poll <= 350; ++poll) {

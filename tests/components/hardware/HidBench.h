@@ -1,0 +1,117 @@
+#pragma once
+// HID components over the fake HID library: the catalogue rows they need, probes on
+// their outputs and simulated devices.
+#include "catalogue/types/ConnectorType.h"
+#include "components/hardware/VendorLibrary.h"
+#include "tests/components/hardware/FakeHidapi.h"
+#include "tests/support/EngineBench.h"
+#include "tests/support/TestComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace hid_test {
+
+constexpr int kHidType = 1065;
+constexpr int kValueType = 941;
+constexpr int kProbeType = 942;
+
+inline bool WaitFor(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class HidBench : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        using Ct = std::initializer_list<int>;
+        m_bench.Catalogue().Define(kHidType, Ct{ctInt, ctTrigger, ctTrigger, ctString, ctTrigger, ctTrigger},
+                                   Ct{ctBoolean, ctStringArray, ctStringArray, ctStringArray, ctString});
+        m_bench.Catalogue().Define(kValueType, {}, {ctInt, ctString, ctBoolean});
+        m_bench.Catalogue().Define(kProbeType, {ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger}, {});
+        fake_hid_reset();
+        SetVendorLibraryFiles(VendorFamily::hidapi, {CORVANE_FAKE_HIDAPI});
+    }
+    void TearDown() override
+    {
+        for (CInst* component : m_made) {
+            m_bench.Top()->GetContents().RemoveComponent(component);
+            delete component;
+        }
+        fake_hid_reset();
+        ResetVendorLibraryFiles(VendorFamily::hidapi);
+    }
+
+    template <class T>
+    T* MakeComponent(int type)
+    {
+        auto* component = m_bench.Make<T>(type);
+        m_made.insert(m_made.begin(), component); // destroyed before what it links to
+        return component;
+    }
+    // A probe whose input k records the firings of output k of the component.
+    CProbeInst* Probe(CInst* component, int outputs)
+    {
+        auto* probe = m_bench.Make<CProbeInst>(kProbeType);
+        for (int k = 0; k < outputs; ++k)
+            Link(component, k, probe, k);
+        return probe;
+    }
+    CValueInst* Value(CInst* to, int input, int output)
+    {
+        auto* value = m_bench.Make<CValueInst>(kValueType);
+        Link(value, output, to, input);
+        return value;
+    }
+    CValueInst* LinkInt(CInst* to, int input, int v)
+    {
+        CValueInst* value = Value(to, input, 0);
+        value->intValue = v;
+        return value;
+    }
+    CValueInst* LinkString(CInst* to, int input, const char* v)
+    {
+        CValueInst* value = Value(to, input, 1);
+        value->stringValue = v;
+        return value;
+    }
+    CValueInst* LinkBool(CInst* to, int input, bool v)
+    {
+        CValueInst* value = Value(to, input, 2);
+        value->boolValue = v;
+        return value;
+    }
+    static void TriggerInput(CInst* component, int input)
+    {
+        component->L2R_TriggerId(component->NextTriggerId(), int16_t(input));
+    }
+    // The inputs of the probe that fired, in order.
+    static std::vector<int> Fired(CProbeInst* probe)
+    {
+        std::vector<int> fired;
+        for (const ProbeTrigger& trigger : probe->triggers)
+            fired.push_back(trigger.input);
+        probe->triggers.clear();
+        return fired;
+    }
+    static void Push(const char* path, std::vector<unsigned char> report)
+    {
+        fake_hid_push(path, report.data(), report.size());
+    }
+
+    EngineBench m_bench;
+    std::vector<CInst*> m_made;
+};
+
+} // namespace hid_test

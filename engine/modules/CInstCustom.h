@@ -15,6 +15,7 @@
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/ProtocolForwarding.h"
 
+#include <atomic>
 #include <memory>
 
 class CInstAllIn;
@@ -333,7 +334,7 @@ private:
     bool m_propertiesPinned = false;
     bool m_excludedFromExport = false;
     bool m_dragMark = false;
-    bool m_errorMark = false;
+    std::atomic<bool> m_errorMark{false}; // set and cleared by chains on any thread
 };
 
 extern template class ComponentForwarding<CInstCustom, CInst>;

@@ -171,7 +171,3 @@ CLink* CConnectorBase::GetLink(int index) const
     return (index >= 0 && size_t(index) < m_links.size()) ? m_links[size_t(index)] : nullptr;
 }
 
-CLink* CConnectorBase::LinkAt(size_t position) const
-{
-    return position < m_links.size() ? m_links[position] : nullptr;
-}

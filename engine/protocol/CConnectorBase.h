@@ -9,7 +9,7 @@
 // through its links (merged when there are several) and, on an output, the owner's
 // value converted to what the caller asks for.
 #include "engine/protocol/ProtocolTypes.h"
-#include "engine/protocol/RelaxedCounter.h"
+#include "engine/protocol/ThreadOwnedCounter.h"
 
 #include <vector>
 
@@ -103,7 +103,10 @@ protected:
     void DestroyLinks();
     // The link at a position while iterating: null once the list has shrunk below it,
     // since a call passed down a link may change the list.
-    CLink* LinkAt(size_t position) const;
+    CLink* LinkAt(size_t position) const
+    {
+        return position < m_links.size() ? m_links[position] : nullptr;
+    }
 
     CInOutSymbol* m_descriptor = nullptr;
     CInst* m_owner;
@@ -113,5 +116,5 @@ protected:
     int16_t m_xOffset;
     int16_t m_yOffset;
     int m_previousType = 0;
-    RelaxedCounter<uint64_t> m_triggerCount{0};
+    ThreadOwnedCounter<uint64_t> m_triggerCount;
 };

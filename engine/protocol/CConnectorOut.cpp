@@ -158,15 +158,16 @@ template <class F> void CConnectorOut::ForEachLink(F f)
 void CConnectorOut::L2R_TriggerId(CallId id)
 {
     CConnectorBase::L2R_TriggerId(id);
-    CSynth* synth = m_owner ? m_owner->GetSynth() : nullptr;
-    bool fanOut = m_links.size() > 1 && synth;
-    if (fanOut)
+    // The engine is looked up only for a fan-out, the one case that needs it.
+    CSynth* synth = m_links.size() > 1 && m_owner ? m_owner->GetSynth() : nullptr;
+    if (synth)
         ++synth->m_triggerDepth;
     ForEachLink([&](CLink* link) { link->L2R_TriggerId(id); });
-    if (fanOut && synth->m_triggerDepth > 0)
+    if (synth && synth->m_triggerDepth > 0)
         --synth->m_triggerDepth;
     // Green outputs that feed streams refresh their constant slot.
-    RefreshConstantSlot(id);
+    if (m_constantSlot)
+        RefreshConstantSlot(id);
 }
 
 void CConnectorOut::L2R_Mouse(CallId id, CMouseEvent* event)

@@ -577,14 +577,6 @@ int CInst::GetTriggerLimitMode()
     return synth ? synth->GetRegistry()->GetTriggerLimitMode() : GetOptions().triggerLimit;
 }
 
-bool CInst::CheckNewCallId(CallId id, CallId* last)
-{
-    if (id == *last)
-        return false;
-    *last = id;
-    return true;
-}
-
 // ---- Plain queries ---------------------------------------------------------------------
 
 int CInst::GetTypeId() const

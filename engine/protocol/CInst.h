@@ -192,7 +192,13 @@ public:
     // Gives *id a fresh id unless there is no engine or the trigger-limit mode is 1.
     CallId RenewCallId(CallId* id);
     // False when id equals *last; otherwise stores it there and answers true.
-    static bool CheckNewCallId(CallId id, CallId* last);
+    static bool CheckNewCallId(CallId id, CallId* last)
+    {
+        if (id == *last)
+            return false;
+        *last = id;
+        return true;
+    }
     // The engine registry's trigger-limit mode, or the "Trigger Limit" setting without an
     // engine (1 selects the high limits).
     int GetTriggerLimitMode();

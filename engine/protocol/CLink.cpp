@@ -167,14 +167,13 @@ void CLink::Destroy()
     delete this;
 }
 
-void CLink::UpdateLimitFlag(uint8_t flag, bool over)
+void CLink::ChangeLimitFlag(uint8_t flag, bool over)
 {
-    bool was = (m_flags & flag) != 0;
     if (over)
         m_flags |= flag;
     else
         m_flags &= uint8_t(~flag);
-    if (was == over || !m_module)
+    if (!m_module)
         return;
     if (over)
         CInst::MarkError(m_module);
@@ -189,10 +188,10 @@ void CLink::L2R_TriggerId(CallId id)
     if (!m_end)
         return;
     TriggerLimits limits = GetTriggerLimits();
-    ++m_downstreamDepth;
-    bool over = m_downstreamDepth >= limits.limit;
+    const int depth = ++m_downstreamDepth;
+    bool over = depth >= limits.limit;
     UpdateLimitFlag(kDownstreamOver, over);
-    if (!over || m_downstreamDepth < limits.limit + limits.margin)
+    if (!over || depth < limits.limit + limits.margin)
         m_end->L2R_TriggerId(id);
     --m_downstreamDepth;
 }
@@ -230,35 +229,37 @@ template <class T, class Ask> T CLink::CountedUpstream(Ask ask)
     if (!m_start)
         return T();
     TriggerLimits limits = GetTriggerLimits();
-    ++m_upstreamDepth;
-    bool over = m_upstreamDepth >= limits.limit;
+    const int depth = ++m_upstreamDepth + m_arrayDepth;
+    bool over = depth >= limits.limit;
     UpdateLimitFlag(kUpstreamOver, over);
     T answer = T();
-    if (!over || m_upstreamDepth < limits.limit + limits.margin)
+    if (!over || depth < limits.limit + limits.margin)
         answer = ask();
     --m_upstreamDepth;
     return answer;
 }
 
 // A nested request at a nesting of L or more keeps its count, so the outermost request
-// sees that the limit was reached somewhere below it; it then resets the depth.
+// sees that the limit was reached somewhere below it; it then resets the depth. The
+// plain value requests nested inside come back to where they were, so what is left over
+// is the array requests' own.
 template <class T, class Ask> T* CLink::CountedOutermost(Ask ask)
 {
     if (!m_start)
         return nullptr;
     TriggerLimits limits = GetTriggerLimits();
-    int16_t before = m_upstreamDepth;
-    m_upstreamDepth = int16_t(before + 1);
+    const int before = m_upstreamDepth + m_arrayDepth;
+    ++m_arrayDepth;
     T* answer = nullptr;
     if (before < limits.limit + limits.margin) {
         answer = ask();
         if (before < limits.limit)
-            --m_upstreamDepth;
+            --m_arrayDepth;
     }
     if (before != 0)
         return answer;
-    bool over = m_upstreamDepth > 0;
-    m_upstreamDepth = 0;
+    bool over = m_arrayDepth > 0;
+    m_arrayDepth = 0;
     UpdateLimitFlag(kUpstreamOver, over);
     return answer;
 }

@@ -9,8 +9,10 @@
 #include "engine/protocol/ProtocolForwarding.h"
 #include "engine/protocol/ProtocolTypes.h"
 #include "engine/protocol/RelaxedCounter.h"
+#include "engine/protocol/ThreadOwnedCounter.h"
 #include "platform/mfc/CArchive.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -48,7 +50,7 @@ public:
     uint8_t GetFlags() const { return m_flags; }
     bool IsOverLimit() const { return (m_flags & (kDownstreamOver | kUpstreamOver)) != 0; }
     int16_t GetDownstreamDepth() const { return m_downstreamDepth; }
-    int16_t GetUpstreamDepth() const { return m_upstreamDepth; }
+    int16_t GetUpstreamDepth() const { return int16_t(m_upstreamDepth + m_arrayDepth); }
 
     Gdiplus::ARGB GetStartColour(float amount) const;
     int GetEndIndex() const;
@@ -135,21 +137,31 @@ private:
     template <ProtocolDirection D, class Result, class Ask, class AskComponent, class Neutral>
     Result Pass(Ask ask, AskComponent, Neutral neutral);
     void NotifyEnds();
-    // Sets or clears a limit flag; a change marks or clears the module.
-    void UpdateLimitFlag(uint8_t flag, bool over);
+    // Sets or clears a limit flag; a change marks or clears the module. Checked on every
+    // pass, changed seldom, so the check is inline.
+    void UpdateLimitFlag(uint8_t flag, bool over)
+    {
+        if (((m_flags & flag) != 0) != over)
+            ChangeLimitFlag(flag, over);
+    }
+    void ChangeLimitFlag(uint8_t flag, bool over);
     template <class T, class Ask> T CountedUpstream(Ask ask);
     template <class T, class Ask> T* CountedOutermost(Ask ask);
     void ReadPoints(CArchive& ar, int16_t fileVersion);
 
     CInstCustom* m_module;
     std::unique_ptr<CLinkPoints> m_points;
-    RelaxedCounter<int16_t> m_upstreamDepth{0};
-    uint8_t m_flags = 0;
+    // Nesting of plain value requests; array requests keep theirs apart (see
+    // CountedOutermost), and each sees the sum of both.
+    ThreadOwnedCounter<int16_t> m_upstreamDepth;
+    RelaxedCounter<int16_t> m_arrayDepth{0};
+    // Limit flags change on whichever thread runs a chain.
+    std::atomic<uint8_t> m_flags{0};
     CConnectorOut* m_start = nullptr;
     uint8_t m_startOrdinal = 0;
     CConnectorIn* m_end = nullptr;
     uint8_t m_endOrdinal = 0;
-    RelaxedCounter<int16_t> m_downstreamDepth{0};
+    ThreadOwnedCounter<int16_t> m_downstreamDepth;
     CallId m_lastPolyId = CallId(-1);
 };
 

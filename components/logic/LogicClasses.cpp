@@ -1,11 +1,13 @@
 #include "components/logic/LogicClasses.h"
 
 #include "components/logic/CInstEngineStates.h"
+#include "components/logic/CInstKeyEvents.h"
 #include "components/logic/CInstModMatrix.h"
 #include "components/logic/CInstModuleHelp.h"
 #include "components/logic/CInstMultiplexer.h"
 #include "components/logic/CInstRedrawLimiter.h"
 #include "components/logic/CInstSelector.h"
+#include "components/logic/CInstTransportTime.h"
 #include "components/logic/CInstTriggerUtilities.h"
 
 namespace {
@@ -26,6 +28,12 @@ constexpr InstClassEntry kLogicClasses[] = {
     {"CInstLMFP", &CreateInstOf<CInstLMFP>},
     {"CInstRedrawLimiter", &CreateInstOf<CInstRedrawLimiter>},
     {"CInstMHelp", &CreateInstOf<CInstMHelp>},
+    {"CInstTempo", &CreateInstOf<CInstTempo>},
+    {"CInstTimeSignature", &CreateInstOf<CInstTimeSignature>},
+    {"CInstSystemTime", &CreateInstOf<CInstSystemTime>},
+    {"CInstSync", &CreateInstOf<CInstSync>},
+    {"CInstKeyDown", &CreateInstOf<CInstKeyDown>},
+    {"CInstKeyUp", &CreateInstOf<CInstKeyUp>},
 };
 
 } // namespace

@@ -41,9 +41,8 @@ class ITeachingGoal;
 class TextMeasuringGraphics;
 class IGoalProgress;
 class IHostVoices;
-class CInstKeyDown;
 class CInstVSTEditorOpen;
-class CInstKeyUp;
+class IKeyListener;
 class CInstPresetManager;
 class CInstStreamAsioIn;
 class CInstStreamAsioOut;
@@ -190,10 +189,11 @@ public:
     virtual const std::vector<CInstVSTEditorOpen*>& GetEditorOpenListeners() const = 0;
     virtual bool IsEditorOpen() const = 0;
     virtual void SetEditorOpenFlag(bool open) = 0;
-    virtual void AddKeyDownListener(CInstKeyDown* k) = 0;
-    virtual void RemoveKeyDownListener(CInstKeyDown* k) = 0;
-    virtual void AddKeyUpListener(CInstKeyUp* k) = 0;
-    virtual void RemoveKeyUpListener(CInstKeyUp* k) = 0;
+    // The key components told of each key message: joining a second time does nothing.
+    virtual void AddKeyDownListener(IKeyListener* k) = 0;
+    virtual void RemoveKeyDownListener(IKeyListener* k) = 0;
+    virtual void AddKeyUpListener(IKeyListener* k) = 0;
+    virtual void RemoveKeyUpListener(IKeyListener* k) = 0;
     // Appends without a duplicate test; false for null.
     virtual bool AddPresetManager(CInstPresetManager* manager) = 0;
     // Erases every entry of the manager; false for null.

@@ -49,8 +49,7 @@ class CInstStreamDirectSoundIn;
 class CInstStreamDirectSoundOut;
 class CInstVSTEditorOpen;
 class CInstPresetManager;
-class CInstKeyUp;
-class CInstKeyDown;
+class IKeyListener;
 class IGoalProgress;
 class ITeachingGoal;
 class CInstStreamPolyToMonoBase;
@@ -356,10 +355,10 @@ public:
     }
     bool IsEditorOpen() const override { return m_editorOpen; }
     void SetEditorOpenFlag(bool open) override { m_editorOpen = open; }
-    void AddKeyDownListener(CInstKeyDown* k) override { m_keyDownListeners.Add(k); }
-    void RemoveKeyDownListener(CInstKeyDown* k) override { m_keyDownListeners.Remove(k); }
-    void AddKeyUpListener(CInstKeyUp* k) override { m_keyUpListeners.Add(k); }
-    void RemoveKeyUpListener(CInstKeyUp* k) override { m_keyUpListeners.Remove(k); }
+    void AddKeyDownListener(IKeyListener* k) override { m_keyDownListeners.Add(k); }
+    void RemoveKeyDownListener(IKeyListener* k) override { m_keyDownListeners.Remove(k); }
+    void AddKeyUpListener(IKeyListener* k) override { m_keyUpListeners.Add(k); }
+    void RemoveKeyUpListener(IKeyListener* k) override { m_keyUpListeners.Remove(k); }
     // Both under the engine lock.
     void AddSoundProcess(CSoundProcess* process);
     void RemoveSoundProcess(CSoundProcess* process);
@@ -478,8 +477,8 @@ private:
     CEngineRegistry* m_registry = nullptr;
     bool m_closing = false;
     RegistrationList<CInstVSTEditorOpen> m_editorOpenListeners;
-    RegistrationList<CInstKeyUp> m_keyUpListeners;
-    RegistrationList<CInstKeyDown> m_keyDownListeners;
+    RegistrationList<IKeyListener> m_keyUpListeners;
+    RegistrationList<IKeyListener> m_keyDownListeners;
     float m_sampleRate = 44100.0f;
     CInstStreamAsioIn* m_asioIn = nullptr;
     CInstStreamAsioOut* m_asioOut = nullptr;

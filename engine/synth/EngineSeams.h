@@ -53,7 +53,7 @@ void SchematicRecompile(CSynth* synth);
 void ModuleCallEditHookRecursive(CInstCustom* module);
 
 // ---- Keys of the schematic window ------------------------------------------------------
-// CSynth::OnKeyDown's and OnKeyUp's work: the key components of the schematic, then the
-// computer keyboard's MIDI note.
+// The last step of CSynth::OnKeyDown and OnKeyUp, after the key components of the
+// schematic: the computer keyboard's MIDI note.
 void EngineKeyDown(CSynth* synth, unsigned key, unsigned repeat, unsigned flags);
 void EngineKeyUp(CSynth* synth, unsigned key, unsigned repeat, unsigned flags);

@@ -1,6 +1,7 @@
 #include "components/logic/LogicClasses.h"
 
 #include "components/logic/CInstEngineStates.h"
+#include "components/logic/CInstIsPlayingBool.h"
 #include "components/logic/CInstKeyEvents.h"
 #include "components/logic/CInstModMatrix.h"
 #include "components/logic/CInstModuleHelp.h"
@@ -34,6 +35,7 @@ constexpr InstClassEntry kLogicClasses[] = {
     {"CInstSync", &CreateInstOf<CInstSync>},
     {"CInstKeyDown", &CreateInstOf<CInstKeyDown>},
     {"CInstKeyUp", &CreateInstOf<CInstKeyUp>},
+    {"CInstIsPlayingBool", &CreateInstOf<CInstIsPlayingBool>},
 };
 
 } // namespace

@@ -43,6 +43,7 @@ class IGoalProgress;
 class IHostVoices;
 class CInstVSTEditorOpen;
 class IKeyListener;
+class IPlayStateListener;
 class CInstPresetManager;
 class CInstStreamAsioIn;
 class CInstStreamAsioOut;
@@ -189,6 +190,11 @@ public:
     virtual const std::vector<CInstVSTEditorOpen*>& GetEditorOpenListeners() const = 0;
     virtual bool IsEditorOpen() const = 0;
     virtual void SetEditorOpenFlag(bool open) = 0;
+    // The host's play state as the engine registry keeps it, and the components told of
+    // it (engine/synth/IPlayStateListener.h).
+    virtual bool IsHostPlaying() const = 0;
+    virtual void AddPlayStateListener(IPlayStateListener* l) = 0;
+    virtual void RemovePlayStateListener(IPlayStateListener* l) = 0;
     // The key components told of each key message: joining a second time does nothing.
     virtual void AddKeyDownListener(IKeyListener* k) = 0;
     virtual void RemoveKeyDownListener(IKeyListener* k) = 0;

@@ -355,6 +355,9 @@ public:
     }
     bool IsEditorOpen() const override { return m_editorOpen; }
     void SetEditorOpenFlag(bool open) override { m_editorOpen = open; }
+    bool IsHostPlaying() const override;
+    void AddPlayStateListener(IPlayStateListener* l) override;
+    void RemovePlayStateListener(IPlayStateListener* l) override;
     void AddKeyDownListener(IKeyListener* k) override { m_keyDownListeners.Add(k); }
     void RemoveKeyDownListener(IKeyListener* k) override { m_keyDownListeners.Remove(k); }
     void AddKeyUpListener(IKeyListener* k) override { m_keyUpListeners.Add(k); }

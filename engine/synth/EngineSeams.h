@@ -32,13 +32,9 @@ void DSoundOnSynthDestroyed(CSynth* synth);
 void PolyStartReleaseAllVoices(IPolyStreamStartPoint* start);
 
 // ---- The host's play state ---------------------------------------------------------------
-// The is-playing component marks its state changed.
-void TransportComponentMarkChanged(CInst* component);
 // CSynth::PostTimedEvent with a CTimedEventValue for the component's output, stamped
 // with the engine's current event time, not bound to the interpreter thread.
 void PostTimedValueEvent(CSynth* synth, CInst* component, int output, float value);
-// CInstIsPlayingBool::OnTick: the component refreshes its output.
-void TransportComponentRefresh(CInst* component);
 
 // ---- Loading module contents ---------------------------------------------------------
 // CInstOptionSelector::ToggleOption on a replaced DirectSound output.

@@ -29,7 +29,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstGetPixel", "CInstGoalProgress", "CInstGraphToPA", "CInstGridToPixel",
     "CInstGridToPixelArea", "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList",
     "CInstHDSerial", "CInstHID", "CInstHSVToColour", "CInstIndexSelector", "CInstIntToColour",
-    "CInstIsKeyPressed", "CInstIsPlayingBool", "CInstLabJack", "CInstLabJackLV",
+    "CInstIsKeyPressed", "CInstLabJack", "CInstLabJackLV",
     "CInstLowLevel", "CInstMAC", "CInstMidiAftertouch", "CInstMidiBuffer",
     "CInstMidiCC", "CInstMidiChannelFilter", "CInstMidiEvent", "CInstMidiFilterPort",
     "CInstMidiInDevices", "CInstMidiInSelect", "CInstMidiInputSelector", "CInstMidiMono",

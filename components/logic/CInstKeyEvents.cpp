@@ -5,15 +5,13 @@
 #include "engine/protocol/EngineServices.h"
 
 CInstKeyListenerBase::CInstKeyListenerBase(int typeId, CSynth* synth, CInstCustom* parent,
-                                           int16_t x, int16_t y)
-    : CInst(typeId, synth, parent, x, y)
+                                           int16_t x, int16_t y, KeyList list)
+    : CInst(typeId, synth, parent, x, y), m_list(list)
 {
     TrackNewInstance(); // so that a loaded component reads its listen input on attaching
 }
 
-CInstKeyListenerBase::~CInstKeyListenerBase() = default;
-
-void CInstKeyListenerBase::LeaveEngine()
+CInstKeyListenerBase::~CInstKeyListenerBase()
 {
     if (IEngineServices* engine = Engine())
         Leave(*engine);
@@ -63,7 +61,18 @@ int32_t CInstKeyListenerBase::R2L_GetInt(CallId, int16_t output)
     }
 }
 
-void CInstKeyDown::Join(IEngineServices& engine) { engine.AddKeyDownListener(this); }
-void CInstKeyDown::Leave(IEngineServices& engine) { engine.RemoveKeyDownListener(this); }
-void CInstKeyUp::Join(IEngineServices& engine) { engine.AddKeyUpListener(this); }
-void CInstKeyUp::Leave(IEngineServices& engine) { engine.RemoveKeyUpListener(this); }
+void CInstKeyListenerBase::Join(IEngineServices& engine)
+{
+    if (m_list == KeyList::down)
+        engine.AddKeyDownListener(this);
+    else
+        engine.AddKeyUpListener(this);
+}
+
+void CInstKeyListenerBase::Leave(IEngineServices& engine)
+{
+    if (m_list == KeyList::down)
+        engine.RemoveKeyDownListener(this);
+    else
+        engine.RemoveKeyUpListener(this);
+}

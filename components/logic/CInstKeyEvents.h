@@ -10,6 +10,8 @@ class IEngineServices;
 // count) and 2 (flags) with one call id.
 class CInstKeyListenerBase : public CInst, public IKeyListener {
 public:
+    enum class KeyList { down, up };
+
     ~CInstKeyListenerBase() override;
     void OnAttach() override;
     void L2R_TriggerId(CallId id, int16_t input) override;
@@ -17,15 +19,15 @@ public:
     void OnKeyEvent(unsigned key, unsigned repeat, unsigned flags) override;
 
 protected:
-    CInstKeyListenerBase(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
-    virtual void Join(IEngineServices& engine) = 0;
-    virtual void Leave(IEngineServices& engine) = 0;
-    // For the destructors of the final classes, while Leave still reaches them.
-    void LeaveEngine();
+    CInstKeyListenerBase(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y,
+                         KeyList list);
+    void Join(IEngineServices& engine);
+    void Leave(IEngineServices& engine);
 
 private:
     void FollowListenInput();
 
+    KeyList m_list;
     bool m_listening = false;
     int32_t m_key = 0;
     int32_t m_repeat = 0;
@@ -35,25 +37,15 @@ private:
 class CInstKeyDown final : public CInstKeyListenerBase {
 public:
     CInstKeyDown(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-        : CInstKeyListenerBase(typeId, synth, parent, x, y)
+        : CInstKeyListenerBase(typeId, synth, parent, x, y, KeyList::down)
     {
     }
-    ~CInstKeyDown() override { LeaveEngine(); }
-
-private:
-    void Join(IEngineServices& engine) override;
-    void Leave(IEngineServices& engine) override;
 };
 
 class CInstKeyUp final : public CInstKeyListenerBase {
 public:
     CInstKeyUp(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-        : CInstKeyListenerBase(typeId, synth, parent, x, y)
+        : CInstKeyListenerBase(typeId, synth, parent, x, y, KeyList::up)
     {
     }
-    ~CInstKeyUp() override { LeaveEngine(); }
-
-private:
-    void Join(IEngineServices& engine) override;
-    void Leave(IEngineServices& engine) override;
 };

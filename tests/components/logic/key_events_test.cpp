@@ -120,10 +120,9 @@ TEST(KeyComponents, TheListenInputTurningFalseStopsThem)
 class CSelfMutingKey final : public CInstKeyListenerBase {
 public:
     CSelfMutingKey(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-        : CInstKeyListenerBase(typeId, synth, parent, x, y)
+        : CInstKeyListenerBase(typeId, synth, parent, x, y, KeyList::down)
     {
     }
-    ~CSelfMutingKey() override { LeaveEngine(); }
     void OnKeyEvent(unsigned key, unsigned repeat, unsigned flags) override
     {
         CInstKeyListenerBase::OnKeyEvent(key, repeat, flags);
@@ -131,10 +130,6 @@ public:
             Leave(*Engine());
     }
     bool mute = true;
-
-private:
-    void Join(IEngineServices& engine) override { engine.AddKeyDownListener(this); }
-    void Leave(IEngineServices& engine) override { engine.RemoveKeyDownListener(this); }
 };
 
 TEST(KeyComponents, OneLeavingWhileToldLeavesTheOthersTold)

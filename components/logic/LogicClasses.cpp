@@ -1,6 +1,7 @@
 #include "components/logic/LogicClasses.h"
 
 #include "components/logic/CInstEngineStates.h"
+#include "components/logic/CInstGoalProgress.h"
 #include "components/logic/CInstIsPlayingBool.h"
 #include "components/logic/CInstKeyEvents.h"
 #include "components/logic/CInstModMatrix.h"
@@ -36,6 +37,7 @@ constexpr InstClassEntry kLogicClasses[] = {
     {"CInstKeyDown", &CreateInstOf<CInstKeyDown>},
     {"CInstKeyUp", &CreateInstOf<CInstKeyUp>},
     {"CInstIsPlayingBool", &CreateInstOf<CInstIsPlayingBool>},
+    {"CInstGoalProgress", &CreateInstOf<CInstGoalProgress>},
 };
 
 } // namespace

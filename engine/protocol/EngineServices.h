@@ -210,6 +210,12 @@ public:
     // A goal was reached or reopened: the goal-progress component refreshes, except while a
     // schematic loads.
     virtual void NotifyGoalsChanged() = 0;
+    // What the goal-progress component reports: the goals listed, those reached, one
+    // line per goal in list order; and every goal open again.
+    virtual int GetTeachingGoalCount() const = 0;
+    virtual int CountCompletedGoals() const = 0;
+    virtual std::vector<CString> FormatGoals() const = 0;
+    virtual void ResetGoals() = 0;
     // The engine registry's creation time in seconds since 1970 (0: unknown).
     virtual int64_t GetCreationTime() const = 0;
 

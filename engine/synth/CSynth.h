@@ -376,11 +376,12 @@ public:
     void RemoveTeachingGoal(ITeachingGoal* g) override;
     void NotifyGoalsChanged() override;
     int64_t GetCreationTime() const override;
-    int CountCompletedGoals() const;
+    int GetTeachingGoalCount() const override { return m_teachingGoals.GetCount(); }
+    int CountCompletedGoals() const override;
     // Every goal open again.
-    void ResetGoals();
+    void ResetGoals() override;
     // One line per goal in list order (FormatGoalLines).
-    std::vector<CString> FormatGoals() const;
+    std::vector<CString> FormatGoals() const override;
     const std::vector<ITeachingGoal*>& GetTeachingGoals() const { return m_teachingGoals.Entries(); }
 
     // ---- Slots components set and clear for themselves ------------------------------

@@ -26,7 +26,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstFloatToArea",
     "CInstFocusMode", "CInstFolderDialog",
     "CInstFrameDll", "CInstFullScreen", "CInstGenerateGuid",
-    "CInstGetPixel", "CInstGoalProgress", "CInstGraphToPA", "CInstGridToPixel",
+    "CInstGetPixel", "CInstGraphToPA", "CInstGridToPixel",
     "CInstGridToPixelArea", "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList",
     "CInstHDSerial", "CInstHID", "CInstHSVToColour", "CInstIndexSelector", "CInstIntToColour",
     "CInstIsKeyPressed", "CInstLabJack", "CInstLabJackLV",

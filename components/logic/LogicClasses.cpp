@@ -1,6 +1,9 @@
 #include "components/logic/LogicClasses.h"
 
 #include "components/logic/CInstEngineStates.h"
+#include "components/logic/CInstGoalProgress.h"
+#include "components/logic/CInstIsPlayingBool.h"
+#include "components/logic/CInstKeyEvents.h"
 #include "components/logic/CInstModMatrix.h"
 #include "components/logic/CInstModuleHelp.h"
 #include "components/logic/CInstMultiplexer.h"
@@ -8,6 +11,7 @@
 #include "components/logic/CInstRules.h"
 #include "components/logic/CInstSelector.h"
 #include "components/logic/CInstStateMachine.h"
+#include "components/logic/CInstTransportTime.h"
 #include "components/logic/CInstTriggerUtilities.h"
 
 namespace {
@@ -41,6 +45,14 @@ constexpr InstClassEntry kLogicClasses[] = {
     {"CInstRuleOptional", &CreateInstOf<CInstRuleOptional>},
     {"CInstRuleRange", &CreateInstOf<CInstRuleRange>},
     {"CInstStateMachine", &CreateInstOf<CInstStateMachine>},
+    {"CInstTempo", &CreateInstOf<CInstTempo>},
+    {"CInstTimeSignature", &CreateInstOf<CInstTimeSignature>},
+    {"CInstSystemTime", &CreateInstOf<CInstSystemTime>},
+    {"CInstSync", &CreateInstOf<CInstSync>},
+    {"CInstKeyDown", &CreateInstOf<CInstKeyDown>},
+    {"CInstKeyUp", &CreateInstOf<CInstKeyUp>},
+    {"CInstIsPlayingBool", &CreateInstOf<CInstIsPlayingBool>},
+    {"CInstGoalProgress", &CreateInstOf<CInstGoalProgress>},
 };
 
 } // namespace

@@ -42,9 +42,9 @@ class ITeachingGoal;
 class TextMeasuringGraphics;
 class IGoalProgress;
 class IHostVoices;
-class CInstKeyDown;
 class CInstVSTEditorOpen;
-class CInstKeyUp;
+class IKeyListener;
+class IPlayStateListener;
 class CInstPresetManager;
 class CInstStreamAsioIn;
 class CInstStreamAsioOut;
@@ -202,10 +202,16 @@ public:
     // The window hook of a stand-alone application showing the engine; null in the
     // plug-ins.
     virtual IExecutableWindowHook* GetExecutableWindowHook() const = 0;
-    virtual void AddKeyDownListener(CInstKeyDown* k) = 0;
-    virtual void RemoveKeyDownListener(CInstKeyDown* k) = 0;
-    virtual void AddKeyUpListener(CInstKeyUp* k) = 0;
-    virtual void RemoveKeyUpListener(CInstKeyUp* k) = 0;
+    // The host's play state as the engine registry keeps it, and the components told of
+    // it (engine/synth/IPlayStateListener.h).
+    virtual bool IsHostPlaying() const = 0;
+    virtual void AddPlayStateListener(IPlayStateListener* l) = 0;
+    virtual void RemovePlayStateListener(IPlayStateListener* l) = 0;
+    // The key components told of each key message: joining a second time does nothing.
+    virtual void AddKeyDownListener(IKeyListener* k) = 0;
+    virtual void RemoveKeyDownListener(IKeyListener* k) = 0;
+    virtual void AddKeyUpListener(IKeyListener* k) = 0;
+    virtual void RemoveKeyUpListener(IKeyListener* k) = 0;
     // Appends without a duplicate test; false for null.
     virtual bool AddPresetManager(CInstPresetManager* manager) = 0;
     // Erases every entry of the manager; false for null.
@@ -216,6 +222,12 @@ public:
     // A goal was reached or reopened: the goal-progress component refreshes, except while a
     // schematic loads.
     virtual void NotifyGoalsChanged() = 0;
+    // What the goal-progress component reports: the goals listed, those reached, one
+    // line per goal in list order; and every goal open again.
+    virtual int GetTeachingGoalCount() const = 0;
+    virtual int CountCompletedGoals() const = 0;
+    virtual std::vector<CString> FormatGoals() const = 0;
+    virtual void ResetGoals() = 0;
     // The engine registry's creation time in seconds since 1970 (0: unknown).
     virtual int64_t GetCreationTime() const = 0;
 

@@ -1,5 +1,7 @@
 #include "engine/synth/CEngineRegistry.h"
 
+#include "engine/synth/IPlayStateListener.h"
+
 #include "engine/protocol/CInst.h"
 #include "engine/synth/EngineLock.h"
 #include "engine/synth/EngineSeams.h"
@@ -135,35 +137,36 @@ bool DllFileExists(const CString& path)
 void CEngineRegistry::SetPlaying(bool playing)
 {
     EngineLockScope lock;
-    if (playing == m_playing)
+    if (playing == m_playing.load(std::memory_order_relaxed))
         return;
-    m_playing = playing;
+    m_playing.store(playing, std::memory_order_release);
     m_dspResetDone = false;
-    const std::vector<CInst*> components = m_transportComponents;
-    for (CInst* component : components) {
-        TransportComponentMarkChanged(component);
-        if (CSynth* synth = component->GetSynth())
-            PostTimedValueEvent(synth, component, 1, playing ? 2.0f : 0.0f);
-    }
+    for (IPlayStateListener* component : m_transportComponents)
+        component->OnPlayStateChanged(playing);
 }
 
 void CEngineRegistry::UpdateRegisteredComponents()
 {
     EngineLockScope lock;
-    const std::vector<CInst*> components = m_transportComponents;
-    for (CInst* component : components)
-        TransportComponentRefresh(component);
+    // A component's trigger may change the list.
+    const std::vector<IPlayStateListener*> components = m_transportComponents;
+    for (IPlayStateListener* component : components)
+        if (std::find(m_transportComponents.begin(), m_transportComponents.end(), component) !=
+            m_transportComponents.end())
+            component->OnDspReset();
 }
 
-void CEngineRegistry::AddTransportComponent(CInst* component)
+void CEngineRegistry::AddTransportComponent(IPlayStateListener* component)
 {
-    if (std::find(m_transportComponents.begin(), m_transportComponents.end(), component) ==
-        m_transportComponents.end())
+    EngineLockScope lock;
+    if (component && std::find(m_transportComponents.begin(), m_transportComponents.end(), component) ==
+                         m_transportComponents.end())
         m_transportComponents.push_back(component);
 }
 
-void CEngineRegistry::RemoveTransportComponent(CInst* component)
+void CEngineRegistry::RemoveTransportComponent(IPlayStateListener* component)
 {
+    EngineLockScope lock;
     EraseAll(m_transportComponents, component);
 }
 

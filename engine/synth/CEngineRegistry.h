@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+class IPlayStateListener;
 class ITimerCallback;
 struct MemoryDllModule;
 
@@ -54,13 +55,15 @@ public:
 
     // ---- Play state ----------------------------------------------------------------------
     // Under the engine lock: a change is stored, clears the DSP-reset mark and tells each
-    // transport component (the value 2 when playing, 0 when stopped).
+    // listed component, without allocating (audio thread).
     void SetPlaying(bool playing);
-    bool IsPlaying() const { return m_playing; }
-    // Under the engine lock: every transport component refreshes its output.
+    bool IsPlaying() const { return m_playing.load(std::memory_order_acquire); }
+    // Under the engine lock: every listed component hears of the DSP reset.
     void UpdateRegisteredComponents();
-    void AddTransportComponent(CInst* component);
-    void RemoveTransportComponent(CInst* component);
+    // Under the engine lock, so that the audio thread's walk never sees the list change;
+    // adding appends unless listed, removing erases every entry.
+    void AddTransportComponent(IPlayStateListener* component);
+    void RemoveTransportComponent(IPlayStateListener* component);
 
     // ---- Pending UI requests ---------------------------------------------------------
     // Appends; a request may be queued more than once. False for null.
@@ -110,9 +113,9 @@ private:
     void TakeOutOfRun(ITimerCallback* request);
 
     int m_triggerLimitMode = 0;
-    std::vector<CInst*> m_transportComponents;
+    std::vector<IPlayStateListener*> m_transportComponents; // under the engine lock
     std::map<CString, Library> m_libraries;
-    bool m_playing = false;
+    std::atomic<bool> m_playing{false}; // written on the audio thread, read on the UI thread
 
     std::mutex m_requestLock;
     std::condition_variable m_requestRunEnded;

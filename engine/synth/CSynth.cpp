@@ -113,6 +113,20 @@ void CSynth::NotifyGoalsChanged()
 
 int64_t CSynth::GetCreationTime() const { return m_registry ? m_registry->m_creationTime : 0; }
 
+bool CSynth::IsHostPlaying() const { return m_registry && m_registry->IsPlaying(); }
+
+void CSynth::AddPlayStateListener(IPlayStateListener* l)
+{
+    if (m_registry)
+        m_registry->AddTransportComponent(l);
+}
+
+void CSynth::RemovePlayStateListener(IPlayStateListener* l)
+{
+    if (m_registry)
+        m_registry->RemoveTransportComponent(l);
+}
+
 int CSynth::CountCompletedGoals() const
 {
     return int(std::count_if(m_teachingGoals.begin(), m_teachingGoals.end(),

@@ -49,8 +49,7 @@ class CInstStreamDirectSoundIn;
 class CInstStreamDirectSoundOut;
 class CInstVSTEditorOpen;
 class CInstPresetManager;
-class CInstKeyUp;
-class CInstKeyDown;
+class IKeyListener;
 class IGoalProgress;
 class ITeachingGoal;
 class CInstStreamPolyToMonoBase;
@@ -370,10 +369,13 @@ public:
     IExecutableWindowHook* GetExecutableWindowHook() const override { return m_executableWindowHook; }
     // For a stand-alone application that shows this engine (not owned; null removes it).
     void SetExecutableWindowHook(IExecutableWindowHook* hook) { m_executableWindowHook = hook; }
-    void AddKeyDownListener(CInstKeyDown* k) override { m_keyDownListeners.Add(k); }
-    void RemoveKeyDownListener(CInstKeyDown* k) override { m_keyDownListeners.Remove(k); }
-    void AddKeyUpListener(CInstKeyUp* k) override { m_keyUpListeners.Add(k); }
-    void RemoveKeyUpListener(CInstKeyUp* k) override { m_keyUpListeners.Remove(k); }
+    bool IsHostPlaying() const override;
+    void AddPlayStateListener(IPlayStateListener* l) override;
+    void RemovePlayStateListener(IPlayStateListener* l) override;
+    void AddKeyDownListener(IKeyListener* k) override { m_keyDownListeners.Add(k); }
+    void RemoveKeyDownListener(IKeyListener* k) override { m_keyDownListeners.Remove(k); }
+    void AddKeyUpListener(IKeyListener* k) override { m_keyUpListeners.Add(k); }
+    void RemoveKeyUpListener(IKeyListener* k) override { m_keyUpListeners.Remove(k); }
     // Both under the engine lock.
     void AddSoundProcess(CSoundProcess* process);
     void RemoveSoundProcess(CSoundProcess* process);
@@ -388,11 +390,12 @@ public:
     void RemoveTeachingGoal(ITeachingGoal* g) override;
     void NotifyGoalsChanged() override;
     int64_t GetCreationTime() const override;
-    int CountCompletedGoals() const;
+    int GetTeachingGoalCount() const override { return m_teachingGoals.GetCount(); }
+    int CountCompletedGoals() const override;
     // Every goal open again.
-    void ResetGoals();
+    void ResetGoals() override;
     // One line per goal in list order (FormatGoalLines).
-    std::vector<CString> FormatGoals() const;
+    std::vector<CString> FormatGoals() const override;
     const std::vector<ITeachingGoal*>& GetTeachingGoals() const { return m_teachingGoals.Entries(); }
 
     // ---- Slots components set and clear for themselves ------------------------------
@@ -493,8 +496,8 @@ private:
     CEngineRegistry* m_registry = nullptr;
     bool m_closing = false;
     RegistrationList<CInstVSTEditorOpen> m_editorOpenListeners;
-    RegistrationList<CInstKeyUp> m_keyUpListeners;
-    RegistrationList<CInstKeyDown> m_keyDownListeners;
+    RegistrationList<IKeyListener> m_keyUpListeners;
+    RegistrationList<IKeyListener> m_keyDownListeners;
     float m_sampleRate = 44100.0f;
     CInstStreamAsioIn* m_asioIn = nullptr;
     CInstStreamAsioOut* m_asioOut = nullptr;

@@ -2,7 +2,26 @@
 
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/events/DeferredRedraw.h"
+#include "engine/protocol/IKeyListener.h"
 #include "engine/synth/EngineSeams.h"
+
+#include <vector>
+
+namespace {
+
+// A component told of the key may leave the list (its listen input went false) or make
+// another join or leave: each component listed when the message came is told only while
+// it is still listed, and one that joined meanwhile waits for the next message.
+void TellKeyListeners(const RegistrationList<IKeyListener>& list, unsigned key, unsigned repeat,
+                      unsigned flags)
+{
+    const std::vector<IKeyListener*> listed = list.Entries();
+    for (IKeyListener* listener : listed)
+        if (list.Contains(listener))
+            listener->OnKeyEvent(key, repeat, flags);
+}
+
+} // namespace
 
 void CSynth::PostTimedEvent(CTimedEventBase* event)
 {
@@ -32,11 +51,13 @@ void CSynth::SetAudioRunning(bool running)
 void CSynth::OnKeyDown(unsigned key, unsigned repeat, unsigned flags)
 {
     DeferredRedrawScope deferRedraws;
+    TellKeyListeners(m_keyDownListeners, key, repeat, flags);
     EngineKeyDown(this, key, repeat, flags);
 }
 
 void CSynth::OnKeyUp(unsigned key, unsigned repeat, unsigned flags)
 {
     DeferredRedrawScope deferRedraws;
+    TellKeyListeners(m_keyUpListeners, key, repeat, flags);
     EngineKeyUp(this, key, repeat, flags);
 }

@@ -56,11 +56,6 @@ void PolyStartReleaseAllVoices(IPolyStreamStartPoint* start)
     NotifyEngineSeam("IPolyStreamStartPoint::ReleaseAllVoices", start);
 }
 
-void TransportComponentMarkChanged(CInst* component)
-{
-    NotifyEngineSeam("CInstIsPlayingBool::MarkChanged", component);
-}
-
 void PostTimedValueEvent(CSynth* synth, CInst* component, int output, float value)
 {
     NotifyEngineSeam("CSynth::PostTimedEvent", component);
@@ -72,11 +67,6 @@ void PostTimedValueEvent(CSynth* synth, CInst* component, int output, float valu
     event->m_index = output;
     event->m_value = RubyImmediateFloat(value);
     synth->PostTimedEvent(event);
-}
-
-void TransportComponentRefresh(CInst* component)
-{
-    NotifyEngineSeam("CInstIsPlayingBool::OnTick", component);
 }
 
 void OptionSelectorToggleOption(CInst* selector, int)

@@ -32,13 +32,9 @@ void DSoundOnSynthDestroyed(CSynth* synth);
 void PolyStartReleaseAllVoices(IPolyStreamStartPoint* start);
 
 // ---- The host's play state ---------------------------------------------------------------
-// The is-playing component marks its state changed.
-void TransportComponentMarkChanged(CInst* component);
 // CSynth::PostTimedEvent with a CTimedEventValue for the component's output, stamped
 // with the engine's current event time, not bound to the interpreter thread.
 void PostTimedValueEvent(CSynth* synth, CInst* component, int output, float value);
-// CInstIsPlayingBool::OnTick: the component refreshes its output.
-void TransportComponentRefresh(CInst* component);
 
 // ---- Loading module contents ---------------------------------------------------------
 // CInstOptionSelector::ToggleOption on a replaced DirectSound output.
@@ -53,7 +49,7 @@ void SchematicRecompile(CSynth* synth);
 void ModuleCallEditHookRecursive(CInstCustom* module);
 
 // ---- Keys of the schematic window ------------------------------------------------------
-// CSynth::OnKeyDown's and OnKeyUp's work: the key components of the schematic, then the
-// computer keyboard's MIDI note.
+// The last step of CSynth::OnKeyDown and OnKeyUp, after the key components of the
+// schematic: the computer keyboard's MIDI note.
 void EngineKeyDown(CSynth* synth, unsigned key, unsigned repeat, unsigned flags);
 void EngineKeyUp(CSynth* synth, unsigned key, unsigned repeat, unsigned flags);

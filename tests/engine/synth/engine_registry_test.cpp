@@ -1,6 +1,7 @@
 // The engine registry: link limits from the trigger-limit mode, libraries by path, the
 // host's play state and the queue of UI requests.
 #include "engine/synth/CEngineRegistry.h"
+#include "engine/synth/IPlayStateListener.h"
 #include "engine/synth/EngineSeams.h"
 #include "engine/events/ITimerCallback.h"
 #include "engine/protocol/TriggerLimit.h"
@@ -120,34 +121,35 @@ TEST(EngineRegistryTest, AProbeFreesTheLibraryAgain)
     EXPECT_FALSE(ProbeDllExport("/no/such/library.so", "CorvaneProbeAdd"));
 }
 
+// Notes what the registry tells it of the play state.
+struct PlayStateRecorder : IPlayStateListener {
+    void OnPlayStateChanged(bool playing) override { reached.push_back(playing ? "playing" : "stopped"); }
+    void OnDspReset() override { reached.push_back("reset"); }
+    std::vector<std::string> reached;
+};
+
 TEST(EngineRegistryTest, OnlyAChangedPlayStateReachesTheTransportComponents)
 {
     ScopedEngineSettings settings;
-    TestCatalogue catalogue;
-    catalogue.Define(950, {}, {ctFloat, ctFloat});
     CSynth synth;
-    CInst* follower = CreateInstanceOfType(synth.GetTopModule(), 950, &synth, 0, 0);
-    synth.GetTopModule()->GetContents().AddComponent(follower);
     CEngineRegistry& registry = *synth.GetRegistry();
-    registry.AddTransportComponent(follower);
-    std::vector<std::string> reached;
-    SetEngineSeamObserver([&](const char* seam, const void*) { reached.push_back(seam); });
+    PlayStateRecorder follower;
+    registry.AddTransportComponent(&follower);
+    registry.AddTransportComponent(&follower); // listed once
 
     registry.m_dspResetDone = true;
     registry.SetPlaying(false);
-    EXPECT_TRUE(reached.empty());
+    EXPECT_TRUE(follower.reached.empty());
     EXPECT_TRUE(registry.m_dspResetDone);
     registry.SetPlaying(true);
     EXPECT_TRUE(registry.IsPlaying());
     EXPECT_FALSE(registry.m_dspResetDone);
-    EXPECT_EQ(reached, (std::vector<std::string>{"CInstIsPlayingBool::MarkChanged", "CSynth::PostTimedEvent"}));
-    reached.clear();
+    EXPECT_EQ(follower.reached, std::vector<std::string>{"playing"});
     registry.UpdateRegisteredComponents();
-    EXPECT_EQ(reached, std::vector<std::string>{"CInstIsPlayingBool::OnTick"});
-    registry.RemoveTransportComponent(follower);
+    EXPECT_EQ(follower.reached, (std::vector<std::string>{"playing", "reset"}));
+    registry.RemoveTransportComponent(&follower);
     registry.SetPlaying(false);
-    EXPECT_EQ(reached.size(), 1u);
-    SetEngineSeamObserver(nullptr);
+    EXPECT_EQ(follower.reached.size(), 2u);
 }
 
 // A request that runs what the test gives it and records its runs.

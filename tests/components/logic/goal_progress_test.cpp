@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +75,11 @@ TEST(GoalProgress, OnlyTheOneBuiltLastIsToldAndRemovingItEmptiesTheSlot)
             EXPECT_EQ(second->R2L_GetInt(second->NextTriggerId(), 1), 1);
         }
         bench.Synth().RemoveTeachingGoal(&goal);
+        // A removed component belongs to whoever removed it; put it back for the bench to
+        // delete with the rest.
+        for (auto [removed, component] : {std::pair{c.removeFirst, first}, std::pair{c.removeSecond, second}})
+            if (removed)
+                bench.Top()->GetContents().InsertComponent(component);
     }
 }
 

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     default: {
         int32_t count = 0;
         if (FrameDumpCount(text, &count)) {
-            std::vector<float> samples(size_t(count));
+            std::vector<float> samples(static_cast<size_t>(count));
             ReadFrameDumpSamples(text, samples.data(), count);
         }
         break;

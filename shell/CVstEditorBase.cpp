@@ -4,6 +4,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/synth/CSynth.h"
+#include "engine/synth/EngineLock.h"
 #include "view/CSchematicWnd.h"
 
 #include <algorithm>
@@ -27,8 +28,10 @@ CVstEditorBase::CVstEditorBase(CSynth* engine, CInstCustom* root) : m_root(root)
 CVstEditorBase::~CVstEditorBase()
 {
     // The engine must never reach a window that is being deleted.
-    if (m_engine && m_window && m_engine->GetView() == m_window.get())
+    if (m_engine && m_window && m_engine->GetView() == m_window.get()) {
+        EngineLockScope lock;
         m_engine->SetView(nullptr);
+    }
     m_window.reset();
 }
 
@@ -60,7 +63,11 @@ bool CVstEditorBase::Open(NativeWindow parent)
     if (!m_window->CreateInForeign(parent, WS_CHILD | WS_VISIBLE, rect))
         return false;
     if (fresh && m_engine) {
-        m_engine->SetView(m_window.get());
+        {
+            // A block may ask the view to repaint: it reads the view under the engine lock.
+            EngineLockScope lock;
+            m_engine->SetView(m_window.get());
+        }
         m_window->SetEditFlag(false);
         m_window->SetBrowseFlag(false);
         if (m_root) {

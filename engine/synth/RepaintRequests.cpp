@@ -2,6 +2,7 @@
 
 #include "engine/protocol/TextMeasuringGraphics.h"
 #include "engine/synth/EngineSeams.h"
+#include "engine/synth/IVstPlugin.h"
 
 #include <limits>
 
@@ -60,6 +61,8 @@ std::unique_ptr<TextMeasuringGraphics> SchematicViewServices::GetTextMeasuringGr
 void SchematicViewServices::ResizeEditor(IVstPlugin* plugin, CInstCustom*)
 {
     NotifyEngineSeam("IVstPlugin::ResizeEditor", plugin);
+    if (plugin)
+        plugin->ResizeEditor();
 }
 
 namespace {

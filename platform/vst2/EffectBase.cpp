@@ -115,6 +115,13 @@ Intptr EffectBase::Dispatch(int32_t opcode, int32_t index, Intptr value, void* p
         else
             Suspend();
         return 0;
+    case effEditGetRect:
+        return ptr ? EditRect(static_cast<Rect**>(ptr)) : 0;
+    case effEditOpen:
+        return EditOpen(ptr) ? 1 : 0;
+    case effEditClose:
+        EditClose();
+        return 0;
     case effEditIdle:
         EditIdle();
         return 0;
@@ -137,6 +144,13 @@ Intptr EffectBase::Dispatch(int32_t opcode, int32_t index, Intptr value, void* p
     bool handled = false;
     const Intptr answer = DispatchQuery(opcode, index, value, ptr, handled);
     return handled ? answer : 0;
+}
+
+Intptr EffectBase::EditRect(Rect** rect)
+{
+    // A host that reads the pointer whatever the answer finds none rather than garbage.
+    *rect = nullptr;
+    return EditGetRect(rect) && *rect ? 1 : 0;
 }
 
 Intptr EffectBase::DispatchProgram(int32_t opcode, int32_t index, Intptr value, void* ptr)

@@ -66,6 +66,11 @@ public:
     virtual bool GetProductString(char*) { return false; }
     virtual int32_t GetVendorVersion() { return 0; }
     virtual int32_t CanDo(char*) { return 0; }
+    // The editor: rect receives a pointer to the editor's size, which stays valid until
+    // the next call; parent is the host's window. An object without an editor answers false.
+    virtual bool EditGetRect(Rect**) { return false; }
+    virtual bool EditOpen(void*) { return false; }
+    virtual void EditClose() {}
     virtual void EditIdle() {}
     // Every dispatcher call comes here first, before its opcode is handled.
     virtual void BeforeDispatch() {}
@@ -85,6 +90,8 @@ protected:
     void EndEdit(int32_t index) const { CallHost(audioMasterEndEdit, index); }
     void UpdateDisplay() const { CallHost(audioMasterUpdateDisplay); }
     void IoChanged() const { CallHost(audioMasterIOChanged); }
+    // Asks the host to give the editor's window this size; false when it will not.
+    bool SizeWindow(int32_t width, int32_t height) const { return CallHost(audioMasterSizeWindow, width, height) != 0; }
     // The host's texts into buffers of 64 bytes, zero-filled first and always terminated.
     void GetHostProductString(char (&text)[kVstMaxProductStrLen]) const;
     void GetHostVendorString(char (&text)[kVstMaxVendorStrLen]) const;
@@ -93,6 +100,7 @@ protected:
 
 private:
     Intptr Dispatch(int32_t opcode, int32_t index, Intptr value, void* ptr, float opt);
+    Intptr EditRect(Rect** rect);
     Intptr DispatchProgram(int32_t opcode, int32_t index, Intptr value, void* ptr);
     Intptr DispatchParameter(int32_t opcode, int32_t index, Intptr value, void* ptr);
     Intptr DispatchQuery(int32_t opcode, int32_t index, Intptr value, void* ptr, bool& handled);

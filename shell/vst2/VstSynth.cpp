@@ -10,6 +10,7 @@
 #include "shell/CSchematicArchive.h"
 #include "shell/PluginStartup.h"
 #include "shell/plugin/PluginEngineServices.h"
+#include "engine/modules/CInstCustom.h"
 
 #include <algorithm>
 
@@ -75,6 +76,7 @@ VstSynth::VstSynth(vst2::HostCallback host, const Vst2PluginHeader& header)
 
 VstSynth::~VstSynth()
 {
+    m_editor.reset(); // its window goes before the engine it shows
     ReleaseEngine();
 }
 
@@ -103,6 +105,10 @@ void VstSynth::FinishConstruction()
     SetFlag(vst2::effFlagsIsSynth, m_header.instrument);
     SetFlag(vst2::effFlagsCanReplacing, true);
     SetFlag(vst2::effFlagsProgramChunks, true);
+    if (GetRootModule() && GetRootModule()->HasFrontPanelGui()) {
+        m_editor = std::make_unique<VstEditor>(*this);
+        SetFlag(vst2::effFlagsHasEditor, true);
+    }
     SetNumInputs(InputChannelCount());
     SetNumOutputs(OutputChannelCount());
     GetEffect()->version = m_header.vendorVersion;
@@ -149,4 +155,34 @@ void VstSynth::HostRestart(Restart what)
         SetInitialDelay(LatencySamples());
     else
         UpdateDisplay();
+}
+
+// ---- The editor, on the host's UI thread ----------------------------------------------------
+
+bool VstSynth::EditGetRect(vst2::Rect** rect)
+{
+    if (!m_editor)
+        return false;
+    *rect = m_editor->GetRect();
+    return true;
+}
+
+bool VstSynth::EditOpen(void* parent)
+{
+    return m_editor && m_editor->Open(parent);
+}
+
+void VstSynth::EditClose()
+{
+    if (m_editor)
+        m_editor->Close();
+}
+
+void VstSynth::EditIdle()
+{
+    if (!m_editor || !m_editor->IsOpen() || !TakeEditorResizeRequest())
+        return;
+    const vst2::Rect* rect = m_editor->GetRect();
+    SizeWindow(rect->right, rect->bottom); // the host may ask for the rectangle again from here
+    m_editor->FollowPanelSize();
 }

@@ -6,6 +6,9 @@
 // chunk, the host's MIDI events (kept across blocks while their offset lies ahead) and
 // its transport into the core's block, and MIDI for the host as one event list per block.
 //
+// The editor is the root module's front panel (VstEditor), made with the instance when
+// the schematic has one; it needs a display only once the host opens it.
+//
 // Threads: construction, the control calls and close come on the host's UI thread; the
 // process calls and processEvents on its audio thread, which allocates nothing and takes
 // no lock beyond the engine lock. The engine's edits for the host wait in the core's
@@ -14,6 +17,7 @@
 #include "platform/vst2/EffectBase.h"
 #include "shell/Vst2PluginHeader.h"
 #include "shell/plugin/CPluginCore.h"
+#include "shell/vst2/VstEditor.h"
 
 #include <memory>
 #include <vector>
@@ -64,6 +68,12 @@ public:
     int32_t GetVendorVersion() override;
     int32_t CanDo(char* text) override;
     void BeforeDispatch() override { DeliverHostRequests(); }
+    bool EditGetRect(vst2::Rect** rect) override;
+    bool EditOpen(void* parent) override;
+    void EditClose() override;
+    // While the editor is open: a change of the panel's size asks the host for the new
+    // window size here, on the host's UI thread and outside the engine lock.
+    void EditIdle() override;
 
     // The raw MIDI message of an engine message: status | (channel - 1), or the status
     // alone for channel 0; the data bytes as they are.
@@ -120,6 +130,9 @@ private:
     float* m_accumulateSlots[kMaxChannels] = {};
 
     std::vector<BYTE> m_chunk; // the last chunk handed to the host
+
+    // Only a schematic whose root module has a front panel has an editor.
+    std::unique_ptr<VstEditor> m_editor;
 
     // The last arrangements accepted; no channels until then.
     vst2::SpeakerArrangement m_inputArrangement{};

@@ -3,6 +3,7 @@
 #include "tools/hostcommon/HostFiles.h"
 #include "tools/hostcommon/HostNumbers.h"
 #include "tools/hostcommon/NoteScript.h"
+#include "tools/vst2host/Vst2EditorPicture.h"
 #include "tools/vst2host/Vst2Instance.h"
 #include "tools/vst2host/Vst2Library.h"
 #include "tools/vst2host/Vst2Render.h"
@@ -55,7 +56,8 @@ const char* Vst2HostUsage()
     return "usage: corvane_vst2host LIBRARY.so [--out FILE.wav] [--seconds S] [--rate HZ]\n"
            "       [--block N] [--tempo BPM] [--stopped] [--pcm16] [--notes SCRIPT]\n"
            "       [--input FILE.wav] [--load-chunk FILE] [--save-chunk FILE]\n"
-           "       [--host-product TEXT] [--program N] [--set INDEX=VALUE]...\n";
+           "       [--host-product TEXT] [--program N] [--set INDEX=VALUE]...\n"
+           "       [--editor-png FILE]   the editor's picture after rendering (needs an X display)\n";
 }
 
 Vst2HostOptions ParseVst2HostOptions(const std::vector<std::string>& args)
@@ -82,6 +84,7 @@ Vst2HostOptions ParseVst2HostOptions(const std::vector<std::string>& args)
         else if (arg == "--host-product") options.hostProduct = value();
         else if (arg == "--program") options.program = NumberOf<int>(arg, value());
         else if (arg == "--set") ParseSet(value(), options);
+        else if (arg == "--editor-png") options.editorPng = value();
         else if (!arg.empty() && arg[0] == '-') throw Vst2UsageError("unknown option " + arg);
         else if (options.library.empty()) options.library = arg;
         else throw Vst2UsageError("one library only");
@@ -156,6 +159,8 @@ void RunVst2Host(const Vst2HostOptions& options, std::ostream& out)
         writer.Close();
         out << "rendered: " << settings.frames << " frames\n";
     }
+    if (!options.editorPng.empty())
+        WriteVst2EditorPicture(instance, options.editorPng, out);
     if (!options.saveChunk.empty()) {
         const std::vector<uint8_t> chunk = instance.GetChunk();
         if (chunk.empty())

@@ -31,6 +31,7 @@ struct Vst2HostOptions {
     std::string loadChunk;
     std::string saveChunk;
     std::string hostProduct; // empty: the host's own
+    std::string editorPng;
     std::optional<int> program;
     std::vector<std::pair<int32_t, float>> parameters;
 };

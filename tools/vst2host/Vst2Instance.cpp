@@ -80,6 +80,15 @@ bool Vst2Instance::SetChunk(const std::vector<uint8_t>& chunk, bool preset)
     return Dispatch(vst2::effSetChunk, preset ? 1 : 0, vst2::Intptr(copy.size()), copy.data()) != 0;
 }
 
+bool Vst2Instance::EditorRect(vst2::Rect& rect)
+{
+    vst2::Rect* given = nullptr;
+    if (Dispatch(vst2::effEditGetRect, 0, 0, &given) == 0 || !given)
+        return false;
+    rect = *given;
+    return true;
+}
+
 void Vst2Instance::SendMidi(const std::vector<Midi>& events)
 {
     m_sendEvents.assign(events.size(), vst2::MidiEvent{});
@@ -109,6 +118,12 @@ std::vector<Vst2Instance::Midi> Vst2Instance::TakeReceivedMidi()
     return std::exchange(m_received, {});
 }
 
+std::vector<Vst2SizeRequest> Vst2Instance::TakeSizeRequests()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::exchange(m_sizeRequests, {});
+}
+
 std::vector<Vst2Automation> Vst2Instance::TakeAutomation()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -125,9 +140,11 @@ vst2::Intptr Vst2Instance::HostCallback(vst2::Effect* effect, int32_t opcode, in
     return instance ? instance->Answer(opcode, index, value, ptr, opt) : 0;
 }
 
-vst2::Intptr Vst2Instance::Answer(int32_t opcode, int32_t index, vst2::Intptr, void* ptr, float opt)
+vst2::Intptr Vst2Instance::Answer(int32_t opcode, int32_t index, vst2::Intptr value, void* ptr, float opt)
 {
     switch (opcode) {
+    case vst2::audioMasterSizeWindow:
+        return SizeWindow(index, int32_t(value));
     case vst2::audioMasterVersion:
         return m_answers.version;
     case vst2::audioMasterGetTime:
@@ -185,4 +202,14 @@ void Vst2Instance::ReceiveEvents(const vst2::Events* events)
         std::memcpy(received.bytes, midi.midiData, 3);
         m_received.push_back(received);
     });
+}
+
+vst2::Intptr Vst2Instance::SizeWindow(int32_t width, int32_t height)
+{
+    const bool probe = m_sizeProbe ? m_sizeProbe() : true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_sizeRequests.push_back({width, height, std::this_thread::get_id() == m_creatingThread, probe});
+    }
+    return !m_resize || m_resize(width, height) ? 1 : 0;
 }

@@ -36,6 +36,14 @@ struct Vst2Automation {
     bool probe;            // what the automation probe answered during it (true without one)
 };
 
+// A window size the plug-in asked for (audioMasterSizeWindow).
+struct Vst2SizeRequest {
+    int32_t width;
+    int32_t height;
+    bool onCreatingThread; // the host's UI thread
+    bool probe;            // what the size probe answered during it (true without one)
+};
+
 class Vst2Library;
 
 class Vst2Instance {
@@ -64,6 +72,9 @@ public:
     std::vector<uint8_t> GetChunk(bool preset = false);
     bool SetChunk(const std::vector<uint8_t>& chunk, bool preset = false);
 
+    // The editor's rectangle (effEditGetRect); false when the plug-in gives none.
+    bool EditorRect(vst2::Rect& rect);
+
     // MIDI bytes at offsets, one list.
     struct Midi {
         int32_t offset;
@@ -82,6 +93,11 @@ public:
     void EchoAutomation(bool echo) { m_echoAutomation = echo; }
     // Asked while each automation is reported, before the echo; its answer is recorded.
     void ProbeAutomation(std::function<bool()> probe) { m_automationProbe = std::move(probe); }
+    // The editor's window sizes asked for so far; resize, when set, is the host's answer
+    // (it may resize its window and ask the editor again), else the host accepts.
+    std::vector<Vst2SizeRequest> TakeSizeRequests();
+    void OnSizeWindow(std::function<bool(int32_t, int32_t)> resize) { m_resize = std::move(resize); }
+    void ProbeSizeWindow(std::function<bool()> probe) { m_sizeProbe = std::move(probe); }
     int BeginEdits() const { return m_beginEdits; }
     int EndEdits() const { return m_endEdits; }
     int IoChanges() const { return m_ioChanges; }
@@ -92,6 +108,7 @@ private:
                                      vst2::Intptr value, void* ptr, float opt);
     vst2::Intptr Answer(int32_t opcode, int32_t index, vst2::Intptr value, void* ptr, float opt);
     void ReceiveEvents(const vst2::Events* events);
+    vst2::Intptr SizeWindow(int32_t width, int32_t height);
 
     Vst2HostAnswers m_answers;
     vst2::Effect* m_effect = nullptr;
@@ -103,6 +120,9 @@ private:
     std::vector<Vst2Automation> m_automation;
     bool m_echoAutomation = false;
     std::function<bool()> m_automationProbe;
+    std::vector<Vst2SizeRequest> m_sizeRequests;
+    std::function<bool(int32_t, int32_t)> m_resize;
+    std::function<bool()> m_sizeProbe;
     std::atomic<int> m_automationDepth{0};
     std::atomic<int> m_beginEdits{0};
     std::atomic<int> m_endEdits{0};

@@ -1,16 +1,12 @@
 #include "tools/vst3host/EditorPicture.h"
 
-#include "platform/gdiplus/Gdiplus.h"
-#include "platform/gdiplus/GdiplusStartup.h"
-#include "platform/gdiplus/ImageCodec.h"
 #include "platform/vst3/ComObject.h"
 #include "platform/vst3/IPlugView.h"
 #include "platform/vst3/IRunLoop.h"
-#include "tools/hostcommon/HostFiles.h"
 #include "tools/hostcommon/HostError.h"
+#include "tools/hostcommon/WindowPicture.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <memory>
@@ -84,37 +80,11 @@ private:
     std::vector<ITimerHandler*> m_timers;
 };
 
-struct DisplayCloser {
-    void operator()(Display* d) const { XCloseDisplay(d); }
-};
-
-void SavePng(XImage* image, int width, int height, const std::string& path)
-{
-    std::vector<uint32_t> argb(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            const auto channel = [p](unsigned long mask) {
-                const int low = __builtin_ctzl(mask);
-                return uint32_t((p & mask) >> low) & 0xFF;
-            };
-            argb[size_t(y) * size_t(width) + size_t(x)] = 0xFF000000u | (channel(image->red_mask) << 16) |
-                                                          (channel(image->green_mask) << 8) | channel(image->blue_mask);
-        }
-    Gdiplus::StartGdiplusForProcess();
-    Gdiplus::Bitmap bitmap(width, height, width * 4, Gdiplus::PixelFormat32bppARGB,
-                           reinterpret_cast<BYTE*>(argb.data()));
-    std::vector<BYTE> png;
-    if (bitmap.Save(png, Gdiplus::PngCodecId) != Gdiplus::Ok)
-        throw Vst3HostError(path + ": the picture could not be encoded");
-    WriteFileBytes(path, std::vector<uint8_t>(png.begin(), png.end()));
-}
-
 } // namespace
 
 void WriteEditorPicture(Vst3Instance& instance, const std::string& path, std::ostream& out)
 {
-    std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
+    HostDisplay display = OpenHostDisplay();
     if (!display)
         throw Vst3HostError("no X display for the editor (is DISPLAY set?)");
     if (!instance.Controller())
@@ -145,20 +115,20 @@ void WriteEditorPicture(Vst3Instance& instance, const std::string& path, std::os
     }
     for (int round = 0; round < 3; ++round)
         frame->Serve();
-    XSync(d, False);
-    XImage* image = XGetImage(d, window, 0, 0, unsigned(size.getWidth()), unsigned(size.getHeight()), AllPlanes, ZPixmap);
-    view->removed();
-    view->setFrame(nullptr);
-    frame->release();
-    if (!image)
-        throw Vst3HostError("the editor's picture could not be read");
-    try {
-        SavePng(image, size.getWidth(), size.getHeight(), path);
-    } catch (...) {
-        XDestroyImage(image);
-        throw;
+    struct Detach {
+        IPlugView* view;
+        HostFrame* frame;
+        ~Detach()
+        {
+            view->removed();
+            view->setFrame(nullptr);
+            frame->release();
+        }
+    };
+    {
+        Detach detach{view, frame};
+        WriteWindowPicture(d, window, size.getWidth(), size.getHeight(), path);
     }
-    XDestroyImage(image);
     XDestroyWindow(d, window);
     out << "wrote the editor's " << size.getWidth() << " x " << size.getHeight() << " picture to " << path << '\n';
 }

@@ -3,6 +3,7 @@
 // repaint at once, and the release of mouse captures.
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/synth/CEngineRegistry.h"
+#include "engine/synth/IVstPlugin.h"
 #include "engine/synth/RepaintRequests.h"
 #include "engine/events/ThreadActivity.h"
 #include "base/COptions.h"
@@ -339,6 +340,35 @@ TEST_F(RepaintTest, APanelOfAModuleInTheRootResizesThePluginEditor)
     synth().OnPanelResized(innerPanel);
     synth().OnPanelResized(nullptr);
     EXPECT_EQ(view.calls, (Calls{"editor root"}));
+}
+
+} // namespace
+
+namespace {
+
+struct ResizeCountingPlugin : IVstPlugin {
+    int GetPluginVersion() override { return 1; }
+    void Reserved() override {}
+    void Unmute() override {}
+    void Mute() override {}
+    void ProgramChanged() override {}
+    void ResizeEditor() override { ++resizes; }
+    void SetEditing(int, bool) override {}
+    void PerformEdit(int, float) override {}
+    void SendMidi(CMidiMessage*) override {}
+    void SetLatency(int) override {}
+    int resizes = 0;
+};
+
+// The services a plug-in runs with pass the engine's resize on to the shell's editor;
+// without a plug-in interface nothing is asked.
+TEST(RepaintDefaults, TheEditorResizeReachesThePlugin)
+{
+    SchematicViewServices services;
+    ResizeCountingPlugin plugin;
+    services.ResizeEditor(&plugin, nullptr);
+    services.ResizeEditor(nullptr, nullptr);
+    EXPECT_EQ(plugin.resizes, 1);
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 // What the host of the test answers and what it received.
@@ -21,7 +23,7 @@ public:
     Vst2TestHost(const Vst2TestHost&) = delete;
     Vst2TestHost& operator=(const Vst2TestHost&) = delete;
 
-    static vst2::Intptr Callback(vst2::Effect*, int32_t opcode, int32_t, vst2::Intptr, void* ptr, float)
+    static vst2::Intptr Callback(vst2::Effect*, int32_t opcode, int32_t index, vst2::Intptr value, void* ptr, float)
     {
         Vst2TestHost* host = Current();
         if (!host)
@@ -38,12 +40,26 @@ public:
         case vst2::audioMasterProcessEvents:
             host->Receive(static_cast<const vst2::Events*>(ptr));
             return 1;
+        case vst2::audioMasterSizeWindow:
+            host->sizes.push_back({index, int32_t(value), std::this_thread::get_id(),
+                                   host->sizeProbe ? host->sizeProbe() : true});
+            return 1;
         default:
             return 0;
         }
     }
 
+    // A window size the plug-in asked for, the thread it asked on, and what the probe
+    // answered meanwhile.
+    struct SizeRequest {
+        int32_t width, height;
+        std::thread::id thread;
+        bool probe;
+    };
+
     int32_t midiAnswer = 1;
+    std::vector<SizeRequest> sizes;
+    std::function<bool()> sizeProbe;
     bool timeGiven = false;
     vst2::TimeInfo time{};
     std::mutex mutex;

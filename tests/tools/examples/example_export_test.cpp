@@ -402,7 +402,7 @@ TEST_F(ExampleExport, TheVst2ProductSoundsAsTheVst3BundleDoes)
                                           "--rate", "44100", "--notes", notes.c_str()},
                                          CString());
     ASSERT_EQ(run.exitCode, 0) << run.output.GetString();
-    EXPECT_THAT(std::string(run.output.GetString()), HasSubstr("flags: replacing chunks synth\n"));
+    EXPECT_THAT(std::string(run.output.GetString()), HasSubstr("flags: editor replacing chunks synth\n"));
     std::ifstream in(wav, std::ios::binary);
     const std::string vst2((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_FALSE(vst3.empty());

@@ -1,0 +1,17 @@
+#pragma once
+// What a host's top-level window shows, read back from the X server and written as a PNG.
+// Xlib's names stay out of this header: its macros clash with the drawing layer's.
+#include <memory>
+#include <string>
+
+struct _XDisplay;
+
+// Throws HostError when the window cannot be read or the picture not encoded or written.
+void WriteWindowPicture(_XDisplay* display, unsigned long window, int width, int height, const std::string& path);
+
+// A connection of the host's own to the X server of DISPLAY; null without one.
+struct DisplayCloser {
+    void operator()(_XDisplay* display) const;
+};
+using HostDisplay = std::unique_ptr<_XDisplay, DisplayCloser>;
+HostDisplay OpenHostDisplay();

@@ -355,6 +355,10 @@ void CPluginCore::Deliver(const HostRequest& request)
         HostEndEdit(request.id);
         break;
     case HostRequest::performEdit:
+        // The engine holds the value already: the host is shown it too, whether or not it
+        // echoes the edit back (the echo changes nothing).
+        if (HostParameter* parameter = FindParameter(request.id))
+            parameter->value = std::clamp(request.value, 0.0, 1.0);
         m_hostEditGuard = true;
         HostPerformEdit(request.id, request.value);
         m_hostEditGuard = false;

@@ -10,6 +10,7 @@
 #include "view/CSchematicWnd.h"
 
 #include <cstdint>
+#include <stdexcept>
 
 VstEditor::VstEditor(CPluginCore& core) : m_core(core)
 {
@@ -17,13 +18,15 @@ VstEditor::VstEditor(CPluginCore& core) : m_core(core)
         m_base = std::make_unique<CVstEditorBase>(core.GetSynth(), core.GetRootModule());
         m_base->Close(); // a made editor is a closed one until the host opens it
     });
+    if (!m_base) // the window thread could not make it
+        throw std::runtime_error("the editor could not be made");
 }
 
 VstEditor::~VstEditor()
 {
     try {
         RunOnWindowThread([this] {
-            DropWindow();
+            ForgetWindow();
             m_base.reset();
         });
     } catch (...) {
@@ -68,15 +71,21 @@ void VstEditor::Close()
     m_open = false;
 }
 
+void VstEditor::ForgetWindow()
+{
+    CSynth* engine = m_core.GetSynth();
+    if (!engine || !m_base || !m_base->Window())
+        return;
+    EngineLockScope lock;
+    if (engine->GetView() == m_base->Window())
+        engine->SetView(nullptr);
+}
+
 void VstEditor::DropWindow()
 {
-    if (!m_base || !m_base->Window())
+    if (!m_base->Window())
         return;
-    if (CSynth* engine = m_core.GetSynth()) {
-        EngineLockScope lock;
-        if (engine->GetView() == m_base->Window())
-            engine->SetView(nullptr);
-    }
+    ForgetWindow();
     m_base = std::make_unique<CVstEditorBase>(m_core.GetSynth(), m_core.GetRootModule());
 }
 

@@ -14,6 +14,7 @@ class CPluginCore;
 
 class VstEditor {
 public:
+    // Throws when the companion cannot be made.
     explicit VstEditor(CPluginCore& core);
     ~VstEditor();
     VstEditor(const VstEditor&) = delete;
@@ -30,9 +31,11 @@ public:
     void FollowPanelSize();
 
 private:
-    // On the window thread: the engine forgets the window (under the engine lock, since a
-    // block may ask it to repaint), then the window goes; a fresh companion without a
-    // window stays for the size and the next open.
+    // On the window thread: the engine forgets the window, under the engine lock since a
+    // block may ask it to repaint.
+    void ForgetWindow();
+    // On the window thread: the window goes after the engine forgot it; a fresh companion
+    // without a window stays for the size and the next open.
     void DropWindow();
 
     CPluginCore& m_core;

@@ -105,10 +105,7 @@ void VstSynth::FinishConstruction()
     SetFlag(vst2::effFlagsIsSynth, m_header.instrument);
     SetFlag(vst2::effFlagsCanReplacing, true);
     SetFlag(vst2::effFlagsProgramChunks, true);
-    if (GetRootModule() && GetRootModule()->HasFrontPanelGui()) {
-        m_editor = std::make_unique<VstEditor>(*this);
-        SetFlag(vst2::effFlagsHasEditor, true);
-    }
+    MakeEditor();
     SetNumInputs(InputChannelCount());
     SetNumOutputs(OutputChannelCount());
     GetEffect()->version = m_header.vendorVersion;
@@ -128,6 +125,19 @@ void VstSynth::FinishConstruction()
     // Suspended until the host resumes: timed events run on the scheduler's own timer.
     m_suspended = true;
     SetActive(false);
+}
+
+// A plug-in whose editor cannot be made still plays: the host is told there is none.
+void VstSynth::MakeEditor()
+{
+    if (!GetRootModule() || !GetRootModule()->HasFrontPanelGui())
+        return;
+    try {
+        m_editor = std::make_unique<VstEditor>(*this);
+    } catch (const std::exception& e) {
+        OutputDebugStringA(FormatString("The plug-in's editor could not be made: %s\n", e.what()));
+    }
+    SetFlag(vst2::effFlagsHasEditor, m_editor != nullptr);
 }
 
 // ---- The core's calls to the host, on the host's UI thread -----------------------------------

@@ -97,6 +97,7 @@ private:
 
     VstSynth(vst2::HostCallback host, const Vst2PluginHeader& header);
     void FinishConstruction();
+    void MakeEditor();
 
     // ---- Audio (VstSynthProcess.cpp) ------------------------------------------------
     void ProcessPart(float** inputs, float** outputs, int32_t frames);

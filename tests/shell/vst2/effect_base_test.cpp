@@ -67,3 +67,22 @@ TEST(EffectBase, AnswersThePlainDefaults)
     EXPECT_EQ(e->getParameter(e, 0), 0.0f);
     EXPECT_EQ(Dispatch(e, vst2::effClose), 1);
 }
+
+// An object without an editor: no rectangle (and the host's pointer cleared, so a host
+// that reads it anyway finds none), no open, and a close or idle that does nothing.
+TEST(EffectBase, WithoutAnEditorTheEditorCallsAnswerNothing)
+{
+    auto* stub = new StubEffect;
+    vst2::Effect* e = stub->GetEffect();
+    EXPECT_FALSE(e->flags & vst2::effFlagsHasEditor);
+    vst2::Rect stale{};
+    vst2::Rect* rect = &stale;
+    EXPECT_EQ(e->dispatcher(e, vst2::effEditGetRect, 0, 0, &rect, 0), 0);
+    EXPECT_EQ(rect, nullptr);
+    EXPECT_EQ(e->dispatcher(e, vst2::effEditGetRect, 0, 0, nullptr, 0), 0);
+    int parent = 0;
+    EXPECT_EQ(e->dispatcher(e, vst2::effEditOpen, 0, 0, &parent, 0), 0);
+    EXPECT_EQ(Dispatch(e, vst2::effEditIdle), 0);
+    EXPECT_EQ(Dispatch(e, vst2::effEditClose), 0);
+    EXPECT_EQ(Dispatch(e, vst2::effClose), 1);
+}

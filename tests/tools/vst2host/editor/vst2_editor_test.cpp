@@ -1,15 +1,18 @@
 // The VST 2 deliverable's editor through our VST 2 host under a private Xvfb: the editor
 // flag, the rectangle with and without a window, the window under the host's parent (anew
 // for each open, refused for a parent that is gone), the panel's state across close and
-// open, the test host's picture against the VST 3 host's, and a load without a display.
+// open, a drag on the panel as host edits, the test host's picture against the VST 3
+// host's, and a load without a display.
 #include "EditorHost.h"
 
 #include "../../vst3host/ProductBundle.h"
 #include "tools/hostcommon/HostFiles.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -141,6 +144,37 @@ TEST_F(Vst2EditorTest, ThePanelKeepsItsStateAcrossCloseAndOpen)
     EXPECT_EQ(screen->Pixels(second, rect.right, rect.bottom), shown);
     EXPECT_FLOAT_EQ(instance->GetParameter(0), 0.9f);
     EXPECT_EQ(instance->GetChunk(), chunk);
+    instance->Dispatch(vst2::effEditClose);
+}
+
+// The example's drag moves the gain: the edits wait for the host's idle calls and reach it
+// on its thread, begun, performed and ended.
+TEST_F(Vst2EditorTest, ADragOnThePanelEditsTheGainOnTheHostsThread)
+{
+    auto instance = Instance(WriteExampleProduct(folder));
+    // Low enough on the screen that the pointer can go 160 pixels up.
+    const Window host = screen->NewWindow(300, 200, 0, 300);
+    ASSERT_EQ(Open(*instance, host), 1);
+    // 160 pixels up at zoom 8 are 20 grid squares: 0.5 + (-20) x (-0.01).
+    const float expected = 0.5f + (-20.0f) * -0.01f;
+    screen->DragUp(40, 360, 10, 16);
+    std::vector<Vst2Automation> automation;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (instance->EndEdits() == 0 && std::chrono::steady_clock::now() < deadline) {
+        instance->Dispatch(vst2::effEditIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    instance->Dispatch(vst2::effEditIdle);
+    automation = instance->TakeAutomation();
+    EXPECT_EQ(instance->BeginEdits(), 1);
+    EXPECT_EQ(instance->EndEdits(), 1);
+    ASSERT_FALSE(automation.empty());
+    EXPECT_FLOAT_EQ(automation.back().value, expected);
+    for (const Vst2Automation& a : automation) {
+        EXPECT_EQ(a.index, 0);
+        EXPECT_TRUE(a.onCreatingThread);
+    }
+    EXPECT_FLOAT_EQ(instance->GetParameter(0), expected);
     instance->Dispatch(vst2::effEditClose);
 }
 

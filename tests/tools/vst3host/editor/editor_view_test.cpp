@@ -9,9 +9,7 @@
 #include "platform/vst3/IPlugView.h"
 #include "tools/hostcommon/HostFiles.h"
 #include "tools/vst3host/Vst3Instance.h"
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "tests/platform/window/x11/HostScreen.h"
 
 #include <algorithm>
 #include <chrono>
@@ -30,7 +28,8 @@ protected:
     void SetUp() override
     {
         REQUIRE_XVFB(Server());
-        m_display = XOpenDisplay(nullptr);
+        m_screen = std::make_unique<HostScreen>();
+        m_display = m_screen->Get();
         ASSERT_NE(m_display, nullptr);
         bundle = WriteExampleBundle(folder);
         module = std::make_unique<Vst3Module>(bundle);
@@ -40,32 +39,17 @@ protected:
     {
         instance.reset();
         module.reset();
-        if (m_display)
-            XCloseDisplay(m_display);
+        m_screen.reset();
     }
-    Window HostWindow(int width = 300, int height = 200)
-    {
-        const Window w = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, unsigned(width),
-                                             unsigned(height), 0, 0, 0);
-        XMapWindow(m_display, w);
-        XSync(m_display, False);
-        return w;
-    }
-    int Children(Window w)
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(m_display, w, &root, &parent, &children, &count);
-        if (children)
-            XFree(children);
-        return int(count);
-    }
+    Window HostWindow() { return m_screen->NewWindow(); }
+    int Children(Window w) { return int(m_screen->Children(w).size()); }
     IPlugView* View() { return instance->Controller()->createView("editor"); }
 
     TempFolder folder;
     std::string bundle;
     std::unique_ptr<Vst3Module> module;
     std::unique_ptr<Vst3Instance> instance;
+    std::unique_ptr<HostScreen> m_screen;
     Display* m_display = nullptr;
 };
 
@@ -165,25 +149,11 @@ TEST_F(EditorViewTest, ADragOnThePanelEditsTheGainOnTheHostsThread)
     IPlugView* view = View();
     ASSERT_NE(view, nullptr);
     // Low enough on the screen that the pointer can go 160 pixels up.
-    const Window host = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 300, 300, 200, 0, 0, 0);
-    XMapWindow(m_display, host);
-    XSync(m_display, False);
+    const Window host = m_screen->NewWindow(300, 200, 0, 300);
     ASSERT_EQ(view->attached(reinterpret_cast<void*>(host), kPlatformTypeX11EmbedWindowID), kResultOk);
     // 160 pixels up at zoom 8 are 20 grid squares: 0.5 + (-20) x (-0.01).
     const float expected = 0.5f + (-20.0f) * -0.01f;
-    XTestFakeMotionEvent(m_display, -1, 40, 360, 0);
-    XSync(m_display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    XTestFakeButtonEvent(m_display, 1, True, 0);
-    for (int step = 1; step <= 10; ++step) {
-        XSync(m_display, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        XTestFakeMotionEvent(m_display, -1, 40, 360 - 16 * step, 0);
-    }
-    XSync(m_display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    XTestFakeButtonEvent(m_display, 1, False, 0);
-    XSync(m_display, False);
+    m_screen->DragUp(40, 360, 10, 16);
 
     ComponentHandler& handler = instance->Handler();
     const auto ended = [&] {

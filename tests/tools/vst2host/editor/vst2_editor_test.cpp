@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -219,6 +221,32 @@ TEST_F(Vst2EditorTest, TheTestHostWritesTheSamePictureAsTheVst3Host)
     EXPECT_EQ(pixels[0], pixels[1]);
     EXPECT_GT(std::count(pixels[0].begin(), pixels[0].end(), 0xFFD7D7D7u), 240 * 96 / 2)
         << "the panel draws its canvas";
+}
+
+// The host says why it writes no picture, and fails.
+TEST_F(Vst2EditorTest, TheTestHostRefusesAPictureItCannotTake)
+{
+    const struct {
+        const char* name;
+        std::string product;
+        const char* environment;
+        const char* message;
+    } cases[] = {
+        {"no display", WriteExampleProduct(folder), "env -u DISPLAY ", "no X display"},
+        {"no front panel", WritePassThrough(folder, "NoPanel"), "", "the plug-in has no editor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string log = (folder.Path() / "host.txt").string();
+        const std::string command = std::string(c.environment) + "LSAN_OPTIONS=suppressions='" CORVANE_LSAN_SUPPRESSIONS
+                                    "' '" CORVANE_VST2HOST "' '" + c.product + "' --editor-png '" +
+                                    (folder.Path() / "never.png").string() + "' >'" + log + "' 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(host_test::ReadText(log).find(c.message), std::string::npos) << host_test::ReadText(log);
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "never.png"));
+    }
 }
 
 } // namespace

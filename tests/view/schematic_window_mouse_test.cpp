@@ -231,4 +231,25 @@ TEST_F(SchematicWindowMouse, InTheEditorAPaintWaitsForAPanelPressToEnd)
     EXPECT_TRUE(blueAt(1)) << "the waiting paint runs once the press ended";
 }
 
+TEST_F(SchematicWindowMouse, TheAreasTooltipShowsOverItsModuleAndHidesElsewhere)
+{
+    CTestValueSource* text = shapes->Source(area, 2);
+    text->text = "Gain\\nin decibels"; // typed with a backslash and an n
+    Send(WM_MOUSEMOVE, 8, 8);
+    EXPECT_STREQ(wnd.tip.GetString(), "Gain\nin decibels");
+    // The module's rectangle at zoom 8, less the view's origin (8, 8).
+    Gdiplus::RectF module;
+    panel->GetParent()->GetBoundingRect(&module, kZoom);
+    EXPECT_EQ(wnd.tipRect.left, LONG(module.X) - 8);
+    EXPECT_EQ(wnd.tipRect.top, LONG(module.Y) - 8);
+    EXPECT_EQ(wnd.tipRect.right, LONG(module.X + module.Width) - 8);
+    EXPECT_EQ(wnd.tipRect.bottom, LONG(module.Y + module.Height) - 8);
+    Send(WM_MOUSEMOVE, 70, 45);
+    EXPECT_TRUE(wnd.tip.IsEmpty()) << "off the module";
+    Send(WM_MOUSEMOVE, 9, 8);
+    text->text = "";
+    Send(WM_MOUSEMOVE, 10, 8);
+    EXPECT_TRUE(wnd.tip.IsEmpty()) << "an empty text shows none";
+}
+
 } // namespace

@@ -66,6 +66,8 @@ const MessageMap* CSchematicWnd::GetMessageMap() const
         OnMessage<CSchematicWnd, &CSchematicWnd::OnRButtonUp>(WM_RBUTTONUP),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnRButtonDblClk>(WM_RBUTTONDBLCLK),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnKillFocus>(WM_KILLFOCUS),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnSetCursor>(WM_SETCURSOR),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnNotify>(WM_NOTIFY),
     };
     static const MessageMap map{BaseMessageMap(), entries, std::size(entries)};
     return &map;
@@ -185,6 +187,7 @@ bool CSchematicWnd::ShowContextMenu(ITrackPopupMenu* handler, POINT clientPoint,
     ReleaseCapture();
     ClientToScreen(&clientPoint);
     const BOOL chosen = popup->TrackPopupMenu(TPM_RIGHTBUTTON, clientPoint.x, clientPoint.y, this);
+    m_menuShown = true;
     // The command reached the handler before TrackPopupMenu returned; a cancelled menu
     // leaves no handler waiting for some later, unrelated command.
     m_menuHandler = nullptr;
@@ -203,6 +206,16 @@ BOOL CSchematicWnd::PreTranslateMessage(MSG* msg)
     return CWnd::PreTranslateMessage(msg);
 }
 
+LRESULT CSchematicWnd::OnNotify(WPARAM id, LPARAM)
+{
+    // The commits of edit components (100) and code editors (101) come with those editors.
+    if (id == kRebuildBuffersNotify) {
+        RecreateBuffers();
+        return 1;
+    }
+    return Default();
+}
+
 void CSchematicWnd::PaintTo(Gdiplus::Graphics* graphics, const RECT* r)
 {
     if (!graphics)
@@ -216,6 +229,12 @@ void CSchematicWnd::PaintTo(Gdiplus::Graphics* graphics, const RECT* r)
 
 LRESULT CSchematicWnd::OnPaint(WPARAM, LPARAM)
 {
+    // In the editor a drag or a panel press paints what it changes itself: the paint waits
+    // for its end, unless a click activated the window or it lost the focus meanwhile.
+    const bool dragging = Live(m_pressed) || (m_dragMode >= 3 && m_dragMode <= 12);
+    if (!m_clickActivation && !m_modifier.IsRuntimePanelMode() && dragging)
+        return 0;
+    m_clickActivation = false;
     // Every paint copies the whole client area: the update rectangle only says a paint is due.
     CPaintScope paint(*this, true);
     if (CSynth* engine = GetEngine()) {

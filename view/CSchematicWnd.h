@@ -12,6 +12,8 @@ public:
     static constexpr UINT_PTR kCrashReportTimer = 5;
     static constexpr UINT_PTR kAnimationTimer = 100;
     static constexpr UINT_PTR kEngineTickTimer = 101;
+    // The notification (WM_NOTIFY id) that asks the window to rebuild its buffers.
+    static constexpr WPARAM kRebuildBuffersNotify = 999;
 
     CSchematicWnd();
     ~CSchematicWnd() override;
@@ -36,6 +38,10 @@ public:
     void PaintTo(Gdiplus::Graphics* graphics, const RECT* r);
 
     virtual void DrawOverlay(Gdiplus::Graphics&) {}
+    // The window's tooltip: shown with its text over a rectangle of client pixels, or
+    // hidden. The tooltip window itself comes with label editing; until then nothing shows.
+    virtual void ShowHoverTip(const CString&, const RECT&) {}
+    virtual void HideHoverTip() {}
 
     const MessageMap* GetMessageMap() const override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -43,10 +49,19 @@ public:
     // processing; the handler is then forgotten.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // Mouse input to the front panels (CSchematicWndMouse.cpp). Client points.
-    void ProcessMouseMove(WPARAM flags, POINT point, bool filterRepeats);
+    // Mouse input to the front panels (CSchematicWndMouse.cpp). Client points. While the
+    // window has child windows (an in-place editor, a component's edit box) moves change
+    // nothing: answers their number then, else 0.
+    size_t ProcessMouseMove(WPARAM flags, POINT point, bool filterRepeats);
     // The move handling at the pointer's position, repeats not filtered.
     void RefreshHover();
+
+    // The cursor and the tooltip for the thing under the client point (CSchematicWndHover.cpp).
+    void UpdateHoverInfo(POINT client);
+    // The cursor id the last hover update chose (CursorTable.h).
+    unsigned GetHoverCursorId() const { return m_cursorId; }
+    // The cursor for a panel's hover answer kind (PanelHitInfo::cursor).
+    static unsigned CursorForHitKind(int kind);
 
     // ISchematicControlParent.
     bool ShowContextMenu(ITrackPopupMenu* handler, POINT clientPoint, CMenu* popup) override;
@@ -68,6 +83,11 @@ private:
     LRESULT OnMouseWheel(WPARAM flagsAndDelta, LPARAM screenPoint);
     LRESULT OnMouseLeave(WPARAM, LPARAM);
     LRESULT OnKillFocus(WPARAM next, LPARAM);
+    // TRUE at once for this window: the hover update sets the cursor, default processing
+    // would put the arrow back.
+    LRESULT OnSetCursor(WPARAM window, LPARAM);
+    // The notifications of editors that components embed in the window.
+    LRESULT OnNotify(WPARAM id, LPARAM header);
     // The component under a grid point of the view: in run-time panel mode only modules.
     CInst* HitTest(const Gdiplus::PointF& grid) const;
     // The component, when it still belongs to the shown module; else null.
@@ -111,4 +131,9 @@ private:
     POINT m_filteredPoint{-32768, -32768};
     CInst* m_pressed = nullptr;
     CInst* m_hovered = nullptr;
+    // A left press came while another window had the keyboard focus; a paint consumes it.
+    bool m_clickActivation = false;
+    // A context menu of this window was shown; the next left press clears it and redraws.
+    bool m_menuShown = false;
+    unsigned m_cursorId = 0;
 };

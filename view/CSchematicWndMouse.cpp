@@ -81,6 +81,16 @@ void CSchematicWnd::HandFocusBack()
 LRESULT CSchematicWnd::OnLButtonDown(WPARAM, LPARAM lp)
 {
     const POINT point = PointOf(lp);
+    if (CWnd::GetFocus() != this)
+        m_clickActivation = true;
+    if (m_menuHandler) {
+        m_menuHandler = nullptr;
+        Redraw();
+    }
+    if (m_menuShown) {
+        m_menuShown = false;
+        Redraw();
+    }
     SetFocus();
     SetCapture();
     Gdiplus::PointF p = GridPoint(point);
@@ -94,6 +104,7 @@ LRESULT CSchematicWnd::OnLButtonDown(WPARAM, LPARAM lp)
             m_pressed = c;
         Deliver(c, mouseLDown, p);
     }
+    UpdateHoverInfo(point);
     return Default();
 }
 
@@ -115,18 +126,20 @@ void CSchematicWnd::RefreshHover()
     ProcessMouseMove(flags, point, false);
 }
 
-void CSchematicWnd::ProcessMouseMove(WPARAM, POINT point, bool filterRepeats)
+size_t CSchematicWnd::ProcessMouseMove(WPARAM, POINT point, bool filterRepeats)
 {
     if (filterRepeats) {
         if (point.x == m_filteredPoint.x && point.y == m_filteredPoint.y) {
             Default();
-            return;
+            return 0;
         }
         m_filteredPoint = point;
     }
+    if (const size_t children = GetChildWindowCount())
+        return children;
     CSynth* engine = GetEngine();
     if (!engine)
-        return;
+        return 0;
     CSingleLock gui(&engine->GetGuiMutex(), TRUE);
     if (!m_leaveTracking)
         m_leaveTracking = TrackMouseLeave() != FALSE;
@@ -146,11 +159,13 @@ void CSchematicWnd::ProcessMouseMove(WPARAM, POINT point, bool filterRepeats)
     }
     if (m_pressed) {
         Deliver(m_pressed, mouseMoveCaptured, p);
-        return;
+        return 0;
     }
     if (m_dragMode == 0)
         if (CInst* under = HitTest(p); under && under->SchematicHitTest(&p))
             Deliver(under, mouseMove, p);
+    UpdateHoverInfo(point);
+    return 0;
 }
 
 LRESULT CSchematicWnd::OnLButtonUp(WPARAM, LPARAM lp)
@@ -180,6 +195,7 @@ LRESULT CSchematicWnd::OnLButtonUp(WPARAM, LPARAM lp)
             Deliver(c, mouseLUp, p);
     }
     m_buttonDown = false;
+    UpdateHoverInfo(point);
     return Default();
 }
 
@@ -234,6 +250,8 @@ LRESULT CSchematicWnd::OnRButtonDblClk(WPARAM, LPARAM lp)
 
 LRESULT CSchematicWnd::OnMouseWheel(WPARAM flagsAndDelta, LPARAM screenPoint)
 {
+    if (GetChildWindowCount() > 0)
+        return Default();
     POINT point = PointOf(screenPoint);
     ScreenToClient(&point);
     const RECT client = GetClientRect();
@@ -262,6 +280,11 @@ LRESULT CSchematicWnd::OnMouseLeave(WPARAM, LPARAM)
     return Default();
 }
 
+LRESULT CSchematicWnd::OnSetCursor(WPARAM window, LPARAM)
+{
+    return reinterpret_cast<CWnd*>(window) == this ? TRUE : Default();
+}
+
 LRESULT CSchematicWnd::OnKillFocus(WPARAM next, LPARAM)
 {
     const LRESULT result = Default();
@@ -275,5 +298,6 @@ LRESULT CSchematicWnd::OnKillFocus(WPARAM next, LPARAM)
     }
     if (!handedBack)
         m_buttonDown = false;
+    m_clickActivation = true; // the next paint runs, whatever drag is under way
     return result;
 }

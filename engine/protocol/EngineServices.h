@@ -267,7 +267,7 @@ public:
     // The holder is cleared and the component leaves the capture list.
     virtual void DropMouseCapture(CInst* component) = 0;
     // The window that shows the engine takes or lets go the system mouse capture;
-    // nothing without one.
+    // nothing without one. Asked on another thread, it happens on the UI thread later.
     virtual void SetMouseCapture() = 0;
     virtual void ReleaseMouseCapture() = 0;
     // The system pointer in screen pixels, as the window that shows the engine sees it.

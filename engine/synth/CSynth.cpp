@@ -4,6 +4,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/sound/IHostVoices.h"
 #include "engine/synth/CrashReportTimer.h"
+#include "engine/synth/MouseCaptureRequest.h"
 #include "engine/synth/WindowTickTimer.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/synth/EngineLock.h"
@@ -33,10 +34,12 @@ CSynth::CSynth(SynthOwnerInterface* owner) : m_owner(owner)
     m_version = 157;
     m_crashReportTimer = std::make_unique<CrashReportTimer>(this);
     m_windowTickTimer = std::make_unique<WindowTickTimer>(this);
+    m_captureRequest = std::make_unique<MouseCaptureRequest>(this);
 }
 
 CSynth::~CSynth()
 {
+    m_captureRequest.reset();
     m_windowTickTimer.reset();
     m_crashReportTimer.reset();
     m_scheduler->Stop();

@@ -55,6 +55,7 @@ class ITeachingGoal;
 class CInstStreamPolyToMonoBase;
 class CrashReportTimer;
 class WindowTickTimer;
+class MouseCaptureRequest;
 class IAboutToCloseListener;
 class IAfterLoadListener;
 class IAudioDeviceListener;
@@ -530,6 +531,8 @@ private:
     // Drives OnTimer while the schematic window's timer does not.
     std::unique_ptr<CrashReportTimer> m_crashReportTimer;
     std::unique_ptr<WindowTickTimer> m_windowTickTimer;
+    // Capture requests made off the UI thread, carried out there.
+    std::unique_ptr<MouseCaptureRequest> m_captureRequest;
     // Destroyed after the destructor has deleted the schematic, whose components give
     // their bitmaps back.
     CBitmapPool m_bitmapPool;

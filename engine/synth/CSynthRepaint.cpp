@@ -8,6 +8,7 @@
 #include "engine/synth/CSynth.h"
 #include "engine/synth/CrashReportTimer.h"
 #include "engine/synth/EngineLock.h"
+#include "engine/synth/MouseCaptureRequest.h"
 #include "engine/synth/RepaintRequests.h"
 #include "engine/protocol/TextMeasuringGraphics.h"
 #include "engine/events/ThreadActivity.h"
@@ -181,12 +182,23 @@ void CSynth::OnPanelResized(CInstModuleGui* panel)
 
 void CSynth::SetMouseCapture()
 {
+    // The window is the UI thread's: asked elsewhere, the capture waits for it there.
+    if (!IsWindowThread()) {
+        m_captureRequest->Post(true);
+        return;
+    }
+    m_captureRequest->Supersede();
     if (m_view)
         GetSchematicViewServices().CaptureMouse(m_view);
 }
 
 void CSynth::ReleaseMouseCapture()
 {
+    if (!IsWindowThread()) {
+        m_captureRequest->Post(false);
+        return;
+    }
+    m_captureRequest->Supersede();
     if (m_view)
         GetSchematicViewServices().ReleaseMouse(m_view);
 }

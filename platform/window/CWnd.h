@@ -52,6 +52,8 @@ public:
     CWnd* SetParent(CWnd* parent);
     BOOL SetForeignParent(NativeWindow parent);
     CWnd* GetParent() const { return m_parent; }
+    // Our windows made as children of this one that still exist.
+    size_t GetChildWindowCount() const { return m_children.size(); }
 
     RECT GetClientRect() const { return {0, 0, m_rect.Width(), m_rect.Height()}; }
     RECT GetWindowRect() const { return m_rect; } // in the parent's coordinates

@@ -25,6 +25,20 @@
 inline constexpr Gdiplus::ARGB kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
 inline constexpr float kZoom = 8;
 
+// The window, with the tooltip it would show: its text and client rectangle, or nothing
+// while hidden.
+class TipRecordingWnd : public CSchematicWnd {
+public:
+    void ShowHoverTip(const CString& text, const RECT& r) override
+    {
+        tip = text;
+        tipRect = r;
+    }
+    void HideHoverTip() override { tip = CString(); }
+    CString tip;
+    RECT tipRect{};
+};
+
 class SchematicWindowTest : public GdiplusTest {
 protected:
     void SetUp() override
@@ -71,5 +85,5 @@ protected:
     CInstModuleGui* panel = nullptr;
     std::unique_ptr<PanelBuilder> shapes;
     CInst* red = nullptr;
-    CSchematicWnd wnd;
+    TipRecordingWnd wnd;
 };

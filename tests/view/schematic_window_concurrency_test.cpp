@@ -54,3 +54,61 @@ TEST_F(SchematicWindowLocks, AudioBlockRequestsFinishWhileTheUiThreadHoldsTheGui
 }
 
 } // namespace
+
+namespace {
+
+using SchematicWindowCapture = SchematicWindowTest;
+
+// Capture and release asked on another thread (a trigger of an audio block reaching a
+// capture component) wait for the UI thread; the newest one counts, the UI thread's own
+// request supersedes a posted one, and an engine gone before the UI thread runs drops it.
+TEST_F(SchematicWindowCapture, RequestsFromAnotherThreadReachTheWindowOnTheUiThread)
+{
+    CSynth& engine = bench.Synth();
+    const auto onAnotherThread = [&](const std::vector<bool>& requests) {
+        std::async(std::launch::async, [&] {
+            for (bool capture : requests) {
+                if (capture)
+                    engine.SetMouseCapture();
+                else
+                    engine.ReleaseMouseCapture();
+            }
+        }).get();
+    };
+    struct Case {
+        const char* what;
+        std::vector<bool> requests;
+        bool uiReleasesFirst;
+        bool captured;
+    };
+    const Case cases[] = {
+        {"a capture", {true}, false, true},
+        {"a capture, then a release", {true, false}, false, false},
+        {"a release, then a capture", {false, true}, false, true},
+        {"a capture the UI thread's release supersedes", {true}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        onAnotherThread(c.requests);
+        EXPECT_EQ(CWnd::GetCapture(), nullptr) << "nothing before the UI thread runs";
+        if (c.uiReleasesFirst)
+            engine.ReleaseMouseCapture();
+        UiThread::RunOneDrain();
+        EXPECT_EQ(CWnd::GetCapture(), c.captured ? &wnd : nullptr);
+        CWnd::ReleaseCapture();
+    }
+}
+
+TEST_F(SchematicWindowCapture, ARequestPostedByAnEngineThatIsGoneIsDropped)
+{
+    {
+        ModuleBench other;
+        other.Synth().SetView(&wnd);
+        std::async(std::launch::async, [&] { other.Synth().SetMouseCapture(); }).get();
+        other.Synth().SetView(nullptr);
+    }
+    UiThread::RunOneDrain();
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
+} // namespace

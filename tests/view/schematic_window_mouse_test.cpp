@@ -2,6 +2,8 @@
 // sequence of window messages.
 #include "components/gui/CInstMouseArea.h"
 #include "engine/protocol/CMouseEvent.h"
+#include "engine/protocol/PanelHitInfo.h"
+#include "platform/window/CursorTable.h"
 #include "tests/view/SchematicWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,13 @@ constexpr int kRecorder = 9140;
 class CMouseRecorder : public CInst {
 public:
     using CInst::CInst;
+    // Asked through the area before the area answers itself.
+    PanelHitInfo* L2R_GetMousePositionInfo(CallId, Gdiplus::PointF*, int16_t) override
+    {
+        return answer.cursor == kNoAnswer ? nullptr : &answer;
+    }
+    static constexpr int kNoAnswer = -100;
+    PanelHitInfo answer{0, kNoAnswer, CString()};
     void L2R_Mouse(CallId, CMouseEvent* event, int16_t) override
     {
         seen.push_back({event->kind, event->x, event->y, event->wheel});
@@ -149,6 +158,98 @@ TEST_F(SchematicWindowMouse, LeavingSendsAMoveAtTheLastPointThenAtTheFarPoint)
     EXPECT_EQ(recorder->seen[1].kind, mouseMove);
     EXPECT_LT(recorder->seen[1].x, -900.0f);
     EXPECT_LT(recorder->seen[1].y, -900.0f);
+}
+
+TEST_F(SchematicWindowMouse, WhileAChildWindowIsOpenMovesAndTheWheelChangeNothingAndPressesStillWork)
+{
+    RecordingWnd editor; // stands for an in-place edit box of a component
+    ASSERT_TRUE(editor.Create(WS_CHILD | WS_VISIBLE, {60, 40, 70, 45}, &wnd));
+    EXPECT_EQ(wnd.ProcessMouseMove(0, {8, 8}, true), 1u);
+    POINT screen{8, 8};
+    wnd.ClientToScreen(&screen);
+    wnd.SendMessage(WM_MOUSEWHEEL, WPARAM(WORD(120)) << 16, At(screen.x, screen.y));
+    EXPECT_TRUE(recorder->seen.empty()) << "no hover, no wheel";
+    Send(WM_LBUTTONDOWN, 8, 8);
+    Send(WM_LBUTTONUP, 8, 8);
+    EXPECT_EQ(recorder->Kinds(), (std::vector<int>{mouseLDown, mouseLUpCaptured, mouseLUp}));
+
+    editor.DestroyWindow();
+    recorder->seen.clear();
+    EXPECT_EQ(wnd.ProcessMouseMove(0, {9, 8}, true), 0u);
+    EXPECT_EQ(recorder->Kinds(), (std::vector<int>{mouseMove, mouseMove}));
+}
+
+TEST_F(SchematicWindowMouse, TheCursorFollowsThePanelsHoverAnswer)
+{
+    struct Case {
+        const char* what;
+        int x, y;
+        int answerKind; // what the component behind the area answers
+        unsigned cursor;
+    };
+    const Case cases[] = {
+        {"the area's own answer", 8, 8, CMouseRecorder::kNoAnswer, 5011},
+        {"a vertical drag behind the area", 9, 8, 6, 5021},
+        {"the arrow asked for", 10, 8, 2, kCursorArrow},
+        {"on the module beside the area", 40, 24, 6, kCursorArrow},
+        {"off the module", 70, 45, 6, kCursorArrow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder->answer.cursor = c.answerKind;
+        Send(WM_MOUSEMOVE, c.x, c.y);
+        EXPECT_EQ(wnd.GetHoverCursorId(), c.cursor);
+        EXPECT_EQ(backend->CursorShape(), *CursorShapeFor(c.cursor));
+    }
+    recorder->answer.cursor = 6;
+    Send(WM_LBUTTONDOWN, 8, 8);
+    EXPECT_EQ(wnd.GetHoverCursorId(), 5021u) << "a press updates it too";
+    recorder->answer.cursor = 2;
+    Send(WM_LBUTTONUP, 8, 8);
+    EXPECT_EQ(wnd.GetHoverCursorId(), kCursorArrow) << "and a release";
+    EXPECT_EQ(wnd.SendMessage(WM_SETCURSOR, WPARAM(&wnd), 0), TRUE) << "the hover's cursor stays";
+    RecordingWnd other;
+    EXPECT_EQ(wnd.SendMessage(WM_SETCURSOR, WPARAM(&other), 0), FALSE);
+}
+
+TEST_F(SchematicWindowMouse, InTheEditorAPaintWaitsForAPanelPressToEnd)
+{
+    ScopedRunMode editor{0};
+    const auto paint = [&](float x) {
+        shapes->FillRect(panel, Gdiplus::RectF(x, 4, 1, 1), kBlue);
+        wnd.InvalidateRect(nullptr);
+        SyncAndDispatch();
+    };
+    const auto blueAt = [&](float x) { return SchematicWindowTest::At(int(x * kZoom) + 4, 36) == kBlue; };
+    Send(WM_LBUTTONDOWN, 8, 8); // the focus was elsewhere: this press activated the window
+    paint(0);
+    EXPECT_TRUE(blueAt(0)) << "the activating press lets its first paint run";
+    paint(1);
+    EXPECT_FALSE(blueAt(1)) << "the press is still held";
+    Send(WM_LBUTTONUP, 8, 8);
+    SyncAndDispatch();
+    EXPECT_TRUE(blueAt(1)) << "the waiting paint runs once the press ended";
+}
+
+TEST_F(SchematicWindowMouse, TheAreasTooltipShowsOverItsModuleAndHidesElsewhere)
+{
+    CTestValueSource* text = shapes->Source(area, 2);
+    text->text = "Gain\\nin decibels"; // typed with a backslash and an n
+    Send(WM_MOUSEMOVE, 8, 8);
+    EXPECT_STREQ(wnd.tip.GetString(), "Gain\nin decibels");
+    // The module's rectangle at zoom 8, less the view's origin (8, 8).
+    Gdiplus::RectF module;
+    panel->GetParent()->GetBoundingRect(&module, kZoom);
+    EXPECT_EQ(wnd.tipRect.left, LONG(module.X) - 8);
+    EXPECT_EQ(wnd.tipRect.top, LONG(module.Y) - 8);
+    EXPECT_EQ(wnd.tipRect.right, LONG(module.X + module.Width) - 8);
+    EXPECT_EQ(wnd.tipRect.bottom, LONG(module.Y + module.Height) - 8);
+    Send(WM_MOUSEMOVE, 70, 45);
+    EXPECT_TRUE(wnd.tip.IsEmpty()) << "off the module";
+    Send(WM_MOUSEMOVE, 9, 8);
+    text->text = "";
+    Send(WM_MOUSEMOVE, 10, 8);
+    EXPECT_TRUE(wnd.tip.IsEmpty()) << "an empty text shows none";
 }
 
 } // namespace

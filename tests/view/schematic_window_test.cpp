@@ -125,4 +125,30 @@ TEST_F(SchematicWindowTest, AContextMenuChoiceReachesItsHandlerOnceAndACancelLea
     SetPopupMenuChooser({});
 }
 
+TEST_F(SchematicWindowTest, TheLeftPressAfterAContextMenuRedrawsTheWindowOnce)
+{
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 64001, "First");
+    SetPopupMenuChooser([](const CMenu&, POINT) { return UINT(0); });
+    RecordingMenuHandler handler;
+    wnd.ShowContextMenu(&handler, {7, 9}, &menu);
+    SetPopupMenuChooser({});
+    // Changes of the panel that nothing has asked to repaint yet.
+    shapes->FillRect(panel, Gdiplus::RectF(5, 0, 1, 1), kBlue);
+    wnd.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(70, 45));
+    wnd.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(70, 45));
+    EXPECT_EQ(At(44, 4), kBlue) << "the press after the menu redraws";
+    shapes->FillRect(panel, Gdiplus::RectF(6, 0, 1, 1), kBlue);
+    wnd.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(70, 45));
+    wnd.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(70, 45));
+    EXPECT_NE(At(52, 4), kBlue) << "the next one does not";
+}
+
+TEST_F(SchematicWindowTest, ARebuildNotificationAnswersOneAndOthersGetTheDefault)
+{
+    EXPECT_EQ(wnd.SendMessage(WM_NOTIFY, CSchematicWnd::kRebuildBuffersNotify, 0), 1);
+    EXPECT_EQ(wnd.SendMessage(WM_NOTIFY, 12345, 0), 0);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/events/ThreadActivity.h"
 #include "base/COptions.h"
 #include "platform/win/UiLock.h"
+#include "platform/win/UiThread.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/TestComponents.h"
 
@@ -323,6 +324,12 @@ TEST_F(RepaintTest, ReleasingMouseCaptures)
     EXPECT_TRUE(synth().m_mouseCaptures.IsEmpty());
     EXPECT_EQ(synth().m_captureHolder, nullptr);
 
+    view.calls.clear();
+    std::thread([&] { synth().SetMouseCapture(); }).join();
+    EXPECT_TRUE(view.calls.empty()) << "off the window thread the capture waits for the UI thread";
+    UiLockGuard ui; // the window thread while no UI thread runs
+    UiThread::RunOneDrain();
+    EXPECT_EQ(view.calls, (Calls{"capture"}));
     view.calls.clear();
     synth().SetMouseCapture();
     EXPECT_EQ(view.calls, (Calls{"capture"}));

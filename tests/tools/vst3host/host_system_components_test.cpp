@@ -27,6 +27,7 @@ enum : int {
     kPresetManager = 190,
     kPresetString = 536,
     kAfterLoad = 258,
+    kShellExecute = 286,
     kTextSave = 287,
     kTextLoad = 288,
     kPluginFolder = 456,
@@ -113,6 +114,25 @@ TEST(HostSystemComponents, TextFilesLoadAndSaveWhenTheSchematicHasLoaded)
     std::ifstream written(target);
     const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "written by the plug-in");
+}
+
+// The program starts from its words: each quoted path is one argument.
+TEST(HostSystemComponents, AProgramStartedWhenTheSchematicHasLoadedGetsItsWords)
+{
+    TempFolder folder;
+    const std::string first = folder / "made by the plug-in";
+    const std::string second = folder / "and a second";
+    SystemProduct product;
+    CInst* shell = product.Make(kShellExecute);
+    product.root()->AddLink(product.Text("touch"), 0, shell, 0);
+    product.root()->AddLink(product.Text("\"" + first + "\" \"" + second + "\""), 0, shell, 1);
+    product.root()->AddLink(product.AfterLoad(), 0, shell, 2);
+    const std::string bundle = WriteNamedBundle(folder, "Starts", 0x3456789f, *product.root());
+
+    HostReport(folder, bundle);
+    EXPECT_TRUE(fs::exists(first));
+    EXPECT_TRUE(fs::exists(second));
+    EXPECT_FALSE(fs::exists(folder / "made"));
 }
 
 #endif

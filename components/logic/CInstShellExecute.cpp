@@ -10,6 +10,8 @@
 #include "platform/win/UiThread.h"
 
 #include <cstring>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -17,6 +19,19 @@ namespace {
 bool StartsWith(const CString& text, const char* prefix)
 {
     return text.Left(int(strlen(prefix))) == prefix;
+}
+
+// A program named with a folder, made absolute against the current folder; a bare name
+// stays as it is (it is looked up on PATH).
+CString AbsoluteProgramPath(const CString& program)
+{
+    const std::string native = NativePath(program);
+    if (native.find('/') == std::string::npos || native.front() == '/')
+        return native.c_str();
+    char current[4096] = {};
+    if (!getcwd(current, sizeof current))
+        return native.c_str();
+    return (std::string(current) + "/" + native).c_str();
 }
 
 } // namespace
@@ -44,10 +59,13 @@ void CInstShellExecute::Run(const CString& program, const CString& arguments)
         OutputDebugStringA("Shell execute: the command line is too long; nothing started\n");
         return;
     }
-    std::vector<CString> argv{program};
+    // The program starts in its own folder, so a relative path to it is taken from the
+    // current folder before the child changes there.
+    const CString path = AbsoluteProgramPath(program);
+    std::vector<CString> argv{path};
     for (CString& word : SplitCommandLine(arguments))
         argv.push_back(std::move(word));
-    const pid_t pid = StartProgram(argv, GetPathFolder(program));
+    const pid_t pid = StartProgram(argv, GetPathFolder(path));
     if (pid < 0)
         return;
     const bool wait = !input_pulls::Boolean(*this, 3, NextTriggerId()) &&

@@ -61,6 +61,21 @@ TEST(ShellExecute, ArgumentsAreWordsOfTheProgramNeverShellText)
     EXPECT_EQ(bench.Probe().triggers.size(), 1u);
 }
 
+// Taken from the current folder, then run in its own.
+TEST(ShellExecute, AProgramNamedRelativeToTheCurrentFolderRunsInItsOwnFolder)
+{
+    SystemActionBench bench;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(bench.Folder().Path());
+    CInst* shell = bench.Shell("bin/recorder", "relative", false);
+    SystemActionBench::Trigger(shell, 2);
+    std::filesystem::current_path(before);
+    const std::vector<RecordedRun> runs = bench.Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_THAT(runs[0].arguments, ElementsAre("relative"));
+    EXPECT_EQ(std::filesystem::path(runs[0].folder), bench.Folder().Path() / "bin");
+}
+
 TEST(ShellExecute, OnlyTheTriggerInputStartsAndLinkingItDoesNot)
 {
     SystemActionBench bench;

@@ -46,6 +46,12 @@ public:
     }
 
     bool IsOpen() const { return m_fd.IsOpen(); }
+    // The size the file has now; 0 for devices and pipes, whose length is not known.
+    uint64_t Size() const
+    {
+        struct stat st {};
+        return fstat(m_fd.Get(), &st) == 0 && S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0;
+    }
     // Reads until count bytes, the end of the file or an error.
     size_t Read(void* buffer, size_t count)
     {
@@ -236,15 +242,20 @@ void ReadFileToBuffer(const CString& path, void* buffer, uint32_t& count)
 bool ReadTextFile(const CString& path, CString& text)
 {
     SharedReadFile file(path);
-    if (!file.IsOpen())
+    if (!file.IsOpen() || file.Size() > kMaxTextFileBytes)
         return false;
-    for (;;) {
+    const int before = text.GetLength();
+    // A device or a file still growing is cut off at the same length.
+    for (uint64_t total = 0; total <= kMaxTextFileBytes;) {
         char chunk[101] = {};
         const size_t n = file.Read(chunk, 100);
         text += chunk; // up to the chunk's first zero byte
+        total += n;
         if (n < 100)
             return true;
     }
+    text.Truncate(before);
+    return false;
 }
 
 bool GetFreeDiskSpace(const CString& path, int32_t& kilobytes, int32_t& megabytes,

@@ -43,8 +43,10 @@ bool IsZipStream(CFile* file);
 // Reads at most count bytes from the start of the file in one read; count becomes the
 // number read, or 0xFFFFFFFF when buffer is null, count is 0 or the file cannot be read.
 void ReadFileToBuffer(const CString& path, void* buffer, uint32_t& count);
-// Appends the file's text (each 100-byte chunk up to its first zero byte); false when the
-// file cannot be opened.
+// The longest file ReadTextFile takes: what a CString can hold.
+inline constexpr uint64_t kMaxTextFileBytes = 2147483647;
+// Appends the file's text (each 100-byte chunk up to its first zero byte); false, text
+// untouched, when the file cannot be opened or is longer than kMaxTextFileBytes.
 bool ReadTextFile(const CString& path, CString& text);
 
 // Free bytes of the volume holding path: kilobytes (capped at 2147483647), megabytes from

@@ -60,6 +60,24 @@ ComponentFactoryTable& Table()
     return g_table;
 }
 
+// The create function a class is registered with under any row that names it now; null
+// when it is not registered.
+InstCreateFunc RegisteredCreate(const ComponentFactoryTable& table, const char* className)
+{
+    for (const FactoryRow& row : GetFactoryRows()) {
+        const FactoryRow* current = OverlayRow(row.id);
+        const char* name = current ? current->className : row.className;
+        if (name && std::strcmp(name, className) == 0)
+            if (InstCreateFunc create = table[row.id])
+                return create;
+    }
+    for (const FactoryRow& row : OverlayRows())
+        if (row.className && std::strcmp(row.className, className) == 0)
+            if (InstCreateFunc create = table[row.id])
+                return create;
+    return nullptr;
+}
+
 }  // namespace
 
 std::vector<std::span<const InstClassEntry>> GetCatalogueClassTables()
@@ -98,9 +116,14 @@ const FactoryRow* GetFactoryRow(int id)
 void InstallFactoryOverlay(std::span<const FactoryRow> rows)
 {
     ComponentFactoryTable& table = Table();
-    for (const FactoryRow& row : rows) {
-        OverlayRows().push_back(row);
-        table.m_entries[row.id].store(nullptr, std::memory_order_release);
+    // A class registered before the overlay keeps serving the rows that name it there;
+    // looked up first, since the overlay may also take a row of the class away.
+    std::vector<InstCreateFunc> registered;
+    for (const FactoryRow& row : rows)
+        registered.push_back(row.className ? RegisteredCreate(table, row.className) : nullptr);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        OverlayRows().push_back(rows[i]);
+        table.m_entries[rows[i].id].store(registered[i], std::memory_order_release);
     }
 }
 

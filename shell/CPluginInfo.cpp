@@ -1,22 +1,5 @@
 #include "shell/CPluginInfo.h"
 
-#include <iterator>
-
-namespace {
-
-// Indices 1 to 25; index 0 and any other value give "Fx".
-constexpr const char* kSubCategories[] = {
-    "Fx",
-    "Fx|Analyzer", "Fx|Delay", "Fx|Distortion", "Fx|Dynamics", "Fx|EQ", "Fx|Filter",
-    "Fx|Generator", "Fx|Instrument", "Fx|Instrument|External", "Fx|Mastering",
-    "Fx|Modulation", "Fx|Network", "Fx|Pitch Shift", "Fx|Restoration", "Fx|Reverb",
-    "Fx|Spatial", "Fx|Surround", "Fx|Tools",
-    "Instrument", "Instrument|Drum", "Instrument|External", "Instrument|Piano",
-    "Instrument|Sampler", "Instrument|Synth", "Instrument|Synth|Sampler",
-};
-
-} // namespace
-
 void CPluginInfo::Load(CArchive& ar)
 {
     BYTE type = 0, resizable = 0, secondFlag = 0;
@@ -40,11 +23,4 @@ void CPluginInfo::Save(CArchive& ar) const
     ar.Write(m_classId, sizeof m_classId);
     ar << BYTE(m_resizable ? 1 : 0) << BYTE(m_secondFlag ? 1 : 0);
     ar << m_zoom << m_triggerLimitMode;
-}
-
-const char* GetPluginSubCategories(int typeIndex)
-{
-    if (typeIndex < 0 || typeIndex >= int(std::size(kSubCategories)))
-        return kSubCategories[0];
-    return kSubCategories[typeIndex];
 }

@@ -3,6 +3,7 @@
 // plug-in is (kind, name, vendor, contact, version, class id) and a few settings its
 // instances take. Its stored form is exactly these fields in this order, with no version
 // or length in front.
+#include "base/PluginSubCategories.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CString.h"
 
@@ -29,6 +30,3 @@ public:
     float m_zoom = 0.0f;
     int m_triggerLimitMode = 0;  // 1 selects the high trigger limits
 };
-
-// The VST 3 sub-category text of a type index ("Fx" for 0 and unknown indices).
-const char* GetPluginSubCategories(int typeIndex);

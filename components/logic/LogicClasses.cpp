@@ -1,6 +1,8 @@
 #include "components/logic/LogicClasses.h"
 
+#include "components/logic/CInstDrawingUtilities.h"
 #include "components/logic/CInstEngineStates.h"
+#include "components/logic/CInstFolders.h"
 #include "components/logic/CInstGoalProgress.h"
 #include "components/logic/CInstIsPlayingBool.h"
 #include "components/logic/CInstKeyEvents.h"
@@ -10,9 +12,15 @@
 #include "components/logic/CInstRedrawLimiter.h"
 #include "components/logic/CInstRules.h"
 #include "components/logic/CInstSelector.h"
+#include "components/logic/CInstShellExecute.h"
+#include "components/logic/CInstShowCursor.h"
 #include "components/logic/CInstStateMachine.h"
+#include "components/logic/CInstSystemFonts.h"
+#include "components/logic/CInstTextFiles.h"
 #include "components/logic/CInstTransportTime.h"
 #include "components/logic/CInstTriggerUtilities.h"
+#include "components/logic/CInstVstPluginInfo.h"
+#include "components/logic/CInstWebURL.h"
 
 namespace {
 
@@ -53,6 +61,22 @@ constexpr InstClassEntry kLogicClasses[] = {
     {"CInstKeyUp", &CreateInstOf<CInstKeyUp>},
     {"CInstIsPlayingBool", &CreateInstOf<CInstIsPlayingBool>},
     {"CInstGoalProgress", &CreateInstOf<CInstGoalProgress>},
+    {"CInstShellExecute", &CreateInstOf<CInstShellExecute>},
+    {"CInstShowCursor", &CreateInstOf<CInstShowCursor>},
+    {"CInstPluginFolder", &CreateInstOf<CInstPluginFolder>},
+    {"CInstSchematicFolder", &CreateInstOf<CInstSchematicFolder>},
+    {"CInstSystemFolders", &CreateInstOf<CInstSystemFolders>},
+    {"CInstSystemFonts", &CreateInstOf<CInstSystemFonts>},
+    {"CInstTextLoad", &CreateInstOf<CInstTextLoad>},
+    {"CInstTextSave", &CreateInstOf<CInstTextSave>},
+    {"CInstWebURL", &CreateInstOf<CInstWebURL>},
+    {"CInstVstPluginInfo", &CreateInstOf<CInstVstPluginInfo>},
+    {"CInstNoteNameToInt", &CreateInstOf<CInstNoteNameToInt>},
+    {"CInstPen", &CreateInstOf<CInstPen>},
+    {"CInstPixelToGrid", &CreateInstOf<CInstPixelToGrid>},
+    {"CInstPixelToGridArea", &CreateInstOf<CInstPixelToGridArea>},
+    {"CInstSetPixel", &CreateInstOf<CInstSetPixel>},
+    {"CInstSmooth", &CreateInstOf<CInstSmooth>},
 };
 
 } // namespace

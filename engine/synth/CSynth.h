@@ -107,6 +107,9 @@ public:
     int GetSchematicVersion() const override { return m_version; }
     CSchematicWnd* GetView() const { return m_view; }
     CString GetBaseFolder() const override;
+    CString GetSchematicPath() const override { return m_baseFolder; }
+    // The schematic's file from now on (a schematic saved under a new name).
+    void SetSchematicPath(const CString& path) { m_baseFolder = path; }
     // The window that shows the engine; the editor view sets it and clears it before the
     // window goes.
     void SetView(CSchematicWnd* view) { m_view = view; }

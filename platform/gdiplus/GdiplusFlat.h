@@ -268,6 +268,10 @@ Status GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* collect
 Status GdipCloneFontFamily(GpFontFamily* family, GpFontFamily** clone);
 Status GdipDeleteFontFamily(GpFontFamily* family);
 Status GdipGetFamilyName(const GpFontFamily* family, WCHAR name[FamilyNameLength], LANGID language);
+Status GdipNewInstalledFontCollection(GpFontCollection** collection);
+Status GdipGetFontCollectionFamilyCount(GpFontCollection* collection, INT* count);
+Status GdipGetFontCollectionFamilyList(GpFontCollection* collection, INT sought,
+                                       GpFontFamily* families[], INT* found);
 Status GdipIsStyleAvailable(const GpFontFamily* family, INT style, BOOL* available);
 Status GdipGetEmHeight(const GpFontFamily* family, INT style, UINT16* height);
 Status GdipGetCellAscent(const GpFontFamily* family, INT style, UINT16* ascent);

@@ -1,4 +1,4 @@
-#include "shell/ProcessRunner.h"
+#include "base/ProcessRunner.h"
 
 #include "platform/win/MessagePump.h"
 #include "ShellTestSupport.h"

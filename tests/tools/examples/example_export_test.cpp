@@ -13,7 +13,7 @@
 #include "base/COptions.h"
 #include "shell/CPluginInfo.h"
 #include "shell/CSchematicArchive.h"
-#include "shell/ProcessRunner.h"
+#include "base/ProcessRunner.h"
 #include "toolbox/Vst2Export.h"
 #include "toolbox/Vst3Export.h"
 #include "tools/hostcommon/WavFile.h"

@@ -1,5 +1,6 @@
-#include "shell/ProcessRunner.h"
+#include "base/ProcessRunner.h"
 
+#include "base/ChildReaper.h"
 #include "platform/win/MessagePump.h"
 
 #include <cerrno>
@@ -39,18 +40,45 @@ public:
         m_ok = posix_spawn_file_actions_addopen(&m_actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
                posix_spawn_file_actions_adddup2(&m_actions, outFd, 1) == 0 &&
                posix_spawn_file_actions_adddup2(&m_actions, outFd, 2) == 0 &&
-               (workFolder.IsEmpty() ||
-                posix_spawn_file_actions_addchdir_np(&m_actions, workFolder.GetString()) == 0);
+               AddWorkFolder(workFolder);
+        return m_ok;
+    }
+    // Standard input, output and error all on /dev/null.
+    bool PrepareSilent(const CString& workFolder)
+    {
+        if (!m_ok)
+            return false;
+        m_ok = posix_spawn_file_actions_addopen(&m_actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
+               posix_spawn_file_actions_addopen(&m_actions, 1, "/dev/null", O_WRONLY, 0) == 0 &&
+               posix_spawn_file_actions_adddup2(&m_actions, 1, 2) == 0 && AddWorkFolder(workFolder);
         return m_ok;
     }
     const posix_spawn_file_actions_t* Get() const { return &m_actions; }
 
 private:
+    bool AddWorkFolder(const CString& workFolder)
+    {
+        return workFolder.IsEmpty() ||
+               posix_spawn_file_actions_addchdir_np(&m_actions, workFolder.GetString()) == 0;
+    }
+
     posix_spawn_file_actions_t m_actions;
     bool m_ok = false;
 };
 
-int WaitForExit(pid_t pid)
+// The argument vector as posix_spawn takes it; the texts stay argv's.
+std::vector<char*> SpawnArguments(const std::vector<CString>& argv)
+{
+    std::vector<char*> args;
+    for (const CString& arg : argv)
+        args.push_back(const_cast<char*>(arg.GetString()));
+    args.push_back(nullptr);
+    return args;
+}
+
+} // namespace
+
+int WaitForProgram(pid_t pid)
 {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
@@ -59,7 +87,34 @@ int WaitForExit(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace
+bool FitsCommandLine(const CString& program, const CString& arguments)
+{
+    return program.GetLength() + 1 + arguments.GetLength() < kMaxCommandLine;
+}
+
+pid_t StartProgram(const std::vector<CString>& argv, const CString& workFolder)
+{
+    if (argv.empty() || argv[0].IsEmpty())
+        return -1;
+    SpawnActions actions;
+    std::vector<char*> args = SpawnArguments(argv);
+    pid_t pid = -1;
+    if (!actions.PrepareSilent(workFolder) ||
+        posix_spawnp(&pid, args[0], actions.Get(), nullptr, args.data(), environ) != 0)
+        return -1;
+    return pid;
+}
+
+bool OpenWithDesktop(const CString& target)
+{
+    if (target.IsEmpty())
+        return false;
+    const pid_t pid = StartProgram({CString("xdg-open"), target}, CString());
+    if (pid < 0)
+        return false;
+    ChildReaper::Instance().Adopt(pid);
+    return true;
+}
 
 std::vector<CString> SplitCommandLine(const CString& arguments)
 {
@@ -98,10 +153,7 @@ ProcessResult RunProgram(const std::vector<CString>& argv, const CString& workFo
     if (pipe2(fds, O_CLOEXEC) != 0)
         return result;
     SpawnActions actions;
-    std::vector<char*> args;
-    for (const CString& arg : argv)
-        args.push_back(const_cast<char*>(arg.GetString()));
-    args.push_back(nullptr);
+    std::vector<char*> args = SpawnArguments(argv);
     pid_t pid = -1;
     const bool started = actions.Prepare(fds[1], workFolder) &&
                          posix_spawnp(&pid, args[0], actions.Get(), nullptr, args.data(),
@@ -122,7 +174,7 @@ ProcessResult RunProgram(const std::vector<CString>& argv, const CString& workFo
     }
     close(fds[0]);
     if (started)
-        result.exitCode = WaitForExit(pid);
+        result.exitCode = WaitForProgram(pid);
     return result;
 }
 
@@ -131,7 +183,7 @@ CString RunProcessWithOutput(const CString& program, const CString& arguments,
 {
     if (exitCode)
         *exitCode = -1;
-    if (program.GetLength() + 1 + arguments.GetLength() >= kMaxCommandLine)
+    if (!FitsCommandLine(program, arguments))
         return CString();
     std::vector<CString> argv{program};
     for (CString& word : SplitCommandLine(arguments))

@@ -146,3 +146,11 @@ IAsmInstructionSink* SetAsmInstructionSink(IAsmInstructionSink* sink)
     Compiler().SetSink(sink);
     return previous;
 }
+
+bool SetAsmRegisterReuse(bool enabled)
+{
+    AsmLock lock;
+    const bool previous = Compiler().GetRegisterReuse();
+    Compiler().SetRegisterReuse(enabled);
+    return previous;
+}

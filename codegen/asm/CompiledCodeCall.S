@@ -104,4 +104,80 @@ CallCompiledCode:
 #error "compiled code runs on x86 only"
 #endif
         .size   CallCompiledCode, .-CallCompiledCode
+
+#if defined(__x86_64__)
+// CallCompiledCodeEach(code, dataBlock, next, context, sampleCounter): see
+// CompiledCodeCall.h. The loop's state lives in r12 to r15, which compiled code cannot
+// name and the callback keeps.
+        .globl  CallCompiledCodeEach
+        .hidden CallCompiledCodeEach
+        .type   CallCompiledCodeEach, @function
+        .p2align 4
+CallCompiledCodeEach:
+        .cfi_startproc
+        push    rbp
+        .cfi_adjust_cfa_offset 8
+        .cfi_rel_offset rbp, 0
+        push    rbx
+        .cfi_adjust_cfa_offset 8
+        .cfi_rel_offset rbx, 0
+        push    r12
+        .cfi_adjust_cfa_offset 8
+        .cfi_rel_offset r12, 0
+        push    r13
+        .cfi_adjust_cfa_offset 8
+        .cfi_rel_offset r13, 0
+        push    r14
+        .cfi_adjust_cfa_offset 8
+        .cfi_rel_offset r14, 0
+        push    r15
+        .cfi_adjust_cfa_offset 8
+        .cfi_rel_offset r15, 0
+        push    rsi
+        .cfi_adjust_cfa_offset 8
+        push    rdi
+        .cfi_adjust_cfa_offset 8
+        // The caller's x87 control word at [rsp], the code's at [rsp+2]; the stack
+        // stays 16-byte aligned at every call.
+        sub     rsp, 8
+        .cfi_adjust_cfa_offset 8
+        fnstcw  word ptr [rsp]
+        mov     word ptr [rsp+2], 0x27F
+        fldcw   word ptr [rsp+2]
+        mov     r12, rdi
+        mov     r13, rsi
+        mov     r14, rdx
+        mov     r15, rcx
+        mov     ecx, r8d
+1:
+        mov     rdx, r13
+        call    r12
+        mov     rdi, r15
+        call    r14
+        mov     ecx, eax
+        test    rax, rax
+        jns     1b
+        fldcw   word ptr [rsp]
+        add     rsp, 8
+        .cfi_adjust_cfa_offset -8
+        pop     rdi
+        .cfi_adjust_cfa_offset -8
+        pop     rsi
+        .cfi_adjust_cfa_offset -8
+        pop     r15
+        .cfi_adjust_cfa_offset -8
+        pop     r14
+        .cfi_adjust_cfa_offset -8
+        pop     r13
+        .cfi_adjust_cfa_offset -8
+        pop     r12
+        .cfi_adjust_cfa_offset -8
+        pop     rbx
+        .cfi_adjust_cfa_offset -8
+        pop     rbp
+        .cfi_adjust_cfa_offset -8
+        ret
+        .cfi_endproc
+        .size   CallCompiledCodeEach, .-CallCompiledCodeEach
+#endif
         .section .note.GNU-stack,"",@progbits

@@ -33,6 +33,7 @@ void ResetAssemblerParseState();
 IAsmInstructionSink* SetAsmInstructionSink(IAsmInstructionSink* sink);
 
 // Switches keeping values in registers between instructions (CAsmReloadPass.h) on or off
-// for every assembly that follows, and returns the setting it replaces. On by default;
-// tests switch it off to compare the code with and without it.
+// for every assembly that follows, and returns the setting it replaces. On unless the
+// environment holds CORVANE_ASM_REGISTER_REUSE=0; tests switch it off to compare the code
+// with and without it.
 bool SetAsmRegisterReuse(bool enabled);

@@ -3,12 +3,14 @@
 // in the poly section a band-limited saw at each voice's frequency, low-pass coefficients
 // (cutoff and Q from the voice's velocity) and the biquad, times the envelope, summed to
 // mono; and the same maths as plain C++ (FilteredVoicesInCpp), for the benchmark's
-// translation unit to build with -O2.
+// translation unit to build with -O2; and the two as benchmarks.
 #include "codegen/asm/WaveTables.h"
 #include "stream/CInstStreamBiquad.h"
 #include "stream/CInstStreamMath.h"
 #include "stream/CInstStreamOsc.h"
 #include "tests/stream/PolyBench.h"
+
+#include <benchmark/benchmark.h>
 
 #include <xmmintrin.h>
 
@@ -160,5 +162,41 @@ private:
     std::vector<float> m_stages;
     unsigned m_counter = 0;
 };
+
+// ns per sample, as the benchmarks of the DSP path report it.
+inline void SetCounters(benchmark::State& state)
+{
+    state.counters["per_sample"] = benchmark::Counter(
+        double(kSamples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The patch through the buffered output's per-sample loop.
+inline void RunCompiledPatch(benchmark::State& state)
+{
+    PolyBench bench;
+    const char* error = nullptr;
+    CInstFPOut* output = BuildPatch(bench, error);
+    if (!output) {
+        state.SkipWithError(error);
+        return;
+    }
+    for (auto _ : state) {
+        output->ProcessSamples(0, kSamples, 2);
+        benchmark::DoNotOptimize(output->GetLeftBuffer()[kSamples - 1]);
+    }
+    SetCounters(state);
+}
+
+inline void RunPatchInCpp(benchmark::State& state)
+{
+    FilteredVoicesInCpp patch;
+    std::vector<float> left(kSamples);
+    for (auto _ : state) {
+        patch.Render(left.data());
+        benchmark::DoNotOptimize(left.data());
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state);
+}
 
 } // namespace filtered_voice

@@ -24,14 +24,9 @@
 namespace {
 
 using filtered_voice::kSamples;
+using filtered_voice::SetCounters;
 constexpr int kSteps = 100;
 constexpr const char* kStep = "x * 0.999 + 0.0001";
-
-void SetCounters(benchmark::State& state)
-{
-    state.counters["per_sample"] = benchmark::Counter(
-        double(kSamples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 std::string StatementsText()
 {
@@ -109,34 +104,6 @@ void RunText(benchmark::State& state, const std::string& text)
     chain.Run(state);
 }
 
-void Poly16Compiled(benchmark::State& state)
-{
-    PolyBench bench;
-    const char* error = nullptr;
-    CInstFPOut* output = filtered_voice::BuildPatch(bench, error);
-    if (!output) {
-        state.SkipWithError(error);
-        return;
-    }
-    for (auto _ : state) {
-        output->ProcessSamples(0, kSamples, 2);
-        benchmark::DoNotOptimize(output->GetLeftBuffer()[kSamples - 1]);
-    }
-    SetCounters(state);
-}
-
-void Poly16Cpp(benchmark::State& state)
-{
-    filtered_voice::FilteredVoicesInCpp patch;
-    std::vector<float> left(kSamples);
-    for (auto _ : state) {
-        patch.Render(left.data());
-        benchmark::DoNotOptimize(left.data());
-        benchmark::ClobberMemory();
-    }
-    SetCounters(state);
-}
-
 void ChainStatements(benchmark::State& state)
 {
     RunText(state, StatementsText());
@@ -188,8 +155,8 @@ template <int Lanes> void ChainCpp(benchmark::State& state)
     SetCounters(state);
 }
 
-BENCHMARK(Poly16Compiled);
-BENCHMARK(Poly16Cpp);
+BENCHMARK(filtered_voice::RunCompiledPatch)->Name("Poly16Compiled");
+BENCHMARK(filtered_voice::RunPatchInCpp)->Name("Poly16Cpp");
 BENCHMARK(ChainStatements);
 BENCHMARK(ChainExpression);
 BENCHMARK(ChainComponents);

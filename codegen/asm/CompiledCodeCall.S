@@ -1,14 +1,11 @@
 // CallCompiledCode(code, sampleCounter, dataBlock): see CompiledCodeCall.h.
         .intel_syntax noprefix
         .text
-        .globl  CallCompiledCode
-        .hidden CallCompiledCode
-        .type   CallCompiledCode, @function
-        .p2align 4
 #if defined(__x86_64__)
-// code in rdi, sample counter in esi, data block in rdx.
-CallCompiledCode:
-        .cfi_startproc
+// Saves every general register compiled code may change and the caller relies on, and
+// sets the code's x87 control word: the caller's word at [rsp], the code's at [rsp+2];
+// the stack stays 16-byte aligned at every call.
+        .macro ENTER_COMPILED_CODE
         push    rbp
         .cfi_adjust_cfa_offset 8
         .cfi_rel_offset rbp, 0
@@ -31,16 +28,15 @@ CallCompiledCode:
         .cfi_adjust_cfa_offset 8
         push    rdi
         .cfi_adjust_cfa_offset 8
-        // The caller's x87 control word at [rsp], the code's at [rsp+2]; the stack
-        // stays 16-byte aligned at the call.
         sub     rsp, 8
         .cfi_adjust_cfa_offset 8
         fnstcw  word ptr [rsp]
         mov     word ptr [rsp+2], 0x27F
         fldcw   word ptr [rsp+2]
-        mov     rax, rdi
-        mov     ecx, esi
-        call    rax
+        .endm
+
+// Puts back the caller's control word and registers.
+        .macro LEAVE_COMPILED_CODE
         fldcw   word ptr [rsp]
         add     rsp, 8
         .cfi_adjust_cfa_offset -8
@@ -60,6 +56,22 @@ CallCompiledCode:
         .cfi_adjust_cfa_offset -8
         pop     rbp
         .cfi_adjust_cfa_offset -8
+        .endm
+#endif
+
+        .globl  CallCompiledCode
+        .hidden CallCompiledCode
+        .type   CallCompiledCode, @function
+        .p2align 4
+#if defined(__x86_64__)
+// code in rdi, sample counter in esi, data block in rdx.
+CallCompiledCode:
+        .cfi_startproc
+        ENTER_COMPILED_CODE
+        mov     rax, rdi
+        mov     ecx, esi
+        call    rax
+        LEAVE_COMPILED_CODE
         ret
         .cfi_endproc
 #elif defined(__i386__)
@@ -115,35 +127,7 @@ CallCompiledCode:
         .p2align 4
 CallCompiledCodeEach:
         .cfi_startproc
-        push    rbp
-        .cfi_adjust_cfa_offset 8
-        .cfi_rel_offset rbp, 0
-        push    rbx
-        .cfi_adjust_cfa_offset 8
-        .cfi_rel_offset rbx, 0
-        push    r12
-        .cfi_adjust_cfa_offset 8
-        .cfi_rel_offset r12, 0
-        push    r13
-        .cfi_adjust_cfa_offset 8
-        .cfi_rel_offset r13, 0
-        push    r14
-        .cfi_adjust_cfa_offset 8
-        .cfi_rel_offset r14, 0
-        push    r15
-        .cfi_adjust_cfa_offset 8
-        .cfi_rel_offset r15, 0
-        push    rsi
-        .cfi_adjust_cfa_offset 8
-        push    rdi
-        .cfi_adjust_cfa_offset 8
-        // The caller's x87 control word at [rsp], the code's at [rsp+2]; the stack
-        // stays 16-byte aligned at every call.
-        sub     rsp, 8
-        .cfi_adjust_cfa_offset 8
-        fnstcw  word ptr [rsp]
-        mov     word ptr [rsp+2], 0x27F
-        fldcw   word ptr [rsp+2]
+        ENTER_COMPILED_CODE
         mov     r12, rdi
         mov     r13, rsi
         mov     r14, rdx
@@ -157,25 +141,7 @@ CallCompiledCodeEach:
         mov     ecx, eax
         test    rax, rax
         jns     1b
-        fldcw   word ptr [rsp]
-        add     rsp, 8
-        .cfi_adjust_cfa_offset -8
-        pop     rdi
-        .cfi_adjust_cfa_offset -8
-        pop     rsi
-        .cfi_adjust_cfa_offset -8
-        pop     r15
-        .cfi_adjust_cfa_offset -8
-        pop     r14
-        .cfi_adjust_cfa_offset -8
-        pop     r13
-        .cfi_adjust_cfa_offset -8
-        pop     r12
-        .cfi_adjust_cfa_offset -8
-        pop     rbx
-        .cfi_adjust_cfa_offset -8
-        pop     rbp
-        .cfi_adjust_cfa_offset -8
+        LEAVE_COMPILED_CODE
         ret
         .cfi_endproc
         .size   CallCompiledCodeEach, .-CallCompiledCodeEach

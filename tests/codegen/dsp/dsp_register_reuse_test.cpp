@@ -14,6 +14,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,6 +29,16 @@ public:
 private:
     bool m_previous;
 };
+
+// The text assembled with register reuse, and without.
+std::pair<std::unique_ptr<CCodeImage>, std::unique_ptr<CCodeImage>> AssembleBothWays(const CString& text,
+                                                                                   int target)
+{
+    RegisterReuse on(true);
+    auto with = AssembleCode(text, target);
+    SetAsmRegisterReuse(false);
+    return {std::move(with), AssembleCode(text, target)};
+}
 
 // Fills every float and double variable with values from `seed`; with `inputsOnly`, just
 // the variables that input connectors feed. Integers and arrays stay as declared, so that
@@ -103,15 +114,7 @@ void ExpectBothWaysFor32Bit(const std::string& dsp)
 {
     const DspTranslation t = TranslateDspCode(CString(dsp.c_str(), int(dsp.size())));
     ASSERT_TRUE(t.ok);
-    std::unique_ptr<CCodeImage> with, without;
-    {
-        RegisterReuse on(true);
-        with = AssembleCode(t.text, 1);
-    }
-    {
-        RegisterReuse off(false);
-        without = AssembleCode(t.text, 1);
-    }
+    const auto [with, without] = AssembleBothWays(t.text, 1);
     ASSERT_FALSE(with->IsFailed()) << dsp;
     ASSERT_FALSE(without->IsFailed()) << dsp;
     ASSERT_EQ(with->GetVariableCount(), without->GetVariableCount());
@@ -225,15 +228,7 @@ TEST(RegisterReuse, DropsTheReloadOfAValueJustStored)
 {
     const DspTranslation t = TranslateDspCode("float x; x = x * 0.5; x = x * 0.5; x = x * 0.5;");
     ASSERT_TRUE(t.ok);
-    std::unique_ptr<CCodeImage> with, without;
-    {
-        RegisterReuse on(true);
-        with = AssembleCode(t.text, 2);
-    }
-    {
-        RegisterReuse off(false);
-        without = AssembleCode(t.text, 2);
-    }
+    const auto [with, without] = AssembleBothWays(t.text, 2);
     // Two reloads of x, seven bytes each (0F 28, the addressing byte, a 32-bit displacement).
     EXPECT_EQ(with->GetSectionSize(1), without->GetSectionSize(1) - 2 * 7);
 }

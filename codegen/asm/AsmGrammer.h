@@ -121,7 +121,8 @@ struct KeywordSet : sp::parser<KeywordSet> {
         using type = NilMatch<ScannerT>;
     };
 
-    explicit KeywordSet(std::initializer_list<const char*> words) : words(words) {}
+    // The words keep their lengths: a keyword is tried at almost every token.
+    explicit KeywordSet(std::initializer_list<const char*> list) : words(list.begin(), list.end()) {}
 
     template <class ScannerT> NilMatch<ScannerT> parse(ScannerT const& scan) const
     {
@@ -131,7 +132,7 @@ struct KeywordSet : sp::parser<KeywordSet> {
         while (p != scan.last && IsWordChar(*p))
             ++p;
         const std::string_view word(start, size_t(p - start));
-        for (const char* w : words) {
+        for (const std::string_view w : words) {
             if (word == w) {
                 scan.first = p;
                 return scan.create_match(word.size(), sp::nil_t(), start, p);
@@ -140,7 +141,7 @@ struct KeywordSet : sp::parser<KeywordSet> {
         return scan.no_match();
     }
 
-    std::vector<const char*> words;
+    std::vector<std::string_view> words;
 };
 
 // The first of a list of rules that matches.

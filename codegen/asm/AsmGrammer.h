@@ -18,6 +18,7 @@
 #include <boost/spirit/include/classic_if.hpp>
 #include <boost/spirit/include/classic_symbols.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <initializer_list>
@@ -133,7 +134,8 @@ struct KeywordSet : sp::parser<KeywordSet> {
             ++p;
         const std::string_view word(start, size_t(p - start));
         for (const std::string_view w : words) {
-            if (word == w) {
+            // Words of three or four letters: a call of memcmp would cost more than this.
+            if (w.size() == word.size() && std::equal(w.begin(), w.end(), word.begin())) {
                 scan.first = p;
                 return scan.create_match(word.size(), sp::nil_t(), start, p);
             }

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -39,6 +40,30 @@ void BM_TranslateAndAssemble(benchmark::State& state)
     state.counters["lines/s"] = benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The two halves apart: where the time of a change goes.
+void BM_Translate(benchmark::State& state)
+{
+    const CString code = DspText(int(state.range(0))).c_str();
+    for (auto _ : state) {
+        const DspTranslation translation = TranslateDspCode(code);
+        benchmark::DoNotOptimize(translation.text.GetLength());
+    }
+}
+
+void BM_Assemble(benchmark::State& state)
+{
+    const DspTranslation translation = TranslateDspCode(DspText(int(state.range(0))).c_str());
+    for (auto _ : state) {
+        auto image = AssembleCode(translation.text, 2);
+        benchmark::DoNotOptimize(image.get());
+    }
+    state.counters["asm lines/s"] = benchmark::Counter(
+        double(std::count(translation.text.GetString(), translation.text.GetString() + translation.text.GetLength(), '\n')),
+        benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK(BM_TranslateAndAssemble)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_Translate)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_Assemble)->Arg(10)->Arg(100)->Arg(1000);
 
 } // namespace

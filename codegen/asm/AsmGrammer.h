@@ -18,6 +18,7 @@
 #include <boost/spirit/include/classic_if.hpp>
 #include <boost/spirit/include/classic_symbols.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <initializer_list>
@@ -121,7 +122,8 @@ struct KeywordSet : sp::parser<KeywordSet> {
         using type = NilMatch<ScannerT>;
     };
 
-    explicit KeywordSet(std::initializer_list<const char*> words) : words(words) {}
+    // The words keep their lengths: a keyword is tried at almost every token.
+    explicit KeywordSet(std::initializer_list<const char*> list) : words(list.begin(), list.end()) {}
 
     template <class ScannerT> NilMatch<ScannerT> parse(ScannerT const& scan) const
     {
@@ -131,8 +133,9 @@ struct KeywordSet : sp::parser<KeywordSet> {
         while (p != scan.last && IsWordChar(*p))
             ++p;
         const std::string_view word(start, size_t(p - start));
-        for (const char* w : words) {
-            if (word == w) {
+        for (const std::string_view w : words) {
+            // Words of three or four letters: a call of memcmp would cost more than this.
+            if (w.size() == word.size() && std::equal(w.begin(), w.end(), word.begin())) {
                 scan.first = p;
                 return scan.create_match(word.size(), sp::nil_t(), start, p);
             }
@@ -140,7 +143,7 @@ struct KeywordSet : sp::parser<KeywordSet> {
         return scan.no_match();
     }
 
-    std::vector<const char*> words;
+    std::vector<std::string_view> words;
 };
 
 // The first of a list of rules that matches.

@@ -4,6 +4,8 @@
 #include "codegen/asm/CAsmEncoder.h"
 #include "platform/win/DebugLog.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
 
@@ -29,11 +31,20 @@ public:
     AsmLock& operator=(const AsmLock&) = delete;
 };
 
+// CORVANE_ASM_REGISTER_REUSE=0 in the environment assembles every instruction as
+// written, so that a product can be rendered both ways by the test host.
+bool RegisterReuseFromEnvironment()
+{
+    const char* flag = std::getenv("CORVANE_ASM_REGISTER_REUSE");
+    return !(flag && std::strcmp(flag, "0") == 0);
+}
+
 // Only touched under the lock. Matched instructions go to the encoders.
 CAsmCompiler& Compiler()
 {
     static CAsmCompiler compiler;
-    static const bool encoding = (compiler.SetSink(&GetAsmEncoder()), true);
+    static const bool encoding = (compiler.SetSink(&GetAsmEncoder()),
+                                  compiler.SetRegisterReuse(RegisterReuseFromEnvironment()), true);
     (void)encoding;
     return compiler;
 }
@@ -144,5 +155,13 @@ IAsmInstructionSink* SetAsmInstructionSink(IAsmInstructionSink* sink)
     AsmLock lock;
     IAsmInstructionSink* previous = Compiler().GetSink();
     Compiler().SetSink(sink);
+    return previous;
+}
+
+bool SetAsmRegisterReuse(bool enabled)
+{
+    AsmLock lock;
+    const bool previous = Compiler().GetRegisterReuse();
+    Compiler().SetRegisterReuse(enabled);
     return previous;
 }

@@ -31,3 +31,9 @@ void ResetAssemblerParseState();
 // Installs the sink that encodes matched instructions (not owned; null for none) and
 // returns the one it replaces. Until one is installed, the encoders of CAsmEncoder.h are.
 IAsmInstructionSink* SetAsmInstructionSink(IAsmInstructionSink* sink);
+
+// Switches keeping values in registers between instructions (CAsmReloadPass.h) on or off
+// for every assembly that follows, and returns the setting it replaces. On unless the
+// environment holds CORVANE_ASM_REGISTER_REUSE=0; tests switch it off to compare the code
+// with and without it.
+bool SetAsmRegisterReuse(bool enabled);

@@ -99,6 +99,7 @@ void CAsmCompiler::Begin(CCodeImage* image)
     m_stage = 2;
     m_labelDefinitions.clear();
     m_labelUses.clear();
+    m_reloads.Forget();
 }
 
 void CAsmCompiler::End()
@@ -153,6 +154,8 @@ void CAsmCompiler::OnStageNumber(char digit)
 void CAsmCompiler::OnStage(Iter, Iter)
 {
     m_image->SetSection(AsmStageSection(m_stage));
+    // The code that follows continues whatever the new section held before.
+    m_reloads.Forget();
 }
 
 void CAsmCompiler::OnLabelName(Iter first, Iter last)
@@ -162,6 +165,8 @@ void CAsmCompiler::OnLabelName(Iter first, Iter last)
 
 void CAsmCompiler::OnLabelDefinition(Iter, Iter)
 {
+    // Code may jump here with other values in the registers.
+    m_reloads.Forget();
     const int section = m_image->GetSection();
     // A second definition in the same section changes nothing.
     m_labelDefinitions.emplace(std::make_pair(section, std::string(m_labelName.GetString())),
@@ -170,8 +175,24 @@ void CAsmCompiler::OnLabelDefinition(Iter, Iter)
 
 void CAsmCompiler::OnInstruction(const AsmInstruction& row, Iter, Iter)
 {
-    if (m_sink)
+    if (!m_sink)
+        return;
+    if (!m_registerReuse) {
         m_sink->OnInstruction(*this, row);
+        return;
+    }
+    const CAsmOperandState* ops = m_reloads.Apply(row, m_ops);
+    if (!ops)
+        return;
+    if (ops == &m_ops) {
+        m_sink->OnInstruction(*this, row);
+        return;
+    }
+    // The encoders read the operands from here.
+    const CAsmOperandState written = m_ops;
+    m_ops = *ops;
+    m_sink->OnInstruction(*this, row);
+    m_ops = written;
 }
 
 // --- Operands -------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "codegen/asm/AsmInstructionTable.h"
 #include "codegen/asm/CAsmBase.h"
 #include "codegen/asm/CAsmOperandState.h"
+#include "codegen/asm/CAsmReloadPass.h"
 #include "codegen/asm/CCodeImage.h"
 #include "platform/mfc/CString.h"
 
@@ -43,6 +44,10 @@ public:
     CCodeImage* GetImage() const { return m_image; }
     void SetSink(IAsmInstructionSink* sink) { m_sink = sink; }
     IAsmInstructionSink* GetSink() const { return m_sink; }
+    // Whether loads of values that a register still holds are taken from the register
+    // (see CAsmReloadPass.h); on unless switched off.
+    void SetRegisterReuse(bool enabled) { m_registerReuse = enabled; }
+    bool GetRegisterReuse() const { return m_registerReuse; }
     // A parse of `text` begins or ends; the outermost one is the text that error and
     // label positions count from.
     void EnterText(const char* text);
@@ -112,6 +117,8 @@ private:
 
     CCodeImage* m_image = nullptr;
     IAsmInstructionSink* m_sink = nullptr;
+    bool m_registerReuse = true;
+    CAsmReloadPass m_reloads;
     CAsmOperandState m_ops;
     CAsmDeclaration m_decl;
     int m_stage = 2;

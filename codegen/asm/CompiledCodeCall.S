@@ -1,14 +1,11 @@
 // CallCompiledCode(code, sampleCounter, dataBlock): see CompiledCodeCall.h.
         .intel_syntax noprefix
         .text
-        .globl  CallCompiledCode
-        .hidden CallCompiledCode
-        .type   CallCompiledCode, @function
-        .p2align 4
 #if defined(__x86_64__)
-// code in rdi, sample counter in esi, data block in rdx.
-CallCompiledCode:
-        .cfi_startproc
+// Saves every general register compiled code may change and the caller relies on, and
+// sets the code's x87 control word: the caller's word at [rsp], the code's at [rsp+2];
+// the stack stays 16-byte aligned at every call.
+        .macro ENTER_COMPILED_CODE
         push    rbp
         .cfi_adjust_cfa_offset 8
         .cfi_rel_offset rbp, 0
@@ -31,16 +28,15 @@ CallCompiledCode:
         .cfi_adjust_cfa_offset 8
         push    rdi
         .cfi_adjust_cfa_offset 8
-        // The caller's x87 control word at [rsp], the code's at [rsp+2]; the stack
-        // stays 16-byte aligned at the call.
         sub     rsp, 8
         .cfi_adjust_cfa_offset 8
         fnstcw  word ptr [rsp]
         mov     word ptr [rsp+2], 0x27F
         fldcw   word ptr [rsp+2]
-        mov     rax, rdi
-        mov     ecx, esi
-        call    rax
+        .endm
+
+// Puts back the caller's control word and registers.
+        .macro LEAVE_COMPILED_CODE
         fldcw   word ptr [rsp]
         add     rsp, 8
         .cfi_adjust_cfa_offset -8
@@ -60,6 +56,22 @@ CallCompiledCode:
         .cfi_adjust_cfa_offset -8
         pop     rbp
         .cfi_adjust_cfa_offset -8
+        .endm
+#endif
+
+        .globl  CallCompiledCode
+        .hidden CallCompiledCode
+        .type   CallCompiledCode, @function
+        .p2align 4
+#if defined(__x86_64__)
+// code in rdi, sample counter in esi, data block in rdx.
+CallCompiledCode:
+        .cfi_startproc
+        ENTER_COMPILED_CODE
+        mov     rax, rdi
+        mov     ecx, esi
+        call    rax
+        LEAVE_COMPILED_CODE
         ret
         .cfi_endproc
 #elif defined(__i386__)
@@ -104,4 +116,34 @@ CallCompiledCode:
 #error "compiled code runs on x86 only"
 #endif
         .size   CallCompiledCode, .-CallCompiledCode
+
+#if defined(__x86_64__)
+// CallCompiledCodeEach(code, dataBlock, next, context, sampleCounter): see
+// CompiledCodeCall.h. The loop's state lives in r12 to r15, which compiled code cannot
+// name and the callback keeps.
+        .globl  CallCompiledCodeEach
+        .hidden CallCompiledCodeEach
+        .type   CallCompiledCodeEach, @function
+        .p2align 4
+CallCompiledCodeEach:
+        .cfi_startproc
+        ENTER_COMPILED_CODE
+        mov     r12, rdi
+        mov     r13, rsi
+        mov     r14, rdx
+        mov     r15, rcx
+        mov     ecx, r8d
+1:
+        mov     rdx, r13
+        call    r12
+        mov     rdi, r15
+        call    r14
+        mov     ecx, eax
+        test    rax, rax
+        jns     1b
+        LEAVE_COMPILED_CODE
+        ret
+        .cfi_endproc
+        .size   CallCompiledCodeEach, .-CallCompiledCodeEach
+#endif
         .section .note.GNU-stack,"",@progbits

@@ -33,6 +33,23 @@ bool CodeMayRun(bool editor)
     return !editor || !IsAsmFaultRecorded();
 }
 
+// Runs `code` for sample after sample: `next` finishes each sample and answers the next
+// sample's counter, or a negative number to stop. Nothing runs unless `start`. The
+// entry's saves and control word are paid once per run where the platform allows.
+template <class Next>
+void RunWhileCodeMayRun(const BYTE* code, BYTE* data, Next&& next, bool start, int32_t counter)
+{
+    if (!start)
+        return;
+#if defined(__x86_64__)
+    auto call = [](void* context) { return (*static_cast<Next*>(context))(); };
+    CallCompiledCodeEach(code, data, call, &next, counter);
+#else
+    for (int64_t c = counter; c >= 0; c = next())
+        CallCompiledCode(code, int32_t(c), data);
+#endif
+}
+
 CString CodeTooLargeText(unsigned resource)
 {
     return resource == IAudioOutputProcessing::kProcessCodeTooLarge
@@ -237,6 +254,12 @@ void IAudioOutputProcessing::ProcessSamples(int first, int count, int channelCou
         AsmFault fault;
         const bool finished = RunWithAsmFaultRecovery(
             [&] {
+                RunWhileCodeMayRun(code, data, [&] {
+                    WriteOutputSample(run.index, channelCount);
+                    finishSample();
+                    return run.index < run.end && CodeMayRun(editor) ? int64_t(run.counter) : -1;
+                }, run.index < run.end && CodeMayRun(editor), run.counter);
+                // What is left when the code may no longer run: samples from what it left.
                 while (run.index < run.end) {
                     if (CodeMayRun(editor))
                         CallCompiledCode(code, run.counter, data);

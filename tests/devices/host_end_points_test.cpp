@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -313,6 +314,41 @@ TEST_F(HostEndPointsTest, InTheEditorAFaultStopsCompiledCodeButTheOutputKeepsWri
     EXPECT_TRUE(hostOut->IsCompiled());
     EXPECT_EQ(out[0], std::vector<float>(kBlock, 0.0f)); // what the code's slot holds
     ClearAsmFaultRecord();
+}
+
+// A fault in the middle of a run of samples, after the code has written the sample
+// counter: the host is not disturbed. Outside the editor the end point stays silent for
+// the block; in the editor the fault is recorded, the samples before it keep what the
+// code wrote and the output keeps writing what the code's slot holds.
+void ExpectFaultAtSample100(RenderBench& render, bool editor)
+{
+    ScopedRunMode mode(editor ? kRunModeEditor : kRunModeVst3);
+    render.MakeEndPoints(1, 1);
+    CPassStream* faulty = render.bench.Make<CPassStream>(kStreamSource);
+    faulty->UseText("test:fault-at-100", "streamout out0;"
+                                         "cvtsi2ss xmm0,ecx; shufps xmm0,xmm0,0; movaps out0,xmm0;"
+                                         "cmp ecx,100; jne fine; xor eax,eax; mov eax,[rax]; fine:");
+    Link(faulty, 0, render.hostOut, 0);
+    render.Synth().Recompile(true);
+    ASSERT_TRUE(render.hostOut->IsCompiled());
+    render.Render(0, RenderBench::kBlock, 1);
+    std::vector<float> expected(RenderBench::kBlock, 0.0f);
+    for (int i = 0; editor && i < RenderBench::kBlock; ++i)
+        expected[size_t(i)] = float(std::min(i, 100));
+    EXPECT_EQ(render.out[0], expected);
+    EXPECT_EQ(render.hostOut->IsCompiled(), editor);
+    EXPECT_EQ(IsAsmFaultRecorded(), editor);
+    ClearAsmFaultRecord();
+}
+
+TEST_F(HostEndPointsTest, AFaultInTheMiddleOfARunSilencesTheBlockOutsideTheEditor)
+{
+    ExpectFaultAtSample100(*this, false);
+}
+
+TEST_F(HostEndPointsTest, AFaultInTheMiddleOfARunIsRecordedInTheEditor)
+{
+    ExpectFaultAtSample100(*this, true);
 }
 
 // Counts the code requests that reach it.

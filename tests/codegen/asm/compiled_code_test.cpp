@@ -12,12 +12,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #if defined(__x86_64__)
-// Calls CallCompiledCode with known values in rbx, rbp, r12 to r15 and with its own
-// arguments in rdi and rsi, and answers a mask of those that came back changed: bit 0
-// rbx, 1 rbp, 2 r12, 3 r13, 4 r14, 5 r15, 6 rdi, 7 rsi.
-extern "C" uint32_t CallKeepingRegisters(const void* code, int32_t sample, void* data);
+// Calls `entry` with the arguments a to e and known values in rbx, rbp, r12 to r15, and
+// answers a mask of the registers that came back changed: bit 0 rbx, 1 rbp, 2 r12, 3
+// r13, 4 r14, 5 r15, 6 rdi, 7 rsi (the last two hold a and b at the call).
+extern "C" uint32_t CallKeepingRegisters(const void* entry, uint64_t a, uint64_t b, uint64_t c,
+                                         uint64_t d, uint64_t e);
 asm(R"(
         .intel_syntax noprefix
         .text
@@ -31,15 +33,22 @@ CallKeepingRegisters:
         push r14
         push r15
         sub rsp, 24
+        mov rax, rdi
+        mov rdi, rsi
+        mov rsi, rdx
+        mov rdx, rcx
+        mov rcx, r8
+        mov r8, r9
         mov [rsp], rdi
         mov [rsp+8], rsi
+        mov [rsp+16], rax
         movabs rbx, 0x1111111111111111
         movabs rbp, 0x2222222222222222
         movabs r12, 0x3333333333333333
         movabs r13, 0x4444444444444444
         movabs r14, 0x5555555555555555
         movabs r15, 0x6666666666666666
-        call CallCompiledCode
+        call [rsp+16]
         xor eax, eax
         movabs rcx, 0x1111111111111111
         cmp rbx, rcx
@@ -197,8 +206,52 @@ TEST(CompiledCode, FrameKeepsTheCallersRegistersAndXmm6And7)
                              "xorps xmm6,xmm6; xorps xmm7,xmm7; mov eax,ecx; mov [rbp+12528],eax;");
     TestCode code({clobber.get()});
     TestDataBlock block;
-    EXPECT_EQ(CallKeepingRegisters(code.Data(), 77, block.Data()), 0u);
+    EXPECT_EQ(CallKeepingRegisters(reinterpret_cast<const void*>(&CallCompiledCode),
+                                   uint64_t(code.Data()), 77, uint64_t(block.Data()), 0, 0),
+              0u);
     EXPECT_EQ(*block.At<int32_t>(12528), 77); // the sample counter arrived in ecx
+#else
+    GTEST_SKIP() << "x86-64 only";
+#endif
+}
+
+#if defined(__x86_64__)
+// What the per-sample loop's callback sees: the counters it answered, one call each.
+struct EachRun {
+    std::vector<int64_t> counters{5, 6, 7, -1};
+    size_t calls = 0;
+    uint16_t controlWord = 0;
+};
+
+uint16_t ControlWord();
+
+int64_t NextOfRun(void* context)
+{
+    auto* run = static_cast<EachRun*>(context);
+    run->controlWord = ControlWord();
+    return run->counters[run->calls++];
+}
+#endif
+
+// One entry for a run of samples: the code runs once for the first counter and once for
+// each counter the callback answers until it answers a negative one, every counter in ecx;
+// the caller's registers come back as from a single call.
+TEST(CompiledCode, ARunOfSamplesEntersOnceAndKeepsTheCallersRegisters)
+{
+#if defined(__x86_64__)
+    auto sum = Assembled("mov ebx,1; mov esi,2; mov edi,3; xorps xmm6,xmm6;"
+                         "add [rbp+12528],ecx; add [rbp+12532],1;");
+    TestCode code({sum.get()});
+    TestDataBlock block;
+    EachRun run;
+    EXPECT_EQ(CallKeepingRegisters(reinterpret_cast<const void*>(&CallCompiledCodeEach),
+                                   uint64_t(code.Data()), uint64_t(block.Data()),
+                                   uint64_t(&NextOfRun), uint64_t(&run), 4),
+              0u);
+    EXPECT_EQ(*block.At<int32_t>(12528), 4 + 5 + 6 + 7);
+    EXPECT_EQ(*block.At<int32_t>(12532), 4); // four samples
+    EXPECT_EQ(run.calls, 4u);
+    EXPECT_EQ(run.controlWord, 0x27F);
 #else
     GTEST_SKIP() << "x86-64 only";
 #endif

@@ -20,6 +20,7 @@ class DspProgram {
 public:
     // The engine's part of a data block.
     static constexpr int kEngineBytes = 12528;
+    static constexpr int kSpareBytes = 4096;
 
     DspProgram() = default;
     DspProgram(const DspProgram&) = delete;
@@ -45,8 +46,10 @@ public:
             offset += int((var->SizeInBytes() + 15) / 16 * 16);
         }
         m_size = offset;
-        m_data = static_cast<BYTE*>(std::aligned_alloc(16, size_t(offset + 15) / 16 * 16));
-        std::memset(m_data, 0, size_t(offset));
+        // Room after the block, so that a test that fills variables with arbitrary
+        // values never reads outside the allocation through an index.
+        m_data = static_cast<BYTE*>(std::aligned_alloc(16, size_t(offset + kSpareBytes)));
+        std::memset(m_data, 0, size_t(offset + kSpareBytes));
         for (int i = 0; i < m_image->GetVariableCount(); ++i) {
             for (int lane = 0; lane < 4; ++lane)
                 m_image->GetVariable(i)->InitLane(nullptr, m_data, lane);
@@ -68,6 +71,9 @@ public:
     double* Double(const char* name) { return Lanes<double>(name); }
     int32_t* Int(const char* name) { return Lanes<int32_t>(name); }
     const std::string& Text() const { return m_text; }
+    const CCodeImage& Image() const { return *m_image; }
+    BYTE* Data() { return m_data; }
+    int Size() const { return m_size; }
 
 private:
     static std::vector<BYTE> Snippet(const char* text)

@@ -6,6 +6,7 @@
 #include "tools/vst3host/Vst3Module.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <gmock/gmock.h>
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 
 #ifdef CORVANE_PLEXA3_LIBRARY
+#include "ProductBundle.h"
 #include "shell/CEmbeddedArchiveWriter.h"
 #include "shell/CPluginInfo.h"
 #include "shell/CSchematicArchive.h"
@@ -411,6 +413,34 @@ TEST(HostProgram, TheDeliverableRefusesADamagedProductAtItsEntry)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("class 0: \"Pass\""));
 
+}
+
+// Keeping values in registers changes the machine code, never the sound: the example
+// product renders the same notes bit for bit with register reuse switched off.
+TEST(HostProgram, TheExampleRendersTheSameWithAndWithoutRegisterReuse)
+{
+    TempFolder folder;
+    const std::string bundle = WriteExampleBundle(folder);
+    WriteText(folder / "notes.txt", "0 note-on 60 127\n0.03 note-on 67 100\n0.12 note-off 60 0\n");
+    std::vector<WavAudio> renders;
+    for (const char* reuse : {"1", "0"}) {
+        const std::string output = folder / (std::string("out") + reuse + ".wav");
+        const RunResult run =
+            RunHost(folder, {bundle, output, "--seconds", "0.2", "--block", "128", "--notes", folder / "notes.txt"},
+                    {std::string("CORVANE_ASM_REGISTER_REUSE=") + reuse});
+        ASSERT_EQ(run.status, 0) << run.err;
+        renders.push_back(ReadWav(output));
+    }
+    ASSERT_EQ(renders[0].channels.size(), 2u);
+    ASSERT_EQ(renders[0].Frames(), renders[1].Frames());
+    const std::vector<float>& left = renders[0].channels[0];
+    ASSERT_TRUE(std::any_of(left.begin(), left.end(), [](float x) { return x != 0.0f; })) << "silent";
+    for (size_t c = 0; c < 2; ++c) {
+        ASSERT_EQ(std::memcmp(renders[0].channels[c].data(), renders[1].channels[c].data(),
+                              renders[0].Frames() * sizeof(float)),
+                  0)
+            << "channel " << c;
+    }
 }
 
 TEST(HostProgram, TheDeliverableRunsAProductBuiltFromASchematic)

@@ -1,0 +1,226 @@
+#include "codegen/asm/CAsmReloadPass.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// What an instruction does to the registers and memory that the pass follows.
+enum class Effect {
+    Barrier,     // control flow, stack or an exchange: everything is forgotten
+    Fpu,         // the x87 stack only
+    Other,       // writes its first operand, a general register or memory
+    XmmWrite,    // writes its first operand, an xmm register; the source may be forwarded
+    XmmOnly,     // writes its first operand, an xmm register; the source stays as written
+    FullMove,    // a 16-byte move between xmm registers and memory
+};
+
+constexpr BYTE kDataBlockRegister = 5;
+
+bool IsAny(std::string_view mnemonic, std::initializer_list<std::string_view> names)
+{
+    for (const std::string_view name : names) {
+        if (mnemonic == name)
+            return true;
+    }
+    return false;
+}
+
+Effect EffectOf(const AsmInstruction& row)
+{
+    const std::string_view mnemonic = row.mnemonic;
+    if (IsAny(mnemonic, {"jmp", "call", "ret", "xchg", "push", "pop"}))
+        return Effect::Barrier;
+    switch (row.form) {
+    case AsmForm::ops_none:
+    case AsmForm::ops_imm:
+    case AsmForm::ops_label:
+    case AsmForm::ops_rm32_64:
+        return Effect::Barrier;
+    case AsmForm::ops_st0_sti:
+    case AsmForm::ops_sti_st0:
+    case AsmForm::ops_sti:
+        return Effect::Fpu;
+    case AsmForm::ops_xmm_xmmm:
+        if (IsAny(mnemonic, {"movaps", "movapd", "movups", "movupd"}))
+            return Effect::FullMove;
+        // The memory forms of the scalar moves clear the upper lanes, the register forms
+        // keep them.
+        return IsAny(mnemonic, {"movss", "movsd"}) ? Effect::XmmOnly : Effect::XmmWrite;
+    case AsmForm::ops_xmm_xmmm_pred:
+    case AsmForm::ops_xmm_xmmm_imm8:
+        return Effect::XmmWrite;
+    case AsmForm::ops_xmm_xmm:
+    case AsmForm::ops_xmm_m:
+    case AsmForm::ops_xmm_rm32:
+    case AsmForm::ops_xmm_imm8:
+        return Effect::XmmOnly;
+    case AsmForm::ops_xmmm_xmm:
+        return IsAny(mnemonic, {"movaps", "movapd", "movups", "movupd"}) ? Effect::FullMove
+                                                                          : Effect::Other;
+    default:
+        return Effect::Other;
+    }
+}
+
+bool IsAlignedMove(const AsmInstruction& row)
+{
+    return std::strcmp(row.mnemonic, "movaps") == 0 || std::strcmp(row.mnemonic, "movapd") == 0;
+}
+
+// A slot is followed only when its address depends on nothing but the data block (or is
+// absolute): an index or another base register could change between two uses.
+bool IsFollowable(const CAsmOperand& m)
+{
+    if (m.indexReg != kNoRegister)
+        return false;
+    return !m.symbol.IsEmpty() || m.baseReg == kNoRegister || m.baseReg == kDataBlockRegister;
+}
+
+BYTE EffectiveBase(const CAsmOperand& m)
+{
+    // A variable lives in the data block, whatever base the text wrote.
+    return m.symbol.IsEmpty() ? m.baseReg : kDataBlockRegister;
+}
+
+bool SameSlot(const CAsmOperand& a, const CAsmOperand& b)
+{
+    return a.disp == b.disp && EffectiveBase(a) == EffectiveBase(b) && a.symbol == b.symbol &&
+           a.tableName == b.tableName;
+}
+
+} // namespace
+
+void CAsmReloadPass::Forget()
+{
+    for (Slot& slot : m_slots)
+        slot.known = false;
+}
+
+const CAsmReloadPass::Slot* CAsmReloadPass::HeldBy(int reg) const
+{
+    return reg < kRegisters && m_slots[size_t(reg)].known ? &m_slots[size_t(reg)] : nullptr;
+}
+
+int CAsmReloadPass::RegisterHolding(const CAsmOperand& operand) const
+{
+    if (!IsFollowable(operand))
+        return kNoRegister;
+    for (int reg = 0; reg < kRegisters; ++reg) {
+        if (m_slots[size_t(reg)].known && SameSlot(m_slots[size_t(reg)].operand, operand))
+            return reg;
+    }
+    return kNoRegister;
+}
+
+void CAsmReloadPass::ForgetRegister(int reg)
+{
+    if (reg < kRegisters)
+        m_slots[size_t(reg)].known = false;
+    else
+        Forget();
+}
+
+void CAsmReloadPass::Remember(int reg, const CAsmOperand& operand)
+{
+    if (reg >= kRegisters || !IsFollowable(operand)) {
+        ForgetRegister(reg);
+        return;
+    }
+    m_slots[size_t(reg)].known = true;
+    m_slots[size_t(reg)].operand = operand;
+}
+
+void CAsmReloadPass::CopyRegister(int to, int from)
+{
+    if (to == from)
+        return;
+    if (const Slot* held = HeldBy(from))
+        Remember(to, held->operand);
+    else
+        ForgetRegister(to);
+}
+
+const CAsmOperandState* CAsmReloadPass::ReadFromRegister(const CAsmOperandState& ops, int reg)
+{
+    m_rewritten = ops;
+    m_rewritten.operand.Clear();
+    m_rewritten.secondReg = BYTE(reg);
+    return &m_rewritten;
+}
+
+// A 16-byte load into the first register.
+const CAsmOperandState* CAsmReloadPass::ApplyLoad(const CAsmOperandState& ops, bool aligned)
+{
+    const int dest = ops.firstReg;
+    const int holder = RegisterHolding(ops.operand);
+    if (holder == dest)
+        return nullptr;
+    if (holder != kNoRegister) {
+        CopyRegister(dest, holder);
+        return ReadFromRegister(ops, holder);
+    }
+    // Only an aligned load proves that a later aligned read of the slot could not fault.
+    if (aligned)
+        Remember(dest, ops.operand);
+    else
+        ForgetRegister(dest);
+    return &ops;
+}
+
+const CAsmOperandState* CAsmReloadPass::ApplyXmmWrite(const CAsmOperandState& ops)
+{
+    const CAsmOperandState* result = &ops;
+    if (ops.secondReg == kNoRegister) {
+        const int holder = RegisterHolding(ops.operand);
+        if (holder != kNoRegister)
+            result = ReadFromRegister(ops, holder);
+    }
+    ForgetRegister(ops.firstReg);
+    return result;
+}
+
+// movaps and its kin with a register or memory as the first operand.
+void CAsmReloadPass::ApplyStoreForm(const AsmInstruction& row, const CAsmOperandState& ops)
+{
+    if (ops.firstReg != kNoRegister) {
+        CopyRegister(ops.firstReg, ops.secondReg);
+        return;
+    }
+    // Memory changes: any slot a register held may overlap the one written.
+    Forget();
+    if (IsAlignedMove(row))
+        Remember(ops.secondReg, ops.operand);
+}
+
+const CAsmOperandState* CAsmReloadPass::Apply(const AsmInstruction& row, const CAsmOperandState& ops)
+{
+    switch (EffectOf(row)) {
+    case Effect::Barrier:
+        Forget();
+        return &ops;
+    case Effect::Fpu:
+        return &ops;
+    case Effect::FullMove:
+        if (row.form == AsmForm::ops_xmmm_xmm) {
+            ApplyStoreForm(row, ops);
+            return &ops;
+        }
+        if (ops.secondReg != kNoRegister) {
+            CopyRegister(ops.firstReg, ops.secondReg);
+            return &ops;
+        }
+        return ApplyLoad(ops, IsAlignedMove(row));
+    case Effect::XmmWrite:
+        return ApplyXmmWrite(ops);
+    case Effect::XmmOnly:
+        ForgetRegister(ops.firstReg);
+        return &ops;
+    case Effect::Other:
+        break;
+    }
+    // A store to memory, or a write to the register that addresses the data block.
+    if (ops.firstReg == kNoRegister || ops.firstReg == kDataBlockRegister)
+        Forget();
+    return &ops;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Keeps values in registers between statements. The translator writes every statement's
+// result to its slot in the data block and the next statement loads it again; this pass
+// sits between the grammar's actions and the encoders and remembers, for each xmm
+// register, the 16-byte slot it is known to hold. A full load of such a slot into the
+// same register is dropped, into another register it becomes a register move, and an
+// instruction that reads the slot as its source reads the register instead. Stores always
+// stay: state lives across samples and other code reads the slots.
+//
+// What a register holds is forgotten at every label, jump, call, section switch and at
+// anything the pass cannot see through, so that only straight-line code is changed.
+// Every change gives the same bits as the instruction it replaces: the memory forms of
+// scalar moves (which clear the upper lanes) are never rewritten, and a slot is known
+// only after an aligned full-width store or load, so no rewritten read could have
+// faulted on alignment where the register form does not.
+#include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/CAsmOperandState.h"
+
+#include <array>
+
+class CAsmReloadPass {
+public:
+    // Nothing is known about any register.
+    void Forget();
+    // Decides how the instruction `row` with operands `ops` is encoded: the operands to
+    // encode it with (`ops` itself or a rewritten copy), or null to drop it. Afterwards
+    // the pass knows what the registers hold once the instruction has run.
+    const CAsmOperandState* Apply(const AsmInstruction& row, const CAsmOperandState& ops);
+
+private:
+    static constexpr int kRegisters = 8;
+    struct Slot {
+        bool known = false;
+        CAsmOperand operand;
+    };
+
+    const Slot* HeldBy(int reg) const;
+    int RegisterHolding(const CAsmOperand& operand) const;
+    void ForgetRegister(int reg);
+    void Remember(int reg, const CAsmOperand& operand);
+    void CopyRegister(int to, int from);
+    const CAsmOperandState* ReadFromRegister(const CAsmOperandState& ops, int reg);
+    const CAsmOperandState* ApplyLoad(const CAsmOperandState& ops, bool aligned);
+    const CAsmOperandState* ApplyXmmWrite(const CAsmOperandState& ops);
+    void ApplyStoreForm(const AsmInstruction& row, const CAsmOperandState& ops);
+
+    std::array<Slot, kRegisters> m_slots;
+    CAsmOperandState m_rewritten;
+};

@@ -1,9 +1,11 @@
 #include "components/gui/GuiClasses.h"
 
 #include "components/gui/CInstAllEdit.h"
+#include "components/gui/CInstAreaConverters.h"
 #include "components/gui/CInstButtonTrigger.h"
 #include "components/gui/CInstDrawBitmap.h"
 #include "components/gui/CInstDrawInvalidate.h"
+#include "components/gui/CInstDrawModifiers.h"
 #include "components/gui/CInstDrawText.h"
 #include "components/gui/CInstFocusMode.h"
 #include "components/gui/CInstFullScreen.h"
@@ -57,6 +59,15 @@ constexpr InstClassEntry kGuiClasses[] = {
     {"CInstMouseDragAcuXY", &CreateInstOf<CInstMouseDragAcuXY>},
     {"CInstButtonTrigger", &CreateInstOf<CInstButtonTrigger>},
     {"CInstViewArea", &CreateInstOf<CInstViewArea>},
+    {"CInstDrawClip", &CreateInstOf<CInstDrawClip>},
+    {"CInstDrawRotate", &CreateInstOf<CInstDrawRotate>},
+    {"CInstDrawScale", &CreateInstOf<CInstDrawScale>},
+    {"CInstDrawLoop", &CreateInstOf<CInstDrawLoop>},
+    {"CInstAreaToFloat", &CreateInstOf<CInstAreaToFloat>},
+    {"CInstFloatToArea", &CreateInstOf<CInstFloatToArea>},
+    {"CInstAreaUnion", &CreateInstOf<CInstAreaUnion>},
+    {"CInstGridToPixel", &CreateInstOf<CInstGridToPixel>},
+    {"CInstGridToPixelArea", &CreateInstOf<CInstGridToPixelArea>},
 };
 
 }  // namespace

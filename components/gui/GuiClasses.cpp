@@ -4,11 +4,13 @@
 #include "components/gui/CInstAreaConverters.h"
 #include "components/gui/CInstButtonTrigger.h"
 #include "components/gui/CInstDrawBitmap.h"
+#include "components/gui/CInstDrawGraphs.h"
 #include "components/gui/CInstDrawInvalidate.h"
 #include "components/gui/CInstDrawModifiers.h"
 #include "components/gui/CInstDrawText.h"
 #include "components/gui/CInstFocusMode.h"
 #include "components/gui/CInstFullScreen.h"
+#include "components/gui/CInstGradientFills.h"
 #include "components/gui/CInstMouseArea.h"
 #include "components/gui/CInstMouseCapture.h"
 #include "components/gui/CInstMouseClick.h"
@@ -68,6 +70,12 @@ constexpr InstClassEntry kGuiClasses[] = {
     {"CInstAreaUnion", &CreateInstOf<CInstAreaUnion>},
     {"CInstGridToPixel", &CreateInstOf<CInstGridToPixel>},
     {"CInstGridToPixelArea", &CreateInstOf<CInstGridToPixelArea>},
+    {"CInstDrawGraphLines", &CreateInstOf<CInstDrawGraphLines>},
+    {"CInstDrawGraphDots", &CreateInstOf<CInstDrawGraphDots>},
+    {"CInstDrawPALines", &CreateInstOf<CInstDrawPALines>},
+    {"CInstGraphToPA", &CreateInstOf<CInstGraphToPA>},
+    {"CInstFillLinearGradRect", &CreateInstOf<CInstFillLinearGradRect>},
+    {"CInstFillRadialGradRect", &CreateInstOf<CInstFillRadialGradRect>},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "components/gui/CInstVSTEditorOpen.h"
 #include "components/gui/CInstViewArea.h"
 #include "components/gui/CInstViewShapes.h"
+#include "components/gui/CInstViewTransforms.h"
 
 namespace {
 
@@ -76,6 +77,9 @@ constexpr InstClassEntry kGuiClasses[] = {
     {"CInstGraphToPA", &CreateInstOf<CInstGraphToPA>},
     {"CInstFillLinearGradRect", &CreateInstOf<CInstFillLinearGradRect>},
     {"CInstFillRadialGradRect", &CreateInstOf<CInstFillRadialGradRect>},
+    {"CInstViewSize", &CreateInstOf<CInstViewSize>},
+    {"CInstViewScale", &CreateInstOf<CInstViewScale>},
+    {"CInstViewSection", &CreateInstOf<CInstViewSection>},
 };
 
 }  // namespace

@@ -41,7 +41,6 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstStreamRubyToMono",
     "CInstStreamToRuby",
     "CInstSvg", "CInstSystemFolders", "CInstSystemFonts", "CInstTextLoad", "CInstTextSave", "CInstViewResize",
-    "CInstViewScale", "CInstViewSection", "CInstViewSize",
     "CInstViewWindow", "CInstVstPluginInfo",
     "CInstWebURL", "CInstWiiNunchuck", "CInstWiimote", "CInstWiimoteIR",
     "CInstXBox360", "CInstXSettings", "CInstXimea",

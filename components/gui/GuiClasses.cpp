@@ -3,6 +3,7 @@
 #include "components/gui/CInstAllEdit.h"
 #include "components/gui/CInstAreaConverters.h"
 #include "components/gui/CInstButtonTrigger.h"
+#include "components/gui/CInstColourConverters.h"
 #include "components/gui/CInstDrawBitmap.h"
 #include "components/gui/CInstDrawGraphs.h"
 #include "components/gui/CInstDrawInvalidate.h"
@@ -80,6 +81,10 @@ constexpr InstClassEntry kGuiClasses[] = {
     {"CInstViewSize", &CreateInstOf<CInstViewSize>},
     {"CInstViewScale", &CreateInstOf<CInstViewScale>},
     {"CInstViewSection", &CreateInstOf<CInstViewSection>},
+    {"CInstColourToInt", &CreateInstOf<CInstColourToInt>},
+    {"CInstIntToColour", &CreateInstOf<CInstIntToColour>},
+    {"CInstColourToHSV", &CreateInstOf<CInstColourToHSV>},
+    {"CInstHSVToColour", &CreateInstOf<CInstHSVToColour>},
 };
 
 }  // namespace

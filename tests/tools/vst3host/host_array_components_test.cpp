@@ -1,7 +1,8 @@
 // Float array components in a product of the real deliverable, driven by the test host: a
 // stored array store, a section that computes once the product has loaded and an element
 // reader set a preset float, so the host reads the stored element as a parameter value;
-// and the same element on its way through the converters between areas and numbers.
+// and the same element on its way through the converters between areas and numbers, or
+// beside a front panel drawn by many kinds of component.
 #include "HostTestSupport.h"
 
 #include "tools/vst3host/HostProgram.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
@@ -55,6 +57,26 @@ std::pair<CInst*, int> ThroughAnArea(StereoProduct& product, CInst* reader)
     return {split, 2};
 }
 
+// The element straight, beside a front panel with a chain of every view, graph, gradient
+// and geometry component and the colour converters: the schematic holds their records and
+// loads past them.
+std::pair<CInst*, int> BesidePanelComponents(StereoProduct& product, CInst* reader)
+{
+    CInstCustom* root = product.root;
+    CInst* view = product.Make(root, 1191, 2, 40);
+    const int viewChain[] = {428, 107, 162, 116, 1109, 84, 230, 618, 241, 446, 447};
+    for (size_t i = 0; i < std::size(viewChain); ++i) {
+        CInst* next = product.Make(root, viewChain[i], int(4 + 3 * i), 40);
+        root->AddLink(view, 0, next, 0);
+        view = next;
+    }
+    root->AddLink(view, 0, product.Make(root, 421, 40, 40), 0);
+    const int others[] = {130, 54, 133, 422, 423, 242, 223, 64, 1002, 1003};
+    for (size_t i = 0; i < std::size(others); ++i)
+        product.Make(root, others[i], int(4 + 3 * i), 45);
+    return {reader, 0};
+}
+
 // store -> section (start 0, length 1) -> reader (array and get) -> between -> preset
 // float "Level".
 std::string WriteArrayBundle(const TempFolder& folder, const Between& between, uint32_t classId)
@@ -91,6 +113,7 @@ TEST(HostArrayComponents, AStoredArrayReachesAParameterOnceLoaded)
     } cases[] = {
         {"straight", Straight, 0x3456789b},
         {"through an area and back", ThroughAnArea, 0x3456789c},
+        {"beside every front-panel component", BesidePanelComponents, 0x3456789d},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

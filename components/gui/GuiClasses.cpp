@@ -4,6 +4,7 @@
 #include "components/gui/CInstAreaConverters.h"
 #include "components/gui/CInstButtonTrigger.h"
 #include "components/gui/CInstColourConverters.h"
+#include "components/gui/CInstColourMatrix.h"
 #include "components/gui/CInstDrawBitmap.h"
 #include "components/gui/CInstDrawGraphs.h"
 #include "components/gui/CInstDrawInvalidate.h"
@@ -85,6 +86,8 @@ constexpr InstClassEntry kGuiClasses[] = {
     {"CInstIntToColour", &CreateInstOf<CInstIntToColour>},
     {"CInstColourToHSV", &CreateInstOf<CInstColourToHSV>},
     {"CInstHSVToColour", &CreateInstOf<CInstHSVToColour>},
+    {"CInstColourMatrix", &CreateInstOf<CInstColourMatrix>},
+    {"CInstColourMatrixSet", &CreateInstOf<CInstColourMatrixSet>},
 };
 
 }  // namespace

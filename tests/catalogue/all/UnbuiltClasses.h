@@ -11,7 +11,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",
     "CInstBitmapGetAt", "CInstBitmapResize", "CInstBitmapSH", "CInstBitmapSave",
     "CInstBitmapSize", "CInstBitmapToView", "CInstClearAudio", "CInstColour",
-    "CInstColourDialog", "CInstColourMatrix", "CInstColourMatrixSet",
+    "CInstColourDialog",
     "CInstDMX", "CInstDSInDevices", "CInstDSInSelect", "CInstDirectInputJoystick",
     "CInstDirectInputJoystickList", "CInstEmacsys", "CInstEmacsysGSM",
     "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll",

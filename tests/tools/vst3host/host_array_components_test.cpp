@@ -58,8 +58,8 @@ std::pair<CInst*, int> ThroughAnArea(StereoProduct& product, CInst* reader)
 }
 
 // The element straight, beside a front panel with a chain of every view, graph, gradient
-// and geometry component and the colour converters: the schematic holds their records and
-// loads past them.
+// and geometry component, the colour converters and colour matrices: the schematic holds
+// their records and loads past them.
 std::pair<CInst*, int> BesidePanelComponents(StereoProduct& product, CInst* reader)
 {
     CInstCustom* root = product.root;
@@ -71,7 +71,7 @@ std::pair<CInst*, int> BesidePanelComponents(StereoProduct& product, CInst* read
         view = next;
     }
     root->AddLink(view, 0, product.Make(root, 421, 40, 40), 0);
-    const int others[] = {130, 54, 133, 422, 423, 242, 223, 64, 1002, 1003};
+    const int others[] = {130, 54, 133, 422, 423, 242, 223, 64, 1002, 1003, 373, 374};
     for (size_t i = 0; i < std::size(others); ++i)
         product.Make(root, others[i], int(4 + 3 * i), 45);
     return {reader, 0};

@@ -1,12 +1,18 @@
 #include "components/gui/GuiClasses.h"
 
 #include "components/gui/CInstAllEdit.h"
+#include "components/gui/CInstAreaConverters.h"
 #include "components/gui/CInstButtonTrigger.h"
+#include "components/gui/CInstColourConverters.h"
+#include "components/gui/CInstColourMatrix.h"
 #include "components/gui/CInstDrawBitmap.h"
+#include "components/gui/CInstDrawGraphs.h"
 #include "components/gui/CInstDrawInvalidate.h"
+#include "components/gui/CInstDrawModifiers.h"
 #include "components/gui/CInstDrawText.h"
 #include "components/gui/CInstFocusMode.h"
 #include "components/gui/CInstFullScreen.h"
+#include "components/gui/CInstGradientFills.h"
 #include "components/gui/CInstMouseArea.h"
 #include "components/gui/CInstMouseCapture.h"
 #include "components/gui/CInstMouseClick.h"
@@ -16,6 +22,7 @@
 #include "components/gui/CInstVSTEditorOpen.h"
 #include "components/gui/CInstViewArea.h"
 #include "components/gui/CInstViewShapes.h"
+#include "components/gui/CInstViewTransforms.h"
 
 namespace {
 
@@ -57,6 +64,30 @@ constexpr InstClassEntry kGuiClasses[] = {
     {"CInstMouseDragAcuXY", &CreateInstOf<CInstMouseDragAcuXY>},
     {"CInstButtonTrigger", &CreateInstOf<CInstButtonTrigger>},
     {"CInstViewArea", &CreateInstOf<CInstViewArea>},
+    {"CInstDrawClip", &CreateInstOf<CInstDrawClip>},
+    {"CInstDrawRotate", &CreateInstOf<CInstDrawRotate>},
+    {"CInstDrawScale", &CreateInstOf<CInstDrawScale>},
+    {"CInstDrawLoop", &CreateInstOf<CInstDrawLoop>},
+    {"CInstAreaToFloat", &CreateInstOf<CInstAreaToFloat>},
+    {"CInstFloatToArea", &CreateInstOf<CInstFloatToArea>},
+    {"CInstAreaUnion", &CreateInstOf<CInstAreaUnion>},
+    {"CInstGridToPixel", &CreateInstOf<CInstGridToPixel>},
+    {"CInstGridToPixelArea", &CreateInstOf<CInstGridToPixelArea>},
+    {"CInstDrawGraphLines", &CreateInstOf<CInstDrawGraphLines>},
+    {"CInstDrawGraphDots", &CreateInstOf<CInstDrawGraphDots>},
+    {"CInstDrawPALines", &CreateInstOf<CInstDrawPALines>},
+    {"CInstGraphToPA", &CreateInstOf<CInstGraphToPA>},
+    {"CInstFillLinearGradRect", &CreateInstOf<CInstFillLinearGradRect>},
+    {"CInstFillRadialGradRect", &CreateInstOf<CInstFillRadialGradRect>},
+    {"CInstViewSize", &CreateInstOf<CInstViewSize>},
+    {"CInstViewScale", &CreateInstOf<CInstViewScale>},
+    {"CInstViewSection", &CreateInstOf<CInstViewSection>},
+    {"CInstColourToInt", &CreateInstOf<CInstColourToInt>},
+    {"CInstIntToColour", &CreateInstOf<CInstIntToColour>},
+    {"CInstColourToHSV", &CreateInstOf<CInstColourToHSV>},
+    {"CInstHSVToColour", &CreateInstOf<CInstHSVToColour>},
+    {"CInstColourMatrix", &CreateInstOf<CInstColourMatrix>},
+    {"CInstColourMatrixSet", &CreateInstOf<CInstColourMatrixSet>},
 };
 
 }  // namespace

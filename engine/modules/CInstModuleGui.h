@@ -63,6 +63,8 @@ public:
     void L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int offsetX, int offsetY,
                   int16_t input, void* extra) override;
     void L2R_GetWirelessOuts(CallId id, WirelessOutList* list, int16_t input) override;
+    // Visible, once per call id: adds itself as an item seen through no transform yet.
+    void L2R_GetGuiItems(CallId id, GuiItemList* items, int16_t input) override;
     Gdiplus::RectF* R2L_GetViewArea(CallId id, int16_t output) override;
 
     // Input 1 unlinked: the mouse-moves default; else its Boolean value.

@@ -3,6 +3,7 @@
 // the panel's components and their requests up to the parent panel or the window.
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/GuiItem.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/wireless/CInstWirelessOut.h"
@@ -320,6 +321,12 @@ void CInstModuleGui::L2R_GetWirelessOuts(CallId id, WirelessOutList* list, int16
         return;
     if (CConnectorOut* view = GetOutputConnector(0))
         view->L2R_GetWirelessOuts(id, list);
+}
+
+void CInstModuleGui::L2R_GetGuiItems(CallId id, GuiItemList* items, int16_t)
+{
+    if (items && m_visible && TakeCallId(id))
+        items->push_back(GuiItem{this, {}});
 }
 
 Gdiplus::RectF* CInstModuleGui::R2L_GetViewArea(CallId, int16_t)

@@ -38,7 +38,8 @@ struct VoiceManager;
 // A stamp that numbers one chain of calls caused by one event.
 using CallId = uint32_t;
 
-using GuiItemList = std::vector<GuiItem*>;
+// The records by value (engine/protocol/GuiItem.h); the list owns them.
+using GuiItemList = std::vector<GuiItem>;
 using InstList = std::vector<CInst*>;
 using WirelessOutList = std::vector<CInstWirelessOut*>;
 using PolyEndPointList = std::vector<IPolyStreamEndPoint*>;

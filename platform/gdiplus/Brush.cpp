@@ -52,7 +52,9 @@ BrushType Brush::GetType() const
 
 namespace {
 
-Status ReadColor(Status status, ARGB argb, Color* color)
+// The colour is read by reference: the call that fills it is another argument of the
+// same call, and arguments are evaluated in no fixed order.
+Status ReadColor(Status status, const ARGB& argb, Color* color)
 {
     if (status == Ok)
         color->SetValue(argb);
@@ -249,6 +251,13 @@ Status PathGradientBrush::SetSurroundColors(const Color* colors, INT* count)
 Status PathGradientBrush::SetFocusScales(REAL xScale, REAL yScale)
 {
     return Record(Flat::GdipSetPathGradientFocusScales(Typed(), xScale, yScale));
+}
+
+Status PathGradientBrush::GetFocusScales(REAL* xScale, REAL* yScale) const
+{
+    if (!xScale || !yScale)
+        return Record(InvalidParameter);
+    return Record(Flat::GdipGetPathGradientFocusScales(Typed(), xScale, yScale));
 }
 
 } // namespace Gdiplus

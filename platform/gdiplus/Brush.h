@@ -202,6 +202,7 @@ public:
     // were taken.
     Status SetSurroundColors(const Color* colors, INT* count);
     Status SetFocusScales(REAL xScale, REAL yScale);
+    Status GetFocusScales(REAL* xScale, REAL* yScale) const;
 
 private:
     using GradientBrush::GradientBrush;

@@ -253,6 +253,16 @@ enum LineJoin : int {
     LineJoinMiterClipped = 3,
 };
 
+// What fills a pen's strokes.
+enum PenType : int {
+    PenTypeSolidColor = 0,
+    PenTypeHatchFill = 1,
+    PenTypeTextureFill = 2,
+    PenTypePathGradient = 3,
+    PenTypeLinearGradient = 4,
+    PenTypeUnknown = -1,
+};
+
 enum PenAlignment : int {
     PenAlignmentCenter = 0,
     PenAlignmentInset = 1,

@@ -151,6 +151,7 @@ Status GdipSetPenDashCap197819(GpPen* pen, DashCap cap);
 Status GdipGetPenDashCap197819(GpPen* pen, DashCap* cap);
 Status GdipSetPenLineJoin(GpPen* pen, LineJoin join);
 Status GdipGetPenLineJoin(GpPen* pen, LineJoin* join);
+Status GdipGetPenFillType(GpPen* pen, PenType* type);
 Status GdipSetPenMiterLimit(GpPen* pen, REAL limit);
 Status GdipGetPenMiterLimit(GpPen* pen, REAL* limit);
 Status GdipSetPenMode(GpPen* pen, PenAlignment alignment);
@@ -219,6 +220,7 @@ Status GdipSetPathGradientPresetBlend(GpPathGradient* brush, const ARGB* colors,
 Status GdipSetPathGradientLinearBlend(GpPathGradient* brush, REAL focus, REAL scale);
 Status GdipSetPathGradientSigmaBlend(GpPathGradient* brush, REAL focus, REAL scale);
 Status GdipSetPathGradientFocusScales(GpPathGradient* brush, REAL xScale, REAL yScale);
+Status GdipGetPathGradientFocusScales(GpPathGradient* brush, REAL* xScale, REAL* yScale);
 Status GdipSetPathGradientWrapMode(GpPathGradient* brush, WrapMode wrapMode);
 Status GdipGetPathGradientWrapMode(GpPathGradient* brush, WrapMode* wrapMode);
 Status GdipResetPathGradientTransform(GpPathGradient* brush);

@@ -123,6 +123,14 @@ LineJoin Pen::GetLineJoin() const
     return join;
 }
 
+PenType Pen::GetPenType() const
+{
+    PenType type = PenTypeUnknown;
+    if (Record(Flat::GdipGetPenFillType(m_native, &type)) != Ok)
+        return PenTypeUnknown;
+    return type;
+}
+
 Status Pen::SetMiterLimit(REAL limit)
 {
     return Record(Flat::GdipSetPenMiterLimit(m_native, limit));

@@ -31,6 +31,8 @@ public:
     DashCap GetDashCap() const;
     Status SetLineJoin(LineJoin join);
     LineJoin GetLineJoin() const;
+    // PenTypeUnknown when the library cannot tell.
+    PenType GetPenType() const;
     Status SetMiterLimit(REAL limit);
     REAL GetMiterLimit() const;
     Status SetAlignment(PenAlignment alignment);

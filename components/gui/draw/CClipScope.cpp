@@ -2,10 +2,10 @@
 
 using namespace Gdiplus;
 
-CClipScope::CClipScope(Graphics* graphics, const RectF& rect) : m_graphics(graphics)
+CClipScope::CClipScope(Graphics* graphics, const RectF& rect, CombineMode mode) : m_graphics(graphics)
 {
     m_graphics->GetClip(&m_saved);
-    m_graphics->SetClip(rect, CombineModeReplace);
+    m_graphics->SetClip(rect, mode);
 }
 
 CClipScope::~CClipScope()

@@ -3,10 +3,12 @@
 // test sets, whatever the connector type of the input it is linked to. Free of the test
 // framework, so benchmarks build panels with it too.
 #include "engine/protocol/CInst.h"
+#include "engine/protocol/PointArrayRef.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 constexpr int kTestSource = 151; // one output
 
@@ -24,6 +26,9 @@ public:
         return matrix ? &*matrix : nullptr;
     }
     float R2L_GetFloat(CallId, int16_t) override { return number; }
+    bool R2L_GetBoolean(CallId, int16_t) override { return number != 0; }
+    std::vector<float>* R2L_GetFloatArray(CallId, int16_t) override { return values ? &*values : nullptr; }
+    PointArrayRef* R2L_GetPointArray(CallId, int16_t) override { return points ? &*points : nullptr; }
     int R2L_GetInt(CallId, int16_t) override { return int(number); }
     CString R2L_GetString(CallId, int16_t) override { return text; }
 
@@ -33,6 +38,8 @@ public:
     std::unique_ptr<Gdiplus::Font> font;
     std::unique_ptr<Gdiplus::Bitmap> bitmap;
     std::optional<Gdiplus::ColorMatrix> matrix;
+    std::optional<std::vector<float>> values;
+    std::optional<PointArrayRef> points;
     float number = 0;
     CString text;
 };

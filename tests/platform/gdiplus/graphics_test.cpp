@@ -151,6 +151,41 @@ TEST_F(GraphicsTest, EveryBrushKindFills)
     EXPECT_EQ(gradient.GetLastStatus(), Ok);
 }
 
+TEST_F(GraphicsTest, BrushesAndPensReadBackWhatWasSet)
+{
+    SolidBrush solid(Color{0x80112233});
+    Color colour;
+    ASSERT_EQ(solid.GetColor(&colour), Ok);
+    EXPECT_EQ(colour.GetValue(), 0x80112233u);
+
+    PointF triangle[] = {{0, 0}, {16, 0}, {8, 16}};
+    PathGradientBrush path(triangle, 3);
+    path.SetCenterColor(Color{0x1E445566});
+    ASSERT_EQ(path.GetCenterColor(&colour), Ok);
+    EXPECT_EQ(colour.GetValue(), 0x1E445566u);
+    ASSERT_EQ(path.SetFocusScales(0.25f, 0.75f), Ok);
+    REAL x = 0, y = 0;
+    ASSERT_EQ(path.GetFocusScales(&x, &y), Ok);
+    EXPECT_EQ(x, 0.25f);
+    EXPECT_EQ(y, 0.75f);
+    EXPECT_EQ(path.GetFocusScales(nullptr, &y), InvalidParameter);
+
+    HatchBrush hatch(HatchStyleCross, Color{kBlack}, Color{kWhite});
+    LinearGradientBrush gradient(RectF(0, 0, 8, 8), Color{kRed}, Color{kBlue}, 0.0f);
+    const struct {
+        const char* what;
+        Pen pen;
+        PenType type;
+    } pens[] = {
+        {"colour", Pen(Color{kRed}), PenTypeSolidColor},
+        {"hatch", Pen(&hatch), PenTypeHatchFill},
+        {"linear gradient", Pen(&gradient), PenTypeLinearGradient},
+        {"path gradient", Pen(&path), PenTypePathGradient},
+    };
+    for (const auto& p : pens)
+        EXPECT_EQ(p.pen.GetPenType(), p.type) << p.what;
+}
+
 TEST_F(GraphicsTest, ColourMatrixChangesDrawnImage)
 {
     // Red at half opacity and fully grey: each colour channel the mean of the three.

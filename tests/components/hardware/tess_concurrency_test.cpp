@@ -68,7 +68,6 @@ TEST_F(TessConcurrencyTest, APeripheralLinkedToABoardBeingDestroyedNeverReachesI
 {
     m_bench.Catalogue().Define(1079, {ctInt, ctInt, ctBoolean}, {ctFloat});
     auto* led = MakeComponent<CInstTess7SegLED>(1079);
-    LinkInt(led, 1, 1234);
 
     std::atomic<bool> stop{false};
     std::atomic<int> linkedReads{0};

@@ -2,6 +2,7 @@
 
 #include "components/hardware/CInstComPortString.h"
 #include "components/hardware/hid/CInstHID.h"
+#include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
 #include "components/hardware/tessboard/TessPeripherals.h"
 
@@ -25,6 +26,12 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstTessRFID", &CreateInstOf<CInstTessRFID>},
     {"CInstTessSegway", &CreateInstOf<CInstTessSegway>},
     {"CInstTessLEDStrip", &CreateInstOf<CInstTessLEDStrip>},
+    {"CInstPhidgets0_0_4", &CreateInstOf<CInstPhidgets0_0_4>},
+    {"CInstPhidgets0_0_8", &CreateInstOf<CInstPhidgets0_0_8>},
+    {"CInstPhidgets0_16_16", &CreateInstOf<CInstPhidgets0_16_16>},
+    {"CInstPhidgets2_2_2", &CreateInstOf<CInstPhidgets2_2_2>},
+    {"CInstPhidgets8_8_8", &CreateInstOf<CInstPhidgets8_8_8>},
+    {"CInstPhidgetsTouch", &CreateInstOf<CInstPhidgetsTouch>},
 };
 
 } // namespace

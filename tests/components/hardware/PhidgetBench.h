@@ -1,0 +1,136 @@
+#pragma once
+// The Phidgets components over the fake Phidgets library: their catalogue rows, the
+// fake's log with the handle numbers left out, and the cross-thread events delivered as
+// the UI thread's drain does.
+#include "components/hardware/VendorLibrary.h"
+#include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
+#include "engine/events/SyncEventQueue.h"
+#include "tests/components/hardware/FakePhidget21.h"
+#include "tests/components/hardware/ValueBench.h"
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace phidget_test {
+
+constexpr int kProbeType = 942;
+
+struct KitType {
+    int typeId;
+    int settings; // Boolean inputs from 2
+    std::vector<int> outputs;
+};
+
+inline const std::vector<KitType>& KitTypes()
+{
+    static const std::vector<KitType> types = {
+        {566, 4, {ctBoolean}},
+        {565, 8, {ctBoolean}},
+        {564, 16, std::vector<int>(17, ctBoolean)},
+        {1026, 2, {ctBoolean, ctInt, ctInt, ctBoolean, ctBoolean}},
+        {645, 8, {ctBoolean, ctInt, ctInt, ctInt, ctInt, ctInt, ctInt, ctInt, ctInt, ctBoolean, ctBoolean, ctBoolean,
+                  ctBoolean, ctBoolean, ctBoolean, ctBoolean, ctBoolean}},
+        {568, 0, {ctBoolean, ctBoolean, ctBoolean, ctInt}},
+    };
+    return types;
+}
+
+class PhidgetBench : public hardware_test::ValueBench {
+protected:
+    void SetUp() override
+    {
+        for (const KitType& type : KitTypes()) {
+            std::vector<TestConnectorEntry> inputs{{ctTrigger}, {ctString}}, outputs;
+            for (int k = 0; k < type.settings; ++k)
+                inputs.push_back({ctBoolean});
+            for (int output : type.outputs)
+                outputs.push_back({output});
+            m_bench.Catalogue().Define(type.typeId, inputs, outputs);
+        }
+        m_bench.Catalogue().Define(kProbeType, std::vector<TestConnectorEntry>(20, {ctTrigger}), {});
+        fake_phidget::Reset();
+        SetVendorLibraryFiles(VendorFamily::phidgets, {CORVANE_FAKE_PHIDGET21});
+        SyncEventQueue::Get().Drain();
+    }
+    void TearDown() override
+    {
+        for (CInst* component : m_made) {
+            m_bench.Top()->GetContents().RemoveComponent(component);
+            delete component;
+        }
+        fake_phidget::Flush();
+        SyncEventQueue::Get().Drain();
+        ResetVendorLibraryFiles(VendorFamily::phidgets);
+    }
+
+    template <class T>
+    T* Make(int typeId)
+    {
+        T* component = m_bench.Make<T>(typeId);
+        m_made.insert(m_made.begin(), component);
+        return component;
+    }
+    // The kit class of a type id.
+    CInstPhidgetsIfKit* MakeKit(int typeId)
+    {
+        switch (typeId) {
+        case 566: return Make<CInstPhidgets0_0_4>(typeId);
+        case 565: return Make<CInstPhidgets0_0_8>(typeId);
+        case 564: return Make<CInstPhidgets0_16_16>(typeId);
+        case 1026: return Make<CInstPhidgets2_2_2>(typeId);
+        case 645: return Make<CInstPhidgets8_8_8>(typeId);
+        default: return Make<CInstPhidgetsTouch>(typeId);
+        }
+    }
+    CProbeInst* Probe(CInst* component, int outputs)
+    {
+        auto* probe = m_bench.Make<CProbeInst>(kProbeType);
+        for (int k = 0; k < outputs; ++k)
+            Link(component, k, probe, k);
+        return probe;
+    }
+    static std::vector<int> Fired(CProbeInst* probe)
+    {
+        std::vector<int> fired;
+        for (const ProbeTrigger& trigger : probe->triggers)
+            fired.push_back(trigger.input);
+        probe->triggers.clear();
+        return fired;
+    }
+    // The calls of the fake's log that begin with head, handles left out.
+    static std::vector<std::string> Calls(const std::string& head)
+    {
+        std::vector<std::string> calls;
+        for (const std::string& call : fake_phidget::Calls(head))
+            calls.push_back(std::regex_replace(call, std::regex("#[0-9]+(, )?"), ""));
+        return calls;
+    }
+    // What the fake's thread delivered, handed to the components.
+    static void Deliver()
+    {
+        fake_phidget::Flush();
+        SyncEventQueue::Get().Drain();
+    }
+    // The component opened (once the fake has made its handle) and attached as model id.
+    PhidgetHandle Attached(CInst* component, int deviceId, const char* address = "")
+    {
+        LinkString(component, 1, address);
+        TriggerInput(component, 0);
+        PhidgetHandle handle = fake_phidget::Latest("InterfaceKit");
+        if (handle)
+            fake_phidget::Attach(handle, deviceId, 1);
+        Deliver();
+        return handle;
+    }
+    static void FireSensor(PhidgetHandle handle, const char* event, int index, int value)
+    {
+        fake_phidget::Fire(handle, event, [=](void* handler, void* context) {
+            reinterpret_cast<PhidgetIntIntHandler>(handler)(handle, context, index, value);
+        });
+    }
+
+    std::vector<CInst*> m_made;
+};
+
+} // namespace phidget_test

@@ -2,6 +2,7 @@
 
 #include "components/hardware/CInstComPortString.h"
 #include "components/hardware/hid/CInstHID.h"
+#include "components/hardware/phidgets/CInstPhidgets8_8_8LCD.h"
 #include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
 #include "components/hardware/tessboard/TessPeripherals.h"
@@ -32,6 +33,7 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstPhidgets2_2_2", &CreateInstOf<CInstPhidgets2_2_2>},
     {"CInstPhidgets8_8_8", &CreateInstOf<CInstPhidgets8_8_8>},
     {"CInstPhidgetsTouch", &CreateInstOf<CInstPhidgetsTouch>},
+    {"CInstPhidgets8_8_8LCD", &CreateInstOf<CInstPhidgets8_8_8LCD>},
 };
 
 } // namespace

@@ -167,8 +167,13 @@ void CInstPhidgets::SendLinkedSettings()
     for (int16_t input = inFirstSetting; input < GetInputCount(); ++input) {
         CConnectorIn* connector = GetInputConnector(input);
         if (connector && connector->GetType() != ctTrigger && !connector->GetLinks().empty())
-            L2R_TriggerId(NextTriggerId(), input);
+            TriggerSelf(input);
     }
+}
+
+void CInstPhidgets::TriggerSelf(int input)
+{
+    L2R_TriggerId(NextTriggerId(), int16_t(input));
 }
 
 void CInstPhidgets::Fire(int output)

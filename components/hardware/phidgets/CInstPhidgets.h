@@ -78,13 +78,15 @@ protected:
     }
 
     void Fire(int output);
+    // At an accepted attach: every linked input from 2 up but triggers, in index order.
+    virtual void SendLinkedSettings();
+    void TriggerSelf(int input);
     // From then on no callback reaches the component; waits for one under way.
     void CloseGate();
 
 private:
     void OpenDevice();
     void OnAttachEvent();
-    void SendLinkedSettings();
     static int AttachCallback(PhidgetHandle, void* context);
     static int DetachCallback(PhidgetHandle, void* context);
 

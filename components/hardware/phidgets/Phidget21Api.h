@@ -195,7 +195,7 @@ using PhidgetIRLearnHandler = int (*)(PhidgetHandle, void* context, unsigned cha
     X(CPhidgetTextLCD_setCursorBlink, (PhidgetHandle h, int value), (h, value)) \
     X(CPhidgetTextLCD_setCursorOn, (PhidgetHandle h, int value), (h, value)) \
     X(CPhidgetTextLCD_setDisplayCharacter, (PhidgetHandle h, int row, int column, unsigned char character), (h, row, column, character)) \
-    X(CPhidgetTextLCD_setDisplayString, (PhidgetHandle h, int row, char* text), (h, row, text)) \
+    X(CPhidgetTextLCD_setDisplayString, (PhidgetHandle h, int row, const char* text), (h, row, text)) \
     X(CPhidgetTextLCD_setScreen, (PhidgetHandle h, int value), (h, value)) \
     X(CPhidgetTextLCD_setScreenSize, (PhidgetHandle h, int value), (h, value))
 

@@ -33,7 +33,6 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox", "CInstMultiLineEdit",
     "CInstNoteNameToInt", "CInstOWL",
     "CInstPen",
-    "CInstPhidgets8_8_8LCD",
     "CInstPhidgetsAccel", "CInstPhidgetsAdvServo", "CInstPhidgetsAnalog", "CInstPhidgetsBridge",
     "CInstPhidgetsEncoder", "CInstPhidgetsFreqCtr", "CInstPhidgetsGPS", "CInstPhidgetsIR",
     "CInstPhidgetsLED", "CInstPhidgetsMotorControl", "CInstPhidgetsRFID",

@@ -3,6 +3,7 @@
 // fake's log with the handle numbers left out, and the cross-thread events delivered as
 // the UI thread's drain does.
 #include "components/hardware/VendorLibrary.h"
+#include "components/hardware/phidgets/CInstPhidgets8_8_8LCD.h"
 #include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
 #include "engine/events/SyncEventQueue.h"
 #include "tests/components/hardware/FakePhidget21.h"
@@ -15,6 +16,7 @@
 namespace phidget_test {
 
 constexpr int kProbeType = 942;
+constexpr int kLcdType = 567;
 
 struct KitType {
     int typeId;
@@ -48,6 +50,8 @@ protected:
                 outputs.push_back({output});
             m_bench.Catalogue().Define(type.typeId, inputs, outputs);
         }
+        m_bench.Catalogue().Define(kLcdType, {ctTrigger, ctString, ctString, ctInt, ctInt, ctBoolean, ctInt, ctInt, ctInt, ctString},
+                                   {ctBoolean});
         m_bench.Catalogue().Define(kProbeType, std::vector<TestConnectorEntry>(20, {ctTrigger}), {});
         fake_phidget::Reset();
         SetVendorLibraryFiles(VendorFamily::phidgets, {CORVANE_FAKE_PHIDGET21});
@@ -113,11 +117,11 @@ protected:
         SyncEventQueue::Get().Drain();
     }
     // The component opened (once the fake has made its handle) and attached as model id.
-    PhidgetHandle Attached(CInst* component, int deviceId, const char* address = "")
+    PhidgetHandle Attached(CInst* component, int deviceId, const char* deviceClass = "InterfaceKit")
     {
-        LinkString(component, 1, address);
+        LinkString(component, 1, "");
         TriggerInput(component, 0);
-        PhidgetHandle handle = fake_phidget::Latest("InterfaceKit");
+        PhidgetHandle handle = fake_phidget::Latest(deviceClass);
         if (handle)
             fake_phidget::Attach(handle, deviceId, 1);
         Deliver();

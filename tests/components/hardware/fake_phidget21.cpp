@@ -91,7 +91,6 @@ void Put(std::ostringstream& out, int64_t v) { out << v; }
 void Put(std::ostringstream& out, double v) { out << v; }
 void Put(std::ostringstream& out, unsigned char v) { out << int(v); }
 void Put(std::ostringstream& out, const char* v) { out << '"' << (v ? v : "") << '"'; }
-void Put(std::ostringstream& out, char* v) { Put(out, static_cast<const char*>(v)); }
 void Put(std::ostringstream& out, unsigned char* v) { out << (v ? "data" : "null"); }
 void Put(std::ostringstream& out, PhidgetIRCodeInfo* v) { out << (v ? "info" : "null"); }
 template <class T>

@@ -4,6 +4,7 @@
 #include "components/hardware/hid/CInstHID.h"
 #include "components/hardware/phidgets/CInstPhidgets8_8_8LCD.h"
 #include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
+#include "components/hardware/phidgets/CInstPhidgetsSpatial.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
 #include "components/hardware/tessboard/TessPeripherals.h"
 
@@ -34,6 +35,7 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstPhidgets8_8_8", &CreateInstOf<CInstPhidgets8_8_8>},
     {"CInstPhidgetsTouch", &CreateInstOf<CInstPhidgetsTouch>},
     {"CInstPhidgets8_8_8LCD", &CreateInstOf<CInstPhidgets8_8_8LCD>},
+    {"CInstPhidgetsSpatial", &CreateInstOf<CInstPhidgetsSpatial>},
 };
 
 } // namespace

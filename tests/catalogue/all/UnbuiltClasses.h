@@ -36,7 +36,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstPhidgetsAccel", "CInstPhidgetsAdvServo", "CInstPhidgetsAnalog", "CInstPhidgetsBridge",
     "CInstPhidgetsEncoder", "CInstPhidgetsFreqCtr", "CInstPhidgetsGPS", "CInstPhidgetsIR",
     "CInstPhidgetsLED", "CInstPhidgetsMotorControl", "CInstPhidgetsRFID",
-    "CInstPhidgetsSpatial", "CInstPhidgetsStepper", "CInstPhidgetsTemp",
+    "CInstPhidgetsStepper", "CInstPhidgetsTemp",
     "CInstPixelToGrid", "CInstPixelToGridArea", "CInstPluginFolder",
     "CInstRacing", "CInstSFZ", "CInstSchematicFolder", "CInstSetPixel", "CInstShellExecute",
     "CInstShowCursor", "CInstSignalAnalyser", "CInstSmooth", "CInstStreamAsioIn", "CInstStreamAsioOut",

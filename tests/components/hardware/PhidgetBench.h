@@ -5,6 +5,7 @@
 #include "components/hardware/VendorLibrary.h"
 #include "components/hardware/phidgets/CInstPhidgets8_8_8LCD.h"
 #include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
+#include "components/hardware/phidgets/CInstPhidgetsSpatial.h"
 #include "engine/events/SyncEventQueue.h"
 #include "tests/components/hardware/FakePhidget21.h"
 #include "tests/components/hardware/ValueBench.h"
@@ -17,6 +18,7 @@ namespace phidget_test {
 
 constexpr int kProbeType = 942;
 constexpr int kLcdType = 567;
+constexpr int kSpatialType = 579;
 
 struct KitType {
     int typeId;
@@ -52,6 +54,10 @@ protected:
         }
         m_bench.Catalogue().Define(kLcdType, {ctTrigger, ctString, ctString, ctInt, ctInt, ctBoolean, ctInt, ctInt, ctInt, ctString},
                                    {ctBoolean});
+        std::vector<TestConnectorEntry> spatialOutputs{{ctBoolean}, {ctInt}, {ctInt}, {ctInt}};
+        for (int k = 0; k < 12; ++k)
+            spatialOutputs.push_back({ctFloat});
+        m_bench.Catalogue().Define(kSpatialType, {{ctTrigger}, {ctString}, {ctInt}, {ctTrigger}}, spatialOutputs);
         m_bench.Catalogue().Define(kProbeType, std::vector<TestConnectorEntry>(20, {ctTrigger}), {});
         fake_phidget::Reset();
         SetVendorLibraryFiles(VendorFamily::phidgets, {CORVANE_FAKE_PHIDGET21});
@@ -131,6 +137,17 @@ protected:
     {
         fake_phidget::Fire(handle, event, [=](void* handler, void* context) {
             reinterpret_cast<PhidgetIntIntHandler>(handler)(handle, context, index, value);
+        });
+    }
+
+    // Records delivered in one callback from the fake's thread.
+    static void FireSpatial(PhidgetHandle handle, std::vector<PhidgetSpatialRecord> records)
+    {
+        fake_phidget::Fire(handle, "OnSpatialData", [=](void* handler, void* context) mutable {
+            std::vector<PhidgetSpatialRecord*> pointers;
+            for (PhidgetSpatialRecord& record : records)
+                pointers.push_back(&record);
+            reinterpret_cast<PhidgetSpatialHandler>(handler)(handle, context, pointers.data(), int(pointers.size()));
         });
     }
 

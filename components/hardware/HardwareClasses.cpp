@@ -3,7 +3,9 @@
 #include "components/hardware/CInstComPortString.h"
 #include "components/hardware/hid/CInstHID.h"
 #include "components/hardware/phidgets/CInstPhidgets8_8_8LCD.h"
+#include "components/hardware/phidgets/CInstPhidgetsIR.h"
 #include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
+#include "components/hardware/phidgets/CInstPhidgetsRFID.h"
 #include "components/hardware/phidgets/CInstPhidgetsSpatial.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
 #include "components/hardware/tessboard/TessPeripherals.h"
@@ -36,6 +38,8 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstPhidgetsTouch", &CreateInstOf<CInstPhidgetsTouch>},
     {"CInstPhidgets8_8_8LCD", &CreateInstOf<CInstPhidgets8_8_8LCD>},
     {"CInstPhidgetsSpatial", &CreateInstOf<CInstPhidgetsSpatial>},
+    {"CInstPhidgetsIR", &CreateInstOf<CInstPhidgetsIR>},
+    {"CInstPhidgetsRFID", &CreateInstOf<CInstPhidgetsRFID>},
 };
 
 } // namespace

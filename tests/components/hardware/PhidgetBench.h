@@ -4,7 +4,9 @@
 // the UI thread's drain does.
 #include "components/hardware/VendorLibrary.h"
 #include "components/hardware/phidgets/CInstPhidgets8_8_8LCD.h"
+#include "components/hardware/phidgets/CInstPhidgetsIR.h"
 #include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
+#include "components/hardware/phidgets/CInstPhidgetsRFID.h"
 #include "components/hardware/phidgets/CInstPhidgetsSpatial.h"
 #include "engine/events/SyncEventQueue.h"
 #include "tests/components/hardware/FakePhidget21.h"
@@ -19,6 +21,8 @@ namespace phidget_test {
 constexpr int kProbeType = 942;
 constexpr int kLcdType = 567;
 constexpr int kSpatialType = 579;
+constexpr int kIrType = 571;
+constexpr int kRfidType = 580;
 
 struct KitType {
     int typeId;
@@ -58,6 +62,10 @@ protected:
         for (int k = 0; k < 12; ++k)
             spatialOutputs.push_back({ctFloat});
         m_bench.Catalogue().Define(kSpatialType, {{ctTrigger}, {ctString}, {ctInt}, {ctTrigger}}, spatialOutputs);
+        m_bench.Catalogue().Define(kIrType, {ctTrigger, ctString, ctString, ctTrigger},
+                                   {ctBoolean, ctString, ctString, ctInt});
+        m_bench.Catalogue().Define(kRfidType, {ctTrigger, ctString, ctBoolean, ctBoolean, ctBoolean, ctBoolean},
+                                   {ctBoolean, ctBoolean, ctBoolean, ctString});
         m_bench.Catalogue().Define(kProbeType, std::vector<TestConnectorEntry>(20, {ctTrigger}), {});
         fake_phidget::Reset();
         SetVendorLibraryFiles(VendorFamily::phidgets, {CORVANE_FAKE_PHIDGET21});

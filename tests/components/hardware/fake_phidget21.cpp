@@ -91,8 +91,35 @@ void Put(std::ostringstream& out, int64_t v) { out << v; }
 void Put(std::ostringstream& out, double v) { out << v; }
 void Put(std::ostringstream& out, unsigned char v) { out << int(v); }
 void Put(std::ostringstream& out, const char* v) { out << '"' << (v ? v : "") << '"'; }
-void Put(std::ostringstream& out, unsigned char* v) { out << (v ? "data" : "null"); }
-void Put(std::ostringstream& out, PhidgetIRCodeInfo* v) { out << (v ? "info" : "null"); }
+// The code bytes handed to send: as many as the longest code has.
+void Put(std::ostringstream& out, unsigned char* v)
+{
+    if (!v) {
+        out << "null";
+        return;
+    }
+    char hex[3];
+    for (int k = 0; k < 16; ++k) {
+        std::snprintf(hex, sizeof hex, "%02x", v[k]);
+        out << hex;
+    }
+}
+void Put(std::ostringstream& out, PhidgetIRCodeInfo* v)
+{
+    if (!v) {
+        out << "null";
+        return;
+    }
+    out << '{' << v->bitCount << ' ' << v->encoding << ' ' << v->length << ' ' << v->gap << ' ' << v->trail << ' '
+        << v->header[0] << ' ' << v->header[1] << ' ' << v->one[0] << ' ' << v->one[1] << ' ' << v->zero[0] << ' '
+        << v->zero[1] << " |";
+    for (int k = 0; k < 26 && v->repeat[k]; ++k)
+        out << ' ' << v->repeat[k];
+    out << "| " << v->minimumRepeat << " '";
+    for (int k = 0; k < 16 && v->toggleMask[k]; ++k)
+        out << char(v->toggleMask[k]);
+    out << "' " << v->carrierFrequency << ' ' << v->dutyCycle << '}';
+}
 template <class T>
 void Put(std::ostringstream& out, T* v) { out << (v ? "&" : "null"); }
 template <class R, class... A>

@@ -5,6 +5,7 @@
 #include "components/hardware/phidgets/CInstPhidgets8_8_8LCD.h"
 #include "components/hardware/phidgets/CInstPhidgetsIR.h"
 #include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
+#include "components/hardware/phidgets/CInstPhidgetsOutputs.h"
 #include "components/hardware/phidgets/CInstPhidgetsRFID.h"
 #include "components/hardware/phidgets/CInstPhidgetsSpatial.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
@@ -40,6 +41,8 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstPhidgetsSpatial", &CreateInstOf<CInstPhidgetsSpatial>},
     {"CInstPhidgetsIR", &CreateInstOf<CInstPhidgetsIR>},
     {"CInstPhidgetsRFID", &CreateInstOf<CInstPhidgetsRFID>},
+    {"CInstPhidgetsAnalog", &CreateInstOf<CInstPhidgetsAnalog>},
+    {"CInstPhidgetsLED", &CreateInstOf<CInstPhidgetsLED>},
 };
 
 } // namespace

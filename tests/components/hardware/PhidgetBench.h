@@ -6,6 +6,7 @@
 #include "components/hardware/phidgets/CInstPhidgets8_8_8LCD.h"
 #include "components/hardware/phidgets/CInstPhidgetsIR.h"
 #include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
+#include "components/hardware/phidgets/CInstPhidgetsOutputs.h"
 #include "components/hardware/phidgets/CInstPhidgetsRFID.h"
 #include "components/hardware/phidgets/CInstPhidgetsSpatial.h"
 #include "engine/events/SyncEventQueue.h"
@@ -22,6 +23,8 @@ constexpr int kProbeType = 942;
 constexpr int kLcdType = 567;
 constexpr int kSpatialType = 579;
 constexpr int kIrType = 571;
+constexpr int kAnalogType = 1029;
+constexpr int kLedType = 576;
 constexpr int kRfidType = 580;
 
 struct KitType {
@@ -66,6 +69,10 @@ protected:
                                    {ctBoolean, ctString, ctString, ctInt});
         m_bench.Catalogue().Define(kRfidType, {ctTrigger, ctString, ctBoolean, ctBoolean, ctBoolean, ctBoolean},
                                    {ctBoolean, ctBoolean, ctBoolean, ctString});
+        m_bench.Catalogue().Define(kAnalogType, {ctTrigger, ctString, ctBoolean, ctFloat, ctBoolean, ctFloat, ctBoolean,
+                                                 ctFloat, ctBoolean, ctFloat},
+                                   {ctBoolean});
+        m_bench.Catalogue().Define(kLedType, {ctTrigger, ctString, ctInt, ctInt, ctInt, ctInt}, {ctBoolean, ctInt, ctInt});
         m_bench.Catalogue().Define(kProbeType, std::vector<TestConnectorEntry>(20, {ctTrigger}), {});
         fake_phidget::Reset();
         SetVendorLibraryFiles(VendorFamily::phidgets, {CORVANE_FAKE_PHIDGET21});

@@ -7,6 +7,7 @@
 #include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
 #include "components/hardware/phidgets/CInstPhidgetsOutputs.h"
 #include "components/hardware/phidgets/CInstPhidgetsRFID.h"
+#include "components/hardware/phidgets/CInstPhidgetsSensors.h"
 #include "components/hardware/phidgets/CInstPhidgetsSpatial.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
 #include "components/hardware/tessboard/TessPeripherals.h"
@@ -43,6 +44,11 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstPhidgetsRFID", &CreateInstOf<CInstPhidgetsRFID>},
     {"CInstPhidgetsAnalog", &CreateInstOf<CInstPhidgetsAnalog>},
     {"CInstPhidgetsLED", &CreateInstOf<CInstPhidgetsLED>},
+    {"CInstPhidgetsAccel", &CreateInstOf<CInstPhidgetsAccel>},
+    {"CInstPhidgetsBridge", &CreateInstOf<CInstPhidgetsBridge>},
+    {"CInstPhidgetsFreqCtr", &CreateInstOf<CInstPhidgetsFreqCtr>},
+    {"CInstPhidgetsGPS", &CreateInstOf<CInstPhidgetsGPS>},
+    {"CInstPhidgetsTemp", &CreateInstOf<CInstPhidgetsTemp>},
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
 #include "components/hardware/phidgets/CInstPhidgetsOutputs.h"
 #include "components/hardware/phidgets/CInstPhidgetsRFID.h"
+#include "components/hardware/phidgets/CInstPhidgetsSensors.h"
 #include "components/hardware/phidgets/CInstPhidgetsSpatial.h"
 #include "engine/events/SyncEventQueue.h"
 #include "tests/components/hardware/FakePhidget21.h"
@@ -24,6 +25,11 @@ constexpr int kLcdType = 567;
 constexpr int kSpatialType = 579;
 constexpr int kIrType = 571;
 constexpr int kAnalogType = 1029;
+constexpr int kAccelType = 570;
+constexpr int kBridgeType = 1030;
+constexpr int kFreqType = 1028;
+constexpr int kGpsType = 1027;
+constexpr int kTempType = 569;
 constexpr int kLedType = 576;
 constexpr int kRfidType = 580;
 
@@ -73,6 +79,19 @@ protected:
                                                  ctFloat, ctBoolean, ctFloat},
                                    {ctBoolean});
         m_bench.Catalogue().Define(kLedType, {ctTrigger, ctString, ctInt, ctInt, ctInt, ctInt}, {ctBoolean, ctInt, ctInt});
+        m_bench.Catalogue().Define(kAccelType, {ctTrigger, ctString, ctFloat, ctFloat, ctFloat},
+                                   {ctBoolean, ctFloat, ctFloat, ctFloat});
+        m_bench.Catalogue().Define(kBridgeType, {ctTrigger, ctString, ctInt, ctBoolean, ctInt, ctBoolean, ctInt, ctBoolean,
+                                                 ctInt, ctBoolean, ctInt},
+                                   {ctBoolean, ctFloat, ctFloat, ctFloat, ctFloat});
+        m_bench.Catalogue().Define(kFreqType, {ctTrigger, ctString, ctBoolean, ctInt, ctInt, ctTrigger, ctBoolean, ctInt,
+                                               ctInt, ctTrigger},
+                                   {ctBoolean, ctFloat, ctInt, ctInt, ctFloat, ctInt, ctInt});
+        m_bench.Catalogue().Define(kGpsType, {ctTrigger, ctString},
+                                   {ctBoolean, ctBoolean, ctFloat, ctFloat, ctFloat, ctFloat, ctFloat});
+        m_bench.Catalogue().Define(kTempType, {ctTrigger, ctString, ctString, ctString, ctString, ctString, ctFloat,
+                                               ctFloat, ctFloat, ctFloat},
+                                   {ctBoolean, ctFloat, ctFloat, ctFloat, ctFloat, ctFloat});
         m_bench.Catalogue().Define(kProbeType, std::vector<TestConnectorEntry>(20, {ctTrigger}), {});
         fake_phidget::Reset();
         SetVendorLibraryFiles(VendorFamily::phidgets, {CORVANE_FAKE_PHIDGET21});
@@ -147,6 +166,12 @@ protected:
             fake_phidget::Attach(handle, deviceId, 1);
         Deliver();
         return handle;
+    }
+    static void FireMeasure(PhidgetHandle handle, const char* event, int index, double value)
+    {
+        fake_phidget::Fire(handle, event, [=](void* handler, void* context) {
+            reinterpret_cast<PhidgetIntDoubleHandler>(handler)(handle, context, index, value);
+        });
     }
     static void FireSensor(PhidgetHandle handle, const char* event, int index, int value)
     {

@@ -5,6 +5,7 @@
 #include "components/hardware/phidgets/CInstPhidgets8_8_8LCD.h"
 #include "components/hardware/phidgets/CInstPhidgetsIR.h"
 #include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
+#include "components/hardware/phidgets/CInstPhidgetsMotion.h"
 #include "components/hardware/phidgets/CInstPhidgetsOutputs.h"
 #include "components/hardware/phidgets/CInstPhidgetsRFID.h"
 #include "components/hardware/phidgets/CInstPhidgetsSensors.h"
@@ -49,6 +50,10 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstPhidgetsFreqCtr", &CreateInstOf<CInstPhidgetsFreqCtr>},
     {"CInstPhidgetsGPS", &CreateInstOf<CInstPhidgetsGPS>},
     {"CInstPhidgetsTemp", &CreateInstOf<CInstPhidgetsTemp>},
+    {"CInstPhidgetsAdvServo", &CreateInstOf<CInstPhidgetsAdvServo>},
+    {"CInstPhidgetsStepper", &CreateInstOf<CInstPhidgetsStepper>},
+    {"CInstPhidgetsMotorControl", &CreateInstOf<CInstPhidgetsMotorControl>},
+    {"CInstPhidgetsEncoder", &CreateInstOf<CInstPhidgetsEncoder>},
 };
 
 } // namespace

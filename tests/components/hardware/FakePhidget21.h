@@ -26,6 +26,7 @@ int CallsOnDeletedHandles();
 void Store(PhidgetHandle handle, const std::string& key, double value);
 
 // Queued for the fake's thread: an attach with the model and serial number, a detach.
+// Getters fail while the device is not attached.
 void Attach(PhidgetHandle handle, int deviceId, int serial);
 void Detach(PhidgetHandle handle);
 // Queued for the fake's thread: calls the handler installed for the event ("OnSensorChange",

@@ -6,6 +6,7 @@
 #include "components/hardware/phidgets/CInstPhidgets8_8_8LCD.h"
 #include "components/hardware/phidgets/CInstPhidgetsIR.h"
 #include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
+#include "components/hardware/phidgets/CInstPhidgetsMotion.h"
 #include "components/hardware/phidgets/CInstPhidgetsOutputs.h"
 #include "components/hardware/phidgets/CInstPhidgetsRFID.h"
 #include "components/hardware/phidgets/CInstPhidgetsSensors.h"
@@ -26,6 +27,10 @@ constexpr int kSpatialType = 579;
 constexpr int kIrType = 571;
 constexpr int kAnalogType = 1029;
 constexpr int kAccelType = 570;
+constexpr int kServoType = 574;
+constexpr int kStepperType = 575;
+constexpr int kMotorType = 577;
+constexpr int kEncoderType = 578;
 constexpr int kBridgeType = 1030;
 constexpr int kFreqType = 1028;
 constexpr int kGpsType = 1027;
@@ -92,6 +97,20 @@ protected:
         m_bench.Catalogue().Define(kTempType, {ctTrigger, ctString, ctString, ctString, ctString, ctString, ctFloat,
                                                ctFloat, ctFloat, ctFloat},
                                    {ctBoolean, ctFloat, ctFloat, ctFloat, ctFloat, ctFloat});
+        m_bench.Catalogue().Define(kServoType, {ctTrigger, ctString, ctInt, ctInt, ctBoolean, ctBoolean, ctFloat, ctFloat,
+                                                ctFloat, ctFloat, ctFloat},
+                                   {ctBoolean, ctInt, ctBoolean, ctFloat, ctFloat, ctFloat, ctFloat, ctFloat, ctFloat,
+                                    ctFloat, ctFloat});
+        m_bench.Catalogue().Define(kStepperType, {ctTrigger, ctString, ctInt, ctBoolean, ctInt, ctFloat, ctFloat, ctFloat,
+                                                  ctTrigger},
+                                   {ctBoolean, ctInt, ctBoolean, ctInt, ctFloat, ctFloat, ctFloat, ctFloat, ctFloat,
+                                    ctFloat, ctFloat, ctInt, ctInt, ctBoolean, ctBoolean, ctBoolean, ctBoolean});
+        m_bench.Catalogue().Define(kMotorType, {ctTrigger, ctString, ctInt, ctFloat, ctFloat, ctFloat, ctInt, ctBoolean},
+                                   {ctBoolean, ctInt, ctFloat, ctFloat, ctFloat, ctBoolean, ctBoolean, ctBoolean,
+                                    ctBoolean, ctInt, ctInt, ctInt, ctFloat});
+        m_bench.Catalogue().Define(kEncoderType, {ctTrigger, ctString, ctInt, ctBoolean, ctInt},
+                                   {ctBoolean, ctInt, ctInt, ctInt, ctInt, ctInt, ctInt, ctBoolean, ctBoolean,
+                                    ctBoolean, ctBoolean});
         m_bench.Catalogue().Define(kProbeType, std::vector<TestConnectorEntry>(20, {ctTrigger}), {});
         fake_phidget::Reset();
         SetVendorLibraryFiles(VendorFamily::phidgets, {CORVANE_FAKE_PHIDGET21});
@@ -126,6 +145,29 @@ protected:
         case 645: return Make<CInstPhidgets8_8_8>(typeId);
         default: return Make<CInstPhidgetsTouch>(typeId);
         }
+    }
+    // One component of each of the twenty-one classes.
+    std::vector<CInstPhidgets*> MakeEveryClass()
+    {
+        std::vector<CInstPhidgets*> all;
+        for (const KitType& kit : KitTypes())
+            all.push_back(MakeKit(kit.typeId));
+        all.push_back(Make<CInstPhidgets8_8_8LCD>(kLcdType));
+        all.push_back(Make<CInstPhidgetsSpatial>(kSpatialType));
+        all.push_back(Make<CInstPhidgetsIR>(kIrType));
+        all.push_back(Make<CInstPhidgetsRFID>(kRfidType));
+        all.push_back(Make<CInstPhidgetsAdvServo>(kServoType));
+        all.push_back(Make<CInstPhidgetsStepper>(kStepperType));
+        all.push_back(Make<CInstPhidgetsMotorControl>(kMotorType));
+        all.push_back(Make<CInstPhidgetsEncoder>(kEncoderType));
+        all.push_back(Make<CInstPhidgetsAccel>(kAccelType));
+        all.push_back(Make<CInstPhidgetsBridge>(kBridgeType));
+        all.push_back(Make<CInstPhidgetsFreqCtr>(kFreqType));
+        all.push_back(Make<CInstPhidgetsGPS>(kGpsType));
+        all.push_back(Make<CInstPhidgetsTemp>(kTempType));
+        all.push_back(Make<CInstPhidgetsAnalog>(kAnalogType));
+        all.push_back(Make<CInstPhidgetsLED>(kLedType));
+        return all;
     }
     CProbeInst* Probe(CInst* component, int outputs)
     {

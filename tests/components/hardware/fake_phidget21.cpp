@@ -17,6 +17,7 @@ struct PhidgetDevice {
     int number;
     std::string deviceClass;
     bool deleted = false;
+    bool attached = false; // getters fail while no device is attached
     std::map<std::string, double> store;
     std::map<std::string, std::pair<void*, void*>> handlers; // event: handler, context
 };
@@ -193,6 +194,8 @@ int Call(const char* name, PhidgetHandle h, A... args)
             }
         }
     } else if (operation.rfind("get", 0) == 0) {
+        if (!h->attached)
+            return 1;
         if constexpr (sizeof...(A) >= 1) {
             const std::string key = Key(operation.substr(3), args...);
             const auto found = h->store.find(key);
@@ -320,11 +323,19 @@ void Fire(PhidgetHandle handle, const std::string& event, std::function<void(voi
     });
 }
 
+void SetAttached(PhidgetHandle handle, bool attached)
+{
+    Fake& fake = TheFake();
+    std::lock_guard lock(fake.mutex);
+    handle->attached = attached;
+}
+
 void Attach(PhidgetHandle handle, int deviceId, int serial)
 {
     Store(handle, "DeviceID", deviceId);
     Store(handle, "SerialNumber", serial);
     Fire(handle, "OnAttach", [handle](void* handler, void* context) {
+        SetAttached(handle, true);
         reinterpret_cast<PhidgetEventHandler>(handler)(handle, context);
     });
 }
@@ -332,6 +343,7 @@ void Attach(PhidgetHandle handle, int deviceId, int serial)
 void Detach(PhidgetHandle handle)
 {
     Fire(handle, "OnDetach", [handle](void* handler, void* context) {
+        SetAttached(handle, false);
         reinterpret_cast<PhidgetEventHandler>(handler)(handle, context);
     });
 }

@@ -177,9 +177,7 @@ TEST_F(PhidgetsTest, WithoutTheLibraryNoHandleIsMadeAndTheMessageShowsOnceAtTheD
     ResetDriverProbeWarnings();
     UiThread::RunOneDrain();
     MessageBoxCapture boxes;
-    std::vector<CInstPhidgets*> kits = {Make<CInstPhidgets0_0_4>(566), Make<CInstPhidgets0_0_8>(565),
-                                        Make<CInstPhidgets0_16_16>(564), Make<CInstPhidgets2_2_2>(1026),
-                                        Make<CInstPhidgets8_8_8>(645), Make<CInstPhidgetsTouch>(568)};
+    const std::vector<CInstPhidgets*> kits = MakeEveryClass();
     for (CInstPhidgets* kit : kits)
         for (int16_t input = 0; input < kit->GetInputCount() + 2; ++input)
             TriggerInput(kit, input);
@@ -192,8 +190,14 @@ TEST_F(PhidgetsTest, WithoutTheLibraryNoHandleIsMadeAndTheMessageShowsOnceAtTheD
     UiThread::RunOneDrain();
     EXPECT_EQ(boxes.Texts().size(), 1u);
     EXPECT_TRUE(fake_phidget::Log().empty());
-    for (CInstPhidgets* kit : kits)
+    for (CInstPhidgets* kit : kits) {
         EXPECT_FALSE(kit->R2L_GetBoolean(0, 0));
+        for (int16_t output = 0; output < kit->GetOutputCount() + 1; ++output) {
+            kit->R2L_GetFloat(0, output); // getters that ask the device ask nothing
+            kit->R2L_GetInt(0, output);
+        }
+    }
+    EXPECT_TRUE(fake_phidget::Log().empty());
     ResetDriverProbeWarnings();
 }
 

@@ -45,6 +45,20 @@ public:
 
     bool IsAttached() const { return m_attached; }
 
+    // In a callback: runs reach with the component while it still stands; answers the
+    // library's 0.
+    template <class Member, class Reach>
+    static int WithOwner(void* context, Reach reach)
+    {
+        auto* gate = static_cast<PhidgetGate*>(context);
+        if (!gate)
+            return 0;
+        std::lock_guard lock(gate->mutex);
+        if (gate->owner)
+            reach(static_cast<Member&>(*gate->owner));
+        return 0;
+    }
+
 protected:
     void PrepareHandle();
     // Creates the handle with the member's create call.
@@ -63,20 +77,6 @@ protected:
     PhidgetHandle* HandleCell() { return &m_handle; }
     // The context every callback gets.
     void* Context() const { return m_gate.get(); }
-    // In a callback: runs reach with the component while it still stands; answers the
-    // library's 0.
-    template <class Member, class Reach>
-    static int WithOwner(void* context, Reach reach)
-    {
-        auto* gate = static_cast<PhidgetGate*>(context);
-        if (!gate)
-            return 0;
-        std::lock_guard lock(gate->mutex);
-        if (gate->owner)
-            reach(static_cast<Member&>(*gate->owner));
-        return 0;
-    }
-
     void Fire(int output);
     // At an accepted attach: every linked input from 2 up but triggers, in index order.
     virtual void SendLinkedSettings();

@@ -32,6 +32,26 @@ void FireWith(CInst& component, CallId id, int output)
         connector->L2R_TriggerId(id);
 }
 
+// In a callback: posts what make builds when the value is for the selected motor.
+template <class Member, class Make>
+int ForSelected(void* context, int index, Make make)
+{
+    return CInstPhidgets::WithOwner<Member>(context, [&](Member& member) {
+        if (index == member.SelectedMotor())
+            member.PostSyncEvent(make());
+    });
+}
+
+// Stores the stopped state the device answered after a velocity; true when it changed.
+bool TakeStopped(bool& stored, int answer)
+{
+    const bool stopped = answer == 1;
+    if (stopped == stored)
+        return false;
+    stored = stopped;
+    return true;
+}
+
 int Low32(int64_t value)
 {
     return int(int32_t(uint32_t(uint64_t(value))));
@@ -59,18 +79,12 @@ void CInstPhidgetsAdvServo::SetHandlers()
 
 int CInstPhidgetsAdvServo::PositionCallback(PhidgetHandle, void* context, int index, double value)
 {
-    return WithOwner<CInstPhidgetsAdvServo>(context, [&](CInstPhidgetsAdvServo& servo) {
-        if (index == servo.m_selected.load(std::memory_order_relaxed))
-            servo.PostSyncEvent(new SyncEventFloat(float(value), 3));
-    });
+    return ForSelected<CInstPhidgetsAdvServo>(context, index, [&] { return new SyncEventFloat(float(value), 3); });
 }
 
 int CInstPhidgetsAdvServo::VelocityCallback(PhidgetHandle, void* context, int index, double value)
 {
-    return WithOwner<CInstPhidgetsAdvServo>(context, [&](CInstPhidgetsAdvServo& servo) {
-        if (index == servo.m_selected.load(std::memory_order_relaxed))
-            servo.PostSyncEvent(new SyncEventFloat(float(value), 4));
-    });
+    return ForSelected<CInstPhidgetsAdvServo>(context, index, [&] { return new SyncEventFloat(float(value), 4); });
 }
 
 void CInstPhidgetsAdvServo::OnSyncEvent(SyncEvent* event)
@@ -84,10 +98,8 @@ void CInstPhidgetsAdvServo::OnSyncEvent(SyncEvent* event)
         int stopped = 0;
         if (Handle())
             Api().CPhidgetAdvancedServo_getStopped(Handle(), m_selected, &stopped);
-        if ((stopped == 1) != m_stopped) {
-            m_stopped = stopped == 1;
+        if (TakeStopped(m_stopped, stopped))
             Fire(2);
-        }
     } else {
         CInstPhidgets::OnSyncEvent(event);
         if (!IsDeviceEvent(event))
@@ -188,18 +200,12 @@ void CInstPhidgetsStepper::SetHandlers()
 
 int CInstPhidgetsStepper::PositionCallback(PhidgetHandle, void* context, int index, int64_t value)
 {
-    return WithOwner<CInstPhidgetsStepper>(context, [&](CInstPhidgetsStepper& stepper) {
-        if (index == stepper.m_selected.load(std::memory_order_relaxed))
-            stepper.PostSyncEvent(new SyncEventInt(Low32(value), 3));
-    });
+    return ForSelected<CInstPhidgetsStepper>(context, index, [&] { return new SyncEventInt(Low32(value), 3); });
 }
 
 int CInstPhidgetsStepper::VelocityCallback(PhidgetHandle, void* context, int index, double value)
 {
-    return WithOwner<CInstPhidgetsStepper>(context, [&](CInstPhidgetsStepper& stepper) {
-        if (index == stepper.m_selected.load(std::memory_order_relaxed))
-            stepper.PostSyncEvent(new SyncEventFloat(float(value), 4));
-    });
+    return ForSelected<CInstPhidgetsStepper>(context, index, [&] { return new SyncEventFloat(float(value), 4); });
 }
 
 int CInstPhidgetsStepper::InputCallback(PhidgetHandle, void* context, int index, int state)
@@ -222,10 +228,8 @@ void CInstPhidgetsStepper::OnSyncEvent(SyncEvent* event)
         int stopped = 0;
         if (Handle())
             Api().CPhidgetStepper_getStopped(Handle(), m_selected, &stopped);
-        if ((stopped == 1) != m_stopped) {
-            m_stopped = stopped == 1;
+        if (TakeStopped(m_stopped, stopped))
             Fire(2);
-        }
     } else if (tag >= 13 && tag <= 16 && event->GetBool()) {
         m_inputs[size_t(tag - 13)] = *event->GetBool();
         Fire(tag);
@@ -351,10 +355,7 @@ void CInstPhidgetsMotorControl::SetHandlers()
 
 int CInstPhidgetsMotorControl::VelocityCallback(PhidgetHandle, void* context, int index, double value)
 {
-    return WithOwner<CInstPhidgetsMotorControl>(context, [&](CInstPhidgetsMotorControl& motor) {
-        if (index == motor.m_selected.load(std::memory_order_relaxed))
-            motor.PostSyncEvent(new SyncEventFloat(float(value), 2));
-    });
+    return ForSelected<CInstPhidgetsMotorControl>(context, index, [&] { return new SyncEventFloat(float(value), 2); });
 }
 
 int CInstPhidgetsMotorControl::InputCallback(PhidgetHandle, void* context, int index, int state)

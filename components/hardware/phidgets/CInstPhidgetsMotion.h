@@ -20,6 +20,9 @@ public:
     void L2R_TriggerId(CallId id, int16_t input) override;
     void OnSyncEvent(SyncEvent* event) override;
 
+    // Library threads read it too.
+    int SelectedMotor() const { return m_selected.load(std::memory_order_relaxed); }
+
 protected:
     void CreateHandle() override;
     void SetHandlers() override;
@@ -49,6 +52,9 @@ public:
     float R2L_GetFloat(CallId id, int16_t output) override;
     void L2R_TriggerId(CallId id, int16_t input) override;
     void OnSyncEvent(SyncEvent* event) override;
+
+    // Library threads read it too.
+    int SelectedMotor() const { return m_selected.load(std::memory_order_relaxed); }
 
 protected:
     void CreateHandle() override;
@@ -83,6 +89,9 @@ public:
     float R2L_GetFloat(CallId id, int16_t output) override;
     void L2R_TriggerId(CallId id, int16_t input) override;
     void OnSyncEvent(SyncEvent* event) override;
+
+    // Library threads read it too.
+    int SelectedMotor() const { return m_selected.load(std::memory_order_relaxed); }
 
 protected:
     void CreateHandle() override;

@@ -19,7 +19,6 @@ namespace hid_test {
 
 constexpr int kHidType = 1065;
 using hardware_test::kValueType;
-constexpr int kProbeType = 942;
 
 inline bool WaitFor(const std::function<bool()>& done)
 {
@@ -39,7 +38,6 @@ protected:
         using Ct = std::initializer_list<int>;
         m_bench.Catalogue().Define(kHidType, Ct{ctInt, ctTrigger, ctTrigger, ctString, ctTrigger, ctTrigger},
                                    Ct{ctBoolean, ctStringArray, ctStringArray, ctStringArray, ctString});
-        m_bench.Catalogue().Define(kProbeType, {ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger}, {});
         fake_hid_reset();
         SetVendorLibraryFiles(VendorFamily::hidapi, {CORVANE_FAKE_HIDAPI});
     }
@@ -59,23 +57,6 @@ protected:
         auto* component = m_bench.Make<T>(type);
         m_made.insert(m_made.begin(), component); // destroyed before what it links to
         return component;
-    }
-    // A probe whose input k records the firings of output k of the component.
-    CProbeInst* Probe(CInst* component, int outputs)
-    {
-        auto* probe = m_bench.Make<CProbeInst>(kProbeType);
-        for (int k = 0; k < outputs; ++k)
-            Link(component, k, probe, k);
-        return probe;
-    }
-    // The inputs of the probe that fired, in order.
-    static std::vector<int> Fired(CProbeInst* probe)
-    {
-        std::vector<int> fired;
-        for (const ProbeTrigger& trigger : probe->triggers)
-            fired.push_back(trigger.input);
-        probe->triggers.clear();
-        return fired;
     }
     static void Push(const char* path, std::vector<unsigned char> report)
     {

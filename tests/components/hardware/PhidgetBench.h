@@ -21,7 +21,6 @@
 
 namespace phidget_test {
 
-constexpr int kProbeType = 942;
 constexpr int kLcdType = 567;
 constexpr int kSpatialType = 579;
 constexpr int kIrType = 571;
@@ -111,7 +110,6 @@ protected:
         m_bench.Catalogue().Define(kEncoderType, {ctTrigger, ctString, ctInt, ctBoolean, ctInt},
                                    {ctBoolean, ctInt, ctInt, ctInt, ctInt, ctInt, ctInt, ctBoolean, ctBoolean,
                                     ctBoolean, ctBoolean});
-        m_bench.Catalogue().Define(kProbeType, std::vector<TestConnectorEntry>(20, {ctTrigger}), {});
         fake_phidget::Reset();
         SetVendorLibraryFiles(VendorFamily::phidgets, {CORVANE_FAKE_PHIDGET21});
         SyncEventQueue::Get().Drain();
@@ -169,21 +167,6 @@ protected:
         all.push_back(Make<CInstPhidgetsLED>(kLedType));
         return all;
     }
-    CProbeInst* Probe(CInst* component, int outputs)
-    {
-        auto* probe = m_bench.Make<CProbeInst>(kProbeType);
-        for (int k = 0; k < outputs; ++k)
-            Link(component, k, probe, k);
-        return probe;
-    }
-    static std::vector<int> Fired(CProbeInst* probe)
-    {
-        std::vector<int> fired;
-        for (const ProbeTrigger& trigger : probe->triggers)
-            fired.push_back(trigger.input);
-        probe->triggers.clear();
-        return fired;
-    }
     // The calls of the fake's log that begin with head, handles left out.
     static std::vector<std::string> Calls(const std::string& head)
     {
@@ -199,11 +182,16 @@ protected:
         SyncEventQueue::Get().Drain();
     }
     // The component opened (once the fake has made its handle) and attached as model id.
-    PhidgetHandle Attached(CInst* component, int deviceId, const char* deviceClass = "InterfaceKit")
+    // The component opened with an empty address: the fake's newest handle of its class.
+    PhidgetHandle Opened(CInst* component, const char* deviceClass)
     {
         LinkString(component, 1, "");
         TriggerInput(component, 0);
-        PhidgetHandle handle = fake_phidget::Latest(deviceClass);
+        return fake_phidget::Latest(deviceClass);
+    }
+    PhidgetHandle Attached(CInst* component, int deviceId, const char* deviceClass = "InterfaceKit")
+    {
+        PhidgetHandle handle = Opened(component, deviceClass);
         if (handle)
             fake_phidget::Attach(handle, deviceId, 1);
         Deliver();

@@ -169,9 +169,7 @@ TEST_F(PhidgetsCodesTest, TheAntennaIsStoredWithoutADeviceAndReadAgainAtEachAtta
     EXPECT_EQ(Fired(probe), std::vector<int>{1});
     EXPECT_TRUE(fake_phidget::Calls("CPhidgetRFID").empty()); // no handle yet: no call
 
-    LinkString(rfid, 1, "");
-    TriggerInput(rfid, 0);
-    PhidgetHandle handle = fake_phidget::Latest("RFID");
+    PhidgetHandle handle = Opened(rfid, "RFID");
     fake_phidget::Store(handle, "AntennaOn", 1);
     fake_phidget::Attach(handle, 48, 1);
     Deliver();

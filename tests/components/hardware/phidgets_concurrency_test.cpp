@@ -11,6 +11,7 @@ namespace {
 using namespace phidget_test;
 
 constexpr int kBurst = 10000;
+constexpr int kRecorderType = 945;
 
 // Records the value of output 1 of the kit at each firing.
 class CSensorRecorder : public CInst {
@@ -31,11 +32,11 @@ protected:
 
 TEST_F(PhidgetsConcurrencyTest, CallbacksPostWhileTheUiThreadHoldsItsLocksAndTheDrainKeepsTheirOrder)
 {
-    m_bench.Catalogue().Define(kProbeType + 1, {ctInt}, {});
+    m_bench.Catalogue().Define(kRecorderType, {ctInt}, {});
     auto* kit = Make<CInstPhidgets8_8_8>(645);
     PhidgetHandle handle = Attached(kit, 69);
     ASSERT_TRUE(kit->R2L_GetBoolean(0, 0));
-    auto* recorder = m_bench.Make<CSensorRecorder>(kProbeType + 1);
+    auto* recorder = m_bench.Make<CSensorRecorder>(kRecorderType);
     Link(kit, 1, recorder, 0);
     {
         UiLockGuard ui;
@@ -53,9 +54,7 @@ TEST_F(PhidgetsConcurrencyTest, AComponentDestroyedOrPutBackDuringABurstIsNeverR
 {
     for (int round = 0; round < 5; ++round) {
         auto* destroyed = m_bench.Make<CInstPhidgets8_8_8>(645);
-        LinkString(destroyed, 1, "");
-        TriggerInput(destroyed, 0);
-        PhidgetHandle handle = fake_phidget::Latest("InterfaceKit");
+        PhidgetHandle handle = Opened(destroyed, "InterfaceKit");
         fake_phidget::Attach(handle, 69, 1);
         FireBurst(handle);
         m_bench.Top()->GetContents().RemoveComponent(destroyed);

@@ -156,9 +156,7 @@ TEST_F(PhidgetsMotionTest, AfterADetachOnlyTheServosMotorCountIsZero)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.deviceClass);
-        LinkString(c.component, 1, "");
-        TriggerInput(c.component, 0);
-        PhidgetHandle handle = fake_phidget::Latest(c.deviceClass);
+        PhidgetHandle handle = Opened(c.component, c.deviceClass);
         fake_phidget::Store(handle, c.countKey, 4);
         fake_phidget::Attach(handle, c.deviceId, 1);
         Deliver();

@@ -40,9 +40,7 @@ TEST_F(PhidgetsOutputsTest, TheLedControllerLimitsItsSettingsAndReadsTheSelected
 {
     auto* led = Make<CInstPhidgetsLED>(kLedType);
     CProbeInst* probe = Probe(led, 3);
-    LinkString(led, 1, "");
-    TriggerInput(led, 0);
-    PhidgetHandle handle = fake_phidget::Latest("LED");
+    PhidgetHandle handle = Opened(led, "LED");
     fake_phidget::Store(handle, "LEDCount", 64);
     fake_phidget::Store(handle, "Brightness7", 42.5);
     fake_phidget::Attach(handle, 76, 1);

@@ -139,9 +139,7 @@ TEST_F(PhidgetsSpatialTest, TheAxisCountsAreReadAtAttach)
 {
     auto* spatial = Make<CInstPhidgetsSpatial>(kSpatialType);
     CProbeInst* probe = Probe(spatial, 4);
-    LinkString(spatial, 1, "");
-    TriggerInput(spatial, 0);
-    PhidgetHandle handle = fake_phidget::Latest("Spatial");
+    PhidgetHandle handle = Opened(spatial, "Spatial");
     fake_phidget::Store(handle, "AccelerationAxisCount", 3);
     fake_phidget::Store(handle, "GyroAxisCount", 2);
     fake_phidget::Attach(handle, 51, 7);

@@ -2,6 +2,14 @@
 
 #include "components/hardware/CInstComPortString.h"
 #include "components/hardware/hid/CInstHID.h"
+#include "components/hardware/phidgets/CInstPhidgets8_8_8LCD.h"
+#include "components/hardware/phidgets/CInstPhidgetsIR.h"
+#include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
+#include "components/hardware/phidgets/CInstPhidgetsMotion.h"
+#include "components/hardware/phidgets/CInstPhidgetsOutputs.h"
+#include "components/hardware/phidgets/CInstPhidgetsRFID.h"
+#include "components/hardware/phidgets/CInstPhidgetsSensors.h"
+#include "components/hardware/phidgets/CInstPhidgetsSpatial.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
 #include "components/hardware/tessboard/TessPeripherals.h"
 
@@ -25,6 +33,27 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstTessRFID", &CreateInstOf<CInstTessRFID>},
     {"CInstTessSegway", &CreateInstOf<CInstTessSegway>},
     {"CInstTessLEDStrip", &CreateInstOf<CInstTessLEDStrip>},
+    {"CInstPhidgets0_0_4", &CreateInstOf<CInstPhidgets0_0_4>},
+    {"CInstPhidgets0_0_8", &CreateInstOf<CInstPhidgets0_0_8>},
+    {"CInstPhidgets0_16_16", &CreateInstOf<CInstPhidgets0_16_16>},
+    {"CInstPhidgets2_2_2", &CreateInstOf<CInstPhidgets2_2_2>},
+    {"CInstPhidgets8_8_8", &CreateInstOf<CInstPhidgets8_8_8>},
+    {"CInstPhidgetsTouch", &CreateInstOf<CInstPhidgetsTouch>},
+    {"CInstPhidgets8_8_8LCD", &CreateInstOf<CInstPhidgets8_8_8LCD>},
+    {"CInstPhidgetsSpatial", &CreateInstOf<CInstPhidgetsSpatial>},
+    {"CInstPhidgetsIR", &CreateInstOf<CInstPhidgetsIR>},
+    {"CInstPhidgetsRFID", &CreateInstOf<CInstPhidgetsRFID>},
+    {"CInstPhidgetsAnalog", &CreateInstOf<CInstPhidgetsAnalog>},
+    {"CInstPhidgetsLED", &CreateInstOf<CInstPhidgetsLED>},
+    {"CInstPhidgetsAccel", &CreateInstOf<CInstPhidgetsAccel>},
+    {"CInstPhidgetsBridge", &CreateInstOf<CInstPhidgetsBridge>},
+    {"CInstPhidgetsFreqCtr", &CreateInstOf<CInstPhidgetsFreqCtr>},
+    {"CInstPhidgetsGPS", &CreateInstOf<CInstPhidgetsGPS>},
+    {"CInstPhidgetsTemp", &CreateInstOf<CInstPhidgetsTemp>},
+    {"CInstPhidgetsAdvServo", &CreateInstOf<CInstPhidgetsAdvServo>},
+    {"CInstPhidgetsStepper", &CreateInstOf<CInstPhidgetsStepper>},
+    {"CInstPhidgetsMotorControl", &CreateInstOf<CInstPhidgetsMotorControl>},
+    {"CInstPhidgetsEncoder", &CreateInstOf<CInstPhidgetsEncoder>},
 };
 
 } // namespace

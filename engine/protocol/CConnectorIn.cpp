@@ -6,6 +6,7 @@
 #include "engine/protocol/CLink.h"
 #include "engine/modules/CSchematicControlArea.h"
 #include "engine/synth/CSynth.h"
+#include "engine/synth/EngineLock.h"
 #include "engine/protocol/ITypeRecord.h"
 
 #include <algorithm>
@@ -59,8 +60,12 @@ int CConnectorIn::AddLink(CLink* link, bool renumber, bool sort)
     return position;
 }
 
+// Under the engine lock: a component read from another thread pulls its inputs under it,
+// so a link taken away on the UI thread is never walked half removed, and once it is
+// gone no such read reaches the component at its start.
 void CConnectorIn::RemoveLink(CLink* link)
 {
+    EngineLockScope lock;
     if (m_links.empty())
         return;
     auto it = std::find(m_links.begin(), m_links.end(), link);

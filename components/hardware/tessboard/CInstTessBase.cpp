@@ -3,13 +3,17 @@
 #include "catalogue/StringResources.h"
 #include "components/hardware/InputValues.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
+#include "components/hardware/tessboard/TessBadge.h"
 #include "components/hardware/tessboard/TessProtocol.h"
 #include "components/hardware/tessboard/TessboardList.h"
 #include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CMouseEvent.h"
+#include "engine/synth/EngineLock.h"
 
 namespace {
 
 constexpr int kBuzzerType = 1;
+constexpr unsigned kPairRefusalId = 22003;
 
 CString Text(std::string_view text)
 {
@@ -48,6 +52,36 @@ void CInstTessBase::OnReinsert()
 {
     CInst::OnReinsert();
     L2R_TriggerId(NextTriggerId(), 0);
+}
+
+void CInstTessBase::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags)
+{
+    CInst::Draw(graphics, x, y, zoom, drawFlags);
+    if (graphics && m_refused)
+        tess_badge::Draw(*graphics, *this, x, y, zoom);
+}
+
+PanelHitInfo* CInstTessBase::SchematicHitTest(Gdiplus::PointF* point)
+{
+    if (!point || !m_refused || !tess_badge::Hits(*this, *point))
+        return nullptr;
+    tess_badge::MarkHit(m_hit);
+    return &m_hit;
+}
+
+void CInstTessBase::SchematicMouseEvent(CMouseEvent* event)
+{
+    if (!event || event->kind != mouseLDown || !m_refused)
+        return;
+    if (!tess_badge::Hits(*this, Gdiplus::PointF(event->x, event->y)))
+        return;
+    event->claimed = true;
+    ShowRefusal();
+}
+
+void CInstTessBase::ShowRefusal()
+{
+    tess_badge::ShowMessage(kPairRefusalId, tess_badge::kPairText);
 }
 
 void CInstTessBase::UpdateInputProperties(int16_t input)
@@ -107,7 +141,9 @@ void CInstTessBase::OnBoardFound()
 
 void CInstTessBase::ResolveBoard()
 {
-    const int code = InputInt(0); // asks the board: never under the lock
+    // Read through the link to the board under the engine lock, which a board's links go
+    // under when it is destroyed; never under the board list's lock.
+    const int code = ReadLinkCode();
     const int spur = tess::LinkSpur(code);
     const int number = tess::LinkBoardNumber(code);
     // A board that left the list is gone for the peripheral too: it was linked, so it
@@ -144,6 +180,12 @@ void CInstTessBase::ResolveBoard()
         OnBoardFound();
     else if (!newBoard && oldNumber != 0)
         OnBoardLost();
+}
+
+int CInstTessBase::ReadLinkCode()
+{
+    EngineLockScope lock;
+    return InputInt(0);
 }
 
 void CInstTessBase::SendAttach()

@@ -8,6 +8,7 @@
 // board again under the board list's lock, so a destroyed board is never reached. Claims
 // on the board are released when the peripheral is removed or destroyed.
 #include "engine/protocol/CInst.h"
+#include "engine/protocol/PanelHitInfo.h"
 
 #include <atomic>
 
@@ -32,6 +33,9 @@ public:
     void OnAttach() override;
     void Unregister() override;
     void OnReinsert() override;
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
+    void SchematicMouseEvent(CMouseEvent* event) override;
+    PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override;
     void UpdateInputProperties(int16_t input) override;
     bool WantsValueOnLink(int16_t input) override;
     bool R2L_GetBoolean(CallId id, int16_t output) override;
@@ -42,6 +46,8 @@ public:
     int SpurIndex() const { return m_spur; }
 
 protected:
+    // Tells why the board refused the peripheral (a press on the badge). UI thread.
+    virtual void ShowRefusal();
     // Under the board list's lock.
     virtual bool AcceptsBoard(CInstTessboard& board, int spur);
     virtual void OnDetached(CInstTessboard* oldBoard, int oldSpurIndex);
@@ -79,6 +85,7 @@ protected:
 
 private:
     void ResolveBoard();
+    int ReadLinkCode();
     void SendAttach();
     void LeaveBoard();
 
@@ -86,5 +93,6 @@ private:
     std::atomic<int> m_boardNumber{0}; // set under the board list's lock
     int m_spur = 0;
     bool m_attachSent = false;
-    bool m_refused = false;
+    std::atomic<bool> m_refused{false}; // drawn on the UI thread
+    PanelHitInfo m_hit;                 // what a hit on the badge answers
 };

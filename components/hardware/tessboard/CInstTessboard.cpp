@@ -4,9 +4,13 @@
 #include "catalogue/StringResources.h"
 #include "components/hardware/CInstComPortString.h"
 #include "components/hardware/InputValues.h"
+#include "components/hardware/tessboard/TessBadge.h"
 #include "components/hardware/tessboard/TessProtocol.h"
 #include "components/hardware/tessboard/TessboardList.h"
 #include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CLink.h"
+#include "engine/protocol/CMouseEvent.h"
+#include "engine/synth/EngineLock.h"
 #include "platform/win/Crt.h"
 
 #include <algorithm>
@@ -30,6 +34,7 @@ constexpr int kSerialBaudRate = 115200;
 constexpr int kPacingTicks = 3;
 constexpr int kEnableTicks = 50;
 constexpr int kMaxNameLength = 24;
+constexpr unsigned kStallMessageId = 22002;
 const char* const kProductPrefix = "Tessboard";
 const char* const kManufacturer = "Brackwater";
 
@@ -65,6 +70,7 @@ CInstTessboard::CInstTessboard(int typeId, CSynth* synth, CInstCustom* parent, i
 
 CInstTessboard::~CInstTessboard()
 {
+    UnlinkOutputs();
     LeaveList();
     m_serialPort.reset();
 }
@@ -76,6 +82,31 @@ void CInstTessboard::Unregister()
 {
     CInstHID::Unregister();
     LeaveList();
+}
+
+void CInstTessboard::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags)
+{
+    CInstHID::Draw(graphics, x, y, zoom, drawFlags);
+    if (graphics && m_needsClick)
+        tess_badge::Draw(*graphics, *this, x, y, zoom);
+}
+
+PanelHitInfo* CInstTessboard::SchematicHitTest(Gdiplus::PointF* point)
+{
+    if (!point || !tess_badge::Hits(*this, *point))
+        return nullptr;
+    tess_badge::MarkHit(m_hit);
+    return &m_hit;
+}
+
+void CInstTessboard::SchematicMouseEvent(CMouseEvent* event)
+{
+    if (!event || event->kind != mouseLDown || !m_needsClick)
+        return;
+    if (!tess_badge::Hits(*this, Gdiplus::PointF(event->x, event->y)))
+        return;
+    event->claimed = true;
+    tess_badge::ShowMessage(kStallMessageId, tess_badge::kStallText);
 }
 
 void CInstTessboard::UpdateInputProperties(int16_t input)
@@ -241,7 +272,10 @@ void CInstTessboard::QueryVersionAndRegister()
 {
     if (!Connected())
         return;
-    m_needsClick = false;
+    if (m_needsClick) {
+        m_needsClick = false;
+        tess_badge::Repaint(*this);
+    }
     QueueReport(tess::VersionQuery());
     QueueReport(tess::RegisterCommand());
     {
@@ -477,7 +511,10 @@ void CInstTessboard::WatchUsb()
     m_lastProgress = progress;
     if (m_stallCount > kUsbStallPolls) {
         Device().MarkReadFailed();
-        m_needsClick = true;
+        if (!m_needsClick) {
+            m_needsClick = true;
+            tess_badge::Repaint(*this);
+        }
     }
 }
 
@@ -504,6 +541,24 @@ void CInstTessboard::OnDisconnected()
     m_revision = -1;
     Fire(outStatus);
     FireSpurOutputs();
+}
+
+// A peripheral linked to a spur output reads its link code through the link on whatever
+// thread fires it, under the engine lock. The links go under that lock while the board
+// is still whole, so no such read reaches a board being destroyed.
+void CInstTessboard::UnlinkOutputs()
+{
+    EngineLockScope lock;
+    for (int16_t output = 0; output < GetOutputCount(); ++output) {
+        CConnectorOut* connector = GetOutputConnector(output);
+        while (connector && !connector->GetLinks().empty()) {
+            CLink* link = connector->GetLinks().back();
+            link->Destroy();
+            // A link that had already left its start must not keep the loop going.
+            if (!connector->GetLinks().empty() && connector->GetLinks().back() == link)
+                connector->RemoveLink(link);
+        }
+    }
 }
 
 void CInstTessboard::LeaveList()

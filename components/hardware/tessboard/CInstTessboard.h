@@ -9,6 +9,7 @@
 // holds the board list's mutex (TessboardList.h).
 #include "components/hardware/IComPortBoard.h"
 #include "components/hardware/hid/CInstHID.h"
+#include "engine/protocol/PanelHitInfo.h"
 
 #include <array>
 #include <atomic>
@@ -33,6 +34,9 @@ public:
     CString GetTypeName() override;
     CString GetTypeDescription() override;
     void Unregister() override;
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
+    void SchematicMouseEvent(CMouseEvent* event) override;
+    PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override;
     void UpdateInputProperties(int16_t input) override;
     void UpdateOutputProperties(int16_t output) override;
     bool WantsValueOnLink(int16_t input) override;
@@ -83,12 +87,14 @@ private:
     void ParsePacket(char letter, std::string_view body, std::array<bool, kSpurs>& changed);
     void SetBit(bool& stored, bool value, int output);
     void LeaveList();
+    void UnlinkOutputs();
     void FireSpurOutputs();
     bool PortFlag(int output);
 
     // Read by peripherals on other threads.
     std::atomic<int> m_boardNumber{0};
     std::atomic<int> m_transport{usb};
+    PanelHitInfo m_hit; // what a hit on the badge answers
     CString m_pendingOnce; // under the board list's lock
     int m_outputMask = 0;
     std::array<bool, 4> m_bBits{};

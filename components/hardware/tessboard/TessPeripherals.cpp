@@ -1,6 +1,7 @@
 #include "components/hardware/tessboard/TessPeripherals.h"
 
 #include "components/hardware/tessboard/CInstTessboard.h"
+#include "components/hardware/tessboard/TessBadge.h"
 #include "components/hardware/tessboard/TessProtocol.h"
 #include "platform/win/Crt.h"
 
@@ -31,6 +32,9 @@ constexpr TessKind kKinds[] = {
 constexpr int kBuzzerType = 1;
 constexpr int kMinimumTone = 50;
 constexpr int kMaxBuzzerSetting = 49;
+// The buzzer's refusals, by reason: this spur cannot drive one, the channel is taken.
+constexpr unsigned kBuzzerRefusalIds[] = {22005, 22004};
+constexpr const char* kBuzzerRefusalTexts[] = {tess_badge::kBuzzerSpurText, tess_badge::kBuzzerTakenText};
 
 int Byte(const CString& payload, int index)
 {
@@ -79,6 +83,12 @@ void CInstTess7SegLED::SendCommand(int input)
 bool CInstTessBuzzer::R2L_GetBoolean(CallId, int16_t output)
 {
     return output == 0 && m_playing;
+}
+
+void CInstTessBuzzer::ShowRefusal()
+{
+    const size_t reason = m_refusalReason == 1 ? 1 : 0;
+    tess_badge::ShowMessage(kBuzzerRefusalIds[reason], kBuzzerRefusalTexts[reason]);
 }
 
 bool CInstTessBuzzer::AcceptsBoard(CInstTessboard& board, int spur)

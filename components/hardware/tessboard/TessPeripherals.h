@@ -4,6 +4,7 @@
 #include "components/hardware/tessboard/CInstTessBase.h"
 
 #include <array>
+#include <atomic>
 
 // The kinds of the fourteen classes, by type code.
 const TessKind& GetTessKind(int typeCode);
@@ -32,6 +33,7 @@ public:
     int RefusalReason() const { return m_refusalReason; }
 
 protected:
+    void ShowRefusal() override;
     bool AcceptsBoard(CInstTessboard& board, int spur) override;
     void OnBoardFound() override;
     void ResetValues() override { m_playing = false; }
@@ -41,7 +43,7 @@ protected:
 
 private:
     bool m_playing = false;
-    int m_refusalReason = 0;
+    std::atomic<int> m_refusalReason{0}; // set where the board is resolved, shown on the UI thread
 };
 
 class CInstTessCapSense final : public CInstTessKind<2> {

@@ -4,6 +4,7 @@
 #include "catalogue/types/ConnectorType.h"
 #include "components/hardware/VendorLibrary.h"
 #include "tests/components/hardware/FakeHidapi.h"
+#include "tests/components/hardware/ValueBench.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"
 
@@ -17,8 +18,7 @@
 namespace hid_test {
 
 constexpr int kHidType = 1065;
-constexpr int kValueType = 941;
-constexpr int kProbeType = 942;
+using hardware_test::kValueType;
 
 inline bool WaitFor(const std::function<bool()>& done)
 {
@@ -31,15 +31,13 @@ inline bool WaitFor(const std::function<bool()>& done)
     return true;
 }
 
-class HidBench : public ::testing::Test {
+class HidBench : public hardware_test::ValueBench {
 protected:
     void SetUp() override
     {
         using Ct = std::initializer_list<int>;
         m_bench.Catalogue().Define(kHidType, Ct{ctInt, ctTrigger, ctTrigger, ctString, ctTrigger, ctTrigger},
                                    Ct{ctBoolean, ctStringArray, ctStringArray, ctStringArray, ctString});
-        m_bench.Catalogue().Define(kValueType, {}, {ctInt, ctString, ctBoolean});
-        m_bench.Catalogue().Define(kProbeType, {ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger}, {});
         fake_hid_reset();
         SetVendorLibraryFiles(VendorFamily::hidapi, {CORVANE_FAKE_HIDAPI});
     }
@@ -60,57 +58,11 @@ protected:
         m_made.insert(m_made.begin(), component); // destroyed before what it links to
         return component;
     }
-    // A probe whose input k records the firings of output k of the component.
-    CProbeInst* Probe(CInst* component, int outputs)
-    {
-        auto* probe = m_bench.Make<CProbeInst>(kProbeType);
-        for (int k = 0; k < outputs; ++k)
-            Link(component, k, probe, k);
-        return probe;
-    }
-    CValueInst* Value(CInst* to, int input, int output)
-    {
-        auto* value = m_bench.Make<CValueInst>(kValueType);
-        Link(value, output, to, input);
-        return value;
-    }
-    CValueInst* LinkInt(CInst* to, int input, int v)
-    {
-        CValueInst* value = Value(to, input, 0);
-        value->intValue = v;
-        return value;
-    }
-    CValueInst* LinkString(CInst* to, int input, const char* v)
-    {
-        CValueInst* value = Value(to, input, 1);
-        value->stringValue = v;
-        return value;
-    }
-    CValueInst* LinkBool(CInst* to, int input, bool v)
-    {
-        CValueInst* value = Value(to, input, 2);
-        value->boolValue = v;
-        return value;
-    }
-    static void TriggerInput(CInst* component, int input)
-    {
-        component->L2R_TriggerId(component->NextTriggerId(), int16_t(input));
-    }
-    // The inputs of the probe that fired, in order.
-    static std::vector<int> Fired(CProbeInst* probe)
-    {
-        std::vector<int> fired;
-        for (const ProbeTrigger& trigger : probe->triggers)
-            fired.push_back(trigger.input);
-        probe->triggers.clear();
-        return fired;
-    }
     static void Push(const char* path, std::vector<unsigned char> report)
     {
         fake_hid_push(path, report.data(), report.size());
     }
 
-    EngineBench m_bench;
     std::vector<CInst*> m_made;
 };
 

@@ -7,6 +7,7 @@
 #include "components/hardware/SerialPortList.h"
 #include "engine/events/SyncEvent.h"
 #include "engine/events/SyncEventQueue.h"
+#include "tests/components/hardware/ValueBench.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"
 
@@ -27,7 +28,7 @@
 namespace serial_test {
 
 constexpr int kPortType = 586;
-constexpr int kValueType = 941;
+using hardware_test::kValueType;
 constexpr int kProbeType = 942;
 constexpr int kFlagProbeType = 943;
 
@@ -130,7 +131,7 @@ private:
     int m_waiting = 0;
 };
 
-class SerialBench : public ::testing::Test {
+class SerialBench : public hardware_test::ValueBench {
 protected:
     void SetUp() override
     {
@@ -139,7 +140,6 @@ protected:
                                    Ct{ctInt, ctInt, ctInt, ctInt, ctInt, ctTrigger, ctTrigger, ctString, ctInt,
                                       ctTrigger, ctBoolean, ctBoolean, ctTrigger, ctBoolean, ctTrigger, ctTrigger},
                                    Ct{ctBoolean, ctString, ctTrigger, ctString, ctIntArray, ctBoolean, ctInt});
-        m_bench.Catalogue().Define(kValueType, {}, {ctInt, ctString, ctBoolean});
         m_bench.Catalogue().Define(kProbeType, {ctString}, {});
         m_bench.Catalogue().Define(kFlagProbeType, {ctBoolean}, {});
         SyncEventQueue::Get().Drain();
@@ -173,31 +173,6 @@ protected:
         port->OnAttach();
         return port;
     }
-    CValueInst* Value(CInst* to, int input, int output)
-    {
-        auto* value = m_bench.Make<CValueInst>(kValueType);
-        Link(value, output, to, input);
-        return value;
-    }
-    CValueInst* LinkInt(CInst* to, int input, int v)
-    {
-        CValueInst* value = Value(to, input, 0);
-        value->intValue = v;
-        return value;
-    }
-    CValueInst* LinkString(CInst* to, int input, const char* v)
-    {
-        CValueInst* value = Value(to, input, 1);
-        value->stringValue = v;
-        return value;
-    }
-    CValueInst* LinkBool(CInst* to, int input, bool v)
-    {
-        CValueInst* value = Value(to, input, 2);
-        value->boolValue = v;
-        return value;
-    }
-    static void TriggerInput(CInst* component, int input) { component->L2R_TriggerId(component->NextTriggerId(), int16_t(input)); }
 
     // Drains device events until done() holds or the deadline passes.
     static bool WaitFor(const std::function<bool()>& done)
@@ -240,7 +215,6 @@ protected:
         return m_gate.WaitUntilHeld();
     }
 
-    EngineBench m_bench;
     std::vector<CInst*> m_made;
     std::vector<SerialPortEntry> m_ports;
     ConnectGate m_gate;

@@ -11,12 +11,24 @@
 namespace hid_test {
 
 constexpr int kSerialType = 586;
+const Gdiplus::RectF kBoardBody(0, 0, 10, 16);
 
 class TessboardBench : public HidBench {
 protected:
     void SetUp() override
     {
         HidBench::SetUp();
+        DefineBoard(kBoardBody);
+        using Ct = std::initializer_list<int>;
+        m_bench.Catalogue().Define(kSerialType,
+                                   Ct{ctInt, ctInt, ctInt, ctInt, ctInt, ctTrigger, ctTrigger, ctString, ctInt,
+                                      ctTrigger, ctBoolean, ctBoolean, ctTrigger, ctBoolean, ctTrigger, ctTrigger},
+                                   Ct{ctBoolean, ctString, ctTrigger, ctString, ctIntArray, ctBoolean, ctInt});
+    }
+
+    // The board's catalogue row with a body; components made afterwards take it.
+    void DefineBoard(const Gdiplus::RectF& body)
+    {
         std::vector<TestConnectorEntry> boardInputs, boardOutputs;
         for (int type : {ctTrigger, ctString, ctBoolean, ctBoolean, ctBoolean, ctBoolean, ctInt, ctInt, ctInt, ctInt,
                          ctInt, ctInt, ctInt, ctInt, ctInt})
@@ -25,12 +37,7 @@ protected:
                          ctBoolean, ctBoolean, ctBoolean, ctBoolean, ctInvisible, ctInt, ctInt, ctInt, ctInt})
             boardOutputs.push_back({type});
         boardOutputs[1].name = "Unique ID"; // integer reads give the status output's link code
-        m_bench.Catalogue().Define(CInstTessboard::kTypeId, boardInputs, boardOutputs);
-        using Ct = std::initializer_list<int>;
-        m_bench.Catalogue().Define(kSerialType,
-                                   Ct{ctInt, ctInt, ctInt, ctInt, ctInt, ctTrigger, ctTrigger, ctString, ctInt,
-                                      ctTrigger, ctBoolean, ctBoolean, ctTrigger, ctBoolean, ctTrigger, ctTrigger},
-                                   Ct{ctBoolean, ctString, ctTrigger, ctString, ctIntArray, ctBoolean, ctInt});
+        m_bench.Catalogue().Define(CInstTessboard::kTypeId, boardInputs, boardOutputs).SetBounds(body);
     }
 
     TessboardSimulator& Simulate(const char* path, const wchar_t* product = L"Tessboard Lab")

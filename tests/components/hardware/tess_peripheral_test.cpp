@@ -4,6 +4,9 @@
 #include "tests/components/hardware/TessboardBench.h"
 
 #include "components/hardware/tessboard/TessPeripherals.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CLink.h"
+#include "tests/components/hardware/BadgeProbe.h"
 
 namespace {
 
@@ -35,6 +38,8 @@ const PeripheralType kTypes[] = {
     {1089, {ctInt, ctInt, ctInt, ctInt, ctInt, ctInt, ctTrigger}, 1},
 };
 
+const Gdiplus::RectF kBody(0, 0, 8, 6);
+
 class TessPeripheralTest : public TessboardBench {
 protected:
     void SetUp() override
@@ -46,7 +51,7 @@ protected:
                 inputs.push_back({input});
             for (int n = 0; n < type.outputs; ++n)
                 outputs.push_back({ctFloat});
-            m_bench.Catalogue().Define(type.typeId, inputs, outputs);
+            m_bench.Catalogue().Define(type.typeId, inputs, outputs).SetBounds(kBody);
         }
         m_simulator = &Simulate("/dev/hidraw0");
         m_board = ConnectedBoard(*m_simulator);
@@ -242,6 +247,53 @@ TEST_F(TessPeripheralTest, ABoardThatGoesResetsItsPeripherals)
     EXPECT_FALSE(gyro->IsLinked());
     EXPECT_EQ(gyro->R2L_GetInt(0, 1), 0);
     EXPECT_EQ(Fired(probe), (std::vector<int>{0, 1, 2, 3}));
+}
+
+} // namespace
+
+namespace {
+
+// A refused peripheral at (4, 5) draws the board's badge and a press on it tells why:
+// the pair's text for a paired kind, the buzzer's reason for a buzzer. Accepted ones draw
+// no badge and take no press, and removing the link clears it.
+TEST_F(TessPeripheralTest, ARefusedPeripheralShowsTheBadgeAndAPressTellsWhy)
+{
+    using namespace badge_test;
+    Attach<CInstTessBuzzer>(1080, 1);
+    auto* accel = Attach<CInstTessAccel>(1083, 3);
+    struct Case {
+        CInstTessBase* peripheral;
+        const char* text;
+    };
+    auto* buzzer = Attach<CInstTessBuzzer>(1080, 2);
+    auto* proximity = Attach<CInstTessProximity>(1082, 4);
+    for (const Case& c : {Case{buzzer, tess_badge::kBuzzerTakenText}, Case{proximity, tess_badge::kPairText}}) {
+        SCOPED_TRACE(c.text);
+        CInstTessBase& peripheral = *c.peripheral;
+        ASSERT_TRUE(peripheral.IsRefused());
+        peripheral.MoveBy(4, 5);
+        const std::vector<Gdiplus::ARGB> badged = Paint(peripheral);
+        const int left = 4 * int(kZoom) + int(kZoom);
+        const int bottom = (5 + 6) * int(kZoom);
+        EXPECT_EQ(At(badged, left + 2, bottom - 12), tess_badge::kFill);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inside = x >= left && x < left + 45 && y >= bottom - 16 && y < bottom;
+                ASSERT_TRUE(inside || At(badged, x, y) != tess_badge::kFill) << x << "," << y;
+            }
+        EXPECT_EQ(Press(peripheral, 5, 10.5f), std::vector<std::string>{c.text});
+        EXPECT_TRUE(Press(peripheral, 9, 10.5f).empty());
+        EXPECT_TRUE(Press(peripheral, 5, 8.5f).empty());
+    }
+
+    EXPECT_TRUE(Press(*accel, 1, 5).empty()); // accepted: no badge at its corner
+    const std::vector<Gdiplus::ARGB> accepted = Paint(*accel);
+    EXPECT_EQ(std::count(accepted.begin(), accepted.end(), tess_badge::kFill), 0);
+
+    proximity->GetInputConnector(0)->GetLinks().front()->Destroy();
+    proximity->UpdateInputProperties(0); // as the editor does once a link is gone
+    EXPECT_FALSE(proximity->IsRefused());
+    EXPECT_TRUE(Press(*proximity, 5, 10.5f).empty());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // the watchdog, the delayed mask and the process's board numbers.
 #include "tests/components/hardware/TessboardBench.h"
 
+#include "tests/components/hardware/BadgeProbe.h"
+
 #include "base/COptions.h"
 #include "components/hardware/tessboard/TessboardList.h"
 
@@ -154,6 +156,60 @@ TEST_F(TessboardTest, ASilentDeviceIsClosedAfterFiftyOnePollsAndShowsTheBadge)
     EXPECT_FALSE(board->R2L_GetBoolean(0, 0));
     EXPECT_EQ(board->BoardNumber(), 0);
     EXPECT_EQ(fake_hid_open_handles("/dev/hidraw0"), 0);
+}
+
+// The badge at zoom 8 on a board at (2, 3): left edge L one grid unit into the body,
+// bottom B the body's; a body smaller than the badge cuts it at its edges.
+TEST_F(TessboardTest, AStalledBoardsBadgeIsDrawnInsideItsBodyAndAPressOnItExplains)
+{
+    using namespace badge_test;
+    struct Case {
+        Gdiplus::RectF body;
+        const char* path;
+    };
+    for (const Case& c : {Case{kBoardBody, "/dev/hidraw0"}, Case{Gdiplus::RectF(0, 0, 4, 1), "/dev/hidraw1"}}) {
+        SCOPED_TRACE(c.path);
+        DefineBoard(c.body);
+        TessboardSimulator& simulator = Simulate(c.path);
+        simulator.StopStreaming();
+        simulator.SetSilent(true);
+        CInstTessboard* board = MakeBoard("");
+        board->MoveBy(2, 3);
+        TriggerInput(board, 0);
+        const std::vector<Gdiplus::ARGB> plain = Paint(*board);
+        const float h = c.body.Height;
+        EXPECT_TRUE(Press(*board, 3, 3 + h - 1).empty()); // no badge yet
+        for (int poll = 0; poll < 52; ++poll)
+            board->Tick();
+        ASSERT_TRUE(board->NeedsClick());
+
+        const std::vector<Gdiplus::ARGB> badged = Paint(*board);
+        const std::vector<Pixel> added = Added(plain, badged);
+        const int left = int((c.body.X + 2) * kZoom) + int(kZoom);
+        const int top = int((c.body.Y + 3) * kZoom);
+        const int right = int((c.body.X + c.body.Width + 2) * kZoom);
+        const int bottom = int((c.body.Y + c.body.Height + 3) * kZoom);
+        ASSERT_FALSE(added.empty());
+        for (const Pixel& p : added) {
+            ASSERT_TRUE(p.x >= left && p.x < right && p.y >= top && p.y < bottom) << p.x << "," << p.y;
+            ASSERT_TRUE(p.x < left + 46 && p.y >= bottom - 17) << p.x << "," << p.y;
+        }
+        EXPECT_EQ(At(badged, left + 2, bottom - 5), tess_badge::kFill);
+        if (c.body.Height >= 2) {
+            EXPECT_EQ(At(badged, left + 2, bottom - 12), tess_badge::kFill);
+            EXPECT_EQ(At(badged, left + 40, bottom - 3), tess_badge::kFill);
+            const bool text = std::any_of(added.begin(), added.end(), [&](const Pixel& p) {
+                return p.x >= left + 6 && p.x < left + 42 && p.y >= bottom - 13 && IsWhite(p.colour);
+            });
+            EXPECT_TRUE(text);
+        }
+
+        EXPECT_EQ(Press(*board, 3, 3 + h - 1), std::vector<std::string>{tess_badge::kStallText});
+        EXPECT_EQ(Press(*board, 2, 3 + h - 0.5f), std::vector<std::string>{tess_badge::kStallText});
+        EXPECT_TRUE(Press(*board, 2 + 4.5f, 3 + h - 1).empty());
+        EXPECT_TRUE(Press(*board, 3, 3 + h - 2.5f).empty());
+        EXPECT_TRUE(Press(*board, 1.5f, 3 + h - 1).empty());
+    }
 }
 
 TEST_F(TessboardTest, TheMaskGoesOutAgainOnPolls351And352)

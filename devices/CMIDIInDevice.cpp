@@ -88,7 +88,10 @@ void CMIDIInDevice::RemoveReceiver(IMIDIInReceiver* receiver)
 
 void CMIDIInDevice::OnPortBytes(const uint8_t* bytes, size_t size, void* self)
 {
-    static_cast<CMIDIInDevice*>(self)->m_ring.Push(bytes, size);
+    // Without a receiver the message is dropped as it arrives, not handed to a later one.
+    auto* device = static_cast<CMIDIInDevice*>(self);
+    if (device->m_receiver.load(std::memory_order_acquire))
+        device->m_ring.Push(bytes, size);
 }
 
 void CMIDIInDevice::DeliveryLoop()

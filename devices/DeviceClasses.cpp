@@ -1,5 +1,8 @@
 #include "devices/DeviceClasses.h"
 
+#include "devices/CInstMidiDeviceLists.h"
+#include "devices/CInstMidiPorts.h"
+#include "devices/CInstMidiSelect.h"
 #include "devices/CInstMidiVstInput.h"
 #include "devices/CInstMidiVstOutput.h"
 #include "devices/CInstStreamVstInput.h"
@@ -12,6 +15,13 @@ constexpr InstClassEntry kDeviceClasses[] = {
     {"CInstStreamVstOutput", &CreateInstOf<CInstStreamVstOutput>},
     {"CInstMidiVstInput", &CreateInstOf<CInstMidiVstInput>},
     {"CInstMidiVstOutput", &CreateInstOf<CInstMidiVstOutput>},
+    {"CInstMidiInSelect", &CreateInstOf<CInstMidiInSelect>},
+    {"CInstMidiOutSelect", &CreateInstOf<CInstMidiOutSelect>},
+    {"CInstMidiInDevices", &CreateInstOf<CInstMidiInDevices>},
+    {"CInstMidiOutDevices", &CreateInstOf<CInstMidiOutDevices>},
+    {"CInstMidiPort", &CreateInstOf<CInstMidiPort>},
+    {"CInstMidiSetPort", &CreateInstOf<CInstMidiSetPort>},
+    {"CInstMidiFilterPort", &CreateInstOf<CInstMidiFilterPort>},
 };
 
 } // namespace

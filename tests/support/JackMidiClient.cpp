@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 struct JackMidiClient::State {
     jack_client_t* client = nullptr;
@@ -86,6 +87,34 @@ std::string JackMidiClient::OutputName(size_t index) const
 std::string JackMidiClient::InputName() const
 {
     return jack_port_name(m_state->input);
+}
+
+namespace {
+
+bool WaitForConnection(jack_port_t* port)
+{
+    using namespace std::chrono;
+    const auto limit = steady_clock::now() + seconds(10);
+    while (port && jack_port_connected(port) == 0) {
+        if (steady_clock::now() > limit)
+            return false;
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+    // A connection takes effect at a cycle's start: 256 frames at 48 kHz are 5.3 ms.
+    std::this_thread::sleep_for(milliseconds(20));
+    return port != nullptr;
+}
+
+} // namespace
+
+bool JackMidiClient::WaitForOutputConnection(size_t index)
+{
+    return WaitForConnection(m_state->outputs.at(index));
+}
+
+bool JackMidiClient::WaitForInputConnection()
+{
+    return WaitForConnection(m_state->input);
 }
 
 void JackMidiClient::Play(size_t output, const std::vector<uint8_t>& bytes)

@@ -20,6 +20,10 @@ public:
     // The full name ("client:port") of output index / the input.
     std::string OutputName(size_t index) const;
     std::string InputName() const;
+    // Waits (up to 10 s) until output index / the input has a connection, then for two more
+    // process cycles, so that what is played next travels it. False when none came.
+    bool WaitForOutputConnection(size_t index);
+    bool WaitForInputConnection();
     // Plays the bytes as one event in the next process cycle.
     void Play(size_t output, const std::vector<uint8_t>& bytes);
     // The events that arrived at the input so far, waiting up to the limit for count.

@@ -3,6 +3,7 @@
 // generous limit so that a lost message fails the test instead of hanging it.
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/synth/IMIDIInReceiver.h"
+#include "engine/synth/MidiDeviceOperations.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +17,12 @@ public:
         CMidiMessage message;
         bool error;
     };
+
+    RecordingMidiReceiver() = default;
+    // Like the engine, it leaves every input slot before it goes.
+    ~RecordingMidiReceiver() override { MidiDevices_RemoveReceiver(this); }
+    RecordingMidiReceiver(const RecordingMidiReceiver&) = delete;
+    RecordingMidiReceiver& operator=(const RecordingMidiReceiver&) = delete;
 
     void ReceiveMidi(int device, CMidiMessage* message) override { Record(device, *message, false); }
     void ReceiveMidiError(int device, CMidiMessage* message) override { Record(device, *message, true); }

@@ -54,6 +54,8 @@ protected:
 class OwnerListener final : public IMidiInputListener {
 public:
     explicit OwnerListener(CSynth* synth) : IMidiInputListener(synth) {}
+    // As components do: a released owner is never called again.
+    ~OwnerListener() override { GetListenerSynth()->ReleaseMidiInDevices(this); }
     void OnMidiIn(CMidiMessage* message) override { m_receiver.ReceiveMidi(0, message); }
     RecordingMidiReceiver m_receiver;
 };
@@ -78,6 +80,7 @@ TEST_F(JackMidiPortsTest, TheTestsPortsAreTheEntriesOfEachRunMode)
     EXPECT_EQ(names[0], CString("PC Keyboard"));
     OwnerListener owner(&synth);
     ASSERT_TRUE(synth.OpenMidiInDevice(1, &owner));
+    ASSERT_TRUE(far->WaitForOutputConnection(0));
     far->Play(0, {0x93, 60, 100});
     ASSERT_TRUE(owner.m_receiver.WaitFor(1));
     const auto messages = owner.m_receiver.Messages();
@@ -92,6 +95,7 @@ TEST_F(JackMidiPortsTest, ALongSysexArrivesInThreeMessages)
 {
     RecordingMidiReceiver receiver;
     ASSERT_TRUE(MidiDevices_OpenInput(&receiver, 1));
+    ASSERT_TRUE(far->WaitForOutputConnection(1));
     const std::vector<uint8_t> dump = Sysex(2500);
     far->Play(1, dump);
     ASSERT_TRUE(receiver.WaitFor(3));
@@ -109,7 +113,7 @@ TEST_F(JackMidiPortsTest, ALongSysexArrivesInThreeMessages)
 TEST_F(JackMidiPortsTest, SentMessagesArriveByteExact)
 {
     ASSERT_TRUE(MidiDevices_OpenOutput(0));
-    // The connection to the far input is made as the port opens; give it a cycle.
+    ASSERT_TRUE(far->WaitForInputConnection());
     CMidiMessage note;
     note.InitShort(0x92, 61, 99);
     CMidiMessage clock;
@@ -154,6 +158,7 @@ TEST_F(JackMidiPortsTest, APortAddedLaterIsNotListedAndMovesNoIndex)
     EXPECT_EQ(MidiDevices_InputName(1), CString(far->OutputName(1).c_str()));
     RecordingMidiReceiver receiver;
     ASSERT_TRUE(MidiDevices_OpenInput(&receiver, 1));
+    ASSERT_TRUE(far->WaitForOutputConnection(1));
     far->Play(1, {0x90, 1, 2});
     ASSERT_TRUE(receiver.WaitFor(1));
 }

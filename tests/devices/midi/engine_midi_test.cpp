@@ -21,7 +21,11 @@ namespace {
 class TestInputListener final : public IMidiInputListener {
 public:
     explicit TestInputListener(CSynth* synth) : IMidiInputListener(synth) { Register(); }
-    ~TestInputListener() override { Unregister(); }
+    ~TestInputListener() override
+    {
+        Unregister();
+        GetListenerSynth()->ReleaseMidiInDevices(this); // no delivery reaches it after this
+    }
 
     void OnMidiIn(CMidiMessage* message) override
     {
@@ -55,7 +59,11 @@ private:
 class TestOutputListener final : public IMidiOutputListener {
 public:
     explicit TestOutputListener(CSynth* synth) : IMidiOutputListener(synth) { Register(); }
-    ~TestOutputListener() override { Unregister(); }
+    ~TestOutputListener() override
+    {
+        Unregister();
+        GetListenerSynth()->ReleaseMidiOutDevices(this);
+    }
     void OnMidiOutDevicesChanged() override { ++changes; }
     void OnMidiOutDeviceClosed(int index) override { closed.push_back(index); }
     int changes = 0;

@@ -1,6 +1,8 @@
 #include "devices/DeviceClasses.h"
 
 #include "devices/CInstMidiDeviceLists.h"
+#include "devices/CInstMidiMessages.h"
+#include "devices/CInstMidiValues.h"
 #include "devices/CInstMidiPorts.h"
 #include "devices/CInstMidiSelect.h"
 #include "devices/CInstMidiVstInput.h"
@@ -22,6 +24,18 @@ constexpr InstClassEntry kDeviceClasses[] = {
     {"CInstMidiPort", &CreateInstOf<CInstMidiPort>},
     {"CInstMidiSetPort", &CreateInstOf<CInstMidiSetPort>},
     {"CInstMidiFilterPort", &CreateInstOf<CInstMidiFilterPort>},
+    {"CInstMidiCC", &CreateInstOf<CInstMidiCC>},
+    {"CInstMidiAftertouch", &CreateInstOf<CInstMidiAftertouch>},
+    {"CInstMidiPitchBend", &CreateInstOf<CInstMidiPitchBend>},
+    {"CInstMidiToInt", &CreateInstOf<CInstMidiToInt>},
+    {"CInstMidiMono", &CreateInstOf<CInstMidiMono>},
+    {"CInstMidiSysexToString", &CreateInstOf<CInstMidiSysexToString>},
+    {"CInstMidiChannelFilter", &CreateInstOf<CInstMidiChannelFilter>},
+    {"CInstMidiNoteEqual", &CreateInstOf<CInstMidiNoteEqual>},
+    {"CInstMidiEvent", &CreateInstOf<CInstMidiEvent>},
+    {"CInstMidiNoteEvent", &CreateInstOf<CInstMidiNoteEvent>},
+    {"CInstMidiStringToSysex", &CreateInstOf<CInstMidiStringToSysex>},
+    {"CInstMidiBuffer", &CreateInstOf<CInstMidiBuffer>},
 };
 
 } // namespace

@@ -104,6 +104,13 @@ public:
     // path) or the window queue (the UI thread). Any thread.
     virtual void PostTimedEvent(CTimedEventBase* event) = 0;
     virtual void PostWindowEvent(CTimedEventBase* event) = 0;
+    // MIDI that waits in the window queue for components that take it on the UI thread:
+    // at most kQueuedMidiLimit messages per engine. Reserve answers false (and counts the
+    // drop) when the queue holds that many; each reservation is released once.
+    static constexpr int kQueuedMidiLimit = 1024;
+    virtual bool ReserveQueuedMidi() = 0;
+    virtual void ReleaseQueuedMidi() = 0;
+    virtual uint64_t DroppedQueuedMidi() const = 0;
     // The engine's event clock in seconds, which posters stamp new events with.
     virtual double GetEventTime() const = 0;
     // Takes the queued events aimed at the component out of both queues; without

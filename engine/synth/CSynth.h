@@ -148,6 +148,9 @@ public:
     // path) or the window queue (the UI thread). Any thread.
     void PostTimedEvent(CTimedEventBase* event) override;
     void PostWindowEvent(CTimedEventBase* event) override;
+    bool ReserveQueuedMidi() override;
+    void ReleaseQueuedMidi() override { m_queuedMidi.fetch_sub(1, std::memory_order_relaxed); }
+    uint64_t DroppedQueuedMidi() const override { return m_droppedQueuedMidi.load(std::memory_order_relaxed); }
     // The engine's event clock in seconds, which posters stamp new events with.
     double GetEventTime() const override;
     // Disposes of every queued event aimed at the component.
@@ -555,6 +558,8 @@ private:
     // Guards ownership in both tables: a delivery calls its owner under it, so an owner
     // released meanwhile is never called. Names and counts never change once filled.
     std::recursive_mutex m_midiTableLock;
+    std::atomic<int> m_queuedMidi{0};
+    std::atomic<uint64_t> m_droppedQueuedMidi{0};
     MidiDeviceEntry m_midiIns[kMidiDeviceEntries];
     int m_midiInCount = 0;
     MidiDeviceEntry m_midiOuts[kMidiDeviceEntries];

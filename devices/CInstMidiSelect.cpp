@@ -23,6 +23,23 @@ int ReadIndex(CInst& component, int input, CallId id)
     return in->R2L_GetInt(id);
 }
 
+struct Selection {
+    int index;
+    bool failed;
+};
+
+// What a select component shows after asking for entry index: -1 when the index is out
+// of the entries (not a failure) or the open failed. Its old entries were given back.
+template <class Open>
+Selection SelectEntry(int index, int count, Open open)
+{
+    if (index < 0 || index >= count)
+        return {-1, false};
+    if (open(index))
+        return {index, false};
+    return {-1, true};
+}
+
 } // namespace
 
 void SkipMidiSelectBody(CArchive& ar, int16_t fileVersion)
@@ -108,16 +125,10 @@ void CInstMidiInSelect::OpenMidiInDevice(int index)
         return;
     const CallId id = NextTriggerId();
     engine->ReleaseMidiInDevices(this);
-    if (index < 0 || index >= engine->GetMidiInDeviceCount()) {
-        m_selected = -1;
-        Show(false, id);
-    } else if (engine->OpenMidiInDevice(index, this)) {
-        m_selected = index;
-        Show(false, id);
-    } else {
-        m_selected = -1;
-        Show(true, id);
-    }
+    const Selection selection = SelectEntry(index, engine->GetMidiInDeviceCount(),
+                                            [&](int entry) { return engine->OpenMidiInDevice(entry, this); });
+    m_selected = selection.index;
+    Show(selection.failed, id);
 }
 
 void CInstMidiInSelect::OnMidiInDeviceClosed(int index)
@@ -204,16 +215,10 @@ void CInstMidiOutSelect::OpenMidiOutDevice(int index)
         return;
     const CallId id = NextTriggerId();
     engine->ReleaseMidiOutDevices(this);
-    if (index < 0 || index >= engine->GetMidiOutDeviceCount()) {
-        m_selected = -1;
-        Show(false, id);
-    } else if (engine->OpenMidiOutDevice(index, this)) {
-        m_selected = index;
-        Show(false, id);
-    } else {
-        m_selected = -1;
-        Show(true, id);
-    }
+    const Selection selection = SelectEntry(index, engine->GetMidiOutDeviceCount(),
+                                            [&](int entry) { return engine->OpenMidiOutDevice(entry, this); });
+    m_selected = selection.index;
+    Show(selection.failed, id);
 }
 
 void CInstMidiOutSelect::OnMidiOutDeviceClosed(int index)

@@ -7,7 +7,7 @@
 #include "engine/synth/EngineListeners.h"
 #include "engine/synth/MidiDeviceOperations.h"
 #include "engine/protocol/CMidiMessage.h"
-#include "tests/support/FakeMidiBackend.h"
+#include "tests/support/ScopedFakeMidiPorts.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
@@ -72,19 +72,8 @@ public:
 
 class EngineMidiTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        InstallMidiDevices();
-        auto backend = std::make_unique<FakeMidiBackend>();
-        ports = backend->GetControl();
-        ports.AddInput("Keys In");
-        ports.AddInput("Pads In");
-        ports.AddOutput("Synth Out");
-        MidiDevices_ResetForTests(std::move(backend));
-    }
-    void TearDown() override { MidiDevices_ResetForTests(std::make_unique<FakeMidiBackend>()); }
-
-    FakeMidiBackend::Control ports;
+    ScopedFakeMidiPorts fake{{"Keys In", "Pads In"}, {"Synth Out"}};
+    FakeMidiBackend::Control& ports = fake.Control();
 };
 
 TEST_F(EngineMidiTest, TheTablesOfEachRunMode)

@@ -8,6 +8,8 @@
 #include "tests/devices/RenderBench.h"
 #include "tests/support/TestComponents.h"
 
+#include "tests/devices/midi/MidiComponentBench.h"
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -27,22 +29,7 @@ enum : int {
     kChannelFilter = 367,
     kSysexToString = 505,
     kStringToSysex = 506,
-    kIntSource = 9101,
-    kStringSource = 9102,
-    kProbe = 9103,
-    kKeeper = 9104,
-};
-
-class CMidiKeeper : public CInst {
-public:
-    using CInst::CInst;
-    void T_Event(CTimedEventBase* event, int16_t input) override
-    {
-        if (event->GetKind() == CTimedEventBase::kindMidi)
-            OnMidi(&static_cast<CTimedEventMIDI*>(event)->GetMessage(), input);
-    }
-    void L2R_Midi(CallId, CMidiMessage* message, int16_t) override { messages.push_back(*message); }
-    std::vector<CMidiMessage> messages;
+    kIntSource = MidiComponentBench::kIntSource,
 };
 
 CMidiMessage Short(BYTE status, BYTE data1, BYTE data2)
@@ -61,12 +48,10 @@ CMidiMessage SysexOf(std::vector<BYTE> bytes)
     return message;
 }
 
-class MidiBench : public EngineBench {
+class MidiBench : public MidiComponentBench {
 public:
     MidiBench()
     {
-        Synth().GetScheduler()->StopTimer();
-        Synth().GetScheduler()->SetWallClock([this] { return wall; });
         TestCatalogue& c = Catalogue();
         c.Define(kCC, {ctMidi, ctInt}, {ctInt, ctTrigger});
         c.Define(kEvent, {ctInt, ctInt, ctInt, ctInt, ctTrigger}, {ctMidi});
@@ -80,49 +65,6 @@ public:
         c.Define(kChannelFilter, {ctMidi, ctInt}, {ctMidi});
         c.Define(kSysexToString, {ctMidi}, {ctString, ctTrigger});
         c.Define(kStringToSysex, {ctString, ctTrigger}, {ctMidi});
-        c.Define(kIntSource, {}, {ctInt});
-        c.Define(kStringSource, {}, {ctString});
-        c.Define(kProbe, {ctTrigger}, {});
-        c.Define(kKeeper, {ctMidi}, {});
-    }
-    CProbeInst* Probe(CInst* component, int output)
-    {
-        auto* probe = Make<CProbeInst>(kProbe);
-        Link(component, output, probe, 0);
-        return probe;
-    }
-    CMidiKeeper* Keeper(CInst* component)
-    {
-        auto* keeper = Make<CMidiKeeper>(kKeeper);
-        Link(component, 0, keeper, 0);
-        return keeper;
-    }
-    CValueInst* IntInto(CInst* component, int input, int value)
-    {
-        auto* source = Make<CValueInst>(kIntSource);
-        source->intValue = value;
-        Link(source, 0, component, input);
-        return source;
-    }
-    void StringInto(CInst* component, int input, const char* text)
-    {
-        auto* source = Make<CValueInst>(kStringSource);
-        source->stringValue = CString(text);
-        Link(source, 0, component, input);
-    }
-    // The event clock moves on 10 ms (the window queue runs what is older than the clock),
-    // then the window path runs.
-    void RunWindowTick()
-    {
-        wall += 10;
-        Synth().GetScheduler()->RunTimerTick();
-        Synth().GetScheduler()->RunWindowTick();
-    }
-    uint32_t wall = 1000;
-    template <class T>
-    void Feed(T* component, CMidiMessage message)
-    {
-        component->L2R_Midi(component->NextTriggerId(), &message, 0);
     }
 };
 
@@ -319,7 +261,7 @@ TEST(MidiComponents, FiltersAndTheBuffer)
     bench.Feed(equal, Short(0xB0, 64, 3)); // whatever the status
     bench.Feed(equal, Short(0x90, 65, 3));
     EXPECT_TRUE(equals->messages.empty()) << "from the scheduler";
-    bench.Synth().GetScheduler()->RunTimerTick();
+    bench.RunScheduler();
     EXPECT_EQ(equals->messages.size(), 2u);
 
     auto* buffer = bench.Make<CInstMidiBuffer>(kBuffer);

@@ -5,7 +5,7 @@
 #include "engine/synth/MidiDeviceOperations.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiThread.h"
-#include "tests/support/FakeMidiBackend.h"
+#include "tests/support/ScopedFakeMidiPorts.h"
 #include "tests/support/RecordingMidiReceiver.h"
 
 #include <gtest/gtest.h>
@@ -31,20 +31,8 @@ std::vector<uint8_t> BytesOf(const CMidiMessage& message)
 
 class MidiDeviceLayerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        InstallMidiDevices();
-        auto backend = std::make_unique<FakeMidiBackend>();
-        ports = backend->GetControl();
-        ports.AddInput("Keys In");
-        ports.AddInput("Pads \xC3\xA9");
-        ports.AddOutput("Synth Out");
-        ports.AddOutput("Drums Out");
-        MidiDevices_ResetForTests(std::move(backend));
-    }
-    void TearDown() override { MidiDevices_ResetForTests(std::make_unique<FakeMidiBackend>()); }
-
-    FakeMidiBackend::Control ports;
+    ScopedFakeMidiPorts fake{{"Keys In", "Pads \xC3\xA9"}, {"Synth Out", "Drums Out"}};
+    FakeMidiBackend::Control& ports = fake.Control();
 };
 
 TEST_F(MidiDeviceLayerTest, CountsAndNamesAreThoseOfTheFirstUse)

@@ -6,7 +6,7 @@
 #include "engine/synth/CSynth.h"
 #include "engine/synth/EngineListeners.h"
 #include "engine/synth/MidiDeviceOperations.h"
-#include "tests/support/FakeMidiBackend.h"
+#include "tests/support/ScopedFakeMidiPorts.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +35,6 @@ public:
 
 class MidiDevicesConcurrencyTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        InstallMidiDevices();
-        auto backend = std::make_unique<FakeMidiBackend>();
-        ports = backend->GetControl();
-        ports.AddInput("Keys In");
-        ports.AddOutput("Synth Out");
-        MidiDevices_ResetForTests(std::move(backend));
-    }
-    void TearDown() override { MidiDevices_ResetForTests(std::make_unique<FakeMidiBackend>()); }
-
     // Feeds the port from a thread of its own until stopped.
     std::thread Flood(std::atomic<bool>& stop)
     {
@@ -57,7 +46,8 @@ protected:
     }
 
     ScopedRunMode mode{kRunModeVst3};
-    FakeMidiBackend::Control ports;
+    ScopedFakeMidiPorts fake{{"Keys In"}, {"Synth Out"}};
+    FakeMidiBackend::Control& ports = fake.Control();
 };
 
 TEST_F(MidiDevicesConcurrencyTest, AnEngineDestroyedWhileItsPortFloodsIt)

@@ -8,10 +8,12 @@
 #include "engine/events/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "tests/support/EngineBench.h"
-#include "tests/support/FakeMidiBackend.h"
+#include "tests/support/ScopedFakeMidiPorts.h"
 #include "tests/support/RecordingMidiReceiver.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/support/TestComponents.h"
+
+#include "tests/devices/midi/MidiComponentBench.h"
 
 #include <gtest/gtest.h>
 
@@ -28,29 +30,12 @@ enum : int {
     kPort = 516,
     kFilterPort = 517,
     kSetPort = 518,
-    kIntSource = 9001,
-    kProbe = 9002,
-    kMidiProbe = 9003,
 };
 
-// Keeps the MIDI that reaches it, as timed events or straight.
-class CMidiKeeper : public CInst {
-public:
-    using CInst::CInst;
-    void T_Event(CTimedEventBase* event, int16_t input) override
-    {
-        if (event->GetKind() == CTimedEventBase::kindMidi)
-            OnMidi(&static_cast<CTimedEventMIDI*>(event)->GetMessage(), input);
-    }
-    void L2R_Midi(CallId, CMidiMessage* message, int16_t) override { messages.push_back(*message); }
-    std::vector<CMidiMessage> messages;
-};
-
-class PortBench : public EngineBench {
+class PortBench : public MidiComponentBench {
 public:
     PortBench()
     {
-        Synth().GetScheduler()->StopTimer();
         TestCatalogue& c = Catalogue();
         c.Define(kInSelect, {ctInt}, {ctMidi, ctInt, ctTrigger});
         c.Define(kOutSelect, {ctMidi, ctInt}, {ctInt, ctTrigger});
@@ -59,50 +44,14 @@ public:
         c.Define(kPort, {ctMidi}, {ctInt});
         c.Define(kFilterPort, {ctMidi, ctInt}, {ctMidi});
         c.Define(kSetPort, {ctMidi, ctInt}, {ctMidi});
-        c.Define(kIntSource, {}, {ctInt});
-        c.Define(kProbe, {ctTrigger}, {});
-        c.Define(kMidiProbe, {ctMidi}, {});
     }
-    CProbeInst* Probe(CInst* component, int output)
-    {
-        auto* probe = Make<CProbeInst>(kProbe);
-        Link(component, output, probe, 0);
-        return probe;
-    }
-    CMidiKeeper* Keeper(CInst* component, int output = 0)
-    {
-        auto* keeper = Make<CMidiKeeper>(kMidiProbe);
-        Link(component, output, keeper, 0);
-        return keeper;
-    }
-    CValueInst* IntInto(CInst* component, int input, int value)
-    {
-        auto* source = Make<CValueInst>(kIntSource);
-        source->intValue = value;
-        Link(source, 0, component, input);
-        return source;
-    }
-    // The timer path runs what is due: the events posted so far.
-    void RunScheduler() { Synth().GetScheduler()->RunTimerTick(); }
 };
 
 class MidiPortComponentsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        InstallMidiDevices();
-        auto backend = std::make_unique<FakeMidiBackend>();
-        ports = backend->GetControl();
-        ports.AddInput("Keys In");
-        ports.AddInput("Pads In");
-        ports.AddInput("Knobs In");
-        ports.AddOutput("Synth Out");
-        MidiDevices_ResetForTests(std::move(backend));
-    }
-    void TearDown() override { MidiDevices_ResetForTests(std::make_unique<FakeMidiBackend>()); }
-
     ScopedRunMode mode{kRunModeVst3};
-    FakeMidiBackend::Control ports;
+    ScopedFakeMidiPorts fake{{"Keys In", "Pads In", "Knobs In"}, {"Synth Out"}};
+    FakeMidiBackend::Control& ports = fake.Control();
 };
 
 TEST_F(MidiPortComponentsTest, AnInSelectWithoutIndexSelectsNothingAndDoesNotFail)

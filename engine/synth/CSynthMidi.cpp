@@ -230,94 +230,90 @@ void CSynth::TellMidiOutListeners()
     TellListeners(m_midiOutListeners, [](IMidiOutputListener* l) { l->OnMidiOutDevicesChanged(); });
 }
 
-bool CSynth::OpenMidiInDevice(int index, IMidiInputListener* listener)
+namespace {
+
+// One table's side of giving an entry to a listener: the claim and the owner change under
+// the table lock, the port opens without it (opening waits for the port's delivery, which
+// takes that lock). tell() tells the table's listeners of a change.
+template <class OpenPort, class Tell>
+bool OpenEntry(std::recursive_mutex& tableLock, MidiDeviceEntry* entries, int count, int index, void* listener,
+               int offset, OpenPort openPort, Tell tell)
 {
-    const int offset = MidiInOffset();
     Claim claim;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_midiTableLock);
-        claim = ClaimEntry(m_midiIns, m_midiInCount, index, listener, offset == 1);
+        std::lock_guard<std::recursive_mutex> lock(tableLock);
+        claim = ClaimEntry(entries, count, index, listener, offset == 1);
     }
     if (claim == Claim::Owned)
         return true;
     if (claim == Claim::Refused)
         return false;
     if (claim == Claim::NeedsPort) {
-        if (!MidiDevices_OpenInput(this, index - offset))
+        if (!openPort(index - offset))
             return false;
-        std::lock_guard<std::recursive_mutex> lock(m_midiTableLock);
-        if (!TakeOpenedEntry(m_midiIns[index], listener))
+        std::lock_guard<std::recursive_mutex> lock(tableLock);
+        if (!TakeOpenedEntry(entries[index], listener))
             return false;
     }
-    TellMidiInListeners();
+    tell();
     return true;
+}
+
+// Closing or releasing: change is done under the table lock; the listeners hear of it after.
+template <class Change, class Tell>
+bool ChangeOwnership(std::recursive_mutex& tableLock, Change change, Tell tell)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(tableLock);
+        if (!change())
+            return false;
+    }
+    tell();
+    return true;
+}
+
+} // namespace
+
+bool CSynth::OpenMidiInDevice(int index, IMidiInputListener* listener)
+{
+    return OpenEntry(
+        m_midiTableLock, m_midiIns, m_midiInCount, index, listener, MidiInOffset(),
+        [this](int port) { return MidiDevices_OpenInput(this, port); }, [this] { TellMidiInListeners(); });
 }
 
 bool CSynth::OpenMidiOutDevice(int index, IMidiOutputListener* listener)
 {
-    const int offset = MidiOutOffset();
-    Claim claim;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_midiTableLock);
-        claim = ClaimEntry(m_midiOuts, m_midiOutCount, index, listener, offset == 1);
-    }
-    if (claim == Claim::Owned)
-        return true;
-    if (claim == Claim::Refused)
-        return false;
-    if (claim == Claim::NeedsPort) {
-        if (!MidiDevices_OpenOutput(index - offset))
-            return false;
-        std::lock_guard<std::recursive_mutex> lock(m_midiTableLock);
-        if (!TakeOpenedEntry(m_midiOuts[index], listener))
-            return false;
-    }
-    TellMidiOutListeners();
-    return true;
+    return OpenEntry(
+        m_midiTableLock, m_midiOuts, m_midiOutCount, index, listener, MidiOutOffset(),
+        [](int port) { return MidiDevices_OpenOutput(port); }, [this] { TellMidiOutListeners(); });
 }
 
 bool CSynth::CloseMidiInDevice(int index, IMidiInputListener* listener)
 {
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_midiTableLock);
-        if (!CloseEntry(m_midiIns, m_midiInCount, index, listener))
-            return false;
-    }
-    TellMidiInListeners();
-    return true;
+    return ChangeOwnership(
+        m_midiTableLock, [&] { return CloseEntry(m_midiIns, m_midiInCount, index, listener); },
+        [this] { TellMidiInListeners(); });
 }
 
 bool CSynth::CloseMidiOutDevice(int index, IMidiOutputListener* listener)
 {
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_midiTableLock);
-        if (!CloseEntry(m_midiOuts, m_midiOutCount, index, listener))
-            return false;
-    }
-    TellMidiOutListeners();
-    return true;
+    return ChangeOwnership(
+        m_midiTableLock, [&] { return CloseEntry(m_midiOuts, m_midiOutCount, index, listener); },
+        [this] { TellMidiOutListeners(); });
 }
 
 bool CSynth::ReleaseMidiInDevices(IMidiInputListener* listener)
 {
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_midiTableLock);
-        if (!ReleaseEntries(m_midiIns, m_midiInCount, listener))
-            return false;
-    }
-    TellMidiInListeners();
-    return true;
+    return ChangeOwnership(
+        m_midiTableLock, [&] { return ReleaseEntries(m_midiIns, m_midiInCount, listener); },
+        [this] { TellMidiInListeners(); });
 }
 
 bool CSynth::ReleaseMidiOutDevices(IMidiOutputListener* listener)
 {
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_midiTableLock);
-        if (!ReleaseEntries(m_midiOuts, m_midiOutCount, listener))
-            return false;
-    }
-    TellMidiOutListeners();
-    return true;
+    return ChangeOwnership(
+        m_midiTableLock, [&] { return ReleaseEntries(m_midiOuts, m_midiOutCount, listener); },
+        [this] { TellMidiOutListeners(); });
 }
 
 void CSynth::ReopenMidiDevices()
@@ -396,6 +392,18 @@ void CSynth::ToggleKeyboardMidi()
 
 namespace {
 
+// The keyboard's note to the owner of input entry 0, on the channel of the options.
+void PlayKeyboardNote(std::recursive_mutex& tableLock, MidiDeviceEntry* entries, int count, int status, int note)
+{
+    CMidiMessage message;
+    message.InitFields(status, GetOptions().pcKeyboardMidiChannel, note, 127);
+    DeferredRedrawScope keyDelivery;
+    std::lock_guard<std::recursive_mutex> lock(tableLock);
+    if (count > 0)
+        if (auto* owner = static_cast<IMidiInputListener*>(entries[0].owner))
+            owner->OnMidiIn(&message);
+}
+
 bool KeyboardIgnoresKeys(int mode)
 {
     return (IsPluginRunMode(mode) && GetDeviceSwitch() == 0) || mode == kRunModeFLStudio ||
@@ -413,13 +421,7 @@ void CSynth::PlayKeyboardKeyDown(unsigned key)
     const int note = IsPluginRunMode(mode) ? -1 : KeyboardNote(key);
     if (note < 0)
         return;
-    CMidiMessage message;
-    message.InitFields(0x90, GetOptions().pcKeyboardMidiChannel, note, 127);
-    DeferredRedrawScope keyDelivery;
-    std::lock_guard<std::recursive_mutex> lock(m_midiTableLock);
-    if (m_midiInCount > 0)
-        if (auto* owner = static_cast<IMidiInputListener*>(m_midiIns[0].owner))
-            owner->OnMidiIn(&message);
+    PlayKeyboardNote(m_midiTableLock, m_midiIns, m_midiInCount, 0x90, note);
 }
 
 void CSynth::PlayKeyboardKeyUp(unsigned key)
@@ -431,11 +433,5 @@ void CSynth::PlayKeyboardKeyUp(unsigned key)
     const int note = IsPluginRunMode(mode) ? -1 : KeyboardNote(key);
     if (note < 0)
         return;
-    CMidiMessage message;
-    message.InitFields(0x80, GetOptions().pcKeyboardMidiChannel, note, 127);
-    DeferredRedrawScope keyDelivery;
-    std::lock_guard<std::recursive_mutex> lock(m_midiTableLock);
-    if (m_midiInCount > 0)
-        if (auto* owner = static_cast<IMidiInputListener*>(m_midiIns[0].owner))
-            owner->OnMidiIn(&message);
+    PlayKeyboardNote(m_midiTableLock, m_midiIns, m_midiInCount, 0x80, note);
 }

@@ -4,6 +4,7 @@
 #include "devices/MidiByteRing.h"
 #include "devices/MidiEventParser.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>

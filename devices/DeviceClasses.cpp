@@ -1,5 +1,10 @@
 #include "devices/DeviceClasses.h"
 
+#include "devices/CInstMidiDeviceLists.h"
+#include "devices/CInstMidiMessages.h"
+#include "devices/CInstMidiValues.h"
+#include "devices/CInstMidiPorts.h"
+#include "devices/CInstMidiSelect.h"
 #include "devices/CInstMidiVstInput.h"
 #include "devices/CInstMidiVstOutput.h"
 #include "devices/CInstStreamVstInput.h"
@@ -12,6 +17,25 @@ constexpr InstClassEntry kDeviceClasses[] = {
     {"CInstStreamVstOutput", &CreateInstOf<CInstStreamVstOutput>},
     {"CInstMidiVstInput", &CreateInstOf<CInstMidiVstInput>},
     {"CInstMidiVstOutput", &CreateInstOf<CInstMidiVstOutput>},
+    {"CInstMidiInSelect", &CreateInstOf<CInstMidiInSelect>},
+    {"CInstMidiOutSelect", &CreateInstOf<CInstMidiOutSelect>},
+    {"CInstMidiInDevices", &CreateInstOf<CInstMidiInDevices>},
+    {"CInstMidiOutDevices", &CreateInstOf<CInstMidiOutDevices>},
+    {"CInstMidiPort", &CreateInstOf<CInstMidiPort>},
+    {"CInstMidiSetPort", &CreateInstOf<CInstMidiSetPort>},
+    {"CInstMidiFilterPort", &CreateInstOf<CInstMidiFilterPort>},
+    {"CInstMidiCC", &CreateInstOf<CInstMidiCC>},
+    {"CInstMidiAftertouch", &CreateInstOf<CInstMidiAftertouch>},
+    {"CInstMidiPitchBend", &CreateInstOf<CInstMidiPitchBend>},
+    {"CInstMidiToInt", &CreateInstOf<CInstMidiToInt>},
+    {"CInstMidiMono", &CreateInstOf<CInstMidiMono>},
+    {"CInstMidiSysexToString", &CreateInstOf<CInstMidiSysexToString>},
+    {"CInstMidiChannelFilter", &CreateInstOf<CInstMidiChannelFilter>},
+    {"CInstMidiNoteEqual", &CreateInstOf<CInstMidiNoteEqual>},
+    {"CInstMidiEvent", &CreateInstOf<CInstMidiEvent>},
+    {"CInstMidiNoteEvent", &CreateInstOf<CInstMidiNoteEvent>},
+    {"CInstMidiStringToSysex", &CreateInstOf<CInstMidiStringToSysex>},
+    {"CInstMidiBuffer", &CreateInstOf<CInstMidiBuffer>},
 };
 
 } // namespace

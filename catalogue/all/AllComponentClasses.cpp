@@ -8,6 +8,7 @@
 #include "components/logic/LogicClasses.h"
 #include "components/system/SystemClasses.h"
 #include "devices/DeviceClasses.h"
+#include "devices/MidiDeviceLayer.h"
 #include "engine/modules/EngineClasses.h"
 #include "ruby/RubyClasses.h"
 #include "shell/presets/PresetClasses.h"
@@ -31,6 +32,7 @@ std::vector<InstClassFault> RegisterAllComponentClasses()
 {
     std::vector<InstClassFault> faults = RegisterInstClassTables(GetAllComponentClassTables());
     InstallDriverNotices();
+    InstallMidiDevices();
 #ifndef NDEBUG
     if (!faults.empty()) {
         std::fprintf(stderr, "RegisterAllComponentClasses> faulty registration tables:\n%s",

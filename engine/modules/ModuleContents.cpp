@@ -169,6 +169,20 @@ void ModuleContents::CollectComponentsOfType(std::vector<CInst*>& list, int type
     }
 }
 
+bool ModuleContents::SelectFirstMidiInput() const
+{
+    for (CInst* component : m_components) {
+        if (component->IsModule()) {
+            if (static_cast<CInstCustom*>(component)->GetContents().SelectFirstMidiInput())
+                return true;
+        } else if (component->GetTypeId() == kMidiInputSelectorTypeId) {
+            MidiInputSelectorOpenDevice(component, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---- Loading -----------------------------------------------------------------------------
 
 void ModuleContents::Load(CArchive& ar, int16_t fileVersion)

@@ -49,6 +49,9 @@ public:
 
     // Every component of the type id, depth first; a module of that type is not searched.
     void CollectComponentsOfType(std::vector<CInst*>& list, int typeId) const;
+    // The first MIDI input selector, depth first, is asked to open entry 0 (the computer
+    // keyboard); false when there is none.
+    bool SelectFirstMidiInput() const;
 
     // Draws the links and components (engine/ModuleContentsDraw.cpp), components in list
     // order so that later ones cover earlier ones. In run modes 1 to 3 and with the device

@@ -166,6 +166,8 @@ CInstCustom* LoadSchematic(CSynth& synth, CArchive& ar, int16_t fileVersion,
     synth.m_compileSuspended = false;
     synth.Recompile(true);
     SchematicRecompile(&synth);
+    // The loaded selectors own their entries again: their ports open once more.
+    synth.ReopenMidiDevices();
     synth.NotifyAfterLoad();
     --synth.m_suspendCount;
     return installed;

@@ -10,6 +10,7 @@
 #include "engine/protocol/CLink.h"
 #include "base/COptions.h"
 #include "engine/synth/CSynth.h"
+#include "engine/events/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/protocol/ITypeRecord.h"
 #include "engine/modules/ModuleContents.h"
@@ -462,11 +463,37 @@ bool CInst::IsInModule()
     return GetSynth() && m_pParent && m_pParent->GetContents().ContainsComponent(this);
 }
 
+namespace {
+
+// MIDI waiting in the window queue; its place in the engine's bound is given back however
+// the event ends (run, or dropped with its component).
+class CQueuedMidiEvent final : public CTimedEventMIDI {
+public:
+    CQueuedMidiEvent(CInst* target, IEngineServices* engine) : CTimedEventMIDI(target), m_engine(engine) {}
+    ~CQueuedMidiEvent() override { m_engine->ReleaseQueuedMidi(); }
+
+private:
+    IEngineServices* m_engine;
+};
+
+} // namespace
+
 void CInst::OnMidi(CMidiMessage* message, int16_t input)
 {
-    // A component that queues MIDI has it deferred to the window's event queue, which
-    // comes with the scheduler; until then every message is delivered at once.
-    L2R_Midi(NextTriggerId(), message, input);
+    IEngineServices* engine = Engine();
+    if (!message || input == kQueuedMidiInput || !QueuesMidi() || !engine) {
+        L2R_Midi(NextTriggerId(), message, input == kQueuedMidiInput ? 0 : input);
+        return;
+    }
+    // A component that takes MIDI on the UI thread gets it from the window queue, at the
+    // next window tick.
+    if (!engine->ReserveQueuedMidi())
+        return;
+    auto* event = new CQueuedMidiEvent(this, engine);
+    event->GetMessage().CopyFrom(*message);
+    event->SetTime(engine->GetEventTime());
+    event->SetInputIndex(kQueuedMidiInput);
+    engine->PostWindowEvent(event);
 }
 
 // ---- Relinking and stream type propagation ---------------------------------------------

@@ -162,9 +162,13 @@ public:
     virtual void OnOutputMoved(int, bool) {}
     // Draws the error outline; for a module: something inside is marked.
     virtual bool HasError() { return false; }
+    // True: MIDI that arrives as timed events is taken on the UI thread.
     virtual bool QueuesMidi() { return false; }
-    // MIDI arriving from a device or event: handed to L2R_Midi with a fresh call id.
+    // MIDI arriving from a device or event: handed to L2R_Midi with a fresh call id, or
+    // for a component that queues MIDI posted to the window queue (input kQueuedMidiInput),
+    // from which the window tick hands it on; beyond the engine's bound it is dropped.
     virtual void OnMidi(CMidiMessage* message, int16_t input);
+    static constexpr int16_t kQueuedMidiInput = 99;
 
     // ---- The protocol operations (engine/ProtocolOperations.h) ------------------
     // One row each there, with what it means; every one answers neutrally here.

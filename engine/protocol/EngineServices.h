@@ -107,6 +107,13 @@ public:
     // path) or the window queue (the UI thread). Any thread.
     virtual void PostTimedEvent(CTimedEventBase* event) = 0;
     virtual void PostWindowEvent(CTimedEventBase* event) = 0;
+    // MIDI that waits in the window queue for components that take it on the UI thread:
+    // at most kQueuedMidiLimit messages per engine. Reserve answers false (and counts the
+    // drop) when the queue holds that many; each reservation is released once.
+    static constexpr int kQueuedMidiLimit = 1024;
+    virtual bool ReserveQueuedMidi() = 0;
+    virtual void ReleaseQueuedMidi() = 0;
+    virtual uint64_t DroppedQueuedMidi() const = 0;
     // The engine's event clock in seconds, which posters stamp new events with.
     virtual double GetEventTime() const = 0;
     // Takes the queued events aimed at the component out of both queues; without
@@ -195,6 +202,23 @@ public:
     virtual void RemoveMidiInputListener(IMidiInputListener* l) = 0;
     virtual void AddMidiOutputListener(IMidiOutputListener* l) = 0;
     virtual void RemoveMidiOutputListener(IMidiOutputListener* l) = 0;
+    // The engine's MIDI port tables: entry names ("<not available>" for an absent entry),
+    // whether an entry is present and unowned, giving entries to listeners and taking them
+    // back (every listener hears of a change), and sending to an output entry.
+    virtual void GetMidiInDeviceList(std::vector<CString>& names) = 0;
+    virtual void GetMidiOutDeviceList(std::vector<CString>& names) = 0;
+    virtual int GetMidiInDeviceCount() const = 0;
+    virtual int GetMidiOutDeviceCount() const = 0;
+    virtual bool IsMidiInDeviceFree(int index) = 0;
+    virtual bool IsMidiOutDeviceFree(int index) = 0;
+    virtual bool OpenMidiInDevice(int index, IMidiInputListener* listener) = 0;
+    virtual bool OpenMidiOutDevice(int index, IMidiOutputListener* listener) = 0;
+    virtual bool CloseMidiInDevice(int index, IMidiInputListener* listener) = 0;
+    virtual bool CloseMidiOutDevice(int index, IMidiOutputListener* listener) = 0;
+    virtual bool ReleaseMidiInDevices(IMidiInputListener* listener) = 0;
+    virtual bool ReleaseMidiOutDevices(IMidiOutputListener* listener) = 0;
+    // False when the entry is out of range or its port refused the message.
+    virtual bool SendMidiOut(int index, const CMidiMessage& message) = 0;
     // The plug-in editor's open flag and the components told when it changes: joining
     // appends without a duplicate test, leaving removes every entry.
     virtual void AddEditorOpenListener(CInstVSTEditorOpen* l) = 0;

@@ -12,6 +12,7 @@
 #include "engine/synth/IAboutToCloseListener.h"
 #include "engine/synth/TeachingGoals.h"
 #include "engine/synth/EngineSeams.h"
+#include "engine/synth/MidiDeviceOperations.h"
 #include "base/Files.h"
 #include "base/Folders.h"
 #include "base/RunMode.h"
@@ -183,12 +184,6 @@ void CSynth::InvalidateComponent(CInst* component)
     InvalidateComponent(component, Gdiplus::RectF(), false);
 }
 
-void CSynth::ReceiveMidi(int, CMidiMessage*)
-{
-    // Messages of MIDI ports reach their entry's owner once the engine's MIDI devices
-    // join.
-}
-
 void CSynth::RemoveBufferedInput(IBufferedInput* input)
 {
     EngineLockScope lock;
@@ -250,22 +245,6 @@ void CSynth::ClearPluginOutput(IPluginAudioOutput* output)
 {
     EngineLockScope lock;
     ClearSlot(m_pluginOutput, output);
-}
-
-void CSynth::FillMidiInTable()
-{
-    // The built-in entry 0 and the port names join with the engine's MIDI devices; until
-    // then the table holds no entry.
-    m_hostMidiIn = nullptr;
-    m_midiInCount = 0;
-    NotifyEngineSeam("CSynth::FillMidiInTable", this);
-}
-
-void CSynth::FillMidiOutTable()
-{
-    m_hostMidiOut = nullptr;
-    m_midiOutCount = 0;
-    NotifyEngineSeam("CSynth::FillMidiOutTable", this);
 }
 
 CString CSynth::GetBaseFolder() const

@@ -31,6 +31,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <utility>
 #include <vector>
@@ -151,6 +152,9 @@ public:
     // path) or the window queue (the UI thread). Any thread.
     void PostTimedEvent(CTimedEventBase* event) override;
     void PostWindowEvent(CTimedEventBase* event) override;
+    bool ReserveQueuedMidi() override;
+    void ReleaseQueuedMidi() override { m_queuedMidi.fetch_sub(1, std::memory_order_relaxed); }
+    uint64_t DroppedQueuedMidi() const override { return m_droppedQueuedMidi.load(std::memory_order_relaxed); }
     // The engine's event clock in seconds, which posters stamp new events with.
     double GetEventTime() const override;
     // Disposes of every queued event aimed at the component.
@@ -305,7 +309,7 @@ public:
     // device output components, unless a report waits already. UI thread.
     void OnTimer();
 
-    // MIDI of an input port the engine opened.
+    // MIDI of an input port the engine opened, on the port's delivery thread.
     void ReceiveMidi(int device, CMidiMessage* message) override;
 
     // ---- Registration lists ------------------------------------------------------------
@@ -432,6 +436,32 @@ public:
     // ports the device manager reports.
     void FillMidiInTable();
     void FillMidiOutTable();
+    void GetMidiInDeviceList(std::vector<CString>& names) override;
+    void GetMidiOutDeviceList(std::vector<CString>& names) override;
+    int GetMidiInDeviceCount() const override { return m_midiInCount; }
+    int GetMidiOutDeviceCount() const override { return m_midiOutCount; }
+    bool IsMidiInDeviceFree(int index) override;
+    bool IsMidiOutDeviceFree(int index) override;
+    // Opening asks the device layer for the port without the table lock held (opening
+    // waits for the port's delivery, which takes that lock).
+    bool OpenMidiInDevice(int index, IMidiInputListener* listener) override;
+    bool OpenMidiOutDevice(int index, IMidiOutputListener* listener) override;
+    bool CloseMidiInDevice(int index, IMidiInputListener* listener) override;
+    bool CloseMidiOutDevice(int index, IMidiOutputListener* listener) override;
+    bool ReleaseMidiInDevices(IMidiInputListener* listener) override;
+    bool ReleaseMidiOutDevices(IMidiOutputListener* listener) override;
+    // After a load: every owned port entry opens its port again; an owner whose port
+    // cannot be had is told its entry closed.
+    void ReopenMidiDevices();
+    bool SendMidiOut(int index, const CMidiMessage& message) override;
+    // Outside run modes 2 and 3, input entry 0 has an owner.
+    bool IsKeyboardMidiOpen();
+    // The editor's switch: the keyboard's entry goes back from its owner, or the first MIDI
+    // input selector of the schematic takes it.
+    void ToggleKeyboardMidi();
+    // The computer keyboard's notes, after the key components heard the key.
+    void PlayKeyboardKeyDown(unsigned key);
+    void PlayKeyboardKeyUp(unsigned key);
 
     // ---- Fields the rest of the engine reaches, in declared order ----------------------
     // The schematic load, the module and panel drawing, the wireless links, the repaint
@@ -491,6 +521,12 @@ private:
     // Refreshes the action panel as the option "Navigator Updates" asks.
     void RefreshActionPanelForRepaint();
 
+    // The entry index of device 0: 1 where entry 0 is built in.
+    int MidiInOffset() const;
+    int MidiOutOffset() const;
+    void TellMidiInListeners();
+    void TellMidiOutListeners();
+
     // ---- Fields only the engine object's own code touches, in declared order ----------
     SynthOwnerInterface* m_owner;
     CMutex m_hostMutex;  // host notifications of program changes
@@ -523,6 +559,11 @@ private:
     RegistrationList<ITeachingGoal> m_teachingGoals;
     RegistrationList<CInstStreamPolyToMonoBase> m_polyToMonoEndPoints;
     bool m_notifyingCompile = false;
+    // Guards ownership in both tables: a delivery calls its owner under it, so an owner
+    // released meanwhile is never called. Names and counts never change once filled.
+    std::recursive_mutex m_midiTableLock;
+    std::atomic<int> m_queuedMidi{0};
+    std::atomic<uint64_t> m_droppedQueuedMidi{0};
     MidiDeviceEntry m_midiIns[kMidiDeviceEntries];
     int m_midiInCount = 0;
     MidiDeviceEntry m_midiOuts[kMidiDeviceEntries];

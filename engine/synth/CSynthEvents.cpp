@@ -33,6 +33,16 @@ void CSynth::PostWindowEvent(CTimedEventBase* event)
     m_scheduler->PostWindowEvent(event);
 }
 
+bool CSynth::ReserveQueuedMidi()
+{
+    if (m_queuedMidi.fetch_add(1, std::memory_order_relaxed) >= kQueuedMidiLimit) {
+        m_queuedMidi.fetch_sub(1, std::memory_order_relaxed);
+        m_droppedQueuedMidi.fetch_add(1, std::memory_order_relaxed);
+        return false;
+    }
+    return true;
+}
+
 double CSynth::GetEventTime() const
 {
     return m_scheduler->GetNow();

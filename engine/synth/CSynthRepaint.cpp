@@ -6,6 +6,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/synth/CSynth.h"
+#include "engine/synth/NavigatorUpdates.h"
 #include "engine/synth/CrashReportTimer.h"
 #include "engine/synth/EngineLock.h"
 #include "engine/synth/MouseCaptureRequest.h"
@@ -112,7 +113,7 @@ void CSynth::RepaintComponent(CInst* component, const Gdiplus::RectF* rect)
 
 void CSynth::RefreshActionPanelForRepaint()
 {
-    const int updates = GetOptions().navigatorUpdates;
+    const int updates = EffectiveNavigatorUpdates();
     if (updates < 2)
         GetSchematicViewServices().RefreshActionPanel(m_view, updates != 0);
 }

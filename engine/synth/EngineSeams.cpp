@@ -3,6 +3,7 @@
 #include "engine/events/CTimedEventRubyValue.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/synth/CSynth.h"
+#include "engine/synth/EngineListeners.h"
 
 #include "engine/wireless/CInstWirelessOut.h"
 
@@ -34,11 +35,6 @@ void WirelessOutUnlinkTargets(CInstWirelessOut* output)
     NotifyEngineSeam("CInstWirelessOut::UnlinkTargets", output);
     if (output)
         output->UnlinkTargets();
-}
-
-void MidiDevices_RemoveReceiver(IMIDIInReceiver* receiver)
-{
-    NotifyEngineSeam("MidiDevices_RemoveReceiver", receiver);
 }
 
 void AsioOnSynthDestroyed(CSynth* synth)
@@ -74,9 +70,11 @@ void OptionSelectorToggleOption(CInst* selector, int)
     NotifyEngineSeam("CInstOptionSelector::ToggleOption", selector);
 }
 
-void MidiInputSelectorOpenDevice(CInst* selector, int)
+void MidiInputSelectorOpenDevice(CInst* selector, int option)
 {
     NotifyEngineSeam("IMidiInputListener::OpenMidiInDevice", selector);
+    if (auto* listener = dynamic_cast<IMidiInputListener*>(selector))
+        listener->OpenMidiInDevice(option);
 }
 
 void ModuleCallEditHookRecursive(CInstCustom* module)
@@ -89,12 +87,16 @@ void SchematicRecompile(CSynth* synth)
     NotifyEngineSeam("CSynth::Recompile", synth);
 }
 
-void EngineKeyDown(CSynth* synth, unsigned, unsigned, unsigned)
+void EngineKeyDown(CSynth* synth, unsigned key, unsigned, unsigned)
 {
     NotifyEngineSeam("CSynth::OnKeyDown", synth);
+    if (synth)
+        synth->PlayKeyboardKeyDown(key);
 }
 
-void EngineKeyUp(CSynth* synth, unsigned, unsigned, unsigned)
+void EngineKeyUp(CSynth* synth, unsigned key, unsigned, unsigned)
 {
     NotifyEngineSeam("CSynth::OnKeyUp", synth);
+    if (synth)
+        synth->PlayKeyboardKeyUp(key);
 }

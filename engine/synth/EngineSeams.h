@@ -23,8 +23,6 @@ void NotifyEngineSeam(const char* seam, const void* subject);
 // CInstWirelessOut::UnlinkTargets: every target forgets this wireless output. A named step
 // of the engine's teardown, which its observer sees before the targets are unlinked.
 void WirelessOutUnlinkTargets(CInstWirelessOut* output);
-// The MIDI device manager clears the receiver from every input slot.
-void MidiDevices_RemoveReceiver(IMIDIInReceiver* receiver);
 // The ASIO and DirectSound layers close their device when this engine drives it.
 void AsioOnSynthDestroyed(CSynth* synth);
 void DSoundOnSynthDestroyed(CSynth* synth);

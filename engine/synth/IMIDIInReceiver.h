@@ -8,4 +8,6 @@ public:
     virtual ~IMIDIInReceiver() = default;
     // A message of input port `device`; the message stays the caller's.
     virtual void ReceiveMidi(int device, CMidiMessage* message) = 0;
+    // A message that came in broken (a SysEx without its end); nothing by default.
+    virtual void ReceiveMidiError(int, CMidiMessage*) {}
 };

@@ -4,6 +4,7 @@
 #include "components/system/CInstHttpPost.h"
 #include "components/system/CInstNetworkClient.h"
 #include "components/system/CInstNetworkServer.h"
+#include "components/system/CInstSFZ.h"
 #include "components/system/CInstWaveFileArray.h"
 #include "components/system/CInstWaveLoad.h"
 #include "components/system/CInstWaveSave.h"
@@ -18,6 +19,7 @@ constexpr InstClassEntry kSystemClasses[] = {
     {"CInstNetworkServer", &CreateInstOf<CInstNetworkServer>},
     {"CInstHttpGet", &CreateInstOf<CInstHttpGet>},
     {"CInstHttpPost", &CreateInstOf<CInstHttpPost>},
+    {"CInstSFZ", &CreateInstOf<CInstSFZ>},
 };
 
 } // namespace

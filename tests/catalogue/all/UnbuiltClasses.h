@@ -39,7 +39,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstPhidgetsLED", "CInstPhidgetsMotorControl", "CInstPhidgetsRFID",
     "CInstPhidgetsSpatial", "CInstPhidgetsStepper", "CInstPhidgetsTemp", "CInstPhidgetsTouch",
     "CInstPixelToGrid", "CInstPixelToGridArea", "CInstPluginFolder",
-    "CInstRacing", "CInstSFZ", "CInstSchematicFolder", "CInstSetPixel", "CInstShellExecute",
+    "CInstRacing", "CInstSchematicFolder", "CInstSetPixel", "CInstShellExecute",
     "CInstShowCursor", "CInstSignalAnalyser", "CInstSmooth", "CInstStreamAsioIn", "CInstStreamAsioOut",
     "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamFruityIn",
     "CInstStreamRubyToMono",

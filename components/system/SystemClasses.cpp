@@ -5,6 +5,7 @@
 #include "components/system/CInstNetworkClient.h"
 #include "components/system/CInstNetworkServer.h"
 #include "components/system/CInstSFZ.h"
+#include "components/system/CInstSvg.h"
 #include "components/system/CInstWaveFileArray.h"
 #include "components/system/CInstWaveLoad.h"
 #include "components/system/CInstWaveSave.h"
@@ -20,6 +21,7 @@ constexpr InstClassEntry kSystemClasses[] = {
     {"CInstHttpGet", &CreateInstOf<CInstHttpGet>},
     {"CInstHttpPost", &CreateInstOf<CInstHttpPost>},
     {"CInstSFZ", &CreateInstOf<CInstSFZ>},
+    {"CInstSvg", &CreateInstOf<CInstSvg>},
 };
 
 } // namespace

@@ -44,7 +44,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamFruityIn",
     "CInstStreamRubyToMono",
     "CInstStreamToRuby",
-    "CInstSvg", "CInstSystemFolders", "CInstSystemFonts", "CInstTextLoad", "CInstTextSave", "CInstViewResize",
+    "CInstSystemFolders", "CInstSystemFonts", "CInstTextLoad", "CInstTextSave", "CInstViewResize",
     "CInstViewScale", "CInstViewSection", "CInstViewSize",
     "CInstViewWindow", "CInstVstPluginInfo",
     "CInstWebURL", "CInstWiiNunchuck", "CInstWiimote", "CInstWiimoteIR",

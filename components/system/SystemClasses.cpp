@@ -2,6 +2,7 @@
 
 #include "components/system/CInstHttpGet.h"
 #include "components/system/CInstHttpPost.h"
+#include "components/system/CInstIsKeyPressed.h"
 #include "components/system/CInstNetworkClient.h"
 #include "components/system/CInstNetworkServer.h"
 #include "components/system/CInstSFZ.h"
@@ -22,6 +23,7 @@ constexpr InstClassEntry kSystemClasses[] = {
     {"CInstHttpPost", &CreateInstOf<CInstHttpPost>},
     {"CInstSFZ", &CreateInstOf<CInstSFZ>},
     {"CInstSvg", &CreateInstOf<CInstSvg>},
+    {"CInstIsKeyPressed", &CreateInstOf<CInstIsKeyPressed>},
 };
 
 } // namespace

@@ -23,7 +23,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstFloatToArea",
     "CInstFolderDialog", "CInstFrameDll", "CInstGenerateGuid", "CInstGetPixel", "CInstGraphToPA",
     "CInstGridToPixel", "CInstGridToPixelArea", "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList",
-    "CInstHDSerial", "CInstHSVToColour", "CInstIndexSelector", "CInstIntToColour", "CInstIsKeyPressed",
+    "CInstHDSerial", "CInstHSVToColour", "CInstIndexSelector", "CInstIntToColour",
     "CInstLabJack", "CInstLabJackLV", "CInstLowLevel", "CInstMAC", "CInstMidiAftertouch", "CInstMidiBuffer",
     "CInstMidiCC", "CInstMidiChannelFilter", "CInstMidiEvent", "CInstMidiFilterPort",
     "CInstMidiInDevices", "CInstMidiInSelect", "CInstMidiInputSelector", "CInstMidiMono",

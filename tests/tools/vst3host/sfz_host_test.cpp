@@ -1,8 +1,10 @@
 // An SFZ instrument in a product of the real deliverable, loaded by the test host: its
 // region's sample path, resolved against the instrument's folder, reaches a wave load
 // through a bus end, and a wave save writes what that load read.
+#include "HostWaves.h"
 #include "ProductBundle.h"
 
+#include "tools/hostcommon/HostFiles.h"
 #include "tools/vst3host/Vst3Instance.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +17,6 @@ namespace {
 
 using namespace host_test;
 using namespace vst3;
-
-std::vector<uint8_t> Bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 void Write(const std::string& path, const std::string& text)
 {
@@ -66,14 +62,6 @@ std::string WriteSfzBundle(const TempFolder& folder, const std::string& instrume
     return WriteNamedBundle(folder, "Instrument", 0x3456789e, *root);
 }
 
-// A 16-bit mono WAV of three samples.
-std::vector<uint8_t> SmallWave()
-{
-    return {'R', 'I', 'F', 'F', 42, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-            1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0,
-            'd', 'a', 't', 'a', 6, 0, 0, 0, 0x00, 0x40, 0x00, 0xC0, 0x01, 0x00};
-}
-
 TEST(SfzHost, ARegionsSampleIsFoundBesideTheInstrumentInEveryLineLayout)
 {
     for (const char* text : {"<group> lokey=3\r\n<region> sample=../waves/the take.wav\r\n",
@@ -83,8 +71,7 @@ TEST(SfzHost, ARegionsSampleIsFoundBesideTheInstrumentInEveryLineLayout)
         fs::create_directories(folder / "inst");
         fs::create_directories(folder / "waves");
         const std::vector<uint8_t> wave = SmallWave();
-        std::ofstream(folder / "waves/the take.wav", std::ios::binary)
-            .write(reinterpret_cast<const char*>(wave.data()), std::streamsize(wave.size()));
+        WriteWaveFile(folder / "waves/the take.wav", wave);
         Write(folder / "inst/i.sfz", text);
         const std::string target = folder / "copy.wav";
         const std::string bundle = WriteSfzBundle(folder, folder / "inst/i.sfz", target);
@@ -92,11 +79,7 @@ TEST(SfzHost, ARegionsSampleIsFoundBesideTheInstrumentInEveryLineLayout)
             Vst3Module module(bundle);
             Vst3Instance instance(module, 0);
         }
-        // The save writes 16-bit at the rate its (unlinked) rate input gives: 0.
-        std::vector<uint8_t> expected = wave;
-        for (int i = 24; i < 32; ++i)
-            expected[size_t(i)] = 0;
-        EXPECT_EQ(Bytes(target), expected);
+        EXPECT_EQ(ReadFileBytes(target), SavedAtRateZero(wave));
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include "components/system/CInstHttpGet.h"
 #include "components/system/CInstHttpPost.h"
+#include "components/system/CInstIsKeyPressed.h"
 #include "components/system/CInstNetworkClient.h"
 #include "components/system/CInstNetworkServer.h"
+#include "components/system/CInstSFZ.h"
+#include "components/system/CInstSvg.h"
 #include "components/system/CInstWaveFileArray.h"
 #include "components/system/CInstWaveLoad.h"
 #include "components/system/CInstWaveSave.h"
@@ -18,6 +21,9 @@ constexpr InstClassEntry kSystemClasses[] = {
     {"CInstNetworkServer", &CreateInstOf<CInstNetworkServer>},
     {"CInstHttpGet", &CreateInstOf<CInstHttpGet>},
     {"CInstHttpPost", &CreateInstOf<CInstHttpPost>},
+    {"CInstSFZ", &CreateInstOf<CInstSFZ>},
+    {"CInstSvg", &CreateInstOf<CInstSvg>},
+    {"CInstIsKeyPressed", &CreateInstOf<CInstIsKeyPressed>},
 };
 
 } // namespace

@@ -1,8 +1,10 @@
 // Wave files in a product of the real deliverable, loaded by the test host: a bare file
 // name is read from the folder of the product's library, and the wave save writes what
 // was read.
+#include "HostWaves.h"
 #include "ProductBundle.h"
 
+#include "tools/hostcommon/HostFiles.h"
 #include "tools/vst3host/Vst3Instance.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +17,6 @@ namespace {
 
 using namespace host_test;
 using namespace vst3;
-
-std::vector<uint8_t> Bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 // A starter wave load fires its memory output when attached, which loads the second one
 // (file name: a preset string holding "take.wav"); each status of the second fires the
@@ -46,14 +42,6 @@ std::string WriteWaveBundle(const TempFolder& folder, const std::string& target)
     return WriteNamedBundle(folder, "Waves", 0x3456789b, *root);
 }
 
-// A 16-bit mono WAV of three samples.
-std::vector<uint8_t> SmallWave()
-{
-    return {'R', 'I', 'F', 'F', 42, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-            1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0, 2, 0, 16, 0,
-            'd', 'a', 't', 'a', 6, 0, 0, 0, 0x00, 0x40, 0x00, 0xC0, 0x01, 0x00};
-}
-
 TEST(WaveHost, ABareNameIsReadFromTheLibrarysFolder)
 {
     TempFolder folder;
@@ -61,17 +49,12 @@ TEST(WaveHost, ABareNameIsReadFromTheLibrarysFolder)
     const std::string bundle = WriteWaveBundle(folder, target);
     const fs::path libraryFolder = fs::path(bundle) / "Contents" / Vst3Module::MachineFolder();
     const std::vector<uint8_t> wave = SmallWave();
-    std::ofstream(libraryFolder / "take.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(wave.data()), std::streamsize(wave.size()));
+    WriteWaveFile(libraryFolder / "take.wav", wave);
     {
         Vst3Module module(bundle);
         Vst3Instance instance(module, 0);
     }
-    // The save writes 16-bit at the rate its (unlinked) rate input gives: 0.
-    std::vector<uint8_t> expected = wave;
-    for (int i = 24; i < 32; ++i)
-        expected[size_t(i)] = 0;
-    EXPECT_EQ(Bytes(target), expected);
+    EXPECT_EQ(ReadFileBytes(target), SavedAtRateZero(wave));
 }
 
 #endif

@@ -87,6 +87,9 @@ public:
     // The folder relative file names start from: the deliverable's own folder in run
     // modes 1 to 3, else the folder of the schematic's file, else the install folder.
     virtual CString GetBaseFolder() const = 0;
+    // The schematic's file as the plug-in object set it when loading (the deliverable's
+    // library file in a plug-in); empty when the engine holds no file.
+    virtual CString GetSchematicPath() const = 0;
     // The file version of the schematic the engine holds: that of the last schematic
     // loaded, else the current one. Components that save leave out what it cannot read.
     virtual int GetSchematicVersion() const = 0;

@@ -106,6 +106,7 @@ public:
     int GetSchematicVersion() const override { return m_version; }
     CSchematicWnd* GetView() const { return m_view; }
     CString GetBaseFolder() const override;
+    CString GetSchematicPath() const override { return m_baseFolder; }
     // The window that shows the engine; the editor view sets it and clears it before the
     // window goes.
     void SetView(CSchematicWnd* view) { m_view = view; }

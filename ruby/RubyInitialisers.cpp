@@ -1,5 +1,6 @@
 #include "ruby/RubyInitialisers.h"
 
+#include "ruby/RubyColorClass.h"
 #include "ruby/RubyEditClass.h"
 #include "ruby/RubyEditConnectorClass.h"
 #include "ruby/RubyEditMethods.h"
@@ -65,6 +66,7 @@ constexpr RubyInitialiser kInitialisers[] = {
     {"InitMidiClass", InitMidiClass},
     {"InitFrameClass", InitFrameClass},
     {"InitRegistryClass", InitRegistryClass},
+    {"InitColorClass", InitColorClass},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "base/COptions.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyValueTable.h"
+#include "ruby/RubyColorClass.h"
 #include "ruby/RubyConvert.h"
 #include "ruby/RubyKernelFunctions.h"
 #include "ruby/RubyMidiClass.h"
@@ -267,4 +268,45 @@ TEST_F(RubyApiClassesTest, AGlobalValueOfKindTwoIsAFrame)
     }));
     EXPECT_EQ(text, "Frame:0");
     GetRubyHost().FreeGlobalValue(handle);
+}
+
+TEST_F(RubyApiClassesTest, ColoursFromNumbersAndTheirSavedText)
+{
+    ExpectAll({
+        {"Color.new.getARGB.inspect", "[255, 0, 0, 0]"},
+        {"Color.new(128).getARGB.inspect", "[255, 128, 128, 128]"},
+        {"Color.new(10, 20).getARGB.inspect", "[10, 20, 20, 20]"},
+        {"Color.new(300, 0, 0).getARGB.inspect", "[255, 44, 0, 0]"},
+        {"Color.new(-1, 0, 0, 0).getARGB.inspect", "[255, 0, 0, 0]"},
+        {"Color.new(1, 2, 3, 4, 5).getARGB.inspect", "[1, 2, 3, 4]"},
+        {"Color.new(7.9).getARGB.inspect", "[255, 7, 7, 7]"},
+        {"Color.new(nil)", "TypeError"},
+        {"Color.new('5')", "TypeError"},
+        {"c = Color.new(1, 2, 3); c.setARGB(9).equal?(c)", "true"},
+        {"Color.new(1, 2, 3, 4).dup.getARGB.inspect", "[1, 2, 3, 4]"},
+        {"Color.new(255, 255, 0, 0)._dump(0)", "255:255:0:0"},
+        {"Marshal.load(Marshal.dump(Color.new(1, 2, 3, 4))).getARGB.inspect", "[1, 2, 3, 4]"},
+        {"Color._load('1:2:3').getARGB.inspect", "[1, 2, 0, 3]"},
+        {"Color._load('7').getARGB.inspect", "[0, 0, 0, 7]"},
+        {"Color._load('').getARGB.inspect", "[0, 0, 0, 0]"},
+        {"Color._load('x:300:2:-1').getARGB.inspect", "[0, 44, 2, 255]"},
+        {"Color._load(5)", "TypeError"},
+        {"Color.new.send(:initialize_copy, Object.new)", "TypeError"},
+    });
+}
+
+// Ruby code may put a plain class in place of ours: an object of it is no colour.
+TEST_F(RubyApiClassesTest, OnlyOurColorObjectsAreColours)
+{
+    std::string seen;
+    auto job = std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
+        const VALUE ours = rb_eval_string("$ours = Color.new(1, 2, 3, 4)");
+        rb_eval_string("Object.send(:remove_const, :Color); class Color; end");
+        const VALUE plain = rb_eval_string("Color.new");
+        const std::optional<uint32_t> argb = RubyColorArgbOf(ours);
+        seen = (argb ? std::to_string(*argb) : "none") + " " + (RubyColorArgbOf(plain) ? "colour" : "none") +
+                      " " + (RubyColorArgbOf(INT2FIX(3)) ? "colour" : "none");
+    });
+    ASSERT_TRUE(GetRubyHost().PostJob(job));
+    EXPECT_EQ(seen, std::to_string(0x01020304u) + " none none");
 }

@@ -6,8 +6,6 @@
 #include "catalogue/types/ConnectorType.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "ruby/CInstRubyEdit.h"
-#include "tools/vst3host/RenderSession.h"
-#include "tools/vst3host/Vst3Instance.h"
 
 #include <gtest/gtest.h>
 
@@ -43,23 +41,6 @@ std::string WriteRubyBundle(const TempFolder& folder, const char* code)
     return bundle;
 }
 
-WavAudio Render(const TempFolder& folder, Vst3Instance& instance)
-{
-    RenderSettings settings;
-    settings.sampleRate = 44100;
-    settings.blockSize = 256;
-    settings.frames = 512;
-    settings.tempo = 100.0;
-    const std::string path = folder / "ruby.wav";
-    {
-        WavWriter writer(path, 2, settings.sampleRate, WavSampleFormat::Float32);
-        RenderSession session(instance, settings);
-        session.Render({}, nullptr, writer);
-        writer.Close();
-    }
-    return ReadWav(path);
-}
-
 // The host's tempo reaches the event method, whose output leaves on the audio thread;
 // schematicLocation names the library that holds the schematic, so the host hears the
 // tempo plus the length of that file's name.
@@ -73,9 +54,13 @@ TEST(HostRuby, WhatRubyCodeOutputsReachesTheHost)
         if (file.path().extension() == ".so")
             library = file.path().filename().string();
     ASSERT_FALSE(library.empty());
-    Vst3Module module(bundle);
-    Vst3Instance instance(module, module.AudioModuleClass());
-    const WavAudio audio = Render(folder, instance);
+    RenderSettings settings;
+    settings.sampleRate = 44100;
+    settings.blockSize = 256;
+    settings.frames = 512;
+    settings.tempo = 100.0;
+    WavAudio silence{44100, {std::vector<float>(512), std::vector<float>(512)}};
+    const WavAudio audio = RenderBundle(folder, bundle, silence, settings);
     ASSERT_EQ(audio.channels.size(), 2u);
     for (const std::vector<float>& channel : audio.channels) {
         ASSERT_EQ(channel.size(), 512u);

@@ -9,6 +9,7 @@
 #include "ruby/RubyMidiClass.h"
 #include "ruby/RubyModuleClasses.h"
 #include "ruby/RubyRegistryClass.h"
+#include "ruby/RubyStringFormatClass.h"
 
 #include <ruby.h>
 
@@ -67,6 +68,7 @@ constexpr RubyInitialiser kInitialisers[] = {
     {"InitFrameClass", InitFrameClass},
     {"InitRegistryClass", InitRegistryClass},
     {"InitColorClass", InitColorClass},
+    {"InitStringFormatClass", InitStringFormatClass},
 };
 
 } // namespace

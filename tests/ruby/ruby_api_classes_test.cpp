@@ -1,6 +1,7 @@
 // The classes and conversions of our Ruby API, evaluated on the interpreter: Midi, Frame,
 // RubyEditConnector and the conversion helpers.
 #include "base/COptions.h"
+#include "platform/gdiplus/GdiplusStartup.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyValueTable.h"
 #include "ruby/RubyColorClass.h"
@@ -8,6 +9,7 @@
 #include "ruby/RubyKernelFunctions.h"
 #include "ruby/RubyMidiClass.h"
 #include "ruby/RubyRegistryClass.h"
+#include "ruby/RubyStringFormatClass.h"
 #include "base/CRegistryKey.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "ruby/RubyProtect.h"
@@ -27,7 +29,11 @@ struct EvalCase {
 
 class RubyApiClassesTest : public ::testing::Test {
 protected:
-    void SetUp() override { GetRubyHost().Start(); }
+    void SetUp() override
+    {
+        Gdiplus::StartGdiplusForProcess(); // the drawing classes' objects are the drawing layer's
+        GetRubyHost().Start();
+    }
     void ExpectAll(std::initializer_list<EvalCase> cases)
     {
         for (const EvalCase& c : cases) {
@@ -309,4 +315,49 @@ TEST_F(RubyApiClassesTest, OnlyOurColorObjectsAreColours)
     });
     ASSERT_TRUE(GetRubyHost().PostJob(job));
     EXPECT_EQ(seen, std::to_string(0x01020304u) + " none none");
+}
+
+TEST_F(RubyApiClassesTest, StringFormatsFromWordsAndTheirSavedText)
+{
+    ExpectAll({
+        {"StringFormat.new._dump(0)", "0:0:0"},
+        {"f = StringFormat.new; f.setAlignment('Right'); f.setLineAlignment('Bottom'); f._dump(0)", "0:2:2"},
+        {"f = StringFormat.new; f.setAlignment('left'); f.setLineAlignment('right'); f._dump(0)", "0:0:0"},
+        {"f = StringFormat.new; f.setAlignment(1); f.setLineAlignment('middle'); f._dump(0)", "0:1:1"},
+        {"f = StringFormat.new; f.setAlignment('centre'); f.setLineAlignment(2); f._dump(0)", "0:1:2"},
+        {"f = StringFormat.new; f.setFlags('NoWrap NoClip'); f._dump(0)", "20480:0:0"},
+        {"f = StringFormat.new; f.setFlags('rtol,vertical,NoFontFallback'); f._dump(0)", "1027:0:0"},
+        {"f = StringFormat.new; f.setFlags(4096); f._dump(0)", "4096:0:0"},
+        {"f = StringFormat.new; f.setFlags(nil); f._dump(0)", "0:0:0"},
+        {"f = Marshal.load(Marshal.dump(StringFormat._load('4096:2:1'))); f._dump(0)", "4096:2:1"},
+        {"StringFormat._load('4096')._dump(0)", "4096:0:0"},
+        {"StringFormat._load('1:2:1:junk')._dump(0)", "1:2:1"},
+        {"StringFormat._load('')._dump(0)", "0:0:0"},
+        {"StringFormat._load(nil)", "TypeError"},
+        {"StringFormat.new.dup", "TypeError"},
+        {"StringFormat.new(1)", "ArgumentError"},
+    });
+}
+
+TEST_F(RubyApiClassesTest, StringFormatTrimmingWords)
+{
+    struct Case {
+        const char* text;
+        int trimming;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"char", 1}, Case{"word", 2}, Case{"word ellipsis", 4},
+                          Case{"ellipsis", 3}, Case{"dots", 3}, Case{"char ellipsis", 3}, Case{"word path", 5},
+                          Case{"middle", 5}})
+        EXPECT_EQ(StringTrimmingOfText(c.text), c.trimming) << c.text;
+    int set = -1;
+    int plainClass = -1;
+    auto job = std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
+        const VALUE format = rb_eval_string("f = StringFormat.new; f.setTrimming('Word Ellipsis'); f");
+        set = RubyStringFormatOf(format) ? int(RubyStringFormatOf(format)->GetTrimming()) : -2;
+        const VALUE plain = rb_eval_string("Object.send(:remove_const, :StringFormat); class StringFormat; end; StringFormat.new");
+        plainClass = RubyStringFormatOf(plain) ? 1 : 0;
+    });
+    ASSERT_TRUE(GetRubyHost().PostJob(job));
+    EXPECT_EQ(set, 4);
+    EXPECT_EQ(plainClass, 0) << "a plain class of that name is no string format";
 }

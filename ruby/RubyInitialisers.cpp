@@ -4,6 +4,7 @@
 #include "ruby/RubyEditClass.h"
 #include "ruby/RubyEditConnectorClass.h"
 #include "ruby/RubyEditMethods.h"
+#include "ruby/RubyFontClass.h"
 #include "ruby/RubyFrameClass.h"
 #include "ruby/RubyKernelFunctions.h"
 #include "ruby/RubyMidiClass.h"
@@ -68,6 +69,7 @@ constexpr RubyInitialiser kInitialisers[] = {
     {"InitFrameClass", InitFrameClass},
     {"InitRegistryClass", InitRegistryClass},
     {"InitColorClass", InitColorClass},
+    {"InitFontClass", InitFontClass},
     {"InitStringFormatClass", InitStringFormatClass},
 };
 

@@ -6,6 +6,7 @@
 #include "ruby/RubyValueTable.h"
 #include "ruby/RubyColorClass.h"
 #include "ruby/RubyConvert.h"
+#include "ruby/RubyFontClass.h"
 #include "ruby/RubyKernelFunctions.h"
 #include "ruby/RubyMidiClass.h"
 #include "ruby/RubyRegistryClass.h"
@@ -360,4 +361,40 @@ TEST_F(RubyApiClassesTest, StringFormatTrimmingWords)
     ASSERT_TRUE(GetRubyHost().PostJob(job));
     EXPECT_EQ(set, 4);
     EXPECT_EQ(plainClass, 0) << "a plain class of that name is no string format";
+}
+
+// Fonts keep the family they were asked for in their saved text, whichever family the
+// drawing layer serves them from.
+TEST_F(RubyApiClassesTest, FontsFromTheirArgumentsAndTheirSavedText)
+{
+    ExpectAll({
+        {"Font.new('Arial', 1.5, 'bold')._dump(0)", "Arial:1.500000:1"},
+        {"Font.new('', 2, 0)._dump(0)", "Arial Black:2.000000:0"},
+        {"Font.new('Arial', 2, 'Bold ITALIC')._dump(0)", "Arial:2.000000:3"},
+        {"Font.new('Arial', 2, '2')._dump(0)", "Arial:2.000000:2"},
+        {"Font.new('Arial', 2, nil)._dump(0)", "Arial:2.000000:0"},
+        {"Font.new('Arial', 2, 12)._dump(0)", "Arial:2.000000:12"},
+        {"Marshal.load(Marshal.dump(Font.new('DejaVu Sans', 0.75, 'italic')))._dump(0)", "DejaVu Sans:0.750000:2"},
+        {"Font._load('Arial')._dump(0)", "Arial:0.000000:0"},
+        {"Font.new('Arial', nil, 0)", "TypeError"},
+        {"Font.new('Arial', '2', 0)", "TypeError"},
+        {"Font.new(5, 2, 0)", "TypeError"},
+        {"Font.new('Arial', 2)", "ArgumentError"},
+        {"Font.new('Arial', 2, 0).dup", "TypeError"},
+        {"Font._load(nil)", "TypeError"},
+    });
+    struct Face {
+        const char* code;
+        bool hasFace;
+    };
+    for (const Face& f : {Face{"Font.new('Arial', 2, 0)", true}, Face{"Font._load(':1.5:1')", false},
+                          Face{"Object.send(:remove_const, :Font); class Font; end; Font.new", false}}) {
+        int seen = -1;
+        auto job = std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
+            const Gdiplus::Font* font = RubyFontOf(rb_eval_string(f.code));
+            seen = font && font->IsAvailable() ? 1 : 0;
+        });
+        ASSERT_TRUE(GetRubyHost().PostJob(job));
+        EXPECT_EQ(seen, f.hasFace ? 1 : 0) << f.code;
+    }
 }

@@ -9,6 +9,7 @@
 #include "ruby/RubyKernelFunctions.h"
 #include "ruby/RubyMidiClass.h"
 #include "ruby/RubyModuleClasses.h"
+#include "ruby/RubyPenClass.h"
 #include "ruby/RubyRegistryClass.h"
 #include "ruby/RubyStringFormatClass.h"
 
@@ -71,6 +72,7 @@ constexpr RubyInitialiser kInitialisers[] = {
     {"InitColorClass", InitColorClass},
     {"InitFontClass", InitFontClass},
     {"InitStringFormatClass", InitStringFormatClass},
+    {"InitPenClass", InitPenClass},
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "ruby/RubyFontClass.h"
 #include "ruby/RubyKernelFunctions.h"
 #include "ruby/RubyMidiClass.h"
+#include "ruby/RubyPenClass.h"
 #include "ruby/RubyRegistryClass.h"
 #include "ruby/RubyStringFormatClass.h"
 #include "base/CRegistryKey.h"
@@ -397,4 +398,53 @@ TEST_F(RubyApiClassesTest, FontsFromTheirArgumentsAndTheirSavedText)
         ASSERT_TRUE(GetRubyHost().PostJob(job));
         EXPECT_EQ(seen, f.hasFace ? 1 : 0) << f.code;
     }
+}
+
+TEST_F(RubyApiClassesTest, PensFromTheirArgumentsAndTheirSavedText)
+{
+    ExpectAll({
+        {"Pen.new._dump(0)", "255:0:0:0:1.000000"},
+        {"Pen.new(Color.new(0, 0, 255), 1)._dump(0)", "255:0:0:255:1.000000"},
+        {"Pen.new(Color.new(1, 2, 3, 4), 0.25, :extra)._dump(0)", "1:2:3:4:0.250000"},
+        {"Pen.new(nil, 'wide')._dump(0)", "255:0:0:0:0.000000"},
+        {"Pen.new(Color.new(9), 3).dup._dump(0)", "255:9:9:9:3.000000"},
+        {"p = Pen.new(Color.new(9)); p.setColor(nil); p._dump(0)", "255:9:9:9:1.000000"},
+        {"p = Pen.new; p.setWidth(2.5); p.getWidth", "2.5"},
+        {"Pen.new.setWidth('2')", "TypeError"},
+        {"Pen.new.setMiterLimit('2')", ""},
+        {"Marshal.load(Marshal.dump(Pen.new(Color.new(5, 6, 7, 8), 2)))._dump(0)", "5:6:7:8:2.000000"},
+        {"Pen._load('1:2:3:4')._dump(0)", "1:2:3:4:0.000000"},
+        {"Pen._load('300:2:3:4:1.5')._dump(0)", "44:2:3:4:1.500000"},
+        {"Pen._load(4)", "TypeError"},
+    });
+    struct Case {
+        const char* setter;
+        const char* word;
+        int value;
+    };
+    for (const Case& c : {Case{"setDashStyle", "2", 2}, Case{"setDashStyle", "DASHDOT", 3}, Case{"setDashStyle", "X", 0},
+                          Case{"setDashCap", "ROUND", 2}, Case{"setDashCap", "1", 0}, Case{"setStartCap", "CUSTOM", 0},
+                          Case{"setEndCap", "CUSTOM", 255}, Case{"setStartCap", "ARROWANCHOR", 20},
+                          Case{"setLineJoin", "MITERCLIPPED", 3}, Case{"setAlignment", "INSET", 1},
+                          Case{"setAlignment", "CENTER", 0}})
+        EXPECT_EQ(PenKeywordValue(c.setter, c.word), c.value) << c.setter << " " << c.word;
+    struct Read {
+        int dash, startCap, endCap, join;
+        bool plainIsPen;
+    } read{-1, -1, -1, -1, true};
+    auto job = std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
+        const VALUE made = rb_eval_string("p = Pen.new; p.setDashStyle(2); p.setStartCap('custom');"
+                                          " p.setEndCap('Round'); p.setLineJoin('bevel'); p");
+        if (const Gdiplus::Pen* pen = RubyPenOf(made))
+            read = {int(pen->GetDashStyle()), int(pen->GetStartCap()), int(pen->GetEndCap()), int(pen->GetLineJoin()),
+                    true};
+        read.plainIsPen =
+            RubyPenOf(rb_eval_string("Object.send(:remove_const, :Pen); class Pen; end; Pen.new")) != nullptr;
+    });
+    ASSERT_TRUE(GetRubyHost().PostJob(job));
+    EXPECT_EQ(read.dash, 2);
+    EXPECT_EQ(read.startCap, 0);
+    EXPECT_EQ(read.endCap, 2);
+    EXPECT_EQ(read.join, 1);
+    EXPECT_FALSE(read.plainIsPen);
 }

@@ -855,3 +855,57 @@ TEST_F(RubyValueExchangeTest, ASynchronousSoundIsCutByTheTimeOut)
     EXPECT_NE(std::string(ruby->GetResultText()), "done");
     EXPECT_EQ(player.Calls(), (std::vector<std::pair<std::string, DWORD>>{{file, 0x20002}, {"", 0}}));
 }
+
+namespace {
+// A Colour output of a fixed value, or of none.
+class CColourSource : public CInst {
+public:
+    using CInst::CInst;
+    Gdiplus::ARGB* R2L_GetColor(CallId, int16_t) override { return has ? &colour : nullptr; }
+    Gdiplus::ARGB colour = 0x80102030u;
+    bool has = true;
+};
+constexpr int kColourSourceType = 9004;
+} // namespace
+
+// A Colour input reaches Ruby as a Color of its own (nil without a colour); a Colour
+// output answers a copy of the Color it holds, and nothing for anything else.
+TEST_F(RubyValueExchangeTest, ColoursInAndOut)
+{
+    m_bench.Catalogue().Define(kColourSourceType, {}, {ctColour});
+    m_bench.Catalogue().Register<CColourSource>(kColourSourceType);
+    auto* source = m_bench.Make<CColourSource>(kColourSourceType);
+    m_bench.Catalogue().Define(CInstRubyEdit::kTypeId, {{ctColour, "c"}}, {{ctColour, "out"}, {ctString, "s"}});
+    auto* ruby = m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId);
+    Link(source, 0, ruby, 0);
+    ruby->SetCode(CString("class Plain; end; def event(c, v, t); $seen = v.nil? ? 'nil' : v.getARGB.inspect;"
+                          " output(0, $next); end; nil"));
+    ruby->RunCode(false, true);
+    struct Case {
+        bool sourceHas;
+        const char* next; // what the output is set to
+        const char* seen;
+        bool answers;
+        Gdiplus::ARGB answer;
+    };
+    const Case cases[] = {
+        {true, "Color.new(1, 2, 3, 4)", "[128, 16, 32, 48]", true, 0x01020304u},
+        {false, "5", "nil", false, 0},
+        {true, "Plain.new", "[128, 16, 32, 48]", false, 0},
+    };
+    for (const Case& c : cases) {
+        source->has = c.sourceHas;
+        auto set = EvalJob(std::string("$next = ") + c.next);
+        ASSERT_TRUE(GetRubyHost().PostJob(set));
+        Trigger(source);
+        auto seen = EvalJob("$seen");
+        ASSERT_TRUE(GetRubyHost().PostJob(seen));
+        EXPECT_EQ(seen->result, c.seen) << c.next;
+        const Gdiplus::ARGB* answer = ruby->R2L_GetColor(ruby->NextTriggerId(), 0);
+        ASSERT_EQ(answer != nullptr, c.answers) << c.next;
+        if (answer) {
+            EXPECT_EQ(*answer, c.answer) << c.next;
+        }
+    }
+    EXPECT_EQ(ruby->R2L_GetColor(ruby->NextTriggerId(), 1), nullptr) << "a String output";
+}

@@ -2,6 +2,7 @@
 
 #include "platform/win/Crt.h"
 #include "ruby/RubyConvert.h"
+#include "ruby/RubyProtect.h"
 
 #include <cstring>
 
@@ -93,8 +94,7 @@ VALUE InitializeCopy(VALUE self, VALUE other)
 
 VALUE Dump(int, VALUE*, VALUE self)
 {
-    const std::string text = ColorDumpText(ArgbOf(self));
-    return rb_str_new(text.data(), long(text.size()));
+    return RubyStringFromText(ColorDumpText(ArgbOf(self)));
 }
 
 VALUE Load(VALUE, VALUE text)

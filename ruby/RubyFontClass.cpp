@@ -3,6 +3,7 @@
 #include "base/StringUtils.h"
 #include "platform/win/Crt.h"
 #include "ruby/RubyConvert.h"
+#include "ruby/RubyProtect.h"
 
 #include <algorithm>
 #include <cctype>
@@ -70,7 +71,7 @@ VALUE Dump(int, VALUE*, VALUE self)
     const FontRecord& record = RecordOf(self);
     const std::string text = std::string(record.family.GetString(), size_t(record.family.GetLength())) +
                              crt::Format(":%f:%d", double(record.size), record.style);
-    return rb_str_new(text.data(), long(text.size()));
+    return RubyStringFromText(text);
 }
 
 // "family:size:style"; an empty family stays empty (no face is found for it).

@@ -4,6 +4,7 @@
 #include "platform/win/Crt.h"
 #include "ruby/RubyColorClass.h"
 #include "ruby/RubyConvert.h"
+#include "ruby/RubyProtect.h"
 
 #include <algorithm>
 #include <cctype>
@@ -163,8 +164,7 @@ VALUE ResetTransform(VALUE self)
 
 VALUE Dump(int, VALUE*, VALUE self)
 {
-    const std::string text = PenDumpText(PenOf(self));
-    return rb_str_new(text.data(), long(text.size()));
+    return RubyStringFromText(PenDumpText(PenOf(self)));
 }
 
 // "alpha:red:green:blue:width": four tokens, the rest the width.

@@ -3,6 +3,7 @@
 #include "base/StringUtils.h"
 #include "platform/win/Crt.h"
 #include "ruby/RubyConvert.h"
+#include "ruby/RubyProtect.h"
 
 #include <algorithm>
 #include <cctype>
@@ -78,8 +79,7 @@ VALUE SetTrimming(VALUE self, VALUE trimming)
 
 VALUE Dump(int, VALUE*, VALUE self)
 {
-    const std::string text = StringFormatDumpText(FormatOf(self));
-    return rb_str_new(text.data(), long(text.size()));
+    return RubyStringFromText(StringFormatDumpText(FormatOf(self)));
 }
 
 VALUE Load(VALUE klass, VALUE text)

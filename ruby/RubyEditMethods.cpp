@@ -17,7 +17,6 @@
 #include "engine/modules/CInstCustom.h"
 #include "ruby/RubyProtect.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -321,19 +320,18 @@ VALUE CreateEdit(int argc, VALUE* argv, VALUE self)
     RubyRect area;
     if (input < 0 || !RubyToRect(argv[2], 1.0f, area))
         return Qfalse;
-    auto event = std::make_unique<CTimedEventCreateEdit>();
+    const int id = RubyToInt(argv[1]);
+    const std::string text = argc >= 4 ? RubyToText(argv[3]) : std::string();
+    auto* event = new CTimedEventCreateEdit;
     event->m_input = input;
-    event->m_id = RubyToInt(argv[1]);
+    event->m_id = id;
     event->m_area = Gdiplus::RectF(area.x, area.y, area.width, area.height);
-    if (argc >= 4) {
-        const std::string text = RubyToText(argv[3]);
-        event->m_text = CString(text.c_str(), int(text.size()));
-    }
+    event->m_text = CString(text.c_str(), int(text.size()));
     event->m_multiline = argc >= 8 && argv[7] == Qtrue;
     event->m_password = argc >= 9 && argv[8] == Qtrue;
     event->m_component = CInstRef(component);
     event->SetTime(engine->GetEventTime());
-    GetRubyHost().AddWindowOutput(event.release());
+    GetRubyHost().AddWindowOutput(event);
     return Qtrue;
 }
 
@@ -348,23 +346,22 @@ VALUE CreateDropList(int argc, VALUE* argv, VALUE self)
     RubyPoint position;
     if (input < 0 || !RubyToPoint(argv[2], 1.0f, position))
         return Qfalse;
-    auto event = std::make_unique<CTimedEventCreateDropList>();
-    event->m_input = input;
-    event->m_id = RubyToInt(argv[1]);
-    event->m_position = Gdiplus::Point(int(position.x), int(position.y));
+    const int id = RubyToInt(argv[1]);
+    const int value = argc >= 5 ? RubyToInt(argv[4]) : -1;
     const std::string items = RubyToText(argv[3]);
-    event->m_items = CString(items.c_str(), int(items.size()));
-    if (argc >= 5)
-        event->m_value = RubyToInt(argv[4]);
-    if (argc >= 6) {
-        const std::string style = RubyToText(argv[5]);
-        event->m_style = CString(style.c_str(), int(style.size()));
-    }
+    const std::string style = argc >= 6 ? RubyToText(argv[5]) : std::string();
+    auto* event = new CTimedEventCreateDropList;
     if (argc >= 7)
         MarksOf(argv[6], event->m_marks);
+    event->m_input = input;
+    event->m_id = id;
+    event->m_position = Gdiplus::Point(int(position.x), int(position.y));
+    event->m_items = CString(items.c_str(), int(items.size()));
+    event->m_value = value;
+    event->m_style = CString(style.c_str(), int(style.size()));
     event->m_component = CInstRef(component);
     event->SetTime(engine->GetEventTime());
-    GetRubyHost().AddWindowOutput(event.release());
+    GetRubyHost().AddWindowOutput(event);
     return Qtrue;
 }
 

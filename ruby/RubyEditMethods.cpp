@@ -10,8 +10,10 @@
 #include "engine/protocol/EngineServices.h"
 #include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
+#include "ruby/RubyColorClass.h"
 #include "ruby/RubyConvert.h"
 #include "ruby/RubyEditClass.h"
+#include "ruby/RubyFontClass.h"
 #include "ruby/RubyMidiClass.h"
 #include "ruby/RubyModuleClasses.h"
 #include "engine/modules/CInstCustom.h"
@@ -327,6 +329,12 @@ VALUE CreateEdit(int argc, VALUE* argv, VALUE self)
     event->m_id = id;
     event->m_area = Gdiplus::RectF(area.x, area.y, area.width, area.height);
     event->m_text = CString(text.c_str(), int(text.size()));
+    if (const Gdiplus::Font* font = argc >= 5 ? RubyFontOf(argv[4]) : nullptr)
+        event->m_font.reset(font->Clone()); // the request's own: Ruby may collect the Font meanwhile
+    if (const std::optional<uint32_t> colour = argc >= 6 ? RubyColorArgbOf(argv[5]) : std::nullopt)
+        event->m_textColour = *colour;
+    if (const std::optional<uint32_t> colour = argc >= 7 ? RubyColorArgbOf(argv[6]) : std::nullopt)
+        event->m_backColour = *colour;
     event->m_multiline = argc >= 8 && argv[7] == Qtrue;
     event->m_password = argc >= 9 && argv[8] == Qtrue;
     event->m_component = CInstRef(component);

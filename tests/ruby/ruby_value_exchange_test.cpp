@@ -673,7 +673,8 @@ TEST_F(RubyValueExchangeTest, EditAndDropListRequestsAreQueuedWithTheirFields)
     auto* ruby = m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId);
     CTimedEventScheduler& scheduler = *m_bench.Synth().GetScheduler();
     RunWindowEvents(scheduler, [](CTimedEventBase*) {});
-    ruby->SetCode(CString("[createEdit('side', 7, [1, 2, 30, 40], 'hi', nil, nil, nil, true),"
+    ruby->SetCode(CString("[createEdit('side', 7, [1, 2, 30, 40], 'hi', Font.new('Arial', 2, 0), Color.new(1, 2, 3, 4),"
+                          " Color.new(5, 6, 7, 8), true),"
                           " createEdit(nil, 1, [1, 2, 3, 4], 'pw', nil, nil, nil, false, true),"
                           " createEdit('none', 1, [1, 2, 3, 4]), createEdit(0, 1, [1, 2]), createEdit(0, 1),"
                           " createDropList(0, 3, [5.7, 6], \"a,b,<<,c,>>\", 1, 'sorted', [1, '2']),"
@@ -688,7 +689,8 @@ TEST_F(RubyValueExchangeTest, EditAndDropListRequestsAreQueuedWithTheirFields)
         int input, id;
         float x, width;
         std::string text;
-        unsigned back;
+        unsigned textColour, back;
+        bool font;
         int multiline, password;
         bool operator==(const Edit&) const = default;
     };
@@ -704,15 +706,15 @@ TEST_F(RubyValueExchangeTest, EditAndDropListRequestsAreQueuedWithTheirFields)
     RunWindowEvents(scheduler, [&](CTimedEventBase* event) {
         if (auto* e = dynamic_cast<CTimedEventCreateEdit*>(event)) {
             EXPECT_EQ(e->m_component.Get(), ruby);
-            EXPECT_EQ(e->m_textColour, 0xFF000000u);
-            edits.push_back({e->m_input, e->m_id, e->m_area.X, e->m_area.Width, e->m_text.GetString(), e->m_backColour,
-                             e->m_multiline, e->m_password});
+            edits.push_back({e->m_input, e->m_id, e->m_area.X, e->m_area.Width, e->m_text.GetString(), e->m_textColour,
+                             e->m_backColour, e->m_font != nullptr, e->m_multiline, e->m_password});
         }
         if (auto* l = dynamic_cast<CTimedEventCreateDropList*>(event))
             lists.push_back({l->m_input, l->m_id, l->m_position.X, l->m_position.Y, l->m_items.GetString(),
                              l->m_style.GetString(), l->m_value, l->m_marks});
     });
-    EXPECT_EQ(edits, (std::vector<Edit>{{1, 7, 1, 30, "hi", 0xFFFFFFFFu, 1, 0}, {0, 1, 1, 3, "pw", 0xFFFFFFFFu, 0, 1}}));
+    EXPECT_EQ(edits, (std::vector<Edit>{{1, 7, 1, 30, "hi", 0x01020304u, 0x05060708u, true, 1, 0},
+                                        {0, 1, 1, 3, "pw", 0xFF000000u, 0xFFFFFFFFu, false, 0, 1}}));
     EXPECT_EQ(lists, (std::vector<List>{{0, 3, 5, 6, "a,b,<<,c,>>", "sorted", 1, {1, 2}},
                                         {0, 4, 0, 0, "a", "", -1, {2}},
                                         {0, 5, 0, 0, "a", "", -1, {}}}));

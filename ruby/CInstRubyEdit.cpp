@@ -1031,6 +1031,19 @@ std::vector<CString>* CInstRubyEdit::R2L_GetStringArray(CallId, int16_t output)
     return &slot.texts;
 }
 
+Gdiplus::ARGB* CInstRubyEdit::R2L_GetColor(CallId, int16_t output)
+{
+    if (!OutputIs(*this, output, ctColour))
+        return nullptr;
+    OutputSlot& slot = SlotOf(output);
+    bool has = false;
+    ReadOutput(output, RubyOutputRead::Kind::colour, [&](RubyOutputRead& read) {
+        has = read.hasColour;
+        slot.colour = read.colour;
+    });
+    return has ? &slot.colour : nullptr;
+}
+
 // ---- values into Ruby -------------------------------------------------------------------
 
 double CInstRubyEdit::EventTime()

@@ -71,6 +71,8 @@ public:
     std::vector<int>* R2L_GetIntArray(CallId id, int16_t output) override;
     std::vector<float>* R2L_GetFloatArray(CallId id, int16_t output) override;
     std::vector<CString>* R2L_GetStringArray(CallId id, int16_t output) override;
+    // A copy of the Color the output holds, valid until the output is next read.
+    Gdiplus::ARGB* R2L_GetColor(CallId id, int16_t output) override;
     uint32_t GetReadMisses() const { return m_readMisses.load(std::memory_order_relaxed); }
 
     // ---- a front panel's calls up the view chain pass on to the View inputs ----
@@ -208,6 +210,7 @@ private:
         std::vector<float> floats;
         std::vector<int> ints;
         std::vector<CString> texts;
+        Gdiplus::ARGB colour = 0;
     };
     OutputSlot& SlotOf(int output);
     void SendDeferredOutputs(RubyDeferredOutputs& outputs);

@@ -1,8 +1,11 @@
 #include "ruby/CRubyArg.h"
 
+#include "ruby/RubyColorClass.h"
+
 #include "catalogue/types/ConnectorType.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "platform/gdiplus/GdiplusTypes.h"
+#include "ruby/RubyColorClass.h"
 #include "ruby/RubyMidiClass.h"
 #include "ruby/RubyProtect.h"
 
@@ -100,6 +103,15 @@ CRubyArg CRubyArg::IntArray(std::vector<int> values)
     return arg;
 }
 
+CRubyArg CRubyArg::Colour(const Gdiplus::ARGB* argb)
+{
+    CRubyArg arg;
+    arg.m_type = ctColour;
+    arg.m_hasColour = argb != nullptr;
+    arg.m_int = argb ? int32_t(*argb) : 0;
+    return arg;
+}
+
 CRubyArg CRubyArg::StringArray(std::vector<CString> values)
 {
     CRubyArg arg;
@@ -124,6 +136,7 @@ CRubyArg CRubyArg::FromInput(CConnectorIn& input, CallId id)
         }
         return arg;
     }
+    case ctColour: return Colour(input.R2L_GetColor(id));
     case ctFloatArray: {
         std::vector<float>* values = input.R2L_GetFloatArray(id);
         return FloatArray(values ? *values : std::vector<float>{});
@@ -149,6 +162,7 @@ VALUE CRubyArg::ToRuby() const
     case ctBoolean: return m_boolean ? Qtrue : Qfalse;
     case ctValue: return VALUE(m_value);
     case ctMidi: return RubyMidiFromMessage(m_midi);
+    case ctColour: return m_hasColour ? RubyColorFromArgb(uint32_t(m_int)) : Qnil;
     case ctArea: {
         VALUE area = rb_ary_new();
         if (m_hasArea)

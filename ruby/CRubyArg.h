@@ -1,10 +1,11 @@
 #pragma once
 // One typed value between the schematic and Ruby: a connector type index (String, Float,
-// Int, Boolean, Midi, Area, the three arrays, Value), none, or a connector reference (an
-// input's index and label).
+// Int, Boolean, Midi, Area, Colour, the three arrays, Value), none, or a connector
+// reference (an input's index and label).
 // Plain data on any thread; converted on the interpreter thread only.
 #include "engine/events/CTimedEventSeams.h"
 #include "engine/protocol/CMidiMessage.h"
+#include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/mfc/CString.h"
 
 #include <ruby.h>
@@ -29,6 +30,7 @@ public:
     static CRubyArg ConnectorRef(int32_t index, const CString& label);
     static CRubyArg Midi(const CMidiMessage& message);
     static CRubyArg Area(const std::array<float, 4>& area);
+    static CRubyArg Colour(const Gdiplus::ARGB* argb); // none: nil in Ruby
     static CRubyArg FloatArray(std::vector<float> values);
     static CRubyArg IntArray(std::vector<int> values);
     static CRubyArg StringArray(std::vector<CString> values);
@@ -66,6 +68,7 @@ private:
     CMidiMessage m_midi;
     std::array<float, 4> m_area{};
     bool m_hasArea = false;
+    bool m_hasColour = false; // the colour is m_int's bits
     std::vector<float> m_floats;
     std::vector<int> m_ints;
     std::vector<CString> m_texts;

@@ -1,5 +1,7 @@
 #include "ruby/CRubyHost.h"
 
+#include "engine/events/CTimedEventGuiActions.h"
+
 #include "base/COptions.h"
 #include "base/RunMode.h"
 #include "engine/events/CTimedEventSeams.h"
@@ -444,8 +446,14 @@ void CRubyHost::Deliver(Posted& posted)
     // Each event goes to the engine of its own component: Ruby may have made it for
     // another instance than the job's target.
     std::vector<CTimedEventBase*> unclaimed;
-    auto engineOf = [](CTimedEventBase* event) -> IEngineServices* {
+    // A request for a component goes to its engine; one that names nothing (showCursor) to
+    // the engine of the job's component.
+    auto engineOf = [&posted](CTimedEventBase* event) -> IEngineServices* {
         CInst* owner = event->GetConnectorOwner() ? event->GetConnectorOwner() : event->GetTarget();
+        if (!owner) {
+            auto* request = dynamic_cast<CTimedEventComponentRequest*>(event);
+            owner = request ? request->m_component.Get() : posted.job ? posted.job->GetTarget() : nullptr;
+        }
         return owner ? owner->Engine() : nullptr;
     };
     for (auto* event : posted.engineOutputs) {

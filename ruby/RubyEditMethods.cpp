@@ -10,14 +10,17 @@
 #include "engine/protocol/EngineServices.h"
 #include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
+#include "ruby/RubyColorClass.h"
 #include "ruby/RubyConvert.h"
 #include "ruby/RubyEditClass.h"
+#include "ruby/RubyFontClass.h"
 #include "ruby/RubyMidiClass.h"
 #include "ruby/RubyModuleClasses.h"
 #include "engine/modules/CInstCustom.h"
 #include "ruby/RubyProtect.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -190,11 +193,17 @@ VALUE Caption(VALUE self)
     return RubyStringFromBytes(name.GetString(), name.GetLength());
 }
 
-// The View input an optional connector names: nil, false or nothing is connector 0.
-CConnectorIn* ViewInputOf(CInstRubyEdit& component, int argc, const VALUE* argv)
+// The input an optional first argument names (nil, false or nothing: input 0), -1 for none.
+int OptionalInputOf(CInstRubyEdit& component, int argc, const VALUE* argv)
 {
     const VALUE designation = argc >= 1 && argv[0] != Qnil && argv[0] != Qfalse ? argv[0] : INT2FIX(0);
-    return component.ViewInput(component.FindRubyInput(designation));
+    return component.FindRubyInput(designation);
+}
+
+// The View input an optional connector names.
+CConnectorIn* ViewInputOf(CInstRubyEdit& component, int argc, const VALUE* argv)
+{
+    return component.ViewInput(OptionalInputOf(component, argc, argv));
 }
 
 VALUE Redraw(int argc, VALUE* argv, VALUE self)
@@ -275,6 +284,95 @@ VALUE ShowInParent(int argc, VALUE* argv, VALUE self)
     return Qnil;
 }
 
+// The marks of a drop list: an Array of numbers, or one number of 0 or more.
+void MarksOf(VALUE value, std::vector<int32_t>& marks)
+{
+    if (RB_TYPE_P(value, T_ARRAY)) {
+        std::vector<int> list;
+        RubyArrayToIntList(value, list);
+        marks.assign(list.begin(), list.end());
+    } else if (RB_INTEGER_TYPE_P(value) || RB_FLOAT_TYPE_P(value)) {
+        if (const int mark = RubyToInt(value); mark >= 0)
+            marks.push_back(mark);
+    }
+}
+
+// captureMouse and releaseMouse: the engine's holder and the view chain change after the
+// job on our UI thread, also when the connector names no input.
+template <bool Capture>
+VALUE MouseCapture(int argc, VALUE* argv, VALUE self)
+{
+    CInstRubyEdit* component = ComponentOf(self);
+    IEngineServices* engine = component ? component->Engine() : nullptr;
+    if (!engine)
+        return Qnil;
+    const int input = OptionalInputOf(*component, argc, argv);
+    GetRubyHost().AddWindowOutput(new CTimedEventMouseCapture(engine->GetEventTime(), component, input, Capture));
+    return Qnil;
+}
+
+// (conn, id, area, text, font, textColour, backColour, multiline, password)
+VALUE CreateEdit(int argc, VALUE* argv, VALUE self)
+{
+    CInstRubyEdit* component = ComponentOf(self);
+    IEngineServices* engine = component ? component->Engine() : nullptr;
+    if (!engine || argc < 3)
+        return Qfalse;
+    const int input = OptionalInputOf(*component, argc, argv);
+    RubyRect area;
+    if (input < 0 || !RubyToRect(argv[2], 1.0f, area))
+        return Qfalse;
+    const int id = RubyToInt(argv[1]);
+    const std::string text = argc >= 4 ? RubyToText(argv[3]) : std::string();
+    auto* event = new CTimedEventCreateEdit;
+    event->m_input = input;
+    event->m_id = id;
+    event->m_area = Gdiplus::RectF(area.x, area.y, area.width, area.height);
+    event->m_text = CString(text.c_str(), int(text.size()));
+    if (const Gdiplus::Font* font = argc >= 5 ? RubyFontOf(argv[4]) : nullptr)
+        event->m_font.reset(font->Clone()); // the request's own: Ruby may collect the Font meanwhile
+    if (const std::optional<uint32_t> colour = argc >= 6 ? RubyColorArgbOf(argv[5]) : std::nullopt)
+        event->m_textColour = *colour;
+    if (const std::optional<uint32_t> colour = argc >= 7 ? RubyColorArgbOf(argv[6]) : std::nullopt)
+        event->m_backColour = *colour;
+    event->m_multiline = argc >= 8 && argv[7] == Qtrue;
+    event->m_password = argc >= 9 && argv[8] == Qtrue;
+    event->m_component = CInstRef(component);
+    event->SetTime(engine->GetEventTime());
+    GetRubyHost().AddWindowOutput(event);
+    return Qtrue;
+}
+
+// (conn, id, position, items, value, style, marks)
+VALUE CreateDropList(int argc, VALUE* argv, VALUE self)
+{
+    CInstRubyEdit* component = ComponentOf(self);
+    IEngineServices* engine = component ? component->Engine() : nullptr;
+    if (!engine || argc < 4)
+        return Qfalse;
+    const int input = OptionalInputOf(*component, argc, argv);
+    RubyPoint position;
+    if (input < 0 || !RubyToPoint(argv[2], 1.0f, position))
+        return Qfalse;
+    const int id = RubyToInt(argv[1]);
+    const int value = argc >= 5 ? RubyToInt(argv[4]) : -1;
+    const std::string items = RubyToText(argv[3]);
+    const std::string style = argc >= 6 ? RubyToText(argv[5]) : std::string();
+    auto* event = new CTimedEventCreateDropList;
+    if (argc >= 7)
+        MarksOf(argv[6], event->m_marks);
+    event->m_input = input;
+    event->m_id = id;
+    event->m_position = Gdiplus::Point(int(position.x), int(position.y));
+    event->m_items = CString(items.c_str(), int(items.size()));
+    event->m_value = value;
+    event->m_style = CString(style.c_str(), int(style.size()));
+    event->m_component = CInstRef(component);
+    event->SetTime(engine->GetEventTime());
+    GetRubyHost().AddWindowOutput(event);
+    return Qtrue;
+}
+
 VALUE ClearEvents(int, VALUE*, VALUE self)
 {
     CInstRubyEdit* component = ComponentOf(self);
@@ -340,6 +438,10 @@ void InitRubyEditMethods()
     rb_define_method(rubyEdit, "setViewSize", RUBY_METHOD_FUNC(SetViewSize), -1);
     rb_define_method(rubyEdit, "showInParent", RUBY_METHOD_FUNC(ShowInParent), -1);
     rb_define_method(rubyEdit, "clearEvents", RUBY_METHOD_FUNC(ClearEvents), -1);
+    rb_define_method(rubyEdit, "captureMouse", RUBY_METHOD_FUNC(MouseCapture<true>), -1);
+    rb_define_method(rubyEdit, "releaseMouse", RUBY_METHOD_FUNC(MouseCapture<false>), -1);
+    rb_define_method(rubyEdit, "createEdit", RUBY_METHOD_FUNC(CreateEdit), -1);
+    rb_define_method(rubyEdit, "createDropList", RUBY_METHOD_FUNC(CreateDropList), -1);
     rb_define_method(rubyEdit, "timeout", RUBY_METHOD_FUNC(Timeout), 0);
     rb_define_method(rubyEdit, "setTimeout", RUBY_METHOD_FUNC(SetTimeout), 1);
     rb_define_private_method(rubyEdit, "clearErrors", RUBY_METHOD_FUNC(ClearErrors), -1);

@@ -1,13 +1,17 @@
 #include "ruby/RubyInitialisers.h"
 
+#include "ruby/RubyColorClass.h"
 #include "ruby/RubyEditClass.h"
 #include "ruby/RubyEditConnectorClass.h"
 #include "ruby/RubyEditMethods.h"
+#include "ruby/RubyFontClass.h"
 #include "ruby/RubyFrameClass.h"
 #include "ruby/RubyKernelFunctions.h"
 #include "ruby/RubyMidiClass.h"
 #include "ruby/RubyModuleClasses.h"
+#include "ruby/RubyPenClass.h"
 #include "ruby/RubyRegistryClass.h"
+#include "ruby/RubyStringFormatClass.h"
 
 #include <ruby.h>
 
@@ -65,6 +69,10 @@ constexpr RubyInitialiser kInitialisers[] = {
     {"InitMidiClass", InitMidiClass},
     {"InitFrameClass", InitFrameClass},
     {"InitRegistryClass", InitRegistryClass},
+    {"InitColorClass", InitColorClass},
+    {"InitFontClass", InitFontClass},
+    {"InitStringFormatClass", InitStringFormatClass},
+    {"InitPenClass", InitPenClass},
 };
 
 } // namespace

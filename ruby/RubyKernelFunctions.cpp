@@ -1,5 +1,6 @@
 #include "ruby/RubyKernelFunctions.h"
 
+#include "base/Files.h"
 #include "base/Folders.h"
 #include "engine/events/CTimedEventGuiActions.h"
 #include "engine/protocol/EngineServices.h"
@@ -7,12 +8,16 @@
 #include "platform/win/Crt.h"
 #include "platform/win/KeyState.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/PlaySound.h"
 #include "platform/window/KeyTranslation.h"
 #include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyConvert.h"
 #include "ruby/RubyEditClass.h"
+#include "ruby/RubyGoalData.h"
 #include "ruby/RubyProtect.h"
+
+#include <ruby/thread.h>
 
 #include <algorithm>
 #include <cctype>
@@ -98,6 +103,78 @@ VALUE ShowCursorFunction(VALUE self, VALUE flag)
         return Qnil;
     GetRubyHost().AddWindowOutput(new CTimedEventShowCursor(component->Engine()->GetEventTime(), flag == Qfalse ? 0 : 1));
     return Qnil;
+}
+
+// {:folder => ..., :filename => ...} of the schematic's file; empty texts without an engine.
+VALUE SchematicLocationFunction(VALUE self)
+{
+    CInstRubyEdit* component = ComponentOfSelf(self);
+    IEngineServices* engine = component ? component->Engine() : nullptr;
+    const CString path = engine ? engine->GetSchematicPath() : CString();
+    const CString folder = GetPathFolder(path);
+    const CString name = GetPathFileName(path);
+    const VALUE location = rb_hash_new();
+    rb_hash_aset(location, ID2SYM(rb_intern("folder")), RubyStringFromBytes(folder.GetString(), folder.GetLength()));
+    rb_hash_aset(location, ID2SYM(rb_intern("filename")), RubyStringFromBytes(name.GetString(), name.GetLength()));
+    return location;
+}
+
+VALUE ExtractGoalDataFunction(VALUE self, VALUE path)
+{
+    if (!RB_TYPE_P(path, T_STRING) || !ComponentOfSelf(self))
+        return rb_hash_new();
+    return RubyGoalDataOf(CString(RSTRING_PTR(path), int(RSTRING_LEN(path))));
+}
+
+constexpr DWORD kSoundFlags = SND_FILENAME | SND_NODEFAULT;
+
+// The file a sound name stands for, as a Ruby String (nothing of ours is left on the
+// stack when the interpreter unwinds a wait): the name itself when it is a file, else
+// the name in the schematic's folder; nil without a schematic file.
+VALUE SoundFileOf(VALUE name, CInstRubyEdit* component)
+{
+    const std::string text = RubyToText(name);
+    if (FileExists(CString(text.c_str(), int(text.size()))))
+        return RubyStringFromText(text);
+    IEngineServices* engine = component ? component->Engine() : nullptr;
+    const CString schematic = engine ? engine->GetSchematicPath() : CString();
+    if (schematic.IsEmpty())
+        return Qnil;
+    const CString folder = GetPathFolder(schematic);
+    return RubyStringFromText(std::string(folder.GetString(), size_t(folder.GetLength())) + "/" + text);
+}
+
+void* PlaySoundToTheEnd(void* file)
+{
+    PlaySoundA(static_cast<const char*>(file), nullptr, kSoundFlags | SND_SYNC);
+    return nullptr;
+}
+
+// The interpreter's way to end a wait (the time-out, a kill): the sound stops.
+void StopSound(void*)
+{
+    PlaySoundA(nullptr, nullptr, 0);
+}
+
+// (), (file), (file, mode): stop, play, or "SYNC" to the end, "LOOP" over and over.
+VALUE PlaySoundFunction(int argc, VALUE* argv, VALUE self)
+{
+    if (argc < 1 || !RB_TYPE_P(argv[0], T_STRING) || RSTRING_LEN(argv[0]) == 0) {
+        StopSound(nullptr);
+        return Qtrue;
+    }
+    VALUE file = SoundFileOf(argv[0], ComponentOfSelf(self));
+    if (NIL_P(file))
+        return Qtrue;
+    const VALUE mode = argc >= 2 ? rb_funcall(rb_obj_as_string(argv[1]), rb_intern("upcase"), 0) : Qnil;
+    if (!NIL_P(mode) && RubyToText(mode) == "SYNC") {
+        rb_thread_call_without_gvl(PlaySoundToTheEnd, RSTRING_PTR(file), StopSound, nullptr);
+    } else {
+        const bool loop = !NIL_P(mode) && RubyToText(mode) == "LOOP";
+        PlaySoundA(RSTRING_PTR(file), nullptr, kSoundFlags | (loop ? SND_LOOP | SND_ASYNC : SND_ASYNC));
+    }
+    RB_GC_GUARD(file);
+    return Qtrue;
 }
 
 VALUE AlertFunction(VALUE, VALUE text)
@@ -189,6 +266,9 @@ void InitKernelFunctions()
     rb_define_global_function("alert", RUBY_METHOD_FUNC(AlertFunction), 1);
     rb_define_global_function("showCursor", RUBY_METHOD_FUNC(ShowCursorFunction), 1);
     rb_define_global_function("messageBox", RUBY_METHOD_FUNC(MessageBoxFunction), -1);
+    rb_define_global_function("playSound", RUBY_METHOD_FUNC(PlaySoundFunction), -1);
+    rb_define_global_function("extractGoalData", RUBY_METHOD_FUNC(ExtractGoalDataFunction), 1);
+    rb_define_global_function("schematicLocation", RUBY_METHOD_FUNC(SchematicLocationFunction), 0);
     rb_define_method(rb_path2class("RubyEdit"), "isKeyPressed", RUBY_METHOD_FUNC(IsKeyPressed), 1);
     int state = 0;
     RubyEvalString(kKernelFunctionsPrelude, &state);

@@ -2,6 +2,7 @@
 
 #include "base/COptions.h"
 #include "platform/win/Crt.h"
+#include "ruby/RubyColorClass.h"
 #include "ruby/RubyConvert.h"
 #include "ruby/RubyProtect.h"
 
@@ -73,6 +74,8 @@ void RubyOutputRead::Clear()
     floats.clear();
     ints.clear();
     texts.clear();
+    hasColour = false;
+    colour = 0;
 }
 
 void RubyOutputRead::Convert(VALUE e, int boundMs)
@@ -119,6 +122,12 @@ void RubyOutputRead::Convert(VALUE e, int boundMs)
     case Kind::texts:
         for (long i = 0; i < length; ++i)
             texts.push_back(TextOfElement(RARRAY_AREF(e, i)));
+        break;
+    case Kind::colour:
+        if (const std::optional<uint32_t> argb = RubyColorArgbOf(e)) {
+            hasColour = true;
+            colour = *argb;
+        }
         break;
     }
 }

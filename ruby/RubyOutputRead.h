@@ -10,7 +10,7 @@
 #include <vector>
 
 struct RubyOutputRead {
-    enum class Kind : uint8_t { boolean, integer, number, text, area, floats, ints, texts };
+    enum class Kind : uint8_t { boolean, integer, number, text, area, floats, ints, texts, colour };
 
     Kind kind = Kind::number;
     bool boolean = false;
@@ -21,6 +21,8 @@ struct RubyOutputRead {
     std::vector<float> floats;
     std::vector<int> ints;
     std::vector<CString> texts;
+    bool hasColour = false; // the element was a Color
+    uint32_t colour = 0;
 
     // The neutral answer of the kind (a missing array or element).
     void Clear();

@@ -4,6 +4,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
+#include "engine/protocol/EngineServices.h"
 #include "engine/synth/CSynth.h"
 #include "platform/gdiplus/Font.h"
 
@@ -66,15 +67,39 @@ void CTimedEventShowCursor::Execute()
 void CTimedEventCreateDropList::Execute()
 {
     if (CInst* component = m_component.Get())
-        RubyEditCreateDropList(component, m_first, m_second, m_point, m_items, m_selection, m_values, m_text);
+        RubyEditCreateDropList(component, m_input, m_id, m_position, m_items, m_value, m_marks, m_style);
 }
 
 void CTimedEventCreateEdit::Execute()
 {
     if (CInst* component = m_component.Get())
-        RubyEditCreateEdit(component, m_first, m_second, m_area, m_text, m_font.get(), m_textColour, m_backColour,
-                           m_firstFlag, m_secondFlag);
+        RubyEditCreateEdit(component, m_input, m_id, m_area, m_text, m_font.get(), m_textColour, m_backColour,
+                           m_multiline, m_password);
     m_font.reset();
+}
+
+CTimedEventMouseCapture::CTimedEventMouseCapture(double time, CInst* component, int32_t input, bool capture)
+    : CTimedEventComponentRequest(time, component), m_input(input), m_capture(capture ? 1 : 0)
+{
+}
+
+void CTimedEventMouseCapture::Execute()
+{
+    CInst* component = m_component.Get();
+    IEngineServices* engine = component ? component->Engine() : nullptr;
+    if (!engine)
+        return;
+    if (m_capture)
+        engine->HoldMouseCapture(component);
+    else
+        engine->DropMouseCapture(component);
+    CConnectorIn* input = m_input >= 0 ? component->GetInputConnector(int16_t(m_input)) : nullptr;
+    if (!input)
+        return;
+    if (m_capture)
+        input->R2L_SetMouseCapture(component->NextTriggerId());
+    else
+        input->R2L_ReleaseMouseCapture(component->NextTriggerId());
 }
 
 CTimedEventSetViewSize::CTimedEventSetViewSize(double time, CConnectorBase* connector, int32_t viewIndex,

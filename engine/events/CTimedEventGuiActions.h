@@ -36,9 +36,21 @@ public:
     int32_t m_callId = 0;
 };
 
-class CTimedEventMessageBox : public CTimedEventBase {
+// A request made for a component, held like a target: the engine that carries it out is
+// that component's.
+class CTimedEventComponentRequest : public CTimedEventBase {
 public:
-    CTimedEventMessageBox() : CTimedEventBase(nullptr, 0.0) {}
+    explicit CTimedEventComponentRequest(double time = 0.0, CInst* component = nullptr)
+        : CTimedEventBase(nullptr, time), m_component(component)
+    {
+    }
+
+    CInstRef m_component;
+};
+
+class CTimedEventMessageBox : public CTimedEventComponentRequest {
+public:
+    CTimedEventMessageBox() = default;
     int GetKind() override { return kindGuiAction; }
     CString GetName() override { return CString("MessageBox"); }
     void Execute() override;
@@ -47,7 +59,6 @@ public:
     CString m_text;
     CString m_caption;
     int32_t m_style = 0; // buttons, icon and default button of a message box
-    CInstRef m_component;
 };
 
 class CTimedEventShowCursor : public CTimedEventBase {
@@ -60,41 +71,54 @@ public:
     int32_t m_show; // 1 show, 0 hide
 };
 
-class CTimedEventCreateDropList : public CTimedEventBase {
+class CTimedEventCreateDropList : public CTimedEventComponentRequest {
 public:
-    CTimedEventCreateDropList() : CTimedEventBase(nullptr, 0.0) {}
+    CTimedEventCreateDropList() = default;
     int GetKind() override { return kindGuiAction; }
     CString GetName() override { return CString("CreateDropList"); }
     void Execute() override;
 
-    int32_t m_first = 0;
-    int32_t m_second = 0;
-    Gdiplus::Point m_point;
-    CString m_items;
-    int32_t m_selection = -1;
-    std::vector<int32_t> m_values;
-    CString m_text;
-    CInstRef m_component;
+    int32_t m_input = 0; // the View input whose panel shows the list
+    int32_t m_id = 0;
+    Gdiplus::Point m_position;
+    CString m_items; // separated by commas or line breaks, "<<" and ">>" around submenus
+    int32_t m_value = -1; // the item shown chosen; -1 none
+    std::vector<int32_t> m_marks;
+    CString m_style;
 };
 
-class CTimedEventCreateEdit : public CTimedEventBase {
+class CTimedEventCreateEdit : public CTimedEventComponentRequest {
 public:
-    CTimedEventCreateEdit() : CTimedEventBase(nullptr, 0.0) {}
+    CTimedEventCreateEdit() = default;
     int GetKind() override { return kindGuiAction; }
     CString GetName() override { return CString("CreateEdit"); }
     // The font is deleted once it was handed over, and with the event if it never ran.
     void Execute() override;
 
-    int32_t m_first = 0;
-    int32_t m_second = 0;
+    int32_t m_input = 0; // the View input whose panel shows the edit
+    int32_t m_id = 0;
     Gdiplus::RectF m_area;
     CString m_text;
     std::unique_ptr<Gdiplus::Font> m_font;
     Gdiplus::ARGB m_textColour = 0xFF000000;
-    Gdiplus::ARGB m_backColour = 0xFF000000;
-    uint8_t m_firstFlag = 0;
-    uint8_t m_secondFlag = 0;
-    CInstRef m_component;
+    Gdiplus::ARGB m_backColour = 0xFFFFFFFF; // an opaque white field unless asked otherwise
+    uint8_t m_multiline = 0;
+    uint8_t m_password = 0; // wins over multiline
+};
+
+// The component (held like the target) becomes the engine's mouse-capture holder, or lets
+// the capture go, and the view chain behind its input (none when out of range) is asked
+// to capture or release the mouse. Queued by Ruby code so that the window is touched on
+// our UI thread after the job, never by a job whose UI thread may be waiting for it.
+class CTimedEventMouseCapture : public CTimedEventComponentRequest {
+public:
+    CTimedEventMouseCapture(double time, CInst* component, int32_t input, bool capture);
+    int GetKind() override { return kindGuiAction; }
+    CString GetName() override { return CString("MouseCapture"); }
+    void Execute() override;
+
+    int32_t m_input;
+    uint8_t m_capture;
 };
 
 // Resizes the module front panel at the root of a view chain (the connector is the view

@@ -38,13 +38,13 @@ void RubyEditRefreshEditor(CInst* component);
 void RubyEditShowMessageBox(CInst* component, int32_t id, const CString& text, const CString& caption,
                             int32_t style);
 // CInstRubyEdit::CreateDropList.
-void RubyEditCreateDropList(CInst* component, int32_t first, int32_t second, const Gdiplus::Point& at,
-                            const CString& items, int32_t selection, const std::vector<int32_t>& values,
-                            const CString& text);
+void RubyEditCreateDropList(CInst* component, int32_t input, int32_t id, const Gdiplus::Point& position,
+                            const CString& items, int32_t value, const std::vector<int32_t>& marks,
+                            const CString& style);
 // CInstRubyEdit::CreateEdit; the font stays the caller's.
 void RubyEditCreateEdit(CInst* component, int32_t first, int32_t second, const Gdiplus::RectF& area,
                         const CString& text, Gdiplus::Font* font, Gdiplus::ARGB textColour,
-                        Gdiplus::ARGB backColour, uint8_t firstFlag, uint8_t secondFlag);
+                        Gdiplus::ARGB backColour, uint8_t multiline, uint8_t password);
 // A CTimedEventRunRubySetOutValue job for the component's output, handed to
 // CInstRubyEdit::PostRubyJob, which runs it on the interpreter thread and waits for it.
 void RubyEditPostSetOutValue(CInst* component, RubyValue value, int output, int32_t callId);

@@ -4,12 +4,15 @@
 #include "catalogue/all/AllComponentClasses.h"
 #include "components/gui/SymbolGlyphDrawing.h"
 #include "ruby/CRubyHost.h"
+#include "ruby/RubyGoalData.h"
+#include "shell/FileHeaderList.h"
 #include "shell/PluginStartup.h"
 #include "shell/StartupSeams.h"
 
 bool StartPluginLibrary(int32_t runMode) noexcept
 {
     SetRubyHostStart([] { GetRubyHost().Start(); });
+    SetFileGoalsReader(&ReadFileHeaderList);
     if (!RunPluginStartup(runMode))
         return false;
     static const bool registered = [] {

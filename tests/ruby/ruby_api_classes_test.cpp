@@ -1,12 +1,17 @@
 // The classes and conversions of our Ruby API, evaluated on the interpreter: Midi, Frame,
 // RubyEditConnector and the conversion helpers.
 #include "base/COptions.h"
+#include "platform/gdiplus/GdiplusStartup.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyValueTable.h"
+#include "ruby/RubyColorClass.h"
 #include "ruby/RubyConvert.h"
+#include "ruby/RubyFontClass.h"
 #include "ruby/RubyKernelFunctions.h"
 #include "ruby/RubyMidiClass.h"
+#include "ruby/RubyPenClass.h"
 #include "ruby/RubyRegistryClass.h"
+#include "ruby/RubyStringFormatClass.h"
 #include "base/CRegistryKey.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "ruby/RubyProtect.h"
@@ -26,7 +31,11 @@ struct EvalCase {
 
 class RubyApiClassesTest : public ::testing::Test {
 protected:
-    void SetUp() override { GetRubyHost().Start(); }
+    void SetUp() override
+    {
+        Gdiplus::StartGdiplusForProcess(); // the drawing classes' objects are the drawing layer's
+        GetRubyHost().Start();
+    }
     void ExpectAll(std::initializer_list<EvalCase> cases)
     {
         for (const EvalCase& c : cases) {
@@ -267,4 +276,175 @@ TEST_F(RubyApiClassesTest, AGlobalValueOfKindTwoIsAFrame)
     }));
     EXPECT_EQ(text, "Frame:0");
     GetRubyHost().FreeGlobalValue(handle);
+}
+
+TEST_F(RubyApiClassesTest, ColoursFromNumbersAndTheirSavedText)
+{
+    ExpectAll({
+        {"Color.new.getARGB.inspect", "[255, 0, 0, 0]"},
+        {"Color.new(128).getARGB.inspect", "[255, 128, 128, 128]"},
+        {"Color.new(10, 20).getARGB.inspect", "[10, 20, 20, 20]"},
+        {"Color.new(300, 0, 0).getARGB.inspect", "[255, 44, 0, 0]"},
+        {"Color.new(-1, 0, 0, 0).getARGB.inspect", "[255, 0, 0, 0]"},
+        {"Color.new(1, 2, 3, 4, 5).getARGB.inspect", "[1, 2, 3, 4]"},
+        {"Color.new(7.9).getARGB.inspect", "[255, 7, 7, 7]"},
+        {"Color.new(nil)", "TypeError"},
+        {"Color.new('5')", "TypeError"},
+        {"c = Color.new(1, 2, 3); c.setARGB(9).equal?(c)", "true"},
+        {"Color.new(1, 2, 3, 4).dup.getARGB.inspect", "[1, 2, 3, 4]"},
+        {"Color.new(255, 255, 0, 0)._dump(0)", "255:255:0:0"},
+        {"Marshal.load(Marshal.dump(Color.new(1, 2, 3, 4))).getARGB.inspect", "[1, 2, 3, 4]"},
+        {"Color._load('1:2:3').getARGB.inspect", "[1, 2, 0, 3]"},
+        {"Color._load('7').getARGB.inspect", "[0, 0, 0, 7]"},
+        {"Color._load('').getARGB.inspect", "[0, 0, 0, 0]"},
+        {"Color._load('x:300:2:-1').getARGB.inspect", "[0, 44, 2, 255]"},
+        {"Color._load(5)", "TypeError"},
+        {"Color.new.send(:initialize_copy, Object.new)", "TypeError"},
+    });
+}
+
+// Ruby code may put a plain class in place of ours: an object of it is no colour.
+TEST_F(RubyApiClassesTest, OnlyOurColorObjectsAreColours)
+{
+    std::string seen;
+    auto job = std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
+        const VALUE ours = rb_eval_string("$ours = Color.new(1, 2, 3, 4)");
+        rb_eval_string("Object.send(:remove_const, :Color); class Color; end");
+        const VALUE plain = rb_eval_string("Color.new");
+        const std::optional<uint32_t> argb = RubyColorArgbOf(ours);
+        seen = (argb ? std::to_string(*argb) : "none") + " " + (RubyColorArgbOf(plain) ? "colour" : "none") +
+                      " " + (RubyColorArgbOf(INT2FIX(3)) ? "colour" : "none");
+    });
+    ASSERT_TRUE(GetRubyHost().PostJob(job));
+    EXPECT_EQ(seen, std::to_string(0x01020304u) + " none none");
+}
+
+TEST_F(RubyApiClassesTest, StringFormatsFromWordsAndTheirSavedText)
+{
+    ExpectAll({
+        {"StringFormat.new._dump(0)", "0:0:0"},
+        {"f = StringFormat.new; f.setAlignment('Right'); f.setLineAlignment('Bottom'); f._dump(0)", "0:2:2"},
+        {"f = StringFormat.new; f.setAlignment('left'); f.setLineAlignment('right'); f._dump(0)", "0:0:0"},
+        {"f = StringFormat.new; f.setAlignment(1); f.setLineAlignment('middle'); f._dump(0)", "0:1:1"},
+        {"f = StringFormat.new; f.setAlignment('centre'); f.setLineAlignment(2); f._dump(0)", "0:1:2"},
+        {"f = StringFormat.new; f.setFlags('NoWrap NoClip'); f._dump(0)", "20480:0:0"},
+        {"f = StringFormat.new; f.setFlags('rtol,vertical,NoFontFallback'); f._dump(0)", "1027:0:0"},
+        {"f = StringFormat.new; f.setFlags(4096); f._dump(0)", "4096:0:0"},
+        {"f = StringFormat.new; f.setFlags(nil); f._dump(0)", "0:0:0"},
+        {"f = Marshal.load(Marshal.dump(StringFormat._load('4096:2:1'))); f._dump(0)", "4096:2:1"},
+        {"StringFormat._load('4096')._dump(0)", "4096:0:0"},
+        {"StringFormat._load('1:2:1:junk')._dump(0)", "1:2:1"},
+        {"StringFormat._load('')._dump(0)", "0:0:0"},
+        {"StringFormat._load(nil)", "TypeError"},
+        {"StringFormat.new.dup", "TypeError"},
+        {"StringFormat.new(1)", "ArgumentError"},
+    });
+}
+
+TEST_F(RubyApiClassesTest, StringFormatTrimmingWords)
+{
+    struct Case {
+        const char* text;
+        int trimming;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"char", 1}, Case{"word", 2}, Case{"word ellipsis", 4},
+                          Case{"ellipsis", 3}, Case{"dots", 3}, Case{"char ellipsis", 3}, Case{"word path", 5},
+                          Case{"middle", 5}})
+        EXPECT_EQ(StringTrimmingOfText(c.text), c.trimming) << c.text;
+    int set = -1;
+    int plainClass = -1;
+    auto job = std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
+        const VALUE format = rb_eval_string("f = StringFormat.new; f.setTrimming('Word Ellipsis'); f");
+        set = RubyStringFormatOf(format) ? int(RubyStringFormatOf(format)->GetTrimming()) : -2;
+        const VALUE plain = rb_eval_string("Object.send(:remove_const, :StringFormat); class StringFormat; end; StringFormat.new");
+        plainClass = RubyStringFormatOf(plain) ? 1 : 0;
+    });
+    ASSERT_TRUE(GetRubyHost().PostJob(job));
+    EXPECT_EQ(set, 4);
+    EXPECT_EQ(plainClass, 0) << "a plain class of that name is no string format";
+}
+
+// Fonts keep the family they were asked for in their saved text, whichever family the
+// drawing layer serves them from.
+TEST_F(RubyApiClassesTest, FontsFromTheirArgumentsAndTheirSavedText)
+{
+    ExpectAll({
+        {"Font.new('Arial', 1.5, 'bold')._dump(0)", "Arial:1.500000:1"},
+        {"Font.new('', 2, 0)._dump(0)", "Arial Black:2.000000:0"},
+        {"Font.new('Arial', 2, 'Bold ITALIC')._dump(0)", "Arial:2.000000:3"},
+        {"Font.new('Arial', 2, '2')._dump(0)", "Arial:2.000000:2"},
+        {"Font.new('Arial', 2, nil)._dump(0)", "Arial:2.000000:0"},
+        {"Font.new('Arial', 2, 12)._dump(0)", "Arial:2.000000:12"},
+        {"Marshal.load(Marshal.dump(Font.new('DejaVu Sans', 0.75, 'italic')))._dump(0)", "DejaVu Sans:0.750000:2"},
+        {"Font._load('Arial')._dump(0)", "Arial:0.000000:0"},
+        {"Font.new('Arial', nil, 0)", "TypeError"},
+        {"Font.new('Arial', '2', 0)", "TypeError"},
+        {"Font.new(5, 2, 0)", "TypeError"},
+        {"Font.new('Arial', 2)", "ArgumentError"},
+        {"Font.new('Arial', 2, 0).dup", "TypeError"},
+        {"Font._load(nil)", "TypeError"},
+    });
+    struct Face {
+        const char* code;
+        bool hasFace;
+    };
+    for (const Face& f : {Face{"Font.new('Arial', 2, 0)", true}, Face{"Font._load(':1.5:1')", false},
+                          Face{"Object.send(:remove_const, :Font); class Font; end; Font.new", false}}) {
+        int seen = -1;
+        auto job = std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
+            const Gdiplus::Font* font = RubyFontOf(rb_eval_string(f.code));
+            seen = font && font->IsAvailable() ? 1 : 0;
+        });
+        ASSERT_TRUE(GetRubyHost().PostJob(job));
+        EXPECT_EQ(seen, f.hasFace ? 1 : 0) << f.code;
+    }
+}
+
+TEST_F(RubyApiClassesTest, PensFromTheirArgumentsAndTheirSavedText)
+{
+    ExpectAll({
+        {"Pen.new._dump(0)", "255:0:0:0:1.000000"},
+        {"Pen.new(Color.new(0, 0, 255), 1)._dump(0)", "255:0:0:255:1.000000"},
+        {"Pen.new(Color.new(1, 2, 3, 4), 0.25, :extra)._dump(0)", "1:2:3:4:0.250000"},
+        {"Pen.new(nil, 'wide')._dump(0)", "255:0:0:0:0.000000"},
+        {"Pen.new(Color.new(9), 3).dup._dump(0)", "255:9:9:9:3.000000"},
+        {"p = Pen.new(Color.new(9)); p.setColor(nil); p._dump(0)", "255:9:9:9:1.000000"},
+        {"p = Pen.new; p.setWidth(2.5); p.getWidth", "2.5"},
+        {"Pen.new.setWidth('2')", "TypeError"},
+        {"Pen.new.setMiterLimit('2')", ""},
+        {"Marshal.load(Marshal.dump(Pen.new(Color.new(5, 6, 7, 8), 2)))._dump(0)", "5:6:7:8:2.000000"},
+        {"Pen._load('1:2:3:4')._dump(0)", "1:2:3:4:0.000000"},
+        {"Pen._load('300:2:3:4:1.5')._dump(0)", "44:2:3:4:1.500000"},
+        {"Pen._load(4)", "TypeError"},
+    });
+    struct Case {
+        const char* setter;
+        const char* word;
+        int value;
+    };
+    for (const Case& c : {Case{"setDashStyle", "2", 2}, Case{"setDashStyle", "DASHDOT", 3}, Case{"setDashStyle", "X", 0},
+                          Case{"setDashCap", "ROUND", 2}, Case{"setDashCap", "1", 0}, Case{"setStartCap", "CUSTOM", 0},
+                          Case{"setEndCap", "CUSTOM", 255}, Case{"setStartCap", "ARROWANCHOR", 20},
+                          Case{"setLineJoin", "MITERCLIPPED", 3}, Case{"setAlignment", "INSET", 1},
+                          Case{"setAlignment", "CENTER", 0}})
+        EXPECT_EQ(PenKeywordValue(c.setter, c.word), c.value) << c.setter << " " << c.word;
+    struct Read {
+        int dash, startCap, endCap, join;
+        bool plainIsPen;
+    } read{-1, -1, -1, -1, true};
+    auto job = std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
+        const VALUE made = rb_eval_string("p = Pen.new; p.setDashStyle(2); p.setStartCap('custom');"
+                                          " p.setEndCap('Round'); p.setLineJoin('bevel'); p");
+        if (const Gdiplus::Pen* pen = RubyPenOf(made))
+            read = {int(pen->GetDashStyle()), int(pen->GetStartCap()), int(pen->GetEndCap()), int(pen->GetLineJoin()),
+                    true};
+        read.plainIsPen =
+            RubyPenOf(rb_eval_string("Object.send(:remove_const, :Pen); class Pen; end; Pen.new")) != nullptr;
+    });
+    ASSERT_TRUE(GetRubyHost().PostJob(job));
+    EXPECT_EQ(read.dash, 2);
+    EXPECT_EQ(read.startCap, 0);
+    EXPECT_EQ(read.endCap, 2);
+    EXPECT_EQ(read.join, 1);
+    EXPECT_FALSE(read.plainIsPen);
 }

@@ -19,11 +19,19 @@
 #include "engine/events/CTimedEventGuiActions.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/win/KeyState.h"
+#include "platform/win/PlaySound.h"
+#include <condition_variable>
+#include <mutex>
 #include "engine/events/ThreadActivity.h"
 #include <atomic>
 #include <chrono>
 #include <map>
+#include "ruby/RubyGoalData.h"
+#include "shell/FileHeaderList.h"
 #include "tests/ruby/RubyTestJobs.h"
+#include "tests/support/ScratchFolder.h"
+#include <filesystem>
+#include <fstream>
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"
 
@@ -378,12 +386,27 @@ TEST_F(RubyValueExchangeTest, IsKeyPressedReadsTheKeyState)
     SetKeyStateProvider(previous);
 }
 
-// messageBox queues its request for the window with the style of its options.
+// messageBox queues its request for the window with the style of its options, and
+// showCursor its own, which names no component.
 TEST_F(RubyValueExchangeTest, MessageBoxQueuesItsRequest)
 {
     CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}},
-                                   "[messageBox(1, 'Sure?', 'Q', 'yesnocancel,question,defbutton2'), messageBox()].inspect");
-    EXPECT_EQ(std::string(ruby->GetResultText()), "[true, nil]");
+                                   "[messageBox(1, 'Sure?', 'Q', 'yesnocancel,question,defbutton2'), messageBox(),"
+                                   " showCursor(false)].inspect");
+    EXPECT_EQ(std::string(ruby->GetResultText()), "[true, nil, nil]");
+    std::vector<std::string> queued;
+    CTimedEventScheduler& scheduler = *m_bench.Synth().GetScheduler();
+    while (CTimedEventBase* event = scheduler.PopDueWindowEvent(1e9)) {
+        if (auto* box = dynamic_cast<CTimedEventMessageBox*>(event)) {
+            EXPECT_EQ(box->m_component.Get(), ruby);
+            queued.push_back(std::string(box->m_text.GetString()) + " " + box->m_caption.GetString() + " " +
+                             std::to_string(box->m_style));
+        }
+        if (auto* cursor = dynamic_cast<CTimedEventShowCursor*>(event))
+            queued.push_back("cursor " + std::to_string(cursor->m_show));
+        delete event;
+    }
+    EXPECT_EQ(queued, (std::vector<std::string>{"Sure? Q " + std::to_string(0x123), "cursor 0"}));
 }
 
 // parse fills the editor's store through a LineFormat that lives as long as the call.
@@ -439,11 +462,26 @@ public:
     Gdiplus::RectF* R2L_GetViewArea(CallId, int16_t) override { return &area; }
     void R2L_Redraw(CallId, int16_t) override { ++redraws; }
     void R2L_RedrawArea(CallId, Gdiplus::RectF* asked, int16_t) override { redrawn = *asked; }
+    void R2L_SetMouseCapture(CallId, CLink*, int16_t) override { ++captures; }
+    void R2L_ReleaseMouseCapture(CallId, int16_t) override { ++releases; }
     Gdiplus::RectF area{1, 2, 30, 40};
     Gdiplus::RectF redrawn;
     int redraws = 0;
+    int captures = 0;
+    int releases = 0;
 };
 constexpr int kViewSourceType = 9003;
+
+// Takes every window event due, in order, handing each to the check before running it.
+template <class Check>
+void RunWindowEvents(CTimedEventScheduler& scheduler, Check check)
+{
+    while (CTimedEventBase* event = scheduler.PopDueWindowEvent(1e9)) {
+        check(event);
+        event->Execute();
+        delete event;
+    }
+}
 } // namespace
 
 // The View methods act on the View input a connector names; anything else does nothing.
@@ -592,4 +630,284 @@ TEST_F(RubyValueExchangeTest, AnInPanelEditFinishesOnce)
     ASSERT_TRUE(GetRubyHost().PostJob(job));
     EXPECT_EQ(job->result, "[[:changed, 4, \"typed\"], [:finished, 4, \"typed\"]]");
     EXPECT_EQ(ends, 2);
+}
+
+// captureMouse and releaseMouse touch the engine and the view chain only when their
+// window event runs after the job, and change the engine's holder also for an input that
+// names nothing.
+TEST_F(RubyValueExchangeTest, MouseCaptureWaitsForTheWindowQueue)
+{
+    m_bench.Catalogue().Define(kViewSourceType, {}, {ctView});
+    m_bench.Catalogue().Register<CViewSource>(kViewSourceType);
+    auto* panel = m_bench.Make<CViewSource>(kViewSourceType);
+    m_bench.Catalogue().Define(CInstRubyEdit::kTypeId, {{ctView, "view"}}, {{ctString, ""}});
+    auto* ruby = m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId);
+    Link(panel, 0, ruby, 0);
+    CTimedEventScheduler& scheduler = *m_bench.Synth().GetScheduler();
+    RunWindowEvents(scheduler, [](CTimedEventBase*) {});
+    struct Case {
+        const char* code;
+        CInst* holder;
+        int captures;
+        int releases;
+    };
+    for (const Case& c : {Case{"captureMouse; nil", ruby, 1, 0}, Case{"releaseMouse('view'); nil", nullptr, 1, 1},
+                          Case{"captureMouse('none'); nil", ruby, 1, 1}, Case{"releaseMouse(false); nil", nullptr, 1, 2}}) {
+        CInst* before = m_bench.Synth().GetMouseCaptureHolder();
+        ruby->SetCode(CString(c.code));
+        ruby->RunCode(false, true);
+        EXPECT_EQ(std::string(ruby->GetStatusText()), "") << c.code;
+        EXPECT_EQ(m_bench.Synth().GetMouseCaptureHolder(), before) << c.code << ": not before the window's turn";
+        RunWindowEvents(scheduler, [](CTimedEventBase*) {});
+        EXPECT_EQ(m_bench.Synth().GetMouseCaptureHolder(), c.holder) << c.code;
+        EXPECT_EQ(panel->captures, c.captures) << c.code;
+        EXPECT_EQ(panel->releases, c.releases) << c.code;
+    }
+}
+
+// createEdit and createDropList queue their requests with what the code gave, the edit
+// on an opaque white field unless told otherwise; what does not convert is refused.
+TEST_F(RubyValueExchangeTest, EditAndDropListRequestsAreQueuedWithTheirFields)
+{
+    m_bench.Catalogue().Define(CInstRubyEdit::kTypeId, {{ctView, "view"}, {ctView, "side"}}, {{ctString, ""}});
+    auto* ruby = m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId);
+    CTimedEventScheduler& scheduler = *m_bench.Synth().GetScheduler();
+    RunWindowEvents(scheduler, [](CTimedEventBase*) {});
+    ruby->SetCode(CString("[createEdit('side', 7, [1, 2, 30, 40], 'hi', Font.new('Arial', 2, 0), Color.new(1, 2, 3, 4),"
+                          " Color.new(5, 6, 7, 8), true),"
+                          " createEdit(nil, 1, [1, 2, 3, 4], 'pw', nil, nil, nil, false, true),"
+                          " createEdit('none', 1, [1, 2, 3, 4]), createEdit(0, 1, [1, 2]), createEdit(0, 1),"
+                          " createDropList(0, 3, [5.7, 6], \"a,b,<<,c,>>\", 1, 'sorted', [1, '2']),"
+                          " createDropList(false, 4, [0, 0], 'a', -1, '', 2),"
+                          " createDropList(0, 5, [0, 0], 'a', -1, '', -1),"
+                          " createDropList(0, 3, 5, 'a'), createDropList(0, 3, [5, 6]), createDropList(9, 3, [5, 6], 'a')]"
+                          ".inspect"));
+    ruby->RunCode(false, true);
+    EXPECT_EQ(std::string(ruby->GetResultText()),
+              "[true, true, false, false, false, true, true, true, false, false, false]");
+    struct Edit {
+        int input, id;
+        float x, width;
+        std::string text;
+        unsigned textColour, back;
+        bool font;
+        int multiline, password;
+        bool operator==(const Edit&) const = default;
+    };
+    struct List {
+        int input, id, x, y;
+        std::string items, style;
+        int value;
+        std::vector<int32_t> marks;
+        bool operator==(const List&) const = default;
+    };
+    std::vector<Edit> edits;
+    std::vector<List> lists;
+    RunWindowEvents(scheduler, [&](CTimedEventBase* event) {
+        if (auto* e = dynamic_cast<CTimedEventCreateEdit*>(event)) {
+            EXPECT_EQ(e->m_component.Get(), ruby);
+            edits.push_back({e->m_input, e->m_id, e->m_area.X, e->m_area.Width, e->m_text.GetString(), e->m_textColour,
+                             e->m_backColour, e->m_font != nullptr, e->m_multiline, e->m_password});
+        }
+        if (auto* l = dynamic_cast<CTimedEventCreateDropList*>(event))
+            lists.push_back({l->m_input, l->m_id, l->m_position.X, l->m_position.Y, l->m_items.GetString(),
+                             l->m_style.GetString(), l->m_value, l->m_marks});
+    });
+    EXPECT_EQ(edits, (std::vector<Edit>{{1, 7, 1, 30, "hi", 0x01020304u, 0x05060708u, true, 1, 0},
+                                        {0, 1, 1, 3, "pw", 0xFF000000u, 0xFFFFFFFFu, false, 0, 1}}));
+    EXPECT_EQ(lists, (std::vector<List>{{0, 3, 5, 6, "a,b,<<,c,>>", "sorted", 1, {1, 2}},
+                                        {0, 4, 0, 0, "a", "", -1, {2}},
+                                        {0, 5, 0, 0, "a", "", -1, {}}}));
+}
+
+// schematicLocation splits the engine's schematic file into its folder and name.
+TEST_F(RubyValueExchangeTest, SchematicLocationIsTheEnginesFile)
+{
+    struct Case {
+        const char* path;
+        const char* result;
+    };
+    for (const Case& c : {Case{"/songs/My Song.fsm", "{:folder=>\"/songs\", :filename=>\"My Song.fsm\"}"},
+                          Case{"", "{:folder=>\"\", :filename=>\"\"}"}}) {
+        m_bench.Synth().m_baseFolder = CString(c.path);
+        CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}}, "schematicLocation.inspect");
+        EXPECT_EQ(std::string(ruby->GetResultText()), c.result) << c.path;
+    }
+}
+
+namespace {
+// A module file whose head lists two goals, one of them timed.
+void WriteLessonFile(const std::string& path)
+{
+    CFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+    CArchive ar(&file, CArchive::store, 4096);
+    ar << WORD(5136) << INT(2) << CString("Open") << INT(0) << CString("Play") << INT(1) << INT(30);
+    ar.Close();
+}
+} // namespace
+
+// extractGoalData mirrors the folder tree; a link back to a parent folder is walked once,
+// and only folders without subfolders list their module files.
+TEST_F(RubyValueExchangeTest, GoalDataMirrorsTheFolderTreeOnce)
+{
+    SetFileGoalsReader(&ReadFileHeaderList);
+    ScratchFolder scratch;
+    const std::filesystem::path root = scratch.Path() / "lessons";
+    std::filesystem::create_directories(root / "a/b");
+    std::filesystem::create_directories(root / "a/c");
+    std::filesystem::create_directory_symlink(root / "a", root / "a/b/up");
+    WriteLessonFile((root / "a/b/first.cvm").string());
+    WriteLessonFile((root / "top.cvm").string());
+    std::ofstream(root / "a/b/notes.txt") << "not a module";
+    std::ofstream(root / "a/b/broken.cvm") << "x";
+    // Sorted at every level: directory order is the file system's.
+    const std::string code = "def sorted(h) = h.is_a?(Hash) ? h.sort.map { |k, v| [k, sorted(v)] } : h;"
+                             " [sorted(extractGoalData('" + root.string() + "')), extractGoalData(5)].inspect";
+    CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}}, code.c_str());
+    EXPECT_EQ(std::string(ruby->GetResultText()),
+              "[[[\"lessons\", [[\"a\", [[\"b\", [[\"broken.cvm\", []], [\"first.cvm\", [[\"Open\", -1], [\"Play\", 30]]]]],"
+              " [\"c\", []]]]]]], {}]");
+    SetFileGoalsReader(nullptr);
+}
+
+namespace {
+// Notes what it is asked to play; a sound played to the end lasts until it is stopped.
+class CRecordingPlayer : public ISoundPlayer {
+public:
+    CRecordingPlayer() : m_previous(SetSoundPlayer(this)) {}
+    ~CRecordingPlayer() override { SetSoundPlayer(m_previous); }
+    BOOL Play(const char* name, DWORD flags) override
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const std::string file = name ? name : "";
+        calls.emplace_back(file, flags);
+        m_playing = !file.empty();
+        m_changed.notify_all();
+        if (m_playing && !(flags & SND_ASYNC))
+            m_changed.wait(lock, [&] { return !m_playing; });
+        return TRUE;
+    }
+    std::vector<std::pair<std::string, DWORD>> Calls()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return calls;
+    }
+
+private:
+    ISoundPlayer* m_previous;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_playing = false;
+    std::vector<std::pair<std::string, DWORD>> calls;
+};
+} // namespace
+
+// playSound's forms and flags; a name that is no file is taken in the schematic's folder.
+TEST_F(RubyValueExchangeTest, PlaySoundFormsAndFlags)
+{
+    ScratchFolder scratch;
+    const std::string here = scratch / "here.wav";
+    std::ofstream(here) << "RIFF";
+    m_bench.Synth().m_baseFolder = CString((scratch / "song.fsm").c_str());
+    CRecordingPlayer player;
+    const std::string inFolder = scratch.Path().string() + "/ding.wav";
+    struct Case {
+        std::string code;
+        std::pair<std::string, DWORD> call;
+    };
+    const Case cases[] = {
+        {"playSound('" + here + "')", {here, 0x20003}},
+        {"playSound('ding.wav', 'loop')", {inFolder, 0x2000B}},
+        {"playSound('ding.wav', 'Other')", {inFolder, 0x20003}},
+        {"playSound", {"", 0}},
+        {"playSound('')", {"", 0}},
+        {"playSound(5)", {"", 0}},
+    };
+    for (const Case& c : cases) {
+        const size_t before = player.Calls().size();
+        CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}}, (c.code + ".inspect").c_str());
+        EXPECT_EQ(std::string(ruby->GetResultText()), "true") << c.code;
+        const auto calls = player.Calls();
+        ASSERT_EQ(calls.size(), before + 1) << c.code;
+        EXPECT_EQ(calls.back(), c.call) << c.code;
+    }
+    m_bench.Synth().m_baseFolder = CString();
+    const size_t before = player.Calls().size();
+    MakeRuby({}, {{ctString, ""}}, "playSound('ding.wav')");
+    EXPECT_EQ(player.Calls().size(), before) << "no schematic file, no sound";
+}
+
+// A sound played to the end waits outside the interpreter's lock, and the time-out
+// stops it.
+TEST_F(RubyValueExchangeTest, ASynchronousSoundIsCutByTheTimeOut)
+{
+    ScratchFolder scratch;
+    const std::string file = scratch / "long.wav";
+    std::ofstream(file) << "RIFF";
+    CRecordingPlayer player;
+    GetOptions().rubyTimeout = 200;
+    m_bench.Catalogue().Define(CInstRubyEdit::kTypeId, {}, {{ctString, ""}});
+    auto* ruby = m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId);
+    ruby->SetCode(CString(("playSound('" + file + "', 'SYNC'); 'done'").c_str()));
+    const auto start = std::chrono::steady_clock::now();
+    ruby->RunCode(false, true);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
+    EXPECT_NE(std::string(ruby->GetResultText()), "done");
+    EXPECT_EQ(player.Calls(), (std::vector<std::pair<std::string, DWORD>>{{file, 0x20002}, {"", 0}}));
+}
+
+namespace {
+// A Colour output of a fixed value, or of none.
+class CColourSource : public CInst {
+public:
+    using CInst::CInst;
+    Gdiplus::ARGB* R2L_GetColor(CallId, int16_t) override { return has ? &colour : nullptr; }
+    Gdiplus::ARGB colour = 0x80102030u;
+    bool has = true;
+};
+constexpr int kColourSourceType = 9004;
+} // namespace
+
+// A Colour input reaches Ruby as a Color of its own (nil without a colour); a Colour
+// output answers a copy of the Color it holds, and nothing for anything else.
+TEST_F(RubyValueExchangeTest, ColoursInAndOut)
+{
+    m_bench.Catalogue().Define(kColourSourceType, {}, {ctColour});
+    m_bench.Catalogue().Register<CColourSource>(kColourSourceType);
+    auto* source = m_bench.Make<CColourSource>(kColourSourceType);
+    m_bench.Catalogue().Define(CInstRubyEdit::kTypeId, {{ctColour, "c"}}, {{ctColour, "out"}, {ctString, "s"}});
+    auto* ruby = m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId);
+    Link(source, 0, ruby, 0);
+    ruby->SetCode(CString("class Plain; end; def event(c, v, t); $seen = v.nil? ? 'nil' : v.getARGB.inspect;"
+                          " output(0, $next); end; nil"));
+    ruby->RunCode(false, true);
+    struct Case {
+        bool sourceHas;
+        const char* next; // what the output is set to
+        const char* seen;
+        bool answers;
+        Gdiplus::ARGB answer;
+    };
+    const Case cases[] = {
+        {true, "Color.new(1, 2, 3, 4)", "[128, 16, 32, 48]", true, 0x01020304u},
+        {false, "5", "nil", false, 0},
+        {true, "Plain.new", "[128, 16, 32, 48]", false, 0},
+    };
+    for (const Case& c : cases) {
+        source->has = c.sourceHas;
+        auto set = EvalJob(std::string("$next = ") + c.next);
+        ASSERT_TRUE(GetRubyHost().PostJob(set));
+        Trigger(source);
+        auto seen = EvalJob("$seen");
+        ASSERT_TRUE(GetRubyHost().PostJob(seen));
+        EXPECT_EQ(seen->result, c.seen) << c.next;
+        const Gdiplus::ARGB* answer = ruby->R2L_GetColor(ruby->NextTriggerId(), 0);
+        ASSERT_EQ(answer != nullptr, c.answers) << c.next;
+        if (answer) {
+            EXPECT_EQ(*answer, c.answer) << c.next;
+        }
+    }
+    EXPECT_EQ(ruby->R2L_GetColor(ruby->NextTriggerId(), 1), nullptr) << "a String output";
 }

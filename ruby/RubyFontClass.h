@@ -1,0 +1,22 @@
+#pragma once
+// The Font class of our Ruby drawing API: a data object owning one font of our drawing
+// layer (made by the class method new; no copies) and the family name it was asked for.
+// The saved text names that family, not the installed one the layer reports ("Arial"
+// may be served by another family), so stored states stay as they were written.
+// Interpreter thread only, but for the pure functions.
+#include "platform/gdiplus/Font.h"
+
+#include <ruby.h>
+
+#include <string>
+
+// The font of a Font object that is our data object; null for anything else (a font
+// whose family is unknown is a Font without a face: it measures and draws nothing).
+const Gdiplus::Font* RubyFontOf(VALUE value);
+
+// A style text, lower-cased: its leading number when not 0, else bold 1 + italic 2 +
+// underline 4 + strikeout 8 as the words occur.
+int FontStyleOfText(const std::string& lowered);
+
+// The initialiser (ruby/RubyInitialisers.h).
+void InitFontClass();

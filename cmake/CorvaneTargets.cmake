@@ -74,8 +74,14 @@ function(corvane_test name)
   endif()
   # The drawing library's font lookups fill fontconfig caches that live until the process
   # ends; the leak check leaves out those, and only those, in every test.
+  # Tests that start their own JACK server run one at a time: servers starting side by
+  # side contend for JACK's shared registry and one of them fails to come up.
+  set(lock)
+  if(label STREQUAL "jack")
+    set(lock RESOURCE_LOCK jack)
+  endif()
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS ${label}
+                       PROPERTIES LABELS ${label} ${lock}
                        ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/platform/gdiplus/lsan.supp")
 endfunction()
 

@@ -2,6 +2,7 @@
 
 #include "components/hardware/CInstComPortString.h"
 #include "components/hardware/hid/CInstHID.h"
+#include "components/hardware/labjack/CInstLabJack.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
 #include "components/hardware/tessboard/TessPeripherals.h"
 
@@ -10,6 +11,8 @@ namespace {
 constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstComPortString", &CreateInstOf<CInstComPortString>},
     {"CInstHID", &CreateInstOf<CInstHID>},
+    {"CInstLabJack", &CreateInstOf<CInstLabJack>},
+    {"CInstLabJackLV", &CreateInstOf<CInstLabJackLV>},
     {"CInstTessboard", &CreateInstOf<CInstTessboard>},
     {"CInstTess7SegLED", &CreateInstOf<CInstTess7SegLED>},
     {"CInstTessBuzzer", &CreateInstOf<CInstTessBuzzer>},

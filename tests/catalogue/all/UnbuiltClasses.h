@@ -24,7 +24,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstFolderDialog", "CInstFrameDll", "CInstGenerateGuid", "CInstGetPixel", "CInstGraphToPA",
     "CInstGridToPixel", "CInstGridToPixelArea", "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList",
     "CInstHDSerial", "CInstHSVToColour", "CInstIndexSelector", "CInstIntToColour", "CInstIsKeyPressed",
-    "CInstLabJack", "CInstLabJackLV", "CInstLowLevel", "CInstMAC", "CInstMidiAftertouch", "CInstMidiBuffer",
+    "CInstLowLevel", "CInstMAC", "CInstMidiAftertouch", "CInstMidiBuffer",
     "CInstMidiCC", "CInstMidiChannelFilter", "CInstMidiEvent", "CInstMidiFilterPort",
     "CInstMidiInDevices", "CInstMidiInSelect", "CInstMidiInputSelector", "CInstMidiMono",
     "CInstMidiNoteEqual", "CInstMidiNoteEvent", "CInstMidiOutDevices", "CInstMidiOutSelect",

@@ -1,6 +1,7 @@
 #include "components/hardware/HardwareClasses.h"
 
 #include "components/hardware/CInstComPortString.h"
+#include "components/hardware/dmx/CInstDMX.h"
 #include "components/hardware/hid/CInstHID.h"
 #include "components/hardware/labjack/CInstLabJack.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstComPortString", &CreateInstOf<CInstComPortString>},
+    {"CInstDMX", &CreateInstOf<CInstDMX>},
     {"CInstHID", &CreateInstOf<CInstHID>},
     {"CInstLabJack", &CreateInstOf<CInstLabJack>},
     {"CInstLabJackLV", &CreateInstOf<CInstLabJackLV>},

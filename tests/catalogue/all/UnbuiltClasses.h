@@ -13,7 +13,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstBitmapSize", "CInstBitmapToView", "CInstClearAudio", "CInstColour",
     "CInstColourDialog", "CInstColourMatrix", "CInstColourMatrixSet", "CInstColourToHSV",
     "CInstColourToInt",
-    "CInstDMX", "CInstDSInDevices", "CInstDSInSelect", "CInstDirectInputJoystick",
+    "CInstDSInDevices", "CInstDSInSelect", "CInstDirectInputJoystick",
     "CInstDirectInputJoystickList", "CInstDrawClip", "CInstDrawGraphDots",
     "CInstDrawGraphLines", "CInstDrawLoop",
     "CInstDrawPALines", "CInstDrawRotate", "CInstDrawScale", "CInstEmacsys", "CInstEmacsysGSM",

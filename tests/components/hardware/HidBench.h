@@ -4,8 +4,7 @@
 #include "catalogue/types/ConnectorType.h"
 #include "components/hardware/VendorLibrary.h"
 #include "tests/components/hardware/FakeHidapi.h"
-#include "tests/support/EngineBench.h"
-#include "tests/support/TestComponents.h"
+#include "tests/components/hardware/LinkedValues.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +30,16 @@ inline bool WaitFor(const std::function<bool()>& done)
     return true;
 }
 
-class HidBench : public ::testing::Test {
+class HidBench : public ::testing::Test, public LinkedValues {
 protected:
+    HidBench() : LinkedValues(kValueType) {}
+
     void SetUp() override
     {
         using Ct = std::initializer_list<int>;
         m_bench.Catalogue().Define(kHidType, Ct{ctInt, ctTrigger, ctTrigger, ctString, ctTrigger, ctTrigger},
                                    Ct{ctBoolean, ctStringArray, ctStringArray, ctStringArray, ctString});
-        m_bench.Catalogue().Define(kValueType, {}, {ctInt, ctString, ctBoolean});
+        m_bench.Catalogue().Define(kValueType, {}, {ctInt, ctString, ctBoolean, ctFloat});
         m_bench.Catalogue().Define(kProbeType, {ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger}, {});
         fake_hid_reset();
         SetVendorLibraryFiles(VendorFamily::hidapi, {CORVANE_FAKE_HIDAPI});
@@ -68,49 +69,11 @@ protected:
             Link(component, k, probe, k);
         return probe;
     }
-    CValueInst* Value(CInst* to, int input, int output)
-    {
-        auto* value = m_bench.Make<CValueInst>(kValueType);
-        Link(value, output, to, input);
-        return value;
-    }
-    CValueInst* LinkInt(CInst* to, int input, int v)
-    {
-        CValueInst* value = Value(to, input, 0);
-        value->intValue = v;
-        return value;
-    }
-    CValueInst* LinkString(CInst* to, int input, const char* v)
-    {
-        CValueInst* value = Value(to, input, 1);
-        value->stringValue = v;
-        return value;
-    }
-    CValueInst* LinkBool(CInst* to, int input, bool v)
-    {
-        CValueInst* value = Value(to, input, 2);
-        value->boolValue = v;
-        return value;
-    }
-    static void TriggerInput(CInst* component, int input)
-    {
-        component->L2R_TriggerId(component->NextTriggerId(), int16_t(input));
-    }
-    // The inputs of the probe that fired, in order.
-    static std::vector<int> Fired(CProbeInst* probe)
-    {
-        std::vector<int> fired;
-        for (const ProbeTrigger& trigger : probe->triggers)
-            fired.push_back(trigger.input);
-        probe->triggers.clear();
-        return fired;
-    }
     static void Push(const char* path, std::vector<unsigned char> report)
     {
         fake_hid_push(path, report.data(), report.size());
     }
 
-    EngineBench m_bench;
     std::vector<CInst*> m_made;
 };
 

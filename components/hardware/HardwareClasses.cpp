@@ -4,6 +4,7 @@
 #include "components/hardware/dmx/CInstDMX.h"
 #include "components/hardware/hid/CInstHID.h"
 #include "components/hardware/labjack/CInstLabJack.h"
+#include "components/hardware/owl/CInstOWL.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
 #include "components/hardware/tessboard/TessPeripherals.h"
 
@@ -15,6 +16,7 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstHID", &CreateInstOf<CInstHID>},
     {"CInstLabJack", &CreateInstOf<CInstLabJack>},
     {"CInstLabJackLV", &CreateInstOf<CInstLabJackLV>},
+    {"CInstOWL", &CreateInstOf<CInstOWL>},
     {"CInstTessboard", &CreateInstOf<CInstTessboard>},
     {"CInstTess7SegLED", &CreateInstOf<CInstTess7SegLED>},
     {"CInstTessBuzzer", &CreateInstOf<CInstTessBuzzer>},

@@ -31,7 +31,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstMidiOutputSelector", "CInstMidiPitchBend", "CInstMidiPort", "CInstMidiSetPort",
     "CInstMidiStringToSysex", "CInstMidiSysexToString", "CInstMidiToInt",
     "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox", "CInstMultiLineEdit",
-    "CInstNoteNameToInt", "CInstOWL",
+    "CInstNoteNameToInt",
     "CInstPen", "CInstPhidgets0_0_4", "CInstPhidgets0_0_8",
     "CInstPhidgets0_16_16", "CInstPhidgets2_2_2", "CInstPhidgets8_8_8", "CInstPhidgets8_8_8LCD",
     "CInstPhidgetsAccel", "CInstPhidgetsAdvServo", "CInstPhidgetsAnalog", "CInstPhidgetsBridge",

@@ -5,6 +5,11 @@
 
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
+#include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/Image.h"
+
+#include <memory>
 
 namespace {
 
@@ -184,6 +189,53 @@ TEST_F(LabJackComponentTest, ATickAnnouncesEachChangedValueOnce)
     fake_lj_clear_log();
     labJack->Tick();
     EXPECT_TRUE(FakeLabJackLog().empty());
+}
+
+TEST_F(LabJackComponentTest, EachLineShowsABlockOverItsDeadSideAndTimersATab)
+{
+    ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok);
+    constexpr float kZoom = 10;
+    constexpr float kWidth = 12;
+    m_bench.Catalogue().Define(kLvType, Entries(LabJackInputs(20)), Entries(LabJackOutputs(false)))
+        .SetBounds(Gdiplus::RectF(0, 0, kWidth, 46));
+    auto* labJack = MakeConnected<CInstLabJackLV>(kLvType);
+    ApplyLines(labJack, "DO9");
+    ApplyTimers(labJack, "1,4,PWM8,1", 0, 4);
+    auto bitmap = std::make_unique<Gdiplus::Bitmap>(200, 500, Gdiplus::PixelFormat32bppARGB);
+    Gdiplus::Graphics graphics(bitmap.get());
+    labJack->Draw(&graphics, 0, 0, kZoom, 0);
+    graphics.Flush(Gdiplus::FlushIntentionSync);
+    // A line's row is its output's; the left block covers x 0 to 5, the output block
+    // 5 to 10, the tab 7 to 12 with its label about its middle.
+    auto at = [&](float x, int line) {
+        Gdiplus::Color pixel;
+        const float y = float(labJack->GetOutputConnector(int16_t(2 + line))->GetYOffset());
+        bitmap->GetPixel(int(x * kZoom), int(y * kZoom), &pixel);
+        return pixel.GetValue();
+    };
+    // The bitmap stores premultiplied channels: a translucent grey comes back within one.
+    auto near = [](Gdiplus::ARGB a, Gdiplus::ARGB b) {
+        for (int shift = 0; shift < 32; shift += 8)
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1)
+                return false;
+        return true;
+    };
+    struct Case {
+        int line;
+        Gdiplus::ARGB left, output, tab;
+    };
+    constexpr Gdiplus::ARGB block = 0xA0606060, none = 0, grey = 0xFF808080;
+    const Case cases[] = {
+        {3, block, none, none},  // a digital input: its input side is dead
+        {4, block, grey, grey},  // timer 0: the tab from 7 on
+        {9, none, block, none},  // a digital output: its output side is dead
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.line));
+        EXPECT_TRUE(near(at(2.5f, c.line), c.left)) << std::hex << at(2.5f, c.line);
+        EXPECT_TRUE(near(at(c.tab == grey ? 7.5f : 9.0f, c.line), c.output)) << std::hex << at(9.0f, c.line);
+        EXPECT_TRUE(near(at(kWidth - 0.5f, c.line), c.tab)) << std::hex << at(kWidth - 0.5f, c.line);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "components/hardware/HardwareClasses.h"
 
 #include "components/hardware/CInstComPortString.h"
+#include "components/hardware/dmx/CInstDMX.h"
 #include "components/hardware/hid/CInstHID.h"
 #include "components/hardware/phidgets/CInstPhidgets8_8_8LCD.h"
 #include "components/hardware/phidgets/CInstPhidgetsIR.h"
@@ -10,6 +11,8 @@
 #include "components/hardware/phidgets/CInstPhidgetsRFID.h"
 #include "components/hardware/phidgets/CInstPhidgetsSensors.h"
 #include "components/hardware/phidgets/CInstPhidgetsSpatial.h"
+#include "components/hardware/labjack/CInstLabJack.h"
+#include "components/hardware/owl/CInstOWL.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
 #include "components/hardware/tessboard/TessPeripherals.h"
 
@@ -17,7 +20,11 @@ namespace {
 
 constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstComPortString", &CreateInstOf<CInstComPortString>},
+    {"CInstDMX", &CreateInstOf<CInstDMX>},
     {"CInstHID", &CreateInstOf<CInstHID>},
+    {"CInstLabJack", &CreateInstOf<CInstLabJack>},
+    {"CInstLabJackLV", &CreateInstOf<CInstLabJackLV>},
+    {"CInstOWL", &CreateInstOf<CInstOWL>},
     {"CInstTessboard", &CreateInstOf<CInstTessboard>},
     {"CInstTess7SegLED", &CreateInstOf<CInstTess7SegLED>},
     {"CInstTessBuzzer", &CreateInstOf<CInstTessBuzzer>},

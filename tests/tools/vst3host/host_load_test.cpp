@@ -105,6 +105,39 @@ TEST(HostLoad, AProductWithASerialPortComponentLoadsAndPassesItsAudio)
     ExpectStereoPassThrough(WriteSerialBundle(folder), "");
 }
 
+// Device components on a machine without their devices: an after-load component
+// triggers their connect inputs as the product loads (the U3 components find no UD
+// driver, the DMX output no adapter, the energy monitor no libraries); each stays
+// disconnected and the audio passes.
+std::string WriteDevicesBundle(const TempFolder& folder)
+{
+    struct Device {
+        int typeId;
+        int connectInput;
+    };
+    constexpr Device kDevices[] = {{1013, 0}, {1014, 0}, {1064, 1}, {1032, 0}};
+    StereoProduct product;
+    CInstCustom* root = product.root;
+    for (int c = 0; c < 2; ++c)
+        root->AddLink(product.in[c], 0, product.out[c], 0);
+    CInst* afterLoad = product.Make(root, 258, 10, 20);
+    int16_t x = 20;
+    for (const Device& device : kDevices) {
+        CInst* component = product.Make(root, device.typeId, x, 20);
+        EXPECT_NE(component, nullptr) << device.typeId;
+        if (component)
+            Connect(root, afterLoad, 0, component, device.connectInput);
+        x = int16_t(x + 20);
+    }
+    return WriteNamedBundle(folder, "Devices", 0x3456789d, *root);
+}
+
+TEST(HostLoad, AProductConnectingDevicesThatAreAbsentPassesItsAudio)
+{
+    TempFolder folder;
+    ExpectStereoPassThrough(WriteDevicesBundle(folder), "");
+}
+
 #endif
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "components/hardware/HardwareClasses.h"
 
 #include "components/hardware/CInstComPortString.h"
+#include "components/hardware/alarmbox/CInstEmacsys.h"
 #include "components/hardware/hid/CInstHID.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
 #include "components/hardware/tessboard/TessPeripherals.h"
@@ -25,6 +26,7 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstTessRFID", &CreateInstOf<CInstTessRFID>},
     {"CInstTessSegway", &CreateInstOf<CInstTessSegway>},
     {"CInstTessLEDStrip", &CreateInstOf<CInstTessLEDStrip>},
+    {"CInstEmacsys", &CreateInstOf<CInstEmacsys>},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "components/hardware/CInstComPortString.h"
 #include "components/hardware/alarmbox/CInstEmacsys.h"
+#include "components/hardware/alarmbox/CInstEmacsysGSM.h"
 #include "components/hardware/hid/CInstHID.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
 #include "components/hardware/tessboard/TessPeripherals.h"
@@ -27,6 +28,7 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstTessSegway", &CreateInstOf<CInstTessSegway>},
     {"CInstTessLEDStrip", &CreateInstOf<CInstTessLEDStrip>},
     {"CInstEmacsys", &CreateInstOf<CInstEmacsys>},
+    {"CInstEmacsysGSM", &CreateInstOf<CInstEmacsysGSM>},
 };
 
 } // namespace

@@ -16,7 +16,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstDMX", "CInstDSInDevices", "CInstDSInSelect", "CInstDirectInputJoystick",
     "CInstDirectInputJoystickList", "CInstDrawClip", "CInstDrawGraphDots",
     "CInstDrawGraphLines", "CInstDrawLoop",
-    "CInstDrawPALines", "CInstDrawRotate", "CInstDrawScale", "CInstEmacsysGSM",
+    "CInstDrawPALines", "CInstDrawRotate", "CInstDrawScale",
     "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll",
     "CInstFileDialog", "CInstFillLinearGradRect",
     "CInstFillRadialGradRect", "CInstFindFiles",

@@ -1,6 +1,7 @@
 // The alarm box component against the box simulator: connecting with the output mask of
 // its inputs, the IO exchange on its tick, an unplugged box, and the box numbers of the
 // process's box list.
+#include "tests/components/hardware/AlarmBoxBench.h"
 #include "tests/components/hardware/AlarmBoxSimulator.h"
 #include "tests/components/hardware/HidBench.h"
 
@@ -10,21 +11,16 @@
 namespace {
 
 using namespace hid_test;
+using namespace alarm_box_test;
 
-constexpr int kBoxType = 604;
 constexpr int kBoxProbeType = 943;
-constexpr int kBoxOutputs = 26;
 
 class AlarmBoxComponentTest : public HidBench {
 protected:
     void SetUp() override
     {
         HidBench::SetUp();
-        std::vector<TestConnectorEntry> inputs(17, {ctBoolean});
-        inputs[0] = {ctTrigger};
-        std::vector<TestConnectorEntry> outputs(kBoxOutputs, {ctInt});
-        std::fill(outputs.begin(), outputs.begin() + 17, TestConnectorEntry{ctBoolean});
-        m_bench.Catalogue().Define(kBoxType, inputs, outputs);
+        DefineAlarmBoxTypes(m_bench.Catalogue());
         m_bench.Catalogue().Define(kBoxProbeType, std::vector<TestConnectorEntry>(kBoxOutputs, {ctTrigger}), {});
         m_sim.Plug();
     }

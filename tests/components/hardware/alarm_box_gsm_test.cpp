@@ -1,6 +1,7 @@
 // The text-message component stepped by the alarm box component's tick against the box
 // simulator: a full send, a reception in parts, error answers, a box that falls silent,
 // and the component's own queue and lists.
+#include "tests/components/hardware/AlarmBoxBench.h"
 #include "tests/components/hardware/AlarmBoxSimulator.h"
 #include "tests/components/hardware/HidBench.h"
 
@@ -13,9 +14,8 @@
 namespace {
 
 using namespace hid_test;
+using namespace alarm_box_test;
 
-constexpr int kBoxType = 604;
-constexpr int kGsmType = 1005;
 constexpr int kGsmProbeType = 944;
 
 std::string TextOf(const AlarmBoxSimulator::Report& report)
@@ -28,13 +28,7 @@ protected:
     void SetUp() override
     {
         HidBench::SetUp();
-        std::vector<TestConnectorEntry> inputs(17, {ctBoolean});
-        inputs[0] = {ctTrigger};
-        std::vector<TestConnectorEntry> outputs(26, {ctInt});
-        std::fill(outputs.begin(), outputs.begin() + 17, TestConnectorEntry{ctBoolean});
-        m_bench.Catalogue().Define(kBoxType, inputs, outputs);
-        m_bench.Catalogue().Define(kGsmType, {ctInt, ctString, ctString, ctTrigger, ctTrigger, ctTrigger},
-                                   {ctInt, ctInt, ctInt, ctInt, ctStringArray, ctStringArray});
+        DefineAlarmBoxTypes(m_bench.Catalogue());
         m_bench.Catalogue().Define(kGsmProbeType, {ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger},
                                    {});
         m_sim.SetFinalStatus(5);

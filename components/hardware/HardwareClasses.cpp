@@ -2,6 +2,8 @@
 
 #include "components/hardware/CInstComPortString.h"
 #include "components/hardware/dmx/CInstDMX.h"
+#include "components/hardware/alarmbox/CInstEmacsys.h"
+#include "components/hardware/alarmbox/CInstEmacsysGSM.h"
 #include "components/hardware/hid/CInstHID.h"
 #include "components/hardware/phidgets/CInstPhidgets8_8_8LCD.h"
 #include "components/hardware/phidgets/CInstPhidgetsIR.h"
@@ -61,6 +63,8 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstPhidgetsStepper", &CreateInstOf<CInstPhidgetsStepper>},
     {"CInstPhidgetsMotorControl", &CreateInstOf<CInstPhidgetsMotorControl>},
     {"CInstPhidgetsEncoder", &CreateInstOf<CInstPhidgetsEncoder>},
+    {"CInstEmacsys", &CreateInstOf<CInstEmacsys>},
+    {"CInstEmacsysGSM", &CreateInstOf<CInstEmacsysGSM>},
 };
 
 } // namespace

@@ -18,7 +18,8 @@
 // Every downstream call reaches the owner with this input's index; every upstream
 // request goes to the first link when it has an answer, to every link otherwise
 // (ConnectorForwarding). Those below do more.
-class CConnectorIn : public ConnectorForwarding<CConnectorIn, CConnectorBase> {
+// Final, so that calls through an input pointer on the green road are direct.
+class CConnectorIn final : public ConnectorForwarding<CConnectorIn, CConnectorBase> {
 public:
     CConnectorIn(CInst* owner, int index, int16_t xOffset, int16_t yOffset);
     ~CConnectorIn() override;

@@ -19,7 +19,7 @@
 // Every protocol operation passes through a link: downstream calls to the end connector,
 // upstream requests to the start connector, the neutral answer without that connector
 // (ConnectorForwarding); those below do more.
-class CLink : public ConnectorForwarding<CLink> {
+class CLink final : public ConnectorForwarding<CLink> {
 public:
     enum Flags : uint8_t {
         kDetachedFromEnd = 0x01,   // out of the end's list, still in the start's

@@ -5,7 +5,6 @@
 // counts how deeply it is nested in each direction: from the trigger limit L on it
 // marks itself and its module, and from L + M on it cuts the chain (the limit pair of
 // TriggerLimit.h).
-#include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLinkPoints.h"
 #include "engine/protocol/ProtocolForwarding.h"
@@ -174,19 +173,6 @@ extern template class ConnectorForwarding<CLink>;
 
 // ---- The green road, inline ----------------------------------------------------------
 
-inline void CLink::L2R_TriggerId(CallId id)
-{
-    if (!m_end)
-        return;
-    TriggerLimits limits = GetTriggerLimits();
-    const int depth = ++m_downstreamDepth;
-    bool over = depth >= limits.limit;
-    UpdateLimitFlag(kDownstreamOver, over);
-    if (!over || depth < limits.limit + limits.margin)
-        m_end->L2R_TriggerId(id);
-    --m_downstreamDepth;
-}
-
 template <class T, class Ask> inline T CLink::CountedUpstream(Ask ask)
 {
     if (!m_start)
@@ -216,3 +202,7 @@ inline bool CLink::R2L_GetBoolean(CallId id)
 {
     return CountedUpstream<bool>([&] { return m_start->R2L_GetBoolean(id); });
 }
+
+// The trigger pass needs the input connector, whose single-link value request needs this
+// class: both inline definitions sit at the end of CConnectorIn.h.
+#include "engine/protocol/CConnectorIn.h"

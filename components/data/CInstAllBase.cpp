@@ -41,23 +41,6 @@ void CInstAllBase::FireOutput(CallId id)
         out->L2R_TriggerId(id);
 }
 
-int CInstAllBase::InputType(int index)
-{
-    CConnectorIn* c = GetInputConnector(int16_t(index));
-    return c ? c->GetType() : 0;
-}
-
-int CInstAllBase::OutputType(int index)
-{
-    CConnectorOut* c = GetOutputConnector(int16_t(index));
-    return c ? c->GetType() : 0;
-}
-
-bool CInstAllBase::OutputIs(int16_t output, int type)
-{
-    return output >= 0 && output < GetOutputCount() && OutputType(output) == type;
-}
-
 std::vector<int> CInstAllBase::AllowedTypesAt(int position) const
 {
     const TypeCombinationTable table = GetTypeCombinations();

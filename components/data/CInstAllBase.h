@@ -3,6 +3,8 @@
 // that settle together on one row of the class's table of type combinations, from what is
 // linked to them and from the types the user fixed. One class so serves a whole family of
 // single-type components; it persists the settled types and the fixed lists.
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInst.h"
 
 #include <cstdint>
@@ -56,6 +58,10 @@ public:
     std::vector<int> GetAllowedOutputTypes(int16_t index) override;
     // The connector set-up of other components does not apply: types come from the table.
     void OnAttach() override {}
+    // The family's connectors are its plain lists: final and inline, so the lookups on
+    // every trigger and value request are no virtual calls.
+    CConnectorIn* GetInputConnector(int16_t index) final { return At(m_inputs, index); }
+    CConnectorOut* GetOutputConnector(int16_t index) final { return At(m_outputs, index); }
 
     // Builds the wanted type of every connector (adopting linked types when asked) and
     // settles on a combination; true when any connector type changed.
@@ -77,15 +83,31 @@ protected:
     void ApplyLegacyPreset(int createdTypeId, std::span<const LegacyTypePreset> presets);
     void FixInputType(int index, int type);
 
-    int InputType(int index);
-    int OutputType(int index);
+    int InputType(int index)
+    {
+        CConnectorIn* c = GetInputConnector(int16_t(index));
+        return c ? c->GetType() : 0;
+    }
+    int OutputType(int index)
+    {
+        CConnectorOut* c = GetOutputConnector(int16_t(index));
+        return c ? c->GetType() : 0;
+    }
     // True when the output exists and has the type.
-    bool OutputIs(int16_t output, int type);
+    bool OutputIs(int16_t output, int type)
+    {
+        CConnectorOut* c = GetOutputConnector(output);
+        return c && c->GetType() == type;
+    }
 
     // When false, a load reads no connector types and only settles the current ones.
     bool m_loadsTypes = true;
 
 private:
+    template <class T> static T* At(const std::vector<T*>& list, int16_t index)
+    {
+        return (index >= 0 && size_t(index) < list.size()) ? list[size_t(index)] : nullptr;
+    }
     std::vector<int> AllowedTypesAt(int position) const;
     bool IsAllowedAt(int position, int type) const;
     void ReadFullTypeBlock(CArchive& ar);

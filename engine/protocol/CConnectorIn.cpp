@@ -202,12 +202,8 @@ int CConnectorIn::R2L_GetInt(CallId id)
     return int(sum);
 }
 
-float CConnectorIn::R2L_GetFloat(CallId id)
+float CConnectorIn::MergedFloat(CallId id)
 {
-    // The common single link answers directly (and as the last call, without a frame of
-    // its own).
-    if (m_links.size() == 1)
-        return m_links.front()->R2L_GetFloat(id);
     float sum = 0.0f;
     bool first = true;
     ForEachLink([&](CLink* link) {

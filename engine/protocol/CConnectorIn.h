@@ -10,6 +10,7 @@
 // With one link an array is the linked component's own; with several it is a merge
 // buffer of the input, valid until the next merge of that kind. Callers never free it.
 #include "engine/protocol/CConnectorBase.h"
+#include "engine/protocol/CLink.h"
 #include "engine/protocol/ProtocolForwarding.h"
 
 #include <map>
@@ -18,7 +19,8 @@
 // Every downstream call reaches the owner with this input's index; every upstream
 // request goes to the first link when it has an answer, to every link otherwise
 // (ConnectorForwarding). Those below do more.
-class CConnectorIn : public ConnectorForwarding<CConnectorIn, CConnectorBase> {
+// Final, so that calls through an input pointer on the green road are direct.
+class CConnectorIn final : public ConnectorForwarding<CConnectorIn, CConnectorBase> {
 public:
     CConnectorIn(CInst* owner, int index, int16_t xOffset, int16_t yOffset);
     ~CConnectorIn() override;
@@ -52,7 +54,11 @@ public:
 
     // ---- Typed values, merged over the links ---------------------------------------
     int R2L_GetInt(CallId id) override;
-    float R2L_GetFloat(CallId id) override;
+    // The common single link answers within the caller's frame.
+    [[gnu::always_inline]] float R2L_GetFloat(CallId id) override
+    {
+        return m_links.size() == 1 ? m_links.front()->R2L_GetFloat(id) : MergedFloat(id);
+    }
     bool R2L_GetBoolean(CallId id) override;
     CString R2L_GetString(CallId id) override;
     std::vector<int>* R2L_GetIntArray(CallId id) override;
@@ -117,6 +123,7 @@ private:
 
     void RenumberLinks();
     MergeRecord& Merge();
+    float MergedFloat(CallId id);
     CLink* FirstLink() const { return m_links.empty() ? nullptr : m_links.front(); }
     template <class F> void ForEachLink(F f);
     // The element-wise merge of the arrays that f asks of each link.
@@ -143,3 +150,18 @@ private:
 };
 
 extern template class ConnectorForwarding<CConnectorIn, CConnectorBase>;
+
+// ---- The link's trigger pass, inline (declared in CLink.h) -----------------------------
+
+inline void CLink::L2R_TriggerId(CallId id)
+{
+    if (!m_end)
+        return;
+    TriggerLimits limits = GetTriggerLimits();
+    const int depth = ++m_downstreamDepth;
+    bool over = depth >= limits.limit;
+    UpdateLimitFlag(kDownstreamOver, over);
+    if (!over || depth < limits.limit + limits.margin)
+        m_end->L2R_TriggerId(id);
+    --m_downstreamDepth;
+}

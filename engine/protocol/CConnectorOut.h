@@ -20,7 +20,8 @@ class IPolyStreamStartPoint;
 // Every upstream request is answered by the owner with this output's index; every
 // downstream call goes to every link when it has no answer, to the first link otherwise
 // (ConnectorForwarding). Those below do more.
-class CConnectorOut : public ConnectorForwarding<CConnectorOut, CConnectorBase> {
+// Final, so that calls through an output pointer on the green road are direct.
+class CConnectorOut final : public ConnectorForwarding<CConnectorOut, CConnectorBase> {
 public:
     CConnectorOut(CInst* owner, int index, int16_t xOffset, int16_t yOffset);
     ~CConnectorOut() override;

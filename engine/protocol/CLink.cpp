@@ -183,19 +183,6 @@ void CLink::ChangeLimitFlag(uint8_t flag, bool over)
 
 // ---- Downstream ------------------------------------------------------------------------
 
-void CLink::L2R_TriggerId(CallId id)
-{
-    if (!m_end)
-        return;
-    TriggerLimits limits = GetTriggerLimits();
-    const int depth = ++m_downstreamDepth;
-    bool over = depth >= limits.limit;
-    UpdateLimitFlag(kDownstreamOver, over);
-    if (!over || depth < limits.limit + limits.margin)
-        m_end->L2R_TriggerId(id);
-    --m_downstreamDepth;
-}
-
 void CLink::L2R_Mouse(CallId id, CMouseEvent* event)
 {
     if (!m_end)
@@ -224,21 +211,6 @@ void CLink::L2R_ReLinkAll(CallId id)
 
 // ---- Upstream --------------------------------------------------------------------------
 
-template <class T, class Ask> T CLink::CountedUpstream(Ask ask)
-{
-    if (!m_start)
-        return T();
-    TriggerLimits limits = GetTriggerLimits();
-    const int depth = ++m_upstreamDepth + m_arrayDepth;
-    bool over = depth >= limits.limit;
-    UpdateLimitFlag(kUpstreamOver, over);
-    T answer = T();
-    if (!over || depth < limits.limit + limits.margin)
-        answer = ask();
-    --m_upstreamDepth;
-    return answer;
-}
-
 // A nested request at a nesting of L or more keeps its count, so the outermost request
 // sees that the limit was reached somewhere below it; it then resets the depth. The
 // plain value requests nested inside come back to where they were, so what is left over
@@ -262,21 +234,6 @@ template <class T, class Ask> T* CLink::CountedOutermost(Ask ask)
     m_arrayDepth = 0;
     UpdateLimitFlag(kUpstreamOver, over);
     return answer;
-}
-
-int CLink::R2L_GetInt(CallId id)
-{
-    return CountedUpstream<int>([&] { return m_start->R2L_GetInt(id); });
-}
-
-float CLink::R2L_GetFloat(CallId id)
-{
-    return CountedUpstream<float>([&] { return m_start->R2L_GetFloat(id); });
-}
-
-bool CLink::R2L_GetBoolean(CallId id)
-{
-    return CountedUpstream<bool>([&] { return m_start->R2L_GetBoolean(id); });
 }
 
 CString CLink::R2L_GetString(CallId id)

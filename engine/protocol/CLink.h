@@ -5,11 +5,13 @@
 // counts how deeply it is nested in each direction: from the trigger limit L on it
 // marks itself and its module, and from L + M on it cuts the chain (the limit pair of
 // TriggerLimit.h).
+#include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLinkPoints.h"
 #include "engine/protocol/ProtocolForwarding.h"
 #include "engine/protocol/ProtocolTypes.h"
 #include "engine/protocol/RelaxedCounter.h"
 #include "engine/protocol/ThreadOwnedCounter.h"
+#include "engine/protocol/TriggerLimit.h"
 #include "platform/mfc/CArchive.h"
 
 #include <atomic>
@@ -19,7 +21,7 @@
 // Every protocol operation passes through a link: downstream calls to the end connector,
 // upstream requests to the start connector, the neutral answer without that connector
 // (ConnectorForwarding); those below do more.
-class CLink : public ConnectorForwarding<CLink> {
+class CLink final : public ConnectorForwarding<CLink> {
 public:
     enum Flags : uint8_t {
         kDetachedFromEnd = 0x01,   // out of the end's list, still in the start's
@@ -108,8 +110,10 @@ public:
     static ULONGLONG MinStoredBytes(int16_t fileVersion);
 
     // ---- Downstream, to the end connector ------------------------------------------
-    // Counted per level: a trigger at a nesting of L + M or more goes no further.
-    void L2R_TriggerId(CallId id);
+    // Counted per level: a trigger at a nesting of L + M or more goes no further. Inline
+    // (below), as are the plain value requests: a connector passes them through its link
+    // within its own frame.
+    [[gnu::always_inline]] inline void L2R_TriggerId(CallId id);
     // Kinds 2 and 4 pass only along the capture path; kind 0 ends the capture path.
     void L2R_Mouse(CallId id, CMouseEvent* event);
     void L2R_ReLinkAll(CallId id);
@@ -118,9 +122,9 @@ public:
 
     // ---- Upstream, to the start connector ------------------------------------------
     // Counted per level: a request at a nesting of L + M or more answers the neutral value.
-    int R2L_GetInt(CallId id);
-    float R2L_GetFloat(CallId id);
-    bool R2L_GetBoolean(CallId id);
+    [[gnu::always_inline]] inline int R2L_GetInt(CallId id);
+    [[gnu::always_inline]] inline float R2L_GetFloat(CallId id);
+    [[gnu::always_inline]] inline bool R2L_GetBoolean(CallId id);
     CString R2L_GetString(CallId id);
     // Counted by the outermost request, which sets or clears the upstream mark.
     std::vector<int>* R2L_GetIntArray(CallId id);
@@ -145,7 +149,7 @@ private:
             ChangeLimitFlag(flag, over);
     }
     void ChangeLimitFlag(uint8_t flag, bool over);
-    template <class T, class Ask> T CountedUpstream(Ask ask);
+    template <class T, class Ask> [[gnu::always_inline]] inline T CountedUpstream(Ask ask);
     template <class T, class Ask> T* CountedOutermost(Ask ask);
     void ReadPoints(CArchive& ar, int16_t fileVersion);
 
@@ -166,3 +170,39 @@ private:
 };
 
 extern template class ConnectorForwarding<CLink>;
+
+// ---- The green road, inline ----------------------------------------------------------
+
+template <class T, class Ask> inline T CLink::CountedUpstream(Ask ask)
+{
+    if (!m_start)
+        return T();
+    TriggerLimits limits = GetTriggerLimits();
+    const int depth = ++m_upstreamDepth + m_arrayDepth;
+    bool over = depth >= limits.limit;
+    UpdateLimitFlag(kUpstreamOver, over);
+    T answer = T();
+    if (!over || depth < limits.limit + limits.margin)
+        answer = ask();
+    --m_upstreamDepth;
+    return answer;
+}
+
+inline int CLink::R2L_GetInt(CallId id)
+{
+    return CountedUpstream<int>([&] { return m_start->R2L_GetInt(id); });
+}
+
+inline float CLink::R2L_GetFloat(CallId id)
+{
+    return CountedUpstream<float>([&] { return m_start->R2L_GetFloat(id); });
+}
+
+inline bool CLink::R2L_GetBoolean(CallId id)
+{
+    return CountedUpstream<bool>([&] { return m_start->R2L_GetBoolean(id); });
+}
+
+// The trigger pass needs the input connector, whose single-link value request needs this
+// class: both inline definitions sit at the end of CConnectorIn.h.
+#include "engine/protocol/CConnectorIn.h"

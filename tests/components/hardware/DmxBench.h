@@ -5,7 +5,7 @@
 #include "components/hardware/VendorLibrary.h"
 #include "components/hardware/dmx/CInstDMX.h"
 #include "tests/components/hardware/FakeFtdi.h"
-#include "tests/components/hardware/LinkedValues.h"
+#include "tests/components/hardware/ValueBench.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 namespace dmx_test {
 
 constexpr int kDmxType = 1064;
-constexpr int kValueType = 941;
 constexpr int kProbeType = 942;
 
 inline bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10))
@@ -30,14 +29,11 @@ inline bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limi
     return true;
 }
 
-class DmxBench : public ::testing::Test, public LinkedValues {
+class DmxBench : public hardware_test::ValueBench {
 protected:
-    DmxBench() : LinkedValues(kValueType) {}
-
     void SetUp() override
     {
         m_bench.Catalogue().Define(kDmxType, {ctInt, ctTrigger, ctTrigger, ctString, ctTrigger}, {ctString});
-        m_bench.Catalogue().Define(kValueType, {}, {ctInt, ctString, ctBoolean, ctFloat});
         m_bench.Catalogue().Define(kProbeType, {ctTrigger}, {});
         fake_ftdi_reset();
         SetVendorLibraryFiles(VendorFamily::ftdi, {CORVANE_FAKE_FTDI});

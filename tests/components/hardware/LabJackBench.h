@@ -5,7 +5,7 @@
 #include "components/hardware/VendorLibrary.h"
 #include "components/hardware/labjack/CInstLabJack.h"
 #include "tests/components/hardware/FakeLabJack.h"
-#include "tests/components/hardware/LinkedValues.h"
+#include "tests/components/hardware/ValueBench.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@ namespace labjack_test {
 
 constexpr int kHvType = 1013;
 constexpr int kLvType = 1014;
-constexpr int kValueType = 941;
 constexpr int kProbeType = 942;
 constexpr int kOutputs = 22;
 
@@ -44,15 +43,12 @@ inline std::vector<int> LabJackOutputs(bool hv)
     return types;
 }
 
-class LabJackBench : public ::testing::Test, public LinkedValues {
+class LabJackBench : public hardware_test::ValueBench {
 protected:
-    LabJackBench() : LinkedValues(kValueType) {}
-
     void SetUp() override
     {
         m_bench.Catalogue().Define(kHvType, Entries(LabJackInputs(16)), Entries(LabJackOutputs(true)));
         m_bench.Catalogue().Define(kLvType, Entries(LabJackInputs(20)), Entries(LabJackOutputs(false)));
-        m_bench.Catalogue().Define(kValueType, {}, {ctInt, ctString, ctBoolean, ctFloat});
         m_bench.Catalogue().Define(kProbeType, Entries(std::vector<int>(kOutputs, ctTrigger)), {});
         fake_lj_reset();
         SetVendorLibraryFiles(VendorFamily::labJack, {CORVANE_FAKE_LABJACK});

@@ -1,6 +1,6 @@
 #pragma once
 // The engine bench of the hardware tests: value components linked to a component's
-// inputs (an Int, a String and a Boolean output each), fresh triggers of its inputs, and
+// inputs (an Int, a String, a Boolean and a Float output each), fresh triggers of its inputs, and
 // probes that record which of a component's outputs fired.
 #include "catalogue/types/ConnectorType.h"
 #include "tests/support/EngineBench.h"
@@ -20,14 +20,14 @@ class ValueBench : public ::testing::Test {
 protected:
     ValueBench()
     {
-        m_bench.Catalogue().Define(kValueType, {}, {ctInt, ctString, ctBoolean});
+        m_bench.Catalogue().Define(kValueType, {}, {ctInt, ctString, ctBoolean, ctFloat});
         std::vector<TestConnectorEntry> probeInputs;
         for (int k = 0; k < kTriggerProbeInputs; ++k)
             probeInputs.push_back({ctTrigger});
         m_bench.Catalogue().Define(kTriggerProbeType, probeInputs, {});
     }
 
-    // A value component whose output (0 Int, 1 String, 2 Boolean) feeds the input.
+    // A value component whose output (0 Int, 1 String, 2 Boolean, 3 Float) feeds the input.
     CValueInst* Value(CInst* to, int input, int output)
     {
         auto* value = m_bench.Make<CValueInst>(kValueType);
@@ -50,6 +50,12 @@ protected:
     {
         CValueInst* value = Value(to, input, 2);
         value->boolValue = v;
+        return value;
+    }
+    CValueInst* LinkFloat(CInst* to, int input, float v)
+    {
+        CValueInst* value = Value(to, input, 3);
+        value->floatValue = v;
         return value;
     }
     static void TriggerInput(CInst* component, int input)

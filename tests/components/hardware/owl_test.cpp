@@ -6,7 +6,7 @@
 #include "components/hardware/VendorLibrary.h"
 #include "components/hardware/DriverProbes.h"
 #include "platform/win/UiThread.h"
-#include "tests/components/hardware/LinkedValues.h"
+#include "tests/components/hardware/ValueBench.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kOwlType = 1032;
-constexpr int kValueType = 941;
 constexpr int kProbeType = 942;
 
 // What every host the component binds answers, and what it saw.
@@ -62,14 +61,12 @@ private:
     int m_bridge = 0;
 };
 
-class OwlTest : public ::testing::Test, public LinkedValues {
+class OwlTest : public hardware_test::ValueBench {
 protected:
-    OwlTest() : LinkedValues(kValueType) {}
     void SetUp() override
     {
         m_bench.Catalogue().Define(kOwlType, {ctTrigger, ctTrigger, ctInt},
                                    {ctBoolean, ctString, ctIntArray, ctFloatArray, ctFloat});
-        m_bench.Catalogue().Define(kValueType, {}, {ctInt, ctString, ctBoolean, ctFloat});
         m_bench.Catalogue().Define(kProbeType, {ctTrigger, ctTrigger, ctTrigger, ctTrigger, ctTrigger}, {});
         // The probe loads any file that exists: the fake vendor library stands for the
         // vendor's native ones.

@@ -1,5 +1,6 @@
 #include "components/gui/CInstColour.h"
 
+#include "components/gui/MouseComponentSteps.h"
 #include "components/gui/draw/DrawShapes.h"
 #include "platform/gdiplus/Brush.h"
 
@@ -64,11 +65,7 @@ void CInstColour::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom
 
 PanelHitInfo* CInstColour::SchematicHitTest(Gdiplus::PointF* point)
 {
-    if (!point)
-        return nullptr;
-    const float x = point->X - float(GetX());
-    const float y = point->Y - float(GetY());
-    if (x < 1.25f || x >= 3.75f || y < 2 || y >= 4)
+    if (!mouse_steps::OnBodyArea(*this, point, Gdiplus::RectF(1.25f, 2, 2.5f, 2)))
         return nullptr;
     m_hit.item = -1;
     return &m_hit;

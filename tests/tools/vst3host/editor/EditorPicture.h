@@ -3,6 +3,7 @@
 // its editor open under the shared Xvfb and writes the picture, which is read back here.
 #include "../ProductBundle.h"
 
+#include "engine/modules/CInstModuleGui.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "tools/hostcommon/HostFiles.h"
@@ -12,6 +13,18 @@
 #include <string>
 
 namespace host_test {
+
+// Audio straight through, and a front panel of 30 x 12 grid squares on the root.
+inline CInstModuleGui* AddPassingPanel(StereoProduct& product)
+{
+    CInstCustom* root = product.root;
+    for (int c = 0; c < 2; ++c)
+        root->AddLink(product.in[c], 0, product.out[c], 0);
+    auto* panel = static_cast<CInstModuleGui*>(product.Make(root, 1191, 30, 20));
+    panel->SetFaceSize(34, 14);
+    panel->SetPlacement(Gdiplus::RectF(1, 1, 30, 12));
+    return panel;
+}
 
 // Null (with a test failure) when the host fails or writes no picture.
 inline std::unique_ptr<Gdiplus::Bitmap> HostEditorPicture(const TempFolder& folder, const std::string& bundle)

@@ -5,7 +5,6 @@
 #include "tests/platform/window/x11/XvfbServer.h"
 
 #include "components/gui/CInstColour.h"
-#include "engine/modules/CInstModuleGui.h"
 #include "platform/mfc/CMemFile.h"
 
 namespace {
@@ -16,11 +15,7 @@ std::string WriteColourBundle(const TempFolder& folder, Gdiplus::ARGB colour)
 {
     StereoProduct product;
     CInstCustom* root = product.root;
-    for (int c = 0; c < 2; ++c)
-        root->AddLink(product.in[c], 0, product.out[c], 0);
-    auto* panel = static_cast<CInstModuleGui*>(product.Make(root, 1191, 30, 20));
-    panel->SetFaceSize(34, 14);
-    panel->SetPlacement(Gdiplus::RectF(1, 1, 30, 12));
+    CInstModuleGui* panel = AddPassingPanel(product);
     auto* constant = static_cast<CInstColour*>(product.Make(root, 403, 20, 10));
     // The colour as the schematic stores it: no properties, then alpha, red, green, blue.
     BYTE body[] = {0, 0, BYTE(colour >> 24), BYTE(colour >> 16), BYTE(colour >> 8), BYTE(colour)};

@@ -4,7 +4,6 @@
 #include "EditorPicture.h"
 #include "tests/platform/window/x11/XvfbServer.h"
 
-#include "engine/modules/CInstModuleGui.h"
 
 #include <fstream>
 #include <memory>
@@ -22,11 +21,7 @@ std::string WriteSvgBundle(const TempFolder& folder, const std::string& drawing)
 {
     StereoProduct product;
     CInstCustom* root = product.root;
-    for (int c = 0; c < 2; ++c)
-        root->AddLink(product.in[c], 0, product.out[c], 0);
-    auto* panel = static_cast<CInstModuleGui*>(product.Make(root, 1191, 30, 20));
-    panel->SetFaceSize(34, 14);
-    panel->SetPlacement(Gdiplus::RectF(1, 1, 30, 12));
+    CInstModuleGui* panel = AddPassingPanel(product);
     auto* name = static_cast<CInstPresetString*>(product.Make(root, 536, 20, 10));
     name->AdoptValues({drawing.c_str(), {drawing.c_str()}});
     CInst* svg = product.Make(root, 1185, 30, 10);

@@ -5,11 +5,7 @@
 
 PanelHitInfo* CInstButtonTrigger::SchematicHitTest(Gdiplus::PointF* point)
 {
-    if (!point)
-        return nullptr;
-    const float x = point->X - float(GetX());
-    const float y = point->Y - float(GetY());
-    if (x < 1 || x >= 3 || y < 2 || y >= 4)
+    if (!mouse_steps::OnBodyArea(*this, point, Gdiplus::RectF(1, 2, 2, 2)))
         return nullptr;
     m_hit.item = -1;
     return &m_hit;

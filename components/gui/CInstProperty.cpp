@@ -4,17 +4,33 @@ CInstProperty::~CInstProperty() = default;
 
 void CInstProperty::LoadBin(CArchive& ar, int16_t fileVersion)
 {
+    AdoptProperties(ReadProperties(ar, fileVersion), true);
+}
+
+CInstProperty::StoredProperties CInstProperty::ReadProperties(CArchive& ar, int16_t fileVersion)
+{
     BYTE on = 0;
     BYTE hasRelink = 0;
     ar >> on >> hasRelink;
-    std::unique_ptr<CPropertiesRelink> relink;
+    StoredProperties stored;
+    stored.on = on != 0;
     if (hasRelink) {
-        relink = std::make_unique<CPropertiesRelink>(this, nullptr, uint8_t(0));
-        relink->Load(ar, fileVersion);
+        stored.relink = MakeRelink();
+        stored.relink->Load(ar, fileVersion);
     }
-    m_propertiesOn = on != 0;
-    m_relink = std::move(relink);
-    if (m_relink)
+    return stored;
+}
+
+std::unique_ptr<CPropertiesRelink> CInstProperty::MakeRelink()
+{
+    return std::make_unique<CPropertiesRelink>(this, nullptr, uint8_t(0));
+}
+
+void CInstProperty::AdoptProperties(StoredProperties stored, bool registerRelink)
+{
+    m_propertiesOn = stored.on;
+    m_relink = std::move(stored.relink);
+    if (m_relink && registerRelink)
         RegisterForActivation();
 }
 

@@ -21,6 +21,20 @@ public:
     bool IsPropertiesOn() const { return m_propertiesOn; }
     CPropertiesRelink* GetRelink() const { return m_relink.get(); }
 
+protected:
+    struct StoredProperties {
+        bool on = false;
+        std::unique_ptr<CPropertiesRelink> relink;
+    };
+    // The stored part read without touching the control, so a record that goes on past it
+    // can fail and keep nothing.
+    StoredProperties ReadProperties(CArchive& ar, int16_t fileVersion);
+    // A relink of this control with no module yet.
+    std::unique_ptr<CPropertiesRelink> MakeRelink();
+    // The flag and relink read; a relink whose record was read is registered for
+    // activation.
+    void AdoptProperties(StoredProperties stored, bool registerRelink);
+
 private:
     bool m_propertiesOn = false;
     std::unique_ptr<CPropertiesRelink> m_relink;

@@ -3,6 +3,7 @@
 #include "components/gui/CInstAllEdit.h"
 #include "components/gui/CInstAreaConverters.h"
 #include "components/gui/CInstButtonTrigger.h"
+#include "components/gui/CInstColour.h"
 #include "components/gui/CInstColourConverters.h"
 #include "components/gui/CInstColourMatrix.h"
 #include "components/gui/CInstDrawBitmap.h"
@@ -82,6 +83,7 @@ constexpr InstClassEntry kGuiClasses[] = {
     {"CInstViewSize", &CreateInstOf<CInstViewSize>},
     {"CInstViewScale", &CreateInstOf<CInstViewScale>},
     {"CInstViewSection", &CreateInstOf<CInstViewSection>},
+    {"CInstColour", &CreateInstOf<CInstColour>},
     {"CInstColourToInt", &CreateInstOf<CInstColourToInt>},
     {"CInstIntToColour", &CreateInstOf<CInstIntToColour>},
     {"CInstColourToHSV", &CreateInstOf<CInstColourToHSV>},

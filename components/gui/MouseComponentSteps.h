@@ -43,6 +43,13 @@ inline bool InsideClickArea(const Gdiplus::RectF& a, float x, float y)
     return x >= a.X && x < a.X + a.Width && y >= a.Y && y < a.Y + a.Height;
 }
 
+// A point in grid units of the view on an area of the component's body (relative to its
+// position); no point is on none.
+inline bool OnBodyArea(CInst& component, const Gdiplus::PointF* point, const Gdiplus::RectF& area)
+{
+    return point && InsideClickArea(area, point->X - float(component.GetX()), point->Y - float(component.GetY()));
+}
+
 // The component holds the capture and marks the road up its first input.
 inline void TakeCapture(CInst& component)
 {

@@ -10,7 +10,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstAudioInOuts", "CInstAudioSelect",
     "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",
     "CInstBitmapGetAt", "CInstBitmapResize", "CInstBitmapSH", "CInstBitmapSave",
-    "CInstBitmapSize", "CInstBitmapToView", "CInstClearAudio", "CInstColour",
+    "CInstBitmapSize", "CInstBitmapToView", "CInstClearAudio",
     "CInstColourDialog", "CInstDSInDevices", "CInstDSInSelect", "CInstDirectInputJoystick",
     "CInstDirectInputJoystickList", "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll", "CInstFileDialog",
     "CInstFindFiles", "CInstFolderDialog", "CInstFrameDll", "CInstGenerateGuid", "CInstGetPixel",

@@ -34,7 +34,7 @@ std::string WriteMidiComponentsBundle(const TempFolder& folder)
         x += 4;
     }
     // The builders, the ports and the selections, unlinked.
-    for (int typeId : {199, 263, 506, 512, 513, 514, 515})
+    for (int typeId : {199, 263, 506, 512, 513, 514, 515, 144, 330})
         EXPECT_NE(product.Make(root, typeId, x += 4, 30), nullptr) << typeId;
     for (int c = 0; c < 2; ++c)
         root->AddLink(product.in[c], 0, product.out[c], 0);

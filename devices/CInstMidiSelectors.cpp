@@ -5,120 +5,140 @@
 #include "engine/protocol/EngineServices.h"
 #include "platform/mfc/CArchive.h"
 
-// ---- MIDI Input Selector -------------------------------------------------------------------
+// ---- The two tables ------------------------------------------------------------------------
 
-CInstMidiInputSelector::CInstMidiInputSelector(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
-                                               int16_t y)
-    : CInstOptionSelector(typeId, synth, parent, x, y, {.singleSelect = false, .rowsOnLeft = true}),
-      IMidiInputListener(synth)
+void MidiInputEntries::List(IEngineServices& engine, std::vector<CString>& names)
 {
-    if (IEngineServices* engine = Engine())
-        engine->GetMidiInDeviceList(m_options);
-    IMidiInputListener::Register();
+    engine.GetMidiInDeviceList(names);
+}
+bool MidiInputEntries::IsFree(IEngineServices& engine, int index)
+{
+    return engine.IsMidiInDeviceFree(index);
+}
+bool MidiInputEntries::Open(IEngineServices& engine, int index, Listener* owner)
+{
+    return engine.OpenMidiInDevice(index, owner);
+}
+void MidiInputEntries::Close(IEngineServices& engine, int index, Listener* owner)
+{
+    engine.CloseMidiInDevice(index, owner);
+}
+void MidiInputEntries::Release(IEngineServices& engine, Listener* owner)
+{
+    engine.ReleaseMidiInDevices(owner);
 }
 
-CInstMidiInputSelector::~CInstMidiInputSelector()
+void MidiOutputEntries::List(IEngineServices& engine, std::vector<CString>& names)
 {
-    IMidiInputListener::Unregister();
-    if (IEngineServices* engine = Engine())
-        engine->ReleaseMidiInDevices(this);
+    engine.GetMidiOutDeviceList(names);
+}
+bool MidiOutputEntries::IsFree(IEngineServices& engine, int index)
+{
+    return engine.IsMidiOutDeviceFree(index);
+}
+bool MidiOutputEntries::Open(IEngineServices& engine, int index, Listener* owner)
+{
+    return engine.OpenMidiOutDevice(index, owner);
+}
+void MidiOutputEntries::Close(IEngineServices& engine, int index, Listener* owner)
+{
+    engine.CloseMidiOutDevice(index, owner);
+}
+void MidiOutputEntries::Release(IEngineServices& engine, Listener* owner)
+{
+    engine.ReleaseMidiOutDevices(owner);
 }
 
-void CInstMidiInputSelector::LoadBin(CArchive& ar, int16_t fileVersion)
+// ---- Both selectors ------------------------------------------------------------------------
+
+template <class Entries>
+CInstMidiSelectorBase<Entries>::CInstMidiSelectorBase(int typeId, CSynth* synth, CInstCustom* parent,
+                                                      int16_t x, int16_t y)
+    : CInstOptionSelector(typeId, synth, parent, x, y, {.singleSelect = false, .rowsOnLeft = Entries::kRowsOnLeft}),
+      Entries::Listener(synth)
+{
+    if (IEngineServices* engine = Engine())
+        Entries::List(*engine, m_options);
+    Entries::Listener::Register();
+}
+
+template <class Entries>
+CInstMidiSelectorBase<Entries>::~CInstMidiSelectorBase()
+{
+    Entries::Listener::Unregister();
+    if (IEngineServices* engine = Engine())
+        Entries::Release(*engine, this);
+}
+
+template <class Entries>
+void CInstMidiSelectorBase<Entries>::LoadBin(CArchive& ar, int16_t fileVersion)
 {
     LoadSelection(ar, fileVersion, Engine() != nullptr);
 }
 
-void CInstMidiInputSelector::Unregister()
+template <class Entries>
+void CInstMidiSelectorBase<Entries>::Unregister()
 {
-    IMidiInputListener::Unregister();
+    Entries::Listener::Unregister();
     if (IEngineServices* engine = Engine())
-        engine->ReleaseMidiInDevices(this);
+        Entries::Release(*engine, this);
     CInstOptionSelector::Unregister();
 }
 
-void CInstMidiInputSelector::Register()
+template <class Entries>
+void CInstMidiSelectorBase<Entries>::Register()
 {
     CInstOptionSelector::Register();
     ReopenStoredSelection();
-    IMidiInputListener::Register();
+    Entries::Listener::Register();
 }
 
-void CInstMidiInputSelector::SelectOption(int index, bool byUser)
+template <class Entries>
+void CInstMidiSelectorBase<Entries>::SelectOption(int index, bool byUser)
 {
     IEngineServices* engine = Engine();
-    if (engine && engine->OpenMidiInDevice(index, this))
+    if (engine && Entries::Open(*engine, index, this))
         CInstOptionSelector::SelectOption(index, byUser);
 }
 
-void CInstMidiInputSelector::DeselectOption(int index)
+template <class Entries>
+void CInstMidiSelectorBase<Entries>::DeselectOption(int index)
 {
     CInstOptionSelector::DeselectOption(index);
     if (IEngineServices* engine = Engine())
-        engine->CloseMidiInDevice(index, this);
+        Entries::Close(*engine, index, this);
 }
 
-bool CInstMidiInputSelector::IsOptionBlocked(int index)
+template <class Entries>
+bool CInstMidiSelectorBase<Entries>::IsOptionBlocked(int index)
 {
     IEngineServices* engine = Engine();
-    return !engine || !engine->IsMidiInDeviceFree(index);
+    return !engine || !Entries::IsFree(*engine, index);
 }
 
-void CInstMidiInputSelector::OnMidiIn(CMidiMessage* message)
-{
-    if (message)
-        PostMidiOnOutput(*this, 0, *message);
-}
-
-void CInstMidiInputSelector::OpenMidiInDevice(int index)
+template <class Entries>
+void CInstMidiSelectorBase<Entries>::SelectEntry(int index)
 {
     if (!IsOptionSelected(index) && !IsOptionBlocked(index))
         SelectOption(index, false);
 }
 
-void CInstMidiInputSelector::OnMidiInDeviceClosed(int index)
+template <class Entries>
+void CInstMidiSelectorBase<Entries>::DeselectEntry(int index)
 {
     if (IsOptionSelected(index))
         DeselectOption(index);
 }
 
-// ---- MIDI Output Selector ------------------------------------------------------------------
+template class CInstMidiSelectorBase<MidiInputEntries>;
+template class CInstMidiSelectorBase<MidiOutputEntries>;
 
-CInstMidiOutputSelector::CInstMidiOutputSelector(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
-                                                 int16_t y)
-    : CInstOptionSelector(typeId, synth, parent, x, y, {.singleSelect = false, .rowsOnLeft = false}),
-      IMidiOutputListener(synth)
-{
-    if (IEngineServices* engine = Engine())
-        engine->GetMidiOutDeviceList(m_options);
-    IMidiOutputListener::Register();
-}
+// ---- What each adds ------------------------------------------------------------------------
 
-CInstMidiOutputSelector::~CInstMidiOutputSelector()
+void CInstMidiInputSelector::OnMidiIn(CMidiMessage* message)
 {
-    IMidiOutputListener::Unregister();
-    if (IEngineServices* engine = Engine())
-        engine->ReleaseMidiOutDevices(this);
-}
-
-void CInstMidiOutputSelector::LoadBin(CArchive& ar, int16_t fileVersion)
-{
-    LoadSelection(ar, fileVersion, Engine() != nullptr);
-}
-
-void CInstMidiOutputSelector::Unregister()
-{
-    IMidiOutputListener::Unregister();
-    if (IEngineServices* engine = Engine())
-        engine->ReleaseMidiOutDevices(this);
-    CInstOptionSelector::Unregister();
-}
-
-void CInstMidiOutputSelector::Register()
-{
-    CInstOptionSelector::Register();
-    ReopenStoredSelection();
-    IMidiOutputListener::Register();
+    if (message)
+        PostMidiOnOutput(*this, 0, *message);
 }
 
 void CInstMidiOutputSelector::L2R_Midi(CallId, CMidiMessage* message, int16_t)
@@ -128,36 +148,4 @@ void CInstMidiOutputSelector::L2R_Midi(CallId, CMidiMessage* message, int16_t)
         return;
     for (const int index : SelectedSet())
         engine->SendMidiOut(index, *message);
-}
-
-void CInstMidiOutputSelector::SelectOption(int index, bool byUser)
-{
-    IEngineServices* engine = Engine();
-    if (engine && engine->OpenMidiOutDevice(index, this))
-        CInstOptionSelector::SelectOption(index, byUser);
-}
-
-void CInstMidiOutputSelector::DeselectOption(int index)
-{
-    CInstOptionSelector::DeselectOption(index);
-    if (IEngineServices* engine = Engine())
-        engine->CloseMidiOutDevice(index, this);
-}
-
-bool CInstMidiOutputSelector::IsOptionBlocked(int index)
-{
-    IEngineServices* engine = Engine();
-    return !engine || !engine->IsMidiOutDeviceFree(index);
-}
-
-void CInstMidiOutputSelector::OpenMidiOutDevice(int index)
-{
-    if (!IsOptionSelected(index) && !IsOptionBlocked(index))
-        SelectOption(index, false);
-}
-
-void CInstMidiOutputSelector::OnMidiOutDeviceClosed(int index)
-{
-    if (IsOptionSelected(index))
-        DeselectOption(index);
 }

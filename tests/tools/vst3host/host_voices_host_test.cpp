@@ -42,27 +42,11 @@ std::string WriteHostVoicesBundle(const TempFolder& folder)
 TEST(HostVoicesHost, SwappedVoicesIgnoreTheHostsNotesWhileTheProductRenders)
 {
     TempFolder folder;
-    Vst3Module module(WriteHostVoicesBundle(folder));
-    Vst3Instance instance(module, 0);
     RenderSettings settings;
     settings.frames = 2048;
     const WavAudio input = TestInput(settings.sampleRate, size_t(settings.frames));
-    WavWriter writer(folder / "out.wav", 2, settings.sampleRate, WavSampleFormat::Float32);
-    {
-        RenderSession session(instance, settings);
-        std::vector<TimedEvent> notes;
-        for (int i = 0; i < 4; ++i) {
-            TimedEvent note;
-            note.sample = i * 400;
-            note.kind = i % 2 ? TimedEvent::Kind::NoteOff : TimedEvent::Kind::NoteOn;
-            note.pitch = vst3::int16(60 + i / 2);
-            note.velocity = 0.8f;
-            notes.push_back(note);
-        }
-        session.Render(notes, &input, writer);
-    }
-    writer.Close();
-    const WavAudio output = ReadWav(folder / "out.wav");
+    const WavAudio output =
+        RenderBundle(folder, WriteHostVoicesBundle(folder), input, settings, AlternatingNotes(4, 400));
     ASSERT_EQ(output.channels.size(), 2u);
     EXPECT_EQ(output.channels[0], std::vector<float>(size_t(settings.frames), 0.0f));
     EXPECT_EQ(output.channels[1], input.channels[1]);

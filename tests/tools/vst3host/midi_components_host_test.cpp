@@ -44,27 +44,11 @@ std::string WriteMidiComponentsBundle(const TempFolder& folder)
 TEST(MidiComponentsHost, AProductWithTheMidiComponentsTakesNotesAndPassesItsAudio)
 {
     TempFolder folder;
-    Vst3Module module(WriteMidiComponentsBundle(folder));
-    Vst3Instance instance(module, 0);
     RenderSettings settings;
     settings.frames = 2048;
     const WavAudio input = TestInput(settings.sampleRate, size_t(settings.frames));
-    WavWriter writer(folder / "out.wav", 2, settings.sampleRate, WavSampleFormat::Float32);
-    {
-        RenderSession session(instance, settings);
-        std::vector<TimedEvent> notes;
-        for (int i = 0; i < 8; ++i) {
-            TimedEvent note;
-            note.sample = i * 200;
-            note.kind = i % 2 ? TimedEvent::Kind::NoteOff : TimedEvent::Kind::NoteOn;
-            note.pitch = vst3::int16(60 + i / 2);
-            note.velocity = 0.8f;
-            notes.push_back(note);
-        }
-        session.Render(notes, &input, writer);
-    }
-    writer.Close();
-    const WavAudio output = ReadWav(folder / "out.wav");
+    const WavAudio output =
+        RenderBundle(folder, WriteMidiComponentsBundle(folder), input, settings, AlternatingNotes(8, 200));
     ASSERT_EQ(output.channels.size(), 2u);
     EXPECT_EQ(output.channels[0], input.channels[0]);
     EXPECT_EQ(output.channels[1], input.channels[1]);

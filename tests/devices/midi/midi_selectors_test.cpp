@@ -178,6 +178,19 @@ TEST_F(MidiSelectorsTest, AnEntryTheEngineClosesIsDeselectedAndOpeningSelectsOnl
     EXPECT_TRUE(bench.Synth().IsMidiInDeviceFree(0));
 }
 
+TEST_F(MidiSelectorsTest, AReopenAfterLoadWhosePortHasGoneDeselectsThatOptionOnly)
+{
+    SelectorBench bench;
+    auto* selector = bench.Make<CInstMidiInputSelector>(kInputSelector);
+    ReadArchive(SelectorBody(12.0f, 8.0f, {0, 2}), [&](CArchive& ar) { selector->LoadBin(ar, 13); });
+    ports.RemoveInput("Knobs In");
+    bench.Synth().ReopenMidiDevices();
+    EXPECT_TRUE(selector->IsOptionSelected(0));
+    EXPECT_FALSE(selector->IsOptionSelected(2));
+    EXPECT_TRUE(bench.Synth().IsMidiInDeviceFree(2));
+    EXPECT_EQ(Saved(*selector), SelectorBody(12.0f, 8.0f, {0}));
+}
+
 TEST_F(MidiSelectorsTest, TheInputSelectorPassesItsPortsMessagesOnFromTheScheduler)
 {
     SelectorBench bench;

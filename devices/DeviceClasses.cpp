@@ -5,6 +5,7 @@
 #include "devices/CInstMidiValues.h"
 #include "devices/CInstMidiPorts.h"
 #include "devices/CInstMidiSelect.h"
+#include "devices/CInstMidiSelectors.h"
 #include "devices/CInstMidiVstInput.h"
 #include "devices/CInstMidiVstOutput.h"
 #include "devices/CInstStreamVstInput.h"
@@ -36,6 +37,8 @@ constexpr InstClassEntry kDeviceClasses[] = {
     {"CInstMidiNoteEvent", &CreateInstOf<CInstMidiNoteEvent>},
     {"CInstMidiStringToSysex", &CreateInstOf<CInstMidiStringToSysex>},
     {"CInstMidiBuffer", &CreateInstOf<CInstMidiBuffer>},
+    {"CInstMidiInputSelector", &CreateInstOf<CInstMidiInputSelector>},
+    {"CInstMidiOutputSelector", &CreateInstOf<CInstMidiOutputSelector>},
 };
 
 } // namespace

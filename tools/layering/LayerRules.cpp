@@ -45,6 +45,9 @@ const LayerRules& ProjectLayerRules()
              "the memory components release their sample buffers as the wave components do "
              "(after a handshake with the audio thread); the system components never use the "
              "data ones"},
+            {"devices", "components/gui",
+             "the MIDI selectors are option lists: they derive from the front-panel option "
+             "selector; the front-panel components never use the device ones"},
             {"components/gui", "components/data",
              "the property controls keep the data library's relink record as their stored "
              "part; the data components never use the front-panel ones"},

@@ -15,11 +15,11 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstDirectInputJoystickList", "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll", "CInstFileDialog",
     "CInstFindFiles", "CInstFolderDialog", "CInstFrameDll", "CInstGenerateGuid", "CInstGetPixel",
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstHDSerial", "CInstIndexSelector",
-    "CInstLowLevel", "CInstMAC", "CInstMidiInputSelector", "CInstMidiOutputSelector",
-    "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox", "CInstMultiLineEdit", "CInstRacing",
-    "CInstSignalAnalyser", "CInstStreamAsioIn", "CInstStreamAsioOut", "CInstStreamDirectSoundIn",
-    "CInstStreamDirectSoundOut", "CInstStreamFruityIn", "CInstStreamRubyToMono", "CInstStreamToRuby",
-    "CInstViewResize", "CInstViewWindow", "CInstWiiNunchuck", "CInstWiimote", "CInstWiimoteIR",
+    "CInstLowLevel", "CInstMAC", "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
+    "CInstMultiLineEdit", "CInstRacing", "CInstSignalAnalyser", "CInstStreamAsioIn", "CInstStreamAsioOut",
+    "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamFruityIn", "CInstStreamRubyToMono",
+    "CInstStreamToRuby", "CInstViewResize", "CInstViewWindow", "CInstWiiNunchuck", "CInstWiimote",
+    "CInstWiimoteIR",
     "CInstXBox360", "CInstXSettings", "CInstXimea",
 };
 // clang-format on

@@ -161,9 +161,24 @@ inline void Connect(CInstCustom* module, CInst* from, int output, CInst* to, int
     link->GetEnd()->OnLinksChanged();
 }
 
-// The input through the bundle's plug-in, as the host writes it.
+// count notes, every spacing samples: on, off, on, off ..., each pair a semitone higher.
+inline std::vector<TimedEvent> AlternatingNotes(int count, int spacing)
+{
+    std::vector<TimedEvent> notes;
+    for (int i = 0; i < count; ++i) {
+        TimedEvent note;
+        note.sample = i * spacing;
+        note.kind = i % 2 ? TimedEvent::Kind::NoteOff : TimedEvent::Kind::NoteOn;
+        note.pitch = vst3::int16(60 + i / 2);
+        note.velocity = 0.8f;
+        notes.push_back(note);
+    }
+    return notes;
+}
+
+// The input (and the notes) through the bundle's plug-in, as the host writes it.
 inline WavAudio RenderBundle(const TempFolder& folder, const std::string& bundle, const WavAudio& input,
-                             const RenderSettings& settings)
+                             const RenderSettings& settings, const std::vector<TimedEvent>& notes = {})
 {
     Vst3Module module(bundle);
     Vst3Instance instance(module, 0);
@@ -171,7 +186,7 @@ inline WavAudio RenderBundle(const TempFolder& folder, const std::string& bundle
     {
         WavWriter writer(path, 2, settings.sampleRate, WavSampleFormat::Float32);
         RenderSession session(instance, settings);
-        session.Render({}, &input, writer);
+        session.Render(notes, &input, writer);
         writer.Close();
     }
     return ReadWav(path);

@@ -1,15 +1,14 @@
 // The host voice components in a product of the real deliverable, seen by the test host.
 // A VST 3 host has no voice interface of their kind: loading swaps each for its MIDI
-// counterpart, which takes a MIDI input selector. Until that selector is built the
-// product is refused cleanly (the factory makes no instance; nothing is thrown into the
-// host) and the plug-in library goes on serving other products.
+// counterpart, fed by a MIDI input selector of its own. The voices then play what the
+// selector's ports give, not the host's notes: on a machine without MIDI ports the poly
+// section stays silent while the rest of the product renders.
 #include "ProductBundle.h"
 
 #include "stream/CInstFPMultiVoices.h"
 #include "stream/CInstStreamPolyToMono.h"
 #include "stream/CInstVoicesToPoly.h"
 #include "tools/vst3host/RenderSession.h"
-#include "tools/hostcommon/HostError.h"
 #include "tools/vst3host/Vst3Instance.h"
 
 #include <gtest/gtest.h>
@@ -40,24 +39,17 @@ std::string WriteHostVoicesBundle(const TempFolder& folder)
     return WriteNamedBundle(folder, "HostVoices", 0x2345679a, *root);
 }
 
-TEST(HostVoicesHost, AProductWithHostVoiceComponentsIsRefusedCleanly)
+TEST(HostVoicesHost, SwappedVoicesIgnoreTheHostsNotesWhileTheProductRenders)
 {
     TempFolder folder;
-    const std::string bundle = WriteHostVoicesBundle(folder);
-    {
-        Vst3Module module(bundle);
-        EXPECT_THROW({ Vst3Instance refused(module, 0); }, Vst3HostError);
-    }
-    Vst3Module example(WriteExampleBundle(folder));
-    Vst3Instance instance(example, 0);
     RenderSettings settings;
-    settings.frames = 600;
+    settings.frames = 2048;
     const WavAudio input = TestInput(settings.sampleRate, size_t(settings.frames));
-    WavWriter writer(folder / "out.wav", 2, settings.sampleRate, WavSampleFormat::Float32);
-    RenderSession session(instance, settings);
-    session.Render({}, &input, writer);
-    writer.Close();
-    EXPECT_EQ(ReadWav(folder / "out.wav").channels.at(0).size(), size_t(settings.frames));
+    const WavAudio output =
+        RenderBundle(folder, WriteHostVoicesBundle(folder), input, settings, AlternatingNotes(4, 400));
+    ASSERT_EQ(output.channels.size(), 2u);
+    EXPECT_EQ(output.channels[0], std::vector<float>(size_t(settings.frames), 0.0f));
+    EXPECT_EQ(output.channels[1], input.channels[1]);
 }
 
 #endif

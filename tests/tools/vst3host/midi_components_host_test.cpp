@@ -34,7 +34,7 @@ std::string WriteMidiComponentsBundle(const TempFolder& folder)
         x += 4;
     }
     // The builders, the ports and the selections, unlinked.
-    for (int typeId : {199, 263, 506, 512, 513, 514, 515})
+    for (int typeId : {199, 263, 506, 512, 513, 514, 515, 144, 330})
         EXPECT_NE(product.Make(root, typeId, x += 4, 30), nullptr) << typeId;
     for (int c = 0; c < 2; ++c)
         root->AddLink(product.in[c], 0, product.out[c], 0);
@@ -44,27 +44,11 @@ std::string WriteMidiComponentsBundle(const TempFolder& folder)
 TEST(MidiComponentsHost, AProductWithTheMidiComponentsTakesNotesAndPassesItsAudio)
 {
     TempFolder folder;
-    Vst3Module module(WriteMidiComponentsBundle(folder));
-    Vst3Instance instance(module, 0);
     RenderSettings settings;
     settings.frames = 2048;
     const WavAudio input = TestInput(settings.sampleRate, size_t(settings.frames));
-    WavWriter writer(folder / "out.wav", 2, settings.sampleRate, WavSampleFormat::Float32);
-    {
-        RenderSession session(instance, settings);
-        std::vector<TimedEvent> notes;
-        for (int i = 0; i < 8; ++i) {
-            TimedEvent note;
-            note.sample = i * 200;
-            note.kind = i % 2 ? TimedEvent::Kind::NoteOff : TimedEvent::Kind::NoteOn;
-            note.pitch = vst3::int16(60 + i / 2);
-            note.velocity = 0.8f;
-            notes.push_back(note);
-        }
-        session.Render(notes, &input, writer);
-    }
-    writer.Close();
-    const WavAudio output = ReadWav(folder / "out.wav");
+    const WavAudio output =
+        RenderBundle(folder, WriteMidiComponentsBundle(folder), input, settings, AlternatingNotes(8, 200));
     ASSERT_EQ(output.channels.size(), 2u);
     EXPECT_EQ(output.channels[0], input.channels[0]);
     EXPECT_EQ(output.channels[1], input.channels[1]);

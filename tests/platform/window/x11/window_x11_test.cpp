@@ -80,7 +80,8 @@ TEST_F(X11WindowTest, GdiplusPaintReadsBackExactlyFromTheServer)
 {
     PatternWnd wnd;
     ASSERT_TRUE(wnd.CreateInForeign(m_host, WS_CHILD | WS_VISIBLE, {20, 30, 84, 78}));
-    SyncAndDispatch();
+    SyncAndDispatch(); // the exposure arrives and is painted
+    SyncAndDispatch(); // the server has drawn the paint before the test's connection reads it
     XImage* image = XGetImage(m_test, m_host, 20, 30, 64, 48, AllPlanes, ZPixmap);
     ASSERT_NE(image, nullptr);
     int wrong = 0;

@@ -7,6 +7,8 @@ MidiByteRing::MidiByteRing(size_t capacity) : m_capacity(capacity), m_bytes(new 
 
 void MidiByteRing::CopyIn(size_t at, const uint8_t* bytes, size_t size)
 {
+    if (size == 0)
+        return; // an empty message may come without bytes at all
     const size_t start = at % m_capacity;
     const size_t first = std::min(size, m_capacity - start);
     std::memcpy(m_bytes.get() + start, bytes, first);
@@ -15,6 +17,8 @@ void MidiByteRing::CopyIn(size_t at, const uint8_t* bytes, size_t size)
 
 void MidiByteRing::CopyOut(size_t at, uint8_t* out, size_t size) const
 {
+    if (size == 0)
+        return;
     const size_t start = at % m_capacity;
     const size_t first = std::min(size, m_capacity - start);
     std::memcpy(out, m_bytes.get() + start, first);

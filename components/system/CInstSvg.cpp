@@ -21,6 +21,8 @@ constexpr uint32_t kMaxSvgText = 1048576;
 // The text up to its first zero byte.
 std::string_view UpToZero(const char* bytes, size_t count)
 {
+    if (count == 0)
+        return {};
     const void* zero = std::memchr(bytes, 0, count);
     return std::string_view(bytes, zero ? size_t(static_cast<const char*>(zero) - bytes) : count);
 }

@@ -39,15 +39,15 @@ Affine Multiply(const Affine& m, const Affine& n)
 
 // A paint as the file gives it: none, a colour, or a gradient by its id (drawn in its
 // first stop's colour, which may come later in the file).
-struct PaintSpec {
+struct PaintSource {
     enum class Kind { None, Colour, Reference } kind = Kind::None;
     uint32_t rgb = 0;
     std::string id;
 };
 
 struct Style {
-    PaintSpec fill{PaintSpec::Kind::Colour, 0, {}};
-    PaintSpec stroke;
+    PaintSource fill{PaintSource::Kind::Colour, 0, {}};
+    PaintSource stroke;
     double strokeWidth = 1;
     double fillOpacity = 1;
     double strokeOpacity = 1;
@@ -67,8 +67,8 @@ struct GradientStop {
 
 struct PendingShape {
     SvgShape shape;
-    PaintSpec fill;
-    PaintSpec stroke;
+    PaintSource fill;
+    PaintSource stroke;
     double fillAlpha = 1;
     double strokeAlpha = 1;
 };
@@ -245,10 +245,10 @@ private:
             return ElementKind::Shape;
     }
 
-    static PaintSpec Colour(int rgb) { return {PaintSpec::Kind::Colour, uint32_t(rgb), {}}; }
-    template <class Range> static PaintSpec Reference(const Range& id)
+    static PaintSource Colour(int rgb) { return {PaintSource::Kind::Colour, uint32_t(rgb), {}}; }
+    template <class Range> static PaintSource Reference(const Range& id)
     {
-        return {PaintSpec::Kind::Reference, 0, std::string(std::begin(id), std::end(id))};
+        return {PaintSource::Kind::Reference, 0, std::string(std::begin(id), std::end(id))};
     }
 
     void EnsureSubpath()
@@ -328,12 +328,12 @@ void Collector::FinishStop()
 
 SvgImage Collector::Take()
 {
-    auto resolve = [&](const PaintSpec& spec, double alpha) {
+    auto resolve = [&](const PaintSource& source, double alpha) {
         SvgPaint paint;
-        if (spec.kind == PaintSpec::Kind::Colour) {
-            paint = {false, Argb(spec.rgb, alpha)};
-        } else if (spec.kind == PaintSpec::Kind::Reference) {
-            const auto found = m_gradients.find(spec.id);
+        if (source.kind == PaintSource::Kind::Colour) {
+            paint = {false, Argb(source.rgb, alpha)};
+        } else if (source.kind == PaintSource::Kind::Reference) {
+            const auto found = m_gradients.find(source.id);
             if (found != m_gradients.end() && found->second.seen)
                 paint = {false, Argb(found->second.rgb, alpha * found->second.opacity)};
         }

@@ -8,6 +8,11 @@ if(CORVANE_WERROR)
   list(APPEND CORVANE_WARNINGS -Werror)
 endif()
 
+# Debug sections are stored compressed: every test executable links the whole engine, and
+# uncompressed the four configurations' trees outgrow a build machine's disk.
+add_compile_options(-gz)
+add_link_options(-gz)
+
 if(CORVANE_SANITIZE STREQUAL "asan-ubsan")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)

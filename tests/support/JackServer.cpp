@@ -45,7 +45,10 @@ JackServer::JackServer()
 {
     static std::atomic<int> counter{0};
     m_name = "corvane-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    m_pid = Spawn({"jackd", "--no-realtime", "-n", m_name, "-d", "dummy", "-r", "48000", "-p", "256"});
+    // A loaded test machine runs clients late; the long client timeout keeps the server from
+    // dropping one mid-test (a dropped client silently stops passing MIDI).
+    m_pid = Spawn({"jackd", "--no-realtime", "-t", "10000", "-n", m_name, "-d", "dummy", "-r",
+                   "48000", "-p", "256"});
     if (m_pid < 0)
         return;
     const pid_t waiter = Spawn({"jack_wait", "-s", m_name, "-w", "-t", "10"});

@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    static std::string ProbeName() { return "Corvane-probe-" + std::to_string(::getpid()); }
+    static std::string ProbeName() { return std::string(kOwnClientPrefix) + " probe-" + std::to_string(::getpid()); }
     jack_client_t* m_client = nullptr;
 };
 
@@ -142,8 +142,8 @@ private:
 
 class RtAudioBackend final : public IAudioBackend {
 public:
-    RtAudioBackend(AudioSystem system, const std::string& streamPrefix)
-        : m_system(system), m_prefix(streamPrefix)
+    RtAudioBackend(AudioSystem system, const std::string& streamName)
+        : m_system(system), m_streamName(streamName)
     {
     }
 
@@ -217,18 +217,18 @@ private:
         return device;
     }
 
-    std::string ClientName() const { return m_prefix + "-" + std::to_string(::getpid()); }
-    bool IsOwn(const std::string& name) const { return name.compare(0, m_prefix.size(), m_prefix) == 0; }
+    std::string ClientName() const { return m_streamName + "-" + std::to_string(::getpid()); }
+    static bool IsOwn(const std::string& name) { return name.rfind(kOwnClientPrefix, 0) == 0; }
 
     AudioSystem m_system;
-    std::string m_prefix;
+    std::string m_streamName;
     bool m_apiChosen = false;
     RtAudio::Api m_api = RtAudio::LINUX_ALSA;
 };
 
 } // namespace
 
-std::unique_ptr<IAudioBackend> MakeRtAudioBackend(AudioSystem system, const std::string& streamPrefix)
+std::unique_ptr<IAudioBackend> MakeRtAudioBackend(AudioSystem system, const std::string& streamName)
 {
-    return std::make_unique<RtAudioBackend>(system, streamPrefix);
+    return std::make_unique<RtAudioBackend>(system, streamName);
 }

@@ -5,6 +5,8 @@
 
 enum class AudioSystem { Jack, PulseOrAlsa };
 
-// Streams carry a client name that starts with streamPrefix and this process's id; such
-// devices are left out of every list.
-std::unique_ptr<IAudioBackend> MakeRtAudioBackend(AudioSystem system, const std::string& streamPrefix);
+// Streams carry the client name streamName and this process's id. Every client whose name
+// starts with kOwnClientPrefix is one of ours (the ASIO and DirectSound streams, the MIDI
+// ports, the probes) and is left out of every list.
+inline constexpr const char* kOwnClientPrefix = "Corvane";
+std::unique_ptr<IAudioBackend> MakeRtAudioBackend(AudioSystem system, const std::string& streamName);

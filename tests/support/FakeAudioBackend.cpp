@@ -24,6 +24,7 @@ struct FakeAudioBackend::Shared {
     bool failOpens = false;
     bool failStarts = false;
     bool serverAlive = true;
+    std::vector<std::string> failingDevices;
     int opens = 0;
     AudioStreamRequest lastRequest;
     FakeAudioStream* stream = nullptr; // the one open stream
@@ -98,6 +99,21 @@ void FakeAudioBackend::Control::RemoveDevice(const std::string& name)
 {
     std::lock_guard lock(shared->lock);
     std::erase_if(shared->devices, [&](const AudioDeviceInfo& d) { return d.name == name; });
+}
+
+void FakeAudioBackend::Control::SetDefaults(const std::string& input, const std::string& output)
+{
+    std::lock_guard lock(shared->lock);
+    for (AudioDeviceInfo& device : shared->devices) {
+        device.defaultInput = device.name == input;
+        device.defaultOutput = device.name == output;
+    }
+}
+
+void FakeAudioBackend::Control::FailDevice(const std::string& name)
+{
+    std::lock_guard lock(shared->lock);
+    shared->failingDevices.push_back(name);
 }
 
 void FakeAudioBackend::Control::SetPeriod(int frames)
@@ -181,7 +197,12 @@ std::unique_ptr<IAudioStream> FakeAudioBackend::Open(const AudioStreamRequest& r
 {
     std::lock_guard lock(m_shared->lock);
     m_shared->lastRequest = request;
-    if (m_shared->failOpens || !m_shared->serverAlive || m_shared->stream)
+    const auto failing = [&](const std::string& name) {
+        return !name.empty() && std::find(m_shared->failingDevices.begin(), m_shared->failingDevices.end(), name) !=
+                                    m_shared->failingDevices.end();
+    };
+    if (m_shared->failOpens || !m_shared->serverAlive || m_shared->stream || failing(request.outputDevice) ||
+        failing(request.inputDevice))
         throw AudioBackendError("open refused");
     ++m_shared->opens;
     auto stream = std::make_unique<FakeAudioStream>(m_shared, callback, context, m_shared->period);

@@ -22,6 +22,10 @@ public:
         // A device with those channel names.
         void AddDevice(const std::string& name, int inputs, int outputs, int sampleRate = 48000);
         void RemoveDevice(const std::string& name);
+        // The library's default devices.
+        void SetDefaults(const std::string& input, const std::string& output);
+        // Streams that name this device fail to open.
+        void FailDevice(const std::string& name);
         void SetPeriod(int frames);
         void SetDeviceRate(const std::string& name, int rate);
         void FailOpens(bool fail);

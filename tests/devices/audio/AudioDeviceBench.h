@@ -2,6 +2,7 @@
 // The audio device layers over a fake back end, with the message boxes they show recorded
 // and an engine stand-in that receives their blocks.
 #include "devices/AsioDriverHost.h"
+#include "devices/DirectSoundLayer.h"
 #include "engine/sound/IAudioDeviceClient.h"
 #include "platform/win/MessageBox.h"
 #include "tests/support/FakeAudioBackend.h"
@@ -44,10 +45,25 @@ public:
             for (int i = 0; i < frames; ++i)
                 outputs[c][i] = (inputChannels > 0 ? inputs[c < inputChannels ? c : 0][i] : 0.0f) + gain;
     }
-    void RenderDirectSoundBlock(int16_t*, int) override {}
-    void PassDirectSoundInput(const int16_t*, int) override {}
+    // Plays back the last captured block with gain added to every sample.
+    void RenderDirectSoundBlock(int16_t* samples, int frames) override
+    {
+        ++renderCount;
+        for (int i = 0; i < 2 * frames; ++i)
+            samples[i] = int16_t(lastInput[i] + int16_t(gain * 100));
+    }
+    void PassDirectSoundInput(const int16_t* samples, int frames) override
+    {
+        if (blockCount < kMaxBlocks)
+            blockFrames[blockCount] = frames;
+        ++blockCount;
+        for (int i = 0; i < 2 * frames && i < 512; ++i)
+            lastInput[i] = samples[i];
+    }
 
-    static constexpr int kMaxBlocks = 16;
+    static constexpr int kMaxBlocks = 64;
+    int16_t lastInput[512] = {};
+    std::atomic<int> renderCount{0};
     int blockFrames[kMaxBlocks] = {};
     std::atomic<int> blockCount{0};
     float gain = 0.5f;
@@ -60,15 +76,21 @@ public:
         auto backend = std::make_unique<FakeAudioBackend>();
         control = backend->GetControl();
         AsioDevices_ResetForTests(std::move(backend));
+        auto dsound = std::make_unique<FakeAudioBackend>();
+        dsoundControl = dsound->GetControl();
+        DSoundDevices_ResetForTests(std::move(dsound));
     }
     ~AudioDeviceBench()
     {
         AsioSetBlockClient(nullptr);
+        DSoundSetBlockClient(nullptr);
         AsioDevices_ResetForTests(std::make_unique<FakeAudioBackend>());
+        DSoundDevices_ResetForTests(std::make_unique<FakeAudioBackend>());
     }
     AudioDeviceBench(const AudioDeviceBench&) = delete;
     AudioDeviceBench& operator=(const AudioDeviceBench&) = delete;
 
-    FakeAudioBackend::Control control;
+    FakeAudioBackend::Control control;       // the ASIO layer's devices
+    FakeAudioBackend::Control dsoundControl; // the DirectSound layer's
     RecordedBoxes boxes;
 };

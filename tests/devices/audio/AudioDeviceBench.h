@@ -11,6 +11,14 @@
 #include <string>
 #include <vector>
 
+inline std::vector<std::string> Names(const std::vector<CString>& names)
+{
+    std::vector<std::string> out;
+    for (const CString& name : names)
+        out.emplace_back(name.GetString());
+    return out;
+}
+
 // Records the boxes shown while it lives.
 class RecordedBoxes {
 public:
@@ -89,6 +97,17 @@ public:
     }
     AudioDeviceBench(const AudioDeviceBench&) = delete;
     AudioDeviceBench& operator=(const AudioDeviceBench&) = delete;
+
+    // The DirectSound layer's only device, "duplex" (the default both ways), opened at
+    // 48 kHz with client receiving its blocks; the back end's period is period frames.
+    bool OpenDuplexDirectSound(IAudioDeviceClient* client, int inputs = 2, int period = 256)
+    {
+        dsoundControl.AddDevice("duplex", inputs, 2);
+        dsoundControl.SetDefaults(inputs > 0 ? "duplex" : "", "duplex");
+        dsoundControl.SetPeriod(period);
+        DSoundSetBlockClient(client);
+        return DSoundOpen(-1, -1, 48000);
+    }
 
     FakeAudioBackend::Control control;       // the ASIO layer's devices
     FakeAudioBackend::Control dsoundControl; // the DirectSound layer's

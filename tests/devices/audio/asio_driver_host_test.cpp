@@ -13,14 +13,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-Strings Names(const std::vector<CString>& names)
-{
-    Strings out;
-    for (const CString& name : names)
-        out.emplace_back(name.GetString());
-    return out;
-}
-
 TEST(AsioDriverHost, TheListIsTakenAtFirstUseAndKept)
 {
     AudioDeviceBench bench;

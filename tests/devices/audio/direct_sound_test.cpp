@@ -14,14 +14,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-Strings Names(const std::vector<CString>& names)
-{
-    Strings out;
-    for (const CString& name : names)
-        out.emplace_back(name.GetString());
-    return out;
-}
-
 void NoBlock(const int16_t*, int16_t*, int, void*) {}
 
 // Playback ids 0 "both", 1 "mono out"; capture ids 2 "both", 3 "mic".
@@ -182,11 +174,8 @@ TEST(DirectSound, AnInputDeviceThatFailsFallsBackToTheHighestOtherCaptureDevice)
 TEST(DirectSound, WithoutCaptureDevicesTheStreamIsOutputOnly)
 {
     AudioDeviceBench bench;
-    bench.dsoundControl.AddDevice("out", 0, 2);
-    bench.dsoundControl.SetDefaults("", "out");
     EchoClient client;
-    DSoundSetBlockClient(&client);
-    ASSERT_TRUE(DSoundOpen(-1, -1, 48000));
+    ASSERT_TRUE(bench.OpenDuplexDirectSound(&client, 0));
     EXPECT_TRUE(bench.dsoundControl.LastRequest().inputDevice.empty());
     std::vector<int16_t> output(2 * 256, 7);
     ASSERT_TRUE(bench.dsoundControl.RunPeriod(output.data(), nullptr, 256));
@@ -201,12 +190,8 @@ TEST(DirectSound, PeriodsOfAnyLengthGiveSeamless256FrameBlocks)
 {
     for (int period : {64, 1024, 100, 256}) {
         AudioDeviceBench bench;
-        bench.dsoundControl.AddDevice("duplex", 2, 2);
-        bench.dsoundControl.SetDefaults("duplex", "duplex");
-        bench.dsoundControl.SetPeriod(period);
         EchoClient client;
-        DSoundSetBlockClient(&client);
-        ASSERT_TRUE(DSoundOpen(-1, -1, 48000)) << period;
+        ASSERT_TRUE(bench.OpenDuplexDirectSound(&client, 2, period)) << period;
         const int total = 4096;
         std::vector<int16_t> out(2 * size_t(total));
         int16_t next = 0;
@@ -235,11 +220,8 @@ TEST(DirectSound, PeriodsOfAnyLengthGiveSeamless256FrameBlocks)
 TEST(DirectSound, APausedStreamKeepsRunningAndPlaysSilence)
 {
     AudioDeviceBench bench;
-    bench.dsoundControl.AddDevice("duplex", 2, 2);
-    bench.dsoundControl.SetDefaults("duplex", "duplex");
     EchoClient client;
-    DSoundSetBlockClient(&client);
-    ASSERT_TRUE(DSoundOpen(-1, -1, 48000));
+    ASSERT_TRUE(bench.OpenDuplexDirectSound(&client));
     std::vector<int16_t> in(512, 1000), out(512, 7);
     DSoundPause();
     ASSERT_TRUE(bench.dsoundControl.RunPeriod(out.data(), in.data(), 256));
@@ -251,6 +233,18 @@ TEST(DirectSound, APausedStreamKeepsRunningAndPlaysSilence)
     ASSERT_TRUE(bench.dsoundControl.RunPeriod(out.data(), in.data(), 256));
     EXPECT_EQ(out, std::vector<int16_t>(512, 1050));
     EXPECT_EQ(bench.dsoundControl.OpenCount(), 1);
+}
+
+TEST(DirectSound, APeriodLongerThanTheRoomMadeAtOpenPlaysSilence)
+{
+    AudioDeviceBench bench;
+    EchoClient client;
+    ASSERT_TRUE(bench.OpenDuplexDirectSound(&client));
+    const int tooLong = 23 * 256 + 1; // beyond the 23 blocks of 48 kHz
+    std::vector<int16_t> in(2 * size_t(tooLong), 1000), out(2 * size_t(tooLong), 7);
+    ASSERT_TRUE(bench.dsoundControl.RunPeriod(out.data(), in.data(), tooLong));
+    EXPECT_EQ(out, std::vector<int16_t>(out.size(), 0));
+    EXPECT_EQ(client.renderCount, 0);
 }
 
 TEST(DirectSound, ADeviceNamedLikeAFormatShowsLiterally)

@@ -1,22 +1,11 @@
 // The ASIO layer on RtAudio's JACK back end, against a JACK server of the test's own and a
 // client with two input and two output ports: the listing, the driver's answers, audio
 // through the driver and back, and the server going away mid-stream.
-#include "devices/AsioDriverHost.h"
-#include "devices/RtAudioBackend.h"
-#include "engine/sound/IAudioDeviceClient.h"
-#include "platform/win/MessageBox.h"
-#include "tests/support/JackAudioClient.h"
-#include "tests/support/JackServer.h"
+#include "tests/devices/jack/JackAudioFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -40,34 +29,7 @@ int IndexOf(const std::vector<CString>& names, const char* name)
     return found == names.end() ? -1 : int(found - names.begin());
 }
 
-class AsioJackTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        server = std::make_unique<JackServer>();
-        ASSERT_TRUE(server->IsReady());
-        tester = std::make_unique<JackAudioClient>("tester", 2, 2);
-        ASSERT_TRUE(tester->IsOpen());
-        AsioDevices_ResetForTests(MakeRtAudioBackend(AudioSystem::Jack, "Corvane ASIO"));
-        previousBox = SetMessageBoxHandler([this](const MessageBoxRequest& request) {
-            boxes.push_back(request.text);
-            return IDOK;
-        });
-    }
-    void TearDown() override
-    {
-        AsioSetBlockClient(nullptr);
-        AsioDevices_ResetForTests(MakeRtAudioBackend(AudioSystem::Jack, "Corvane ASIO"));
-        SetMessageBoxHandler(previousBox);
-        tester.reset();
-        server.reset();
-    }
-
-    std::unique_ptr<JackServer> server;
-    std::unique_ptr<JackAudioClient> tester;
-    std::vector<std::string> boxes;
-    MessageBoxHandler previousBox;
-};
+using AsioJackTest = JackAudioFixture;
 
 TEST_F(AsioJackTest, TheTestClientIsADriverAndItsAudioComesBackExactly)
 {
@@ -92,23 +54,15 @@ TEST_F(AsioJackTest, TheTestClientIsADriverAndItsAudioComesBackExactly)
     EXPECT_TRUE(AsioSetSampleRate(48000));
     tester->StartRecording();
     ASSERT_TRUE(AsioStart());
-    ASSERT_TRUE(tester->WaitForRecorded(16384));
+    ASSERT_TRUE(tester->WaitForRecorded(32768));
     AsioCloseDriver();
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes->texts.empty());
 
     for (int port = 0; port < 2; ++port) {
-        const std::vector<float> recorded = tester->Recorded(port);
-        const auto first = std::find_if(recorded.begin(), recorded.end(), [](float v) { return v != 0.0f; });
-        ASSERT_NE(first, recorded.end()) << port;
-        const size_t start = size_t(first - recorded.begin());
-        EXPECT_EQ(start % 256, 0u) << "whole blocks of latency, port " << port;
-        const long n0 = std::lround((*first - float(port) / 8.0f) * 65536.0f) - 1;
-        ASSERT_GE(n0, 0) << port;
-        size_t wrong = 0;
-        const size_t checked = std::min<size_t>(recorded.size() - start, 8192);
-        for (size_t i = 0; i < checked; ++i)
-            wrong += recorded[start + i] != JackAudioClient::RampValue(size_t(n0) + i, port);
-        EXPECT_EQ(wrong, 0u) << "port " << port;
+        const RampCheck check = CheckRamp(port, 0.0f);
+        ASSERT_TRUE(check.arrived) << port;
+        EXPECT_EQ(check.start % 256, 0u) << "whole blocks of latency, port " << port;
+        EXPECT_GE(check.longestRun, 8192u) << "port " << port;
     }
 }
 
@@ -130,7 +84,7 @@ TEST_F(AsioJackTest, TheServerGoingAwayMidStreamClosesTheDriverAndTheNextOpenSay
     EXPECT_EQ(AsioGetCurrentDriver(), -1);
     EXPECT_EQ(AsioGetOutputChannelCount(), 0);
     EXPECT_FALSE(AsioOpenDriver(index, nullptr));
-    EXPECT_EQ(boxes, std::vector<std::string>{"ASIO Error: Couldn't initialise driver"});
+    EXPECT_EQ(boxes->texts, std::vector<std::string>{"ASIO Error: Couldn't initialise driver"});
 }
 
 } // namespace

@@ -66,4 +66,24 @@ TEST_F(DirectSoundJackTest, AudioPassesWithinOne16BitStepAndOnlyTheServersRateOp
     }
 }
 
+// These machines have no sound card and run no sound server, and without a JACK server of
+// the test's own there is no JACK either: both layers list nothing and an open says why.
+TEST(AudioDevicesWithoutServers, NothingIsListedAndOpensSayWhy)
+{
+    RecordedBoxes boxes;
+    DSoundDevices_ResetForTests(nullptr);
+    AsioDevices_ResetForTests(MakeRtAudioBackend(AudioSystem::Jack, "Corvane ASIO"));
+    std::vector<CString> names;
+    std::vector<int> ids;
+    DSoundListOutputDevices(names, ids);
+    DSoundListInputDevices(names, ids);
+    EXPECT_TRUE(names.empty());
+    EXPECT_FALSE(DSoundOpen(-1, -1, 48000));
+    EXPECT_TRUE(AsioGetDriverNames().empty());
+    EXPECT_FALSE(AsioOpenDriver(0, nullptr));
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"DirectSound Error: Direct Sound could not be started",
+                                                     "ASIO Error: Couldn't open driver"}));
+    DSoundDevices_ResetForTests(MakeRtAudioBackend(AudioSystem::Jack, "Corvane DirectSound"));
+}
+
 } // namespace

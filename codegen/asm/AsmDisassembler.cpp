@@ -259,6 +259,7 @@ RowTable::RowTable()
 
     // REX.W: the 64-bit forms the assembler writes, in the dialect's own names.
     const BYTE rex = 0x48;
+    AddByReg(rex, one, 0x81, 0, "add", fRmImm32);
     AddByReg(rex, one, 0x81, 7, "cmp", fRmImm32);
     Add(rex, one, 0x3B, "cmp", fRegRm);
     Add(rex, one, 0x39, "cmp", fRmReg);

@@ -11,10 +11,12 @@ using C = AsmCode;
 
 // The dialect's vocabulary. Rows of one mnemonic stand together in their order of trial.
 const AsmInstruction kInstructions[] = {
-    // Integer instructions: 32-bit operands, a few 64-bit moves, compares and exchanges.
+    // Integer instructions: 32-bit operands, a few 64-bit moves, compares, exchanges and
+    // the add of an immediate (which steps a pointer register at full width).
     {"add", F::ops_rm32_imm, E::ExtRmImm32, 1, {0x81}, 0, C::Any, "add {a:r},{i}"},
     {"add", F::ops_r32_rm32, E::RegRm, 1, {0x03}, 0, C::Any, "add {a:r},{b:r}"},
     {"add", F::ops_rm32_r32, E::RmReg, 1, {0x01}, 0, C::Any, "add {a:r},{b:r}"},
+    {"add", F::ops_rm64_imm, E::ExtRmImm32, 2, {0x48, 0x81}, 0, C::Code64, "add {a:q},{i}"},
     {"or", F::ops_rm32_imm, E::ExtRmImm32, 1, {0x81}, 1, C::Any, "or {a:r},{i}"},
     {"or", F::ops_r32_rm32, E::RegRm, 1, {0x0B}, 0, C::Any, "or {a:r},{b:r}"},
     {"or", F::ops_rm32_r32, E::RmReg, 1, {0x09}, 0, C::Any, "or {a:r},{b:r}"},

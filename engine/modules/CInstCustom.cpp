@@ -141,8 +141,8 @@ CInstCustom::CInstCustom(int typeId, CSynth* synth, CInstCustom* parent, int16_t
 CInstCustom::~CInstCustom()
 {
     if (m_pSynth) {
-        m_pSynth->m_exeExportSettings.erase(this);
-        m_pSynth->m_vstExportSettings.erase(this);
+        m_pSynth->RemoveExeExportSettings(this);
+        m_pSynth->RemoveVstExportSettings(this);
     }
     m_guiPrefab.reset();
     m_propertiesPrefab.reset();

@@ -7,6 +7,7 @@
 #include "engine/synth/CSynth.h"
 #include "engine/synth/EngineSeams.h"
 #include "engine/modules/ExportProgress.h"
+#include "engine/modules/ModuleStatistics.h"
 #include "engine/protocol/ITypeRecord.h"
 #include "base/RunMode.h"
 
@@ -181,6 +182,45 @@ bool ModuleContents::SelectFirstMidiInput() const
         }
     }
     return false;
+}
+
+CInstCustom* PropertyPrefabModule(CInst* component)
+{
+    if (!component->IsInPropertyMode())
+        return nullptr;
+    void* holder = component->GetPropertyPrefab();
+    return holder ? *static_cast<CInstCustom**>(holder) : nullptr;
+}
+
+namespace {
+
+void AddCount(int32_t& outside, int32_t& inside, const ModuleStatistics& statistics, int32_t count)
+{
+    (statistics.prefabDepth > 0 ? inside : outside) += count;
+}
+
+} // namespace
+
+void ModuleContents::GatherStatistics(ModuleStatistics& statistics, bool modules, bool primitives,
+                                      bool links) const
+{
+    for (CInst* component : m_components) {
+        if (component->IsModule()) {
+            if (modules)
+                AddCount(statistics.modules, statistics.prefabModules, statistics, 1);
+            static_cast<CInstCustom*>(component)->GetContents().GatherStatistics(statistics, modules,
+                                                                                  primitives, links);
+        } else if (primitives) {
+            AddCount(statistics.primitives, statistics.prefabPrimitives, statistics, 1);
+        }
+        if (CInstCustom* prefab = PropertyPrefabModule(component)) {
+            ++statistics.prefabDepth;
+            prefab->GetContents().GatherStatistics(statistics, modules, primitives, links);
+            --statistics.prefabDepth;
+        }
+    }
+    if (links)
+        AddCount(statistics.links, statistics.prefabLinks, statistics, int32_t(m_links.size()));
 }
 
 // ---- Loading -----------------------------------------------------------------------------

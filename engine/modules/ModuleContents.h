@@ -11,6 +11,12 @@
 
 #include <vector>
 
+struct ModuleStatistics;
+
+// The module a property control in property mode builds its properties from (its prefab
+// holder's first field); null for any other component.
+CInstCustom* PropertyPrefabModule(CInst* component);
+
 class ModuleContents {
 public:
     explicit ModuleContents(CInstCustom* owner) : m_owner(owner) {}
@@ -52,6 +58,11 @@ public:
     // The first MIDI input selector, depth first, is asked to open entry 0 (the computer
     // keyboard); false when there is none.
     bool SelectFirstMidiInput() const;
+    // Adds these contents to the counts, depth first: modules, primitives and links as
+    // the flags ask, those inside a property control's prefab module to the prefab
+    // counts.
+    void GatherStatistics(ModuleStatistics& statistics, bool modules, bool primitives,
+                          bool links) const;
 
     // Draws the links and components (engine/ModuleContentsDraw.cpp), components in list
     // order so that later ones cover earlier ones. In run modes 1 to 3 and with the device

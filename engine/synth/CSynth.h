@@ -70,6 +70,7 @@ class IPreCompileListener;
 class IWorkerThreadOwner;
 class IMidiInputListener;
 class IMidiOutputListener;
+struct ModuleStatistics;
 
 // One entry of the engine's MIDI input or output table.
 struct MidiDeviceEntry {
@@ -312,6 +313,31 @@ public:
     // MIDI of an input port the engine opened, on the port's delivery thread.
     void ReceiveMidi(int device, CMidiMessage* message) override;
 
+    // ---- Services of the editor, the export and the file components
+    //      (engine/CSynthServices.cpp); UI thread ------------------------------------------
+    // The export settings kept for a module: null when none are stored. Setting copies
+    // every field into the entry, creating it; the module's destructor removes its
+    // entries.
+    using ExeExportPair = std::pair<ExeExportSettings, ExeExportSettings>;
+    const ExeExportPair* FindExeExportSettings(CInstCustom* module) const;
+    void SetExeExportSettings(CInstCustom* module, const ExeExportPair& settings);
+    void RemoveExeExportSettings(CInstCustom* module);
+    const VstExportSettings* FindVstExportSettings(CInstCustom* module) const;
+    void SetVstExportSettings(CInstCustom* module, const VstExportSettings& settings);
+    void RemoveVstExportSettings(CInstCustom* module);
+    // The record is zeroed, then the schematic's modules, primitives and links are counted
+    // as the flags ask; with wireless, the wireless inputs each wireless output feeds
+    // (those made during the count left out).
+    ModuleStatistics& GatherStatistics(ModuleStatistics& statistics, bool modules, bool primitives,
+                                       bool links, bool wireless);
+    // A number for a new module, counting up from 1. Past 32766 the numbers wrap: from
+    // then on each is the next one no module of the schematic uses, searched upward and
+    // then from 1; 0 when every number is in use.
+    int16_t NewModuleNumber();
+    // The schematic has unsaved changes (the editor's undo state); the owner hears it.
+    void SetRunFlag(bool flag);
+    bool GetRunFlag() const { return m_runFlag; }
+
     // ---- Registration lists ------------------------------------------------------------
     void AddAboutToCloseListener(IAboutToCloseListener* l) override { m_aboutToCloseListeners.Add(l); }
     void RemoveAboutToCloseListener(IAboutToCloseListener* l) override { m_aboutToCloseListeners.Remove(l); }
@@ -551,6 +577,7 @@ private:
     IHostVoices* m_voices = nullptr;
     CInstStreamFruityIn* m_hostAudioIn = nullptr;
     bool m_moduleNumbersWrapped = false;
+    bool m_runFlag = false;
     std::vector<CSoundProcess*> m_soundProcesses; // changed under the engine lock
     bool m_compiledOnce = false;
     IPluginAudioInput* m_pluginInput = nullptr;

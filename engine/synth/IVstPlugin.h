@@ -26,7 +26,8 @@ class SynthOwnerInterface {
 public:
     virtual ~SynthOwnerInterface() = default;
 
-    virtual void OwnerNotify() = 0;
+    // The schematic has unsaved changes (or no longer has).
+    virtual void SetRunFlag(bool flag) = 0;
     virtual void* OwnerQuery() = 0;
     virtual void OwnerRefresh() = 0;
 };

@@ -32,16 +32,6 @@ bool Alike(CInstWirelessOut* output, CInstWirelessOut* other)
     return output && other && output->MatchesByInput(other);
 }
 
-// The module a property control in property mode builds its properties from: its prefab
-// holder's first field.
-CInstCustom* PropertyPrefabModule(CInst* component)
-{
-    if (!component->IsInPropertyMode())
-        return nullptr;
-    void* holder = component->GetPropertyPrefab();
-    return holder ? *static_cast<CInstCustom**>(holder) : nullptr;
-}
-
 // The Wireless Outs of the module's switched-on prefabs.
 void CollectPrefabOutputs(CInstCustom* module, std::vector<CInstWirelessOut*>& list)
 {

@@ -217,7 +217,7 @@ public:
     void SetLatency(int samples) override;
 
     // ---- SynthOwnerInterface ------------------------------------------------------------
-    void OwnerNotify() override {}
+    void SetRunFlag(bool) override {}
     void* OwnerQuery() override { return nullptr; }
     void OwnerRefresh() override {}
 

@@ -4,6 +4,7 @@
 #include "engine/sound/CSoundProcess.h"
 #include "engine/events/CTimedEventMIDI.h"
 #include "tests/devices/RenderBench.h"
+#include "tests/devices/audio/AudioDeviceBench.h"
 #include "tests/stream/PolyBench.h"
 #include "tests/support/ScopedRunMode.h"
 
@@ -220,6 +221,31 @@ TEST_F(RenderAllocationTest, NotesThroughVoiceBlocksAndTheirEnvelopesAllocateNot
     EXPECT_EQ(count.Stop(), 0);
     EXPECT_NE(sounded[0].back(), 0.0f);
     EXPECT_EQ(sounded[0], sounded[1]);
+}
+
+// The device layers' periods, whatever the back end's period, allocate nothing: every
+// buffer and the FIFO exist from the open.
+TEST(DeviceLayerAllocationTest, AsioAndDirectSoundPeriodsAllocateNothing)
+{
+    AudioDeviceBench bench;
+    bench.control.AddDevice("duplex", 2, 2);
+    bench.control.SetPeriod(40000); // sliced
+    EchoClient asio;
+    AsioSetBlockClient(&asio);
+    ASSERT_TRUE(AsioOpenDriver(0, nullptr));
+    ASSERT_TRUE(AsioStart());
+    EchoClient dsound;
+    ASSERT_TRUE(bench.OpenDuplexDirectSound(&dsound, 2, 100));
+    std::vector<float> floats(2 * 40000, 0.25f);
+    std::vector<int16_t> samples(2 * 100, 7);
+    AllocationCount count;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(bench.control.RunPeriod(floats.data(), floats.data(), 40000));
+        ASSERT_TRUE(bench.dsoundControl.RunPeriod(samples.data(), samples.data(), 100));
+    }
+    EXPECT_EQ(count.Stop(), 0);
+    EXPECT_GT(asio.blockCount, 0);
+    EXPECT_GT(dsound.renderCount, 0);
 }
 
 } // namespace

@@ -62,6 +62,10 @@ const BytesCase kBytes[] = {
     {"mov cl,[eax];", 3, {0x8A, 0x08}},
     {"mov [eax],cl;", 3, {0x88, 0x08}},
     {"cmp rax,5;", 2, {0x48, 0x81, 0xF8, 5, 0, 0, 0}},
+    // The ASIO input's step from one channel buffer to the next: the whole pointer
+    // register advances, so buffers anywhere in the address space are reached.
+    {"add rcx,131072;", 2, {0x48, 0x81, 0xC1, 0, 0, 2, 0}},
+    {"add ecx,131072;", 1, {0x81, 0xC1, 0, 0, 2, 0}},
     {"cmp rax,rbx;", 1, {0x3B, 0xC3}},
     {"movzx rax,-2;", 2, {0x48, 0xC7, 0xC0, 0xFE, 0xFF, 0xFF, 0xFF}},
     {"movsxd rax,ecx;", 2, {0x48, 0x63, 0xC1}},

@@ -215,7 +215,9 @@ const GrammarCase kCases[] = {
     {"\tfld [ecx*4+sine]; ", 1, -1, nullptr},
     {"mov rax,sine; fld [ecx*4+rax];", 2, -1, nullptr},
     // Instructions.
-    {"add rax, 8;", 2, 0, nullptr},
+    // Of the 64-bit arithmetic only compares and the add of an immediate exist.
+    {"sub rax, 8;", 2, 0, nullptr},
+    {"add rax, 8;", 2, -1, nullptr},
     {"mov rax, rbx; push rax; mov cl, eax; mov eax, cl;", 2, -1, nullptr},
     {"dec rax;", 2, 0, nullptr},
     {"shl eax, 256;", 2, 0, nullptr},

@@ -1,0 +1,33 @@
+#pragma once
+// The far side of the audio devices in JACK tests: a client with audio output ports that
+// play a ramp (sample n of the stream is (n + 1) / 65536, the same on every port, plus
+// port / 8) and audio input ports that record what arrives, once asked to, into room
+// made up front.
+#include <memory>
+#include <string>
+#include <vector>
+
+class JackAudioClient {
+public:
+    // Opens the client on the default server and activates it; IsOpen says whether it
+    // worked. Recording keeps at most recordFrames frames per input.
+    JackAudioClient(const std::string& clientName, int inputs, int outputs, size_t recordFrames = 1 << 16);
+    ~JackAudioClient();
+    JackAudioClient(const JackAudioClient&) = delete;
+    JackAudioClient& operator=(const JackAudioClient&) = delete;
+
+    bool IsOpen() const;
+    // The value the ramp plays at sample n on output port.
+    static float RampValue(size_t n, int port);
+    // Inputs record from the next process cycle on.
+    void StartRecording();
+    // Waits (up to 10 s) until every input has recorded frames frames.
+    bool WaitForRecorded(size_t frames);
+    // What input port recorded so far.
+    std::vector<float> Recorded(int port) const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+};

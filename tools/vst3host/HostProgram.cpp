@@ -38,15 +38,19 @@ std::pair<uint32_t, double> ParameterOption(const std::string& name, const std::
             NumberOption<double>(name, text.substr(equals + 1), 0.0, 1.0)};
 }
 
-// X,Y,DX,DY: the press in editor pixels and the move, whole numbers.
+// X,Y,DX,DY: the press in editor pixels (a view is at most 32767 wide and high) and the
+// move, whole numbers; a move of at most 8192 pixels each way keeps the drag's steps,
+// each waited on, to a bounded time.
 EditorDrag DragOption(const std::string& name, const std::string& text)
 {
     std::vector<int> fields;
     std::stringstream parts(text);
     std::string part;
-    while (std::getline(parts, part, ','))
-        fields.push_back(NumberOption<int>(name, part, -65535, 65535));
-    if (fields.size() != 4 || text.back() == ',' || fields[0] < 0 || fields[1] < 0)
+    while (std::getline(parts, part, ',')) {
+        const bool press = fields.size() < 2;
+        fields.push_back(NumberOption<int>(name, part, press ? 0 : -8192, press ? 32767 : 8192));
+    }
+    if (fields.size() != 4 || text.back() == ',')
         throw HostUsageError("invalid value \"" + text + "\" for " + name + " (X,Y,DX,DY)");
     return {fields[0], fields[1], fields[2], fields[3]};
 }

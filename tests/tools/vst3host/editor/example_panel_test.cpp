@@ -345,6 +345,8 @@ TEST_F(ExamplePanelTest, DragsAndPicturesTheHostCannotMakeRenderNothing)
         {"--editor-drag 64,x,0,-160", true, 2},
         {"--editor-drag -1,48,0,-160", true, 2},
         {"--editor-drag 64.5,48,0,-160", true, 2},
+        {"--editor-drag 64,48,0,-8193", true, 2},
+        {"--editor-drag 32768,48,0,-160", true, 2},
         {"--editor-drag", true, 2},
         {"--editor-drag 240,48,0,-160", true, 1}, // starts right of the editor
         {"--editor-drag 64,96,0,-160", true, 1},  // below it

@@ -70,11 +70,13 @@ bool CVstEditorBase::Open(NativeWindow parent)
         }
         m_window->SetEditFlag(false);
         m_window->SetBrowseFlag(false);
-        if (m_root) {
-            const Gdiplus::RectF panel = m_root->GetGuiRect();
+        if (CInstModuleGui* panel = m_root ? m_root->GetCurrentGui() : nullptr) {
+            // The window draws the panel where it is placed on the module's face, so the
+            // view starts at that corner and the panel's top-left is the editor's.
+            const Gdiplus::RectF& placement = panel->GetPlacement();
             const float zoom = Zoom();
-            m_window->GetModifier().SetViewOrigin(Gdiplus::PointF((float(m_root->GetX()) + panel.X) * zoom,
-                                                                  (float(m_root->GetY()) + panel.Y) * zoom));
+            m_window->GetModifier().SetViewOrigin(Gdiplus::PointF((float(m_root->GetX()) + placement.X) * zoom,
+                                                                  (float(m_root->GetY()) + placement.Y) * zoom));
         }
     }
     CInstVSTEditorOpen::SetEditorOpen(m_engine, true);

@@ -1,12 +1,12 @@
 #include "tools/examples/ExampleSchematics.h"
 
+#include "tools/examples/ExamplePanel.h"
+
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/all/AllComponentClasses.h"
 #include "engine/modules/CInstCustom.h"
-#include "engine/modules/CInstModuleGui.h"
 #include "engine/synth/CSynth.h"
 #include "engine/modules/ModuleContents.h"
-#include "engine/protocol/IEditText.h"
 #include "shell/presets/CInstPresetFloat.h"
 #include "shell/presets/CInstPresetString.h"
 #include "stream/CInstMidiToVoices.h"
@@ -28,19 +28,6 @@ constexpr int kModuleType = 1;
 constexpr int kModuleInputType = 138; // takes the type of what it feeds inside
 constexpr int kModuleOutputType = 9;
 constexpr int kModuleGuiType = 1191;
-constexpr int kViewAreaType = 420;
-constexpr int kMouseAreaType = 65;
-constexpr int kDragYType = 108;
-constexpr int kFloatEditType = 11;
-// The vertical drag's inputs and outputs used here, and the preset value's inputs.
-constexpr int16_t kDragSetInput = 4;
-constexpr int16_t kDragValueOutput = 0;
-constexpr int16_t kDragDraggingOutput = 4;
-constexpr int16_t kPresetFloatValue = 1;
-constexpr int16_t kPresetFloatRecording = 8;
-// Minimum, maximum and multiplier of the gain drag: up raises it, a hundred grid squares
-// from bottom to top.
-constexpr std::pair<int16_t, const char*> kGainDragBounds[] = {{1, "0"}, {2, "1"}, {3, "-0.01"}};
 constexpr int kPresetManagerType = 190;
 constexpr int kPresetFloatType = 189;
 constexpr int kPresetStringType = 536;
@@ -133,45 +120,9 @@ void PrepareExampleEngine()
     });
 }
 
-// The module's front panel, 30 x 12 grid squares: the plug-in's editor shows it.
-CInst* AddFrontPanel(ExampleSchematic& example)
+CInst* CreateInExample(ExampleSchematic& example, int type, int x, int y)
 {
-    auto* panel = static_cast<CInstModuleGui*>(Create(*example.synth, example.module, kModuleGuiType, 30, 20));
-    // A framed panel keeps one square free left, top and bottom and three at the right.
-    panel->SetFaceSize(kExamplePanelWidth + 4, kExamplePanelHeight + 2);
-    panel->SetPlacement(Gdiplus::RectF(1, 1, kExamplePanelWidth, kExamplePanelHeight));
-    return panel;
-}
-
-// A drag anywhere on the panel moves the gain: a mouse area over the panel's view area and
-// a vertical drag whose value and dragging flag feed the preset's value and recording
-// inputs; the preset's value sets the drag's value back, so that host changes follow.
-void AddGainDrag(ExampleSchematic& example, CInst* panel, CInst* gain)
-{
-    CSynth& synth = *example.synth;
-    CInstCustom* module = example.module;
-    CInst* viewArea = Create(synth, module, kViewAreaType, 36, 20);
-    CInst* area = Create(synth, module, kMouseAreaType, 40, 20);
-    CInst* drag = Create(synth, module, kDragYType, 44, 20);
-    module->AddLink(panel, 0, viewArea, 0);
-    module->AddLink(panel, 0, area, 0);
-    module->AddLink(viewArea, 0, area, 1);
-    module->AddLink(area, 0, drag, 0);
-    int y = 26;
-    for (const auto& [input, text] : kGainDragBounds) {
-        CInst* edit = Create(synth, module, kFloatEditType, 38, y);
-        if (auto* number = dynamic_cast<IEditText*>(edit)) {
-            number->SetEditText(text);
-            number->CommitEditText();
-        }
-        module->AddLink(edit, 0, drag, input);
-        y += 3;
-    }
-    module->AddLink(drag, kDragValueOutput, gain, kPresetFloatValue);
-    module->AddLink(drag, kDragDraggingOutput, gain, kPresetFloatRecording);
-    module->AddLink(gain, 0, drag, kDragSetInput);
-    // The drag starts from the preset's value, and stores it with the schematic.
-    drag->L2R_TriggerId(drag->NextTriggerId(), kDragSetInput);
+    return Create(*example.synth, example.module, type, x, y);
 }
 
 ExampleSchematic MakeExampleSynth(const CString& folder)
@@ -203,10 +154,12 @@ ExampleSchematic MakeExampleSynth(const CString& folder)
         const char* name;
         float value;
         int codeInput;
-    } parameters[] = {{"Gain", kExampleGain, 3}, {"Tone", kExampleTone, 4}};
-    CInst* gain = nullptr;
+        float knobX;
+    } parameters[] = {{"Gain", kExampleGain, 3, kExampleGainKnobX}, {"Tone", kExampleTone, 4, kExampleToneKnobX}};
+    ExampleKnobParameter knobs[std::size(parameters)] = {};
     int y = 26;
-    for (const auto& p : parameters) {
+    for (size_t k = 0; k < std::size(parameters); ++k) {
+        const auto& p = parameters[k];
         auto* name = static_cast<CInstPresetString*>(Create(synth, module, kPresetStringType, 4, y));
         name->AdoptValues({p.name, {p.name}});
         auto* value = static_cast<CInstPresetFloat*>(Create(synth, module, kPresetFloatType, 10, y));
@@ -214,13 +167,13 @@ ExampleSchematic MakeExampleSynth(const CString& folder)
         module->AddLink(manager, 0, value, 0);
         module->AddLink(name, 0, value, kPresetFloatName);
         module->AddLink(value, 0, voice, p.codeInput);
-        gain = gain ? gain : value;
+        knobs[k] = {name, value, p.knobX};
         y += 6;
     }
     // The code's stream outputs follow its String output.
     module->AddLink(voice, 1, sum, 0);
     AddStereoOutput(example, sum, 0);
-    AddGainDrag(example, AddFrontPanel(example), gain);
+    AddExampleFrontPanel(example, knobs, int(std::size(knobs)));
     return example;
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class CInst;
 class CInstCustom;
 class CSynth;
 
@@ -33,10 +34,14 @@ constexpr float kExampleTone = 0.3f;
 constexpr float kExamplePanelWidth = 30.0f;
 constexpr float kExamplePanelHeight = 12.0f;
 
+// A component of the type made through the factory in the example's module, at (x, y)
+// of the schematic; throws when the factory has none.
+CInst* CreateInExample(ExampleSchematic& example, int type, int x, int y);
+
 // A polyphonic synthesizer: host MIDI in, MIDI to voices, voices to poly, a stream
 // envelope feeding a DSP code oscillator that also applies the gain, the poly-to-mono sum
 // on the host output channels L and R; a preset manager with the parameters "Gain" and
-// "Tone", both read by the code.
+// "Tone", both read by the code; a front panel with a knob for each.
 ExampleSchematic MakeExampleSynth(const CString& folder);
 // A module of count components (code components and their links), for measurements.
 ExampleSchematic MakeLargeSchematic(const CString& folder, int count);

@@ -1,6 +1,7 @@
 #include "tools/vst3host/HostProgram.h"
 
 #include "tools/vst3host/EditorPicture.h"
+#include "tools/hostcommon/AudioLevel.h"
 #include "tools/hostcommon/HostFiles.h"
 #include "tools/hostcommon/HostNumbers.h"
 #include "tools/hostcommon/NoteScript.h"
@@ -8,9 +9,13 @@
 #include "tools/vst3host/Vst3Instance.h"
 #include "tools/vst3host/Vst3Module.h"
 #include "tools/vst3host/Vst3Report.h"
+#include "platform/vst3/Vst3Strings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -31,6 +36,62 @@ std::pair<uint32_t, double> ParameterOption(const std::string& name, const std::
         throw HostUsageError("invalid value \"" + text + "\" for " + name + " (ID=VALUE)");
     return {NumberOption<uint32_t>(name, text.substr(0, equals), 0, 0xFFFFFFFFu),
             NumberOption<double>(name, text.substr(equals + 1), 0.0, 1.0)};
+}
+
+// X,Y,DX,DY: the press in editor pixels (a view is at most 32767 wide and high) and the
+// move, whole numbers; a move of at most 8192 pixels each way keeps the drag's steps,
+// each waited on, to a bounded time.
+EditorDrag DragOption(const std::string& name, const std::string& text)
+{
+    std::vector<int> fields;
+    std::stringstream parts(text);
+    std::string part;
+    while (std::getline(parts, part, ',')) {
+        const bool press = fields.size() < 2;
+        fields.push_back(NumberOption<int>(name, part, press ? 0 : -8192, press ? 32767 : 8192));
+    }
+    if (fields.size() != 4 || text.back() == ',')
+        throw HostUsageError("invalid value \"" + text + "\" for " + name + " (X,Y,DX,DY)");
+    return {fields[0], fields[1], fields[2], fields[3]};
+}
+
+// The drag in the open editor, and the picture after it when one is asked for. Answers
+// the last value of each parameter it edited, as changes for the first block, and reports
+// each one that changed by name.
+std::vector<TimedEvent> DragInEditor(const HostOptions& options, Vst3Instance& instance, std::ostream& out)
+{
+    const std::vector<vst3::ParameterInfo> parameters = instance.Parameters();
+    std::vector<double> before;
+    for (const vst3::ParameterInfo& p : parameters)
+        before.push_back(instance.ParameterValue(p.id));
+    const size_t earlier = instance.Handler().Calls().size();
+    {
+        EditorSession session(instance, &*options.editorDrag);
+        session.Drag(*options.editorDrag);
+        if (!options.editorPng.empty()) {
+            session.Settle();
+            session.WritePicture(options.editorPng, out);
+        }
+    }
+    std::vector<TimedEvent> edits;
+    const std::vector<HandlerCall> calls = instance.Handler().Calls();
+    for (size_t i = earlier; i < calls.size(); ++i) {
+        if (calls[i].kind != HandlerCall::Kind::PerformEdit)
+            continue;
+        auto edit = std::find_if(edits.begin(), edits.end(), [&](const TimedEvent& e) { return e.id == calls[i].id; });
+        if (edit == edits.end())
+            edit = edits.insert(edits.end(), TimedEvent{.kind = TimedEvent::Kind::Parameter, .id = calls[i].id});
+        edit->value = calls[i].value;
+    }
+    for (const TimedEvent& edit : edits)
+        for (size_t p = 0; p < parameters.size(); ++p) {
+            if (parameters[p].id != edit.id || before[p] == edit.value)
+                continue;
+            char values[64];
+            std::snprintf(values, sizeof values, " %f -> %f", before[p], edit.value);
+            out << vst3::Utf16ToUtf8(vst3::FieldText(parameters[p].title)) << values << '\n';
+        }
+    return edits;
 }
 
 // The program and the values asked for, each refusal an error.
@@ -69,7 +130,11 @@ const char* HostUsage()
            "  --program N         program N chosen before rendering\n"
            "  --set ID=VALUE      parameter ID set to the normalized VALUE (0-1) before\n"
            "                      rendering; may be repeated\n"
-           "  --editor-png FILE   the editor's picture after rendering (needs an X display)\n";
+           "  --editor-png FILE   the editor's picture after rendering (needs an X display)\n"
+           "  --editor-drag X,Y,DX,DY\n"
+           "                      before rendering, a left-button drag in the editor from\n"
+           "                      pixel (X, Y) by (DX, DY); its edits reach the first block,\n"
+           "                      and --editor-png is taken after it\n";
 }
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args)
@@ -101,6 +166,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             options.saveState = value();
         else if (arg == "--editor-png")
             options.editorPng = value();
+        else if (arg == "--editor-drag")
+            options.editorDrag = DragOption(arg, value());
         else if (arg == "--program")
             options.program = NumberOption<int>(arg, value(), 0, 0x7FFFFFFF);
         else if (arg == "--set")
@@ -144,6 +211,14 @@ void RunHost(const HostOptions& options, std::ostream& out)
     if (!options.loadState.empty() && !instance.SetState(ReadFileBytes(options.loadState)))
         throw Vst3HostError(options.loadState + ": the plug-in refused the state");
     ApplyControllerSettings(options, instance, out);
+    // A picture that cannot be taken fails the run before anything is written.
+    if (!options.editorPng.empty() && !options.editorDrag)
+        EditorSession::CheckAvailable(instance);
+    if (options.editorDrag) {
+        // At the first sample, before the notes there.
+        const std::vector<TimedEvent> edits = DragInEditor(options, instance, out);
+        timeline.insert(timeline.begin(), edits.begin(), edits.end());
+    }
 
     const vst3::int32 channels = instance.AudioChannelCount(vst3::kOutput);
     if (channels == 0)
@@ -164,8 +239,11 @@ void RunHost(const HostOptions& options, std::ostream& out)
     output.Close();
     out << "wrote " << settings.frames << " frames of " << channels << " channels to "
         << options.output << '\n';
+    out << "output level: ";
+    PrintLevel(out, MeasureLevel(ReadWav(options.output)));
+    out << '\n';
 
-    if (!options.editorPng.empty())
+    if (!options.editorPng.empty() && !options.editorDrag)
         WriteEditorPicture(instance, options.editorPng, out);
 
     if (!options.saveState.empty()) {

@@ -4,6 +4,7 @@
 // state).
 #include "tools/hostcommon/HostError.h"
 #include "tools/hostcommon/WavFile.h"
+#include "tools/vst3host/EditorSession.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -37,8 +38,12 @@ struct HostOptions {
     // the controller.
     std::optional<int> program;
     std::vector<std::pair<uint32_t, double>> parameters;
-    // After rendering: the editor's picture as a PNG (needs an X display).
+    // After rendering: the editor's picture as a PNG (needs an X display); with a drag,
+    // taken after the drag instead.
     std::string editorPng;
+    // Before rendering, with the editor open: a drag of the pointer; the edits it makes
+    // reach the processor as parameter changes in the first block.
+    std::optional<EditorDrag> editorDrag;
 };
 
 const char* HostUsage();

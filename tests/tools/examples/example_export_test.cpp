@@ -1,12 +1,15 @@
-// The example synth exported as a VST 3 bundle: what the stream holds, cancel, the
-// editor's bitmap pool, and the bundle loaded and rendered by the test host.
+// The example synth exported as a VST 3 bundle: what the stream holds, its module and
+// front panel stored and loaded again, cancel, the editor's bitmap pool, and the bundle
+// loaded and rendered by the test host.
 #include "tools/examples/ExampleSchematics.h"
 
 #include "engine/modules/CInstCustom.h"
+#include "engine/modules/CInstModuleGui.h"
 #include "engine/synth/CSynth.h"
 #include "engine/modules/ExportProgress.h"
 #include "engine/modules/ModuleContents.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"
 #include "base/CBitmapPool.h"
@@ -180,6 +183,84 @@ TEST_F(ExampleExport, TheStreamReadsBackAsWrittenPlainAndZipped)
         EXPECT_EQ(loaded->GetContents().GetComponents()[size_t(index)]->GetTypeId(), 190);
         EXPECT_EQ(delayPath, 0);
     }
+}
+
+// The module as a schematic stores it.
+std::vector<BYTE> SavedModule(CInstCustom& module)
+{
+    CMemFile file(1024);
+    {
+        CArchive ar(&file, CArchive::store);
+        module.Save(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(size_t(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(bytes.data(), UINT(bytes.size()));
+    return bytes;
+}
+
+// The module's front panel painted at zoom 8 straight onto a bitmap, row by row.
+std::vector<Gdiplus::ARGB> PanelPixels(CInstCustom& module)
+{
+    CInstModuleGui* panel = module.GetCurrentGui();
+    if (!panel)
+        return {};
+    constexpr int kWidth = 240, kHeight = 96;
+    Gdiplus::Bitmap bitmap(kWidth, kHeight, Gdiplus::PixelFormat32bppARGB);
+    {
+        Gdiplus::Graphics graphics(&bitmap);
+        panel->PaintPanel(0, 0, &graphics, 8, nullptr, false);
+        graphics.Flush(Gdiplus::FlushIntentionSync);
+    }
+    std::vector<Gdiplus::ARGB> pixels;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            Gdiplus::Color c;
+            bitmap.GetPixel(x, y, &c);
+            pixels.push_back(c.GetValue());
+        }
+    return pixels;
+}
+
+// The module of a record in a module of its own in the engine.
+CInstCustom* LoadModule(CSynth& synth, const std::vector<BYTE>& record)
+{
+    auto* module = new CInstCustom(0, &synth, synth.GetTopModule(), 10, 10);
+    synth.GetTopModule()->GetContents().AddComponent(module);
+    CMemFile file(const_cast<BYTE*>(record.data()), UINT(record.size()));
+    CArchive ar(&file, CArchive::load);
+    // The record starts with the module's type, which the loader reads.
+    SHORT type = 0;
+    ar >> type;
+    EXPECT_EQ(type, 1);
+    module->Load(ar, 157);
+    return module;
+}
+
+// The first load settles what the schematic built in code left open (the MIDI input's
+// type, the code's compiled connectors are not stored again); from there a load and a
+// save give the same bytes. Its front panel paints the same pixels built and loaded.
+TEST_F(ExampleExport, TheModuleLoadsAndSavesAlikeAndItsPanelPaintsAlike)
+{
+    ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok);
+    ExampleSchematic example = MakeExampleSynth(m_folder.c_str());
+    CSynth first, second;
+    CInstCustom* loaded = LoadModule(first, SavedModule(*example.module));
+    const std::vector<BYTE> saved = SavedModule(*loaded);
+    CInstCustom* again = LoadModule(second, saved);
+    const std::vector<BYTE> resaved = SavedModule(*again);
+    const auto differ = std::mismatch(saved.begin(), saved.end(), resaved.begin(), resaved.end());
+    EXPECT_TRUE(differ.first == saved.end() && differ.second == resaved.end())
+        << "saved again, byte for byte: " << saved.size() << " and " << resaved.size() << " bytes, first apart at "
+        << (differ.first - saved.begin());
+
+    const std::vector<Gdiplus::ARGB> built = PanelPixels(*example.module);
+    ASSERT_EQ(built.size(), size_t(240 * 96));
+    EXPECT_GT(std::count(built.begin(), built.end(), built.front()), 240 * 96 / 2) << "mostly the panel colour";
+    EXPECT_NE(std::count(built.begin(), built.end(), built.front()), 240 * 96) << "and the knobs";
+    EXPECT_EQ(PanelPixels(*loaded), built);
+    EXPECT_EQ(PanelPixels(*again), built);
 }
 
 TEST_F(ExampleExport, CancelWritesNoFileAndShowsNoMessage)

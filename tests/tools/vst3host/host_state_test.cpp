@@ -279,18 +279,20 @@ TEST_F(HostState, HostValuesOutOfRangeAreHeldOrRefused)
     EXPECT_GT(Peak(after), 0.01);
     EXPECT_LT(Peak(after), 2.0);
 
-    // A state may hold any finite value the schematic itself could have set: it is kept,
-    // and the host is shown the normalized value it stands for.
+    // A state may hold any finite value: the schematic takes it as it would a value it
+    // set itself, and the host is shown the normalized value it stands for. The example's
+    // Tone knob sets the value back from its drag, which keeps to the knob's 0 to 1.
     const std::vector<uint8_t> good = *instance.GetState();
     struct StoredCase {
         float stored;
         double shown;
-    } const stored[] = {{2.0f, 1.0}, {-5.0f, 0.0}, {3e38f, 1.0}, {0.75f, 0.75}};
+        float kept;
+    } const stored[] = {{2.0f, 1.0, 1.0f}, {-5.0f, 0.0, 0.0f}, {3e38f, 1.0, 1.0f}, {0.75f, 0.75, 0.75f}};
     for (const StoredCase& c : stored) {
         SCOPED_TRACE(c.stored);
         ASSERT_TRUE(instance.SetState(WithFloat(good, StateLayout::tone, c.stored)));
         EXPECT_DOUBLE_EQ(instance.ParameterValue(kTone), c.shown);
-        EXPECT_EQ(StateValue(*instance.GetState(), StateLayout::tone), c.stored);
+        EXPECT_EQ(StateValue(*instance.GetState(), StateLayout::tone), c.kept);
         const double peak = Peak(Render(instance, Phrase(), 0.05));
         EXPECT_TRUE(std::isfinite(peak));
     }

@@ -4,6 +4,7 @@
 // open, a drag on the panel as host edits, the test host's picture against the VST 3
 // host's, and a load without a display.
 #include "EditorHost.h"
+#include "tools/examples/ExamplePanel.h"
 
 #include "../../vst3host/ProductBundle.h"
 #include "tools/hostcommon/HostFiles.h"
@@ -133,9 +134,21 @@ TEST_F(Vst2EditorTest, ThePanelKeepsItsStateAcrossCloseAndOpen)
     ASSERT_TRUE(instance->EditorRect(rect));
     const Window first = screen->NewWindow(rect.right, rect.bottom);
     ASSERT_EQ(Open(*instance, first), 1);
-    instance->SetParameter(0, 0.9f);
     instance->Dispatch(vst2::effEditIdle);
-    const std::vector<uint32_t> shown = screen->Pixels(first, rect.right, rect.bottom);
+    const std::vector<uint32_t> opened = screen->Pixels(first, rect.right, rect.bottom);
+    instance->SetParameter(0, 0.9f);
+    // The Gain knob repaints at the window's next tick.
+    std::vector<uint32_t> shown = opened;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (shown == opened && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        instance->Dispatch(vst2::effEditIdle);
+        shown = screen->Pixels(first, rect.right, rect.bottom);
+    }
+    EXPECT_NE(shown, opened) << "the host's change shows on the panel";
+    // Anything else the tick paints has arrived too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    shown = screen->Pixels(first, rect.right, rect.bottom);
     const std::vector<uint8_t> chunk = instance->GetChunk();
     ASSERT_FALSE(chunk.empty());
     instance->Dispatch(vst2::effEditClose);
@@ -219,8 +232,8 @@ TEST_F(Vst2EditorTest, TheTestHostWritesTheSamePictureAsTheVst3Host)
             }
     }
     EXPECT_EQ(pixels[0], pixels[1]);
-    EXPECT_GT(std::count(pixels[0].begin(), pixels[0].end(), 0xFFD7D7D7u), 240 * 96 / 2)
-        << "the panel draws its canvas";
+    EXPECT_GT(std::count(pixels[0].begin(), pixels[0].end(), 0xFF000000u | kExamplePanelColour), 240 * 96 / 2)
+        << "the example's panel colour";
 }
 
 // The host says why it writes no picture, and fails.

@@ -9,6 +9,7 @@
 #include "tools/hostcommon/HostFiles.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -26,20 +27,37 @@ inline CInstModuleGui* AddPassingPanel(StereoProduct& product)
     return panel;
 }
 
+// The test host's command line for the bundle, writing out.wav of the folder: the host
+// runs with a home of its own, its leak check leaves out what system libraries keep, and
+// what it prints goes to host.txt of the folder.
+inline std::string HostCommand(const TempFolder& folder, const std::string& bundle, const std::string& options)
+{
+    const std::string home = (folder.Path() / "home").string();
+    return "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home +
+           "/data' LSAN_OPTIONS=suppressions='" CORVANE_LSAN_SUPPRESSIONS "' '" + CORVANE_VST3HOST + "' '" + bundle +
+           "' '" + (folder.Path() / "out.wav").string() + "' " + options + " >'" +
+           (folder.Path() / "host.txt").string() + "' 2>&1";
+}
+
+// A PNG file as a bitmap; null when it is missing or not a picture.
+inline std::unique_ptr<Gdiplus::Bitmap> ReadPicture(const std::string& png)
+{
+    Gdiplus::StartGdiplusForProcess();
+    std::error_code error;
+    if (!std::filesystem::exists(png, error))
+        return nullptr;
+    const std::vector<uint8_t> bytes = ReadFileBytes(png);
+    return std::unique_ptr<Gdiplus::Bitmap>(Gdiplus::Bitmap::FromMemory(bytes.data(), bytes.size()));
+}
+
 // Null (with a test failure) when the host fails or writes no picture.
-inline std::unique_ptr<Gdiplus::Bitmap> HostEditorPicture(const TempFolder& folder, const std::string& bundle)
+inline std::unique_ptr<Gdiplus::Bitmap> HostEditorPicture(const TempFolder& folder, const std::string& bundle,
+                                                          const std::string& options = "")
 {
     const std::string png = (folder.Path() / "panel.png").string();
-    const std::string home = (folder.Path() / "home").string();
-    const std::string command = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home +
-                                "/data' LSAN_OPTIONS=suppressions='" CORVANE_LSAN_SUPPRESSIONS "' '" +
-                                CORVANE_VST3HOST + "' '" + bundle + "' '" + (folder.Path() / "out.wav").string() +
-                                "' --seconds 0.1 --editor-png '" + png + "' >'" +
-                                (folder.Path() / "host.txt").string() + "' 2>&1";
+    const std::string command = HostCommand(folder, bundle, "--seconds 0.1 --editor-png '" + png + "' " + options);
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(folder.Path() / "host.txt");
-    Gdiplus::StartGdiplusForProcess();
-    const std::vector<uint8_t> bytes = ReadFileBytes(png);
-    std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromMemory(bytes.data(), bytes.size()));
+    std::unique_ptr<Gdiplus::Bitmap> picture = ReadPicture(png);
     EXPECT_NE(picture, nullptr) << "no editor picture";
     return picture;
 }

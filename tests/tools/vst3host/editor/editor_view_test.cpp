@@ -1,13 +1,10 @@
-// The plug-in's editor view through the real deliverable under a private Xvfb: the test
-// host's front-panel picture, the view's answers to the host (names, types, sizes, parents
-// that are gone or change), and many view cycles.
+// The plug-in's editor view through the real deliverable under a private Xvfb: the view's
+// answers to the host (names, types, sizes, parents that are gone or change), a drag on
+// the panel, and many view cycles.
 #include "../ProductBundle.h"
 #include "tests/platform/window/x11/XvfbServer.h"
 
-#include "platform/gdiplus/Gdiplus.h"
-#include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/vst3/IPlugView.h"
-#include "tools/hostcommon/HostFiles.h"
 #include "tools/vst3host/Vst3Instance.h"
 #include "tests/platform/window/x11/HostScreen.h"
 
@@ -52,36 +49,6 @@ protected:
     std::unique_ptr<HostScreen> m_screen;
     Display* m_display = nullptr;
 };
-
-TEST_F(EditorViewTest, TheTestHostWritesTheFrontPanelOnTheCanvasAndGrid)
-{
-    const std::string png = (folder.Path() / "front-panel.png").string();
-    // The host runs with a home of its own, and its leak check leaves out what system
-    // libraries keep.
-    const std::string home = (folder.Path() / "home").string();
-    const std::string command = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home +
-                                "/data' LSAN_OPTIONS=suppressions='" CORVANE_LSAN_SUPPRESSIONS "' '" +
-                                CORVANE_VST3HOST + "' '" + bundle + "' '" +
-                                (folder.Path() / "out.wav").string() + "' --seconds 0.1 --editor-png '" + png +
-                                "' >'" + (folder.Path() / "host.txt").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(folder.Path() / "host.txt");
-    Gdiplus::StartGdiplusForProcess();
-    const std::vector<uint8_t> bytes = ReadFileBytes(png);
-    std::unique_ptr<Gdiplus::Bitmap> picture(Gdiplus::Bitmap::FromMemory(bytes.data(), bytes.size()));
-    ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->GetWidth(), 240u);
-    EXPECT_EQ(picture->GetHeight(), 96u);
-    int canvas = 0, grid = 0;
-    for (int y = 0; y < 96; ++y)
-        for (int x = 0; x < 240; ++x) {
-            Gdiplus::Color c;
-            picture->GetPixel(x, y, &c);
-            canvas += (c.GetValue() | 0xFF000000u) == 0xFFD7D7D7u;
-            grid += (c.GetValue() | 0xFF000000u) == 0xFFCDCDCDu || (c.GetValue() | 0xFF000000u) == 0xFFC0C0C0u;
-        }
-    EXPECT_GT(canvas, 240 * 96 / 2) << "the panel draws nothing: canvas colour";
-    EXPECT_GT(grid, 240 + 96) << "and the grid lines";
-}
 
 TEST_F(EditorViewTest, OnlyTheNameEditorGivesAView)
 {

@@ -5,6 +5,9 @@
 #include "components/hardware/alarmbox/CInstEmacsys.h"
 #include "components/hardware/alarmbox/CInstEmacsysGSM.h"
 #include "components/hardware/hid/CInstHID.h"
+#include "components/hardware/gamepad/CInstDirectInputJoystick.h"
+#include "components/hardware/gamepad/CInstDirectInputJoystickList.h"
+#include "components/hardware/gamepad/CInstXBox360.h"
 #include "components/hardware/phidgets/CInstPhidgets8_8_8LCD.h"
 #include "components/hardware/phidgets/CInstPhidgetsIR.h"
 #include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
@@ -65,6 +68,9 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstPhidgetsEncoder", &CreateInstOf<CInstPhidgetsEncoder>},
     {"CInstEmacsys", &CreateInstOf<CInstEmacsys>},
     {"CInstEmacsysGSM", &CreateInstOf<CInstEmacsysGSM>},
+    {"CInstDirectInputJoystick", &CreateInstOf<CInstDirectInputJoystick>},
+    {"CInstDirectInputJoystickList", &CreateInstOf<CInstDirectInputJoystickList>},
+    {"CInstXBox360", &CreateInstOf<CInstXBox360>},
 };
 
 } // namespace

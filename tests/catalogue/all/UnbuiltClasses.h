@@ -11,8 +11,8 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",
     "CInstBitmapGetAt", "CInstBitmapResize", "CInstBitmapSH", "CInstBitmapSave",
     "CInstBitmapSize", "CInstBitmapToView", "CInstClearAudio",
-    "CInstColourDialog", "CInstDSInDevices", "CInstDSInSelect", "CInstDirectInputJoystick",
-    "CInstDirectInputJoystickList", "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll", "CInstFileDialog",
+    "CInstColourDialog", "CInstDSInDevices", "CInstDSInSelect",
+    "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll", "CInstFileDialog",
     "CInstFindFiles", "CInstFolderDialog", "CInstFrameDll", "CInstGenerateGuid", "CInstGetPixel",
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstHDSerial", "CInstIndexSelector",
     "CInstLowLevel", "CInstMAC", "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
@@ -20,6 +20,6 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamFruityIn", "CInstStreamRubyToMono",
     "CInstStreamToRuby", "CInstViewResize", "CInstViewWindow", "CInstWiiNunchuck", "CInstWiimote",
     "CInstWiimoteIR",
-    "CInstXBox360", "CInstXSettings", "CInstXimea",
+    "CInstXSettings", "CInstXimea",
 };
 // clang-format on

@@ -8,6 +8,9 @@
 #include "components/hardware/gamepad/CInstDirectInputJoystick.h"
 #include "components/hardware/gamepad/CInstDirectInputJoystickList.h"
 #include "components/hardware/gamepad/CInstXBox360.h"
+#include "components/hardware/wii/CInstWiiNunchuck.h"
+#include "components/hardware/wii/CInstWiimote.h"
+#include "components/hardware/wii/CInstWiimoteIR.h"
 #include "components/hardware/phidgets/CInstPhidgets8_8_8LCD.h"
 #include "components/hardware/phidgets/CInstPhidgetsIR.h"
 #include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
@@ -71,6 +74,9 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstDirectInputJoystick", &CreateInstOf<CInstDirectInputJoystick>},
     {"CInstDirectInputJoystickList", &CreateInstOf<CInstDirectInputJoystickList>},
     {"CInstXBox360", &CreateInstOf<CInstXBox360>},
+    {"CInstWiimote", &CreateInstOf<CInstWiimote>},
+    {"CInstWiimoteIR", &CreateInstOf<CInstWiimoteIR>},
+    {"CInstWiiNunchuck", &CreateInstOf<CInstWiiNunchuck>},
 };
 
 } // namespace

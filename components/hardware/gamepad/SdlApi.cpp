@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 
 namespace {
 
@@ -39,6 +40,7 @@ constexpr const char* kNames[] = {
 };
 
 static_assert(sizeof(SdlApi) == std::size(kNames) * sizeof(FARPROC));
+static_assert(std::is_trivially_copyable_v<SdlApi>);
 
 bool Bind(SdlApi& api)
 {

@@ -18,8 +18,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstLowLevel", "CInstMAC", "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
     "CInstMultiLineEdit", "CInstRacing", "CInstSignalAnalyser", "CInstStreamAsioIn", "CInstStreamAsioOut",
     "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamFruityIn", "CInstStreamRubyToMono",
-    "CInstStreamToRuby", "CInstViewResize", "CInstViewWindow", "CInstWiiNunchuck", "CInstWiimote",
-    "CInstWiimoteIR",
+    "CInstStreamToRuby", "CInstViewResize", "CInstViewWindow",
     "CInstXSettings", "CInstXimea",
 };
 // clang-format on

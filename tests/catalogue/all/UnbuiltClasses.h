@@ -16,7 +16,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstFindFiles", "CInstFolderDialog", "CInstFrameDll", "CInstGenerateGuid", "CInstGetPixel",
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstHDSerial", "CInstIndexSelector",
     "CInstLowLevel", "CInstMAC", "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
-    "CInstMultiLineEdit", "CInstRacing", "CInstSignalAnalyser", "CInstStreamAsioIn", "CInstStreamAsioOut",
+    "CInstMultiLineEdit", "CInstSignalAnalyser", "CInstStreamAsioIn", "CInstStreamAsioOut",
     "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamFruityIn", "CInstStreamRubyToMono",
     "CInstStreamToRuby", "CInstViewResize", "CInstViewWindow",
     "CInstXSettings", "CInstXimea",

@@ -18,21 +18,30 @@ protected:
     RacingBench() { m_bench.Catalogue().Define(kRacingType, {ctBoolean}, {ctBoolean, ctString}); }
     ~RacingBench() override
     {
-        for (CInst* component : m_made) {
-            m_bench.Top()->GetContents().RemoveComponent(component);
-            delete component;
-        }
+        DestroyOwned();
         SyncEventQueue::Get().Drain();
     }
 
     CTestRacing* MakeRacing(CValueInst** read = nullptr)
     {
-        auto* racing = m_bench.Make<CTestRacing>(kRacingType);
-        m_made.insert(m_made.begin(), racing);
+        auto* racing = MakeOwned<CTestRacing>(kRacingType);
         racing->shared = &m_shared;
         CValueInst* value = LinkBool(racing, 0, false);
         if (read)
             *read = value;
+        return racing;
+    }
+    // A reading that has received its first record, with a probe on both outputs that has
+    // recorded nothing yet.
+    CTestRacing* Receiving(CValueInst*& read, CProbeInst*& probe)
+    {
+        m_sdk.SetLayout(4, {{TelemetryType::int32, 0, 1, "Gear"}});
+        CTestRacing* racing = MakeRacing(&read);
+        probe = Probe(racing, 2);
+        Set(racing, read, true);
+        m_sdk.Publish({1, 0, 0, 0});
+        EXPECT_TRUE(DrainUntil([&] { return racing->R2L_GetBoolean(0, 0); }));
+        probe->triggers.clear();
         return racing;
     }
     static void Set(CInst* racing, CValueInst* read, bool value)
@@ -56,7 +65,6 @@ protected:
 
     CFakeTelemetrySdk m_sdk;
     CSharedTelemetry m_shared{m_sdk};
-    std::vector<CInst*> m_made;
 };
 
 } // namespace racing_test

@@ -234,14 +234,9 @@ TEST_F(RacingTest, AnEarlyFalseDoesNothingAndTheReadingGoesOn)
 
 TEST_F(RacingTest, ASimulatorThatGoesAwayEndsTheReadingAndALaterTrueStartsAgain)
 {
-    m_sdk.SetLayout(4, {{TelemetryType::int32, 0, 1, "Gear"}});
     CValueInst* read = nullptr;
-    CTestRacing* racing = MakeRacing(&read);
-    CProbeInst* probe = Probe(racing, 2);
-    Set(racing, read, true);
-    m_sdk.Publish({1, 0, 0, 0});
-    ASSERT_TRUE(DrainUntil([&] { return racing->R2L_GetBoolean(0, 0); }));
-    Fired(probe);
+    CProbeInst* probe = nullptr;
+    CTestRacing* racing = Receiving(read, probe);
     m_sdk.SetConnected(false);
     ASSERT_TRUE(DrainUntil([&] { return !racing->R2L_GetBoolean(0, 0); }));
     EXPECT_EQ(Fired(probe), (std::vector<int>{0}));
@@ -271,8 +266,7 @@ TEST_F(RacingTest, WithoutASimulatorTheReadingEndsWithoutReceiving)
 
 TEST_F(RacingTest, TheProcessKitFindsNoSimulator)
 {
-    auto* racing = m_bench.Make<CInstRacing>(kRacingType);
-    m_made.insert(m_made.begin(), racing);
+    auto* racing = MakeOwned<CInstRacing>(kRacingType);
     CValueInst* read = LinkBool(racing, 0, true);
     CProbeInst* probe = Probe(racing, 2);
     TriggerInput(racing, 0);
@@ -285,14 +279,9 @@ TEST_F(RacingTest, TheProcessKitFindsNoSimulator)
 
 TEST_F(RacingTest, LeavingTheEngineStopsAndJoinsTheWorker)
 {
-    m_sdk.SetLayout(4, {{TelemetryType::int32, 0, 1, "Gear"}});
     CValueInst* read = nullptr;
-    CTestRacing* racing = MakeRacing(&read);
-    CProbeInst* probe = Probe(racing, 2);
-    Set(racing, read, true);
-    m_sdk.Publish({1, 0, 0, 0});
-    ASSERT_TRUE(DrainUntil([&] { return racing->R2L_GetBoolean(0, 0); }));
-    Fired(probe);
+    CProbeInst* probe = nullptr;
+    CTestRacing* racing = Receiving(read, probe);
     racing->Unregister();
     EXPECT_EQ(Fired(probe), (std::vector<int>{0}));
     EXPECT_EQ(m_shared.Users(), 0);

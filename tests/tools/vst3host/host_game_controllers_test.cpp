@@ -26,38 +26,27 @@ namespace {
 using namespace host_test;
 using ::testing::HasSubstr;
 
-constexpr int kAfterLoad = 258, kNot = 256, kPad = 1093, kWiimote = 583, kRacing = 1090, kManager = 190, kFloat = 189,
-              kString = 536;
+constexpr int kAfterLoad = 258, kNot = 256, kPad = 1093, kWiimote = 583, kRacing = 1090;
 
 // after load -> (pad, telemetry: not ->) controller -> connected -> preset float "Connected".
 std::string WriteControllerBundle(const TempFolder& folder, int controllerType)
 {
-    StereoProduct product;
-    CInstCustom* root = product.root;
-    for (int c = 0; c < 2; ++c)
-        root->AddLink(product.in[c], 0, product.out[c], 0);
-    CInst* loaded = product.Make(root, kAfterLoad, 10, 30);
-    CInst* controller = product.Make(root, controllerType, 30, 30);
-    if (controllerType != kWiimote) {
-        // The pad and the telemetry start on a trigger that carries true; an unlinked not
-        // gives it.
-        CInst* truth = product.Make(root, kNot, 20, 30);
-        root->AddLink(loaded, 0, truth, 0);
-        root->AddLink(truth, 0, controller, 1);
-    } else {
-        root->AddLink(loaded, 0, controller, 0);
-    }
-    CInst* manager = product.Make(root, kManager, 10, 10);
-    auto* name = static_cast<CInstPresetString*>(product.Make(root, kString, 20, 10));
-    name->AdoptValues({"Connected", {"Connected"}});
-    CInst* connected = product.Make(root, kFloat, 40, 20);
-    root->AddLink(name, 0, connected, 2);
-    root->AddLink(manager, 0, connected, 0);
-    root->AddLink(controller, 0, connected, 1);
-    const std::string bundle = WriteNamedBundle(folder, "Controller", 0x3456789e, *root);
-    const fs::path beside = fs::path(bundle) / "Contents" / Vst3Module::MachineFolder() / "libxwiimote.so.2";
-    fs::create_symlink(CORVANE_FAKE_XWIIMOTE, beside);
-    return bundle;
+    return WriteDeviceProduct(folder, "Controller", 0x3456789e, CORVANE_FAKE_XWIIMOTE, "libxwiimote.so.2",
+                              [&](StereoProduct& product) {
+                                  CInstCustom* root = product.root;
+                                  CInst* loaded = product.Make(root, kAfterLoad, 10, 30);
+                                  CInst* controller = product.Make(root, controllerType, 30, 30);
+                                  if (controllerType == kWiimote) {
+                                      root->AddLink(loaded, 0, controller, 0);
+                                      return controller;
+                                  }
+                                  // The pad and the telemetry start on a trigger that carries
+                                  // true; an unlinked not gives it.
+                                  CInst* truth = product.Make(root, kNot, 20, 30);
+                                  root->AddLink(loaded, 0, truth, 0);
+                                  root->AddLink(truth, 0, controller, controllerType == kPad ? 1 : 0);
+                                  return controller;
+                              });
 }
 
 // A virtual game pad attached to the process's SDL while it lives.

@@ -88,40 +88,23 @@ protected:
         auto& catalogue = m_bench.Catalogue();
         std::vector<int> joystickOutputs = {ctBoolean, ctIntArray};
         joystickOutputs.resize(14, ctFloat);
-        catalogue.Define(kJoystickType, Entries({ctString, ctBoolean}), Entries(joystickOutputs));
+        catalogue.Define(kJoystickType, ConnectorRows({ctString, ctBoolean}), ConnectorRows(joystickOutputs));
         catalogue.Define(kListType, {ctTrigger}, {ctStringArray, ctStringArray});
         std::vector<int> padOutputs(15, ctBoolean);
         padOutputs.resize(21, ctFloat);
-        catalogue.Define(kPadType, Entries({ctInt, ctBoolean, ctFloat, ctFloat}), Entries(padOutputs));
-        catalogue.Define(kWideProbeType, Entries(std::vector<int>(kWideProbeInputs, ctTrigger)), {});
+        catalogue.Define(kPadType, ConnectorRows({ctInt, ctBoolean, ctFloat, ctFloat}), ConnectorRows(padOutputs));
+        catalogue.Define(kWideProbeType, ConnectorRows(std::vector<int>(kWideProbeInputs, ctTrigger)), {});
         ResetVendorLibraryFiles(VendorFamily::xinput);
         ResetDriverProbeWarnings();
         ASSERT_NE(StartedSdl(), nullptr);
     }
     void TearDown() override
     {
-        for (CInst* component : m_made) {
-            m_bench.Top()->GetContents().RemoveComponent(component);
-            delete component;
-        }
+        DestroyOwned();
         ResetVendorLibraryFiles(VendorFamily::xinput);
         ResetDriverProbeWarnings();
     }
 
-    static std::vector<TestConnectorEntry> Entries(const std::vector<int>& types)
-    {
-        std::vector<TestConnectorEntry> entries;
-        for (int type : types)
-            entries.push_back({type});
-        return entries;
-    }
-    template <class T>
-    T* MakeComponent(int type)
-    {
-        auto* component = m_bench.Make<T>(type);
-        m_made.insert(m_made.begin(), component); // destroyed before what it links to
-        return component;
-    }
     CProbeInst* WideProbe(CInst* component, int outputs)
     {
         auto* probe = m_bench.Make<CProbeInst>(kWideProbeType);
@@ -136,7 +119,6 @@ protected:
         return controller;
     }
 
-    std::vector<CInst*> m_made;
 };
 
 } // namespace gamepad_test

@@ -21,7 +21,7 @@ class JoystickTest : public GamepadBench {
 protected:
     CInstDirectInputJoystick* MakeJoystick(const char* instance = "")
     {
-        auto* joystick = MakeComponent<CInstDirectInputJoystick>(kJoystickType);
+        auto* joystick = MakeOwned<CInstDirectInputJoystick>(kJoystickType);
         m_instance = LinkString(joystick, 0, instance);
         m_connect = LinkBool(joystick, 1, false);
         return joystick;
@@ -115,7 +115,7 @@ TEST_F(JoystickTest, ATickSendsOnlyWhatChangedWithOneCallId)
 
 TEST_F(JoystickTest, TheListNamesControllersInOrderAndItsTextOpensThatOne)
 {
-    CInstDirectInputJoystickList* list = MakeComponent<CInstDirectInputJoystickList>(kListType);
+    CInstDirectInputJoystickList* list = MakeOwned<CInstDirectInputJoystickList>(kListType);
     CProbeInst* listProbe = Probe(list, 2);
     TriggerInput(list, 0);
     EXPECT_EQ(list->R2L_GetStringArray(0, 0), nullptr); // none attached
@@ -188,7 +188,7 @@ class PadTest : public GamepadBench {
 protected:
     CInstXBox360* MakePad(int index = 0)
     {
-        auto* pad = MakeComponent<CInstXBox360>(kPadType);
+        auto* pad = MakeOwned<CInstXBox360>(kPadType);
         LinkInt(pad, 0, index);
         m_connect = LinkBool(pad, 1, false);
         m_left = LinkFloat(pad, 2, 0.0f);
@@ -331,7 +331,7 @@ TEST_F(PadTest, AMissingLibraryShowsItsMessageOnceAndNothingConnects)
     EXPECT_NE(shown[0].find("libSDL2-2.0.so.0"), std::string::npos);
 
     // The joystick and the list take no message of their own.
-    CInstDirectInputJoystickList* list = MakeComponent<CInstDirectInputJoystickList>(kListType);
+    CInstDirectInputJoystickList* list = MakeOwned<CInstDirectInputJoystickList>(kListType);
     TriggerInput(list, 0);
     EXPECT_EQ(list->R2L_GetStringArray(0, 0), nullptr);
 }

@@ -35,44 +35,27 @@ protected:
         std::vector<int> remoteOutputs(12, ctBoolean);
         remoteOutputs.resize(17, ctFloat);
         remoteOutputs.push_back(ctInt);
-        catalogue.Define(kWiimoteType, Entries({ctTrigger, ctBoolean, ctBoolean, ctBoolean, ctBoolean, ctBoolean}),
-                         Entries(remoteOutputs));
+        catalogue.Define(kWiimoteType, ConnectorRows({ctTrigger, ctBoolean, ctBoolean, ctBoolean, ctBoolean, ctBoolean}),
+                         ConnectorRows(remoteOutputs));
         std::vector<int> irOutputs = {ctBoolean};
         for (int d = 0; d < 4; ++d)
             irOutputs.insert(irOutputs.end(), {ctBoolean, ctFloat, ctFloat});
-        catalogue.Define(kIrType, Entries({ctInt}), Entries(irOutputs));
+        catalogue.Define(kIrType, ConnectorRows({ctInt}), ConnectorRows(irOutputs));
         std::vector<int> nunchukOutputs(3, ctBoolean);
         nunchukOutputs.resize(10, ctFloat);
-        catalogue.Define(kNunchukType, Entries({ctInt}), Entries(nunchukOutputs));
+        catalogue.Define(kNunchukType, ConnectorRows({ctInt}), ConnectorRows(nunchukOutputs));
         fake_xwii_reset();
         SetVendorLibraryFiles(VendorFamily::wiimote, {CORVANE_FAKE_XWIIMOTE});
     }
     void TearDown() override
     {
-        for (CInst* component : m_made) {
-            m_bench.Top()->GetContents().RemoveComponent(component);
-            delete component;
-        }
+        DestroyOwned();
         fake_xwii_reset();
         ResetVendorLibraryFiles(VendorFamily::wiimote);
     }
-    static std::vector<TestConnectorEntry> Entries(const std::vector<int>& types)
-    {
-        std::vector<TestConnectorEntry> entries;
-        for (int type : types)
-            entries.push_back({type});
-        return entries;
-    }
-    template <class T>
-    T* MakeComponent(int type)
-    {
-        auto* component = m_bench.Make<T>(type);
-        m_made.insert(m_made.begin(), component); // destroyed before what it links to
-        return component;
-    }
     CInstWiimote* ConnectedRemote()
     {
-        auto* remote = MakeComponent<CInstWiimote>(kWiimoteType);
+        auto* remote = MakeOwned<CInstWiimote>(kWiimoteType);
         TriggerInput(remote, 0);
         EXPECT_TRUE(remote->R2L_GetBoolean(0, 0));
         return remote;
@@ -80,7 +63,7 @@ protected:
     template <class T>
     T* Reader(int type, int number)
     {
-        auto* reader = MakeComponent<T>(type);
+        auto* reader = MakeOwned<T>(type);
         m_numbers.push_back(LinkInt(reader, 0, number));
         return reader;
     }
@@ -103,7 +86,6 @@ protected:
         Push(path, XWII_EVENT_IR, dots);
     }
 
-    std::vector<CInst*> m_made;
     std::vector<CValueInst*> m_numbers;
 };
 
@@ -216,7 +198,7 @@ TEST_F(WiiTest, ButtonsFollowTheirBitsAndTheTiltOnlyWhileStill)
 TEST_F(WiiTest, LedsAndRumbleFollowTheirInputs)
 {
     fake_xwii_add(kPaths[0], kAll);
-    auto* remote = MakeComponent<CInstWiimote>(kWiimoteType);
+    auto* remote = MakeOwned<CInstWiimote>(kWiimoteType);
     TriggerInput(remote, 0);
     for (unsigned led = 1; led <= 4; ++led)
         EXPECT_TRUE(fake_xwii_led(kPaths[0], led)) << led; // all on at connection
@@ -285,7 +267,7 @@ TEST_F(WiiTest, ANunchukTriggerSendsEachValueOnce)
 
 TEST_F(WiiTest, AMissingLibraryOrNoRemoteConnectsNothing)
 {
-    auto* remote = MakeComponent<CInstWiimote>(kWiimoteType);
+    auto* remote = MakeOwned<CInstWiimote>(kWiimoteType);
     CProbeInst* probe = Probe(remote, 18);
     TriggerInput(remote, 0); // no remote
     SetVendorLibraryFiles(VendorFamily::wiimote, {"/nonexistent/corvane/libxwiimote.so.2"});
@@ -301,7 +283,7 @@ TEST_F(WiiTest, AMissingLibraryOrNoRemoteConnectsNothing)
 TEST_F(WiiTest, AttachAndANewLinkSendWhatTheyShould)
 {
     fake_xwii_add(kPaths[0], kAll);
-    CInstWiimote* remote = MakeComponent<CInstWiimote>(kWiimoteType);
+    CInstWiimote* remote = MakeOwned<CInstWiimote>(kWiimoteType);
     CProbeInst* remoteProbe = Probe(remote, 18);
     remote->OnAttach();
     EXPECT_EQ(Fired(remoteProbe), Range(18));

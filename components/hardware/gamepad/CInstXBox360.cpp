@@ -110,13 +110,7 @@ void CInstXBox360::Tick()
     }
     const PadState& state = m_pad.State();
     const CallId buttonsId = NextTriggerId();
-    for (size_t i = 0; i < std::size(kButtonBits); ++i) {
-        const bool down = (state.buttons & kButtonBits[i]) != 0;
-        if (down != m_buttons[i]) {
-            m_buttons[i] = down;
-            FireOutputWithId(*this, outFirstButton + int(i), buttonsId);
-        }
-    }
+    FireChangedBits(*this, state.buttons, kButtonBits, m_buttons, outFirstButton, buttonsId);
     const float analog[] = {
         PadStickOutput(state.thumbLX),         PadStickOutput(state.thumbLY),
         PadStickOutput(state.thumbRX),         PadStickOutput(state.thumbRY),

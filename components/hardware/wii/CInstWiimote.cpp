@@ -119,13 +119,7 @@ void CInstWiimote::Tick()
         return;
     const WiiRemoteState& state = m_remote.State();
     const CallId buttonsId = NextTriggerId();
-    for (size_t i = 0; i < std::size(kButtonBits); ++i) {
-        const bool down = (state.buttons & kButtonBits[i]) != 0;
-        if (down != m_buttons[i]) {
-            m_buttons[i] = down;
-            FireOutputWithId(*this, outFirstButton + int(i), buttonsId);
-        }
-    }
+    FireChangedBits(*this, state.buttons, kButtonBits, m_buttons, outFirstButton, buttonsId);
     const float values[] = {state.pitch, state.roll, state.accelX, state.accelY, state.accelZ};
     std::copy(std::begin(values), std::end(values), m_values);
     FireOutputRange(*this, outFirstValue, outNumber - 1, NextTriggerId());

@@ -70,7 +70,8 @@ public:
         if (!fresh)
             return false;
         m_copied = m_published;
-        std::memcpy(buffer.data(), m_record.data(), std::min(buffer.size(), m_record.size()));
+        if (const size_t size = std::min(buffer.size(), m_record.size()); size > 0)
+            std::memcpy(buffer.data(), m_record.data(), size);
         return true;
     }
     std::optional<TelemetryHeader> GetHeader() override

@@ -5,6 +5,12 @@
 #include "components/hardware/alarmbox/CInstEmacsys.h"
 #include "components/hardware/alarmbox/CInstEmacsysGSM.h"
 #include "components/hardware/hid/CInstHID.h"
+#include "components/hardware/gamepad/CInstDirectInputJoystick.h"
+#include "components/hardware/gamepad/CInstDirectInputJoystickList.h"
+#include "components/hardware/gamepad/CInstXBox360.h"
+#include "components/hardware/wii/CInstWiiNunchuck.h"
+#include "components/hardware/wii/CInstWiimote.h"
+#include "components/hardware/wii/CInstWiimoteIR.h"
 #include "components/hardware/phidgets/CInstPhidgets8_8_8LCD.h"
 #include "components/hardware/phidgets/CInstPhidgetsIR.h"
 #include "components/hardware/phidgets/CInstPhidgetsIfKit.h"
@@ -65,6 +71,12 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstPhidgetsEncoder", &CreateInstOf<CInstPhidgetsEncoder>},
     {"CInstEmacsys", &CreateInstOf<CInstEmacsys>},
     {"CInstEmacsysGSM", &CreateInstOf<CInstEmacsysGSM>},
+    {"CInstDirectInputJoystick", &CreateInstOf<CInstDirectInputJoystick>},
+    {"CInstDirectInputJoystickList", &CreateInstOf<CInstDirectInputJoystickList>},
+    {"CInstXBox360", &CreateInstOf<CInstXBox360>},
+    {"CInstWiimote", &CreateInstOf<CInstWiimote>},
+    {"CInstWiimoteIR", &CreateInstOf<CInstWiimoteIR>},
+    {"CInstWiiNunchuck", &CreateInstOf<CInstWiiNunchuck>},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "components/system/CInstIsKeyPressed.h"
 #include "components/system/CInstNetworkClient.h"
 #include "components/system/CInstNetworkServer.h"
+#include "components/system/CInstRacing.h"
 #include "components/system/CInstSFZ.h"
 #include "components/system/CInstSvg.h"
 #include "components/system/CInstWaveFileArray.h"
@@ -24,6 +25,7 @@ constexpr InstClassEntry kSystemClasses[] = {
     {"CInstSFZ", &CreateInstOf<CInstSFZ>},
     {"CInstSvg", &CreateInstOf<CInstSvg>},
     {"CInstIsKeyPressed", &CreateInstOf<CInstIsKeyPressed>},
+    {"CInstRacing", &CreateInstOf<CInstRacing>},
 };
 
 } // namespace

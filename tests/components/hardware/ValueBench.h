@@ -27,6 +27,31 @@ protected:
         m_bench.Catalogue().Define(kTriggerProbeType, probeInputs, {});
     }
 
+    // Connector rows of these types (unnamed, at offset 0).
+    static std::vector<TestConnectorEntry> ConnectorRows(const std::vector<int>& types)
+    {
+        std::vector<TestConnectorEntry> entries;
+        for (int type : types)
+            entries.push_back({type});
+        return entries;
+    }
+    // A component the bench destroys in DestroyOwned, before what it links to.
+    template <class T>
+    T* MakeOwned(int type)
+    {
+        auto* component = m_bench.Make<T>(type);
+        m_owned.insert(m_owned.begin(), component);
+        return component;
+    }
+    void DestroyOwned()
+    {
+        for (CInst* component : m_owned) {
+            m_bench.Top()->GetContents().RemoveComponent(component);
+            delete component;
+        }
+        m_owned.clear();
+    }
+
     // A value component whose output (0 Int, 1 String, 2 Boolean, 3 Float) feeds the input.
     CValueInst* Value(CInst* to, int input, int output)
     {
@@ -82,6 +107,7 @@ protected:
     }
 
     EngineBench m_bench;
+    std::vector<CInst*> m_owned;
 };
 
 } // namespace hardware_test

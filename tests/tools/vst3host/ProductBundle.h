@@ -102,6 +102,31 @@ public:
     CInst* out[2] = {};
 };
 
+// A stereo pass-through product whose first parameter, "Connected", follows output 0 of
+// the device that build adds (it returns the device); the library file of the named
+// system library is placed beside the product's, where the product looks first.
+template <class Build>
+std::string WriteDeviceProduct(const TempFolder& folder, const std::string& name, uint32_t classId,
+                               const char* library, const char* systemName, Build build)
+{
+    StereoProduct product;
+    CInstCustom* root = product.root;
+    for (int c = 0; c < 2; ++c)
+        root->AddLink(product.in[c], 0, product.out[c], 0);
+    CInst* device = build(product);
+    CInst* manager = product.Make(root, 190, 10, 10);
+    auto* parameterName = static_cast<CInstPresetString*>(product.Make(root, 536, 20, 10));
+    parameterName->AdoptValues({"Connected", {"Connected"}});
+    CInst* connected = product.Make(root, 189, 40, 20);
+    root->AddLink(parameterName, 0, connected, 2);
+    root->AddLink(manager, 0, connected, 0);
+    root->AddLink(device, 0, connected, 1);
+    const std::string bundle = WriteNamedBundle(folder, name, classId, *root);
+    const fs::path beside = fs::path(bundle) / "Contents" / Vst3Module::MachineFolder() / systemName;
+    fs::create_symlink(library, beside);
+    return bundle;
+}
+
 // What sets the first preset float of the preset bundle from the schematic, on the
 // plug-in's UI thread, at every tick: nothing, a 10 ms clock, or a custom timer that an
 // after-load component starts (through a counter, which gives it its interval of 1 ms).

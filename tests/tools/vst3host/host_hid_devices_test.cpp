@@ -27,30 +27,18 @@ namespace {
 using namespace host_test;
 using ::testing::HasSubstr;
 
-constexpr int kAfterLoad = 258, kBoard = 1074, kAlarmBox = 604, kManager = 190, kFloat = 189, kString = 536;
+constexpr int kAfterLoad = 258, kBoard = 1074, kAlarmBox = 604;
 
 // after load -> device (connect) -> connected -> preset float "Connected".
 std::string WriteDeviceBundle(const TempFolder& folder, int deviceType)
 {
-    StereoProduct product;
-    CInstCustom* root = product.root;
-    for (int c = 0; c < 2; ++c)
-        root->AddLink(product.in[c], 0, product.out[c], 0);
-    CInst* loaded = product.Make(root, kAfterLoad, 10, 30);
-    CInst* device = product.Make(root, deviceType, 20, 30);
-    root->AddLink(loaded, 0, device, 0);
-    CInst* manager = product.Make(root, kManager, 10, 10);
-    auto* name = static_cast<CInstPresetString*>(product.Make(root, kString, 20, 10));
-    name->AdoptValues({"Connected", {"Connected"}});
-    CInst* connected = product.Make(root, kFloat, 40, 20);
-    root->AddLink(name, 0, connected, 2);
-    root->AddLink(manager, 0, connected, 0);
-    root->AddLink(device, 0, connected, 1);
-    const std::string bundle = WriteNamedBundle(folder, "Device", 0x3456789d, *root);
-    // Where the product looks first for the system's HID library.
-    const fs::path beside = fs::path(bundle) / "Contents" / Vst3Module::MachineFolder() / "libhidapi-hidraw.so.0";
-    fs::create_symlink(CORVANE_FAKE_HIDAPI, beside);
-    return bundle;
+    return WriteDeviceProduct(folder, "Device", 0x3456789d, CORVANE_FAKE_HIDAPI, "libhidapi-hidraw.so.0",
+                              [&](StereoProduct& product) {
+                                  CInst* loaded = product.Make(product.root, kAfterLoad, 10, 30);
+                                  CInst* device = product.Make(product.root, deviceType, 20, 30);
+                                  product.root->AddLink(loaded, 0, device, 0);
+                                  return device;
+                              });
 }
 
 // A simulated device plugged in at the path for as long as it lives.

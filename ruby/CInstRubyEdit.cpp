@@ -13,6 +13,7 @@
 #include "engine/events/CTimedEventRubyValue.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyEditClass.h"
+#include "ruby/RubyErrorText.h"
 #include "ruby/RubyJobs.h"
 #include "ruby/RubyConvert.h"
 #include "ruby/RubyProtect.h"
@@ -593,14 +594,12 @@ VALUE CInstRubyEdit::GetRubyValue(RubyColumn column) const
     return GetRubyHost().Values().Get(m_row, column);
 }
 
-void CInstRubyEdit::ReportRubyError(const std::string& error, const char* method)
+void CInstRubyEdit::ReportRubyError(const RubyCallOutcome& failure, const char* method)
 {
     if (!GetStatusText().IsEmpty())
         return; // the first error stays until the next run clears it
-    std::string text = error;
-    if (method && *method)
-        text += std::string(" (in method '") + method + "')";
-    SetStatusText(FromStd(text), -1);
+    const RubyErrorText error = MakeRubyErrorText(failure.error, FirstBacktraceLine(failure.exception), method ? method : "");
+    SetStatusText(FromStd(error.text), error.line);
 }
 
 void CInstRubyEdit::CreateValueArrays()
@@ -758,7 +757,7 @@ void CInstRubyEdit::ExecuteMethod(CRubyArg* result, const CString& method, int c
     if (m_rubyOff)
         return;
     if (!outcome.ok)
-        ReportRubyError(outcome.error, ToStd(method).c_str());
+        ReportRubyError(outcome, ToStd(method).c_str());
     else if (result)
         result->FromRuby(outcome.value);
 }
@@ -783,7 +782,7 @@ void CInstRubyEdit::ExecuteScheduledMethod(const CString& method, VALUE argument
         const RubyCallOutcome outcome =
             CallUserCode(GetRubyValue(colObject), rb_intern(ToStd(method).c_str()), int(values.size()), values.data());
         if (!m_rubyOff && !outcome.ok)
-            ReportRubyError(outcome.error, ToStd(method).c_str());
+            ReportRubyError(outcome, ToStd(method).c_str());
     }
     if (pendingKey != -1)
         RubyProtect([&] {
@@ -828,7 +827,7 @@ void CInstRubyEdit::ExecuteCode(bool runInit, bool global, bool resetMethods)
         return Qnil;
     });
     if (!prepared.ok) {
-        ReportRubyError(prepared.error, "");
+        ReportRubyError(prepared, "");
         return;
     }
     VALUE object = GetRubyValue(colObject);
@@ -852,7 +851,7 @@ void CInstRubyEdit::ExecuteCode(bool runInit, bool global, bool resetMethods)
     if (m_rubyOff)
         return;
     if (!run.ok) {
-        ReportRubyError(run.error, "");
+        ReportRubyError(run, "");
         return;
     }
     m_hasEventMethod = RubyProtect([&] { return rb_obj_respond_to(object, rb_intern("event"), 1) ? Qtrue : Qfalse; })
@@ -864,7 +863,7 @@ void CInstRubyEdit::ExecuteCode(bool runInit, bool global, bool resetMethods)
         if (m_rubyOff)
             return;
         if (!init.ok) {
-            ReportRubyError(init.error, "init");
+            ReportRubyError(init, "init");
             return;
         }
     }
@@ -894,12 +893,12 @@ void CInstRubyEdit::ExecuteLoadSave(std::string& blob, bool load)
         RubyProtect([&] { return text = RubyStringFromBytes(blob.data(), long(blob.size())); });
         RubyCallOutcome loaded = CallUserCode(object, rb_intern("doLoad"), 1, &text);
         if (!loaded.ok)
-            ReportRubyError(loaded.error, "loadState");
+            ReportRubyError(loaded, "loadState");
         return;
     }
     RubyCallOutcome saved = CallUserCode(object, rb_intern("doSave"), 0, nullptr);
     if (!saved.ok) {
-        ReportRubyError(saved.error, "saveState");
+        ReportRubyError(saved, "saveState");
         return;
     }
     if (RB_TYPE_P(saved.value, T_STRING))

@@ -173,7 +173,9 @@ public:
     void HoldPendingValue(int32_t key, VALUE value);
     VALUE GetPendingValue(int32_t key);
     void ReleasePendingValue(int32_t key);
-    void ReportRubyError(const std::string& error, const char* method);
+    // The failure's message and backtrace become the status text and error line, unless an
+    // error is already shown.
+    void ReportRubyError(const RubyCallOutcome& failure, const char* method);
     void CleanupRubyObject();
     VALUE GetRubyValue(RubyColumn column) const;
     // Whether the arrays of a side exist (the code has run once).

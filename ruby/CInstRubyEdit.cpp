@@ -10,7 +10,10 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/events/CTimedEventMIDI.h"
+#include "engine/events/CTimedEventGuiActions.h"
 #include "engine/events/CTimedEventRubyValue.h"
+#include "engine/events/CTimedEventSeams.h"
+#include "engine/events/ThreadActivity.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyEditClass.h"
 #include "ruby/RubyErrorText.h"
@@ -102,7 +105,7 @@ CInstRubyEdit::CInstRubyEdit(int typeId, CSynth* synth, CInstCustom* parent, int
         SetSize(44.0f, 27.0f);
     CString snippetError;
     if (GetRunMode() == kRunModeEditor)
-        snippetError = ReadDefaultSnippet(m_code);
+        snippetError = ReadDefaultSnippet(m_state.text);
     TrackNewInstance();
     RegisterForActivation();
     // Sample components (without engine) never run user code; with the interpreter off in
@@ -246,7 +249,7 @@ void CInstRubyEdit::ReadConnectors(CArchive& ar, bool inputs, INT count)
 void CInstRubyEdit::LoadBin(CArchive& ar, int16_t fileVersion)
 {
     float width = 0, height = 0;
-    ar >> m_code >> width >> height;
+    ar >> m_state.text >> width >> height;
     SetSize(width + 4.0f, height + 2.0f);
     if (fileVersion > 118)
         ar >> m_statusHeight >> m_restoreHeight;
@@ -273,20 +276,20 @@ void CInstRubyEdit::LoadBin(CArchive& ar, int16_t fileVersion)
             throw CArchiveException(CArchiveException::endOfFile);
     }
     if (fileVersion > 152) {
-        m_marks.clear();
+        m_state.markers.clear();
         for (INT n = ReadCount(ar, 8); n > 0; --n) {
             INT line = 0, mark = 0;
             ar >> line >> mark;
-            m_marks[line] = mark;
+            m_state.markers[line] = mark;
         }
     } else if (fileVersion >= kFirstVersionWithMarks) {
-        m_marks.clear();
+        m_state.markers.clear();
         const INT count = ReadCount(ar, 4);
         for (INT line = 0; line < count; ++line) {
             INT mark = 0;
             ar >> mark;
             if (mark != 0)
-                m_marks[line] = mark;
+                m_state.markers[line] = mark;
         }
     }
     RunAfterLoad();
@@ -294,13 +297,13 @@ void CInstRubyEdit::LoadBin(CArchive& ar, int16_t fileVersion)
 
 bool CInstRubyEdit::CodeHasMethods() const
 {
-    return ToStd(m_code).find("def ") != std::string::npos;
+    return ToStd(m_state.text).find("def ") != std::string::npos;
 }
 
 void CInstRubyEdit::RunAfterLoad()
 {
     if (!CodeHasMethods()) {
-        for (const auto& [line, mark] : m_marks) {
+        for (const auto& [line, mark] : m_state.markers) {
             if (mark != 0) {
                 SetStatusText(Formatted("Line %d: error", line + 1), line);
                 break;
@@ -332,7 +335,7 @@ void CInstRubyEdit::SaveBin(CArchive& ar)
     auto save = std::make_shared<CTimedEventRunRubyLoadSave>(this, false);
     if (PostRubyJob(save) && save->saved)
         m_savedState = save->blob;
-    ar << m_code << m_width << m_height << m_statusHeight << m_restoreHeight << BYTE(m_rubyOff ? 1 : 0);
+    ar << m_state.text << m_width << m_height << m_statusHeight << m_restoreHeight << BYTE(m_rubyOff ? 1 : 0);
     ar << INT(GetInputCount()) << INT(GetOutputCount());
     WriteConnectors(ar, true);
     WriteConnectors(ar, false);
@@ -342,8 +345,8 @@ void CInstRubyEdit::SaveBin(CArchive& ar)
     // A schematic of an older version has no line marks to read after the state.
     if (IEngineServices* engine = Engine(); engine && engine->GetSchematicVersion() < kFirstVersionWithMarks)
         return;
-    ar << INT(m_marks.size());
-    for (const auto& [line, mark] : m_marks)
+    ar << INT(m_state.markers.size());
+    for (const auto& [line, mark] : m_state.markers)
         ar << INT(line) << INT(mark);
 }
 
@@ -403,6 +406,7 @@ void CInstRubyEdit::OnAttach()
 
 void CInstRubyEdit::RestartCode()
 {
+    ClearWatches();
     RunCode(true, true);
     CallRubyMethod(CString("ready"));
     const CallId id = NextTriggerId();
@@ -569,10 +573,29 @@ int CInstRubyEdit::GetErrorLine()
 
 void CInstRubyEdit::SetStatusText(const CString& text, int line)
 {
-    CSingleLock lock(&m_lock, TRUE);
-    m_statusText = text;
-    m_errorLine = line;
-    ++m_statusChanges;
+    bool lineChanged = false;
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        m_statusText = text;
+        lineChanged = line != m_errorLine;
+        m_errorLine = line;
+        ++m_statusChanges;
+    }
+    QueueEditorRefresh(lineChanged);
+}
+
+void CInstRubyEdit::QueueEditorRefresh(bool lineChanged)
+{
+    IEngineServices* engine = Engine();
+    if (!engine || m_cleanedUp || !(m_refreshOwed.exchange(false) || lineChanged))
+        return;
+    if (CurrentThreadActivity() != ThreadActivity::other) {
+        m_refreshOwed = true;
+        return;
+    }
+    auto* refresh = new CTimedEventRefreshRubyEditor(this);
+    refresh->SetTime(engine->GetEventTime());
+    engine->PostWindowEvent(refresh);
 }
 
 CString CInstRubyEdit::GetResultText()
@@ -839,12 +862,12 @@ void CInstRubyEdit::ExecuteCode(bool runInit, bool global, bool resetMethods)
         });
     }
     RubyCallOutcome run;
-    if (!m_code.IsEmpty()) {
+    if (!m_state.text.IsEmpty()) {
         if (global) {
-            run = SwitchedOffWhenCut(RubyEvalBounded(ToStd(m_code), bound));
+            run = SwitchedOffWhenCut(RubyEvalBounded(ToStd(m_state.text), bound));
         } else {
             VALUE text = Qnil;
-            RubyProtect([&] { return text = RubyStringFromText(ToStd(m_code)); });
+            RubyProtect([&] { return text = RubyStringFromText(ToStd(m_state.text)); });
             run = CallUserCode(object, rb_intern("brkwEvalProc"), 1, &text);
         }
     }
@@ -1154,7 +1177,13 @@ void CInstRubyEdit::SendDeferredOutputs(RubyDeferredOutputs& deferred)
 void CInstRubyEdit::SetWatch(const CString& name, const CString& text)
 {
     CSingleLock lock(&m_lock, TRUE);
-    m_watches[name] = text;
+    m_watches[name.IsEmpty() ? CString("Quick Watch") : name] = text;
+}
+
+void CInstRubyEdit::ClearWatches()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    m_watches.clear();
 }
 
 std::map<CString, CString> CInstRubyEdit::GetWatches()
@@ -1270,4 +1299,84 @@ void CInstRubyEdit::OnInPanelEditFinished(const CString& text)
 {
     CallRubyMethod(CString("editFinished"), {CRubyArg::Int(m_guiRequestId), CRubyArg::String(text)});
     InvalidateEditor();
+}
+
+// ---- the code editor --------------------------------------------------------------------
+
+float CInstRubyEdit::GetFontHeight()
+{
+    const CInstCustom* module = GetParent();
+    return module ? module->GetZoom() * 2.0f : 2.0f;
+}
+
+void CInstRubyEdit::OnTextChanged()
+{
+    RestartCode();
+    RefreshEditor();
+    InvalidateEditor();
+}
+
+void CInstRubyEdit::OnEditFinished(CMultiLineStateData* before, CMultiLineStateData* after)
+{
+    if (!before || !after)
+        return;
+    m_state = *after;
+    RubyEditRecordCodeChange(this, *before, *after);
+}
+
+void CInstRubyEdit::SetEditorState(const CMultiLineStateData& state)
+{
+    m_state = state;
+    RestartCode();
+    RefreshEditor();
+    InvalidateEditor();
+}
+
+void CInstRubyEdit::RefreshEditor()
+{
+    const int errorLine = GetErrorLine();
+    for (auto mark = m_state.markers.begin(); mark != m_state.markers.end();) {
+        mark->second &= ~1;
+        mark = mark->second == 0 ? m_state.markers.erase(mark) : std::next(mark);
+    }
+    if (errorLine >= 0) {
+        const int lastLine = int(std::count(m_state.text.GetString(), m_state.text.GetString() + m_state.text.GetLength(), '\n'));
+        m_state.markers[std::min(errorLine, lastLine)] |= 1;
+    }
+    if (IsInViewedModule())
+        InvalidateEditor();
+}
+
+// ---- the status area --------------------------------------------------------------------
+
+RubyStatusContent CInstRubyEdit::GetStatusContent()
+{
+    RubyStatusContent content;
+    content.off = m_rubyOff;
+    CSingleLock lock(&m_lock, TRUE);
+    content.status = m_statusText;
+    content.hasResult = m_hasResult;
+    content.result = m_resultText;
+    content.watches = m_watches;
+    return content;
+}
+
+float CInstRubyEdit::GetStatusAreaHeight()
+{
+    const float rows = float(std::max(GetInputCount(), GetOutputCount()));
+    return std::max(0.0f, std::min(m_statusHeight, m_height - std::max(2.0f * rows, 2.0f)));
+}
+
+void CInstRubyEdit::DrawStatusText(Gdiplus::Graphics* graphics, float x, float y, float zoom)
+{
+    const float status = GetStatusAreaHeight();
+    if (status <= 0 || zoom <= 0)
+        return;
+    const Gdiplus::RectF area(x + zoom, y + (m_height - status + 0.5f) * zoom, m_width * zoom, (status - 0.5f) * zoom);
+    constexpr float kFirstLineBelowStripTop = 1.25f;
+    const float laidOut = DrawRubyStatusContent(graphics, area, (kFirstLineBelowStripTop - 0.5f - m_statusScroll) * zoom,
+                                                zoom, GetStatusContent());
+    m_statusContentHeight = laidOut + 2.0f;
+    if (m_statusScroll > m_statusContentHeight)
+        m_statusScroll = 0;
 }

@@ -7,12 +7,16 @@
 // the pending-value hash) lives in a row of the host's value table, so that nothing in
 // Ruby's heap points into this object's memory.
 #include "engine/protocol/CInst.h"
+#include "engine/protocol/CMultiLineStateData.h"
+#include "engine/protocol/IEmbeddedEditor.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/mfc/CMutex.h"
 #include "ruby/CRubyArg.h"
+#include "ruby/CRubyParser.h"
 #include "ruby/RubyJobSlot.h"
 #include "ruby/RubyJobs.h"
 #include "ruby/RubyProtect.h"
+#include "ruby/RubyStatusArea.h"
 #include "ruby/RubyValueTable.h"
 
 #include <atomic>
@@ -25,7 +29,7 @@
 
 class CTimedEventBase;
 
-class CInstRubyEdit : public CInst {
+class CInstRubyEdit : public CInst, public IEmbeddedEditor {
 public:
     static constexpr int kTypeId = 1110;
     // The status text of a component switched off with a message.
@@ -111,6 +115,7 @@ public:
     void SetCollector(RubyDeferredOutputs* collector) { m_collector = collector; }
     void SetWatch(const CString& name, const CString& text);
     std::map<CString, CString> GetWatches();
+    void ClearWatches();
     void ClearErrors();
     void SetTimeout(int milliseconds) { m_timeout = milliseconds; }
     int FindRubyOutput(VALUE designation);
@@ -139,9 +144,34 @@ public:
     // Repaints the component's box with its status area.
     void InvalidateEditor();
 
+    // ---- the code editor (UI thread) ----
+    // The editing window writes its text, marks and first line here before it reports.
+    CMultiLineStateData& GetEditState() { return m_state; }
+    CRubyParser& GetRubyParser() { return m_parser; }
+    float GetFontHeight() override;
+    // The code as the editor left it runs again with init.
+    void OnTextChanged() override;
+    // The change from `before` to `after` goes to the window as one undoable step.
+    void OnEditFinished(CMultiLineStateData* before, CMultiLineStateData* after) override;
+    // An undo or redo of a code change: the state is taken and the code runs again with init.
+    void SetEditorState(const CMultiLineStateData& state);
+    // The code's error mark follows the error line (clamped to the last line); run from the
+    // window queue after the error line changed.
+    void RefreshEditor();
+
+    // ---- the status area (UI thread) ----
+    RubyStatusContent GetStatusContent();
+    // The stored height, but never so tall that the code area loses the two grid units
+    // each connector row needs.
+    float GetStatusAreaHeight();
+    // The status texts in the status text area of the box at (x, y) pixels; the laid-out
+    // height is kept for the area's scrolling.
+    void DrawStatusText(Gdiplus::Graphics* graphics, float x, float y, float zoom);
+    float GetStatusContentHeight() const { return m_statusContentHeight; }
+
     // ---- the code, the texts ----
-    const CString& GetCode() const { return m_code; }
-    void SetCode(const CString& code) { m_code = code; }
+    const CString& GetCode() const { return m_state.text; }
+    void SetCode(const CString& code) { m_state.text = code; }
     CString GetStatusText();
     int GetErrorLine();
     void SetStatusText(const CString& text, int line);
@@ -151,7 +181,7 @@ public:
     float GetBodyHeight() const { return m_height; }
     float GetStatusHeight() const { return m_statusHeight; }
     float GetRestoreHeight() const { return m_restoreHeight; }
-    const std::map<int32_t, int32_t>& GetLineMarks() const { return m_marks; }
+    const std::map<int32_t, int32_t>& GetLineMarks() const { return m_state.markers; }
     int GetTimeout() const { return m_timeout; }
 
     // ---- interpreter thread only: the bodies of the jobs ----
@@ -201,6 +231,9 @@ private:
     RubyCallOutcome CallUserCode(VALUE receiver, ID method, int argc, const VALUE* argv);
     RubyCallOutcome SwitchedOffWhenCut(RubyCallOutcome outcome);
     uint32_t StatusChanges();
+    // Hands RefreshEditor to the window queue; a thread of the audio path leaves it to the
+    // next status change off that path (it must not allocate).
+    void QueueEditorRefresh(bool lineChanged);
     // Posts the clean-up of a removed component until the interpreter takes it.
     void PostCleanup();
 
@@ -222,8 +255,7 @@ private:
     float m_height = 18.0f;
     float m_statusHeight = 6.0f;
     float m_restoreHeight = 0.5f;
-    CString m_code;
-    std::map<int32_t, int32_t> m_marks;
+    CMultiLineStateData m_state; // the code, its line marks (bit 0: an error line), the first line shown
     std::string m_savedState; // the stored Ruby state, kept until a save replaces it
     int m_timeout = -1000;    // the component's own; negative: the setting applies
     std::atomic<bool> m_rubyOff{false}; // also switched off by posting threads
@@ -251,6 +283,11 @@ private:
     RubyDeferredOutputs* m_collector = nullptr;
     int32_t m_guiRequestId = 0;
     std::map<CString, CString> m_watches; // under m_lock
+
+    CRubyParser m_parser{this};
+    float m_statusScroll = 0;        // grid units
+    float m_statusContentHeight = 0; // grid units, as last drawn
+    std::atomic<bool> m_refreshOwed{false};
 
     CMutex m_lock; // the texts below
     CString m_statusText;

@@ -62,6 +62,12 @@ RubyValue ImmediateFloat(float value)
     return std::isfinite(wide) && IsImmediateFloat(wide) ? rb_float_new(wide) : Qnil;
 }
 
+void RefreshEditor(CInst* component)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->RefreshEditor();
+}
+
 } // namespace
 
 void InstallRubyEngineOperations()
@@ -74,5 +80,6 @@ void InstallRubyEngineOperations()
     operations.postScheduledMethod = &PostScheduledMethod;
     operations.nilValue = Qnil;
     operations.immediateFloat = &ImmediateFloat;
+    operations.refreshEditor = &RefreshEditor;
     InstallRubySeamOperations(operations);
 }

@@ -9,6 +9,7 @@
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/CMultiLineStateData.h"
 #include "engine/protocol/IEmbeddedEditor.h"
+#include "engine/protocol/PanelHitInfo.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/mfc/CMutex.h"
 #include "ruby/CRubyArg.h"
@@ -86,6 +87,16 @@ public:
     Gdiplus::RectF* R2L_GetViewArea(CallId id, int16_t output) override;
     CSchematicControlArea* R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom, int16_t output) override;
     CInstModuleGui* R2L_GetModuleGui(CallId id, int16_t output) override;
+    // ---- mouse and view events through the View inputs (UI thread) ----
+    // The View outputs see a mouse event first; what none handled goes to the Ruby mouse
+    // methods when the point hits (or always for the captured kinds).
+    void L2R_Mouse(CallId id, CMouseEvent* event, int16_t input) override;
+    // A View output's answer, else isInMousePoint with mouseCursor and mouseTooltip.
+    PanelHitInfo* L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF* point, int16_t input) override;
+    void L2R_ViewAreaChanged(CallId id, int16_t input) override;
+    // Only passed on to the View outputs.
+    void L2R_GetGuiItems(CallId id, GuiItemList* items, int16_t input) override;
+    void L2R_GetWirelessOuts(CallId id, WirelessOutList* list, int16_t input) override;
     // The View input of a connector index; null for anything else.
     CConnectorIn* ViewInput(int index);
 
@@ -105,6 +116,8 @@ public:
     // ---- the answers to GUI requests (UI thread) ----
     // The request the answers belong to (set by the request's handling).
     void SetGuiRequestId(int32_t id) { m_guiRequestId = id; }
+    // A system message box; messageBoxFinished(id, answer) with the button's name.
+    void ShowMessageBox(int32_t id, const CString& text, const CString& caption, int32_t style);
     // editChanged(id, text) and editFinished(id, text) of the in-panel edit.
     void OnInPanelEditChanged(const CString& text);
     void OnInPanelEditFinished(const CString& text);
@@ -231,6 +244,15 @@ private:
     RubyCallOutcome CallUserCode(VALUE receiver, ID method, int argc, const VALUE* argv);
     RubyCallOutcome SwitchedOffWhenCut(RubyCallOutcome outcome);
     uint32_t StatusChanges();
+    // A method's answer counts as true: true, or an Int of 1 (any other than 0 with anyInt).
+    static bool AnswersTrue(const CRubyArg& answer, bool anyInt);
+    bool CallForAnswer(const char* method, std::initializer_list<CRubyArg> arguments, bool anyInt = false);
+    CRubyArg ConnectorArgument(int input);
+    // True when `each` answered true for a View output (which ends the walk).
+    template <class Each>
+    bool ForEachViewOutput(Each each);
+    void DeliverDragAndDrop(CallId id, CMouseEvent& event, int input, CConnectorIn& view);
+    void TrackMouseEnterLeave(CallId id, const CMouseEvent& event, int input, CConnectorIn& view);
     // Hands RefreshEditor to the window queue; a thread of the audio path leaves it to the
     // next status change off that path (it must not allocate).
     void QueueEditorRefresh(bool lineChanged);
@@ -285,6 +307,9 @@ private:
     std::map<CString, CString> m_watches; // under m_lock
 
     CRubyParser m_parser{this};
+    PanelHitInfo m_positionInfo; // handed out by L2R_GetMousePositionInfo
+    bool m_mouseInside = false;  // UI thread
+    bool m_dragOver = false;     // UI thread
     float m_statusScroll = 0;        // grid units
     float m_statusContentHeight = 0; // grid units, as last drawn
     std::atomic<bool> m_refreshOwed{false};

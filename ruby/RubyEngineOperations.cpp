@@ -68,6 +68,12 @@ void RefreshEditor(CInst* component)
         rubyEdit->RefreshEditor();
 }
 
+void ShowMessageBox(CInst* component, int32_t id, const CString& text, const CString& caption, int32_t style)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->ShowMessageBox(id, text, caption, style);
+}
+
 } // namespace
 
 void InstallRubyEngineOperations()
@@ -81,5 +87,6 @@ void InstallRubyEngineOperations()
     operations.nilValue = Qnil;
     operations.immediateFloat = &ImmediateFloat;
     operations.refreshEditor = &RefreshEditor;
+    operations.showMessageBox = &ShowMessageBox;
     InstallRubySeamOperations(operations);
 }

@@ -63,9 +63,12 @@ void RubyEditRecordCodeChange(CInst* component, const CMultiLineStateData& befor
         recorder->RecordCodeChange(synth->GetView(), component, before, after);
 }
 
-void RubyEditShowMessageBox(CInst* component, int32_t, const CString&, const CString&, int32_t)
+void RubyEditShowMessageBox(CInst* component, int32_t id, const CString& text, const CString& caption,
+                            int32_t style)
 {
     NotifyEngineSeam("CInstRubyEdit::ShowMessageBox", component);
+    if (const RubySeamOperations* ruby = RubyOperations(); ruby && ruby->showMessageBox)
+        ruby->showMessageBox(component, id, text, caption, style);
 }
 
 void RubyEditCreateDropList(CInst* component, int32_t, int32_t, const Gdiplus::Point&, const CString&, int32_t,

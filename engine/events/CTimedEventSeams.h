@@ -26,6 +26,8 @@ struct RubySeamOperations {
     RubyValue nilValue = 0;
     RubyValue (*immediateFloat)(float value) = nullptr;
     void (*refreshEditor)(CInst* component) = nullptr;
+    void (*showMessageBox)(CInst* component, int32_t id, const CString& text, const CString& caption,
+                           int32_t style) = nullptr;
 };
 void InstallRubySeamOperations(const RubySeamOperations& operations);
 

@@ -99,7 +99,7 @@ void CInstRubyEdit::L2R_Mouse(CallId id, CMouseEvent* event, int16_t input)
     CConnectorIn* view = ViewInput(input);
     if (!view)
         return;
-    if (event->kind >= mouseDragOver) {
+    if (event->kind >= mouseDragOver && event->kind <= mouseDrop) {
         DeliverDragAndDrop(id, *event, input, *view);
         return;
     }

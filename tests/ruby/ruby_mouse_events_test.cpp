@@ -134,6 +134,7 @@ TEST_F(RubyMouseEventsTest, EachKindCallsItsMethodWhenThePointHits)
         {mouseWheel, true, "mouseWheel 2.0 3.0 -1.0"},
         {mouseWheelCaptured, false, "mouseWheelCaptured 2.0 3.0 -1.0"},
         {mouseMoveCaptured, false, "mouseEnter RubyEditConnector; mouseMoveCaptured 2.0 3.0"},
+        {mouseDrop + 1, true, ""}, // a kind nobody sends is no drag
     };
     for (const Case& c : cases) {
         Set(c.hit ? "$hit = true" : "$hit = false");

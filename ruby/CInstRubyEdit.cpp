@@ -10,9 +10,13 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/events/CTimedEventMIDI.h"
+#include "engine/events/CTimedEventGuiActions.h"
 #include "engine/events/CTimedEventRubyValue.h"
+#include "engine/events/CTimedEventSeams.h"
+#include "engine/events/ThreadActivity.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyEditClass.h"
+#include "ruby/RubyErrorText.h"
 #include "ruby/RubyJobs.h"
 #include "ruby/RubyConvert.h"
 #include "ruby/RubyProtect.h"
@@ -101,7 +105,7 @@ CInstRubyEdit::CInstRubyEdit(int typeId, CSynth* synth, CInstCustom* parent, int
         SetSize(44.0f, 27.0f);
     CString snippetError;
     if (GetRunMode() == kRunModeEditor)
-        snippetError = ReadDefaultSnippet(m_code);
+        snippetError = ReadDefaultSnippet(m_state.text);
     TrackNewInstance();
     RegisterForActivation();
     // Sample components (without engine) never run user code; with the interpreter off in
@@ -245,7 +249,7 @@ void CInstRubyEdit::ReadConnectors(CArchive& ar, bool inputs, INT count)
 void CInstRubyEdit::LoadBin(CArchive& ar, int16_t fileVersion)
 {
     float width = 0, height = 0;
-    ar >> m_code >> width >> height;
+    ar >> m_state.text >> width >> height;
     SetSize(width + 4.0f, height + 2.0f);
     if (fileVersion > 118)
         ar >> m_statusHeight >> m_restoreHeight;
@@ -272,20 +276,20 @@ void CInstRubyEdit::LoadBin(CArchive& ar, int16_t fileVersion)
             throw CArchiveException(CArchiveException::endOfFile);
     }
     if (fileVersion > 152) {
-        m_marks.clear();
+        m_state.markers.clear();
         for (INT n = ReadCount(ar, 8); n > 0; --n) {
             INT line = 0, mark = 0;
             ar >> line >> mark;
-            m_marks[line] = mark;
+            m_state.markers[line] = mark;
         }
     } else if (fileVersion >= kFirstVersionWithMarks) {
-        m_marks.clear();
+        m_state.markers.clear();
         const INT count = ReadCount(ar, 4);
         for (INT line = 0; line < count; ++line) {
             INT mark = 0;
             ar >> mark;
             if (mark != 0)
-                m_marks[line] = mark;
+                m_state.markers[line] = mark;
         }
     }
     RunAfterLoad();
@@ -293,13 +297,13 @@ void CInstRubyEdit::LoadBin(CArchive& ar, int16_t fileVersion)
 
 bool CInstRubyEdit::CodeHasMethods() const
 {
-    return ToStd(m_code).find("def ") != std::string::npos;
+    return ToStd(m_state.text).find("def ") != std::string::npos;
 }
 
 void CInstRubyEdit::RunAfterLoad()
 {
     if (!CodeHasMethods()) {
-        for (const auto& [line, mark] : m_marks) {
+        for (const auto& [line, mark] : m_state.markers) {
             if (mark != 0) {
                 SetStatusText(Formatted("Line %d: error", line + 1), line);
                 break;
@@ -331,7 +335,7 @@ void CInstRubyEdit::SaveBin(CArchive& ar)
     auto save = std::make_shared<CTimedEventRunRubyLoadSave>(this, false);
     if (PostRubyJob(save) && save->saved)
         m_savedState = save->blob;
-    ar << m_code << m_width << m_height << m_statusHeight << m_restoreHeight << BYTE(m_rubyOff ? 1 : 0);
+    ar << m_state.text << m_width << m_height << m_statusHeight << m_restoreHeight << BYTE(m_rubyOff ? 1 : 0);
     ar << INT(GetInputCount()) << INT(GetOutputCount());
     WriteConnectors(ar, true);
     WriteConnectors(ar, false);
@@ -341,8 +345,8 @@ void CInstRubyEdit::SaveBin(CArchive& ar)
     // A schematic of an older version has no line marks to read after the state.
     if (IEngineServices* engine = Engine(); engine && engine->GetSchematicVersion() < kFirstVersionWithMarks)
         return;
-    ar << INT(m_marks.size());
-    for (const auto& [line, mark] : m_marks)
+    ar << INT(m_state.markers.size());
+    for (const auto& [line, mark] : m_state.markers)
         ar << INT(line) << INT(mark);
 }
 
@@ -402,6 +406,7 @@ void CInstRubyEdit::OnAttach()
 
 void CInstRubyEdit::RestartCode()
 {
+    ClearWatches();
     RunCode(true, true);
     CallRubyMethod(CString("ready"));
     const CallId id = NextTriggerId();
@@ -568,10 +573,29 @@ int CInstRubyEdit::GetErrorLine()
 
 void CInstRubyEdit::SetStatusText(const CString& text, int line)
 {
-    CSingleLock lock(&m_lock, TRUE);
-    m_statusText = text;
-    m_errorLine = line;
-    ++m_statusChanges;
+    bool lineChanged = false;
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        m_statusText = text;
+        lineChanged = line != m_errorLine;
+        m_errorLine = line;
+        ++m_statusChanges;
+    }
+    QueueEditorRefresh(lineChanged);
+}
+
+void CInstRubyEdit::QueueEditorRefresh(bool lineChanged)
+{
+    IEngineServices* engine = Engine();
+    if (!engine || m_cleanedUp || !(m_refreshOwed.exchange(false) || lineChanged))
+        return;
+    if (CurrentThreadActivity() != ThreadActivity::other) {
+        m_refreshOwed = true;
+        return;
+    }
+    auto* refresh = new CTimedEventRefreshRubyEditor(this);
+    refresh->SetTime(engine->GetEventTime());
+    engine->PostWindowEvent(refresh);
 }
 
 CString CInstRubyEdit::GetResultText()
@@ -593,14 +617,12 @@ VALUE CInstRubyEdit::GetRubyValue(RubyColumn column) const
     return GetRubyHost().Values().Get(m_row, column);
 }
 
-void CInstRubyEdit::ReportRubyError(const std::string& error, const char* method)
+void CInstRubyEdit::ReportRubyError(const RubyCallOutcome& failure, const char* method)
 {
     if (!GetStatusText().IsEmpty())
         return; // the first error stays until the next run clears it
-    std::string text = error;
-    if (method && *method)
-        text += std::string(" (in method '") + method + "')";
-    SetStatusText(FromStd(text), -1);
+    const RubyErrorText error = MakeRubyErrorText(failure.error, FirstBacktraceLine(failure.exception), method ? method : "");
+    SetStatusText(FromStd(error.text), error.line);
 }
 
 void CInstRubyEdit::CreateValueArrays()
@@ -758,7 +780,7 @@ void CInstRubyEdit::ExecuteMethod(CRubyArg* result, const CString& method, int c
     if (m_rubyOff)
         return;
     if (!outcome.ok)
-        ReportRubyError(outcome.error, ToStd(method).c_str());
+        ReportRubyError(outcome, ToStd(method).c_str());
     else if (result)
         result->FromRuby(outcome.value);
 }
@@ -783,7 +805,7 @@ void CInstRubyEdit::ExecuteScheduledMethod(const CString& method, VALUE argument
         const RubyCallOutcome outcome =
             CallUserCode(GetRubyValue(colObject), rb_intern(ToStd(method).c_str()), int(values.size()), values.data());
         if (!m_rubyOff && !outcome.ok)
-            ReportRubyError(outcome.error, ToStd(method).c_str());
+            ReportRubyError(outcome, ToStd(method).c_str());
     }
     if (pendingKey != -1)
         RubyProtect([&] {
@@ -828,7 +850,7 @@ void CInstRubyEdit::ExecuteCode(bool runInit, bool global, bool resetMethods)
         return Qnil;
     });
     if (!prepared.ok) {
-        ReportRubyError(prepared.error, "");
+        ReportRubyError(prepared, "");
         return;
     }
     VALUE object = GetRubyValue(colObject);
@@ -840,19 +862,19 @@ void CInstRubyEdit::ExecuteCode(bool runInit, bool global, bool resetMethods)
         });
     }
     RubyCallOutcome run;
-    if (!m_code.IsEmpty()) {
+    if (!m_state.text.IsEmpty()) {
         if (global) {
-            run = SwitchedOffWhenCut(RubyEvalBounded(ToStd(m_code), bound));
+            run = SwitchedOffWhenCut(RubyEvalBounded(ToStd(m_state.text), bound));
         } else {
             VALUE text = Qnil;
-            RubyProtect([&] { return text = RubyStringFromText(ToStd(m_code)); });
+            RubyProtect([&] { return text = RubyStringFromText(ToStd(m_state.text)); });
             run = CallUserCode(object, rb_intern("brkwEvalProc"), 1, &text);
         }
     }
     if (m_rubyOff)
         return;
     if (!run.ok) {
-        ReportRubyError(run.error, "");
+        ReportRubyError(run, "");
         return;
     }
     m_hasEventMethod = RubyProtect([&] { return rb_obj_respond_to(object, rb_intern("event"), 1) ? Qtrue : Qfalse; })
@@ -864,7 +886,7 @@ void CInstRubyEdit::ExecuteCode(bool runInit, bool global, bool resetMethods)
         if (m_rubyOff)
             return;
         if (!init.ok) {
-            ReportRubyError(init.error, "init");
+            ReportRubyError(init, "init");
             return;
         }
     }
@@ -894,12 +916,12 @@ void CInstRubyEdit::ExecuteLoadSave(std::string& blob, bool load)
         RubyProtect([&] { return text = RubyStringFromBytes(blob.data(), long(blob.size())); });
         RubyCallOutcome loaded = CallUserCode(object, rb_intern("doLoad"), 1, &text);
         if (!loaded.ok)
-            ReportRubyError(loaded.error, "loadState");
+            ReportRubyError(loaded, "loadState");
         return;
     }
     RubyCallOutcome saved = CallUserCode(object, rb_intern("doSave"), 0, nullptr);
     if (!saved.ok) {
-        ReportRubyError(saved.error, "saveState");
+        ReportRubyError(saved, "saveState");
         return;
     }
     if (RB_TYPE_P(saved.value, T_STRING))
@@ -1155,7 +1177,13 @@ void CInstRubyEdit::SendDeferredOutputs(RubyDeferredOutputs& deferred)
 void CInstRubyEdit::SetWatch(const CString& name, const CString& text)
 {
     CSingleLock lock(&m_lock, TRUE);
-    m_watches[name] = text;
+    m_watches[name.IsEmpty() ? CString("Quick Watch") : name] = text;
+}
+
+void CInstRubyEdit::ClearWatches()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    m_watches.clear();
 }
 
 std::map<CString, CString> CInstRubyEdit::GetWatches()
@@ -1271,4 +1299,84 @@ void CInstRubyEdit::OnInPanelEditFinished(const CString& text)
 {
     CallRubyMethod(CString("editFinished"), {CRubyArg::Int(m_guiRequestId), CRubyArg::String(text)});
     InvalidateEditor();
+}
+
+// ---- the code editor --------------------------------------------------------------------
+
+float CInstRubyEdit::GetFontHeight()
+{
+    const CInstCustom* module = GetParent();
+    return module ? module->GetZoom() * 2.0f : 2.0f;
+}
+
+void CInstRubyEdit::OnTextChanged()
+{
+    RestartCode();
+    RefreshEditor();
+    InvalidateEditor();
+}
+
+void CInstRubyEdit::OnEditFinished(CMultiLineStateData* before, CMultiLineStateData* after)
+{
+    if (!before || !after)
+        return;
+    m_state = *after;
+    RubyEditRecordCodeChange(this, *before, *after);
+}
+
+void CInstRubyEdit::SetEditorState(const CMultiLineStateData& state)
+{
+    m_state = state;
+    RestartCode();
+    RefreshEditor();
+    InvalidateEditor();
+}
+
+void CInstRubyEdit::RefreshEditor()
+{
+    const int errorLine = GetErrorLine();
+    for (auto mark = m_state.markers.begin(); mark != m_state.markers.end();) {
+        mark->second &= ~1;
+        mark = mark->second == 0 ? m_state.markers.erase(mark) : std::next(mark);
+    }
+    if (errorLine >= 0) {
+        const int lastLine = int(std::count(m_state.text.GetString(), m_state.text.GetString() + m_state.text.GetLength(), '\n'));
+        m_state.markers[std::min(errorLine, lastLine)] |= 1;
+    }
+    if (IsInViewedModule())
+        InvalidateEditor();
+}
+
+// ---- the status area --------------------------------------------------------------------
+
+RubyStatusContent CInstRubyEdit::GetStatusContent()
+{
+    RubyStatusContent content;
+    content.off = m_rubyOff;
+    CSingleLock lock(&m_lock, TRUE);
+    content.status = m_statusText;
+    content.hasResult = m_hasResult;
+    content.result = m_resultText;
+    content.watches = m_watches;
+    return content;
+}
+
+float CInstRubyEdit::GetStatusAreaHeight()
+{
+    const float rows = float(std::max(GetInputCount(), GetOutputCount()));
+    return std::max(0.0f, std::min(m_statusHeight, m_height - std::max(2.0f * rows, 2.0f)));
+}
+
+void CInstRubyEdit::DrawStatusText(Gdiplus::Graphics* graphics, float x, float y, float zoom)
+{
+    const float status = GetStatusAreaHeight();
+    if (status <= 0 || zoom <= 0)
+        return;
+    const Gdiplus::RectF area(x + zoom, y + (m_height - status + 0.5f) * zoom, m_width * zoom, (status - 0.5f) * zoom);
+    constexpr float kFirstLineBelowStripTop = 1.25f;
+    const float laidOut = DrawRubyStatusContent(graphics, area, (kFirstLineBelowStripTop - 0.5f - m_statusScroll) * zoom,
+                                                zoom, GetStatusContent());
+    m_statusContentHeight = laidOut + 2.0f;
+    if (m_statusScroll > m_statusContentHeight)
+        m_statusScroll = 0;
 }

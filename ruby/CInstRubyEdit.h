@@ -7,12 +7,17 @@
 // the pending-value hash) lives in a row of the host's value table, so that nothing in
 // Ruby's heap points into this object's memory.
 #include "engine/protocol/CInst.h"
+#include "engine/protocol/CMultiLineStateData.h"
+#include "engine/protocol/IEmbeddedEditor.h"
+#include "engine/protocol/PanelHitInfo.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/mfc/CMutex.h"
 #include "ruby/CRubyArg.h"
+#include "ruby/CRubyParser.h"
 #include "ruby/RubyJobSlot.h"
 #include "ruby/RubyJobs.h"
 #include "ruby/RubyProtect.h"
+#include "ruby/RubyStatusArea.h"
 #include "ruby/RubyValueTable.h"
 
 #include <atomic>
@@ -25,7 +30,7 @@
 
 class CTimedEventBase;
 
-class CInstRubyEdit : public CInst {
+class CInstRubyEdit : public CInst, public IEmbeddedEditor {
 public:
     static constexpr int kTypeId = 1110;
     // The status text of a component switched off with a message.
@@ -82,6 +87,16 @@ public:
     Gdiplus::RectF* R2L_GetViewArea(CallId id, int16_t output) override;
     CSchematicControlArea* R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom, int16_t output) override;
     CInstModuleGui* R2L_GetModuleGui(CallId id, int16_t output) override;
+    // ---- mouse and view events through the View inputs (UI thread) ----
+    // The View outputs see a mouse event first; what none handled goes to the Ruby mouse
+    // methods when the point hits (or always for the captured kinds).
+    void L2R_Mouse(CallId id, CMouseEvent* event, int16_t input) override;
+    // A View output's answer, else isInMousePoint with mouseCursor and mouseTooltip.
+    PanelHitInfo* L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF* point, int16_t input) override;
+    void L2R_ViewAreaChanged(CallId id, int16_t input) override;
+    // Only passed on to the View outputs.
+    void L2R_GetGuiItems(CallId id, GuiItemList* items, int16_t input) override;
+    void L2R_GetWirelessOuts(CallId id, WirelessOutList* list, int16_t input) override;
     // The View input of a connector index; null for anything else.
     CConnectorIn* ViewInput(int index);
 
@@ -101,6 +116,8 @@ public:
     // ---- the answers to GUI requests (UI thread) ----
     // The request the answers belong to (set by the request's handling).
     void SetGuiRequestId(int32_t id) { m_guiRequestId = id; }
+    // A system message box; messageBoxFinished(id, answer) with the button's name.
+    void ShowMessageBox(int32_t id, const CString& text, const CString& caption, int32_t style);
     // editChanged(id, text) and editFinished(id, text) of the in-panel edit.
     void OnInPanelEditChanged(const CString& text);
     void OnInPanelEditFinished(const CString& text);
@@ -111,6 +128,7 @@ public:
     void SetCollector(RubyDeferredOutputs* collector) { m_collector = collector; }
     void SetWatch(const CString& name, const CString& text);
     std::map<CString, CString> GetWatches();
+    void ClearWatches();
     void ClearErrors();
     void SetTimeout(int milliseconds) { m_timeout = milliseconds; }
     int FindRubyOutput(VALUE designation);
@@ -139,9 +157,34 @@ public:
     // Repaints the component's box with its status area.
     void InvalidateEditor();
 
+    // ---- the code editor (UI thread) ----
+    // The editing window writes its text, marks and first line here before it reports.
+    CMultiLineStateData& GetEditState() { return m_state; }
+    CRubyParser& GetRubyParser() { return m_parser; }
+    float GetFontHeight() override;
+    // The code as the editor left it runs again with init.
+    void OnTextChanged() override;
+    // The change from `before` to `after` goes to the window as one undoable step.
+    void OnEditFinished(CMultiLineStateData* before, CMultiLineStateData* after) override;
+    // An undo or redo of a code change: the state is taken and the code runs again with init.
+    void SetEditorState(const CMultiLineStateData& state);
+    // The code's error mark follows the error line (clamped to the last line); run from the
+    // window queue after the error line changed.
+    void RefreshEditor();
+
+    // ---- the status area (UI thread) ----
+    RubyStatusContent GetStatusContent();
+    // The stored height, but never so tall that the code area loses the two grid units
+    // each connector row needs.
+    float GetStatusAreaHeight();
+    // The status texts in the status text area of the box at (x, y) pixels; the laid-out
+    // height is kept for the area's scrolling.
+    void DrawStatusText(Gdiplus::Graphics* graphics, float x, float y, float zoom);
+    float GetStatusContentHeight() const { return m_statusContentHeight; }
+
     // ---- the code, the texts ----
-    const CString& GetCode() const { return m_code; }
-    void SetCode(const CString& code) { m_code = code; }
+    const CString& GetCode() const { return m_state.text; }
+    void SetCode(const CString& code) { m_state.text = code; }
     CString GetStatusText();
     int GetErrorLine();
     void SetStatusText(const CString& text, int line);
@@ -151,7 +194,7 @@ public:
     float GetBodyHeight() const { return m_height; }
     float GetStatusHeight() const { return m_statusHeight; }
     float GetRestoreHeight() const { return m_restoreHeight; }
-    const std::map<int32_t, int32_t>& GetLineMarks() const { return m_marks; }
+    const std::map<int32_t, int32_t>& GetLineMarks() const { return m_state.markers; }
     int GetTimeout() const { return m_timeout; }
 
     // ---- interpreter thread only: the bodies of the jobs ----
@@ -173,7 +216,9 @@ public:
     void HoldPendingValue(int32_t key, VALUE value);
     VALUE GetPendingValue(int32_t key);
     void ReleasePendingValue(int32_t key);
-    void ReportRubyError(const std::string& error, const char* method);
+    // The failure's message and backtrace become the status text and error line, unless an
+    // error is already shown.
+    void ReportRubyError(const RubyCallOutcome& failure, const char* method);
     void CleanupRubyObject();
     VALUE GetRubyValue(RubyColumn column) const;
     // Whether the arrays of a side exist (the code has run once).
@@ -199,6 +244,18 @@ private:
     RubyCallOutcome CallUserCode(VALUE receiver, ID method, int argc, const VALUE* argv);
     RubyCallOutcome SwitchedOffWhenCut(RubyCallOutcome outcome);
     uint32_t StatusChanges();
+    // A method's answer counts as true: true, or an Int of 1 (any other than 0 with anyInt).
+    static bool AnswersTrue(const CRubyArg& answer, bool anyInt);
+    bool CallForAnswer(const char* method, std::initializer_list<CRubyArg> arguments, bool anyInt = false);
+    CRubyArg ConnectorArgument(int input);
+    // True when `each` answered true for a View output (which ends the walk).
+    template <class Each>
+    bool ForEachViewOutput(Each each);
+    void DeliverDragAndDrop(CallId id, CMouseEvent& event, int input, CConnectorIn& view);
+    void TrackMouseEnterLeave(CallId id, const CMouseEvent& event, int input, CConnectorIn& view);
+    // Hands RefreshEditor to the window queue; a thread of the audio path leaves it to the
+    // next status change off that path (it must not allocate).
+    void QueueEditorRefresh(bool lineChanged);
     // Posts the clean-up of a removed component until the interpreter takes it.
     void PostCleanup();
 
@@ -220,8 +277,7 @@ private:
     float m_height = 18.0f;
     float m_statusHeight = 6.0f;
     float m_restoreHeight = 0.5f;
-    CString m_code;
-    std::map<int32_t, int32_t> m_marks;
+    CMultiLineStateData m_state; // the code, its line marks (bit 0: an error line), the first line shown
     std::string m_savedState; // the stored Ruby state, kept until a save replaces it
     int m_timeout = -1000;    // the component's own; negative: the setting applies
     std::atomic<bool> m_rubyOff{false}; // also switched off by posting threads
@@ -249,6 +305,14 @@ private:
     RubyDeferredOutputs* m_collector = nullptr;
     int32_t m_guiRequestId = 0;
     std::map<CString, CString> m_watches; // under m_lock
+
+    CRubyParser m_parser{this};
+    PanelHitInfo m_positionInfo; // handed out by L2R_GetMousePositionInfo
+    bool m_mouseInside = false;  // UI thread
+    bool m_dragOver = false;     // UI thread
+    float m_statusScroll = 0;        // grid units
+    float m_statusContentHeight = 0; // grid units, as last drawn
+    std::atomic<bool> m_refreshOwed{false};
 
     CMutex m_lock; // the texts below
     CString m_statusText;

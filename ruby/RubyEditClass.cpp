@@ -10,10 +10,13 @@ namespace {
 // inside its object; setupInputVariables sets the instance variables of the inputs.
 constexpr const char* kRubyEditPrelude = R"RUBY(
 class RubyEdit
+  # The file name and first line are what the status text reads back from a backtrace.
   def brkwEvalProc(code)
-    instance_eval(code, "embedded", 1)
+    instance_eval(code, "eval", 3)
   end
   private :brkwEvalProc
+  # The short form, so that an error naming the object stays short whatever it holds.
+  def inspect = Kernel.instance_method(:to_s).bind_call(self)
   # The stored Ruby state: the input and output arrays and what saveState returns.
   def doSave
     Marshal.dump([$intern_ins, $intern_outs, saveState])

@@ -62,6 +62,18 @@ RubyValue ImmediateFloat(float value)
     return std::isfinite(wide) && IsImmediateFloat(wide) ? rb_float_new(wide) : Qnil;
 }
 
+void RefreshEditor(CInst* component)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->RefreshEditor();
+}
+
+void ShowMessageBox(CInst* component, int32_t id, const CString& text, const CString& caption, int32_t style)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->ShowMessageBox(id, text, caption, style);
+}
+
 } // namespace
 
 void InstallRubyEngineOperations()
@@ -74,5 +86,7 @@ void InstallRubyEngineOperations()
     operations.postScheduledMethod = &PostScheduledMethod;
     operations.nilValue = Qnil;
     operations.immediateFloat = &ImmediateFloat;
+    operations.refreshEditor = &RefreshEditor;
+    operations.showMessageBox = &ShowMessageBox;
     InstallRubySeamOperations(operations);
 }

@@ -49,7 +49,7 @@ module Kernel
     __corvane_bounded(seconds) { receiver.__send__(name, *args) }
   end
   def __corvane_eval_bounded(seconds, text)
-    __corvane_bounded(seconds) { TOPLEVEL_BINDING.eval(text, "embedded") }
+    __corvane_bounded(seconds) { TOPLEVEL_BINDING.eval(text, "eval", 3) }
   end
   def exit!(*) = raise(SystemExit, "exit!")
   def self.exit!(*) = raise(SystemExit, "exit!")

@@ -196,5 +196,5 @@ void CTimedEventRunRubyParseText::RunOnRubyThread()
     // A LineFormat the code kept finds no store from here on.
     UnwrapLineFormat(arguments[1]);
     if (!outcome.ok && !component->IsRubyOff())
-        component->ReportRubyError(outcome.error, "parse");
+        component->ReportRubyError(outcome, "parse");
 }

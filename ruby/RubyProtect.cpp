@@ -52,6 +52,26 @@ std::string RubyExceptionText(VALUE exception)
     return std::string(RSTRING_PTR(text), size_t(RSTRING_LEN(text)));
 }
 
+std::string FirstBacktraceLine(VALUE exception)
+{
+    if (NIL_P(exception))
+        return {};
+    int state = 0;
+    VALUE text = rb_protect(
+        [](VALUE e) {
+            VALUE trace = rb_funcall(e, rb_intern("backtrace"), 0);
+            if (RB_TYPE_P(trace, T_ARRAY) && RARRAY_LEN(trace) > 0)
+                trace = rb_ary_entry(trace, 0);
+            return NIL_P(trace) ? rb_str_new(nullptr, 0) : rb_obj_as_string(trace);
+        },
+        exception, &state);
+    if (state != 0) {
+        rb_set_errinfo(Qnil);
+        return {};
+    }
+    return std::string(RSTRING_PTR(text), size_t(RSTRING_LEN(text)));
+}
+
 RubyCallOutcome RubyCallProtected(VALUE receiver, ID method, int argc, const VALUE* argv)
 {
     return RubyProtect([&] { return rb_funcallv(receiver, method, argc, argv); });

@@ -39,6 +39,8 @@ VALUE RubyStringFromText(const std::string& text);
 
 // The text of an exception (its to_s, protected; "" when that fails too).
 std::string RubyExceptionText(VALUE exception);
+// The first line of an exception's backtrace (protected; "" when it has none).
+std::string FirstBacktraceLine(VALUE exception);
 
 // ---- implementation ---------------------------------------------------------------------
 namespace RubyProtectDetail {

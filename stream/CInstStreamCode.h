@@ -18,8 +18,8 @@
 // engine lock.
 #include "stream/CInputVarFeed.h"
 #include "stream/CInstStreamBase.h"
-#include "stream/CMultiLineStateData.h"
-#include "stream/IEmbeddedEditor.h"
+#include "engine/protocol/CMultiLineStateData.h"
+#include "engine/protocol/IEmbeddedEditor.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,9 @@
 #include "engine/events/CTimedEventSeams.h"
 
 #include "engine/events/CTimedEventBase.h"
+#include "engine/protocol/CInst.h"
+#include "engine/synth/CSynth.h"
+#include "engine/synth/CodeChangeServices.h"
 #include "engine/synth/EngineSeams.h"
 #include "engine/synth/RepaintRequests.h"
 
@@ -48,11 +51,24 @@ void RubyEditSetRubyOff(CInst* component, bool off, bool report)
 void RubyEditRefreshEditor(CInst* component)
 {
     NotifyEngineSeam("CInstRubyEdit::RefreshEditor", component);
+    if (const RubySeamOperations* ruby = RubyOperations(); ruby && ruby->refreshEditor)
+        ruby->refreshEditor(component);
 }
 
-void RubyEditShowMessageBox(CInst* component, int32_t, const CString&, const CString&, int32_t)
+void RubyEditRecordCodeChange(CInst* component, const CMultiLineStateData& before, const CMultiLineStateData& after)
+{
+    CSynth* synth = component ? component->GetSynth() : nullptr;
+    auto* recorder = dynamic_cast<CodeChangeServices*>(&GetSchematicViewServices());
+    if (synth && synth->GetView() && recorder)
+        recorder->RecordCodeChange(synth->GetView(), component, before, after);
+}
+
+void RubyEditShowMessageBox(CInst* component, int32_t id, const CString& text, const CString& caption,
+                            int32_t style)
 {
     NotifyEngineSeam("CInstRubyEdit::ShowMessageBox", component);
+    if (const RubySeamOperations* ruby = RubyOperations(); ruby && ruby->showMessageBox)
+        ruby->showMessageBox(component, id, text, caption, style);
 }
 
 void RubyEditCreateDropList(CInst* component, int32_t, int32_t, const Gdiplus::Point&, const CString&, int32_t,

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+class CMultiLineStateData;
+
 // A value of the Ruby interpreter, as the interpreter hands it around.
 using RubyValue = uintptr_t;
 
@@ -23,6 +25,9 @@ struct RubySeamOperations {
                                 int32_t pendingKey) = nullptr;
     RubyValue nilValue = 0;
     RubyValue (*immediateFloat)(float value) = nullptr;
+    void (*refreshEditor)(CInst* component) = nullptr;
+    void (*showMessageBox)(CInst* component, int32_t id, const CString& text, const CString& caption,
+                           int32_t style) = nullptr;
 };
 void InstallRubySeamOperations(const RubySeamOperations& operations);
 
@@ -32,8 +37,11 @@ void RubyHostDisposeJob(CTimedEventBase* event, bool deleteNow);
 
 // CInstRubyEdit::SetRubyOff: switches the component's interpreter off (and reports it).
 void RubyEditSetRubyOff(CInst* component, bool off, bool report);
-// CInstRubyEdit::RefreshEditor.
+// CInstRubyEdit::RefreshEditor (UI thread).
 void RubyEditRefreshEditor(CInst* component);
+// The code-change notification of the component's engine's window (UI thread): nothing
+// without a window.
+void RubyEditRecordCodeChange(CInst* component, const CMultiLineStateData& before, const CMultiLineStateData& after);
 // CInstRubyEdit::ShowMessageBox.
 void RubyEditShowMessageBox(CInst* component, int32_t id, const CString& text, const CString& caption,
                             int32_t style);

@@ -346,8 +346,8 @@ TEST_F(RubyComponentTest, FailuresInTheCodeAndInInitBecomeItsStatusText)
     };
     GetOptions().rubyTimeout = 200;
     const Case cases[] = {
-        {"raise 'boom'", false, "boom", false},
-        {"def init\n raise 'in init'\nend", true, "in init (in method 'init')", false},
+        {"raise 'boom'", false, "Line 1: boom", false},
+        {"def init\n raise 'in init'\nend", true, "Line 2: in init (in method 'init')", false},
         {"loop {}", false, CInstRubyEdit::kSwitchOffMessage, true},
         {"def init\n loop {}\nend", true, CInstRubyEdit::kSwitchOffMessage, true},
     };

@@ -130,12 +130,12 @@ TEST_F(RubyMethodTest, TheFirstFailingMethodBecomesTheStatusText)
 {
     Define("def bad = raise('boom')\n def worse = raise('worse')\n 0");
     EXPECT_TRUE(m_component->CallRubyMethod(CString("bad")));
-    EXPECT_EQ(std::string(m_component->GetStatusText()), "boom (in method 'bad')");
+    EXPECT_EQ(std::string(m_component->GetStatusText()), "Line 1: boom (in method 'bad')");
     m_component->CallRubyMethod(CString("worse"));
-    EXPECT_EQ(std::string(m_component->GetStatusText()), "boom (in method 'bad')"); // the first stays
+    EXPECT_EQ(std::string(m_component->GetStatusText()), "Line 1: boom (in method 'bad')"); // the first stays
     m_component->SetStatusText(CString(), -1);
     m_component->CallRubyMethod(CString("worse"));
-    EXPECT_EQ(std::string(m_component->GetStatusText()), "worse (in method 'worse')");
+    EXPECT_EQ(std::string(m_component->GetStatusText()), "Line 2: worse (in method 'worse')");
     EXPECT_TRUE(m_component->HasError());
 }
 

@@ -18,7 +18,7 @@
 #include "stream/CInstStreamPolyToMono.h"
 #include "stream/CInstVoiceFilterLayer.h"
 #include "stream/CInstVoicesToPoly.h"
-#include "stream/CMultiLineStateData.h"
+#include "engine/protocol/CMultiLineStateData.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"

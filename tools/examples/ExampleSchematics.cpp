@@ -14,7 +14,7 @@
 #include "stream/CInstStreamEnvelope.h"
 #include "stream/CInstStreamPolyToMono.h"
 #include "stream/CInstVoicesToPoly.h"
-#include "stream/CMultiLineStateData.h"
+#include "engine/protocol/CMultiLineStateData.h"
 
 #include <cmath>
 #include <mutex>

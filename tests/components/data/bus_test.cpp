@@ -16,7 +16,7 @@
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/synth/EngineListeners.h"
 #include "stream/CInstStreamCode.h"
-#include "stream/CMultiLineStateData.h"
+#include "engine/protocol/CMultiLineStateData.h"
 #include "tests/components/data/BusRenderBench.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // is sample k (modulo the block's length) of the block read.
 #include "engine/protocol/CLink.h"
 #include "stream/CInstStreamCode.h"
-#include "stream/CMultiLineStateData.h"
+#include "engine/protocol/CMultiLineStateData.h"
 #include "tests/components/data/ArrayBench.h"
 #include "tests/devices/RenderBench.h"
 

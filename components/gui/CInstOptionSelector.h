@@ -62,8 +62,6 @@ protected:
     // taken out and toggled, which runs the subclass's selecting again or leaves a blocked
     // one out.
     void ReopenStoredSelection();
-    // The selected indexes of a multi-select list, ascending.
-    const std::vector<int>& SelectedSet() const { return m_selected; }
 
 
     std::vector<CString> m_options;

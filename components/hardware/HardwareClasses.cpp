@@ -17,6 +17,7 @@
 #include "components/hardware/owl/CInstOWL.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
 #include "components/hardware/tessboard/TessPeripherals.h"
+#include "components/hardware/ximea/CInstXimea.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstPhidgetsEncoder", &CreateInstOf<CInstPhidgetsEncoder>},
     {"CInstEmacsys", &CreateInstOf<CInstEmacsys>},
     {"CInstEmacsysGSM", &CreateInstOf<CInstEmacsysGSM>},
+    {"CInstXimea", &CreateInstOf<CInstXimea>},
 };
 
 } // namespace

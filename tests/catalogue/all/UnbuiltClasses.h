@@ -20,6 +20,6 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamFruityIn", "CInstStreamRubyToMono",
     "CInstStreamToRuby", "CInstViewResize", "CInstViewWindow", "CInstWiiNunchuck", "CInstWiimote",
     "CInstWiimoteIR",
-    "CInstXBox360", "CInstXSettings", "CInstXimea",
+    "CInstXBox360", "CInstXSettings",
 };
 // clang-format on

@@ -82,7 +82,7 @@ void CInstMidiInSelect::L2R_TriggerId(CallId id, int16_t)
 
 int CInstMidiInSelect::R2L_GetInt(CallId, int16_t output)
 {
-    return output == 1 ? m_selected : 0;
+    return output == 1 ? m_selected.load() : 0;
 }
 
 void CInstMidiInSelect::LoadBin(CArchive& ar, int16_t fileVersion)
@@ -172,13 +172,14 @@ void CInstMidiOutSelect::L2R_TriggerId(CallId id, int16_t input)
 void CInstMidiOutSelect::L2R_Midi(CallId, CMidiMessage* message, int16_t)
 {
     IEngineServices* engine = Engine();
-    if (engine && message && m_selected >= 0)
-        engine->SendMidiOut(m_selected, *message);
+    const int selected = m_selected.load();
+    if (engine && message && selected >= 0)
+        engine->SendMidiOut(selected, *message);
 }
 
 int CInstMidiOutSelect::R2L_GetInt(CallId, int16_t output)
 {
-    return output == 0 ? m_selected : 0;
+    return output == 0 ? m_selected.load() : 0;
 }
 
 void CInstMidiOutSelect::LoadBin(CArchive& ar, int16_t fileVersion)

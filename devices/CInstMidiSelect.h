@@ -6,6 +6,8 @@
 #include "engine/protocol/CInst.h"
 #include "engine/synth/EngineListeners.h"
 
+#include <atomic>
+
 class CInstMidiInSelect final : public CInst, public IMidiInputListener {
 public:
     CInstMidiInSelect(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
@@ -27,7 +29,8 @@ public:
 
 private:
     void Show(bool failed, CallId id);
-    int m_selected = -1;
+    // Read by the thread delivering MIDI while triggers change it on theirs.
+    std::atomic<int> m_selected{-1};
 };
 
 class CInstMidiOutSelect final : public CInst, public IMidiOutputListener {
@@ -48,7 +51,8 @@ public:
 
 private:
     void Show(bool failed, CallId id);
-    int m_selected = -1;
+    // Read by the thread delivering MIDI while triggers change it on theirs.
+    std::atomic<int> m_selected{-1};
 };
 
 // Select bodies of file versions 13 to 146 hold three int32 that nothing reads.

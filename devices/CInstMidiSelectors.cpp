@@ -143,9 +143,7 @@ void CInstMidiInputSelector::OnMidiIn(CMidiMessage* message)
 
 void CInstMidiOutputSelector::L2R_Midi(CallId, CMidiMessage* message, int16_t)
 {
-    IEngineServices* engine = Engine();
-    if (!engine || !message)
-        return;
-    for (const int index : SelectedSet())
-        engine->SendMidiOut(index, *message);
+    // The engine's tables, not the selection, which clicks change on the UI thread.
+    if (IEngineServices* engine = Engine(); engine && message)
+        engine->SendMidiOutToOwned(this, *message);
 }

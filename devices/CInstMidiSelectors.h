@@ -74,7 +74,8 @@ public:
         : CInstMidiSelectorBase(typeId, synth, parent, x, y)
     {
     }
-    // Every message goes to each selected entry in index order.
+    // On the thread delivering the MIDI: every message goes to each entry the component
+    // owns (its selected options) in index order.
     void L2R_Midi(CallId id, CMidiMessage* message, int16_t input) override;
     void OnMidiOutDevicesChanged() override { InvalidateOptions(); }
     void OpenMidiOutDevice(int index) override { SelectEntry(index); }

@@ -88,8 +88,16 @@ void CInstOptionSelector::ToggleOption(int index)
 
 void CInstOptionSelector::ReopenStoredSelection()
 {
-    if (m_singleSelect)
+    if (m_singleSelect) {
+        // Toggling the current option as it stands would deselect it and lose the stored
+        // choice; it is taken out first, so the toggle selects it again.
+        const int stored = m_current;
+        if (stored == -1)
+            return;
+        m_current = -1;
+        ToggleOption(stored);
         return;
+    }
     const std::vector<int> stored = m_selected;
     for (const int index : stored) {
         ClearOptionSelected(index);
@@ -141,7 +149,8 @@ void CInstOptionSelector::InvalidateOptions()
     const float bottom = box.Y + float(BaseRows(m_options.size()) - 1) * z;
     const int l = int(left);
     const int t = int(box.Y);
-    engine->InvalidateView(this, false, Gdiplus::Rect(l, t, int(right) - l, int(bottom) - t), false, false);
+    // The area flag: without it the engine repaints the whole body and drops the rows.
+    engine->InvalidateView(this, true, Gdiplus::Rect(l, t, int(right) - l, int(bottom) - t), false, false);
 }
 
 // ---- Stored part -------------------------------------------------------------------------

@@ -37,7 +37,8 @@ public:
     void ToggleOption(int index);
     // Selects without a subclass's side effects.
     void SetOptionSelected(int index);
-    // Repaints the rows area when the component is in the viewed module.
+    // Repaints the rows area (of the base rows, whatever a subclass needs below them) when
+    // the component is in the viewed module.
     void InvalidateOptions();
 
     const std::vector<CString>& GetOptions() const { return m_options; }
@@ -57,10 +58,9 @@ protected:
     // SelectOption unless blocked, or, with sideEffects false, is kept as it is stored.
     // Counts that the record cannot hold fail before anything is read.
     void LoadSelection(CArchive& ar, int16_t fileVersion, bool sideEffects);
-    // The selected indexes of a multi-select list, ascending.
-    const std::vector<int>& SelectedSet() const { return m_selected; }
-    // Joining an engine again (multi select): every stored option is taken out and
-    // toggled, which runs the subclass's selecting again or leaves a blocked one out.
+    // Joining an engine again: every stored option (the current one in single select) is
+    // taken out and toggled, which runs the subclass's selecting again or leaves a blocked
+    // one out.
     void ReopenStoredSelection();
 
 

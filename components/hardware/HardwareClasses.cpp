@@ -23,6 +23,7 @@
 #include "components/hardware/owl/CInstOWL.h"
 #include "components/hardware/tessboard/CInstTessboard.h"
 #include "components/hardware/tessboard/TessPeripherals.h"
+#include "components/hardware/ximea/CInstXimea.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ constexpr InstClassEntry kHardwareClasses[] = {
     {"CInstWiimote", &CreateInstOf<CInstWiimote>},
     {"CInstWiimoteIR", &CreateInstOf<CInstWiimoteIR>},
     {"CInstWiiNunchuck", &CreateInstOf<CInstWiiNunchuck>},
+    {"CInstXimea", &CreateInstOf<CInstXimea>},
 };
 
 } // namespace

@@ -50,6 +50,13 @@ bool LoadVendorLibrary(VendorFamily family);
 // entry is null and the answer false. table holds one entry per name.
 bool BindVendorFunctions(VendorFamily family, std::span<const char* const> names, std::span<FARPROC> table);
 
+// One address of a table BindVendorFunctions filled, as the type of the field it binds.
+template <class F>
+void TakeVendorFunction(F& target, FARPROC address)
+{
+    target = reinterpret_cast<F>(address);
+}
+
 // For tests: the family loads these files and checks these symbols instead of its row's,
 // until ResetVendorLibraryFiles. Either forgets what the family had loaded (its handles
 // stay in the process).

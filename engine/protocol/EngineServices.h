@@ -219,6 +219,10 @@ public:
     virtual bool ReleaseMidiOutDevices(IMidiOutputListener* listener) = 0;
     // False when the entry is out of range or its port refused the message.
     virtual bool SendMidiOut(int index, const CMidiMessage& message) = 0;
+    // Sends to every output entry the listener owns, in index order, as the tables say at
+    // the call: a thread delivering MIDI never walks a selection the UI thread changes.
+    // How many entries took the message.
+    virtual int SendMidiOutToOwned(IMidiOutputListener* listener, const CMidiMessage& message) = 0;
     // The plug-in editor's open flag and the components told when it changes: joining
     // appends without a duplicate test, leaving removes every entry.
     virtual void AddEditorOpenListener(CInstVSTEditorOpen* l) = 0;

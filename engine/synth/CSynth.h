@@ -480,6 +480,7 @@ public:
     // cannot be had is told its entry closed.
     void ReopenMidiDevices();
     bool SendMidiOut(int index, const CMidiMessage& message) override;
+    int SendMidiOutToOwned(IMidiOutputListener* listener, const CMidiMessage& message) override;
     // Outside run modes 2 and 3, input entry 0 has an owner.
     bool IsKeyboardMidiOpen();
     // The editor's switch: the keyboard's entry goes back from its owner, or the first MIDI

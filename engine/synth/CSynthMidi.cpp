@@ -11,6 +11,7 @@
 #include "base/ModulePath.h"
 #include "base/RunMode.h"
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -363,6 +364,24 @@ bool CSynth::SendMidiOut(int index, const CMidiMessage& message)
     CMidiMessage copy(message);
     m_hostCallback(m_hostCallbackData, kHostCallbackMidiOut, &copy);
     return true;
+}
+
+int CSynth::SendMidiOutToOwned(IMidiOutputListener* listener, const CMidiMessage& message)
+{
+    // The owned entries are read under the table lock and sent to after it: a port's send
+    // (or the host's callback) never runs under the lock the delivery threads take.
+    std::array<int, kMidiDeviceEntries> owned{};
+    size_t count = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_midiTableLock);
+        for (int index = 0; listener && index < m_midiOutCount; ++index)
+            if (m_midiOuts[index].owner == listener)
+                owned[count++] = index;
+    }
+    int sent = 0;
+    for (size_t i = 0; i < count; ++i)
+        sent += SendMidiOut(owned[i], message) ? 1 : 0;
+    return sent;
 }
 
 // ---- The computer keyboard -----------------------------------------------------------------

@@ -301,6 +301,12 @@ enum HotkeyPrefix : int {
     HotkeyPrefixHide = 2,
 };
 
+enum PaletteFlags : UINT {
+    PaletteFlagsHasAlpha = 0x0001,
+    PaletteFlagsGrayScale = 0x0002,
+    PaletteFlagsHalftone = 0x0004,
+};
+
 enum ImageType : int {
     ImageTypeUnknown = 0,
     ImageTypeBitmap = 1,

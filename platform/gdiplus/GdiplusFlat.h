@@ -246,6 +246,9 @@ Status GdipBitmapSetResolution(GpBitmap* bitmap, REAL xdpi, REAL ydpi);
 Status GdipImageRotateFlip(GpImage* image, RotateFlipType type);
 Status GdipGetPropertyItemSize(GpImage* image, PROPID id, UINT* size);
 Status GdipGetPropertyItem(GpImage* image, PROPID id, UINT size, PropertyItem* item);
+Status GdipGetImagePaletteSize(GpImage* image, INT* size);
+Status GdipGetImagePalette(GpImage* image, ColorPalette* palette, INT size);
+Status GdipSetImagePalette(GpImage* image, const ColorPalette* palette);
 Status GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color);
 Status GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB color);
 // lockRecord receives the library's own lock record, which is larger than the six

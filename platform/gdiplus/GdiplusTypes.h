@@ -43,6 +43,15 @@ struct ColorMatrix {
     REAL m[5][5];
 };
 
+// The library's palette record: flags (PaletteFlags), the count, then count colours, of
+// which the type names only the first. Image::SetPalette and GetPalette build and read
+// whole records, so callers deal in colours only.
+struct ColorPalette {
+    UINT Flags;
+    UINT Count;
+    ARGB Entries[1];
+};
+
 // A 16-byte codec or format id, in the Windows layout.
 struct Guid {
     DWORD Data1 = 0;

@@ -3,6 +3,8 @@
 #include "platform/gdiplus/BitmapLock.h"
 #include "platform/gdiplus/ImageStream.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace Gdiplus {
@@ -76,6 +78,44 @@ REAL Image::GetVerticalResolution() const
 Status Image::RotateFlip(RotateFlipType type)
 {
     return Record(Flat::GdipImageRotateFlip(m_native, type));
+}
+
+namespace {
+
+constexpr size_t kMaxPaletteEntries = 256;
+// The words of a palette record before its colours: flags and count.
+constexpr size_t kPaletteHeaderWords = 2;
+static_assert(sizeof(ARGB) == sizeof(UINT) && offsetof(ColorPalette, Entries) == kPaletteHeaderWords * sizeof(UINT));
+
+} // namespace
+
+Status Image::SetPalette(UINT flags, std::span<const ARGB> entries)
+{
+    if (!m_native || entries.empty() || entries.size() > kMaxPaletteEntries)
+        return Record(InvalidParameter);
+    // The record in words, so that it is aligned as the library reads it.
+    std::vector<UINT> record(kPaletteHeaderWords + entries.size());
+    record[0] = flags;
+    record[1] = UINT(entries.size());
+    std::copy(entries.begin(), entries.end(), record.begin() + kPaletteHeaderWords);
+    return Record(Flat::GdipSetImagePalette(m_native, reinterpret_cast<const ColorPalette*>(record.data())));
+}
+
+std::vector<ARGB> Image::GetPalette(UINT* flags) const
+{
+    INT size = 0;
+    if (flags)
+        *flags = 0;
+    if (!m_native || Record(Flat::GdipGetImagePaletteSize(m_native, &size)) != Ok ||
+        size < INT(kPaletteHeaderWords * sizeof(UINT)))
+        return {};
+    std::vector<UINT> record((size_t(size) + sizeof(UINT) - 1) / sizeof(UINT));
+    if (Record(Flat::GdipGetImagePalette(m_native, reinterpret_cast<ColorPalette*>(record.data()), size)) != Ok)
+        return {};
+    const size_t count = std::min<size_t>(record[1], record.size() - kPaletteHeaderWords);
+    if (flags)
+        *flags = record[0];
+    return std::vector<ARGB>(record.begin() + kPaletteHeaderWords, record.begin() + kPaletteHeaderWords + count);
 }
 
 INT Image::GetPropertyShort(PROPID id, INT fallback) const

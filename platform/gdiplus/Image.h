@@ -7,6 +7,7 @@
 #include "platform/gdiplus/LastStatus.h"
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace Gdiplus {
@@ -54,6 +55,11 @@ public:
     REAL GetHorizontalResolution() const;
     REAL GetVerticalResolution() const;
     Status RotateFlip(RotateFlipType type);
+    // The palette of an indexed image: flags (PaletteFlags) and 1 to 256 colours; any
+    // other count is refused with InvalidParameter before the library sees it.
+    Status SetPalette(UINT flags, std::span<const ARGB> entries);
+    // The palette's colours, and its flags into flags; empty when the image has none.
+    std::vector<ARGB> GetPalette(UINT* flags = nullptr) const;
     // The first value of an unsigned 16-bit metadata item, or fallback when the image
     // has no such item.
     INT GetPropertyShort(PROPID id, INT fallback) const;

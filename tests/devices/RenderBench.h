@@ -31,9 +31,11 @@ public:
     {
         statuses.push_back(message->m_status);
         counters.push_back(GetSynth()->GetMainSampleCounter());
+        messages.push_back(*message);
     }
     std::vector<int> statuses;
     std::vector<int32_t> counters;
+    std::vector<CMidiMessage> messages;
 };
 
 // A stream component without code (it only forwards the walks to its inputs) or with

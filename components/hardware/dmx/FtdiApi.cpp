@@ -14,12 +14,6 @@ constexpr const char* kNames[] = {
     "ftdi_tcioflush",    "ftdi_write_data",
 };
 
-template <class F>
-void Take(F& target, FARPROC address)
-{
-    target = reinterpret_cast<F>(address);
-}
-
 } // namespace
 
 std::optional<FtdiApi> BindFtdiApi()
@@ -28,19 +22,19 @@ std::optional<FtdiApi> BindFtdiApi()
     if (!BindVendorFunctions(VendorFamily::ftdi, kNames, table))
         return std::nullopt;
     FtdiApi api{};
-    Take(api.newContext, table[0]);
-    Take(api.freeContext, table[1]);
-    Take(api.findAll, table[2]);
-    Take(api.freeList, table[3]);
-    Take(api.openDevice, table[4]);
-    Take(api.close, table[5]);
-    Take(api.reset, table[6]);
-    Take(api.setBaudRate, table[7]);
-    Take(api.setLineProperty, table[8]);
-    Take(api.setLineProperty2, table[9]);
-    Take(api.setFlowControl, table[10]);
-    Take(api.setRts, table[11]);
-    Take(api.purgeBoth, table[12]);
-    Take(api.write, table[13]);
+    TakeVendorFunction(api.newContext, table[0]);
+    TakeVendorFunction(api.freeContext, table[1]);
+    TakeVendorFunction(api.findAll, table[2]);
+    TakeVendorFunction(api.freeList, table[3]);
+    TakeVendorFunction(api.openDevice, table[4]);
+    TakeVendorFunction(api.close, table[5]);
+    TakeVendorFunction(api.reset, table[6]);
+    TakeVendorFunction(api.setBaudRate, table[7]);
+    TakeVendorFunction(api.setLineProperty, table[8]);
+    TakeVendorFunction(api.setLineProperty2, table[9]);
+    TakeVendorFunction(api.setFlowControl, table[10]);
+    TakeVendorFunction(api.setRts, table[11]);
+    TakeVendorFunction(api.purgeBoth, table[12]);
+    TakeVendorFunction(api.write, table[13]);
     return api;
 }

@@ -10,12 +10,6 @@ constexpr const char* kNames[] = {
     "hid_enumerate", "hid_free_enumeration", "hid_open_path", "hid_write", "hid_read_timeout", "hid_close",
 };
 
-template <class F>
-void Take(F& target, FARPROC address)
-{
-    target = reinterpret_cast<F>(address);
-}
-
 } // namespace
 
 std::optional<HidApi> BindHidApi()
@@ -26,11 +20,11 @@ std::optional<HidApi> BindHidApi()
     if (!BindVendorFunctions(VendorFamily::hidapi, kNames, table))
         return std::nullopt;
     HidApi api{};
-    Take(api.enumerate, table[0]);
-    Take(api.freeEnumeration, table[1]);
-    Take(api.openPath, table[2]);
-    Take(api.write, table[3]);
-    Take(api.readTimeout, table[4]);
-    Take(api.close, table[5]);
+    TakeVendorFunction(api.enumerate, table[0]);
+    TakeVendorFunction(api.freeEnumeration, table[1]);
+    TakeVendorFunction(api.openPath, table[2]);
+    TakeVendorFunction(api.write, table[3]);
+    TakeVendorFunction(api.readTimeout, table[4]);
+    TakeVendorFunction(api.close, table[5]);
     return api;
 }

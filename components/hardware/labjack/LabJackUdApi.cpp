@@ -11,12 +11,6 @@ constexpr const char* kNames[] = {
     "OpenLabJack", "ePut", "eDAC", "eDO", "AddRequest", "GoOne", "GetResult", "eTCConfig", "eTCValues",
 };
 
-template <class F>
-void Take(F& target, FARPROC address)
-{
-    target = reinterpret_cast<F>(address);
-}
-
 } // namespace
 
 std::optional<LabJackUdApi> BindLabJackUdApi()
@@ -25,14 +19,14 @@ std::optional<LabJackUdApi> BindLabJackUdApi()
     if (!BindVendorFunctions(VendorFamily::labJack, kNames, table))
         return std::nullopt;
     LabJackUdApi api{};
-    Take(api.openLabJack, table[0]);
-    Take(api.ePut, table[1]);
-    Take(api.eDAC, table[2]);
-    Take(api.eDO, table[3]);
-    Take(api.addRequest, table[4]);
-    Take(api.goOne, table[5]);
-    Take(api.getResult, table[6]);
-    Take(api.eTCConfig, table[7]);
-    Take(api.eTCValues, table[8]);
+    TakeVendorFunction(api.openLabJack, table[0]);
+    TakeVendorFunction(api.ePut, table[1]);
+    TakeVendorFunction(api.eDAC, table[2]);
+    TakeVendorFunction(api.eDO, table[3]);
+    TakeVendorFunction(api.addRequest, table[4]);
+    TakeVendorFunction(api.goOne, table[5]);
+    TakeVendorFunction(api.getResult, table[6]);
+    TakeVendorFunction(api.eTCConfig, table[7]);
+    TakeVendorFunction(api.eTCValues, table[8]);
     return api;
 }

@@ -18,7 +18,6 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstLowLevel", "CInstMAC", "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
     "CInstMultiLineEdit", "CInstSignalAnalyser", "CInstStreamAsioIn", "CInstStreamAsioOut",
     "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamFruityIn", "CInstStreamRubyToMono",
-    "CInstStreamToRuby", "CInstViewResize", "CInstViewWindow",
-    "CInstXSettings", "CInstXimea",
+    "CInstStreamToRuby", "CInstViewResize", "CInstViewWindow", "CInstXSettings",
 };
 // clang-format on

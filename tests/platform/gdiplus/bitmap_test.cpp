@@ -84,6 +84,31 @@ TEST_F(BitmapTest, LockOfPartAndPixelAccess)
     EXPECT_NE(bitmap.GetPixel(4, 0, &pixel), Ok) << "outside the bitmap";
 }
 
+TEST_F(BitmapTest, AnIndexedBitmapShowsItsPixelsThroughThePaletteSet)
+{
+    // Over pixels of ours, an odd width with its rows padded to four bytes.
+    std::vector<BYTE> indexes = {0, 7, 255, 0, 128, 1, 2, 0};
+    Bitmap bitmap(3, 2, 4, PixelFormat8bppIndexed, indexes.data());
+    ASSERT_EQ(bitmap.GetLastStatus(), Ok);
+    std::vector<ARGB> grey(256);
+    for (UINT i = 0; i < 256; ++i)
+        grey[i] = 0xFF000000u + i * 0x010101u;
+    ASSERT_EQ(bitmap.SetPalette(PaletteFlagsGrayScale, grey), Ok);
+    UINT flags = 0;
+    EXPECT_EQ(bitmap.GetPalette(&flags), grey);
+    EXPECT_EQ(flags, UINT(PaletteFlagsGrayScale));
+    EXPECT_EQ(ReadPixels(bitmap, PixelFormat32bppARGB),
+              (std::vector<ARGB>{0xFF000000, 0xFF070707, 0xFFFFFFFF, 0xFF808080, 0xFF010101, 0xFF020202}));
+
+    // Counts the record cannot hold are refused; the palette stays as it was.
+    for (const size_t count : {size_t(0), size_t(257)}) {
+        const std::vector<ARGB> entries(count, 0xFFFF0000);
+        EXPECT_EQ(bitmap.SetPalette(0, entries), InvalidParameter) << count;
+        EXPECT_EQ(bitmap.GetLastStatus(), InvalidParameter);
+    }
+    EXPECT_EQ(bitmap.GetPalette(), grey);
+}
+
 TEST_F(BitmapTest, CloneConvertsToTheAskedFormat)
 {
     const int n = int(std::size(kAlphaPairs));

@@ -107,15 +107,15 @@ TEST(HostLoad, AProductWithASerialPortComponentLoadsAndPassesItsAudio)
 
 // Device components on a machine without their devices: an after-load component
 // triggers their connect inputs as the product loads (the U3 components find no UD
-// driver, the DMX output no adapter, the energy monitor no libraries); each stays
-// disconnected and the audio passes.
+// driver, the DMX output no adapter, the energy monitor no libraries, the camera no
+// camera library); each stays disconnected and the audio passes.
 std::string WriteDevicesBundle(const TempFolder& folder)
 {
     struct Device {
         int typeId;
         int connectInput;
     };
-    constexpr Device kDevices[] = {{1013, 0}, {1014, 0}, {1064, 1}, {1032, 0}};
+    constexpr Device kDevices[] = {{1013, 0}, {1014, 0}, {1064, 1}, {1032, 0}, {1024, 1}};
     StereoProduct product;
     CInstCustom* root = product.root;
     for (int c = 0; c < 2; ++c)

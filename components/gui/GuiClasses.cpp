@@ -23,6 +23,7 @@
 #include "components/gui/CInstVSTEditorOpen.h"
 #include "components/gui/CInstViewArea.h"
 #include "components/gui/CInstViewShapes.h"
+#include "components/gui/CInstViewResize.h"
 #include "components/gui/CInstViewTransforms.h"
 
 namespace {
@@ -83,6 +84,7 @@ constexpr InstClassEntry kGuiClasses[] = {
     {"CInstViewSize", &CreateInstOf<CInstViewSize>},
     {"CInstViewScale", &CreateInstOf<CInstViewScale>},
     {"CInstViewSection", &CreateInstOf<CInstViewSection>},
+    {"CInstViewResize", &CreateInstOf<CInstViewResize>},
     {"CInstColour", &CreateInstOf<CInstColour>},
     {"CInstColourToInt", &CreateInstOf<CInstColourToInt>},
     {"CInstIntToColour", &CreateInstOf<CInstIntToColour>},

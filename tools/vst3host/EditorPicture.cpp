@@ -9,8 +9,11 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <poll.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -29,8 +32,11 @@ public:
         XResizeWindow(m_display, m_window, unsigned(std::max(1, size->getWidth())),
                       unsigned(std::max(1, size->getHeight())));
         XSync(m_display, False);
+        m_resized = *size;
         return view->onSize(size);
     }
+    // The size the view last asked for, if it asked.
+    const std::optional<ViewRect>& Resized() const { return m_resized; }
     tresult registerEventHandler(IEventHandler* handler, FileDescriptor fd) override
     {
         if (!handler)
@@ -76,6 +82,7 @@ private:
     };
     Display* m_display;
     Window m_window;
+    std::optional<ViewRect> m_resized;
     std::vector<Handler> m_handlers;
     std::vector<ITimerHandler*> m_timers;
 };
@@ -113,8 +120,16 @@ void WriteEditorPicture(Vst3Instance& instance, const std::string& path, std::os
         frame->release();
         throw Vst3HostError("the editor view refused the host's window");
     }
-    for (int round = 0; round < 3; ++round)
+    // A few rounds of the run loop at the pace of a host's timers.
+    for (int round = 0; round < 3; ++round) {
+        if (round > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         frame->Serve();
+    }
+    if (const std::optional<ViewRect>& asked = frame->Resized()) {
+        size = *asked;
+        out << "the editor asked to be " << size.getWidth() << " x " << size.getHeight() << '\n';
+    }
     struct Detach {
         IPlugView* view;
         HostFrame* frame;

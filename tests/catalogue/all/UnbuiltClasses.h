@@ -18,7 +18,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstLowLevel", "CInstMAC", "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
     "CInstMultiLineEdit", "CInstRacing", "CInstSignalAnalyser", "CInstStreamAsioIn", "CInstStreamAsioOut",
     "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamFruityIn", "CInstStreamRubyToMono",
-    "CInstStreamToRuby", "CInstViewResize", "CInstViewWindow", "CInstWiiNunchuck", "CInstWiimote",
+    "CInstStreamToRuby", "CInstViewWindow", "CInstWiiNunchuck", "CInstWiimote",
     "CInstWiimoteIR",
     "CInstXBox360", "CInstXSettings", "CInstXimea",
 };

@@ -347,6 +347,14 @@ TEST_F(RepaintTest, APanelOfAModuleInTheRootResizesThePluginEditor)
     synth().OnPanelResized(innerPanel);
     synth().OnPanelResized(nullptr);
     EXPECT_EQ(view.calls, (Calls{"editor root"}));
+
+    // Placing the panel tells the engine, unless it only keeps anchor margins.
+    view.calls.clear();
+    rootPanel->SetPanelRect(Gdiplus::RectF(0, 0, 30, 12), true);
+    EXPECT_TRUE(view.calls.empty());
+    rootPanel->SetPanelRect(Gdiplus::RectF(0, 0, 30, 12), false);
+    innerPanel->SetPanelRect(Gdiplus::RectF(0, 0, 30, 12), false);
+    EXPECT_EQ(view.calls, (Calls{"editor root"}));
 }
 
 } // namespace

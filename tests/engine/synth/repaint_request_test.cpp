@@ -105,6 +105,11 @@ public:
     }
     void CaptureMouse(CSchematicWnd*) override { calls.push_back("capture"); }
     void ResizeEditor(IVstPlugin*, CInstCustom* module) override { calls.push_back("editor " + Name(module)); }
+    void RecordStateChange(CSchematicWnd* view, CInst* c, std::unique_ptr<CStateData> state) override
+    {
+        calls.push_back("state " + Name(c));
+        SchematicViewServices::RecordStateChange(view, c, std::move(state));
+    }
 
     static std::string Name(CInst* c) { return c ? c->GetName().GetString() : "none"; }
     bool visible = true;
@@ -333,6 +338,33 @@ TEST_F(RepaintTest, ReleasingMouseCaptures)
     view.calls.clear();
     synth().SetMouseCapture();
     EXPECT_EQ(view.calls, (Calls{"capture"}));
+}
+
+// A component whose state is one number.
+struct NumberState final : CStateData {
+    explicit NumberState(int n) : n(n) {}
+    std::unique_ptr<CStateData> Clone() const override { return std::make_unique<NumberState>(n); }
+    int n;
+};
+class StatefulPart : public CProbeInst {
+public:
+    using CProbeInst::CProbeInst;
+    void SetData(CStateData* state) override { applied.push_back(static_cast<NumberState*>(state)->n); }
+    std::vector<int> applied;
+};
+
+TEST_F(RepaintTest, AStateChangeGoesThroughTheWindowOrIsAppliedAtOnce)
+{
+    auto* stateful = bench.Make<StatefulPart>(kPart);
+    stateful->SetName("stateful");
+    view.calls.clear();
+    stateful->RecordStateChange(std::make_unique<NumberState>(1));
+    stateful->RecordStateChange(nullptr);
+    EXPECT_EQ(view.calls, (Calls{"state stateful"}));
+    synth().m_view = nullptr;
+    stateful->RecordStateChange(std::make_unique<NumberState>(2));
+    EXPECT_EQ(view.calls, (Calls{"state stateful"})) << "without a window";
+    EXPECT_EQ(stateful->applied, (std::vector<int>{1, 2}));
 }
 
 TEST_F(RepaintTest, APanelOfAModuleInTheRootResizesThePluginEditor)

@@ -23,6 +23,7 @@
 #include "components/gui/CInstVSTEditorOpen.h"
 #include "components/gui/CInstViewArea.h"
 #include "components/gui/CInstViewShapes.h"
+#include "components/gui/CInstColourDialog.h"
 #include "components/gui/CInstViewResize.h"
 #include "components/gui/CInstViewTransforms.h"
 
@@ -86,6 +87,7 @@ constexpr InstClassEntry kGuiClasses[] = {
     {"CInstViewSection", &CreateInstOf<CInstViewSection>},
     {"CInstViewResize", &CreateInstOf<CInstViewResize>},
     {"CInstColour", &CreateInstOf<CInstColour>},
+    {"CInstColourDialog", &CreateInstOf<CInstColourDialog>},
     {"CInstColourToInt", &CreateInstOf<CInstColourToInt>},
     {"CInstIntToColour", &CreateInstOf<CInstIntToColour>},
     {"CInstColourToHSV", &CreateInstOf<CInstColourToHSV>},

@@ -11,7 +11,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",
     "CInstBitmapGetAt", "CInstBitmapResize", "CInstBitmapSH", "CInstBitmapSave",
     "CInstBitmapSize", "CInstBitmapToView", "CInstClearAudio",
-    "CInstColourDialog", "CInstDSInDevices", "CInstDSInSelect", "CInstDirectInputJoystick",
+    "CInstDSInDevices", "CInstDSInSelect", "CInstDirectInputJoystick",
     "CInstDirectInputJoystickList", "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll", "CInstFileDialog",
     "CInstFindFiles", "CInstFolderDialog", "CInstFrameDll", "CInstGenerateGuid", "CInstGetPixel",
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstHDSerial", "CInstIndexSelector",

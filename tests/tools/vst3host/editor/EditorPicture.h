@@ -27,11 +27,13 @@ inline CInstModuleGui* AddPassingPanel(StereoProduct& product)
 }
 
 // Null (with a test failure) when the host fails or writes no picture.
-inline std::unique_ptr<Gdiplus::Bitmap> HostEditorPicture(const TempFolder& folder, const std::string& bundle)
+// environment: more NAME='value' words for the host's environment.
+inline std::unique_ptr<Gdiplus::Bitmap> HostEditorPicture(const TempFolder& folder, const std::string& bundle,
+                                                          const std::string& environment = "")
 {
     const std::string png = (folder.Path() / "panel.png").string();
     const std::string home = (folder.Path() / "home").string();
-    const std::string command = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home +
+    const std::string command = environment + " HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home +
                                 "/data' LSAN_OPTIONS=suppressions='" CORVANE_LSAN_SUPPRESSIONS "' '" +
                                 CORVANE_VST3HOST + "' '" + bundle + "' '" + (folder.Path() / "out.wav").string() +
                                 "' --seconds 0.1 --editor-png '" + png + "' >'" +

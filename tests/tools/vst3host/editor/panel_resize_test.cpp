@@ -30,7 +30,7 @@ std::string WriteResizingBundle(const TempFolder& folder)
         root->AddLink(side, 0, resize, 1 + k);
     }
     root->AddLink(product.Make(root, 258, 10, 30), 0, resize, 3);
-    return WriteNamedBundle(folder, "Resize", 0x3456789f, *root);
+    return WriteNamedBundle(folder, "Resize", 0x345678a1, *root);
 }
 
 TEST(PanelResize, TheEditorAsksItsFrameForTheResizedPanel)

@@ -1,4 +1,5 @@
 #include "shell/PluginStartup.h"
+#include "shell/ZenityDialogs.h"
 
 #include "base/RunMode.h"
 #include "platform/win/DebugLog.h"
@@ -106,6 +107,7 @@ void InitPluginGlobals(int32_t runMode)
     state.info = state.storedInfo;
     StartRubyHost();
     GdiplusStartupHelper();
+    InstallZenityDialogs();
     ++state.startupCount;
 }
 

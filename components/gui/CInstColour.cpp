@@ -1,6 +1,9 @@
 #include "components/gui/CInstColour.h"
 
+#include "components/gui/ColourStateData.h"
 #include "components/gui/MouseComponentSteps.h"
+#include "engine/protocol/CMouseEvent.h"
+#include "engine/protocol/EngineServices.h"
 #include "components/gui/draw/DrawShapes.h"
 #include "platform/gdiplus/Brush.h"
 
@@ -74,4 +77,45 @@ PanelHitInfo* CInstColour::SchematicHitTest(Gdiplus::PointF* point)
 Gdiplus::ARGB* CInstColour::R2L_GetColor(CallId, int16_t)
 {
     return &m_colour;
+}
+
+CInstColour::~CInstColour() { m_dialog.Detach(); }
+
+void CInstColour::SchematicMouseEvent(CMouseEvent* event)
+{
+    if (!event || event->kind != mouseLDown)
+        return;
+    m_dialog.Open(Gdiplus::Color(m_colour).ToCOLORREF(), [this](std::optional<COLORREF> colour) { Answered(colour); });
+}
+
+void CInstColour::Answered(std::optional<COLORREF> colour)
+{
+    if (!colour)
+        return;
+    RecordStateChange(std::make_unique<CColorEditStateData>(*colour));
+    IEngineServices* engine = Engine();
+    if (engine && IsInViewedModule())
+        engine->InvalidateView(nullptr, false, Gdiplus::Rect(), false, false);
+}
+
+void CInstColour::SetData(CStateData* state)
+{
+    const auto* record = dynamic_cast<const CColorEditStateData*>(state);
+    if (!record)
+        return;
+    Gdiplus::Color colour;
+    colour.SetFromCOLORREF(record->GetColour());
+    m_colour = colour.GetValue();
+    mouse_steps::FireFresh(*this, 0);
+}
+
+CStateData* CInstColour::GetData()
+{
+    return new CColorEditStateData(Gdiplus::Color(m_colour).ToCOLORREF());
+}
+
+void CInstColour::OnRemove()
+{
+    m_dialog.Detach();
+    CInstProperty::OnRemove();
 }

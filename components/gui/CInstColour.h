@@ -1,12 +1,16 @@
 #pragma once
 // A colour constant: a swatch on the component's body shows it and output 0 hands it on.
+// A press on the swatch opens the colour dialog; a confirmed colour becomes the state
+// (opaque) and fires output 0.
 #include "components/gui/CInstProperty.h"
+#include "components/gui/ColourDialogSession.h"
 #include "engine/protocol/PanelHitInfo.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 class CInstColour : public CInstProperty {
 public:
     using CInstProperty::CInstProperty;
+    ~CInstColour() override;
 
     // Files from this version keep the properties part before the colour.
     static constexpr int16_t kPropertiesVersion = 59;
@@ -26,10 +30,20 @@ public:
     // the component.
     PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override;
     Gdiplus::ARGB* R2L_GetColor(CallId id, int16_t output) override;
+    // A left press opens the dialog (on our UI thread, one at a time).
+    void SchematicMouseEvent(CMouseEvent* event) override;
+    // A CColorEditStateData; other records are ignored.
+    void SetData(CStateData* state) override;
+    CStateData* GetData() override;
+    void OnRemove() override;
 
     Gdiplus::ARGB GetColour() const { return m_colour; }
+    bool IsDialogOpen() const { return m_dialog.IsOpen(); }
 
 private:
+    void Answered(std::optional<COLORREF> colour);
+
     Gdiplus::ARGB m_colour = 0xFF000000;
     PanelHitInfo m_hit;
+    ColourDialogSession m_dialog;
 };

@@ -23,6 +23,8 @@
 #include "components/gui/CInstVSTEditorOpen.h"
 #include "components/gui/CInstViewArea.h"
 #include "components/gui/CInstViewShapes.h"
+#include "components/gui/CInstColourDialog.h"
+#include "components/gui/CInstViewResize.h"
 #include "components/gui/CInstViewTransforms.h"
 
 namespace {
@@ -83,7 +85,9 @@ constexpr InstClassEntry kGuiClasses[] = {
     {"CInstViewSize", &CreateInstOf<CInstViewSize>},
     {"CInstViewScale", &CreateInstOf<CInstViewScale>},
     {"CInstViewSection", &CreateInstOf<CInstViewSection>},
+    {"CInstViewResize", &CreateInstOf<CInstViewResize>},
     {"CInstColour", &CreateInstOf<CInstColour>},
+    {"CInstColourDialog", &CreateInstOf<CInstColourDialog>},
     {"CInstColourToInt", &CreateInstOf<CInstColourToInt>},
     {"CInstIntToColour", &CreateInstOf<CInstIntToColour>},
     {"CInstColourToHSV", &CreateInstOf<CInstColourToHSV>},

@@ -115,13 +115,7 @@ void CTimedEventSetViewSize::Execute()
     CInstModuleGui* panel = PanelOfViewChain(GetConnector(), m_viewIndex);
     if (!panel)
         return;
-    Gdiplus::RectF rect = panel->GetPanelRect();
-    rect.Width = m_width;
-    rect.Height = m_height;
-    ModuleGuiSetPanelRect(panel, rect, false);
-    if (CConnectorIn* input = panel->GetInputConnector(0))
-        input->R2L_Redraw(CallId(m_viewIndex));
-    RepaintViewShowing(panel);
+    panel->ResizeInPlace(m_width, m_height, CallId(m_viewIndex));
 }
 
 CTimedEventSetShowInParent::CTimedEventSetShowInParent(double time, CConnectorBase* connector, int32_t viewIndex,

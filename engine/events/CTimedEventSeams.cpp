@@ -121,7 +121,3 @@ void WindowShowCursor(int32_t show)
     GetSchematicViewServices().ShowPointer(nullptr, show != 0);
 }
 
-void ModuleGuiSetPanelRect(CInstModuleGui* panel, const Gdiplus::RectF&, bool)
-{
-    NotifyEngineSeam("CInstModuleGui::SetPanelRect", panel);
-}

@@ -72,5 +72,3 @@ RubyValue RubyImmediateFloat(float value);
 
 // One step of the pointer's show count: 1 shows the pointer, 0 hides it.
 void WindowShowCursor(int32_t show);
-// CInstModuleGui::SetPanelRect (view rectangle, store-anchors flag).
-void ModuleGuiSetPanelRect(CInstModuleGui* panel, const Gdiplus::RectF& rect, bool storeAnchors);

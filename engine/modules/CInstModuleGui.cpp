@@ -7,12 +7,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 constexpr uint8_t kMarginsFollow = 0x10; // anchors byte: the anchor margins follow
 constexpr uint8_t kFrameless = 0x10;     // docked byte: the panel has no frame
 constexpr int kFramelessInput = 2;
+
+constexpr float kMaxPanelSide = 1024.0f; // grid squares: the whole canvas
+
+// A panel side asked from outside: at least one square, at most the canvas.
+float ClampSide(float side)
+{
+    if (!(side >= 1.0f)) // also a side that is not a number
+        return 1.0f;
+    return std::min(side, kMaxPanelSide);
+}
+
+// One axis of the anchoring: the near and far anchors, the panel's start and length now,
+// its margins and the parent's extent. Answers the new start and length.
+std::pair<float, float> FollowAxis(bool nearAnchor, bool farAnchor, float start, float length, float marginStart,
+                                   float marginLength, float parentExtent)
+{
+    if (nearAnchor && farAnchor)
+        return {parentExtent + marginStart, length};
+    if (nearAnchor) {
+        const float end = start + length;
+        const float newLength = std::max(1.0f, end - (parentExtent + marginStart));
+        return {end - newLength, newLength};
+    }
+    if (farAnchor)
+        return {start, std::max(1.0f, marginLength + marginStart + parentExtent - start)};
+    return {start, length};
+}
 
 // Halves go to the even neighbour.
 float RoundToEven(float value)
@@ -153,6 +181,72 @@ Gdiplus::RectF CInstModuleGui::GetPanelRect()
     if (!GetParent())
         return Gdiplus::RectF();
     return Gdiplus::RectF(m_viewPosition.X, m_viewPosition.Y, m_placement.Width, m_placement.Height);
+}
+
+void CInstModuleGui::SetPanelRect(const Gdiplus::RectF& rect, bool storeAnchors)
+{
+    const bool frame = HasFrame();
+    m_viewPosition = Gdiplus::PointF(rect.X, rect.Y);
+    m_placement.Width = rect.Width;
+    m_placement.Height = rect.Height;
+    m_width = m_placement.X + rect.Width + (frame ? 3.0f : 1.0f);
+    m_height = m_placement.Y + rect.Height + (frame ? 1.0f : 0.0f);
+    m_docked.SetBits(0);
+    CInstCustom* module = GetParent();
+    if (module && module->GetCurrentGui() == this)
+        module->UpdatePanelLayout();
+    else
+        AutoSize();
+    UpdateDockedEdges();
+    if (storeAnchors)
+        StoreAnchorMargins();
+    else if (CSynth* synth = GetSynth())
+        synth->OnPanelResized(this);
+}
+
+void CInstModuleGui::ResizeInPlace(float width, float height, CallId redrawId)
+{
+    Gdiplus::RectF rect = GetPanelRect();
+    rect.Width = ClampSide(width);
+    rect.Height = ClampSide(height);
+    SetPanelRect(rect, false);
+    if (CConnectorIn* input = GetInputConnector(0))
+        input->R2L_Redraw(redrawId);
+    CInstCustom* module = GetParent();
+    CSynth* synth = module ? module->GetSynth() : nullptr;
+    if (synth && module->GetParent() && module->GetParent() == synth->GetViewedModule())
+        synth->InvalidateComponent(nullptr, Gdiplus::RectF(), true);
+}
+
+void CInstModuleGui::StoreAnchorMargins()
+{
+    m_anchorMargins.reset();
+    CConnectorIn* input = GetInputConnector(0);
+    const Gdiplus::RectF* parent = input ? input->R2L_GetViewArea(NextTriggerId()) : nullptr;
+    if (!parent)
+        return;
+    const Gdiplus::RectF margins(m_viewPosition.X - parent->Width, m_viewPosition.Y - parent->Height,
+                                 m_placement.Width, m_placement.Height);
+    SetAnchorMargins(&margins);
+}
+
+void CInstModuleGui::L2R_ViewAreaChanged(CallId, int16_t)
+{
+    if (!m_anchorMargins)
+        return;
+    CConnectorIn* input = GetInputConnector(0);
+    const Gdiplus::RectF* parent = input ? input->R2L_GetViewArea(NextTriggerId()) : nullptr;
+    if (!parent)
+        return;
+    const Gdiplus::RectF& m = *m_anchorMargins;
+    const Gdiplus::RectF now = GetPanelRect();
+    using Edge = Gdiplus::RectEdgeBool;
+    const auto [x, w] = FollowAxis(m_anchors.HasAny(Edge::Left), m_anchors.HasAny(Edge::Right), now.X, now.Width,
+                                   m.X, m.Width, parent->Width);
+    const auto [y, h] = FollowAxis(m_anchors.HasAny(Edge::Top), m_anchors.HasAny(Edge::Bottom), now.Y, now.Height,
+                                   m.Y, m.Height, parent->Height);
+    if (x != now.X || w != now.Width || y != now.Y || h != now.Height)
+        SetPanelRect(Gdiplus::RectF(x, y, w, h), false);
 }
 
 bool CInstModuleGui::PanelContainsPoint(float x, float y)

@@ -98,6 +98,20 @@ public:
 
     // (view x, view y, width, height) of the placement; empty without a module.
     Gdiplus::RectF GetPanelRect();
+    // Places the panel in its parent's view at (x, y) with that size: the face follows,
+    // docked edges are found again and the module lays out (or the panel auto-sizes).
+    // With storeAnchors the margins to the parent's view are kept; without, the engine
+    // hears that the panel changed (its editor follows a panel on the root).
+    void SetPanelRect(const Gdiplus::RectF& rect, bool storeAnchors);
+    // Keeps the panel's position as it is, sets its size (each side 1 .. 1024, a side
+    // that is not a number 1), asks the view holding it to redraw with redrawId and the
+    // window to repaint when the module shows there.
+    void ResizeInPlace(float width, float height, CallId redrawId);
+    // The margins between the panel and the right and bottom of its parent's view; none
+    // when the parent gives no view area.
+    void StoreAnchorMargins();
+    // The parent's view area changed: the anchored edges follow it by their margins.
+    void L2R_ViewAreaChanged(CallId id, int16_t input) override;
     // Keeps the placement inside the face: x >= 1, y >= 1, right <= width - 3,
     // bottom <= height - 1 with a frame; x >= -1, y >= 0, right <= width - 1,
     // bottom <= height without; width and height at least 1.

@@ -15,6 +15,7 @@
 #include "engine/protocol/ITypeRecord.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/synth/ProcessState.h"
+#include "engine/synth/RepaintRequests.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"
 
@@ -343,6 +344,17 @@ CStateData* CInst::GetData()
 {
     AfxMessageBox("Error: GetData");
     return nullptr;
+}
+
+void CInst::RecordStateChange(std::unique_ptr<CStateData> state)
+{
+    if (!state)
+        return;
+    CSynth* synth = GetSynth();
+    if (synth && synth->m_view)
+        GetSchematicViewServices().RecordStateChange(synth->m_view, this, std::move(state));
+    else
+        SetData(state.get());
 }
 
 bool CInst::InputBelongsToSoundProcess(CSoundProcess* process, int16_t, bool)

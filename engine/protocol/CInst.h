@@ -23,6 +23,7 @@
 // - Bus operations take the bus member name by value.
 // - Value pulls and triggers run on whichever thread sends them (UI, audio or timer
 //   thread); the protocol takes no lock of its own.
+#include "engine/protocol/CStateData.h"
 #include "engine/protocol/ProtocolOperations.h"
 #include "engine/protocol/ProtocolTypes.h"
 
@@ -96,6 +97,9 @@ public:
     // Undo of value edits: GetData returns a new state the caller owns.
     virtual void SetData(CStateData*) {}
     virtual CStateData* GetData();
+    // A change of the inner state the component asks for (a dialog's choice): with a view
+    // window it goes to the window, which applies it; without one it is applied at once.
+    void RecordStateChange(std::unique_ptr<CStateData> state);
     virtual bool InputBelongsToSoundProcess(CSoundProcess* process, int16_t input, bool flag);
     virtual bool OutputBelongsToSoundProcess(CSoundProcess* process, int16_t output, bool flag);
     virtual bool IsSuperseded();

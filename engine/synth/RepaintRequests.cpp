@@ -3,6 +3,7 @@
 #include "engine/protocol/TextMeasuringGraphics.h"
 #include "engine/synth/EngineSeams.h"
 #include "engine/synth/IVstPlugin.h"
+#include "engine/protocol/CInst.h"
 
 #include <limits>
 
@@ -58,6 +59,12 @@ std::unique_ptr<TextMeasuringGraphics> SchematicViewServices::GetTextMeasuringGr
 {
     return view ? std::make_unique<TextMeasuringGraphics>() : nullptr;
 }
+void SchematicViewServices::RecordStateChange(CSchematicWnd*, CInst* component, std::unique_ptr<CStateData> state)
+{
+    if (component && state)
+        component->SetData(state.get());
+}
+
 void SchematicViewServices::ResizeEditor(IVstPlugin* plugin, CInstCustom*)
 {
     NotifyEngineSeam("IVstPlugin::ResizeEditor", plugin);

@@ -67,6 +67,9 @@ public:
     virtual void ResizeForPanel(CSchematicWnd* view, float width, float height, float zoom);
     // The plug-in shell resizes its editor to the module's panel.
     virtual void ResizeEditor(IVstPlugin* plugin, CInstCustom* module);
+    // A component's state change while a window shows the schematic: applied to the
+    // component (SetData).
+    virtual void RecordStateChange(CSchematicWnd* view, CInst* component, std::unique_ptr<CStateData> state);
     // A graphics to measure text with: one over a small 32-bit bitmap while a window
     // shows the schematic (view not null), none without.
     virtual std::unique_ptr<TextMeasuringGraphics> GetTextMeasuringGraphics(CSchematicWnd* view);

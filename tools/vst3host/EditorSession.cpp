@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <thread>
@@ -28,6 +29,7 @@ using std::chrono::milliseconds;
 constexpr int kDragStep = 8;
 // The run loop is served this often while the host waits on the plug-in.
 constexpr milliseconds kServeSlice{5};
+constexpr milliseconds kServeRound{20};
 // Edits that stopped coming for this long are all in.
 constexpr milliseconds kQuietAfterStep{40};
 // How long a begun edit may take to end after the release.
@@ -47,8 +49,11 @@ public:
         XResizeWindow(m_display, m_window, unsigned(std::max(1, size->getWidth())),
                       unsigned(std::max(1, size->getHeight())));
         XSync(m_display, False);
+        m_resized = *size;
         return view->onSize(size);
     }
+    // The size the view last asked for, if it asked.
+    const std::optional<ViewRect>& Resized() const { return m_resized; }
     tresult registerEventHandler(IEventHandler* handler, FileDescriptor fd) override
     {
         if (!handler)
@@ -93,6 +98,7 @@ private:
     };
     Display* m_display;
     Window m_window;
+    std::optional<ViewRect> m_resized;
     std::vector<Handler> m_handlers;
     std::vector<ITimerHandler*> m_timers;
 };
@@ -201,8 +207,14 @@ EditorSession::~EditorSession() = default;
 
 void EditorSession::Serve(int rounds)
 {
-    for (int round = 0; round < rounds; ++round)
+    // At the pace of a host's timers, so work the view posted has its turn.
+    for (int round = 0; round < rounds; ++round) {
+        if (round > 0)
+            std::this_thread::sleep_for(kServeRound);
         m_state->frame->Serve();
+    }
+    if (const std::optional<ViewRect>& asked = m_state->frame->Resized())
+        m_state->size = *asked;
 }
 
 void EditorSession::Drag(const EditorDrag& drag)
@@ -263,6 +275,8 @@ void EditorSession::Settle()
 
 void EditorSession::WritePicture(const std::string& path, std::ostream& out)
 {
+    if (m_state->frame->Resized())
+        out << "the editor asked to be " << m_state->size.getWidth() << " x " << m_state->size.getHeight() << '\n';
     WriteWindowPicture(m_state->display.get(), m_state->window, m_state->size.getWidth(), m_state->size.getHeight(),
                        path);
     out << "wrote the editor's " << m_state->size.getWidth() << " x " << m_state->size.getHeight() << " picture to "

@@ -259,10 +259,9 @@ TEST_F(TimedEventTest, ViewActionsReachThePanelAtTheRootOfTheViewChain)
         const bool hasPanel = component == viewer;
         SCOPED_TRACE(hasPanel);
         bench.Synth().m_pendingRepaints.clear();
-        SeamLog seams;
         CTimedEventSetViewSize resize(0.0, component->GetInputConnector(0), 0, size);
         resize.Execute();
-        EXPECT_EQ(seams.Saw("CInstModuleGui::SetPanelRect", panel), hasPanel);
+        EXPECT_EQ(panel->GetPanelRect().Width == 5 && panel->GetPanelRect().Height == 4, hasPanel);
         CTimedEventSetShowInParent hide(0.0, component->GetInputConnector(0), 0, 0);
         hide.Execute();
         EXPECT_EQ(panel->IsVisible(), !hasPanel);

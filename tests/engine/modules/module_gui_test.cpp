@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 constexpr int kBooleanSource = 930; // out: Boolean
@@ -96,6 +98,70 @@ TEST_F(ModuleGuiTest, ThePlacementStaysInsideTheFace)
     gui->SetFaceSize(14, 9);
     gui->AutoSize();
     ExpectRect(gui->GetPlacement(), RectF(1, 1, 10, 7));
+}
+
+TEST_F(ModuleGuiTest, PlacingThePanelSizesItsFaceAndAnchoredEdgesFollowTheParentView)
+{
+    CInstModuleGui* parent = Panel();
+    parent->SetPanelRect(RectF(0, 0, 20, 10), false);
+    ExpectRect(parent->GetPanelRect(), RectF(0, 0, 20, 10));
+    EXPECT_FLOAT_EQ(parent->GetWidth(), 1 + 20 + 3) << "the face is the placement and the frame";
+    EXPECT_FLOAT_EQ(parent->GetHeight(), 1 + 10 + 1);
+    EXPECT_EQ(parent->DockedEdges().GetBits(), RectEdgeBool::All);
+
+    struct Case {
+        uint8_t anchors;
+        RectF after; // the nested panel at (12, 6, 5, 3) once the parent is 30 x 14
+    };
+    const Case cases[] = {
+        {0, RectF(12, 6, 5, 3)},
+        {RectEdgeBool::Left | RectEdgeBool::Right | RectEdgeBool::Top | RectEdgeBool::Bottom, RectF(22, 10, 5, 3)},
+        {RectEdgeBool::Left, RectF(16, 6, 1, 3)},
+        {RectEdgeBool::Right, RectF(12, 6, 15, 3)},
+        {RectEdgeBool::Bottom, RectF(12, 6, 5, 7)},
+        {RectEdgeBool::Right | RectEdgeBool::Bottom, RectF(12, 6, 15, 7)},
+    };
+    bench.Synth().m_loaded = true; // the view area change is sent once loaded
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.anchors));
+        parent->SetPanelRect(RectF(0, 0, 20, 10), false);
+        CInstModuleGui* nested = bench.Create<CInstModuleGui>(1191, bench.MakeModule());
+        Link(parent, 0, nested, 0);
+        nested->Anchors().SetBits(c.anchors);
+        nested->SetPanelRect(RectF(12, 6, 5, 3), true);
+        ASSERT_NE(nested->GetAnchorMargins(), nullptr);
+        ExpectRect(*nested->GetAnchorMargins(), RectF(12 - 20, 6 - 10, 5, 3));
+        parent->SetPanelRect(RectF(0, 0, 30, 14), false);
+        ExpectRect(nested->GetPanelRect(), c.after);
+    }
+
+    CInstModuleGui* alone = Panel();
+    alone->Anchors().SetBits(RectEdgeBool::Right);
+    alone->SetPanelRect(RectF(2, 3, 4, 5), true);
+    EXPECT_EQ(alone->GetAnchorMargins(), nullptr) << "no parent view, no margins";
+    alone->L2R_ViewAreaChanged(CallId(7), 0);
+    ExpectRect(alone->GetPanelRect(), RectF(2, 3, 4, 5));
+}
+
+TEST_F(ModuleGuiTest, ResizingInPlaceKeepsThePositionAndBoundsEachSide)
+{
+    struct Case {
+        float width, height;
+        RectF placed;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {30, 12, RectF(3, 2, 30, 12)},
+        {0.5f, -4, RectF(3, 2, 1, 1)},
+        {nan, std::numeric_limits<float>::infinity(), RectF(3, 2, 1, 1024)},
+        {5000, 1024, RectF(3, 2, 1024, 1024)},
+    };
+    CInstModuleGui* gui = Panel();
+    for (const Case& c : cases) {
+        gui->SetPanelRect(RectF(3, 2, 6, 3), false);
+        gui->ResizeInPlace(c.width, c.height, CallId(1));
+        ExpectRect(gui->GetPanelRect(), c.placed);
+    }
 }
 
 TEST_F(ModuleGuiTest, TheStoredFormRoundTrips)

@@ -105,6 +105,11 @@ public:
     }
     void CaptureMouse(CSchematicWnd*) override { calls.push_back("capture"); }
     void ResizeEditor(IVstPlugin*, CInstCustom* module) override { calls.push_back("editor " + Name(module)); }
+    void RecordStateChange(CSchematicWnd* view, CInst* c, std::unique_ptr<CStateData> state) override
+    {
+        calls.push_back("state " + Name(c));
+        SchematicViewServices::RecordStateChange(view, c, std::move(state));
+    }
 
     static std::string Name(CInst* c) { return c ? c->GetName().GetString() : "none"; }
     bool visible = true;
@@ -335,6 +340,33 @@ TEST_F(RepaintTest, ReleasingMouseCaptures)
     EXPECT_EQ(view.calls, (Calls{"capture"}));
 }
 
+// A component whose state is one number.
+struct NumberState final : CStateData {
+    explicit NumberState(int n) : n(n) {}
+    std::unique_ptr<CStateData> Clone() const override { return std::make_unique<NumberState>(n); }
+    int n;
+};
+class StatefulPart : public CProbeInst {
+public:
+    using CProbeInst::CProbeInst;
+    void SetData(CStateData* state) override { applied.push_back(static_cast<NumberState*>(state)->n); }
+    std::vector<int> applied;
+};
+
+TEST_F(RepaintTest, AStateChangeGoesThroughTheWindowOrIsAppliedAtOnce)
+{
+    auto* stateful = bench.Make<StatefulPart>(kPart);
+    stateful->SetName("stateful");
+    view.calls.clear();
+    stateful->RecordStateChange(std::make_unique<NumberState>(1));
+    stateful->RecordStateChange(nullptr);
+    EXPECT_EQ(view.calls, (Calls{"state stateful"}));
+    synth().m_view = nullptr;
+    stateful->RecordStateChange(std::make_unique<NumberState>(2));
+    EXPECT_EQ(view.calls, (Calls{"state stateful"})) << "without a window";
+    EXPECT_EQ(stateful->applied, (std::vector<int>{1, 2}));
+}
+
 TEST_F(RepaintTest, APanelOfAModuleInTheRootResizesThePluginEditor)
 {
     CInstCustom* root = bench.MakeModule();
@@ -346,6 +378,14 @@ TEST_F(RepaintTest, APanelOfAModuleInTheRootResizesThePluginEditor)
     synth().OnPanelResized(rootPanel);
     synth().OnPanelResized(innerPanel);
     synth().OnPanelResized(nullptr);
+    EXPECT_EQ(view.calls, (Calls{"editor root"}));
+
+    // Placing the panel tells the engine, unless it only keeps anchor margins.
+    view.calls.clear();
+    rootPanel->SetPanelRect(Gdiplus::RectF(0, 0, 30, 12), true);
+    EXPECT_TRUE(view.calls.empty());
+    rootPanel->SetPanelRect(Gdiplus::RectF(0, 0, 30, 12), false);
+    innerPanel->SetPanelRect(Gdiplus::RectF(0, 0, 30, 12), false);
     EXPECT_EQ(view.calls, (Calls{"editor root"}));
 }
 

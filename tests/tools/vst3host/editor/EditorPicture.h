@@ -51,11 +51,14 @@ inline std::unique_ptr<Gdiplus::Bitmap> ReadPicture(const std::string& png)
 }
 
 // Null (with a test failure) when the host fails or writes no picture.
+// options: more host arguments; environment: more NAME='value' words for the host's environment.
 inline std::unique_ptr<Gdiplus::Bitmap> HostEditorPicture(const TempFolder& folder, const std::string& bundle,
-                                                          const std::string& options = "")
+                                                          const std::string& options = "",
+                                                          const std::string& environment = "")
 {
     const std::string png = (folder.Path() / "panel.png").string();
-    const std::string command = HostCommand(folder, bundle, "--seconds 0.1 --editor-png '" + png + "' " + options);
+    const std::string command =
+        environment + " " + HostCommand(folder, bundle, "--seconds 0.1 --editor-png '" + png + "' " + options);
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadText(folder.Path() / "host.txt");
     std::unique_ptr<Gdiplus::Bitmap> picture = ReadPicture(png);
     EXPECT_NE(picture, nullptr) << "no editor picture";

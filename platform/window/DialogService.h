@@ -1,0 +1,30 @@
+#pragma once
+// The system's standard dialogs, asked on our UI thread through one replaceable handler:
+// the desktop's runner in the plug-in, a chooser in tests. Each kind of request is one
+// operation of the handler; the built-in handler cancels every request and says so in
+// the debug log, which is also what a handler answers for a kind it cannot show.
+#include "platform/win/WinTypes.h"
+
+#include <optional>
+
+// A colour to choose, starting from initial (red in the low byte, then green, blue).
+struct ColourRequest {
+    COLORREF initial = 0;
+};
+
+class DialogHandler {
+public:
+    virtual ~DialogHandler() = default;
+    // Modal; the chosen colour (top byte 0), or nothing when cancelled.
+    virtual std::optional<COLORREF> ChooseColour(const ColourRequest& request);
+
+protected:
+    // What a request answers that no dialog could show: cancelled, and why in the log.
+    static void NoteNotShown(const char* request, const char* why);
+};
+
+// The handler in use; never null.
+DialogHandler& GetDialogHandler();
+// Installs a handler for this process (not owned; null puts the built-in one back);
+// answers the one it replaces, null for the built-in one.
+DialogHandler* SetDialogHandler(DialogHandler* handler);

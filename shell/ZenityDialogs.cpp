@@ -1,0 +1,141 @@
+#include "shell/ZenityDialogs.h"
+
+#include "base/ProcessRunner.h"
+#include "platform/win/UiThread.h"
+#include "platform/window/WindowLayer.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+// What the modal loop waits on when no window layer runs: only posted work and timers.
+class NoEventSource final : public UiThreadEventSource {
+public:
+    int Fd() override { return -1; }
+    void Dispatch() override {}
+};
+
+// Runs the program; on our UI thread the wait is a modal loop, elsewhere a plain wait.
+ProcessResult RunDialogProgram(const std::vector<CString>& argv)
+{
+    if (!UiThread::IsUiThread())
+        return RunProgram(argv, CString());
+    ProcessResult result;
+    std::atomic<bool> done{false};
+    std::thread runner([&] {
+        result = RunProgram(argv, CString());
+        done.store(true, std::memory_order_release);
+        PostToUiThread([] {}); // wakes the loop to look at done
+    });
+    NoEventSource none;
+    WindowLayer* layer = WindowLayer::Existing();
+    UiThread::RunModalLoop([&] { return done.load(std::memory_order_acquire); },
+                           layer ? static_cast<UiThreadEventSource&>(*layer) : none);
+    runner.join(); // also when the loop ended because the UI thread stops
+    return result;
+}
+
+// A channel: one to three digits, at most 255.
+bool ReadChannel(std::string_view text, unsigned& value)
+{
+    if (text.empty() || text.size() > 3)
+        return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + unsigned(c - '0');
+    }
+    return value <= 255;
+}
+
+// Alpha: 0 or 1, or a fraction between them ("0.5", "1.0"); read by hand, whatever the
+// locale's decimal point.
+bool IsAlpha(std::string_view text)
+{
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole != "0" && whole != "1")
+        return false;
+    if (point != std::string_view::npos && (fraction.empty() || fraction.size() > 16))
+        return false;
+    for (char c : fraction)
+        if (c < '0' || c > '9' || (whole == "1" && c != '0'))
+            return false;
+    return true;
+}
+
+std::string_view LastLine(std::string_view text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    const size_t start = text.find_last_of('\n');
+    return start == std::string_view::npos ? text : text.substr(start + 1);
+}
+
+} // namespace
+
+std::vector<CString> ZenityColourArguments(COLORREF initial)
+{
+    char colour[32];
+    std::snprintf(colour, sizeof colour, "--color=#%02x%02x%02x", unsigned(initial & 0xFF),
+                  unsigned((initial >> 8) & 0xFF), unsigned((initial >> 16) & 0xFF));
+    return {CString("zenity"), CString("--color-selection"), CString(colour)};
+}
+
+std::optional<COLORREF> ReadZenityColour(const CString& output)
+{
+    std::string_view line = LastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
+    size_t expected = 3;
+    if (line.starts_with("rgba(")) {
+        line.remove_prefix(5);
+        expected = 4;
+    } else if (line.starts_with("rgb(")) {
+        line.remove_prefix(4);
+    } else {
+        return std::nullopt;
+    }
+    if (!line.ends_with(')'))
+        return std::nullopt;
+    line.remove_suffix(1);
+    unsigned channels[3] = {};
+    for (size_t k = 0; k < expected; ++k) {
+        const size_t comma = line.find(',');
+        const bool last = k + 1 == expected;
+        if (last != (comma == std::string_view::npos))
+            return std::nullopt;
+        const std::string_view piece = last ? line : line.substr(0, comma);
+        if (k < 3 ? !ReadChannel(piece, channels[k]) : !IsAlpha(piece))
+            return std::nullopt;
+        if (!last)
+            line.remove_prefix(comma + 1);
+    }
+    return COLORREF(channels[0] | (channels[1] << 8) | (channels[2] << 16));
+}
+
+std::optional<COLORREF> ZenityDialogs::ChooseColour(const ColourRequest& request)
+{
+    const ProcessResult result = RunDialogProgram(ZenityColourArguments(request.initial));
+    if (result.exitCode == -1) {
+        NoteNotShown("colour", "zenity did not run");
+        return std::nullopt;
+    }
+    if (result.exitCode != 0)
+        return std::nullopt; // the user cancelled
+    const std::optional<COLORREF> colour = ReadZenityColour(result.output);
+    if (!colour)
+        NoteNotShown("colour", "zenity's answer is no colour");
+    return colour;
+}
+
+void InstallZenityDialogs()
+{
+    static ZenityDialogs* zenity = new ZenityDialogs; // used until exit
+    if (DialogHandler* installed = SetDialogHandler(zenity))
+        SetDialogHandler(installed); // a handler installed before start-up stays
+}

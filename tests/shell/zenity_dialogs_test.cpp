@@ -1,0 +1,161 @@
+// The dialog service's built-in handler and the desktop's dialogs through zenity: the
+// arguments it is started with, how strictly its colour answer is read, a stand-in zenity
+// on PATH, and no zenity at all.
+#include "platform/win/DebugLog.h"
+#include "shell/ZenityDialogs.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The debug log while it lives.
+class LogLines {
+public:
+    LogLines() : m_before(SetDebugLogHook([this](const char* text) { lines.push_back(text); })) {}
+    ~LogLines() { SetDebugLogHook(m_before); }
+    bool Has(const std::string& part) const
+    {
+        for (const std::string& line : lines)
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+
+private:
+    DebugLogHook m_before;
+};
+
+// PATH is only the scratch folder while it lives; `zenity` there is a script of the body.
+class StandInPath {
+public:
+    StandInPath() : m_before(std::getenv("PATH") ? std::getenv("PATH") : "")
+    {
+        setenv("PATH", folder.Path().c_str(), 1);
+    }
+    ~StandInPath() { setenv("PATH", m_before.c_str(), 1); }
+    void Zenity(const std::string& body)
+    {
+        const std::filesystem::path script = folder.Path() / "zenity";
+        std::ofstream(script) << "#!/bin/sh\n" << body << '\n';
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    std::string Arguments() const
+    {
+        std::ifstream in(folder.Path() / "arguments");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    ScratchFolder folder;
+
+private:
+    std::string m_before;
+};
+
+TEST(DialogService, TheBuiltInHandlerCancelsAndSaysSo)
+{
+    LogLines log;
+    DialogHandler* before = SetDialogHandler(nullptr);
+    EXPECT_EQ(GetDialogHandler().ChooseColour(ColourRequest{0x123456}), std::nullopt);
+    EXPECT_TRUE(log.Has("colour dialog was not shown"));
+    SetDialogHandler(before);
+}
+
+TEST(ZenityDialogs, AHandlerInstalledBeforeStartUpStays)
+{
+    ZenityDialogs chooser;
+    DialogHandler* before = SetDialogHandler(&chooser);
+    InstallZenityDialogs();
+    EXPECT_EQ(&GetDialogHandler(), &chooser);
+    SetDialogHandler(before);
+}
+
+TEST(ZenityDialogs, TheColourRequestsArguments)
+{
+    const std::vector<CString> argv = ZenityColourArguments(0x00563412);
+    ASSERT_EQ(argv.size(), 3u);
+    EXPECT_STREQ(argv[0].GetString(), "zenity");
+    EXPECT_STREQ(argv[1].GetString(), "--color-selection");
+    EXPECT_STREQ(argv[2].GetString(), "--color=#123456");
+}
+
+TEST(ZenityDialogs, OnlyAWholeColourAnswerIsTaken)
+{
+    struct Case {
+        const char* output;
+        std::optional<COLORREF> colour;
+    };
+    const Case cases[] = {
+        {"rgb(255,0,0)\n", 0x0000FF},
+        {"rgb(1,2,3)", 0x030201},
+        {"rgba(1,2,3,0.5)\n", 0x030201},
+        {"rgba(1,2,3,1)\n", 0x030201},
+        {"rgba(1,2,3,0)\n", 0x030201},
+        {"(zenity:1): Gtk-WARNING **: theme\nrgb(10,20,30)\n", 0x1E140A},
+        {"", std::nullopt},
+        {"\n", std::nullopt},
+        {"rgb(256,0,0)", std::nullopt},
+        {"rgb(1,2)", std::nullopt},
+        {"rgb(1,2,3,4)", std::nullopt},
+        {"rgba(1,2,3)", std::nullopt},
+        {"rgba(1,2,3,1.5)", std::nullopt},
+        {"rgba(1,2,3,1.01)", std::nullopt},
+        {"rgba(1,2,3,0.)", std::nullopt},
+        {"rgba(1,2,3,-0.5)", std::nullopt},
+        {"rgb( 1,2,3)", std::nullopt},
+        {"rgb(1,2,3", std::nullopt},
+        {"rgb(1,2,3)x", std::nullopt},
+        {"rgb(-1,2,3)", std::nullopt},
+        {"rgb(1,,3)", std::nullopt},
+        {"rgb(0001,2,3)", std::nullopt},
+        {"#ff0000", std::nullopt},
+        {"rgb(1,2,3)\ncancelled", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadZenityColour(CString(c.output)), c.colour) << c.output;
+}
+
+TEST(ZenityDialogs, AStandInZenityOnPathIsRunWithItsArgumentsAndItsAnswerTaken)
+{
+    struct Case {
+        const char* body;
+        std::optional<COLORREF> colour;
+        const char* logged; // a part of a debug log line, or null for none
+    };
+    const Case cases[] = {
+        {"echo rgb\\(10,20,30\\)", 0x1E140A, nullptr},
+        {"exit 1", std::nullopt, nullptr},
+        {"echo orange", std::nullopt, "answer is no colour"},
+        {"echo rgb\\(10,20,30\\); exit 5", std::nullopt, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        StandInPath path;
+        path.Zenity(std::string("for a in \"$@\"; do echo \"$a\" >> \"${0%/*}/arguments\"; done\n") + c.body);
+        LogLines log;
+        ZenityDialogs zenity;
+        EXPECT_EQ(zenity.ChooseColour(ColourRequest{0x00563412}), c.colour);
+        EXPECT_EQ(path.Arguments(), "--color-selection\n--color=#123456\n");
+        EXPECT_EQ(log.Has(c.logged ? c.logged : "dialog"), c.logged != nullptr);
+    }
+}
+
+TEST(ZenityDialogs, WithoutZenityTheRequestIsCancelledAndLogged)
+{
+    StandInPath path; // holds no zenity
+    LogLines log;
+    ZenityDialogs zenity;
+    EXPECT_EQ(zenity.ChooseColour(ColourRequest{0}), std::nullopt);
+    EXPECT_TRUE(log.Has("zenity did not run"));
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "ruby/RubyInitialisers.h"
 
+#include "ruby/RubyBrushClasses.h"
 #include "ruby/RubyColorClass.h"
 #include "ruby/RubyEditClass.h"
 #include "ruby/RubyEditConnectorClass.h"
@@ -73,6 +74,11 @@ constexpr RubyInitialiser kInitialisers[] = {
     {"InitFontClass", InitFontClass},
     {"InitStringFormatClass", InitStringFormatClass},
     {"InitPenClass", InitPenClass},
+    {"InitBrushClass", InitBrushClass},
+    {"InitLinearGradientBrushClass", InitLinearGradientBrushClass},
+    {"InitPathGradientBrushClass", InitPathGradientBrushClass},
+    {"InitTextureBrushClass", InitTextureBrushClass},
+    {"InitHatchBrushClass", InitHatchBrushClass},
 };
 
 } // namespace

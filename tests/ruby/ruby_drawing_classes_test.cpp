@@ -1,0 +1,218 @@
+// The fill and shape classes of our Ruby drawing API, evaluated on the interpreter: what
+// their constructors and setters take, and what their objects paint.
+#include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GdiplusStartup.h"
+#include "ruby/CRubyHost.h"
+#include "ruby/RubyBrushClasses.h"
+#include "tests/ruby/RubyTestJobs.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/EngineBench.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct EvalCase {
+    const char* code;
+    const char* expected; // the value's to_s, or the class of what it raised
+};
+
+constexpr int kCanvas = 16;
+
+// The pixels of a canvas of 16 x 16 filled with the brush.
+std::vector<Gdiplus::ARGB> Painted(const Gdiplus::Brush* brush)
+{
+    Gdiplus::Bitmap canvas(kCanvas, kCanvas, Gdiplus::PixelFormat32bppARGB);
+    {
+        Gdiplus::Graphics graphics(&canvas);
+        graphics.FillRectangle(brush, 0.0f, 0.0f, float(kCanvas), float(kCanvas));
+    }
+    std::vector<Gdiplus::ARGB> pixels;
+    for (int y = 0; y < kCanvas; ++y)
+        for (int x = 0; x < kCanvas; ++x) {
+            Gdiplus::Color pixel;
+            canvas.GetPixel(x, y, &pixel);
+            pixels.push_back(pixel.GetValue());
+        }
+    return pixels;
+}
+
+class RubyDrawingClassesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Gdiplus::StartGdiplusForProcess();
+        GetRubyHost().Start();
+    }
+    void ExpectAll(std::initializer_list<EvalCase> cases)
+    {
+        for (const EvalCase& c : cases) {
+            auto job = EvalJob(c.code);
+            ASSERT_TRUE(GetRubyHost().PostJob(job)) << c.code;
+            EXPECT_EQ(job->ok ? job->result : job->errorClass, c.expected) << c.code << " " << job->error;
+        }
+    }
+    // Evaluates the code on the interpreter and hands the brush it made to the reader
+    // there; the reader is not called when the value is no brush of ours.
+    bool WithBrush(const std::string& code, const std::function<void(const Gdiplus::Brush&)>& read)
+    {
+        bool found = false;
+        auto job = std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
+            if (const Gdiplus::Brush* brush = RubyBrushOf(rb_eval_string(code.c_str()))) {
+                found = true;
+                read(*brush);
+            }
+        });
+        EXPECT_TRUE(GetRubyHost().PostJob(job)) << code;
+        return found;
+    }
+    std::vector<Gdiplus::ARGB> PaintedBy(const std::string& code)
+    {
+        std::vector<Gdiplus::ARGB> pixels;
+        EXPECT_TRUE(WithBrush(code, [&](const Gdiplus::Brush& brush) { pixels = Painted(&brush); })) << code;
+        return pixels;
+    }
+    ScopedEngineSettings m_settings;
+};
+
+} // namespace
+
+TEST_F(RubyDrawingClassesTest, BrushConstructorsTakeOnlyTheirShapes)
+{
+    ExpectAll({
+        {"Brush.new.dup.class", "Brush"},
+        {"Brush.new(Color.new(1)).setColor(Color.new(2))", ""},
+        {"LinearGradientBrush.new([0, 0, 1], Color.new, Color.new, 0, true)", ""},
+        {"LinearGradientBrush.new([0, 0, 1, 1], 'red', Color.new, 0, true)", ""},
+        {"LinearGradientBrush.new([0, 0, 1, 1], Color.new, Color.new, 0)", "ArgumentError"},
+        {"LinearGradientBrush.new([0, 0, 1, 1], Color.new, Color.new, 0, 1).class", "LinearGradientBrush"},
+        {"LinearGradientBrush.new([0, 0, 1, 1], Color.new, Color.new, 0, true).dup", "TypeError"},
+        {"LinearGradientBrush.allocate", "TypeError"},
+        {"PathGradientBrush.new([1, 2, 3])", ""},
+        {"PathGradientBrush.new([])", ""},
+        {"PathGradientBrush.new(5)", ""},
+        {"PathGradientBrush.new([[0, 0], [4, 0], [0, 4]]).class", "PathGradientBrush"},
+        {"TextureBrush.new(5)", ""},
+        {"HatchBrush.new('cross')", ""},
+        {"HatchBrush.new('cross', 'red')", ""},
+        {"HatchBrush.new('cross', Color.new).clone", "TypeError"},
+        {"Marshal.dump(Brush.new)", "TypeError"},
+    });
+}
+
+TEST_F(RubyDrawingClassesTest, BrushKeywords)
+{
+    struct Wrap {
+        const char* className;
+        const char* word;
+        int mode;
+    };
+    for (const Wrap& c : {Wrap{"LinearGradientBrush", "flipy", 0}, Wrap{"LinearGradientBrush", "flipxy", 1},
+                          Wrap{"LinearGradientBrush", "flip", 1}, Wrap{"LinearGradientBrush", "clamp", 0},
+                          Wrap{"PathGradientBrush", "", 4}, Wrap{"PathGradientBrush", "notile", 4},
+                          Wrap{"PathGradientBrush", "flipy", 2}, Wrap{"PathGradientBrush", "tile", 0},
+                          Wrap{"TextureBrush", "", 0}, Wrap{"TextureBrush", "4", 4}, Wrap{"TextureBrush", "flip", 0}})
+        EXPECT_EQ(BrushWrapModeOfText(c.className, c.word), c.mode) << c.className << " " << c.word;
+    struct Hatch {
+        const char* word;
+        int style;
+    };
+    for (const Hatch& c : {Hatch{"CROSS", 4}, Hatch{"DOWNWARDDIAGONAL", 2}, Hatch{"FORWARDDIAGONAL", 2},
+                           Hatch{"HORIZONTAL", 0}, Hatch{"NOSUCH", 0}, Hatch{"", 0}, Hatch{"47", 47},
+                           Hatch{"52", 52}, Hatch{"53", 0}, Hatch{"05PERCENT", 6}, Hatch{"5", 5}})
+        EXPECT_EQ(HatchStyleOfText(c.word), c.style) << c.word;
+}
+
+// What the library keeps of each object, read back through our drawing layer.
+TEST_F(RubyDrawingClassesTest, BrushesKeepWhatTheyWereGiven)
+{
+    struct Case {
+        const char* code;
+        std::function<std::string(const Gdiplus::Brush&)> read;
+        const char* expected;
+    };
+    const auto solid = [](const Gdiplus::Brush& b) {
+        Gdiplus::Color c;
+        static_cast<const Gdiplus::SolidBrush&>(b).GetColor(&c);
+        return std::to_string(c.GetValue());
+    };
+    const auto hatch = [](const Gdiplus::Brush& b) {
+        const auto& h = static_cast<const Gdiplus::HatchBrush&>(b);
+        Gdiplus::Color back;
+        h.GetBackgroundColor(&back);
+        return std::to_string(int(h.GetHatchStyle())) + " " + std::to_string(back.GetValue());
+    };
+    const auto linearWrap = [](const Gdiplus::Brush& b) {
+        return std::to_string(int(static_cast<const Gdiplus::LinearGradientBrush&>(b).GetWrapMode()));
+    };
+    const auto pathGradient = [](const Gdiplus::Brush& b) {
+        const auto& p = static_cast<const Gdiplus::PathGradientBrush&>(b);
+        return std::to_string(int(p.GetWrapMode())) + " " + std::to_string(p.GetPointCount());
+    };
+    const Case cases[] = {
+        {"Brush.new", solid, "4278190080"},
+        {"Brush.new(nil)", solid, "4278190080"},
+        {"Brush.new(3)", solid, "4278190080"},
+        {"Brush.new(Color.new(255, 0, 0)).dup", solid, "4294901760"},
+        {"b = Brush.new(Color.new(255, 0, 0)); b.setColor(nil); b", solid, "4294901760"},
+        {"HatchBrush.new('Cross', Color.new(255, 0, 0))", hatch, "4 0"},
+        {"HatchBrush.new(47, Color.new(255, 0, 0), Color.new(1, 2, 3))", hatch, "47 4278256131"},
+        {"HatchBrush.new('cross', Color.new, Color.new(1, 2, 3), 4)", hatch, "4 0"},
+        {"HatchBrush.new(nil, Color.new)", hatch, "0 0"},
+        {"b = LinearGradientBrush.new([0, 0, 4, 4], Color.new, Color.new, 0, true); b.setWrapMode('flipy'); b",
+         linearWrap, "0"},
+        {"b = LinearGradientBrush.new([0, 0, 4, 4], Color.new, Color.new, 0, true); b.setWrapMode('FlipXY'); b",
+         linearWrap, "1"},
+        {"PathGradientBrush.new([[0, 0], [4, 0], :x, [0, 4]])", pathGradient, "4 3"},
+        {"b = PathGradientBrush.new([[0, 0], [4, 0], [0, 4]]); b.setWrapMode('tile'); b.setWrapMode(nil); b",
+         pathGradient, "4 3"},
+        {"b = PathGradientBrush.new([[0, 0], [4, 0], [0, 4]]); b.setWrapMode('flipy'); b", pathGradient, "2 3"},
+    };
+    for (const Case& c : cases) {
+        std::string seen = "no brush";
+        WithBrush(c.code, [&](const Gdiplus::Brush& b) { seen = c.read(b); });
+        EXPECT_EQ(seen, c.expected) << c.code;
+    }
+}
+
+// Entries of the wrong shape are skipped, and too many surround colours set nothing:
+// each fill equals the fill of the lists without them.
+TEST_F(RubyDrawingClassesTest, BrushListsSkipWhatTheyCannotTake)
+{
+    const std::string linear = "b = LinearGradientBrush.new([0, 0, 16, 16], Color.new(0), Color.new(255), 0, true); ";
+    const std::string triangle = "b = PathGradientBrush.new([[0, 0], [16, 0], [0, 16]]); b.setCenterColor(Color.new(255, 0, 0)); ";
+    struct Case {
+        std::string code, same, different;
+    };
+    const Case cases[] = {
+        {linear + "b.setBlend([[0, 0], [0.5], [1, 1]]); b", linear + "b.setBlend([[0, 0], [1, 1]]); b",
+         linear + "b.setBlend([[1, 0], [1, 1]]); b"},
+        {linear + "b.setInterpolationColors([[Color.new(0), 0], [5, 0.5], [Color.new(255), 1]]); b",
+         linear + "b.setInterpolationColors([[Color.new(0), 0], [Color.new(255), 1]]); b",
+         linear + "b.setInterpolationColors([[Color.new(0), 0], [Color.new(0, 255, 0), 0.5], [Color.new(255), 1]]); b"},
+        {triangle + "b.setSurroundColors([Color.new(0, 0, 255)] * 4); b", triangle + "b",
+         triangle + "b.setSurroundColors([Color.new(0, 0, 255)] * 3); b"},
+        {linear + "b.setBlend(5); b.setBlend([]); b.setBlend([[:a]]); b", linear + "b",
+         linear + "b.setBlendTriangularShape(0.5, 1); b"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Gdiplus::ARGB> painted = PaintedBy(c.code);
+        EXPECT_EQ(painted, PaintedBy(c.same)) << c.code;
+        EXPECT_NE(painted, PaintedBy(c.different)) << c.different;
+    }
+}
+
+// Ruby code may put a plain class in place of ours: an object of it is no brush.
+TEST_F(RubyDrawingClassesTest, OnlyOurBrushObjectsAreBrushes)
+{
+    EXPECT_TRUE(WithBrush("$kept = Brush.new", [](const Gdiplus::Brush&) {}));
+    EXPECT_FALSE(WithBrush("Object.send(:remove_const, :Brush); class Brush; end; Brush.new",
+                           [](const Gdiplus::Brush&) {}));
+    EXPECT_FALSE(WithBrush("Object.send(:remove_const, :HatchBrush); HatchBrush = Brush; HatchBrush.new",
+                           [](const Gdiplus::Brush&) {}));
+    EXPECT_TRUE(WithBrush("$kept", [](const Gdiplus::Brush&) {})) << "an object made before stays ours";
+}

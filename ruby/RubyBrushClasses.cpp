@@ -2,6 +2,7 @@
 
 #include "ruby/RubyColorClass.h"
 #include "ruby/RubyConvert.h"
+#include "ruby/RubyGraphicsPathClass.h"
 
 #include <algorithm>
 #include <cctype>
@@ -270,6 +271,8 @@ VALUE LinearNew(VALUE klass, VALUE rect, VALUE from, VALUE to, VALUE angle, VALU
 
 VALUE PathGradientNew(VALUE klass, VALUE shape)
 {
+    if (const Gdiplus::GraphicsPath* path = RubyGraphicsPathOf(shape))
+        return WrapBrush(klass, kPathGradient, std::make_unique<Gdiplus::PathGradientBrush>(path));
     std::vector<Gdiplus::PointF> points;
     for (const RubyPoint& point : RubyArrayToPoints(shape, 1.0f))
         points.emplace_back(point.x, point.y);

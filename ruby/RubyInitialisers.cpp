@@ -7,6 +7,7 @@
 #include "ruby/RubyEditMethods.h"
 #include "ruby/RubyFontClass.h"
 #include "ruby/RubyFrameClass.h"
+#include "ruby/RubyGraphicsPathClass.h"
 #include "ruby/RubyKernelFunctions.h"
 #include "ruby/RubyMidiClass.h"
 #include "ruby/RubyModuleClasses.h"
@@ -79,6 +80,7 @@ constexpr RubyInitialiser kInitialisers[] = {
     {"InitPathGradientBrushClass", InitPathGradientBrushClass},
     {"InitTextureBrushClass", InitTextureBrushClass},
     {"InitHatchBrushClass", InitHatchBrushClass},
+    {"InitGraphicsPathClass", InitGraphicsPathClass},
 };
 
 } // namespace

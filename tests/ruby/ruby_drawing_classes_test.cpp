@@ -216,3 +216,59 @@ TEST_F(RubyDrawingClassesTest, OnlyOurBrushObjectsAreBrushes)
                            [](const Gdiplus::Brush&) {}));
     EXPECT_TRUE(WithBrush("$kept", [](const Gdiplus::Brush&) {})) << "an object made before stays ours";
 }
+
+TEST_F(RubyDrawingClassesTest, PathsFromTheirFiguresAndTheirHitTests)
+{
+    const std::string rect = "p = GraphicsPath.new; p.addRectangle([0, 0, 2, 1]); ";
+    const std::string curve = "p = GraphicsPath.new; p.addCurve([[0, 0], [1, 1], [2, 0]]";
+    ExpectAll({
+        {(rect + "p.getBounds.inspect").c_str(), "[0.0, 0.0, 2.0, 1.0]"},
+        {(rect + "p.getPathData.inspect").c_str(), "[[0.0, 0.0], [2.0, 0.0], [2.0, 1.0], [0.0, 1.0]]"},
+        {"GraphicsPath.new.getPathData.inspect", "[]"},
+        {"p = GraphicsPath.new; p.addRectangle([0, 0, 2]); p.addLine([0, 0], 5); p.getPathData.size", "0"},
+        {(rect + "p.isVisible([1, 0.5])").c_str(), "true"},
+        {(rect + "p.isVisible([3, 3])").c_str(), "false"},
+        {(rect + "p.isVisible").c_str(), "false"},
+        {(rect + "p.isVisible([1, 0.5], nil)").c_str(), "true"},
+        {(rect + "p.isVisible([1, 0.5], Brush.new)").c_str(), "true"},
+        {(rect + "p.isVisible([1, 0.5], 5)").c_str(), "TypeError"},
+        {(rect + "p.isOutlineVisible([0, 0.5], Pen.new(Color.new, 0.25))").c_str(), "true"},
+        {(rect + "p.isOutlineVisible([1, 0.5], Pen.new(Color.new, 0.25))").c_str(), "false"},
+        {(rect + "p.isOutlineVisible([0, 0.5], Brush.new)").c_str(), "false"},
+        {(rect + "p.isOutlineVisible([0, 0.5], Pen.new, 'view')").c_str(), "TypeError"},
+        {(curve + "); p.getPathData.size").c_str(), "7"},
+        {(curve + ", 1); p.getPathData.size").c_str(), "7"},
+        {(curve + ", 1, 2); p.getPathData.size").c_str(), "0"},
+        {(curve + ", 0, 1, 0.5); p.getPathData.size").c_str(), "4"},
+        {"p = GraphicsPath.new; p.addClosedCurve([[0, 0], [1, 1], [2, 0]], 0.5, :more); p.getPathData.size", "10"},
+        {"p = GraphicsPath.new; p.addPolygon([1, 2, 3]); p.getPathData.size", "0"},
+        {"p = GraphicsPath.new; p.addPolygon([[0, 0], [1, 0], [1, 1]]); p.getPathData.size",
+         "4"}, // the drawing library repeats the first point to close the figure; 3 where it does not
+        {"p = GraphicsPath.new; p.addLines([[0, 0], [1, 0], :x, [1, 1]]); p.getPathData.size", "3"},
+        {"p = GraphicsPath.new; p.addLines; p.addLines([]); p.getPathData.size", "0"},
+        {"q = GraphicsPath.new; q.addLine([0, 0], [1, 1]); p = GraphicsPath.new; p.addPath(q, true);"
+         " p.addPath(5, true); p.getPathData.size",
+         "2"},
+        {"p = GraphicsPath.new; p.addEllipse([0, 0, 2, 2]); p.addPie([0, 0, 2, 2], 0, 90); p.closeFigure;"
+         " p.getBounds.inspect",
+         "[0.0, 0.0, 2.0, 2.0]"},
+        {"GraphicsPath.new(1)", "ArgumentError"},
+        {"GraphicsPath.new.dup", "TypeError"},
+        {"Marshal.dump(GraphicsPath.new)", "TypeError"},
+        {"PathGradientBrush.new(GraphicsPath.new.tap { |p| p.addEllipse([0, 0, 4, 4]) }).class", "PathGradientBrush"},
+    });
+}
+
+// The drawing library we run on does not widen a path (it reports it as not done): the
+// band a pen of width 1 would make stays the line it was. Marked where it differs.
+TEST_F(RubyDrawingClassesTest, WideningAPathKeepsItOnThisDrawingLibrary)
+{
+    const std::string line = "p = GraphicsPath.new; p.addLine([0, 0], [4, 0]); ";
+    ExpectAll({
+        {(line + "p.widen(Pen.new(Color.new, 1)); p.getPathData.inspect").c_str(),
+         "[[0.0, 0.0], [4.0, 0.0]]"}, // the library's result; a band 1 unit high where widening works
+        {(line + "p.widen(Brush.new); p.getPathData.inspect").c_str(), "[[0.0, 0.0], [4.0, 0.0]]"},
+        {(line + "p.widen; p.getPathData.size").c_str(), "2"},
+        {(line + "p.widen(Pen.new, 5)").c_str(), "TypeError"},
+    });
+}

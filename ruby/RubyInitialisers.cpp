@@ -2,6 +2,7 @@
 
 #include "ruby/RubyBrushClasses.h"
 #include "ruby/RubyColorClass.h"
+#include "ruby/RubyCustomLineCapClass.h"
 #include "ruby/RubyEditClass.h"
 #include "ruby/RubyEditConnectorClass.h"
 #include "ruby/RubyEditMethods.h"
@@ -74,6 +75,7 @@ constexpr RubyInitialiser kInitialisers[] = {
     {"InitColorClass", InitColorClass},
     {"InitFontClass", InitFontClass},
     {"InitStringFormatClass", InitStringFormatClass},
+    {"InitCustomLineCapClass", InitCustomLineCapClass},
     {"InitPenClass", InitPenClass},
     {"InitBrushClass", InitBrushClass},
     {"InitLinearGradientBrushClass", InitLinearGradientBrushClass},

@@ -4,6 +4,8 @@
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyBrushClasses.h"
+#include "ruby/RubyCustomLineCapClass.h"
+#include "ruby/RubyPenClass.h"
 #include "tests/ruby/RubyTestJobs.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/EngineBench.h"
@@ -38,6 +40,23 @@ std::vector<Gdiplus::ARGB> Painted(const Gdiplus::Brush* brush)
             canvas.GetPixel(x, y, &pixel);
             pixels.push_back(pixel.GetValue());
         }
+    return pixels;
+}
+
+// The pixels of the canvas with a horizontal line across its middle drawn by the pen.
+std::vector<Gdiplus::ARGB> Stroked(const Gdiplus::Pen* pen)
+{
+    Gdiplus::Bitmap canvas(kCanvas, kCanvas, Gdiplus::PixelFormat32bppARGB);
+    {
+        Gdiplus::Graphics graphics(&canvas);
+        graphics.DrawLine(pen, 0.0f, kCanvas / 2.0f, float(kCanvas), kCanvas / 2.0f);
+    }
+    std::vector<Gdiplus::ARGB> pixels;
+    for (int x = 0; x < kCanvas; ++x) {
+        Gdiplus::Color pixel;
+        canvas.GetPixel(x, kCanvas / 2, &pixel);
+        pixels.push_back(pixel.GetValue());
+    }
     return pixels;
 }
 
@@ -271,4 +290,72 @@ TEST_F(RubyDrawingClassesTest, WideningAPathKeepsItOnThisDrawingLibrary)
         {(line + "p.widen; p.getPathData.size").c_str(), "2"},
         {(line + "p.widen(Pen.new, 5)").c_str(), "TypeError"},
     });
+}
+
+TEST_F(RubyDrawingClassesTest, CustomCapsAndPenFills)
+{
+    ExpectAll({
+        {"CustomLineCap.new(GraphicsPath.new, nil, 0).class", "CustomLineCap"},
+        {"CustomLineCap.new(nil, nil, 0).setWidthScale(2)", ""},
+        {"CustomLineCap.new(1, 2)", "ArgumentError"},
+        {"CustomLineCap.new(GraphicsPath.new, nil, 0).dup", "TypeError"},
+        {"Marshal.dump(CustomLineCap.new(GraphicsPath.new, nil, 0))", "TypeError"},
+        {"Pen.new.setBrush(Brush.new)", ""},
+    });
+    struct StrokeCap {
+        const char* word;
+        int cap;
+    };
+    for (const StrokeCap& c : {StrokeCap{"ROUND", 2}, StrokeCap{"3", 3}, StrokeCap{"SQUARE", 1},
+                               StrokeCap{"ARROWANCHOR", 0}, StrokeCap{"", 0}})
+        EXPECT_EQ(StrokeCapOfText(c.word), c.cap) << c.word;
+    std::string cap = "none", pen = "none";
+    const std::string arrow = "a = GraphicsPath.new; a.addPolygon([[0, 0], [1, -1], [-1, -1]]); ";
+    auto job = std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
+        if (const Gdiplus::CustomLineCap* c = RubyCustomLineCapOf(rb_eval_string(
+                (arrow + "c = CustomLineCap.new(a, nil, 0.5); c.setWidthScale(2); c.setStrokeJoin('round');"
+                         " c.setStrokeCaps('round', 'triangle'); c")
+                    .c_str()))) {
+            Gdiplus::LineCap start = Gdiplus::LineCapFlat, end = Gdiplus::LineCapFlat;
+            c->GetStrokeCaps(&start, &end);
+            cap = std::to_string(c->GetWidthScale()) + " " + std::to_string(int(c->GetStrokeJoin())) + " " +
+                  std::to_string(c->GetBaseInset()) + " " + std::to_string(int(start)) + " " + std::to_string(int(end));
+        }
+        if (const Gdiplus::Pen* p = RubyPenOf(rb_eval_string(
+                (arrow + "c = CustomLineCap.new(a, nil, 0); p = Pen.new; p.setCustomEndCap(c); p.setCustomEndCap(c);"
+                         " p.setCustomStartCap(5); c = nil; GC.start; p")
+                    .c_str())))
+            pen = std::to_string(int(p->GetStartCap())) + " " + std::to_string(int(p->GetEndCap()));
+    });
+    ASSERT_TRUE(GetRubyHost().PostJob(job));
+    EXPECT_EQ(cap, "2.000000 2 0.500000 2 3");
+    EXPECT_EQ(pen, "0 255");
+}
+
+// The pen keeps a copy of its fill: the brush may be collected at once, and a copy of the
+// pen has a fill of its own.
+TEST_F(RubyDrawingClassesTest, APensFillOutlivesItsBrush)
+{
+    const std::string red = "b = Brush.new(Color.new(255, 0, 0)); p = Pen.new(Color.new(0, 0, 255), 4); p.setBrush(b); ";
+    struct Case {
+        std::string code;
+        Gdiplus::ARGB every;
+    };
+    const Case cases[] = {
+        {red + "b = nil; GC.start; p", 0xFFFF0000u},
+        {red + "q = p.dup; p", 0xFFFF0000u}, // a Ruby copy takes colour and width only
+        {"p = Pen.new(Color.new(0, 0, 255), 4); p.setBrush(Color.new(255, 0, 0)); p", 0xFF0000FFu},
+    };
+    for (const Case& c : cases) {
+        std::vector<Gdiplus::ARGB> line;
+        auto job = std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
+            if (const Gdiplus::Pen* pen = RubyPenOf(rb_eval_string(c.code.c_str()))) {
+                const std::unique_ptr<Gdiplus::Pen> copy(pen->Clone());
+                rb_eval_string("GC.start");
+                line = Stroked(copy.get());
+            }
+        });
+        ASSERT_TRUE(GetRubyHost().PostJob(job));
+        EXPECT_EQ(line, std::vector<Gdiplus::ARGB>(kCanvas, c.every)) << c.code;
+    }
 }

@@ -1,5 +1,6 @@
 #include "ruby/RubyBrushClasses.h"
 
+#include "ruby/RubyBitmapClasses.h"
 #include "ruby/RubyColorClass.h"
 #include "ruby/RubyConvert.h"
 #include "ruby/RubyGraphicsPathClass.h"
@@ -328,9 +329,13 @@ VALUE SetFocusScales(VALUE self, VALUE sx, VALUE sy)
 
 // --- TextureBrush
 
-VALUE TextureNew(VALUE, VALUE)
+// (bitmap): a brush over a copy of its picture; nil for anything else.
+VALUE TextureNew(VALUE klass, VALUE bitmap)
 {
-    return Qnil; // a brush over a Bitmap only
+    Gdiplus::Bitmap* picture = RubyBitmapOf(bitmap);
+    if (!picture)
+        return Qnil;
+    return WrapBrush(klass, kTexture, std::make_unique<Gdiplus::TextureBrush>(picture, Gdiplus::WrapModeTile));
 }
 
 // --- HatchBrush

@@ -1,5 +1,6 @@
 #include "ruby/RubyInitialisers.h"
 
+#include "ruby/RubyBitmapClasses.h"
 #include "ruby/RubyBrushClasses.h"
 #include "ruby/RubyColorClass.h"
 #include "ruby/RubyCustomLineCapClass.h"
@@ -83,6 +84,8 @@ constexpr RubyInitialiser kInitialisers[] = {
     {"InitTextureBrushClass", InitTextureBrushClass},
     {"InitHatchBrushClass", InitHatchBrushClass},
     {"InitGraphicsPathClass", InitGraphicsPathClass},
+    {"InitBitmapDataClass", InitBitmapDataClass},
+    {"InitBitmapClass", InitBitmapClass},
 };
 
 } // namespace

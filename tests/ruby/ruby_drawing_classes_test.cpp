@@ -1,17 +1,22 @@
 // The fill and shape classes of our Ruby drawing API, evaluated on the interpreter: what
 // their constructors and setters take, and what their objects paint.
+#include "base/CBitmapPool.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/ImageCodec.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "ruby/CRubyHost.h"
+#include "ruby/RubyBitmapClasses.h"
 #include "ruby/RubyBrushClasses.h"
 #include "ruby/RubyCustomLineCapClass.h"
 #include "ruby/RubyPenClass.h"
 #include "tests/ruby/RubyTestJobs.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/EngineBench.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -358,4 +363,108 @@ TEST_F(RubyDrawingClassesTest, APensFillOutlivesItsBrush)
         ASSERT_TRUE(GetRubyHost().PostJob(job));
         EXPECT_EQ(line, std::vector<Gdiplus::ARGB>(kCanvas, c.every)) << c.code;
     }
+}
+
+namespace {
+
+// The process's pool (a Ruby job without a component draws from it) filled with 13
+// pictures, the one at position i i + 1 pixels wide and 2 high, each of its own colour.
+void FillProcessPool()
+{
+    CBitmapPool& pool = GetProcessBitmapPool();
+    if (pool.GetCount() > 0)
+        return;
+    for (int i = 0; i < 13; ++i) {
+        auto* picture = new Gdiplus::Bitmap(i + 1, 2, Gdiplus::PixelFormat32bppARGB);
+        for (int x = 0; x <= i; ++x)
+            for (int y = 0; y < 2; ++y)
+                picture->SetPixel(x, y, Gdiplus::Color(255, BYTE(10 * i), 0, 0));
+        pool.Add(new CLMBitmap(picture));
+    }
+}
+
+// A 16 x 8 picture as a PNG file: red left half, blue right half.
+std::string WritePicture(const ScratchFolder& folder)
+{
+    Gdiplus::Bitmap picture(16, 8, Gdiplus::PixelFormat32bppARGB);
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 8; ++y)
+            picture.SetPixel(x, y, x < 8 ? Gdiplus::Color(255, 255, 0, 0) : Gdiplus::Color(255, 0, 0, 255));
+    std::vector<BYTE> png;
+    picture.Save(png, Gdiplus::PngCodecId);
+    const std::string path = folder / "picture.png";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    return path;
+}
+
+} // namespace
+
+TEST_F(RubyDrawingClassesTest, BitmapsFromFilesAndTheirSavedText)
+{
+    FillProcessPool();
+    const ScratchFolder folder;
+    const std::string file = "Bitmap.new('" + WritePicture(folder) + "')";
+    ExpectAll({
+        {("b = " + file + "; [b.width, b.width(1), b.width(0), b.widthPixels, b.height, b.heightPixels].inspect").c_str(),
+         "[2.0, 16.0, 16.0, 16, 1.0, 8]"},
+        {"Bitmap.new('/no/such/picture.png').widthPixels", "0"},
+        {("Bitmap.new('" + std::string(600, 'x') + "').width").c_str(), "0.0"},
+        {"Bitmap.new(5)", "TypeError"},
+        {"Bitmap.new('/x').dup", "TypeError"},
+        {("t = " + file + "._dump(0); [t.size.even?, t[0, 16]].inspect").c_str(), "[true, \"89504e470d0a1a0a\"]"},
+        {("b = " + file + "; c = Marshal.load(Marshal.dump(b)); [c.widthPixels, c.lock.toArray == b.lock.toArray].inspect")
+             .c_str(),
+         "[16, true]"},
+        {"Bitmap._load('')", ""},
+        {"Bitmap._load('00999')", ""},
+        {"Bitmap._load('00-1 ')", ""},
+        {"Bitmap._load('zz').widthPixels", "0"},
+        {"Bitmap._load(5)", "TypeError"},
+        {"Bitmap._load('005').widthPixels", "6"},
+        {"Bitmap._load('005')._dump(0)", "005"},
+        {"Bitmap._load('0012 ').widthPixels", "13"},
+        {"Bitmap._load('0012 ')._dump(0)", "0012 "},
+        {"Bitmap.new('/none')._dump(0)", ""},
+        {("TextureBrush.new(" + file + ").class").c_str(), "TextureBrush"},
+        {"TextureBrush.new(Bitmap.new('/none'))", ""},
+    });
+    for (int index : {0, 5, 9, 10, 12, 99, 123})
+        EXPECT_EQ(BitmapPoolReferenceIndex(BitmapPoolReferenceText(index)), index) << index;
+    EXPECT_EQ(BitmapPoolReferenceText(5), "005");
+    EXPECT_EQ(BitmapPoolReferenceText(12), "0012 ");
+    struct Hex {
+        const char* text;
+        std::vector<uint8_t> bytes;
+    };
+    for (const Hex& c : {Hex{"", {}}, Hex{"0aFf", {0x0A, 0xFF}}, Hex{"zz1", {0x00}}, Hex{"g7", {0x07}}})
+        EXPECT_EQ(BitmapHexTextToBytes(c.text), c.bytes) << c.text;
+    EXPECT_EQ(BitmapBytesToHexText({0x0A, 0xFF, 0x00}), "0aff00");
+    Gdiplus::Guid png{};
+    EXPECT_GE(GetEncoderClsid(u"image/png", &png), 0);
+    EXPECT_EQ(png, Gdiplus::PngCodecId);
+    EXPECT_EQ(GetEncoderClsid(u"image/PNG", &png), -1);
+}
+
+// A BitmapData holds its lock until its bitmap ends it or it is collected; after that it
+// reads and writes nothing.
+TEST_F(RubyDrawingClassesTest, BitmapDataBoundsAndLocks)
+{
+    FillProcessPool();
+    const std::string square = "b = Bitmap._load('001'); d = b.lock; ";
+    ExpectAll({
+        {(square + "[d.toArray.size, d.bpp, d.width, d.height, d.pixels > 0].inspect").c_str(), "[16, 4, 2, 2, true]"},
+        {(square + "d.fromArray([7] * 100); b.unlock(d); b.lock.toArray.uniq.inspect").c_str(), "[7]"},
+        {(square + "d.fromArray([1, 2]); d.fromArray(5); d.toArray[0, 3].inspect").c_str(),
+         "[1, 2, 10]"}, // blue, green, red, alpha: the third byte is the picture's red
+        {(square + "d.fromArray([nil])").c_str(), "TypeError"},
+        {(square + "b.unlock(d); d.fromArray([9] * 16); [d.toArray.size, d.bpp, d.pixels].inspect").c_str(), "[0, 0, 0]"},
+        {(square + "[b.lock.bpp, b.lock.toArray.size].inspect").c_str(), "[0, 0]"},
+        {(square + "b.unlock(5)").c_str(), "TypeError"},
+        {(square + "b.unlock(Brush.new); d.bpp").c_str(), "4"},
+        {(square + "Bitmap._load('002').unlock(d); d.bpp").c_str(), "4"},
+        {"Bitmap.new('/none').lock.toArray.size", "0"},
+        {"BitmapData.new", "NoMethodError"},
+        {(square + "b = nil; GC.start; d.toArray.size").c_str(), "16"},
+        {(square + "Marshal.dump(d)").c_str(), "TypeError"},
+    });
 }

@@ -21,6 +21,8 @@ public:
     const Gdiplus::Brush* Brush() const { return m_brush ? m_brush.get() : m_borrowed; }
     // Null when the value gave no pen.
     const Gdiplus::Pen* Pen() const { return m_pen.get(); }
+    // The pen, now the caller's.
+    std::unique_ptr<Gdiplus::Pen> TakePen() { return std::move(m_pen); }
 
 private:
     friend CScaledBrush ScaledBrushFromRuby(VALUE value, float scale);

@@ -89,9 +89,7 @@ CBitmapPool& CurrentPool()
 
 std::unique_ptr<Gdiplus::Bitmap> FullCopy(const Gdiplus::Bitmap& picture)
 {
-    return std::unique_ptr<Gdiplus::Bitmap>(
-        picture.Clone(Gdiplus::Rect(0, 0, INT(picture.GetWidth()), INT(picture.GetHeight())),
-                      Gdiplus::PixelFormatDontCare));
+    return std::unique_ptr<Gdiplus::Bitmap>(RubyBitmapCopy(picture));
 }
 
 std::unique_ptr<Gdiplus::Bitmap> PictureFromFile(const std::string& path)
@@ -278,15 +276,11 @@ VALUE FromArray(VALUE self, VALUE list)
     return Qnil;
 }
 
+// A digit's value; any other character counts as 0.
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
+    const int value = crt::HexDigitValue(c);
+    return value < 0 ? 0 : value;
 }
 
 } // namespace
@@ -302,6 +296,12 @@ Gdiplus::Bitmap* RubyBitmapOf(VALUE value)
 VALUE RubyBitmapFromImage(Gdiplus::Bitmap* picture)
 {
     return WrapBitmap(BitmapClass(), std::unique_ptr<Gdiplus::Bitmap>(picture));
+}
+
+Gdiplus::Bitmap* RubyBitmapCopy(const Gdiplus::Bitmap& picture)
+{
+    return picture.Clone(Gdiplus::Rect(0, 0, INT(picture.GetWidth()), INT(picture.GetHeight())),
+                         Gdiplus::PixelFormatDontCare);
 }
 
 std::string BitmapBytesToHexText(const std::vector<uint8_t>& bytes)

@@ -22,6 +22,8 @@ class CBitmapPool;
 Gdiplus::Bitmap* RubyBitmapOf(VALUE value);
 // A new Bitmap object owning the picture (null: a Bitmap without one).
 VALUE RubyBitmapFromImage(Gdiplus::Bitmap* picture);
+// A copy of the whole picture in its own pixel format; the caller owns it.
+Gdiplus::Bitmap* RubyBitmapCopy(const Gdiplus::Bitmap& picture);
 
 // Two lower-case digits a byte, and back: one byte per pair of characters (a last odd
 // one ignored), digits and the letters a to f in either case, anything else 0.

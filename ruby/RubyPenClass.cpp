@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -214,6 +215,14 @@ const Gdiplus::Pen* RubyPenOf(VALUE value)
     if (RB_SPECIAL_CONST_P(value) || !RubyIsClass(value, "Pen") || !rb_typeddata_is_kind_of(value, &kPenType))
         return nullptr;
     return &PenOf(value);
+}
+
+VALUE RubyPenFromPen(Gdiplus::Pen* pen)
+{
+    std::unique_ptr<Gdiplus::Pen> owned(pen);
+    const VALUE object = TypedData_Wrap_Struct(rb_path2class("Pen"), &kPenType, nullptr);
+    DATA_PTR(object) = owned.release();
+    return object;
 }
 
 int PenKeywordValue(const char* setter, const std::string& upper)

@@ -23,11 +23,6 @@
 
 namespace {
 
-struct EvalCase {
-    const char* code;
-    const char* expected; // the value's to_s, or the class of what it raised
-};
-
 constexpr int kCanvas = 16;
 
 // The pixels of a canvas of 16 x 16 filled with the brush.
@@ -72,14 +67,7 @@ protected:
         Gdiplus::StartGdiplusForProcess();
         GetRubyHost().Start();
     }
-    void ExpectAll(std::initializer_list<EvalCase> cases)
-    {
-        for (const EvalCase& c : cases) {
-            auto job = EvalJob(c.code);
-            ASSERT_TRUE(GetRubyHost().PostJob(job)) << c.code;
-            EXPECT_EQ(job->ok ? job->result : job->errorClass, c.expected) << c.code << " " << job->error;
-        }
-    }
+    void ExpectAll(std::initializer_list<EvalCase> cases) { ExpectEvaluated(cases); }
     // Evaluates the code on the interpreter and hands the brush it made to the reader
     // there; the reader is not called when the value is no brush of ours.
     bool WithBrush(const std::string& code, const std::function<void(const Gdiplus::Brush&)>& read)

@@ -524,8 +524,23 @@ void CRubyHost::AddWindowOutput(CTimedEventBase* event)
         delete event;
 }
 
+namespace {
+
+CSynth* EngineOf(CInst* target)
+{
+    return target ? dynamic_cast<CSynth*>(target->Engine()) : nullptr;
+}
+
+} // namespace
+
 CBitmapPool& CRubyHost::CurrentBitmapPool() const
 {
-    auto* engine = m_currentTarget ? dynamic_cast<CSynth*>(m_currentTarget->Engine()) : nullptr;
+    CSynth* engine = EngineOf(m_currentTarget);
     return engine ? engine->GetBitmapPool() : GetProcessBitmapPool();
+}
+
+bool CRubyHost::CurrentAllowsBitmapPoolReferences() const
+{
+    CSynth* engine = EngineOf(m_currentTarget);
+    return !engine || engine->AllowsBitmapPoolReferences();
 }

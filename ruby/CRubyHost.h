@@ -96,6 +96,9 @@ public:
     // Interpreter thread, inside a job: the bitmap pool of the target's engine, or the
     // process's pool without one. The posting thread owns it and waits for the job.
     CBitmapPool& CurrentBitmapPool() const;
+    // Interpreter thread, inside a job: whether a saved bitmap may refer into that pool
+    // (always without an engine).
+    bool CurrentAllowsBitmapPoolReferences() const;
     int GetCurrentUserCodeMs() const { return m_currentUserCodeMs; }
     bool IsInterpreterThread() const;
     // Interpreter thread: the Ruby values that C++ objects hold between jobs.

@@ -188,9 +188,11 @@ VALUE Dump(int, VALUE*, VALUE self)
     const auto& picture = RecordOf(self).picture;
     if (!picture)
         return RubyStringFromText("");
-    const int index = CurrentPool().FindEqualBitmap(picture.get());
-    if (index >= 0)
-        return RubyStringFromText(BitmapPoolReferenceText(index));
+    if (GetRubyHost().CurrentAllowsBitmapPoolReferences()) {
+        const int index = CurrentPool().FindEqualBitmap(picture.get());
+        if (index >= 0)
+            return RubyStringFromText(BitmapPoolReferenceText(index));
+    }
     Gdiplus::Guid png{};
     std::vector<BYTE> bytes;
     if (GetEncoderClsid(u"image/png", &png) >= 0)

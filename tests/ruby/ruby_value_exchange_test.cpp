@@ -999,3 +999,27 @@ TEST_F(RubyValueExchangeTest, DrawingObjectsInAndOut)
     EXPECT_EQ(ruby->R2L_GetFont(ruby->NextTriggerId(), 1.0f, 1), nullptr) << "no Font";
     EXPECT_EQ(ruby->R2L_GetBitmap(ruby->NextTriggerId(), 3), nullptr) << "no Bitmap";
 }
+
+// A Bitmap saved inside a job of a component names its place in the pool of the
+// component's engine, and holds its pixels once the engine allows no references.
+TEST_F(RubyValueExchangeTest, ASavedBitmapRefersIntoItsEnginesPoolWhileAllowed)
+{
+    Gdiplus::StartGdiplusForProcess();
+    auto* picture = new Gdiplus::Bitmap(2, 1, Gdiplus::PixelFormat32bppARGB);
+    picture->SetPixel(1, 0, Gdiplus::Color(255, 1, 2, 3));
+    m_bench.Synth().GetBitmapPool().Add(new CLMBitmap(picture));
+    auto* source = m_bench.Make<CValueInst>(kSourceType);
+    CInstRubyEdit* ruby = MakeRuby({{ctFloat, "x"}}, {{ctString, "saved"}},
+                                   "def event(c, v, t); b = Bitmap._load('000');"
+                                   " output(0, b ? b._dump(0)[0, 8] : 'none'); end; nil");
+    Link(source, 0, ruby, 0);
+    struct Case {
+        bool allowed;
+        const char* saved;
+    };
+    for (const Case& c : {Case{true, "000"}, Case{false, "89504e47"}}) {
+        m_bench.Synth().SetBitmapPoolReferences(c.allowed);
+        Trigger(source);
+        EXPECT_EQ(std::string(ruby->R2L_GetString(ruby->NextTriggerId(), 0)), c.saved) << c.allowed;
+    }
+}

@@ -950,13 +950,14 @@ void CInstRubyEdit::CleanupRubyObject()
 // ---- the outputs, pulled from any thread ------------------------------------------------
 
 template <class Take>
-void CInstRubyEdit::ReadOutput(int output, RubyOutputRead::Kind kind, Take take)
+void CInstRubyEdit::ReadOutput(int output, RubyOutputRead::Kind kind, Take take, float scale)
 {
     std::shared_ptr<CTimedEventRunRubyReadOutput> job = m_readJob.Take();
     const bool kept = job != nullptr;
     if (!kept)
         job = std::make_shared<CTimedEventRunRubyReadOutput>(this);
     job->Set(output, kind);
+    job->read.scale = scale;
     // Unfiltered: a component switched off still answers the values it holds.
     if (GetRubyHost().PostJob(job, EffectiveTimeoutSetting())) {
         take(job->read);
@@ -1064,6 +1065,43 @@ Gdiplus::ARGB* CInstRubyEdit::R2L_GetColor(CallId, int16_t output)
         slot.colour = read.colour;
     });
     return has ? &slot.colour : nullptr;
+}
+
+Gdiplus::Pen* CInstRubyEdit::R2L_GetPen(CallId, float scale, int16_t output)
+{
+    if (!OutputIs(*this, output, ctPen))
+        return nullptr;
+    OutputSlot& slot = SlotOf(output);
+    ReadOutput(output, RubyOutputRead::Kind::pen, [&](RubyOutputRead& read) { slot.pen = std::move(read.pen); }, scale);
+    return slot.pen.get();
+}
+
+Gdiplus::Font* CInstRubyEdit::R2L_GetFont(CallId, float scale, int16_t output)
+{
+    if (!OutputIs(*this, output, ctFont))
+        return nullptr;
+    OutputSlot& slot = SlotOf(output);
+    ReadOutput(output, RubyOutputRead::Kind::font, [&](RubyOutputRead& read) { slot.font = std::move(read.font); },
+               scale);
+    return slot.font.get();
+}
+
+Gdiplus::StringFormat* CInstRubyEdit::R2L_GetStringFormat(CallId, int16_t output)
+{
+    if (!OutputIs(*this, output, ctStringFormat))
+        return nullptr;
+    OutputSlot& slot = SlotOf(output);
+    ReadOutput(output, RubyOutputRead::Kind::format, [&](RubyOutputRead& read) { slot.format = std::move(read.format); });
+    return slot.format.get();
+}
+
+Gdiplus::Bitmap* CInstRubyEdit::R2L_GetBitmap(CallId, int16_t output)
+{
+    if (!OutputIs(*this, output, ctBitmap))
+        return nullptr;
+    OutputSlot& slot = SlotOf(output);
+    ReadOutput(output, RubyOutputRead::Kind::bitmap, [&](RubyOutputRead& read) { slot.bitmap = std::move(read.bitmap); });
+    return slot.bitmap.get();
 }
 
 // ---- values into Ruby -------------------------------------------------------------------

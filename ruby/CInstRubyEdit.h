@@ -78,6 +78,13 @@ public:
     std::vector<CString>* R2L_GetStringArray(CallId id, int16_t output) override;
     // A copy of the Color the output holds, valid until the output is next read.
     Gdiplus::ARGB* R2L_GetColor(CallId id, int16_t output) override;
+    // Copies of the Pen, Font, StringFormat or Bitmap the output holds, valid until the
+    // output is next read: the Ruby object may be collected while a panel draws with
+    // what it answered. Pen widths and font sizes are in grid units times scale.
+    Gdiplus::Pen* R2L_GetPen(CallId id, float scale, int16_t output) override;
+    Gdiplus::Font* R2L_GetFont(CallId id, float scale, int16_t output) override;
+    Gdiplus::StringFormat* R2L_GetStringFormat(CallId id, int16_t output) override;
+    Gdiplus::Bitmap* R2L_GetBitmap(CallId id, int16_t output) override;
     uint32_t GetReadMisses() const { return m_readMisses.load(std::memory_order_relaxed); }
 
     // ---- a front panel's calls up the view chain pass on to the View inputs ----
@@ -261,13 +268,17 @@ private:
 
     // A read of an output through the kept job (or one of its own while that is taken).
     template <class Take>
-    void ReadOutput(int output, RubyOutputRead::Kind kind, Take take);
+    void ReadOutput(int output, RubyOutputRead::Kind kind, Take take, float scale = 1.0f);
     struct OutputSlot {
         Gdiplus::RectF area;
         std::vector<float> floats;
         std::vector<int> ints;
         std::vector<CString> texts;
         Gdiplus::ARGB colour = 0;
+        std::unique_ptr<Gdiplus::Pen> pen;
+        std::unique_ptr<Gdiplus::Font> font;
+        std::unique_ptr<Gdiplus::StringFormat> format;
+        std::unique_ptr<Gdiplus::Bitmap> bitmap;
     };
     OutputSlot& SlotOf(int output);
     void SendDeferredOutputs(RubyDeferredOutputs& outputs);

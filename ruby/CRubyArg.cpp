@@ -1,13 +1,19 @@
 #include "ruby/CRubyArg.h"
 
-#include "ruby/RubyColorClass.h"
-
 #include "catalogue/types/ConnectorType.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "platform/gdiplus/GdiplusTypes.h"
+#include "platform/gdiplus/Font.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Pen.h"
+#include "platform/gdiplus/StringFormat.h"
+#include "ruby/RubyBitmapClasses.h"
 #include "ruby/RubyColorClass.h"
+#include "ruby/RubyFontClass.h"
 #include "ruby/RubyMidiClass.h"
+#include "ruby/RubyPenClass.h"
 #include "ruby/RubyProtect.h"
+#include "ruby/RubyStringFormatClass.h"
 
 CRubyArg CRubyArg::String(const CString& text)
 {
@@ -137,6 +143,34 @@ CRubyArg CRubyArg::FromInput(CConnectorIn& input, CallId id)
         return arg;
     }
     case ctColour: return Colour(input.R2L_GetColor(id));
+    case ctPen: {
+        CRubyArg arg;
+        arg.m_type = ctPen;
+        if (const Gdiplus::Pen* pen = input.R2L_GetPen(id, 1.0f)) // grid units
+            arg.m_pen.reset(pen->Clone());
+        return arg;
+    }
+    case ctFont: {
+        CRubyArg arg;
+        arg.m_type = ctFont;
+        if (const Gdiplus::Font* font = input.R2L_GetFont(id, 1.0f))
+            arg.m_font.reset(font->Clone());
+        return arg;
+    }
+    case ctStringFormat: {
+        CRubyArg arg;
+        arg.m_type = ctStringFormat;
+        if (const Gdiplus::StringFormat* format = input.R2L_GetStringFormat(id))
+            arg.m_format.reset(format->Clone());
+        return arg;
+    }
+    case ctBitmap: {
+        CRubyArg arg;
+        arg.m_type = ctBitmap;
+        if (const Gdiplus::Bitmap* picture = input.R2L_GetBitmap(id))
+            arg.m_bitmap.reset(RubyBitmapCopy(*picture));
+        return arg;
+    }
     case ctFloatArray: {
         std::vector<float>* values = input.R2L_GetFloatArray(id);
         return FloatArray(values ? *values : std::vector<float>{});
@@ -163,6 +197,10 @@ VALUE CRubyArg::ToRuby() const
     case ctValue: return VALUE(m_value);
     case ctMidi: return RubyMidiFromMessage(m_midi);
     case ctColour: return m_hasColour ? RubyColorFromArgb(uint32_t(m_int)) : Qnil;
+    case ctPen: return m_pen ? RubyPenFromPen(m_pen->Clone()) : Qnil;
+    case ctFont: return m_font ? RubyFontFromFont(m_font->Clone()) : Qnil;
+    case ctStringFormat: return m_format ? RubyStringFormatFromFormat(m_format->Clone()) : Qnil;
+    case ctBitmap: return m_bitmap ? RubyBitmapFromImage(RubyBitmapCopy(*m_bitmap)) : Qnil;
     case ctArea: {
         VALUE area = rb_ary_new();
         if (m_hasArea)

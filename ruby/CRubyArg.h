@@ -1,7 +1,7 @@
 #pragma once
 // One typed value between the schematic and Ruby: a connector type index (String, Float,
-// Int, Boolean, Midi, Area, Colour, the three arrays, Value), none, or a connector
-// reference (an input's index and label).
+// Int, Boolean, Midi, Area, Colour, Pen, Font, StringFormat, Bitmap, the three arrays,
+// Value), none, or a connector reference (an input's index and label).
 // Plain data on any thread; converted on the interpreter thread only.
 #include "engine/events/CTimedEventSeams.h"
 #include "engine/protocol/CMidiMessage.h"
@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CConnectorIn;
@@ -72,4 +73,9 @@ private:
     std::vector<float> m_floats;
     std::vector<int> m_ints;
     std::vector<CString> m_texts;
+    // Copies of the drawing objects an input answered; each Ruby value gets its own copy.
+    std::shared_ptr<const Gdiplus::Pen> m_pen;
+    std::shared_ptr<const Gdiplus::Font> m_font;
+    std::shared_ptr<const Gdiplus::StringFormat> m_format;
+    std::shared_ptr<const Gdiplus::Bitmap> m_bitmap;
 };

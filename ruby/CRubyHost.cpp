@@ -2,12 +2,14 @@
 
 #include "engine/events/CTimedEventGuiActions.h"
 
+#include "base/CBitmapPool.h"
 #include "base/COptions.h"
 #include "base/RunMode.h"
 #include "engine/events/CTimedEventSeams.h"
 #include "engine/events/ThreadActivity.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/EngineServices.h"
+#include "engine/synth/CSynth.h"
 #include "ruby/RubyEngineOperations.h"
 #include "ruby/RubyInitialisers.h"
 #include "ruby/RubyJobs.h"
@@ -520,4 +522,25 @@ void CRubyHost::AddWindowOutput(CTimedEventBase* event)
         m_running->windowOutputs.push_back(event);
     else
         delete event;
+}
+
+namespace {
+
+CSynth* EngineOf(CInst* target)
+{
+    return target ? dynamic_cast<CSynth*>(target->Engine()) : nullptr;
+}
+
+} // namespace
+
+CBitmapPool& CRubyHost::CurrentBitmapPool() const
+{
+    CSynth* engine = EngineOf(m_currentTarget);
+    return engine ? engine->GetBitmapPool() : GetProcessBitmapPool();
+}
+
+bool CRubyHost::CurrentAllowsBitmapPoolReferences() const
+{
+    CSynth* engine = EngineOf(m_currentTarget);
+    return !engine || engine->AllowsBitmapPoolReferences();
 }

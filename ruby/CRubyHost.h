@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+class CBitmapPool;
 class RubyValueTable;
 
 // How long a job may run in user code, and how long its poster waits for it.
@@ -92,6 +93,12 @@ public:
     void DropJobOutputs();
     // Interpreter thread, inside a job.
     CInst* GetCurrentTarget() const { return m_currentTarget; }
+    // Interpreter thread, inside a job: the bitmap pool of the target's engine, or the
+    // process's pool without one. The posting thread owns it and waits for the job.
+    CBitmapPool& CurrentBitmapPool() const;
+    // Interpreter thread, inside a job: whether a saved bitmap may refer into that pool
+    // (always without an engine).
+    bool CurrentAllowsBitmapPoolReferences() const;
     int GetCurrentUserCodeMs() const { return m_currentUserCodeMs; }
     bool IsInterpreterThread() const;
     // Interpreter thread: the Ruby values that C++ objects hold between jobs.

@@ -91,8 +91,15 @@ bool RubyToRect(VALUE value, float scale, RubyRect& rect)
 
 std::vector<RubyPoint> RubyToPointList(VALUE value, float scale)
 {
-    std::vector<RubyPoint> points;
     if (!RB_TYPE_P(value, T_ARRAY) || RARRAY_LEN(value) == 0 || !RB_TYPE_P(RARRAY_AREF(value, 0), T_ARRAY))
+        return {};
+    return RubyArrayToPoints(value, scale);
+}
+
+std::vector<RubyPoint> RubyArrayToPoints(VALUE value, float scale)
+{
+    std::vector<RubyPoint> points;
+    if (!RB_TYPE_P(value, T_ARRAY))
         return points;
     for (long i = 0; i < RARRAY_LEN(value); ++i) {
         RubyPoint point;

@@ -29,6 +29,8 @@ bool RubyToPoint(VALUE value, float scale, RubyPoint& point);
 bool RubyToRect(VALUE value, float scale, RubyRect& rect);
 // A non-empty Array whose first element is an Array: the elements that convert as points.
 std::vector<RubyPoint> RubyToPointList(VALUE value, float scale);
+// An Array: the elements that convert as points, in order; empty for anything else.
+std::vector<RubyPoint> RubyArrayToPoints(VALUE value, float scale);
 // An Array: one int per element (Float truncated, Integer, String's leading digits, true
 // 1, anything else 0) appended to the list; false for anything else.
 bool RubyArrayToIntList(VALUE value, std::vector<int>& list);

@@ -1,6 +1,8 @@
 #include "ruby/RubyFontClass.h"
 
 #include "base/StringUtils.h"
+#include "platform/gdiplus/FontFamily.h"
+#include "platform/mfc/Cp1252.h"
 #include "platform/win/Crt.h"
 #include "ruby/RubyConvert.h"
 #include "ruby/RubyProtect.h"
@@ -85,6 +87,44 @@ VALUE Load(VALUE klass, VALUE text)
 }
 
 } // namespace
+
+namespace {
+
+CString FamilyNameOf(const Gdiplus::Font& font)
+{
+    Gdiplus::FontFamily family;
+    WCHAR name[Gdiplus::FamilyNameLength] = {};
+    if (font.GetFamily(&family) != Gdiplus::Ok || family.GetFamilyName(name) != Gdiplus::Ok)
+        return CString();
+    return Utf16ToCString(name);
+}
+
+} // namespace
+
+VALUE RubyFontFromFont(Gdiplus::Font* font)
+{
+    auto record = std::make_unique<FontRecord>();
+    record->font.reset(font);
+    if (font) {
+        record->family = FamilyNameOf(*font);
+        record->size = font->GetSize();
+        record->style = font->GetStyle();
+    }
+    const VALUE object = TypedData_Wrap_Struct(rb_path2class("Font"), &kFontType, nullptr);
+    DATA_PTR(object) = record.release();
+    return object;
+}
+
+Gdiplus::Font* RubyFontScaledCopy(VALUE value, float scale)
+{
+    const Gdiplus::Font* font = RubyFontOf(value);
+    if (!font || !font->IsAvailable())
+        return nullptr;
+    Gdiplus::FontFamily family;
+    if (font->GetFamily(&family) != Gdiplus::Ok)
+        return nullptr;
+    return new Gdiplus::Font(&family, font->GetSize() * scale, font->GetStyle(), Gdiplus::UnitPixel);
+}
 
 const Gdiplus::Font* RubyFontOf(VALUE value)
 {

@@ -13,6 +13,11 @@
 // The font of a Font object that is our data object; null for anything else (a font
 // whose family is unknown is a Font without a face: it measures and draws nothing).
 const Gdiplus::Font* RubyFontOf(VALUE value);
+// A new Font object owning the font (a copy made for Ruby), its saved family the one the
+// font reports.
+VALUE RubyFontFromFont(Gdiplus::Font* font);
+// A copy of a Font object's font with its size times scale; null for anything else.
+Gdiplus::Font* RubyFontScaledCopy(VALUE value, float scale);
 
 // A style text, lower-cased: its leading number when not 0, else bold 1 + italic 2 +
 // underline 4 + strikeout 8 as the words occur.

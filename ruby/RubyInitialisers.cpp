@@ -1,11 +1,15 @@
 #include "ruby/RubyInitialisers.h"
 
+#include "ruby/RubyBitmapClasses.h"
+#include "ruby/RubyBrushClasses.h"
 #include "ruby/RubyColorClass.h"
+#include "ruby/RubyCustomLineCapClass.h"
 #include "ruby/RubyEditClass.h"
 #include "ruby/RubyEditConnectorClass.h"
 #include "ruby/RubyEditMethods.h"
 #include "ruby/RubyFontClass.h"
 #include "ruby/RubyFrameClass.h"
+#include "ruby/RubyGraphicsPathClass.h"
 #include "ruby/RubyKernelFunctions.h"
 #include "ruby/RubyMidiClass.h"
 #include "ruby/RubyModuleClasses.h"
@@ -72,7 +76,16 @@ constexpr RubyInitialiser kInitialisers[] = {
     {"InitColorClass", InitColorClass},
     {"InitFontClass", InitFontClass},
     {"InitStringFormatClass", InitStringFormatClass},
+    {"InitCustomLineCapClass", InitCustomLineCapClass},
     {"InitPenClass", InitPenClass},
+    {"InitBrushClass", InitBrushClass},
+    {"InitLinearGradientBrushClass", InitLinearGradientBrushClass},
+    {"InitPathGradientBrushClass", InitPathGradientBrushClass},
+    {"InitTextureBrushClass", InitTextureBrushClass},
+    {"InitHatchBrushClass", InitHatchBrushClass},
+    {"InitGraphicsPathClass", InitGraphicsPathClass},
+    {"InitBitmapDataClass", InitBitmapDataClass},
+    {"InitBitmapClass", InitBitmapClass},
 };
 
 } // namespace

@@ -2,9 +2,13 @@
 
 #include "base/COptions.h"
 #include "platform/win/Crt.h"
+#include "ruby/CScaledBrush.h"
+#include "ruby/RubyBitmapClasses.h"
 #include "ruby/RubyColorClass.h"
 #include "ruby/RubyConvert.h"
+#include "ruby/RubyFontClass.h"
 #include "ruby/RubyProtect.h"
+#include "ruby/RubyStringFormatClass.h"
 
 namespace {
 
@@ -76,6 +80,10 @@ void RubyOutputRead::Clear()
     texts.clear();
     hasColour = false;
     colour = 0;
+    pen.reset();
+    font.reset();
+    format.reset();
+    bitmap.reset();
 }
 
 void RubyOutputRead::Convert(VALUE e, int boundMs)
@@ -128,6 +136,16 @@ void RubyOutputRead::Convert(VALUE e, int boundMs)
             hasColour = true;
             colour = *argb;
         }
+        break;
+    case Kind::pen: pen = ScaledBrushFromRuby(e, scale).TakePen(); break;
+    case Kind::font: font.reset(RubyFontScaledCopy(e, scale)); break;
+    case Kind::format:
+        if (const Gdiplus::StringFormat* f = RubyStringFormatOf(e))
+            format.reset(f->Clone());
+        break;
+    case Kind::bitmap:
+        if (const Gdiplus::Bitmap* picture = RubyBitmapOf(e))
+            bitmap.reset(RubyBitmapCopy(*picture));
         break;
     }
 }

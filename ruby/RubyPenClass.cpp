@@ -2,13 +2,16 @@
 
 #include "base/StringUtils.h"
 #include "platform/win/Crt.h"
+#include "ruby/CScaledBrush.h"
 #include "ruby/RubyColorClass.h"
+#include "ruby/RubyCustomLineCapClass.h"
 #include "ruby/RubyConvert.h"
 #include "ruby/RubyProtect.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -108,6 +111,30 @@ VALUE SetColor(VALUE self, VALUE colour)
     return Qnil;
 }
 
+// A brush of ours as a View would draw it at scale 1: a texture's pixels an eighth of a
+// grid unit. The pen keeps its own copy.
+VALUE SetBrush(VALUE self, VALUE brush)
+{
+    const CScaledBrush fill = ScaledBrushFromRuby(brush, 1.0f);
+    if (fill.Brush())
+        PenOf(self).SetBrush(fill.Brush());
+    return Qnil;
+}
+
+VALUE SetCustomStartCap(VALUE self, VALUE cap)
+{
+    if (const Gdiplus::CustomLineCap* custom = RubyCustomLineCapOf(cap))
+        PenOf(self).SetCustomStartCap(custom);
+    return Qnil;
+}
+
+VALUE SetCustomEndCap(VALUE self, VALUE cap)
+{
+    if (const Gdiplus::CustomLineCap* custom = RubyCustomLineCapOf(cap))
+        PenOf(self).SetCustomEndCap(custom);
+    return Qnil;
+}
+
 VALUE SetDashStyle(VALUE self, VALUE word)
 {
     PenOf(self).SetDashStyle(Gdiplus::DashStyle(KeywordOf("setDashStyle", word)));
@@ -190,6 +217,14 @@ const Gdiplus::Pen* RubyPenOf(VALUE value)
     return &PenOf(value);
 }
 
+VALUE RubyPenFromPen(Gdiplus::Pen* pen)
+{
+    std::unique_ptr<Gdiplus::Pen> owned(pen);
+    const VALUE object = TypedData_Wrap_Struct(rb_path2class("Pen"), &kPenType, nullptr);
+    DATA_PTR(object) = owned.release();
+    return object;
+}
+
 int PenKeywordValue(const char* setter, const std::string& upper)
 {
     for (const KeywordTable& table : kKeywordTables) {
@@ -218,6 +253,9 @@ void InitPenClass()
     rb_define_method(klass, "setWidth", RUBY_METHOD_FUNC(SetWidth), 1);
     rb_define_method(klass, "getWidth", RUBY_METHOD_FUNC(GetWidth), 0);
     rb_define_method(klass, "setColor", RUBY_METHOD_FUNC(SetColor), 1);
+    rb_define_method(klass, "setBrush", RUBY_METHOD_FUNC(SetBrush), 1);
+    rb_define_method(klass, "setCustomStartCap", RUBY_METHOD_FUNC(SetCustomStartCap), 1);
+    rb_define_method(klass, "setCustomEndCap", RUBY_METHOD_FUNC(SetCustomEndCap), 1);
     rb_define_method(klass, "setDashStyle", RUBY_METHOD_FUNC(SetDashStyle), 1);
     rb_define_method(klass, "setDashCap", RUBY_METHOD_FUNC(SetDashCap), 1);
     rb_define_method(klass, "setStartCap", RUBY_METHOD_FUNC(SetStartCap), 1);

@@ -10,6 +10,8 @@
 
 // The pen of a Pen object that is our data object; null for anything else.
 const Gdiplus::Pen* RubyPenOf(VALUE value);
+// A new Pen object owning the pen (a copy made for Ruby).
+VALUE RubyPenFromPen(Gdiplus::Pen* pen);
 
 // The value of a setter's keyword (upper-cased), by the setter's name: "setDashStyle",
 // "setDashCap", "setStartCap", "setEndCap", "setLineJoin", "setAlignment".

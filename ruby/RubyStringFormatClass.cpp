@@ -6,6 +6,7 @@
 #include "ruby/RubyProtect.h"
 
 #include <algorithm>
+#include <memory>
 #include <cctype>
 #include <initializer_list>
 
@@ -91,6 +92,14 @@ VALUE Load(VALUE klass, VALUE text)
 }
 
 } // namespace
+
+VALUE RubyStringFormatFromFormat(Gdiplus::StringFormat* format)
+{
+    std::unique_ptr<Gdiplus::StringFormat> owned(format);
+    const VALUE object = TypedData_Wrap_Struct(rb_path2class("StringFormat"), &kStringFormatType, nullptr);
+    DATA_PTR(object) = owned.release();
+    return object;
+}
 
 const Gdiplus::StringFormat* RubyStringFormatOf(VALUE value)
 {

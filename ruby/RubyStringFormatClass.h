@@ -11,6 +11,8 @@
 
 // The format of a StringFormat object that is our data object; null for anything else.
 const Gdiplus::StringFormat* RubyStringFormatOf(VALUE value);
+// A new StringFormat object owning the format (a copy made for Ruby).
+VALUE RubyStringFormatFromFormat(Gdiplus::StringFormat* format);
 
 // Lower-cased words: flags searched as substrings (each group once), alignments exactly
 // ("right" along the line, "bottom" across), trimming as substrings.

@@ -119,6 +119,11 @@ public:
     CMutex& GetGuiMutex() override { return m_guiMutex; }
     // The pool of the schematic's bitmaps, made and destroyed with the engine. UI thread.
     CBitmapPool& GetBitmapPool() { return m_bitmapPool; }
+    // Whether a component saving a bitmap may name its place in the pool instead of its
+    // pixels: on from construction; off while components are copied out of this engine
+    // (a module entry has no pool of its own).
+    bool AllowsBitmapPoolReferences() const { return m_bitmapPoolReferences != 0; }
+    void SetBitmapPoolReferences(bool allowed) { m_bitmapPoolReferences = allowed ? 1 : 0; }
     IVstPlugin* GetVstPlugin() const override { return m_vstPlugin; }
     bool IsLoading() const override { return m_loading; }
     // Program changes made without announcement that have not ended yet.
@@ -608,6 +613,7 @@ private:
     // Destroyed after the destructor has deleted the schematic, whose components give
     // their bitmaps back.
     CBitmapPool m_bitmapPool;
+    uint8_t m_bitmapPoolReferences = 1;
 
     template <class T> static void ClearSlot(T*& slot, T* asking)
     {

@@ -2,6 +2,7 @@
 // Everything of the drawing layer in one include.
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Color.h"
+#include "platform/gdiplus/CustomLineCap.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/FontFamily.h"
 #include "platform/gdiplus/GdiplusEnums.h"

@@ -32,6 +32,7 @@ class GpFontCollection {};
 class GpFont {};
 class GpStringFormat {};
 class GpPath {};
+class GpCustomLineCap {};
 class GpMatrix {};
 class GpRegion {};
 class GpImageAttributes {};
@@ -102,7 +103,11 @@ Status GdipDrawPie(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width,
                    REAL startAngle, REAL sweepAngle);
 Status GdipDrawPolygon(GpGraphics* graphics, GpPen* pen, const PointF* points, INT count);
 Status GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path);
+Status GdipDrawCurve(GpGraphics* graphics, GpPen* pen, const PointF* points, INT count);
 Status GdipDrawCurve2(GpGraphics* graphics, GpPen* pen, const PointF* points, INT count, REAL tension);
+Status GdipDrawCurve3(GpGraphics* graphics, GpPen* pen, const PointF* points, INT count, INT offset,
+                      INT numberOfSegments, REAL tension);
+Status GdipDrawClosedCurve(GpGraphics* graphics, GpPen* pen, const PointF* points, INT count);
 Status GdipDrawClosedCurve2(GpGraphics* graphics, GpPen* pen, const PointF* points, INT count,
                             REAL tension);
 Status GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height);
@@ -112,6 +117,7 @@ Status GdipFillPie(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL wi
 Status GdipFillPolygon(GpGraphics* graphics, GpBrush* brush, const PointF* points, INT count,
                        FillMode fillMode);
 Status GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path);
+Status GdipFillClosedCurve(GpGraphics* graphics, GpBrush* brush, const PointF* points, INT count);
 Status GdipFillClosedCurve2(GpGraphics* graphics, GpBrush* brush, const PointF* points, INT count,
                             REAL tension, FillMode fillMode);
 Status GdipFillRegion(GpGraphics* graphics, GpBrush* brush, GpRegion* region);
@@ -143,6 +149,11 @@ Status GdipGetPenWidth(GpPen* pen, REAL* width);
 Status GdipSetPenColor(GpPen* pen, ARGB color);
 Status GdipGetPenColor(GpPen* pen, ARGB* color);
 Status GdipSetPenBrushFill(GpPen* pen, GpBrush* brush);
+Status GdipGetPenBrushFill(GpPen* pen, GpBrush** brush);
+Status GdipSetPenCustomStartCap(GpPen* pen, GpCustomLineCap* cap);
+Status GdipGetPenCustomStartCap(GpPen* pen, GpCustomLineCap** cap);
+Status GdipSetPenCustomEndCap(GpPen* pen, GpCustomLineCap* cap);
+Status GdipGetPenCustomEndCap(GpPen* pen, GpCustomLineCap** cap);
 Status GdipSetPenStartCap(GpPen* pen, LineCap cap);
 Status GdipGetPenStartCap(GpPen* pen, LineCap* cap);
 Status GdipSetPenEndCap(GpPen* pen, LineCap cap);
@@ -331,7 +342,11 @@ Status GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height, REA
 Status GdipAddPathBezier(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4,
                          REAL y4);
 Status GdipAddPathBeziers(GpPath* path, const PointF* points, INT count);
+Status GdipAddPathCurve(GpPath* path, const PointF* points, INT count);
 Status GdipAddPathCurve2(GpPath* path, const PointF* points, INT count, REAL tension);
+Status GdipAddPathCurve3(GpPath* path, const PointF* points, INT count, INT offset, INT numberOfSegments,
+                         REAL tension);
+Status GdipAddPathClosedCurve(GpPath* path, const PointF* points, INT count);
 Status GdipAddPathClosedCurve2(GpPath* path, const PointF* points, INT count, REAL tension);
 Status GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL height);
 Status GdipAddPathEllipse(GpPath* path, REAL x, REAL y, REAL width, REAL height);
@@ -388,6 +403,19 @@ Status GdipIsEqualRegion(GpRegion* region, GpRegion* other, GpGraphics* graphics
 Status GdipIsVisibleRegionPoint(GpRegion* region, REAL x, REAL y, GpGraphics* graphics, BOOL* result);
 Status GdipIsVisibleRegionRect(GpRegion* region, REAL x, REAL y, REAL width, REAL height,
                                GpGraphics* graphics, BOOL* result);
+
+// custom line caps
+Status GdipCreateCustomLineCap(GpPath* fillPath, GpPath* strokePath, LineCap baseCap, REAL baseInset,
+                               GpCustomLineCap** cap);
+Status GdipDeleteCustomLineCap(GpCustomLineCap* cap);
+Status GdipCloneCustomLineCap(GpCustomLineCap* cap, GpCustomLineCap** clone);
+Status GdipSetCustomLineCapStrokeCaps(GpCustomLineCap* cap, LineCap startCap, LineCap endCap);
+Status GdipGetCustomLineCapStrokeCaps(GpCustomLineCap* cap, LineCap* startCap, LineCap* endCap);
+Status GdipSetCustomLineCapStrokeJoin(GpCustomLineCap* cap, LineJoin join);
+Status GdipGetCustomLineCapStrokeJoin(GpCustomLineCap* cap, LineJoin* join);
+Status GdipGetCustomLineCapBaseInset(GpCustomLineCap* cap, REAL* inset);
+Status GdipSetCustomLineCapWidthScale(GpCustomLineCap* cap, REAL widthScale);
+Status GdipGetCustomLineCapWidthScale(GpCustomLineCap* cap, REAL* widthScale);
 
 // image attributes
 Status GdipCreateImageAttributes(GpImageAttributes** attributes);

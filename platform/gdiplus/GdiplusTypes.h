@@ -28,6 +28,7 @@ class GraphicsPath;
 class Matrix;
 class Region;
 class ImageAttributes;
+class CustomLineCap;
 
 using PROPID = ULONG;
 

@@ -260,9 +260,26 @@ Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path)
     return Record(Flat::GdipDrawPath(m_native, NativeOf(pen), NativeOf(path)));
 }
 
+Status Graphics::DrawCurve(const Pen* pen, const PointF* points, INT count)
+{
+    return Record(Flat::GdipDrawCurve(m_native, NativeOf(pen), points, count));
+}
+
 Status Graphics::DrawCurve(const Pen* pen, const PointF* points, INT count, REAL tension)
 {
     return Record(Flat::GdipDrawCurve2(m_native, NativeOf(pen), points, count, tension));
+}
+
+Status Graphics::DrawCurve(const Pen* pen, const PointF* points, INT count, INT offset, INT numberOfSegments,
+                           REAL tension)
+{
+    return Record(
+        Flat::GdipDrawCurve3(m_native, NativeOf(pen), points, count, offset, numberOfSegments, tension));
+}
+
+Status Graphics::DrawClosedCurve(const Pen* pen, const PointF* points, INT count)
+{
+    return Record(Flat::GdipDrawClosedCurve(m_native, NativeOf(pen), points, count));
 }
 
 Status Graphics::DrawClosedCurve(const Pen* pen, const PointF* points, INT count, REAL tension)
@@ -310,6 +327,11 @@ Status Graphics::FillPolygon(const Brush* brush, const PointF* points, INT count
 Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path)
 {
     return Record(Flat::GdipFillPath(m_native, NativeOf(brush), NativeOf(path)));
+}
+
+Status Graphics::FillClosedCurve(const Brush* brush, const PointF* points, INT count)
+{
+    return Record(Flat::GdipFillClosedCurve(m_native, NativeOf(brush), points, count));
 }
 
 Status Graphics::FillClosedCurve(const Brush* brush, const PointF* points, INT count,

@@ -76,8 +76,13 @@ public:
     Status DrawPie(const Pen* pen, const RectF& rect, REAL startAngle, REAL sweepAngle);
     Status DrawPolygon(const Pen* pen, const PointF* points, INT count);
     Status DrawPath(const Pen* pen, const GraphicsPath* path);
-    Status DrawCurve(const Pen* pen, const PointF* points, INT count, REAL tension = 0.5f);
-    Status DrawClosedCurve(const Pen* pen, const PointF* points, INT count, REAL tension = 0.5f);
+    // Cardinal splines as GraphicsPath::AddCurve and AddClosedCurve make them.
+    Status DrawCurve(const Pen* pen, const PointF* points, INT count);
+    Status DrawCurve(const Pen* pen, const PointF* points, INT count, REAL tension);
+    Status DrawCurve(const Pen* pen, const PointF* points, INT count, INT offset, INT numberOfSegments,
+                     REAL tension);
+    Status DrawClosedCurve(const Pen* pen, const PointF* points, INT count);
+    Status DrawClosedCurve(const Pen* pen, const PointF* points, INT count, REAL tension);
 
     Status FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, REAL height);
     Status FillRectangle(const Brush* brush, const RectF& rect);
@@ -89,8 +94,9 @@ public:
     Status FillPolygon(const Brush* brush, const PointF* points, INT count,
                        FillMode fillMode = FillModeAlternate);
     Status FillPath(const Brush* brush, const GraphicsPath* path);
-    Status FillClosedCurve(const Brush* brush, const PointF* points, INT count,
-                           FillMode fillMode = FillModeAlternate, REAL tension = 0.5f);
+    Status FillClosedCurve(const Brush* brush, const PointF* points, INT count);
+    Status FillClosedCurve(const Brush* brush, const PointF* points, INT count, FillMode fillMode,
+                           REAL tension = 0.5f);
     Status FillRegion(const Brush* brush, const Region* region);
 
     // At a point: the image at its own resolution.

@@ -129,9 +129,24 @@ Status GraphicsPath::AddBeziers(const PointF* points, INT count)
     return Record(Flat::GdipAddPathBeziers(m_native, points, count));
 }
 
+Status GraphicsPath::AddCurve(const PointF* points, INT count)
+{
+    return Record(Flat::GdipAddPathCurve(m_native, points, count));
+}
+
 Status GraphicsPath::AddCurve(const PointF* points, INT count, REAL tension)
 {
     return Record(Flat::GdipAddPathCurve2(m_native, points, count, tension));
+}
+
+Status GraphicsPath::AddCurve(const PointF* points, INT count, INT offset, INT numberOfSegments, REAL tension)
+{
+    return Record(Flat::GdipAddPathCurve3(m_native, points, count, offset, numberOfSegments, tension));
+}
+
+Status GraphicsPath::AddClosedCurve(const PointF* points, INT count)
+{
+    return Record(Flat::GdipAddPathClosedCurve(m_native, points, count));
 }
 
 Status GraphicsPath::AddClosedCurve(const PointF* points, INT count, REAL tension)

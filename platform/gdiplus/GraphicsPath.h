@@ -38,8 +38,13 @@ public:
     Status AddArc(const RectF& rect, REAL startAngle, REAL sweepAngle);
     Status AddBezier(const PointF& p1, const PointF& p2, const PointF& p3, const PointF& p4);
     Status AddBeziers(const PointF* points, INT count);
-    Status AddCurve(const PointF* points, INT count, REAL tension = 0.5f);
-    Status AddClosedCurve(const PointF* points, INT count, REAL tension = 0.5f);
+    // Cardinal splines through the points, of tension 0.5 unless given; the third form
+    // adds only numberOfSegments segments from the point at offset.
+    Status AddCurve(const PointF* points, INT count);
+    Status AddCurve(const PointF* points, INT count, REAL tension);
+    Status AddCurve(const PointF* points, INT count, INT offset, INT numberOfSegments, REAL tension);
+    Status AddClosedCurve(const PointF* points, INT count);
+    Status AddClosedCurve(const PointF* points, INT count, REAL tension);
     Status AddRectangle(const RectF& rect);
     Status AddEllipse(REAL x, REAL y, REAL width, REAL height);
     Status AddEllipse(const RectF& rect);

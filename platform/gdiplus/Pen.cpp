@@ -1,6 +1,7 @@
 #include "platform/gdiplus/Pen.h"
 
 #include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/CustomLineCap.h"
 
 namespace Gdiplus {
 
@@ -22,14 +23,18 @@ Pen::Pen(Flat::GpPen* native, Status status) : m_native(native)
 Pen::~Pen()
 {
     if (m_native)
-        Flat::GdipDeletePen(m_native);
+        Flat::GdipDeletePen(m_native); // before the fill it may point at
 }
 
+// The library's copy points at the same fill brush; the copy gets one of its own.
 Pen* Pen::Clone() const
 {
     Flat::GpPen* clone = nullptr;
     Status status = Record(Flat::GdipClonePen(m_native, &clone));
-    return new Pen(clone, status);
+    Pen* copy = new Pen(clone, status);
+    if (m_fill && status == Ok)
+        copy->SetBrush(m_fill.get());
+    return copy;
 }
 
 Status Pen::SetWidth(REAL width)
@@ -62,7 +67,36 @@ Status Pen::GetColor(Color* color) const
 
 Status Pen::SetBrush(const Brush* brush)
 {
-    return Record(Flat::GdipSetPenBrushFill(m_native, NativeOf(brush)));
+    if (!brush || !brush->Native())
+        return Record(InvalidParameter);
+    std::unique_ptr<Brush> fill(brush->Clone());
+    const Status status = Record(Flat::GdipSetPenBrushFill(m_native, fill->Native()));
+    if (status == Ok)
+        m_fill = std::move(fill); // the one it pointed at before is no longer used
+    return status;
+}
+
+Brush* Pen::GetBrush() const
+{
+    return m_fill ? m_fill->Clone() : nullptr;
+}
+
+// The library keeps a copy of the cap but forgets one it held before; setting the plain
+// cap first lets it free that one.
+Status Pen::SetCustomStartCap(const CustomLineCap* cap)
+{
+    if (!cap || !cap->Native())
+        return Record(InvalidParameter);
+    Flat::GdipSetPenStartCap(m_native, LineCapFlat);
+    return Record(Flat::GdipSetPenCustomStartCap(m_native, cap->Native()));
+}
+
+Status Pen::SetCustomEndCap(const CustomLineCap* cap)
+{
+    if (!cap || !cap->Native())
+        return Record(InvalidParameter);
+    Flat::GdipSetPenEndCap(m_native, LineCapFlat);
+    return Record(Flat::GdipSetPenCustomEndCap(m_native, cap->Native()));
 }
 
 Status Pen::SetStartCap(LineCap cap)

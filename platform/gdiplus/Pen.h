@@ -1,8 +1,12 @@
 #pragma once
-// A pen: colour or brush, width in world units, caps, joins and dashes.
+// A pen: colour or brush, width in world units, caps, joins and dashes. The library only
+// points at a fill brush it is given, so the pen keeps its own copy for as long as it
+// lives: the caller's brush may go at once.
 #include "platform/gdiplus/Color.h"
 #include "platform/gdiplus/GdiplusFlat.h"
 #include "platform/gdiplus/LastStatus.h"
+
+#include <memory>
 
 namespace Gdiplus {
 
@@ -21,11 +25,16 @@ public:
     Status SetColor(const Color& color);
     Status GetColor(Color* color) const;
     Status SetBrush(const Brush* brush);
+    // A copy of the pen's fill brush (the caller owns it); null when it has none.
+    Brush* GetBrush() const;
 
     Status SetStartCap(LineCap cap);
     Status SetEndCap(LineCap cap);
     Status SetDashCap(DashCap cap);
     Status SetLineCap(LineCap startCap, LineCap endCap, DashCap dashCap);
+    // The pen keeps its own copy of the cap; its cap value becomes LineCapCustom.
+    Status SetCustomStartCap(const CustomLineCap* cap);
+    Status SetCustomEndCap(const CustomLineCap* cap);
     LineCap GetStartCap() const;
     LineCap GetEndCap() const;
     DashCap GetDashCap() const;
@@ -54,6 +63,7 @@ private:
     Pen(Flat::GpPen* native, Status status);
 
     Flat::GpPen* m_native = nullptr;
+    std::unique_ptr<Brush> m_fill; // the brush the library pen points at, or none
 };
 
 } // namespace Gdiplus

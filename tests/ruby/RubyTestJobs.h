@@ -6,7 +6,10 @@
 #include "ruby/RubyProtect.h"
 #include "tests/shell/plugin/AllocationCount.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -77,4 +80,19 @@ int AllocationsOnThisThread(Body body)
 #else
     return 0;
 #endif
+}
+
+struct EvalCase {
+    const char* code;
+    const char* expected; // the value's to_s, or the class of what it raised
+};
+
+// Evaluates each code in a job of its own and expects its result.
+inline void ExpectEvaluated(std::initializer_list<EvalCase> cases)
+{
+    for (const EvalCase& c : cases) {
+        auto job = EvalJob(c.code);
+        ASSERT_TRUE(GetRubyHost().PostJob(job)) << c.code;
+        EXPECT_EQ(job->ok ? job->result : job->errorClass, c.expected) << c.code << " " << job->error;
+    }
 }

@@ -24,11 +24,6 @@
 
 namespace {
 
-struct EvalCase {
-    const char* code;
-    const char* expected; // the value's to_s, or the class of what it raised
-};
-
 class RubyApiClassesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -36,14 +31,7 @@ protected:
         Gdiplus::StartGdiplusForProcess(); // the drawing classes' objects are the drawing layer's
         GetRubyHost().Start();
     }
-    void ExpectAll(std::initializer_list<EvalCase> cases)
-    {
-        for (const EvalCase& c : cases) {
-            auto job = EvalJob(c.code);
-            ASSERT_TRUE(GetRubyHost().PostJob(job)) << c.code;
-            EXPECT_EQ(job->ok ? job->result : job->errorClass, c.expected) << c.code << " " << job->error;
-        }
-    }
+    void ExpectAll(std::initializer_list<EvalCase> cases) { ExpectEvaluated(cases); }
     ScopedEngineSettings m_settings;
 };
 

@@ -18,6 +18,10 @@
 #include "engine/events/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventGuiActions.h"
 #include "platform/gdiplus/Font.h"
+#include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Pen.h"
+#include "platform/gdiplus/StringFormat.h"
 #include "platform/win/KeyState.h"
 #include "platform/win/PlaySound.h"
 #include <condition_variable>
@@ -910,4 +914,112 @@ TEST_F(RubyValueExchangeTest, ColoursInAndOut)
         }
     }
     EXPECT_EQ(ruby->R2L_GetColor(ruby->NextTriggerId(), 1), nullptr) << "a String output";
+}
+
+namespace {
+// A pen, a font, a string format and a bitmap of its own on four outputs.
+class CDrawingSource : public CInst {
+public:
+    using CInst::CInst;
+    Gdiplus::Pen* R2L_GetPen(CallId, float scale, int16_t) override
+    {
+        pen = std::make_unique<Gdiplus::Pen>(Gdiplus::Color(0xFF112233u), 2.0f * scale);
+        return pen.get();
+    }
+    Gdiplus::Font* R2L_GetFont(CallId, float scale, int16_t) override
+    {
+        font = std::make_unique<Gdiplus::Font>(CString("Arial"), 3.0f * scale, 1, Gdiplus::UnitPixel);
+        return font.get();
+    }
+    Gdiplus::StringFormat* R2L_GetStringFormat(CallId, int16_t) override { return &format; }
+    Gdiplus::Bitmap* R2L_GetBitmap(CallId, int16_t) override { return &bitmap; }
+
+    std::unique_ptr<Gdiplus::Pen> pen;
+    std::unique_ptr<Gdiplus::Font> font;
+    Gdiplus::StringFormat format{0, Gdiplus::LanguageNeutral};
+    Gdiplus::Bitmap bitmap{3, 2, Gdiplus::PixelFormat32bppARGB};
+};
+constexpr int kDrawingSourceType = 9005;
+} // namespace
+
+// Pen, Font, StringFormat and Bitmap inputs reach Ruby as objects of their own; the
+// outputs answer copies kept in the output's slot, which stay usable after the Ruby
+// objects are collected, and nothing for another type or another class.
+TEST_F(RubyValueExchangeTest, DrawingObjectsInAndOut)
+{
+    Gdiplus::StartGdiplusForProcess();
+    const std::vector<TestConnectorEntry> connectors = {
+        {ctPen, "p"}, {ctFont, "f"}, {ctStringFormat, "s"}, {ctBitmap, "b"}};
+    m_bench.Catalogue().Define(kDrawingSourceType, {}, {ctPen, ctFont, ctStringFormat, ctBitmap});
+    m_bench.Catalogue().Register<CDrawingSource>(kDrawingSourceType);
+    auto* source = m_bench.Make<CDrawingSource>(kDrawingSourceType);
+    source->format.SetAlignment(Gdiplus::StringAlignmentFar);
+    CInstRubyEdit* ruby = MakeRuby(
+        connectors, connectors,
+        "def seen(v); case v when nil then 'nil' when Font then v._dump(0).split(':')[1, 2].join(':')"
+        " when Bitmap then \"#{v.widthPixels}x#{v.heightPixels}\" else v._dump(0) end; end;"
+        " def event(c, v, t); ($seen ||= [])[c.index] = \"#{v.class}:#{seen(v)}\"; $next[3] = v if c.index == 3;"
+        " $next.each_with_index { |x, i| output(i, x) }; end; nil");
+    for (int i = 0; i < 4; ++i)
+        Link(source, i, ruby, i);
+    auto set = EvalJob("$next = [Pen.new(Color.new(1, 2, 3, 4), 0.5), Font.new('Arial', 1.5, 'italic'),"
+                       " StringFormat._load('4096:1:2'), nil]");
+    ASSERT_TRUE(GetRubyHost().PostJob(set));
+    for (int i = 0; i < 4; ++i)
+        Trigger(source, i);
+    auto seen = EvalJob("$seen.join(' ')");
+    ASSERT_TRUE(GetRubyHost().PostJob(seen));
+    EXPECT_EQ(seen->result, "Pen:255:17:34:51:2.000000 Font:3.000000:1 StringFormat:0:2:0 Bitmap:3x2");
+
+    Gdiplus::Pen* pen = ruby->R2L_GetPen(ruby->NextTriggerId(), 8.0f, 0);
+    Gdiplus::Font* font = ruby->R2L_GetFont(ruby->NextTriggerId(), 2.0f, 1);
+    Gdiplus::StringFormat* format = ruby->R2L_GetStringFormat(ruby->NextTriggerId(), 2);
+    Gdiplus::Bitmap* bitmap = ruby->R2L_GetBitmap(ruby->NextTriggerId(), 3);
+    ASSERT_TRUE(pen && font && format && bitmap);
+    // Ruby lets go of every object it output and collects them.
+    auto drop = EvalJob("$next = [nil] * 4; nil");
+    ASSERT_TRUE(GetRubyHost().PostJob(drop));
+    Trigger(source, 0);
+    auto collect = EvalJob("GC.start; nil");
+    ASSERT_TRUE(GetRubyHost().PostJob(collect));
+    Gdiplus::Color colour;
+    pen->GetColor(&colour);
+    EXPECT_EQ(pen->GetWidth(), 4.0f);
+    EXPECT_EQ(colour.GetValue(), 0x01020304u);
+    EXPECT_EQ(font->GetSize(), 3.0f);
+    EXPECT_EQ(font->GetStyle(), 2);
+    EXPECT_EQ(int(format->GetAlignment()), 1);
+    EXPECT_EQ(int(format->GetFormatFlags()), 4096);
+    EXPECT_EQ(bitmap->GetWidth(), 3u);
+    EXPECT_EQ(ruby->R2L_GetPen(ruby->NextTriggerId(), 1.0f, 0), nullptr) << "the output now holds nil";
+    EXPECT_EQ(ruby->R2L_GetPen(ruby->NextTriggerId(), 1.0f, 1), nullptr) << "a Font output";
+    auto plain = EvalJob("$next = [Object.new] * 4; nil");
+    ASSERT_TRUE(GetRubyHost().PostJob(plain));
+    Trigger(source, 0);
+    EXPECT_EQ(ruby->R2L_GetFont(ruby->NextTriggerId(), 1.0f, 1), nullptr) << "no Font";
+    EXPECT_EQ(ruby->R2L_GetBitmap(ruby->NextTriggerId(), 3), nullptr) << "no Bitmap";
+}
+
+// A Bitmap saved inside a job of a component names its place in the pool of the
+// component's engine, and holds its pixels once the engine allows no references.
+TEST_F(RubyValueExchangeTest, ASavedBitmapRefersIntoItsEnginesPoolWhileAllowed)
+{
+    Gdiplus::StartGdiplusForProcess();
+    auto* picture = new Gdiplus::Bitmap(2, 1, Gdiplus::PixelFormat32bppARGB);
+    picture->SetPixel(1, 0, Gdiplus::Color(255, 1, 2, 3));
+    m_bench.Synth().GetBitmapPool().Add(new CLMBitmap(picture));
+    auto* source = m_bench.Make<CValueInst>(kSourceType);
+    CInstRubyEdit* ruby = MakeRuby({{ctFloat, "x"}}, {{ctString, "saved"}},
+                                   "def event(c, v, t); b = Bitmap._load('000');"
+                                   " output(0, b ? b._dump(0)[0, 8] : 'none'); end; nil");
+    Link(source, 0, ruby, 0);
+    struct Case {
+        bool allowed;
+        const char* saved;
+    };
+    for (const Case& c : {Case{true, "000"}, Case{false, "89504e47"}}) {
+        m_bench.Synth().SetBitmapPoolReferences(c.allowed);
+        Trigger(source);
+        EXPECT_EQ(std::string(ruby->R2L_GetString(ruby->NextTriggerId(), 0)), c.saved) << c.allowed;
+    }
 }

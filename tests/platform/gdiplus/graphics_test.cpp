@@ -1,5 +1,8 @@
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 
+#include <memory>
+#include <vector>
+
 using namespace Gdiplus;
 
 namespace {
@@ -226,3 +229,81 @@ TEST_F(GraphicsTest, FailedObjectsReportAndDrawNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The colour along a horizontal line across the canvas drawn by the pen.
+std::vector<ARGB> LineOf(Pen& pen)
+{
+    Canvas canvas(16, 8);
+    canvas.graphics.DrawLine(&pen, 0.0f, 4.0f, 16.0f, 4.0f);
+    std::vector<ARGB> line;
+    for (int x = 1; x < 15; ++x)
+        line.push_back(canvas.At(x, 4));
+    return line;
+}
+
+} // namespace
+
+// The library only points at a fill brush it is given: the pen keeps a copy, so the
+// brush may go at once, and a copy of the pen has its own.
+TEST_F(GraphicsTest, APenKeepsItsOwnFill)
+{
+    auto pen = std::make_unique<Pen>(Color{kBlue}, 3);
+    {
+        SolidBrush red(Color{kRed});
+        ASSERT_EQ(pen->SetBrush(&red), Ok);
+    }
+    const std::vector<ARGB> red(14, kRed);
+    EXPECT_EQ(LineOf(*pen), red);
+    std::unique_ptr<Brush> fill(pen->GetBrush());
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->GetType(), BrushTypeSolidColor);
+    std::unique_ptr<Pen> copy(pen->Clone());
+    pen.reset();
+    EXPECT_EQ(LineOf(*copy), red) << "the copy outlives the pen it was made from";
+    EXPECT_EQ(copy->SetBrush(nullptr), InvalidParameter);
+    EXPECT_EQ(Pen(Color{kBlack}).GetBrush(), nullptr) << "a pen of a colour has no brush of its own";
+}
+
+TEST_F(GraphicsTest, CustomCapsAndCurveForms)
+{
+    GraphicsPath arrow;
+    const PointF head[] = {{0, 0}, {1, -1}, {-1, -1}};
+    arrow.AddPolygon(head, 3);
+    CustomLineCap cap(&arrow, nullptr, LineCapFlat, 0.5f);
+    ASSERT_EQ(cap.GetLastStatus(), Ok);
+    std::unique_ptr<CustomLineCap> copy(cap.Clone());
+    Pen pen(Color{kBlack}, 2);
+    EXPECT_EQ(pen.SetCustomEndCap(copy.get()), Ok);
+    EXPECT_EQ(pen.SetCustomEndCap(&cap), Ok) << "a second cap replaces the first";
+    copy.reset();
+    EXPECT_EQ(pen.GetEndCap(), LineCapCustom);
+    EXPECT_EQ(pen.SetCustomStartCap(nullptr), InvalidParameter);
+
+    const PointF points[] = {{0, 0}, {4, 4}, {8, 0}, {12, 4}};
+    struct Form {
+        const char* name;
+        Status (*add)(GraphicsPath&, const PointF*);
+        int points; // 1 + 3 per segment
+    };
+    const Form forms[] = {
+        {"all segments", [](GraphicsPath& p, const PointF* pts) { return p.AddCurve(pts, 4); }, 10},
+        {"a tension", [](GraphicsPath& p, const PointF* pts) { return p.AddCurve(pts, 4, 1.0f); }, 10},
+        {"one segment from the second point",
+         [](GraphicsPath& p, const PointF* pts) { return p.AddCurve(pts, 4, 1, 1, 0.5f); }, 4},
+        {"closed", [](GraphicsPath& p, const PointF* pts) { return p.AddClosedCurve(pts, 4); }, 13},
+    };
+    for (const Form& f : forms) {
+        GraphicsPath path;
+        EXPECT_EQ(f.add(path, points), Ok) << f.name;
+        EXPECT_EQ(path.GetPointCount(), f.points) << f.name;
+    }
+    Canvas canvas(16, 8);
+    Pen line(Color{kBlack}, 1);
+    SolidBrush fill(Color{kRed});
+    EXPECT_EQ(canvas.graphics.DrawCurve(&line, points, 4), Ok);
+    EXPECT_EQ(canvas.graphics.DrawCurve(&line, points, 4, 1, 1, 0.5f), Ok);
+    EXPECT_EQ(canvas.graphics.DrawClosedCurve(&line, points, 4), Ok);
+    EXPECT_EQ(canvas.graphics.FillClosedCurve(&fill, points, 4), Ok);
+}

@@ -41,6 +41,18 @@ std::string WriteRubyBundle(const TempFolder& folder, const char* code)
     return bundle;
 }
 
+// What the host records of the bundle at tempo 100 over silence.
+WavAudio RenderAtTempo(const TempFolder& folder, const std::string& bundle, int frames)
+{
+    RenderSettings settings;
+    settings.sampleRate = 44100;
+    settings.blockSize = 256;
+    settings.frames = frames;
+    settings.tempo = 100.0;
+    WavAudio silence{44100, {std::vector<float>(size_t(frames)), std::vector<float>(size_t(frames))}};
+    return RenderBundle(folder, bundle, silence, settings);
+}
+
 // The host's tempo reaches the event method, whose output leaves on the audio thread;
 // schematicLocation names the library that holds the schematic, so the host hears the
 // tempo plus the length of that file's name.
@@ -54,18 +66,34 @@ TEST(HostRuby, WhatRubyCodeOutputsReachesTheHost)
         if (file.path().extension() == ".so")
             library = file.path().filename().string();
     ASSERT_FALSE(library.empty());
-    RenderSettings settings;
-    settings.sampleRate = 44100;
-    settings.blockSize = 256;
-    settings.frames = 512;
-    settings.tempo = 100.0;
-    WavAudio silence{44100, {std::vector<float>(512), std::vector<float>(512)}};
-    const WavAudio audio = RenderBundle(folder, bundle, silence, settings);
+    const WavAudio audio = RenderAtTempo(folder, bundle, 512);
     ASSERT_EQ(audio.channels.size(), 2u);
     for (const std::vector<float>& channel : audio.channels) {
         ASSERT_EQ(channel.size(), 512u);
         EXPECT_EQ(channel.front(), 100.0f + float(library.size()));
         EXPECT_EQ(channel.back(), 100.0f + float(library.size()));
+    }
+}
+
+// The drawing classes inside the deliverable's own interpreter: saved texts that read
+// back equal, a path's hit test and a brush; each adds its bit to the tempo the host hears.
+TEST(HostRuby, DrawingObjectsWorkInsideTheDeliverable)
+{
+    TempFolder folder;
+    const std::string bundle = WriteRubyBundle(
+        folder, "def event(c, v, t)\n"
+                " saved = [Color.new(1, 2, 3, 4), Font.new('Arial', 1.5, 'bold'), StringFormat._load('4096:1:2'),"
+                " Pen.new(Color.new(5, 6, 7, 8), 2)]\n"
+                " same = saved.zip(Marshal.load(Marshal.dump(saved))).all? { |a, b| a._dump(0) == b._dump(0) }\n"
+                " p = GraphicsPath.new; p.addRectangle([0, 0, 2, 1])\n"
+                " output(0, v + (same ? 1 : 0) + (p.isVisible([1, 0.5]) ? 2 : 0) +"
+                " (HatchBrush.new('cross', Color.new) ? 4 : 0))\n"
+                "end");
+    const WavAudio audio = RenderAtTempo(folder, bundle, 256);
+    ASSERT_EQ(audio.channels.size(), 2u);
+    for (const std::vector<float>& channel : audio.channels) {
+        ASSERT_EQ(channel.size(), 256u);
+        EXPECT_EQ(channel.back(), 107.0f);
     }
 }
 

@@ -17,7 +17,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstHDSerial", "CInstIndexSelector",
     "CInstLowLevel", "CInstMAC", "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
     "CInstMultiLineEdit", "CInstRacing", "CInstSignalAnalyser", "CInstStreamAsioIn", "CInstStreamAsioOut",
-    "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamFruityIn", "CInstStreamRubyToMono",
+    "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamRubyToMono",
     "CInstStreamToRuby", "CInstViewResize", "CInstViewWindow", "CInstWiiNunchuck", "CInstWiimote",
     "CInstWiimoteIR",
     "CInstXBox360", "CInstXSettings", "CInstXimea",

@@ -1,6 +1,7 @@
 #include "devices/CInstStreamFruityIn.h"
 
 #include "catalogue/StringResources.h"
+#include "devices/FieldAddress.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineLock.h"
 
@@ -17,11 +18,6 @@ const char kCodeText[] =
 
 static_assert(CInstStreamFruityIn::kRingLength == 16384, "the code text masks with 16383");
 
-uint64_t AddressOf(const void* field)
-{
-    return uint64_t(uintptr_t(field));
-}
-
 } // namespace
 
 const char* CInstStreamFruityIn::GetCodeText()
@@ -37,9 +33,9 @@ CInstStreamFruityIn::CInstStreamFruityIn(int typeId, CSynth* synth, CInstCustom*
     if (!UseCachedCode(key))
         CompileAndCacheCode(key, kCodeText);
     if (CCodeImage* image = GetCodeImage()) {
-        image->BindExternal("p_counter", AddressOf(&m_counter));
-        image->BindExternal("p_buffer0", AddressOf(m_rings[0]));
-        image->BindExternal("p_buffer1", AddressOf(m_rings[1]));
+        image->BindExternal("p_counter", FieldAddress(&m_counter));
+        image->BindExternal("p_buffer0", FieldAddress(m_rings[0]));
+        image->BindExternal("p_buffer1", FieldAddress(m_rings[1]));
     }
     SetSlot();
 }

@@ -1,6 +1,7 @@
 #include "devices/CInstStreamVstInput.h"
 
 #include "catalogue/StringResources.h"
+#include "devices/FieldAddress.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineLock.h"
@@ -37,11 +38,6 @@ const char kCodeText[] =
     "copied32:inc ecx;mov edx,p_curIndex;mov [edx],ecx;"
     "done32:";
 
-uint64_t AddressOf(const void* field)
-{
-    return uint64_t(uintptr_t(field));
-}
-
 } // namespace
 
 const char* CInstStreamVstInput::GetCodeText()
@@ -57,11 +53,11 @@ CInstStreamVstInput::CInstStreamVstInput(int typeId, CSynth* synth, CInstCustom*
     if (!UseCachedCode(key))
         CompileAndCacheCode(key, kCodeText);
     if (CCodeImage* image = GetCodeImage()) {
-        image->BindExternal("p_channels", AddressOf(&m_channelCount));
-        image->BindExternal("p_curIndex", AddressOf(&m_currentIndex));
-        image->BindExternal("p_lastIndex", AddressOf(&m_lastIndex));
-        image->BindExternal("p_buffers", AddressOf(&m_hostInputs));
-        image->BindExternal("p_outOffsetArray", AddressOf(m_outputOffsets));
+        image->BindExternal("p_channels", FieldAddress(&m_channelCount));
+        image->BindExternal("p_curIndex", FieldAddress(&m_currentIndex));
+        image->BindExternal("p_lastIndex", FieldAddress(&m_lastIndex));
+        image->BindExternal("p_buffers", FieldAddress(&m_hostInputs));
+        image->BindExternal("p_outOffsetArray", FieldAddress(m_outputOffsets));
     }
     if (synth)
         EngineServicesOf(synth)->SetPluginInput(this);

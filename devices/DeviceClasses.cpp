@@ -8,6 +8,7 @@
 #include "devices/CInstMidiSelectors.h"
 #include "devices/CInstMidiVstInput.h"
 #include "devices/CInstMidiVstOutput.h"
+#include "devices/CInstStreamFruityIn.h"
 #include "devices/CInstStreamVstInput.h"
 #include "devices/CInstStreamVstOutput.h"
 
@@ -39,6 +40,7 @@ constexpr InstClassEntry kDeviceClasses[] = {
     {"CInstMidiBuffer", &CreateInstOf<CInstMidiBuffer>},
     {"CInstMidiInputSelector", &CreateInstOf<CInstMidiInputSelector>},
     {"CInstMidiOutputSelector", &CreateInstOf<CInstMidiOutputSelector>},
+    {"CInstStreamFruityIn", &CreateInstOf<CInstStreamFruityIn>},
 };
 
 } // namespace

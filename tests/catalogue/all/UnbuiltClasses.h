@@ -17,7 +17,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstHDSerial", "CInstIndexSelector",
     "CInstLowLevel", "CInstMAC", "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
     "CInstMultiLineEdit", "CInstSignalAnalyser", "CInstStreamAsioIn", "CInstStreamAsioOut",
-    "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamFruityIn", "CInstStreamRubyToMono",
-    "CInstStreamToRuby", "CInstViewWindow", "CInstXSettings",
+    "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamRubyToMono", "CInstStreamToRuby",
+    "CInstViewWindow", "CInstXSettings",
 };
 // clang-format on

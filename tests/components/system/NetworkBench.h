@@ -52,6 +52,19 @@ inline int ThreadCount()
     return count;
 }
 
+// The thread count once exited threads have left the process's task list: a joined thread
+// can still be listed for a moment after its join returns, so a count is read again for a
+// while before it is taken; a thread really left behind stays listed.
+inline int SettledThreadCount(int expected)
+{
+    int count = ThreadCount();
+    for (int tries = 0; count > expected && tries < 200; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        count = ThreadCount();
+    }
+    return count;
+}
+
 // A plain loopback socket of the test, bound to an ephemeral port.
 class LoopbackPeer {
 public:

@@ -287,5 +287,5 @@ TEST(NetworkComponents, RemovingComponentsLeavesNoThreadBehind)
         SyncEventQueue::Get().Drain();
     }
     SyncEventQueue::Get().Drain();
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_EQ(SettledThreadCount(before), before);
 }

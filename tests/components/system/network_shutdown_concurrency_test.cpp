@@ -84,5 +84,5 @@ TEST(NetworkShutdown, RemovedComponentsLeaveNoThreadBehind)
             before = ThreadCount();
     }
     SyncEventQueue::Get().Drain();
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_EQ(SettledThreadCount(before), before);
 }

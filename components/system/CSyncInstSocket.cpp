@@ -74,8 +74,6 @@ void CSyncInstSocket::OnSocketEvent(int code, const sockaddr_in&)
 {
     if (!m_owner || Stopping())
         return;
-    // The owner acts on the event before the status line says so: a peer told "connected"
-    // is already among those the server sends to.
-    m_owner->PostSyncEvent(new SyncEventInt(EventValue(code, m_index), tagSocketEvent));
     Post(StatusLine(code, GetServerMode()), tagStatus);
+    m_owner->PostSyncEvent(new SyncEventInt(EventValue(code, m_index), tagSocketEvent));
 }

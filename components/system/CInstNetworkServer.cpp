@@ -154,8 +154,10 @@ void CInstNetworkServer::SendBytes(const uint8_t* bytes, int length)
     if (!m_running)
         return;
     if (m_tcp) {
+        // Every connected peer, including one accepted a moment ago whose connection the
+        // server has not acted on yet (its status line can come before that).
         for (auto& socket : m_sockets)
-            if (socket.get() != m_listener && socket->IsOpen())
+            if (socket->IsOpen() && !socket->IsListening())
                 socket->Send(bytes, length, -1);
         return;
     }

@@ -141,6 +141,7 @@ bool CSocketComm::OpenServer(const char* address, const char* port, int socketTy
         return false;
     }
     m_socket.store(fd);
+    m_listening.store(socketType == SOCK_STREAM);
     return true;
 }
 
@@ -165,6 +166,7 @@ void CSocketComm::Close()
         m_watchThread.join();
     CloseFd(m_pending.exchange(-1));
     CloseFd(m_socket.exchange(-1));
+    m_listening.store(false);
     {
         std::lock_guard lock(m_peerLock);
         m_peers.clear();
@@ -209,6 +211,7 @@ bool CSocketComm::AcceptOne()
             return false;
         }
         CloseFd(m_socket.exchange(accepted));
+        m_listening.store(false);
         sockaddr_in peer{};
         PeerAddress(&peer);
         OnSocketEvent(evConnected, peer);

@@ -55,6 +55,8 @@ public:
     int Send(const uint8_t* bytes, int length, int timeoutMs);
 
     bool IsOpen() const { return m_socket.load() >= 0; }
+    // Whether the socket still waits for a peer (a stream server that has accepted none).
+    bool IsListening() const { return m_listening.load(); }
     void SetServerMode(bool on);
     void SetAddressPrefixMode(bool on);
     bool GetServerMode() const { return m_serverMode; }
@@ -99,6 +101,7 @@ private:
     std::thread m_connectThread;
     std::atomic<int> m_pending{-1};
     std::atomic<int> m_socket{-1};
+    std::atomic<bool> m_listening{false};
     std::thread m_watchThread;
     int m_wake = -1;
     std::atomic<bool> m_stopping{false};

@@ -1,5 +1,6 @@
 #include "components/system/SystemClasses.h"
 
+#include "components/system/CInstFindFiles.h"
 #include "components/system/CInstGenerateGuid.h"
 #include "components/system/CInstHDSerial.h"
 #include "components/system/CInstHttpGet.h"
@@ -34,6 +35,7 @@ constexpr InstClassEntry kSystemClasses[] = {
     {"CInstHDSerial", &CreateInstOf<CInstHDSerial>},
     {"CInstMAC", &CreateInstOf<CInstMAC>},
     {"CInstLowLevel", &CreateInstOf<CInstLowLevel>},
+    {"CInstFindFiles", &CreateInstOf<CInstFindFiles>},
 };
 
 } // namespace

@@ -13,7 +13,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstBitmapSize", "CInstBitmapToView", "CInstClearAudio",
     "CInstDSInDevices", "CInstDSInSelect", "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll",
     "CInstFileDialog",
-    "CInstFindFiles",     "CInstFolderDialog", "CInstFrameDll", "CInstGetPixel",
+    "CInstFolderDialog", "CInstFrameDll", "CInstGetPixel",
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstIndexSelector",
     "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
     "CInstMultiLineEdit", "CInstSignalAnalyser", "CInstStreamAsioIn", "CInstStreamAsioOut",

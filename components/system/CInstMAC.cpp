@@ -1,7 +1,6 @@
 #include "components/system/CInstMAC.h"
 
 #include "base/StringUtils.h"
-#include "components/system/WaveData.h"
 
 #include <algorithm>
 #include <ifaddrs.h>
@@ -54,20 +53,8 @@ std::optional<std::vector<MacAddress>> InterfaceMacAddresses()
     return addresses;
 }
 
-CInstMAC::CInstMAC(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInst(typeId, synth, parent, x, y)
+CString CInstMAC::ComputeText()
 {
-}
-
-void CInstMAC::L2R_TriggerId(CallId id, int16_t)
-{
-    RenewCallId(&id);
     const std::optional<std::vector<MacAddress>> addresses = InterfaceMacAddresses();
-    m_text = addresses ? MacAddressText(*addresses) : CString(kNotSupported);
-    FireOutput(*this, 0, id);
-}
-
-CString CInstMAC::R2L_GetString(CallId, int16_t)
-{
-    return m_text;
+    return addresses ? MacAddressText(*addresses) : CString(kNotSupported);
 }

@@ -3,7 +3,7 @@
 // interface order, as "AA-BB-CC-DD-EE-01,AA-BB-CC-DD-EE-02", renewed on each trigger.
 // Each address appears once; all-zero ones (loopback) are left out. "Not Supported" when
 // the interfaces cannot be listed.
-#include "engine/protocol/CInst.h"
+#include "components/system/CInstRenewedText.h"
 
 #include <array>
 #include <optional>
@@ -12,15 +12,12 @@
 
 using MacAddress = std::array<uint8_t, 6>;
 
-class CInstMAC : public CInst {
+class CInstMAC : public CInstRenewedText {
 public:
-    CInstMAC(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
+    using CInstRenewedText::CInstRenewedText;
 
-    void L2R_TriggerId(CallId id, int16_t input) override;
-    CString R2L_GetString(CallId id, int16_t output) override;
-
-private:
-    CString m_text;
+protected:
+    CString ComputeText() override;
 };
 
 // The text of the addresses, in their order, without repeats or all-zero ones.

@@ -1,8 +1,13 @@
 #include "components/system/SystemClasses.h"
 
+#include "components/system/CInstFindFiles.h"
+#include "components/system/CInstGenerateGuid.h"
+#include "components/system/CInstHDSerial.h"
 #include "components/system/CInstHttpGet.h"
 #include "components/system/CInstHttpPost.h"
 #include "components/system/CInstIsKeyPressed.h"
+#include "components/system/CInstLowLevel.h"
+#include "components/system/CInstMAC.h"
 #include "components/system/CInstNetworkClient.h"
 #include "components/system/CInstNetworkServer.h"
 #include "components/system/CInstRacing.h"
@@ -26,6 +31,11 @@ constexpr InstClassEntry kSystemClasses[] = {
     {"CInstSvg", &CreateInstOf<CInstSvg>},
     {"CInstIsKeyPressed", &CreateInstOf<CInstIsKeyPressed>},
     {"CInstRacing", &CreateInstOf<CInstRacing>},
+    {"CInstGenerateGuid", &CreateInstOf<CInstGenerateGuid>},
+    {"CInstHDSerial", &CreateInstOf<CInstHDSerial>},
+    {"CInstMAC", &CreateInstOf<CInstMAC>},
+    {"CInstLowLevel", &CreateInstOf<CInstLowLevel>},
+    {"CInstFindFiles", &CreateInstOf<CInstFindFiles>},
 };
 
 } // namespace

@@ -10,8 +10,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <sys/statvfs.h>
 
 #include "ProductBundle.h"
 
@@ -32,6 +34,8 @@ enum : int {
     kTextLoad = 288,
     kPluginFolder = 456,
     kSchematicFolder = 1066,
+    kGenerateGuid = 606,
+    kHDSerial = 531,
 };
 
 class SystemProduct {
@@ -133,6 +137,32 @@ TEST(HostSystemComponents, AProgramStartedWhenTheSchematicHasLoadedGetsItsWords)
     EXPECT_TRUE(fs::exists(first));
     EXPECT_TRUE(fs::exists(second));
     EXPECT_FALSE(fs::exists(folder / "made"));
+}
+
+// The GUID made when the component was placed travels with the schematic into the
+// plug-in; the serial is read in the host once the schematic has loaded.
+TEST(HostSystemComponents, AStoredGuidAndTheVolumeSerialReachTheHost)
+{
+    TempFolder folder;
+    SystemProduct product;
+    CInst* guid = product.Make(kGenerateGuid);
+    const std::string text = guid->R2L_GetString(0, 0).GetString();
+    ASSERT_EQ(text.size(), 38u);
+    product.NameParameter(guid, 0);
+    CInst* serial = product.Make(kHDSerial);
+    product.root()->AddLink(product.AfterLoad(), 0, serial, 0);
+    product.NameParameter(serial, 0);
+    const std::string bundle = WriteNamedBundle(folder, "Facts", 0x3456e5a1, *product.root());
+
+    struct statvfs info {};
+    ASSERT_EQ(statvfs("/", &info), 0);
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%X", unsigned(uint32_t(info.f_fsid)));
+    const std::string report = HostReport(folder, bundle);
+    EXPECT_THAT(report, HasSubstr("\"" + text + "\""));
+    if (uint32_t(info.f_fsid) != 0) {
+        EXPECT_THAT(report, HasSubstr("\"" + std::string(expected) + "\""));
+    }
 }
 
 #endif

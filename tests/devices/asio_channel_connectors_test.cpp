@@ -3,6 +3,7 @@
 // before any driver is known, and stored counts outside 0..32 fail the load.
 #include "devices/AsioChannelConnectors.h"
 #include "tests/support/EngineBench.h"
+#include "tests/support/StoredCountCases.h"
 
 #include <gtest/gtest.h>
 
@@ -107,22 +108,9 @@ TEST_F(AsioChannelConnectorsTest, CountsBeyondThirtyTwoChannelsAreCapped)
 
 TEST(AsioChannelCount, StoredCountsOutsideZeroToThirtyTwoFailTheLoad)
 {
-    struct Case {
-        INT count;
-        bool loads;
-    };
-    for (Case c : {Case{0, true}, Case{8, true}, Case{32, true}, Case{-1, false}, Case{33, false},
-                   Case{INT(0x7FFFFFFF), false}, Case{INT(0x80000000), false}}) {
-        const std::vector<BYTE> bytes = ArchiveBytes([&](CArchive& ar) { ar << c.count; });
-        int read = -5;
-        auto load = [&] { ReadArchive(bytes, [&](CArchive& ar) { read = ReadAsioChannelCount(ar); }); };
-        if (c.loads) {
-            load();
-            EXPECT_EQ(read, c.count);
-        } else {
-            EXPECT_THROW(load(), CArchiveException) << c.count;
-        }
-    }
+    ExpectStoredCounts({{0, true}, {8, true}, {32, true}, {-1, false}, {33, false},
+                        {INT(0x7FFFFFFF), false}, {INT(0x80000000), false}},
+                       [](CArchive& ar) { return ReadAsioChannelCount(ar); });
 }
 
 } // namespace

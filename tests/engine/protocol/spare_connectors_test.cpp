@@ -2,6 +2,7 @@
 // unlinked end, and the two orders in which parked connectors return.
 #include "engine/protocol/SpareConnectors.h"
 #include "tests/support/EngineBench.h"
+#include "tests/support/StoredCountCases.h"
 
 #include <gtest/gtest.h>
 
@@ -67,22 +68,9 @@ TEST(SpareConnectors, IndexesBeyondThePositionLimitAreRefused)
 
 TEST(SpareConnectors, StoredCountsOutsideTheIndexRangeFailWithTheArchivesError)
 {
-    struct Case {
-        INT count;
-        bool loads;
-    };
-    for (Case c : {Case{0, true}, Case{kMaxSpareConnectorIndex, true}, Case{-1, false},
-                   Case{kMaxSpareConnectorIndex + 1, false}, Case{40000, false}}) {
-        const std::vector<BYTE> bytes = ArchiveBytes([&](CArchive& ar) { ar << c.count; });
-        int read = -5;
-        auto load = [&] { ReadArchive(bytes, [&](CArchive& ar) { read = ReadSpareCount(ar); }); };
-        if (c.loads) {
-            load();
-            EXPECT_EQ(read, c.count);
-        } else {
-            EXPECT_THROW(load(), CArchiveException) << c.count;
-        }
-    }
+    ExpectStoredCounts({{0, true}, {kMaxSpareConnectorIndex, true}, {-1, false},
+                        {kMaxSpareConnectorIndex + 1, false}, {40000, false}},
+                       [](CArchive& ar) { return ReadSpareCount(ar); });
 }
 
 } // namespace

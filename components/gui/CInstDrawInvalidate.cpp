@@ -2,6 +2,7 @@
 
 #include "engine/events/DeferredRedraw.h"
 #include "engine/protocol/CConnectorIn.h"
+#include "platform/win/UiThread.h"
 
 // ---- The common part ----------------------------------------------------------------
 
@@ -75,7 +76,10 @@ void CInstDrawInvalidateArea::OnTrigger(CallId id)
     }
     if (IsRedrawPending())
         return; // the pending repaint covers this one
-    if (IsRedrawDeferred()) {
+    // The area is asked along the view chain, whose answers the UI thread's paint also
+    // writes: from another thread (automation on the audio thread) only the request is
+    // posted, and the repaint asks the area on the UI thread.
+    if (IsRedrawDeferred() && !(UiThread::IsRunning() && !UiThread::IsUiThread())) {
         Gdiplus::RectF area;
         if (PullArea(id, &area)) {
             std::lock_guard lock(m_areaMutex);

@@ -80,10 +80,11 @@ function(corvane_test name)
   # The drawing library's font lookups fill fontconfig caches that live until the process
   # ends; the leak check leaves out those, and only those, in every test.
   # Tests that start their own JACK server run one at a time: servers starting side by
-  # side contend for JACK's shared registry and one of them fails to come up.
+  # side contend for JACK's shared registry and one of them fails to come up. A JACK test
+  # takes seconds; its short time-out ends one stuck inside libjack long before the run's.
   set(lock)
   if(label STREQUAL "jack")
-    set(lock RESOURCE_LOCK jack)
+    set(lock RESOURCE_LOCK jack TIMEOUT 120)
   endif()
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${label} ${lock}

@@ -1,12 +1,16 @@
 #pragma once
 // A private Xvfb for one test process: started with -displayfd, so no display number is
-// guessed, and ended by its pid. Tests skip with a message only when Xvfb is not installed.
+// guessed, ended by its pid and dying with the process. It never resets: a server resets
+// when its last client leaves, and a client connecting meanwhile is turned away (a plug-in
+// opening its editor just after the host's probe connection closed found no display).
+// Tests skip with a message only when Xvfb is not installed.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +21,12 @@ public:
         int fds[2];
         if (pipe(fds) != 0)
             return;
+        const pid_t parent = getpid();
         m_pid = fork();
         if (m_pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent)
+                _exit(127);
             close(fds[0]);
             // Its output must not hold the test's pipes open.
             const int null = open("/dev/null", O_WRONLY);
@@ -26,7 +34,7 @@ public:
             dup2(null, 2);
             const std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                   "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

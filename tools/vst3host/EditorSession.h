@@ -33,6 +33,13 @@ public:
     // Press, moves in 8-pixel steps, release; after each the run loop runs until the
     // plug-in's edits have come in, and after the release until every begun edit ended.
     void Drag(const EditorDrag& drag);
+    // Moves the pointer into the middle of the editor (without a window manager the
+    // keyboard follows the pointer) and presses the key of that X name ("a", "Shift_L"),
+    // held until ReleaseKey or the session ends. Throws Vst3HostError for a name the
+    // server has no key for, or while another key is held.
+    void PressKey(const std::string& name);
+    // Releases the held key, if any.
+    void ReleaseKey();
     // Lets the plug-in repaint what the last edits changed, serving the run loop.
     void Settle();
     // Throws Vst3HostError when the picture cannot be read or written.

@@ -55,6 +55,14 @@ EditorDrag DragOption(const std::string& name, const std::string& text)
     return {fields[0], fields[1], fields[2], fields[3]};
 }
 
+// An X key name: any text but an empty one, which the server would have to refuse later.
+std::string KeyOption(const std::string& name, const std::string& text)
+{
+    if (text.empty())
+        throw HostUsageError(name + " needs a key name");
+    return text;
+}
+
 // The drag in the open editor, and the picture after it when one is asked for. Answers
 // the last value of each parameter it edited, as changes for the first block, and reports
 // each one that changed by name.
@@ -92,6 +100,22 @@ std::vector<TimedEvent> DragInEditor(const HostOptions& options, Vst3Instance& i
             out << vst3::Utf16ToUtf8(vst3::FieldText(parameters[p].title)) << values << '\n';
         }
     return edits;
+}
+
+// The key held in the open editor: what the plug-in made of it while held, and after.
+void HoldKeyInEditor(const HostOptions& options, Vst3Instance& instance, std::ostream& out)
+{
+    EditorSession session(instance);
+    // The view's own windows are mapped and listening before the key goes down.
+    session.Settle();
+    session.PressKey(options.editorKey);
+    session.Settle();
+    out << "with key " << options.editorKey << " held:\n";
+    PrintParameterValues(out, instance);
+    session.ReleaseKey();
+    session.Settle();
+    out << "with key " << options.editorKey << " released:\n";
+    PrintParameterValues(out, instance);
 }
 
 // The program and the values asked for, each refusal an error.
@@ -134,7 +158,10 @@ const char* HostUsage()
            "  --editor-drag X,Y,DX,DY\n"
            "                      before rendering, a left-button drag in the editor from\n"
            "                      pixel (X, Y) by (DX, DY); its edits reach the first block,\n"
-           "                      and --editor-png is taken after it\n";
+           "                      and --editor-png is taken after it\n"
+           "  --editor-key NAME   before rendering, the X key NAME (such as a) pressed in\n"
+           "                      the editor; the parameter values are printed while it is\n"
+           "                      held and after its release\n";
 }
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args)
@@ -168,6 +195,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             options.editorPng = value();
         else if (arg == "--editor-drag")
             options.editorDrag = DragOption(arg, value());
+        else if (arg == "--editor-key")
+            options.editorKey = KeyOption(arg, value());
         else if (arg == "--program")
             options.program = NumberOption<int>(arg, value(), 0, 0x7FFFFFFF);
         else if (arg == "--set")
@@ -219,6 +248,8 @@ void RunHost(const HostOptions& options, std::ostream& out)
         const std::vector<TimedEvent> edits = DragInEditor(options, instance, out);
         timeline.insert(timeline.begin(), edits.begin(), edits.end());
     }
+    if (!options.editorKey.empty())
+        HoldKeyInEditor(options, instance, out);
 
     const vst3::int32 channels = instance.AudioChannelCount(vst3::kOutput);
     if (channels == 0)

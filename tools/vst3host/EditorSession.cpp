@@ -307,6 +307,18 @@ void EditorSession::Settle()
     }
 }
 
+bool EditorSession::SettleUntil(const std::function<bool()>& done, milliseconds limit)
+{
+    const Clock::time_point end = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(kServeSlice);
+        m_state->frame->Serve();
+    }
+    return true;
+}
+
 void EditorSession::WritePicture(const std::string& path, std::ostream& out)
 {
     if (m_state->frame->Resized())

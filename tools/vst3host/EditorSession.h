@@ -5,6 +5,8 @@
 // window shows is read back and written as a PNG.
 #include "tools/vst3host/Vst3Instance.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -42,6 +44,8 @@ public:
     void ReleaseKey();
     // Lets the plug-in repaint what the last edits changed, serving the run loop.
     void Settle();
+    // Serves the run loop until done() answers true or the limit has passed; answers done().
+    bool SettleUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
     // Throws Vst3HostError when the picture cannot be read or written.
     void WritePicture(const std::string& path, std::ostream& out);
 

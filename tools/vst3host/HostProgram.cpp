@@ -12,6 +12,7 @@
 #include "platform/vst3/Vst3Strings.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -102,18 +103,33 @@ std::vector<TimedEvent> DragInEditor(const HostOptions& options, Vst3Instance& i
     return edits;
 }
 
+std::vector<double> ParameterValues(const Vst3Instance& instance)
+{
+    std::vector<double> values;
+    for (const auto& p : instance.Parameters())
+        values.push_back(instance.ParameterValue(p.id));
+    return values;
+}
+
 // The key held in the open editor: what the plug-in made of it while held, and after.
+// Each state is read once the values have moved, or after a wait long enough for a loaded
+// machine when they do not.
 void HoldKeyInEditor(const HostOptions& options, Vst3Instance& instance, std::ostream& out)
 {
+    constexpr std::chrono::milliseconds kChangeLimit{3000};
     EditorSession session(instance);
     // The view's own windows are mapped and listening before the key goes down.
     session.Settle();
-    session.PressKey(options.editorKey);
-    session.Settle();
+    const auto settleAfter = [&](auto act) {
+        const std::vector<double> before = ParameterValues(instance);
+        act();
+        session.SettleUntil([&] { return ParameterValues(instance) != before; }, kChangeLimit);
+        session.Settle();
+    };
+    settleAfter([&] { session.PressKey(options.editorKey); });
     out << "with key " << options.editorKey << " held:\n";
     PrintParameterValues(out, instance);
-    session.ReleaseKey();
-    session.Settle();
+    settleAfter([&] { session.ReleaseKey(); });
     out << "with key " << options.editorKey << " released:\n";
     PrintParameterValues(out, instance);
 }

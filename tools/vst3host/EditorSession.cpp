@@ -134,9 +134,22 @@ struct EditorSession::State {
     ViewRect size{};
     int screenX = 0, screenY = 0;
     bool attached = false;
+    // The key PressKey holds, 0 for none; a key left down would stay down on the server
+    // for every later client.
+    KeyCode heldKey = 0;
+
+    void ReleaseKey()
+    {
+        if (!heldKey)
+            return;
+        XTestFakeKeyEvent(display.get(), heldKey, False, CurrentTime);
+        XSync(display.get(), False);
+        heldKey = 0;
+    }
 
     ~State()
     {
+        ReleaseKey();
         if (attached)
             view->removed();
         if (view)
@@ -264,6 +277,27 @@ void EditorSession::Drag(const EditorDrag& drag)
     serveUntil(kQuietAfterStep, kEndEditLimit, [](const std::vector<HandlerCall>& calls) { return OpenEdits(calls) <= 0; });
 }
 
+void EditorSession::PressKey(const std::string& name)
+{
+    State& s = *m_state;
+    if (s.heldKey)
+        throw Vst3HostError("a key is held already");
+    Display* d = s.display.get();
+    const KeySym symbol = XStringToKeysym(name.c_str());
+    const KeyCode key = symbol == NoSymbol ? 0 : XKeysymToKeycode(d, symbol);
+    if (!key)
+        throw Vst3HostError("the X server has no key \"" + name + "\"");
+    XTestFakeMotionEvent(d, -1, s.screenX + s.size.getWidth() / 2, s.screenY + s.size.getHeight() / 2, CurrentTime);
+    XTestFakeKeyEvent(d, key, True, CurrentTime);
+    XSync(d, False);
+    s.heldKey = key;
+}
+
+void EditorSession::ReleaseKey()
+{
+    m_state->ReleaseKey();
+}
+
 void EditorSession::Settle()
 {
     const Clock::time_point end = Clock::now() + kRepaintWait;
@@ -271,6 +305,18 @@ void EditorSession::Settle()
         std::this_thread::sleep_for(kServeSlice);
         m_state->frame->Serve();
     }
+}
+
+bool EditorSession::SettleUntil(const std::function<bool()>& done, milliseconds limit)
+{
+    const Clock::time_point end = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(kServeSlice);
+        m_state->frame->Serve();
+    }
+    return true;
 }
 
 void EditorSession::WritePicture(const std::string& path, std::ostream& out)

@@ -5,6 +5,8 @@
 // window shows is read back and written as a PNG.
 #include "tools/vst3host/Vst3Instance.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -33,8 +35,17 @@ public:
     // Press, moves in 8-pixel steps, release; after each the run loop runs until the
     // plug-in's edits have come in, and after the release until every begun edit ended.
     void Drag(const EditorDrag& drag);
+    // Moves the pointer into the middle of the editor (without a window manager the
+    // keyboard follows the pointer) and presses the key of that X name ("a", "Shift_L"),
+    // held until ReleaseKey or the session ends. Throws Vst3HostError for a name the
+    // server has no key for, or while another key is held.
+    void PressKey(const std::string& name);
+    // Releases the held key, if any.
+    void ReleaseKey();
     // Lets the plug-in repaint what the last edits changed, serving the run loop.
     void Settle();
+    // Serves the run loop until done() answers true or the limit has passed; answers done().
+    bool SettleUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
     // Throws Vst3HostError when the picture cannot be read or written.
     void WritePicture(const std::string& path, std::ostream& out);
 

@@ -12,6 +12,7 @@
 #include "platform/vst3/Vst3Strings.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -55,6 +56,14 @@ EditorDrag DragOption(const std::string& name, const std::string& text)
     return {fields[0], fields[1], fields[2], fields[3]};
 }
 
+// An X key name: any text but an empty one, which the server would have to refuse later.
+std::string KeyOption(const std::string& name, const std::string& text)
+{
+    if (text.empty())
+        throw HostUsageError(name + " needs a key name");
+    return text;
+}
+
 // The drag in the open editor, and the picture after it when one is asked for. Answers
 // the last value of each parameter it edited, as changes for the first block, and reports
 // each one that changed by name.
@@ -92,6 +101,37 @@ std::vector<TimedEvent> DragInEditor(const HostOptions& options, Vst3Instance& i
             out << vst3::Utf16ToUtf8(vst3::FieldText(parameters[p].title)) << values << '\n';
         }
     return edits;
+}
+
+std::vector<double> ParameterValues(const Vst3Instance& instance)
+{
+    std::vector<double> values;
+    for (const auto& p : instance.Parameters())
+        values.push_back(instance.ParameterValue(p.id));
+    return values;
+}
+
+// The key held in the open editor: what the plug-in made of it while held, and after.
+// Each state is read once the values have moved, or after a wait long enough for a loaded
+// machine when they do not.
+void HoldKeyInEditor(const HostOptions& options, Vst3Instance& instance, std::ostream& out)
+{
+    constexpr std::chrono::milliseconds kChangeLimit{3000};
+    EditorSession session(instance);
+    // The view's own windows are mapped and listening before the key goes down.
+    session.Settle();
+    const auto settleAfter = [&](auto act) {
+        const std::vector<double> before = ParameterValues(instance);
+        act();
+        session.SettleUntil([&] { return ParameterValues(instance) != before; }, kChangeLimit);
+        session.Settle();
+    };
+    settleAfter([&] { session.PressKey(options.editorKey); });
+    out << "with key " << options.editorKey << " held:\n";
+    PrintParameterValues(out, instance);
+    settleAfter([&] { session.ReleaseKey(); });
+    out << "with key " << options.editorKey << " released:\n";
+    PrintParameterValues(out, instance);
 }
 
 // The program and the values asked for, each refusal an error.
@@ -134,7 +174,10 @@ const char* HostUsage()
            "  --editor-drag X,Y,DX,DY\n"
            "                      before rendering, a left-button drag in the editor from\n"
            "                      pixel (X, Y) by (DX, DY); its edits reach the first block,\n"
-           "                      and --editor-png is taken after it\n";
+           "                      and --editor-png is taken after it\n"
+           "  --editor-key NAME   before rendering, the X key NAME (such as a) pressed in\n"
+           "                      the editor; the parameter values are printed while it is\n"
+           "                      held and after its release\n";
 }
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args)
@@ -168,6 +211,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             options.editorPng = value();
         else if (arg == "--editor-drag")
             options.editorDrag = DragOption(arg, value());
+        else if (arg == "--editor-key")
+            options.editorKey = KeyOption(arg, value());
         else if (arg == "--program")
             options.program = NumberOption<int>(arg, value(), 0, 0x7FFFFFFF);
         else if (arg == "--set")
@@ -219,6 +264,8 @@ void RunHost(const HostOptions& options, std::ostream& out)
         const std::vector<TimedEvent> edits = DragInEditor(options, instance, out);
         timeline.insert(timeline.begin(), edits.begin(), edits.end());
     }
+    if (!options.editorKey.empty())
+        HoldKeyInEditor(options, instance, out);
 
     const vst3::int32 channels = instance.AudioChannelCount(vst3::kOutput);
     if (channels == 0)

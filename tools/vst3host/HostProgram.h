@@ -44,6 +44,10 @@ struct HostOptions {
     // Before rendering, with the editor open: a drag of the pointer; the edits it makes
     // reach the processor as parameter changes in the first block.
     std::optional<EditorDrag> editorDrag;
+    // Before rendering (after the drag), with the editor open: the X key of this name
+    // pressed over the editor; the parameter values are reported while it is held and
+    // again after its release.
+    std::string editorKey;
 };
 
 const char* HostUsage();

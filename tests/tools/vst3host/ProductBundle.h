@@ -102,6 +102,20 @@ public:
     CInst* out[2] = {};
 };
 
+// A preset manager on the root and its one parameter of that title, set from output 0 of
+// source whenever that output fires.
+inline void AddFollowingParameter(StereoProduct& product, CInst* source, const char* title)
+{
+    CInstCustom* root = product.root;
+    CInst* manager = product.Make(root, 190, 10, 10);
+    auto* parameterName = static_cast<CInstPresetString*>(product.Make(root, 536, 20, 10));
+    parameterName->AdoptValues({title, {title}});
+    CInst* parameter = product.Make(root, 189, 40, 20);
+    root->AddLink(parameterName, 0, parameter, 2);
+    root->AddLink(manager, 0, parameter, 0);
+    root->AddLink(source, 0, parameter, 1);
+}
+
 // A stereo pass-through product whose first parameter, "Connected", follows output 0 of
 // the device that build adds (it returns the device); the library file of the named
 // system library is placed beside the product's, where the product looks first.
@@ -113,14 +127,7 @@ std::string WriteDeviceProduct(const TempFolder& folder, const std::string& name
     CInstCustom* root = product.root;
     for (int c = 0; c < 2; ++c)
         root->AddLink(product.in[c], 0, product.out[c], 0);
-    CInst* device = build(product);
-    CInst* manager = product.Make(root, 190, 10, 10);
-    auto* parameterName = static_cast<CInstPresetString*>(product.Make(root, 536, 20, 10));
-    parameterName->AdoptValues({"Connected", {"Connected"}});
-    CInst* connected = product.Make(root, 189, 40, 20);
-    root->AddLink(parameterName, 0, connected, 2);
-    root->AddLink(manager, 0, connected, 0);
-    root->AddLink(device, 0, connected, 1);
+    AddFollowingParameter(product, build(product), "Connected");
     const std::string bundle = WriteNamedBundle(folder, name, classId, *root);
     const fs::path beside = fs::path(bundle) / "Contents" / Vst3Module::MachineFolder() / systemName;
     fs::create_symlink(library, beside);

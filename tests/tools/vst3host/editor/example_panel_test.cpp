@@ -332,7 +332,7 @@ TEST_F(ExamplePanelTest, AControllerChangeRepaintsOnlyThatKnob)
     EXPECT_THAT(ChangedOutside(*before, *after, kToneKnob), testing::IsEmpty());
 }
 
-TEST_F(ExamplePanelTest, DragsAndPicturesTheHostCannotMakeRenderNothing)
+TEST_F(ExamplePanelTest, DragsKeysAndPicturesTheHostCannotMakeRenderNothing)
 {
     const struct {
         const char* options;
@@ -352,6 +352,10 @@ TEST_F(ExamplePanelTest, DragsAndPicturesTheHostCannotMakeRenderNothing)
         {"--editor-drag 64,96,0,-160", true, 1},  // below it
         {"--editor-drag 64,48,0,-160", false, 1},
         {"", false, 1}, // the picture alone
+        {"--editor-key ''", true, 2},
+        {"--editor-key", true, 2},
+        {"--editor-key NoSuchKey", true, 1},
+        {"--editor-key a", false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);

@@ -4,6 +4,7 @@
 // Outputs: 0 connected, 1 the 32 buttons (0 or 1), 2 to 7 the axes X, Y, Z, Rx, Ry, Rz,
 // 8 and 9 the sliders (-1 to 1), 10 to 13 the hats (degrees, -1 centred). A tick sends
 // the values that changed, with one call id.
+#include "components/hardware/gamepad/SdlApi.h"
 #include "components/hardware/gamepad/CDirectInputJoystickDevice.h"
 #include "engine/events/CInstIOComponentBase.h"
 
@@ -16,6 +17,7 @@ public:
 
     CString GetTypeName() override;
     CString GetTypeDescription() override;
+    int GetRequiredLibraryMask() override { return kGameControllerLibraryMask; }
     // Leaving the engine closes the controller and clears connected, so that a later
     // connect opens it again.
     void Unregister() override;

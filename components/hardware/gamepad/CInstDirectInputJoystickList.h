@@ -3,6 +3,7 @@
 // controllers; output 0 their product names, output 1 their instance GUID texts (what
 // the joystick component's input 0 takes), in the same order. An empty list answers no
 // array.
+#include "components/hardware/gamepad/SdlApi.h"
 #include "engine/protocol/CInst.h"
 
 #include <vector>
@@ -13,6 +14,7 @@ public:
 
     CString GetTypeName() override;
     CString GetTypeDescription() override;
+    int GetRequiredLibraryMask() override { return kGameControllerLibraryMask; }
     bool WantsValueOnLink(int16_t input) override;
     std::vector<CString>* R2L_GetStringArray(CallId id, int16_t output) override;
     void L2R_TriggerId(CallId id, int16_t input) override;

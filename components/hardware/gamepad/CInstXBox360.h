@@ -6,6 +6,7 @@
 // -1 to 1, Y upward), 19 and 20 the triggers (0 to 1). A tick sends the buttons that
 // changed, then every stick and trigger; a pad that goes away disconnects, sending every
 // output.
+#include "components/hardware/gamepad/SdlApi.h"
 #include "components/hardware/gamepad/CXInputPad.h"
 #include "engine/events/CInstIOComponentBase.h"
 
@@ -15,6 +16,7 @@ public:
 
     CString GetTypeName() override;
     CString GetTypeDescription() override;
+    int GetRequiredLibraryMask() override { return kGameControllerLibraryMask; }
     void OnAttach() override;
     bool WantsValueOnLink(int16_t input) override;
     bool R2L_GetBoolean(CallId id, int16_t output) override;

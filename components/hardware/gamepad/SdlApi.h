@@ -34,6 +34,10 @@ struct SdlApi {
     decltype(&::SDL_GameControllerRumble) gameControllerRumble;
 };
 
+// The game-controller family's bit of the export-time driver notice, answered by every
+// component that reads controllers through SDL.
+constexpr int kGameControllerLibraryMask = 0x004;
+
 // SDL's joystick and game-controller layer, started once for the process (its signal
 // handlers off, no events: the components poll it on their ticks), or null when the
 // library or one of its calls is missing, or it does not start. Called on the UI thread,

@@ -6,6 +6,7 @@
 #include "components/hardware/gamepad/CInstDirectInputJoystick.h"
 #include "components/hardware/gamepad/CInstDirectInputJoystickList.h"
 #include "components/hardware/gamepad/CInstXBox360.h"
+#include "components/hardware/DriverNotices.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiThread.h"
 
@@ -34,6 +35,18 @@ protected:
     CValueInst* m_instance = nullptr;
     CValueInst* m_connect = nullptr;
 };
+
+// An export of a module holding any of them shows the notice that names SDL.
+TEST_F(JoystickTest, EveryControllerComponentNeedsTheFamilyWhoseNoticeNamesSdl)
+{
+    const DriverNoticeRow* notice = FindDriverNotice(7507);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE(std::string(notice->text).find("SDL2"), std::string::npos);
+    for (CInst* component : {static_cast<CInst*>(MakeOwned<CInstDirectInputJoystick>(kJoystickType)),
+                             static_cast<CInst*>(MakeOwned<CInstDirectInputJoystickList>(kListType)),
+                             static_cast<CInst*>(MakeOwned<CInstXBox360>(kPadType))})
+        EXPECT_EQ(component->GetRequiredLibraryMask(), notice->bit) << component->GetTypeName().GetString();
+}
 
 TEST_F(JoystickTest, EmptyTextOpensTheFirstAndASecondConnectDoesNothing)
 {

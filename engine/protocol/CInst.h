@@ -29,6 +29,7 @@
 
 #include "platform/mfc/CArchive.h"
 
+#include <atomic>
 #include <vector>
 
 class CInstProxy;
@@ -199,12 +200,17 @@ public:
     CallId NextTriggerId();
     // Gives *id a fresh id unless there is no engine or the trigger-limit mode is 1.
     CallId RenewCallId(CallId* id);
-    // False when id equals *last; otherwise stores it there and answers true.
+    // False when id equals *last; otherwise stores it there and answers true. A value
+    // component can be asked from two threads at once (the host's automation on the audio
+    // thread, a repaint on the UI thread), so the remembered id is read and written as an
+    // atomic; on x86 that costs nothing beyond the plain moves. The two asks may then both
+    // pass, which only repeats an answer.
     static bool CheckNewCallId(CallId id, CallId* last)
     {
-        if (id == *last)
+        std::atomic_ref<CallId> remembered(*last);
+        if (id == remembered.load(std::memory_order_relaxed))
             return false;
-        *last = id;
+        remembered.store(id, std::memory_order_relaxed);
         return true;
     }
     // The engine registry's trigger-limit mode, or the "Trigger Limit" setting without an

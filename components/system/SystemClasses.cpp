@@ -1,6 +1,8 @@
 #include "components/system/SystemClasses.h"
 
+#include "components/system/CInstFileDialog.h"
 #include "components/system/CInstFindFiles.h"
+#include "components/system/CInstFolderDialog.h"
 #include "components/system/CInstGenerateGuid.h"
 #include "components/system/CInstHDSerial.h"
 #include "components/system/CInstHttpGet.h"
@@ -36,6 +38,8 @@ constexpr InstClassEntry kSystemClasses[] = {
     {"CInstMAC", &CreateInstOf<CInstMAC>},
     {"CInstLowLevel", &CreateInstOf<CInstLowLevel>},
     {"CInstFindFiles", &CreateInstOf<CInstFindFiles>},
+    {"CInstFileDialog", &CreateInstOf<CInstFileDialog>},
+    {"CInstFolderDialog", &CreateInstOf<CInstFolderDialog>},
 };
 
 } // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// CInstFolderDialog: a folder chosen at run time in the folder dialog (see
+// CInstPathDialog). Inputs: 0 show, 1 the title, 2 the initial folder (relative to the
+// base folder). Outputs: 0 the folder, 1 confirmed, 2 cancelled.
+#include "components/system/CInstPathDialog.h"
+
+class CInstFolderDialog : public CInstPathDialog {
+public:
+    using CInstPathDialog::CInstPathDialog;
+
+protected:
+    Ask MakeRequest() override;
+    std::unique_ptr<CStateData> MakeState(const CString& path) const override;
+    const CString* PathOf(const CStateData* state) const override;
+};

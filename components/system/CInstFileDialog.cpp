@@ -1,6 +1,5 @@
 #include "components/system/CInstFileDialog.h"
 
-#include "components/system/PathStateData.h"
 #include "engine/protocol/CConnectorIn.h"
 
 #include <string>
@@ -96,15 +95,4 @@ CInstPathDialog::Ask CInstFileDialog::MakeRequest()
     request.fileName = name && name->GetLinkCount() > 0 ? name->R2L_GetString(NextTriggerId())
                                                          : "filename." + request.defaultExtension;
     return [request = std::move(request)](DialogHandler& handler) { return handler.ChooseFile(request); };
-}
-
-std::unique_ptr<CStateData> CInstFileDialog::MakeState(const CString& path) const
-{
-    return std::make_unique<CFileDialogStateData>(path);
-}
-
-const CString* CInstFileDialog::PathOf(const CStateData* state) const
-{
-    const auto* record = dynamic_cast<const CFileDialogStateData*>(state);
-    return record ? &record->GetPath() : nullptr;
 }

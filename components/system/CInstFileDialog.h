@@ -6,18 +6,17 @@
 // file name offered, 6 the default extension. Outputs: 0 the path, 1 confirmed,
 // 2 cancelled.
 #include "components/system/CInstPathDialog.h"
+#include "components/system/PathStateData.h"
 #include "platform/window/DialogService.h"
 
 #include <vector>
 
-class CInstFileDialog : public CInstPathDialog {
+class CInstFileDialog : public CInstPathDialogOf<CFileDialogStateData> {
 public:
-    using CInstPathDialog::CInstPathDialog;
+    using CInstPathDialogOf::CInstPathDialogOf;
 
 protected:
     Ask MakeRequest() override;
-    std::unique_ptr<CStateData> MakeState(const CString& path) const override;
-    const CString* PathOf(const CStateData* state) const override;
 };
 
 // The dialog's filter from the filter input's text: "All files (*.*)" with "*.*" when

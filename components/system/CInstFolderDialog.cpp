@@ -1,6 +1,5 @@
 #include "components/system/CInstFolderDialog.h"
 
-#include "components/system/PathStateData.h"
 
 namespace {
 
@@ -12,15 +11,4 @@ CInstPathDialog::Ask CInstFolderDialog::MakeRequest()
 {
     FolderRequest request{ReadText(kTitleInput, "Choose Folder"), ReadInitialFolder(kFolderInput)};
     return [request = std::move(request)](DialogHandler& handler) { return handler.ChooseFolder(request); };
-}
-
-std::unique_ptr<CStateData> CInstFolderDialog::MakeState(const CString& path) const
-{
-    return std::make_unique<CFolderDialogStateData>(path);
-}
-
-const CString* CInstFolderDialog::PathOf(const CStateData* state) const
-{
-    const auto* record = dynamic_cast<const CFolderDialogStateData*>(state);
-    return record ? &record->GetPath() : nullptr;
 }

@@ -3,13 +3,12 @@
 // CInstPathDialog). Inputs: 0 show, 1 the title, 2 the initial folder (relative to the
 // base folder). Outputs: 0 the folder, 1 confirmed, 2 cancelled.
 #include "components/system/CInstPathDialog.h"
+#include "components/system/PathStateData.h"
 
-class CInstFolderDialog : public CInstPathDialog {
+class CInstFolderDialog : public CInstPathDialogOf<CFolderDialogStateData> {
 public:
-    using CInstPathDialog::CInstPathDialog;
+    using CInstPathDialogOf::CInstPathDialogOf;
 
 protected:
     Ask MakeRequest() override;
-    std::unique_ptr<CStateData> MakeState(const CString& path) const override;
-    const CString* PathOf(const CStateData* state) const override;
 };

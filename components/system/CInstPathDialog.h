@@ -54,3 +54,20 @@ private:
     DialogSession m_dialog;
     UiThreadRequest m_request{this};
 };
+
+// The dialog component whose state is a Record (a PathStateData).
+template <class Record> class CInstPathDialogOf : public CInstPathDialog {
+public:
+    using CInstPathDialog::CInstPathDialog;
+
+protected:
+    std::unique_ptr<CStateData> MakeState(const CString& path) const override
+    {
+        return std::make_unique<Record>(path);
+    }
+    const CString* PathOf(const CStateData* state) const override
+    {
+        const auto* record = dynamic_cast<const Record*>(state);
+        return record ? &record->GetPath() : nullptr;
+    }
+};

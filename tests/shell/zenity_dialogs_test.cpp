@@ -48,6 +48,11 @@ public:
         std::ofstream(script) << "#!/bin/sh\n" << body << '\n';
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     }
+    // A zenity that notes its arguments, one a line, before it runs the body.
+    void RecordingZenity(const std::string& body)
+    {
+        Zenity("for a in \"$@\"; do echo \"$a\" >> \"${0%/*}/arguments\"; done\n" + body);
+    }
     std::string Arguments() const
     {
         std::ifstream in(folder.Path() / "arguments");
@@ -208,7 +213,7 @@ TEST(ZenityDialogs, AStandInZenityOnPathIsRunWithItsArgumentsAndItsAnswerTaken)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         StandInPath path;
-        path.Zenity(std::string("for a in \"$@\"; do echo \"$a\" >> \"${0%/*}/arguments\"; done\n") + c.body);
+        path.RecordingZenity(c.body);
         LogLines log;
         ZenityDialogs zenity;
         EXPECT_EQ(zenity.ChooseColour(ColourRequest{0x00563412}), c.colour);
@@ -242,7 +247,7 @@ TEST(ZenityDialogs, AStandInZenityAnswersFileAndFolderRequests)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         StandInPath path;
-        path.Zenity(std::string("for a in \"$@\"; do echo \"$a\" >> \"${0%/*}/arguments\"; done\n") + c.body);
+        path.RecordingZenity(c.body);
         LogLines log;
         ZenityDialogs zenity;
         const std::optional<CString> answer =

@@ -14,6 +14,7 @@
 #include "components/system/CInstNetworkServer.h"
 #include "components/system/CInstRacing.h"
 #include "components/system/CInstSFZ.h"
+#include "components/system/CInstSignalAnalyser.h"
 #include "components/system/CInstSvg.h"
 #include "components/system/CInstWaveFileArray.h"
 #include "components/system/CInstWaveLoad.h"
@@ -40,6 +41,7 @@ constexpr InstClassEntry kSystemClasses[] = {
     {"CInstFindFiles", &CreateInstOf<CInstFindFiles>},
     {"CInstFileDialog", &CreateInstOf<CInstFileDialog>},
     {"CInstFolderDialog", &CreateInstOf<CInstFolderDialog>},
+    {"CInstSignalAnalyser", &CreateInstOf<CInstSignalAnalyser>},
 };
 
 } // namespace

@@ -15,7 +15,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstFrameDll", "CInstGetPixel",
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstIndexSelector",
     "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
-    "CInstMultiLineEdit", "CInstSignalAnalyser", "CInstStreamAsioIn", "CInstStreamAsioOut",
+    "CInstMultiLineEdit", "CInstStreamAsioIn", "CInstStreamAsioOut",
     "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamRubyToMono", "CInstStreamToRuby",
     "CInstViewWindow", "CInstXSettings",
 };

@@ -10,7 +10,6 @@
 #include "engine/events/CTimedEventBase.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/sound/CSoundProcess.h"
 #include "engine/sound/CodeBuffer.h"
 #include "engine/synth/EngineLock.h"
 #include "platform/win/MessageBox.h"
@@ -70,9 +69,18 @@ CInstSignalAnalyser::CInstSignalAnalyser(int typeId, CSynth* synth, CInstCustom*
 CInstSignalAnalyser::~CInstSignalAnalyser()
 {
     m_compiled = false;
+    // While the schematic closes, the upstream outputs that wrote into the process may be
+    // gone already: it is only deleted then.
+    IEngineServices* engine = Engine();
+    if (m_process && engine && !engine->IsClosing())
+        ReleaseProcess();
+}
+
+void CInstSignalAnalyser::ReleaseProcess()
+{
     EngineLockScope lock;
     if (m_process)
-        m_process->Dispose(this);
+        m_process.release()->Dispose(this);
 }
 
 void CInstSignalAnalyser::OnAttach()
@@ -84,6 +92,7 @@ void CInstSignalAnalyser::OnAttach()
 void CInstSignalAnalyser::OnRemove()
 {
     m_compiled = false;
+    ReleaseProcess(); // while what wrote into it is still there
     CInst::OnRemove();
 }
 
@@ -112,10 +121,8 @@ void CInstSignalAnalyser::L2R_TriggerId(CallId, int16_t input)
         int size = kDataStart;
         if (CConnectorIn* signal = GetInputConnector(kSignalInput))
             signal->R2L_AllocateOffsets(id, &size);
-        if (m_process)
-            m_process->Dispose(this);
-        // Its own process, which joins no engine list: the audio thread never sees it.
-        m_process = new CSoundProcess(nullptr, size);
+        ReleaseProcess();
+        m_process = std::make_unique<CSoundProcess>(nullptr, size);
         m_samples = samples;
         PolyStreamEndPointCompileAndInit(id, m_process->GetData());
     }
@@ -186,7 +193,7 @@ void CInstSignalAnalyser::RunAnalysis()
     const CallId id = NextTriggerId();
     int offset = -1;
     if (signal) {
-        signal->R2L_InitData(id, m_process);
+        signal->R2L_InitData(id, m_process.get());
         offset = signal->R2L_GetOffset(id);
     }
     const bool readable = offset >= 0 && offset <= dataSize - int(sizeof(float));

@@ -12,6 +12,7 @@
 // box, shown on the window path after the engine lock is released. Compiled code runs
 // under the fault filter in every run mode, and a fault ends the analysis.
 #include "engine/protocol/CInst.h"
+#include "engine/sound/CSoundProcess.h"
 #include "stream/IPolyStreamEndPoint.h"
 
 #include <atomic>
@@ -19,7 +20,6 @@
 #include <vector>
 
 class CExecutableBuffer;
-class CSoundProcess;
 
 class CInstSignalAnalyser : public CInst, public IPolyStreamEndPoint {
 public:
@@ -67,10 +67,13 @@ private:
     bool BuildCode(CallId id, BYTE* data, CExecutableBuffer& code, const int* stages, int stageCount, int& size);
     bool RunCode(const CExecutableBuffer& code, int32_t sample, BYTE* data);
     void RunAnalysis();
+    // Under the engine lock: the process goes, and the outputs that wrote into it forget it.
+    void ReleaseProcess();
 
     std::unique_ptr<CExecutableBuffer> m_processCode;
     std::unique_ptr<CExecutableBuffer> m_initCode;
-    CSoundProcess* m_process = nullptr; // owned; released through the engine's own step
+    // Its own process, which joins no engine list: the audio thread never sees it.
+    std::unique_ptr<CSoundProcess> m_process;
     int m_processSize = 0;
     int m_initSize = 0;
     bool m_processRuns = false; // compiled and complete

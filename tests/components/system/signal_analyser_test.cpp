@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,14 +58,25 @@ TEST(SignalAnalyser, AddingHalfASampleGivesTheRampAndPositiveCycles)
         EXPECT_GT(c, 0.0f);
 }
 
-TEST(SignalAnalyser, FewerThanTwoSamplesAnalyseOne)
+TEST(SignalAnalyser, TheSampleCountIsOneBelowTwoAndCapped)
 {
-    for (const int n : {0, 1, -5}) {
+    struct Case {
+        std::optional<int> asked; // nothing: unlinked
+        size_t analysed;
+    } cases[] = {
+        {std::nullopt, 1}, {1, 1}, {-5, 1}, {2, 2},
+        {CInstSignalAnalyser::kMaxSamples + 5, size_t(CInstSignalAnalyser::kMaxSamples)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked.value_or(0));
         AnalyserRig rig;
-        if (n != 0)
-            rig.Samples(n);
+        if (c.asked)
+            rig.Samples(*c.asked);
         rig.Analyse();
-        EXPECT_EQ(rig.Values(), std::vector<float>{0.5f}) << n;
+        EXPECT_EQ(rig.Values().size(), c.analysed);
+        EXPECT_EQ(rig.Cycles().size(), c.analysed);
+        EXPECT_EQ(rig.analyser->GetSampleCount(), int(c.analysed));
+        EXPECT_EQ(rig.Values().front(), 0.5f);
     }
 }
 

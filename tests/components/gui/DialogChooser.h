@@ -5,8 +5,11 @@
 #include "platform/win/UiThread.h"
 #include "platform/window/DialogService.h"
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class DialogChooser final : public DialogHandler {
@@ -55,3 +58,25 @@ private:
 
     DialogHandler* m_replaced;
 };
+
+// Runs trigger on a thread of its own while our UI thread runs, until the chooser has been
+// asked: true when it was asked and the trigger had returned by then.
+inline bool TriggerReturnsBeforeTheDialog(DialogChooser& chooser, const std::function<void()>& trigger)
+{
+    std::promise<void> triggerReturned, answered;
+    std::shared_future<void> returned = triggerReturned.get_future().share();
+    bool returnedFirst = false;
+    chooser.meanwhile = [&] {
+        returnedFirst = returned.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        answered.set_value();
+    };
+    UiThread::Start();
+    std::thread([&] {
+        trigger();
+        triggerReturned.set_value();
+    }).join();
+    const bool asked = answered.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    UiThread::Stop(); // the dialog's answer has been handed on
+    chooser.meanwhile = nullptr;
+    return asked && returnedFirst;
+}

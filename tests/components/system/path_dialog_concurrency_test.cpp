@@ -7,10 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <future>
-#include <thread>
-
 namespace {
 
 TEST(PathDialogThreads, ATriggerElsewhereReturnsAndTheDialogRunsOnTheUiThread)
@@ -25,21 +21,8 @@ TEST(PathDialogThreads, ATriggerElsewhereReturnsAndTheDialogRunsOnTheUiThread)
                                          : bench.Make<CInstFileDialog>(103);
         DialogChooser chooser;
         chooser.path = CString("/picked");
-        std::promise<void> triggerReturned, answered;
-        std::shared_future<void> returned = triggerReturned.get_future().share();
-        bool returnedFirst = false;
-        chooser.meanwhile = [&] {
-            returnedFirst = returned.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-            answered.set_value();
-        };
-        UiThread::Start();
-        std::thread([&] {
-            dialog->L2R_TriggerId(dialog->NextTriggerId(), 0);
-            triggerReturned.set_value();
-        }).join();
-        ASSERT_EQ(answered.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
-        UiThread::Stop();
-        EXPECT_TRUE(returnedFirst);
+        EXPECT_TRUE(
+            TriggerReturnsBeforeTheDialog(chooser, [&] { dialog->L2R_TriggerId(dialog->NextTriggerId(), 0); }));
         EXPECT_EQ(chooser.onUiThread, std::vector<bool>{true});
         EXPECT_EQ(dialog->GetPath(), "/picked");
     }

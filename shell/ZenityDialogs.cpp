@@ -78,7 +78,70 @@ std::string_view LastLine(std::string_view text)
     return start == std::string_view::npos ? text : text.substr(start + 1);
 }
 
+std::string_view Trimmed(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// "name | pattern pattern" from the ";"-separated patterns; empty ones are left out.
+CString ZenityFilter(const FileFilter& filter)
+{
+    std::string text = std::string(filter.description.GetString()) + " |";
+    std::string_view patterns(filter.patterns.GetString(), size_t(filter.patterns.GetLength()));
+    while (!patterns.empty()) {
+        const size_t end = patterns.find(';');
+        const std::string_view pattern = Trimmed(patterns.substr(0, end));
+        // "*.*" stands for every file, also those without a dot in their name
+        if (!pattern.empty())
+            text.append(" ").append(pattern == "*.*" ? std::string_view("*") : pattern);
+        patterns = end == std::string_view::npos ? std::string_view() : patterns.substr(end + 1);
+    }
+    return CString(text.c_str());
+}
+
+// The folder and the file name in one path, as zenity starts from it.
+CString StartingPath(const CString& folder, const CString& fileName)
+{
+    if (folder.IsEmpty() || folder.Right(1) == "/")
+        return folder + fileName;
+    return folder + "/" + fileName;
+}
+
 } // namespace
+
+std::vector<CString> ZenityFileArguments(const FileRequest& request)
+{
+    std::vector<CString> argv = {CString("zenity"), CString("--file-selection"), "--title=" + request.title};
+    if (request.save) {
+        argv.emplace_back("--save");
+        argv.emplace_back("--confirm-overwrite");
+    }
+    if (!request.folder.IsEmpty() || !request.fileName.IsEmpty())
+        argv.push_back("--filename=" + StartingPath(request.folder, request.fileName));
+    for (const FileFilter& filter : request.filters)
+        argv.push_back("--file-filter=" + ZenityFilter(filter));
+    return argv;
+}
+
+std::vector<CString> ZenityFolderArguments(const FolderRequest& request)
+{
+    std::vector<CString> argv = {CString("zenity"), CString("--file-selection"), CString("--directory"),
+                                 "--title=" + request.title};
+    if (!request.folder.IsEmpty())
+        argv.push_back("--filename=" + StartingPath(request.folder, CString()));
+    return argv;
+}
+
+std::optional<CString> ReadZenityPath(const CString& output)
+{
+    const std::string_view line = LastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
+    if (line.empty())
+        return std::nullopt;
+    return CString(std::string(line).c_str());
+}
 
 std::vector<CString> ZenityColourArguments(COLORREF initial)
 {
@@ -131,6 +194,34 @@ std::optional<COLORREF> ZenityDialogs::ChooseColour(const ColourRequest& request
     if (!colour)
         NoteNotShown("colour", "zenity's answer is no colour");
     return colour;
+}
+
+std::optional<CString> ZenityDialogs::RunPathRequest(const char* request, const std::vector<CString>& argv)
+{
+    const ProcessResult result = RunDialogProgram(argv);
+    if (result.exitCode == -1) {
+        NoteNotShown(request, "zenity did not run");
+        return std::nullopt;
+    }
+    if (result.exitCode != 0)
+        return std::nullopt; // the user cancelled
+    const std::optional<CString> path = ReadZenityPath(result.output);
+    if (!path)
+        NoteNotShown(request, "zenity answered no path");
+    return path;
+}
+
+std::optional<CString> ZenityDialogs::ChooseFile(const FileRequest& request)
+{
+    const std::optional<CString> path = RunPathRequest("file", ZenityFileArguments(request));
+    if (path && request.save)
+        return WithDefaultExtension(*path, request.defaultExtension);
+    return path;
+}
+
+std::optional<CString> ZenityDialogs::ChooseFolder(const FolderRequest& request)
+{
+    return RunPathRequest("folder", ZenityFolderArguments(request));
 }
 
 void InstallZenityDialogs()

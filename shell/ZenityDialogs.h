@@ -12,6 +12,13 @@
 class ZenityDialogs final : public DialogHandler {
 public:
     std::optional<COLORREF> ChooseColour(const ColourRequest& request) override;
+    // A name saved without an extension gets the request's default extension.
+    std::optional<CString> ChooseFile(const FileRequest& request) override;
+    std::optional<CString> ChooseFolder(const FolderRequest& request) override;
+
+private:
+    // Runs a path request: the path answered, or nothing when cancelled or not shown.
+    static std::optional<CString> RunPathRequest(const char* request, const std::vector<CString>& argv);
 };
 
 // The arguments of a colour request: the program, --color-selection, --color=#rrggbb.
@@ -20,6 +27,17 @@ std::vector<CString> ZenityColourArguments(COLORREF initial);
 // number from 0 to 1 that is not kept), on the last line of its output; nothing for any
 // other text.
 std::optional<COLORREF> ReadZenityColour(const CString& output);
+
+// The arguments of a file request: the program, --file-selection, the title, --save and
+// --confirm-overwrite for a save, --filename= with the folder and the name offered (when
+// either is given), and each filter as --file-filter=name | pattern pattern ("*.*" as
+// "*", every file).
+std::vector<CString> ZenityFileArguments(const FileRequest& request);
+// The program, --file-selection, --directory, the title and --filename= with the folder
+// (when given).
+std::vector<CString> ZenityFolderArguments(const FolderRequest& request);
+// zenity's path answer, the last line of its output; nothing for an empty one.
+std::optional<CString> ReadZenityPath(const CString& output);
 
 // Once per process, at start-up: the desktop's dialogs, unless a handler is installed.
 void InstallZenityDialogs();

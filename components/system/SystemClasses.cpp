@@ -1,6 +1,8 @@
 #include "components/system/SystemClasses.h"
 
+#include "components/system/CInstFileDialog.h"
 #include "components/system/CInstFindFiles.h"
+#include "components/system/CInstFolderDialog.h"
 #include "components/system/CInstGenerateGuid.h"
 #include "components/system/CInstHDSerial.h"
 #include "components/system/CInstHttpGet.h"
@@ -12,6 +14,7 @@
 #include "components/system/CInstNetworkServer.h"
 #include "components/system/CInstRacing.h"
 #include "components/system/CInstSFZ.h"
+#include "components/system/CInstSignalAnalyser.h"
 #include "components/system/CInstSvg.h"
 #include "components/system/CInstWaveFileArray.h"
 #include "components/system/CInstWaveLoad.h"
@@ -36,6 +39,9 @@ constexpr InstClassEntry kSystemClasses[] = {
     {"CInstMAC", &CreateInstOf<CInstMAC>},
     {"CInstLowLevel", &CreateInstOf<CInstLowLevel>},
     {"CInstFindFiles", &CreateInstOf<CInstFindFiles>},
+    {"CInstFileDialog", &CreateInstOf<CInstFileDialog>},
+    {"CInstFolderDialog", &CreateInstOf<CInstFolderDialog>},
+    {"CInstSignalAnalyser", &CreateInstOf<CInstSignalAnalyser>},
 };
 
 } // namespace

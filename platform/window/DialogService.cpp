@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -23,6 +24,18 @@ std::optional<COLORREF> DialogHandler::ChooseColour(const ColourRequest&)
     return std::nullopt;
 }
 
+std::optional<CString> DialogHandler::ChooseFile(const FileRequest&)
+{
+    NoteNotShown("file", "no dialog handler");
+    return std::nullopt;
+}
+
+std::optional<CString> DialogHandler::ChooseFolder(const FolderRequest&)
+{
+    NoteNotShown("folder", "no dialog handler");
+    return std::nullopt;
+}
+
 void DialogHandler::NoteNotShown(const char* request, const char* why)
 {
     const std::string line = std::string("the ") + request + " dialog was not shown (" + why + "): cancelled\n";
@@ -38,4 +51,17 @@ DialogHandler& GetDialogHandler()
 DialogHandler* SetDialogHandler(DialogHandler* handler)
 {
     return g_installed.exchange(handler, std::memory_order_acq_rel);
+}
+
+CString WithDefaultExtension(const CString& path, const CString& extension)
+{
+    const std::string_view text(path.GetString(), size_t(path.GetLength()));
+    const size_t nameStart = text.find_last_of('/') + 1; // 0 without a folder
+    const std::string_view name = text.substr(nameStart);
+    // A leading dot names a hidden file; it starts no extension.
+    const size_t dot = name.find('.', 1);
+    const bool hasExtension = dot != std::string_view::npos && dot + 1 < name.size();
+    if (extension.IsEmpty() || name.empty() || hasExtension)
+        return path;
+    return name.ends_with('.') ? path + extension : path + "." + extension;
 }

@@ -3,13 +3,38 @@
 // the desktop's runner in the plug-in, a chooser in tests. Each kind of request is one
 // operation of the handler; the built-in handler cancels every request and says so in
 // the debug log, which is also what a handler answers for a kind it cannot show.
+#include "platform/mfc/CString.h"
 #include "platform/win/WinTypes.h"
 
 #include <optional>
+#include <vector>
 
 // A colour to choose, starting from initial (red in the low byte, then green, blue).
 struct ColourRequest {
     COLORREF initial = 0;
+};
+
+// One choice of a file dialog's filter: the text shown and its patterns, separated by
+// ";" ("*.txt;*.csv").
+struct FileFilter {
+    CString description;
+    CString patterns;
+};
+
+// A file to open (one that exists) or to save (replacing one asks the user first).
+struct FileRequest {
+    CString title;
+    bool save = false;
+    CString folder;   // where the dialog opens; empty: where it likes
+    CString fileName; // the name offered
+    std::vector<FileFilter> filters;
+    CString defaultExtension; // without its dot; given to a name saved without one
+};
+
+// A folder to choose, starting in folder (empty: where the dialog likes).
+struct FolderRequest {
+    CString title;
+    CString folder;
 };
 
 class DialogHandler {
@@ -17,6 +42,9 @@ public:
     virtual ~DialogHandler() = default;
     // Modal; the chosen colour (top byte 0), or nothing when cancelled.
     virtual std::optional<COLORREF> ChooseColour(const ColourRequest& request);
+    // Modal; the full path chosen, or nothing when cancelled.
+    virtual std::optional<CString> ChooseFile(const FileRequest& request);
+    virtual std::optional<CString> ChooseFolder(const FolderRequest& request);
 
 protected:
     // What a request answers that no dialog could show: cancelled, and why in the log.
@@ -28,3 +56,7 @@ DialogHandler& GetDialogHandler();
 // Installs a handler for this process (not owned; null puts the built-in one back);
 // answers the one it replaces, null for the built-in one.
 DialogHandler* SetDialogHandler(DialogHandler* handler);
+
+// path, with "." and extension after it when its file name has no extension (and
+// extension is not empty).
+CString WithDefaultExtension(const CString& path, const CString& extension);

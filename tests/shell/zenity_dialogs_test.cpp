@@ -48,6 +48,11 @@ public:
         std::ofstream(script) << "#!/bin/sh\n" << body << '\n';
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     }
+    // A zenity that notes its arguments, one a line, before it runs the body.
+    void RecordingZenity(const std::string& body)
+    {
+        Zenity("for a in \"$@\"; do echo \"$a\" >> \"${0%/*}/arguments\"; done\n" + body);
+    }
     std::string Arguments() const
     {
         std::ifstream in(folder.Path() / "arguments");
@@ -66,8 +71,31 @@ TEST(DialogService, TheBuiltInHandlerCancelsAndSaysSo)
     LogLines log;
     DialogHandler* before = SetDialogHandler(nullptr);
     EXPECT_EQ(GetDialogHandler().ChooseColour(ColourRequest{0x123456}), std::nullopt);
-    EXPECT_TRUE(log.Has("colour dialog was not shown"));
+    EXPECT_EQ(GetDialogHandler().ChooseFile(FileRequest{}), std::nullopt);
+    EXPECT_EQ(GetDialogHandler().ChooseFolder(FolderRequest{}), std::nullopt);
+    for (const char* kind : {"colour", "file", "folder"})
+        EXPECT_TRUE(log.Has(std::string(kind) + " dialog was not shown")) << kind;
     SetDialogHandler(before);
+}
+
+TEST(DialogService, ANameWithoutExtensionGetsTheDefaultOne)
+{
+    struct Case {
+        const char* path;
+        const char* extension;
+        const char* result;
+    } cases[] = {
+        {"/a/take", "txt", "/a/take.txt"},
+        {"/a/take.wav", "txt", "/a/take.wav"},
+        {"/a/take.", "txt", "/a/take.txt"},
+        {"/a.b/take", "txt", "/a.b/take.txt"},
+        {"/a/.hidden", "txt", "/a/.hidden.txt"},
+        {"take", "txt", "take.txt"},
+        {"/a/take", "", "/a/take"},
+        {"/a/", "txt", "/a/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithDefaultExtension(CString(c.path), CString(c.extension)), c.result) << c.path;
 }
 
 TEST(ZenityDialogs, AHandlerInstalledBeforeStartUpStays)
@@ -86,6 +114,51 @@ TEST(ZenityDialogs, TheColourRequestsArguments)
     EXPECT_STREQ(argv[0].GetString(), "zenity");
     EXPECT_STREQ(argv[1].GetString(), "--color-selection");
     EXPECT_STREQ(argv[2].GetString(), "--color=#123456");
+}
+
+std::vector<std::string> Words(const std::vector<CString>& argv)
+{
+    std::vector<std::string> words;
+    for (const CString& word : argv)
+        words.emplace_back(word.GetString());
+    return words;
+}
+
+TEST(ZenityDialogs, TheFileAndFolderRequestsArguments)
+{
+    FileRequest open{.title = "Pick", .folder = "/set/Samples/", .fileName = "filename.wav"};
+    open.filters = {{"Audio", " *.wav ;*.aif;"}, {"All files (*.*)", "*.*"}};
+    FileRequest save{.title = "Keep", .save = true, .folder = "/set", .fileName = "a.txt"};
+    const FileRequest bare{.title = "Choose File"};
+    using W = std::vector<std::string>;
+    EXPECT_EQ(Words(ZenityFileArguments(open)),
+              (W{"zenity", "--file-selection", "--title=Pick", "--filename=/set/Samples/filename.wav",
+                 "--file-filter=Audio | *.wav *.aif", "--file-filter=All files (*.*) | *"}));
+    EXPECT_EQ(Words(ZenityFileArguments(save)), (W{"zenity", "--file-selection", "--title=Keep", "--save",
+                                                   "--confirm-overwrite", "--filename=/set/a.txt"}));
+    EXPECT_EQ(Words(ZenityFileArguments(bare)), (W{"zenity", "--file-selection", "--title=Choose File"}));
+    EXPECT_EQ(Words(ZenityFolderArguments(FolderRequest{"Where", "/set"})),
+              (W{"zenity", "--file-selection", "--directory", "--title=Where", "--filename=/set/"}));
+    EXPECT_EQ(Words(ZenityFolderArguments(FolderRequest{"Where", ""})),
+              (W{"zenity", "--file-selection", "--directory", "--title=Where"}));
+}
+
+TEST(ZenityDialogs, APathAnswerIsItsLastLine)
+{
+    struct Case {
+        const char* output;
+        std::optional<std::string> path;
+    } cases[] = {
+        {"/a/b.txt\n", "/a/b.txt"},
+        {"/a/with space\n", "/a/with space"},
+        {"(zenity:1): Gtk-WARNING **: theme\n/a/b\n", "/a/b"},
+        {"", std::nullopt},
+        {"\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<CString> path = ReadZenityPath(CString(c.output));
+        EXPECT_EQ(path ? std::optional<std::string>(path->GetString()) : std::nullopt, c.path) << c.output;
+    }
 }
 
 TEST(ZenityDialogs, OnlyAWholeColourAnswerIsTaken)
@@ -140,11 +213,51 @@ TEST(ZenityDialogs, AStandInZenityOnPathIsRunWithItsArgumentsAndItsAnswerTaken)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         StandInPath path;
-        path.Zenity(std::string("for a in \"$@\"; do echo \"$a\" >> \"${0%/*}/arguments\"; done\n") + c.body);
+        path.RecordingZenity(c.body);
         LogLines log;
         ZenityDialogs zenity;
         EXPECT_EQ(zenity.ChooseColour(ColourRequest{0x00563412}), c.colour);
         EXPECT_EQ(path.Arguments(), "--color-selection\n--color=#123456\n");
+        EXPECT_EQ(log.Has(c.logged ? c.logged : "dialog"), c.logged != nullptr);
+    }
+}
+
+TEST(ZenityDialogs, AStandInZenityAnswersFileAndFolderRequests)
+{
+    struct Case {
+        bool folder;
+        bool save;
+        const char* body;
+        std::optional<std::string> path;
+        const char* arguments;
+        const char* logged; // a part of a debug log line, or null for none
+    };
+    const Case cases[] = {
+        {false, true, "echo /out/take", "/out/take.wav",
+         "--file-selection\n--title=Keep\n--save\n--confirm-overwrite\n--filename=/set/filename.wav\n", nullptr},
+        {false, true, "echo /out/take.aif", "/out/take.aif", nullptr, nullptr},
+        {false, false, "echo /out/take", "/out/take", "--file-selection\n--title=Keep\n--filename=/set/filename.wav\n",
+         nullptr},
+        {false, false, "exit 1", std::nullopt, nullptr, nullptr},
+        {false, false, "exit 0", std::nullopt, nullptr, "file dialog was not shown (zenity answered no path)"},
+        {true, false, "echo /out/dir", "/out/dir", "--file-selection\n--directory\n--title=Keep\n--filename=/set/\n",
+         nullptr},
+        {true, false, "exit 1", std::nullopt, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        StandInPath path;
+        path.RecordingZenity(c.body);
+        LogLines log;
+        ZenityDialogs zenity;
+        const std::optional<CString> answer =
+            c.folder ? zenity.ChooseFolder(FolderRequest{"Keep", "/set"})
+                     : zenity.ChooseFile(FileRequest{.title = "Keep", .save = c.save, .folder = "/set",
+                                                     .fileName = "filename.wav", .defaultExtension = "wav"});
+        EXPECT_EQ(answer ? std::optional<std::string>(answer->GetString()) : std::nullopt, c.path);
+        if (c.arguments) {
+            EXPECT_EQ(path.Arguments(), c.arguments);
+        }
         EXPECT_EQ(log.Has(c.logged ? c.logged : "dialog"), c.logged != nullptr);
     }
 }
@@ -155,7 +268,10 @@ TEST(ZenityDialogs, WithoutZenityTheRequestIsCancelledAndLogged)
     LogLines log;
     ZenityDialogs zenity;
     EXPECT_EQ(zenity.ChooseColour(ColourRequest{0}), std::nullopt);
-    EXPECT_TRUE(log.Has("zenity did not run"));
+    EXPECT_EQ(zenity.ChooseFile(FileRequest{}), std::nullopt);
+    EXPECT_EQ(zenity.ChooseFolder(FolderRequest{}), std::nullopt);
+    for (const char* kind : {"colour", "file", "folder"})
+        EXPECT_TRUE(log.Has(std::string("the ") + kind + " dialog was not shown (zenity did not run)")) << kind;
 }
 
 } // namespace

@@ -45,6 +45,9 @@ const LayerRules& ProjectLayerRules()
              "the memory components release their sample buffers as the wave components do "
              "(after a handshake with the audio thread); the system components never use the "
              "data ones"},
+            {"components/system", "stream",
+             "the signal analyser is a poly end point: it compiles the stream code upstream "
+             "of it; the stream components never use the system ones"},
             {"devices", "components/gui",
              "the MIDI selectors are option lists: they derive from the front-panel option "
              "selector; the front-panel components never use the device ones"},

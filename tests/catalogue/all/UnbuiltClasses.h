@@ -12,11 +12,10 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstBitmapGetAt", "CInstBitmapResize", "CInstBitmapSH", "CInstBitmapSave",
     "CInstBitmapSize", "CInstBitmapToView", "CInstClearAudio",
     "CInstDSInDevices", "CInstDSInSelect", "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll",
-    "CInstFileDialog",
-    "CInstFolderDialog", "CInstFrameDll", "CInstGetPixel",
+    "CInstFrameDll", "CInstGetPixel",
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstIndexSelector",
     "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
-    "CInstMultiLineEdit", "CInstSignalAnalyser", "CInstStreamAsioIn", "CInstStreamAsioOut",
+    "CInstMultiLineEdit", "CInstStreamAsioIn", "CInstStreamAsioOut",
     "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamRubyToMono", "CInstStreamToRuby",
     "CInstViewWindow", "CInstXSettings",
 };

@@ -8,6 +8,7 @@
 #include "platform/win/UiLock.h"
 #include "tests/components/gui/DialogChooser.h"
 #include "tests/components/gui/MouseTestSupport.h"
+#include "tests/components/gui/StateChangeLog.h"
 
 #include <gtest/gtest.h>
 
@@ -30,23 +31,6 @@ public:
     {
         return int(std::count_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == input; }));
     }
-};
-
-// The window's services: state changes are recorded, then applied as the default does.
-class StateChangeLog : public SchematicViewServices {
-public:
-    StateChangeLog() : m_replaced(SetSchematicViewServices(this)) {}
-    ~StateChangeLog() override { SetSchematicViewServices(m_replaced); }
-    bool IsVisible(CSchematicWnd*) override { return false; } // the window is a stand-in
-    void RecordStateChange(CSchematicWnd* view, CInst* component, std::unique_ptr<CStateData> state) override
-    {
-        ++recorded;
-        SchematicViewServices::RecordStateChange(view, component, std::move(state));
-    }
-    int recorded = 0;
-
-private:
-    SchematicViewServices* m_replaced;
 };
 
 // Two turns of the UI side: the trigger's request, then the dialog it posts.

@@ -16,6 +16,8 @@
 #include <sys/statvfs.h>
 
 #include "ProductBundle.h"
+#include "engine/protocol/CMultiLineStateData.h"
+#include "stream/CInstStreamCode.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ enum : int {
     kSchematicFolder = 1066,
     kGenerateGuid = 606,
     kHDSerial = 531,
+    kSignalAnalyser = 145,
 };
 
 class SystemProduct {
@@ -163,6 +166,25 @@ TEST(HostSystemComponents, AStoredGuidAndTheVolumeSerialReachTheHost)
     if (uint32_t(info.f_fsid) != 0) {
         EXPECT_THAT(report, HasSubstr("\"" + std::string(expected) + "\""));
     }
+}
+
+// The analyser compiles and runs a code component's poly section in the plug-in once
+// the schematic has loaded; its listing names a parameter.
+TEST(HostSystemComponents, TheSignalAnalysersListingReachesTheHost)
+{
+    TempFolder folder;
+    SystemProduct product;
+    auto* code = static_cast<CInstStreamCode*>(product.Make(CInstStreamCode::kDspTypeId));
+    CMultiLineStateData state;
+    state.text = "polyout o; float acc;\r\nacc = acc + 0.5; o = acc;\r\n";
+    code->ApplyEditState(state);
+    ASSERT_FALSE(code->IsErrorMarked());
+    CInst* analyser = product.Make(kSignalAnalyser);
+    product.root()->AddLink(code, 1, analyser, 0);
+    product.root()->AddLink(product.AfterLoad(), 0, analyser, 2);
+    product.NameParameter(analyser, 1);
+    const std::string bundle = WriteNamedBundle(folder, "Analyser", 0x3456e5a2, *product.root());
+    EXPECT_THAT(HostReport(folder, bundle), HasSubstr("\"***** Init ***** "));
 }
 
 #endif

@@ -59,12 +59,29 @@ Status Graphics::Clear(const Color& color)
 
 CORVANE_GRAPHICS_MODE(SmoothingMode, SmoothingMode, SmoothingModeInvalid)
 CORVANE_GRAPHICS_MODE(TextRenderingHint, TextRenderingHint, TextRenderingHintSystemDefault)
-CORVANE_GRAPHICS_MODE(InterpolationMode, InterpolationMode, InterpolationModeInvalid)
 CORVANE_GRAPHICS_MODE(CompositingMode, CompositingMode, CompositingModeSourceOver)
 CORVANE_GRAPHICS_MODE(CompositingQuality, CompositingQuality, CompositingQualityInvalid)
 CORVANE_GRAPHICS_MODE(PixelOffsetMode, PixelOffsetMode, PixelOffsetModeInvalid)
 
 #undef CORVANE_GRAPHICS_MODE
+
+Status Graphics::SetInterpolationMode(InterpolationMode mode)
+{
+    const Status status = Record(Flat::GdipSetInterpolationMode(m_native, mode));
+    InterpolationMode stored = InterpolationModeInvalid;
+    if (status == Ok && Flat::GdipGetInterpolationMode(m_native, &stored) == Ok) {
+        m_interpolationSet = mode;
+        m_interpolationStored = stored;
+    }
+    return status;
+}
+
+InterpolationMode Graphics::GetInterpolationMode() const
+{
+    InterpolationMode value = InterpolationModeInvalid;
+    Record(Flat::GdipGetInterpolationMode(m_native, &value));
+    return value != InterpolationModeInvalid && value == m_interpolationStored ? m_interpolationSet : value;
+}
 
 REAL Graphics::GetDpiX() const
 {

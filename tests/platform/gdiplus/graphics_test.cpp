@@ -307,3 +307,24 @@ TEST_F(GraphicsTest, CustomCapsAndCurveForms)
     EXPECT_EQ(canvas.graphics.DrawClosedCurve(&line, points, 4), Ok);
     EXPECT_EQ(canvas.graphics.FillClosedCurve(&fill, points, 4), Ok);
 }
+
+// The library keeps default and low as bilinear and high as high-quality bicubic; what a
+// caller set is what it reads back, and a mode changed behind our back (a restored
+// state) is the library's again.
+TEST_F(GraphicsTest, TheInterpolationModeReadsBackAsSet)
+{
+    Canvas canvas(4, 4);
+    for (InterpolationMode mode :
+         {InterpolationModeDefault, InterpolationModeLowQuality, InterpolationModeHighQuality,
+          InterpolationModeBilinear, InterpolationModeBicubic, InterpolationModeNearestNeighbor,
+          InterpolationModeHighQualityBilinear, InterpolationModeHighQualityBicubic}) {
+        SCOPED_TRACE(int(mode));
+        EXPECT_EQ(canvas.graphics.SetInterpolationMode(mode), Ok);
+        EXPECT_EQ(canvas.graphics.GetInterpolationMode(), mode);
+    }
+    canvas.graphics.SetInterpolationMode(InterpolationModeNearestNeighbor);
+    GraphicsState state = canvas.graphics.Save();
+    canvas.graphics.SetInterpolationMode(InterpolationModeDefault);
+    canvas.graphics.Restore(state);
+    EXPECT_EQ(canvas.graphics.GetInterpolationMode(), InterpolationModeNearestNeighbor);
+}

@@ -10,6 +10,7 @@
 #include "ruby/CRubyHost.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/ruby/RubyTestJobs.h"
+#include "tests/ruby/TestPicture.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -48,20 +49,6 @@ public:
     }
 };
 
-// A 16 x 8 picture, red on its left half and blue on its right.
-std::string WritePicture(const ScratchFolder& folder)
-{
-    Gdiplus::Bitmap picture(16, 8, Gdiplus::PixelFormat32bppARGB);
-    for (int x = 0; x < 16; ++x)
-        for (int y = 0; y < 8; ++y)
-            picture.SetPixel(x, y, Gdiplus::Color(x < 8 ? kRed : kBlue));
-    std::vector<BYTE> png;
-    picture.Save(png, Gdiplus::PngCodecId);
-    const std::string path = folder / "picture.png";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    return path;
-}
-
 constexpr const char* kSetup = R"RUBY(
 $red = Color.new(255, 0, 0)
 $red_pen = Pen.new($red, 1)
@@ -81,7 +68,7 @@ protected:
     {
         Gdiplus::StartGdiplusForProcess();
         GetRubyHost().Start();
-        m_picture = WritePicture(m_folder);
+        m_picture = WriteTestPicture(m_folder);
         m_bench.Catalogue().Define(kPanelType, {}, {ctView});
         m_bench.Catalogue().Register<CViewPanel>(kPanelType);
         m_bench.Catalogue().Define(kBehindType, {ctView}, {});
@@ -241,6 +228,12 @@ TEST_F(RubyViewTest, AnswersOfTheViewsValuesModesAndClip)
          "p.isOutlineVisible([1, 0.5], pen, v), p.isVisible([1, 0.5], $red_brush)]",
          "[true, false, true, false, true]"},
         {"GraphicsPath.new.isVisible([1, 1], 5)", "TypeError"},
+        // A plain class that took our View's name is never read as a View.
+        {"ours = View; Object.send(:remove_const, :View); Object.const_set(:View, Class.new); fake = View.new; "
+         "Object.send(:remove_const, :View); Object.const_set(:View, ours); "
+         "p = GraphicsPath.new; p.addRectangle([0, 0, 2, 1]); p.isOutlineVisible([0, 0.5], $red_pen, fake)",
+         "TypeError"},
+        {"v.class == View", "true"},
     };
     for (const auto& c : cases) {
         Canvas canvas(64, 64);

@@ -7,6 +7,7 @@
 #include "platform/gdiplus/Gdiplus.h"
 #include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
+#include "tests/components/gui/PaintedPanel.h"
 #include "tests/components/gui/PanelBuilder.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/ruby/TestPicture.h"
@@ -92,19 +93,10 @@ TEST_F(RubyPanelPaintTest, TheRubyDrawingLandsWhereItsGridUnitsSay)
     for (float zoom : {8.0f, 16.0f}) {
         for (bool cache : {true, false}) {
             SCOPED_TRACE(testing::Message() << "zoom " << zoom << (cache ? " cached" : " straight"));
-            // The panel's top-left at (1, 1) grid units of a white canvas.
-            Gdiplus::Bitmap canvas(int(12 * zoom), int(8 * zoom), Gdiplus::PixelFormat32bppPARGB);
-            {
-                Gdiplus::Graphics g(&canvas);
-                g.Clear(Gdiplus::Color(kWhite));
-                panel->PaintPanel(1, 1, &g, zoom, nullptr, cache);
-                g.Flush(Gdiplus::FlushIntentionSync);
-            }
-            const std::vector<ARGB> pixels = ReadPixels(canvas);
-            const int width = int(canvas.GetWidth());
-            const auto at = [&](float gx, float gy) {
-                return pixels.at(size_t(int((1 + gy) * zoom)) * size_t(width) + size_t(int((1 + gx) * zoom)));
-            };
+            const PaintedPanel painted = PaintOnWhiteCanvas(*panel, zoom, cache);
+            const std::vector<ARGB>& pixels = painted.pixels;
+            const int width = painted.width;
+            const auto at = [&](float gx, float gy) { return painted.At(gx, gy); };
             const struct {
                 const char* what;
                 float x, y;

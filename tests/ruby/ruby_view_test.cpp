@@ -234,6 +234,16 @@ TEST_F(RubyViewTest, AnswersOfTheViewsValuesModesAndClip)
          "p = GraphicsPath.new; p.addRectangle([0, 0, 2, 1]); p.isOutlineVisible([0, 0.5], $red_pen, fake)",
          "TypeError"},
         {"v.class == View", "true"},
+        // Stored fonts of no sane size measure and draw nothing; their texts stay.
+        {"['Arial:1e30:0', 'Arial:nan:0', 'Arial:-5:0', 'Arial:inf:99999'].map { |t| f = Font._load(t); "
+         "[v.drawString('Hi', f, $format, [0, 0, 8, 8], $red), v.measureString('Hi', f, $format, [0, 0, 8, 8]), "
+         "f._dump(0)] }",
+         "[[nil, nil, \"Arial:1000000015047466200000000000000.000000:0\"], [nil, nil, \"Arial:0.000000:0\"], "
+         "[nil, nil, \"Arial:-5.000000:0\"], [nil, nil, \"Arial:0.000000:99999\"]]"},
+        // Alignments out of range from a stored text.
+        {"f = StringFormat._load('-1:99:-7'); v.drawString('Hi', $font, f, [0, 0, 8, 8], $red); "
+         "v.measureString('Hi', $font, f, [0, 0, 8, 8])['chars']",
+         "2"},
     };
     for (const auto& c : cases) {
         Canvas canvas(64, 64);

@@ -240,6 +240,12 @@ TEST_F(RubyViewTest, AnswersOfTheViewsValuesModesAndClip)
          "f._dump(0)] }",
          "[[nil, nil, \"Arial:1000000015047466200000000000000.000000:0\"], [nil, nil, \"Arial:0.000000:0\"], "
          "[nil, nil, \"Arial:-5.000000:0\"], [nil, nil, \"Arial:0.000000:99999\"]]"},
+        // Stored pens of any width draw without harm.
+        {"['255:255:0:0:1e30', '255:255:0:0:-5', '255:255:0:0:1e-30', '255:255:0:0:3e38'].map { |t| p = Pen._load(t); "
+         "v.drawRectangle(p, [1, 1, 2, 2]); v.drawEllipse(p, [1, 1, 2, 2]); v.drawLine(p, [0, 0], [4, 4]); "
+         "v.drawCurve(p, [[0, 0], [1, 2], [3, 1]]); p._dump(0) }",
+         "[\"255:255:0:0:1000000015047466200000000000000.000000\", \"255:255:0:0:-5.000000\", "
+         "\"255:255:0:0:0.000000\", \"255:255:0:0:300000000549775580000000000000000000000.000000\"]"},
         // Alignments out of range from a stored text.
         {"f = StringFormat._load('-1:99:-7'); v.drawString('Hi', $font, f, [0, 0, 8, 8], $red); "
          "v.measureString('Hi', $font, f, [0, 0, 8, 8])['chars']",

@@ -397,9 +397,22 @@ Status Graphics::DrawImage(Image* image, const Rect& rect)
 Status Graphics::DrawImage(Image* image, const RectF& dest, REAL srcX, REAL srcY, REAL srcWidth,
                            REAL srcHeight, Unit srcUnit, const ImageAttributes* attributes)
 {
-    return Record(Flat::GdipDrawImageRectRect(m_native, NativeOf(image), dest.X, dest.Y, dest.Width,
-                                              dest.Height, srcX, srcY, srcWidth, srcHeight, srcUnit,
-                                              NativeOf(attributes), nullptr, nullptr));
+    // The library leaves a part unscaled when one of its sides keeps its length but the
+    // other does not; such a part is drawn at its own size through a scaled transform.
+    const bool sameWidth = dest.Width == srcWidth, sameHeight = dest.Height == srcHeight;
+    if (sameWidth == sameHeight || srcWidth == 0 || srcHeight == 0)
+        return Record(Flat::GdipDrawImageRectRect(m_native, NativeOf(image), dest.X, dest.Y, dest.Width,
+                                                  dest.Height, srcX, srcY, srcWidth, srcHeight, srcUnit,
+                                                  NativeOf(attributes), nullptr, nullptr));
+    Matrix saved;
+    GetTransform(&saved);
+    TranslateTransform(dest.X, dest.Y);
+    ScaleTransform(dest.Width / srcWidth, dest.Height / srcHeight);
+    const Status status = Record(Flat::GdipDrawImageRectRect(m_native, NativeOf(image), 0, 0, srcWidth, srcHeight,
+                                                             srcX, srcY, srcWidth, srcHeight, srcUnit,
+                                                             NativeOf(attributes), nullptr, nullptr));
+    SetTransform(&saved);
+    return status;
 }
 
 Status Graphics::DrawImage(Image* image, const Rect& dest, INT srcX, INT srcY, INT srcWidth,

@@ -27,6 +27,7 @@ namespace {
 using Gdiplus::ARGB;
 
 constexpr ARGB kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kBlack = 0xFF000000;
+constexpr ARGB kHalfRed = 0xFFFF8080; // red at about half opacity over white
 constexpr int kPanelType = 9121;
 constexpr int kBehindType = 9122;
 
@@ -122,6 +123,12 @@ bool Reddish(ARGB pixel)
     return ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 60;
 }
 
+bool HalfRed(ARGB pixel)
+{
+    const int g = int(pixel >> 8 & 0xFF);
+    return (pixel >> 16 & 0xFF) == 0xFF && g > 120 && g < 135 && int(pixel & 0xFF) == g;
+}
+
 } // namespace
 
 TEST_F(RubyViewTest, ShapesLandWhereTheirToolsAndGridUnitsSay)
@@ -159,9 +166,11 @@ TEST_F(RubyViewTest, ShapesLandWhereTheirToolsAndGridUnitsSay)
         {"v.drawBitmap($picture, [1, 1])", {{12, 12, kRed}, {20, 12, kBlue}, {26, 12, kWhite}, {12, 17, kWhite}}},
         {"v.drawBitmap($picture, [1, 1, 4, 2])", {{20, 20, kRed}, {36, 20, kBlue}, {20, 25, kWhite}}},
         {"v.drawBitmap($red_brush, [1, 1])", {{12, 12, kWhite}}},
-        // The right half, meant to be stretched over the whole bitmap's size. libgdiplus
-        // (measured): the 8 x 8 section covers 8 x 8 pixels of the 16 x 8 destination.
-        {"v.drawBitmapSection($picture, [8, 0, 8, 8], [1, 1])", {{10, 12, kBlue}, {14, 12, kBlue}, {22, 12, kWhite}}},
+        // The right half stretched over the whole bitmap's size.
+        {"v.drawBitmapSection($picture, [8, 0, 8, 8], [1, 1])", {{10, 12, kBlue}, {22, 12, kBlue}, {26, 12, kWhite}}},
+        {"v.drawBitmap($picture, [1, 1], 128)", {{12, 12, kHalfRed}}},
+        // Half opacity into a destination of the bitmap's width but twice its height.
+        {"v.drawBitmap($picture, [1, 1, 2, 2], 128)", {{12, 20, kHalfRed}, {12, 26, kWhite}}},
         {"v.drawBitmapSection($picture, nil, [1, 1])", {{10, 12, kRed}, {22, 12, kBlue}}},
         // A half turn about the centre swaps the halves.
         {"v.drawBitmap($picture, [1, 1], 255, 180)", {{12, 12, kBlue}, {20, 12, kRed}}},
@@ -174,6 +183,8 @@ TEST_F(RubyViewTest, ShapesLandWhereTheirToolsAndGridUnitsSay)
             const ARGB pixel = canvas.At(probe.x, probe.y);
             if (probe.expected == kRed)
                 EXPECT_TRUE(Reddish(pixel)) << probe.x << "," << probe.y << " " << std::hex << pixel;
+            else if (probe.expected == kHalfRed)
+                EXPECT_TRUE(HalfRed(pixel)) << probe.x << "," << probe.y << " " << std::hex << pixel;
             else
                 EXPECT_EQ(pixel, probe.expected) << probe.x << "," << probe.y;
         }
@@ -282,15 +293,6 @@ TEST_F(RubyViewTest, TextIsDrawnInItsColourInsideItsArea)
         EXPECT_EQ(sawRed, c.red);
         EXPECT_EQ(sawBlack, !c.red);
     }
-}
-
-TEST_F(RubyViewTest, ABitmapAtHalfOpacityIsHalfBlended)
-{
-    Canvas canvas(64, 64);
-    DrawOn(canvas, "v.drawBitmap($picture, [1, 1], 128)");
-    const ARGB pixel = canvas.At(12, 12);
-    EXPECT_EQ(pixel >> 16 & 0xFF, 0xFFu);
-    EXPECT_NEAR(double(pixel >> 8 & 0xFF), 127.0, 4.0);
 }
 
 TEST_F(RubyViewTest, TheGridStepIsThePanelsZoomAndTheOffsetMovesTheDrawing)

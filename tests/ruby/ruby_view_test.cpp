@@ -11,6 +11,7 @@
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/ruby/RubyTestJobs.h"
 #include "tests/ruby/TestPicture.h"
+#include "tests/ruby/ViewAreaPanel.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -30,13 +31,6 @@ constexpr ARGB kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kBlac
 constexpr ARGB kHalfRed = 0xFFFF8080; // red at about half opacity over white
 constexpr int kPanelType = 9121;
 constexpr int kBehindType = 9122;
-
-class CViewPanel : public CInst {
-public:
-    using CInst::CInst;
-    Gdiplus::RectF* R2L_GetViewArea(CallId, int16_t) override { return &area; }
-    Gdiplus::RectF area{0, 0, 30, 40};
-};
 
 // Behind the component's View output: fills its corner blue, so that what it draws shows
 // whether it came after the Ruby drawing.
@@ -71,11 +65,11 @@ protected:
         GetRubyHost().Start();
         m_picture = WriteTestPicture(m_folder);
         m_bench.Catalogue().Define(kPanelType, {}, {ctView});
-        m_bench.Catalogue().Register<CViewPanel>(kPanelType);
+        m_bench.Catalogue().Register<CViewAreaPanel>(kPanelType);
         m_bench.Catalogue().Define(kBehindType, {ctView}, {});
         m_bench.Catalogue().Register<CDrawsBehind>(kBehindType);
         m_bench.Catalogue().Define(CInstRubyEdit::kTypeId, {{ctView, "view"}}, {{ctView, "out"}});
-        m_panel = m_bench.Make<CViewPanel>(kPanelType);
+        m_panel = m_bench.Make<CViewAreaPanel>(kPanelType);
         m_ruby = m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId);
         Link(m_panel, 0, m_ruby, 0);
     }
@@ -112,7 +106,7 @@ protected:
 
     ScopedEngineSettings m_settings;
     EngineBench m_bench;
-    CViewPanel* m_panel = nullptr;
+    CViewAreaPanel* m_panel = nullptr;
     CInstRubyEdit* m_ruby = nullptr;
     ScratchFolder m_folder;
     std::string m_picture;

@@ -6,17 +6,25 @@
 #include "tests/support/ScratchFolder.h"
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-inline std::string WriteTestPicture(const ScratchFolder& folder)
+// The caller owns it.
+inline Gdiplus::Bitmap* MakeTestPicture()
 {
-    Gdiplus::Bitmap picture(16, 8, Gdiplus::PixelFormat32bppARGB);
+    auto* picture = new Gdiplus::Bitmap(16, 8, Gdiplus::PixelFormat32bppARGB);
     for (int x = 0; x < 16; ++x)
         for (int y = 0; y < 8; ++y)
-            picture.SetPixel(x, y, x < 8 ? Gdiplus::Color(255, 255, 0, 0) : Gdiplus::Color(255, 0, 0, 255));
+            picture->SetPixel(x, y, x < 8 ? Gdiplus::Color(255, 255, 0, 0) : Gdiplus::Color(255, 0, 0, 255));
+    return picture;
+}
+
+inline std::string WriteTestPicture(const ScratchFolder& folder)
+{
+    const std::unique_ptr<Gdiplus::Bitmap> picture(MakeTestPicture());
     std::vector<BYTE> png;
-    picture.Save(png, Gdiplus::PngCodecId);
+    picture->Save(png, Gdiplus::PngCodecId);
     const std::string path = folder / "picture.png";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     return path;

@@ -538,20 +538,24 @@ VALUE ResetClip(VALUE self)
     return OnSurface(self, [](Gdiplus::Graphics& g) { g.ResetClip(); });
 }
 
-// The clip's bounds in grid units; the view area when the clip is empty or unreadable.
+// The clip's bounds in grid units; the view area when the clip is empty or unreadable;
+// nil once the View has no surface.
 VALUE GetClip(VALUE self)
 {
     const ViewRecord& record = RecordOf(self);
-    Gdiplus::RectF result = record.area;
+    std::optional<Gdiplus::RectF> result;
     const float step = record.gridStep;
     OnSurface(self, [&](Gdiplus::Graphics& g) {
         Gdiplus::Region clip;
         Gdiplus::RectF bounds;
+        result = record.area;
         if (!g.IsClipEmpty() && g.GetClip(&clip) == Gdiplus::Ok && clip.GetBounds(&bounds, &g) == Gdiplus::Ok)
             result = Gdiplus::RectF(bounds.X / step, bounds.Y / step, bounds.Width / step, bounds.Height / step);
     });
-    return rb_ary_new_from_args(4, DBL2NUM(result.X), DBL2NUM(result.Y), DBL2NUM(result.Width),
-                                DBL2NUM(result.Height));
+    if (!result)
+        return Qnil;
+    return rb_ary_new_from_args(4, DBL2NUM(result->X), DBL2NUM(result->Y), DBL2NUM(result->Width),
+                                DBL2NUM(result->Height));
 }
 
 // ---- modes ----------------------------------------------------------------------------------

@@ -335,7 +335,7 @@ TEST_F(RubyViewTest, AViewKeptPastItsDrawCallDrawsNothing)
             "$kept.drawString('Hi', $font, $format, [0, 0], $red), $kept.getInterpolationMode]");
     Canvas second(64, 64);
     Draw(second.graphics);
-    EXPECT_EQ(Out(), "[nil, nil, [0.0, 0.0, 30.0, 40.0], 8.0, nil, nil, nil]");
+    EXPECT_EQ(Out(), "[nil, nil, nil, 8.0, nil, nil, nil]");
     EXPECT_EQ(second.InkBounds().Width, 0);
     // And one kept in a global across a collection.
     SetDraw("$kept = nil; GC.start; v.drawRectangle($red_brush, [0, 0, 1, 1])");

@@ -90,52 +90,49 @@ protected:
 
 TEST_F(RubyPanelPaintTest, TheRubyDrawingLandsWhereItsGridUnitsSay)
 {
-    for (float zoom : {8.0f, 16.0f}) {
-        for (bool cache : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "zoom " << zoom << (cache ? " cached" : " straight"));
-            const PaintedPanel painted = PaintOnWhiteCanvas(*panel, zoom, cache);
-            const std::vector<ARGB>& pixels = painted.pixels;
-            const int width = painted.width;
-            const auto at = [&](float gx, float gy) { return painted.At(gx, gy); };
-            const struct {
-                const char* what;
-                float x, y;
-                Ink ink;
-            } probes[] = {
-                {"rectangle", 1, 1, Ink::red},
-                {"the primitive behind the View output, over the rectangle", 2.5f, 1.5f, Ink::magenta},
-                {"ellipse outline, left", 4.02f, 1, Ink::blue},
-                {"ellipse outline, top", 5.5f, 0.02f, Ink::blue},
-                {"inside the ellipse", 5.5f, 1, Ink::white},
-                {"round rectangle", 1.5f, 4, Ink::green},
-                {"round rectangle's cut corner", 0.02f, 3.02f, Ink::notGreen},
-                {"bitmap, left half", 8.5f, 0.5f, Ink::red},
-                {"bitmap, right half", 9.5f, 0.5f, Ink::blue},
-                {"below the bitmap's one grid unit", 9, 1.3f, Ink::white},
-                {"outside every shape", 9, 5, Ink::white},
-                {"outside the panel", -0.5f, -0.5f, Ink::white},
-            };
-            for (const auto& p : probes)
-                EXPECT_TRUE(Looks(at(p.x, p.y), p.ink)) << p.what << " " << std::hex << at(p.x, p.y);
+    ForEachPainting(*panel, [&](const PaintedPanel& painted) {
+        const float zoom = painted.zoom;
+        const std::vector<ARGB>& pixels = painted.pixels;
+        const int width = painted.width;
+        const auto at = [&](float gx, float gy) { return painted.At(gx, gy); };
+        const struct {
+            const char* what;
+            float x, y;
+            Ink ink;
+        } probes[] = {
+            {"rectangle", 1, 1, Ink::red},
+            {"the primitive behind the View output, over the rectangle", 2.5f, 1.5f, Ink::magenta},
+            {"ellipse outline, left", 4.02f, 1, Ink::blue},
+            {"ellipse outline, top", 5.5f, 0.02f, Ink::blue},
+            {"inside the ellipse", 5.5f, 1, Ink::white},
+            {"round rectangle", 1.5f, 4, Ink::green},
+            {"round rectangle's cut corner", 0.02f, 3.02f, Ink::notGreen},
+            {"bitmap, left half", 8.5f, 0.5f, Ink::red},
+            {"bitmap, right half", 9.5f, 0.5f, Ink::blue},
+            {"below the bitmap's one grid unit", 9, 1.3f, Ink::white},
+            {"outside every shape", 9, 5, Ink::white},
+            {"outside the panel", -0.5f, -0.5f, Ink::white},
+        };
+        for (const auto& p : probes)
+            EXPECT_TRUE(Looks(at(p.x, p.y), p.ink)) << p.what << " " << std::hex << at(p.x, p.y);
 
-            // The text's ink lies inside its area.
-            int left = width, top = 1 << 20, right = -1, bottom = -1;
-            for (int y = int(3.5f * zoom); y < int(7 * zoom); ++y)
-                for (int x = int(4.5f * zoom); x < int(9 * zoom); ++x) {
-                    const ARGB p = pixels[size_t(y * width + x)];
-                    if ((p >> 16 & 0xFF) < 160 && (p >> 8 & 0xFF) < 160 && (p & 0xFF) < 160) {
-                        left = std::min(left, x), top = std::min(top, y);
-                        right = std::max(right, x), bottom = std::max(bottom, y);
-                    }
+        // The text's ink lies inside its area.
+        int left = width, top = 1 << 20, right = -1, bottom = -1;
+        for (int y = int(3.5f * zoom); y < int(7 * zoom); ++y)
+            for (int x = int(4.5f * zoom); x < int(9 * zoom); ++x) {
+                const ARGB p = pixels[size_t(y * width + x)];
+                if ((p >> 16 & 0xFF) < 160 && (p >> 8 & 0xFF) < 160 && (p & 0xFF) < 160) {
+                    left = std::min(left, x), top = std::min(top, y);
+                    right = std::max(right, x), bottom = std::max(bottom, y);
                 }
-            ASSERT_GE(right, 0) << "no text drawn";
-            EXPECT_GE(left, int(5 * zoom) - 1);
-            EXPECT_GE(top, int(4 * zoom) - 1);
-            EXPECT_LE(right, int(8 * zoom));
-            EXPECT_LE(bottom, int(6.5f * zoom));
-            EXPECT_GT(right - left, int(zoom / 2));
-        }
-    }
+            }
+        ASSERT_GE(right, 0) << "no text drawn";
+        EXPECT_GE(left, int(5 * zoom) - 1);
+        EXPECT_GE(top, int(4 * zoom) - 1);
+        EXPECT_LE(right, int(8 * zoom));
+        EXPECT_LE(bottom, int(6.5f * zoom));
+        EXPECT_GT(right - left, int(zoom / 2));
+    });
 }
 
 TEST_F(RubyPanelPaintTest, ThePictureSurvivesPngAndBack)

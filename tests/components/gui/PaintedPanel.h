@@ -5,6 +5,8 @@
 #include "platform/gdiplus/Gdiplus.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 struct PaintedPanel {
@@ -30,4 +32,15 @@ inline PaintedPanel PaintOnWhiteCanvas(CInstModuleGui& panel, float zoom, bool c
         g.Flush(Gdiplus::FlushIntentionSync);
     }
     return PaintedPanel{zoom, int(canvas.GetWidth()), ReadPixels(canvas)};
+}
+
+// The checks on the panel painted at zoom 8 and 16, through its cached bitmap and straight.
+template <class Check>
+void ForEachPainting(CInstModuleGui& panel, Check check)
+{
+    for (float zoom : {8.0f, 16.0f})
+        for (bool cache : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << (cache ? " cached" : " straight"));
+            check(PaintOnWhiteCanvas(panel, zoom, cache));
+        }
 }

@@ -1296,6 +1296,11 @@ auto FirstViewInputAnswer(CInstRubyEdit& component, Ask ask) -> decltype(ask(std
 }
 } // namespace
 
+void CInstRubyEdit::R2L_SetMouseCapture(CallId id, CLink*, int16_t)
+{
+    ForEachViewInput(*this, [&](CConnectorIn& input) { input.R2L_SetMouseCapture(id); });
+}
+
 void CInstRubyEdit::R2L_ReleaseMouseCapture(CallId id, int16_t)
 {
     ForEachViewInput(*this, [&](CConnectorIn& input) { input.R2L_ReleaseMouseCapture(id); });

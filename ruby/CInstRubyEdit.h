@@ -88,6 +88,7 @@ public:
     uint32_t GetReadMisses() const { return m_readMisses.load(std::memory_order_relaxed); }
 
     // ---- a front panel's calls up the view chain pass on to the View inputs ----
+    void R2L_SetMouseCapture(CallId id, CLink* via, int16_t output) override;
     void R2L_ReleaseMouseCapture(CallId id, int16_t output) override;
     void R2L_Redraw(CallId id, int16_t output) override;
     void R2L_RedrawArea(CallId id, Gdiplus::RectF* area, int16_t output) override;
@@ -101,6 +102,10 @@ public:
     // A View output's answer, else isInMousePoint with mouseCursor and mouseTooltip.
     PanelHitInfo* L2R_GetMousePositionInfo(CallId id, Gdiplus::PointF* point, int16_t input) override;
     void L2R_ViewAreaChanged(CallId id, int16_t input) override;
+    // The draw method draws through a View on the panel's surface (clip, smoothing, text
+    // hint and transform as they were afterwards); then the View outputs draw over it.
+    void L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom, int offsetX, int offsetY, int16_t input,
+                  void* extra) override;
     // Only passed on to the View outputs.
     void L2R_GetGuiItems(CallId id, GuiItemList* items, int16_t input) override;
     void L2R_GetWirelessOuts(CallId id, WirelessOutList* list, int16_t input) override;
@@ -219,6 +224,8 @@ public:
     // to `result` when given.
     void ExecuteMethod(CRubyArg* result, const CString& method, int count, const CRubyArg* arguments);
     void ExecuteScheduledMethod(const CString& method, VALUE arguments, int32_t pendingKey);
+    // draw(connector, view) or draw(view), the View detached afterwards.
+    void ExecuteDraw(int viewInput, const CString& viewName, const RubyDrawContext& context);
     // The pending-value hash: values kept alive for events that carry them later.
     void HoldPendingValue(int32_t key, VALUE value);
     VALUE GetPendingValue(int32_t key);

@@ -3,6 +3,7 @@
 #include "platform/win/Crt.h"
 #include "ruby/RubyProtect.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -21,6 +22,27 @@ std::string RubyToText(VALUE value)
     if (!text.ok || !RB_TYPE_P(text.value, T_STRING))
         return {};
     return std::string(RSTRING_PTR(text.value), size_t(RSTRING_LEN(text.value)));
+}
+
+namespace {
+std::string Cased(VALUE value, int (*change)(int))
+{
+    std::string text = RubyToText(value);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x80)
+            c = char(change(static_cast<unsigned char>(c)));
+    return text;
+}
+} // namespace
+
+std::string RubyToUpperText(VALUE value)
+{
+    return Cased(value, ::toupper);
+}
+
+std::string RubyToLowerText(VALUE value)
+{
+    return Cased(value, ::tolower);
 }
 
 double RubyToDouble(VALUE value)

@@ -10,6 +10,9 @@
 bool RubyIsAbsent(VALUE value);
 // Absent: empty; a String: its bytes; else value.to_s under protection (empty when it raises).
 std::string RubyToText(VALUE value);
+// RubyToText upper- or lower-cased (ASCII letters only), for keyword texts.
+std::string RubyToUpperText(VALUE value);
+std::string RubyToLowerText(VALUE value);
 // Absent: 0; a Float or an Integer: its value; else 0.
 double RubyToDouble(VALUE value);
 float RubyToScaledFloat(VALUE value, float scale);

@@ -71,19 +71,15 @@ VALUE New(VALUE klass, VALUE name, VALUE size, VALUE style)
 VALUE Dump(int, VALUE*, VALUE self)
 {
     const FontRecord& record = RecordOf(self);
-    const std::string text = std::string(record.family.GetString(), size_t(record.family.GetLength())) +
-                             crt::Format(":%f:%d", double(record.size), record.style);
-    return RubyStringFromText(text);
+    return RubyStringFromText(FontDumpText({record.family, record.size, record.style}));
 }
 
-// "family:size:style"; an empty family stays empty (no face is found for it).
+// An empty family stays empty (no face is found for it).
 VALUE Load(VALUE klass, VALUE text)
 {
     Check_Type(text, T_STRING);
-    CString left(RSTRING_PTR(text), int(RSTRING_LEN(text)));
-    const CString family = TakeToken(left, ":");
-    const float size = float(crt::atof(TakeToken(left, ":").GetString()));
-    return MakeFont(klass, family, size, int(crt::atol(left.GetString())));
+    const FontDumpFields fields = FontFieldsFromDumpText(std::string(RSTRING_PTR(text), size_t(RSTRING_LEN(text))));
+    return MakeFont(klass, fields.family, fields.size, fields.style);
 }
 
 } // namespace
@@ -100,6 +96,22 @@ CString FamilyNameOf(const Gdiplus::Font& font)
 }
 
 } // namespace
+
+std::string FontDumpText(const FontDumpFields& fields)
+{
+    return std::string(fields.family.GetString(), size_t(fields.family.GetLength())) +
+           crt::Format(":%f:%d", double(fields.size), fields.style);
+}
+
+FontDumpFields FontFieldsFromDumpText(const std::string& text)
+{
+    CString left(text.c_str(), int(text.size()));
+    FontDumpFields fields;
+    fields.family = TakeToken(left, ":");
+    fields.size = float(crt::atof(TakeToken(left, ":").GetString()));
+    fields.style = int(crt::atol(left.GetString()));
+    return fields;
+}
 
 VALUE RubyFontFromFont(Gdiplus::Font* font)
 {

@@ -5,6 +5,7 @@
 // may be served by another family), so stored states stay as they were written.
 // Interpreter thread only, but for the pure functions.
 #include "platform/gdiplus/Font.h"
+#include "platform/mfc/CString.h"
 
 #include <ruby.h>
 
@@ -23,5 +24,14 @@ Gdiplus::Font* RubyFontScaledCopy(VALUE value, float scale);
 // underline 4 + strikeout 8 as the words occur.
 int FontStyleOfText(const std::string& lowered);
 
+// The saved text "family:size:style" and back: the family up to the first colon, the
+// size up to the next, the rest the style; numbers as the C locale reads them.
+struct FontDumpFields {
+    CString family;
+    float size = 0.0f;
+    int style = 0;
+};
+std::string FontDumpText(const FontDumpFields& fields);
+FontDumpFields FontFieldsFromDumpText(const std::string& text);
 // The initialiser (ruby/RubyInitialisers.h).
 void InitFontClass();

@@ -3,6 +3,7 @@
 #include "platform/gdiplus/Matrix.h"
 #include "ruby/CScaledBrush.h"
 #include "ruby/RubyConvert.h"
+#include "ruby/RubyViewClass.h"
 
 #include <memory>
 #include <vector>
@@ -159,16 +160,6 @@ VALUE Flatten(VALUE self, VALUE flatness)
     return Qnil;
 }
 
-// A copy scaled to pixels, for the hit tests.
-std::unique_ptr<Gdiplus::GraphicsPath> ScaledCopy(const Gdiplus::GraphicsPath& path, float scale)
-{
-    std::unique_ptr<Gdiplus::GraphicsPath> copy(path.Clone());
-    Gdiplus::Matrix matrix;
-    matrix.Scale(scale, scale);
-    copy->Transform(&matrix);
-    return copy;
-}
-
 // (pen, view): the path becomes the outline of the pen's stroke, worked out in pixels
 // of the default grid step. (The drawing library we run on does not widen: the path
 // then stays as it was.)
@@ -211,6 +202,32 @@ VALUE GetPathData(VALUE self)
     return list;
 }
 
+// The optional View argument of a hit test when it is one of our Views: its grid step
+// and surface. Anything else counts as absent (another wrapped object is never read as
+// a View).
+struct ViewArgument {
+    float gridStep = kDefaultGridStep;
+    std::shared_ptr<RubyViewSurface> surface;
+};
+
+ViewArgument ViewArgumentOf(int argc, VALUE* argv, int index)
+{
+    ViewArgument view;
+    if (argc > index)
+        RubyViewOf(argv[index], view.gridStep, view.surface);
+    return view;
+}
+
+// The hit test on the copy, with the View's surface as graphics while it has one.
+template <class Test>
+bool HitOnSurface(const ViewArgument& view, Test test)
+{
+    if (!view.surface)
+        return test(nullptr);
+    const RubyViewSurface::Held held = view.surface->Hold();
+    return test(held.Graphics());
+}
+
 // (point, view): inside the filled path, in pixels of the default grid step.
 VALUE IsVisible(int argc, VALUE* argv, VALUE self)
 {
@@ -219,25 +236,47 @@ VALUE IsVisible(int argc, VALUE* argv, VALUE self)
     RubyPoint point;
     if (argc < 1 || !RubyToPoint(argv[0], kDefaultGridStep, point))
         return Qfalse;
-    return ScaledCopy(path, kDefaultGridStep)->IsVisible(point.x, point.y) ? Qtrue : Qfalse;
+    const ViewArgument view = ViewArgumentOf(argc, argv, 1);
+    const std::unique_ptr<Gdiplus::GraphicsPath> copy = ScaledPathCopy(path, kDefaultGridStep);
+    return HitOnSurface(view, [&](const Gdiplus::Graphics* graphics) {
+               return copy->IsVisible(point.x, point.y, graphics) != 0;
+           })
+               ? Qtrue
+               : Qfalse;
 }
 
-// (point, pen, view): on the outline the pen draws, the pen's width in grid units.
+// (point, pen, view): on the outline the pen draws, the pen's width in grid units; in
+// pixels of the View's grid step when a View is given, else of the default one.
 VALUE IsOutlineVisible(int argc, VALUE* argv, VALUE self)
 {
     RequireWrappedOrAbsent(argc, argv, 2);
     const Gdiplus::GraphicsPath& path = PathOf(self);
-    const float scale = kDefaultGridStep;
+    const ViewArgument view = ViewArgumentOf(argc, argv, 2);
+    const float scale = view.gridStep;
     RubyPoint point;
     if (argc < 2 || !RubyToPoint(argv[0], scale, point))
         return Qfalse;
     const CScaledBrush scaled = ScaledBrushFromRuby(argv[1], scale);
     if (!scaled.Pen())
         return Qfalse;
-    return ScaledCopy(path, scale)->IsOutlineVisible(point.x, point.y, scaled.Pen()) ? Qtrue : Qfalse;
+    const std::unique_ptr<Gdiplus::GraphicsPath> copy = ScaledPathCopy(path, scale);
+    return HitOnSurface(view, [&](const Gdiplus::Graphics* graphics) {
+               return copy->IsOutlineVisible(point.x, point.y, scaled.Pen(), graphics) != 0;
+           })
+               ? Qtrue
+               : Qfalse;
 }
 
 } // namespace
+
+std::unique_ptr<Gdiplus::GraphicsPath> ScaledPathCopy(const Gdiplus::GraphicsPath& path, float scale)
+{
+    std::unique_ptr<Gdiplus::GraphicsPath> copy(path.Clone());
+    Gdiplus::Matrix matrix;
+    matrix.Scale(scale, scale);
+    copy->Transform(&matrix);
+    return copy;
+}
 
 const Gdiplus::GraphicsPath* RubyGraphicsPathOf(VALUE value)
 {

@@ -7,9 +7,13 @@
 
 #include <ruby.h>
 
+#include <memory>
+
 // The path of a GraphicsPath object that is our data object and holds a path; null for
 // anything else.
 const Gdiplus::GraphicsPath* RubyGraphicsPathOf(VALUE value);
+// A copy scaled by `scale` in both directions: grid units to pixels.
+std::unique_ptr<Gdiplus::GraphicsPath> ScaledPathCopy(const Gdiplus::GraphicsPath& path, float scale);
 
 // The initialiser (ruby/RubyInitialisers.h), after the brushes'.
 void InitGraphicsPathClass();

@@ -16,6 +16,7 @@
 #include "ruby/RubyPenClass.h"
 #include "ruby/RubyRegistryClass.h"
 #include "ruby/RubyStringFormatClass.h"
+#include "ruby/RubyViewClass.h"
 
 #include <ruby.h>
 
@@ -86,6 +87,7 @@ constexpr RubyInitialiser kInitialisers[] = {
     {"InitGraphicsPathClass", InitGraphicsPathClass},
     {"InitBitmapDataClass", InitBitmapDataClass},
     {"InitBitmapClass", InitBitmapClass},
+    {"InitViewClass", InitViewClass},
 };
 
 } // namespace

@@ -175,6 +175,12 @@ void CTimedEventRunRubyReadOutput::RunOnRubyThread()
     });
 }
 
+void CTimedEventRunRubyDraw::RunOnRubyThread()
+{
+    if (CInstRubyEdit* component = Component())
+        component->ExecuteDraw(m_viewInput, m_viewName, m_context);
+}
+
 void CTimedEventRunRubyParseText::RunOnRubyThread()
 {
     CInstRubyEdit* component = Component();

@@ -7,6 +7,7 @@
 #include "platform/mfc/CString.h"
 #include "ruby/CRubyArg.h"
 #include "ruby/RubyOutputRead.h"
+#include "ruby/RubyViewSurface.h"
 
 #include <array>
 #include <initializer_list>
@@ -164,18 +165,22 @@ private:
     int m_output = 0;
 };
 
-// Draws a View input through the draw method: the drawing API's to fill.
+// Draws a View input through the draw method, with a View over the context the draw
+// handler prepared. The job carries the context itself: a job that runs after its poster
+// gave up finds the surface cleared, never the next draw's.
 class CTimedEventRunRubyDraw : public CRubyJobBase {
 public:
-    CTimedEventRunRubyDraw(CInst* target, int32_t viewInput, const CString& viewName)
-        : CRubyJobBase(target), m_viewInput(viewInput), m_viewName(viewName)
+    CTimedEventRunRubyDraw(CInst* target, int32_t viewInput, const CString& viewName, RubyDrawContext context)
+        : CRubyJobBase(target), m_viewInput(viewInput), m_viewName(viewName), m_context(std::move(context))
     {
     }
     CString GetName() override { return CString("RunRubyDraw"); }
+    void RunOnRubyThread() override;
 
 private:
     int32_t m_viewInput;
     CString m_viewName;
+    RubyDrawContext m_context;
 };
 
 // Parses the code editor's text through the parse method, which fills the caller's store

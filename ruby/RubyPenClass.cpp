@@ -194,17 +194,13 @@ VALUE Dump(int, VALUE*, VALUE self)
     return RubyStringFromText(PenDumpText(PenOf(self)));
 }
 
-// "alpha:red:green:blue:width": four tokens, the rest the width.
 VALUE Load(VALUE klass, VALUE text)
 {
     Check_Type(text, T_STRING);
-    CString left(RSTRING_PTR(text), int(RSTRING_LEN(text)));
-    uint32_t parts[4] = {};
-    for (uint32_t& part : parts)
-        part = uint32_t(crt::atol(TakeToken(left, ":").GetString())) & 0xFF;
+    const PenDumpFields fields = PenFieldsFromDumpText(std::string(RSTRING_PTR(text), size_t(RSTRING_LEN(text))));
     const VALUE pen = PenAllocate(klass);
-    PenOf(pen).SetColor(Gdiplus::Color(BYTE(parts[0]), BYTE(parts[1]), BYTE(parts[2]), BYTE(parts[3])));
-    PenOf(pen).SetWidth(float(crt::atof(left.GetString())));
+    PenOf(pen).SetColor(Gdiplus::Color(fields.argb));
+    PenOf(pen).SetWidth(fields.width);
     return pen;
 }
 
@@ -223,6 +219,17 @@ VALUE RubyPenFromPen(Gdiplus::Pen* pen)
     const VALUE object = TypedData_Wrap_Struct(rb_path2class("Pen"), &kPenType, nullptr);
     DATA_PTR(object) = owned.release();
     return object;
+}
+
+// Four tokens, each's low 8 bits, the rest the width.
+PenDumpFields PenFieldsFromDumpText(const std::string& text)
+{
+    CString left(text.c_str(), int(text.size()));
+    PenDumpFields fields;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        fields.argb |= (uint32_t(crt::atol(TakeToken(left, ":").GetString())) & 0xFF) << shift;
+    fields.width = float(crt::atof(left.GetString()));
+    return fields;
 }
 
 int PenKeywordValue(const char* setter, const std::string& upper)

@@ -6,6 +6,7 @@
 
 #include <ruby.h>
 
+#include <cstdint>
 #include <string>
 
 // The pen of a Pen object that is our data object; null for anything else.
@@ -20,6 +21,11 @@ int PenKeywordValue(const char* setter, const std::string& upper);
 // "alpha:red:green:blue:width", the colour the pen's solid one (opaque black when it has
 // none). Reading takes four tokens and the rest as the width.
 std::string PenDumpText(const Gdiplus::Pen& pen);
+struct PenDumpFields {
+    uint32_t argb = 0;
+    float width = 0.0f;
+};
+PenDumpFields PenFieldsFromDumpText(const std::string& text);
 
 // The initialiser (ruby/RubyInitialisers.h).
 void InitPenClass();

@@ -38,6 +38,13 @@ Font::~Font()
 
 void Font::Create(const FontFamily& family, REAL emSize, INT style, Unit unit)
 {
+    // Sizes come from stored states too. The text layer below takes a size as a whole
+    // number of its own small units and complains of (or overflows on) any other.
+    constexpr REAL kLargestSize = 1.0e6f;
+    if (!(emSize > 0 && emSize <= kLargestSize)) {
+        Record(InvalidParameter);
+        return;
+    }
     if (!family.IsAvailable()) {
         Record(FontFamilyNotFound);
         return;

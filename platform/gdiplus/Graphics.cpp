@@ -59,12 +59,29 @@ Status Graphics::Clear(const Color& color)
 
 CORVANE_GRAPHICS_MODE(SmoothingMode, SmoothingMode, SmoothingModeInvalid)
 CORVANE_GRAPHICS_MODE(TextRenderingHint, TextRenderingHint, TextRenderingHintSystemDefault)
-CORVANE_GRAPHICS_MODE(InterpolationMode, InterpolationMode, InterpolationModeInvalid)
 CORVANE_GRAPHICS_MODE(CompositingMode, CompositingMode, CompositingModeSourceOver)
 CORVANE_GRAPHICS_MODE(CompositingQuality, CompositingQuality, CompositingQualityInvalid)
 CORVANE_GRAPHICS_MODE(PixelOffsetMode, PixelOffsetMode, PixelOffsetModeInvalid)
 
 #undef CORVANE_GRAPHICS_MODE
+
+Status Graphics::SetInterpolationMode(InterpolationMode mode)
+{
+    const Status status = Record(Flat::GdipSetInterpolationMode(m_native, mode));
+    InterpolationMode stored = InterpolationModeInvalid;
+    if (status == Ok && Flat::GdipGetInterpolationMode(m_native, &stored) == Ok) {
+        m_interpolationSet = mode;
+        m_interpolationStored = stored;
+    }
+    return status;
+}
+
+InterpolationMode Graphics::GetInterpolationMode() const
+{
+    InterpolationMode value = InterpolationModeInvalid;
+    Record(Flat::GdipGetInterpolationMode(m_native, &value));
+    return value != InterpolationModeInvalid && value == m_interpolationStored ? m_interpolationSet : value;
+}
 
 REAL Graphics::GetDpiX() const
 {
@@ -380,9 +397,22 @@ Status Graphics::DrawImage(Image* image, const Rect& rect)
 Status Graphics::DrawImage(Image* image, const RectF& dest, REAL srcX, REAL srcY, REAL srcWidth,
                            REAL srcHeight, Unit srcUnit, const ImageAttributes* attributes)
 {
-    return Record(Flat::GdipDrawImageRectRect(m_native, NativeOf(image), dest.X, dest.Y, dest.Width,
-                                              dest.Height, srcX, srcY, srcWidth, srcHeight, srcUnit,
-                                              NativeOf(attributes), nullptr, nullptr));
+    // The library leaves a part unscaled when one of its sides keeps its length but the
+    // other does not; such a part is drawn at its own size through a scaled transform.
+    const bool sameWidth = dest.Width == srcWidth, sameHeight = dest.Height == srcHeight;
+    if (sameWidth == sameHeight || srcWidth == 0 || srcHeight == 0)
+        return Record(Flat::GdipDrawImageRectRect(m_native, NativeOf(image), dest.X, dest.Y, dest.Width,
+                                                  dest.Height, srcX, srcY, srcWidth, srcHeight, srcUnit,
+                                                  NativeOf(attributes), nullptr, nullptr));
+    Matrix saved;
+    GetTransform(&saved);
+    TranslateTransform(dest.X, dest.Y);
+    ScaleTransform(dest.Width / srcWidth, dest.Height / srcHeight);
+    const Status status = Record(Flat::GdipDrawImageRectRect(m_native, NativeOf(image), 0, 0, srcWidth, srcHeight,
+                                                             srcX, srcY, srcWidth, srcHeight, srcUnit,
+                                                             NativeOf(attributes), nullptr, nullptr));
+    SetTransform(&saved);
+    return status;
 }
 
 Status Graphics::DrawImage(Image* image, const Rect& dest, INT srcX, INT srcY, INT srcWidth,

@@ -24,6 +24,9 @@ public:
     SmoothingMode GetSmoothingMode() const;
     Status SetTextRenderingHint(TextRenderingHint hint);
     TextRenderingHint GetTextRenderingHint() const;
+    // The library stores some interpolation modes as others (default and low as
+    // bilinear, high as high-quality bicubic), so the mode read back is the one set while
+    // the library still holds what it made of it.
     Status SetInterpolationMode(InterpolationMode mode);
     InterpolationMode GetInterpolationMode() const;
     Status SetCompositingMode(CompositingMode mode);
@@ -136,6 +139,8 @@ private:
     Graphics(Flat::GpGraphics* native, Status status);
 
     Flat::GpGraphics* m_native = nullptr;
+    InterpolationMode m_interpolationSet = InterpolationModeInvalid;
+    InterpolationMode m_interpolationStored = InterpolationModeInvalid; // the library's answer to it
 };
 
 } // namespace Gdiplus

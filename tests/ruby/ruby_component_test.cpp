@@ -13,6 +13,10 @@
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/ruby/RubyTestJobs.h"
+#include "tests/ruby/TestPicture.h"
+#include "ruby/RubyBitmapClasses.h"
+#include "base/CLMBitmap.h"
+#include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/win/UiLock.h"
 #include "platform/win/UiThread.h"
 
@@ -374,6 +378,45 @@ TEST_F(RubyComponentTest, TheStoredRubyStateRoundTrips)
     ReadArchive(saved, [&](CArchive& ar) { copy->LoadBin(ar, 157); });
     EXPECT_EQ(SaveBody(*copy), saved);
     EXPECT_EQ(Run(Make(), "$loaded.inspect"), "[1, \"two\"]");
+}
+
+// The drawing values a saveState returns come back equal from the stored state: the
+// Bitmap as a reference into the engine's pool, or with the pool switch at 0 as its
+// pixels in PNG.
+TEST_F(RubyComponentTest, DrawingValuesInTheStoredStateComeBackEqual)
+{
+    ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok);
+    const ScratchFolder folder;
+    const std::string file = WriteTestPicture(folder);
+    // The same picture in the engine's pool: a reference names its position there.
+    CBitmapPool& pool = m_bench.Synth().GetBitmapPool();
+    const int position = int(pool.GetCount());
+    pool.Add(new CLMBitmap(MakeTestPicture()));
+    const std::string reference = "\"" + BitmapPoolReferenceText(position) + "\"";
+    const std::string code = "def saveState = [Color.new(1, 2, 3, 4), Font.new('Arial', 1.5, 'bold'), "
+                             "StringFormat._load('4096:1:2'), Pen.new(Color.new(5, 6, 7, 8), 2), Bitmap.new('" + file +
+                             "')]\n"
+                             "def loadState(v) = ($loaded = v[0, 4].map { |o| o._dump(0) } + "
+                             "[v[4]._dump(0)[0, 8], v[4].widthPixels, v[4].lock.toArray.size])\n0";
+    const std::string texts = "[\"1:2:3:4\", \"Arial:1.500000:1\", \"4096:1:2\", \"5:6:7:8:2.000000\", ";
+    const struct {
+        bool references;
+        std::string loaded;
+    } cases[] = {
+        {true, texts + reference + ", 16, 512]"},
+        {false, texts + "\"89504e47\", 16, 512]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.references ? "pool references" : "pictures");
+        m_bench.Synth().SetBitmapPoolReferences(c.references);
+        CInstRubyEdit* component = Make();
+        ASSERT_EQ(Run(component, code.c_str()), "0");
+        const std::vector<BYTE> saved = SaveBody(*component);
+        CInstRubyEdit* copy = Make();
+        ReadArchive(saved, [&](CArchive& ar) { copy->LoadBin(ar, 157); });
+        EXPECT_EQ(Run(Make(), "$loaded.inspect"), c.loaded);
+    }
+    m_bench.Synth().SetBitmapPoolReferences(true);
 }
 
 namespace {

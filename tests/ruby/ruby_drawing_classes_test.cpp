@@ -10,6 +10,7 @@
 #include "ruby/RubyCustomLineCapClass.h"
 #include "ruby/RubyPenClass.h"
 #include "tests/ruby/RubyTestJobs.h"
+#include "tests/ruby/TestPicture.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScratchFolder.h"
@@ -371,27 +372,13 @@ void FillProcessPool()
     }
 }
 
-// A 16 x 8 picture as a PNG file: red left half, blue right half.
-std::string WritePicture(const ScratchFolder& folder)
-{
-    Gdiplus::Bitmap picture(16, 8, Gdiplus::PixelFormat32bppARGB);
-    for (int x = 0; x < 16; ++x)
-        for (int y = 0; y < 8; ++y)
-            picture.SetPixel(x, y, x < 8 ? Gdiplus::Color(255, 255, 0, 0) : Gdiplus::Color(255, 0, 0, 255));
-    std::vector<BYTE> png;
-    picture.Save(png, Gdiplus::PngCodecId);
-    const std::string path = folder / "picture.png";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-    return path;
-}
-
 } // namespace
 
 TEST_F(RubyDrawingClassesTest, BitmapsFromFilesAndTheirSavedText)
 {
     FillProcessPool();
     const ScratchFolder folder;
-    const std::string file = "Bitmap.new('" + WritePicture(folder) + "')";
+    const std::string file = "Bitmap.new('" + WriteTestPicture(folder) + "')";
     ExpectAll({
         {("b = " + file + "; [b.width, b.width(1), b.width(0), b.widthPixels, b.height, b.heightPixels].inspect").c_str(),
          "[2.0, 16.0, 16.0, 16, 1.0, 8]"},

@@ -10,6 +10,7 @@
 #include "ruby/CInstRubyEdit.h"
 #include "platform/win/MessageBox.h"
 #include "ruby/CRubyHost.h"
+#include "tests/ruby/ViewAreaPanel.h"
 #include "tests/support/EngineBench.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,6 @@
 #include <string>
 
 namespace {
-
-class CViewPanel : public CInst {
-public:
-    using CInst::CInst;
-    Gdiplus::RectF* R2L_GetViewArea(CallId, int16_t) override { return &area; }
-    Gdiplus::RectF area{0, 0, 30, 40};
-};
 
 // Behind the component's View output: takes every event it is shown when `takes`.
 class CViewBehind : public CInst {
@@ -68,11 +62,11 @@ protected:
     RubyMouseEventsTest()
     {
         m_bench.Catalogue().Define(kPanelType, {}, {ctView});
-        m_bench.Catalogue().Register<CViewPanel>(kPanelType);
+        m_bench.Catalogue().Register<CViewAreaPanel>(kPanelType);
         m_bench.Catalogue().Define(kBehindType, {ctView}, {});
         m_bench.Catalogue().Register<CViewBehind>(kBehindType);
         m_bench.Catalogue().Define(CInstRubyEdit::kTypeId, {{ctView, "view"}}, {{ctView, "out"}});
-        m_panel = m_bench.Make<CViewPanel>(kPanelType);
+        m_panel = m_bench.Make<CViewAreaPanel>(kPanelType);
         m_ruby = m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId);
         m_behind = m_bench.Make<CViewBehind>(kBehindType);
         Link(m_panel, 0, m_ruby, 0);
@@ -109,7 +103,7 @@ protected:
 
     ScopedEngineSettings m_settings;
     EngineBench m_bench;
-    CViewPanel* m_panel = nullptr;
+    CViewAreaPanel* m_panel = nullptr;
     CInstRubyEdit* m_ruby = nullptr;
     CViewBehind* m_behind = nullptr;
 };

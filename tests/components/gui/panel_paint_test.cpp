@@ -8,6 +8,7 @@
 #include "engine/modules/CInstViewBase.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "tests/components/gui/PaintedPanel.h"
 #include "tests/components/gui/PanelBuilder.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/support/ModuleBench.h"
@@ -108,57 +109,45 @@ TEST_F(PanelPaintTest, ATwoByOnePlacementAtZoomEightRendersSeventeenByNine)
 TEST_F(PanelPaintTest, ShapesTextAndBitmapLandWhereTheirAreasSay)
 {
     BuildReferencePanel();
-    for (float zoom : {8.0f, 16.0f}) {
-        for (bool cache : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "zoom " << zoom << (cache ? " cached" : " straight"));
-            // The panel's top-left at (1, 1) grid units of a white canvas.
-            Gdiplus::Bitmap canvas(int(12 * zoom), int(8 * zoom), Gdiplus::PixelFormat32bppPARGB);
-            {
-                Gdiplus::Graphics g(&canvas);
-                g.Clear(Gdiplus::Color(kWhite));
-                panel->PaintPanel(1, 1, &g, zoom, nullptr, cache);
-                g.Flush(Gdiplus::FlushIntentionSync);
-            }
-            const std::vector<ARGB> pixels = Pixels(canvas);
-            const int width = int(canvas.GetWidth());
-            const auto at = [&](float gx, float gy) {
-                return pixels.at(size_t(int((1 + gy) * zoom)) * size_t(width) + size_t(int((1 + gx) * zoom)));
-            };
-            const struct {
-                const char* what;
-                float x, y;
-                ARGB expected;
-            } probes[] = {
-                {"red rectangle", 1, 1, kRed},
-                {"blue over red: the later link draws on top", 3.5f, 2.5f, kBlue},
-                {"blue rectangle", 5, 2.5f, kBlue},
-                {"ellipse centre", 6.5f, 1, kGreen},
-                {"line", 2, 5, kBlack},
-                {"bitmap", 9, 1, kMagenta},
-                {"outside every shape", 9, 5.5f, kWhite},
-                {"outside the panel", -0.5f, -0.5f, kWhite},
-            };
-            for (const auto& p : probes)
-                EXPECT_EQ(at(p.x, p.y), p.expected) << p.what;
+    ForEachPainting(*panel, [&](const PaintedPanel& painted) {
+        const float zoom = painted.zoom;
+        const std::vector<ARGB>& pixels = painted.pixels;
+        const int width = painted.width;
+        const auto at = [&](float gx, float gy) { return painted.At(gx, gy); };
+        const struct {
+            const char* what;
+            float x, y;
+            ARGB expected;
+        } probes[] = {
+            {"red rectangle", 1, 1, kRed},
+            {"blue over red: the later link draws on top", 3.5f, 2.5f, kBlue},
+            {"blue rectangle", 5, 2.5f, kBlue},
+            {"ellipse centre", 6.5f, 1, kGreen},
+            {"line", 2, 5, kBlack},
+            {"bitmap", 9, 1, kMagenta},
+            {"outside every shape", 9, 5.5f, kWhite},
+            {"outside the panel", -0.5f, -0.5f, kWhite},
+        };
+        for (const auto& p : probes)
+            EXPECT_EQ(at(p.x, p.y), p.expected) << p.what;
 
-            // The text's ink lies inside its box.
-            int left = width, top = 1 << 20, right = -1, bottom = -1;
-            for (size_t i = 0; i < pixels.size(); ++i) {
-                const int x = int(i % size_t(width)), y = int(i / size_t(width));
-                const ARGB p = pixels[i];
-                const bool dark = ((p >> 16) & 0xFF) < 160 && ((p >> 8) & 0xFF) < 160 && (p & 0xFF) < 160;
-                if (!dark || x < int((1 + 4.4f) * zoom) || y < int((1 + 2.9f) * zoom))
-                    continue;
-                left = std::min(left, x), top = std::min(top, y);
-                right = std::max(right, x), bottom = std::max(bottom, y);
-            }
-            ASSERT_GE(right, 0) << "no text drawn";
-            EXPECT_GE(left, int((1 + 4.5f) * zoom) - 1);
-            EXPECT_GE(top, int((1 + 3) * zoom) - 1);
-            EXPECT_LE(right, int((1 + 10) * zoom));
-            EXPECT_LE(bottom, int((1 + 6) * zoom));
+        // The text's ink lies inside its box.
+        int left = width, top = 1 << 20, right = -1, bottom = -1;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const int x = int(i % size_t(width)), y = int(i / size_t(width));
+            const ARGB p = pixels[i];
+            const bool dark = ((p >> 16) & 0xFF) < 160 && ((p >> 8) & 0xFF) < 160 && (p & 0xFF) < 160;
+            if (!dark || x < int((1 + 4.4f) * zoom) || y < int((1 + 2.9f) * zoom))
+                continue;
+            left = std::min(left, x), top = std::min(top, y);
+            right = std::max(right, x), bottom = std::max(bottom, y);
         }
-    }
+        ASSERT_GE(right, 0) << "no text drawn";
+        EXPECT_GE(left, int((1 + 4.5f) * zoom) - 1);
+        EXPECT_GE(top, int((1 + 3) * zoom) - 1);
+        EXPECT_LE(right, int((1 + 10) * zoom));
+        EXPECT_LE(bottom, int((1 + 6) * zoom));
+    });
 }
 
 TEST_F(PanelPaintTest, LinkOrderIsTheZOrder)

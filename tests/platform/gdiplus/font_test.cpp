@@ -2,6 +2,7 @@
 
 #include "platform/mfc/CString.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,36 @@ TEST_F(FontTest, FamilyIsFoundOnlyWhenInstalledOrStoodIn)
         ASSERT_TRUE(family.IsAvailable());
         EXPECT_EQ(family.GetLastStatus(), Ok);
         EXPECT_EQ(FamilyName(family), c.obtained);
+    }
+}
+
+// A size that is not a positive number of sane size (a stored state may hold any) makes
+// no font, as a missing family does, instead of reaching the text layer.
+TEST_F(FontTest, FontOfNoSaneSizeIsRefusedAndDrawsNothing)
+{
+    const struct {
+        REAL size;
+        Status status;
+    } cases[] = {
+        {12, Ok},
+        {1.0e6f, Ok},
+        {0, InvalidParameter},
+        {-5, InvalidParameter},
+        {std::numeric_limits<REAL>::quiet_NaN(), InvalidParameter},
+        {std::numeric_limits<REAL>::infinity(), InvalidParameter},
+        {1.0e30f, InvalidParameter},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        Font font(u"Liberation Sans", c.size, FontStyleRegular, UnitPixel);
+        EXPECT_EQ(font.GetLastStatus(), c.status);
+        EXPECT_EQ(font.Native() != nullptr, c.status == Ok);
+        if (c.status == Ok)
+            continue;
+        Canvas canvas(40, 20);
+        SolidBrush black(Color(0xFF000000));
+        EXPECT_NE(canvas.graphics.DrawString(u"Hg", -1, &font, PointF(2, 2), nullptr, &black), Ok);
+        EXPECT_EQ(canvas.InkBounds().Width, 0);
     }
 }
 

@@ -307,3 +307,57 @@ TEST_F(GraphicsTest, CustomCapsAndCurveForms)
     EXPECT_EQ(canvas.graphics.DrawClosedCurve(&line, points, 4), Ok);
     EXPECT_EQ(canvas.graphics.FillClosedCurve(&fill, points, 4), Ok);
 }
+
+// The library keeps default and low as bilinear and high as high-quality bicubic; what a
+// caller set is what it reads back, and a mode changed behind our back (a restored
+// state) is the library's again.
+TEST_F(GraphicsTest, TheInterpolationModeReadsBackAsSet)
+{
+    Canvas canvas(4, 4);
+    for (InterpolationMode mode :
+         {InterpolationModeDefault, InterpolationModeLowQuality, InterpolationModeHighQuality,
+          InterpolationModeBilinear, InterpolationModeBicubic, InterpolationModeNearestNeighbor,
+          InterpolationModeHighQualityBilinear, InterpolationModeHighQualityBicubic}) {
+        SCOPED_TRACE(int(mode));
+        EXPECT_EQ(canvas.graphics.SetInterpolationMode(mode), Ok);
+        EXPECT_EQ(canvas.graphics.GetInterpolationMode(), mode);
+    }
+    canvas.graphics.SetInterpolationMode(InterpolationModeNearestNeighbor);
+    GraphicsState state = canvas.graphics.Save();
+    canvas.graphics.SetInterpolationMode(InterpolationModeDefault);
+    canvas.graphics.Restore(state);
+    EXPECT_EQ(canvas.graphics.GetInterpolationMode(), InterpolationModeNearestNeighbor);
+}
+
+// A part of an image fills its destination whichever of its sides keep their length
+// (the library alone leaves the part unscaled when exactly one side does), under any
+// world transform, which stays as it was.
+TEST_F(GraphicsTest, APartOfAnImageFillsItsDestination)
+{
+    Bitmap picture(16, 8, PixelFormat32bppARGB);
+    Graphics(&picture).Clear(Color{kRed});
+    const struct {
+        RectF source, dest;
+    } cases[] = {
+        {{0, 0, 16, 8}, {2, 2, 16, 8}},  {{0, 0, 16, 8}, {2, 2, 16, 16}}, {{0, 0, 16, 8}, {2, 2, 32, 8}},
+        {{0, 0, 16, 8}, {2, 2, 32, 16}}, {{8, 0, 8, 8}, {2, 2, 16, 8}},  {{8, 0, 8, 8}, {2, 2, 8, 16}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dest.Width << " x " << c.dest.Height << " from " << c.source.Width
+                                        << " x " << c.source.Height);
+        Canvas canvas(48, 32);
+        canvas.graphics.TranslateTransform(1, 1);
+        EXPECT_EQ(canvas.graphics.DrawImage(&picture, c.dest, c.source.X, c.source.Y, c.source.Width,
+                                            c.source.Height, UnitPixel),
+                  Ok);
+        const Rect ink = canvas.InkBounds();
+        EXPECT_EQ(ink.X, int(c.dest.X) + 1);
+        EXPECT_EQ(ink.Y, int(c.dest.Y) + 1);
+        EXPECT_NEAR(ink.Width, c.dest.Width, 1);
+        EXPECT_NEAR(ink.Height, c.dest.Height, 1);
+        Matrix transform;
+        canvas.graphics.GetTransform(&transform);
+        Matrix moved(1, 0, 0, 1, 1, 1);
+        EXPECT_TRUE(transform.Equals(&moved));
+    }
+}

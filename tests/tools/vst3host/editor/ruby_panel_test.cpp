@@ -1,0 +1,83 @@
+// A Ruby component drawing on the front panel of a product of the real deliverable: the
+// test host's editor picture under a private Xvfb shows what its draw method drew.
+#include "EditorPicture.h"
+#include "tests/platform/window/x11/XvfbServer.h"
+
+#include "base/COptions.h"
+#include "catalogue/types/ConnectorType.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "ruby/CInstRubyEdit.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+using namespace host_test;
+
+constexpr Gdiplus::ARGB kFill = 0xFF2468ACu, kOutline = 0xFFC08040u;
+
+// A rectangle of 10 x 4 grid squares filled, and a square outlined with a pen of one
+// grid square, both in grid units of the panel.
+constexpr const char* kDrawing = R"RUBY(
+def draw(c, v)
+  v.setSmoothingMode('off')
+  v.drawRectangle(Brush.new(Color.new(0x24, 0x68, 0xAC)), [2, 2, 10, 4])
+  v.drawRectangle(Pen.new(Color.new(0xC0, 0x80, 0x40), 1), [16, 2, 6, 6])
+end
+)RUBY";
+
+std::string WriteRubyPanelBundle(const TempFolder& folder)
+{
+    // The host's process starts its own interpreter; ours stays off while the product is
+    // built, so nothing of this process runs the code.
+    const bool interpreterOn = std::exchange(GetOptions().rubyInterpreterOn, false);
+    StereoProduct product;
+    CInstCustom* root = product.root;
+    CInstModuleGui* panel = AddPassingPanel(product);
+    auto* ruby = static_cast<CInstRubyEdit*>(product.Make(root, CInstRubyEdit::kTypeId, 20, 10));
+    ruby->GetInputConnector(0)->SetType(ctView);
+    root->AddLink(panel, 0, ruby, 0);
+    ruby->SetCode(::CString(kDrawing));
+    const std::string bundle = WriteNamedBundle(folder, "RubyPanel", 0x345678a2, *root);
+    GetOptions().rubyInterpreterOn = interpreterOn;
+    return bundle;
+}
+
+// The smallest rectangle holding every pixel of that colour.
+Gdiplus::Rect BoundsOf(Gdiplus::Bitmap& picture, Gdiplus::ARGB rgb)
+{
+    int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+    for (int y = 0; y < int(picture.GetHeight()); ++y)
+        for (int x = 0; x < int(picture.GetWidth()); ++x) {
+            Gdiplus::Color c;
+            picture.GetPixel(x, y, &c);
+            if ((c.GetValue() | 0xFF000000u) != rgb)
+                continue;
+            left = std::min(left, x), top = std::min(top, y);
+            right = std::max(right, x), bottom = std::max(bottom, y);
+        }
+    return right < 0 ? Gdiplus::Rect() : Gdiplus::Rect(left, top, right - left + 1, bottom - top + 1);
+}
+
+TEST(RubyPanel, WhatTheDrawMethodDrawsIsInTheEditorsPicture)
+{
+    REQUIRE_XVFB(SharedXvfbServer());
+    TempFolder folder;
+    const auto picture = HostEditorPicture(folder, WriteRubyPanelBundle(folder));
+    ASSERT_NE(picture, nullptr);
+    // At the editor's zoom of 8 pixels a grid square.
+    const Gdiplus::Rect fill = BoundsOf(*picture, kFill);
+    EXPECT_EQ(fill.Width, 80);
+    EXPECT_EQ(fill.Height, 32);
+    EXPECT_EQ(CountPixels(picture.get(), kFill), 80 * 32);
+    // The outline's band, 8 pixels wide, centred on the square's edge.
+    const Gdiplus::Rect outline = BoundsOf(*picture, kOutline);
+    EXPECT_EQ(outline.Width, 56);
+    EXPECT_EQ(outline.Height, 56);
+    EXPECT_EQ(outline.X - fill.X, 14 * 8 - 4);
+    EXPECT_EQ(outline.Y - fill.Y, -4);
+    EXPECT_EQ(CountPixels(picture.get(), kOutline), 56 * 56 - 40 * 40);
+}
+
+} // namespace

@@ -17,7 +17,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstIndexSelector",
     "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
     "CInstMultiLineEdit", "CInstSignalAnalyser", "CInstStreamAsioIn", "CInstStreamAsioOut",
-    "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamRubyToMono", "CInstStreamToRuby",
+    "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut",
     "CInstViewWindow", "CInstXSettings",
 };
 // clang-format on

@@ -248,3 +248,15 @@ TEST_F(RubyStreamBridgeTest, AFrameQueuedWhenItsBridgeIsDeletedGoesWithoutBeingD
     Block(3000.0f);
     EXPECT_EQ(Eval("$sizes.inspect"), "[256]");
 }
+
+// A frame is placed one largest block (256 at the start) ahead of the sample read next:
+// frames of 64 samples play four blocks later.
+TEST_F(RubyStreamBridgeTest, ShortBlocksArriveOneLargestBlockAhead)
+{
+    MakeRoundTrip();
+    for (int b = 0; b < 4; ++b)
+        EXPECT_EQ(Block(100.0f * float(b), 64), std::vector<float>(64, 0.0f)) << "block " << b;
+    for (int b = 4; b < 8; ++b)
+        EXPECT_EQ(Block(100.0f * float(b), 64), Expected(100.0f * float(b - 4), 64)) << "block " << b;
+    EXPECT_EQ(toMono->GetLargestBlock(), 256);
+}

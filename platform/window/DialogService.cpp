@@ -23,6 +23,12 @@ std::optional<COLORREF> DialogHandler::ChooseColour(const ColourRequest&)
     return std::nullopt;
 }
 
+std::optional<std::string> DialogHandler::ChooseSaveFile(const SaveFileRequest&)
+{
+    NoteNotShown("save file", "no dialog handler");
+    return std::nullopt;
+}
+
 void DialogHandler::NoteNotShown(const char* request, const char* why)
 {
     const std::string line = std::string("the ") + request + " dialog was not shown (" + why + "): cancelled\n";

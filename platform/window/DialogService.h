@@ -6,10 +6,22 @@
 #include "platform/win/WinTypes.h"
 
 #include <optional>
+#include <string>
 
 // A colour to choose, starting from initial (red in the low byte, then green, blue).
 struct ColourRequest {
     COLORREF initial = 0;
+};
+
+// A file to save to: the dialog starts in folder with the default name, filters by the
+// filter's pairs ("Text Files (*.txt)|*.txt|"), adds the default extension to a name
+// without one and asks before an existing file is replaced.
+struct SaveFileRequest {
+    std::string title;
+    std::string filter;
+    std::string defaultExtension;
+    std::string defaultName;
+    std::string folder;
 };
 
 class DialogHandler {
@@ -17,6 +29,8 @@ public:
     virtual ~DialogHandler() = default;
     // Modal; the chosen colour (top byte 0), or nothing when cancelled.
     virtual std::optional<COLORREF> ChooseColour(const ColourRequest& request);
+    // Modal; the chosen file's path, or nothing when cancelled.
+    virtual std::optional<std::string> ChooseSaveFile(const SaveFileRequest& request);
 
 protected:
     // What a request answers that no dialog could show: cancelled, and why in the log.

@@ -1,5 +1,6 @@
 #include "ruby/bridges/CInstStreamToRuby.h"
 
+#include "base/COptions.h"
 #include "catalogue/types/ConnectorType.h"
 #include "engine/events/CTimedEventRubyValue.h"
 #include "engine/protocol/CConnectorIn.h"
@@ -40,10 +41,13 @@ CInstStreamToRuby::CInstStreamToRuby(int typeId, CSynth* synth, CInstCustom* par
         image->BindExternal("p_counter", AddressOf(&m_writePos));
     }
     // Without an engine nothing is recorded or sent: no Frame is made, and the interpreter
-    // is not started for a component that cannot use it.
+    // is not started for a component that cannot use it, nor when it is off in the
+    // settings (then every frame is missed).
     if (Engine()) {
-        GetRubyHost().Start();
-        m_frameHandle = GetRubyHost().CreateGlobalValue(2);
+        if (GetOptions().rubyInterpreterOn) {
+            GetRubyHost().Start();
+            m_frameHandle = GetRubyHost().CreateGlobalValue(2);
+        }
         m_events = CBridgeEventPool::Make(this, m_frameHandle, true);
         IStreamEndPoint::Register();
     }

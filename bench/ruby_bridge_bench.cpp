@@ -1,12 +1,8 @@
 // Nanoseconds per sample of a block's round trip through Ruby: a frame of the block's
 // samples to a Ruby component whose event method sends it on, played again as a stream,
 // against the plain pass-through of the host's input to its output, in the same run.
-#include "catalogue/types/ConnectorType.h"
-#include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
-#include "ruby/bridges/CInstStreamRubyToMono.h"
-#include "ruby/bridges/CInstStreamToRuby.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/ruby/bridges/BridgeChain.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <benchmark/benchmark.h>
@@ -31,23 +27,8 @@ struct BridgeChain : RenderBench {
             return;
         }
         GetRubyHost().Start();
-        TestCatalogue& c = bench.Catalogue();
-        c.Define(CInstStreamToRuby::kFrameTypeId, {ctMono}, {ctValue});
-        c.Define(CInstStreamRubyToMono::kPlayTypeId, {ctValue}, {ctMono});
-        c.Define(CInstRubyEdit::kTypeId, {{ctValue, "v"}}, {{ctValue, "o"}});
-        c.Register<CInstStreamToRuby>(CInstStreamToRuby::kFrameTypeId);
-        c.Register<CInstStreamRubyToMono>(CInstStreamRubyToMono::kPlayTypeId);
-        c.Register<CInstRubyEdit>(CInstRubyEdit::kTypeId);
-        toFrame = bench.Make<CInstStreamToRuby>(CInstStreamToRuby::kFrameTypeId);
-        auto* rubyEdit = bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId);
-        rubyEdit->SetCode(CString("def event(c, v, t); output(0, v); end"));
-        rubyEdit->RunCode(false, true);
-        auto* toMono = bench.Make<CInstStreamRubyToMono>(CInstStreamRubyToMono::kPlayTypeId);
-        Link(hostIn, 0, toFrame, 0);
-        Link(toFrame, 0, rubyEdit, 0);
-        Link(rubyEdit, 0, toMono, 0);
-        Link(toMono, 0, hostOut, 0);
-        Synth().Recompile(true);
+        DefineBridgeTypes(bench.Catalogue());
+        toFrame = MakeFrameRoundTrip(*this, "def event(c, v, t); output(0, v); end").toFrame;
     }
     ScopedRunMode mode{kRunModeVst3};
     ScopedEngineSettings settings;

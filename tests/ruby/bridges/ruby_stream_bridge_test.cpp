@@ -1,12 +1,8 @@
 // The stream bridges into and out of Ruby through the render path of an engine built in
 // code, in a plug-in's run mode: frames of a block's samples to a Ruby component and back
 // into a stream, the requests, and what a busy interpreter leaves.
-#include "catalogue/types/ConnectorType.h"
-#include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
-#include "ruby/bridges/CInstStreamRubyToMono.h"
-#include "ruby/bridges/CInstStreamToRuby.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/ruby/bridges/BridgeChain.h"
 #include "tests/ruby/RubyTestJobs.h"
 #include "tests/shell/plugin/AllocationCount.h"
 #include "tests/support/ScopedRunMode.h"
@@ -24,25 +20,13 @@ class RubyStreamBridgeTest : public ::testing::Test, protected RenderBench {
 protected:
     RubyStreamBridgeTest()
     {
-        TestCatalogue& c = bench.Catalogue();
-        c.Define(CInstStreamToRuby::kFrameTypeId, {ctMono}, {ctValue});
-        c.Define(CInstStreamToRuby::kRequestTypeId, {ctMono, ctValue}, {ctValue});
-        c.Define(CInstStreamRubyToMono::kPlayTypeId, {ctValue}, {ctMono});
-        c.Define(CInstStreamRubyToMono::kRequestTypeId, {}, {ctValue});
-        c.Define(CInstRubyEdit::kTypeId, {{ctValue, "v"}}, {{ctValue, "o"}});
-        c.Register<CInstStreamToRuby>(CInstStreamToRuby::kFrameTypeId);
-        c.Register<CInstStreamToRuby>(CInstStreamToRuby::kRequestTypeId);
-        c.Register<CInstStreamRubyToMono>(CInstStreamRubyToMono::kPlayTypeId);
-        c.Register<CInstStreamRubyToMono>(CInstStreamRubyToMono::kRequestTypeId);
-        c.Register<CInstRubyEdit>(CInstRubyEdit::kTypeId);
+        DefineBridgeTypes(bench.Catalogue());
         MakeEndPoints(1, 2);
     }
 
     CInstRubyEdit* MakeRuby(const std::string& code)
     {
-        auto* ruby = bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId);
-        ruby->SetCode(CString(code.c_str()));
-        ruby->RunCode(false, true);
+        CInstRubyEdit* ruby = MakeRunRuby(*this, code.c_str());
         EXPECT_EQ(std::string(ruby->GetStatusText()), "") << code;
         return ruby;
     }
@@ -71,14 +55,25 @@ protected:
     // into the stream again, and out of the host output.
     void MakeRoundTrip()
     {
-        toFrame = bench.Make<CInstStreamToRuby>(CInstStreamToRuby::kFrameTypeId);
-        CInstRubyEdit* ruby = MakeRuby("$sizes = []; def event(c, v, t); $sizes << v.size; output(0, v); end; nil");
-        toMono = bench.Make<CInstStreamRubyToMono>(CInstStreamRubyToMono::kPlayTypeId);
-        Link(hostIn, 0, toFrame, 0);
-        Link(toFrame, 0, ruby, 0);
-        Link(ruby, 0, toMono, 0);
-        Link(toMono, 0, hostOut, 0);
+        const FrameRoundTrip chain =
+            MakeFrameRoundTrip(*this, "$sizes = []; def event(c, v, t); $sizes << v.size; output(0, v); end; nil");
+        toFrame = chain.toFrame;
+        toMono = chain.toMono;
+    }
+
+    // A sender Ruby component into input 1 of a request bridge fed by the host input,
+    // whose frames reach a recorder Ruby component.
+    CInstRubyEdit* MakeRequestChain(const std::string& recorderCode)
+    {
+        CInstRubyEdit* sender = MakeRuby("nil");
+        auto* request = bench.Make<CInstStreamToRuby>(CInstStreamToRuby::kRequestTypeId);
+        CInstRubyEdit* recorder = MakeRuby(recorderCode);
+        Link(hostIn, 0, request, 0);
+        Link(sender, 0, request, 1);
+        Link(request, 0, recorder, 0);
+        Link(hostIn, 0, hostOut, 0);
         Synth().Recompile(true);
+        return sender;
     }
 
     ScopedRunMode m_mode{kRunModeVst3};
@@ -183,14 +178,7 @@ TEST_F(RubyStreamBridgeTest, ARequestBridgeAsksOncePerBlockWithItsCount)
 
 TEST_F(RubyStreamBridgeTest, AFrameOnRequestIsClampedAndNonIntegersSendNothing)
 {
-    auto* sender = MakeRuby("nil");
-    auto* toFrame = bench.Make<CInstStreamToRuby>(CInstStreamToRuby::kRequestTypeId);
-    CInstRubyEdit* recorder = MakeRuby("$sizes = []; def event(c, v, t); $sizes << v.size; end; nil");
-    Link(hostIn, 0, toFrame, 0);
-    Link(sender, 0, toFrame, 1);
-    Link(toFrame, 0, recorder, 0);
-    Link(hostIn, 0, hostOut, 0);
-    Synth().Recompile(true);
+    CInstRubyEdit* sender = MakeRequestChain("$sizes = []; def event(c, v, t); $sizes << v.size; end; nil");
     struct Case {
         const char* request;
         const char* sizes;
@@ -215,14 +203,7 @@ TEST_F(RubyStreamBridgeTest, AFrameOnRequestIsClampedAndNonIntegersSendNothing)
 
 TEST_F(RubyStreamBridgeTest, TheNewestSamplesOfARequestComeOldestFirstAcrossTheRingsEnd)
 {
-    auto* sender = MakeRuby("nil");
-    auto* toFrame = bench.Make<CInstStreamToRuby>(CInstStreamToRuby::kRequestTypeId);
-    CInstRubyEdit* recorder = MakeRuby("$last = nil; def event(c, v, t); $last = v.to_array; end; nil");
-    Link(hostIn, 0, toFrame, 0);
-    Link(sender, 0, toFrame, 1);
-    Link(toFrame, 0, recorder, 0);
-    Link(hostIn, 0, hostOut, 0);
-    Synth().Recompile(true);
+    CInstRubyEdit* sender = MakeRequestChain("$last = nil; def event(c, v, t); $last = v.to_array; end; nil");
     // 17 blocks of 256 leave the write position at 256 of the 4096 samples.
     for (int b = 0; b < 17; ++b)
         Block(1000.0f * float(b));

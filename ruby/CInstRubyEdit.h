@@ -147,6 +147,13 @@ public:
     bool SetDefaultSnippet();
     // The code goes to a file the save dialog names; false when cancelled or not written.
     bool SaveSnippet();
+    // ---- UI thread: the drop list the code asked for (CInstRubyEditDropList.cpp) ----
+    // Shown through the window of the View input's panel; true when an item was chosen.
+    // Nothing without such a window or for an index that is no input.
+    bool CreateDropList(int32_t input, int32_t id, const Gdiplus::Point& position, const CString& items,
+                        int32_t value, const std::vector<int32_t>& disabled, const CString& style);
+    // dropListFinished(id, index, text) with the request's id; the kept items go.
+    void OnDropListCommand(int index);
     // The line the caret went to when a snippet was last appended (-1: none yet).
     int GetSnippetCaretLine() const { return m_snippetCaretLine; }
 
@@ -312,6 +319,7 @@ private:
     CMultiLineStateData m_state; // the code, its line marks (bit 0: an error line), the first line shown
     RubySnippetList m_snippets;
     bool m_snippetMenuOpen = false;
+    CString m_dropListItems; // the items text of the drop list shown, until its answer
     int m_snippetCaretLine = -1;
     std::string m_savedState; // the stored Ruby state, kept until a save replaces it
     int m_timeout = -1000;    // the component's own; negative: the setting applies

@@ -37,6 +37,8 @@ void CInstRubyEdit::OnPopupMenuCommand(int index)
 {
     if (m_snippetMenuOpen)
         OnSnippetCommand(index);
+    else
+        OnDropListCommand(index);
 }
 
 void CInstRubyEdit::OnSnippetCommand(int index)

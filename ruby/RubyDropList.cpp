@@ -56,6 +56,14 @@ CString DropListItemText(const CString& items, int index)
     return index >= 0 && size_t(index) < list.size() ? list[size_t(index)].text : CString();
 }
 
+void CloseNestedMenus(std::vector<CMenu*>& open, int previousDepth, int depth)
+{
+    if (depth >= previousDepth || open.empty())
+        return;
+    const size_t closed = std::min(size_t(previousDepth - depth), open.size() - 1);
+    open.resize(open.size() - closed);
+}
+
 RubyDropListMenu::RubyDropListMenu(const std::vector<RubyDropItem>& items, int checked,
                                    const std::vector<int32_t>& disabled, int columnLength)
 {
@@ -63,10 +71,8 @@ RubyDropListMenu::RubyDropListMenu(const std::vector<RubyDropItem>& items, int c
     std::vector<UINT> numbers;
     UINT command = kFirstCommand;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (i > 0 && items[i].depth < items[i - 1].depth) {
-            const size_t closed = size_t(items[i - 1].depth - items[i].depth);
-            open.resize(std::max<size_t>(1, open.size() - std::min(closed, open.size() - 1)));
-        }
+        if (i > 0)
+            CloseNestedMenus(open, items[i - 1].depth, items[i].depth);
         CMenu& menu = *open.back();
         UINT breakFlag = 0;
         if (columnLength > 0 && menu.GetMenuItemCount() > 0 && menu.GetMenuItemCount() % columnLength == 0)

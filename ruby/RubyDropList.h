@@ -30,6 +30,10 @@ int DropListColumnLength(int itemCount, const CString& style, int itemHeight, in
 // numbered items) and the text may name different items; in a flat list they agree.
 CString DropListItemText(const CString& items, int index);
 
+// The menus open while a list of items with depths is built (the first one stays open):
+// an item less deep than the one before closes as many submenus as it is less deep.
+void CloseNestedMenus(std::vector<CMenu*>& open, int previousDepth, int depth);
+
 class RubyDropListMenu {
 public:
     static constexpr UINT kFirstCommand = 64000;

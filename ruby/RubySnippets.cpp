@@ -4,6 +4,7 @@
 #include "base/Files.h"
 #include "base/Folders.h"
 #include "base/RunMode.h"
+#include "ruby/RubyDropList.h"
 
 #include <algorithm>
 #include <atomic>
@@ -117,11 +118,8 @@ RubySnippetMenu::RubySnippetMenu(const RubySnippetList& list)
     UINT command = kFirstCommand;
     const size_t count = std::min(list.names.size(), list.depths.size());
     for (size_t i = 0; i < count; ++i) {
-        if (i > 0 && list.depths[i] < list.depths[i - 1]) {
-            // Closed submenus; never the title menu.
-            const size_t closed = size_t(list.depths[i - 1] - list.depths[i]);
-            open.resize(std::max<size_t>(1, open.size() - std::min(closed, open.size() - 1)));
-        }
+        if (i > 0) // never closes the title menu
+            CloseNestedMenus(open, list.depths[i - 1], list.depths[i]);
         const std::string name(list.names[i].GetString());
         if (i + 1 < count && list.depths[i + 1] > list.depths[i]) {
             CMenu& submenu = NewMenu();

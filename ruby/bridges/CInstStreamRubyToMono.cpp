@@ -62,7 +62,8 @@ void CInstStreamRubyToMono::Register()
 
 void CInstStreamRubyToMono::OnBlockStart(int sampleCount)
 {
-    m_largestBlock = std::max(m_largestBlock, sampleCount);
+    if (sampleCount > m_largestBlock.load(std::memory_order_relaxed))
+        m_largestBlock.store(sampleCount, std::memory_order_relaxed);
     IEngineServices* engine = Engine();
     if (!engine || GetInputCount() > 0 || !m_requests || GetOutputCount() < 1)
         return;
@@ -84,12 +85,12 @@ void CInstStreamRubyToMono::T_Event(CTimedEventBase* event, int16_t input)
         return;
     std::shared_ptr<CTimedEventReadRubySamples> job = m_readJob.Take();
     if (!job) {
-        ++m_missed;
+        m_missed.fetch_add(1, std::memory_order_relaxed);
         return;
     }
     job->Set(valued->m_value);
     if (!GetRubyHost().PostJob(job))
-        ++m_missed;
+        m_missed.fetch_add(1, std::memory_order_relaxed);
     else if (job->kind == CTimedEventReadRubySamples::Kind::samples)
         WriteRing(job->samples.data(), job->count);
     job.reset();
@@ -100,7 +101,8 @@ void CInstStreamRubyToMono::WriteRing(const float* samples, int32_t count)
 {
     count = std::clamp(count, int32_t(0), kRingSize);
     const int32_t readPos = std::atomic_ref<int32_t>(m_readPos).load(std::memory_order_relaxed) & (kRingSize - 1);
-    int32_t s = int32_t((int64_t(readPos) + m_largestBlock - count) % kRingSize);
+    const int32_t largest = m_largestBlock.load(std::memory_order_relaxed);
+    int32_t s = int32_t((int64_t(readPos) + largest - count) % kRingSize);
     if (s < 0)
         s += kRingSize;
     const int32_t first = std::min(count, kRingSize - s);

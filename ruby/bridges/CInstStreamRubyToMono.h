@@ -15,6 +15,7 @@
 #include "stream/CInstStreamBase.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -34,10 +35,10 @@ public:
     void T_Event(CTimedEventBase* event, int16_t input) override;
     void OnBlockStart(int sampleCount) override;
 
-    int32_t GetLargestBlock() const { return m_largestBlock; }
+    int32_t GetLargestBlock() const { return m_largestBlock.load(std::memory_order_relaxed); }
     // Deliveries not played (the read job was still the interpreter's or was not taken),
     // and requests not posted (every pooled event under way).
-    int64_t CountMissedDeliveries() const { return m_missed; }
+    int64_t CountMissedDeliveries() const { return m_missed.load(std::memory_order_relaxed); }
     int64_t CountMissedRequests() const;
 
 private:
@@ -46,8 +47,9 @@ private:
 
     alignas(16) std::array<float, kRingSize> m_ring{};
     int32_t m_readPos = 0;
-    int32_t m_largestBlock = 256;
-    int64_t m_missed = 0;
+    // Set before each block on the audio thread; read where deliveries run.
+    std::atomic<int32_t> m_largestBlock{256};
+    std::atomic<int64_t> m_missed{0};
     std::shared_ptr<CBridgeEventPool> m_requests;
     RubyJobSlot<CTimedEventReadRubySamples> m_readJob;
 };

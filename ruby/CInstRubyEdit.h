@@ -6,6 +6,7 @@
 // Its Ruby side (the input value, the input and output arrays, its RubyEdit object and
 // the pending-value hash) lives in a row of the host's value table, so that nothing in
 // Ruby's heap points into this object's memory.
+#include "engine/modules/ISchematicControlParent.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/CMultiLineStateData.h"
 #include "engine/protocol/IEmbeddedEditor.h"
@@ -17,6 +18,7 @@
 #include "ruby/RubyJobSlot.h"
 #include "ruby/RubyJobs.h"
 #include "ruby/RubyProtect.h"
+#include "ruby/RubySnippets.h"
 #include "ruby/RubyStatusArea.h"
 #include "ruby/RubyValueTable.h"
 
@@ -30,7 +32,7 @@
 
 class CTimedEventBase;
 
-class CInstRubyEdit : public CInst, public IEmbeddedEditor {
+class CInstRubyEdit : public CInst, public IEmbeddedEditor, public ITrackPopupMenu {
 public:
     static constexpr int kTypeId = 1110;
     // The status text of a component switched off with a message.
@@ -133,6 +135,32 @@ public:
     // editChanged(id, text) and editFinished(id, text) of the in-panel edit.
     void OnInPanelEditChanged(const CString& text);
     void OnInPanelEditFinished(const CString& text);
+
+    // ---- UI thread: code snippets (CInstRubyEditSnippets.cpp) ----
+    // Rebuilds the snippet list from the user's snippets folder (the first scan of the
+    // process copies the installed snippets there first).
+    void ScanSnippets();
+    const RubySnippetList& GetSnippets() const { return m_snippets; }
+    // Shows the snippet menu at the window point through the engine's window; true when
+    // a command was chosen (and performed).
+    bool ShowSnippetMenu(POINT clientPoint);
+    void OnPopupMenuCommand(int index) override;
+    // A command of the snippet menu: a snippet's index, then the three commands.
+    void OnSnippetCommand(int index);
+    // The code becomes the default code of new components; false when it was not written
+    // (the old default stays).
+    bool SetDefaultSnippet();
+    // The code goes to a file the save dialog names; false when cancelled or not written.
+    bool SaveSnippet();
+    // ---- UI thread: the drop list the code asked for (CInstRubyEditDropList.cpp) ----
+    // Shown through the window of the View input's panel; true when an item was chosen.
+    // Nothing without such a window or for an index that is no input.
+    bool CreateDropList(int32_t input, int32_t id, const Gdiplus::Point& position, const CString& items,
+                        int32_t value, const std::vector<int32_t>& disabled, const CString& style);
+    // dropListFinished(id, index, text) with the request's id; the kept items go.
+    void OnDropListCommand(int index);
+    // The line the caret went to when a snippet was last appended (-1: none yet).
+    int GetSnippetCaretLine() const { return m_snippetCaretLine; }
 
     // ---- interpreter thread: what RubyEdit's natives ask ----
     // The outputs collected while a trigger's job runs (null otherwise).
@@ -296,6 +324,10 @@ private:
     float m_statusHeight = 6.0f;
     float m_restoreHeight = 0.5f;
     CMultiLineStateData m_state; // the code, its line marks (bit 0: an error line), the first line shown
+    RubySnippetList m_snippets;
+    bool m_snippetMenuOpen = false;
+    CString m_dropListItems; // the items text of the drop list shown, until its answer
+    int m_snippetCaretLine = -1;
     std::string m_savedState; // the stored Ruby state, kept until a save replaces it
     int m_timeout = -1000;    // the component's own; negative: the setting applies
     std::atomic<bool> m_rubyOff{false}; // also switched off by posting threads

@@ -74,6 +74,13 @@ void ShowMessageBox(CInst* component, int32_t id, const CString& text, const CSt
         rubyEdit->ShowMessageBox(id, text, caption, style);
 }
 
+void CreateDropList(CInst* component, int32_t input, int32_t id, const Gdiplus::Point& position,
+                    const CString& items, int32_t value, const std::vector<int32_t>& marks, const CString& style)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->CreateDropList(input, id, position, items, value, marks, style);
+}
+
 } // namespace
 
 void InstallRubyEngineOperations()
@@ -88,5 +95,6 @@ void InstallRubyEngineOperations()
     operations.immediateFloat = &ImmediateFloat;
     operations.refreshEditor = &RefreshEditor;
     operations.showMessageBox = &ShowMessageBox;
+    operations.createDropList = &CreateDropList;
     InstallRubySeamOperations(operations);
 }

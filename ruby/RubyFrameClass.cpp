@@ -244,6 +244,22 @@ bool RubyFrameSamples(VALUE value, float** samples, int32_t* count)
     return true;
 }
 
+bool RubyFrameAssign(VALUE value, const float* samples, int32_t count)
+{
+    if (!rb_typeddata_is_kind_of(value, &kFrameType))
+        return false;
+    auto* frame = static_cast<FrameData*>(RTYPEDDATA_DATA(value));
+    count = std::max(count, int32_t(0));
+    if (frame->count != count) {
+        // Nothing of the old samples is kept: the whole buffer is written below.
+        Resize(*frame, 0);
+        Resize(*frame, count);
+    }
+    if (count > 0)
+        std::memcpy(frame->samples, samples, size_t(count) * sizeof(float));
+    return true;
+}
+
 VALUE RubyNewFrame()
 {
     return FrameAllocate(FrameClass());

@@ -9,6 +9,9 @@
 
 // The samples of a Frame object and their count; false for any other value.
 bool RubyFrameSamples(VALUE value, float** samples, int32_t* count);
+// Makes a Frame hold a copy of `count` samples (its buffer is replaced only when the count
+// changes); false for any other value. May raise NoMemoryError: call it protected.
+bool RubyFrameAssign(VALUE value, const float* samples, int32_t count);
 // A new, empty Frame.
 VALUE RubyNewFrame();
 // "count:%f:%f..." and back; a count that the text cannot hold raises ArgumentError.

@@ -11,6 +11,7 @@
 #include "devices/MidiDeviceLayer.h"
 #include "engine/modules/EngineClasses.h"
 #include "ruby/RubyClasses.h"
+#include "ruby/bridges/RubyBridgeClasses.h"
 #include "shell/presets/PresetClasses.h"
 #include "stream/StreamClasses.h"
 
@@ -23,7 +24,7 @@ InstClassTables GetAllComponentClassTables()
     for (std::span<const InstClassEntry> table :
          {GetEngineClasses(), GetStreamClasses(), GetDeviceClasses(), GetGuiClasses(),
           GetLogicClasses(), GetDataClasses(), GetPresetClasses(), GetRubyClasses(),
-          GetSystemClasses(), GetHardwareClasses()})
+          GetSystemClasses(), GetHardwareClasses(), GetRubyBridgeClasses()})
         tables.push_back(table);
     return tables;
 }

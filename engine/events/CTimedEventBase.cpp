@@ -17,6 +17,11 @@ CTimedEventBase::CTimedEventBase(CInst* target, double time)
 {
 }
 
+void CTimedEventBase::RenewSequence()
+{
+    m_sequence = int32_t(g_nextSequence.fetch_add(1, std::memory_order_relaxed));
+}
+
 CConnectorBase* CTimedEventBase::GetConnector() const
 {
     if (!m_connector || (m_connectorOwner.IsSet() && !m_connectorOwner.Get()))

@@ -54,6 +54,10 @@ public:
     // while the component is being destroyed. Never touches the component.
     bool IsAimedAt(const CInst* component);
 
+protected:
+    // An event kept for reuse takes a new place among equal times each time it is posted.
+    void RenewSequence();
+
 private:
     int32_t m_sequence;
     CInstRef m_target;

@@ -71,10 +71,13 @@ void RubyEditShowMessageBox(CInst* component, int32_t id, const CString& text, c
         ruby->showMessageBox(component, id, text, caption, style);
 }
 
-void RubyEditCreateDropList(CInst* component, int32_t, int32_t, const Gdiplus::Point&, const CString&, int32_t,
-                            const std::vector<int32_t>&, const CString&)
+void RubyEditCreateDropList(CInst* component, int32_t input, int32_t id, const Gdiplus::Point& position,
+                            const CString& items, int32_t value, const std::vector<int32_t>& marks,
+                            const CString& style)
 {
     NotifyEngineSeam("CInstRubyEdit::CreateDropList", component);
+    if (const RubySeamOperations* ruby = RubyOperations(); ruby && ruby->createDropList)
+        ruby->createDropList(component, input, id, position, items, value, marks, style);
 }
 
 void RubyEditCreateEdit(CInst* component, int32_t, int32_t, const Gdiplus::RectF&, const CString&, Gdiplus::Font*,

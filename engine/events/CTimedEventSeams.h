@@ -28,6 +28,9 @@ struct RubySeamOperations {
     void (*refreshEditor)(CInst* component) = nullptr;
     void (*showMessageBox)(CInst* component, int32_t id, const CString& text, const CString& caption,
                            int32_t style) = nullptr;
+    void (*createDropList)(CInst* component, int32_t input, int32_t id, const Gdiplus::Point& position,
+                           const CString& items, int32_t value, const std::vector<int32_t>& marks,
+                           const CString& style) = nullptr;
 };
 void InstallRubySeamOperations(const RubySeamOperations& operations);
 

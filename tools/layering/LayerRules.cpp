@@ -24,6 +24,7 @@ const LayerRules& ProjectLayerRules()
             {"components", {"stream", "devices", "components/gui", "components/logic", "components/data",
                             "components/hardware",
                             "shell/presets", "components/system"}},
+            {"Ruby stream bridges", {"ruby/bridges"}},
             {"schematic editing", {"editor"}},
             {"schematic window", {"view"}},
             {"every component class", {"catalogue/all"}},
@@ -56,7 +57,7 @@ const LayerRules& ProjectLayerRules()
              "part; the data components never use the front-panel ones"},
         },
         .skippedFolders = {"tests", "bench", "cmake", "scripts", "out", "build"},
-        .componentFolders = {"stream", "devices", "components", "shell/presets"},
+        .componentFolders = {"stream", "devices", "components", "shell/presets", "ruby/bridges"},
         .engineObjectHeader = "engine/synth/CSynth.h",
         .componentFilesStillIncludingEngineObject = {},
     };

@@ -16,7 +16,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstIndexSelector",
     "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
     "CInstMultiLineEdit", "CInstStreamAsioIn", "CInstStreamAsioOut",
-    "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamRubyToMono", "CInstStreamToRuby",
+    "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut",
     "CInstViewWindow", "CInstXSettings",
 };
 // clang-format on

@@ -97,6 +97,49 @@ TEST(HostRuby, DrawingObjectsWorkInsideTheDeliverable)
     }
 }
 
+// The left input through a frame bridge into a Ruby component that sends each frame on,
+// played again as a stream to the left output: the host hears its input one block late
+// there, and unchanged on the right.
+TEST(HostRuby, AFrameRoundTripThroughRubyDelaysTheInputByOneBlock)
+{
+    TempFolder folder;
+    const bool interpreterOn = std::exchange(GetOptions().rubyInterpreterOn, false);
+    StereoProduct product;
+    CInstCustom* root = product.root;
+    CInst* toFrame = product.Make(root, 1034, 10, 10);
+    auto* ruby = static_cast<CInstRubyEdit*>(product.Make(root, CInstRubyEdit::kTypeId, 20, 10));
+    ruby->GetInputConnector(0)->SetType(ctValue);
+    ruby->GetOutputConnector(0)->SetType(ctValue);
+    ruby->SetCode(::CString("def event(c, v, t); output(0, v); end"));
+    CInst* toMono = product.Make(root, 1033, 30, 10);
+    Connect(root, product.in[0], 0, toFrame, 0);
+    Connect(root, toFrame, 0, ruby, 0);
+    Connect(root, ruby, 0, toMono, 0);
+    Connect(root, toMono, 0, product.out[0], 0);
+    Connect(root, product.in[1], 0, product.out[1], 0);
+    const std::string bundle = WriteNamedBundle(folder, "Framed", 0x3456789f, *root);
+    GetOptions().rubyInterpreterOn = interpreterOn;
+
+    constexpr int kFrames = 1024, kBlock = 256;
+    RenderSettings settings;
+    settings.sampleRate = 44100;
+    settings.blockSize = kBlock;
+    settings.frames = kFrames;
+    WavAudio input{44100, {std::vector<float>(kFrames), std::vector<float>(kFrames)}};
+    for (int i = 0; i < kFrames; ++i) {
+        input.channels[0][size_t(i)] = float(i + 1) / 2048.0f;
+        input.channels[1][size_t(i)] = -float(i + 1) / 2048.0f;
+    }
+    const WavAudio audio = RenderBundle(folder, bundle, input, settings);
+    ASSERT_EQ(audio.channels.size(), 2u);
+    ASSERT_EQ(audio.channels[0].size(), size_t(kFrames));
+    EXPECT_EQ(audio.channels[1], input.channels[1]);
+    for (int i = 0; i < kFrames; ++i) {
+        const float expected = i < kBlock ? 0.0f : input.channels[0][size_t(i - kBlock)];
+        ASSERT_EQ(audio.channels[0][size_t(i)], expected) << "sample " << i;
+    }
+}
+
 #endif
 
 } // namespace

@@ -16,7 +16,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstFolderDialog", "CInstFrameDll", "CInstGetPixel",
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstIndexSelector",
     "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
-    "CInstMultiLineEdit", "CInstSignalAnalyser", "CInstStreamAsioIn", "CInstStreamAsioOut",
+    "CInstMultiLineEdit", "CInstSignalAnalyser",
     "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamRubyToMono", "CInstStreamToRuby",
     "CInstViewWindow", "CInstXSettings",
 };

@@ -4,6 +4,7 @@
 #include "catalogue/StringResources.h"
 #include "devices/AsioDriverHost.h"
 #include "devices/CInstStreamAsioIn.h"
+#include "devices/DeviceOutputEndPoint.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/EngineServices.h"
@@ -95,12 +96,6 @@ void CInstStreamAsioOut::RefreshIfSelected()
         RefreshChannels();
 }
 
-void CInstStreamAsioOut::SendListingTrigger(CallId id)
-{
-    if (GetOutputCount() > 0)
-        m_outputs[0]->L2R_TriggerId(id);
-}
-
 // ---- The selector ----------------------------------------------------------------------------
 
 void CInstStreamAsioOut::SelectOption(int row, bool byUser)
@@ -117,7 +112,7 @@ void CInstStreamAsioOut::SelectOption(int row, bool byUser)
             paths->RefreshSampleRate();
         InvalidateOptions();
     }
-    SendListingTrigger(NextTriggerId());
+    device_output::SendListingTrigger(*this, NextTriggerId());
 }
 
 void CInstStreamAsioOut::DeselectOption(int row)
@@ -131,7 +126,7 @@ void CInstStreamAsioOut::DeselectOption(int row)
         CInstAudioDeviceSelector::DeselectOption(row);
         InvalidateOptions();
     }
-    SendListingTrigger(NextTriggerId());
+    device_output::SendListingTrigger(*this, NextTriggerId());
 }
 
 int CInstStreamAsioOut::GetRequiredRows()
@@ -165,7 +160,7 @@ void CInstStreamAsioOut::Recompile()
     m_buffers.Zero();
     IAudioOutputProcessing::Recompile();
     if (IEngineServices* engine = Engine())
-        SendListingTrigger(engine->GetCallId());
+        device_output::SendListingTrigger(*this, engine->GetCallId());
 }
 
 void CInstStreamAsioOut::WriteOutputSample(int index, int)
@@ -252,36 +247,15 @@ void CInstStreamAsioOut::Unregister()
 
 void CInstStreamAsioOut::L2R_ReLink(CallId id, int16_t)
 {
-    IEngineServices* engine = Engine();
-    if (!engine || GetSelectedIndex() == -1 || engine->IsCompileSuspended() || !CheckNewCallId(id, &m_lastRelinkId))
-        return;
-    {
-        EngineLockScope lock;
-        Compile(id);
-        RunInitCode();
-    }
-    // Code that did not fit is reported only now, with the engine lock released.
-    ReportCodeOverflow();
-    SendListingTrigger(engine->GetCallId());
+    device_output::ReLink(*this, *this, GetSelectedIndex() != -1, id, &m_lastRelinkId);
 }
 
 void CInstStreamAsioOut::L2R_ReLinkAll(CallId id, int16_t)
 {
-    if (!CheckNewCallId(id, &m_reLinkAllId))
-        return;
-    for (CConnectorIn* input : m_inputs)
-        input->R2L_SetInOutType(NextTriggerId(), ctMono);
+    device_output::AnnounceMonoInputs(*this, id, &m_reLinkAllId);
 }
 
 CString CInstStreamAsioOut::R2L_GetString(CallId id, int16_t)
 {
-    IEngineServices* engine = Engine();
-    if (engine) {
-        const CString report = engine->GetCrashReport();
-        if (!report.IsEmpty())
-            return report;
-    }
-    if (GetSelectedIndex() == -1)
-        return "No audio code compiled";
-    return GetCodeListing(id, kListingLines);
+    return device_output::Listing(*this, *this, GetSelectedIndex() != -1, id);
 }

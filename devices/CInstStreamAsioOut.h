@@ -17,7 +17,6 @@
 class CInstStreamAsioOut final : public CInstAudioDeviceSelector, public IAudioOutputProcessing {
 public:
     static constexpr int kTypeId = 160;
-    static constexpr int kListingLines = 400;
 
     CInstStreamAsioOut(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     // Clears the engine's reference and releases the code, under the engine lock.
@@ -70,7 +69,6 @@ public:
 
 private:
     void RefreshIfSelected();
-    void SendListingTrigger(CallId id);
 
     AsioChannelBuffers m_buffers;
     std::array<const float*, kAsioMaxChannelConnectors> m_channelPointers{}; // null: left as it is

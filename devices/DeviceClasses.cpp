@@ -10,6 +10,8 @@
 #include "devices/CInstMidiVstOutput.h"
 #include "devices/CInstStreamAsioIn.h"
 #include "devices/CInstStreamAsioOut.h"
+#include "devices/CInstStreamDirectSoundIn.h"
+#include "devices/CInstStreamDirectSoundOut.h"
 #include "devices/CInstStreamFruityIn.h"
 #include "devices/CInstStreamVstInput.h"
 #include "devices/CInstStreamVstOutput.h"
@@ -45,6 +47,8 @@ constexpr InstClassEntry kDeviceClasses[] = {
     {"CInstStreamFruityIn", &CreateInstOf<CInstStreamFruityIn>},
     {"CInstStreamAsioIn", &CreateInstOf<CInstStreamAsioIn>},
     {"CInstStreamAsioOut", &CreateInstOf<CInstStreamAsioOut>},
+    {"CInstStreamDirectSoundIn", &CreateInstOf<CInstStreamDirectSoundIn>},
+    {"CInstStreamDirectSoundOut", &CreateInstOf<CInstStreamDirectSoundOut>},
 };
 
 } // namespace

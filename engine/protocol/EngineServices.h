@@ -292,6 +292,8 @@ public:
     virtual void ClearDSoundIn(CInstStreamDirectSoundIn* in) = 0;
     virtual void SetDSoundOut(CInstStreamDirectSoundOut* out) = 0;
     virtual void ClearDSoundOut(CInstStreamDirectSoundOut* out) = 0;
+    virtual CInstStreamDirectSoundIn* GetDSoundIn() const = 0;
+    virtual CInstStreamDirectSoundOut* GetDSoundOut() const = 0;
     // The engine's audio device paths; null when the engine opens no devices.
     virtual IAudioDevicePaths* GetAudioDevicePaths() = 0;
     // The report of a fault in compiled code the device outputs offer; empty when none.

@@ -464,6 +464,8 @@ public:
     void ClearDSoundIn(CInstStreamDirectSoundIn* in) override { ClearSlot(m_dsoundIn, in); }
     void SetDSoundOut(CInstStreamDirectSoundOut* out) override { m_dsoundOut = out; }
     void ClearDSoundOut(CInstStreamDirectSoundOut* out) override { ClearSlot(m_dsoundOut, out); }
+    CInstStreamDirectSoundIn* GetDSoundIn() const override { return m_dsoundIn; }
+    CInstStreamDirectSoundOut* GetDSoundOut() const override { return m_dsoundOut; }
     IAudioDevicePaths* GetAudioDevicePaths() override { return m_devicePaths; }
     CString GetCrashReport() const override { return m_crashReport; }
     // The owner of the device paths installs them (null removes them); UI thread.

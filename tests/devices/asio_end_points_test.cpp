@@ -4,8 +4,8 @@
 // inputs for the driver, and selection reaches the engine's device paths in order.
 #include "devices/CInstStreamAsioIn.h"
 #include "devices/CInstStreamAsioOut.h"
-#include "engine/sound/IAudioDevicePaths.h"
 #include "engine/synth/CSynth.h"
+#include "tests/devices/RecordingDevicePaths.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/devices/audio/AudioDeviceBench.h"
 #include "tests/support/ScopedRunMode.h"
@@ -32,26 +32,6 @@ std::vector<BYTE> SaveOwnPart(CInst& component)
 {
     return ArchiveBytes([&](CArchive& ar) { component.SaveBin(ar); });
 }
-
-// Records the device paths the end points take, in order.
-class RecordingPaths final : public IAudioDevicePaths {
-public:
-    void OpenAsio(AsioIndexFrom from) override
-    {
-        calls.push_back(from == AsioIndexFrom::Input ? "OpenAsio(input)" : "OpenAsio(output)");
-    }
-    void CloseAsio(bool deselect) override { calls.push_back(deselect ? "CloseAsio(deselect)" : "CloseAsio"); }
-    bool IsAsioSelected() override { return asioSelected; }
-    void OpenDirectSound() override { calls.push_back("OpenDirectSound"); }
-    void CloseDirectSound(bool) override { calls.push_back("CloseDirectSound"); }
-    bool IsDirectSoundSelected() override { return false; }
-    void RefreshSampleRate() override { calls.push_back("RefreshSampleRate"); }
-    void ResetCpuMeter() override { calls.push_back("ResetCpuMeter"); }
-    void NotifyAudioDevicesChanged() override {}
-
-    std::vector<std::string> calls;
-    bool asioSelected = false;
-};
 
 std::string Text(const CString& text)
 {
@@ -346,7 +326,7 @@ TEST_F(AsioEndPointsTest, SelectionRequestsTakeTheEnginesDevicePathsInOrder)
     };
     for (const SelectionCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingPaths paths;
+        RecordingDevicePaths paths;
         Synth().SetAudioDevicePaths(&paths);
         CInstStreamAsioIn* in = MakeIn();
         CInstStreamAsioOut* asioOut = MakeOut();
@@ -387,7 +367,7 @@ TEST_F(AsioEndPointsTest, LeavingTheEngineClosesAsioOnlyWhenTheOtherEndHasNoSele
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingPaths paths;
+        RecordingDevicePaths paths;
         Synth().SetAudioDevicePaths(&paths);
         CInstStreamAsioIn* in = MakeIn();
         CInstStreamAsioOut* asioOut = MakeOut();

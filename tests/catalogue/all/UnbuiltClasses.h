@@ -17,7 +17,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstIndexSelector",
     "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
     "CInstMultiLineEdit", "CInstSignalAnalyser",
-    "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut", "CInstStreamRubyToMono", "CInstStreamToRuby",
+    "CInstStreamRubyToMono", "CInstStreamToRuby",
     "CInstViewWindow", "CInstXSettings",
 };
 // clang-format on

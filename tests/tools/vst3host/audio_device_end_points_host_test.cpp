@@ -6,6 +6,8 @@
 
 #include "devices/CInstStreamAsioIn.h"
 #include "devices/CInstStreamAsioOut.h"
+#include "devices/CInstStreamDirectSoundIn.h"
+#include "devices/CInstStreamDirectSoundOut.h"
 #include "devices/CInstStreamFruityIn.h"
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"
@@ -24,7 +26,8 @@ TEST(AudioDeviceEndPointsHost, AProductWithTheDeviceEndPointsLoadsAndPassesItsAu
     TempFolder folder;
     StereoProduct product;
     CInstCustom* root = product.root;
-    for (int typeId : {CInstStreamAsioIn::kTypeId, CInstStreamAsioOut::kTypeId, CInstStreamFruityIn::kTypeId})
+    for (int typeId : {CInstStreamAsioIn::kTypeId, CInstStreamAsioOut::kTypeId, CInstStreamDirectSoundIn::kTypeId,
+                       CInstStreamDirectSoundOut::kTypeId, CInstStreamFruityIn::kTypeId})
         ASSERT_NE(product.Make(root, typeId, 20, 20), nullptr) << typeId;
     for (int c = 0; c < 2; ++c)
         root->AddLink(product.in[c], 0, product.out[c], 0);

@@ -34,3 +34,20 @@ int CInstAudioDeviceSelector::RowsBeside(int connectors, int extraRows)
 {
     return std::max(2 * connectors + 3, CInstOptionSelector::GetRequiredRows() + extraRows);
 }
+
+int CInstAudioDeviceSelector::SelectedId(const std::vector<int>& ids) const
+{
+    const int row = GetSelectedIndex();
+    return row >= 0 && row < int(ids.size()) ? ids[size_t(row)] : -1;
+}
+
+void CInstAudioDeviceSelector::AfterLeaving(bool resetCpuMeter)
+{
+    IAudioDevicePaths* paths = Paths();
+    if (!paths)
+        return;
+    if (resetCpuMeter)
+        paths->ResetCpuMeter();
+    paths->RefreshSampleRate();
+    paths->NotifyAudioDevicesChanged();
+}

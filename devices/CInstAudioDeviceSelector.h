@@ -6,6 +6,8 @@
 #include "components/gui/CInstOptionSelector.h"
 #include "engine/sound/IAudioDevicePaths.h"
 
+#include <vector>
+
 class CInstAudioDeviceSelector : public CInstOptionSelector {
 public:
     CString GetEmptyText() override { return "<no devices>"; }
@@ -21,4 +23,10 @@ protected:
     bool ClearSelection();
     // The selector's rows beside `connectors` channel connectors two rows apart.
     int RowsBeside(int connectors, int extraRows);
+    // The device id of the selected row in ids (parallel to the rows); -1 without a
+    // selection or for a row beyond the ids.
+    int SelectedId(const std::vector<int>& ids) const;
+    // The engine's last steps after an end point left it: the CPU meter reset when asked,
+    // the rate refreshed, the device listeners told.
+    void AfterLeaving(bool resetCpuMeter);
 };

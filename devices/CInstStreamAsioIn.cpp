@@ -204,10 +204,7 @@ void CInstStreamAsioIn::Unregister()
             EngineLockScope lock;
             engine->ClearAsioIn(this);
         }
-        if (paths) {
-            paths->RefreshSampleRate();
-            paths->NotifyAudioDevicesChanged();
-        }
+        AfterLeaving(false);
     }
     m_code.ForgetData();
     CInstAudioDeviceSelector::Unregister();

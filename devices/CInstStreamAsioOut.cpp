@@ -1,10 +1,8 @@
 #include "devices/CInstStreamAsioOut.h"
 
-#include "base/RunMode.h"
 #include "catalogue/StringResources.h"
 #include "devices/AsioDriverHost.h"
 #include "devices/CInstStreamAsioIn.h"
-#include "devices/DeviceOutputEndPoint.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/EngineServices.h"
@@ -18,16 +16,10 @@ namespace {
 // The channel inputs stand on the face's left edge.
 constexpr int16_t kInputColumn = -1;
 
-bool IsHostRunMode()
-{
-    const int mode = GetRunMode();
-    return mode == kRunModeFLStudio || mode == kRunModeFLStudioAlt;
-}
-
 } // namespace
 
 CInstStreamAsioOut::CInstStreamAsioOut(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInstAudioDeviceSelector(typeId, synth, parent, x, y), m_channels(this, m_inputs, kInputColumn)
+    : CInstAudioDeviceOutput(typeId, synth, parent, x, y), m_channels(this, m_inputs, kInputColumn)
 {
     IEngineServices* engine = Engine();
     if (!engine)
@@ -52,7 +44,6 @@ CInstStreamAsioOut::~CInstStreamAsioOut()
     EngineLockScope lock;
     if (IEngineServices* engine = Engine())
         engine->ClearAsioOut(this);
-    ReleaseCode();
 }
 
 CString CInstStreamAsioOut::GetTypeName()
@@ -101,8 +92,8 @@ void CInstStreamAsioOut::RefreshIfSelected()
 void CInstStreamAsioOut::SelectOption(int row, bool byUser)
 {
     IEngineServices* engine = Engine();
-    if (engine && !IsHostRunMode() && IsRowInList(row)) {
-        CInstAudioDeviceSelector::SelectOption(row, byUser);
+    if (engine && !RefusesDeviceStart() && IsRowInList(row)) {
+        CInstAudioDeviceOutput::SelectOption(row, byUser);
         IAudioDevicePaths* paths = Paths();
         if (paths)
             paths->OpenAsio(IAudioDevicePaths::AsioIndexFrom::Output);
@@ -112,7 +103,7 @@ void CInstStreamAsioOut::SelectOption(int row, bool byUser)
             paths->RefreshSampleRate();
         InvalidateOptions();
     }
-    device_output::SendListingTrigger(*this, NextTriggerId());
+    SendListingTrigger(NextTriggerId());
 }
 
 void CInstStreamAsioOut::DeselectOption(int row)
@@ -123,10 +114,10 @@ void CInstStreamAsioOut::DeselectOption(int row)
             paths->ResetCpuMeter();
             paths->RefreshSampleRate();
         }
-        CInstAudioDeviceSelector::DeselectOption(row);
+        CInstAudioDeviceOutput::DeselectOption(row);
         InvalidateOptions();
     }
-    device_output::SendListingTrigger(*this, NextTriggerId());
+    SendListingTrigger(NextTriggerId());
 }
 
 int CInstStreamAsioOut::GetRequiredRows()
@@ -139,20 +130,7 @@ int CInstStreamAsioOut::GetRequiredRows()
 void CInstStreamAsioOut::Compile(CallId id)
 {
     IAudioOutputProcessing::Compile(id);
-    m_channelPointers.fill(nullptr);
-    CSoundProcess* process = IAudioOutputProcessing::GetSoundProcess();
-    if (!process)
-        return;
-    const int inputs = std::min(GetInputCount(), kAsioMaxChannelConnectors);
-    for (int16_t c = 0; c < inputs; ++c) {
-        CConnectorIn* input = GetInputConnector(c);
-        if (input->GetType() == ctTemplate)
-            continue;
-        const int offset = input->R2L_GetOffset(id);
-        // A pointer outside the data block must never be read: no offset, no value.
-        if (offset >= 0 && offset <= process->GetDataSize() - int(sizeof(float)))
-            m_channelPointers[size_t(c)] = reinterpret_cast<const float*>(process->GetData() + offset);
-    }
+    BindChannelPointers(id, m_channelPointers);
 }
 
 void CInstStreamAsioOut::Recompile()
@@ -160,7 +138,7 @@ void CInstStreamAsioOut::Recompile()
     m_buffers.Zero();
     IAudioOutputProcessing::Recompile();
     if (IEngineServices* engine = Engine())
-        device_output::SendListingTrigger(*this, engine->GetCallId());
+        SendListingTrigger(engine->GetCallId());
 }
 
 void CInstStreamAsioOut::WriteOutputSample(int index, int)
@@ -187,26 +165,25 @@ void CInstStreamAsioOut::LoadBin(CArchive& ar, int16_t fileVersion)
 
 void CInstStreamAsioOut::SaveBin(CArchive& ar)
 {
-    CInstAudioDeviceSelector::SaveBin(ar);
+    CInstAudioDeviceOutput::SaveBin(ar);
     ar << INT(GetInputCount());
 }
 
 void CInstStreamAsioOut::OnAttach()
 {
     RefreshIfSelected();
-    if (GetSynth())
-        L2R_ReLinkAll(NextTriggerId(), 0);
+    CInstAudioDeviceOutput::OnAttach();
 }
 
 void CInstStreamAsioOut::UpdateInputProperties(int16_t input)
 {
-    CInstAudioDeviceSelector::UpdateInputProperties(input);
+    CInstAudioDeviceOutput::UpdateInputProperties(input);
     RefreshIfSelected();
 }
 
 void CInstStreamAsioOut::Register()
 {
-    CInstAudioDeviceSelector::Register();
+    CInstAudioDeviceOutput::Register();
     IEngineServices* engine = Engine();
     if (!engine)
         return;
@@ -236,26 +213,8 @@ void CInstStreamAsioOut::Unregister()
             EngineLockScope lock;
             engine->ClearAsioOut(this);
         }
-        if (paths) {
-            paths->ResetCpuMeter();
-            paths->RefreshSampleRate();
-            paths->NotifyAudioDevicesChanged();
-        }
+        AfterLeaving(true);
     }
-    CInstAudioDeviceSelector::Unregister();
+    CInstAudioDeviceOutput::Unregister();
 }
 
-void CInstStreamAsioOut::L2R_ReLink(CallId id, int16_t)
-{
-    device_output::ReLink(*this, *this, GetSelectedIndex() != -1, id, &m_lastRelinkId);
-}
-
-void CInstStreamAsioOut::L2R_ReLinkAll(CallId id, int16_t)
-{
-    device_output::AnnounceMonoInputs(*this, id, &m_reLinkAllId);
-}
-
-CString CInstStreamAsioOut::R2L_GetString(CallId id, int16_t)
-{
-    return device_output::Listing(*this, *this, GetSelectedIndex() != -1, id);
-}

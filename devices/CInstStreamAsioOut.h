@@ -9,17 +9,16 @@
 // (AsioChannelConnectors.h); the stored count makes them before a driver is known.
 #include "devices/AsioChannelBuffers.h"
 #include "devices/AsioChannelConnectors.h"
-#include "devices/CInstAudioDeviceSelector.h"
-#include "engine/sound/IAudioOutputProcessing.h"
+#include "devices/CInstAudioDeviceOutput.h"
 
 #include <array>
 
-class CInstStreamAsioOut final : public CInstAudioDeviceSelector, public IAudioOutputProcessing {
+class CInstStreamAsioOut final : public CInstAudioDeviceOutput {
 public:
     static constexpr int kTypeId = 160;
 
     CInstStreamAsioOut(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
-    // Clears the engine's reference and releases the code, under the engine lock.
+    // Clears the engine's reference under the engine lock.
     ~CInstStreamAsioOut() override;
 
     CString GetTypeName() override;
@@ -41,8 +40,6 @@ public:
     int GetRequiredRows() override;
 
     // ---- IAudioOutputProcessing -----------------------------------------------------------
-    CInst* GetInst() override { return this; }
-    using IAudioOutputProcessing::GetSoundProcess;
     // The base compile, then the value address of each of the first 32 inputs.
     void Compile(CallId id) override;
     // The channel buffers silenced, the base recompile, then the listing's trigger.
@@ -57,13 +54,6 @@ public:
     void UpdateInputProperties(int16_t input) override;
     void Register() override;
     void Unregister() override;
-    void L2R_ReLink(CallId id, int16_t input) override;
-    // Every input tells what is linked to it that the link carries Mono.
-    void L2R_ReLinkAll(CallId id, int16_t input) override;
-    bool L2R_StreamIsActive(CallId, int16_t) override { return GetSelectedIndex() != -1; }
-    // The engine's crash report, else "No audio code compiled" with no row selected,
-    // else the code listing.
-    CString R2L_GetString(CallId id, int16_t output) override;
 
     const AsioChannelBuffers& Buffers() const { return m_buffers; }
 
@@ -73,6 +63,4 @@ private:
     AsioChannelBuffers m_buffers;
     std::array<const float*, kAsioMaxChannelConnectors> m_channelPointers{}; // null: left as it is
     AsioChannelConnectors<CConnectorIn> m_channels;
-    CallId m_lastRelinkId = CallId(-1);
-    CallId m_reLinkAllId = CallId(-1);
 };

@@ -56,8 +56,7 @@ CString CInstStreamDirectSoundIn::GetTypeDescription()
 
 int CInstStreamDirectSoundIn::GetSelectedDeviceId() const
 {
-    const int row = GetSelectedIndex();
-    return row >= 0 && row < int(m_deviceIds.size()) ? m_deviceIds[size_t(row)] : -1;
+    return SelectedId(m_deviceIds);
 }
 
 void CInstStreamDirectSoundIn::CloseDevice()
@@ -145,14 +144,11 @@ void CInstStreamDirectSoundIn::Unregister()
             EngineLockScope lock;
             engine->ClearDSoundIn(this);
         }
-        if (IAudioDevicePaths* paths = Paths()) {
-            const CInstStreamDirectSoundOut* out = engine->GetDSoundOut();
-            if (!out || out->GetSelectedIndex() == -1)
-                paths->CloseDirectSound(false);
-            paths->ResetCpuMeter();
-            paths->RefreshSampleRate();
-            paths->NotifyAudioDevicesChanged();
-        }
+        const CInstStreamDirectSoundOut* out = engine->GetDSoundOut();
+        IAudioDevicePaths* paths = Paths();
+        if (paths && (!out || out->GetSelectedIndex() == -1))
+            paths->CloseDirectSound(false);
+        AfterLeaving(true);
     }
     m_code.ForgetData();
     CInstAudioDeviceSelector::Unregister();

@@ -1,10 +1,8 @@
 #include "devices/CInstStreamDirectSoundOut.h"
 
-#include "base/RunMode.h"
 #include "catalogue/StringResources.h"
 #include "catalogue/types/ConnectorType.h"
 #include "devices/CInstStreamDirectSoundIn.h"
-#include "devices/DeviceOutputEndPoint.h"
 #include "devices/DirectSoundLayer.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/EngineServices.h"
@@ -15,12 +13,6 @@
 #include <cmath>
 
 namespace {
-
-bool IsHostRunMode()
-{
-    const int mode = GetRunMode();
-    return mode == kRunModeFLStudio || mode == kRunModeFLStudioAlt;
-}
 
 // × 32767 toward zero wraps in 16 bits beyond ±1: held there instead.
 int16_t ToSample(float value)
@@ -35,7 +27,7 @@ int16_t ToSample(float value)
 
 CInstStreamDirectSoundOut::CInstStreamDirectSoundOut(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
                                                      int16_t y)
-    : CInstAudioDeviceSelector(typeId, synth, parent, x, y), m_samples(size_t(kChannels) * kMaxFrames, 0.0f)
+    : CInstAudioDeviceOutput(typeId, synth, parent, x, y), m_samples(size_t(kChannels) * kMaxFrames, 0.0f)
 {
     IEngineServices* engine = Engine();
     if (!engine)
@@ -55,7 +47,6 @@ CInstStreamDirectSoundOut::~CInstStreamDirectSoundOut()
     EngineLockScope lock;
     if (IEngineServices* engine = Engine())
         engine->ClearDSoundOut(this);
-    ReleaseCode();
 }
 
 CString CInstStreamDirectSoundOut::GetTypeName()
@@ -72,8 +63,7 @@ CString CInstStreamDirectSoundOut::GetTypeDescription()
 
 int CInstStreamDirectSoundOut::GetSelectedDeviceId() const
 {
-    const int row = GetSelectedIndex();
-    return row >= 0 && row < int(m_deviceIds.size()) ? m_deviceIds[size_t(row)] : -1;
+    return SelectedId(m_deviceIds);
 }
 
 void CInstStreamDirectSoundOut::CloseDevice()
@@ -95,8 +85,8 @@ void CInstStreamDirectSoundOut::FillSamples(int16_t* samples, int frames) const
 void CInstStreamDirectSoundOut::SelectOption(int row, bool byUser)
 {
     IEngineServices* engine = Engine();
-    if (engine && !IsHostRunMode() && IsRowInList(row)) {
-        CInstAudioDeviceSelector::SelectOption(row, byUser);
+    if (engine && !RefusesDeviceStart() && IsRowInList(row)) {
+        CInstAudioDeviceOutput::SelectOption(row, byUser);
         IAudioDevicePaths* paths = Paths();
         if (paths)
             paths->OpenDirectSound();
@@ -105,14 +95,14 @@ void CInstStreamDirectSoundOut::SelectOption(int row, bool byUser)
             paths->RefreshSampleRate();
         InvalidateOptions();
     }
-    device_output::SendListingTrigger(*this, NextTriggerId());
+    SendListingTrigger(NextTriggerId());
 }
 
 void CInstStreamDirectSoundOut::DeselectOption(int row)
 {
     // Another row than the selected one leaves the selection and the stream alone.
     if (IsRowInList(row) && row == GetSelectedIndex()) {
-        CInstAudioDeviceSelector::DeselectOption(row);
+        CInstAudioDeviceOutput::DeselectOption(row);
         if (IAudioDevicePaths* paths = Paths()) {
             paths->CloseDirectSound(false);
             paths->ResetCpuMeter();
@@ -120,7 +110,7 @@ void CInstStreamDirectSoundOut::DeselectOption(int row)
         }
         InvalidateOptions();
     }
-    device_output::SendListingTrigger(*this, NextTriggerId());
+    SendListingTrigger(NextTriggerId());
 }
 
 int CInstStreamDirectSoundOut::GetRequiredRows()
@@ -133,27 +123,14 @@ int CInstStreamDirectSoundOut::GetRequiredRows()
 void CInstStreamDirectSoundOut::Compile(CallId id)
 {
     IAudioOutputProcessing::Compile(id);
-    m_channelPointers[0] = m_channelPointers[1] = nullptr;
-    CSoundProcess* process = IAudioOutputProcessing::GetSoundProcess();
-    if (!process)
-        return;
-    const int inputs = std::min(GetInputCount(), kChannels);
-    for (int16_t c = 0; c < inputs; ++c) {
-        CConnectorIn* input = GetInputConnector(c);
-        if (input->GetType() == ctTemplate)
-            continue;
-        const int offset = input->R2L_GetOffset(id);
-        // A pointer outside the data block must never be read: no offset, no value.
-        if (offset >= 0 && offset <= process->GetDataSize() - int(sizeof(float)))
-            m_channelPointers[c] = reinterpret_cast<const float*>(process->GetData() + offset);
-    }
+    BindChannelPointers(id, m_channelPointers);
 }
 
 void CInstStreamDirectSoundOut::Recompile()
 {
     IAudioOutputProcessing::Recompile();
     if (IEngineServices* engine = Engine())
-        device_output::SendListingTrigger(*this, engine->GetCallId());
+        SendListingTrigger(engine->GetCallId());
 }
 
 void CInstStreamDirectSoundOut::WriteOutputSample(int index, int)
@@ -171,15 +148,9 @@ void CInstStreamDirectSoundOut::LoadBin(CArchive& ar, int16_t fileVersion)
     LoadSelection(ar, fileVersion, false);
 }
 
-void CInstStreamDirectSoundOut::OnAttach()
-{
-    if (GetSynth())
-        L2R_ReLinkAll(NextTriggerId(), 0);
-}
-
 void CInstStreamDirectSoundOut::Register()
 {
-    CInstAudioDeviceSelector::Register();
+    CInstAudioDeviceOutput::Register();
     IEngineServices* engine = Engine();
     if (!engine)
         return;
@@ -206,29 +177,12 @@ void CInstStreamDirectSoundOut::Unregister()
             EngineLockScope lock;
             engine->ClearDSoundOut(this);
         }
-        if (IAudioDevicePaths* paths = Paths()) {
-            const CInstStreamDirectSoundIn* in = engine->GetDSoundIn();
-            if (!in || in->GetSelectedIndex() == -1)
-                paths->CloseDirectSound(false);
-            paths->ResetCpuMeter();
-            paths->RefreshSampleRate();
-            paths->NotifyAudioDevicesChanged();
-        }
+        const CInstStreamDirectSoundIn* in = engine->GetDSoundIn();
+        IAudioDevicePaths* paths = Paths();
+        if (paths && (!in || in->GetSelectedIndex() == -1))
+            paths->CloseDirectSound(false);
+        AfterLeaving(true);
     }
-    CInstAudioDeviceSelector::Unregister();
+    CInstAudioDeviceOutput::Unregister();
 }
 
-void CInstStreamDirectSoundOut::L2R_ReLink(CallId id, int16_t)
-{
-    device_output::ReLink(*this, *this, GetSelectedIndex() != -1, id, &m_lastRelinkId);
-}
-
-void CInstStreamDirectSoundOut::L2R_ReLinkAll(CallId id, int16_t)
-{
-    device_output::AnnounceMonoInputs(*this, id, &m_reLinkAllId);
-}
-
-CString CInstStreamDirectSoundOut::R2L_GetString(CallId id, int16_t)
-{
-    return device_output::Listing(*this, *this, GetSelectedIndex() != -1, id);
-}

@@ -4,13 +4,13 @@
 // for every sample of a DirectSound block. Lane 0 of each input goes into an
 // interleaved stereo buffer that the engine's block routine turns into the stream's
 // 16-bit samples. Its String output carries the listing of the compiled code.
-#include "devices/CInstAudioDeviceSelector.h"
-#include "engine/sound/IAudioOutputProcessing.h"
+#include "devices/CInstAudioDeviceOutput.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
-class CInstStreamDirectSoundOut final : public CInstAudioDeviceSelector, public IAudioOutputProcessing {
+class CInstStreamDirectSoundOut final : public CInstAudioDeviceOutput {
 public:
     static constexpr int kTypeId = 169;
     static constexpr int kMaxFrames = 8192;
@@ -18,7 +18,7 @@ public:
     static constexpr int kFirstDataSize = 120000;
 
     CInstStreamDirectSoundOut(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
-    // Clears the engine's reference and releases the code, under the engine lock.
+    // Clears the engine's reference under the engine lock.
     ~CInstStreamDirectSoundOut() override;
 
     CString GetTypeName() override;
@@ -40,8 +40,6 @@ public:
     int GetRequiredRows() override;
 
     // ---- IAudioOutputProcessing -----------------------------------------------------------
-    CInst* GetInst() override { return this; }
-    using IAudioOutputProcessing::GetSoundProcess;
     // The base compile, then the value addresses of the two inputs.
     void Compile(CallId id) override;
     // The base recompile, then the listing's trigger.
@@ -51,20 +49,13 @@ public:
     // ---- CInst ----------------------------------------------------------------------------
     // The selection as stored: the stream opens when the component joins the engine.
     void LoadBin(CArchive& ar, int16_t fileVersion) override;
-    void OnAttach() override;
     void Register() override;
     void Unregister() override;
-    void L2R_ReLink(CallId id, int16_t input) override;
-    void L2R_ReLinkAll(CallId id, int16_t input) override;
-    bool L2R_StreamIsActive(CallId, int16_t) override { return GetSelectedIndex() != -1; }
-    CString R2L_GetString(CallId id, int16_t output) override;
 
 private:
     static constexpr int kChannels = 2;
 
     std::vector<int> m_deviceIds;
     std::vector<float> m_samples; // interleaved stereo, made with the component
-    const float* m_channelPointers[kChannels] = {}; // null: the channel plays 0
-    CallId m_lastRelinkId = CallId(-1);
-    CallId m_reLinkAllId = CallId(-1);
+    std::array<const float*, kChannels> m_channelPointers{}; // null: the channel plays 0
 };

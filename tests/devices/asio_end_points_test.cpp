@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -296,22 +297,11 @@ TEST_F(AsioEndPointsTest, TheListingSaysNoCodeWithoutASelectionAndListsTheCodeWi
     EXPECT_GT(listing.size(), perSample + 30); // the per-sample code holds the input's copy
 }
 
-struct SelectionCase {
-    const char* name;
-    bool output;      // the ASIO output, else the input
-    int runMode;
-    int selectedRow;  // before the request (-1: none)
-    bool select;      // select, else deselect
-    int row;
-    int rowAfter;
-    std::vector<std::string> paths;
-};
-
 TEST_F(AsioEndPointsTest, SelectionRequestsTakeTheEnginesDevicePathsInOrder)
 {
     devices.control.AddDevice("system", 2, 2);
     devices.control.AddDevice("tester", 2, 2);
-    const SelectionCase cases[] = {
+    ExpectSelectionPaths(Synth(), {
         {"input selects", false, kRunModeVst3, -1, true, 1, 1, {"OpenAsio(input)", "RefreshSampleRate"}},
         {"output selects", true, kRunModeVst3, -1, true, 0, 0, {"OpenAsio(output)", "RefreshSampleRate"}},
         {"input deselects its row", false, kRunModeVst3, 1, false, 1, -1,
@@ -323,31 +313,11 @@ TEST_F(AsioEndPointsTest, SelectionRequestsTakeTheEnginesDevicePathsInOrder)
         {"output in the host's own run mode", true, kRunModeFLStudio, -1, true, 0, -1, {}},
         {"input in the host's own run mode", false, kRunModeFLStudio, -1, true, 0, 0,
          {"OpenAsio(input)", "RefreshSampleRate"}},
-    };
-    for (const SelectionCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        RecordingDevicePaths paths;
-        Synth().SetAudioDevicePaths(&paths);
+    }, [this] {
         CInstStreamAsioIn* in = MakeIn();
-        CInstStreamAsioOut* asioOut = MakeOut();
-        CProbeInst* probe = ProbeListing(asioOut);
-        CInstAudioDeviceSelector* target = c.output ? static_cast<CInstAudioDeviceSelector*>(asioOut)
-                                                    : static_cast<CInstAudioDeviceSelector*>(in);
-        target->SetOptionSelected(c.selectedRow);
-        paths.calls.clear();
-        {
-            ScopedRunMode caseMode(c.runMode);
-            if (c.select)
-                target->SelectOption(c.row, true);
-            else
-                target->DeselectOption(c.row);
-        }
-        EXPECT_EQ(target->GetSelectedIndex(), c.rowAfter);
-        EXPECT_EQ(paths.calls, c.paths);
-        // The output's listing is announced after every request, accepted or not.
-        EXPECT_EQ(probe->triggers.size(), c.output ? 1u : 0u);
-        Synth().SetAudioDevicePaths(nullptr);
-    }
+        CInstStreamAsioOut* out = MakeOut();
+        return std::tuple(in, out, ProbeListing(out));
+    });
 }
 
 TEST_F(AsioEndPointsTest, LeavingTheEngineClosesAsioOnlyWhenTheOtherEndHasNoSelection)

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -142,17 +143,7 @@ TEST_F(DirectSoundEndPointsTest, PlayedSamplesAreHeldToTheSixteenBitRange)
 
 TEST_F(DirectSoundEndPointsTest, SelectionRequestsTakeTheEnginesDevicePathsInOrder)
 {
-    struct Case {
-        const char* name;
-        bool output;
-        int runMode;
-        int selectedRow;
-        bool select;
-        int row;
-        int rowAfter;
-        std::vector<std::string> paths;
-    };
-    const Case cases[] = {
+    ExpectSelectionPaths(Synth(), {
         {"input selects", false, kRunModeVst3, -1, true, 1, 1, {"OpenDirectSound", "RefreshSampleRate"}},
         {"output selects", true, kRunModeVst3, -1, true, 0, 0, {"OpenDirectSound", "RefreshSampleRate"}},
         // The engine reopens the stream for the output alone.
@@ -162,32 +153,13 @@ TEST_F(DirectSoundEndPointsTest, SelectionRequestsTakeTheEnginesDevicePathsInOrd
          {"CloseDirectSound", "ResetCpuMeter", "RefreshSampleRate"}},
         {"row beyond the list", true, kRunModeVst3, -1, true, 1, -1, {}},
         {"output in the host's own run mode", true, kRunModeFLStudioAlt, -1, true, 0, -1, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RecordingDevicePaths paths;
-        Synth().SetAudioDevicePaths(&paths);
+    }, [this] {
         CInstStreamDirectSoundIn* in = MakeIn();
-        CInstStreamDirectSoundOut* dsOut = MakeOut();
+        CInstStreamDirectSoundOut* out = MakeOut();
         auto* probe = bench.Make<CProbeInst>(kStringProbe);
-        Link(dsOut, 0, probe, 0);
-        CInstAudioDeviceSelector* target = c.output ? static_cast<CInstAudioDeviceSelector*>(dsOut)
-                                                    : static_cast<CInstAudioDeviceSelector*>(in);
-        target->SetOptionSelected(c.selectedRow);
-        paths.calls.clear();
-        {
-            ScopedRunMode caseMode(c.runMode);
-            if (c.select)
-                target->SelectOption(c.row, true);
-            else
-                target->DeselectOption(c.row);
-        }
-        EXPECT_EQ(target->GetSelectedIndex(), c.rowAfter);
-        EXPECT_EQ(paths.calls, c.paths);
-        // The output's listing is announced after every request, accepted or not.
-        EXPECT_EQ(probe->triggers.size(), c.output ? 1u : 0u);
-        Synth().SetAudioDevicePaths(nullptr);
-    }
+        Link(out, 0, probe, 0);
+        return std::tuple(in, out, probe);
+    });
 }
 
 TEST_F(DirectSoundEndPointsTest, LeavingTheEngineClosesTheStreamOnlyWhenTheOtherEndHasNoSelection)

@@ -8,6 +8,10 @@
 #include "devices/CInstMidiSelectors.h"
 #include "devices/CInstMidiVstInput.h"
 #include "devices/CInstMidiVstOutput.h"
+#include "devices/CInstStreamAsioIn.h"
+#include "devices/CInstStreamAsioOut.h"
+#include "devices/CInstStreamDirectSoundIn.h"
+#include "devices/CInstStreamDirectSoundOut.h"
 #include "devices/CInstStreamFruityIn.h"
 #include "devices/CInstStreamVstInput.h"
 #include "devices/CInstStreamVstOutput.h"
@@ -41,6 +45,10 @@ constexpr InstClassEntry kDeviceClasses[] = {
     {"CInstMidiInputSelector", &CreateInstOf<CInstMidiInputSelector>},
     {"CInstMidiOutputSelector", &CreateInstOf<CInstMidiOutputSelector>},
     {"CInstStreamFruityIn", &CreateInstOf<CInstStreamFruityIn>},
+    {"CInstStreamAsioIn", &CreateInstOf<CInstStreamAsioIn>},
+    {"CInstStreamAsioOut", &CreateInstOf<CInstStreamAsioOut>},
+    {"CInstStreamDirectSoundIn", &CreateInstOf<CInstStreamDirectSoundIn>},
+    {"CInstStreamDirectSoundOut", &CreateInstOf<CInstStreamDirectSoundOut>},
 };
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "stream/CInstFPOut.h"
 
 #include "catalogue/types/ConnectorType.h"
-#include "codegen/asm/AsmDisassembler.h"
 #include "codegen/asm/CExecutableBuffer.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
@@ -135,23 +134,7 @@ void CInstFPOut::L2R_ReLink(CallId id, int16_t)
     SendListingTrigger();
 }
 
-CString CInstFPOut::CodeListing(const CExecutableBuffer* code) const
-{
-    if (!code)
-        return CString();
-    return DisassembleCode(code->Data(), code->Size(), 0, kListingLines);
-}
-
 CString CInstFPOut::R2L_GetString(CallId, int16_t)
 {
-    CString text;
-    CallId id = NextTriggerId();
-    for (int i = 0; i < GetInputCount(); ++i)
-        text.AppendFormat("in%d=%d\r\n", i, m_inputs[size_t(i)]->R2L_GetOffset(id));
-    EngineLockScope lock; // the code is rebuilt under this lock
-    text += "\r\n***** Init ***** \r\n";
-    text += CodeListing(GetInitCode());
-    text += "\r\n***** Sample Rate ***** \r\n";
-    text += CodeListing(GetProcessCode());
-    return text;
+    return GetCodeListing(NextTriggerId(), kListingLines);
 }

@@ -56,7 +56,6 @@ private:
     static constexpr int kInputs = 2;
 
     void SendListingTrigger();
-    CString CodeListing(const CExecutableBuffer* code) const;
 
     CallId m_reLinkId = CallId(-1);
     CallId m_reLinkAllId = CallId(-1);

@@ -24,6 +24,7 @@ class IAboutToCloseListener;
 class IAfterLoadListener;
 class IAudioDeviceListener;
 class IAudioOutputProcessing;
+class IAudioDevicePaths;
 class IBufferedInput;
 class IExecutableWindowHook;
 class IHostMidiInput;
@@ -285,10 +286,19 @@ public:
     virtual void ClearAsioIn(CInstStreamAsioIn* in) = 0;
     virtual void SetAsioOut(CInstStreamAsioOut* out) = 0;
     virtual void ClearAsioOut(CInstStreamAsioOut* out) = 0;
+    virtual CInstStreamAsioIn* GetAsioIn() const = 0;
+    virtual CInstStreamAsioOut* GetAsioOut() const = 0;
     virtual void SetDSoundIn(CInstStreamDirectSoundIn* in) = 0;
     virtual void ClearDSoundIn(CInstStreamDirectSoundIn* in) = 0;
     virtual void SetDSoundOut(CInstStreamDirectSoundOut* out) = 0;
     virtual void ClearDSoundOut(CInstStreamDirectSoundOut* out) = 0;
+    virtual CInstStreamDirectSoundIn* GetDSoundIn() const = 0;
+    virtual CInstStreamDirectSoundOut* GetDSoundOut() const = 0;
+    // The engine's audio device paths; null when the engine opens no devices.
+    virtual IAudioDevicePaths* GetAudioDevicePaths() = 0;
+    // The report of a fault in compiled code the device outputs offer; empty when none.
+    // UI thread.
+    virtual CString GetCrashReport() const = 0;
 
     // ---- Mouse capture and the pointer (UI thread) -------------------------------------
     // The component that holds the mouse capture, or null.

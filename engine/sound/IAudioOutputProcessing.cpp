@@ -1,5 +1,6 @@
 #include "engine/sound/IAudioOutputProcessing.h"
 
+#include "codegen/asm/AsmDisassembler.h"
 #include "codegen/asm/AsmFaultFilter.h"
 #include "codegen/asm/CompiledCodeCall.h"
 #include "codegen/asm/SnippetCache.h"
@@ -308,4 +309,22 @@ void IAudioOutputProcessing::ReportCodeOverflow()
     const unsigned report = m_pendingReport.exchange(0);
     if (report)
         AfxMessageBox(CodeTooLargeText(report));
+}
+
+CString IAudioOutputProcessing::GetCodeListing(CallId id, int maxLines)
+{
+    CString text;
+    if (CInst* inst = GetInst()) {
+        for (int16_t i = 0; i < inst->GetInputCount(); ++i)
+            text.AppendFormat("in%d=%d\r\n", int(i), inst->GetInputConnector(i)->R2L_GetOffset(id));
+    }
+    const auto listing = [maxLines](const CExecutableBuffer* code) {
+        return code ? DisassembleCode(code->Data(), code->Size(), 0, maxLines) : CString();
+    };
+    EngineLockScope lock; // the code is rebuilt under this lock
+    text += "\r\n***** Init ***** \r\n";
+    text += listing(m_initCode.get());
+    text += "\r\n***** Sample Rate ***** \r\n";
+    text += listing(m_processCode.get());
+    return text;
 }

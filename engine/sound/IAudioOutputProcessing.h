@@ -20,6 +20,7 @@
 // process-wide and stops every compiled code from then on; in the other run modes only
 // the faulting end point stops: it is uncompiled, and so silent, until it compiles again.
 #include "engine/protocol/ProtocolTypes.h"
+#include "platform/mfc/CString.h"
 
 #include <atomic>
 #include <cstdint>
@@ -72,6 +73,11 @@ public:
     unsigned GetPendingCodeReport() const { return m_pendingReport; }
     // Shows and clears that report. Call without the engine lock held.
     void ReportCodeOverflow();
+
+    // What the output end points show of their code: "in<i>=<offset>" for every input
+    // (the data offset of what feeds it, asked with id), then the init and the per-sample
+    // code, each at most maxLines instructions. Takes the engine lock for the code.
+    CString GetCodeListing(CallId id, int maxLines);
 
     // The code buffers' contents, for listings and tests; null before a compile.
     const CExecutableBuffer* GetProcessCode() const { return m_processCode.get(); }

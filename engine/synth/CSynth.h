@@ -60,6 +60,7 @@ class MouseCaptureRequest;
 class IAboutToCloseListener;
 class IAfterLoadListener;
 class IAudioDeviceListener;
+class IAudioDevicePaths;
 class ISampleRateListener;
 class IMainSoundProcessListener;
 class IStreamEndPoint;
@@ -457,10 +458,18 @@ public:
     void ClearAsioIn(CInstStreamAsioIn* in) override { ClearSlot(m_asioIn, in); }
     void SetAsioOut(CInstStreamAsioOut* out) override { m_asioOut = out; }
     void ClearAsioOut(CInstStreamAsioOut* out) override { ClearSlot(m_asioOut, out); }
+    CInstStreamAsioIn* GetAsioIn() const override { return m_asioIn; }
+    CInstStreamAsioOut* GetAsioOut() const override { return m_asioOut; }
     void SetDSoundIn(CInstStreamDirectSoundIn* in) override { m_dsoundIn = in; }
     void ClearDSoundIn(CInstStreamDirectSoundIn* in) override { ClearSlot(m_dsoundIn, in); }
     void SetDSoundOut(CInstStreamDirectSoundOut* out) override { m_dsoundOut = out; }
     void ClearDSoundOut(CInstStreamDirectSoundOut* out) override { ClearSlot(m_dsoundOut, out); }
+    CInstStreamDirectSoundIn* GetDSoundIn() const override { return m_dsoundIn; }
+    CInstStreamDirectSoundOut* GetDSoundOut() const override { return m_dsoundOut; }
+    IAudioDevicePaths* GetAudioDevicePaths() override { return m_devicePaths; }
+    CString GetCrashReport() const override { return m_crashReport; }
+    // The owner of the device paths installs them (null removes them); UI thread.
+    void SetAudioDevicePaths(IAudioDevicePaths* paths) { m_devicePaths = paths; }
 
     // ---- MIDI tables -------------------------------------------------------------------
     // Entry 0 may be built in (the computer keyboard or the host); the rest name the
@@ -575,6 +584,7 @@ private:
     CInstStreamAsioOut* m_asioOut = nullptr;
     CInstStreamDirectSoundOut* m_dsoundOut = nullptr;
     CInstStreamDirectSoundIn* m_dsoundIn = nullptr;
+    IAudioDevicePaths* m_devicePaths = nullptr;
     bool m_keysDown[256] = {};
     bool m_notifySuspended = false;
     int m_silentProgramChanges = 0;

@@ -15,8 +15,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstFrameDll", "CInstGetPixel",
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstIndexSelector",
     "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
-    "CInstMultiLineEdit", "CInstStreamAsioIn", "CInstStreamAsioOut",
-    "CInstStreamDirectSoundIn", "CInstStreamDirectSoundOut",
+    "CInstMultiLineEdit",
     "CInstViewWindow", "CInstXSettings",
 };
 // clang-format on

@@ -1,0 +1,47 @@
+// The audio device end points in a product of the real deliverable, seen by the test
+// host: a plug-in never opens a device, so a product holding the ASIO end points and the
+// host-fed input (which the plug-in loads as the ASIO input) loads and passes its audio
+// unchanged, on a machine without audio devices.
+#include "ProductBundle.h"
+
+#include "devices/CInstStreamAsioIn.h"
+#include "devices/CInstStreamAsioOut.h"
+#include "devices/CInstStreamDirectSoundIn.h"
+#include "devices/CInstStreamDirectSoundOut.h"
+#include "devices/CInstStreamFruityIn.h"
+#include "tools/vst3host/RenderSession.h"
+#include "tools/vst3host/Vst3Instance.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+#ifdef CORVANE_PLEXA3_LIBRARY
+
+using namespace host_test;
+using namespace vst3;
+
+TEST(AudioDeviceEndPointsHost, AProductWithTheDeviceEndPointsLoadsAndPassesItsAudio)
+{
+    TempFolder folder;
+    StereoProduct product;
+    CInstCustom* root = product.root;
+    for (int typeId : {CInstStreamAsioIn::kTypeId, CInstStreamAsioOut::kTypeId, CInstStreamDirectSoundIn::kTypeId,
+                       CInstStreamDirectSoundOut::kTypeId, CInstStreamFruityIn::kTypeId})
+        ASSERT_NE(product.Make(root, typeId, 20, 20), nullptr) << typeId;
+    for (int c = 0; c < 2; ++c)
+        root->AddLink(product.in[c], 0, product.out[c], 0);
+    const std::string bundle = WriteNamedBundle(folder, "AudioDevices", 0x2345679d, *root);
+
+    RenderSettings settings;
+    settings.frames = 2048;
+    const WavAudio input = TestInput(settings.sampleRate, size_t(settings.frames));
+    const WavAudio output = RenderBundle(folder, bundle, input, settings, {});
+    ASSERT_EQ(output.channels.size(), 2u);
+    EXPECT_EQ(output.channels[0], input.channels[0]);
+    EXPECT_EQ(output.channels[1], input.channels[1]);
+}
+
+#endif
+
+} // namespace

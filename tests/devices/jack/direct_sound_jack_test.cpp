@@ -55,7 +55,9 @@ TEST_F(DirectSoundJackTest, AudioPassesWithinOne16BitStepAndOnlyTheServersRateOp
     tester->StartRecording();
     ASSERT_TRUE(DSoundOpen(in, out, 48000));
     EXPECT_EQ(DSoundGetSampleRate(), 48000.0);
-    ASSERT_TRUE(tester->WaitForRecorded(32768));
+    // All the tester keeps: the longer the take, the surer a seamless stretch in it when a
+    // loaded machine's server skips cycles.
+    ASSERT_TRUE(tester->WaitForRecorded(65536));
     DSoundClose();
     EXPECT_TRUE(boxes->texts.empty());
 

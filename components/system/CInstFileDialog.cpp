@@ -45,10 +45,10 @@ std::string Starred(std::string token)
 
 } // namespace
 
-std::vector<FileFilter> BuildFileFilters(const CString& specification)
+std::vector<FileFilter> BuildFileFilters(const CString& filterText)
 {
     std::vector<FileFilter> filters;
-    FilterTokens tokens(std::string_view(specification.GetString()));
+    FilterTokens tokens(std::string_view(filterText.GetString()));
     while (tokens.HasMore()) {
         const std::string token = Starred(tokens.Next());
         if (token.starts_with("*.")) { // a bare pattern describes itself

@@ -21,7 +21,7 @@ protected:
 
 // The dialog's filter from the filter input's text: "All files (*.*)" with "*.*" when
 // the text gives none.
-std::vector<FileFilter> BuildFileFilters(const CString& specification);
+std::vector<FileFilter> BuildFileFilters(const CString& filterText);
 // The default extension, without dot: given (when not empty), else that of the first
 // filter with one.
 CString DefaultExtension(const std::vector<FileFilter>& filters, const CString& given);

@@ -87,7 +87,7 @@ struct DialogRig {
 TEST(FileDialogFilter, BuildsDescriptionsAndPatternsFromTheFilterText)
 {
     struct Case {
-        const char* specification;
+        const char* filterText;
         const char* filter;
     } cases[] = {
         {"", "All files (*.*)|*.*|"},
@@ -102,15 +102,15 @@ TEST(FileDialogFilter, BuildsDescriptionsAndPatternsFromTheFilterText)
         {"Text|txt|Audio", "Text|*.txt|"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.specification);
-        EXPECT_EQ(FilterText(BuildFileFilters(CString(c.specification))), c.filter);
+        SCOPED_TRACE(c.filterText);
+        EXPECT_EQ(FilterText(BuildFileFilters(CString(c.filterText))), c.filter);
     }
 }
 
 TEST(FileDialogFilter, TheDefaultExtensionIsGivenOrThatOfTheFirstFilterWithOne)
 {
     struct Case {
-        const char* specification;
+        const char* filterText;
         const char* given;
         const char* extension;
     } cases[] = {
@@ -126,8 +126,8 @@ TEST(FileDialogFilter, TheDefaultExtensionIsGivenOrThatOfTheFirstFilterWithOne)
         {"Sets| *.a ;*.csv", "", "a"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.specification) + " / " + c.given);
-        EXPECT_EQ(DefaultExtension(BuildFileFilters(CString(c.specification)), CString(c.given)), c.extension);
+        SCOPED_TRACE(std::string(c.filterText) + " / " + c.given);
+        EXPECT_EQ(DefaultExtension(BuildFileFilters(CString(c.filterText)), CString(c.given)), c.extension);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -51,8 +52,9 @@ public:
     std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> handlers;
 };
 
+// Timer threads sleep on it while the test thread reads it, so its time is an atomic.
 struct FakeWindowClock : IClock {
-    uint64_t now = 1'000'000'000u;
+    std::atomic<uint64_t> now{1'000'000'000u};
     uint64_t NowMicroseconds() override { return now; }
     void SleepMilliseconds(uint32_t ms) override { now += uint64_t(ms) * 1000u; }
 };

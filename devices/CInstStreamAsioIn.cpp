@@ -14,10 +14,6 @@
 namespace {
 
 constexpr int kOutputSlotBytes = 16;
-// The code stores each channel's sample at its output slot and the three slots after
-// it, so the last channel's stores reach 48 bytes past the "outs" array: that room is
-// kept free, so they never land in another component's data.
-constexpr int kStoresPastOuts = 48;
 // The channel connectors' column before the face is sized; SetSize moves them.
 constexpr int16_t kFirstOutputColumn = 12;
 
@@ -214,7 +210,7 @@ void CInstStreamAsioIn::Unregister()
 
 void CInstStreamAsioIn::R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t)
 {
-    const int outs = m_code.AllocateAll(id, nextOffset, "outs", kStoresPastOuts);
+    const int outs = m_code.AllocateAll(id, nextOffset, "outs");
     if (outs >= 0)
         m_outsOffset = outs;
 }

@@ -39,7 +39,7 @@ void DeviceInputCode::Load(const CString& key, const CString& text)
         m_image = cached->Clone();
 }
 
-int DeviceInputCode::AllocateAll(CallId id, int* nextOffset, const char* remembered, int padAfter)
+int DeviceInputCode::AllocateAll(CallId id, int* nextOffset, const char* remembered)
 {
     if (!nextOffset || !m_image || !CInst::CheckNewCallId(id, &m_offsetsId))
         return -1;
@@ -48,11 +48,10 @@ int DeviceInputCode::AllocateAll(CallId id, int* nextOffset, const char* remembe
         CVar* var = m_image->GetVariable(v);
         if (!var)
             continue;
-        const bool isRemembered = var->GetName() == remembered;
-        if (isRemembered)
+        if (var->GetName() == remembered)
             rememberedOffset = *nextOffset;
         m_image->SetVariableAddress(var->GetName(), *nextOffset);
-        AdvanceOffset(nextOffset, var->SizeInBytes() + (isRemembered ? padAfter : 0));
+        AdvanceOffset(nextOffset, var->SizeInBytes());
     }
     return rememberedOffset;
 }

@@ -25,11 +25,10 @@ public:
     void Load(const CString& key, const CString& text);
     CCodeImage* Image() const { return m_image.get(); }
 
-    // Every variable in image order takes the running offset, which grows by its size,
-    // and by padAfter more bytes after `remembered`; answers the offset given to
-    // `remembered` (-1 when the image has none, or when the call id was seen and nothing
-    // moved).
-    int AllocateAll(CallId id, int* nextOffset, const char* remembered, int padAfter);
+    // Every variable in image order takes the running offset, which grows by its size;
+    // answers the offset given to `remembered` (-1 when the image has none, or when the
+    // call id was seen and nothing moved).
+    int AllocateAll(CallId id, int* nextOffset, const char* remembered);
     // Output i first takes the next 16 bytes as the variable "out<i>", then every other
     // variable the running offset in image order; offsets receives the outputs' offsets.
     void AllocateOutputsFirst(CallId id, int* nextOffset, int outputs, std::vector<int>& offsets);

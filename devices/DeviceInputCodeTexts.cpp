@@ -22,7 +22,7 @@ const char kAsioOutputs[] = "float outs[%d];";
 const AsioPieces kAsio64 = {
     "mov rax,p_counter;mov eax,[rax];push rbx;push rcx;push rdx;mov rdx,p_outputsByteSize;"
     "mov edx,[rdx];mov rcx,p_buffer;mov ebx,0;processChannel:cmp ebx,edx;jnl doneChannels;"
-    "fld [rax*4+rcx];fst outs[rbx]; fst outs[rbx+4]; fst outs[rbx+8]; fstp outs[rbx+12];",
+    "fld [rax*4+rcx];fst outs[rbx]; fst outs[rbx+4 byte]; fst outs[rbx+8 byte]; fstp outs[rbx+12 byte];",
     "add rcx,%d;",
     "add ebx,16;jmp processChannel;doneChannels:inc eax;mov rcx,p_bufferSize;cmp eax,[rcx];"
     "jl writeCounter;mov eax,0;writeCounter:mov rcx,p_counter;mov [rcx],eax;pop rdx;pop rcx;"
@@ -32,7 +32,7 @@ const AsioPieces kAsio64 = {
 const AsioPieces kAsio32 = {
     "mov eax,[p_counter];push ecx;push ebx;mov ecx,p_buffer;mov ebx,0;processChannel:"
     "cmp ebx,[p_outputsByteSize];jnl doneChannels;fld [eax*4+ecx];fst outs[ebx]; "
-    "fst outs[ebx+4]; fst outs[ebx+8]; fstp outs[ebx+12];",
+    "fst outs[ebx+4 byte]; fst outs[ebx+8 byte]; fstp outs[ebx+12 byte];",
     "add ecx,%d;",
     "add ebx,16;jmp processChannel;doneChannels:pop ebx;pop ecx;inc eax;cmp eax,[p_bufferSize];"
     "jl writeCounter;mov eax,0;writeCounter:mov [p_counter],eax;",

@@ -221,9 +221,46 @@ TEST_F(AsioEndPointsTest, TheInputsCodeCopiesEachChannelAndWrapsAtTheBlockLength
     }
 }
 
-// The code stores every channel's sample four times, the last channel's three slots
-// past the outputs' array: with all 32 channels, what follows the array in the data
-// block (here the variable of the stream downstream) must not be hit.
+// A mono stream carries its sample in all four lanes, and downstream code may read any of
+// them: each lane of each channel holds that channel's sample, never a neighbour's or 0.
+class AsioInputLaneTest : public AsioEndPointsTest,
+                          public testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(AsioInputLaneTest, EveryLaneOfEveryChannelHoldsThatChannelsSample)
+{
+    const auto [channel, lane] = GetParam();
+    devices.control.AddDevice("tester", 3, 0);
+    CInstStreamAsioIn* in = MakeIn();
+    OpenDriver(in, 0);
+    MakeEndPoints(0, 1);
+    CPassStream* picker = bench.Make<CPassStream>(kKeeper);
+    CString key, text;
+    key.Format("test:lane%d", lane); // compiled code is cached by key
+    text.Format("streamin in0;streamout out0;movaps xmm0,in0;shufps xmm0,xmm0,%d;"
+                "movaps out0,xmm0;",
+                lane * 0x55);
+    picker->UseText(key.GetString(), text.GetString());
+    Link(in, channel, picker, 0);
+    Link(picker, 0, hostOut, 0);
+    Synth().Recompile(true);
+    ASSERT_TRUE(hostOut->IsCompiled());
+
+    std::vector<float> block[3];
+    for (int ch = 0; ch < 3; ++ch)
+        for (int i = 0; i < kBlock; ++i)
+            block[ch].push_back(float(ch + 1) + 0.001f * float(i));
+    const float* channels[3] = {block[0].data(), block[1].data(), block[2].data()};
+    in->CopyInputBuffers(channels, kBlock, 3);
+    Render(0, kBlock);
+    EXPECT_EQ(out[0], block[channel]);
+}
+
+INSTANTIATE_TEST_SUITE_P(ChannelsAndLanes, AsioInputLaneTest,
+                         testing::Combine(testing::Values(0, 1, 2), testing::Values(0, 1, 2, 3)));
+
+// The code stores every channel's sample into the four lanes of its own slot: with all
+// 32 channels, what follows the array in the data block (here the variable of the
+// stream downstream) must not be hit.
 TEST_F(AsioEndPointsTest, ThirtyTwoChannelsLeaveTheDataAfterTheirOutputsAlone)
 {
     devices.control.AddDevice("wide", 32, 0);

@@ -8,6 +8,8 @@
 #include "components/hardware/alarmbox/CInstEmacsys.h"
 #include "components/hardware/alarmbox/EmacsysBoxList.h"
 
+#include <gmock/gmock.h>
+
 namespace {
 
 using namespace hid_test;
@@ -75,9 +77,12 @@ TEST_F(AlarmBoxComponentTest, TicksFireTheNumberAndTheInputsThatChanged)
     TriggerInput(box, 0);
     CProbeInst* probe = BoxProbe(box);
     TickAnswered(box);
-    Fired(probe);
     box->Tick();
-    EXPECT_EQ(Fired(probe), (std::vector<int>{25, 1, 16, 19}));
+    // Each tick fires the number, sends the exchange and then shows the bits it holds;
+    // the box's answer may be decoded before the first tick reads them or only by the
+    // second, so the changes come with either tick, once.
+    EXPECT_THAT(Fired(probe), testing::AnyOf(testing::ElementsAre(25, 1, 16, 19, 25),
+                                             testing::ElementsAre(25, 25, 1, 16, 19)));
     EXPECT_TRUE(box->R2L_GetBoolean(0, 1));
     EXPECT_TRUE(box->R2L_GetBoolean(0, 16));
     EXPECT_FALSE(box->R2L_GetBoolean(0, 2));

@@ -197,3 +197,24 @@ TEST(SignalAnalyser, TheMainOutputRendersTheSameBeforeAndAfterAnAnalysis)
         EXPECT_EQ(after[i], before[i] + 4.0f) << i; // the ramp goes on where it was
     EXPECT_EQ(rig.Values().size(), 64u);
 }
+
+// The analysed stream also feeds the main output: the analysis compiles that code into
+// its own process, and the main output goes on as if no analysis had happened.
+TEST(SignalAnalyser, AStreamThatAlsoFeedsTheMainOutputRendersTheSameAfterAnAnalysis)
+{
+    AnalyserRig rig("streamout o; float ph;\r\no = ph; ph = ph + 0.125;\r\n");
+    rig.Samples(64);
+    CInstFPOut* output = rig.bench.Output();
+    Connect(rig.code, 1, output, 0);
+    rig.bench.Recompile();
+    const std::vector<float> before = rig.bench.Run(output, 32);
+    rig.Analyse();
+    const std::vector<float> after = rig.bench.Run(output, 32);
+    ASSERT_EQ(before.size(), 32u);
+    ASSERT_EQ(after.size(), 32u);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i] + 4.0f) << i;
+    const std::vector<float> values = rig.Values();
+    ASSERT_EQ(values.size(), 64u);
+    EXPECT_EQ(values[1] - values[0], 0.125f);
+}

@@ -1365,6 +1365,9 @@ void CInstRubyEdit::OnEditFinished(CMultiLineStateData* before, CMultiLineStateD
         return;
     m_state = *after;
     RubyEditRecordCodeChange(this, *before, *after);
+    m_codeEditorOpen = false;
+    m_decorationsShown = true;
+    InvalidateEditor();
 }
 
 void CInstRubyEdit::SetEditorState(const CMultiLineStateData& state)

@@ -15,6 +15,7 @@
 #include "platform/mfc/CMutex.h"
 #include "ruby/CRubyArg.h"
 #include "ruby/CRubyParser.h"
+#include "ruby/RubyEditBox.h"
 #include "ruby/RubyJobSlot.h"
 #include "ruby/RubyJobs.h"
 #include "ruby/RubyProtect.h"
@@ -135,6 +136,26 @@ public:
     // editChanged(id, text) and editFinished(id, text) of the in-panel edit.
     void OnInPanelEditChanged(const CString& text);
     void OnInPanelEditFinished(const CString& text);
+
+    // ---- UI thread: the box in the schematic (CInstRubyEditBox.cpp) ----
+    // Shown only in the editor. Points are in grid units of the view.
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
+    // The frame with the two handles beside it.
+    Gdiplus::RectF* GetBoundingRect(Gdiplus::RectF* out, float zoom) override;
+    PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override;
+    // Presses, captured moves, releases and double clicks on the box's parts.
+    void SchematicMouseEvent(CMouseEvent* event) override;
+    RubyEditBox Box();
+    enum class BoxDrag { none, splitter, addInput, addOutput, thumb };
+    BoxDrag GetBoxDrag() const { return m_boxDrag; }
+    float GetStatusScroll() const { return m_statusScroll; }
+    // The ON/OFF tab and the code view's scroll arrows; hidden while the code editor
+    // covers a low status area.
+    bool AreDecorationsShown() const { return m_decorationsShown; }
+    // The editing window over the code area, opened through the window's services; the
+    // caret goes to the point given (grid units of the view; none at 0, 0).
+    void OpenCodeEditor(const Gdiplus::PointF& point);
+    bool IsCodeEditorOpen() const { return m_codeEditorOpen; }
 
     // ---- UI thread: code snippets (CInstRubyEditSnippets.cpp) ----
     // Rebuilds the snippet list from the user's snippets folder (the first scan of the
@@ -298,6 +319,23 @@ private:
     // Hands RefreshEditor to the window queue; a thread of the audio path leaves it to the
     // next status change off that path (it must not allocate).
     void QueueEditorRefresh(bool lineChanged);
+    // The box's parts (CInstRubyEditBox.cpp).
+    void DrawBoxStatusArea(Gdiplus::Graphics* graphics, const RubyEditBox& box, float x, float y, float zoom,
+                           Gdiplus::ARGB frame);
+    void DrawBoxDecorations(Gdiplus::Graphics* graphics, const RubyEditBox& box, float x, float y, float zoom,
+                            Gdiplus::ARGB frame);
+    void PressBox(const RubyEditBox& box, const Gdiplus::PointF& at, float zoom);
+    void MoveBoxDrag(const RubyEditBox& box, const Gdiplus::PointF& at);
+    void ReleaseBox();
+    void DoubleClickBox(const RubyEditBox& box, const Gdiplus::PointF& at);
+    void StartBoxDrag(BoxDrag drag);
+    void StepConnectorHandle(const RubyEditBox& box, float y, bool outputs);
+    bool ShowSnippetMenuUnderButton(const RubyEditBox& box);
+    void ScrollToTopWhenContentFits();
+    // After a snippet went to the end of `code`: the caret on its first line.
+    void OpenCodeEditorWithSnippet(const CString& code, const CString& snippet, int firstLine);
+    // With no point given the caret goes to `caretLine`, the view to `firstLine`.
+    void OpenCodeEditorAt(const Gdiplus::PointF& point, int caretLine, int firstLine);
     // Posts the clean-up of a removed component until the interpreter takes it.
     void PostCleanup();
 
@@ -360,6 +398,13 @@ private:
     PanelHitInfo m_positionInfo; // handed out by L2R_GetMousePositionInfo
     bool m_mouseInside = false;  // UI thread
     bool m_dragOver = false;     // UI thread
+    BoxDrag m_boxDrag = BoxDrag::none;
+    float m_dragAnchor = 0;    // grid units
+    float m_dragRemainder = 0; // the scroll offset when the thumb was taken
+    bool m_decorationsShown = true;
+    bool m_codeEditorOpen = false;
+    bool m_errorShownAtOpening = false;
+    PanelHitInfo m_boxHit; // handed out by SchematicHitTest
     float m_statusScroll = 0;        // grid units
     float m_statusContentHeight = 0; // grid units, as last drawn
     std::atomic<bool> m_refreshOwed{false};

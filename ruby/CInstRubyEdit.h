@@ -140,7 +140,7 @@ public:
     // ---- UI thread: the box in the schematic (CInstRubyEditBox.cpp) ----
     // Shown only in the editor. Points are in grid units of the view.
     void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
-    // The frame with the two handles beside it.
+    // The frame with its outline and shadow, and the two handles beside it.
     Gdiplus::RectF* GetBoundingRect(Gdiplus::RectF* out, float zoom) override;
     PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override;
     // Presses, captured moves, releases and double clicks on the box's parts.
@@ -403,7 +403,6 @@ private:
     float m_dragRemainder = 0; // the scroll offset when the thumb was taken
     bool m_decorationsShown = true;
     bool m_codeEditorOpen = false;
-    bool m_errorShownAtOpening = false;
     PanelHitInfo m_boxHit; // handed out by SchematicHitTest
     float m_statusScroll = 0;        // grid units
     float m_statusContentHeight = 0; // grid units, as last drawn

@@ -39,6 +39,8 @@ constexpr int kArialBold = 25;
 constexpr float kSquare = 1.0f / 8;  // the side of a grip's white squares
 constexpr float kUsualZoom = 8.0f;   // a module whose zoom is unusable is shown at this
 constexpr float kRestoreHeight = 0.5f;
+constexpr float kOutlineWidth = 0.25f; // the error outline's
+constexpr float kShadowOffset = 0.4f;
 
 bool Inside(const Gdiplus::RectF& r, const Gdiplus::PointF& p)
 {
@@ -89,6 +91,12 @@ void DrawArrow(Gdiplus::Graphics* graphics, float left, float top, bool down, fl
     FillAndOutline(graphics, path, kArrowColour, 0.2f * zoom);
 }
 
+// Where the ON/OFF tab may draw: the body's bottom two units, and one below it.
+Gdiplus::RectF TabArea(float width, float height)
+{
+    return {1, height - 2, width, 3};
+}
+
 float UsableZoom(float zoom)
 {
     return std::isfinite(zoom) && zoom > 0 ? zoom : kUsualZoom;
@@ -116,7 +124,7 @@ void CInstRubyEdit::Draw(Gdiplus::Graphics* graphics, float x, float y, float zo
     const Gdiplus::ARGB frame = m_rubyOff ? kOffFrameColour : kFrameColour;
     if (AreShadowsDrawn()) {
         Gdiplus::RectF shadow = box.Frame();
-        shadow.Offset(0.4f, 0.4f);
+        shadow.Offset(kShadowOffset, kShadowOffset);
         Fill(graphics, kShadowColour, Pixels(shadow, x, y, zoom));
         DrawConnectors(graphics, x, y, zoom, 1);
     }
@@ -138,7 +146,7 @@ void CInstRubyEdit::Draw(Gdiplus::Graphics* graphics, float x, float y, float zo
         const std::unique_ptr<Gdiplus::Bitmap> texture = CreateTextureBitmap(kTextureError);
         Gdiplus::TextureBrush brush(texture.get());
         brush.ScaleTransform(zoom / 8, zoom / 8);
-        const Gdiplus::Pen pen(&brush, 0.25f * zoom);
+        const Gdiplus::Pen pen(&brush, kOutlineWidth * zoom);
         graphics->DrawRectangle(&pen, Pixels(box.Frame(), x, y, zoom));
     }
     DrawBoxDecorations(graphics, box, x, y, zoom, frame);
@@ -174,7 +182,7 @@ void CInstRubyEdit::DrawBoxDecorations(Gdiplus::Graphics* graphics, const RubyEd
     const float w = m_width, h = m_height;
     if (m_decorationsShown) {
         // The tab fills the body's bottom-right corner, its top-left corner rounded.
-        Gdiplus::RectF clip = Pixels({1, h - 2, w, 3}, x, y, zoom);
+        Gdiplus::RectF clip = Pixels(TabArea(w, h), x, y, zoom);
         clip.Width += 1;
         const CClipScope scope(graphics, clip, Gdiplus::CombineModeIntersect);
         const Gdiplus::RectF ellipse = Pixels({w - 2.125f, h - 2, 3, 3}, x, y, zoom);
@@ -215,8 +223,18 @@ void CInstRubyEdit::DrawBoxDecorations(Gdiplus::Graphics* graphics, const RubyEd
 
 Gdiplus::RectF* CInstRubyEdit::GetBoundingRect(Gdiplus::RectF* out, float zoom)
 {
+    // Everything the box draws, so that a repaint of the component leaves nothing of it
+    // behind: the error outline reaches half its width beyond the frame, the shadow lies
+    // below and right of it, the ON/OFF tab hangs below it, the handles stand beside it
+    // with their outlines.
     const RubyEditBox box = Box();
-    const Gdiplus::RectF parts[3] = {box.Frame(), box.AddInputHandle(), box.AddOutputHandle()};
+    Gdiplus::RectF outlined = box.Frame(), shadow = box.Frame(), inputs = box.AddInputHandle(),
+                   outputs = box.AddOutputHandle();
+    outlined.Inflate(kOutlineWidth / 2, kOutlineWidth / 2);
+    shadow.Offset(kShadowOffset, kShadowOffset);
+    inputs.Inflate(kSquare / 2, kSquare / 2);
+    outputs.Inflate(kSquare / 2, kSquare / 2);
+    const Gdiplus::RectF parts[5] = {outlined, shadow, TabArea(m_width, m_height), inputs, outputs};
     float left = parts[0].X, top = parts[0].Y, right = parts[0].GetRight(), bottom = parts[0].GetBottom();
     for (const Gdiplus::RectF& part : parts) {
         left = std::min(left, part.X);
@@ -446,6 +464,5 @@ void CInstRubyEdit::OpenCodeEditorAt(const Gdiplus::PointF& point, int caretLine
         return;
     m_codeEditorOpen = true;
     m_decorationsShown = GetStatusAreaHeight() >= 2;
-    m_errorShownAtOpening = !GetStatusText().IsEmpty();
     InvalidateEditor();
 }

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -378,6 +379,31 @@ TEST_F(RubyBoxTest, WhatTheBoxShowsDependsOnItsStateAndSize)
     CInstRubyEdit* low = MakeRuby({}, {});
     low->SetSize(44, 4);
     EXPECT_EQ(Draw(low).At(38.1f, 0.2f), kWhite);
+}
+
+// A repaint of the component's rectangle must take everything the box drew: with an error
+// outline, the shadow and both handles, nothing lies outside it.
+TEST_F(RubyBoxTest, TheComponentsRectangleHoldsAllItDraws)
+{
+    CInstRubyEdit* ruby = MakeRuby({ctString}, {ctString}, "raise 'x'");
+    ASSERT_FALSE(ruby->GetStatusText().IsEmpty());
+    SetShadowsDrawn(true);
+    const Picture picture = Draw(ruby);
+    Gdiplus::RectF bounds;
+    ruby->GetBoundingRect(&bounds, kZoom);
+    int outside = 0, inside = 0;
+    for (int y = 0; y < int(picture.bitmap->GetHeight()); ++y)
+        for (int x = 0; x < int(picture.bitmap->GetWidth()); ++x) {
+            Gdiplus::Color pixel;
+            picture.bitmap->GetPixel(x, y, &pixel);
+            if (pixel.GetValue() == kGround)
+                continue;
+            const bool in = float(x) >= std::floor(bounds.X) && float(x) < std::ceil(bounds.GetRight()) &&
+                            float(y) >= std::floor(bounds.Y) && float(y) < std::ceil(bounds.GetBottom());
+            (in ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(RubyBoxTest, TheTabSwitchesTheInterpreterWithoutAMessage)

@@ -13,9 +13,11 @@
 #include "engine/protocol/PanelHitInfo.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/mfc/CMutex.h"
+#include "ruby/CLMGuiEditRuby.h"
 #include "ruby/CRubyArg.h"
 #include "ruby/CRubyParser.h"
 #include "ruby/RubyEditBox.h"
+#include "ruby/RubyInPanelEdit.h"
 #include "ruby/RubyJobSlot.h"
 #include "ruby/RubyJobs.h"
 #include "ruby/RubyProtect.h"
@@ -131,8 +133,13 @@ public:
     // ---- the answers to GUI requests (UI thread) ----
     // The request the answers belong to (set by the request's handling).
     void SetGuiRequestId(int32_t id) { m_guiRequestId = id; }
+    // The request of the open in-panel edit: its reports keep it whatever came since.
+    void SetEditRequestId(int32_t id) { m_editRequestId = id; }
     // A system message box; messageBoxFinished(id, answer) with the button's name.
     void ShowMessageBox(int32_t id, const CString& text, const CString& caption, int32_t style);
+    // An edit control over the View input's panel, from its window; false without such a
+    // window, for an index that is no input, or while the last one is still open.
+    bool CreateEdit(int32_t input, int32_t id, const Gdiplus::RectF& area, const RubyInPanelEditAsk& ask);
     // editChanged(id, text) and editFinished(id, text) of the in-panel edit.
     void OnInPanelEditChanged(const CString& text);
     void OnInPanelEditFinished(const CString& text);
@@ -365,6 +372,7 @@ private:
     RubySnippetList m_snippets;
     bool m_snippetMenuOpen = false;
     CString m_dropListItems; // the items text of the drop list shown, until its answer
+    std::unique_ptr<CLMGuiEditRuby> m_inPanelEdit; // made at the first request, kept
     int m_snippetCaretLine = -1;
     std::string m_savedState; // the stored Ruby state, kept until a save replaces it
     int m_timeout = -1000;    // the component's own; negative: the setting applies
@@ -392,6 +400,7 @@ private:
     CMutex m_slotLock;
     RubyDeferredOutputs* m_collector = nullptr;
     int32_t m_guiRequestId = 0;
+    int32_t m_editRequestId = 0;
     std::map<CString, CString> m_watches; // under m_lock
 
     CRubyParser m_parser{this};

@@ -1335,12 +1335,12 @@ CInstModuleGui* CInstRubyEdit::R2L_GetModuleGui(CallId id, int16_t)
 
 void CInstRubyEdit::OnInPanelEditChanged(const CString& text)
 {
-    CallRubyMethod(CString("editChanged"), {CRubyArg::Int(m_guiRequestId), CRubyArg::String(text)});
+    CallRubyMethod(CString("editChanged"), {CRubyArg::Int(m_editRequestId), CRubyArg::String(text)});
 }
 
 void CInstRubyEdit::OnInPanelEditFinished(const CString& text)
 {
-    CallRubyMethod(CString("editFinished"), {CRubyArg::Int(m_guiRequestId), CRubyArg::String(text)});
+    CallRubyMethod(CString("editFinished"), {CRubyArg::Int(m_editRequestId), CRubyArg::String(text)});
     InvalidateEditor();
 }
 
@@ -1365,6 +1365,9 @@ void CInstRubyEdit::OnEditFinished(CMultiLineStateData* before, CMultiLineStateD
         return;
     m_state = *after;
     RubyEditRecordCodeChange(this, *before, *after);
+    m_codeEditorOpen = false;
+    m_decorationsShown = true;
+    InvalidateEditor();
 }
 
 void CInstRubyEdit::SetEditorState(const CMultiLineStateData& state)

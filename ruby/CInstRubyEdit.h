@@ -13,8 +13,11 @@
 #include "engine/protocol/PanelHitInfo.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/mfc/CMutex.h"
+#include "ruby/CLMGuiEditRuby.h"
 #include "ruby/CRubyArg.h"
 #include "ruby/CRubyParser.h"
+#include "ruby/RubyEditBox.h"
+#include "ruby/RubyInPanelEdit.h"
 #include "ruby/RubyJobSlot.h"
 #include "ruby/RubyJobs.h"
 #include "ruby/RubyProtect.h"
@@ -130,11 +133,36 @@ public:
     // ---- the answers to GUI requests (UI thread) ----
     // The request the answers belong to (set by the request's handling).
     void SetGuiRequestId(int32_t id) { m_guiRequestId = id; }
+    // The request of the open in-panel edit: its reports keep it whatever came since.
+    void SetEditRequestId(int32_t id) { m_editRequestId = id; }
     // A system message box; messageBoxFinished(id, answer) with the button's name.
     void ShowMessageBox(int32_t id, const CString& text, const CString& caption, int32_t style);
+    // An edit control over the View input's panel, from its window; false without such a
+    // window, for an index that is no input, or while the last one is still open.
+    bool CreateEdit(int32_t input, int32_t id, const Gdiplus::RectF& area, const RubyInPanelEditAsk& ask);
     // editChanged(id, text) and editFinished(id, text) of the in-panel edit.
     void OnInPanelEditChanged(const CString& text);
     void OnInPanelEditFinished(const CString& text);
+
+    // ---- UI thread: the box in the schematic (CInstRubyEditBox.cpp) ----
+    // Shown only in the editor. Points are in grid units of the view.
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
+    // The frame with its outline and shadow, and the two handles beside it.
+    Gdiplus::RectF* GetBoundingRect(Gdiplus::RectF* out, float zoom) override;
+    PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override;
+    // Presses, captured moves, releases and double clicks on the box's parts.
+    void SchematicMouseEvent(CMouseEvent* event) override;
+    RubyEditBox Box();
+    enum class BoxDrag { none, splitter, addInput, addOutput, thumb };
+    BoxDrag GetBoxDrag() const { return m_boxDrag; }
+    float GetStatusScroll() const { return m_statusScroll; }
+    // The ON/OFF tab and the code view's scroll arrows; hidden while the code editor
+    // covers a low status area.
+    bool AreDecorationsShown() const { return m_decorationsShown; }
+    // The editing window over the code area, opened through the window's services; the
+    // caret goes to the point given (grid units of the view; none at 0, 0).
+    void OpenCodeEditor(const Gdiplus::PointF& point);
+    bool IsCodeEditorOpen() const { return m_codeEditorOpen; }
 
     // ---- UI thread: code snippets (CInstRubyEditSnippets.cpp) ----
     // Rebuilds the snippet list from the user's snippets folder (the first scan of the
@@ -298,6 +326,23 @@ private:
     // Hands RefreshEditor to the window queue; a thread of the audio path leaves it to the
     // next status change off that path (it must not allocate).
     void QueueEditorRefresh(bool lineChanged);
+    // The box's parts (CInstRubyEditBox.cpp).
+    void DrawBoxStatusArea(Gdiplus::Graphics* graphics, const RubyEditBox& box, float x, float y, float zoom,
+                           Gdiplus::ARGB frame);
+    void DrawBoxDecorations(Gdiplus::Graphics* graphics, const RubyEditBox& box, float x, float y, float zoom,
+                            Gdiplus::ARGB frame);
+    void PressBox(const RubyEditBox& box, const Gdiplus::PointF& at, float zoom);
+    void MoveBoxDrag(const RubyEditBox& box, const Gdiplus::PointF& at);
+    void ReleaseBox();
+    void DoubleClickBox(const RubyEditBox& box, const Gdiplus::PointF& at);
+    void StartBoxDrag(BoxDrag drag);
+    void StepConnectorHandle(const RubyEditBox& box, float y, bool outputs);
+    bool ShowSnippetMenuUnderButton(const RubyEditBox& box);
+    void ScrollToTopWhenContentFits();
+    // After a snippet went to the end of `code`: the caret on its first line.
+    void OpenCodeEditorWithSnippet(const CString& code, const CString& snippet, int firstLine);
+    // With no point given the caret goes to `caretLine`, the view to `firstLine`.
+    void OpenCodeEditorAt(const Gdiplus::PointF& point, int caretLine, int firstLine);
     // Posts the clean-up of a removed component until the interpreter takes it.
     void PostCleanup();
 
@@ -327,6 +372,7 @@ private:
     RubySnippetList m_snippets;
     bool m_snippetMenuOpen = false;
     CString m_dropListItems; // the items text of the drop list shown, until its answer
+    std::unique_ptr<CLMGuiEditRuby> m_inPanelEdit; // made at the first request, kept
     int m_snippetCaretLine = -1;
     std::string m_savedState; // the stored Ruby state, kept until a save replaces it
     int m_timeout = -1000;    // the component's own; negative: the setting applies
@@ -354,12 +400,19 @@ private:
     CMutex m_slotLock;
     RubyDeferredOutputs* m_collector = nullptr;
     int32_t m_guiRequestId = 0;
+    int32_t m_editRequestId = 0;
     std::map<CString, CString> m_watches; // under m_lock
 
     CRubyParser m_parser{this};
     PanelHitInfo m_positionInfo; // handed out by L2R_GetMousePositionInfo
     bool m_mouseInside = false;  // UI thread
     bool m_dragOver = false;     // UI thread
+    BoxDrag m_boxDrag = BoxDrag::none;
+    float m_dragAnchor = 0;    // grid units
+    float m_dragRemainder = 0; // the scroll offset when the thumb was taken
+    bool m_decorationsShown = true;
+    bool m_codeEditorOpen = false;
+    PanelHitInfo m_boxHit; // handed out by SchematicHitTest
     float m_statusScroll = 0;        // grid units
     float m_statusContentHeight = 0; // grid units, as last drawn
     std::atomic<bool> m_refreshOwed{false};

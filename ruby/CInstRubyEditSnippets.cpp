@@ -12,6 +12,8 @@
 #include "platform/window/DialogService.h"
 #include "ruby/CInstRubyEdit.h"
 
+#include <algorithm>
+
 void CInstRubyEdit::ScanSnippets()
 {
     const CString folder = RubySnippetsFolder();
@@ -58,6 +60,7 @@ void CInstRubyEdit::OnSnippetCommand(int index)
         RefreshEditor();
         InvalidateEditor();
         m_snippetCaretLine = firstLine;
+        OpenCodeEditorWithSnippet(before.text, m_snippets.texts[size_t(index)], firstLine);
         R2L_Redraw(NextTriggerId(), 0);
         return;
     }
@@ -76,6 +79,22 @@ void CInstRubyEdit::OnSnippetCommand(int index)
     case RubySnippetCommand::none:
         return;
     }
+}
+
+void CInstRubyEdit::OpenCodeEditorWithSnippet(const CString& code, const CString& snippet, int firstLine)
+{
+    if (code.IsEmpty()) {
+        OpenCodeEditor(Gdiplus::PointF());
+        return;
+    }
+    // The view shows the snippet's end, or its start when it is taller than the view.
+    const auto lineFeeds = [](const CString& text) {
+        return int(std::count(text.GetString(), text.GetString() + text.GetLength(), '\n'));
+    };
+    const int added = 2 + lineFeeds(snippet);
+    const int shown = RubyCodeLinesShown(Box().CodeArea().Height);
+    const int first = std::max(shown < added ? firstLine : firstLine + added - shown, 0);
+    OpenCodeEditorAt(Gdiplus::PointF(), firstLine, first);
 }
 
 bool CInstRubyEdit::SetDefaultSnippet()

@@ -9,7 +9,8 @@ CLMGuiEditRuby::CLMGuiEditRuby(CInstRubyEdit* owner, std::unique_ptr<IInPanelEdi
 
 bool CLMGuiEditRuby::Create()
 {
-    if (!m_window || !m_window->Create())
+    m_created = m_window && m_window->Create();
+    if (!m_created)
         return false;
     m_finished = false;
     return true;

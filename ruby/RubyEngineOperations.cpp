@@ -81,6 +81,13 @@ void CreateDropList(CInst* component, int32_t input, int32_t id, const Gdiplus::
         rubyEdit->CreateDropList(input, id, position, items, value, marks, style);
 }
 
+void CreateEdit(CInst* component, int32_t input, int32_t id, const Gdiplus::RectF& area, const CString& text,
+                Gdiplus::Font* font, Gdiplus::ARGB textColour, Gdiplus::ARGB backColour, bool multiline, bool password)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->CreateEdit(input, id, area, {text, font, textColour, backColour, multiline, password});
+}
+
 } // namespace
 
 void InstallRubyEngineOperations()
@@ -96,5 +103,6 @@ void InstallRubyEngineOperations()
     operations.refreshEditor = &RefreshEditor;
     operations.showMessageBox = &ShowMessageBox;
     operations.createDropList = &CreateDropList;
+    operations.createEdit = &CreateEdit;
     InstallRubySeamOperations(operations);
 }

@@ -84,8 +84,6 @@ VALUE Load(VALUE klass, VALUE text)
 
 } // namespace
 
-namespace {
-
 CString FamilyNameOf(const Gdiplus::Font& font)
 {
     Gdiplus::FontFamily family;
@@ -94,8 +92,6 @@ CString FamilyNameOf(const Gdiplus::Font& font)
         return CString();
     return Utf16ToCString(name);
 }
-
-} // namespace
 
 std::string FontDumpText(const FontDumpFields& fields)
 {

@@ -20,6 +20,9 @@ VALUE RubyFontFromFont(Gdiplus::Font* font);
 // A copy of a Font object's font with its size times scale; null for anything else.
 Gdiplus::Font* RubyFontScaledCopy(VALUE value, float scale);
 
+// The family the font reports; empty when it has none.
+CString FamilyNameOf(const Gdiplus::Font& font);
+
 // A style text, lower-cased: its leading number when not 0, else bold 1 + italic 2 +
 // underline 4 + strikeout 8 as the words occur.
 int FontStyleOfText(const std::string& lowered);

@@ -80,10 +80,14 @@ void RubyEditCreateDropList(CInst* component, int32_t input, int32_t id, const G
         ruby->createDropList(component, input, id, position, items, value, marks, style);
 }
 
-void RubyEditCreateEdit(CInst* component, int32_t, int32_t, const Gdiplus::RectF&, const CString&, Gdiplus::Font*,
-                        Gdiplus::ARGB, Gdiplus::ARGB, uint8_t, uint8_t)
+void RubyEditCreateEdit(CInst* component, int32_t input, int32_t id, const Gdiplus::RectF& area, const CString& text,
+                        Gdiplus::Font* font, Gdiplus::ARGB textColour, Gdiplus::ARGB backColour, uint8_t multiline,
+                        uint8_t password)
 {
     NotifyEngineSeam("CInstRubyEdit::CreateEdit", component);
+    if (const RubySeamOperations* ruby = RubyOperations(); ruby && ruby->createEdit)
+        ruby->createEdit(component, input, id, area, text, font, textColour, backColour, multiline != 0,
+                         password != 0);
 }
 
 void RubyEditPostSetOutValue(CInst* component, RubyValue value, int output, int32_t callId)

@@ -31,6 +31,9 @@ struct RubySeamOperations {
     void (*createDropList)(CInst* component, int32_t input, int32_t id, const Gdiplus::Point& position,
                            const CString& items, int32_t value, const std::vector<int32_t>& marks,
                            const CString& style) = nullptr;
+    void (*createEdit)(CInst* component, int32_t input, int32_t id, const Gdiplus::RectF& area, const CString& text,
+                       Gdiplus::Font* font, Gdiplus::ARGB textColour, Gdiplus::ARGB backColour, bool multiline,
+                       bool password) = nullptr;
 };
 void InstallRubySeamOperations(const RubySeamOperations& operations);
 

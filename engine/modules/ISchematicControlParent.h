@@ -2,7 +2,10 @@
 // What front-panel components need of the window that hosts their panel: a context menu
 // shown for them, and the window itself. A component that shows a menu implements
 // ITrackPopupMenu and hears the chosen command there.
+#include "engine/modules/InPanelEdit.h"
 #include "platform/window/WindowTypes.h"
+
+#include <memory>
 
 class CMenu;
 class CWnd;
@@ -21,4 +24,10 @@ public:
     // before this returns; true when a command was chosen.
     virtual bool ShowContextMenu(ITrackPopupMenu* handler, POINT clientPoint, CMenu* popup) = 0;
     virtual CWnd* GetHostWindow() = 0;
+    // A new edit control on the window for `events`, not yet created; null while the
+    // window makes none.
+    virtual std::unique_ptr<IInPanelEditWindow> CreateInPanelEdit(const InPanelEditRequest&, IInPanelEditEvents*)
+    {
+        return nullptr;
+    }
 };

@@ -103,6 +103,11 @@ constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr UINT CS_DBLCLKS = 0x0008;
+// Edit-control styles.
+constexpr DWORD ES_MULTILINE = 0x0004;
+constexpr DWORD ES_PASSWORD = 0x0020;
+constexpr DWORD ES_AUTOVSCROLL = 0x0040;
+constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOW = 5;

@@ -7,6 +7,7 @@
 #include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyDropList.h"
+#include "tests/ruby/PanelWindowFakes.h"
 #include "tests/ruby/RubyTestJobs.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedRunMode.h"
@@ -141,24 +142,6 @@ public:
     CWnd* GetHostWindow() override { return nullptr; }
     std::string choose, shown;
     POINT shownAt{};
-};
-
-// A View source whose panel appears at (100, 200) window pixels in that window.
-class CPanelSource : public CInst {
-public:
-    using CInst::CInst;
-    CSchematicControlArea* R2L_GetWndArea(CallId, Gdiplus::RectF* area, float, int16_t) override
-    {
-        if (!window)
-            return nullptr;
-        m_area.SetParent(window);
-        m_area.SetRect(Gdiplus::RectF(100.0f + area->X, 200.0f + area->Y, area->Width, area->Height));
-        return &m_area;
-    }
-    CChoosingWindow* window = nullptr;
-
-private:
-    CSchematicControlArea m_area{this};
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ruby/CRubyHost.h"
 #include "ruby/CLineFormatStore.h"
 #include "ruby/CLMGuiEditRuby.h"
+#include "tests/ruby/PanelWindowFakes.h"
 #include "ruby/RubyJobs.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
@@ -601,19 +602,6 @@ TEST_F(RubyValueExchangeTest, WatchesShowTheTextOfTheirValues)
     EXPECT_EQ(ruby->GetWatches(), expected);
 }
 
-namespace {
-// The edit-control window of a test: its text, and whether it was ended.
-class CTestEditWindow : public IInPanelEditWindow {
-public:
-    explicit CTestEditWindow(int* ends) : m_ends(ends) {}
-    bool Create() override { return true; }
-    CString GetText() override { return CString("typed"); }
-    void EndEdit() override { ++*m_ends; }
-
-private:
-    int* m_ends;
-};
-} // namespace
 
 // The in-panel edit reports its changes while active and the end of editing once.
 TEST_F(RubyValueExchangeTest, AnInPanelEditFinishesOnce)
@@ -621,7 +609,7 @@ TEST_F(RubyValueExchangeTest, AnInPanelEditFinishesOnce)
     CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}},
                                    "$seen = []; def editChanged(id, t); $seen << [:changed, id, t]; end;"
                                    " def editFinished(id, t); $seen << [:finished, id, t]; end; nil");
-    ruby->SetGuiRequestId(4);
+    ruby->SetEditRequestId(4);
     int ends = 0;
     CLMGuiEditRuby edit(ruby, std::make_unique<CTestEditWindow>(&ends));
     ASSERT_TRUE(edit.Create());

@@ -78,6 +78,9 @@ TEST(RubyPanel, WhatTheDrawMethodDrawsIsInTheEditorsPicture)
     EXPECT_EQ(outline.X - fill.X, 14 * 8 - 4);
     EXPECT_EQ(outline.Y - fill.Y, -4);
     EXPECT_EQ(CountPixels(picture.get(), kOutline), 56 * 56 - 40 * 40);
+    // The component's own box, framed in dark red, belongs to the schematic editor: the
+    // plug-in's panel never shows it.
+    EXPECT_EQ(CountPixels(picture.get(), 0xFF600000u), 0);
 }
 
 } // namespace

@@ -163,6 +163,8 @@ void* CRubyHost::ThreadMain(void* argument)
 
 void CRubyHost::StartInterpreter()
 {
+    if (m_startGate)
+        m_startGate();
     RubySignalGuard signals;
     int argc = 0;
     char** argv = nullptr;

@@ -25,6 +25,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <pthread.h>
@@ -61,6 +62,9 @@ public:
 
     // Starts the interpreter thread once and waits for its start-up, at most 20 s.
     void Start();
+    // Tests: the interpreter thread runs the gate before it starts Ruby, so a test can
+    // hold the host in its starting state for as long as it needs. Set before Start.
+    void SetStartGateForTest(std::function<void()> gate) { m_startGate = std::move(gate); }
     State GetState() const;
 
     // Runs the job on the interpreter thread and waits for it; true when it ran to the
@@ -138,6 +142,7 @@ private:
 
     mutable std::mutex m_mutex; // what follows, between posters and the thread
     std::condition_variable m_changed;
+    std::function<void()> m_startGate; // tests only; run before Ruby starts
     std::thread::id m_postOwner;
     int m_postDepth = 0;
     State m_state = State::notStarted;

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <vector>
 
@@ -253,26 +254,42 @@ TEST(RubyHost, RefusesJobsBeforeItStartsAndWhenSwitchedOffInTheSettings)
 }
 
 // While the interpreter starts, a post from our UI thread waits for it; one from an audio
-// block is refused without switching its component off.
+// block is refused without switching its component off. The start is held at its gate
+// until both posts are made, so the order never depends on the machine's speed.
 TEST(RubyHost, APostDuringStartUpWaitsOrIsRefusedOnTheAudioPath)
 {
     CRubyHost& host = GetRubyHost();
     SwitchOffLog log;
     CProbeInst target(1, nullptr, nullptr, 0, 0);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    host.SetStartGateForTest([released] { released.wait(); });
     std::thread starter([&] { host.Start(); });
     while (host.GetState() == CRubyHost::State::notStarted)
         std::this_thread::yield();
-    ASSERT_EQ(host.GetState(), CRubyHost::State::starting);
+    EXPECT_EQ(host.GetState(), CRubyHost::State::starting);
+
     bool audioResult = true;
     std::thread audio([&] {
         const ThreadActivityScope block(ThreadActivity::audioBlock);
         audioResult = host.PostJob(EvalJob("1", &target));
     });
     audio.join();
-    auto ui = EvalJob("'ready'", &target);
-    EXPECT_TRUE(host.PostJob(ui));
-    starter.join();
     EXPECT_FALSE(audioResult);
+
+    auto ui = EvalJob("'ready'", &target);
+    std::atomic<bool> uiDone{false};
+    bool uiResult = false;
+    std::thread uiPost([&] {
+        uiResult = host.PostJob(ui);
+        uiDone = true;
+    });
+    std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_FALSE(uiDone.load()); // still waiting for the start
+    release.set_value();
+    uiPost.join();
+    starter.join();
+    EXPECT_TRUE(uiResult);
     EXPECT_EQ(ui->result, "ready");
     EXPECT_TRUE(log.Targets().empty());
 }

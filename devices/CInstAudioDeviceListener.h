@@ -7,12 +7,12 @@
 
 class CInstAudioDeviceListener : public CInst, public IAudioDeviceListener {
 public:
+    CInstAudioDeviceListener(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     ~CInstAudioDeviceListener() override;
     void Unregister() override;
     void Register() override;
 
 protected:
-    CInstAudioDeviceListener(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     // A trigger with a fresh call id on every output.
     void FireOutputs();
     // Whether lists may be rebuilt here: on the UI side (the UI thread or a host entry

@@ -29,62 +29,14 @@ void ToggleRow(CInstAudioDeviceSelector* endPoint, int row)
         endPoint->ToggleOption(row);
 }
 
-bool HasLinkedInput(CInst& component)
-{
-    CConnectorIn* in = component.GetInputConnector(0);
-    return in && in->GetLinkCount() > 0;
-}
-
 } // namespace
 
 // ---- The shared trigger --------------------------------------------------------------------
-
-CInstAudioDeviceTrigger::CInstAudioDeviceTrigger(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
-                                                 int16_t y)
-    : CInstAudioDeviceListener(typeId, synth, parent, x, y)
-{
-}
-
-void CInstAudioDeviceTrigger::L2R_TriggerId(CallId, int16_t)
-{
-    if (Engine())
-        Ask();
-}
 
 void CInstAudioDeviceTrigger::OnAudioStateChanged()
 {
     if (CConnectorOut* out = GetOutputConnector(0))
         out->L2R_TriggerId(NextTriggerId());
-}
-
-void CInstAudioDeviceTrigger::Unregister()
-{
-    m_request.SetActive(false);
-    CInstAudioDeviceListener::Unregister();
-}
-
-void CInstAudioDeviceTrigger::Register()
-{
-    CInstAudioDeviceListener::Register();
-    m_request.SetActive(true);
-}
-
-void CInstAudioDeviceTrigger::OnRemove()
-{
-    m_request.SetActive(false);
-    CInstAudioDeviceListener::OnRemove();
-}
-
-void CInstAudioDeviceTrigger::OnReinsert()
-{
-    CInstAudioDeviceListener::OnReinsert();
-    m_request.SetActive(true);
-}
-
-int CInstAudioDeviceTrigger::ReadIndex()
-{
-    CConnectorIn* in = GetInputConnector(0);
-    return in ? in->R2L_GetInt(NextTriggerId()) : 0;
 }
 
 void CInstAudioDeviceTrigger::RedrawView()
@@ -94,12 +46,21 @@ void CInstAudioDeviceTrigger::RedrawView()
         engine->InvalidateView(nullptr, false, Gdiplus::Rect(), false, false);
 }
 
-// ---- Audio Select --------------------------------------------------------------------------
-
-CInstAudioSelect::CInstAudioSelect(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInstAudioDeviceTrigger(typeId, synth, parent, x, y)
+void CInstAudioDeviceIndexSelect::OnAttach()
 {
+    CInst::OnAttach();
+    CConnectorIn* in = GetInputConnector(0);
+    if (Engine() && in && in->GetLinkCount() > 0)
+        Ask();
 }
+
+int CInstAudioDeviceIndexSelect::ReadIndex()
+{
+    CConnectorIn* in = GetInputConnector(0);
+    return in ? in->R2L_GetInt(NextTriggerId()) : 0;
+}
+
+// ---- Audio Select --------------------------------------------------------------------------
 
 CString CInstAudioSelect::GetTypeName() { return LoadStringResource(26396); }
 CString CInstAudioSelect::GetTypeDescription() { return LoadStringResource(26395); }
@@ -137,19 +98,7 @@ int CInstAudioSelect::R2L_GetInt(CallId, int16_t)
     return asio->GetSelectedIndex() + (out ? int(out->GetOptions().size()) : 0);
 }
 
-void CInstAudioSelect::OnAttach()
-{
-    CInst::OnAttach();
-    if (Engine() && HasLinkedInput(*this))
-        Ask();
-}
-
 // ---- DS In Select --------------------------------------------------------------------------
-
-CInstDSInSelect::CInstDSInSelect(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInstAudioDeviceTrigger(typeId, synth, parent, x, y)
-{
-}
 
 CString CInstDSInSelect::GetTypeName() { return LoadStringResource(21529); }
 CString CInstDSInSelect::GetTypeDescription() { return LoadStringResource(21528); }
@@ -174,19 +123,7 @@ int CInstDSInSelect::R2L_GetInt(CallId, int16_t)
     return in ? in->GetSelectedIndex() : -1;
 }
 
-void CInstDSInSelect::OnAttach()
-{
-    CInst::OnAttach();
-    if (Engine() && HasLinkedInput(*this))
-        Ask();
-}
-
 // ---- ASIO Panel ----------------------------------------------------------------------------
-
-CInstASIOPanel::CInstASIOPanel(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInstAudioDeviceTrigger(typeId, synth, parent, x, y)
-{
-}
 
 CString CInstASIOPanel::GetTypeName() { return LoadStringResource(20588); }
 CString CInstASIOPanel::GetTypeDescription() { return LoadStringResource(20587); }
@@ -209,40 +146,10 @@ bool CInstASIOPanel::R2L_GetBoolean(CallId, int16_t)
 CString CInstClearAudio::GetTypeName() { return LoadStringResource(20825); }
 CString CInstClearAudio::GetTypeDescription() { return LoadStringResource(20824); }
 
-void CInstClearAudio::L2R_TriggerId(CallId, int16_t)
-{
-    if (Engine())
-        m_request.Ask();
-}
-
 void CInstClearAudio::RunUiRequest()
 {
     // The pre-compile listeners first (voices, held notes), then the audio code rebuilt
     // with a new sound process.
     if (IEngineServices* engine = Engine())
         engine->NotifyListenersLocked(true, false, false);
-}
-
-void CInstClearAudio::Unregister()
-{
-    m_request.SetActive(false);
-    CInst::Unregister();
-}
-
-void CInstClearAudio::Register()
-{
-    CInst::Register();
-    m_request.SetActive(true);
-}
-
-void CInstClearAudio::OnRemove()
-{
-    m_request.SetActive(false);
-    CInst::OnRemove();
-}
-
-void CInstClearAudio::OnReinsert()
-{
-    CInst::OnReinsert();
-    m_request.SetActive(true);
 }

@@ -13,50 +13,86 @@
 #include "devices/CInstAudioDeviceListener.h"
 #include "engine/events/UiThreadRequest.h"
 
-// A trigger on input 0 asks for RunUiRequest; the engine's device state changing sends
-// a trigger on output 0.
-class CInstAudioDeviceTrigger : public CInstAudioDeviceListener, protected IUiThreadRequestOwner {
+// A component whose UI-thread work is asked for through its request: what is posted
+// reaches it only while it is part of the schematic and joined to its engine.
+template <class Base> class CInstWithUiRequest : public Base, protected IUiThreadRequestOwner {
 public:
-    void L2R_TriggerId(CallId id, int16_t input) override;
-    void OnAudioStateChanged() override;
-    void Unregister() override;
-    void Register() override;
-    void OnRemove() override;
-    void OnReinsert() override;
+    using Base::Base;
+    // With an engine, a trigger on any input asks for RunUiRequest.
+    void L2R_TriggerId(CallId, int16_t) override
+    {
+        if (this->Engine())
+            Ask();
+    }
+    void Unregister() override
+    {
+        m_request.SetActive(false);
+        Base::Unregister();
+    }
+    void Register() override
+    {
+        Base::Register();
+        m_request.SetActive(true);
+    }
+    void OnRemove() override
+    {
+        m_request.SetActive(false);
+        Base::OnRemove();
+    }
+    void OnReinsert() override
+    {
+        Base::OnReinsert();
+        m_request.SetActive(true);
+    }
 
 protected:
-    CInstAudioDeviceTrigger(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     void Ask() { m_request.Ask(); }
-    // The index on input 0 (UI thread).
-    int ReadIndex();
-    // After a selection: the view shows it, unless a device may be running.
-    void RedrawView();
 
 private:
     UiThreadRequest m_request{this};
 };
 
-class CInstAudioSelect final : public CInstAudioDeviceTrigger {
+// The engine's device state changing sends a trigger on output 0.
+class CInstAudioDeviceTrigger : public CInstWithUiRequest<CInstAudioDeviceListener> {
 public:
-    CInstAudioSelect(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
+    using CInstWithUiRequest::CInstWithUiRequest;
+    void OnAudioStateChanged() override;
+
+protected:
+    // After a selection: the view shows it, unless a device may be running.
+    void RedrawView();
+};
+
+// An index on input 0 selects; with the index linked, the selection is made again on
+// attach.
+class CInstAudioDeviceIndexSelect : public CInstAudioDeviceTrigger {
+public:
+    using CInstAudioDeviceTrigger::CInstAudioDeviceTrigger;
+    void OnAttach() override;
+
+protected:
+    // The index on input 0 (UI thread).
+    int ReadIndex();
+};
+
+class CInstAudioSelect final : public CInstAudioDeviceIndexSelect {
+public:
+    using CInstAudioDeviceIndexSelect::CInstAudioDeviceIndexSelect;
     CString GetTypeName() override;
     CString GetTypeDescription() override;
     // The selected row in the combined index; -1 with none.
     int R2L_GetInt(CallId id, int16_t output) override;
-    // With its index linked, the selection is made again.
-    void OnAttach() override;
 
 protected:
     void RunUiRequest() override;
 };
 
-class CInstDSInSelect final : public CInstAudioDeviceTrigger {
+class CInstDSInSelect final : public CInstAudioDeviceIndexSelect {
 public:
-    CInstDSInSelect(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
+    using CInstAudioDeviceIndexSelect::CInstAudioDeviceIndexSelect;
     CString GetTypeName() override;
     CString GetTypeDescription() override;
     int R2L_GetInt(CallId id, int16_t output) override;
-    void OnAttach() override;
 
 protected:
     void RunUiRequest() override;
@@ -64,7 +100,7 @@ protected:
 
 class CInstASIOPanel final : public CInstAudioDeviceTrigger {
 public:
-    CInstASIOPanel(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
+    using CInstAudioDeviceTrigger::CInstAudioDeviceTrigger;
     CString GetTypeName() override;
     CString GetTypeDescription() override;
     // Whether an ASIO end point has a driver selected.
@@ -74,18 +110,12 @@ protected:
     void RunUiRequest() override;
 };
 
-class CInstClearAudio final : public CInst, private IUiThreadRequestOwner {
+class CInstClearAudio final : public CInstWithUiRequest<CInst> {
 public:
-    using CInst::CInst;
+    using CInstWithUiRequest::CInstWithUiRequest;
     CString GetTypeName() override;
     CString GetTypeDescription() override;
-    void L2R_TriggerId(CallId id, int16_t input) override;
-    void Unregister() override;
-    void Register() override;
-    void OnRemove() override;
-    void OnReinsert() override;
 
-private:
+protected:
     void RunUiRequest() override;
-    UiThreadRequest m_request{this};
 };

@@ -22,6 +22,18 @@ namespace {
 using namespace host_test;
 using namespace vst3;
 
+// The bundle's product renders its input unchanged.
+void ExpectAudioPassesThrough(const TempFolder& folder, const std::string& bundle)
+{
+    RenderSettings settings;
+    settings.frames = 2048;
+    const WavAudio input = TestInput(settings.sampleRate, size_t(settings.frames));
+    const WavAudio output = RenderBundle(folder, bundle, input, settings, {});
+    ASSERT_EQ(output.channels.size(), 2u);
+    EXPECT_EQ(output.channels[0], input.channels[0]);
+    EXPECT_EQ(output.channels[1], input.channels[1]);
+}
+
 TEST(AudioDeviceEndPointsHost, AProductWithTheDeviceEndPointsLoadsAndPassesItsAudio)
 {
     TempFolder folder;
@@ -34,13 +46,7 @@ TEST(AudioDeviceEndPointsHost, AProductWithTheDeviceEndPointsLoadsAndPassesItsAu
         root->AddLink(product.in[c], 0, product.out[c], 0);
     const std::string bundle = WriteNamedBundle(folder, "AudioDevices", 0x2345679d, *root);
 
-    RenderSettings settings;
-    settings.frames = 2048;
-    const WavAudio input = TestInput(settings.sampleRate, size_t(settings.frames));
-    const WavAudio output = RenderBundle(folder, bundle, input, settings, {});
-    ASSERT_EQ(output.channels.size(), 2u);
-    EXPECT_EQ(output.channels[0], input.channels[0]);
-    EXPECT_EQ(output.channels[1], input.channels[1]);
+    ExpectAudioPassesThrough(folder, bundle);
 }
 
 TEST(AudioDeviceEndPointsHost, AProductWithTheSelectionComponentsLoadsAndPassesItsAudio)
@@ -59,13 +65,7 @@ TEST(AudioDeviceEndPointsHost, AProductWithTheSelectionComponentsLoadsAndPassesI
         root->AddLink(product.in[c], 0, product.out[c], 0);
     const std::string bundle = WriteNamedBundle(folder, "AudioSelection", 0x234567a1, *root);
 
-    RenderSettings settings;
-    settings.frames = 2048;
-    const WavAudio input = TestInput(settings.sampleRate, size_t(settings.frames));
-    const WavAudio output = RenderBundle(folder, bundle, input, settings, {});
-    ASSERT_EQ(output.channels.size(), 2u);
-    EXPECT_EQ(output.channels[0], input.channels[0]);
-    EXPECT_EQ(output.channels[1], input.channels[1]);
+    ExpectAudioPassesThrough(folder, bundle);
 }
 
 #endif

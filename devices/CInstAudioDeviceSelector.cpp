@@ -130,7 +130,9 @@ void CInstAudioDeviceSelector::SchematicMouseEvent(CMouseEvent* event)
 
 void CInstAudioDeviceSelector::ShowAsioControlPanel()
 {
-    AsioShowControlPanel();
+    // Only an open driver has a panel (a plug-in selects rows but opens nothing).
+    if (AsioIsDriverOpen())
+        AsioShowControlPanel();
     if (IAudioDevicePaths* paths = Paths())
         paths->RefreshSampleRate();
 }

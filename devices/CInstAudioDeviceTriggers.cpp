@@ -130,8 +130,10 @@ CString CInstASIOPanel::GetTypeDescription() { return LoadStringResource(20587);
 
 void CInstASIOPanel::RunUiRequest()
 {
+    // Only an open driver has a panel: a selection that opened nothing (every plug-in)
+    // would otherwise raise the layer's "no driver" box at each trigger.
     IEngineServices* engine = Engine();
-    if (engine && HasAsioSelection(*engine))
+    if (engine && HasAsioSelection(*engine) && AsioIsDriverOpen())
         AsioShowControlPanel();
 }
 

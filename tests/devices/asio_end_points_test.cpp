@@ -407,6 +407,7 @@ TEST_F(AsioEndPointsTest, TheControlPanelButtonShowsWhileARowIsSelectedAndReopen
         press.y = float(endPoint->GetY()) + onDisc.Y;
         endPoint->SchematicMouseEvent(&press);
         EXPECT_EQ(paths.calls, c.paths);
+        EXPECT_TRUE(devices.boxes.texts.empty()) << "no driver is open: no panel and no box";
         EXPECT_EQ(endPoint->GetSelectedIndex(), 0);
         Synth().SetAudioDevicePaths(nullptr);
     }

@@ -187,9 +187,18 @@ TEST_F(AudioSelectionTest, ThePanelAnswersWhetherADriverIsSelected)
         asioIn->SetOptionSelected(c.inRow);
         asioOut->SetOptionSelected(c.outRow);
         EXPECT_EQ(panel->R2L_GetBoolean(Synth().NextCallId(), 0), c.selected) << c.inRow << " " << c.outRow;
-        panel->L2R_TriggerId(Synth().NextCallId(), 0); // the panel of the open driver, if any
-        UiThread::RunOneDrain();
     }
+    // A selected row with no driver open (as in every plug-in) shows no error box; with
+    // the driver open its panel re-reads the rate.
+    for (const bool open : {false, true}) {
+        if (open) {
+            ASSERT_TRUE(AsioOpenDriver(2, nullptr));
+        }
+        panel->L2R_TriggerId(Synth().NextCallId(), 0);
+        UiThread::RunOneDrain();
+        EXPECT_TRUE(devices.boxes.texts.empty()) << open;
+    }
+    AsioCloseDriver();
 }
 
 class CountingPreCompile final : public IPreCompileListener {

@@ -49,7 +49,9 @@ protected:
     void Ask() { m_request.Ask(); }
 
 private:
-    UiThreadRequest m_request{this};
+    // Components are removed and destroyed on the UI side only; the work selects devices
+    // under the engine lock, which engine teardown holds while it destroys them.
+    UiThreadRequest m_request{this, UiThreadRequest::Guard::UiLock};
 };
 
 // The engine's device state changing sends a trigger on output 0.

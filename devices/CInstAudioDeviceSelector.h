@@ -12,6 +12,14 @@ class CInstAudioDeviceSelector : public CInstOptionSelector {
 public:
     CString GetEmptyText() override { return "<no devices>"; }
 
+    // ---- The face: the selector's, and the control-panel button where there is one -------
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
+    PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override;
+    void SchematicMouseEvent(CMouseEvent* event) override;
+    // The button's square relative to the position, in grid units; empty while there is
+    // no button (no row selected, or an end point without one).
+    Gdiplus::RectF PanelButtonBox();
+
 protected:
     CInstAudioDeviceSelector(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
 
@@ -29,4 +37,13 @@ protected:
     // The engine's last steps after an end point left it: the CPU meter reset when asked,
     // the rate refreshed, the device listeners told.
     void AfterLeaving(bool resetCpuMeter);
+
+    // The ASIO end points carry the button; a press on it calls PressPanelButton.
+    virtual bool HasPanelButton() const { return false; }
+    virtual void PressPanelButton() {}
+    // The driver's control panel, then the engine's rate follows the driver's.
+    void ShowAsioControlPanel();
+
+private:
+    bool OnPanelButton(float x, float y);
 };

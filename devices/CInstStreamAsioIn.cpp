@@ -233,3 +233,8 @@ void CInstStreamAsioIn::R2L_InitData(CallId id, CSoundProcess* process, int16_t)
     SetSoundProcess(process);
     m_code.InitData(id, process);
 }
+
+void CInstStreamAsioIn::PressPanelButton()
+{
+    ShowAsioControlPanel();
+}

@@ -37,6 +37,12 @@ public:
     void DeselectOption(int row) override;
     int GetRequiredRows() override;
 
+protected:
+    bool HasPanelButton() const override { return true; }
+    void PressPanelButton() override;
+
+public:
+
     // ---- CInst ----------------------------------------------------------------------------
     // After the selector's fields, the number of outputs (0 to 32).
     void LoadBin(CArchive& ar, int16_t fileVersion) override;

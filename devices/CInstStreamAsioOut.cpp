@@ -218,3 +218,13 @@ void CInstStreamAsioOut::Unregister()
     CInstAudioDeviceOutput::Unregister();
 }
 
+
+void CInstStreamAsioOut::PressPanelButton()
+{
+    ShowAsioControlPanel();
+    // A driver's panel may change its setup: the output opens the driver again.
+    if (IAudioDevicePaths* paths = Paths()) {
+        paths->CloseAsio(false);
+        paths->OpenAsio(IAudioDevicePaths::AsioIndexFrom::Output);
+    }
+}

@@ -39,6 +39,12 @@ public:
     void DeselectOption(int row) override;
     int GetRequiredRows() override;
 
+protected:
+    bool HasPanelButton() const override { return true; }
+    void PressPanelButton() override;
+
+public:
+
     // ---- IAudioOutputProcessing -----------------------------------------------------------
     // The base compile, then the value address of each of the first 32 inputs.
     void Compile(CallId id) override;

@@ -1,5 +1,7 @@
 #include "devices/DeviceClasses.h"
 
+#include "devices/CInstAudioDeviceLists.h"
+#include "devices/CInstAudioDeviceTriggers.h"
 #include "devices/CInstMidiDeviceLists.h"
 #include "devices/CInstMidiMessages.h"
 #include "devices/CInstMidiValues.h"
@@ -49,6 +51,13 @@ constexpr InstClassEntry kDeviceClasses[] = {
     {"CInstStreamAsioOut", &CreateInstOf<CInstStreamAsioOut>},
     {"CInstStreamDirectSoundIn", &CreateInstOf<CInstStreamDirectSoundIn>},
     {"CInstStreamDirectSoundOut", &CreateInstOf<CInstStreamDirectSoundOut>},
+    {"CInstAudioDevices", &CreateInstOf<CInstAudioDevices>},
+    {"CInstAudioSelect", &CreateInstOf<CInstAudioSelect>},
+    {"CInstAudioInOuts", &CreateInstOf<CInstAudioInOuts>},
+    {"CInstDSInDevices", &CreateInstOf<CInstDSInDevices>},
+    {"CInstDSInSelect", &CreateInstOf<CInstDSInSelect>},
+    {"CInstASIOPanel", &CreateInstOf<CInstASIOPanel>},
+    {"CInstClearAudio", &CreateInstOf<CInstClearAudio>},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // the selection, the body's size and the stored selection; subclasses fill the list and
 // decide what selecting means through the five virtual operations.
 #include "engine/protocol/CInst.h"
+#include "engine/protocol/PanelHitInfo.h"
 
 #include <vector>
 
@@ -18,6 +19,18 @@ public:
     // list order and placed on the body's right edge. The height is kept as it is stored.
     void SetSize(float w, float h) override;
     bool IsResizable() override { return true; }
+
+    // ---- The face (CInstOptionSelectorFace.cpp) --------------------------------------------
+    // The standard body with the rows (or the empty text), the title and the name label.
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
+    // A point (grid units of the module) on a row; nothing is hit without options.
+    PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override;
+    // A left press on a row toggles it and repaints the view.
+    void SchematicMouseEvent(CMouseEvent* event) override;
+    // Row i's box relative to the component's position, in grid units.
+    Gdiplus::RectF RowBox(int index) const;
+    // The row under a point relative to the position (right and bottom edges outside); -1.
+    int RowAt(float x, float y) const;
 
     // Single select: index becomes current (-1 included). Multi select: index >= 0 is
     // added to the set; an index beyond the list stays selected until the list grows.
@@ -69,8 +82,13 @@ protected:
     uint32_t m_selectedColour = 0xFF600000;
     float m_textIndent = 0.0f;
 
+    // The record the hit tests hand out.
+    PanelHitInfo m_hit;
+
 private:
     static int BaseRows(size_t optionCount);
+    void DrawRow(Gdiplus::Graphics* graphics, int index, float x, float y, float zoom);
+    void DrawEmptyText(Gdiplus::Graphics* graphics, float x, float y, float zoom);
     void ClearOptionSelected(int index);
     float m_width = 12.0f;
     float m_height = 8.0f;

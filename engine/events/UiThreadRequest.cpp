@@ -1,6 +1,9 @@
 #include "engine/events/UiThreadRequest.h"
 
-UiThreadRequest::UiThreadRequest(IUiThreadRequestOwner* owner) : m_shared(std::make_shared<Shared>(owner)) {}
+UiThreadRequest::UiThreadRequest(IUiThreadRequestOwner* owner, Guard guard)
+    : m_shared(std::make_shared<Shared>(owner, guard))
+{
+}
 
 UiThreadRequest::~UiThreadRequest() { SetActive(false); }
 
@@ -19,14 +22,23 @@ void UiThreadRequest::Ask()
 
 void UiThreadRequest::SetActive(bool active)
 {
+    if (m_shared->guard == Guard::UiLock) {
+        m_shared->alive.store(active, std::memory_order_release);
+        return;
+    }
     std::lock_guard lock(m_shared->mutex);
-    m_shared->alive = active;
+    m_shared->alive.store(active, std::memory_order_relaxed);
 }
 
 void UiThreadRequest::Shared::Run()
 {
+    if (guard == Guard::UiLock) {
+        if (alive.load(std::memory_order_acquire))
+            owner->RunUiRequest();
+        return;
+    }
     std::lock_guard lock(mutex);
-    if (alive)
+    if (alive.load(std::memory_order_relaxed))
         owner->RunUiRequest();
 }
 

@@ -21,7 +21,14 @@ protected:
 
 class UiThreadRequest {
 public:
-    explicit UiThreadRequest(IUiThreadRequestOwner* owner);
+    // How a run is kept apart from the owner's removal. OwnMutex: the run holds a mutex
+    // of its own that removal waits on. UiLock: for owners that are only ever removed and
+    // destroyed on the UI side (the UI thread, or a host entry holding the UI lock), under
+    // which every run happens anyway; the run then holds no lock of its own, so its work
+    // may take locks (the engine lock) that a removal on the UI side already holds.
+    enum class Guard { OwnMutex, UiLock };
+
+    explicit UiThreadRequest(IUiThreadRequestOwner* owner, Guard guard = Guard::OwnMutex);
     // Drops what is posted; waits for a run in progress on the UI thread.
     ~UiThreadRequest();
     UiThreadRequest(const UiThreadRequest&) = delete;
@@ -33,16 +40,18 @@ public:
     void SetActive(bool active);
 
 private:
-    // alive is set under the mutex, which the UI side holds while the owner works.
+    // alive is set under the mutex, which the UI side holds while the owner works (with
+    // the UI lock as the guard, the UI lock does both).
     // While signalled the UI thread holds the item: self keeps it alive until it has run.
     struct Shared final : UiThreadSignal {
-        explicit Shared(IUiThreadRequestOwner* owner) : owner(owner) {}
+        Shared(IUiThreadRequestOwner* owner, Guard guard) : owner(owner), guard(guard) {}
         void OnUiThreadSignal() override;
         void Run();
 
         IUiThreadRequestOwner* const owner;
+        const Guard guard;
         std::recursive_mutex mutex; // the owner's work may remove the owner
-        bool alive = true;
+        std::atomic<bool> alive{true};
         std::atomic<bool> signalled{false};
         std::shared_ptr<Shared> self;
     };

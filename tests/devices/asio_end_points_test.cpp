@@ -4,10 +4,12 @@
 // inputs for the driver, and selection reaches the engine's device paths in order.
 #include "devices/CInstStreamAsioIn.h"
 #include "devices/CInstStreamAsioOut.h"
+#include "engine/protocol/CMouseEvent.h"
 #include "engine/synth/CSynth.h"
 #include "tests/devices/RecordingDevicePaths.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/devices/audio/AudioDeviceBench.h"
+#include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/support/StoredCountCases.h"
 
@@ -393,6 +395,57 @@ TEST_F(AsioEndPointsTest, LeavingTheEngineClosesAsioOnlyWhenTheOtherEndHasNoSele
         else
             in->Unregister();
         EXPECT_TRUE(paths.calls.empty());
+        Synth().SetAudioDevicePaths(nullptr);
+    }
+}
+
+// The button sits at (width - 2.1, rows - 2), 1.6 units square, only while a row is
+// selected; a press opens the driver's panel, and the output then opens the driver again.
+TEST_F(AsioEndPointsTest, TheControlPanelButtonShowsWhileARowIsSelectedAndReopensTheOutput)
+{
+    ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok);
+    constexpr float kZoom = 8;
+    devices.control.AddDevice("two", 2, 2);
+    struct Case {
+        bool output;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {false, {"RefreshSampleRate"}},
+        {true, {"RefreshSampleRate", "CloseAsio", "OpenAsio(output)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output ? "output" : "input");
+        RecordingDevicePaths paths;
+        Synth().SetAudioDevicePaths(&paths);
+        CInstAudioDeviceSelector* endPoint = c.output ? static_cast<CInstAudioDeviceSelector*>(MakeOut())
+                                                      : static_cast<CInstAudioDeviceSelector*>(MakeIn());
+        const float rows = float(endPoint->GetRequiredRows());
+        const float width = endPoint->GetWidth();
+        // Inside the disc, clear of its emblem.
+        const Gdiplus::PointF onDisc(width - 2.1f + 0.25f, rows - 2.0f + 0.8f);
+        for (const bool selected : {false, true}) {
+            endPoint->SetOptionSelected(selected ? 0 : -1);
+            const Gdiplus::RectF box = endPoint->PanelButtonBox();
+            EXPECT_EQ(box.Width, selected ? 1.6f : 0.0f);
+            if (selected) {
+                EXPECT_EQ(box.X, width - 2.1f);
+                EXPECT_EQ(box.Y, rows - 2.0f);
+            }
+            Canvas canvas(int((width + 2) * kZoom), int((rows + 2) * kZoom));
+            endPoint->Draw(&canvas.graphics, 0, 0, kZoom, 0);
+            EXPECT_EQ(canvas.At(int(onDisc.X * kZoom), int(onDisc.Y * kZoom)), selected ? 0xFF808080u : 0xFF606060u);
+            Gdiplus::PointF point(float(endPoint->GetX()) + onDisc.X, float(endPoint->GetY()) + onDisc.Y);
+            EXPECT_EQ(endPoint->SchematicHitTest(&point) != nullptr, selected);
+        }
+        paths.calls.clear();
+        CMouseEvent press;
+        press.x = float(endPoint->GetX()) + onDisc.X;
+        press.y = float(endPoint->GetY()) + onDisc.Y;
+        endPoint->SchematicMouseEvent(&press);
+        EXPECT_EQ(paths.calls, c.paths);
+        EXPECT_TRUE(devices.boxes.texts.empty()) << "no driver is open: no panel and no box";
+        EXPECT_EQ(endPoint->GetSelectedIndex(), 0);
         Synth().SetAudioDevicePaths(nullptr);
     }
 }

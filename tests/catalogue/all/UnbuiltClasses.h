@@ -5,13 +5,10 @@
 
 // clang-format off
 inline constexpr std::array kUnbuiltClasses = {
-    "CInstASIOPanel",
-    "CInstAudioDevices",
-    "CInstAudioInOuts", "CInstAudioSelect",
     "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",
     "CInstBitmapGetAt", "CInstBitmapResize", "CInstBitmapSH", "CInstBitmapSave",
-    "CInstBitmapSize", "CInstBitmapToView", "CInstClearAudio",
-    "CInstDSInDevices", "CInstDSInSelect", "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll",
+    "CInstBitmapSize", "CInstBitmapToView",
+    "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll",
     "CInstFrameDll", "CInstGetPixel",
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstIndexSelector",
     "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",

@@ -1,11 +1,14 @@
 // The option selector's model: both selection modes, the body's size, the rows it needs
-// and its stored part, on a small selector whose options and blocked rows the test sets.
+// and its stored part, on a small selector whose options and blocked rows the test sets;
+// and its face: the rows drawn off-screen and probed, the hit test and the click.
 #include "catalogue/types/ConnectorType.h"
 #include "components/gui/CInstOptionSelector.h"
 #include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CMouseEvent.h"
 #include "engine/synth/RepaintRequests.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/win/UiLock.h"
+#include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/support/EngineBench.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +36,7 @@ public:
     bool IsOptionBlocked(int index) override { return blocked.count(index) != 0; }
     // A subclass may need rows below the options; the repainted rows area ignores them.
     int GetRequiredRows() override { return CInstOptionSelector::GetRequiredRows() + extraRows; }
-    void SetOptions(int count) { m_options.assign(size_t(count), CString("option")); }
+    void SetOptions(int count, const char* text = "option") { m_options.assign(size_t(count), CString(text)); }
     using CInstOptionSelector::ReopenStoredSelection;
     std::set<int> blocked;
     std::vector<int> selected; // what SelectOption was asked for, in order
@@ -54,7 +57,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class OptionSelectorTest : public ::testing::Test {
+class OptionSelectorTest : public GdiplusTest {
 protected:
     OptionSelectorTest() { bench.Catalogue().Define(kSelectorType, {}, {ctTrigger, ctTrigger}); }
     TestSelector* Make(bool single, bool rowsOnLeft = true)
@@ -236,6 +239,120 @@ TEST_F(OptionSelectorTest, InvalidateOptionsRepaintsTheRowsAreaOfTheViewedModule
         EXPECT_EQ(view.calls, c.calls) << c.name;
     }
     bench.Synth().SetViewedModule(bench.Top());
+    bench.Synth().m_view = nullptr;
+    SetSchematicViewServices(previous);
+}
+
+// The face at zoom 8, drawn at the canvas origin: the inner width is 12 units, row i spans
+// 2.2 + 2i to 3.8 + 2i, from 0.5 to 10 units with the rows on the left, 2 to 11.5 else.
+TEST_F(OptionSelectorTest, TheFaceFillsEachRowByItsStateBetweenBodyGaps)
+{
+    constexpr float kZoom = 8;
+    constexpr Gdiplus::ARGB kBody = 0xFF606060, kRow = 0xFF808080, kBlocked = 0xFF737373;
+    for (const bool rowsOnLeft : {true, false}) {
+        SCOPED_TRACE(rowsOnLeft ? "rows on the left" : "rows on the right");
+        TestSelector* selector = Make(true, rowsOnLeft);
+        selector->SetOptions(3, "a");
+        selector->SetOptionSelected(1);
+        selector->blocked = {1, 2}; // the selected row shows selected all the same
+        Canvas canvas(120, 100);
+        selector->Draw(&canvas.graphics, 0, 0, kZoom, 0);
+        // Clear of the text, which sits at the row's straight end.
+        const int x = int((rowsOnLeft ? 7.5f : 4.0f) * kZoom);
+        const struct {
+            float y;
+            Gdiplus::ARGB colour;
+        } probes[] = {{3.0f, kRow}, {5.0f, 0xFF600000},
+                      {7.0f, kBlocked}, {4.0f, kBody}, {8.4f, kBody}, {9.8f, 0xFFFFFFFF}};
+        for (const auto& p : probes)
+            EXPECT_EQ(canvas.At(x, int(p.y * kZoom)), p.colour) << p.y;
+        // Beside the rows: the straight end starts at 0.5 or 2 units.
+        EXPECT_EQ(canvas.At(int((rowsOnLeft ? 0.25f : 1.5f) * kZoom), int(3.0f * kZoom)), kBody);
+    }
+}
+
+TEST_F(OptionSelectorTest, AnEmptyListShowsItsTextInTheFirstRowsPlaceAndNoRows)
+{
+    constexpr float kZoom = 8;
+    TestSelector* selector = Make(true);
+    Canvas canvas(120, 100);
+    selector->Draw(&canvas.graphics, 0, 0, kZoom, 0);
+    canvas.graphics.Flush(Gdiplus::FlushIntentionSync);
+    const std::vector<Gdiplus::ARGB> pixels = ReadPixels(canvas.bitmap);
+    int textPixels = 0;
+    for (int y = int(2.2f * kZoom); y < int(3.8f * kZoom); ++y)
+        for (int x = int(0.5f * kZoom); x < int(10.0f * kZoom); ++x) {
+            const Gdiplus::ARGB pixel = pixels[size_t(y * 120 + x)];
+            EXPECT_NE(pixel, 0xFF808080u) << x << ", " << y;
+            textPixels += ((pixel >> 16) & 0xFF) > 0xA0; // light ink on the dark body
+        }
+    EXPECT_GT(textPixels, 20);
+    // Five units high: below them only the page.
+    EXPECT_EQ(canvas.At(int(6 * kZoom), int(4.5f * kZoom)), 0xFF606060u);
+    EXPECT_EQ(canvas.At(int(6 * kZoom), int(5.8f * kZoom)), 0xFFFFFFFFu);
+}
+
+TEST_F(OptionSelectorTest, HitsAreOnRowsOnlyWithTheRightAndBottomEdgesOutside)
+{
+    struct Case {
+        bool rowsOnLeft;
+        int options;
+        float x, y; // relative to the component at (3, 4)
+        bool hits;
+    };
+    const Case cases[] = {
+        {true, 3, 0.5f, 2.25f, true},   {true, 3, 9.99f, 3.79f, true}, {true, 3, 10.0f, 3.0f, false},
+        {true, 3, 0.49f, 3.0f, false}, {true, 3, 5.0f, 3.8f, false},  {true, 3, 5.0f, 4.2f, true},
+        {true, 3, 5.0f, 7.7f, true},   {true, 3, 5.0f, 8.2f, false},  {false, 3, 1.99f, 3.0f, false},
+        {false, 3, 2.0f, 3.0f, true},  {false, 3, 11.49f, 3.0f, true}, {false, 3, 11.5f, 3.0f, false},
+        {true, 0, 5.0f, 3.0f, false},
+    };
+    for (const Case& c : cases) {
+        TestSelector* selector = Make(true, c.rowsOnLeft);
+        selector->SetOptions(c.options);
+        Gdiplus::PointF point(3 + c.x, 4 + c.y);
+        PanelHitInfo* hit = selector->SchematicHitTest(&point);
+        EXPECT_EQ(hit != nullptr, c.hits) << c.rowsOnLeft << " " << c.options << " " << c.x << ", " << c.y;
+        if (hit) {
+            EXPECT_EQ(hit->cursor, -1);
+        }
+        EXPECT_EQ(selector->SchematicHitTest(nullptr), nullptr);
+    }
+}
+
+TEST_F(OptionSelectorTest, ALeftPressOnARowTogglesItAndRepaintsTheView)
+{
+    RecordingView view;
+    SchematicViewServices* previous = SetSchematicViewServices(&view);
+    int windowStandIn = 0;
+    bench.Synth().m_view = reinterpret_cast<CSchematicWnd*>(&windowStandIn);
+    UiLockGuard ui;
+    TestSelector* selector = Make(true);
+    selector->SetOptions(3);
+    struct Case {
+        int kind;
+        float y; // relative to the component, at x 5
+        int selectedAfter;
+        bool repainted;
+    };
+    const Case cases[] = {
+        {mouseLDown, 4.5f, 1, true},  {mouseLDown, 4.5f, -1, true},  {mouseLDown, 6.5f, 2, true},
+        {mouseLDown, 4.0f, 2, false}, {mouseRDown, 4.5f, 2, false}, {mouseLUp, 3.0f, 2, false},
+        {mouseLDown, 3.0f, 0, true},
+    };
+    for (const Case& c : cases) {
+        view.calls.clear();
+        CMouseEvent event;
+        event.kind = c.kind;
+        event.x = 3 + 5.0f;
+        event.y = 4 + c.y;
+        selector->SchematicMouseEvent(&event);
+        EXPECT_EQ(selector->GetSelectedIndex(), c.selectedAfter) << c.kind << " " << c.y;
+        EXPECT_EQ(view.calls, c.repainted ? std::vector<std::string>{"window"} : std::vector<std::string>{})
+            << c.kind << " " << c.y;
+        EXPECT_FALSE(event.handled);
+    }
+    selector->SchematicMouseEvent(nullptr);
     bench.Synth().m_view = nullptr;
     SetSchematicViewServices(previous);
 }

@@ -1,7 +1,8 @@
 // The audio device end points in a product of the real deliverable, seen by the test
 // host: a plug-in never opens a device, so a product holding the ASIO end points and the
 // host-fed input (which the plug-in loads as the ASIO input) loads and passes its audio
-// unchanged, on a machine without audio devices.
+// unchanged, on a machine without audio devices; and so does one holding the selection
+// components beside the end points they list and select.
 #include "ProductBundle.h"
 
 #include "devices/CInstStreamAsioIn.h"
@@ -21,6 +22,18 @@ namespace {
 using namespace host_test;
 using namespace vst3;
 
+// The bundle's product renders its input unchanged.
+void ExpectAudioPassesThrough(const TempFolder& folder, const std::string& bundle)
+{
+    RenderSettings settings;
+    settings.frames = 2048;
+    const WavAudio input = TestInput(settings.sampleRate, size_t(settings.frames));
+    const WavAudio output = RenderBundle(folder, bundle, input, settings, {});
+    ASSERT_EQ(output.channels.size(), 2u);
+    EXPECT_EQ(output.channels[0], input.channels[0]);
+    EXPECT_EQ(output.channels[1], input.channels[1]);
+}
+
 TEST(AudioDeviceEndPointsHost, AProductWithTheDeviceEndPointsLoadsAndPassesItsAudio)
 {
     TempFolder folder;
@@ -33,13 +46,26 @@ TEST(AudioDeviceEndPointsHost, AProductWithTheDeviceEndPointsLoadsAndPassesItsAu
         root->AddLink(product.in[c], 0, product.out[c], 0);
     const std::string bundle = WriteNamedBundle(folder, "AudioDevices", 0x2345679d, *root);
 
-    RenderSettings settings;
-    settings.frames = 2048;
-    const WavAudio input = TestInput(settings.sampleRate, size_t(settings.frames));
-    const WavAudio output = RenderBundle(folder, bundle, input, settings, {});
-    ASSERT_EQ(output.channels.size(), 2u);
-    EXPECT_EQ(output.channels[0], input.channels[0]);
-    EXPECT_EQ(output.channels[1], input.channels[1]);
+    ExpectAudioPassesThrough(folder, bundle);
+}
+
+TEST(AudioDeviceEndPointsHost, AProductWithTheSelectionComponentsLoadsAndPassesItsAudio)
+{
+    TempFolder folder;
+    StereoProduct product;
+    CInstCustom* root = product.root;
+    const int types[] = {CInstStreamAsioIn::kTypeId, CInstStreamAsioOut::kTypeId, CInstStreamDirectSoundIn::kTypeId,
+                         CInstStreamDirectSoundOut::kTypeId, 545, 546, 1162, 1061, 1062, 1004, 501};
+    int y = 10;
+    for (int typeId : types) {
+        ASSERT_NE(product.Make(root, typeId, 20, int16_t(y)), nullptr) << typeId;
+        y += 12;
+    }
+    for (int c = 0; c < 2; ++c)
+        root->AddLink(product.in[c], 0, product.out[c], 0);
+    const std::string bundle = WriteNamedBundle(folder, "AudioSelection", 0x234567a1, *root);
+
+    ExpectAudioPassesThrough(folder, bundle);
 }
 
 #endif

@@ -45,8 +45,8 @@ constexpr PrimitiveVariant kCoefs = {
     "float fQUARTERTABLESIZE=16384;float fONE=1.0;float fMAXCUTOFF=0.997;float fMINCUTOFF=0.01;"
     "int tmp=0;mov eax,ecx;and eax,3;cmp eax,0;jnz end;"
     "movaps xmm0,in0;minps xmm0,fMAXCUTOFF;maxps xmm0,fMINCUTOFF;mulps xmm0,fQUARTERTABLESIZE;"
-    "cvtps2dq xmm0,xmm0;movaps tmp,xmm0;push rcx;" GATHER4_FLOATS("sine", "xmm1", "xmm6", "xmm7")
-    GATHER4_FLOATS("cosine", "xmm5", "xmm6", "xmm7")
+    "cvtps2dq xmm0,xmm0;movaps tmp,xmm0;push rcx;mov rcx,sine;" GATHER4_FLOATS("xmm1", "xmm6", "xmm7")
+    "mov rcx,cosine;" GATHER4_FLOATS("xmm5", "xmm6", "xmm7")
     "pop rcx;divps xmm1,xmm5;movaps xmm2,xmm1;divps xmm2,in1;mulps xmm1,xmm1;"
     "movaps xmm3,xmm1;addps xmm3,fONE;movaps xmm4,xmm3;addps xmm4,xmm2;rcpps xmm4,xmm4;"
     "subps xmm3,xmm2;mulps xmm3,xmm4;movaps out4,xmm3;mulps xmm1,xmm4;movaps out0,xmm1;"

@@ -1,7 +1,8 @@
 // The DSP path's cost per sample in one run: ST2's 16-voice patch, a chain of 100
 // dependent steps x = x * 0.999 + 0.0001 (as 100 statements, as one nested expression
-// and as 100 code components in series) and "out = in" alone, each through the buffered
-// output's per-sample loop; and the same maths as plain C++ loops built with -O2. After
+// and as 100 code components in series) and "out = in" alone (in the editor, whose value
+// probe runs after every sample, and in a plug-in), each through the buffered output's
+// per-sample loop; and the same maths as plain C++ loops built with -O2. After
 // the runs it prints the ratios the DSP path is judged by.
 //
 // Mono code computes the same sample in all four lanes; the chain is therefore measured
@@ -12,6 +13,7 @@
 #include "stream/CInstFPOut.h"
 #include "stream/CInstStreamCode.h"
 #include "tests/support/EngineBench.h"
+#include "tests/support/ScopedRunMode.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,9 +133,17 @@ void ChainComponents(benchmark::State& state)
     chain.Run(state);
 }
 
+constexpr const char* kOutEqualsIn = "streamin in0; streamout out0;\r\nout0 = in0;\r\n";
+
 void OutEqualsIn(benchmark::State& state)
 {
-    RunText(state, "streamin in0; streamout out0;\r\nout0 = in0;\r\n");
+    RunText(state, kOutEqualsIn);
+}
+
+void OutEqualsInPlugIn(benchmark::State& state)
+{
+    ScopedRunMode mode(kRunModeVst3);
+    RunText(state, kOutEqualsIn);
 }
 
 template <int Lanes> void ChainCpp(benchmark::State& state)
@@ -163,6 +173,7 @@ BENCHMARK(ChainComponents);
 BENCHMARK(ChainCpp<4>)->Name("ChainCpp4Lanes");
 BENCHMARK(ChainCpp<1>)->Name("ChainCpp1Lane");
 BENCHMARK(OutEqualsIn);
+BENCHMARK(OutEqualsInPlugIn);
 
 // Passes every result on to the console and keeps each benchmark's ns per sample: the
 // median when the run repeats (--benchmark_repetitions, advised on a busy machine),
@@ -195,9 +206,11 @@ public:
         Ratio("one expression / C++ on four lanes", "ChainExpression", "ChainCpp4Lanes");
         Ratio("100 components / 100 statements", "ChainComponents", "ChainStatements");
         Ratio("mono lanes: C++ four lanes / one lane", "ChainCpp4Lanes", "ChainCpp1Lane");
-        const double out = Find("OutEqualsIn");
+        const double out = Find("OutEqualsIn"), plugIn = Find("OutEqualsInPlugIn");
         if (out > 0)
             std::printf("  out = in alone: %.2f ns per sample (goal below 3)\n", out);
+        if (plugIn > 0)
+            std::printf("  out = in alone in a plug-in: %.2f ns per sample\n", plugIn);
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "stream/CInstStreamBiquad.h"
 
+#include "stream/WaveTableGather.h"
+
 namespace {
 
 constexpr PrimitiveVariant kBiquad = {
@@ -36,16 +38,16 @@ constexpr PrimitiveVariant kBiquadDouble = {
     store " " name "[0];"
 
 // Runs only on samples whose counter is a multiple of 4: clamp, round to the quarter
-// table, K = tan(cutoff x pi / 2) from the tables, then the normalised coefficients with n
-// the estimated reciprocal of s + 1 + q.
+// table, K = tan(cutoff x pi / 2) from the tables (sine into xmm1, cosine into xmm5),
+// then the normalised coefficients with n the estimated reciprocal of s + 1 + q.
 constexpr PrimitiveVariant kCoefs = {
     41, 0, nullptr,
     "float fQUARTERTABLESIZE=16384;float fONE=1.0;float fMAXCUTOFF=0.997;float fMINCUTOFF=0.01;"
-    "float sin;float cos;int tmp=0;mov eax,ecx;and eax,3;cmp eax,0;jnz end;"
+    "int tmp=0;mov eax,ecx;and eax,3;cmp eax,0;jnz end;"
     "movaps xmm0,in0;minps xmm0,fMAXCUTOFF;maxps xmm0,fMINCUTOFF;mulps xmm0,fQUARTERTABLESIZE;"
-    "cvtps2dq xmm0,xmm0;movaps tmp,xmm0;push rcx;"
-    LOAD4_INTO("fld", "fstp", "sine", "*4", "sin") LOAD4_INTO("fld", "fstp", "cosine", "*4", "cos")
-    "pop rcx;movaps xmm1,sin;divps xmm1,cos;movaps xmm2,xmm1;divps xmm2,in1;mulps xmm1,xmm1;"
+    "cvtps2dq xmm0,xmm0;movaps tmp,xmm0;push rcx;mov rcx,sine;" GATHER4_FLOATS("xmm1", "xmm6", "xmm7")
+    "mov rcx,cosine;" GATHER4_FLOATS("xmm5", "xmm6", "xmm7")
+    "pop rcx;divps xmm1,xmm5;movaps xmm2,xmm1;divps xmm2,in1;mulps xmm1,xmm1;"
     "movaps xmm3,xmm1;addps xmm3,fONE;movaps xmm4,xmm3;addps xmm4,xmm2;rcpps xmm4,xmm4;"
     "subps xmm3,xmm2;mulps xmm3,xmm4;movaps out4,xmm3;mulps xmm1,xmm4;movaps out0,xmm1;"
     "movaps out2,xmm1;addps xmm1,xmm1;movaps out1,xmm1;subps xmm1,xmm4;subps xmm1,xmm4;"

@@ -1,5 +1,7 @@
 #include "stream/CInstStreamOsc.h"
 
+#include "stream/WaveTableGather.h"
+
 namespace {
 
 // The sync edge of the float masks: xmm1 = in2 AND NOT lastsync, lastsync = in2.
@@ -14,12 +16,12 @@ namespace {
 
 // Wave number from the estimated reciprocal of the frequency, as a row offset in xmm7;
 // the phase advance (ramp) from the phase before it; the read position with the phase
-// offset, rounded to the entry i; i and i + 1 of the row read and the pair interpolated
-// with round(pos) - pos.
+// offset, rounded to the entry i; entries i (into xmm4) and i + 1 (into xmm0) of the row
+// read and the pair interpolated with round(pos) - pos.
 #define BAND_LIMITED_FLOAT(table)                                                            \
     "float fLASTWAVE=1023;int iWAVEMASK=1023;float fSAMPLES=2048;int iSAMPLEMASK=2047;"      \
-    "int iONE=1;float fHALF=0.5;float ramp=0;float lastsync=0;int tmp=0;float sample1=0.0;"   \
-    "float sample2=0.0;movaps xmm0,in2;" SYNC_EDGE                                            \
+    "int iONE=1;float fHALF=0.5;float ramp=0;float lastsync=0;int tmp=0;"                    \
+    "movaps xmm0,in2;" SYNC_EDGE                                                              \
     "movaps xmm0,in0;rcpps xmm4,xmm0;minps xmm4,fLASTWAVE;cvttps2dq xmm7,xmm4;"               \
     "pand xmm7,iWAVEMASK;pslld xmm7,11;"                                                      \
     "andnps xmm1,ramp;mulps xmm0,fHALF;addps xmm0,xmm1;cvttps2dq xmm2,xmm0;"                  \
@@ -27,10 +29,9 @@ namespace {
     "cvtps2dq xmm2,xmm1;cvtdq2ps xmm3,xmm2;subps xmm3,xmm1;"                                  \
     "movaps xmm5,xmm2;pand xmm5,iSAMPLEMASK;paddd xmm5,xmm7;movaps tmp,xmm5;"                 \
     "paddd xmm2,iONE;pand xmm2,iSAMPLEMASK;paddd xmm2,xmm7;"                                  \
-    "push rcx;" LOAD4("fld", table, "*4") STORE4("fstp", "sample1")                                  \
-    "movaps tmp,xmm2;" LOAD4("fld", table, "*4") STORE4("fstp", "sample2") "pop rcx;"                \
-    "movaps xmm4,sample1;subps xmm4,sample2;mulps xmm3,xmm4;addps xmm3,sample1;"              \
-    "movaps out0,xmm3;"
+    "push rcx;mov rcx," table ";" GATHER4_FLOATS("xmm4", "xmm1", "xmm6")                     \
+    "movaps tmp,xmm2;" GATHER4_FLOATS("xmm0", "xmm1", "xmm6") "pop rcx;"                     \
+    "movaps xmm1,xmm4;subps xmm1,xmm0;mulps xmm3,xmm1;addps xmm3,xmm4;movaps out0,xmm3;"
 
 // One lane pair (element offset x) of the double saw or triangle: the pair's sync edge
 // widened by duplicating each lane's mask (unpack), the phase advance, the read position,

@@ -38,6 +38,12 @@ constexpr int kRow = 16;
 constexpr uint8_t kBlockRow = 3; // a row kind: one value for the whole block
 constexpr int kListingLines = 400;
 
+// The per-sample section's own frame: the block pointer into rbp, the caller's back at
+// the end. Unlike the entry of code the engine calls, it leaves xmm6 and xmm7 alone: its
+// only callers, the poly end points' voice loops, keep nothing in them across the call
+// (as on 32-bit x86, where no frame saves them).
+constexpr const char* kSectionEntry = "push rbp;mov rbp,rdx;";
+constexpr const char* kSectionExit = "pop rbp;ret;";
 // The section keeps the main sample counter and the block pointer across its body;
 // inside it ecx counts the samples since the voice block started.
 constexpr const char* kSectionHead =
@@ -195,26 +201,31 @@ bool CInstStreamPolyToMonoBase::BuildSectionCode(CallId id, BYTE* mainData,
     buffer.capacity = capacity;
     int length = 0;
     const bool process = sections[0] != 0;
+    const auto appendText = [&](const char* text) {
+        const CCodeImage* image = FindCachedCodeImage(CString(text));
+        if (!image)
+            image = AssembleIntoCache(CString(text), CString(text));
+        // A frame half built would leave the stack unbalanced: none is kept.
+        if (!image)
+            throw "Section frame text did not assemble";
+        buffer.AppendSection(*image, 1, &length);
+    };
     try {
-        buffer.AppendSnippet(asFrameEntry, kSnippetCodeSection, &length);
         if (process) {
-            const CCodeImage* head = FindCachedCodeImage(CString(kSectionHead));
-            if (!head)
-                head = AssembleIntoCache(CString(kSectionHead), CString(kSectionHead));
-            if (head)
-                buffer.AppendSection(*head, 1, &length);
+            appendText(kSectionEntry);
+            appendText(kSectionHead);
+        } else {
+            buffer.AppendSnippet(asFrameEntry, kSnippetCodeSection, &length);
         }
         CConnectorIn* input = GetInputCount() > 0 ? GetInputConnector(0) : nullptr;
         for (int s = 0; s < sectionCount && input; ++s)
             input->R2L_Compile(id, &target, sections[s], &buffer, &length);
         if (process) {
-            const CCodeImage* tail = FindCachedCodeImage(CString(kSectionTail));
-            if (!tail)
-                tail = AssembleIntoCache(CString(kSectionTail), CString(kSectionTail));
-            if (tail)
-                buffer.AppendSection(*tail, 1, &length);
+            appendText(kSectionTail);
+            appendText(kSectionExit);
+        } else {
+            buffer.AppendSnippet(asFrameExit, kSnippetCodeSection, &length);
         }
-        buffer.AppendSnippet(asFrameExit, kSnippetCodeSection, &length);
     } catch (...) {
         buffer.overflow = true;
     }

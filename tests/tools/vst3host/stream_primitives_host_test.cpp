@@ -1,8 +1,9 @@
 // Stream primitives in a product of the real deliverable, rendered by the test host: a
 // multiplier made under its retired id and a negation between the plug-in's inputs and
 // outputs give exact samples, and so do delay lines that take their length on loading, a
-// sine table function and a ramp, whose phase runs on across the host's blocks, and a
-// de-zipper, which the plug-in builds from its built-in module on loading.
+// sine table function and a ramp, whose phase runs on across the host's blocks, a
+// de-zipper, which the plug-in builds from its built-in module on loading, and the
+// band-limited saw and low-pass coefficients, which read the engine's wave tables.
 #include "ProductBundle.h"
 
 #include "codegen/asm/WaveTables.h"
@@ -14,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <xmmintrin.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -175,6 +179,75 @@ TEST(StreamPrimitivesHost, DezipGlidesOverFortyMilliseconds)
     for (size_t i = 0; i < size_t(frames); ++i) {
         ASSERT_EQ(output.channels[0][i], model.Sample(int(i) + offset, input.channels[0][i], length)) << i;
         ASSERT_EQ(output.channels[1][i], input.channels[1][i]) << i;
+    }
+}
+
+// L out = the band-limited saw (type 27) at the frequency L in; R out = the first low-pass
+// coefficient (type 41) with cutoff and Q both L in.
+std::string WriteTableReadersBundle(const TempFolder& folder)
+{
+    StereoProduct product;
+    CInstCustom* root = product.root;
+    CInst* saw = product.Make(root, 27, 20, 1);
+    CInst* coefs = product.Make(root, 41, 20, 3);
+    root->AddLink(product.in[0], 0, saw, 0);
+    root->AddLink(saw, 0, product.out[0], 0);
+    root->AddLink(product.in[0], 0, coefs, 0);
+    root->AddLink(product.in[0], 0, coefs, 1);
+    root->AddLink(coefs, 0, product.out[1], 0);
+    return WriteNamedBundle(folder, "TableReaders", 0x2345678e, *root);
+}
+
+float Reciprocal(float x)
+{
+    return _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x)));
+}
+
+// The saw's sample at phase r and frequency f: the row the estimated period chooses, the
+// rounded entry and the next one, interpolated.
+float SawSample(float r, float f)
+{
+    const float* row = GetSawTableFloat() + (int(std::min(Reciprocal(f), 1023.0f)) & 1023) * 2048;
+    const float position = r * 2048.0f;
+    const float rounded = std::nearbyint(position);
+    const int i = int(rounded);
+    const float s1 = row[i & 2047], s2 = row[(i + 1) & 2047];
+    return (rounded - position) * (s1 - s2) + s1;
+}
+
+// c0 = K^2 / (K^2 + 1 + K / q), the reciprocal estimated, K = tan(cutoff x pi / 2).
+float FirstCoefficient(float cutoff, float q)
+{
+    const auto* cosine = static_cast<const float*>(GetWaveTableAddress("cosine"));
+    const int i = int(std::nearbyint(std::clamp(cutoff, 0.01f, 0.997f) * 16384.0f));
+    const float k = GetSineTableFloat()[i] / cosine[i];
+    const float kq = k / q;
+    const float s = k * k;
+    return s * Reciprocal(s + 1.0f + kq);
+}
+
+TEST(StreamPrimitivesHost, SawAndLowPassCoefficientsRenderExactSamples)
+{
+    TempFolder folder;
+    const int frames = 1200;
+    const auto [input, output] = RenderBundle(folder, WriteTableReadersBundle(folder), frames);
+    ASSERT_EQ(output.channels.size(), 2u);
+    ASSERT_EQ(output.channels[0].size(), size_t(frames));
+    // The coefficients change on samples whose counter is a multiple of 4; the first
+    // non-zero one shows where that falls in the host's samples.
+    size_t first = 0;
+    while (first < 4 && output.channels[1][first] == 0.0f)
+        ++first;
+    ASSERT_LT(first, 4u);
+    float phase = 0.0f, coefficient = 0.0f;
+    for (size_t i = 0; i < size_t(frames); ++i) {
+        const float f = input.channels[0][i];
+        ASSERT_EQ(output.channels[0][i], SawSample(phase, f)) << i;
+        const float next = phase + f * 0.5f;
+        phase = next - std::trunc(next);
+        if (i >= first && (i - first) % 4 == 0)
+            coefficient = FirstCoefficient(f, f);
+        ASSERT_EQ(output.channels[1][i], coefficient) << i;
     }
 }
 

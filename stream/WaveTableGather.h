@@ -1,0 +1,12 @@
+#pragma once
+// The text that reads four entries of one of the engine's float wave tables (saw,
+// triangle, sine, cosine) straight into the xmm register dst, lane k from the element
+// index in tmp[k]: four scalar loads paired by unpacking (through t1 and t2), from the
+// table whose address the caller has put in rcx. Plain copies leave every entry's bits as
+// they are; the tables hold finite values only, so the result is the same as loading each
+// entry through the x87 stack and storing it back, without four stores waiting to be read
+// as one.
+#define GATHER4_FLOATS(dst, t1, t2)                                                          \
+    "mov eax,tmp[0];movss " dst ",[rcx+rax*4];mov eax,tmp[1];movss " t1                        \
+    ",[rcx+rax*4];unpcklps " dst "," t1 ";mov eax,tmp[2];movss " t1 ",[rcx+rax*4];"              \
+    "mov eax,tmp[3];movss " t2 ",[rcx+rax*4];unpcklps " t1 "," t2 ";movlhps " dst "," t1 ";"

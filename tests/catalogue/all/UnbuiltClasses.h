@@ -12,7 +12,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstBitmapGetAt", "CInstBitmapResize", "CInstBitmapSH", "CInstBitmapSave",
     "CInstBitmapSize", "CInstBitmapToView", "CInstClearAudio",
     "CInstDSInDevices", "CInstDSInSelect", "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll",
-    "CInstFrameDll", "CInstGetPixel",
+    "CInstGetPixel",
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstIndexSelector",
     "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
     "CInstMultiLineEdit",

@@ -52,11 +52,15 @@ public:
         return ruby;
     }
 
-    // Path, name and parameters through the inputs, each triggered.
-    void SetInputs(const std::string& path, const std::string& name, std::vector<float> parameters)
+    void SetPath(const std::string& path)
     {
         source->stringValue = CString(path.c_str());
         frameDll->L2R_TriggerId(frameDll->NextTriggerId(), 1);
+    }
+    // Path, name and parameters through the inputs, each triggered.
+    void SetInputs(const std::string& path, const std::string& name, std::vector<float> parameters)
+    {
+        SetPath(path);
         source->stringValue = CString(name.c_str());
         frameDll->L2R_TriggerId(frameDll->NextTriggerId(), 2);
         source->floats = std::move(parameters);

@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -121,19 +119,16 @@ TEST_F(FrameDllTest, APlugInLoadsOnlyItsStoredPath)
     const std::string marker = (std::filesystem::path(folder.Path()) / "loaded").string();
     ASSERT_EQ(setenv("CORVANE_TEST_LOAD_MARKER", marker.c_str(), 1), 0);
     LoadStored(kScale, "Scale", {2.0f});
-    source->stringValue = CString(kMarker);
-    frameDll->L2R_TriggerId(frameDll->NextTriggerId(), 1);
+    SetPath(kMarker);
     EXPECT_FALSE(frameDll->HasFunction());
     EXPECT_FALSE(std::filesystem::exists(marker));
     SendCounting(4);
     EXPECT_EQ(TakeRecorded(), "[[4, 1.0, 4.0]]");
-    source->stringValue = CString(kScale);
-    frameDll->L2R_TriggerId(frameDll->NextTriggerId(), 1);
+    SetPath(kScale);
     EXPECT_TRUE(frameDll->HasFunction());
 
     ScopedRunMode editor(kRunModeEditor);
-    source->stringValue = CString(kMarker);
-    frameDll->L2R_TriggerId(frameDll->NextTriggerId(), 1);
+    SetPath(kMarker);
     EXPECT_TRUE(frameDll->HasFunction());
     EXPECT_TRUE(std::filesystem::exists(marker));
     SendCounting(4);
@@ -178,19 +173,10 @@ TEST_F(FrameDllTest, FramesTheBusyInterpreterDoesNotTakeAreCountedAndNothingIsSe
     LoadStored(kScale, "Scale", {2.0f});
     sender->SetCode(CString("f = Frame.new(4); output(0, f)"));
     ASSERT_TRUE(sender->RunCode(false, true));
-    std::atomic<bool> started{false}, release{false};
-    std::thread holder([&] {
-        GetRubyHost().PostJob(std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
-            started = true;
-            while (!release)
-                std::this_thread::yield();
-        }));
-    });
-    while (!started)
-        std::this_thread::yield();
-    Render(0, kBlock);
-    release = true;
-    holder.join();
+    {
+        HeldInterpreter held;
+        Render(0, kBlock);
+    }
     Render(0, kBlock);
     EXPECT_EQ(frameDll->CountMissedFrames(), 1);
     EXPECT_EQ(TakeRecorded(), "[]");

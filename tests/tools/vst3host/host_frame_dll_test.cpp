@@ -1,6 +1,7 @@
 // The frame library component in a product of the real deliverable, driven by the test
 // host: the left input through a frame bridge into the component, whose stored library
-// doubles each frame, played again as a stream to the left output.
+// doubles each frame, played again as a stream to the left output: the host hears its
+// input doubled one block late there, and unchanged on the right.
 #include "ProductBundle.h"
 
 #include "base/COptions.h"
@@ -12,7 +13,6 @@
 
 #include <bit>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -54,40 +54,17 @@ std::string WriteFrameDllBundle(const TempFolder& folder, const char* function)
     return bundle;
 }
 
-// What the host hears of the product whose component calls the named function: the left
-// input times factor one block late, the right input unchanged. The process's one
-// interpreter serves one product only, so each case is a test of its own.
-void ExpectFramesScaledBy(const char* function, float factor)
-{
-    constexpr int kFrames = 1024, kBlock = 256;
-    RenderSettings settings;
-    settings.sampleRate = 44100;
-    settings.blockSize = kBlock;
-    settings.frames = kFrames;
-    WavAudio input{44100, {std::vector<float>(kFrames), std::vector<float>(kFrames)}};
-    for (int i = 0; i < kFrames; ++i) {
-        input.channels[0][size_t(i)] = float(i + 1) / 2048.0f;
-        input.channels[1][size_t(i)] = -float(i + 1) / 2048.0f;
-    }
-    TempFolder folder;
-    const WavAudio audio = RenderBundle(folder, WriteFrameDllBundle(folder, function), input, settings);
-    ASSERT_EQ(audio.channels.size(), 2u);
-    ASSERT_EQ(audio.channels[0].size(), size_t(kFrames));
-    EXPECT_EQ(audio.channels[1], input.channels[1]);
-    for (int i = 0; i < kFrames; ++i) {
-        const float expected = i < kBlock ? 0.0f : factor * input.channels[0][size_t(i - kBlock)];
-        ASSERT_EQ(audio.channels[0][size_t(i)], expected) << "sample " << i;
-    }
-}
-
+// The process's one interpreter serves one product only, so each case is a test of its own.
 TEST(HostFrameDll, AStoredLibraryProcessesEachFrame)
 {
-    ExpectFramesScaledBy("Scale", 2.0f);
+    TempFolder folder;
+    ExpectLeftFramedOneBlockLate(folder, WriteFrameDllBundle(folder, "Scale"), 2.0f);
 }
 
 TEST(HostFrameDll, AMissingFunctionPassesEachFrameUnchanged)
 {
-    ExpectFramesScaledBy("Missing", 1.0f);
+    TempFolder folder;
+    ExpectLeftFramedOneBlockLate(folder, WriteFrameDllBundle(folder, "Missing"), 1.0f);
 }
 
 #endif

@@ -3,6 +3,7 @@
 #include "components/system/CInstFileDialog.h"
 #include "components/system/CInstFindFiles.h"
 #include "components/system/CInstFolderDialog.h"
+#include "components/system/CInstFrameDll.h"
 #include "components/system/CInstGenerateGuid.h"
 #include "components/system/CInstHDSerial.h"
 #include "components/system/CInstHttpGet.h"
@@ -42,6 +43,7 @@ constexpr InstClassEntry kSystemClasses[] = {
     {"CInstFileDialog", &CreateInstOf<CInstFileDialog>},
     {"CInstFolderDialog", &CreateInstOf<CInstFolderDialog>},
     {"CInstSignalAnalyser", &CreateInstOf<CInstSignalAnalyser>},
+    {"CInstFrameDll", &CreateInstOf<CInstFrameDll>},
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -57,6 +58,38 @@ public:
 
 private:
     std::function<void(CTestBodyJob&)> m_body;
+};
+
+// Holds the interpreter with a job of its own from construction until Release (or
+// destruction): posts meanwhile find it busy.
+class HeldInterpreter {
+public:
+    HeldInterpreter()
+        : m_holder([this] {
+              GetRubyHost().PostJob(std::make_shared<CTestBodyJob>([this](CTestBodyJob&) {
+                  m_started = true;
+                  while (!m_release)
+                      std::this_thread::yield();
+              }));
+          })
+    {
+        while (!m_started)
+            std::this_thread::yield();
+    }
+    ~HeldInterpreter() { Release(); }
+    HeldInterpreter(const HeldInterpreter&) = delete;
+    HeldInterpreter& operator=(const HeldInterpreter&) = delete;
+    void Release()
+    {
+        m_release = true;
+        if (m_holder.joinable())
+            m_holder.join();
+    }
+
+private:
+    std::atomic<bool> m_started{false};
+    std::atomic<bool> m_release{false};
+    std::thread m_holder;
 };
 
 inline std::shared_ptr<CTestEvalJob> EvalJob(std::string text, CInst* target = nullptr)

@@ -49,6 +49,9 @@ const LayerRules& ProjectLayerRules()
             {"components/system", "stream",
              "the signal analyser is a poly end point: it compiles the stream code upstream "
              "of it; the stream components never use the system ones"},
+            {"components/system", "ruby/bridges",
+             "the frame library component sends its Frames with the bridges' pooled value "
+             "events; the bridges never use the system components"},
             {"devices", "components/gui",
              "the MIDI selectors are option lists: they derive from the front-panel option "
              "selector; the front-panel components never use the device ones"},

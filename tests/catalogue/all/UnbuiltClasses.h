@@ -9,7 +9,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstBitmapGetAt", "CInstBitmapResize", "CInstBitmapSH", "CInstBitmapSave",
     "CInstBitmapSize", "CInstBitmapToView",
     "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll",
-    "CInstFrameDll", "CInstGetPixel",
+    "CInstGetPixel",
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstIndexSelector",
     "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
     "CInstMultiLineEdit",

@@ -9,9 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -111,21 +109,11 @@ TEST_F(RubyStreamBridgeTest, ABusyInterpreterMissesFramesAndTheRingReplaysEvery8
     Block(0.0f);
     ASSERT_EQ(Block(1000.0f), Expected(0.0f));
     // The interpreter is held from here on: no frame reaches the ring any more.
-    std::atomic<bool> started{false}, release{false};
-    std::thread holder([&] {
-        GetRubyHost().PostJob(std::make_shared<CTestBodyJob>([&](CTestBodyJob&) {
-            started = true;
-            while (!release)
-                std::this_thread::yield();
-        }));
-    });
-    while (!started)
-        std::this_thread::yield();
+    HeldInterpreter busy;
     std::vector<std::vector<float>> held;
     for (int b = 0; b < CInstStreamRubyToMono::kRingSize / kBlock; ++b)
         held.push_back(Block(5000.0f));
-    release = true;
-    holder.join();
+    busy.Release();
     EXPECT_GT(toFrame->CountMissedFrames(), 0);
     // Block 1 played ring samples 256..511; 8192 samples later they come round again.
     EXPECT_EQ(held.back(), Expected(0.0f));

@@ -224,5 +224,30 @@ inline WavAudio RenderBundle(const TempFolder& folder, const std::string& bundle
     return ReadWav(path);
 }
 
+// A bundle whose left input goes through frames and back into a stream: over a ramp in
+// blocks of 256, the host hears the left input times factor one block late, and the
+// right input unchanged.
+inline void ExpectLeftFramedOneBlockLate(const TempFolder& folder, const std::string& bundle, float factor)
+{
+    constexpr int kFrames = 1024, kBlock = 256;
+    RenderSettings settings;
+    settings.sampleRate = 44100;
+    settings.blockSize = kBlock;
+    settings.frames = kFrames;
+    WavAudio input{44100, {std::vector<float>(kFrames), std::vector<float>(kFrames)}};
+    for (int i = 0; i < kFrames; ++i) {
+        input.channels[0][size_t(i)] = float(i + 1) / 2048.0f;
+        input.channels[1][size_t(i)] = -float(i + 1) / 2048.0f;
+    }
+    const WavAudio audio = RenderBundle(folder, bundle, input, settings);
+    ASSERT_EQ(audio.channels.size(), 2u);
+    ASSERT_EQ(audio.channels[0].size(), size_t(kFrames));
+    EXPECT_EQ(audio.channels[1], input.channels[1]);
+    for (int i = 0; i < kFrames; ++i) {
+        const float expected = i < kBlock ? 0.0f : factor * input.channels[0][size_t(i - kBlock)];
+        ASSERT_EQ(audio.channels[0][size_t(i)], expected) << "sample " << i;
+    }
+}
+
 } // namespace host_test
 #endif

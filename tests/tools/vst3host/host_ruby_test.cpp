@@ -120,24 +120,7 @@ TEST(HostRuby, AFrameRoundTripThroughRubyDelaysTheInputByOneBlock)
     const std::string bundle = WriteNamedBundle(folder, "Framed", 0x3456789f, *root);
     GetOptions().rubyInterpreterOn = interpreterOn;
 
-    constexpr int kFrames = 1024, kBlock = 256;
-    RenderSettings settings;
-    settings.sampleRate = 44100;
-    settings.blockSize = kBlock;
-    settings.frames = kFrames;
-    WavAudio input{44100, {std::vector<float>(kFrames), std::vector<float>(kFrames)}};
-    for (int i = 0; i < kFrames; ++i) {
-        input.channels[0][size_t(i)] = float(i + 1) / 2048.0f;
-        input.channels[1][size_t(i)] = -float(i + 1) / 2048.0f;
-    }
-    const WavAudio audio = RenderBundle(folder, bundle, input, settings);
-    ASSERT_EQ(audio.channels.size(), 2u);
-    ASSERT_EQ(audio.channels[0].size(), size_t(kFrames));
-    EXPECT_EQ(audio.channels[1], input.channels[1]);
-    for (int i = 0; i < kFrames; ++i) {
-        const float expected = i < kBlock ? 0.0f : input.channels[0][size_t(i - kBlock)];
-        ASSERT_EQ(audio.channels[0][size_t(i)], expected) << "sample " << i;
-    }
+    ExpectLeftFramedOneBlockLate(folder, bundle, 1.0f);
 }
 
 #endif

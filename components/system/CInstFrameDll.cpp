@@ -1,0 +1,195 @@
+#include "components/system/CInstFrameDll.h"
+
+#include "base/COptions.h"
+#include "engine/events/CTimedEventRubyValue.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/EngineServices.h"
+#include "engine/synth/ProcessState.h"
+#include "platform/mfc/CArchive.h"
+#include "ruby/CRubyHost.h"
+#include "ruby/bridges/CBridgeEventPool.h"
+
+#include <bit>
+#include <utility>
+
+namespace {
+
+// The Frame the component holds from its construction on; none without an engine (no
+// frame arrives then), nor while the interpreter is off in the settings.
+int32_t CreateHeldFrame(CSynth* synth)
+{
+    if (!EngineServicesOf(synth) || !GetOptions().rubyInterpreterOn)
+        return CRubyHost::kNoGlobalValue;
+    GetRubyHost().Start();
+    return GetRubyHost().CreateGlobalValue(2);
+}
+
+} // namespace
+
+CInstFrameDll::CInstFrameDll(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
+    : CInst(typeId, synth, parent, x, y), m_frameHandle(CreateHeldFrame(synth)),
+      m_copyJob(m_frameHandle != CRubyHost::kNoGlobalValue ? std::make_shared<CTimedEventFrameDllCopy>(m_frameHandle)
+                                                           : nullptr)
+{
+    if (m_frameHandle != CRubyHost::kNoGlobalValue)
+        m_events = CBridgeEventPool::Make(this, CBridgeEventPool::kNoFrame, false);
+    // A loaded schematic attaches it, which loads its stored library.
+    TrackNewInstance();
+}
+
+CInstFrameDll::~CInstFrameDll()
+{
+    if (m_frameHandle != CRubyHost::kNoGlobalValue)
+        GetRubyHost().FreeGlobalValue(m_frameHandle);
+}
+
+void CInstFrameDll::LoadBin(CArchive& ar, int16_t)
+{
+    CString path, name;
+    ar >> path >> name;
+    INT count = 0;
+    ar >> count;
+    ar.CheckCountFits(count < 0 ? ~ULONGLONG(0) : ULONGLONG(count), sizeof(UINT));
+    std::vector<float> parameters(static_cast<size_t>(count));
+    for (float& parameter : parameters) {
+        UINT bits = 0;
+        ar >> bits;
+        parameter = std::bit_cast<float>(bits);
+    }
+    CSingleLock lock(&m_lock, TRUE);
+    m_path = path;
+    m_storedPath = path;
+    m_name = name;
+    m_parameters = std::move(parameters);
+}
+
+void CInstFrameDll::SaveBin(CArchive& ar)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    ar << m_path << m_name << INT(m_parameters.size());
+    for (float parameter : m_parameters)
+        ar << std::bit_cast<UINT>(parameter);
+}
+
+void CInstFrameDll::OnAttach()
+{
+    CInst::OnAttach();
+    ResolveFunction();
+}
+
+void CInstFrameDll::L2R_TriggerId(CallId id, int16_t input)
+{
+    CConnectorIn* connector = GetInputConnector(input);
+    if (!connector)
+        return;
+    if (input == 3) {
+        ReadParameters(id);
+        return;
+    }
+    if (input != 1 && input != 2)
+        return;
+    const CString text = connector->R2L_GetString(id);
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        CString& field = input == 1 ? m_path : m_name;
+        if (text == field)
+            return;
+        field = text;
+    }
+    ResolveFunction();
+}
+
+void CInstFrameDll::ReadParameters(CallId id)
+{
+    const std::vector<float>* values = GetInputConnector(3)->R2L_GetFloatArray(id);
+    CSingleLock lock(&m_lock, TRUE);
+    // Refilled in place: only a longer array than any before allocates.
+    if (values)
+        m_parameters.assign(values->begin(), values->end());
+    else
+        m_parameters.clear();
+}
+
+bool CInstFrameDll::MayLoad(const CString& path) const
+{
+    return !path.IsEmpty() && (!IsDeliverableRunMode() || path == m_storedPath);
+}
+
+void CInstFrameDll::ResolveFunction()
+{
+    CString path, name;
+    {
+        CSingleLock lock(&m_lock, TRUE);
+        path = m_path;
+        name = m_name;
+    }
+    // Loaded outside the lock: a frame meanwhile still calls the function it had.
+    LibraryHandle library(MayLoad(path) ? LoadLibraryA(path) : nullptr);
+    FrameFunction function = nullptr;
+    if (library && !name.IsEmpty())
+        function = reinterpret_cast<FrameFunction>(GetProcAddress(library.get(), name));
+    CSingleLock lock(&m_lock, TRUE);
+    m_function = function;
+    // The library that goes is freed under the lock, after the last call into it.
+    std::swap(m_library, library);
+    library.reset();
+}
+
+bool CInstFrameDll::HasFunction()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_function != nullptr;
+}
+
+void CInstFrameDll::T_Event(CTimedEventBase* event, int16_t input)
+{
+    if (input != 0 || !event || event->GetKind() != CTimedEventBase::kindRubyValue)
+        return;
+    auto* valued = dynamic_cast<CTimedEventValue*>(event);
+    if (!valued || valued->m_value == RubyNilValue() || !m_events)
+        return;
+    std::shared_ptr<CTimedEventFrameDllCopy> job = m_copyJob.Take();
+    if (!job) {
+        m_missed.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    job->PrepareRead(valued->m_value);
+    bool dropped = !GetRubyHost().PostJob(job);
+    if (!dropped && job->isFrame) {
+        CallFunction(*job);
+        job->PrepareWrite();
+        dropped = !GetRubyHost().PostJob(job) || !job->written;
+        if (!dropped)
+            SendFrame(job->frame);
+    }
+    if (dropped)
+        m_missed.fetch_add(1, std::memory_order_relaxed);
+    job.reset();
+    m_copyJob.Give();
+}
+
+void CInstFrameDll::CallFunction(CTimedEventFrameDllCopy& job)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_function)
+        m_function(job.count, job.Samples(), int32_t(m_parameters.size()), m_parameters.data());
+}
+
+void CInstFrameDll::SendFrame(RubyValue frame)
+{
+    IEngineServices* engine = Engine();
+    if (!engine || GetOutputCount() < 1)
+        return;
+    CTimedEventBridgeValue* event = m_events->Take();
+    if (!event)
+        return; // counted by the pool
+    event->m_value = frame;
+    event->Prepare(engine->GetEventTime(), GetOutputConnector(0));
+    engine->PostTimedEvent(event);
+}
+
+int64_t CInstFrameDll::CountMissedFrames() const
+{
+    return m_missed.load(std::memory_order_relaxed) + (m_events ? m_events->CountMissedPosts() : 0);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// CInstFrameDll (type 1069): runs a function of a user's shared library over the samples
+// of every Ruby Frame that reaches input 0 and sends the processed Frame from output 0.
+// Inputs: 0 the Frame (a Value), 1 the library's path, 2 the function's name, 3 the
+// parameters (a FloatArray). The function has the form
+//     void FrameFunction(int32_t count, float* samples, int32_t parameterCount, float* parameters)
+// and changes the samples in place; without the library or the function the frame passes
+// unchanged.
+//
+// The library is loaded and the function looked up when the component attaches and when
+// the path or the name changes, never per frame: a frame may arrive on the audio thread.
+// The exported executable and the plug-ins load only the path their schematic stored
+// (loading runs a library's constructors, so a path computed at run time could run any
+// file's code in the host); the editor loads what the user names.
+//
+// Frames belong to the interpreter thread: a job copies the incoming samples into a buffer
+// of the component's own, the function runs over that buffer on the calling thread under
+// the component's lock, and a job copies the result into the Frame the component holds
+// before that Frame leaves in a pooled value event. A frame that the busy interpreter
+// does not take is dropped and counted.
+#include "components/system/CTimedEventFrameDllCopy.h"
+#include "engine/protocol/CInst.h"
+#include "platform/mfc/CMutex.h"
+#include "platform/win/Library.h"
+#include "ruby/RubyJobSlot.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+class CBridgeEventPool;
+
+class CInstFrameDll : public CInst {
+public:
+    static constexpr int kTypeId = 1069;
+    using FrameFunction = void (*)(int32_t count, float* samples, int32_t parameterCount, float* parameters);
+
+    CInstFrameDll(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
+    ~CInstFrameDll() override;
+
+    // Path, function name, parameter count and the parameters' bits. A negative count, or
+    // one the bytes left cannot hold, fails the load and changes nothing.
+    void LoadBin(CArchive& ar, int16_t fileVersion) override;
+    void SaveBin(CArchive& ar) override;
+    void OnAttach() override;
+    void L2R_TriggerId(CallId id, int16_t input) override;
+    void T_Event(CTimedEventBase* event, int16_t input) override;
+
+    bool HasFunction();
+    // Frames dropped: the copy job or a value event was still under way, or the
+    // interpreter did not take a job.
+    int64_t CountMissedFrames() const;
+
+private:
+    struct LibraryFree {
+        void operator()(HMODULE library) const { FreeLibrary(library); }
+    };
+    using LibraryHandle = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryFree>;
+
+    // Loads the library at the path and looks the function up; the previous library is
+    // freed once no call can be running in it.
+    void ResolveFunction();
+    bool MayLoad(const CString& path) const;
+    void ReadParameters(CallId id);
+    // The function over the job's samples, under the lock; nothing without one.
+    void CallFunction(CTimedEventFrameDllCopy& job);
+    void SendFrame(RubyValue frame);
+
+    int32_t m_frameHandle = -1;
+    std::vector<float> m_parameters;
+    CString m_path;
+    CString m_name;
+    CString m_storedPath; // the path the schematic stored: the only one a deliverable loads
+    CMutex m_lock;        // the parameters, the library and the function
+    LibraryHandle m_library;
+    FrameFunction m_function = nullptr;
+    std::shared_ptr<CBridgeEventPool> m_events;
+    RubyJobSlot<CTimedEventFrameDllCopy> m_copyJob;
+    std::atomic<int64_t> m_missed{0};
+};

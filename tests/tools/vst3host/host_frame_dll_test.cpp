@@ -1,0 +1,72 @@
+// The frame library component in a product of the real deliverable, driven by the test
+// host: the left input through a frame bridge into the component, whose stored library
+// doubles each frame, played again as a stream to the left output: the host hears its
+// input doubled one block late there, and unchanged on the right.
+#include "ProductBundle.h"
+
+#include "base/COptions.h"
+#include "components/system/CInstFrameDll.h"
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CMemFile.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <utility>
+
+namespace {
+
+#if defined(CORVANE_PLEXA3_LIBRARY) && defined(CORVANE_FRAME_SCALE_LIBRARY)
+
+using namespace host_test;
+using namespace vst3;
+
+// The component's stored part as a schematic holds it: path, name, one parameter.
+void StoreLibrary(CInst* component, const char* path, const char* name, float parameter)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << ::CString(path) << ::CString(name) << INT(1) << std::bit_cast<UINT>(parameter);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    component->LoadBin(ar, 0);
+}
+
+std::string WriteFrameDllBundle(const TempFolder& folder, const char* function)
+{
+    const bool interpreterOn = std::exchange(GetOptions().rubyInterpreterOn, false);
+    StereoProduct product;
+    CInstCustom* root = product.root;
+    CInst* toFrame = product.Make(root, 1034, 10, 10);
+    CInst* frameDll = product.Make(root, CInstFrameDll::kTypeId, 20, 10);
+    StoreLibrary(frameDll, CORVANE_FRAME_SCALE_LIBRARY, function, 2.0f);
+    CInst* toMono = product.Make(root, 1033, 30, 10);
+    Connect(root, product.in[0], 0, toFrame, 0);
+    Connect(root, toFrame, 0, frameDll, 0);
+    Connect(root, frameDll, 0, toMono, 0);
+    Connect(root, toMono, 0, product.out[0], 0);
+    Connect(root, product.in[1], 0, product.out[1], 0);
+    const std::string bundle = WriteNamedBundle(folder, "FrameLibrary", 0x345678c1, *root);
+    GetOptions().rubyInterpreterOn = interpreterOn;
+    return bundle;
+}
+
+// The process's one interpreter serves one product only, so each case is a test of its own.
+TEST(HostFrameDll, AStoredLibraryProcessesEachFrame)
+{
+    TempFolder folder;
+    ExpectLeftFramedOneBlockLate(folder, WriteFrameDllBundle(folder, "Scale"), 2.0f);
+}
+
+TEST(HostFrameDll, AMissingFunctionPassesEachFrameUnchanged)
+{
+    TempFolder folder;
+    ExpectLeftFramedOneBlockLate(folder, WriteFrameDllBundle(folder, "Missing"), 1.0f);
+}
+
+#endif
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/events/CTimedEventRubyValue.h"
 #include "engine/protocol/CConnectorOut.h"
+#include "engine/synth/CAudioDevicePaths.h"
 #include "engine/synth/CSynth.h"
 #include "engine/synth/EngineListeners.h"
 
@@ -40,11 +41,29 @@ void WirelessOutUnlinkTargets(CInstWirelessOut* output)
 void AsioOnSynthDestroyed(CSynth* synth)
 {
     NotifyEngineSeam("AsioOnSynthDestroyed", synth);
+    if (CAudioDevicePaths* devices = synth ? synth->GetAudioDevices() : nullptr)
+        devices->OnSynthDestroyed();
 }
 
 void DSoundOnSynthDestroyed(CSynth* synth)
 {
     NotifyEngineSeam("DSoundOnSynthDestroyed", synth);
+    if (CAudioDevicePaths* devices = synth ? synth->GetAudioDevices() : nullptr)
+        devices->OnSynthDestroyed();
+}
+
+void DSoundSetActiveSynth(CSynth* synth)
+{
+    NotifyEngineSeam("DSoundSetActiveSynth", synth);
+    if (CAudioDevicePaths* devices = synth ? synth->GetAudioDevices() : nullptr)
+        devices->TakeDirectSound();
+}
+
+void AsioSetActiveSynth(CSynth* synth)
+{
+    NotifyEngineSeam("AsioSetActiveSynth", synth);
+    if (CAudioDevicePaths* devices = synth ? synth->GetAudioDevices() : nullptr)
+        devices->TakeAsio();
 }
 
 void PolyStartReleaseAllVoices(IPolyStreamStartPoint* start)

@@ -77,6 +77,20 @@ protected:
         return check;
     }
 
+    // Both of the tester's inputs got its ramp within tolerance for a seamless run of at
+    // least 8192 frames, after whole blocks of silence when asked.
+    void ExpectRampOnBothPorts(float tolerance, bool wholeBlocks) const
+    {
+        for (int port = 0; port < 2; ++port) {
+            const RampCheck check = CheckRamp(port, tolerance);
+            ASSERT_TRUE(check.arrived) << port;
+            if (wholeBlocks) {
+                EXPECT_EQ(check.start % 256, 0u) << "whole blocks of latency, port " << port;
+            }
+            EXPECT_GE(check.longestRun, 8192u) << "port " << port;
+        }
+    }
+
     std::unique_ptr<JackServer> server;
     std::unique_ptr<JackAudioClient> tester;
     std::unique_ptr<RecordedBoxes> boxes;

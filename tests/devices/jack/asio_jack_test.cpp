@@ -58,12 +58,7 @@ TEST_F(AsioJackTest, TheTestClientIsADriverAndItsAudioComesBackExactly)
     AsioCloseDriver();
     EXPECT_TRUE(boxes->texts.empty());
 
-    for (int port = 0; port < 2; ++port) {
-        const RampCheck check = CheckRamp(port, 0.0f);
-        ASSERT_TRUE(check.arrived) << port;
-        EXPECT_EQ(check.start % 256, 0u) << "whole blocks of latency, port " << port;
-        EXPECT_GE(check.longestRun, 8192u) << "port " << port;
-    }
+    ExpectRampOnBothPorts(0.0f, true);
 }
 
 TEST_F(AsioJackTest, TheServerGoingAwayMidStreamClosesTheDriverAndTheNextOpenSaysSo)

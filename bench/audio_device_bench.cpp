@@ -158,6 +158,8 @@ void BM_EngineDirectSoundBlock(benchmark::State& state)
     engine.Through<CInstStreamDirectSoundIn, CInstStreamDirectSoundOut>(CInstStreamDirectSoundIn::kTypeId,
                                                                         CInstStreamDirectSoundOut::kTypeId);
     std::vector<int16_t> input(2 * kBlock, 8192), output(2 * kBlock);
+    // The stream's FIFO plays one block of silence ahead.
+    engine.dsoundControl.RunPeriod(output.data(), input.data(), kBlock);
     for (auto _ : state) {
         engine.dsoundControl.RunPeriod(output.data(), input.data(), kBlock);
         benchmark::DoNotOptimize(output.data());

@@ -116,7 +116,9 @@ TEST_F(EngineDevicePathsTest, AnOutputThatLeavesTheEngineIsNeverReachedByTheDriv
 {
     auto [in, out] = AsioThrough();
     ASSERT_EQ(State(), CAudioDevicePaths::kAsioRunning);
-    // The input keeps its row, so the driver stays open while the output goes.
+    // The input keeps its row, so the driver stays open while the output goes; a block
+    // that followed the layer's record of it would use the freed output (the sanitizer
+    // build reports it).
     bench.Top()->GetContents().RemoveComponent(out);
     delete out;
     EXPECT_EQ(State(), CAudioDevicePaths::kAsioRunning);

@@ -4,6 +4,7 @@
 // unchanged, on a machine without audio devices.
 #include "ProductBundle.h"
 
+#include "components/gui/CInstOptionSelector.h"
 #include "devices/CInstStreamAsioIn.h"
 #include "devices/CInstStreamAsioOut.h"
 #include "devices/CInstStreamDirectSoundIn.h"
@@ -21,17 +22,24 @@ namespace {
 using namespace host_test;
 using namespace vst3;
 
-TEST(AudioDeviceEndPointsHost, AProductWithTheDeviceEndPointsLoadsAndPassesItsAudio)
+// A product holding the device end points (with each device row stored as selected when
+// selected is set): it loads, the plug-in's device paths refuse to open the stored
+// selections, and its audio passes unchanged.
+void ExpectDeviceProductPassesItsAudio(const char* name, int32_t id, bool selected)
 {
     TempFolder folder;
     StereoProduct product;
     CInstCustom* root = product.root;
     for (int typeId : {CInstStreamAsioIn::kTypeId, CInstStreamAsioOut::kTypeId, CInstStreamDirectSoundIn::kTypeId,
-                       CInstStreamDirectSoundOut::kTypeId, CInstStreamFruityIn::kTypeId})
-        ASSERT_NE(product.Make(root, typeId, 20, 20), nullptr) << typeId;
+                       CInstStreamDirectSoundOut::kTypeId, CInstStreamFruityIn::kTypeId}) {
+        CInst* endPoint = product.Make(root, typeId, 20, 20);
+        ASSERT_NE(endPoint, nullptr) << typeId;
+        if (auto* selector = dynamic_cast<CInstOptionSelector*>(endPoint); selector && selected)
+            selector->SetOptionSelected(0);
+    }
     for (int c = 0; c < 2; ++c)
         root->AddLink(product.in[c], 0, product.out[c], 0);
-    const std::string bundle = WriteNamedBundle(folder, "AudioDevices", 0x2345679d, *root);
+    const std::string bundle = WriteNamedBundle(folder, name, id, *root);
 
     RenderSettings settings;
     settings.frames = 2048;
@@ -40,6 +48,16 @@ TEST(AudioDeviceEndPointsHost, AProductWithTheDeviceEndPointsLoadsAndPassesItsAu
     ASSERT_EQ(output.channels.size(), 2u);
     EXPECT_EQ(output.channels[0], input.channels[0]);
     EXPECT_EQ(output.channels[1], input.channels[1]);
+}
+
+TEST(AudioDeviceEndPointsHost, AProductWithTheDeviceEndPointsLoadsAndPassesItsAudio)
+{
+    ExpectDeviceProductPassesItsAudio("AudioDevices", 0x2345679d, false);
+}
+
+TEST(AudioDeviceEndPointsHost, StoredDeviceSelectionsLeaveThePluginsAudioAsItIs)
+{
+    ExpectDeviceProductPassesItsAudio("AudioDevicesSelected", 0x2345679e, true);
 }
 
 #endif

@@ -33,6 +33,7 @@ public:
     // After each block: frames interleaved stereo frames (at most 8192) as 16-bit samples,
     // each float × 32767 toward zero, held to the 16-bit range (NaN plays as 0).
     void FillSamples(int16_t* samples, int frames) const override;
+    void ToggleRow(int row) override { ToggleOption(row); }
 
     // ---- The selector -----------------------------------------------------------------------
     // Refused in the hosts' own run modes (4 and 5); every request, accepted or not, sends

@@ -56,6 +56,9 @@ public:
     virtual IAudioOutputProcessing* Processing() = 0;
     // The rendered block as interleaved 16-bit stereo frames.
     virtual void FillSamples(int16_t* samples, int frames) const = 0;
+    // Selects the row, or deselects it when it is the selected one (a loaded plug-in
+    // output that became this end point plays through the first device).
+    virtual void ToggleRow(int row) = 0;
 
 protected:
     ~IDirectSoundOutputEndPoint() = default;

@@ -2,6 +2,7 @@
 
 #include "engine/events/CTimedEventRubyValue.h"
 #include "engine/protocol/CConnectorOut.h"
+#include "engine/sound/IAudioDeviceEndPoints.h"
 #include "engine/synth/CAudioDevicePaths.h"
 #include "engine/synth/CSynth.h"
 #include "engine/synth/EngineListeners.h"
@@ -84,9 +85,11 @@ void PostTimedValueEvent(CSynth* synth, CInst* component, int output, float valu
     synth->PostTimedEvent(event);
 }
 
-void OptionSelectorToggleOption(CInst* selector, int)
+void OptionSelectorToggleOption(CInst* selector, int option)
 {
     NotifyEngineSeam("CInstOptionSelector::ToggleOption", selector);
+    if (auto* output = dynamic_cast<IDirectSoundOutputEndPoint*>(selector))
+        output->ToggleRow(option);
 }
 
 void MidiInputSelectorOpenDevice(CInst* selector, int option)

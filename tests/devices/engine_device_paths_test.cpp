@@ -195,6 +195,19 @@ TEST_F(EngineDevicePathsTest, TheCpuMeterMeasuresTheDeviceBlocksAndTheOutputRese
     (void)in;
 }
 
+// A loaded plug-in output becomes a DirectSound output that plays through the first
+// device: the load toggles its first row.
+TEST_F(EngineDevicePathsTest, TheReplacedPluginOutputsToggleOpensAndClosesTheStream)
+{
+    auto* out = bench.Make<CInstStreamDirectSoundOut>(CInstStreamDirectSoundOut::kTypeId);
+    OptionSelectorToggleOption(out, 0);
+    EXPECT_EQ(out->GetSelectedIndex(), 0);
+    EXPECT_EQ(State(), CAudioDevicePaths::kDirectSoundRunning);
+    OptionSelectorToggleOption(out, 0);
+    EXPECT_EQ(out->GetSelectedIndex(), -1);
+    EXPECT_EQ(State(), CAudioDevicePaths::kNoDevice);
+}
+
 TEST_F(EngineDevicePathsTest, AnEngineThePluginShellLoadedStartsDevicesOnlyWhileTheOptionAllows)
 {
     const bool allowed = GetOptions().allowStartAudio;

@@ -11,7 +11,9 @@
 
 #include <jack/jack.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -60,19 +62,20 @@ protected:
     int State() { return ProcessAudioDeviceLayers().DeviceState(); }
 
     // The tester's row selected on both end points, input channel c to output channel c.
-    template <class In, class Out> void Through(int inType, int outType)
+    template <class In, class Out> std::pair<In*, Out*> Through(int inType, int outType)
     {
         auto* in = engine->bench.Make<In>(inType);
         auto* out = engine->bench.Make<Out>(outType);
         const int inRow = RowOf(in->GetOptions(), "tester");
         const int outRow = RowOf(out->GetOptions(), "tester");
-        ASSERT_GE(inRow, 0);
-        ASSERT_GE(outRow, 0);
+        EXPECT_GE(inRow, 0);
+        EXPECT_GE(outRow, 0);
         in->SelectOption(inRow, true);
         out->SelectOption(outRow, true);
         Link(in, 0, out, 0);
         Link(in, 1, out, 1);
         engine->Synth().Recompile(true);
+        return {in, out};
     }
 
     ScopedRunMode mode{kRunModeExecutable};
@@ -103,6 +106,28 @@ TEST_F(EngineDeviceJackTest, TheTestersOutputsThroughTheDirectSoundEndPointsArri
     EXPECT_EQ(State(), CAudioDevicePaths::kNoDevice);
     EXPECT_TRUE(boxes->texts.empty());
     ExpectRampOnBothPorts(1.0f / 32767.0f, false);
+}
+
+TEST_F(EngineDeviceJackTest, TheServerGoingAwayLeavesTheEngineSilentAndTheNextSelectionSaysWhy)
+{
+    auto [in, out] =
+        Through<CInstStreamAsioIn, CInstStreamAsioOut>(CInstStreamAsioIn::kTypeId, CInstStreamAsioOut::kTypeId);
+    ASSERT_EQ(State(), CAudioDevicePaths::kAsioRunning);
+    tester->StartRecording();
+    ASSERT_TRUE(tester->WaitForRecorded(2048));
+    // The tester stays until the driver has closed (see the layer's own test).
+    server.reset();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (AsioGetCurrentDriver() >= 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    tester.reset();
+    ASSERT_EQ(AsioGetCurrentDriver(), -1);
+
+    out->SelectOption(RowOf(out->GetOptions(), "tester"), true);
+    EXPECT_EQ(boxes->texts, std::vector<std::string>{"ASIO Error: Couldn't initialise driver"});
+    EXPECT_EQ(State(), CAudioDevicePaths::kNoDevice);
+    EXPECT_EQ(ProcessAudioDeviceLayers().AsioClient(), nullptr);
+    (void)in;
 }
 
 TEST_F(EngineDeviceJackTest, ThePluginRunModeOpensNoClient)

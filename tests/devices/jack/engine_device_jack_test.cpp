@@ -95,6 +95,29 @@ TEST_F(EngineDeviceJackTest, TheTestersOutputsThroughTheAsioEndPointsArriveExact
     ExpectRampOnBothPorts(0.0f, true);
 }
 
+// The schematic's own ramp, as the tester plays its own: sample n is (n + 1) / 65536 on
+// channel 0 and 1/8 more on channel 1, exact in single precision.
+TEST_F(EngineDeviceJackTest, ADspRampIntoTheAsioOutputReachesTheTestersPortsExactly)
+{
+    constexpr int kRampType = 975;
+    engine->bench.Catalogue().Define(kRampType, {}, {ctMono, ctMono});
+    auto* ramp = engine->bench.Make<CPassStream>(kRampType);
+    ramp->UseText("test:ramp", "streamout out0;streamout out1;float x=0;float step=0.0000152587890625;"
+                               "float offset=0.125;movaps xmm0,x;addps xmm0,step;movaps x,xmm0;"
+                               "movaps out0,xmm0;addps xmm0,offset;movaps out1,xmm0;");
+    auto* out = engine->bench.Make<CInstStreamAsioOut>(CInstStreamAsioOut::kTypeId);
+    out->SelectOption(RowOf(out->GetOptions(), "tester"), true);
+    ASSERT_EQ(State(), CAudioDevicePaths::kAsioRunning);
+    Link(ramp, 0, out, 0);
+    Link(ramp, 1, out, 1);
+    engine->Synth().Recompile(true);
+    tester->StartRecording();
+    ASSERT_TRUE(tester->WaitForRecorded(65536));
+    engine->Synth().GetAudioDevices()->CloseAsio(true);
+    EXPECT_TRUE(boxes->texts.empty());
+    ExpectRampOnBothPorts(0.0f, true);
+}
+
 TEST_F(EngineDeviceJackTest, TheTestersOutputsThroughTheDirectSoundEndPointsArriveWithinOneStep)
 {
     Through<CInstStreamDirectSoundIn, CInstStreamDirectSoundOut>(CInstStreamDirectSoundIn::kTypeId,

@@ -6,6 +6,7 @@
 #include "tests/devices/DevicePathsBench.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -96,6 +97,20 @@ TEST_F(EngineDevicePathsTest, OpeningAndClosingFollowTheStateAndTheSelections)
     EXPECT_FALSE(Paths().IsAsioSelected());
     EXPECT_EQ(asioIn->GetSelectedIndex(), -1);
     EXPECT_EQ(Paths().MainOutput(State()), nullptr);
+}
+
+TEST_F(EngineDevicePathsTest, TheOutputsListingIsTheRunningDriversCodeAndNoneOnceClosed)
+{
+    constexpr int kStringProbe = 990;
+    bench.Catalogue().Define(kStringProbe, {ctString}, {});
+    auto [in, out] = AsioThrough();
+    auto* probe = bench.Make<CProbeInst>(kStringProbe);
+    Link(out, 0, probe, 0);
+    const std::string listing = PullString(probe).GetString();
+    EXPECT_EQ(listing.rfind("in0=", 0), 0u) << listing;
+    Paths().CloseAsio(true);
+    EXPECT_STREQ(PullString(probe), "No audio code compiled");
+    (void)in;
 }
 
 TEST_F(EngineDevicePathsTest, ABlockWithoutTheActiveOutputIsSilentInEveryChannel)

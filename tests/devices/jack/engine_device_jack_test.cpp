@@ -1,7 +1,8 @@
 // The engine's device paths on RtAudio's JACK back end, against a JACK server of the
 // test's own (48 kHz, period 256) and the client "tester" that plays a ramp: a schematic
 // built in code passes the tester's outputs through the ASIO or DirectSound end points
-// back to its inputs, and the plug-in run modes open no device at all.
+// back to its inputs or plays a ramp of its own, the server may go away under it, and
+// the plug-in run modes open no device at all.
 #include "devices/AudioDeviceLayers.h"
 #include "engine/synth/CAudioDevicePaths.h"
 #include "tests/devices/DeviceEndPointTypes.h"

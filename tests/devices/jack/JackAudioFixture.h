@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class JackAudioFixture : public ::testing::Test {
@@ -89,6 +91,19 @@ protected:
             }
             EXPECT_GE(check.longestRun, 8192u) << "port " << port;
         }
+    }
+
+    // The server goes away under a running driver; then the tester. The tester stays
+    // until the driver has closed: a client leaving just before the server sends the
+    // stream's client a removal notice, and libjack can deadlock when the server dies
+    // while that notice is being handled.
+    void KillServerUnderTheDriver()
+    {
+        server.reset();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (AsioGetCurrentDriver() >= 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        tester.reset();
     }
 
     std::unique_ptr<JackServer> server;

@@ -71,14 +71,7 @@ TEST_F(AsioJackTest, TheServerGoingAwayMidStreamClosesTheDriverAndTheNextOpenSay
     tester->StartRecording();
     ASSERT_TRUE(AsioStart());
     ASSERT_TRUE(tester->WaitForRecorded(2048));
-    // The tester stays until the driver has closed: a client leaving just before the server
-    // sends the stream's client a removal notice, and libjack can deadlock when the server
-    // dies while that notice is being handled.
-    server.reset();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (AsioGetCurrentDriver() >= 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    tester.reset();
+    KillServerUnderTheDriver();
     EXPECT_EQ(AsioGetCurrentDriver(), -1);
     EXPECT_EQ(AsioGetOutputChannelCount(), 0);
     EXPECT_FALSE(AsioOpenDriver(index, nullptr));

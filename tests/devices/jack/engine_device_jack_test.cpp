@@ -12,9 +12,7 @@
 
 #include <jack/jack.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -139,12 +137,7 @@ TEST_F(EngineDeviceJackTest, TheServerGoingAwayLeavesTheEngineSilentAndTheNextSe
     ASSERT_EQ(State(), CAudioDevicePaths::kAsioRunning);
     tester->StartRecording();
     ASSERT_TRUE(tester->WaitForRecorded(2048));
-    // The tester stays until the driver has closed (see the layer's own test).
-    server.reset();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (AsioGetCurrentDriver() >= 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    tester.reset();
+    KillServerUnderTheDriver();
     ASSERT_EQ(AsioGetCurrentDriver(), -1);
 
     out->SelectOption(RowOf(out->GetOptions(), "tester"), true);

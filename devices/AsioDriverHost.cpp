@@ -153,6 +153,13 @@ public:
 
     void SetClient(IAudioDeviceClient* client) { m_client.store(client, std::memory_order_release); }
     IAudioDeviceClient* Client() const { return m_client.load(std::memory_order_acquire); }
+    void SetActive(IAsioInputEndPoint* in, IAsioOutputEndPoint* out)
+    {
+        m_activeIn.store(in, std::memory_order_release);
+        m_activeOut.store(out, std::memory_order_release);
+    }
+    IAsioInputEndPoint* ActiveIn() const { return m_activeIn.load(std::memory_order_acquire); }
+    IAsioOutputEndPoint* ActiveOut() const { return m_activeOut.load(std::memory_order_acquire); }
 
     void Reset(std::unique_ptr<IAudioBackend> backend)
     {
@@ -348,6 +355,8 @@ private:
     bool m_stopped = false;
     std::atomic<bool> m_live{false};                  // false: the callback writes silence
     std::atomic<IAudioDeviceClient*> m_client{nullptr};
+    std::atomic<IAsioInputEndPoint*> m_activeIn{nullptr};
+    std::atomic<IAsioOutputEndPoint*> m_activeOut{nullptr};
 };
 
 void CloseAtExit();
@@ -392,4 +401,7 @@ float AsioGetSampleRateF() { return Host().SampleRate(); }
 void AsioShowControlPanel() { Host().ShowControlPanel(); }
 void AsioSetBlockClient(IAudioDeviceClient* client) { Host().SetClient(client); }
 IAudioDeviceClient* AsioGetBlockClient() { return Host().Client(); }
+void AsioSetActiveEndPoints(IAsioInputEndPoint* in, IAsioOutputEndPoint* out) { Host().SetActive(in, out); }
+IAsioInputEndPoint* AsioGetActiveInput() { return Host().ActiveIn(); }
+IAsioOutputEndPoint* AsioGetActiveOutput() { return Host().ActiveOut(); }
 void AsioDevices_ResetForTests(std::unique_ptr<IAudioBackend> backend) { Host().Reset(std::move(backend)); }

@@ -17,6 +17,8 @@
 #include <vector>
 
 class IAudioDeviceClient;
+class IAsioInputEndPoint;
+class IAsioOutputEndPoint;
 
 constexpr int kAsioMaxChannels = 32;
 // The longest block handed to the engine at once.
@@ -50,6 +52,11 @@ void AsioShowControlPanel();
 // The engine the blocks go to (null: silence).
 void AsioSetBlockClient(IAudioDeviceClient* client);
 IAudioDeviceClient* AsioGetBlockClient();
+// The ASIO end points of the engine the blocks go to (null: none); the block callback
+// reads them.
+void AsioSetActiveEndPoints(IAsioInputEndPoint* in, IAsioOutputEndPoint* out);
+IAsioInputEndPoint* AsioGetActiveInput();
+IAsioOutputEndPoint* AsioGetActiveOutput();
 
 // For tests: closes the driver, forgets the list and the stopped flag and takes this
 // back end (null: RtAudio on JACK); the next use lists its devices.

@@ -1,5 +1,6 @@
 #include "devices/CInstAudioDeviceOutput.h"
 
+#include "base/COptions.h"
 #include "base/RunMode.h"
 #include "catalogue/types/ConnectorType.h"
 #include "engine/protocol/CConnectorIn.h"
@@ -25,7 +26,10 @@ void CInstAudioDeviceOutput::SendListingTrigger(CallId id)
 bool CInstAudioDeviceOutput::RefusesDeviceStart()
 {
     const int mode = GetRunMode();
-    return mode == kRunModeFLStudio || mode == kRunModeFLStudioAlt;
+    if (mode == kRunModeFLStudio || mode == kRunModeFLStudioAlt)
+        return true;
+    IEngineServices* engine = Engine();
+    return engine && engine->IsLoadedByPluginShell() && !::GetOptions().allowStartAudio;
 }
 
 void CInstAudioDeviceOutput::BindChannelPointers(CallId id, std::span<const float*> pointers)

@@ -35,8 +35,9 @@ protected:
 
     // A trigger with the call id on output 0 (the listing), when there is one.
     void SendListingTrigger(CallId id);
-    // The hosts' own run modes (4 and 5) never start a device from an output.
-    static bool RefusesDeviceStart();
+    // The hosts' own run modes (4 and 5) never start a device from an output, nor an
+    // engine the plug-in shell loaded while "ADV Allow Start Audio" is off.
+    bool RefusesDeviceStart();
     // After the base compile: the value address of each of the first pointers.size()
     // inputs in the data block; null for an untyped input or an offset outside it.
     void BindChannelPointers(CallId id, std::span<const float*> pointers);

@@ -193,8 +193,8 @@ void CInstStreamAsioIn::Unregister()
     IEngineServices* engine = Engine();
     if (engine && engine->GetAsioIn() == this) {
         IAudioDevicePaths* paths = Paths();
-        const CInstStreamAsioOut* out = engine->GetAsioOut();
-        if (paths && (!out || out->GetSelectedIndex() == -1))
+        const IAsioOutputEndPoint* out = engine->GetAsioOut();
+        if (paths && (!out || out->SelectedDriver() == -1))
             paths->CloseAsio(false);
         {
             EngineLockScope lock;

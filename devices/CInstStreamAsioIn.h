@@ -11,8 +11,9 @@
 #include "devices/AsioChannelConnectors.h"
 #include "devices/CInstAudioDeviceSelector.h"
 #include "devices/DeviceInputCode.h"
+#include "engine/sound/IAudioDeviceEndPoints.h"
 
-class CInstStreamAsioIn final : public CInstAudioDeviceSelector {
+class CInstStreamAsioIn final : public CInstAudioDeviceSelector, public IAsioInputEndPoint {
 public:
     static constexpr int kTypeId = 158;
 
@@ -24,11 +25,12 @@ public:
 
     // ---- What the engine's ASIO path calls -----------------------------------------------
     // Selects the driver's row without opening anything, then follows its channels.
-    void SetDriverIndex(int index);
+    int SelectedDriver() const override { return GetSelectedIndex(); }
+    void SetDriverIndex(int index) override;
     // The selection is cleared and the channel buffers silenced.
-    void CloseDevice();
+    void CloseDevice() override;
     // At the start of each ASIO block, on the driver's thread.
-    void CopyInputBuffers(const float* const* inputs, int frames, int channelCount);
+    void CopyInputBuffers(const float* const* inputs, int frames, int channelCount) override;
     // The outputs follow the open driver's input channels (none while no driver is open).
     void RefreshChannels();
 

@@ -206,8 +206,8 @@ void CInstStreamAsioOut::Unregister()
     IEngineServices* engine = Engine();
     if (engine && engine->GetAsioOut() == this) {
         IAudioDevicePaths* paths = Paths();
-        const CInstStreamAsioIn* in = engine->GetAsioIn();
-        if (paths && (!in || in->GetSelectedIndex() == -1))
+        const IAsioInputEndPoint* in = engine->GetAsioIn();
+        if (paths && (!in || in->SelectedDriver() == -1))
             paths->CloseAsio(false);
         {
             EngineLockScope lock;

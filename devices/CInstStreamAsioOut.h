@@ -10,10 +10,11 @@
 #include "devices/AsioChannelBuffers.h"
 #include "devices/AsioChannelConnectors.h"
 #include "devices/CInstAudioDeviceOutput.h"
+#include "engine/sound/IAudioDeviceEndPoints.h"
 
 #include <array>
 
-class CInstStreamAsioOut final : public CInstAudioDeviceOutput {
+class CInstStreamAsioOut final : public CInstAudioDeviceOutput, public IAsioOutputEndPoint {
 public:
     static constexpr int kTypeId = 160;
 
@@ -26,10 +27,12 @@ public:
 
     // ---- What the engine's ASIO path calls -----------------------------------------------
     // Selects the driver's row without opening anything, then follows its channels.
-    void SetDriverIndex(int index);
-    void CloseDevice();
+    int SelectedDriver() const override { return GetSelectedIndex(); }
+    void SetDriverIndex(int index) override;
+    void CloseDevice() override;
+    IAudioOutputProcessing* Processing() override { return this; }
     // After each ASIO block: min(channels, 32) channel buffers, frames floats each.
-    void CopyOutputBuffers(float* const* outputs, int channelCount, int frames) const;
+    void CopyOutputBuffers(float* const* outputs, int channelCount, int frames) const override;
     void RefreshChannels();
 
     // ---- The selector -----------------------------------------------------------------------

@@ -144,9 +144,9 @@ void CInstStreamDirectSoundIn::Unregister()
             EngineLockScope lock;
             engine->ClearDSoundIn(this);
         }
-        const CInstStreamDirectSoundOut* out = engine->GetDSoundOut();
+        const IDirectSoundOutputEndPoint* out = engine->GetDSoundOut();
         IAudioDevicePaths* paths = Paths();
-        if (paths && (!out || out->GetSelectedIndex() == -1))
+        if (paths && (!out || out->GetSelectedDeviceId() == -1))
             paths->CloseDirectSound(false);
         AfterLeaving(true);
     }

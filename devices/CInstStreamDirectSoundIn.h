@@ -6,11 +6,12 @@
 // counter into all four lanes of both outputs, advancing the counter by a frame.
 #include "devices/CInstAudioDeviceSelector.h"
 #include "devices/DeviceInputCode.h"
+#include "engine/sound/IAudioDeviceEndPoints.h"
 
 #include <cstdint>
 #include <vector>
 
-class CInstStreamDirectSoundIn final : public CInstAudioDeviceSelector {
+class CInstStreamDirectSoundIn final : public CInstAudioDeviceSelector, public IDirectSoundInputEndPoint {
 public:
     static constexpr int kTypeId = 552;
     static constexpr int kRingFloats = 16384; // interleaved stereo; the code masks with it
@@ -24,12 +25,12 @@ public:
 
     // ---- What the engine's DirectSound path calls ------------------------------------------
     // The capture device of the selected row; -1 without one.
-    int GetSelectedDeviceId() const;
+    int GetSelectedDeviceId() const override;
     // The selection is cleared and the ring silenced.
-    void CloseDevice();
+    void CloseDevice() override;
     // At the start of each block: the read counter back to 0, then frames interleaved
     // stereo frames (at most 8192) / 32767 into the ring.
-    void ReceiveSamples(const int16_t* samples, int frames);
+    void ReceiveSamples(const int16_t* samples, int frames) override;
 
     // ---- The selector -----------------------------------------------------------------------
     void SelectOption(int row, bool byUser) override;

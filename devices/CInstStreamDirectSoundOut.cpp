@@ -177,9 +177,9 @@ void CInstStreamDirectSoundOut::Unregister()
             EngineLockScope lock;
             engine->ClearDSoundOut(this);
         }
-        const CInstStreamDirectSoundIn* in = engine->GetDSoundIn();
+        const IDirectSoundInputEndPoint* in = engine->GetDSoundIn();
         IAudioDevicePaths* paths = Paths();
-        if (paths && (!in || in->GetSelectedIndex() == -1))
+        if (paths && (!in || in->GetSelectedDeviceId() == -1))
             paths->CloseDirectSound(false);
         AfterLeaving(true);
     }

@@ -5,12 +5,13 @@
 // interleaved stereo buffer that the engine's block routine turns into the stream's
 // 16-bit samples. Its String output carries the listing of the compiled code.
 #include "devices/CInstAudioDeviceOutput.h"
+#include "engine/sound/IAudioDeviceEndPoints.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-class CInstStreamDirectSoundOut final : public CInstAudioDeviceOutput {
+class CInstStreamDirectSoundOut final : public CInstAudioDeviceOutput, public IDirectSoundOutputEndPoint {
 public:
     static constexpr int kTypeId = 169;
     static constexpr int kMaxFrames = 8192;
@@ -26,11 +27,13 @@ public:
 
     // ---- What the engine's DirectSound path calls ------------------------------------------
     // The playback device of the selected row; -1 without one.
-    int GetSelectedDeviceId() const;
-    void CloseDevice();
+    int GetSelectedDeviceId() const override;
+    void CloseDevice() override;
+    IAudioOutputProcessing* Processing() override { return this; }
     // After each block: frames interleaved stereo frames (at most 8192) as 16-bit samples,
     // each float × 32767 toward zero, held to the 16-bit range (NaN plays as 0).
-    void FillSamples(int16_t* samples, int frames) const;
+    void FillSamples(int16_t* samples, int frames) const override;
+    void ToggleRow(int row) override { ToggleOption(row); }
 
     // ---- The selector -----------------------------------------------------------------------
     // Refused in the hosts' own run modes (4 and 5); every request, accepted or not, sends

@@ -6,6 +6,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/CSynth.h"
+#include "engine/synth/EngineSeams.h"
 #include "platform/mfc/CMutex.h"
 #include "platform/win/KeyState.h"
 #include "platform/window/CMenu.h"
@@ -130,6 +131,14 @@ LRESULT CSchematicWnd::OnSetFocus(WPARAM previous, LPARAM)
     if (!m_focusReturn && GetRunMode() >= 2)
         m_focusReturn = reinterpret_cast<CWnd*>(previous);
     StartRefreshTimer();
+    // The audio devices follow the engine whose window has the focus; the hosts' own
+    // run modes never drive them.
+    const int mode = GetRunMode();
+    CSynth* engine = GetEngine();
+    if (mode != kRunModeFLStudio && mode != kRunModeFLStudioAlt && engine && !engine->IsClosing()) {
+        DSoundSetActiveSynth(engine);
+        AsioSetActiveSynth(engine);
+    }
     if (m_focusReturn && m_modifier.IsRuntimePanelMode() && GetRunMode() != 1 && m_focusReturn->IsWindow()) {
         m_buffersStale = true;
         m_focusReturn->SetFocus();

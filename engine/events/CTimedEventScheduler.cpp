@@ -7,6 +7,8 @@
 #include "engine/events/CTimedEventSeams.h"
 #include "engine/synth/EngineSeams.h"
 #include "engine/events/ThreadActivity.h"
+#include "engine/sound/IAudioDeviceEndPoints.h"
+#include "engine/sound/IAudioOutputProcessing.h"
 #include "platform/win/Clock.h"
 #include "platform/win/MultimediaTimer.h"
 
@@ -180,10 +182,8 @@ uint32_t CTimedEventScheduler::WallTime()
     return m_wallClock ? m_wallClock() : timeGetTime();
 }
 
-void CTimedEventScheduler::RunAudioBlock(float** outputs, int offset, int count, bool add)
+template <class RenderRange> void CTimedEventScheduler::RunBlock(int count, RenderRange render)
 {
-    if (IsStopped())
-        return;
     const ThreadActivityScope activity(ThreadActivity::audioBlock);
     m_lastBlockTime.store(WallTime(), std::memory_order_relaxed);
     const float sampleRate = m_synth ? m_synth->GetSampleRate() : 44100.0f;
@@ -195,7 +195,7 @@ void CTimedEventScheduler::RunAudioBlock(float** outputs, int offset, int count,
     RunState run;
     while (CTimedEventBase* event = TakeDue(pathBlock, end)) {
         while (i < count && event->GetTime() > s) {
-            Render(outputs, offset + i, 1, add);
+            render(i, 1);
             ++i;
             s += dt;
         }
@@ -203,10 +203,57 @@ void CTimedEventScheduler::RunAudioBlock(float** outputs, int offset, int count,
         RunEvent(pathBlock, event, run);
     }
     if (count - i > 0)
-        Render(outputs, offset + i, count - i, add);
+        render(i, count - i);
     AdvanceNow(end);
     if (m_synth)
         m_synth->EndOfBlockStep(count);
+}
+
+void CTimedEventScheduler::RunAudioBlock(float** outputs, int offset, int count, bool add)
+{
+    if (IsStopped())
+        return;
+    RunBlock(count, [&](int first, int n) { Render(outputs, offset + first, n, add); });
+}
+
+bool CTimedEventScheduler::DeviceBlockIsSilent(IAudioOutputProcessing* processing) const
+{
+    return !processing || !processing->IsCompiled() || (m_synth && m_synth->IsMuted());
+}
+
+void CTimedEventScheduler::RunAsioBlock(IAsioOutputEndPoint* output, float* const* buffers, int count, int channels)
+{
+    if (IsStopped() || !output)
+        return;
+    IAudioOutputProcessing* processing = output->Processing();
+    // Tested once: a block is either rendered throughout or silent throughout.
+    const bool silent = DeviceBlockIsSilent(processing);
+    if (silent)
+        for (int c = 0; c < channels; ++c)
+            if (buffers[c])
+                std::fill(buffers[c], buffers[c] + count, 0.0f);
+    RunBlock(count, [&](int first, int n) {
+        if (!silent)
+            processing->ProcessSamples(first, n, channels);
+    });
+    if (!silent)
+        output->CopyOutputBuffers(buffers, channels, count);
+}
+
+void CTimedEventScheduler::RunDirectSoundBlock(IDirectSoundOutputEndPoint* output, int16_t* buffer, int count)
+{
+    if (IsStopped() || !output)
+        return;
+    IAudioOutputProcessing* processing = output->Processing();
+    const bool silent = DeviceBlockIsSilent(processing);
+    if (silent)
+        std::fill(buffer, buffer + 2 * size_t(count), int16_t(0));
+    RunBlock(count, [&](int first, int n) {
+        if (!silent)
+            processing->ProcessSamples(first, n, 2);
+    });
+    if (!silent)
+        output->FillSamples(buffer, count);
 }
 
 void CTimedEventScheduler::RunTimerTick()

@@ -26,6 +26,10 @@
 #include <thread>
 #include <vector>
 
+class IAsioOutputEndPoint;
+class IAudioOutputProcessing;
+class IDirectSoundOutputEndPoint;
+
 class CTimedEventScheduler {
 public:
     static constexpr int kEventLimit = 10000;
@@ -64,6 +68,13 @@ public:
     // positions; the samples before each are rendered one at a time, the rest in one call.
     // The engine lock is held by the caller.
     void RunAudioBlock(float** outputs, int offset, int count, bool add);
+    // One ASIO block of count samples: the output end point's code renders it and copies
+    // it into the channel buffers. Silent throughout, the buffers cleared, when the engine
+    // is muted or the output has no compiled code (tested once, at the start); the events
+    // run either way. The engine lock is held by the caller.
+    void RunAsioBlock(IAsioOutputEndPoint* output, float* const* buffers, int count, int channels);
+    // The same for one DirectSound block of count interleaved 16-bit stereo frames.
+    void RunDirectSoundBlock(IDirectSoundOutputEndPoint* output, int16_t* buffer, int count);
     // One tick of the timer path (the multimedia timer calls it every 10 ms).
     void RunTimerTick();
     // One tick of the window path, then the engine's recorded repaints are flushed.
@@ -138,6 +149,9 @@ private:
     // Sets the stopped flag and waits for events under way on other threads.
     void StopRuns();
     void Render(float** outputs, int offset, int count, bool add);
+    // The block algorithm shared by the block paths: render (first, n) renders samples.
+    template <class RenderRange> void RunBlock(int count, RenderRange render);
+    bool DeviceBlockIsSilent(IAudioOutputProcessing* processing) const;
     // Moves the clock to t unless another path has already taken it further.
     void AdvanceNow(double t);
     uint32_t WallTime();

@@ -23,6 +23,10 @@ class CMutex;
 class IAboutToCloseListener;
 class IAfterLoadListener;
 class IAudioDeviceListener;
+class IAsioInputEndPoint;
+class IAsioOutputEndPoint;
+class IDirectSoundInputEndPoint;
+class IDirectSoundOutputEndPoint;
 class IAudioOutputProcessing;
 class IAudioDevicePaths;
 class IBufferedInput;
@@ -47,10 +51,6 @@ class CInstVSTEditorOpen;
 class IKeyListener;
 class IPlayStateListener;
 class CInstPresetManager;
-class CInstStreamAsioIn;
-class CInstStreamAsioOut;
-class CInstStreamDirectSoundIn;
-class CInstStreamDirectSoundOut;
 class CInstStreamFruityIn;
 class CInstStreamPolyToMonoBase;
 
@@ -72,6 +72,9 @@ public:
     virtual float GetSampleRate() const = 0;
     // A schematic is being read: components are being built and not yet attached.
     virtual bool IsLoading() const = 0;
+    // The plug-in shell loaded the schematic (the device outputs then start a device only
+    // while "ADV Allow Start Audio" is on).
+    virtual bool IsLoadedByPluginShell() const = 0;
     // The engine is being destroyed: the schematic's components may already be gone.
     virtual bool IsClosing() const = 0;
     // Program changes made without announcement that have not ended yet.
@@ -282,18 +285,18 @@ public:
     // The host's MIDI end points are linked by the engine's host buses.
     virtual void ClearHostMidiInput(IHostMidiInput* in) = 0;
     virtual void ClearHostMidiOutput(IHostMidiOutput* out) = 0;
-    virtual void SetAsioIn(CInstStreamAsioIn* in) = 0;
-    virtual void ClearAsioIn(CInstStreamAsioIn* in) = 0;
-    virtual void SetAsioOut(CInstStreamAsioOut* out) = 0;
-    virtual void ClearAsioOut(CInstStreamAsioOut* out) = 0;
-    virtual CInstStreamAsioIn* GetAsioIn() const = 0;
-    virtual CInstStreamAsioOut* GetAsioOut() const = 0;
-    virtual void SetDSoundIn(CInstStreamDirectSoundIn* in) = 0;
-    virtual void ClearDSoundIn(CInstStreamDirectSoundIn* in) = 0;
-    virtual void SetDSoundOut(CInstStreamDirectSoundOut* out) = 0;
-    virtual void ClearDSoundOut(CInstStreamDirectSoundOut* out) = 0;
-    virtual CInstStreamDirectSoundIn* GetDSoundIn() const = 0;
-    virtual CInstStreamDirectSoundOut* GetDSoundOut() const = 0;
+    virtual void SetAsioIn(IAsioInputEndPoint* in) = 0;
+    virtual void ClearAsioIn(IAsioInputEndPoint* in) = 0;
+    virtual void SetAsioOut(IAsioOutputEndPoint* out) = 0;
+    virtual void ClearAsioOut(IAsioOutputEndPoint* out) = 0;
+    virtual IAsioInputEndPoint* GetAsioIn() const = 0;
+    virtual IAsioOutputEndPoint* GetAsioOut() const = 0;
+    virtual void SetDSoundIn(IDirectSoundInputEndPoint* in) = 0;
+    virtual void ClearDSoundIn(IDirectSoundInputEndPoint* in) = 0;
+    virtual void SetDSoundOut(IDirectSoundOutputEndPoint* out) = 0;
+    virtual void ClearDSoundOut(IDirectSoundOutputEndPoint* out) = 0;
+    virtual IDirectSoundInputEndPoint* GetDSoundIn() const = 0;
+    virtual IDirectSoundOutputEndPoint* GetDSoundOut() const = 0;
     // The engine's audio device paths; null when the engine opens no devices.
     virtual IAudioDevicePaths* GetAudioDevicePaths() = 0;
     // The report of a fault in compiled code the device outputs offer; empty when none.

@@ -1,5 +1,6 @@
 #include "engine/synth/CSynth.h"
 
+#include "engine/synth/CAudioDevicePaths.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/sound/IHostVoices.h"
@@ -68,6 +69,17 @@ CSynth::~CSynth()
     m_registry = nullptr;
     delete m_scheduler;
     m_scheduler = nullptr;
+}
+
+void CSynth::SetAudioDeviceLayers(IAudioDeviceLayers* layers)
+{
+    if (m_devicePaths == m_audioDevices.get())
+        m_devicePaths = nullptr;
+    m_audioDevices.reset();
+    if (layers) {
+        m_audioDevices = std::make_unique<CAudioDevicePaths>(*this, *layers);
+        m_devicePaths = m_audioDevices.get();
+    }
 }
 
 void CSynth::NotifyAfterLoad()

@@ -25,6 +25,7 @@
 #include "engine/protocol/RelaxedCounter.h"
 #include "platform/mfc/CMutex.h"
 #include "base/CBitmapPool.h"
+#include "base/CCpuMeter.h"
 #include "base/COptions.h"
 
 #include <atomic>
@@ -36,18 +37,20 @@
 #include <utility>
 #include <vector>
 
+class CAudioDevicePaths;
 class CEngineRegistry;
+class IAudioDeviceLayers;
 class CTimedEventScheduler;
 class SynthOwnerInterface;
 class IVstPlugin;
 class CSchematicWnd;
 class ExportProgress;
 class IHostVoices;
+class IAsioInputEndPoint;
+class IAsioOutputEndPoint;
+class IDirectSoundInputEndPoint;
+class IDirectSoundOutputEndPoint;
 class CInstStreamFruityIn;
-class CInstStreamAsioIn;
-class CInstStreamAsioOut;
-class CInstStreamDirectSoundIn;
-class CInstStreamDirectSoundOut;
 class CInstVSTEditorOpen;
 class CInstPresetManager;
 class IKeyListener;
@@ -127,6 +130,8 @@ public:
     void SetBitmapPoolReferences(bool allowed) { m_bitmapPoolReferences = allowed ? 1 : 0; }
     IVstPlugin* GetVstPlugin() const override { return m_vstPlugin; }
     bool IsLoading() const override { return m_loading; }
+    bool IsLoadedByPluginShell() const override { return m_loadedByPluginShell; }
+    void SetLoadedByPluginShell(bool loaded) { m_loadedByPluginShell = loaded; }
     // Program changes made without announcement that have not ended yet.
     int GetSilentProgramChanges() const override { return m_silentProgramChanges; }
     int GetRepaintSuspendCount() const override { return m_suspendCount; }
@@ -454,22 +459,28 @@ public:
     void ClearHostMidiIn(IHostMidiInput* in) { ClearSlot(m_hostMidiIn, in); }
     void SetHostMidiOut(IHostMidiOutput* out) { m_hostMidiOut = out; }
     void ClearHostMidiOut(IHostMidiOutput* out) { ClearSlot(m_hostMidiOut, out); }
-    void SetAsioIn(CInstStreamAsioIn* in) override { m_asioIn = in; }
-    void ClearAsioIn(CInstStreamAsioIn* in) override { ClearSlot(m_asioIn, in); }
-    void SetAsioOut(CInstStreamAsioOut* out) override { m_asioOut = out; }
-    void ClearAsioOut(CInstStreamAsioOut* out) override { ClearSlot(m_asioOut, out); }
-    CInstStreamAsioIn* GetAsioIn() const override { return m_asioIn; }
-    CInstStreamAsioOut* GetAsioOut() const override { return m_asioOut; }
-    void SetDSoundIn(CInstStreamDirectSoundIn* in) override { m_dsoundIn = in; }
-    void ClearDSoundIn(CInstStreamDirectSoundIn* in) override { ClearSlot(m_dsoundIn, in); }
-    void SetDSoundOut(CInstStreamDirectSoundOut* out) override { m_dsoundOut = out; }
-    void ClearDSoundOut(CInstStreamDirectSoundOut* out) override { ClearSlot(m_dsoundOut, out); }
-    CInstStreamDirectSoundIn* GetDSoundIn() const override { return m_dsoundIn; }
-    CInstStreamDirectSoundOut* GetDSoundOut() const override { return m_dsoundOut; }
+    void SetAsioIn(IAsioInputEndPoint* in) override { m_asioIn = in; }
+    void ClearAsioIn(IAsioInputEndPoint* in) override { ClearSlot(m_asioIn, in); }
+    void SetAsioOut(IAsioOutputEndPoint* out) override { m_asioOut = out; }
+    void ClearAsioOut(IAsioOutputEndPoint* out) override { ClearSlot(m_asioOut, out); }
+    IAsioInputEndPoint* GetAsioIn() const override { return m_asioIn; }
+    IAsioOutputEndPoint* GetAsioOut() const override { return m_asioOut; }
+    void SetDSoundIn(IDirectSoundInputEndPoint* in) override { m_dsoundIn = in; }
+    void ClearDSoundIn(IDirectSoundInputEndPoint* in) override { ClearSlot(m_dsoundIn, in); }
+    void SetDSoundOut(IDirectSoundOutputEndPoint* out) override { m_dsoundOut = out; }
+    void ClearDSoundOut(IDirectSoundOutputEndPoint* out) override { ClearSlot(m_dsoundOut, out); }
+    IDirectSoundInputEndPoint* GetDSoundIn() const override { return m_dsoundIn; }
+    IDirectSoundOutputEndPoint* GetDSoundOut() const override { return m_dsoundOut; }
     IAudioDevicePaths* GetAudioDevicePaths() override { return m_devicePaths; }
     CString GetCrashReport() const override { return m_crashReport; }
     // The owner of the device paths installs them (null removes them); UI thread.
     void SetAudioDevicePaths(IAudioDevicePaths* paths) { m_devicePaths = paths; }
+    // The engine's own device paths over the process-wide layers, which the end points
+    // then take; null removes them. UI thread, before the schematic loads.
+    void SetAudioDeviceLayers(IAudioDeviceLayers* layers);
+    CAudioDevicePaths* GetAudioDevices() const { return m_audioDevices.get(); }
+    // The load of the engine's own device blocks.
+    CCpuMeter& GetCpuMeter() { return m_cpuMeter; }
 
     // ---- MIDI tables -------------------------------------------------------------------
     // Entry 0 may be built in (the computer keyboard or the host); the rest name the
@@ -580,10 +591,10 @@ private:
     RegistrationList<IKeyListener> m_keyUpListeners;
     RegistrationList<IKeyListener> m_keyDownListeners;
     float m_sampleRate = 44100.0f;
-    CInstStreamAsioIn* m_asioIn = nullptr;
-    CInstStreamAsioOut* m_asioOut = nullptr;
-    CInstStreamDirectSoundOut* m_dsoundOut = nullptr;
-    CInstStreamDirectSoundIn* m_dsoundIn = nullptr;
+    IAsioInputEndPoint* m_asioIn = nullptr;
+    IAsioOutputEndPoint* m_asioOut = nullptr;
+    IDirectSoundOutputEndPoint* m_dsoundOut = nullptr;
+    IDirectSoundInputEndPoint* m_dsoundIn = nullptr;
     IAudioDevicePaths* m_devicePaths = nullptr;
     bool m_keysDown[256] = {};
     bool m_notifySuspended = false;
@@ -624,6 +635,11 @@ private:
     // their bitmaps back.
     CBitmapPool m_bitmapPool;
     uint8_t m_bitmapPoolReferences = 1;
+
+    bool m_loadedByPluginShell = false;
+    CCpuMeter m_cpuMeter;
+    std::unique_ptr<CAudioDevicePaths> m_audioDevices;
+    friend class CAudioDevicePaths; // the host mutex and the lists of the device blocks
 
     template <class T> static void ClearSlot(T*& slot, T* asking)
     {

@@ -52,7 +52,7 @@ IAudioOutputProcessing* CSynth::GetMainAudioOutput()
 {
     if (m_pluginOutput)
         return m_pluginOutput->AsProcessing();
-    const int state = AudioDeviceState();
+    const int state = AudioDeviceState(this);
     if (state == 1 || state == 2)
         if (IAudioOutputProcessing* device = DeviceMainAudioOutput(this, state))
             return device;
@@ -82,7 +82,7 @@ bool CSynth::HasAudioOutput()
     const int mode = GetRunMode();
     if (mode == kRunModeExecutable || mode == kRunModeVst2 || mode == kRunModeVst3)
         return true;
-    return DeviceMainAudioOutput(this, AudioDeviceState()) != nullptr;
+    return DeviceMainAudioOutput(this, AudioDeviceState(this)) != nullptr;
 }
 
 void CSynth::SetBufferedOutput(IAudioOutputProcessing* output)
@@ -324,7 +324,7 @@ bool CSynth::SetSampleRate(float rate, bool force)
     const float old = m_sampleRate;
     m_sampleRate = rate;
     bool result = true;
-    if (AudioDeviceState() != 0 && !AudioDeviceSwitchRate(this, rate)) {
+    if (AudioDeviceState(this) != 0 && !AudioDeviceSwitchRate(this, rate)) {
         m_sampleRate = old;
         result = false;
     }
@@ -335,7 +335,7 @@ bool CSynth::SetSampleRate(float rate, bool force)
 
 bool CSynth::RefreshSampleRate(bool force)
 {
-    float rate = AudioDeviceState() != 0 ? AudioDeviceSampleRate(this) : m_sampleRate;
+    float rate = AudioDeviceState(this) != 0 ? AudioDeviceSampleRate(this) : m_sampleRate;
     if (rate == 0.0f)
         rate = kDefaultSampleRate;
     return SetSampleRate(rate, force);

@@ -1,6 +1,7 @@
 #include "engine/synth/CrashReportTimer.h"
 
 #include "codegen/asm/AsmFaultFilter.h"
+#include "engine/synth/CAudioDevicePaths.h"
 #include "engine/synth/CSynth.h"
 #include "engine/synth/EngineSeams.h"
 #include "platform/win/UiThread.h"
@@ -27,14 +28,21 @@ void CrashReportTimer::Tick()
         m_synth->OnTimer();
 }
 
-void CrashReportCloseDevices(CSynth* synth) { NotifyEngineSeam("CSynth::CloseDSound+CloseAsio", synth); }
+void CrashReportCloseDevices(CSynth* synth)
+{
+    NotifyEngineSeam("CSynth::CloseDSound+CloseAsio", synth);
+    if (CAudioDevicePaths* devices = synth ? synth->GetAudioDevices() : nullptr) {
+        devices->CloseDirectSound(true);
+        devices->CloseAsio(true);
+    }
+}
 
-void CrashReportTriggerOutput(CInstStreamDirectSoundOut* output, CallId)
+void CrashReportTriggerOutput(IDirectSoundOutputEndPoint* output, CallId)
 {
     NotifyEngineSeam("CInstStreamDirectSoundOut::TriggerCrashReport", output);
 }
 
-void CrashReportTriggerOutput(CInstStreamAsioOut* output, CallId)
+void CrashReportTriggerOutput(IAsioOutputEndPoint* output, CallId)
 {
     NotifyEngineSeam("CInstStreamAsioOut::TriggerCrashReport", output);
 }

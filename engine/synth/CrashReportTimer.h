@@ -7,8 +7,9 @@
 // recorded costs one load.
 #include "engine/protocol/ProtocolTypes.h"
 
-class CInstStreamAsioOut;
-class CInstStreamDirectSoundOut;
+class IAsioOutputEndPoint;
+class IDirectSoundOutputEndPoint;
+
 
 class CrashReportTimer {
 public:
@@ -34,5 +35,5 @@ private:
 void CrashReportCloseDevices(CSynth* synth);
 // A trigger with the call id on the output component's first output; the component then
 // offers the engine's crash report on its text output.
-void CrashReportTriggerOutput(CInstStreamDirectSoundOut* output, CallId id);
-void CrashReportTriggerOutput(CInstStreamAsioOut* output, CallId id);
+void CrashReportTriggerOutput(IDirectSoundOutputEndPoint* output, CallId id);
+void CrashReportTriggerOutput(IAsioOutputEndPoint* output, CallId id);

@@ -24,3 +24,8 @@ void UnlockEngine()
 {
     EngineMutex().Unlock();
 }
+
+bool TryLockEngine()
+{
+    return EngineMutex().TryLock();
+}

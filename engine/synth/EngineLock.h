@@ -8,6 +8,9 @@
 
 void LockEngine();
 void UnlockEngine();
+// Takes the lock only when it is free (or held by this thread); for device callbacks,
+// which write silence rather than wait.
+bool TryLockEngine();
 
 // Holds the engine lock for its lifetime.
 class EngineLockScope {
@@ -16,4 +19,21 @@ public:
     ~EngineLockScope() { UnlockEngine(); }
     EngineLockScope(const EngineLockScope&) = delete;
     EngineLockScope& operator=(const EngineLockScope&) = delete;
+};
+
+// Holds the engine lock for its lifetime when it could be taken without waiting.
+class EngineTryLockScope {
+public:
+    EngineTryLockScope() : m_locked(TryLockEngine()) {}
+    ~EngineTryLockScope()
+    {
+        if (m_locked)
+            UnlockEngine();
+    }
+    EngineTryLockScope(const EngineTryLockScope&) = delete;
+    EngineTryLockScope& operator=(const EngineTryLockScope&) = delete;
+    bool Locked() const { return m_locked; }
+
+private:
+    bool m_locked;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/events/CTimedEventRubyValue.h"
 #include "engine/protocol/CConnectorOut.h"
+#include "engine/sound/IAudioDeviceEndPoints.h"
+#include "engine/synth/CAudioDevicePaths.h"
 #include "engine/synth/CSynth.h"
 #include "engine/synth/EngineListeners.h"
 
@@ -40,11 +42,29 @@ void WirelessOutUnlinkTargets(CInstWirelessOut* output)
 void AsioOnSynthDestroyed(CSynth* synth)
 {
     NotifyEngineSeam("AsioOnSynthDestroyed", synth);
+    if (CAudioDevicePaths* devices = synth ? synth->GetAudioDevices() : nullptr)
+        devices->OnSynthDestroyed();
 }
 
 void DSoundOnSynthDestroyed(CSynth* synth)
 {
     NotifyEngineSeam("DSoundOnSynthDestroyed", synth);
+    if (CAudioDevicePaths* devices = synth ? synth->GetAudioDevices() : nullptr)
+        devices->OnSynthDestroyed();
+}
+
+void DSoundSetActiveSynth(CSynth* synth)
+{
+    NotifyEngineSeam("DSoundSetActiveSynth", synth);
+    if (CAudioDevicePaths* devices = synth ? synth->GetAudioDevices() : nullptr)
+        devices->TakeDirectSound();
+}
+
+void AsioSetActiveSynth(CSynth* synth)
+{
+    NotifyEngineSeam("AsioSetActiveSynth", synth);
+    if (CAudioDevicePaths* devices = synth ? synth->GetAudioDevices() : nullptr)
+        devices->TakeAsio();
 }
 
 void PolyStartReleaseAllVoices(IPolyStreamStartPoint* start)
@@ -65,9 +85,11 @@ void PostTimedValueEvent(CSynth* synth, CInst* component, int output, float valu
     synth->PostTimedEvent(event);
 }
 
-void OptionSelectorToggleOption(CInst* selector, int)
+void OptionSelectorToggleOption(CInst* selector, int option)
 {
     NotifyEngineSeam("CInstOptionSelector::ToggleOption", selector);
+    if (auto* output = dynamic_cast<IDirectSoundOutputEndPoint*>(selector))
+        output->ToggleRow(option);
 }
 
 void MidiInputSelectorOpenDevice(CInst* selector, int option)

@@ -26,6 +26,10 @@ void WirelessOutUnlinkTargets(CInstWirelessOut* output);
 // The ASIO and DirectSound layers close their device when this engine drives it.
 void AsioOnSynthDestroyed(CSynth* synth);
 void DSoundOnSynthDestroyed(CSynth* synth);
+// The engine's window took the keyboard focus: DirectSound, then ASIO, follow this
+// engine (the previous one's device closes, this one's selection opens).
+void DSoundSetActiveSynth(CSynth* synth);
+void AsioSetActiveSynth(CSynth* synth);
 // The release-all-voices operation of a poly section's start point.
 void PolyStartReleaseAllVoices(IPolyStreamStartPoint* start);
 

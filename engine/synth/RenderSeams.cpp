@@ -1,6 +1,7 @@
 #include "engine/synth/RenderSeams.h"
 
 #include "engine/synth/EngineSeams.h"
+#include "engine/synth/CAudioDevicePaths.h"
 #include "engine/synth/CSynth.h"
 
 namespace {
@@ -42,36 +43,44 @@ void PresetStorageRefresh(CSynth* synth)
     NotifyEngineSeam("CInstPresetStorage::NumberParameters", synth);
 }
 
-int AudioDeviceState()
+int AudioDeviceState(CSynth* synth)
 {
-    return 0;
+    CAudioDevicePaths* devices = synth ? synth->GetAudioDevices() : nullptr;
+    return devices ? devices->DeviceState() : CAudioDevicePaths::kNoDevice;
 }
 
-IAudioOutputProcessing* DeviceMainAudioOutput(CSynth* synth, int)
+IAudioOutputProcessing* DeviceMainAudioOutput(CSynth* synth, int deviceState)
 {
     NotifyEngineSeam("DeviceMainAudioOutput", synth);
-    return nullptr;
+    CAudioDevicePaths* devices = synth ? synth->GetAudioDevices() : nullptr;
+    return devices ? devices->MainOutput(deviceState) : nullptr;
 }
 
 void AudioDevicesPause(CSynth* synth)
 {
     NotifyEngineSeam("AudioDevicesPause", synth);
+    if (CAudioDevicePaths* devices = synth ? synth->GetAudioDevices() : nullptr)
+        devices->Pause();
 }
 
 void AudioDevicesResume(CSynth* synth)
 {
     NotifyEngineSeam("AudioDevicesResume", synth);
+    if (CAudioDevicePaths* devices = synth ? synth->GetAudioDevices() : nullptr)
+        devices->Resume();
 }
 
-bool AudioDeviceSwitchRate(CSynth* synth, float)
+bool AudioDeviceSwitchRate(CSynth* synth, float rate)
 {
     NotifyEngineSeam("AudioDeviceSwitchRate", synth);
-    return true;
+    CAudioDevicePaths* devices = synth ? synth->GetAudioDevices() : nullptr;
+    return devices ? devices->SwitchRate(rate) : true;
 }
 
-float AudioDeviceSampleRate(CSynth*)
+float AudioDeviceSampleRate(CSynth* synth)
 {
-    return 0.0f;
+    CAudioDevicePaths* devices = synth ? synth->GetAudioDevices() : nullptr;
+    return devices ? devices->DeviceRate() : 0.0f;
 }
 
 void ViewRedrawAfterProgramChange(CSynth* synth)

@@ -26,11 +26,11 @@ void PresetManagerApplyProgramInputs(CInstPresetManager* manager);
 // Run modes 4 and 5: the top module's preset storage is found again and numbers its
 // host parameters.
 void PresetStorageRefresh(CSynth* synth);
-// The process-wide audio device state: 0 none, 1 DirectSound, 2 ASIO. None until the
-// device layers join.
-int AudioDeviceState();
-// The ASIO output with a driver selected (state 2) or the DirectSound output (state 1)
-// of the engine; null.
+// The process-wide audio device state: 0 none, 1 DirectSound, 2 ASIO; none for an
+// engine without device paths.
+int AudioDeviceState(CSynth* synth);
+// The ASIO output with a driver selected (state 2) or the DirectSound output with a
+// device selected (state 1) of the engine; null.
 IAudioOutputProcessing* DeviceMainAudioOutput(CSynth* synth, int deviceState);
 // Pause DirectSound and stop ASIO; resume DirectSound and restart ASIO.
 void AudioDevicesPause(CSynth* synth);

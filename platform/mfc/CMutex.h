@@ -23,6 +23,8 @@ public:
 
     BOOL Lock() override;
     BOOL Unlock() override;
+    // Takes the mutex only when that needs no waiting (the owner may take it again).
+    bool TryLock() { return m_mutex.try_lock(); }
 
 private:
     std::recursive_mutex m_mutex;

@@ -2,6 +2,7 @@
 #include "shell/plugin/CPluginCore.h"
 
 #include "codegen/asm/WaveTables.h"
+#include "devices/AudioDeviceLayers.h"
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/protocol/CInstHandle.h"
 #include "platform/win/UiThread.h"
@@ -142,6 +143,9 @@ void CPluginCore::LoadProduct(CArchive& ar)
 
         m_synth = std::make_unique<CSynth>(static_cast<SynthOwnerInterface*>(this));
         CSynth& synth = *m_synth;
+        synth.SetLoadedByPluginShell(true);
+        // The engine's device paths open nothing in the plug-ins without the device switch.
+        synth.SetAudioDeviceLayers(&ProcessAudioDeviceLayers());
         m_triggerLimitModeBefore = synth.GetRegistry()->GetTriggerLimitMode();
         synth.GetTopModule()->SetZoom(head.zoom);
         PluginEngine().LoadBitmapPool(&synth, ar);

@@ -3,6 +3,7 @@
 #include "devices/HostMidiEventPool.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/events/CTimedEventMIDI.h"
+#include "tests/devices/DevicePathsBench.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/devices/audio/AudioDeviceBench.h"
 #include "tests/stream/PolyBench.h"
@@ -246,6 +247,36 @@ TEST(DeviceLayerAllocationTest, AsioAndDirectSoundPeriodsAllocateNothing)
     EXPECT_EQ(count.Stop(), 0);
     EXPECT_GT(asio.blockCount, 0);
     EXPECT_GT(dsound.renderCount, 0);
+}
+
+// The engine's own device blocks allocate nothing either: the schematic's code runs
+// through the scheduler's device paths into buffers made at open.
+using EngineDeviceBlockAllocationTest = DevicePathsBench;
+
+TEST_F(EngineDeviceBlockAllocationTest, AsioAndDirectSoundBlocksThroughTheEngineAllocateNothing)
+{
+    AsioThrough();
+    const std::vector<float> input = Ramp(2, kBlock, 1);
+    std::vector<float> output(input.size());
+    ASSERT_TRUE(devices.control.RunPeriod(output.data(), input.data(), kBlock));
+    {
+        AllocationCount count;
+        for (int i = 0; i < 8; ++i)
+            ASSERT_TRUE(devices.control.RunPeriod(output.data(), input.data(), kBlock));
+        EXPECT_EQ(count.Stop(), 0);
+    }
+    EXPECT_EQ(output[0], input[kBlock]);
+
+    DirectSoundThrough(); // ASIO closes with its components
+    std::vector<int16_t> captured(2 * kBlock, 1000), played(2 * kBlock);
+    ASSERT_TRUE(devices.dsoundControl.RunPeriod(played.data(), captured.data(), kBlock));
+    {
+        AllocationCount count;
+        for (int i = 0; i < 8; ++i)
+            ASSERT_TRUE(devices.dsoundControl.RunPeriod(played.data(), captured.data(), kBlock));
+        EXPECT_EQ(count.Stop(), 0);
+    }
+    EXPECT_LE(std::abs(played[0] - 1000), 1);
 }
 
 } // namespace

@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class JackAudioFixture : public ::testing::Test {
@@ -75,6 +77,33 @@ protected:
             check.longestRun = std::max(check.longestRun, run);
         }
         return check;
+    }
+
+    // Both of the tester's inputs got its ramp within tolerance for a seamless run of at
+    // least 8192 frames, after whole blocks of silence when asked.
+    void ExpectRampOnBothPorts(float tolerance, bool wholeBlocks) const
+    {
+        for (int port = 0; port < 2; ++port) {
+            const RampCheck check = CheckRamp(port, tolerance);
+            ASSERT_TRUE(check.arrived) << port;
+            if (wholeBlocks) {
+                EXPECT_EQ(check.start % 256, 0u) << "whole blocks of latency, port " << port;
+            }
+            EXPECT_GE(check.longestRun, 8192u) << "port " << port;
+        }
+    }
+
+    // The server goes away under a running driver; then the tester. The tester stays
+    // until the driver has closed: a client leaving just before the server sends the
+    // stream's client a removal notice, and libjack can deadlock when the server dies
+    // while that notice is being handled.
+    void KillServerUnderTheDriver()
+    {
+        server.reset();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (AsioGetCurrentDriver() >= 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        tester.reset();
     }
 
     std::unique_ptr<JackServer> server;

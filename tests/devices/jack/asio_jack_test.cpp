@@ -58,12 +58,7 @@ TEST_F(AsioJackTest, TheTestClientIsADriverAndItsAudioComesBackExactly)
     AsioCloseDriver();
     EXPECT_TRUE(boxes->texts.empty());
 
-    for (int port = 0; port < 2; ++port) {
-        const RampCheck check = CheckRamp(port, 0.0f);
-        ASSERT_TRUE(check.arrived) << port;
-        EXPECT_EQ(check.start % 256, 0u) << "whole blocks of latency, port " << port;
-        EXPECT_GE(check.longestRun, 8192u) << "port " << port;
-    }
+    ExpectRampOnBothPorts(0.0f, true);
 }
 
 TEST_F(AsioJackTest, TheServerGoingAwayMidStreamClosesTheDriverAndTheNextOpenSaysSo)
@@ -76,14 +71,7 @@ TEST_F(AsioJackTest, TheServerGoingAwayMidStreamClosesTheDriverAndTheNextOpenSay
     tester->StartRecording();
     ASSERT_TRUE(AsioStart());
     ASSERT_TRUE(tester->WaitForRecorded(2048));
-    // The tester stays until the driver has closed: a client leaving just before the server
-    // sends the stream's client a removal notice, and libjack can deadlock when the server
-    // dies while that notice is being handled.
-    server.reset();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (AsioGetCurrentDriver() >= 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    tester.reset();
+    KillServerUnderTheDriver();
     EXPECT_EQ(AsioGetCurrentDriver(), -1);
     EXPECT_EQ(AsioGetOutputChannelCount(), 0);
     EXPECT_FALSE(AsioOpenDriver(index, nullptr));

@@ -61,11 +61,7 @@ TEST_F(DirectSoundJackTest, AudioPassesWithinOne16BitStepAndOnlyTheServersRateOp
     DSoundClose();
     EXPECT_TRUE(boxes->texts.empty());
 
-    for (int port = 0; port < 2; ++port) {
-        const RampCheck check = CheckRamp(port, 1.0f / 32767.0f);
-        ASSERT_TRUE(check.arrived) << port;
-        EXPECT_GE(check.longestRun, 8192u) << "port " << port;
-    }
+    ExpectRampOnBothPorts(1.0f / 32767.0f, false);
 }
 
 // These machines have no sound card and run no sound server, and without a JACK server of

@@ -80,8 +80,8 @@ protected:
 TEST_F(CrashReportTest, AFaultInCompiledCodeGivesTheReportOnTheEnginesTimer)
 {
     CSynth& synth = bench->Synth();
-    synth.SetDSoundOut(reinterpret_cast<CInstStreamDirectSoundOut*>(&outputStandIn[0]));
-    synth.SetAsioOut(reinterpret_cast<CInstStreamAsioOut*>(&outputStandIn[1]));
+    synth.SetDSoundOut(reinterpret_cast<IDirectSoundOutputEndPoint*>(&outputStandIn[0]));
+    synth.SetAsioOut(reinterpret_cast<IAsioOutputEndPoint*>(&outputStandIn[1]));
     Wait(CrashReportTimer::kPeriodMs);
     EXPECT_TRUE(synth.m_crashReport.IsEmpty()) << "no fault, no report";
     EXPECT_TRUE(seams.empty());

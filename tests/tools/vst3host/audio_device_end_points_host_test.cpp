@@ -5,6 +5,7 @@
 // components beside the end points they list and select.
 #include "ProductBundle.h"
 
+#include "components/gui/CInstOptionSelector.h"
 #include "devices/CInstStreamAsioIn.h"
 #include "devices/CInstStreamAsioOut.h"
 #include "devices/CInstStreamDirectSoundIn.h"
@@ -34,17 +35,24 @@ void ExpectAudioPassesThrough(const TempFolder& folder, const std::string& bundl
     EXPECT_EQ(output.channels[1], input.channels[1]);
 }
 
-TEST(AudioDeviceEndPointsHost, AProductWithTheDeviceEndPointsLoadsAndPassesItsAudio)
+// A product holding the device end points (with each device row stored as selected when
+// selected is set): it loads, the plug-in's device paths refuse to open the stored
+// selections, and its audio passes unchanged.
+void ExpectDeviceProductPassesItsAudio(const char* name, int32_t id, bool selected)
 {
     TempFolder folder;
     StereoProduct product;
     CInstCustom* root = product.root;
     for (int typeId : {CInstStreamAsioIn::kTypeId, CInstStreamAsioOut::kTypeId, CInstStreamDirectSoundIn::kTypeId,
-                       CInstStreamDirectSoundOut::kTypeId, CInstStreamFruityIn::kTypeId})
-        ASSERT_NE(product.Make(root, typeId, 20, 20), nullptr) << typeId;
+                       CInstStreamDirectSoundOut::kTypeId, CInstStreamFruityIn::kTypeId}) {
+        CInst* endPoint = product.Make(root, typeId, 20, 20);
+        ASSERT_NE(endPoint, nullptr) << typeId;
+        if (auto* selector = dynamic_cast<CInstOptionSelector*>(endPoint); selector && selected)
+            selector->SetOptionSelected(0);
+    }
     for (int c = 0; c < 2; ++c)
         root->AddLink(product.in[c], 0, product.out[c], 0);
-    const std::string bundle = WriteNamedBundle(folder, "AudioDevices", 0x2345679d, *root);
+    const std::string bundle = WriteNamedBundle(folder, name, id, *root);
 
     ExpectAudioPassesThrough(folder, bundle);
 }
@@ -66,6 +74,16 @@ TEST(AudioDeviceEndPointsHost, AProductWithTheSelectionComponentsLoadsAndPassesI
     const std::string bundle = WriteNamedBundle(folder, "AudioSelection", 0x234567a1, *root);
 
     ExpectAudioPassesThrough(folder, bundle);
+}
+
+TEST(AudioDeviceEndPointsHost, AProductWithTheDeviceEndPointsLoadsAndPassesItsAudio)
+{
+    ExpectDeviceProductPassesItsAudio("AudioDevices", 0x2345679d, false);
+}
+
+TEST(AudioDeviceEndPointsHost, StoredDeviceSelectionsLeaveThePluginsAudioAsItIs)
+{
+    ExpectDeviceProductPassesItsAudio("AudioDevicesSelected", 0x2345679e, true);
 }
 
 #endif

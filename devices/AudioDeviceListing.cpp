@@ -34,24 +34,44 @@ void AddAsioChannels(std::vector<CString>& list, int count, CString (*name)(int)
 
 } // namespace
 
+CInstStreamAsioIn* EngineAsioIn(IEngineServices& engine)
+{
+    return dynamic_cast<CInstStreamAsioIn*>(engine.GetAsioIn());
+}
+
+CInstStreamAsioOut* EngineAsioOut(IEngineServices& engine)
+{
+    return dynamic_cast<CInstStreamAsioOut*>(engine.GetAsioOut());
+}
+
+CInstStreamDirectSoundIn* EngineDSoundIn(IEngineServices& engine)
+{
+    return dynamic_cast<CInstStreamDirectSoundIn*>(engine.GetDSoundIn());
+}
+
+CInstStreamDirectSoundOut* EngineDSoundOut(IEngineServices& engine)
+{
+    return dynamic_cast<CInstStreamDirectSoundOut*>(engine.GetDSoundOut());
+}
+
 CInstAudioDeviceSelector* AsioSelectionTarget(IEngineServices& engine)
 {
-    if (CInstStreamAsioIn* in = engine.GetAsioIn())
+    if (CInstStreamAsioIn* in = EngineAsioIn(engine))
         return in;
-    return engine.GetAsioOut();
+    return EngineAsioOut(engine);
 }
 
 bool HasAsioSelection(IEngineServices& engine)
 {
-    const CInstStreamAsioIn* in = engine.GetAsioIn();
-    const CInstStreamAsioOut* out = engine.GetAsioOut();
+    const CInstStreamAsioIn* in = EngineAsioIn(engine);
+    const CInstStreamAsioOut* out = EngineAsioOut(engine);
     return (in && in->GetSelectedIndex() != -1) || (out && out->GetSelectedIndex() != -1);
 }
 
 AudioDeviceListing ListAudioDevices(IEngineServices& engine)
 {
     AudioDeviceListing listing;
-    if (const CInstStreamDirectSoundOut* out = engine.GetDSoundOut()) {
+    if (const CInstStreamDirectSoundOut* out = EngineDSoundOut(engine)) {
         listing.names = out->GetOptions();
         listing.directSoundCount = int(listing.names.size());
     }
@@ -62,7 +82,7 @@ AudioDeviceListing ListAudioDevices(IEngineServices& engine)
 
 std::vector<CString> ListCaptureDevices(IEngineServices& engine)
 {
-    const CInstStreamDirectSoundIn* in = engine.GetDSoundIn();
+    const CInstStreamDirectSoundIn* in = EngineDSoundIn(engine);
     return in ? in->GetOptions() : std::vector<CString>();
 }
 
@@ -70,18 +90,18 @@ void ListDeviceChannels(IEngineServices& engine, std::vector<CString>& inputs, s
 {
     inputs.clear();
     outputs.clear();
-    const CString* playback = SelectedDeviceName(engine.GetDSoundOut());
-    const CString* capture = SelectedDeviceName(engine.GetDSoundIn());
+    const CString* playback = SelectedDeviceName(EngineDSoundOut(engine));
+    const CString* capture = SelectedDeviceName(EngineDSoundIn(engine));
     if (playback)
         AddSides(outputs, *playback);
     if (capture)
         AddSides(inputs, *capture);
     if (playback || capture)
         return;
-    const CInstStreamAsioOut* out = engine.GetAsioOut();
+    const CInstStreamAsioOut* out = EngineAsioOut(engine);
     if (out && out->GetSelectedIndex() != -1)
         AddAsioChannels(outputs, AsioGetOutputChannelCount(), AsioGetOutputChannelName);
-    const CInstStreamAsioIn* in = engine.GetAsioIn();
+    const CInstStreamAsioIn* in = EngineAsioIn(engine);
     if (in && in->GetSelectedIndex() != -1)
         AddAsioChannels(inputs, AsioGetInputChannelCount(), AsioGetInputChannelName);
 }

@@ -7,7 +7,18 @@
 #include <vector>
 
 class CInstAudioDeviceSelector;
+class CInstStreamAsioIn;
+class CInstStreamAsioOut;
+class CInstStreamDirectSoundIn;
+class CInstStreamDirectSoundOut;
 class IEngineServices;
+
+// The engine's end points as the components they are (the engine knows them only by
+// their device interfaces); null without one.
+CInstStreamAsioIn* EngineAsioIn(IEngineServices& engine);
+CInstStreamAsioOut* EngineAsioOut(IEngineServices& engine);
+CInstStreamDirectSoundIn* EngineDSoundIn(IEngineServices& engine);
+CInstStreamDirectSoundOut* EngineDSoundOut(IEngineServices& engine);
 
 struct AudioDeviceListing {
     std::vector<CString> names;

@@ -73,13 +73,13 @@ void CInstAudioSelect::RunUiRequest()
     const int index = ReadIndex();
     const AudioDeviceListing listing = ListAudioDevices(*engine);
     if (index < 0) {
-        DeselectSelectedRow(engine->GetAsioIn());
-        DeselectSelectedRow(engine->GetAsioOut());
-        DeselectSelectedRow(engine->GetDSoundOut());
+        DeselectSelectedRow(EngineAsioIn(*engine));
+        DeselectSelectedRow(EngineAsioOut(*engine));
+        DeselectSelectedRow(EngineDSoundOut(*engine));
     } else if (index >= listing.directSoundCount) {
         ToggleRow(AsioSelectionTarget(*engine), index - listing.directSoundCount);
     } else {
-        ToggleRow(engine->GetDSoundOut(), index);
+        ToggleRow(EngineDSoundOut(*engine), index);
     }
     RedrawView();
 }
@@ -89,7 +89,7 @@ int CInstAudioSelect::R2L_GetInt(CallId, int16_t)
     IEngineServices* engine = Engine();
     if (!engine)
         return -1;
-    const CInstStreamDirectSoundOut* out = engine->GetDSoundOut();
+    const CInstStreamDirectSoundOut* out = EngineDSoundOut(*engine);
     if (out && out->GetSelectedIndex() != -1)
         return out->GetSelectedIndex();
     const CInstAudioDeviceSelector* asio = AsioSelectionTarget(*engine);
@@ -110,16 +110,16 @@ void CInstDSInSelect::RunUiRequest()
         return;
     const int index = ReadIndex();
     if (index < 0)
-        DeselectSelectedRow(engine->GetDSoundIn());
+        DeselectSelectedRow(EngineDSoundIn(*engine));
     else
-        ToggleRow(engine->GetDSoundIn(), index);
+        ToggleRow(EngineDSoundIn(*engine), index);
     RedrawView();
 }
 
 int CInstDSInSelect::R2L_GetInt(CallId, int16_t)
 {
     IEngineServices* engine = Engine();
-    const CInstStreamDirectSoundIn* in = engine ? engine->GetDSoundIn() : nullptr;
+    const CInstStreamDirectSoundIn* in = engine ? EngineDSoundIn(*engine) : nullptr;
     return in ? in->GetSelectedIndex() : -1;
 }
 

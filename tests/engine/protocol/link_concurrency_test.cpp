@@ -81,6 +81,8 @@ TEST(LinkConcurrency, SharedChainWithALoopLeavesNoDepthAndStopsTheLoop)
         EXPECT_EQ(link->GetDownstreamDepth(), 0);
         EXPECT_EQ(link->GetUpstreamDepth(), 0);
     }
+    // The third component's output fans out to the sink and into the loop.
+    EXPECT_EQ(bench.Synth().m_triggerDepth, 0);
     EXPECT_TRUE(pullsAnswered) << alone;
     // The last pass of every chain through the loop is the one the limit cut.
     EXPECT_TRUE(loop->GetFlags() & CLink::kDownstreamOver);
@@ -88,6 +90,10 @@ TEST(LinkConcurrency, SharedChainWithALoopLeavesNoDepthAndStopsTheLoop)
     EXPECT_TRUE(module->HasError());
     const int chains = kThreads * kChains;
     EXPECT_EQ(first->passes, chains);
+    // Trigger counts are changed by all four threads: not one step is lost.
+    EXPECT_EQ(source->GetOutputConnector(0)->GetTriggerCount(), uint64_t(chains));
+    EXPECT_EQ(first->GetInputConnector(0)->GetTriggerCount(), uint64_t(chains));
+    EXPECT_EQ(second->GetInputConnector(0)->GetTriggerCount(), uint64_t(second->passes));
     EXPECT_GE(second->passes, 2 * chains);
     EXPECT_LE(second->passes, chains * (limits.limit + limits.margin));
 }

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -289,6 +291,70 @@ TEST_F(LinkTest, FanOutRaisesTheTriggerDepthWhileItRuns)
     EXPECT_EQ(bench.Synth().m_triggerDepth, 0);
     EXPECT_EQ(source->GetOutputConnector(0)->GetTriggerCount(), 2u);
     EXPECT_EQ(a->GetInputConnector(0)->GetTriggerCount(), 2u);
+}
+
+// Takes triggers, logging itself and the engine's fan-out depth, and changes the links
+// of the sending output the first time one arrives.
+class CChangingSink : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_TriggerId(CallId, int16_t) override
+    {
+        log->push_back({this, GetSynth()->m_triggerDepth});
+        if (change)
+            std::exchange(change, nullptr)();
+    }
+    std::function<void()> change;
+    std::vector<std::pair<const CInst*, int>>* log = nullptr;
+};
+
+TEST_F(LinkTest, LinksChangedWhileAnOutputPassesATriggerAreReachedByTheirPosition)
+{
+    // Sinks a, b and c; the first `linked` are linked to the source before the trigger,
+    // and a changes the source's links when it is reached. A link added behind the one
+    // being passed is passed too, a link taken out before its turn is not; the fan-out
+    // depth is raised only when the output had several links as the trigger began.
+    struct Scene {
+        CInst* source;
+        CChangingSink* sinks[3];
+        CLink* links[3];
+    };
+    struct Case {
+        const char* name;
+        int linked;
+        void (*change)(Scene&);
+        std::vector<int> reached; // sink positions in delivery order
+        std::vector<int> depths;
+    };
+    const Case cases[] = {
+        {"a link added behind the only one", 1,
+         [](Scene& s) { s.links[1] = Link(s.source, 0, s.sinks[1], 0); }, {0, 1}, {0, 0}},
+        {"a link added behind two", 2,
+         [](Scene& s) { s.links[2] = Link(s.source, 0, s.sinks[2], 0); }, {0, 1, 2}, {1, 1, 1}},
+        {"the only link taken out", 1, [](Scene& s) { s.links[0]->Detach(false); }, {0}, {0}},
+        {"the next link taken out", 2, [](Scene& s) { s.links[1]->Detach(false); }, {0}, {1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<const CInst*, int>> log;
+        Scene scene{bench.Make<CInst>(kLoopType), {}, {}};
+        for (int i = 0; i < 3; ++i) {
+            scene.sinks[i] = bench.Make<CChangingSink>(kLoopType);
+            scene.sinks[i]->log = &log;
+            if (i < c.linked)
+                scene.links[i] = Link(scene.source, 0, scene.sinks[i], 0);
+        }
+        scene.sinks[0]->change = [&] { c.change(scene); };
+        Trigger(scene.source);
+        std::vector<std::pair<const CInst*, int>> expected;
+        for (size_t k = 0; k < c.reached.size(); ++k)
+            expected.push_back({scene.sinks[c.reached[k]], c.depths[k]});
+        EXPECT_EQ(log, expected) << c.name;
+        EXPECT_EQ(bench.Synth().m_triggerDepth, 0) << c.name;
+        for (CLink* link : scene.links) {
+            if (link && (link->GetFlags() & CLink::kDetachedFromEnd))
+                link->Destroy();
+        }
+    }
 }
 
 TEST_F(LinkTest, RemovedComponentKeepsItsLinksUntilReinserted)

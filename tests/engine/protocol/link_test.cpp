@@ -238,6 +238,39 @@ TEST_F(LinkTest, DetachWithNotifyRetriggersOnceThenClearsTheMark)
     delete secondLoop;
 }
 
+// The first time the marks of its module are looked over, marks a link over the limit,
+// as a chain on another thread can at that moment.
+class CMarkingInst : public CInst {
+public:
+    using CInst::CInst;
+    bool HasError() override
+    {
+        if (CLink* link = std::exchange(markWhenAsked, nullptr))
+            link->SetTriggerLimitError(true, false);
+        return false;
+    }
+    CLink* markWhenAsked = nullptr;
+};
+
+TEST_F(LinkTest, ALinkMarkedWhileItsModuleIsClearedKeepsTheModuleMarked)
+{
+    CInstCustom* module = bench.MakeModule();
+    auto* a = bench.Make<CProbeInst>(kLoopType, module);
+    auto* b = bench.Make<CProbeInst>(kLoopType, module);
+    auto* marker = bench.Make<CMarkingInst>(kLoopType, module);
+    CLink* clearing = Link(a, 0, b, 0);
+    CLink* marking = Link(b, 0, a, 0);
+    clearing->SetTriggerLimitError(true, false);
+    ASSERT_TRUE(module->HasError());
+
+    marker->markWhenAsked = marking;
+    clearing->SetTriggerLimitError(false, false);
+    ASSERT_EQ(marker->markWhenAsked, nullptr) << "the marks were not looked over";
+    EXPECT_TRUE(marking->IsOverLimit());
+    EXPECT_TRUE(module->HasError());
+    EXPECT_TRUE(bench.Top()->HasError());
+}
+
 TEST_F(LinkTest, OutputsDeliverInListOrderAndMiceInReverse)
 {
     auto* source = bench.Make<CProbeInst>(kMouseType);

@@ -169,12 +169,13 @@ inline void CLink::L2R_TriggerId(CallId id)
     if (!m_end)
         return;
     TriggerLimits limits = GetTriggerLimits();
-    const int depth = ++m_downstreamDepth;
+    LinkDepths::Slot& mine = m_depths.Mine();
+    const int depth = mine.Add(LinkDepths::kDown, 1);
     bool over = depth >= limits.limit;
     UpdateLimitFlag(kDownstreamOver, over);
     if (!over || depth < limits.limit + limits.margin)
         m_end->L2R_TriggerId(id);
-    --m_downstreamDepth;
+    mine.Add(LinkDepths::kDown, -1);
 }
 
 inline void CConnectorOut::L2R_TriggerId(CallId id)

@@ -219,19 +219,24 @@ template <class T, class Ask> T* CLink::CountedOutermost(Ask ask)
 {
     if (!m_start)
         return nullptr;
+    LinkDepths::Slot& mine = m_depths.Mine();
+    // Threads that share a slot carry no marks between requests (the outermost request of
+    // one would clear those of another): each of their levels counts as a plain request.
+    if (mine.IsShared())
+        return CountedUpstream<T*>(ask);
     TriggerLimits limits = GetTriggerLimits();
-    const int before = m_upstreamDepth + m_arrayDepth;
-    ++m_arrayDepth;
+    const int before = mine.Get(LinkDepths::kUp) + mine.Get(LinkDepths::kArray);
+    mine.Add(LinkDepths::kArray, 1);
     T* answer = nullptr;
     if (before < limits.limit + limits.margin) {
         answer = ask();
         if (before < limits.limit)
-            --m_arrayDepth;
+            mine.Add(LinkDepths::kArray, -1);
     }
     if (before != 0)
         return answer;
-    bool over = m_arrayDepth > 0;
-    m_arrayDepth = 0;
+    bool over = mine.Get(LinkDepths::kArray) > 0;
+    mine.Clear(LinkDepths::kArray);
     UpdateLimitFlag(kUpstreamOver, over);
     return answer;
 }

@@ -169,13 +169,12 @@ inline void CLink::L2R_TriggerId(CallId id)
     if (!m_end)
         return;
     TriggerLimits limits = GetTriggerLimits();
-    LinkDepths::Slot& mine = m_depths.Mine();
-    const int depth = mine.Add(LinkDepths::kDown, 1);
+    const LinkDepths::Level level(m_depths.Mine(), LinkDepths::kDown);
+    const int depth = level.Depth();
     bool over = depth >= limits.limit;
     UpdateLimitFlag(kDownstreamOver, over);
     if (!over || depth < limits.limit + limits.margin)
         m_end->L2R_TriggerId(id);
-    mine.Add(LinkDepths::kDown, -1);
 }
 
 inline void CConnectorOut::L2R_TriggerId(CallId id)

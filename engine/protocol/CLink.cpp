@@ -226,12 +226,24 @@ template <class T, class Ask> T* CLink::CountedOutermost(Ask ask)
         return CountedUpstream<T*>(ask);
     TriggerLimits limits = GetTriggerLimits();
     const int before = mine.Get(LinkDepths::kUp) + mine.Get(LinkDepths::kArray);
-    mine.Add(LinkDepths::kArray, 1);
+    // The thread's outermost request takes back every mark left below it, also when a
+    // component throws through it.
+    struct MarksTakenBack {
+        LinkDepths::Slot* slot;
+        ~MarksTakenBack()
+        {
+            if (slot)
+                slot->Clear(LinkDepths::kArray);
+        }
+    } const takenBack{before == 0 ? &mine : nullptr};
     T* answer = nullptr;
-    if (before < limits.limit + limits.margin) {
+    if (before < limits.limit) {
+        const LinkDepths::Level level(mine, LinkDepths::kArray);
         answer = ask();
-        if (before < limits.limit)
-            mine.Add(LinkDepths::kArray, -1);
+    } else {
+        mine.Add(LinkDepths::kArray, 1); // the mark the outermost request sees
+        if (before < limits.limit + limits.margin)
+            answer = ask();
     }
     if (before != 0)
         return answer;

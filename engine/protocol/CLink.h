@@ -180,14 +180,13 @@ template <class T, class Ask> inline T CLink::CountedUpstream(Ask ask)
         return T();
     TriggerLimits limits = GetTriggerLimits();
     LinkDepths::Slot& mine = m_depths.Mine();
-    const int depth = mine.Add(LinkDepths::kUp, 1) + mine.Get(LinkDepths::kArray);
+    const LinkDepths::Level level(mine, LinkDepths::kUp);
+    const int depth = level.Depth() + mine.Get(LinkDepths::kArray);
     bool over = depth >= limits.limit;
     UpdateLimitFlag(kUpstreamOver, over);
-    T answer = T();
     if (!over || depth < limits.limit + limits.margin)
-        answer = ask();
-    mine.Add(LinkDepths::kUp, -1);
-    return answer;
+        return ask();
+    return T();
 }
 
 inline int CLink::R2L_GetInt(CallId id)

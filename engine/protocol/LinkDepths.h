@@ -51,6 +51,27 @@ public:
         bool m_shared = false;
     };
 
+    // One level of a thread's nesting in one count, given back when the pass ends, also
+    // when a component throws through it: the plug-in catches at its boundary, and the
+    // thread's later chains must not start deeper.
+    class Level {
+    public:
+        Level(Slot& slot, Count count) noexcept
+            : m_slot(slot), m_count(count), m_depth(slot.Add(count, 1))
+        {
+        }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+        ~Level() { m_slot.Add(m_count, -1); }
+        // This thread's count with this level.
+        int Depth() const noexcept { return m_depth; }
+
+    private:
+        Slot& m_slot;
+        Count m_count;
+        int m_depth;
+    };
+
     LinkDepths() noexcept { m_sharedSlot.m_shared = true; }
     LinkDepths(const LinkDepths&) = delete;
     LinkDepths& operator=(const LinkDepths&) = delete;

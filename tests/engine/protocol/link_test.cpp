@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -161,6 +162,74 @@ TEST_F(LinkTest, RequestLoopsAreCutAndLeaveNoDepth)
         EXPECT_EQ(link->GetDownstreamDepth(), 0) << c.array;
         EXPECT_TRUE(link->GetFlags() & CLink::kUpstreamOver) << c.array;
         EXPECT_TRUE(module->HasError()) << c.array;
+    }
+}
+
+// Relays triggers and asks its own input again, as the loops above do, and throws once
+// from its throwAt-th pass, as a component that runs out of memory would.
+class CThrowingLoopInst : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_TriggerId(CallId id, int16_t) override
+    {
+        Pass();
+        GetOutputConnector(0)->L2R_TriggerId(id);
+    }
+    float R2L_GetFloat(CallId id, int16_t) override
+    {
+        Pass();
+        return GetInputConnector(0)->R2L_GetFloat(id) + 1.0f;
+    }
+    std::vector<float>* R2L_GetFloatArray(CallId id, int16_t) override
+    {
+        Pass();
+        GetInputConnector(0)->R2L_GetFloatArray(id);
+        return &values;
+    }
+
+    std::vector<float> values{1.0f};
+    int passes = 0;
+    int throwAt = 0;
+
+private:
+    void Pass()
+    {
+        if (++passes == throwAt) {
+            throwAt = 0;
+            throw std::runtime_error("out of memory");
+        }
+    }
+};
+
+TEST_F(LinkTest, AThrowThroughALoopLeavesNoDepthForTheNextChain)
+{
+    // The plug-in catches what a component throws at its boundary; the chains the thread
+    // runs afterwards go round the loop as often as before.
+    bench.Synth().GetRegistry()->SetTriggerLimitMode(1000);
+    struct Case {
+        const char* name;
+        int type;
+        void (*run)(CInst*);
+    };
+    const Case cases[] = {
+        {"trigger", kLoopType, [](CInst* c) { Trigger(c); }},
+        {"value", kFloatType, [](CInst* c) { PullFloat(c); }},
+        {"array", kArrayType, [](CInst* c) { PullFloatArray(c); }},
+    };
+    for (const Case& c : cases) {
+        auto* looping = bench.Make<CThrowingLoopInst>(c.type, bench.MakeModule());
+        CLink* loop = Link(looping, 0, looping, 0);
+        c.run(looping);
+        const int alone = std::exchange(looping->passes, 0);
+        ASSERT_GT(alone, 5) << c.name;
+
+        looping->throwAt = 5;
+        EXPECT_THROW(c.run(looping), std::runtime_error) << c.name;
+        EXPECT_EQ(loop->GetDownstreamDepth(), 0) << c.name;
+        EXPECT_EQ(loop->GetUpstreamDepth(), 0) << c.name;
+        looping->passes = 0;
+        c.run(looping);
+        EXPECT_EQ(looping->passes, alone) << c.name;
     }
 }
 

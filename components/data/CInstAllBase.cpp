@@ -35,12 +35,6 @@ CInstAllBase::CInstAllBase(int typeId, CSynth* synth, CInstCustom* parent, int16
     TrackNewInstance();
 }
 
-void CInstAllBase::FireOutput(CallId id)
-{
-    if (CConnectorOut* out = GetOutputConnector(0))
-        out->L2R_TriggerId(id);
-}
-
 std::vector<int> CInstAllBase::AllowedTypesAt(int position) const
 {
     const TypeCombinationTable table = GetTypeCombinations();

@@ -45,8 +45,13 @@ public:
     virtual TypeCombinationTable GetTypeCombinations() const = 0;
     // After the connector types changed.
     virtual void OnTypesChanged(CallId) {}
-    // Sends a trigger through output 0, when there is one.
-    virtual void FireOutput(CallId id);
+    // Sends a trigger through output 0, when there is one. Inline and not virtual, so a
+    // trigger passes a component of the family in one frame.
+    void FireOutput(CallId id)
+    {
+        if (CConnectorOut* out = GetOutputConnector(0))
+            out->L2R_TriggerId(id);
+    }
 
     void LoadBin(CArchive& ar, int16_t fileVersion) override;
     void SaveBin(CArchive& ar) override;

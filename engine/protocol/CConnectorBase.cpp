@@ -121,11 +121,6 @@ CInOutSymbol* CConnectorBase::SetType(int type)
     return m_descriptor;
 }
 
-int CConnectorBase::GetType() const
-{
-    return m_descriptor ? m_descriptor->GetIndex() : 0;
-}
-
 Gdiplus::ARGB CConnectorBase::GetColour(float amount) const
 {
     return m_descriptor ? m_descriptor->GetHighlightColour(amount) : 0;

@@ -8,12 +8,11 @@
 // CConnectorOut. The ten typed values declared here answer, on an input, what arrives
 // through its links (merged when there are several) and, on an output, the owner's
 // value converted to what the caller asks for.
+#include "catalogue/types/CInOutSymbol.h"
 #include "engine/protocol/ProtocolTypes.h"
 #include "engine/protocol/ThreadOwnedCounter.h"
 
 #include <vector>
-
-class CInOutSymbol;
 
 class CConnectorBase {
 public:
@@ -43,7 +42,8 @@ public:
     // Remembers the current type as the previous one; a code above 51 or without entry
     // leaves the connector without descriptor (type 0).
     virtual CInOutSymbol* SetType(int type);
-    virtual int GetType() const;
+    // Inline: every value request through an output converts by it.
+    virtual int GetType() const { return m_descriptor ? m_descriptor->GetIndex() : 0; }
     virtual int GetPreviousType() const { return m_previousType; }
     virtual bool IsType(int type) const { return GetType() == type; }
     virtual void SetTypeDescriptor(CInOutSymbol* descriptor) { m_descriptor = descriptor; }

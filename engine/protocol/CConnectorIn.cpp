@@ -145,13 +145,6 @@ void CConnectorIn::CollectPolyEndPoints(CallId id, PolyEndPointList* list)
 
 // ---- Downstream ------------------------------------------------------------------------
 
-void CConnectorIn::L2R_TriggerId(CallId id)
-{
-    CConnectorBase::L2R_TriggerId(id);
-    if (m_owner)
-        m_owner->L2R_TriggerId(id, int16_t(m_index));
-}
-
 void CConnectorIn::L2R_ReLinkAll(CallId id)
 {
     if (m_owner)

@@ -10,6 +10,7 @@
 // With one link an array is the linked component's own; with several it is a merge
 // buffer of the input, valid until the next merge of that kind. Callers never free it.
 #include "engine/protocol/CConnectorBase.h"
+#include "engine/protocol/CInst.h"
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/ProtocolForwarding.h"
 
@@ -48,16 +49,24 @@ public:
     void CollectPolyEndPoints(CallId id, PolyEndPointList* list);
 
     // ---- Downstream, delivered to the owner with this input's index ---------------
-    // Counts the trigger first.
-    void L2R_TriggerId(CallId id) override;
+    // Counts the trigger first. Inline, so a link hands the trigger to the owner within
+    // its own frame.
+    [[gnu::always_inline]] void L2R_TriggerId(CallId id) override
+    {
+        CConnectorBase::L2R_TriggerId(id);
+        if (m_owner)
+            m_owner->L2R_TriggerId(id, int16_t(m_index));
+    }
     void L2R_ReLinkAll(CallId id);
 
     // ---- Typed values, merged over the links ---------------------------------------
     int R2L_GetInt(CallId id) override;
-    // The common single link answers within the caller's frame.
+    // The common single link answers within the caller's frame, an unlinked input at once.
     [[gnu::always_inline]] float R2L_GetFloat(CallId id) override
     {
-        return m_links.size() == 1 ? m_links.front()->R2L_GetFloat(id) : MergedFloat(id);
+        if (m_links.size() == 1)
+            return m_links.front()->R2L_GetFloat(id);
+        return m_links.empty() ? 0.0f : MergedFloat(id);
     }
     bool R2L_GetBoolean(CallId id) override;
     CString R2L_GetString(CallId id) override;
@@ -151,17 +160,31 @@ private:
 
 extern template class ConnectorForwarding<CConnectorIn, CConnectorBase>;
 
-// ---- The link's trigger pass, inline (declared in CLink.h) -----------------------------
+// ---- The trigger passes of the link and the output, inline (declared in CLink.h and
+// CConnectorOut.h): a hop from an output through its one link to the next component
+// runs in the sender's frame and ends in one virtual call, the receiver's.
 
 inline void CLink::L2R_TriggerId(CallId id)
 {
     if (!m_end)
         return;
     TriggerLimits limits = GetTriggerLimits();
-    const int depth = ++m_downstreamDepth;
+    const LinkDepths::Level level(m_depths.Mine(), LinkDepths::kDown);
+    const int depth = level.Depth();
     bool over = depth >= limits.limit;
     UpdateLimitFlag(kDownstreamOver, over);
     if (!over || depth < limits.limit + limits.margin)
         m_end->L2R_TriggerId(id);
-    --m_downstreamDepth;
+}
+
+inline void CConnectorOut::L2R_TriggerId(CallId id)
+{
+    CConnectorBase::L2R_TriggerId(id);
+    if (m_links.size() != 1) [[unlikely]] {
+        SendTrigger(id);
+        return;
+    }
+    m_links.front()->L2R_TriggerId(id);
+    if (m_links.size() > 1 || m_constantSlot) [[unlikely]]
+        FinishTrigger(id, 1);
 }

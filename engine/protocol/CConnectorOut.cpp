@@ -147,17 +147,16 @@ void CConnectorOut::CollectPolyEndPoints(CallId id, PolyEndPointList* list)
 
 // ---- Downstream ------------------------------------------------------------------------
 
-template <class F> void CConnectorOut::ForEachLink(F f)
+template <class F> void CConnectorOut::ForEachLink(F f, size_t from)
 {
-    for (size_t i = 0; i < m_links.size(); ++i) {
+    for (size_t i = from; i < m_links.size(); ++i) {
         if (CLink* link = LinkAt(i))
             f(link);
     }
 }
 
-void CConnectorOut::L2R_TriggerId(CallId id)
+void CConnectorOut::SendTrigger(CallId id)
 {
-    CConnectorBase::L2R_TriggerId(id);
     // The engine is looked up only for a fan-out, the one case that needs it.
     CSynth* synth = m_links.size() > 1 && m_owner ? m_owner->GetSynth() : nullptr;
     if (synth)
@@ -166,6 +165,13 @@ void CConnectorOut::L2R_TriggerId(CallId id)
     if (synth && synth->m_triggerDepth > 0)
         --synth->m_triggerDepth;
     // Green outputs that feed streams refresh their constant slot.
+    if (m_constantSlot)
+        RefreshConstantSlot(id);
+}
+
+void CConnectorOut::FinishTrigger(CallId id, size_t from)
+{
+    ForEachLink([&](CLink* link) { link->L2R_TriggerId(id); }, from);
     if (m_constantSlot)
         RefreshConstantSlot(id);
 }
@@ -293,14 +299,11 @@ bool CConnectorOut::R2L_GetBoolean(CallId id)
     }
 }
 
-float CConnectorOut::R2L_GetFloat(CallId id)
+float CConnectorOut::ConvertedFloat(CallId id)
 {
     if (!m_owner)
         return 0.0f;
     switch (GetType()) {
-    case ctFloat:
-    case ctValue:
-        return m_owner->R2L_GetFloat(id, Index());
     case ctBoolean:
         return m_owner->R2L_GetBoolean(id, Index()) ? 1.0f : 0.0f;
     case ctInt:

@@ -11,6 +11,7 @@
 //   String from Float: "%g", or "%.8g" with "Display exact floats";
 //   arrays: their element count as numbers, their elements joined by CR LF as text.
 #include "engine/protocol/CConnectorBase.h"
+#include "engine/protocol/CInst.h"
 #include "engine/protocol/ProtocolForwarding.h"
 
 #include <memory>
@@ -43,9 +44,10 @@ public:
     void CollectPolyEndPoints(CallId id, PolyEndPointList* list);
 
     // ---- Downstream, sent down the links ------------------------------------------
-    // Every link gets the same call id; a fan-out over several links raises the engine's
-    // trigger depth while it runs.
-    void L2R_TriggerId(CallId id) override;
+    // Every link gets the same call id, a link the trigger itself adds behind the one
+    // being passed too; a fan-out over several links raises the engine's trigger depth
+    // while it runs. A single link is passed inline (at the end of CConnectorIn.h).
+    inline void L2R_TriggerId(CallId id) override;
     // Last link first; stops once the event is marked handled.
     void L2R_Mouse(CallId id, CMouseEvent* event);
     void L2R_ReLinkAll(CallId id);
@@ -65,7 +67,14 @@ public:
 
     // ---- Typed values: the owner's, converted by this output's type ----------------
     int R2L_GetInt(CallId id) override;
-    float R2L_GetFloat(CallId id) override;
+    // A Float or Value output hands the request to its owner within the caller's frame.
+    float R2L_GetFloat(CallId id) override
+    {
+        const int type = GetType();
+        if (m_owner && (type == ctFloat || type == ctValue))
+            return m_owner->R2L_GetFloat(id, Index());
+        return ConvertedFloat(id);
+    }
     bool R2L_GetBoolean(CallId id) override;
     CString R2L_GetString(CallId id) override;
     int R2L_GetOffset(CallId id) override;
@@ -111,7 +120,14 @@ private:
     template <ProtocolDirection D, class Result, class Ask, class AskComponent, class Neutral>
     Result Pass(Ask ask, AskComponent askOwner, Neutral neutral);
     void RenumberLinks();
-    template <class F> void ForEachLink(F f);
+    float ConvertedFloat(CallId id);
+    template <class F> void ForEachLink(F f, size_t from = 0);
+    // The trigger of an output without exactly one link: the fan-out, then the constant
+    // slot's refresh.
+    void SendTrigger(CallId id);
+    // After the links before position from were passed: the links from there on, then
+    // the constant slot's refresh.
+    void FinishTrigger(CallId id, size_t from);
     int16_t Index() const { return int16_t(m_index); }
     // The owner's string is one of the words that read as true.
     static bool IsTrueWord(const CString& text);
@@ -135,3 +151,6 @@ private:
 };
 
 extern template class ConnectorForwarding<CConnectorOut, CConnectorBase>;
+
+// The inline trigger pass needs the link and the input connector.
+#include "engine/protocol/CLink.h"

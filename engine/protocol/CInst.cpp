@@ -682,20 +682,38 @@ void CInst::MarkError(CInstCustom* module)
         module->GetSynth()->InvalidateComponent(module);
 }
 
-void CInst::ClearError(CInstCustom* module)
+namespace {
+
+// A link or component inside the module is still marked.
+bool HoldsError(CInstCustom* module)
 {
-    if (!module || !module->IsErrorMarked())
-        return;
     const ModuleContents& contents = module->GetContents();
     for (CLink* link : contents.GetLinks()) {
         if (link->IsOverLimit())
-            return;
+            return true;
     }
     for (CInst* component : contents.GetComponents()) {
         if (component->HasError())
-            return;
+            return true;
     }
+    return false;
+}
+
+} // namespace
+
+void CInst::ClearError(CInstCustom* module)
+{
+    if (!module || !module->IsErrorMarked() || HoldsError(module))
+        return;
     module->SetErrorMark(false);
+    // A chain on another thread may have marked a link or component inside after the
+    // look above, found the module still marked and gone no further. Looking again once
+    // the mark is cleared catches it: either this look sees that link or component, or
+    // that chain saw the cleared mark and marked the module itself.
+    if (HoldsError(module)) {
+        MarkError(module);
+        return;
+    }
     ClearError(module->GetParent());
     if (module->IsInViewedModule())
         module->GetSynth()->InvalidateComponent(module);

@@ -219,19 +219,36 @@ template <class T, class Ask> T* CLink::CountedOutermost(Ask ask)
 {
     if (!m_start)
         return nullptr;
+    LinkDepths::Slot& mine = m_depths.Mine();
+    // Threads that share a slot carry no marks between requests (the outermost request of
+    // one would clear those of another): each of their levels counts as a plain request.
+    if (mine.IsShared())
+        return CountedUpstream<T*>(ask);
     TriggerLimits limits = GetTriggerLimits();
-    const int before = m_upstreamDepth + m_arrayDepth;
-    ++m_arrayDepth;
+    const int before = mine.Get(LinkDepths::kUp) + mine.Get(LinkDepths::kArray);
+    // The thread's outermost request takes back every mark left below it, also when a
+    // component throws through it.
+    struct MarksTakenBack {
+        LinkDepths::Slot* slot;
+        ~MarksTakenBack()
+        {
+            if (slot)
+                slot->Clear(LinkDepths::kArray);
+        }
+    } const takenBack{before == 0 ? &mine : nullptr};
     T* answer = nullptr;
-    if (before < limits.limit + limits.margin) {
+    if (before < limits.limit) {
+        const LinkDepths::Level level(mine, LinkDepths::kArray);
         answer = ask();
-        if (before < limits.limit)
-            --m_arrayDepth;
+    } else {
+        mine.Add(LinkDepths::kArray, 1); // the mark the outermost request sees
+        if (before < limits.limit + limits.margin)
+            answer = ask();
     }
     if (before != 0)
         return answer;
-    bool over = m_arrayDepth > 0;
-    m_arrayDepth = 0;
+    bool over = mine.Get(LinkDepths::kArray) > 0;
+    mine.Clear(LinkDepths::kArray);
     UpdateLimitFlag(kUpstreamOver, over);
     return answer;
 }

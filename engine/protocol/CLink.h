@@ -2,15 +2,14 @@
 // A link joins one output connector (its start) to one input connector (its end) inside
 // one module, which owns it. Downstream calls travel from the start to the end,
 // upstream requests from the end to the start. Because schematics may loop, a link
-// counts how deeply it is nested in each direction: from the trigger limit L on it
-// marks itself and its module, and from L + M on it cuts the chain (the limit pair of
-// TriggerLimit.h).
+// counts how deeply each thread's chain is nested in it in each direction (LinkDepths.h):
+// from the trigger limit L on it marks itself and its module, and from L + M on it cuts
+// the chain (the limit pair of TriggerLimit.h).
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLinkPoints.h"
+#include "engine/protocol/LinkDepths.h"
 #include "engine/protocol/ProtocolForwarding.h"
 #include "engine/protocol/ProtocolTypes.h"
-#include "engine/protocol/RelaxedCounter.h"
-#include "engine/protocol/ThreadOwnedCounter.h"
 #include "engine/protocol/TriggerLimit.h"
 #include "platform/mfc/CArchive.h"
 
@@ -51,8 +50,12 @@ public:
     void SetEndOrdinal(int ordinal) { m_endOrdinal = uint8_t(ordinal); }
     uint8_t GetFlags() const { return m_flags; }
     bool IsOverLimit() const { return (m_flags & (kDownstreamOver | kUpstreamOver)) != 0; }
-    int16_t GetDownstreamDepth() const { return m_downstreamDepth; }
-    int16_t GetUpstreamDepth() const { return int16_t(m_upstreamDepth + m_arrayDepth); }
+    // Over all threads.
+    int16_t GetDownstreamDepth() const { return int16_t(m_depths.Total(LinkDepths::kDown)); }
+    int16_t GetUpstreamDepth() const
+    {
+        return int16_t(m_depths.Total(LinkDepths::kUp) + m_depths.Total(LinkDepths::kArray));
+    }
 
     Gdiplus::ARGB GetStartColour(float amount) const;
     int GetEndIndex() const;
@@ -155,17 +158,15 @@ private:
 
     CInstCustom* m_module;
     std::unique_ptr<CLinkPoints> m_points;
-    // Nesting of plain value requests; array requests keep theirs apart (see
-    // CountedOutermost), and each sees the sum of both.
-    ThreadOwnedCounter<int16_t> m_upstreamDepth;
-    RelaxedCounter<int16_t> m_arrayDepth{0};
+    // Each thread's nesting in both directions. Plain value requests and array requests
+    // count apart (see CountedOutermost), and each sees the sum of both.
+    LinkDepths m_depths;
     // Limit flags change on whichever thread runs a chain.
     std::atomic<uint8_t> m_flags{0};
     CConnectorOut* m_start = nullptr;
     uint8_t m_startOrdinal = 0;
     CConnectorIn* m_end = nullptr;
     uint8_t m_endOrdinal = 0;
-    ThreadOwnedCounter<int16_t> m_downstreamDepth;
     CallId m_lastPolyId = CallId(-1);
 };
 
@@ -178,14 +179,14 @@ template <class T, class Ask> inline T CLink::CountedUpstream(Ask ask)
     if (!m_start)
         return T();
     TriggerLimits limits = GetTriggerLimits();
-    const int depth = ++m_upstreamDepth + m_arrayDepth;
+    LinkDepths::Slot& mine = m_depths.Mine();
+    const LinkDepths::Level level(mine, LinkDepths::kUp);
+    const int depth = level.Depth() + mine.Get(LinkDepths::kArray);
     bool over = depth >= limits.limit;
     UpdateLimitFlag(kUpstreamOver, over);
-    T answer = T();
     if (!over || depth < limits.limit + limits.margin)
-        answer = ask();
-    --m_upstreamDepth;
-    return answer;
+        return ask();
+    return T();
 }
 
 inline int CLink::R2L_GetInt(CallId id)

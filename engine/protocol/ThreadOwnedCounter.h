@@ -24,11 +24,9 @@ public:
     T operator--() noexcept { return Step(T(-1)); }
 
 private:
-    static const void* ThisThread() noexcept
-    {
-        static thread_local const char token = 0;
-        return &token;
-    }
+    // The thread's own control block, unique among running threads: one register read,
+    // where the address of a thread_local would cost a library call in a plug-in.
+    static const void* ThisThread() noexcept { return __builtin_thread_pointer(); }
     // The owner never changes once set, so a thread takes the same path for every step.
     bool OwnedHere() noexcept
     {

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -162,6 +165,74 @@ TEST_F(LinkTest, RequestLoopsAreCutAndLeaveNoDepth)
     }
 }
 
+// Relays triggers and asks its own input again, as the loops above do, and throws once
+// from its throwAt-th pass, as a component that runs out of memory would.
+class CThrowingLoopInst : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_TriggerId(CallId id, int16_t) override
+    {
+        Pass();
+        GetOutputConnector(0)->L2R_TriggerId(id);
+    }
+    float R2L_GetFloat(CallId id, int16_t) override
+    {
+        Pass();
+        return GetInputConnector(0)->R2L_GetFloat(id) + 1.0f;
+    }
+    std::vector<float>* R2L_GetFloatArray(CallId id, int16_t) override
+    {
+        Pass();
+        GetInputConnector(0)->R2L_GetFloatArray(id);
+        return &values;
+    }
+
+    std::vector<float> values{1.0f};
+    int passes = 0;
+    int throwAt = 0;
+
+private:
+    void Pass()
+    {
+        if (++passes == throwAt) {
+            throwAt = 0;
+            throw std::runtime_error("out of memory");
+        }
+    }
+};
+
+TEST_F(LinkTest, AThrowThroughALoopLeavesNoDepthForTheNextChain)
+{
+    // The plug-in catches what a component throws at its boundary; the chains the thread
+    // runs afterwards go round the loop as often as before.
+    bench.Synth().GetRegistry()->SetTriggerLimitMode(1000);
+    struct Case {
+        const char* name;
+        int type;
+        void (*run)(CInst*);
+    };
+    const Case cases[] = {
+        {"trigger", kLoopType, [](CInst* c) { Trigger(c); }},
+        {"value", kFloatType, [](CInst* c) { PullFloat(c); }},
+        {"array", kArrayType, [](CInst* c) { PullFloatArray(c); }},
+    };
+    for (const Case& c : cases) {
+        auto* looping = bench.Make<CThrowingLoopInst>(c.type, bench.MakeModule());
+        CLink* loop = Link(looping, 0, looping, 0);
+        c.run(looping);
+        const int alone = std::exchange(looping->passes, 0);
+        ASSERT_GT(alone, 5) << c.name;
+
+        looping->throwAt = 5;
+        EXPECT_THROW(c.run(looping), std::runtime_error) << c.name;
+        EXPECT_EQ(loop->GetDownstreamDepth(), 0) << c.name;
+        EXPECT_EQ(loop->GetUpstreamDepth(), 0) << c.name;
+        looping->passes = 0;
+        c.run(looping);
+        EXPECT_EQ(looping->passes, alone) << c.name;
+    }
+}
+
 TEST_F(LinkTest, ArrayRequestBelowTheLimitClearsTheUpstreamMark)
 {
     CInstCustom* module = bench.MakeModule();
@@ -236,6 +307,39 @@ TEST_F(LinkTest, DetachWithNotifyRetriggersOnceThenClearsTheMark)
     delete secondLoop;
 }
 
+// The first time the marks of its module are looked over, marks a link over the limit,
+// as a chain on another thread can at that moment.
+class CMarkingInst : public CInst {
+public:
+    using CInst::CInst;
+    bool HasError() override
+    {
+        if (CLink* link = std::exchange(markWhenAsked, nullptr))
+            link->SetTriggerLimitError(true, false);
+        return false;
+    }
+    CLink* markWhenAsked = nullptr;
+};
+
+TEST_F(LinkTest, ALinkMarkedWhileItsModuleIsClearedKeepsTheModuleMarked)
+{
+    CInstCustom* module = bench.MakeModule();
+    auto* a = bench.Make<CProbeInst>(kLoopType, module);
+    auto* b = bench.Make<CProbeInst>(kLoopType, module);
+    auto* marker = bench.Make<CMarkingInst>(kLoopType, module);
+    CLink* clearing = Link(a, 0, b, 0);
+    CLink* marking = Link(b, 0, a, 0);
+    clearing->SetTriggerLimitError(true, false);
+    ASSERT_TRUE(module->HasError());
+
+    marker->markWhenAsked = marking;
+    clearing->SetTriggerLimitError(false, false);
+    ASSERT_EQ(marker->markWhenAsked, nullptr) << "the marks were not looked over";
+    EXPECT_TRUE(marking->IsOverLimit());
+    EXPECT_TRUE(module->HasError());
+    EXPECT_TRUE(bench.Top()->HasError());
+}
+
 TEST_F(LinkTest, OutputsDeliverInListOrderAndMiceInReverse)
 {
     auto* source = bench.Make<CProbeInst>(kMouseType);
@@ -289,6 +393,70 @@ TEST_F(LinkTest, FanOutRaisesTheTriggerDepthWhileItRuns)
     EXPECT_EQ(bench.Synth().m_triggerDepth, 0);
     EXPECT_EQ(source->GetOutputConnector(0)->GetTriggerCount(), 2u);
     EXPECT_EQ(a->GetInputConnector(0)->GetTriggerCount(), 2u);
+}
+
+// Takes triggers, logging itself and the engine's fan-out depth, and changes the links
+// of the sending output the first time one arrives.
+class CChangingSink : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_TriggerId(CallId, int16_t) override
+    {
+        log->push_back({this, GetSynth()->m_triggerDepth});
+        if (change)
+            std::exchange(change, nullptr)();
+    }
+    std::function<void()> change;
+    std::vector<std::pair<const CInst*, int>>* log = nullptr;
+};
+
+TEST_F(LinkTest, LinksChangedWhileAnOutputPassesATriggerAreReachedByTheirPosition)
+{
+    // Sinks a, b and c; the first `linked` are linked to the source before the trigger,
+    // and a changes the source's links when it is reached. A link added behind the one
+    // being passed is passed too, a link taken out before its turn is not; the fan-out
+    // depth is raised only when the output had several links as the trigger began.
+    struct Scene {
+        CInst* source;
+        CChangingSink* sinks[3];
+        CLink* links[3];
+    };
+    struct Case {
+        const char* name;
+        int linked;
+        void (*change)(Scene&);
+        std::vector<int> reached; // sink positions in delivery order
+        std::vector<int> depths;
+    };
+    const Case cases[] = {
+        {"a link added behind the only one", 1,
+         [](Scene& s) { s.links[1] = Link(s.source, 0, s.sinks[1], 0); }, {0, 1}, {0, 0}},
+        {"a link added behind two", 2,
+         [](Scene& s) { s.links[2] = Link(s.source, 0, s.sinks[2], 0); }, {0, 1, 2}, {1, 1, 1}},
+        {"the only link taken out", 1, [](Scene& s) { s.links[0]->Detach(false); }, {0}, {0}},
+        {"the next link taken out", 2, [](Scene& s) { s.links[1]->Detach(false); }, {0}, {1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<const CInst*, int>> log;
+        Scene scene{bench.Make<CInst>(kLoopType), {}, {}};
+        for (int i = 0; i < 3; ++i) {
+            scene.sinks[i] = bench.Make<CChangingSink>(kLoopType);
+            scene.sinks[i]->log = &log;
+            if (i < c.linked)
+                scene.links[i] = Link(scene.source, 0, scene.sinks[i], 0);
+        }
+        scene.sinks[0]->change = [&] { c.change(scene); };
+        Trigger(scene.source);
+        std::vector<std::pair<const CInst*, int>> expected;
+        for (size_t k = 0; k < c.reached.size(); ++k)
+            expected.push_back({scene.sinks[c.reached[k]], c.depths[k]});
+        EXPECT_EQ(log, expected) << c.name;
+        EXPECT_EQ(bench.Synth().m_triggerDepth, 0) << c.name;
+        for (CLink* link : scene.links) {
+            if (link && (link->GetFlags() & CLink::kDetachedFromEnd))
+                link->Destroy();
+        }
+    }
 }
 
 TEST_F(LinkTest, RemovedComponentKeepsItsLinksUntilReinserted)

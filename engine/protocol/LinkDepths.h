@@ -1,0 +1,107 @@
+#pragma once
+// How deeply the chains passing one link are nested in it, counted for each thread on
+// its own. A chain is stopped by its own nesting only, so beside chains on other threads
+// a loop still goes round as often, and is cut and marked at the same link, as when it
+// runs alone.
+//
+// Each of the first kOwnSlots threads to pass the link takes a slot for good and changes
+// it with plain loads and stores: no other thread writes it, so no step is lost and no
+// memory is raced on. Threads are told apart by the thread pointer, unique among running
+// threads; a thread that later gets the pointer of one that ended takes over its slot,
+// which the ended thread left at zero. Threads beyond those share one more slot with
+// atomic read-modify-writes: among them nesting adds up, so there a chain may be cut
+// sooner, never later.
+#include <atomic>
+#include <cstdint>
+
+class LinkDepths {
+public:
+    enum Count : uint8_t {
+        kDown,  // triggers
+        kUp,    // plain value requests
+        kArray, // array requests, and the marks they carry (see CLink::CountedOutermost)
+        kCounts,
+    };
+
+    class Slot {
+    public:
+        int Get(Count count) const noexcept
+        {
+            return m_counts[count].load(std::memory_order_relaxed);
+        }
+        // The count after the step, as this thread's chain sees it.
+        int Add(Count count, int delta) noexcept
+        {
+            std::atomic<int16_t>& counter = m_counts[count];
+            if (m_shared)
+                return int16_t(counter.fetch_add(int16_t(delta), std::memory_order_relaxed) +
+                               delta);
+            const auto after = int16_t(counter.load(std::memory_order_relaxed) + delta);
+            counter.store(after, std::memory_order_relaxed);
+            return after;
+        }
+        void Clear(Count count) noexcept { m_counts[count].store(0, std::memory_order_relaxed); }
+        // Several threads count here at once.
+        bool IsShared() const noexcept { return m_shared; }
+
+    private:
+        friend class LinkDepths;
+        std::atomic<const void*> m_owner{nullptr};
+        std::atomic<int16_t> m_counts[kCounts] = {};
+        bool m_shared = false;
+    };
+
+    // One level of a thread's nesting in one count, given back when the pass ends, also
+    // when a component throws through it: the plug-in catches at its boundary, and the
+    // thread's later chains must not start deeper.
+    class Level {
+    public:
+        Level(Slot& slot, Count count) noexcept
+            : m_slot(slot), m_count(count), m_depth(slot.Add(count, 1))
+        {
+        }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+        ~Level() { m_slot.Add(m_count, -1); }
+        // This thread's count with this level.
+        int Depth() const noexcept { return m_depth; }
+
+    private:
+        Slot& m_slot;
+        Count m_count;
+        int m_depth;
+    };
+
+    LinkDepths() noexcept { m_sharedSlot.m_shared = true; }
+    LinkDepths(const LinkDepths&) = delete;
+    LinkDepths& operator=(const LinkDepths&) = delete;
+
+    // The calling thread's slot. Slots are taken in order, so the scan ends at the
+    // thread's own slot or at the first free one.
+    Slot& Mine() noexcept
+    {
+        const void* me = __builtin_thread_pointer();
+        for (Slot& slot : m_slots) {
+            const void* owner = slot.m_owner.load(std::memory_order_relaxed);
+            if (owner == me)
+                return slot;
+            if (owner == nullptr &&
+                slot.m_owner.compare_exchange_strong(owner, me, std::memory_order_relaxed))
+                return slot;
+        }
+        return m_sharedSlot;
+    }
+    // Over all threads: zero once no chain is inside the link.
+    int Total(Count count) const noexcept
+    {
+        int total = m_sharedSlot.Get(count);
+        for (const Slot& slot : m_slots)
+            total += slot.Get(count);
+        return total;
+    }
+
+private:
+    static constexpr int kOwnSlots = 8;
+    Slot m_slots[kOwnSlots];
+    Slot m_sharedSlot;
+};

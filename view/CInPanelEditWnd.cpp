@@ -16,9 +16,10 @@ bool CInPanelEditWnd::Create()
     m_edit.SetFontSpec(m_request.fontFamily.GetString(), m_request.fontStyle, m_request.fontHeight);
     m_edit.SetColours(m_request.textColour, m_request.backColour);
     m_edit.SetWindowText(m_request.text.GetString());
+    // Shown first: the server gives its focus only to a window on the screen.
+    m_edit.ShowWindow(SW_SHOW);
     m_edit.SetFocus();
     m_edit.SelectAll();
-    m_edit.ShowWindow(SW_SHOW);
     return m_edit.IsWindow();
 }
 

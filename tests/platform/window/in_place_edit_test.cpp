@@ -236,4 +236,28 @@ TEST_F(InPlaceEditTest, APasswordShowsAStarForEachCharacter)
     EXPECT_EQ(edit->GetWindowText(), "***");
 }
 
+TEST_F(InPlaceEditTest, BoldAndItalicAreBitsOfTheStyleSoBothShowTogether)
+{
+    std::vector<std::vector<uint32_t>> pictures;
+    for (const int style : {0, 1, 2, 3}) {
+        Open(0, "abc");
+        edit->SetFontSpec("Arial", style, 20);
+        End();
+        pictures.push_back(EditPixels());
+    }
+    for (size_t a = 0; a < pictures.size(); ++a)
+        for (size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_NE(pictures[a], pictures[b]) << "styles " << a << " and " << b;
+}
+
+TEST_F(InPlaceEditTest, AControlWhoseListenerLeftFirstReportsNothingAtItsEnd)
+{
+    Open(0, "start");
+    Type("x");
+    edit->DetachListener();
+    parent->DestroyWindow();
+    EXPECT_FALSE(edit->IsWindow());
+    EXPECT_TRUE(log->ends.empty());
+}
+
 } // namespace

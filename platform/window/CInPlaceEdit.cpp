@@ -1,6 +1,7 @@
 #include "platform/window/CInPlaceEdit.h"
 
 #include "platform/win/KeyState.h"
+#include "platform/window/CursorTable.h"
 #include "platform/window/PaintScope.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ BOOL CInPlaceEdit::CreateEdit(DWORD style, const RECT& rect, CWnd* parent, UINT 
     if (!Create(style, rect, parent))
         return FALSE;
     SetFontSpec("Arial", 0, 0);
+    SetCursor(kCursorIBeam);
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/window/CInPlaceEdit.h"
 #include "platform/window/PaintScope.h"
 
+#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
 #include <functional>
@@ -210,6 +211,7 @@ TEST_F(InPlaceEditTest, EditingKeysChangeTheTextAtTheCaret)
 TEST_F(InPlaceEditTest, TheControlCoversItsRectangleInItsColours)
 {
     Open(0, "start");
+    EXPECT_EQ(backend->CursorShape(), unsigned(XC_xterm)) << "the text beam over it";
     EXPECT_EQ(At(29, 39), kGrey);
     EXPECT_EQ(At(30, 40), kBlue) << "the top-left corner";
     EXPECT_EQ(At(229, 63), kBlue) << "the bottom-right corner";

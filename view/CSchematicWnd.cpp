@@ -12,6 +12,7 @@
 #include "platform/window/CMenu.h"
 #include "platform/window/PaintScope.h"
 #include "platform/window/WindowLayer.h"
+#include "view/CInPanelEditWnd.h"
 #include "view/SchematicWindowServices.h"
 
 #include <algorithm>
@@ -213,6 +214,12 @@ BOOL CSchematicWnd::PreTranslateMessage(MSG* msg)
         m_editFlag)
         return TRUE;
     return CWnd::PreTranslateMessage(msg);
+}
+
+std::unique_ptr<IInPanelEditWindow> CSchematicWnd::CreateInPanelEdit(const InPanelEditRequest& request,
+                                                                     IInPanelEditEvents* events)
+{
+    return std::make_unique<CInPanelEditWnd>(*this, request, events);
 }
 
 LRESULT CSchematicWnd::OnNotify(WPARAM id, LPARAM)

@@ -66,6 +66,8 @@ public:
     // ISchematicControlParent.
     bool ShowContextMenu(ITrackPopupMenu* handler, POINT clientPoint, CMenu* popup) override;
     CWnd* GetHostWindow() override { return this; }
+    std::unique_ptr<IInPanelEditWindow> CreateInPanelEdit(const InPanelEditRequest& request,
+                                                          IInPanelEditEvents* events) override;
 
 private:
     LRESULT OnCreate(WPARAM, LPARAM);

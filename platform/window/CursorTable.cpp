@@ -35,6 +35,7 @@ constexpr CursorRow kCursors[] = {
     {5024, XC_draft_small, "straighten a link"},
     {5025, XC_plus, "dragging a link with the Ctrl drop preview"},
     {kCursorArrow, XC_left_ptr, "arrow"},
+    {kCursorIBeam, XC_xterm, "over an edit control"},
     {kCursorSizeNwse, XC_bottom_right_corner, "sizing, top left to bottom right"},
     {kCursorSizeNesw, XC_bottom_left_corner, "sizing, top right to bottom left"},
 };

@@ -1,11 +1,14 @@
 // The edit control a Ruby component's code places on a front panel: the rectangle, styles,
 // font and colours the window is asked for, one control open at a time, and its reports
-// reaching editChanged and editFinished.
+// reaching editChanged and editFinished; then the schematic window's real control, typed into.
 #include "catalogue/types/ConnectorType.h"
 #include "components/gui/draw/UiFonts.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/synth/CSynth.h"
 #include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/win/UiLock.h"
+#include "platform/window/HeadlessBackend.h"
+#include "platform/window/WindowLayer.h"
 #include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyInPanelEdit.h"
@@ -13,6 +16,9 @@
 #include "tests/ruby/RubyTestJobs.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedRunMode.h"
+#include "view/CSchematicWnd.h"
+
+#include <X11/keysym.h>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +82,8 @@ public:
 };
 
 constexpr int kViewSourceType = 9101;
+constexpr const char* kRecordEdits = "$seen = []; def editChanged(id, t); $seen << [:changed, id, t]; end;"
+                                     " def editFinished(id, t); $seen << [:finished, id, t]; end; ";
 
 class RubyInPanelEditTest : public ::testing::Test {
 protected:
@@ -90,13 +98,13 @@ protected:
         m_source->scale = 12; // pixels a grid unit where the panel shows
         m_ruby = m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId);
         Link(m_source, 0, m_ruby, 0);
-        m_ruby->SetCode(CString("$seen = []; def editChanged(id, t); $seen << [:changed, id, t]; end;"
-                                " def editFinished(id, t); $seen << [:finished, id, t]; end; nil"));
+        m_ruby->SetCode(CString((std::string(kRecordEdits) + "nil").c_str()));
         EXPECT_TRUE(m_ruby->RunCode(false, true));
     }
+    // What reached the code since the last look.
     std::string Seen()
     {
-        auto job = EvalJob("$seen.inspect");
+        auto job = EvalJob("r = $seen.inspect; $seen = []; r");
         EXPECT_TRUE(GetRubyHost().PostJob(job));
         return job->result;
     }
@@ -107,6 +115,48 @@ protected:
     CPanelSource* m_source = nullptr;
     CInstRubyEdit* m_ruby = nullptr;
     CEditWindow m_window;
+};
+
+
+// The same component with a real schematic window on the headless window layer showing
+// the panel: the code's request opens the window's edit control.
+class RubyInPanelEditWindowTest : public RubyInPanelEditTest {
+protected:
+    RubyInPanelEditWindowTest()
+    {
+        m_backend = &WindowLayer::UseHeadless();
+        const NativeWindow host = m_backend->CreateForeign({0, 0, 400, 300});
+        EXPECT_TRUE(m_schematic.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, 400, 300}));
+        m_source->scale = 10; // panel (0, 0) at window pixel (100, 200)
+        m_source->window = &m_schematic;
+    }
+    ~RubyInPanelEditWindowTest() override { m_schematic.DestroyWindow(); }
+
+    // The code asks for an edit; the window queue runs the request.
+    void AskForEdit(int id, const char* text)
+    {
+        const std::string code =
+            std::string(kRecordEdits) + "createEdit('view', " + std::to_string(id) + ", [1, 1, 8, 2], '" + text + "')";
+        m_ruby->SetCode(CString(code.c_str()));
+        ASSERT_TRUE(m_ruby->RunCode(false, true));
+        CTimedEventScheduler& scheduler = *m_bench.Synth().GetScheduler();
+        while (CTimedEventBase* event = scheduler.PopDueWindowEvent(1e9)) {
+            event->Execute();
+            delete event;
+        }
+        SyncAndDispatch();
+    }
+    void Press(unsigned keycode, unsigned long keysym, int character)
+    {
+        m_backend->Key(keycode, keysym, true, m_time++, 0, character);
+        m_backend->Key(keycode, keysym, false, m_time++);
+        SyncAndDispatch();
+    }
+
+    UiLockGuard m_ui;
+    HeadlessBackend* m_backend = nullptr;
+    CSchematicWnd m_schematic;
+    uint32_t m_time = 1000;
 };
 
 } // namespace
@@ -158,4 +208,30 @@ TEST_F(RubyInPanelEditTest, TheCodesRequestReachesTheWindowFromTheWindowQueue)
     EXPECT_EQ(std::string(m_window.requests[0].text), "abc");
     EXPECT_EQ(m_window.requests[0].style, WS_CHILD | ES_MULTILINE | ES_AUTOVSCROLL);
     EXPECT_EQ(m_window.requests[0].textColour, COLORREF(0x0000FF));
+}
+
+TEST_F(RubyInPanelEditWindowTest, TypedTextReachesTheCodeAndASecondRequestWaitsForTheEnd)
+{
+    AskForEdit(3, "old");
+    ASSERT_EQ(m_schematic.GetChildWindowCount(), 1u) << "the control is open on the window";
+    const CWnd* edit = CWnd::GetFocus();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetParent(), &m_schematic) << "the control has the keys";
+    // [1, 1, 8, 2] at 10 pixels a unit from (100, 200), inside by a pixel and a half.
+    EXPECT_EQ(edit->GetWindowRect(), (RECT{111, 211, 189, 229}));
+    AskForEdit(4, "second");
+    EXPECT_EQ(m_schematic.GetChildWindowCount(), 1u) << "refused while the first is open";
+
+    Press(38, XK_a, 'a');
+    Press(56, XK_b, 'b');
+    Press(54, XK_c, 'c');
+    Press(36, XK_Return, '\r');
+    EXPECT_EQ(m_schematic.GetChildWindowCount(), 0u);
+    EXPECT_EQ(Seen(), "[[:changed, 3, \"a\"], [:changed, 3, \"ab\"], [:changed, 3, \"abc\"], [:finished, 3, \"abc\"]]");
+
+    AskForEdit(4, "second");
+    ASSERT_EQ(m_schematic.GetChildWindowCount(), 1u) << "the next one, once the first has ended";
+    Press(9, XK_Escape, 0x1B);
+    EXPECT_EQ(m_schematic.GetChildWindowCount(), 0u);
+    EXPECT_EQ(Seen(), "[[:changed, 4, \"second\"], [:finished, 4, \"second\"]]") << "Escape keeps the old text";
 }

@@ -22,7 +22,7 @@ TEST(CursorTable, EveryIdInUseHasOneCursorFontShape)
     }
     for (unsigned id = 5000; id <= 5025; ++id)
         EXPECT_TRUE(ids.count(id)) << id;
-    for (unsigned id : {kCursorArrow, kCursorSizeNwse, kCursorSizeNesw})
+    for (unsigned id : {kCursorArrow, kCursorIBeam, kCursorSizeNwse, kCursorSizeNesw})
         EXPECT_TRUE(ids.count(id)) << id;
     EXPECT_FALSE(CursorShapeFor(4999));
     EXPECT_FALSE(CursorShapeFor(5026));

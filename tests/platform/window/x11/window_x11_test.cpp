@@ -2,6 +2,8 @@
 #include "XvfbServer.h"
 
 #include "platform/win/UiThread.h"
+#include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/window/CInPlaceEdit.h"
 #include "platform/window/CMenu.h"
 #include "platform/window/CPopupMenuWnd.h"
 #include "platform/window/KeyTranslation.h"
@@ -93,6 +95,54 @@ TEST_F(X11WindowTest, GdiplusPaintReadsBackExactlyFromTheServer)
     EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFF, 0x1030C0u);
     EXPECT_EQ(wrong, 0);
     XDestroyImage(image);
+}
+
+// What an edit control told its listener at its end.
+struct EndRecorder : IInPlaceEditListener {
+    void OnEditTextChanged() override {}
+    void OnEditEnded() override { ends.push_back(edit->GetWindowText()); }
+    CInPlaceEdit* edit = nullptr;
+    std::vector<std::string> ends;
+};
+
+TEST_F(X11WindowTest, AnEditControlShowsItsColoursOnTheServerAndTakesTypedKeys)
+{
+    ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok);
+    PatternWnd owner; // blue
+    ASSERT_TRUE(owner.CreateInForeign(m_host, WS_CHILD | WS_VISIBLE, {20, 30, 284, 130}));
+    EndRecorder recorder;
+    CInPlaceEdit edit(&recorder);
+    recorder.edit = &edit;
+    // On the host: (50, 50) to (250, 74).
+    ASSERT_TRUE(edit.CreateEdit(WS_CHILD, {30, 20, 230, 44}, &owner, 4));
+    edit.SetColours(0x000000FF, 0x0000FF00); // red on green
+    edit.SetWindowText("old");
+    edit.ShowWindow(SW_SHOW);
+    SyncAndDispatch(); // mapped before it can take the server's focus
+    edit.SetFocus();
+    for (int i = 0; i < 3; ++i)
+        SyncAndDispatch();
+    const auto pixel = [&](int x, int y) {
+        XImage* image = XGetImage(m_test, m_host, x, y, 1, 1, AllPlanes, ZPixmap);
+        const unsigned long value = image ? XGetPixel(image, 0, 0) & 0xFFFFFF : 0;
+        if (image)
+            XDestroyImage(image);
+        return value;
+    };
+    EXPECT_EQ(pixel(50, 50), 0x00FF00u) << "the control's top-left corner";
+    EXPECT_EQ(pixel(249, 73), 0x00FF00u) << "its bottom-right corner";
+    EXPECT_EQ(pixel(49, 50), 0x1030C0u) << "the owner left of it";
+    EXPECT_EQ(pixel(250, 73), 0x1030C0u) << "and right of it";
+    Fake([](Display* d) {
+        for (const KeySym key : {XK_End, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_a, XK_b, XK_c, XK_Return}) {
+            const KeyCode code = XKeysymToKeycode(d, key);
+            XTestFakeKeyEvent(d, code, True, CurrentTime);
+            XTestFakeKeyEvent(d, code, False, CurrentTime);
+        }
+    });
+    SyncAndDispatch();
+    EXPECT_EQ(recorder.ends, std::vector<std::string>{"abc"});
+    EXPECT_FALSE(edit.IsWindow());
 }
 
 TEST_F(X11WindowTest, XTestClicksDoubleClicksAndACapturedDragOutsideReachTheWindow)

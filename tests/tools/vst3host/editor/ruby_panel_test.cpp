@@ -27,7 +27,22 @@ def draw(c, v)
 end
 )RUBY";
 
-std::string WriteRubyPanelBundle(const TempFolder& folder)
+// A click on the panel asks for an edit control 12 x 3 grid squares at (4, 8), red text
+// on green.
+constexpr const char* kEditOnClick = R"RUBY(
+def isInMousePoint(x, y)
+  true
+end
+def mouseLDown(c, x, y)
+  createEdit(0, 7, [4, 8, 12, 3], 'abc', nil, Color.new(255, 0, 0), Color.new(0, 255, 0))
+end
+def draw(c, v)
+  v.setSmoothingMode('off')
+  v.drawRectangle(Brush.new(Color.new(0x24, 0x68, 0xAC)), [2, 2, 10, 4])
+end
+)RUBY";
+
+std::string WriteRubyPanelBundle(const TempFolder& folder, const char* code = kDrawing)
 {
     // The host's process starts its own interpreter; ours stays off while the product is
     // built, so nothing of this process runs the code.
@@ -38,7 +53,7 @@ std::string WriteRubyPanelBundle(const TempFolder& folder)
     auto* ruby = static_cast<CInstRubyEdit*>(product.Make(root, CInstRubyEdit::kTypeId, 20, 10));
     ruby->GetInputConnector(0)->SetType(ctView);
     root->AddLink(panel, 0, ruby, 0);
-    ruby->SetCode(::CString(kDrawing));
+    ruby->SetCode(::CString(code));
     const std::string bundle = WriteNamedBundle(folder, "RubyPanel", 0x345678a2, *root);
     GetOptions().rubyInterpreterOn = interpreterOn;
     return bundle;
@@ -81,6 +96,32 @@ TEST(RubyPanel, WhatTheDrawMethodDrawsIsInTheEditorsPicture)
     // The component's own box, framed in dark red, belongs to the schematic editor: the
     // plug-in's panel never shows it.
     EXPECT_EQ(CountPixels(picture.get(), 0xFF600000u), 0);
+}
+
+// The edit control a click asks for shows on the plug-in's panel at the asked place, in
+// the asked colours, the text all selected.
+TEST(RubyPanel, AClickOpensTheEditControlTheCodeAsksFor)
+{
+    REQUIRE_XVFB(SharedXvfbServer());
+    TempFolder folder;
+    // The editor closes with the control still open: the edit ends with the text it has.
+    const std::string finished = (folder.Path() / "finished.txt").string();
+    const std::string code = std::string(kEditOnClick) + "def editFinished(id, t)\n  File.write('" + finished +
+                             "', \"#{id} #{t}\")\nend\n";
+    const auto picture =
+        HostEditorPicture(folder, WriteRubyPanelBundle(folder, code.c_str()), "--editor-drag 100,30,0,0");
+    ASSERT_NE(picture, nullptr);
+    const Gdiplus::Rect fill = BoundsOf(*picture, kFill);
+    ASSERT_EQ(fill.Width, 80) << "the panel is drawn";
+    const Gdiplus::Rect back = BoundsOf(*picture, 0xFF00FF00u);
+    // [4, 8, 12, 3] at 8 pixels a square, inside by a pixel and a half: (x + 1.5, y + 1.5)
+    // to (x + width - 0.5, y + height - 0.5), the panel's corner 2 squares before the fill's.
+    EXPECT_EQ(back.X - fill.X, (4 - 2) * 8 + 1);
+    EXPECT_EQ(back.Y - fill.Y, (8 - 2) * 8 + 1);
+    EXPECT_EQ(back.Width, 12 * 8 - 2);
+    EXPECT_EQ(back.Height, 3 * 8 - 2);
+    EXPECT_GT(CountPixels(picture.get(), 0xFF3078D0u), 0) << "the text starts selected";
+    EXPECT_EQ(ReadText(finished), "7 abc") << "editFinished with the request's id";
 }
 
 } // namespace

@@ -11,7 +11,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",
     "CInstBitmapGetAt", "CInstBitmapResize", "CInstBitmapSH", "CInstBitmapSave",
     "CInstBitmapSize", "CInstBitmapToView", "CInstClearAudio",
-    "CInstDSInDevices", "CInstDSInSelect", "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll",
+    "CInstDSInDevices", "CInstDSInSelect", "CInstExeBackCol", "CInstExeZoom",
     "CInstFrameDll", "CInstGetPixel",
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstIndexSelector",
     "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",

@@ -313,6 +313,12 @@ void CInstExternalDll::ReadRowInput(int row, CallId id)
         m_rows.SetStringArray(row, values);
         break;
     }
+    case ctBitmap: {
+        Gdiplus::Bitmap* bitmap = input->R2L_GetBitmap(id);
+        std::lock_guard lock(m_lock);
+        m_rows.SetBitmap(row, bitmap);
+        break;
+    }
     default:
         break;
     }
@@ -548,6 +554,12 @@ std::vector<CString>* CInstExternalDll::R2L_GetStringArray(CallId, int16_t outpu
 {
     std::lock_guard lock(m_lock);
     return m_rows.OutStringArray(output - kFirstRow);
+}
+
+Gdiplus::Bitmap* CInstExternalDll::R2L_GetBitmap(CallId, int16_t output)
+{
+    std::lock_guard lock(m_lock);
+    return m_rows.OutBitmap(output - kFirstRow);
 }
 
 // ---- rows --------------------------------------------------------------------------------

@@ -10,7 +10,9 @@
 //   IntArray
 //   StringArray  count + 1 pointer-wide cells: the count in cell 0, then the texts (null
 //                for an empty one); null for an empty array
-// Bitmap and Value rows are kept and stored but pass null and answer nothing yet.
+//   Bitmap       a block: int32 width, height and bytes per pixel, then the rows of
+//                pixels without padding; null for no bitmap
+// Value rows are kept and stored but pass null and answer nothing yet.
 //
 // The library is found by path through the engine registry (loaded once and kept), or
 // its bytes are embedded in the schematic and loaded from memory. Embedded bytes that
@@ -52,6 +54,7 @@ public:
     std::vector<float>* R2L_GetFloatArray(CallId id, int16_t output) override;
     std::vector<int>* R2L_GetIntArray(CallId id, int16_t output) override;
     std::vector<CString>* R2L_GetStringArray(CallId id, int16_t output) override;
+    Gdiplus::Bitmap* R2L_GetBitmap(CallId id, int16_t output) override;
 
     // Linking a trigger input neither unloads nor calls.
     bool WantsValueOnLink(int16_t input) override;

@@ -115,6 +115,9 @@ void UserLibraryRows::Clear(int row)
 {
     Row& r = *m_rows[size_t(row)];
     r.block.clear();
+    r.bitmap.reset();
+    r.previousBitmap.reset();
+    r.bitmapBlock = nullptr;
     r.texts.clear();
     r.cells.clear();
     m_inputs[size_t(row)] = nullptr;
@@ -199,6 +202,36 @@ void UserLibraryRows::SetStringArray(int row, const std::vector<CString>* values
     m_inputs[size_t(row)] = r->cells.empty() ? nullptr : r->cells.data();
 }
 
+void UserLibraryRows::SetBitmap(int row, Gdiplus::Bitmap* bitmap)
+{
+    Row* r = RowOf(row, ctBitmap);
+    if (!r)
+        return;
+    r->block.clear();
+    m_inputs[size_t(row)] = nullptr;
+    if (!bitmap)
+        return;
+    const Gdiplus::PixelFormat own = bitmap->GetPixelFormat();
+    const Gdiplus::PixelFormat format = own == Gdiplus::PixelFormat32bppPARGB ? Gdiplus::PixelFormat32bppARGB : own;
+    const uint64_t bytesPerPixel = Gdiplus::GetPixelFormatSize(format) / 8;
+    const uint64_t width = bitmap->GetWidth(), height = bitmap->GetHeight();
+    const uint64_t rowBytes = width * bytesPerPixel;
+    if (rowBytes == 0 || height == 0 || rowBytes * height > uint64_t(INT32_MAX) - 12)
+        return;
+    Gdiplus::BitmapData data;
+    if (bitmap->LockBits(nullptr, Gdiplus::ImageLockModeRead, format, &data) != Gdiplus::Ok)
+        return;
+    r->block.assign(3 + size_t((rowBytes * height + 3) / 4), 0);
+    r->block[0] = int32_t(width);
+    r->block[1] = int32_t(height);
+    r->block[2] = int32_t(bytesPerPixel);
+    auto* pixels = reinterpret_cast<char*>(r->block.data() + 3);
+    for (uint64_t y = 0; y < height; ++y)
+        std::memcpy(pixels + y * rowBytes, static_cast<const char*>(data.Scan0) + int64_t(y) * data.Stride, rowBytes);
+    bitmap->UnlockBits(&data);
+    m_inputs[size_t(row)] = r->block.data();
+}
+
 float UserLibraryRows::OutFloat(int row) const
 {
     return RowOf(row, ctFloat) ? SlotAs<float>(m_outputs[size_t(row)]) : 0.0f;
@@ -248,4 +281,49 @@ std::vector<CString>* UserLibraryRows::OutStringArray(int row)
         r->strings[size_t(i)] = text ? CString(text) : CString();
     }
     return &r->strings;
+}
+
+Gdiplus::Bitmap* UserLibraryRows::OutBitmap(int row)
+{
+    Row* r = RowOf(row, ctBitmap);
+    void* slot = r ? m_outputs[size_t(row)] : nullptr;
+    if (!slot)
+        return nullptr;
+    int32_t shape[3] = {};
+    std::memcpy(shape, slot, sizeof shape);
+    const auto [width, height, bytesPerPixel] = shape;
+    if (width <= 0 || height <= 0 || bytesPerPixel <= 0 ||
+        int64_t(width) * bytesPerPixel * height > int64_t(INT32_MAX) - 12)
+        return nullptr;
+    const Gdiplus::PixelFormat format = bytesPerPixel == 1   ? Gdiplus::PixelFormat8bppIndexed
+                                        : bytesPerPixel == 2 ? Gdiplus::PixelFormat16bppRGB555
+                                        : bytesPerPixel == 3 ? Gdiplus::PixelFormat24bppRGB
+                                                             : Gdiplus::PixelFormat32bppARGB;
+    BYTE* pixels = static_cast<BYTE*>(slot) + sizeof shape;
+    const INT stride = width * bytesPerPixel;
+    // 32-bit rows are wrapped as they are, so the library's changes show at once. The
+    // drawing library takes other formats (and rows not a multiple of 4 bytes long) only
+    // in its own rows: those are copied in at every read.
+    const bool wrapped = format == Gdiplus::PixelFormat32bppARGB && stride % 4 == 0;
+    const bool same = r->bitmap && r->bitmapBlock == slot && std::memcmp(r->bitmapShape, shape, sizeof shape) == 0;
+    if (!same) {
+        auto made = wrapped ? std::make_unique<Gdiplus::Bitmap>(width, height, stride, format, pixels)
+                            : std::make_unique<Gdiplus::Bitmap>(width, height, format);
+        if (made->GetLastStatus() != Gdiplus::Ok)
+            return nullptr;
+        r->previousBitmap = std::move(r->bitmap);
+        r->bitmap = std::move(made);
+        r->bitmapBlock = slot;
+        std::memcpy(r->bitmapShape, shape, sizeof shape);
+    }
+    if (!wrapped) {
+        Gdiplus::BitmapData data;
+        if (r->bitmap->LockBits(nullptr, Gdiplus::ImageLockModeWrite, format, &data) != Gdiplus::Ok)
+            return nullptr;
+        const size_t rowBytes = size_t(width) * Gdiplus::GetPixelFormatSize(format) / 8;
+        for (int32_t y = 0; y < height; ++y)
+            std::memcpy(static_cast<BYTE*>(data.Scan0) + int64_t(y) * data.Stride, pixels + int64_t(y) * stride, rowBytes);
+        r->bitmap->UnlockBits(&data);
+    }
+    return r->bitmap.get();
 }

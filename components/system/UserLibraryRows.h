@@ -5,6 +5,7 @@
 // slots point at; output slots point at memory of the library, read on request into
 // vectors the rows keep, refreshed in place. Not locked: the component holds its lock
 // around every use.
+#include "platform/gdiplus/Image.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
@@ -44,6 +45,10 @@ public:
     void SetFloatArray(int row, const std::vector<float>* values);
     void SetIntArray(int row, const std::vector<int>* values);
     void SetStringArray(int row, const std::vector<CString>* values);
+    // The bitmap's pixels copied into a block: int32 width, height and bytes per pixel
+    // (of its own pixel format; premultiplied 32-bit pixels are read straight), then the
+    // rows without padding. Null for no bitmap, an empty one or a format below 8 bits.
+    void SetBitmap(int row, Gdiplus::Bitmap* bitmap);
 
     // Output slots, neutral (0, false, empty, null) for a row of another type or out of
     // range; the arrays are null for a null slot and belong to the rows.
@@ -54,6 +59,10 @@ public:
     std::vector<float>* OutFloatArray(int row);
     std::vector<int>* OutIntArray(int row);
     std::vector<CString>* OutStringArray(int row);
+    // A bitmap over the library's block, not copied: bytes per pixel 1 is 8-bit indexed,
+    // 2 16-bit RGB 555, 3 24-bit RGB, any other 32-bit ARGB, the rows that many bytes
+    // per pixel wide. Null for sizes that are not positive or a block over 2^31 - 1 bytes.
+    Gdiplus::Bitmap* OutBitmap(int row);
 
 private:
     struct Row {
@@ -64,6 +73,12 @@ private:
         std::vector<float> floats;       // the last outputs read
         std::vector<int> ints;
         std::vector<CString> strings;
+        // The bitmap over the block last read, and the one before it, which a reader on
+        // another thread may still hold.
+        std::unique_ptr<Gdiplus::Bitmap> bitmap;
+        std::unique_ptr<Gdiplus::Bitmap> previousBitmap;
+        const void* bitmapBlock = nullptr;
+        int32_t bitmapShape[3] = {};
     };
 
     Row* RowOf(int row, int type);

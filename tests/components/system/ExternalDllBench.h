@@ -102,7 +102,7 @@ public:
         m_bench.Catalogue().Define(kExternalDllId,
                                    {ctString, ctString, ctBoolean, ctTrigger, ctTrigger, ctValue},
                                    {ctBoolean, ctBoolean, ctBoolean, ctInvisible, ctInvisible, ctInvisible});
-        for (int type : {ctString, ctInt, ctFloat, ctBoolean, ctFloatArray, ctIntArray, ctStringArray})
+        for (int type : {ctString, ctInt, ctFloat, ctBoolean, ctFloatArray, ctIntArray, ctStringArray, ctBitmap})
             m_bench.Catalogue().Define(kSourceBase + type, {}, {type});
         m_bench.Catalogue().Define(kProbeId, {ctTrigger}, {ctTrigger});
     }

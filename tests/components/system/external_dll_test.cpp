@@ -2,6 +2,7 @@
 // for each row type, what the outputs read back, rows removed, the stored body with and
 // without embedded bytes, unloading, the two call roads and the run modes' stored paths.
 #include "tests/components/system/ExternalDllBench.h"
+#include "platform/gdiplus/GdiplusStartup.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,65 @@ TEST_F(ExternalDllTest, OutputsTheLibraryWritesReadAsTheirTypeSays)
     EXPECT_FALSE(dll->R2L_GetBoolean(1, kRow + 0)) << "only the first byte counts";
     EXPECT_EQ(dll->R2L_GetString(1, kRow + 1), "");
     EXPECT_EQ(*dll->R2L_GetStringArray(1, kRow + 2), (std::vector<CString>{"", "x"}));
+}
+
+TEST_F(ExternalDllTest, BitmapRowsPassUnpaddedPixelsAndComeBackAsBitmaps)
+{
+    ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok); // as the plug-in does
+    TestExternalDll* dll = bench.Load({kRowsLibrary, "RecordRows", {{ctBitmap}, {ctBitmap}}});
+    // Pixel (2, 1) blue, green, red, in rows the bitmap pads to 12 bytes.
+    Gdiplus::Bitmap rgb(3, 2, Gdiplus::PixelFormat24bppRGB);
+    {
+        Gdiplus::BitmapData data;
+        ASSERT_EQ(rgb.LockBits(nullptr, Gdiplus::ImageLockModeWrite, Gdiplus::PixelFormat24bppRGB, &data), Gdiplus::Ok);
+        ASSERT_EQ(data.Stride, 12);
+        auto* second = static_cast<uint8_t*>(data.Scan0) + data.Stride;
+        std::memcpy(second + 6, "\x1e\x14\x0a", 3);
+        rgb.UnlockBits(&data);
+    }
+    Gdiplus::Bitmap premultiplied(1, 1, Gdiplus::PixelFormat32bppPARGB);
+    ASSERT_EQ(premultiplied.SetPixel(0, 0, Gdiplus::Color(128, 255, 0, 0)), Gdiplus::Ok);
+    bench.Feed(dll, kRow, ctBitmap)->bitmap = &rgb;
+    bench.Feed(dll, kRow + 1, ctBitmap)->bitmap = &premultiplied;
+    bench.Trigger(dll, kRow);
+    bench.Trigger(dll, kRow + 1);
+    bench.Trigger(dll, 4);
+
+    const auto* block = static_cast<const int32_t*>(recorder.Input(0));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[0], 3);
+    EXPECT_EQ(block[1], 2);
+    EXPECT_EQ(block[2], 3) << "bytes per pixel of the pixel format";
+    const auto* pixels = reinterpret_cast<const uint8_t*>(block + 3);
+    // Pixel (2, 1) of rows 9 bytes long, blue first.
+    EXPECT_EQ((std::vector<int>{pixels[15], pixels[16], pixels[17]}), (std::vector<int>{30, 20, 10}));
+    const auto* straight = static_cast<const int32_t*>(recorder.Input(1));
+    ASSERT_NE(straight, nullptr);
+    EXPECT_EQ(straight[2], 4);
+    const auto* argb = reinterpret_cast<const uint8_t*>(straight + 3);
+    EXPECT_EQ((std::vector<int>{argb[0], argb[1], argb[2], argb[3]}), (std::vector<int>{0, 0, 255, 128}));
+
+    // The echoed block comes back as a bitmap over it, the same object while it stands.
+    Gdiplus::Bitmap* out = dll->R2L_GetBitmap(1, kRow);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->GetWidth(), 3u);
+    EXPECT_EQ(out->GetHeight(), 2u);
+    EXPECT_EQ(out->GetPixelFormat(), Gdiplus::PixelFormat24bppRGB);
+    Gdiplus::BitmapData data;
+    ASSERT_EQ(out->LockBits(nullptr, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat24bppRGB, &data), Gdiplus::Ok);
+    const auto* outRow = static_cast<const uint8_t*>(data.Scan0) + data.Stride;
+    EXPECT_EQ((std::vector<int>{outRow[6], outRow[7], outRow[8]}), (std::vector<int>{30, 20, 10}));
+    out->UnlockBits(&data);
+    EXPECT_EQ(dll->R2L_GetBitmap(1, kRow), out);
+    EXPECT_EQ(dll->R2L_GetBitmap(1, kRow + 1)->GetPixelFormat(), Gdiplus::PixelFormat32bppARGB);
+
+    int32_t negative[] = {-1, 2, 3, 0};
+    int32_t tooLarge[] = {65536, 65536, 4, 0};
+    for (int32_t* shape : {negative, tooLarge}) {
+        recorder.Script(0, shape);
+        bench.Trigger(dll, 4);
+        EXPECT_EQ(dll->R2L_GetBitmap(1, kRow), nullptr) << shape[0];
+    }
 }
 
 TEST_F(ExternalDllTest, RemovingARowMovesTheLaterRowsDownWithTheirValues)

@@ -135,18 +135,21 @@ bool CEngineRegistry::ReleaseDll(const CString& path, IUserLibraryClient* releas
     auto it = m_libraries.find(path);
     if (it == m_libraries.end())
         return false;
-    // Libraries loaded from memory belong to the process's map, which other engines
-    // share: only what the registry loaded itself is freed.
-    if (it->second.system)
-        FreeLibrary(it->second.system);
+    const Library library = it->second;
     m_libraries.erase(it);
-    // A client's reset may fire outputs that join or leave clients.
+    // The other users drop what they cached first: each waits for a call of its own in
+    // progress, so no code of the library runs or is called once it is freed. A reset may
+    // fire outputs that join or leave clients.
     const std::vector<IUserLibraryClient*> clients = m_libraryClients;
     for (IUserLibraryClient* client : clients)
         if (client != releasing &&
             std::find(m_libraryClients.begin(), m_libraryClients.end(), client) != m_libraryClients.end() &&
             client->GetLibraryPath() == path)
             client->ResetOutputs();
+    // Libraries loaded from memory belong to the process's map, which other engines
+    // share: only what the registry loaded itself is freed.
+    if (library.system)
+        FreeLibrary(library.system);
     return false;
 }
 

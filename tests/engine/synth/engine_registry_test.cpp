@@ -185,6 +185,37 @@ TEST(EngineRegistryTest, ReleasingALibraryResetsTheOtherClientsOfItsPath)
     }
 }
 
+// A user whose reset still calls what it had cached: the library must not be freed yet.
+struct CallingClient : IUserLibraryClient {
+    CString GetLibraryPath() const override { return CORVANE_RELEASED_LIBRARY; }
+    void ResetOutputs() override
+    {
+        if (function)
+            function(0, nullptr, nullptr);
+        function = nullptr;
+        ++resets;
+    }
+    void (*function)(int, void**, void**) = nullptr;
+    int resets = 0;
+};
+
+TEST(EngineRegistryTest, TheOtherUsersLetGoBeforeTheLibraryIsFreed)
+{
+    ScopedEngineSettings settings;
+    CEngineRegistry registry;
+    CallingClient client;
+    registry.AddLibraryClient(&client);
+    client.function = reinterpret_cast<void (*)(int, void**, void**)>(
+        registry.GetDllFunction(CORVANE_RELEASED_LIBRARY, "MarkerFunction", nullptr));
+    ASSERT_NE(client.function, nullptr);
+    registry.ReleaseDll(CORVANE_RELEASED_LIBRARY, nullptr);
+    EXPECT_EQ(client.resets, 1);
+    // The library was freed afterwards: the next ask loads it again.
+    bool loaded = false;
+    EXPECT_NE(registry.GetDllFunction(CORVANE_RELEASED_LIBRARY, "MarkerFunction", &loaded), nullptr);
+    EXPECT_TRUE(loaded);
+}
+
 TEST(EngineRegistryTest, AProbeFreesTheLibraryAgain)
 {
     EXPECT_TRUE(ProbeDllExport(kProbePath, "CorvaneProbeAdd"));

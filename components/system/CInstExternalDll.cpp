@@ -5,9 +5,11 @@
 #include "components/system/WaveData.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CMouseEvent.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/protocol/ITypeRecord.h"
 #include "engine/synth/CEngineRegistry.h"
+#include "engine/synth/ConnectorCommands.h"
 
 #include <fstream>
 #include <iterator>
@@ -23,6 +25,7 @@ constexpr int kRubyCallInput = 5;
 constexpr int kLibraryFoundOutput = 0;
 constexpr int kFunctionFoundOutput = 1;
 constexpr int kEmbedOutput = 2;
+constexpr int kHandleHit = 7;
 // The first file version whose bodies hold the embedded library block.
 constexpr int16_t kFirstVersionWithEmbedding = 135;
 // A stored row holds at least its type and the length byte of its name.
@@ -560,6 +563,76 @@ Gdiplus::Bitmap* CInstExternalDll::R2L_GetBitmap(CallId, int16_t output)
 {
     std::lock_guard lock(m_lock);
     return m_rows.OutBitmap(output - kFirstRow);
+}
+
+// ---- the row handle ----------------------------------------------------------------------
+
+PanelHitInfo* CInstExternalDll::SchematicHitTest(Gdiplus::PointF* point)
+{
+    if (!point || !RowDragHandle::Contains(point->X, point->Y, GetX(), GetY(), GetInputCount()))
+        return nullptr;
+    m_hit.item = kHandleHit;
+    return &m_hit;
+}
+
+void CInstExternalDll::SchematicMouseEvent(CMouseEvent* event)
+{
+    IEngineServices* engine = Engine();
+    if (!event || !engine)
+        return;
+    switch (event->kind) {
+    case mouseLDown:
+        if (!RowDragHandle::Contains(event->x, event->y, GetX(), GetY(), GetInputCount()))
+            return;
+        engine->HoldMouseCapture(this);
+        engine->SetMouseCapture();
+        m_handle.Press(event->y, GetY(), GetInputCount());
+        event->claimed = true;
+        RedrawConnectorStrips(*this);
+        break;
+    case mouseMove:
+    case mouseMoveCaptured:
+        if (!m_handle.IsDragging())
+            return;
+        DragRows(event->y);
+        event->claimed = true;
+        RedrawConnectorStrips(*this);
+        break;
+    case mouseLUp:
+    case mouseLUpCaptured:
+        if (!m_handle.IsDragging())
+            return;
+        engine->ReleaseMouseCapture();
+        engine->DropMouseCapture(this);
+        m_handle.Release();
+        event->claimed = true;
+        engine->InvalidateView(nullptr, false, Gdiplus::Rect(), false, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void CInstExternalDll::DragRows(float pointerY)
+{
+    const int inputs = GetInputCount();
+    const int outputs = GetOutputCount();
+    const int rows = std::max(0, inputs - kFirstRow);
+    const int step = m_handle.Move(pointerY, GetY(), inputs, rows);
+    const int lastInput = inputs - 1;
+    bool linkedRemoved = false;
+    if (step > 0) {
+        const int type = rows == 0 ? ctFloat : 0;
+        SendConnectorCommand(*this, "*Add", lastInput, type);
+        SendConnectorCommand(*this, "*Add$", lastInput + 1 + outputs, type);
+    } else if (step < 0) {
+        linkedRemoved = m_inputs[size_t(lastInput)]->GetLinkCount() > 0;
+        SendConnectorCommand(*this, "*Delete", outputs + lastInput, 0);
+        SendConnectorCommand(*this, "*Delete$", lastInput, 0);
+    }
+    if (step != 0)
+        if (IEngineServices* engine = Engine())
+            engine->InvalidateView(linkedRemoved ? nullptr : this, false, Gdiplus::Rect(), false, false);
 }
 
 // ---- rows --------------------------------------------------------------------------------

@@ -21,9 +21,11 @@
 //
 // Inputs: 0 path, 1 function name, 2 embed, 3 unload, 4 call, 5 call from Ruby (a Value
 // event). Outputs: 0 library found, 1 function found, 2 embed flag.
+#include "components/system/RowDragHandle.h"
 #include "components/system/UserLibraryRows.h"
 #include "base/MemoryDll.h"
 #include "engine/protocol/CInst.h"
+#include "engine/protocol/PanelHitInfo.h"
 #include "engine/synth/IUserLibraryClient.h"
 
 #include <atomic>
@@ -65,6 +67,11 @@ public:
     void OnInputInserted(int index) override;
     void OnInputRemoved(int index) override;
 
+    // The row handle below the body (editor): dragging it down adds a row, up removes the
+    // last, through the window's connector commands.
+    PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override;
+    void SchematicMouseEvent(CMouseEvent* event) override;
+
     CString GetLibraryPath() const override;
     // The registry released the library for another component: the cached function and
     // the outputs go (an embedded library is this component's own and stays).
@@ -97,6 +104,7 @@ private:
     void StoreFound(CallId id, bool libraryFound, bool functionFound);
     void ReadRowInput(int row, CallId id);
     void ReadRows(CArchive& ar);
+    void DragRows(float pointerY);
     void MakeRowConnectors(const std::vector<int>& types, const std::vector<CString>& names);
     bool IsRowInput(int index) const;
 
@@ -112,4 +120,6 @@ private:
     std::vector<uint8_t> m_embedded;
     MemoryDllPtr m_module;
     CEngineRegistry* m_registry = nullptr;
+    RowDragHandle m_handle;
+    PanelHitInfo m_hit;
 };

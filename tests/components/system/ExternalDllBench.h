@@ -67,6 +67,18 @@ public:
         }
         OnInputRemoved(index);
     }
+    // A row of that type (Float for 0) after the last, as the editor's add makes it.
+    void AddRow(int type)
+    {
+        const int index = GetInputCount();
+        auto* input = new CConnectorIn(this, index, 0, int16_t(2 * index + 3));
+        auto* output = new CConnectorOut(this, index, 10, int16_t(2 * index + 3));
+        input->SetType(type ? type : ctFloat);
+        output->SetType(type ? type : ctFloat);
+        m_inputs.push_back(input);
+        m_outputs.push_back(output);
+        OnInputInserted(index);
+    }
 };
 
 // The recording library as the process has it loaded.
@@ -108,7 +120,10 @@ public:
     }
 
     EngineBench& Bench() { return m_bench; }
-    TestExternalDll* Make() { return m_bench.Make<TestExternalDll>(kExternalDllId); }
+    TestExternalDll* Make(int16_t x = 0, int16_t y = 0)
+    {
+        return m_bench.Make<TestExternalDll>(kExternalDllId, nullptr, x, y);
+    }
     // A component loaded from the body (at the current file version unless given).
     TestExternalDll* Load(const ExternalDllBody& body, int16_t version = 170)
     {

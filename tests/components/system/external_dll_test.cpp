@@ -2,6 +2,8 @@
 // for each row type, what the outputs read back, rows removed, the stored body with and
 // without embedded bytes, unloading, the two call roads and the run modes' stored paths.
 #include "tests/components/system/ExternalDllBench.h"
+#include "engine/protocol/CMouseEvent.h"
+#include "engine/synth/RepaintRequests.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "tests/support/ScopedRunMode.h"
 
@@ -224,6 +226,86 @@ TEST_F(ExternalDllTest, AttachingReplaysTheLinkedInputsAndKeepsTheStoredPath)
     bench.Trigger(dll, 4);
     ASSERT_EQ(recorder.Calls(), 1) << "the unlinked path and name inputs left the stored ones";
     EXPECT_EQ(SlotValue<int32_t>(recorder.Input(1)), 12);
+}
+
+// The window's services as the handle uses them: each connector command is recorded, and
+// the adds and removes of inputs are applied to the component as editing would.
+struct RecordedCommand {
+    std::string command;
+    int index, type;
+    bool operator==(const RecordedCommand&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const RecordedCommand& c)
+{
+    return out << c.command << " " << c.index << " " << c.type;
+}
+
+class CommandRecorder : public SchematicViewServices {
+public:
+    void ApplyConnectorCommand(CSchematicWnd*, CInst* component, const CString& command, int index, int type) override
+    {
+        commands.push_back({command.GetString(), index, type});
+        auto* dll = static_cast<TestExternalDll*>(component);
+        if (command == "*Add")
+            dll->AddRow(type);
+        else if (command == "*Delete")
+            dll->RemoveRow(dll->GetInputCount() - 1);
+    }
+    std::vector<RecordedCommand> commands;
+};
+
+TEST_F(ExternalDllTest, TheHandleAddsAndRemovesRowsThroughTheConnectorCommands)
+{
+    TestExternalDll* dll = bench.Make(10, 4);
+    ExternalDllBench::LoadBody(dll, ExternalDllBody{kRowsLibrary, "RecordRows"}.Bytes(), 170);
+    struct Point {
+        float x, y;
+        bool hit;
+    };
+    // Six inputs: the handle spans x 9.5 to 10.625 and y 18.25 to 19.25.
+    for (const Point& p : {Point{10, 18.5f, true}, Point{9.5f, 18.25f, true}, Point{10.625f, 19.25f, true},
+                           Point{9.4f, 18.5f, false}, Point{10.7f, 18.5f, false}, Point{10, 18.2f, false},
+                           Point{10, 19.3f, false}}) {
+        Gdiplus::PointF point(p.x, p.y);
+        EXPECT_EQ(dll->SchematicHitTest(&point) != nullptr, p.hit) << p.x << ", " << p.y;
+    }
+
+    CommandRecorder window;
+    SchematicViewServices* previous = SetSchematicViewServices(&window);
+    int windowStandIn = 0;
+    bench.Bench().Synth().m_view = reinterpret_cast<CSchematicWnd*>(&windowStandIn);
+    auto mouse = [&](int kind, float y) {
+        CMouseEvent event;
+        event.kind = kind;
+        event.x = 10;
+        event.y = y;
+        dll->SchematicMouseEvent(&event);
+    };
+    mouse(mouseLDown, 18.5f); // grabbed 2.5 below the inputs
+    for (float y : {18.9f, 19.5f})
+        mouse(mouseMoveCaptured, y); // within the dead zone, then short of a step
+    EXPECT_TRUE(window.commands.empty());
+    mouse(mouseMoveCaptured, 20.1f); // a row added: the first is a Float
+    mouse(mouseMoveCaptured, 22.1f); // another, two units further
+    mouse(mouseMoveCaptured, 20.1f); // and the last taken away again
+    mouse(mouseMoveCaptured, 0.0f);  // up past the fixed inputs: the first row goes
+    mouse(mouseMoveCaptured, 0.0f);  // no row is left to take
+    mouse(mouseLUpCaptured, 0.0f);
+    EXPECT_EQ(window.commands, (std::vector<RecordedCommand>{{"*Add", 5, ctFloat},
+                                                               {"*Add$", 12, ctFloat},
+                                                               {"*Add", 6, 0},
+                                                               {"*Add$", 14, 0},
+                                                               {"*Delete", 15, 0},
+                                                               {"*Delete$", 7, 0},
+                                                               {"*Delete", 13, 0},
+                                                               {"*Delete$", 6, 0}}));
+    EXPECT_EQ(dll->GetInputCount(), kRow);
+    mouse(mouseMoveCaptured, 30.0f); // released: nothing more
+    EXPECT_EQ(window.commands.size(), 8u);
+    bench.Trigger(dll, 4);
+    EXPECT_EQ(recorder.Calls(), 1) << "rows and slots stayed in step";
+    bench.Bench().Synth().m_view = nullptr;
+    SetSchematicViewServices(previous);
 }
 
 TEST_F(ExternalDllTest, OnlyRowsChangeTypeAndBothSidesFollow)

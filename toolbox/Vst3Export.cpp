@@ -1,8 +1,10 @@
 #include "toolbox/Vst3Export.h"
 
 #include "catalogue/StringResources.h"
+#include "components/system/CInstExternalDll.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/modules/CInstCustom.h"
+#include "engine/modules/ModuleContents.h"
 #include "engine/synth/CSynth.h"
 #include "engine/modules/ExportProgress.h"
 #include "platform/mfc/CMemFile.h"
@@ -17,6 +19,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -25,6 +28,27 @@ namespace {
 
 constexpr UINT kStreamGrowth = 100000;
 constexpr unsigned kVst3ExportFailedText = 19201;
+constexpr unsigned kMissingLibrariesText = 19204;
+constexpr unsigned kMissingLibrariesTailText = 19221;
+
+// The user-library components of the module tree, depth first in list order.
+void CollectLibraryUsers(CInstCustom& module, std::vector<CInstExternalDll*>& users)
+{
+    for (CInst* component : module.GetContents().GetComponents()) {
+        if (!component)
+            continue;
+        if (component->IsModule())
+            CollectLibraryUsers(*static_cast<CInstCustom*>(component), users);
+        else if (auto* user = dynamic_cast<CInstExternalDll*>(component))
+            users.push_back(user);
+    }
+}
+
+CString TextOr(unsigned id, const char* fallback)
+{
+    const CString text = LoadStringResource(id);
+    return text.IsEmpty() ? CString(fallback) : text;
+}
 
 // The folders of the bundle that a failed build made, removed again (deepest first);
 // folders that were there before, or that hold anything, stay.
@@ -102,9 +126,29 @@ bool WriteVst3ProductStream(CMemFile& file, CInstCustom& module,
     return !(progress && progress->IsCancelled());
 }
 
-void AddUserDlls(CInstCustom&, CEmbeddedArchiveWriter&)
+void AddUserDlls(CInstCustom& module, CEmbeddedArchiveWriter& writer)
 {
-    // The engine has no user-library components yet, so a module calls no user files.
+    std::vector<CInstExternalDll*> users;
+    CollectLibraryUsers(module, users);
+    std::set<CString> added;
+    CString missing;
+    for (CInstExternalDll* user : users) {
+        const CString path = user->GetLibraryPath();
+        if (user->KeepsLibraryInside() || path.IsEmpty() || added.count(path))
+            continue;
+        if (CInstExternalDll::CanLoadDllFile(path) && writer.AddFilePath(path)) {
+            added.insert(path);
+            continue;
+        }
+        if (!missing.IsEmpty())
+            missing += ", ";
+        missing += GetPathFileName(path);
+    }
+    if (missing.IsEmpty())
+        return;
+    const CString text = TextOr(kMissingLibrariesText, "These libraries cannot be loaded and are left out: ") +
+                         missing + TextOr(kMissingLibrariesTailText, "");
+    AfxMessageBox(text.GetString(), MB_OK);
 }
 
 bool BuildVst3Plugin(CInstCustom& module, const CString& bundlePath,

@@ -1,5 +1,6 @@
 #include "components/system/SystemClasses.h"
 
+#include "components/system/CInstExternalDll.h"
 #include "components/system/CInstFileDialog.h"
 #include "components/system/CInstFindFiles.h"
 #include "components/system/CInstFolderDialog.h"
@@ -43,6 +44,7 @@ constexpr InstClassEntry kSystemClasses[] = {
     {"CInstFileDialog", &CreateInstOf<CInstFileDialog>},
     {"CInstFolderDialog", &CreateInstOf<CInstFolderDialog>},
     {"CInstSignalAnalyser", &CreateInstOf<CInstSignalAnalyser>},
+    {"CInstExternalDll", &CreateInstOf<CInstExternalDll>},
     {"CInstFrameDll", &CreateInstOf<CInstFrameDll>},
 };
 

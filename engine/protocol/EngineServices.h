@@ -20,6 +20,7 @@
 #include <vector>
 
 class CMutex;
+class CEngineRegistry;
 class IAboutToCloseListener;
 class IAfterLoadListener;
 class IAudioDeviceListener;
@@ -265,6 +266,9 @@ public:
     virtual void ResetGoals() = 0;
     // The engine registry's creation time in seconds since 1970 (0: unknown).
     virtual int64_t GetCreationTime() const = 0;
+    // The engine registry, for the user libraries of its components
+    // (engine/synth/CEngineRegistry.h).
+    virtual CEngineRegistry* GetLibraryRegistry() = 0;
 
     // ---- Slots components set and clear for themselves ------------------------------
     // A clearing operation forgets the slot only when it holds the component asking.

@@ -1,6 +1,7 @@
 #include "engine/synth/CEngineRegistry.h"
 
 #include "engine/synth/IPlayStateListener.h"
+#include "engine/synth/IUserLibraryClient.h"
 
 #include "engine/protocol/CInst.h"
 #include "engine/synth/EngineLock.h"
@@ -61,6 +62,7 @@ void CEngineRegistry::SetTriggerLimitMode(int mode)
 
 void CEngineRegistry::CopyEmbeddedLibraries(const std::map<CString, MemoryDllModule*>& libraries)
 {
+    std::lock_guard lock(m_libraryLock);
     m_libraries.clear();
     for (const auto& [name, module] : libraries)
         m_libraries[name] = Library{nullptr, module};
@@ -77,10 +79,16 @@ FARPROC CEngineRegistry::FindFunction(const Library& library, const char* functi
     return nullptr;
 }
 
+bool CEngineRegistry::MayLoad(const CString& path) const
+{
+    return !IsDeliverableRunMode() || m_storedPaths.count(path) != 0;
+}
+
 FARPROC CEngineRegistry::GetDllFunction(const CString& path, const char* function, bool* loaded)
 {
+    std::lock_guard lock(m_libraryLock);
     auto it = m_libraries.find(path);
-    if (it == m_libraries.end()) {
+    if (it == m_libraries.end() && MayLoad(path)) {
         HMODULE module = LoadLibraryA(path);
         const CString beside = BesideDeliverable(path);
         if (!module && IsDeliverableRunMode() && !beside.IsEmpty())
@@ -95,21 +103,67 @@ FARPROC CEngineRegistry::GetDllFunction(const CString& path, const char* functio
     return found ? FindFunction(*library, function) : nullptr;
 }
 
-bool CEngineRegistry::ReleaseDll(const CString& path, CSynth*)
+bool CEngineRegistry::ProbeDllFunction(const CString& path, const char* function)
+{
+    std::lock_guard lock(m_libraryLock);
+    const auto it = m_libraries.find(path);
+    if (it != m_libraries.end())
+        return FindFunction(it->second, function) != nullptr;
+    return MayLoad(path) && ProbeDllExport(path, function);
+}
+
+bool CEngineRegistry::DllFileFound(const CString& path)
+{
+    std::lock_guard lock(m_libraryLock);
+    const auto it = m_libraries.find(path);
+    if (it != m_libraries.end())
+        return it->second.system || it->second.memory;
+    return MayLoad(path) && DllFileExists(path);
+}
+
+void CEngineRegistry::AddStoredDllPath(const CString& path)
+{
+    std::lock_guard lock(m_libraryLock);
+    m_storedPaths.insert(path);
+}
+
+bool CEngineRegistry::ReleaseDll(const CString& path, IUserLibraryClient* releasing)
 {
     if (IsDeliverableRunMode())
         return false;
+    std::lock_guard lock(m_libraryLock);
     auto it = m_libraries.find(path);
     if (it == m_libraries.end())
         return false;
+    const Library library = it->second;
+    m_libraries.erase(it);
+    // The other users drop what they cached first: each waits for a call of its own in
+    // progress, so no code of the library runs or is called once it is freed. A reset may
+    // fire outputs that join or leave clients.
+    const std::vector<IUserLibraryClient*> clients = m_libraryClients;
+    for (IUserLibraryClient* client : clients)
+        if (client != releasing &&
+            std::find(m_libraryClients.begin(), m_libraryClients.end(), client) != m_libraryClients.end() &&
+            client->GetLibraryPath() == path)
+            client->ResetOutputs();
     // Libraries loaded from memory belong to the process's map, which other engines
     // share: only what the registry loaded itself is freed.
-    if (it->second.system)
-        FreeLibrary(it->second.system);
-    m_libraries.erase(it);
-    // The external-library components of the engine that use this path reset their
-    // frame buffers once those components join.
+    if (library.system)
+        FreeLibrary(library.system);
     return false;
+}
+
+void CEngineRegistry::AddLibraryClient(IUserLibraryClient* client)
+{
+    std::lock_guard lock(m_libraryLock);
+    if (client && std::find(m_libraryClients.begin(), m_libraryClients.end(), client) == m_libraryClients.end())
+        m_libraryClients.push_back(client);
+}
+
+void CEngineRegistry::RemoveLibraryClient(IUserLibraryClient* client)
+{
+    std::lock_guard lock(m_libraryLock);
+    EraseAll(m_libraryClients, client);
 }
 
 bool ProbeDllExport(const CString& path, const char* function)

@@ -16,11 +16,13 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
 class IPlayStateListener;
 class ITimerCallback;
+class IUserLibraryClient;
 struct MemoryDllModule;
 
 class CEngineRegistry {
@@ -48,10 +50,27 @@ public:
     // failed load is tried once more with the file name in the deliverable's folder. A
     // failure is not kept, so the next call tries again. *loaded answers whether the
     // library was there; null for a missing library or function.
+    // Loading runs the library's constructors, so the exported executable and the
+    // plug-ins load only a path of the map or one a schematic's records stored
+    // (AddStoredDllPath); any other path is not found and nothing is loaded.
     FARPROC GetDllFunction(const CString& path, const char* function, bool* loaded);
-    // In the editor: frees a library the registry loaded and forgets it; nothing in the
-    // exported executable and the plug-ins. Always false.
-    bool ReleaseDll(const CString& path, CSynth* synth);
+    // Whether the library at the path exports the function: from the map when it holds
+    // the path, else by loading and freeing it again (ProbeDllExport) where a load is
+    // allowed as above; false where it is not.
+    bool ProbeDllFunction(const CString& path, const char* function);
+    // Whether the path names a library of the map, or an existing file (DllFileExists)
+    // where a load is allowed as above.
+    bool DllFileFound(const CString& path);
+    // A path a component read from the schematic: the deliverables may load it.
+    void AddStoredDllPath(const CString& path);
+    // In the editor: frees a library the registry loaded, forgets it and resets the
+    // outputs of every other joined client that uses the path; nothing in the exported
+    // executable and the plug-ins. Always false.
+    bool ReleaseDll(const CString& path, IUserLibraryClient* releasing);
+    // The components told when a library they use is released; joining twice does
+    // nothing, leaving removes the entry.
+    void AddLibraryClient(IUserLibraryClient* client);
+    void RemoveLibraryClient(IUserLibraryClient* client);
 
     // ---- Play state ----------------------------------------------------------------------
     // Under the engine lock: a change is stored, clears the DSP-reset mark and tells each
@@ -110,11 +129,17 @@ private:
     };
 
     static FARPROC FindFunction(const Library& library, const char* function);
+    bool MayLoad(const CString& path) const;
     void TakeOutOfRun(ITimerCallback* request);
 
     int m_triggerLimitMode = 0;
     std::vector<IPlayStateListener*> m_transportComponents; // under the engine lock
+    // The libraries, the stored paths and the clients; recursive because a client told of
+    // a release may fire outputs that look a function up again.
+    mutable std::recursive_mutex m_libraryLock;
     std::map<CString, Library> m_libraries;
+    std::set<CString> m_storedPaths;
+    std::vector<IUserLibraryClient*> m_libraryClients;
     std::atomic<bool> m_playing{false}; // written on the audio thread, read on the UI thread
 
     std::mutex m_requestLock;

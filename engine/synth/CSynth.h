@@ -435,6 +435,7 @@ public:
     void RemoveTeachingGoal(ITeachingGoal* g) override;
     void NotifyGoalsChanged() override;
     int64_t GetCreationTime() const override;
+    CEngineRegistry* GetLibraryRegistry() override { return m_registry; }
     int GetTeachingGoalCount() const override { return m_teachingGoals.GetCount(); }
     int CountCompletedGoals() const override;
     // Every goal open again.

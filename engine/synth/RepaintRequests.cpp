@@ -65,6 +65,8 @@ void SchematicViewServices::RecordStateChange(CSchematicWnd*, CInst* component, 
         component->SetData(state.get());
 }
 
+void SchematicViewServices::ApplyConnectorCommand(CSchematicWnd*, CInst*, const CString&, int, int) {}
+
 void SchematicViewServices::ResizeEditor(IVstPlugin* plugin, CInstCustom*)
 {
     NotifyEngineSeam("IVstPlugin::ResizeEditor", plugin);

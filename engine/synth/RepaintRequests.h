@@ -70,6 +70,12 @@ public:
     // A component's state change while a window shows the schematic: applied to the
     // component (SetData).
     virtual void RecordStateChange(CSchematicWnd* view, CInst* component, std::unique_ptr<CStateData> state);
+    // One of the connector editor's commands for the component ("*Add", "*Add$",
+    // "*Delete", "*Delete$"), its index counting the inputs first, then the outputs; type
+    // is the added connector's (0: the editor's choice). Editing applies them; the
+    // default does nothing.
+    virtual void ApplyConnectorCommand(CSchematicWnd* view, CInst* component, const CString& command, int index,
+                                       int type);
     // A graphics to measure text with: one over a small 32-bit bitmap while a window
     // shows the schematic (view not null), none without.
     virtual std::unique_ptr<TextMeasuringGraphics> GetTextMeasuringGraphics(CSchematicWnd* view);

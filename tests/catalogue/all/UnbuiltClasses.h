@@ -8,7 +8,7 @@ inline constexpr std::array kUnbuiltClasses = {
     "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",
     "CInstBitmapGetAt", "CInstBitmapResize", "CInstBitmapSH", "CInstBitmapSave",
     "CInstBitmapSize", "CInstBitmapToView",
-    "CInstExeBackCol", "CInstExeZoom", "CInstExternalDll",
+    "CInstExeBackCol", "CInstExeZoom",
     "CInstGetPixel",
     "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstIndexSelector",
     "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",

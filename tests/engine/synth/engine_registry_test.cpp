@@ -2,6 +2,7 @@
 // host's play state and the queue of UI requests.
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/IPlayStateListener.h"
+#include "engine/synth/IUserLibraryClient.h"
 #include "engine/synth/EngineSeams.h"
 #include "engine/events/ITimerCallback.h"
 #include "engine/protocol/TriggerLimit.h"
@@ -13,9 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -105,6 +111,7 @@ TEST(EngineRegistryTest, TheDeliverablesLookBesideThemselvesForAMissingLibrary)
         ScopedRunMode runMode(mode);
         const bool beside = mode >= 1 && mode <= 3;
         CEngineRegistry registry;
+        registry.AddStoredDllPath(stored);
         bool loaded = false;
         EXPECT_EQ(registry.GetDllFunction(stored, "CorvaneProbeAdd", &loaded) != nullptr, beside);
         EXPECT_EQ(loaded, beside);
@@ -112,6 +119,101 @@ TEST(EngineRegistryTest, TheDeliverablesLookBesideThemselvesForAMissingLibrary)
     }
     EXPECT_TRUE(DllFileExists(kProbePath));
     EXPECT_FALSE(DllFileExists("/no/such/library.so"));
+}
+
+TEST(EngineRegistryTest, TheDeliverablesLoadOnlyStoredPaths)
+{
+    ScopedEngineSettings settings;
+    const CString markerLibrary = CORVANE_MARKER_LIBRARY;
+    const fs::path marker = fs::temp_directory_path() / ("corvane-marker-" + std::to_string(getpid()));
+    fs::remove(marker);
+    ASSERT_EQ(setenv("CORVANE_MARKER_FILE", marker.c_str(), 1), 0);
+    for (int mode : {1, 2, 3}) {
+        SCOPED_TRACE(mode);
+        ScopedRunMode runMode(mode);
+        CEngineRegistry registry;
+        registry.AddStoredDllPath(kProbePath);
+        bool loaded = true;
+        EXPECT_EQ(registry.GetDllFunction(markerLibrary, "MarkerFunction", &loaded), nullptr);
+        EXPECT_FALSE(loaded);
+        EXPECT_FALSE(registry.ProbeDllFunction(markerLibrary, "MarkerFunction"));
+        EXPECT_FALSE(fs::exists(marker)) << "the library's constructor ran";
+        EXPECT_TRUE(registry.ProbeDllFunction(kProbePath, "CorvaneProbeAdd"));
+        EXPECT_NE(registry.GetDllFunction(kProbePath, "CorvaneProbeAdd", &loaded), nullptr);
+    }
+    {
+        ScopedRunMode runMode(kRunModeVst3);
+        CEngineRegistry registry;
+        registry.AddStoredDllPath(markerLibrary);
+        bool loaded = false;
+        EXPECT_NE(registry.GetDllFunction(markerLibrary, "MarkerFunction", &loaded), nullptr);
+        EXPECT_TRUE(loaded);
+        EXPECT_TRUE(fs::exists(marker));
+    }
+    fs::remove(marker);
+    CEngineRegistry editor;
+    EXPECT_TRUE(editor.ProbeDllFunction(markerLibrary, "MarkerFunction"));
+    unsetenv("CORVANE_MARKER_FILE");
+}
+
+// A component using a library path, as the registry sees it.
+struct LibraryClient : IUserLibraryClient {
+    explicit LibraryClient(const CString& p) : path(p) {}
+    CString GetLibraryPath() const override { return path; }
+    void ResetOutputs() override { ++resets; }
+    CString path;
+    int resets = 0;
+};
+
+TEST(EngineRegistryTest, ReleasingALibraryResetsTheOtherClientsOfItsPath)
+{
+    ScopedEngineSettings settings;
+    LibraryClient releasing(kProbePath), sharing(kProbePath), other("/other/library.so"), gone(kProbePath);
+    for (int mode : {0, 3}) {
+        SCOPED_TRACE(mode);
+        ScopedRunMode runMode(mode);
+        CEngineRegistry registry;
+        for (LibraryClient* client : {&releasing, &sharing, &other, &gone, &sharing})
+            registry.AddLibraryClient(client);
+        registry.RemoveLibraryClient(&gone);
+        registry.AddStoredDllPath(kProbePath);
+        ASSERT_NE(registry.GetDllFunction(kProbePath, "CorvaneProbeAdd", nullptr), nullptr);
+        EXPECT_FALSE(registry.ReleaseDll(kProbePath, &releasing));
+        // The plug-ins keep their libraries: nobody is told.
+        EXPECT_EQ(sharing.resets, 1);
+        EXPECT_EQ(releasing.resets + other.resets + gone.resets, 0);
+    }
+}
+
+// A user whose reset still calls what it had cached: the library must not be freed yet.
+struct CallingClient : IUserLibraryClient {
+    CString GetLibraryPath() const override { return CORVANE_RELEASED_LIBRARY; }
+    void ResetOutputs() override
+    {
+        if (function)
+            function(0, nullptr, nullptr);
+        function = nullptr;
+        ++resets;
+    }
+    void (*function)(int, void**, void**) = nullptr;
+    int resets = 0;
+};
+
+TEST(EngineRegistryTest, TheOtherUsersLetGoBeforeTheLibraryIsFreed)
+{
+    ScopedEngineSettings settings;
+    CEngineRegistry registry;
+    CallingClient client;
+    registry.AddLibraryClient(&client);
+    client.function = reinterpret_cast<void (*)(int, void**, void**)>(
+        registry.GetDllFunction(CORVANE_RELEASED_LIBRARY, "MarkerFunction", nullptr));
+    ASSERT_NE(client.function, nullptr);
+    registry.ReleaseDll(CORVANE_RELEASED_LIBRARY, nullptr);
+    EXPECT_EQ(client.resets, 1);
+    // The library was freed afterwards: the next ask loads it again.
+    bool loaded = false;
+    EXPECT_NE(registry.GetDllFunction(CORVANE_RELEASED_LIBRARY, "MarkerFunction", &loaded), nullptr);
+    EXPECT_TRUE(loaded);
 }
 
 TEST(EngineRegistryTest, AProbeFreesTheLibraryAgain)

@@ -14,6 +14,7 @@
 #include "shell/CEmbeddedArchiveWriter.h"
 #include "shell/CSchematicArchive.h"
 #include "base/COptions.h"
+#include "toolbox/Vst3Export.h"
 #include "toolbox/Vst3StreamWriter.h"
 #include "tools/examples/ExampleSchematics.h"
 #include "engine/protocol/CConnectorIn.h"
@@ -27,9 +28,11 @@
 
 namespace host_test {
 
-// The bundle folder/name.vst3 holding module as its schematic.
+// The bundle folder/name.vst3 holding module as its schematic, and with userLibraries
+// the files of its user-library components, as the export adds them.
 inline std::string WriteProductBundle(const TempFolder& folder, const std::string& name,
-                                      CInstCustom& module, const Vst3ExportSettings& settings)
+                                      CInstCustom& module, const Vst3ExportSettings& settings,
+                                      bool userLibraries = false)
 {
     CMemFile schematic(1024);
     {
@@ -42,6 +45,8 @@ inline std::string WriteProductBundle(const TempFolder& folder, const std::strin
     fs::create_directories(library.parent_path());
     CEmbeddedArchiveWriter writer(CORVANE_PLEXA3_LIBRARY, "");
     writer.AddFileObject(&schematic, "mod.cvx");
+    if (userLibraries)
+        AddUserDlls(module, writer);
     EXPECT_EQ(writer.Write(library.c_str()), CEmbeddedArchiveWriter::kWritten);
     return bundle.string();
 }

@@ -599,6 +599,8 @@ void CInstExternalDll::SchematicMouseEvent(CMouseEvent* event)
         engine->SetMouseCapture();
         m_handle.Press(event->y, GetY(), GetInputCount());
         event->claimed = true;
+        // The handle's outline shows the drag from the press on, not from the first row.
+        engine->InvalidateView(this, false, Gdiplus::Rect(), false, false);
         RedrawConnectorStrips(*this);
         break;
     case mouseMove:

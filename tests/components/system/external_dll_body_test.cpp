@@ -4,13 +4,17 @@
 #include "tests/components/system/ExternalDllBench.h"
 #include "components/gui/draw/ShadowSwitch.h"
 #include "engine/protocol/CMouseEvent.h"
+#include "engine/synth/RepaintRequests.h"
 #include "platform/gdiplus/Image.h"
+#include "platform/win/UiLock.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/gdiplus/Graphics.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -115,20 +119,39 @@ TEST_F(ExternalDllBodyTest, TheShadowFollowsTheSwitch)
     EXPECT_EQ(At(*Draw(dll), 10.2f, 10), kWhite);
 }
 
+// The window's services, keeping which repaints were asked for.
+class RepaintRecorder : public SchematicViewServices {
+public:
+    bool IsVisible(CSchematicWnd*) override { return true; }
+    void RedrawWindow(CSchematicWnd*) override { calls.push_back("window"); }
+    void RedrawInstance(CSchematicWnd*, CInst*) override { calls.push_back("component"); }
+    std::vector<std::string> calls;
+};
+
+// The press repaints the component at once, so the outline changes before any row does.
 TEST_F(ExternalDllBodyTest, TheDraggedHandleIsOutlinedInTheBodyColour)
 {
     TestExternalDll* dll = Make();
+    RepaintRecorder window;
+    SchematicViewServices* previous = SetSchematicViewServices(&window);
+    int windowStandIn = 0;
+    bench.Bench().Synth().m_view = reinterpret_cast<CSchematicWnd*>(&windowStandIn);
+    UiLockGuard ui; // the window thread while no UI thread runs
     CMouseEvent press;
     press.kind = mouseLDown;
     press.x = kX;
     press.y = kY + 24.75f;
     dll->SchematicMouseEvent(&press);
     ASSERT_TRUE(press.claimed);
+    EXPECT_EQ(window.calls, std::vector<std::string>{"component"});
     EXPECT_EQ(At(*Draw(dll), -0.5f, 24.75f), kBody);
     CMouseEvent release;
     release.kind = mouseLUpCaptured;
     dll->SchematicMouseEvent(&release);
+    EXPECT_EQ(window.calls.back(), "window");
     EXPECT_EQ(At(*Draw(dll), -0.5f, 24.75f), 0xFF969696);
+    bench.Bench().Synth().m_view = nullptr;
+    SetSchematicViewServices(previous);
 }
 
 // From 1 unit left of x, the symbol's width, 2 x (rows + 7) + 2 high.

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "catalogue/types/ConnectorType.h"
+#include "components/system/RowBodyDrawing.h"
 #include "components/system/WaveData.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
@@ -565,7 +566,17 @@ Gdiplus::Bitmap* CInstExternalDll::R2L_GetBitmap(CallId, int16_t output)
     return m_rows.OutBitmap(output - kFirstRow);
 }
 
-// ---- the row handle ----------------------------------------------------------------------
+// ---- the body and the row handle ---------------------------------------------------------
+
+void CInstExternalDll::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int)
+{
+    DrawRowBody(*this, {.firstRow = kFirstRow, .dragging = m_handle.IsDragging()}, graphics, x, y, zoom);
+}
+
+Gdiplus::RectF* CInstExternalDll::GetBoundingRect(Gdiplus::RectF* out, float zoom)
+{
+    return RowBodyBounds(*this, out, zoom);
+}
 
 PanelHitInfo* CInstExternalDll::SchematicHitTest(Gdiplus::PointF* point)
 {
@@ -588,6 +599,8 @@ void CInstExternalDll::SchematicMouseEvent(CMouseEvent* event)
         engine->SetMouseCapture();
         m_handle.Press(event->y, GetY(), GetInputCount());
         event->claimed = true;
+        // The handle's outline shows the drag from the press on, not from the first row.
+        engine->InvalidateView(this, false, Gdiplus::Rect(), false, false);
         RedrawConnectorStrips(*this);
         break;
     case mouseMove:

@@ -67,6 +67,10 @@ public:
     void OnInputInserted(int index) override;
     void OnInputRemoved(int index) override;
 
+    // The grey body grown by the rows, their name tags and the row handle below.
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
+    Gdiplus::RectF* GetBoundingRect(Gdiplus::RectF* out, float zoom) override;
+
     // The row handle below the body (editor): dragging it down adds a row, up removes the
     // last, through the window's connector commands.
     PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override;

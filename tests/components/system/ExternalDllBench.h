@@ -17,6 +17,8 @@
 #include <vector>
 
 inline constexpr int kExternalDllId = 1070;
+// The test symbol's width: a 10-unit body between the connector columns.
+inline constexpr float kExternalDllSymbolWidth = 12;
 
 // One stored row: its connector type and name.
 struct StoredRow {
@@ -113,7 +115,8 @@ public:
     {
         m_bench.Catalogue().Define(kExternalDllId,
                                    {ctString, ctString, ctBoolean, ctTrigger, ctTrigger, ctValue},
-                                   {ctBoolean, ctBoolean, ctBoolean, ctInvisible, ctInvisible, ctInvisible});
+                                   {ctBoolean, ctBoolean, ctBoolean, ctInvisible, ctInvisible, ctInvisible})
+            .SetBounds(Gdiplus::RectF(-1, 0, kExternalDllSymbolWidth, 15));
         for (int type : {ctString, ctInt, ctFloat, ctBoolean, ctFloatArray, ctIntArray, ctStringArray, ctBitmap})
             m_bench.Catalogue().Define(kSourceBase + type, {}, {type});
         m_bench.Catalogue().Define(kProbeId, {ctTrigger}, {ctTrigger});

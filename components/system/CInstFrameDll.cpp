@@ -5,6 +5,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/EngineServices.h"
+#include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/ProcessState.h"
 #include "platform/mfc/CArchive.h"
 #include "ruby/CRubyHost.h"
@@ -34,12 +35,18 @@ CInstFrameDll::CInstFrameDll(int typeId, CSynth* synth, CInstCustom* parent, int
 {
     if (m_frameHandle != CRubyHost::kNoGlobalValue)
         m_events = CBridgeEventPool::Make(this, CBridgeEventPool::kNoFrame, false);
+    if (IEngineServices* engine = EngineServicesOf(synth))
+        m_registry = engine->GetLibraryRegistry();
+    if (m_registry)
+        m_registry->AddLibraryClient(this);
     // A loaded schematic attaches it, which loads its stored library.
     TrackNewInstance();
 }
 
 CInstFrameDll::~CInstFrameDll()
 {
+    if (m_registry)
+        m_registry->RemoveLibraryClient(this);
     if (m_frameHandle != CRubyHost::kNoGlobalValue)
         GetRubyHost().FreeGlobalValue(m_frameHandle);
 }
@@ -57,9 +64,10 @@ void CInstFrameDll::LoadBin(CArchive& ar, int16_t)
         ar >> bits;
         parameter = std::bit_cast<float>(bits);
     }
+    if (m_registry)
+        m_registry->AddStoredDllPath(path);
     CSingleLock lock(&m_lock, TRUE);
     m_path = path;
-    m_storedPath = path;
     m_name = name;
     m_parameters = std::move(parameters);
 }
@@ -111,11 +119,6 @@ void CInstFrameDll::ReadParameters(CallId id)
         m_parameters.clear();
 }
 
-bool CInstFrameDll::MayLoad(const CString& path) const
-{
-    return !path.IsEmpty() && (!IsDeliverableRunMode() || path == m_storedPath);
-}
-
 void CInstFrameDll::ResolveFunction()
 {
     CString path, name;
@@ -124,16 +127,26 @@ void CInstFrameDll::ResolveFunction()
         path = m_path;
         name = m_name;
     }
-    // Loaded outside the lock: a frame meanwhile still calls the function it had.
-    LibraryHandle library(MayLoad(path) ? LoadLibraryA(path) : nullptr);
-    FrameFunction function = nullptr;
-    if (library && !name.IsEmpty())
-        function = reinterpret_cast<FrameFunction>(GetProcAddress(library.get(), name));
+    bool found = false;
+    FARPROC function = m_registry && !path.IsEmpty() && !name.IsEmpty()
+                           ? m_registry->GetDllFunction(path, name, &found)
+                           : nullptr;
     CSingleLock lock(&m_lock, TRUE);
-    m_function = function;
-    // The library that goes is freed under the lock, after the last call into it.
-    std::swap(m_library, library);
-    library.reset();
+    // A frame meanwhile still called the function it had; the registry keeps a library
+    // loaded until a release, which drops the function first.
+    m_function = reinterpret_cast<FrameFunction>(function);
+}
+
+CString CInstFrameDll::GetLibraryPath() const
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_path;
+}
+
+void CInstFrameDll::ResetOutputs()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    m_function = nullptr;
 }
 
 bool CInstFrameDll::HasFunction()

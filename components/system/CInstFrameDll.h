@@ -7,11 +7,13 @@
 // and changes the samples in place; without the library or the function the frame passes
 // unchanged.
 //
-// The library is loaded and the function looked up when the component attaches and when
-// the path or the name changes, never per frame: a frame may arrive on the audio thread.
-// The exported executable and the plug-ins load only the path their schematic stored
-// (loading runs a library's constructors, so a path computed at run time could run any
-// file's code in the host); the editor loads what the user names.
+// The library is loaded through the engine registry and the function looked up when the
+// component attaches and when the path or the name changes, never per frame: a frame may
+// arrive on the audio thread. The registry lets the exported executable and the plug-ins
+// load only a path their schematic stored (loading runs a library's constructors, so a
+// path computed at run time could run any file's code in the host); the editor loads what
+// the user names. When another component releases the library in the editor, the
+// function is dropped before the library is freed.
 //
 // Frames belong to the interpreter thread: a job copies the incoming samples into a buffer
 // of the component's own, the function runs over that buffer on the calling thread under
@@ -20,19 +22,19 @@
 // does not take is dropped and counted.
 #include "components/system/CTimedEventFrameDllCopy.h"
 #include "engine/protocol/CInst.h"
+#include "engine/synth/IUserLibraryClient.h"
 #include "platform/mfc/CMutex.h"
-#include "platform/win/Library.h"
 #include "ruby/RubyJobSlot.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 class CBridgeEventPool;
+class CEngineRegistry;
 
-class CInstFrameDll : public CInst {
+class CInstFrameDll : public CInst, public IUserLibraryClient {
 public:
     static constexpr int kTypeId = 1069;
     using FrameFunction = void (*)(int32_t count, float* samples, int32_t parameterCount, float* parameters);
@@ -53,16 +55,13 @@ public:
     // interpreter did not take a job.
     int64_t CountMissedFrames() const;
 
-private:
-    struct LibraryFree {
-        void operator()(HMODULE library) const { FreeLibrary(library); }
-    };
-    using LibraryHandle = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryFree>;
+    CString GetLibraryPath() const override;
+    void ResetOutputs() override;
 
-    // Loads the library at the path and looks the function up; the previous library is
-    // freed once no call can be running in it.
+private:
+    // Asks the registry for the function of the path and name, outside the lock (a
+    // release holds the registry's lock and then takes this one).
     void ResolveFunction();
-    bool MayLoad(const CString& path) const;
     void ReadParameters(CallId id);
     // The function over the job's samples, under the lock; nothing without one.
     void CallFunction(CTimedEventFrameDllCopy& job);
@@ -72,9 +71,8 @@ private:
     std::vector<float> m_parameters;
     CString m_path;
     CString m_name;
-    CString m_storedPath; // the path the schematic stored: the only one a deliverable loads
-    CMutex m_lock;        // the parameters, the library and the function
-    LibraryHandle m_library;
+    mutable CMutex m_lock; // the parameters, the path, the name and the function
+    CEngineRegistry* m_registry = nullptr;
     FrameFunction m_function = nullptr;
     std::shared_ptr<CBridgeEventPool> m_events;
     RubyJobSlot<CTimedEventFrameDllCopy> m_copyJob;

@@ -1,6 +1,7 @@
 // The frame library component: a user library's function over the Frames that reach it,
 // its stored body, the paths it may load, and what a busy interpreter leaves.
 #include "tests/components/system/FrameDllBench.h"
+#include "engine/synth/CEngineRegistry.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -109,6 +110,25 @@ TEST_F(FrameDllTest, InTheEditorThePathNameAndParametersComeFromTheInputs)
     SendCounting(8);
     EXPECT_EQ(ScaleVariable("lastParameterCount"), 0);
     EXPECT_EQ(TakeRecorded(), "[[8, 3.0, 24.0], [8, 1.0, 8.0], [8, 1.0, 8.0]]");
+}
+
+// In the editor another component may release a library this one calls: the registry
+// drops the function before it frees the library, so later frames pass unchanged instead
+// of calling into unmapped code, and naming the path again loads it anew.
+TEST_F(FrameDllTest, AReleaseOfItsLibraryDropsTheFunctionFirst)
+{
+    ScopedRunMode editor(kRunModeEditor);
+    SetInputs(kScale, "Scale", {3.0f});
+    ASSERT_TRUE(frameDll->HasFunction());
+    Synth().GetLibraryRegistry()->ReleaseDll(kScale, nullptr);
+    EXPECT_FALSE(frameDll->HasFunction());
+    SendCounting(4);
+    EXPECT_EQ(TakeRecorded(), "[[4, 1.0, 4.0]]");
+    SetPath("");
+    SetPath(kScale);
+    EXPECT_TRUE(frameDll->HasFunction());
+    SendCounting(4);
+    EXPECT_EQ(TakeRecorded(), "[[4, 3.0, 12.0]]");
 }
 
 // Loading a library runs its constructors: a plug-in loads only the path its schematic

@@ -41,9 +41,11 @@ TEST(FrameDllConcurrency, FramesOnAnAudioThreadWhileRubyCodeRewritesThem)
     });
     int sent = 0;
     for (int i = 0; i < 200; ++i) {
-        // A job the audio thread could not post in time switches the sender off (its
-        // value's release was dropped): it is switched on again for the next frame.
+        // A job the audio thread could not post in time switches its Ruby component off
+        // (the sender's value release, the recorder's event): both are switched on again
+        // for the next frame.
         b.sender->SetRubyOff(false, false);
+        b.recorder->SetRubyOff(false, false);
         sent += b.sender->RunCode(false, true) ? 1 : 0;
         // The frame just sent is rewritten while it may be on its way.
         FrameDllBench::Eval("64.times { |i| $f[i] = 1 }; nil");

@@ -99,7 +99,8 @@ TEST_F(ValueRowTest, FramesOnTheAudioPathAllocateNothing)
 }
 
 // The row's Frame is one of the host's global values while the row is a Value row: the
-// handle it frees is the next one the host gives out.
+// handle it frees is the next one the host gives out. A queued event carrying it is
+// cancelled first.
 TEST_F(ValueRowTest, ARowThatChangesTypeOrGoesFreesItsFrame)
 {
     const auto freesOne = [&](auto change) {
@@ -119,7 +120,15 @@ TEST_F(ValueRowTest, ARowThatChangesTypeOrGoesFreesItsFrame)
     SendCounting(2);
     CallFromRuby();
     EXPECT_EQ(TakeRecorded(), "[[4, 2.0, 8.0], [2, 2.0, 4.0]]") << "a new Value row holds a Frame of its own";
+    // A call between blocks leaves its Frame queued for the next block; when the row
+    // goes first (its connector with it), the Frame does not arrive.
+    dll->T_Event(nullptr, kRubyCall);
+    Render(0, kBlock);
+    EXPECT_EQ(TakeRecorded(), "[[2, 4.0, 8.0]]");
+    dll->T_Event(nullptr, kRubyCall);
     EXPECT_TRUE(freesOne([&] { dll->RemoveRow(kRow); }));
+    Render(0, kBlock);
+    EXPECT_EQ(TakeRecorded(), "[]");
     EXPECT_EQ(dll->CountMissedFrames(), 0);
 }
 

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 class RubyFrameBench : public RenderBench {
@@ -72,6 +75,53 @@ public:
     static std::string TakeRecorded()
     {
         return Eval("r = $got.map { |a| [a.size, a.first, a.last] }.inspect; $got = []; r");
+    }
+
+    // Frames through the component under test on an audio thread while Ruby code on the
+    // interpreter rewrites both the Frames the sender sends and the Frames the recorder
+    // gets: each round the sender sends a Frame of one value, the other posters named run
+    // their code, and the Frame just sent is rewritten while it may be on its way. The
+    // recorder checks each frame and then scribbles over it, the Frame the component
+    // holds: a frame whose event was still queued when the recorder scribbled over the
+    // previous one shows the scribble. Every frame read must be a whole doubled one (64
+    // samples of one even value) or that scribble, never a mixture.
+    void ExpectWholeFramesWhileRubyRewrites(std::initializer_list<CInstRubyEdit*> posters)
+    {
+        recorder->SetCode(CString("$n = 0; $bad = 0; $scribble = (0...64).map { |i| i + 0.5 }\n"
+                                  "def event(c, v, t)\n"
+                                  " a = v.to_array; $n += 1\n"
+                                  " whole = a.size == 64 && a.uniq.size == 1 && a[0] % 2 == 0\n"
+                                  " $bad += 1 unless whole || a == $scribble\n"
+                                  " 64.times { |i| v[i] = i + 0.5 }\n"
+                                  "end; nil"));
+        ASSERT_TRUE(recorder->RunCode(false, true));
+        sender->SetCode(CString("$f ||= Frame.new(64); k = rand(1000); 64.times { |i| $f[i] = k }; output(0, $f)"));
+        std::atomic<bool> done{false};
+        std::thread audio([&] {
+            while (!done)
+                Render(0, kBlock);
+        });
+        int sent = 0;
+        for (int i = 0; i < 200; ++i) {
+            // A job the audio thread could not post in time switches its Ruby component
+            // off (the sender's value release, the recorder's event): all are switched
+            // on again for the next round.
+            for (CInstRubyEdit* ruby : {sender, recorder})
+                ruby->SetRubyOff(false, false);
+            sent += sender->RunCode(false, true) ? 1 : 0;
+            for (CInstRubyEdit* poster : posters) {
+                poster->SetRubyOff(false, false);
+                poster->RunCode(false, true);
+            }
+            Eval("64.times { |i| $f[i] = 1 }; nil");
+        }
+        done = true;
+        audio.join();
+        Render(0, kBlock);
+        Render(0, kBlock);
+        EXPECT_EQ(Eval("$bad"), "0");
+        EXPECT_GT(sent, 0);
+        EXPECT_GT(std::stoi(Eval("$n")), 0);
     }
 
     ScopedEngineSettings settings;

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <string>
 #include <thread>
 
 namespace {
@@ -44,44 +43,11 @@ TEST(ExternalDllConcurrency, CallsOnTheAudioThreadWhileRowsChange)
 
 } // namespace
 
-// Frames reach a Value row and calls send the row's result on an audio thread, while
-// Ruby code on the interpreter rewrites both the Frames it sends and the Frames it gets
-// back: every frame that comes out is one whole frame (one value throughout, whatever
-// Ruby wrote meanwhile) or the recorder's own scribble over the Frame the row holds.
+// Frames reach a Value row and calls on input 5 send the row's result, on an audio
+// thread, while Ruby code on the interpreter rewrites the Frames sent and received.
 TEST(ExternalDllConcurrency, ValueRowFramesOnAnAudioThreadWhileRubyCodeRewritesThem)
 {
     ScopedRunMode mode(kRunModeVst3);
     ValueRowBench b;
-    b.recorder->SetCode(CString("$n = 0; $bad = 0; $scribble = (0...64).map { |i| i + 0.5 }\n"
-                                "def event(c, v, t)\n"
-                                " a = v.to_array; $n += 1\n"
-                                " $bad += 1 unless (a.size == 64 && a.uniq.size == 1) || a == $scribble\n"
-                                " 64.times { |i| v[i] = i + 0.5 }\n"
-                                "end; nil"));
-    ASSERT_TRUE(b.recorder->RunCode(false, true));
-    b.sender->SetCode(CString("$f ||= Frame.new(64); k = 1 + rand(1000); 64.times { |i| $f[i] = k }; output(0, $f)"));
-
-    std::atomic<bool> done{false};
-    std::thread audio([&] {
-        while (!done)
-            b.Render(0, RenderBench::kBlock);
-    });
-    int sent = 0;
-    for (int i = 0; i < 200; ++i) {
-        // A job the audio thread could not post in time switches its Ruby component off:
-        // all three are switched on again for the next round.
-        b.sender->SetRubyOff(false, false);
-        b.caller->SetRubyOff(false, false);
-        b.recorder->SetRubyOff(false, false);
-        sent += b.sender->RunCode(false, true) ? 1 : 0;
-        b.caller->RunCode(false, true);
-        RubyFrameBench::Eval("64.times { |i| $f[i] = 1 }; nil");
-    }
-    done = true;
-    audio.join();
-    b.Render(0, RenderBench::kBlock);
-    b.Render(0, RenderBench::kBlock);
-    EXPECT_EQ(RubyFrameBench::Eval("$bad"), "0");
-    EXPECT_GT(sent, 0);
-    EXPECT_GT(std::stoi(RubyFrameBench::Eval("$n")), 0);
+    b.ExpectWholeFramesWhileRubyRewrites({b.caller});
 }

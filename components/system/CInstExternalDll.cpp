@@ -4,6 +4,7 @@
 #include "catalogue/types/ConnectorType.h"
 #include "components/system/RowBodyDrawing.h"
 #include "components/system/WaveData.h"
+#include "engine/events/CTimedEventRubyValue.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CMouseEvent.h"
@@ -153,18 +154,23 @@ void CInstExternalDll::LoadBin(CArchive& ar, int16_t fileVersion)
     // Bytes that do not load here stay as they were stored: the library is then missing,
     // and saving writes them back unchanged.
     MemoryDllPtr module(embed != 0 && !bytes.empty() ? LoadDllFromMemory(bytes.data(), bytes.size()) : nullptr);
-    std::lock_guard lock(m_lock);
-    m_path = path;
-    m_functionName = name;
-    m_rows.Reset(types);
-    m_embed = embed != 0;
-    m_embedded = std::move(bytes);
-    m_module = std::move(module);
-    m_libraryFound = m_embed && m_module;
-    m_functionFound = m_libraryFound && !m_functionName.IsEmpty() && GetMemoryDllProc(m_module.get(), m_functionName) != nullptr;
-    Forget();
-    if (m_registry && !m_path.IsEmpty())
-        m_registry->AddStoredDllPath(m_path);
+    {
+        std::lock_guard lock(m_lock);
+        m_path = path;
+        m_functionName = name;
+        m_rows.Reset(types);
+        m_embed = embed != 0;
+        m_embedded = std::move(bytes);
+        m_module = std::move(module);
+        m_libraryFound = m_embed && m_module;
+        m_functionFound = m_libraryFound && !m_functionName.IsEmpty() &&
+                          GetMemoryDllProc(m_module.get(), m_functionName) != nullptr;
+        Forget();
+        if (m_registry && !m_path.IsEmpty())
+            m_registry->AddStoredDllPath(m_path);
+    }
+    LetGoOfFrames();
+    HoldFrames();
 }
 
 void CInstExternalDll::SaveBin(CArchive& ar)
@@ -264,10 +270,12 @@ bool CInstExternalDll::WantsValueOnLink(int16_t input)
     return input != kUnloadInput && input != kCallInput && input != kRubyCallInput;
 }
 
-void CInstExternalDll::T_Event(CTimedEventBase*, int16_t input)
+void CInstExternalDll::T_Event(CTimedEventBase* event, int16_t input)
 {
     if (input == kRubyCallInput)
         Call(true);
+    else if (IsRowInput(input))
+        ReceiveFrame(input - kFirstRow, event);
 }
 
 void CInstExternalDll::ReadRowInput(int row, CallId id)
@@ -328,6 +336,90 @@ void CInstExternalDll::ReadRowInput(int row, CallId id)
     }
 }
 
+// ---- Value rows ----------------------------------------------------------------------------
+
+void CInstExternalDll::HoldFrames()
+{
+    int wanted = 0;
+    {
+        std::lock_guard lock(m_lock);
+        wanted = m_rows.CountRowsWanting();
+    }
+    std::vector<std::unique_ptr<HeldFrame>> made;
+    for (int k = 0; k < wanted; ++k) {
+        std::unique_ptr<HeldFrame> frame = HeldFrame::Make(this, GetSynth());
+        if (!frame)
+            break; // no interpreter: the rows pass null
+        made.push_back(std::move(frame));
+    }
+    if (made.empty())
+        return;
+    std::lock_guard lock(m_lock);
+    // Rows that changed meanwhile leave some over, freed outside the lock.
+    m_rows.GiveFrames(made);
+}
+
+void CInstExternalDll::LetGoOfFrames()
+{
+    std::vector<std::unique_ptr<HeldFrame>> released;
+    {
+        std::lock_guard lock(m_lock);
+        released = m_rows.TakeReleased();
+    }
+    if (released.empty())
+        return;
+    // A queued value event may still carry one of these Frames to a connector of the row.
+    if (IEngineServices* engine = Engine())
+        engine->CancelTimedEvents(this, false);
+}
+
+void CInstExternalDll::ReceiveFrame(int row, CTimedEventBase* event)
+{
+    if (!event || event->GetKind() != CTimedEventBase::kindRubyValue)
+        return;
+    auto* valued = dynamic_cast<CTimedEventValue*>(event);
+    if (!valued || valued->m_value == RubyNilValue())
+        return;
+    // The lock is held while the job reads: no call runs over the buffer meanwhile.
+    std::lock_guard lock(m_lock);
+    HeldFrame* frame = m_rows.FrameOf(row);
+    HeldFrame::Copy copy = frame ? frame->Take() : HeldFrame::Copy();
+    if (!copy)
+        return;
+    switch (copy.Receive(valued->m_value)) {
+    case HeldFrame::Read::frame:
+        m_rows.AttachFrame(row);
+        break;
+    case HeldFrame::Read::abandoned:
+        m_rows.DetachFrame(row); // the interpreter may yet write the buffer
+        break;
+    default:
+        break; // no Frame: the row keeps what it had
+    }
+}
+
+void CInstExternalDll::SendFrames()
+{
+    IEngineServices* engine = Engine();
+    for (int k = 0; k < m_rows.Count(); ++k) {
+        if (!m_rows.HasFrameBlock(k))
+            continue;
+        HeldFrame::Copy copy = m_rows.FrameOf(k)->Take();
+        if (copy && !copy.SendOn(engine, GetOutputConnector(int16_t(kFirstRow + k))) && copy.Abandoned())
+            m_rows.DetachFrame(k);
+    }
+}
+
+int64_t CInstExternalDll::CountMissedFrames() const
+{
+    std::lock_guard lock(m_lock);
+    int64_t missed = 0;
+    for (int k = 0; k < m_rows.Count(); ++k)
+        if (const HeldFrame* frame = m_rows.FrameOf(k))
+            missed += frame->CountMissed();
+    return missed;
+}
+
 // ---- the library -------------------------------------------------------------------------
 
 void CInstExternalDll::Forget()
@@ -381,8 +473,12 @@ void CInstExternalDll::Call(bool fromRuby)
             libraryFound = m_resolved.libraryFound;
             if (ExternalFunction function = m_resolved.function) {
                 functionFound = true;
+                m_rows.PrepareFrames();
                 function(int32_t(m_rows.Count()), m_rows.Inputs(), m_rows.Outputs());
             }
+            // Before another Frame can reach a row's buffer.
+            if (fromRuby)
+                SendFrames();
         }
         StoreFound(NextTriggerId(), libraryFound, functionFound);
     }
@@ -673,10 +769,12 @@ void CInstExternalDll::SetInputType(int index, int type)
         std::lock_guard lock(m_lock);
         m_rows.SetType(index - kFirstRow, type);
     }
+    LetGoOfFrames();
     CInst::SetInputType(index, type);
     CInst::SetOutputType(index, type);
     if (type == ctTemplate)
         UpdateInputProperties(int16_t(index));
+    HoldFrames();
 }
 
 void CInstExternalDll::OnInputInserted(int index)
@@ -684,14 +782,20 @@ void CInstExternalDll::OnInputInserted(int index)
     if (index < kFirstRow)
         return;
     CConnectorIn* input = GetInput(index);
-    std::lock_guard lock(m_lock);
-    m_rows.Insert(index - kFirstRow, input ? input->GetType() : ctFloat);
+    {
+        std::lock_guard lock(m_lock);
+        m_rows.Insert(index - kFirstRow, input ? input->GetType() : ctFloat);
+    }
+    HoldFrames();
 }
 
 void CInstExternalDll::OnInputRemoved(int index)
 {
     if (index < kFirstRow)
         return;
-    std::lock_guard lock(m_lock);
-    m_rows.Remove(index - kFirstRow);
+    {
+        std::lock_guard lock(m_lock);
+        m_rows.Remove(index - kFirstRow);
+    }
+    LetGoOfFrames();
 }

@@ -12,7 +12,14 @@
 //                for an empty one); null for an empty array
 //   Bitmap       a block: int32 width, height and bytes per pixel, then the rows of
 //                pixels without padding; null for no bitmap
-// Value rows are kept and stored but pass null and answer nothing yet.
+//   Value        both slots: a block, int32 count, then the samples of the last Frame
+//                the row received, changed in place; null before the first
+//
+// A Value row holds a Ruby Frame of its own. A Frame reaching the row is copied into the
+// row's buffer by a Ruby job (Frames belong to the interpreter thread); a Value event on
+// input 5 calls the function, and then a job copies each row's buffer into its Frame,
+// which leaves from the row's output. A trigger on input 4 calls and fires the other rows
+// instead. Frames lost to a busy interpreter are counted.
 //
 // The library is found by path through the engine registry (loaded once and kept), or
 // its bytes are embedded in the schematic and loaded from memory. Embedded bytes that
@@ -86,6 +93,9 @@ public:
     static bool CanLoadDllFile(const CString& path);
     // The library's bytes are stored in the schematic.
     bool KeepsLibraryInside() const;
+    // Frames the Value rows did not take or send: a copy still under way, the interpreter
+    // busy, no free event.
+    int64_t CountMissedFrames() const;
 
 private:
     // The library's function as last resolved; stale after a change of path, name,
@@ -107,6 +117,13 @@ private:
     void RefreshFound(CallId id);
     void StoreFound(CallId id, bool libraryFound, bool functionFound);
     void ReadRowInput(int row, CallId id);
+    // Value rows: Frames made for the rows that have none (outside the lock: each waits
+    // for the interpreter), those the rows let go of freed once no queued event carries
+    // them, an incoming Frame into the row's buffer, each row's result sent on.
+    void HoldFrames();
+    void LetGoOfFrames();
+    void ReceiveFrame(int row, CTimedEventBase* event);
+    void SendFrames(); // under the lock
     void ReadRows(CArchive& ar);
     void DragRows(float pointerY);
     void MakeRowConnectors(const std::vector<int>& types, const std::vector<CString>& names);

@@ -1,6 +1,5 @@
 #include "components/system/CInstFrameDll.h"
 
-#include "base/COptions.h"
 #include "engine/events/CTimedEventRubyValue.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
@@ -8,33 +7,13 @@
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/ProcessState.h"
 #include "platform/mfc/CArchive.h"
-#include "ruby/CRubyHost.h"
-#include "ruby/bridges/CBridgeEventPool.h"
 
 #include <bit>
 #include <utility>
 
-namespace {
-
-// The Frame the component holds from its construction on; none without an engine (no
-// frame arrives then), nor while the interpreter is off in the settings.
-int32_t CreateHeldFrame(CSynth* synth)
-{
-    if (!EngineServicesOf(synth) || !GetOptions().rubyInterpreterOn)
-        return CRubyHost::kNoGlobalValue;
-    GetRubyHost().Start();
-    return GetRubyHost().CreateGlobalValue(2);
-}
-
-} // namespace
-
 CInstFrameDll::CInstFrameDll(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInst(typeId, synth, parent, x, y), m_frameHandle(CreateHeldFrame(synth)),
-      m_copyJob(m_frameHandle != CRubyHost::kNoGlobalValue ? std::make_shared<CTimedEventFrameDllCopy>(m_frameHandle)
-                                                           : nullptr)
+    : CInst(typeId, synth, parent, x, y), m_held(HeldFrame::Make(this, synth))
 {
-    if (m_frameHandle != CRubyHost::kNoGlobalValue)
-        m_events = CBridgeEventPool::Make(this, CBridgeEventPool::kNoFrame, false);
     if (IEngineServices* engine = EngineServicesOf(synth))
         m_registry = engine->GetLibraryRegistry();
     if (m_registry)
@@ -47,8 +26,6 @@ CInstFrameDll::~CInstFrameDll()
 {
     if (m_registry)
         m_registry->RemoveLibraryClient(this);
-    if (m_frameHandle != CRubyHost::kNoGlobalValue)
-        GetRubyHost().FreeGlobalValue(m_frameHandle);
 }
 
 void CInstFrameDll::LoadBin(CArchive& ar, int16_t)
@@ -160,49 +137,23 @@ void CInstFrameDll::T_Event(CTimedEventBase* event, int16_t input)
     if (input != 0 || !event || event->GetKind() != CTimedEventBase::kindRubyValue)
         return;
     auto* valued = dynamic_cast<CTimedEventValue*>(event);
-    if (!valued || valued->m_value == RubyNilValue() || !m_events)
+    if (!valued || valued->m_value == RubyNilValue() || !m_held)
         return;
-    std::shared_ptr<CTimedEventFrameDllCopy> job = m_copyJob.Take();
-    if (!job) {
-        m_missed.fetch_add(1, std::memory_order_relaxed);
+    HeldFrame::Copy copy = m_held->Take();
+    if (!copy || copy.Receive(valued->m_value) != HeldFrame::Read::frame)
         return;
-    }
-    job->PrepareRead(valued->m_value);
-    bool dropped = !GetRubyHost().PostJob(job);
-    if (!dropped && job->isFrame) {
-        CallFunction(*job);
-        job->PrepareWrite();
-        dropped = !GetRubyHost().PostJob(job) || !job->written;
-        if (!dropped)
-            SendFrame(job->frame);
-    }
-    if (dropped)
-        m_missed.fetch_add(1, std::memory_order_relaxed);
-    job.reset();
-    m_copyJob.Give();
+    CallFunction(copy);
+    copy.SendOn(Engine(), GetOutputCount() > 0 ? GetOutputConnector(0) : nullptr);
 }
 
-void CInstFrameDll::CallFunction(CTimedEventFrameDllCopy& job)
+void CInstFrameDll::CallFunction(HeldFrame::Copy& copy)
 {
     CSingleLock lock(&m_lock, TRUE);
     if (m_function)
-        m_function(job.count, job.Samples(), int32_t(m_parameters.size()), m_parameters.data());
-}
-
-void CInstFrameDll::SendFrame(RubyValue frame)
-{
-    IEngineServices* engine = Engine();
-    if (!engine || GetOutputCount() < 1)
-        return;
-    CTimedEventBridgeValue* event = m_events->Take();
-    if (!event)
-        return; // counted by the pool
-    event->m_value = frame;
-    event->Prepare(engine->GetEventTime(), GetOutputConnector(0));
-    engine->PostTimedEvent(event);
+        m_function(copy.Count(), copy.Samples(), int32_t(m_parameters.size()), m_parameters.data());
 }
 
 int64_t CInstFrameDll::CountMissedFrames() const
 {
-    return m_missed.load(std::memory_order_relaxed) + (m_events ? m_events->CountMissedPosts() : 0);
+    return m_held ? m_held->CountMissed() : 0;
 }

@@ -20,18 +20,15 @@
 // the component's lock, and a job copies the result into the Frame the component holds
 // before that Frame leaves in a pooled value event. A frame that the busy interpreter
 // does not take is dropped and counted.
-#include "components/system/CTimedEventFrameDllCopy.h"
+#include "components/system/HeldFrame.h"
 #include "engine/protocol/CInst.h"
 #include "engine/synth/IUserLibraryClient.h"
 #include "platform/mfc/CMutex.h"
-#include "ruby/RubyJobSlot.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class CBridgeEventPool;
 class CEngineRegistry;
 
 class CInstFrameDll : public CInst, public IUserLibraryClient {
@@ -63,18 +60,14 @@ private:
     // release holds the registry's lock and then takes this one).
     void ResolveFunction();
     void ReadParameters(CallId id);
-    // The function over the job's samples, under the lock; nothing without one.
-    void CallFunction(CTimedEventFrameDllCopy& job);
-    void SendFrame(RubyValue frame);
+    // The function over the copy's samples, under the lock; nothing without one.
+    void CallFunction(HeldFrame::Copy& copy);
 
-    int32_t m_frameHandle = -1;
+    std::unique_ptr<HeldFrame> m_held;
     std::vector<float> m_parameters;
     CString m_path;
     CString m_name;
     mutable CMutex m_lock; // the parameters, the path, the name and the function
     CEngineRegistry* m_registry = nullptr;
     FrameFunction m_function = nullptr;
-    std::shared_ptr<CBridgeEventPool> m_events;
-    RubyJobSlot<CTimedEventFrameDllCopy> m_copyJob;
-    std::atomic<int64_t> m_missed{0};
 };

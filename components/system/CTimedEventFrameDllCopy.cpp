@@ -11,7 +11,6 @@ void CTimedEventFrameDllCopy::PrepareRead(RubyValue incoming)
 {
     m_step = Step::read;
     m_incoming = incoming;
-    count = 0;
     isFrame = false;
 }
 
@@ -41,14 +40,15 @@ void CTimedEventFrameDllCopy::Read()
     // A size the allocator cannot give fails the protected call: the frame is then no
     // frame to this component, and nothing of the buffer is used.
     const RubyCallOutcome outcome = RubyProtect([&] {
-        if (m_samples.size() < size_t(kept))
-            m_samples.resize(size_t(kept));
+        if (m_block.size() < size_t(kept) + 1)
+            m_block.resize(size_t(kept) + 1);
         return Qnil;
     });
     if (!outcome.ok)
         return;
     if (kept > 0)
-        std::memcpy(m_samples.data(), samples, size_t(kept) * sizeof(float));
+        std::memcpy(Samples(), samples, size_t(kept) * sizeof(float));
+    std::memcpy(m_block.data(), &kept, sizeof kept);
     count = kept;
     isFrame = true;
 }
@@ -61,7 +61,7 @@ void CTimedEventFrameDllCopy::Write()
     const VALUE target = values.Get(m_heldFrame, 0);
     bool assigned = false;
     const RubyCallOutcome outcome = RubyProtect([&] {
-        assigned = RubyFrameAssign(target, m_samples.data(), count);
+        assigned = RubyFrameAssign(target, HasBlock() ? Samples() : nullptr, count);
         return Qnil;
     });
     written = outcome.ok && assigned;

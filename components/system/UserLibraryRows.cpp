@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -83,6 +84,8 @@ const UserLibraryRows::Row* UserLibraryRows::RowOf(int row, int type) const
 
 void UserLibraryRows::Reset(std::span<const int> types)
 {
+    for (int k = 0; k < Count(); ++k)
+        Clear(k);
     m_rows.clear();
     for (int type : types) {
         m_rows.push_back(std::make_unique<Row>());
@@ -106,6 +109,7 @@ void UserLibraryRows::Remove(int row)
 {
     if (row < 0 || row >= Count())
         return;
+    Clear(row);
     m_rows.erase(m_rows.begin() + row);
     m_inputs.erase(m_inputs.begin() + row);
     m_outputs.erase(m_outputs.begin() + row);
@@ -120,6 +124,8 @@ void UserLibraryRows::Clear(int row)
     r.bitmapBlock = nullptr;
     r.texts.clear();
     r.cells.clear();
+    if (r.frame)
+        m_released.push_back(std::move(r.frame));
     m_inputs[size_t(row)] = nullptr;
     m_outputs[size_t(row)] = nullptr;
 }
@@ -230,6 +236,75 @@ void UserLibraryRows::SetBitmap(int row, Gdiplus::Bitmap* bitmap)
         std::memcpy(pixels + y * rowBytes, static_cast<const char*>(data.Scan0) + int64_t(y) * data.Stride, rowBytes);
     bitmap->UnlockBits(&data);
     m_inputs[size_t(row)] = r->block.data();
+}
+
+int UserLibraryRows::CountRowsWanting() const
+{
+    return int(std::count_if(m_rows.begin(), m_rows.end(),
+                             [](const std::unique_ptr<Row>& r) { return r->type == ctValue && !r->frame; }));
+}
+
+void UserLibraryRows::GiveFrames(std::vector<std::unique_ptr<HeldFrame>>& made)
+{
+    for (const std::unique_ptr<Row>& r : m_rows) {
+        if (made.empty())
+            return;
+        if (r->type == ctValue && !r->frame) {
+            r->frame = std::move(made.back());
+            made.pop_back();
+        }
+    }
+}
+
+HeldFrame* UserLibraryRows::FrameOf(int row)
+{
+    Row* r = RowOf(row, ctValue);
+    return r ? r->frame.get() : nullptr;
+}
+
+const HeldFrame* UserLibraryRows::FrameOf(int row) const
+{
+    const Row* r = RowOf(row, ctValue);
+    return r ? r->frame.get() : nullptr;
+}
+
+void UserLibraryRows::AttachFrame(int row)
+{
+    HeldFrame* frame = FrameOf(row);
+    void* block = frame ? frame->Block() : nullptr;
+    m_inputs[size_t(row)] = block;
+    m_outputs[size_t(row)] = block;
+}
+
+void UserLibraryRows::DetachFrame(int row)
+{
+    if (RowOf(row, ctValue)) {
+        m_inputs[size_t(row)] = nullptr;
+        m_outputs[size_t(row)] = nullptr;
+    }
+}
+
+bool UserLibraryRows::HasFrameBlock(int row) const
+{
+    return RowOf(row, ctValue) && m_inputs[size_t(row)] != nullptr;
+}
+
+void UserLibraryRows::PrepareFrames()
+{
+    for (int k = 0; k < Count(); ++k) {
+        if (!HasFrameBlock(k))
+            continue;
+        HeldFrame& frame = *m_rows[size_t(k)]->frame;
+        const int32_t count = frame.Count();
+        std::memcpy(frame.Block(), &count, sizeof count);
+        m_inputs[size_t(k)] = frame.Block();
+        m_outputs[size_t(k)] = frame.Block();
+    }
+}
+
+std::vector<std::unique_ptr<HeldFrame>> UserLibraryRows::TakeReleased()
+{
+    return std::exchange(m_released, {});
 }
 
 float UserLibraryRows::OutFloat(int row) const

@@ -5,6 +5,13 @@
 // slots point at; output slots point at memory of the library, read on request into
 // vectors the rows keep, refreshed in place. Not locked: the component holds its lock
 // around every use.
+//
+// A Value row holds a Ruby Frame (HeldFrame) once the component gives it one; both its
+// slots point at that Frame's buffer (int32 count, then the samples, changed in place)
+// once a Frame reached the row, and are null before. Frames a row lets go of wait in the
+// rows until the component takes them: freeing one posts to the interpreter, which the
+// component does outside its lock.
+#include "components/system/HeldFrame.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/mfc/CString.h"
 
@@ -50,6 +57,24 @@ public:
     // rows without padding. Null for no bitmap, an empty one or a format below 8 bits.
     void SetBitmap(int row, Gdiplus::Bitmap* bitmap);
 
+    // Value rows: how many have no Frame yet; the made Frames go to them in row order
+    // (those left over stay in `made`).
+    int CountRowsWanting() const;
+    void GiveFrames(std::vector<std::unique_ptr<HeldFrame>>& made);
+    // The row's Frame; null for a row of another type or without one.
+    HeldFrame* FrameOf(int row);
+    const HeldFrame* FrameOf(int row) const;
+    // Both slots point at the Frame's buffer, or are null (detached).
+    void AttachFrame(int row);
+    void DetachFrame(int row);
+    // Before a call: each attached Value row's count cell and both its slots as they were
+    // (a library may have written over them).
+    void PrepareFrames();
+    // Whether the row's slots point at its Frame.
+    bool HasFrameBlock(int row) const;
+    // The Frames let go of since the last take.
+    std::vector<std::unique_ptr<HeldFrame>> TakeReleased();
+
     // Output slots, neutral (0, false, empty, null) for a row of another type or out of
     // range; the arrays are null for a null slot and belong to the rows.
     float OutFloat(int row) const;
@@ -79,6 +104,7 @@ private:
         std::unique_ptr<Gdiplus::Bitmap> previousBitmap;
         const void* bitmapBlock = nullptr;
         int32_t bitmapShape[3] = {};
+        std::unique_ptr<HeldFrame> frame;
     };
 
     Row* RowOf(int row, int type);
@@ -88,4 +114,5 @@ private:
     std::vector<std::unique_ptr<Row>> m_rows;
     std::vector<void*> m_inputs;
     std::vector<void*> m_outputs;
+    std::vector<std::unique_ptr<HeldFrame>> m_released;
 };

@@ -20,6 +20,14 @@ inline constexpr int kExternalDllId = 1070;
 // The test symbol's width: a 10-unit body between the connector columns.
 inline constexpr float kExternalDllSymbolWidth = 12;
 
+// The component's connectors in a test catalogue.
+inline void DefineExternalDll(TestCatalogue& catalogue)
+{
+    catalogue.Define(kExternalDllId, {ctString, ctString, ctBoolean, ctTrigger, ctTrigger, ctValue},
+                     {ctBoolean, ctBoolean, ctBoolean, ctInvisible, ctInvisible, ctInvisible})
+        .SetBounds(Gdiplus::RectF(-1, 0, kExternalDllSymbolWidth, 15));
+}
+
 // One stored row: its connector type and name.
 struct StoredRow {
     int type;
@@ -100,6 +108,7 @@ public:
     int Count() { return Get<int (*)()>("RecordedCount")(); }
     bool NullArrays() { return Get<bool (*)()>("RecordedNullArrays")(); }
     void* Input(int row) { return Get<void* (*)(int)>("RecordedInput")(row); }
+    int BlockCount(int row) { return Get<int (*)(int)>("RecordedBlockCount")(row); }
     void Script(int row, void* value) { Get<void (*)(int, void*)>("ScriptOutput")(row, value); }
     void Reset() { if (m_handle) Get<void (*)()>("ResetRecorder")(); }
     void* Symbol(const char* name) { return m_handle ? dlsym(m_handle, name) : nullptr; }
@@ -113,10 +122,7 @@ class ExternalDllBench {
 public:
     ExternalDllBench()
     {
-        m_bench.Catalogue().Define(kExternalDllId,
-                                   {ctString, ctString, ctBoolean, ctTrigger, ctTrigger, ctValue},
-                                   {ctBoolean, ctBoolean, ctBoolean, ctInvisible, ctInvisible, ctInvisible})
-            .SetBounds(Gdiplus::RectF(-1, 0, kExternalDllSymbolWidth, 15));
+        DefineExternalDll(m_bench.Catalogue());
         for (int type : {ctString, ctInt, ctFloat, ctBoolean, ctFloatArray, ctIntArray, ctStringArray, ctBitmap})
             m_bench.Catalogue().Define(kSourceBase + type, {}, {type});
         m_bench.Catalogue().Define(kProbeId, {ctTrigger}, {ctTrigger});

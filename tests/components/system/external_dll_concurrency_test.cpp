@@ -3,6 +3,8 @@
 // many output slots as the count it is passed), and nothing races under the thread
 // checker.
 #include "tests/components/system/ExternalDllBench.h"
+#include "tests/components/system/ValueRowBench.h"
+#include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 
@@ -40,3 +42,12 @@ TEST(ExternalDllConcurrency, CallsOnTheAudioThreadWhileRowsChange)
 }
 
 } // namespace
+
+// Frames reach a Value row and calls on input 5 send the row's result, on an audio
+// thread, while Ruby code on the interpreter rewrites the Frames sent and received.
+TEST(ExternalDllConcurrency, ValueRowFramesOnAnAudioThreadWhileRubyCodeRewritesThem)
+{
+    ScopedRunMode mode(kRunModeVst3);
+    ValueRowBench b;
+    b.ExpectWholeFramesWhileRubyRewrites({b.caller});
+}

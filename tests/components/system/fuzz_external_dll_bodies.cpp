@@ -2,6 +2,7 @@
 // choose the file version. A body either loads or fails with an exception; what loaded
 // saves again and loads back to the same bytes.
 #include "tests/components/system/ExternalDllBench.h"
+#include "base/COptions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int16_t version = int16_t(data[0] | (data[1] << 8));
     const std::vector<BYTE> body(data + 2, data + size);
     ScopedEngineSettings settings;
+    // The body alone: without the interpreter a Value row holds no Frame.
+    GetOptions().rubyInterpreterOn = false;
     ExternalDllBench bench;
     TestExternalDll* component = bench.Make();
     try {

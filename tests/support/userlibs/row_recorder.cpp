@@ -2,7 +2,9 @@
 // what a call passed (the row count, whether the arrays were null, each input slot's
 // raw value) and answers every row from a script the test sets: for row k the output
 // slot gets the script's value of that row, or, when the script has none, an echo of
-// the input of the same type. The test reads what was recorded through the accessors.
+// the input of the same type. DoubleFrames takes every row as a Value row: it records the
+// same and each block's sample count, and doubles the samples in place. The test reads
+// what was recorded through the accessors.
 #include <cstdint>
 #include <cstring>
 
@@ -18,6 +20,7 @@ struct Record {
     bool nullInputs = false;
     bool nullOutputs = false;
     void* inputs[kMaxRows] = {};
+    int32_t blockCounts[kMaxRows] = {};
 };
 Record g_record;
 void* g_script[kMaxRows] = {};
@@ -25,16 +28,40 @@ bool g_scripted[kMaxRows] = {};
 
 } // namespace
 
-USER_EXPORT void RecordRows(int count, void** inputs, void** outputs)
+namespace {
+
+void Note(int count, void** inputs, void** outputs)
 {
     ++g_record.calls;
     g_record.count = count;
     g_record.nullInputs = inputs == nullptr;
     g_record.nullOutputs = outputs == nullptr;
-    for (int k = 0; k < count && k < kMaxRows; ++k) {
+    for (int k = 0; k < count && k < kMaxRows; ++k)
         g_record.inputs[k] = inputs ? inputs[k] : nullptr;
+}
+
+} // namespace
+
+USER_EXPORT void RecordRows(int count, void** inputs, void** outputs)
+{
+    Note(count, inputs, outputs);
+    for (int k = 0; k < count && k < kMaxRows; ++k) {
         if (outputs)
             outputs[k] = g_scripted[k] ? g_script[k] : (inputs ? inputs[k] : nullptr);
+    }
+}
+
+USER_EXPORT void DoubleFrames(int count, void** inputs, void** outputs)
+{
+    Note(count, inputs, outputs);
+    for (int k = 0; k < count && k < kMaxRows && inputs; ++k) {
+        auto* block = static_cast<int32_t*>(inputs[k]);
+        g_record.blockCounts[k] = block ? block[0] : -1;
+        if (!block)
+            continue;
+        auto* samples = reinterpret_cast<float*>(block + 1);
+        for (int32_t i = 0; i < block[0]; ++i)
+            samples[i] *= 2.0f;
     }
 }
 
@@ -53,6 +80,8 @@ USER_EXPORT int RecordedCalls() { return g_record.calls; }
 USER_EXPORT int RecordedCount() { return g_record.count; }
 USER_EXPORT bool RecordedNullArrays() { return g_record.nullInputs && g_record.nullOutputs; }
 USER_EXPORT void* RecordedInput(int k) { return k >= 0 && k < kMaxRows ? g_record.inputs[k] : nullptr; }
+// The sample count of row k's block in the last DoubleFrames call, -1 for a null slot.
+USER_EXPORT int RecordedBlockCount(int k) { return k >= 0 && k < kMaxRows ? g_record.blockCounts[k] : 0; }
 // The output slot of row k is value from the next call on.
 USER_EXPORT void ScriptOutput(int k, void* value)
 {

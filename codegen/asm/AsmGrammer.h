@@ -146,6 +146,33 @@ struct KeywordSet : sp::parser<KeywordSet> {
     std::vector<std::string_view> words;
 };
 
+// Matches nothing, and only where the character after the skipped text is one of a set:
+// put before a choice whose every branch begins with one of them, it turns away at once
+// a position where each branch would be tried and fail.
+struct NextCharIn : sp::parser<NextCharIn> {
+    using self_t = NextCharIn;
+    template <class ScannerT> struct result {
+        using type = NilMatch<ScannerT>;
+    };
+
+    explicit NextCharIn(std::string_view chars)
+    {
+        for (const char c : chars)
+            set[static_cast<unsigned char>(c)] = true;
+    }
+
+    template <class ScannerT> NilMatch<ScannerT> parse(ScannerT const& scan) const
+    {
+        const char* save = scan.first;
+        if (!scan.at_end() && set[static_cast<unsigned char>(*scan.first)])
+            return scan.empty_match();
+        scan.first = save;
+        return scan.no_match();
+    }
+
+    std::array<bool, 256> set{};
+};
+
 // The first of a list of rules that matches.
 struct FirstOf : sp::parser<FirstOf> {
     using self_t = FirstOf;

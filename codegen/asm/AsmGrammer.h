@@ -134,13 +134,24 @@ struct KeywordSet : sp::parser<KeywordSet> {
             ++p;
         const std::string_view word(start, size_t(p - start));
         for (const std::string_view w : words) {
-            // Words of three or four letters: a call of memcmp would cost more than this.
-            if (w.size() == word.size() && std::equal(w.begin(), w.end(), word.begin())) {
+            if (SameWord(w, word)) {
                 scan.first = p;
                 return scan.create_match(word.size(), sp::nil_t(), start, p);
             }
         }
         return scan.no_match();
+    }
+
+    // Short words, compared in line: a call of memcmp for each would cost more.
+    static bool SameWord(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
     }
 
     std::vector<std::string_view> words;
@@ -657,8 +668,21 @@ template <class A> void AsmGrammer<A>::BuildProgram()
     filtered_statement =
         sp::if_p(cond(&A::IsTargetSection))[statement]
             .else_p[asm_parse::Quiet<A>(statement, m_a)[act(&A::OnInactiveStatement)]];
+    // Directives and declarations begin with one of their keywords; any other word
+    // goes straight to the statements.
+    const KeywordSet leading{"x86_32",         "x86_64",        "x86",
+                             "x86_32_64",      "x86_64_32",     "streamin",
+                             "polyin",         "monoin",        "streamdoublein",
+                             "polydoublein",   "monodoublein",  "polyboolin",
+                             "streamboolin",   "polyintin",     "memin",
+                             "floatarrayin",   "intarrayin",    "memrefin",
+                             "memarrayrefin",  "streamout",     "polyout",
+                             "monoout",        "streamdoubleout", "polydoubleout",
+                             "monodoubleout",  "polyboolout",   "streamboolout",
+                             "polyintout",     "float",         "double",
+                             "int",            "bool",          "__const"};
     program = *compatibility_directive >> sp::eps_p[act(&A::OnProgramStart)] >>
-              *(target_directive | declaration | filtered_statement);
+              *((sp::eps_p(leading) >> (target_directive | declaration)) | filtered_statement);
 }
 
 template <class A>

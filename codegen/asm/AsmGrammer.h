@@ -34,51 +34,49 @@ inline bool IsWordChar(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-} // namespace asm_parse
-
-// What stands between tokens: white space, "//" comments to the end of the line, and
-// "/*" comments to the next "*/" (not nested; one without its end is not skipped).
-struct skip_grammar : boost::spirit::classic::parser<skip_grammar> {
-    using self_t = skip_grammar;
-
-    template <class ScannerT>
-    typename boost::spirit::classic::parser_result<self_t, ScannerT>::type
-    parse(ScannerT const& scan) const
-    {
-        const auto start = scan.first;
-        auto p = scan.first;
-        for (;;) {
-            if (p == scan.last)
-                break;
-            const char c = *p;
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+// What stands between tokens: white space, "//" comments to the end of the line (a line
+// feed, and with kReturnEndsLine a carriage return too), and "/*" comments to the next
+// "*/" (not nested; one without its end is not skipped). Returns the position after it.
+template <bool kReturnEndsLine> const char* SkipBlanks(const char* p, const char* last)
+{
+    while (p != last) {
+        const char c = *p;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+            ++p;
+        } else if (c == '/' && p + 1 != last && p[1] == '/') {
+            p += 2;
+            while (p != last && *p != '\n' && !(kReturnEndsLine && *p == '\r'))
                 ++p;
-            } else if (c == '/' && p + 1 != scan.last && p[1] == '/') {
-                p += 2;
-                while (p != scan.last && *p != '\n')
-                    ++p;
-            } else if (c == '/' && p + 1 != scan.last && p[1] == '*') {
-                auto q = p + 2;
-                while (q != scan.last && !(*q == '*' && q + 1 != scan.last && q[1] == '/'))
-                    ++q;
-                if (q == scan.last)
-                    break; // an open block comment stays in the text, where nothing takes it
-                p = q + 2;
-            } else {
-                break;
-            }
+        } else if (c == '/' && p + 1 != last && p[1] == '*') {
+            const char* q = p + 2;
+            while (q != last && !(*q == '*' && q + 1 != last && q[1] == '/'))
+                ++q;
+            if (q == last)
+                break; // an open block comment stays in the text, where nothing takes it
+            p = q + 2;
+        } else {
+            break;
         }
-        if (p == start)
-            return scan.no_match();
-        scan.first = p;
-        return scan.create_match(std::size_t(p - start), boost::spirit::classic::nil_t(), start, p);
+    }
+    return p;
+}
+
+// Skips between tokens with one plain call: every primitive parser skips before it
+// matches, so this runs at nearly every character a parse looks at.
+template <bool kReturnEndsLine> struct SkipPolicy : sp::skipper_iteration_policy<> {
+    SkipPolicy() = default;
+    template <class PolicyT>
+    explicit SkipPolicy(PolicyT const& other) : sp::skipper_iteration_policy<>(other)
+    {
+    }
+
+    template <class ScannerT> void skip(ScannerT const& scan) const
+    {
+        scan.first = SkipBlanks<kReturnEndsLine>(scan.first, scan.last);
     }
 };
 
-namespace asm_parse {
-
-using IterPolicy = sp::skip_parser_iteration_policy<skip_grammar>;
-using Policies = sp::scanner_policies<IterPolicy>;
+using Policies = sp::scanner_policies<SkipPolicy<false>>;
 using Scanner = sp::scanner<const char*, Policies>;
 using Rule = sp::rule<Scanner>;
 
@@ -689,7 +687,7 @@ template <class A>
 bool AsmGrammer<A>::Parse(const char* first, const char* last, const char*& stop) const
 {
     const char* position = first;
-    asm_parse::Scanner scan(position, last, asm_parse::Policies(asm_parse::IterPolicy(skip_grammar())));
+    asm_parse::Scanner scan(position, last, asm_parse::Policies());
     program.parse(scan);
     scan.at_end(); // the final skip
     stop = position;

@@ -25,45 +25,9 @@ namespace dsp_parse {
 
 namespace sp = boost::spirit::classic;
 
-// What stands between tokens: white space, "//" comments to the end of the line (a
-// carriage return, a line feed or the pair), and "/*" comments to the next "*/" (not
-// nested; one without its end is not skipped, so the parse stops there).
-struct SkipGrammar : sp::parser<SkipGrammar> {
-    using self_t = SkipGrammar;
-
-    template <class ScannerT>
-    typename sp::parser_result<self_t, ScannerT>::type parse(ScannerT const& scan) const
-    {
-        const auto start = scan.first;
-        auto p = scan.first;
-        while (p != scan.last) {
-            const char c = *p;
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
-                ++p;
-            } else if (c == '/' && p + 1 != scan.last && p[1] == '/') {
-                p += 2;
-                while (p != scan.last && *p != '\n' && *p != '\r')
-                    ++p;
-            } else if (c == '/' && p + 1 != scan.last && p[1] == '*') {
-                auto q = p + 2;
-                while (q != scan.last && !(*q == '*' && q + 1 != scan.last && q[1] == '/'))
-                    ++q;
-                if (q == scan.last)
-                    break;
-                p = q + 2;
-            } else {
-                break;
-            }
-        }
-        if (p == start)
-            return scan.no_match();
-        scan.first = p;
-        return scan.create_match(std::size_t(p - start), sp::nil_t(), start, p);
-    }
-};
-
-using IterPolicy = sp::skip_parser_iteration_policy<SkipGrammar>;
-using Policies = sp::scanner_policies<IterPolicy>;
+// Between tokens stand white space and comments; a "//" comment ends at a carriage return,
+// a line feed or the pair.
+using Policies = sp::scanner_policies<asm_parse::SkipPolicy<true>>;
 using Scanner = sp::scanner<const char*, Policies>;
 using Rule = sp::rule<Scanner>;
 using NilMatch = sp::match_result<Scanner, sp::nil_t>::type;
@@ -524,8 +488,7 @@ template <class A>
 bool DspGrammer<A>::Parse(const char* first, const char* last, const char*& stop) const
 {
     const char* position = first;
-    dsp_parse::Scanner scan(position, last,
-                            dsp_parse::Policies(dsp_parse::IterPolicy(dsp_parse::SkipGrammar())));
+    dsp_parse::Scanner scan(position, last, dsp_parse::Policies());
     program.parse(scan);
     scan.at_end(); // the final skip
     stop = position;

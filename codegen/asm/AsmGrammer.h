@@ -96,11 +96,17 @@ struct KeywordSet : sp::parser<KeywordSet> {
         using type = NilMatch<ScannerT>;
     };
 
-    // The words keep their lengths: a keyword is tried at almost every token.
-    explicit KeywordSet(std::initializer_list<const char*> list) : words(list.begin(), list.end()) {}
-    template <size_t N>
-    explicit KeywordSet(const std::array<std::string_view, N>& list) : words(list.begin(), list.end())
+    // The words are kept by their lengths: a keyword set is tried at almost every token,
+    // and a word is compared only with the keywords as long as it.
+    explicit KeywordSet(std::initializer_list<const char*> list)
     {
+        for (const char* w : list)
+            Add(w);
+    }
+    template <size_t N> explicit KeywordSet(const std::array<std::string_view, N>& list)
+    {
+        for (const std::string_view w : list)
+            Add(w);
     }
 
     template <class ScannerT> NilMatch<ScannerT> parse(ScannerT const& scan) const
@@ -111,7 +117,7 @@ struct KeywordSet : sp::parser<KeywordSet> {
         while (p != scan.last && IsWordChar(*p))
             ++p;
         const std::string_view word(start, size_t(p - start));
-        for (const std::string_view w : words) {
+        for (const std::string_view w : byLength[std::min(word.size(), kLongest)]) {
             if (SameWord(w, word)) {
                 scan.first = p;
                 return scan.create_match(word.size(), sp::nil_t(), start, p);
@@ -119,6 +125,8 @@ struct KeywordSet : sp::parser<KeywordSet> {
         }
         return scan.no_match();
     }
+
+    void Add(std::string_view w) { byLength[std::min(w.size(), kLongest)].push_back(w); }
 
     // Short words, compared in line: a call of memcmp for each would cost more.
     static bool SameWord(std::string_view a, std::string_view b)
@@ -132,7 +140,9 @@ struct KeywordSet : sp::parser<KeywordSet> {
         return true;
     }
 
-    std::vector<std::string_view> words;
+    // Words of this length and longer share the last list.
+    static constexpr size_t kLongest = 15;
+    std::array<std::vector<std::string_view>, kLongest + 1> byLength;
 };
 
 // Matches nothing, and only where the character after the skipped text is one of a set:

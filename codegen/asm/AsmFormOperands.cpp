@@ -1,6 +1,6 @@
 #include "codegen/asm/AsmFormOperands.h"
 
-#include "codegen/asm/AsmBlanks.h"
+#include "codegen/asm/AsmTextScan.h"
 
 #include <algorithm>
 #include <iterator>
@@ -66,11 +66,6 @@ bool IsLead(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-bool IsWord(char c)
-{
-    return IsLead(c) || (c >= '0' && c <= '9');
-}
-
 bool IsNumberStart(char c)
 {
     return (c >= '0' && c <= '9') || c == '+' || c == '-';
@@ -78,14 +73,14 @@ bool IsNumberStart(char c)
 
 const char* WordEnd(const char* p, const char* last)
 {
-    while (p != last && IsWord(*p))
+    while (p != last && IsAsmWordChar(*p))
         ++p;
     return p;
 }
 
 template <size_t N> bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& names)
 {
-    return std::find(names.begin(), names.end(), word) != names.end();
+    return std::any_of(names.begin(), names.end(), [word](std::string_view n) { return SameShortWord(n, word); });
 }
 
 constexpr uint32_t Bit(AsmOperand kind)
@@ -102,15 +97,15 @@ uint32_t WordOperands(std::string_view word)
 {
     switch (word.size()) {
     case 2:
-        if (word == "cl")
+        if (SameShortWord(word, "cl"))
             return Bit(O::Cl);
-        return word == "st" ? Bit(O::St0) | Bit(O::StI) : 0;
+        return SameShortWord(word, "st") ? Bit(O::St0) | Bit(O::StI) : 0;
     case 3:
         if (IsOneOf(word, kAsmDwordRegisters))
             return Bit(O::R32) | Bit(O::RX);
         return IsOneOf(word, kAsmQwordRegisters) ? Bit(O::R64) | Bit(O::RX) : 0;
-    case 4: return word == "true" ? Bit(O::Imm) : 0;
-    case 5: return word == "false" ? Bit(O::Imm) : 0;
+    case 4: return SameShortWord(word, "true") ? Bit(O::Imm) : 0;
+    case 5: return SameShortWord(word, "false") ? Bit(O::Imm) : 0;
     default: return 0;
     }
 }

@@ -10,7 +10,7 @@
 // is undone: every operand form therefore begins with OnInstructionStart and every
 // bracketed address with OnAddressStart, so that what an encoder reads holds only what
 // the form that matched recorded.
-#include "codegen/asm/AsmBlanks.h"
+#include "codegen/asm/AsmTextScan.h"
 #include "codegen/asm/AsmFormOperands.h"
 #include "codegen/asm/AsmInstructionTable.h"
 #include "codegen/asm/CAsmBase.h"
@@ -34,7 +34,7 @@ namespace sp = boost::spirit::classic;
 
 inline bool IsWordChar(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return IsAsmWordChar(c);
 }
 
 // Skips between tokens with one plain call: every primitive parser skips before it
@@ -118,7 +118,7 @@ struct KeywordSet : sp::parser<KeywordSet> {
             ++p;
         const std::string_view word(start, size_t(p - start));
         for (const std::string_view w : byLength[std::min(word.size(), kLongest)]) {
-            if (SameWord(w, word)) {
+            if (SameShortWord(w, word)) {
                 scan.first = p;
                 return scan.create_match(word.size(), sp::nil_t(), start, p);
             }
@@ -127,18 +127,6 @@ struct KeywordSet : sp::parser<KeywordSet> {
     }
 
     void Add(std::string_view w) { byLength[std::min(w.size(), kLongest)].push_back(w); }
-
-    // Short words, compared in line: a call of memcmp for each would cost more.
-    static bool SameWord(std::string_view a, std::string_view b)
-    {
-        if (a.size() != b.size())
-            return false;
-        for (size_t i = 0; i < a.size(); ++i) {
-            if (a[i] != b[i])
-                return false;
-        }
-        return true;
-    }
 
     // Words of this length and longer share the last list.
     static constexpr size_t kLongest = 15;

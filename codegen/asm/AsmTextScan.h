@@ -1,5 +1,25 @@
 #pragma once
-// What stands between the tokens of the code languages.
+// Scanning the text of the code languages: what stands between tokens, and words.
+#include <cstddef>
+#include <string_view>
+
+// Letters, digits and "_".
+inline bool IsAsmWordChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Short words, compared in line: a call of memcmp for each would cost more.
+inline bool SameShortWord(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
 
 // White space, "//" comments to the end of the line (a line feed, and with
 // kReturnEndsLine a carriage return too), and "/*" comments to the next "*/" (not

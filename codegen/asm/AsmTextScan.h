@@ -24,7 +24,7 @@ inline bool SameShortWord(std::string_view a, std::string_view b)
 // White space, "//" comments to the end of the line (a line feed, and with
 // kReturnEndsLine a carriage return too), and "/*" comments to the next "*/" (not
 // nested; one without its end is not skipped). Returns the position after them.
-template <bool kReturnEndsLine> const char* SkipBlanks(const char* p, const char* last)
+template <bool kReturnEndsLine> const char* SkipBlanksFrom(const char* p, const char* last)
 {
     while (p != last) {
         const char c = *p;
@@ -46,4 +46,12 @@ template <bool kReturnEndsLine> const char* SkipBlanks(const char* p, const char
         }
     }
     return p;
+}
+
+// Parsers skip before nearly every token they try, mostly where nothing is to skip.
+template <bool kReturnEndsLine> inline const char* SkipBlanks(const char* p, const char* last)
+{
+    if (p != last && *p > ' ' && *p != '/')
+        return p;
+    return SkipBlanksFrom<kReturnEndsLine>(p, last);
 }

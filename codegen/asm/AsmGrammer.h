@@ -10,9 +10,9 @@
 // is undone: every operand form therefore begins with OnInstructionStart and every
 // bracketed address with OnAddressStart, so that what an encoder reads holds only what
 // the form that matched recorded.
-#include "codegen/asm/AsmTextScan.h"
 #include "codegen/asm/AsmFormOperands.h"
 #include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmTextScan.h"
 #include "codegen/asm/CAsmBase.h"
 
 #include <boost/spirit/include/classic_core.hpp>

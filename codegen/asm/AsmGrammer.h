@@ -10,7 +10,9 @@
 // is undone: every operand form therefore begins with OnInstructionStart and every
 // bracketed address with OnAddressStart, so that what an encoder reads holds only what
 // the form that matched recorded.
+#include "codegen/asm/AsmFormOperands.h"
 #include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmTextScan.h"
 #include "codegen/asm/CAsmBase.h"
 
 #include <boost/spirit/include/classic_core.hpp>
@@ -22,6 +24,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -31,54 +34,25 @@ namespace sp = boost::spirit::classic;
 
 inline bool IsWordChar(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return IsAsmWordChar(c);
 }
 
-} // namespace asm_parse
-
-// What stands between tokens: white space, "//" comments to the end of the line, and
-// "/*" comments to the next "*/" (not nested; one without its end is not skipped).
-struct skip_grammar : boost::spirit::classic::parser<skip_grammar> {
-    using self_t = skip_grammar;
-
-    template <class ScannerT>
-    typename boost::spirit::classic::parser_result<self_t, ScannerT>::type
-    parse(ScannerT const& scan) const
+// Skips between tokens with one plain call: every primitive parser skips before it
+// matches, so this runs at nearly every character a parse looks at.
+template <bool kReturnEndsLine> struct SkipPolicy : sp::skipper_iteration_policy<> {
+    SkipPolicy() = default;
+    template <class PolicyT>
+    explicit SkipPolicy(PolicyT const& other) : sp::skipper_iteration_policy<>(other)
     {
-        const auto start = scan.first;
-        auto p = scan.first;
-        for (;;) {
-            if (p == scan.last)
-                break;
-            const char c = *p;
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
-                ++p;
-            } else if (c == '/' && p + 1 != scan.last && p[1] == '/') {
-                p += 2;
-                while (p != scan.last && *p != '\n')
-                    ++p;
-            } else if (c == '/' && p + 1 != scan.last && p[1] == '*') {
-                auto q = p + 2;
-                while (q != scan.last && !(*q == '*' && q + 1 != scan.last && q[1] == '/'))
-                    ++q;
-                if (q == scan.last)
-                    break; // an open block comment stays in the text, where nothing takes it
-                p = q + 2;
-            } else {
-                break;
-            }
-        }
-        if (p == start)
-            return scan.no_match();
-        scan.first = p;
-        return scan.create_match(std::size_t(p - start), boost::spirit::classic::nil_t(), start, p);
+    }
+
+    template <class ScannerT> void skip(ScannerT const& scan) const
+    {
+        scan.first = SkipBlanks<kReturnEndsLine>(scan.first, scan.last);
     }
 };
 
-namespace asm_parse {
-
-using IterPolicy = sp::skip_parser_iteration_policy<skip_grammar>;
-using Policies = sp::scanner_policies<IterPolicy>;
+using Policies = sp::scanner_policies<SkipPolicy<false>>;
 using Scanner = sp::scanner<const char*, Policies>;
 using Rule = sp::rule<Scanner>;
 
@@ -122,8 +96,18 @@ struct KeywordSet : sp::parser<KeywordSet> {
         using type = NilMatch<ScannerT>;
     };
 
-    // The words keep their lengths: a keyword is tried at almost every token.
-    explicit KeywordSet(std::initializer_list<const char*> list) : words(list.begin(), list.end()) {}
+    // The words are kept by their lengths: a keyword set is tried at almost every token,
+    // and a word is compared only with the keywords as long as it.
+    explicit KeywordSet(std::initializer_list<const char*> list)
+    {
+        for (const char* w : list)
+            Add(w);
+    }
+    template <size_t N> explicit KeywordSet(const std::array<std::string_view, N>& list)
+    {
+        for (const std::string_view w : list)
+            Add(w);
+    }
 
     template <class ScannerT> NilMatch<ScannerT> parse(ScannerT const& scan) const
     {
@@ -133,9 +117,8 @@ struct KeywordSet : sp::parser<KeywordSet> {
         while (p != scan.last && IsWordChar(*p))
             ++p;
         const std::string_view word(start, size_t(p - start));
-        for (const std::string_view w : words) {
-            // Words of three or four letters: a call of memcmp would cost more than this.
-            if (w.size() == word.size() && std::equal(w.begin(), w.end(), word.begin())) {
+        for (const std::string_view w : byLength[std::min(word.size(), kLongest)]) {
+            if (SameShortWord(w, word)) {
                 scan.first = p;
                 return scan.create_match(word.size(), sp::nil_t(), start, p);
             }
@@ -143,7 +126,38 @@ struct KeywordSet : sp::parser<KeywordSet> {
         return scan.no_match();
     }
 
-    std::vector<std::string_view> words;
+    void Add(std::string_view w) { byLength[std::min(w.size(), kLongest)].push_back(w); }
+
+    // Words of this length and longer share the last list.
+    static constexpr size_t kLongest = 15;
+    std::array<std::vector<std::string_view>, kLongest + 1> byLength;
+};
+
+// Matches nothing, and only where the character after the skipped text is one of a set:
+// put before a choice whose every branch begins with one of them, it turns away at once
+// a position where each branch would be tried and fail.
+struct NextCharIn : sp::parser<NextCharIn> {
+    using self_t = NextCharIn;
+    template <class ScannerT> struct result {
+        using type = NilMatch<ScannerT>;
+    };
+
+    explicit NextCharIn(std::string_view chars)
+    {
+        for (const char c : chars)
+            set[static_cast<unsigned char>(c)] = true;
+    }
+
+    template <class ScannerT> NilMatch<ScannerT> parse(ScannerT const& scan) const
+    {
+        const char* save = scan.first;
+        if (!scan.at_end() && set[static_cast<unsigned char>(*scan.first)])
+            return scan.empty_match();
+        scan.first = save;
+        return scan.no_match();
+    }
+
+    std::array<bool, 256> set{};
 };
 
 // The first of a list of rules that matches.
@@ -194,7 +208,9 @@ template <class A> struct Quiet : sp::parser<Quiet<A>> {
 
 // An instruction: its mnemonic (a keyword of the instruction table), then the first of
 // its operand forms, in the table's order, that matches up to its ";". The matching row
-// goes to OnInstruction once the whole form has matched.
+// goes to OnInstruction once the whole form has matched. A form whose operands cannot
+// begin as the text does is passed over unparsed: it would fail, and the actions of a
+// failed form leave nothing behind (the next form starts with OnInstructionStart).
 template <class A> struct Instruction : sp::parser<Instruction<A>> {
     using self_t = Instruction;
     template <class ScannerT> struct result {
@@ -218,8 +234,14 @@ template <class A> struct Instruction : sp::parser<Instruction<A>> {
         if (!actions->IsQuiet())
             actions->OnMnemonic(start, end);
         const bool code64 = actions->Is64BitCode();
+        // One form is parsed anyway.
+        const std::optional<AsmOperandStarts> operands =
+            rows.size() > 1 ? std::optional<AsmOperandStarts>(std::in_place, end, scan.last, code64)
+                            : std::nullopt;
         for (const AsmInstruction& row : rows) {
             if ((row.code == AsmCode::Code64 && !code64) || (row.code == AsmCode::Code32 && code64))
+                continue;
+            if (operands && !operands->MayMatch(row.form))
                 continue;
             const char* formStart = scan.first;
             if (forms[size_t(row.form)].parse(scan)) {
@@ -269,6 +291,8 @@ private:
     void BuildOperands();
     void BuildAddresses();
     void BuildForms();
+    // The rule of an operand in its place (0 first, 1 second, 2 third).
+    const Rule& OperandRule(AsmOperand operand, size_t slot) const;
     void BuildDeclarations();
     // "[" address_start first [a] [b] [c] "]"
     void Order(Rule& order, const Rule& first, const Rule& a, const Rule& b, const Rule* c);
@@ -325,8 +349,8 @@ template <class A> void AsmGrammer<A>::BuildNames()
     using asm_parse::KeywordSet;
     const sp::chset<> lead("a-zA-Z_"), tail("a-zA-Z0-9_");
 
-    reg32 = KeywordSet{"eax", "ebx", "ecx", "edx", "ebp", "edi", "esi", "esp"};
-    reg64 = KeywordSet{"rax", "rbx", "rcx", "rdx", "rbp", "rdi", "rsi", "rsp"};
+    reg32 = KeywordSet(kAsmDwordRegisters);
+    reg64 = KeywordSet(kAsmQwordRegisters);
     reg_any = reg32 | reg64;
     // Neither "rsp" nor (but as a base) "esp" can address memory here.
     base_names = KeywordSet{"eax", "ebx", "ecx", "edx", "ebp", "edi", "esi", "rax",
@@ -498,50 +522,46 @@ template <class A> void AsmGrammer<A>::BuildAddresses()
                     ']';
 }
 
+template <class A>
+const asm_parse::Rule& AsmGrammer<A>::OperandRule(AsmOperand operand, size_t slot) const
+{
+    using O = AsmOperand;
+    const bool first = slot == 0;
+    switch (operand) {
+    case O::R32: return first ? r32_first : r32_second;
+    case O::R64: return first ? r64_first : r64_second;
+    case O::RX: return first ? rx_first : rx_second;
+    case O::Xmm: return first ? xmm_first : xmm_second;
+    case O::Cl: return first ? cl_first : cl_second;
+    case O::R32M: return first ? r32m_first : r32m_second;
+    case O::R64M: return first ? r64m_first : r64m_second;
+    case O::RXM: return first ? rxm_first : rxm_second;
+    case O::XmmM: return first ? xmmm_first : xmmm_second;
+    case O::M: return memory_operand;
+    case O::St0: return st0;
+    case O::StI: return st_reg;
+    case O::Imm: return immediate;
+    case O::Imm64: return immediate64;
+    case O::Imm8: return imm8;
+    case O::Pred: return pred;
+    case O::Label: return label_reference;
+    }
+    return no_term;
+}
+
 template <class A> void AsmGrammer<A>::BuildForms()
 {
-    using F = AsmForm;
-    const auto form = [this](F f) -> Rule& { return forms[size_t(f)]; };
     const Rule& s = operand_start;
-    const Rule& m = memory_operand;
-
-    form(F::ops_none) = s >> ';';
-    form(F::ops_r32_rm32) = s >> r32_first >> ',' >> r32m_second >> ';';
-    form(F::ops_rm32_r32) = s >> r32m_first >> ',' >> r32_second >> ';';
-    form(F::ops_rm32_cl) = s >> r32m_first >> ',' >> cl_second >> ';';
-    form(F::ops_cl_rm32) = s >> cl_first >> ',' >> r32m_second >> ';';
-    form(F::ops_r32_imm) = s >> r32_first >> ',' >> immediate >> ';';
-    form(F::ops_rm32_imm8) = s >> r32m_first >> ',' >> imm8 >> ';';
-    form(F::ops_rm32_imm) = s >> r32m_first >> ',' >> immediate >> ';';
-    form(F::ops_r32_rm32_imm) = s >> r32_first >> ',' >> r32m_second >> ',' >> immediate >> ';';
-    form(F::ops_xmm_xmm) = s >> xmm_first >> ',' >> xmm_second >> ';';
-    form(F::ops_xmm_m) = s >> xmm_first >> ',' >> m >> ';';
-    form(F::ops_xmm_xmmm) = s >> xmm_first >> ',' >> xmmm_second >> ';';
-    form(F::ops_m_xmm) = s >> m >> ',' >> xmm_second >> ';';
-    form(F::ops_rm32_xmm) = s >> r32m_first >> ',' >> xmm_second >> ';';
-    form(F::ops_xmm_rm32) = s >> xmm_first >> ',' >> r32m_second >> ';';
-    form(F::ops_xmmm_xmm) = s >> xmmm_first >> ',' >> xmm_second >> ';';
-    form(F::ops_r32_xmmm) = s >> r32_first >> ',' >> xmmm_second >> ';';
-    form(F::ops_xmm_imm8) = s >> xmm_first >> ',' >> imm8 >> ';';
-    form(F::ops_xmm_xmmm_pred) = s >> xmm_first >> ',' >> xmmm_second >> ',' >> pred >> ';';
-    form(F::ops_xmm_xmmm_imm8) = s >> xmm_first >> ',' >> xmmm_second >> ',' >> imm8 >> ';';
-    form(F::ops_st0_sti) = s >> st0 >> ',' >> st_reg >> ';';
-    form(F::ops_sti_st0) = s >> st_reg >> ',' >> st0 >> ';';
-    form(F::ops_sti) = s >> st_reg >> ';';
-    form(F::ops_m) = s >> m >> ';';
-    form(F::ops_rm32) = s >> r32m_first >> ';';
-    form(F::ops_imm) = s >> immediate >> ';';
-    form(F::ops_label) = s >> label_reference >> ';';
-    form(F::ops_rm32_64) = s >> rxm_first >> ';';
-    form(F::ops_r64_rm64) = s >> r64_first >> ',' >> r64m_second >> ';';
-    form(F::ops_rm64_r64) = s >> r64m_first >> ',' >> r64_second >> ';';
-    form(F::ops_r64_imm64) = s >> r64_first >> ',' >> immediate64 >> ';';
-    form(F::ops_rm64_imm) = s >> r64m_first >> ',' >> immediate >> ';';
-    form(F::ops_r64_rm32) = s >> r64_first >> ',' >> r32m_second >> ';';
-    form(F::ops_rmx_imm) = s >> rxm_first >> ',' >> immediate >> ';';
-    form(F::ops_rx_rmx) = s >> rx_first >> ',' >> rxm_second >> ';';
-    form(F::ops_rmx_rx) = s >> rxm_first >> ',' >> rx_second >> ';';
-
+    for (size_t i = 0; i < forms.size(); ++i) {
+        const AsmFormOperands& f = GetAsmFormOperands(AsmForm(i));
+        const auto op = [&](size_t slot) -> const Rule& { return OperandRule(f.operands[slot], slot); };
+        switch (f.count) {
+        case 0: forms[i] = s >> ';'; break;
+        case 1: forms[i] = s >> op(0) >> ';'; break;
+        case 2: forms[i] = s >> op(0) >> ',' >> op(1) >> ';'; break;
+        default: forms[i] = s >> op(0) >> ',' >> op(1) >> ',' >> op(2) >> ';'; break;
+        }
+    }
     instruction = asm_parse::Instruction<A>(forms.data(), m_a);
 }
 
@@ -630,15 +650,28 @@ template <class A> void AsmGrammer<A>::BuildProgram()
     filtered_statement =
         sp::if_p(cond(&A::IsTargetSection))[statement]
             .else_p[asm_parse::Quiet<A>(statement, m_a)[act(&A::OnInactiveStatement)]];
+    // Directives and declarations begin with one of their keywords; any other word
+    // goes straight to the statements.
+    const KeywordSet leading{"x86_32",         "x86_64",        "x86",
+                             "x86_32_64",      "x86_64_32",     "streamin",
+                             "polyin",         "monoin",        "streamdoublein",
+                             "polydoublein",   "monodoublein",  "polyboolin",
+                             "streamboolin",   "polyintin",     "memin",
+                             "floatarrayin",   "intarrayin",    "memrefin",
+                             "memarrayrefin",  "streamout",     "polyout",
+                             "monoout",        "streamdoubleout", "polydoubleout",
+                             "monodoubleout",  "polyboolout",   "streamboolout",
+                             "polyintout",     "float",         "double",
+                             "int",            "bool",          "__const"};
     program = *compatibility_directive >> sp::eps_p[act(&A::OnProgramStart)] >>
-              *(target_directive | declaration | filtered_statement);
+              *((sp::eps_p(leading) >> (target_directive | declaration)) | filtered_statement);
 }
 
 template <class A>
 bool AsmGrammer<A>::Parse(const char* first, const char* last, const char*& stop) const
 {
     const char* position = first;
-    asm_parse::Scanner scan(position, last, asm_parse::Policies(asm_parse::IterPolicy(skip_grammar())));
+    asm_parse::Scanner scan(position, last, asm_parse::Policies());
     program.parse(scan);
     scan.at_end(); // the final skip
     stop = position;

@@ -1,7 +1,10 @@
 #include "codegen/asm/CAsmReloadPass.h"
 
 #include <cstring>
+#include <functional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,23 @@ Effect EffectOf(const AsmInstruction& row)
     default:
         return Effect::Other;
     }
+}
+
+// The effect of each row of the instruction table, worked out once: the pass asks for it
+// at every instruction. A row from elsewhere is worked out when asked.
+Effect RowEffect(const AsmInstruction& row)
+{
+    static const std::vector<Effect> effects = [] {
+        std::vector<Effect> list;
+        for (const AsmInstruction& r : GetAsmInstructionTable())
+            list.push_back(EffectOf(r));
+        return list;
+    }();
+    const std::span<const AsmInstruction> table = GetAsmInstructionTable();
+    const std::less<const AsmInstruction*> before;
+    if (before(&row, table.data()) || !before(&row, table.data() + table.size()))
+        return EffectOf(row);
+    return effects[size_t(&row - table.data())];
 }
 
 bool IsAlignedMove(const AsmInstruction& row)
@@ -195,7 +215,7 @@ void CAsmReloadPass::ApplyStoreForm(const AsmInstruction& row, const CAsmOperand
 
 const CAsmOperandState* CAsmReloadPass::Apply(const AsmInstruction& row, const CAsmOperandState& ops)
 {
-    switch (EffectOf(row)) {
+    switch (RowEffect(row)) {
     case Effect::Barrier:
         Forget();
         return &ops;

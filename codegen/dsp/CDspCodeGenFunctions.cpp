@@ -3,15 +3,6 @@
 
 #include "platform/win/Crt.h"
 
-namespace {
-
-std::string Lane(const std::string& name, int lane)
-{
-    return name + crt::Format("[%d]", lane);
-}
-
-} // namespace
-
 void CDspCodeGen::CallFunction(DspFunction function)
 {
     switch (function) {
@@ -190,14 +181,14 @@ void CDspCodeGen::ExpFunction()
         if (!m_target.Computes(i))
             continue;
         Append(crt::Format("\t// SSE Channel %d\r\n", i + 1));
-        Append("\tfld " + Lane(t2, i) + ";\r\n");
-        Append("\tfld " + Lane(t1, i) + ";\r\n");
+        Append("\tfld " + LaneName(t2, i) + ";\r\n");
+        Append("\tfld " + LaneName(t1, i) + ";\r\n");
         Append("\tfyl2x;\r\n\tfld st(0);\r\n");
-        Append("\tfld " + Lane(half, i) + ";\r\n");
+        Append("\tfld " + LaneName(half, i) + ";\r\n");
         Append("\tfsub;\r\n\tfrndint;\r\n\tfxch;\r\n\tfld st(1);\r\n\tfsub;\r\n\tf2xm1;\r\n"
                "\tfld1;\r\n\tfadd;\r\n\tfxch;\r\n\tfld1;\r\n\tfscale;\r\n\tfstp st(1);\r\n"
                "\tfmul;\r\n");
-        Append("\tfstp " + Lane(t3, i) + ";\r\n\r\n");
+        Append("\tfstp " + LaneName(t3, i) + ";\r\n\r\n");
     }
     Append("movaps " + GetName(r) + "," + t3 + ";\r\n");
 }
@@ -225,11 +216,11 @@ void CDspCodeGen::PeriodicFunction(bool cosine)
         if (!m_target.Computes(i))
             continue;
         if (cosine) {
-            Append("\tmov ecx," + Lane(t, i) + "; \tmov rax,sine; fld [ecx*4+rax];\tfstp " +
-                   Lane(t, i) + ";\r\n");
+            Append("\tmov ecx," + LaneName(t, i) + "; \tmov rax,sine; fld [ecx*4+rax];\tfstp " +
+                   LaneName(t, i) + ";\r\n");
         } else {
-            Append("\tmov ecx," + Lane(t, i) + "; mov rax,sine; fld [ecx*4+rax];fstp " +
-                   Lane(t, i) + "; \r\n");
+            Append("\tmov ecx," + LaneName(t, i) + "; mov rax,sine; fld [ecx*4+rax];fstp " +
+                   LaneName(t, i) + "; \r\n");
         }
     }
     Append("\tpop eax;\r\n\r\nx86_32;\r\n");
@@ -237,10 +228,10 @@ void CDspCodeGen::PeriodicFunction(bool cosine)
         if (!m_target.Computes(i))
             continue;
         if (cosine) {
-            Append("\tmov ecx," + Lane(t, i) + "; \tfld [ecx*4+sine]; \tfstp " + Lane(t, i) +
+            Append("\tmov ecx," + LaneName(t, i) + "; \tfld [ecx*4+sine]; \tfstp " + LaneName(t, i) +
                    ";\r\n");
         } else {
-            Append("\tmov ecx," + Lane(t, i) + "; fld [ecx*4+sine]; fstp " + Lane(t, i) +
+            Append("\tmov ecx," + LaneName(t, i) + "; fld [ecx*4+sine]; fstp " + LaneName(t, i) +
                    "; \r\n");
         }
     }

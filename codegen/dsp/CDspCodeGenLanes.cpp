@@ -6,15 +6,10 @@
 
 namespace {
 
-std::string Lane(const std::string& name, int lane)
-{
-    return name + crt::Format("[%d]", lane);
-}
-
 // Lane i of element index[i]: "[eax]" or "[eax+i]" with the element's byte offset in eax.
 std::string GatherLane(int lane)
 {
-    return lane == 0 ? std::string("[eax]") : crt::Format("[eax+%d]", lane);
+    return lane == 0 ? std::string("[eax]") : "[eax+" + std::to_string(lane) + ']';
 }
 
 } // namespace
@@ -96,11 +91,11 @@ void CDspCodeGen::ReadScalarOperand(const std::string& name, const DspLaneSelect
                 if (read.inForce && (!read.listed[low] || !read.listed[high]))
                     Append("xorps " + reg + "," + reg + ";\r\n");
                 if (!(read.inForce && !read.listed[low]))
-                    Append("movlpd " + reg + "," + Lane(name, read.single >= 0 ? read.single : low) +
+                    Append("movlpd " + reg + "," + LaneName(name, read.single >= 0 ? read.single : low) +
                            ";\r\n");
                 if (!(read.inForce && !read.listed[high]))
                     Append("movhpd " + reg + "," +
-                           Lane(name, read.single >= 0 ? read.single : high) + ";\r\n");
+                           LaneName(name, read.single >= 0 ? read.single : high) + ";\r\n");
             }
             m_ops.Push(p);
             return;
@@ -156,7 +151,7 @@ void CDspCodeGen::ReadArrayElement(const DspLaneSelection& read)
     for (int i = 0; i < 4; ++i) {
         if (!m_target.Computes(i))
             continue;
-        const std::string p = crt::Format("[%d]", i);
+        const std::string p = '[' + std::to_string(i) + ']';
         if (read.Listed(i)) {
             const std::string q = GatherLane(read.single >= 0 ? read.single : i);
             if (type == dtDouble)
@@ -184,7 +179,7 @@ bool CDspCodeGen::ReadConstantIndexElement(const DspLaneSelection& read)
     const int type = m_vars.GetVariableType(array);
     const int k = crt::FloatToInt(index.value);
     const int m = 4 * k;
-    const std::string element = array + crt::Format("[%d]", k);
+    const std::string element = LaneName(array, k);
     DspOperand r;
     if (read.Restricted()) {
         const int r0 = read.single;
@@ -199,9 +194,9 @@ bool CDspCodeGen::ReadConstantIndexElement(const DspLaneSelection& read)
                 if (read.inForce && (!read.listed[low] || !read.listed[high]))
                     Append("xorps " + reg + "," + reg + ";\r\n");
                 if (!(read.inForce && !read.listed[low]))
-                    Append("movlpd " + reg + "," + Lane(array, r0 >= 0 ? m + r0 : m + low) + ";\r\n");
+                    Append("movlpd " + reg + "," + LaneName(array, r0 >= 0 ? m + r0 : m + low) + ";\r\n");
                 if (!(read.inForce && !read.listed[high]))
-                    Append("movhpd " + reg + "," + Lane(array, r0 >= 0 ? m + r0 : m + high) +
+                    Append("movhpd " + reg + "," + LaneName(array, r0 >= 0 ? m + r0 : m + high) +
                            ";\r\n");
             }
         } else {
@@ -209,7 +204,7 @@ bool CDspCodeGen::ReadConstantIndexElement(const DspLaneSelection& read)
                    "' and deal with channel selection/broadcast of float/int\r\n");
             r = m_ops.Allocate(type);
             const std::string reg = GetName(r);
-            Append("movaps " + reg + "," + Lane(array, m) + ";\r\n");
+            Append("movaps " + reg + "," + LaneName(array, m) + ";\r\n");
             if (r0 >= 0)
                 Append(crt::Format("shufps %s,%s,%d; \r\n", reg.c_str(), reg.c_str(), 85 * r0));
             if (read.inForce)
@@ -218,9 +213,9 @@ bool CDspCodeGen::ReadConstantIndexElement(const DspLaneSelection& read)
     } else {
         Append("\r\n// Read from '" + element + "'\r\n");
         r = m_ops.Allocate(type);
-        Append("movaps " + GetName(r) + "," + Lane(array, m) + ";\r\n");
+        Append("movaps " + GetName(r) + "," + LaneName(array, m) + ";\r\n");
         if (type == dtDouble)
-            Append("movaps " + GetName(r, 2) + "," + Lane(array, m + 2) + ";\r\n");
+            Append("movaps " + GetName(r, 2) + "," + LaneName(array, m + 2) + ";\r\n");
     }
     m_ops.Pop(0);
     m_ops.Replace(0, r);
@@ -248,11 +243,11 @@ void CDspCodeGen::AssignArrayElement()
         const std::string current = m_vars.GetNamedTemporary(array, type);
         for (int i = 0; i < 4; ++i) {
             const std::string e = GatherLane(i);
-            Append(crt::Format("mov eax,%s[%d]; ", idx.c_str(), i));
+            Append("mov eax," + LaneName(idx, i) + "; ");
             if (type == dtDouble)
-                Append("dfld " + array + e + "; dfstp " + Lane(current, i) + ";\r\n");
+                Append("dfld " + array + e + "; dfstp " + LaneName(current, i) + ";\r\n");
             else
-                Append("mov eax," + array + e + "; mov " + Lane(current, i) + ",eax;\r\n");
+                Append("mov eax," + array + e + "; mov " + LaneName(current, i) + ",eax;\r\n");
         }
         m_ops.Insert(1, DspOperand::Var(type, current));
         EmitBinaryOperator(static_cast<unsigned char>(m_assignOperator[0]));
@@ -273,11 +268,11 @@ void CDspCodeGen::AssignArrayElement()
             continue;
         const int s = m_target.single >= 0 ? m_target.single : i;
         const std::string e = GatherLane(i);
-        Append(crt::Format("mov eax,%s[%d]; ", idx.c_str(), i));
+        Append("mov eax," + LaneName(idx, i) + "; ");
         if (type == dtDouble)
-            Append("dfld " + Lane(source, s) + "; dfstp " + array + e + ";\r\n");
+            Append("dfld " + LaneName(source, s) + "; dfstp " + array + e + ";\r\n");
         else
-            Append("mov ecx," + Lane(source, s) + "; mov " + array + e + ",ecx;\r\n");
+            Append("mov ecx," + LaneName(source, s) + "; mov " + array + e + ",ecx;\r\n");
     }
     if (type != dtDouble)
         Append("pop ecx;\r\n");

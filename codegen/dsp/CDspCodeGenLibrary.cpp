@@ -13,11 +13,6 @@ const char* Suffix(int type)
     return type == dtDouble ? "pd" : "ps";
 }
 
-std::string Lane(const std::string& name, int lane)
-{
-    return name + crt::Format("[%d]", lane);
-}
-
 } // namespace
 
 // --- Casts -------------------------------------------------------------------------------
@@ -274,14 +269,14 @@ void CDspCodeGen::EmitPower()
             if (!m_target.Computes(k))
                 continue;
             Append(crt::Format("\t// SSE Channel %d\r\n", k + 1));
-            Append("\t" + p + "fld " + Lane(exponent, k) + ";\r\n");
-            Append("\t" + p + "fld " + Lane(base, k) + "; \r\n");
+            Append("\t" + p + "fld " + LaneName(exponent, k) + ";\r\n");
+            Append("\t" + p + "fld " + LaneName(base, k) + "; \r\n");
             Append("\tfyl2x;\r\n\tfld st(0);\r\n");
-            Append("\t" + p + "fld " + Lane(half, k) + ";\r\n");
+            Append("\t" + p + "fld " + LaneName(half, k) + ";\r\n");
             Append("\tfsub;\r\n\tfrndint;\r\n\tfxch;\r\n\tfld st(1);\r\n\tfsub;\r\n\tf2xm1;\r\n"
                    "\tfld1;\r\n\tfadd;\r\n\tfxch;\r\n\tfld1;\r\n\tfscale;\r\n\tfstp st(1);\r\n"
                    "\tfmul;\r\n");
-            Append("\t" + p + "fstp " + Lane(result.name, k) + ";\r\n\r\n");
+            Append("\t" + p + "fstp " + LaneName(result.name, k) + ";\r\n\r\n");
         }
     }
     m_ops.Pop(1);
@@ -302,8 +297,8 @@ void CDspCodeGen::EmitIntPower(const std::string& base, const std::string& expon
             label = crt::Format("_pow%d_%d", int(m_code.size()), n);
         Append(crt::Format("\t// SSE Channel %d\r\n", k + 1));
         Append("\tmov eax,1;\r\n");
-        Append("\tmov edx," + Lane(base, k) + ";\r\n");
-        Append("\tmov ecx," + Lane(exponent, k) + ";\r\n");
+        Append("\tmov edx," + LaneName(base, k) + ";\r\n");
+        Append("\tmov ecx," + LaneName(exponent, k) + ";\r\n");
         Append("\ttest ecx,ecx;\r\n\tjns " + label + "_begin;\r\n");
         Append("\tand ecx,1;\r\n\tor ecx,2;\r\n\tmov ebx,0;\r\n\tcmp edx,1;\r\n"
                "\tcmove ebx,edx;\r\n\tcmp edx,-1;\r\n\tcmove ebx,edx;\r\n\tmov edx,ebx;\r\n");
@@ -314,7 +309,7 @@ void CDspCodeGen::EmitIntPower(const std::string& base, const std::string& expon
                "\tsar ecx,1;\r\n\timul edx,edx;\r\n");
         Append("\tjmp " + label + "_begin;\r\n");
         Append("\t" + label + "_end:\r\n");
-        Append("\tmov " + Lane(result, k) + ",eax;\r\n\r\n");
+        Append("\tmov " + LaneName(result, k) + ",eax;\r\n\r\n");
     }
     Append("pop edx;\r\npop ecx;\r\npop ebx;\r\npop eax;\r\n");
 }
@@ -398,7 +393,7 @@ void CDspCodeGen::EmitLogarithm(const char* loader, DspFunction function)
     for (int k = 0; k < 4; ++k) {
         if (!m_target.Computes(k))
             continue;
-        Append(std::string(loader) + "; fld " + Lane(source, k) + "; fyl2x; fstp " + Lane(w, k) +
+        Append(std::string(loader) + "; fld " + LaneName(source, k) + "; fyl2x; fstp " + LaneName(w, k) +
                ";\r\n");
     }
     Append("movaps " + GetName(r) + "," + w + ";\r\n");

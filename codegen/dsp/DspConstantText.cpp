@@ -43,9 +43,13 @@ bool ReadsAsDouble(const std::string& text, double value)
            std::bit_cast<uint64_t>(value);
 }
 
+// The first text that reads back as the value; the later ones are made only when needed,
+// since nearly every value reads back from the first.
 std::string FloatText(float value, const std::string& general)
 {
-    for (const std::string& text : {general, Shortest(value), WithDigits(value, 9)}) {
+    if (ReadsAsFloat(general, value))
+        return general;
+    for (const std::string& text : {Shortest(value), WithDigits(value, 9)}) {
         if (ReadsAsFloat(text, value))
             return text;
     }
@@ -60,7 +64,9 @@ std::string DoubleText(double value)
     const float single = float(value);
     if (double(single) == value)
         return FloatText(single, general);
-    for (const std::string& text : {general, Shortest(value), WithDigits(value, 17)}) {
+    if (ReadsAsDouble(general, value))
+        return general;
+    for (const std::string& text : {Shortest(value), WithDigits(value, 17)}) {
         if (ReadsAsDouble(text, value))
             return text;
     }

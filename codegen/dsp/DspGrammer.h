@@ -19,51 +19,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <string_view>
 
 namespace dsp_parse {
 
 namespace sp = boost::spirit::classic;
 
-// What stands between tokens: white space, "//" comments to the end of the line (a
-// carriage return, a line feed or the pair), and "/*" comments to the next "*/" (not
-// nested; one without its end is not skipped, so the parse stops there).
-struct SkipGrammar : sp::parser<SkipGrammar> {
-    using self_t = SkipGrammar;
-
-    template <class ScannerT>
-    typename sp::parser_result<self_t, ScannerT>::type parse(ScannerT const& scan) const
-    {
-        const auto start = scan.first;
-        auto p = scan.first;
-        while (p != scan.last) {
-            const char c = *p;
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
-                ++p;
-            } else if (c == '/' && p + 1 != scan.last && p[1] == '/') {
-                p += 2;
-                while (p != scan.last && *p != '\n' && *p != '\r')
-                    ++p;
-            } else if (c == '/' && p + 1 != scan.last && p[1] == '*') {
-                auto q = p + 2;
-                while (q != scan.last && !(*q == '*' && q + 1 != scan.last && q[1] == '/'))
-                    ++q;
-                if (q == scan.last)
-                    break;
-                p = q + 2;
-            } else {
-                break;
-            }
-        }
-        if (p == start)
-            return scan.no_match();
-        scan.first = p;
-        return scan.create_match(std::size_t(p - start), sp::nil_t(), start, p);
-    }
-};
-
-using IterPolicy = sp::skip_parser_iteration_policy<SkipGrammar>;
-using Policies = sp::scanner_policies<IterPolicy>;
+// Between tokens stand white space and comments; a "//" comment ends at a carriage return,
+// a line feed or the pair.
+using Policies = sp::scanner_policies<asm_parse::SkipPolicy<true>>;
 using Scanner = sp::scanner<const char*, Policies>;
 using Rule = sp::rule<Scanner>;
 using NilMatch = sp::match_result<Scanner, sp::nil_t>::type;
@@ -91,29 +55,6 @@ template <class A> struct Condition {
     bool (A::*fn)() const;
     const A* actions;
     bool operator()() const { return (actions->*fn)(); }
-};
-
-// The first of a list of rules that matches.
-struct FirstOf : sp::parser<FirstOf> {
-    using self_t = FirstOf;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
-
-    explicit FirstOf(std::vector<const Rule*> rules) : rules(std::move(rules)) {}
-
-    NilMatch parse(Scanner const& scan) const
-    {
-        const char* save = scan.first;
-        for (const Rule* rule : rules) {
-            if (auto hit = rule->parse(scan))
-                return hit;
-            scan.first = save;
-        }
-        return scan.no_match();
-    }
-
-    std::vector<const Rule*> rules;
 };
 
 // A rule whose failure gives its operands back: what it pushed is dropped.
@@ -183,6 +124,39 @@ inline constexpr FunctionEntry kFunctions[] = {
     {"max", 2, DspFunction::Max},       {"min", 2, DspFunction::Min},
 };
 inline constexpr size_t kFunctionCount = sizeof(kFunctions) / sizeof(kFunctions[0]);
+
+// The function rule of the word at the position, tried alone: each rule begins with its
+// own name as a whole word, and no two functions share one, so no other rule could match.
+struct FunctionByName : sp::parser<FunctionByName> {
+    using self_t = FunctionByName;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+
+    explicit FunctionByName(const std::array<Rule, kFunctionCount>& rules) : rules(&rules) {}
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const char* save = scan.first;
+        scan.at_end(); // lets the skipper run
+        const char* end = scan.first;
+        while (end != scan.last && asm_parse::IsWordChar(*end))
+            ++end;
+        const std::string_view word(scan.first, size_t(end - scan.first));
+        scan.first = save;
+        for (size_t i = 0; i < kFunctionCount; ++i) {
+            if (word != kFunctions[i].name)
+                continue;
+            if (auto hit = (*rules)[i].parse(scan))
+                return hit;
+            break;
+        }
+        scan.first = save;
+        return scan.no_match();
+    }
+
+    const std::array<Rule, kFunctionCount>* rules;
+};
 
 } // namespace dsp_parse
 
@@ -413,32 +387,37 @@ template <class A> void DspGrammer<A>::BuildExpressions()
     const auto binary = [this](int c) { return code(&A::BinaryOperator, c); };
     const auto compare = [this](int c) { return code(&A::Comparison, c); };
 
-    expression =
-        shift_expr >>
-        *((t_question >> shift_expr >> t_colon >> shift_expr)[plain(&A::TranslateConditional)]);
-    shift_expr = additive >> *((t_shl >> additive)[binary('<')] | (t_shr >> additive)[binary('>')] |
-                               (t_sar >> additive)[binary('}')]);
-    additive = relational >>
-               *((t_plus >> relational)[binary('+')] | (t_minus >> relational)[binary('-')]);
-    relational = multiplicative >>
-                 *((t_less >> multiplicative)[compare(1)] | (t_le >> multiplicative)[compare(2)] |
-                   (t_greater >> multiplicative)[compare(6)] |
-                   (t_ge >> multiplicative)[compare(5)] | (t_eq >> multiplicative)[compare(0)] |
-                   (t_ne >> multiplicative)[compare(4)] | (t_amp >> multiplicative)[binary('&')] |
-                   (t_bar >> multiplicative)[binary('|')] |
-                   (t_tilde >> multiplicative)[binary('~')]);
-    multiplicative = power >> *((t_percent >> power)[binary('%')] | (t_star >> power)[binary('*')] |
-                                (t_slash >> power)[binary('/')]);
-    power = unary >> *((t_caret >> unary)[binary('^')]);
+    // Each list of operators is entered only where one of its first characters stands.
+    using asm_parse::NextCharIn;
+    expression = shift_expr >> *(NextCharIn("?") >> (t_question >> shift_expr >> t_colon >>
+                                                     shift_expr)[plain(&A::TranslateConditional)]);
+    shift_expr = additive >> *(NextCharIn("<>") >> ((t_shl >> additive)[binary('<')] |
+                                                    (t_shr >> additive)[binary('>')] |
+                                                    (t_sar >> additive)[binary('}')]));
+    additive = relational >> *(NextCharIn("+-") >> ((t_plus >> relational)[binary('+')] |
+                                                    (t_minus >> relational)[binary('-')]));
+    relational =
+        multiplicative >>
+        *(NextCharIn("<>=!&|~") >>
+          ((t_less >> multiplicative)[compare(1)] | (t_le >> multiplicative)[compare(2)] |
+           (t_greater >> multiplicative)[compare(6)] | (t_ge >> multiplicative)[compare(5)] |
+           (t_eq >> multiplicative)[compare(0)] | (t_ne >> multiplicative)[compare(4)] |
+           (t_amp >> multiplicative)[binary('&')] | (t_bar >> multiplicative)[binary('|')] |
+           (t_tilde >> multiplicative)[binary('~')]));
+    multiplicative = power >> *(NextCharIn("%*/") >> ((t_percent >> power)[binary('%')] |
+                                                     (t_star >> power)[binary('*')] |
+                                                     (t_slash >> power)[binary('/')]));
+    power = unary >> *(NextCharIn("^") >> (t_caret >> unary)[binary('^')]);
     // A sign in front of a digit or "." belongs to a literal.
     const auto number = sp::digit_p | sp::ch_p('.');
-    unary_body = (t_plus >> ~sp::eps_p(number) >> unary) |
-                 (t_minus >> ~sp::eps_p(number) >> unary)[code(&A::UnaryOperator, '-')] |
-                 (t_not >> ~sp::eps_p('=') >> unary)[code(&A::UnaryOperator, '~')] | primary;
+    unary_body = (NextCharIn("+-!~") >>
+                  ((t_plus >> ~sp::eps_p(number) >> unary) |
+                   (t_minus >> ~sp::eps_p(number) >> unary)[code(&A::UnaryOperator, '-')] |
+                   (t_not >> ~sp::eps_p('=') >> unary)[code(&A::UnaryOperator, '~')])) |
+                 primary;
     // Every way an expression holds another passes here.
     unary = dsp_parse::Nested<A>(unary_body, m_a);
 
-    std::vector<const Rule*> list;
     for (size_t i = 0; i < dsp_parse::kFunctionCount; ++i) {
         const dsp_parse::FunctionEntry& entry = dsp_parse::kFunctions[i];
         const auto call = code(&A::CallFunction, int(entry.function));
@@ -449,9 +428,8 @@ template <class A> void DspGrammer<A>::BuildExpressions()
             functions[i] = (kw(entry.name)[act(&A::OnFunctionName)] >> t_lparen >> expression >>
                             t_comma >> expression >> t_rparen)[call];
         }
-        list.push_back(&functions[i]);
     }
-    function_list = dsp_parse::FirstOf(list);
+    function_list = dsp_parse::FunctionByName(functions);
     function_call = dsp_parse::Attempt<A>(function_list, m_a);
 
     read_mask = t_lbrace >> lane_digit[act(&A::OnNumber)][act(&A::AddReadMaskLane)] >>
@@ -462,11 +440,13 @@ template <class A> void DspGrammer<A>::BuildExpressions()
     array_read = ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::PushArrayOperand)] >>
                   t_lbracket >> expression >> t_rbracket[plain(&A::EndArrayIndex)] >> !read_mask >>
                   !read_lane)[plain(&A::ReadArrayElement)];
+    // A literal begins with a digit, ".", or the sign the operators above left to it.
     primary = function_call |
-              (float_literal >> ~sp::eps_p(sp::digit_p))[act(&A::OnNumber)]
-                                                        [act(&A::PushFloatLiteral)] |
-              double_literal[act(&A::OnNumber)][act(&A::PushDoubleLiteral)] | scalar_read |
-              array_read | (t_lparen >> expression >> t_rparen);
+              (NextCharIn("0123456789.+-") >>
+               ((float_literal >> ~sp::eps_p(sp::digit_p))[act(&A::OnNumber)]
+                                                          [act(&A::PushFloatLiteral)] |
+                double_literal[act(&A::OnNumber)][act(&A::PushDoubleLiteral)])) |
+              scalar_read | array_read | (t_lparen >> expression >> t_rparen);
 }
 
 template <class A> void DspGrammer<A>::BuildStatements()
@@ -508,8 +488,7 @@ template <class A>
 bool DspGrammer<A>::Parse(const char* first, const char* last, const char*& stop) const
 {
     const char* position = first;
-    dsp_parse::Scanner scan(position, last,
-                            dsp_parse::Policies(dsp_parse::IterPolicy(dsp_parse::SkipGrammar())));
+    dsp_parse::Scanner scan(position, last, dsp_parse::Policies());
     program.parse(scan);
     scan.at_end(); // the final skip
     stop = position;

@@ -1,8 +1,7 @@
 #include "codegen/dsp/DspOperand.h"
 
-#include "platform/win/Crt.h"
-
 #include <cctype>
+#include <string>
 
 DspOperand DspOperand::Var(int32_t type, std::string name)
 {
@@ -43,17 +42,24 @@ int GetXmm(const DspOperand& op, int laneOffset)
     throw DspTranslateError("GetXmm called with invalid index?");
 }
 
+std::string LaneName(const std::string& name, int lane)
+{
+    return name + '[' + std::to_string(lane) + ']';
+}
+
+// Names are made for nearly every instruction the translator writes, so they are put
+// together directly rather than formatted.
 std::string GetName(const DspOperand& op, int laneOffset)
 {
     if (op.kind == SI_XMM)
-        return crt::Format("xmm%d", GetXmm(op, laneOffset));
+        return "xmm" + std::to_string(GetXmm(op, laneOffset));
     if (op.kind != SI_VAR)
         throw DspTranslateError("GetName called for SI_CONST");
     if (laneOffset < 0)
         throw DspTranslateError("GetName called with negative index for SI_VAR");
     if (laneOffset == 0)
         return op.name;
-    return op.name + crt::Format("[%d]", laneOffset);
+    return LaneName(op.name, laneOffset);
 }
 
 double GetConstantValue(const DspOperand& op)

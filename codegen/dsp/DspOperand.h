@@ -33,6 +33,8 @@ public:
 // The register number that holds the lanes at `laneOffset` (0, or 2 for the second
 // half of a double).
 int GetXmm(const DspOperand& op, int laneOffset);
+// "name[lane]": one lane of a variable, as an instruction names it.
+std::string LaneName(const std::string& name, int lane);
 // The operand as an instruction names it: "xmm3", "a", "a[2]".
 std::string GetName(const DspOperand& op, int laneOffset = 0);
 double GetConstantValue(const DspOperand& op);

@@ -1,6 +1,7 @@
 // The dialect's grammar over an action set that only logs: which texts are accepted,
 // where a rejected text stops, and in which order the actions fire (including those of
-// alternatives that fail later, and none inside a section for the other target).
+// alternatives that fail later, and none inside a section for the other target or of an
+// operand form whose operands cannot begin as the text does).
 #include "codegen/asm/AsmGrammer.h"
 
 #include <gtest/gtest.h>
@@ -155,7 +156,7 @@ const GrammarCase kCases[] = {
     {"movaps xmm0, xmm1", 2, 0, nullptr},
     {"movaps xmm0,xmm1;;", 2, 17, nullptr},
     {"push EAX;", 2, -1,
-     "OnProgramStart() OnMnemonic(push) OnInstructionStart() OnInstructionStart() "
+     "OnProgramStart() OnMnemonic(push) OnInstructionStart() "
      "OnUnknownName(EAX) OnOperandSymbol(EAX) OnInstruction(push,ops_rm32_64) "},
     // Literals.
     {"int x = 0x12345678;", 2, -1, nullptr},
@@ -170,8 +171,7 @@ const GrammarCase kCases[] = {
     // Operands and addresses.
     {"add eax, ebx;", 2, -1,
      "OnProgramStart() OnMnemonic(add) OnInstructionStart() OnFirstRegister(eax) "
-     "OnInstructionStart() OnFirstRegister(eax) OnSecondRegister(ebx) "
-     "OnInstruction(add,ops_r32_rm32) "},
+     "OnSecondRegister(ebx) OnInstruction(add,ops_r32_rm32) "},
     {"inc buf[ecx*4+2];", 2, -1,
      "OnProgramStart() OnMnemonic(inc) OnInstructionStart() OnUnknownName(buf) "
      "OnOperandSymbol(buf) OnAddressStart() OnIndexRegister(ecx) OnScale(4) "
@@ -205,7 +205,7 @@ const GrammarCase kCases[] = {
     {"addps xmm0, xmm 1;", 2, 0, nullptr},
     {"fld st ( 3 );", 2, -1, nullptr},
     {"fadd st(0), st(2);", 2, -1,
-     "OnProgramStart() OnMnemonic(fadd) OnInstructionStart() OnInstructionStart() "
+     "OnProgramStart() OnMnemonic(fadd) OnInstructionStart() "
      "OnStackIndex(0) OnFpuRegister(st(0)) OnInstructionStart() OnFpuRegister(st(0)) "
      "OnStackIndex(2) OnFpuRegister(st(2)) OnInstruction(fadd,ops_st0_sti) "},
     {"mov rax, 4294967296; mov rax, 9223372036854775807;", 2, -1, nullptr},

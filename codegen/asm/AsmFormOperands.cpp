@@ -1,0 +1,177 @@
+#include "codegen/asm/AsmFormOperands.h"
+
+#include "codegen/asm/AsmTextScan.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+using F = AsmForm;
+using O = AsmOperand;
+
+// In the order of AsmForm.
+constexpr AsmFormOperands kForms[] = {
+    {F::ops_none, 0, {}},
+    {F::ops_r32_rm32, 2, {O::R32, O::R32M}},
+    {F::ops_rm32_r32, 2, {O::R32M, O::R32}},
+    {F::ops_rm32_cl, 2, {O::R32M, O::Cl}},
+    {F::ops_cl_rm32, 2, {O::Cl, O::R32M}},
+    {F::ops_r32_imm, 2, {O::R32, O::Imm}},
+    {F::ops_rm32_imm8, 2, {O::R32M, O::Imm8}},
+    {F::ops_rm32_imm, 2, {O::R32M, O::Imm}},
+    {F::ops_r32_rm32_imm, 3, {O::R32, O::R32M, O::Imm}},
+    {F::ops_xmm_xmm, 2, {O::Xmm, O::Xmm}},
+    {F::ops_xmm_m, 2, {O::Xmm, O::M}},
+    {F::ops_xmm_xmmm, 2, {O::Xmm, O::XmmM}},
+    {F::ops_m_xmm, 2, {O::M, O::Xmm}},
+    {F::ops_rm32_xmm, 2, {O::R32M, O::Xmm}},
+    {F::ops_xmm_rm32, 2, {O::Xmm, O::R32M}},
+    {F::ops_xmmm_xmm, 2, {O::XmmM, O::Xmm}},
+    {F::ops_r32_xmmm, 2, {O::R32, O::XmmM}},
+    {F::ops_xmm_imm8, 2, {O::Xmm, O::Imm8}},
+    {F::ops_xmm_xmmm_pred, 3, {O::Xmm, O::XmmM, O::Pred}},
+    {F::ops_xmm_xmmm_imm8, 3, {O::Xmm, O::XmmM, O::Imm8}},
+    {F::ops_st0_sti, 2, {O::St0, O::StI}},
+    {F::ops_sti_st0, 2, {O::StI, O::St0}},
+    {F::ops_sti, 1, {O::StI}},
+    {F::ops_m, 1, {O::M}},
+    {F::ops_rm32, 1, {O::R32M}},
+    {F::ops_imm, 1, {O::Imm}},
+    {F::ops_label, 1, {O::Label}},
+    {F::ops_rm32_64, 1, {O::RXM}},
+    {F::ops_r64_rm64, 2, {O::R64, O::R64M}},
+    {F::ops_rm64_r64, 2, {O::R64M, O::R64}},
+    {F::ops_r64_imm64, 2, {O::R64, O::Imm64}},
+    {F::ops_rm64_imm, 2, {O::R64M, O::Imm}},
+    {F::ops_r64_rm32, 2, {O::R64, O::R32M}},
+    {F::ops_rmx_imm, 2, {O::RXM, O::Imm}},
+    {F::ops_rx_rmx, 2, {O::RX, O::RXM}},
+    {F::ops_rmx_rx, 2, {O::RXM, O::RX}},
+};
+static_assert(std::size(kForms) == size_t(AsmForm::Count));
+
+constexpr bool InFormOrder()
+{
+    for (size_t i = 0; i < std::size(kForms); ++i) {
+        if (kForms[i].form != AsmForm(i))
+            return false;
+    }
+    return true;
+}
+static_assert(InFormOrder());
+
+bool IsLead(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool IsNumberStart(char c)
+{
+    return (c >= '0' && c <= '9') || c == '+' || c == '-';
+}
+
+const char* WordEnd(const char* p, const char* last)
+{
+    while (p != last && IsAsmWordChar(*p))
+        ++p;
+    return p;
+}
+
+template <size_t N> bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& names)
+{
+    return std::any_of(names.begin(), names.end(), [word](std::string_view n) { return SameShortWord(n, word); });
+}
+
+constexpr uint32_t Bit(AsmOperand kind)
+{
+    return uint32_t(1) << unsigned(kind);
+}
+
+constexpr uint32_t kAnyOperand = ~uint32_t(0);
+
+constexpr uint32_t kMemory = Bit(O::R32M) | Bit(O::R64M) | Bit(O::RXM) | Bit(O::XmmM) | Bit(O::M);
+
+// What a word can be besides a name: a register, "true" or "false".
+uint32_t WordOperands(std::string_view word)
+{
+    switch (word.size()) {
+    case 2:
+        if (SameShortWord(word, "cl"))
+            return Bit(O::Cl);
+        return SameShortWord(word, "st") ? Bit(O::St0) | Bit(O::StI) : 0;
+    case 3:
+        if (IsOneOf(word, kAsmDwordRegisters))
+            return Bit(O::R32) | Bit(O::RX);
+        return IsOneOf(word, kAsmQwordRegisters) ? Bit(O::R64) | Bit(O::RX) : 0;
+    case 4: return SameShortWord(word, "true") ? Bit(O::Imm) : 0;
+    case 5: return SameShortWord(word, "false") ? Bit(O::Imm) : 0;
+    default: return 0;
+    }
+}
+
+// The operands that can begin at `p` (past the blanks).
+uint32_t MayBegin(const char* p, const char* last, bool code64)
+{
+    if (p == last)
+        return 0;
+    const char c = *p;
+    if (IsNumberStart(c))
+        return Bit(O::Imm) | Bit(O::Imm64) | Bit(O::Imm8) | Bit(O::Pred);
+    // An address begins with its bracket.
+    if (c == '[')
+        return kMemory;
+    if (!IsLead(c))
+        return 0;
+    // A word may be a variable or a name, and in 32-bit code a constant's address.
+    uint32_t may = kMemory | Bit(O::Imm64) | Bit(O::Label) | (code64 ? 0 : Bit(O::Imm));
+    // xmm_reg takes "xmm" and its digit whatever follows.
+    if (last - p >= 4 && c == 'x' && p[1] == 'm' && p[2] == 'm' && p[3] >= '0' && p[3] <= '7')
+        may |= Bit(O::Xmm);
+    return may | WordOperands(std::string_view(p, size_t(WordEnd(p, last) - p)));
+}
+
+// Past the comma after a first operand that is a word, with no blank before an element
+// index in brackets that holds no comment; null for any other first operand.
+const char* SecondStart(const char* p, const char* last)
+{
+    if (p == last || !IsLead(*p))
+        return nullptr;
+    p = WordEnd(p, last);
+    if (p != last && *p == '[') {
+        p = std::find_if(p + 1, last, [](char c) { return c == ']' || c == '[' || c == '/'; });
+        if (p == last || *p != ']')
+            return nullptr;
+        ++p;
+    }
+    p = SkipBlanks<false>(p, last);
+    if (p == last || *p != ',')
+        return nullptr;
+    return SkipBlanks<false>(p + 1, last);
+}
+
+} // namespace
+
+const AsmFormOperands& GetAsmFormOperands(AsmForm form)
+{
+    return kForms[size_t(form)];
+}
+
+AsmOperandStarts::AsmOperandStarts(const char* afterMnemonic, const char* last, bool code64)
+{
+    const char* first = SkipBlanks<false>(afterMnemonic, last);
+    const char* second = SecondStart(first, last);
+    m_first = MayBegin(first, last, code64);
+    m_second = second ? MayBegin(second, last, code64) : kAnyOperand;
+    m_none = first != last && *first == ';';
+}
+
+bool AsmOperandStarts::MayMatch(AsmForm form) const
+{
+    const AsmFormOperands& f = GetAsmFormOperands(form);
+    if (f.count == 0)
+        return m_none;
+    if (!(m_first & Bit(f.operands[0])))
+        return false;
+    return f.count < 2 || (m_second & Bit(f.operands[1]));
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Scanning the text of the code languages: what stands between tokens, and words.
+#include <cstddef>
+#include <string_view>
+
+// Letters, digits and "_".
+inline bool IsAsmWordChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Short words, compared in line: a call of memcmp for each would cost more.
+inline bool SameShortWord(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// White space, "//" comments to the end of the line (a line feed, and with
+// kReturnEndsLine a carriage return too), and "/*" comments to the next "*/" (not
+// nested; one without its end is not skipped). Returns the position after them.
+template <bool kReturnEndsLine> const char* SkipBlanksFrom(const char* p, const char* last)
+{
+    while (p != last) {
+        const char c = *p;
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+            ++p;
+        } else if (c == '/' && p + 1 != last && p[1] == '/') {
+            p += 2;
+            while (p != last && *p != '\n' && !(kReturnEndsLine && *p == '\r'))
+                ++p;
+        } else if (c == '/' && p + 1 != last && p[1] == '*') {
+            const char* q = p + 2;
+            while (q != last && !(*q == '*' && q + 1 != last && q[1] == '/'))
+                ++q;
+            if (q == last)
+                break; // an open block comment stays in the text, where nothing takes it
+            p = q + 2;
+        } else {
+            break;
+        }
+    }
+    return p;
+}
+
+// Parsers skip before nearly every token they try, mostly where nothing is to skip.
+template <bool kReturnEndsLine> inline const char* SkipBlanks(const char* p, const char* last)
+{
+    if (p != last && *p > ' ' && *p != '/')
+        return p;
+    return SkipBlanksFrom<kReturnEndsLine>(p, last);
+}

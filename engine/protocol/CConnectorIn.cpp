@@ -38,6 +38,18 @@ bool CConnectorIn::BelongsToSoundProcess(CSoundProcess* process)
 
 // ---- The link list ---------------------------------------------------------------------
 
+void CConnectorIn::RefreshRoute()
+{
+    m_route = {};
+    if (m_links.size() != 1)
+        return;
+    CLink* link = m_links.front();
+    CConnectorOut* far = link->GetStart();
+    CInst* owner = far ? far->GetOwner() : nullptr;
+    if (owner)
+        m_route = {link, far, owner};
+}
+
 void CConnectorIn::RenumberLinks()
 {
     for (size_t i = 0; i < m_links.size(); ++i)
@@ -57,6 +69,7 @@ int CConnectorIn::AddLink(CLink* link, bool renumber, bool sort)
     } else {
         link->SetEndOrdinal(position);
     }
+    RefreshRoute();
     return position;
 }
 
@@ -72,6 +85,7 @@ void CConnectorIn::RemoveLink(CLink* link)
     if (it != m_links.end())
         m_links.erase(it);
     RenumberLinks();
+    RefreshRoute();
 }
 
 void CConnectorIn::ReinsertLink(CLink* link)
@@ -82,6 +96,7 @@ void CConnectorIn::ReinsertLink(CLink* link)
     else if (m_links[ordinal] != link)
         m_links.insert(m_links.begin() + std::ptrdiff_t(ordinal), link);
     RenumberLinks();
+    RefreshRoute();
 }
 
 bool CConnectorIn::MoveLink(int from, int to)
@@ -100,6 +115,7 @@ bool CConnectorIn::MoveLink(int from, int to)
     else
         m_links.insert(m_links.begin() + to, link);
     RenumberLinks();
+    RefreshRoute();
     return true;
 }
 

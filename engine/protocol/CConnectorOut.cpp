@@ -77,6 +77,18 @@ bool CConnectorOut::BelongsToSoundProcess(CSoundProcess* process)
 
 // ---- The link list ---------------------------------------------------------------------
 
+void CConnectorOut::RefreshRoute()
+{
+    m_route = {};
+    if (m_links.size() != 1)
+        return;
+    CLink* link = m_links.front();
+    CConnectorIn* far = link->GetEnd();
+    CInst* owner = far ? far->GetOwner() : nullptr;
+    if (owner)
+        m_route = {link, far, owner};
+}
+
 void CConnectorOut::RenumberLinks()
 {
     for (size_t i = 0; i < m_links.size(); ++i)
@@ -96,6 +108,7 @@ int CConnectorOut::AddLink(CLink* link, bool renumber, bool sort)
     } else {
         link->SetStartOrdinal(position);
     }
+    RefreshRoute();
     return position;
 }
 
@@ -103,6 +116,7 @@ void CConnectorOut::RemoveLink(CLink* link)
 {
     m_links.erase(std::remove(m_links.begin(), m_links.end(), link), m_links.end());
     RenumberLinks();
+    RefreshRoute();
 }
 
 void CConnectorOut::ReinsertLink(CLink* link)
@@ -113,6 +127,7 @@ void CConnectorOut::ReinsertLink(CLink* link)
     else if (m_links[ordinal] != link)
         m_links.insert(m_links.begin() + std::ptrdiff_t(ordinal), link);
     RenumberLinks();
+    RefreshRoute();
 }
 
 void CConnectorOut::DetachAllLinks()

@@ -22,6 +22,14 @@ public:
     // Both return the value after the step as this thread sees it.
     T operator++() noexcept { return Step(T(1)); }
     T operator--() noexcept { return Step(T(-1)); }
+    // A step whose result nobody reads: the owner does not load the shared part.
+    void Increment() noexcept
+    {
+        if (OwnedHere())
+            m_own.store(T(m_own.load(std::memory_order_relaxed) + 1), std::memory_order_relaxed);
+        else
+            m_shared.fetch_add(T(1), std::memory_order_relaxed);
+    }
 
 private:
     // The thread's own control block, unique among running threads: one register read,

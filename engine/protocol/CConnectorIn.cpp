@@ -40,14 +40,7 @@ bool CConnectorIn::BelongsToSoundProcess(CSoundProcess* process)
 
 void CConnectorIn::RefreshRoute()
 {
-    m_route = {};
-    if (m_links.size() != 1)
-        return;
-    CLink* link = m_links.front();
-    CConnectorOut* far = link->GetStart();
-    CInst* owner = far ? far->GetOwner() : nullptr;
-    if (owner)
-        m_route = {link, far, owner};
+    m_route = RouteOf<CConnectorBase>(m_links, &CLink::GetStart);
 }
 
 void CConnectorIn::RenumberLinks()

@@ -139,7 +139,7 @@ private:
     float MergedFloat(CallId id);
     CLink* FirstLink() const { return m_links.empty() ? nullptr : m_links.front(); }
     template <class F> void ForEachLink(F f);
-    // The route of the one link while it matches the list and the link's start, else null.
+    // The route of the one link while the link still starts at the remembered output.
     inline SoleRoute<CConnectorOut> ConfirmedRoute() const;
     // The element-wise merge of the arrays that f asks of each link.
     template <class T, class F> std::vector<T>* MergeArrays(std::vector<T>& buffer, F f);
@@ -171,27 +171,16 @@ extern template class ConnectorForwarding<CConnectorIn, CConnectorBase>;
 // to the next component runs in the caller's frame and ends in one virtual call, the
 // component's.
 
-// The route is set again on every change of the list and of its link's ends, so a set
-// route names the one link. The hop still checks that the link's end is the remembered
-// connector: that reads the link, which the hop reads anyway for its depth, and the
-// processor runs on with the remembered pointers meanwhile. An empty route (null link)
-// when there is none or the check fails.
+// Empty (null link) when there is no route or the link's far end is no longer the one
+// remembered (SoleRoute.h).
 inline SoleRoute<CConnectorIn> CConnectorOut::ConfirmedRoute() const
 {
-    const SoleRoute<CConnectorIn> route{m_route.link, static_cast<CConnectorIn*>(m_route.far),
-                                        m_route.owner};
-    if (route.link && route.link->GetEnd() == route.far)
-        return route;
-    return {};
+    return ::ConfirmedRoute<CConnectorIn>(m_route, &CLink::GetEnd);
 }
 
 inline SoleRoute<CConnectorOut> CConnectorIn::ConfirmedRoute() const
 {
-    const SoleRoute<CConnectorOut> route{m_route.link, static_cast<CConnectorOut*>(m_route.far),
-                                         m_route.owner};
-    if (route.link && route.link->GetStart() == route.far)
-        return route;
-    return {};
+    return ::ConfirmedRoute<CConnectorOut>(m_route, &CLink::GetStart);
 }
 
 template <class Deliver> inline void CLink::CountedDownstream(Deliver deliver)

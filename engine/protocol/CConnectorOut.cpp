@@ -79,14 +79,7 @@ bool CConnectorOut::BelongsToSoundProcess(CSoundProcess* process)
 
 void CConnectorOut::RefreshRoute()
 {
-    m_route = {};
-    if (m_links.size() != 1)
-        return;
-    CLink* link = m_links.front();
-    CConnectorIn* far = link->GetEnd();
-    CInst* owner = far ? far->GetOwner() : nullptr;
-    if (owner)
-        m_route = {link, far, owner};
+    m_route = RouteOf<CConnectorBase>(m_links, &CLink::GetEnd);
 }
 
 void CConnectorOut::RenumberLinks()

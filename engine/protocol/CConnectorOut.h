@@ -130,7 +130,7 @@ private:
     void RenumberLinks();
     float ConvertedFloat(CallId id);
     template <class F> void ForEachLink(F f, size_t from = 0);
-    // The route of the one link while it matches the list and the link's end, else null.
+    // The route of the one link while the link still ends at the remembered input.
     inline SoleRoute<CConnectorIn> ConfirmedRoute() const;
     // The trigger of an output without exactly one link: the fan-out, then the constant
     // slot's refresh.

@@ -36,14 +36,15 @@ private:
     // where the address of a thread_local would cost a library call in a plug-in.
     static const void* ThisThread() noexcept { return __builtin_thread_pointer(); }
     // The owner never changes once set, so a thread takes the same path for every step.
+    // The owner's own steps are the common case, so they are tested first.
     bool OwnedHere() noexcept
     {
         const void* me = ThisThread();
         const void* owner = m_owner.load(std::memory_order_relaxed);
-        if (owner == nullptr &&
-            m_owner.compare_exchange_strong(owner, me, std::memory_order_relaxed))
+        if (owner == me) [[likely]]
             return true;
-        return owner == me;
+        return owner == nullptr &&
+               m_owner.compare_exchange_strong(owner, me, std::memory_order_relaxed);
     }
     T Step(T delta) noexcept
     {

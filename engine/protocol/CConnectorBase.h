@@ -10,6 +10,7 @@
 // value converted to what the caller asks for.
 #include "catalogue/types/CInOutSymbol.h"
 #include "engine/protocol/ProtocolTypes.h"
+#include "engine/protocol/SoleRoute.h"
 #include "engine/protocol/ThreadOwnedCounter.h"
 
 #include <vector>
@@ -55,7 +56,7 @@ public:
     virtual CString GetValueText();
     virtual bool BelongsToSoundProcess(CSoundProcess* process) = 0;
     // Counts the trigger; inputs hand it to the owner, outputs send it down their links.
-    virtual void L2R_TriggerId(CallId id) { (void)id; ++m_triggerCount; }
+    virtual void L2R_TriggerId(CallId id) { (void)id; m_triggerCount.Increment(); }
     virtual int R2L_GetInt(CallId id) = 0;
     virtual float R2L_GetFloat(CallId id) = 0;
     virtual bool R2L_GetBoolean(CallId id) = 0;
@@ -108,13 +109,16 @@ protected:
         return position < m_links.size() ? m_links[position] : nullptr;
     }
 
+    // What a hop of the green road reads comes first, so that it shares few cache lines.
     CInOutSymbol* m_descriptor = nullptr;
     CInst* m_owner;
     int m_index;
     std::vector<CLink*> m_links;
+    // The far end of the one link, kept by each kind of connector (SoleRoute.h).
+    SoleRoute<CConnectorBase> m_route;
+    ThreadOwnedCounter<uint64_t> m_triggerCount;
     CString m_name;
     int16_t m_xOffset;
     int16_t m_yOffset;
     int m_previousType = 0;
-    ThreadOwnedCounter<uint64_t> m_triggerCount;
 };

@@ -38,6 +38,11 @@ bool CConnectorIn::BelongsToSoundProcess(CSoundProcess* process)
 
 // ---- The link list ---------------------------------------------------------------------
 
+void CConnectorIn::RefreshRoute()
+{
+    m_route = RouteOf<CConnectorBase>(m_links, &CLink::GetStart);
+}
+
 void CConnectorIn::RenumberLinks()
 {
     for (size_t i = 0; i < m_links.size(); ++i)
@@ -57,6 +62,7 @@ int CConnectorIn::AddLink(CLink* link, bool renumber, bool sort)
     } else {
         link->SetEndOrdinal(position);
     }
+    RefreshRoute();
     return position;
 }
 
@@ -72,6 +78,7 @@ void CConnectorIn::RemoveLink(CLink* link)
     if (it != m_links.end())
         m_links.erase(it);
     RenumberLinks();
+    RefreshRoute();
 }
 
 void CConnectorIn::ReinsertLink(CLink* link)
@@ -82,6 +89,7 @@ void CConnectorIn::ReinsertLink(CLink* link)
     else if (m_links[ordinal] != link)
         m_links.insert(m_links.begin() + std::ptrdiff_t(ordinal), link);
     RenumberLinks();
+    RefreshRoute();
 }
 
 bool CConnectorIn::MoveLink(int from, int to)
@@ -100,6 +108,7 @@ bool CConnectorIn::MoveLink(int from, int to)
     else
         m_links.insert(m_links.begin() + to, link);
     RenumberLinks();
+    RefreshRoute();
     return true;
 }
 

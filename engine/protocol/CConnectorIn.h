@@ -47,27 +47,31 @@ public:
     // The input's own type unless it is 0 or Template.
     int GetConnectedType() const;
     void CollectPolyEndPoints(CallId id, PolyEndPointList* list);
+    // After the list or the start of its one link changed (SoleRoute.h).
+    void RefreshRoute();
 
     // ---- Downstream, delivered to the owner with this input's index ---------------
     // Counts the trigger first. Inline, so a link hands the trigger to the owner within
     // its own frame.
     [[gnu::always_inline]] void L2R_TriggerId(CallId id) override
     {
-        CConnectorBase::L2R_TriggerId(id);
         if (m_owner)
-            m_owner->L2R_TriggerId(id, int16_t(m_index));
+            DeliverTrigger(id, *m_owner);
+        else
+            CConnectorBase::L2R_TriggerId(id);
+    }
+    // The same with the owner an output remembered for its route (SoleRoute.h).
+    [[gnu::always_inline]] void DeliverTrigger(CallId id, CInst& owner)
+    {
+        CConnectorBase::L2R_TriggerId(id);
+        owner.L2R_TriggerId(id, int16_t(m_index));
     }
     void L2R_ReLinkAll(CallId id);
 
     // ---- Typed values, merged over the links ---------------------------------------
     int R2L_GetInt(CallId id) override;
     // The common single link answers within the caller's frame, an unlinked input at once.
-    [[gnu::always_inline]] float R2L_GetFloat(CallId id) override
-    {
-        if (m_links.size() == 1)
-            return m_links.front()->R2L_GetFloat(id);
-        return m_links.empty() ? 0.0f : MergedFloat(id);
-    }
+    [[gnu::always_inline]] inline float R2L_GetFloat(CallId id) override;
     bool R2L_GetBoolean(CallId id) override;
     CString R2L_GetString(CallId id) override;
     std::vector<int>* R2L_GetIntArray(CallId id) override;
@@ -135,6 +139,8 @@ private:
     float MergedFloat(CallId id);
     CLink* FirstLink() const { return m_links.empty() ? nullptr : m_links.front(); }
     template <class F> void ForEachLink(F f);
+    // The route of the one link while the link still starts at the remembered output.
+    inline SoleRoute<CConnectorOut> ConfirmedRoute() const;
     // The element-wise merge of the arrays that f asks of each link.
     template <class T, class F> std::vector<T>* MergeArrays(std::vector<T>& buffer, F f);
 
@@ -160,31 +166,68 @@ private:
 
 extern template class ConnectorForwarding<CConnectorIn, CConnectorBase>;
 
-// ---- The trigger passes of the link and the output, inline (declared in CLink.h and
-// CConnectorOut.h): a hop from an output through its one link to the next component
-// runs in the sender's frame and ends in one virtual call, the receiver's.
+// ---- The trigger passes and the float request of the link and both connectors, inline
+// (declared in CLink.h, CConnectorOut.h and above): a hop through a connector's one link
+// to the next component runs in the caller's frame and ends in one virtual call, the
+// component's.
 
-inline void CLink::L2R_TriggerId(CallId id)
+// Empty (null link) when there is no route or the link's far end is no longer the one
+// remembered (SoleRoute.h).
+inline SoleRoute<CConnectorIn> CConnectorOut::ConfirmedRoute() const
 {
-    if (!m_end)
-        return;
+    return ::ConfirmedRoute<CConnectorIn>(m_route, &CLink::GetEnd);
+}
+
+inline SoleRoute<CConnectorOut> CConnectorIn::ConfirmedRoute() const
+{
+    return ::ConfirmedRoute<CConnectorOut>(m_route, &CLink::GetStart);
+}
+
+template <class Deliver> inline void CLink::CountedDownstream(Deliver deliver)
+{
     TriggerLimits limits = GetTriggerLimits();
     const LinkDepths::Level level(m_depths.Mine(), LinkDepths::kDown);
     const int depth = level.Depth();
     bool over = depth >= limits.limit;
     UpdateLimitFlag(kDownstreamOver, over);
     if (!over || depth < limits.limit + limits.margin)
-        m_end->L2R_TriggerId(id);
+        deliver();
+}
+
+inline void CLink::L2R_TriggerId(CallId id)
+{
+    if (m_end)
+        CountedDownstream([&] { m_end->L2R_TriggerId(id); });
+}
+
+inline void CLink::PassTrigger(CallId id, CConnectorIn& end, CInst& owner)
+{
+    CountedDownstream([&] { end.DeliverTrigger(id, owner); });
+}
+
+inline float CLink::PullFloat(CallId id, CConnectorOut& start, CInst& owner)
+{
+    return CountedUpstream<float>([&] { return start.AnswerFloat(id, owner); });
 }
 
 inline void CConnectorOut::L2R_TriggerId(CallId id)
 {
     CConnectorBase::L2R_TriggerId(id);
-    if (m_links.size() != 1) [[unlikely]] {
+    const SoleRoute<CConnectorIn> route = ConfirmedRoute();
+    if (!route.link) [[unlikely]] {
         SendTrigger(id);
         return;
     }
-    m_links.front()->L2R_TriggerId(id);
+    route.link->PassTrigger(id, *route.far, *route.owner);
     if (m_links.size() > 1 || m_constantSlot) [[unlikely]]
         FinishTrigger(id, 1);
+}
+
+inline float CConnectorIn::R2L_GetFloat(CallId id)
+{
+    if (const SoleRoute<CConnectorOut> route = ConfirmedRoute(); route.link) [[likely]]
+        return route.link->PullFloat(id, *route.far, *route.owner);
+    if (m_links.size() == 1)
+        return m_links.front()->R2L_GetFloat(id);
+    return m_links.empty() ? 0.0f : MergedFloat(id);
 }

@@ -77,6 +77,11 @@ bool CConnectorOut::BelongsToSoundProcess(CSoundProcess* process)
 
 // ---- The link list ---------------------------------------------------------------------
 
+void CConnectorOut::RefreshRoute()
+{
+    m_route = RouteOf<CConnectorBase>(m_links, &CLink::GetEnd);
+}
+
 void CConnectorOut::RenumberLinks()
 {
     for (size_t i = 0; i < m_links.size(); ++i)
@@ -96,6 +101,7 @@ int CConnectorOut::AddLink(CLink* link, bool renumber, bool sort)
     } else {
         link->SetStartOrdinal(position);
     }
+    RefreshRoute();
     return position;
 }
 
@@ -103,6 +109,7 @@ void CConnectorOut::RemoveLink(CLink* link)
 {
     m_links.erase(std::remove(m_links.begin(), m_links.end(), link), m_links.end());
     RenumberLinks();
+    RefreshRoute();
 }
 
 void CConnectorOut::ReinsertLink(CLink* link)
@@ -113,6 +120,7 @@ void CConnectorOut::ReinsertLink(CLink* link)
     else if (m_links[ordinal] != link)
         m_links.insert(m_links.begin() + std::ptrdiff_t(ordinal), link);
     RenumberLinks();
+    RefreshRoute();
 }
 
 void CConnectorOut::DetachAllLinks()

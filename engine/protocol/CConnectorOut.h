@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class CConnectorIn;
 class IPolyStreamStartPoint;
 
 // Every upstream request is answered by the owner with this output's index; every
@@ -42,6 +43,8 @@ public:
     // relinks.
     void OnLinksChanged();
     void CollectPolyEndPoints(CallId id, PolyEndPointList* list);
+    // After the list or the end of its one link changed (SoleRoute.h).
+    void RefreshRoute();
 
     // ---- Downstream, sent down the links ------------------------------------------
     // Every link gets the same call id, a link the trigger itself adds behind the one
@@ -70,9 +73,14 @@ public:
     // A Float or Value output hands the request to its owner within the caller's frame.
     float R2L_GetFloat(CallId id) override
     {
+        return m_owner ? AnswerFloat(id, *m_owner) : ConvertedFloat(id);
+    }
+    // The same with the owner an input remembered for its route (SoleRoute.h).
+    float AnswerFloat(CallId id, CInst& owner)
+    {
         const int type = GetType();
-        if (m_owner && (type == ctFloat || type == ctValue))
-            return m_owner->R2L_GetFloat(id, Index());
+        if (type == ctFloat || type == ctValue)
+            return owner.R2L_GetFloat(id, Index());
         return ConvertedFloat(id);
     }
     bool R2L_GetBoolean(CallId id) override;
@@ -122,6 +130,8 @@ private:
     void RenumberLinks();
     float ConvertedFloat(CallId id);
     template <class F> void ForEachLink(F f, size_t from = 0);
+    // The route of the one link while the link still ends at the remembered input.
+    inline SoleRoute<CConnectorIn> ConfirmedRoute() const;
     // The trigger of an output without exactly one link: the fan-out, then the constant
     // slot's refresh.
     void SendTrigger(CallId id);

@@ -30,6 +30,8 @@ void CLink::SetStart(CConnectorOut* start)
     m_start = start;
     if (start)
         m_startOrdinal = uint8_t(start->AddLink(this, true, false));
+    if (m_end)
+        m_end->RefreshRoute();
 }
 
 void CLink::SetEnd(CConnectorIn* end)
@@ -39,6 +41,8 @@ void CLink::SetEnd(CConnectorIn* end)
     m_end = end;
     if (end)
         m_endOrdinal = uint8_t(end->AddLink(this, true, false));
+    if (m_start)
+        m_start->RefreshRoute();
 }
 
 Gdiplus::ARGB CLink::GetStartColour(float amount) const

@@ -117,6 +117,8 @@ public:
     // (below), as are the plain value requests: a connector passes them through its link
     // within its own frame.
     [[gnu::always_inline]] inline void L2R_TriggerId(CallId id);
+    // The same for an output whose route (SoleRoute.h) names this link's end and owner.
+    [[gnu::always_inline]] inline void PassTrigger(CallId id, CConnectorIn& end, CInst& owner);
     // Kinds 2 and 4 pass only along the capture path; kind 0 ends the capture path.
     void L2R_Mouse(CallId id, CMouseEvent* event);
     void L2R_ReLinkAll(CallId id);
@@ -127,6 +129,8 @@ public:
     // Counted per level: a request at a nesting of L + M or more answers the neutral value.
     [[gnu::always_inline]] inline int R2L_GetInt(CallId id);
     [[gnu::always_inline]] inline float R2L_GetFloat(CallId id);
+    // The same for an input whose route names this link's start and owner.
+    [[gnu::always_inline]] inline float PullFloat(CallId id, CConnectorOut& start, CInst& owner);
     [[gnu::always_inline]] inline bool R2L_GetBoolean(CallId id);
     CString R2L_GetString(CallId id);
     // Counted by the outermost request, which sets or clears the upstream mark.
@@ -153,20 +157,23 @@ private:
     }
     void ChangeLimitFlag(uint8_t flag, bool over);
     template <class T, class Ask> [[gnu::always_inline]] inline T CountedUpstream(Ask ask);
+    template <class Deliver> [[gnu::always_inline]] inline void CountedDownstream(Deliver deliver);
     template <class T, class Ask> T* CountedOutermost(Ask ask);
     void ReadPoints(CArchive& ar, int16_t fileVersion);
 
-    CInstCustom* m_module;
-    std::unique_ptr<CLinkPoints> m_points;
+    // What a pass reads comes first: both ends, the flags and the first thread's depths
+    // share a cache line.
+    CConnectorOut* m_start = nullptr;
+    CConnectorIn* m_end = nullptr;
+    // Limit flags change on whichever thread runs a chain.
+    std::atomic<uint8_t> m_flags{0};
+    uint8_t m_startOrdinal = 0;
+    uint8_t m_endOrdinal = 0;
     // Each thread's nesting in both directions. Plain value requests and array requests
     // count apart (see CountedOutermost), and each sees the sum of both.
     LinkDepths m_depths;
-    // Limit flags change on whichever thread runs a chain.
-    std::atomic<uint8_t> m_flags{0};
-    CConnectorOut* m_start = nullptr;
-    uint8_t m_startOrdinal = 0;
-    CConnectorIn* m_end = nullptr;
-    uint8_t m_endOrdinal = 0;
+    CInstCustom* m_module;
+    std::unique_ptr<CLinkPoints> m_points;
     CallId m_lastPolyId = CallId(-1);
 };
 

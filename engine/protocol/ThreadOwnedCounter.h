@@ -22,20 +22,29 @@ public:
     // Both return the value after the step as this thread sees it.
     T operator++() noexcept { return Step(T(1)); }
     T operator--() noexcept { return Step(T(-1)); }
+    // A step whose result nobody reads: the owner does not load the shared part.
+    void Increment() noexcept
+    {
+        if (OwnedHere())
+            m_own.store(T(m_own.load(std::memory_order_relaxed) + 1), std::memory_order_relaxed);
+        else
+            m_shared.fetch_add(T(1), std::memory_order_relaxed);
+    }
 
 private:
     // The thread's own control block, unique among running threads: one register read,
     // where the address of a thread_local would cost a library call in a plug-in.
     static const void* ThisThread() noexcept { return __builtin_thread_pointer(); }
     // The owner never changes once set, so a thread takes the same path for every step.
+    // The owner's own steps are the common case, so they are tested first.
     bool OwnedHere() noexcept
     {
         const void* me = ThisThread();
         const void* owner = m_owner.load(std::memory_order_relaxed);
-        if (owner == nullptr &&
-            m_owner.compare_exchange_strong(owner, me, std::memory_order_relaxed))
+        if (owner == me) [[likely]]
             return true;
-        return owner == me;
+        return owner == nullptr &&
+               m_owner.compare_exchange_strong(owner, me, std::memory_order_relaxed);
     }
     T Step(T delta) noexcept
     {

@@ -459,6 +459,91 @@ TEST_F(LinkTest, LinksChangedWhileAnOutputPassesATriggerAreReachedByTheirPositio
     }
 }
 
+TEST_F(LinkTest, ALinkReachesTheComponentsItJoinsAfterEveryKindOfChange)
+{
+    // Sources s0 (answering 1) and s1 (10), sinks k0 and k1, and one link s0 -> k0. After
+    // each change a trigger from each source reaches the sinks the links now name, and
+    // each sink's input answers what is linked to it now; restore puts things back.
+    struct Scene {
+        CValueInst* sources[2];
+        CProbeInst* sinks[2];
+        CLink* link;
+        CLink* extra = nullptr;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(Scene&);
+        void (*restore)(Scene&);
+        std::vector<int> reached[2]; // sink positions reached by each source's trigger
+        float pulled[2];
+    };
+    const Case cases[] = {
+        {"as linked", [](Scene&) {}, nullptr, {{0}, {}}, {1, 0}},
+        {"end moved to another input", [](Scene& s) { s.link->SetEnd(s.sinks[1]->GetInputConnector(0)); },
+         nullptr, {{1}, {}}, {0, 1}},
+        {"start moved to another output",
+         [](Scene& s) { s.link->SetStart(s.sources[1]->GetOutputConnector(0)); }, nullptr,
+         {{}, {0}}, {10, 0}},
+        {"detached", [](Scene& s) { s.link->Detach(false); }, [](Scene& s) { s.link->Attach(); },
+         {{}, {}}, {0, 0}},
+        {"detached and attached again",
+         [](Scene& s) {
+             s.link->Detach(false);
+             s.link->Attach();
+         },
+         nullptr, {{0}, {}}, {1, 0}},
+        {"a second link into the input", [](Scene& s) { s.extra = Link(s.sources[1], 0, s.sinks[0], 0); },
+         nullptr, {{0}, {0}}, {11, 0}},
+        {"a second link made and destroyed",
+         [](Scene& s) { Link(s.sources[1], 0, s.sinks[0], 0)->Destroy(); }, nullptr, {{0}, {}},
+         {1, 0}},
+        {"a second link out of the output",
+         [](Scene& s) { s.extra = Link(s.sources[0], 0, s.sinks[1], 0); }, nullptr, {{0, 1}, {}},
+         {1, 1}},
+        {"the sink removed",
+         [](Scene& s) { s.sinks[0]->GetParent()->GetContents().RemoveComponent(s.sinks[0]); },
+         [](Scene& s) { s.sinks[0]->GetParent()->GetContents().InsertComponent(s.sinks[0]); },
+         {{}, {}}, {1, 0}},
+        {"the source removed",
+         [](Scene& s) { s.sources[0]->GetParent()->GetContents().RemoveComponent(s.sources[0]); },
+         [](Scene& s) { s.sources[0]->GetParent()->GetContents().InsertComponent(s.sources[0]); },
+         {{0}, {}}, {0, 0}},
+        {"the link destroyed and made again",
+         [](Scene& s) {
+             s.link->Destroy();
+             s.link = Link(s.sources[0], 0, s.sinks[0], 0);
+         },
+         nullptr, {{0}, {}}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        Scene scene{};
+        for (int i = 0; i < 2; ++i) {
+            scene.sources[i] = bench.Make<CValueInst>(kFloatType);
+            scene.sources[i]->floatValue = i == 0 ? 1.0f : 10.0f;
+            scene.sinks[i] = bench.Make<CProbeInst>(kFloatType);
+        }
+        scene.link = Link(scene.sources[0], 0, scene.sinks[0], 0);
+        // Every route is taken once before the change.
+        Trigger(scene.sources[0]);
+        PullFloat(scene.sinks[0]);
+        c.change(scene);
+        for (int i = 0; i < 2; ++i) {
+            for (CProbeInst* sink : scene.sinks)
+                sink->triggers.clear();
+            Trigger(scene.sources[i]);
+            std::vector<int> reached;
+            for (int k = 0; k < 2; ++k) {
+                if (!scene.sinks[k]->triggers.empty())
+                    reached.push_back(k);
+            }
+            EXPECT_EQ(reached, c.reached[i]) << c.name << ", trigger from s" << i;
+            EXPECT_EQ(PullFloat(scene.sinks[i]), c.pulled[i]) << c.name << ", pull at k" << i;
+        }
+        if (c.restore)
+            c.restore(scene);
+    }
+}
+
 TEST_F(LinkTest, RemovedComponentKeepsItsLinksUntilReinserted)
 {
     auto* source = bench.Make<CProbeInst>(kLoopType);

@@ -141,6 +141,19 @@ void CInstStreamAsioOut::Recompile()
         SendListingTrigger(engine->GetCallId());
 }
 
+bool CInstStreamAsioOut::PlanOutputRun(int first, int count, int, OutputRunPlan& plan)
+{
+    if (first < 0 || count > AsioChannelBuffers::kFrames - first)
+        return false;
+    const int inputs = std::min(GetInputCount(), kAsioMaxChannelConnectors);
+    for (int c = 0; c < inputs; ++c) {
+        const float* value = m_channelPointers[size_t(c)];
+        if (value && !plan.AddChannel(value, m_buffers.Channel(c) + first))
+            return false;
+    }
+    return true;
+}
+
 void CInstStreamAsioOut::WriteOutputSample(int index, int)
 {
     if (index < 0 || index >= AsioChannelBuffers::kFrames)

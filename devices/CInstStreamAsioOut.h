@@ -54,6 +54,8 @@ public:
     // The channel buffers silenced, the base recompile, then the listing's trigger.
     void Recompile() override;
     void WriteOutputSample(int index, int channelCount) override;
+    // Plain copies into the driver's buffers while the run lies inside them.
+    bool PlanOutputRun(int first, int count, int channelCount, OutputRunPlan& plan) override;
 
     // ---- CInst ----------------------------------------------------------------------------
     // After the selector's fields, the number of inputs (0 to 32).

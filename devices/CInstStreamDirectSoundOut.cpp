@@ -133,6 +133,19 @@ void CInstStreamDirectSoundOut::Recompile()
         SendListingTrigger(engine->GetCallId());
 }
 
+bool CInstStreamDirectSoundOut::PlanOutputRun(int first, int count, int, OutputRunPlan& plan)
+{
+    static const float silence = 0.0f;
+    if (first < 0 || count > kMaxFrames - first)
+        return false;
+    plan.stride = kChannels;
+    for (int c = 0; c < kChannels; ++c) {
+        const float* value = m_channelPointers[size_t(c)];
+        plan.AddChannel(value ? value : &silence, m_samples.data() + size_t(kChannels * first + c));
+    }
+    return true;
+}
+
 void CInstStreamDirectSoundOut::WriteOutputSample(int index, int)
 {
     if (index < 0 || index >= kMaxFrames)

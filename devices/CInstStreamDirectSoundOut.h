@@ -48,6 +48,8 @@ public:
     // The base recompile, then the listing's trigger.
     void Recompile() override;
     void WriteOutputSample(int index, int channelCount) override;
+    // Plain copies into the interleaved frames while the run lies inside them.
+    bool PlanOutputRun(int first, int count, int channelCount, OutputRunPlan& plan) override;
 
     // ---- CInst ----------------------------------------------------------------------------
     // The selection as stored: the stream opens when the component joins the engine.

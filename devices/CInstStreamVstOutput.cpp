@@ -67,14 +67,31 @@ void CInstStreamVstOutput::Compile(CallId id)
     }
 }
 
-void CInstStreamVstOutput::WriteOutputSample(int index, int channelCount)
+int CInstStreamVstOutput::WrittenChannelCount(int channelCount) const
 {
     if (!m_hostOutputs)
-        return;
+        return 0;
     // Never more channels than the host gave buffers for, nor than were bound.
     int n = channelCount < m_hostChannelCount ? channelCount : m_hostChannelCount;
-    if (n > int(m_channelPointers.size()))
-        n = int(m_channelPointers.size());
+    return n < int(m_channelPointers.size()) ? n : int(m_channelPointers.size());
+}
+
+bool CInstStreamVstOutput::PlanOutputRun(int first, int, int channelCount, OutputRunPlan& plan)
+{
+    static const float silence = 0.0f;
+    const int n = WrittenChannelCount(channelCount);
+    plan.add = !m_write;
+    for (int c = 0; c < n; ++c) {
+        const float* source = m_channelPointers[size_t(c)];
+        if (!plan.AddChannel(source ? source : &silence, m_hostOutputs[c] + first))
+            return false;
+    }
+    return true;
+}
+
+void CInstStreamVstOutput::WriteOutputSample(int index, int channelCount)
+{
+    const int n = WrittenChannelCount(channelCount);
     const auto value = [this](int c) {
         const float* source = m_channelPointers[size_t(c)];
         return source ? *source : 0.0f;

@@ -38,6 +38,8 @@ public:
     // The base compile, then every input's value address in the data block.
     void Compile(CallId id) override;
     void WriteOutputSample(int index, int channelCount) override;
+    // Each channel copied (or added) straight into the host's buffer.
+    bool PlanOutputRun(int first, int count, int channelCount, OutputRunPlan& plan) override;
 
     // ---- CInst ------------------------------------------------------------------------
     CString GetTypeName() override;
@@ -50,6 +52,9 @@ public:
     bool L2R_StreamIsActive(CallId, int16_t) override { return true; }
 
 private:
+    // How many channels a sample writes: none without host buffers.
+    int WrittenChannelCount(int channelCount) const;
+
     std::vector<float*> m_channelPointers; // null: the channel writes silence
     CallId m_lastRelinkId = CallId(-1);
     bool m_write = true;

@@ -63,6 +63,18 @@ void CInstFPOut::WriteOutputSample(int index, int)
         m_right[size_t(index)] = *m_inputData[1];
 }
 
+bool CInstFPOut::PlanOutputRun(int first, int count, int, OutputRunPlan& plan)
+{
+    if (first < 0 || count > kBufferSamples - first)
+        return false;
+    float* buffers[kInputs] = {m_left.data() + first, m_right.data() + first};
+    for (int i = 0; i < kInputs; ++i) {
+        if (m_inputData[i])
+            plan.AddChannel(m_inputData[i], buffers[i]);
+    }
+    return true;
+}
+
 void CInstFPOut::SendListingTrigger()
 {
     IEngineServices* engine = Engine();

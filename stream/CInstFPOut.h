@@ -32,6 +32,8 @@ public:
     // The common recompile, then a trigger on the listing output.
     void Recompile() override;
     void WriteOutputSample(int index, int channelCount) override;
+    // Plain copies into its buffers while the run lies inside them.
+    bool PlanOutputRun(int first, int count, int channelCount, OutputRunPlan& plan) override;
 
     const float* GetLeftBuffer() const { return m_left.data(); }
     const float* GetRightBuffer() const { return m_right.data(); }

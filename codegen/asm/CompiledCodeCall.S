@@ -145,5 +145,100 @@ CallCompiledCodeEach:
         ret
         .cfi_endproc
         .size   CallCompiledCodeEach, .-CallCompiledCodeEach
+
+// RunCompiledSamples(run): see CompiledCodeCall.h; the offsets are the struct's, which
+// the header checks. The record stays in r12, the samples done in r13 and the channels
+// from r14 to r15, which compiled code cannot name; `done` is stored before every call
+// of the code, so that a fault finds it current, but never read back, so no sample
+// waits on the one before. One loop for each way of writing and of the transport, so
+// that a sample tests neither.
+        .macro RUN_SAMPLES add, playing
+        .p2align 4
+1:
+        mov     [r12+68], r13d
+        mov     ecx, [r12+64]
+        add     ecx, r13d
+        mov     rdx, [r12+8]
+        // The code's frame saves xmm6 and xmm7 and puts them back; fresh zeros keep each
+        // sample from waiting on the last one's reload of them.
+        xorps   xmm6, xmm6
+        xorps   xmm7, xmm7
+        call    [r12]
+        // This sample's byte offset in every destination (never negative).
+        mov     eax, r13d
+        imul    eax, [r12+60]
+        mov     r8, r14
+        jmp     3f
+2:
+        mov     r10, [r8]
+        mov     r11, [r8+8]
+        .if \add
+        movss   xmm0, dword ptr [r11+rax]
+        addss   xmm0, dword ptr [r10]
+        .else
+        movss   xmm0, dword ptr [r10]
+        .endif
+        movss   dword ptr [r11+rax], xmm0
+        add     r8, 16
+3:
+        cmp     r8, r15
+        jne     2b
+        inc     r13d
+        .if \playing
+        // The sample position and the musical position move on, where the next
+        // sample's code reads them.
+        mov     r8, [r12+32]
+        movsd   xmm0, qword ptr [r8]
+        addsd   xmm0, qword ptr [r12+48]
+        movsd   qword ptr [r8], xmm0
+        cvtsd2ss xmm0, xmm0
+        mov     r10, [r12+40]
+        movss   dword ptr [r10], xmm0
+        mov     eax, [r12+76]
+        add     eax, r13d
+        cvtsi2ss xmm0, eax
+        mov     r10, [r12+24]
+        movss   dword ptr [r10], xmm0
+        .endif
+        cmp     r13d, [r12+72]
+        jl      1b
+        jmp     8f
+        .endm
+
+        .globl  RunCompiledSamples
+        .hidden RunCompiledSamples
+        .type   RunCompiledSamples, @function
+        .p2align 4
+RunCompiledSamples:
+        .cfi_startproc
+        ENTER_COMPILED_CODE
+        mov     r12, rdi
+        mov     r13d, [r12+68]
+        cmp     r13d, [r12+72]
+        jge     9f
+        mov     r14, [r12+16]
+        movsxd  r15, dword ptr [r12+56]
+        shl     r15, 4
+        add     r15, r14
+        cmp     qword ptr [r12+32], 0
+        jne     6f
+        cmp     byte ptr [r12+80], 0
+        jne     5f
+        RUN_SAMPLES 0, 0
+5:
+        RUN_SAMPLES 1, 0
+6:
+        cmp     byte ptr [r12+80], 0
+        jne     7f
+        RUN_SAMPLES 0, 1
+7:
+        RUN_SAMPLES 1, 1
+8:
+        mov     [r12+68], r13d
+9:
+        LEAVE_COMPILED_CODE
+        ret
+        .cfi_endproc
+        .size   RunCompiledSamples, .-RunCompiledSamples
 #endif
         .section .note.GNU-stack,"",@progbits

@@ -6,9 +6,42 @@
 // corrupt the caller's registers, and runs the code with the x87 control word 0x27F
 // (53-bit precision, round to nearest, every exception masked), putting the caller's
 // back afterwards.
+#include <cstddef>
 #include <cstdint>
 
 extern "C" void CallCompiledCode(const void* code, int32_t sampleCounter, void* dataBlock);
+
+// Where one output channel's value goes: lane 0 of `source`, every sample, to `dest`
+// advanced by the run's stride.
+struct CompiledRunChannel {
+    const float* source;
+    float* dest;
+};
+
+// A run of samples with nothing else due between them. For each of `count` samples
+// from `done` on: the code with the counter `counter + done`; each channel's value stored
+// in (or, with `add`, added to) its destination at `done * strideBytes`; while `ppq` is
+// set (the transport plays) `*ppq` advances by `ppqStep` and the sample position by 1,
+// their float copies following in `*ppqCopy` and `*framePosition` (the position of the
+// next sample is `samplePosition + done`); then `done` counts on. `done` is current in
+// memory at every call of the code, so after a fault it tells how many samples finished
+// before the faulting one.
+struct CompiledSampleRun {
+    const void* code;
+    void* data;
+    const CompiledRunChannel* channels;
+    float* framePosition;
+    double* ppq;
+    float* ppqCopy;
+    double ppqStep;
+    int32_t channelCount;
+    int32_t strideBytes;
+    int32_t counter;
+    int32_t done;
+    int32_t count;
+    int32_t samplePosition;
+    bool add;
+};
 
 #if defined(__x86_64__)
 // The per-sample loop's way in: one entry for a run of samples. Calls the code with
@@ -20,4 +53,13 @@ extern "C" void CallCompiledCode(const void* code, int32_t sampleCounter, void* 
 using CompiledCodeNext = int64_t (*)(void* context);
 extern "C" void CallCompiledCodeEach(const void* code, void* dataBlock, CompiledCodeNext next,
                                      void* context, int32_t sampleCounter);
+
+// The assembly source addresses the record by these offsets.
+static_assert(offsetof(CompiledSampleRun, channels) == 16 && offsetof(CompiledSampleRun, ppq) == 32 &&
+              offsetof(CompiledSampleRun, ppqStep) == 48 &&
+              offsetof(CompiledSampleRun, channelCount) == 56 &&
+              offsetof(CompiledSampleRun, counter) == 64 && offsetof(CompiledSampleRun, count) == 72 &&
+              offsetof(CompiledSampleRun, samplePosition) == 76 &&
+              offsetof(CompiledSampleRun, add) == 80 && sizeof(CompiledRunChannel) == 16);
+extern "C" void RunCompiledSamples(CompiledSampleRun* run);
 #endif

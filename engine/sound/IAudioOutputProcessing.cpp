@@ -217,6 +217,50 @@ void IAudioOutputProcessing::RunInitCode()
         RunGuarded(*m_initCode);
 }
 
+bool IAudioOutputProcessing::RunPlannedSamples(int first, int count, int channelCount, bool playing)
+{
+#if defined(__x86_64__)
+    OutputRunPlan plan;
+    if (count <= 0 || !PlanOutputRun(first, count, channelCount, plan))
+        return false;
+    CSynth* synth = GetEngine();
+    BYTE* data = m_soundProcess->GetData();
+    CompiledSampleRun run{};
+    run.code = m_processCode->Data();
+    run.data = data;
+    run.channels = plan.channels.data();
+    run.channelCount = plan.count;
+    run.strideBytes = plan.stride * int32_t(sizeof(float));
+    run.add = plan.add;
+    run.framePosition = reinterpret_cast<float*>(data + kSamplePositionOffset);
+    run.counter = m_sampleCounter;
+    run.count = count;
+    run.samplePosition = synth->m_samplePosition;
+    if (playing) {
+        const HostSyncPpqCursor cursor = HostSync_PpqCursor();
+        run.ppq = cursor.position;
+        run.ppqCopy = cursor.copy;
+        run.ppqStep = synth->m_beatsPerSample;
+    }
+    *run.framePosition = float(run.samplePosition);
+    AsmFault fault;
+    if (!RunWithAsmFaultRecovery([&] { RunCompiledSamples(&run); }, fault))
+        OnCodeFault(fault.codeStart, fault.codeSize, fault.faultAddress);
+    if (playing && run.done > 0 && run.ppqStep != 0.0)
+        HostSync_RaisePpqPosition();
+    int32_t counter = run.counter + run.done;
+    if (counter > kSampleCounterWrap)
+        counter -= kSampleCounterWrap;
+    m_sampleCounter = counter;
+    if (playing)
+        synth->m_samplePosition = run.samplePosition + run.done;
+    return true;
+#else
+    (void)first, (void)count, (void)channelCount, (void)playing;
+    return false;
+#endif
+}
+
 void IAudioOutputProcessing::ProcessSamples(int first, int count, int channelCount)
 {
     CSynth* synth = GetEngine();
@@ -225,6 +269,9 @@ void IAudioOutputProcessing::ProcessSamples(int first, int count, int channelCou
     EngineLockScope lock;
     const bool playing = synth->GetRegistry()->IsPlaying();
     if (!m_compiled || !m_soundProcess || !m_processCode)
+        return;
+    // Outside the editor nothing but the end point's own writes falls between two samples.
+    if (GetRunMode() != kRunModeEditor && RunPlannedSamples(first, count, channelCount, playing))
         return;
     BYTE* data = m_soundProcess->GetData();
     float* position = reinterpret_cast<float*>(data + kSamplePositionOffset);

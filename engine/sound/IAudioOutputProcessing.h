@@ -4,7 +4,9 @@
 // base. It owns the end point's sound process (the data block the code runs on) and two
 // code buffers, the init code and the per-sample process code, built from the code of
 // the upstream stream components; it runs the init code once and then, for every sample,
-// the process code followed by the component's own WriteOutputSample.
+// the process code followed by the component's own WriteOutputSample. Outside the editor
+// a component whose samples are plain copies gives a plan of them instead, and a run of
+// samples then enters the code once and writes them without a call a sample.
 //
 // Calling order: Recompile (sizes the data block, makes the sound process, compiles,
 // binds and initialises), then ProcessSamples for every block while IsCompiled holds.
@@ -19,15 +21,36 @@
 // the engine lock. A fault inside compiled code in the editor (run mode 0) is recorded
 // process-wide and stops every compiled code from then on; in the other run modes only
 // the faulting end point stops: it is uncompiled, and so silent, until it compiles again.
+#include "codegen/asm/CompiledCodeCall.h"
 #include "engine/protocol/ProtocolTypes.h"
 #include "platform/mfc/CString.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 
 class CExecutableBuffer;
 struct CodeBuffer;
+
+// Where a run of samples puts each channel: lane 0 of a channel's source is stored in
+// (or, with `add`, added to) its destination, which moves on by `stride` floats a sample.
+struct OutputRunPlan {
+    static constexpr int kMaxChannels = 32;
+    // False when the plan is full.
+    bool AddChannel(const float* source, float* dest)
+    {
+        if (count == kMaxChannels)
+            return false;
+        channels[count++] = CompiledRunChannel{source, dest};
+        return true;
+    }
+
+    std::array<CompiledRunChannel, kMaxChannels> channels{};
+    int count = 0;
+    int stride = 1;
+    bool add = false;
+};
 
 class IAudioOutputProcessing {
 public:
@@ -65,6 +88,13 @@ public:
     virtual void ProcessSamples(int first, int count, int channelCount);
     // Writes (or adds) the current sample of every channel.
     virtual void WriteOutputSample(int index, int channelCount) = 0;
+    // Where the samples [first, first + count) go when WriteOutputSample would only copy
+    // (or add) values: true with the plan filled in, and the loop then writes them itself
+    // without a call a sample. False (the default) keeps WriteOutputSample.
+    virtual bool PlanOutputRun(int /*first*/, int /*count*/, int /*channelCount*/, OutputRunPlan&)
+    {
+        return false;
+    }
 
     // Frees the sound process (through the engine unless it is closing) and both codes.
     void ReleaseCode();
@@ -93,6 +123,9 @@ private:
                    const int* sections, int sectionCount);
     // Runs the code under the fault recovery; false after a fault.
     bool RunGuarded(const CExecutableBuffer& code);
+    // The run outside the editor when the component has a plan for it: the code entered
+    // once for all its samples. False, having run nothing, without a plan.
+    bool RunPlannedSamples(int first, int count, int channelCount, bool playing);
     void OnCodeFault(const void* codeStart, int32_t codeSize, const void* faultAddress);
 
     CSoundProcess* m_soundProcess = nullptr;

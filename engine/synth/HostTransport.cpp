@@ -134,6 +134,19 @@ void HostSync_AdvancePpqPosition(double quarterNotes)
         State().raised[hsPpqPosition].store(true, std::memory_order_relaxed);
 }
 
+HostSyncPpqCursor HostSync_PpqCursor()
+{
+    // The loop's plain stores are what relaxed atomic stores are on this platform.
+    HostSyncState& state = State();
+    return {reinterpret_cast<double*>(&state.values[hsPpqPosition]),
+            reinterpret_cast<float*>(&state.floats[hsPpqPosition])};
+}
+
+void HostSync_RaisePpqPosition()
+{
+    State().raised[hsPpqPosition].store(true, std::memory_order_relaxed);
+}
+
 double HostSync_GetValue(int index)
 {
     return ValidIndex(index) ? State().values[index].load(std::memory_order_relaxed) : 0.0;

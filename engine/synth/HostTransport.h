@@ -51,6 +51,15 @@ void HostSync_SetTimeSigNumerator(double value);
 void HostSync_SetTimeSigDenominator(double value);
 // Adds to the musical position; raises the flag unless d is 0.
 void HostSync_AdvancePpqPosition(double quarterNotes);
+// Where the per-sample loop advances the musical position itself, sample by sample and
+// in step with the code that reads it: the double and its float copy. Once the loop has
+// moved it on, it calls HostSync_RaisePpqPosition.
+struct HostSyncPpqCursor {
+    double* position;
+    float* copy;
+};
+HostSyncPpqCursor HostSync_PpqCursor();
+void HostSync_RaisePpqPosition();
 // Raise the flag when the state differs from whether the stored value is not 0.
 void HostSync_SetOffline(bool offline);
 void HostSync_SetPlaying(bool playing);

@@ -39,6 +39,39 @@ TEST_F(HostEndPointsTest, HostInputToHostOutputRendersTheInputExactly)
     EXPECT_EQ(out[1], in[1]);
 }
 
+// However many channels the host gives, each gets its input's samples, in place of what
+// its buffer held or added to it; many channels take another way through the loop than
+// the usual few, and must come out the same.
+TEST(HostEndPointsChannels, EveryChannelIsWrittenOrAddedToWhateverTheirNumber)
+{
+    ScopedRunMode mode(kRunModeVst3);
+    for (int channels : {2, 40}) {
+        for (bool add : {false, true}) {
+            SCOPED_TRACE(testing::Message() << channels << " channels, add " << add);
+            RenderBench render;
+            render.MakeEndPoints(2, channels);
+            for (int c = 0; c < channels; ++c)
+                Link(render.hostIn, int16_t(c % 2), render.hostOut, int16_t(c));
+            render.Synth().Recompile(true);
+            ASSERT_TRUE(render.hostOut->IsCompiled());
+            std::vector<std::vector<float>> buffers;
+            std::vector<float*> pointers;
+            for (int c = 0; c < channels; ++c)
+                buffers.emplace_back(RenderBench::kBlock, 0.125f * float(c + 1));
+            for (std::vector<float>& buffer : buffers)
+                pointers.push_back(buffer.data());
+            const std::vector<std::vector<float>> before = buffers;
+            render.Synth().Render(render.inPtr, pointers.data(), 0, RenderBench::kBlock, add, channels);
+            for (int c = 0; c < channels; ++c) {
+                std::vector<float> expected = render.in[c % 2];
+                for (size_t i = 0; add && i < expected.size(); ++i)
+                    expected[i] += before[size_t(c)][i];
+                ASSERT_EQ(buffers[size_t(c)], expected) << "channel " << c;
+            }
+        }
+    }
+}
+
 TEST_F(HostEndPointsTest, TwoHostInputsIntoOneStreamInputRenderTheirSum)
 {
     MakeEndPoints(2, 1);

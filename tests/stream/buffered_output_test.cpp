@@ -8,6 +8,7 @@
 #include "stream/CInstFPOut.h"
 #include "stream/StreamClasses.h"
 #include "tests/support/EngineBench.h"
+#include "tests/support/ScopedRunMode.h"
 #include "tests/support/TestComponents.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,16 @@ TEST_F(BufferedOutputTest, ItIsTheEnginesBufferedOutputWhileInTheSchematic)
     EXPECT_EQ(bench.Synth().m_bufferedOutput, output);
 }
 
-TEST_F(BufferedOutputTest, EachSampleStoresLaneZeroOfBothInputs)
+// The per-sample loop in the editor (with its value probe) and in a plug-in (the code
+// entered once for a run) stores the same samples.
+class BufferedOutputLoopTest : public BufferedOutputTest, public ::testing::WithParamInterface<int32_t> {
+protected:
+    ScopedRunMode mode{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(RunModes, BufferedOutputLoopTest, ::testing::Values(kRunModeEditor, kRunModeVst3));
+
+TEST_P(BufferedOutputLoopTest, EachSampleStoresLaneZeroOfBothInputs)
 {
     CInstFPOut* output = MakeOutput();
     CValueInst* value = bench.Make<CValueInst>(kGreenSource);
@@ -56,6 +66,7 @@ TEST_F(BufferedOutputTest, EachSampleStoresLaneZeroOfBothInputs)
     output->Recompile();
     ASSERT_TRUE(output->IsCompiled());
     output->ProcessSamples(0, 64, 2);
+    EXPECT_EQ(output->GetSampleCounter(), 64);
     EXPECT_EQ(output->GetLeftBuffer()[0], 0.75f);
     EXPECT_EQ(output->GetLeftBuffer()[63], 0.75f);
     EXPECT_EQ(output->GetLeftBuffer()[64], 0.0f);
@@ -65,9 +76,10 @@ TEST_F(BufferedOutputTest, EachSampleStoresLaneZeroOfBothInputs)
     Trigger(value);
     output->ProcessSamples(CInstFPOut::kBufferSamples - 1, 1, 2);
     EXPECT_EQ(output->GetLeftBuffer()[CInstFPOut::kBufferSamples - 1], -0.5f);
+    EXPECT_EQ(output->GetSampleCounter(), 65);
 }
 
-TEST_F(BufferedOutputTest, SampleIndexesOutsideTheBuffersAreDropped)
+TEST_P(BufferedOutputLoopTest, SampleIndexesOutsideTheBuffersAreDropped)
 {
     CInstFPOut* output = MakeOutput();
     CValueInst* value = bench.Make<CValueInst>(kGreenSource);
@@ -78,6 +90,7 @@ TEST_F(BufferedOutputTest, SampleIndexesOutsideTheBuffersAreDropped)
     for (int index : {-1, CInstFPOut::kBufferSamples, CInstFPOut::kBufferSamples + 1000})
         output->WriteOutputSample(index, 2);
     output->ProcessSamples(CInstFPOut::kBufferSamples - 2, 4, 2); // runs past the end
+    EXPECT_EQ(output->GetSampleCounter(), 4);
     EXPECT_EQ(output->GetLeftBuffer()[CInstFPOut::kBufferSamples - 1], 1.0f);
     EXPECT_EQ(output->GetRightBuffer()[CInstFPOut::kBufferSamples - 2], 1.0f);
     EXPECT_EQ(output->GetLeftBuffer()[0], 0.0f);

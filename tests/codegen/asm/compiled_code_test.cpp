@@ -257,6 +257,92 @@ TEST(CompiledCode, ARunOfSamplesEntersOnceAndKeepsTheCallersRegisters)
 #endif
 }
 
+#if defined(__x86_64__)
+// A run of samples entered once, as the per-sample loop runs it when nothing else falls
+// between samples. The code stores the counter, the sample position it finds and the
+// musical position's float copy (kept here in the block itself); three channels take
+// them, interleaved, into one buffer. With `add` the values are added to what the buffer
+// holds; while playing, both positions move on after every sample.
+struct SampleRunCase {
+    bool add;
+    bool playing;
+};
+
+class SampleRunTest : public ::testing::TestWithParam<SampleRunCase> {};
+
+TEST_P(SampleRunTest, EachSampleSeesItsCounterAndPositionsAndReachesItsChannels)
+{
+    const SampleRunCase c = GetParam();
+    constexpr int kCount = 5, kStride = 3, kFirstCounter = 40, kFirstPosition = 1000;
+    constexpr double kFirstPpq = 2.0, kStep = 0.1; // 0.1 sums differently from a product
+    auto body = Assembled("mov ebx,1; mov esi,2; mov edi,3; xorps xmm6,xmm6;"
+                          "cvtsi2ss xmm0,ecx; movss [rbp+12528],xmm0;"
+                          "mov eax,[rbp+4160]; mov [rbp+12532],eax;"
+                          "mov eax,[rbp+12560]; mov [rbp+12536],eax;");
+    TestCode code({body.get()});
+    TestDataBlock block;
+    double ppq = kFirstPpq;
+    float* ppqCopy = block.At<float>(12560);
+    *ppqCopy = float(kFirstPpq);
+    float* framePosition = block.At<float>(4160);
+    *framePosition = float(kFirstPosition);
+    std::vector<float> buffer(kCount * kStride, c.add ? 0.5f : -7.0f);
+    const CompiledRunChannel channels[] = {{block.At<float>(12528), buffer.data()},
+                                           {block.At<float>(12532), buffer.data() + 1},
+                                           {block.At<float>(12536), buffer.data() + 2}};
+    CompiledSampleRun run{};
+    run.code = code.Data();
+    run.data = block.Data();
+    run.channels = channels;
+    run.channelCount = 3;
+    run.strideBytes = kStride * int32_t(sizeof(float));
+    run.add = c.add;
+    run.framePosition = framePosition;
+    run.ppq = c.playing ? &ppq : nullptr;
+    run.ppqCopy = ppqCopy;
+    run.ppqStep = kStep;
+    run.counter = kFirstCounter;
+    run.count = kCount;
+    run.samplePosition = kFirstPosition;
+    EXPECT_EQ(CallKeepingRegisters(reinterpret_cast<const void*>(&RunCompiledSamples),
+                                   uint64_t(&run), 0, 0, 0, 0) & ~0x80u, // rsi held no argument
+              0u);
+
+    std::vector<float> expected;
+    double position = kFirstPpq;
+    for (int k = 0; k < kCount; ++k) {
+        const float base = c.add ? 0.5f : 0.0f;
+        expected.push_back(base + float(kFirstCounter + k));
+        expected.push_back(base + float(kFirstPosition + (c.playing ? k : 0)));
+        expected.push_back(base + float(position));
+        if (c.playing)
+            position += kStep;
+    }
+    EXPECT_EQ(buffer, expected);
+    EXPECT_EQ(run.done, kCount);
+    EXPECT_EQ(ppq, position);
+    EXPECT_EQ(*ppqCopy, float(position));
+    EXPECT_EQ(*framePosition, float(kFirstPosition + (c.playing ? kCount : 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(CompiledCode, SampleRunTest,
+                         ::testing::Values(SampleRunCase{false, false}, SampleRunCase{true, false},
+                                           SampleRunCase{false, true}, SampleRunCase{true, true}));
+
+TEST(CompiledCode, ARunOfNoSamplesRunsNoCode)
+{
+    auto body = Assembled("add [rbp+12528],1;");
+    TestCode code({body.get()});
+    TestDataBlock block;
+    CompiledSampleRun run{};
+    run.code = code.Data();
+    run.data = block.Data();
+    RunCompiledSamples(&run);
+    EXPECT_EQ(*block.At<int32_t>(12528), 0);
+    EXPECT_EQ(run.done, 0);
+}
+#endif
+
 uint16_t ControlWord()
 {
     uint16_t word;

@@ -15,15 +15,20 @@ namespace {
 using namespace host_test;
 using namespace vst3;
 
-// The tempo component into both outputs.
-std::string WriteTempoBundle(const TempFolder& folder)
+// A transport reader stream into both outputs.
+std::string WriteReaderBundle(const TempFolder& folder, int typeId, const char* name, uint32_t id)
 {
     StereoProduct product;
     CInstCustom* root = product.root;
-    CInst* tempo = product.Make(root, 474, 20, 10);
+    CInst* reader = product.Make(root, typeId, 20, 10);
     for (int c = 0; c < 2; ++c)
-        Connect(root, tempo, 0, product.out[c], 0);
-    return WriteNamedBundle(folder, "Tempo", 0x3456789d, *root);
+        Connect(root, reader, 0, product.out[c], 0);
+    return WriteNamedBundle(folder, name, id, *root);
+}
+
+std::string WriteTempoBundle(const TempFolder& folder)
+{
+    return WriteReaderBundle(folder, 474, "Tempo", 0x3456789d);
 }
 
 WavAudio RenderAt(const TempFolder& folder, Vst3Instance& instance, double tempo)
@@ -59,6 +64,26 @@ TEST(HostTransport, TheHostsTempoReachesTheOutputsFromTheBlockOfTheChange)
             EXPECT_EQ(channel.back(), float(tempo));
         }
     }
+}
+
+// While the host plays, the musical position the code reads moves on by one sample's
+// worth after every sample, from where the host put it at the start of each block.
+TEST(HostTransport, TheMusicalPositionMovesOnAfterEverySampleWhileTheHostPlays)
+{
+    TempFolder folder;
+    Vst3Module module(WriteReaderBundle(folder, 467, "Position", 0x3456789e));
+    Vst3Instance instance(module, module.AudioModuleClass());
+    const double tempo = 120.0, rate = 44100.0, step = tempo / (rate * 60.0);
+    const WavAudio audio = RenderAt(folder, instance, tempo);
+    std::vector<float> expected;
+    for (int block = 0; block < 4; ++block) {
+        double position = double(block * 256) / rate * tempo / 60.0;
+        for (int k = 0; k < 256; ++k, position += step)
+            expected.push_back(float(position));
+    }
+    ASSERT_EQ(audio.channels.size(), 2u);
+    for (const std::vector<float>& channel : audio.channels)
+        EXPECT_EQ(channel, expected);
 }
 
 #endif

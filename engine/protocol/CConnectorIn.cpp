@@ -197,8 +197,20 @@ CConnectorIn::MergeRecord& CConnectorIn::Merge()
     return *m_merge;
 }
 
+template <class T>
+bool CConnectorIn::AskRoute(CallId id, T (CConnectorOut::*answer)(CallId, CInst&), T& result) const
+{
+    const SoleRoute<CConnectorOut> route = ConfirmedRoute();
+    if (!route.link)
+        return false;
+    result = route.link->Pull(id, *route.far, *route.owner, answer);
+    return true;
+}
+
 int CConnectorIn::R2L_GetInt(CallId id)
 {
+    if (int value = 0; AskRoute(id, &CConnectorOut::AnswerInt, value))
+        return value;
     uint32_t sum = 0;
     ForEachLink([&](CLink* link) { sum += uint32_t(link->R2L_GetInt(id)); });
     return int(sum);
@@ -218,6 +230,8 @@ float CConnectorIn::MergedFloat(CallId id)
 
 bool CConnectorIn::R2L_GetBoolean(CallId id)
 {
+    if (bool value = false; AskRoute(id, &CConnectorOut::AnswerBoolean, value))
+        return value;
     for (size_t i = 0; i < m_links.size(); ++i) {
         CLink* link = LinkAt(i);
         if (link && link->R2L_GetBoolean(id))
@@ -228,6 +242,8 @@ bool CConnectorIn::R2L_GetBoolean(CallId id)
 
 CString CConnectorIn::R2L_GetString(CallId id)
 {
+    if (CString value; AskRoute(id, &CConnectorOut::AnswerString, value))
+        return value;
     if (m_links.size() == 1)
         return m_links.front()->R2L_GetString(id);
     CString joined;

@@ -141,6 +141,10 @@ private:
     template <class F> void ForEachLink(F f);
     // The route of the one link while the link still starts at the remembered output.
     inline SoleRoute<CConnectorOut> ConfirmedRoute() const;
+    // The value of the one link through the route, when there is one (the caller then
+    // takes it from result).
+    template <class T>
+    bool AskRoute(CallId id, T (CConnectorOut::*answer)(CallId, CInst&), T& result) const;
     // The element-wise merge of the arrays that f asks of each link.
     template <class T, class F> std::vector<T>* MergeArrays(std::vector<T>& buffer, F f);
 
@@ -205,11 +209,6 @@ inline void CLink::PassTrigger(CallId id, CConnectorIn& end, CInst& owner)
     CountedDownstream([&] { end.DeliverTrigger(id, owner); });
 }
 
-inline float CLink::PullFloat(CallId id, CConnectorOut& start, CInst& owner)
-{
-    return CountedUpstream<float>([&] { return start.AnswerFloat(id, owner); });
-}
-
 inline void CConnectorOut::L2R_TriggerId(CallId id)
 {
     CConnectorBase::L2R_TriggerId(id);
@@ -226,7 +225,7 @@ inline void CConnectorOut::L2R_TriggerId(CallId id)
 inline float CConnectorIn::R2L_GetFloat(CallId id)
 {
     if (const SoleRoute<CConnectorOut> route = ConfirmedRoute(); route.link) [[likely]]
-        return route.link->PullFloat(id, *route.far, *route.owner);
+        return route.link->Pull(id, *route.far, *route.owner, &CConnectorOut::AnswerFloat);
     if (m_links.size() == 1)
         return m_links.front()->R2L_GetFloat(id);
     return m_links.empty() ? 0.0f : MergedFloat(id);

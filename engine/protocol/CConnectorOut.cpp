@@ -281,29 +281,27 @@ bool CConnectorOut::IsTrueWord(const CString& text)
     return upper == "TRUE" || upper == "YES" || upper == "T" || upper == "Y" || upper == "ON";
 }
 
-bool CConnectorOut::R2L_GetBoolean(CallId id)
+bool CConnectorOut::AnswerBoolean(CallId id, CInst& owner)
 {
-    if (!m_owner)
-        return false;
     switch (GetType()) {
     case ctInt:
-        return m_owner->R2L_GetInt(id, Index()) != 0;
+        return owner.R2L_GetInt(id, Index()) != 0;
     case ctFloat:
-        return m_owner->R2L_GetFloat(id, Index()) != 0.0f;
+        return owner.R2L_GetFloat(id, Index()) != 0.0f;
     case ctString:
-        return IsTrueWord(m_owner->R2L_GetString(id, Index()));
+        return IsTrueWord(owner.R2L_GetString(id, Index()));
     case ctTrigger:
         return false;
     case ctFloatArray: {
-        std::vector<float>* values = m_owner->R2L_GetFloatArray(id, Index());
+        std::vector<float>* values = owner.R2L_GetFloatArray(id, Index());
         return values && !values->empty();
     }
     case ctStringArray: {
-        std::vector<CString>* values = m_owner->R2L_GetStringArray(id, Index());
+        std::vector<CString>* values = owner.R2L_GetStringArray(id, Index());
         return values && !values->empty();
     }
     default:
-        return m_owner->R2L_GetBoolean(id, Index());
+        return owner.R2L_GetBoolean(id, Index());
     }
 }
 
@@ -336,58 +334,54 @@ float CConnectorOut::ConvertedFloat(CallId id)
     }
 }
 
-int CConnectorOut::R2L_GetInt(CallId id)
+int CConnectorOut::AnswerInt(CallId id, CInst& owner)
 {
-    if (!m_owner)
-        return 0;
     int type = GetType();
     if (type == ctInt ||
-        (m_owner->GetTypeId() == kIoBoardTypeId && GetLabel().Left(6) == "Unique"))
-        return m_owner->R2L_GetInt(id, Index());
+        (owner.GetTypeId() == kIoBoardTypeId && GetLabel().Left(6) == "Unique"))
+        return owner.R2L_GetInt(id, Index());
     switch (type) {
     case ctBoolean:
-        return m_owner->R2L_GetBoolean(id, Index()) ? 1 : 0;
+        return owner.R2L_GetBoolean(id, Index()) ? 1 : 0;
     case ctFloat:
-        return FloatToIntNudged(m_owner->R2L_GetFloat(id, Index()));
+        return FloatToIntNudged(owner.R2L_GetFloat(id, Index()));
     case ctString:
-        if (IsTrueWord(m_owner->R2L_GetString(id, Index())))
+        if (IsTrueWord(owner.R2L_GetString(id, Index())))
             return 1;
-        return crt::atol(m_owner->R2L_GetString(id, Index()));
+        return crt::atol(owner.R2L_GetString(id, Index()));
     case ctTrigger:
         return 0;
     case ctFloatArray:
-        return int(CountOf(m_owner->R2L_GetFloatArray(id, Index())));
+        return int(CountOf(owner.R2L_GetFloatArray(id, Index())));
     case ctStringArray:
-        return int(CountOf(m_owner->R2L_GetStringArray(id, Index())));
+        return int(CountOf(owner.R2L_GetStringArray(id, Index())));
     default:
-        return m_owner->R2L_GetInt(id, Index());
+        return owner.R2L_GetInt(id, Index());
     }
 }
 
-CString CConnectorOut::R2L_GetString(CallId id)
+CString CConnectorOut::AnswerString(CallId id, CInst& owner)
 {
-    if (!m_owner)
-        return CString();
     auto floatText = [](float value) { return CString(crt::Format(FloatFormat(), double(value)).c_str()); };
     auto intText = [](int value) { return CString(crt::Format("%d", value).c_str()); };
     switch (GetType()) {
     case ctBoolean:
-        return m_owner->R2L_GetBoolean(id, Index()) ? "True" : "False";
+        return owner.R2L_GetBoolean(id, Index()) ? "True" : "False";
     case ctInt:
-        return intText(m_owner->R2L_GetInt(id, Index()));
+        return intText(owner.R2L_GetInt(id, Index()));
     case ctFloat:
-        return floatText(m_owner->R2L_GetFloat(id, Index()));
+        return floatText(owner.R2L_GetFloat(id, Index()));
     case ctTrigger:
         return CString();
     case ctFloatArray:
-        return JoinLines(m_owner->R2L_GetFloatArray(id, Index()), floatText);
+        return JoinLines(owner.R2L_GetFloatArray(id, Index()), floatText);
     case ctIntArray:
-        return JoinLines(m_owner->R2L_GetIntArray(id, Index()), intText);
+        return JoinLines(owner.R2L_GetIntArray(id, Index()), intText);
     case ctStringArray:
-        return JoinLines(m_owner->R2L_GetStringArray(id, Index()),
+        return JoinLines(owner.R2L_GetStringArray(id, Index()),
                          [](const CString& s) { return s; });
     default:
-        return m_owner->R2L_GetString(id, Index());
+        return owner.R2L_GetString(id, Index());
     }
 }
 

@@ -69,7 +69,7 @@ public:
     void T_Event(CTimedEventBase* event) override;
 
     // ---- Typed values: the owner's, converted by this output's type ----------------
-    int R2L_GetInt(CallId id) override;
+    int R2L_GetInt(CallId id) override { return m_owner ? AnswerInt(id, *m_owner) : 0; }
     // A Float or Value output hands the request to its owner within the caller's frame.
     float R2L_GetFloat(CallId id) override
     {
@@ -83,8 +83,15 @@ public:
             return owner.R2L_GetFloat(id, Index());
         return ConvertedFloat(id);
     }
-    bool R2L_GetBoolean(CallId id) override;
-    CString R2L_GetString(CallId id) override;
+    bool R2L_GetBoolean(CallId id) override { return m_owner && AnswerBoolean(id, *m_owner); }
+    CString R2L_GetString(CallId id) override
+    {
+        return m_owner ? AnswerString(id, *m_owner) : CString();
+    }
+    // The same three with the owner an input remembered for its route.
+    int AnswerInt(CallId id, CInst& owner);
+    bool AnswerBoolean(CallId id, CInst& owner);
+    CString AnswerString(CallId id, CInst& owner);
     int R2L_GetOffset(CallId id) override;
 
     // ---- Upstream requests arriving from the links, answered by the owner ---------

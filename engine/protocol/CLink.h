@@ -129,8 +129,14 @@ public:
     // Counted per level: a request at a nesting of L + M or more answers the neutral value.
     [[gnu::always_inline]] inline int R2L_GetInt(CallId id);
     [[gnu::always_inline]] inline float R2L_GetFloat(CallId id);
-    // The same for an input whose route names this link's start and owner.
-    [[gnu::always_inline]] inline float PullFloat(CallId id, CConnectorOut& start, CInst& owner);
+    // The same for an input whose route names this link's start and owner: answer is
+    // the start's Answer... operation of the type asked for.
+    template <class T>
+    [[gnu::always_inline]] T Pull(CallId id, CConnectorOut& start, CInst& owner,
+                                  T (CConnectorOut::*answer)(CallId, CInst&))
+    {
+        return CountedUpstream<T>([&] { return (start.*answer)(id, owner); });
+    }
     [[gnu::always_inline]] inline bool R2L_GetBoolean(CallId id);
     CString R2L_GetString(CallId id);
     // Counted by the outermost request, which sets or clears the upstream mark.

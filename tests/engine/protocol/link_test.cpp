@@ -463,7 +463,9 @@ TEST_F(LinkTest, ALinkReachesTheComponentsItJoinsAfterEveryKindOfChange)
 {
     // Sources s0 (answering 1) and s1 (10), sinks k0 and k1, and one link s0 -> k0. After
     // each change a trigger from each source reaches the sinks the links now name, and
-    // each sink's input answers what is linked to it now; restore puts things back.
+    // each sink's input answers what is linked to it now, in every plain type (Int and
+    // Float sum the links, Boolean is true when one answers non-zero, String joins their
+    // texts); restore puts things back.
     struct Scene {
         CValueInst* sources[2];
         CProbeInst* sinks[2];
@@ -476,44 +478,45 @@ TEST_F(LinkTest, ALinkReachesTheComponentsItJoinsAfterEveryKindOfChange)
         void (*restore)(Scene&);
         std::vector<int> reached[2]; // sink positions reached by each source's trigger
         float pulled[2];
+        const char* text[2];
     };
     const Case cases[] = {
-        {"as linked", [](Scene&) {}, nullptr, {{0}, {}}, {1, 0}},
+        {"as linked", [](Scene&) {}, nullptr, {{0}, {}}, {1, 0}, {"1", ""}},
         {"end moved to another input", [](Scene& s) { s.link->SetEnd(s.sinks[1]->GetInputConnector(0)); },
-         nullptr, {{1}, {}}, {0, 1}},
+         nullptr, {{1}, {}}, {0, 1}, {"", "1"}},
         {"start moved to another output",
          [](Scene& s) { s.link->SetStart(s.sources[1]->GetOutputConnector(0)); }, nullptr,
-         {{}, {0}}, {10, 0}},
+         {{}, {0}}, {10, 0}, {"10", ""}},
         {"detached", [](Scene& s) { s.link->Detach(false); }, [](Scene& s) { s.link->Attach(); },
-         {{}, {}}, {0, 0}},
+         {{}, {}}, {0, 0}, {"", ""}},
         {"detached and attached again",
          [](Scene& s) {
              s.link->Detach(false);
              s.link->Attach();
          },
-         nullptr, {{0}, {}}, {1, 0}},
+         nullptr, {{0}, {}}, {1, 0}, {"1", ""}},
         {"a second link into the input", [](Scene& s) { s.extra = Link(s.sources[1], 0, s.sinks[0], 0); },
-         nullptr, {{0}, {0}}, {11, 0}},
+         nullptr, {{0}, {0}}, {11, 0}, {"110", ""}},
         {"a second link made and destroyed",
          [](Scene& s) { Link(s.sources[1], 0, s.sinks[0], 0)->Destroy(); }, nullptr, {{0}, {}},
-         {1, 0}},
+         {1, 0}, {"1", ""}},
         {"a second link out of the output",
          [](Scene& s) { s.extra = Link(s.sources[0], 0, s.sinks[1], 0); }, nullptr, {{0, 1}, {}},
-         {1, 1}},
+         {1, 1}, {"1", "1"}},
         {"the sink removed",
          [](Scene& s) { s.sinks[0]->GetParent()->GetContents().RemoveComponent(s.sinks[0]); },
          [](Scene& s) { s.sinks[0]->GetParent()->GetContents().InsertComponent(s.sinks[0]); },
-         {{}, {}}, {1, 0}},
+         {{}, {}}, {1, 0}, {"1", ""}},
         {"the source removed",
          [](Scene& s) { s.sources[0]->GetParent()->GetContents().RemoveComponent(s.sources[0]); },
          [](Scene& s) { s.sources[0]->GetParent()->GetContents().InsertComponent(s.sources[0]); },
-         {{0}, {}}, {0, 0}},
+         {{0}, {}}, {0, 0}, {"", ""}},
         {"the link destroyed and made again",
          [](Scene& s) {
              s.link->Destroy();
              s.link = Link(s.sources[0], 0, s.sinks[0], 0);
          },
-         nullptr, {{0}, {}}, {1, 0}},
+         nullptr, {{0}, {}}, {1, 0}, {"1", ""}},
     };
     for (const Case& c : cases) {
         Scene scene{};
@@ -538,6 +541,11 @@ TEST_F(LinkTest, ALinkReachesTheComponentsItJoinsAfterEveryKindOfChange)
             }
             EXPECT_EQ(reached, c.reached[i]) << c.name << ", trigger from s" << i;
             EXPECT_EQ(PullFloat(scene.sinks[i]), c.pulled[i]) << c.name << ", pull at k" << i;
+            EXPECT_EQ(PullInt(scene.sinks[i]), int(c.pulled[i])) << c.name << ", Int at k" << i;
+            EXPECT_EQ(PullBoolean(scene.sinks[i]), c.pulled[i] != 0)
+                << c.name << ", Boolean at k" << i;
+            EXPECT_EQ(PullString(scene.sinks[i]), CString(c.text[i]))
+                << c.name << ", String at k" << i;
         }
         if (c.restore)
             c.restore(scene);

@@ -76,7 +76,7 @@ protected:
 
     ScopedRunMode runMode{3};
     UiLockGuard ui;
-    FakeWindowClock clock;
+    FakeWindowClock& clock = FakeWindowClock::ForTest();
     ScopedEngineSettings settings;
     ModuleBench bench;
     HeadlessBackend* backend = nullptr;

@@ -53,8 +53,18 @@ public:
 };
 
 // Timer threads sleep on it while the test thread reads it, so its time is an atomic.
+// The timer threads are the process's own and may still be inside a call on the installed
+// clock when a test has put the system clock back, so a test's clock is never destroyed:
+// each test takes the one instance, set back to the same start.
 struct FakeWindowClock : IClock {
-    std::atomic<uint64_t> now{1'000'000'000u};
+    static constexpr uint64_t kStart = 1'000'000'000u;
+    static FakeWindowClock& ForTest()
+    {
+        static FakeWindowClock* clock = new FakeWindowClock;
+        clock->now = kStart;
+        return *clock;
+    }
+    std::atomic<uint64_t> now{kStart};
     uint64_t NowMicroseconds() override { return now; }
     void SleepMilliseconds(uint32_t ms) override { now += uint64_t(ms) * 1000u; }
 };
@@ -78,7 +88,7 @@ protected:
     }
 
     UiLockGuard ui;
-    FakeWindowClock clock;
+    FakeWindowClock& clock = FakeWindowClock::ForTest();
     HeadlessBackend* backend = nullptr;
     NativeWindow host = 0;
 };

@@ -200,7 +200,7 @@ protected:
 
     ScopedRunMode m_runMode{3};
     UiLockGuard m_ui;
-    FakeWindowClock m_clock;
+    FakeWindowClock& m_clock = FakeWindowClock::ForTest();
     ScopedEngineSettings m_settings;
     ModuleBench m_bench;
     Display* m_test = nullptr;

@@ -8,8 +8,8 @@
 // waits for this envelope. Output 0 the stage, output 1 the fast-release flag.
 //
 // The code copies a value to an output only while that output is linked: one text for
-// each combination of linked outputs, chosen when the compile walk places the
-// component's variables (every link change recompiles the section that reads it).
+// each combination of linked outputs, chosen each time a compilation places the
+// component's variables, so the recompilation after a link change picks it afresh.
 #include "stream/CInstStreamBase.h"
 
 #include <array>

@@ -92,6 +92,13 @@ protected:
     // A component that assembles its own text, instead of taking a cached clone, hands
     // over its image here (null for none).
     void SetCodeImage(std::unique_ptr<CCodeImage> image) { m_codeImage = std::move(image); }
+    // Puts image in place of the current one and hands the current one back, for a
+    // component that keeps several texts and runs the one its links call for.
+    std::unique_ptr<CCodeImage> ExchangeCodeImage(std::unique_ptr<CCodeImage> image)
+    {
+        m_codeImage.swap(image);
+        return image;
+    }
 
 private:
     // The component as the owner its variables ask for call ids.

@@ -363,4 +363,59 @@ TEST(PolySectionTest, TheHopEndPointRunsItsSectionOnlyOnItsSamples)
     EXPECT_EQ(bench.Run(output, 9), (std::vector<float>{1, 1, 1, 1, 2, 2, 2, 2, 3}));
 }
 
+// An envelope first read through one output only: nothing writes the other output's
+// slot. Once that output is linked and the engine recompiles, it carries its value.
+TEST(PolySectionTest, AnEnvelopeOutputLinkedLaterCarriesItsValue)
+{
+    constexpr int16_t kStage = 0;
+    constexpr int16_t kFastRelease = 1;
+    for (const int16_t later : {kStage, kFastRelease}) {
+        SCOPED_TRACE(testing::Message() << "output linked later " << later);
+        ScopedEngineSettings settings;
+        PolyBench bench;
+        CInstVoicesToPoly* voices = bench.Voices();
+        CInstStreamEnvelope* envelope = bench.Envelope();
+        CInstStreamCode* mix =
+            bench.Code("polyin v; polyin a; polyin b; polyout y;\r\ny = v * 0 + a + b;\r\n");
+        auto* sum = bench.EndPoint<CInstStreamPolyToMono>();
+        CInstFPOut* output = bench.Output();
+        ASSERT_FALSE(mix->IsErrorMarked());
+        Connect(voices, kVelocityOutput, mix, 0);
+        Connect(envelope, int16_t(1 - later), mix, 1);
+        Connect(mix, 1, sum, 0);
+        Connect(sum, 0, output, 0);
+        bench.Recompile();
+        StartVoice(voices, 1, 60);
+        CSoundProcess* block = voices->GetBlock(0);
+        ASSERT_NE(block, nullptr);
+        const auto fastRelease = [&] {
+            for (int lane = 0; later == kFastRelease && lane < CSoundProcess::kLaneCount; ++lane)
+                voices->GetBlock(0)->SetVoiceSlot(lane, 60, 0, 0, 0, 0); // the flag's bits all set
+        };
+        fastRelease();
+        bench.Run(output, 2);
+        float slot = -1.0f;
+        std::memcpy(&slot, block->GetData() + envelope->R2L_GetOffset(0, later), sizeof slot);
+        EXPECT_EQ(slot, 0.0f);
+
+        Connect(envelope, later, mix, 2);
+        bench.Synth().NotifyPreCompileAndRecompile();
+        bench.Synth().EndOfBlockStep(0);
+        StartVoice(voices, 2, 60);
+        ASSERT_NE(voices->GetBlock(0), nullptr);
+        fastRelease();
+        const std::vector<float> after = bench.Run(output, 2);
+        std::memcpy(&slot, voices->GetBlock(0)->GetData() + envelope->R2L_GetOffset(0, later),
+                    sizeof slot);
+        const std::vector<float> stageAlone{1.0f, 3.0f};
+        if (later == kStage) {
+            EXPECT_EQ(after, stageAlone);
+            EXPECT_EQ(slot, 3.0f);
+        } else {
+            EXPECT_NE(after, stageAlone); // the flag reaches the sum
+            EXPECT_TRUE(std::isnan(slot)) << slot;
+        }
+    }
+}
+
 } // namespace

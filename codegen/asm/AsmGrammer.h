@@ -12,6 +12,7 @@
 // the form that matched recorded.
 #include "codegen/asm/AsmFormOperands.h"
 #include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmOperandForm.h"
 #include "codegen/asm/AsmTextScan.h"
 #include "codegen/asm/CAsmBase.h"
 
@@ -313,7 +314,7 @@ private:
     Rule program, compatibility_directive, target_directive, filtered_statement, statement,
         stage_directive, label_definition, instruction;
     // operands
-    Rule operand_start, r32_first, r32_second, r64_first, r64_second, rx_first, rx_second,
+    Rule r32_first, r32_second, r64_first, r64_second, rx_first, rx_second,
         xmm_first, xmm_second, cl_first, cl_second, r32m_first, r32m_second, r64m_first,
         r64m_second, rxm_first, rxm_second, xmmm_first, xmmm_second, immediate, immediate64,
         imm8, pred, label_reference, memory_operand, element_index, address;
@@ -400,7 +401,6 @@ template <class A> void AsmGrammer<A>::BuildLiterals()
 template <class A> void AsmGrammer<A>::BuildOperands()
 {
     namespace sp = asm_parse::sp;
-    operand_start = sp::eps_p[act(&A::OnInstructionStart)];
 
     r32_first = reg32[act(&A::OnFirstRegister)];
     r32_second = reg32[act(&A::OnSecondRegister)];
@@ -551,16 +551,13 @@ const asm_parse::Rule& AsmGrammer<A>::OperandRule(AsmOperand operand, size_t slo
 
 template <class A> void AsmGrammer<A>::BuildForms()
 {
-    const Rule& s = operand_start;
+    // A form is OnInstructionStart, its operands' rules with "," between them, and ";".
     for (size_t i = 0; i < forms.size(); ++i) {
         const AsmFormOperands& f = GetAsmFormOperands(AsmForm(i));
-        const auto op = [&](size_t slot) -> const Rule& { return OperandRule(f.operands[slot], slot); };
-        switch (f.count) {
-        case 0: forms[i] = s >> ';'; break;
-        case 1: forms[i] = s >> op(0) >> ';'; break;
-        case 2: forms[i] = s >> op(0) >> ',' >> op(1) >> ';'; break;
-        default: forms[i] = s >> op(0) >> ',' >> op(1) >> ',' >> op(2) >> ';'; break;
-        }
+        std::array<const Rule*, 3> operands{&no_term, &no_term, &no_term};
+        for (size_t slot = 0; slot < f.count; ++slot)
+            operands[slot] = &OperandRule(f.operands[slot], slot);
+        forms[i] = asm_parse::OperandForm<A, Rule>(f, operands, m_a);
     }
     instruction = asm_parse::Instruction<A>(forms.data(), m_a);
 }

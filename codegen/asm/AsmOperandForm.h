@@ -1,0 +1,278 @@
+#pragma once
+// An operand form as one parser: OnInstructionStart, the operands with their "," between
+// them, then the ";". Most operands are plain words and numbers, which it reads straight
+// from the text and answers with the actions their rules would call, with the same
+// texts; wherever an operand's text is not one of those plain shapes it parses the
+// operand's own rule instead. A plain shape is taken only where the rule is known to
+// match it in full (or to fail before any action), so that the two cannot differ.
+#include "codegen/asm/AsmFormOperands.h"
+#include "codegen/asm/AsmTextScan.h"
+
+#include <boost/spirit/include/classic_core.hpp>
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace asm_parse {
+
+namespace sp = boost::spirit::classic;
+
+// A whole word of the text is a name of the table (its names are words).
+template <class Table> bool HoldsName(const Table& table, const char* first, const char* last)
+{
+    const char* at = first;
+    const sp::scanner<const char*> scan(at, last);
+    return table.find(scan) != nullptr && at == last;
+}
+
+inline bool IsAsmNameLead(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+inline bool IsAsmDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+template <size_t N>
+bool IsAsmRegisterName(std::string_view word, const std::array<std::string_view, N>& names)
+{
+    for (const std::string_view n : names) {
+        if (SameShortWord(n, word))
+            return true;
+    }
+    return false;
+}
+
+template <class A, class RuleT> struct OperandForm : sp::parser<OperandForm<A, RuleT>> {
+    using self_t = OperandForm;
+    template <class ScannerT> struct result {
+        using type = typename sp::match_result<ScannerT, sp::nil_t>::type;
+    };
+
+    // `rules` holds the rule of each operand in its place.
+    OperandForm(const AsmFormOperands& form, std::array<const RuleT*, 3> rules, A& actions)
+        : form(form), rules(rules), actions(&actions)
+    {
+    }
+
+    template <class ScannerT> typename result<ScannerT>::type parse(ScannerT const& scan) const
+    {
+        scan.at_end(); // lets the skipper run
+        const char* const start = scan.first;
+        Fire(&A::OnInstructionStart, start, start);
+        for (size_t slot = 0; slot < form.count; ++slot) {
+            if (slot > 0 && !Char(scan, ','))
+                return scan.no_match();
+            const Shape shape = Plain(scan, form.operands[slot], slot);
+            if (shape == Shape::Fails)
+                return scan.no_match();
+            if (shape == Shape::Other && !rules[slot]->parse(scan))
+                return scan.no_match();
+        }
+        if (!Char(scan, ';'))
+            return scan.no_match();
+        return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
+    }
+
+private:
+    using Fn = void (A::*)(const char*, const char*);
+
+    // What the plain reading made of an operand: matched (actions called, text taken),
+    // failed as the rule would (no action called), or not a plain shape (nothing done).
+    enum class Shape { Matched, Fails, Other };
+
+    void Fire(Fn fn, const char* first, const char* last) const
+    {
+        if (!actions->IsQuiet())
+            (actions->*fn)(first, last);
+    }
+
+    template <class ScannerT> static bool Char(ScannerT const& scan, char c)
+    {
+        if (scan.at_end() || *scan.first != c)
+            return false;
+        ++scan.first;
+        return true;
+    }
+
+    static const char* WordEnd(const char* p, const char* last)
+    {
+        while (p != last && IsAsmWordChar(*p))
+            ++p;
+        return p;
+    }
+
+    template <class ScannerT> Shape Plain(ScannerT const& scan, AsmOperand kind, size_t slot) const
+    {
+        const char* const p = SkipBlanks<false>(scan.first, scan.last);
+        const Fn reg = slot == 0 ? &A::OnFirstRegister : &A::OnSecondRegister;
+        using O = AsmOperand;
+        switch (kind) {
+        case O::R32: return Register(scan, p, reg, true, false);
+        case O::R64: return Register(scan, p, reg, false, true);
+        case O::RX: return Register(scan, p, reg, true, true);
+        case O::Cl: return Cl(scan, p, reg);
+        case O::Xmm: return Xmm(scan, p, reg);
+        case O::R32M: return OrMemory(scan, p, Register(scan, p, reg, true, false));
+        case O::R64M: return OrMemory(scan, p, Register(scan, p, reg, false, true));
+        case O::RXM: return OrMemory(scan, p, Register(scan, p, reg, true, true));
+        case O::XmmM: return OrMemory(scan, p, Xmm(scan, p, reg));
+        case O::M: return Memory(scan, p);
+        case O::Imm:
+        case O::Imm64: return Number(scan, p);
+        case O::Imm8: return Byte(scan, p);
+        case O::Pred: return Predicate(scan, p);
+        case O::St0:
+        case O::StI: return Stack(scan, p, kind == O::St0);
+        case O::Label: return Label(scan, p);
+        }
+        return Shape::Other;
+    }
+
+    // A register is a whole word of its set.
+    template <class ScannerT>
+    Shape Register(ScannerT const& scan, const char* p, Fn fn, bool dword, bool qword) const
+    {
+        const char* end = WordEnd(p, scan.last);
+        const std::string_view word(p, size_t(end - p));
+        if (!(dword && IsAsmRegisterName(word, kAsmDwordRegisters)) &&
+            !(qword && IsAsmRegisterName(word, kAsmQwordRegisters)))
+            return Shape::Fails;
+        return Take(scan, fn, p, end);
+    }
+
+    template <class ScannerT> Shape Cl(ScannerT const& scan, const char* p, Fn fn) const
+    {
+        const char* end = WordEnd(p, scan.last);
+        if (!SameShortWord(std::string_view(p, size_t(end - p)), "cl"))
+            return Shape::Fails;
+        return Take(scan, fn, p, end);
+    }
+
+    // "xmm" and its digit, whatever follows.
+    template <class ScannerT> Shape Xmm(ScannerT const& scan, const char* p, Fn fn) const
+    {
+        if (scan.last - p < 4 || p[0] != 'x' || p[1] != 'm' || p[2] != 'm' || p[3] < '0' || p[3] > '7')
+            return Shape::Fails;
+        return Take(scan, fn, p, p + 4);
+    }
+
+    template <class ScannerT> Shape OrMemory(ScannerT const& scan, const char* p, Shape reg) const
+    {
+        return reg == Shape::Fails ? Memory(scan, p) : reg;
+    }
+
+    // A variable or any other name that is no register, constant or "st", with no
+    // element index after it.
+    template <class ScannerT> Shape Memory(ScannerT const& scan, const char* p) const
+    {
+        if (p == scan.last)
+            return Shape::Fails;
+        if (!IsAsmNameLead(*p))
+            return *p == '[' ? Shape::Other : Shape::Fails;
+        const char* end = WordEnd(p, scan.last);
+        const char* after = SkipBlanks<false>(end, scan.last);
+        if ((after != scan.last && *after == '[') || MayBeReserved(p, end))
+            return Shape::Other;
+        Fire(HoldsName(actions->Variables(), p, end) ? &A::OnKnownVariable : &A::OnUnknownName, p, end);
+        return Take(scan, &A::OnOperandSymbol, p, end);
+    }
+
+    // A label is a name that is no register, constant or variable.
+    template <class ScannerT> Shape Label(ScannerT const& scan, const char* p) const
+    {
+        if (p == scan.last || !IsAsmNameLead(*p))
+            return Shape::Fails;
+        const char* end = WordEnd(p, scan.last);
+        if (MayBeReserved(p, end) || HoldsName(actions->Variables(), p, end))
+            return Shape::Other;
+        return Take(scan, &A::OnLabelReference, p, end);
+    }
+
+    // A register, an xmm register, a constant, or "st" (which names an fpu register
+    // where "(" follows): the names' own rules decide.
+    bool MayBeReserved(const char* p, const char* end) const
+    {
+        const std::string_view word(p, size_t(end - p));
+        return IsAsmRegisterName(word, kAsmDwordRegisters) || IsAsmRegisterName(word, kAsmQwordRegisters) ||
+               word.starts_with("xmm") || word == "st" || HoldsName(actions->Constants(), p, end);
+    }
+
+    // Decimal digits, with a sign where `sign`, and none that could go on as a longer
+    // number or a constant's address (a "+" after it); the number parsers take no blank
+    // inside a number.
+    static const char* Digits(const char* p, const char* last, bool sign, size_t maxDigits)
+    {
+        const char* q = p;
+        if (sign && q != last && (*q == '-' || *q == '+'))
+            ++q;
+        const char* digits = q;
+        while (q != last && IsAsmDigit(*q))
+            ++q;
+        const size_t count = size_t(q - digits);
+        if (count == 0 || count > maxDigits || (q != last && IsAsmWordChar(*q)))
+            return nullptr;
+        const char* after = SkipBlanks<false>(q, last);
+        if (after != last && *after == '+')
+            return nullptr;
+        return q;
+    }
+
+    // Nine digits always fit in 32 bits.
+    template <class ScannerT> Shape Number(ScannerT const& scan, const char* p) const
+    {
+        const char* end = Digits(p, scan.last, true, 9);
+        if (!end)
+            return Shape::Other;
+        return Take(scan, &A::OnImmediate, p, end);
+    }
+
+    template <class ScannerT> Shape Byte(ScannerT const& scan, const char* p) const
+    {
+        const char* end = Digits(p, scan.last, false, 3);
+        if (!end)
+            return Shape::Other;
+        int value = 0;
+        for (const char* q = p; q != end; ++q)
+            value = value * 10 + (*q - '0');
+        if (value > 255)
+            return Shape::Other;
+        return Take(scan, &A::OnImmediate, p, end);
+    }
+
+    template <class ScannerT> Shape Predicate(ScannerT const& scan, const char* p) const
+    {
+        if (p == scan.last || *p < '0' || *p > '7' || (p + 1 != scan.last && IsAsmWordChar(p[1])))
+            return Shape::Other;
+        return Take(scan, &A::OnImmediate, p, p + 1);
+    }
+
+    // "st(i)" written without blanks.
+    template <class ScannerT> Shape Stack(ScannerT const& scan, const char* p, bool zeroOnly) const
+    {
+        if (scan.last - p < 5 || p[0] != 's' || p[1] != 't' || p[2] != '(' || p[4] != ')')
+            return Shape::Other;
+        const char digit = p[3];
+        if (digit < '0' || digit > (zeroOnly ? '0' : '7'))
+            return Shape::Other;
+        if (!zeroOnly && !actions->IsQuiet())
+            actions->OnStackIndex(digit);
+        return Take(scan, &A::OnFpuRegister, p, p + 5);
+    }
+
+    template <class ScannerT> Shape Take(ScannerT const& scan, Fn fn, const char* first, const char* last) const
+    {
+        Fire(fn, first, last);
+        scan.first = last;
+        return Shape::Matched;
+    }
+
+    AsmFormOperands form;
+    std::array<const RuleT*, 3> rules;
+    A* actions;
+};
+
+} // namespace asm_parse

@@ -165,8 +165,8 @@ private:
         return reg == Shape::Fails ? Memory(scan, p) : reg;
     }
 
-    // A variable or any other name that is no register, constant or "st", with no
-    // element index after it.
+    // A variable or any other name that is no register, constant or "st", alone or
+    // with a number as its element index.
     template <class ScannerT> Shape Memory(ScannerT const& scan, const char* p) const
     {
         if (p == scan.last)
@@ -174,11 +174,31 @@ private:
         if (!IsAsmNameLead(*p))
             return *p == '[' ? Shape::Other : Shape::Fails;
         const char* end = WordEnd(p, scan.last);
-        const char* after = SkipBlanks<false>(end, scan.last);
-        if ((after != scan.last && *after == '[') || MayBeReserved(p, end))
+        const char* bracket = SkipBlanks<false>(end, scan.last);
+        const bool indexed = bracket != scan.last && *bracket == '[';
+        const char* number = indexed ? bracket + 1 : nullptr;
+        const char* numberEnd = indexed ? Digits(number, scan.last, true, 9) : nullptr;
+        if ((indexed && (!numberEnd || numberEnd == scan.last || *numberEnd != ']')) || MayBeReserved(p, end))
             return Shape::Other;
         Fire(HoldsName(actions->Variables(), p, end) ? &A::OnKnownVariable : &A::OnUnknownName, p, end);
-        return Take(scan, &A::OnOperandSymbol, p, end);
+        Take(scan, &A::OnOperandSymbol, p, end);
+        if (indexed)
+            ElementNumber(scan, number, numberEnd);
+        return Shape::Matched;
+    }
+
+    // "[n]": the index's first reading (a register, perhaps scaled) fails after its
+    // address start and, where n begins with a scale digit, its scale; the second
+    // reads n as the displacement.
+    template <class ScannerT> void ElementNumber(ScannerT const& scan, const char* number, const char* end) const
+    {
+        Fire(&A::OnAddressStart, number, number);
+        const char c = *number;
+        if (c == '1' || c == '2' || c == '4' || c == '8')
+            Fire(&A::OnScale, number, number + 1);
+        Fire(&A::OnAddressStart, number, number);
+        Fire(&A::OnDisplacement, number, end);
+        scan.first = end + 1;
     }
 
     // A label is a name that is no register, constant or variable.

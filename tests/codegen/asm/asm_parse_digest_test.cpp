@@ -68,7 +68,8 @@ constexpr const char* kMemory[] = {
     "[16+ebx]", "[rbp+4144]", "[ebx*2]",
     "acc [1]", "sine", "[rbx+rcx*4+8]", "[ebx+sine]", "[eax+ebx+16+sine]", "[rsp+4]",
     "[esp+4]", "[eax - 8]", "[eax+ 8]", "[0x10+ebx]", "[ebx+ecx*3]", "[]", "[eax",
-    "[c0+eax]", "[eax+16 byte]"};
+    "[c0+eax]", "[eax+16 byte]", "acc[-1]", "acc[+3]", "acc[12]", "acc[ 2]", "acc[0x2]",
+    "acc[4 ]", "acc[1234567890]", "foo [8]"};
 constexpr const char* kLabels[] = {"lbl0", "lbl1", "_l", "nowhere", "eax", "sine", "gain"};
 
 Spellings OperandSpellings(AsmOperand kind, Random& random)

@@ -202,7 +202,8 @@ CVar* CCodeImage::FindVariable(const CString& name) const
 {
     for (const std::unique_ptr<CVar>& var : m_variables) {
         const CString& own = var->GetName();
-        if (own.GetLength() == name.GetLength() &&
+        // Every operand naming a variable comes here: most names differ at once.
+        if (own.GetLength() == name.GetLength() && own.GetString()[0] == name.GetString()[0] &&
             std::memcmp(own.GetString(), name.GetString(), size_t(own.GetLength())) == 0)
             return var.get();
     }

@@ -172,7 +172,7 @@ private:
         if (p == scan.last)
             return Shape::Fails;
         if (!IsAsmNameLead(*p))
-            return *p == '[' ? Shape::Other : Shape::Fails;
+            return *p == '[' ? BaseAddress(scan, p) : Shape::Fails;
         const char* end = WordEnd(p, scan.last);
         const char* bracket = SkipBlanks<false>(end, scan.last);
         const bool indexed = bracket != scan.last && *bracket == '[';
@@ -201,6 +201,42 @@ private:
         scan.first = end + 1;
     }
 
+    // "[base]", "[base+n]" or "[base-n]" written without blanks: the first order of
+    // terms takes them in every code, and a "+" before a number first tries it as an
+    // index (its scale, where the number begins with a scale digit, before "*" fails).
+    template <class ScannerT> Shape BaseAddress(ScannerT const& scan, const char* p) const
+    {
+        const char* base = p + 1;
+        const char* baseEnd = WordEnd(base, scan.last);
+        if (!IsBaseRegister(std::string_view(base, size_t(baseEnd - base))) || baseEnd == scan.last)
+            return Shape::Other;
+        const char* end = baseEnd;
+        if (*baseEnd == '+' || *baseEnd == '-') {
+            end = Digits(baseEnd, scan.last, true, 9);
+            if (!end)
+                return Shape::Other;
+        }
+        if (end == scan.last || *end != ']')
+            return Shape::Other;
+        Fire(&A::OnAddressStart, base, base);
+        Fire(&A::OnBaseRegister, base, baseEnd);
+        if (end != baseEnd) {
+            const char digit = baseEnd[1];
+            if (*baseEnd == '+' && (digit == '1' || digit == '2' || digit == '4' || digit == '8'))
+                Fire(&A::OnScale, baseEnd + 1, baseEnd + 2);
+            Fire(&A::OnDisplacement, baseEnd, end);
+        }
+        scan.first = end + 1;
+        return Shape::Matched;
+    }
+
+    // The registers an address takes as its base ("esp" too, "rsp" not).
+    static bool IsBaseRegister(std::string_view word)
+    {
+        return word.size() == 3 && word != "rsp" &&
+               (IsAsmRegisterName(word, kAsmDwordRegisters) || IsAsmRegisterName(word, kAsmQwordRegisters));
+    }
+
     // A label is a name that is no register, constant or variable.
     template <class ScannerT> Shape Label(ScannerT const& scan, const char* p) const
     {
@@ -217,7 +253,9 @@ private:
     bool MayBeReserved(const char* p, const char* end) const
     {
         const std::string_view word(p, size_t(end - p));
-        return IsAsmRegisterName(word, kAsmDwordRegisters) || IsAsmRegisterName(word, kAsmQwordRegisters) ||
+        const bool mayBeRegister = word.size() == 3 && (word[0] == 'e' || word[0] == 'r');
+        return (mayBeRegister && (IsAsmRegisterName(word, kAsmDwordRegisters) ||
+                                  IsAsmRegisterName(word, kAsmQwordRegisters))) ||
                word.starts_with("xmm") || word == "st" || HoldsName(actions->Constants(), p, end);
     }
 

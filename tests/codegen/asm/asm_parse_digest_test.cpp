@@ -69,7 +69,8 @@ constexpr const char* kMemory[] = {
     "acc [1]", "sine", "[rbx+rcx*4+8]", "[ebx+sine]", "[eax+ebx+16+sine]", "[rsp+4]",
     "[esp+4]", "[eax - 8]", "[eax+ 8]", "[0x10+ebx]", "[ebx+ecx*3]", "[]", "[eax",
     "[c0+eax]", "[eax+16 byte]", "acc[-1]", "acc[+3]", "acc[12]", "acc[ 2]", "acc[0x2]",
-    "acc[4 ]", "acc[1234567890]", "foo [8]"};
+    "acc[4 ]", "acc[1234567890]", "foo [8]", "[eax-8]", "[esi+12]", "[rcx+1]", "[rax]",
+    "[edi+0x10]", "[ebp+2*eax]", "[esp]", "[rbx+2147483648]", "[ecx+5x]", "[edx+8+eax]"};
 constexpr const char* kLabels[] = {"lbl0", "lbl1", "_l", "nowhere", "eax", "sine", "gain"};
 
 Spellings OperandSpellings(AsmOperand kind, Random& random)

@@ -121,8 +121,8 @@ private:
         case O::RXM: return OrMemory(scan, p, Register(scan, p, reg, true, true));
         case O::XmmM: return OrMemory(scan, p, Xmm(scan, p, reg));
         case O::M: return Memory(scan, p);
-        case O::Imm:
-        case O::Imm64: return Number(scan, p);
+        case O::Imm: return p != scan.last && IsAsmNameLead(*p) ? ConstantImmediate(scan, p, actions->Is64BitCode()) : Number(scan, p);
+        case O::Imm64: return p != scan.last && IsAsmNameLead(*p) ? ConstantImmediate(scan, p, false) : Number(scan, p);
         case O::Imm8: return Byte(scan, p);
         case O::Pred: return Predicate(scan, p);
         case O::St0:
@@ -208,6 +208,8 @@ private:
     {
         const char* base = p + 1;
         const char* baseEnd = WordEnd(base, scan.last);
+        if (baseEnd != scan.last && *baseEnd == '*')
+            return ScaledAddress(scan, p);
         if (!IsBaseRegister(std::string_view(base, size_t(baseEnd - base))) || baseEnd == scan.last)
             return Shape::Other;
         const char* end = baseEnd;
@@ -228,6 +230,41 @@ private:
         }
         scan.first = end + 1;
         return Shape::Matched;
+    }
+
+    // "[index*scale+base]", and in 32-bit code "[index*scale+table]", written without
+    // blanks: each order of terms that begins with a base fails at the index, after its
+    // address start, before the first that begins with the scaled index takes them.
+    template <class ScannerT> Shape ScaledAddress(ScannerT const& scan, const char* p) const
+    {
+        const char* index = p + 1;
+        const char* indexEnd = WordEnd(index, scan.last);
+        const char* scale = indexEnd + 1;
+        if (!IsIndexRegister(std::string_view(index, size_t(indexEnd - index))) || scan.last - scale < 3 ||
+            (*scale != '1' && *scale != '2' && *scale != '4' && *scale != '8') || scale[1] != '+')
+            return Shape::Other;
+        const char* term = scale + 2;
+        const char* termEnd = WordEnd(term, scan.last);
+        if (termEnd == scan.last || *termEnd != ']' || term == termEnd)
+            return Shape::Other;
+        const bool code64 = actions->Is64BitCode();
+        const bool isBase = IsBaseRegister(std::string_view(term, size_t(termEnd - term)));
+        if (!isBase && (code64 || !IsAsmNameLead(*term) || !HoldsName(actions->Constants(), term, termEnd)))
+            return Shape::Other;
+        const int baseFirstOrders = code64 ? 2 : 6;
+        for (int i = 0; i < baseFirstOrders + 1; ++i)
+            Fire(&A::OnAddressStart, index, index);
+        Fire(&A::OnIndexRegister, index, indexEnd);
+        Fire(&A::OnScale, scale, scale + 1);
+        Fire(isBase ? &A::OnBaseRegister : &A::OnTableName, term, termEnd);
+        scan.first = termEnd + 1;
+        return Shape::Matched;
+    }
+
+    // The registers an address takes as an index: no stack pointer.
+    static bool IsIndexRegister(std::string_view word)
+    {
+        return IsBaseRegister(word) && word != "esp";
     }
 
     // The registers an address takes as its base ("esp" too, "rsp" not).
@@ -286,6 +323,25 @@ private:
         if (!end)
             return Shape::Other;
         return Take(scan, &A::OnImmediate, p, end);
+    }
+
+    // A word as an immediate: "true" and "false" are numbers, any other word can only
+    // be a constant's address, and that only where `noNames` is false.
+    template <class ScannerT> Shape ConstantImmediate(ScannerT const& scan, const char* p, bool noNames) const
+    {
+        const char* end = WordEnd(p, scan.last);
+        const std::string_view word(p, size_t(end - p));
+        if (word == "true" || word == "false")
+            return Shape::Other;
+        if (noNames)
+            return Shape::Fails;
+        // A constant that begins the word would still be taken, up to its own end.
+        if (!HoldsName(actions->Constants(), p, end))
+            return Shape::Other;
+        const char* after = SkipBlanks<false>(end, scan.last);
+        if (after != scan.last && (*after == '+' || *after == '-'))
+            return Shape::Other;
+        return Take(scan, &A::OnImmediateConstant, p, end);
     }
 
     template <class ScannerT> Shape Byte(ScannerT const& scan, const char* p) const

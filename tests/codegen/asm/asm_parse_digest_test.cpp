@@ -60,7 +60,7 @@ constexpr const char* kImmediates[] = {
     "0", "1", "-1", "+5", "127", "128", "-128", "-129", "255", "65535", "2147483647",
     "-2147483648", "0x7f", "0xFFFFFFFF", "0x0", "true", "false",
     "256", "2147483648", "4294967296", "9223372036854775807", "0x123456789", "c0", "c0+8",
-    "8+c0", "c0-4", "8 + c0", "sine", "1.5", "- 1", "0X10"};
+    "8+c0", "c0-4", "8 + c0", "sine", "1.5", "- 1", "0X10", "sinex", "c0 +8", "c0x", "truex"};
 constexpr const char* kBytes[] = {"0", "7", "31", "255", "0xff", "0x3", "8", "256", "0x100", "-1"};
 constexpr const char* kMemory[] = {
     "in0", "gain", "acc", "cnt", "acc[2]", "acc[ecx]", "acc[eax*4+8]", "acc[3 byte]",
@@ -70,7 +70,9 @@ constexpr const char* kMemory[] = {
     "[esp+4]", "[eax - 8]", "[eax+ 8]", "[0x10+ebx]", "[ebx+ecx*3]", "[]", "[eax",
     "[c0+eax]", "[eax+16 byte]", "acc[-1]", "acc[+3]", "acc[12]", "acc[ 2]", "acc[0x2]",
     "acc[4 ]", "acc[1234567890]", "foo [8]", "[eax-8]", "[esi+12]", "[rcx+1]", "[rax]",
-    "[edi+0x10]", "[ebp+2*eax]", "[esp]", "[rbx+2147483648]", "[ecx+5x]", "[edx+8+eax]"};
+    "[edi+0x10]", "[ebp+2*eax]", "[esp]", "[rbx+2147483648]", "[ecx+5x]", "[edx+8+eax]",
+    "[ecx*4+rax]", "[ecx*4+sine]", "[esi*2+ebp]", "[eax*8+esp]", "[esp*2+eax]", "[ecx*3+eax]",
+    "[ecx*4+sinex]", "[ecx*4+c0]", "[ecx*4 +eax]", "[ecx*4+eax+8]"};
 constexpr const char* kLabels[] = {"lbl0", "lbl1", "_l", "nowhere", "eax", "sine", "gain"};
 
 Spellings OperandSpellings(AsmOperand kind, Random& random)

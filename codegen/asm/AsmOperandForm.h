@@ -176,21 +176,32 @@ private:
         const char* end = WordEnd(p, scan.last);
         const char* bracket = SkipBlanks<false>(end, scan.last);
         const bool indexed = bracket != scan.last && *bracket == '[';
-        const char* number = indexed ? bracket + 1 : nullptr;
-        const char* numberEnd = indexed ? Digits(number, scan.last, true, 9) : nullptr;
-        if ((indexed && (!numberEnd || numberEnd == scan.last || *numberEnd != ']')) || MayBeReserved(p, end))
+        const char* inner = indexed ? bracket + 1 : nullptr;
+        // The element index as a number, or as an index register with a number after it.
+        const char* numberEnd = indexed ? Digits(inner, scan.last, true, 9) : nullptr;
+        const char* regEnd = indexed && !numberEnd ? WordEnd(inner, scan.last) : nullptr;
+        const char* closeAt = numberEnd ? numberEnd : regEnd;
+        if (regEnd && (!IsIndexRegister(std::string_view(inner, size_t(regEnd - inner))) ||
+                       (regEnd != scan.last && (*regEnd == '+' || *regEnd == '-') &&
+                        !(closeAt = Digits(regEnd, scan.last, true, 9)))))
+            return Shape::Other;
+        if ((indexed && (closeAt == scan.last || *closeAt != ']')) || MayBeReserved(p, end))
             return Shape::Other;
         Fire(HoldsName(actions->Variables(), p, end) ? &A::OnKnownVariable : &A::OnUnknownName, p, end);
         Take(scan, &A::OnOperandSymbol, p, end);
+        if (numberEnd)
+            ElementNumber(inner, numberEnd);
+        else if (regEnd)
+            ElementRegister(inner, regEnd, closeAt);
         if (indexed)
-            ElementNumber(scan, number, numberEnd);
+            scan.first = closeAt + 1;
         return Shape::Matched;
     }
 
     // "[n]": the index's first reading (a register, perhaps scaled) fails after its
     // address start and, where n begins with a scale digit, its scale; the second
     // reads n as the displacement.
-    template <class ScannerT> void ElementNumber(ScannerT const& scan, const char* number, const char* end) const
+    void ElementNumber(const char* number, const char* end) const
     {
         Fire(&A::OnAddressStart, number, number);
         const char c = *number;
@@ -198,7 +209,17 @@ private:
             Fire(&A::OnScale, number, number + 1);
         Fire(&A::OnAddressStart, number, number);
         Fire(&A::OnDisplacement, number, end);
-        scan.first = end + 1;
+    }
+
+    // "[r]" or "[r+n]": the register is first read as a scaled index, which fails at the
+    // missing "*", then as the index itself; a number after it is the displacement.
+    void ElementRegister(const char* reg, const char* regEnd, const char* end) const
+    {
+        Fire(&A::OnAddressStart, reg, reg);
+        Fire(&A::OnIndexRegister, reg, regEnd);
+        Fire(&A::OnIndexRegister, reg, regEnd);
+        if (end != regEnd)
+            Fire(&A::OnDisplacement, regEnd, end);
     }
 
     // "[base]", "[base+n]" or "[base-n]" written without blanks: the first order of

@@ -72,7 +72,9 @@ constexpr const char* kMemory[] = {
     "acc[4 ]", "acc[1234567890]", "foo [8]", "[eax-8]", "[esi+12]", "[rcx+1]", "[rax]",
     "[edi+0x10]", "[ebp+2*eax]", "[esp]", "[rbx+2147483648]", "[ecx+5x]", "[edx+8+eax]",
     "[ecx*4+rax]", "[ecx*4+sine]", "[esi*2+ebp]", "[eax*8+esp]", "[esp*2+eax]", "[ecx*3+eax]",
-    "[ecx*4+sinex]", "[ecx*4+c0]", "[ecx*4 +eax]", "[ecx*4+eax+8]"};
+    "[ecx*4+sinex]", "[ecx*4+c0]", "[ecx*4 +eax]", "[ecx*4+eax+8]",
+    "acc[eax]", "acc[esi+3]", "acc[edi-2]", "acc[esp]", "acc[rax+1]", "acc[ecx+x]", "acc[ebx*2]",
+    "foo[edx]", "acc[eax+3 byte]", "acc[eax]x"};
 constexpr const char* kLabels[] = {"lbl0", "lbl1", "_l", "nowhere", "eax", "sine", "gain"};
 
 Spellings OperandSpellings(AsmOperand kind, Random& random)

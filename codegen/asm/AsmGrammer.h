@@ -212,13 +212,14 @@ template <class A> struct Quiet : sp::parser<Quiet<A>> {
 // goes to OnInstruction once the whole form has matched. A form whose operands cannot
 // begin as the text does is passed over unparsed: it would fail, and the actions of a
 // failed form leave nothing behind (the next form starts with OnInstructionStart).
-template <class A> struct Instruction : sp::parser<Instruction<A>> {
+template <class A, class FormT> struct Instruction : sp::parser<Instruction<A, FormT>> {
     using self_t = Instruction;
     template <class ScannerT> struct result {
         using type = NilMatch<ScannerT>;
     };
 
-    Instruction(const Rule* forms, A& actions) : forms(forms), actions(&actions) {}
+    // `forms` holds the parser of each AsmForm.
+    Instruction(const FormT* forms, A& actions) : forms(forms), actions(&actions) {}
 
     NilMatch<Scanner> parse(Scanner const& scan) const
     {
@@ -257,7 +258,7 @@ template <class A> struct Instruction : sp::parser<Instruction<A>> {
         return scan.no_match();
     }
 
-    const Rule* forms;
+    const FormT* forms;
     A* actions;
 };
 
@@ -325,7 +326,7 @@ private:
     std::array<Rule, 6> x64_orders;
     std::array<Rule, 24> x86_orders;
     // operand forms, indexed by AsmForm
-    std::array<Rule, size_t(AsmForm::Count)> forms;
+    std::vector<asm_parse::OperandForm<A, Rule>> forms;
     // declarations
     Rule declaration, new_name, new_array_name, array_size, const_item, float_init,
         double_init, int_init, float_rand, double_rand, int_rand, float_item, double_item,
@@ -552,14 +553,14 @@ const asm_parse::Rule& AsmGrammer<A>::OperandRule(AsmOperand operand, size_t slo
 template <class A> void AsmGrammer<A>::BuildForms()
 {
     // A form is OnInstructionStart, its operands' rules with "," between them, and ";".
-    for (size_t i = 0; i < forms.size(); ++i) {
+    for (size_t i = 0; i < size_t(AsmForm::Count); ++i) {
         const AsmFormOperands& f = GetAsmFormOperands(AsmForm(i));
         std::array<const Rule*, 3> operands{&no_term, &no_term, &no_term};
         for (size_t slot = 0; slot < f.count; ++slot)
             operands[slot] = &OperandRule(f.operands[slot], slot);
-        forms[i] = asm_parse::OperandForm<A, Rule>(f, operands, m_a);
+        forms.emplace_back(f, operands, m_a);
     }
-    instruction = asm_parse::Instruction<A>(forms.data(), m_a);
+    instruction = asm_parse::Instruction<A, asm_parse::OperandForm<A, Rule>>(forms.data(), m_a);
 }
 
 template <class A> void AsmGrammer<A>::BuildDeclarations()

@@ -121,8 +121,8 @@ private:
         case O::RXM: return OrMemory(scan, p, Register(scan, p, reg, true, true));
         case O::XmmM: return OrMemory(scan, p, Xmm(scan, p, reg));
         case O::M: return Memory(scan, p);
-        case O::Imm: return p != scan.last && IsAsmNameLead(*p) ? ConstantImmediate(scan, p, actions->Is64BitCode()) : Number(scan, p);
-        case O::Imm64: return p != scan.last && IsAsmNameLead(*p) ? ConstantImmediate(scan, p, false) : Number(scan, p);
+        case O::Imm: return Immediate(scan, p, !actions->Is64BitCode());
+        case O::Imm64: return Immediate(scan, p, true);
         case O::Imm8: return Byte(scan, p);
         case O::Pred: return Predicate(scan, p);
         case O::St0:
@@ -344,6 +344,14 @@ private:
         if (!end)
             return Shape::Other;
         return Take(scan, &A::OnImmediate, p, end);
+    }
+
+    // A number, or a word (a constant's address only where `names`).
+    template <class ScannerT> Shape Immediate(ScannerT const& scan, const char* p, bool names) const
+    {
+        if (p != scan.last && IsAsmNameLead(*p))
+            return ConstantImmediate(scan, p, !names);
+        return Number(scan, p);
     }
 
     // A word as an immediate: "true" and "false" are numbers, any other word can only

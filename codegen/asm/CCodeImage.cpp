@@ -120,14 +120,21 @@ void CCodeImage::EmitByte(BYTE value)
 
 void CCodeImage::EmitDword(uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        EmitByte(BYTE(value >> (8 * i)));
+    EmitLittleEndian(value, 4);
 }
 
 void CCodeImage::EmitQword(uint64_t value)
 {
-    for (int i = 0; i < 8; ++i)
-        EmitByte(BYTE(value >> (8 * i)));
+    EmitLittleEndian(value, 8);
+}
+
+void CCodeImage::EmitLittleEndian(uint64_t value, int bytes)
+{
+    BYTE field[8];
+    for (int i = 0; i < bytes; ++i)
+        field[i] = BYTE(value >> (8 * i));
+    std::vector<BYTE>& code = m_sections[size_t(m_currentSection)];
+    code.insert(code.end(), field, field + bytes);
 }
 
 void CCodeImage::WriteField(int section, int offset, uint64_t value, int bytes)

@@ -123,6 +123,8 @@ private:
     std::vector<BYTE>* Section(int n);
     const std::vector<BYTE>* Section(int n) const;
     void AddRelocationField(const CString& name, int addend, bool wide);
+    // The low `bytes` bytes of value (at most 8), lowest first, at the current position.
+    void EmitLittleEndian(uint64_t value, int bytes);
     void WriteField(int section, int offset, uint64_t value, int bytes);
     void LoadRelocations(CArchive& ar, int version);
     void DropRecordsOutsideSections();

@@ -2,6 +2,7 @@
 
 #include "catalogue/types/ConnectorType.h"
 #include "codegen/asm/AsmPredefinedNames.h"
+#include "codegen/asm/AsmTextScan.h"
 #include "codegen/asm/CVarScalar.h"
 #include "codegen/asm/WaveTables.h"
 #include "platform/win/Crt.h"
@@ -11,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -130,11 +132,11 @@ void CCodeImage::EmitQword(uint64_t value)
 
 void CCodeImage::EmitLittleEndian(uint64_t value, int bytes)
 {
-    BYTE field[8];
-    for (int i = 0; i < bytes; ++i)
-        field[i] = BYTE(value >> (8 * i));
+    // Byte by byte: with room to spare each is a store, where a range insert or a resize
+    // costs far more than the few bytes.
     std::vector<BYTE>& code = m_sections[size_t(m_currentSection)];
-    code.insert(code.end(), field, field + bytes);
+    for (int i = 0; i < bytes; ++i)
+        code.push_back(BYTE(value >> (8 * i)));
 }
 
 void CCodeImage::WriteField(int section, int offset, uint64_t value, int bytes)
@@ -209,9 +211,9 @@ CVar* CCodeImage::FindVariable(const CString& name) const
 {
     for (const std::unique_ptr<CVar>& var : m_variables) {
         const CString& own = var->GetName();
-        // Every operand naming a variable comes here: most names differ at once.
-        if (own.GetLength() == name.GetLength() && own.GetString()[0] == name.GetString()[0] &&
-            std::memcmp(own.GetString(), name.GetString(), size_t(own.GetLength())) == 0)
+        // Every operand naming a variable comes here: names are short, compared in line.
+        if (SameShortWord(std::string_view(own.GetString(), size_t(own.GetLength())),
+                          std::string_view(name.GetString(), size_t(name.GetLength()))))
             return var.get();
     }
     return nullptr;

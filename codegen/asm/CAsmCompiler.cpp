@@ -152,8 +152,9 @@ bool CAsmCompiler::ResolveLabels(AsmLabel& missing)
 void CAsmCompiler::AddLabelUse()
 {
     const int section = m_image->GetSection();
+    const CAsmOperandState& ops = Operands();
     m_labelUses.push_back(
-        AsmLabel{m_ops.labelName, m_image->GetSectionSize(section), section, m_ops.labelTextOffset});
+        AsmLabel{ops.labelName, m_image->GetSectionSize(section), section, ops.labelTextOffset});
     m_image->EmitDword(0);
 }
 
@@ -201,11 +202,14 @@ void CAsmCompiler::OnInstruction(const AsmInstruction& row, Iter, Iter)
         m_sink->OnInstruction(*this, row);
         return;
     }
-    // The encoders read the operands from here.
-    const CAsmOperandState written = m_ops;
-    m_ops = *ops;
+    // The encoders read the operands from Operands(): pointed there for this instruction
+    // only, also when encoding throws.
+    struct EncodingScope {
+        const CAsmOperandState*& encoding;
+        ~EncodingScope() { encoding = nullptr; }
+    } scope{m_encoding};
+    m_encoding = ops;
     m_sink->OnInstruction(*this, row);
-    m_ops = written;
 }
 
 // --- Operands -------------------------------------------------------------------------

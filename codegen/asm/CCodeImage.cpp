@@ -115,11 +115,6 @@ void CCodeImage::SetSection(int n)
     m_currentSection = std::clamp(n, 0, kCodeImageSectionCount - 1);
 }
 
-void CCodeImage::EmitByte(BYTE value)
-{
-    m_sections[size_t(m_currentSection)].push_back(value);
-}
-
 void CCodeImage::EmitDword(uint32_t value)
 {
     EmitLittleEndian(value, 4);

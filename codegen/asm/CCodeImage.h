@@ -64,7 +64,8 @@ public:
     // n clamped to 0..3.
     void SetSection(int n);
     int GetSection() const { return m_currentSection; }
-    void EmitByte(BYTE value);
+    // In line: the encoders emit most of an instruction a byte at a time.
+    void EmitByte(BYTE value) { m_sections[size_t(m_currentSection)].push_back(value); }
     void EmitDword(uint32_t value);
     void EmitQword(uint64_t value);
     // Overwrites a 32-bit field inside a section; false when it does not lie wholly in it.

@@ -12,6 +12,7 @@
 // the form that matched recorded.
 #include "codegen/asm/AsmFormOperands.h"
 #include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmOperandForm.h"
 #include "codegen/asm/AsmTextScan.h"
 #include "codegen/asm/CAsmBase.h"
 
@@ -26,6 +27,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace asm_parse {
@@ -183,27 +185,16 @@ struct FirstOf : sp::parser<FirstOf> {
     std::vector<const Rule*> rules;
 };
 
-// A rule parsed with every action suppressed.
-template <class A> struct Quiet : sp::parser<Quiet<A>> {
-    using self_t = Quiet;
-    template <class ScannerT> struct result {
-        using type = NilMatch<ScannerT>;
-    };
+// Actions suppressed while it lives.
+template <class A> class QuietScope {
+public:
+    explicit QuietScope(A& actions) : m_a(actions) { m_a.EnterQuiet(); }
+    ~QuietScope() { m_a.LeaveQuiet(); }
+    QuietScope(const QuietScope&) = delete;
+    QuietScope& operator=(const QuietScope&) = delete;
 
-    Quiet(const Rule& rule, A& actions) : rule(&rule), actions(&actions) {}
-
-    NilMatch<Scanner> parse(Scanner const& scan) const
-    {
-        struct Scope {
-            A* a;
-            explicit Scope(A* a) : a(a) { a->EnterQuiet(); }
-            ~Scope() { a->LeaveQuiet(); }
-        } scope(actions);
-        return rule->parse(scan);
-    }
-
-    const Rule* rule;
-    A* actions;
+private:
+    A& m_a;
 };
 
 // An instruction: its mnemonic (a keyword of the instruction table), then the first of
@@ -211,13 +202,14 @@ template <class A> struct Quiet : sp::parser<Quiet<A>> {
 // goes to OnInstruction once the whole form has matched. A form whose operands cannot
 // begin as the text does is passed over unparsed: it would fail, and the actions of a
 // failed form leave nothing behind (the next form starts with OnInstructionStart).
-template <class A> struct Instruction : sp::parser<Instruction<A>> {
+template <class A, class FormT> struct Instruction : sp::parser<Instruction<A, FormT>> {
     using self_t = Instruction;
     template <class ScannerT> struct result {
         using type = NilMatch<ScannerT>;
     };
 
-    Instruction(const Rule* forms, A& actions) : forms(forms), actions(&actions) {}
+    // `forms` holds the parser of each AsmForm.
+    Instruction(const FormT* forms, A& actions) : forms(forms), actions(&actions) {}
 
     NilMatch<Scanner> parse(Scanner const& scan) const
     {
@@ -256,7 +248,98 @@ template <class A> struct Instruction : sp::parser<Instruction<A>> {
         return scan.no_match();
     }
 
-    const Rule* forms;
+    const FormT* forms;
+    A* actions;
+};
+
+// A statement: an instruction, a stage directive or a label definition, the first that
+// matches.
+template <class A, class FormT> struct Statement : sp::parser<Statement<A, FormT>> {
+    using self_t = Statement;
+    template <class ScannerT> struct result {
+        using type = NilMatch<ScannerT>;
+    };
+
+    Statement(Instruction<A, FormT> instruction, const Rule& stage, const Rule& label)
+        : instruction(instruction), stage(&stage), label(&label)
+    {
+    }
+
+    NilMatch<Scanner> parse(Scanner const& scan) const
+    {
+        const char* save = scan.first;
+        if (auto hit = instruction.parse(scan))
+            return hit;
+        scan.first = save;
+        if (auto hit = stage->parse(scan))
+            return hit;
+        scan.first = save;
+        return label->parse(scan);
+    }
+
+    Instruction<A, FormT> instruction;
+    const Rule* stage;
+    const Rule* label;
+};
+
+// The items after the compatibility directives, as many as match in turn: a directive
+// or declaration where one of their keywords begins the item, else a statement; a
+// statement for the other target must be well formed, but none of its actions run and
+// OnInactiveStatement receives it whole.
+template <class A, class FormT> struct Statements : sp::parser<Statements<A, FormT>> {
+    using self_t = Statements;
+    template <class ScannerT> struct result {
+        using type = NilMatch<ScannerT>;
+    };
+
+    Statements(KeywordSet leading, const Rule& head, Statement<A, FormT> statement, A& actions)
+        : leading(std::move(leading)), head(&head), statement(statement), actions(&actions)
+    {
+    }
+
+    NilMatch<Scanner> parse(Scanner const& scan) const
+    {
+        const char* start = scan.first;
+        for (;;) {
+            const char* save = scan.first;
+            if (Leads(scan) && head->parse(scan))
+                continue;
+            scan.first = save;
+            if (Filtered(scan))
+                continue;
+            scan.first = save;
+            return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
+        }
+    }
+
+    // The keyword is only looked at: the position stays.
+    bool Leads(Scanner const& scan) const
+    {
+        const char* save = scan.first;
+        const bool hit = bool(leading.parse(scan));
+        scan.first = save;
+        return hit;
+    }
+
+    bool Filtered(Scanner const& scan) const
+    {
+        if (actions->IsTargetSection())
+            return bool(statement.parse(scan));
+        scan.at_end(); // lets the skipper run
+        const char* first = scan.first;
+        bool hit = false;
+        {
+            const QuietScope<A> quiet(*actions);
+            hit = bool(statement.parse(scan));
+        }
+        if (hit && !actions->IsQuiet())
+            actions->OnInactiveStatement(first, scan.first);
+        return hit;
+    }
+
+    KeywordSet leading;
+    const Rule* head;
+    Statement<A, FormT> statement;
     A* actions;
 };
 
@@ -310,10 +393,10 @@ private:
         float_literal, double_literal, count_literal, byte_literal, predicate_literal,
         scale_literal;
     // program
-    Rule program, compatibility_directive, target_directive, filtered_statement, statement,
-        stage_directive, label_definition, instruction;
+    Rule program, compatibility_directive, target_directive, directive_or_declaration,
+        stage_directive, label_definition;
     // operands
-    Rule operand_start, r32_first, r32_second, r64_first, r64_second, rx_first, rx_second,
+    Rule r32_first, r32_second, r64_first, r64_second, rx_first, rx_second,
         xmm_first, xmm_second, cl_first, cl_second, r32m_first, r32m_second, r64m_first,
         r64m_second, rxm_first, rxm_second, xmmm_first, xmmm_second, immediate, immediate64,
         imm8, pred, label_reference, memory_operand, element_index, address;
@@ -324,7 +407,7 @@ private:
     std::array<Rule, 6> x64_orders;
     std::array<Rule, 24> x86_orders;
     // operand forms, indexed by AsmForm
-    std::array<Rule, size_t(AsmForm::Count)> forms;
+    std::vector<asm_parse::OperandForm<A, Rule>> forms;
     // declarations
     Rule declaration, new_name, new_array_name, array_size, const_item, float_init,
         double_init, int_init, float_rand, double_rand, int_rand, float_item, double_item,
@@ -400,7 +483,6 @@ template <class A> void AsmGrammer<A>::BuildLiterals()
 template <class A> void AsmGrammer<A>::BuildOperands()
 {
     namespace sp = asm_parse::sp;
-    operand_start = sp::eps_p[act(&A::OnInstructionStart)];
 
     r32_first = reg32[act(&A::OnFirstRegister)];
     r32_second = reg32[act(&A::OnSecondRegister)];
@@ -551,18 +633,14 @@ const asm_parse::Rule& AsmGrammer<A>::OperandRule(AsmOperand operand, size_t slo
 
 template <class A> void AsmGrammer<A>::BuildForms()
 {
-    const Rule& s = operand_start;
-    for (size_t i = 0; i < forms.size(); ++i) {
+    // A form is OnInstructionStart, its operands' rules with "," between them, and ";".
+    for (size_t i = 0; i < size_t(AsmForm::Count); ++i) {
         const AsmFormOperands& f = GetAsmFormOperands(AsmForm(i));
-        const auto op = [&](size_t slot) -> const Rule& { return OperandRule(f.operands[slot], slot); };
-        switch (f.count) {
-        case 0: forms[i] = s >> ';'; break;
-        case 1: forms[i] = s >> op(0) >> ';'; break;
-        case 2: forms[i] = s >> op(0) >> ',' >> op(1) >> ';'; break;
-        default: forms[i] = s >> op(0) >> ',' >> op(1) >> ',' >> op(2) >> ';'; break;
-        }
+        std::array<const Rule*, 3> operands{&no_term, &no_term, &no_term};
+        for (size_t slot = 0; slot < f.count; ++slot)
+            operands[slot] = &OperandRule(f.operands[slot], slot);
+        forms.emplace_back(f, operands, m_a);
     }
-    instruction = asm_parse::Instruction<A>(forms.data(), m_a);
 }
 
 template <class A> void AsmGrammer<A>::BuildDeclarations()
@@ -645,11 +723,7 @@ template <class A> void AsmGrammer<A>::BuildProgram()
         (sp::str_p("stage") >> sp::range_p('0', '3')[chact(&A::OnStageNumber)] >> ';')
             [act(&A::OnStage)];
     label_definition = (free_name[act(&A::OnLabelName)] >> ':')[act(&A::OnLabelDefinition)];
-    statement = instruction | stage_directive | label_definition;
-    // A statement for the other target must be well formed, but none of its actions run.
-    filtered_statement =
-        sp::if_p(cond(&A::IsTargetSection))[statement]
-            .else_p[asm_parse::Quiet<A>(statement, m_a)[act(&A::OnInactiveStatement)]];
+    directive_or_declaration = target_directive | declaration;
     // Directives and declarations begin with one of their keywords; any other word
     // goes straight to the statements.
     const KeywordSet leading{"x86_32",         "x86_64",        "x86",
@@ -663,8 +737,11 @@ template <class A> void AsmGrammer<A>::BuildProgram()
                              "monodoubleout",  "polyboolout",   "streamboolout",
                              "polyintout",     "float",         "double",
                              "int",            "bool",          "__const"};
+    using Form = asm_parse::OperandForm<A, Rule>;
+    const asm_parse::Statement<A, Form> statement(asm_parse::Instruction<A, Form>(forms.data(), m_a),
+                                                  stage_directive, label_definition);
     program = *compatibility_directive >> sp::eps_p[act(&A::OnProgramStart)] >>
-              *((sp::eps_p(leading) >> (target_directive | declaration)) | filtered_statement);
+              asm_parse::Statements<A, Form>(leading, directive_or_declaration, statement, m_a);
 }
 
 template <class A>

@@ -1,7 +1,11 @@
 #include "codegen/asm/AsmInstructionTable.h"
 
-#include <string>
-#include <unordered_map>
+#include "codegen/asm/AsmTextScan.h"
+
+#include <array>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -438,22 +442,56 @@ const char* const kEncodingNames[] = {
 };
 static_assert(std::size(kEncodingNames) == size_t(AsmEncoding::Count));
 
-// Mnemonic to its run of rows, built once on first use.
-const std::unordered_map<std::string_view, std::span<const AsmInstruction>>& MnemonicIndex()
-{
-    static const auto index = [] {
-        std::unordered_map<std::string_view, std::span<const AsmInstruction>> map;
+// Mnemonic to its run of rows, built once on first use. Every statement looks its first
+// word up here, so the index is a plain table of buckets by the word's length and end
+// letters, each holding a few mnemonics compared in line.
+struct MnemonicEntry {
+    std::string_view mnemonic;
+    std::span<const AsmInstruction> rows;
+};
+
+class MnemonicIndex {
+public:
+    MnemonicIndex()
+    {
         const AsmInstruction* first = std::begin(kInstructions);
         for (const AsmInstruction* row = first; row != std::end(kInstructions); ++row) {
             const bool last = row + 1 == std::end(kInstructions) ||
                               std::string_view(row[1].mnemonic) != row->mnemonic;
             if (last) {
-                map.emplace(first->mnemonic, std::span<const AsmInstruction>(first, row + 1));
+                const std::string_view name(first->mnemonic);
+                m_buckets[Bucket(name)].push_back({name, std::span<const AsmInstruction>(first, row + 1)});
                 first = row + 1;
             }
         }
-        return map;
-    }();
+    }
+
+    std::span<const AsmInstruction> Find(std::string_view word) const
+    {
+        if (word.empty())
+            return {};
+        for (const MnemonicEntry& entry : m_buckets[Bucket(word)]) {
+            if (SameShortWord(entry.mnemonic, word))
+                return entry.rows;
+        }
+        return {};
+    }
+
+private:
+    static size_t Bucket(std::string_view word)
+    {
+        const auto first = static_cast<unsigned char>(word.front());
+        const auto last = static_cast<unsigned char>(word.back());
+        return (word.size() * 31 + first * 7 + last) % kBuckets;
+    }
+
+    static constexpr size_t kBuckets = 256;
+    std::array<std::vector<MnemonicEntry>, kBuckets> m_buckets;
+};
+
+const MnemonicIndex& Mnemonics()
+{
+    static const MnemonicIndex index;
     return index;
 }
 
@@ -466,9 +504,7 @@ std::span<const AsmInstruction> GetAsmInstructionTable()
 
 std::span<const AsmInstruction> FindAsmMnemonic(std::string_view mnemonic)
 {
-    const auto& index = MnemonicIndex();
-    const auto found = index.find(mnemonic);
-    return found == index.end() ? std::span<const AsmInstruction>() : found->second;
+    return Mnemonics().Find(mnemonic);
 }
 
 const char* GetAsmFormName(AsmForm form)

@@ -27,18 +27,25 @@ CString GetRegisterName(BYTE number, int kind)
 
 BYTE GetRegisterNumber(const CString& name)
 {
-    const int length = name.GetLength();
+    return GetRegisterNumberOf(std::string_view(name.GetString(), size_t(name.GetLength())));
+}
+
+BYTE GetRegisterNumberOf(std::string_view name)
+{
+    const size_t length = name.size();
     if (length == 0)
         throw CInvalidArgException();
-    const char first = name.GetAt(0);
+    // Past the end reads as the terminating zero, as in the whole name's text.
+    const auto at = [name](size_t i) { return i < name.size() ? name[i] : '\0'; };
+    const char first = name[0];
     if (first == 'x') {
         if (length < 3)
             throw CInvalidArgException();
         // "xmm" and its digit; the grammar guarantees the fourth character is there.
-        return BYTE(name.GetAt(3) - '0');
+        return BYTE(at(3) - '0');
     }
-    const char third = length > 2 ? name.GetAt(2) : '\0';
-    switch (length > 1 ? name.GetAt(1) : '\0') {
+    const char third = at(2);
+    switch (at(1)) {
     case 'b': return third == 'x' ? 3 : 5;
     case 'c': return 1;
     case 'd': return third == 'x' ? 2 : 7;

@@ -5,6 +5,8 @@
 #include "platform/mfc/CString.h"
 #include "platform/win/WinTypes.h"
 
+#include <string_view>
+
 // The register kinds of GetRegisterName.
 enum AsmRegisterKind : int {
     arkByte = 0,   // al cl dl bl ah ch dh bh
@@ -25,3 +27,5 @@ CString GetRegisterName(BYTE number, int kind);
 // some number without complaint. An empty name, or one starting with 'x' that is
 // shorter than three characters, throws CInvalidArgException.
 BYTE GetRegisterNumber(const CString& name);
+// The same for a name that is part of a longer text.
+BYTE GetRegisterNumberOf(std::string_view name);

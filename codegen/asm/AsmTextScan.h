@@ -1,6 +1,7 @@
 #pragma once
 // Scanning the text of the code languages: what stands between tokens, and words.
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 // Letters, digits and "_".
@@ -28,12 +29,18 @@ template <bool kReturnEndsLine> const char* SkipBlanksFrom(const char* p, const 
 {
     while (p != last) {
         const char c = *p;
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+        // Tab, line feed, vertical tab, form feed and carriage return are 9 to 13.
+        if (c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t') {
             ++p;
         } else if (c == '/' && p + 1 != last && p[1] == '/') {
             p += 2;
-            while (p != last && *p != '\n' && !(kReturnEndsLine && *p == '\r'))
-                ++p;
+            if constexpr (!kReturnEndsLine) {
+                const void* feed = std::memchr(p, '\n', size_t(last - p));
+                p = feed ? static_cast<const char*>(feed) : last;
+            } else {
+                while (p != last && *p != '\n' && *p != '\r')
+                    ++p;
+            }
         } else if (c == '/' && p + 1 != last && p[1] == '*') {
             const char* q = p + 2;
             while (q != last && !(*q == '*' && q + 1 != last && q[1] == '/'))

@@ -10,12 +10,25 @@
 
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace {
 
 CString Text(const char* first, const char* last)
 {
     return CString(first, int(last - first));
+}
+
+std::string_view View(const char* first, const char* last)
+{
+    return std::string_view(first, size_t(last - first));
+}
+
+// A literal's text in the grammar's sense, read in place: it always ends where a
+// character that is no digit of its kind follows, so that the conversions stop there.
+bool IsHexLiteral(std::string_view text)
+{
+    return text.size() >= 3 && text[1] == 'x';
 }
 
 // The variable a connector declaration makes, and where its record goes.
@@ -139,8 +152,9 @@ bool CAsmCompiler::ResolveLabels(AsmLabel& missing)
 void CAsmCompiler::AddLabelUse()
 {
     const int section = m_image->GetSection();
+    const CAsmOperandState& ops = Operands();
     m_labelUses.push_back(
-        AsmLabel{m_ops.labelName, m_image->GetSectionSize(section), section, m_ops.labelTextOffset});
+        AsmLabel{ops.labelName, m_image->GetSectionSize(section), section, ops.labelTextOffset});
     m_image->EmitDword(0);
 }
 
@@ -188,11 +202,14 @@ void CAsmCompiler::OnInstruction(const AsmInstruction& row, Iter, Iter)
         m_sink->OnInstruction(*this, row);
         return;
     }
-    // The encoders read the operands from here.
-    const CAsmOperandState written = m_ops;
-    m_ops = *ops;
+    // The encoders read the operands from Operands(): pointed there for this instruction
+    // only, also when encoding throws.
+    struct EncodingScope {
+        const CAsmOperandState*& encoding;
+        ~EncodingScope() { encoding = nullptr; }
+    } scope{m_encoding};
+    m_encoding = ops;
     m_sink->OnInstruction(*this, row);
-    m_ops = written;
 }
 
 // --- Operands -------------------------------------------------------------------------
@@ -204,12 +221,12 @@ void CAsmCompiler::OnInstructionStart(Iter, Iter)
 
 void CAsmCompiler::OnFirstRegister(Iter first, Iter last)
 {
-    m_ops.firstReg = GetRegisterNumber(Text(first, last));
+    m_ops.firstReg = GetRegisterNumberOf(View(first, last));
 }
 
 void CAsmCompiler::OnSecondRegister(Iter first, Iter last)
 {
-    m_ops.secondReg = GetRegisterNumber(Text(first, last));
+    m_ops.secondReg = GetRegisterNumberOf(View(first, last));
 }
 
 void CAsmCompiler::OnStackIndex(char digit)
@@ -219,16 +236,16 @@ void CAsmCompiler::OnStackIndex(char digit)
 
 void CAsmCompiler::OnImmediate(Iter first, Iter last)
 {
-    const CString text = Text(first, last);
+    const std::string_view text = View(first, last);
     // As in declarations: "true" is all bits set, "false" 0.
     if (text == "true")
         m_ops.immediate = -1;
     else if (text == "false")
         m_ops.immediate = 0;
-    else if (IsHexLiteralText(text))
-        m_ops.immediate = int64_t(ScanCHex(text.GetString() + 2, 64));
+    else if (IsHexLiteral(text))
+        m_ops.immediate = int64_t(ScanCHex(first + 2, 64));
     else
-        m_ops.immediate = ScanCDecimal64(text);
+        m_ops.immediate = ScanCDecimal64(first);
 }
 
 void CAsmCompiler::OnImmediateConstant(Iter first, Iter last)
@@ -255,18 +272,17 @@ void CAsmCompiler::OnAddressStart(Iter, Iter)
 
 void CAsmCompiler::OnBaseRegister(Iter first, Iter last)
 {
-    m_ops.operand.baseReg = GetRegisterNumber(Text(first, last));
+    m_ops.operand.baseReg = GetRegisterNumberOf(View(first, last));
 }
 
 void CAsmCompiler::OnIndexRegister(Iter first, Iter last)
 {
-    m_ops.operand.indexReg = GetRegisterNumber(Text(first, last));
+    m_ops.operand.indexReg = GetRegisterNumberOf(View(first, last));
 }
 
 void CAsmCompiler::OnScale(Iter first, Iter last)
 {
-    const CString text = Text(first, last);
-    m_ops.operand.scale = IsHexLiteralText(text) ? text.GetAt(2) : text.GetAt(0);
+    m_ops.operand.scale = IsHexLiteral(View(first, last)) ? first[2] : first[0];
 }
 
 void CAsmCompiler::OnByteDisplacement(Iter, Iter)
@@ -276,9 +292,9 @@ void CAsmCompiler::OnByteDisplacement(Iter, Iter)
 
 void CAsmCompiler::OnDisplacement(Iter first, Iter last)
 {
-    const CString text = Text(first, last);
-    const int32_t value = IsHexLiteralText(text) ? int32_t(uint32_t(ScanCHex(text.GetString() + 2, 32)))
-                                                 : crt::atol(text);
+    // The text may go on with " byte", where both conversions stop.
+    const int32_t value = IsHexLiteral(View(first, last)) ? int32_t(uint32_t(ScanCHex(first + 2, 32)))
+                                                          : crt::atol(first);
     uint32_t bytes = uint32_t(value);
     // After a variable the number counts its elements, unless "byte" follows it.
     if (!m_ops.operand.symbol.IsEmpty() && !m_ops.byteMark) {

@@ -57,7 +57,7 @@ public:
     bool ResolveLabels(AsmLabel& missing);
 
     // --- For the encoders -------------------------------------------------------------
-    const CAsmOperandState& Operands() const { return m_ops; }
+    const CAsmOperandState& Operands() const { return m_encoding ? *m_encoding : m_ops; }
     CCodeImage& Image() { return *m_image; }
     // Records a use of the operand state's label at the current position and emits its
     // 4-byte placeholder.
@@ -120,6 +120,9 @@ private:
     bool m_registerReuse = true;
     CAsmReloadPass m_reloads;
     CAsmOperandState m_ops;
+    // While an instruction is encoded from operands other than those the text wrote (a
+    // reload read from a register instead): those operands.
+    const CAsmOperandState* m_encoding = nullptr;
     CAsmDeclaration m_decl;
     int m_stage = 2;
     CString m_labelName;

@@ -2,6 +2,7 @@
 
 #include "catalogue/types/ConnectorType.h"
 #include "codegen/asm/AsmPredefinedNames.h"
+#include "codegen/asm/AsmTextScan.h"
 #include "codegen/asm/CVarScalar.h"
 #include "codegen/asm/WaveTables.h"
 #include "platform/win/Crt.h"
@@ -11,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -113,21 +115,23 @@ void CCodeImage::SetSection(int n)
     m_currentSection = std::clamp(n, 0, kCodeImageSectionCount - 1);
 }
 
-void CCodeImage::EmitByte(BYTE value)
-{
-    m_sections[size_t(m_currentSection)].push_back(value);
-}
-
 void CCodeImage::EmitDword(uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
-        EmitByte(BYTE(value >> (8 * i)));
+    EmitLittleEndian(value, 4);
 }
 
 void CCodeImage::EmitQword(uint64_t value)
 {
-    for (int i = 0; i < 8; ++i)
-        EmitByte(BYTE(value >> (8 * i)));
+    EmitLittleEndian(value, 8);
+}
+
+void CCodeImage::EmitLittleEndian(uint64_t value, int bytes)
+{
+    // Byte by byte: with room to spare each is a store, where a range insert or a resize
+    // costs far more than the few bytes.
+    std::vector<BYTE>& code = m_sections[size_t(m_currentSection)];
+    for (int i = 0; i < bytes; ++i)
+        code.push_back(BYTE(value >> (8 * i)));
 }
 
 void CCodeImage::WriteField(int section, int offset, uint64_t value, int bytes)
@@ -202,8 +206,9 @@ CVar* CCodeImage::FindVariable(const CString& name) const
 {
     for (const std::unique_ptr<CVar>& var : m_variables) {
         const CString& own = var->GetName();
-        if (own.GetLength() == name.GetLength() &&
-            std::memcmp(own.GetString(), name.GetString(), size_t(own.GetLength())) == 0)
+        // Every operand naming a variable comes here: names are short, compared in line.
+        if (SameShortWord(std::string_view(own.GetString(), size_t(own.GetLength())),
+                          std::string_view(name.GetString(), size_t(name.GetLength()))))
             return var.get();
     }
     return nullptr;

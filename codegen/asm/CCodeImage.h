@@ -64,7 +64,8 @@ public:
     // n clamped to 0..3.
     void SetSection(int n);
     int GetSection() const { return m_currentSection; }
-    void EmitByte(BYTE value);
+    // In line: the encoders emit most of an instruction a byte at a time.
+    void EmitByte(BYTE value) { m_sections[size_t(m_currentSection)].push_back(value); }
     void EmitDword(uint32_t value);
     void EmitQword(uint64_t value);
     // Overwrites a 32-bit field inside a section; false when it does not lie wholly in it.
@@ -123,6 +124,8 @@ private:
     std::vector<BYTE>* Section(int n);
     const std::vector<BYTE>* Section(int n) const;
     void AddRelocationField(const CString& name, int addend, bool wide);
+    // The low `bytes` bytes of value (at most 8), lowest first, at the current position.
+    void EmitLittleEndian(uint64_t value, int bytes);
     void WriteField(int section, int offset, uint64_t value, int bytes);
     void LoadRelocations(CArchive& ar, int version);
     void DropRecordsOutsideSections();

@@ -1,0 +1,421 @@
+#pragma once
+// An operand form as one parser: OnInstructionStart, the operands with their "," between
+// them, then the ";". Most operands are plain words and numbers, which it reads straight
+// from the text and answers with the actions their rules would call, with the same
+// texts; wherever an operand's text is not one of those plain shapes it parses the
+// operand's own rule instead. A plain shape is taken only where the rule is known to
+// match it in full (or to fail before any action), so that the two cannot differ.
+#include "codegen/asm/AsmFormOperands.h"
+#include "codegen/asm/AsmTextScan.h"
+
+#include <boost/spirit/include/classic_core.hpp>
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace asm_parse {
+
+namespace sp = boost::spirit::classic;
+
+// A whole word of the text is a name of the table (its names are words).
+template <class Table> bool HoldsName(const Table& table, const char* first, const char* last)
+{
+    const char* at = first;
+    const sp::scanner<const char*> scan(at, last);
+    return table.find(scan) != nullptr && at == last;
+}
+
+inline bool IsAsmNameLead(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+inline bool IsAsmDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+template <size_t N>
+bool IsAsmRegisterName(std::string_view word, const std::array<std::string_view, N>& names)
+{
+    for (const std::string_view n : names) {
+        if (SameShortWord(n, word))
+            return true;
+    }
+    return false;
+}
+
+template <class A, class RuleT> struct OperandForm : sp::parser<OperandForm<A, RuleT>> {
+    using self_t = OperandForm;
+    template <class ScannerT> struct result {
+        using type = typename sp::match_result<ScannerT, sp::nil_t>::type;
+    };
+
+    // `rules` holds the rule of each operand in its place.
+    OperandForm(const AsmFormOperands& form, std::array<const RuleT*, 3> rules, A& actions)
+        : form(form), rules(rules), actions(&actions)
+    {
+    }
+
+    template <class ScannerT> typename result<ScannerT>::type parse(ScannerT const& scan) const
+    {
+        scan.at_end(); // lets the skipper run
+        const char* const start = scan.first;
+        Fire(&A::OnInstructionStart, start, start);
+        for (size_t slot = 0; slot < form.count; ++slot) {
+            if (slot > 0 && !Char(scan, ','))
+                return scan.no_match();
+            const Shape shape = Plain(scan, form.operands[slot], slot);
+            if (shape == Shape::Fails)
+                return scan.no_match();
+            if (shape == Shape::Other && !rules[slot]->parse(scan))
+                return scan.no_match();
+        }
+        if (!Char(scan, ';'))
+            return scan.no_match();
+        return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
+    }
+
+private:
+    using Fn = void (A::*)(const char*, const char*);
+
+    // What the plain reading made of an operand: matched (actions called, text taken),
+    // failed as the rule would (no action called), or not a plain shape (nothing done).
+    enum class Shape { Matched, Fails, Other };
+
+    void Fire(Fn fn, const char* first, const char* last) const
+    {
+        if (!actions->IsQuiet())
+            (actions->*fn)(first, last);
+    }
+
+    template <class ScannerT> static bool Char(ScannerT const& scan, char c)
+    {
+        if (scan.at_end() || *scan.first != c)
+            return false;
+        ++scan.first;
+        return true;
+    }
+
+    static const char* WordEnd(const char* p, const char* last)
+    {
+        while (p != last && IsAsmWordChar(*p))
+            ++p;
+        return p;
+    }
+
+    template <class ScannerT> Shape Plain(ScannerT const& scan, AsmOperand kind, size_t slot) const
+    {
+        const char* const p = SkipBlanks<false>(scan.first, scan.last);
+        const Fn reg = slot == 0 ? &A::OnFirstRegister : &A::OnSecondRegister;
+        using O = AsmOperand;
+        switch (kind) {
+        case O::R32: return Register(scan, p, reg, true, false);
+        case O::R64: return Register(scan, p, reg, false, true);
+        case O::RX: return Register(scan, p, reg, true, true);
+        case O::Cl: return Cl(scan, p, reg);
+        case O::Xmm: return Xmm(scan, p, reg);
+        case O::R32M: return OrMemory(scan, p, Register(scan, p, reg, true, false));
+        case O::R64M: return OrMemory(scan, p, Register(scan, p, reg, false, true));
+        case O::RXM: return OrMemory(scan, p, Register(scan, p, reg, true, true));
+        case O::XmmM: return OrMemory(scan, p, Xmm(scan, p, reg));
+        case O::M: return Memory(scan, p);
+        case O::Imm: return Immediate(scan, p, !actions->Is64BitCode());
+        case O::Imm64: return Immediate(scan, p, true);
+        case O::Imm8: return Byte(scan, p);
+        case O::Pred: return Predicate(scan, p);
+        case O::St0:
+        case O::StI: return Stack(scan, p, kind == O::St0);
+        case O::Label: return Label(scan, p);
+        }
+        return Shape::Other;
+    }
+
+    // A register is a whole word of its set.
+    template <class ScannerT>
+    Shape Register(ScannerT const& scan, const char* p, Fn fn, bool dword, bool qword) const
+    {
+        const char* end = WordEnd(p, scan.last);
+        const std::string_view word(p, size_t(end - p));
+        if (!(dword && IsAsmRegisterName(word, kAsmDwordRegisters)) &&
+            !(qword && IsAsmRegisterName(word, kAsmQwordRegisters)))
+            return Shape::Fails;
+        return Take(scan, fn, p, end);
+    }
+
+    template <class ScannerT> Shape Cl(ScannerT const& scan, const char* p, Fn fn) const
+    {
+        const char* end = WordEnd(p, scan.last);
+        if (!SameShortWord(std::string_view(p, size_t(end - p)), "cl"))
+            return Shape::Fails;
+        return Take(scan, fn, p, end);
+    }
+
+    // "xmm" and its digit, whatever follows.
+    template <class ScannerT> Shape Xmm(ScannerT const& scan, const char* p, Fn fn) const
+    {
+        if (scan.last - p < 4 || p[0] != 'x' || p[1] != 'm' || p[2] != 'm' || p[3] < '0' || p[3] > '7')
+            return Shape::Fails;
+        return Take(scan, fn, p, p + 4);
+    }
+
+    template <class ScannerT> Shape OrMemory(ScannerT const& scan, const char* p, Shape reg) const
+    {
+        return reg == Shape::Fails ? Memory(scan, p) : reg;
+    }
+
+    // A variable or any other name that is no register, constant or "st", alone or
+    // with a number as its element index.
+    template <class ScannerT> Shape Memory(ScannerT const& scan, const char* p) const
+    {
+        if (p == scan.last)
+            return Shape::Fails;
+        if (!IsAsmNameLead(*p))
+            return *p == '[' ? BaseAddress(scan, p) : Shape::Fails;
+        const char* end = WordEnd(p, scan.last);
+        const char* bracket = SkipBlanks<false>(end, scan.last);
+        const bool indexed = bracket != scan.last && *bracket == '[';
+        const char* inner = indexed ? bracket + 1 : nullptr;
+        // The element index as a number, or as an index register with a number after it.
+        const char* numberEnd = indexed ? Digits(inner, scan.last, true, 9) : nullptr;
+        const char* regEnd = indexed && !numberEnd ? WordEnd(inner, scan.last) : nullptr;
+        const char* closeAt = numberEnd ? numberEnd : regEnd;
+        if (regEnd && (!IsIndexRegister(std::string_view(inner, size_t(regEnd - inner))) ||
+                       (regEnd != scan.last && (*regEnd == '+' || *regEnd == '-') &&
+                        !(closeAt = Digits(regEnd, scan.last, true, 9)))))
+            return Shape::Other;
+        if ((indexed && (closeAt == scan.last || *closeAt != ']')) || MayBeReserved(p, end))
+            return Shape::Other;
+        Fire(HoldsName(actions->Variables(), p, end) ? &A::OnKnownVariable : &A::OnUnknownName, p, end);
+        Take(scan, &A::OnOperandSymbol, p, end);
+        if (numberEnd)
+            ElementNumber(inner, numberEnd);
+        else if (regEnd)
+            ElementRegister(inner, regEnd, closeAt);
+        if (indexed)
+            scan.first = closeAt + 1;
+        return Shape::Matched;
+    }
+
+    // "[n]": the index's first reading (a register, perhaps scaled) fails after its
+    // address start and, where n begins with a scale digit, its scale; the second
+    // reads n as the displacement.
+    void ElementNumber(const char* number, const char* end) const
+    {
+        Fire(&A::OnAddressStart, number, number);
+        const char c = *number;
+        if (c == '1' || c == '2' || c == '4' || c == '8')
+            Fire(&A::OnScale, number, number + 1);
+        Fire(&A::OnAddressStart, number, number);
+        Fire(&A::OnDisplacement, number, end);
+    }
+
+    // "[r]" or "[r+n]": the register is first read as a scaled index, which fails at the
+    // missing "*", then as the index itself; a number after it is the displacement.
+    void ElementRegister(const char* reg, const char* regEnd, const char* end) const
+    {
+        Fire(&A::OnAddressStart, reg, reg);
+        Fire(&A::OnIndexRegister, reg, regEnd);
+        Fire(&A::OnIndexRegister, reg, regEnd);
+        if (end != regEnd)
+            Fire(&A::OnDisplacement, regEnd, end);
+    }
+
+    // "[base]", "[base+n]" or "[base-n]" written without blanks: the first order of
+    // terms takes them in every code, and a "+" before a number first tries it as an
+    // index (its scale, where the number begins with a scale digit, before "*" fails).
+    template <class ScannerT> Shape BaseAddress(ScannerT const& scan, const char* p) const
+    {
+        const char* base = p + 1;
+        const char* baseEnd = WordEnd(base, scan.last);
+        if (baseEnd != scan.last && *baseEnd == '*')
+            return ScaledAddress(scan, p);
+        if (!IsBaseRegister(std::string_view(base, size_t(baseEnd - base))) || baseEnd == scan.last)
+            return Shape::Other;
+        const char* end = baseEnd;
+        if (*baseEnd == '+' || *baseEnd == '-') {
+            end = Digits(baseEnd, scan.last, true, 9);
+            if (!end)
+                return Shape::Other;
+        }
+        if (end == scan.last || *end != ']')
+            return Shape::Other;
+        Fire(&A::OnAddressStart, base, base);
+        Fire(&A::OnBaseRegister, base, baseEnd);
+        if (end != baseEnd) {
+            const char digit = baseEnd[1];
+            if (*baseEnd == '+' && (digit == '1' || digit == '2' || digit == '4' || digit == '8'))
+                Fire(&A::OnScale, baseEnd + 1, baseEnd + 2);
+            Fire(&A::OnDisplacement, baseEnd, end);
+        }
+        scan.first = end + 1;
+        return Shape::Matched;
+    }
+
+    // "[index*scale+base]", and in 32-bit code "[index*scale+table]", written without
+    // blanks: each order of terms that begins with a base fails at the index, after its
+    // address start, before the first that begins with the scaled index takes them.
+    template <class ScannerT> Shape ScaledAddress(ScannerT const& scan, const char* p) const
+    {
+        const char* index = p + 1;
+        const char* indexEnd = WordEnd(index, scan.last);
+        const char* scale = indexEnd + 1;
+        if (!IsIndexRegister(std::string_view(index, size_t(indexEnd - index))) || scan.last - scale < 3 ||
+            (*scale != '1' && *scale != '2' && *scale != '4' && *scale != '8') || scale[1] != '+')
+            return Shape::Other;
+        const char* term = scale + 2;
+        const char* termEnd = WordEnd(term, scan.last);
+        if (termEnd == scan.last || *termEnd != ']' || term == termEnd)
+            return Shape::Other;
+        const bool code64 = actions->Is64BitCode();
+        const bool isBase = IsBaseRegister(std::string_view(term, size_t(termEnd - term)));
+        if (!isBase && (code64 || !IsAsmNameLead(*term) || !HoldsName(actions->Constants(), term, termEnd)))
+            return Shape::Other;
+        const int baseFirstOrders = code64 ? 2 : 6;
+        for (int i = 0; i < baseFirstOrders + 1; ++i)
+            Fire(&A::OnAddressStart, index, index);
+        Fire(&A::OnIndexRegister, index, indexEnd);
+        Fire(&A::OnScale, scale, scale + 1);
+        Fire(isBase ? &A::OnBaseRegister : &A::OnTableName, term, termEnd);
+        scan.first = termEnd + 1;
+        return Shape::Matched;
+    }
+
+    // The registers an address takes as an index: no stack pointer.
+    static bool IsIndexRegister(std::string_view word)
+    {
+        return IsBaseRegister(word) && word != "esp";
+    }
+
+    // The registers an address takes as its base ("esp" too, "rsp" not).
+    static bool IsBaseRegister(std::string_view word)
+    {
+        return word.size() == 3 && word != "rsp" &&
+               (IsAsmRegisterName(word, kAsmDwordRegisters) || IsAsmRegisterName(word, kAsmQwordRegisters));
+    }
+
+    // A label is a name that is no register, constant or variable.
+    template <class ScannerT> Shape Label(ScannerT const& scan, const char* p) const
+    {
+        if (p == scan.last || !IsAsmNameLead(*p))
+            return Shape::Fails;
+        const char* end = WordEnd(p, scan.last);
+        if (MayBeReserved(p, end) || HoldsName(actions->Variables(), p, end))
+            return Shape::Other;
+        return Take(scan, &A::OnLabelReference, p, end);
+    }
+
+    // A register, an xmm register, a constant, or "st" (which names an fpu register
+    // where "(" follows): the names' own rules decide.
+    bool MayBeReserved(const char* p, const char* end) const
+    {
+        const std::string_view word(p, size_t(end - p));
+        const bool mayBeRegister = word.size() == 3 && (word[0] == 'e' || word[0] == 'r');
+        return (mayBeRegister && (IsAsmRegisterName(word, kAsmDwordRegisters) ||
+                                  IsAsmRegisterName(word, kAsmQwordRegisters))) ||
+               word.starts_with("xmm") || word == "st" || HoldsName(actions->Constants(), p, end);
+    }
+
+    // Decimal digits, with a sign where `sign`, and none that could go on as a longer
+    // number or a constant's address (a "+" after it); the number parsers take no blank
+    // inside a number.
+    static const char* Digits(const char* p, const char* last, bool sign, size_t maxDigits)
+    {
+        const char* q = p;
+        if (sign && q != last && (*q == '-' || *q == '+'))
+            ++q;
+        const char* digits = q;
+        while (q != last && IsAsmDigit(*q))
+            ++q;
+        const size_t count = size_t(q - digits);
+        if (count == 0 || count > maxDigits || (q != last && IsAsmWordChar(*q)))
+            return nullptr;
+        const char* after = SkipBlanks<false>(q, last);
+        if (after != last && *after == '+')
+            return nullptr;
+        return q;
+    }
+
+    // Nine digits always fit in 32 bits.
+    template <class ScannerT> Shape Number(ScannerT const& scan, const char* p) const
+    {
+        const char* end = Digits(p, scan.last, true, 9);
+        if (!end)
+            return Shape::Other;
+        return Take(scan, &A::OnImmediate, p, end);
+    }
+
+    // A number, or a word (a constant's address only where `names`).
+    template <class ScannerT> Shape Immediate(ScannerT const& scan, const char* p, bool names) const
+    {
+        if (p != scan.last && IsAsmNameLead(*p))
+            return ConstantImmediate(scan, p, !names);
+        return Number(scan, p);
+    }
+
+    // A word as an immediate: "true" and "false" are numbers, any other word can only
+    // be a constant's address, and that only where `noNames` is false.
+    template <class ScannerT> Shape ConstantImmediate(ScannerT const& scan, const char* p, bool noNames) const
+    {
+        const char* end = WordEnd(p, scan.last);
+        const std::string_view word(p, size_t(end - p));
+        if (word == "true" || word == "false")
+            return Shape::Other;
+        if (noNames)
+            return Shape::Fails;
+        // A constant that begins the word would still be taken, up to its own end.
+        if (!HoldsName(actions->Constants(), p, end))
+            return Shape::Other;
+        const char* after = SkipBlanks<false>(end, scan.last);
+        if (after != scan.last && (*after == '+' || *after == '-'))
+            return Shape::Other;
+        return Take(scan, &A::OnImmediateConstant, p, end);
+    }
+
+    template <class ScannerT> Shape Byte(ScannerT const& scan, const char* p) const
+    {
+        const char* end = Digits(p, scan.last, false, 3);
+        if (!end)
+            return Shape::Other;
+        int value = 0;
+        for (const char* q = p; q != end; ++q)
+            value = value * 10 + (*q - '0');
+        if (value > 255)
+            return Shape::Other;
+        return Take(scan, &A::OnImmediate, p, end);
+    }
+
+    template <class ScannerT> Shape Predicate(ScannerT const& scan, const char* p) const
+    {
+        if (p == scan.last || *p < '0' || *p > '7' || (p + 1 != scan.last && IsAsmWordChar(p[1])))
+            return Shape::Other;
+        return Take(scan, &A::OnImmediate, p, p + 1);
+    }
+
+    // "st(i)" written without blanks.
+    template <class ScannerT> Shape Stack(ScannerT const& scan, const char* p, bool zeroOnly) const
+    {
+        if (scan.last - p < 5 || p[0] != 's' || p[1] != 't' || p[2] != '(' || p[4] != ')')
+            return Shape::Other;
+        const char digit = p[3];
+        if (digit < '0' || digit > (zeroOnly ? '0' : '7'))
+            return Shape::Other;
+        if (!zeroOnly && !actions->IsQuiet())
+            actions->OnStackIndex(digit);
+        return Take(scan, &A::OnFpuRegister, p, p + 5);
+    }
+
+    template <class ScannerT> Shape Take(ScannerT const& scan, Fn fn, const char* first, const char* last) const
+    {
+        Fire(fn, first, last);
+        scan.first = last;
+        return Shape::Matched;
+    }
+
+    AsmFormOperands form;
+    std::array<const RuleT*, 3> rules;
+    A* actions;
+};
+
+} // namespace asm_parse

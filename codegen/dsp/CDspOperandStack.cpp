@@ -1,7 +1,5 @@
 #include "codegen/dsp/CDspOperandStack.h"
 
-#include "codegen/dsp/DspConstantText.h"
-
 size_t CDspOperandStack::Slot(int index) const
 {
     if (index < 0 || index >= Depth())
@@ -99,7 +97,7 @@ void CDspOperandStack::Materialize(int index, int type)
     const DspOperand& op = Read(index);
     if (op.kind != SI_CONST)
         return;
-    const std::string name = m_vars.GetConstantVariable(DspConstantText(op.value, type), type);
+    const std::string name = m_vars.GetConstantOfValue(op.value, type);
     m_stack[Slot(index)] = DspOperand::Var(type, name);
 }
 

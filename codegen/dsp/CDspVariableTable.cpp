@@ -1,7 +1,9 @@
 #include "codegen/dsp/CDspVariableTable.h"
 
+#include "codegen/dsp/DspConstantText.h"
 #include "platform/win/Crt.h"
 
+#include <bit>
 #include <cctype>
 
 namespace {
@@ -119,6 +121,18 @@ std::string CDspVariableTable::GetConstantVariable(const std::string& valueText,
     name += '_';
     name += MangleValueText(valueText);
     return AppendMade(DspVariable::Origin::Constant, type, name, initialiser, initialiser);
+}
+
+std::string CDspVariableTable::GetConstantOfValue(double value, int type)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    for (const ValueConstant& known : m_valueConstants) {
+        if (known.bits == bits && known.type == type)
+            return known.name;
+    }
+    std::string name = GetConstantVariable(DspConstantText(value, type), type);
+    m_valueConstants.push_back({bits, type, name});
+    return name;
 }
 
 std::string CDspVariableTable::MakeLaneMaskConstant(const bool lanes[4])

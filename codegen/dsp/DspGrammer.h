@@ -104,7 +104,7 @@ template <class A> struct Nested : sp::parser<Nested<A>> {
 };
 
 struct FunctionEntry {
-    const char* name;
+    std::string_view name; // of a literal, so data() ends with a null
     int arguments;
     DspFunction function;
 };
@@ -145,7 +145,7 @@ struct FunctionByName : sp::parser<FunctionByName> {
         const std::string_view word(scan.first, size_t(end - scan.first));
         scan.first = save;
         for (size_t i = 0; i < kFunctionCount; ++i) {
-            if (word != kFunctions[i].name)
+            if (!SameShortWord(word, kFunctions[i].name))
                 continue;
             if (auto hit = (*rules)[i].parse(scan))
                 return hit;
@@ -422,11 +422,11 @@ template <class A> void DspGrammer<A>::BuildExpressions()
         const dsp_parse::FunctionEntry& entry = dsp_parse::kFunctions[i];
         const auto call = code(&A::CallFunction, int(entry.function));
         if (entry.arguments == 1) {
-            functions[i] = (kw(entry.name)[act(&A::OnFunctionName)] >> t_lparen >> expression >>
-                            t_rparen)[call];
+            functions[i] = (kw(entry.name.data())[act(&A::OnFunctionName)] >> t_lparen >>
+                            expression >> t_rparen)[call];
         } else {
-            functions[i] = (kw(entry.name)[act(&A::OnFunctionName)] >> t_lparen >> expression >>
-                            t_comma >> expression >> t_rparen)[call];
+            functions[i] = (kw(entry.name.data())[act(&A::OnFunctionName)] >> t_lparen >>
+                            expression >> t_comma >> expression >> t_rparen)[call];
         }
     }
     function_list = dsp_parse::FunctionByName(functions);

@@ -342,14 +342,17 @@ void CDspCodeGen::EmitComparison(int predicate)
     Append("\r\n");
     const DspOperand left = m_ops.Read(1);
     const DspOperand right = m_ops.Read(0);
-    const std::string p = crt::Format("%d", predicate);
+    std::string p;
+    AppendPieces(p, predicate);
     if (left.type == dtFloat || left.type == dtDouble) {
         const char* cmp = left.type == dtFloat ? "cmpps" : "cmppd";
         if (left.kind == SI_XMM) {
             EmitTwoOperand(cmp, left, right, p);
             m_ops.Pop(0);
         } else if (right.kind == SI_XMM) {
-            EmitTwoOperand(cmp, right, left, crt::Format("%d", MirroredPredicate(predicate)));
+            std::string mirrored;
+            AppendPieces(mirrored, MirroredPredicate(predicate));
+            EmitTwoOperand(cmp, right, left, mirrored);
             m_ops.Pop(1);
         } else {
             const DspOperand n = m_ops.Allocate(left.type);
@@ -431,7 +434,9 @@ void CDspCodeGen::EmitAssignment(int element)
     const std::string& target = m_targetName;
     const int type = m_vars.GetVariableType(target);
     const int offset = 4 * element;
-    const std::string suffix = element != 0 ? crt::Format("[%d]", element) : std::string();
+    std::string suffix;
+    if (element != 0)
+        AppendPieces(suffix, '[', element, ']');
     const DspOperand targetVar = DspOperand::Var(type, target);
 
     if (!m_assignOperator.empty() && m_assignOperator[0] != '=') {
@@ -449,7 +454,7 @@ void CDspCodeGen::EmitAssignment(int element)
 
     DspOperand value = m_ops.Read(0);
     if (type == dtDouble && m_target.Restricted()) {
-        Append("\r\n// Broadcast/Selective assignment to double '" + target + suffix + "'\r\n");
+        Emit("\r\n// Broadcast/Selective assignment to double '", target, suffix, "'\r\n");
         if (value.kind == SI_XMM) {
             const DspOperand x = DspOperand::Var(dtDouble, m_vars.GetNamedTemporary("tmp", dtDouble));
             EmitTwoOperand("movaps", x, value);
@@ -459,13 +464,13 @@ void CDspCodeGen::EmitAssignment(int element)
             if (!m_target.Listed(i))
                 continue;
             const int s = m_target.single >= 0 ? m_target.single : i;
-            Append(crt::Format("dfld %s[%d]; dfstp %s[%d];\r\n", value.name.c_str(), s,
-                               target.c_str(), offset + i));
+            Emit("dfld ", DspLane{value.name, s}, "; dfstp ", DspLane{target, offset + i},
+                 ";\r\n");
         }
         return;
     }
     if (m_target.inForce) {
-        Append("\r\n// Broadcast/Selective assignment to float/int '" + target + suffix + "'\r\n");
+        Emit("\r\n// Broadcast/Selective assignment to float/int '", target, suffix, "'\r\n");
         if (value.kind == SI_XMM) {
             const DspOperand x = DspOperand::Var(type, m_vars.GetNamedTemporary("tmp", type));
             EmitTwoOperand("movaps", x, value);
@@ -476,25 +481,27 @@ void CDspCodeGen::EmitAssignment(int element)
             if (!m_target.listed[i])
                 continue;
             const int s = m_target.single >= 0 ? m_target.single : i;
-            Append(crt::Format("mov eax,%s[%d]; mov %s[%d],eax;\r\n", value.name.c_str(), s,
-                               target.c_str(), offset + i));
+            Emit("mov eax,", DspLane{value.name, s}, "; mov ", DspLane{target, offset + i},
+                 ",eax;\r\n");
         }
         Append("pop eax;\r\n");
         return;
     }
     const bool broadcast = m_target.single >= 0;
-    Append(broadcast ? "\r\n// Broadcast assignment to float/int '" + target + suffix + "'\r\n"
-                     : "\r\n// Assignment to '" + target + suffix + "'\r\n");
+    Emit(broadcast ? "\r\n// Broadcast assignment to float/int '" : "\r\n// Assignment to '", target,
+         suffix, "'\r\n");
     DspOperand u = value;
     if (value.kind != SI_XMM) {
         u = m_ops.Allocate(type);
         EmitTwoOperand("movaps", u, m_ops.Read(0));
     }
     if (broadcast) {
-        Append(crt::Format("shufps %s,%s,%d; \r\n", GetName(u).c_str(), GetName(u).c_str(),
-                           85 * m_target.single));
-        Append("movaps " + (offset != 0 ? target + crt::Format("[%d]", offset) : target) + "," +
-               GetName(u) + ";\r\n");
+        const std::string reg = GetName(u);
+        Emit("shufps ", reg, ',', reg, ',', 85 * m_target.single, "; \r\n");
+        if (offset != 0)
+            Emit("movaps ", DspLane{target, offset}, ',', reg, ";\r\n");
+        else
+            Emit("movaps ", target, ',', reg, ";\r\n");
     } else {
         EmitTwoOperand("movaps", targetVar, u, std::string(), offset, 0);
     }

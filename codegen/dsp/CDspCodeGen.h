@@ -8,6 +8,7 @@
 // both targets, except where a built-in writes its "x86_64;" and "x86_32;" variants.
 #include "codegen/dsp/CDspOperandStack.h"
 #include "codegen/dsp/CDspVariableTable.h"
+#include "codegen/dsp/DspCodeText.h"
 #include "codegen/dsp/DspFold.h"
 #include "codegen/dsp/DspLaneSelection.h"
 #include "codegen/dsp/DspOperand.h"
@@ -38,6 +39,11 @@ public:
 
     // --- Shared pieces ---------------------------------------------------------------------
     void Append(const std::string& text) { m_code += text; }
+    // The pieces (texts, characters, ints, lanes) one after another.
+    template <class... Pieces> void Emit(const Pieces&... pieces)
+    {
+        AppendPieces(m_code, pieces...);
+    }
     void EmitTwoOperand(const char* mnemonic, const DspOperand& dst, const DspOperand& src,
                         const std::string& extra = std::string(), int dstOffset = 0,
                         int srcOffset = 0);

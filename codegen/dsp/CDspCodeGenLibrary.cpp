@@ -478,12 +478,14 @@ void CDspCodeGen::AddArrayIndexLimiting(int index, const std::string& arrayName)
     EmitCast(index, dtFloat, false);
     if (m_ops.Read(index).kind == SI_VAR) {
         const DspOperand r = m_ops.Allocate(dtFloat);
-        Append("movaps " + GetName(r) + "," + GetName(m_ops.Read(index)) + ";\r\n");
+        Emit("movaps ", GetName(r), ',', GetName(m_ops.Read(index)), ";\r\n");
         m_ops.Replace(index, r);
     }
     const std::string reg = GetName(m_ops.Read(index));
-    Append("maxps " + reg + "," + GetName(Constant("0", dtFloat)) + ";\r\n");
-    Append("minps " + reg + "," + GetName(Constant(crt::Format("%d", last), dtFloat)) + ";\r\n");
-    Append("cvttps2dq " + reg + "," + reg + ";\r\n");
+    Emit("maxps ", reg, ',', Constant("0", dtFloat).name, ";\r\n");
+    std::string lastText;
+    AppendPieces(lastText, last);
+    Emit("minps ", reg, ',', Constant(lastText, dtFloat).name, ";\r\n");
+    Emit("cvttps2dq ", reg, ',', reg, ";\r\n");
     m_ops.SetType(index, dtInt);
 }

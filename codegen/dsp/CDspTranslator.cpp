@@ -43,8 +43,13 @@ CDspTranslator::Result CDspTranslator::Translate(const char* first, const char* 
     try {
         const char* stop = first;
         result.ok = ParseDspCode(first, last, stop);
-        if (result.ok)
-            result.text = m_prologue + DeclarationsBlock() + m_gen.Code();
+        if (result.ok) {
+            const std::string declarations = DeclarationsBlock();
+            result.text.reserve(m_prologue.size() + declarations.size() + m_gen.Code().size());
+            result.text += m_prologue;
+            result.text += declarations;
+            result.text += m_gen.Code();
+        }
         else
             result.errorPosition = int(stop - first);
     } catch (const std::exception& e) {

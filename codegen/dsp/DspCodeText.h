@@ -2,6 +2,7 @@
 // Putting the translator's text together: the pieces of a line are appended to the code
 // text one after another, with no string made for the line or its parts.
 #include <charconv>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -26,7 +27,7 @@ inline void AppendPiece(std::string& code, int value)
 {
     char buffer[16];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    code.append(buffer, r.ptr);
+    code.append(buffer, size_t(r.ptr - buffer)); // (pointer, pointer) would make a string first
 }
 
 inline void AppendPiece(std::string& code, DspLane lane)

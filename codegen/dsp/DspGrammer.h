@@ -6,7 +6,7 @@
 // Alternatives are tried in order and the first that matches wins; an action runs as
 // soon as its part has matched, also inside an alternative that fails later, and an
 // enclosing part's action runs after the actions inside it. Every operator and piece of
-// punctuation is a token rule of its own with the OnOperatorToken slot.
+// punctuation is a token of its own with the OnOperatorToken slot.
 #include "codegen/asm/AsmGrammer.h"
 #include "codegen/dsp/CDspBase.h"
 #include "codegen/dsp/DspFold.h"
@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace dsp_parse {
@@ -158,6 +159,125 @@ struct FunctionByName : sp::parser<FunctionByName> {
     const std::array<Rule, kFunctionCount>* rules;
 };
 
+// The binary operators, a level of them at a time from the loosest binding to the
+// tightest; within a level in the order they are tried. A comparison calls the
+// Comparison slot with its predicate, every other operator BinaryOperator with its code.
+struct BinaryOperatorRow {
+    std::string_view token;
+    int code;
+    bool comparison;
+};
+
+inline constexpr BinaryOperatorRow kShiftOperators[] = {
+    {"<<", '<', false}, {">>", '>', false}, {">>>", '}', false}};
+inline constexpr BinaryOperatorRow kAdditiveOperators[] = {{"+", '+', false}, {"-", '-', false}};
+inline constexpr BinaryOperatorRow kRelationalOperators[] = {
+    {"<", 1, true},  {"<=", 2, true},  {">", 6, true},  {">=", 5, true},  {"==", 0, true},
+    {"!=", 4, true}, {"&", '&', false}, {"|", '|', false}, {"~", '~', false}};
+inline constexpr BinaryOperatorRow kMultiplicativeOperators[] = {
+    {"%", '%', false}, {"*", '*', false}, {"/", '/', false}};
+inline constexpr BinaryOperatorRow kPowerOperators[] = {{"^", '^', false}};
+
+struct BinaryOperatorLevel {
+    std::span<const BinaryOperatorRow> operators;
+};
+
+inline constexpr BinaryOperatorLevel kBinaryOperatorLevels[] = {
+    {kShiftOperators}, {kAdditiveOperators}, {kRelationalOperators},
+    {kMultiplicativeOperators}, {kPowerOperators}};
+inline constexpr size_t kBinaryLevelCount = std::size(kBinaryOperatorLevels);
+
+// A whole expression: the conditional "c ? a : b" over the binary operator levels over
+// the operand rule (a unary expression). Each level is its tighter level followed by any
+// number of (operator, tighter level) pairs, the first operator of the level whose pair
+// matches winning; a level looks for an operator only where one of its first characters
+// stands. Parsed here in one piece rather than as a rule a level: an expression is
+// entered at every operand, and passing through a rule a level cost more than the rest.
+template <class A> struct ExpressionParser : sp::parser<ExpressionParser<A>> {
+    using self_t = ExpressionParser;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+
+    ExpressionParser(const Rule& operand, A& actions) : operand(&operand), actions(&actions)
+    {
+        for (size_t level = 0; level < kBinaryLevelCount; ++level) {
+            for (const BinaryOperatorRow& row : kBinaryOperatorLevels[level].operators)
+                firsts[level][static_cast<unsigned char>(row.token[0])] = true;
+        }
+    }
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const char* start = scan.first;
+        if (!Level(0, scan))
+            return scan.no_match();
+        for (;;) {
+            const char* save = scan.first;
+            if (!(NextIs(scan, '?') && Token(scan, "?") && Level(0, scan) && Token(scan, ":") &&
+                  Level(0, scan))) {
+                scan.first = save;
+                break;
+            }
+            actions->TranslateConditional();
+        }
+        return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
+    }
+
+private:
+    static bool NextIs(Scanner const& scan, char c) { return !scan.at_end() && *scan.first == c; }
+
+    // The token where the skipped text ends, given to the token slot.
+    bool Token(Scanner const& scan, std::string_view token) const
+    {
+        scan.at_end(); // lets the skipper run
+        const char* first = scan.first;
+        for (const char c : token) {
+            if (scan.first == scan.last || *scan.first != c)
+                return false;
+            ++scan.first;
+        }
+        actions->OnOperatorToken(first, scan.first);
+        return true;
+    }
+
+    bool Level(size_t level, Scanner const& scan) const
+    {
+        if (level == kBinaryLevelCount)
+            return bool(operand->parse(scan));
+        if (!Level(level + 1, scan))
+            return false;
+        for (;;) {
+            const char* save = scan.first;
+            if (scan.at_end() || !firsts[level][static_cast<unsigned char>(*scan.first)] ||
+                !OneOperator(level, scan)) {
+                scan.first = save;
+                return true;
+            }
+        }
+    }
+
+    bool OneOperator(size_t level, Scanner const& scan) const
+    {
+        const char* start = scan.first;
+        for (const BinaryOperatorRow& row : kBinaryOperatorLevels[level].operators) {
+            if (Token(scan, row.token) && Level(level + 1, scan)) {
+                if (row.comparison)
+                    actions->Comparison(row.code);
+                else
+                    actions->BinaryOperator(row.code);
+                return true;
+            }
+            scan.first = start;
+        }
+        return false;
+    }
+
+    const Rule* operand;
+    A* actions;
+    std::array<std::array<bool, 256>, kBinaryLevelCount> firsts{};
+};
+
 } // namespace dsp_parse
 
 template <class A>
@@ -196,10 +316,9 @@ private:
     boost::spirit::classic::distinct_parser<> kw;
 
     // tokens
-    Rule t_comma, t_colon, t_semicolon, t_assign, t_plus, t_minus, t_star, t_slash, t_caret,
-        t_percent, t_amp, t_bar, t_tilde, t_question, t_greater, t_less, t_lparen, t_rparen,
-        t_lbrace, t_rbrace, t_lbracket, t_rbracket, t_not, t_shl, t_shr, t_sar, t_eq, t_ne, t_ge,
-        t_le;
+    Rule t_comma, t_semicolon, t_assign, t_plus, t_minus, t_star, t_slash, t_caret, t_percent,
+        t_amp, t_bar, t_tilde, t_lparen, t_rparen, t_lbrace, t_rbrace, t_lbracket, t_rbracket,
+        t_not;
     // literals
     Rule real_number, hex8, hex16, float_literal, double_literal, int_literal, bool_literal,
         array_size, loop_count, stage_number, hop_size, lane_digit;
@@ -210,9 +329,8 @@ private:
         double_value, int_value, bool_value, float_rand, double_rand, int_rand, float_item,
         double_item, int_item, bool_item, declaration, directive;
     // expressions
-    Rule expression, shift_expr, additive, relational, multiplicative, power, unary, unary_body,
-        primary,
-        function_list, function_call, scalar_read, array_read, read_mask, read_lane;
+    Rule expression, unary, unary_body, primary, function_list, function_call, scalar_read,
+        array_read, read_mask, read_lane;
     std::array<Rule, dsp_parse::kFunctionCount> functions;
     // statements
     Rule write_mask, write_lane, assign_op, assignment, stage_block, hop_block, hop_body,
@@ -236,7 +354,6 @@ template <class A> void DspGrammer<A>::BuildTokens()
         rule = sp::str_p(text)[act(&A::OnOperatorToken)];
     };
     token(t_comma, ",");
-    token(t_colon, ":");
     token(t_semicolon, ";");
     token(t_assign, "=");
     token(t_plus, "+");
@@ -248,22 +365,12 @@ template <class A> void DspGrammer<A>::BuildTokens()
     token(t_amp, "&");
     token(t_bar, "|");
     token(t_tilde, "~");
-    token(t_question, "?");
-    token(t_greater, ">");
-    token(t_less, "<");
     token(t_lparen, "(");
     token(t_rparen, ")");
     token(t_lbrace, "{");
     token(t_rbrace, "}");
     token(t_lbracket, "[");
     token(t_rbracket, "]");
-    token(t_shl, "<<");
-    token(t_shr, ">>");
-    token(t_sar, ">>>");
-    token(t_eq, "==");
-    token(t_ne, "!=");
-    token(t_ge, ">=");
-    token(t_le, "<=");
     t_not = (sp::str_p("!") | sp::str_p("~"))[act(&A::OnOperatorToken)];
 }
 
@@ -384,30 +491,8 @@ template <class A> void DspGrammer<A>::BuildDeclarations()
 template <class A> void DspGrammer<A>::BuildExpressions()
 {
     namespace sp = dsp_parse::sp;
-    const auto binary = [this](int c) { return code(&A::BinaryOperator, c); };
-    const auto compare = [this](int c) { return code(&A::Comparison, c); };
-
-    // Each list of operators is entered only where one of its first characters stands.
     using asm_parse::NextCharIn;
-    expression = shift_expr >> *(NextCharIn("?") >> (t_question >> shift_expr >> t_colon >>
-                                                     shift_expr)[plain(&A::TranslateConditional)]);
-    shift_expr = additive >> *(NextCharIn("<>") >> ((t_shl >> additive)[binary('<')] |
-                                                    (t_shr >> additive)[binary('>')] |
-                                                    (t_sar >> additive)[binary('}')]));
-    additive = relational >> *(NextCharIn("+-") >> ((t_plus >> relational)[binary('+')] |
-                                                    (t_minus >> relational)[binary('-')]));
-    relational =
-        multiplicative >>
-        *(NextCharIn("<>=!&|~") >>
-          ((t_less >> multiplicative)[compare(1)] | (t_le >> multiplicative)[compare(2)] |
-           (t_greater >> multiplicative)[compare(6)] | (t_ge >> multiplicative)[compare(5)] |
-           (t_eq >> multiplicative)[compare(0)] | (t_ne >> multiplicative)[compare(4)] |
-           (t_amp >> multiplicative)[binary('&')] | (t_bar >> multiplicative)[binary('|')] |
-           (t_tilde >> multiplicative)[binary('~')]));
-    multiplicative = power >> *(NextCharIn("%*/") >> ((t_percent >> power)[binary('%')] |
-                                                     (t_star >> power)[binary('*')] |
-                                                     (t_slash >> power)[binary('/')]));
-    power = unary >> *(NextCharIn("^") >> (t_caret >> unary)[binary('^')]);
+    expression = dsp_parse::ExpressionParser<A>(unary, m_a);
     // A sign in front of a digit or "." belongs to a literal.
     const auto number = sp::digit_p | sp::ch_p('.');
     unary_body = (NextCharIn("+-!~") >>

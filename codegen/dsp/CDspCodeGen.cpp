@@ -218,7 +218,7 @@ void CDspCodeGen::EmitBinaryOperator(int code)
         Append("\r\n// '>>>' Operator");
         break;
     default:
-        Append(std::string("\r\n// '") + char(code) + "' Operator");
+        Emit("\r\n// '", char(code), "' Operator");
         break;
     }
     if (FoldSimpleOperation(code))

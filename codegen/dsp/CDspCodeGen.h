@@ -14,6 +14,7 @@
 #include "codegen/dsp/DspOperand.h"
 
 #include <string>
+#include <string_view>
 
 class CDspCodeGen {
 public:
@@ -38,7 +39,7 @@ public:
     void EndStatement();
 
     // --- Shared pieces ---------------------------------------------------------------------
-    void Append(const std::string& text) { m_code += text; }
+    void Append(std::string_view text) { m_code += text; }
     // The pieces (texts, characters, ints, lanes) one after another.
     template <class... Pieces> void Emit(const Pieces&... pieces)
     {

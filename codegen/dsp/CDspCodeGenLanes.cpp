@@ -125,8 +125,8 @@ void CDspCodeGen::ReadScalarOperand(const std::string& name, const DspLaneSelect
     if (!compatibility) {
         // The named constants, as the nearest doubles.
         struct Named {
-            const char* single;
-            const char* twice;
+            std::string_view single;
+            std::string_view twice;
             double value;
         };
         static constexpr Named kNamed[] = {{"PI", "DPI", 3.141592653589793},

@@ -29,7 +29,7 @@ void CDspCodeGen::EmitCast(int index, int type, bool bitwise)
         m_ops.SetType(index, type);
         return;
     }
-    Append(std::string("\r\n// -> Cast operand to ") + TypeKeyword(type) + " \r\n");
+    Emit("\r\n// -> Cast operand to ", TypeKeyword(type), " \r\n");
     EmitCastConversion(index, from, to, type, bitwise);
 }
 

@@ -1,7 +1,8 @@
 // The translator's behaviour held fixed over a large corpus: the golden texts, every
 // built-in snippet's text, a few hand-written texts that reach every part of the
 // language, and a few thousand seeded mutations of them (tokens swapped, dropped,
-// repeated, replaced, and operators, numbers, names, brackets and comments inserted).
+// repeated, replaced, split by a blank or a comment, and operators, numbers, names,
+// brackets and comments inserted).
 // For every text two things are recorded: what the translator answers (its text, or the
 // error position and message) and every action the grammar calls, in order, with the
 // text it passes. Both are folded into 64 chunk digests, recorded before the grammar or
@@ -175,6 +176,9 @@ const char* const kExtraTexts[] = {
     "o &= a; o |= b; o ~= a; o %= b; o ^= a; o *= b; // end\n/* block */ o = a;\n",
     "float x; x = ((((((((x))))))));\nx = x*x*x*x+x-x/x;\n",
     "double d; bool q; d = d+(d+(d+(d+(d+(d+(d+(d+(d+d))))))));\nq = q + q; d = q % d;\n",
+    "streamin in0; streamout out0; float _E2, _PIx, _S, acc;\n"
+    "out0 = _PI * _E + _E2 - _PIx + _SQRT2 + _S;\nacc = _DPI + _SAMPLE_POS_OFFSET + PI;\n",
+    "float acc, in0; acc = in0;\nacc = ac c;\n",
 };
 
 const char* const kPieces[] = {
@@ -212,7 +216,7 @@ std::string Mutate(const std::string& seed, SplitMix& random)
     for (size_t step = 0; step < steps; ++step) {
         const size_t at = tokens.empty() ? 0 : random.Below(tokens.size());
         const std::string piece = kPieces[random.Below(std::size(kPieces))];
-        switch (tokens.empty() ? 2 : random.Below(5)) {
+        switch (tokens.empty() ? 2 : random.Below(6)) {
         case 0:
             if (at + 1 < tokens.size())
                 std::swap(tokens[at], tokens[at + 1]);
@@ -220,6 +224,11 @@ std::string Mutate(const std::string& seed, SplitMix& random)
         case 1: tokens.erase(tokens.begin() + long(at)); break;
         case 2: tokens.insert(tokens.begin() + long(at), piece); break;
         case 3: tokens.insert(tokens.begin() + long(at), tokens[at]); break;
+        case 4: // a blank or a comment inside a word
+            if (tokens[at].size() > 1)
+                tokens[at].insert(1 + random.Below(tokens[at].size() - 1),
+                                  random.Below(2) ? " " : "/**/");
+            break;
         default: tokens[at] = piece; break;
         }
     }

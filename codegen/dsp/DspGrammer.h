@@ -159,6 +159,40 @@ struct FunctionByName : sp::parser<FunctionByName> {
     const std::array<Rule, kFunctionCount>* rules;
 };
 
+// A scalar name: the longest name at the position that the declared names or, once
+// entered, the predefined names hold, as one table of them all would give. Inside a
+// lexeme the scanner skips nothing, also between the characters of the name.
+template <class A> struct ScalarNameLookup : sp::parser<ScalarNameLookup<A>> {
+    using self_t = ScalarNameLookup;
+    template <class ScannerT> struct result {
+        using type = typename sp::match_result<ScannerT, sp::nil_t>::type;
+    };
+
+    explicit ScalarNameLookup(A& actions) : actions(&actions) {}
+
+    template <class ScannerT>
+    typename sp::match_result<ScannerT, sp::nil_t>::type parse(ScannerT const& scan) const
+    {
+        scan.at_end(); // lets the skipper run
+        const char* start = scan.first;
+        const auto declared = actions->ScalarNames().parse(scan);
+        const auto* predefined = actions->PredefinedNames();
+        if (predefined && start != scan.last && actions->MayBePredefined(*start)) {
+            const char* declaredEnd = scan.first;
+            scan.first = start;
+            const auto fixed = predefined->parse(scan);
+            if (fixed && (!declared || fixed.length() > declared.length()))
+                return scan.create_match(size_t(fixed.length()), sp::nil_t(), start, scan.first);
+            scan.first = declaredEnd;
+        }
+        if (!declared)
+            return scan.no_match();
+        return scan.create_match(size_t(declared.length()), sp::nil_t(), start, scan.first);
+    }
+
+    A* actions;
+};
+
 // The binary operators, a level of them at a time from the loosest binding to the
 // tightest; within a level in the order they are tried. A comparison calls the
 // Comparison slot with its predicate, every other operator BinaryOperator with its code.
@@ -406,9 +440,9 @@ template <class A> void DspGrammer<A>::BuildNames()
     namespace sp = dsp_parse::sp;
     const sp::chset<> lead("a-zA-Z_"), tail("a-zA-Z0-9_");
     identifier = sp::lexeme_d[lead >> *tail];
-    scalar_entry = m_a.ScalarNames();
+    scalar_entry = dsp_parse::ScalarNameLookup<A>(m_a);
     array_entry = m_a.ArrayNames();
-    scalar_name = sp::lexeme_d[m_a.ScalarNames() >> ~sp::eps_p(tail)];
+    scalar_name = sp::lexeme_d[dsp_parse::ScalarNameLookup<A>(m_a) >> ~sp::eps_p(tail)];
     array_name = sp::lexeme_d[m_a.ArrayNames() >> ~sp::eps_p(tail)];
     reserved = asm_parse::KeywordSet{"eax", "ebx", "ecx", "edx", "ebp", "edi", "esi",
                                      "rax", "rbx", "rcx", "rdx", "rbp", "rdi", "rsi"} |

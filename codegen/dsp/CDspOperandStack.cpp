@@ -1,21 +1,14 @@
 #include "codegen/dsp/CDspOperandStack.h"
 
-size_t CDspOperandStack::Slot(int index) const
+void CDspOperandStack::ThrowOutOfRange()
 {
-    if (index < 0 || index >= Depth())
-        throw DspTranslateError("operand stack index out of range");
-    return m_stack.size() - 1 - size_t(index);
-}
-
-const DspOperand& CDspOperandStack::Read(int index) const
-{
-    return m_stack[Slot(index)];
+    throw DspTranslateError("operand stack index out of range");
 }
 
 void CDspOperandStack::Insert(int index, const DspOperand& op)
 {
     if (index < 0 || index > Depth())
-        throw DspTranslateError("operand stack index out of range");
+        ThrowOutOfRange();
     m_stack.insert(m_stack.end() - index, op);
 }
 

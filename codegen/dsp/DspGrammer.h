@@ -134,7 +134,14 @@ struct FunctionByName : sp::parser<FunctionByName> {
         using type = NilMatch;
     };
 
-    explicit FunctionByName(const std::array<Rule, kFunctionCount>& rules) : rules(&rules) {}
+    // Nearly every operand is tried as a call first, so a word is compared only with the
+    // names that begin with its first character.
+    explicit FunctionByName(const std::array<Rule, kFunctionCount>& rules) : rules(&rules)
+    {
+        static_assert(kFunctionCount <= 32);
+        for (size_t i = 0; i < kFunctionCount; ++i)
+            byFirst[static_cast<unsigned char>(kFunctions[i].name[0])] |= uint32_t(1) << i;
+    }
 
     NilMatch parse(Scanner const& scan) const
     {
@@ -145,8 +152,9 @@ struct FunctionByName : sp::parser<FunctionByName> {
             ++end;
         const std::string_view word(scan.first, size_t(end - scan.first));
         scan.first = save;
-        for (size_t i = 0; i < kFunctionCount; ++i) {
-            if (!SameShortWord(word, kFunctions[i].name))
+        uint32_t candidates = word.empty() ? 0 : byFirst[static_cast<unsigned char>(word[0])];
+        for (size_t i = 0; candidates != 0; ++i, candidates >>= 1) {
+            if (!(candidates & 1) || !SameShortWord(word, kFunctions[i].name))
                 continue;
             if (auto hit = (*rules)[i].parse(scan))
                 return hit;
@@ -157,6 +165,7 @@ struct FunctionByName : sp::parser<FunctionByName> {
     }
 
     const std::array<Rule, kFunctionCount>* rules;
+    std::array<uint32_t, 256> byFirst{};
 };
 
 // A scalar name: the longest name at the position that the declared names or, once

@@ -253,12 +253,12 @@ template <class A> struct ExpressionParser : sp::parser<ExpressionParser<A>> {
     NilMatch parse(Scanner const& scan) const
     {
         const char* start = scan.first;
-        if (!Level(0, scan))
+        if (!Level<0>(scan))
             return scan.no_match();
         for (;;) {
             const char* save = scan.first;
-            if (!(NextIs(scan, '?') && Token(scan, "?") && Level(0, scan) && Token(scan, ":") &&
-                  Level(0, scan))) {
+            if (!(NextIs(scan, '?') && Token(scan, "?") && Level<0>(scan) && Token(scan, ":") &&
+                  Level<0>(scan))) {
                 scan.first = save;
                 break;
             }
@@ -284,27 +284,30 @@ private:
         return true;
     }
 
-    bool Level(size_t level, Scanner const& scan) const
+    // One function a level, so that the levels are put in line into each other.
+    template <size_t kLevel> bool Level(Scanner const& scan) const
     {
-        if (level == kBinaryLevelCount)
+        if constexpr (kLevel == kBinaryLevelCount) {
             return bool(operand->parse(scan));
-        if (!Level(level + 1, scan))
-            return false;
-        for (;;) {
-            const char* save = scan.first;
-            if (scan.at_end() || !firsts[level][static_cast<unsigned char>(*scan.first)] ||
-                !OneOperator(level, scan)) {
-                scan.first = save;
-                return true;
+        } else {
+            if (!Level<kLevel + 1>(scan))
+                return false;
+            for (;;) {
+                const char* save = scan.first;
+                if (scan.at_end() || !firsts[kLevel][static_cast<unsigned char>(*scan.first)] ||
+                    !OneOperator<kLevel>(scan)) {
+                    scan.first = save;
+                    return true;
+                }
             }
         }
     }
 
-    bool OneOperator(size_t level, Scanner const& scan) const
+    template <size_t kLevel> bool OneOperator(Scanner const& scan) const
     {
         const char* start = scan.first;
-        for (const BinaryOperatorRow& row : kBinaryOperatorLevels[level].operators) {
-            if (Token(scan, row.token) && Level(level + 1, scan)) {
+        for (const BinaryOperatorRow& row : kBinaryOperatorLevels[kLevel].operators) {
+            if (Token(scan, row.token) && Level<kLevel + 1>(scan)) {
                 if (row.comparison)
                     actions->Comparison(row.code);
                 else

@@ -1,5 +1,6 @@
 #include "codegen/dsp/CDspVariableTable.h"
 
+#include "codegen/asm/AsmTextScan.h"
 #include "codegen/dsp/DspConstantText.h"
 #include "platform/win/Crt.h"
 
@@ -28,7 +29,7 @@ bool IsBlank(char c)
 int CDspVariableTable::GetVariableType(const std::string& name) const
 {
     for (const DspVariable& record : m_records) {
-        if (record.name == name)
+        if (SameShortWord(record.name, name))
             return record.type;
     }
     return dtFloat;
@@ -37,7 +38,7 @@ int CDspVariableTable::GetVariableType(const std::string& name) const
 int CDspVariableTable::GetVariableSize(const std::string& name) const
 {
     for (const DspVariable& record : m_records) {
-        if (record.name == name)
+        if (SameShortWord(record.name, name))
             return record.size;
     }
     return 0;
@@ -46,7 +47,7 @@ int CDspVariableTable::GetVariableSize(const std::string& name) const
 bool CDspVariableTable::HasName(const std::string& name) const
 {
     for (const DspVariable& record : m_records) {
-        if (record.name == name)
+        if (SameShortWord(record.name, name))
             return true;
     }
     return false;
@@ -88,7 +89,7 @@ const DspVariable* CDspVariableTable::FindMade(DspVariable::Origin origin, int t
                                                const std::string& key) const
 {
     for (const DspVariable& record : m_records) {
-        if (record.origin == origin && record.type == type && record.key == key)
+        if (record.origin == origin && record.type == type && SameShortWord(record.key, key))
             return &record;
     }
     return nullptr;

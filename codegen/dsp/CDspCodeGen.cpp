@@ -488,8 +488,8 @@ void CDspCodeGen::EmitAssignment(int element)
         return;
     }
     const bool broadcast = m_target.single >= 0;
-    Emit(broadcast ? "\r\n// Broadcast assignment to float/int '" : "\r\n// Assignment to '", target,
-         suffix, "'\r\n");
+    Emit(broadcast ? "\r\n// Broadcast assignment to float/int '" : "\r\n// Assignment to '",
+         target, suffix, "'\r\n");
     DspOperand u = value;
     if (value.kind != SI_XMM) {
         u = m_ops.Allocate(type);

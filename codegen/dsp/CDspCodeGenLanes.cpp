@@ -167,8 +167,8 @@ void CDspCodeGen::ReadArrayElement(const DspLaneSelection& read)
                 Emit("mov eax,", DspLane{t, i}, "; dfld ", array, q, "; dfstp ",
                      DspLane{e.name, i}, ";\r\n");
             else
-                Emit("mov eax,", DspLane{t, i}, "; mov eax,", array, q, "; mov ", DspLane{e.name, i},
-                     ",eax;\r\n");
+                Emit("mov eax,", DspLane{t, i}, "; mov eax,", array, q, "; mov ",
+                     DspLane{e.name, i}, ",eax;\r\n");
         } else if (type == dtDouble) {
             Emit("fldz; dfstp ", DspLane{e.name, i}, ";\r\n");
         } else {

@@ -159,8 +159,8 @@ void CDspTranslator::BeginHop(Iter first, Iter last)
     AppendPieces(label, Offset(first));
     label = m_gen.LabelName(label);
     const int size = crt::atol(Text(first, last).c_str());
-    m_gen.Emit("\r\n// Hop {\r\npush eax;\r\nmov eax,", size - 1, ";\r\nand eax,ecx;\r\njnz ", label,
-               ";\r\n");
+    m_gen.Emit("\r\n// Hop {\r\npush eax;\r\nmov eax,", size - 1, ";\r\nand eax,ecx;\r\njnz ",
+               label, ";\r\n");
     m_hopLabels.push_back(label);
 }
 

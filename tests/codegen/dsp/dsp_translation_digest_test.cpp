@@ -262,8 +262,8 @@ std::string TableText(const std::array<uint64_t, kTranslationDigestChunks>& dige
     std::string text;
     char line[32];
     for (size_t i = 0; i < digests.size(); ++i) {
-        std::snprintf(line, sizeof line, "0x%016llxull,%s", static_cast<unsigned long long>(digests[i]),
-                      i % 4 == 3 ? "\n" : " ");
+        std::snprintf(line, sizeof line, "0x%016llxull,%s",
+                      static_cast<unsigned long long>(digests[i]), i % 4 == 3 ? "\n" : " ");
         text += line;
     }
     return text;

@@ -202,6 +202,38 @@ template <class A> struct ScalarNameLookup : sp::parser<ScalarNameLookup<A>> {
     A* actions;
 };
 
+// A punctuation token of one character (or of either of two), given to the token slot
+// where the skipped text ends. Held by value in the rules that use it rather than as a
+// rule of its own: tokens are tried at nearly every position, and passing through a rule
+// cost more than matching the character.
+template <class A> struct Punct : sp::parser<Punct<A>> {
+    using self_t = Punct;
+    template <class ScannerT> struct result {
+        using type = typename sp::match_result<ScannerT, sp::nil_t>::type;
+    };
+
+    Punct() = default;
+    Punct(char token, char other, A& slots) : token(token), other(other), actions(&slots) {}
+
+    template <class ScannerT>
+    typename sp::match_result<ScannerT, sp::nil_t>::type parse(ScannerT const& scan) const
+    {
+        if (scan.at_end()) // lets the skipper run
+            return scan.no_match();
+        const char next = *scan.first;
+        if (next != token && next != other)
+            return scan.no_match();
+        const auto first = scan.first;
+        ++scan.first;
+        actions->OnOperatorToken(first, scan.first);
+        return scan.create_match(1, sp::nil_t(), first, scan.first);
+    }
+
+    char token = 0;
+    char other = 0;
+    A* actions = nullptr;
+};
+
 // The binary operators, a level of them at a time from the loosest binding to the
 // tightest; within a level in the order they are tried. A comparison calls the
 // Comparison slot with its predicate, every other operator BinaryOperator with its code.
@@ -362,7 +394,7 @@ private:
     boost::spirit::classic::distinct_parser<> kw;
 
     // tokens
-    Rule t_comma, t_semicolon, t_assign, t_plus, t_minus, t_star, t_slash, t_caret, t_percent,
+    dsp_parse::Punct<A> t_comma, t_semicolon, t_assign, t_plus, t_minus, t_star, t_slash, t_caret, t_percent,
         t_amp, t_bar, t_tilde, t_lparen, t_rparen, t_lbrace, t_rbrace, t_lbracket, t_rbracket,
         t_not;
     // literals
@@ -395,29 +427,28 @@ template <class A> DspGrammer<A>::DspGrammer(A& actions) : m_a(actions), kw("a-z
 
 template <class A> void DspGrammer<A>::BuildTokens()
 {
-    namespace sp = dsp_parse::sp;
-    const auto token = [this](Rule& rule, const char* text) {
-        rule = sp::str_p(text)[act(&A::OnOperatorToken)];
+    const auto token = [this](dsp_parse::Punct<A>& punct, char c) {
+        punct = dsp_parse::Punct<A>(c, c, m_a);
     };
-    token(t_comma, ",");
-    token(t_semicolon, ";");
-    token(t_assign, "=");
-    token(t_plus, "+");
-    token(t_minus, "-");
-    token(t_star, "*");
-    token(t_slash, "/");
-    token(t_caret, "^");
-    token(t_percent, "%");
-    token(t_amp, "&");
-    token(t_bar, "|");
-    token(t_tilde, "~");
-    token(t_lparen, "(");
-    token(t_rparen, ")");
-    token(t_lbrace, "{");
-    token(t_rbrace, "}");
-    token(t_lbracket, "[");
-    token(t_rbracket, "]");
-    t_not = (sp::str_p("!") | sp::str_p("~"))[act(&A::OnOperatorToken)];
+    token(t_comma, ',');
+    token(t_semicolon, ';');
+    token(t_assign, '=');
+    token(t_plus, '+');
+    token(t_minus, '-');
+    token(t_star, '*');
+    token(t_slash, '/');
+    token(t_caret, '^');
+    token(t_percent, '%');
+    token(t_amp, '&');
+    token(t_bar, '|');
+    token(t_tilde, '~');
+    token(t_lparen, '(');
+    token(t_rparen, ')');
+    token(t_lbrace, '{');
+    token(t_rbrace, '}');
+    token(t_lbracket, '[');
+    token(t_rbracket, ']');
+    t_not = dsp_parse::Punct<A>('!', '~', m_a);
 }
 
 template <class A> void DspGrammer<A>::BuildLiterals()

@@ -179,8 +179,9 @@ bool CDspCodeGen::FoldConditional()
 
 void CDspCodeGen::UnifyOperandTypes(int a, int b, bool bitwise)
 {
-    const DspOperand first = m_ops.Read(a);
-    const DspOperand second = m_ops.Read(b);
+    // Looked at, not copied: nothing below reads them after the stack has changed.
+    const DspOperand& first = m_ops.Read(a);
+    const DspOperand& second = m_ops.Read(b);
     if (first.kind == SI_CONST) {
         if (second.kind == SI_CONST)
             return;
@@ -245,7 +246,8 @@ void CDspCodeGen::EmitBinaryOperator(int code)
         row = m.code == code ? &m : row;
     if (!row)
         throw DspTranslateError("Unsupported Simple Operation type");
-    const DspOperand left = m_ops.Read(1);
+    // Looked at, not copied: neither is read after the stack has changed.
+    const DspOperand& left = m_ops.Read(1);
     const char* mnemonic = nullptr;
     switch (left.type) {
     case dtFloat:
@@ -264,7 +266,7 @@ void CDspCodeGen::EmitBinaryOperator(int code)
     default:
         throw DspTranslateError("Unsupported Value Type");
     }
-    const DspOperand right = m_ops.Read(0);
+    const DspOperand& right = m_ops.Read(0);
     if (left.kind == SI_XMM) {
         EmitTwoOperand(mnemonic, left, right);
         m_ops.Pop(0);

@@ -127,11 +127,12 @@ bool CDspCodeGen::FoldComparison(int predicate)
 
 bool CDspCodeGen::FoldUnaryOperation(int code)
 {
-    const DspOperand top = m_ops.Read(0);
+    const DspOperand& top = m_ops.Read(0);
     if (top.kind != SI_CONST)
         return false;
     MarkFolded();
-    m_ops.Replace(0, DspOperand::Const(top.type, dsp_fold::Unary(code, top.value)));
+    const DspOperand folded = DspOperand::Const(top.type, dsp_fold::Unary(code, top.value));
+    m_ops.Replace(0, folded);
     return true;
 }
 
@@ -149,11 +150,12 @@ bool CDspCodeGen::FoldTwoOperandFunction(DspFunction function)
 
 bool CDspCodeGen::FoldSingleOperandFunction(DspFunction function)
 {
-    const DspOperand top = m_ops.Read(0);
+    const DspOperand& top = m_ops.Read(0);
     if (top.kind != SI_CONST)
         return false;
     MarkFolded();
-    m_ops.Replace(0, DspOperand::Const(top.type, dsp_fold::Function(function, top.value)));
+    const DspOperand folded = DspOperand::Const(top.type, dsp_fold::Function(function, top.value));
+    m_ops.Replace(0, folded);
     return true;
 }
 
@@ -161,17 +163,17 @@ bool CDspCodeGen::FoldConditional()
 {
     if (m_ops.Depth() < 3)
         return false;
-    const DspOperand elseValue = m_ops.Read(0);
-    const DspOperand thenValue = m_ops.Read(1);
-    const DspOperand condition = m_ops.Read(2);
+    const DspOperand& elseValue = m_ops.Read(0);
+    const DspOperand& thenValue = m_ops.Read(1);
+    const DspOperand& condition = m_ops.Read(2);
     if (elseValue.kind != SI_CONST || thenValue.kind != SI_CONST || condition.kind != SI_CONST)
         return false;
     MarkFolded();
+    const DspOperand folded = DspOperand::Const(
+        condition.type, dsp_fold::Conditional(condition.value, thenValue.value, elseValue.value));
     m_ops.Pop(0);
     m_ops.Pop(0);
-    m_ops.Replace(0, DspOperand::Const(condition.type,
-                                       dsp_fold::Conditional(condition.value, thenValue.value,
-                                                             elseValue.value)));
+    m_ops.Replace(0, folded);
     return true;
 }
 

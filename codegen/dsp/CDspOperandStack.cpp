@@ -1,5 +1,7 @@
 #include "codegen/dsp/CDspOperandStack.h"
 
+#include <utility>
+
 void CDspOperandStack::ThrowOutOfRange()
 {
     throw DspTranslateError("operand stack index out of range");
@@ -25,6 +27,14 @@ void CDspOperandStack::Replace(int index, const DspOperand& op)
     Release(m_stack[slot]);
     m_stack[slot] = op;
     Claim(op);
+}
+
+void CDspOperandStack::Replace(int index, DspOperand&& op)
+{
+    const size_t slot = Slot(index);
+    Release(m_stack[slot]);
+    m_stack[slot] = std::move(op);
+    Claim(m_stack[slot]);
 }
 
 void CDspOperandStack::SetType(int index, int type)

@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CDspOperandStack {
@@ -20,11 +21,13 @@ public:
     // Read for nearly every operand a generator looks at, so kept in line.
     const DspOperand& Read(int index) const { return m_stack[Slot(index)]; }
     void Push(const DspOperand& op) { m_stack.push_back(op); }
+    void Push(DspOperand&& op) { m_stack.push_back(std::move(op)); }
     // Puts `op` at `index`, moving the operands from there on one deeper; registers
     // are not touched (an xmm operand comes with its registers claimed).
     void Insert(int index, const DspOperand& op);
     void Pop(int index);
     void Replace(int index, const DspOperand& op);
+    void Replace(int index, DspOperand&& op);
     // Changes the type code of the operand at `index` only.
     void SetType(int index, int type);
 

@@ -215,8 +215,10 @@ template <class A> struct Punct : sp::parser<Punct<A>> {
     Punct() = default;
     Punct(char token, char other, A& slots) : token(token), other(other), actions(&slots) {}
 
+    // Put in line into the rule that uses it: a call would cost as much as the match.
     template <class ScannerT>
-    typename sp::match_result<ScannerT, sp::nil_t>::type parse(ScannerT const& scan) const
+    [[gnu::always_inline]] typename sp::match_result<ScannerT, sp::nil_t>::type
+    parse(ScannerT const& scan) const
     {
         if (scan.at_end()) // lets the skipper run
             return scan.no_match();

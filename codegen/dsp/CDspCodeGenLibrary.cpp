@@ -19,7 +19,8 @@ const char* Suffix(int type)
 
 void CDspCodeGen::EmitCast(int index, int type, bool bitwise)
 {
-    const DspOperand u = m_ops.Read(index);
+    // Looked at, not copied: not read after the stack has changed.
+    const DspOperand& u = m_ops.Read(index);
     if (u.kind == SI_CONST)
         return;
     // Under the bitwise flag bool and int stand for float: only double converts.
@@ -348,8 +349,9 @@ void CDspCodeGen::EmitMinMax(DspFunction function)
     if (type != dtFloat && type != dtDouble)
         throw DspTranslateError("Unsupported Value Type");
     const std::string m = std::string(isMax ? "max" : "min") + Suffix(type);
-    const DspOperand x = m_ops.Read(1);
-    const DspOperand y = m_ops.Read(0);
+    // Looked at, not copied: neither is read after the stack has changed.
+    const DspOperand& x = m_ops.Read(1);
+    const DspOperand& y = m_ops.Read(0);
     if (x.kind == SI_XMM) {
         EmitTwoOperand(m.c_str(), x, y);
         m_ops.Pop(0);

@@ -12,6 +12,8 @@
 
 #include <boost/spirit/include/classic_symbols.hpp>
 
+#include <array>
+
 template <class Derived>
 class CDspBase {
 public:
@@ -30,11 +32,23 @@ public:
         m_compatibilityMode = cmNone;
         m_scalarNames = NameTable();
         m_arrayNames = NameTable();
+        m_predefinedEntered = false;
         m_itemStart = nullptr;
         m_nesting = 0;
     }
+    // The scalar names the text declared. The predefined names are scalar names too once
+    // entered; they have a table of their own (PredefinedNames), made once and kept from
+    // one text to the next, since entering them into a fresh table for every text cost
+    // more than translating a short text.
     NameTable& ScalarNames() { return m_scalarNames; }
     NameTable& ArrayNames() { return m_arrayNames; }
+    // The table of the predefined names once they are entered, else null.
+    const NameTable* PredefinedNames() const
+    {
+        return m_predefinedEntered ? &m_predefinedNames : nullptr;
+    }
+    // Whether a predefined name begins with that character.
+    bool MayBePredefined(char c) const { return m_predefinedFirsts[static_cast<unsigned char>(c)]; }
     int GetCompatibilityMode() const { return m_compatibilityMode; }
     // The first character of the directive, declaration or statement parsed last.
     Iter GetItemStart() const { return m_itemStart; }
@@ -52,8 +66,19 @@ public:
     {
         if (IsCompatibilityMode())
             return;
-        for (int i = 0; i < kPredefinedNameCount; ++i)
-            m_scalarNames.add(GetPredefinedName(i), 0);
+        // The spelling of the names is chosen at start-up, but may change between texts.
+        if (!m_predefinedBuilt || m_predefinedSpelling != GetAsmNameSpelling()) {
+            m_predefinedNames = NameTable();
+            m_predefinedFirsts = {};
+            for (int i = 0; i < kPredefinedNameCount; ++i) {
+                const char* name = GetPredefinedName(i);
+                m_predefinedNames.add(name, 0);
+                m_predefinedFirsts[static_cast<unsigned char>(name[0])] = true;
+            }
+            m_predefinedSpelling = GetAsmNameSpelling();
+            m_predefinedBuilt = true;
+        }
+        m_predefinedEntered = true;
     }
     void AddScalarName(Iter first, Iter last) { m_scalarNames.add(first, last, 0); }
     void AddArrayName(Iter first, Iter last) { m_arrayNames.add(first, last, 0); }
@@ -120,6 +145,11 @@ private:
     int m_compatibilityMode = cmNone;
     NameTable m_scalarNames;
     NameTable m_arrayNames;
+    NameTable m_predefinedNames;
+    std::array<bool, 256> m_predefinedFirsts{};
+    AsmNameSpelling m_predefinedSpelling = AsmNameSpelling::Vst3;
+    bool m_predefinedBuilt = false;
+    bool m_predefinedEntered = false;
     Iter m_itemStart = nullptr;
     int m_nesting = 0;
 };

@@ -127,11 +127,12 @@ bool CDspCodeGen::FoldComparison(int predicate)
 
 bool CDspCodeGen::FoldUnaryOperation(int code)
 {
-    const DspOperand top = m_ops.Read(0);
+    const DspOperand& top = m_ops.Read(0);
     if (top.kind != SI_CONST)
         return false;
     MarkFolded();
-    m_ops.Replace(0, DspOperand::Const(top.type, dsp_fold::Unary(code, top.value)));
+    const DspOperand folded = DspOperand::Const(top.type, dsp_fold::Unary(code, top.value));
+    m_ops.Replace(0, folded);
     return true;
 }
 
@@ -149,11 +150,12 @@ bool CDspCodeGen::FoldTwoOperandFunction(DspFunction function)
 
 bool CDspCodeGen::FoldSingleOperandFunction(DspFunction function)
 {
-    const DspOperand top = m_ops.Read(0);
+    const DspOperand& top = m_ops.Read(0);
     if (top.kind != SI_CONST)
         return false;
     MarkFolded();
-    m_ops.Replace(0, DspOperand::Const(top.type, dsp_fold::Function(function, top.value)));
+    const DspOperand folded = DspOperand::Const(top.type, dsp_fold::Function(function, top.value));
+    m_ops.Replace(0, folded);
     return true;
 }
 
@@ -161,17 +163,17 @@ bool CDspCodeGen::FoldConditional()
 {
     if (m_ops.Depth() < 3)
         return false;
-    const DspOperand elseValue = m_ops.Read(0);
-    const DspOperand thenValue = m_ops.Read(1);
-    const DspOperand condition = m_ops.Read(2);
+    const DspOperand& elseValue = m_ops.Read(0);
+    const DspOperand& thenValue = m_ops.Read(1);
+    const DspOperand& condition = m_ops.Read(2);
     if (elseValue.kind != SI_CONST || thenValue.kind != SI_CONST || condition.kind != SI_CONST)
         return false;
     MarkFolded();
+    const DspOperand folded = DspOperand::Const(
+        condition.type, dsp_fold::Conditional(condition.value, thenValue.value, elseValue.value));
     m_ops.Pop(0);
     m_ops.Pop(0);
-    m_ops.Replace(0, DspOperand::Const(condition.type,
-                                       dsp_fold::Conditional(condition.value, thenValue.value,
-                                                             elseValue.value)));
+    m_ops.Replace(0, folded);
     return true;
 }
 
@@ -179,8 +181,9 @@ bool CDspCodeGen::FoldConditional()
 
 void CDspCodeGen::UnifyOperandTypes(int a, int b, bool bitwise)
 {
-    const DspOperand first = m_ops.Read(a);
-    const DspOperand second = m_ops.Read(b);
+    // Looked at, not copied: nothing below reads them after the stack has changed.
+    const DspOperand& first = m_ops.Read(a);
+    const DspOperand& second = m_ops.Read(b);
     if (first.kind == SI_CONST) {
         if (second.kind == SI_CONST)
             return;
@@ -218,7 +221,7 @@ void CDspCodeGen::EmitBinaryOperator(int code)
         Append("\r\n// '>>>' Operator");
         break;
     default:
-        Append(std::string("\r\n// '") + char(code) + "' Operator");
+        Emit("\r\n// '", char(code), "' Operator");
         break;
     }
     if (FoldSimpleOperation(code))
@@ -245,7 +248,8 @@ void CDspCodeGen::EmitBinaryOperator(int code)
         row = m.code == code ? &m : row;
     if (!row)
         throw DspTranslateError("Unsupported Simple Operation type");
-    const DspOperand left = m_ops.Read(1);
+    // Looked at, not copied: neither is read after the stack has changed.
+    const DspOperand& left = m_ops.Read(1);
     const char* mnemonic = nullptr;
     switch (left.type) {
     case dtFloat:
@@ -264,7 +268,7 @@ void CDspCodeGen::EmitBinaryOperator(int code)
     default:
         throw DspTranslateError("Unsupported Value Type");
     }
-    const DspOperand right = m_ops.Read(0);
+    const DspOperand& right = m_ops.Read(0);
     if (left.kind == SI_XMM) {
         EmitTwoOperand(mnemonic, left, right);
         m_ops.Pop(0);
@@ -342,14 +346,17 @@ void CDspCodeGen::EmitComparison(int predicate)
     Append("\r\n");
     const DspOperand left = m_ops.Read(1);
     const DspOperand right = m_ops.Read(0);
-    const std::string p = crt::Format("%d", predicate);
+    std::string p;
+    AppendPieces(p, predicate);
     if (left.type == dtFloat || left.type == dtDouble) {
         const char* cmp = left.type == dtFloat ? "cmpps" : "cmppd";
         if (left.kind == SI_XMM) {
             EmitTwoOperand(cmp, left, right, p);
             m_ops.Pop(0);
         } else if (right.kind == SI_XMM) {
-            EmitTwoOperand(cmp, right, left, crt::Format("%d", MirroredPredicate(predicate)));
+            std::string mirrored;
+            AppendPieces(mirrored, MirroredPredicate(predicate));
+            EmitTwoOperand(cmp, right, left, mirrored);
             m_ops.Pop(1);
         } else {
             const DspOperand n = m_ops.Allocate(left.type);
@@ -431,7 +438,9 @@ void CDspCodeGen::EmitAssignment(int element)
     const std::string& target = m_targetName;
     const int type = m_vars.GetVariableType(target);
     const int offset = 4 * element;
-    const std::string suffix = element != 0 ? crt::Format("[%d]", element) : std::string();
+    std::string suffix;
+    if (element != 0)
+        AppendPieces(suffix, '[', element, ']');
     const DspOperand targetVar = DspOperand::Var(type, target);
 
     if (!m_assignOperator.empty() && m_assignOperator[0] != '=') {
@@ -449,7 +458,7 @@ void CDspCodeGen::EmitAssignment(int element)
 
     DspOperand value = m_ops.Read(0);
     if (type == dtDouble && m_target.Restricted()) {
-        Append("\r\n// Broadcast/Selective assignment to double '" + target + suffix + "'\r\n");
+        Emit("\r\n// Broadcast/Selective assignment to double '", target, suffix, "'\r\n");
         if (value.kind == SI_XMM) {
             const DspOperand x = DspOperand::Var(dtDouble, m_vars.GetNamedTemporary("tmp", dtDouble));
             EmitTwoOperand("movaps", x, value);
@@ -459,13 +468,13 @@ void CDspCodeGen::EmitAssignment(int element)
             if (!m_target.Listed(i))
                 continue;
             const int s = m_target.single >= 0 ? m_target.single : i;
-            Append(crt::Format("dfld %s[%d]; dfstp %s[%d];\r\n", value.name.c_str(), s,
-                               target.c_str(), offset + i));
+            Emit("dfld ", DspLane{value.name, s}, "; dfstp ", DspLane{target, offset + i},
+                 ";\r\n");
         }
         return;
     }
     if (m_target.inForce) {
-        Append("\r\n// Broadcast/Selective assignment to float/int '" + target + suffix + "'\r\n");
+        Emit("\r\n// Broadcast/Selective assignment to float/int '", target, suffix, "'\r\n");
         if (value.kind == SI_XMM) {
             const DspOperand x = DspOperand::Var(type, m_vars.GetNamedTemporary("tmp", type));
             EmitTwoOperand("movaps", x, value);
@@ -476,25 +485,27 @@ void CDspCodeGen::EmitAssignment(int element)
             if (!m_target.listed[i])
                 continue;
             const int s = m_target.single >= 0 ? m_target.single : i;
-            Append(crt::Format("mov eax,%s[%d]; mov %s[%d],eax;\r\n", value.name.c_str(), s,
-                               target.c_str(), offset + i));
+            Emit("mov eax,", DspLane{value.name, s}, "; mov ", DspLane{target, offset + i},
+                 ",eax;\r\n");
         }
         Append("pop eax;\r\n");
         return;
     }
     const bool broadcast = m_target.single >= 0;
-    Append(broadcast ? "\r\n// Broadcast assignment to float/int '" + target + suffix + "'\r\n"
-                     : "\r\n// Assignment to '" + target + suffix + "'\r\n");
+    Emit(broadcast ? "\r\n// Broadcast assignment to float/int '" : "\r\n// Assignment to '",
+         target, suffix, "'\r\n");
     DspOperand u = value;
     if (value.kind != SI_XMM) {
         u = m_ops.Allocate(type);
         EmitTwoOperand("movaps", u, m_ops.Read(0));
     }
     if (broadcast) {
-        Append(crt::Format("shufps %s,%s,%d; \r\n", GetName(u).c_str(), GetName(u).c_str(),
-                           85 * m_target.single));
-        Append("movaps " + (offset != 0 ? target + crt::Format("[%d]", offset) : target) + "," +
-               GetName(u) + ";\r\n");
+        const std::string reg = GetName(u);
+        Emit("shufps ", reg, ',', reg, ',', 85 * m_target.single, "; \r\n");
+        if (offset != 0)
+            Emit("movaps ", DspLane{target, offset}, ',', reg, ";\r\n");
+        else
+            Emit("movaps ", target, ',', reg, ";\r\n");
     } else {
         EmitTwoOperand("movaps", targetVar, u, std::string(), offset, 0);
     }

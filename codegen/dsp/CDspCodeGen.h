@@ -8,11 +8,13 @@
 // both targets, except where a built-in writes its "x86_64;" and "x86_32;" variants.
 #include "codegen/dsp/CDspOperandStack.h"
 #include "codegen/dsp/CDspVariableTable.h"
+#include "codegen/dsp/DspCodeText.h"
 #include "codegen/dsp/DspFold.h"
 #include "codegen/dsp/DspLaneSelection.h"
 #include "codegen/dsp/DspOperand.h"
 
 #include <string>
+#include <string_view>
 
 class CDspCodeGen {
 public:
@@ -37,7 +39,12 @@ public:
     void EndStatement();
 
     // --- Shared pieces ---------------------------------------------------------------------
-    void Append(const std::string& text) { m_code += text; }
+    void Append(std::string_view text) { m_code += text; }
+    // The pieces (texts, characters, ints, lanes) one after another.
+    template <class... Pieces> void Emit(const Pieces&... pieces)
+    {
+        AppendPieces(m_code, pieces...);
+    }
     void EmitTwoOperand(const char* mnemonic, const DspOperand& dst, const DspOperand& src,
                         const std::string& extra = std::string(), int dstOffset = 0,
                         int srcOffset = 0);

@@ -205,37 +205,34 @@ void CDspCodeGen::PeriodicFunction(bool cosine)
     LoadIntoRegister();
     const std::string b = GetName(m_ops.Read(0));
     const std::string t = m_vars.GetNamedTemporary("tmp", dtFloat);
-    Append("mulps " + b + "," + GetName(Constant("65536", dtFloat)) + ";\r\n");
+    Emit("mulps ", b, ',', Constant("65536", dtFloat).name, ";\r\n");
     if (cosine)
-        Append("addps " + b + "," + GetName(Constant("16384", dtFloat)) + ";\r\n");
-    Append("cvttps2dq " + b + "," + b + ";\r\n");
-    Append("pand " + b + "," + GetName(Constant("65535", dtInt)) + ";\r\n");
-    Append("movaps " + t + "," + b + ";\r\n");
+        Emit("addps ", b, ',', Constant("16384", dtFloat).name, ";\r\n");
+    Emit("cvttps2dq ", b, ',', b, ";\r\n");
+    Emit("pand ", b, ',', Constant("65535", dtInt).name, ";\r\n");
+    Emit("movaps ", t, ',', b, ";\r\n");
     Append("push ecx;\r\n\r\nx86_64;\r\n\tpush eax;\r\n");
     for (int i = 0; i < 4; ++i) {
         if (!m_target.Computes(i))
             continue;
-        if (cosine) {
-            Append("\tmov ecx," + LaneName(t, i) + "; \tmov rax,sine; fld [ecx*4+rax];\tfstp " +
-                   LaneName(t, i) + ";\r\n");
-        } else {
-            Append("\tmov ecx," + LaneName(t, i) + "; mov rax,sine; fld [ecx*4+rax];fstp " +
-                   LaneName(t, i) + "; \r\n");
-        }
+        if (cosine)
+            Emit("\tmov ecx,", DspLane{t, i}, "; \tmov rax,sine; fld [ecx*4+rax];\tfstp ",
+                 DspLane{t, i}, ";\r\n");
+        else
+            Emit("\tmov ecx,", DspLane{t, i}, "; mov rax,sine; fld [ecx*4+rax];fstp ",
+                 DspLane{t, i}, "; \r\n");
     }
     Append("\tpop eax;\r\n\r\nx86_32;\r\n");
     for (int i = 0; i < 4; ++i) {
         if (!m_target.Computes(i))
             continue;
-        if (cosine) {
-            Append("\tmov ecx," + LaneName(t, i) + "; \tfld [ecx*4+sine]; \tfstp " + LaneName(t, i) +
-                   ";\r\n");
-        } else {
-            Append("\tmov ecx," + LaneName(t, i) + "; fld [ecx*4+sine]; fstp " + LaneName(t, i) +
-                   "; \r\n");
-        }
+        if (cosine)
+            Emit("\tmov ecx,", DspLane{t, i}, "; \tfld [ecx*4+sine]; \tfstp ", DspLane{t, i},
+                 ";\r\n");
+        else
+            Emit("\tmov ecx,", DspLane{t, i}, "; fld [ecx*4+sine]; fstp ", DspLane{t, i}, "; \r\n");
     }
-    Append("\r\nx86;\r\npop ecx;\r\nmovaps " + b + "," + t + ";\r\n");
+    Emit("\r\nx86;\r\npop ecx;\r\nmovaps ", b, ',', t, ";\r\n");
 }
 
 void CDspCodeGen::Tan1Function()

@@ -7,9 +7,19 @@
 namespace {
 
 // Lane i of element index[i]: "[eax]" or "[eax+i]" with the element's byte offset in eax.
-std::string GatherLane(int lane)
+struct GatherLane {
+    int lane;
+};
+
+void AppendPiece(std::string& code, GatherLane gather)
 {
-    return lane == 0 ? std::string("[eax]") : "[eax+" + std::to_string(lane) + ']';
+    if (gather.lane == 0) {
+        code += "[eax]";
+    } else {
+        code += "[eax+";
+        ::AppendPiece(code, gather.lane);
+        code += ']';
+    }
 }
 
 } // namespace
@@ -115,8 +125,8 @@ void CDspCodeGen::ReadScalarOperand(const std::string& name, const DspLaneSelect
     if (!compatibility) {
         // The named constants, as the nearest doubles.
         struct Named {
-            const char* single;
-            const char* twice;
+            std::string_view single;
+            std::string_view twice;
             double value;
         };
         static constexpr Named kNamed[] = {{"PI", "DPI", 3.141592653589793},
@@ -144,25 +154,25 @@ void CDspCodeGen::ReadArrayElement(const DspLaneSelection& read)
     const int type = m_vars.GetVariableType(array);
     Append("\r\n// Move array index to var\r\n");
     const std::string t = m_vars.GetNamedTemporary("tmp", dtInt);
-    Append("pslld " + GetName(x) + (type == dtDouble ? ",5;\r\n" : ",4;\r\n"));
-    Append("movaps " + t + "," + GetName(x) + ";\r\n");
-    Append("\r\n// Read from Array '" + array + "'\r\npush eax;\r\n");
+    Emit("pslld ", GetName(x), type == dtDouble ? ",5;\r\n" : ",4;\r\n");
+    Emit("movaps ", t, ',', GetName(x), ";\r\n");
+    Emit("\r\n// Read from Array '", array, "'\r\npush eax;\r\n");
     const DspOperand e = DspOperand::Var(type, m_ops.GetStackTemporary(type));
     for (int i = 0; i < 4; ++i) {
         if (!m_target.Computes(i))
             continue;
-        const std::string p = '[' + std::to_string(i) + ']';
         if (read.Listed(i)) {
-            const std::string q = GatherLane(read.single >= 0 ? read.single : i);
+            const GatherLane q{read.single >= 0 ? read.single : i};
             if (type == dtDouble)
-                Append("mov eax," + t + p + "; dfld " + array + q + "; dfstp " + e.name + p + ";\r\n");
+                Emit("mov eax,", DspLane{t, i}, "; dfld ", array, q, "; dfstp ",
+                     DspLane{e.name, i}, ";\r\n");
             else
-                Append("mov eax," + t + p + "; mov eax," + array + q + "; mov " + e.name + p +
-                       ",eax;\r\n");
+                Emit("mov eax,", DspLane{t, i}, "; mov eax,", array, q, "; mov ",
+                     DspLane{e.name, i}, ",eax;\r\n");
         } else if (type == dtDouble) {
-            Append("fldz; dfstp " + e.name + p + ";\r\n");
+            Emit("fldz; dfstp ", DspLane{e.name, i}, ";\r\n");
         } else {
-            Append("mov " + e.name + p + ",0;\r\n");
+            Emit("mov ", DspLane{e.name, i}, ",0;\r\n");
         }
     }
     Append("pop eax;\r\n");
@@ -235,26 +245,26 @@ void CDspCodeGen::AssignArrayElement()
     if (index.kind != SI_XMM)
         throw DspTranslateError("AddArrayIndexLimiting pushed wrong type to stack");
     Append("\r\n// Move array index to var\r\n");
-    Append("pslld " + GetName(index) + (type == dtDouble ? ",5;\r\n" : ",4;\r\n"));
+    Emit("pslld ", GetName(index), type == dtDouble ? ",5;\r\n" : ",4;\r\n");
     const std::string idx = m_vars.GetNamedTemporary("idx", dtInt);
-    Append("movaps " + idx + "," + GetName(index) + ";\r\n");
+    Emit("movaps ", idx, ',', GetName(index), ";\r\n");
     Append("push eax;\r\n");
     if (!m_assignOperator.empty() && m_assignOperator[0] != '=') {
         const std::string current = m_vars.GetNamedTemporary(array, type);
         for (int i = 0; i < 4; ++i) {
-            const std::string e = GatherLane(i);
-            Append("mov eax," + LaneName(idx, i) + "; ");
+            const GatherLane e{i};
+            Emit("mov eax,", DspLane{idx, i}, "; ");
             if (type == dtDouble)
-                Append("dfld " + array + e + "; dfstp " + LaneName(current, i) + ";\r\n");
+                Emit("dfld ", array, e, "; dfstp ", DspLane{current, i}, ";\r\n");
             else
-                Append("mov eax," + array + e + "; mov " + LaneName(current, i) + ",eax;\r\n");
+                Emit("mov eax,", array, e, "; mov ", DspLane{current, i}, ",eax;\r\n");
         }
         m_ops.Insert(1, DspOperand::Var(type, current));
         EmitBinaryOperator(static_cast<unsigned char>(m_assignOperator[0]));
     }
     m_ops.Materialize(0, type);
     EmitCast(0, type, false);
-    Append("\r\n// Assign to Array '" + array + "'\r\n");
+    Emit("\r\n// Assign to Array '", array, "'\r\n");
     const DspOperand value = m_ops.Read(0);
     std::string source = value.name;
     if (value.kind == SI_XMM) {
@@ -267,12 +277,12 @@ void CDspCodeGen::AssignArrayElement()
         if (!m_target.Listed(i))
             continue;
         const int s = m_target.single >= 0 ? m_target.single : i;
-        const std::string e = GatherLane(i);
-        Append("mov eax," + LaneName(idx, i) + "; ");
+        const GatherLane e{i};
+        Emit("mov eax,", DspLane{idx, i}, "; ");
         if (type == dtDouble)
-            Append("dfld " + LaneName(source, s) + "; dfstp " + array + e + ";\r\n");
+            Emit("dfld ", DspLane{source, s}, "; dfstp ", array, e, ";\r\n");
         else
-            Append("mov ecx," + LaneName(source, s) + "; mov " + array + e + ",ecx;\r\n");
+            Emit("mov ecx,", DspLane{source, s}, "; mov ", array, e, ",ecx;\r\n");
     }
     if (type != dtDouble)
         Append("pop ecx;\r\n");

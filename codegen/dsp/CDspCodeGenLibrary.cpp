@@ -19,7 +19,8 @@ const char* Suffix(int type)
 
 void CDspCodeGen::EmitCast(int index, int type, bool bitwise)
 {
-    const DspOperand u = m_ops.Read(index);
+    // Looked at, not copied: not read after the stack has changed.
+    const DspOperand& u = m_ops.Read(index);
     if (u.kind == SI_CONST)
         return;
     // Under the bitwise flag bool and int stand for float: only double converts.
@@ -29,7 +30,7 @@ void CDspCodeGen::EmitCast(int index, int type, bool bitwise)
         m_ops.SetType(index, type);
         return;
     }
-    Append(std::string("\r\n// -> Cast operand to ") + TypeKeyword(type) + " \r\n");
+    Emit("\r\n// -> Cast operand to ", TypeKeyword(type), " \r\n");
     EmitCastConversion(index, from, to, type, bitwise);
 }
 
@@ -348,8 +349,9 @@ void CDspCodeGen::EmitMinMax(DspFunction function)
     if (type != dtFloat && type != dtDouble)
         throw DspTranslateError("Unsupported Value Type");
     const std::string m = std::string(isMax ? "max" : "min") + Suffix(type);
-    const DspOperand x = m_ops.Read(1);
-    const DspOperand y = m_ops.Read(0);
+    // Looked at, not copied: neither is read after the stack has changed.
+    const DspOperand& x = m_ops.Read(1);
+    const DspOperand& y = m_ops.Read(0);
     if (x.kind == SI_XMM) {
         EmitTwoOperand(m.c_str(), x, y);
         m_ops.Pop(0);
@@ -478,12 +480,14 @@ void CDspCodeGen::AddArrayIndexLimiting(int index, const std::string& arrayName)
     EmitCast(index, dtFloat, false);
     if (m_ops.Read(index).kind == SI_VAR) {
         const DspOperand r = m_ops.Allocate(dtFloat);
-        Append("movaps " + GetName(r) + "," + GetName(m_ops.Read(index)) + ";\r\n");
+        Emit("movaps ", GetName(r), ',', GetName(m_ops.Read(index)), ";\r\n");
         m_ops.Replace(index, r);
     }
     const std::string reg = GetName(m_ops.Read(index));
-    Append("maxps " + reg + "," + GetName(Constant("0", dtFloat)) + ";\r\n");
-    Append("minps " + reg + "," + GetName(Constant(crt::Format("%d", last), dtFloat)) + ";\r\n");
-    Append("cvttps2dq " + reg + "," + reg + ";\r\n");
+    Emit("maxps ", reg, ',', Constant("0", dtFloat).name, ";\r\n");
+    std::string lastText;
+    AppendPieces(lastText, last);
+    Emit("minps ", reg, ',', Constant(lastText, dtFloat).name, ";\r\n");
+    Emit("cvttps2dq ", reg, ',', reg, ";\r\n");
     m_ops.SetType(index, dtInt);
 }

@@ -1,23 +1,16 @@
 #include "codegen/dsp/CDspOperandStack.h"
 
-#include "codegen/dsp/DspConstantText.h"
+#include <utility>
 
-size_t CDspOperandStack::Slot(int index) const
+void CDspOperandStack::ThrowOutOfRange()
 {
-    if (index < 0 || index >= Depth())
-        throw DspTranslateError("operand stack index out of range");
-    return m_stack.size() - 1 - size_t(index);
-}
-
-const DspOperand& CDspOperandStack::Read(int index) const
-{
-    return m_stack[Slot(index)];
+    throw DspTranslateError("operand stack index out of range");
 }
 
 void CDspOperandStack::Insert(int index, const DspOperand& op)
 {
     if (index < 0 || index > Depth())
-        throw DspTranslateError("operand stack index out of range");
+        ThrowOutOfRange();
     m_stack.insert(m_stack.end() - index, op);
 }
 
@@ -34,6 +27,14 @@ void CDspOperandStack::Replace(int index, const DspOperand& op)
     Release(m_stack[slot]);
     m_stack[slot] = op;
     Claim(op);
+}
+
+void CDspOperandStack::Replace(int index, DspOperand&& op)
+{
+    const size_t slot = Slot(index);
+    Release(m_stack[slot]);
+    m_stack[slot] = std::move(op);
+    Claim(m_stack[slot]);
 }
 
 void CDspOperandStack::SetType(int index, int type)
@@ -99,7 +100,7 @@ void CDspOperandStack::Materialize(int index, int type)
     const DspOperand& op = Read(index);
     if (op.kind != SI_CONST)
         return;
-    const std::string name = m_vars.GetConstantVariable(DspConstantText(op.value, type), type);
+    const std::string name = m_vars.GetConstantOfValue(op.value, type);
     m_stack[Slot(index)] = DspOperand::Var(type, name);
 }
 

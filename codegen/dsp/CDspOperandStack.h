@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CDspOperandStack {
@@ -17,13 +18,16 @@ public:
     CDspOperandStack& operator=(const CDspOperandStack&) = delete;
 
     int Depth() const { return int(m_stack.size()); }
-    const DspOperand& Read(int index) const;
+    // Read for nearly every operand a generator looks at, so kept in line.
+    const DspOperand& Read(int index) const { return m_stack[Slot(index)]; }
     void Push(const DspOperand& op) { m_stack.push_back(op); }
+    void Push(DspOperand&& op) { m_stack.push_back(std::move(op)); }
     // Puts `op` at `index`, moving the operands from there on one deeper; registers
     // are not touched (an xmm operand comes with its registers claimed).
     void Insert(int index, const DspOperand& op);
     void Pop(int index);
     void Replace(int index, const DspOperand& op);
+    void Replace(int index, DspOperand&& op);
     // Changes the type code of the operand at `index` only.
     void SetType(int index, int type);
 
@@ -41,7 +45,13 @@ public:
     std::string GetStackTemporary(int type) { return m_vars.GetStackTemporary(type, m_stack); }
 
 private:
-    size_t Slot(int index) const;
+    size_t Slot(int index) const
+    {
+        if (index < 0 || index >= Depth())
+            ThrowOutOfRange();
+        return m_stack.size() - 1 - size_t(index);
+    }
+    [[noreturn]] static void ThrowOutOfRange();
     int AllocateOne();
 
     std::string& m_code;

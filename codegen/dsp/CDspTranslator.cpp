@@ -43,8 +43,13 @@ CDspTranslator::Result CDspTranslator::Translate(const char* first, const char* 
     try {
         const char* stop = first;
         result.ok = ParseDspCode(first, last, stop);
-        if (result.ok)
-            result.text = m_prologue + DeclarationsBlock() + m_gen.Code();
+        if (result.ok) {
+            const std::string declarations = DeclarationsBlock();
+            result.text.reserve(m_prologue.size() + declarations.size() + m_gen.Code().size());
+            result.text += m_prologue;
+            result.text += declarations;
+            result.text += m_gen.Code();
+        }
         else
             result.errorPosition = int(stop - first);
     } catch (const std::exception& e) {
@@ -140,7 +145,7 @@ void CDspTranslator::SetStageNumber(Iter first, Iter last)
 // tried as a block first and must not move the code that follows into another stage.
 void CDspTranslator::BeginStage(Iter, Iter)
 {
-    m_gen.Append(crt::Format("stage%d;\r\n", m_stageNumber));
+    m_gen.Emit("stage", m_stageNumber, ";\r\n");
 }
 
 void CDspTranslator::EndStage()
@@ -150,11 +155,12 @@ void CDspTranslator::EndStage()
 
 void CDspTranslator::BeginHop(Iter first, Iter last)
 {
-    const std::string label = m_gen.LabelName(crt::Format("hop%d", Offset(first)));
+    std::string label = "hop";
+    AppendPieces(label, Offset(first));
+    label = m_gen.LabelName(label);
     const int size = crt::atol(Text(first, last).c_str());
-    m_gen.Append("\r\n// Hop {\r\npush eax;\r\n");
-    m_gen.Append(crt::Format("mov eax,%d;\r\n", size - 1));
-    m_gen.Append("and eax,ecx;\r\njnz " + label + ";\r\n");
+    m_gen.Emit("\r\n// Hop {\r\npush eax;\r\nmov eax,", size - 1, ";\r\nand eax,ecx;\r\njnz ",
+               label, ";\r\n");
     m_hopLabels.push_back(label);
 }
 
@@ -165,7 +171,7 @@ void CDspTranslator::EndHop()
     const std::string label = m_hopLabels.back();
     m_hopLabels.pop_back();
     if (!label.empty())
-        m_gen.Append(label + ":\r\npop eax;\r\n// } Hop\r\n");
+        m_gen.Emit(label, ":\r\npop eax;\r\n// } Hop\r\n");
 }
 
 void CDspTranslator::SetLoopCount(Iter first, Iter last)
@@ -180,7 +186,9 @@ void CDspTranslator::ClearLoopCount()
 
 void CDspTranslator::BeginLoop(Iter first, Iter)
 {
-    std::string label = m_gen.LabelName(crt::Format("loop%d", Offset(first)));
+    std::string label = "loop";
+    AppendPieces(label, Offset(first));
+    label = m_gen.LabelName(label);
     if (!m_loopCount.empty()) {
         if (ParseIntLiteral(m_loopCount.c_str()) == 1) {
             label.clear();

@@ -1,7 +1,10 @@
 #include "codegen/dsp/CDspVariableTable.h"
 
+#include "codegen/asm/AsmTextScan.h"
+#include "codegen/dsp/DspConstantText.h"
 #include "platform/win/Crt.h"
 
+#include <bit>
 #include <cctype>
 
 namespace {
@@ -26,7 +29,7 @@ bool IsBlank(char c)
 int CDspVariableTable::GetVariableType(const std::string& name) const
 {
     for (const DspVariable& record : m_records) {
-        if (record.name == name)
+        if (SameShortWord(record.name, name))
             return record.type;
     }
     return dtFloat;
@@ -35,7 +38,7 @@ int CDspVariableTable::GetVariableType(const std::string& name) const
 int CDspVariableTable::GetVariableSize(const std::string& name) const
 {
     for (const DspVariable& record : m_records) {
-        if (record.name == name)
+        if (SameShortWord(record.name, name))
             return record.size;
     }
     return 0;
@@ -44,7 +47,7 @@ int CDspVariableTable::GetVariableSize(const std::string& name) const
 bool CDspVariableTable::HasName(const std::string& name) const
 {
     for (const DspVariable& record : m_records) {
-        if (record.name == name)
+        if (SameShortWord(record.name, name))
             return true;
     }
     return false;
@@ -86,7 +89,7 @@ const DspVariable* CDspVariableTable::FindMade(DspVariable::Origin origin, int t
                                                const std::string& key) const
 {
     for (const DspVariable& record : m_records) {
-        if (record.origin == origin && record.type == type && record.key == key)
+        if (record.origin == origin && record.type == type && SameShortWord(record.key, key))
             return &record;
     }
     return nullptr;
@@ -119,6 +122,18 @@ std::string CDspVariableTable::GetConstantVariable(const std::string& valueText,
     name += '_';
     name += MangleValueText(valueText);
     return AppendMade(DspVariable::Origin::Constant, type, name, initialiser, initialiser);
+}
+
+std::string CDspVariableTable::GetConstantOfValue(double value, int type)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    for (const ValueConstant& known : m_valueConstants) {
+        if (known.bits == bits && known.type == type)
+            return known.name;
+    }
+    std::string name = GetConstantVariable(DspConstantText(value, type), type);
+    m_valueConstants.push_back({bits, type, name});
+    return name;
 }
 
 std::string CDspVariableTable::MakeLaneMaskConstant(const bool lanes[4])

@@ -8,6 +8,7 @@
 // gets a suffix "_1", "_2" ... so that the assembler never sees a name declared twice.
 #include "codegen/dsp/DspOperand.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,7 +29,11 @@ struct DspVariable {
 
 class CDspVariableTable {
 public:
-    void Clear() { m_records.clear(); }
+    void Clear()
+    {
+        m_records.clear();
+        m_valueConstants.clear();
+    }
     void Append(const DspVariable& record) { m_records.push_back(record); }
     const std::vector<DspVariable>& Records() const { return m_records; }
 
@@ -39,6 +44,8 @@ public:
 
     // The constant variable of that type and value text, declared on first use.
     std::string GetConstantVariable(const std::string& valueText, int type);
+    // The constant variable of the value's text as a constant of that type.
+    std::string GetConstantOfValue(double value, int type);
     // The float constant whose lanes are all ones where `lanes` is set, else 0.
     std::string MakeLaneMaskConstant(const bool lanes[4]);
     // "_" + type letter + "_" + base, declared on first use.
@@ -58,5 +65,14 @@ private:
     std::string AppendMade(DspVariable::Origin origin, int type, const std::string& baseName,
                            const std::string& key, const std::string& initialiser);
 
+    // A value's constant, once found: making a value's text costs far more than this
+    // look-up, and a record once made keeps its name.
+    struct ValueConstant {
+        uint64_t bits;
+        int type;
+        std::string name;
+    };
+
     std::vector<DspVariable> m_records;
+    std::vector<ValueConstant> m_valueConstants;
 };

@@ -6,7 +6,7 @@
 // Alternatives are tried in order and the first that matches wins; an action runs as
 // soon as its part has matched, also inside an alternative that fails later, and an
 // enclosing part's action runs after the actions inside it. Every operator and piece of
-// punctuation is a token rule of its own with the OnOperatorToken slot.
+// punctuation is a token of its own with the OnOperatorToken slot.
 #include "codegen/asm/AsmGrammer.h"
 #include "codegen/dsp/CDspBase.h"
 #include "codegen/dsp/DspFold.h"
@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace dsp_parse {
@@ -104,7 +105,7 @@ template <class A> struct Nested : sp::parser<Nested<A>> {
 };
 
 struct FunctionEntry {
-    const char* name;
+    std::string_view name; // of a literal, so data() ends with a null
     int arguments;
     DspFunction function;
 };
@@ -133,7 +134,14 @@ struct FunctionByName : sp::parser<FunctionByName> {
         using type = NilMatch;
     };
 
-    explicit FunctionByName(const std::array<Rule, kFunctionCount>& rules) : rules(&rules) {}
+    // Nearly every operand is tried as a call first, so a word is compared only with the
+    // names that begin with its first character.
+    explicit FunctionByName(const std::array<Rule, kFunctionCount>& rules) : rules(&rules)
+    {
+        static_assert(kFunctionCount <= 32);
+        for (size_t i = 0; i < kFunctionCount; ++i)
+            byFirst[static_cast<unsigned char>(kFunctions[i].name[0])] |= uint32_t(1) << i;
+    }
 
     NilMatch parse(Scanner const& scan) const
     {
@@ -144,8 +152,9 @@ struct FunctionByName : sp::parser<FunctionByName> {
             ++end;
         const std::string_view word(scan.first, size_t(end - scan.first));
         scan.first = save;
-        for (size_t i = 0; i < kFunctionCount; ++i) {
-            if (word != kFunctions[i].name)
+        uint32_t candidates = word.empty() ? 0 : byFirst[static_cast<unsigned char>(word[0])];
+        for (size_t i = 0; candidates != 0; ++i, candidates >>= 1) {
+            if (!(candidates & 1) || !SameShortWord(word, kFunctions[i].name))
                 continue;
             if (auto hit = (*rules)[i].parse(scan))
                 return hit;
@@ -156,6 +165,197 @@ struct FunctionByName : sp::parser<FunctionByName> {
     }
 
     const std::array<Rule, kFunctionCount>* rules;
+    std::array<uint32_t, 256> byFirst{};
+};
+
+// A scalar name: the longest name at the position that the declared names or, once
+// entered, the predefined names hold, as one table of them all would give. Inside a
+// lexeme the scanner skips nothing, also between the characters of the name.
+template <class A> struct ScalarNameLookup : sp::parser<ScalarNameLookup<A>> {
+    using self_t = ScalarNameLookup;
+    template <class ScannerT> struct result {
+        using type = typename sp::match_result<ScannerT, sp::nil_t>::type;
+    };
+
+    explicit ScalarNameLookup(A& actions) : actions(&actions) {}
+
+    template <class ScannerT>
+    typename sp::match_result<ScannerT, sp::nil_t>::type parse(ScannerT const& scan) const
+    {
+        scan.at_end(); // lets the skipper run
+        const char* start = scan.first;
+        const auto declared = actions->ScalarNames().parse(scan);
+        const auto* predefined = actions->PredefinedNames();
+        if (predefined && start != scan.last && actions->MayBePredefined(*start)) {
+            const char* declaredEnd = scan.first;
+            scan.first = start;
+            const auto fixed = predefined->parse(scan);
+            if (fixed && (!declared || fixed.length() > declared.length()))
+                return scan.create_match(size_t(fixed.length()), sp::nil_t(), start, scan.first);
+            scan.first = declaredEnd;
+        }
+        if (!declared)
+            return scan.no_match();
+        return scan.create_match(size_t(declared.length()), sp::nil_t(), start, scan.first);
+    }
+
+    A* actions;
+};
+
+// A punctuation token of one character (or of either of two), given to the token slot
+// where the skipped text ends. Held by value in the rules that use it rather than as a
+// rule of its own: tokens are tried at nearly every position, and passing through a rule
+// cost more than matching the character.
+template <class A> struct Punct : sp::parser<Punct<A>> {
+    using self_t = Punct;
+    template <class ScannerT> struct result {
+        using type = typename sp::match_result<ScannerT, sp::nil_t>::type;
+    };
+
+    Punct() = default;
+    Punct(char token, char other, A& slots) : token(token), other(other), actions(&slots) {}
+
+    // Put in line into the rule that uses it: a call would cost as much as the match.
+    template <class ScannerT>
+    [[gnu::always_inline]] typename sp::match_result<ScannerT, sp::nil_t>::type
+    parse(ScannerT const& scan) const
+    {
+        if (scan.at_end()) // lets the skipper run
+            return scan.no_match();
+        const char next = *scan.first;
+        if (next != token && next != other)
+            return scan.no_match();
+        const auto first = scan.first;
+        ++scan.first;
+        actions->OnOperatorToken(first, scan.first);
+        return scan.create_match(1, sp::nil_t(), first, scan.first);
+    }
+
+    char token = 0;
+    char other = 0;
+    A* actions = nullptr;
+};
+
+// The binary operators, a level of them at a time from the loosest binding to the
+// tightest; within a level in the order they are tried. A comparison calls the
+// Comparison slot with its predicate, every other operator BinaryOperator with its code.
+struct BinaryOperatorRow {
+    std::string_view token;
+    int code;
+    bool comparison;
+};
+
+inline constexpr BinaryOperatorRow kShiftOperators[] = {
+    {"<<", '<', false}, {">>", '>', false}, {">>>", '}', false}};
+inline constexpr BinaryOperatorRow kAdditiveOperators[] = {{"+", '+', false}, {"-", '-', false}};
+inline constexpr BinaryOperatorRow kRelationalOperators[] = {
+    {"<", 1, true},  {"<=", 2, true},  {">", 6, true},  {">=", 5, true},  {"==", 0, true},
+    {"!=", 4, true}, {"&", '&', false}, {"|", '|', false}, {"~", '~', false}};
+inline constexpr BinaryOperatorRow kMultiplicativeOperators[] = {
+    {"%", '%', false}, {"*", '*', false}, {"/", '/', false}};
+inline constexpr BinaryOperatorRow kPowerOperators[] = {{"^", '^', false}};
+
+struct BinaryOperatorLevel {
+    std::span<const BinaryOperatorRow> operators;
+};
+
+inline constexpr BinaryOperatorLevel kBinaryOperatorLevels[] = {
+    {kShiftOperators}, {kAdditiveOperators}, {kRelationalOperators},
+    {kMultiplicativeOperators}, {kPowerOperators}};
+inline constexpr size_t kBinaryLevelCount = std::size(kBinaryOperatorLevels);
+
+// A whole expression: the conditional "c ? a : b" over the binary operator levels over
+// the operand rule (a unary expression). Each level is its tighter level followed by any
+// number of (operator, tighter level) pairs, the first operator of the level whose pair
+// matches winning; a level looks for an operator only where one of its first characters
+// stands. Parsed here in one piece rather than as a rule a level: an expression is
+// entered at every operand, and passing through a rule a level cost more than the rest.
+template <class A> struct ExpressionParser : sp::parser<ExpressionParser<A>> {
+    using self_t = ExpressionParser;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+
+    ExpressionParser(const Rule& operand, A& actions) : operand(&operand), actions(&actions)
+    {
+        for (size_t level = 0; level < kBinaryLevelCount; ++level) {
+            for (const BinaryOperatorRow& row : kBinaryOperatorLevels[level].operators)
+                firsts[level][static_cast<unsigned char>(row.token[0])] = true;
+        }
+    }
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const char* start = scan.first;
+        if (!Level<0>(scan))
+            return scan.no_match();
+        for (;;) {
+            const char* save = scan.first;
+            if (!(NextIs(scan, '?') && Token(scan, "?") && Level<0>(scan) && Token(scan, ":") &&
+                  Level<0>(scan))) {
+                scan.first = save;
+                break;
+            }
+            actions->TranslateConditional();
+        }
+        return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
+    }
+
+private:
+    static bool NextIs(Scanner const& scan, char c) { return !scan.at_end() && *scan.first == c; }
+
+    // The token where the skipped text ends, given to the token slot.
+    bool Token(Scanner const& scan, std::string_view token) const
+    {
+        scan.at_end(); // lets the skipper run
+        const char* first = scan.first;
+        for (const char c : token) {
+            if (scan.first == scan.last || *scan.first != c)
+                return false;
+            ++scan.first;
+        }
+        actions->OnOperatorToken(first, scan.first);
+        return true;
+    }
+
+    // One function a level, so that the levels are put in line into each other.
+    template <size_t kLevel> bool Level(Scanner const& scan) const
+    {
+        if constexpr (kLevel == kBinaryLevelCount) {
+            return bool(operand->parse(scan));
+        } else {
+            if (!Level<kLevel + 1>(scan))
+                return false;
+            for (;;) {
+                const char* save = scan.first;
+                if (scan.at_end() || !firsts[kLevel][static_cast<unsigned char>(*scan.first)] ||
+                    !OneOperator<kLevel>(scan)) {
+                    scan.first = save;
+                    return true;
+                }
+            }
+        }
+    }
+
+    template <size_t kLevel> bool OneOperator(Scanner const& scan) const
+    {
+        const char* start = scan.first;
+        for (const BinaryOperatorRow& row : kBinaryOperatorLevels[kLevel].operators) {
+            if (Token(scan, row.token) && Level<kLevel + 1>(scan)) {
+                if (row.comparison)
+                    actions->Comparison(row.code);
+                else
+                    actions->BinaryOperator(row.code);
+                return true;
+            }
+            scan.first = start;
+        }
+        return false;
+    }
+
+    const Rule* operand;
+    A* actions;
+    std::array<std::array<bool, 256>, kBinaryLevelCount> firsts{};
 };
 
 } // namespace dsp_parse
@@ -196,10 +396,9 @@ private:
     boost::spirit::classic::distinct_parser<> kw;
 
     // tokens
-    Rule t_comma, t_colon, t_semicolon, t_assign, t_plus, t_minus, t_star, t_slash, t_caret,
-        t_percent, t_amp, t_bar, t_tilde, t_question, t_greater, t_less, t_lparen, t_rparen,
-        t_lbrace, t_rbrace, t_lbracket, t_rbracket, t_not, t_shl, t_shr, t_sar, t_eq, t_ne, t_ge,
-        t_le;
+    dsp_parse::Punct<A> t_comma, t_semicolon, t_assign, t_plus, t_minus, t_star, t_slash, t_caret, t_percent,
+        t_amp, t_bar, t_tilde, t_lparen, t_rparen, t_lbrace, t_rbrace, t_lbracket, t_rbracket,
+        t_not;
     // literals
     Rule real_number, hex8, hex16, float_literal, double_literal, int_literal, bool_literal,
         array_size, loop_count, stage_number, hop_size, lane_digit;
@@ -210,9 +409,8 @@ private:
         double_value, int_value, bool_value, float_rand, double_rand, int_rand, float_item,
         double_item, int_item, bool_item, declaration, directive;
     // expressions
-    Rule expression, shift_expr, additive, relational, multiplicative, power, unary, unary_body,
-        primary,
-        function_list, function_call, scalar_read, array_read, read_mask, read_lane;
+    Rule expression, unary, unary_body, primary, function_list, function_call, scalar_read,
+        array_read, read_mask, read_lane;
     std::array<Rule, dsp_parse::kFunctionCount> functions;
     // statements
     Rule write_mask, write_lane, assign_op, assignment, stage_block, hop_block, hop_body,
@@ -231,40 +429,28 @@ template <class A> DspGrammer<A>::DspGrammer(A& actions) : m_a(actions), kw("a-z
 
 template <class A> void DspGrammer<A>::BuildTokens()
 {
-    namespace sp = dsp_parse::sp;
-    const auto token = [this](Rule& rule, const char* text) {
-        rule = sp::str_p(text)[act(&A::OnOperatorToken)];
+    const auto token = [this](dsp_parse::Punct<A>& punct, char c) {
+        punct = dsp_parse::Punct<A>(c, c, m_a);
     };
-    token(t_comma, ",");
-    token(t_colon, ":");
-    token(t_semicolon, ";");
-    token(t_assign, "=");
-    token(t_plus, "+");
-    token(t_minus, "-");
-    token(t_star, "*");
-    token(t_slash, "/");
-    token(t_caret, "^");
-    token(t_percent, "%");
-    token(t_amp, "&");
-    token(t_bar, "|");
-    token(t_tilde, "~");
-    token(t_question, "?");
-    token(t_greater, ">");
-    token(t_less, "<");
-    token(t_lparen, "(");
-    token(t_rparen, ")");
-    token(t_lbrace, "{");
-    token(t_rbrace, "}");
-    token(t_lbracket, "[");
-    token(t_rbracket, "]");
-    token(t_shl, "<<");
-    token(t_shr, ">>");
-    token(t_sar, ">>>");
-    token(t_eq, "==");
-    token(t_ne, "!=");
-    token(t_ge, ">=");
-    token(t_le, "<=");
-    t_not = (sp::str_p("!") | sp::str_p("~"))[act(&A::OnOperatorToken)];
+    token(t_comma, ',');
+    token(t_semicolon, ';');
+    token(t_assign, '=');
+    token(t_plus, '+');
+    token(t_minus, '-');
+    token(t_star, '*');
+    token(t_slash, '/');
+    token(t_caret, '^');
+    token(t_percent, '%');
+    token(t_amp, '&');
+    token(t_bar, '|');
+    token(t_tilde, '~');
+    token(t_lparen, '(');
+    token(t_rparen, ')');
+    token(t_lbrace, '{');
+    token(t_rbrace, '}');
+    token(t_lbracket, '[');
+    token(t_rbracket, ']');
+    t_not = dsp_parse::Punct<A>('!', '~', m_a);
 }
 
 template <class A> void DspGrammer<A>::BuildLiterals()
@@ -299,9 +485,9 @@ template <class A> void DspGrammer<A>::BuildNames()
     namespace sp = dsp_parse::sp;
     const sp::chset<> lead("a-zA-Z_"), tail("a-zA-Z0-9_");
     identifier = sp::lexeme_d[lead >> *tail];
-    scalar_entry = m_a.ScalarNames();
+    scalar_entry = dsp_parse::ScalarNameLookup<A>(m_a);
     array_entry = m_a.ArrayNames();
-    scalar_name = sp::lexeme_d[m_a.ScalarNames() >> ~sp::eps_p(tail)];
+    scalar_name = sp::lexeme_d[dsp_parse::ScalarNameLookup<A>(m_a) >> ~sp::eps_p(tail)];
     array_name = sp::lexeme_d[m_a.ArrayNames() >> ~sp::eps_p(tail)];
     reserved = asm_parse::KeywordSet{"eax", "ebx", "ecx", "edx", "ebp", "edi", "esi",
                                      "rax", "rbx", "rcx", "rdx", "rbp", "rdi", "rsi"} |
@@ -384,30 +570,8 @@ template <class A> void DspGrammer<A>::BuildDeclarations()
 template <class A> void DspGrammer<A>::BuildExpressions()
 {
     namespace sp = dsp_parse::sp;
-    const auto binary = [this](int c) { return code(&A::BinaryOperator, c); };
-    const auto compare = [this](int c) { return code(&A::Comparison, c); };
-
-    // Each list of operators is entered only where one of its first characters stands.
     using asm_parse::NextCharIn;
-    expression = shift_expr >> *(NextCharIn("?") >> (t_question >> shift_expr >> t_colon >>
-                                                     shift_expr)[plain(&A::TranslateConditional)]);
-    shift_expr = additive >> *(NextCharIn("<>") >> ((t_shl >> additive)[binary('<')] |
-                                                    (t_shr >> additive)[binary('>')] |
-                                                    (t_sar >> additive)[binary('}')]));
-    additive = relational >> *(NextCharIn("+-") >> ((t_plus >> relational)[binary('+')] |
-                                                    (t_minus >> relational)[binary('-')]));
-    relational =
-        multiplicative >>
-        *(NextCharIn("<>=!&|~") >>
-          ((t_less >> multiplicative)[compare(1)] | (t_le >> multiplicative)[compare(2)] |
-           (t_greater >> multiplicative)[compare(6)] | (t_ge >> multiplicative)[compare(5)] |
-           (t_eq >> multiplicative)[compare(0)] | (t_ne >> multiplicative)[compare(4)] |
-           (t_amp >> multiplicative)[binary('&')] | (t_bar >> multiplicative)[binary('|')] |
-           (t_tilde >> multiplicative)[binary('~')]));
-    multiplicative = power >> *(NextCharIn("%*/") >> ((t_percent >> power)[binary('%')] |
-                                                     (t_star >> power)[binary('*')] |
-                                                     (t_slash >> power)[binary('/')]));
-    power = unary >> *(NextCharIn("^") >> (t_caret >> unary)[binary('^')]);
+    expression = dsp_parse::ExpressionParser<A>(unary, m_a);
     // A sign in front of a digit or "." belongs to a literal.
     const auto number = sp::digit_p | sp::ch_p('.');
     unary_body = (NextCharIn("+-!~") >>
@@ -422,11 +586,11 @@ template <class A> void DspGrammer<A>::BuildExpressions()
         const dsp_parse::FunctionEntry& entry = dsp_parse::kFunctions[i];
         const auto call = code(&A::CallFunction, int(entry.function));
         if (entry.arguments == 1) {
-            functions[i] = (kw(entry.name)[act(&A::OnFunctionName)] >> t_lparen >> expression >>
-                            t_rparen)[call];
+            functions[i] = (kw(entry.name.data())[act(&A::OnFunctionName)] >> t_lparen >>
+                            expression >> t_rparen)[call];
         } else {
-            functions[i] = (kw(entry.name)[act(&A::OnFunctionName)] >> t_lparen >> expression >>
-                            t_comma >> expression >> t_rparen)[call];
+            functions[i] = (kw(entry.name.data())[act(&A::OnFunctionName)] >> t_lparen >>
+                            expression >> t_comma >> expression >> t_rparen)[call];
         }
     }
     function_list = dsp_parse::FunctionByName(functions);

@@ -1,5 +1,7 @@
 #include "codegen/dsp/DspOperand.h"
 
+#include "codegen/dsp/DspCodeText.h"
+
 #include <cctype>
 #include <string>
 
@@ -44,22 +46,34 @@ int GetXmm(const DspOperand& op, int laneOffset)
 
 std::string LaneName(const std::string& name, int lane)
 {
-    return name + '[' + std::to_string(lane) + ']';
+    std::string text;
+    AppendPieces(text, DspLane{name, lane});
+    return text;
 }
 
 // Names are made for nearly every instruction the translator writes, so they are put
-// together directly rather than formatted.
-std::string GetName(const DspOperand& op, int laneOffset)
+// straight into the text they belong to.
+void AppendName(std::string& code, const DspOperand& op, int laneOffset)
 {
-    if (op.kind == SI_XMM)
-        return "xmm" + std::to_string(GetXmm(op, laneOffset));
+    if (op.kind == SI_XMM) {
+        AppendPieces(code, "xmm", GetXmm(op, laneOffset));
+        return;
+    }
     if (op.kind != SI_VAR)
         throw DspTranslateError("GetName called for SI_CONST");
     if (laneOffset < 0)
         throw DspTranslateError("GetName called with negative index for SI_VAR");
     if (laneOffset == 0)
-        return op.name;
-    return LaneName(op.name, laneOffset);
+        code += op.name;
+    else
+        AppendPieces(code, DspLane{op.name, laneOffset});
+}
+
+std::string GetName(const DspOperand& op, int laneOffset)
+{
+    std::string name;
+    AppendName(name, op, laneOffset);
+    return name;
 }
 
 double GetConstantValue(const DspOperand& op)
@@ -77,9 +91,9 @@ void AppendTwoOperand(std::string& code, const char* mnemonic, const DspOperand&
     for (int line = 0; line < lines; ++line) {
         code += mnemonic;
         code += ' ';
-        code += GetName(dst, dstOffset + 2 * line);
+        AppendName(code, dst, dstOffset + 2 * line);
         code += ',';
-        code += GetName(src, srcOffset + 2 * line);
+        AppendName(code, src, srcOffset + 2 * line);
         if (!extra.empty()) {
             code += ',';
             code += extra;

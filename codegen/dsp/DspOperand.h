@@ -37,6 +37,8 @@ int GetXmm(const DspOperand& op, int laneOffset);
 std::string LaneName(const std::string& name, int lane);
 // The operand as an instruction names it: "xmm3", "a", "a[2]".
 std::string GetName(const DspOperand& op, int laneOffset = 0);
+// The same name appended to `code`.
+void AppendName(std::string& code, const DspOperand& op, int laneOffset = 0);
 double GetConstantValue(const DspOperand& op);
 
 // "mnemonic D,S[,extra];\r\n", and a second line for the upper halves when both

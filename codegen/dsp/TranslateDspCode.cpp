@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,9 +51,11 @@ DspTranslation TranslateDspCode(const CString& code)
         TranslatorPool& pool = Pool();
         std::unique_ptr<CDspTranslator> translator = pool.Take();
         const char* first = code.GetString();
-        const CDspTranslator::Result result = translator->Translate(first, first + code.GetLength());
+        CDspTranslator::Result result = translator->Translate(first, first + code.GetLength());
         pool.Give(std::move(translator));
-        translation.text = CString(result.text.c_str(), int(result.text.size()));
+        // The text is handed over, not copied: it is the size of the whole program. One
+        // too long for the string to count fails like running out of memory does.
+        translation.text = CString(std::move(result.text));
         translation.ok = result.ok;
         translation.errorPosition = result.errorPosition;
         translation.message = result.message.c_str();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -47,6 +49,13 @@ CString::CString(const char* text, int length)
     if (length < 0 || (length > 0 && !text))
         throw CInvalidArgException();
     m_text.assign(text ? text : "", size_t(length));
+}
+
+CString::CString(std::string&& text)
+{
+    if (text.size() > size_t(std::numeric_limits<int>::max()))
+        throw CInvalidArgException();
+    m_text = std::move(text);
 }
 
 CString::CString(char ch, int repeat) : m_text(size_t(std::max(repeat, 0)), ch) {}

@@ -23,6 +23,8 @@ public:
     CString() = default;
     CString(const char* text);             // null gives the empty string
     CString(const char* text, int length); // exactly length bytes; negative throws
+    // Takes the bytes without copying them; longer than an int can count throws.
+    explicit CString(std::string&& text);
     explicit CString(char ch, int repeat = 1);
 
     CString& operator=(const char* text);

@@ -63,6 +63,7 @@ TEST(CString, LengthCountsEmbeddedNulsAndSearchesStopAtThem)
     CString t(s);
     EXPECT_EQ(t.Replace("b", "xy"), 1);
     EXPECT_EQ(Bytes(t), std::string("a\0xy", 4));
+    EXPECT_EQ(CString(std::string("a\0b", 3)).GetLength(), 3); // taken whole, NUL and all
 }
 
 TEST(CString, ConstructionAndBounds)

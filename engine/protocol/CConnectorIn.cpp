@@ -40,7 +40,7 @@ bool CConnectorIn::BelongsToSoundProcess(CSoundProcess* process)
 
 void CConnectorIn::RefreshRoute()
 {
-    m_route = RouteOf<CConnectorBase>(m_links, &CLink::GetStart);
+    m_route = RouteOf<CConnectorBase>(m_links, [](const CLink& link) { return link.GetStart(); });
 }
 
 void CConnectorIn::RenumberLinks()
@@ -203,7 +203,7 @@ bool CConnectorIn::AskRoute(CallId id, T (CConnectorOut::*answer)(CallId, CInst&
     const SoleRoute<CConnectorOut> route = ConfirmedRoute();
     if (!route.link)
         return false;
-    result = route.link->Pull(id, *route.far, *route.owner, answer);
+    result = route.link->Pull<T>(id, *route.far, *route.owner, answer);
     return true;
 }
 

@@ -179,22 +179,21 @@ extern template class ConnectorForwarding<CConnectorIn, CConnectorBase>;
 // remembered (SoleRoute.h).
 inline SoleRoute<CConnectorIn> CConnectorOut::ConfirmedRoute() const
 {
-    return ::ConfirmedRoute<CConnectorIn>(m_route, &CLink::GetEnd);
+    return ::ConfirmedRoute<CConnectorIn>(m_route,
+                                          [](const CLink& link) { return link.GetEnd(); });
 }
 
 inline SoleRoute<CConnectorOut> CConnectorIn::ConfirmedRoute() const
 {
-    return ::ConfirmedRoute<CConnectorOut>(m_route, &CLink::GetStart);
+    return ::ConfirmedRoute<CConnectorOut>(m_route,
+                                           [](const CLink& link) { return link.GetStart(); });
 }
 
 template <class Deliver> inline void CLink::CountedDownstream(Deliver deliver)
 {
-    TriggerLimits limits = GetTriggerLimits();
+    const TriggerLimits limits = GetTriggerLimits();
     const LinkDepths::Level level(m_depths.Mine(), LinkDepths::kDown);
-    const int depth = level.Depth();
-    bool over = depth >= limits.limit;
-    UpdateLimitFlag(kDownstreamOver, over);
-    if (!over || depth < limits.limit + limits.margin)
+    if (PassesWithinLimit(kDownstreamOver, level.Depth(), limits))
         deliver();
 }
 
@@ -218,14 +217,18 @@ inline void CConnectorOut::L2R_TriggerId(CallId id)
         return;
     }
     route.link->PassTrigger(id, *route.far, *route.owner);
-    if (m_links.size() > 1 || m_constantSlot) [[unlikely]]
+    // A link added during the pass empties the route (the list no longer has one link).
+    if (m_route.link != route.link || m_constantSlot) [[unlikely]]
         FinishTrigger(id, 1);
 }
 
 inline float CConnectorIn::R2L_GetFloat(CallId id)
 {
     if (const SoleRoute<CConnectorOut> route = ConfirmedRoute(); route.link) [[likely]]
-        return route.link->Pull(id, *route.far, *route.owner, &CConnectorOut::AnswerFloat);
+        return route.link->Pull<float>(id, *route.far, *route.owner,
+                                       [](CConnectorOut& start, CallId call, CInst& owner) {
+                                           return start.AnswerFloat(call, owner);
+                                       });
     if (m_links.size() == 1)
         return m_links.front()->R2L_GetFloat(id);
     return m_links.empty() ? 0.0f : MergedFloat(id);

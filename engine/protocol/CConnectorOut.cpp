@@ -79,7 +79,7 @@ bool CConnectorOut::BelongsToSoundProcess(CSoundProcess* process)
 
 void CConnectorOut::RefreshRoute()
 {
-    m_route = RouteOf<CConnectorBase>(m_links, &CLink::GetEnd);
+    m_route = RouteOf<CConnectorBase>(m_links, [](const CLink& link) { return link.GetEnd(); });
 }
 
 void CConnectorOut::RenumberLinks()

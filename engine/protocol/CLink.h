@@ -14,6 +14,7 @@
 #include "platform/mfc/CArchive.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -130,12 +131,12 @@ public:
     [[gnu::always_inline]] inline int R2L_GetInt(CallId id);
     [[gnu::always_inline]] inline float R2L_GetFloat(CallId id);
     // The same for an input whose route names this link's start and owner: answer is
-    // the start's Answer... operation of the type asked for.
-    template <class T>
-    [[gnu::always_inline]] T Pull(CallId id, CConnectorOut& start, CInst& owner,
-                                  T (CConnectorOut::*answer)(CallId, CInst&))
+    // the start's Answer... operation of the type asked for, or a function object calling
+    // it (which the hot float request passes, so that the answer compiles inline).
+    template <class T, class Answer>
+    [[gnu::always_inline]] T Pull(CallId id, CConnectorOut& start, CInst& owner, Answer answer)
     {
-        return CountedUpstream<T>([&] { return (start.*answer)(id, owner); });
+        return PassUpstream<T>([&] { return std::invoke(answer, start, id, owner); });
     }
     [[gnu::always_inline]] inline bool R2L_GetBoolean(CallId id);
     CString R2L_GetString(CallId id);
@@ -163,6 +164,24 @@ private:
     }
     void ChangeLimitFlag(uint8_t flag, bool over);
     template <class T, class Ask> [[gnu::always_inline]] inline T CountedUpstream(Ask ask);
+    // The same for a link whose start is known.
+    template <class T, class Ask> [[gnu::always_inline]] inline T PassUpstream(Ask ask);
+    // The limit was reached, or the last pass had reached it: the flag follows, and only
+    // a nesting from limit + margin on is cut.
+    bool ContinuesOverLimit(uint8_t flag, int depth, TriggerLimits limits)
+    {
+        const bool over = depth >= limits.limit;
+        UpdateLimitFlag(flag, over);
+        return !over || depth < limits.limit + limits.margin;
+    }
+    // The common pass: below the limit, and the flag is clear.
+    bool PassesWithinLimit(uint8_t flag, int depth, TriggerLimits limits)
+    {
+        if (depth < limits.limit && (m_flags.load(std::memory_order_relaxed) & flag) == 0)
+            [[likely]]
+            return true;
+        return ContinuesOverLimit(flag, depth, limits);
+    }
     template <class Deliver> [[gnu::always_inline]] inline void CountedDownstream(Deliver deliver);
     template <class T, class Ask> T* CountedOutermost(Ask ask);
     void ReadPoints(CArchive& ar, int16_t fileVersion);
@@ -191,13 +210,16 @@ template <class T, class Ask> inline T CLink::CountedUpstream(Ask ask)
 {
     if (!m_start)
         return T();
-    TriggerLimits limits = GetTriggerLimits();
+    return PassUpstream<T>(ask);
+}
+
+template <class T, class Ask> inline T CLink::PassUpstream(Ask ask)
+{
+    const TriggerLimits limits = GetTriggerLimits();
     LinkDepths::Slot& mine = m_depths.Mine();
     const LinkDepths::Level level(mine, LinkDepths::kUp);
     const int depth = level.Depth() + mine.Get(LinkDepths::kArray);
-    bool over = depth >= limits.limit;
-    UpdateLimitFlag(kUpstreamOver, over);
-    if (!over || depth < limits.limit + limits.margin)
+    if (PassesWithinLimit(kUpstreamOver, depth, limits))
         return ask();
     return T();
 }

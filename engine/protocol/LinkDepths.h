@@ -30,22 +30,22 @@ public:
             return m_counts[count].load(std::memory_order_relaxed);
         }
         // The count after the step, as this thread's chain sees it.
-        int Add(Count count, int delta) noexcept
-        {
-            std::atomic<int16_t>& counter = m_counts[count];
-            if (m_shared)
-                return int16_t(counter.fetch_add(int16_t(delta), std::memory_order_relaxed) +
-                               delta);
-            const auto after = int16_t(counter.load(std::memory_order_relaxed) + delta);
-            counter.store(after, std::memory_order_relaxed);
-            return after;
-        }
+        int Add(Count count, int delta) noexcept { return Step(m_counts[count], m_shared, delta); }
         void Clear(Count count) noexcept { m_counts[count].store(0, std::memory_order_relaxed); }
         // Several threads count here at once.
         bool IsShared() const noexcept { return m_shared; }
 
     private:
         friend class LinkDepths;
+        static int Step(std::atomic<int16_t>& counter, bool shared, int delta) noexcept
+        {
+            if (shared)
+                return int16_t(counter.fetch_add(int16_t(delta), std::memory_order_relaxed) +
+                               delta);
+            const auto after = int16_t(counter.load(std::memory_order_relaxed) + delta);
+            counter.store(after, std::memory_order_relaxed);
+            return after;
+        }
         std::atomic<const void*> m_owner{nullptr};
         std::atomic<int16_t> m_counts[kCounts] = {};
         bool m_shared = false;
@@ -56,19 +56,22 @@ public:
     // thread's later chains must not start deeper.
     class Level {
     public:
+        // Whether the slot is shared is fixed once the slot exists, so the level keeps it
+        // rather than reading it again after the pass.
         Level(Slot& slot, Count count) noexcept
-            : m_slot(slot), m_count(count), m_depth(slot.Add(count, 1))
+            : m_counter(slot.m_counts[count]), m_shared(slot.m_shared),
+              m_depth(Slot::Step(m_counter, m_shared, 1))
         {
         }
         Level(const Level&) = delete;
         Level& operator=(const Level&) = delete;
-        ~Level() { m_slot.Add(m_count, -1); }
+        ~Level() { Slot::Step(m_counter, m_shared, -1); }
         // This thread's count with this level.
         int Depth() const noexcept { return m_depth; }
 
     private:
-        Slot& m_slot;
-        Count m_count;
+        std::atomic<int16_t>& m_counter;
+        bool m_shared;
         int m_depth;
     };
 
@@ -81,15 +84,10 @@ public:
     Slot& Mine() noexcept
     {
         const void* me = __builtin_thread_pointer();
-        for (Slot& slot : m_slots) {
-            const void* owner = slot.m_owner.load(std::memory_order_relaxed);
-            if (owner == me)
-                return slot;
-            if (owner == nullptr &&
-                slot.m_owner.compare_exchange_strong(owner, me, std::memory_order_relaxed))
-                return slot;
-        }
-        return m_sharedSlot;
+        // Most links are passed by one thread only: its slot is the first.
+        if (m_slots[0].m_owner.load(std::memory_order_relaxed) == me) [[likely]]
+            return m_slots[0];
+        return Find(me);
     }
     // Over all threads: zero once no chain is inside the link.
     int Total(Count count) const noexcept
@@ -101,6 +99,19 @@ public:
     }
 
 private:
+    Slot& Find(const void* me) noexcept
+    {
+        for (Slot& slot : m_slots) {
+            const void* owner = slot.m_owner.load(std::memory_order_relaxed);
+            if (owner == me)
+                return slot;
+            if (owner == nullptr &&
+                slot.m_owner.compare_exchange_strong(owner, me, std::memory_order_relaxed))
+                return slot;
+        }
+        return m_sharedSlot;
+    }
+
     static constexpr int kOwnSlots = 8;
     Slot m_slots[kOwnSlots];
     Slot m_sharedSlot;

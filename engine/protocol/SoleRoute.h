@@ -21,15 +21,15 @@ template <class Far> struct SoleRoute {
 };
 
 // The route of a connector's link list: its one link, the connector at that link's far
-// end (farOf: CLink::GetEnd or CLink::GetStart) and that connector's owner. Empty for
-// any other list, or a far end without owner.
-template <class Stored, class Link, class Far>
-SoleRoute<Stored> RouteOf(const std::vector<Link*>& links, Far* (Link::*farOf)() const)
+// end (farOf(link): its end or its start) and that connector's owner. Empty for any
+// other list, or a far end without owner.
+template <class Stored, class Link, class FarOf>
+SoleRoute<Stored> RouteOf(const std::vector<Link*>& links, FarOf farOf)
 {
     if (links.size() != 1)
         return {};
     Link* link = links.front();
-    Far* far = (link->*farOf)();
+    auto* far = farOf(*link);
     CInst* owner = far ? far->GetOwner() : nullptr;
     if (!owner)
         return {};
@@ -37,12 +37,13 @@ SoleRoute<Stored> RouteOf(const std::vector<Link*>& links, Far* (Link::*farOf)()
 }
 
 // The stored route as the connector kind at the far end, while the link still names
-// that connector; else empty.
-template <class Far, class Stored, class Link>
-SoleRoute<Far> ConfirmedRoute(const SoleRoute<Stored>& stored, Far* (Link::*farOf)() const)
+// that connector; else empty. farOf is a plain function object rather than a pointer
+// to member, so that the check compiles to one load at the call site.
+template <class Far, class Stored, class FarOf>
+SoleRoute<Far> ConfirmedRoute(const SoleRoute<Stored>& stored, FarOf farOf)
 {
     Far* far = static_cast<Far*>(stored.far);
-    if (stored.link && (stored.link->*farOf)() == far)
+    if (stored.link && farOf(*stored.link) == far)
         return {stored.link, far, stored.owner};
     return {};
 }

@@ -10,6 +10,7 @@
 #include "tests/codegen/asm/AsmActionRecorder.h"
 #include "tests/codegen/asm/AsmParseDigests.h"
 #include "tests/codegen/asm/AsmTestSupport.h"
+#include "tests/support/SeededRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +23,6 @@
 #include <vector>
 
 namespace {
-
-// splitmix64: the same numbers on every machine.
-class Random {
-public:
-    explicit Random(uint64_t seed) : m_state(seed) {}
-    uint64_t Next()
-    {
-        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    size_t Below(size_t n) { return size_t(Next() % n); }
-    template <class T> const T& Pick(std::span<const T> items) { return items[Below(items.size())]; }
-
-private:
-    uint64_t m_state;
-};
 
 using Words = std::span<const char* const>;
 
@@ -77,7 +60,7 @@ constexpr const char* kMemory[] = {
     "foo[edx]", "acc[eax+3 byte]", "acc[eax]x"};
 constexpr const char* kLabels[] = {"lbl0", "lbl1", "_l", "nowhere", "eax", "sine", "gain"};
 
-Spellings OperandSpellings(AsmOperand kind, Random& random)
+Spellings OperandSpellings(AsmOperand kind, SeededRandom& random)
 {
     using O = AsmOperand;
     const Spellings dword{kDwordRegisters, 8}, qword{kQwordRegisters, 8}, xmm{kXmmRegisters, 4},
@@ -121,14 +104,14 @@ constexpr SectionMode kModes[] = {
 constexpr const char* kHeader =
     "streamin in0; streamout out0; float gain = 0.5; double acc[8]; int cnt; __const c0;\n";
 
-std::string Gap(Random& random)
+std::string Gap(SeededRandom& random)
 {
     return random.Pick(std::span<const char* const>(kGaps));
 }
 
 // One instruction line: the mnemonic, then operands of the given kinds, all well formed
 // when `plain`.
-std::string Line(const char* mnemonic, std::span<const AsmOperand> kinds, bool plain, Random& random)
+std::string Line(const char* mnemonic, std::span<const AsmOperand> kinds, bool plain, SeededRandom& random)
 {
     std::string line = Gap(random) + mnemonic;
     for (size_t i = 0; i < kinds.size(); ++i) {
@@ -143,7 +126,7 @@ constexpr AsmOperand kAllKinds[] = {
     AsmOperand::R32, AsmOperand::R64, AsmOperand::Xmm, AsmOperand::Cl,  AsmOperand::M,
     AsmOperand::StI, AsmOperand::Imm, AsmOperand::Imm8, AsmOperand::Label};
 
-std::vector<AsmOperand> RandomKinds(Random& random)
+std::vector<AsmOperand> RandomKinds(SeededRandom& random)
 {
     std::vector<AsmOperand> kinds(random.Below(4));
     for (AsmOperand& kind : kinds)
@@ -158,7 +141,7 @@ std::span<const AsmOperand> FormKinds(const AsmInstruction& row)
 }
 
 // Deletes, inserts or repeats a few characters of the instruction part.
-std::string Mutate(std::string text, size_t from, Random& random)
+std::string Mutate(std::string text, size_t from, SeededRandom& random)
 {
     constexpr char kInserts[] = ";,[]+*-x0 9a/()\n";
     const size_t edits = 1 + random.Below(3);
@@ -184,7 +167,7 @@ struct Case {
 // of another row, and label definitions or a stage directive around them.
 std::vector<Case> Corpus()
 {
-    Random random(0x5EED0A5Eull);
+    SeededRandom random(0x5EED0A5Eull);
     const std::span<const AsmInstruction> table = GetAsmInstructionTable();
     std::vector<Case> cases;
     for (const AsmInstruction& row : table) {

@@ -16,6 +16,7 @@
 #include "codegen/dsp/CDspBase.h"
 #include "codegen/dsp/DspGrammer.h"
 #include "codegen/dsp/TranslateDspCode.h"
+#include "tests/support/SeededRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -124,23 +125,6 @@ private:
     DspGrammer<ActionLog> m_grammar{*this};
 };
 
-// A small generator of our own, so that the corpus is the same with every library.
-class SplitMix {
-public:
-    explicit SplitMix(uint64_t seed) : m_state(seed) {}
-    uint64_t Next()
-    {
-        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    size_t Below(size_t n) { return size_t(Next() % n); }
-
-private:
-    uint64_t m_state;
-};
-
 class Digest {
 public:
     void Add(std::string_view bytes)
@@ -209,7 +193,7 @@ std::vector<std::string> Tokens(const std::string& text)
     return tokens;
 }
 
-std::string Mutate(const std::string& seed, SplitMix& random)
+std::string Mutate(const std::string& seed, SeededRandom& random)
 {
     std::vector<std::string> tokens = Tokens(seed);
     const size_t steps = 1 + random.Below(2);
@@ -251,7 +235,7 @@ std::vector<std::string> Corpus()
         if (!snippet.IsEmpty())
             corpus.push_back(snippet.GetString());
     }
-    SplitMix random(0x5EEDC0DEull);
+    SeededRandom random(0x5EEDC0DEull);
     for (int i = 0; i < 4000; ++i)
         corpus.push_back(Mutate(seeds[random.Below(seeds.size())], random));
     return corpus;

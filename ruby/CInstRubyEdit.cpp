@@ -472,12 +472,13 @@ bool CInstRubyEdit::PostRubyJob(const std::shared_ptr<CTimedEventBase>& job)
         if (!passes)
             return false;
     }
-    if (!m_errorJob.IsEmpty() && job->GetName() == m_errorJob)
+    // An empty name copies without allocating; a job's name is made only after an error.
+    if (const CString errorJob = ErrorJob(); !errorJob.IsEmpty() && job->GetName() == errorJob)
         SetStatusText(CString(), -1);
     const uint32_t changesBefore = StatusChanges();
     const bool result = GetRubyHost().PostJob(job, EffectiveTimeoutSetting());
     if (StatusChanges() != changesBefore && HasError())
-        m_errorJob = job->GetName();
+        SetErrorJob(job->GetName());
     UpdateModuleErrorMark();
     return result;
 }
@@ -486,6 +487,18 @@ uint32_t CInstRubyEdit::StatusChanges()
 {
     CSingleLock lock(&m_lock, TRUE);
     return m_statusChanges;
+}
+
+CString CInstRubyEdit::ErrorJob()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_errorJob;
+}
+
+void CInstRubyEdit::SetErrorJob(CString name)
+{
+    CSingleLock lock(&m_lock, TRUE);
+    m_errorJob = std::move(name);
 }
 
 namespace {

@@ -314,6 +314,8 @@ private:
     RubyCallOutcome CallUserCode(VALUE receiver, ID method, int argc, const VALUE* argv);
     RubyCallOutcome SwitchedOffWhenCut(RubyCallOutcome outcome);
     uint32_t StatusChanges();
+    CString ErrorJob();
+    void SetErrorJob(CString name);
     // A method's answer counts as true: true, or an Int of 1 (any other than 0 with anyInt).
     static bool AnswersTrue(const CRubyArg& answer, bool anyInt);
     bool CallForAnswer(const char* method, std::initializer_list<CRubyArg> arguments, bool anyInt = false);
@@ -382,7 +384,6 @@ private:
     bool m_variablesBound = false;
     std::atomic<bool> m_cleanedUp{false}; // removed for good: no job of it runs any more
     bool m_collectAfterCleanup = true;     // not while its engine was loading
-    CString m_errorJob;
     RubyValueTable::Row m_row = RubyValueTable::kNoRow;
 
     RubyJobSlot<CTimedEventRunRubySetOutValue> m_setOutValueJob{
@@ -423,4 +424,5 @@ private:
     int m_errorLine = -1;
     CString m_resultText;
     bool m_hasResult = false;
+    CString m_errorJob; // the job whose error the status shows; posts come from any thread
 };

@@ -153,7 +153,10 @@ double DecimalValue(const char* begin, const char* end)
         if (exponent != end) {
             long e = 0;
             std::from_chars(exponent + 1 + (exponent[1] == '+'), end, e);
-            magnitude += e;
+            // The digits before the point are bounded by the text, so an exponent that
+            // overflows the sum decides its sign alone.
+            if (__builtin_add_overflow(magnitude, e, &magnitude))
+                magnitude = e;
         }
         return magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }

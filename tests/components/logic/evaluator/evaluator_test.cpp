@@ -37,6 +37,7 @@ TEST(Evaluator, TextsGiveTheirValues)
         {"hypot(3,4)", 5},     {"round(-2.5)", -3},  {"int(-2.7)", -2},     {"deg(rad(90))", 90},
         {"e", 2.718281828459045}, {".5", 0.5},       {"1.5e2", 150},        {"4 \xB5", 4e-6},
         {"0xFFFFFFFFFFFFFFFFFF", 18446744073709551615.0}, {"1e999", INFINITY}, {"2*-3", -6},
+        {"1e9223372036854775807", INFINITY}, {".1e-9223372036854775808", 0},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.text);

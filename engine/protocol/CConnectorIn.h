@@ -229,7 +229,7 @@ inline float CConnectorIn::R2L_GetFloat(CallId id)
                                        [](CConnectorOut& start, CallId call, CInst& owner) {
                                            return start.AnswerFloat(call, owner);
                                        });
-    if (m_links.size() == 1)
-        return m_links.front()->R2L_GetFloat(id);
+    // An unlinked input answers after one more test; a link without route is merged as
+    // one of several (the merge of one link is its value).
     return m_links.empty() ? 0.0f : MergedFloat(id);
 }

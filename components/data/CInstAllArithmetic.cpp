@@ -49,7 +49,7 @@ constexpr int kDivideAdaptingOnAttachId = 174;
 } // namespace
 
 CInstAllAdd::CInstAllAdd(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInstAllMaths(1042, synth, parent, x, y)
+    : CInstAllMathsOf(1042, synth, parent, x, y)
 {
     ApplyLegacyPreset(typeId, kAddPresets);
 }
@@ -65,7 +65,7 @@ int CInstAllAdd::IntOp(int a, int b, bool, bool)
 }
 
 CInstAllSubtract::CInstAllSubtract(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInstAllMaths(1043, synth, parent, x, y)
+    : CInstAllMathsOf(1043, synth, parent, x, y)
 {
     ApplyLegacyPreset(typeId, kSubtractPresets);
 }
@@ -81,7 +81,7 @@ int CInstAllSubtract::IntOp(int a, int b, bool, bool)
 }
 
 CInstAllMultiply::CInstAllMultiply(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInstAllMaths(1044, synth, parent, x, y)
+    : CInstAllMathsOf(1044, synth, parent, x, y)
 {
     ApplyLegacyPreset(typeId, kMultiplyPresets);
 }
@@ -97,7 +97,7 @@ int CInstAllMultiply::IntOp(int a, int b, bool, bool)
 }
 
 CInstAllDivide::CInstAllDivide(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInstAllMaths(1045, synth, parent, x, y)
+    : CInstAllMathsOf(1045, synth, parent, x, y)
 {
     ApplyLegacyPreset(typeId, kDividePresets);
     m_adaptOnAttach = typeId == kDivideAdaptingOnAttachId;
@@ -135,7 +135,7 @@ void CInstAllDivide::LoadBin(CArchive& ar, int16_t fileVersion)
 }
 
 CInstAllModulo::CInstAllModulo(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInstAllMaths(1170, synth, parent, x, y)
+    : CInstAllMathsOf(1170, synth, parent, x, y)
 {
     ApplyLegacyPreset(typeId, kModuloPresets);
 }
@@ -156,7 +156,7 @@ int CInstAllModulo::IntOp(int a, int b, bool, bool)
 }
 
 CInstAllMax::CInstAllMax(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInstAllMaths(1046, synth, parent, x, y)
+    : CInstAllMathsOf(1046, synth, parent, x, y)
 {
     ApplyLegacyPreset(typeId, kMaxPresets);
 }
@@ -185,7 +185,7 @@ int CInstAllMax::IntOp(int a, int b, bool aPresent, bool bPresent)
 }
 
 CInstAllMin::CInstAllMin(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInstAllMaths(1047, synth, parent, x, y)
+    : CInstAllMathsOf(1047, synth, parent, x, y)
 {
     ApplyLegacyPreset(typeId, kMinPresets);
 }
@@ -214,7 +214,7 @@ int CInstAllMin::IntOp(int a, int b, bool aPresent, bool bPresent)
 }
 
 CInstAllAtan2::CInstAllAtan2(int, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInstAllMaths(1194, synth, parent, x, y)
+    : CInstAllMathsOf(1194, synth, parent, x, y)
 {
 }
 
@@ -229,7 +229,7 @@ float CInstAllAtan2::FloatOp(float a, float b, bool, bool)
 }
 
 CInstAllHypot::CInstAllHypot(int, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
-    : CInstAllMaths(1199, synth, parent, x, y)
+    : CInstAllMathsOf(1199, synth, parent, x, y)
 {
 }
 

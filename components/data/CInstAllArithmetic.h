@@ -4,7 +4,7 @@
 // implied, and always carries the registered id, so a schematic saved again stores it.
 #include "components/data/CInstAllMaths.h"
 
-class CInstAllAdd : public CInstAllMaths {
+class CInstAllAdd final : public CInstAllMathsOf<CInstAllAdd> {
 public:
     CInstAllAdd(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     TypeCombinationTable GetTypeCombinations() const override;
@@ -13,7 +13,7 @@ public:
     CString StringOp2(const CString& a, const CString& b, bool, bool) override { return a + b; }
 };
 
-class CInstAllSubtract : public CInstAllMaths {
+class CInstAllSubtract final : public CInstAllMathsOf<CInstAllSubtract> {
 public:
     CInstAllSubtract(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     TypeCombinationTable GetTypeCombinations() const override;
@@ -21,7 +21,7 @@ public:
     int IntOp(int a, int b, bool, bool) override;
 };
 
-class CInstAllMultiply : public CInstAllMaths {
+class CInstAllMultiply final : public CInstAllMathsOf<CInstAllMultiply> {
 public:
     CInstAllMultiply(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     TypeCombinationTable GetTypeCombinations() const override;
@@ -31,7 +31,7 @@ public:
 
 // Older schematics made under id 174 settle the divider's types from its links when it is
 // attached, and their load reads nothing.
-class CInstAllDivide : public CInstAllMaths {
+class CInstAllDivide final : public CInstAllMathsOf<CInstAllDivide> {
 public:
     CInstAllDivide(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     TypeCombinationTable GetTypeCombinations() const override;
@@ -44,7 +44,7 @@ private:
     bool m_adaptOnAttach = false;
 };
 
-class CInstAllModulo : public CInstAllMaths {
+class CInstAllModulo final : public CInstAllMathsOf<CInstAllModulo> {
 public:
     CInstAllModulo(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     TypeCombinationTable GetTypeCombinations() const override;
@@ -53,7 +53,7 @@ public:
 };
 
 // Past the end of the shorter array the longer one's elements pass unchanged.
-class CInstAllMax : public CInstAllMaths {
+class CInstAllMax final : public CInstAllMathsOf<CInstAllMax> {
 public:
     CInstAllMax(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     TypeCombinationTable GetTypeCombinations() const override;
@@ -61,7 +61,7 @@ public:
     int IntOp(int a, int b, bool aPresent, bool bPresent) override;
 };
 
-class CInstAllMin : public CInstAllMaths {
+class CInstAllMin final : public CInstAllMathsOf<CInstAllMin> {
 public:
     CInstAllMin(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     TypeCombinationTable GetTypeCombinations() const override;
@@ -70,14 +70,14 @@ public:
 };
 
 // The angle of the point (x = A, y = B).
-class CInstAllAtan2 : public CInstAllMaths {
+class CInstAllAtan2 final : public CInstAllMathsOf<CInstAllAtan2> {
 public:
     CInstAllAtan2(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     TypeCombinationTable GetTypeCombinations() const override;
     float FloatOp(float a, float b, bool, bool) override;
 };
 
-class CInstAllHypot : public CInstAllMaths {
+class CInstAllHypot final : public CInstAllMathsOf<CInstAllHypot> {
 public:
     CInstAllHypot(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     TypeCombinationTable GetTypeCombinations() const override;

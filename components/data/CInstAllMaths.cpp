@@ -67,11 +67,8 @@ int CInstAllMaths::IntOp(int a, int b, bool aPresent, bool bPresent)
 
 float CInstAllMaths::R2L_GetFloat(CallId id, int16_t output)
 {
-    if (!OutputIs(output, ctFloat) || GetInputCount() < 2)
-        return 0.0f;
-    const float a = GetInputConnector(0)->R2L_GetFloat(id);
-    const float b = GetInputConnector(1)->R2L_GetFloat(id);
-    return FloatOp(a, b, true, true);
+    return FloatAnswer(id, output,
+                       [this](float a, float b) { return FloatOp(a, b, true, true); });
 }
 
 int CInstAllMaths::R2L_GetInt(CallId id, int16_t output)

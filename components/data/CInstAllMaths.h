@@ -4,6 +4,7 @@
 // scheme applies it to scalars, or element by element to arrays (a scalar meets every
 // element; past the end of the shorter array that operand is absent). Array results are
 // computed once per call id, under the engine lock; triggers pass straight through.
+#include "catalogue/types/ConnectorType.h"
 #include "components/data/CInstAllBase.h"
 #include "platform/mfc/CString.h"
 
@@ -34,6 +35,18 @@ public:
 
 protected:
     void ReleaseResult() { m_result = std::monostate(); }
+    // The Float answer with op(A, B) as the operation; 0 unless the output asked for is
+    // Float and both operands exist. Both input connectors are read before operand A is
+    // pulled: the lists never change while a value is asked for.
+    template <class Op> float FloatAnswer(CallId id, int16_t output, Op op)
+    {
+        if (!OutputIs(output, ctFloat) || m_inputs.size() < 2)
+            return 0.0f;
+        CConnectorIn* const inputA = m_inputs[0];
+        CConnectorIn* const inputB = m_inputs[1];
+        const float a = inputA->R2L_GetFloat(id);
+        return op(a, inputB->R2L_GetFloat(id));
+    }
 
 private:
     void ComputeFloatArray(CallId id);
@@ -45,4 +58,19 @@ private:
     std::variant<std::monostate, std::vector<float>, std::vector<int>, std::vector<CString>> m_result;
     CallId m_resultCallId = CallId(-1);
     CallId m_lastCallId = CallId(-1);
+};
+
+// A maths component whose class is known where it answers a Float request: the operation
+// is called directly, not through the virtual FloatOp, so that it compiles inline on the
+// green road.
+template <class Derived> class CInstAllMathsOf : public CInstAllMaths {
+public:
+    using CInstAllMaths::CInstAllMaths;
+
+    float R2L_GetFloat(CallId id, int16_t output) override
+    {
+        return FloatAnswer(id, output, [this](float a, float b) {
+            return static_cast<Derived*>(this)->Derived::FloatOp(a, b, true, true);
+        });
+    }
 };

@@ -189,23 +189,38 @@ inline SoleRoute<CConnectorOut> CConnectorIn::ConfirmedRoute() const
                                            [](const CLink& link) { return link.GetStart(); });
 }
 
-template <class Deliver> inline void CLink::CountedDownstream(Deliver deliver)
+template <class Deliver, class Elsewhere>
+inline void CLink::CountedDownstream(Deliver deliver, Elsewhere elsewhere)
 {
-    const TriggerLimits limits = GetTriggerLimits();
+    if (LinkDepths::Slot* first = m_depths.FirstIfMine()) [[likely]] {
+        const int before = first->Get(LinkDepths::kDown);
+        if (PassesFreely(kDownstreamOver, before + 1, GetTriggerLimits())) [[likely]] {
+            const LinkDepths::OwnLevel level(*first, LinkDepths::kDown, before);
+            deliver();
+            return;
+        }
+    }
+    elsewhere();
+}
+
+template <class Deliver> inline void CLink::CountedDownstreamInAnySlot(Deliver deliver)
+{
     const LinkDepths::Level level(m_depths.Mine(), LinkDepths::kDown);
-    if (PassesWithinLimit(kDownstreamOver, level.Depth(), limits))
+    if (PassesWithinLimit(kDownstreamOver, level.Depth()))
         deliver();
 }
 
 inline void CLink::L2R_TriggerId(CallId id)
 {
     if (m_end)
-        CountedDownstream([&] { m_end->L2R_TriggerId(id); });
+        CountedDownstream([this, id] { m_end->L2R_TriggerId(id); },
+                          [this, id] { TriggerElsewhere(id); });
 }
 
 inline void CLink::PassTrigger(CallId id, CConnectorIn& end, CInst& owner)
 {
-    CountedDownstream([&] { end.DeliverTrigger(id, owner); });
+    CountedDownstream([&end, &owner, id] { end.DeliverTrigger(id, owner); },
+                      [&] { PassTriggerElsewhere(id, end, owner); });
 }
 
 inline void CConnectorOut::L2R_TriggerId(CallId id)
@@ -229,7 +244,7 @@ inline float CConnectorIn::R2L_GetFloat(CallId id)
                                        [](CConnectorOut& start, CallId call, CInst& owner) {
                                            return start.AnswerFloat(call, owner);
                                        });
-    if (m_links.size() == 1)
-        return m_links.front()->R2L_GetFloat(id);
+    // An unlinked input answers after one more test; a link without route is merged as
+    // one of several (the merge of one link is its value).
     return m_links.empty() ? 0.0f : MergedFloat(id);
 }

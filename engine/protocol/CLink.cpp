@@ -171,6 +171,13 @@ void CLink::Destroy()
     delete this;
 }
 
+bool CLink::ContinuesOverLimit(uint8_t flag, int depth, TriggerLimits limits)
+{
+    const bool over = depth >= limits.limit;
+    UpdateLimitFlag(flag, over);
+    return !over || depth < limits.limit + limits.margin;
+}
+
 void CLink::ChangeLimitFlag(uint8_t flag, bool over)
 {
     if (over)
@@ -186,6 +193,16 @@ void CLink::ChangeLimitFlag(uint8_t flag, bool over)
 }
 
 // ---- Downstream ------------------------------------------------------------------------
+
+void CLink::TriggerElsewhere(CallId id)
+{
+    CountedDownstreamInAnySlot([this, id] { m_end->L2R_TriggerId(id); });
+}
+
+void CLink::PassTriggerElsewhere(CallId id, CConnectorIn& end, CInst& owner)
+{
+    CountedDownstreamInAnySlot([&end, &owner, id] { end.DeliverTrigger(id, owner); });
+}
 
 void CLink::L2R_Mouse(CallId id, CMouseEvent* event)
 {

@@ -136,7 +136,9 @@ public:
     template <class T, class Answer>
     [[gnu::always_inline]] T Pull(CallId id, CConnectorOut& start, CInst& owner, Answer answer)
     {
-        return PassUpstream<T>([&] { return std::invoke(answer, start, id, owner); });
+        return PassUpstream<T>(
+            [&start, &owner, answer, id] { return std::invoke(answer, start, id, owner); },
+            [&] { return PullElsewhere<T>(id, start, owner, answer); });
     }
     [[gnu::always_inline]] inline bool R2L_GetBoolean(CallId id);
     CString R2L_GetString(CallId id);
@@ -164,25 +166,39 @@ private:
     }
     void ChangeLimitFlag(uint8_t flag, bool over);
     template <class T, class Ask> [[gnu::always_inline]] inline T CountedUpstream(Ask ask);
-    // The same for a link whose start is known.
-    template <class T, class Ask> [[gnu::always_inline]] inline T PassUpstream(Ask ask);
+    // The same for a link whose start is known. A thread that owns the first depth slot and
+    // passes freely (PassesFreely) steps the slot inline without testing for sharing; every
+    // other pass runs elsewhere(), out of line, in full (a pass in any slot), so that the
+    // common pass keeps few values of its own across calls.
+    template <class T, class Ask, class Elsewhere>
+    [[gnu::always_inline]] inline T PassUpstream(Ask ask, Elsewhere elsewhere);
+    template <class T, class Ask> [[gnu::always_inline]] inline T PassUpstreamInAnySlot(Ask ask);
+    template <class T, class Ask> [[gnu::noinline]] T PassUpstreamElsewhere(const Ask& ask);
+    template <class T, class Answer>
+    [[gnu::noinline]] T PullElsewhere(CallId id, CConnectorOut& start, CInst& owner, Answer answer);
     // The limit was reached, or the last pass had reached it: the flag follows, and only
-    // a nesting from limit + margin on is cut.
-    bool ContinuesOverLimit(uint8_t flag, int depth, TriggerLimits limits)
+    // a nesting from limit + margin on is cut. Out of line: a pass that needs it is rare,
+    // and the pass then keeps nothing of its own across the call.
+    bool ContinuesOverLimit(uint8_t flag, int depth, TriggerLimits limits);
+    // The common pass: below the limit, and the flag is clear, so the flag stays as it is.
+    bool PassesFreely(uint8_t flag, int depth, TriggerLimits limits) const
     {
-        const bool over = depth >= limits.limit;
-        UpdateLimitFlag(flag, over);
-        return !over || depth < limits.limit + limits.margin;
+        return depth < limits.limit && (m_flags.load(std::memory_order_relaxed) & flag) == 0;
     }
-    // The common pass: below the limit, and the flag is clear.
-    bool PassesWithinLimit(uint8_t flag, int depth, TriggerLimits limits)
+    bool PassesWithinLimit(uint8_t flag, int depth)
     {
-        if (depth < limits.limit && (m_flags.load(std::memory_order_relaxed) & flag) == 0)
-            [[likely]]
+        const TriggerLimits limits = GetTriggerLimits();
+        if (PassesFreely(flag, depth, limits)) [[likely]]
             return true;
         return ContinuesOverLimit(flag, depth, limits);
     }
-    template <class Deliver> [[gnu::always_inline]] inline void CountedDownstream(Deliver deliver);
+    // As the upstream pair.
+    template <class Deliver, class Elsewhere>
+    [[gnu::always_inline]] inline void CountedDownstream(Deliver deliver, Elsewhere elsewhere);
+    template <class Deliver>
+    [[gnu::always_inline]] inline void CountedDownstreamInAnySlot(Deliver deliver);
+    void TriggerElsewhere(CallId id);
+    void PassTriggerElsewhere(CallId id, CConnectorIn& end, CInst& owner);
     template <class T, class Ask> T* CountedOutermost(Ask ask);
     void ReadPoints(CArchive& ar, int16_t fileVersion);
 
@@ -210,33 +226,57 @@ template <class T, class Ask> inline T CLink::CountedUpstream(Ask ask)
 {
     if (!m_start)
         return T();
-    return PassUpstream<T>(ask);
+    return PassUpstream<T>(ask, [&] { return PassUpstreamElsewhere<T>(ask); });
 }
 
-template <class T, class Ask> inline T CLink::PassUpstream(Ask ask)
+template <class T, class Ask, class Elsewhere>
+inline T CLink::PassUpstream(Ask ask, Elsewhere elsewhere)
 {
-    const TriggerLimits limits = GetTriggerLimits();
+    if (LinkDepths::Slot* first = m_depths.FirstIfMine()) [[likely]] {
+        const int before = first->Get(LinkDepths::kUp);
+        const int depth = before + 1 + first->Get(LinkDepths::kArray);
+        if (PassesFreely(kUpstreamOver, depth, GetTriggerLimits())) [[likely]] {
+            const LinkDepths::OwnLevel level(*first, LinkDepths::kUp, before);
+            return ask();
+        }
+    }
+    return elsewhere();
+}
+
+template <class T, class Ask> inline T CLink::PassUpstreamInAnySlot(Ask ask)
+{
     LinkDepths::Slot& mine = m_depths.Mine();
     const LinkDepths::Level level(mine, LinkDepths::kUp);
     const int depth = level.Depth() + mine.Get(LinkDepths::kArray);
-    if (PassesWithinLimit(kUpstreamOver, depth, limits))
+    if (PassesWithinLimit(kUpstreamOver, depth))
         return ask();
     return T();
 }
 
+template <class T, class Ask> T CLink::PassUpstreamElsewhere(const Ask& ask)
+{
+    return PassUpstreamInAnySlot<T>(ask);
+}
+
+template <class T, class Answer>
+T CLink::PullElsewhere(CallId id, CConnectorOut& start, CInst& owner, Answer answer)
+{
+    return PassUpstreamInAnySlot<T>([&] { return std::invoke(answer, start, id, owner); });
+}
+
 inline int CLink::R2L_GetInt(CallId id)
 {
-    return CountedUpstream<int>([&] { return m_start->R2L_GetInt(id); });
+    return CountedUpstream<int>([this, id] { return m_start->R2L_GetInt(id); });
 }
 
 inline float CLink::R2L_GetFloat(CallId id)
 {
-    return CountedUpstream<float>([&] { return m_start->R2L_GetFloat(id); });
+    return CountedUpstream<float>([this, id] { return m_start->R2L_GetFloat(id); });
 }
 
 inline bool CLink::R2L_GetBoolean(CallId id)
 {
-    return CountedUpstream<bool>([&] { return m_start->R2L_GetBoolean(id); });
+    return CountedUpstream<bool>([this, id] { return m_start->R2L_GetBoolean(id); });
 }
 
 // The trigger pass needs the input connector, whose single-link value request needs this

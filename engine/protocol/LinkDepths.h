@@ -75,6 +75,26 @@ public:
         int m_depth;
     };
 
+    // A level in a slot that no other thread writes (the first slot, once the thread owns
+    // it), from a count the thread has just read there. Every level nested inside gives
+    // back its own step, so the level gives back its own by storing that count again:
+    // plain stores, no test for sharing.
+    class OwnLevel {
+    public:
+        OwnLevel(Slot& slot, Count count, int before) noexcept
+            : m_counter(slot.m_counts[count]), m_before(int16_t(before))
+        {
+            m_counter.store(int16_t(before + 1), std::memory_order_relaxed);
+        }
+        OwnLevel(const OwnLevel&) = delete;
+        OwnLevel& operator=(const OwnLevel&) = delete;
+        ~OwnLevel() { m_counter.store(m_before, std::memory_order_relaxed); }
+
+    private:
+        std::atomic<int16_t>& m_counter;
+        int16_t m_before;
+    };
+
     LinkDepths() noexcept { m_sharedSlot.m_shared = true; }
     LinkDepths(const LinkDepths&) = delete;
     LinkDepths& operator=(const LinkDepths&) = delete;
@@ -83,11 +103,16 @@ public:
     // thread's own slot or at the first free one.
     Slot& Mine() noexcept
     {
+        if (Slot* first = FirstIfMine()) [[likely]]
+            return *first;
+        return Find(__builtin_thread_pointer());
+    }
+    // Most links are passed by one thread only: its slot is the first, which is never the
+    // shared one. Null when the first slot is another thread's or still free.
+    Slot* FirstIfMine() noexcept
+    {
         const void* me = __builtin_thread_pointer();
-        // Most links are passed by one thread only: its slot is the first.
-        if (m_slots[0].m_owner.load(std::memory_order_relaxed) == me) [[likely]]
-            return m_slots[0];
-        return Find(me);
+        return m_slots[0].m_owner.load(std::memory_order_relaxed) == me ? &m_slots[0] : nullptr;
     }
     // Over all threads: zero once no chain is inside the link.
     int Total(Count count) const noexcept

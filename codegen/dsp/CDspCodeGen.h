@@ -25,7 +25,7 @@ public:
     // Code text, variables and operands emptied; no assignment target.
     void Reset();
 
-    std::string& Code() { return m_code; }
+    const DspCodeText& Code() const { return m_code; }
     CDspVariableTable& Vars() { return m_vars; }
     CDspOperandStack& Ops() { return m_ops; }
     const CDspVariableTable& VarsView() const { return m_vars; }
@@ -114,7 +114,7 @@ private:
     void CastFunction(DspFunction function, int type, const char* comment);
     void RndIntFunction();
 
-    std::string m_code;
+    DspCodeText m_code;
     CDspVariableTable m_vars;
     CDspOperandStack m_ops{m_code, m_vars};
     std::string m_targetName;

@@ -48,7 +48,7 @@ CDspTranslator::Result CDspTranslator::Translate(const char* first, const char* 
             result.text.reserve(m_prologue.size() + declarations.size() + m_gen.Code().size());
             result.text += m_prologue;
             result.text += declarations;
-            result.text += m_gen.Code();
+            result.text += m_gen.Code().View();
         }
         else
             result.errorPosition = int(stop - first);

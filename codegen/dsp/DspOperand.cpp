@@ -53,7 +53,7 @@ std::string LaneName(const std::string& name, int lane)
 
 // Names are made for nearly every instruction the translator writes, so they are put
 // straight into the text they belong to.
-void AppendName(std::string& code, const DspOperand& op, int laneOffset)
+template <class Text> void AppendName(Text& code, const DspOperand& op, int laneOffset)
 {
     if (op.kind == SI_XMM) {
         AppendPieces(code, "xmm", GetXmm(op, laneOffset));
@@ -69,6 +69,9 @@ void AppendName(std::string& code, const DspOperand& op, int laneOffset)
         AppendPieces(code, DspLane{op.name, laneOffset});
 }
 
+template void AppendName(std::string&, const DspOperand&, int);
+template void AppendName(DspCodeText&, const DspOperand&, int);
+
 std::string GetName(const DspOperand& op, int laneOffset)
 {
     std::string name;
@@ -83,7 +86,7 @@ double GetConstantValue(const DspOperand& op)
     return op.value;
 }
 
-void AppendTwoOperand(std::string& code, const char* mnemonic, const DspOperand& dst,
+void AppendTwoOperand(DspCodeText& code, const char* mnemonic, const DspOperand& dst,
                       const DspOperand& src, const std::string& extra, int dstOffset,
                       int srcOffset)
 {

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+class DspCodeText;
+
 // Type codes of values.
 enum DspType : int32_t { dtFloat = 0, dtDouble = 1, dtBool = 2, dtInt = 3 };
 
@@ -37,13 +39,13 @@ int GetXmm(const DspOperand& op, int laneOffset);
 std::string LaneName(const std::string& name, int lane);
 // The operand as an instruction names it: "xmm3", "a", "a[2]".
 std::string GetName(const DspOperand& op, int laneOffset = 0);
-// The same name appended to `code`.
-void AppendName(std::string& code, const DspOperand& op, int laneOffset = 0);
+// The same name appended to `code` (a std::string or a DspCodeText).
+template <class Text> void AppendName(Text& code, const DspOperand& op, int laneOffset = 0);
 double GetConstantValue(const DspOperand& op);
 
 // "mnemonic D,S[,extra];\r\n", and a second line for the upper halves when both
 // operands are double.
-void AppendTwoOperand(std::string& code, const char* mnemonic, const DspOperand& dst,
+void AppendTwoOperand(DspCodeText& code, const char* mnemonic, const DspOperand& dst,
                       const DspOperand& src, const std::string& extra = std::string(),
                       int dstOffset = 0, int srcOffset = 0);
 

@@ -76,13 +76,6 @@ void CDspCodeGen::EndStatement()
     m_target.Clear();
 }
 
-void CDspCodeGen::EmitTwoOperand(const char* mnemonic, const DspOperand& dst,
-                                 const DspOperand& src, const std::string& extra,
-                                 int dstOffset, int srcOffset)
-{
-    AppendTwoOperand(m_code, mnemonic, dst, src, extra, dstOffset, srcOffset);
-}
-
 DspOperand CDspCodeGen::Constant(const std::string& valueText, int type)
 {
     return DspOperand::Var(type, m_vars.GetConstantVariable(valueText, type));

@@ -45,9 +45,12 @@ public:
     {
         AppendPieces(m_code, pieces...);
     }
-    void EmitTwoOperand(const char* mnemonic, const DspOperand& dst, const DspOperand& src,
-                        const std::string& extra = std::string(), int dstOffset = 0,
-                        int srcOffset = 0);
+    void EmitTwoOperand(std::string_view mnemonic, const DspOperand& dst,
+                        const DspOperand& src, std::string_view extra = {}, int dstOffset = 0,
+                        int srcOffset = 0)
+    {
+        AppendTwoOperand(m_code, mnemonic, dst, src, extra, dstOffset, srcOffset);
+    }
     // The constant variable of that value text and type, as an operand.
     DspOperand Constant(const std::string& valueText, int type);
     void UnifyOperandTypes(int a, int b, bool bitwise);

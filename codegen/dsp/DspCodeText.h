@@ -64,15 +64,19 @@ template <class Text> void AppendPiece(Text& code, char c)
     code += c;
 }
 
-template <class Text> void AppendPiece(Text& code, int value)
+template <class Text> [[gnu::noinline]] void AppendNumber(Text& code, int value)
 {
-    if (value >= 0 && value < 10) { // lanes, registers, predicates: nearly every number
-        code += char('0' + value);
-        return;
-    }
     char buffer[16];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
     code.append(buffer, size_t(r.ptr - buffer)); // (pointer, pointer) would make a string first
+}
+
+template <class Text> inline void AppendPiece(Text& code, int value)
+{
+    if (value >= 0 && value < 10) // lanes, registers, predicates: nearly every number
+        code += char('0' + value);
+    else
+        AppendNumber(code, value);
 }
 
 template <class Text> void AppendPiece(Text& code, DspLane lane)

@@ -17,6 +17,7 @@
 #include <boost/spirit/include/classic_symbols.hpp>
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -153,8 +154,9 @@ struct FunctionByName : sp::parser<FunctionByName> {
         const std::string_view word(scan.first, size_t(end - scan.first));
         scan.first = save;
         uint32_t candidates = word.empty() ? 0 : byFirst[static_cast<unsigned char>(word[0])];
-        for (size_t i = 0; candidates != 0; ++i, candidates >>= 1) {
-            if (!(candidates & 1) || !SameShortWord(word, kFunctions[i].name))
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const size_t i = size_t(std::countr_zero(candidates));
+            if (!SameShortWord(word, kFunctions[i].name))
                 continue;
             if (auto hit = (*rules)[i].parse(scan))
                 return hit;

@@ -4,6 +4,7 @@
 #include "codegen/dsp/DspConstantText.h"
 #include "platform/win/Crt.h"
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 
@@ -24,33 +25,93 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
+size_t NameHash(std::string_view name)
+{
+    uint32_t hash = 2166136261u;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
 } // namespace
+
+void CDspVariableTable::Clear()
+{
+    m_records.clear();
+    m_valueConstants.clear();
+    if (m_nameSlots.size() > 1024)
+        m_nameSlots.clear(); // the slots of a long text would be emptied for every text after it
+    else
+        std::fill(m_nameSlots.begin(), m_nameSlots.end(), -1);
+    m_namesIndexed = 0;
+}
+
+void CDspVariableTable::Append(const DspVariable& record)
+{
+    m_records.push_back(record);
+    IndexName(int(m_records.size()) - 1);
+}
+
+int CDspVariableTable::FirstOfName(std::string_view name) const
+{
+    if (m_nameSlots.empty())
+        return -1;
+    const size_t mask = m_nameSlots.size() - 1;
+    for (size_t slot = NameHash(name) & mask;; slot = (slot + 1) & mask) {
+        const int record = m_nameSlots[slot];
+        if (record < 0 || SameShortWord(m_records[size_t(record)].name, name))
+            return record;
+    }
+}
+
+void CDspVariableTable::IndexName(int record)
+{
+    if (2 * (m_namesIndexed + 1) > int(m_nameSlots.size())) {
+        IndexAllNames();
+        return;
+    }
+    const std::string& name = m_records[size_t(record)].name;
+    const size_t mask = m_nameSlots.size() - 1;
+    for (size_t slot = NameHash(name) & mask;; slot = (slot + 1) & mask) {
+        const int held = m_nameSlots[slot];
+        if (held < 0) {
+            m_nameSlots[slot] = record;
+            ++m_namesIndexed;
+            return;
+        }
+        if (SameShortWord(m_records[size_t(held)].name, name))
+            return; // a later record of a name already held
+    }
+}
+
+// With room for twice the records there are, in record order, so that each name's slot
+// holds its first record.
+void CDspVariableTable::IndexAllNames()
+{
+    size_t size = std::max<size_t>(m_nameSlots.size(), 64);
+    while (size < 2 * (m_records.size() + 1))
+        size *= 2;
+    m_nameSlots.assign(size, -1);
+    m_namesIndexed = 0;
+    for (size_t record = 0; record < m_records.size(); ++record)
+        IndexName(int(record));
+}
 
 int CDspVariableTable::GetVariableType(const std::string& name) const
 {
-    for (const DspVariable& record : m_records) {
-        if (SameShortWord(record.name, name))
-            return record.type;
-    }
-    return dtFloat;
+    const int record = FirstOfName(name);
+    return record < 0 ? dtFloat : m_records[size_t(record)].type;
 }
 
 int CDspVariableTable::GetVariableSize(const std::string& name) const
 {
-    for (const DspVariable& record : m_records) {
-        if (SameShortWord(record.name, name))
-            return record.size;
-    }
-    return 0;
+    const int record = FirstOfName(name);
+    return record < 0 ? 0 : m_records[size_t(record)].size;
 }
 
 bool CDspVariableTable::HasName(const std::string& name) const
 {
-    for (const DspVariable& record : m_records) {
-        if (SameShortWord(record.name, name))
-            return true;
-    }
-    return false;
+    return FirstOfName(name) >= 0;
 }
 
 std::string CDspVariableTable::UniqueName(const std::string& base) const
@@ -109,6 +170,7 @@ std::string CDspVariableTable::AppendMade(DspVariable::Origin origin, int type,
     record.origin = origin;
     record.key = key;
     m_records.push_back(record);
+    IndexName(int(m_records.size()) - 1);
     return m_records.back().name;
 }
 

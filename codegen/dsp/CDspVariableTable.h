@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct DspVariable {
@@ -29,12 +30,8 @@ struct DspVariable {
 
 class CDspVariableTable {
 public:
-    void Clear()
-    {
-        m_records.clear();
-        m_valueConstants.clear();
-    }
-    void Append(const DspVariable& record) { m_records.push_back(record); }
+    void Clear();
+    void Append(const DspVariable& record);
     const std::vector<DspVariable>& Records() const { return m_records; }
 
     // Type code and size of the first record of that name; float and 0 for none.
@@ -73,6 +70,16 @@ private:
         std::string name;
     };
 
+    // The record of that name that came first, or -1.
+    int FirstOfName(std::string_view name) const;
+    void IndexName(int record);
+    void IndexAllNames();
+
     std::vector<DspVariable> m_records;
     std::vector<ValueConstant> m_valueConstants;
+    // Names are looked up for nearly every operand and assignment, so the first record of
+    // each name is found by the name's hash: slots of record numbers, -1 where empty,
+    // never more than half of them used.
+    std::vector<int> m_nameSlots;
+    int m_namesIndexed = 0;
 };

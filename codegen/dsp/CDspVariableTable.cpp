@@ -4,7 +4,6 @@
 #include "codegen/dsp/DspConstantText.h"
 #include "platform/win/Crt.h"
 
-#include <algorithm>
 #include <bit>
 #include <cctype>
 
@@ -25,12 +24,15 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-size_t NameHash(std::string_view name)
+uint32_t MadeKeyHash(DspVariable::Origin origin, int type, std::string_view key)
 {
-    uint32_t hash = 2166136261u;
-    for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash;
+    return DspRecordIndex::Hash(key, 2166136261u ^ (uint32_t(origin) << 8) ^ uint32_t(type));
+}
+
+uint32_t ValueHash(uint64_t bits, int type)
+{
+    const uint64_t mixed = (bits ^ uint64_t(type)) * 0x9E3779B97F4A7C15ull;
+    return uint32_t(mixed >> 32);
 }
 
 } // namespace
@@ -39,62 +41,38 @@ void CDspVariableTable::Clear()
 {
     m_records.clear();
     m_valueConstants.clear();
-    if (m_nameSlots.size() > 1024)
-        m_nameSlots.clear(); // the slots of a long text would be emptied for every text after it
-    else
-        std::fill(m_nameSlots.begin(), m_nameSlots.end(), -1);
-    m_namesIndexed = 0;
+    m_byName.Clear();
+    m_madeByKey.Clear();
+    m_valuesByBits.Clear();
 }
 
 void CDspVariableTable::Append(const DspVariable& record)
 {
     m_records.push_back(record);
-    IndexName(int(m_records.size()) - 1);
+    IndexLastRecord();
+}
+
+void CDspVariableTable::IndexLastRecord()
+{
+    const int number = int(m_records.size()) - 1;
+    const DspVariable& record = m_records.back();
+    m_byName.Add(DspRecordIndex::Hash(record.name), number, [&](int held) {
+        return SameShortWord(m_records[size_t(held)].name, record.name);
+    });
+    if (record.origin == DspVariable::Origin::Declared)
+        return; // looked up by name only
+    m_madeByKey.Add(MadeKeyHash(record.origin, record.type, record.key), number, [&](int held) {
+        const DspVariable& other = m_records[size_t(held)];
+        return other.origin == record.origin && other.type == record.type &&
+               SameShortWord(other.key, record.key);
+    });
 }
 
 int CDspVariableTable::FirstOfName(std::string_view name) const
 {
-    if (m_nameSlots.empty())
-        return -1;
-    const size_t mask = m_nameSlots.size() - 1;
-    for (size_t slot = NameHash(name) & mask;; slot = (slot + 1) & mask) {
-        const int record = m_nameSlots[slot];
-        if (record < 0 || SameShortWord(m_records[size_t(record)].name, name))
-            return record;
-    }
-}
-
-void CDspVariableTable::IndexName(int record)
-{
-    if (2 * (m_namesIndexed + 1) > int(m_nameSlots.size())) {
-        IndexAllNames();
-        return;
-    }
-    const std::string& name = m_records[size_t(record)].name;
-    const size_t mask = m_nameSlots.size() - 1;
-    for (size_t slot = NameHash(name) & mask;; slot = (slot + 1) & mask) {
-        const int held = m_nameSlots[slot];
-        if (held < 0) {
-            m_nameSlots[slot] = record;
-            ++m_namesIndexed;
-            return;
-        }
-        if (SameShortWord(m_records[size_t(held)].name, name))
-            return; // a later record of a name already held
-    }
-}
-
-// With room for twice the records there are, in record order, so that each name's slot
-// holds its first record.
-void CDspVariableTable::IndexAllNames()
-{
-    size_t size = std::max<size_t>(m_nameSlots.size(), 64);
-    while (size < 2 * (m_records.size() + 1))
-        size *= 2;
-    m_nameSlots.assign(size, -1);
-    m_namesIndexed = 0;
-    for (size_t record = 0; record < m_records.size(); ++record)
-        IndexName(int(record));
+    return m_byName.Find(DspRecordIndex::Hash(name), [&](int held) {
+        return SameShortWord(m_records[size_t(held)].name, name);
+    });
 }
 
 int CDspVariableTable::GetVariableType(const std::string& name) const
@@ -149,11 +127,11 @@ std::string CDspVariableTable::MangleValueText(const std::string& valueText)
 const DspVariable* CDspVariableTable::FindMade(DspVariable::Origin origin, int type,
                                                const std::string& key) const
 {
-    for (const DspVariable& record : m_records) {
-        if (record.origin == origin && record.type == type && SameShortWord(record.key, key))
-            return &record;
-    }
-    return nullptr;
+    const int found = m_madeByKey.Find(MadeKeyHash(origin, type, key), [&](int held) {
+        const DspVariable& record = m_records[size_t(held)];
+        return record.origin == origin && record.type == type && SameShortWord(record.key, key);
+    });
+    return found < 0 ? nullptr : &m_records[size_t(found)];
 }
 
 std::string CDspVariableTable::AppendMade(DspVariable::Origin origin, int type,
@@ -170,7 +148,7 @@ std::string CDspVariableTable::AppendMade(DspVariable::Origin origin, int type,
     record.origin = origin;
     record.key = key;
     m_records.push_back(record);
-    IndexName(int(m_records.size()) - 1);
+    IndexLastRecord();
     return m_records.back().name;
 }
 
@@ -189,12 +167,17 @@ std::string CDspVariableTable::GetConstantVariable(const std::string& valueText,
 std::string CDspVariableTable::GetConstantOfValue(double value, int type)
 {
     const uint64_t bits = std::bit_cast<uint64_t>(value);
-    for (const ValueConstant& known : m_valueConstants) {
-        if (known.bits == bits && known.type == type)
-            return known.name;
-    }
+    const uint32_t hash = ValueHash(bits, type);
+    const auto same = [&](int held) {
+        const ValueConstant& known = m_valueConstants[size_t(held)];
+        return known.bits == bits && known.type == type;
+    };
+    const int found = m_valuesByBits.Find(hash, same);
+    if (found >= 0)
+        return m_valueConstants[size_t(found)].name;
     std::string name = GetConstantVariable(DspConstantText(value, type), type);
     m_valueConstants.push_back({bits, type, name});
+    m_valuesByBits.Add(hash, int(m_valueConstants.size()) - 1, same);
     return name;
 }
 

@@ -7,6 +7,7 @@
 // name that is already taken (by a declared variable, or by a record of another kind)
 // gets a suffix "_1", "_2" ... so that the assembler never sees a name declared twice.
 #include "codegen/dsp/DspOperand.h"
+#include "codegen/dsp/DspRecordIndex.h"
 
 #include <cstdint>
 #include <span>
@@ -72,14 +73,14 @@ private:
 
     // The record of that name that came first, or -1.
     int FirstOfName(std::string_view name) const;
-    void IndexName(int record);
-    void IndexAllNames();
+    // The new last record enters the indexes.
+    void IndexLastRecord();
 
     std::vector<DspVariable> m_records;
     std::vector<ValueConstant> m_valueConstants;
-    // Names are looked up for nearly every operand and assignment, so the first record of
-    // each name is found by the name's hash: slots of record numbers, -1 where empty,
-    // never more than half of them used.
-    std::vector<int> m_nameSlots;
-    int m_namesIndexed = 0;
+    // Names are looked up for nearly every operand and assignment, made names and value
+    // constants for nearly every operation: none of them reads every record.
+    DspRecordIndex m_byName;
+    DspRecordIndex m_madeByKey;
+    DspRecordIndex m_valuesByBits;
 };

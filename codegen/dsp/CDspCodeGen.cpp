@@ -63,9 +63,9 @@ void CDspCodeGen::Reset()
     m_assignOperator = "=";
 }
 
-void CDspCodeGen::SetTarget(const std::string& name)
+void CDspCodeGen::SetTarget(std::string_view name)
 {
-    m_targetName = name;
+    m_targetName.assign(name);
     m_target.Clear();
 }
 

@@ -32,9 +32,9 @@ public:
     const CDspOperandStack& OpsView() const { return m_ops; }
 
     // --- The assignment being translated -------------------------------------------------
-    void SetTarget(const std::string& name);
+    void SetTarget(std::string_view name);
     DspLaneSelection& TargetLanes() { return m_target; }
-    void SetAssignOperator(const std::string& text) { m_assignOperator = text; }
+    void SetAssignOperator(std::string_view text) { m_assignOperator.assign(text); }
     // The statement's code is complete: the next expression has no target.
     void EndStatement();
 

@@ -218,7 +218,7 @@ void CDspTranslator::EndLoop()
 
 void CDspTranslator::CaptureAssignmentTarget(Iter first, Iter last)
 {
-    m_gen.SetTarget(Text(first, last));
+    m_gen.SetTarget(std::string_view(first, size_t(last - first)));
 }
 
 void CDspTranslator::AddTargetLane(Iter first, Iter)
@@ -233,7 +233,7 @@ void CDspTranslator::SetTargetSingleLane(Iter first, Iter)
 
 void CDspTranslator::SetAssignOperator(Iter first, Iter last)
 {
-    m_gen.SetAssignOperator(Text(first, last));
+    m_gen.SetAssignOperator(std::string_view(first, size_t(last - first)));
 }
 
 void CDspTranslator::AssignStatement()
@@ -288,7 +288,7 @@ void CDspTranslator::PushDoubleLiteral(Iter first, Iter last)
 
 void CDspTranslator::CaptureOperandName(Iter first, Iter last)
 {
-    m_operandName = Text(first, last);
+    m_operandName.assign(first, last);
     m_read.Clear();
 }
 

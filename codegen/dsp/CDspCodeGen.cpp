@@ -76,7 +76,7 @@ void CDspCodeGen::EndStatement()
     m_target.Clear();
 }
 
-DspOperand CDspCodeGen::Constant(const std::string& valueText, int type)
+DspOperand CDspCodeGen::Constant(std::string_view valueText, int type)
 {
     return DspOperand::Var(type, m_vars.GetConstantVariable(valueText, type));
 }

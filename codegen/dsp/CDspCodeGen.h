@@ -52,7 +52,7 @@ public:
         AppendTwoOperand(m_code, mnemonic, dst, src, extra, dstOffset, srcOffset);
     }
     // The constant variable of that value text and type, as an operand.
-    DspOperand Constant(const std::string& valueText, int type);
+    DspOperand Constant(std::string_view valueText, int type);
     void UnifyOperandTypes(int a, int b, bool bitwise);
     void EmitCast(int index, int type, bool bitwise);
     // `name` if no variable is named so, else name + "_1" ...

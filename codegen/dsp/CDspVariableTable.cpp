@@ -103,7 +103,7 @@ std::string CDspVariableTable::UniqueName(const std::string& base) const
     }
 }
 
-std::string CDspVariableTable::MangleValueText(const std::string& valueText)
+std::string CDspVariableTable::MangleValueText(std::string_view valueText)
 {
     size_t first = 0;
     size_t last = valueText.size();
@@ -152,9 +152,10 @@ std::string CDspVariableTable::AppendMade(DspVariable::Origin origin, int type,
     return m_records.back().name;
 }
 
-std::string CDspVariableTable::GetConstantVariable(const std::string& valueText, int type)
+std::string CDspVariableTable::GetConstantVariable(std::string_view valueText, int type)
 {
-    const std::string initialiser = "=" + valueText;
+    std::string initialiser = "=";
+    initialiser += valueText;
     if (const DspVariable* found = FindMade(DspVariable::Origin::Constant, type, initialiser))
         return found->name;
     std::string name = "_";

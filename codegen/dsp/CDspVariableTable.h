@@ -41,7 +41,7 @@ public:
     bool HasName(const std::string& name) const;
 
     // The constant variable of that type and value text, declared on first use.
-    std::string GetConstantVariable(const std::string& valueText, int type);
+    std::string GetConstantVariable(std::string_view valueText, int type);
     // The constant variable of the value's text as a constant of that type.
     std::string GetConstantOfValue(double value, int type);
     // The float constant whose lanes are all ones where `lanes` is set, else 0.
@@ -55,7 +55,7 @@ public:
     std::string UniqueName(const std::string& base) const;
 
     // "0.5" -> "0P5", "-1" -> "M1", "1e+005" -> "1E005".
-    static std::string MangleValueText(const std::string& valueText);
+    static std::string MangleValueText(std::string_view valueText);
 
 private:
     const DspVariable* FindMade(DspVariable::Origin origin, int type,

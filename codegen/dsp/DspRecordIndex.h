@@ -3,6 +3,7 @@
 // (hash, record number) pairs, open addressing, never more than half of them used. Each
 // key keeps the first record it was added with. The records and their keys stay with
 // the caller, who says by a predicate whether a record has the key looked for.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -21,10 +22,12 @@ public:
     // Forgets every record; the slots of a large table are given back.
     void Clear()
     {
+        if (m_used == 0)
+            return;
         if (m_slots.size() > 1024)
             m_slots.clear(); // else they would be emptied for every text after a long one
         else
-            m_slots.assign(m_slots.size(), Slot{});
+            std::fill(m_slots.begin(), m_slots.end(), Slot{});
         m_used = 0;
     }
 
@@ -36,10 +39,10 @@ public:
         const size_t mask = m_slots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& slot = m_slots[i];
-            if (slot.record < 0)
+            if (slot.recordPlusOne == 0)
                 return -1;
-            if (slot.hash == hash && sameKey(slot.record))
-                return slot.record;
+            if (slot.hash == hash && sameKey(slot.recordPlusOne - 1))
+                return slot.recordPlusOne - 1;
         }
     }
 
@@ -50,21 +53,21 @@ public:
             return;
         if (2 * (m_used + 1) > m_slots.size())
             Grow();
-        Place(Slot{hash, record});
+        Place(Slot{hash, record + 1});
         ++m_used;
     }
 
 private:
     struct Slot {
         uint32_t hash = 0;
-        int record = -1;
+        int recordPlusOne = 0; // 0 where the slot is empty, so that emptying is a fill with 0
     };
 
     void Place(Slot slot)
     {
         const size_t mask = m_slots.size() - 1;
         size_t i = slot.hash & mask;
-        while (m_slots[i].record >= 0)
+        while (m_slots[i].recordPlusOne != 0)
             i = (i + 1) & mask;
         m_slots[i] = slot;
     }
@@ -75,7 +78,7 @@ private:
         std::vector<Slot> old(m_slots.size() < 64 ? 64 : 2 * m_slots.size());
         old.swap(m_slots);
         for (const Slot& slot : old) {
-            if (slot.record >= 0)
+            if (slot.recordPlusOne != 0)
                 Place(slot);
         }
     }

@@ -79,7 +79,8 @@ template <class Text> inline void AppendPiece(Text& code, int value)
         AppendNumber(code, value);
 }
 
-template <class Text> void AppendPiece(Text& code, DspLane lane)
+// Put in line: lanes are most of the lines of the lane-by-lane code.
+template <class Text> [[gnu::always_inline]] inline void AppendPiece(Text& code, DspLane lane)
 {
     code += lane.name;
     code += '[';

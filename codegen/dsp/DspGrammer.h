@@ -1,7 +1,9 @@
 #pragma once
 // The grammar of the DSP code language, written once over an action set (a class
 // derived from CDspBase). The rules are built when the grammar object is constructed
-// and are read-only afterwards; the name tables they consult belong to the action set.
+// and are read-only afterwards, but for the expression parser's note of the blanks it
+// skipped last; the name tables they consult belong to the action set. Like its action
+// set, a grammar parses one text at a time.
 //
 // Alternatives are tried in order and the first that matches wins; an action runs as
 // soon as its part has matched, also inside an alternative that fails later, and an
@@ -288,6 +290,8 @@ template <class A> struct ExpressionParser : sp::parser<ExpressionParser<A>> {
 
     NilMatch parse(Scanner const& scan) const
     {
+        // What is remembered belongs to the text of this parse.
+        m_blanksFrom = nullptr;
         const char* start = scan.first;
         if (!Level<0>(scan))
             return scan.no_match();
@@ -304,7 +308,26 @@ template <class A> struct ExpressionParser : sp::parser<ExpressionParser<A>> {
     }
 
 private:
-    static bool NextIs(Scanner const& scan, char c) { return !scan.at_end() && *scan.first == c; }
+    // Where the next token begins, the scanner left where it is. After an operand every
+    // level and the conditional look for their operator there, each over the same blanks,
+    // so the end of the last blanks is remembered.
+    const char* NextToken(Scanner const& scan) const
+    {
+        const char* p = scan.first;
+        if (p != scan.last && *p > ' ' && *p != '/')
+            return p;
+        if (p != m_blanksFrom) {
+            m_blanksFrom = p;
+            m_blanksTo = SkipBlanksFrom<true>(p, scan.last);
+        }
+        return m_blanksTo;
+    }
+
+    bool NextIs(Scanner const& scan, char c) const
+    {
+        const char* next = NextToken(scan);
+        return next != scan.last && *next == c;
+    }
 
     // The token where the skipped text ends, given to the token slot.
     bool Token(Scanner const& scan, std::string_view token) const
@@ -330,7 +353,8 @@ private:
                 return false;
             for (;;) {
                 const char* save = scan.first;
-                if (scan.at_end() || !firsts[kLevel][static_cast<unsigned char>(*scan.first)] ||
+                const char* next = NextToken(scan);
+                if (next == scan.last || !firsts[kLevel][static_cast<unsigned char>(*next)] ||
                     !OneOperator<kLevel>(scan)) {
                     scan.first = save;
                     return true;
@@ -358,6 +382,8 @@ private:
     const Rule* operand;
     A* actions;
     std::array<std::array<bool, 256>, kBinaryLevelCount> firsts{};
+    mutable const char* m_blanksFrom = nullptr;
+    mutable const char* m_blanksTo = nullptr;
 };
 
 } // namespace dsp_parse

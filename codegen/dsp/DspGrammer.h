@@ -1,9 +1,7 @@
 #pragma once
 // The grammar of the DSP code language, written once over an action set (a class
 // derived from CDspBase). The rules are built when the grammar object is constructed
-// and are read-only afterwards, but for the expression parser's note of the blanks it
-// skipped last; the name tables they consult belong to the action set. Like its action
-// set, a grammar parses one text at a time.
+// and are read-only afterwards; the name tables they consult belong to the action set.
 //
 // Alternatives are tried in order and the first that matches wins; an action runs as
 // soon as its part has matched, also inside an alternative that fails later, and an
@@ -224,7 +222,8 @@ template <class A> struct Punct : sp::parser<Punct<A>> {
     [[gnu::always_inline]] typename sp::match_result<ScannerT, sp::nil_t>::type
     parse(ScannerT const& scan) const
     {
-        if (scan.at_end()) // lets the skipper run
+        scan.first = actions->SkipBlanksAt(scan.first, scan.last);
+        if (scan.first == scan.last)
             return scan.no_match();
         const char next = *scan.first;
         if (next != token && next != other)
@@ -290,8 +289,6 @@ template <class A> struct ExpressionParser : sp::parser<ExpressionParser<A>> {
 
     NilMatch parse(Scanner const& scan) const
     {
-        // What is remembered belongs to the text of this parse.
-        m_blanksFrom = nullptr;
         const char* start = scan.first;
         if (!Level<0>(scan))
             return scan.no_match();
@@ -308,19 +305,11 @@ template <class A> struct ExpressionParser : sp::parser<ExpressionParser<A>> {
     }
 
 private:
-    // Where the next token begins, the scanner left where it is. After an operand every
-    // level and the conditional look for their operator there, each over the same blanks,
-    // so the end of the last blanks is remembered.
+    // Where the next token begins, the scanner left where it is: after an operand every
+    // level and the conditional look for their operator there.
     const char* NextToken(Scanner const& scan) const
     {
-        const char* p = scan.first;
-        if (p != scan.last && *p > ' ' && *p != '/')
-            return p;
-        if (p != m_blanksFrom) {
-            m_blanksFrom = p;
-            m_blanksTo = SkipBlanksFrom<true>(p, scan.last);
-        }
-        return m_blanksTo;
+        return actions->SkipBlanksAt(scan.first, scan.last);
     }
 
     bool NextIs(Scanner const& scan, char c) const
@@ -382,8 +371,6 @@ private:
     const Rule* operand;
     A* actions;
     std::array<std::array<bool, 256>, kBinaryLevelCount> firsts{};
-    mutable const char* m_blanksFrom = nullptr;
-    mutable const char* m_blanksTo = nullptr;
 };
 
 } // namespace dsp_parse

@@ -9,6 +9,7 @@
 // Text actions receive the matched text [first, last) with the leading skipped text
 // excluded and any text skipped between the tokens of a longer match included.
 #include "codegen/asm/AsmPredefinedNames.h"
+#include "codegen/asm/AsmTextScan.h"
 
 #include <boost/spirit/include/classic_symbols.hpp>
 
@@ -35,6 +36,7 @@ public:
         m_predefinedEntered = false;
         m_itemStart = nullptr;
         m_nesting = 0;
+        m_blanksFrom = nullptr; // found in another text
     }
     // The scalar names the text declared. The predefined names are scalar names too once
     // entered; they have a table of their own (PredefinedNames), made once and kept from
@@ -52,6 +54,22 @@ public:
     int GetCompatibilityMode() const { return m_compatibilityMode; }
     // The first character of the directive, declaration or statement parsed last.
     Iter GetItemStart() const { return m_itemStart; }
+
+    // Where the next token begins, as the scanner's skipping finds it. Where blanks stand
+    // before a token, each alternative that tries a token there skips them again (an
+    // assignment operator is tried as ten tokens, an operator at each of the levels), so
+    // where the last blanks skipped end is kept until ResetParseState, which every text
+    // begins with.
+    Iter SkipBlanksAt(Iter p, Iter last) const
+    {
+        if (p != last && *p > ' ' && *p != '/')
+            return p;
+        if (p != m_blanksFrom) {
+            m_blanksFrom = p;
+            m_blanksTo = SkipBlanksFrom<true>(p, last);
+        }
+        return m_blanksTo;
+    }
 
     // --- Conditions ---------------------------------------------------------------------
     bool IsCompatibilityMode() const { return m_compatibilityMode == cmCompatible; }
@@ -152,4 +170,6 @@ private:
     bool m_predefinedEntered = false;
     Iter m_itemStart = nullptr;
     int m_nesting = 0;
+    mutable Iter m_blanksFrom = nullptr; // SkipBlanksAt's last blanks, for this parse only
+    mutable Iter m_blanksTo = nullptr;
 };

@@ -63,9 +63,9 @@ void CDspCodeGen::Reset()
     m_assignOperator = "=";
 }
 
-void CDspCodeGen::SetTarget(const std::string& name)
+void CDspCodeGen::SetTarget(std::string_view name)
 {
-    m_targetName = name;
+    m_targetName.assign(name);
     m_target.Clear();
 }
 
@@ -76,14 +76,7 @@ void CDspCodeGen::EndStatement()
     m_target.Clear();
 }
 
-void CDspCodeGen::EmitTwoOperand(const char* mnemonic, const DspOperand& dst,
-                                 const DspOperand& src, const std::string& extra,
-                                 int dstOffset, int srcOffset)
-{
-    AppendTwoOperand(m_code, mnemonic, dst, src, extra, dstOffset, srcOffset);
-}
-
-DspOperand CDspCodeGen::Constant(const std::string& valueText, int type)
+DspOperand CDspCodeGen::Constant(std::string_view valueText, int type)
 {
     return DspOperand::Var(type, m_vars.GetConstantVariable(valueText, type));
 }

@@ -25,16 +25,16 @@ public:
     // Code text, variables and operands emptied; no assignment target.
     void Reset();
 
-    std::string& Code() { return m_code; }
+    const DspCodeText& Code() const { return m_code; }
     CDspVariableTable& Vars() { return m_vars; }
     CDspOperandStack& Ops() { return m_ops; }
     const CDspVariableTable& VarsView() const { return m_vars; }
     const CDspOperandStack& OpsView() const { return m_ops; }
 
     // --- The assignment being translated -------------------------------------------------
-    void SetTarget(const std::string& name);
+    void SetTarget(std::string_view name);
     DspLaneSelection& TargetLanes() { return m_target; }
-    void SetAssignOperator(const std::string& text) { m_assignOperator = text; }
+    void SetAssignOperator(std::string_view text) { m_assignOperator.assign(text); }
     // The statement's code is complete: the next expression has no target.
     void EndStatement();
 
@@ -45,11 +45,14 @@ public:
     {
         AppendPieces(m_code, pieces...);
     }
-    void EmitTwoOperand(const char* mnemonic, const DspOperand& dst, const DspOperand& src,
-                        const std::string& extra = std::string(), int dstOffset = 0,
-                        int srcOffset = 0);
+    void EmitTwoOperand(std::string_view mnemonic, const DspOperand& dst,
+                        const DspOperand& src, std::string_view extra = {}, int dstOffset = 0,
+                        int srcOffset = 0)
+    {
+        AppendTwoOperand(m_code, mnemonic, dst, src, extra, dstOffset, srcOffset);
+    }
     // The constant variable of that value text and type, as an operand.
-    DspOperand Constant(const std::string& valueText, int type);
+    DspOperand Constant(std::string_view valueText, int type);
     void UnifyOperandTypes(int a, int b, bool bitwise);
     void EmitCast(int index, int type, bool bitwise);
     // `name` if no variable is named so, else name + "_1" ...
@@ -114,7 +117,7 @@ private:
     void CastFunction(DspFunction function, int type, const char* comment);
     void RndIntFunction();
 
-    std::string m_code;
+    DspCodeText m_code;
     CDspVariableTable m_vars;
     CDspOperandStack m_ops{m_code, m_vars};
     std::string m_targetName;

@@ -11,7 +11,7 @@ struct GatherLane {
     int lane;
 };
 
-void AppendPiece(std::string& code, GatherLane gather)
+void AppendPiece(DspCodeText& code, GatherLane gather)
 {
     if (gather.lane == 0) {
         code += "[eax]";

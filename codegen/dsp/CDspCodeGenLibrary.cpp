@@ -50,44 +50,50 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
     const auto narrowPair = [&](const char* mnemonic) {
         const DspOperand n2 = m_ops.Allocate(type);
         const DspOperand v = m_ops.Read(index);
-        Append(std::string(mnemonic) + " " + dst + "," + GetName(v, 0) + ";\r\n");
-        Append(std::string(mnemonic) + " " + GetName(n2) + "," + GetName(v, 2) + ";\r\n");
-        Append("shufps " + dst + "," + GetName(n2) + ",68;\r\n");
+        Emit(mnemonic, ' ', dst, ',');
+        AppendName(m_code, v, 0);
+        Emit(";\r\n", mnemonic, ' ');
+        AppendName(m_code, n2);
+        m_code += ',';
+        AppendName(m_code, v, 2);
+        Emit(";\r\nshufps ", dst, ',');
+        AppendName(m_code, n2);
+        Append(",68;\r\n");
         m_ops.Release(n2);
     };
     const auto widen = [&](const char* mnemonic) {
         const std::string high = GetName(n, 2);
         if (u.kind == SI_XMM) {
-            Append(std::string(mnemonic) + " " + dst + "," + src + ";\r\n");
-            Append("movhlps " + high + "," + src + ";\r\n");
-            Append(std::string(mnemonic) + " " + high + "," + high + ";\r\n");
+            Emit(mnemonic, ' ', dst, ',', src, ";\r\n");
+            Emit("movhlps ", high, ',', src, ";\r\n");
+            Emit(mnemonic, ' ', high, ',', high, ";\r\n");
         } else {
-            Append(std::string(mnemonic) + " " + dst + "," + src + ";\r\n");
-            Append(std::string(mnemonic) + " " + high + "," + src + "[2];\r\n");
+            Emit(mnemonic, ' ', dst, ',', src, ";\r\n");
+            Emit(mnemonic, ' ', high, ',', src, "[2];\r\n");
         }
     };
     const auto toMask = [&]() {
-        Append("xorps " + dst + "," + dst + ";\r\n");
-        Append("cmpps " + dst + "," + src + ",4;\r\n");
+        Emit("xorps ", dst, ',', dst, ";\r\n");
+        Emit("cmpps ", dst, ',', src, ",4;\r\n");
     };
     if (from == dtDouble && to == dtFloat) {
         narrowPair("cvtpd2ps");
     } else if (from == dtInt && to == dtFloat) {
-        Append("cvtdq2ps " + dst + "," + src + ";\r\n");
+        Emit("cvtdq2ps ", dst, ',', src, ";\r\n");
     } else if (from == dtBool && to == dtFloat) {
         toMask();
-        Append("andps " + dst + "," + GetName(Constant("1", dtFloat)) + ";\r\n");
+        Emit("andps ", dst, ',', Constant("1", dtFloat).name, ";\r\n");
     } else if (from == dtFloat && to == dtDouble) {
         widen("cvtps2pd");
     } else if (from == dtInt && to == dtDouble) {
         widen("cvtdq2pd");
     } else if (from == dtFloat && to == dtInt) {
-        Append("cvttps2dq " + dst + "," + src + ";\r\n");
+        Emit("cvttps2dq ", dst, ',', src, ";\r\n");
     } else if (from == dtDouble && to == dtInt) {
         narrowPair("cvttpd2dq");
     } else if (from == dtBool && to == dtInt) {
         toMask();
-        Append("pand " + dst + "," + GetName(Constant("1", dtInt)) + ";\r\n");
+        Emit("pand ", dst, ',', Constant("1", dtInt).name, ";\r\n");
     } else {
         toMask(); // float or int to bool
     }
@@ -98,15 +104,15 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
 
 void CDspCodeGen::EmitUnaryOperator(int code)
 {
-    Append(crt::Format("\r\n// '%c' Unary Operator", code));
+    Emit("\r\n// '", char(code), "' Unary Operator");
     if (FoldUnaryOperation(code))
         return;
     Append("\r\n");
     const DspOperand u = m_ops.Read(0);
     if (u.type == dtBool) {
         const DspOperand n = m_ops.Allocate(dtBool);
-        Append("xorps " + GetName(n) + "," + GetName(n) + ";\r\n");
-        Append("cmpps " + GetName(n) + "," + GetName(m_ops.Read(0)) + ",0;\r\n");
+        EmitTwoOperand("xorps", n, n);
+        EmitTwoOperand("cmpps", n, m_ops.Read(0), "0");
         m_ops.Replace(0, n);
         return;
     }

@@ -3,6 +3,7 @@
 // eight xmm registers. Allocation takes the lowest free register; when none is free the
 // deepest register operand is stored into a spill temporary and gives up its registers.
 #include "codegen/dsp/CDspVariableTable.h"
+#include "codegen/dsp/DspCodeText.h"
 #include "codegen/dsp/DspOperand.h"
 
 #include <span>
@@ -13,7 +14,7 @@
 class CDspOperandStack {
 public:
     // Spill stores are appended to `code`, spill temporaries declared in `vars`.
-    CDspOperandStack(std::string& code, CDspVariableTable& vars) : m_code(code), m_vars(vars) {}
+    CDspOperandStack(DspCodeText& code, CDspVariableTable& vars) : m_code(code), m_vars(vars) {}
     CDspOperandStack(const CDspOperandStack&) = delete;
     CDspOperandStack& operator=(const CDspOperandStack&) = delete;
 
@@ -54,7 +55,7 @@ private:
     [[noreturn]] static void ThrowOutOfRange();
     int AllocateOne();
 
-    std::string& m_code;
+    DspCodeText& m_code;
     CDspVariableTable& m_vars;
     std::vector<DspOperand> m_stack; // the top is the last element
     bool m_free[8] = {true, true, true, true, true, true, true, true};

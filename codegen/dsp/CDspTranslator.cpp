@@ -26,6 +26,7 @@ void CDspTranslator::ResetTranslation()
     m_operandName.clear();
     m_read.Clear();
     m_stageNumber = 2;
+    m_declarations.clear();
 }
 
 bool CDspTranslator::ParseDspCode(const char* first, const char* last, const char*& stop)
@@ -44,11 +45,12 @@ CDspTranslator::Result CDspTranslator::Translate(const char* first, const char* 
         const char* stop = first;
         result.ok = ParseDspCode(first, last, stop);
         if (result.ok) {
-            const std::string declarations = DeclarationsBlock();
-            result.text.reserve(m_prologue.size() + declarations.size() + m_gen.Code().size());
+            m_declarations.clear();
+            AppendDeclarations(m_declarations);
+            result.text.reserve(m_prologue.size() + m_declarations.size() + m_gen.Code().size());
             result.text += m_prologue;
-            result.text += declarations;
-            result.text += m_gen.Code();
+            result.text += m_declarations;
+            result.text += m_gen.Code().View();
         }
         else
             result.errorPosition = int(stop - first);
@@ -67,30 +69,30 @@ CDspTranslator::Result CDspTranslator::Translate(const char* first, const char* 
     return result;
 }
 
-std::string CDspTranslator::DeclarationsBlock() const
+// Runs of up to five records of one keyword share a declaration.
+void CDspTranslator::AppendDeclarations(std::string& text) const
 {
-    std::string block;
-    std::string keyword;
+    const std::string* keyword = nullptr;
     int count = 1;
     for (const DspVariable& record : m_gen.VarsView().Records()) {
-        if (block.empty() || record.keyword != keyword || count > 4) {
-            if (!block.empty())
-                block += ";\r\n";
-            block += record.keyword + " ";
-            keyword = record.keyword;
+        if (!keyword || record.keyword != *keyword || count > 4) {
+            if (keyword)
+                text += ";\r\n";
+            text += record.keyword;
+            text += ' ';
+            keyword = &record.keyword;
             count = 1;
         } else {
-            block += ", ";
+            text += ", ";
             ++count;
         }
-        block += record.name;
+        text += record.name;
         if (record.size > 0)
-            block += crt::Format("[%d]", record.size);
-        block += record.initialiser;
+            AppendPieces(text, '[', record.size, ']');
+        text += record.initialiser;
     }
-    if (!block.empty())
-        block += ";\r\n";
-    return block;
+    if (keyword)
+        text += ";\r\n";
 }
 
 // --- Declarations ----------------------------------------------------------------------------
@@ -218,7 +220,7 @@ void CDspTranslator::EndLoop()
 
 void CDspTranslator::CaptureAssignmentTarget(Iter first, Iter last)
 {
-    m_gen.SetTarget(Text(first, last));
+    m_gen.SetTarget(std::string_view(first, size_t(last - first)));
 }
 
 void CDspTranslator::AddTargetLane(Iter first, Iter)
@@ -233,7 +235,7 @@ void CDspTranslator::SetTargetSingleLane(Iter first, Iter)
 
 void CDspTranslator::SetAssignOperator(Iter first, Iter last)
 {
-    m_gen.SetAssignOperator(Text(first, last));
+    m_gen.SetAssignOperator(std::string_view(first, size_t(last - first)));
 }
 
 void CDspTranslator::AssignStatement()
@@ -288,7 +290,7 @@ void CDspTranslator::PushDoubleLiteral(Iter first, Iter last)
 
 void CDspTranslator::CaptureOperandName(Iter first, Iter last)
 {
-    m_operandName = Text(first, last);
+    m_operandName.assign(first, last);
     m_read.Clear();
 }
 

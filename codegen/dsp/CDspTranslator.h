@@ -68,11 +68,13 @@ public:
 private:
     void ResetTranslation();
     bool ParseDspCode(const char* first, const char* last, const char*& stop);
-    std::string DeclarationsBlock() const;
+    // The declarations block: every record of the variable table.
+    void AppendDeclarations(std::string& text) const;
     int Offset(Iter position) const { return int(position - m_textStart); }
 
     CDspCodeGen m_gen;
     std::string m_prologue;
+    std::string m_declarations; // kept for its room, like the code text
     DspVariable m_current;
     std::vector<std::string> m_hopLabels;
     std::vector<std::string> m_loopLabels;

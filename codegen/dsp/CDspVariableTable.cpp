@@ -24,33 +24,72 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
+uint32_t MadeKeyHash(DspVariable::Origin origin, int type, std::string_view key)
+{
+    return DspRecordIndex::Hash(key, 2166136261u ^ (uint32_t(origin) << 8) ^ uint32_t(type));
+}
+
+uint32_t ValueHash(uint64_t bits, int type)
+{
+    const uint64_t mixed = (bits ^ uint64_t(type)) * 0x9E3779B97F4A7C15ull;
+    return uint32_t(mixed >> 32);
+}
+
 } // namespace
+
+void CDspVariableTable::Clear()
+{
+    m_records.clear();
+    m_valueConstants.clear();
+    m_byName.Clear();
+    m_madeByKey.Clear();
+    m_valuesByBits.Clear();
+}
+
+void CDspVariableTable::Append(const DspVariable& record)
+{
+    m_records.push_back(record);
+    IndexLastRecord();
+}
+
+void CDspVariableTable::IndexLastRecord()
+{
+    const int number = int(m_records.size()) - 1;
+    const DspVariable& record = m_records.back();
+    m_byName.Add(DspRecordIndex::Hash(record.name), number, [&](int held) {
+        return SameShortWord(m_records[size_t(held)].name, record.name);
+    });
+    if (record.origin == DspVariable::Origin::Declared)
+        return; // looked up by name only
+    m_madeByKey.Add(MadeKeyHash(record.origin, record.type, record.key), number, [&](int held) {
+        const DspVariable& other = m_records[size_t(held)];
+        return other.origin == record.origin && other.type == record.type &&
+               SameShortWord(other.key, record.key);
+    });
+}
+
+int CDspVariableTable::FirstOfName(std::string_view name) const
+{
+    return m_byName.Find(DspRecordIndex::Hash(name), [&](int held) {
+        return SameShortWord(m_records[size_t(held)].name, name);
+    });
+}
 
 int CDspVariableTable::GetVariableType(const std::string& name) const
 {
-    for (const DspVariable& record : m_records) {
-        if (SameShortWord(record.name, name))
-            return record.type;
-    }
-    return dtFloat;
+    const int record = FirstOfName(name);
+    return record < 0 ? dtFloat : m_records[size_t(record)].type;
 }
 
 int CDspVariableTable::GetVariableSize(const std::string& name) const
 {
-    for (const DspVariable& record : m_records) {
-        if (SameShortWord(record.name, name))
-            return record.size;
-    }
-    return 0;
+    const int record = FirstOfName(name);
+    return record < 0 ? 0 : m_records[size_t(record)].size;
 }
 
 bool CDspVariableTable::HasName(const std::string& name) const
 {
-    for (const DspVariable& record : m_records) {
-        if (SameShortWord(record.name, name))
-            return true;
-    }
-    return false;
+    return FirstOfName(name) >= 0;
 }
 
 std::string CDspVariableTable::UniqueName(const std::string& base) const
@@ -64,7 +103,7 @@ std::string CDspVariableTable::UniqueName(const std::string& base) const
     }
 }
 
-std::string CDspVariableTable::MangleValueText(const std::string& valueText)
+std::string CDspVariableTable::MangleValueText(std::string_view valueText)
 {
     size_t first = 0;
     size_t last = valueText.size();
@@ -88,11 +127,11 @@ std::string CDspVariableTable::MangleValueText(const std::string& valueText)
 const DspVariable* CDspVariableTable::FindMade(DspVariable::Origin origin, int type,
                                                const std::string& key) const
 {
-    for (const DspVariable& record : m_records) {
-        if (record.origin == origin && record.type == type && SameShortWord(record.key, key))
-            return &record;
-    }
-    return nullptr;
+    const int found = m_madeByKey.Find(MadeKeyHash(origin, type, key), [&](int held) {
+        const DspVariable& record = m_records[size_t(held)];
+        return record.origin == origin && record.type == type && SameShortWord(record.key, key);
+    });
+    return found < 0 ? nullptr : &m_records[size_t(found)];
 }
 
 std::string CDspVariableTable::AppendMade(DspVariable::Origin origin, int type,
@@ -109,12 +148,14 @@ std::string CDspVariableTable::AppendMade(DspVariable::Origin origin, int type,
     record.origin = origin;
     record.key = key;
     m_records.push_back(record);
+    IndexLastRecord();
     return m_records.back().name;
 }
 
-std::string CDspVariableTable::GetConstantVariable(const std::string& valueText, int type)
+std::string CDspVariableTable::GetConstantVariable(std::string_view valueText, int type)
 {
-    const std::string initialiser = "=" + valueText;
+    std::string initialiser = "=";
+    initialiser += valueText;
     if (const DspVariable* found = FindMade(DspVariable::Origin::Constant, type, initialiser))
         return found->name;
     std::string name = "_";
@@ -127,12 +168,17 @@ std::string CDspVariableTable::GetConstantVariable(const std::string& valueText,
 std::string CDspVariableTable::GetConstantOfValue(double value, int type)
 {
     const uint64_t bits = std::bit_cast<uint64_t>(value);
-    for (const ValueConstant& known : m_valueConstants) {
-        if (known.bits == bits && known.type == type)
-            return known.name;
-    }
+    const uint32_t hash = ValueHash(bits, type);
+    const auto same = [&](int held) {
+        const ValueConstant& known = m_valueConstants[size_t(held)];
+        return known.bits == bits && known.type == type;
+    };
+    const int found = m_valuesByBits.Find(hash, same);
+    if (found >= 0)
+        return m_valueConstants[size_t(found)].name;
     std::string name = GetConstantVariable(DspConstantText(value, type), type);
     m_valueConstants.push_back({bits, type, name});
+    m_valuesByBits.Add(hash, int(m_valueConstants.size()) - 1, same);
     return name;
 }
 

@@ -7,10 +7,12 @@
 // name that is already taken (by a declared variable, or by a record of another kind)
 // gets a suffix "_1", "_2" ... so that the assembler never sees a name declared twice.
 #include "codegen/dsp/DspOperand.h"
+#include "codegen/dsp/DspRecordIndex.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct DspVariable {
@@ -29,12 +31,8 @@ struct DspVariable {
 
 class CDspVariableTable {
 public:
-    void Clear()
-    {
-        m_records.clear();
-        m_valueConstants.clear();
-    }
-    void Append(const DspVariable& record) { m_records.push_back(record); }
+    void Clear();
+    void Append(const DspVariable& record);
     const std::vector<DspVariable>& Records() const { return m_records; }
 
     // Type code and size of the first record of that name; float and 0 for none.
@@ -43,7 +41,7 @@ public:
     bool HasName(const std::string& name) const;
 
     // The constant variable of that type and value text, declared on first use.
-    std::string GetConstantVariable(const std::string& valueText, int type);
+    std::string GetConstantVariable(std::string_view valueText, int type);
     // The constant variable of the value's text as a constant of that type.
     std::string GetConstantOfValue(double value, int type);
     // The float constant whose lanes are all ones where `lanes` is set, else 0.
@@ -57,7 +55,7 @@ public:
     std::string UniqueName(const std::string& base) const;
 
     // "0.5" -> "0P5", "-1" -> "M1", "1e+005" -> "1E005".
-    static std::string MangleValueText(const std::string& valueText);
+    static std::string MangleValueText(std::string_view valueText);
 
 private:
     const DspVariable* FindMade(DspVariable::Origin origin, int type,
@@ -73,6 +71,16 @@ private:
         std::string name;
     };
 
+    // The record of that name that came first, or -1.
+    int FirstOfName(std::string_view name) const;
+    // The new last record enters the indexes.
+    void IndexLastRecord();
+
     std::vector<DspVariable> m_records;
     std::vector<ValueConstant> m_valueConstants;
+    // Names are looked up for nearly every operand and assignment, made names and value
+    // constants for nearly every operation: none of them reads every record.
+    DspRecordIndex m_byName;
+    DspRecordIndex m_madeByKey;
+    DspRecordIndex m_valuesByBits;
 };

@@ -17,6 +17,7 @@
 #include <boost/spirit/include/classic_symbols.hpp>
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -153,8 +154,9 @@ struct FunctionByName : sp::parser<FunctionByName> {
         const std::string_view word(scan.first, size_t(end - scan.first));
         scan.first = save;
         uint32_t candidates = word.empty() ? 0 : byFirst[static_cast<unsigned char>(word[0])];
-        for (size_t i = 0; candidates != 0; ++i, candidates >>= 1) {
-            if (!(candidates & 1) || !SameShortWord(word, kFunctions[i].name))
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const size_t i = size_t(std::countr_zero(candidates));
+            if (!SameShortWord(word, kFunctions[i].name))
                 continue;
             if (auto hit = (*rules)[i].parse(scan))
                 return hit;
@@ -220,7 +222,8 @@ template <class A> struct Punct : sp::parser<Punct<A>> {
     [[gnu::always_inline]] typename sp::match_result<ScannerT, sp::nil_t>::type
     parse(ScannerT const& scan) const
     {
-        if (scan.at_end()) // lets the skipper run
+        scan.first = actions->SkipBlanksAt(scan.first, scan.last);
+        if (scan.first == scan.last)
             return scan.no_match();
         const char next = *scan.first;
         if (next != token && next != other)
@@ -302,7 +305,18 @@ template <class A> struct ExpressionParser : sp::parser<ExpressionParser<A>> {
     }
 
 private:
-    static bool NextIs(Scanner const& scan, char c) { return !scan.at_end() && *scan.first == c; }
+    // Where the next token begins, the scanner left where it is: after an operand every
+    // level and the conditional look for their operator there.
+    const char* NextToken(Scanner const& scan) const
+    {
+        return actions->SkipBlanksAt(scan.first, scan.last);
+    }
+
+    bool NextIs(Scanner const& scan, char c) const
+    {
+        const char* next = NextToken(scan);
+        return next != scan.last && *next == c;
+    }
 
     // The token where the skipped text ends, given to the token slot.
     bool Token(Scanner const& scan, std::string_view token) const
@@ -328,7 +342,8 @@ private:
                 return false;
             for (;;) {
                 const char* save = scan.first;
-                if (scan.at_end() || !firsts[kLevel][static_cast<unsigned char>(*scan.first)] ||
+                const char* next = NextToken(scan);
+                if (next == scan.last || !firsts[kLevel][static_cast<unsigned char>(*next)] ||
                     !OneOperator<kLevel>(scan)) {
                     scan.first = save;
                     return true;

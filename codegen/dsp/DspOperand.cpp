@@ -51,9 +51,9 @@ std::string LaneName(const std::string& name, int lane)
     return text;
 }
 
-// Names are made for nearly every instruction the translator writes, so they are put
-// straight into the text they belong to.
-void AppendName(std::string& code, const DspOperand& op, int laneOffset)
+// The names AppendName does not put in line: the upper register of a double, a lane of a
+// variable, and the operands that have no name.
+template <class Text> void AppendLaneOrFail(Text& code, const DspOperand& op, int laneOffset)
 {
     if (op.kind == SI_XMM) {
         AppendPieces(code, "xmm", GetXmm(op, laneOffset));
@@ -69,6 +69,9 @@ void AppendName(std::string& code, const DspOperand& op, int laneOffset)
         AppendPieces(code, DspLane{op.name, laneOffset});
 }
 
+template void AppendLaneOrFail(std::string&, const DspOperand&, int);
+template void AppendLaneOrFail(DspCodeText&, const DspOperand&, int);
+
 std::string GetName(const DspOperand& op, int laneOffset)
 {
     std::string name;
@@ -83,8 +86,8 @@ double GetConstantValue(const DspOperand& op)
     return op.value;
 }
 
-void AppendTwoOperand(std::string& code, const char* mnemonic, const DspOperand& dst,
-                      const DspOperand& src, const std::string& extra, int dstOffset,
+void AppendTwoOperand(DspCodeText& code, std::string_view mnemonic, const DspOperand& dst,
+                      const DspOperand& src, std::string_view extra, int dstOffset,
                       int srcOffset)
 {
     const int lines = dst.type == dtDouble && src.type == dtDouble ? 2 : 1;

@@ -2,9 +2,12 @@
 // One value of an expression while it is being translated: a named variable, a constant
 // not yet in memory, or a value held in xmm registers (a double value in two, lanes 0
 // and 1 in the first, lanes 2 and 3 in the second). Every value has four lanes.
+#include "codegen/dsp/DspCodeText.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // Type codes of values.
 enum DspType : int32_t { dtFloat = 0, dtDouble = 1, dtBool = 2, dtInt = 3 };
@@ -37,15 +40,27 @@ int GetXmm(const DspOperand& op, int laneOffset);
 std::string LaneName(const std::string& name, int lane);
 // The operand as an instruction names it: "xmm3", "a", "a[2]".
 std::string GetName(const DspOperand& op, int laneOffset = 0);
-// The same name appended to `code`.
-void AppendName(std::string& code, const DspOperand& op, int laneOffset = 0);
+// The same name appended to `code` (a std::string or a DspCodeText). A register or a
+// whole variable, nearly every name an instruction has, is appended in line.
+template <class Text> void AppendLaneOrFail(Text& code, const DspOperand& op, int laneOffset);
+template <class Text> inline void AppendName(Text& code, const DspOperand& op, int laneOffset = 0)
+{
+    if (op.kind == SI_XMM && laneOffset == 0) {
+        code += "xmm";
+        AppendPiece(code, int(op.reg[0]));
+    } else if (op.kind == SI_VAR && laneOffset == 0) {
+        code += op.name;
+    } else {
+        AppendLaneOrFail(code, op, laneOffset);
+    }
+}
 double GetConstantValue(const DspOperand& op);
 
 // "mnemonic D,S[,extra];\r\n", and a second line for the upper halves when both
 // operands are double.
-void AppendTwoOperand(std::string& code, const char* mnemonic, const DspOperand& dst,
-                      const DspOperand& src, const std::string& extra = std::string(),
-                      int dstOffset = 0, int srcOffset = 0);
+void AppendTwoOperand(DspCodeText& code, std::string_view mnemonic, const DspOperand& dst,
+                      const DspOperand& src, std::string_view extra = {}, int dstOffset = 0,
+                      int srcOffset = 0);
 
 // "float", "double", "bool", "int" (any other code reads as float).
 const char* TypeKeyword(int type);

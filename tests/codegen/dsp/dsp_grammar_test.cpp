@@ -1,10 +1,12 @@
 // Which texts the language accepts, and where a rejected text stops: at the first
 // character of the first directive, declaration, statement or block that failed.
 #include "codegen/asm/AsmPredefinedNames.h"
+#include "codegen/dsp/CDspTranslator.h"
 #include "codegen/dsp/TranslateDspCode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -117,6 +119,22 @@ TEST(DspTranslate, FailureGivesThePrologueAloneAndLeavesNothingForTheNextText)
     ASSERT_TRUE(next.ok);
     EXPECT_EQ(std::string(next.text.GetString()),
               "float z, _F_2=2;\r\n\r\n// Assignment to 'z'\r\nmovaps xmm0,_F_2;\r\nmovaps z,xmm0;\r\n");
+}
+
+// An edited text often lands where the last one stood: where the last text ended in
+// blanks, the new one holds a blank and an operator.
+TEST(DspTranslate, ATextWhereTheLastOneStoodIsReadAsItStands)
+{
+    CDspTranslator translator;
+    char buffer[64] = {};
+    const auto translate = [&](const std::string& text) {
+        std::copy(text.begin(), text.end(), buffer);
+        return translator.Translate(buffer, buffer + text.size());
+    };
+    EXPECT_FALSE(translate("float a,b;a=b  ").ok);
+    const CDspTranslator::Result divided = translate("float a,b;a=b /b;");
+    ASSERT_TRUE(divided.ok) << divided.errorPosition;
+    EXPECT_NE(divided.text.find("divps xmm0,b;"), std::string::npos) << divided.text;
 }
 
 TEST(DspTranslate, DeclarationsLineBreakAtKeywordChangesAndAfterFiveNames)

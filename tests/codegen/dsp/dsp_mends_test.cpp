@@ -115,7 +115,7 @@ TEST(DspMends, ConstantIndexThatIsNoNumberReadsTheFirstElement)
 
 TEST(DspMends, ExhaustedRegistersAreAnErrorAndSpilledDoublesFreeBothRegisters)
 {
-    std::string code;
+    DspCodeText code;
     CDspVariableTable vars;
     CDspOperandStack ops(code, vars);
     for (int i = 0; i < 4; ++i)
@@ -123,7 +123,7 @@ TEST(DspMends, ExhaustedRegistersAreAnErrorAndSpilledDoublesFreeBothRegisters)
     // The deepest double goes to memory: the float gets its first register, and its
     // second register is free for the next value.
     EXPECT_EQ(ops.Allocate(dtFloat).reg[0], 0);
-    EXPECT_EQ(code, "movaps __d_st1,xmm0;\r\nmovaps __d_st1[2],xmm1;\r\n");
+    EXPECT_EQ(code.View(), "movaps __d_st1,xmm0;\r\nmovaps __d_st1[2],xmm1;\r\n");
     EXPECT_EQ(ops.Allocate(dtFloat).reg[0], 1);
 
     ops.Reset();

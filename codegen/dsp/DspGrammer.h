@@ -510,7 +510,10 @@ template <class A> void DspGrammer<A>::BuildNames()
                    "sine", "dsine", "cosine", "dcosine", "sawtooth", "dsawtooth", "triangle",
                    "dtriangle"}]
                    .else_p[sp::nothing_p];
-    new_name = identifier - (scalar_entry | array_entry | reserved);
+    // A name is new unless one of the three sets holds it whole: the sets are tried for
+    // their longest match, since a shorter name of one set (a scalar "ab") would hide the
+    // whole name in another (an array "abc", the register "eax").
+    new_name = identifier - sp::longest_d[scalar_entry | array_entry | reserved];
 }
 
 template <class A> void DspGrammer<A>::BuildDeclarations()

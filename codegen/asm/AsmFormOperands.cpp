@@ -61,11 +61,6 @@ constexpr bool InFormOrder()
 }
 static_assert(InFormOrder());
 
-bool IsLead(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
 bool IsNumberStart(char c)
 {
     return (c >= '0' && c <= '9') || c == '+' || c == '-';
@@ -121,7 +116,7 @@ uint32_t MayBegin(const char* p, const char* last, bool code64)
     // An address begins with its bracket.
     if (c == '[')
         return kMemory;
-    if (!IsLead(c))
+    if (!IsAsmNameStart(c))
         return 0;
     // A word may be a variable or a name, and in 32-bit code a constant's address.
     uint32_t may = kMemory | Bit(O::Imm64) | Bit(O::Label) | (code64 ? 0 : Bit(O::Imm));
@@ -135,7 +130,7 @@ uint32_t MayBegin(const char* p, const char* last, bool code64)
 // index in brackets that holds no comment; null for any other first operand.
 const char* SecondStart(const char* p, const char* last)
 {
-    if (p == last || !IsLead(*p))
+    if (p == last || !IsAsmNameStart(*p))
         return nullptr;
     p = WordEnd(p, last);
     if (p != last && *p == '[') {
@@ -166,12 +161,12 @@ AsmOperandStarts::AsmOperandStarts(const char* afterMnemonic, const char* last, 
     m_none = first != last && *first == ';';
 }
 
-bool AsmOperandStarts::MayMatch(AsmForm form) const
-{
-    const AsmFormOperands& f = GetAsmFormOperands(form);
-    if (f.count == 0)
-        return m_none;
-    if (!(m_first & Bit(f.operands[0])))
-        return false;
-    return f.count < 2 || (m_second & Bit(f.operands[1]));
-}
+const std::array<AsmOperandStarts::Mask, size_t(AsmForm::Count)> AsmOperandStarts::kMasks = [] {
+    std::array<Mask, size_t(AsmForm::Count)> masks{};
+    for (size_t i = 0; i < masks.size(); ++i) {
+        const AsmFormOperands& f = kForms[i];
+        masks[i].first = f.count > 0 ? Bit(f.operands[0]) : 0;
+        masks[i].second = f.count > 1 ? Bit(f.operands[1]) : 0;
+    }
+    return masks;
+}();

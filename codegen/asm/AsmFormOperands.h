@@ -53,9 +53,22 @@ public:
     AsmOperandStarts(const char* afterMnemonic, const char* last, bool code64);
 
     // False only where the form's grammar cannot match the text.
-    bool MayMatch(AsmForm form) const;
+    bool MayMatch(AsmForm form) const
+    {
+        const Mask& f = kMasks[size_t(form)];
+        if (f.first == 0)
+            return m_none;
+        return (m_first & f.first) != 0 && (f.second == 0 || (m_second & f.second) != 0);
+    }
 
 private:
+    // The bit of a form's first and second operand; 0 where it has none.
+    struct Mask {
+        uint32_t first;
+        uint32_t second;
+    };
+    static const std::array<Mask, size_t(AsmForm::Count)> kMasks;
+
     uint32_t m_first;  // a bit for each AsmOperand that may begin there
     uint32_t m_second; // all bits when unknown
     bool m_none;       // ";" follows the mnemonic

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -113,12 +114,18 @@ struct KeywordSet : sp::parser<KeywordSet> {
 
     template <class ScannerT> NilMatch<ScannerT> parse(ScannerT const& scan) const
     {
-        scan.at_end(); // lets the skipper run
+        if (scan.at_end()) // lets the skipper run
+            return scan.no_match();
         const char* start = scan.first;
+        const uint32_t lengths = lengthsByFirst[static_cast<unsigned char>(*start)];
+        if (lengths == 0)
+            return scan.no_match();
         const char* p = start;
         while (p != scan.last && IsWordChar(*p))
             ++p;
         const std::string_view word(start, size_t(p - start));
+        if (!(lengths & LengthBit(word.size())))
+            return scan.no_match();
         for (const std::string_view w : byLength[std::min(word.size(), kLongest)]) {
             if (SameShortWord(w, word)) {
                 scan.first = p;
@@ -128,11 +135,21 @@ struct KeywordSet : sp::parser<KeywordSet> {
         return scan.no_match();
     }
 
-    void Add(std::string_view w) { byLength[std::min(w.size(), kLongest)].push_back(w); }
+    void Add(std::string_view w)
+    {
+        byLength[std::min(w.size(), kLongest)].push_back(w);
+        if (!w.empty())
+            lengthsByFirst[static_cast<unsigned char>(w[0])] |= LengthBit(w.size());
+    }
+
+    static uint32_t LengthBit(size_t length) { return uint32_t(1) << std::min(length, size_t(31)); }
 
     // Words of this length and longer share the last list.
     static constexpr size_t kLongest = 15;
     std::array<std::vector<std::string_view>, kLongest + 1> byLength;
+    // For each first character, a bit for each length of the words that begin with it
+    // (31 and longer share one): most words are turned away before they are compared.
+    std::array<uint32_t, 256> lengthsByFirst{};
 };
 
 // Matches nothing, and only where the character after the skipped text is one of a set:
@@ -301,6 +318,9 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
     {
         const char* start = scan.first;
         for (;;) {
+            // Skipped once here: every part an item may begin with would skip the same
+            // blanks again, and an item that fails leaves the parse after them anyway.
+            scan.at_end();
             const char* save = scan.first;
             if (Leads(scan) && head->parse(scan))
                 continue;

@@ -26,11 +26,6 @@ template <class Table> bool HoldsName(const Table& table, const char* first, con
     return table.find(scan) != nullptr && at == last;
 }
 
-inline bool IsAsmNameLead(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
 inline bool IsAsmDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -171,7 +166,7 @@ private:
     {
         if (p == scan.last)
             return Shape::Fails;
-        if (!IsAsmNameLead(*p))
+        if (!IsAsmNameStart(*p))
             return *p == '[' ? BaseAddress(scan, p) : Shape::Fails;
         const char* end = WordEnd(p, scan.last);
         const char* bracket = SkipBlanks<false>(end, scan.last);
@@ -270,7 +265,7 @@ private:
             return Shape::Other;
         const bool code64 = actions->Is64BitCode();
         const bool isBase = IsBaseRegister(std::string_view(term, size_t(termEnd - term)));
-        if (!isBase && (code64 || !IsAsmNameLead(*term) || !HoldsName(actions->Constants(), term, termEnd)))
+        if (!isBase && (code64 || !IsAsmNameStart(*term) || !HoldsName(actions->Constants(), term, termEnd)))
             return Shape::Other;
         const int baseFirstOrders = code64 ? 2 : 6;
         for (int i = 0; i < baseFirstOrders + 1; ++i)
@@ -298,7 +293,7 @@ private:
     // A label is a name that is no register, constant or variable.
     template <class ScannerT> Shape Label(ScannerT const& scan, const char* p) const
     {
-        if (p == scan.last || !IsAsmNameLead(*p))
+        if (p == scan.last || !IsAsmNameStart(*p))
             return Shape::Fails;
         const char* end = WordEnd(p, scan.last);
         if (MayBeReserved(p, end) || HoldsName(actions->Variables(), p, end))
@@ -349,7 +344,7 @@ private:
     // A number, or a word (a constant's address only where `names`).
     template <class ScannerT> Shape Immediate(ScannerT const& scan, const char* p, bool names) const
     {
-        if (p != scan.last && IsAsmNameLead(*p))
+        if (p != scan.last && IsAsmNameStart(*p))
             return ConstantImmediate(scan, p, !names);
         return Number(scan, p);
     }

@@ -115,25 +115,6 @@ void CCodeImage::SetSection(int n)
     m_currentSection = std::clamp(n, 0, kCodeImageSectionCount - 1);
 }
 
-void CCodeImage::EmitDword(uint32_t value)
-{
-    EmitLittleEndian(value, 4);
-}
-
-void CCodeImage::EmitQword(uint64_t value)
-{
-    EmitLittleEndian(value, 8);
-}
-
-void CCodeImage::EmitLittleEndian(uint64_t value, int bytes)
-{
-    // Byte by byte: with room to spare each is a store, where a range insert or a resize
-    // costs far more than the few bytes.
-    std::vector<BYTE>& code = m_sections[size_t(m_currentSection)];
-    for (int i = 0; i < bytes; ++i)
-        code.push_back(BYTE(value >> (8 * i)));
-}
-
 void CCodeImage::WriteField(int section, int offset, uint64_t value, int bytes)
 {
     std::vector<BYTE>* code = Section(section);
@@ -154,7 +135,7 @@ bool CCodeImage::WriteDword(int section, int offset, uint32_t value)
 
 void CCodeImage::AddRelocationField(const CString& name, int addend, bool wide)
 {
-    const int offset = GetSectionSize(m_currentSection);
+    const int offset = CurrentSectionSize();
     m_relocations.push_back(Relocation{name, wide, m_currentSection, offset, addend});
     const uint64_t address = uint64_t(uintptr_t(GetWaveTableAddress(name)));
     const uint64_t value = address + uint64_t(int64_t(addend));
@@ -198,7 +179,7 @@ void CCodeImage::AddSymbolUse(const CString& name, int addend)
         var = created.get();
         AddVariable(std::move(created));
     }
-    var->AddUse(GetSectionSize(m_currentSection), addend, m_currentSection);
+    var->AddUse(CurrentSectionSize(), addend, m_currentSection);
     EmitDword(0);
 }
 

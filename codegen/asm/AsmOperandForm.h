@@ -18,14 +18,6 @@ namespace asm_parse {
 
 namespace sp = boost::spirit::classic;
 
-// A whole word of the text is a name of the table (its names are words).
-template <class Table> bool HoldsName(const Table& table, const char* first, const char* last)
-{
-    const char* at = first;
-    const sp::scanner<const char*> scan(at, last);
-    return table.find(scan) != nullptr && at == last;
-}
-
 inline bool IsAsmDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -182,7 +174,7 @@ private:
             return Shape::Other;
         if ((indexed && (closeAt == scan.last || *closeAt != ']')) || MayBeReserved(p, end))
             return Shape::Other;
-        Fire(HoldsName(actions->Variables(), p, end) ? &A::OnKnownVariable : &A::OnUnknownName, p, end);
+        Fire(actions->IsVariableName(p, end) ? &A::OnKnownVariable : &A::OnUnknownName, p, end);
         Take(scan, &A::OnOperandSymbol, p, end);
         if (numberEnd)
             ElementNumber(inner, numberEnd);
@@ -265,7 +257,7 @@ private:
             return Shape::Other;
         const bool code64 = actions->Is64BitCode();
         const bool isBase = IsBaseRegister(std::string_view(term, size_t(termEnd - term)));
-        if (!isBase && (code64 || !IsAsmNameStart(*term) || !HoldsName(actions->Constants(), term, termEnd)))
+        if (!isBase && (code64 || !IsAsmNameStart(*term) || !actions->IsConstantName(term, termEnd)))
             return Shape::Other;
         const int baseFirstOrders = code64 ? 2 : 6;
         for (int i = 0; i < baseFirstOrders + 1; ++i)
@@ -296,7 +288,7 @@ private:
         if (p == scan.last || !IsAsmNameStart(*p))
             return Shape::Fails;
         const char* end = WordEnd(p, scan.last);
-        if (MayBeReserved(p, end) || HoldsName(actions->Variables(), p, end))
+        if (MayBeReserved(p, end) || actions->IsVariableName(p, end))
             return Shape::Other;
         return Take(scan, &A::OnLabelReference, p, end);
     }
@@ -309,7 +301,7 @@ private:
         const bool mayBeRegister = word.size() == 3 && (word[0] == 'e' || word[0] == 'r');
         return (mayBeRegister && (IsAsmRegisterName(word, kAsmDwordRegisters) ||
                                   IsAsmRegisterName(word, kAsmQwordRegisters))) ||
-               word.starts_with("xmm") || word == "st" || HoldsName(actions->Constants(), p, end);
+               word.starts_with("xmm") || word == "st" || actions->IsConstantName(p, end);
     }
 
     // Decimal digits, with a sign where `sign`, and none that could go on as a longer
@@ -360,7 +352,7 @@ private:
         if (noNames)
             return Shape::Fails;
         // A constant that begins the word would still be taken, up to its own end.
-        if (!HoldsName(actions->Constants(), p, end))
+        if (!actions->IsConstantName(p, end))
             return Shape::Other;
         const char* after = SkipBlanks<false>(end, scan.last);
         if (after != scan.last && (*after == '+' || *after == '-'))

@@ -2,7 +2,6 @@
 
 #include "catalogue/types/ConnectorType.h"
 #include "codegen/asm/AsmPredefinedNames.h"
-#include "codegen/asm/AsmTextScan.h"
 #include "codegen/asm/CVarScalar.h"
 #include "codegen/asm/WaveTables.h"
 #include "platform/win/Crt.h"
@@ -69,6 +68,11 @@ void LoadConnectors(CArchive& ar, std::vector<CCodeImage::ConnectorDecl>& list)
     }
 }
 
+std::string_view NameView(const CString& name)
+{
+    return std::string_view(name.GetString(), size_t(name.GetLength()));
+}
+
 void DumpConnectors(CString& text, const std::vector<CCodeImage::ConnectorDecl>& list)
 {
     for (const CCodeImage::ConnectorDecl& decl : list)
@@ -88,6 +92,7 @@ CCodeImage::~CCodeImage() = default;
 void CCodeImage::Reset()
 {
     m_variables.clear();
+    m_variableIndex.Clear();
     m_inputs.clear();
     m_outputs.clear();
     m_relocations.clear();
@@ -185,18 +190,14 @@ void CCodeImage::AddSymbolUse(const CString& name, int addend)
 
 CVar* CCodeImage::FindVariable(const CString& name) const
 {
-    for (const std::unique_ptr<CVar>& var : m_variables) {
-        const CString& own = var->GetName();
-        // Every operand naming a variable comes here: names are short, compared in line.
-        if (SameShortWord(std::string_view(own.GetString(), size_t(own.GetLength())),
-                          std::string_view(name.GetString(), size_t(name.GetLength()))))
-            return var.get();
-    }
-    return nullptr;
+    CVar* const* var = m_variableIndex.Find(NameView(name));
+    return var ? *var : nullptr;
 }
 
 void CCodeImage::AddVariable(std::unique_ptr<CVar> var)
 {
+    // A later variable of the same name is kept but never found, as in the list.
+    m_variableIndex.Insert(NameView(var->GetName()), var.get());
     m_variables.push_back(std::move(var));
 }
 
@@ -278,7 +279,7 @@ std::unique_ptr<CCodeImage> CCodeImage::Clone() const
     copy->m_inputs = m_inputs;
     copy->m_outputs = m_outputs;
     for (const std::unique_ptr<CVar>& var : m_variables)
-        copy->m_variables.push_back(var->Clone());
+        copy->AddVariable(var->Clone());
     copy->m_relocations = m_relocations;
     return copy;
 }
@@ -361,7 +362,7 @@ void CCodeImage::Load(CArchive& ar, int version)
         if (!var)
             throw std::runtime_error("Missing Loader for VarType");
         var->Load(ar, version);
-        m_variables.push_back(std::move(var));
+        AddVariable(std::move(var));
     }
     for (int n = version >= kSectionZeroVersion ? 0 : 1; n < kCodeImageSectionCount; ++n) {
         INT size = 0;

@@ -7,6 +7,7 @@
 // The user of an image places every variable in the data block (SetVariableAddress),
 // binds the external names it provides (BindExternal) and copies the sections it needs;
 // patching can be repeated, each call writing the fields anew from the records.
+#include "codegen/asm/AsmNameIndex.h"
 #include "codegen/asm/CVar.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CString.h"
@@ -141,6 +142,8 @@ private:
     bool FitsStoredCounts() const;
 
     std::vector<std::unique_ptr<CVar>> m_variables;
+    // Every operand that names a variable looks it up: the first variable of each name.
+    AsmNameIndex<CVar*> m_variableIndex;
     std::vector<ConnectorDecl> m_inputs;
     std::vector<ConnectorDecl> m_outputs;
     std::vector<Relocation> m_relocations;

@@ -6,6 +6,7 @@
 #include "codegen/asm/AsmInstructionTable.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -41,6 +42,30 @@ inline constexpr std::array<std::string_view, 8> kAsmDwordRegisters = {
     "eax", "ebx", "ecx", "edx", "ebp", "edi", "esi", "esp"};
 inline constexpr std::array<std::string_view, 8> kAsmQwordRegisters = {
     "rax", "rbx", "rcx", "rdx", "rbp", "rdi", "rsi", "rsp"};
+
+// Every name of a set has three letters, and the first is the set's own.
+template <size_t N> constexpr bool IsRegisterSet(const std::array<std::string_view, N>& names)
+{
+    for (const std::string_view n : names) {
+        if (n.size() != 3 || n[0] != names[0][0])
+            return false;
+    }
+    return true;
+}
+static_assert(IsRegisterSet(kAsmDwordRegisters) && IsRegisterSet(kAsmQwordRegisters));
+
+// `word` is one of the set's names: with the length and the set's letter known, only
+// the last two letters are compared.
+template <size_t N> bool IsAsmRegisterName(std::string_view word, const std::array<std::string_view, N>& names)
+{
+    if (word.size() != 3 || word[0] != names[0][0])
+        return false;
+    for (const std::string_view n : names) {
+        if (n[1] == word[1] && n[2] == word[2])
+            return true;
+    }
+    return false;
+}
 
 const AsmFormOperands& GetAsmFormOperands(AsmForm form);
 

@@ -23,16 +23,6 @@ inline bool IsAsmDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-template <size_t N>
-bool IsAsmRegisterName(std::string_view word, const std::array<std::string_view, N>& names)
-{
-    for (const std::string_view n : names) {
-        if (SameShortWord(n, word))
-            return true;
-    }
-    return false;
-}
-
 template <class A, class RuleT> struct OperandForm : sp::parser<OperandForm<A, RuleT>> {
     using self_t = OperandForm;
     template <class ScannerT> struct result {

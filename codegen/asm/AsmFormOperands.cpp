@@ -91,9 +91,9 @@ uint32_t WordOperands(std::string_view word)
             return Bit(O::Cl);
         return SameShortWord(word, "st") ? Bit(O::St0) | Bit(O::StI) : 0;
     case 3:
-        if (IsAsmRegisterName(word, kAsmDwordRegisters))
+        if (kAsmDwordRegisterSet.Holds(word))
             return Bit(O::R32) | Bit(O::RX);
-        return IsAsmRegisterName(word, kAsmQwordRegisters) ? Bit(O::R64) | Bit(O::RX) : 0;
+        return kAsmQwordRegisterSet.Holds(word) ? Bit(O::R64) | Bit(O::RX) : 0;
     case 4: return SameShortWord(word, "true") ? Bit(O::Imm) : 0;
     case 5: return SameShortWord(word, "false") ? Bit(O::Imm) : 0;
     default: return 0;

@@ -43,29 +43,38 @@ inline constexpr std::array<std::string_view, 8> kAsmDwordRegisters = {
 inline constexpr std::array<std::string_view, 8> kAsmQwordRegisters = {
     "rax", "rbx", "rcx", "rdx", "rbp", "rdi", "rsi", "rsp"};
 
-// Every name of a set has three letters, and the first is the set's own.
-template <size_t N> constexpr bool IsRegisterSet(const std::array<std::string_view, N>& names)
-{
-    for (const std::string_view n : names) {
-        if (n.size() != 3 || n[0] != names[0][0])
-            return false;
+// One of the register sets above, recognised without comparing names: every name has
+// three lower-case letters, the first is the set's own, and a table holds, for each
+// second letter, the third letters that follow it.
+class AsmRegisterSet {
+public:
+    constexpr explicit AsmRegisterSet(const std::array<std::string_view, 8>& names) : m_lead(names[0][0])
+    {
+        for (const std::string_view n : names) {
+            if (n.size() != 3 || n[0] != m_lead || !IsLower(n[1]) || !IsLower(n[2]))
+                throw "a register set's names are three lower-case letters that begin alike";
+            m_thirds[size_t(n[1] - 'a')] |= uint32_t(1) << (n[2] - 'a');
+        }
     }
-    return true;
-}
-static_assert(IsRegisterSet(kAsmDwordRegisters) && IsRegisterSet(kAsmQwordRegisters));
 
-// `word` is one of the set's names: with the length and the set's letter known, only
-// the last two letters are compared.
-template <size_t N> bool IsAsmRegisterName(std::string_view word, const std::array<std::string_view, N>& names)
-{
-    if (word.size() != 3 || word[0] != names[0][0])
-        return false;
-    for (const std::string_view n : names) {
-        if (n[1] == word[1] && n[2] == word[2])
-            return true;
+    bool Holds(std::string_view word) const
+    {
+        if (word.size() != 3 || word[0] != m_lead)
+            return false;
+        const unsigned second = static_cast<unsigned char>(word[1]) - unsigned('a');
+        const unsigned third = static_cast<unsigned char>(word[2]) - unsigned('a');
+        return second < 26 && third < 26 && (m_thirds[second] >> third & 1u) != 0;
     }
-    return false;
-}
+
+private:
+    static constexpr bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+
+    char m_lead;
+    std::array<uint32_t, 26> m_thirds{};
+};
+
+inline constexpr AsmRegisterSet kAsmDwordRegisterSet(kAsmDwordRegisters);
+inline constexpr AsmRegisterSet kAsmQwordRegisterSet(kAsmQwordRegisters);
 
 const AsmFormOperands& GetAsmFormOperands(AsmForm form);
 

@@ -115,8 +115,8 @@ private:
     {
         const char* end = WordEnd(p, scan.last);
         const std::string_view word(p, size_t(end - p));
-        if (!(dword && IsAsmRegisterName(word, kAsmDwordRegisters)) &&
-            !(qword && IsAsmRegisterName(word, kAsmQwordRegisters)))
+        if (!(dword && kAsmDwordRegisterSet.Holds(word)) &&
+            !(qword && kAsmQwordRegisterSet.Holds(word)))
             return Shape::Fails;
         return Take(scan, fn, p, end);
     }
@@ -269,7 +269,7 @@ private:
     static bool IsBaseRegister(std::string_view word)
     {
         return word.size() == 3 && word != "rsp" &&
-               (IsAsmRegisterName(word, kAsmDwordRegisters) || IsAsmRegisterName(word, kAsmQwordRegisters));
+               (kAsmDwordRegisterSet.Holds(word) || kAsmQwordRegisterSet.Holds(word));
     }
 
     // A label is a name that is no register, constant or variable.
@@ -289,8 +289,8 @@ private:
     {
         const std::string_view word(p, size_t(end - p));
         const bool mayBeRegister = word.size() == 3 && (word[0] == 'e' || word[0] == 'r');
-        return (mayBeRegister && (IsAsmRegisterName(word, kAsmDwordRegisters) ||
-                                  IsAsmRegisterName(word, kAsmQwordRegisters))) ||
+        return (mayBeRegister && (kAsmDwordRegisterSet.Holds(word) ||
+                                  kAsmQwordRegisterSet.Holds(word))) ||
                word.starts_with("xmm") || word == "st" || actions->IsConstantName(p, end);
     }
 

@@ -22,9 +22,9 @@ public:
         // Most words looked up in a table of constants are none of them.
         if (!(m_lengthsByFirst[FirstChar(name)] & LengthBit(name.size())))
             return nullptr;
-        const size_t mask = m_entries.size() - 1;
-        for (size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
-            const Entry& entry = m_entries[i];
+        const Entry* entries = m_entries.data();
+        for (size_t i = Hash(name) & m_mask;; i = (i + 1) & m_mask) {
+            const Entry& entry = entries[i];
             if (!entry.used)
                 return nullptr;
             if (SameShortWord(entry.name, name))
@@ -90,10 +90,9 @@ private:
 
     void Place(std::string name, Value value)
     {
-        const size_t mask = m_entries.size() - 1;
-        size_t i = Hash(name) & mask;
+        size_t i = Hash(name) & m_mask;
         while (m_entries[i].used)
-            i = (i + 1) & mask;
+            i = (i + 1) & m_mask;
         m_entries[i].name = std::move(name);
         m_entries[i].value = std::move(value);
         m_entries[i].used = true;
@@ -102,6 +101,7 @@ private:
     void Grow()
     {
         std::vector<Entry> old = std::exchange(m_entries, std::vector<Entry>(m_entries.empty() ? 64 : m_entries.size() * 2));
+        m_mask = m_entries.size() - 1;
         for (Entry& entry : old) {
             if (entry.used)
                 Place(std::move(entry.name), std::move(entry.value));
@@ -109,6 +109,7 @@ private:
     }
 
     std::vector<Entry> m_entries; // a power of two in size, or empty
+    size_t m_mask = 0;            // its size less one
     size_t m_count = 0;
     // For each first character, a bit for each length of the names that begin with it
     // (31 and longer share one); none is set while the table is empty.

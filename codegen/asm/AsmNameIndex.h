@@ -3,9 +3,8 @@
 // this word a variable, a constant; which variable is it). The names are short words,
 // so the table is open addressing over a power of two, hashed from the length and a few
 // characters, and compared in line; a name entered twice keeps its first value.
-#include "codegen/asm/AsmTextScan.h"
+#include "codegen/asm/AsmWordCompare.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -71,7 +70,7 @@ private:
     {
         return name.empty() ? 0 : static_cast<unsigned char>(name[0]);
     }
-    static uint32_t LengthBit(size_t length) { return uint32_t(1) << std::min(length, size_t(31)); }
+    static uint32_t LengthBit(size_t length) { return uint32_t(1) << (length < 31 ? length : 31); }
 
     // The length, the two first and the two last characters, mixed by one multiplication:
     // the names of one text mostly differ there (and a name of a few characters is all

@@ -1,5 +1,7 @@
 #pragma once
 // Scanning the text of the code languages: what stands between tokens, and words.
+#include "codegen/asm/AsmWordCompare.h"
+
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -29,18 +31,6 @@ inline bool IsAsmWordChar(char c)
 inline bool IsAsmNameStart(char c)
 {
     return (kAsmCharClasses[static_cast<unsigned char>(c)] & kAsmNameLead) != 0;
-}
-
-// Short words, compared in line: a call of memcmp for each would cost more.
-inline bool SameShortWord(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i])
-            return false;
-    }
-    return true;
 }
 
 // White space, "//" comments to the end of the line (a line feed, and with

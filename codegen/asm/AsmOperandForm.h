@@ -61,7 +61,8 @@ private:
     // failed as the rule would (no action called), or not a plain shape (nothing done).
     enum class Shape { Matched, Fails, Other };
 
-    void Fire(Fn fn, const char* first, const char* last) const
+    // Put in line, so that the member called is known where the call stands.
+    [[gnu::always_inline]] void Fire(Fn fn, const char* first, const char* last) const
     {
         if (!actions->IsQuiet())
             (actions->*fn)(first, last);

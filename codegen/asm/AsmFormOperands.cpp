@@ -61,11 +61,6 @@ constexpr bool InFormOrder()
 }
 static_assert(InFormOrder());
 
-bool IsLead(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
 bool IsNumberStart(char c)
 {
     return (c >= '0' && c <= '9') || c == '+' || c == '-';
@@ -76,11 +71,6 @@ const char* WordEnd(const char* p, const char* last)
     while (p != last && IsAsmWordChar(*p))
         ++p;
     return p;
-}
-
-template <size_t N> bool IsOneOf(std::string_view word, const std::array<std::string_view, N>& names)
-{
-    return std::any_of(names.begin(), names.end(), [word](std::string_view n) { return SameShortWord(n, word); });
 }
 
 constexpr uint32_t Bit(AsmOperand kind)
@@ -101,18 +91,20 @@ uint32_t WordOperands(std::string_view word)
             return Bit(O::Cl);
         return SameShortWord(word, "st") ? Bit(O::St0) | Bit(O::StI) : 0;
     case 3:
-        if (word[0] == 'e' && IsOneOf(word, kAsmDwordRegisters))
+        if (kAsmDwordRegisterSet.Holds(word))
             return Bit(O::R32) | Bit(O::RX);
-        return word[0] == 'r' && IsOneOf(word, kAsmQwordRegisters) ? Bit(O::R64) | Bit(O::RX) : 0;
+        return kAsmQwordRegisterSet.Holds(word) ? Bit(O::R64) | Bit(O::RX) : 0;
     case 4: return SameShortWord(word, "true") ? Bit(O::Imm) : 0;
     case 5: return SameShortWord(word, "false") ? Bit(O::Imm) : 0;
     default: return 0;
     }
 }
 
-// The operands that can begin at `p` (past the blanks).
-uint32_t MayBegin(const char* p, const char* last, bool code64)
+// The operands that can begin at `p` (past the blanks); `wordEnd` receives the end of
+// the word there, or null where none begins.
+uint32_t MayBegin(const char* p, const char* last, bool code64, const char*& wordEnd)
 {
+    wordEnd = nullptr;
     if (p == last)
         return 0;
     const char c = *p;
@@ -121,23 +113,24 @@ uint32_t MayBegin(const char* p, const char* last, bool code64)
     // An address begins with its bracket.
     if (c == '[')
         return kMemory;
-    if (!IsLead(c))
+    if (!IsAsmNameStart(c))
         return 0;
     // A word may be a variable or a name, and in 32-bit code a constant's address.
     uint32_t may = kMemory | Bit(O::Imm64) | Bit(O::Label) | (code64 ? 0 : Bit(O::Imm));
     // xmm_reg takes "xmm" and its digit whatever follows.
     if (last - p >= 4 && c == 'x' && p[1] == 'm' && p[2] == 'm' && p[3] >= '0' && p[3] <= '7')
         may |= Bit(O::Xmm);
-    return may | WordOperands(std::string_view(p, size_t(WordEnd(p, last) - p)));
+    wordEnd = WordEnd(p, last);
+    return may | WordOperands(std::string_view(p, size_t(wordEnd - p)));
 }
 
-// Past the comma after a first operand that is a word, with no blank before an element
-// index in brackets that holds no comment; null for any other first operand.
+// Past the comma after a first operand that is a word (ending at `p`), with no blank
+// before an element index in brackets that holds no comment; null for any other first
+// operand (`p` null).
 const char* SecondStart(const char* p, const char* last)
 {
-    if (p == last || !IsLead(*p))
+    if (!p)
         return nullptr;
-    p = WordEnd(p, last);
     if (p != last && *p == '[') {
         p = std::find_if(p + 1, last, [](char c) { return c == ']' || c == '[' || c == '/'; });
         if (p == last || *p != ']')
@@ -160,18 +153,20 @@ const AsmFormOperands& GetAsmFormOperands(AsmForm form)
 AsmOperandStarts::AsmOperandStarts(const char* afterMnemonic, const char* last, bool code64)
 {
     const char* first = SkipBlanks<false>(afterMnemonic, last);
-    const char* second = SecondStart(first, last);
-    m_first = MayBegin(first, last, code64);
-    m_second = second ? MayBegin(second, last, code64) : kAnyOperand;
+    const char* firstWordEnd = nullptr;
+    m_first = MayBegin(first, last, code64, firstWordEnd);
+    const char* second = SecondStart(firstWordEnd, last);
+    const char* secondWordEnd = nullptr;
+    m_second = second ? MayBegin(second, last, code64, secondWordEnd) : kAnyOperand;
     m_none = first != last && *first == ';';
 }
 
-bool AsmOperandStarts::MayMatch(AsmForm form) const
-{
-    const AsmFormOperands& f = GetAsmFormOperands(form);
-    if (f.count == 0)
-        return m_none;
-    if (!(m_first & Bit(f.operands[0])))
-        return false;
-    return f.count < 2 || (m_second & Bit(f.operands[1]));
-}
+const std::array<AsmOperandStarts::Mask, size_t(AsmForm::Count)> AsmOperandStarts::kMasks = [] {
+    std::array<Mask, size_t(AsmForm::Count)> masks{};
+    for (size_t i = 0; i < masks.size(); ++i) {
+        const AsmFormOperands& f = kForms[i];
+        masks[i].first = f.count > 0 ? Bit(f.operands[0]) : 0;
+        masks[i].second = f.count > 1 ? Bit(f.operands[1]) : 0;
+    }
+    return masks;
+}();

@@ -6,6 +6,7 @@
 #include "codegen/asm/AsmInstructionTable.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -42,6 +43,39 @@ inline constexpr std::array<std::string_view, 8> kAsmDwordRegisters = {
 inline constexpr std::array<std::string_view, 8> kAsmQwordRegisters = {
     "rax", "rbx", "rcx", "rdx", "rbp", "rdi", "rsi", "rsp"};
 
+// One of the register sets above, recognised without comparing names: every name has
+// three lower-case letters, the first is the set's own, and a table holds, for each
+// second letter, the third letters that follow it.
+class AsmRegisterSet {
+public:
+    constexpr explicit AsmRegisterSet(const std::array<std::string_view, 8>& names) : m_lead(names[0][0])
+    {
+        for (const std::string_view n : names) {
+            if (n.size() != 3 || n[0] != m_lead || !IsLower(n[1]) || !IsLower(n[2]))
+                throw "a register set's names are three lower-case letters that begin alike";
+            m_thirds[size_t(n[1] - 'a')] |= uint32_t(1) << (n[2] - 'a');
+        }
+    }
+
+    bool Holds(std::string_view word) const
+    {
+        if (word.size() != 3 || word[0] != m_lead)
+            return false;
+        const unsigned second = static_cast<unsigned char>(word[1]) - unsigned('a');
+        const unsigned third = static_cast<unsigned char>(word[2]) - unsigned('a');
+        return second < 26 && third < 26 && (m_thirds[second] >> third & 1u) != 0;
+    }
+
+private:
+    static constexpr bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+
+    char m_lead;
+    std::array<uint32_t, 26> m_thirds{};
+};
+
+inline constexpr AsmRegisterSet kAsmDwordRegisterSet(kAsmDwordRegisters);
+inline constexpr AsmRegisterSet kAsmQwordRegisterSet(kAsmQwordRegisters);
+
 const AsmFormOperands& GetAsmFormOperands(AsmForm form);
 
 // What the operands of an instruction may be, found without parsing them: from the text
@@ -53,9 +87,22 @@ public:
     AsmOperandStarts(const char* afterMnemonic, const char* last, bool code64);
 
     // False only where the form's grammar cannot match the text.
-    bool MayMatch(AsmForm form) const;
+    bool MayMatch(AsmForm form) const
+    {
+        const Mask& f = kMasks[size_t(form)];
+        if (f.first == 0)
+            return m_none;
+        return (m_first & f.first) != 0 && (f.second == 0 || (m_second & f.second) != 0);
+    }
 
 private:
+    // The bit of a form's first and second operand; 0 where it has none.
+    struct Mask {
+        uint32_t first;
+        uint32_t second;
+    };
+    static const std::array<Mask, size_t(AsmForm::Count)> kMasks;
+
     uint32_t m_first;  // a bit for each AsmOperand that may begin there
     uint32_t m_second; // all bits when unknown
     bool m_none;       // ";" follows the mnemonic

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
@@ -37,6 +38,14 @@ namespace sp = boost::spirit::classic;
 inline bool IsWordChar(char c)
 {
     return IsAsmWordChar(c);
+}
+
+// The end of the word (letters, digits, "_") that begins at p.
+inline const char* WordEnd(const char* p, const char* last)
+{
+    while (p != last && IsWordChar(*p))
+        ++p;
+    return p;
 }
 
 // Skips between tokens with one plain call: every primitive parser skips before it
@@ -113,26 +122,46 @@ struct KeywordSet : sp::parser<KeywordSet> {
 
     template <class ScannerT> NilMatch<ScannerT> parse(ScannerT const& scan) const
     {
-        scan.at_end(); // lets the skipper run
+        if (scan.at_end()) // lets the skipper run
+            return scan.no_match();
         const char* start = scan.first;
-        const char* p = start;
-        while (p != scan.last && IsWordChar(*p))
-            ++p;
-        const std::string_view word(start, size_t(p - start));
-        for (const std::string_view w : byLength[std::min(word.size(), kLongest)]) {
-            if (SameShortWord(w, word)) {
-                scan.first = p;
-                return scan.create_match(word.size(), sp::nil_t(), start, p);
-            }
-        }
-        return scan.no_match();
+        const uint32_t lengths = lengthsByFirst[static_cast<unsigned char>(*start)];
+        if (lengths == 0)
+            return scan.no_match();
+        const char* p = WordEnd(start, scan.last);
+        if (!(lengths & LengthBit(size_t(p - start))) || !Holds(std::string_view(start, size_t(p - start))))
+            return scan.no_match();
+        scan.first = p;
+        return scan.create_match(size_t(p - start), sp::nil_t(), start, p);
     }
 
-    void Add(std::string_view w) { byLength[std::min(w.size(), kLongest)].push_back(w); }
+    // `word` is one of the keywords.
+    bool Holds(std::string_view word) const
+    {
+        if (word.empty() || !(lengthsByFirst[static_cast<unsigned char>(word[0])] & LengthBit(word.size())))
+            return false;
+        for (const std::string_view w : byLength[std::min(word.size(), kLongest)]) {
+            if (SameShortWord(w, word))
+                return true;
+        }
+        return false;
+    }
+
+    void Add(std::string_view w)
+    {
+        byLength[std::min(w.size(), kLongest)].push_back(w);
+        if (!w.empty())
+            lengthsByFirst[static_cast<unsigned char>(w[0])] |= LengthBit(w.size());
+    }
+
+    static uint32_t LengthBit(size_t length) { return uint32_t(1) << std::min(length, size_t(31)); }
 
     // Words of this length and longer share the last list.
     static constexpr size_t kLongest = 15;
     std::array<std::vector<std::string_view>, kLongest + 1> byLength;
+    // For each first character, a bit for each length of the words that begin with it
+    // (31 and longer share one): most words are turned away before they are compared.
+    std::array<uint32_t, 256> lengthsByFirst{};
 };
 
 // Matches nothing, and only where the character after the skipped text is one of a set:
@@ -214,10 +243,13 @@ template <class A, class FormT> struct Instruction : sp::parser<Instruction<A, F
     NilMatch<Scanner> parse(Scanner const& scan) const
     {
         scan.at_end(); // lets the skipper run
+        return ParseWord(scan, WordEnd(scan.first, scan.last));
+    }
+
+    // The same, where the blanks are skipped and the first word ends at `end`.
+    NilMatch<Scanner> ParseWord(Scanner const& scan, const char* end) const
+    {
         const char* start = scan.first;
-        const char* end = start;
-        while (end != scan.last && IsWordChar(*end))
-            ++end;
         const std::span<const AsmInstruction> rows =
             FindAsmMnemonic(std::string_view(start, size_t(end - start)));
         if (rows.empty())
@@ -267,8 +299,15 @@ template <class A, class FormT> struct Statement : sp::parser<Statement<A, FormT
 
     NilMatch<Scanner> parse(Scanner const& scan) const
     {
+        scan.at_end(); // lets the skipper run
+        return ParseWord(scan, WordEnd(scan.first, scan.last));
+    }
+
+    // The same, where the blanks are skipped and the first word ends at `wordEnd`.
+    NilMatch<Scanner> ParseWord(Scanner const& scan, const char* wordEnd) const
+    {
         const char* save = scan.first;
-        if (auto hit = instruction.parse(scan))
+        if (auto hit = instruction.ParseWord(scan, wordEnd))
             return hit;
         scan.first = save;
         if (auto hit = stage->parse(scan))
@@ -301,36 +340,31 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
     {
         const char* start = scan.first;
         for (;;) {
+            // Skipped once here: every part an item may begin with would skip the same
+            // blanks again, and an item that fails leaves the parse after them anyway.
+            scan.at_end();
             const char* save = scan.first;
-            if (Leads(scan) && head->parse(scan))
+            const char* wordEnd = WordEnd(save, scan.last);
+            if (leading.Holds(std::string_view(save, size_t(wordEnd - save))) && head->parse(scan))
                 continue;
             scan.first = save;
-            if (Filtered(scan))
+            if (Filtered(scan, wordEnd))
                 continue;
             scan.first = save;
             return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
         }
     }
 
-    // The keyword is only looked at: the position stays.
-    bool Leads(Scanner const& scan) const
-    {
-        const char* save = scan.first;
-        const bool hit = bool(leading.parse(scan));
-        scan.first = save;
-        return hit;
-    }
-
-    bool Filtered(Scanner const& scan) const
+    // From past the blanks, with the first word ending at `wordEnd`.
+    bool Filtered(Scanner const& scan, const char* wordEnd) const
     {
         if (actions->IsTargetSection())
-            return bool(statement.parse(scan));
-        scan.at_end(); // lets the skipper run
+            return bool(statement.ParseWord(scan, wordEnd));
         const char* first = scan.first;
         bool hit = false;
         {
             const QuietScope<A> quiet(*actions);
-            hit = bool(statement.parse(scan));
+            hit = bool(statement.ParseWord(scan, wordEnd));
         }
         if (hit && !actions->IsQuiet())
             actions->OnInactiveStatement(first, scan.first);

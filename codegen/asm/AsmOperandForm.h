@@ -18,32 +18,9 @@ namespace asm_parse {
 
 namespace sp = boost::spirit::classic;
 
-// A whole word of the text is a name of the table (its names are words).
-template <class Table> bool HoldsName(const Table& table, const char* first, const char* last)
-{
-    const char* at = first;
-    const sp::scanner<const char*> scan(at, last);
-    return table.find(scan) != nullptr && at == last;
-}
-
-inline bool IsAsmNameLead(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
 inline bool IsAsmDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-template <size_t N>
-bool IsAsmRegisterName(std::string_view word, const std::array<std::string_view, N>& names)
-{
-    for (const std::string_view n : names) {
-        if (SameShortWord(n, word))
-            return true;
-    }
-    return false;
 }
 
 template <class A, class RuleT> struct OperandForm : sp::parser<OperandForm<A, RuleT>> {
@@ -84,7 +61,8 @@ private:
     // failed as the rule would (no action called), or not a plain shape (nothing done).
     enum class Shape { Matched, Fails, Other };
 
-    void Fire(Fn fn, const char* first, const char* last) const
+    // Put in line, so that the member called is known where the call stands.
+    [[gnu::always_inline]] void Fire(Fn fn, const char* first, const char* last) const
     {
         if (!actions->IsQuiet())
             (actions->*fn)(first, last);
@@ -138,8 +116,8 @@ private:
     {
         const char* end = WordEnd(p, scan.last);
         const std::string_view word(p, size_t(end - p));
-        if (!(dword && IsAsmRegisterName(word, kAsmDwordRegisters)) &&
-            !(qword && IsAsmRegisterName(word, kAsmQwordRegisters)))
+        if (!(dword && kAsmDwordRegisterSet.Holds(word)) &&
+            !(qword && kAsmQwordRegisterSet.Holds(word)))
             return Shape::Fails;
         return Take(scan, fn, p, end);
     }
@@ -171,7 +149,7 @@ private:
     {
         if (p == scan.last)
             return Shape::Fails;
-        if (!IsAsmNameLead(*p))
+        if (!IsAsmNameStart(*p))
             return *p == '[' ? BaseAddress(scan, p) : Shape::Fails;
         const char* end = WordEnd(p, scan.last);
         const char* bracket = SkipBlanks<false>(end, scan.last);
@@ -187,7 +165,7 @@ private:
             return Shape::Other;
         if ((indexed && (closeAt == scan.last || *closeAt != ']')) || MayBeReserved(p, end))
             return Shape::Other;
-        Fire(HoldsName(actions->Variables(), p, end) ? &A::OnKnownVariable : &A::OnUnknownName, p, end);
+        Fire(actions->IsVariableName(p, end) ? &A::OnKnownVariable : &A::OnUnknownName, p, end);
         Take(scan, &A::OnOperandSymbol, p, end);
         if (numberEnd)
             ElementNumber(inner, numberEnd);
@@ -270,7 +248,7 @@ private:
             return Shape::Other;
         const bool code64 = actions->Is64BitCode();
         const bool isBase = IsBaseRegister(std::string_view(term, size_t(termEnd - term)));
-        if (!isBase && (code64 || !IsAsmNameLead(*term) || !HoldsName(actions->Constants(), term, termEnd)))
+        if (!isBase && (code64 || !IsAsmNameStart(*term) || !actions->IsConstantName(term, termEnd)))
             return Shape::Other;
         const int baseFirstOrders = code64 ? 2 : 6;
         for (int i = 0; i < baseFirstOrders + 1; ++i)
@@ -292,16 +270,16 @@ private:
     static bool IsBaseRegister(std::string_view word)
     {
         return word.size() == 3 && word != "rsp" &&
-               (IsAsmRegisterName(word, kAsmDwordRegisters) || IsAsmRegisterName(word, kAsmQwordRegisters));
+               (kAsmDwordRegisterSet.Holds(word) || kAsmQwordRegisterSet.Holds(word));
     }
 
     // A label is a name that is no register, constant or variable.
     template <class ScannerT> Shape Label(ScannerT const& scan, const char* p) const
     {
-        if (p == scan.last || !IsAsmNameLead(*p))
+        if (p == scan.last || !IsAsmNameStart(*p))
             return Shape::Fails;
         const char* end = WordEnd(p, scan.last);
-        if (MayBeReserved(p, end) || HoldsName(actions->Variables(), p, end))
+        if (MayBeReserved(p, end) || actions->IsVariableName(p, end))
             return Shape::Other;
         return Take(scan, &A::OnLabelReference, p, end);
     }
@@ -312,9 +290,9 @@ private:
     {
         const std::string_view word(p, size_t(end - p));
         const bool mayBeRegister = word.size() == 3 && (word[0] == 'e' || word[0] == 'r');
-        return (mayBeRegister && (IsAsmRegisterName(word, kAsmDwordRegisters) ||
-                                  IsAsmRegisterName(word, kAsmQwordRegisters))) ||
-               word.starts_with("xmm") || word == "st" || HoldsName(actions->Constants(), p, end);
+        return (mayBeRegister && (kAsmDwordRegisterSet.Holds(word) ||
+                                  kAsmQwordRegisterSet.Holds(word))) ||
+               word.starts_with("xmm") || word == "st" || actions->IsConstantName(p, end);
     }
 
     // Decimal digits, with a sign where `sign`, and none that could go on as a longer
@@ -349,7 +327,7 @@ private:
     // A number, or a word (a constant's address only where `names`).
     template <class ScannerT> Shape Immediate(ScannerT const& scan, const char* p, bool names) const
     {
-        if (p != scan.last && IsAsmNameLead(*p))
+        if (p != scan.last && IsAsmNameStart(*p))
             return ConstantImmediate(scan, p, !names);
         return Number(scan, p);
     }
@@ -365,7 +343,7 @@ private:
         if (noNames)
             return Shape::Fails;
         // A constant that begins the word would still be taken, up to its own end.
-        if (!HoldsName(actions->Constants(), p, end))
+        if (!actions->IsConstantName(p, end))
             return Shape::Other;
         const char* after = SkipBlanks<false>(end, scan.last);
         if (after != scan.last && (*after == '+' || *after == '-'))

@@ -1,25 +1,36 @@
 #pragma once
 // Scanning the text of the code languages: what stands between tokens, and words.
+#include "codegen/asm/AsmWordCompare.h"
+
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
+// The class of every character, looked up rather than compared range by range: words
+// are scanned a character at a time at almost every token.
+enum AsmCharClass : unsigned char { kAsmWordChar = 1, kAsmNameLead = 2 };
+
+inline constexpr std::array<unsigned char, 256> kAsmCharClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        const bool digit = c >= '0' && c <= '9';
+        classes[size_t(c)] = (letter || digit ? kAsmWordChar : 0) | (letter ? kAsmNameLead : 0);
+    }
+    return classes;
+}();
+
 // Letters, digits and "_".
 inline bool IsAsmWordChar(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return (kAsmCharClasses[static_cast<unsigned char>(c)] & kAsmWordChar) != 0;
 }
 
-// Short words, compared in line: a call of memcmp for each would cost more.
-inline bool SameShortWord(std::string_view a, std::string_view b)
+// Letters and "_": what a name begins with.
+inline bool IsAsmNameStart(char c)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i])
-            return false;
-    }
-    return true;
+    return (kAsmCharClasses[static_cast<unsigned char>(c)] & kAsmNameLead) != 0;
 }
 
 // White space, "//" comments to the end of the line (a line feed, and with
@@ -56,9 +67,12 @@ template <bool kReturnEndsLine> const char* SkipBlanksFrom(const char* p, const 
 }
 
 // Parsers skip before nearly every token they try, mostly where nothing is to skip.
+// Most often nothing is to skip, and next most often one space.
 template <bool kReturnEndsLine> inline const char* SkipBlanks(const char* p, const char* last)
 {
     if (p != last && *p > ' ' && *p != '/')
         return p;
+    if (p != last && *p == ' ' && p + 1 != last && p[1] > ' ' && p[1] != '/')
+        return p + 1;
     return SkipBlanksFrom<kReturnEndsLine>(p, last);
 }

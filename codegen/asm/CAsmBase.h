@@ -11,9 +11,13 @@
 // Inside a statement of a section for another target every action is suppressed (the
 // statement is still parsed); OnInactiveStatement then receives the whole statement.
 #include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmNameIndex.h"
 #include "codegen/asm/AsmPredefinedNames.h"
 
 #include <boost/spirit/include/classic_symbols.hpp>
+
+#include <cstddef>
+#include <string_view>
 
 template <class Derived>
 class CAsmBase {
@@ -32,16 +36,23 @@ public:
         m_sectionMask = 3;
         m_variables = NameTable();
         m_constants = NameTable();
+        m_variableIndex.Clear();
+        m_constantIndex.Clear();
         for (const char* name : {"sine", "dsine", "cosine", "dcosine", "sawtooth", "dsawtooth",
                                  "triangle", "dtriangle"})
-            m_constants.add(name, 0);
+            AddConstant(name);
     }
     // 1 = 32-bit x86, 2 = x86-64.
     void SetImageTarget(int target) { m_imageTarget = target; }
     int GetImageTarget() const { return m_imageTarget; }
     int GetSectionMask() const { return m_sectionMask; }
-    NameTable& Variables() { return m_variables; }
-    NameTable& Constants() { return m_constants; }
+    // The tables the grammar's name rules read; names enter them only through the actions
+    // below, which keep the indexes that the operand parsers look words up in.
+    const NameTable& Variables() const { return m_variables; }
+    const NameTable& Constants() const { return m_constants; }
+    // [first, last) is a whole name of the table.
+    bool IsVariableName(Iter first, Iter last) const { return m_variableIndex.Contains(NameView(first, last)); }
+    bool IsConstantName(Iter first, Iter last) const { return m_constantIndex.Contains(NameView(first, last)); }
 
     // --- Conditions ---------------------------------------------------------------------
     // The statements that follow are for the image's target.
@@ -62,8 +73,8 @@ public:
     void OnTargetBoth(Iter first, Iter last) { self().OnTargetDirective(first, last, 3); }
     // Unless in compatibility mode, the predefined names become variables of the text.
     void OnProgramStart(Iter, Iter);
-    void AddVariableName(Iter first, Iter last) { m_variables.add(first, last, 0); }
-    void AddConstantName(Iter first, Iter last) { m_constants.add(first, last, 0); }
+    void AddVariableName(Iter first, Iter last) { AddVariable(NameView(first, last)); }
+    void AddConstantName(Iter first, Iter last) { AddConstant(NameView(first, last)); }
 
     // --- Slots that do nothing unless an action set defines them ---------------------
     void OnInactiveStatement(Iter, Iter) {}
@@ -126,6 +137,17 @@ protected:
 
 private:
     Derived& self() { return static_cast<Derived&>(*this); }
+    static std::string_view NameView(Iter first, Iter last) { return std::string_view(first, size_t(last - first)); }
+    void AddVariable(std::string_view name)
+    {
+        m_variables.add(name.data(), name.data() + name.size(), 0);
+        m_variableIndex.Insert(name, true);
+    }
+    void AddConstant(std::string_view name)
+    {
+        m_constants.add(name.data(), name.data() + name.size(), 0);
+        m_constantIndex.Insert(name, true);
+    }
 
     int m_compatibilityMode = cmNone;
     int m_sectionMask = 3;
@@ -133,6 +155,8 @@ private:
     int m_quiet = 0;
     NameTable m_variables;
     NameTable m_constants;
+    AsmNameIndex<bool> m_variableIndex;
+    AsmNameIndex<bool> m_constantIndex;
 };
 
 template <class Derived> void CAsmBase<Derived>::OnProgramStart(Iter, Iter)
@@ -140,5 +164,5 @@ template <class Derived> void CAsmBase<Derived>::OnProgramStart(Iter, Iter)
     if (IsCompatibilityMode())
         return;
     for (int i = 0; i < kPredefinedNameCount; ++i)
-        m_variables.add(GetPredefinedName(i), 0);
+        AddVariable(GetPredefinedName(i));
 }

@@ -19,6 +19,12 @@ CString Text(const char* first, const char* last)
     return CString(first, int(last - first));
 }
 
+// Into the string's own room: no string is made for each name an operand holds.
+void SetText(CString& text, const char* first, const char* last)
+{
+    text.SetString(first, int(last - first));
+}
+
 std::string_view View(const char* first, const char* last)
 {
     return std::string_view(first, size_t(last - first));
@@ -174,7 +180,7 @@ void CAsmCompiler::OnStage(Iter, Iter)
 
 void CAsmCompiler::OnLabelName(Iter first, Iter last)
 {
-    m_labelName = Text(first, last);
+    SetText(m_labelName, first, last);
 }
 
 void CAsmCompiler::OnLabelDefinition(Iter, Iter)
@@ -250,18 +256,18 @@ void CAsmCompiler::OnImmediate(Iter first, Iter last)
 
 void CAsmCompiler::OnImmediateConstant(Iter first, Iter last)
 {
-    m_ops.immediateName = Text(first, last);
+    SetText(m_ops.immediateName, first, last);
 }
 
 void CAsmCompiler::OnLabelReference(Iter first, Iter last)
 {
-    m_ops.labelName = Text(first, last);
+    SetText(m_ops.labelName, first, last);
     m_ops.labelTextOffset = m_textDepth == 1 && m_outerText ? int(first - m_outerText) : -1;
 }
 
 void CAsmCompiler::OnOperandSymbol(Iter first, Iter last)
 {
-    m_ops.operand.symbol = Text(first, last);
+    SetText(m_ops.operand.symbol, first, last);
 }
 
 void CAsmCompiler::OnAddressStart(Iter, Iter)
@@ -306,7 +312,7 @@ void CAsmCompiler::OnDisplacement(Iter first, Iter last)
 
 void CAsmCompiler::OnTableName(Iter first, Iter last)
 {
-    m_ops.operand.tableName = Text(first, last);
+    SetText(m_ops.operand.tableName, first, last);
 }
 
 // --- Declarations ---------------------------------------------------------------------

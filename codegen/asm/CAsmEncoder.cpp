@@ -20,7 +20,8 @@ struct Emit {
     bool code64;
 };
 
-void EmitOpcode(Emit& e, const AsmInstruction& row, int add = 0)
+// In line: every instruction emits its opcode, mostly a byte or two.
+[[gnu::always_inline]] inline void EmitOpcode(Emit& e, const AsmInstruction& row, int add = 0)
 {
     for (int i = 0; i + 1 < row.opcodeLength; ++i)
         e.image.EmitByte(row.opcode[i]);
@@ -52,8 +53,8 @@ int ScaleBits(char scale)
 
 // The addressing byte with register field `reg` and, as r/m, register `rm` or (rm 255)
 // the memory operand with its SIB byte and 32-bit displacement, variable use or
-// relocation.
-void EncodeModRM(Emit& e, int reg, int rm)
+// relocation. In line in each encoder, which knows where its fields come from.
+[[gnu::always_inline]] inline void EncodeModRM(Emit& e, int reg, int rm)
 {
     if (rm != kNoRegister) {
         e.image.EmitByte(BYTE(0xC0 | reg << 3 | rm));

@@ -1,5 +1,7 @@
 #include "codegen/asm/CAsmReloadPass.h"
 
+#include "codegen/asm/AsmTextScan.h"
+
 #include <cstring>
 #include <functional>
 #include <span>
@@ -68,19 +70,23 @@ Effect EffectOf(const AsmInstruction& row)
 
 // The effect of each row of the instruction table, worked out once: the pass asks for it
 // at every instruction. A row from elsewhere is worked out when asked.
+struct RowEffects {
+    std::span<const AsmInstruction> table = GetAsmInstructionTable();
+    std::vector<Effect> effects;
+    RowEffects()
+    {
+        for (const AsmInstruction& r : table)
+            effects.push_back(EffectOf(r));
+    }
+};
+
 Effect RowEffect(const AsmInstruction& row)
 {
-    static const std::vector<Effect> effects = [] {
-        std::vector<Effect> list;
-        for (const AsmInstruction& r : GetAsmInstructionTable())
-            list.push_back(EffectOf(r));
-        return list;
-    }();
-    const std::span<const AsmInstruction> table = GetAsmInstructionTable();
+    static const RowEffects rows;
     const std::less<const AsmInstruction*> before;
-    if (before(&row, table.data()) || !before(&row, table.data() + table.size()))
+    if (before(&row, rows.table.data()) || !before(&row, rows.table.data() + rows.table.size()))
         return EffectOf(row);
-    return effects[size_t(&row - table.data())];
+    return rows.effects[size_t(&row - rows.table.data())];
 }
 
 bool IsAlignedMove(const AsmInstruction& row)
@@ -103,23 +109,24 @@ BYTE EffectiveBase(const CAsmOperand& m)
     return m.symbol.IsEmpty() ? m.baseReg : kDataBlockRegister;
 }
 
+// Names as the grammar reads them: words, compared byte by byte in line.
+bool SameName(const CString& a, const CString& b)
+{
+    return SameShortWord(std::string_view(a.GetString(), size_t(a.GetLength())),
+                         std::string_view(b.GetString(), size_t(b.GetLength())));
+}
+
 bool SameSlot(const CAsmOperand& a, const CAsmOperand& b)
 {
-    return a.disp == b.disp && EffectiveBase(a) == EffectiveBase(b) && a.symbol == b.symbol &&
-           a.tableName == b.tableName;
+    return a.disp == b.disp && EffectiveBase(a) == EffectiveBase(b) && SameName(a.symbol, b.symbol) &&
+           SameName(a.tableName, b.tableName);
 }
 
 } // namespace
 
 void CAsmReloadPass::Forget()
 {
-    for (Slot& slot : m_slots)
-        slot.known = false;
-}
-
-const CAsmReloadPass::Slot* CAsmReloadPass::HeldBy(int reg) const
-{
-    return reg < kRegisters && m_slots[size_t(reg)].known ? &m_slots[size_t(reg)] : nullptr;
+    m_known = 0;
 }
 
 int CAsmReloadPass::RegisterHolding(const CAsmOperand& operand) const
@@ -127,7 +134,7 @@ int CAsmReloadPass::RegisterHolding(const CAsmOperand& operand) const
     if (!IsFollowable(operand))
         return kNoRegister;
     for (int reg = 0; reg < kRegisters; ++reg) {
-        if (m_slots[size_t(reg)].known && SameSlot(m_slots[size_t(reg)].operand, operand))
+        if (Knows(reg) && SameSlot(m_slots[size_t(reg)], operand))
             return reg;
     }
     return kNoRegister;
@@ -136,7 +143,7 @@ int CAsmReloadPass::RegisterHolding(const CAsmOperand& operand) const
 void CAsmReloadPass::ForgetRegister(int reg)
 {
     if (reg < kRegisters)
-        m_slots[size_t(reg)].known = false;
+        m_known &= ~(1u << reg);
     else
         Forget();
 }
@@ -147,16 +154,16 @@ void CAsmReloadPass::Remember(int reg, const CAsmOperand& operand)
         ForgetRegister(reg);
         return;
     }
-    m_slots[size_t(reg)].known = true;
-    m_slots[size_t(reg)].operand = operand;
+    m_known |= 1u << reg;
+    m_slots[size_t(reg)] = operand;
 }
 
 void CAsmReloadPass::CopyRegister(int to, int from)
 {
     if (to == from)
         return;
-    if (const Slot* held = HeldBy(from))
-        Remember(to, held->operand);
+    if (Knows(from))
+        Remember(to, m_slots[size_t(from)]);
     else
         ForgetRegister(to);
 }

@@ -17,6 +17,7 @@
 #include "codegen/asm/CAsmOperandState.h"
 
 #include <array>
+#include <cstdint>
 
 class CAsmReloadPass {
 public:
@@ -29,12 +30,8 @@ public:
 
 private:
     static constexpr int kRegisters = 8;
-    struct Slot {
-        bool known = false;
-        CAsmOperand operand;
-    };
 
-    const Slot* HeldBy(int reg) const;
+    bool Knows(int reg) const { return reg < kRegisters && (m_known >> reg & 1u) != 0; }
     int RegisterHolding(const CAsmOperand& operand) const;
     void ForgetRegister(int reg);
     void Remember(int reg, const CAsmOperand& operand);
@@ -44,6 +41,8 @@ private:
     const CAsmOperandState* ApplyXmmWrite(const CAsmOperandState& ops);
     void ApplyStoreForm(const AsmInstruction& row, const CAsmOperandState& ops);
 
-    std::array<Slot, kRegisters> m_slots;
+    // The slot each register holds, where its bit in m_known is set.
+    std::array<CAsmOperand, kRegisters> m_slots;
+    uint32_t m_known = 0;
     CAsmOperandState m_rewritten;
 };

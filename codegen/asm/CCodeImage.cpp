@@ -2,7 +2,6 @@
 
 #include "catalogue/types/ConnectorType.h"
 #include "codegen/asm/AsmPredefinedNames.h"
-#include "codegen/asm/AsmTextScan.h"
 #include "codegen/asm/CVarScalar.h"
 #include "codegen/asm/WaveTables.h"
 #include "platform/win/Crt.h"
@@ -69,6 +68,11 @@ void LoadConnectors(CArchive& ar, std::vector<CCodeImage::ConnectorDecl>& list)
     }
 }
 
+std::string_view NameView(const CString& name)
+{
+    return std::string_view(name.GetString(), size_t(name.GetLength()));
+}
+
 void DumpConnectors(CString& text, const std::vector<CCodeImage::ConnectorDecl>& list)
 {
     for (const CCodeImage::ConnectorDecl& decl : list)
@@ -88,6 +92,7 @@ CCodeImage::~CCodeImage() = default;
 void CCodeImage::Reset()
 {
     m_variables.clear();
+    m_variableIndex.Clear();
     m_inputs.clear();
     m_outputs.clear();
     m_relocations.clear();
@@ -115,25 +120,6 @@ void CCodeImage::SetSection(int n)
     m_currentSection = std::clamp(n, 0, kCodeImageSectionCount - 1);
 }
 
-void CCodeImage::EmitDword(uint32_t value)
-{
-    EmitLittleEndian(value, 4);
-}
-
-void CCodeImage::EmitQword(uint64_t value)
-{
-    EmitLittleEndian(value, 8);
-}
-
-void CCodeImage::EmitLittleEndian(uint64_t value, int bytes)
-{
-    // Byte by byte: with room to spare each is a store, where a range insert or a resize
-    // costs far more than the few bytes.
-    std::vector<BYTE>& code = m_sections[size_t(m_currentSection)];
-    for (int i = 0; i < bytes; ++i)
-        code.push_back(BYTE(value >> (8 * i)));
-}
-
 void CCodeImage::WriteField(int section, int offset, uint64_t value, int bytes)
 {
     std::vector<BYTE>* code = Section(section);
@@ -154,7 +140,7 @@ bool CCodeImage::WriteDword(int section, int offset, uint32_t value)
 
 void CCodeImage::AddRelocationField(const CString& name, int addend, bool wide)
 {
-    const int offset = GetSectionSize(m_currentSection);
+    const int offset = CurrentSectionSize();
     m_relocations.push_back(Relocation{name, wide, m_currentSection, offset, addend});
     const uint64_t address = uint64_t(uintptr_t(GetWaveTableAddress(name)));
     const uint64_t value = address + uint64_t(int64_t(addend));
@@ -198,24 +184,20 @@ void CCodeImage::AddSymbolUse(const CString& name, int addend)
         var = created.get();
         AddVariable(std::move(created));
     }
-    var->AddUse(GetSectionSize(m_currentSection), addend, m_currentSection);
+    var->AddUse(CurrentSectionSize(), addend, m_currentSection);
     EmitDword(0);
 }
 
 CVar* CCodeImage::FindVariable(const CString& name) const
 {
-    for (const std::unique_ptr<CVar>& var : m_variables) {
-        const CString& own = var->GetName();
-        // Every operand naming a variable comes here: names are short, compared in line.
-        if (SameShortWord(std::string_view(own.GetString(), size_t(own.GetLength())),
-                          std::string_view(name.GetString(), size_t(name.GetLength()))))
-            return var.get();
-    }
-    return nullptr;
+    CVar* const* var = m_variableIndex.Find(NameView(name));
+    return var ? *var : nullptr;
 }
 
 void CCodeImage::AddVariable(std::unique_ptr<CVar> var)
 {
+    // A later variable of the same name is kept but never found, as in the list.
+    m_variableIndex.Insert(NameView(var->GetName()), var.get());
     m_variables.push_back(std::move(var));
 }
 
@@ -297,7 +279,7 @@ std::unique_ptr<CCodeImage> CCodeImage::Clone() const
     copy->m_inputs = m_inputs;
     copy->m_outputs = m_outputs;
     for (const std::unique_ptr<CVar>& var : m_variables)
-        copy->m_variables.push_back(var->Clone());
+        copy->AddVariable(var->Clone());
     copy->m_relocations = m_relocations;
     return copy;
 }
@@ -380,7 +362,7 @@ void CCodeImage::Load(CArchive& ar, int version)
         if (!var)
             throw std::runtime_error("Missing Loader for VarType");
         var->Load(ar, version);
-        m_variables.push_back(std::move(var));
+        AddVariable(std::move(var));
     }
     for (int n = version >= kSectionZeroVersion ? 0 : 1; n < kCodeImageSectionCount; ++n) {
         INT size = 0;

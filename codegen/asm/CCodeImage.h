@@ -7,6 +7,7 @@
 // The user of an image places every variable in the data block (SetVariableAddress),
 // binds the external names it provides (BindExternal) and copies the sections it needs;
 // patching can be repeated, each call writing the fields anew from the records.
+#include "codegen/asm/AsmNameIndex.h"
 #include "codegen/asm/CVar.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CString.h"
@@ -66,8 +67,8 @@ public:
     int GetSection() const { return m_currentSection; }
     // In line: the encoders emit most of an instruction a byte at a time.
     void EmitByte(BYTE value) { m_sections[size_t(m_currentSection)].push_back(value); }
-    void EmitDword(uint32_t value);
-    void EmitQword(uint64_t value);
+    void EmitDword(uint32_t value) { EmitLittleEndian<4>(value); }
+    void EmitQword(uint64_t value) { EmitLittleEndian<8>(value); }
     // Overwrites a 32-bit field inside a section; false when it does not lie wholly in it.
     bool WriteDword(int section, int offset, uint32_t value);
 
@@ -124,14 +125,25 @@ private:
     std::vector<BYTE>* Section(int n);
     const std::vector<BYTE>* Section(int n) const;
     void AddRelocationField(const CString& name, int addend, bool wide);
-    // The low `bytes` bytes of value (at most 8), lowest first, at the current position.
-    void EmitLittleEndian(uint64_t value, int bytes);
+    // The low kBytes bytes of value (at most 8), lowest first, at the current position;
+    // byte by byte: with room to spare each is a store, where a range insert or a resize
+    // costs far more than the few bytes.
+    template <int kBytes> void EmitLittleEndian(uint64_t value)
+    {
+        std::vector<BYTE>& code = m_sections[size_t(m_currentSection)];
+        for (int i = 0; i < kBytes; ++i)
+            code.push_back(BYTE(value >> (8 * i)));
+    }
+    // The size of the section that is being written.
+    int CurrentSectionSize() const { return int(m_sections[size_t(m_currentSection)].size()); }
     void WriteField(int section, int offset, uint64_t value, int bytes);
     void LoadRelocations(CArchive& ar, int version);
     void DropRecordsOutsideSections();
     bool FitsStoredCounts() const;
 
     std::vector<std::unique_ptr<CVar>> m_variables;
+    // Every operand that names a variable looks it up: the first variable of each name.
+    AsmNameIndex<CVar*> m_variableIndex;
     std::vector<ConnectorDecl> m_inputs;
     std::vector<ConnectorDecl> m_outputs;
     std::vector<Relocation> m_relocations;

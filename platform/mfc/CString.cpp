@@ -60,6 +60,13 @@ CString::CString(std::string&& text)
 
 CString::CString(char ch, int repeat) : m_text(size_t(std::max(repeat, 0)), ch) {}
 
+void CString::SetString(const char* text, int length)
+{
+    if (length < 0 || (length > 0 && !text))
+        throw CInvalidArgException();
+    m_text.assign(text ? text : "", size_t(length));
+}
+
 CString& CString::operator=(const char* text)
 {
     m_text = OrEmpty(text);

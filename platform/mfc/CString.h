@@ -28,6 +28,8 @@ public:
     explicit CString(char ch, int repeat = 1);
 
     CString& operator=(const char* text);
+    // Exactly length bytes, into the string's own room; negative throws.
+    void SetString(const char* text, int length);
     CString& operator=(char ch);
 
     int GetLength() const { return int(m_text.size()); }

@@ -1,5 +1,6 @@
 // Operand records, register names and numbers, and the literal rules of the code
 // languages.
+#include "codegen/asm/AsmFormOperands.h"
 #include "codegen/asm/AsmLiterals.h"
 #include "codegen/asm/AsmRegisters.h"
 #include "codegen/asm/CAsmOperand.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -70,6 +72,24 @@ TEST(AsmRegisters, NamesAndNumbers)
     EXPECT_EQ(GetRegisterNumber("al"), 0);
     EXPECT_THROW(GetRegisterNumber(""), CInvalidArgException);
     EXPECT_THROW(GetRegisterNumber("xm"), CInvalidArgException);
+}
+
+// The sets hold their eight names and no word near them: the last two letters are
+// looked up in a table, so letters just outside a-z must fall outside it.
+TEST(AsmRegisters, RegisterSetsHoldTheirNamesOnly)
+{
+    for (const std::string_view name : kAsmDwordRegisters) {
+        EXPECT_TRUE(kAsmDwordRegisterSet.Holds(name)) << name;
+        EXPECT_FALSE(kAsmQwordRegisterSet.Holds(name)) << name;
+    }
+    for (const std::string_view name : kAsmQwordRegisters) {
+        EXPECT_TRUE(kAsmQwordRegisterSet.Holds(name)) << name;
+        EXPECT_FALSE(kAsmDwordRegisterSet.Holds(name)) << name;
+    }
+    for (const char* word : {"", "e", "ea", "eaxx", "Eax", "eAx", "eaX", "exa", "eix", "esx", "ebq",
+                             "e`x", "e{x", "ea`", "ea{", "e\0x", "xax", "_ax", "ecl"})
+        EXPECT_FALSE(kAsmDwordRegisterSet.Holds(word)) << word;
+    EXPECT_FALSE(kAsmDwordRegisterSet.Holds(std::string_view("ea\0", 3)));
 }
 
 uint32_t FloatBits(float f)

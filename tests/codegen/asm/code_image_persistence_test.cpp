@@ -77,6 +77,34 @@ TEST(CodeImagePersistence, CurrentFormRoundTripsByteForByte)
     EXPECT_EQ(saw, uint64_t(uintptr_t(GetSawTableFloat())));
 }
 
+// A stored image may hold two variables of one name: the first is the one an operand
+// uses, in the image, its clone and the image loaded again, and none is left after a
+// reset.
+TEST(CodeImagePersistence, TheFirstVariableOfANameIsFoundInEveryCopy)
+{
+    CCodeImage image;
+    image.AddVariable(std::make_unique<CVarFloat>("v", 1.f, 1.f, 1.f, 1.f));
+    image.AddVariable(std::make_unique<CVarFloat>("v", 2.f, 2.f, 2.f, 2.f));
+    image.AddVariable(std::make_unique<CVarFloat>("w"));
+    const auto clone = image.Clone();
+    const auto loaded = Load(Save(image), kCodeImageFileVersion);
+    for (const CCodeImage* copy : {&image, clone.get(), loaded.get()}) {
+        ASSERT_EQ(copy->GetVariableCount(), 3);
+        EXPECT_EQ(copy->FindVariable("v"), copy->GetVariable(0));
+        EXPECT_EQ(copy->FindVariable("w"), copy->GetVariable(2));
+        EXPECT_EQ(copy->FindVariable("x"), nullptr);
+    }
+    const auto* first = dynamic_cast<const CVarFloat*>(loaded->FindVariable("v"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetLane(0), 1.f);
+
+    image.Reset();
+    EXPECT_EQ(image.FindVariable("v"), nullptr);
+    image.AddSymbolUse("v", 0);
+    ASSERT_EQ(image.GetVariableCount(), 1);
+    EXPECT_EQ(image.FindVariable("v"), image.GetVariable(0));
+}
+
 // The parts of a stored image before its variables, for hand-made records.
 ByteWriter Header(int version, std::initializer_list<std::pair<int, const char*>> inputs = {})
 {

@@ -78,6 +78,12 @@ TEST(CString, ConstructionAndBounds)
     EXPECT_THROW(s.SetAt(3, 'x'), CInvalidArgException);
     s.SetAt(0, 'X');
     EXPECT_EQ(Bytes(s), "Xbc");
+    s.SetString("a\0bcd", 3);
+    EXPECT_EQ(Bytes(s), std::string("a\0b", 3));
+    EXPECT_THROW(s.SetString("x", -1), CInvalidArgException);
+    EXPECT_EQ(Bytes(s), std::string("a\0b", 3)); // a refused length changes nothing
+    s.SetString(nullptr, 0);
+    EXPECT_TRUE(s.IsEmpty());
 }
 
 TEST(CString, ExtractionClampsToTheString)

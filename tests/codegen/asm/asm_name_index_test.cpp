@@ -1,0 +1,46 @@
+#include "codegen/asm/AsmNameIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Names that share their length and end characters land in the same places: every
+// lookup then walks past the others, also after the table has grown several times.
+TEST(AsmNameIndex, FindsExactlyTheNamesEnteredThroughCollisionsAndGrowth)
+{
+    AsmNameIndex<int> index;
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_TRUE(index.Insert("_v" + std::to_string(10000 + i) + "_", i));
+    EXPECT_EQ(index.Size(), 1000u);
+    for (int i = 0; i < 1000; ++i) {
+        const int* value = index.Find("_v" + std::to_string(10000 + i) + "_");
+        ASSERT_NE(value, nullptr) << i;
+        EXPECT_EQ(*value, i);
+    }
+    // Neither a prefix, a longer word nor a near spelling is a name of the table.
+    for (const char* absent : {"_v1000", "_v10000", "_v10000__", "_v10000_x", "_v11000_", "", "_"})
+        EXPECT_EQ(index.Find(absent), nullptr) << absent;
+}
+
+TEST(AsmNameIndex, TheFirstValueStaysAndClearingEmptiesTheTable)
+{
+    AsmNameIndex<int> index;
+    EXPECT_EQ(index.Find("acc"), nullptr);
+    EXPECT_TRUE(index.Insert("acc", 1));
+    EXPECT_FALSE(index.Insert("acc", 2));
+    EXPECT_TRUE(index.Insert("", 3)); // a stored image may hold a variable without a name
+    EXPECT_EQ(*index.Find("acc"), 1);
+    EXPECT_EQ(*index.Find(""), 3);
+    EXPECT_EQ(index.Find(std::string_view("acc\0", 4)), nullptr);
+
+    index.Clear();
+    EXPECT_EQ(index.Size(), 0u);
+    EXPECT_EQ(index.Find("acc"), nullptr);
+    EXPECT_EQ(index.Find(""), nullptr);
+    EXPECT_TRUE(index.Insert("acc", 4));
+    EXPECT_EQ(*index.Find("acc"), 4);
+}
+
+} // namespace

@@ -481,14 +481,16 @@ template <class A> void AsmGrammer<A>::BuildNames()
     variable_entry = m_a.Variables();
     known_variable = sp::lexeme_d[m_a.Variables() >> ~sp::eps_p(tail)];
     constant = m_a.Constants();
-    register_or_constant = reg32 | reg64 | xmm_reg | constant;
+    // Each name set is tried for its longest match: a shorter name of one set (the
+    // register "xmm1", a constant "ab") must not hide the whole name in another.
+    register_or_constant = sp::longest_d[reg32 | reg64 | xmm_reg | constant];
     // In compatibility mode the wave-table names may name variables.
-    reserved_name = (register_or_constant | (kw("st") >> sp::eps_p('('))) -
+    reserved_name = sp::longest_d[register_or_constant | (kw("st") >> sp::eps_p('('))] -
                     sp::if_p(cond(&A::IsCompatibilityMode))[KeywordSet{
                         "sine", "dsine", "cosine", "dcosine", "sawtooth", "dsawtooth",
                         "triangle", "dtriangle"}];
     plain_name = identifier - reserved_name;
-    free_name = identifier - (register_or_constant | variable_entry);
+    free_name = identifier - sp::longest_d[register_or_constant | variable_entry];
 }
 
 template <class A> void AsmGrammer<A>::BuildLiterals()

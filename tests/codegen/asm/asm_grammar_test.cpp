@@ -155,6 +155,10 @@ const GrammarCase kCases[] = {
     {"floatarrayin buf;", 2, 0, nullptr},
     {"__const p_buffer, p_size; __const p_buffer;", 2, 26, nullptr},
     {"__const p; float p;", 2, 11, nullptr},
+    // A shorter name of one set does not hide the whole name in another.
+    {"__const ab; float abc; __const abc;", 2, 23, nullptr},
+    {"__const xmm1ab; float xmm1ab;", 2, 16, nullptr},
+    {"__const ab; float abc, ab1; __const abcd, xmm1a;", 2, -1, nullptr},
     {"float gain; float gain2; float float1;", 2, -1, nullptr},
     {"float a; float a;", 2, 9,
      "OnProgramStart() OnTypeKeyword(float) AddVariableName(a) OnDeclaredName(a) "

@@ -305,7 +305,8 @@ void CInstRubyEdit::RunAfterLoad()
     if (!CodeHasMethods()) {
         for (const auto& [line, mark] : m_state.markers) {
             if (mark != 0) {
-                SetStatusText(Formatted("Line %d: error", line + 1), line);
+                // A stored line number may be any 32-bit value: counted from one in 64 bits.
+                SetStatusText(Formatted("Line %lld: error", static_cast<long long>(line) + 1), line);
                 break;
             }
         }

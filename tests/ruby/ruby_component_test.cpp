@@ -153,6 +153,17 @@ TEST_F(RubyComponentTest, OlderBodiesLoadWithDefaultsAndSaveAsTheCurrentForm)
     }
 }
 
+// A mark on the last line a stored number can name is shown counted from one.
+TEST_F(RubyComponentTest, AMarkOnTheLargestStoredLineIsShownCountedFromOne)
+{
+    GetOptions().rubyInterpreterOn = false;
+    StoredBody body;
+    body.marks = {{2147483647, 1}};
+    CInstRubyEdit* component = Make();
+    ReadArchive(body.Bytes(157), [&](CArchive& ar) { component->LoadBin(ar, 157); });
+    EXPECT_EQ(std::string(component->GetStatusText()), "Line 2147483648: error");
+}
+
 // A schematic older than line marks cannot read them after the state: they are left out.
 TEST_F(RubyComponentTest, AnEngineOfAnOlderSchematicSavesNoLineMarks)
 {

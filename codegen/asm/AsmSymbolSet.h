@@ -12,9 +12,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 template <class T, class CharT = char> class AsmSymbolSet {
     static_assert(std::is_same_v<CharT, char>, "the code languages' texts are narrow");
@@ -25,6 +26,21 @@ public:
         std::size_t length;
     };
 
+    AsmSymbolSet() = default;
+    AsmSymbolSet(const AsmSymbolSet& other) { CopyFrom(other); }
+    AsmSymbolSet(AsmSymbolSet&&) noexcept = default;
+    AsmSymbolSet& operator=(AsmSymbolSet&&) noexcept = default;
+    // The tables are emptied for every text by assigning an empty one: that keeps the
+    // room of this one rather than taking the empty one's.
+    AsmSymbolSet& operator=(const AsmSymbolSet& other)
+    {
+        if (this != &other) {
+            Clear();
+            CopyFrom(other);
+        }
+        return *this;
+    }
+
     template <class IteratorT> T* add(IteratorT first, IteratorT const& last, T const& data)
     {
         if (first == last)
@@ -33,13 +49,8 @@ public:
         if (name.find('\0') != std::string_view::npos)
             return nullptr;
         if (const std::size_t* known = m_index.Find(name))
-            return &m_data[*known];
-        m_index.Insert(name, m_data.size());
-        m_data.push_back(data);
-        m_lengths[Byte(name[0])] |= LengthBit(name.size());
-        if (name.size() > m_longest)
-            m_longest = name.size();
-        return &m_data.back();
+            return &At(*known);
+        return Place(name, data);
     }
 
     // The scanner does not skip: Spirit's symbols parser reads a name as a lexeme.
@@ -71,7 +82,7 @@ public:
             }
             if (const std::size_t* known = m_index.Find(std::string_view(first, length))) {
                 scan.first = first + length;
-                return {&m_data[*known], length};
+                return {&At(*known), length};
             }
         }
         return {nullptr, 0};
@@ -87,8 +98,52 @@ private:
         return std::uint64_t(1) << (length < kLongBit ? length : kLongBit);
     }
 
-    AsmNameIndex<std::size_t> m_index;        // a name to its place in m_data
-    mutable std::deque<T> m_data;             // stays in place as names are added
+    // The data stay in place as names are added (a match refers to its name's data), in
+    // blocks that an emptied set keeps.
+    static constexpr std::size_t kBlock = 64;
+
+    T& At(std::size_t place) const { return m_blocks[place / kBlock][place % kBlock]; }
+
+    T* Place(std::string_view name, const T& data)
+    {
+        if (m_count == m_blocks.size() * kBlock)
+            m_blocks.push_back(std::make_unique<T[]>(kBlock));
+        T& stored = At(m_count);
+        stored = data;
+        m_index.Insert(name, m_count++);
+        m_lengths[Byte(name[0])] |= LengthBit(name.size());
+        if (name.size() > m_longest)
+            m_longest = name.size();
+        return &stored;
+    }
+
+    void Clear()
+    {
+        if (m_count == 0)
+            return;
+        m_index.Clear();
+        m_lengths.fill(0);
+        m_longest = 0;
+        m_count = 0;
+    }
+
+    void CopyFrom(const AsmSymbolSet& other)
+    {
+        if (other.m_count == 0)
+            return;
+        m_index = other.m_index;
+        m_lengths = other.m_lengths;
+        m_longest = other.m_longest;
+        while (m_blocks.size() * kBlock < other.m_count)
+            m_blocks.push_back(std::make_unique<T[]>(kBlock));
+        for (std::size_t i = 0; i < other.m_count; ++i)
+            At(i) = other.At(i);
+        m_count = other.m_count;
+    }
+
+    AsmNameIndex<std::size_t> m_index; // a name to its place among the data
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    std::size_t m_count = 0;
     std::array<std::uint64_t, 256> m_lengths{}; // per first character, the lengths held
     std::size_t m_longest = 0;
 };

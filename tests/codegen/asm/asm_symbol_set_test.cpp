@@ -78,8 +78,8 @@ TEST(AsmSymbolSet, LongNamesNullCharactersAndTheEmptyName)
     EXPECT_EQ(MatchLength(hashed, longer + "w"), long(longer.size()));
 }
 
-// A name added again keeps its first data, and a copy answers as the table it was
-// copied from while each goes on by itself.
+// A name added again keeps its first data; a copy, or a table assigned another, answers
+// as the one it came from while each goes on by itself.
 TEST(AsmSymbolSet, AddingAgainAndCopying)
 {
     HashedTable table;
@@ -96,9 +96,22 @@ TEST(AsmSymbolSet, AddingAgainAndCopying)
     EXPECT_EQ(sp::find(table, "gain2"), nullptr);
     EXPECT_EQ(*sp::find(table, "acc2"), 5);
 
+    // Assigning replaces every name, also where more than a block of them were held.
+    for (int i = 0; i < 100; ++i)
+        sp::add(copy, ("v" + std::to_string(i)).c_str(), i);
+    copy = table;
+    EXPECT_EQ(sp::find(copy, "gain2"), nullptr);
+    EXPECT_EQ(sp::find(copy, "v99"), nullptr);
+    EXPECT_EQ(*sp::find(copy, "acc2"), 5);
+    EXPECT_EQ(MatchLength(copy, "v9"), -1);
+
     table = HashedTable();
     EXPECT_EQ(sp::find(table, "gain"), nullptr);
     EXPECT_EQ(MatchLength(table, "gain"), -1);
+    for (int i = 0; i < 100; ++i)
+        sp::add(table, ("w" + std::to_string(i)).c_str(), i);
+    EXPECT_EQ(*sp::find(table, "w70"), 70);
+    EXPECT_EQ(*sp::find(copy, "gain"), 1);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "codegen/asm/AsmInstructionTable.h"
 #include "codegen/asm/AsmNameIndex.h"
 #include "codegen/asm/AsmPredefinedNames.h"
+#include "codegen/asm/AsmSymbolSet.h"
 
 #include <boost/spirit/include/classic_symbols.hpp>
 
@@ -23,7 +24,7 @@ template <class Derived>
 class CAsmBase {
 public:
     using Iter = const char*;
-    using NameTable = boost::spirit::classic::symbols<int>;
+    using NameTable = boost::spirit::classic::symbols<int, char, AsmSymbolSet<int>>;
 
     enum CompatibilityMode : int { cmNone = 0, cmCompatible = 1 };
 

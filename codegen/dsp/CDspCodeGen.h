@@ -76,7 +76,7 @@ public:
     void AddArrayIndexLimiting(int index, const std::string& arrayName);
     // Index on top, array operand below it; the element read replaces both.
     void ReadArrayElement(const DspLaneSelection& read);
-    void ReadScalarOperand(const std::string& name, const DspLaneSelection& read,
+    void ReadScalarOperand(std::string_view name, const DspLaneSelection& read,
                            bool compatibility);
     // The loop count on top becomes eax (lane 0, at most 32768) and leaves the stack.
     void EmitLoopCountFromTop();

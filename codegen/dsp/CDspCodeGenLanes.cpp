@@ -85,14 +85,13 @@ void CDspCodeGen::TranslateConditional()
     m_ops.Release(d);
 }
 
-void CDspCodeGen::ReadScalarOperand(const std::string& name, const DspLaneSelection& read,
+void CDspCodeGen::ReadScalarOperand(std::string_view name, const DspLaneSelection& read,
                                     bool compatibility)
 {
     const int type = m_vars.GetVariableType(name);
     if (read.Restricted()) {
         if (type == dtDouble) {
-            Append("\r\n// Deal with channel selection/broadcast of double operand '" + name +
-                   "'\r\n");
+            Emit("\r\n// Deal with channel selection/broadcast of double operand '", name, "'\r\n");
             const DspOperand p = m_ops.Allocate(dtDouble);
             for (int half = 0; half < 2; ++half) {
                 const std::string reg = GetName(p, 2 * half);
@@ -101,20 +100,19 @@ void CDspCodeGen::ReadScalarOperand(const std::string& name, const DspLaneSelect
                 if (read.inForce && (!read.listed[low] || !read.listed[high]))
                     Append("xorps " + reg + "," + reg + ";\r\n");
                 if (!(read.inForce && !read.listed[low]))
-                    Append("movlpd " + reg + "," + LaneName(name, read.single >= 0 ? read.single : low) +
-                           ";\r\n");
+                    Emit("movlpd ", reg, ',', DspLane{name, read.single >= 0 ? read.single : low},
+                         ";\r\n");
                 if (!(read.inForce && !read.listed[high]))
-                    Append("movhpd " + reg + "," +
-                           LaneName(name, read.single >= 0 ? read.single : high) + ";\r\n");
+                    Emit("movhpd ", reg, ',', DspLane{name, read.single >= 0 ? read.single : high},
+                         ";\r\n");
             }
             m_ops.Push(p);
             return;
         }
-        Append("\r\n// Deal with channel selection/broadcast of float/int operand '" + name +
-               "'\r\n");
+        Emit("\r\n// Deal with channel selection/broadcast of float/int operand '", name, "'\r\n");
         const DspOperand r = m_ops.Allocate(type);
         const std::string reg = GetName(r);
-        Append("movaps " + reg + "," + name + ";\r\n");
+        Emit("movaps ", reg, ',', name, ";\r\n");
         if (read.single >= 0)
             Append(crt::Format("shufps %s,%s,%d; \r\n", reg.c_str(), reg.c_str(), 85 * read.single));
         if (read.inForce)
@@ -139,7 +137,7 @@ void CDspCodeGen::ReadScalarOperand(const std::string& name, const DspLaneSelect
             }
         }
     }
-    m_ops.Push(DspOperand::Var(type, name));
+    m_ops.PushVar(type, name);
 }
 
 void CDspCodeGen::ReadArrayElement(const DspLaneSelection& read)

@@ -7,6 +7,7 @@
 #include "codegen/dsp/DspOperand.h"
 
 #include <span>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,14 @@ public:
     const DspOperand& Read(int index) const { return m_stack[Slot(index)]; }
     void Push(const DspOperand& op) { m_stack.push_back(op); }
     void Push(DspOperand&& op) { m_stack.push_back(std::move(op)); }
+    // A variable operand, made where it stands on the stack.
+    void PushVar(int type, std::string_view name)
+    {
+        DspOperand& op = m_stack.emplace_back();
+        op.kind = SI_VAR;
+        op.type = type;
+        op.name.assign(name);
+    }
     // Puts `op` at `index`, moving the operands from there on one deeper; registers
     // are not touched (an xmm operand comes with its registers claimed).
     void Insert(int index, const DspOperand& op);

@@ -23,7 +23,7 @@ void CDspTranslator::ResetTranslation()
     m_hopLabels.clear();
     m_loopLabels.clear();
     m_loopCount.clear();
-    m_operandName.clear();
+    m_operandName = {};
     m_read.Clear();
     m_stageNumber = 2;
     m_declarations.clear();
@@ -290,7 +290,7 @@ void CDspTranslator::PushDoubleLiteral(Iter first, Iter last)
 
 void CDspTranslator::CaptureOperandName(Iter first, Iter last)
 {
-    m_operandName.assign(first, last);
+    m_operandName = std::string_view(first, size_t(last - first));
     m_read.Clear();
 }
 
@@ -311,8 +311,8 @@ void CDspTranslator::ReadScalarOperand()
 
 void CDspTranslator::PushArrayOperand(Iter first, Iter last)
 {
-    const std::string name = Text(first, last);
-    m_gen.Ops().Push(DspOperand::Var(m_gen.Vars().GetVariableType(name), name));
+    const std::string_view name(first, size_t(last - first));
+    m_gen.Ops().PushVar(m_gen.Vars().GetVariableType(name), name);
     m_read.Clear();
 }
 

@@ -79,7 +79,7 @@ private:
     std::vector<std::string> m_hopLabels;
     std::vector<std::string> m_loopLabels;
     std::string m_loopCount;
-    std::string m_operandName;
+    std::string_view m_operandName; // in the text being translated
     DspLaneSelection m_read;
     int m_stageNumber = 2;
     const char* m_textStart = nullptr;

@@ -75,19 +75,19 @@ int CDspVariableTable::FirstOfName(std::string_view name) const
     });
 }
 
-int CDspVariableTable::GetVariableType(const std::string& name) const
+int CDspVariableTable::GetVariableType(std::string_view name) const
 {
     const int record = FirstOfName(name);
     return record < 0 ? dtFloat : m_records[size_t(record)].type;
 }
 
-int CDspVariableTable::GetVariableSize(const std::string& name) const
+int CDspVariableTable::GetVariableSize(std::string_view name) const
 {
     const int record = FirstOfName(name);
     return record < 0 ? 0 : m_records[size_t(record)].size;
 }
 
-bool CDspVariableTable::HasName(const std::string& name) const
+bool CDspVariableTable::HasName(std::string_view name) const
 {
     return FirstOfName(name) >= 0;
 }
@@ -154,10 +154,20 @@ std::string CDspVariableTable::AppendMade(DspVariable::Origin origin, int type,
 
 std::string CDspVariableTable::GetConstantVariable(std::string_view valueText, int type)
 {
+    // The key is "=" and the value text, put together only for a new record: nearly
+    // every use finds the constant made before.
+    const auto origin = DspVariable::Origin::Constant;
+    const uint32_t hash = DspRecordIndex::Hash(valueText, MadeKeyHash(origin, type, "="));
+    const int found = m_madeByKey.Find(hash, [&](int held) {
+        const DspVariable& record = m_records[size_t(held)];
+        const std::string_view key = record.key;
+        return record.origin == origin && record.type == type && !key.empty() &&
+               key[0] == '=' && SameShortWord(key.substr(1), valueText);
+    });
+    if (found >= 0)
+        return m_records[size_t(found)].name;
     std::string initialiser = "=";
     initialiser += valueText;
-    if (const DspVariable* found = FindMade(DspVariable::Origin::Constant, type, initialiser))
-        return found->name;
     std::string name = "_";
     name += Upper(TypeLetter(type));
     name += '_';

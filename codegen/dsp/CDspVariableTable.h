@@ -36,9 +36,9 @@ public:
     const std::vector<DspVariable>& Records() const { return m_records; }
 
     // Type code and size of the first record of that name; float and 0 for none.
-    int GetVariableType(const std::string& name) const;
-    int GetVariableSize(const std::string& name) const;
-    bool HasName(const std::string& name) const;
+    int GetVariableType(std::string_view name) const;
+    int GetVariableSize(std::string_view name) const;
+    bool HasName(std::string_view name) const;
 
     // The constant variable of that type and value text, declared on first use.
     std::string GetConstantVariable(std::string_view valueText, int type);

@@ -20,7 +20,7 @@ public:
     void clear() { m_size = 0; }
     std::string_view View() const { return {m_room.data(), m_size}; }
 
-    void append(const char* text, size_t count)
+    [[gnu::always_inline]] void append(const char* text, size_t count)
     {
         if (m_room.size() - m_size < count)
             Grow(count);
@@ -30,6 +30,12 @@ public:
     DspCodeText& operator+=(std::string_view text)
     {
         append(text.data(), text.size());
+        return *this;
+    }
+    // A literal's length is known where it is written, so its copy is a few moves.
+    template <size_t N> [[gnu::always_inline]] DspCodeText& operator+=(const char (&text)[N])
+    {
+        append(text, N - 1);
         return *this;
     }
     DspCodeText& operator+=(char c)
@@ -57,6 +63,13 @@ struct DspLane {
 template <class Text> void AppendPiece(Text& code, std::string_view text)
 {
     code += text;
+}
+
+// A literal, copied at the length its type gives (no piece has a null inside).
+template <class Text, size_t N>
+[[gnu::always_inline]] inline void AppendPiece(Text& code, const char (&text)[N])
+{
+    code.append(text, N - 1);
 }
 
 template <class Text> void AppendPiece(Text& code, char c)

@@ -5,12 +5,12 @@
 #include <cctype>
 #include <string>
 
-DspOperand DspOperand::Var(int32_t type, std::string name)
+DspOperand DspOperand::Var(int32_t type, std::string_view name)
 {
     DspOperand op;
     op.kind = SI_VAR;
     op.type = type;
-    op.name = std::move(name);
+    op.name.assign(name);
     return op;
 }
 

@@ -21,7 +21,7 @@ struct DspOperand {
     double value = 0;      // SI_CONST
     uint16_t reg[2] = {};  // SI_XMM: first and second register (equal unless double)
 
-    static DspOperand Var(int32_t type, std::string name);
+    static DspOperand Var(int32_t type, std::string_view name);
     static DspOperand Const(int32_t type, double value);
     static DspOperand Xmm(int32_t type, int first, int second);
 };

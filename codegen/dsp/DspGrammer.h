@@ -8,6 +8,7 @@
 // enclosing part's action runs after the actions inside it. Every operator and piece of
 // punctuation is a token of its own with the OnOperatorToken slot.
 #include "codegen/asm/AsmGrammer.h"
+#include "codegen/asm/AsmTextScan.h"
 #include "codegen/dsp/CDspBase.h"
 #include "codegen/dsp/DspFold.h"
 
@@ -127,6 +128,39 @@ inline constexpr FunctionEntry kFunctions[] = {
 };
 inline constexpr size_t kFunctionCount = sizeof(kFunctions) / sizeof(kFunctions[0]);
 
+// Which function a word names, found among the names that begin with its first character.
+struct FunctionNames {
+    FunctionNames()
+    {
+        static_assert(kFunctionCount <= 32);
+        for (size_t i = 0; i < kFunctionCount; ++i)
+            byFirst[static_cast<unsigned char>(kFunctions[i].name[0])] |= uint32_t(1) << i;
+    }
+
+    // The function's index in kFunctions, or -1.
+    int Find(std::string_view word) const
+    {
+        uint32_t candidates = word.empty() ? 0 : byFirst[static_cast<unsigned char>(word[0])];
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const int i = std::countr_zero(candidates);
+            if (SameShortWord(word, kFunctions[i].name))
+                return i;
+        }
+        return -1;
+    }
+
+    std::array<uint32_t, 256> byFirst{};
+};
+
+// The word that begins at `first`: letters, digits and "_".
+inline std::string_view WordAt(const char* first, const char* last)
+{
+    const char* end = first;
+    while (end != last && asm_parse::IsWordChar(*end))
+        ++end;
+    return std::string_view(first, size_t(end - first));
+}
+
 // The function rule of the word at the position, tried alone: each rule begins with its
 // own name as a whole word, and no two functions share one, so no other rule could match.
 struct FunctionByName : sp::parser<FunctionByName> {
@@ -135,39 +169,111 @@ struct FunctionByName : sp::parser<FunctionByName> {
         using type = NilMatch;
     };
 
-    // Nearly every operand is tried as a call first, so a word is compared only with the
-    // names that begin with its first character.
-    explicit FunctionByName(const std::array<Rule, kFunctionCount>& rules) : rules(&rules)
-    {
-        static_assert(kFunctionCount <= 32);
-        for (size_t i = 0; i < kFunctionCount; ++i)
-            byFirst[static_cast<unsigned char>(kFunctions[i].name[0])] |= uint32_t(1) << i;
-    }
+    explicit FunctionByName(const std::array<Rule, kFunctionCount>& rules) : rules(&rules) {}
 
     NilMatch parse(Scanner const& scan) const
     {
         const char* save = scan.first;
         scan.at_end(); // lets the skipper run
-        const char* end = scan.first;
-        while (end != scan.last && asm_parse::IsWordChar(*end))
-            ++end;
-        const std::string_view word(scan.first, size_t(end - scan.first));
+        const int i = names.Find(WordAt(scan.first, scan.last));
         scan.first = save;
-        uint32_t candidates = word.empty() ? 0 : byFirst[static_cast<unsigned char>(word[0])];
-        for (; candidates != 0; candidates &= candidates - 1) {
-            const size_t i = size_t(std::countr_zero(candidates));
-            if (!SameShortWord(word, kFunctions[i].name))
-                continue;
-            if (auto hit = (*rules)[i].parse(scan))
+        if (i >= 0) {
+            if (auto hit = (*rules)[size_t(i)].parse(scan))
                 return hit;
-            break;
         }
         scan.first = save;
         return scan.no_match();
     }
 
     const std::array<Rule, kFunctionCount>* rules;
-    std::array<uint32_t, 256> byFirst{};
+    FunctionNames names;
+};
+
+// An operand (a unary expression), one nesting level deeper and refused past the deepest
+// level: a prefix operator and its operand, a call, a literal, a scalar, an array element
+// or an expression in parentheses, the first of them that matches. Nearly every operand
+// could begin only one or two of them, and none runs an action before its first
+// character has matched, so an alternative that the next character rules out is not
+// entered at all.
+template <class A> struct Operand : sp::parser<Operand<A>> {
+    using self_t = Operand;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+
+    struct Alternatives {
+        const Rule* prefixed;      // begins with one of "+-!~"
+        const Rule* call;          // an attempt, beginning with a function's name
+        const Rule* number;        // begins with a digit, ".", "+" or "-"
+        const Rule* scalar;        // begins with a name
+        const Rule* element;       // begins with a name
+        const Rule* parenthesised; // begins with "("
+    };
+
+    Operand(const Alternatives& alternatives, A& actions)
+        : alternatives(alternatives), actions(&actions)
+    {
+        for (const char c : std::string_view("+-!~"))
+            prefixes[static_cast<unsigned char>(c)] = true;
+        for (const char c : std::string_view("0123456789.+-"))
+            numbers[static_cast<unsigned char>(c)] = true;
+    }
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        struct Level {
+            A* a;
+            ~Level() { a->LeaveNesting(); }
+        } level{actions};
+        if (!actions->EnterNesting())
+            return scan.no_match();
+        scan.at_end(); // lets the skipper run; every alternative begins where it ends
+        const char* at = scan.first;
+        if (at == scan.last) {
+            actions->AbandonAttempt(actions->AttemptMark()); // the call, as below
+            return scan.no_match();
+        }
+        const char c = *at;
+        const unsigned char u = static_cast<unsigned char>(c);
+        const auto attempt = [&](const Rule* rule) {
+            scan.first = at;
+            return rule->parse(scan);
+        };
+        if (prefixes[u]) {
+            if (auto hit = attempt(alternatives.prefixed))
+                return hit;
+        }
+        const bool name = IsAsmNameStart(c);
+        if (name && names.Find(WordAt(at, scan.last)) >= 0) {
+            if (auto hit = attempt(alternatives.call))
+                return hit;
+        } else {
+            // The call is attempted all the same, as far as the action set can tell.
+            actions->AbandonAttempt(actions->AttemptMark());
+        }
+        if (numbers[u]) {
+            if (auto hit = attempt(alternatives.number))
+                return hit;
+        }
+        if (name || actions->MayBePredefined(c)) {
+            if (auto hit = attempt(alternatives.scalar))
+                return hit;
+        }
+        if (name) {
+            if (auto hit = attempt(alternatives.element))
+                return hit;
+        }
+        if (c == '(')
+            return attempt(alternatives.parenthesised);
+        scan.first = at;
+        return scan.no_match();
+    }
+
+    Alternatives alternatives;
+    A* actions;
+    FunctionNames names;
+    std::array<bool, 256> prefixes{};
+    std::array<bool, 256> numbers{};
 };
 
 // A scalar name: the longest name at the position that the declared names or, once
@@ -424,8 +530,8 @@ private:
         double_value, int_value, bool_value, float_rand, double_rand, int_rand, float_item,
         double_item, int_item, bool_item, declaration, directive;
     // expressions
-    Rule expression, unary, unary_body, primary, function_list, function_call, scalar_read,
-        array_read, read_mask, read_lane;
+    Rule expression, unary, unary_prefix, number_read, parenthesised, function_list,
+        function_call, scalar_read, array_read, read_mask, read_lane;
     std::array<Rule, dsp_parse::kFunctionCount> functions;
     // statements
     Rule write_mask, write_lane, assign_op, assignment, stage_block, hop_block, hop_body,
@@ -592,13 +698,14 @@ template <class A> void DspGrammer<A>::BuildExpressions()
     expression = dsp_parse::ExpressionParser<A>(unary, m_a);
     // A sign in front of a digit or "." belongs to a literal.
     const auto number = sp::digit_p | sp::ch_p('.');
-    unary_body = (NextCharIn("+-!~") >>
-                  ((t_plus >> ~sp::eps_p(number) >> unary) |
-                   (t_minus >> ~sp::eps_p(number) >> unary)[code(&A::UnaryOperator, '-')] |
-                   (t_not >> ~sp::eps_p('=') >> unary)[code(&A::UnaryOperator, '~')])) |
-                 primary;
+    unary_prefix = NextCharIn("+-!~") >>
+                   ((t_plus >> ~sp::eps_p(number) >> unary) |
+                    (t_minus >> ~sp::eps_p(number) >> unary)[code(&A::UnaryOperator, '-')] |
+                    (t_not >> ~sp::eps_p('=') >> unary)[code(&A::UnaryOperator, '~')]);
     // Every way an expression holds another passes here.
-    unary = dsp_parse::Nested<A>(unary_body, m_a);
+    unary = dsp_parse::Operand<A>({&unary_prefix, &function_call, &number_read, &scalar_read,
+                                   &array_read, &parenthesised},
+                                  m_a);
 
     for (size_t i = 0; i < dsp_parse::kFunctionCount; ++i) {
         const dsp_parse::FunctionEntry& entry = dsp_parse::kFunctions[i];
@@ -623,12 +730,11 @@ template <class A> void DspGrammer<A>::BuildExpressions()
                   t_lbracket >> expression >> t_rbracket[plain(&A::EndArrayIndex)] >> !read_mask >>
                   !read_lane)[plain(&A::ReadArrayElement)];
     // A literal begins with a digit, ".", or the sign the operators above left to it.
-    primary = function_call |
-              (NextCharIn("0123456789.+-") >>
-               ((float_literal >> ~sp::eps_p(sp::digit_p))[act(&A::OnNumber)]
-                                                          [act(&A::PushFloatLiteral)] |
-                double_literal[act(&A::OnNumber)][act(&A::PushDoubleLiteral)])) |
-              scalar_read | array_read | (t_lparen >> expression >> t_rparen);
+    number_read = NextCharIn("0123456789.+-") >>
+                  ((float_literal >> ~sp::eps_p(sp::digit_p))[act(&A::OnNumber)]
+                                                             [act(&A::PushFloatLiteral)] |
+                   double_literal[act(&A::OnNumber)][act(&A::PushDoubleLiteral)]);
+    parenthesised = t_lparen >> expression >> t_rparen;
 }
 
 template <class A> void DspGrammer<A>::BuildStatements()

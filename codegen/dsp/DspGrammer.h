@@ -724,11 +724,14 @@ template <class A> void DspGrammer<A>::BuildExpressions()
     read_mask = t_lbrace >> lane_digit[act(&A::OnNumber)][act(&A::AddReadMaskLane)] >>
                 *(t_comma >> lane_digit[act(&A::OnNumber)][act(&A::AddReadMaskLane)]) >> t_rbrace;
     read_lane = t_lparen >> lane_digit[act(&A::OnNumber)][act(&A::SetReadLane)] >> t_rparen;
-    scalar_read = (scalar_name[act(&A::OnNameUse)][act(&A::CaptureOperandName)] >> !read_mask >>
-                   !read_lane)[plain(&A::ReadScalarOperand)];
+    // A lane selection is entered only where its bracket stands: nearly no operand has one.
+    const auto mask = NextCharIn("{") >> read_mask;
+    const auto lane = NextCharIn("(") >> read_lane;
+    scalar_read = (scalar_name[act(&A::OnNameUse)][act(&A::CaptureOperandName)] >> !mask >>
+                   !lane)[plain(&A::ReadScalarOperand)];
     array_read = ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::PushArrayOperand)] >>
-                  t_lbracket >> expression >> t_rbracket[plain(&A::EndArrayIndex)] >> !read_mask >>
-                  !read_lane)[plain(&A::ReadArrayElement)];
+                  t_lbracket >> expression >> t_rbracket[plain(&A::EndArrayIndex)] >> !mask >>
+                  !lane)[plain(&A::ReadArrayElement)];
     // A literal begins with a digit, ".", or the sign the operators above left to it.
     number_read = NextCharIn("0123456789.+-") >>
                   ((float_literal >> ~sp::eps_p(sp::digit_p))[act(&A::OnNumber)]
@@ -747,11 +750,13 @@ template <class A> void DspGrammer<A>::BuildStatements()
                  (t_slash >> t_assign) | (t_amp >> t_assign) | (t_bar >> t_assign) |
                  (t_tilde >> t_assign) | (t_percent >> t_assign) |
                  (t_caret >> t_assign))[act(&A::SetAssignOperator)];
+    const auto mask = asm_parse::NextCharIn("{") >> write_mask;
+    const auto lane = asm_parse::NextCharIn("(") >> write_lane;
     assignment =
-        (scalar_name[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >> !write_mask >>
-         !write_lane >> assign_op >> expression >> t_semicolon)[plain(&A::AssignStatement)] |
+        (scalar_name[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >> !mask >> !lane >>
+         assign_op >> expression >> t_semicolon)[plain(&A::AssignStatement)] |
         ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >>
-         t_lbracket >> expression >> t_rbracket >> !write_mask >> !write_lane >> assign_op >>
+         t_lbracket >> expression >> t_rbracket >> !mask >> !lane >> assign_op >>
          expression >> t_semicolon)[plain(&A::AssignArrayElement)];
     block_body = *(assignment | hop_block | loop_block);
     stage_block = kw("stage")[act(&A::OnBlockKeyword)] >> t_lparen >>

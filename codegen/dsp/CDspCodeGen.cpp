@@ -321,7 +321,7 @@ void CDspCodeGen::EmitShift(int code)
     Append("push ecx;\r\n");
     for (int k = 0; k < 4; ++k) {
         Append(crt::Format("mov cl,%s[%d]; %s %s[%d],cl;\r\n", counts.c_str(), k, mnemonic,
-                           result.name.c_str(), k));
+                           std::string(result.name).c_str(), k));
     }
     Append("pop ecx;\r\n");
     m_ops.Pop(1);
@@ -388,7 +388,7 @@ void CDspCodeGen::EmitComparison(int predicate)
     const DspOperand result = DspOperand::Var(dtInt, m_ops.GetStackTemporary(dtInt));
     std::string leftText;
     std::string rightText;
-    IntOperandTexts(result.name, leftText, rightText);
+    IntOperandTexts(std::string(result.name), leftText, rightText);
     Append("\r\npush eax;\r\npush ecx;\r\npush edx;\r\nmov edx,0xffffffff;\r\n");
     for (int k = 0; k < 4; ++k) {
         if (!m_target.Computes(k))
@@ -397,7 +397,7 @@ void CDspCodeGen::EmitComparison(int predicate)
         Append(crt::Format("\tmov eax,%s[%d];\r\n\tmov ecx,0;\r\n", leftText.c_str(), k));
         Append(crt::Format("\tcmp eax,%s[%d];\r\n", rightText.c_str(), k));
         Append(crt::Format("\t%s ecx,edx; \r\n", move));
-        Append(crt::Format("\tmov %s[%d],ecx;\r\n", result.name.c_str(), k));
+        Append(crt::Format("\tmov %s[%d],ecx;\r\n", std::string(result.name).c_str(), k));
     }
     Append("\r\npop edx;\r\npop ecx;\r\npop eax;\r\n");
     m_ops.Pop(1);

@@ -142,7 +142,7 @@ void CDspCodeGen::ReadScalarOperand(std::string_view name, const DspLaneSelectio
 
 void CDspCodeGen::ReadArrayElement(const DspLaneSelection& read)
 {
-    const std::string array = m_ops.Read(1).name;
+    const std::string array(m_ops.Read(1).name);
     AddArrayIndexLimiting(0, array);
     if (ReadConstantIndexElement(read))
         return;
@@ -183,7 +183,7 @@ bool CDspCodeGen::ReadConstantIndexElement(const DspLaneSelection& read)
     const DspOperand index = m_ops.Read(0);
     if (index.kind != SI_CONST)
         return false;
-    const std::string array = m_ops.Read(1).name;
+    const std::string array(m_ops.Read(1).name);
     const int type = m_vars.GetVariableType(array);
     const int k = crt::FloatToInt(index.value);
     const int m = 4 * k;
@@ -264,7 +264,7 @@ void CDspCodeGen::AssignArrayElement()
     EmitCast(0, type, false);
     Emit("\r\n// Assign to Array '", array, "'\r\n");
     const DspOperand value = m_ops.Read(0);
-    std::string source = value.name;
+    std::string source(value.name);
     if (value.kind == SI_XMM) {
         source = m_vars.GetNamedTemporary("tmp", type);
         EmitTwoOperand("movaps", DspOperand::Var(type, source), value);

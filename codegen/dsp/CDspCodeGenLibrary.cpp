@@ -160,15 +160,15 @@ void CDspCodeGen::EmitIntMultiplyDivide(int code)
     const DspOperand result = DspOperand::Var(dtInt, m_ops.GetStackTemporary(dtInt));
     std::string left;
     std::string right;
-    IntOperandTexts(result.name, left, right);
+    IntOperandTexts(std::string(result.name), left, right);
     Append("push eax;\r\n");
     if (code == '*') {
         for (int k = 0; k < 4; ++k) {
             Append(crt::Format("mov eax,%s[%d]; imul eax,%s[%d]; mov %s[%d],eax; \r\n",
-                               left.c_str(), k, right.c_str(), k, result.name.c_str(), k));
+                               left.c_str(), k, right.c_str(), k, std::string(result.name).c_str(), k));
         }
     } else {
-        EmitIntDivideLanes(false, left, right, result.name);
+        EmitIntDivideLanes(false, left, right, std::string(result.name));
     }
     Append("pop eax;\r\n");
     m_ops.Pop(1);
@@ -210,9 +210,9 @@ void CDspCodeGen::EmitModulo()
         const DspOperand result = DspOperand::Var(dtInt, m_ops.GetStackTemporary(dtInt));
         std::string left;
         std::string right;
-        IntOperandTexts(result.name, left, right);
+        IntOperandTexts(std::string(result.name), left, right);
         Append("push eax;\r\n");
-        EmitIntDivideLanes(true, left, right, result.name);
+        EmitIntDivideLanes(true, left, right, std::string(result.name));
         Append("pop eax;\r\n");
         m_ops.Pop(1);
         m_ops.Replace(0, result);
@@ -265,10 +265,10 @@ void CDspCodeGen::EmitPower()
     const DspOperand result = DspOperand::Var(type, m_ops.GetStackTemporary(type));
     std::string base;
     std::string exponent;
-    IntOperandTexts(result.name, base, exponent);
+    IntOperandTexts(std::string(result.name), base, exponent);
     Append("\r\n");
     if (type == dtInt) {
-        EmitIntPower(base, exponent, result.name);
+        EmitIntPower(base, exponent, std::string(result.name));
     } else {
         const std::string p = type == dtDouble ? "d" : "";
         const std::string half = GetName(Constant("0.5", type));

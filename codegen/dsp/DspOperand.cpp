@@ -44,7 +44,7 @@ int GetXmm(const DspOperand& op, int laneOffset)
     throw DspTranslateError("GetXmm called with invalid index?");
 }
 
-std::string LaneName(const std::string& name, int lane)
+std::string LaneName(std::string_view name, int lane)
 {
     std::string text;
     AppendPieces(text, DspLane{name, lane});

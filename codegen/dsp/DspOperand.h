@@ -3,6 +3,7 @@
 // not yet in memory, or a value held in xmm registers (a double value in two, lanes 0
 // and 1 in the first, lanes 2 and 3 in the second). Every value has four lanes.
 #include "codegen/dsp/DspCodeText.h"
+#include "codegen/dsp/DspName.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -17,7 +18,7 @@ enum DspOperandKind : int32_t { SI_XMM = 0, SI_VAR = 1, SI_CONST = 2 };
 struct DspOperand {
     int32_t kind = SI_CONST;
     int32_t type = dtFloat;
-    std::string name;      // SI_VAR: the variable as the assembler text names it
+    DspName name;          // SI_VAR: the variable as the assembler text names it
     double value = 0;      // SI_CONST
     uint16_t reg[2] = {};  // SI_XMM: first and second register (equal unless double)
 
@@ -37,7 +38,7 @@ public:
 // half of a double).
 int GetXmm(const DspOperand& op, int laneOffset);
 // "name[lane]": one lane of a variable, as an instruction names it.
-std::string LaneName(const std::string& name, int lane);
+std::string LaneName(std::string_view name, int lane);
 // The operand as an instruction names it: "xmm3", "a", "a[2]".
 std::string GetName(const DspOperand& op, int laneOffset = 0);
 // The same name appended to `code` (a std::string or a DspCodeText). A register or a

@@ -276,6 +276,63 @@ template <class A> struct Operand : sp::parser<Operand<A>> {
     std::array<bool, 256> numbers{};
 };
 
+// A statement: a stage block (at the top level only), an assignment, a hop block or a
+// loop block, the first that matches. A block begins with its keyword as a whole word
+// and an assignment with a name, and none of them runs an action before its first token
+// has matched, so an alternative that the word at the position rules out is not entered.
+template <class A> struct Statement : sp::parser<Statement<A>> {
+    using self_t = Statement;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+
+    struct Alternatives {
+        const Rule* stage; // null inside a block
+        const Rule* assignment;
+        const Rule* hop;
+        const Rule* loop;
+    };
+
+    Statement(const Alternatives& alternatives, const A& actions)
+        : alternatives(alternatives), actions(&actions)
+    {
+    }
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        scan.at_end(); // lets the skipper run; every alternative begins where it ends
+        const char* at = scan.first;
+        if (at == scan.last)
+            return scan.no_match();
+        const std::string_view word = WordAt(at, scan.last);
+        const auto attempt = [&](const Rule* rule) {
+            scan.first = at;
+            return rule->parse(scan);
+        };
+        if (alternatives.stage && word == "stage") {
+            if (auto hit = attempt(alternatives.stage))
+                return hit;
+        }
+        if (IsAsmNameStart(*at) || actions->MayBePredefined(*at)) {
+            if (auto hit = attempt(alternatives.assignment))
+                return hit;
+        }
+        if (word == "hop") {
+            if (auto hit = attempt(alternatives.hop))
+                return hit;
+        }
+        if (word == "loop") {
+            if (auto hit = attempt(alternatives.loop))
+                return hit;
+        }
+        scan.first = at;
+        return scan.no_match();
+    }
+
+    Alternatives alternatives;
+    const A* actions;
+};
+
 // A scalar name: the longest name at the position that the declared names or, once
 // entered, the predefined names hold, as one table of them all would give. Inside a
 // lexeme the scanner skips nothing, also between the characters of the name.
@@ -535,7 +592,7 @@ private:
     std::array<Rule, dsp_parse::kFunctionCount> functions;
     // statements
     Rule write_mask, write_lane, assign_op, assignment, stage_block, hop_block, hop_body,
-        loop_block, loop_body, block_body, statement, item_start, program;
+        loop_block, loop_body, block_item, block_body, statement, item_start, program;
 };
 
 template <class A> DspGrammer<A>::DspGrammer(A& actions) : m_a(actions), kw("a-zA-Z0-9_")
@@ -758,7 +815,8 @@ template <class A> void DspGrammer<A>::BuildStatements()
         ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >>
          t_lbracket >> expression >> t_rbracket >> !mask >> !lane >> assign_op >>
          expression >> t_semicolon)[plain(&A::AssignArrayElement)];
-    block_body = *(assignment | hop_block | loop_block);
+    block_item = dsp_parse::Statement<A>({nullptr, &assignment, &hop_block, &loop_block}, m_a);
+    block_body = *block_item;
     stage_block = kw("stage")[act(&A::OnBlockKeyword)] >> t_lparen >>
                   stage_number[act(&A::OnNumber)][act(&A::SetStageNumber)] >> t_rparen >>
                   t_lbrace[act(&A::BeginStage)] >> block_body >> t_rbrace[plain(&A::EndStage)];
@@ -771,7 +829,7 @@ template <class A> void DspGrammer<A>::BuildStatements()
                  t_lbrace[act(&A::BeginLoop)] >> block_body >> t_rbrace[plain(&A::EndLoop)];
     hop_block = dsp_parse::Nested<A>(hop_body, m_a);
     loop_block = dsp_parse::Nested<A>(loop_body, m_a);
-    statement = stage_block | assignment | hop_block | loop_block;
+    statement = dsp_parse::Statement<A>({&stage_block, &assignment, &hop_block, &loop_block}, m_a);
     item_start = sp::eps_p[act(&A::OnItemStart)];
     program = *(item_start >> directive) >> sp::eps_p[act(&A::AddPredefinedNames)] >>
               *(item_start >> declaration) >> *(item_start >> statement);

@@ -111,7 +111,7 @@ void CDspOperandStack::Reset()
         f = true;
 }
 
-void CDspOperandStack::TruncateTo(int depth)
+void CDspOperandStack::DropTo(int depth)
 {
     while (Depth() > depth && Depth() > 0)
         Pop(0);

@@ -48,7 +48,11 @@ public:
     void Materialize(int index, int type);
     void Reset();
     // Drops operands from the top until `depth` are left (their registers are freed).
-    void TruncateTo(int depth);
+    void TruncateTo(int depth)
+    {
+        if (Depth() > depth) // nearly every abandoned attempt pushed nothing
+            DropTo(depth);
+    }
 
     // The operands, deepest first.
     std::span<const DspOperand> Operands() const { return m_stack; }
@@ -63,6 +67,7 @@ private:
     }
     [[noreturn]] static void ThrowOutOfRange();
     int AllocateOne();
+    void DropTo(int depth);
 
     DspCodeText& m_code;
     CDspVariableTable& m_vars;

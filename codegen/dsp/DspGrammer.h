@@ -562,6 +562,13 @@ private:
     dsp_parse::PlainAction<A> plain(PlainFn fn) { return {fn, &m_a}; }
     dsp_parse::CodeAction<A> code(CodeFn fn, int c) { return {fn, &m_a, c}; }
     dsp_parse::Condition<A> cond(CondFn fn) const { return {fn, &m_a}; }
+    // A scalar name as a whole word. Held by value in the two rules that read one rather
+    // than as a rule of its own: nearly every operand and assignment passes through it.
+    auto scalar_name() const
+    {
+        namespace sp = dsp_parse::sp;
+        return sp::lexeme_d[dsp_parse::ScalarNameLookup<A>(m_a) >> ~sp::eps_p(m_tail)];
+    }
 
     void BuildTokens();
     void BuildLiterals();
@@ -572,6 +579,7 @@ private:
 
     A& m_a;
     boost::spirit::classic::distinct_parser<> kw;
+    boost::spirit::classic::chset<> m_tail{"a-zA-Z0-9_"}; // what continues a name
 
     // tokens
     dsp_parse::Punct<A> t_comma, t_semicolon, t_assign, t_plus, t_minus, t_star, t_slash, t_caret, t_percent,
@@ -581,7 +589,7 @@ private:
     Rule real_number, hex8, hex16, float_literal, double_literal, int_literal, bool_literal,
         array_size, loop_count, stage_number, hop_size, lane_digit;
     // names
-    Rule identifier, scalar_entry, array_entry, scalar_name, array_name, reserved, new_name;
+    Rule identifier, scalar_entry, array_entry, array_name, reserved, new_name;
     // declarations
     Rule scalar_declarator, array_declarator, connector_item, array_item, float_value,
         double_value, int_value, bool_value, float_rand, double_rand, int_rand, float_item,
@@ -665,7 +673,6 @@ template <class A> void DspGrammer<A>::BuildNames()
     identifier = sp::lexeme_d[lead >> *tail];
     scalar_entry = dsp_parse::ScalarNameLookup<A>(m_a);
     array_entry = m_a.ArrayNames();
-    scalar_name = sp::lexeme_d[dsp_parse::ScalarNameLookup<A>(m_a) >> ~sp::eps_p(tail)];
     array_name = sp::lexeme_d[m_a.ArrayNames() >> ~sp::eps_p(tail)];
     reserved = asm_parse::KeywordSet{"eax", "ebx", "ecx", "edx", "ebp", "edi", "esi",
                                      "rax", "rbx", "rcx", "rdx", "rbp", "rdi", "rsi"} |
@@ -784,7 +791,7 @@ template <class A> void DspGrammer<A>::BuildExpressions()
     // A lane selection is entered only where its bracket stands: nearly no operand has one.
     const auto mask = NextCharIn("{") >> read_mask;
     const auto lane = NextCharIn("(") >> read_lane;
-    scalar_read = (scalar_name[act(&A::OnNameUse)][act(&A::CaptureOperandName)] >> !mask >>
+    scalar_read = (scalar_name()[act(&A::OnNameUse)][act(&A::CaptureOperandName)] >> !mask >>
                    !lane)[plain(&A::ReadScalarOperand)];
     array_read = ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::PushArrayOperand)] >>
                   t_lbracket >> expression >> t_rbracket[plain(&A::EndArrayIndex)] >> !mask >>
@@ -810,7 +817,7 @@ template <class A> void DspGrammer<A>::BuildStatements()
     const auto mask = asm_parse::NextCharIn("{") >> write_mask;
     const auto lane = asm_parse::NextCharIn("(") >> write_lane;
     assignment =
-        (scalar_name[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >> !mask >> !lane >>
+        (scalar_name()[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >> !mask >> !lane >>
          assign_op >> expression >> t_semicolon)[plain(&A::AssignStatement)] |
         ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >>
          t_lbracket >> expression >> t_rbracket >> !mask >> !lane >> assign_op >>

@@ -53,6 +53,11 @@ public:
     }
     // The constant variable of that value text and type, as an operand.
     DspOperand Constant(std::string_view valueText, int type);
+    // Its name alone, valid until the next variable is made: for the piece of a line.
+    std::string_view ConstantName(std::string_view valueText, int type)
+    {
+        return m_vars.GetConstantVariable(valueText, type);
+    }
     void UnifyOperandTypes(int a, int b, bool bitwise);
     void EmitCast(int index, int type, bool bitwise);
     // `name` if no variable is named so, else name + "_1" ...

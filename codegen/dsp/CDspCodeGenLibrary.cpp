@@ -82,7 +82,7 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
         Emit("cvtdq2ps ", dst, ',', src, ";\r\n");
     } else if (from == dtBool && to == dtFloat) {
         toMask();
-        Emit("andps ", dst, ',', Constant("1", dtFloat).name, ";\r\n");
+        Emit("andps ", dst, ',', ConstantName("1", dtFloat), ";\r\n");
     } else if (from == dtFloat && to == dtDouble) {
         widen("cvtps2pd");
     } else if (from == dtInt && to == dtDouble) {
@@ -93,7 +93,7 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
         narrowPair("cvttpd2dq");
     } else if (from == dtBool && to == dtInt) {
         toMask();
-        Emit("pand ", dst, ',', Constant("1", dtInt).name, ";\r\n");
+        Emit("pand ", dst, ',', ConstantName("1", dtInt), ";\r\n");
     } else {
         toMask(); // float or int to bool
     }
@@ -490,10 +490,10 @@ void CDspCodeGen::AddArrayIndexLimiting(int index, const std::string& arrayName)
         m_ops.Replace(index, r);
     }
     const std::string reg = GetName(m_ops.Read(index));
-    Emit("maxps ", reg, ',', Constant("0", dtFloat).name, ";\r\n");
+    Emit("maxps ", reg, ',', ConstantName("0", dtFloat), ";\r\n");
     std::string lastText;
     AppendPieces(lastText, last);
-    Emit("minps ", reg, ',', Constant(lastText, dtFloat).name, ";\r\n");
+    Emit("minps ", reg, ',', ConstantName(lastText, dtFloat), ";\r\n");
     Emit("cvttps2dq ", reg, ',', reg, ";\r\n");
     m_ops.SetType(index, dtInt);
 }

@@ -134,7 +134,7 @@ const DspVariable* CDspVariableTable::FindMade(DspVariable::Origin origin, int t
     return found < 0 ? nullptr : &m_records[size_t(found)];
 }
 
-std::string CDspVariableTable::AppendMade(DspVariable::Origin origin, int type,
+const std::string& CDspVariableTable::AppendMade(DspVariable::Origin origin, int type,
                                           const std::string& baseName, const std::string& key,
                                           const std::string& initialiser)
 {
@@ -152,7 +152,7 @@ std::string CDspVariableTable::AppendMade(DspVariable::Origin origin, int type,
     return m_records.back().name;
 }
 
-std::string CDspVariableTable::GetConstantVariable(std::string_view valueText, int type)
+const std::string& CDspVariableTable::GetConstantVariable(std::string_view valueText, int type)
 {
     // The key is "=" and the value text, put together only for a new record: nearly
     // every use finds the constant made before.

@@ -27,6 +27,16 @@ public:
         std::memcpy(m_room.data() + m_size, text, count);
         m_size += count;
     }
+    // Room for `count` more characters at the end, counted in the text: the caller writes
+    // every one of them.
+    [[gnu::always_inline]] char* Extend(size_t count)
+    {
+        if (m_room.size() - m_size < count)
+            Grow(count);
+        char* end = m_room.data() + m_size;
+        m_size += count;
+        return end;
+    }
     DspCodeText& operator+=(std::string_view text)
     {
         append(text.data(), text.size());

@@ -120,7 +120,9 @@ void CDspCodeGen::ReadScalarOperand(std::string_view name, const DspLaneSelectio
         m_ops.Push(r);
         return;
     }
-    if (!compatibility) {
+    // Only a name beginning as one of them does can be a named constant.
+    const char lead = name.empty() ? '\0' : name[0];
+    if (!compatibility && (lead == 'P' || lead == 'E' || lead == 'S' || lead == 'D')) {
         // The named constants, as the nearest doubles.
         struct Named {
             std::string_view single;

@@ -100,8 +100,15 @@ void CDspOperandStack::Materialize(int index, int type)
     const DspOperand& op = Read(index);
     if (op.kind != SI_CONST)
         return;
-    const std::string name = m_vars.GetConstantOfValue(op.value, type);
-    m_stack[Slot(index)] = DspOperand::Var(type, name);
+    const std::string& name = m_vars.GetConstantOfValue(op.value, type);
+    // Made where it stands: the same operand as DspOperand::Var gives.
+    DspOperand& slot = m_stack[Slot(index)];
+    slot.kind = SI_VAR;
+    slot.type = type;
+    slot.name.assign(name);
+    slot.value = 0;
+    slot.reg[0] = 0;
+    slot.reg[1] = 0;
 }
 
 void CDspOperandStack::Reset()

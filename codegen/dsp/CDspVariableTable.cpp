@@ -175,7 +175,7 @@ const std::string& CDspVariableTable::GetConstantVariable(std::string_view value
     return AppendMade(DspVariable::Origin::Constant, type, name, initialiser, initialiser);
 }
 
-std::string CDspVariableTable::GetConstantOfValue(double value, int type)
+const std::string& CDspVariableTable::GetConstantOfValue(double value, int type)
 {
     const uint64_t bits = std::bit_cast<uint64_t>(value);
     const uint32_t hash = ValueHash(bits, type);
@@ -187,9 +187,9 @@ std::string CDspVariableTable::GetConstantOfValue(double value, int type)
     if (found >= 0)
         return m_valueConstants[size_t(found)].name;
     std::string name = GetConstantVariable(DspConstantText(value, type), type);
-    m_valueConstants.push_back({bits, type, name});
+    m_valueConstants.push_back({bits, type, std::move(name)});
     m_valuesByBits.Add(hash, int(m_valueConstants.size()) - 1, same);
-    return name;
+    return m_valueConstants.back().name;
 }
 
 std::string CDspVariableTable::MakeLaneMaskConstant(const bool lanes[4])

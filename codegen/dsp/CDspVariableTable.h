@@ -43,8 +43,9 @@ public:
     // The constant variable of that type and value text, declared on first use. The name
     // is the record's own, valid until the next record is made.
     const std::string& GetConstantVariable(std::string_view valueText, int type);
-    // The constant variable of the value's text as a constant of that type.
-    std::string GetConstantOfValue(double value, int type);
+    // The constant variable of the value's text as a constant of that type; the name is
+    // valid until the next value's constant is made.
+    const std::string& GetConstantOfValue(double value, int type);
     // The float constant whose lanes are all ones where `lanes` is set, else 0.
     std::string MakeLaneMaskConstant(const bool lanes[4]);
     // "_" + type letter + "_" + base, declared on first use.

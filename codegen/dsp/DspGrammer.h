@@ -128,7 +128,21 @@ inline constexpr FunctionEntry kFunctions[] = {
 };
 inline constexpr size_t kFunctionCount = sizeof(kFunctions) / sizeof(kFunctions[0]);
 
-// Which function a word names, found among the names that begin with its first character.
+// Whether the text at `at` is `word` as a whole word: the word's characters, then none
+// that a word continues with (letters, digits, "_"). `word` is made of such characters.
+inline bool WordIs(const char* at, const char* last, std::string_view word)
+{
+    if (size_t(last - at) < word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (at[i] != word[i])
+            return false;
+    }
+    return at + word.size() == last || !asm_parse::IsWordChar(at[word.size()]);
+}
+
+// Which function the word at a position names, looked for among the names that begin
+// with its first character; the word is read only as far as a name could match it.
 struct FunctionNames {
     FunctionNames()
     {
@@ -138,12 +152,12 @@ struct FunctionNames {
     }
 
     // The function's index in kFunctions, or -1.
-    int Find(std::string_view word) const
+    int FindAt(const char* at, const char* last) const
     {
-        uint32_t candidates = word.empty() ? 0 : byFirst[static_cast<unsigned char>(word[0])];
+        uint32_t candidates = at == last ? 0 : byFirst[static_cast<unsigned char>(*at)];
         for (; candidates != 0; candidates &= candidates - 1) {
             const int i = std::countr_zero(candidates);
-            if (SameShortWord(word, kFunctions[i].name))
+            if (WordIs(at, last, kFunctions[i].name))
                 return i;
         }
         return -1;
@@ -151,15 +165,6 @@ struct FunctionNames {
 
     std::array<uint32_t, 256> byFirst{};
 };
-
-// The word that begins at `first`: letters, digits and "_".
-inline std::string_view WordAt(const char* first, const char* last)
-{
-    const char* end = first;
-    while (end != last && asm_parse::IsWordChar(*end))
-        ++end;
-    return std::string_view(first, size_t(end - first));
-}
 
 // The function rule of the word at the position, tried alone: each rule begins with its
 // own name as a whole word, and no two functions share one, so no other rule could match.
@@ -175,7 +180,7 @@ struct FunctionByName : sp::parser<FunctionByName> {
     {
         const char* save = scan.first;
         scan.at_end(); // lets the skipper run
-        const int i = names.Find(WordAt(scan.first, scan.last));
+        const int i = names.FindAt(scan.first, scan.last);
         scan.first = save;
         if (i >= 0) {
             if (auto hit = (*rules)[size_t(i)].parse(scan))
@@ -244,7 +249,7 @@ template <class A> struct Operand : sp::parser<Operand<A>> {
                 return hit;
         }
         const bool name = IsAsmNameStart(c);
-        if (name && names.Find(WordAt(at, scan.last)) >= 0) {
+        if (name && names.FindAt(at, scan.last) >= 0) {
             if (auto hit = attempt(alternatives.call))
                 return hit;
         } else {
@@ -304,12 +309,11 @@ template <class A> struct Statement : sp::parser<Statement<A>> {
         const char* at = scan.first;
         if (at == scan.last)
             return scan.no_match();
-        const std::string_view word = WordAt(at, scan.last);
         const auto attempt = [&](const Rule* rule) {
             scan.first = at;
             return rule->parse(scan);
         };
-        if (alternatives.stage && word == "stage") {
+        if (alternatives.stage && WordIs(at, scan.last, "stage")) {
             if (auto hit = attempt(alternatives.stage))
                 return hit;
         }
@@ -317,11 +321,11 @@ template <class A> struct Statement : sp::parser<Statement<A>> {
             if (auto hit = attempt(alternatives.assignment))
                 return hit;
         }
-        if (word == "hop") {
+        if (WordIs(at, scan.last, "hop")) {
             if (auto hit = attempt(alternatives.hop))
                 return hit;
         }
-        if (word == "loop") {
+        if (WordIs(at, scan.last, "loop")) {
             if (auto hit = attempt(alternatives.loop))
                 return hit;
         }

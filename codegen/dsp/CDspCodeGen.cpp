@@ -58,14 +58,14 @@ void CDspCodeGen::Reset()
     m_code.clear();
     m_vars.Clear();
     m_ops.Reset();
-    m_targetName.clear();
+    m_targetName = {};
     m_target.Clear();
     m_assignOperator = "=";
 }
 
 void CDspCodeGen::SetTarget(std::string_view name)
 {
-    m_targetName.assign(name);
+    m_targetName = name;
     m_target.Clear();
 }
 
@@ -428,7 +428,7 @@ void CDspCodeGen::IntOperandTexts(const std::string& result, std::string& left,
 
 void CDspCodeGen::EmitAssignment(int element)
 {
-    const std::string& target = m_targetName;
+    const std::string_view target = m_targetName;
     const int type = m_vars.GetVariableType(target);
     const int offset = 4 * element;
     std::string suffix;

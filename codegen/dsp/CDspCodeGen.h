@@ -22,7 +22,8 @@ public:
     CDspCodeGen(const CDspCodeGen&) = delete;
     CDspCodeGen& operator=(const CDspCodeGen&) = delete;
 
-    // Code text, variables and operands emptied; no assignment target.
+    // Code text, variables and operands emptied; no assignment target. The target's name
+    // is read where the text being translated holds it.
     void Reset();
 
     const DspCodeText& Code() const { return m_code; }
@@ -78,7 +79,7 @@ public:
     void EmitAssignment(int element);
     void AssignArrayElement();
     // The index on top becomes a constant or an int register within the array's range.
-    void AddArrayIndexLimiting(int index, const std::string& arrayName);
+    void AddArrayIndexLimiting(int index, std::string_view arrayName);
     // Index on top, array operand below it; the element read replaces both.
     void ReadArrayElement(const DspLaneSelection& read);
     void ReadScalarOperand(std::string_view name, const DspLaneSelection& read,
@@ -125,7 +126,7 @@ private:
     DspCodeText m_code;
     CDspVariableTable m_vars;
     CDspOperandStack m_ops{m_code, m_vars};
-    std::string m_targetName;
+    std::string_view m_targetName; // in the text being translated
     DspLaneSelection m_target;
     std::string m_assignOperator = "=";
 };

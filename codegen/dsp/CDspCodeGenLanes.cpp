@@ -234,7 +234,7 @@ bool CDspCodeGen::ReadConstantIndexElement(const DspLaneSelection& read)
 
 void CDspCodeGen::AssignArrayElement()
 {
-    const std::string array = m_targetName;
+    const std::string_view array = m_targetName;
     const int type = m_vars.GetVariableType(array);
     AddArrayIndexLimiting(1, array);
     const DspOperand index = m_ops.Read(1);
@@ -250,7 +250,7 @@ void CDspCodeGen::AssignArrayElement()
     Emit("movaps ", idx, ',', GetName(index), ";\r\n");
     Append("push eax;\r\n");
     if (!m_assignOperator.empty() && m_assignOperator[0] != '=') {
-        const std::string current = m_vars.GetNamedTemporary(array, type);
+        const std::string current = m_vars.GetNamedTemporary(std::string(array), type);
         for (int i = 0; i < 4; ++i) {
             const GatherLane e{i};
             Emit("mov eax,", DspLane{idx, i}, "; ");

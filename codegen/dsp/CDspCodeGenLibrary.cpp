@@ -468,7 +468,7 @@ void CDspCodeGen::EmitFloorCeil(bool ceil)
 
 // --- Array index range check -------------------------------------------------------------
 
-void CDspCodeGen::AddArrayIndexLimiting(int index, const std::string& arrayName)
+void CDspCodeGen::AddArrayIndexLimiting(int index, std::string_view arrayName)
 {
     const int last = m_vars.GetVariableSize(arrayName) - 1;
     Append("\r\n// Array index range check");

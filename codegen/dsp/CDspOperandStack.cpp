@@ -18,7 +18,10 @@ void CDspOperandStack::Pop(int index)
 {
     const size_t slot = Slot(index);
     Release(m_stack[slot]);
-    m_stack.erase(m_stack.begin() + std::ptrdiff_t(slot));
+    if (slot + 1 == m_stack.size())
+        m_stack.pop_back(); // the top, nearly always
+    else
+        m_stack.erase(m_stack.begin() + std::ptrdiff_t(slot));
 }
 
 void CDspOperandStack::Replace(int index, const DspOperand& op)

@@ -82,6 +82,21 @@ template <class A> struct Attempt : sp::parser<Attempt<A>> {
     A* actions;
 };
 
+// One nesting level deeper for as long as it lives (every EnterNesting is paired with a
+// LeaveNesting); not entered past the deepest level.
+template <class A> class NestingLevel {
+public:
+    explicit NestingLevel(A& actions) : m_actions(actions), m_entered(actions.EnterNesting()) {}
+    ~NestingLevel() { m_actions.LeaveNesting(); }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+    bool Entered() const { return m_entered; }
+
+private:
+    A& m_actions;
+    bool m_entered;
+};
+
 // A rule one nesting level deeper, refused past the deepest level.
 template <class A> struct Nested : sp::parser<Nested<A>> {
     using self_t = Nested;
@@ -93,11 +108,8 @@ template <class A> struct Nested : sp::parser<Nested<A>> {
 
     NilMatch parse(Scanner const& scan) const
     {
-        struct Level {
-            A* a;
-            ~Level() { a->LeaveNesting(); }
-        } level{actions};
-        if (!actions->EnterNesting())
+        const NestingLevel<A> level(*actions);
+        if (!level.Entered())
             return scan.no_match();
         return rule->parse(scan);
     }
@@ -226,11 +238,8 @@ template <class A> struct Operand : sp::parser<Operand<A>> {
 
     NilMatch parse(Scanner const& scan) const
     {
-        struct Level {
-            A* a;
-            ~Level() { a->LeaveNesting(); }
-        } level{actions};
-        if (!actions->EnterNesting())
+        const NestingLevel<A> level(*actions);
+        if (!level.Entered())
             return scan.no_match();
         scan.at_end(); // lets the skipper run; every alternative begins where it ends
         const char* at = scan.first;

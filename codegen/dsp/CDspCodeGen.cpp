@@ -59,13 +59,15 @@ void CDspCodeGen::Reset()
     m_vars.Clear();
     m_ops.Reset();
     m_targetName = {};
+    m_targetType = -1;
     m_target.Clear();
     m_assignOperator = "=";
 }
 
-void CDspCodeGen::SetTarget(std::string_view name)
+void CDspCodeGen::SetTarget(std::string_view name, int type)
 {
     m_targetName = name;
+    m_targetType = type;
     m_target.Clear();
 }
 
@@ -429,7 +431,7 @@ void CDspCodeGen::IntOperandTexts(const std::string& result, std::string& left,
 void CDspCodeGen::EmitAssignment(int element)
 {
     const std::string_view target = m_targetName;
-    const int type = m_vars.GetVariableType(target);
+    const int type = TargetType();
     const int offset = 4 * element;
     std::string suffix;
     if (element != 0)

@@ -33,7 +33,8 @@ public:
     const CDspOperandStack& OpsView() const { return m_ops; }
 
     // --- The assignment being translated -------------------------------------------------
-    void SetTarget(std::string_view name);
+    // `type` is the target's type where the caller knows it, else -1.
+    void SetTarget(std::string_view name, int type = -1);
     DspLaneSelection& TargetLanes() { return m_target; }
     void SetAssignOperator(std::string_view text) { m_assignOperator.assign(text); }
     // The statement's code is complete: the next expression has no target.
@@ -82,7 +83,8 @@ public:
     void AddArrayIndexLimiting(int index, std::string_view arrayName);
     // Index on top, array operand below it; the element read replaces both.
     void ReadArrayElement(const DspLaneSelection& read);
-    void ReadScalarOperand(std::string_view name, const DspLaneSelection& read,
+    // `type` is the variable's type where the caller knows it, else -1.
+    void ReadScalarOperand(std::string_view name, int type, const DspLaneSelection& read,
                            bool compatibility);
     // The loop count on top becomes eax (lane 0, at most 32768) and leaves the stack.
     void EmitLoopCountFromTop();
@@ -127,6 +129,11 @@ private:
     CDspVariableTable m_vars;
     CDspOperandStack m_ops{m_code, m_vars};
     std::string_view m_targetName; // in the text being translated
+    int m_targetType = -1;         // where SetTarget was given it
+    int TargetType() const
+    {
+        return m_targetType >= 0 ? m_targetType : m_vars.GetVariableType(m_targetName);
+    }
     DspLaneSelection m_target;
     std::string m_assignOperator = "=";
 };

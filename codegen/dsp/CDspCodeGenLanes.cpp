@@ -30,7 +30,7 @@ void CDspCodeGen::TranslateConditional()
     if (FoldConditional())
         return;
     if (m_ops.Read(1).kind == SI_CONST && m_ops.Read(0).kind == SI_CONST)
-        m_ops.Materialize(0, m_vars.GetVariableType(m_targetName));
+        m_ops.Materialize(0, TargetType());
     UnifyOperandTypes(0, 1, false);
     const int type = m_ops.Read(1).type;
     const DspOperand condition = m_ops.Read(2);
@@ -85,10 +85,10 @@ void CDspCodeGen::TranslateConditional()
     m_ops.Release(d);
 }
 
-void CDspCodeGen::ReadScalarOperand(std::string_view name, const DspLaneSelection& read,
-                                    bool compatibility)
+void CDspCodeGen::ReadScalarOperand(std::string_view name, int knownType,
+                                    const DspLaneSelection& read, bool compatibility)
 {
-    const int type = m_vars.GetVariableType(name);
+    const int type = knownType >= 0 ? knownType : m_vars.GetVariableType(name);
     if (read.Restricted()) {
         if (type == dtDouble) {
             Emit("\r\n// Deal with channel selection/broadcast of double operand '", name, "'\r\n");
@@ -235,7 +235,7 @@ bool CDspCodeGen::ReadConstantIndexElement(const DspLaneSelection& read)
 void CDspCodeGen::AssignArrayElement()
 {
     const std::string_view array = m_targetName;
-    const int type = m_vars.GetVariableType(array);
+    const int type = TargetType();
     AddArrayIndexLimiting(1, array);
     const DspOperand index = m_ops.Read(1);
     if (index.kind == SI_CONST) {

@@ -80,6 +80,7 @@ private:
     std::vector<std::string> m_loopLabels;
     std::string m_loopCount;
     std::string_view m_operandName; // in the text being translated
+    int m_operandType = -1;         // the operand's type where the name table gave it
     DspLaneSelection m_read;
     int m_stageNumber = 2;
     const char* m_textStart = nullptr;

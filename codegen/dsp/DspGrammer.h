@@ -368,12 +368,17 @@ template <class A> struct ScalarNameLookup : sp::parser<ScalarNameLookup<A>> {
             const char* declaredEnd = scan.first;
             scan.first = start;
             const auto fixed = predefined->parse(scan);
-            if (fixed && (!declared || fixed.length() > declared.length()))
+            if (fixed && (!declared || fixed.length() > declared.length())) {
+                actions->NoteScalarFound(nullptr, nullptr, 0);
                 return scan.create_match(size_t(fixed.length()), sp::nil_t(), start, scan.first);
+            }
             scan.first = declaredEnd;
         }
-        if (!declared)
+        if (!declared) {
+            actions->NoteScalarFound(nullptr, nullptr, 0);
             return scan.no_match();
+        }
+        actions->NoteScalarFound(start, scan.first, declared.value());
         return scan.create_match(size_t(declared.length()), sp::nil_t(), start, scan.first);
     }
 

@@ -336,12 +336,3 @@ void CDspTranslator::ReadArrayElement()
     m_gen.ReadArrayElement(m_read);
 }
 
-int CDspTranslator::AttemptMark() const
-{
-    return m_gen.OpsView().Depth();
-}
-
-void CDspTranslator::AbandonAttempt(int mark)
-{
-    m_gen.Ops().TruncateTo(mark);
-}

@@ -62,8 +62,9 @@ public:
     void PushArrayOperand(Iter first, Iter last);
     void EndArrayIndex();
     void ReadArrayElement();
-    int AttemptMark() const;
-    void AbandonAttempt(int mark);
+    // In line: every operand is an attempted call as far as the grammar is concerned.
+    int AttemptMark() const { return m_gen.OpsView().Depth(); }
+    void AbandonAttempt(int mark) { m_gen.Ops().TruncateTo(mark); }
 
 private:
     void ResetTranslation();

@@ -40,29 +40,6 @@ void CDspOperandStack::Replace(int index, DspOperand&& op)
     Claim(m_stack[slot]);
 }
 
-void CDspOperandStack::SetType(int index, int type)
-{
-    m_stack[Slot(index)].type = type;
-}
-
-void CDspOperandStack::Release(const DspOperand& op)
-{
-    if (op.kind != SI_XMM)
-        return;
-    m_free[op.reg[0] & 7] = true;
-    if (op.type == dtDouble)
-        m_free[op.reg[1] & 7] = true;
-}
-
-void CDspOperandStack::Claim(const DspOperand& op)
-{
-    if (op.kind != SI_XMM)
-        return;
-    m_free[op.reg[0] & 7] = false;
-    if (op.type == dtDouble)
-        m_free[op.reg[1] & 7] = false;
-}
-
 int CDspOperandStack::AllocateOne()
 {
     for (int r = 0; r < 8; ++r) {

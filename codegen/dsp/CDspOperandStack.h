@@ -39,10 +39,25 @@ public:
     void Replace(int index, const DspOperand& op);
     void Replace(int index, DspOperand&& op);
     // Changes the type code of the operand at `index` only.
-    void SetType(int index, int type);
+    void SetType(int index, int type) { m_stack[Slot(index)].type = type; }
 
-    void Release(const DspOperand& op);
-    void Claim(const DspOperand& op);
+    // In line: nearly every operation gives up or takes a register.
+    void Release(const DspOperand& op)
+    {
+        if (op.kind != SI_XMM)
+            return;
+        m_free[op.reg[0] & 7] = true;
+        if (op.type == dtDouble)
+            m_free[op.reg[1] & 7] = true;
+    }
+    void Claim(const DspOperand& op)
+    {
+        if (op.kind != SI_XMM)
+            return;
+        m_free[op.reg[0] & 7] = false;
+        if (op.type == dtDouble)
+            m_free[op.reg[1] & 7] = false;
+    }
     DspOperand Allocate(int type);
     // A constant at `index` becomes the constant variable of that type.
     void Materialize(int index, int type);

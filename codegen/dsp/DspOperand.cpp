@@ -6,34 +6,6 @@
 #include <cstring>
 #include <string>
 
-DspOperand DspOperand::Var(int32_t type, std::string_view name)
-{
-    DspOperand op;
-    op.kind = SI_VAR;
-    op.type = type;
-    op.name.assign(name);
-    return op;
-}
-
-DspOperand DspOperand::Const(int32_t type, double value)
-{
-    DspOperand op;
-    op.kind = SI_CONST;
-    op.type = type;
-    op.value = value;
-    return op;
-}
-
-DspOperand DspOperand::Xmm(int32_t type, int first, int second)
-{
-    DspOperand op;
-    op.kind = SI_XMM;
-    op.type = type;
-    op.reg[0] = uint16_t(first);
-    op.reg[1] = uint16_t(second);
-    return op;
-}
-
 int GetXmm(const DspOperand& op, int laneOffset)
 {
     if (op.kind != SI_XMM)

@@ -22,9 +22,32 @@ struct DspOperand {
     double value = 0;      // SI_CONST
     uint16_t reg[2] = {};  // SI_XMM: first and second register (equal unless double)
 
-    static DspOperand Var(int32_t type, std::string_view name);
-    static DspOperand Const(int32_t type, double value);
-    static DspOperand Xmm(int32_t type, int first, int second);
+    // In line: operands are made by nearly every operation.
+    static DspOperand Var(int32_t type, std::string_view name)
+    {
+        DspOperand op;
+        op.kind = SI_VAR;
+        op.type = type;
+        op.name.assign(name);
+        return op;
+    }
+    static DspOperand Const(int32_t type, double value)
+    {
+        DspOperand op;
+        op.kind = SI_CONST;
+        op.type = type;
+        op.value = value;
+        return op;
+    }
+    static DspOperand Xmm(int32_t type, int first, int second)
+    {
+        DspOperand op;
+        op.kind = SI_XMM;
+        op.type = type;
+        op.reg[0] = uint16_t(first);
+        op.reg[1] = uint16_t(second);
+        return op;
+    }
 };
 
 // A failure of the translation that is not a syntax error: an operand of the wrong kind

@@ -75,11 +75,9 @@ DspOperand CDspOperandStack::Allocate(int type)
     return DspOperand::Xmm(type, r, r);
 }
 
-void CDspOperandStack::Materialize(int index, int type)
+void CDspOperandStack::MaterializeConstant(int index, int type)
 {
     const DspOperand& op = Read(index);
-    if (op.kind != SI_CONST)
-        return;
     const std::string& name = m_vars.GetConstantOfValue(op.value, type);
     // Made where it stands: the same operand as DspOperand::Var gives.
     DspOperand& slot = m_stack[Slot(index)];

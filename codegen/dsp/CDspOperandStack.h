@@ -60,7 +60,11 @@ public:
     }
     DspOperand Allocate(int type);
     // A constant at `index` becomes the constant variable of that type.
-    void Materialize(int index, int type);
+    void Materialize(int index, int type)
+    {
+        if (Read(index).kind == SI_CONST) // nearly every operand is none
+            MaterializeConstant(index, type);
+    }
     void Reset();
     // Drops operands from the top until `depth` are left (their registers are freed).
     void TruncateTo(int depth)
@@ -82,6 +86,7 @@ private:
     }
     [[noreturn]] static void ThrowOutOfRange();
     int AllocateOne();
+    void MaterializeConstant(int index, int type);
     void DropTo(int depth);
 
     DspCodeText& m_code;

@@ -61,7 +61,20 @@ public:
         return m_vars.GetConstantVariable(valueText, type);
     }
     void UnifyOperandTypes(int a, int b, bool bitwise);
-    void EmitCast(int index, int type, bool bitwise);
+    // In line up to the conversion: nearly every operand has the type it is cast to.
+    void EmitCast(int index, int type, bool bitwise)
+    {
+        const DspOperand& u = m_ops.Read(index);
+        if (u.kind == SI_CONST)
+            return;
+        // Under the bitwise flag bool and int stand for float: only double converts.
+        const int from = bitwise && (u.type == dtBool || u.type == dtInt) ? dtFloat : u.type;
+        const int to = bitwise && type == dtInt ? dtFloat : type;
+        if (from == to)
+            m_ops.SetType(index, type);
+        else
+            EmitCastBetween(index, from, to, type, bitwise);
+    }
     // `name` if no variable is named so, else name + "_1" ...
     std::string LabelName(const std::string& name) const;
 
@@ -112,6 +125,7 @@ private:
     void EmitIntDivideLanes(bool remainder, const std::string& left, const std::string& right,
                             const std::string& result);
     bool ReadConstantIndexElement(const DspLaneSelection& read);
+    void EmitCastBetween(int index, int from, int to, int type, bool bitwise);
     void EmitCastConversion(int index, int from, int to, int type, bool bitwise);
 
     // Built-ins.

@@ -17,19 +17,8 @@ const char* Suffix(int type)
 
 // --- Casts -------------------------------------------------------------------------------
 
-void CDspCodeGen::EmitCast(int index, int type, bool bitwise)
+void CDspCodeGen::EmitCastBetween(int index, int from, int to, int type, bool bitwise)
 {
-    // Looked at, not copied: not read after the stack has changed.
-    const DspOperand& u = m_ops.Read(index);
-    if (u.kind == SI_CONST)
-        return;
-    // Under the bitwise flag bool and int stand for float: only double converts.
-    const int from = bitwise && (u.type == dtBool || u.type == dtInt) ? dtFloat : u.type;
-    const int to = bitwise && type == dtInt ? dtFloat : type;
-    if (from == to) {
-        m_ops.SetType(index, type);
-        return;
-    }
     Emit("\r\n// -> Cast operand to ", TypeKeyword(type), " \r\n");
     EmitCastConversion(index, from, to, type, bitwise);
 }

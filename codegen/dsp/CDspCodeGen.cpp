@@ -174,7 +174,7 @@ bool CDspCodeGen::FoldConditional()
 
 // --- Typing ------------------------------------------------------------------------------
 
-void CDspCodeGen::UnifyOperandTypes(int a, int b, bool bitwise)
+void CDspCodeGen::UnifyDifferentTypes(int a, int b, bool bitwise)
 {
     // Looked at, not copied: nothing below reads them after the stack has changed.
     const DspOperand& first = m_ops.Read(a);

@@ -60,7 +60,16 @@ public:
     {
         return m_vars.GetConstantVariable(valueText, type);
     }
-    void UnifyOperandTypes(int a, int b, bool bitwise);
+    // In line where nothing is to be done: no constant, and one type that is not bool.
+    void UnifyOperandTypes(int a, int b, bool bitwise)
+    {
+        const DspOperand& first = m_ops.Read(a);
+        const DspOperand& second = m_ops.Read(b);
+        if (first.kind != SI_CONST && second.kind != SI_CONST && first.type == second.type &&
+            first.type != dtBool)
+            return;
+        UnifyDifferentTypes(a, b, bitwise);
+    }
     // In line up to the conversion: nearly every operand has the type it is cast to.
     void EmitCast(int index, int type, bool bitwise)
     {
@@ -125,6 +134,7 @@ private:
     void EmitIntDivideLanes(bool remainder, const std::string& left, const std::string& right,
                             const std::string& result);
     bool ReadConstantIndexElement(const DspLaneSelection& read);
+    void UnifyDifferentTypes(int a, int b, bool bitwise);
     void EmitCastBetween(int index, int from, int to, int type, bool bitwise);
     void EmitCastConversion(int index, int from, int to, int type, bool bitwise);
 

@@ -14,32 +14,6 @@ void CDspOperandStack::Insert(int index, const DspOperand& op)
     m_stack.insert(m_stack.end() - index, op);
 }
 
-void CDspOperandStack::Pop(int index)
-{
-    const size_t slot = Slot(index);
-    Release(m_stack[slot]);
-    if (slot + 1 == m_stack.size())
-        m_stack.pop_back(); // the top, nearly always
-    else
-        m_stack.erase(m_stack.begin() + std::ptrdiff_t(slot));
-}
-
-void CDspOperandStack::Replace(int index, const DspOperand& op)
-{
-    const size_t slot = Slot(index);
-    Release(m_stack[slot]);
-    m_stack[slot] = op;
-    Claim(op);
-}
-
-void CDspOperandStack::Replace(int index, DspOperand&& op)
-{
-    const size_t slot = Slot(index);
-    Release(m_stack[slot]);
-    m_stack[slot] = std::move(op);
-    Claim(m_stack[slot]);
-}
-
 int CDspOperandStack::AllocateOne()
 {
     for (int r = 0; r < 8; ++r) {

@@ -35,9 +35,29 @@ public:
     // Puts `op` at `index`, moving the operands from there on one deeper; registers
     // are not touched (an xmm operand comes with its registers claimed).
     void Insert(int index, const DspOperand& op);
-    void Pop(int index);
-    void Replace(int index, const DspOperand& op);
-    void Replace(int index, DspOperand&& op);
+    void Pop(int index)
+    {
+        const size_t slot = Slot(index);
+        Release(m_stack[slot]);
+        if (slot + 1 == m_stack.size())
+            m_stack.pop_back(); // the top, nearly always
+        else
+            m_stack.erase(m_stack.begin() + std::ptrdiff_t(slot));
+    }
+    void Replace(int index, const DspOperand& op)
+    {
+        const size_t slot = Slot(index);
+        Release(m_stack[slot]);
+        m_stack[slot] = op;
+        Claim(op);
+    }
+    void Replace(int index, DspOperand&& op)
+    {
+        const size_t slot = Slot(index);
+        Release(m_stack[slot]);
+        m_stack[slot] = std::move(op);
+        Claim(m_stack[slot]);
+    }
     // Changes the type code of the operand at `index` only.
     void SetType(int index, int type) { m_stack[Slot(index)].type = type; }
 

@@ -62,22 +62,8 @@ public:
     void SetType(int index, int type) { m_stack[Slot(index)].type = type; }
 
     // In line: nearly every operation gives up or takes a register.
-    void Release(const DspOperand& op)
-    {
-        if (op.kind != SI_XMM)
-            return;
-        m_free[op.reg[0] & 7] = true;
-        if (op.type == dtDouble)
-            m_free[op.reg[1] & 7] = true;
-    }
-    void Claim(const DspOperand& op)
-    {
-        if (op.kind != SI_XMM)
-            return;
-        m_free[op.reg[0] & 7] = false;
-        if (op.type == dtDouble)
-            m_free[op.reg[1] & 7] = false;
-    }
+    void Release(const DspOperand& op) { MarkRegisters(op, true); }
+    void Claim(const DspOperand& op) { MarkRegisters(op, false); }
     DspOperand Allocate(int type);
     // A constant at `index` becomes the constant variable of that type.
     void Materialize(int index, int type)
@@ -106,6 +92,15 @@ private:
     }
     [[noreturn]] static void ThrowOutOfRange();
     int AllocateOne();
+    // The registers of an xmm operand become free or taken.
+    void MarkRegisters(const DspOperand& op, bool free)
+    {
+        if (op.kind != SI_XMM)
+            return;
+        m_free[op.reg[0] & 7] = free;
+        if (op.type == dtDouble)
+            m_free[op.reg[1] & 7] = free;
+    }
     void MaterializeConstant(int index, int type);
     void DropTo(int depth);
 

@@ -38,6 +38,7 @@ public:
         m_itemStart = nullptr;
         m_nesting = 0;
         m_blanksFrom = nullptr; // found in another text
+        m_found = FoundScalar();
     }
     // The scalar names the text declared. The predefined names are scalar names too once
     // entered; they have a table of their own (PredefinedNames), made once and kept from
@@ -71,6 +72,15 @@ public:
         }
         return m_blanksTo;
     }
+
+    // What the scalar name table holds for the name at [first, last), when the last lookup
+    // of a scalar name found that name there in the table of declared names; else 0. An
+    // action set may keep a value of its own for a name in the table, 0 meaning none.
+    int ScalarDataAt(Iter first, Iter last) const
+    {
+        return m_found.first == first && m_found.last == last ? m_found.data : 0;
+    }
+    void NoteScalarFound(Iter first, Iter last, int data) const { m_found = {first, last, data}; }
 
     // --- Conditions ---------------------------------------------------------------------
     bool IsCompatibilityMode() const { return m_compatibilityMode == cmCompatible; }
@@ -171,6 +181,12 @@ private:
     bool m_predefinedEntered = false;
     Iter m_itemStart = nullptr;
     int m_nesting = 0;
+    struct FoundScalar {
+        Iter first = nullptr;
+        Iter last = nullptr;
+        int data = 0;
+    };
+    mutable FoundScalar m_found; // the last scalar name lookup's, for this parse only
     mutable Iter m_blanksFrom = nullptr; // SkipBlanksAt's last blanks, for this parse only
     mutable Iter m_blanksTo = nullptr;
 };

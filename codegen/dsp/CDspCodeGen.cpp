@@ -58,14 +58,16 @@ void CDspCodeGen::Reset()
     m_code.clear();
     m_vars.Clear();
     m_ops.Reset();
-    m_targetName.clear();
+    m_targetName = {};
+    m_targetType = -1;
     m_target.Clear();
     m_assignOperator = "=";
 }
 
-void CDspCodeGen::SetTarget(std::string_view name)
+void CDspCodeGen::SetTarget(std::string_view name, int type)
 {
-    m_targetName.assign(name);
+    m_targetName = name;
+    m_targetType = type;
     m_target.Clear();
 }
 
@@ -172,7 +174,7 @@ bool CDspCodeGen::FoldConditional()
 
 // --- Typing ------------------------------------------------------------------------------
 
-void CDspCodeGen::UnifyOperandTypes(int a, int b, bool bitwise)
+void CDspCodeGen::UnifyDifferentTypes(int a, int b, bool bitwise)
 {
     // Looked at, not copied: nothing below reads them after the stack has changed.
     const DspOperand& first = m_ops.Read(a);
@@ -321,7 +323,7 @@ void CDspCodeGen::EmitShift(int code)
     Append("push ecx;\r\n");
     for (int k = 0; k < 4; ++k) {
         Append(crt::Format("mov cl,%s[%d]; %s %s[%d],cl;\r\n", counts.c_str(), k, mnemonic,
-                           result.name.c_str(), k));
+                           std::string(result.name).c_str(), k));
     }
     Append("pop ecx;\r\n");
     m_ops.Pop(1);
@@ -388,7 +390,7 @@ void CDspCodeGen::EmitComparison(int predicate)
     const DspOperand result = DspOperand::Var(dtInt, m_ops.GetStackTemporary(dtInt));
     std::string leftText;
     std::string rightText;
-    IntOperandTexts(result.name, leftText, rightText);
+    IntOperandTexts(std::string(result.name), leftText, rightText);
     Append("\r\npush eax;\r\npush ecx;\r\npush edx;\r\nmov edx,0xffffffff;\r\n");
     for (int k = 0; k < 4; ++k) {
         if (!m_target.Computes(k))
@@ -397,7 +399,7 @@ void CDspCodeGen::EmitComparison(int predicate)
         Append(crt::Format("\tmov eax,%s[%d];\r\n\tmov ecx,0;\r\n", leftText.c_str(), k));
         Append(crt::Format("\tcmp eax,%s[%d];\r\n", rightText.c_str(), k));
         Append(crt::Format("\t%s ecx,edx; \r\n", move));
-        Append(crt::Format("\tmov %s[%d],ecx;\r\n", result.name.c_str(), k));
+        Append(crt::Format("\tmov %s[%d],ecx;\r\n", std::string(result.name).c_str(), k));
     }
     Append("\r\npop edx;\r\npop ecx;\r\npop eax;\r\n");
     m_ops.Pop(1);
@@ -428,8 +430,8 @@ void CDspCodeGen::IntOperandTexts(const std::string& result, std::string& left,
 
 void CDspCodeGen::EmitAssignment(int element)
 {
-    const std::string& target = m_targetName;
-    const int type = m_vars.GetVariableType(target);
+    const std::string_view target = m_targetName;
+    const int type = TargetType();
     const int offset = 4 * element;
     std::string suffix;
     if (element != 0)

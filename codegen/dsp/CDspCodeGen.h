@@ -22,7 +22,8 @@ public:
     CDspCodeGen(const CDspCodeGen&) = delete;
     CDspCodeGen& operator=(const CDspCodeGen&) = delete;
 
-    // Code text, variables and operands emptied; no assignment target.
+    // Code text, variables and operands emptied; no assignment target. The target's name
+    // is read where the text being translated holds it.
     void Reset();
 
     const DspCodeText& Code() const { return m_code; }
@@ -32,7 +33,8 @@ public:
     const CDspOperandStack& OpsView() const { return m_ops; }
 
     // --- The assignment being translated -------------------------------------------------
-    void SetTarget(std::string_view name);
+    // `type` is the target's type where the caller knows it, else -1.
+    void SetTarget(std::string_view name, int type = -1);
     DspLaneSelection& TargetLanes() { return m_target; }
     void SetAssignOperator(std::string_view text) { m_assignOperator.assign(text); }
     // The statement's code is complete: the next expression has no target.
@@ -53,8 +55,35 @@ public:
     }
     // The constant variable of that value text and type, as an operand.
     DspOperand Constant(std::string_view valueText, int type);
-    void UnifyOperandTypes(int a, int b, bool bitwise);
-    void EmitCast(int index, int type, bool bitwise);
+    // Its name alone, valid until the next variable is made: for the piece of a line.
+    std::string_view ConstantName(std::string_view valueText, int type)
+    {
+        return m_vars.GetConstantVariable(valueText, type);
+    }
+    // In line where nothing is to be done: no constant, and one type that is not bool.
+    void UnifyOperandTypes(int a, int b, bool bitwise)
+    {
+        const DspOperand& first = m_ops.Read(a);
+        const DspOperand& second = m_ops.Read(b);
+        if (first.kind != SI_CONST && second.kind != SI_CONST && first.type == second.type &&
+            first.type != dtBool)
+            return;
+        UnifyDifferentTypes(a, b, bitwise);
+    }
+    // In line up to the conversion: nearly every operand has the type it is cast to.
+    void EmitCast(int index, int type, bool bitwise)
+    {
+        const DspOperand& u = m_ops.Read(index);
+        if (u.kind == SI_CONST)
+            return;
+        // Under the bitwise flag bool and int stand for float: only double converts.
+        const int from = bitwise && (u.type == dtBool || u.type == dtInt) ? dtFloat : u.type;
+        const int to = bitwise && type == dtInt ? dtFloat : type;
+        if (from == to)
+            m_ops.SetType(index, type);
+        else
+            EmitCastBetween(index, from, to, type, bitwise);
+    }
     // `name` if no variable is named so, else name + "_1" ...
     std::string LabelName(const std::string& name) const;
 
@@ -73,10 +102,11 @@ public:
     void EmitAssignment(int element);
     void AssignArrayElement();
     // The index on top becomes a constant or an int register within the array's range.
-    void AddArrayIndexLimiting(int index, const std::string& arrayName);
+    void AddArrayIndexLimiting(int index, std::string_view arrayName);
     // Index on top, array operand below it; the element read replaces both.
     void ReadArrayElement(const DspLaneSelection& read);
-    void ReadScalarOperand(const std::string& name, const DspLaneSelection& read,
+    // `type` is the variable's type where the caller knows it, else -1.
+    void ReadScalarOperand(std::string_view name, int type, const DspLaneSelection& read,
                            bool compatibility);
     // The loop count on top becomes eax (lane 0, at most 32768) and leaves the stack.
     void EmitLoopCountFromTop();
@@ -104,6 +134,8 @@ private:
     void EmitIntDivideLanes(bool remainder, const std::string& left, const std::string& right,
                             const std::string& result);
     bool ReadConstantIndexElement(const DspLaneSelection& read);
+    void UnifyDifferentTypes(int a, int b, bool bitwise);
+    void EmitCastBetween(int index, int from, int to, int type, bool bitwise);
     void EmitCastConversion(int index, int from, int to, int type, bool bitwise);
 
     // Built-ins.
@@ -120,7 +152,12 @@ private:
     DspCodeText m_code;
     CDspVariableTable m_vars;
     CDspOperandStack m_ops{m_code, m_vars};
-    std::string m_targetName;
+    std::string_view m_targetName; // in the text being translated
+    int m_targetType = -1;         // where SetTarget was given it
+    int TargetType() const
+    {
+        return m_targetType >= 0 ? m_targetType : m_vars.GetVariableType(m_targetName);
+    }
     DspLaneSelection m_target;
     std::string m_assignOperator = "=";
 };

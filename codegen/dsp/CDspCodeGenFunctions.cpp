@@ -205,11 +205,11 @@ void CDspCodeGen::PeriodicFunction(bool cosine)
     LoadIntoRegister();
     const std::string b = GetName(m_ops.Read(0));
     const std::string t = m_vars.GetNamedTemporary("tmp", dtFloat);
-    Emit("mulps ", b, ',', Constant("65536", dtFloat).name, ";\r\n");
+    Emit("mulps ", b, ',', ConstantName("65536", dtFloat), ";\r\n");
     if (cosine)
-        Emit("addps ", b, ',', Constant("16384", dtFloat).name, ";\r\n");
+        Emit("addps ", b, ',', ConstantName("16384", dtFloat), ";\r\n");
     Emit("cvttps2dq ", b, ',', b, ";\r\n");
-    Emit("pand ", b, ',', Constant("65535", dtInt).name, ";\r\n");
+    Emit("pand ", b, ',', ConstantName("65535", dtInt), ";\r\n");
     Emit("movaps ", t, ',', b, ";\r\n");
     Append("push ecx;\r\n\r\nx86_64;\r\n\tpush eax;\r\n");
     for (int i = 0; i < 4; ++i) {

@@ -30,7 +30,7 @@ void CDspCodeGen::TranslateConditional()
     if (FoldConditional())
         return;
     if (m_ops.Read(1).kind == SI_CONST && m_ops.Read(0).kind == SI_CONST)
-        m_ops.Materialize(0, m_vars.GetVariableType(m_targetName));
+        m_ops.Materialize(0, TargetType());
     UnifyOperandTypes(0, 1, false);
     const int type = m_ops.Read(1).type;
     const DspOperand condition = m_ops.Read(2);
@@ -85,14 +85,13 @@ void CDspCodeGen::TranslateConditional()
     m_ops.Release(d);
 }
 
-void CDspCodeGen::ReadScalarOperand(const std::string& name, const DspLaneSelection& read,
-                                    bool compatibility)
+void CDspCodeGen::ReadScalarOperand(std::string_view name, int knownType,
+                                    const DspLaneSelection& read, bool compatibility)
 {
-    const int type = m_vars.GetVariableType(name);
+    const int type = knownType >= 0 ? knownType : m_vars.GetVariableType(name);
     if (read.Restricted()) {
         if (type == dtDouble) {
-            Append("\r\n// Deal with channel selection/broadcast of double operand '" + name +
-                   "'\r\n");
+            Emit("\r\n// Deal with channel selection/broadcast of double operand '", name, "'\r\n");
             const DspOperand p = m_ops.Allocate(dtDouble);
             for (int half = 0; half < 2; ++half) {
                 const std::string reg = GetName(p, 2 * half);
@@ -101,20 +100,19 @@ void CDspCodeGen::ReadScalarOperand(const std::string& name, const DspLaneSelect
                 if (read.inForce && (!read.listed[low] || !read.listed[high]))
                     Append("xorps " + reg + "," + reg + ";\r\n");
                 if (!(read.inForce && !read.listed[low]))
-                    Append("movlpd " + reg + "," + LaneName(name, read.single >= 0 ? read.single : low) +
-                           ";\r\n");
+                    Emit("movlpd ", reg, ',', DspLane{name, read.single >= 0 ? read.single : low},
+                         ";\r\n");
                 if (!(read.inForce && !read.listed[high]))
-                    Append("movhpd " + reg + "," +
-                           LaneName(name, read.single >= 0 ? read.single : high) + ";\r\n");
+                    Emit("movhpd ", reg, ',', DspLane{name, read.single >= 0 ? read.single : high},
+                         ";\r\n");
             }
             m_ops.Push(p);
             return;
         }
-        Append("\r\n// Deal with channel selection/broadcast of float/int operand '" + name +
-               "'\r\n");
+        Emit("\r\n// Deal with channel selection/broadcast of float/int operand '", name, "'\r\n");
         const DspOperand r = m_ops.Allocate(type);
         const std::string reg = GetName(r);
-        Append("movaps " + reg + "," + name + ";\r\n");
+        Emit("movaps ", reg, ',', name, ";\r\n");
         if (read.single >= 0)
             Append(crt::Format("shufps %s,%s,%d; \r\n", reg.c_str(), reg.c_str(), 85 * read.single));
         if (read.inForce)
@@ -122,7 +120,9 @@ void CDspCodeGen::ReadScalarOperand(const std::string& name, const DspLaneSelect
         m_ops.Push(r);
         return;
     }
-    if (!compatibility) {
+    // Only a name beginning as one of them does can be a named constant.
+    const char lead = name.empty() ? '\0' : name[0];
+    if (!compatibility && (lead == 'P' || lead == 'E' || lead == 'S' || lead == 'D')) {
         // The named constants, as the nearest doubles.
         struct Named {
             std::string_view single;
@@ -139,12 +139,12 @@ void CDspCodeGen::ReadScalarOperand(const std::string& name, const DspLaneSelect
             }
         }
     }
-    m_ops.Push(DspOperand::Var(type, name));
+    m_ops.PushVar(type, name);
 }
 
 void CDspCodeGen::ReadArrayElement(const DspLaneSelection& read)
 {
-    const std::string array = m_ops.Read(1).name;
+    const std::string array(m_ops.Read(1).name);
     AddArrayIndexLimiting(0, array);
     if (ReadConstantIndexElement(read))
         return;
@@ -185,7 +185,7 @@ bool CDspCodeGen::ReadConstantIndexElement(const DspLaneSelection& read)
     const DspOperand index = m_ops.Read(0);
     if (index.kind != SI_CONST)
         return false;
-    const std::string array = m_ops.Read(1).name;
+    const std::string array(m_ops.Read(1).name);
     const int type = m_vars.GetVariableType(array);
     const int k = crt::FloatToInt(index.value);
     const int m = 4 * k;
@@ -234,8 +234,8 @@ bool CDspCodeGen::ReadConstantIndexElement(const DspLaneSelection& read)
 
 void CDspCodeGen::AssignArrayElement()
 {
-    const std::string array = m_targetName;
-    const int type = m_vars.GetVariableType(array);
+    const std::string_view array = m_targetName;
+    const int type = TargetType();
     AddArrayIndexLimiting(1, array);
     const DspOperand index = m_ops.Read(1);
     if (index.kind == SI_CONST) {
@@ -250,7 +250,7 @@ void CDspCodeGen::AssignArrayElement()
     Emit("movaps ", idx, ',', GetName(index), ";\r\n");
     Append("push eax;\r\n");
     if (!m_assignOperator.empty() && m_assignOperator[0] != '=') {
-        const std::string current = m_vars.GetNamedTemporary(array, type);
+        const std::string current = m_vars.GetNamedTemporary(std::string(array), type);
         for (int i = 0; i < 4; ++i) {
             const GatherLane e{i};
             Emit("mov eax,", DspLane{idx, i}, "; ");
@@ -266,7 +266,7 @@ void CDspCodeGen::AssignArrayElement()
     EmitCast(0, type, false);
     Emit("\r\n// Assign to Array '", array, "'\r\n");
     const DspOperand value = m_ops.Read(0);
-    std::string source = value.name;
+    std::string source(value.name);
     if (value.kind == SI_XMM) {
         source = m_vars.GetNamedTemporary("tmp", type);
         EmitTwoOperand("movaps", DspOperand::Var(type, source), value);

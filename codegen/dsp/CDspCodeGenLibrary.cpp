@@ -17,19 +17,8 @@ const char* Suffix(int type)
 
 // --- Casts -------------------------------------------------------------------------------
 
-void CDspCodeGen::EmitCast(int index, int type, bool bitwise)
+void CDspCodeGen::EmitCastBetween(int index, int from, int to, int type, bool bitwise)
 {
-    // Looked at, not copied: not read after the stack has changed.
-    const DspOperand& u = m_ops.Read(index);
-    if (u.kind == SI_CONST)
-        return;
-    // Under the bitwise flag bool and int stand for float: only double converts.
-    const int from = bitwise && (u.type == dtBool || u.type == dtInt) ? dtFloat : u.type;
-    const int to = bitwise && type == dtInt ? dtFloat : type;
-    if (from == to) {
-        m_ops.SetType(index, type);
-        return;
-    }
     Emit("\r\n// -> Cast operand to ", TypeKeyword(type), " \r\n");
     EmitCastConversion(index, from, to, type, bitwise);
 }
@@ -82,7 +71,7 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
         Emit("cvtdq2ps ", dst, ',', src, ";\r\n");
     } else if (from == dtBool && to == dtFloat) {
         toMask();
-        Emit("andps ", dst, ',', Constant("1", dtFloat).name, ";\r\n");
+        Emit("andps ", dst, ',', ConstantName("1", dtFloat), ";\r\n");
     } else if (from == dtFloat && to == dtDouble) {
         widen("cvtps2pd");
     } else if (from == dtInt && to == dtDouble) {
@@ -93,7 +82,7 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
         narrowPair("cvttpd2dq");
     } else if (from == dtBool && to == dtInt) {
         toMask();
-        Emit("pand ", dst, ',', Constant("1", dtInt).name, ";\r\n");
+        Emit("pand ", dst, ',', ConstantName("1", dtInt), ";\r\n");
     } else {
         toMask(); // float or int to bool
     }
@@ -160,15 +149,15 @@ void CDspCodeGen::EmitIntMultiplyDivide(int code)
     const DspOperand result = DspOperand::Var(dtInt, m_ops.GetStackTemporary(dtInt));
     std::string left;
     std::string right;
-    IntOperandTexts(result.name, left, right);
+    IntOperandTexts(std::string(result.name), left, right);
     Append("push eax;\r\n");
     if (code == '*') {
         for (int k = 0; k < 4; ++k) {
             Append(crt::Format("mov eax,%s[%d]; imul eax,%s[%d]; mov %s[%d],eax; \r\n",
-                               left.c_str(), k, right.c_str(), k, result.name.c_str(), k));
+                               left.c_str(), k, right.c_str(), k, std::string(result.name).c_str(), k));
         }
     } else {
-        EmitIntDivideLanes(false, left, right, result.name);
+        EmitIntDivideLanes(false, left, right, std::string(result.name));
     }
     Append("pop eax;\r\n");
     m_ops.Pop(1);
@@ -210,9 +199,9 @@ void CDspCodeGen::EmitModulo()
         const DspOperand result = DspOperand::Var(dtInt, m_ops.GetStackTemporary(dtInt));
         std::string left;
         std::string right;
-        IntOperandTexts(result.name, left, right);
+        IntOperandTexts(std::string(result.name), left, right);
         Append("push eax;\r\n");
-        EmitIntDivideLanes(true, left, right, result.name);
+        EmitIntDivideLanes(true, left, right, std::string(result.name));
         Append("pop eax;\r\n");
         m_ops.Pop(1);
         m_ops.Replace(0, result);
@@ -265,10 +254,10 @@ void CDspCodeGen::EmitPower()
     const DspOperand result = DspOperand::Var(type, m_ops.GetStackTemporary(type));
     std::string base;
     std::string exponent;
-    IntOperandTexts(result.name, base, exponent);
+    IntOperandTexts(std::string(result.name), base, exponent);
     Append("\r\n");
     if (type == dtInt) {
-        EmitIntPower(base, exponent, result.name);
+        EmitIntPower(base, exponent, std::string(result.name));
     } else {
         const std::string p = type == dtDouble ? "d" : "";
         const std::string half = GetName(Constant("0.5", type));
@@ -468,7 +457,7 @@ void CDspCodeGen::EmitFloorCeil(bool ceil)
 
 // --- Array index range check -------------------------------------------------------------
 
-void CDspCodeGen::AddArrayIndexLimiting(int index, const std::string& arrayName)
+void CDspCodeGen::AddArrayIndexLimiting(int index, std::string_view arrayName)
 {
     const int last = m_vars.GetVariableSize(arrayName) - 1;
     Append("\r\n// Array index range check");
@@ -490,10 +479,10 @@ void CDspCodeGen::AddArrayIndexLimiting(int index, const std::string& arrayName)
         m_ops.Replace(index, r);
     }
     const std::string reg = GetName(m_ops.Read(index));
-    Emit("maxps ", reg, ',', Constant("0", dtFloat).name, ";\r\n");
+    Emit("maxps ", reg, ',', ConstantName("0", dtFloat), ";\r\n");
     std::string lastText;
     AppendPieces(lastText, last);
-    Emit("minps ", reg, ',', Constant(lastText, dtFloat).name, ";\r\n");
+    Emit("minps ", reg, ',', ConstantName(lastText, dtFloat), ";\r\n");
     Emit("cvttps2dq ", reg, ',', reg, ";\r\n");
     m_ops.SetType(index, dtInt);
 }

@@ -14,52 +14,6 @@ void CDspOperandStack::Insert(int index, const DspOperand& op)
     m_stack.insert(m_stack.end() - index, op);
 }
 
-void CDspOperandStack::Pop(int index)
-{
-    const size_t slot = Slot(index);
-    Release(m_stack[slot]);
-    m_stack.erase(m_stack.begin() + std::ptrdiff_t(slot));
-}
-
-void CDspOperandStack::Replace(int index, const DspOperand& op)
-{
-    const size_t slot = Slot(index);
-    Release(m_stack[slot]);
-    m_stack[slot] = op;
-    Claim(op);
-}
-
-void CDspOperandStack::Replace(int index, DspOperand&& op)
-{
-    const size_t slot = Slot(index);
-    Release(m_stack[slot]);
-    m_stack[slot] = std::move(op);
-    Claim(m_stack[slot]);
-}
-
-void CDspOperandStack::SetType(int index, int type)
-{
-    m_stack[Slot(index)].type = type;
-}
-
-void CDspOperandStack::Release(const DspOperand& op)
-{
-    if (op.kind != SI_XMM)
-        return;
-    m_free[op.reg[0] & 7] = true;
-    if (op.type == dtDouble)
-        m_free[op.reg[1] & 7] = true;
-}
-
-void CDspOperandStack::Claim(const DspOperand& op)
-{
-    if (op.kind != SI_XMM)
-        return;
-    m_free[op.reg[0] & 7] = false;
-    if (op.type == dtDouble)
-        m_free[op.reg[1] & 7] = false;
-}
-
 int CDspOperandStack::AllocateOne()
 {
     for (int r = 0; r < 8; ++r) {
@@ -95,13 +49,18 @@ DspOperand CDspOperandStack::Allocate(int type)
     return DspOperand::Xmm(type, r, r);
 }
 
-void CDspOperandStack::Materialize(int index, int type)
+void CDspOperandStack::MaterializeConstant(int index, int type)
 {
     const DspOperand& op = Read(index);
-    if (op.kind != SI_CONST)
-        return;
-    const std::string name = m_vars.GetConstantOfValue(op.value, type);
-    m_stack[Slot(index)] = DspOperand::Var(type, name);
+    const std::string& name = m_vars.GetConstantOfValue(op.value, type);
+    // Made where it stands: the same operand as DspOperand::Var gives.
+    DspOperand& slot = m_stack[Slot(index)];
+    slot.kind = SI_VAR;
+    slot.type = type;
+    slot.name.assign(name);
+    slot.value = 0;
+    slot.reg[0] = 0;
+    slot.reg[1] = 0;
 }
 
 void CDspOperandStack::Reset()
@@ -111,7 +70,7 @@ void CDspOperandStack::Reset()
         f = true;
 }
 
-void CDspOperandStack::TruncateTo(int depth)
+void CDspOperandStack::DropTo(int depth)
 {
     while (Depth() > depth && Depth() > 0)
         Pop(0);

@@ -7,6 +7,7 @@
 #include "codegen/dsp/DspOperand.h"
 
 #include <span>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,23 +24,60 @@ public:
     const DspOperand& Read(int index) const { return m_stack[Slot(index)]; }
     void Push(const DspOperand& op) { m_stack.push_back(op); }
     void Push(DspOperand&& op) { m_stack.push_back(std::move(op)); }
+    // A variable operand, made where it stands on the stack.
+    void PushVar(int type, std::string_view name)
+    {
+        DspOperand& op = m_stack.emplace_back();
+        op.kind = SI_VAR;
+        op.type = type;
+        op.name.assign(name);
+    }
     // Puts `op` at `index`, moving the operands from there on one deeper; registers
     // are not touched (an xmm operand comes with its registers claimed).
     void Insert(int index, const DspOperand& op);
-    void Pop(int index);
-    void Replace(int index, const DspOperand& op);
-    void Replace(int index, DspOperand&& op);
+    void Pop(int index)
+    {
+        const size_t slot = Slot(index);
+        Release(m_stack[slot]);
+        if (slot + 1 == m_stack.size())
+            m_stack.pop_back(); // the top, nearly always
+        else
+            m_stack.erase(m_stack.begin() + std::ptrdiff_t(slot));
+    }
+    void Replace(int index, const DspOperand& op)
+    {
+        const size_t slot = Slot(index);
+        Release(m_stack[slot]);
+        m_stack[slot] = op;
+        Claim(op);
+    }
+    void Replace(int index, DspOperand&& op)
+    {
+        const size_t slot = Slot(index);
+        Release(m_stack[slot]);
+        m_stack[slot] = std::move(op);
+        Claim(m_stack[slot]);
+    }
     // Changes the type code of the operand at `index` only.
-    void SetType(int index, int type);
+    void SetType(int index, int type) { m_stack[Slot(index)].type = type; }
 
-    void Release(const DspOperand& op);
-    void Claim(const DspOperand& op);
+    // In line: nearly every operation gives up or takes a register.
+    void Release(const DspOperand& op) { MarkRegisters(op, true); }
+    void Claim(const DspOperand& op) { MarkRegisters(op, false); }
     DspOperand Allocate(int type);
     // A constant at `index` becomes the constant variable of that type.
-    void Materialize(int index, int type);
+    void Materialize(int index, int type)
+    {
+        if (Read(index).kind == SI_CONST) // nearly every operand is none
+            MaterializeConstant(index, type);
+    }
     void Reset();
     // Drops operands from the top until `depth` are left (their registers are freed).
-    void TruncateTo(int depth);
+    void TruncateTo(int depth)
+    {
+        if (Depth() > depth) // nearly every abandoned attempt pushed nothing
+            DropTo(depth);
+    }
 
     // The operands, deepest first.
     std::span<const DspOperand> Operands() const { return m_stack; }
@@ -54,6 +92,17 @@ private:
     }
     [[noreturn]] static void ThrowOutOfRange();
     int AllocateOne();
+    // The registers of an xmm operand become free or taken.
+    void MarkRegisters(const DspOperand& op, bool free)
+    {
+        if (op.kind != SI_XMM)
+            return;
+        m_free[op.reg[0] & 7] = free;
+        if (op.type == dtDouble)
+            m_free[op.reg[1] & 7] = free;
+    }
+    void MaterializeConstant(int index, int type);
+    void DropTo(int depth);
 
     DspCodeText& m_code;
     CDspVariableTable& m_vars;

@@ -23,7 +23,8 @@ void CDspTranslator::ResetTranslation()
     m_hopLabels.clear();
     m_loopLabels.clear();
     m_loopCount.clear();
-    m_operandName.clear();
+    m_operandName = {};
+    m_operandType = -1;
     m_read.Clear();
     m_stageNumber = 2;
     m_declarations.clear();
@@ -130,6 +131,13 @@ void CDspTranslator::SetDeclarationInitialiser(Iter first, Iter last)
 void CDspTranslator::EndDeclarationItem()
 {
     m_gen.Vars().Append(m_current);
+    // The name table keeps a scalar's type (plus one), so that a read of the scalar need
+    // not look its record up; the first record of a name gives its type.
+    if (m_current.size == 0) {
+        int* held = boost::spirit::classic::find(ScalarNames(), m_current.name.c_str());
+        if (held && *held == 0)
+            *held = m_current.type + 1;
+    }
     DspVariable next;
     next.keyword = m_current.keyword;
     next.type = m_current.type;
@@ -220,7 +228,7 @@ void CDspTranslator::EndLoop()
 
 void CDspTranslator::CaptureAssignmentTarget(Iter first, Iter last)
 {
-    m_gen.SetTarget(std::string_view(first, size_t(last - first)));
+    m_gen.SetTarget(std::string_view(first, size_t(last - first)), ScalarDataAt(first, last) - 1);
 }
 
 void CDspTranslator::AddTargetLane(Iter first, Iter)
@@ -290,7 +298,8 @@ void CDspTranslator::PushDoubleLiteral(Iter first, Iter last)
 
 void CDspTranslator::CaptureOperandName(Iter first, Iter last)
 {
-    m_operandName.assign(first, last);
+    m_operandName = std::string_view(first, size_t(last - first));
+    m_operandType = ScalarDataAt(first, last) - 1;
     m_read.Clear();
 }
 
@@ -306,13 +315,13 @@ void CDspTranslator::SetReadLane(Iter first, Iter)
 
 void CDspTranslator::ReadScalarOperand()
 {
-    m_gen.ReadScalarOperand(m_operandName, m_read, IsCompatibilityMode());
+    m_gen.ReadScalarOperand(m_operandName, m_operandType, m_read, IsCompatibilityMode());
 }
 
 void CDspTranslator::PushArrayOperand(Iter first, Iter last)
 {
-    const std::string name = Text(first, last);
-    m_gen.Ops().Push(DspOperand::Var(m_gen.Vars().GetVariableType(name), name));
+    const std::string_view name(first, size_t(last - first));
+    m_gen.Ops().PushVar(m_gen.Vars().GetVariableType(name), name);
     m_read.Clear();
 }
 
@@ -327,12 +336,3 @@ void CDspTranslator::ReadArrayElement()
     m_gen.ReadArrayElement(m_read);
 }
 
-int CDspTranslator::AttemptMark() const
-{
-    return m_gen.OpsView().Depth();
-}
-
-void CDspTranslator::AbandonAttempt(int mark)
-{
-    m_gen.Ops().TruncateTo(mark);
-}

@@ -62,8 +62,9 @@ public:
     void PushArrayOperand(Iter first, Iter last);
     void EndArrayIndex();
     void ReadArrayElement();
-    int AttemptMark() const;
-    void AbandonAttempt(int mark);
+    // In line: every operand is an attempted call as far as the grammar is concerned.
+    int AttemptMark() const { return m_gen.OpsView().Depth(); }
+    void AbandonAttempt(int mark) { m_gen.Ops().TruncateTo(mark); }
 
 private:
     void ResetTranslation();
@@ -79,7 +80,8 @@ private:
     std::vector<std::string> m_hopLabels;
     std::vector<std::string> m_loopLabels;
     std::string m_loopCount;
-    std::string m_operandName;
+    std::string_view m_operandName; // in the text being translated
+    int m_operandType = -1;         // the operand's type where the name table gave it
     DspLaneSelection m_read;
     int m_stageNumber = 2;
     const char* m_textStart = nullptr;

@@ -75,19 +75,19 @@ int CDspVariableTable::FirstOfName(std::string_view name) const
     });
 }
 
-int CDspVariableTable::GetVariableType(const std::string& name) const
+int CDspVariableTable::GetVariableType(std::string_view name) const
 {
     const int record = FirstOfName(name);
     return record < 0 ? dtFloat : m_records[size_t(record)].type;
 }
 
-int CDspVariableTable::GetVariableSize(const std::string& name) const
+int CDspVariableTable::GetVariableSize(std::string_view name) const
 {
     const int record = FirstOfName(name);
     return record < 0 ? 0 : m_records[size_t(record)].size;
 }
 
-bool CDspVariableTable::HasName(const std::string& name) const
+bool CDspVariableTable::HasName(std::string_view name) const
 {
     return FirstOfName(name) >= 0;
 }
@@ -134,7 +134,7 @@ const DspVariable* CDspVariableTable::FindMade(DspVariable::Origin origin, int t
     return found < 0 ? nullptr : &m_records[size_t(found)];
 }
 
-std::string CDspVariableTable::AppendMade(DspVariable::Origin origin, int type,
+const std::string& CDspVariableTable::AppendMade(DspVariable::Origin origin, int type,
                                           const std::string& baseName, const std::string& key,
                                           const std::string& initialiser)
 {
@@ -152,12 +152,22 @@ std::string CDspVariableTable::AppendMade(DspVariable::Origin origin, int type,
     return m_records.back().name;
 }
 
-std::string CDspVariableTable::GetConstantVariable(std::string_view valueText, int type)
+const std::string& CDspVariableTable::GetConstantVariable(std::string_view valueText, int type)
 {
+    // The key is "=" and the value text, put together only for a new record: nearly
+    // every use finds the constant made before.
+    const auto origin = DspVariable::Origin::Constant;
+    const uint32_t hash = DspRecordIndex::Hash(valueText, MadeKeyHash(origin, type, "="));
+    const int found = m_madeByKey.Find(hash, [&](int held) {
+        const DspVariable& record = m_records[size_t(held)];
+        const std::string_view key = record.key;
+        return record.origin == origin && record.type == type && !key.empty() &&
+               key[0] == '=' && SameShortWord(key.substr(1), valueText);
+    });
+    if (found >= 0)
+        return m_records[size_t(found)].name;
     std::string initialiser = "=";
     initialiser += valueText;
-    if (const DspVariable* found = FindMade(DspVariable::Origin::Constant, type, initialiser))
-        return found->name;
     std::string name = "_";
     name += Upper(TypeLetter(type));
     name += '_';
@@ -165,7 +175,7 @@ std::string CDspVariableTable::GetConstantVariable(std::string_view valueText, i
     return AppendMade(DspVariable::Origin::Constant, type, name, initialiser, initialiser);
 }
 
-std::string CDspVariableTable::GetConstantOfValue(double value, int type)
+const std::string& CDspVariableTable::GetConstantOfValue(double value, int type)
 {
     const uint64_t bits = std::bit_cast<uint64_t>(value);
     const uint32_t hash = ValueHash(bits, type);
@@ -177,9 +187,9 @@ std::string CDspVariableTable::GetConstantOfValue(double value, int type)
     if (found >= 0)
         return m_valueConstants[size_t(found)].name;
     std::string name = GetConstantVariable(DspConstantText(value, type), type);
-    m_valueConstants.push_back({bits, type, name});
+    m_valueConstants.push_back({bits, type, std::move(name)});
     m_valuesByBits.Add(hash, int(m_valueConstants.size()) - 1, same);
-    return name;
+    return m_valueConstants.back().name;
 }
 
 std::string CDspVariableTable::MakeLaneMaskConstant(const bool lanes[4])

@@ -36,14 +36,16 @@ public:
     const std::vector<DspVariable>& Records() const { return m_records; }
 
     // Type code and size of the first record of that name; float and 0 for none.
-    int GetVariableType(const std::string& name) const;
-    int GetVariableSize(const std::string& name) const;
-    bool HasName(const std::string& name) const;
+    int GetVariableType(std::string_view name) const;
+    int GetVariableSize(std::string_view name) const;
+    bool HasName(std::string_view name) const;
 
-    // The constant variable of that type and value text, declared on first use.
-    std::string GetConstantVariable(std::string_view valueText, int type);
-    // The constant variable of the value's text as a constant of that type.
-    std::string GetConstantOfValue(double value, int type);
+    // The constant variable of that type and value text, declared on first use. The name
+    // is the record's own, valid until the next record is made.
+    const std::string& GetConstantVariable(std::string_view valueText, int type);
+    // The constant variable of the value's text as a constant of that type; the name is
+    // valid until the next value's constant is made.
+    const std::string& GetConstantOfValue(double value, int type);
     // The float constant whose lanes are all ones where `lanes` is set, else 0.
     std::string MakeLaneMaskConstant(const bool lanes[4]);
     // "_" + type letter + "_" + base, declared on first use.
@@ -60,7 +62,7 @@ public:
 private:
     const DspVariable* FindMade(DspVariable::Origin origin, int type,
                                 const std::string& key) const;
-    std::string AppendMade(DspVariable::Origin origin, int type, const std::string& baseName,
+    const std::string& AppendMade(DspVariable::Origin origin, int type, const std::string& baseName,
                            const std::string& key, const std::string& initialiser);
 
     // A value's constant, once found: making a value's text costs far more than this

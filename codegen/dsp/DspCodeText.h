@@ -20,16 +20,32 @@ public:
     void clear() { m_size = 0; }
     std::string_view View() const { return {m_room.data(), m_size}; }
 
-    void append(const char* text, size_t count)
+    [[gnu::always_inline]] void append(const char* text, size_t count)
     {
         if (m_room.size() - m_size < count)
             Grow(count);
         std::memcpy(m_room.data() + m_size, text, count);
         m_size += count;
     }
+    // Room for `count` more characters at the end, counted in the text: the caller writes
+    // every one of them.
+    [[gnu::always_inline]] char* Extend(size_t count)
+    {
+        if (m_room.size() - m_size < count)
+            Grow(count);
+        char* end = m_room.data() + m_size;
+        m_size += count;
+        return end;
+    }
     DspCodeText& operator+=(std::string_view text)
     {
         append(text.data(), text.size());
+        return *this;
+    }
+    // A literal's length is known where it is written, so its copy is a few moves.
+    template <size_t N> [[gnu::always_inline]] DspCodeText& operator+=(const char (&text)[N])
+    {
+        append(text, N - 1);
         return *this;
     }
     DspCodeText& operator+=(char c)
@@ -57,6 +73,13 @@ struct DspLane {
 template <class Text> void AppendPiece(Text& code, std::string_view text)
 {
     code += text;
+}
+
+// A literal, copied at the length its type gives (no piece has a null inside).
+template <class Text, size_t N>
+[[gnu::always_inline]] inline void AppendPiece(Text& code, const char (&text)[N])
+{
+    code.append(text, N - 1);
 }
 
 template <class Text> void AppendPiece(Text& code, char c)

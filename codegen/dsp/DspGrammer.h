@@ -8,6 +8,7 @@
 // enclosing part's action runs after the actions inside it. Every operator and piece of
 // punctuation is a token of its own with the OnOperatorToken slot.
 #include "codegen/asm/AsmGrammer.h"
+#include "codegen/asm/AsmTextScan.h"
 #include "codegen/dsp/CDspBase.h"
 #include "codegen/dsp/DspFold.h"
 
@@ -81,6 +82,21 @@ template <class A> struct Attempt : sp::parser<Attempt<A>> {
     A* actions;
 };
 
+// One nesting level deeper for as long as it lives (every EnterNesting is paired with a
+// LeaveNesting); not entered past the deepest level.
+template <class A> class NestingLevel {
+public:
+    explicit NestingLevel(A& actions) : m_actions(actions), m_entered(actions.EnterNesting()) {}
+    ~NestingLevel() { m_actions.LeaveNesting(); }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+    bool Entered() const { return m_entered; }
+
+private:
+    A& m_actions;
+    bool m_entered;
+};
+
 // A rule one nesting level deeper, refused past the deepest level.
 template <class A> struct Nested : sp::parser<Nested<A>> {
     using self_t = Nested;
@@ -92,11 +108,8 @@ template <class A> struct Nested : sp::parser<Nested<A>> {
 
     NilMatch parse(Scanner const& scan) const
     {
-        struct Level {
-            A* a;
-            ~Level() { a->LeaveNesting(); }
-        } level{actions};
-        if (!actions->EnterNesting())
+        const NestingLevel<A> level(*actions);
+        if (!level.Entered())
             return scan.no_match();
         return rule->parse(scan);
     }
@@ -127,6 +140,44 @@ inline constexpr FunctionEntry kFunctions[] = {
 };
 inline constexpr size_t kFunctionCount = sizeof(kFunctions) / sizeof(kFunctions[0]);
 
+// Whether the text at `at` is `word` as a whole word: the word's characters, then none
+// that a word continues with (letters, digits, "_"). `word` is made of such characters.
+inline bool WordIs(const char* at, const char* last, std::string_view word)
+{
+    if (size_t(last - at) < word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (at[i] != word[i])
+            return false;
+    }
+    return at + word.size() == last || !asm_parse::IsWordChar(at[word.size()]);
+}
+
+// Which function the word at a position names, looked for among the names that begin
+// with its first character; the word is read only as far as a name could match it.
+struct FunctionNames {
+    FunctionNames()
+    {
+        static_assert(kFunctionCount <= 32);
+        for (size_t i = 0; i < kFunctionCount; ++i)
+            byFirst[static_cast<unsigned char>(kFunctions[i].name[0])] |= uint32_t(1) << i;
+    }
+
+    // The function's index in kFunctions, or -1.
+    int FindAt(const char* at, const char* last) const
+    {
+        uint32_t candidates = at == last ? 0 : byFirst[static_cast<unsigned char>(*at)];
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const int i = std::countr_zero(candidates);
+            if (WordIs(at, last, kFunctions[i].name))
+                return i;
+        }
+        return -1;
+    }
+
+    std::array<uint32_t, 256> byFirst{};
+};
+
 // The function rule of the word at the position, tried alone: each rule begins with its
 // own name as a whole word, and no two functions share one, so no other rule could match.
 struct FunctionByName : sp::parser<FunctionByName> {
@@ -135,39 +186,164 @@ struct FunctionByName : sp::parser<FunctionByName> {
         using type = NilMatch;
     };
 
-    // Nearly every operand is tried as a call first, so a word is compared only with the
-    // names that begin with its first character.
-    explicit FunctionByName(const std::array<Rule, kFunctionCount>& rules) : rules(&rules)
-    {
-        static_assert(kFunctionCount <= 32);
-        for (size_t i = 0; i < kFunctionCount; ++i)
-            byFirst[static_cast<unsigned char>(kFunctions[i].name[0])] |= uint32_t(1) << i;
-    }
+    explicit FunctionByName(const std::array<Rule, kFunctionCount>& rules) : rules(&rules) {}
 
     NilMatch parse(Scanner const& scan) const
     {
         const char* save = scan.first;
         scan.at_end(); // lets the skipper run
-        const char* end = scan.first;
-        while (end != scan.last && asm_parse::IsWordChar(*end))
-            ++end;
-        const std::string_view word(scan.first, size_t(end - scan.first));
+        const int i = names.FindAt(scan.first, scan.last);
         scan.first = save;
-        uint32_t candidates = word.empty() ? 0 : byFirst[static_cast<unsigned char>(word[0])];
-        for (; candidates != 0; candidates &= candidates - 1) {
-            const size_t i = size_t(std::countr_zero(candidates));
-            if (!SameShortWord(word, kFunctions[i].name))
-                continue;
-            if (auto hit = (*rules)[i].parse(scan))
+        if (i >= 0) {
+            if (auto hit = (*rules)[size_t(i)].parse(scan))
                 return hit;
-            break;
         }
         scan.first = save;
         return scan.no_match();
     }
 
     const std::array<Rule, kFunctionCount>* rules;
-    std::array<uint32_t, 256> byFirst{};
+    FunctionNames names;
+};
+
+// An operand (a unary expression), one nesting level deeper and refused past the deepest
+// level: a prefix operator and its operand, a call, a literal, a scalar, an array element
+// or an expression in parentheses, the first of them that matches. Nearly every operand
+// could begin only one or two of them, and none runs an action before its first
+// character has matched, so an alternative that the next character rules out is not
+// entered at all.
+template <class A> struct Operand : sp::parser<Operand<A>> {
+    using self_t = Operand;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+
+    struct Alternatives {
+        const Rule* prefixed;      // begins with one of "+-!~"
+        const Rule* call;          // an attempt, beginning with a function's name
+        const Rule* number;        // begins with a digit, ".", "+" or "-"
+        const Rule* scalar;        // begins with a name
+        const Rule* element;       // begins with a name
+        const Rule* parenthesised; // begins with "("
+    };
+
+    Operand(const Alternatives& alternatives, A& actions)
+        : alternatives(alternatives), actions(&actions)
+    {
+        for (const char c : std::string_view("+-!~"))
+            prefixes[static_cast<unsigned char>(c)] = true;
+        for (const char c : std::string_view("0123456789.+-"))
+            numbers[static_cast<unsigned char>(c)] = true;
+    }
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const NestingLevel<A> level(*actions);
+        if (!level.Entered())
+            return scan.no_match();
+        scan.at_end(); // lets the skipper run; every alternative begins where it ends
+        const char* at = scan.first;
+        if (at == scan.last) {
+            actions->AbandonAttempt(actions->AttemptMark()); // the call, as below
+            return scan.no_match();
+        }
+        const char c = *at;
+        const unsigned char u = static_cast<unsigned char>(c);
+        const auto attempt = [&](const Rule* rule) {
+            scan.first = at;
+            return rule->parse(scan);
+        };
+        if (prefixes[u]) {
+            if (auto hit = attempt(alternatives.prefixed))
+                return hit;
+        }
+        const bool name = IsAsmNameStart(c);
+        if (name && names.FindAt(at, scan.last) >= 0) {
+            if (auto hit = attempt(alternatives.call))
+                return hit;
+        } else {
+            // The call is attempted all the same, as far as the action set can tell.
+            actions->AbandonAttempt(actions->AttemptMark());
+        }
+        if (numbers[u]) {
+            if (auto hit = attempt(alternatives.number))
+                return hit;
+        }
+        if (name || actions->MayBePredefined(c)) {
+            if (auto hit = attempt(alternatives.scalar))
+                return hit;
+        }
+        if (name) {
+            if (auto hit = attempt(alternatives.element))
+                return hit;
+        }
+        if (c == '(')
+            return attempt(alternatives.parenthesised);
+        scan.first = at;
+        return scan.no_match();
+    }
+
+    Alternatives alternatives;
+    A* actions;
+    FunctionNames names;
+    std::array<bool, 256> prefixes{};
+    std::array<bool, 256> numbers{};
+};
+
+// A statement: a stage block (at the top level only), an assignment, a hop block or a
+// loop block, the first that matches. A block begins with its keyword as a whole word
+// and an assignment with a name, and none of them runs an action before its first token
+// has matched, so an alternative that the word at the position rules out is not entered.
+template <class A> struct Statement : sp::parser<Statement<A>> {
+    using self_t = Statement;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+
+    struct Alternatives {
+        const Rule* stage; // null inside a block
+        const Rule* assignment;
+        const Rule* hop;
+        const Rule* loop;
+    };
+
+    Statement(const Alternatives& alternatives, const A& actions)
+        : alternatives(alternatives), actions(&actions)
+    {
+    }
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        scan.at_end(); // lets the skipper run; every alternative begins where it ends
+        const char* at = scan.first;
+        if (at == scan.last)
+            return scan.no_match();
+        const auto attempt = [&](const Rule* rule) {
+            scan.first = at;
+            return rule->parse(scan);
+        };
+        if (alternatives.stage && WordIs(at, scan.last, "stage")) {
+            if (auto hit = attempt(alternatives.stage))
+                return hit;
+        }
+        if (IsAsmNameStart(*at) || actions->MayBePredefined(*at)) {
+            if (auto hit = attempt(alternatives.assignment))
+                return hit;
+        }
+        if (WordIs(at, scan.last, "hop")) {
+            if (auto hit = attempt(alternatives.hop))
+                return hit;
+        }
+        if (WordIs(at, scan.last, "loop")) {
+            if (auto hit = attempt(alternatives.loop))
+                return hit;
+        }
+        scan.first = at;
+        return scan.no_match();
+    }
+
+    Alternatives alternatives;
+    const A* actions;
 };
 
 // A scalar name: the longest name at the position that the declared names or, once
@@ -192,12 +368,17 @@ template <class A> struct ScalarNameLookup : sp::parser<ScalarNameLookup<A>> {
             const char* declaredEnd = scan.first;
             scan.first = start;
             const auto fixed = predefined->parse(scan);
-            if (fixed && (!declared || fixed.length() > declared.length()))
+            if (fixed && (!declared || fixed.length() > declared.length())) {
+                actions->NoteScalarFound(nullptr, nullptr, 0);
                 return scan.create_match(size_t(fixed.length()), sp::nil_t(), start, scan.first);
+            }
             scan.first = declaredEnd;
         }
-        if (!declared)
+        if (!declared) {
+            actions->NoteScalarFound(nullptr, nullptr, 0);
             return scan.no_match();
+        }
+        actions->NoteScalarFound(start, scan.first, declared.value());
         return scan.create_match(size_t(declared.length()), sp::nil_t(), start, scan.first);
     }
 
@@ -399,6 +580,13 @@ private:
     dsp_parse::PlainAction<A> plain(PlainFn fn) { return {fn, &m_a}; }
     dsp_parse::CodeAction<A> code(CodeFn fn, int c) { return {fn, &m_a, c}; }
     dsp_parse::Condition<A> cond(CondFn fn) const { return {fn, &m_a}; }
+    // A scalar name as a whole word. Held by value in the two rules that read one rather
+    // than as a rule of its own: nearly every operand and assignment passes through it.
+    auto scalar_name() const
+    {
+        namespace sp = dsp_parse::sp;
+        return sp::lexeme_d[dsp_parse::ScalarNameLookup<A>(m_a) >> ~sp::eps_p(m_tail)];
+    }
 
     void BuildTokens();
     void BuildLiterals();
@@ -409,6 +597,7 @@ private:
 
     A& m_a;
     boost::spirit::classic::distinct_parser<> kw;
+    boost::spirit::classic::chset<> m_tail{"a-zA-Z0-9_"}; // what continues a name
 
     // tokens
     dsp_parse::Punct<A> t_comma, t_semicolon, t_assign, t_plus, t_minus, t_star, t_slash, t_caret, t_percent,
@@ -418,18 +607,18 @@ private:
     Rule real_number, hex8, hex16, float_literal, double_literal, int_literal, bool_literal,
         array_size, loop_count, stage_number, hop_size, lane_digit;
     // names
-    Rule identifier, scalar_entry, array_entry, scalar_name, array_name, reserved, new_name;
+    Rule identifier, scalar_entry, array_entry, array_name, reserved, new_name;
     // declarations
     Rule scalar_declarator, array_declarator, connector_item, array_item, float_value,
         double_value, int_value, bool_value, float_rand, double_rand, int_rand, float_item,
         double_item, int_item, bool_item, declaration, directive;
     // expressions
-    Rule expression, unary, unary_body, primary, function_list, function_call, scalar_read,
-        array_read, read_mask, read_lane;
+    Rule expression, unary, unary_prefix, number_read, parenthesised, function_list,
+        function_call, scalar_read, array_read, read_mask, read_lane;
     std::array<Rule, dsp_parse::kFunctionCount> functions;
     // statements
     Rule write_mask, write_lane, assign_op, assignment, stage_block, hop_block, hop_body,
-        loop_block, loop_body, block_body, statement, item_start, program;
+        loop_block, loop_body, block_item, block_body, statement, item_start, program;
 };
 
 template <class A> DspGrammer<A>::DspGrammer(A& actions) : m_a(actions), kw("a-zA-Z0-9_")
@@ -502,7 +691,6 @@ template <class A> void DspGrammer<A>::BuildNames()
     identifier = sp::lexeme_d[lead >> *tail];
     scalar_entry = dsp_parse::ScalarNameLookup<A>(m_a);
     array_entry = m_a.ArrayNames();
-    scalar_name = sp::lexeme_d[dsp_parse::ScalarNameLookup<A>(m_a) >> ~sp::eps_p(tail)];
     array_name = sp::lexeme_d[m_a.ArrayNames() >> ~sp::eps_p(tail)];
     reserved = asm_parse::KeywordSet{"eax", "ebx", "ecx", "edx", "ebp", "edi", "esi",
                                      "rax", "rbx", "rcx", "rdx", "rbp", "rdi", "rsi"} |
@@ -592,13 +780,14 @@ template <class A> void DspGrammer<A>::BuildExpressions()
     expression = dsp_parse::ExpressionParser<A>(unary, m_a);
     // A sign in front of a digit or "." belongs to a literal.
     const auto number = sp::digit_p | sp::ch_p('.');
-    unary_body = (NextCharIn("+-!~") >>
-                  ((t_plus >> ~sp::eps_p(number) >> unary) |
-                   (t_minus >> ~sp::eps_p(number) >> unary)[code(&A::UnaryOperator, '-')] |
-                   (t_not >> ~sp::eps_p('=') >> unary)[code(&A::UnaryOperator, '~')])) |
-                 primary;
+    unary_prefix = NextCharIn("+-!~") >>
+                   ((t_plus >> ~sp::eps_p(number) >> unary) |
+                    (t_minus >> ~sp::eps_p(number) >> unary)[code(&A::UnaryOperator, '-')] |
+                    (t_not >> ~sp::eps_p('=') >> unary)[code(&A::UnaryOperator, '~')]);
     // Every way an expression holds another passes here.
-    unary = dsp_parse::Nested<A>(unary_body, m_a);
+    unary = dsp_parse::Operand<A>({&unary_prefix, &function_call, &number_read, &scalar_read,
+                                   &array_read, &parenthesised},
+                                  m_a);
 
     for (size_t i = 0; i < dsp_parse::kFunctionCount; ++i) {
         const dsp_parse::FunctionEntry& entry = dsp_parse::kFunctions[i];
@@ -617,18 +806,20 @@ template <class A> void DspGrammer<A>::BuildExpressions()
     read_mask = t_lbrace >> lane_digit[act(&A::OnNumber)][act(&A::AddReadMaskLane)] >>
                 *(t_comma >> lane_digit[act(&A::OnNumber)][act(&A::AddReadMaskLane)]) >> t_rbrace;
     read_lane = t_lparen >> lane_digit[act(&A::OnNumber)][act(&A::SetReadLane)] >> t_rparen;
-    scalar_read = (scalar_name[act(&A::OnNameUse)][act(&A::CaptureOperandName)] >> !read_mask >>
-                   !read_lane)[plain(&A::ReadScalarOperand)];
+    // A lane selection is entered only where its bracket stands: nearly no operand has one.
+    const auto mask = NextCharIn("{") >> read_mask;
+    const auto lane = NextCharIn("(") >> read_lane;
+    scalar_read = (scalar_name()[act(&A::OnNameUse)][act(&A::CaptureOperandName)] >> !mask >>
+                   !lane)[plain(&A::ReadScalarOperand)];
     array_read = ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::PushArrayOperand)] >>
-                  t_lbracket >> expression >> t_rbracket[plain(&A::EndArrayIndex)] >> !read_mask >>
-                  !read_lane)[plain(&A::ReadArrayElement)];
+                  t_lbracket >> expression >> t_rbracket[plain(&A::EndArrayIndex)] >> !mask >>
+                  !lane)[plain(&A::ReadArrayElement)];
     // A literal begins with a digit, ".", or the sign the operators above left to it.
-    primary = function_call |
-              (NextCharIn("0123456789.+-") >>
-               ((float_literal >> ~sp::eps_p(sp::digit_p))[act(&A::OnNumber)]
-                                                          [act(&A::PushFloatLiteral)] |
-                double_literal[act(&A::OnNumber)][act(&A::PushDoubleLiteral)])) |
-              scalar_read | array_read | (t_lparen >> expression >> t_rparen);
+    number_read = NextCharIn("0123456789.+-") >>
+                  ((float_literal >> ~sp::eps_p(sp::digit_p))[act(&A::OnNumber)]
+                                                             [act(&A::PushFloatLiteral)] |
+                   double_literal[act(&A::OnNumber)][act(&A::PushDoubleLiteral)]);
+    parenthesised = t_lparen >> expression >> t_rparen;
 }
 
 template <class A> void DspGrammer<A>::BuildStatements()
@@ -641,13 +832,16 @@ template <class A> void DspGrammer<A>::BuildStatements()
                  (t_slash >> t_assign) | (t_amp >> t_assign) | (t_bar >> t_assign) |
                  (t_tilde >> t_assign) | (t_percent >> t_assign) |
                  (t_caret >> t_assign))[act(&A::SetAssignOperator)];
+    const auto mask = asm_parse::NextCharIn("{") >> write_mask;
+    const auto lane = asm_parse::NextCharIn("(") >> write_lane;
     assignment =
-        (scalar_name[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >> !write_mask >>
-         !write_lane >> assign_op >> expression >> t_semicolon)[plain(&A::AssignStatement)] |
+        (scalar_name()[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >> !mask >> !lane >>
+         assign_op >> expression >> t_semicolon)[plain(&A::AssignStatement)] |
         ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >>
-         t_lbracket >> expression >> t_rbracket >> !write_mask >> !write_lane >> assign_op >>
+         t_lbracket >> expression >> t_rbracket >> !mask >> !lane >> assign_op >>
          expression >> t_semicolon)[plain(&A::AssignArrayElement)];
-    block_body = *(assignment | hop_block | loop_block);
+    block_item = dsp_parse::Statement<A>({nullptr, &assignment, &hop_block, &loop_block}, m_a);
+    block_body = *block_item;
     stage_block = kw("stage")[act(&A::OnBlockKeyword)] >> t_lparen >>
                   stage_number[act(&A::OnNumber)][act(&A::SetStageNumber)] >> t_rparen >>
                   t_lbrace[act(&A::BeginStage)] >> block_body >> t_rbrace[plain(&A::EndStage)];
@@ -660,7 +854,7 @@ template <class A> void DspGrammer<A>::BuildStatements()
                  t_lbrace[act(&A::BeginLoop)] >> block_body >> t_rbrace[plain(&A::EndLoop)];
     hop_block = dsp_parse::Nested<A>(hop_body, m_a);
     loop_block = dsp_parse::Nested<A>(loop_body, m_a);
-    statement = stage_block | assignment | hop_block | loop_block;
+    statement = dsp_parse::Statement<A>({&stage_block, &assignment, &hop_block, &loop_block}, m_a);
     item_start = sp::eps_p[act(&A::OnItemStart)];
     program = *(item_start >> directive) >> sp::eps_p[act(&A::AddPredefinedNames)] >>
               *(item_start >> declaration) >> *(item_start >> statement);

@@ -3,35 +3,8 @@
 #include "codegen/dsp/DspCodeText.h"
 
 #include <cctype>
+#include <cstring>
 #include <string>
-
-DspOperand DspOperand::Var(int32_t type, std::string name)
-{
-    DspOperand op;
-    op.kind = SI_VAR;
-    op.type = type;
-    op.name = std::move(name);
-    return op;
-}
-
-DspOperand DspOperand::Const(int32_t type, double value)
-{
-    DspOperand op;
-    op.kind = SI_CONST;
-    op.type = type;
-    op.value = value;
-    return op;
-}
-
-DspOperand DspOperand::Xmm(int32_t type, int first, int second)
-{
-    DspOperand op;
-    op.kind = SI_XMM;
-    op.type = type;
-    op.reg[0] = uint16_t(first);
-    op.reg[1] = uint16_t(second);
-    return op;
-}
 
 int GetXmm(const DspOperand& op, int laneOffset)
 {
@@ -44,7 +17,7 @@ int GetXmm(const DspOperand& op, int laneOffset)
     throw DspTranslateError("GetXmm called with invalid index?");
 }
 
-std::string LaneName(const std::string& name, int lane)
+std::string LaneName(std::string_view name, int lane)
 {
     std::string text;
     AppendPieces(text, DspLane{name, lane});
@@ -86,17 +59,68 @@ double GetConstantValue(const DspOperand& op)
     return op.value;
 }
 
+namespace {
+
+// The length of the name AppendName writes in line (a register of one digit or a whole
+// variable), else 0.
+size_t InLineNameLength(const DspOperand& op, int laneOffset)
+{
+    if (laneOffset != 0)
+        return 0;
+    if (op.kind == SI_XMM)
+        return op.reg[0] < 10 ? 4 : 0;
+    return op.kind == SI_VAR ? op.name.size() : 0;
+}
+
+char* Put(char* out, std::string_view text)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+char* PutName(char* out, const DspOperand& op)
+{
+    if (op.kind != SI_XMM)
+        return Put(out, op.name);
+    std::memcpy(out, "xmm", 3);
+    out[3] = char('0' + op.reg[0]);
+    return out + 4;
+}
+
+} // namespace
+
 void AppendTwoOperand(DspCodeText& code, std::string_view mnemonic, const DspOperand& dst,
                       const DspOperand& src, std::string_view extra, int dstOffset,
                       int srcOffset)
 {
     const int lines = dst.type == dtDouble && src.type == dtDouble ? 2 : 1;
     for (int line = 0; line < lines; ++line) {
+        const int dstLanes = dstOffset + 2 * line;
+        const int srcLanes = srcOffset + 2 * line;
+        const size_t dstLength = InLineNameLength(dst, dstLanes);
+        const size_t srcLength = InLineNameLength(src, srcLanes);
+        if (dstLength != 0 && srcLength != 0) {
+            // Nearly every line: its length is known, so it is written in one piece.
+            const size_t extraLength = extra.empty() ? 0 : extra.size() + 1;
+            char* out =
+                code.Extend(mnemonic.size() + dstLength + srcLength + extraLength + 5);
+            out = Put(out, mnemonic);
+            *out++ = ' ';
+            out = PutName(out, dst);
+            *out++ = ',';
+            out = PutName(out, src);
+            if (extraLength != 0) {
+                *out++ = ',';
+                out = Put(out, extra);
+            }
+            std::memcpy(out, ";\r\n", 3);
+            continue;
+        }
         code += mnemonic;
         code += ' ';
-        AppendName(code, dst, dstOffset + 2 * line);
+        AppendName(code, dst, dstLanes);
         code += ',';
-        AppendName(code, src, srcOffset + 2 * line);
+        AppendName(code, src, srcLanes);
         if (!extra.empty()) {
             code += ',';
             code += extra;

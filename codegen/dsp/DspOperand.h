@@ -3,6 +3,7 @@
 // not yet in memory, or a value held in xmm registers (a double value in two, lanes 0
 // and 1 in the first, lanes 2 and 3 in the second). Every value has four lanes.
 #include "codegen/dsp/DspCodeText.h"
+#include "codegen/dsp/DspName.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -17,13 +18,36 @@ enum DspOperandKind : int32_t { SI_XMM = 0, SI_VAR = 1, SI_CONST = 2 };
 struct DspOperand {
     int32_t kind = SI_CONST;
     int32_t type = dtFloat;
-    std::string name;      // SI_VAR: the variable as the assembler text names it
+    DspName name;          // SI_VAR: the variable as the assembler text names it
     double value = 0;      // SI_CONST
     uint16_t reg[2] = {};  // SI_XMM: first and second register (equal unless double)
 
-    static DspOperand Var(int32_t type, std::string name);
-    static DspOperand Const(int32_t type, double value);
-    static DspOperand Xmm(int32_t type, int first, int second);
+    // In line: operands are made by nearly every operation.
+    static DspOperand Var(int32_t type, std::string_view name)
+    {
+        DspOperand op;
+        op.kind = SI_VAR;
+        op.type = type;
+        op.name.assign(name);
+        return op;
+    }
+    static DspOperand Const(int32_t type, double value)
+    {
+        DspOperand op;
+        op.kind = SI_CONST;
+        op.type = type;
+        op.value = value;
+        return op;
+    }
+    static DspOperand Xmm(int32_t type, int first, int second)
+    {
+        DspOperand op;
+        op.kind = SI_XMM;
+        op.type = type;
+        op.reg[0] = uint16_t(first);
+        op.reg[1] = uint16_t(second);
+        return op;
+    }
 };
 
 // A failure of the translation that is not a syntax error: an operand of the wrong kind
@@ -37,7 +61,7 @@ public:
 // half of a double).
 int GetXmm(const DspOperand& op, int laneOffset);
 // "name[lane]": one lane of a variable, as an instruction names it.
-std::string LaneName(const std::string& name, int lane);
+std::string LaneName(std::string_view name, int lane);
 // The operand as an instruction names it: "xmm3", "a", "a[2]".
 std::string GetName(const DspOperand& op, int laneOffset = 0);
 // The same name appended to `code` (a std::string or a DspCodeText). A register or a

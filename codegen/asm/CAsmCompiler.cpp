@@ -119,6 +119,8 @@ void CAsmCompiler::Begin(CCodeImage* image)
     m_labelDefinitions.clear();
     m_labelUses.clear();
     m_reloads.Forget();
+    m_variablesByNumber.clear();
+    m_known = KnownVariable();
 }
 
 void CAsmCompiler::End()
@@ -126,6 +128,17 @@ void CAsmCompiler::End()
     m_image = nullptr;
     m_labelDefinitions.clear();
     m_labelUses.clear();
+    m_reloads.Forget();
+    m_ops.Reset();
+    m_variablesByNumber.clear();
+    m_known = KnownVariable();
+}
+
+void CAsmCompiler::ResetParseState()
+{
+    Base::ResetParseState();
+    m_variablesByNumber.clear();
+    m_known = KnownVariable();
 }
 
 void CAsmCompiler::EnterText(const char* text)
@@ -265,9 +278,34 @@ void CAsmCompiler::OnLabelReference(Iter first, Iter last)
     m_ops.labelTextOffset = m_textDepth == 1 && m_outerText ? int(first - m_outerText) : -1;
 }
 
+CVar* CAsmCompiler::ResolveVariable(int number, Iter first, Iter last)
+{
+    if (size_t(number) >= m_variablesByNumber.size())
+        m_variablesByNumber.resize(size_t(number) + 1, nullptr);
+    CVar*& var = m_variablesByNumber[size_t(number)];
+    // A predefined name becomes a variable of the image only at its first use.
+    if (!var)
+        var = m_image->FindVariableNamed(View(first, last));
+    return var;
+}
+
+void CAsmCompiler::OnKnownVariable(Iter first, Iter last)
+{
+    const int number = VariableNumber(first, last);
+    m_known = KnownVariable{first, last, number >= 0 ? ResolveVariable(number, first, last) : nullptr};
+}
+
+void CAsmCompiler::OnUnknownName(Iter, Iter)
+{
+    // The encoder looks the name up (and may create a variable of it).
+    m_known = KnownVariable();
+}
+
 void CAsmCompiler::OnOperandSymbol(Iter first, Iter last)
 {
     SetText(m_ops.operand.symbol, first, last);
+    m_ops.operand.variable = m_known.first == first && m_known.last == last ? m_known.var : nullptr;
+    m_known = KnownVariable();
 }
 
 void CAsmCompiler::OnAddressStart(Iter, Iter)
@@ -304,7 +342,8 @@ void CAsmCompiler::OnDisplacement(Iter first, Iter last)
     uint32_t bytes = uint32_t(value);
     // After a variable the number counts its elements, unless "byte" follows it.
     if (!m_ops.operand.symbol.IsEmpty() && !m_ops.byteMark) {
-        const CVar* var = m_image->FindVariable(m_ops.operand.symbol);
+        const CVar* var = m_ops.operand.variable ? m_ops.operand.variable
+                                                 : m_image->FindVariable(m_ops.operand.symbol);
         bytes *= uint32_t(var ? var->ElementSize() : 4);
     }
     m_ops.operand.disp = int32_t(bytes);

@@ -90,7 +90,9 @@ int ScaleBits(char scale)
         const int scale = index != kNoRegister ? ScaleBits(m.scale) : 0;
         e.image.EmitByte(BYTE(scale << 6 | indexField << 3 | baseField));
     }
-    if (!m.symbol.IsEmpty())
+    if (m.variable)
+        e.image.AddVariableUse(*m.variable, m.disp);
+    else if (!m.symbol.IsEmpty())
         e.image.AddSymbolUse(m.symbol, m.disp);
     else if (!m.tableName.IsEmpty())
         AddRelocation32(e, m.tableName, m.disp);

@@ -1,20 +1,5 @@
 #include "codegen/asm/CAsmOperand.h"
 
-void CAsmOperand::Clear()
-{
-    ClearAddress();
-    symbol.Empty();
-}
-
-void CAsmOperand::ClearAddress()
-{
-    baseReg = kNoRegister;
-    indexReg = kNoRegister;
-    scale = '1';
-    disp = 0;
-    tableName.Empty();
-}
-
 void CAsmOperand::SetScaleFromSib(int bits)
 {
     switch (bits) {

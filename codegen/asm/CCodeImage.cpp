@@ -7,6 +7,7 @@
 #include "platform/win/Crt.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <set>
 #include <stdexcept>
@@ -184,13 +185,25 @@ void CCodeImage::AddSymbolUse(const CString& name, int addend)
         var = created.get();
         AddVariable(std::move(created));
     }
-    var->AddUse(CurrentSectionSize(), addend, m_currentSection);
+    AddVariableUse(*var, addend);
+}
+
+void CCodeImage::AddVariableUse(CVar& var, int addend)
+{
+    // Found in this image since it was last reset or loaded.
+    assert(FindVariable(var.GetName()) == &var);
+    var.AddUse(CurrentSectionSize(), addend, m_currentSection);
     EmitDword(0);
 }
 
 CVar* CCodeImage::FindVariable(const CString& name) const
 {
-    CVar* const* var = m_variableIndex.Find(NameView(name));
+    return FindVariableNamed(NameView(name));
+}
+
+CVar* CCodeImage::FindVariableNamed(std::string_view name) const
+{
+    CVar* const* var = m_variableIndex.Find(name);
     return var ? *var : nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // The target of the deliverable: 1 = 32-bit x86, 2 = x86-64.
@@ -80,8 +81,12 @@ public:
     // variable of that name (created as a predefined constant or a zero float variable
     // when there is none), or the final value of a predefined offset.
     void AddSymbolUse(const CString& name, int addend);
+    // The same for a variable of this image that the caller has already found by name.
+    void AddVariableUse(CVar& var, int addend);
 
     CVar* FindVariable(const CString& name) const;
+    // The same for a name as it stands in a text.
+    CVar* FindVariableNamed(std::string_view name) const;
     void AddVariable(std::unique_ptr<CVar> var);
     int GetVariableCount() const { return int(m_variables.size()); }
     CVar* GetVariable(int index) const;

@@ -2,6 +2,7 @@
 
 #include "codegen/asm/AsmTextScan.h"
 
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <span>
@@ -116,13 +117,26 @@ bool SameName(const CString& a, const CString& b)
                          std::string_view(b.GetString(), size_t(b.GetLength())));
 }
 
-bool SameSlot(const CAsmOperand& a, const CAsmOperand& b)
+// Copies only what is not empty on both sides: most operands name no table.
+void CopyName(CString& to, const CString& from)
 {
-    return a.disp == b.disp && EffectiveBase(a) == EffectiveBase(b) && SameName(a.symbol, b.symbol) &&
-           SameName(a.tableName, b.tableName);
+    if (!to.IsEmpty() || !from.IsEmpty())
+        to = from;
 }
 
 } // namespace
+
+bool CAsmReloadPass::Holds(const Slot& slot, const CAsmOperand& operand)
+{
+    if (slot.disp != operand.disp || slot.base != EffectiveBase(operand) ||
+        !SameName(slot.tableName, operand.tableName))
+        return false;
+    // A variable found for a name is the image's first of that name: two found ones are
+    // the same name exactly when they are the same variable.
+    if (slot.variable && operand.variable)
+        return slot.variable == operand.variable;
+    return SameName(slot.variable ? slot.variable->GetName() : slot.symbol, operand.symbol);
+}
 
 void CAsmReloadPass::Forget()
 {
@@ -133,8 +147,10 @@ int CAsmReloadPass::RegisterHolding(const CAsmOperand& operand) const
 {
     if (!IsFollowable(operand))
         return kNoRegister;
-    for (int reg = 0; reg < kRegisters; ++reg) {
-        if (Knows(reg) && SameSlot(m_slots[size_t(reg)], operand))
+    // Only the registers known to hold a slot, lowest first.
+    for (uint32_t known = m_known; known != 0; known &= known - 1) {
+        const int reg = std::countr_zero(known);
+        if (Holds(m_slots[size_t(reg)], operand))
             return reg;
     }
     return kNoRegister;
@@ -155,24 +171,47 @@ void CAsmReloadPass::Remember(int reg, const CAsmOperand& operand)
         return;
     }
     m_known |= 1u << reg;
-    m_slots[size_t(reg)] = operand;
+    Slot& slot = m_slots[size_t(reg)];
+    slot.variable = operand.variable;
+    if (!slot.variable)
+        slot.symbol = operand.symbol;
+    CopyName(slot.tableName, operand.tableName);
+    slot.disp = operand.disp;
+    slot.base = EffectiveBase(operand);
 }
 
 void CAsmReloadPass::CopyRegister(int to, int from)
 {
     if (to == from)
         return;
-    if (Knows(from))
-        Remember(to, m_slots[size_t(from)]);
-    else
+    if (!Knows(from) || to >= kRegisters) {
         ForgetRegister(to);
+        return;
+    }
+    m_known |= 1u << to;
+    Slot& slot = m_slots[size_t(to)];
+    const Slot& source = m_slots[size_t(from)];
+    slot.variable = source.variable;
+    if (!slot.variable)
+        slot.symbol = source.symbol;
+    CopyName(slot.tableName, source.tableName);
+    slot.disp = source.disp;
+    slot.base = source.base;
 }
 
 const CAsmOperandState* CAsmReloadPass::ReadFromRegister(const CAsmOperandState& ops, int reg)
 {
-    m_rewritten = ops;
+    // The operands as written, with the memory operand gone and the register read
+    // instead: field by field, so that the names most operands lack are not copied.
     m_rewritten.operand.Clear();
+    m_rewritten.firstReg = ops.firstReg;
     m_rewritten.secondReg = BYTE(reg);
+    m_rewritten.stackIndex = ops.stackIndex;
+    m_rewritten.immediate = ops.immediate;
+    CopyName(m_rewritten.immediateName, ops.immediateName);
+    CopyName(m_rewritten.labelName, ops.labelName);
+    m_rewritten.labelTextOffset = ops.labelTextOffset;
+    m_rewritten.byteMark = ops.byteMark;
     return &m_rewritten;
 }
 

@@ -303,7 +303,7 @@ void CAsmCompiler::OnUnknownName(Iter, Iter)
 
 void CAsmCompiler::OnOperandSymbol(Iter first, Iter last)
 {
-    SetText(m_ops.operand.symbol, first, last);
+    m_ops.operand.symbol.Set(first, int(last - first));
     m_ops.operand.variable = m_known.first == first && m_known.last == last ? m_known.var : nullptr;
     m_known = KnownVariable();
 }
@@ -343,7 +343,7 @@ void CAsmCompiler::OnDisplacement(Iter first, Iter last)
     // After a variable the number counts its elements, unless "byte" follows it.
     if (!m_ops.operand.symbol.IsEmpty() && !m_ops.byteMark) {
         const CVar* var = m_ops.operand.variable ? m_ops.operand.variable
-                                                 : m_image->FindVariable(m_ops.operand.symbol);
+                                                 : m_image->FindVariableNamed(m_ops.operand.symbol.View());
         bytes *= uint32_t(var ? var->ElementSize() : 4);
     }
     m_ops.operand.disp = int32_t(bytes);

@@ -93,7 +93,7 @@ int ScaleBits(char scale)
     if (m.variable)
         e.image.AddVariableUse(*m.variable, m.disp);
     else if (!m.symbol.IsEmpty())
-        e.image.AddSymbolUse(m.symbol, m.disp);
+        e.image.AddSymbolUse(m.symbol.ToString(), m.disp);
     else if (!m.tableName.IsEmpty())
         AddRelocation32(e, m.tableName, m.disp);
     else if (m.disp != 0 || needDisp || (base == kNoRegister && index == kNoRegister))

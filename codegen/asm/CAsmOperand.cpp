@@ -18,7 +18,7 @@ bool CAsmOperand::IsMemory() const
 
 CString CAsmOperand::ToText() const
 {
-    CString text = symbol;
+    CString text = symbol.ToString();
     if (!IsMemory())
         return text;
     // Base and index always print their 32-bit names: the encoder writes no

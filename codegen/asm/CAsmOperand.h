@@ -4,6 +4,7 @@
 // the text again gives the same operand, which is how an instruction is expanded into
 // assembler text and how the disassembler shows memory operands.
 #include "codegen/asm/AsmRegisters.h"
+#include "codegen/asm/CAsmName.h"
 #include "platform/mfc/CString.h"
 #include "platform/win/WinTypes.h"
 
@@ -39,7 +40,7 @@ public:
     // "symbol", "[eax+ecx*4+16]", "__1[8byte]" ...
     CString ToText() const;
 
-    CString symbol;             // a variable of the code image; empty when none
+    CAsmName symbol;            // a variable of the code image; empty when none
     // The image's variable of that name, where the assembler has already found it
     // (not owned; valid only while the image it belongs to is being assembled); null
     // when the name is to be looked up.

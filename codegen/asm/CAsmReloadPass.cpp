@@ -110,11 +110,15 @@ BYTE EffectiveBase(const CAsmOperand& m)
     return m.symbol.IsEmpty() ? m.baseReg : kDataBlockRegister;
 }
 
+std::string_view NameView(const CString& name)
+{
+    return std::string_view(name.GetString(), size_t(name.GetLength()));
+}
+
 // Names as the grammar reads them: words, compared byte by byte in line.
 bool SameName(const CString& a, const CString& b)
 {
-    return SameShortWord(std::string_view(a.GetString(), size_t(a.GetLength())),
-                         std::string_view(b.GetString(), size_t(b.GetLength())));
+    return SameShortWord(NameView(a), NameView(b));
 }
 
 // Copies only what is not empty on both sides: most operands name no table.
@@ -135,7 +139,8 @@ bool CAsmReloadPass::Holds(const Slot& slot, const CAsmOperand& operand)
     // the same name exactly when they are the same variable.
     if (slot.variable && operand.variable)
         return slot.variable == operand.variable;
-    return SameName(slot.variable ? slot.variable->GetName() : slot.symbol, operand.symbol);
+    return SameShortWord(slot.variable ? NameView(slot.variable->GetName()) : slot.symbol.View(),
+                         operand.symbol.View());
 }
 
 void CAsmReloadPass::Forget()

@@ -37,7 +37,7 @@ private:
     // name is kept only where it had not.
     struct Slot {
         CVar* variable = nullptr;
-        CString symbol;
+        CAsmName symbol;
         CString tableName;
         int32_t disp = 0;
         BYTE base = kNoRegister;

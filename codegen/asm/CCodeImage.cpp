@@ -7,7 +7,6 @@
 #include "platform/win/Crt.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 #include <set>
 #include <stdexcept>
@@ -186,14 +185,6 @@ void CCodeImage::AddSymbolUse(const CString& name, int addend)
         AddVariable(std::move(created));
     }
     AddVariableUse(*var, addend);
-}
-
-void CCodeImage::AddVariableUse(CVar& var, int addend)
-{
-    // Found in this image since it was last reset or loaded.
-    assert(FindVariable(var.GetName()) == &var);
-    var.AddUse(CurrentSectionSize(), addend, m_currentSection);
-    EmitDword(0);
 }
 
 CVar* CCodeImage::FindVariable(const CString& name) const

@@ -65,7 +65,11 @@ public:
     // The same name, definition, data offset and use records; no storage, no connector.
     virtual std::unique_ptr<CVar> Clone() const = 0;
 
-    void AddUse(int32_t offset, int32_t addend, int section);
+    // In line: the encoders add one for nearly every memory operand.
+    void AddUse(int32_t offset, int32_t addend, int section)
+    {
+        m_uses.push_back(CVarUse{offset, int8_t(section), addend});
+    }
     // Null when index is outside 0 .. count - 1.
     const CVarUse* GetUse(int index) const;
     int GetUseCount() const { return int(m_uses.size()); }

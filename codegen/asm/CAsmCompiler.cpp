@@ -116,7 +116,7 @@ void CAsmCompiler::Begin(CCodeImage* image)
     m_ops.Reset();
     m_ops.byteMark = false;
     m_stage = 2;
-    m_labelDefinitions.clear();
+    ClearLabelDefinitions();
     m_labelUses.clear();
     m_reloads.Forget();
     m_variablesByNumber.clear();
@@ -126,7 +126,7 @@ void CAsmCompiler::Begin(CCodeImage* image)
 void CAsmCompiler::End()
 {
     m_image = nullptr;
-    m_labelDefinitions.clear();
+    ClearLabelDefinitions();
     m_labelUses.clear();
     m_reloads.Forget();
     m_ops.Reset();
@@ -153,17 +153,23 @@ void CAsmCompiler::LeaveText()
         m_outerText = nullptr;
 }
 
+void CAsmCompiler::ClearLabelDefinitions()
+{
+    for (AsmNameIndex<int>& definitions : m_labelDefinitions)
+        definitions.Clear();
+}
+
 bool CAsmCompiler::ResolveLabels(AsmLabel& missing)
 {
     for (const AsmLabel& use : m_labelUses) {
-        const auto found = m_labelDefinitions.find({use.section, use.name.GetString()});
-        if (found == m_labelDefinitions.end()) {
+        const int* found = m_labelDefinitions[size_t(use.section)].Find(
+            std::string_view(use.name.GetString(), size_t(use.name.GetLength())));
+        if (!found) {
             missing = use;
             return false;
         }
         // rel32 of a jump whose instruction ends right after the placeholder.
-        m_image->WriteDword(use.section, use.offset,
-                            uint32_t(found->second) - uint32_t(use.offset) - 4u);
+        m_image->WriteDword(use.section, use.offset, uint32_t(*found) - uint32_t(use.offset) - 4u);
     }
     return true;
 }
@@ -202,8 +208,9 @@ void CAsmCompiler::OnLabelDefinition(Iter, Iter)
     m_reloads.Forget();
     const int section = m_image->GetSection();
     // A second definition in the same section changes nothing.
-    m_labelDefinitions.emplace(std::make_pair(section, std::string(m_labelName.GetString())),
-                               m_image->GetSectionSize(section));
+    m_labelDefinitions[size_t(section)].Insert(
+        std::string_view(m_labelName.GetString(), size_t(m_labelName.GetLength())),
+        m_image->GetSectionSize(section));
 }
 
 void CAsmCompiler::OnInstruction(const AsmInstruction& row, Iter, Iter)
@@ -280,12 +287,16 @@ void CAsmCompiler::OnLabelReference(Iter first, Iter last)
 
 CVar* CAsmCompiler::ResolveVariable(int number, Iter first, Iter last)
 {
-    if (size_t(number) >= m_variablesByNumber.size())
-        m_variablesByNumber.resize(size_t(number) + 1, nullptr);
-    CVar*& var = m_variablesByNumber[size_t(number)];
-    // A predefined name becomes a variable of the image only at its first use.
-    if (!var)
-        var = m_image->FindVariableNamed(View(first, last));
+    if (size_t(number) < m_variablesByNumber.size() && m_variablesByNumber[size_t(number)])
+        return m_variablesByNumber[size_t(number)];
+    // The first use of the name, or a predefined name, which becomes a variable of the
+    // image only at its first use.
+    CVar* var = m_image->FindVariableNamed(View(first, last));
+    if (var) {
+        if (size_t(number) >= m_variablesByNumber.size())
+            m_variablesByNumber.resize(size_t(number) + 1, nullptr);
+        m_variablesByNumber[size_t(number)] = var;
+    }
     return var;
 }
 

@@ -5,15 +5,15 @@
 // its table row, to the instruction sink (the encoders) to be written into the image.
 // One process-wide instance serves every assembly (see AssembleCode.h).
 #include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmNameIndex.h"
 #include "codegen/asm/CAsmBase.h"
 #include "codegen/asm/CAsmOperandState.h"
 #include "codegen/asm/CAsmReloadPass.h"
 #include "codegen/asm/CCodeImage.h"
 #include "platform/mfc/CString.h"
 
-#include <map>
-#include <string>
-#include <utility>
+#include <array>
+#include <string_view>
 #include <vector>
 
 class CAsmCompiler;
@@ -122,6 +122,7 @@ private:
 
     void SetLane(int lane, Iter first, Iter last);
     void DeclareConnector(bool output);
+    void ClearLabelDefinitions();
     // The image's variable for the variable name numbered `number`, looked up in the
     // image the first time only; null while the image has none of that name.
     CVar* ResolveVariable(int number, Iter first, Iter last);
@@ -146,8 +147,9 @@ private:
     CAsmDeclaration m_decl;
     int m_stage = 2;
     CString m_labelName;
-    // Definitions by section and name: the first definition wins.
-    std::map<std::pair<int, std::string>, int> m_labelDefinitions;
+    // Each section's label definitions by name, with their offsets: the first
+    // definition wins.
+    std::array<AsmNameIndex<int>, kCodeImageSectionCount> m_labelDefinitions;
     std::vector<AsmLabel> m_labelUses;
     const char* m_outerText = nullptr;
     int m_textDepth = 0;

@@ -56,7 +56,7 @@ void CVar::LoadUses(CArchive& ar, int version)
     SHORT count = 0;
     ar >> count;
     for (int i = 0; i < count; ++i) {
-        CVarUse use;
+        CVarUse use{};
         BYTE section = 0;
         if (version >= 140) {
             INT offset = 0, addend = 0;

@@ -3,7 +3,6 @@
 #include "codegen/asm/AsmTextScan.h"
 
 #include <bit>
-#include <cstring>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -18,7 +17,8 @@ enum class Effect {
     Other,       // writes its first operand, a general register or memory
     XmmWrite,    // writes its first operand, an xmm register; the source may be forwarded
     XmmOnly,     // writes its first operand, an xmm register; the source stays as written
-    FullMove,    // a 16-byte move between xmm registers and memory
+    AlignedMove, // a 16-byte move between xmm registers and memory: movaps, movapd
+    UnalignedMove, // the same without the alignment check: movups, movupd
 };
 
 constexpr BYTE kDataBlockRegister = 5;
@@ -30,6 +30,14 @@ bool IsAny(std::string_view mnemonic, std::initializer_list<std::string_view> na
             return true;
     }
     return false;
+}
+
+// Other for anything that is no 16-byte move.
+Effect FullMoveEffect(std::string_view mnemonic)
+{
+    if (IsAny(mnemonic, {"movaps", "movapd"}))
+        return Effect::AlignedMove;
+    return IsAny(mnemonic, {"movups", "movupd"}) ? Effect::UnalignedMove : Effect::Other;
 }
 
 Effect EffectOf(const AsmInstruction& row)
@@ -48,8 +56,8 @@ Effect EffectOf(const AsmInstruction& row)
     case AsmForm::ops_sti:
         return Effect::Fpu;
     case AsmForm::ops_xmm_xmmm:
-        if (IsAny(mnemonic, {"movaps", "movapd", "movups", "movupd"}))
-            return Effect::FullMove;
+        if (const Effect move = FullMoveEffect(mnemonic); move != Effect::Other)
+            return move;
         // The memory forms of the scalar moves clear the upper lanes, the register forms
         // keep them.
         return IsAny(mnemonic, {"movss", "movsd"}) ? Effect::XmmOnly : Effect::XmmWrite;
@@ -62,8 +70,7 @@ Effect EffectOf(const AsmInstruction& row)
     case AsmForm::ops_xmm_imm8:
         return Effect::XmmOnly;
     case AsmForm::ops_xmmm_xmm:
-        return IsAny(mnemonic, {"movaps", "movapd", "movups", "movupd"}) ? Effect::FullMove
-                                                                          : Effect::Other;
+        return FullMoveEffect(mnemonic);
     default:
         return Effect::Other;
     }
@@ -88,11 +95,6 @@ Effect RowEffect(const AsmInstruction& row)
     if (before(&row, rows.table.data()) || !before(&row, rows.table.data() + rows.table.size()))
         return EffectOf(row);
     return rows.effects[size_t(&row - rows.table.data())];
-}
-
-bool IsAlignedMove(const AsmInstruction& row)
-{
-    return std::strcmp(row.mnemonic, "movaps") == 0 || std::strcmp(row.mnemonic, "movapd") == 0;
 }
 
 // A slot is followed only when its address depends on nothing but the data block (or is
@@ -252,7 +254,7 @@ const CAsmOperandState* CAsmReloadPass::ApplyXmmWrite(const CAsmOperandState& op
 }
 
 // movaps and its kin with a register or memory as the first operand.
-void CAsmReloadPass::ApplyStoreForm(const AsmInstruction& row, const CAsmOperandState& ops)
+void CAsmReloadPass::ApplyStoreForm(bool aligned, const CAsmOperandState& ops)
 {
     if (ops.firstReg != kNoRegister) {
         CopyRegister(ops.firstReg, ops.secondReg);
@@ -260,28 +262,30 @@ void CAsmReloadPass::ApplyStoreForm(const AsmInstruction& row, const CAsmOperand
     }
     // Memory changes: any slot a register held may overlap the one written.
     Forget();
-    if (IsAlignedMove(row))
+    if (aligned)
         Remember(ops.secondReg, ops.operand);
 }
 
 const CAsmOperandState* CAsmReloadPass::Apply(const AsmInstruction& row, const CAsmOperandState& ops)
 {
-    switch (RowEffect(row)) {
+    const Effect effect = RowEffect(row);
+    switch (effect) {
     case Effect::Barrier:
         Forget();
         return &ops;
     case Effect::Fpu:
         return &ops;
-    case Effect::FullMove:
+    case Effect::AlignedMove:
+    case Effect::UnalignedMove:
         if (row.form == AsmForm::ops_xmmm_xmm) {
-            ApplyStoreForm(row, ops);
+            ApplyStoreForm(effect == Effect::AlignedMove, ops);
             return &ops;
         }
         if (ops.secondReg != kNoRegister) {
             CopyRegister(ops.firstReg, ops.secondReg);
             return &ops;
         }
-        return ApplyLoad(ops, IsAlignedMove(row));
+        return ApplyLoad(ops, effect == Effect::AlignedMove);
     case Effect::XmmWrite:
         return ApplyXmmWrite(ops);
     case Effect::XmmOnly:

@@ -52,7 +52,7 @@ private:
     const CAsmOperandState* ReadFromRegister(const CAsmOperandState& ops, int reg);
     const CAsmOperandState* ApplyLoad(const CAsmOperandState& ops, bool aligned);
     const CAsmOperandState* ApplyXmmWrite(const CAsmOperandState& ops);
-    void ApplyStoreForm(const AsmInstruction& row, const CAsmOperandState& ops);
+    void ApplyStoreForm(bool aligned, const CAsmOperandState& ops);
 
     // The slot each register holds, where its bit in m_known is set.
     std::array<Slot, kRegisters> m_slots;

@@ -3,7 +3,6 @@
 #include "codegen/asm/AsmTextScan.h"
 
 #include <bit>
-#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -91,10 +90,11 @@ struct RowEffects {
 Effect RowEffect(const AsmInstruction& row)
 {
     static const RowEffects rows;
-    const std::less<const AsmInstruction*> before;
-    if (before(&row, rows.table.data()) || !before(&row, rows.table.data() + rows.table.size()))
+    // One unsigned comparison of addresses: a row before the table lies "after" it too.
+    const uintptr_t offset = uintptr_t(&row) - uintptr_t(rows.table.data());
+    if (offset >= rows.table.size_bytes())
         return EffectOf(row);
-    return rows.effects[size_t(&row - rows.table.data())];
+    return rows.effects[offset / sizeof(AsmInstruction)];
 }
 
 // A slot is followed only when its address depends on nothing but the data block (or is

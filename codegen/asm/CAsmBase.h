@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 template <class Derived>
 class CAsmBase {
@@ -38,6 +39,7 @@ public:
         m_variables = NameTable();
         m_constants = NameTable();
         m_variableIndex.Clear();
+        m_lastVariableQuery = VariableQuery();
         m_constantIndex.Clear();
         for (const char* name : {"sine", "dsine", "cosine", "dcosine", "sawtooth", "dsawtooth",
                                  "triangle", "dtriangle"})
@@ -51,8 +53,14 @@ public:
     // below, which keep the indexes that the operand parsers look words up in.
     const NameTable& Variables() const { return m_variables; }
     const NameTable& Constants() const { return m_constants; }
-    // [first, last) is a whole name of the table.
-    bool IsVariableName(Iter first, Iter last) const { return m_variableIndex.Contains(NameView(first, last)); }
+    // [first, last) is a whole name of the table. The answer for a variable is kept for
+    // the action that follows it (see VariableNumber).
+    bool IsVariableName(Iter first, Iter last) const
+    {
+        const int* number = m_variableIndex.Find(NameView(first, last));
+        m_lastVariableQuery = VariableQuery{first, last, number ? *number : -1};
+        return number != nullptr;
+    }
     bool IsConstantName(Iter first, Iter last) const { return m_constantIndex.Contains(NameView(first, last)); }
 
     // --- Conditions ---------------------------------------------------------------------
@@ -136,13 +144,27 @@ protected:
     CAsmBase() { ResetParseState(); }
     ~CAsmBase() = default;
 
+    // The variable [first, last) names, numbered from 0 in the order the names entered
+    // the table since the parse state was last reset; -1 when it names none. The
+    // condition that chose OnKnownVariable has just looked the same text up: its answer
+    // is taken, once, rather than looking the name up again.
+    int VariableNumber(Iter first, Iter last)
+    {
+        const VariableQuery query = std::exchange(m_lastVariableQuery, VariableQuery());
+        if (query.first == first && query.last == last && first != nullptr)
+            return query.number;
+        const int* number = m_variableIndex.Find(NameView(first, last));
+        return number ? *number : -1;
+    }
+
 private:
     Derived& self() { return static_cast<Derived&>(*this); }
     static std::string_view NameView(Iter first, Iter last) { return std::string_view(first, size_t(last - first)); }
     void AddVariable(std::string_view name)
     {
         m_variables.add(name.data(), name.data() + name.size(), 0);
-        m_variableIndex.Insert(name, true);
+        m_variableIndex.Insert(name, int(m_variableIndex.Size()));
+        m_lastVariableQuery = VariableQuery();
     }
     void AddConstant(std::string_view name)
     {
@@ -156,8 +178,16 @@ private:
     int m_quiet = 0;
     NameTable m_variables;
     NameTable m_constants;
-    AsmNameIndex<bool> m_variableIndex;
+    // Each variable name with its number.
+    AsmNameIndex<int> m_variableIndex;
     AsmNameIndex<bool> m_constantIndex;
+    // The last text IsVariableName looked up, and its answer.
+    struct VariableQuery {
+        Iter first = nullptr;
+        Iter last = nullptr;
+        int number = -1;
+    };
+    mutable VariableQuery m_lastVariableQuery;
 };
 
 template <class Derived> void CAsmBase<Derived>::OnProgramStart(Iter, Iter)

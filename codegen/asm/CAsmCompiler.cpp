@@ -37,6 +37,27 @@ bool IsHexLiteral(std::string_view text)
     return text.size() >= 3 && text[1] == 'x';
 }
 
+// A decimal number with its sign as crt::atol reads it, in line for the few digits an
+// element index or a displacement has; a longer number, which may need atol's clamping,
+// is left to atol.
+int32_t ReadDecimal32(const char* text)
+{
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    else if (*p < '0' || *p > '9')
+        return crt::atol(text); // blanks first, or no number
+    int32_t value = 0;
+    for (int digits = 0; *p >= '0' && *p <= '9'; ++digits, ++p) {
+        // Nine digits always fit.
+        if (digits == 9)
+            return crt::atol(text);
+        value = value * 10 + (*p - '0');
+    }
+    return negative ? -value : value;
+}
+
 // The variable a connector declaration makes, and where its record goes.
 enum class ConnectorVar { Float, Double, FloatArray, IntArray, MemRef, MemArrayRef };
 
@@ -116,16 +137,29 @@ void CAsmCompiler::Begin(CCodeImage* image)
     m_ops.Reset();
     m_ops.byteMark = false;
     m_stage = 2;
-    m_labelDefinitions.clear();
+    ClearLabelDefinitions();
     m_labelUses.clear();
     m_reloads.Forget();
+    m_variablesByNumber.clear();
+    m_known = KnownVariable();
 }
 
 void CAsmCompiler::End()
 {
     m_image = nullptr;
-    m_labelDefinitions.clear();
+    ClearLabelDefinitions();
     m_labelUses.clear();
+    m_reloads.Forget();
+    m_ops.Reset();
+    m_variablesByNumber.clear();
+    m_known = KnownVariable();
+}
+
+void CAsmCompiler::ResetParseState()
+{
+    Base::ResetParseState();
+    m_variablesByNumber.clear();
+    m_known = KnownVariable();
 }
 
 void CAsmCompiler::EnterText(const char* text)
@@ -140,17 +174,23 @@ void CAsmCompiler::LeaveText()
         m_outerText = nullptr;
 }
 
+void CAsmCompiler::ClearLabelDefinitions()
+{
+    for (AsmNameIndex<int>& definitions : m_labelDefinitions)
+        definitions.Clear();
+}
+
 bool CAsmCompiler::ResolveLabels(AsmLabel& missing)
 {
     for (const AsmLabel& use : m_labelUses) {
-        const auto found = m_labelDefinitions.find({use.section, use.name.GetString()});
-        if (found == m_labelDefinitions.end()) {
+        const int* found = m_labelDefinitions[size_t(use.section)].Find(
+            std::string_view(use.name.GetString(), size_t(use.name.GetLength())));
+        if (!found) {
             missing = use;
             return false;
         }
         // rel32 of a jump whose instruction ends right after the placeholder.
-        m_image->WriteDword(use.section, use.offset,
-                            uint32_t(found->second) - uint32_t(use.offset) - 4u);
+        m_image->WriteDword(use.section, use.offset, uint32_t(*found) - uint32_t(use.offset) - 4u);
     }
     return true;
 }
@@ -189,8 +229,9 @@ void CAsmCompiler::OnLabelDefinition(Iter, Iter)
     m_reloads.Forget();
     const int section = m_image->GetSection();
     // A second definition in the same section changes nothing.
-    m_labelDefinitions.emplace(std::make_pair(section, std::string(m_labelName.GetString())),
-                               m_image->GetSectionSize(section));
+    m_labelDefinitions[size_t(section)].Insert(
+        std::string_view(m_labelName.GetString(), size_t(m_labelName.GetLength())),
+        m_image->GetSectionSize(section));
 }
 
 void CAsmCompiler::OnInstruction(const AsmInstruction& row, Iter, Iter)
@@ -265,9 +306,38 @@ void CAsmCompiler::OnLabelReference(Iter first, Iter last)
     m_ops.labelTextOffset = m_textDepth == 1 && m_outerText ? int(first - m_outerText) : -1;
 }
 
+CVar* CAsmCompiler::ResolveVariable(int number, Iter first, Iter last)
+{
+    if (size_t(number) < m_variablesByNumber.size() && m_variablesByNumber[size_t(number)])
+        return m_variablesByNumber[size_t(number)];
+    // The first use of the name, or a predefined name, which becomes a variable of the
+    // image only at its first use.
+    CVar* var = m_image->FindVariableNamed(View(first, last));
+    if (var) {
+        if (size_t(number) >= m_variablesByNumber.size())
+            m_variablesByNumber.resize(size_t(number) + 1, nullptr);
+        m_variablesByNumber[size_t(number)] = var;
+    }
+    return var;
+}
+
+void CAsmCompiler::OnKnownVariable(Iter first, Iter last)
+{
+    const int number = VariableNumber(first, last);
+    m_known = KnownVariable{first, last, number >= 0 ? ResolveVariable(number, first, last) : nullptr};
+}
+
+void CAsmCompiler::OnUnknownName(Iter, Iter)
+{
+    // The encoder looks the name up (and may create a variable of it).
+    m_known = KnownVariable();
+}
+
 void CAsmCompiler::OnOperandSymbol(Iter first, Iter last)
 {
-    SetText(m_ops.operand.symbol, first, last);
+    m_ops.operand.symbol.Set(first, int(last - first));
+    m_ops.operand.variable = m_known.first == first && m_known.last == last ? m_known.var : nullptr;
+    m_known = KnownVariable();
 }
 
 void CAsmCompiler::OnAddressStart(Iter, Iter)
@@ -300,11 +370,12 @@ void CAsmCompiler::OnDisplacement(Iter first, Iter last)
 {
     // The text may go on with " byte", where both conversions stop.
     const int32_t value = IsHexLiteral(View(first, last)) ? int32_t(uint32_t(ScanCHex(first + 2, 32)))
-                                                          : crt::atol(first);
+                                                          : ReadDecimal32(first);
     uint32_t bytes = uint32_t(value);
     // After a variable the number counts its elements, unless "byte" follows it.
     if (!m_ops.operand.symbol.IsEmpty() && !m_ops.byteMark) {
-        const CVar* var = m_image->FindVariable(m_ops.operand.symbol);
+        const CVar* var = m_ops.operand.variable ? m_ops.operand.variable
+                                                 : m_image->FindVariableNamed(m_ops.operand.symbol.View());
         bytes *= uint32_t(var ? var->ElementSize() : 4);
     }
     m_ops.operand.disp = int32_t(bytes);

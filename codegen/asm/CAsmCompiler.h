@@ -5,15 +5,15 @@
 // its table row, to the instruction sink (the encoders) to be written into the image.
 // One process-wide instance serves every assembly (see AssembleCode.h).
 #include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmNameIndex.h"
 #include "codegen/asm/CAsmBase.h"
 #include "codegen/asm/CAsmOperandState.h"
 #include "codegen/asm/CAsmReloadPass.h"
 #include "codegen/asm/CCodeImage.h"
 #include "platform/mfc/CString.h"
 
-#include <map>
-#include <string>
-#include <utility>
+#include <array>
+#include <string_view>
 #include <vector>
 
 class CAsmCompiler;
@@ -38,9 +38,13 @@ public:
 
     // --- For the driver ---------------------------------------------------------------
     // Makes `image` the image every action writes to; the operand state and the label
-    // lists start empty.
+    // lists start empty. Between Begin and End the image is only added to: it is never
+    // reset, loaded or replaced, so that the variables found in it stay its own.
     void Begin(CCodeImage* image);
     void End();
+    // The name tables as CAsmBase resets them, and the variables found for their names
+    // forgotten with them.
+    void ResetParseState();
     CCodeImage* GetImage() const { return m_image; }
     void SetSink(IAsmInstructionSink* sink) { m_sink = sink; }
     IAsmInstructionSink* GetSink() const { return m_sink; }
@@ -76,6 +80,8 @@ public:
     void OnImmediate(Iter first, Iter last);
     void OnImmediateConstant(Iter first, Iter last);
     void OnLabelReference(Iter first, Iter last);
+    void OnKnownVariable(Iter first, Iter last);
+    void OnUnknownName(Iter first, Iter last);
     void OnOperandSymbol(Iter first, Iter last);
     void OnAddressStart(Iter first, Iter last);
     void OnBaseRegister(Iter first, Iter last);
@@ -112,22 +118,38 @@ public:
     void DeclareMemArrayRef(Iter first, Iter last);
 
 private:
+    using Base = CAsmBase<CAsmCompiler>;
+
     void SetLane(int lane, Iter first, Iter last);
     void DeclareConnector(bool output);
+    void ClearLabelDefinitions();
+    // The image's variable for the variable name numbered `number`, looked up in the
+    // image the first time only; null while the image has none of that name.
+    CVar* ResolveVariable(int number, Iter first, Iter last);
 
     CCodeImage* m_image = nullptr;
     IAsmInstructionSink* m_sink = nullptr;
     bool m_registerReuse = true;
     CAsmReloadPass m_reloads;
     CAsmOperandState m_ops;
+    // By variable number (see CAsmBase::VariableNumber): the image's variable of that
+    // name, once found. Not owned; emptied with the name tables and at Begin and End.
+    std::vector<CVar*> m_variablesByNumber;
+    // What OnKnownVariable found, for the OnOperandSymbol of the same text.
+    struct KnownVariable {
+        Iter first = nullptr;
+        Iter last = nullptr;
+        CVar* var = nullptr;
+    } m_known;
     // While an instruction is encoded from operands other than those the text wrote (a
     // reload read from a register instead): those operands.
     const CAsmOperandState* m_encoding = nullptr;
     CAsmDeclaration m_decl;
     int m_stage = 2;
     CString m_labelName;
-    // Definitions by section and name: the first definition wins.
-    std::map<std::pair<int, std::string>, int> m_labelDefinitions;
+    // Each section's label definitions by name, with their offsets: the first
+    // definition wins.
+    std::array<AsmNameIndex<int>, kCodeImageSectionCount> m_labelDefinitions;
     std::vector<AsmLabel> m_labelUses;
     const char* m_outerText = nullptr;
     int m_textDepth = 0;

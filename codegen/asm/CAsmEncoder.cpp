@@ -90,8 +90,10 @@ int ScaleBits(char scale)
         const int scale = index != kNoRegister ? ScaleBits(m.scale) : 0;
         e.image.EmitByte(BYTE(scale << 6 | indexField << 3 | baseField));
     }
-    if (!m.symbol.IsEmpty())
-        e.image.AddSymbolUse(m.symbol, m.disp);
+    if (m.variable)
+        e.image.AddVariableUse(*m.variable, m.disp);
+    else if (!m.symbol.IsEmpty())
+        e.image.AddSymbolUse(m.symbol.ToString(), m.disp);
     else if (!m.tableName.IsEmpty())
         AddRelocation32(e, m.tableName, m.disp);
     else if (m.disp != 0 || needDisp || (base == kNoRegister && index == kNoRegister))

@@ -1,20 +1,5 @@
 #include "codegen/asm/CAsmOperand.h"
 
-void CAsmOperand::Clear()
-{
-    ClearAddress();
-    symbol.Empty();
-}
-
-void CAsmOperand::ClearAddress()
-{
-    baseReg = kNoRegister;
-    indexReg = kNoRegister;
-    scale = '1';
-    disp = 0;
-    tableName.Empty();
-}
-
 void CAsmOperand::SetScaleFromSib(int bits)
 {
     switch (bits) {
@@ -33,7 +18,7 @@ bool CAsmOperand::IsMemory() const
 
 CString CAsmOperand::ToText() const
 {
-    CString text = symbol;
+    CString text = symbol.ToString();
     if (!IsMemory())
         return text;
     // Base and index always print their 32-bit names: the encoder writes no

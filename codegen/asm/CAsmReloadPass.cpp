@@ -2,8 +2,7 @@
 
 #include "codegen/asm/AsmTextScan.h"
 
-#include <cstring>
-#include <functional>
+#include <bit>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -17,7 +16,8 @@ enum class Effect {
     Other,       // writes its first operand, a general register or memory
     XmmWrite,    // writes its first operand, an xmm register; the source may be forwarded
     XmmOnly,     // writes its first operand, an xmm register; the source stays as written
-    FullMove,    // a 16-byte move between xmm registers and memory
+    AlignedMove, // a 16-byte move between xmm registers and memory: movaps, movapd
+    UnalignedMove, // the same without the alignment check: movups, movupd
 };
 
 constexpr BYTE kDataBlockRegister = 5;
@@ -29,6 +29,14 @@ bool IsAny(std::string_view mnemonic, std::initializer_list<std::string_view> na
             return true;
     }
     return false;
+}
+
+// Other for anything that is no 16-byte move.
+Effect FullMoveEffect(std::string_view mnemonic)
+{
+    if (IsAny(mnemonic, {"movaps", "movapd"}))
+        return Effect::AlignedMove;
+    return IsAny(mnemonic, {"movups", "movupd"}) ? Effect::UnalignedMove : Effect::Other;
 }
 
 Effect EffectOf(const AsmInstruction& row)
@@ -47,8 +55,8 @@ Effect EffectOf(const AsmInstruction& row)
     case AsmForm::ops_sti:
         return Effect::Fpu;
     case AsmForm::ops_xmm_xmmm:
-        if (IsAny(mnemonic, {"movaps", "movapd", "movups", "movupd"}))
-            return Effect::FullMove;
+        if (const Effect move = FullMoveEffect(mnemonic); move != Effect::Other)
+            return move;
         // The memory forms of the scalar moves clear the upper lanes, the register forms
         // keep them.
         return IsAny(mnemonic, {"movss", "movsd"}) ? Effect::XmmOnly : Effect::XmmWrite;
@@ -61,8 +69,7 @@ Effect EffectOf(const AsmInstruction& row)
     case AsmForm::ops_xmm_imm8:
         return Effect::XmmOnly;
     case AsmForm::ops_xmmm_xmm:
-        return IsAny(mnemonic, {"movaps", "movapd", "movups", "movupd"}) ? Effect::FullMove
-                                                                          : Effect::Other;
+        return FullMoveEffect(mnemonic);
     default:
         return Effect::Other;
     }
@@ -83,15 +90,11 @@ struct RowEffects {
 Effect RowEffect(const AsmInstruction& row)
 {
     static const RowEffects rows;
-    const std::less<const AsmInstruction*> before;
-    if (before(&row, rows.table.data()) || !before(&row, rows.table.data() + rows.table.size()))
+    // One unsigned comparison of addresses: a row before the table lies "after" it too.
+    const uintptr_t offset = uintptr_t(&row) - uintptr_t(rows.table.data());
+    if (offset >= rows.table.size_bytes())
         return EffectOf(row);
-    return rows.effects[size_t(&row - rows.table.data())];
-}
-
-bool IsAlignedMove(const AsmInstruction& row)
-{
-    return std::strcmp(row.mnemonic, "movaps") == 0 || std::strcmp(row.mnemonic, "movapd") == 0;
+    return rows.effects[offset / sizeof(AsmInstruction)];
 }
 
 // A slot is followed only when its address depends on nothing but the data block (or is
@@ -109,20 +112,38 @@ BYTE EffectiveBase(const CAsmOperand& m)
     return m.symbol.IsEmpty() ? m.baseReg : kDataBlockRegister;
 }
 
+std::string_view NameView(const CString& name)
+{
+    return std::string_view(name.GetString(), size_t(name.GetLength()));
+}
+
 // Names as the grammar reads them: words, compared byte by byte in line.
 bool SameName(const CString& a, const CString& b)
 {
-    return SameShortWord(std::string_view(a.GetString(), size_t(a.GetLength())),
-                         std::string_view(b.GetString(), size_t(b.GetLength())));
+    return SameShortWord(NameView(a), NameView(b));
 }
 
-bool SameSlot(const CAsmOperand& a, const CAsmOperand& b)
+// Copies only what is not empty on both sides: most operands name no table.
+void CopyName(CString& to, const CString& from)
 {
-    return a.disp == b.disp && EffectiveBase(a) == EffectiveBase(b) && SameName(a.symbol, b.symbol) &&
-           SameName(a.tableName, b.tableName);
+    if (!to.IsEmpty() || !from.IsEmpty())
+        to = from;
 }
 
 } // namespace
+
+bool CAsmReloadPass::Holds(const Slot& slot, const CAsmOperand& operand)
+{
+    if (slot.disp != operand.disp || slot.base != EffectiveBase(operand) ||
+        !SameName(slot.tableName, operand.tableName))
+        return false;
+    // A variable found for a name is the image's first of that name: two found ones are
+    // the same name exactly when they are the same variable.
+    if (slot.variable && operand.variable)
+        return slot.variable == operand.variable;
+    return SameShortWord(slot.variable ? NameView(slot.variable->GetName()) : slot.symbol.View(),
+                         operand.symbol.View());
+}
 
 void CAsmReloadPass::Forget()
 {
@@ -133,8 +154,10 @@ int CAsmReloadPass::RegisterHolding(const CAsmOperand& operand) const
 {
     if (!IsFollowable(operand))
         return kNoRegister;
-    for (int reg = 0; reg < kRegisters; ++reg) {
-        if (Knows(reg) && SameSlot(m_slots[size_t(reg)], operand))
+    // Only the registers known to hold a slot, lowest first.
+    for (uint32_t known = m_known; known != 0; known &= known - 1) {
+        const int reg = std::countr_zero(known);
+        if (Holds(m_slots[size_t(reg)], operand))
             return reg;
     }
     return kNoRegister;
@@ -155,24 +178,47 @@ void CAsmReloadPass::Remember(int reg, const CAsmOperand& operand)
         return;
     }
     m_known |= 1u << reg;
-    m_slots[size_t(reg)] = operand;
+    Slot& slot = m_slots[size_t(reg)];
+    slot.variable = operand.variable;
+    if (!slot.variable)
+        slot.symbol = operand.symbol;
+    CopyName(slot.tableName, operand.tableName);
+    slot.disp = operand.disp;
+    slot.base = EffectiveBase(operand);
 }
 
 void CAsmReloadPass::CopyRegister(int to, int from)
 {
     if (to == from)
         return;
-    if (Knows(from))
-        Remember(to, m_slots[size_t(from)]);
-    else
+    if (!Knows(from) || to >= kRegisters) {
         ForgetRegister(to);
+        return;
+    }
+    m_known |= 1u << to;
+    Slot& slot = m_slots[size_t(to)];
+    const Slot& source = m_slots[size_t(from)];
+    slot.variable = source.variable;
+    if (!slot.variable)
+        slot.symbol = source.symbol;
+    CopyName(slot.tableName, source.tableName);
+    slot.disp = source.disp;
+    slot.base = source.base;
 }
 
 const CAsmOperandState* CAsmReloadPass::ReadFromRegister(const CAsmOperandState& ops, int reg)
 {
-    m_rewritten = ops;
+    // The operands as written, with the memory operand gone and the register read
+    // instead: field by field, so that the names most operands lack are not copied.
     m_rewritten.operand.Clear();
+    m_rewritten.firstReg = ops.firstReg;
     m_rewritten.secondReg = BYTE(reg);
+    m_rewritten.stackIndex = ops.stackIndex;
+    m_rewritten.immediate = ops.immediate;
+    CopyName(m_rewritten.immediateName, ops.immediateName);
+    CopyName(m_rewritten.labelName, ops.labelName);
+    m_rewritten.labelTextOffset = ops.labelTextOffset;
+    m_rewritten.byteMark = ops.byteMark;
     return &m_rewritten;
 }
 
@@ -208,7 +254,7 @@ const CAsmOperandState* CAsmReloadPass::ApplyXmmWrite(const CAsmOperandState& op
 }
 
 // movaps and its kin with a register or memory as the first operand.
-void CAsmReloadPass::ApplyStoreForm(const AsmInstruction& row, const CAsmOperandState& ops)
+void CAsmReloadPass::ApplyStoreForm(bool aligned, const CAsmOperandState& ops)
 {
     if (ops.firstReg != kNoRegister) {
         CopyRegister(ops.firstReg, ops.secondReg);
@@ -216,28 +262,30 @@ void CAsmReloadPass::ApplyStoreForm(const AsmInstruction& row, const CAsmOperand
     }
     // Memory changes: any slot a register held may overlap the one written.
     Forget();
-    if (IsAlignedMove(row))
+    if (aligned)
         Remember(ops.secondReg, ops.operand);
 }
 
 const CAsmOperandState* CAsmReloadPass::Apply(const AsmInstruction& row, const CAsmOperandState& ops)
 {
-    switch (RowEffect(row)) {
+    const Effect effect = RowEffect(row);
+    switch (effect) {
     case Effect::Barrier:
         Forget();
         return &ops;
     case Effect::Fpu:
         return &ops;
-    case Effect::FullMove:
+    case Effect::AlignedMove:
+    case Effect::UnalignedMove:
         if (row.form == AsmForm::ops_xmmm_xmm) {
-            ApplyStoreForm(row, ops);
+            ApplyStoreForm(effect == Effect::AlignedMove, ops);
             return &ops;
         }
         if (ops.secondReg != kNoRegister) {
             CopyRegister(ops.firstReg, ops.secondReg);
             return &ops;
         }
-        return ApplyLoad(ops, IsAlignedMove(row));
+        return ApplyLoad(ops, effect == Effect::AlignedMove);
     case Effect::XmmWrite:
         return ApplyXmmWrite(ops);
     case Effect::XmmOnly:

@@ -15,6 +15,7 @@
 // faulted on alignment where the register form does not.
 #include "codegen/asm/AsmInstructionTable.h"
 #include "codegen/asm/CAsmOperandState.h"
+#include "codegen/asm/CVar.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +32,19 @@ public:
 private:
     static constexpr int kRegisters = 8;
 
+    // A slot of the data block (or an absolute one) that a register holds. Its variable
+    // is the image's variable its name stands for, where the operand had found it; the
+    // name is kept only where it had not.
+    struct Slot {
+        CVar* variable = nullptr;
+        CAsmName symbol;
+        CString tableName;
+        int32_t disp = 0;
+        BYTE base = kNoRegister;
+    };
+
     bool Knows(int reg) const { return reg < kRegisters && (m_known >> reg & 1u) != 0; }
+    static bool Holds(const Slot& slot, const CAsmOperand& operand);
     int RegisterHolding(const CAsmOperand& operand) const;
     void ForgetRegister(int reg);
     void Remember(int reg, const CAsmOperand& operand);
@@ -39,10 +52,10 @@ private:
     const CAsmOperandState* ReadFromRegister(const CAsmOperandState& ops, int reg);
     const CAsmOperandState* ApplyLoad(const CAsmOperandState& ops, bool aligned);
     const CAsmOperandState* ApplyXmmWrite(const CAsmOperandState& ops);
-    void ApplyStoreForm(const AsmInstruction& row, const CAsmOperandState& ops);
+    void ApplyStoreForm(bool aligned, const CAsmOperandState& ops);
 
     // The slot each register holds, where its bit in m_known is set.
-    std::array<CAsmOperand, kRegisters> m_slots;
+    std::array<Slot, kRegisters> m_slots;
     uint32_t m_known = 0;
     CAsmOperandState m_rewritten;
 };

@@ -184,13 +184,17 @@ void CCodeImage::AddSymbolUse(const CString& name, int addend)
         var = created.get();
         AddVariable(std::move(created));
     }
-    var->AddUse(CurrentSectionSize(), addend, m_currentSection);
-    EmitDword(0);
+    AddVariableUse(*var, addend);
 }
 
 CVar* CCodeImage::FindVariable(const CString& name) const
 {
-    CVar* const* var = m_variableIndex.Find(NameView(name));
+    return FindVariableNamed(NameView(name));
+}
+
+CVar* CCodeImage::FindVariableNamed(std::string_view name) const
+{
+    CVar* const* var = m_variableIndex.Find(name);
     return var ? *var : nullptr;
 }
 

@@ -14,8 +14,10 @@
 #include "platform/win/WinTypes.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // The target of the deliverable: 1 = 32-bit x86, 2 = x86-64.
@@ -80,8 +82,19 @@ public:
     // variable of that name (created as a predefined constant or a zero float variable
     // when there is none), or the final value of a predefined offset.
     void AddSymbolUse(const CString& name, int addend);
+    // The same for a variable of this image that the caller has already found by name;
+    // in line, as the encoders call it for nearly every memory operand.
+    void AddVariableUse(CVar& var, int addend)
+    {
+        // Found in this image since it was last reset or loaded.
+        assert(FindVariable(var.GetName()) == &var);
+        var.AddUse(CurrentSectionSize(), addend, m_currentSection);
+        EmitDword(0);
+    }
 
     CVar* FindVariable(const CString& name) const;
+    // The same for a name as it stands in a text.
+    CVar* FindVariableNamed(std::string_view name) const;
     void AddVariable(std::unique_ptr<CVar> var);
     int GetVariableCount() const { return int(m_variables.size()); }
     CVar* GetVariable(int index) const;

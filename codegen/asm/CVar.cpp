@@ -11,11 +11,6 @@ void CVar::InitLane(IVarOwner* /*owner*/, BYTE* dataBlock, int /*lane*/)
     m_storage = dataBlock ? dataBlock + m_dataOffset : nullptr;
 }
 
-void CVar::AddUse(int32_t offset, int32_t addend, int section)
-{
-    m_uses.push_back(CVarUse{offset, int8_t(section), addend});
-}
-
 const CVarUse* CVar::GetUse(int index) const
 {
     if (index < 0 || index >= GetUseCount())
@@ -61,7 +56,7 @@ void CVar::LoadUses(CArchive& ar, int version)
     SHORT count = 0;
     ar >> count;
     for (int i = 0; i < count; ++i) {
-        CVarUse use;
+        CVarUse use{};
         BYTE section = 0;
         if (version >= 140) {
             INT offset = 0, addend = 0;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 // Type codes, as stored.
@@ -30,11 +31,14 @@ enum VarTypeCode : int {
 
 // One place in the code that refers to a variable: the 32-bit field at `offset` of
 // section `section` must hold the variable's data offset + `addend`.
+// A plain record (no member defaults), so that a growing list moves its uses as one block
+// of bytes: a variable of a long text collects thousands of them.
 struct CVarUse {
-    int32_t offset = 0;
-    int8_t section = 0;
-    int32_t addend = 0;
+    int32_t offset;
+    int8_t section;
+    int32_t addend;
 };
+static_assert(std::is_trivial_v<CVarUse>);
 
 class CVar {
 public:
@@ -65,7 +69,11 @@ public:
     // The same name, definition, data offset and use records; no storage, no connector.
     virtual std::unique_ptr<CVar> Clone() const = 0;
 
-    void AddUse(int32_t offset, int32_t addend, int section);
+    // In line: the encoders add one for nearly every memory operand.
+    void AddUse(int32_t offset, int32_t addend, int section)
+    {
+        m_uses.push_back(CVarUse{offset, int8_t(section), addend});
+    }
     // Null when index is outside 0 .. count - 1.
     const CVarUse* GetUse(int index) const;
     int GetUseCount() const { return int(m_uses.size()); }

@@ -207,6 +207,48 @@ TEST(AsmDriver, PredefinedNamesAndCompatibility)
     EXPECT_FALSE(AssembleCode("float a;", 2)->IsFailed());
 }
 
+// The addends of a variable's use records, in the order of its uses.
+std::vector<int> UseAddends(const CVar& var)
+{
+    std::vector<int> addends;
+    for (int i = 0; i < var.GetUseCount(); ++i)
+        addends.push_back(var.GetUse(i)->addend);
+    return addends;
+}
+
+// Every use of a name, and the element size its index counts in, belongs to the image's
+// first variable of that name, however the name came to be one: declared, predefined
+// and made at its first use, or used undeclared before a declaration of its own. Run one
+// after another, so that nothing found in one image may serve the next.
+TEST(AsmDriver, EveryUseOfANameLandsOnTheFirstVariableOfIt)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::vector<int>> addends; // of each variable of the image, in order
+    };
+    const Case cases[] = {
+        {"float a, b, c; movaps xmm0, c; movaps xmm1, a[1]; addps xmm2, b; movaps c[2], xmm0;",
+         {{4}, {0}, {0, 8}}},
+        {"double d; float f; movsd xmm0, d[1]; movss xmm1, f[1]; movsd xmm2, d[1byte];",
+         {{8, 1}, {4}}},
+        {"movaps xmm0, _PI; addps xmm0, _PI[1];", {{0, 4}}},
+        {"movapd xmm0, _DPI; addpd xmm0, _DPI[1];", {{0, 8}}},
+        // Made as a float at its first use; the declaration after it is never found.
+        {"movaps xmm0, u; double u; movsd xmm1, u[1]; movaps u, xmm1;", {{0, 4, 0}, {}}},
+        {"float a; movaps xmm0, a[3];", {{12}}},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            auto image = AssembleCode(c.text, 2);
+            ASSERT_FALSE(image->IsFailed());
+            ASSERT_EQ(image->GetVariableCount(), int(c.addends.size()));
+            for (int i = 0; i < image->GetVariableCount(); ++i)
+                EXPECT_EQ(UseAddends(*image->GetVariable(i)), c.addends[size_t(i)]) << i;
+        }
+    }
+}
+
 TEST(AsmDriver, EncodersMayParseExpansionsNested)
 {
     RecordingSink sink;

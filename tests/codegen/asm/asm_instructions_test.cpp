@@ -201,6 +201,33 @@ TEST(AsmInstructions, OperandActionsRecordWhatTheEncoderReads)
     }
 }
 
+// Displacements and element indexes of every length keep their value: up to nine digits,
+// which always fit, and the ten digits of the 32-bit range's ends.
+TEST(AsmInstructions, DisplacementsOfEveryLengthKeepTheirValue)
+{
+    const struct {
+        const char* text;
+        int32_t disp;
+    } cases[] = {
+        {"mov eax, [eax+7];", 7},
+        {"mov eax, [eax-123456789];", -123456789},
+        {"mov eax, [eax+999999999];", 999999999},
+        {"mov eax, [eax+1000000000];", 1000000000},
+        {"mov eax, [eax+2147483647];", 2147483647},
+        {"mov eax, [eax-2147483648];", -2147483647 - 1},
+        {"float buf[8]; movaps xmm0, buf[123456789];", 493827156},
+        {"float buf[8]; movaps xmm0, buf[-2];", -8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        RecordingSink sink;
+        auto image = AssembleCode(c.text, 2);
+        ASSERT_FALSE(image->IsFailed());
+        ASSERT_FALSE(sink.records.empty());
+        EXPECT_EQ(sink.records.back().ops.operand.disp, c.disp);
+    }
+}
+
 // An operand printed in the dialect's syntax and parsed again is the same operand.
 TEST(AsmInstructions, PrintedOperandsParseBackToThemselves)
 {

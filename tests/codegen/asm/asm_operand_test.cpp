@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -49,6 +50,35 @@ TEST(AsmOperand, ToTextAndMemoryTest)
         op.SetScaleFromSib(bits);
         EXPECT_EQ(op.scale, expected[bits]);
     }
+}
+
+// A name keeps exactly its text at every length, on either side of the room it holds in
+// place, and whatever length it held before; a copy is a name of its own.
+TEST(AsmOperand, NamesKeepTheirTextAtEveryLength)
+{
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789_ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string text = letters + letters + letters;
+    CAsmName name;
+    EXPECT_TRUE(name.IsEmpty());
+    EXPECT_STREQ(name.GetString(), "");
+    for (const size_t length : {1, 38, 39, 40, 41, 150, 39, 0, 2, 150, 3}) {
+        SCOPED_TRACE(length);
+        const std::string expected = text.substr(text.size() - length);
+        name.Set(expected.data(), int(length));
+        EXPECT_EQ(name.GetLength(), int(length));
+        EXPECT_EQ(name.IsEmpty(), length == 0);
+        EXPECT_EQ(std::string(name.GetString()), expected); // ends with its NUL
+        EXPECT_EQ(name.View(), expected);
+        EXPECT_STREQ(name.ToString(), expected.c_str());
+        const CAsmName copy = name;
+        name.Set("zz", 2);
+        EXPECT_EQ(copy.View(), expected);
+    }
+    name = "gain";
+    EXPECT_EQ(name.View(), "gain");
+    name.Empty();
+    EXPECT_TRUE(name.IsEmpty());
+    EXPECT_STREQ(name.GetString(), "");
 }
 
 TEST(AsmRegisters, NamesAndNumbers)

@@ -250,8 +250,7 @@ template <class A, class FormT> struct Instruction : sp::parser<Instruction<A, F
     NilMatch<Scanner> ParseWord(Scanner const& scan, const char* end) const
     {
         const char* start = scan.first;
-        const std::span<const AsmInstruction> rows =
-            FindAsmMnemonic(std::string_view(start, size_t(end - start)));
+        const std::span<const AsmInstruction> rows = FindAsmMnemonicIn(start, end, scan.last);
         if (rows.empty())
             return scan.no_match();
         scan.first = end;

@@ -3,9 +3,10 @@
 #include "codegen/asm/AsmTextScan.h"
 
 #include <array>
+#include <cstring>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -14,7 +15,7 @@ using E = AsmEncoding;
 using C = AsmCode;
 
 // The dialect's vocabulary. Rows of one mnemonic stand together in their order of trial.
-const AsmInstruction kInstructions[] = {
+constexpr AsmInstruction kInstructions[] = {
     // Integer instructions: 32-bit operands, a few 64-bit moves, compares, exchanges and
     // the add of an immediate (which steps a pointer register at full width).
     {"add", F::ops_rm32_imm, E::ExtRmImm32, 1, {0x81}, 0, C::Any, "add {a:r},{i}"},
@@ -443,57 +444,103 @@ const char* const kEncodingNames[] = {
 static_assert(std::size(kEncodingNames) == size_t(AsmEncoding::Count));
 
 // Mnemonic to its run of rows, built once on first use. Every statement looks its first
-// word up here, so the index is a plain table of buckets by the word's length and end
-// letters, each holding a few mnemonics compared in line.
-struct MnemonicEntry {
-    std::string_view mnemonic;
-    std::span<const AsmInstruction> rows;
-};
-
+// word up here, so a word is packed into two machine words (its characters, zero beyond
+// its end: no word character is zero), hashed from them, and found by open addressing
+// with one comparison of the packed words for each probe.
 class MnemonicIndex {
 public:
-    MnemonicIndex()
+    constexpr MnemonicIndex()
     {
         const AsmInstruction* first = std::begin(kInstructions);
         for (const AsmInstruction* row = first; row != std::end(kInstructions); ++row) {
             const bool last = row + 1 == std::end(kInstructions) ||
                               std::string_view(row[1].mnemonic) != row->mnemonic;
             if (last) {
-                const std::string_view name(first->mnemonic);
-                m_buckets[Bucket(name)].push_back({name, std::span<const AsmInstruction>(first, row + 1)});
+                Enter(first->mnemonic, std::span<const AsmInstruction>(first, row + 1));
                 first = row + 1;
             }
         }
     }
 
-    std::span<const AsmInstruction> Find(std::string_view word) const
+    std::span<const AsmInstruction> Find(std::string_view word) const { return Find(word, word.size()); }
+
+    // The same, where `readable` characters from the word's start may be read (its own
+    // and those of the text after it).
+    std::span<const AsmInstruction> Find(std::string_view word, size_t readable) const
     {
-        if (word.empty())
+        if (word.empty() || word.size() > kLongest)
             return {};
-        for (const MnemonicEntry& entry : m_buckets[Bucket(word)]) {
-            if (SameShortWord(entry.mnemonic, word))
-                return entry.rows;
+        const Key key = readable >= kLongest ? PackFromText(word) : Pack(word);
+        for (size_t i = Slot(key);; i = (i + 1) & kMask) {
+            const Entry& entry = m_entries[i];
+            if (entry.key.low == key.low && entry.key.high == key.high)
+                return std::span<const AsmInstruction>(entry.rows, entry.count);
+            if (entry.count == 0)
+                return {};
         }
-        return {};
     }
 
 private:
-    static size_t Bucket(std::string_view word)
+    // Mnemonics are shorter; a longer word is none of them.
+    static constexpr size_t kLongest = 16;
+    static constexpr size_t kSize = 1024; // a power of two, over four times the mnemonics
+    static constexpr size_t kMask = kSize - 1;
+
+    struct Key {
+        uint64_t low = 0;
+        uint64_t high = 0;
+    };
+    struct Entry {
+        Key key;
+        const AsmInstruction* rows = nullptr;
+        size_t count = 0; // 0: a free entry
+    };
+
+    static constexpr Key Pack(std::string_view word)
     {
-        const auto first = static_cast<unsigned char>(word.front());
-        const auto last = static_cast<unsigned char>(word.back());
-        return (word.size() * 31 + first * 7 + last) % kBuckets;
+        Key key;
+        const size_t n = word.size();
+        for (size_t i = 0; i < n && i < 8; ++i)
+            key.low |= uint64_t(static_cast<unsigned char>(word[i])) << (8 * i);
+        for (size_t i = 8; i < n; ++i)
+            key.high |= uint64_t(static_cast<unsigned char>(word[i])) << (8 * (i - 8));
+        return key;
     }
 
-    static constexpr size_t kBuckets = 256;
-    std::array<std::vector<MnemonicEntry>, kBuckets> m_buckets;
+    // Two loads and masks, where the text goes on far enough.
+    static Key PackFromText(std::string_view word)
+    {
+        const size_t n = word.size();
+        uint64_t low = 0;
+        uint64_t high = 0;
+        std::memcpy(&low, word.data(), 8);
+        std::memcpy(&high, word.data() + 8, 8);
+        const auto keep = [](size_t bytes) { return bytes >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * bytes)) - 1; };
+        return {low & keep(n), n > 8 ? high & keep(n - 8) : 0};
+    }
+
+    static constexpr size_t Slot(const Key& key)
+    {
+        const uint64_t h = (key.low ^ (key.high * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+        return size_t(h >> 54) & kMask;
+    }
+
+    constexpr void Enter(std::string_view mnemonic, std::span<const AsmInstruction> rows)
+    {
+        if (mnemonic.empty() || mnemonic.size() > kLongest || rows.empty())
+            throw "a mnemonic the index cannot hold";
+        const Key key = Pack(mnemonic);
+        size_t i = Slot(key);
+        while (m_entries[i].count != 0)
+            i = (i + 1) & kMask;
+        m_entries[i] = {key, rows.data(), rows.size()};
+    }
+
+    std::array<Entry, kSize> m_entries{};
 };
 
-const MnemonicIndex& Mnemonics()
-{
-    static const MnemonicIndex index;
-    return index;
-}
+// Built while compiling: nothing to construct or guard at run time.
+constexpr MnemonicIndex kMnemonics;
 
 } // namespace
 
@@ -504,7 +551,12 @@ std::span<const AsmInstruction> GetAsmInstructionTable()
 
 std::span<const AsmInstruction> FindAsmMnemonic(std::string_view mnemonic)
 {
-    return Mnemonics().Find(mnemonic);
+    return kMnemonics.Find(mnemonic);
+}
+
+std::span<const AsmInstruction> FindAsmMnemonicIn(const char* first, const char* end, const char* last)
+{
+    return kMnemonics.Find(std::string_view(first, size_t(end - first)), size_t(last - first));
 }
 
 const char* GetAsmFormName(AsmForm form)

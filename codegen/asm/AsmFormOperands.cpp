@@ -159,6 +159,8 @@ AsmOperandStarts::AsmOperandStarts(const char* afterMnemonic, const char* last, 
     const char* secondWordEnd = nullptr;
     m_second = second ? MayBegin(second, last, code64, secondWordEnd) : kAnyOperand;
     m_none = first != last && *first == ';';
+    m_at = {first, second};
+    m_wordEnd = {firstWordEnd ? firstWordEnd : first, secondWordEnd ? secondWordEnd : second};
 }
 
 const std::array<AsmOperandStarts::Mask, size_t(AsmForm::Count)> AsmOperandStarts::kMasks = [] {

@@ -95,6 +95,12 @@ public:
         return (m_first & f.first) != 0 && (f.second == 0 || (m_second & f.second) != 0);
     }
 
+    // Where the operand in `slot` begins, past its blanks (null where not known: any slot
+    // past the second, and a second after a first operand that is not a plain word).
+    const char* At(size_t slot) const { return slot < 2 ? m_at[slot] : nullptr; }
+    // The end of the word that begins there; the start itself where no name begins.
+    const char* WordEndAt(size_t slot) const { return m_wordEnd[slot]; }
+
 private:
     // The bit of a form's first and second operand; 0 where it has none.
     struct Mask {
@@ -106,4 +112,6 @@ private:
     uint32_t m_first;  // a bit for each AsmOperand that may begin there
     uint32_t m_second; // all bits when unknown
     bool m_none;       // ";" follows the mnemonic
+    std::array<const char*, 2> m_at{};
+    std::array<const char*, 2> m_wordEnd{};
 };

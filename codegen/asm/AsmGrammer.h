@@ -267,7 +267,7 @@ template <class A, class FormT> struct Instruction : sp::parser<Instruction<A, F
             if (operands && !operands->MayMatch(row.form))
                 continue;
             const char* formStart = scan.first;
-            if (forms[size_t(row.form)].parse(scan)) {
+            if (forms[size_t(row.form)].Parse(scan, operands ? &*operands : nullptr)) {
                 if (!actions->IsQuiet())
                     actions->OnInstruction(row, formStart, scan.first);
                 return scan.create_match(size_t(scan.first - start), sp::nil_t(), start,

@@ -33,6 +33,22 @@ public:
 
     bool Contains(std::string_view name) const { return Find(name) != nullptr; }
 
+    // Some name entered is `word` or begins it.
+    bool ContainsPrefixOf(std::string_view word) const
+    {
+        // The empty name, which begins every word, is kept with the first character 0.
+        if ((m_lengthsByFirst[0] & LengthBit(0)) && Find(std::string_view()))
+            return true;
+        const uint32_t lengths = m_lengthsByFirst[FirstChar(word)];
+        if (lengths == 0)
+            return false;
+        for (size_t length = 1; length <= word.size(); ++length) {
+            if ((lengths & LengthBit(length)) && Find(word.substr(0, length)))
+                return true;
+        }
+        return false;
+    }
+
     // Enters `name` unless it is in already; false then, and its first value stays.
     bool Insert(std::string_view name, Value value)
     {

@@ -37,13 +37,22 @@ template <class A, class RuleT> struct OperandForm : sp::parser<OperandForm<A, R
 
     template <class ScannerT> typename result<ScannerT>::type parse(ScannerT const& scan) const
     {
-        scan.at_end(); // lets the skipper run
-        const char* const start = scan.first;
+        return Parse(scan, nullptr);
+    }
+
+    // The same, where `starts` (unless null) is what the instruction's pre-check read from
+    // the text at the scanner's position: the operands' words are not read again.
+    template <class ScannerT>
+    typename result<ScannerT>::type Parse(ScannerT const& scan, const AsmOperandStarts* starts) const
+    {
+        const char* const start = Skip(scan);
         Fire(&A::OnInstructionStart, start, start);
         for (size_t slot = 0; slot < form.count; ++slot) {
             if (slot > 0 && !Char(scan, ','))
                 return scan.no_match();
-            const Shape shape = Plain(scan, form.operands[slot], slot);
+            const char* const p = SkipBlanks<false>(scan.first, scan.last);
+            const char* const wordEnd = starts && starts->At(slot) == p ? starts->WordEndAt(slot) : nullptr;
+            const Shape shape = Plain(scan, p, wordEnd, form.operands[slot], slot);
             if (shape == Shape::Fails)
                 return scan.no_match();
             if (shape == Shape::Other && !rules[slot]->parse(scan))
@@ -68,12 +77,27 @@ private:
             (actions->*fn)(first, last);
     }
 
+    // What the scanner's skip policy does before a token (the grammar's scanner skips
+    // blanks and comments), without going through its policies.
+    template <class ScannerT> static const char* Skip(ScannerT const& scan)
+    {
+        scan.first = SkipBlanks<false>(scan.first, scan.last);
+        return scan.first;
+    }
+
     template <class ScannerT> static bool Char(ScannerT const& scan, char c)
     {
-        if (scan.at_end() || *scan.first != c)
+        const char* p = Skip(scan);
+        if (p == scan.last || *p != c)
             return false;
-        ++scan.first;
+        scan.first = p + 1;
         return true;
+    }
+
+    // The end of the word at `p`: `known` where the pre-check found it.
+    static const char* WordEnd(const char* p, const char* last, const char* known)
+    {
+        return known ? known : WordEnd(p, last);
     }
 
     static const char* WordEnd(const char* p, const char* last)
@@ -83,38 +107,40 @@ private:
         return p;
     }
 
-    template <class ScannerT> Shape Plain(ScannerT const& scan, AsmOperand kind, size_t slot) const
+    // The operand at `p` (past the blanks); `e`, unless null, is the end of the word there
+    // (`p` itself where no name begins).
+    template <class ScannerT>
+    Shape Plain(ScannerT const& scan, const char* p, const char* e, AsmOperand kind, size_t slot) const
     {
-        const char* const p = SkipBlanks<false>(scan.first, scan.last);
         const Fn reg = slot == 0 ? &A::OnFirstRegister : &A::OnSecondRegister;
         using O = AsmOperand;
         switch (kind) {
-        case O::R32: return Register(scan, p, reg, true, false);
-        case O::R64: return Register(scan, p, reg, false, true);
-        case O::RX: return Register(scan, p, reg, true, true);
-        case O::Cl: return Cl(scan, p, reg);
+        case O::R32: return Register(scan, p, e, reg, true, false);
+        case O::R64: return Register(scan, p, e, reg, false, true);
+        case O::RX: return Register(scan, p, e, reg, true, true);
+        case O::Cl: return Cl(scan, p, e, reg);
         case O::Xmm: return Xmm(scan, p, reg);
-        case O::R32M: return OrMemory(scan, p, Register(scan, p, reg, true, false));
-        case O::R64M: return OrMemory(scan, p, Register(scan, p, reg, false, true));
-        case O::RXM: return OrMemory(scan, p, Register(scan, p, reg, true, true));
-        case O::XmmM: return OrMemory(scan, p, Xmm(scan, p, reg));
-        case O::M: return Memory(scan, p);
-        case O::Imm: return Immediate(scan, p, !actions->Is64BitCode());
-        case O::Imm64: return Immediate(scan, p, true);
+        case O::R32M: return OrMemory(scan, p, e, Register(scan, p, e, reg, true, false));
+        case O::R64M: return OrMemory(scan, p, e, Register(scan, p, e, reg, false, true));
+        case O::RXM: return OrMemory(scan, p, e, Register(scan, p, e, reg, true, true));
+        case O::XmmM: return OrMemory(scan, p, e, Xmm(scan, p, reg));
+        case O::M: return Memory(scan, p, e);
+        case O::Imm: return Immediate(scan, p, e, !actions->Is64BitCode());
+        case O::Imm64: return Immediate(scan, p, e, true);
         case O::Imm8: return Byte(scan, p);
         case O::Pred: return Predicate(scan, p);
         case O::St0:
         case O::StI: return Stack(scan, p, kind == O::St0);
-        case O::Label: return Label(scan, p);
+        case O::Label: return Label(scan, p, e);
         }
         return Shape::Other;
     }
 
     // A register is a whole word of its set.
     template <class ScannerT>
-    Shape Register(ScannerT const& scan, const char* p, Fn fn, bool dword, bool qword) const
+    Shape Register(ScannerT const& scan, const char* p, const char* e, Fn fn, bool dword, bool qword) const
     {
-        const char* end = WordEnd(p, scan.last);
+        const char* end = WordEnd(p, scan.last, e);
         const std::string_view word(p, size_t(end - p));
         if (!(dword && kAsmDwordRegisterSet.Holds(word)) &&
             !(qword && kAsmQwordRegisterSet.Holds(word)))
@@ -122,9 +148,9 @@ private:
         return Take(scan, fn, p, end);
     }
 
-    template <class ScannerT> Shape Cl(ScannerT const& scan, const char* p, Fn fn) const
+    template <class ScannerT> Shape Cl(ScannerT const& scan, const char* p, const char* e, Fn fn) const
     {
-        const char* end = WordEnd(p, scan.last);
+        const char* end = WordEnd(p, scan.last, e);
         if (!SameShortWord(std::string_view(p, size_t(end - p)), "cl"))
             return Shape::Fails;
         return Take(scan, fn, p, end);
@@ -138,20 +164,20 @@ private:
         return Take(scan, fn, p, p + 4);
     }
 
-    template <class ScannerT> Shape OrMemory(ScannerT const& scan, const char* p, Shape reg) const
+    template <class ScannerT> Shape OrMemory(ScannerT const& scan, const char* p, const char* e, Shape reg) const
     {
-        return reg == Shape::Fails ? Memory(scan, p) : reg;
+        return reg == Shape::Fails ? Memory(scan, p, e) : reg;
     }
 
     // A variable or any other name that is no register, constant or "st", alone or
     // with a number as its element index.
-    template <class ScannerT> Shape Memory(ScannerT const& scan, const char* p) const
+    template <class ScannerT> Shape Memory(ScannerT const& scan, const char* p, const char* e) const
     {
         if (p == scan.last)
             return Shape::Fails;
         if (!IsAsmNameStart(*p))
             return *p == '[' ? BaseAddress(scan, p) : Shape::Fails;
-        const char* end = WordEnd(p, scan.last);
+        const char* end = WordEnd(p, scan.last, e);
         const char* bracket = SkipBlanks<false>(end, scan.last);
         const bool indexed = bracket != scan.last && *bracket == '[';
         const char* inner = indexed ? bracket + 1 : nullptr;
@@ -274,11 +300,11 @@ private:
     }
 
     // A label is a name that is no register, constant or variable.
-    template <class ScannerT> Shape Label(ScannerT const& scan, const char* p) const
+    template <class ScannerT> Shape Label(ScannerT const& scan, const char* p, const char* e) const
     {
         if (p == scan.last || !IsAsmNameStart(*p))
             return Shape::Fails;
-        const char* end = WordEnd(p, scan.last);
+        const char* end = WordEnd(p, scan.last, e);
         if (MayBeReserved(p, end) || actions->IsVariableName(p, end))
             return Shape::Other;
         return Take(scan, &A::OnLabelReference, p, end);
@@ -325,26 +351,29 @@ private:
     }
 
     // A number, or a word (a constant's address only where `names`).
-    template <class ScannerT> Shape Immediate(ScannerT const& scan, const char* p, bool names) const
+    template <class ScannerT> Shape Immediate(ScannerT const& scan, const char* p, const char* e, bool names) const
     {
         if (p != scan.last && IsAsmNameStart(*p))
-            return ConstantImmediate(scan, p, !names);
+            return ConstantImmediate(scan, p, e, !names);
         return Number(scan, p);
     }
 
     // A word as an immediate: "true" and "false" are numbers, any other word can only
     // be a constant's address, and that only where `noNames` is false.
-    template <class ScannerT> Shape ConstantImmediate(ScannerT const& scan, const char* p, bool noNames) const
+    template <class ScannerT>
+    Shape ConstantImmediate(ScannerT const& scan, const char* p, const char* e, bool noNames) const
     {
-        const char* end = WordEnd(p, scan.last);
+        const char* end = WordEnd(p, scan.last, e);
         const std::string_view word(p, size_t(end - p));
         if (word == "true" || word == "false")
             return Shape::Other;
         if (noNames)
             return Shape::Fails;
-        // A constant that begins the word would still be taken, up to its own end.
+        // The constant table matches the longest of its names that begins the text: with
+        // none, the rule fails before any action; a shorter one would still be taken, up
+        // to its own end.
         if (!actions->IsConstantName(p, end))
-            return Shape::Other;
+            return actions->BeginsWithConstantName(p, end) ? Shape::Other : Shape::Fails;
         const char* after = SkipBlanks<false>(end, scan.last);
         if (after != scan.last && (*after == '+' || *after == '-'))
             return Shape::Other;

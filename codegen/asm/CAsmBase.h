@@ -53,6 +53,11 @@ public:
     // [first, last) is a whole name of the table.
     bool IsVariableName(Iter first, Iter last) const { return m_variableIndex.Contains(NameView(first, last)); }
     bool IsConstantName(Iter first, Iter last) const { return m_constantIndex.Contains(NameView(first, last)); }
+    // A name of the constant table is [first, last) or begins it.
+    bool BeginsWithConstantName(Iter first, Iter last) const
+    {
+        return m_constantIndex.ContainsPrefixOf(NameView(first, last));
+    }
 
     // --- Conditions ---------------------------------------------------------------------
     // The statements that follow are for the image's target.

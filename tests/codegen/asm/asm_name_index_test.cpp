@@ -44,3 +44,30 @@ TEST(AsmNameIndex, TheFirstValueStaysAndClearingEmptiesTheTable)
 }
 
 } // namespace
+
+// The longest-match reading of a name set asks whether any of its names begins a word.
+TEST(AsmNameIndex, APrefixIsFoundOnlyWhereANameBeginsTheWord)
+{
+    AsmNameIndex<int> index;
+    const std::string longName(40, 'q');
+    for (const std::string& name : {std::string("ab"), std::string("abcd"), std::string("x"), longName})
+        EXPECT_TRUE(index.Insert(name, 1));
+    const struct {
+        std::string word;
+        bool begun;
+    } cases[] = {
+        {"ab", true},       {"abc", true},         {"abcd", true},         {"abcdef", true},
+        {"abx", true},      {"a", false},          {"ba", false},          {"x", true},
+        {"x9_", true},      {"y", false},          {"", false},            {"Ab", false},
+        {longName, true},   {longName + "r", true}, {std::string(39, 'q'), false},
+        {std::string(33, 'q'), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(index.ContainsPrefixOf(c.word), c.begun) << c.word;
+
+    EXPECT_TRUE(index.Insert("", 2));
+    for (const char* word : {"", "y", "ba"})
+        EXPECT_TRUE(index.ContainsPrefixOf(word)) << word;
+    index.Clear();
+    EXPECT_FALSE(index.ContainsPrefixOf("abcd"));
+}

@@ -31,6 +31,12 @@ public:
         }
     }
 
+    // The same, to change the value in place.
+    Value* Find(std::string_view name)
+    {
+        return const_cast<Value*>(static_cast<const AsmNameIndex&>(*this).Find(name));
+    }
+
     bool Contains(std::string_view name) const { return Find(name) != nullptr; }
 
     // Some name entered is `word` or begins it.

@@ -189,9 +189,12 @@ private:
                        (regEnd != scan.last && (*regEnd == '+' || *regEnd == '-') &&
                         !(closeAt = Digits(regEnd, scan.last, true, 9)))))
             return Shape::Other;
-        if ((indexed && (closeAt == scan.last || *closeAt != ']')) || MayBeReserved(p, end))
+        if (indexed && (closeAt == scan.last || *closeAt != ']'))
             return Shape::Other;
-        Fire(actions->IsVariableName(p, end) ? &A::OnKnownVariable : &A::OnUnknownName, p, end);
+        const unsigned kinds = actions->NameKinds(p, end);
+        if (MayBeReserved(p, end, kinds))
+            return Shape::Other;
+        Fire((kinds & A::kVariableName) ? &A::OnKnownVariable : &A::OnUnknownName, p, end);
         Take(scan, &A::OnOperandSymbol, p, end);
         if (numberEnd)
             ElementNumber(inner, numberEnd);
@@ -305,20 +308,21 @@ private:
         if (p == scan.last || !IsAsmNameStart(*p))
             return Shape::Fails;
         const char* end = WordEnd(p, scan.last, e);
-        if (MayBeReserved(p, end) || actions->IsVariableName(p, end))
+        const unsigned kinds = actions->NameKinds(p, end);
+        if (MayBeReserved(p, end, kinds) || (kinds & A::kVariableName))
             return Shape::Other;
         return Take(scan, &A::OnLabelReference, p, end);
     }
 
     // A register, an xmm register, a constant, or "st" (which names an fpu register
-    // where "(" follows): the names' own rules decide.
-    bool MayBeReserved(const char* p, const char* end) const
+    // where "(" follows): the names' own rules decide. `kinds` are the word's NameKinds.
+    static bool MayBeReserved(const char* p, const char* end, unsigned kinds)
     {
         const std::string_view word(p, size_t(end - p));
         const bool mayBeRegister = word.size() == 3 && (word[0] == 'e' || word[0] == 'r');
         return (mayBeRegister && (kAsmDwordRegisterSet.Holds(word) ||
                                   kAsmQwordRegisterSet.Holds(word))) ||
-               word.starts_with("xmm") || word == "st" || actions->IsConstantName(p, end);
+               word.starts_with("xmm") || word == "st" || (kinds & A::kConstantName) != 0;
     }
 
     // Decimal digits, with a sign where `sign`, and none that could go on as a longer

@@ -36,7 +36,7 @@ public:
         m_sectionMask = 3;
         m_variables = NameTable();
         m_constants = NameTable();
-        m_variableIndex.Clear();
+        m_nameIndex.Clear();
         m_constantIndex.Clear();
         for (const char* name : {"sine", "dsine", "cosine", "dcosine", "sawtooth", "dsawtooth",
                                  "triangle", "dtriangle"})
@@ -50,8 +50,15 @@ public:
     // below, which keep the indexes that the operand parsers look words up in.
     const NameTable& Variables() const { return m_variables; }
     const NameTable& Constants() const { return m_constants; }
-    // [first, last) is a whole name of the table.
-    bool IsVariableName(Iter first, Iter last) const { return m_variableIndex.Contains(NameView(first, last)); }
+    // Which tables hold [first, last) as a whole name: kVariableName, kConstantName, both
+    // or none (0). A word the operand parsers read is looked up once for both.
+    enum NameKind : unsigned char { kVariableName = 1, kConstantName = 2 };
+    unsigned NameKinds(Iter first, Iter last) const
+    {
+        const unsigned char* kinds = m_nameIndex.Find(NameView(first, last));
+        return kinds ? *kinds : 0u;
+    }
+    bool IsVariableName(Iter first, Iter last) const { return (NameKinds(first, last) & kVariableName) != 0; }
     bool IsConstantName(Iter first, Iter last) const { return m_constantIndex.Contains(NameView(first, last)); }
     // A name of the constant table is [first, last) or begins it.
     bool BeginsWithConstantName(Iter first, Iter last) const
@@ -146,12 +153,20 @@ private:
     void AddVariable(std::string_view name)
     {
         m_variables.add(name.data(), name.data() + name.size(), 0);
-        m_variableIndex.Insert(name, true);
+        AddNameKind(name, kVariableName);
     }
     void AddConstant(std::string_view name)
     {
         m_constants.add(name.data(), name.data() + name.size(), 0);
         m_constantIndex.Insert(name, true);
+        AddNameKind(name, kConstantName);
+    }
+    void AddNameKind(std::string_view name, unsigned char kind)
+    {
+        if (unsigned char* kinds = m_nameIndex.Find(name))
+            *kinds = static_cast<unsigned char>(*kinds | kind);
+        else
+            m_nameIndex.Insert(name, kind);
     }
 
     int m_compatibilityMode = cmNone;
@@ -160,7 +175,9 @@ private:
     int m_quiet = 0;
     NameTable m_variables;
     NameTable m_constants;
-    AsmNameIndex<bool> m_variableIndex;
+    // Both tables' names, each with the NameKind bits of the tables that hold it; and the
+    // constants alone, which most words are turned away from at their first character.
+    AsmNameIndex<unsigned char> m_nameIndex;
     AsmNameIndex<bool> m_constantIndex;
 };
 

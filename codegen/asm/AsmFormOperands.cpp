@@ -102,7 +102,7 @@ uint32_t WordOperands(std::string_view word)
 
 // The operands that can begin at `p` (past the blanks); `wordEnd` receives the end of
 // the word there, or null where none begins.
-uint32_t MayBegin(const char* p, const char* last, bool code64, const char*& wordEnd)
+[[gnu::always_inline]] inline uint32_t MayBegin(const char* p, const char* last, bool code64, const char*& wordEnd)
 {
     wordEnd = nullptr;
     if (p == last)

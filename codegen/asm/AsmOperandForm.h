@@ -43,7 +43,7 @@ template <class A, class RuleT> struct OperandForm : sp::parser<OperandForm<A, R
     // The same, where `starts` (unless null) is what the instruction's pre-check read from
     // the text at the scanner's position: the operands' words are not read again.
     template <class ScannerT>
-    typename result<ScannerT>::type Parse(ScannerT const& scan, const AsmOperandStarts* starts) const
+    [[gnu::always_inline]] typename result<ScannerT>::type Parse(ScannerT const& scan, const AsmOperandStarts* starts) const
     {
         const char* const start = Skip(scan);
         Fire(&A::OnInstructionStart, start, start);
@@ -110,7 +110,7 @@ private:
     // The operand at `p` (past the blanks); `e`, unless null, is the end of the word there
     // (`p` itself where no name begins).
     template <class ScannerT>
-    Shape Plain(ScannerT const& scan, const char* p, const char* e, AsmOperand kind, size_t slot) const
+    [[gnu::always_inline]] Shape Plain(ScannerT const& scan, const char* p, const char* e, AsmOperand kind, size_t slot) const
     {
         const Fn reg = slot == 0 ? &A::OnFirstRegister : &A::OnSecondRegister;
         using O = AsmOperand;
@@ -138,7 +138,7 @@ private:
 
     // A register is a whole word of its set.
     template <class ScannerT>
-    Shape Register(ScannerT const& scan, const char* p, const char* e, Fn fn, bool dword, bool qword) const
+    [[gnu::always_inline]] Shape Register(ScannerT const& scan, const char* p, const char* e, Fn fn, bool dword, bool qword) const
     {
         const char* end = WordEnd(p, scan.last, e);
         const std::string_view word(p, size_t(end - p));
@@ -417,7 +417,8 @@ private:
         return Take(scan, &A::OnFpuRegister, p, p + 5);
     }
 
-    template <class ScannerT> Shape Take(ScannerT const& scan, Fn fn, const char* first, const char* last) const
+    template <class ScannerT>
+    [[gnu::always_inline]] Shape Take(ScannerT const& scan, Fn fn, const char* first, const char* last) const
     {
         Fire(fn, first, last);
         scan.first = last;

@@ -137,10 +137,10 @@ const char* SecondStart(const char* p, const char* last)
             return nullptr;
         ++p;
     }
-    p = SkipBlanks<false>(p, last);
+    p = SkipBlanksInLine<false>(p, last);
     if (p == last || *p != ',')
         return nullptr;
-    return SkipBlanks<false>(p + 1, last);
+    return SkipBlanksInLine<false>(p + 1, last);
 }
 
 } // namespace
@@ -152,7 +152,7 @@ const AsmFormOperands& GetAsmFormOperands(AsmForm form)
 
 AsmOperandStarts::AsmOperandStarts(const char* afterMnemonic, const char* last, bool code64)
 {
-    const char* first = SkipBlanks<false>(afterMnemonic, last);
+    const char* first = SkipBlanksInLine<false>(afterMnemonic, last);
     const char* firstWordEnd = nullptr;
     m_first = MayBegin(first, last, code64, firstWordEnd);
     const char* second = SecondStart(firstWordEnd, last);

@@ -340,8 +340,9 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
         const char* start = scan.first;
         for (;;) {
             // Skipped once here: every part an item may begin with would skip the same
-            // blanks again, and an item that fails leaves the parse after them anyway.
-            scan.at_end();
+            // blanks again, and an item that fails leaves the parse after them anyway. The
+            // skip policy's own skip, in line.
+            scan.first = SkipBlanksInLine<false>(scan.first, scan.last);
             const char* save = scan.first;
             const char* wordEnd = WordEnd(save, scan.last);
             if (leading.Holds(std::string_view(save, size_t(wordEnd - save))) && head->parse(scan))

@@ -50,7 +50,7 @@ template <class A, class RuleT> struct OperandForm : sp::parser<OperandForm<A, R
         for (size_t slot = 0; slot < form.count; ++slot) {
             if (slot > 0 && !Char(scan, ','))
                 return scan.no_match();
-            const char* const p = SkipBlanks<false>(scan.first, scan.last);
+            const char* const p = SkipBlanksInLine<false>(scan.first, scan.last);
             const char* const wordEnd = starts && starts->At(slot) == p ? starts->WordEndAt(slot) : nullptr;
             const Shape shape = Plain(scan, p, wordEnd, form.operands[slot], slot);
             if (shape == Shape::Fails)
@@ -81,7 +81,7 @@ private:
     // blanks and comments), without going through its policies.
     template <class ScannerT> static const char* Skip(ScannerT const& scan)
     {
-        scan.first = SkipBlanks<false>(scan.first, scan.last);
+        scan.first = SkipBlanksInLine<false>(scan.first, scan.last);
         return scan.first;
     }
 
@@ -178,7 +178,7 @@ private:
         if (!IsAsmNameStart(*p))
             return *p == '[' ? BaseAddress(scan, p) : Shape::Fails;
         const char* end = WordEnd(p, scan.last, e);
-        const char* bracket = SkipBlanks<false>(end, scan.last);
+        const char* bracket = SkipBlanksInLine<false>(end, scan.last);
         const bool indexed = bracket != scan.last && *bracket == '[';
         const char* inner = indexed ? bracket + 1 : nullptr;
         // The element index as a number, or as an index register with a number after it.
@@ -339,7 +339,7 @@ private:
         const size_t count = size_t(q - digits);
         if (count == 0 || count > maxDigits || (q != last && IsAsmWordChar(*q)))
             return nullptr;
-        const char* after = SkipBlanks<false>(q, last);
+        const char* after = SkipBlanksInLine<false>(q, last);
         if (after != last && *after == '+')
             return nullptr;
         return q;
@@ -378,7 +378,7 @@ private:
         // to its own end.
         if (!actions->IsConstantName(p, end))
             return actions->BeginsWithConstantName(p, end) ? Shape::Other : Shape::Fails;
-        const char* after = SkipBlanks<false>(end, scan.last);
+        const char* after = SkipBlanksInLine<false>(end, scan.last);
         if (after != scan.last && (*after == '+' || *after == '-'))
             return Shape::Other;
         return Take(scan, &A::OnImmediateConstant, p, end);

@@ -68,11 +68,17 @@ template <bool kReturnEndsLine> const char* SkipBlanksFrom(const char* p, const 
 
 // Parsers skip before nearly every token they try, mostly where nothing is to skip.
 // Most often nothing is to skip, and next most often one space.
-template <bool kReturnEndsLine> inline const char* SkipBlanks(const char* p, const char* last)
+template <bool kReturnEndsLine> [[gnu::always_inline]] inline const char* SkipBlanksInLine(const char* p, const char* last)
 {
     if (p != last && *p > ' ' && *p != '/')
         return p;
     if (p != last && *p == ' ' && p + 1 != last && p[1] > ' ' && p[1] != '/')
         return p + 1;
     return SkipBlanksFrom<kReturnEndsLine>(p, last);
+}
+
+// The same, left to the compiler to put in line or not.
+template <bool kReturnEndsLine> inline const char* SkipBlanks(const char* p, const char* last)
+{
+    return SkipBlanksInLine<kReturnEndsLine>(p, last);
 }

@@ -68,9 +68,7 @@ bool IsNumberStart(char c)
 
 const char* WordEnd(const char* p, const char* last)
 {
-    while (p != last && IsAsmWordChar(*p))
-        ++p;
-    return p;
+    return AsmWordEnd(p, last);
 }
 
 constexpr uint32_t Bit(AsmOperand kind)

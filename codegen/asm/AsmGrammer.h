@@ -43,9 +43,7 @@ inline bool IsWordChar(char c)
 // The end of the word (letters, digits, "_") that begins at p.
 inline const char* WordEnd(const char* p, const char* last)
 {
-    while (p != last && IsWordChar(*p))
-        ++p;
-    return p;
+    return AsmWordEnd(p, last);
 }
 
 // Skips between tokens with one plain call: every primitive parser skips before it

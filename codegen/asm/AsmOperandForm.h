@@ -100,12 +100,7 @@ private:
         return known ? known : WordEnd(p, last);
     }
 
-    static const char* WordEnd(const char* p, const char* last)
-    {
-        while (p != last && IsAsmWordChar(*p))
-            ++p;
-        return p;
-    }
+    static const char* WordEnd(const char* p, const char* last) { return AsmWordEnd(p, last); }
 
     // The operand at `p` (past the blanks); `e`, unless null, is the end of the word there
     // (`p` itself where no name begins).

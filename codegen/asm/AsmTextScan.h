@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The class of every character, looked up rather than compared range by range: words
 // are scanned a character at a time at almost every token.
 enum AsmCharClass : unsigned char { kAsmWordChar = 1, kAsmNameLead = 2 };
@@ -31,6 +35,33 @@ inline bool IsAsmWordChar(char c)
 inline bool IsAsmNameStart(char c)
 {
     return (kAsmCharClasses[static_cast<unsigned char>(c)] & kAsmNameLead) != 0;
+}
+
+// The end of the word (letters, digits, "_") that begins at p. Words are read at nearly
+// every token; where the text goes on far enough, sixteen characters are classed at once.
+inline const char* AsmWordEnd(const char* p, const char* last)
+{
+#if defined(__SSE2__)
+    if (last - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Bytes of 0x80 and above compare as negative, so they are in no range.
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
+                                            _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+        const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
+                                             _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+        const __m128i underscore = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
+        const unsigned word =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, letter), underscore)));
+        const unsigned other = ~word & 0xFFFFu;
+        if (other != 0)
+            return p + __builtin_ctz(other);
+        p += 16;
+    }
+#endif
+    while (p != last && IsAsmWordChar(*p))
+        ++p;
+    return p;
 }
 
 // White space, "//" comments to the end of the line (a line feed, and with

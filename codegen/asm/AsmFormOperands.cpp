@@ -81,7 +81,7 @@ constexpr uint32_t kAnyOperand = ~uint32_t(0);
 constexpr uint32_t kMemory = Bit(O::R32M) | Bit(O::R64M) | Bit(O::RXM) | Bit(O::XmmM) | Bit(O::M);
 
 // What a word can be besides a name: a register, "true" or "false".
-uint32_t WordOperands(std::string_view word)
+[[gnu::always_inline]] inline uint32_t WordOperands(std::string_view word)
 {
     switch (word.size()) {
     case 2:

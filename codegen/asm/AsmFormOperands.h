@@ -57,7 +57,7 @@ public:
         }
     }
 
-    bool Holds(std::string_view word) const
+    [[gnu::always_inline]] bool Holds(std::string_view word) const
     {
         if (word.size() != 3 || word[0] != m_lead)
             return false;

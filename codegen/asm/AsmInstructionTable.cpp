@@ -466,7 +466,7 @@ public:
 
     // The same, where `readable` characters from the word's start may be read (its own
     // and those of the text after it).
-    std::span<const AsmInstruction> Find(std::string_view word, size_t readable) const
+    [[gnu::always_inline]] std::span<const AsmInstruction> Find(std::string_view word, size_t readable) const
     {
         if (word.empty() || word.size() > kLongest)
             return {};

@@ -16,7 +16,7 @@
 template <class Value> class AsmNameIndex {
 public:
     // The value entered for `name`, or null.
-    const Value* Find(std::string_view name) const
+    [[gnu::always_inline]] const Value* Find(std::string_view name) const
     {
         // Most words looked up in a table of constants are none of them.
         if (!(m_lengthsByFirst[FirstChar(name)] & LengthBit(name.size())))

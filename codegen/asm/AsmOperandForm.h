@@ -47,17 +47,10 @@ template <class A, class RuleT> struct OperandForm : sp::parser<OperandForm<A, R
     {
         const char* const start = Skip(scan);
         Fire(&A::OnInstructionStart, start, start);
-        for (size_t slot = 0; slot < form.count; ++slot) {
-            if (slot > 0 && !Char(scan, ','))
-                return scan.no_match();
-            const char* const p = SkipBlanksInLine<false>(scan.first, scan.last);
-            const char* const wordEnd = starts && starts->At(slot) == p ? starts->WordEndAt(slot) : nullptr;
-            const Shape shape = Plain(scan, p, wordEnd, form.operands[slot], slot);
-            if (shape == Shape::Fails)
-                return scan.no_match();
-            if (shape == Shape::Other && !rules[slot]->parse(scan))
-                return scan.no_match();
-        }
+        // Each place is written out, so that the register action of each is known.
+        if ((form.count > 0 && !Operand<0>(scan, starts)) || (form.count > 1 && !Operand<1>(scan, starts)) ||
+            (form.count > 2 && !Operand<2>(scan, starts)))
+            return scan.no_match();
         if (!Char(scan, ';'))
             return scan.no_match();
         return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
@@ -65,6 +58,20 @@ template <class A, class RuleT> struct OperandForm : sp::parser<OperandForm<A, R
 
 private:
     using Fn = void (A::*)(const char*, const char*);
+
+    // The operand in place `slot`, with the "," before it; false where the form fails there.
+    template <size_t slot, class ScannerT>
+    [[gnu::always_inline]] bool Operand(ScannerT const& scan, const AsmOperandStarts* starts) const
+    {
+        if (slot > 0 && !Char(scan, ','))
+            return false;
+        const char* const p = SkipBlanksInLine<false>(scan.first, scan.last);
+        const char* const wordEnd = starts && starts->At(slot) == p ? starts->WordEndAt(slot) : nullptr;
+        const Shape shape = Plain(scan, p, wordEnd, form.operands[slot], slot == 0 ? &A::OnFirstRegister : &A::OnSecondRegister);
+        if (shape == Shape::Fails)
+            return false;
+        return shape == Shape::Matched || rules[slot]->parse(scan);
+    }
 
     // What the plain reading made of an operand: matched (actions called, text taken),
     // failed as the rule would (no action called), or not a plain shape (nothing done).
@@ -105,9 +112,8 @@ private:
     // The operand at `p` (past the blanks); `e`, unless null, is the end of the word there
     // (`p` itself where no name begins).
     template <class ScannerT>
-    [[gnu::always_inline]] Shape Plain(ScannerT const& scan, const char* p, const char* e, AsmOperand kind, size_t slot) const
+    [[gnu::always_inline]] Shape Plain(ScannerT const& scan, const char* p, const char* e, AsmOperand kind, Fn reg) const
     {
-        const Fn reg = slot == 0 ? &A::OnFirstRegister : &A::OnSecondRegister;
         using O = AsmOperand;
         switch (kind) {
         case O::R32: return Register(scan, p, e, reg, true, false);

@@ -27,6 +27,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -241,14 +243,15 @@ template <class A, class FormT> struct Instruction : sp::parser<Instruction<A, F
     NilMatch<Scanner> parse(Scanner const& scan) const
     {
         scan.at_end(); // lets the skipper run
-        return ParseWord(scan, WordEnd(scan.first, scan.last));
+        const char* end = WordEnd(scan.first, scan.last);
+        return ParseWord(scan, end, FindAsmMnemonicIn(scan.first, end, scan.last));
     }
 
-    // The same, where the blanks are skipped and the first word ends at `end`.
-    NilMatch<Scanner> ParseWord(Scanner const& scan, const char* end) const
+    // The same, where the blanks are skipped, the first word ends at `end`, and `rows`
+    // are the rows of that word.
+    NilMatch<Scanner> ParseWord(Scanner const& scan, const char* end, std::span<const AsmInstruction> rows) const
     {
         const char* start = scan.first;
-        const std::span<const AsmInstruction> rows = FindAsmMnemonicIn(start, end, scan.last);
         if (rows.empty())
             return scan.no_match();
         scan.first = end;
@@ -297,14 +300,16 @@ template <class A, class FormT> struct Statement : sp::parser<Statement<A, FormT
     NilMatch<Scanner> parse(Scanner const& scan) const
     {
         scan.at_end(); // lets the skipper run
-        return ParseWord(scan, WordEnd(scan.first, scan.last));
+        const char* end = WordEnd(scan.first, scan.last);
+        return ParseWord(scan, end, FindAsmMnemonicIn(scan.first, end, scan.last));
     }
 
-    // The same, where the blanks are skipped and the first word ends at `wordEnd`.
-    NilMatch<Scanner> ParseWord(Scanner const& scan, const char* wordEnd) const
+    // The same, where the blanks are skipped, the first word ends at `wordEnd`, and
+    // `rows` are the instruction rows of that word.
+    NilMatch<Scanner> ParseWord(Scanner const& scan, const char* wordEnd, std::span<const AsmInstruction> rows) const
     {
         const char* save = scan.first;
-        if (auto hit = instruction.ParseWord(scan, wordEnd))
+        if (auto hit = instruction.ParseWord(scan, wordEnd, rows))
             return hit;
         scan.first = save;
         if (auto hit = stage->parse(scan))
@@ -328,9 +333,17 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
         using type = NilMatch<ScannerT>;
     };
 
+    // No mnemonic may be one of the `leading` keywords: a mnemonic is looked up first, and
+    // a word that is one is not tried as a keyword.
     Statements(KeywordSet leading, const Rule& head, Statement<A, FormT> statement, A& actions)
         : leading(std::move(leading)), head(&head), statement(statement), actions(&actions)
     {
+        for (const auto& words : this->leading.byLength) {
+            for (const std::string_view w : words) {
+                if (!FindAsmMnemonic(w).empty())
+                    throw std::logic_error("a leading keyword is a mnemonic");
+            }
+        }
     }
 
     NilMatch<Scanner> parse(Scanner const& scan) const
@@ -343,26 +356,28 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
             scan.first = SkipBlanksInLine<false>(scan.first, scan.last);
             const char* save = scan.first;
             const char* wordEnd = WordEnd(save, scan.last);
-            if (leading.Holds(std::string_view(save, size_t(wordEnd - save))) && head->parse(scan))
+            const std::span<const AsmInstruction> rows = FindAsmMnemonicIn(save, wordEnd, scan.last);
+            if (rows.empty() && leading.Holds(std::string_view(save, size_t(wordEnd - save))) && head->parse(scan))
                 continue;
             scan.first = save;
-            if (Filtered(scan, wordEnd))
+            if (Filtered(scan, wordEnd, rows))
                 continue;
             scan.first = save;
             return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
         }
     }
 
-    // From past the blanks, with the first word ending at `wordEnd`.
-    bool Filtered(Scanner const& scan, const char* wordEnd) const
+    // From past the blanks, with the first word ending at `wordEnd` and its instruction
+    // rows `rows`.
+    bool Filtered(Scanner const& scan, const char* wordEnd, std::span<const AsmInstruction> rows) const
     {
         if (actions->IsTargetSection())
-            return bool(statement.ParseWord(scan, wordEnd));
+            return bool(statement.ParseWord(scan, wordEnd, rows));
         const char* first = scan.first;
         bool hit = false;
         {
             const QuietScope<A> quiet(*actions);
-            hit = bool(statement.ParseWord(scan, wordEnd));
+            hit = bool(statement.ParseWord(scan, wordEnd, rows));
         }
         if (hit && !actions->IsQuiet())
             actions->OnInactiveStatement(first, scan.first);

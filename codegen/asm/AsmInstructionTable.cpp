@@ -3,7 +3,6 @@
 #include "codegen/asm/AsmTextScan.h"
 
 #include <array>
-#include <cstring>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
@@ -468,12 +467,13 @@ public:
     // and those of the text after it).
     [[gnu::always_inline]] std::span<const AsmInstruction> Find(std::string_view word, size_t readable) const
     {
-        if (word.empty() || word.size() > kLongest)
+        if (word.empty() || word.size() > AsmPackedWord::kLongest)
             return {};
-        const Key key = readable >= kLongest ? PackFromText(word) : Pack(word);
+        const AsmPackedWord key =
+            readable >= AsmPackedWord::kLongest ? AsmPackedWord::OfText(word) : AsmPackedWord::Of(word);
         for (size_t i = Slot(key);; i = (i + 1) & kMask) {
             const Entry& entry = m_entries[i];
-            if (entry.key.low == key.low && entry.key.high == key.high)
+            if (entry.key == key)
                 return std::span<const AsmInstruction>(entry.rows, entry.count);
             if (entry.count == 0)
                 return {};
@@ -481,45 +481,16 @@ public:
     }
 
 private:
-    // Mnemonics are shorter; a longer word is none of them.
-    static constexpr size_t kLongest = 16;
     static constexpr size_t kSize = 1024; // a power of two, over four times the mnemonics
     static constexpr size_t kMask = kSize - 1;
 
-    struct Key {
-        uint64_t low = 0;
-        uint64_t high = 0;
-    };
     struct Entry {
-        Key key;
+        AsmPackedWord key; // no word character is zero: a free entry's key is no word's
         const AsmInstruction* rows = nullptr;
         size_t count = 0; // 0: a free entry
     };
 
-    static constexpr Key Pack(std::string_view word)
-    {
-        Key key;
-        const size_t n = word.size();
-        for (size_t i = 0; i < n && i < 8; ++i)
-            key.low |= uint64_t(static_cast<unsigned char>(word[i])) << (8 * i);
-        for (size_t i = 8; i < n; ++i)
-            key.high |= uint64_t(static_cast<unsigned char>(word[i])) << (8 * (i - 8));
-        return key;
-    }
-
-    // Two loads and masks, where the text goes on far enough.
-    static Key PackFromText(std::string_view word)
-    {
-        const size_t n = word.size();
-        uint64_t low = 0;
-        uint64_t high = 0;
-        std::memcpy(&low, word.data(), 8);
-        std::memcpy(&high, word.data() + 8, 8);
-        const auto keep = [](size_t bytes) { return bytes >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * bytes)) - 1; };
-        return {low & keep(n), n > 8 ? high & keep(n - 8) : 0};
-    }
-
-    static constexpr size_t Slot(const Key& key)
+    static constexpr size_t Slot(const AsmPackedWord& key)
     {
         const uint64_t h = (key.low ^ (key.high * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
         return size_t(h >> 54) & kMask;
@@ -527,9 +498,9 @@ private:
 
     constexpr void Enter(std::string_view mnemonic, std::span<const AsmInstruction> rows)
     {
-        if (mnemonic.empty() || mnemonic.size() > kLongest || rows.empty())
+        if (mnemonic.empty() || mnemonic.size() > AsmPackedWord::kLongest || rows.empty())
             throw "a mnemonic the index cannot hold";
-        const Key key = Pack(mnemonic);
+        const AsmPackedWord key = AsmPackedWord::Of(mnemonic);
         size_t i = Slot(key);
         while (m_entries[i].count != 0)
             i = (i + 1) & kMask;

@@ -31,6 +31,25 @@ public:
         }
     }
 
+    // The same for a name at the start of a text of which `readable` characters may be
+    // read: a short name is then compared as two machine words.
+    [[gnu::always_inline]] const Value* FindInText(std::string_view name, size_t readable) const
+    {
+        if (name.size() > AsmPackedWord::kLongest || readable < AsmPackedWord::kLongest)
+            return Find(name);
+        if (!(m_lengthsByFirst[FirstChar(name)] & LengthBit(name.size())))
+            return nullptr;
+        const AsmPackedWord packed = AsmPackedWord::OfText(name);
+        const Entry* entries = m_entries.data();
+        for (size_t i = Hash(name) & m_mask;; i = (i + 1) & m_mask) {
+            const Entry& entry = entries[i];
+            if (!entry.used)
+                return nullptr;
+            if (entry.packed == packed && entry.name.size() == name.size())
+                return &entry.value;
+        }
+    }
+
     // The same, to change the value in place.
     Value* Find(std::string_view name)
     {
@@ -84,6 +103,7 @@ public:
 private:
     struct Entry {
         std::string name;
+        AsmPackedWord packed; // of the name's first characters
         Value value{};
         bool used = false;
     };
@@ -114,6 +134,7 @@ private:
         size_t i = Hash(name) & m_mask;
         while (m_entries[i].used)
             i = (i + 1) & m_mask;
+        m_entries[i].packed = AsmPackedWord::Of(name);
         m_entries[i].name = std::move(name);
         m_entries[i].value = std::move(value);
         m_entries[i].used = true;

@@ -192,7 +192,7 @@ private:
             return Shape::Other;
         if (indexed && (closeAt == scan.last || *closeAt != ']'))
             return Shape::Other;
-        const unsigned kinds = actions->NameKinds(p, end);
+        const unsigned kinds = actions->NameKindsIn(p, end, scan.last);
         if (MayBeReserved(p, end, kinds))
             return Shape::Other;
         Fire((kinds & A::kVariableName) ? &A::OnKnownVariable : &A::OnUnknownName, p, end);
@@ -309,7 +309,7 @@ private:
         if (p == scan.last || !IsAsmNameStart(*p))
             return Shape::Fails;
         const char* end = WordEnd(p, scan.last, e);
-        const unsigned kinds = actions->NameKinds(p, end);
+        const unsigned kinds = actions->NameKindsIn(p, end, scan.last);
         if (MayBeReserved(p, end, kinds) || (kinds & A::kVariableName))
             return Shape::Other;
         return Take(scan, &A::OnLabelReference, p, end);

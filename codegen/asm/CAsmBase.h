@@ -58,6 +58,12 @@ public:
         const unsigned char* kinds = m_nameIndex.Find(NameView(first, last));
         return kinds ? *kinds : 0u;
     }
+    // The same for a word of a text that ends at `textLast`.
+    unsigned NameKindsIn(Iter first, Iter last, Iter textLast) const
+    {
+        const unsigned char* kinds = m_nameIndex.FindInText(NameView(first, last), size_t(textLast - first));
+        return kinds ? *kinds : 0u;
+    }
     bool IsVariableName(Iter first, Iter last) const { return (NameKinds(first, last) & kVariableName) != 0; }
     bool IsConstantName(Iter first, Iter last) const { return m_constantIndex.Contains(NameView(first, last)); }
     // A name of the constant table is [first, last) or begins it.

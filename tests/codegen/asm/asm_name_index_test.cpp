@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -70,4 +72,33 @@ TEST(AsmNameIndex, APrefixIsFoundOnlyWhereANameBeginsTheWord)
         EXPECT_TRUE(index.ContainsPrefixOf(word)) << word;
     index.Clear();
     EXPECT_FALSE(index.ContainsPrefixOf("abcd"));
+}
+
+// A name read from a longer text is compared as packed machine words where sixteen of
+// its characters may be read, and found exactly as by itself: never by a longer or
+// shorter spelling, whatever follows it in the text.
+TEST(AsmNameIndex, ANameInATextIsFoundAsByItself)
+{
+    AsmNameIndex<int> index;
+    const std::string names[] = {"a", "acc", "_f_tmp", "_F_0P25", "abcdefgh", "abcdefghi",
+                                 "exactly_sixteen_", "seventeen_chars__", std::string("n\0l", 3), "n"};
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_TRUE(index.Insert(names[i], int(i)));
+    const std::string tails[] = {"", ",xmm0;", "x", "[0]; mov eax,1; and some more text"};
+    const std::string words[] = {"a",         "ac",        "acc",      "accx",  "_f_tmp",           "_F_0P25",
+                                 "_F_0P2",    "abcdefgh",  "abcdefghi", "abcdefghij", "exactly_sixteen_",
+                                 "exactly_sixteen", "seventeen_chars__", "seventeen_chars_", std::string("n\0l", 3),
+                                 std::string("n\0", 2), ""};
+    for (const std::string& word : words) {
+        for (const std::string& tail : tails) {
+            const std::string text = word + tail;
+            const int* alone = index.Find(word);
+            EXPECT_EQ(index.FindInText(std::string_view(text.data(), word.size()), text.size()), alone)
+                << word << " + " << tail;
+        }
+    }
+    const int* found = index.FindInText(std::string_view("_F_0P25; more than sixteen", 7), 26);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(*found, 3);
+    EXPECT_EQ(index.FindInText(std::string_view("_F_0P2; more than sixteen", 6), 25), nullptr);
 }

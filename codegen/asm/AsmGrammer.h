@@ -262,8 +262,10 @@ template <class A, class FormT> struct Instruction : sp::parser<Instruction<A, F
         const std::optional<AsmOperandStarts> operands =
             rows.size() > 1 ? std::optional<AsmOperandStarts>(std::in_place, end, scan.last, code64)
                             : std::nullopt;
+        // The rows of the other code are passed over.
+        const AsmCode otherCode = code64 ? AsmCode::Code32 : AsmCode::Code64;
         for (const AsmInstruction& row : rows) {
-            if ((row.code == AsmCode::Code64 && !code64) || (row.code == AsmCode::Code32 && code64))
+            if (row.code == otherCode)
                 continue;
             if (operands && !operands->MayMatch(row.form))
                 continue;

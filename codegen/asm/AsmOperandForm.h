@@ -65,7 +65,8 @@ private:
     {
         if (slot > 0 && !Char(scan, ','))
             return false;
-        const char* const p = SkipBlanksInLine<false>(scan.first, scan.last);
+        // The first operand follows the form's own skip.
+        const char* const p = slot == 0 ? scan.first : SkipBlanksInLine<false>(scan.first, scan.last);
         const char* const wordEnd = starts && starts->At(slot) == p ? starts->WordEndAt(slot) : nullptr;
         const Shape shape = Plain(scan, p, wordEnd, form.operands[slot], slot == 0 ? &A::OnFirstRegister : &A::OnSecondRegister);
         if (shape == Shape::Fails)

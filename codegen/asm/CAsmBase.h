@@ -34,6 +34,10 @@ public:
     {
         m_compatibilityMode = cmNone;
         m_sectionMask = 3;
+        // Every parse starts with a reset and the driver resets again after it: tables
+        // that hold no more than a reset puts there are kept.
+        if (m_resetTablesOnly)
+            return;
         m_variables = NameTable();
         m_constants = NameTable();
         m_nameIndex.Clear();
@@ -41,6 +45,7 @@ public:
         for (const char* name : {"sine", "dsine", "cosine", "dcosine", "sawtooth", "dsawtooth",
                                  "triangle", "dtriangle"})
             AddConstant(name);
+        m_resetTablesOnly = true;
     }
     // 1 = 32-bit x86, 2 = x86-64.
     void SetImageTarget(int target) { m_imageTarget = target; }
@@ -158,11 +163,13 @@ private:
     static std::string_view NameView(Iter first, Iter last) { return std::string_view(first, size_t(last - first)); }
     void AddVariable(std::string_view name)
     {
+        m_resetTablesOnly = false;
         m_variables.add(name.data(), name.data() + name.size(), 0);
         AddNameKind(name, kVariableName);
     }
     void AddConstant(std::string_view name)
     {
+        m_resetTablesOnly = false;
         m_constants.add(name.data(), name.data() + name.size(), 0);
         m_constantIndex.Insert(name, true);
         AddNameKind(name, kConstantName);
@@ -179,6 +186,8 @@ private:
     int m_sectionMask = 3;
     int m_imageTarget = 2;
     int m_quiet = 0;
+    // The name tables hold only the wave-table constants, as a reset leaves them.
+    bool m_resetTablesOnly = false;
     NameTable m_variables;
     NameTable m_constants;
     // Both tables' names, each with the NameKind bits of the tables that hold it; and the

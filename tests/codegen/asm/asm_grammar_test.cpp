@@ -221,6 +221,24 @@ TEST(AsmGrammar, NameKindsFollowTheDeclaredTables)
     EXPECT_EQ(kinds("acc"), 0u);
     recorder.ResetParseState();
     EXPECT_EQ(kinds("sine"), unsigned(R::kConstantName));
+
+    // A reset after a reset, or after a text that declared nothing, keeps the wave-table
+    // constants and nothing else; one after a declaration drops it, in every table.
+    recorder.ResetParseState();
+    ASSERT_EQ(Parse(recorder, grammar, "ret;", 2), -1);
+    EXPECT_EQ(kinds("sine"), unsigned(R::kConstantName));
+    ASSERT_EQ(Parse(recorder, grammar, "__const c7; float v7;", 2), -1);
+    EXPECT_EQ(kinds("c7"), unsigned(R::kConstantName));
+    recorder.ResetParseState();
+    for (const char* gone : {"c7", "v7"}) {
+        EXPECT_EQ(kinds(gone), 0u) << gone;
+        EXPECT_FALSE(recorder.BeginsWithConstantName(gone, gone + 2)) << gone;
+    }
+    EXPECT_EQ(Parse(recorder, grammar, "movaps xmm0, v7;", 2), -1);
+    EXPECT_NE(recorder.log.find("OnUnknownName(v7)"), std::string::npos) << recorder.log;
+    EXPECT_EQ(Parse(recorder, grammar, "float c7;", 2), -1); // no longer a constant's name
+    for (const char* wave : {"sine", "dsine", "cosine", "dcosine", "sawtooth", "dsawtooth", "triangle", "dtriangle"})
+        EXPECT_EQ(kinds(wave), unsigned(R::kConstantName)) << wave;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 // the form that matched recorded.
 #include "codegen/asm/AsmFormOperands.h"
 #include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmMnemonicIndex.h"
 #include "codegen/asm/AsmOperandForm.h"
 #include "codegen/asm/AsmTextScan.h"
 #include "codegen/asm/CAsmBase.h"

@@ -1,5 +1,6 @@
 #include "codegen/asm/AsmInstructionTable.h"
 
+#include "codegen/asm/AsmMnemonicIndex.h"
 #include "codegen/asm/AsmTextScan.h"
 
 #include <array>
@@ -442,76 +443,6 @@ const char* const kEncodingNames[] = {
 };
 static_assert(std::size(kEncodingNames) == size_t(AsmEncoding::Count));
 
-// Mnemonic to its run of rows, built once on first use. Every statement looks its first
-// word up here, so a word is packed into two machine words (its characters, zero beyond
-// its end: no word character is zero), hashed from them, and found by open addressing
-// with one comparison of the packed words for each probe.
-class MnemonicIndex {
-public:
-    constexpr MnemonicIndex()
-    {
-        const AsmInstruction* first = std::begin(kInstructions);
-        for (const AsmInstruction* row = first; row != std::end(kInstructions); ++row) {
-            const bool last = row + 1 == std::end(kInstructions) ||
-                              std::string_view(row[1].mnemonic) != row->mnemonic;
-            if (last) {
-                Enter(first->mnemonic, std::span<const AsmInstruction>(first, row + 1));
-                first = row + 1;
-            }
-        }
-    }
-
-    std::span<const AsmInstruction> Find(std::string_view word) const { return Find(word, word.size()); }
-
-    // The same, where `readable` characters from the word's start may be read (its own
-    // and those of the text after it).
-    [[gnu::always_inline]] std::span<const AsmInstruction> Find(std::string_view word, size_t readable) const
-    {
-        if (word.empty() || word.size() > AsmPackedWord::kLongest)
-            return {};
-        const AsmPackedWord key =
-            readable >= AsmPackedWord::kLongest ? AsmPackedWord::OfText(word) : AsmPackedWord::Of(word);
-        for (size_t i = Slot(key);; i = (i + 1) & kMask) {
-            const Entry& entry = m_entries[i];
-            if (entry.key == key)
-                return std::span<const AsmInstruction>(entry.rows, entry.count);
-            if (entry.count == 0)
-                return {};
-        }
-    }
-
-private:
-    static constexpr size_t kSize = 1024; // a power of two, over four times the mnemonics
-    static constexpr size_t kMask = kSize - 1;
-
-    struct Entry {
-        AsmPackedWord key; // no word character is zero: a free entry's key is no word's
-        const AsmInstruction* rows = nullptr;
-        size_t count = 0; // 0: a free entry
-    };
-
-    static constexpr size_t Slot(const AsmPackedWord& key)
-    {
-        const uint64_t h = (key.low ^ (key.high * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
-        return size_t(h >> 54) & kMask;
-    }
-
-    constexpr void Enter(std::string_view mnemonic, std::span<const AsmInstruction> rows)
-    {
-        if (mnemonic.empty() || mnemonic.size() > AsmPackedWord::kLongest || rows.empty())
-            throw "a mnemonic the index cannot hold";
-        const AsmPackedWord key = AsmPackedWord::Of(mnemonic);
-        size_t i = Slot(key);
-        while (m_entries[i].count != 0)
-            i = (i + 1) & kMask;
-        m_entries[i] = {key, rows.data(), rows.size()};
-    }
-
-    std::array<Entry, kSize> m_entries{};
-};
-
-// Built while compiling: nothing to construct or guard at run time.
-constexpr MnemonicIndex kMnemonics;
 
 } // namespace
 
@@ -520,14 +451,12 @@ std::span<const AsmInstruction> GetAsmInstructionTable()
     return kInstructions;
 }
 
+// Built while compiling: nothing to construct or guard at run time.
+constinit const AsmMnemonicIndex kAsmMnemonicIndex(kInstructions);
+
 std::span<const AsmInstruction> FindAsmMnemonic(std::string_view mnemonic)
 {
-    return kMnemonics.Find(mnemonic);
-}
-
-std::span<const AsmInstruction> FindAsmMnemonicIn(const char* first, const char* end, const char* last)
-{
-    return kMnemonics.Find(std::string_view(first, size_t(end - first)), size_t(last - first));
+    return kAsmMnemonicIndex.Find(mnemonic);
 }
 
 const char* GetAsmFormName(AsmForm form)

@@ -99,8 +99,6 @@ struct AsmInstruction {
 std::span<const AsmInstruction> GetAsmInstructionTable();
 // The rows of one mnemonic in their order of trial; empty for a word that is none.
 std::span<const AsmInstruction> FindAsmMnemonic(std::string_view mnemonic);
-// The same for the word [first, end) of a text that ends at `last`.
-std::span<const AsmInstruction> FindAsmMnemonicIn(const char* first, const char* end, const char* last);
 
 const char* GetAsmFormName(AsmForm form);
 const char* GetAsmEncodingName(AsmEncoding encoding);

@@ -3,6 +3,7 @@
 #include "AsmTestSupport.h"
 
 #include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmMnemonicIndex.h"
 
 #include <gtest/gtest.h>
 

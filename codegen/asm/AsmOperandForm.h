@@ -159,7 +159,8 @@ private:
     }
 
     // "xmm" and its digit, whatever follows.
-    template <class ScannerT> Shape Xmm(ScannerT const& scan, const char* p, Fn fn) const
+    template <class ScannerT>
+    [[gnu::always_inline]] Shape Xmm(ScannerT const& scan, const char* p, Fn fn) const
     {
         if (scan.last - p < 4 || p[0] != 'x' || p[1] != 'm' || p[2] != 'm' || p[3] < '0' || p[3] > '7')
             return Shape::Fails;

@@ -43,13 +43,14 @@ inline const char* AsmWordEnd(const char* p, const char* last)
 {
 #if defined(__SSE2__)
     if (last - p >= 16) {
+        // A byte is in [lo, hi] where it lies below -128 + (hi - lo) + 1 once lo is moved
+        // to -128; letters are tested with case folded.
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // Bytes of 0x80 and above compare as negative, so they are in no range.
-        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)),
-                                            _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+        const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(char(0x80 - '0'))),
+                                             _mm_set1_epi8(char(0x80 + 10)));
         const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
-        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)),
-                                             _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+        const __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(folded, _mm_set1_epi8(char(0x80 - 'a'))),
+                                              _mm_set1_epi8(char(0x80 + 26)));
         const __m128i underscore = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
         const unsigned word =
             unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, letter), underscore)));

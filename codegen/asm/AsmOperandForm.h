@@ -331,7 +331,7 @@ private:
     // Decimal digits, with a sign where `sign`, and none that could go on as a longer
     // number or a constant's address (a "+" after it); the number parsers take no blank
     // inside a number.
-    static const char* Digits(const char* p, const char* last, bool sign, size_t maxDigits)
+    [[gnu::always_inline]] static const char* Digits(const char* p, const char* last, bool sign, size_t maxDigits)
     {
         const char* q = p;
         if (sign && q != last && (*q == '-' || *q == '+'))

@@ -155,18 +155,21 @@ AsmOperandStarts::AsmOperandStarts(const char* afterMnemonic, const char* last, 
     m_first = MayBegin(first, last, code64, firstWordEnd);
     const char* second = SecondStart(firstWordEnd, last);
     const char* secondWordEnd = nullptr;
-    m_second = second ? MayBegin(second, last, code64, secondWordEnd) : kAnyOperand;
-    m_none = first != last && *first == ';';
+    m_second = second ? MayBegin(second, last, code64, secondWordEnd) | kAnything : kAnyOperand;
+    if (first != last && *first == ';')
+        m_first |= kSemicolonFirst;
     m_at = {first, second};
     m_wordEnd = {firstWordEnd ? firstWordEnd : first, secondWordEnd ? secondWordEnd : second};
 }
+
+static_assert(size_t(AsmOperand::Label) < 30, "the operand kinds' bits stay below the pre-check's own");
 
 const std::array<AsmOperandStarts::Mask, size_t(AsmForm::Count)> AsmOperandStarts::kMasks = [] {
     std::array<Mask, size_t(AsmForm::Count)> masks{};
     for (size_t i = 0; i < masks.size(); ++i) {
         const AsmFormOperands& f = kForms[i];
-        masks[i].first = f.count > 0 ? Bit(f.operands[0]) : 0;
-        masks[i].second = f.count > 1 ? Bit(f.operands[1]) : 0;
+        masks[i].first = f.count > 0 ? Bit(f.operands[0]) : kSemicolonFirst;
+        masks[i].second = f.count > 1 ? Bit(f.operands[1]) : kAnything;
     }
     return masks;
 }();

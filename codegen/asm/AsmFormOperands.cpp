@@ -68,9 +68,7 @@ bool IsNumberStart(char c)
 
 const char* WordEnd(const char* p, const char* last)
 {
-    while (p != last && IsAsmWordChar(*p))
-        ++p;
-    return p;
+    return AsmWordEnd(p, last);
 }
 
 constexpr uint32_t Bit(AsmOperand kind)
@@ -83,7 +81,7 @@ constexpr uint32_t kAnyOperand = ~uint32_t(0);
 constexpr uint32_t kMemory = Bit(O::R32M) | Bit(O::R64M) | Bit(O::RXM) | Bit(O::XmmM) | Bit(O::M);
 
 // What a word can be besides a name: a register, "true" or "false".
-uint32_t WordOperands(std::string_view word)
+[[gnu::always_inline]] inline uint32_t WordOperands(std::string_view word)
 {
     switch (word.size()) {
     case 2:
@@ -102,7 +100,7 @@ uint32_t WordOperands(std::string_view word)
 
 // The operands that can begin at `p` (past the blanks); `wordEnd` receives the end of
 // the word there, or null where none begins.
-uint32_t MayBegin(const char* p, const char* last, bool code64, const char*& wordEnd)
+[[gnu::always_inline]] inline uint32_t MayBegin(const char* p, const char* last, bool code64, const char*& wordEnd)
 {
     wordEnd = nullptr;
     if (p == last)
@@ -137,10 +135,10 @@ const char* SecondStart(const char* p, const char* last)
             return nullptr;
         ++p;
     }
-    p = SkipBlanks<false>(p, last);
+    p = SkipBlanksInLine<false>(p, last);
     if (p == last || *p != ',')
         return nullptr;
-    return SkipBlanks<false>(p + 1, last);
+    return SkipBlanksInLine<false>(p + 1, last);
 }
 
 } // namespace
@@ -152,21 +150,26 @@ const AsmFormOperands& GetAsmFormOperands(AsmForm form)
 
 AsmOperandStarts::AsmOperandStarts(const char* afterMnemonic, const char* last, bool code64)
 {
-    const char* first = SkipBlanks<false>(afterMnemonic, last);
+    const char* first = SkipBlanksInLine<false>(afterMnemonic, last);
     const char* firstWordEnd = nullptr;
     m_first = MayBegin(first, last, code64, firstWordEnd);
     const char* second = SecondStart(firstWordEnd, last);
     const char* secondWordEnd = nullptr;
-    m_second = second ? MayBegin(second, last, code64, secondWordEnd) : kAnyOperand;
-    m_none = first != last && *first == ';';
+    m_second = second ? MayBegin(second, last, code64, secondWordEnd) | kAnything : kAnyOperand;
+    if (first != last && *first == ';')
+        m_first |= kSemicolonFirst;
+    m_at = {first, second};
+    m_wordEnd = {firstWordEnd ? firstWordEnd : first, secondWordEnd ? secondWordEnd : second};
 }
+
+static_assert(size_t(AsmOperand::Label) < 30, "the operand kinds' bits stay below the pre-check's own");
 
 const std::array<AsmOperandStarts::Mask, size_t(AsmForm::Count)> AsmOperandStarts::kMasks = [] {
     std::array<Mask, size_t(AsmForm::Count)> masks{};
     for (size_t i = 0; i < masks.size(); ++i) {
         const AsmFormOperands& f = kForms[i];
-        masks[i].first = f.count > 0 ? Bit(f.operands[0]) : 0;
-        masks[i].second = f.count > 1 ? Bit(f.operands[1]) : 0;
+        masks[i].first = f.count > 0 ? Bit(f.operands[0]) : kSemicolonFirst;
+        masks[i].second = f.count > 1 ? Bit(f.operands[1]) : kAnything;
     }
     return masks;
 }();

@@ -57,7 +57,7 @@ public:
         }
     }
 
-    bool Holds(std::string_view word) const
+    [[gnu::always_inline]] bool Holds(std::string_view word) const
     {
         if (word.size() != 3 || word[0] != m_lead)
             return false;
@@ -90,20 +90,30 @@ public:
     bool MayMatch(AsmForm form) const
     {
         const Mask& f = kMasks[size_t(form)];
-        if (f.first == 0)
-            return m_none;
-        return (m_first & f.first) != 0 && (f.second == 0 || (m_second & f.second) != 0);
+        return (m_first & f.first) != 0 && (m_second & f.second) != 0;
     }
 
+    // Where the operand in `slot` begins, past its blanks (null where not known: any slot
+    // past the second, and a second after a first operand that is not a plain word).
+    const char* At(size_t slot) const { return slot < 2 ? m_at[slot] : nullptr; }
+    // The end of the word that begins there; the start itself where no name begins.
+    const char* WordEndAt(size_t slot) const { return m_wordEnd[slot]; }
+
 private:
-    // The bit of a form's first and second operand; 0 where it has none.
+    // Bits beside those of the operand kinds: a form without operands asks for ";" to
+    // follow the mnemonic, and one without a second operand asks for nothing there.
+    static constexpr uint32_t kSemicolonFirst = uint32_t(1) << 30;
+    static constexpr uint32_t kAnything = uint32_t(1) << 31;
+
+    // The bits a form's first and second operand ask for.
     struct Mask {
         uint32_t first;
         uint32_t second;
     };
     static const std::array<Mask, size_t(AsmForm::Count)> kMasks;
 
-    uint32_t m_first;  // a bit for each AsmOperand that may begin there
-    uint32_t m_second; // all bits when unknown
-    bool m_none;       // ";" follows the mnemonic
+    uint32_t m_first;  // a bit for each AsmOperand that may begin there; kSemicolonFirst
+    uint32_t m_second; // the same, with kAnything; all bits when unknown
+    std::array<const char*, 2> m_at{};
+    std::array<const char*, 2> m_wordEnd{};
 };

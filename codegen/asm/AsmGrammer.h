@@ -12,6 +12,7 @@
 // the form that matched recorded.
 #include "codegen/asm/AsmFormOperands.h"
 #include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmMnemonicIndex.h"
 #include "codegen/asm/AsmOperandForm.h"
 #include "codegen/asm/AsmTextScan.h"
 #include "codegen/asm/CAsmBase.h"
@@ -27,6 +28,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -43,9 +46,7 @@ inline bool IsWordChar(char c)
 // The end of the word (letters, digits, "_") that begins at p.
 inline const char* WordEnd(const char* p, const char* last)
 {
-    while (p != last && IsWordChar(*p))
-        ++p;
-    return p;
+    return AsmWordEnd(p, last);
 }
 
 // Skips between tokens with one plain call: every primitive parser skips before it
@@ -243,15 +244,15 @@ template <class A, class FormT> struct Instruction : sp::parser<Instruction<A, F
     NilMatch<Scanner> parse(Scanner const& scan) const
     {
         scan.at_end(); // lets the skipper run
-        return ParseWord(scan, WordEnd(scan.first, scan.last));
+        const char* end = WordEnd(scan.first, scan.last);
+        return ParseWord(scan, end, FindAsmMnemonicIn(scan.first, end, scan.last));
     }
 
-    // The same, where the blanks are skipped and the first word ends at `end`.
-    NilMatch<Scanner> ParseWord(Scanner const& scan, const char* end) const
+    // The same, where the blanks are skipped, the first word ends at `end`, and `rows`
+    // are the rows of that word.
+    NilMatch<Scanner> ParseWord(Scanner const& scan, const char* end, std::span<const AsmInstruction> rows) const
     {
         const char* start = scan.first;
-        const std::span<const AsmInstruction> rows =
-            FindAsmMnemonic(std::string_view(start, size_t(end - start)));
         if (rows.empty())
             return scan.no_match();
         scan.first = end;
@@ -262,13 +263,15 @@ template <class A, class FormT> struct Instruction : sp::parser<Instruction<A, F
         const std::optional<AsmOperandStarts> operands =
             rows.size() > 1 ? std::optional<AsmOperandStarts>(std::in_place, end, scan.last, code64)
                             : std::nullopt;
+        // The rows of the other code are passed over.
+        const AsmCode otherCode = code64 ? AsmCode::Code32 : AsmCode::Code64;
         for (const AsmInstruction& row : rows) {
-            if ((row.code == AsmCode::Code64 && !code64) || (row.code == AsmCode::Code32 && code64))
+            if (row.code == otherCode)
                 continue;
             if (operands && !operands->MayMatch(row.form))
                 continue;
             const char* formStart = scan.first;
-            if (forms[size_t(row.form)].parse(scan)) {
+            if (forms[size_t(row.form)].Parse(scan, operands ? &*operands : nullptr)) {
                 if (!actions->IsQuiet())
                     actions->OnInstruction(row, formStart, scan.first);
                 return scan.create_match(size_t(scan.first - start), sp::nil_t(), start,
@@ -300,14 +303,16 @@ template <class A, class FormT> struct Statement : sp::parser<Statement<A, FormT
     NilMatch<Scanner> parse(Scanner const& scan) const
     {
         scan.at_end(); // lets the skipper run
-        return ParseWord(scan, WordEnd(scan.first, scan.last));
+        const char* end = WordEnd(scan.first, scan.last);
+        return ParseWord(scan, end, FindAsmMnemonicIn(scan.first, end, scan.last));
     }
 
-    // The same, where the blanks are skipped and the first word ends at `wordEnd`.
-    NilMatch<Scanner> ParseWord(Scanner const& scan, const char* wordEnd) const
+    // The same, where the blanks are skipped, the first word ends at `wordEnd`, and
+    // `rows` are the instruction rows of that word.
+    NilMatch<Scanner> ParseWord(Scanner const& scan, const char* wordEnd, std::span<const AsmInstruction> rows) const
     {
         const char* save = scan.first;
-        if (auto hit = instruction.ParseWord(scan, wordEnd))
+        if (auto hit = instruction.ParseWord(scan, wordEnd, rows))
             return hit;
         scan.first = save;
         if (auto hit = stage->parse(scan))
@@ -331,9 +336,17 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
         using type = NilMatch<ScannerT>;
     };
 
+    // No mnemonic may be one of the `leading` keywords: a mnemonic is looked up first, and
+    // a word that is one is not tried as a keyword.
     Statements(KeywordSet leading, const Rule& head, Statement<A, FormT> statement, A& actions)
         : leading(std::move(leading)), head(&head), statement(statement), actions(&actions)
     {
+        for (const auto& words : this->leading.byLength) {
+            for (const std::string_view w : words) {
+                if (!FindAsmMnemonic(w).empty())
+                    throw std::logic_error("a leading keyword is a mnemonic");
+            }
+        }
     }
 
     NilMatch<Scanner> parse(Scanner const& scan) const
@@ -341,30 +354,33 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
         const char* start = scan.first;
         for (;;) {
             // Skipped once here: every part an item may begin with would skip the same
-            // blanks again, and an item that fails leaves the parse after them anyway.
-            scan.at_end();
+            // blanks again, and an item that fails leaves the parse after them anyway. The
+            // skip policy's own skip, in line.
+            scan.first = SkipBlanksInLine<false>(scan.first, scan.last);
             const char* save = scan.first;
             const char* wordEnd = WordEnd(save, scan.last);
-            if (leading.Holds(std::string_view(save, size_t(wordEnd - save))) && head->parse(scan))
+            const std::span<const AsmInstruction> rows = FindAsmMnemonicIn(save, wordEnd, scan.last);
+            if (rows.empty() && leading.Holds(std::string_view(save, size_t(wordEnd - save))) && head->parse(scan))
                 continue;
             scan.first = save;
-            if (Filtered(scan, wordEnd))
+            if (Filtered(scan, wordEnd, rows))
                 continue;
             scan.first = save;
             return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
         }
     }
 
-    // From past the blanks, with the first word ending at `wordEnd`.
-    bool Filtered(Scanner const& scan, const char* wordEnd) const
+    // From past the blanks, with the first word ending at `wordEnd` and its instruction
+    // rows `rows`.
+    bool Filtered(Scanner const& scan, const char* wordEnd, std::span<const AsmInstruction> rows) const
     {
         if (actions->IsTargetSection())
-            return bool(statement.ParseWord(scan, wordEnd));
+            return bool(statement.ParseWord(scan, wordEnd, rows));
         const char* first = scan.first;
         bool hit = false;
         {
             const QuietScope<A> quiet(*actions);
-            hit = bool(statement.ParseWord(scan, wordEnd));
+            hit = bool(statement.ParseWord(scan, wordEnd, rows));
         }
         if (hit && !actions->IsQuiet())
             actions->OnInactiveStatement(first, scan.first);

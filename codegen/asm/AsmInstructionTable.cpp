@@ -1,11 +1,12 @@
 #include "codegen/asm/AsmInstructionTable.h"
 
+#include "codegen/asm/AsmMnemonicIndex.h"
 #include "codegen/asm/AsmTextScan.h"
 
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -14,7 +15,7 @@ using E = AsmEncoding;
 using C = AsmCode;
 
 // The dialect's vocabulary. Rows of one mnemonic stand together in their order of trial.
-const AsmInstruction kInstructions[] = {
+constexpr AsmInstruction kInstructions[] = {
     // Integer instructions: 32-bit operands, a few 64-bit moves, compares, exchanges and
     // the add of an immediate (which steps a pointer register at full width).
     {"add", F::ops_rm32_imm, E::ExtRmImm32, 1, {0x81}, 0, C::Any, "add {a:r},{i}"},
@@ -442,58 +443,6 @@ const char* const kEncodingNames[] = {
 };
 static_assert(std::size(kEncodingNames) == size_t(AsmEncoding::Count));
 
-// Mnemonic to its run of rows, built once on first use. Every statement looks its first
-// word up here, so the index is a plain table of buckets by the word's length and end
-// letters, each holding a few mnemonics compared in line.
-struct MnemonicEntry {
-    std::string_view mnemonic;
-    std::span<const AsmInstruction> rows;
-};
-
-class MnemonicIndex {
-public:
-    MnemonicIndex()
-    {
-        const AsmInstruction* first = std::begin(kInstructions);
-        for (const AsmInstruction* row = first; row != std::end(kInstructions); ++row) {
-            const bool last = row + 1 == std::end(kInstructions) ||
-                              std::string_view(row[1].mnemonic) != row->mnemonic;
-            if (last) {
-                const std::string_view name(first->mnemonic);
-                m_buckets[Bucket(name)].push_back({name, std::span<const AsmInstruction>(first, row + 1)});
-                first = row + 1;
-            }
-        }
-    }
-
-    std::span<const AsmInstruction> Find(std::string_view word) const
-    {
-        if (word.empty())
-            return {};
-        for (const MnemonicEntry& entry : m_buckets[Bucket(word)]) {
-            if (SameShortWord(entry.mnemonic, word))
-                return entry.rows;
-        }
-        return {};
-    }
-
-private:
-    static size_t Bucket(std::string_view word)
-    {
-        const auto first = static_cast<unsigned char>(word.front());
-        const auto last = static_cast<unsigned char>(word.back());
-        return (word.size() * 31 + first * 7 + last) % kBuckets;
-    }
-
-    static constexpr size_t kBuckets = 256;
-    std::array<std::vector<MnemonicEntry>, kBuckets> m_buckets;
-};
-
-const MnemonicIndex& Mnemonics()
-{
-    static const MnemonicIndex index;
-    return index;
-}
 
 } // namespace
 
@@ -502,9 +451,12 @@ std::span<const AsmInstruction> GetAsmInstructionTable()
     return kInstructions;
 }
 
+// Built while compiling: nothing to construct or guard at run time.
+constinit const AsmMnemonicIndex kAsmMnemonicIndex(kInstructions);
+
 std::span<const AsmInstruction> FindAsmMnemonic(std::string_view mnemonic)
 {
-    return Mnemonics().Find(mnemonic);
+    return kAsmMnemonicIndex.Find(mnemonic);
 }
 
 const char* GetAsmFormName(AsmForm form)

@@ -16,7 +16,7 @@
 template <class Value> class AsmNameIndex {
 public:
     // The value entered for `name`, or null.
-    const Value* Find(std::string_view name) const
+    [[gnu::always_inline]] const Value* Find(std::string_view name) const
     {
         // Most words looked up in a table of constants are none of them.
         if (!(m_lengthsByFirst[FirstChar(name)] & LengthBit(name.size())))
@@ -31,7 +31,48 @@ public:
         }
     }
 
+    // The same for a name at the start of a text of which `readable` characters may be
+    // read: a short name is then compared as two machine words.
+    [[gnu::always_inline]] const Value* FindInText(std::string_view name, size_t readable) const
+    {
+        if (name.size() > AsmPackedWord::kLongest || readable < AsmPackedWord::kLongest)
+            return Find(name);
+        if (!(m_lengthsByFirst[FirstChar(name)] & LengthBit(name.size())))
+            return nullptr;
+        const AsmPackedWord packed = AsmPackedWord::OfText(name);
+        const Entry* entries = m_entries.data();
+        for (size_t i = Hash(name) & m_mask;; i = (i + 1) & m_mask) {
+            const Entry& entry = entries[i];
+            if (!entry.used)
+                return nullptr;
+            if (entry.packed == packed && entry.name.size() == name.size())
+                return &entry.value;
+        }
+    }
+
+    // The same, to change the value in place.
+    Value* Find(std::string_view name)
+    {
+        return const_cast<Value*>(static_cast<const AsmNameIndex&>(*this).Find(name));
+    }
+
     bool Contains(std::string_view name) const { return Find(name) != nullptr; }
+
+    // Some name entered is `word` or begins it.
+    bool ContainsPrefixOf(std::string_view word) const
+    {
+        // The empty name, which begins every word, is kept with the first character 0.
+        if ((m_lengthsByFirst[0] & LengthBit(0)) && Find(std::string_view()))
+            return true;
+        const uint32_t lengths = m_lengthsByFirst[FirstChar(word)];
+        if (lengths == 0)
+            return false;
+        for (size_t length = 1; length <= word.size(); ++length) {
+            if ((lengths & LengthBit(length)) && Find(word.substr(0, length)))
+                return true;
+        }
+        return false;
+    }
 
     // Enters `name` unless it is in already; false then, and its first value stays.
     bool Insert(std::string_view name, Value value)
@@ -62,6 +103,7 @@ public:
 private:
     struct Entry {
         std::string name;
+        AsmPackedWord packed; // of the name's first characters
         Value value{};
         bool used = false;
     };
@@ -92,6 +134,7 @@ private:
         size_t i = Hash(name) & m_mask;
         while (m_entries[i].used)
             i = (i + 1) & m_mask;
+        m_entries[i].packed = AsmPackedWord::Of(name);
         m_entries[i].name = std::move(name);
         m_entries[i].value = std::move(value);
         m_entries[i].used = true;

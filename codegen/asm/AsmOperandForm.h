@@ -37,18 +37,20 @@ template <class A, class RuleT> struct OperandForm : sp::parser<OperandForm<A, R
 
     template <class ScannerT> typename result<ScannerT>::type parse(ScannerT const& scan) const
     {
-        scan.at_end(); // lets the skipper run
-        const char* const start = scan.first;
+        return Parse(scan, nullptr);
+    }
+
+    // The same, where `starts` (unless null) is what the instruction's pre-check read from
+    // the text at the scanner's position: the operands' words are not read again.
+    template <class ScannerT>
+    [[gnu::always_inline]] typename result<ScannerT>::type Parse(ScannerT const& scan, const AsmOperandStarts* starts) const
+    {
+        const char* const start = Skip(scan);
         Fire(&A::OnInstructionStart, start, start);
-        for (size_t slot = 0; slot < form.count; ++slot) {
-            if (slot > 0 && !Char(scan, ','))
-                return scan.no_match();
-            const Shape shape = Plain(scan, form.operands[slot], slot);
-            if (shape == Shape::Fails)
-                return scan.no_match();
-            if (shape == Shape::Other && !rules[slot]->parse(scan))
-                return scan.no_match();
-        }
+        // Each place is written out, so that the register action of each is known.
+        if ((form.count > 0 && !Operand<0>(scan, starts)) || (form.count > 1 && !Operand<1>(scan, starts)) ||
+            (form.count > 2 && !Operand<2>(scan, starts)))
+            return scan.no_match();
         if (!Char(scan, ';'))
             return scan.no_match();
         return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
@@ -56,6 +58,21 @@ template <class A, class RuleT> struct OperandForm : sp::parser<OperandForm<A, R
 
 private:
     using Fn = void (A::*)(const char*, const char*);
+
+    // The operand in place `slot`, with the "," before it; false where the form fails there.
+    template <size_t slot, class ScannerT>
+    [[gnu::always_inline]] bool Operand(ScannerT const& scan, const AsmOperandStarts* starts) const
+    {
+        if (slot > 0 && !Char(scan, ','))
+            return false;
+        // The first operand follows the form's own skip.
+        const char* const p = slot == 0 ? scan.first : SkipBlanksInLine<false>(scan.first, scan.last);
+        const char* const wordEnd = starts && starts->At(slot) == p ? starts->WordEndAt(slot) : nullptr;
+        const Shape shape = Plain(scan, p, wordEnd, form.operands[slot], slot == 0 ? &A::OnFirstRegister : &A::OnSecondRegister);
+        if (shape == Shape::Fails)
+            return false;
+        return shape == Shape::Matched || rules[slot]->parse(scan);
+    }
 
     // What the plain reading made of an operand: matched (actions called, text taken),
     // failed as the rule would (no action called), or not a plain shape (nothing done).
@@ -68,53 +85,64 @@ private:
             (actions->*fn)(first, last);
     }
 
+    // What the scanner's skip policy does before a token (the grammar's scanner skips
+    // blanks and comments), without going through its policies.
+    template <class ScannerT> static const char* Skip(ScannerT const& scan)
+    {
+        scan.first = SkipBlanksInLine<false>(scan.first, scan.last);
+        return scan.first;
+    }
+
     template <class ScannerT> static bool Char(ScannerT const& scan, char c)
     {
-        if (scan.at_end() || *scan.first != c)
+        const char* p = Skip(scan);
+        if (p == scan.last || *p != c)
             return false;
-        ++scan.first;
+        scan.first = p + 1;
         return true;
     }
 
-    static const char* WordEnd(const char* p, const char* last)
+    // The end of the word at `p`: `known` where the pre-check found it.
+    static const char* WordEnd(const char* p, const char* last, const char* known)
     {
-        while (p != last && IsAsmWordChar(*p))
-            ++p;
-        return p;
+        return known ? known : WordEnd(p, last);
     }
 
-    template <class ScannerT> Shape Plain(ScannerT const& scan, AsmOperand kind, size_t slot) const
+    static const char* WordEnd(const char* p, const char* last) { return AsmWordEnd(p, last); }
+
+    // The operand at `p` (past the blanks); `e`, unless null, is the end of the word there
+    // (`p` itself where no name begins).
+    template <class ScannerT>
+    [[gnu::always_inline]] Shape Plain(ScannerT const& scan, const char* p, const char* e, AsmOperand kind, Fn reg) const
     {
-        const char* const p = SkipBlanks<false>(scan.first, scan.last);
-        const Fn reg = slot == 0 ? &A::OnFirstRegister : &A::OnSecondRegister;
         using O = AsmOperand;
         switch (kind) {
-        case O::R32: return Register(scan, p, reg, true, false);
-        case O::R64: return Register(scan, p, reg, false, true);
-        case O::RX: return Register(scan, p, reg, true, true);
-        case O::Cl: return Cl(scan, p, reg);
+        case O::R32: return Register(scan, p, e, reg, true, false);
+        case O::R64: return Register(scan, p, e, reg, false, true);
+        case O::RX: return Register(scan, p, e, reg, true, true);
+        case O::Cl: return Cl(scan, p, e, reg);
         case O::Xmm: return Xmm(scan, p, reg);
-        case O::R32M: return OrMemory(scan, p, Register(scan, p, reg, true, false));
-        case O::R64M: return OrMemory(scan, p, Register(scan, p, reg, false, true));
-        case O::RXM: return OrMemory(scan, p, Register(scan, p, reg, true, true));
-        case O::XmmM: return OrMemory(scan, p, Xmm(scan, p, reg));
-        case O::M: return Memory(scan, p);
-        case O::Imm: return Immediate(scan, p, !actions->Is64BitCode());
-        case O::Imm64: return Immediate(scan, p, true);
+        case O::R32M: return OrMemory(scan, p, e, Register(scan, p, e, reg, true, false));
+        case O::R64M: return OrMemory(scan, p, e, Register(scan, p, e, reg, false, true));
+        case O::RXM: return OrMemory(scan, p, e, Register(scan, p, e, reg, true, true));
+        case O::XmmM: return OrMemory(scan, p, e, Xmm(scan, p, reg));
+        case O::M: return Memory(scan, p, e);
+        case O::Imm: return Immediate(scan, p, e, !actions->Is64BitCode());
+        case O::Imm64: return Immediate(scan, p, e, true);
         case O::Imm8: return Byte(scan, p);
         case O::Pred: return Predicate(scan, p);
         case O::St0:
         case O::StI: return Stack(scan, p, kind == O::St0);
-        case O::Label: return Label(scan, p);
+        case O::Label: return Label(scan, p, e);
         }
         return Shape::Other;
     }
 
     // A register is a whole word of its set.
     template <class ScannerT>
-    Shape Register(ScannerT const& scan, const char* p, Fn fn, bool dword, bool qword) const
+    [[gnu::always_inline]] Shape Register(ScannerT const& scan, const char* p, const char* e, Fn fn, bool dword, bool qword) const
     {
-        const char* end = WordEnd(p, scan.last);
+        const char* end = WordEnd(p, scan.last, e);
         const std::string_view word(p, size_t(end - p));
         if (!(dword && kAsmDwordRegisterSet.Holds(word)) &&
             !(qword && kAsmQwordRegisterSet.Holds(word)))
@@ -122,37 +150,38 @@ private:
         return Take(scan, fn, p, end);
     }
 
-    template <class ScannerT> Shape Cl(ScannerT const& scan, const char* p, Fn fn) const
+    template <class ScannerT> Shape Cl(ScannerT const& scan, const char* p, const char* e, Fn fn) const
     {
-        const char* end = WordEnd(p, scan.last);
+        const char* end = WordEnd(p, scan.last, e);
         if (!SameShortWord(std::string_view(p, size_t(end - p)), "cl"))
             return Shape::Fails;
         return Take(scan, fn, p, end);
     }
 
     // "xmm" and its digit, whatever follows.
-    template <class ScannerT> Shape Xmm(ScannerT const& scan, const char* p, Fn fn) const
+    template <class ScannerT>
+    [[gnu::always_inline]] Shape Xmm(ScannerT const& scan, const char* p, Fn fn) const
     {
         if (scan.last - p < 4 || p[0] != 'x' || p[1] != 'm' || p[2] != 'm' || p[3] < '0' || p[3] > '7')
             return Shape::Fails;
         return Take(scan, fn, p, p + 4);
     }
 
-    template <class ScannerT> Shape OrMemory(ScannerT const& scan, const char* p, Shape reg) const
+    template <class ScannerT> Shape OrMemory(ScannerT const& scan, const char* p, const char* e, Shape reg) const
     {
-        return reg == Shape::Fails ? Memory(scan, p) : reg;
+        return reg == Shape::Fails ? Memory(scan, p, e) : reg;
     }
 
     // A variable or any other name that is no register, constant or "st", alone or
     // with a number as its element index.
-    template <class ScannerT> Shape Memory(ScannerT const& scan, const char* p) const
+    template <class ScannerT> Shape Memory(ScannerT const& scan, const char* p, const char* e) const
     {
         if (p == scan.last)
             return Shape::Fails;
         if (!IsAsmNameStart(*p))
             return *p == '[' ? BaseAddress(scan, p) : Shape::Fails;
-        const char* end = WordEnd(p, scan.last);
-        const char* bracket = SkipBlanks<false>(end, scan.last);
+        const char* end = WordEnd(p, scan.last, e);
+        const char* bracket = SkipBlanksInLine<false>(end, scan.last);
         const bool indexed = bracket != scan.last && *bracket == '[';
         const char* inner = indexed ? bracket + 1 : nullptr;
         // The element index as a number, or as an index register with a number after it.
@@ -163,9 +192,12 @@ private:
                        (regEnd != scan.last && (*regEnd == '+' || *regEnd == '-') &&
                         !(closeAt = Digits(regEnd, scan.last, true, 9)))))
             return Shape::Other;
-        if ((indexed && (closeAt == scan.last || *closeAt != ']')) || MayBeReserved(p, end))
+        if (indexed && (closeAt == scan.last || *closeAt != ']'))
             return Shape::Other;
-        Fire(actions->IsVariableName(p, end) ? &A::OnKnownVariable : &A::OnUnknownName, p, end);
+        const unsigned kinds = actions->NameKindsIn(p, end, scan.last);
+        if (MayBeReserved(p, end, kinds))
+            return Shape::Other;
+        Fire((kinds & A::kVariableName) ? &A::OnKnownVariable : &A::OnUnknownName, p, end);
         Take(scan, &A::OnOperandSymbol, p, end);
         if (numberEnd)
             ElementNumber(inner, numberEnd);
@@ -274,31 +306,32 @@ private:
     }
 
     // A label is a name that is no register, constant or variable.
-    template <class ScannerT> Shape Label(ScannerT const& scan, const char* p) const
+    template <class ScannerT> Shape Label(ScannerT const& scan, const char* p, const char* e) const
     {
         if (p == scan.last || !IsAsmNameStart(*p))
             return Shape::Fails;
-        const char* end = WordEnd(p, scan.last);
-        if (MayBeReserved(p, end) || actions->IsVariableName(p, end))
+        const char* end = WordEnd(p, scan.last, e);
+        const unsigned kinds = actions->NameKindsIn(p, end, scan.last);
+        if (MayBeReserved(p, end, kinds) || (kinds & A::kVariableName))
             return Shape::Other;
         return Take(scan, &A::OnLabelReference, p, end);
     }
 
     // A register, an xmm register, a constant, or "st" (which names an fpu register
-    // where "(" follows): the names' own rules decide.
-    bool MayBeReserved(const char* p, const char* end) const
+    // where "(" follows): the names' own rules decide. `kinds` are the word's NameKinds.
+    static bool MayBeReserved(const char* p, const char* end, unsigned kinds)
     {
         const std::string_view word(p, size_t(end - p));
         const bool mayBeRegister = word.size() == 3 && (word[0] == 'e' || word[0] == 'r');
         return (mayBeRegister && (kAsmDwordRegisterSet.Holds(word) ||
                                   kAsmQwordRegisterSet.Holds(word))) ||
-               word.starts_with("xmm") || word == "st" || actions->IsConstantName(p, end);
+               word.starts_with("xmm") || word == "st" || (kinds & A::kConstantName) != 0;
     }
 
     // Decimal digits, with a sign where `sign`, and none that could go on as a longer
     // number or a constant's address (a "+" after it); the number parsers take no blank
     // inside a number.
-    static const char* Digits(const char* p, const char* last, bool sign, size_t maxDigits)
+    [[gnu::always_inline]] static const char* Digits(const char* p, const char* last, bool sign, size_t maxDigits)
     {
         const char* q = p;
         if (sign && q != last && (*q == '-' || *q == '+'))
@@ -309,7 +342,7 @@ private:
         const size_t count = size_t(q - digits);
         if (count == 0 || count > maxDigits || (q != last && IsAsmWordChar(*q)))
             return nullptr;
-        const char* after = SkipBlanks<false>(q, last);
+        const char* after = SkipBlanksInLine<false>(q, last);
         if (after != last && *after == '+')
             return nullptr;
         return q;
@@ -325,27 +358,30 @@ private:
     }
 
     // A number, or a word (a constant's address only where `names`).
-    template <class ScannerT> Shape Immediate(ScannerT const& scan, const char* p, bool names) const
+    template <class ScannerT> Shape Immediate(ScannerT const& scan, const char* p, const char* e, bool names) const
     {
         if (p != scan.last && IsAsmNameStart(*p))
-            return ConstantImmediate(scan, p, !names);
+            return ConstantImmediate(scan, p, e, !names);
         return Number(scan, p);
     }
 
     // A word as an immediate: "true" and "false" are numbers, any other word can only
     // be a constant's address, and that only where `noNames` is false.
-    template <class ScannerT> Shape ConstantImmediate(ScannerT const& scan, const char* p, bool noNames) const
+    template <class ScannerT>
+    Shape ConstantImmediate(ScannerT const& scan, const char* p, const char* e, bool noNames) const
     {
-        const char* end = WordEnd(p, scan.last);
+        const char* end = WordEnd(p, scan.last, e);
         const std::string_view word(p, size_t(end - p));
         if (word == "true" || word == "false")
             return Shape::Other;
         if (noNames)
             return Shape::Fails;
-        // A constant that begins the word would still be taken, up to its own end.
+        // The constant table matches the longest of its names that begins the text: with
+        // none, the rule fails before any action; a shorter one would still be taken, up
+        // to its own end.
         if (!actions->IsConstantName(p, end))
-            return Shape::Other;
-        const char* after = SkipBlanks<false>(end, scan.last);
+            return actions->BeginsWithConstantName(p, end) ? Shape::Other : Shape::Fails;
+        const char* after = SkipBlanksInLine<false>(end, scan.last);
         if (after != scan.last && (*after == '+' || *after == '-'))
             return Shape::Other;
         return Take(scan, &A::OnImmediateConstant, p, end);
@@ -384,7 +420,8 @@ private:
         return Take(scan, &A::OnFpuRegister, p, p + 5);
     }
 
-    template <class ScannerT> Shape Take(ScannerT const& scan, Fn fn, const char* first, const char* last) const
+    template <class ScannerT>
+    [[gnu::always_inline]] Shape Take(ScannerT const& scan, Fn fn, const char* first, const char* last) const
     {
         Fire(fn, first, last);
         scan.first = last;

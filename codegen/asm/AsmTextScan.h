@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The class of every character, looked up rather than compared range by range: words
 // are scanned a character at a time at almost every token.
 enum AsmCharClass : unsigned char { kAsmWordChar = 1, kAsmNameLead = 2 };
@@ -31,6 +35,34 @@ inline bool IsAsmWordChar(char c)
 inline bool IsAsmNameStart(char c)
 {
     return (kAsmCharClasses[static_cast<unsigned char>(c)] & kAsmNameLead) != 0;
+}
+
+// The end of the word (letters, digits, "_") that begins at p. Words are read at nearly
+// every token; where the text goes on far enough, sixteen characters are classed at once.
+inline const char* AsmWordEnd(const char* p, const char* last)
+{
+#if defined(__SSE2__)
+    if (last - p >= 16) {
+        // A byte is in [lo, hi] where it lies below -128 + (hi - lo) + 1 once lo is moved
+        // to -128; letters are tested with case folded.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(char(0x80 - '0'))),
+                                             _mm_set1_epi8(char(0x80 + 10)));
+        const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+        const __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(folded, _mm_set1_epi8(char(0x80 - 'a'))),
+                                              _mm_set1_epi8(char(0x80 + 26)));
+        const __m128i underscore = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
+        const unsigned word =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, letter), underscore)));
+        const unsigned other = ~word & 0xFFFFu;
+        if (other != 0)
+            return p + __builtin_ctz(other);
+        p += 16;
+    }
+#endif
+    while (p != last && IsAsmWordChar(*p))
+        ++p;
+    return p;
 }
 
 // White space, "//" comments to the end of the line (a line feed, and with
@@ -68,11 +100,17 @@ template <bool kReturnEndsLine> const char* SkipBlanksFrom(const char* p, const 
 
 // Parsers skip before nearly every token they try, mostly where nothing is to skip.
 // Most often nothing is to skip, and next most often one space.
-template <bool kReturnEndsLine> inline const char* SkipBlanks(const char* p, const char* last)
+template <bool kReturnEndsLine> [[gnu::always_inline]] inline const char* SkipBlanksInLine(const char* p, const char* last)
 {
     if (p != last && *p > ' ' && *p != '/')
         return p;
     if (p != last && *p == ' ' && p + 1 != last && p[1] > ' ' && p[1] != '/')
         return p + 1;
     return SkipBlanksFrom<kReturnEndsLine>(p, last);
+}
+
+// The same, left to the compiler to put in line or not.
+template <bool kReturnEndsLine> inline const char* SkipBlanks(const char* p, const char* last)
+{
+    return SkipBlanksInLine<kReturnEndsLine>(p, last);
 }

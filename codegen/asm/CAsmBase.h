@@ -36,14 +36,20 @@ public:
     {
         m_compatibilityMode = cmNone;
         m_sectionMask = 3;
+        m_lastVariableQuery = VariableQuery();
+        // Every parse starts with a reset and the driver resets again after it: tables
+        // that hold no more than a reset puts there are kept.
+        if (m_resetTablesOnly)
+            return;
         m_variables = NameTable();
         m_constants = NameTable();
-        m_variableIndex.Clear();
-        m_lastVariableQuery = VariableQuery();
+        m_nameIndex.Clear();
+        m_variableCount = 0;
         m_constantIndex.Clear();
         for (const char* name : {"sine", "dsine", "cosine", "dcosine", "sawtooth", "dsawtooth",
                                  "triangle", "dtriangle"})
             AddConstant(name);
+        m_resetTablesOnly = true;
     }
     // 1 = 32-bit x86, 2 = x86-64.
     void SetImageTarget(int target) { m_imageTarget = target; }
@@ -53,15 +59,31 @@ public:
     // below, which keep the indexes that the operand parsers look words up in.
     const NameTable& Variables() const { return m_variables; }
     const NameTable& Constants() const { return m_constants; }
-    // [first, last) is a whole name of the table. The answer for a variable is kept for
-    // the action that follows it (see VariableNumber).
-    bool IsVariableName(Iter first, Iter last) const
+    // Which tables hold [first, last) as a whole name: kVariableName, kConstantName, both
+    // or none (0). A word the operand parsers read is looked up once for both; the answer
+    // for a variable is kept for the action that follows it (see VariableNumber).
+    enum NameKind : unsigned char { kVariableName = 1, kConstantName = 2 };
+    // A name's NameKind bits and, for a variable, its number (see VariableNumber).
+    struct NameEntry {
+        unsigned char kinds = 0;
+        int variable = -1;
+    };
+    unsigned NameKinds(Iter first, Iter last) const
     {
-        const int* number = m_variableIndex.Find(NameView(first, last));
-        m_lastVariableQuery = VariableQuery{first, last, number ? *number : -1};
-        return number != nullptr;
+        return Remember(first, last, m_nameIndex.Find(NameView(first, last)));
     }
+    // The same for a word of a text that ends at `textLast`.
+    unsigned NameKindsIn(Iter first, Iter last, Iter textLast) const
+    {
+        return Remember(first, last, m_nameIndex.FindInText(NameView(first, last), size_t(textLast - first)));
+    }
+    bool IsVariableName(Iter first, Iter last) const { return (NameKinds(first, last) & kVariableName) != 0; }
     bool IsConstantName(Iter first, Iter last) const { return m_constantIndex.Contains(NameView(first, last)); }
+    // A name of the constant table is [first, last) or begins it.
+    bool BeginsWithConstantName(Iter first, Iter last) const
+    {
+        return m_constantIndex.ContainsPrefixOf(NameView(first, last));
+    }
 
     // --- Conditions ---------------------------------------------------------------------
     // The statements that follow are for the image's target.
@@ -153,8 +175,8 @@ protected:
         const VariableQuery query = std::exchange(m_lastVariableQuery, VariableQuery());
         if (query.first == first && query.last == last && first != nullptr)
             return query.number;
-        const int* number = m_variableIndex.Find(NameView(first, last));
-        return number ? *number : -1;
+        const NameEntry* entry = m_nameIndex.Find(NameView(first, last));
+        return entry ? entry->variable : -1;
     }
 
 private:
@@ -162,24 +184,49 @@ private:
     static std::string_view NameView(Iter first, Iter last) { return std::string_view(first, size_t(last - first)); }
     void AddVariable(std::string_view name)
     {
+        m_resetTablesOnly = false;
         m_variables.add(name.data(), name.data() + name.size(), 0);
-        m_variableIndex.Insert(name, int(m_variableIndex.Size()));
-        m_lastVariableQuery = VariableQuery();
+        AddNameKind(name, kVariableName);
     }
     void AddConstant(std::string_view name)
     {
+        m_resetTablesOnly = false;
         m_constants.add(name.data(), name.data() + name.size(), 0);
         m_constantIndex.Insert(name, true);
+        AddNameKind(name, kConstantName);
+    }
+    void AddNameKind(std::string_view name, unsigned char kind)
+    {
+        NameEntry* entry = m_nameIndex.Find(name);
+        if (!entry) {
+            m_nameIndex.Insert(name, NameEntry());
+            entry = m_nameIndex.Find(name);
+        }
+        if (kind == kVariableName && entry->variable < 0) {
+            entry->variable = m_variableCount++;
+            // A text looked up before the name entered is a variable now.
+            m_lastVariableQuery = VariableQuery();
+        }
+        entry->kinds = static_cast<unsigned char>(entry->kinds | kind);
+    }
+    unsigned Remember(Iter first, Iter last, const NameEntry* entry) const
+    {
+        m_lastVariableQuery = VariableQuery{first, last, entry ? entry->variable : -1};
+        return entry ? entry->kinds : 0u;
     }
 
     int m_compatibilityMode = cmNone;
     int m_sectionMask = 3;
     int m_imageTarget = 2;
     int m_quiet = 0;
+    // The name tables hold only the wave-table constants, as a reset leaves them.
+    bool m_resetTablesOnly = false;
     NameTable m_variables;
     NameTable m_constants;
-    // Each variable name with its number.
-    AsmNameIndex<int> m_variableIndex;
+    // Each name of either table with its entry; and the constants alone, which most
+    // words are turned away from at their first character.
+    AsmNameIndex<NameEntry> m_nameIndex;
+    int m_variableCount = 0;
     AsmNameIndex<bool> m_constantIndex;
     // The last text IsVariableName looked up, and its answer.
     struct VariableQuery {

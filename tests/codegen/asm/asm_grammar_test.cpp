@@ -189,3 +189,56 @@ TEST(AsmGrammar, LettersAreAsciiWhateverTheBytes)
 }
 
 } // namespace
+
+namespace {
+
+// The operand parsers look a word up once for both name tables; the answer follows the
+// declarations, the predefined names and the compatibility mode, and a reset empties it.
+TEST(AsmGrammar, NameKindsFollowTheDeclaredTables)
+{
+    using R = CAsmRecorder;
+    CAsmRecorder recorder;
+    const AsmGrammer<CAsmRecorder> grammar(recorder);
+    const auto kinds = [&](const char* word) { return recorder.NameKinds(word, word + std::strlen(word)); };
+    ASSERT_EQ(Parse(recorder, grammar, "float acc, buf[4]; __const c0, c01; int n;", 2), -1);
+    const struct {
+        const char* word;
+        unsigned kinds;
+    } cases[] = {
+        {"acc", R::kVariableName}, {"buf", R::kVariableName}, {"n", R::kVariableName},
+        {"c0", R::kConstantName},  {"c01", R::kConstantName}, {"sine", R::kConstantName},
+        {"ac", 0u},                {"acc0", 0u},              {"c", 0u},
+        {"eax", 0u},               {"", 0u},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kinds(c.word), c.kinds) << c.word;
+        EXPECT_EQ(recorder.IsVariableName(c.word, c.word + std::strlen(c.word)), c.kinds == R::kVariableName) << c.word;
+        EXPECT_EQ(recorder.IsConstantName(c.word, c.word + std::strlen(c.word)), c.kinds == R::kConstantName) << c.word;
+    }
+    // In compatibility mode a wave-table name may also be declared as a variable.
+    ASSERT_EQ(Parse(recorder, grammar, "#COMPATIBILITY_3_0_8\nfloat sine;", 2), -1);
+    EXPECT_EQ(kinds("sine"), unsigned(R::kVariableName | R::kConstantName));
+    EXPECT_EQ(kinds("acc"), 0u);
+    recorder.ResetParseState();
+    EXPECT_EQ(kinds("sine"), unsigned(R::kConstantName));
+
+    // A reset after a reset, or after a text that declared nothing, keeps the wave-table
+    // constants and nothing else; one after a declaration drops it, in every table.
+    recorder.ResetParseState();
+    ASSERT_EQ(Parse(recorder, grammar, "ret;", 2), -1);
+    EXPECT_EQ(kinds("sine"), unsigned(R::kConstantName));
+    ASSERT_EQ(Parse(recorder, grammar, "__const c7; float v7;", 2), -1);
+    EXPECT_EQ(kinds("c7"), unsigned(R::kConstantName));
+    recorder.ResetParseState();
+    for (const char* gone : {"c7", "v7"}) {
+        EXPECT_EQ(kinds(gone), 0u) << gone;
+        EXPECT_FALSE(recorder.BeginsWithConstantName(gone, gone + 2)) << gone;
+    }
+    EXPECT_EQ(Parse(recorder, grammar, "movaps xmm0, v7;", 2), -1);
+    EXPECT_NE(recorder.log.find("OnUnknownName(v7)"), std::string::npos) << recorder.log;
+    EXPECT_EQ(Parse(recorder, grammar, "float c7;", 2), -1); // no longer a constant's name
+    for (const char* wave : {"sine", "dsine", "cosine", "dcosine", "sawtooth", "dsawtooth", "triangle", "dtriangle"})
+        EXPECT_EQ(kinds(wave), unsigned(R::kConstantName)) << wave;
+}
+
+} // namespace

@@ -3,11 +3,14 @@
 #include "AsmTestSupport.h"
 
 #include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmMnemonicIndex.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -313,3 +316,38 @@ TEST(AsmInstructions, TableKeepsEachMnemonicTogetherAndSharesEncodersAsAliases)
 }
 
 } // namespace
+
+// A mnemonic is found as the first word of a longer text, read together with what follows
+// it, exactly as alone: never as a longer mnemonic it begins, never by a word it begins.
+TEST(AsmInstructions, AMnemonicInLongerTextIsFoundAsTheWholeWord)
+{
+    const std::span<const AsmInstruction> table = GetAsmInstructionTable();
+    for (const AsmInstruction& row : table) {
+        const std::string_view mnemonic(row.mnemonic);
+        for (const char* after : {"", " ", " xmm0,acc;", "ps xmm0,acc;", "_x", "0123456789abcdefgh"}) {
+            const std::string text = std::string(mnemonic) + after;
+            const char* first = text.data();
+            const std::span<const AsmInstruction> found =
+                FindAsmMnemonicIn(first, first + mnemonic.size(), first + text.size());
+            ASSERT_FALSE(found.empty()) << text;
+            EXPECT_EQ(found.data(), FindAsmMnemonic(mnemonic).data()) << text;
+            EXPECT_EQ(found.size(), FindAsmMnemonic(mnemonic).size()) << text;
+            EXPECT_EQ(std::string_view(found.front().mnemonic), mnemonic) << text;
+        }
+    }
+    const struct {
+        const char* text;
+        size_t word;
+    } misses[] = {
+        {"movap xmm0,acc;", 5},       {"mo", 2},
+        {"cmpunordpsx xmm0,acc;", 11}, {"cmpunordps_and_some_more", 24},
+        {"MOV eax,1;", 3},            {"movaps", 4},
+        {"fld1x", 5},                 {"jmpabcdefghijklmnop", 16},
+    };
+    for (const auto& miss : misses) {
+        const char* first = miss.text;
+        const char* last = first + std::string_view(miss.text).size();
+        EXPECT_TRUE(FindAsmMnemonicIn(first, first + miss.word, last).empty()) << miss.text;
+        EXPECT_TRUE(FindAsmMnemonic(std::string_view(first, miss.word)).empty()) << miss.text;
+    }
+}

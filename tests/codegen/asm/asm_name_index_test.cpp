@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -44,3 +46,59 @@ TEST(AsmNameIndex, TheFirstValueStaysAndClearingEmptiesTheTable)
 }
 
 } // namespace
+
+// The longest-match reading of a name set asks whether any of its names begins a word.
+TEST(AsmNameIndex, APrefixIsFoundOnlyWhereANameBeginsTheWord)
+{
+    AsmNameIndex<int> index;
+    const std::string longName(40, 'q');
+    for (const std::string& name : {std::string("ab"), std::string("abcd"), std::string("x"), longName})
+        EXPECT_TRUE(index.Insert(name, 1));
+    const struct {
+        std::string word;
+        bool begun;
+    } cases[] = {
+        {"ab", true},       {"abc", true},         {"abcd", true},         {"abcdef", true},
+        {"abx", true},      {"a", false},          {"ba", false},          {"x", true},
+        {"x9_", true},      {"y", false},          {"", false},            {"Ab", false},
+        {longName, true},   {longName + "r", true}, {std::string(39, 'q'), false},
+        {std::string(33, 'q'), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(index.ContainsPrefixOf(c.word), c.begun) << c.word;
+
+    EXPECT_TRUE(index.Insert("", 2));
+    for (const char* word : {"", "y", "ba"})
+        EXPECT_TRUE(index.ContainsPrefixOf(word)) << word;
+    index.Clear();
+    EXPECT_FALSE(index.ContainsPrefixOf("abcd"));
+}
+
+// A name read from a longer text is compared as packed machine words where sixteen of
+// its characters may be read, and found exactly as by itself: never by a longer or
+// shorter spelling, whatever follows it in the text.
+TEST(AsmNameIndex, ANameInATextIsFoundAsByItself)
+{
+    AsmNameIndex<int> index;
+    const std::string names[] = {"a", "acc", "_f_tmp", "_F_0P25", "abcdefgh", "abcdefghi",
+                                 "exactly_sixteen_", "seventeen_chars__", std::string("n\0l", 3), "n"};
+    for (size_t i = 0; i < std::size(names); ++i)
+        EXPECT_TRUE(index.Insert(names[i], int(i)));
+    const std::string tails[] = {"", ",xmm0;", "x", "[0]; mov eax,1; and some more text"};
+    const std::string words[] = {"a",         "ac",        "acc",      "accx",  "_f_tmp",           "_F_0P25",
+                                 "_F_0P2",    "abcdefgh",  "abcdefghi", "abcdefghij", "exactly_sixteen_",
+                                 "exactly_sixteen", "seventeen_chars__", "seventeen_chars_", std::string("n\0l", 3),
+                                 std::string("n\0", 2), ""};
+    for (const std::string& word : words) {
+        for (const std::string& tail : tails) {
+            const std::string text = word + tail;
+            const int* alone = index.Find(word);
+            EXPECT_EQ(index.FindInText(std::string_view(text.data(), word.size()), text.size()), alone)
+                << word << " + " << tail;
+        }
+    }
+    const int* found = index.FindInText(std::string_view("_F_0P25; more than sixteen", 7), 26);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(*found, 3);
+    EXPECT_EQ(index.FindInText(std::string_view("_F_0P2; more than sixteen", 6), 25), nullptr);
+}

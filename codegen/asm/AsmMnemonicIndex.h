@@ -1,0 +1,89 @@
+#pragma once
+// Mnemonic to its run of rows of the instruction table. Every statement looks its first
+// word up here, so a word is packed into two machine words (its characters, zero beyond
+// its end: no word character is zero), hashed from them, and found by open addressing
+// with one comparison of the packed words for each probe. The index of the table is
+// built while compiling.
+#include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmWordCompare.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+class AsmMnemonicIndex {
+public:
+    // `table` holds the rows of each mnemonic together.
+    constexpr explicit AsmMnemonicIndex(std::span<const AsmInstruction> table)
+    {
+        const AsmInstruction* first = table.data();
+        const AsmInstruction* end = table.data() + table.size();
+        for (const AsmInstruction* row = first; row != end; ++row) {
+            const bool last = row + 1 == end || std::string_view(row[1].mnemonic) != row->mnemonic;
+            if (last) {
+                Enter(first->mnemonic, std::span<const AsmInstruction>(first, row + 1));
+                first = row + 1;
+            }
+        }
+    }
+
+    std::span<const AsmInstruction> Find(std::string_view word) const { return Find(word, word.size()); }
+
+    // The same, where `readable` characters from the word's start may be read (its own
+    // and those of the text after it).
+    [[gnu::always_inline]] std::span<const AsmInstruction> Find(std::string_view word, size_t readable) const
+    {
+        if (word.empty() || word.size() > AsmPackedWord::kLongest)
+            return {};
+        const AsmPackedWord key =
+            readable >= AsmPackedWord::kLongest ? AsmPackedWord::OfText(word) : AsmPackedWord::Of(word);
+        for (size_t i = Slot(key);; i = (i + 1) & kMask) {
+            const Entry& entry = m_entries[i];
+            if (entry.key == key)
+                return std::span<const AsmInstruction>(entry.rows, entry.count);
+            if (entry.count == 0)
+                return {};
+        }
+    }
+
+private:
+    static constexpr size_t kSize = 1024; // a power of two, over four times the mnemonics
+    static constexpr size_t kMask = kSize - 1;
+
+    struct Entry {
+        AsmPackedWord key; // no word character is zero: a free entry's key is no word's
+        const AsmInstruction* rows = nullptr;
+        size_t count = 0; // 0: a free entry
+    };
+
+    static constexpr size_t Slot(const AsmPackedWord& key)
+    {
+        const uint64_t h = (key.low ^ (key.high * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+        return size_t(h >> 54) & kMask;
+    }
+
+    constexpr void Enter(std::string_view mnemonic, std::span<const AsmInstruction> rows)
+    {
+        if (mnemonic.empty() || mnemonic.size() > AsmPackedWord::kLongest || rows.empty())
+            throw "a mnemonic the index cannot hold";
+        const AsmPackedWord key = AsmPackedWord::Of(mnemonic);
+        size_t i = Slot(key);
+        while (m_entries[i].count != 0)
+            i = (i + 1) & kMask;
+        m_entries[i] = {key, rows.data(), rows.size()};
+    }
+
+    std::array<Entry, kSize> m_entries{};
+};
+
+// The index of the whole instruction table.
+extern const AsmMnemonicIndex kAsmMnemonicIndex;
+
+// The rows of the word [first, end) of a text that ends at `last`; empty for a word that is
+// no mnemonic.
+inline std::span<const AsmInstruction> FindAsmMnemonicIn(const char* first, const char* end, const char* last)
+{
+    return kAsmMnemonicIndex.Find(std::string_view(first, size_t(end - first)), size_t(last - first));
+}

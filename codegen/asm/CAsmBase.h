@@ -59,15 +59,15 @@ public:
     // below, which keep the indexes that the operand parsers look words up in.
     const NameTable& Variables() const { return m_variables; }
     const NameTable& Constants() const { return m_constants; }
-    // Which tables hold [first, last) as a whole name: kVariableName, kConstantName, both
-    // or none (0). A word the operand parsers read is looked up once for both; the answer
-    // for a variable is kept for the action that follows it (see VariableNumber).
     enum NameKind : unsigned char { kVariableName = 1, kConstantName = 2 };
     // A name's NameKind bits and, for a variable, its number (see VariableNumber).
     struct NameEntry {
         unsigned char kinds = 0;
         int variable = -1;
     };
+    // Which tables hold [first, last) as a whole name: kVariableName, kConstantName, both
+    // or none (0). A word the operand parsers read is looked up once for both; the answer
+    // for a variable is kept for the action that follows it (see VariableNumber).
     unsigned NameKinds(Iter first, Iter last) const
     {
         return Remember(first, last, m_nameIndex.Find(NameView(first, last)));

@@ -1,11 +1,13 @@
 #pragma once
-// The set behind the code languages' Spirit symbol tables of declared names (variables,
-// constants, arrays). Spirit's own set is a tree with a node for every character, and
-// these tables are emptied and filled again for every text: one allocation a character,
-// and as many frees. This set keeps the names in a hashed index instead and answers as
-// the tree does: the longest name of the set that begins the input. Like the tree it
-// holds no empty name and none with a null character, so a null in the input ends every
-// match, as it does there. A name added again keeps the data it was first added with.
+// The set behind the assembler's Spirit symbol tables of declared names (variables and
+// constants). Spirit's own set is a tree with a node for every character, and these
+// tables are emptied and filled again for every text, predefined names included: one
+// allocation a character, and as many frees. This set keeps the names in a hashed index
+// instead and answers as the tree does: the longest name of the set that begins the
+// input. Like the tree it holds no empty name and none with a null character, so a null
+// in the input ends every match, as it does there. A name added again keeps the data it
+// was first added with. (The DSP language's tables keep the tree: they hold a few names
+// a text, and its predefined names are entered once.)
 #include "codegen/asm/AsmNameIndex.h"
 
 #include <array>
@@ -80,7 +82,7 @@ public:
                 length = kLongBit; // no long names: on to the shorter ones
                 continue;
             }
-            if (const std::size_t* known = m_index.Find(std::string_view(first, length))) {
+            if (const std::size_t* known = m_index.FindInText(std::string_view(first, length), room)) {
                 scan.first = first + length;
                 return {&At(*known), length};
             }

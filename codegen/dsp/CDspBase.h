@@ -9,7 +9,6 @@
 // Text actions receive the matched text [first, last) with the leading skipped text
 // excluded and any text skipped between the tokens of a longer match included.
 #include "codegen/asm/AsmPredefinedNames.h"
-#include "codegen/asm/AsmSymbolSet.h"
 #include "codegen/asm/AsmTextScan.h"
 
 #include <boost/spirit/include/classic_symbols.hpp>
@@ -20,7 +19,7 @@ template <class Derived>
 class CDspBase {
 public:
     using Iter = const char*;
-    using NameTable = boost::spirit::classic::symbols<int, char, AsmSymbolSet<int>>;
+    using NameTable = boost::spirit::classic::symbols<int>;
 
     enum CompatibilityMode : int { cmNone = 0, cmCompatible = 1 };
 

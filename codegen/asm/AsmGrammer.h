@@ -13,6 +13,7 @@
 #include "codegen/asm/AsmDirectiveParsers.h"
 #include "codegen/asm/AsmFormOperands.h"
 #include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmMemoryOperand.h"
 #include "codegen/asm/AsmMnemonicIndex.h"
 #include "codegen/asm/AsmOperandForm.h"
 #include "codegen/asm/AsmTextScan.h"
@@ -450,7 +451,7 @@ private:
     Rule r32_first, r32_second, r64_first, r64_second, rx_first, rx_second,
         xmm_first, xmm_second, cl_first, cl_second, r32m_first, r32m_second, r64m_first,
         r64m_second, rxm_first, rxm_second, xmmm_first, xmmm_second, immediate, immediate64,
-        imm8, pred, label_reference, memory_operand, element_index, address;
+        imm8, pred, label_reference, memory_operand, memory_by_rule, element_index, address;
     // addresses
     Rule address_start, base_register, index_register, scaled_index, idx, displacement,
         signed_displacement, table_term, plus_base, plus_idx, plus_scaled, plus_table,
@@ -573,10 +574,13 @@ template <class A> void AsmGrammer<A>::BuildOperands()
     pred = predicate_literal[act(&A::OnImmediate)];
     label_reference = free_name[act(&A::OnLabelReference)];
 
-    memory_operand = ((known_variable[act(&A::OnKnownVariable)] |
+    // Read by a parser of its own (AsmMemoryOperand.h), which leaves to this rule the
+    // words that a name's rule might take another way.
+    memory_by_rule = ((known_variable[act(&A::OnKnownVariable)] |
                        plain_name[act(&A::OnUnknownName)])[act(&A::OnOperandSymbol)] >>
                       !element_index) |
                      address;
+    memory_operand = asm_parse::MemoryOperand<A, Rule>(m_a, memory_by_rule, element_index, address);
 }
 
 template <class A>

@@ -85,12 +85,16 @@ public:
     {
         if (Find(name))
             return false;
-        if ((m_count + 1) * 2 > m_entries.size())
-            Grow();
-        Place(std::string(name), std::move(value));
-        m_lengthsByFirst[FirstChar(name)] |= LengthBit(name.size());
-        ++m_count;
+        Add(name, std::move(value));
         return true;
+    }
+
+    // The value of `name`, entered with `value` where the name is not in yet: one lookup.
+    Value& FindOrInsert(std::string_view name, Value value)
+    {
+        if (Value* known = Find(name))
+            return *known;
+        return Add(name, std::move(value));
     }
 
     // Empty; the table keeps its room.
@@ -190,16 +194,30 @@ private:
     // Names that the text path does not take.
     [[gnu::noinline]] const Value* FindOutOfLine(std::string_view name) const { return Find(name); }
 
-    void Place(std::string name, Value value)
+    Value& Add(std::string_view name, Value value)
+    {
+        if ((m_count + 1) * 2 > m_entries.size())
+            Grow();
+        Entry& entry = Place(name, std::move(value));
+        m_lengthsByFirst[FirstChar(name)] |= LengthBit(name.size());
+        ++m_count;
+        return entry.value;
+    }
+
+    // A cleared table is mostly filled again with the same names in the same order, so a
+    // name lands where it stood and keeps that entry's room for its characters.
+    Entry& Place(std::string_view name, Value value)
     {
         size_t i = Slot(name);
         while (m_entries[i].used)
             i = (i + 1) & m_mask;
-        m_entries[i].packed = AsmPackedWord::Of(name);
-        m_entries[i].length = name.size();
-        m_entries[i].name = std::move(name);
-        m_entries[i].value = std::move(value);
-        m_entries[i].used = true;
+        Entry& entry = m_entries[i];
+        entry.packed = AsmPackedWord::Of(name);
+        entry.length = name.size();
+        entry.name.assign(name.data(), name.size());
+        entry.value = std::move(value);
+        entry.used = true;
+        return entry;
     }
 
     void Grow()
@@ -209,7 +227,7 @@ private:
         m_shift = 64 - std::countr_zero(m_entries.size());
         for (Entry& entry : old) {
             if (entry.used)
-                Place(std::move(entry.name), std::move(entry.value));
+                Place(entry.name, std::move(entry.value));
         }
     }
 

@@ -209,17 +209,13 @@ private:
     }
     void AddNameKind(std::string_view name, unsigned char kind)
     {
-        NameEntry* entry = m_nameIndex.Find(name);
-        if (!entry) {
-            m_nameIndex.Insert(name, NameEntry());
-            entry = m_nameIndex.Find(name);
-        }
-        if (kind == kVariableName && entry->variable < 0) {
-            entry->variable = m_variableCount++;
+        NameEntry& entry = m_nameIndex.FindOrInsert(name, NameEntry());
+        if (kind == kVariableName && entry.variable < 0) {
+            entry.variable = m_variableCount++;
             // A text looked up before the name entered is a variable now.
             m_lastVariableQuery = VariableQuery();
         }
-        entry->kinds = static_cast<unsigned char>(entry->kinds | kind);
+        entry.kinds = static_cast<unsigned char>(entry.kinds | kind);
     }
     unsigned Remember(Iter first, Iter last, const NameEntry* entry) const
     {

@@ -77,7 +77,7 @@ public:
         return Remember(first, last, m_nameIndex.Find(NameView(first, last)));
     }
     // The same for a word of a text that ends at `textLast`.
-    unsigned NameKindsIn(Iter first, Iter last, Iter textLast) const
+    [[gnu::always_inline]] unsigned NameKindsIn(Iter first, Iter last, Iter textLast) const
     {
         return Remember(first, last, m_nameIndex.FindInText(NameView(first, last), size_t(textLast - first)));
     }

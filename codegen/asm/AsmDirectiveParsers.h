@@ -30,17 +30,25 @@ inline const char* DirectiveEndAt(const char* p, const char* last, char end)
     return q != last && *q == end ? q + 1 : nullptr;
 }
 
-// "x86_32;", "x86_64;", or one of "x86", "x86_32_64", "x86_64_32" with its ";" (both
-// targets): the word whole, then ";". Nothing is called unless the directive matches.
-template <class A> struct TargetDirective : sp::parser<TargetDirective<A>> {
-    using self_t = TargetDirective;
+// What these parsers share: a match without an attribute, and the action set they call.
+template <class Derived, class A> struct ActionParser : sp::parser<Derived> {
     template <class ScannerT> struct result {
         using type = typename sp::match_result<ScannerT, sp::nil_t>::type;
     };
 
-    explicit TargetDirective(A& actions) : actions(&actions) {}
+    explicit ActionParser(A& actions) : actions(&actions) {}
 
-    template <class ScannerT> typename result<ScannerT>::type parse(ScannerT const& scan) const
+    A* actions;
+};
+
+// "x86_32;", "x86_64;", or one of "x86", "x86_32_64", "x86_64_32" with its ";" (both
+// targets): the word whole, then ";". Nothing is called unless the directive matches.
+template <class A> struct TargetDirective : ActionParser<TargetDirective<A>, A> {
+    using self_t = TargetDirective;
+    using ActionParser<TargetDirective, A>::ActionParser;
+    using ActionParser<TargetDirective, A>::actions;
+
+    template <class ScannerT> auto parse(ScannerT const& scan) const
     {
         const char* const start = DirectiveSkip(scan.first, scan.last);
         scan.first = start;
@@ -70,21 +78,16 @@ template <class A> struct TargetDirective : sp::parser<TargetDirective<A>> {
             return 2;
         return word == "x86" || word == "x86_32_64" || word == "x86_64_32" ? 3 : 0;
     }
-
-    A* actions;
 };
 
 // "stage", its number 0 to 3 (blanks may stand between them) and ";". The number's
 // action runs as soon as the number is read, also where no ";" follows.
-template <class A> struct StageDirective : sp::parser<StageDirective<A>> {
+template <class A> struct StageDirective : ActionParser<StageDirective<A>, A> {
     using self_t = StageDirective;
-    template <class ScannerT> struct result {
-        using type = typename sp::match_result<ScannerT, sp::nil_t>::type;
-    };
+    using ActionParser<StageDirective, A>::ActionParser;
+    using ActionParser<StageDirective, A>::actions;
 
-    explicit StageDirective(A& actions) : actions(&actions) {}
-
-    template <class ScannerT> typename result<ScannerT>::type parse(ScannerT const& scan) const
+    template <class ScannerT> auto parse(ScannerT const& scan) const
     {
         const char* const start = DirectiveSkip(scan.first, scan.last);
         scan.first = start;
@@ -103,22 +106,18 @@ template <class A> struct StageDirective : sp::parser<StageDirective<A>> {
             actions->OnStage(start, end);
         return scan.create_match(7, sp::nil_t(), start, end);
     }
-
-    A* actions;
 };
 
 // A name that is no register, constant or variable, then ":". The name's action runs as
 // soon as the name is read, also where no ":" follows. A word that is a register's or
 // any table's name, or that begins with "xmm", is left to the grammar's own rule.
-template <class A, class RuleT> struct LabelDefinition : sp::parser<LabelDefinition<A, RuleT>> {
+template <class A, class RuleT> struct LabelDefinition : ActionParser<LabelDefinition<A, RuleT>, A> {
     using self_t = LabelDefinition;
-    template <class ScannerT> struct result {
-        using type = typename sp::match_result<ScannerT, sp::nil_t>::type;
-    };
+    using ActionParser<LabelDefinition, A>::actions;
 
-    LabelDefinition(A& actions, const RuleT& rule) : actions(&actions), rule(&rule) {}
+    LabelDefinition(A& actions, const RuleT& rule) : ActionParser<LabelDefinition, A>(actions), rule(&rule) {}
 
-    template <class ScannerT> typename result<ScannerT>::type parse(ScannerT const& scan) const
+    template <class ScannerT> auto parse(ScannerT const& scan) const
     {
         const char* const start = DirectiveSkip(scan.first, scan.last);
         scan.first = start;
@@ -140,7 +139,6 @@ template <class A, class RuleT> struct LabelDefinition : sp::parser<LabelDefinit
         return scan.create_match(word.size() + 1, sp::nil_t(), start, end);
     }
 
-    A* actions;
     const RuleT* rule;
 };
 

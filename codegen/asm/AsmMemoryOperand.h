@@ -19,19 +19,17 @@
 
 namespace asm_parse {
 
-template <class A, class RuleT> struct MemoryOperand : sp::parser<MemoryOperand<A, RuleT>> {
+template <class A, class RuleT> struct MemoryOperand : ActionParser<MemoryOperand<A, RuleT>, A> {
     using self_t = MemoryOperand;
-    template <class ScannerT> struct result {
-        using type = typename sp::match_result<ScannerT, sp::nil_t>::type;
-    };
+    using ActionParser<MemoryOperand, A>::actions;
 
     // `byRule` is the whole operand's rule, `elementIndex` and `address` its parts.
     MemoryOperand(A& actions, const RuleT& byRule, const RuleT& elementIndex, const RuleT& address)
-        : actions(&actions), byRule(&byRule), elementIndex(&elementIndex), address(&address)
+        : ActionParser<MemoryOperand, A>(actions), byRule(&byRule), elementIndex(&elementIndex), address(&address)
     {
     }
 
-    template <class ScannerT> typename result<ScannerT>::type parse(ScannerT const& scan) const
+    template <class ScannerT> auto parse(ScannerT const& scan) const
     {
         const char* const start = DirectiveSkip(scan.first, scan.last);
         scan.first = start;
@@ -68,7 +66,6 @@ template <class A, class RuleT> struct MemoryOperand : sp::parser<MemoryOperand<
         return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
     }
 
-    A* actions;
     const RuleT* byRule;
     const RuleT* elementIndex;
     const RuleT* address;

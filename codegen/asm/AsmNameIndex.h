@@ -29,10 +29,10 @@ public:
         const Entry* entries = m_entries.data();
         for (size_t i = Slot(name);; i = (i + 1) & m_mask) {
             const Entry& entry = entries[i];
+            if (entry.length == name.size() && SameCharacters(entry.name.data(), name.data(), name.size()))
+                return &entry.value;
             if (!entry.used)
                 return nullptr;
-            if (SameShortWord(entry.name, name))
-                return &entry.value;
         }
     }
 
@@ -62,7 +62,7 @@ public:
         return const_cast<Value*>(static_cast<const AsmNameIndex&>(*this).Find(name));
     }
 
-    bool Contains(std::string_view name) const { return Find(name) != nullptr; }
+    [[gnu::always_inline]] bool Contains(std::string_view name) const { return Find(name) != nullptr; }
 
     // Some name entered is `word` or begins it.
     bool ContainsPrefixOf(std::string_view word) const
@@ -183,6 +183,26 @@ private:
     }
 
     [[gnu::always_inline]] size_t Slot(std::string_view name) const { return size_t(Hash(name) >> m_shift); }
+
+    // The `n` characters at `a` and at `b` are the same: compared as the hash reads them,
+    // a few whole machine words from both ends.
+    [[gnu::always_inline]] static bool SameCharacters(const char* a, const char* b, size_t n)
+    {
+        if (n >= 8) {
+            for (size_t i = 0; i + 8 < n; i += 8) {
+                if (Load<uint64_t>(a + i) != Load<uint64_t>(b + i))
+                    return false;
+            }
+            return Load<uint64_t>(a + n - 8) == Load<uint64_t>(b + n - 8);
+        }
+        if (n >= 4)
+            return Load<uint32_t>(a) == Load<uint32_t>(b) && Load<uint32_t>(a + n - 4) == Load<uint32_t>(b + n - 4);
+        for (size_t i = 0; i < n; ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
 
     template <class Word> static Word Load(const char* p)
     {

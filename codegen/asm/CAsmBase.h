@@ -82,7 +82,10 @@ public:
         return Remember(first, last, m_nameIndex.FindInText(NameView(first, last), size_t(textLast - first)));
     }
     bool IsVariableName(Iter first, Iter last) const { return (NameKinds(first, last) & kVariableName) != 0; }
-    bool IsConstantName(Iter first, Iter last) const { return m_constantIndex.Contains(NameView(first, last)); }
+    [[gnu::always_inline]] bool IsConstantName(Iter first, Iter last) const
+    {
+        return m_constantIndex.Contains(NameView(first, last));
+    }
     // A name of the constant table is [first, last) or begins it.
     bool BeginsWithConstantName(Iter first, Iter last) const
     {

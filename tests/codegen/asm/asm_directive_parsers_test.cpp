@@ -6,6 +6,7 @@
 #include "codegen/asm/AsmDirectiveParsers.h"
 #include "codegen/asm/AsmGrammer.h"
 #include "tests/codegen/asm/AsmActionRecorder.h"
+#include "tests/codegen/asm/AsmParserReading.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@ namespace {
 
 namespace sp = boost::spirit::classic;
 using asm_parse::Rule;
-using asm_parse::Scanner;
 
 // The rules as the grammar spells them, over the recorder's tables.
 struct SpeltRules {
@@ -46,24 +46,7 @@ struct SpeltRules {
     Rule target, stage, identifier, registers, variables, free_name, label;
 };
 
-struct Reading {
-    bool matched = false;
-    ptrdiff_t end = -1; // where a match ends
-    std::string log;
-    bool operator==(const Reading&) const = default;
-};
-
-template <class P> Reading Read(const P& parser, CAsmRecorder& recorder, const std::string& text)
-{
-    recorder.log.clear();
-    const char* first = text.c_str();
-    Scanner scan(first, first + text.size(), asm_parse::Policies());
-    Reading reading;
-    reading.matched = bool(parser.parse(scan));
-    reading.end = reading.matched ? first - text.c_str() : -1;
-    reading.log = recorder.log;
-    return reading;
-}
+using Reading = AsmParserReading;
 
 std::vector<std::string> Texts()
 {
@@ -75,16 +58,7 @@ std::vector<std::string> Texts()
         "_PI", "_PIx", "9lbl", "", "#", "[eax]"};
     const char* const gaps[] = {"", " ", "\t", "\n ", " /* c */ ", "/**/", " // note\n", " /* open"};
     const char* const ends[] = {";", ":", ",", "", "x", "0;", " 2;", "1;", "3 ;", "5;", "2", "2:", "::", ";;"};
-    std::vector<std::string> texts;
-    for (const char* word : words) {
-        for (const char* gap : gaps) {
-            for (const char* end : ends) {
-                texts.push_back(std::string(word) + gap + end);
-                texts.push_back(std::string(gap) + word + gap + end + " ret; and more text after it");
-            }
-        }
-    }
-    return texts;
+    return AsmParserTexts(words, gaps, ends);
 }
 
 TEST(AsmDirectiveParsers, ReadEveryTextAsTheirRules)
@@ -106,12 +80,12 @@ TEST(AsmDirectiveParsers, ReadEveryTextAsTheirRules)
         if (quiet)
             recorder.EnterQuiet();
         for (const std::string& text : Texts()) {
-            const Reading byTarget = Read(target, recorder, text);
-            EXPECT_EQ(byTarget, Read(rules.target, recorder, text)) << "target: " << text;
-            const Reading byStage = Read(stage, recorder, text);
-            EXPECT_EQ(byStage, Read(rules.stage, recorder, text)) << "stage: " << text;
-            const Reading byLabel = Read(label, recorder, text);
-            EXPECT_EQ(byLabel, Read(rules.label, recorder, text)) << "label: " << text;
+            const Reading byTarget = ReadWithParser(target, recorder, text);
+            EXPECT_EQ(byTarget, ReadWithParser(rules.target, recorder, text)) << "target: " << text;
+            const Reading byStage = ReadWithParser(stage, recorder, text);
+            EXPECT_EQ(byStage, ReadWithParser(rules.stage, recorder, text)) << "stage: " << text;
+            const Reading byLabel = ReadWithParser(label, recorder, text);
+            EXPECT_EQ(byLabel, ReadWithParser(rules.label, recorder, text)) << "label: " << text;
             matched += byTarget.matched + byStage.matched + byLabel.matched;
             if (quiet) {
                 EXPECT_EQ(byTarget.log + byStage.log + byLabel.log, "") << text;

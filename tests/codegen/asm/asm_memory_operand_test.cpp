@@ -7,6 +7,7 @@
 #include "codegen/asm/AsmMemoryOperand.h"
 #include "codegen/asm/AsmGrammer.h"
 #include "tests/codegen/asm/AsmActionRecorder.h"
+#include "tests/codegen/asm/AsmParserReading.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@ namespace {
 
 namespace sp = boost::spirit::classic;
 using asm_parse::Rule;
-using asm_parse::Scanner;
 using R = CAsmRecorder;
 
 // The operand's rule as the grammar spells it, over the recorder's tables.
@@ -51,24 +51,7 @@ struct SpeltOperand {
         whole;
 };
 
-struct Reading {
-    bool matched = false;
-    ptrdiff_t end = -1; // where a match ends
-    std::string log;
-    bool operator==(const Reading&) const = default;
-};
-
-template <class P> Reading Read(const P& parser, R& recorder, const std::string& text)
-{
-    recorder.log.clear();
-    const char* first = text.c_str();
-    Scanner scan(first, first + text.size(), asm_parse::Policies());
-    Reading reading;
-    reading.matched = bool(parser.parse(scan));
-    reading.end = reading.matched ? first - text.c_str() : -1;
-    reading.log = recorder.log;
-    return reading;
-}
+using Reading = AsmParserReading;
 
 std::vector<std::string> Texts()
 {
@@ -77,16 +60,7 @@ std::vector<std::string> Texts()
                                  "xmm12", "st", "st0", "_PI", "_PIx", "9a", "", "[eax]", "[", "[ebx]"};
     const char* const gaps[] = {"", " ", "\t", " /* c */ ", " // note\n"};
     const char* const tails[] = {"", "[2]", "[-7]", "[eax]", "[", "[x]", ",", ";", "(0)", "(", "x", "+1"};
-    std::vector<std::string> texts;
-    for (const char* word : words) {
-        for (const char* gap : gaps) {
-            for (const char* tail : tails) {
-                texts.push_back(std::string(word) + gap + tail);
-                texts.push_back(std::string(gap) + word + gap + tail + ", xmm0; and more text after it");
-            }
-        }
-    }
-    return texts;
+    return AsmParserTexts(words, gaps, tails);
 }
 
 TEST(AsmMemoryOperand, ReadsEveryTextAsItsRule)
@@ -109,8 +83,8 @@ TEST(AsmMemoryOperand, ReadsEveryTextAsItsRule)
             if (quiet)
                 recorder.EnterQuiet();
             for (const std::string& text : Texts()) {
-                const Reading byParser = Read(operand, recorder, text);
-                EXPECT_EQ(byParser, Read(rules.whole, recorder, text))
+                const Reading byParser = ReadWithParser(operand, recorder, text);
+                EXPECT_EQ(byParser, ReadWithParser(rules.whole, recorder, text))
                     << text << (compatible ? " (compatible)" : "") << (quiet ? " (quiet)" : "");
                 if (quiet) {
                     EXPECT_EQ(byParser.log, "") << text;

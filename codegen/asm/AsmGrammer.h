@@ -10,8 +10,10 @@
 // is undone: every operand form therefore begins with OnInstructionStart and every
 // bracketed address with OnAddressStart, so that what an encoder reads holds only what
 // the form that matched recorded.
+#include "codegen/asm/AsmDirectiveParsers.h"
 #include "codegen/asm/AsmFormOperands.h"
 #include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmMemoryOperand.h"
 #include "codegen/asm/AsmMnemonicIndex.h"
 #include "codegen/asm/AsmOperandForm.h"
 #include "codegen/asm/AsmTextScan.h"
@@ -444,12 +446,12 @@ private:
         scale_literal;
     // program
     Rule program, compatibility_directive, target_directive, directive_or_declaration,
-        stage_directive, label_definition;
+        stage_directive, label_definition, label_by_rule;
     // operands
     Rule r32_first, r32_second, r64_first, r64_second, rx_first, rx_second,
         xmm_first, xmm_second, cl_first, cl_second, r32m_first, r32m_second, r64m_first,
         r64m_second, rxm_first, rxm_second, xmmm_first, xmmm_second, immediate, immediate64,
-        imm8, pred, label_reference, memory_operand, element_index, address;
+        imm8, pred, label_reference, memory_operand, memory_by_rule, element_index, address;
     // addresses
     Rule address_start, base_register, index_register, scaled_index, idx, displacement,
         signed_displacement, table_term, plus_base, plus_idx, plus_scaled, plus_table,
@@ -572,10 +574,13 @@ template <class A> void AsmGrammer<A>::BuildOperands()
     pred = predicate_literal[act(&A::OnImmediate)];
     label_reference = free_name[act(&A::OnLabelReference)];
 
-    memory_operand = ((known_variable[act(&A::OnKnownVariable)] |
+    // Read by a parser of its own (AsmMemoryOperand.h), which leaves to this rule the
+    // words that a name's rule might take another way.
+    memory_by_rule = ((known_variable[act(&A::OnKnownVariable)] |
                        plain_name[act(&A::OnUnknownName)])[act(&A::OnOperandSymbol)] >>
                       !element_index) |
                      address;
+    memory_operand = asm_parse::MemoryOperand<A, Rule>(m_a, memory_by_rule, element_index, address);
 }
 
 template <class A>
@@ -768,14 +773,19 @@ template <class A> void AsmGrammer<A>::BuildProgram()
 
     compatibility_directive =
         (sp::ch_p('#') >> kw("COMPATIBILITY_3_0_8"))[act(&A::OnCompatibilityDirective)];
-    target_directive = (kw("x86_32") >> ';')[act(&A::OnTarget32)] |
-                       (kw("x86_64") >> ';')[act(&A::OnTarget64)] |
-                       (KeywordSet{"x86", "x86_32_64", "x86_64_32"} >> ';')[act(&A::OnTargetBoth)];
-    stage_directive =
-        (sp::str_p("stage") >> sp::range_p('0', '3')[chact(&A::OnStageNumber)] >> ';')
-            [act(&A::OnStage)];
-    label_definition = (free_name[act(&A::OnLabelName)] >> ':')[act(&A::OnLabelDefinition)];
-    directive_or_declaration = target_directive | declaration;
+    // Target and stage directives and label definitions are read by parsers of their
+    // own (AsmDirectiveParsers.h), each as the rule written beside it would read them.
+    //   target:  (kw("x86_32") >> ';')[OnTarget32] | (kw("x86_64") >> ';')[OnTarget64] |
+    //            (KeywordSet{"x86", "x86_32_64", "x86_64_32"} >> ';')[OnTargetBoth]
+    //   stage:   (str_p("stage") >> range_p('0', '3')[OnStageNumber] >> ';')[OnStage]
+    const asm_parse::TargetDirective<A> target(m_a);
+    target_directive = target;
+    stage_directive = asm_parse::StageDirective<A>(m_a);
+    // A label's name is looked up as the operands' names are; the rule takes the words
+    // that may be reserved.
+    label_by_rule = (free_name[act(&A::OnLabelName)] >> ':')[act(&A::OnLabelDefinition)];
+    label_definition = asm_parse::LabelDefinition<A, Rule>(m_a, label_by_rule);
+    directive_or_declaration = target | declaration;
     // Directives and declarations begin with one of their keywords; any other word
     // goes straight to the statements.
     const KeywordSet leading{"x86_32",         "x86_64",        "x86",

@@ -50,8 +50,12 @@ public:
         const std::string_view name(&*first, std::size_t(last - first));
         if (name.find('\0') != std::string_view::npos)
             return nullptr;
-        if (const std::size_t* known = m_index.Find(name))
-            return &At(*known);
+        // Room first, so that a name is never indexed without its data.
+        if (m_count == m_blocks.size() * kBlock)
+            m_blocks.push_back(std::make_unique<T[]>(kBlock));
+        const std::size_t place = m_index.FindOrInsert(name, m_count);
+        if (place < m_count)
+            return &At(place);
         return Place(name, data);
     }
 
@@ -108,11 +112,8 @@ private:
 
     T* Place(std::string_view name, const T& data)
     {
-        if (m_count == m_blocks.size() * kBlock)
-            m_blocks.push_back(std::make_unique<T[]>(kBlock));
-        T& stored = At(m_count);
+        T& stored = At(m_count++);
         stored = data;
-        m_index.Insert(name, m_count++);
         m_lengths[Byte(name[0])] |= LengthBit(name.size());
         if (name.size() > m_longest)
             m_longest = name.size();

@@ -35,7 +35,7 @@ public:
     void ResetParseState()
     {
         m_compatibilityMode = cmNone;
-        m_sectionMask = 3;
+        SetSectionMask(3);
         m_lastVariableQuery = VariableQuery();
         // Every parse starts with a reset and the driver resets again after it: tables
         // that hold no more than a reset puts there are kept.
@@ -52,7 +52,11 @@ public:
         m_resetTablesOnly = true;
     }
     // 1 = 32-bit x86, 2 = x86-64.
-    void SetImageTarget(int target) { m_imageTarget = target; }
+    void SetImageTarget(int target)
+    {
+        m_imageTarget = target;
+        SetSectionMask(m_sectionMask);
+    }
     int GetImageTarget() const { return m_imageTarget; }
     int GetSectionMask() const { return m_sectionMask; }
     // The tables the grammar's name rules read; names enter them only through the actions
@@ -73,12 +77,15 @@ public:
         return Remember(first, last, m_nameIndex.Find(NameView(first, last)));
     }
     // The same for a word of a text that ends at `textLast`.
-    unsigned NameKindsIn(Iter first, Iter last, Iter textLast) const
+    [[gnu::always_inline]] unsigned NameKindsIn(Iter first, Iter last, Iter textLast) const
     {
         return Remember(first, last, m_nameIndex.FindInText(NameView(first, last), size_t(textLast - first)));
     }
     bool IsVariableName(Iter first, Iter last) const { return (NameKinds(first, last) & kVariableName) != 0; }
-    bool IsConstantName(Iter first, Iter last) const { return m_constantIndex.Contains(NameView(first, last)); }
+    [[gnu::always_inline]] bool IsConstantName(Iter first, Iter last) const
+    {
+        return m_constantIndex.Contains(NameView(first, last));
+    }
     // A name of the constant table is [first, last) or begins it.
     bool BeginsWithConstantName(Iter first, Iter last) const
     {
@@ -87,9 +94,9 @@ public:
 
     // --- Conditions ---------------------------------------------------------------------
     // The statements that follow are for the image's target.
-    bool IsTargetSection() const { return (m_sectionMask & m_imageTarget) == m_imageTarget; }
+    bool IsTargetSection() const { return m_targetSection; }
     // Immediates, addresses and the forms of "cmp" and "mov" follow x86-64 rules.
-    bool Is64BitCode() const { return m_sectionMask == 2 || (m_sectionMask & m_imageTarget) == 2; }
+    bool Is64BitCode() const { return m_code64; }
     bool IsCompatibilityMode() const { return m_compatibilityMode == cmCompatible; }
     // While positive, actions are suppressed.
     bool IsQuiet() const { return m_quiet > 0; }
@@ -98,7 +105,7 @@ public:
 
     // --- Actions the grammar's own state needs -------------------------------------------
     void OnCompatibilityDirective(Iter, Iter) { m_compatibilityMode = cmCompatible; }
-    void OnTargetDirective(Iter, Iter, int mask) { m_sectionMask = mask; }
+    void OnTargetDirective(Iter, Iter, int mask) { SetSectionMask(mask); }
     void OnTarget32(Iter first, Iter last) { self().OnTargetDirective(first, last, 1); }
     void OnTarget64(Iter first, Iter last) { self().OnTargetDirective(first, last, 2); }
     void OnTargetBoth(Iter first, Iter last) { self().OnTargetDirective(first, last, 3); }
@@ -181,6 +188,14 @@ protected:
 
 private:
     Derived& self() { return static_cast<Derived&>(*this); }
+    // The conditions are asked at nearly every statement and operand: they are kept
+    // answered as the section mask or the image's target change.
+    void SetSectionMask(int mask)
+    {
+        m_sectionMask = mask;
+        m_targetSection = (mask & m_imageTarget) == m_imageTarget;
+        m_code64 = mask == 2 || (mask & m_imageTarget) == 2;
+    }
     static std::string_view NameView(Iter first, Iter last) { return std::string_view(first, size_t(last - first)); }
     void AddVariable(std::string_view name)
     {
@@ -197,17 +212,13 @@ private:
     }
     void AddNameKind(std::string_view name, unsigned char kind)
     {
-        NameEntry* entry = m_nameIndex.Find(name);
-        if (!entry) {
-            m_nameIndex.Insert(name, NameEntry());
-            entry = m_nameIndex.Find(name);
-        }
-        if (kind == kVariableName && entry->variable < 0) {
-            entry->variable = m_variableCount++;
+        NameEntry& entry = m_nameIndex.FindOrInsert(name, NameEntry());
+        if (kind == kVariableName && entry.variable < 0) {
+            entry.variable = m_variableCount++;
             // A text looked up before the name entered is a variable now.
             m_lastVariableQuery = VariableQuery();
         }
-        entry->kinds = static_cast<unsigned char>(entry->kinds | kind);
+        entry.kinds = static_cast<unsigned char>(entry.kinds | kind);
     }
     unsigned Remember(Iter first, Iter last, const NameEntry* entry) const
     {
@@ -218,6 +229,8 @@ private:
     int m_compatibilityMode = cmNone;
     int m_sectionMask = 3;
     int m_imageTarget = 2;
+    bool m_targetSection = true;
+    bool m_code64 = true;
     int m_quiet = 0;
     // The name tables hold only the wave-table constants, as a reset leaves them.
     bool m_resetTablesOnly = false;

@@ -8,8 +8,8 @@
 
 namespace {
 
-// Names that share their length and end characters land in the same places: every
-// lookup then walks past the others, also after the table has grown several times.
+// Many names that share their length and most of their characters: lookups walk past
+// the names placed before them, also after the table has grown several times.
 TEST(AsmNameIndex, FindsExactlyTheNamesEnteredThroughCollisionsAndGrowth)
 {
     AsmNameIndex<int> index;

@@ -12,20 +12,47 @@ constexpr BYTE kRexW = 0x48;
 // The register that holds the data block in compiled code (ebp, rbp).
 constexpr BYTE kDataBlockRegister = 5;
 
-// What one instruction's encoder works with.
+// Room for the longest instruction: four opcode bytes, ModRM, SIB, a 32-bit displacement
+// and a 32-bit immediate, or an opcode and a 64-bit immediate.
+constexpr int kMaxInstructionLength = 16;
+
+// What one instruction's encoder works with. The bytes go straight into the room at the
+// end of the image's current section; whatever the image records itself (relocations,
+// uses of names it looks up, label uses) is added after the bytes so far are committed.
 struct Emit {
     CAsmCompiler& compiler;
     CCodeImage& image;
     const CAsmOperandState& ops;
-    bool code64;
+    BYTE* out;
+
+    void Byte(BYTE value) { *out++ = value; }
+    void Dword(uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            out[i] = BYTE(value >> (8 * i));
+        out += 4;
+    }
+    void Qword(uint64_t value)
+    {
+        for (int i = 0; i < 8; ++i)
+            out[i] = BYTE(value >> (8 * i));
+        out += 8;
+    }
+    // Runs `add`, which writes to the image itself, after the bytes so far.
+    template <class Add> void ByImage(Add add)
+    {
+        image.CommitCode(out);
+        add();
+        out = image.CodeRoom(kMaxInstructionLength);
+    }
 };
 
 // In line: every instruction emits its opcode, mostly a byte or two.
 [[gnu::always_inline]] inline void EmitOpcode(Emit& e, const AsmInstruction& row, int add = 0)
 {
     for (int i = 0; i + 1 < row.opcodeLength; ++i)
-        e.image.EmitByte(row.opcode[i]);
-    e.image.EmitByte(BYTE(row.opcode[row.opcodeLength - 1] + add));
+        e.Byte(row.opcode[i]);
+    e.Byte(BYTE(row.opcode[row.opcodeLength - 1] + add));
 }
 
 // A 32-bit field that is to hold the address of an external name plus addend. x86-64
@@ -38,7 +65,7 @@ void AddRelocation32(Emit& e, const CString& name, int addend)
             throw CAsmEncodingError(
                 ("the address of " + name + " is out of reach of a 32-bit field").GetString());
     }
-    e.image.AddRelocation(name, addend);
+    e.ByImage([&] { e.image.AddRelocation(name, addend); });
 }
 
 int ScaleBits(char scale)
@@ -57,7 +84,7 @@ int ScaleBits(char scale)
 [[gnu::always_inline]] inline void EncodeModRM(Emit& e, int reg, int rm)
 {
     if (rm != kNoRegister) {
-        e.image.EmitByte(BYTE(0xC0 | reg << 3 | rm));
+        e.Byte(BYTE(0xC0 | reg << 3 | rm));
         return;
     }
     const CAsmOperand& m = e.ops.operand;
@@ -76,7 +103,7 @@ int ScaleBits(char scale)
         needDisp = true;
     }
     const int rmField = index != kNoRegister ? 4 : base == kNoRegister ? 5 : base;
-    e.image.EmitByte(BYTE(mod << 6 | reg << 3 | rmField));
+    e.Byte(BYTE(mod << 6 | reg << 3 | rmField));
     if (rmField == 4) {
         int baseField = base;
         if (base == kNoRegister) {
@@ -88,21 +115,21 @@ int ScaleBits(char scale)
         // Without an index (4) the scale means nothing: it stays 0.
         const int indexField = index != kNoRegister ? index : 4;
         const int scale = index != kNoRegister ? ScaleBits(m.scale) : 0;
-        e.image.EmitByte(BYTE(scale << 6 | indexField << 3 | baseField));
+        e.Byte(BYTE(scale << 6 | indexField << 3 | baseField));
     }
     if (m.variable)
-        e.image.AddVariableUse(*m.variable, m.disp);
+        e.out = e.image.AddVariableUseAt(*m.variable, e.out, m.disp);
     else if (!m.symbol.IsEmpty())
-        e.image.AddSymbolUse(m.symbol.ToString(), m.disp);
+        e.ByImage([&] { e.image.AddSymbolUse(m.symbol.ToString(), m.disp); });
     else if (!m.tableName.IsEmpty())
         AddRelocation32(e, m.tableName, m.disp);
     else if (m.disp != 0 || needDisp || (base == kNoRegister && index == kNoRegister))
-        e.image.EmitDword(uint32_t(m.disp));
+        e.Dword(uint32_t(m.disp));
 }
 
 void EmitImm8(Emit& e)
 {
-    e.image.EmitByte(BYTE(e.ops.immediate));
+    e.Byte(BYTE(e.ops.immediate));
 }
 
 void EmitImm32OrReference(Emit& e)
@@ -110,15 +137,15 @@ void EmitImm32OrReference(Emit& e)
     if (!e.ops.immediateName.IsEmpty())
         AddRelocation32(e, e.ops.immediateName, int(e.ops.immediate));
     else
-        e.image.EmitDword(uint32_t(e.ops.immediate));
+        e.Dword(uint32_t(e.ops.immediate));
 }
 
 void EmitImm64OrReference(Emit& e)
 {
     if (!e.ops.immediateName.IsEmpty())
-        e.image.AddRelocation64(e.ops.immediateName, int(e.ops.immediate));
+        e.ByImage([&] { e.image.AddRelocation64(e.ops.immediateName, int(e.ops.immediate)); });
     else
-        e.image.EmitQword(uint64_t(e.ops.immediate));
+        e.Qword(uint64_t(e.ops.immediate));
 }
 
 // --- One encoder per family -----------------------------------------------------------
@@ -180,7 +207,7 @@ void EncodeRegRegImm32(Emit& e, const AsmInstruction& row)
 void EncodeRegRmPredicate(Emit& e, const AsmInstruction& row)
 {
     EncodeRegRm(e, row);
-    e.image.EmitByte(row.ext);
+    e.Byte(row.ext);
 }
 
 void EncodeRegInOpcodeImm64(Emit& e, const AsmInstruction& row)
@@ -192,10 +219,10 @@ void EncodeRegInOpcodeImm64(Emit& e, const AsmInstruction& row)
 void EncodePushPop(Emit& e, const AsmInstruction& row)
 {
     if (e.ops.firstReg != kNoRegister) {
-        e.image.EmitByte(BYTE(row.opcode[0] + e.ops.firstReg));
+        e.Byte(BYTE(row.opcode[0] + e.ops.firstReg));
         return;
     }
-    e.image.EmitByte(row.opcode[1]);
+    e.Byte(row.opcode[1]);
     EncodeModRM(e, row.ext, kNoRegister);
 }
 
@@ -208,7 +235,7 @@ void EncodeOpImm32(Emit& e, const AsmInstruction& row)
 void EncodeOpLabel(Emit& e, const AsmInstruction& row)
 {
     EmitOpcode(e, row);
-    e.compiler.AddLabelUse();
+    e.ByImage([&] { e.compiler.AddLabelUse(); });
 }
 
 void EncodeFpuStack(Emit& e, const AsmInstruction& row)
@@ -242,11 +269,13 @@ static_assert(std::size(kEncoders) == size_t(AsmEncoding::Count));
 
 void CAsmEncoder::OnInstruction(CAsmCompiler& compiler, const AsmInstruction& row)
 {
-    Emit e{compiler, compiler.Image(), compiler.Operands(), compiler.Is64BitCode()};
     // 32-bit code would run the REX.W byte as an instruction of its own (dec eax).
-    if (row.opcode[0] == kRexW && !e.code64)
+    if (row.opcode[0] == kRexW && !compiler.Is64BitCode())
         throw CAsmEncodingError(std::string(row.mnemonic) + " with 64-bit operands needs x86-64 code");
+    CCodeImage& image = compiler.Image();
+    Emit e{compiler, image, compiler.Operands(), image.CodeRoom(kMaxInstructionLength)};
     kEncoders[size_t(row.encoding)](e, row);
+    image.CommitCode(e.out);
 }
 
 IAsmInstructionSink& GetAsmEncoder()

@@ -25,11 +25,6 @@ void SetText(CString& text, const char* first, const char* last)
     text.SetString(first, int(last - first));
 }
 
-std::string_view View(const char* first, const char* last)
-{
-    return std::string_view(first, size_t(last - first));
-}
-
 // A literal's text in the grammar's sense, read in place: it always ends where a
 // character that is no digit of its kind follows, so that the conversions stop there.
 bool IsHexLiteral(std::string_view text)
@@ -261,21 +256,6 @@ void CAsmCompiler::OnInstruction(const AsmInstruction& row, Iter, Iter)
 
 // --- Operands -------------------------------------------------------------------------
 
-void CAsmCompiler::OnInstructionStart(Iter, Iter)
-{
-    m_ops.Reset();
-}
-
-void CAsmCompiler::OnFirstRegister(Iter first, Iter last)
-{
-    m_ops.firstReg = GetRegisterNumberOf(View(first, last));
-}
-
-void CAsmCompiler::OnSecondRegister(Iter first, Iter last)
-{
-    m_ops.secondReg = GetRegisterNumberOf(View(first, last));
-}
-
 void CAsmCompiler::OnStackIndex(char digit)
 {
     m_ops.stackIndex = BYTE(digit - '0');
@@ -308,8 +288,6 @@ void CAsmCompiler::OnLabelReference(Iter first, Iter last)
 
 CVar* CAsmCompiler::ResolveVariable(int number, Iter first, Iter last)
 {
-    if (size_t(number) < m_variablesByNumber.size() && m_variablesByNumber[size_t(number)])
-        return m_variablesByNumber[size_t(number)];
     // The first use of the name, or a predefined name, which becomes a variable of the
     // image only at its first use.
     CVar* var = m_image->FindVariableNamed(View(first, last));
@@ -321,39 +299,10 @@ CVar* CAsmCompiler::ResolveVariable(int number, Iter first, Iter last)
     return var;
 }
 
-void CAsmCompiler::OnKnownVariable(Iter first, Iter last)
-{
-    const int number = VariableNumber(first, last);
-    m_known = KnownVariable{first, last, number >= 0 ? ResolveVariable(number, first, last) : nullptr};
-}
-
 void CAsmCompiler::OnUnknownName(Iter, Iter)
 {
     // The encoder looks the name up (and may create a variable of it).
     m_known = KnownVariable();
-}
-
-void CAsmCompiler::OnOperandSymbol(Iter first, Iter last)
-{
-    m_ops.operand.symbol.Set(first, int(last - first));
-    m_ops.operand.variable = m_known.first == first && m_known.last == last ? m_known.var : nullptr;
-    m_known = KnownVariable();
-}
-
-void CAsmCompiler::OnAddressStart(Iter, Iter)
-{
-    m_ops.operand.ClearAddress();
-    m_ops.byteMark = false;
-}
-
-void CAsmCompiler::OnBaseRegister(Iter first, Iter last)
-{
-    m_ops.operand.baseReg = GetRegisterNumberOf(View(first, last));
-}
-
-void CAsmCompiler::OnIndexRegister(Iter first, Iter last)
-{
-    m_ops.operand.indexReg = GetRegisterNumberOf(View(first, last));
 }
 
 void CAsmCompiler::OnScale(Iter first, Iter last)

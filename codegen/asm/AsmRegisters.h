@@ -31,7 +31,7 @@ BYTE GetRegisterNumber(const CString& name);
 [[noreturn]] void ThrowBadRegisterName();
 // The same for a name that is part of a longer text; in line, as the grammar's register
 // actions call it for nearly every operand.
-inline BYTE GetRegisterNumberOf(std::string_view name)
+[[gnu::always_inline]] inline BYTE GetRegisterNumberOf(std::string_view name)
 {
     const size_t length = name.size();
     if (length == 0)

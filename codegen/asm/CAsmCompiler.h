@@ -180,7 +180,7 @@ inline void CAsmCompiler::OnSecondRegister(Iter first, Iter last)
     m_ops.secondReg = GetRegisterNumberOf(View(first, last));
 }
 
-inline void CAsmCompiler::OnKnownVariable(Iter first, Iter last)
+[[gnu::always_inline]] inline void CAsmCompiler::OnKnownVariable(Iter first, Iter last)
 {
     const int number = VariableNumber(first, last);
     m_known = KnownVariable{first, last, number >= 0 ? VariableOfNumber(number, first, last) : nullptr};

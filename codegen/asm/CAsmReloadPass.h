@@ -44,7 +44,7 @@ private:
     };
 
     bool Knows(int reg) const { return reg < kRegisters && (m_known >> reg & 1u) != 0; }
-    static bool Holds(const Slot& slot, const CAsmOperand& operand);
+    [[gnu::always_inline]] static inline bool Holds(const Slot& slot, const CAsmOperand& operand);
     int RegisterHolding(const CAsmOperand& operand) const;
     void ForgetRegister(int reg);
     void Remember(int reg, const CAsmOperand& operand);

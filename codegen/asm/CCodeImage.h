@@ -99,7 +99,7 @@ public:
     // A use of `var` (found in this image by name) whose 32-bit field starts at `field`,
     // inside the current section's room; writes the field's zero and returns its end. In
     // line, as the encoders call it for nearly every memory operand.
-    BYTE* AddVariableUseAt(CVar& var, BYTE* field, int addend)
+    [[gnu::always_inline]] BYTE* AddVariableUseAt(CVar& var, BYTE* field, int addend)
     {
         // Found in this image since it was last reset or loaded.
         assert(FindVariable(var.GetName()) == &var);

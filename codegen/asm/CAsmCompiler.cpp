@@ -103,6 +103,16 @@ int32_t ParseBool(const CString& text)
     return ParseIntLiteral(text) != 0 ? -1 : 0;
 }
 
+// The four lanes' values of a declaration; a lane written as the one before it (as all
+// four are where one value or none is given) takes that lane's value unconverted.
+template <class T, class Parse> std::array<T, 4> ParseLanes(const CString (&lanes)[4], Parse parse)
+{
+    std::array<T, 4> values{};
+    for (size_t lane = 0; lane < 4; ++lane)
+        values[lane] = lane > 0 && lanes[lane] == lanes[lane - 1] ? values[lane - 1] : parse(lanes[lane]);
+    return values;
+}
+
 // List values, mode and random range of an array from the declaration's texts: "rand"
 // with two bounds takes them in order, with one bound x the range 0..x; an array
 // without "rand" has the range 0..1.
@@ -387,33 +397,26 @@ void CAsmCompiler::OnRandomInit(Iter, Iter)
 
 void CAsmCompiler::DeclareFloat(Iter, Iter)
 {
-    const CString* l = m_decl.lanes;
-    m_image->AddVariable(std::make_unique<CVarFloat>(m_decl.name, ParseFloatLiteral(l[0]),
-                                                     ParseFloatLiteral(l[1]), ParseFloatLiteral(l[2]),
-                                                     ParseFloatLiteral(l[3])));
+    const auto v = ParseLanes<float>(m_decl.lanes, [](const CString& t) { return ParseFloatLiteral(t); });
+    m_image->AddVariable(std::make_unique<CVarFloat>(m_decl.name, v[0], v[1], v[2], v[3]));
 }
 
 void CAsmCompiler::DeclareDouble(Iter, Iter)
 {
-    const CString* l = m_decl.lanes;
-    m_image->AddVariable(std::make_unique<CVarDouble>(
-        m_decl.name, ParseDoubleLiteral(l[0]), ParseDoubleLiteral(l[1]), ParseDoubleLiteral(l[2]),
-        ParseDoubleLiteral(l[3])));
+    const auto v = ParseLanes<double>(m_decl.lanes, [](const CString& t) { return ParseDoubleLiteral(t); });
+    m_image->AddVariable(std::make_unique<CVarDouble>(m_decl.name, v[0], v[1], v[2], v[3]));
 }
 
 void CAsmCompiler::DeclareInt(Iter, Iter)
 {
-    const CString* l = m_decl.lanes;
-    m_image->AddVariable(std::make_unique<CVarInt>(m_decl.name, ParseIntLiteral(l[0]),
-                                                   ParseIntLiteral(l[1]), ParseIntLiteral(l[2]),
-                                                   ParseIntLiteral(l[3])));
+    const auto v = ParseLanes<int32_t>(m_decl.lanes, [](const CString& t) { return ParseIntLiteral(t); });
+    m_image->AddVariable(std::make_unique<CVarInt>(m_decl.name, v[0], v[1], v[2], v[3]));
 }
 
 void CAsmCompiler::DeclareBool(Iter, Iter)
 {
-    const CString* l = m_decl.lanes;
-    m_image->AddVariable(std::make_unique<CVarInt>(m_decl.name, ParseBool(l[0]), ParseBool(l[1]),
-                                                   ParseBool(l[2]), ParseBool(l[3])));
+    const auto v = ParseLanes<int32_t>(m_decl.lanes, ParseBool);
+    m_image->AddVariable(std::make_unique<CVarInt>(m_decl.name, v[0], v[1], v[2], v[3]));
 }
 
 void CAsmCompiler::DeclareFloatArray(Iter, Iter)

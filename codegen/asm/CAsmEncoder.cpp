@@ -17,47 +17,56 @@ constexpr BYTE kDataBlockRegister = 5;
 constexpr int kMaxInstructionLength = 16;
 
 // What one instruction's encoder works with. The bytes go straight into the room at the
-// end of the image's current section; whatever the image records itself (relocations,
-// uses of names it looks up, label uses) is added after the bytes so far are committed.
+// end of the image's current section, through a pointer that each encoder keeps in a
+// local (a byte written through a member could be the member itself, as far as the
+// compiler knows); whatever the image records itself (relocations, uses of names it
+// looks up, label uses) is added after the bytes so far are committed.
 struct Emit {
     CAsmCompiler& compiler;
     CCodeImage& image;
     const CAsmOperandState& ops;
     BYTE* out;
 
-    void Byte(BYTE value) { *out++ = value; }
-    void Dword(uint32_t value)
+    // Runs `add`, which writes to the image itself, after the bytes up to `at`; returns
+    // where the instruction goes on.
+    template <class Add> BYTE* ByImage(BYTE* at, Add add)
     {
-        for (int i = 0; i < 4; ++i)
-            out[i] = BYTE(value >> (8 * i));
-        out += 4;
-    }
-    void Qword(uint64_t value)
-    {
-        for (int i = 0; i < 8; ++i)
-            out[i] = BYTE(value >> (8 * i));
-        out += 8;
-    }
-    // Runs `add`, which writes to the image itself, after the bytes so far.
-    template <class Add> void ByImage(Add add)
-    {
-        image.CommitCode(out);
+        image.CommitCode(at);
         add();
-        out = image.CodeRoom(kMaxInstructionLength);
+        return image.CodeRoom(kMaxInstructionLength);
     }
 };
 
+[[gnu::always_inline]] inline void Byte(BYTE*& out, BYTE value)
+{
+    *out++ = value;
+}
+
+[[gnu::always_inline]] inline void Dword(BYTE*& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[i] = BYTE(value >> (8 * i));
+    out += 4;
+}
+
+[[gnu::always_inline]] inline void Qword(BYTE*& out, uint64_t value)
+{
+    for (int i = 0; i < 8; ++i)
+        out[i] = BYTE(value >> (8 * i));
+    out += 8;
+}
+
 // In line: every instruction emits its opcode, mostly a byte or two.
-[[gnu::always_inline]] inline void EmitOpcode(Emit& e, const AsmInstruction& row, int add = 0)
+[[gnu::always_inline]] inline void EmitOpcode(BYTE*& out, const AsmInstruction& row, int add = 0)
 {
     for (int i = 0; i + 1 < row.opcodeLength; ++i)
-        e.Byte(row.opcode[i]);
-    e.Byte(BYTE(row.opcode[row.opcodeLength - 1] + add));
+        Byte(out, row.opcode[i]);
+    Byte(out, BYTE(row.opcode[row.opcodeLength - 1] + add));
 }
 
 // A 32-bit field that is to hold the address of an external name plus addend. x86-64
 // code sign-extends such a field, so an address beyond its reach would be a wild access.
-void AddRelocation32(Emit& e, const CString& name, int addend)
+BYTE* AddRelocation32(Emit& e, BYTE* out, const CString& name, int addend)
 {
     if (e.image.GetTargetMask() & 2) {
         const int64_t address = int64_t(uintptr_t(GetWaveTableAddress(name))) + addend;
@@ -65,7 +74,7 @@ void AddRelocation32(Emit& e, const CString& name, int addend)
             throw CAsmEncodingError(
                 ("the address of " + name + " is out of reach of a 32-bit field").GetString());
     }
-    e.ByImage([&] { e.image.AddRelocation(name, addend); });
+    return e.ByImage(out, [&] { e.image.AddRelocation(name, addend); });
 }
 
 int ScaleBits(char scale)
@@ -81,10 +90,10 @@ int ScaleBits(char scale)
 // The addressing byte with register field `reg` and, as r/m, register `rm` or (rm 255)
 // the memory operand with its SIB byte and 32-bit displacement, variable use or
 // relocation. In line in each encoder, which knows where its fields come from.
-[[gnu::always_inline]] inline void EncodeModRM(Emit& e, int reg, int rm)
+[[gnu::always_inline]] inline void EncodeModRM(Emit& e, BYTE*& out, int reg, int rm)
 {
     if (rm != kNoRegister) {
-        e.Byte(BYTE(0xC0 | reg << 3 | rm));
+        Byte(out, BYTE(0xC0 | reg << 3 | rm));
         return;
     }
     const CAsmOperand& m = e.ops.operand;
@@ -103,7 +112,7 @@ int ScaleBits(char scale)
         needDisp = true;
     }
     const int rmField = index != kNoRegister ? 4 : base == kNoRegister ? 5 : base;
-    e.Byte(BYTE(mod << 6 | reg << 3 | rmField));
+    Byte(out, BYTE(mod << 6 | reg << 3 | rmField));
     if (rmField == 4) {
         int baseField = base;
         if (base == kNoRegister) {
@@ -115,135 +124,160 @@ int ScaleBits(char scale)
         // Without an index (4) the scale means nothing: it stays 0.
         const int indexField = index != kNoRegister ? index : 4;
         const int scale = index != kNoRegister ? ScaleBits(m.scale) : 0;
-        e.Byte(BYTE(scale << 6 | indexField << 3 | baseField));
+        Byte(out, BYTE(scale << 6 | indexField << 3 | baseField));
     }
     if (m.variable)
-        e.out = e.image.AddVariableUseAt(*m.variable, e.out, m.disp);
+        out = e.image.AddVariableUseAt(*m.variable, out, m.disp);
     else if (!m.symbol.IsEmpty())
-        e.ByImage([&] { e.image.AddSymbolUse(m.symbol.ToString(), m.disp); });
+        out = e.ByImage(out, [&] { e.image.AddSymbolUse(m.symbol.ToString(), m.disp); });
     else if (!m.tableName.IsEmpty())
-        AddRelocation32(e, m.tableName, m.disp);
+        out = AddRelocation32(e, out, m.tableName, m.disp);
     else if (m.disp != 0 || needDisp || (base == kNoRegister && index == kNoRegister))
-        e.Dword(uint32_t(m.disp));
+        Dword(out, uint32_t(m.disp));
 }
 
-void EmitImm8(Emit& e)
+[[gnu::always_inline]] inline void EmitImm8(Emit& e, BYTE*& out)
 {
-    e.Byte(BYTE(e.ops.immediate));
+    Byte(out, BYTE(e.ops.immediate));
 }
 
-void EmitImm32OrReference(Emit& e)
-{
-    if (!e.ops.immediateName.IsEmpty())
-        AddRelocation32(e, e.ops.immediateName, int(e.ops.immediate));
-    else
-        e.Dword(uint32_t(e.ops.immediate));
-}
-
-void EmitImm64OrReference(Emit& e)
+[[gnu::always_inline]] inline void EmitImm32OrReference(Emit& e, BYTE*& out)
 {
     if (!e.ops.immediateName.IsEmpty())
-        e.ByImage([&] { e.image.AddRelocation64(e.ops.immediateName, int(e.ops.immediate)); });
+        out = AddRelocation32(e, out, e.ops.immediateName, int(e.ops.immediate));
     else
-        e.Qword(uint64_t(e.ops.immediate));
+        Dword(out, uint32_t(e.ops.immediate));
+}
+
+[[gnu::always_inline]] inline void EmitImm64OrReference(Emit& e, BYTE*& out)
+{
+    if (!e.ops.immediateName.IsEmpty())
+        out = e.ByImage(out, [&] { e.image.AddRelocation64(e.ops.immediateName, int(e.ops.immediate)); });
+    else
+        Qword(out, uint64_t(e.ops.immediate));
 }
 
 // --- One encoder per family -----------------------------------------------------------
+// Each returns where the instruction ends.
 
-void EncodeFixed(Emit& e, const AsmInstruction& row)
+BYTE* EncodeFixed(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row);
+    BYTE* out = e.out;
+    EmitOpcode(out, row);
+    return out;
 }
 
-void EncodeRegRm(Emit& e, const AsmInstruction& row)
+BYTE* EncodeRegRm(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row);
-    EncodeModRM(e, e.ops.firstReg, e.ops.secondReg);
+    BYTE* out = e.out;
+    EmitOpcode(out, row);
+    EncodeModRM(e, out, e.ops.firstReg, e.ops.secondReg);
+    return out;
 }
 
-void EncodeRmReg(Emit& e, const AsmInstruction& row)
+BYTE* EncodeRmReg(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row);
-    EncodeModRM(e, e.ops.secondReg, e.ops.firstReg);
+    BYTE* out = e.out;
+    EmitOpcode(out, row);
+    EncodeModRM(e, out, e.ops.secondReg, e.ops.firstReg);
+    return out;
 }
 
-void EncodeExtRm(Emit& e, const AsmInstruction& row)
+BYTE* EncodeExtRm(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row);
-    EncodeModRM(e, row.ext, e.ops.firstReg);
+    BYTE* out = e.out;
+    EmitOpcode(out, row);
+    EncodeModRM(e, out, row.ext, e.ops.firstReg);
+    return out;
 }
 
-void EncodeExtRmImm8(Emit& e, const AsmInstruction& row)
+BYTE* EncodeExtRmImm8(Emit& e, const AsmInstruction& row)
 {
-    EncodeExtRm(e, row);
-    EmitImm8(e);
+    BYTE* out = EncodeExtRm(e, row);
+    EmitImm8(e, out);
+    return out;
 }
 
-void EncodeExtRmImm32(Emit& e, const AsmInstruction& row)
+BYTE* EncodeExtRmImm32(Emit& e, const AsmInstruction& row)
 {
-    EncodeExtRm(e, row);
-    EmitImm32OrReference(e);
+    BYTE* out = EncodeExtRm(e, row);
+    EmitImm32OrReference(e, out);
+    return out;
 }
 
-void EncodeRegRmImm8(Emit& e, const AsmInstruction& row)
+BYTE* EncodeRegRmImm8(Emit& e, const AsmInstruction& row)
 {
-    EncodeRegRm(e, row);
-    EmitImm8(e);
+    BYTE* out = EncodeRegRm(e, row);
+    EmitImm8(e, out);
+    return out;
 }
 
-void EncodeRegRmImm32(Emit& e, const AsmInstruction& row)
+BYTE* EncodeRegRmImm32(Emit& e, const AsmInstruction& row)
 {
-    EncodeRegRm(e, row);
-    EmitImm32OrReference(e);
+    BYTE* out = EncodeRegRm(e, row);
+    EmitImm32OrReference(e, out);
+    return out;
 }
 
-void EncodeRegRegImm32(Emit& e, const AsmInstruction& row)
+BYTE* EncodeRegRegImm32(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row);
-    EncodeModRM(e, e.ops.firstReg, e.ops.firstReg);
-    EmitImm32OrReference(e);
+    BYTE* out = e.out;
+    EmitOpcode(out, row);
+    EncodeModRM(e, out, e.ops.firstReg, e.ops.firstReg);
+    EmitImm32OrReference(e, out);
+    return out;
 }
 
-void EncodeRegRmPredicate(Emit& e, const AsmInstruction& row)
+BYTE* EncodeRegRmPredicate(Emit& e, const AsmInstruction& row)
 {
-    EncodeRegRm(e, row);
-    e.Byte(row.ext);
+    BYTE* out = EncodeRegRm(e, row);
+    Byte(out, row.ext);
+    return out;
 }
 
-void EncodeRegInOpcodeImm64(Emit& e, const AsmInstruction& row)
+BYTE* EncodeRegInOpcodeImm64(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row, e.ops.firstReg);
-    EmitImm64OrReference(e);
+    BYTE* out = e.out;
+    EmitOpcode(out, row, e.ops.firstReg);
+    EmitImm64OrReference(e, out);
+    return out;
 }
 
-void EncodePushPop(Emit& e, const AsmInstruction& row)
+BYTE* EncodePushPop(Emit& e, const AsmInstruction& row)
 {
+    BYTE* out = e.out;
     if (e.ops.firstReg != kNoRegister) {
-        e.Byte(BYTE(row.opcode[0] + e.ops.firstReg));
-        return;
+        Byte(out, BYTE(row.opcode[0] + e.ops.firstReg));
+        return out;
     }
-    e.Byte(row.opcode[1]);
-    EncodeModRM(e, row.ext, kNoRegister);
+    Byte(out, row.opcode[1]);
+    EncodeModRM(e, out, row.ext, kNoRegister);
+    return out;
 }
 
-void EncodeOpImm32(Emit& e, const AsmInstruction& row)
+BYTE* EncodeOpImm32(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row);
-    EmitImm32OrReference(e);
+    BYTE* out = e.out;
+    EmitOpcode(out, row);
+    EmitImm32OrReference(e, out);
+    return out;
 }
 
-void EncodeOpLabel(Emit& e, const AsmInstruction& row)
+BYTE* EncodeOpLabel(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row);
-    e.ByImage([&] { e.compiler.AddLabelUse(); });
+    BYTE* out = e.out;
+    EmitOpcode(out, row);
+    return e.ByImage(out, [&] { e.compiler.AddLabelUse(); });
 }
 
-void EncodeFpuStack(Emit& e, const AsmInstruction& row)
+BYTE* EncodeFpuStack(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row, e.ops.stackIndex);
+    BYTE* out = e.out;
+    EmitOpcode(out, row, e.ops.stackIndex);
+    return out;
 }
 
-using EncodeFn = void (*)(Emit&, const AsmInstruction&);
+using EncodeFn = BYTE* (*)(Emit&, const AsmInstruction&);
 
 // Indexed by AsmEncoding.
 const EncodeFn kEncoders[] = {
@@ -274,8 +308,7 @@ void CAsmEncoder::OnInstruction(CAsmCompiler& compiler, const AsmInstruction& ro
         throw CAsmEncodingError(std::string(row.mnemonic) + " with 64-bit operands needs x86-64 code");
     CCodeImage& image = compiler.Image();
     Emit e{compiler, image, compiler.Operands(), image.CodeRoom(kMaxInstructionLength)};
-    kEncoders[size_t(row.encoding)](e, row);
-    image.CommitCode(e.out);
+    image.CommitCode(kEncoders[size_t(row.encoding)](e, row));
 }
 
 IAsmInstructionSink& GetAsmEncoder()

@@ -70,7 +70,7 @@ public:
     virtual std::unique_ptr<CVar> Clone() const = 0;
 
     // In line: the encoders add one for nearly every memory operand.
-    void AddUse(int32_t offset, int32_t addend, int section)
+    [[gnu::always_inline]] void AddUse(int32_t offset, int32_t addend, int section)
     {
         if (m_uses.size() == m_uses.capacity())
             GrowUses();

@@ -2,6 +2,7 @@
 
 #include "codegen/asm/WaveTables.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -56,11 +57,13 @@ struct Emit {
     out += 8;
 }
 
-// In line: every instruction emits its opcode, mostly a byte or two.
+// In line: every instruction emits its opcode. All four bytes of the row are copied at
+// once (the room always has them), then the last one in use gets `add`.
 [[gnu::always_inline]] inline void EmitOpcode(BYTE*& out, const AsmInstruction& row, int add = 0)
 {
-    for (int i = 0; i + 1 < row.opcodeLength; ++i)
-        Byte(out, row.opcode[i]);
+    static_assert(sizeof(row.opcode) == 4 && kMaxInstructionLength >= 4);
+    std::copy_n(row.opcode, 4, out);
+    out += row.opcodeLength - 1;
     Byte(out, BYTE(row.opcode[row.opcodeLength - 1] + add));
 }
 
@@ -307,8 +310,9 @@ void CAsmEncoder::OnInstruction(CAsmCompiler& compiler, const AsmInstruction& ro
     if (row.opcode[0] == kRexW && !compiler.Is64BitCode())
         throw CAsmEncodingError(std::string(row.mnemonic) + " with 64-bit operands needs x86-64 code");
     CCodeImage& image = compiler.Image();
-    Emit e{compiler, image, compiler.Operands(), image.CodeRoom(kMaxInstructionLength)};
-    image.CommitCode(kEncoders[size_t(row.encoding)](e, row));
+    CCodeBytes& code = image.CurrentSectionBytes();
+    Emit e{compiler, image, compiler.Operands(), code.Room(kMaxInstructionLength)};
+    code.Commit(kEncoders[size_t(row.encoding)](e, row));
 }
 
 IAsmInstructionSink& GetAsmEncoder()

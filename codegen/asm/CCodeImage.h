@@ -96,6 +96,9 @@ public:
     // only after the commit.
     BYTE* CodeRoom(int count) { return m_sections[size_t(m_currentSection)].Room(size_t(count)); }
     void CommitCode(const BYTE* end) { m_sections[size_t(m_currentSection)].Commit(end); }
+    // The same room and commit on the current section's bytes themselves, for an encoder
+    // that writes a whole instruction; the section stays current meanwhile.
+    CCodeBytes& CurrentSectionBytes() { return m_sections[size_t(m_currentSection)]; }
     // A use of `var` (found in this image by name) whose 32-bit field starts at `field`,
     // inside the current section's room; writes the field's zero and returns its end. In
     // line, as the encoders call it for nearly every memory operand.

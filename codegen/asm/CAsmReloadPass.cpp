@@ -124,7 +124,7 @@ bool SameName(const CString& a, const CString& b)
 }
 
 // Copies only what is not empty on both sides: most operands name no table.
-void CopyName(CString& to, const CString& from)
+[[gnu::always_inline]] inline void CopyName(CString& to, const CString& from)
 {
     if (!to.IsEmpty() || !from.IsEmpty())
         to = from;

@@ -143,11 +143,12 @@ private:
     // By variable number (see CAsmBase::VariableNumber): the image's variable of that
     // name, once found. Not owned; emptied with the name tables and at Begin and End.
     std::vector<CVar*> m_variablesByNumber;
-    // What OnKnownVariable found, for the OnOperandSymbol of the same text.
+    // What OnKnownVariable found, for the OnOperandSymbol of the same text: the name's
+    // variable number, whose image variable OnOperandSymbol takes.
     struct KnownVariable {
         Iter first = nullptr;
         Iter last = nullptr;
-        CVar* var = nullptr;
+        int number = -1;
     } m_known;
     // While an instruction is encoded from operands other than those the text wrote (a
     // reload read from a register instead): those operands.
@@ -182,14 +183,14 @@ inline void CAsmCompiler::OnSecondRegister(Iter first, Iter last)
 
 [[gnu::always_inline]] inline void CAsmCompiler::OnKnownVariable(Iter first, Iter last)
 {
-    const int number = VariableNumber(first, last);
-    m_known = KnownVariable{first, last, number >= 0 ? VariableOfNumber(number, first, last) : nullptr};
+    m_known = KnownVariable{first, last, VariableNumber(first, last)};
 }
 
 inline void CAsmCompiler::OnOperandSymbol(Iter first, Iter last)
 {
     m_ops.operand.symbol.Set(first, int(last - first));
-    m_ops.operand.variable = m_known.first == first && m_known.last == last ? m_known.var : nullptr;
+    const bool known = m_known.first == first && m_known.last == last && m_known.number >= 0;
+    m_ops.operand.variable = known ? VariableOfNumber(m_known.number, first, last) : nullptr;
     m_known = KnownVariable();
 }
 

@@ -194,31 +194,12 @@ BYTE* EncodeExtRm(Emit& e, const AsmInstruction& row)
     return out;
 }
 
-BYTE* EncodeExtRmImm8(Emit& e, const AsmInstruction& row)
+// An encoder of the families above with the immediate that follows its operands.
+template <BYTE* (*kEncode)(Emit&, const AsmInstruction&), void (*kImmediate)(Emit&, BYTE*&)>
+BYTE* EncodeWithImmediate(Emit& e, const AsmInstruction& row)
 {
-    BYTE* out = EncodeExtRm(e, row);
-    EmitImm8(e, out);
-    return out;
-}
-
-BYTE* EncodeExtRmImm32(Emit& e, const AsmInstruction& row)
-{
-    BYTE* out = EncodeExtRm(e, row);
-    EmitImm32OrReference(e, out);
-    return out;
-}
-
-BYTE* EncodeRegRmImm8(Emit& e, const AsmInstruction& row)
-{
-    BYTE* out = EncodeRegRm(e, row);
-    EmitImm8(e, out);
-    return out;
-}
-
-BYTE* EncodeRegRmImm32(Emit& e, const AsmInstruction& row)
-{
-    BYTE* out = EncodeRegRm(e, row);
-    EmitImm32OrReference(e, out);
+    BYTE* out = kEncode(e, row);
+    kImmediate(e, out);
     return out;
 }
 
@@ -288,10 +269,10 @@ const EncodeFn kEncoders[] = {
     EncodeRegRm,
     EncodeRmReg,
     EncodeExtRm,
-    EncodeExtRmImm8,
-    EncodeExtRmImm32,
-    EncodeRegRmImm8,
-    EncodeRegRmImm32,
+    EncodeWithImmediate<EncodeExtRm, EmitImm8>,
+    EncodeWithImmediate<EncodeExtRm, EmitImm32OrReference>,
+    EncodeWithImmediate<EncodeRegRm, EmitImm8>,
+    EncodeWithImmediate<EncodeRegRm, EmitImm32OrReference>,
     EncodeRegRegImm32,
     EncodeRegRmPredicate,
     EncodeRegInOpcodeImm64,

@@ -30,27 +30,8 @@ BYTE GetRegisterNumber(const CString& name)
     return GetRegisterNumberOf(std::string_view(name.GetString(), size_t(name.GetLength())));
 }
 
-BYTE GetRegisterNumberOf(std::string_view name)
+// Out of line, so that the register actions carry no exception code.
+void ThrowBadRegisterName()
 {
-    const size_t length = name.size();
-    if (length == 0)
-        throw CInvalidArgException();
-    // Past the end reads as the terminating zero, as in the whole name's text.
-    const auto at = [name](size_t i) { return i < name.size() ? name[i] : '\0'; };
-    const char first = name[0];
-    if (first == 'x') {
-        if (length < 3)
-            throw CInvalidArgException();
-        // "xmm" and its digit; the grammar guarantees the fourth character is there.
-        return BYTE(at(3) - '0');
-    }
-    const char third = at(2);
-    switch (at(1)) {
-    case 'b': return third == 'x' ? 3 : 5;
-    case 'c': return 1;
-    case 'd': return third == 'x' ? 2 : 7;
-    case 'l': return first == 'c' ? 1 : 0;
-    case 's': return third == 'i' ? 6 : 4;
-    default: return 0;
-    }
+    throw CInvalidArgException();
 }

@@ -27,5 +27,31 @@ CString GetRegisterName(BYTE number, int kind);
 // some number without complaint. An empty name, or one starting with 'x' that is
 // shorter than three characters, throws CInvalidArgException.
 BYTE GetRegisterNumber(const CString& name);
-// The same for a name that is part of a longer text.
-BYTE GetRegisterNumberOf(std::string_view name);
+// Throws the CInvalidArgException of a register name that is none.
+[[noreturn]] void ThrowBadRegisterName();
+// The same for a name that is part of a longer text; in line, as the grammar's register
+// actions call it for nearly every operand.
+[[gnu::always_inline]] inline BYTE GetRegisterNumberOf(std::string_view name)
+{
+    const size_t length = name.size();
+    if (length == 0)
+        ThrowBadRegisterName();
+    // Past the end reads as the terminating zero, as in the whole name's text.
+    const auto at = [name](size_t i) { return i < name.size() ? name[i] : '\0'; };
+    const char first = name[0];
+    if (first == 'x') {
+        if (length < 3)
+            ThrowBadRegisterName();
+        // "xmm" and its digit; the grammar guarantees the fourth character is there.
+        return BYTE(at(3) - '0');
+    }
+    const char third = at(2);
+    switch (at(1)) {
+    case 'b': return third == 'x' ? 3 : 5;
+    case 'c': return 1;
+    case 'd': return third == 'x' ? 2 : 7;
+    case 'l': return first == 'c' ? 1 : 0;
+    case 's': return third == 'i' ? 6 : 4;
+    default: return 0;
+    }
+}

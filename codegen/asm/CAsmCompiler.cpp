@@ -25,11 +25,6 @@ void SetText(CString& text, const char* first, const char* last)
     text.SetString(first, int(last - first));
 }
 
-std::string_view View(const char* first, const char* last)
-{
-    return std::string_view(first, size_t(last - first));
-}
-
 // A literal's text in the grammar's sense, read in place: it always ends where a
 // character that is no digit of its kind follows, so that the conversions stop there.
 bool IsHexLiteral(std::string_view text)
@@ -106,6 +101,16 @@ const ConnectorKind* FindConnectorKind(const CString& keyword)
 int32_t ParseBool(const CString& text)
 {
     return ParseIntLiteral(text) != 0 ? -1 : 0;
+}
+
+// The four lanes' values of a declaration; a lane written as the one before it (as all
+// four are where one value or none is given) takes that lane's value unconverted.
+template <class T, class Parse> std::array<T, 4> ParseLanes(const CString (&lanes)[4], Parse parse)
+{
+    std::array<T, 4> values{};
+    for (size_t lane = 0; lane < 4; ++lane)
+        values[lane] = lane > 0 && lanes[lane] == lanes[lane - 1] ? values[lane - 1] : parse(lanes[lane]);
+    return values;
 }
 
 // List values, mode and random range of an array from the declaration's texts: "rand"
@@ -261,21 +266,6 @@ void CAsmCompiler::OnInstruction(const AsmInstruction& row, Iter, Iter)
 
 // --- Operands -------------------------------------------------------------------------
 
-void CAsmCompiler::OnInstructionStart(Iter, Iter)
-{
-    m_ops.Reset();
-}
-
-void CAsmCompiler::OnFirstRegister(Iter first, Iter last)
-{
-    m_ops.firstReg = GetRegisterNumberOf(View(first, last));
-}
-
-void CAsmCompiler::OnSecondRegister(Iter first, Iter last)
-{
-    m_ops.secondReg = GetRegisterNumberOf(View(first, last));
-}
-
 void CAsmCompiler::OnStackIndex(char digit)
 {
     m_ops.stackIndex = BYTE(digit - '0');
@@ -308,8 +298,6 @@ void CAsmCompiler::OnLabelReference(Iter first, Iter last)
 
 CVar* CAsmCompiler::ResolveVariable(int number, Iter first, Iter last)
 {
-    if (size_t(number) < m_variablesByNumber.size() && m_variablesByNumber[size_t(number)])
-        return m_variablesByNumber[size_t(number)];
     // The first use of the name, or a predefined name, which becomes a variable of the
     // image only at its first use.
     CVar* var = m_image->FindVariableNamed(View(first, last));
@@ -321,39 +309,10 @@ CVar* CAsmCompiler::ResolveVariable(int number, Iter first, Iter last)
     return var;
 }
 
-void CAsmCompiler::OnKnownVariable(Iter first, Iter last)
-{
-    const int number = VariableNumber(first, last);
-    m_known = KnownVariable{first, last, number >= 0 ? ResolveVariable(number, first, last) : nullptr};
-}
-
 void CAsmCompiler::OnUnknownName(Iter, Iter)
 {
     // The encoder looks the name up (and may create a variable of it).
     m_known = KnownVariable();
-}
-
-void CAsmCompiler::OnOperandSymbol(Iter first, Iter last)
-{
-    m_ops.operand.symbol.Set(first, int(last - first));
-    m_ops.operand.variable = m_known.first == first && m_known.last == last ? m_known.var : nullptr;
-    m_known = KnownVariable();
-}
-
-void CAsmCompiler::OnAddressStart(Iter, Iter)
-{
-    m_ops.operand.ClearAddress();
-    m_ops.byteMark = false;
-}
-
-void CAsmCompiler::OnBaseRegister(Iter first, Iter last)
-{
-    m_ops.operand.baseReg = GetRegisterNumberOf(View(first, last));
-}
-
-void CAsmCompiler::OnIndexRegister(Iter first, Iter last)
-{
-    m_ops.operand.indexReg = GetRegisterNumberOf(View(first, last));
 }
 
 void CAsmCompiler::OnScale(Iter first, Iter last)
@@ -438,33 +397,26 @@ void CAsmCompiler::OnRandomInit(Iter, Iter)
 
 void CAsmCompiler::DeclareFloat(Iter, Iter)
 {
-    const CString* l = m_decl.lanes;
-    m_image->AddVariable(std::make_unique<CVarFloat>(m_decl.name, ParseFloatLiteral(l[0]),
-                                                     ParseFloatLiteral(l[1]), ParseFloatLiteral(l[2]),
-                                                     ParseFloatLiteral(l[3])));
+    const auto v = ParseLanes<float>(m_decl.lanes, [](const CString& t) { return ParseFloatLiteral(t); });
+    m_image->AddVariable(std::make_unique<CVarFloat>(m_decl.name, v[0], v[1], v[2], v[3]));
 }
 
 void CAsmCompiler::DeclareDouble(Iter, Iter)
 {
-    const CString* l = m_decl.lanes;
-    m_image->AddVariable(std::make_unique<CVarDouble>(
-        m_decl.name, ParseDoubleLiteral(l[0]), ParseDoubleLiteral(l[1]), ParseDoubleLiteral(l[2]),
-        ParseDoubleLiteral(l[3])));
+    const auto v = ParseLanes<double>(m_decl.lanes, [](const CString& t) { return ParseDoubleLiteral(t); });
+    m_image->AddVariable(std::make_unique<CVarDouble>(m_decl.name, v[0], v[1], v[2], v[3]));
 }
 
 void CAsmCompiler::DeclareInt(Iter, Iter)
 {
-    const CString* l = m_decl.lanes;
-    m_image->AddVariable(std::make_unique<CVarInt>(m_decl.name, ParseIntLiteral(l[0]),
-                                                   ParseIntLiteral(l[1]), ParseIntLiteral(l[2]),
-                                                   ParseIntLiteral(l[3])));
+    const auto v = ParseLanes<int32_t>(m_decl.lanes, [](const CString& t) { return ParseIntLiteral(t); });
+    m_image->AddVariable(std::make_unique<CVarInt>(m_decl.name, v[0], v[1], v[2], v[3]));
 }
 
 void CAsmCompiler::DeclareBool(Iter, Iter)
 {
-    const CString* l = m_decl.lanes;
-    m_image->AddVariable(std::make_unique<CVarInt>(m_decl.name, ParseBool(l[0]), ParseBool(l[1]),
-                                                   ParseBool(l[2]), ParseBool(l[3])));
+    const auto v = ParseLanes<int32_t>(m_decl.lanes, ParseBool);
+    m_image->AddVariable(std::make_unique<CVarInt>(m_decl.name, v[0], v[1], v[2], v[3]));
 }
 
 void CAsmCompiler::DeclareFloatArray(Iter, Iter)

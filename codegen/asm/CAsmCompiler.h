@@ -6,6 +6,7 @@
 // One process-wide instance serves every assembly (see AssembleCode.h).
 #include "codegen/asm/AsmInstructionTable.h"
 #include "codegen/asm/AsmNameIndex.h"
+#include "codegen/asm/AsmRegisters.h"
 #include "codegen/asm/CAsmBase.h"
 #include "codegen/asm/CAsmOperandState.h"
 #include "codegen/asm/CAsmReloadPass.h"
@@ -123,9 +124,16 @@ private:
     void SetLane(int lane, Iter first, Iter last);
     void DeclareConnector(bool output);
     void ClearLabelDefinitions();
-    // The image's variable for the variable name numbered `number`, looked up in the
-    // image the first time only; null while the image has none of that name.
+    // The image's variable for the variable name numbered `number` (0 or more), looked
+    // up in the image the first time only; null while the image has none of that name.
+    CVar* VariableOfNumber(int number, Iter first, Iter last)
+    {
+        if (size_t(number) < m_variablesByNumber.size() && m_variablesByNumber[size_t(number)])
+            return m_variablesByNumber[size_t(number)];
+        return ResolveVariable(number, first, last);
+    }
     CVar* ResolveVariable(int number, Iter first, Iter last);
+    static std::string_view View(Iter first, Iter last) { return std::string_view(first, size_t(last - first)); }
 
     CCodeImage* m_image = nullptr;
     IAsmInstructionSink* m_sink = nullptr;
@@ -135,11 +143,12 @@ private:
     // By variable number (see CAsmBase::VariableNumber): the image's variable of that
     // name, once found. Not owned; emptied with the name tables and at Begin and End.
     std::vector<CVar*> m_variablesByNumber;
-    // What OnKnownVariable found, for the OnOperandSymbol of the same text.
+    // What OnKnownVariable found, for the OnOperandSymbol of the same text: the name's
+    // variable number, whose image variable OnOperandSymbol takes.
     struct KnownVariable {
         Iter first = nullptr;
         Iter last = nullptr;
-        CVar* var = nullptr;
+        int number = -1;
     } m_known;
     // While an instruction is encoded from operands other than those the text wrote (a
     // reload read from a register instead): those operands.
@@ -154,3 +163,49 @@ private:
     const char* m_outerText = nullptr;
     int m_textDepth = 0;
 };
+
+// The operand actions the grammar calls for nearly every operand, in line in its parsers.
+
+inline void CAsmCompiler::OnInstructionStart(Iter, Iter)
+{
+    m_ops.Reset();
+}
+
+inline void CAsmCompiler::OnFirstRegister(Iter first, Iter last)
+{
+    m_ops.firstReg = GetRegisterNumberOf(View(first, last));
+}
+
+inline void CAsmCompiler::OnSecondRegister(Iter first, Iter last)
+{
+    m_ops.secondReg = GetRegisterNumberOf(View(first, last));
+}
+
+[[gnu::always_inline]] inline void CAsmCompiler::OnKnownVariable(Iter first, Iter last)
+{
+    m_known = KnownVariable{first, last, VariableNumber(first, last)};
+}
+
+inline void CAsmCompiler::OnOperandSymbol(Iter first, Iter last)
+{
+    m_ops.operand.symbol.Set(first, int(last - first));
+    const bool known = m_known.first == first && m_known.last == last && m_known.number >= 0;
+    m_ops.operand.variable = known ? VariableOfNumber(m_known.number, first, last) : nullptr;
+    m_known = KnownVariable();
+}
+
+inline void CAsmCompiler::OnAddressStart(Iter, Iter)
+{
+    m_ops.operand.ClearAddress();
+    m_ops.byteMark = false;
+}
+
+inline void CAsmCompiler::OnBaseRegister(Iter first, Iter last)
+{
+    m_ops.operand.baseReg = GetRegisterNumberOf(View(first, last));
+}
+
+inline void CAsmCompiler::OnIndexRegister(Iter first, Iter last)
+{
+    m_ops.operand.indexReg = GetRegisterNumberOf(View(first, last));
+}

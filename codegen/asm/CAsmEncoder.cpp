@@ -2,6 +2,7 @@
 
 #include "codegen/asm/WaveTables.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -12,25 +13,63 @@ constexpr BYTE kRexW = 0x48;
 // The register that holds the data block in compiled code (ebp, rbp).
 constexpr BYTE kDataBlockRegister = 5;
 
-// What one instruction's encoder works with.
+// Room for the longest instruction: four opcode bytes, ModRM, SIB, a 32-bit displacement
+// and a 32-bit immediate, or an opcode and a 64-bit immediate.
+constexpr int kMaxInstructionLength = 16;
+
+// What one instruction's encoder works with. The bytes go straight into the room at the
+// end of the image's current section, through a pointer that each encoder keeps in a
+// local (a byte written through a member could be the member itself, as far as the
+// compiler knows); whatever the image records itself (relocations, uses of names it
+// looks up, label uses) is added after the bytes so far are committed.
 struct Emit {
     CAsmCompiler& compiler;
     CCodeImage& image;
     const CAsmOperandState& ops;
-    bool code64;
+    BYTE* out;
+
+    // Runs `add`, which writes to the image itself, after the bytes up to `at`; returns
+    // where the instruction goes on.
+    template <class Add> BYTE* ByImage(BYTE* at, Add add)
+    {
+        image.CommitCode(at);
+        add();
+        return image.CodeRoom(kMaxInstructionLength);
+    }
 };
 
-// In line: every instruction emits its opcode, mostly a byte or two.
-[[gnu::always_inline]] inline void EmitOpcode(Emit& e, const AsmInstruction& row, int add = 0)
+[[gnu::always_inline]] inline void Byte(BYTE*& out, BYTE value)
 {
-    for (int i = 0; i + 1 < row.opcodeLength; ++i)
-        e.image.EmitByte(row.opcode[i]);
-    e.image.EmitByte(BYTE(row.opcode[row.opcodeLength - 1] + add));
+    *out++ = value;
+}
+
+[[gnu::always_inline]] inline void Dword(BYTE*& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[i] = BYTE(value >> (8 * i));
+    out += 4;
+}
+
+[[gnu::always_inline]] inline void Qword(BYTE*& out, uint64_t value)
+{
+    for (int i = 0; i < 8; ++i)
+        out[i] = BYTE(value >> (8 * i));
+    out += 8;
+}
+
+// In line: every instruction emits its opcode. All four bytes of the row are copied at
+// once (the room always has them), then the last one in use gets `add`.
+[[gnu::always_inline]] inline void EmitOpcode(BYTE*& out, const AsmInstruction& row, int add = 0)
+{
+    static_assert(sizeof(row.opcode) == 4 && kMaxInstructionLength >= 4);
+    std::copy_n(row.opcode, 4, out);
+    out += row.opcodeLength - 1;
+    Byte(out, BYTE(row.opcode[row.opcodeLength - 1] + add));
 }
 
 // A 32-bit field that is to hold the address of an external name plus addend. x86-64
 // code sign-extends such a field, so an address beyond its reach would be a wild access.
-void AddRelocation32(Emit& e, const CString& name, int addend)
+BYTE* AddRelocation32(Emit& e, BYTE* out, const CString& name, int addend)
 {
     if (e.image.GetTargetMask() & 2) {
         const int64_t address = int64_t(uintptr_t(GetWaveTableAddress(name))) + addend;
@@ -38,7 +77,7 @@ void AddRelocation32(Emit& e, const CString& name, int addend)
             throw CAsmEncodingError(
                 ("the address of " + name + " is out of reach of a 32-bit field").GetString());
     }
-    e.image.AddRelocation(name, addend);
+    return e.ByImage(out, [&] { e.image.AddRelocation(name, addend); });
 }
 
 int ScaleBits(char scale)
@@ -54,10 +93,10 @@ int ScaleBits(char scale)
 // The addressing byte with register field `reg` and, as r/m, register `rm` or (rm 255)
 // the memory operand with its SIB byte and 32-bit displacement, variable use or
 // relocation. In line in each encoder, which knows where its fields come from.
-[[gnu::always_inline]] inline void EncodeModRM(Emit& e, int reg, int rm)
+[[gnu::always_inline]] inline void EncodeModRM(Emit& e, BYTE*& out, int reg, int rm)
 {
     if (rm != kNoRegister) {
-        e.image.EmitByte(BYTE(0xC0 | reg << 3 | rm));
+        Byte(out, BYTE(0xC0 | reg << 3 | rm));
         return;
     }
     const CAsmOperand& m = e.ops.operand;
@@ -76,7 +115,7 @@ int ScaleBits(char scale)
         needDisp = true;
     }
     const int rmField = index != kNoRegister ? 4 : base == kNoRegister ? 5 : base;
-    e.image.EmitByte(BYTE(mod << 6 | reg << 3 | rmField));
+    Byte(out, BYTE(mod << 6 | reg << 3 | rmField));
     if (rmField == 4) {
         int baseField = base;
         if (base == kNoRegister) {
@@ -88,135 +127,141 @@ int ScaleBits(char scale)
         // Without an index (4) the scale means nothing: it stays 0.
         const int indexField = index != kNoRegister ? index : 4;
         const int scale = index != kNoRegister ? ScaleBits(m.scale) : 0;
-        e.image.EmitByte(BYTE(scale << 6 | indexField << 3 | baseField));
+        Byte(out, BYTE(scale << 6 | indexField << 3 | baseField));
     }
     if (m.variable)
-        e.image.AddVariableUse(*m.variable, m.disp);
+        out = e.image.AddVariableUseAt(*m.variable, out, m.disp);
     else if (!m.symbol.IsEmpty())
-        e.image.AddSymbolUse(m.symbol.ToString(), m.disp);
+        out = e.ByImage(out, [&] { e.image.AddSymbolUse(m.symbol.ToString(), m.disp); });
     else if (!m.tableName.IsEmpty())
-        AddRelocation32(e, m.tableName, m.disp);
+        out = AddRelocation32(e, out, m.tableName, m.disp);
     else if (m.disp != 0 || needDisp || (base == kNoRegister && index == kNoRegister))
-        e.image.EmitDword(uint32_t(m.disp));
+        Dword(out, uint32_t(m.disp));
 }
 
-void EmitImm8(Emit& e)
+[[gnu::always_inline]] inline void EmitImm8(Emit& e, BYTE*& out)
 {
-    e.image.EmitByte(BYTE(e.ops.immediate));
+    Byte(out, BYTE(e.ops.immediate));
 }
 
-void EmitImm32OrReference(Emit& e)
-{
-    if (!e.ops.immediateName.IsEmpty())
-        AddRelocation32(e, e.ops.immediateName, int(e.ops.immediate));
-    else
-        e.image.EmitDword(uint32_t(e.ops.immediate));
-}
-
-void EmitImm64OrReference(Emit& e)
+[[gnu::always_inline]] inline void EmitImm32OrReference(Emit& e, BYTE*& out)
 {
     if (!e.ops.immediateName.IsEmpty())
-        e.image.AddRelocation64(e.ops.immediateName, int(e.ops.immediate));
+        out = AddRelocation32(e, out, e.ops.immediateName, int(e.ops.immediate));
     else
-        e.image.EmitQword(uint64_t(e.ops.immediate));
+        Dword(out, uint32_t(e.ops.immediate));
+}
+
+[[gnu::always_inline]] inline void EmitImm64OrReference(Emit& e, BYTE*& out)
+{
+    if (!e.ops.immediateName.IsEmpty())
+        out = e.ByImage(out, [&] { e.image.AddRelocation64(e.ops.immediateName, int(e.ops.immediate)); });
+    else
+        Qword(out, uint64_t(e.ops.immediate));
 }
 
 // --- One encoder per family -----------------------------------------------------------
+// Each returns where the instruction ends.
 
-void EncodeFixed(Emit& e, const AsmInstruction& row)
+BYTE* EncodeFixed(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row);
+    BYTE* out = e.out;
+    EmitOpcode(out, row);
+    return out;
 }
 
-void EncodeRegRm(Emit& e, const AsmInstruction& row)
+BYTE* EncodeRegRm(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row);
-    EncodeModRM(e, e.ops.firstReg, e.ops.secondReg);
+    BYTE* out = e.out;
+    EmitOpcode(out, row);
+    EncodeModRM(e, out, e.ops.firstReg, e.ops.secondReg);
+    return out;
 }
 
-void EncodeRmReg(Emit& e, const AsmInstruction& row)
+BYTE* EncodeRmReg(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row);
-    EncodeModRM(e, e.ops.secondReg, e.ops.firstReg);
+    BYTE* out = e.out;
+    EmitOpcode(out, row);
+    EncodeModRM(e, out, e.ops.secondReg, e.ops.firstReg);
+    return out;
 }
 
-void EncodeExtRm(Emit& e, const AsmInstruction& row)
+BYTE* EncodeExtRm(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row);
-    EncodeModRM(e, row.ext, e.ops.firstReg);
+    BYTE* out = e.out;
+    EmitOpcode(out, row);
+    EncodeModRM(e, out, row.ext, e.ops.firstReg);
+    return out;
 }
 
-void EncodeExtRmImm8(Emit& e, const AsmInstruction& row)
+// An encoder of the families above with the immediate that follows its operands.
+template <BYTE* (*kEncode)(Emit&, const AsmInstruction&), void (*kImmediate)(Emit&, BYTE*&)>
+BYTE* EncodeWithImmediate(Emit& e, const AsmInstruction& row)
 {
-    EncodeExtRm(e, row);
-    EmitImm8(e);
+    BYTE* out = kEncode(e, row);
+    kImmediate(e, out);
+    return out;
 }
 
-void EncodeExtRmImm32(Emit& e, const AsmInstruction& row)
+BYTE* EncodeRegRegImm32(Emit& e, const AsmInstruction& row)
 {
-    EncodeExtRm(e, row);
-    EmitImm32OrReference(e);
+    BYTE* out = e.out;
+    EmitOpcode(out, row);
+    EncodeModRM(e, out, e.ops.firstReg, e.ops.firstReg);
+    EmitImm32OrReference(e, out);
+    return out;
 }
 
-void EncodeRegRmImm8(Emit& e, const AsmInstruction& row)
+BYTE* EncodeRegRmPredicate(Emit& e, const AsmInstruction& row)
 {
-    EncodeRegRm(e, row);
-    EmitImm8(e);
+    BYTE* out = EncodeRegRm(e, row);
+    Byte(out, row.ext);
+    return out;
 }
 
-void EncodeRegRmImm32(Emit& e, const AsmInstruction& row)
+BYTE* EncodeRegInOpcodeImm64(Emit& e, const AsmInstruction& row)
 {
-    EncodeRegRm(e, row);
-    EmitImm32OrReference(e);
+    BYTE* out = e.out;
+    EmitOpcode(out, row, e.ops.firstReg);
+    EmitImm64OrReference(e, out);
+    return out;
 }
 
-void EncodeRegRegImm32(Emit& e, const AsmInstruction& row)
+BYTE* EncodePushPop(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row);
-    EncodeModRM(e, e.ops.firstReg, e.ops.firstReg);
-    EmitImm32OrReference(e);
-}
-
-void EncodeRegRmPredicate(Emit& e, const AsmInstruction& row)
-{
-    EncodeRegRm(e, row);
-    e.image.EmitByte(row.ext);
-}
-
-void EncodeRegInOpcodeImm64(Emit& e, const AsmInstruction& row)
-{
-    EmitOpcode(e, row, e.ops.firstReg);
-    EmitImm64OrReference(e);
-}
-
-void EncodePushPop(Emit& e, const AsmInstruction& row)
-{
+    BYTE* out = e.out;
     if (e.ops.firstReg != kNoRegister) {
-        e.image.EmitByte(BYTE(row.opcode[0] + e.ops.firstReg));
-        return;
+        Byte(out, BYTE(row.opcode[0] + e.ops.firstReg));
+        return out;
     }
-    e.image.EmitByte(row.opcode[1]);
-    EncodeModRM(e, row.ext, kNoRegister);
+    Byte(out, row.opcode[1]);
+    EncodeModRM(e, out, row.ext, kNoRegister);
+    return out;
 }
 
-void EncodeOpImm32(Emit& e, const AsmInstruction& row)
+BYTE* EncodeOpImm32(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row);
-    EmitImm32OrReference(e);
+    BYTE* out = e.out;
+    EmitOpcode(out, row);
+    EmitImm32OrReference(e, out);
+    return out;
 }
 
-void EncodeOpLabel(Emit& e, const AsmInstruction& row)
+BYTE* EncodeOpLabel(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row);
-    e.compiler.AddLabelUse();
+    BYTE* out = e.out;
+    EmitOpcode(out, row);
+    return e.ByImage(out, [&] { e.compiler.AddLabelUse(); });
 }
 
-void EncodeFpuStack(Emit& e, const AsmInstruction& row)
+BYTE* EncodeFpuStack(Emit& e, const AsmInstruction& row)
 {
-    EmitOpcode(e, row, e.ops.stackIndex);
+    BYTE* out = e.out;
+    EmitOpcode(out, row, e.ops.stackIndex);
+    return out;
 }
 
-using EncodeFn = void (*)(Emit&, const AsmInstruction&);
+using EncodeFn = BYTE* (*)(Emit&, const AsmInstruction&);
 
 // Indexed by AsmEncoding.
 const EncodeFn kEncoders[] = {
@@ -224,10 +269,10 @@ const EncodeFn kEncoders[] = {
     EncodeRegRm,
     EncodeRmReg,
     EncodeExtRm,
-    EncodeExtRmImm8,
-    EncodeExtRmImm32,
-    EncodeRegRmImm8,
-    EncodeRegRmImm32,
+    EncodeWithImmediate<EncodeExtRm, EmitImm8>,
+    EncodeWithImmediate<EncodeExtRm, EmitImm32OrReference>,
+    EncodeWithImmediate<EncodeRegRm, EmitImm8>,
+    EncodeWithImmediate<EncodeRegRm, EmitImm32OrReference>,
     EncodeRegRegImm32,
     EncodeRegRmPredicate,
     EncodeRegInOpcodeImm64,
@@ -242,11 +287,13 @@ static_assert(std::size(kEncoders) == size_t(AsmEncoding::Count));
 
 void CAsmEncoder::OnInstruction(CAsmCompiler& compiler, const AsmInstruction& row)
 {
-    Emit e{compiler, compiler.Image(), compiler.Operands(), compiler.Is64BitCode()};
     // 32-bit code would run the REX.W byte as an instruction of its own (dec eax).
-    if (row.opcode[0] == kRexW && !e.code64)
+    if (row.opcode[0] == kRexW && !compiler.Is64BitCode())
         throw CAsmEncodingError(std::string(row.mnemonic) + " with 64-bit operands needs x86-64 code");
-    kEncoders[size_t(row.encoding)](e, row);
+    CCodeImage& image = compiler.Image();
+    CCodeBytes& code = image.CurrentSectionBytes();
+    Emit e{compiler, image, compiler.Operands(), code.Room(kMaxInstructionLength)};
+    code.Commit(kEncoders[size_t(row.encoding)](e, row));
 }
 
 IAsmInstructionSink& GetAsmEncoder()

@@ -124,7 +124,7 @@ bool SameName(const CString& a, const CString& b)
 }
 
 // Copies only what is not empty on both sides: most operands name no table.
-void CopyName(CString& to, const CString& from)
+[[gnu::always_inline]] inline void CopyName(CString& to, const CString& from)
 {
     if (!to.IsEmpty() || !from.IsEmpty())
         to = from;
@@ -134,15 +134,19 @@ void CopyName(CString& to, const CString& from)
 
 bool CAsmReloadPass::Holds(const Slot& slot, const CAsmOperand& operand)
 {
-    if (slot.disp != operand.disp || slot.base != EffectiveBase(operand) ||
-        !SameName(slot.tableName, operand.tableName))
+    if (slot.disp != operand.disp || slot.base != EffectiveBase(operand))
         return false;
     // A variable found for a name is the image's first of that name: two found ones are
     // the same name exactly when they are the same variable.
-    if (slot.variable && operand.variable)
-        return slot.variable == operand.variable;
-    return SameShortWord(slot.variable ? NameView(slot.variable->GetName()) : slot.symbol.View(),
-                         operand.symbol.View());
+    if (slot.variable && operand.variable) {
+        if (slot.variable != operand.variable)
+            return false;
+    } else if (!SameShortWord(slot.variable ? NameView(slot.variable->GetName()) : slot.symbol.View(),
+                              operand.symbol.View())) {
+        return false;
+    }
+    // Most operands name no table.
+    return (slot.tableName.IsEmpty() && operand.tableName.IsEmpty()) || SameName(slot.tableName, operand.tableName);
 }
 
 void CAsmReloadPass::Forget()

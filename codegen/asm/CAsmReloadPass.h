@@ -44,15 +44,15 @@ private:
     };
 
     bool Knows(int reg) const { return reg < kRegisters && (m_known >> reg & 1u) != 0; }
-    static bool Holds(const Slot& slot, const CAsmOperand& operand);
-    int RegisterHolding(const CAsmOperand& operand) const;
-    void ForgetRegister(int reg);
-    void Remember(int reg, const CAsmOperand& operand);
-    void CopyRegister(int to, int from);
+    [[gnu::always_inline]] static inline bool Holds(const Slot& slot, const CAsmOperand& operand);
+    [[gnu::always_inline]] inline int RegisterHolding(const CAsmOperand& operand) const;
+    [[gnu::always_inline]] inline void ForgetRegister(int reg);
+    [[gnu::always_inline]] inline void Remember(int reg, const CAsmOperand& operand);
+    [[gnu::always_inline]] inline void CopyRegister(int to, int from);
     const CAsmOperandState* ReadFromRegister(const CAsmOperandState& ops, int reg);
-    const CAsmOperandState* ApplyLoad(const CAsmOperandState& ops, bool aligned);
-    const CAsmOperandState* ApplyXmmWrite(const CAsmOperandState& ops);
-    void ApplyStoreForm(bool aligned, const CAsmOperandState& ops);
+    [[gnu::always_inline]] inline const CAsmOperandState* ApplyLoad(const CAsmOperandState& ops, bool aligned);
+    [[gnu::always_inline]] inline const CAsmOperandState* ApplyXmmWrite(const CAsmOperandState& ops);
+    [[gnu::always_inline]] inline void ApplyStoreForm(bool aligned, const CAsmOperandState& ops);
 
     // The slot each register holds, where its bit in m_known is set.
     std::array<Slot, kRegisters> m_slots;

@@ -28,7 +28,7 @@ constexpr int kNamedRelocationVersion = 143;
 constexpr size_t kMaxStoredConnectors = 255;
 constexpr size_t kMaxStoredVariables = 32767;
 
-void ReadBytes(CArchive& ar, std::vector<BYTE>& bytes, int32_t count)
+void ReadBytes(CArchive& ar, CCodeBytes& bytes, int32_t count)
 {
     if (count < 0)
         throw CArchiveException(CArchiveException::badSchema);
@@ -83,7 +83,7 @@ void DumpConnectors(CString& text, const std::vector<CCodeImage::ConnectorDecl>&
 
 CCodeImage::CCodeImage()
 {
-    for (std::vector<BYTE>& section : m_sections)
+    for (CCodeBytes& section : m_sections)
         section.reserve(kSectionRoom);
 }
 
@@ -96,7 +96,7 @@ void CCodeImage::Reset()
     m_inputs.clear();
     m_outputs.clear();
     m_relocations.clear();
-    for (std::vector<BYTE>& section : m_sections) {
+    for (CCodeBytes& section : m_sections) {
         section.clear();
         section.reserve(kSectionRoom);
     }
@@ -105,12 +105,12 @@ void CCodeImage::Reset()
     m_failed = false;
 }
 
-std::vector<BYTE>* CCodeImage::Section(int n)
+CCodeBytes* CCodeImage::Section(int n)
 {
     return n >= 0 && n < kCodeImageSectionCount ? &m_sections[size_t(n)] : nullptr;
 }
 
-const std::vector<BYTE>* CCodeImage::Section(int n) const
+const CCodeBytes* CCodeImage::Section(int n) const
 {
     return n >= 0 && n < kCodeImageSectionCount ? &m_sections[size_t(n)] : nullptr;
 }
@@ -122,7 +122,7 @@ void CCodeImage::SetSection(int n)
 
 void CCodeImage::WriteField(int section, int offset, uint64_t value, int bytes)
 {
-    std::vector<BYTE>* code = Section(section);
+    CCodeBytes* code = Section(section);
     if (!code || offset < 0 || size_t(offset) + size_t(bytes) > code->size())
         return; // a record outside its section is never patched
     for (int i = 0; i < bytes; ++i)
@@ -131,7 +131,7 @@ void CCodeImage::WriteField(int section, int offset, uint64_t value, int bytes)
 
 bool CCodeImage::WriteDword(int section, int offset, uint32_t value)
 {
-    const std::vector<BYTE>* code = Section(section);
+    const CCodeBytes* code = Section(section);
     if (!code || offset < 0 || size_t(offset) + 4 > code->size())
         return false;
     WriteField(section, offset, value, 4);
@@ -141,7 +141,7 @@ bool CCodeImage::WriteDword(int section, int offset, uint32_t value)
 void CCodeImage::AddRelocationField(const CString& name, int addend, bool wide)
 {
     const int offset = CurrentSectionSize();
-    m_relocations.push_back(Relocation{name, wide, m_currentSection, offset, addend});
+    m_relocations.emplace_back(name, wide, m_currentSection, offset, addend);
     const uint64_t address = uint64_t(uintptr_t(GetWaveTableAddress(name)));
     const uint64_t value = address + uint64_t(int64_t(addend));
     if (wide)
@@ -255,7 +255,7 @@ void CCodeImage::AddOutputRecord(const CString& name, int type)
 
 int CCodeImage::CopySection(BYTE* buffer, int n) const
 {
-    const std::vector<BYTE>* code = Section(n);
+    const CCodeBytes* code = Section(n);
     if (!code)
         return 0;
     if (!code->empty())
@@ -265,13 +265,13 @@ int CCodeImage::CopySection(BYTE* buffer, int n) const
 
 const BYTE* CCodeImage::GetSectionData(int n) const
 {
-    const std::vector<BYTE>* code = Section(n);
+    const CCodeBytes* code = Section(n);
     return code ? code->data() : nullptr;
 }
 
 int CCodeImage::GetSectionSize(int n) const
 {
-    const std::vector<BYTE>* code = Section(n);
+    const CCodeBytes* code = Section(n);
     return code ? int(code->size()) : 0;
 }
 
@@ -298,7 +298,7 @@ CString CCodeImage::Dump() const
     for (const std::unique_ptr<CVar>& var : m_variables)
         text += var->PrintDeclaration() + var->PrintUses();
     for (int stage = 0; stage < 4; ++stage) {
-        const std::vector<BYTE>& code = m_sections[size_t(AsmStageSection(stage))];
+        const CCodeBytes& code = m_sections[size_t(AsmStageSection(stage))];
         text.AppendFormat("\r\n----- stage%d -----", stage);
         text.AppendFormat("\r\nsize=%d", int(code.size()));
         std::string listing;
@@ -337,7 +337,7 @@ void CCodeImage::Save(CArchive& ar) const
     ar << SHORT(count);
     for (size_t i = 0; i < count; ++i)
         m_variables[i]->Save(ar);
-    for (const std::vector<BYTE>& code : m_sections) {
+    for (const CCodeBytes& code : m_sections) {
         ar << INT(code.size());
         if (!code.empty())
             ar.Write(code.data(), UINT(code.size()));
@@ -371,7 +371,7 @@ void CCodeImage::Load(CArchive& ar, int version)
     for (int n = version >= kSectionZeroVersion ? 0 : 1; n < kCodeImageSectionCount; ++n) {
         INT size = 0;
         ar >> size;
-        std::vector<BYTE>& code = m_sections[size_t(n)];
+        CCodeBytes& code = m_sections[size_t(n)];
         code.clear();
         ReadBytes(ar, code, size);
     }

@@ -8,11 +8,13 @@
 // binds the external names it provides (BindExternal) and copies the sections it needs;
 // patching can be repeated, each call writing the fields anew from the records.
 #include "codegen/asm/AsmNameIndex.h"
+#include "codegen/asm/CCodeBytes.h"
 #include "codegen/asm/CVar.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CString.h"
 #include "platform/win/WinTypes.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdint>
@@ -67,7 +69,6 @@ public:
     // n clamped to 0..3.
     void SetSection(int n);
     int GetSection() const { return m_currentSection; }
-    // In line: the encoders emit most of an instruction a byte at a time.
     void EmitByte(BYTE value) { m_sections[size_t(m_currentSection)].push_back(value); }
     void EmitDword(uint32_t value) { EmitLittleEndian<4>(value); }
     void EmitQword(uint64_t value) { EmitLittleEndian<8>(value); }
@@ -82,14 +83,33 @@ public:
     // variable of that name (created as a predefined constant or a zero float variable
     // when there is none), or the final value of a predefined offset.
     void AddSymbolUse(const CString& name, int addend);
-    // The same for a variable of this image that the caller has already found by name;
-    // in line, as the encoders call it for nearly every memory operand.
+    // The same for a variable of this image that the caller has already found by name.
     void AddVariableUse(CVar& var, int addend)
+    {
+        BYTE* field = CodeRoom(4);
+        CommitCode(AddVariableUseAt(var, field, addend));
+    }
+
+    // For the encoders, which write an instruction at once: room for `count` bytes at the
+    // end of the current section, written through the pointer and taken in by
+    // CommitCode(where the writing ended). Any other call that adds to the section comes
+    // only after the commit.
+    BYTE* CodeRoom(int count) { return m_sections[size_t(m_currentSection)].Room(size_t(count)); }
+    void CommitCode(const BYTE* end) { m_sections[size_t(m_currentSection)].Commit(end); }
+    // The same room and commit on the current section's bytes themselves, for an encoder
+    // that writes a whole instruction; the section stays current meanwhile.
+    CCodeBytes& CurrentSectionBytes() { return m_sections[size_t(m_currentSection)]; }
+    // A use of `var` (found in this image by name) whose 32-bit field starts at `field`,
+    // inside the current section's room; writes the field's zero and returns its end. In
+    // line, as the encoders call it for nearly every memory operand.
+    [[gnu::always_inline]] BYTE* AddVariableUseAt(CVar& var, BYTE* field, int addend)
     {
         // Found in this image since it was last reset or loaded.
         assert(FindVariable(var.GetName()) == &var);
-        var.AddUse(CurrentSectionSize(), addend, m_currentSection);
-        EmitDword(0);
+        const CCodeBytes& code = m_sections[size_t(m_currentSection)];
+        var.AddUse(int32_t(field - code.data()), addend, m_currentSection);
+        std::fill_n(field, 4, BYTE(0));
+        return field + 4;
     }
 
     CVar* FindVariable(const CString& name) const;
@@ -135,17 +155,16 @@ public:
     void Load(CArchive& ar, int version);
 
 private:
-    std::vector<BYTE>* Section(int n);
-    const std::vector<BYTE>* Section(int n) const;
+    CCodeBytes* Section(int n);
+    const CCodeBytes* Section(int n) const;
     void AddRelocationField(const CString& name, int addend, bool wide);
-    // The low kBytes bytes of value (at most 8), lowest first, at the current position;
-    // byte by byte: with room to spare each is a store, where a range insert or a resize
-    // costs far more than the few bytes.
+    // The low kBytes bytes of value (at most 8), lowest first, at the current position.
     template <int kBytes> void EmitLittleEndian(uint64_t value)
     {
-        std::vector<BYTE>& code = m_sections[size_t(m_currentSection)];
+        BYTE* field = CodeRoom(kBytes);
         for (int i = 0; i < kBytes; ++i)
-            code.push_back(BYTE(value >> (8 * i)));
+            field[i] = BYTE(value >> (8 * i));
+        CommitCode(field + kBytes);
     }
     // The size of the section that is being written.
     int CurrentSectionSize() const { return int(m_sections[size_t(m_currentSection)].size()); }
@@ -161,7 +180,7 @@ private:
     std::vector<ConnectorDecl> m_outputs;
     std::vector<Relocation> m_relocations;
     int m_currentSection = 1;
-    std::array<std::vector<BYTE>, kCodeImageSectionCount> m_sections;
+    std::array<CCodeBytes, kCodeImageSectionCount> m_sections;
     int m_targetMask = kAsmBuildTarget;
     bool m_failed = false;
 };

@@ -11,6 +11,12 @@ void CVar::InitLane(IVarOwner* /*owner*/, BYTE* dataBlock, int /*lane*/)
     m_storage = dataBlock ? dataBlock + m_dataOffset : nullptr;
 }
 
+void CVar::GrowUses()
+{
+    constexpr size_t kFirstRoom = 16;
+    m_uses.reserve(std::max(kFirstRoom, m_uses.capacity() * 2));
+}
+
 const CVarUse* CVar::GetUse(int index) const
 {
     if (index < 0 || index >= GetUseCount())

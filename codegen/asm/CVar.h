@@ -70,8 +70,10 @@ public:
     virtual std::unique_ptr<CVar> Clone() const = 0;
 
     // In line: the encoders add one for nearly every memory operand.
-    void AddUse(int32_t offset, int32_t addend, int section)
+    [[gnu::always_inline]] void AddUse(int32_t offset, int32_t addend, int section)
     {
+        if (m_uses.size() == m_uses.capacity())
+            GrowUses();
         m_uses.push_back(CVarUse{offset, int8_t(section), addend});
     }
     // Null when index is outside 0 .. count - 1.
@@ -109,6 +111,10 @@ protected:
     CString m_name;
 
 private:
+    // Room for more uses: a variable that is used at all is mostly used a few times, so
+    // the list starts with room for several rather than growing from one.
+    void GrowUses();
+
     int32_t m_dataOffset = 0;
     int m_typeCode;
     BYTE* m_storage = nullptr;

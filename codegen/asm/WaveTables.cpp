@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -22,10 +23,19 @@ std::mutex g_folderMutex;
 bool g_folderSet = false;
 CString g_folder;
 
-// A table allocated on first request and kept until the process ends.
+// A table allocated on first request and kept until the process ends. Once built it is
+// found with one load: the assembler asks for a table at every reference to it.
 template <class T> struct TableSlot {
+    template <class Build> const T* Get(Build build)
+    {
+        if (const T* table = data.load(std::memory_order_acquire))
+            return table;
+        std::call_once(once, [&] { data.store(build(), std::memory_order_release); });
+        return data.load(std::memory_order_acquire);
+    }
+
     std::once_flag once;
-    T* data = nullptr;
+    std::atomic<T*> data{nullptr};
 };
 
 template <class T> T* Allocate(size_t count)
@@ -36,14 +46,13 @@ template <class T> T* Allocate(size_t count)
 template <class T> const T* SineTable()
 {
     static TableSlot<T> slot;
-    std::call_once(slot.once, [] {
+    return slot.Get([] {
         T* table = Allocate<T>(kSineTableLength);
         const double step = 9.587379924285257e-05; // 2 pi / 65536
         for (int i = 0; i < kSineTableLength; ++i)
             table[i] = T(std::sin(i * step));
-        slot.data = table;
+        return table;
     });
-    return slot.data;
 }
 
 // Rows of partial Fourier sums; row k adds c(k) * sin(2 pi k s / 2048) to row k - 1, and
@@ -138,12 +147,11 @@ template <class T> const T* WaveTable(WaveShape shape)
 {
     static TableSlot<T> slots[2];
     TableSlot<T>& slot = slots[shape == WaveShape::Saw ? 0 : 1];
-    std::call_once(slot.once, [&] {
+    return slot.Get([&] {
         T* table = Allocate<T>(kWaveTableLength);
         BuildTable(table, shape, GetWaveTableCachePath(shape, sizeof(T) == sizeof(double)));
-        slot.data = table;
+        return table;
     });
-    return slot.data;
 }
 
 } // namespace
@@ -181,23 +189,24 @@ const double* GetTriangleTableDouble()
 const void* GetWaveTableAddress(const CString& name)
 {
     constexpr int quarter = kSinePeriod / 4;
-    if (name == "sine")
-        return GetSineTableFloat();
-    if (name == "dsine")
-        return GetSineTableDouble();
-    if (name == "cosine")
-        return GetSineTableFloat() + quarter;
-    if (name == "dcosine")
-        return GetSineTableDouble() + quarter;
-    if (name == "sawtooth")
-        return GetSawTableFloat();
-    if (name == "dsawtooth")
-        return GetSawTableDouble();
-    if (name == "triangle")
-        return GetTriangleTableFloat();
-    if (name == "dtriangle")
-        return GetTriangleTableDouble();
-    return nullptr;
+    // By length first: the names differ in length but for two pairs. A name counts up to
+    // a null character in it, as in a comparison of C strings.
+    const std::string_view n(name.GetString());
+    switch (n.size()) {
+    case 4: return n == "sine" ? GetSineTableFloat() : nullptr;
+    case 5: return n == "dsine" ? GetSineTableDouble() : nullptr;
+    case 6: return n == "cosine" ? GetSineTableFloat() + quarter : nullptr;
+    case 7: return n == "dcosine" ? GetSineTableDouble() + quarter : nullptr;
+    case 8:
+        if (n == "sawtooth")
+            return GetSawTableFloat();
+        return n == "triangle" ? GetTriangleTableFloat() : nullptr;
+    case 9:
+        if (n == "dsawtooth")
+            return GetSawTableDouble();
+        return n == "dtriangle" ? GetTriangleTableDouble() : nullptr;
+    default: return nullptr;
+    }
 }
 
 CString GetWaveTableName(int id)

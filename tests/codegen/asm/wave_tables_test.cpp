@@ -182,4 +182,44 @@ TEST(WaveTables, ProcessTablesAreBuiltOnceAndStay)
     EXPECT_GT(GetSawTableFloat()[kWaveTableRowLength + 512], 0.0f);
 }
 
+// Every name finds its own table and no other; names that share a length with one, begin
+// one or extend one find none. A name counts up to a null character in it.
+TEST(WaveTables, EachNameFindsItsTableAndNearMissesFindNone)
+{
+    const char* sine = reinterpret_cast<const char*>(GetSineTableFloat());
+    const char* dsine = reinterpret_cast<const char*>(GetSineTableDouble());
+    const struct {
+        CString name;
+        const void* table;
+    } cases[] = {
+        {"sine", sine},
+        {"dsine", dsine},
+        {"cosine", sine + 16384 * sizeof(float)},
+        {"dcosine", dsine + 16384 * sizeof(double)},
+        {"sawtooth", GetSawTableFloat()},
+        {"dsawtooth", GetSawTableDouble()},
+        {"triangle", GetTriangleTableFloat()},
+        {"dtriangle", GetTriangleTableDouble()},
+        {CString(std::string("sine\0x", 6)), sine},
+        {CString(std::string("dtriangle\0", 10)), GetTriangleTableDouble()},
+        {"sinf", nullptr},
+        {"sin", nullptr},
+        {"sines", nullptr},
+        {"esine", nullptr},
+        {"dsinf", nullptr},
+        {"cosinf", nullptr},
+        {"dcosin", nullptr},
+        {"sawtoot", nullptr},
+        {"sawtoothx", nullptr},
+        {"triangla", nullptr},
+        {"dsawtoots", nullptr},
+        {"dtrianglf", nullptr},
+        {"xtriangle", nullptr},
+        {"dtriangles", nullptr},
+        {CString(std::string("\0sine", 5)), nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetWaveTableAddress(c.name), c.table) << c.name.GetString() << " (" << c.name.GetLength() << ")";
+}
+
 } // namespace

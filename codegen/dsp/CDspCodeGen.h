@@ -45,7 +45,7 @@ public:
     // The pieces (texts, characters, ints, lanes) one after another.
     template <class... Pieces> void Emit(const Pieces&... pieces)
     {
-        AppendPieces(m_code, pieces...);
+        m_code.Write(pieces...);
     }
     void EmitTwoOperand(std::string_view mnemonic, const DspOperand& dst,
                         const DspOperand& src, std::string_view extra = {}, int dstOffset = 0,

@@ -208,30 +208,23 @@ void CDspCodeGen::PeriodicFunction(bool cosine)
     Emit("mulps ", b, ',', ConstantName("65536", dtFloat), ";\r\n");
     if (cosine)
         Emit("addps ", b, ',', ConstantName("16384", dtFloat), ";\r\n");
-    Emit("cvttps2dq ", b, ',', b, ";\r\n");
-    Emit("pand ", b, ',', ConstantName("65535", dtInt), ";\r\n");
-    Emit("movaps ", t, ',', b, ";\r\n");
-    Append("push ecx;\r\n\r\nx86_64;\r\n\tpush eax;\r\n");
-    for (int i = 0; i < 4; ++i) {
-        if (!m_target.Computes(i))
-            continue;
-        if (cosine)
-            Emit("\tmov ecx,", DspLane{t, i}, "; \tmov rax,sine; fld [ecx*4+rax];\tfstp ",
-                 DspLane{t, i}, ";\r\n");
-        else
-            Emit("\tmov ecx,", DspLane{t, i}, "; mov rax,sine; fld [ecx*4+rax];fstp ",
-                 DspLane{t, i}, "; \r\n");
-    }
+    Emit("cvttps2dq ", b, ',', b, ";\r\npand ", b, ',', ConstantName("65535", dtInt),
+         ";\r\nmovaps ", t, ',', b, ";\r\npush ecx;\r\n\r\nx86_64;\r\n\tpush eax;\r\n");
+    const unsigned lanes = m_target.ComputedLanes();
+    const DspLaneOf lane{t};
+    if (cosine)
+        m_code.WriteLaneLines(lanes, "\tmov ecx,", lane, "; \tmov rax,sine; fld [ecx*4+rax];\tfstp ",
+                              lane, ";\r\n");
+    else
+        m_code.WriteLaneLines(lanes, "\tmov ecx,", lane, "; mov rax,sine; fld [ecx*4+rax];fstp ",
+                              lane, "; \r\n");
     Append("\tpop eax;\r\n\r\nx86_32;\r\n");
-    for (int i = 0; i < 4; ++i) {
-        if (!m_target.Computes(i))
-            continue;
-        if (cosine)
-            Emit("\tmov ecx,", DspLane{t, i}, "; \tfld [ecx*4+sine]; \tfstp ", DspLane{t, i},
-                 ";\r\n");
-        else
-            Emit("\tmov ecx,", DspLane{t, i}, "; fld [ecx*4+sine]; fstp ", DspLane{t, i}, "; \r\n");
-    }
+    if (cosine)
+        m_code.WriteLaneLines(lanes, "\tmov ecx,", lane, "; \tfld [ecx*4+sine]; \tfstp ", lane,
+                              ";\r\n");
+    else
+        m_code.WriteLaneLines(lanes, "\tmov ecx,", lane, "; fld [ecx*4+sine]; fstp ", lane,
+                              "; \r\n");
     Emit("\r\nx86;\r\npop ecx;\r\nmovaps ", b, ',', t, ";\r\n");
 }
 

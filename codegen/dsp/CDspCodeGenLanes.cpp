@@ -11,15 +11,18 @@ struct GatherLane {
     int lane;
 };
 
-void AppendPiece(DspCodeText& code, GatherLane gather)
+constexpr size_t PieceRoom(GatherLane gather)
 {
-    if (gather.lane == 0) {
-        code += "[eax]";
-    } else {
-        code += "[eax+";
-        ::AppendPiece(code, gather.lane);
-        code += ']';
-    }
+    return 6 + ::PieceRoom(gather.lane);
+}
+
+char* PutPiece(char* out, GatherLane gather)
+{
+    if (gather.lane == 0)
+        return ::PutPiece(out, "[eax]");
+    out = ::PutPiece(out, "[eax+");
+    out = ::PutPiece(out, gather.lane);
+    return ::PutPiece(out, ']');
 }
 
 } // namespace

@@ -1,12 +1,43 @@
 #pragma once
 // Putting the translator's text together: the pieces of a line are appended to the code
 // text one after another, with no string made for the line or its parts.
+#include "codegen/dsp/DspName.h"
+
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+// Nearly every name is short: it is copied as two overlapping words or halves, not by a
+// call. Exactly `count` characters are read and written.
+[[gnu::always_inline]] inline char* PutShortCopy(char* out, const char* text, size_t count)
+{
+    if (count >= 8 && count <= 16) {
+        uint64_t head;
+        uint64_t tail;
+        std::memcpy(&head, text, 8);
+        std::memcpy(&tail, text + count - 8, 8);
+        std::memcpy(out, &head, 8);
+        std::memcpy(out + count - 8, &tail, 8);
+    } else if (count >= 4 && count < 8) {
+        uint32_t head;
+        uint32_t tail;
+        std::memcpy(&head, text, 4);
+        std::memcpy(&tail, text + count - 4, 4);
+        std::memcpy(out, &head, 4);
+        std::memcpy(out + count - 4, &tail, 4);
+    } else if (count > 0 && count < 4) {
+        out[0] = text[0];
+        out[count / 2] = text[count / 2];
+        out[count - 1] = text[count - 1];
+    } else if (count > 16) {
+        std::memcpy(out, text, count);
+    }
+    return out + count;
+}
 
 // The code text of one translation. It is only ever appended to, a few characters at a
 // time and hundreds of thousands of times a text, so an append is a test for room and a
@@ -55,6 +86,24 @@ public:
         m_room[m_size++] = c;
         return *this;
     }
+    // The pieces one after another (see the PieceRoom and PutPiece overloads below): room
+    // for the most they can write is made once, and each is copied without its own test.
+    template <class... Pieces> [[gnu::always_inline]] void Write(const Pieces&... pieces);
+    // Room for at least `most` more characters, to be written from the pointer returned;
+    // `EndAt` then counts in the text what was written, up to where it ended.
+    [[gnu::always_inline]] char* Reserve(size_t most)
+    {
+        if (m_room.size() - m_size < most)
+            Grow(most);
+        return m_room.data() + m_size;
+    }
+    void EndAt(const char* end) { m_size = size_t(end - m_room.data()); }
+    // Lines that differ only in their lane, one for each lane set in `lanes` (bits 0 to
+    // 3), in lane order: a LaneDigit piece is the lane's digit, a DspLaneOf piece the
+    // name's element of that lane. The first line is written piece by piece and every
+    // further one is a copy of the line before with its lane digits changed.
+    template <class... Pieces>
+    [[gnu::always_inline]] void WriteLaneLines(unsigned lanes, const Pieces&... pieces);
 
 private:
     void Grow(size_t count);
@@ -87,8 +136,17 @@ template <class Text> void AppendPiece(Text& code, char c)
     code += c;
 }
 
+[[gnu::noinline]] inline char* PutNumber(char* out, int value)
+{
+    return std::to_chars(out, out + 11, value).ptr;
+}
+
 template <class Text> [[gnu::noinline]] void AppendNumber(Text& code, int value)
 {
+    if constexpr (std::is_same_v<Text, DspCodeText>) {
+        code.EndAt(PutNumber(code.Reserve(11), value));
+        return;
+    }
     char buffer[16];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
     code.append(buffer, size_t(r.ptr - buffer)); // (pointer, pointer) would make a string first
@@ -114,4 +172,153 @@ template <class Text> [[gnu::always_inline]] inline void AppendPiece(Text& code,
 template <class Text, class... Pieces> void AppendPieces(Text& code, const Pieces&... pieces)
 {
     (AppendPiece(code, pieces), ...);
+}
+
+// --- Writing pieces into reserved room --------------------------------------------------
+// PieceRoom is the most a piece can write (a name held in place is copied as its whole
+// room, then counted at its length); PutPiece writes it and returns where it ends.
+
+template <size_t N> constexpr size_t PieceRoom(const char (&)[N])
+{
+    return N - 1;
+}
+inline size_t PieceRoom(std::string_view text)
+{
+    return text.size();
+}
+inline size_t PieceRoom(const DspName& name)
+{
+    return name.size() > DspName::kShort ? name.size() : DspName::kShort;
+}
+constexpr size_t PieceRoom(char)
+{
+    return 1;
+}
+constexpr size_t PieceRoom(int)
+{
+    return 11;
+}
+inline size_t PieceRoom(DspLane lane)
+{
+    return lane.name.size() + 2 + PieceRoom(lane.lane);
+}
+
+template <size_t N> [[gnu::always_inline]] inline char* PutPiece(char* out, const char (&text)[N])
+{
+    std::memcpy(out, text, N - 1);
+    return out + N - 1;
+}
+[[gnu::always_inline]] inline char* PutPiece(char* out, std::string_view text)
+{
+    return PutShortCopy(out, text.data(), text.size());
+}
+[[gnu::always_inline]] inline char* PutPiece(char* out, const DspName& name)
+{
+    if (name.size() > DspName::kShort)
+        return PutShortCopy(out, name.data(), name.size());
+    std::memcpy(out, name.data(), DspName::kShort);
+    return out + name.size();
+}
+[[gnu::always_inline]] inline char* PutPiece(char* out, char c)
+{
+    *out = c;
+    return out + 1;
+}
+[[gnu::always_inline]] inline char* PutPiece(char* out, int value)
+{
+    if (value >= 0 && value < 10) {
+        *out = char('0' + value);
+        return out + 1;
+    }
+    return PutNumber(out, value);
+}
+[[gnu::always_inline]] inline char* PutPiece(char* out, DspLane lane)
+{
+    out = PutPiece(out, lane.name);
+    *out++ = '[';
+    out = PutPiece(out, lane.lane);
+    *out++ = ']';
+    return out;
+}
+
+template <class... Pieces> inline void DspCodeText::Write(const Pieces&... pieces)
+{
+    char* out = Reserve((PieceRoom(pieces) + ... + 0));
+    ((out = PutPiece(out, pieces)), ...);
+    EndAt(out);
+}
+
+// The lane's digit, in a line written by WriteLaneLines.
+struct LaneDigit {};
+// "name[lane]", in a line written by WriteLaneLines.
+struct DspLaneOf {
+    std::string_view name;
+};
+
+constexpr size_t PieceRoom(LaneDigit)
+{
+    return 1;
+}
+inline size_t PieceRoom(DspLaneOf lane)
+{
+    return lane.name.size() + 3;
+}
+
+// A piece of the first of the lane lines: where its lane digits stand is kept in `holes`.
+struct DspLaneHoles {
+    static constexpr int kMost = 8;
+    char digit;
+    int count = 0;
+    size_t at[kMost];
+};
+
+template <class Piece>
+[[gnu::always_inline]] inline char* PutLanePiece(char* out, const Piece& piece, const char*,
+                                                 DspLaneHoles&)
+{
+    return PutPiece(out, piece);
+}
+[[gnu::always_inline]] inline char* PutLanePiece(char* out, LaneDigit, const char* line,
+                                                 DspLaneHoles& holes)
+{
+    holes.at[holes.count++] = size_t(out - line);
+    *out = holes.digit;
+    return out + 1;
+}
+[[gnu::always_inline]] inline char* PutLanePiece(char* out, DspLaneOf lane, const char* line,
+                                                 DspLaneHoles& holes)
+{
+    out = PutPiece(out, lane.name);
+    *out++ = '[';
+    out = PutLanePiece(out, LaneDigit{}, line, holes);
+    *out++ = ']';
+    return out;
+}
+
+template <class... Pieces>
+inline void DspCodeText::WriteLaneLines(unsigned lanes, const Pieces&... pieces)
+{
+    static_assert(sizeof...(Pieces) <= DspLaneHoles::kMost);
+    lanes &= 15;
+    if (lanes == 0)
+        return;
+    int lane = 0;
+    while (!(lanes >> lane & 1))
+        ++lane;
+    DspLaneHoles holes;
+    holes.digit = char('0' + lane);
+    char* const line = Reserve((PieceRoom(pieces) + ... + 0));
+    char* out = line;
+    ((out = PutLanePiece(out, pieces, line, holes)), ...);
+    const size_t length = size_t(out - line);
+    EndAt(out);
+    for (++lane; lane < 4; ++lane) {
+        if (!(lanes >> lane & 1))
+            continue;
+        char* copy = Reserve(length);
+        std::memcpy(copy, copy - length, length);
+        for (int h = 0; h < holes.count; ++h)
+            copy[holes.at[h]] = char('0' + lane);
+        EndAt(copy + length);
+    }
 }

@@ -41,9 +41,10 @@ public:
 
     friend bool operator==(const DspName& a, std::string_view b) { return a.View() == b; }
 
-private:
+    // A name of up to this many characters is held in place, where this many may be read.
     static constexpr size_t kShort = 24;
 
+private:
     void Set(std::string_view text)
     {
         if (text.size() > kShort) {

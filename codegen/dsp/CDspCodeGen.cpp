@@ -6,16 +6,18 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 struct Mnemonics {
     int code;
-    const char* forFloat;
-    const char* forDouble;
-    const char* forInt; // null: lane by lane on general registers
+    std::string_view forFloat;
+    std::string_view forDouble;
+    std::string_view forInt; // empty: lane by lane on general registers
 };
 
 constexpr Mnemonics kBinaryMnemonics[] = {
     {'+', "addps", "addpd", "paddd"}, {'-', "subps", "subpd", "psubd"},
-    {'*', "mulps", "mulpd", nullptr}, {'/', "divps", "divpd", nullptr},
+    {'*', "mulps", "mulpd", {}},      {'/', "divps", "divpd", {}},
     {'&', "andps", "andpd", "pand"},  {'|', "orps", "orpd", "por"},
     {'~', "xorps", "xorpd", "pxor"},
 };
@@ -245,7 +247,7 @@ void CDspCodeGen::EmitBinaryOperator(int code)
         throw DspTranslateError("Unsupported Simple Operation type");
     // Looked at, not copied: neither is read after the stack has changed.
     const DspOperand& left = m_ops.Read(1);
-    const char* mnemonic = nullptr;
+    std::string_view mnemonic;
     switch (left.type) {
     case dtFloat:
         mnemonic = row->forFloat;
@@ -255,7 +257,7 @@ void CDspCodeGen::EmitBinaryOperator(int code)
         break;
     case dtInt:
         mnemonic = row->forInt;
-        if (!mnemonic) {
+        if (mnemonic.empty()) {
             EmitIntMultiplyDivide(code);
             return;
         }
@@ -344,7 +346,7 @@ void CDspCodeGen::EmitComparison(int predicate)
     std::string p;
     AppendPieces(p, predicate);
     if (left.type == dtFloat || left.type == dtDouble) {
-        const char* cmp = left.type == dtFloat ? "cmpps" : "cmppd";
+        const std::string_view cmp = left.type == dtFloat ? "cmpps"sv : "cmppd"sv;
         if (left.kind == SI_XMM) {
             EmitTwoOperand(cmp, left, right, p);
             m_ops.Pop(0);
@@ -355,7 +357,7 @@ void CDspCodeGen::EmitComparison(int predicate)
             m_ops.Pop(1);
         } else {
             const DspOperand n = m_ops.Allocate(left.type);
-            EmitTwoOperand(left.type == dtFloat ? "movaps" : "movapd", n, m_ops.Read(1));
+            EmitTwoOperand(left.type == dtFloat ? "movaps"sv : "movapd"sv, n, m_ops.Read(1));
             EmitTwoOperand(cmp, n, m_ops.Read(0), p);
             m_ops.Pop(1);
             m_ops.Replace(0, n);
@@ -433,9 +435,16 @@ void CDspCodeGen::EmitAssignment(int element)
     const std::string_view target = m_targetName;
     const int type = TargetType();
     const int offset = 4 * element;
-    std::string suffix;
-    if (element != 0)
-        AppendPieces(suffix, '[', element, ']');
+    // "[element]" after the target's name in the comments, for an element other than 0.
+    char suffixRoom[16];
+    std::string_view suffix;
+    if (element != 0) {
+        char* end = suffixRoom;
+        *end++ = '[';
+        end = PutPiece(end, element);
+        *end++ = ']';
+        suffix = std::string_view(suffixRoom, size_t(end - suffixRoom));
+    }
     const DspOperand targetVar = DspOperand::Var(type, target);
 
     if (!m_assignOperator.empty() && m_assignOperator[0] != '=') {
@@ -443,7 +452,7 @@ void CDspCodeGen::EmitAssignment(int element)
             m_ops.Insert(1, targetVar);
         } else {
             const DspOperand n = m_ops.Allocate(type);
-            EmitTwoOperand("movaps", n, targetVar, std::string(), 0, offset);
+            EmitTwoOperand("movaps", n, targetVar, {}, 0, offset);
             m_ops.Insert(1, n);
         }
         EmitBinaryOperator(static_cast<unsigned char>(m_assignOperator[0]));
@@ -487,7 +496,7 @@ void CDspCodeGen::EmitAssignment(int element)
         return;
     }
     const bool broadcast = m_target.single >= 0;
-    Emit(broadcast ? "\r\n// Broadcast assignment to float/int '" : "\r\n// Assignment to '",
+    Emit(broadcast ? "\r\n// Broadcast assignment to float/int '"sv : "\r\n// Assignment to '"sv,
          target, suffix, "'\r\n");
     DspOperand u = value;
     if (value.kind != SI_XMM) {
@@ -502,6 +511,6 @@ void CDspCodeGen::EmitAssignment(int element)
         else
             Emit("movaps ", target, ',', reg, ";\r\n");
     } else {
-        EmitTwoOperand("movaps", targetVar, u, std::string(), offset, 0);
+        EmitTwoOperand("movaps", targetVar, u, {}, offset, 0);
     }
 }

@@ -138,7 +138,7 @@ void CDspCodeGen::SqrtFunction()
         EmitCast(0, dtFloat, false);
     Append("\r\n");
     const DspOperand v = m_ops.Read(0);
-    const char* mnemonic = v.type == dtDouble ? "sqrtpd" : "sqrtps";
+    const std::string_view mnemonic = v.type == dtDouble ? "sqrtpd" : "sqrtps";
     if (v.kind == SI_XMM) {
         EmitTwoOperand(mnemonic, v, v);
         return;

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 // Lane i of element index[i]: "[eax]" or "[eax+i]" with the element's byte offset in eax.
 struct GatherLane {
     int lane;
@@ -54,11 +56,12 @@ void CDspCodeGen::TranslateConditional()
     } else {
         EmitCast(2, type, true);
     }
-    const char* move = type == dtDouble ? "movapd" : "movaps";
-    const char* andOp = type == dtDouble ? "andpd" : type == dtFloat ? "andps" : "pand";
-    const char* orOp = type == dtDouble ? "orpd" : type == dtFloat ? "orps" : "por";
-    const char* xorOp = type == dtDouble ? "xorpd" : type == dtFloat ? "xorps" : "pxor";
-    const DspOperand ones = Constant(type == dtDouble ? "0xffffffffffffffff" : "0xffffffff", type);
+    const std::string_view move = type == dtDouble ? "movapd"sv : "movaps"sv;
+    const std::string_view andOp = type == dtDouble ? "andpd"sv : type == dtFloat ? "andps"sv : "pand"sv;
+    const std::string_view orOp = type == dtDouble ? "orpd"sv : type == dtFloat ? "orps"sv : "por"sv;
+    const std::string_view xorOp = type == dtDouble ? "xorpd"sv : type == dtFloat ? "xorps"sv : "pxor"sv;
+    const DspOperand ones =
+        Constant(type == dtDouble ? "0xffffffffffffffff"sv : "0xffffffff"sv, type);
     Append("\r\n");
     const DspOperand d = m_ops.Allocate(type);
     EmitTwoOperand(move, d, ones);
@@ -247,20 +250,24 @@ void CDspCodeGen::AssignArrayElement()
     }
     if (index.kind != SI_XMM)
         throw DspTranslateError("AddArrayIndexLimiting pushed wrong type to stack");
-    Append("\r\n// Move array index to var\r\n");
-    Emit("pslld ", GetName(index), type == dtDouble ? ",5;\r\n" : ",4;\r\n");
     const std::string idx = m_vars.GetNamedTemporary("idx", dtInt);
-    Emit("movaps ", idx, ',', GetName(index), ";\r\n");
-    Append("push eax;\r\n");
+    Emit("\r\n// Move array index to var\r\npslld ", index,
+         type == dtDouble ? std::string_view(",5;\r\nmovaps ") : std::string_view(",4;\r\nmovaps "),
+         idx, ',', index, ";\r\npush eax;\r\n");
+    const DspLaneOf indexLane{idx};
     if (!m_assignOperator.empty() && m_assignOperator[0] != '=') {
         const std::string current = m_vars.GetNamedTemporary(std::string(array), type);
-        for (int i = 0; i < 4; ++i) {
-            const GatherLane e{i};
-            Emit("mov eax,", DspLane{idx, i}, "; ");
-            if (type == dtDouble)
-                Emit("dfld ", array, e, "; dfstp ", DspLane{current, i}, ";\r\n");
-            else
-                Emit("mov eax,", array, e, "; mov ", DspLane{current, i}, ",eax;\r\n");
+        const DspLaneOf currentLane{current};
+        if (type == dtDouble) {
+            m_code.WriteLaneLines(1, "mov eax,", indexLane, "; dfld ", array, "[eax]; dfstp ",
+                                  currentLane, ";\r\n");
+            m_code.WriteLaneLines(14, "mov eax,", indexLane, "; dfld ", array, "[eax+",
+                                  LaneDigit{}, "]; dfstp ", currentLane, ";\r\n");
+        } else {
+            m_code.WriteLaneLines(1, "mov eax,", indexLane, "; mov eax,", array, "[eax]; mov ",
+                                  currentLane, ",eax;\r\n");
+            m_code.WriteLaneLines(14, "mov eax,", indexLane, "; mov eax,", array, "[eax+",
+                                  LaneDigit{}, "]; mov ", currentLane, ",eax;\r\n");
         }
         m_ops.Insert(1, DspOperand::Var(type, current));
         EmitBinaryOperator(static_cast<unsigned char>(m_assignOperator[0]));
@@ -276,20 +283,27 @@ void CDspCodeGen::AssignArrayElement()
     }
     if (type != dtDouble)
         Append("push ecx;\r\n");
-    for (int i = 0; i < 4; ++i) {
-        if (!m_target.Listed(i))
-            continue;
-        const int s = m_target.single >= 0 ? m_target.single : i;
-        const GatherLane e{i};
-        Emit("mov eax,", DspLane{idx, i}, "; ");
-        if (type == dtDouble)
-            Emit("dfld ", DspLane{source, s}, "; dfstp ", array, e, ";\r\n");
-        else
-            Emit("mov ecx,", DspLane{source, s}, "; mov ", array, e, ",ecx;\r\n");
-    }
-    if (type != dtDouble)
-        Append("pop ecx;\r\n");
-    Append("pop eax;\r\n");
+    // Lane 0's element is at [eax], every other lane's at [eax+lane].
+    const unsigned lanes = m_target.ListedLanes();
+    const auto scatter = [&](const auto& sourceLane) {
+        if (type == dtDouble) {
+            m_code.WriteLaneLines(lanes & 1, "mov eax,", indexLane, "; dfld ", sourceLane,
+                                  "; dfstp ", array, "[eax];\r\n");
+            m_code.WriteLaneLines(lanes & 14, "mov eax,", indexLane, "; dfld ", sourceLane,
+                                  "; dfstp ", array, "[eax+", LaneDigit{}, "];\r\n");
+        } else {
+            m_code.WriteLaneLines(lanes & 1, "mov eax,", indexLane, "; mov ecx,", sourceLane,
+                                  "; mov ", array, "[eax],ecx;\r\n");
+            m_code.WriteLaneLines(lanes & 14, "mov eax,", indexLane, "; mov ecx,", sourceLane,
+                                  "; mov ", array, "[eax+", LaneDigit{}, "],ecx;\r\n");
+        }
+    };
+    if (m_target.single >= 0)
+        scatter(DspLane{source, m_target.single});
+    else
+        scatter(DspLaneOf{source});
+    Append(type != dtDouble ? std::string_view("pop ecx;\r\npop eax;\r\n")
+                            : std::string_view("pop eax;\r\n"));
 }
 
 void CDspCodeGen::EmitLoopCountFromTop()

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 const char* Suffix(int type)
 {
     return type == dtDouble ? "pd" : "ps";
@@ -108,9 +110,9 @@ void CDspCodeGen::EmitUnaryOperator(int code)
     if (u.type != dtFloat && u.type != dtDouble && u.type != dtInt)
         throw DspTranslateError("Unsupported Value type");
     if (code == '~' || code == '!') {
-        const char* ones = u.type == dtDouble ? "0xffffffffffffffff" : "0xffffffff";
-        const char* op = u.type == dtDouble ? "xorpd" : u.type == dtInt ? "pxor" : "xorps";
-        const char* move = u.type == dtDouble ? "movapd" : "movaps";
+        const std::string_view ones = u.type == dtDouble ? "0xffffffffffffffff"sv : "0xffffffff"sv;
+        const std::string_view op = u.type == dtDouble ? "xorpd"sv : u.type == dtInt ? "pxor"sv : "xorps"sv;
+        const std::string_view move = u.type == dtDouble ? "movapd"sv : "movaps"sv;
         if (u.kind == SI_XMM) {
             EmitTwoOperand(op, u, Constant(ones, u.type));
         } else {
@@ -132,12 +134,12 @@ void CDspCodeGen::EmitUnaryOperator(int code)
     }
     const bool isDouble = u.type == dtDouble;
     if (u.kind == SI_XMM) {
-        EmitTwoOperand(isDouble ? "xorpd" : "xorps", u,
-                       Constant(isDouble ? "0x8000000000000000" : "0x80000000", u.type));
+        EmitTwoOperand(isDouble ? "xorpd"sv : "xorps"sv, u,
+                       Constant(isDouble ? "0x8000000000000000"sv : "0x80000000"sv, u.type));
     } else {
         const DspOperand n = m_ops.Allocate(u.type);
-        EmitTwoOperand(isDouble ? "xorpd" : "xorps", n, n);
-        EmitTwoOperand(isDouble ? "subpd" : "subps", n, m_ops.Read(0));
+        EmitTwoOperand(isDouble ? "xorpd"sv : "xorps"sv, n, n);
+        EmitTwoOperand(isDouble ? "subpd"sv : "subps"sv, n, m_ops.Read(0));
         m_ops.Replace(0, n);
     }
 }
@@ -216,12 +218,12 @@ void CDspCodeGen::EmitModulo()
     if (m_ops.Read(1).kind == SI_XMM) {
         q = m_ops.Allocate(type);
         if (m_ops.Read(1).kind == SI_XMM) {
-            EmitTwoOperand(mova.c_str(), q, m_ops.Read(1));
-            EmitTwoOperand(div.c_str(), q, m_ops.Read(0));
-            EmitTwoOperand(toInt.c_str(), q, q);
-            EmitTwoOperand(fromInt.c_str(), q, q);
-            EmitTwoOperand(mul.c_str(), q, m_ops.Read(0));
-            EmitTwoOperand(sub.c_str(), m_ops.Read(1), q);
+            EmitTwoOperand(mova, q, m_ops.Read(1));
+            EmitTwoOperand(div, q, m_ops.Read(0));
+            EmitTwoOperand(toInt, q, q);
+            EmitTwoOperand(fromInt, q, q);
+            EmitTwoOperand(mul, q, m_ops.Read(0));
+            EmitTwoOperand(sub, m_ops.Read(1), q);
             m_ops.Release(q);
             m_ops.Pop(0);
             return;
@@ -231,13 +233,13 @@ void CDspCodeGen::EmitModulo()
     const DspOperand p = m_ops.Allocate(type);
     if (q.kind != SI_XMM)
         q = m_ops.Allocate(type);
-    EmitTwoOperand(mova.c_str(), q, m_ops.Read(1));
-    EmitTwoOperand(mova.c_str(), p, q);
-    EmitTwoOperand(div.c_str(), q, m_ops.Read(0));
-    EmitTwoOperand(toInt.c_str(), q, q);
-    EmitTwoOperand(fromInt.c_str(), q, q);
-    EmitTwoOperand(mul.c_str(), q, m_ops.Read(0));
-    EmitTwoOperand(sub.c_str(), p, q);
+    EmitTwoOperand(mova, q, m_ops.Read(1));
+    EmitTwoOperand(mova, p, q);
+    EmitTwoOperand(div, q, m_ops.Read(0));
+    EmitTwoOperand(toInt, q, q);
+    EmitTwoOperand(fromInt, q, q);
+    EmitTwoOperand(mul, q, m_ops.Read(0));
+    EmitTwoOperand(sub, p, q);
     m_ops.Release(q);
     m_ops.Pop(1);
     m_ops.Replace(0, p);
@@ -348,15 +350,15 @@ void CDspCodeGen::EmitMinMax(DspFunction function)
     const DspOperand& x = m_ops.Read(1);
     const DspOperand& y = m_ops.Read(0);
     if (x.kind == SI_XMM) {
-        EmitTwoOperand(m.c_str(), x, y);
+        EmitTwoOperand(m, x, y);
         m_ops.Pop(0);
     } else if (y.kind == SI_XMM) {
-        EmitTwoOperand(m.c_str(), y, x);
+        EmitTwoOperand(m, y, x);
         m_ops.Pop(1);
     } else {
         const DspOperand n = m_ops.Allocate(type);
         EmitTwoOperand("movaps", n, m_ops.Read(0));
-        EmitTwoOperand(m.c_str(), n, m_ops.Read(1));
+        EmitTwoOperand(m, n, m_ops.Read(1));
         m_ops.Pop(1);
         m_ops.Replace(0, n);
     }

@@ -2,6 +2,7 @@
 // Putting the translator's text together: the pieces of a line are appended to the code
 // text one after another, with no string made for the line or its parts.
 #include "codegen/dsp/DspName.h"
+#include "codegen/dsp/DspShortCopy.h"
 
 #include <charconv>
 #include <cstddef>
@@ -10,34 +11,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-// Nearly every name is short: it is copied as two overlapping words or halves, not by a
-// call. Exactly `count` characters are read and written.
-[[gnu::always_inline]] inline char* PutShortCopy(char* out, const char* text, size_t count)
-{
-    if (count >= 8 && count <= 16) {
-        uint64_t head;
-        uint64_t tail;
-        std::memcpy(&head, text, 8);
-        std::memcpy(&tail, text + count - 8, 8);
-        std::memcpy(out, &head, 8);
-        std::memcpy(out + count - 8, &tail, 8);
-    } else if (count >= 4 && count < 8) {
-        uint32_t head;
-        uint32_t tail;
-        std::memcpy(&head, text, 4);
-        std::memcpy(&tail, text + count - 4, 4);
-        std::memcpy(out, &head, 4);
-        std::memcpy(out + count - 4, &tail, 4);
-    } else if (count > 0 && count < 4) {
-        out[0] = text[0];
-        out[count / 2] = text[count / 2];
-        out[count - 1] = text[count - 1];
-    } else if (count > 16) {
-        std::memcpy(out, text, count);
-    }
-    return out + count;
-}
 
 // The code text of one translation. It is only ever appended to, a few characters at a
 // time and hundreds of thousands of times a text, so an append is a test for room and a
@@ -266,7 +239,7 @@ inline size_t PieceRoom(DspLaneOf lane)
 
 // A piece of the first of the lane lines: where its lane digits stand is kept in `holes`.
 struct DspLaneHoles {
-    static constexpr int kMost = 8;
+    static constexpr int kMost = 12;
     char digit;
     int count = 0;
     size_t at[kMost];

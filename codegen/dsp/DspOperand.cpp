@@ -52,6 +52,11 @@ std::string GetName(const DspOperand& op, int laneOffset)
     return name;
 }
 
+void ThrowNoNameOf(const DspOperand&)
+{
+    throw DspTranslateError("GetName called for SI_CONST");
+}
+
 double GetConstantValue(const DspOperand& op)
 {
     if (op.kind != SI_CONST)

@@ -80,6 +80,22 @@ template <class Text> inline void AppendName(Text& code, const DspOperand& op, i
 }
 double GetConstantValue(const DspOperand& op);
 
+// The operand as a piece of a written line, named as AppendName names it at lane 0.
+[[noreturn]] void ThrowNoNameOf(const DspOperand& op);
+inline size_t PieceRoom(const DspOperand& op)
+{
+    return op.kind == SI_XMM ? 8 : PieceRoom(op.name);
+}
+[[gnu::always_inline]] inline char* PutPiece(char* out, const DspOperand& op)
+{
+    if (op.kind == SI_VAR)
+        return PutPiece(out, op.name);
+    if (op.kind != SI_XMM)
+        ThrowNoNameOf(op);
+    std::memcpy(out, "xmm", 3);
+    return PutPiece(out + 3, int(op.reg[0]));
+}
+
 // "mnemonic D,S[,extra];\r\n", and a second line for the upper halves when both
 // operands are double.
 void AppendTwoOperand(DspCodeText& code, std::string_view mnemonic, const DspOperand& dst,

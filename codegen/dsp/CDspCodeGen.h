@@ -47,8 +47,16 @@ public:
     {
         m_code.Write(pieces...);
     }
+    // In line: nearly every instruction line names two operands at lane 0, one line.
+    void EmitTwoOperand(std::string_view mnemonic, const DspOperand& dst, const DspOperand& src)
+    {
+        if (dst.type == dtDouble && src.type == dtDouble)
+            AppendTwoOperand(m_code, mnemonic, dst, src);
+        else
+            m_code.Write(mnemonic, ' ', dst, ',', src, ";\r\n");
+    }
     void EmitTwoOperand(std::string_view mnemonic, const DspOperand& dst,
-                        const DspOperand& src, std::string_view extra = {}, int dstOffset = 0,
+                        const DspOperand& src, std::string_view extra, int dstOffset = 0,
                         int srcOffset = 0)
     {
         AppendTwoOperand(m_code, mnemonic, dst, src, extra, dstOffset, srcOffset);

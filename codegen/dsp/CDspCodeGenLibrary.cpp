@@ -21,7 +21,10 @@ const char* Suffix(int type)
 
 void CDspCodeGen::EmitCastBetween(int index, int from, int to, int type, bool bitwise)
 {
-    Emit("\r\n// -> Cast operand to ", TypeKeyword(type), " \r\n");
+    static constexpr std::string_view kComments[] = {
+        "\r\n// -> Cast operand to float \r\n", "\r\n// -> Cast operand to double \r\n",
+        "\r\n// -> Cast operand to bool \r\n", "\r\n// -> Cast operand to int \r\n"};
+    Append(type >= 0 && type < 4 ? kComments[type] : kComments[0]);
     EmitCastConversion(index, from, to, type, bitwise);
 }
 
@@ -36,9 +39,10 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
     }
     const DspOperand n = m_ops.Allocate(type);
     const DspOperand u = m_ops.Read(index);
-    const std::string src = GetName(u, 0);
-    const std::string dst = GetName(n, 0);
-    const auto narrowPair = [&](const char* mnemonic) {
+    // Both named at lane 0 (the register, or the variable's name).
+    const DspOperand& src = u;
+    const DspOperand& dst = n;
+    const auto narrowPair = [&](std::string_view mnemonic) {
         const DspOperand n2 = m_ops.Allocate(type);
         const DspOperand v = m_ops.Read(index);
         Emit(mnemonic, ' ', dst, ',');
@@ -52,7 +56,7 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
         Append(",68;\r\n");
         m_ops.Release(n2);
     };
-    const auto widen = [&](const char* mnemonic) {
+    const auto widen = [&](std::string_view mnemonic) {
         const std::string high = GetName(n, 2);
         if (u.kind == SI_XMM) {
             Emit(mnemonic, ' ', dst, ',', src, ";\r\n");
@@ -64,8 +68,7 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
         }
     };
     const auto toMask = [&]() {
-        Emit("xorps ", dst, ',', dst, ";\r\n");
-        Emit("cmpps ", dst, ',', src, ",4;\r\n");
+        Emit("xorps ", dst, ',', dst, ";\r\ncmpps ", dst, ',', src, ",4;\r\n");
     };
     if (from == dtDouble && to == dtFloat) {
         narrowPair("cvtpd2ps");
@@ -477,14 +480,13 @@ void CDspCodeGen::AddArrayIndexLimiting(int index, std::string_view arrayName)
     EmitCast(index, dtFloat, false);
     if (m_ops.Read(index).kind == SI_VAR) {
         const DspOperand r = m_ops.Allocate(dtFloat);
-        Emit("movaps ", GetName(r), ',', GetName(m_ops.Read(index)), ";\r\n");
+        Emit("movaps ", r, ',', m_ops.Read(index), ";\r\n");
         m_ops.Replace(index, r);
     }
-    const std::string reg = GetName(m_ops.Read(index));
-    Emit("maxps ", reg, ',', ConstantName("0", dtFloat), ";\r\n");
-    std::string lastText;
-    AppendPieces(lastText, last);
-    Emit("minps ", reg, ',', ConstantName(lastText, dtFloat), ";\r\n");
-    Emit("cvttps2dq ", reg, ',', reg, ";\r\n");
+    const DspOperand reg = m_ops.Read(index);
+    Emit("maxps ", reg, ',', ConstantName("0", dtFloat), ";\r\nminps ", reg, ',');
+    char lastText[16];
+    const std::string_view lastValue(lastText, size_t(PutPiece(lastText, last) - lastText));
+    Emit(ConstantName(lastValue, dtFloat), ";\r\ncvttps2dq ", reg, ',', reg, ";\r\n");
     m_ops.SetType(index, dtInt);
 }

@@ -14,7 +14,11 @@ public:
     DspName(DspName&& other) noexcept { TakeFrom(other); }
     DspName& operator=(const DspName& other)
     {
-        if (this != &other) {
+        if (m_size <= kShort && other.m_size <= kShort) { // nearly every name: bytes only
+            if (this != &other)
+                std::memcpy(m_short, other.m_short, kShort);
+            m_size = other.m_size;
+        } else if (this != &other) {
             DspName copy(other); // a failed allocation leaves this name as it was
             Free();
             TakeFrom(copy);
@@ -32,6 +36,8 @@ public:
     ~DspName() { Free(); }
 
     void assign(std::string_view text) { *this = DspName(text); }
+    // The same for a name that is empty, as a new one is: nothing to give up first.
+    void AssignToEmpty(std::string_view text) { Set(text); }
 
     std::string_view View() const { return {data(), m_size}; }
     operator std::string_view() const { return View(); } // NOLINT: used wherever text is

@@ -28,7 +28,7 @@ struct DspOperand {
         DspOperand op;
         op.kind = SI_VAR;
         op.type = type;
-        op.name.assign(name);
+        op.name.AssignToEmpty(name);
         return op;
     }
     static DspOperand Const(int32_t type, double value)

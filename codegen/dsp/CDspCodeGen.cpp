@@ -22,6 +22,28 @@ constexpr Mnemonics kBinaryMnemonics[] = {
     {'~', "xorps", "xorpd", "pxor"},
 };
 
+const Mnemonics* BinaryMnemonics(int code)
+{
+    switch (code) {
+    case '+':
+        return &kBinaryMnemonics[0];
+    case '-':
+        return &kBinaryMnemonics[1];
+    case '*':
+        return &kBinaryMnemonics[2];
+    case '/':
+        return &kBinaryMnemonics[3];
+    case '&':
+        return &kBinaryMnemonics[4];
+    case '|':
+        return &kBinaryMnemonics[5];
+    case '~':
+        return &kBinaryMnemonics[6];
+    default:
+        return nullptr;
+    }
+}
+
 int Rank(int type)
 {
     switch (type) {
@@ -63,7 +85,7 @@ void CDspCodeGen::Reset()
     m_targetName = {};
     m_targetType = -1;
     m_target.Clear();
-    m_assignOperator = "=";
+    m_assignCode = '=';
 }
 
 void CDspCodeGen::SetTarget(std::string_view name, int type)
@@ -240,9 +262,7 @@ void CDspCodeGen::EmitBinaryOperator(int code)
         break;
     }
     UnifyOperandTypes(0, 1, code == '&' || code == '|');
-    const Mnemonics* row = nullptr;
-    for (const Mnemonics& m : kBinaryMnemonics)
-        row = m.code == code ? &m : row;
+    const Mnemonics* row = BinaryMnemonics(code);
     if (!row)
         throw DspTranslateError("Unsupported Simple Operation type");
     // Looked at, not copied: neither is read after the stack has changed.
@@ -276,8 +296,7 @@ void CDspCodeGen::EmitBinaryOperator(int code)
         const DspOperand n = m_ops.Allocate(left.type);
         EmitTwoOperand("movaps", n, m_ops.Read(1));
         EmitTwoOperand(mnemonic, n, m_ops.Read(0));
-        m_ops.Pop(1);
-        m_ops.Replace(0, n);
+        m_ops.ReplaceTopTwo(n);
     }
 }
 
@@ -298,8 +317,7 @@ void CDspCodeGen::EmitShift(int code)
             const DspOperand r = m_ops.Allocate(dtInt);
             Append("movaps " + GetName(r) + "," + GetName(m_ops.Read(1)) + ";\r\n");
             Append(crt::Format("%s %s,%d;\r\n", mnemonic, GetName(r).c_str(), n));
-            m_ops.Pop(1);
-            m_ops.Replace(0, r);
+            m_ops.ReplaceTopTwo(r);
         }
         return;
     }
@@ -328,8 +346,7 @@ void CDspCodeGen::EmitShift(int code)
                            std::string(result.name).c_str(), k));
     }
     Append("pop ecx;\r\n");
-    m_ops.Pop(1);
-    m_ops.Replace(0, result);
+    m_ops.ReplaceTopTwo(result);
 }
 
 // --- Comparisons -------------------------------------------------------------------------
@@ -359,8 +376,7 @@ void CDspCodeGen::EmitComparison(int predicate)
             const DspOperand n = m_ops.Allocate(left.type);
             EmitTwoOperand(left.type == dtFloat ? "movaps"sv : "movapd"sv, n, m_ops.Read(1));
             EmitTwoOperand(cmp, n, m_ops.Read(0), p);
-            m_ops.Pop(1);
-            m_ops.Replace(0, n);
+            m_ops.ReplaceTopTwo(n);
         }
         return;
     }
@@ -404,8 +420,7 @@ void CDspCodeGen::EmitComparison(int predicate)
         Append(crt::Format("\tmov %s[%d],ecx;\r\n", std::string(result.name).c_str(), k));
     }
     Append("\r\npop edx;\r\npop ecx;\r\npop eax;\r\n");
-    m_ops.Pop(1);
-    m_ops.Replace(0, result);
+    m_ops.ReplaceTopTwo(result);
 }
 
 void CDspCodeGen::IntOperandTexts(const std::string& result, std::string& left,
@@ -447,7 +462,7 @@ void CDspCodeGen::EmitAssignment(int element)
     }
     const DspOperand targetVar = DspOperand::Var(type, target);
 
-    if (!m_assignOperator.empty() && m_assignOperator[0] != '=') {
+    if (CompoundAssignment()) {
         if (element == 0) {
             m_ops.Insert(1, targetVar);
         } else {
@@ -455,7 +470,7 @@ void CDspCodeGen::EmitAssignment(int element)
             EmitTwoOperand("movaps", n, targetVar, {}, 0, offset);
             m_ops.Insert(1, n);
         }
-        EmitBinaryOperator(static_cast<unsigned char>(m_assignOperator[0]));
+        EmitBinaryOperator(static_cast<unsigned char>(m_assignCode));
     }
     m_ops.Materialize(0, type);
     EmitCast(0, type, false);

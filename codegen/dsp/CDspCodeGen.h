@@ -36,7 +36,8 @@ public:
     // `type` is the target's type where the caller knows it, else -1.
     void SetTarget(std::string_view name, int type = -1);
     DspLaneSelection& TargetLanes() { return m_target; }
-    void SetAssignOperator(std::string_view text) { m_assignOperator.assign(text); }
+    // Only its first character tells the operation ("=", "+=", "*=" ...).
+    void SetAssignOperator(std::string_view text) { m_assignCode = text.empty() ? '\0' : text[0]; }
     // The statement's code is complete: the next expression has no target.
     void EndStatement();
 
@@ -167,5 +168,7 @@ private:
         return m_targetType >= 0 ? m_targetType : m_vars.GetVariableType(m_targetName);
     }
     DspLaneSelection m_target;
-    std::string m_assignOperator = "=";
+    char m_assignCode = '=';
+    // A compound assignment ("+=" ...) applies its operator to the target first.
+    bool CompoundAssignment() const { return m_assignCode != '\0' && m_assignCode != '='; }
 };

@@ -255,7 +255,7 @@ void CDspCodeGen::AssignArrayElement()
          type == dtDouble ? std::string_view(",5;\r\nmovaps ") : std::string_view(",4;\r\nmovaps "),
          idx, ',', index, ";\r\npush eax;\r\n");
     const DspLaneOf indexLane{idx};
-    if (!m_assignOperator.empty() && m_assignOperator[0] != '=') {
+    if (CompoundAssignment()) {
         const std::string current = m_vars.GetNamedTemporary(std::string(array), type);
         const DspLaneOf currentLane{current};
         if (type == dtDouble) {
@@ -270,7 +270,7 @@ void CDspCodeGen::AssignArrayElement()
                                   LaneDigit{}, "]; mov ", currentLane, ",eax;\r\n");
         }
         m_ops.Insert(1, DspOperand::Var(type, current));
-        EmitBinaryOperator(static_cast<unsigned char>(m_assignOperator[0]));
+        EmitBinaryOperator(static_cast<unsigned char>(m_assignCode));
     }
     m_ops.Materialize(0, type);
     EmitCast(0, type, false);

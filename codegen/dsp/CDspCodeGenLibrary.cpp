@@ -165,8 +165,7 @@ void CDspCodeGen::EmitIntMultiplyDivide(int code)
         EmitIntDivideLanes(false, left, right, std::string(result.name));
     }
     Append("pop eax;\r\n");
-    m_ops.Pop(1);
-    m_ops.Replace(0, result);
+    m_ops.ReplaceTopTwo(result);
 }
 
 // A divisor of 0 gives 0, and -1 negates (INT_MIN / -1 is INT_MIN, every x % -1 is 0):
@@ -208,8 +207,7 @@ void CDspCodeGen::EmitModulo()
         Append("push eax;\r\n");
         EmitIntDivideLanes(true, left, right, std::string(result.name));
         Append("pop eax;\r\n");
-        m_ops.Pop(1);
-        m_ops.Replace(0, result);
+        m_ops.ReplaceTopTwo(result);
         return;
     }
     if (type != dtFloat && type != dtDouble)
@@ -244,8 +242,7 @@ void CDspCodeGen::EmitModulo()
     EmitTwoOperand(mul, q, m_ops.Read(0));
     EmitTwoOperand(sub, p, q);
     m_ops.Release(q);
-    m_ops.Pop(1);
-    m_ops.Replace(0, p);
+    m_ops.ReplaceTopTwo(p);
 }
 
 // --- Power -------------------------------------------------------------------------------
@@ -280,8 +277,7 @@ void CDspCodeGen::EmitPower()
             Append("\t" + p + "fstp " + LaneName(result.name, k) + ";\r\n\r\n");
         }
     }
-    m_ops.Pop(1);
-    m_ops.Replace(0, result);
+    m_ops.ReplaceTopTwo(result);
 }
 
 // Square and multiply. A negative exponent gives 0, exactly 1 or -1 for the bases 1 and
@@ -341,8 +337,7 @@ void CDspCodeGen::EmitMinMax(DspFunction function)
         Append("pand " + nn + "," + (isMax ? y : x) + ";\r\n");
         Append("pand " + pn + "," + (isMax ? x : y) + ";\r\n");
         Append("por " + nn + "," + pn + ";\r\n");
-        m_ops.Pop(1);
-        m_ops.Replace(0, n);
+        m_ops.ReplaceTopTwo(n);
         m_ops.Release(p);
         return;
     }
@@ -362,8 +357,7 @@ void CDspCodeGen::EmitMinMax(DspFunction function)
         const DspOperand n = m_ops.Allocate(type);
         EmitTwoOperand("movaps", n, m_ops.Read(0));
         EmitTwoOperand(m, n, m_ops.Read(1));
-        m_ops.Pop(1);
-        m_ops.Replace(0, n);
+        m_ops.ReplaceTopTwo(n);
     }
 }
 

@@ -58,6 +58,20 @@ public:
         m_stack[slot] = std::move(op);
         Claim(m_stack[slot]);
     }
+    // The top two operands give up their registers and `op` takes their place: the same
+    // as Pop(1) and then Replace(0, op), without moving the top down first. `op` is not
+    // one of the stack's own operands.
+    void ReplaceTopTwo(const DspOperand& op)
+    {
+        if (Depth() < 2)
+            ThrowOutOfRange();
+        Release(m_stack.back());
+        m_stack.pop_back();
+        DspOperand& top = m_stack.back();
+        Release(top);
+        top = op;
+        Claim(top);
+    }
     // Changes the type code of the operand at `index` only.
     void SetType(int index, int type) { m_stack[Slot(index)].type = type; }
 

@@ -449,6 +449,20 @@ void CDspCodeGen::EmitAssignment(int element)
 {
     const std::string_view target = m_targetName;
     const int type = TargetType();
+    if (element == 0 && type != dtDouble && !CompoundAssignment() && !m_target.Restricted()) {
+        // Nearly every assignment: the value goes to the whole target through a register.
+        m_ops.Materialize(0, type);
+        EmitCast(0, type, false);
+        if (m_ops.Read(0).kind == SI_XMM) {
+            Emit("\r\n// Assignment to '", target, "'\r\nmovaps ", target, ',', m_ops.Read(0),
+                 ";\r\n");
+            return;
+        }
+        Emit("\r\n// Assignment to '", target, "'\r\n");
+        const DspOperand u = m_ops.Allocate(type);
+        Emit("movaps ", u, ',', m_ops.Read(0), ";\r\nmovaps ", target, ',', u, ";\r\n");
+        return;
+    }
     const int offset = 4 * element;
     // "[element]" after the target's name in the comments, for an element other than 0.
     char suffixRoom[16];

@@ -49,7 +49,8 @@ public:
         m_code.Write(pieces...);
     }
     // In line: nearly every instruction line names two operands at lane 0, one line.
-    void EmitTwoOperand(std::string_view mnemonic, const DspOperand& dst, const DspOperand& src)
+    [[gnu::always_inline]] void EmitTwoOperand(std::string_view mnemonic, const DspOperand& dst,
+                                               const DspOperand& src)
     {
         if (dst.type == dtDouble && src.type == dtDouble)
             AppendTwoOperand(m_code, mnemonic, dst, src);

@@ -144,6 +144,11 @@ private:
     void EmitIntDivideLanes(bool remainder, const std::string& left, const std::string& right,
                             const std::string& result);
     bool ReadConstantIndexElement(const DspLaneSelection& read);
+    // A read with a lane selection or a broadcast lane, which takes a register.
+    [[gnu::noinline]] void ReadSelectedLanes(std::string_view name, int type,
+                                             const DspLaneSelection& read);
+    // PI, E, SQRT2 and their D forms; false for any other name.
+    [[gnu::noinline]] bool PushNamedConstant(std::string_view name);
     void UnifyDifferentTypes(int a, int b, bool bitwise);
     void EmitCastBetween(int index, int from, int to, int type, bool bitwise);
     void EmitCastConversion(int index, int from, int to, int type, bool bitwise);

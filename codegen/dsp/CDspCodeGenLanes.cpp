@@ -96,56 +96,67 @@ void CDspCodeGen::ReadScalarOperand(std::string_view name, int knownType,
 {
     const int type = knownType >= 0 ? knownType : m_vars.GetVariableType(name);
     if (read.Restricted()) {
-        if (type == dtDouble) {
-            Emit("\r\n// Deal with channel selection/broadcast of double operand '", name, "'\r\n");
-            const DspOperand p = m_ops.Allocate(dtDouble);
-            for (int half = 0; half < 2; ++half) {
-                const std::string reg = GetName(p, 2 * half);
-                const int low = 2 * half;
-                const int high = low + 1;
-                if (read.inForce && (!read.listed[low] || !read.listed[high]))
-                    Append("xorps " + reg + "," + reg + ";\r\n");
-                if (!(read.inForce && !read.listed[low]))
-                    Emit("movlpd ", reg, ',', DspLane{name, read.single >= 0 ? read.single : low},
-                         ";\r\n");
-                if (!(read.inForce && !read.listed[high]))
-                    Emit("movhpd ", reg, ',', DspLane{name, read.single >= 0 ? read.single : high},
-                         ";\r\n");
-            }
-            m_ops.Push(p);
-            return;
-        }
-        Emit("\r\n// Deal with channel selection/broadcast of float/int operand '", name, "'\r\n");
-        const DspOperand r = m_ops.Allocate(type);
-        const std::string reg = GetName(r);
-        Emit("movaps ", reg, ',', name, ";\r\n");
-        if (read.single >= 0)
-            Append(crt::Format("shufps %s,%s,%d; \r\n", reg.c_str(), reg.c_str(), 85 * read.single));
-        if (read.inForce)
-            Append("andps " + reg + "," + m_vars.MakeLaneMaskConstant(read.listed) + "; \r\n");
-        m_ops.Push(r);
+        ReadSelectedLanes(name, type, read);
         return;
     }
     // Only a name beginning as one of them does can be a named constant.
     const char lead = name.empty() ? '\0' : name[0];
-    if (!compatibility && (lead == 'P' || lead == 'E' || lead == 'S' || lead == 'D')) {
-        // The named constants, as the nearest doubles.
-        struct Named {
-            std::string_view single;
-            std::string_view twice;
-            double value;
-        };
-        static constexpr Named kNamed[] = {{"PI", "DPI", 3.141592653589793},
-                                           {"E", "DE", 2.718281828459045},
-                                           {"SQRT2", "DSQRT2", 1.4142135623730951}};
-        for (const Named& named : kNamed) {
-            if (name == named.single || name == named.twice) {
-                m_ops.Push(DspOperand::Const(dtDouble, named.value));
-                return;
-            }
+    if (!compatibility && (lead == 'P' || lead == 'E' || lead == 'S' || lead == 'D') &&
+        PushNamedConstant(name))
+        return;
+    m_ops.PushVar(type, name);
+}
+
+bool CDspCodeGen::PushNamedConstant(std::string_view name)
+{
+    // The named constants, as the nearest doubles.
+    struct Named {
+        std::string_view single;
+        std::string_view twice;
+        double value;
+    };
+    static constexpr Named kNamed[] = {{"PI", "DPI", 3.141592653589793},
+                                       {"E", "DE", 2.718281828459045},
+                                       {"SQRT2", "DSQRT2", 1.4142135623730951}};
+    for (const Named& named : kNamed) {
+        if (name == named.single || name == named.twice) {
+            m_ops.Push(DspOperand::Const(dtDouble, named.value));
+            return true;
         }
     }
-    m_ops.PushVar(type, name);
+    return false;
+}
+
+void CDspCodeGen::ReadSelectedLanes(std::string_view name, int type, const DspLaneSelection& read)
+{
+    if (type == dtDouble) {
+        Emit("\r\n// Deal with channel selection/broadcast of double operand '", name, "'\r\n");
+        const DspOperand p = m_ops.Allocate(dtDouble);
+        for (int half = 0; half < 2; ++half) {
+            const std::string reg = GetName(p, 2 * half);
+            const int low = 2 * half;
+            const int high = low + 1;
+            if (read.inForce && (!read.listed[low] || !read.listed[high]))
+                Append("xorps " + reg + "," + reg + ";\r\n");
+            if (!(read.inForce && !read.listed[low]))
+                Emit("movlpd ", reg, ',', DspLane{name, read.single >= 0 ? read.single : low},
+                     ";\r\n");
+            if (!(read.inForce && !read.listed[high]))
+                Emit("movhpd ", reg, ',', DspLane{name, read.single >= 0 ? read.single : high},
+                     ";\r\n");
+        }
+        m_ops.Push(p);
+        return;
+    }
+    Emit("\r\n// Deal with channel selection/broadcast of float/int operand '", name, "'\r\n");
+    const DspOperand r = m_ops.Allocate(type);
+    const std::string reg = GetName(r);
+    Emit("movaps ", reg, ',', name, ";\r\n");
+    if (read.single >= 0)
+        Append(crt::Format("shufps %s,%s,%d; \r\n", reg.c_str(), reg.c_str(), 85 * read.single));
+    if (read.inForce)
+        Append("andps " + reg + "," + m_vars.MakeLaneMaskConstant(read.listed) + "; \r\n");
+    m_ops.Push(r);
 }
 
 void CDspCodeGen::ReadArrayElement(const DspLaneSelection& read)

@@ -30,7 +30,7 @@ public:
         DspOperand& op = m_stack.emplace_back();
         op.kind = SI_VAR;
         op.type = type;
-        op.name.assign(name);
+        op.name.AssignToEmpty(name);
     }
     // Puts `op` at `index`, moving the operands from there on one deeper; registers
     // are not touched (an xmm operand comes with its registers claimed).

@@ -2,6 +2,8 @@
 // The name a variable operand holds. Operands are copied and moved by nearly every
 // operation, and nearly every name is short, so a short name is held in place and is
 // copied as a block of bytes; only a longer one is held on the heap.
+#include "codegen/dsp/DspShortCopy.h"
+
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -37,7 +39,15 @@ public:
 
     void assign(std::string_view text) { *this = DspName(text); }
     // The same for a name that is empty, as a new one is: nothing to give up first.
-    void AssignToEmpty(std::string_view text) { Set(text); }
+    void AssignToEmpty(std::string_view text)
+    {
+        if (text.size() > kShort) {
+            Set(text);
+            return;
+        }
+        PutShortCopy(m_short, text.data(), text.size());
+        m_size = text.size();
+    }
 
     std::string_view View() const { return {data(), m_size}; }
     operator std::string_view() const { return View(); } // NOLINT: used wherever text is

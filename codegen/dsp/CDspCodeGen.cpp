@@ -44,6 +44,26 @@ const Mnemonics* BinaryMnemonics(int code)
     }
 }
 
+// "[element]" after the target's name in the comments, for an element other than 0.
+struct ElementSuffix {
+    int element;
+};
+
+constexpr size_t PieceRoom(ElementSuffix)
+{
+    return 2 + ::PieceRoom(0);
+}
+
+char* PutPiece(char* out, ElementSuffix suffix)
+{
+    if (suffix.element == 0)
+        return out;
+    *out++ = '[';
+    out = ::PutPiece(out, suffix.element);
+    *out++ = ']';
+    return out;
+}
+
 int Rank(int type)
 {
     switch (type) {
@@ -464,16 +484,7 @@ void CDspCodeGen::EmitAssignment(int element)
         return;
     }
     const int offset = 4 * element;
-    // "[element]" after the target's name in the comments, for an element other than 0.
-    char suffixRoom[16];
-    std::string_view suffix;
-    if (element != 0) {
-        char* end = suffixRoom;
-        *end++ = '[';
-        end = PutPiece(end, element);
-        *end++ = ']';
-        suffix = std::string_view(suffixRoom, size_t(end - suffixRoom));
-    }
+    const ElementSuffix suffix{element};
     const DspOperand targetVar = DspOperand::Var(type, target);
 
     if (CompoundAssignment()) {

@@ -44,7 +44,7 @@ public:
     // --- Shared pieces ---------------------------------------------------------------------
     void Append(std::string_view text) { m_code += text; }
     // The pieces (texts, characters, ints, lanes) one after another.
-    template <class... Pieces> void Emit(const Pieces&... pieces)
+    template <class... Pieces> [[gnu::always_inline]] void Emit(const Pieces&... pieces)
     {
         m_code.Write(pieces...);
     }

@@ -361,10 +361,8 @@ void CDspCodeGen::EmitShift(int code)
         counts = right.name;
     }
     Append("push ecx;\r\n");
-    for (int k = 0; k < 4; ++k) {
-        Append(crt::Format("mov cl,%s[%d]; %s %s[%d],cl;\r\n", counts.c_str(), k, mnemonic,
-                           std::string(result.name).c_str(), k));
-    }
+    m_code.WriteLaneLines(15, "mov cl,", DspLaneOf{counts}, "; ", std::string_view(mnemonic), ' ',
+                          DspLaneOf{result.name}, ",cl;\r\n");
     Append("pop ecx;\r\n");
     m_ops.ReplaceTopTwo(result);
 }
@@ -380,16 +378,20 @@ void CDspCodeGen::EmitComparison(int predicate)
     Append("\r\n");
     const DspOperand left = m_ops.Read(1);
     const DspOperand right = m_ops.Read(0);
-    std::string p;
-    AppendPieces(p, predicate);
+    // The predicate's text (every predicate is one digit).
+    char predicateText[16];
+    const std::string_view p(predicateText,
+                             size_t(PutPiece(predicateText, predicate) - predicateText));
     if (left.type == dtFloat || left.type == dtDouble) {
         const std::string_view cmp = left.type == dtFloat ? "cmpps"sv : "cmppd"sv;
         if (left.kind == SI_XMM) {
             EmitTwoOperand(cmp, left, right, p);
             m_ops.Pop(0);
         } else if (right.kind == SI_XMM) {
-            std::string mirrored;
-            AppendPieces(mirrored, MirroredPredicate(predicate));
+            char mirroredText[16];
+            const std::string_view mirrored(
+                mirroredText,
+                size_t(PutPiece(mirroredText, MirroredPredicate(predicate)) - mirroredText));
             EmitTwoOperand(cmp, right, left, mirrored);
             m_ops.Pop(1);
         } else {
@@ -430,15 +432,10 @@ void CDspCodeGen::EmitComparison(int predicate)
     std::string rightText;
     IntOperandTexts(std::string(result.name), leftText, rightText);
     Append("\r\npush eax;\r\npush ecx;\r\npush edx;\r\nmov edx,0xffffffff;\r\n");
-    for (int k = 0; k < 4; ++k) {
-        if (!m_target.Computes(k))
-            continue;
-        Append(crt::Format("\r\n\t// SSE Channel %d\r\n", k + 1));
-        Append(crt::Format("\tmov eax,%s[%d];\r\n\tmov ecx,0;\r\n", leftText.c_str(), k));
-        Append(crt::Format("\tcmp eax,%s[%d];\r\n", rightText.c_str(), k));
-        Append(crt::Format("\t%s ecx,edx; \r\n", move));
-        Append(crt::Format("\tmov %s[%d],ecx;\r\n", std::string(result.name).c_str(), k));
-    }
+    m_code.WriteLaneLines(m_target.ComputedLanes(), "\r\n\t// SSE Channel ", LaneDigit{1},
+                          "\r\n\tmov eax,", DspLaneOf{leftText}, ";\r\n\tmov ecx,0;\r\n\tcmp eax,",
+                          DspLaneOf{rightText}, ";\r\n\t", std::string_view(move),
+                          " ecx,edx; \r\n\tmov ", DspLaneOf{result.name}, ",ecx;\r\n");
     Append("\r\npop edx;\r\npop ecx;\r\npop eax;\r\n");
     m_ops.ReplaceTopTwo(result);
 }

@@ -177,19 +177,13 @@ void CDspCodeGen::ExpFunction()
         m_ops.Replace(0, r);
     }
     const std::string half = GetName(Constant("0.5", dtFloat));
-    for (int i = 0; i < 4; ++i) {
-        if (!m_target.Computes(i))
-            continue;
-        Append(crt::Format("\t// SSE Channel %d\r\n", i + 1));
-        Append("\tfld " + LaneName(t2, i) + ";\r\n");
-        Append("\tfld " + LaneName(t1, i) + ";\r\n");
-        Append("\tfyl2x;\r\n\tfld st(0);\r\n");
-        Append("\tfld " + LaneName(half, i) + ";\r\n");
-        Append("\tfsub;\r\n\tfrndint;\r\n\tfxch;\r\n\tfld st(1);\r\n\tfsub;\r\n\tf2xm1;\r\n"
-               "\tfld1;\r\n\tfadd;\r\n\tfxch;\r\n\tfld1;\r\n\tfscale;\r\n\tfstp st(1);\r\n"
-               "\tfmul;\r\n");
-        Append("\tfstp " + LaneName(t3, i) + ";\r\n\r\n");
-    }
+    m_code.WriteLaneLines(m_target.ComputedLanes(), "\t// SSE Channel ", LaneDigit{1},
+                          "\r\n\tfld ", DspLaneOf{t2}, ";\r\n\tfld ", DspLaneOf{t1},
+                          ";\r\n\tfyl2x;\r\n\tfld st(0);\r\n\tfld ", DspLaneOf{half},
+                          ";\r\n\tfsub;\r\n\tfrndint;\r\n\tfxch;\r\n\tfld st(1);\r\n\tfsub;\r\n"
+                          "\tf2xm1;\r\n\tfld1;\r\n\tfadd;\r\n\tfxch;\r\n\tfld1;\r\n\tfscale;\r\n"
+                          "\tfstp st(1);\r\n\tfmul;\r\n\tfstp ",
+                          DspLaneOf{t3}, ";\r\n\r\n");
     Append("movaps " + GetName(r) + "," + t3 + ";\r\n");
 }
 

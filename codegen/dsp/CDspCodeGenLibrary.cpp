@@ -157,10 +157,8 @@ void CDspCodeGen::EmitIntMultiplyDivide(int code)
     IntOperandTexts(std::string(result.name), left, right);
     Append("push eax;\r\n");
     if (code == '*') {
-        for (int k = 0; k < 4; ++k) {
-            Append(crt::Format("mov eax,%s[%d]; imul eax,%s[%d]; mov %s[%d],eax; \r\n",
-                               left.c_str(), k, right.c_str(), k, std::string(result.name).c_str(), k));
-        }
+        m_code.WriteLaneLines(15, "mov eax,", DspLaneOf{left}, "; imul eax,", DspLaneOf{right},
+                              "; mov ", DspLaneOf{result.name}, ",eax; \r\n");
     } else {
         EmitIntDivideLanes(false, left, right, std::string(result.name));
     }
@@ -175,23 +173,19 @@ void CDspCodeGen::EmitIntDivideLanes(bool remainder, const std::string& left,
 {
     if (remainder) {
         Append("push ecx;\r\npush edx;\r\n");
-        for (int k = 0; k < 4; ++k) {
-            Append(crt::Format("mov eax,%s[%d]; mov ecx,%s[%d]; mov edx,1; cmp ecx,0; "
-                               "cmove ecx,edx; cmp ecx,-1; cmove ecx,edx; cdq; idiv ecx; "
-                               "mov %s[%d],edx; \r\n",
-                               left.c_str(), k, right.c_str(), k, result.c_str(), k));
-        }
+        m_code.WriteLaneLines(15, "mov eax,", DspLaneOf{left}, "; mov ecx,", DspLaneOf{right},
+                              "; mov edx,1; cmp ecx,0; cmove ecx,edx; cmp ecx,-1; cmove ecx,edx; "
+                              "cdq; idiv ecx; mov ",
+                              DspLaneOf{result}, ",edx; \r\n");
         Append("pop edx;\r\npop ecx;\r\n");
         return;
     }
     Append("push ebx;\r\npush ecx;\r\npush edx;\r\n");
-    for (int k = 0; k < 4; ++k) {
-        Append(crt::Format("mov eax,%s[%d]; mov ebx,%s[%d]; mov ecx,ebx; mov edx,1; "
-                           "cmp ebx,0; cmove ecx,edx; cmp ebx,-1; cmove ecx,edx; cdq; idiv ecx; "
-                           "mov edx,0; sub edx,eax; cmp ebx,-1; cmove eax,edx; "
-                           "mov edx,0; cmp ebx,0; cmove eax,edx; mov %s[%d],eax; \r\n",
-                           left.c_str(), k, right.c_str(), k, result.c_str(), k));
-    }
+    m_code.WriteLaneLines(15, "mov eax,", DspLaneOf{left}, "; mov ebx,", DspLaneOf{right},
+                          "; mov ecx,ebx; mov edx,1; cmp ebx,0; cmove ecx,edx; cmp ebx,-1; "
+                          "cmove ecx,edx; cdq; idiv ecx; mov edx,0; sub edx,eax; cmp ebx,-1; "
+                          "cmove eax,edx; mov edx,0; cmp ebx,0; cmove eax,edx; mov ",
+                          DspLaneOf{result}, ",eax; \r\n");
     Append("pop edx;\r\npop ecx;\r\npop ebx;\r\n");
 }
 
@@ -261,21 +255,16 @@ void CDspCodeGen::EmitPower()
     if (type == dtInt) {
         EmitIntPower(base, exponent, std::string(result.name));
     } else {
-        const std::string p = type == dtDouble ? "d" : "";
+        const std::string_view p = type == dtDouble ? "d"sv : ""sv;
         const std::string half = GetName(Constant("0.5", type));
-        for (int k = 0; k < 4; ++k) {
-            if (!m_target.Computes(k))
-                continue;
-            Append(crt::Format("\t// SSE Channel %d\r\n", k + 1));
-            Append("\t" + p + "fld " + LaneName(exponent, k) + ";\r\n");
-            Append("\t" + p + "fld " + LaneName(base, k) + "; \r\n");
-            Append("\tfyl2x;\r\n\tfld st(0);\r\n");
-            Append("\t" + p + "fld " + LaneName(half, k) + ";\r\n");
-            Append("\tfsub;\r\n\tfrndint;\r\n\tfxch;\r\n\tfld st(1);\r\n\tfsub;\r\n\tf2xm1;\r\n"
-                   "\tfld1;\r\n\tfadd;\r\n\tfxch;\r\n\tfld1;\r\n\tfscale;\r\n\tfstp st(1);\r\n"
-                   "\tfmul;\r\n");
-            Append("\t" + p + "fstp " + LaneName(result.name, k) + ";\r\n\r\n");
-        }
+        m_code.WriteLaneLines(m_target.ComputedLanes(), "\t// SSE Channel ", LaneDigit{1},
+                              "\r\n\t", p, "fld ", DspLaneOf{exponent}, ";\r\n\t", p, "fld ",
+                              DspLaneOf{base}, "; \r\n\tfyl2x;\r\n\tfld st(0);\r\n\t", p, "fld ",
+                              DspLaneOf{half},
+                              ";\r\n\tfsub;\r\n\tfrndint;\r\n\tfxch;\r\n\tfld st(1);\r\n\tfsub;"
+                              "\r\n\tf2xm1;\r\n\tfld1;\r\n\tfadd;\r\n\tfxch;\r\n\tfld1;\r\n\tfscale;"
+                              "\r\n\tfstp st(1);\r\n\tfmul;\r\n\t",
+                              p, "fstp ", DspLaneOf{result.name}, ";\r\n\r\n");
     }
     m_ops.ReplaceTopTwo(result);
 }
@@ -386,12 +375,8 @@ void CDspCodeGen::EmitLogarithm(const char* loader, DspFunction function)
         source = GetName(m_ops.Read(0));
         m_ops.Replace(0, r);
     }
-    for (int k = 0; k < 4; ++k) {
-        if (!m_target.Computes(k))
-            continue;
-        Append(std::string(loader) + "; fld " + LaneName(source, k) + "; fyl2x; fstp " + LaneName(w, k) +
-               ";\r\n");
-    }
+    m_code.WriteLaneLines(m_target.ComputedLanes(), std::string_view(loader), "; fld ",
+                          DspLaneOf{source}, "; fyl2x; fstp ", DspLaneOf{w}, ";\r\n");
     Append("movaps " + GetName(r) + "," + w + ";\r\n");
 }
 

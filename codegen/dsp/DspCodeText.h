@@ -221,8 +221,10 @@ template <class... Pieces> inline void DspCodeText::Write(const Pieces&... piece
     EndAt(out);
 }
 
-// The lane's digit, in a line written by WriteLaneLines.
-struct LaneDigit {};
+// The lane's digit plus `plus` (one digit still), in a line written by WriteLaneLines.
+struct LaneDigit {
+    int plus = 0;
+};
 // "name[lane]", in a line written by WriteLaneLines.
 struct DspLaneOf {
     std::string_view name;
@@ -239,10 +241,11 @@ inline size_t PieceRoom(DspLaneOf lane)
 
 // A piece of the first of the lane lines: where its lane digits stand is kept in `holes`.
 struct DspLaneHoles {
-    static constexpr int kMost = 12;
-    char digit;
+    static constexpr int kMost = 20;
+    int lane;
     int count = 0;
     size_t at[kMost];
+    char zero[kMost]; // what the hole holds for lane 0
 };
 
 template <class Piece>
@@ -251,11 +254,13 @@ template <class Piece>
 {
     return PutPiece(out, piece);
 }
-[[gnu::always_inline]] inline char* PutLanePiece(char* out, LaneDigit, const char* line,
+[[gnu::always_inline]] inline char* PutLanePiece(char* out, LaneDigit digit, const char* line,
                                                  DspLaneHoles& holes)
 {
-    holes.at[holes.count++] = size_t(out - line);
-    *out = holes.digit;
+    const char zero = char('0' + digit.plus);
+    holes.at[holes.count] = size_t(out - line);
+    holes.zero[holes.count++] = zero;
+    *out = char(zero + holes.lane);
     return out + 1;
 }
 [[gnu::always_inline]] inline char* PutLanePiece(char* out, DspLaneOf lane, const char* line,
@@ -279,7 +284,7 @@ inline void DspCodeText::WriteLaneLines(unsigned lanes, const Pieces&... pieces)
     while (!(lanes >> lane & 1))
         ++lane;
     DspLaneHoles holes;
-    holes.digit = char('0' + lane);
+    holes.lane = lane;
     char* const line = Reserve((PieceRoom(pieces) + ... + 0));
     char* out = line;
     ((out = PutLanePiece(out, pieces, line, holes)), ...);
@@ -291,7 +296,7 @@ inline void DspCodeText::WriteLaneLines(unsigned lanes, const Pieces&... pieces)
         char* copy = Reserve(length);
         std::memcpy(copy, copy - length, length);
         for (int h = 0; h < holes.count; ++h)
-            copy[holes.at[h]] = char('0' + lane);
+            copy[holes.at[h]] = char(holes.zero[h] + lane);
         EndAt(copy + length);
     }
 }

@@ -267,7 +267,7 @@ void CDspCodeGen::AssignArrayElement()
          idx, ',', index, ";\r\npush eax;\r\n");
     const DspLaneOf indexLane{idx};
     if (CompoundAssignment()) {
-        const std::string current = m_vars.GetNamedTemporary(std::string(array), type);
+        const std::string current = m_vars.GetNamedTemporary(array, type);
         const DspLaneOf currentLane{current};
         if (type == dtDouble) {
             m_code.WriteLaneLines(1, "mov eax,", indexLane, "; dfld ", array, "[eax]; dfstp ",

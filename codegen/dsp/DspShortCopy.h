@@ -5,24 +5,27 @@
 #include <cstdint>
 #include <cstring>
 
+// `count` characters, from sizeof(Word) to twice that many, as a word at each end of
+// the text (the two overlap where the text is shorter than two words).
+template <class Word>
+[[gnu::always_inline]] inline void PutTwoWords(char* out, const char* text, size_t count)
+{
+    Word head;
+    Word tail;
+    std::memcpy(&head, text, sizeof(Word));
+    std::memcpy(&tail, text + count - sizeof(Word), sizeof(Word));
+    std::memcpy(out, &head, sizeof(Word));
+    std::memcpy(out + count - sizeof(Word), &tail, sizeof(Word));
+}
+
 // Nearly every name is short: it is copied as two overlapping words or halves, not by a
 // call. Exactly `count` characters are read and written.
 [[gnu::always_inline]] inline char* PutShortCopy(char* out, const char* text, size_t count)
 {
     if (count >= 8 && count <= 16) {
-        uint64_t head;
-        uint64_t tail;
-        std::memcpy(&head, text, 8);
-        std::memcpy(&tail, text + count - 8, 8);
-        std::memcpy(out, &head, 8);
-        std::memcpy(out + count - 8, &tail, 8);
+        PutTwoWords<uint64_t>(out, text, count);
     } else if (count >= 4 && count < 8) {
-        uint32_t head;
-        uint32_t tail;
-        std::memcpy(&head, text, 4);
-        std::memcpy(&tail, text + count - 4, 4);
-        std::memcpy(out, &head, 4);
-        std::memcpy(out + count - 4, &tail, 4);
+        PutTwoWords<uint32_t>(out, text, count);
     } else if (count > 0 && count < 4) {
         out[0] = text[0];
         out[count / 2] = text[count / 2];

@@ -25,13 +25,7 @@ public:
     void Push(const DspOperand& op) { m_stack.push_back(op); }
     void Push(DspOperand&& op) { m_stack.push_back(std::move(op)); }
     // A variable operand, made where it stands on the stack.
-    void PushVar(int type, std::string_view name)
-    {
-        DspOperand& op = m_stack.emplace_back();
-        op.kind = SI_VAR;
-        op.type = type;
-        op.name.AssignToEmpty(name);
-    }
+    void PushVar(int type, std::string_view name) { m_stack.emplace_back(type, name); }
     // Puts `op` at `index`, moving the operands from there on one deeper; registers
     // are not touched (an xmm operand comes with its registers claimed).
     void Insert(int index, const DspOperand& op);

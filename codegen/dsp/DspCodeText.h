@@ -148,8 +148,7 @@ template <class Text, class... Pieces> void AppendPieces(Text& code, const Piece
 }
 
 // --- Writing pieces into reserved room --------------------------------------------------
-// PieceRoom is the most a piece can write (a name held in place is copied as its whole
-// room, then counted at its length); PutPiece writes it and returns where it ends.
+// PieceRoom is the most a piece can write; PutPiece writes it and returns where it ends.
 
 template <size_t N> constexpr size_t PieceRoom(const char (&)[N])
 {
@@ -161,7 +160,7 @@ inline size_t PieceRoom(std::string_view text)
 }
 inline size_t PieceRoom(const DspName& name)
 {
-    return name.size() > DspName::kShort ? name.size() : DspName::kShort;
+    return name.size();
 }
 constexpr size_t PieceRoom(char)
 {
@@ -187,10 +186,7 @@ template <size_t N> [[gnu::always_inline]] inline char* PutPiece(char* out, cons
 }
 [[gnu::always_inline]] inline char* PutPiece(char* out, const DspName& name)
 {
-    if (name.size() > DspName::kShort)
-        return PutShortCopy(out, name.data(), name.size());
-    std::memcpy(out, name.data(), DspName::kShort);
-    return out + name.size();
+    return PutShortCopy(out, name.data(), name.size());
 }
 [[gnu::always_inline]] inline char* PutPiece(char* out, char c)
 {

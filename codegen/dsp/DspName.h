@@ -2,8 +2,6 @@
 // The name a variable operand holds. Operands are copied and moved by nearly every
 // operation, and nearly every name is short, so a short name is held in place and is
 // copied as a block of bytes; only a longer one is held on the heap.
-#include "codegen/dsp/DspShortCopy.h"
-
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -16,11 +14,7 @@ public:
     DspName(DspName&& other) noexcept { TakeFrom(other); }
     DspName& operator=(const DspName& other)
     {
-        if (m_size <= kShort && other.m_size <= kShort) { // nearly every name: bytes only
-            if (this != &other)
-                std::memcpy(m_short, other.m_short, kShort);
-            m_size = other.m_size;
-        } else if (this != &other) {
+        if (this != &other) {
             DspName copy(other); // a failed allocation leaves this name as it was
             Free();
             TakeFrom(copy);
@@ -38,16 +32,6 @@ public:
     ~DspName() { Free(); }
 
     void assign(std::string_view text) { *this = DspName(text); }
-    // The same for a name that is empty, as a new one is: nothing to give up first.
-    void AssignToEmpty(std::string_view text)
-    {
-        if (text.size() > kShort) {
-            Set(text);
-            return;
-        }
-        PutShortCopy(m_short, text.data(), text.size());
-        m_size = text.size();
-    }
 
     std::string_view View() const { return {data(), m_size}; }
     operator std::string_view() const { return View(); } // NOLINT: used wherever text is
@@ -57,10 +41,9 @@ public:
 
     friend bool operator==(const DspName& a, std::string_view b) { return a.View() == b; }
 
-    // A name of up to this many characters is held in place, where this many may be read.
+private:
     static constexpr size_t kShort = 24;
 
-private:
     void Set(std::string_view text)
     {
         if (text.size() > kShort) {

@@ -22,15 +22,12 @@ struct DspOperand {
     double value = 0;      // SI_CONST
     uint16_t reg[2] = {};  // SI_XMM: first and second register (equal unless double)
 
+    DspOperand() = default;
+    // A variable operand, its name made where it stands.
+    DspOperand(int32_t type, std::string_view varName) : kind(SI_VAR), type(type), name(varName) {}
+
     // In line: operands are made by nearly every operation.
-    static DspOperand Var(int32_t type, std::string_view name)
-    {
-        DspOperand op;
-        op.kind = SI_VAR;
-        op.type = type;
-        op.name.AssignToEmpty(name);
-        return op;
-    }
+    static DspOperand Var(int32_t type, std::string_view name) { return DspOperand(type, name); }
     static DspOperand Const(int32_t type, double value)
     {
         DspOperand op;

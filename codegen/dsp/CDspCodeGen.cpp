@@ -140,10 +140,8 @@ std::string CDspCodeGen::LabelName(const std::string& name) const
 
 // --- Folds -------------------------------------------------------------------------------
 
-bool CDspCodeGen::FoldSimpleOperation(int code)
+bool CDspCodeGen::FoldBinary(int code)
 {
-    if (m_ops.Depth() < 2 || m_ops.Read(0).kind != SI_CONST || m_ops.Read(1).kind != SI_CONST)
-        return false;
     const DspOperand left = m_ops.Read(1);
     const double value = dsp_fold::Binary(code, left.value, m_ops.Read(0).value);
     MarkFolded();
@@ -152,10 +150,8 @@ bool CDspCodeGen::FoldSimpleOperation(int code)
     return true;
 }
 
-bool CDspCodeGen::FoldComparison(int predicate)
+bool CDspCodeGen::FoldCompare(int predicate)
 {
-    if (m_ops.Depth() < 2 || m_ops.Read(0).kind != SI_CONST || m_ops.Read(1).kind != SI_CONST)
-        return false;
     const DspOperand left = m_ops.Read(1);
     const double value = dsp_fold::Compare(predicate, left.value, m_ops.Read(0).value);
     MarkFolded();
@@ -175,10 +171,8 @@ bool CDspCodeGen::FoldUnaryOperation(int code)
     return true;
 }
 
-bool CDspCodeGen::FoldTwoOperandFunction(DspFunction function)
+bool CDspCodeGen::FoldMinMax(DspFunction function)
 {
-    if (m_ops.Depth() < 2 || m_ops.Read(0).kind != SI_CONST || m_ops.Read(1).kind != SI_CONST)
-        return false;
     const DspOperand left = m_ops.Read(1);
     const double value = dsp_fold::MinMax(function, left.value, m_ops.Read(0).value);
     MarkFolded();

@@ -122,10 +122,22 @@ public:
     void EmitLoopCountFromTop();
 
 private:
-    bool FoldSimpleOperation(int code);
-    bool FoldComparison(int predicate);
+    // In line up to the test: nearly every operation has an operand that is no constant.
+    bool TopTwoAreConstants() const
+    {
+        return m_ops.Depth() >= 2 && m_ops.Read(0).kind == SI_CONST &&
+               m_ops.Read(1).kind == SI_CONST;
+    }
+    bool FoldSimpleOperation(int code) { return TopTwoAreConstants() && FoldBinary(code); }
+    bool FoldBinary(int code);
+    bool FoldComparison(int predicate) { return TopTwoAreConstants() && FoldCompare(predicate); }
+    bool FoldCompare(int predicate);
     bool FoldUnaryOperation(int code);
-    bool FoldTwoOperandFunction(DspFunction function);
+    bool FoldTwoOperandFunction(DspFunction function)
+    {
+        return TopTwoAreConstants() && FoldMinMax(function);
+    }
+    bool FoldMinMax(DspFunction function);
     bool FoldSingleOperandFunction(DspFunction function);
     bool FoldConditional();
     void MarkFolded() { m_code += " -> optimized out"; }

@@ -38,7 +38,8 @@ void CDspCodeGen::TranslateConditional()
         m_ops.Materialize(0, TargetType());
     UnifyOperandTypes(0, 1, false);
     const int type = m_ops.Read(1).type;
-    const DspOperand condition = m_ops.Read(2);
+    // Looked at, not copied: only the test that picks a branch reads it.
+    const DspOperand& condition = m_ops.Read(2);
     if (condition.kind == SI_CONST) {
         // A constant condition selects by its bits like any other.
         m_ops.Materialize(2, type);
@@ -67,8 +68,9 @@ void CDspCodeGen::TranslateConditional()
     EmitTwoOperand(move, d, ones);
     EmitTwoOperand(xorOp, d, m_ops.Read(2));
     EmitTwoOperand(andOp, d, m_ops.Read(0));
-    const DspOperand c = m_ops.Read(2);
-    const DspOperand a = m_ops.Read(1);
+    // Looked at, not copied: neither is read after the stack has changed.
+    const DspOperand& c = m_ops.Read(2);
+    const DspOperand& a = m_ops.Read(1);
     if (c.kind == SI_XMM) {
         EmitTwoOperand(andOp, c, a);
         EmitTwoOperand(orOp, c, d);

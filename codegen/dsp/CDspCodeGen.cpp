@@ -4,6 +4,9 @@
 
 #include "platform/win/Crt.h"
 
+#include <array>
+#include <cstdint>
+
 namespace {
 
 using namespace std::string_view_literals;
@@ -22,26 +25,20 @@ constexpr Mnemonics kBinaryMnemonics[] = {
     {'~', "xorps", "xorpd", "pxor"},
 };
 
+// The row of each operator character, -1 for none, made from the table while compiling.
+constexpr auto kRowOfCode = [] {
+    std::array<int8_t, 128> rows{};
+    rows.fill(-1);
+    for (size_t i = 0; i < std::size(kBinaryMnemonics); ++i)
+        rows[size_t(kBinaryMnemonics[i].code)] = int8_t(i);
+    return rows;
+}();
+
 const Mnemonics* BinaryMnemonics(int code)
 {
-    switch (code) {
-    case '+':
-        return &kBinaryMnemonics[0];
-    case '-':
-        return &kBinaryMnemonics[1];
-    case '*':
-        return &kBinaryMnemonics[2];
-    case '/':
-        return &kBinaryMnemonics[3];
-    case '&':
-        return &kBinaryMnemonics[4];
-    case '|':
-        return &kBinaryMnemonics[5];
-    case '~':
-        return &kBinaryMnemonics[6];
-    default:
+    if (code < 0 || code >= int(kRowOfCode.size()) || kRowOfCode[size_t(code)] < 0)
         return nullptr;
-    }
+    return &kBinaryMnemonics[size_t(kRowOfCode[size_t(code)])];
 }
 
 // "[element]" after the target's name in the comments, for an element other than 0.

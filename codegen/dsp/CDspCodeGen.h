@@ -159,6 +159,8 @@ private:
     // A read with a lane selection or a broadcast lane, which takes a register.
     [[gnu::noinline]] void ReadSelectedLanes(std::string_view name, int type,
                                              const DspLaneSelection& read);
+    void ReadDoubleLanes(const DspOperand& p, std::string_view name, int first,
+                         const DspLaneSelection& read);
     // PI, E, SQRT2 and their D forms; false for any other name.
     [[gnu::noinline]] bool PushNamedConstant(std::string_view name);
     void UnifyDifferentTypes(int a, int b, bool bitwise);

@@ -129,24 +129,32 @@ bool CDspCodeGen::PushNamedConstant(std::string_view name)
     return false;
 }
 
+// A selection's lanes of the double variable `name` from lane `first` on, into the two
+// registers of `p`: a lane left out reads 0, a broadcast lane fills every lane.
+void CDspCodeGen::ReadDoubleLanes(const DspOperand& p, std::string_view name, int first,
+                                  const DspLaneSelection& read)
+{
+    for (int half = 0; half < 2; ++half) {
+        const std::string reg = GetName(p, 2 * half);
+        const int low = 2 * half;
+        const int high = low + 1;
+        if (read.inForce && (!read.listed[low] || !read.listed[high]))
+            Emit("xorps ", reg, ',', reg, ";\r\n");
+        if (!(read.inForce && !read.listed[low]))
+            Emit("movlpd ", reg, ',', DspLane{name, first + (read.single >= 0 ? read.single : low)},
+                 ";\r\n");
+        if (!(read.inForce && !read.listed[high]))
+            Emit("movhpd ", reg, ',', DspLane{name, first + (read.single >= 0 ? read.single : high)},
+                 ";\r\n");
+    }
+}
+
 void CDspCodeGen::ReadSelectedLanes(std::string_view name, int type, const DspLaneSelection& read)
 {
     if (type == dtDouble) {
         Emit("\r\n// Deal with channel selection/broadcast of double operand '", name, "'\r\n");
         const DspOperand p = m_ops.Allocate(dtDouble);
-        for (int half = 0; half < 2; ++half) {
-            const std::string reg = GetName(p, 2 * half);
-            const int low = 2 * half;
-            const int high = low + 1;
-            if (read.inForce && (!read.listed[low] || !read.listed[high]))
-                Append("xorps " + reg + "," + reg + ";\r\n");
-            if (!(read.inForce && !read.listed[low]))
-                Emit("movlpd ", reg, ',', DspLane{name, read.single >= 0 ? read.single : low},
-                     ";\r\n");
-            if (!(read.inForce && !read.listed[high]))
-                Emit("movhpd ", reg, ',', DspLane{name, read.single >= 0 ? read.single : high},
-                     ";\r\n");
-        }
+        ReadDoubleLanes(p, name, 0, read);
         m_ops.Push(p);
         return;
     }
@@ -216,18 +224,7 @@ bool CDspCodeGen::ReadConstantIndexElement(const DspLaneSelection& read)
             Append("\r\n// Read from '" + element +
                    "' and deal with channel selection/broadcast of double \r\n");
             r = m_ops.Allocate(dtDouble);
-            for (int half = 0; half < 2; ++half) {
-                const std::string reg = GetName(r, 2 * half);
-                const int low = 2 * half;
-                const int high = low + 1;
-                if (read.inForce && (!read.listed[low] || !read.listed[high]))
-                    Append("xorps " + reg + "," + reg + ";\r\n");
-                if (!(read.inForce && !read.listed[low]))
-                    Append("movlpd " + reg + "," + LaneName(array, r0 >= 0 ? m + r0 : m + low) + ";\r\n");
-                if (!(read.inForce && !read.listed[high]))
-                    Append("movhpd " + reg + "," + LaneName(array, r0 >= 0 ? m + r0 : m + high) +
-                           ";\r\n");
-            }
+            ReadDoubleLanes(r, array, m, read);
         } else {
             Append("\r\n// Read from '" + element +
                    "' and deal with channel selection/broadcast of float/int\r\n");

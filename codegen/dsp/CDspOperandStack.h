@@ -72,7 +72,20 @@ public:
     // In line: nearly every operation gives up or takes a register.
     void Release(const DspOperand& op) { MarkRegisters(op, true); }
     void Claim(const DspOperand& op) { MarkRegisters(op, false); }
-    DspOperand Allocate(int type);
+    // In line up to the first free register: nearly every value is no double, and a
+    // register is nearly always free.
+    DspOperand Allocate(int type)
+    {
+        if (type != dtDouble) {
+            for (int r = 0; r < 8; ++r) {
+                if (m_free[r]) {
+                    m_free[r] = false;
+                    return DspOperand::Xmm(type, r, r);
+                }
+            }
+        }
+        return AllocateWithSpill(type);
+    }
     // A constant at `index` becomes the constant variable of that type.
     void Materialize(int index, int type)
     {
@@ -100,6 +113,7 @@ private:
     }
     [[noreturn]] static void ThrowOutOfRange();
     int AllocateOne();
+    DspOperand AllocateWithSpill(int type);
     // The registers of an xmm operand become free or taken.
     void MarkRegisters(const DspOperand& op, bool free)
     {

@@ -4,21 +4,62 @@
 
 #include "platform/win/Crt.h"
 
+#include <array>
+#include <cstdint>
+
 namespace {
+
+using namespace std::string_view_literals;
 
 struct Mnemonics {
     int code;
-    const char* forFloat;
-    const char* forDouble;
-    const char* forInt; // null: lane by lane on general registers
+    std::string_view forFloat;
+    std::string_view forDouble;
+    std::string_view forInt; // empty: lane by lane on general registers
 };
 
 constexpr Mnemonics kBinaryMnemonics[] = {
     {'+', "addps", "addpd", "paddd"}, {'-', "subps", "subpd", "psubd"},
-    {'*', "mulps", "mulpd", nullptr}, {'/', "divps", "divpd", nullptr},
+    {'*', "mulps", "mulpd", {}},      {'/', "divps", "divpd", {}},
     {'&', "andps", "andpd", "pand"},  {'|', "orps", "orpd", "por"},
     {'~', "xorps", "xorpd", "pxor"},
 };
+
+// The row of each operator character, -1 for none, made from the table while compiling.
+constexpr auto kRowOfCode = [] {
+    std::array<int8_t, 128> rows{};
+    rows.fill(-1);
+    for (size_t i = 0; i < std::size(kBinaryMnemonics); ++i)
+        rows[size_t(kBinaryMnemonics[i].code)] = int8_t(i);
+    return rows;
+}();
+
+const Mnemonics* BinaryMnemonics(int code)
+{
+    if (code < 0 || code >= int(kRowOfCode.size()) || kRowOfCode[size_t(code)] < 0)
+        return nullptr;
+    return &kBinaryMnemonics[size_t(kRowOfCode[size_t(code)])];
+}
+
+// "[element]" after the target's name in the comments, for an element other than 0.
+struct ElementSuffix {
+    int element;
+};
+
+constexpr size_t PieceRoom(ElementSuffix)
+{
+    return 2 + ::PieceRoom(0);
+}
+
+char* PutPiece(char* out, ElementSuffix suffix)
+{
+    if (suffix.element == 0)
+        return out;
+    *out++ = '[';
+    out = ::PutPiece(out, suffix.element);
+    *out++ = ']';
+    return out;
+}
 
 int Rank(int type)
 {
@@ -61,7 +102,7 @@ void CDspCodeGen::Reset()
     m_targetName = {};
     m_targetType = -1;
     m_target.Clear();
-    m_assignOperator = "=";
+    m_assignCode = '=';
 }
 
 void CDspCodeGen::SetTarget(std::string_view name, int type)
@@ -96,10 +137,8 @@ std::string CDspCodeGen::LabelName(const std::string& name) const
 
 // --- Folds -------------------------------------------------------------------------------
 
-bool CDspCodeGen::FoldSimpleOperation(int code)
+bool CDspCodeGen::FoldBinary(int code)
 {
-    if (m_ops.Depth() < 2 || m_ops.Read(0).kind != SI_CONST || m_ops.Read(1).kind != SI_CONST)
-        return false;
     const DspOperand left = m_ops.Read(1);
     const double value = dsp_fold::Binary(code, left.value, m_ops.Read(0).value);
     MarkFolded();
@@ -108,10 +147,8 @@ bool CDspCodeGen::FoldSimpleOperation(int code)
     return true;
 }
 
-bool CDspCodeGen::FoldComparison(int predicate)
+bool CDspCodeGen::FoldCompare(int predicate)
 {
-    if (m_ops.Depth() < 2 || m_ops.Read(0).kind != SI_CONST || m_ops.Read(1).kind != SI_CONST)
-        return false;
     const DspOperand left = m_ops.Read(1);
     const double value = dsp_fold::Compare(predicate, left.value, m_ops.Read(0).value);
     MarkFolded();
@@ -131,10 +168,8 @@ bool CDspCodeGen::FoldUnaryOperation(int code)
     return true;
 }
 
-bool CDspCodeGen::FoldTwoOperandFunction(DspFunction function)
+bool CDspCodeGen::FoldMinMax(DspFunction function)
 {
-    if (m_ops.Depth() < 2 || m_ops.Read(0).kind != SI_CONST || m_ops.Read(1).kind != SI_CONST)
-        return false;
     const DspOperand left = m_ops.Read(1);
     const double value = dsp_fold::MinMax(function, left.value, m_ops.Read(0).value);
     MarkFolded();
@@ -238,14 +273,12 @@ void CDspCodeGen::EmitBinaryOperator(int code)
         break;
     }
     UnifyOperandTypes(0, 1, code == '&' || code == '|');
-    const Mnemonics* row = nullptr;
-    for (const Mnemonics& m : kBinaryMnemonics)
-        row = m.code == code ? &m : row;
+    const Mnemonics* row = BinaryMnemonics(code);
     if (!row)
         throw DspTranslateError("Unsupported Simple Operation type");
     // Looked at, not copied: neither is read after the stack has changed.
     const DspOperand& left = m_ops.Read(1);
-    const char* mnemonic = nullptr;
+    std::string_view mnemonic;
     switch (left.type) {
     case dtFloat:
         mnemonic = row->forFloat;
@@ -255,7 +288,7 @@ void CDspCodeGen::EmitBinaryOperator(int code)
         break;
     case dtInt:
         mnemonic = row->forInt;
-        if (!mnemonic) {
+        if (mnemonic.empty()) {
             EmitIntMultiplyDivide(code);
             return;
         }
@@ -274,8 +307,7 @@ void CDspCodeGen::EmitBinaryOperator(int code)
         const DspOperand n = m_ops.Allocate(left.type);
         EmitTwoOperand("movaps", n, m_ops.Read(1));
         EmitTwoOperand(mnemonic, n, m_ops.Read(0));
-        m_ops.Pop(1);
-        m_ops.Replace(0, n);
+        m_ops.ReplaceTopTwo(n);
     }
 }
 
@@ -296,8 +328,7 @@ void CDspCodeGen::EmitShift(int code)
             const DspOperand r = m_ops.Allocate(dtInt);
             Append("movaps " + GetName(r) + "," + GetName(m_ops.Read(1)) + ";\r\n");
             Append(crt::Format("%s %s,%d;\r\n", mnemonic, GetName(r).c_str(), n));
-            m_ops.Pop(1);
-            m_ops.Replace(0, r);
+            m_ops.ReplaceTopTwo(r);
         }
         return;
     }
@@ -321,13 +352,10 @@ void CDspCodeGen::EmitShift(int code)
         counts = right.name;
     }
     Append("push ecx;\r\n");
-    for (int k = 0; k < 4; ++k) {
-        Append(crt::Format("mov cl,%s[%d]; %s %s[%d],cl;\r\n", counts.c_str(), k, mnemonic,
-                           std::string(result.name).c_str(), k));
-    }
+    m_code.WriteLaneLines(15, "mov cl,", DspLaneOf{counts}, "; ", std::string_view(mnemonic), ' ',
+                          DspLaneOf{result.name}, ",cl;\r\n");
     Append("pop ecx;\r\n");
-    m_ops.Pop(1);
-    m_ops.Replace(0, result);
+    m_ops.ReplaceTopTwo(result);
 }
 
 // --- Comparisons -------------------------------------------------------------------------
@@ -341,24 +369,27 @@ void CDspCodeGen::EmitComparison(int predicate)
     Append("\r\n");
     const DspOperand left = m_ops.Read(1);
     const DspOperand right = m_ops.Read(0);
-    std::string p;
-    AppendPieces(p, predicate);
+    // The predicate's text (every predicate is one digit).
+    char predicateText[16];
+    const std::string_view p(predicateText,
+                             size_t(PutPiece(predicateText, predicate) - predicateText));
     if (left.type == dtFloat || left.type == dtDouble) {
-        const char* cmp = left.type == dtFloat ? "cmpps" : "cmppd";
+        const std::string_view cmp = left.type == dtFloat ? "cmpps"sv : "cmppd"sv;
         if (left.kind == SI_XMM) {
             EmitTwoOperand(cmp, left, right, p);
             m_ops.Pop(0);
         } else if (right.kind == SI_XMM) {
-            std::string mirrored;
-            AppendPieces(mirrored, MirroredPredicate(predicate));
+            char mirroredText[16];
+            const std::string_view mirrored(
+                mirroredText,
+                size_t(PutPiece(mirroredText, MirroredPredicate(predicate)) - mirroredText));
             EmitTwoOperand(cmp, right, left, mirrored);
             m_ops.Pop(1);
         } else {
             const DspOperand n = m_ops.Allocate(left.type);
-            EmitTwoOperand(left.type == dtFloat ? "movaps" : "movapd", n, m_ops.Read(1));
+            EmitTwoOperand(left.type == dtFloat ? "movaps"sv : "movapd"sv, n, m_ops.Read(1));
             EmitTwoOperand(cmp, n, m_ops.Read(0), p);
-            m_ops.Pop(1);
-            m_ops.Replace(0, n);
+            m_ops.ReplaceTopTwo(n);
         }
         return;
     }
@@ -392,18 +423,12 @@ void CDspCodeGen::EmitComparison(int predicate)
     std::string rightText;
     IntOperandTexts(std::string(result.name), leftText, rightText);
     Append("\r\npush eax;\r\npush ecx;\r\npush edx;\r\nmov edx,0xffffffff;\r\n");
-    for (int k = 0; k < 4; ++k) {
-        if (!m_target.Computes(k))
-            continue;
-        Append(crt::Format("\r\n\t// SSE Channel %d\r\n", k + 1));
-        Append(crt::Format("\tmov eax,%s[%d];\r\n\tmov ecx,0;\r\n", leftText.c_str(), k));
-        Append(crt::Format("\tcmp eax,%s[%d];\r\n", rightText.c_str(), k));
-        Append(crt::Format("\t%s ecx,edx; \r\n", move));
-        Append(crt::Format("\tmov %s[%d],ecx;\r\n", std::string(result.name).c_str(), k));
-    }
+    m_code.WriteLaneLines(m_target.ComputedLanes(), "\r\n\t// SSE Channel ", LaneDigit{1},
+                          "\r\n\tmov eax,", DspLaneOf{leftText}, ";\r\n\tmov ecx,0;\r\n\tcmp eax,",
+                          DspLaneOf{rightText}, ";\r\n\t", std::string_view(move),
+                          " ecx,edx; \r\n\tmov ", DspLaneOf{result.name}, ",ecx;\r\n");
     Append("\r\npop edx;\r\npop ecx;\r\npop eax;\r\n");
-    m_ops.Pop(1);
-    m_ops.Replace(0, result);
+    m_ops.ReplaceTopTwo(result);
 }
 
 void CDspCodeGen::IntOperandTexts(const std::string& result, std::string& left,
@@ -432,21 +457,33 @@ void CDspCodeGen::EmitAssignment(int element)
 {
     const std::string_view target = m_targetName;
     const int type = TargetType();
+    if (element == 0 && type != dtDouble && !CompoundAssignment() && !m_target.Restricted()) {
+        // Nearly every assignment: the value goes to the whole target through a register.
+        m_ops.Materialize(0, type);
+        EmitCast(0, type, false);
+        if (m_ops.Read(0).kind == SI_XMM) {
+            Emit("\r\n// Assignment to '", target, "'\r\nmovaps ", target, ',', m_ops.Read(0),
+                 ";\r\n");
+            return;
+        }
+        Emit("\r\n// Assignment to '", target, "'\r\n");
+        const DspOperand u = m_ops.Allocate(type);
+        Emit("movaps ", u, ',', m_ops.Read(0), ";\r\nmovaps ", target, ',', u, ";\r\n");
+        return;
+    }
     const int offset = 4 * element;
-    std::string suffix;
-    if (element != 0)
-        AppendPieces(suffix, '[', element, ']');
+    const ElementSuffix suffix{element};
     const DspOperand targetVar = DspOperand::Var(type, target);
 
-    if (!m_assignOperator.empty() && m_assignOperator[0] != '=') {
+    if (CompoundAssignment()) {
         if (element == 0) {
             m_ops.Insert(1, targetVar);
         } else {
             const DspOperand n = m_ops.Allocate(type);
-            EmitTwoOperand("movaps", n, targetVar, std::string(), 0, offset);
+            EmitTwoOperand("movaps", n, targetVar, {}, 0, offset);
             m_ops.Insert(1, n);
         }
-        EmitBinaryOperator(static_cast<unsigned char>(m_assignOperator[0]));
+        EmitBinaryOperator(static_cast<unsigned char>(m_assignCode));
     }
     m_ops.Materialize(0, type);
     EmitCast(0, type, false);
@@ -487,7 +524,7 @@ void CDspCodeGen::EmitAssignment(int element)
         return;
     }
     const bool broadcast = m_target.single >= 0;
-    Emit(broadcast ? "\r\n// Broadcast assignment to float/int '" : "\r\n// Assignment to '",
+    Emit(broadcast ? "\r\n// Broadcast assignment to float/int '"sv : "\r\n// Assignment to '"sv,
          target, suffix, "'\r\n");
     DspOperand u = value;
     if (value.kind != SI_XMM) {
@@ -502,6 +539,6 @@ void CDspCodeGen::EmitAssignment(int element)
         else
             Emit("movaps ", target, ',', reg, ";\r\n");
     } else {
-        EmitTwoOperand("movaps", targetVar, u, std::string(), offset, 0);
+        EmitTwoOperand("movaps", targetVar, u, {}, offset, 0);
     }
 }

@@ -36,19 +36,29 @@ public:
     // `type` is the target's type where the caller knows it, else -1.
     void SetTarget(std::string_view name, int type = -1);
     DspLaneSelection& TargetLanes() { return m_target; }
-    void SetAssignOperator(std::string_view text) { m_assignOperator.assign(text); }
+    // Only its first character tells the operation ("=", "+=", "*=" ...).
+    void SetAssignOperator(std::string_view text) { m_assignCode = text.empty() ? '\0' : text[0]; }
     // The statement's code is complete: the next expression has no target.
     void EndStatement();
 
     // --- Shared pieces ---------------------------------------------------------------------
     void Append(std::string_view text) { m_code += text; }
     // The pieces (texts, characters, ints, lanes) one after another.
-    template <class... Pieces> void Emit(const Pieces&... pieces)
+    template <class... Pieces> [[gnu::always_inline]] void Emit(const Pieces&... pieces)
     {
-        AppendPieces(m_code, pieces...);
+        m_code.Write(pieces...);
+    }
+    // In line: nearly every instruction line names two operands at lane 0, one line.
+    [[gnu::always_inline]] void EmitTwoOperand(std::string_view mnemonic, const DspOperand& dst,
+                                               const DspOperand& src)
+    {
+        if (dst.type == dtDouble && src.type == dtDouble)
+            AppendTwoOperand(m_code, mnemonic, dst, src);
+        else
+            m_code.Write(mnemonic, ' ', dst, ',', src, ";\r\n");
     }
     void EmitTwoOperand(std::string_view mnemonic, const DspOperand& dst,
-                        const DspOperand& src, std::string_view extra = {}, int dstOffset = 0,
+                        const DspOperand& src, std::string_view extra, int dstOffset = 0,
                         int srcOffset = 0)
     {
         AppendTwoOperand(m_code, mnemonic, dst, src, extra, dstOffset, srcOffset);
@@ -112,10 +122,22 @@ public:
     void EmitLoopCountFromTop();
 
 private:
-    bool FoldSimpleOperation(int code);
-    bool FoldComparison(int predicate);
+    // In line up to the test: nearly every operation has an operand that is no constant.
+    bool TopTwoAreConstants() const
+    {
+        return m_ops.Depth() >= 2 && m_ops.Read(0).kind == SI_CONST &&
+               m_ops.Read(1).kind == SI_CONST;
+    }
+    bool FoldSimpleOperation(int code) { return TopTwoAreConstants() && FoldBinary(code); }
+    bool FoldBinary(int code);
+    bool FoldComparison(int predicate) { return TopTwoAreConstants() && FoldCompare(predicate); }
+    bool FoldCompare(int predicate);
     bool FoldUnaryOperation(int code);
-    bool FoldTwoOperandFunction(DspFunction function);
+    bool FoldTwoOperandFunction(DspFunction function)
+    {
+        return TopTwoAreConstants() && FoldMinMax(function);
+    }
+    bool FoldMinMax(DspFunction function);
     bool FoldSingleOperandFunction(DspFunction function);
     bool FoldConditional();
     void MarkFolded() { m_code += " -> optimized out"; }
@@ -134,6 +156,13 @@ private:
     void EmitIntDivideLanes(bool remainder, const std::string& left, const std::string& right,
                             const std::string& result);
     bool ReadConstantIndexElement(const DspLaneSelection& read);
+    // A read with a lane selection or a broadcast lane, which takes a register.
+    [[gnu::noinline]] void ReadSelectedLanes(std::string_view name, int type,
+                                             const DspLaneSelection& read);
+    void ReadDoubleLanes(const DspOperand& p, std::string_view name, int first,
+                         const DspLaneSelection& read);
+    // PI, E, SQRT2 and their D forms; false for any other name.
+    [[gnu::noinline]] bool PushNamedConstant(std::string_view name);
     void UnifyDifferentTypes(int a, int b, bool bitwise);
     void EmitCastBetween(int index, int from, int to, int type, bool bitwise);
     void EmitCastConversion(int index, int from, int to, int type, bool bitwise);
@@ -159,5 +188,7 @@ private:
         return m_targetType >= 0 ? m_targetType : m_vars.GetVariableType(m_targetName);
     }
     DspLaneSelection m_target;
-    std::string m_assignOperator = "=";
+    char m_assignCode = '=';
+    // A compound assignment ("+=" ...) applies its operator to the target first.
+    bool CompoundAssignment() const { return m_assignCode != '\0' && m_assignCode != '='; }
 };

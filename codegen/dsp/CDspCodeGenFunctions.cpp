@@ -138,7 +138,7 @@ void CDspCodeGen::SqrtFunction()
         EmitCast(0, dtFloat, false);
     Append("\r\n");
     const DspOperand v = m_ops.Read(0);
-    const char* mnemonic = v.type == dtDouble ? "sqrtpd" : "sqrtps";
+    const std::string_view mnemonic = v.type == dtDouble ? "sqrtpd" : "sqrtps";
     if (v.kind == SI_XMM) {
         EmitTwoOperand(mnemonic, v, v);
         return;
@@ -177,19 +177,13 @@ void CDspCodeGen::ExpFunction()
         m_ops.Replace(0, r);
     }
     const std::string half = GetName(Constant("0.5", dtFloat));
-    for (int i = 0; i < 4; ++i) {
-        if (!m_target.Computes(i))
-            continue;
-        Append(crt::Format("\t// SSE Channel %d\r\n", i + 1));
-        Append("\tfld " + LaneName(t2, i) + ";\r\n");
-        Append("\tfld " + LaneName(t1, i) + ";\r\n");
-        Append("\tfyl2x;\r\n\tfld st(0);\r\n");
-        Append("\tfld " + LaneName(half, i) + ";\r\n");
-        Append("\tfsub;\r\n\tfrndint;\r\n\tfxch;\r\n\tfld st(1);\r\n\tfsub;\r\n\tf2xm1;\r\n"
-               "\tfld1;\r\n\tfadd;\r\n\tfxch;\r\n\tfld1;\r\n\tfscale;\r\n\tfstp st(1);\r\n"
-               "\tfmul;\r\n");
-        Append("\tfstp " + LaneName(t3, i) + ";\r\n\r\n");
-    }
+    m_code.WriteLaneLines(m_target.ComputedLanes(), "\t// SSE Channel ", LaneDigit{1},
+                          "\r\n\tfld ", DspLaneOf{t2}, ";\r\n\tfld ", DspLaneOf{t1},
+                          ";\r\n\tfyl2x;\r\n\tfld st(0);\r\n\tfld ", DspLaneOf{half},
+                          ";\r\n\tfsub;\r\n\tfrndint;\r\n\tfxch;\r\n\tfld st(1);\r\n\tfsub;\r\n"
+                          "\tf2xm1;\r\n\tfld1;\r\n\tfadd;\r\n\tfxch;\r\n\tfld1;\r\n\tfscale;\r\n"
+                          "\tfstp st(1);\r\n\tfmul;\r\n\tfstp ",
+                          DspLaneOf{t3}, ";\r\n\r\n");
     Append("movaps " + GetName(r) + "," + t3 + ";\r\n");
 }
 
@@ -208,30 +202,23 @@ void CDspCodeGen::PeriodicFunction(bool cosine)
     Emit("mulps ", b, ',', ConstantName("65536", dtFloat), ";\r\n");
     if (cosine)
         Emit("addps ", b, ',', ConstantName("16384", dtFloat), ";\r\n");
-    Emit("cvttps2dq ", b, ',', b, ";\r\n");
-    Emit("pand ", b, ',', ConstantName("65535", dtInt), ";\r\n");
-    Emit("movaps ", t, ',', b, ";\r\n");
-    Append("push ecx;\r\n\r\nx86_64;\r\n\tpush eax;\r\n");
-    for (int i = 0; i < 4; ++i) {
-        if (!m_target.Computes(i))
-            continue;
-        if (cosine)
-            Emit("\tmov ecx,", DspLane{t, i}, "; \tmov rax,sine; fld [ecx*4+rax];\tfstp ",
-                 DspLane{t, i}, ";\r\n");
-        else
-            Emit("\tmov ecx,", DspLane{t, i}, "; mov rax,sine; fld [ecx*4+rax];fstp ",
-                 DspLane{t, i}, "; \r\n");
-    }
+    Emit("cvttps2dq ", b, ',', b, ";\r\npand ", b, ',', ConstantName("65535", dtInt),
+         ";\r\nmovaps ", t, ',', b, ";\r\npush ecx;\r\n\r\nx86_64;\r\n\tpush eax;\r\n");
+    const unsigned lanes = m_target.ComputedLanes();
+    const DspLaneOf lane{t};
+    if (cosine)
+        m_code.WriteLaneLines(lanes, "\tmov ecx,", lane, "; \tmov rax,sine; fld [ecx*4+rax];\tfstp ",
+                              lane, ";\r\n");
+    else
+        m_code.WriteLaneLines(lanes, "\tmov ecx,", lane, "; mov rax,sine; fld [ecx*4+rax];fstp ",
+                              lane, "; \r\n");
     Append("\tpop eax;\r\n\r\nx86_32;\r\n");
-    for (int i = 0; i < 4; ++i) {
-        if (!m_target.Computes(i))
-            continue;
-        if (cosine)
-            Emit("\tmov ecx,", DspLane{t, i}, "; \tfld [ecx*4+sine]; \tfstp ", DspLane{t, i},
-                 ";\r\n");
-        else
-            Emit("\tmov ecx,", DspLane{t, i}, "; fld [ecx*4+sine]; fstp ", DspLane{t, i}, "; \r\n");
-    }
+    if (cosine)
+        m_code.WriteLaneLines(lanes, "\tmov ecx,", lane, "; \tfld [ecx*4+sine]; \tfstp ", lane,
+                              ";\r\n");
+    else
+        m_code.WriteLaneLines(lanes, "\tmov ecx,", lane, "; fld [ecx*4+sine]; fstp ", lane,
+                              "; \r\n");
     Emit("\r\nx86;\r\npop ecx;\r\nmovaps ", b, ',', t, ";\r\n");
 }
 

@@ -6,20 +6,25 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 // Lane i of element index[i]: "[eax]" or "[eax+i]" with the element's byte offset in eax.
 struct GatherLane {
     int lane;
 };
 
-void AppendPiece(DspCodeText& code, GatherLane gather)
+constexpr size_t PieceRoom(GatherLane gather)
 {
-    if (gather.lane == 0) {
-        code += "[eax]";
-    } else {
-        code += "[eax+";
-        ::AppendPiece(code, gather.lane);
-        code += ']';
-    }
+    return 6 + ::PieceRoom(gather.lane);
+}
+
+char* PutPiece(char* out, GatherLane gather)
+{
+    if (gather.lane == 0)
+        return ::PutPiece(out, "[eax]");
+    out = ::PutPiece(out, "[eax+");
+    out = ::PutPiece(out, gather.lane);
+    return ::PutPiece(out, ']');
 }
 
 } // namespace
@@ -33,7 +38,8 @@ void CDspCodeGen::TranslateConditional()
         m_ops.Materialize(0, TargetType());
     UnifyOperandTypes(0, 1, false);
     const int type = m_ops.Read(1).type;
-    const DspOperand condition = m_ops.Read(2);
+    // Looked at, not copied: only the test that picks a branch reads it.
+    const DspOperand& condition = m_ops.Read(2);
     if (condition.kind == SI_CONST) {
         // A constant condition selects by its bits like any other.
         m_ops.Materialize(2, type);
@@ -51,18 +57,20 @@ void CDspCodeGen::TranslateConditional()
     } else {
         EmitCast(2, type, true);
     }
-    const char* move = type == dtDouble ? "movapd" : "movaps";
-    const char* andOp = type == dtDouble ? "andpd" : type == dtFloat ? "andps" : "pand";
-    const char* orOp = type == dtDouble ? "orpd" : type == dtFloat ? "orps" : "por";
-    const char* xorOp = type == dtDouble ? "xorpd" : type == dtFloat ? "xorps" : "pxor";
-    const DspOperand ones = Constant(type == dtDouble ? "0xffffffffffffffff" : "0xffffffff", type);
+    const std::string_view move = type == dtDouble ? "movapd"sv : "movaps"sv;
+    const std::string_view andOp = type == dtDouble ? "andpd"sv : type == dtFloat ? "andps"sv : "pand"sv;
+    const std::string_view orOp = type == dtDouble ? "orpd"sv : type == dtFloat ? "orps"sv : "por"sv;
+    const std::string_view xorOp = type == dtDouble ? "xorpd"sv : type == dtFloat ? "xorps"sv : "pxor"sv;
+    const DspOperand ones =
+        Constant(type == dtDouble ? "0xffffffffffffffff"sv : "0xffffffff"sv, type);
     Append("\r\n");
     const DspOperand d = m_ops.Allocate(type);
     EmitTwoOperand(move, d, ones);
     EmitTwoOperand(xorOp, d, m_ops.Read(2));
     EmitTwoOperand(andOp, d, m_ops.Read(0));
-    const DspOperand c = m_ops.Read(2);
-    const DspOperand a = m_ops.Read(1);
+    // Looked at, not copied: neither is read after the stack has changed.
+    const DspOperand& c = m_ops.Read(2);
+    const DspOperand& a = m_ops.Read(1);
     if (c.kind == SI_XMM) {
         EmitTwoOperand(andOp, c, a);
         EmitTwoOperand(orOp, c, d);
@@ -90,56 +98,75 @@ void CDspCodeGen::ReadScalarOperand(std::string_view name, int knownType,
 {
     const int type = knownType >= 0 ? knownType : m_vars.GetVariableType(name);
     if (read.Restricted()) {
-        if (type == dtDouble) {
-            Emit("\r\n// Deal with channel selection/broadcast of double operand '", name, "'\r\n");
-            const DspOperand p = m_ops.Allocate(dtDouble);
-            for (int half = 0; half < 2; ++half) {
-                const std::string reg = GetName(p, 2 * half);
-                const int low = 2 * half;
-                const int high = low + 1;
-                if (read.inForce && (!read.listed[low] || !read.listed[high]))
-                    Append("xorps " + reg + "," + reg + ";\r\n");
-                if (!(read.inForce && !read.listed[low]))
-                    Emit("movlpd ", reg, ',', DspLane{name, read.single >= 0 ? read.single : low},
-                         ";\r\n");
-                if (!(read.inForce && !read.listed[high]))
-                    Emit("movhpd ", reg, ',', DspLane{name, read.single >= 0 ? read.single : high},
-                         ";\r\n");
-            }
-            m_ops.Push(p);
-            return;
-        }
-        Emit("\r\n// Deal with channel selection/broadcast of float/int operand '", name, "'\r\n");
-        const DspOperand r = m_ops.Allocate(type);
-        const std::string reg = GetName(r);
-        Emit("movaps ", reg, ',', name, ";\r\n");
-        if (read.single >= 0)
-            Append(crt::Format("shufps %s,%s,%d; \r\n", reg.c_str(), reg.c_str(), 85 * read.single));
-        if (read.inForce)
-            Append("andps " + reg + "," + m_vars.MakeLaneMaskConstant(read.listed) + "; \r\n");
-        m_ops.Push(r);
+        ReadSelectedLanes(name, type, read);
         return;
     }
     // Only a name beginning as one of them does can be a named constant.
     const char lead = name.empty() ? '\0' : name[0];
-    if (!compatibility && (lead == 'P' || lead == 'E' || lead == 'S' || lead == 'D')) {
-        // The named constants, as the nearest doubles.
-        struct Named {
-            std::string_view single;
-            std::string_view twice;
-            double value;
-        };
-        static constexpr Named kNamed[] = {{"PI", "DPI", 3.141592653589793},
-                                           {"E", "DE", 2.718281828459045},
-                                           {"SQRT2", "DSQRT2", 1.4142135623730951}};
-        for (const Named& named : kNamed) {
-            if (name == named.single || name == named.twice) {
-                m_ops.Push(DspOperand::Const(dtDouble, named.value));
-                return;
-            }
+    if (!compatibility && (lead == 'P' || lead == 'E' || lead == 'S' || lead == 'D') &&
+        PushNamedConstant(name))
+        return;
+    m_ops.PushVar(type, name);
+}
+
+bool CDspCodeGen::PushNamedConstant(std::string_view name)
+{
+    // The named constants, as the nearest doubles.
+    struct Named {
+        std::string_view single;
+        std::string_view twice;
+        double value;
+    };
+    static constexpr Named kNamed[] = {{"PI", "DPI", 3.141592653589793},
+                                       {"E", "DE", 2.718281828459045},
+                                       {"SQRT2", "DSQRT2", 1.4142135623730951}};
+    for (const Named& named : kNamed) {
+        if (name == named.single || name == named.twice) {
+            m_ops.Push(DspOperand::Const(dtDouble, named.value));
+            return true;
         }
     }
-    m_ops.PushVar(type, name);
+    return false;
+}
+
+// A selection's lanes of the double variable `name` from lane `first` on, into the two
+// registers of `p`: a lane left out reads 0, a broadcast lane fills every lane.
+void CDspCodeGen::ReadDoubleLanes(const DspOperand& p, std::string_view name, int first,
+                                  const DspLaneSelection& read)
+{
+    for (int half = 0; half < 2; ++half) {
+        const std::string reg = GetName(p, 2 * half);
+        const int low = 2 * half;
+        const int high = low + 1;
+        if (read.inForce && (!read.listed[low] || !read.listed[high]))
+            Emit("xorps ", reg, ',', reg, ";\r\n");
+        if (!(read.inForce && !read.listed[low]))
+            Emit("movlpd ", reg, ',', DspLane{name, first + (read.single >= 0 ? read.single : low)},
+                 ";\r\n");
+        if (!(read.inForce && !read.listed[high]))
+            Emit("movhpd ", reg, ',', DspLane{name, first + (read.single >= 0 ? read.single : high)},
+                 ";\r\n");
+    }
+}
+
+void CDspCodeGen::ReadSelectedLanes(std::string_view name, int type, const DspLaneSelection& read)
+{
+    if (type == dtDouble) {
+        Emit("\r\n// Deal with channel selection/broadcast of double operand '", name, "'\r\n");
+        const DspOperand p = m_ops.Allocate(dtDouble);
+        ReadDoubleLanes(p, name, 0, read);
+        m_ops.Push(p);
+        return;
+    }
+    Emit("\r\n// Deal with channel selection/broadcast of float/int operand '", name, "'\r\n");
+    const DspOperand r = m_ops.Allocate(type);
+    const std::string reg = GetName(r);
+    Emit("movaps ", reg, ',', name, ";\r\n");
+    if (read.single >= 0)
+        Append(crt::Format("shufps %s,%s,%d; \r\n", reg.c_str(), reg.c_str(), 85 * read.single));
+    if (read.inForce)
+        Append("andps " + reg + "," + m_vars.MakeLaneMaskConstant(read.listed) + "; \r\n");
+    m_ops.Push(r);
 }
 
 void CDspCodeGen::ReadArrayElement(const DspLaneSelection& read)
@@ -197,18 +224,7 @@ bool CDspCodeGen::ReadConstantIndexElement(const DspLaneSelection& read)
             Append("\r\n// Read from '" + element +
                    "' and deal with channel selection/broadcast of double \r\n");
             r = m_ops.Allocate(dtDouble);
-            for (int half = 0; half < 2; ++half) {
-                const std::string reg = GetName(r, 2 * half);
-                const int low = 2 * half;
-                const int high = low + 1;
-                if (read.inForce && (!read.listed[low] || !read.listed[high]))
-                    Append("xorps " + reg + "," + reg + ";\r\n");
-                if (!(read.inForce && !read.listed[low]))
-                    Append("movlpd " + reg + "," + LaneName(array, r0 >= 0 ? m + r0 : m + low) + ";\r\n");
-                if (!(read.inForce && !read.listed[high]))
-                    Append("movhpd " + reg + "," + LaneName(array, r0 >= 0 ? m + r0 : m + high) +
-                           ";\r\n");
-            }
+            ReadDoubleLanes(r, array, m, read);
         } else {
             Append("\r\n// Read from '" + element +
                    "' and deal with channel selection/broadcast of float/int\r\n");
@@ -244,23 +260,27 @@ void CDspCodeGen::AssignArrayElement()
     }
     if (index.kind != SI_XMM)
         throw DspTranslateError("AddArrayIndexLimiting pushed wrong type to stack");
-    Append("\r\n// Move array index to var\r\n");
-    Emit("pslld ", GetName(index), type == dtDouble ? ",5;\r\n" : ",4;\r\n");
     const std::string idx = m_vars.GetNamedTemporary("idx", dtInt);
-    Emit("movaps ", idx, ',', GetName(index), ";\r\n");
-    Append("push eax;\r\n");
-    if (!m_assignOperator.empty() && m_assignOperator[0] != '=') {
-        const std::string current = m_vars.GetNamedTemporary(std::string(array), type);
-        for (int i = 0; i < 4; ++i) {
-            const GatherLane e{i};
-            Emit("mov eax,", DspLane{idx, i}, "; ");
-            if (type == dtDouble)
-                Emit("dfld ", array, e, "; dfstp ", DspLane{current, i}, ";\r\n");
-            else
-                Emit("mov eax,", array, e, "; mov ", DspLane{current, i}, ",eax;\r\n");
+    Emit("\r\n// Move array index to var\r\npslld ", index,
+         type == dtDouble ? std::string_view(",5;\r\nmovaps ") : std::string_view(",4;\r\nmovaps "),
+         idx, ',', index, ";\r\npush eax;\r\n");
+    const DspLaneOf indexLane{idx};
+    if (CompoundAssignment()) {
+        const std::string current = m_vars.GetNamedTemporary(array, type);
+        const DspLaneOf currentLane{current};
+        if (type == dtDouble) {
+            m_code.WriteLaneLines(1, "mov eax,", indexLane, "; dfld ", array, "[eax]; dfstp ",
+                                  currentLane, ";\r\n");
+            m_code.WriteLaneLines(14, "mov eax,", indexLane, "; dfld ", array, "[eax+",
+                                  LaneDigit{}, "]; dfstp ", currentLane, ";\r\n");
+        } else {
+            m_code.WriteLaneLines(1, "mov eax,", indexLane, "; mov eax,", array, "[eax]; mov ",
+                                  currentLane, ",eax;\r\n");
+            m_code.WriteLaneLines(14, "mov eax,", indexLane, "; mov eax,", array, "[eax+",
+                                  LaneDigit{}, "]; mov ", currentLane, ",eax;\r\n");
         }
         m_ops.Insert(1, DspOperand::Var(type, current));
-        EmitBinaryOperator(static_cast<unsigned char>(m_assignOperator[0]));
+        EmitBinaryOperator(static_cast<unsigned char>(m_assignCode));
     }
     m_ops.Materialize(0, type);
     EmitCast(0, type, false);
@@ -273,20 +293,27 @@ void CDspCodeGen::AssignArrayElement()
     }
     if (type != dtDouble)
         Append("push ecx;\r\n");
-    for (int i = 0; i < 4; ++i) {
-        if (!m_target.Listed(i))
-            continue;
-        const int s = m_target.single >= 0 ? m_target.single : i;
-        const GatherLane e{i};
-        Emit("mov eax,", DspLane{idx, i}, "; ");
-        if (type == dtDouble)
-            Emit("dfld ", DspLane{source, s}, "; dfstp ", array, e, ";\r\n");
-        else
-            Emit("mov ecx,", DspLane{source, s}, "; mov ", array, e, ",ecx;\r\n");
-    }
-    if (type != dtDouble)
-        Append("pop ecx;\r\n");
-    Append("pop eax;\r\n");
+    // Lane 0's element is at [eax], every other lane's at [eax+lane].
+    const unsigned lanes = m_target.ListedLanes();
+    const auto scatter = [&](const auto& sourceLane) {
+        if (type == dtDouble) {
+            m_code.WriteLaneLines(lanes & 1, "mov eax,", indexLane, "; dfld ", sourceLane,
+                                  "; dfstp ", array, "[eax];\r\n");
+            m_code.WriteLaneLines(lanes & 14, "mov eax,", indexLane, "; dfld ", sourceLane,
+                                  "; dfstp ", array, "[eax+", LaneDigit{}, "];\r\n");
+        } else {
+            m_code.WriteLaneLines(lanes & 1, "mov eax,", indexLane, "; mov ecx,", sourceLane,
+                                  "; mov ", array, "[eax],ecx;\r\n");
+            m_code.WriteLaneLines(lanes & 14, "mov eax,", indexLane, "; mov ecx,", sourceLane,
+                                  "; mov ", array, "[eax+", LaneDigit{}, "],ecx;\r\n");
+        }
+    };
+    if (m_target.single >= 0)
+        scatter(DspLane{source, m_target.single});
+    else
+        scatter(DspLaneOf{source});
+    Append(type != dtDouble ? std::string_view("pop ecx;\r\npop eax;\r\n")
+                            : std::string_view("pop eax;\r\n"));
 }
 
 void CDspCodeGen::EmitLoopCountFromTop()

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 const char* Suffix(int type)
 {
     return type == dtDouble ? "pd" : "ps";
@@ -19,7 +21,10 @@ const char* Suffix(int type)
 
 void CDspCodeGen::EmitCastBetween(int index, int from, int to, int type, bool bitwise)
 {
-    Emit("\r\n// -> Cast operand to ", TypeKeyword(type), " \r\n");
+    static constexpr std::string_view kComments[] = {
+        "\r\n// -> Cast operand to float \r\n", "\r\n// -> Cast operand to double \r\n",
+        "\r\n// -> Cast operand to bool \r\n", "\r\n// -> Cast operand to int \r\n"};
+    Append(type >= 0 && type < 4 ? kComments[type] : kComments[0]);
     EmitCastConversion(index, from, to, type, bitwise);
 }
 
@@ -34,9 +39,10 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
     }
     const DspOperand n = m_ops.Allocate(type);
     const DspOperand u = m_ops.Read(index);
-    const std::string src = GetName(u, 0);
-    const std::string dst = GetName(n, 0);
-    const auto narrowPair = [&](const char* mnemonic) {
+    // Both named at lane 0 (the register, or the variable's name).
+    const DspOperand& src = u;
+    const DspOperand& dst = n;
+    const auto narrowPair = [&](std::string_view mnemonic) {
         const DspOperand n2 = m_ops.Allocate(type);
         const DspOperand v = m_ops.Read(index);
         Emit(mnemonic, ' ', dst, ',');
@@ -50,7 +56,7 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
         Append(",68;\r\n");
         m_ops.Release(n2);
     };
-    const auto widen = [&](const char* mnemonic) {
+    const auto widen = [&](std::string_view mnemonic) {
         const std::string high = GetName(n, 2);
         if (u.kind == SI_XMM) {
             Emit(mnemonic, ' ', dst, ',', src, ";\r\n");
@@ -62,8 +68,7 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
         }
     };
     const auto toMask = [&]() {
-        Emit("xorps ", dst, ',', dst, ";\r\n");
-        Emit("cmpps ", dst, ',', src, ",4;\r\n");
+        Emit("xorps ", dst, ',', dst, ";\r\ncmpps ", dst, ',', src, ",4;\r\n");
     };
     if (from == dtDouble && to == dtFloat) {
         narrowPair("cvtpd2ps");
@@ -108,9 +113,9 @@ void CDspCodeGen::EmitUnaryOperator(int code)
     if (u.type != dtFloat && u.type != dtDouble && u.type != dtInt)
         throw DspTranslateError("Unsupported Value type");
     if (code == '~' || code == '!') {
-        const char* ones = u.type == dtDouble ? "0xffffffffffffffff" : "0xffffffff";
-        const char* op = u.type == dtDouble ? "xorpd" : u.type == dtInt ? "pxor" : "xorps";
-        const char* move = u.type == dtDouble ? "movapd" : "movaps";
+        const std::string_view ones = u.type == dtDouble ? "0xffffffffffffffff"sv : "0xffffffff"sv;
+        const std::string_view op = u.type == dtDouble ? "xorpd"sv : u.type == dtInt ? "pxor"sv : "xorps"sv;
+        const std::string_view move = u.type == dtDouble ? "movapd"sv : "movaps"sv;
         if (u.kind == SI_XMM) {
             EmitTwoOperand(op, u, Constant(ones, u.type));
         } else {
@@ -132,12 +137,12 @@ void CDspCodeGen::EmitUnaryOperator(int code)
     }
     const bool isDouble = u.type == dtDouble;
     if (u.kind == SI_XMM) {
-        EmitTwoOperand(isDouble ? "xorpd" : "xorps", u,
-                       Constant(isDouble ? "0x8000000000000000" : "0x80000000", u.type));
+        EmitTwoOperand(isDouble ? "xorpd"sv : "xorps"sv, u,
+                       Constant(isDouble ? "0x8000000000000000"sv : "0x80000000"sv, u.type));
     } else {
         const DspOperand n = m_ops.Allocate(u.type);
-        EmitTwoOperand(isDouble ? "xorpd" : "xorps", n, n);
-        EmitTwoOperand(isDouble ? "subpd" : "subps", n, m_ops.Read(0));
+        EmitTwoOperand(isDouble ? "xorpd"sv : "xorps"sv, n, n);
+        EmitTwoOperand(isDouble ? "subpd"sv : "subps"sv, n, m_ops.Read(0));
         m_ops.Replace(0, n);
     }
 }
@@ -152,16 +157,13 @@ void CDspCodeGen::EmitIntMultiplyDivide(int code)
     IntOperandTexts(std::string(result.name), left, right);
     Append("push eax;\r\n");
     if (code == '*') {
-        for (int k = 0; k < 4; ++k) {
-            Append(crt::Format("mov eax,%s[%d]; imul eax,%s[%d]; mov %s[%d],eax; \r\n",
-                               left.c_str(), k, right.c_str(), k, std::string(result.name).c_str(), k));
-        }
+        m_code.WriteLaneLines(15, "mov eax,", DspLaneOf{left}, "; imul eax,", DspLaneOf{right},
+                              "; mov ", DspLaneOf{result.name}, ",eax; \r\n");
     } else {
         EmitIntDivideLanes(false, left, right, std::string(result.name));
     }
     Append("pop eax;\r\n");
-    m_ops.Pop(1);
-    m_ops.Replace(0, result);
+    m_ops.ReplaceTopTwo(result);
 }
 
 // A divisor of 0 gives 0, and -1 negates (INT_MIN / -1 is INT_MIN, every x % -1 is 0):
@@ -171,23 +173,19 @@ void CDspCodeGen::EmitIntDivideLanes(bool remainder, const std::string& left,
 {
     if (remainder) {
         Append("push ecx;\r\npush edx;\r\n");
-        for (int k = 0; k < 4; ++k) {
-            Append(crt::Format("mov eax,%s[%d]; mov ecx,%s[%d]; mov edx,1; cmp ecx,0; "
-                               "cmove ecx,edx; cmp ecx,-1; cmove ecx,edx; cdq; idiv ecx; "
-                               "mov %s[%d],edx; \r\n",
-                               left.c_str(), k, right.c_str(), k, result.c_str(), k));
-        }
+        m_code.WriteLaneLines(15, "mov eax,", DspLaneOf{left}, "; mov ecx,", DspLaneOf{right},
+                              "; mov edx,1; cmp ecx,0; cmove ecx,edx; cmp ecx,-1; cmove ecx,edx; "
+                              "cdq; idiv ecx; mov ",
+                              DspLaneOf{result}, ",edx; \r\n");
         Append("pop edx;\r\npop ecx;\r\n");
         return;
     }
     Append("push ebx;\r\npush ecx;\r\npush edx;\r\n");
-    for (int k = 0; k < 4; ++k) {
-        Append(crt::Format("mov eax,%s[%d]; mov ebx,%s[%d]; mov ecx,ebx; mov edx,1; "
-                           "cmp ebx,0; cmove ecx,edx; cmp ebx,-1; cmove ecx,edx; cdq; idiv ecx; "
-                           "mov edx,0; sub edx,eax; cmp ebx,-1; cmove eax,edx; "
-                           "mov edx,0; cmp ebx,0; cmove eax,edx; mov %s[%d],eax; \r\n",
-                           left.c_str(), k, right.c_str(), k, result.c_str(), k));
-    }
+    m_code.WriteLaneLines(15, "mov eax,", DspLaneOf{left}, "; mov ebx,", DspLaneOf{right},
+                          "; mov ecx,ebx; mov edx,1; cmp ebx,0; cmove ecx,edx; cmp ebx,-1; "
+                          "cmove ecx,edx; cdq; idiv ecx; mov edx,0; sub edx,eax; cmp ebx,-1; "
+                          "cmove eax,edx; mov edx,0; cmp ebx,0; cmove eax,edx; mov ",
+                          DspLaneOf{result}, ",eax; \r\n");
     Append("pop edx;\r\npop ecx;\r\npop ebx;\r\n");
 }
 
@@ -203,8 +201,7 @@ void CDspCodeGen::EmitModulo()
         Append("push eax;\r\n");
         EmitIntDivideLanes(true, left, right, std::string(result.name));
         Append("pop eax;\r\n");
-        m_ops.Pop(1);
-        m_ops.Replace(0, result);
+        m_ops.ReplaceTopTwo(result);
         return;
     }
     if (type != dtFloat && type != dtDouble)
@@ -216,12 +213,12 @@ void CDspCodeGen::EmitModulo()
     if (m_ops.Read(1).kind == SI_XMM) {
         q = m_ops.Allocate(type);
         if (m_ops.Read(1).kind == SI_XMM) {
-            EmitTwoOperand(mova.c_str(), q, m_ops.Read(1));
-            EmitTwoOperand(div.c_str(), q, m_ops.Read(0));
-            EmitTwoOperand(toInt.c_str(), q, q);
-            EmitTwoOperand(fromInt.c_str(), q, q);
-            EmitTwoOperand(mul.c_str(), q, m_ops.Read(0));
-            EmitTwoOperand(sub.c_str(), m_ops.Read(1), q);
+            EmitTwoOperand(mova, q, m_ops.Read(1));
+            EmitTwoOperand(div, q, m_ops.Read(0));
+            EmitTwoOperand(toInt, q, q);
+            EmitTwoOperand(fromInt, q, q);
+            EmitTwoOperand(mul, q, m_ops.Read(0));
+            EmitTwoOperand(sub, m_ops.Read(1), q);
             m_ops.Release(q);
             m_ops.Pop(0);
             return;
@@ -231,16 +228,15 @@ void CDspCodeGen::EmitModulo()
     const DspOperand p = m_ops.Allocate(type);
     if (q.kind != SI_XMM)
         q = m_ops.Allocate(type);
-    EmitTwoOperand(mova.c_str(), q, m_ops.Read(1));
-    EmitTwoOperand(mova.c_str(), p, q);
-    EmitTwoOperand(div.c_str(), q, m_ops.Read(0));
-    EmitTwoOperand(toInt.c_str(), q, q);
-    EmitTwoOperand(fromInt.c_str(), q, q);
-    EmitTwoOperand(mul.c_str(), q, m_ops.Read(0));
-    EmitTwoOperand(sub.c_str(), p, q);
+    EmitTwoOperand(mova, q, m_ops.Read(1));
+    EmitTwoOperand(mova, p, q);
+    EmitTwoOperand(div, q, m_ops.Read(0));
+    EmitTwoOperand(toInt, q, q);
+    EmitTwoOperand(fromInt, q, q);
+    EmitTwoOperand(mul, q, m_ops.Read(0));
+    EmitTwoOperand(sub, p, q);
     m_ops.Release(q);
-    m_ops.Pop(1);
-    m_ops.Replace(0, p);
+    m_ops.ReplaceTopTwo(p);
 }
 
 // --- Power -------------------------------------------------------------------------------
@@ -259,24 +255,18 @@ void CDspCodeGen::EmitPower()
     if (type == dtInt) {
         EmitIntPower(base, exponent, std::string(result.name));
     } else {
-        const std::string p = type == dtDouble ? "d" : "";
+        const std::string_view p = type == dtDouble ? "d"sv : ""sv;
         const std::string half = GetName(Constant("0.5", type));
-        for (int k = 0; k < 4; ++k) {
-            if (!m_target.Computes(k))
-                continue;
-            Append(crt::Format("\t// SSE Channel %d\r\n", k + 1));
-            Append("\t" + p + "fld " + LaneName(exponent, k) + ";\r\n");
-            Append("\t" + p + "fld " + LaneName(base, k) + "; \r\n");
-            Append("\tfyl2x;\r\n\tfld st(0);\r\n");
-            Append("\t" + p + "fld " + LaneName(half, k) + ";\r\n");
-            Append("\tfsub;\r\n\tfrndint;\r\n\tfxch;\r\n\tfld st(1);\r\n\tfsub;\r\n\tf2xm1;\r\n"
-                   "\tfld1;\r\n\tfadd;\r\n\tfxch;\r\n\tfld1;\r\n\tfscale;\r\n\tfstp st(1);\r\n"
-                   "\tfmul;\r\n");
-            Append("\t" + p + "fstp " + LaneName(result.name, k) + ";\r\n\r\n");
-        }
+        m_code.WriteLaneLines(m_target.ComputedLanes(), "\t// SSE Channel ", LaneDigit{1},
+                              "\r\n\t", p, "fld ", DspLaneOf{exponent}, ";\r\n\t", p, "fld ",
+                              DspLaneOf{base}, "; \r\n\tfyl2x;\r\n\tfld st(0);\r\n\t", p, "fld ",
+                              DspLaneOf{half},
+                              ";\r\n\tfsub;\r\n\tfrndint;\r\n\tfxch;\r\n\tfld st(1);\r\n\tfsub;"
+                              "\r\n\tf2xm1;\r\n\tfld1;\r\n\tfadd;\r\n\tfxch;\r\n\tfld1;\r\n\tfscale;"
+                              "\r\n\tfstp st(1);\r\n\tfmul;\r\n\t",
+                              p, "fstp ", DspLaneOf{result.name}, ";\r\n\r\n");
     }
-    m_ops.Pop(1);
-    m_ops.Replace(0, result);
+    m_ops.ReplaceTopTwo(result);
 }
 
 // Square and multiply. A negative exponent gives 0, exactly 1 or -1 for the bases 1 and
@@ -336,8 +326,7 @@ void CDspCodeGen::EmitMinMax(DspFunction function)
         Append("pand " + nn + "," + (isMax ? y : x) + ";\r\n");
         Append("pand " + pn + "," + (isMax ? x : y) + ";\r\n");
         Append("por " + nn + "," + pn + ";\r\n");
-        m_ops.Pop(1);
-        m_ops.Replace(0, n);
+        m_ops.ReplaceTopTwo(n);
         m_ops.Release(p);
         return;
     }
@@ -348,17 +337,16 @@ void CDspCodeGen::EmitMinMax(DspFunction function)
     const DspOperand& x = m_ops.Read(1);
     const DspOperand& y = m_ops.Read(0);
     if (x.kind == SI_XMM) {
-        EmitTwoOperand(m.c_str(), x, y);
+        EmitTwoOperand(m, x, y);
         m_ops.Pop(0);
     } else if (y.kind == SI_XMM) {
-        EmitTwoOperand(m.c_str(), y, x);
+        EmitTwoOperand(m, y, x);
         m_ops.Pop(1);
     } else {
         const DspOperand n = m_ops.Allocate(type);
         EmitTwoOperand("movaps", n, m_ops.Read(0));
-        EmitTwoOperand(m.c_str(), n, m_ops.Read(1));
-        m_ops.Pop(1);
-        m_ops.Replace(0, n);
+        EmitTwoOperand(m, n, m_ops.Read(1));
+        m_ops.ReplaceTopTwo(n);
     }
 }
 
@@ -387,12 +375,8 @@ void CDspCodeGen::EmitLogarithm(const char* loader, DspFunction function)
         source = GetName(m_ops.Read(0));
         m_ops.Replace(0, r);
     }
-    for (int k = 0; k < 4; ++k) {
-        if (!m_target.Computes(k))
-            continue;
-        Append(std::string(loader) + "; fld " + LaneName(source, k) + "; fyl2x; fstp " + LaneName(w, k) +
-               ";\r\n");
-    }
+    m_code.WriteLaneLines(m_target.ComputedLanes(), std::string_view(loader), "; fld ",
+                          DspLaneOf{source}, "; fyl2x; fstp ", DspLaneOf{w}, ";\r\n");
     Append("movaps " + GetName(r) + "," + w + ";\r\n");
 }
 
@@ -475,14 +459,13 @@ void CDspCodeGen::AddArrayIndexLimiting(int index, std::string_view arrayName)
     EmitCast(index, dtFloat, false);
     if (m_ops.Read(index).kind == SI_VAR) {
         const DspOperand r = m_ops.Allocate(dtFloat);
-        Emit("movaps ", GetName(r), ',', GetName(m_ops.Read(index)), ";\r\n");
+        Emit("movaps ", r, ',', m_ops.Read(index), ";\r\n");
         m_ops.Replace(index, r);
     }
-    const std::string reg = GetName(m_ops.Read(index));
-    Emit("maxps ", reg, ',', ConstantName("0", dtFloat), ";\r\n");
-    std::string lastText;
-    AppendPieces(lastText, last);
-    Emit("minps ", reg, ',', ConstantName(lastText, dtFloat), ";\r\n");
-    Emit("cvttps2dq ", reg, ',', reg, ";\r\n");
+    const DspOperand reg = m_ops.Read(index);
+    Emit("maxps ", reg, ',', ConstantName("0", dtFloat), ";\r\nminps ", reg, ',');
+    char lastText[16];
+    const std::string_view lastValue(lastText, size_t(PutPiece(lastText, last) - lastText));
+    Emit(ConstantName(lastValue, dtFloat), ";\r\ncvttps2dq ", reg, ',', reg, ";\r\n");
     m_ops.SetType(index, dtInt);
 }

@@ -38,7 +38,7 @@ int CDspOperandStack::AllocateOne()
     throw DspTranslateError("no free xmm register for the expression");
 }
 
-DspOperand CDspOperandStack::Allocate(int type)
+DspOperand CDspOperandStack::AllocateWithSpill(int type)
 {
     if (type == dtDouble) {
         const int first = AllocateOne();

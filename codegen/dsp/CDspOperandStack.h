@@ -25,13 +25,7 @@ public:
     void Push(const DspOperand& op) { m_stack.push_back(op); }
     void Push(DspOperand&& op) { m_stack.push_back(std::move(op)); }
     // A variable operand, made where it stands on the stack.
-    void PushVar(int type, std::string_view name)
-    {
-        DspOperand& op = m_stack.emplace_back();
-        op.kind = SI_VAR;
-        op.type = type;
-        op.name.assign(name);
-    }
+    void PushVar(int type, std::string_view name) { m_stack.emplace_back(type, name); }
     // Puts `op` at `index`, moving the operands from there on one deeper; registers
     // are not touched (an xmm operand comes with its registers claimed).
     void Insert(int index, const DspOperand& op);
@@ -58,13 +52,40 @@ public:
         m_stack[slot] = std::move(op);
         Claim(m_stack[slot]);
     }
+    // The top two operands give up their registers and `op` takes their place: the same
+    // as Pop(1) and then Replace(0, op), without moving the top down first. `op` is not
+    // one of the stack's own operands.
+    void ReplaceTopTwo(const DspOperand& op)
+    {
+        if (Depth() < 2)
+            ThrowOutOfRange();
+        Release(m_stack.back());
+        m_stack.pop_back();
+        DspOperand& top = m_stack.back();
+        Release(top);
+        top = op;
+        Claim(top);
+    }
     // Changes the type code of the operand at `index` only.
     void SetType(int index, int type) { m_stack[Slot(index)].type = type; }
 
     // In line: nearly every operation gives up or takes a register.
     void Release(const DspOperand& op) { MarkRegisters(op, true); }
     void Claim(const DspOperand& op) { MarkRegisters(op, false); }
-    DspOperand Allocate(int type);
+    // In line up to the first free register: nearly every value is no double, and a
+    // register is nearly always free.
+    DspOperand Allocate(int type)
+    {
+        if (type != dtDouble) {
+            for (int r = 0; r < 8; ++r) {
+                if (m_free[r]) {
+                    m_free[r] = false;
+                    return DspOperand::Xmm(type, r, r);
+                }
+            }
+        }
+        return AllocateWithSpill(type);
+    }
     // A constant at `index` becomes the constant variable of that type.
     void Materialize(int index, int type)
     {
@@ -92,6 +113,7 @@ private:
     }
     [[noreturn]] static void ThrowOutOfRange();
     int AllocateOne();
+    DspOperand AllocateWithSpill(int type);
     // The registers of an xmm operand become free or taken.
     void MarkRegisters(const DspOperand& op, bool free)
     {

@@ -125,7 +125,7 @@ std::string CDspVariableTable::MangleValueText(std::string_view valueText)
 }
 
 const DspVariable* CDspVariableTable::FindMade(DspVariable::Origin origin, int type,
-                                               const std::string& key) const
+                                               std::string_view key) const
 {
     const int found = m_madeByKey.Find(MadeKeyHash(origin, type, key), [&](int held) {
         const DspVariable& record = m_records[size_t(held)];
@@ -209,7 +209,7 @@ std::string CDspVariableTable::MakeLaneMaskConstant(const bool lanes[4])
     return AppendMade(DspVariable::Origin::LaneMask, dtFloat, name, initialiser, initialiser);
 }
 
-std::string CDspVariableTable::GetNamedTemporary(const std::string& base, int type)
+const std::string& CDspVariableTable::GetNamedTemporary(std::string_view base, int type)
 {
     if (const DspVariable* found = FindMade(DspVariable::Origin::Temporary, type, base))
         return found->name;
@@ -217,7 +217,8 @@ std::string CDspVariableTable::GetNamedTemporary(const std::string& base, int ty
     name += TypeLetter(type);
     name += '_';
     name += base;
-    return AppendMade(DspVariable::Origin::Temporary, type, name, base, std::string());
+    return AppendMade(DspVariable::Origin::Temporary, type, name, std::string(base),
+                      std::string());
 }
 
 std::string CDspVariableTable::GetStackTemporary(int type, std::span<const DspOperand> stack)

@@ -48,8 +48,9 @@ public:
     const std::string& GetConstantOfValue(double value, int type);
     // The float constant whose lanes are all ones where `lanes` is set, else 0.
     std::string MakeLaneMaskConstant(const bool lanes[4]);
-    // "_" + type letter + "_" + base, declared on first use.
-    std::string GetNamedTemporary(const std::string& base, int type);
+    // "_" + type letter + "_" + base, declared on first use. The name is the record's own,
+    // valid until the next record is made.
+    const std::string& GetNamedTemporary(std::string_view base, int type);
     // A spill temporary of that type that no variable operand of `stack` names.
     std::string GetStackTemporary(int type, std::span<const DspOperand> stack);
 
@@ -60,8 +61,7 @@ public:
     static std::string MangleValueText(std::string_view valueText);
 
 private:
-    const DspVariable* FindMade(DspVariable::Origin origin, int type,
-                                const std::string& key) const;
+    const DspVariable* FindMade(DspVariable::Origin origin, int type, std::string_view key) const;
     const std::string& AppendMade(DspVariable::Origin origin, int type, const std::string& baseName,
                            const std::string& key, const std::string& initialiser);
 

@@ -16,4 +16,12 @@ struct DspLaneSelection {
     bool Restricted() const { return inForce || single >= 0; }
     // Whether code that works lane by lane computes `lane` for this target.
     bool Computes(int lane) const { return single >= 0 ? single == lane : Listed(lane); }
+    // The lanes that Listed and Computes answer true for, as bits 0 to 3.
+    unsigned ListedLanes() const
+    {
+        return inForce ? unsigned(listed[0]) | unsigned(listed[1]) << 1 |
+                             unsigned(listed[2]) << 2 | unsigned(listed[3]) << 3
+                       : 15u;
+    }
+    unsigned ComputedLanes() const { return single >= 0 ? 1u << (single & 3) : ListedLanes(); }
 };

@@ -52,6 +52,11 @@ std::string GetName(const DspOperand& op, int laneOffset)
     return name;
 }
 
+void ThrowNoNameOf(const DspOperand&)
+{
+    throw DspTranslateError("GetName called for SI_CONST");
+}
+
 double GetConstantValue(const DspOperand& op)
 {
     if (op.kind != SI_CONST)
@@ -61,27 +66,25 @@ double GetConstantValue(const DspOperand& op)
 
 namespace {
 
-// The length of the name AppendName writes in line (a register of one digit or a whole
-// variable), else 0.
-size_t InLineNameLength(const DspOperand& op, int laneOffset)
+// Whether AppendName writes the name in line (a register of one digit or a whole
+// variable).
+bool InLineName(const DspOperand& op, int laneOffset)
 {
     if (laneOffset != 0)
-        return 0;
-    if (op.kind == SI_XMM)
-        return op.reg[0] < 10 ? 4 : 0;
-    return op.kind == SI_VAR ? op.name.size() : 0;
+        return false;
+    return op.kind == SI_XMM ? op.reg[0] < 10 : op.kind == SI_VAR;
 }
 
-char* Put(char* out, std::string_view text)
+// The most PutName writes.
+size_t NameRoom(const DspOperand& op)
 {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
+    return op.kind == SI_XMM ? 4 : PieceRoom(op.name);
 }
 
 char* PutName(char* out, const DspOperand& op)
 {
     if (op.kind != SI_XMM)
-        return Put(out, op.name);
+        return PutPiece(out, op.name);
     std::memcpy(out, "xmm", 3);
     out[3] = char('0' + op.reg[0]);
     return out + 4;
@@ -97,23 +100,21 @@ void AppendTwoOperand(DspCodeText& code, std::string_view mnemonic, const DspOpe
     for (int line = 0; line < lines; ++line) {
         const int dstLanes = dstOffset + 2 * line;
         const int srcLanes = srcOffset + 2 * line;
-        const size_t dstLength = InLineNameLength(dst, dstLanes);
-        const size_t srcLength = InLineNameLength(src, srcLanes);
-        if (dstLength != 0 && srcLength != 0) {
-            // Nearly every line: its length is known, so it is written in one piece.
-            const size_t extraLength = extra.empty() ? 0 : extra.size() + 1;
-            char* out =
-                code.Extend(mnemonic.size() + dstLength + srcLength + extraLength + 5);
-            out = Put(out, mnemonic);
+        if (InLineName(dst, dstLanes) && InLineName(src, srcLanes)) {
+            // Nearly every line: written in one piece into room made once.
+            char* out = code.Reserve(mnemonic.size() + NameRoom(dst) + NameRoom(src) +
+                                     extra.size() + 6);
+            out = PutShortCopy(out, mnemonic.data(), mnemonic.size());
             *out++ = ' ';
             out = PutName(out, dst);
             *out++ = ',';
             out = PutName(out, src);
-            if (extraLength != 0) {
+            if (!extra.empty()) {
                 *out++ = ',';
-                out = Put(out, extra);
+                out = PutShortCopy(out, extra.data(), extra.size());
             }
             std::memcpy(out, ";\r\n", 3);
+            code.EndAt(out + 3);
             continue;
         }
         code += mnemonic;

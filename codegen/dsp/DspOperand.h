@@ -22,15 +22,12 @@ struct DspOperand {
     double value = 0;      // SI_CONST
     uint16_t reg[2] = {};  // SI_XMM: first and second register (equal unless double)
 
+    DspOperand() = default;
+    // A variable operand, its name made where it stands.
+    DspOperand(int32_t type, std::string_view varName) : kind(SI_VAR), type(type), name(varName) {}
+
     // In line: operands are made by nearly every operation.
-    static DspOperand Var(int32_t type, std::string_view name)
-    {
-        DspOperand op;
-        op.kind = SI_VAR;
-        op.type = type;
-        op.name.assign(name);
-        return op;
-    }
+    static DspOperand Var(int32_t type, std::string_view name) { return DspOperand(type, name); }
     static DspOperand Const(int32_t type, double value)
     {
         DspOperand op;
@@ -79,6 +76,22 @@ template <class Text> inline void AppendName(Text& code, const DspOperand& op, i
     }
 }
 double GetConstantValue(const DspOperand& op);
+
+// The operand as a piece of a written line, named as AppendName names it at lane 0.
+[[noreturn]] void ThrowNoNameOf(const DspOperand& op);
+inline size_t PieceRoom(const DspOperand& op)
+{
+    return op.kind == SI_XMM ? 8 : PieceRoom(op.name);
+}
+[[gnu::always_inline]] inline char* PutPiece(char* out, const DspOperand& op)
+{
+    if (op.kind == SI_VAR)
+        return PutPiece(out, op.name);
+    if (op.kind != SI_XMM)
+        ThrowNoNameOf(op);
+    std::memcpy(out, "xmm", 3);
+    return PutPiece(out + 3, int(op.reg[0]));
+}
 
 // "mnemonic D,S[,extra];\r\n", and a second line for the upper halves when both
 // operands are double.

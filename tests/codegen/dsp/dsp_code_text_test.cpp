@@ -8,6 +8,16 @@
 
 namespace {
 
+// Texts of every length up to past the short copies' room and a name's room in place,
+// each with its own characters so that a copy from the wrong place shows.
+std::string TextOfLength(size_t length)
+{
+    std::string text;
+    for (size_t i = 0; i < length; ++i)
+        text += char('a' + (i * 7 + length) % 26);
+    return text;
+}
+
 TEST(DspCodeText, AppendsAcrossGrowthKeepEveryByte)
 {
     // Pieces of every kind, with sizes chosen so that appends straddle each doubling
@@ -43,6 +53,45 @@ TEST(DspCodeText, NumbersAreWrittenInFull)
         DspCodeText text;
         AppendPieces(text, values[i]);
         EXPECT_EQ(text.View(), texts[i]) << values[i];
+    }
+}
+
+TEST(DspCodeText, WrittenPiecesMatchAppendedPieces)
+{
+    // Written into room made once, pieces of every kind and length read as appended ones.
+    DspCodeText text;
+    std::string expected;
+    for (size_t length = 0; length <= 40; ++length) {
+        const std::string piece = TextOfLength(length);
+        const DspName name(piece);
+        const int number = int(length) * 1234567 - 9;
+        text.Write("mov ", name, ',', std::string_view(piece), ';', number, DspLane{piece, 3},
+                   "\r\n");
+        AppendPieces(expected, "mov ", piece, ',', piece, ';', number, DspLane{piece, 3},
+                     "\r\n");
+        ASSERT_EQ(text.View(), expected) << length;
+    }
+}
+
+TEST(DspCodeText, LaneLinesCarryTheirOwnLaneDigits)
+{
+    // Every set of lanes, with names either side of the in-place and short-copy rooms:
+    // each line is its lane's, in lane order, and the text before stays as it was.
+    for (const size_t length : {1, 3, 8, 16, 17, 30}) {
+        const std::string name = TextOfLength(length);
+        for (unsigned lanes = 0; lanes < 16; ++lanes) {
+            DspCodeText text;
+            text += "x;";
+            text.WriteLaneLines(lanes, "\tmov ecx,", DspLaneOf{name}, "; op ", LaneDigit{}, ',',
+                                DspLaneOf{name}, ";\r\n");
+            std::string expected = "x;";
+            for (int lane = 0; lane < 4; ++lane) {
+                if (lanes >> lane & 1)
+                    AppendPieces(expected, "\tmov ecx,", DspLane{name, lane}, "; op ", lane, ',',
+                                 DspLane{name, lane}, ";\r\n");
+            }
+            EXPECT_EQ(text.View(), expected) << name << " lanes " << lanes;
+        }
     }
 }
 

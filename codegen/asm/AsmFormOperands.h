@@ -31,6 +31,11 @@ enum class AsmOperand : uint8_t {
     Label, // a label's name
 };
 
+constexpr uint32_t AsmOperandBit(AsmOperand kind)
+{
+    return uint32_t(1) << unsigned(kind);
+}
+
 struct AsmFormOperands {
     AsmForm form;
     uint8_t count;
@@ -98,6 +103,13 @@ public:
     const char* At(size_t slot) const { return slot < 2 ? m_at[slot] : nullptr; }
     // The end of the word that begins there; the start itself where no name begins.
     const char* WordEndAt(size_t slot) const { return m_wordEnd[slot]; }
+    // A bit (1 << AsmOperand) for each kind of operand that may begin there, where At(slot)
+    // is known. A register bit, Xmm and Cl are set exactly where that register's own
+    // reading matches there.
+    uint32_t KindsAt(size_t slot) const { return slot < 2 ? m_kinds[slot] : 0; }
+    // Where a first operand read as a plain word, with its element index, ends: from there
+    // the "," and the blanks after it lead to At(1). Null where At(1) is not known.
+    const char* FirstEnd() const { return m_firstEnd; }
 
 private:
     // Bits beside those of the operand kinds: a form without operands asks for ";" to
@@ -116,4 +128,6 @@ private:
     uint32_t m_second; // the same, with kAnything; all bits when unknown
     std::array<const char*, 2> m_at{};
     std::array<const char*, 2> m_wordEnd{};
+    std::array<uint32_t, 2> m_kinds{};
+    const char* m_firstEnd = nullptr;
 };

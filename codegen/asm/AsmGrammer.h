@@ -359,9 +359,8 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
         const char* start = scan.first;
         for (;;) {
             // Skipped once here: every part an item may begin with would skip the same
-            // blanks again, and an item that fails leaves the parse after them anyway. The
-            // skip policy's own skip, in line.
-            scan.first = SkipBlanksInLine<false>(scan.first, scan.last);
+            // blanks again, and an item that fails leaves the parse after them anyway.
+            scan.first = SkipBetweenItems(scan.first, scan.last);
             const char* save = scan.first;
             const char* wordEnd = WordEnd(save, scan.last);
             const std::span<const AsmInstruction> rows = FindAsmMnemonicIn(save, wordEnd, scan.last);
@@ -373,6 +372,16 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
             scan.first = save;
             return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
         }
+    }
+
+    // The skip policy's skip. Items mostly stand on lines of their own, after a line
+    // feed and perhaps a tab: plain white space is passed over here in line, and only a
+    // comment goes to the skipper.
+    [[gnu::always_inline]] static const char* SkipBetweenItems(const char* p, const char* last)
+    {
+        while (p != last && (*p == ' ' || static_cast<unsigned char>(*p - '\t') <= '\r' - '\t'))
+            ++p;
+        return p != last && *p == '/' ? SkipBlanksFrom<false>(p, last) : p;
     }
 
     // From past the blanks, with the first word ending at `wordEnd` and its instruction

@@ -64,12 +64,22 @@ private:
     template <size_t slot, bool kQuiet, class ScannerT>
     [[gnu::always_inline]] bool Operand(ScannerT const& scan, const AsmOperandStarts* starts) const
     {
-        if (slot > 0 && !Char(scan, ','))
-            return false;
-        // The first operand follows the form's own skip.
-        const char* const p = slot == 0 ? scan.first : SkipBlanksInLine<false>(scan.first, scan.last);
-        const char* const wordEnd = starts && starts->At(slot) == p ? starts->WordEndAt(slot) : nullptr;
-        const Shape shape = Plain<kQuiet>(scan, p, wordEnd, form.operands[slot], slot == 0 ? &A::OnFirstRegister : &A::OnSecondRegister);
+        // The first operand follows the form's own skip; the pre-check found the "," after
+        // a first operand that ends where its plain reading ended.
+        const char* p = scan.first;
+        if (slot == 1 && starts && starts->FirstEnd() == p) {
+            p = starts->At(1);
+            scan.first = p;
+        } else if (slot > 0) {
+            if (!Char(scan, ','))
+                return false;
+            p = SkipBlanksInLine<false>(scan.first, scan.last);
+        }
+        const bool known = starts && starts->At(slot) == p;
+        const char* const wordEnd = known ? starts->WordEndAt(slot) : nullptr;
+        const uint32_t kinds = known ? starts->KindsAt(slot) : 0;
+        const Shape shape = Plain<kQuiet>(scan, p, wordEnd, kinds, form.operands[slot],
+                                          slot == 0 ? &A::OnFirstRegister : &A::OnSecondRegister);
         if (shape == Shape::Fails)
             return false;
         return shape == Shape::Matched || rules[slot]->parse(scan);
@@ -112,21 +122,21 @@ private:
     static const char* WordEnd(const char* p, const char* last) { return AsmWordEnd(p, last); }
 
     // The operand at `p` (past the blanks); `e`, unless null, is the end of the word there
-    // (`p` itself where no name begins).
+    // (`p` itself where no name begins), and then `kinds` are the pre-check's KindsAt there.
     template <bool kQuiet, class ScannerT>
-    [[gnu::always_inline]] Shape Plain(ScannerT const& scan, const char* p, const char* e, AsmOperand kind, Fn reg) const
+    [[gnu::always_inline]] Shape Plain(ScannerT const& scan, const char* p, const char* e, uint32_t kinds, AsmOperand kind, Fn reg) const
     {
         using O = AsmOperand;
         switch (kind) {
-        case O::R32: return Register<kQuiet>(scan, p, e, reg, true, false);
-        case O::R64: return Register<kQuiet>(scan, p, e, reg, false, true);
-        case O::RX: return Register<kQuiet>(scan, p, e, reg, true, true);
-        case O::Cl: return Cl<kQuiet>(scan, p, e, reg);
-        case O::Xmm: return Xmm<kQuiet>(scan, p, reg);
-        case O::R32M: return OrMemory<kQuiet>(scan, p, e, Register<kQuiet>(scan, p, e, reg, true, false));
-        case O::R64M: return OrMemory<kQuiet>(scan, p, e, Register<kQuiet>(scan, p, e, reg, false, true));
-        case O::RXM: return OrMemory<kQuiet>(scan, p, e, Register<kQuiet>(scan, p, e, reg, true, true));
-        case O::XmmM: return OrMemory<kQuiet>(scan, p, e, Xmm<kQuiet>(scan, p, reg));
+        case O::R32: return Register<kQuiet>(scan, p, e, kinds, reg, true, false);
+        case O::R64: return Register<kQuiet>(scan, p, e, kinds, reg, false, true);
+        case O::RX: return Register<kQuiet>(scan, p, e, kinds, reg, true, true);
+        case O::Cl: return Cl<kQuiet>(scan, p, e, kinds, reg);
+        case O::Xmm: return Xmm<kQuiet>(scan, p, e, kinds, reg);
+        case O::R32M: return OrMemory<kQuiet>(scan, p, e, Register<kQuiet>(scan, p, e, kinds, reg, true, false));
+        case O::R64M: return OrMemory<kQuiet>(scan, p, e, Register<kQuiet>(scan, p, e, kinds, reg, false, true));
+        case O::RXM: return OrMemory<kQuiet>(scan, p, e, Register<kQuiet>(scan, p, e, kinds, reg, true, true));
+        case O::XmmM: return OrMemory<kQuiet>(scan, p, e, Xmm<kQuiet>(scan, p, e, kinds, reg));
         case O::M: return Memory<kQuiet>(scan, p, e);
         case O::Imm: return Immediate<kQuiet>(scan, p, e, !actions->Is64BitCode());
         case O::Imm64: return Immediate<kQuiet>(scan, p, e, true);
@@ -141,9 +151,13 @@ private:
 
     // A register is a whole word of its set.
     template <bool kQuiet, class ScannerT>
-    [[gnu::always_inline]] Shape Register(ScannerT const& scan, const char* p, const char* e, Fn fn, bool dword, bool qword) const
+    [[gnu::always_inline]] Shape Register(ScannerT const& scan, const char* p, const char* e, uint32_t kinds, Fn fn, bool dword, bool qword) const
     {
-        const char* end = WordEnd(p, scan.last, e);
+        if (e) {
+            const uint32_t sets = (dword ? AsmOperandBit(AsmOperand::R32) : 0) | (qword ? AsmOperandBit(AsmOperand::R64) : 0);
+            return (kinds & sets) ? Take<kQuiet>(scan, fn, p, e) : Shape::Fails;
+        }
+        const char* end = WordEnd(p, scan.last);
         const std::string_view word(p, size_t(end - p));
         if (!(dword && kAsmDwordRegisterSet.Holds(word)) &&
             !(qword && kAsmQwordRegisterSet.Holds(word)))
@@ -151,9 +165,11 @@ private:
         return Take<kQuiet>(scan, fn, p, end);
     }
 
-    template <bool kQuiet, class ScannerT> Shape Cl(ScannerT const& scan, const char* p, const char* e, Fn fn) const
+    template <bool kQuiet, class ScannerT> Shape Cl(ScannerT const& scan, const char* p, const char* e, uint32_t kinds, Fn fn) const
     {
-        const char* end = WordEnd(p, scan.last, e);
+        if (e)
+            return (kinds & AsmOperandBit(AsmOperand::Cl)) ? Take<kQuiet>(scan, fn, p, e) : Shape::Fails;
+        const char* end = WordEnd(p, scan.last);
         if (!SameShortWord(std::string_view(p, size_t(end - p)), "cl"))
             return Shape::Fails;
         return Take<kQuiet>(scan, fn, p, end);
@@ -161,8 +177,10 @@ private:
 
     // "xmm" and its digit, whatever follows.
     template <bool kQuiet, class ScannerT>
-    [[gnu::always_inline]] Shape Xmm(ScannerT const& scan, const char* p, Fn fn) const
+    [[gnu::always_inline]] Shape Xmm(ScannerT const& scan, const char* p, const char* e, uint32_t kinds, Fn fn) const
     {
+        if (e)
+            return (kinds & AsmOperandBit(AsmOperand::Xmm)) ? Take<kQuiet>(scan, fn, p, p + 4) : Shape::Fails;
         if (scan.last - p < 4 || p[0] != 'x' || p[1] != 'm' || p[2] != 'm' || p[3] < '0' || p[3] > '7')
             return Shape::Fails;
         return Take<kQuiet>(scan, fn, p, p + 4);

@@ -150,20 +150,30 @@ const AsmFormOperands& GetAsmFormOperands(AsmForm form)
 }
 
 AsmOperandStarts::AsmOperandStarts(const char* afterMnemonic, const char* last, bool code64)
+    : m_last(last), m_code64(code64)
 {
     const char* first = SkipBlanksInLine<false>(afterMnemonic, last);
     const char* firstWordEnd = nullptr;
     m_first = MayBegin(first, last, code64, firstWordEnd);
-    const char* firstEnd = nullptr;
-    const char* second = SecondStart(firstWordEnd, last, firstEnd);
-    const char* secondWordEnd = nullptr;
-    const uint32_t secondKinds = second ? MayBegin(second, last, code64, secondWordEnd) : 0;
-    m_second = second ? secondKinds | kAnything : kAnyOperand;
-    m_kinds = {m_first, secondKinds};
+    m_kinds[0] = m_first;
     if (first != last && *first == ';')
         m_first |= kSemicolonFirst;
-    m_at = {first, second};
-    m_wordEnd = {firstWordEnd ? firstWordEnd : first, secondWordEnd ? secondWordEnd : second};
+    m_at[0] = first;
+    m_firstWordEnd = firstWordEnd;
+    m_wordEnd[0] = firstWordEnd ? firstWordEnd : first;
+}
+
+void AsmOperandStarts::ReadSecond()
+{
+    m_secondRead = true;
+    const char* firstEnd = nullptr;
+    const char* second = SecondStart(m_firstWordEnd, m_last, firstEnd);
+    const char* secondWordEnd = nullptr;
+    const uint32_t secondKinds = second ? MayBegin(second, m_last, m_code64, secondWordEnd) : 0;
+    m_second = second ? secondKinds | kAnything : kAnyOperand;
+    m_kinds[1] = secondKinds;
+    m_at[1] = second;
+    m_wordEnd[1] = secondWordEnd ? secondWordEnd : second;
     m_firstEnd = second ? firstEnd : nullptr;
 }
 

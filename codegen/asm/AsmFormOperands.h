@@ -91,15 +91,23 @@ class AsmOperandStarts {
 public:
     AsmOperandStarts(const char* afterMnemonic, const char* last, bool code64);
 
-    // False only where the form's grammar cannot match the text.
-    bool MayMatch(AsmForm form) const
+    // False only where the form's grammar cannot match the text. The second operand is
+    // read on the first question about a form that has one.
+    bool MayMatch(AsmForm form)
     {
         const Mask& f = kMasks[size_t(form)];
-        return (m_first & f.first) != 0 && (m_second & f.second) != 0;
+        if ((m_first & f.first) == 0)
+            return false;
+        if (f.second == kAnything)
+            return true;
+        if (!m_secondRead)
+            ReadSecond();
+        return (m_second & f.second) != 0;
     }
 
     // Where the operand in `slot` begins, past its blanks (null where not known: any slot
-    // past the second, and a second after a first operand that is not a plain word).
+    // past the second, a second not yet read, and a second after a first operand that is
+    // not a plain word).
     const char* At(size_t slot) const { return slot < 2 ? m_at[slot] : nullptr; }
     // The end of the word that begins there; the start itself where no name begins.
     const char* WordEndAt(size_t slot) const { return m_wordEnd[slot]; }
@@ -124,10 +132,16 @@ private:
     };
     static const std::array<Mask, size_t(AsmForm::Count)> kMasks;
 
+    void ReadSecond();
+
     uint32_t m_first;  // a bit for each AsmOperand that may begin there; kSemicolonFirst
-    uint32_t m_second; // the same, with kAnything; all bits when unknown
+    uint32_t m_second = 0; // the same, with kAnything; all bits when unknown
     std::array<const char*, 2> m_at{};
     std::array<const char*, 2> m_wordEnd{};
     std::array<uint32_t, 2> m_kinds{};
     const char* m_firstEnd = nullptr;
+    const char* m_firstWordEnd = nullptr; // null where no name begins
+    const char* m_last;
+    bool m_code64;
+    bool m_secondRead = false;
 };

@@ -263,7 +263,7 @@ template <class A, class FormT> struct Instruction : sp::parser<Instruction<A, F
             actions->OnMnemonic(start, end);
         const bool code64 = actions->Is64BitCode();
         // One form is parsed anyway.
-        const std::optional<AsmOperandStarts> operands =
+        std::optional<AsmOperandStarts> operands =
             rows.size() > 1 ? std::optional<AsmOperandStarts>(std::in_place, end, scan.last, code64)
                             : std::nullopt;
         // The rows of the other code are passed over.

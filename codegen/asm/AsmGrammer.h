@@ -386,7 +386,7 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
 
     // From past the blanks, with the first word ending at `wordEnd` and its instruction
     // rows `rows`.
-    bool Filtered(Scanner const& scan, const char* wordEnd, std::span<const AsmInstruction> rows) const
+    [[gnu::always_inline]] bool Filtered(Scanner const& scan, const char* wordEnd, std::span<const AsmInstruction> rows) const
     {
         // Inside a quiet part of the text the actions stay suppressed in any section.
         const bool quiet = actions->IsQuiet();

@@ -73,7 +73,7 @@ const char* WordEnd(const char* p, const char* last)
 
 constexpr uint32_t Bit(AsmOperand kind)
 {
-    return uint32_t(1) << unsigned(kind);
+    return AsmOperandBit(kind);
 }
 
 constexpr uint32_t kAnyOperand = ~uint32_t(0);
@@ -124,8 +124,8 @@ constexpr uint32_t kMemory = Bit(O::R32M) | Bit(O::R64M) | Bit(O::RXM) | Bit(O::
 
 // Past the comma after a first operand that is a word (ending at `p`), with no blank
 // before an element index in brackets that holds no comment; null for any other first
-// operand (`p` null).
-const char* SecondStart(const char* p, const char* last)
+// operand (`p` null). `firstEnd` receives where that operand ends.
+const char* SecondStart(const char* p, const char* last, const char*& firstEnd)
 {
     if (!p)
         return nullptr;
@@ -135,6 +135,7 @@ const char* SecondStart(const char* p, const char* last)
             return nullptr;
         ++p;
     }
+    firstEnd = p;
     p = SkipBlanksInLine<false>(p, last);
     if (p == last || *p != ',')
         return nullptr;
@@ -149,17 +150,31 @@ const AsmFormOperands& GetAsmFormOperands(AsmForm form)
 }
 
 AsmOperandStarts::AsmOperandStarts(const char* afterMnemonic, const char* last, bool code64)
+    : m_last(last), m_code64(code64)
 {
     const char* first = SkipBlanksInLine<false>(afterMnemonic, last);
     const char* firstWordEnd = nullptr;
     m_first = MayBegin(first, last, code64, firstWordEnd);
-    const char* second = SecondStart(firstWordEnd, last);
-    const char* secondWordEnd = nullptr;
-    m_second = second ? MayBegin(second, last, code64, secondWordEnd) | kAnything : kAnyOperand;
+    m_kinds[0] = m_first;
     if (first != last && *first == ';')
         m_first |= kSemicolonFirst;
-    m_at = {first, second};
-    m_wordEnd = {firstWordEnd ? firstWordEnd : first, secondWordEnd ? secondWordEnd : second};
+    m_at[0] = first;
+    m_firstWordEnd = firstWordEnd;
+    m_wordEnd[0] = firstWordEnd ? firstWordEnd : first;
+}
+
+void AsmOperandStarts::ReadSecond()
+{
+    m_secondRead = true;
+    const char* firstEnd = nullptr;
+    const char* second = SecondStart(m_firstWordEnd, m_last, firstEnd);
+    const char* secondWordEnd = nullptr;
+    const uint32_t secondKinds = second ? MayBegin(second, m_last, m_code64, secondWordEnd) : 0;
+    m_second = second ? secondKinds | kAnything : kAnyOperand;
+    m_kinds[1] = secondKinds;
+    m_at[1] = second;
+    m_wordEnd[1] = secondWordEnd ? secondWordEnd : second;
+    m_firstEnd = second ? firstEnd : nullptr;
 }
 
 static_assert(size_t(AsmOperand::Label) < 30, "the operand kinds' bits stay below the pre-check's own");

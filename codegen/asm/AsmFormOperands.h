@@ -31,6 +31,11 @@ enum class AsmOperand : uint8_t {
     Label, // a label's name
 };
 
+constexpr uint32_t AsmOperandBit(AsmOperand kind)
+{
+    return uint32_t(1) << unsigned(kind);
+}
+
 struct AsmFormOperands {
     AsmForm form;
     uint8_t count;
@@ -86,18 +91,33 @@ class AsmOperandStarts {
 public:
     AsmOperandStarts(const char* afterMnemonic, const char* last, bool code64);
 
-    // False only where the form's grammar cannot match the text.
-    bool MayMatch(AsmForm form) const
+    // False only where the form's grammar cannot match the text. The second operand is
+    // read on the first question about a form that has one.
+    bool MayMatch(AsmForm form)
     {
         const Mask& f = kMasks[size_t(form)];
-        return (m_first & f.first) != 0 && (m_second & f.second) != 0;
+        if ((m_first & f.first) == 0)
+            return false;
+        if (f.second == kAnything)
+            return true;
+        if (!m_secondRead)
+            ReadSecond();
+        return (m_second & f.second) != 0;
     }
 
     // Where the operand in `slot` begins, past its blanks (null where not known: any slot
-    // past the second, and a second after a first operand that is not a plain word).
+    // past the second, a second not yet read, and a second after a first operand that is
+    // not a plain word).
     const char* At(size_t slot) const { return slot < 2 ? m_at[slot] : nullptr; }
     // The end of the word that begins there; the start itself where no name begins.
     const char* WordEndAt(size_t slot) const { return m_wordEnd[slot]; }
+    // A bit (1 << AsmOperand) for each kind of operand that may begin there, where At(slot)
+    // is known. A register bit, Xmm and Cl are set exactly where that register's own
+    // reading matches there.
+    uint32_t KindsAt(size_t slot) const { return slot < 2 ? m_kinds[slot] : 0; }
+    // Where a first operand read as a plain word, with its element index, ends: from there
+    // the "," and the blanks after it lead to At(1). Null where At(1) is not known.
+    const char* FirstEnd() const { return m_firstEnd; }
 
 private:
     // Bits beside those of the operand kinds: a form without operands asks for ";" to
@@ -112,8 +132,16 @@ private:
     };
     static const std::array<Mask, size_t(AsmForm::Count)> kMasks;
 
+    void ReadSecond();
+
     uint32_t m_first;  // a bit for each AsmOperand that may begin there; kSemicolonFirst
-    uint32_t m_second; // the same, with kAnything; all bits when unknown
+    uint32_t m_second = 0; // the same, with kAnything; all bits when unknown
     std::array<const char*, 2> m_at{};
     std::array<const char*, 2> m_wordEnd{};
+    std::array<uint32_t, 2> m_kinds{};
+    const char* m_firstEnd = nullptr;
+    const char* m_firstWordEnd = nullptr; // null where no name begins
+    const char* m_last;
+    bool m_code64;
+    bool m_secondRead = false;
 };

@@ -247,22 +247,25 @@ template <class A, class FormT> struct Instruction : sp::parser<Instruction<A, F
     {
         scan.at_end(); // lets the skipper run
         const char* end = WordEnd(scan.first, scan.last);
-        return ParseWord(scan, end, FindAsmMnemonicIn(scan.first, end, scan.last));
+        const std::span<const AsmInstruction> rows = FindAsmMnemonicIn(scan.first, end, scan.last);
+        return actions->IsQuiet() ? ParseWord<true>(scan, end, rows) : ParseWord<false>(scan, end, rows);
     }
 
     // The same, where the blanks are skipped, the first word ends at `end`, and `rows`
-    // are the rows of that word.
+    // are the rows of that word. With kQuiet no action is called; without it, actions
+    // must not be suppressed.
+    template <bool kQuiet>
     NilMatch<Scanner> ParseWord(Scanner const& scan, const char* end, std::span<const AsmInstruction> rows) const
     {
         const char* start = scan.first;
         if (rows.empty())
             return scan.no_match();
         scan.first = end;
-        if (!actions->IsQuiet())
+        if constexpr (!kQuiet)
             actions->OnMnemonic(start, end);
         const bool code64 = actions->Is64BitCode();
         // One form is parsed anyway.
-        const std::optional<AsmOperandStarts> operands =
+        std::optional<AsmOperandStarts> operands =
             rows.size() > 1 ? std::optional<AsmOperandStarts>(std::in_place, end, scan.last, code64)
                             : std::nullopt;
         // The rows of the other code are passed over.
@@ -273,8 +276,8 @@ template <class A, class FormT> struct Instruction : sp::parser<Instruction<A, F
             if (operands && !operands->MayMatch(row.form))
                 continue;
             const char* formStart = scan.first;
-            if (forms[size_t(row.form)].Parse(scan, operands ? &*operands : nullptr)) {
-                if (!actions->IsQuiet())
+            if (forms[size_t(row.form)].template Parse<kQuiet>(scan, operands ? &*operands : nullptr)) {
+                if constexpr (!kQuiet)
                     actions->OnInstruction(row, formStart, scan.first);
                 return scan.create_match(size_t(scan.first - start), sp::nil_t(), start,
                                          scan.first);
@@ -306,15 +309,17 @@ template <class A, class FormT> struct Statement : sp::parser<Statement<A, FormT
     {
         scan.at_end(); // lets the skipper run
         const char* end = WordEnd(scan.first, scan.last);
-        return ParseWord(scan, end, FindAsmMnemonicIn(scan.first, end, scan.last));
+        const std::span<const AsmInstruction> rows = FindAsmMnemonicIn(scan.first, end, scan.last);
+        return instruction.actions->IsQuiet() ? ParseWord<true>(scan, end, rows) : ParseWord<false>(scan, end, rows);
     }
 
     // The same, where the blanks are skipped, the first word ends at `wordEnd`, and
-    // `rows` are the instruction rows of that word.
+    // `rows` are the instruction rows of that word; kQuiet as for Instruction.
+    template <bool kQuiet>
     NilMatch<Scanner> ParseWord(Scanner const& scan, const char* wordEnd, std::span<const AsmInstruction> rows) const
     {
         const char* save = scan.first;
-        if (auto hit = instruction.ParseWord(scan, wordEnd, rows))
+        if (auto hit = instruction.template ParseWord<kQuiet>(scan, wordEnd, rows))
             return hit;
         scan.first = save;
         if (auto hit = stage->parse(scan))
@@ -356,9 +361,8 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
         const char* start = scan.first;
         for (;;) {
             // Skipped once here: every part an item may begin with would skip the same
-            // blanks again, and an item that fails leaves the parse after them anyway. The
-            // skip policy's own skip, in line.
-            scan.first = SkipBlanksInLine<false>(scan.first, scan.last);
+            // blanks again, and an item that fails leaves the parse after them anyway.
+            scan.first = SkipBetweenItems(scan.first, scan.last);
             const char* save = scan.first;
             const char* wordEnd = WordEnd(save, scan.last);
             const std::span<const AsmInstruction> rows = FindAsmMnemonicIn(save, wordEnd, scan.last);
@@ -372,17 +376,32 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
         }
     }
 
+    // The skip policy's skip. Items mostly stand on lines of their own, after a line
+    // feed and perhaps a tab: plain white space is passed over here in line, and only a
+    // comment goes to the skipper.
+    [[gnu::always_inline]] static const char* SkipBetweenItems(const char* p, const char* last)
+    {
+        while (p != last && (*p == ' ' || static_cast<unsigned char>(*p - '\t') <= '\r' - '\t'))
+            ++p;
+        return p != last && *p == '/' ? SkipBlanksFrom<false>(p, last) : p;
+    }
+
     // From past the blanks, with the first word ending at `wordEnd` and its instruction
     // rows `rows`.
-    bool Filtered(Scanner const& scan, const char* wordEnd, std::span<const AsmInstruction> rows) const
+    [[gnu::always_inline]] bool Filtered(Scanner const& scan, const char* wordEnd, std::span<const AsmInstruction> rows) const
     {
+        // Inside a quiet part of the text the actions stay suppressed in any section.
+        const bool quiet = actions->IsQuiet();
         if (actions->IsTargetSection())
-            return bool(statement.ParseWord(scan, wordEnd, rows));
+            return quiet ? bool(statement.template ParseWord<true>(scan, wordEnd, rows))
+                         : bool(statement.template ParseWord<false>(scan, wordEnd, rows));
         const char* first = scan.first;
         bool hit = false;
         {
-            const QuietScope<A> quiet(*actions);
-            hit = bool(statement.ParseWord(scan, wordEnd, rows));
+            // The statement's own rules (stage, label, operands read by their rules) ask
+            // the action set whether they are quiet.
+            const QuietScope<A> quietScope(*actions);
+            hit = bool(statement.template ParseWord<true>(scan, wordEnd, rows));
         }
         if (hit && !actions->IsQuiet())
             actions->OnInactiveStatement(first, scan.first);

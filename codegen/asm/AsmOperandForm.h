@@ -37,19 +37,20 @@ template <class A, class RuleT> struct OperandForm : sp::parser<OperandForm<A, R
 
     template <class ScannerT> typename result<ScannerT>::type parse(ScannerT const& scan) const
     {
-        return Parse(scan, nullptr);
+        return actions->IsQuiet() ? Parse<true>(scan, nullptr) : Parse<false>(scan, nullptr);
     }
 
     // The same, where `starts` (unless null) is what the instruction's pre-check read from
-    // the text at the scanner's position: the operands' words are not read again.
-    template <class ScannerT>
+    // the text at the scanner's position: the operands' words are not read again. With
+    // kQuiet no action is called; without it, actions must not be suppressed.
+    template <bool kQuiet, class ScannerT>
     [[gnu::always_inline]] typename result<ScannerT>::type Parse(ScannerT const& scan, const AsmOperandStarts* starts) const
     {
         const char* const start = Skip(scan);
-        Fire(&A::OnInstructionStart, start, start);
+        Fire<kQuiet>(&A::OnInstructionStart, start, start);
         // Each place is written out, so that the register action of each is known.
-        if ((form.count > 0 && !Operand<0>(scan, starts)) || (form.count > 1 && !Operand<1>(scan, starts)) ||
-            (form.count > 2 && !Operand<2>(scan, starts)))
+        if ((form.count > 0 && !Operand<0, kQuiet>(scan, starts)) || (form.count > 1 && !Operand<1, kQuiet>(scan, starts)) ||
+            (form.count > 2 && !Operand<2, kQuiet>(scan, starts)))
             return scan.no_match();
         if (!Char(scan, ';'))
             return scan.no_match();
@@ -60,15 +61,25 @@ private:
     using Fn = void (A::*)(const char*, const char*);
 
     // The operand in place `slot`, with the "," before it; false where the form fails there.
-    template <size_t slot, class ScannerT>
+    template <size_t slot, bool kQuiet, class ScannerT>
     [[gnu::always_inline]] bool Operand(ScannerT const& scan, const AsmOperandStarts* starts) const
     {
-        if (slot > 0 && !Char(scan, ','))
-            return false;
-        // The first operand follows the form's own skip.
-        const char* const p = slot == 0 ? scan.first : SkipBlanksInLine<false>(scan.first, scan.last);
-        const char* const wordEnd = starts && starts->At(slot) == p ? starts->WordEndAt(slot) : nullptr;
-        const Shape shape = Plain(scan, p, wordEnd, form.operands[slot], slot == 0 ? &A::OnFirstRegister : &A::OnSecondRegister);
+        // The first operand follows the form's own skip; the pre-check found the "," after
+        // a first operand that ends where its plain reading ended.
+        const char* p = scan.first;
+        if (slot == 1 && starts && starts->FirstEnd() == p) {
+            p = starts->At(1);
+            scan.first = p;
+        } else if (slot > 0) {
+            if (!Char(scan, ','))
+                return false;
+            p = SkipBlanksInLine<false>(scan.first, scan.last);
+        }
+        const bool known = starts && starts->At(slot) == p;
+        const char* const wordEnd = known ? starts->WordEndAt(slot) : nullptr;
+        const uint32_t kinds = known ? starts->KindsAt(slot) : 0;
+        const Shape shape = Plain<kQuiet>(scan, p, wordEnd, kinds, form.operands[slot],
+                                          slot == 0 ? &A::OnFirstRegister : &A::OnSecondRegister);
         if (shape == Shape::Fails)
             return false;
         return shape == Shape::Matched || rules[slot]->parse(scan);
@@ -79,9 +90,9 @@ private:
     enum class Shape { Matched, Fails, Other };
 
     // Put in line, so that the member called is known where the call stands.
-    [[gnu::always_inline]] void Fire(Fn fn, const char* first, const char* last) const
+    template <bool kQuiet> [[gnu::always_inline]] void Fire(Fn fn, const char* first, const char* last) const
     {
-        if (!actions->IsQuiet())
+        if constexpr (!kQuiet)
             (actions->*fn)(first, last);
     }
 
@@ -111,75 +122,83 @@ private:
     static const char* WordEnd(const char* p, const char* last) { return AsmWordEnd(p, last); }
 
     // The operand at `p` (past the blanks); `e`, unless null, is the end of the word there
-    // (`p` itself where no name begins).
-    template <class ScannerT>
-    [[gnu::always_inline]] Shape Plain(ScannerT const& scan, const char* p, const char* e, AsmOperand kind, Fn reg) const
+    // (`p` itself where no name begins), and then `kinds` are the pre-check's KindsAt there.
+    template <bool kQuiet, class ScannerT>
+    [[gnu::always_inline]] Shape Plain(ScannerT const& scan, const char* p, const char* e, uint32_t kinds, AsmOperand kind, Fn reg) const
     {
         using O = AsmOperand;
         switch (kind) {
-        case O::R32: return Register(scan, p, e, reg, true, false);
-        case O::R64: return Register(scan, p, e, reg, false, true);
-        case O::RX: return Register(scan, p, e, reg, true, true);
-        case O::Cl: return Cl(scan, p, e, reg);
-        case O::Xmm: return Xmm(scan, p, reg);
-        case O::R32M: return OrMemory(scan, p, e, Register(scan, p, e, reg, true, false));
-        case O::R64M: return OrMemory(scan, p, e, Register(scan, p, e, reg, false, true));
-        case O::RXM: return OrMemory(scan, p, e, Register(scan, p, e, reg, true, true));
-        case O::XmmM: return OrMemory(scan, p, e, Xmm(scan, p, reg));
-        case O::M: return Memory(scan, p, e);
-        case O::Imm: return Immediate(scan, p, e, !actions->Is64BitCode());
-        case O::Imm64: return Immediate(scan, p, e, true);
-        case O::Imm8: return Byte(scan, p);
-        case O::Pred: return Predicate(scan, p);
+        case O::R32: return Register<kQuiet>(scan, p, e, kinds, reg, true, false);
+        case O::R64: return Register<kQuiet>(scan, p, e, kinds, reg, false, true);
+        case O::RX: return Register<kQuiet>(scan, p, e, kinds, reg, true, true);
+        case O::Cl: return Cl<kQuiet>(scan, p, e, kinds, reg);
+        case O::Xmm: return Xmm<kQuiet>(scan, p, e, kinds, reg);
+        case O::R32M: return OrMemory<kQuiet>(scan, p, e, Register<kQuiet>(scan, p, e, kinds, reg, true, false));
+        case O::R64M: return OrMemory<kQuiet>(scan, p, e, Register<kQuiet>(scan, p, e, kinds, reg, false, true));
+        case O::RXM: return OrMemory<kQuiet>(scan, p, e, Register<kQuiet>(scan, p, e, kinds, reg, true, true));
+        case O::XmmM: return OrMemory<kQuiet>(scan, p, e, Xmm<kQuiet>(scan, p, e, kinds, reg));
+        case O::M: return Memory<kQuiet>(scan, p, e);
+        case O::Imm: return Immediate<kQuiet>(scan, p, e, !actions->Is64BitCode());
+        case O::Imm64: return Immediate<kQuiet>(scan, p, e, true);
+        case O::Imm8: return Byte<kQuiet>(scan, p);
+        case O::Pred: return Predicate<kQuiet>(scan, p);
         case O::St0:
-        case O::StI: return Stack(scan, p, kind == O::St0);
-        case O::Label: return Label(scan, p, e);
+        case O::StI: return Stack<kQuiet>(scan, p, kind == O::St0);
+        case O::Label: return Label<kQuiet>(scan, p, e);
         }
         return Shape::Other;
     }
 
     // A register is a whole word of its set.
-    template <class ScannerT>
-    [[gnu::always_inline]] Shape Register(ScannerT const& scan, const char* p, const char* e, Fn fn, bool dword, bool qword) const
+    template <bool kQuiet, class ScannerT>
+    [[gnu::always_inline]] Shape Register(ScannerT const& scan, const char* p, const char* e, uint32_t kinds, Fn fn, bool dword, bool qword) const
     {
-        const char* end = WordEnd(p, scan.last, e);
+        if (e) {
+            const uint32_t sets = (dword ? AsmOperandBit(AsmOperand::R32) : 0) | (qword ? AsmOperandBit(AsmOperand::R64) : 0);
+            return (kinds & sets) ? Take<kQuiet>(scan, fn, p, e) : Shape::Fails;
+        }
+        const char* end = WordEnd(p, scan.last);
         const std::string_view word(p, size_t(end - p));
         if (!(dword && kAsmDwordRegisterSet.Holds(word)) &&
             !(qword && kAsmQwordRegisterSet.Holds(word)))
             return Shape::Fails;
-        return Take(scan, fn, p, end);
+        return Take<kQuiet>(scan, fn, p, end);
     }
 
-    template <class ScannerT> Shape Cl(ScannerT const& scan, const char* p, const char* e, Fn fn) const
+    template <bool kQuiet, class ScannerT> Shape Cl(ScannerT const& scan, const char* p, const char* e, uint32_t kinds, Fn fn) const
     {
-        const char* end = WordEnd(p, scan.last, e);
+        if (e)
+            return (kinds & AsmOperandBit(AsmOperand::Cl)) ? Take<kQuiet>(scan, fn, p, e) : Shape::Fails;
+        const char* end = WordEnd(p, scan.last);
         if (!SameShortWord(std::string_view(p, size_t(end - p)), "cl"))
             return Shape::Fails;
-        return Take(scan, fn, p, end);
+        return Take<kQuiet>(scan, fn, p, end);
     }
 
     // "xmm" and its digit, whatever follows.
-    template <class ScannerT>
-    [[gnu::always_inline]] Shape Xmm(ScannerT const& scan, const char* p, Fn fn) const
+    template <bool kQuiet, class ScannerT>
+    [[gnu::always_inline]] Shape Xmm(ScannerT const& scan, const char* p, const char* e, uint32_t kinds, Fn fn) const
     {
+        if (e)
+            return (kinds & AsmOperandBit(AsmOperand::Xmm)) ? Take<kQuiet>(scan, fn, p, p + 4) : Shape::Fails;
         if (scan.last - p < 4 || p[0] != 'x' || p[1] != 'm' || p[2] != 'm' || p[3] < '0' || p[3] > '7')
             return Shape::Fails;
-        return Take(scan, fn, p, p + 4);
+        return Take<kQuiet>(scan, fn, p, p + 4);
     }
 
-    template <class ScannerT> Shape OrMemory(ScannerT const& scan, const char* p, const char* e, Shape reg) const
+    template <bool kQuiet, class ScannerT> Shape OrMemory(ScannerT const& scan, const char* p, const char* e, Shape reg) const
     {
-        return reg == Shape::Fails ? Memory(scan, p, e) : reg;
+        return reg == Shape::Fails ? Memory<kQuiet>(scan, p, e) : reg;
     }
 
     // A variable or any other name that is no register, constant or "st", alone or
     // with a number as its element index.
-    template <class ScannerT> Shape Memory(ScannerT const& scan, const char* p, const char* e) const
+    template <bool kQuiet, class ScannerT> Shape Memory(ScannerT const& scan, const char* p, const char* e) const
     {
         if (p == scan.last)
             return Shape::Fails;
         if (!IsAsmNameStart(*p))
-            return *p == '[' ? BaseAddress(scan, p) : Shape::Fails;
+            return *p == '[' ? BaseAddress<kQuiet>(scan, p) : Shape::Fails;
         const char* end = WordEnd(p, scan.last, e);
         const char* bracket = SkipBlanksInLine<false>(end, scan.last);
         const bool indexed = bracket != scan.last && *bracket == '[';
@@ -197,12 +216,15 @@ private:
         const unsigned kinds = actions->NameKindsIn(p, end, scan.last);
         if (MayBeReserved(p, end, kinds))
             return Shape::Other;
-        Fire((kinds & A::kVariableName) ? &A::OnKnownVariable : &A::OnUnknownName, p, end);
-        Take(scan, &A::OnOperandSymbol, p, end);
+        if (kinds & A::kVariableName)
+            Fire<kQuiet>(&A::OnKnownVariable, p, end);
+        else
+            Fire<kQuiet>(&A::OnUnknownName, p, end);
+        Take<kQuiet>(scan, &A::OnOperandSymbol, p, end);
         if (numberEnd)
-            ElementNumber(inner, numberEnd);
+            ElementNumber<kQuiet>(inner, numberEnd);
         else if (regEnd)
-            ElementRegister(inner, regEnd, closeAt);
+            ElementRegister<kQuiet>(inner, regEnd, closeAt);
         if (indexed)
             scan.first = closeAt + 1;
         return Shape::Matched;
@@ -211,36 +233,36 @@ private:
     // "[n]": the index's first reading (a register, perhaps scaled) fails after its
     // address start and, where n begins with a scale digit, its scale; the second
     // reads n as the displacement.
-    void ElementNumber(const char* number, const char* end) const
+    template <bool kQuiet> void ElementNumber(const char* number, const char* end) const
     {
-        Fire(&A::OnAddressStart, number, number);
+        Fire<kQuiet>(&A::OnAddressStart, number, number);
         const char c = *number;
         if (c == '1' || c == '2' || c == '4' || c == '8')
-            Fire(&A::OnScale, number, number + 1);
-        Fire(&A::OnAddressStart, number, number);
-        Fire(&A::OnDisplacement, number, end);
+            Fire<kQuiet>(&A::OnScale, number, number + 1);
+        Fire<kQuiet>(&A::OnAddressStart, number, number);
+        Fire<kQuiet>(&A::OnDisplacement, number, end);
     }
 
     // "[r]" or "[r+n]": the register is first read as a scaled index, which fails at the
     // missing "*", then as the index itself; a number after it is the displacement.
-    void ElementRegister(const char* reg, const char* regEnd, const char* end) const
+    template <bool kQuiet> void ElementRegister(const char* reg, const char* regEnd, const char* end) const
     {
-        Fire(&A::OnAddressStart, reg, reg);
-        Fire(&A::OnIndexRegister, reg, regEnd);
-        Fire(&A::OnIndexRegister, reg, regEnd);
+        Fire<kQuiet>(&A::OnAddressStart, reg, reg);
+        Fire<kQuiet>(&A::OnIndexRegister, reg, regEnd);
+        Fire<kQuiet>(&A::OnIndexRegister, reg, regEnd);
         if (end != regEnd)
-            Fire(&A::OnDisplacement, regEnd, end);
+            Fire<kQuiet>(&A::OnDisplacement, regEnd, end);
     }
 
     // "[base]", "[base+n]" or "[base-n]" written without blanks: the first order of
     // terms takes them in every code, and a "+" before a number first tries it as an
     // index (its scale, where the number begins with a scale digit, before "*" fails).
-    template <class ScannerT> Shape BaseAddress(ScannerT const& scan, const char* p) const
+    template <bool kQuiet, class ScannerT> Shape BaseAddress(ScannerT const& scan, const char* p) const
     {
         const char* base = p + 1;
         const char* baseEnd = WordEnd(base, scan.last);
         if (baseEnd != scan.last && *baseEnd == '*')
-            return ScaledAddress(scan, p);
+            return ScaledAddress<kQuiet>(scan, p);
         if (!IsBaseRegister(std::string_view(base, size_t(baseEnd - base))) || baseEnd == scan.last)
             return Shape::Other;
         const char* end = baseEnd;
@@ -251,13 +273,13 @@ private:
         }
         if (end == scan.last || *end != ']')
             return Shape::Other;
-        Fire(&A::OnAddressStart, base, base);
-        Fire(&A::OnBaseRegister, base, baseEnd);
+        Fire<kQuiet>(&A::OnAddressStart, base, base);
+        Fire<kQuiet>(&A::OnBaseRegister, base, baseEnd);
         if (end != baseEnd) {
             const char digit = baseEnd[1];
             if (*baseEnd == '+' && (digit == '1' || digit == '2' || digit == '4' || digit == '8'))
-                Fire(&A::OnScale, baseEnd + 1, baseEnd + 2);
-            Fire(&A::OnDisplacement, baseEnd, end);
+                Fire<kQuiet>(&A::OnScale, baseEnd + 1, baseEnd + 2);
+            Fire<kQuiet>(&A::OnDisplacement, baseEnd, end);
         }
         scan.first = end + 1;
         return Shape::Matched;
@@ -266,7 +288,7 @@ private:
     // "[index*scale+base]", and in 32-bit code "[index*scale+table]", written without
     // blanks: each order of terms that begins with a base fails at the index, after its
     // address start, before the first that begins with the scaled index takes them.
-    template <class ScannerT> Shape ScaledAddress(ScannerT const& scan, const char* p) const
+    template <bool kQuiet, class ScannerT> Shape ScaledAddress(ScannerT const& scan, const char* p) const
     {
         const char* index = p + 1;
         const char* indexEnd = WordEnd(index, scan.last);
@@ -284,10 +306,10 @@ private:
             return Shape::Other;
         const int baseFirstOrders = code64 ? 2 : 6;
         for (int i = 0; i < baseFirstOrders + 1; ++i)
-            Fire(&A::OnAddressStart, index, index);
-        Fire(&A::OnIndexRegister, index, indexEnd);
-        Fire(&A::OnScale, scale, scale + 1);
-        Fire(isBase ? &A::OnBaseRegister : &A::OnTableName, term, termEnd);
+            Fire<kQuiet>(&A::OnAddressStart, index, index);
+        Fire<kQuiet>(&A::OnIndexRegister, index, indexEnd);
+        Fire<kQuiet>(&A::OnScale, scale, scale + 1);
+        Fire<kQuiet>(isBase ? &A::OnBaseRegister : &A::OnTableName, term, termEnd);
         scan.first = termEnd + 1;
         return Shape::Matched;
     }
@@ -306,7 +328,7 @@ private:
     }
 
     // A label is a name that is no register, constant or variable.
-    template <class ScannerT> Shape Label(ScannerT const& scan, const char* p, const char* e) const
+    template <bool kQuiet, class ScannerT> Shape Label(ScannerT const& scan, const char* p, const char* e) const
     {
         if (p == scan.last || !IsAsmNameStart(*p))
             return Shape::Fails;
@@ -314,7 +336,7 @@ private:
         const unsigned kinds = actions->NameKindsIn(p, end, scan.last);
         if (MayBeReserved(p, end, kinds) || (kinds & A::kVariableName))
             return Shape::Other;
-        return Take(scan, &A::OnLabelReference, p, end);
+        return Take<kQuiet>(scan, &A::OnLabelReference, p, end);
     }
 
     // A register, an xmm register, a constant, or "st" (which names an fpu register
@@ -349,25 +371,25 @@ private:
     }
 
     // Nine digits always fit in 32 bits.
-    template <class ScannerT> Shape Number(ScannerT const& scan, const char* p) const
+    template <bool kQuiet, class ScannerT> Shape Number(ScannerT const& scan, const char* p) const
     {
         const char* end = Digits(p, scan.last, true, 9);
         if (!end)
             return Shape::Other;
-        return Take(scan, &A::OnImmediate, p, end);
+        return Take<kQuiet>(scan, &A::OnImmediate, p, end);
     }
 
     // A number, or a word (a constant's address only where `names`).
-    template <class ScannerT> Shape Immediate(ScannerT const& scan, const char* p, const char* e, bool names) const
+    template <bool kQuiet, class ScannerT> Shape Immediate(ScannerT const& scan, const char* p, const char* e, bool names) const
     {
         if (p != scan.last && IsAsmNameStart(*p))
-            return ConstantImmediate(scan, p, e, !names);
-        return Number(scan, p);
+            return ConstantImmediate<kQuiet>(scan, p, e, !names);
+        return Number<kQuiet>(scan, p);
     }
 
     // A word as an immediate: "true" and "false" are numbers, any other word can only
     // be a constant's address, and that only where `noNames` is false.
-    template <class ScannerT>
+    template <bool kQuiet, class ScannerT>
     Shape ConstantImmediate(ScannerT const& scan, const char* p, const char* e, bool noNames) const
     {
         const char* end = WordEnd(p, scan.last, e);
@@ -384,10 +406,10 @@ private:
         const char* after = SkipBlanksInLine<false>(end, scan.last);
         if (after != scan.last && (*after == '+' || *after == '-'))
             return Shape::Other;
-        return Take(scan, &A::OnImmediateConstant, p, end);
+        return Take<kQuiet>(scan, &A::OnImmediateConstant, p, end);
     }
 
-    template <class ScannerT> Shape Byte(ScannerT const& scan, const char* p) const
+    template <bool kQuiet, class ScannerT> Shape Byte(ScannerT const& scan, const char* p) const
     {
         const char* end = Digits(p, scan.last, false, 3);
         if (!end)
@@ -397,33 +419,35 @@ private:
             value = value * 10 + (*q - '0');
         if (value > 255)
             return Shape::Other;
-        return Take(scan, &A::OnImmediate, p, end);
+        return Take<kQuiet>(scan, &A::OnImmediate, p, end);
     }
 
-    template <class ScannerT> Shape Predicate(ScannerT const& scan, const char* p) const
+    template <bool kQuiet, class ScannerT> Shape Predicate(ScannerT const& scan, const char* p) const
     {
         if (p == scan.last || *p < '0' || *p > '7' || (p + 1 != scan.last && IsAsmWordChar(p[1])))
             return Shape::Other;
-        return Take(scan, &A::OnImmediate, p, p + 1);
+        return Take<kQuiet>(scan, &A::OnImmediate, p, p + 1);
     }
 
     // "st(i)" written without blanks.
-    template <class ScannerT> Shape Stack(ScannerT const& scan, const char* p, bool zeroOnly) const
+    template <bool kQuiet, class ScannerT> Shape Stack(ScannerT const& scan, const char* p, bool zeroOnly) const
     {
         if (scan.last - p < 5 || p[0] != 's' || p[1] != 't' || p[2] != '(' || p[4] != ')')
             return Shape::Other;
         const char digit = p[3];
         if (digit < '0' || digit > (zeroOnly ? '0' : '7'))
             return Shape::Other;
-        if (!zeroOnly && !actions->IsQuiet())
-            actions->OnStackIndex(digit);
-        return Take(scan, &A::OnFpuRegister, p, p + 5);
+        if constexpr (!kQuiet) {
+            if (!zeroOnly)
+                actions->OnStackIndex(digit);
+        }
+        return Take<kQuiet>(scan, &A::OnFpuRegister, p, p + 5);
     }
 
-    template <class ScannerT>
+    template <bool kQuiet, class ScannerT>
     [[gnu::always_inline]] Shape Take(ScannerT const& scan, Fn fn, const char* first, const char* last) const
     {
-        Fire(fn, first, last);
+        Fire<kQuiet>(fn, first, last);
         scan.first = last;
         return Shape::Matched;
     }

@@ -21,6 +21,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -206,6 +207,142 @@ struct FunctionByName : sp::parser<FunctionByName> {
     FunctionNames names;
 };
 
+// A scalar name: the longest name at the position that the declared names or, once
+// entered, the predefined names hold, as one table of them all would give. Inside a
+// lexeme the scanner skips nothing, also between the characters of the name.
+template <class A> struct ScalarNameLookup : sp::parser<ScalarNameLookup<A>> {
+    using self_t = ScalarNameLookup;
+    template <class ScannerT> struct result {
+        using type = typename sp::match_result<ScannerT, sp::nil_t>::type;
+    };
+
+    explicit ScalarNameLookup(A& actions) : actions(&actions) {}
+
+    template <class ScannerT>
+    typename sp::match_result<ScannerT, sp::nil_t>::type parse(ScannerT const& scan) const
+    {
+        scan.at_end(); // lets the skipper run
+        const char* start = scan.first;
+        const auto declared = actions->ScalarNames().parse(scan);
+        const auto* predefined = actions->PredefinedNames();
+        if (predefined && start != scan.last && actions->MayBePredefined(*start)) {
+            const char* declaredEnd = scan.first;
+            scan.first = start;
+            const auto fixed = predefined->parse(scan);
+            if (fixed && (!declared || fixed.length() > declared.length())) {
+                actions->NoteScalarFound(nullptr, nullptr, 0);
+                return scan.create_match(size_t(fixed.length()), sp::nil_t(), start, scan.first);
+            }
+            scan.first = declaredEnd;
+        }
+        if (!declared) {
+            actions->NoteScalarFound(nullptr, nullptr, 0);
+            return scan.no_match();
+        }
+        actions->NoteScalarFound(start, scan.first, declared.value());
+        return scan.create_match(size_t(declared.length()), sp::nil_t(), start, scan.first);
+    }
+
+    A* actions;
+};
+
+// The end of the scalar name that begins at `start` as a whole word, or null: the name
+// ScalarNameLookup finds there, noted as it notes it, and not followed by a character
+// that continues a word. The name tables read no blanks, so a plain scanner serves.
+template <class A> const char* ScalarNameEnd(A& actions, const char* start, const char* last)
+{
+    const char* p = start;
+    const sp::scanner<const char*> plain(p, last);
+    const auto declared = actions.ScalarNames().parse(plain);
+    const char* end = p;
+    const auto* predefined = actions.PredefinedNames();
+    bool found = false;
+    if (predefined && start != last && actions.MayBePredefined(*start)) {
+        p = start;
+        const auto fixed = predefined->parse(plain);
+        if (fixed && (!declared || fixed.length() > declared.length())) {
+            actions.NoteScalarFound(nullptr, nullptr, 0);
+            end = p;
+            found = true;
+        }
+    }
+    if (!found) {
+        if (!declared) {
+            actions.NoteScalarFound(nullptr, nullptr, 0);
+            return nullptr;
+        }
+        actions.NoteScalarFound(start, end, declared.value());
+    }
+    return end != last && asm_parse::IsWordChar(*end) ? nullptr : end;
+}
+
+// The optional lane selections after a name: a mask "{...}" where "{" stands, then a
+// single lane "(d)" where "(" stands; a selection that does not match as a whole is
+// left as if it were not there (the actions it ran stay run).
+template <class A> struct LaneSelections {
+    const Rule* mask;
+    const Rule* lane;
+
+    void Parse(Scanner const& scan, A& actions) const
+    {
+        Optional(scan, actions, '{', *mask);
+        Optional(scan, actions, '(', *lane);
+    }
+
+    static void Optional(Scanner const& scan, A& actions, char bracket, const Rule& rule)
+    {
+        const char* save = scan.first;
+        const char* next = actions.SkipBlanksAt(save, scan.last);
+        if (next == scan.last || *next != bracket)
+            return;
+        scan.first = next;
+        if (!rule.parse(scan))
+            scan.first = save;
+    }
+};
+
+// A scalar read: the scalar's name (OnNameUse, CaptureOperandName), its lane selections,
+// then ReadScalarOperand. Read here in one piece: nearly every operand is one.
+template <class A> struct ScalarRead : sp::parser<ScalarRead<A>> {
+    using self_t = ScalarRead;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+
+    ScalarRead(LaneSelections<A> lanes, A& actions) : lanes(lanes), actions(&actions) {}
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const char* start = actions->SkipBlanksAt(scan.first, scan.last);
+        const char* end = ScalarNameEnd(*actions, start, scan.last);
+        if (!end)
+            return scan.no_match();
+        actions->OnNameUse(start, end);
+        actions->CaptureOperandName(start, end);
+        scan.first = end;
+        lanes.Parse(scan, *actions);
+        actions->ReadScalarOperand();
+        return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
+    }
+
+    LaneSelections<A> lanes;
+    A* actions;
+};
+
+// The token where the skipped text ends, given to the token slot; else the scanner is
+// left where it was.
+template <class A> bool TokenAt(Scanner const& scan, A& actions, char token)
+{
+    const char* at = actions.SkipBlanksAt(scan.first, scan.last);
+    if (at == scan.last || *at != token)
+        return false;
+    actions.OnOperatorToken(at, at + 1);
+    scan.first = at + 1;
+    return true;
+}
+
+template <class A> struct ScalarAssignment;
+
 // An operand (a unary expression), one nesting level deeper and refused past the deepest
 // level: a prefix operator and its operand, a call, a literal, a scalar, an array element
 // or an expression in parentheses, the first of them that matches. Nearly every operand
@@ -222,7 +359,7 @@ template <class A> struct Operand : sp::parser<Operand<A>> {
         const Rule* prefixed;      // begins with one of "+-!~"
         const Rule* call;          // an attempt, beginning with a function's name
         const Rule* number;        // begins with a digit, ".", "+" or "-"
-        const Rule* scalar;        // begins with a name
+        const ScalarRead<A>* scalar; // begins with a name
         const Rule* element;       // begins with a name
         const Rule* parenthesised; // begins with "("
     };
@@ -249,9 +386,9 @@ template <class A> struct Operand : sp::parser<Operand<A>> {
         }
         const char c = *at;
         const unsigned char u = static_cast<unsigned char>(c);
-        const auto attempt = [&](const Rule* rule) {
+        const auto attempt = [&](const auto* parser) {
             scan.first = at;
-            return rule->parse(scan);
+            return parser->parse(scan);
         };
         if (prefixes[u]) {
             if (auto hit = attempt(alternatives.prefixed))
@@ -302,7 +439,8 @@ template <class A> struct Statement : sp::parser<Statement<A>> {
 
     struct Alternatives {
         const Rule* stage; // null inside a block
-        const Rule* assignment;
+        const ScalarAssignment<A>* scalarAssignment;
+        const Rule* elementAssignment;
         const Rule* hop;
         const Rule* loop;
     };
@@ -318,16 +456,18 @@ template <class A> struct Statement : sp::parser<Statement<A>> {
         const char* at = scan.first;
         if (at == scan.last)
             return scan.no_match();
-        const auto attempt = [&](const Rule* rule) {
+        const auto attempt = [&](const auto* parser) {
             scan.first = at;
-            return rule->parse(scan);
+            return parser->parse(scan);
         };
         if (alternatives.stage && WordIs(at, scan.last, "stage")) {
             if (auto hit = attempt(alternatives.stage))
                 return hit;
         }
         if (IsAsmNameStart(*at) || actions->MayBePredefined(*at)) {
-            if (auto hit = attempt(alternatives.assignment))
+            if (auto hit = attempt(alternatives.scalarAssignment))
+                return hit;
+            if (auto hit = attempt(alternatives.elementAssignment))
                 return hit;
         }
         if (WordIs(at, scan.last, "hop")) {
@@ -344,45 +484,6 @@ template <class A> struct Statement : sp::parser<Statement<A>> {
 
     Alternatives alternatives;
     const A* actions;
-};
-
-// A scalar name: the longest name at the position that the declared names or, once
-// entered, the predefined names hold, as one table of them all would give. Inside a
-// lexeme the scanner skips nothing, also between the characters of the name.
-template <class A> struct ScalarNameLookup : sp::parser<ScalarNameLookup<A>> {
-    using self_t = ScalarNameLookup;
-    template <class ScannerT> struct result {
-        using type = typename sp::match_result<ScannerT, sp::nil_t>::type;
-    };
-
-    explicit ScalarNameLookup(A& actions) : actions(&actions) {}
-
-    template <class ScannerT>
-    typename sp::match_result<ScannerT, sp::nil_t>::type parse(ScannerT const& scan) const
-    {
-        scan.at_end(); // lets the skipper run
-        const char* start = scan.first;
-        const auto declared = actions->ScalarNames().parse(scan);
-        const auto* predefined = actions->PredefinedNames();
-        if (predefined && start != scan.last && actions->MayBePredefined(*start)) {
-            const char* declaredEnd = scan.first;
-            scan.first = start;
-            const auto fixed = predefined->parse(scan);
-            if (fixed && (!declared || fixed.length() > declared.length())) {
-                actions->NoteScalarFound(nullptr, nullptr, 0);
-                return scan.create_match(size_t(fixed.length()), sp::nil_t(), start, scan.first);
-            }
-            scan.first = declaredEnd;
-        }
-        if (!declared) {
-            actions->NoteScalarFound(nullptr, nullptr, 0);
-            return scan.no_match();
-        }
-        actions->NoteScalarFound(start, scan.first, declared.value());
-        return scan.create_match(size_t(declared.length()), sp::nil_t(), start, scan.first);
-    }
-
-    A* actions;
 };
 
 // A punctuation token of one character (or of either of two), given to the token slot
@@ -449,34 +550,38 @@ inline constexpr BinaryOperatorLevel kBinaryOperatorLevels[] = {
 inline constexpr size_t kBinaryLevelCount = std::size(kBinaryOperatorLevels);
 
 // A whole expression: the conditional "c ? a : b" over the binary operator levels over
-// the operand rule (a unary expression). Each level is its tighter level followed by any
-// number of (operator, tighter level) pairs, the first operator of the level whose pair
-// matches winning; a level looks for an operator only where one of its first characters
-// stands. Parsed here in one piece rather than as a rule a level: an expression is
-// entered at every operand, and passing through a rule a level cost more than the rest.
+// the operand parser (a unary expression). Each level is its tighter level followed by
+// any number of (operator, tighter level) pairs, the first operator of the level whose
+// pair matches winning; a level looks for an operator only where one of its first
+// characters stands. Parsed here in one piece rather than as a rule a level: an
+// expression is entered at every operand, and passing through a rule a level cost more
+// than the rest. After an operand every level and the conditional look at the same next
+// token, so it is found once there and the levels it may begin are looked up once.
 template <class A> struct ExpressionParser : sp::parser<ExpressionParser<A>> {
     using self_t = ExpressionParser;
     template <class ScannerT> struct result {
         using type = NilMatch;
     };
 
-    ExpressionParser(const Rule& operand, A& actions) : operand(&operand), actions(&actions)
+    ExpressionParser(const Operand<A>& operand, A& actions) : operand(&operand), actions(&actions)
     {
         for (size_t level = 0; level < kBinaryLevelCount; ++level) {
             for (const BinaryOperatorRow& row : kBinaryOperatorLevels[level].operators)
-                firsts[level][static_cast<unsigned char>(row.token[0])] = true;
+                levels[static_cast<unsigned char>(row.token[0])] |= uint8_t(1u << level);
         }
+        levels[static_cast<unsigned char>('?')] |= kConditionalBit;
     }
 
     NilMatch parse(Scanner const& scan) const
     {
         const char* start = scan.first;
-        if (!Level<0>(scan))
+        Next next;
+        if (!Level<0>(scan, next))
             return scan.no_match();
         for (;;) {
             const char* save = scan.first;
-            if (!(NextIs(scan, '?') && Token(scan, "?") && Level<0>(scan) && Token(scan, ":") &&
-                  Level<0>(scan))) {
+            if (!(Look(scan, next) & kConditionalBit && Token(scan, next, '?') &&
+                  Level<0>(scan, next) && Token(scan, next, ':') && Level<0>(scan, next))) {
                 scan.first = save;
                 break;
             }
@@ -486,46 +591,53 @@ template <class A> struct ExpressionParser : sp::parser<ExpressionParser<A>> {
     }
 
 private:
-    // Where the next token begins, the scanner left where it is: after an operand every
-    // level and the conditional look for their operator there.
-    const char* NextToken(Scanner const& scan) const
-    {
-        return actions->SkipBlanksAt(scan.first, scan.last);
-    }
+    static constexpr uint8_t kConditionalBit = uint8_t(1u << kBinaryLevelCount);
+    static_assert(kBinaryLevelCount < 8);
 
-    bool NextIs(Scanner const& scan, char c) const
+    // The next token after a position: where it begins, and the levels (and the
+    // conditional) whose operators may begin there.
+    struct Next {
+        const char* from = nullptr;
+        const char* token = nullptr;
+        uint8_t levels = 0;
+    };
+
+    // The levels the next token may begin, found again only where the scanner moved; the
+    // scanner is left where it is.
+    uint8_t Look(Scanner const& scan, Next& next) const
     {
-        const char* next = NextToken(scan);
-        return next != scan.last && *next == c;
+        if (next.from != scan.first) {
+            next.from = scan.first;
+            next.token = actions->SkipBlanksAt(scan.first, scan.last);
+            next.levels =
+                next.token == scan.last ? 0 : levels[static_cast<unsigned char>(*next.token)];
+        }
+        return next.levels;
     }
 
     // The token where the skipped text ends, given to the token slot.
-    bool Token(Scanner const& scan, std::string_view token) const
+    bool Token(Scanner const& scan, Next& next, char token) const
     {
-        scan.at_end(); // lets the skipper run
-        const char* first = scan.first;
-        for (const char c : token) {
-            if (scan.first == scan.last || *scan.first != c)
-                return false;
-            ++scan.first;
-        }
+        Look(scan, next);
+        const char* first = next.token;
+        if (first == scan.last || *first != token)
+            return false;
+        scan.first = first + 1;
         actions->OnOperatorToken(first, scan.first);
         return true;
     }
 
     // One function a level, so that the levels are put in line into each other.
-    template <size_t kLevel> bool Level(Scanner const& scan) const
+    template <size_t kLevel> bool Level(Scanner const& scan, Next& next) const
     {
         if constexpr (kLevel == kBinaryLevelCount) {
             return bool(operand->parse(scan));
         } else {
-            if (!Level<kLevel + 1>(scan))
+            if (!Level<kLevel + 1>(scan, next))
                 return false;
             for (;;) {
                 const char* save = scan.first;
-                const char* next = NextToken(scan);
-                if (next == scan.last || !firsts[kLevel][static_cast<unsigned char>(*next)] ||
-                    !OneOperator<kLevel>(scan)) {
+                if (!(Look(scan, next) & (1u << kLevel)) || !OneOperator<kLevel>(scan, next)) {
                     scan.first = save;
                     return true;
                 }
@@ -533,25 +645,99 @@ private:
         }
     }
 
-    template <size_t kLevel> bool OneOperator(Scanner const& scan) const
+    template <size_t kLevel> bool OneOperator(Scanner const& scan, Next& next) const
     {
         const char* start = scan.first;
+        const char* first = next.token; // Look found it for the scanner's position
         for (const BinaryOperatorRow& row : kBinaryOperatorLevels[kLevel].operators) {
-            if (Token(scan, row.token) && Level<kLevel + 1>(scan)) {
-                if (row.comparison)
-                    actions->Comparison(row.code);
-                else
-                    actions->BinaryOperator(row.code);
-                return true;
+            if (size_t(scan.last - first) >= row.token.size() &&
+                std::memcmp(first, row.token.data(), row.token.size()) == 0) {
+                scan.first = first + row.token.size();
+                actions->OnOperatorToken(first, scan.first);
+                if (Level<kLevel + 1>(scan, next)) {
+                    if (row.comparison)
+                        actions->Comparison(row.code);
+                    else
+                        actions->BinaryOperator(row.code);
+                    return true;
+                }
             }
             scan.first = start;
         }
         return false;
     }
 
-    const Rule* operand;
+    const Operand<A>* operand;
     A* actions;
-    std::array<std::array<bool, 256>, kBinaryLevelCount> firsts{};
+    std::array<uint8_t, 256> levels{};
+};
+
+// An assignment to a scalar: its name (OnNameUse, CaptureAssignmentTarget), its lane
+// selections, the assignment operator (SetAssignOperator), the expression and ";", then
+// AssignStatement. The operator is "=" or one of "+-*/&|~%^" and then "=", as tokens.
+template <class A> struct ScalarAssignment : sp::parser<ScalarAssignment<A>> {
+    using self_t = ScalarAssignment;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+
+    ScalarAssignment(LaneSelections<A> lanes, const ExpressionParser<A>& expression, A& actions)
+        : lanes(lanes), expression(&expression), actions(&actions)
+    {
+        for (const char c : std::string_view("+-*/&|~%^"))
+            compound[static_cast<unsigned char>(c)] = true;
+    }
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const char* start = actions->SkipBlanksAt(scan.first, scan.last);
+        const char* end = ScalarNameEnd(*actions, start, scan.last);
+        if (!end)
+            return scan.no_match();
+        actions->OnNameUse(start, end);
+        actions->CaptureAssignmentTarget(start, end);
+        scan.first = end;
+        lanes.Parse(scan, *actions);
+        if (!Operator(scan) || !expression->parse(scan) || !TokenAt(scan, *actions, ';'))
+            return scan.no_match();
+        actions->AssignStatement();
+        return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
+    }
+
+    bool Operator(Scanner const& scan) const
+    {
+        const char* first = actions->SkipBlanksAt(scan.first, scan.last);
+        if (first == scan.last)
+            return false;
+        const char c = *first;
+        if (c != '=' && !compound[static_cast<unsigned char>(c)])
+            return false;
+        actions->OnOperatorToken(first, first + 1);
+        scan.first = first + 1;
+        if (c != '=' && !TokenAt(scan, *actions, '='))
+            return false;
+        actions->SetAssignOperator(first, scan.first);
+        return true;
+    }
+
+    LaneSelections<A> lanes;
+    const ExpressionParser<A>* expression;
+    A* actions;
+    std::array<bool, 256> compound{};
+};
+
+// A parser held elsewhere, entered without copying it: a rule that stands for it then
+// costs one call, and the parsers that use it call it directly.
+template <class P> struct Ref : sp::parser<Ref<P>> {
+    using self_t = Ref;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+
+    explicit Ref(const P& target) : target(&target) {}
+    NilMatch parse(Scanner const& scan) const { return target->parse(scan); }
+
+    const P* target;
 };
 
 } // namespace dsp_parse
@@ -580,14 +766,6 @@ private:
     dsp_parse::PlainAction<A> plain(PlainFn fn) { return {fn, &m_a}; }
     dsp_parse::CodeAction<A> code(CodeFn fn, int c) { return {fn, &m_a, c}; }
     dsp_parse::Condition<A> cond(CondFn fn) const { return {fn, &m_a}; }
-    // A scalar name as a whole word. Held by value in the two rules that read one rather
-    // than as a rule of its own: nearly every operand and assignment passes through it.
-    auto scalar_name() const
-    {
-        namespace sp = dsp_parse::sp;
-        return sp::lexeme_d[dsp_parse::ScalarNameLookup<A>(m_a) >> ~sp::eps_p(m_tail)];
-    }
-
     void BuildTokens();
     void BuildLiterals();
     void BuildNames();
@@ -597,7 +775,6 @@ private:
 
     A& m_a;
     boost::spirit::classic::distinct_parser<> kw;
-    boost::spirit::classic::chset<> m_tail{"a-zA-Z0-9_"}; // what continues a name
 
     // tokens
     dsp_parse::Punct<A> t_comma, t_semicolon, t_assign, t_plus, t_minus, t_star, t_slash, t_caret, t_percent,
@@ -614,11 +791,19 @@ private:
         double_item, int_item, bool_item, declaration, directive;
     // expressions
     Rule expression, unary, unary_prefix, number_read, parenthesised, function_list,
-        function_call, scalar_read, array_read, read_mask, read_lane;
+        function_call, array_read, read_mask, read_lane;
     std::array<Rule, dsp_parse::kFunctionCount> functions;
+    // the operand, expression and scalar parsers the rules above stand for or call
+    dsp_parse::ScalarRead<A> m_scalarRead{{&read_mask, &read_lane}, m_a};
+    dsp_parse::Operand<A> m_operand{
+        {&unary_prefix, &function_call, &number_read, &m_scalarRead, &array_read, &parenthesised},
+        m_a};
+    dsp_parse::ExpressionParser<A> m_expression{m_operand, m_a};
     // statements
-    Rule write_mask, write_lane, assign_op, assignment, stage_block, hop_block, hop_body,
-        loop_block, loop_body, block_item, block_body, statement, item_start, program;
+    Rule write_mask, write_lane, assign_op, stage_block, hop_block, hop_body,
+        loop_block, loop_body, block_item, block_body, statement, item_start, program,
+        element_assignment;
+    dsp_parse::ScalarAssignment<A> m_scalarAssignment{{&write_mask, &write_lane}, m_expression, m_a};
 };
 
 template <class A> DspGrammer<A>::DspGrammer(A& actions) : m_a(actions), kw("a-zA-Z0-9_")
@@ -777,7 +962,7 @@ template <class A> void DspGrammer<A>::BuildExpressions()
 {
     namespace sp = dsp_parse::sp;
     using asm_parse::NextCharIn;
-    expression = dsp_parse::ExpressionParser<A>(unary, m_a);
+    expression = dsp_parse::Ref<dsp_parse::ExpressionParser<A>>(m_expression);
     // A sign in front of a digit or "." belongs to a literal.
     const auto number = sp::digit_p | sp::ch_p('.');
     unary_prefix = NextCharIn("+-!~") >>
@@ -785,9 +970,7 @@ template <class A> void DspGrammer<A>::BuildExpressions()
                     (t_minus >> ~sp::eps_p(number) >> unary)[code(&A::UnaryOperator, '-')] |
                     (t_not >> ~sp::eps_p('=') >> unary)[code(&A::UnaryOperator, '~')]);
     // Every way an expression holds another passes here.
-    unary = dsp_parse::Operand<A>({&unary_prefix, &function_call, &number_read, &scalar_read,
-                                   &array_read, &parenthesised},
-                                  m_a);
+    unary = dsp_parse::Ref<dsp_parse::Operand<A>>(m_operand);
 
     for (size_t i = 0; i < dsp_parse::kFunctionCount; ++i) {
         const dsp_parse::FunctionEntry& entry = dsp_parse::kFunctions[i];
@@ -809,8 +992,6 @@ template <class A> void DspGrammer<A>::BuildExpressions()
     // A lane selection is entered only where its bracket stands: nearly no operand has one.
     const auto mask = NextCharIn("{") >> read_mask;
     const auto lane = NextCharIn("(") >> read_lane;
-    scalar_read = (scalar_name()[act(&A::OnNameUse)][act(&A::CaptureOperandName)] >> !mask >>
-                   !lane)[plain(&A::ReadScalarOperand)];
     array_read = ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::PushArrayOperand)] >>
                   t_lbracket >> expression >> t_rbracket[plain(&A::EndArrayIndex)] >> !mask >>
                   !lane)[plain(&A::ReadArrayElement)];
@@ -834,13 +1015,12 @@ template <class A> void DspGrammer<A>::BuildStatements()
                  (t_caret >> t_assign))[act(&A::SetAssignOperator)];
     const auto mask = asm_parse::NextCharIn("{") >> write_mask;
     const auto lane = asm_parse::NextCharIn("(") >> write_lane;
-    assignment =
-        (scalar_name()[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >> !mask >> !lane >>
-         assign_op >> expression >> t_semicolon)[plain(&A::AssignStatement)] |
+    element_assignment =
         ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >>
          t_lbracket >> expression >> t_rbracket >> !mask >> !lane >> assign_op >>
          expression >> t_semicolon)[plain(&A::AssignArrayElement)];
-    block_item = dsp_parse::Statement<A>({nullptr, &assignment, &hop_block, &loop_block}, m_a);
+    block_item = dsp_parse::Statement<A>(
+        {nullptr, &m_scalarAssignment, &element_assignment, &hop_block, &loop_block}, m_a);
     block_body = *block_item;
     stage_block = kw("stage")[act(&A::OnBlockKeyword)] >> t_lparen >>
                   stage_number[act(&A::OnNumber)][act(&A::SetStageNumber)] >> t_rparen >>
@@ -854,7 +1034,8 @@ template <class A> void DspGrammer<A>::BuildStatements()
                  t_lbrace[act(&A::BeginLoop)] >> block_body >> t_rbrace[plain(&A::EndLoop)];
     hop_block = dsp_parse::Nested<A>(hop_body, m_a);
     loop_block = dsp_parse::Nested<A>(loop_body, m_a);
-    statement = dsp_parse::Statement<A>({&stage_block, &assignment, &hop_block, &loop_block}, m_a);
+    statement = dsp_parse::Statement<A>(
+        {&stage_block, &m_scalarAssignment, &element_assignment, &hop_block, &loop_block}, m_a);
     item_start = sp::eps_p[act(&A::OnItemStart)];
     program = *(item_start >> directive) >> sp::eps_p[act(&A::AddPredefinedNames)] >>
               *(item_start >> declaration) >> *(item_start >> statement);

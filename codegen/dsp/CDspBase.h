@@ -61,15 +61,12 @@ public:
     // assignment operator is tried as ten tokens, an operator at each of the levels), so
     // where the last blanks skipped end is kept until ResetParseState, which every text
     // begins with.
-    Iter SkipBlanksAt(Iter p, Iter last) const
+    // Most positions stand at a token already; that test is put in line.
+    [[gnu::always_inline]] Iter SkipBlanksAt(Iter p, Iter last) const
     {
         if (p != last && *p > ' ' && *p != '/')
             return p;
-        if (p != m_blanksFrom) {
-            m_blanksFrom = p;
-            m_blanksTo = SkipBlanksFrom<true>(p, last);
-        }
-        return m_blanksTo;
+        return SkipBlanksBefore(p, last);
     }
 
     // What the scalar name table holds for the name at [first, last), when the last lookup
@@ -170,6 +167,15 @@ protected:
     ~CDspBase() = default;
 
 private:
+    [[gnu::noinline]] Iter SkipBlanksBefore(Iter p, Iter last) const
+    {
+        if (p != m_blanksFrom) {
+            m_blanksFrom = p;
+            m_blanksTo = SkipBlanksFrom<true>(p, last);
+        }
+        return m_blanksTo;
+    }
+
     int m_compatibilityMode = cmNone;
     NameTable m_scalarNames;
     NameTable m_arrayNames;

@@ -285,16 +285,23 @@ template <class A> struct LaneSelections {
 
     void Parse(Scanner const& scan, A& actions) const
     {
-        Optional(scan, actions, '{', *mask);
-        Optional(scan, actions, '(', *lane);
+        const char* next = actions.SkipBlanksAt(scan.first, scan.last);
+        if (next == scan.last)
+            return;
+        if (*next == '{') {
+            Optional(scan, next, *mask);
+            next = actions.SkipBlanksAt(scan.first, scan.last);
+            if (next == scan.last)
+                return;
+        }
+        if (*next == '(')
+            Optional(scan, next, *lane);
     }
 
-    static void Optional(Scanner const& scan, A& actions, char bracket, const Rule& rule)
+    // The selection whose bracket stands at `next`.
+    static void Optional(Scanner const& scan, const char* next, const Rule& rule)
     {
         const char* save = scan.first;
-        const char* next = actions.SkipBlanksAt(save, scan.last);
-        if (next == scan.last || *next != bracket)
-            return;
         scan.first = next;
         if (!rule.parse(scan))
             scan.first = save;
@@ -576,12 +583,12 @@ template <class A> struct ExpressionParser : sp::parser<ExpressionParser<A>> {
     {
         const char* start = scan.first;
         Next next;
-        if (!Level<0>(scan, next))
+        if (!Level(scan, next, 0))
             return scan.no_match();
         for (;;) {
             const char* save = scan.first;
             if (!(Look(scan, next) & kConditionalBit && Token(scan, next, '?') &&
-                  Level<0>(scan, next) && Token(scan, next, ':') && Level<0>(scan, next))) {
+                  Level(scan, next, 0) && Token(scan, next, ':') && Level(scan, next, 0))) {
                 scan.first = save;
                 break;
             }
@@ -627,34 +634,41 @@ private:
         return true;
     }
 
-    // One function a level, so that the levels are put in line into each other.
-    template <size_t kLevel> bool Level(Scanner const& scan, Next& next) const
+    // A level: an operand, then the operators of every level from the tightest up to this
+    // one, each (operator, tighter level) pair as often as one matches; once a level's
+    // operators are done, the tighter ones are. The tighter level after an operator can
+    // fail only where its operand does, so the levels are walked in one loop here, going
+    // straight to the tightest level still open that the next token may begin.
+    bool Level(Scanner const& scan, Next& next, size_t level) const
     {
-        if constexpr (kLevel == kBinaryLevelCount) {
-            return bool(operand->parse(scan));
-        } else {
-            if (!Level<kLevel + 1>(scan, next))
-                return false;
-            for (;;) {
-                const char* save = scan.first;
-                if (!(Look(scan, next) & (1u << kLevel)) || !OneOperator<kLevel>(scan, next)) {
-                    scan.first = save;
-                    return true;
-                }
+        if (!operand->parse(scan))
+            return false;
+        unsigned open = ((1u << kBinaryLevelCount) - 1) & ~((1u << level) - 1);
+        for (;;) {
+            const unsigned candidates = Look(scan, next) & open;
+            if (candidates == 0)
+                return true;
+            const size_t at = size_t(std::bit_width(candidates) - 1);
+            const char* save = scan.first;
+            if (OneOperator(scan, next, at)) {
+                open &= (2u << at) - 1;
+            } else {
+                scan.first = save;
+                open &= (1u << at) - 1;
             }
         }
     }
 
-    template <size_t kLevel> bool OneOperator(Scanner const& scan, Next& next) const
+    bool OneOperator(Scanner const& scan, Next& next, size_t level) const
     {
         const char* start = scan.first;
         const char* first = next.token; // Look found it for the scanner's position
-        for (const BinaryOperatorRow& row : kBinaryOperatorLevels[kLevel].operators) {
+        for (const BinaryOperatorRow& row : kBinaryOperatorLevels[level].operators) {
             if (size_t(scan.last - first) >= row.token.size() &&
                 std::memcmp(first, row.token.data(), row.token.size()) == 0) {
                 scan.first = first + row.token.size();
                 actions->OnOperatorToken(first, scan.first);
-                if (Level<kLevel + 1>(scan, next)) {
+                if (Level(scan, next, level + 1)) {
                     if (row.comparison)
                         actions->Comparison(row.code);
                     else

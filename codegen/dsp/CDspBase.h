@@ -10,10 +10,13 @@
 // excluded and any text skipped between the tokens of a longer match included.
 #include "codegen/asm/AsmPredefinedNames.h"
 #include "codegen/asm/AsmTextScan.h"
+#include "codegen/dsp/DspRecordIndex.h"
 
 #include <boost/spirit/include/classic_symbols.hpp>
 
 #include <array>
+#include <string_view>
+#include <vector>
 
 template <class Derived>
 class CDspBase {
@@ -32,6 +35,8 @@ public:
     {
         m_compatibilityMode = cmNone;
         m_scalarNames = NameTable();
+        m_scalarIndex.Clear();
+        m_scalarEntries.clear();
         m_arrayNames = NameTable();
         m_predefinedEntered = false;
         m_itemStart = nullptr;
@@ -45,6 +50,26 @@ public:
     // more than translating a short text.
     NameTable& ScalarNames() { return m_scalarNames; }
     NameTable& ArrayNames() { return m_arrayNames; }
+    // What the table of declared names holds for the declared scalar named [first, last)
+    // exactly, or null where none is: one lookup of the whole name, where the table finds
+    // the longest name that begins the text a character at a time.
+    // `hash` is DspRecordIndex::Hash of the name.
+    const int* DeclaredScalarData(Iter first, Iter last, uint32_t hash) const
+    {
+        const size_t length = size_t(last - first);
+        const int record = m_scalarIndex.Find(hash, [&](int i) {
+            // Names are short: compared in line rather than by a call.
+            const std::string_view held = m_scalarEntries[size_t(i)].name;
+            if (held.size() != length)
+                return false;
+            for (size_t k = 0; k < length; ++k) {
+                if (held[k] != first[k])
+                    return false;
+            }
+            return true;
+        });
+        return record < 0 ? nullptr : m_scalarEntries[size_t(record)].data;
+    }
     // The table of the predefined names once they are entered, else null.
     const NameTable* PredefinedNames() const
     {
@@ -105,7 +130,21 @@ public:
         }
         m_predefinedEntered = true;
     }
-    void AddScalarName(Iter first, Iter last) { m_scalarNames.add(first, last, 0); }
+    void AddScalarName(Iter first, Iter last)
+    {
+        m_scalarNames.add(first, last, 0);
+        const std::string_view name(first, size_t(last - first));
+        const uint32_t hash = DspRecordIndex::Hash(name);
+        const auto same = [&](int i) { return m_scalarEntries[size_t(i)].name == name; };
+        if (name.empty() || m_scalarIndex.Find(hash, same) >= 0)
+            return;
+        // The table's entry for the whole name, the longest name that begins it; the
+        // table's entries stay in place while it lives.
+        const char* p = first;
+        const boost::spirit::classic::scanner<const char*> plain(p, last);
+        m_scalarEntries.push_back({name, m_scalarNames.find(plain)});
+        m_scalarIndex.Add(hash, int(m_scalarEntries.size() - 1), same);
+    }
     void AddArrayName(Iter first, Iter last) { m_arrayNames.add(first, last, 0); }
     // One level deeper; false when that is too deep. Every call is paired with LeaveNesting.
     bool EnterNesting() { return ++m_nesting <= kMaxNesting; }
@@ -178,6 +217,12 @@ private:
 
     int m_compatibilityMode = cmNone;
     NameTable m_scalarNames;
+    struct ScalarEntry {
+        std::string_view name; // in the text being parsed
+        const int* data;       // the table's
+    };
+    DspRecordIndex m_scalarIndex; // of m_scalarEntries, by name
+    std::vector<ScalarEntry> m_scalarEntries;
     NameTable m_arrayNames;
     NameTable m_predefinedNames;
     std::array<bool, 256> m_predefinedFirsts{};

@@ -246,34 +246,37 @@ template <class A> struct ScalarNameLookup : sp::parser<ScalarNameLookup<A>> {
     A* actions;
 };
 
-// The end of the scalar name that begins at `start` as a whole word, or null: the name
-// ScalarNameLookup finds there, noted as it notes it, and not followed by a character
-// that continues a word. The name tables read no blanks, so a plain scanner serves.
+// The end of the scalar name that begins at `start` as a whole word, or null, noted as
+// ScalarNameLookup notes it. Every declared and predefined name is a word, so the
+// longest name of either table that begins the text is not followed by a character that
+// continues a word only where it is the whole word: the word is looked up whole. (Where
+// no name is the whole word, the note is of none rather than of a shorter name; only a
+// name found whole is asked for.)
 template <class A> const char* ScalarNameEnd(A& actions, const char* start, const char* last)
 {
-    const char* p = start;
-    const sp::scanner<const char*> plain(p, last);
-    const auto declared = actions.ScalarNames().parse(plain);
-    const char* end = p;
-    const auto* predefined = actions.PredefinedNames();
-    bool found = false;
-    if (predefined && start != last && actions.MayBePredefined(*start)) {
-        p = start;
-        const auto fixed = predefined->parse(plain);
-        if (fixed && (!declared || fixed.length() > declared.length())) {
-            actions.NoteScalarFound(nullptr, nullptr, 0);
-            end = p;
-            found = true;
+    // The word's end and its hash as DspRecordIndex::Hash gives it, in one pass.
+    uint32_t hash = 2166136261u;
+    const char* end = start;
+    for (; end != last && asm_parse::IsWordChar(*end); ++end)
+        hash = (hash ^ static_cast<unsigned char>(*end)) * 16777619u;
+    if (end != start) {
+        if (const int* data = actions.DeclaredScalarData(start, end, hash)) {
+            actions.NoteScalarFound(start, end, *data);
+            return end;
+        }
+        const auto* predefined = actions.PredefinedNames();
+        if (predefined && actions.MayBePredefined(*start)) {
+            const char* p = start;
+            const sp::scanner<const char*> plain(p, end);
+            const auto fixed = predefined->parse(plain);
+            if (fixed && p == end) {
+                actions.NoteScalarFound(nullptr, nullptr, 0);
+                return end;
+            }
         }
     }
-    if (!found) {
-        if (!declared) {
-            actions.NoteScalarFound(nullptr, nullptr, 0);
-            return nullptr;
-        }
-        actions.NoteScalarFound(start, end, declared.value());
-    }
-    return end != last && asm_parse::IsWordChar(*end) ? nullptr : end;
+    actions.NoteScalarFound(nullptr, nullptr, 0);
+    return nullptr;
 }
 
 // The optional lane selections after a name: a mask "{...}" where "{" stands, then a

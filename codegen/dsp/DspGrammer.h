@@ -351,6 +351,106 @@ template <class A> bool TokenAt(Scanner const& scan, A& actions, char token)
     return true;
 }
 
+inline bool IsDigit(char c)
+{
+    return static_cast<unsigned char>(c - '0') <= 9;
+}
+
+inline bool IsHexDigit(char c)
+{
+    return IsDigit(c) || static_cast<unsigned char>((c | 0x20) - 'a') <= 'f' - 'a';
+}
+
+// The end of a hexadecimal literal at p: "0x" and one to `maxDigits` hexadecimal digits,
+// the digits after them left; null where none stands.
+inline const char* HexLiteralEnd(const char* p, const char* last, size_t maxDigits)
+{
+    if (last - p < 3 || p[0] != '0' || p[1] != 'x' || !IsHexDigit(p[2]))
+        return nullptr;
+    const char* q = p + 2;
+    const char* limit = size_t(last - q) > maxDigits ? q + maxDigits : last;
+    while (q != limit && IsHexDigit(*q))
+        ++q;
+    return q;
+}
+
+// The end of a decimal literal at p: an optional sign, digits with an optional "." and
+// digits after it, or "." and digits, then an optional exponent ("e" or "E", an optional
+// sign and digits; left where it is not whole); null where none stands.
+inline const char* RealLiteralEnd(const char* p, const char* last)
+{
+    const auto digits = [last](const char* q) {
+        while (q != last && IsDigit(*q))
+            ++q;
+        return q;
+    };
+    const auto sign = [last](const char* q) {
+        return q != last && (*q == '+' || *q == '-') ? q + 1 : q;
+    };
+    const char* q = sign(p);
+    if (q != last && IsDigit(*q)) {
+        q = digits(q);
+        if (q != last && *q == '.')
+            q = digits(q + 1);
+    } else if (q != last && *q == '.' && q + 1 != last && IsDigit(q[1])) {
+        q = digits(q + 1);
+    } else {
+        return nullptr;
+    }
+    if (q != last && (*q == 'e' || *q == 'E')) {
+        const char* exponent = sign(q + 1);
+        if (exponent != last && IsDigit(*exponent))
+            q = digits(exponent);
+    }
+    return q;
+}
+
+// A literal operand: a float literal (hexadecimal of up to eight digits, else decimal)
+// where no digit is the next token after it, else a double literal (hexadecimal of up to
+// sixteen digits, else decimal), with the OnNumber slot and then PushFloatLiteral or
+// PushDoubleLiteral. Read here in one piece: a literal read by the rules cost several
+// hundred instructions.
+template <class A> struct NumberRead : sp::parser<NumberRead<A>> {
+    using self_t = NumberRead;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+
+    explicit NumberRead(A& actions) : actions(&actions) {}
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const char* at = actions->SkipBlanksAt(scan.first, scan.last);
+        const char* end = HexLiteralEnd(at, scan.last, 8);
+        if (!end)
+            end = RealLiteralEnd(at, scan.last);
+        if (end) {
+            const char* next = actions->SkipBlanksAt(end, scan.last);
+            if (next == scan.last || !IsDigit(*next)) {
+                actions->OnNumber(at, end);
+                actions->PushFloatLiteral(at, end);
+                return Matched(scan, at, end);
+            }
+        }
+        end = HexLiteralEnd(at, scan.last, 16);
+        if (!end)
+            end = RealLiteralEnd(at, scan.last);
+        if (!end)
+            return scan.no_match();
+        actions->OnNumber(at, end);
+        actions->PushDoubleLiteral(at, end);
+        return Matched(scan, at, end);
+    }
+
+    static NilMatch Matched(Scanner const& scan, const char* at, const char* end)
+    {
+        scan.first = end;
+        return scan.create_match(size_t(end - at), sp::nil_t(), at, end);
+    }
+
+    A* actions;
+};
+
 template <class A> struct ScalarAssignment;
 
 // An operand (a unary expression), one nesting level deeper and refused past the deepest
@@ -368,7 +468,7 @@ template <class A> struct Operand : sp::parser<Operand<A>> {
     struct Alternatives {
         const Rule* prefixed;      // begins with one of "+-!~"
         const Rule* call;          // an attempt, beginning with a function's name
-        const Rule* number;        // begins with a digit, ".", "+" or "-"
+        const NumberRead<A>* number; // begins with a digit, ".", "+" or "-"
         const ScalarRead<A>* scalar; // begins with a name
         const Rule* element;       // begins with a name
         const Rule* parenthesised; // begins with "("
@@ -807,13 +907,14 @@ private:
         double_value, int_value, bool_value, float_rand, double_rand, int_rand, float_item,
         double_item, int_item, bool_item, declaration, directive;
     // expressions
-    Rule expression, unary, unary_prefix, number_read, parenthesised, function_list,
+    Rule expression, unary, unary_prefix, parenthesised, function_list,
         function_call, array_read, read_mask, read_lane;
     std::array<Rule, dsp_parse::kFunctionCount> functions;
     // the operand, expression and scalar parsers the rules above stand for or call
     dsp_parse::ScalarRead<A> m_scalarRead{{&read_mask, &read_lane}, m_a};
+    dsp_parse::NumberRead<A> m_numberRead{m_a};
     dsp_parse::Operand<A> m_operand{
-        {&unary_prefix, &function_call, &number_read, &m_scalarRead, &array_read, &parenthesised},
+        {&unary_prefix, &function_call, &m_numberRead, &m_scalarRead, &array_read, &parenthesised},
         m_a};
     dsp_parse::ExpressionParser<A> m_expression{m_operand, m_a};
     // statements
@@ -1012,11 +1113,6 @@ template <class A> void DspGrammer<A>::BuildExpressions()
     array_read = ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::PushArrayOperand)] >>
                   t_lbracket >> expression >> t_rbracket[plain(&A::EndArrayIndex)] >> !mask >>
                   !lane)[plain(&A::ReadArrayElement)];
-    // A literal begins with a digit, ".", or the sign the operators above left to it.
-    number_read = NextCharIn("0123456789.+-") >>
-                  ((float_literal >> ~sp::eps_p(sp::digit_p))[act(&A::OnNumber)]
-                                                             [act(&A::PushFloatLiteral)] |
-                   double_literal[act(&A::OnNumber)][act(&A::PushDoubleLiteral)]);
     parenthesised = t_lparen >> expression >> t_rparen;
 }
 

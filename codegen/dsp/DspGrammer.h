@@ -61,28 +61,6 @@ template <class A> struct Condition {
     bool operator()() const { return (actions->*fn)(); }
 };
 
-// A rule whose failure gives its operands back: what it pushed is dropped.
-template <class A> struct Attempt : sp::parser<Attempt<A>> {
-    using self_t = Attempt;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
-
-    Attempt(const Rule& rule, A& actions) : rule(&rule), actions(&actions) {}
-
-    NilMatch parse(Scanner const& scan) const
-    {
-        const int mark = actions->AttemptMark();
-        NilMatch hit = rule->parse(scan);
-        if (!hit)
-            actions->AbandonAttempt(mark);
-        return hit;
-    }
-
-    const Rule* rule;
-    A* actions;
-};
-
 // One nesting level deeper for as long as it lives (every EnterNesting is paired with a
 // LeaveNesting); not entered past the deepest level.
 template <class A> class NestingLevel {
@@ -177,34 +155,6 @@ struct FunctionNames {
     }
 
     std::array<uint32_t, 256> byFirst{};
-};
-
-// The function rule of the word at the position, tried alone: each rule begins with its
-// own name as a whole word, and no two functions share one, so no other rule could match.
-struct FunctionByName : sp::parser<FunctionByName> {
-    using self_t = FunctionByName;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
-
-    explicit FunctionByName(const std::array<Rule, kFunctionCount>& rules) : rules(&rules) {}
-
-    NilMatch parse(Scanner const& scan) const
-    {
-        const char* save = scan.first;
-        scan.at_end(); // lets the skipper run
-        const int i = names.FindAt(scan.first, scan.last);
-        scan.first = save;
-        if (i >= 0) {
-            if (auto hit = (*rules)[size_t(i)].parse(scan))
-                return hit;
-        }
-        scan.first = save;
-        return scan.no_match();
-    }
-
-    const std::array<Rule, kFunctionCount>* rules;
-    FunctionNames names;
 };
 
 // A scalar name: the longest name at the position that the declared names or, once
@@ -452,6 +402,7 @@ template <class A> struct NumberRead : sp::parser<NumberRead<A>> {
 };
 
 template <class A> struct ScalarAssignment;
+template <class A> struct FunctionCall;
 
 // An operand (a unary expression), one nesting level deeper and refused past the deepest
 // level: a prefix operator and its operand, a call, a literal, a scalar, an array element
@@ -467,7 +418,7 @@ template <class A> struct Operand : sp::parser<Operand<A>> {
 
     struct Alternatives {
         const Rule* prefixed;      // begins with one of "+-!~"
-        const Rule* call;          // an attempt, beginning with a function's name
+        const FunctionCall<A>* call; // beginning with a function's name
         const NumberRead<A>* number; // begins with a digit, ".", "+" or "-"
         const ScalarRead<A>* scalar; // begins with a name
         const Rule* element;       // begins with a name
@@ -843,6 +794,57 @@ template <class A> struct ScalarAssignment : sp::parser<ScalarAssignment<A>> {
     std::array<bool, 256> compound{};
 };
 
+// A call: a function's name (OnFunctionName), "(", its one or two arguments separated by
+// ",", ")", then CallFunction with the function's code; a call that fails gives back the
+// operands it pushed. The name is a function's as a whole word, so only that function's
+// call could match; read here in one piece rather than as a rule a function.
+template <class A> struct FunctionCall : sp::parser<FunctionCall<A>> {
+    using self_t = FunctionCall;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+
+    FunctionCall(const ExpressionParser<A>& expression, A& actions)
+        : expression(&expression), actions(&actions)
+    {
+    }
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const int mark = actions->AttemptMark();
+        const char* save = scan.first;
+        if (NilMatch hit = Call(scan))
+            return hit;
+        scan.first = save;
+        actions->AbandonAttempt(mark);
+        return scan.no_match();
+    }
+
+    NilMatch Call(Scanner const& scan) const
+    {
+        const char* at = actions->SkipBlanksAt(scan.first, scan.last);
+        const int i = names.FindAt(at, scan.last);
+        if (i < 0)
+            return scan.no_match();
+        const FunctionEntry& entry = kFunctions[size_t(i)];
+        const char* end = at + entry.name.size();
+        actions->OnFunctionName(at, end);
+        scan.first = end;
+        if (!TokenAt(scan, *actions, '(') || !expression->parse(scan))
+            return scan.no_match();
+        if (entry.arguments == 2 && (!TokenAt(scan, *actions, ',') || !expression->parse(scan)))
+            return scan.no_match();
+        if (!TokenAt(scan, *actions, ')'))
+            return scan.no_match();
+        actions->CallFunction(int(entry.function));
+        return scan.create_match(size_t(scan.first - at), sp::nil_t(), at, scan.first);
+    }
+
+    const ExpressionParser<A>* expression;
+    A* actions;
+    FunctionNames names;
+};
+
 // A parser held elsewhere, entered without copying it: a rule that stands for it then
 // costs one call, and the parsers that use it call it directly.
 template <class P> struct Ref : sp::parser<Ref<P>> {
@@ -907,16 +909,15 @@ private:
         double_value, int_value, bool_value, float_rand, double_rand, int_rand, float_item,
         double_item, int_item, bool_item, declaration, directive;
     // expressions
-    Rule expression, unary, unary_prefix, parenthesised, function_list,
-        function_call, array_read, read_mask, read_lane;
-    std::array<Rule, dsp_parse::kFunctionCount> functions;
+    Rule expression, unary, unary_prefix, parenthesised, array_read, read_mask, read_lane;
     // the operand, expression and scalar parsers the rules above stand for or call
     dsp_parse::ScalarRead<A> m_scalarRead{{&read_mask, &read_lane}, m_a};
     dsp_parse::NumberRead<A> m_numberRead{m_a};
     dsp_parse::Operand<A> m_operand{
-        {&unary_prefix, &function_call, &m_numberRead, &m_scalarRead, &array_read, &parenthesised},
+        {&unary_prefix, &m_functionCall, &m_numberRead, &m_scalarRead, &array_read, &parenthesised},
         m_a};
     dsp_parse::ExpressionParser<A> m_expression{m_operand, m_a};
+    dsp_parse::FunctionCall<A> m_functionCall{m_expression, m_a};
     // statements
     Rule write_mask, write_lane, assign_op, stage_block, hop_block, hop_body,
         loop_block, loop_body, block_item, block_body, statement, item_start, program,
@@ -1090,19 +1091,6 @@ template <class A> void DspGrammer<A>::BuildExpressions()
     // Every way an expression holds another passes here.
     unary = dsp_parse::Ref<dsp_parse::Operand<A>>(m_operand);
 
-    for (size_t i = 0; i < dsp_parse::kFunctionCount; ++i) {
-        const dsp_parse::FunctionEntry& entry = dsp_parse::kFunctions[i];
-        const auto call = code(&A::CallFunction, int(entry.function));
-        if (entry.arguments == 1) {
-            functions[i] = (kw(entry.name.data())[act(&A::OnFunctionName)] >> t_lparen >>
-                            expression >> t_rparen)[call];
-        } else {
-            functions[i] = (kw(entry.name.data())[act(&A::OnFunctionName)] >> t_lparen >>
-                            expression >> t_comma >> expression >> t_rparen)[call];
-        }
-    }
-    function_list = dsp_parse::FunctionByName(functions);
-    function_call = dsp_parse::Attempt<A>(function_list, m_a);
 
     read_mask = t_lbrace >> lane_digit[act(&A::OnNumber)][act(&A::AddReadMaskLane)] >>
                 *(t_comma >> lane_digit[act(&A::OnNumber)][act(&A::AddReadMaskLane)]) >> t_rbrace;

@@ -15,6 +15,8 @@
 #include <boost/spirit/include/classic_symbols.hpp>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -52,23 +54,31 @@ public:
     NameTable& ArrayNames() { return m_arrayNames; }
     // What the table of declared names holds for the declared scalar named [first, last)
     // exactly, or null where none is: one lookup of the whole name, where the table finds
-    // the longest name that begins the text a character at a time.
-    // `hash` is DspRecordIndex::Hash of the name.
-    const int* DeclaredScalarData(Iter first, Iter last, uint32_t hash) const
+    // the longest name that begins the text a character at a time. `head` is NameHead of
+    // the name.
+    const int* DeclaredScalarData(Iter first, Iter last, uint64_t head) const
     {
         const size_t length = size_t(last - first);
-        const int record = m_scalarIndex.Find(hash, [&](int i) {
-            // Names are short: compared in line rather than by a call.
-            const std::string_view held = m_scalarEntries[size_t(i)].name;
-            if (held.size() != length)
-                return false;
-            for (size_t k = 0; k < length; ++k) {
-                if (held[k] != first[k])
-                    return false;
-            }
-            return true;
+        const int record = m_scalarIndex.Find(HeadHash(head, length), [&](int i) {
+            const ScalarEntry& entry = m_scalarEntries[size_t(i)];
+            return entry.head == head && entry.name.size() == length &&
+                   (length <= 8 || std::memcmp(entry.name.data() + 8, first + 8, length - 8) == 0);
         });
         return record < 0 ? nullptr : m_scalarEntries[size_t(record)].data;
+    }
+    // The first eight characters of the name [first, first + length) as one word (fewer
+    // padded with nulls), read at once where the text goes on for eight characters.
+    static uint64_t NameHead(Iter first, size_t length, Iter textEnd)
+    {
+        uint64_t head = 0;
+        if (textEnd - first >= 8) {
+            std::memcpy(&head, first, 8);
+            if (length < 8)
+                head &= (uint64_t(1) << (8 * length)) - 1;
+        } else {
+            std::memcpy(&head, first, length < 8 ? length : 8);
+        }
+        return head;
     }
     // The table of the predefined names once they are entered, else null.
     const NameTable* PredefinedNames() const
@@ -134,7 +144,8 @@ public:
     {
         m_scalarNames.add(first, last, 0);
         const std::string_view name(first, size_t(last - first));
-        const uint32_t hash = DspRecordIndex::Hash(name);
+        const uint64_t head = NameHead(first, name.size(), last);
+        const uint32_t hash = HeadHash(head, name.size());
         const auto same = [&](int i) { return m_scalarEntries[size_t(i)].name == name; };
         if (name.empty() || m_scalarIndex.Find(hash, same) >= 0)
             return;
@@ -142,7 +153,7 @@ public:
         // table's entries stay in place while it lives.
         const char* p = first;
         const boost::spirit::classic::scanner<const char*> plain(p, last);
-        m_scalarEntries.push_back({name, m_scalarNames.find(plain)});
+        m_scalarEntries.push_back({head, name, m_scalarNames.find(plain)});
         m_scalarIndex.Add(hash, int(m_scalarEntries.size() - 1), same);
     }
     void AddArrayName(Iter first, Iter last) { m_arrayNames.add(first, last, 0); }
@@ -208,6 +219,9 @@ protected:
 private:
     [[gnu::noinline]] Iter SkipBlanksBefore(Iter p, Iter last) const
     {
+        // Next most often one space stands before the token.
+        if (p != last && *p == ' ' && p + 1 != last && p[1] > ' ' && p[1] != '/')
+            return p + 1;
         if (p != m_blanksFrom) {
             m_blanksFrom = p;
             m_blanksTo = SkipBlanksFrom<true>(p, last);
@@ -217,7 +231,13 @@ private:
 
     int m_compatibilityMode = cmNone;
     NameTable m_scalarNames;
+    static uint32_t HeadHash(uint64_t head, size_t length)
+    {
+        return uint32_t(((head ^ length) * 0x9E3779B97F4A7C15ull) >> 32);
+    }
+
     struct ScalarEntry {
+        uint64_t head;         // NameHead of the name
         std::string_view name; // in the text being parsed
         const int* data;       // the table's
     };

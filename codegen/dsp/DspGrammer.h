@@ -204,13 +204,10 @@ template <class A> struct ScalarNameLookup : sp::parser<ScalarNameLookup<A>> {
 // name found whole is asked for.)
 template <class A> const char* ScalarNameEnd(A& actions, const char* start, const char* last)
 {
-    // The word's end and its hash as DspRecordIndex::Hash gives it, in one pass.
-    uint32_t hash = 2166136261u;
-    const char* end = start;
-    for (; end != last && asm_parse::IsWordChar(*end); ++end)
-        hash = (hash ^ static_cast<unsigned char>(*end)) * 16777619u;
+    const char* end = asm_parse::WordEnd(start, last);
     if (end != start) {
-        if (const int* data = actions.DeclaredScalarData(start, end, hash)) {
+        const uint64_t head = A::NameHead(start, size_t(end - start), last);
+        if (const int* data = actions.DeclaredScalarData(start, end, head)) {
             actions.NoteScalarFound(start, end, *data);
             return end;
         }
@@ -439,8 +436,8 @@ template <class A> struct Operand : sp::parser<Operand<A>> {
         const NestingLevel<A> level(*actions);
         if (!level.Entered())
             return scan.no_match();
-        scan.at_end(); // lets the skipper run; every alternative begins where it ends
-        const char* at = scan.first;
+        const char* at = actions->SkipBlanksAt(scan.first, scan.last);
+        scan.first = at; // every alternative begins where the blanks end
         if (at == scan.last) {
             actions->AbandonAttempt(actions->AttemptMark()); // the call, as below
             return scan.no_match();
@@ -513,8 +510,8 @@ template <class A> struct Statement : sp::parser<Statement<A>> {
 
     NilMatch parse(Scanner const& scan) const
     {
-        scan.at_end(); // lets the skipper run; every alternative begins where it ends
-        const char* at = scan.first;
+        const char* at = actions->SkipBlanksAt(scan.first, scan.last);
+        scan.first = at; // every alternative begins where the blanks end
         if (at == scan.last)
             return scan.no_match();
         const auto attempt = [&](const auto* parser) {

@@ -399,6 +399,7 @@ template <class A> struct NumberRead : sp::parser<NumberRead<A>> {
 };
 
 template <class A> struct ScalarAssignment;
+template <class A> struct HopBlock;
 template <class A> struct FunctionCall;
 
 // An operand (a unary expression), one nesting level deeper and refused past the deepest
@@ -499,7 +500,7 @@ template <class A> struct Statement : sp::parser<Statement<A>> {
         const Rule* stage; // null inside a block
         const ScalarAssignment<A>* scalarAssignment;
         const Rule* elementAssignment;
-        const Rule* hop;
+        const HopBlock<A>* hop;
         const Rule* loop;
     };
 
@@ -842,6 +843,49 @@ template <class A> struct FunctionCall : sp::parser<FunctionCall<A>> {
     FunctionNames names;
 };
 
+// A hop block, one nesting level deeper: "hop" as a whole word (OnBlockKeyword), "(", a
+// hop size (OnNumber, BeginHop), ")", "{", the block's statements, "}" and EndHop.
+template <class A> struct HopBlock : sp::parser<HopBlock<A>> {
+    using self_t = HopBlock;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+
+    HopBlock(const Rule& size, const Rule& body, A& actions)
+        : size(&size), body(&body), actions(&actions)
+    {
+    }
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const NestingLevel<A> level(*actions);
+        if (!level.Entered())
+            return scan.no_match();
+        const char* at = actions->SkipBlanksAt(scan.first, scan.last);
+        if (!WordIs(at, scan.last, "hop"))
+            return scan.no_match();
+        actions->OnBlockKeyword(at, at + 3);
+        scan.first = at + 3;
+        if (!TokenAt(scan, *actions, '('))
+            return scan.no_match();
+        const char* number = actions->SkipBlanksAt(scan.first, scan.last);
+        scan.first = number;
+        if (!size->parse(scan))
+            return scan.no_match();
+        actions->OnNumber(number, scan.first);
+        actions->BeginHop(number, scan.first);
+        if (!TokenAt(scan, *actions, ')') || !TokenAt(scan, *actions, '{') || !body->parse(scan) ||
+            !TokenAt(scan, *actions, '}'))
+            return scan.no_match();
+        actions->EndHop();
+        return scan.create_match(size_t(scan.first - at), sp::nil_t(), at, scan.first);
+    }
+
+    const Rule* size;
+    const Rule* body;
+    A* actions;
+};
+
 // A parser held elsewhere, entered without copying it: a rule that stands for it then
 // costs one call, and the parsers that use it call it directly.
 template <class P> struct Ref : sp::parser<Ref<P>> {
@@ -916,10 +960,10 @@ private:
     dsp_parse::ExpressionParser<A> m_expression{m_operand, m_a};
     dsp_parse::FunctionCall<A> m_functionCall{m_expression, m_a};
     // statements
-    Rule write_mask, write_lane, assign_op, stage_block, hop_block, hop_body,
-        loop_block, loop_body, block_item, block_body, statement, item_start, program,
+    Rule write_mask, write_lane, assign_op, stage_block, loop_block, loop_body, block_item, block_body, statement, item_start, program,
         element_assignment;
     dsp_parse::ScalarAssignment<A> m_scalarAssignment{{&write_mask, &write_lane}, m_expression, m_a};
+    dsp_parse::HopBlock<A> m_hopBlock{hop_size, block_body, m_a};
 };
 
 template <class A> DspGrammer<A>::DspGrammer(A& actions) : m_a(actions), kw("a-zA-Z0-9_")
@@ -1118,22 +1162,18 @@ template <class A> void DspGrammer<A>::BuildStatements()
          t_lbracket >> expression >> t_rbracket >> !mask >> !lane >> assign_op >>
          expression >> t_semicolon)[plain(&A::AssignArrayElement)];
     block_item = dsp_parse::Statement<A>(
-        {nullptr, &m_scalarAssignment, &element_assignment, &hop_block, &loop_block}, m_a);
+        {nullptr, &m_scalarAssignment, &element_assignment, &m_hopBlock, &loop_block}, m_a);
     block_body = *block_item;
     stage_block = kw("stage")[act(&A::OnBlockKeyword)] >> t_lparen >>
                   stage_number[act(&A::OnNumber)][act(&A::SetStageNumber)] >> t_rparen >>
                   t_lbrace[act(&A::BeginStage)] >> block_body >> t_rbrace[plain(&A::EndStage)];
-    hop_body = kw("hop")[act(&A::OnBlockKeyword)] >> t_lparen >>
-                hop_size[act(&A::OnNumber)][act(&A::BeginHop)] >> t_rparen >> t_lbrace >>
-                block_body >> t_rbrace[plain(&A::EndHop)];
     loop_body = kw("loop")[act(&A::OnBlockKeyword)] >> t_lparen >>
                  ((loop_count[act(&A::OnNumber)][act(&A::SetLoopCount)] >> t_rparen) |
                   (expression[plain(&A::ClearLoopCount)] >> t_rparen)) >>
                  t_lbrace[act(&A::BeginLoop)] >> block_body >> t_rbrace[plain(&A::EndLoop)];
-    hop_block = dsp_parse::Nested<A>(hop_body, m_a);
     loop_block = dsp_parse::Nested<A>(loop_body, m_a);
     statement = dsp_parse::Statement<A>(
-        {&stage_block, &m_scalarAssignment, &element_assignment, &hop_block, &loop_block}, m_a);
+        {&stage_block, &m_scalarAssignment, &element_assignment, &m_hopBlock, &loop_block}, m_a);
     item_start = sp::eps_p[act(&A::OnItemStart)];
     program = *(item_start >> directive) >> sp::eps_p[act(&A::AddPredefinedNames)] >>
               *(item_start >> declaration) >> *(item_start >> statement);

@@ -36,6 +36,14 @@ using Scanner = sp::scanner<const char*, Policies>;
 using Rule = sp::rule<Scanner>;
 using NilMatch = sp::match_result<Scanner, sp::nil_t>::type;
 
+// The base of the parsers below: each matches without an attribute.
+template <class Derived> struct NilParser : sp::parser<Derived> {
+    using self_t = Derived;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+};
+
 template <class A> struct TextAction {
     void (A::*fn)(const char*, const char*);
     A* actions;
@@ -77,11 +85,7 @@ private:
 };
 
 // A rule one nesting level deeper, refused past the deepest level.
-template <class A> struct Nested : sp::parser<Nested<A>> {
-    using self_t = Nested;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
+template <class A> struct Nested : NilParser<Nested<A>> {
 
     Nested(const Rule& rule, A& actions) : rule(&rule), actions(&actions) {}
 
@@ -260,11 +264,7 @@ template <class A> struct LaneSelections {
 
 // A scalar read: the scalar's name (OnNameUse, CaptureOperandName), its lane selections,
 // then ReadScalarOperand. Read here in one piece: nearly every operand is one.
-template <class A> struct ScalarRead : sp::parser<ScalarRead<A>> {
-    using self_t = ScalarRead;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
+template <class A> struct ScalarRead : NilParser<ScalarRead<A>> {
 
     ScalarRead(LaneSelections<A> lanes, A& actions) : lanes(lanes), actions(&actions) {}
 
@@ -357,11 +357,7 @@ inline const char* RealLiteralEnd(const char* p, const char* last)
 // sixteen digits, else decimal), with the OnNumber slot and then PushFloatLiteral or
 // PushDoubleLiteral. Read here in one piece: a literal read by the rules cost several
 // hundred instructions.
-template <class A> struct NumberRead : sp::parser<NumberRead<A>> {
-    using self_t = NumberRead;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
+template <class A> struct NumberRead : NilParser<NumberRead<A>> {
 
     explicit NumberRead(A& actions) : actions(&actions) {}
 
@@ -408,11 +404,7 @@ template <class A> struct FunctionCall;
 // could begin only one or two of them, and none runs an action before its first
 // character has matched, so an alternative that the next character rules out is not
 // entered at all.
-template <class A> struct Operand : sp::parser<Operand<A>> {
-    using self_t = Operand;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
+template <class A> struct Operand : NilParser<Operand<A>> {
 
     struct Alternatives {
         const Rule* prefixed;      // begins with one of "+-!~"
@@ -490,11 +482,7 @@ template <class A> struct Operand : sp::parser<Operand<A>> {
 // loop block, the first that matches. A block begins with its keyword as a whole word
 // and an assignment with a name, and none of them runs an action before its first token
 // has matched, so an alternative that the word at the position rules out is not entered.
-template <class A> struct Statement : sp::parser<Statement<A>> {
-    using self_t = Statement;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
+template <class A> struct Statement : NilParser<Statement<A>> {
 
     struct Alternatives {
         const Rule* stage; // null inside a block
@@ -616,11 +604,7 @@ inline constexpr size_t kBinaryLevelCount = std::size(kBinaryOperatorLevels);
 // expression is entered at every operand, and passing through a rule a level cost more
 // than the rest. After an operand every level and the conditional look at the same next
 // token, so it is found once there and the levels it may begin are looked up once.
-template <class A> struct ExpressionParser : sp::parser<ExpressionParser<A>> {
-    using self_t = ExpressionParser;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
+template <class A> struct ExpressionParser : NilParser<ExpressionParser<A>> {
 
     ExpressionParser(const Operand<A>& operand, A& actions) : operand(&operand), actions(&actions)
     {
@@ -741,11 +725,7 @@ private:
 // An assignment to a scalar: its name (OnNameUse, CaptureAssignmentTarget), its lane
 // selections, the assignment operator (SetAssignOperator), the expression and ";", then
 // AssignStatement. The operator is "=" or one of "+-*/&|~%^" and then "=", as tokens.
-template <class A> struct ScalarAssignment : sp::parser<ScalarAssignment<A>> {
-    using self_t = ScalarAssignment;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
+template <class A> struct ScalarAssignment : NilParser<ScalarAssignment<A>> {
 
     ScalarAssignment(LaneSelections<A> lanes, const ExpressionParser<A>& expression, A& actions)
         : lanes(lanes), expression(&expression), actions(&actions)
@@ -796,11 +776,7 @@ template <class A> struct ScalarAssignment : sp::parser<ScalarAssignment<A>> {
 // ",", ")", then CallFunction with the function's code; a call that fails gives back the
 // operands it pushed. The name is a function's as a whole word, so only that function's
 // call could match; read here in one piece rather than as a rule a function.
-template <class A> struct FunctionCall : sp::parser<FunctionCall<A>> {
-    using self_t = FunctionCall;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
+template <class A> struct FunctionCall : NilParser<FunctionCall<A>> {
 
     FunctionCall(const ExpressionParser<A>& expression, A& actions)
         : expression(&expression), actions(&actions)
@@ -845,11 +821,7 @@ template <class A> struct FunctionCall : sp::parser<FunctionCall<A>> {
 
 // A hop block, one nesting level deeper: "hop" as a whole word (OnBlockKeyword), "(", a
 // hop size (OnNumber, BeginHop), ")", "{", the block's statements, "}" and EndHop.
-template <class A> struct HopBlock : sp::parser<HopBlock<A>> {
-    using self_t = HopBlock;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
+template <class A> struct HopBlock : NilParser<HopBlock<A>> {
 
     HopBlock(const Rule& size, const Rule& body, A& actions)
         : size(&size), body(&body), actions(&actions)
@@ -888,11 +860,7 @@ template <class A> struct HopBlock : sp::parser<HopBlock<A>> {
 
 // A parser held elsewhere, entered without copying it: a rule that stands for it then
 // costs one call, and the parsers that use it call it directly.
-template <class P> struct Ref : sp::parser<Ref<P>> {
-    using self_t = Ref;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
+template <class P> struct Ref : NilParser<Ref<P>> {
 
     explicit Ref(const P& target) : target(&target) {}
     NilMatch parse(Scanner const& scan) const { return target->parse(scan); }

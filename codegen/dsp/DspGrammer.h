@@ -262,6 +262,23 @@ template <class A> struct LaneSelections {
     }
 };
 
+// A scalar's name at the next token (OnNameUse, then `capture` with the name), then its
+// lane selections; where the name begins, or null where no scalar's name stands.
+template <class A, class Capture>
+const char* ScalarWithLanes(Scanner const& scan, A& actions, const LaneSelections<A>& lanes,
+                            Capture capture)
+{
+    const char* start = actions.SkipBlanksAt(scan.first, scan.last);
+    const char* end = ScalarNameEnd(actions, start, scan.last);
+    if (!end)
+        return nullptr;
+    actions.OnNameUse(start, end);
+    capture(start, end);
+    scan.first = end;
+    lanes.Parse(scan, actions);
+    return start;
+}
+
 // A scalar read: the scalar's name (OnNameUse, CaptureOperandName), its lane selections,
 // then ReadScalarOperand. Read here in one piece: nearly every operand is one.
 template <class A> struct ScalarRead : NilParser<ScalarRead<A>> {
@@ -270,14 +287,12 @@ template <class A> struct ScalarRead : NilParser<ScalarRead<A>> {
 
     NilMatch parse(Scanner const& scan) const
     {
-        const char* start = actions->SkipBlanksAt(scan.first, scan.last);
-        const char* end = ScalarNameEnd(*actions, start, scan.last);
-        if (!end)
+        const auto capture = [this](const char* first, const char* last) {
+            actions->CaptureOperandName(first, last);
+        };
+        const char* start = ScalarWithLanes(scan, *actions, lanes, capture);
+        if (!start)
             return scan.no_match();
-        actions->OnNameUse(start, end);
-        actions->CaptureOperandName(start, end);
-        scan.first = end;
-        lanes.Parse(scan, *actions);
         actions->ReadScalarOperand();
         return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
     }
@@ -736,15 +751,12 @@ template <class A> struct ScalarAssignment : NilParser<ScalarAssignment<A>> {
 
     NilMatch parse(Scanner const& scan) const
     {
-        const char* start = actions->SkipBlanksAt(scan.first, scan.last);
-        const char* end = ScalarNameEnd(*actions, start, scan.last);
-        if (!end)
-            return scan.no_match();
-        actions->OnNameUse(start, end);
-        actions->CaptureAssignmentTarget(start, end);
-        scan.first = end;
-        lanes.Parse(scan, *actions);
-        if (!Operator(scan) || !expression->parse(scan) || !TokenAt(scan, *actions, ';'))
+        const auto capture = [this](const char* first, const char* last) {
+            actions->CaptureAssignmentTarget(first, last);
+        };
+        const char* start = ScalarWithLanes(scan, *actions, lanes, capture);
+        if (!start || !Operator(scan) || !expression->parse(scan) ||
+            !TokenAt(scan, *actions, ';'))
             return scan.no_match();
         actions->AssignStatement();
         return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);

@@ -10,10 +10,15 @@
 // excluded and any text skipped between the tokens of a longer match included.
 #include "codegen/asm/AsmPredefinedNames.h"
 #include "codegen/asm/AsmTextScan.h"
+#include "codegen/dsp/DspRecordIndex.h"
 
 #include <boost/spirit/include/classic_symbols.hpp>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 template <class Derived>
 class CDspBase {
@@ -32,6 +37,8 @@ public:
     {
         m_compatibilityMode = cmNone;
         m_scalarNames = NameTable();
+        m_scalarIndex.Clear();
+        m_scalarEntries.clear();
         m_arrayNames = NameTable();
         m_predefinedEntered = false;
         m_itemStart = nullptr;
@@ -45,6 +52,34 @@ public:
     // more than translating a short text.
     NameTable& ScalarNames() { return m_scalarNames; }
     NameTable& ArrayNames() { return m_arrayNames; }
+    // What the table of declared names holds for the declared scalar named [first, last)
+    // exactly, or null where none is: one lookup of the whole name, where the table finds
+    // the longest name that begins the text a character at a time. `head` is NameHead of
+    // the name.
+    const int* DeclaredScalarData(Iter first, Iter last, uint64_t head) const
+    {
+        const size_t length = size_t(last - first);
+        const int record = m_scalarIndex.Find(HeadHash(head, length), [&](int i) {
+            const ScalarEntry& entry = m_scalarEntries[size_t(i)];
+            return entry.head == head && entry.name.size() == length &&
+                   (length <= 8 || std::memcmp(entry.name.data() + 8, first + 8, length - 8) == 0);
+        });
+        return record < 0 ? nullptr : m_scalarEntries[size_t(record)].data;
+    }
+    // The first eight characters of the name [first, first + length) as one word (fewer
+    // padded with nulls), read at once where the text goes on for eight characters.
+    static uint64_t NameHead(Iter first, size_t length, Iter textEnd)
+    {
+        uint64_t head = 0;
+        if (textEnd - first >= 8) {
+            std::memcpy(&head, first, 8);
+            if (length < 8)
+                head &= (uint64_t(1) << (8 * length)) - 1;
+        } else {
+            std::memcpy(&head, first, length < 8 ? length : 8);
+        }
+        return head;
+    }
     // The table of the predefined names once they are entered, else null.
     const NameTable* PredefinedNames() const
     {
@@ -61,15 +96,12 @@ public:
     // assignment operator is tried as ten tokens, an operator at each of the levels), so
     // where the last blanks skipped end is kept until ResetParseState, which every text
     // begins with.
-    Iter SkipBlanksAt(Iter p, Iter last) const
+    // Most positions stand at a token already; that test is put in line.
+    [[gnu::always_inline]] Iter SkipBlanksAt(Iter p, Iter last) const
     {
         if (p != last && *p > ' ' && *p != '/')
             return p;
-        if (p != m_blanksFrom) {
-            m_blanksFrom = p;
-            m_blanksTo = SkipBlanksFrom<true>(p, last);
-        }
-        return m_blanksTo;
+        return SkipBlanksBefore(p, last);
     }
 
     // What the scalar name table holds for the name at [first, last), when the last lookup
@@ -108,7 +140,22 @@ public:
         }
         m_predefinedEntered = true;
     }
-    void AddScalarName(Iter first, Iter last) { m_scalarNames.add(first, last, 0); }
+    void AddScalarName(Iter first, Iter last)
+    {
+        m_scalarNames.add(first, last, 0);
+        const std::string_view name(first, size_t(last - first));
+        const uint64_t head = NameHead(first, name.size(), last);
+        const uint32_t hash = HeadHash(head, name.size());
+        const auto same = [&](int i) { return m_scalarEntries[size_t(i)].name == name; };
+        if (name.empty() || m_scalarIndex.Find(hash, same) >= 0)
+            return;
+        // The table's entry for the whole name, the longest name that begins it; the
+        // table's entries stay in place while it lives.
+        const char* p = first;
+        const boost::spirit::classic::scanner<const char*> plain(p, last);
+        m_scalarEntries.push_back({head, name, m_scalarNames.find(plain)});
+        m_scalarIndex.Add(hash, int(m_scalarEntries.size() - 1), same);
+    }
     void AddArrayName(Iter first, Iter last) { m_arrayNames.add(first, last, 0); }
     // One level deeper; false when that is too deep. Every call is paired with LeaveNesting.
     bool EnterNesting() { return ++m_nesting <= kMaxNesting; }
@@ -170,8 +217,32 @@ protected:
     ~CDspBase() = default;
 
 private:
+    [[gnu::noinline]] Iter SkipBlanksBefore(Iter p, Iter last) const
+    {
+        // Next most often one space stands before the token.
+        if (p != last && *p == ' ' && p + 1 != last && p[1] > ' ' && p[1] != '/')
+            return p + 1;
+        if (p != m_blanksFrom) {
+            m_blanksFrom = p;
+            m_blanksTo = SkipBlanksFrom<true>(p, last);
+        }
+        return m_blanksTo;
+    }
+
     int m_compatibilityMode = cmNone;
     NameTable m_scalarNames;
+    static uint32_t HeadHash(uint64_t head, size_t length)
+    {
+        return uint32_t(((head ^ length) * 0x9E3779B97F4A7C15ull) >> 32);
+    }
+
+    struct ScalarEntry {
+        uint64_t head;         // NameHead of the name
+        std::string_view name; // in the text being parsed
+        const int* data;       // the table's
+    };
+    DspRecordIndex m_scalarIndex; // of m_scalarEntries, by name
+    std::vector<ScalarEntry> m_scalarEntries;
     NameTable m_arrayNames;
     NameTable m_predefinedNames;
     std::array<bool, 256> m_predefinedFirsts{};

@@ -21,6 +21,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -34,6 +35,14 @@ using Policies = sp::scanner_policies<asm_parse::SkipPolicy<true>>;
 using Scanner = sp::scanner<const char*, Policies>;
 using Rule = sp::rule<Scanner>;
 using NilMatch = sp::match_result<Scanner, sp::nil_t>::type;
+
+// The base of the parsers below: each matches without an attribute.
+template <class Derived> struct NilParser : sp::parser<Derived> {
+    using self_t = Derived;
+    template <class ScannerT> struct result {
+        using type = NilMatch;
+    };
+};
 
 template <class A> struct TextAction {
     void (A::*fn)(const char*, const char*);
@@ -60,28 +69,6 @@ template <class A> struct Condition {
     bool operator()() const { return (actions->*fn)(); }
 };
 
-// A rule whose failure gives its operands back: what it pushed is dropped.
-template <class A> struct Attempt : sp::parser<Attempt<A>> {
-    using self_t = Attempt;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
-
-    Attempt(const Rule& rule, A& actions) : rule(&rule), actions(&actions) {}
-
-    NilMatch parse(Scanner const& scan) const
-    {
-        const int mark = actions->AttemptMark();
-        NilMatch hit = rule->parse(scan);
-        if (!hit)
-            actions->AbandonAttempt(mark);
-        return hit;
-    }
-
-    const Rule* rule;
-    A* actions;
-};
-
 // One nesting level deeper for as long as it lives (every EnterNesting is paired with a
 // LeaveNesting); not entered past the deepest level.
 template <class A> class NestingLevel {
@@ -98,11 +85,7 @@ private:
 };
 
 // A rule one nesting level deeper, refused past the deepest level.
-template <class A> struct Nested : sp::parser<Nested<A>> {
-    using self_t = Nested;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
+template <class A> struct Nested : NilParser<Nested<A>> {
 
     Nested(const Rule& rule, A& actions) : rule(&rule), actions(&actions) {}
 
@@ -178,33 +161,257 @@ struct FunctionNames {
     std::array<uint32_t, 256> byFirst{};
 };
 
-// The function rule of the word at the position, tried alone: each rule begins with its
-// own name as a whole word, and no two functions share one, so no other rule could match.
-struct FunctionByName : sp::parser<FunctionByName> {
-    using self_t = FunctionByName;
+// A scalar name: the longest name at the position that the declared names or, once
+// entered, the predefined names hold, as one table of them all would give. Inside a
+// lexeme the scanner skips nothing, also between the characters of the name.
+template <class A> struct ScalarNameLookup : sp::parser<ScalarNameLookup<A>> {
+    using self_t = ScalarNameLookup;
     template <class ScannerT> struct result {
-        using type = NilMatch;
+        using type = typename sp::match_result<ScannerT, sp::nil_t>::type;
     };
 
-    explicit FunctionByName(const std::array<Rule, kFunctionCount>& rules) : rules(&rules) {}
+    explicit ScalarNameLookup(A& actions) : actions(&actions) {}
+
+    template <class ScannerT>
+    typename sp::match_result<ScannerT, sp::nil_t>::type parse(ScannerT const& scan) const
+    {
+        scan.at_end(); // lets the skipper run
+        const char* start = scan.first;
+        const auto declared = actions->ScalarNames().parse(scan);
+        const auto* predefined = actions->PredefinedNames();
+        if (predefined && start != scan.last && actions->MayBePredefined(*start)) {
+            const char* declaredEnd = scan.first;
+            scan.first = start;
+            const auto fixed = predefined->parse(scan);
+            if (fixed && (!declared || fixed.length() > declared.length())) {
+                actions->NoteScalarFound(nullptr, nullptr, 0);
+                return scan.create_match(size_t(fixed.length()), sp::nil_t(), start, scan.first);
+            }
+            scan.first = declaredEnd;
+        }
+        if (!declared) {
+            actions->NoteScalarFound(nullptr, nullptr, 0);
+            return scan.no_match();
+        }
+        actions->NoteScalarFound(start, scan.first, declared.value());
+        return scan.create_match(size_t(declared.length()), sp::nil_t(), start, scan.first);
+    }
+
+    A* actions;
+};
+
+// The end of the scalar name that begins at `start` as a whole word, or null, noted as
+// ScalarNameLookup notes it. Every declared and predefined name is a word, so the
+// longest name of either table that begins the text is not followed by a character that
+// continues a word only where it is the whole word: the word is looked up whole. (Where
+// no name is the whole word, the note is of none rather than of a shorter name; only a
+// name found whole is asked for.)
+template <class A> const char* ScalarNameEnd(A& actions, const char* start, const char* last)
+{
+    const char* end = asm_parse::WordEnd(start, last);
+    if (end != start) {
+        const uint64_t head = A::NameHead(start, size_t(end - start), last);
+        if (const int* data = actions.DeclaredScalarData(start, end, head)) {
+            actions.NoteScalarFound(start, end, *data);
+            return end;
+        }
+        const auto* predefined = actions.PredefinedNames();
+        if (predefined && actions.MayBePredefined(*start)) {
+            const char* p = start;
+            const sp::scanner<const char*> plain(p, end);
+            const auto fixed = predefined->parse(plain);
+            if (fixed && p == end) {
+                actions.NoteScalarFound(nullptr, nullptr, 0);
+                return end;
+            }
+        }
+    }
+    actions.NoteScalarFound(nullptr, nullptr, 0);
+    return nullptr;
+}
+
+// The optional lane selections after a name: a mask "{...}" where "{" stands, then a
+// single lane "(d)" where "(" stands; a selection that does not match as a whole is
+// left as if it were not there (the actions it ran stay run).
+template <class A> struct LaneSelections {
+    const Rule* mask;
+    const Rule* lane;
+
+    void Parse(Scanner const& scan, A& actions) const
+    {
+        const char* next = actions.SkipBlanksAt(scan.first, scan.last);
+        if (next == scan.last)
+            return;
+        if (*next == '{') {
+            Optional(scan, next, *mask);
+            next = actions.SkipBlanksAt(scan.first, scan.last);
+            if (next == scan.last)
+                return;
+        }
+        if (*next == '(')
+            Optional(scan, next, *lane);
+    }
+
+    // The selection whose bracket stands at `next`.
+    static void Optional(Scanner const& scan, const char* next, const Rule& rule)
+    {
+        const char* save = scan.first;
+        scan.first = next;
+        if (!rule.parse(scan))
+            scan.first = save;
+    }
+};
+
+// A scalar's name at the next token (OnNameUse, then `capture` with the name), then its
+// lane selections; where the name begins, or null where no scalar's name stands.
+template <class A, class Capture>
+const char* ScalarWithLanes(Scanner const& scan, A& actions, const LaneSelections<A>& lanes,
+                            Capture capture)
+{
+    const char* start = actions.SkipBlanksAt(scan.first, scan.last);
+    const char* end = ScalarNameEnd(actions, start, scan.last);
+    if (!end)
+        return nullptr;
+    actions.OnNameUse(start, end);
+    capture(start, end);
+    scan.first = end;
+    lanes.Parse(scan, actions);
+    return start;
+}
+
+// A scalar read: the scalar's name (OnNameUse, CaptureOperandName), its lane selections,
+// then ReadScalarOperand. Read here in one piece: nearly every operand is one.
+template <class A> struct ScalarRead : NilParser<ScalarRead<A>> {
+
+    ScalarRead(LaneSelections<A> lanes, A& actions) : lanes(lanes), actions(&actions) {}
 
     NilMatch parse(Scanner const& scan) const
     {
-        const char* save = scan.first;
-        scan.at_end(); // lets the skipper run
-        const int i = names.FindAt(scan.first, scan.last);
-        scan.first = save;
-        if (i >= 0) {
-            if (auto hit = (*rules)[size_t(i)].parse(scan))
-                return hit;
-        }
-        scan.first = save;
-        return scan.no_match();
+        const auto capture = [this](const char* first, const char* last) {
+            actions->CaptureOperandName(first, last);
+        };
+        const char* start = ScalarWithLanes(scan, *actions, lanes, capture);
+        if (!start)
+            return scan.no_match();
+        actions->ReadScalarOperand();
+        return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
     }
 
-    const std::array<Rule, kFunctionCount>* rules;
-    FunctionNames names;
+    LaneSelections<A> lanes;
+    A* actions;
 };
+
+// The token where the skipped text ends, given to the token slot; else the scanner is
+// left where it was.
+template <class A> bool TokenAt(Scanner const& scan, A& actions, char token)
+{
+    const char* at = actions.SkipBlanksAt(scan.first, scan.last);
+    if (at == scan.last || *at != token)
+        return false;
+    actions.OnOperatorToken(at, at + 1);
+    scan.first = at + 1;
+    return true;
+}
+
+inline bool IsDigit(char c)
+{
+    return static_cast<unsigned char>(c - '0') <= 9;
+}
+
+inline bool IsHexDigit(char c)
+{
+    return IsDigit(c) || static_cast<unsigned char>((c | 0x20) - 'a') <= 'f' - 'a';
+}
+
+// The end of a hexadecimal literal at p: "0x" and one to `maxDigits` hexadecimal digits,
+// the digits after them left; null where none stands.
+inline const char* HexLiteralEnd(const char* p, const char* last, size_t maxDigits)
+{
+    if (last - p < 3 || p[0] != '0' || p[1] != 'x' || !IsHexDigit(p[2]))
+        return nullptr;
+    const char* q = p + 2;
+    const char* limit = size_t(last - q) > maxDigits ? q + maxDigits : last;
+    while (q != limit && IsHexDigit(*q))
+        ++q;
+    return q;
+}
+
+// The end of a decimal literal at p: an optional sign, digits with an optional "." and
+// digits after it, or "." and digits, then an optional exponent ("e" or "E", an optional
+// sign and digits; left where it is not whole); null where none stands.
+inline const char* RealLiteralEnd(const char* p, const char* last)
+{
+    const auto digits = [last](const char* q) {
+        while (q != last && IsDigit(*q))
+            ++q;
+        return q;
+    };
+    const auto sign = [last](const char* q) {
+        return q != last && (*q == '+' || *q == '-') ? q + 1 : q;
+    };
+    const char* q = sign(p);
+    if (q != last && IsDigit(*q)) {
+        q = digits(q);
+        if (q != last && *q == '.')
+            q = digits(q + 1);
+    } else if (q != last && *q == '.' && q + 1 != last && IsDigit(q[1])) {
+        q = digits(q + 1);
+    } else {
+        return nullptr;
+    }
+    if (q != last && (*q == 'e' || *q == 'E')) {
+        const char* exponent = sign(q + 1);
+        if (exponent != last && IsDigit(*exponent))
+            q = digits(exponent);
+    }
+    return q;
+}
+
+// A literal operand: a float literal (hexadecimal of up to eight digits, else decimal)
+// where no digit is the next token after it, else a double literal (hexadecimal of up to
+// sixteen digits, else decimal), with the OnNumber slot and then PushFloatLiteral or
+// PushDoubleLiteral. Read here in one piece: a literal read by the rules cost several
+// hundred instructions.
+template <class A> struct NumberRead : NilParser<NumberRead<A>> {
+
+    explicit NumberRead(A& actions) : actions(&actions) {}
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const char* at = actions->SkipBlanksAt(scan.first, scan.last);
+        const char* end = HexLiteralEnd(at, scan.last, 8);
+        if (!end)
+            end = RealLiteralEnd(at, scan.last);
+        if (end) {
+            const char* next = actions->SkipBlanksAt(end, scan.last);
+            if (next == scan.last || !IsDigit(*next)) {
+                actions->OnNumber(at, end);
+                actions->PushFloatLiteral(at, end);
+                return Matched(scan, at, end);
+            }
+        }
+        end = HexLiteralEnd(at, scan.last, 16);
+        if (!end)
+            end = RealLiteralEnd(at, scan.last);
+        if (!end)
+            return scan.no_match();
+        actions->OnNumber(at, end);
+        actions->PushDoubleLiteral(at, end);
+        return Matched(scan, at, end);
+    }
+
+    static NilMatch Matched(Scanner const& scan, const char* at, const char* end)
+    {
+        scan.first = end;
+        return scan.create_match(size_t(end - at), sp::nil_t(), at, end);
+    }
+
+    A* actions;
+};
+
+template <class A> struct ScalarAssignment;
+template <class A> struct HopBlock;
+template <class A> struct FunctionCall;
 
 // An operand (a unary expression), one nesting level deeper and refused past the deepest
 // level: a prefix operator and its operand, a call, a literal, a scalar, an array element
@@ -212,17 +419,13 @@ struct FunctionByName : sp::parser<FunctionByName> {
 // could begin only one or two of them, and none runs an action before its first
 // character has matched, so an alternative that the next character rules out is not
 // entered at all.
-template <class A> struct Operand : sp::parser<Operand<A>> {
-    using self_t = Operand;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
+template <class A> struct Operand : NilParser<Operand<A>> {
 
     struct Alternatives {
         const Rule* prefixed;      // begins with one of "+-!~"
-        const Rule* call;          // an attempt, beginning with a function's name
-        const Rule* number;        // begins with a digit, ".", "+" or "-"
-        const Rule* scalar;        // begins with a name
+        const FunctionCall<A>* call; // beginning with a function's name
+        const NumberRead<A>* number; // begins with a digit, ".", "+" or "-"
+        const ScalarRead<A>* scalar; // begins with a name
         const Rule* element;       // begins with a name
         const Rule* parenthesised; // begins with "("
     };
@@ -241,17 +444,17 @@ template <class A> struct Operand : sp::parser<Operand<A>> {
         const NestingLevel<A> level(*actions);
         if (!level.Entered())
             return scan.no_match();
-        scan.at_end(); // lets the skipper run; every alternative begins where it ends
-        const char* at = scan.first;
+        const char* at = actions->SkipBlanksAt(scan.first, scan.last);
+        scan.first = at; // every alternative begins where the blanks end
         if (at == scan.last) {
             actions->AbandonAttempt(actions->AttemptMark()); // the call, as below
             return scan.no_match();
         }
         const char c = *at;
         const unsigned char u = static_cast<unsigned char>(c);
-        const auto attempt = [&](const Rule* rule) {
+        const auto attempt = [&](const auto* parser) {
             scan.first = at;
-            return rule->parse(scan);
+            return parser->parse(scan);
         };
         if (prefixes[u]) {
             if (auto hit = attempt(alternatives.prefixed))
@@ -294,16 +497,13 @@ template <class A> struct Operand : sp::parser<Operand<A>> {
 // loop block, the first that matches. A block begins with its keyword as a whole word
 // and an assignment with a name, and none of them runs an action before its first token
 // has matched, so an alternative that the word at the position rules out is not entered.
-template <class A> struct Statement : sp::parser<Statement<A>> {
-    using self_t = Statement;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
+template <class A> struct Statement : NilParser<Statement<A>> {
 
     struct Alternatives {
         const Rule* stage; // null inside a block
-        const Rule* assignment;
-        const Rule* hop;
+        const ScalarAssignment<A>* scalarAssignment;
+        const Rule* elementAssignment;
+        const HopBlock<A>* hop;
         const Rule* loop;
     };
 
@@ -314,20 +514,22 @@ template <class A> struct Statement : sp::parser<Statement<A>> {
 
     NilMatch parse(Scanner const& scan) const
     {
-        scan.at_end(); // lets the skipper run; every alternative begins where it ends
-        const char* at = scan.first;
+        const char* at = actions->SkipBlanksAt(scan.first, scan.last);
+        scan.first = at; // every alternative begins where the blanks end
         if (at == scan.last)
             return scan.no_match();
-        const auto attempt = [&](const Rule* rule) {
+        const auto attempt = [&](const auto* parser) {
             scan.first = at;
-            return rule->parse(scan);
+            return parser->parse(scan);
         };
         if (alternatives.stage && WordIs(at, scan.last, "stage")) {
             if (auto hit = attempt(alternatives.stage))
                 return hit;
         }
         if (IsAsmNameStart(*at) || actions->MayBePredefined(*at)) {
-            if (auto hit = attempt(alternatives.assignment))
+            if (auto hit = attempt(alternatives.scalarAssignment))
+                return hit;
+            if (auto hit = attempt(alternatives.elementAssignment))
                 return hit;
         }
         if (WordIs(at, scan.last, "hop")) {
@@ -344,45 +546,6 @@ template <class A> struct Statement : sp::parser<Statement<A>> {
 
     Alternatives alternatives;
     const A* actions;
-};
-
-// A scalar name: the longest name at the position that the declared names or, once
-// entered, the predefined names hold, as one table of them all would give. Inside a
-// lexeme the scanner skips nothing, also between the characters of the name.
-template <class A> struct ScalarNameLookup : sp::parser<ScalarNameLookup<A>> {
-    using self_t = ScalarNameLookup;
-    template <class ScannerT> struct result {
-        using type = typename sp::match_result<ScannerT, sp::nil_t>::type;
-    };
-
-    explicit ScalarNameLookup(A& actions) : actions(&actions) {}
-
-    template <class ScannerT>
-    typename sp::match_result<ScannerT, sp::nil_t>::type parse(ScannerT const& scan) const
-    {
-        scan.at_end(); // lets the skipper run
-        const char* start = scan.first;
-        const auto declared = actions->ScalarNames().parse(scan);
-        const auto* predefined = actions->PredefinedNames();
-        if (predefined && start != scan.last && actions->MayBePredefined(*start)) {
-            const char* declaredEnd = scan.first;
-            scan.first = start;
-            const auto fixed = predefined->parse(scan);
-            if (fixed && (!declared || fixed.length() > declared.length())) {
-                actions->NoteScalarFound(nullptr, nullptr, 0);
-                return scan.create_match(size_t(fixed.length()), sp::nil_t(), start, scan.first);
-            }
-            scan.first = declaredEnd;
-        }
-        if (!declared) {
-            actions->NoteScalarFound(nullptr, nullptr, 0);
-            return scan.no_match();
-        }
-        actions->NoteScalarFound(start, scan.first, declared.value());
-        return scan.create_match(size_t(declared.length()), sp::nil_t(), start, scan.first);
-    }
-
-    A* actions;
 };
 
 // A punctuation token of one character (or of either of two), given to the token slot
@@ -449,34 +612,34 @@ inline constexpr BinaryOperatorLevel kBinaryOperatorLevels[] = {
 inline constexpr size_t kBinaryLevelCount = std::size(kBinaryOperatorLevels);
 
 // A whole expression: the conditional "c ? a : b" over the binary operator levels over
-// the operand rule (a unary expression). Each level is its tighter level followed by any
-// number of (operator, tighter level) pairs, the first operator of the level whose pair
-// matches winning; a level looks for an operator only where one of its first characters
-// stands. Parsed here in one piece rather than as a rule a level: an expression is
-// entered at every operand, and passing through a rule a level cost more than the rest.
-template <class A> struct ExpressionParser : sp::parser<ExpressionParser<A>> {
-    using self_t = ExpressionParser;
-    template <class ScannerT> struct result {
-        using type = NilMatch;
-    };
+// the operand parser (a unary expression). Each level is its tighter level followed by
+// any number of (operator, tighter level) pairs, the first operator of the level whose
+// pair matches winning; a level looks for an operator only where one of its first
+// characters stands. Parsed here in one piece rather than as a rule a level: an
+// expression is entered at every operand, and passing through a rule a level cost more
+// than the rest. After an operand every level and the conditional look at the same next
+// token, so it is found once there and the levels it may begin are looked up once.
+template <class A> struct ExpressionParser : NilParser<ExpressionParser<A>> {
 
-    ExpressionParser(const Rule& operand, A& actions) : operand(&operand), actions(&actions)
+    ExpressionParser(const Operand<A>& operand, A& actions) : operand(&operand), actions(&actions)
     {
         for (size_t level = 0; level < kBinaryLevelCount; ++level) {
             for (const BinaryOperatorRow& row : kBinaryOperatorLevels[level].operators)
-                firsts[level][static_cast<unsigned char>(row.token[0])] = true;
+                levels[static_cast<unsigned char>(row.token[0])] |= uint8_t(1u << level);
         }
+        levels[static_cast<unsigned char>('?')] |= kConditionalBit;
     }
 
     NilMatch parse(Scanner const& scan) const
     {
         const char* start = scan.first;
-        if (!Level<0>(scan))
+        Next next;
+        if (!Level(scan, next, 0))
             return scan.no_match();
         for (;;) {
             const char* save = scan.first;
-            if (!(NextIs(scan, '?') && Token(scan, "?") && Level<0>(scan) && Token(scan, ":") &&
-                  Level<0>(scan))) {
+            if (!(Look(scan, next) & kConditionalBit && Token(scan, next, '?') &&
+                  Level(scan, next, 0) && Token(scan, next, ':') && Level(scan, next, 0))) {
                 scan.first = save;
                 break;
             }
@@ -486,72 +649,235 @@ template <class A> struct ExpressionParser : sp::parser<ExpressionParser<A>> {
     }
 
 private:
-    // Where the next token begins, the scanner left where it is: after an operand every
-    // level and the conditional look for their operator there.
-    const char* NextToken(Scanner const& scan) const
-    {
-        return actions->SkipBlanksAt(scan.first, scan.last);
-    }
+    static constexpr uint8_t kConditionalBit = uint8_t(1u << kBinaryLevelCount);
+    static_assert(kBinaryLevelCount < 8);
 
-    bool NextIs(Scanner const& scan, char c) const
+    // The next token after a position: where it begins, and the levels (and the
+    // conditional) whose operators may begin there.
+    struct Next {
+        const char* from = nullptr;
+        const char* token = nullptr;
+        uint8_t levels = 0;
+    };
+
+    // The levels the next token may begin, found again only where the scanner moved; the
+    // scanner is left where it is.
+    uint8_t Look(Scanner const& scan, Next& next) const
     {
-        const char* next = NextToken(scan);
-        return next != scan.last && *next == c;
+        if (next.from != scan.first) {
+            next.from = scan.first;
+            next.token = actions->SkipBlanksAt(scan.first, scan.last);
+            next.levels =
+                next.token == scan.last ? 0 : levels[static_cast<unsigned char>(*next.token)];
+        }
+        return next.levels;
     }
 
     // The token where the skipped text ends, given to the token slot.
-    bool Token(Scanner const& scan, std::string_view token) const
+    bool Token(Scanner const& scan, Next& next, char token) const
     {
-        scan.at_end(); // lets the skipper run
-        const char* first = scan.first;
-        for (const char c : token) {
-            if (scan.first == scan.last || *scan.first != c)
-                return false;
-            ++scan.first;
-        }
+        Look(scan, next);
+        const char* first = next.token;
+        if (first == scan.last || *first != token)
+            return false;
+        scan.first = first + 1;
         actions->OnOperatorToken(first, scan.first);
         return true;
     }
 
-    // One function a level, so that the levels are put in line into each other.
-    template <size_t kLevel> bool Level(Scanner const& scan) const
+    // A level: an operand, then the operators of every level from the tightest up to this
+    // one, each (operator, tighter level) pair as often as one matches; once a level's
+    // operators are done, the tighter ones are. The tighter level after an operator can
+    // fail only where its operand does, so the levels are walked in one loop here, going
+    // straight to the tightest level still open that the next token may begin.
+    bool Level(Scanner const& scan, Next& next, size_t level) const
     {
-        if constexpr (kLevel == kBinaryLevelCount) {
-            return bool(operand->parse(scan));
-        } else {
-            if (!Level<kLevel + 1>(scan))
-                return false;
-            for (;;) {
-                const char* save = scan.first;
-                const char* next = NextToken(scan);
-                if (next == scan.last || !firsts[kLevel][static_cast<unsigned char>(*next)] ||
-                    !OneOperator<kLevel>(scan)) {
-                    scan.first = save;
-                    return true;
-                }
+        if (!operand->parse(scan))
+            return false;
+        unsigned open = ((1u << kBinaryLevelCount) - 1) & ~((1u << level) - 1);
+        for (;;) {
+            const unsigned candidates = Look(scan, next) & open;
+            if (candidates == 0)
+                return true;
+            const size_t at = size_t(std::bit_width(candidates) - 1);
+            const char* save = scan.first;
+            if (OneOperator(scan, next, at)) {
+                open &= (2u << at) - 1;
+            } else {
+                scan.first = save;
+                open &= (1u << at) - 1;
             }
         }
     }
 
-    template <size_t kLevel> bool OneOperator(Scanner const& scan) const
+    bool OneOperator(Scanner const& scan, Next& next, size_t level) const
     {
         const char* start = scan.first;
-        for (const BinaryOperatorRow& row : kBinaryOperatorLevels[kLevel].operators) {
-            if (Token(scan, row.token) && Level<kLevel + 1>(scan)) {
-                if (row.comparison)
-                    actions->Comparison(row.code);
-                else
-                    actions->BinaryOperator(row.code);
-                return true;
+        const char* first = next.token; // Look found it for the scanner's position
+        for (const BinaryOperatorRow& row : kBinaryOperatorLevels[level].operators) {
+            if (size_t(scan.last - first) >= row.token.size() &&
+                std::memcmp(first, row.token.data(), row.token.size()) == 0) {
+                scan.first = first + row.token.size();
+                actions->OnOperatorToken(first, scan.first);
+                if (Level(scan, next, level + 1)) {
+                    if (row.comparison)
+                        actions->Comparison(row.code);
+                    else
+                        actions->BinaryOperator(row.code);
+                    return true;
+                }
             }
             scan.first = start;
         }
         return false;
     }
 
-    const Rule* operand;
+    const Operand<A>* operand;
     A* actions;
-    std::array<std::array<bool, 256>, kBinaryLevelCount> firsts{};
+    std::array<uint8_t, 256> levels{};
+};
+
+// An assignment to a scalar: its name (OnNameUse, CaptureAssignmentTarget), its lane
+// selections, the assignment operator (SetAssignOperator), the expression and ";", then
+// AssignStatement. The operator is "=" or one of "+-*/&|~%^" and then "=", as tokens.
+template <class A> struct ScalarAssignment : NilParser<ScalarAssignment<A>> {
+
+    ScalarAssignment(LaneSelections<A> lanes, const ExpressionParser<A>& expression, A& actions)
+        : lanes(lanes), expression(&expression), actions(&actions)
+    {
+        for (const char c : std::string_view("+-*/&|~%^"))
+            compound[static_cast<unsigned char>(c)] = true;
+    }
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const auto capture = [this](const char* first, const char* last) {
+            actions->CaptureAssignmentTarget(first, last);
+        };
+        const char* start = ScalarWithLanes(scan, *actions, lanes, capture);
+        if (!start || !Operator(scan) || !expression->parse(scan) ||
+            !TokenAt(scan, *actions, ';'))
+            return scan.no_match();
+        actions->AssignStatement();
+        return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
+    }
+
+    bool Operator(Scanner const& scan) const
+    {
+        const char* first = actions->SkipBlanksAt(scan.first, scan.last);
+        if (first == scan.last)
+            return false;
+        const char c = *first;
+        if (c != '=' && !compound[static_cast<unsigned char>(c)])
+            return false;
+        actions->OnOperatorToken(first, first + 1);
+        scan.first = first + 1;
+        if (c != '=' && !TokenAt(scan, *actions, '='))
+            return false;
+        actions->SetAssignOperator(first, scan.first);
+        return true;
+    }
+
+    LaneSelections<A> lanes;
+    const ExpressionParser<A>* expression;
+    A* actions;
+    std::array<bool, 256> compound{};
+};
+
+// A call: a function's name (OnFunctionName), "(", its one or two arguments separated by
+// ",", ")", then CallFunction with the function's code; a call that fails gives back the
+// operands it pushed. The name is a function's as a whole word, so only that function's
+// call could match; read here in one piece rather than as a rule a function.
+template <class A> struct FunctionCall : NilParser<FunctionCall<A>> {
+
+    FunctionCall(const ExpressionParser<A>& expression, A& actions)
+        : expression(&expression), actions(&actions)
+    {
+    }
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const int mark = actions->AttemptMark();
+        const char* save = scan.first;
+        if (NilMatch hit = Call(scan))
+            return hit;
+        scan.first = save;
+        actions->AbandonAttempt(mark);
+        return scan.no_match();
+    }
+
+    NilMatch Call(Scanner const& scan) const
+    {
+        const char* at = actions->SkipBlanksAt(scan.first, scan.last);
+        const int i = names.FindAt(at, scan.last);
+        if (i < 0)
+            return scan.no_match();
+        const FunctionEntry& entry = kFunctions[size_t(i)];
+        const char* end = at + entry.name.size();
+        actions->OnFunctionName(at, end);
+        scan.first = end;
+        if (!TokenAt(scan, *actions, '(') || !expression->parse(scan))
+            return scan.no_match();
+        if (entry.arguments == 2 && (!TokenAt(scan, *actions, ',') || !expression->parse(scan)))
+            return scan.no_match();
+        if (!TokenAt(scan, *actions, ')'))
+            return scan.no_match();
+        actions->CallFunction(int(entry.function));
+        return scan.create_match(size_t(scan.first - at), sp::nil_t(), at, scan.first);
+    }
+
+    const ExpressionParser<A>* expression;
+    A* actions;
+    FunctionNames names;
+};
+
+// A hop block, one nesting level deeper: "hop" as a whole word (OnBlockKeyword), "(", a
+// hop size (OnNumber, BeginHop), ")", "{", the block's statements, "}" and EndHop.
+template <class A> struct HopBlock : NilParser<HopBlock<A>> {
+
+    HopBlock(const Rule& size, const Rule& body, A& actions)
+        : size(&size), body(&body), actions(&actions)
+    {
+    }
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const NestingLevel<A> level(*actions);
+        if (!level.Entered())
+            return scan.no_match();
+        const char* at = actions->SkipBlanksAt(scan.first, scan.last);
+        if (!WordIs(at, scan.last, "hop"))
+            return scan.no_match();
+        actions->OnBlockKeyword(at, at + 3);
+        scan.first = at + 3;
+        if (!TokenAt(scan, *actions, '('))
+            return scan.no_match();
+        const char* number = actions->SkipBlanksAt(scan.first, scan.last);
+        scan.first = number;
+        if (!size->parse(scan))
+            return scan.no_match();
+        actions->OnNumber(number, scan.first);
+        actions->BeginHop(number, scan.first);
+        if (!TokenAt(scan, *actions, ')') || !TokenAt(scan, *actions, '{') || !body->parse(scan) ||
+            !TokenAt(scan, *actions, '}'))
+            return scan.no_match();
+        actions->EndHop();
+        return scan.create_match(size_t(scan.first - at), sp::nil_t(), at, scan.first);
+    }
+
+    const Rule* size;
+    const Rule* body;
+    A* actions;
+};
+
+// A parser held elsewhere, entered without copying it: a rule that stands for it then
+// costs one call, and the parsers that use it call it directly.
+template <class P> struct Ref : NilParser<Ref<P>> {
+
+    explicit Ref(const P& target) : target(&target) {}
+    NilMatch parse(Scanner const& scan) const { return target->parse(scan); }
+
+    const P* target;
 };
 
 } // namespace dsp_parse
@@ -580,14 +906,6 @@ private:
     dsp_parse::PlainAction<A> plain(PlainFn fn) { return {fn, &m_a}; }
     dsp_parse::CodeAction<A> code(CodeFn fn, int c) { return {fn, &m_a, c}; }
     dsp_parse::Condition<A> cond(CondFn fn) const { return {fn, &m_a}; }
-    // A scalar name as a whole word. Held by value in the two rules that read one rather
-    // than as a rule of its own: nearly every operand and assignment passes through it.
-    auto scalar_name() const
-    {
-        namespace sp = dsp_parse::sp;
-        return sp::lexeme_d[dsp_parse::ScalarNameLookup<A>(m_a) >> ~sp::eps_p(m_tail)];
-    }
-
     void BuildTokens();
     void BuildLiterals();
     void BuildNames();
@@ -597,7 +915,6 @@ private:
 
     A& m_a;
     boost::spirit::classic::distinct_parser<> kw;
-    boost::spirit::classic::chset<> m_tail{"a-zA-Z0-9_"}; // what continues a name
 
     // tokens
     dsp_parse::Punct<A> t_comma, t_semicolon, t_assign, t_plus, t_minus, t_star, t_slash, t_caret, t_percent,
@@ -613,12 +930,20 @@ private:
         double_value, int_value, bool_value, float_rand, double_rand, int_rand, float_item,
         double_item, int_item, bool_item, declaration, directive;
     // expressions
-    Rule expression, unary, unary_prefix, number_read, parenthesised, function_list,
-        function_call, scalar_read, array_read, read_mask, read_lane;
-    std::array<Rule, dsp_parse::kFunctionCount> functions;
+    Rule expression, unary, unary_prefix, parenthesised, array_read, read_mask, read_lane;
+    // the operand, expression and scalar parsers the rules above stand for or call
+    dsp_parse::ScalarRead<A> m_scalarRead{{&read_mask, &read_lane}, m_a};
+    dsp_parse::NumberRead<A> m_numberRead{m_a};
+    dsp_parse::Operand<A> m_operand{
+        {&unary_prefix, &m_functionCall, &m_numberRead, &m_scalarRead, &array_read, &parenthesised},
+        m_a};
+    dsp_parse::ExpressionParser<A> m_expression{m_operand, m_a};
+    dsp_parse::FunctionCall<A> m_functionCall{m_expression, m_a};
     // statements
-    Rule write_mask, write_lane, assign_op, assignment, stage_block, hop_block, hop_body,
-        loop_block, loop_body, block_item, block_body, statement, item_start, program;
+    Rule write_mask, write_lane, assign_op, stage_block, loop_block, loop_body, block_item, block_body, statement, item_start, program,
+        element_assignment;
+    dsp_parse::ScalarAssignment<A> m_scalarAssignment{{&write_mask, &write_lane}, m_expression, m_a};
+    dsp_parse::HopBlock<A> m_hopBlock{hop_size, block_body, m_a};
 };
 
 template <class A> DspGrammer<A>::DspGrammer(A& actions) : m_a(actions), kw("a-zA-Z0-9_")
@@ -777,7 +1102,7 @@ template <class A> void DspGrammer<A>::BuildExpressions()
 {
     namespace sp = dsp_parse::sp;
     using asm_parse::NextCharIn;
-    expression = dsp_parse::ExpressionParser<A>(unary, m_a);
+    expression = dsp_parse::Ref<dsp_parse::ExpressionParser<A>>(m_expression);
     // A sign in front of a digit or "." belongs to a literal.
     const auto number = sp::digit_p | sp::ch_p('.');
     unary_prefix = NextCharIn("+-!~") >>
@@ -785,23 +1110,8 @@ template <class A> void DspGrammer<A>::BuildExpressions()
                     (t_minus >> ~sp::eps_p(number) >> unary)[code(&A::UnaryOperator, '-')] |
                     (t_not >> ~sp::eps_p('=') >> unary)[code(&A::UnaryOperator, '~')]);
     // Every way an expression holds another passes here.
-    unary = dsp_parse::Operand<A>({&unary_prefix, &function_call, &number_read, &scalar_read,
-                                   &array_read, &parenthesised},
-                                  m_a);
+    unary = dsp_parse::Ref<dsp_parse::Operand<A>>(m_operand);
 
-    for (size_t i = 0; i < dsp_parse::kFunctionCount; ++i) {
-        const dsp_parse::FunctionEntry& entry = dsp_parse::kFunctions[i];
-        const auto call = code(&A::CallFunction, int(entry.function));
-        if (entry.arguments == 1) {
-            functions[i] = (kw(entry.name.data())[act(&A::OnFunctionName)] >> t_lparen >>
-                            expression >> t_rparen)[call];
-        } else {
-            functions[i] = (kw(entry.name.data())[act(&A::OnFunctionName)] >> t_lparen >>
-                            expression >> t_comma >> expression >> t_rparen)[call];
-        }
-    }
-    function_list = dsp_parse::FunctionByName(functions);
-    function_call = dsp_parse::Attempt<A>(function_list, m_a);
 
     read_mask = t_lbrace >> lane_digit[act(&A::OnNumber)][act(&A::AddReadMaskLane)] >>
                 *(t_comma >> lane_digit[act(&A::OnNumber)][act(&A::AddReadMaskLane)]) >> t_rbrace;
@@ -809,16 +1119,9 @@ template <class A> void DspGrammer<A>::BuildExpressions()
     // A lane selection is entered only where its bracket stands: nearly no operand has one.
     const auto mask = NextCharIn("{") >> read_mask;
     const auto lane = NextCharIn("(") >> read_lane;
-    scalar_read = (scalar_name()[act(&A::OnNameUse)][act(&A::CaptureOperandName)] >> !mask >>
-                   !lane)[plain(&A::ReadScalarOperand)];
     array_read = ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::PushArrayOperand)] >>
                   t_lbracket >> expression >> t_rbracket[plain(&A::EndArrayIndex)] >> !mask >>
                   !lane)[plain(&A::ReadArrayElement)];
-    // A literal begins with a digit, ".", or the sign the operators above left to it.
-    number_read = NextCharIn("0123456789.+-") >>
-                  ((float_literal >> ~sp::eps_p(sp::digit_p))[act(&A::OnNumber)]
-                                                             [act(&A::PushFloatLiteral)] |
-                   double_literal[act(&A::OnNumber)][act(&A::PushDoubleLiteral)]);
     parenthesised = t_lparen >> expression >> t_rparen;
 }
 
@@ -834,27 +1137,23 @@ template <class A> void DspGrammer<A>::BuildStatements()
                  (t_caret >> t_assign))[act(&A::SetAssignOperator)];
     const auto mask = asm_parse::NextCharIn("{") >> write_mask;
     const auto lane = asm_parse::NextCharIn("(") >> write_lane;
-    assignment =
-        (scalar_name()[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >> !mask >> !lane >>
-         assign_op >> expression >> t_semicolon)[plain(&A::AssignStatement)] |
+    element_assignment =
         ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >>
          t_lbracket >> expression >> t_rbracket >> !mask >> !lane >> assign_op >>
          expression >> t_semicolon)[plain(&A::AssignArrayElement)];
-    block_item = dsp_parse::Statement<A>({nullptr, &assignment, &hop_block, &loop_block}, m_a);
+    block_item = dsp_parse::Statement<A>(
+        {nullptr, &m_scalarAssignment, &element_assignment, &m_hopBlock, &loop_block}, m_a);
     block_body = *block_item;
     stage_block = kw("stage")[act(&A::OnBlockKeyword)] >> t_lparen >>
                   stage_number[act(&A::OnNumber)][act(&A::SetStageNumber)] >> t_rparen >>
                   t_lbrace[act(&A::BeginStage)] >> block_body >> t_rbrace[plain(&A::EndStage)];
-    hop_body = kw("hop")[act(&A::OnBlockKeyword)] >> t_lparen >>
-                hop_size[act(&A::OnNumber)][act(&A::BeginHop)] >> t_rparen >> t_lbrace >>
-                block_body >> t_rbrace[plain(&A::EndHop)];
     loop_body = kw("loop")[act(&A::OnBlockKeyword)] >> t_lparen >>
                  ((loop_count[act(&A::OnNumber)][act(&A::SetLoopCount)] >> t_rparen) |
                   (expression[plain(&A::ClearLoopCount)] >> t_rparen)) >>
                  t_lbrace[act(&A::BeginLoop)] >> block_body >> t_rbrace[plain(&A::EndLoop)];
-    hop_block = dsp_parse::Nested<A>(hop_body, m_a);
     loop_block = dsp_parse::Nested<A>(loop_body, m_a);
-    statement = dsp_parse::Statement<A>({&stage_block, &assignment, &hop_block, &loop_block}, m_a);
+    statement = dsp_parse::Statement<A>(
+        {&stage_block, &m_scalarAssignment, &element_assignment, &m_hopBlock, &loop_block}, m_a);
     item_start = sp::eps_p[act(&A::OnItemStart)];
     program = *(item_start >> directive) >> sp::eps_p[act(&A::AddPredefinedNames)] >>
               *(item_start >> declaration) >> *(item_start >> statement);

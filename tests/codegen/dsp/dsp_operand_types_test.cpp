@@ -14,7 +14,7 @@ namespace {
 struct RenamedCase {
     const char* text;
     const char* renamed; // the same text, the scalar named "zz" instead
-    const char* name;    // the scalar's name, two characters like "zz"
+    const char* name;    // the scalar's name
 };
 
 const RenamedCase kCases[] = {
@@ -26,6 +26,12 @@ const RenamedCase kCases[] = {
     // A longer scalar, as a target and as an operand, and the shorter one read after it.
     {"int ab; double abc; abc = abc * 1.5; abc = ab; ab = abc;",
      "int zz; double abc; abc = abc * 1.5; abc = zz; zz = abc;", "ab"},
+    // Names that share their first eight characters, either side of eight long.
+    {"int abcdefgh; double abcdefghi, abcdefgh_x; abcdefghi = abcdefgh * 1.5; "
+     "abcdefgh_x = abcdefgh; abcdefgh = abcdefghi;",
+     "int zz; double abcdefghi, abcdefgh_x; abcdefghi = zz * 1.5; "
+     "abcdefgh_x = zz; zz = abcdefghi;",
+     "abcdefgh"},
     // A compound assignment to an array whose name a scalar begins, in a conditional.
     {"bool bu; double buf[2]; buf[0] += bu ? 1.5 : 2.5;",
      "bool zz; double buf[2]; buf[0] += zz ? 1.5 : 2.5;", "bu"},

@@ -141,7 +141,7 @@ bool CCodeImage::WriteDword(int section, int offset, uint32_t value)
 void CCodeImage::AddRelocationField(const CString& name, int addend, bool wide)
 {
     const int offset = CurrentSectionSize();
-    m_relocations.emplace_back(name, wide, m_currentSection, offset, addend);
+    m_relocations.push_back(Relocation{name, wide, m_currentSection, offset, addend});
     const uint64_t address = uint64_t(uintptr_t(GetWaveTableAddress(name)));
     const uint64_t value = address + uint64_t(int64_t(addend));
     if (wide)

@@ -5,14 +5,30 @@
 
 namespace Gdiplus {
 
+namespace {
+
+// The library strokes a wide pen by tracing its outline point by point, and keeps
+// coordinates in a fixed-point form that wraps far out: a width of 1e13 took it 13 s and
+// 1.6 GB for one small ellipse, and painted nothing a narrower pen would not. A million
+// units is wider than any surface at any scale a View draws with, so a wider pen is
+// given to the library at that width (and reads back so).
+constexpr REAL kWidestPen = 1e6f;
+
+REAL StrokableWidth(REAL width)
+{
+    return width > kWidestPen ? kWidestPen : width; // NaN and narrow widths pass as they are
+}
+
+} // namespace
+
 Pen::Pen(const Color& color, REAL width)
 {
-    Record(Flat::GdipCreatePen1(color.GetValue(), width, UnitWorld, &m_native));
+    Record(Flat::GdipCreatePen1(color.GetValue(), StrokableWidth(width), UnitWorld, &m_native));
 }
 
 Pen::Pen(const Brush* brush, REAL width)
 {
-    Record(Flat::GdipCreatePen2(NativeOf(brush), width, UnitWorld, &m_native));
+    Record(Flat::GdipCreatePen2(NativeOf(brush), StrokableWidth(width), UnitWorld, &m_native));
 }
 
 Pen::Pen(Flat::GpPen* native, Status status) : m_native(native)
@@ -39,7 +55,7 @@ Pen* Pen::Clone() const
 
 Status Pen::SetWidth(REAL width)
 {
-    return Record(Flat::GdipSetPenWidth(m_native, width));
+    return Record(Flat::GdipSetPenWidth(m_native, StrokableWidth(width)));
 }
 
 REAL Pen::GetWidth() const

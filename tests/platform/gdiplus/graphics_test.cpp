@@ -1,5 +1,6 @@
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -264,6 +265,26 @@ TEST_F(GraphicsTest, APenKeepsItsOwnFill)
     EXPECT_EQ(LineOf(*copy), red) << "the copy outlives the pen it was made from";
     EXPECT_EQ(copy->SetBrush(nullptr), InvalidParameter);
     EXPECT_EQ(Pen(Color{kBlack}).GetBrush(), nullptr) << "a pen of a colour has no brush of its own";
+}
+
+// A pen wider than any surface is held at a million units: a line drawn with it still
+// covers the surface, and a saved text's absurd width cannot make one small outline take
+// the library seconds and gigabytes.
+TEST_F(GraphicsTest, APenWiderThanAnySurfaceIsHeldAtAMillionUnits)
+{
+    const std::vector<ARGB> black(14, kBlack);
+    for (const REAL width : {1e7f, 1.8e13f, 3e38f, std::numeric_limits<REAL>::infinity()}) {
+        Pen pen(Color{kBlack}, width);
+        EXPECT_EQ(pen.GetWidth(), 1e6f) << width;
+        EXPECT_EQ(LineOf(pen), black) << width;
+        Canvas canvas(16, 16);
+        EXPECT_EQ(canvas.graphics.DrawEllipse(&pen, 1.0f, 1.0f, 8.0f, 8.0f), Ok) << width;
+        Pen set(Color{kBlack}, 1);
+        EXPECT_EQ(set.SetWidth(width), Ok);
+        EXPECT_EQ(set.GetWidth(), 1e6f) << width;
+    }
+    EXPECT_EQ(Pen(Color{kBlack}, 1e6f).GetWidth(), 1e6f);
+    EXPECT_EQ(Pen(Color{kBlack}, 3).GetWidth(), 3.0f);
 }
 
 TEST_F(GraphicsTest, CustomCapsAndCurveForms)

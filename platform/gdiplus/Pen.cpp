@@ -11,7 +11,7 @@ namespace {
 // coordinates in a fixed-point form that wraps far out: a width of 1e13 took it 13 s and
 // 1.6 GB for one small ellipse, and painted nothing a narrower pen would not. A million
 // units is wider than any surface at any scale a View draws with, so a wider pen is
-// given to the library at that width (and reads back so).
+// given to the library at that width. It reads back, and so is saved, as it was set.
 constexpr REAL kWidestPen = 1e6f;
 
 REAL StrokableWidth(REAL width)
@@ -21,12 +21,12 @@ REAL StrokableWidth(REAL width)
 
 } // namespace
 
-Pen::Pen(const Color& color, REAL width)
+Pen::Pen(const Color& color, REAL width) : m_width(width)
 {
     Record(Flat::GdipCreatePen1(color.GetValue(), StrokableWidth(width), UnitWorld, &m_native));
 }
 
-Pen::Pen(const Brush* brush, REAL width)
+Pen::Pen(const Brush* brush, REAL width) : m_width(width)
 {
     Record(Flat::GdipCreatePen2(NativeOf(brush), StrokableWidth(width), UnitWorld, &m_native));
 }
@@ -48,6 +48,7 @@ Pen* Pen::Clone() const
     Flat::GpPen* clone = nullptr;
     Status status = Record(Flat::GdipClonePen(m_native, &clone));
     Pen* copy = new Pen(clone, status);
+    copy->m_width = m_width;
     if (m_fill && status == Ok)
         copy->SetBrush(m_fill.get());
     return copy;
@@ -55,14 +56,17 @@ Pen* Pen::Clone() const
 
 Status Pen::SetWidth(REAL width)
 {
-    return Record(Flat::GdipSetPenWidth(m_native, StrokableWidth(width)));
+    const Status status = Record(Flat::GdipSetPenWidth(m_native, StrokableWidth(width)));
+    if (status == Ok)
+        m_width = width;
+    return status;
 }
 
 REAL Pen::GetWidth() const
 {
     REAL width = 0;
     Record(Flat::GdipGetPenWidth(m_native, &width));
-    return width;
+    return width == kWidestPen && m_width > kWidestPen ? m_width : width;
 }
 
 Status Pen::SetColor(const Color& color)

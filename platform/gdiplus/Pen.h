@@ -64,6 +64,7 @@ private:
 
     Flat::GpPen* m_native = nullptr;
     std::unique_ptr<Brush> m_fill; // the brush the library pen points at, or none
+    REAL m_width = 1.0f;           // as set: the library may stroke with a narrower one
 };
 
 } // namespace Gdiplus

@@ -403,9 +403,9 @@ TEST_F(RubyApiClassesTest, PensFromTheirArgumentsAndTheirSavedText)
         {"Marshal.load(Marshal.dump(Pen.new(Color.new(5, 6, 7, 8), 2)))._dump(0)", "5:6:7:8:2.000000"},
         {"Pen._load('1:2:3:4')._dump(0)", "1:2:3:4:0.000000"},
         {"Pen._load('300:2:3:4:1.5')._dump(0)", "44:2:3:4:1.500000"},
-        // Wider than any surface: the drawing layer took seconds and gigabytes to stroke it.
-        {"Pen._load('255:0:0:0:2222222222222').getWidth", "1000000.0"},
-        {"p = Pen.new; p.setWidth(1e30); p.getWidth", "1000000.0"},
+        // Wider than any surface (the drawing layer once took seconds and gigabytes to
+        // stroke it), and saved as it was given.
+        {"Pen._load('255:0:0:0:2222222222222')._dump(0)", "255:0:0:0:2222222213120.000000"},
         {"Pen._load(4)", "TypeError"},
     });
     struct Case {

@@ -267,21 +267,24 @@ TEST_F(GraphicsTest, APenKeepsItsOwnFill)
     EXPECT_EQ(Pen(Color{kBlack}).GetBrush(), nullptr) << "a pen of a colour has no brush of its own";
 }
 
-// A pen wider than any surface is held at a million units: a line drawn with it still
-// covers the surface, and a saved text's absurd width cannot make one small outline take
-// the library seconds and gigabytes.
-TEST_F(GraphicsTest, APenWiderThanAnySurfaceIsHeldAtAMillionUnits)
+// A pen wider than any surface is stroked a million units wide: a line drawn with it
+// still covers the surface, and a saved text's absurd width cannot make one small outline
+// take the library seconds and gigabytes. It reads back as it was set, so it saves so.
+TEST_F(GraphicsTest, APenWiderThanAnySurfaceIsStrokedAMillionUnitsWide)
 {
     const std::vector<ARGB> black(14, kBlack);
     for (const REAL width : {1e7f, 1.8e13f, 3e38f, std::numeric_limits<REAL>::infinity()}) {
         Pen pen(Color{kBlack}, width);
-        EXPECT_EQ(pen.GetWidth(), 1e6f) << width;
+        EXPECT_EQ(pen.GetWidth(), width);
         EXPECT_EQ(LineOf(pen), black) << width;
         Canvas canvas(16, 16);
         EXPECT_EQ(canvas.graphics.DrawEllipse(&pen, 1.0f, 1.0f, 8.0f, 8.0f), Ok) << width;
         Pen set(Color{kBlack}, 1);
         EXPECT_EQ(set.SetWidth(width), Ok);
-        EXPECT_EQ(set.GetWidth(), 1e6f) << width;
+        EXPECT_EQ(set.GetWidth(), width);
+        EXPECT_EQ(std::unique_ptr<Pen>(set.Clone())->GetWidth(), width);
+        EXPECT_EQ(set.SetWidth(2), Ok);
+        EXPECT_EQ(set.GetWidth(), 2.0f) << "narrowed again";
     }
     EXPECT_EQ(Pen(Color{kBlack}, 1e6f).GetWidth(), 1e6f);
     EXPECT_EQ(Pen(Color{kBlack}, 3).GetWidth(), 3.0f);

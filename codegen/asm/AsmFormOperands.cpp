@@ -106,13 +106,13 @@ constexpr uint32_t kMemory = Bit(O::R32M) | Bit(O::R64M) | Bit(O::RXM) | Bit(O::
     if (p == last)
         return 0;
     const char c = *p;
-    if (IsNumberStart(c))
-        return Bit(O::Imm) | Bit(O::Imm64) | Bit(O::Imm8) | Bit(O::Pred);
-    // An address begins with its bracket.
-    if (c == '[')
-        return kMemory;
-    if (!IsAsmNameStart(c))
-        return 0;
+    // Most operands are words.
+    if (!IsAsmNameStart(c)) {
+        if (IsNumberStart(c))
+            return Bit(O::Imm) | Bit(O::Imm64) | Bit(O::Imm8) | Bit(O::Pred);
+        // An address begins with its bracket.
+        return c == '[' ? kMemory : 0;
+    }
     // A word may be a variable or a name, and in 32-bit code a constant's address.
     uint32_t may = kMemory | Bit(O::Imm64) | Bit(O::Label) | (code64 ? 0 : Bit(O::Imm));
     // xmm_reg takes "xmm" and its digit whatever follows.

@@ -135,12 +135,13 @@ private:
     void ReadSecond();
 
     uint32_t m_first;  // a bit for each AsmOperand that may begin there; kSemicolonFirst
-    uint32_t m_second = 0; // the same, with kAnything; all bits when unknown
-    std::array<const char*, 2> m_at{};
-    std::array<const char*, 2> m_wordEnd{};
-    std::array<uint32_t, 2> m_kinds{};
+    uint32_t m_second; // the same, with kAnything; all bits when unknown (set with the second)
+    // The second's entries are written when it is read, and read only where At(1) is known.
+    std::array<const char*, 2> m_at{nullptr, nullptr};
+    std::array<const char*, 2> m_wordEnd;
+    std::array<uint32_t, 2> m_kinds;
     const char* m_firstEnd = nullptr;
-    const char* m_firstWordEnd = nullptr; // null where no name begins
+    const char* m_firstWordEnd; // null where no name begins
     const char* m_last;
     bool m_code64;
     bool m_secondRead = false;

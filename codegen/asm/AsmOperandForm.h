@@ -47,7 +47,7 @@ template <class A, class RuleT> struct OperandForm : sp::parser<OperandForm<A, R
     [[gnu::always_inline]] typename result<ScannerT>::type Parse(ScannerT const& scan, const AsmOperandStarts* starts) const
     {
         const char* const start = Skip(scan);
-        Fire<kQuiet>(&A::OnInstructionStart, start, start);
+        Fire<kQuiet, &A::OnInstructionStart>(start, start);
         // Each place is written out, so that the register action of each is known.
         if ((form.count > 0 && !Operand<0, kQuiet>(scan, starts)) || (form.count > 1 && !Operand<1, kQuiet>(scan, starts)) ||
             (form.count > 2 && !Operand<2, kQuiet>(scan, starts)))
@@ -78,8 +78,8 @@ private:
         const bool known = starts && starts->At(slot) == p;
         const char* const wordEnd = known ? starts->WordEndAt(slot) : nullptr;
         const uint32_t kinds = known ? starts->KindsAt(slot) : 0;
-        const Shape shape = Plain<kQuiet>(scan, p, wordEnd, kinds, form.operands[slot],
-                                          slot == 0 ? &A::OnFirstRegister : &A::OnSecondRegister);
+        constexpr auto reg = slot == 0 ? &A::OnFirstRegister : &A::OnSecondRegister;
+        const Shape shape = Plain<kQuiet, reg>(scan, p, wordEnd, kinds, form.operands[slot]);
         if (shape == Shape::Fails)
             return false;
         return shape == Shape::Matched || rules[slot]->parse(scan);
@@ -90,10 +90,12 @@ private:
     enum class Shape { Matched, Fails, Other };
 
     // Put in line, so that the member called is known where the call stands.
-    template <bool kQuiet> [[gnu::always_inline]] void Fire(Fn fn, const char* first, const char* last) const
+    template <bool kQuiet, auto kFn> [[gnu::always_inline]] void Fire(const char* first, const char* last) const
     {
-        if constexpr (!kQuiet)
+        if constexpr (!kQuiet) {
+            constexpr Fn fn = kFn;
             (actions->*fn)(first, last);
+        }
     }
 
     // What the scanner's skip policy does before a token (the grammar's scanner skips
@@ -123,20 +125,20 @@ private:
 
     // The operand at `p` (past the blanks); `e`, unless null, is the end of the word there
     // (`p` itself where no name begins), and then `kinds` are the pre-check's KindsAt there.
-    template <bool kQuiet, class ScannerT>
-    [[gnu::always_inline]] Shape Plain(ScannerT const& scan, const char* p, const char* e, uint32_t kinds, AsmOperand kind, Fn reg) const
+    template <bool kQuiet, auto kReg, class ScannerT>
+    [[gnu::always_inline]] Shape Plain(ScannerT const& scan, const char* p, const char* e, uint32_t kinds, AsmOperand kind) const
     {
         using O = AsmOperand;
         switch (kind) {
-        case O::R32: return Register<kQuiet>(scan, p, e, kinds, reg, true, false);
-        case O::R64: return Register<kQuiet>(scan, p, e, kinds, reg, false, true);
-        case O::RX: return Register<kQuiet>(scan, p, e, kinds, reg, true, true);
-        case O::Cl: return Cl<kQuiet>(scan, p, e, kinds, reg);
-        case O::Xmm: return Xmm<kQuiet>(scan, p, e, kinds, reg);
-        case O::R32M: return OrMemory<kQuiet>(scan, p, e, Register<kQuiet>(scan, p, e, kinds, reg, true, false));
-        case O::R64M: return OrMemory<kQuiet>(scan, p, e, Register<kQuiet>(scan, p, e, kinds, reg, false, true));
-        case O::RXM: return OrMemory<kQuiet>(scan, p, e, Register<kQuiet>(scan, p, e, kinds, reg, true, true));
-        case O::XmmM: return OrMemory<kQuiet>(scan, p, e, Xmm<kQuiet>(scan, p, e, kinds, reg));
+        case O::R32: return Register<kQuiet, kReg>(scan, p, e, kinds, true, false);
+        case O::R64: return Register<kQuiet, kReg>(scan, p, e, kinds, false, true);
+        case O::RX: return Register<kQuiet, kReg>(scan, p, e, kinds, true, true);
+        case O::Cl: return Cl<kQuiet, kReg>(scan, p, e, kinds);
+        case O::Xmm: return Xmm<kQuiet, kReg>(scan, p, e, kinds);
+        case O::R32M: return OrMemory<kQuiet>(scan, p, e, Register<kQuiet, kReg>(scan, p, e, kinds, true, false));
+        case O::R64M: return OrMemory<kQuiet>(scan, p, e, Register<kQuiet, kReg>(scan, p, e, kinds, false, true));
+        case O::RXM: return OrMemory<kQuiet>(scan, p, e, Register<kQuiet, kReg>(scan, p, e, kinds, true, true));
+        case O::XmmM: return OrMemory<kQuiet>(scan, p, e, Xmm<kQuiet, kReg>(scan, p, e, kinds));
         case O::M: return Memory<kQuiet>(scan, p, e);
         case O::Imm: return Immediate<kQuiet>(scan, p, e, !actions->Is64BitCode());
         case O::Imm64: return Immediate<kQuiet>(scan, p, e, true);
@@ -150,40 +152,40 @@ private:
     }
 
     // A register is a whole word of its set.
-    template <bool kQuiet, class ScannerT>
-    [[gnu::always_inline]] Shape Register(ScannerT const& scan, const char* p, const char* e, uint32_t kinds, Fn fn, bool dword, bool qword) const
+    template <bool kQuiet, auto kReg, class ScannerT>
+    [[gnu::always_inline]] Shape Register(ScannerT const& scan, const char* p, const char* e, uint32_t kinds, bool dword, bool qword) const
     {
         if (e) {
             const uint32_t sets = (dword ? AsmOperandBit(AsmOperand::R32) : 0) | (qword ? AsmOperandBit(AsmOperand::R64) : 0);
-            return (kinds & sets) ? Take<kQuiet>(scan, fn, p, e) : Shape::Fails;
+            return (kinds & sets) ? Take<kQuiet, kReg>(scan, p, e) : Shape::Fails;
         }
         const char* end = WordEnd(p, scan.last);
         const std::string_view word(p, size_t(end - p));
         if (!(dword && kAsmDwordRegisterSet.Holds(word)) &&
             !(qword && kAsmQwordRegisterSet.Holds(word)))
             return Shape::Fails;
-        return Take<kQuiet>(scan, fn, p, end);
+        return Take<kQuiet, kReg>(scan, p, end);
     }
 
-    template <bool kQuiet, class ScannerT> Shape Cl(ScannerT const& scan, const char* p, const char* e, uint32_t kinds, Fn fn) const
+    template <bool kQuiet, auto kReg, class ScannerT> Shape Cl(ScannerT const& scan, const char* p, const char* e, uint32_t kinds) const
     {
         if (e)
-            return (kinds & AsmOperandBit(AsmOperand::Cl)) ? Take<kQuiet>(scan, fn, p, e) : Shape::Fails;
+            return (kinds & AsmOperandBit(AsmOperand::Cl)) ? Take<kQuiet, kReg>(scan, p, e) : Shape::Fails;
         const char* end = WordEnd(p, scan.last);
         if (!SameShortWord(std::string_view(p, size_t(end - p)), "cl"))
             return Shape::Fails;
-        return Take<kQuiet>(scan, fn, p, end);
+        return Take<kQuiet, kReg>(scan, p, end);
     }
 
     // "xmm" and its digit, whatever follows.
-    template <bool kQuiet, class ScannerT>
-    [[gnu::always_inline]] Shape Xmm(ScannerT const& scan, const char* p, const char* e, uint32_t kinds, Fn fn) const
+    template <bool kQuiet, auto kReg, class ScannerT>
+    [[gnu::always_inline]] Shape Xmm(ScannerT const& scan, const char* p, const char* e, uint32_t kinds) const
     {
         if (e)
-            return (kinds & AsmOperandBit(AsmOperand::Xmm)) ? Take<kQuiet>(scan, fn, p, p + 4) : Shape::Fails;
+            return (kinds & AsmOperandBit(AsmOperand::Xmm)) ? Take<kQuiet, kReg>(scan, p, p + 4) : Shape::Fails;
         if (scan.last - p < 4 || p[0] != 'x' || p[1] != 'm' || p[2] != 'm' || p[3] < '0' || p[3] > '7')
             return Shape::Fails;
-        return Take<kQuiet>(scan, fn, p, p + 4);
+        return Take<kQuiet, kReg>(scan, p, p + 4);
     }
 
     template <bool kQuiet, class ScannerT> Shape OrMemory(ScannerT const& scan, const char* p, const char* e, Shape reg) const
@@ -217,10 +219,10 @@ private:
         if (MayBeReserved(p, end, kinds))
             return Shape::Other;
         if (kinds & A::kVariableName)
-            Fire<kQuiet>(&A::OnKnownVariable, p, end);
+            Fire<kQuiet, &A::OnKnownVariable>(p, end);
         else
-            Fire<kQuiet>(&A::OnUnknownName, p, end);
-        Take<kQuiet>(scan, &A::OnOperandSymbol, p, end);
+            Fire<kQuiet, &A::OnUnknownName>(p, end);
+        Take<kQuiet, &A::OnOperandSymbol>(scan, p, end);
         if (numberEnd)
             ElementNumber<kQuiet>(inner, numberEnd);
         else if (regEnd)
@@ -235,23 +237,23 @@ private:
     // reads n as the displacement.
     template <bool kQuiet> void ElementNumber(const char* number, const char* end) const
     {
-        Fire<kQuiet>(&A::OnAddressStart, number, number);
+        Fire<kQuiet, &A::OnAddressStart>(number, number);
         const char c = *number;
         if (c == '1' || c == '2' || c == '4' || c == '8')
-            Fire<kQuiet>(&A::OnScale, number, number + 1);
-        Fire<kQuiet>(&A::OnAddressStart, number, number);
-        Fire<kQuiet>(&A::OnDisplacement, number, end);
+            Fire<kQuiet, &A::OnScale>(number, number + 1);
+        Fire<kQuiet, &A::OnAddressStart>(number, number);
+        Fire<kQuiet, &A::OnDisplacement>(number, end);
     }
 
     // "[r]" or "[r+n]": the register is first read as a scaled index, which fails at the
     // missing "*", then as the index itself; a number after it is the displacement.
     template <bool kQuiet> void ElementRegister(const char* reg, const char* regEnd, const char* end) const
     {
-        Fire<kQuiet>(&A::OnAddressStart, reg, reg);
-        Fire<kQuiet>(&A::OnIndexRegister, reg, regEnd);
-        Fire<kQuiet>(&A::OnIndexRegister, reg, regEnd);
+        Fire<kQuiet, &A::OnAddressStart>(reg, reg);
+        Fire<kQuiet, &A::OnIndexRegister>(reg, regEnd);
+        Fire<kQuiet, &A::OnIndexRegister>(reg, regEnd);
         if (end != regEnd)
-            Fire<kQuiet>(&A::OnDisplacement, regEnd, end);
+            Fire<kQuiet, &A::OnDisplacement>(regEnd, end);
     }
 
     // "[base]", "[base+n]" or "[base-n]" written without blanks: the first order of
@@ -273,13 +275,13 @@ private:
         }
         if (end == scan.last || *end != ']')
             return Shape::Other;
-        Fire<kQuiet>(&A::OnAddressStart, base, base);
-        Fire<kQuiet>(&A::OnBaseRegister, base, baseEnd);
+        Fire<kQuiet, &A::OnAddressStart>(base, base);
+        Fire<kQuiet, &A::OnBaseRegister>(base, baseEnd);
         if (end != baseEnd) {
             const char digit = baseEnd[1];
             if (*baseEnd == '+' && (digit == '1' || digit == '2' || digit == '4' || digit == '8'))
-                Fire<kQuiet>(&A::OnScale, baseEnd + 1, baseEnd + 2);
-            Fire<kQuiet>(&A::OnDisplacement, baseEnd, end);
+                Fire<kQuiet, &A::OnScale>(baseEnd + 1, baseEnd + 2);
+            Fire<kQuiet, &A::OnDisplacement>(baseEnd, end);
         }
         scan.first = end + 1;
         return Shape::Matched;
@@ -306,10 +308,13 @@ private:
             return Shape::Other;
         const int baseFirstOrders = code64 ? 2 : 6;
         for (int i = 0; i < baseFirstOrders + 1; ++i)
-            Fire<kQuiet>(&A::OnAddressStart, index, index);
-        Fire<kQuiet>(&A::OnIndexRegister, index, indexEnd);
-        Fire<kQuiet>(&A::OnScale, scale, scale + 1);
-        Fire<kQuiet>(isBase ? &A::OnBaseRegister : &A::OnTableName, term, termEnd);
+            Fire<kQuiet, &A::OnAddressStart>(index, index);
+        Fire<kQuiet, &A::OnIndexRegister>(index, indexEnd);
+        Fire<kQuiet, &A::OnScale>(scale, scale + 1);
+        if (isBase)
+            Fire<kQuiet, &A::OnBaseRegister>(term, termEnd);
+        else
+            Fire<kQuiet, &A::OnTableName>(term, termEnd);
         scan.first = termEnd + 1;
         return Shape::Matched;
     }
@@ -336,7 +341,7 @@ private:
         const unsigned kinds = actions->NameKindsIn(p, end, scan.last);
         if (MayBeReserved(p, end, kinds) || (kinds & A::kVariableName))
             return Shape::Other;
-        return Take<kQuiet>(scan, &A::OnLabelReference, p, end);
+        return Take<kQuiet, &A::OnLabelReference>(scan, p, end);
     }
 
     // A register, an xmm register, a constant, or "st" (which names an fpu register
@@ -376,7 +381,7 @@ private:
         const char* end = Digits(p, scan.last, true, 9);
         if (!end)
             return Shape::Other;
-        return Take<kQuiet>(scan, &A::OnImmediate, p, end);
+        return Take<kQuiet, &A::OnImmediate>(scan, p, end);
     }
 
     // A number, or a word (a constant's address only where `names`).
@@ -406,7 +411,7 @@ private:
         const char* after = SkipBlanksInLine<false>(end, scan.last);
         if (after != scan.last && (*after == '+' || *after == '-'))
             return Shape::Other;
-        return Take<kQuiet>(scan, &A::OnImmediateConstant, p, end);
+        return Take<kQuiet, &A::OnImmediateConstant>(scan, p, end);
     }
 
     template <bool kQuiet, class ScannerT> Shape Byte(ScannerT const& scan, const char* p) const
@@ -419,14 +424,14 @@ private:
             value = value * 10 + (*q - '0');
         if (value > 255)
             return Shape::Other;
-        return Take<kQuiet>(scan, &A::OnImmediate, p, end);
+        return Take<kQuiet, &A::OnImmediate>(scan, p, end);
     }
 
     template <bool kQuiet, class ScannerT> Shape Predicate(ScannerT const& scan, const char* p) const
     {
         if (p == scan.last || *p < '0' || *p > '7' || (p + 1 != scan.last && IsAsmWordChar(p[1])))
             return Shape::Other;
-        return Take<kQuiet>(scan, &A::OnImmediate, p, p + 1);
+        return Take<kQuiet, &A::OnImmediate>(scan, p, p + 1);
     }
 
     // "st(i)" written without blanks.
@@ -441,13 +446,13 @@ private:
             if (!zeroOnly)
                 actions->OnStackIndex(digit);
         }
-        return Take<kQuiet>(scan, &A::OnFpuRegister, p, p + 5);
+        return Take<kQuiet, &A::OnFpuRegister>(scan, p, p + 5);
     }
 
-    template <bool kQuiet, class ScannerT>
-    [[gnu::always_inline]] Shape Take(ScannerT const& scan, Fn fn, const char* first, const char* last) const
+    template <bool kQuiet, auto kFn, class ScannerT>
+    [[gnu::always_inline]] Shape Take(ScannerT const& scan, const char* first, const char* last) const
     {
-        Fire<kQuiet>(fn, first, last);
+        Fire<kQuiet, kFn>(first, last);
         scan.first = last;
         return Shape::Matched;
     }

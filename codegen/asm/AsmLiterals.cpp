@@ -5,7 +5,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -25,7 +27,59 @@ const char* SkipBlanksAndSign(const char* p, bool& negative)
     return p;
 }
 
+// The end of the run of digits and points from `text` on.
+const char* DigitsAndPointsEnd(const char* text)
+{
+    while ((*text >= '0' && *text <= '9') || *text == '.')
+        ++text;
+    return text;
+}
+
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint64_t kExactMantissaLimit = uint64_t(1) << 53;
+
+// The plain decimal reading of a text that ends at its null, where it has one.
+bool ReadPlainDecimalText(const char* text, double& value)
+{
+    const char* end = DigitsAndPointsEnd(text);
+    return *end == '\0' && ReadPlainDecimal(text, end, value);
+}
+
 } // namespace
+
+bool ReadPlainDecimal(const char* first, const char* last, double& value)
+{
+    uint64_t mantissa = 0;
+    int significant = 0;
+    int fractionDigits = 0;
+    bool point = false;
+    bool anyDigit = false;
+    for (const char* p = first; p != last; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            anyDigit = true;
+            fractionDigits += point ? 1 : 0;
+            if (mantissa == 0 && c == '0')
+                continue; // a leading zero adds no digit
+            if (++significant > 19)
+                return false; // beyond what 64 bits hold
+            mantissa = mantissa * 10 + uint64_t(c - '0');
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!anyDigit || mantissa > kExactMantissaLimit ||
+        fractionDigits >= int(std::size(kExactPowersOfTen)))
+        return false;
+    // Both operands are exact, so the quotient is the decimal value rounded once.
+    value = double(mantissa) / kExactPowersOfTen[fractionDigits];
+    return true;
+}
 
 bool IsHexLiteralText(const char* text)
 {
@@ -84,6 +138,9 @@ int32_t ParseIntLiteral(const char* text)
 
 float ParseFloatLiteral(const char* text)
 {
+    double plain = 0;
+    if (ReadPlainDecimalText(text, plain))
+        return float(plain);
     if (std::strcmp(text, "true") == 0)
         return std::bit_cast<float>(~uint32_t(0));
     if (std::strcmp(text, "false") == 0)
@@ -95,6 +152,9 @@ float ParseFloatLiteral(const char* text)
 
 double ParseDoubleLiteral(const char* text)
 {
+    double plain = 0;
+    if (ReadPlainDecimalText(text, plain))
+        return plain;
     if (std::strcmp(text, "true") == 0)
         return std::bit_cast<double>(~uint64_t(0));
     if (std::strcmp(text, "false") == 0)
@@ -102,6 +162,22 @@ double ParseDoubleLiteral(const char* text)
     if (IsHexLiteralText(text))
         return std::bit_cast<double>(ScanCHex(text + 2, 64));
     return crt::atof(text);
+}
+
+float ParseFloatLiteral(const char* first, const char* last)
+{
+    double plain = 0;
+    if (ReadPlainDecimal(first, last, plain))
+        return float(plain);
+    return ParseFloatLiteral(std::string(first, last).c_str());
+}
+
+double ParseDoubleLiteral(const char* first, const char* last)
+{
+    double plain = 0;
+    if (ReadPlainDecimal(first, last, plain))
+        return plain;
+    return ParseDoubleLiteral(std::string(first, last).c_str());
 }
 
 CString FormatIntLiteral(int32_t value)

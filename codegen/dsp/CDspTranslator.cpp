@@ -287,13 +287,13 @@ void CDspTranslator::CallFunction(int function)
 
 void CDspTranslator::PushFloatLiteral(Iter first, Iter last)
 {
-    const float value = ParseFloatLiteral(Text(first, last).c_str());
+    const float value = ParseFloatLiteral(first, last);
     m_gen.Ops().Push(DspOperand::Const(dtDouble, double(value)));
 }
 
 void CDspTranslator::PushDoubleLiteral(Iter first, Iter last)
 {
-    m_gen.Ops().Push(DspOperand::Const(dtDouble, ParseDoubleLiteral(Text(first, last).c_str())));
+    m_gen.Ops().Push(DspOperand::Const(dtDouble, ParseDoubleLiteral(first, last)));
 }
 
 void CDspTranslator::CaptureOperandName(Iter first, Iter last)

@@ -192,15 +192,22 @@ private:
     DspCodeText m_code;
     CDspVariableTable m_vars;
     DspFixedNames m_fixed;
-    // The array whose index was limited last: its last element and that number's float
-    // constant.
+    // The array whose index was limited last: its last element, that number's float
+    // constant and the array's type.
     struct IndexLimit {
         bool known = false;
         DspName array;
         int last = -1;
         DspName lastName;
+        int type = dtFloat;
     };
     IndexLimit m_limit;
+    // The type of the array, as GetVariableType gives it.
+    int ArrayType(std::string_view array) const
+    {
+        return m_limit.known && m_limit.array == array ? m_limit.type
+                                                       : m_vars.GetVariableType(array);
+    }
     CDspOperandStack m_ops{m_code, m_vars};
     std::string_view m_targetName; // in the text being translated
     int m_targetType = -1;         // where SetTarget was given it

@@ -181,7 +181,7 @@ void CDspCodeGen::ReadArrayElement(const DspLaneSelection& read)
     const DspOperand x = m_ops.Read(0);
     if (x.kind != SI_XMM)
         throw DspTranslateError("AddArrayIndexLimiting pushed wrong type to stack");
-    const int type = m_vars.GetVariableType(array);
+    const int type = ArrayType(array);
     Append("\r\n// Move array index to var\r\n");
     const std::string_view t = FixedName(DspFixed::IntTemporary);
     Emit("pslld ", GetName(x), type == dtDouble ? ",5;\r\n" : ",4;\r\n");
@@ -254,8 +254,8 @@ bool CDspCodeGen::ReadConstantIndexElement(const DspLaneSelection& read)
 void CDspCodeGen::AssignArrayElement()
 {
     const std::string_view array = m_targetName;
-    const int type = TargetType();
     AddArrayIndexLimiting(1, array);
+    const int type = m_targetType >= 0 ? m_targetType : ArrayType(array);
     const DspOperand index = m_ops.Read(1);
     if (index.kind == SI_CONST) {
         EmitAssignment(crt::FloatToInt(index.value));

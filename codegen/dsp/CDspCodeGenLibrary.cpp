@@ -37,6 +37,13 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
         EmitCast(index, to == dtDouble ? dtDouble : dtBool, bitwise);
         return;
     }
+    if ((from == dtInt && to == dtFloat) || (from == dtFloat && to == dtInt)) {
+        // Nearly every conversion, one line: written with nothing made for the others.
+        const DspOperand n = m_ops.Allocate(type);
+        Emit(from == dtInt ? "cvtdq2ps "sv : "cvttps2dq "sv, n, ',', m_ops.Read(index), ";\r\n");
+        m_ops.Replace(index, n);
+        return;
+    }
     const DspOperand n = m_ops.Allocate(type);
     const DspOperand u = m_ops.Read(index);
     // Both named at lane 0 (the register, or the variable's name).
@@ -72,8 +79,6 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
     };
     if (from == dtDouble && to == dtFloat) {
         narrowPair("cvtpd2ps");
-    } else if (from == dtInt && to == dtFloat) {
-        Emit("cvtdq2ps ", dst, ',', src, ";\r\n");
     } else if (from == dtBool && to == dtFloat) {
         toMask();
         Emit("andps ", dst, ',', FixedName(DspFixed::FloatOne), ";\r\n");
@@ -81,8 +86,6 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
         widen("cvtps2pd");
     } else if (from == dtInt && to == dtDouble) {
         widen("cvtdq2pd");
-    } else if (from == dtFloat && to == dtInt) {
-        Emit("cvttps2dq ", dst, ',', src, ";\r\n");
     } else if (from == dtDouble && to == dtInt) {
         narrowPair("cvttpd2dq");
     } else if (from == dtBool && to == dtInt) {
@@ -474,7 +477,8 @@ void CDspCodeGen::AddArrayIndexLimiting(int index, std::string_view arrayName)
         // An array's size is its first record's, which stays; a name with no record
         // (size 0) is looked up again, since a record of it may yet be made.
         if (last >= 0)
-            m_limit = {true, DspName(arrayName), last, DspName(lastName)};
+            m_limit = {true, DspName(arrayName), last, DspName(lastName),
+                       m_vars.GetVariableType(arrayName)};
         Emit(lastName, ";\r\ncvttps2dq ", reg, ',', reg, ";\r\n");
     } else {
         Emit(m_limit.lastName, ";\r\ncvttps2dq ", reg, ',', reg, ";\r\n");

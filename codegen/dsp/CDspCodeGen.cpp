@@ -371,8 +371,10 @@ void CDspCodeGen::EmitComparison(int predicate)
         return;
     UnifyOperandTypes(0, 1, false);
     Append("\r\n");
-    const DspOperand left = m_ops.Read(1);
-    const DspOperand right = m_ops.Read(0);
+    // Looked at, not copied: an allocation below may spill one of them, which keeps its
+    // type, and the code after it reads the stack again.
+    const DspOperand& left = m_ops.Read(1);
+    const DspOperand& right = m_ops.Read(0);
     // The predicate's text (every predicate is one digit).
     char predicateText[16];
     const std::string_view p(predicateText,

@@ -197,7 +197,8 @@ void CDspCodeGen::PeriodicFunction(bool cosine)
     EmitCast(0, dtFloat, false);
     Append("\r\n");
     LoadIntoRegister();
-    const std::string b = GetName(m_ops.Read(0));
+    // Looked at, not copied: the stack does not change below.
+    const DspOperand& b = m_ops.Read(0);
     const std::string_view t = FixedName(DspFixed::FloatTemporary);
     Emit("mulps ", b, ',', FixedName(DspFixed::Float65536), ";\r\n");
     if (cosine)

@@ -335,7 +335,8 @@ void CDspCodeGen::EmitMinMax(DspFunction function)
     }
     if (type != dtFloat && type != dtDouble)
         throw DspTranslateError("Unsupported Value Type");
-    const std::string m = std::string(isMax ? "max" : "min") + Suffix(type);
+    const std::string_view m = isMax ? (type == dtDouble ? "maxpd"sv : "maxps"sv)
+                                     : (type == dtDouble ? "minpd"sv : "minps"sv);
     // Looked at, not copied: neither is read after the stack has changed.
     const DspOperand& x = m_ops.Read(1);
     const DspOperand& y = m_ops.Read(0);

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -52,29 +53,23 @@ bool ReadPlainDecimalText(const char* text, double& value)
 
 bool ReadPlainDecimal(const char* first, const char* last, double& value)
 {
+    const auto isDigit = [](char c) { return unsigned(c - '0') < 10; };
     uint64_t mantissa = 0;
-    int significant = 0;
-    int fractionDigits = 0;
-    bool point = false;
-    bool anyDigit = false;
-    for (const char* p = first; p != last; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9') {
-            anyDigit = true;
-            fractionDigits += point ? 1 : 0;
-            if (mantissa == 0 && c == '0')
-                continue; // a leading zero adds no digit
-            if (++significant > 19)
-                return false; // beyond what 64 bits hold
-            mantissa = mantissa * 10 + uint64_t(c - '0');
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
+    const char* p = first;
+    while (p != last && isDigit(*p))
+        mantissa = mantissa * 10 + uint64_t(*p++ - '0');
+    const ptrdiff_t wholeDigits = p - first;
+    ptrdiff_t fractionDigits = 0;
+    if (p != last && *p == '.') {
+        const char* fraction = ++p;
+        while (p != last && isDigit(*p))
+            mantissa = mantissa * 10 + uint64_t(*p++ - '0');
+        fractionDigits = p - fraction;
     }
-    if (!anyDigit || mantissa > kExactMantissaLimit ||
-        fractionDigits >= int(std::size(kExactPowersOfTen)))
+    // Up to 19 digits, leading zeros counted, the mantissa cannot have wrapped.
+    const ptrdiff_t digits = wholeDigits + fractionDigits;
+    if (p != last || digits == 0 || digits > 19 || mantissa > kExactMantissaLimit ||
+        fractionDigits >= ptrdiff_t(std::size(kExactPowersOfTen)))
         return false;
     // Both operands are exact, so the quotient is the decimal value rounded once.
     value = double(mantissa) / kExactPowersOfTen[fractionDigits];

@@ -4,8 +4,11 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -25,7 +28,53 @@ const char* SkipBlanksAndSign(const char* p, bool& negative)
     return p;
 }
 
+// The end of the run of digits and points from `text` on.
+const char* DigitsAndPointsEnd(const char* text)
+{
+    while ((*text >= '0' && *text <= '9') || *text == '.')
+        ++text;
+    return text;
+}
+
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint64_t kExactMantissaLimit = uint64_t(1) << 53;
+
+// The plain decimal reading of a text that ends at its null, where it has one.
+bool ReadPlainDecimalText(const char* text, double& value)
+{
+    const char* end = DigitsAndPointsEnd(text);
+    return *end == '\0' && ReadPlainDecimal(text, end, value);
+}
+
 } // namespace
+
+bool ReadPlainDecimal(const char* first, const char* last, double& value)
+{
+    const auto isDigit = [](char c) { return unsigned(c - '0') < 10; };
+    uint64_t mantissa = 0;
+    const char* p = first;
+    while (p != last && isDigit(*p))
+        mantissa = mantissa * 10 + uint64_t(*p++ - '0');
+    const ptrdiff_t wholeDigits = p - first;
+    ptrdiff_t fractionDigits = 0;
+    if (p != last && *p == '.') {
+        const char* fraction = ++p;
+        while (p != last && isDigit(*p))
+            mantissa = mantissa * 10 + uint64_t(*p++ - '0');
+        fractionDigits = p - fraction;
+    }
+    // Up to 19 digits, leading zeros counted, the mantissa cannot have wrapped.
+    const ptrdiff_t digits = wholeDigits + fractionDigits;
+    if (p != last || digits == 0 || digits > 19 || mantissa > kExactMantissaLimit ||
+        fractionDigits >= ptrdiff_t(std::size(kExactPowersOfTen)))
+        return false;
+    // Both operands are exact, so the quotient is the decimal value rounded once.
+    value = double(mantissa) / kExactPowersOfTen[fractionDigits];
+    return true;
+}
 
 bool IsHexLiteralText(const char* text)
 {
@@ -84,6 +133,9 @@ int32_t ParseIntLiteral(const char* text)
 
 float ParseFloatLiteral(const char* text)
 {
+    double plain = 0;
+    if (ReadPlainDecimalText(text, plain))
+        return float(plain);
     if (std::strcmp(text, "true") == 0)
         return std::bit_cast<float>(~uint32_t(0));
     if (std::strcmp(text, "false") == 0)
@@ -95,6 +147,9 @@ float ParseFloatLiteral(const char* text)
 
 double ParseDoubleLiteral(const char* text)
 {
+    double plain = 0;
+    if (ReadPlainDecimalText(text, plain))
+        return plain;
     if (std::strcmp(text, "true") == 0)
         return std::bit_cast<double>(~uint64_t(0));
     if (std::strcmp(text, "false") == 0)
@@ -102,6 +157,22 @@ double ParseDoubleLiteral(const char* text)
     if (IsHexLiteralText(text))
         return std::bit_cast<double>(ScanCHex(text + 2, 64));
     return crt::atof(text);
+}
+
+float ParseFloatLiteral(const char* first, const char* last)
+{
+    double plain = 0;
+    if (ReadPlainDecimal(first, last, plain))
+        return float(plain);
+    return ParseFloatLiteral(std::string(first, last).c_str());
+}
+
+double ParseDoubleLiteral(const char* first, const char* last)
+{
+    double plain = 0;
+    if (ReadPlainDecimal(first, last, plain))
+        return plain;
+    return ParseDoubleLiteral(std::string(first, last).c_str());
 }
 
 CString FormatIntLiteral(int32_t value)

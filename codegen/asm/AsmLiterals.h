@@ -11,6 +11,9 @@
 int32_t ParseIntLiteral(const char* text);
 float ParseFloatLiteral(const char* text);
 double ParseDoubleLiteral(const char* text);
+// The same readings of the text from `first` to `last`, as if it were copied out first.
+float ParseFloatLiteral(const char* first, const char* last);
+double ParseDoubleLiteral(const char* first, const char* last);
 
 CString FormatIntLiteral(int32_t value);
 CString FormatFloatLiteral(float value);
@@ -24,5 +27,10 @@ uint64_t ScanCHex(const char* text, int bits);
 // The C library's signed decimal conversion to 64 bits: leading blanks, an optional
 // sign, digits; saturates at the 64-bit limits; no digits give 0.
 int64_t ScanCDecimal64(const char* text);
+// Nearly every literal is plain decimal ("0.25", "16"): digits with at most one point,
+// nothing else, few enough digits that the value is one exact integer divided by an
+// exact power of ten. Such a text's value is that quotient, rounded once as the decimal
+// conversion rounds; false, and `value` untouched, for any other text.
+bool ReadPlainDecimal(const char* first, const char* last, double& value);
 // True when a literal's text is hexadecimal by the rule above.
 bool IsHexLiteralText(const char* text);

@@ -98,6 +98,8 @@ void CDspCodeGen::Reset()
 {
     m_code.clear();
     m_vars.Clear();
+    m_fixed.Clear();
+    m_limit = IndexLimit();
     m_ops.Reset();
     m_targetName = {};
     m_targetType = -1;
@@ -130,9 +132,11 @@ void CDspCodeGen::RequireRegister(int index) const
         throw DspTranslateError("no free xmm register for the expression");
 }
 
-std::string CDspCodeGen::LabelName(const std::string& name) const
+std::string CDspCodeGen::LabelName(std::string_view name) const
 {
-    return m_vars.UniqueName(name);
+    if (!m_vars.HasName(name)) // nearly every label: no suffix to try
+        return std::string(name);
+    return m_vars.UniqueName(std::string(name));
 }
 
 // --- Folds -------------------------------------------------------------------------------
@@ -346,7 +350,7 @@ void CDspCodeGen::EmitShift(int code)
     std::string counts;
     const DspOperand right = m_ops.Read(0);
     if (right.kind == SI_XMM) {
-        counts = m_vars.GetNamedTemporary("tmp", dtInt);
+        counts = FixedName(DspFixed::IntTemporary);
         EmitTwoOperand("movaps", DspOperand::Var(dtInt, counts), right);
     } else {
         counts = right.name;
@@ -367,8 +371,10 @@ void CDspCodeGen::EmitComparison(int predicate)
         return;
     UnifyOperandTypes(0, 1, false);
     Append("\r\n");
-    const DspOperand left = m_ops.Read(1);
-    const DspOperand right = m_ops.Read(0);
+    // Looked at, not copied: an allocation below may spill one of them, which keeps its
+    // type, and the code after it reads the stack again.
+    const DspOperand& left = m_ops.Read(1);
+    const DspOperand& right = m_ops.Read(0);
     // The predicate's text (every predicate is one digit).
     char predicateText[16];
     const std::string_view p(predicateText,
@@ -444,7 +450,7 @@ void CDspCodeGen::IntOperandTexts(const std::string& result, std::string& left,
         left = GetName(l);
     }
     if (r.kind == SI_XMM) {
-        right = l.kind == SI_VAR ? result : m_vars.GetNamedTemporary("tmp", l.type);
+        right = l.kind == SI_VAR ? result : std::string(TemporaryName(l.type));
         EmitTwoOperand("movaps", DspOperand::Var(l.type, right), r);
     } else {
         right = GetName(r);
@@ -492,7 +498,7 @@ void CDspCodeGen::EmitAssignment(int element)
     if (type == dtDouble && m_target.Restricted()) {
         Emit("\r\n// Broadcast/Selective assignment to double '", target, suffix, "'\r\n");
         if (value.kind == SI_XMM) {
-            const DspOperand x = DspOperand::Var(dtDouble, m_vars.GetNamedTemporary("tmp", dtDouble));
+            const DspOperand x = DspOperand::Var(dtDouble, FixedName(DspFixed::DoubleTemporary));
             EmitTwoOperand("movaps", x, value);
             value = x;
         }
@@ -508,7 +514,7 @@ void CDspCodeGen::EmitAssignment(int element)
     if (m_target.inForce) {
         Emit("\r\n// Broadcast/Selective assignment to float/int '", target, suffix, "'\r\n");
         if (value.kind == SI_XMM) {
-            const DspOperand x = DspOperand::Var(type, m_vars.GetNamedTemporary("tmp", type));
+            const DspOperand x = DspOperand::Var(type, TemporaryName(type));
             EmitTwoOperand("movaps", x, value);
             value = x;
         }

@@ -9,6 +9,7 @@
 #include "codegen/dsp/CDspOperandStack.h"
 #include "codegen/dsp/CDspVariableTable.h"
 #include "codegen/dsp/DspCodeText.h"
+#include "codegen/dsp/DspFixedNames.h"
 #include "codegen/dsp/DspFold.h"
 #include "codegen/dsp/DspLaneSelection.h"
 #include "codegen/dsp/DspOperand.h"
@@ -70,6 +71,16 @@ public:
     {
         return m_vars.GetConstantVariable(valueText, type);
     }
+    // A constant or temporary named by a fixed text; valid for the whole translation.
+    std::string_view FixedName(DspFixed which) { return m_fixed.Get(which, m_vars); }
+    // The "tmp" temporary of that type, valid until the next variable is made.
+    std::string_view TemporaryName(int type)
+    {
+        const DspFixed which = DspFixedNames::TemporaryOf(type);
+        if (which == DspFixed::Count)
+            return m_vars.GetNamedTemporary("tmp", type);
+        return FixedName(which);
+    }
     // In line where nothing is to be done: no constant, and one type that is not bool.
     void UnifyOperandTypes(int a, int b, bool bitwise)
     {
@@ -95,7 +106,7 @@ public:
             EmitCastBetween(index, from, to, type, bitwise);
     }
     // `name` if no variable is named so, else name + "_1" ...
-    std::string LabelName(const std::string& name) const;
+    std::string LabelName(std::string_view name) const;
 
     // --- Operators ---------------------------------------------------------------------------
     void EmitBinaryOperator(int code);
@@ -180,6 +191,23 @@ private:
 
     DspCodeText m_code;
     CDspVariableTable m_vars;
+    DspFixedNames m_fixed;
+    // The array whose index was limited last: its last element, that number's float
+    // constant and the array's type.
+    struct IndexLimit {
+        bool known = false;
+        DspName array;
+        int last = -1;
+        DspName lastName;
+        int type = dtFloat;
+    };
+    IndexLimit m_limit;
+    // The type of the array, as GetVariableType gives it.
+    int ArrayType(std::string_view array) const
+    {
+        return m_limit.known && m_limit.array == array ? m_limit.type
+                                                       : m_vars.GetVariableType(array);
+    }
     CDspOperandStack m_ops{m_code, m_vars};
     std::string_view m_targetName; // in the text being translated
     int m_targetType = -1;         // where SetTarget was given it

@@ -155,7 +155,7 @@ void CDspCodeGen::ExpFunction()
         return;
     EmitCast(0, dtFloat, false);
     Append("\r\n");
-    const std::string t1 = m_vars.GetNamedTemporary("tmp", dtFloat);
+    const std::string t1(FixedName(DspFixed::FloatTemporary));
     const std::string t2 = m_vars.GetNamedTemporary("tmp2", dtFloat);
     const std::string t3 = m_vars.GetNamedTemporary("tmp3", dtFloat);
     const std::string e = GetName(Constant("2.71828183", dtFloat));
@@ -197,12 +197,13 @@ void CDspCodeGen::PeriodicFunction(bool cosine)
     EmitCast(0, dtFloat, false);
     Append("\r\n");
     LoadIntoRegister();
-    const std::string b = GetName(m_ops.Read(0));
-    const std::string t = m_vars.GetNamedTemporary("tmp", dtFloat);
-    Emit("mulps ", b, ',', ConstantName("65536", dtFloat), ";\r\n");
+    // Looked at, not copied: the stack does not change below.
+    const DspOperand& b = m_ops.Read(0);
+    const std::string_view t = FixedName(DspFixed::FloatTemporary);
+    Emit("mulps ", b, ',', FixedName(DspFixed::Float65536), ";\r\n");
     if (cosine)
-        Emit("addps ", b, ',', ConstantName("16384", dtFloat), ";\r\n");
-    Emit("cvttps2dq ", b, ',', b, ";\r\npand ", b, ',', ConstantName("65535", dtInt),
+        Emit("addps ", b, ',', FixedName(DspFixed::Float16384), ";\r\n");
+    Emit("cvttps2dq ", b, ',', b, ";\r\npand ", b, ',', FixedName(DspFixed::Int65535),
          ";\r\nmovaps ", t, ',', b, ";\r\npush ecx;\r\n\r\nx86_64;\r\n\tpush eax;\r\n");
     const unsigned lanes = m_target.ComputedLanes();
     const DspLaneOf lane{t};

@@ -61,8 +61,11 @@ void CDspCodeGen::TranslateConditional()
     const std::string_view andOp = type == dtDouble ? "andpd"sv : type == dtFloat ? "andps"sv : "pand"sv;
     const std::string_view orOp = type == dtDouble ? "orpd"sv : type == dtFloat ? "orps"sv : "por"sv;
     const std::string_view xorOp = type == dtDouble ? "xorpd"sv : type == dtFloat ? "xorps"sv : "pxor"sv;
+    const DspFixed fixedOnes = DspFixedNames::OnesOf(type);
     const DspOperand ones =
-        Constant(type == dtDouble ? "0xffffffffffffffff"sv : "0xffffffff"sv, type);
+        fixedOnes != DspFixed::Count
+            ? DspOperand::Var(type, FixedName(fixedOnes))
+            : Constant(type == dtDouble ? "0xffffffffffffffff"sv : "0xffffffff"sv, type);
     Append("\r\n");
     const DspOperand d = m_ops.Allocate(type);
     EmitTwoOperand(move, d, ones);
@@ -178,9 +181,9 @@ void CDspCodeGen::ReadArrayElement(const DspLaneSelection& read)
     const DspOperand x = m_ops.Read(0);
     if (x.kind != SI_XMM)
         throw DspTranslateError("AddArrayIndexLimiting pushed wrong type to stack");
-    const int type = m_vars.GetVariableType(array);
+    const int type = ArrayType(array);
     Append("\r\n// Move array index to var\r\n");
-    const std::string t = m_vars.GetNamedTemporary("tmp", dtInt);
+    const std::string_view t = FixedName(DspFixed::IntTemporary);
     Emit("pslld ", GetName(x), type == dtDouble ? ",5;\r\n" : ",4;\r\n");
     Emit("movaps ", t, ',', GetName(x), ";\r\n");
     Emit("\r\n// Read from Array '", array, "'\r\npush eax;\r\n");
@@ -251,8 +254,8 @@ bool CDspCodeGen::ReadConstantIndexElement(const DspLaneSelection& read)
 void CDspCodeGen::AssignArrayElement()
 {
     const std::string_view array = m_targetName;
-    const int type = TargetType();
     AddArrayIndexLimiting(1, array);
+    const int type = m_targetType >= 0 ? m_targetType : ArrayType(array);
     const DspOperand index = m_ops.Read(1);
     if (index.kind == SI_CONST) {
         EmitAssignment(crt::FloatToInt(index.value));
@@ -260,7 +263,7 @@ void CDspCodeGen::AssignArrayElement()
     }
     if (index.kind != SI_XMM)
         throw DspTranslateError("AddArrayIndexLimiting pushed wrong type to stack");
-    const std::string idx = m_vars.GetNamedTemporary("idx", dtInt);
+    const std::string_view idx = FixedName(DspFixed::IntIndex);
     Emit("\r\n// Move array index to var\r\npslld ", index,
          type == dtDouble ? std::string_view(",5;\r\nmovaps ") : std::string_view(",4;\r\nmovaps "),
          idx, ',', index, ";\r\npush eax;\r\n");
@@ -288,7 +291,7 @@ void CDspCodeGen::AssignArrayElement()
     const DspOperand value = m_ops.Read(0);
     std::string source(value.name);
     if (value.kind == SI_XMM) {
-        source = m_vars.GetNamedTemporary("tmp", type);
+        source = TemporaryName(type);
         EmitTwoOperand("movaps", DspOperand::Var(type, source), value);
     }
     if (type != dtDouble)
@@ -318,7 +321,7 @@ void CDspCodeGen::AssignArrayElement()
 
 void CDspCodeGen::EmitLoopCountFromTop()
 {
-    const std::string t = m_vars.GetNamedTemporary("tmp", dtFloat);
+    const std::string t(FixedName(DspFixed::FloatTemporary));
     m_ops.Materialize(0, dtFloat);
     // The count is a number whatever its type, not the bits of one.
     EmitCast(0, dtFloat, false);

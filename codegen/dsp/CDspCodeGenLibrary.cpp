@@ -37,6 +37,13 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
         EmitCast(index, to == dtDouble ? dtDouble : dtBool, bitwise);
         return;
     }
+    if ((from == dtInt && to == dtFloat) || (from == dtFloat && to == dtInt)) {
+        // Nearly every conversion, one line: written with nothing made for the others.
+        const DspOperand n = m_ops.Allocate(type);
+        Emit(from == dtInt ? "cvtdq2ps "sv : "cvttps2dq "sv, n, ',', m_ops.Read(index), ";\r\n");
+        m_ops.Replace(index, n);
+        return;
+    }
     const DspOperand n = m_ops.Allocate(type);
     const DspOperand u = m_ops.Read(index);
     // Both named at lane 0 (the register, or the variable's name).
@@ -72,22 +79,18 @@ void CDspCodeGen::EmitCastConversion(int index, int from, int to, int type, bool
     };
     if (from == dtDouble && to == dtFloat) {
         narrowPair("cvtpd2ps");
-    } else if (from == dtInt && to == dtFloat) {
-        Emit("cvtdq2ps ", dst, ',', src, ";\r\n");
     } else if (from == dtBool && to == dtFloat) {
         toMask();
-        Emit("andps ", dst, ',', ConstantName("1", dtFloat), ";\r\n");
+        Emit("andps ", dst, ',', FixedName(DspFixed::FloatOne), ";\r\n");
     } else if (from == dtFloat && to == dtDouble) {
         widen("cvtps2pd");
     } else if (from == dtInt && to == dtDouble) {
         widen("cvtdq2pd");
-    } else if (from == dtFloat && to == dtInt) {
-        Emit("cvttps2dq ", dst, ',', src, ";\r\n");
     } else if (from == dtDouble && to == dtInt) {
         narrowPair("cvttpd2dq");
     } else if (from == dtBool && to == dtInt) {
         toMask();
-        Emit("pand ", dst, ',', ConstantName("1", dtInt), ";\r\n");
+        Emit("pand ", dst, ',', FixedName(DspFixed::IntOne), ";\r\n");
     } else {
         toMask(); // float or int to bool
     }
@@ -332,7 +335,8 @@ void CDspCodeGen::EmitMinMax(DspFunction function)
     }
     if (type != dtFloat && type != dtDouble)
         throw DspTranslateError("Unsupported Value Type");
-    const std::string m = std::string(isMax ? "max" : "min") + Suffix(type);
+    const std::string_view m = isMax ? (type == dtDouble ? "maxpd"sv : "maxps"sv)
+                                     : (type == dtDouble ? "minpd"sv : "minps"sv);
     // Looked at, not copied: neither is read after the stack has changed.
     const DspOperand& x = m_ops.Read(1);
     const DspOperand& y = m_ops.Read(0);
@@ -354,7 +358,7 @@ void CDspCodeGen::EmitMinMax(DspFunction function)
 
 void CDspCodeGen::EmitLogarithm(const char* loader, DspFunction function)
 {
-    const std::string w = m_vars.GetNamedTemporary("tmp", dtFloat);
+    const std::string w(FixedName(DspFixed::FloatTemporary));
     const DspOperand top = m_ops.Read(0);
     if (top.kind == SI_CONST) {
         MarkFolded();
@@ -443,9 +447,12 @@ void CDspCodeGen::EmitFloorCeil(bool ceil)
 
 void CDspCodeGen::AddArrayIndexLimiting(int index, std::string_view arrayName)
 {
-    const int last = m_vars.GetVariableSize(arrayName) - 1;
+    // Nearly every index is limited to the array the one before was.
+    const bool known = m_limit.known && m_limit.array == arrayName;
+    const int last = known ? m_limit.last : m_vars.GetVariableSize(arrayName) - 1;
     Append("\r\n// Array index range check");
-    const DspOperand i = m_ops.Read(index);
+    // Looked at, not copied: nothing below reads it after the stack has changed.
+    const DspOperand& i = m_ops.Read(index);
     if (i.kind == SI_CONST) {
         Append("->optimized out\r\n");
         double value = std::isnan(i.value) ? 0.0 : i.value; // NaN would address anywhere
@@ -462,10 +469,20 @@ void CDspCodeGen::AddArrayIndexLimiting(int index, std::string_view arrayName)
         Emit("movaps ", r, ',', m_ops.Read(index), ";\r\n");
         m_ops.Replace(index, r);
     }
-    const DspOperand reg = m_ops.Read(index);
-    Emit("maxps ", reg, ',', ConstantName("0", dtFloat), ";\r\nminps ", reg, ',');
-    char lastText[16];
-    const std::string_view lastValue(lastText, size_t(PutPiece(lastText, last) - lastText));
-    Emit(ConstantName(lastValue, dtFloat), ";\r\ncvttps2dq ", reg, ',', reg, ";\r\n");
+    const DspOperand& reg = m_ops.Read(index);
+    Emit("maxps ", reg, ',', FixedName(DspFixed::FloatZero), ";\r\nminps ", reg, ',');
+    if (!known) {
+        char lastText[16];
+        const std::string_view lastValue(lastText, size_t(PutPiece(lastText, last) - lastText));
+        const std::string_view lastName = ConstantName(lastValue, dtFloat);
+        // An array's size is its first record's, which stays; a name with no record
+        // (size 0) is looked up again, since a record of it may yet be made.
+        if (last >= 0)
+            m_limit = {true, DspName(arrayName), last, DspName(lastName),
+                       m_vars.GetVariableType(arrayName)};
+        Emit(lastName, ";\r\ncvttps2dq ", reg, ',', reg, ";\r\n");
+    } else {
+        Emit(m_limit.lastName, ";\r\ncvttps2dq ", reg, ',', reg, ";\r\n");
+    }
     m_ops.SetType(index, dtInt);
 }

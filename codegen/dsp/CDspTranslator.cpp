@@ -3,13 +3,30 @@
 #include "codegen/asm/AsmLiterals.h"
 #include "platform/win/Crt.h"
 
+#include <cstdint>
 #include <exception>
+#include <string_view>
+#include <utility>
 
 namespace {
 
 std::string Text(const char* first, const char* last)
 {
     return std::string(first, last);
+}
+
+// The number the C library reads from the text; nearly every one is a few digits alone.
+int32_t DecimalNumber(const char* first, const char* last)
+{
+    if (last - first > 0 && last - first <= 9) {
+        int32_t value = 0;
+        const char* p = first;
+        for (; p != last && *p >= '0' && *p <= '9'; ++p)
+            value = value * 10 + (*p - '0');
+        if (p == last)
+            return value;
+    }
+    return crt::atol(Text(first, last).c_str());
 }
 
 } // namespace
@@ -165,20 +182,20 @@ void CDspTranslator::EndStage()
 
 void CDspTranslator::BeginHop(Iter first, Iter last)
 {
-    std::string label = "hop";
-    AppendPieces(label, Offset(first));
-    label = m_gen.LabelName(label);
-    const int size = crt::atol(Text(first, last).c_str());
+    char base[16] = "hop";
+    const std::string_view baseName(base, size_t(PutNumber(base + 3, Offset(first)) - base));
+    std::string label = m_gen.LabelName(baseName);
+    const int size = DecimalNumber(first, last);
     m_gen.Emit("\r\n// Hop {\r\npush eax;\r\nmov eax,", size - 1, ";\r\nand eax,ecx;\r\njnz ",
                label, ";\r\n");
-    m_hopLabels.push_back(label);
+    m_hopLabels.push_back(std::move(label));
 }
 
 void CDspTranslator::EndHop()
 {
     if (m_hopLabels.empty())
         return;
-    const std::string label = m_hopLabels.back();
+    const std::string label = std::move(m_hopLabels.back());
     m_hopLabels.pop_back();
     if (!label.empty())
         m_gen.Emit(label, ":\r\npop eax;\r\n// } Hop\r\n");
@@ -287,13 +304,13 @@ void CDspTranslator::CallFunction(int function)
 
 void CDspTranslator::PushFloatLiteral(Iter first, Iter last)
 {
-    const float value = ParseFloatLiteral(Text(first, last).c_str());
+    const float value = ParseFloatLiteral(first, last);
     m_gen.Ops().Push(DspOperand::Const(dtDouble, double(value)));
 }
 
 void CDspTranslator::PushDoubleLiteral(Iter first, Iter last)
 {
-    m_gen.Ops().Push(DspOperand::Const(dtDouble, ParseDoubleLiteral(Text(first, last).c_str())));
+    m_gen.Ops().Push(DspOperand::Const(dtDouble, ParseDoubleLiteral(first, last)));
 }
 
 void CDspTranslator::CaptureOperandName(Iter first, Iter last)

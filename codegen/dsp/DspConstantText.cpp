@@ -26,6 +26,21 @@ template <class T> std::string WithDigits(T value, int digits)
     return std::string(buffer, r.ptr);
 }
 
+// Nearly every constant a translation makes is a small whole number: its "%g" text is
+// its digits, which read back as the value.
+bool IsSmallWholeNumber(double value)
+{
+    return value > -1e6 && value < 1e6 && value == double(int32_t(value)) &&
+           !(value == 0 && std::signbit(value));
+}
+
+std::string WholeNumberText(int32_t value)
+{
+    char buffer[16];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, r.ptr);
+}
+
 bool NeedsBits(double value)
 {
     return !std::isfinite(value) || (value == 0 && std::signbit(value));
@@ -58,6 +73,8 @@ std::string FloatText(float value, const std::string& general)
 
 std::string DoubleText(double value)
 {
+    if (IsSmallWholeNumber(value))
+        return WholeNumberText(int32_t(value));
     const std::string general = FormatDoubleLiteral(value).GetString();
     if (NeedsBits(value))
         return general;
@@ -80,6 +97,8 @@ std::string DspConstantText(double value, int type)
     switch (type) {
     case dtFloat: {
         const float single = float(value);
+        if (IsSmallWholeNumber(double(single)))
+            return WholeNumberText(int32_t(single));
         const std::string general = FormatFloatLiteral(single).GetString();
         return NeedsBits(single) ? general : FloatText(single, general);
     }
@@ -88,7 +107,7 @@ std::string DspConstantText(double value, int type)
     case dtBool:
         return value != 0 || std::isnan(value) ? "true" : "false";
     case dtInt:
-        return FormatIntLiteral(crt::FloatToInt(value)).GetString();
+        return WholeNumberText(crt::FloatToInt(value));
     default:
         throw DspTranslateError("Unsupported Value Type");
     }

@@ -3,6 +3,7 @@
 #include "catalogue/types/ConnectorType.h"
 #include "codegen/asm/AsmLiterals.h"
 #include "codegen/asm/AsmRegisters.h"
+#include "codegen/asm/CAsmEncoder.h"
 #include "codegen/asm/CVarArray.h"
 #include "codegen/asm/CVarMemRef.h"
 #include "codegen/asm/CVarScalar.h"
@@ -167,6 +168,12 @@ void CAsmCompiler::ResetParseState()
     m_known = KnownVariable();
 }
 
+void CAsmCompiler::SetSink(IAsmInstructionSink* sink)
+{
+    m_sink = sink;
+    m_sinkIsEncoder = sink == &GetAsmEncoder();
+}
+
 void CAsmCompiler::EnterText(const char* text)
 {
     if (m_textDepth++ == 0)
@@ -243,25 +250,32 @@ void CAsmCompiler::OnInstruction(const AsmInstruction& row, Iter, Iter)
 {
     if (!m_sink)
         return;
-    if (!m_registerReuse) {
-        m_sink->OnInstruction(*this, row);
-        return;
-    }
-    const CAsmOperandState* ops = m_reloads.Apply(row, m_ops);
+    const CAsmOperandState* ops = m_registerReuse ? m_reloads.Apply(row, m_ops) : &m_ops;
     if (!ops)
         return;
-    if (ops == &m_ops) {
-        m_sink->OnInstruction(*this, row);
+    if (ops != &m_ops) {
+        EncodeRewritten(row, *ops);
         return;
     }
+    if (m_sinkIsEncoder)
+        EncodeAsmInstruction(*this, row, m_ops);
+    else
+        m_sink->OnInstruction(*this, row);
+}
+
+void CAsmCompiler::EncodeRewritten(const AsmInstruction& row, const CAsmOperandState& ops)
+{
     // The encoders read the operands from Operands(): pointed there for this instruction
     // only, also when encoding throws.
     struct EncodingScope {
         const CAsmOperandState*& encoding;
         ~EncodingScope() { encoding = nullptr; }
     } scope{m_encoding};
-    m_encoding = ops;
-    m_sink->OnInstruction(*this, row);
+    m_encoding = &ops;
+    if (m_sinkIsEncoder)
+        EncodeAsmInstruction(*this, row, ops);
+    else
+        m_sink->OnInstruction(*this, row);
 }
 
 // --- Operands -------------------------------------------------------------------------

@@ -47,7 +47,7 @@ public:
     // forgotten with them.
     void ResetParseState();
     CCodeImage* GetImage() const { return m_image; }
-    void SetSink(IAsmInstructionSink* sink) { m_sink = sink; }
+    void SetSink(IAsmInstructionSink* sink);
     IAsmInstructionSink* GetSink() const { return m_sink; }
     // Whether loads of values that a register still holds are taken from the register
     // (see CAsmReloadPass.h); on unless switched off.
@@ -133,10 +133,13 @@ private:
         return ResolveVariable(number, first, last);
     }
     CVar* ResolveVariable(int number, Iter first, Iter last);
+    void EncodeRewritten(const AsmInstruction& row, const CAsmOperandState& ops);
     static std::string_view View(Iter first, Iter last) { return std::string_view(first, size_t(last - first)); }
 
     CCodeImage* m_image = nullptr;
     IAsmInstructionSink* m_sink = nullptr;
+    // The sink is the assembler's own encoder, which is then called directly.
+    bool m_sinkIsEncoder = false;
     bool m_registerReuse = true;
     CAsmReloadPass m_reloads;
     CAsmOperandState m_ops;

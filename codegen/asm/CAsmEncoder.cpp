@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -160,140 +159,112 @@ int ScaleBits(char scale)
         Qword(out, uint64_t(e.ops.immediate));
 }
 
-// --- One encoder per family -----------------------------------------------------------
-// Each returns where the instruction ends.
-
-BYTE* EncodeFixed(Emit& e, const AsmInstruction& row)
+[[gnu::always_inline]] inline void EmitRegRm(Emit& e, BYTE*& out, const AsmInstruction& row)
 {
-    BYTE* out = e.out;
-    EmitOpcode(out, row);
-    return out;
-}
-
-BYTE* EncodeRegRm(Emit& e, const AsmInstruction& row)
-{
-    BYTE* out = e.out;
     EmitOpcode(out, row);
     EncodeModRM(e, out, e.ops.firstReg, e.ops.secondReg);
-    return out;
 }
 
-BYTE* EncodeRmReg(Emit& e, const AsmInstruction& row)
+[[gnu::always_inline]] inline void EmitExtRm(Emit& e, BYTE*& out, const AsmInstruction& row)
 {
-    BYTE* out = e.out;
-    EmitOpcode(out, row);
-    EncodeModRM(e, out, e.ops.secondReg, e.ops.firstReg);
-    return out;
-}
-
-BYTE* EncodeExtRm(Emit& e, const AsmInstruction& row)
-{
-    BYTE* out = e.out;
     EmitOpcode(out, row);
     EncodeModRM(e, out, row.ext, e.ops.firstReg);
-    return out;
 }
 
-// An encoder of the families above with the immediate that follows its operands.
-template <BYTE* (*kEncode)(Emit&, const AsmInstruction&), void (*kImmediate)(Emit&, BYTE*&)>
-BYTE* EncodeWithImmediate(Emit& e, const AsmInstruction& row)
+[[gnu::always_inline]] inline void EmitPushPop(Emit& e, BYTE*& out, const AsmInstruction& row)
 {
-    BYTE* out = kEncode(e, row);
-    kImmediate(e, out);
-    return out;
-}
-
-BYTE* EncodeRegRegImm32(Emit& e, const AsmInstruction& row)
-{
-    BYTE* out = e.out;
-    EmitOpcode(out, row);
-    EncodeModRM(e, out, e.ops.firstReg, e.ops.firstReg);
-    EmitImm32OrReference(e, out);
-    return out;
-}
-
-BYTE* EncodeRegRmPredicate(Emit& e, const AsmInstruction& row)
-{
-    BYTE* out = EncodeRegRm(e, row);
-    Byte(out, row.ext);
-    return out;
-}
-
-BYTE* EncodeRegInOpcodeImm64(Emit& e, const AsmInstruction& row)
-{
-    BYTE* out = e.out;
-    EmitOpcode(out, row, e.ops.firstReg);
-    EmitImm64OrReference(e, out);
-    return out;
-}
-
-BYTE* EncodePushPop(Emit& e, const AsmInstruction& row)
-{
-    BYTE* out = e.out;
     if (e.ops.firstReg != kNoRegister) {
         Byte(out, BYTE(row.opcode[0] + e.ops.firstReg));
-        return out;
+        return;
     }
     Byte(out, row.opcode[1]);
     EncodeModRM(e, out, row.ext, kNoRegister);
-    return out;
 }
 
-BYTE* EncodeOpImm32(Emit& e, const AsmInstruction& row)
+// Each family's bytes, in one function: nearly every instruction of a text takes one of
+// the first few cases, and no call is made on the way to its encoder.
+BYTE* EncodeFamily(Emit& e, const AsmInstruction& row)
 {
     BYTE* out = e.out;
-    EmitOpcode(out, row);
-    EmitImm32OrReference(e, out);
+    switch (row.encoding) {
+    case AsmEncoding::Fixed:
+        EmitOpcode(out, row);
+        break;
+    case AsmEncoding::RegRm:
+        EmitRegRm(e, out, row);
+        break;
+    case AsmEncoding::RmReg:
+        EmitOpcode(out, row);
+        EncodeModRM(e, out, e.ops.secondReg, e.ops.firstReg);
+        break;
+    case AsmEncoding::ExtRm:
+        EmitExtRm(e, out, row);
+        break;
+    case AsmEncoding::ExtRmImm8:
+        EmitExtRm(e, out, row);
+        EmitImm8(e, out);
+        break;
+    case AsmEncoding::ExtRmImm32:
+        EmitExtRm(e, out, row);
+        EmitImm32OrReference(e, out);
+        break;
+    case AsmEncoding::RegRmImm8:
+        EmitRegRm(e, out, row);
+        EmitImm8(e, out);
+        break;
+    case AsmEncoding::RegRmImm32:
+        EmitRegRm(e, out, row);
+        EmitImm32OrReference(e, out);
+        break;
+    case AsmEncoding::RegRegImm32:
+        EmitOpcode(out, row);
+        EncodeModRM(e, out, e.ops.firstReg, e.ops.firstReg);
+        EmitImm32OrReference(e, out);
+        break;
+    case AsmEncoding::RegRmPredicate:
+        EmitRegRm(e, out, row);
+        Byte(out, row.ext);
+        break;
+    case AsmEncoding::RegInOpcodeImm64:
+        EmitOpcode(out, row, e.ops.firstReg);
+        EmitImm64OrReference(e, out);
+        break;
+    case AsmEncoding::PushPop:
+        EmitPushPop(e, out, row);
+        break;
+    case AsmEncoding::OpImm32:
+        EmitOpcode(out, row);
+        EmitImm32OrReference(e, out);
+        break;
+    case AsmEncoding::OpLabel:
+        EmitOpcode(out, row);
+        out = e.ByImage(out, [&] { e.compiler.AddLabelUse(); });
+        break;
+    case AsmEncoding::FpuStack:
+        EmitOpcode(out, row, e.ops.stackIndex);
+        break;
+    case AsmEncoding::Count:
+        throw CAsmEncodingError(std::string(row.mnemonic) + " has no encoding");
+    }
     return out;
 }
-
-BYTE* EncodeOpLabel(Emit& e, const AsmInstruction& row)
-{
-    BYTE* out = e.out;
-    EmitOpcode(out, row);
-    return e.ByImage(out, [&] { e.compiler.AddLabelUse(); });
-}
-
-BYTE* EncodeFpuStack(Emit& e, const AsmInstruction& row)
-{
-    BYTE* out = e.out;
-    EmitOpcode(out, row, e.ops.stackIndex);
-    return out;
-}
-
-using EncodeFn = BYTE* (*)(Emit&, const AsmInstruction&);
-
-// Indexed by AsmEncoding.
-const EncodeFn kEncoders[] = {
-    EncodeFixed,
-    EncodeRegRm,
-    EncodeRmReg,
-    EncodeExtRm,
-    EncodeWithImmediate<EncodeExtRm, EmitImm8>,
-    EncodeWithImmediate<EncodeExtRm, EmitImm32OrReference>,
-    EncodeWithImmediate<EncodeRegRm, EmitImm8>,
-    EncodeWithImmediate<EncodeRegRm, EmitImm32OrReference>,
-    EncodeRegRegImm32,
-    EncodeRegRmPredicate,
-    EncodeRegInOpcodeImm64,
-    EncodePushPop,
-    EncodeOpImm32,
-    EncodeOpLabel,
-    EncodeFpuStack,
-};
-static_assert(std::size(kEncoders) == size_t(AsmEncoding::Count));
 
 } // namespace
 
-void CAsmEncoder::OnInstruction(CAsmCompiler& compiler, const AsmInstruction& row)
+void EncodeAsmInstruction(CAsmCompiler& compiler, const AsmInstruction& row, const CAsmOperandState& ops)
 {
     // 32-bit code would run the REX.W byte as an instruction of its own (dec eax).
     if (row.opcode[0] == kRexW && !compiler.Is64BitCode())
         throw CAsmEncodingError(std::string(row.mnemonic) + " with 64-bit operands needs x86-64 code");
     CCodeImage& image = compiler.Image();
     CCodeBytes& code = image.CurrentSectionBytes();
-    Emit e{compiler, image, compiler.Operands(), code.Room(kMaxInstructionLength)};
-    code.Commit(kEncoders[size_t(row.encoding)](e, row));
+    Emit e{compiler, image, ops, code.Room(kMaxInstructionLength)};
+    code.Commit(EncodeFamily(e, row));
+}
+
+void CAsmEncoder::OnInstruction(CAsmCompiler& compiler, const AsmInstruction& row)
+{
+    EncodeAsmInstruction(compiler, row, compiler.Operands());
 }
 
 IAsmInstructionSink& GetAsmEncoder()

@@ -1,6 +1,7 @@
 #include "codegen/asm/CAsmCompiler.h"
 
 #include "catalogue/types/ConnectorType.h"
+#include "codegen/asm/AsmEncodeInstruction.h"
 #include "codegen/asm/AsmLiterals.h"
 #include "codegen/asm/AsmRegisters.h"
 #include "codegen/asm/CAsmEncoder.h"
@@ -258,7 +259,7 @@ void CAsmCompiler::OnInstruction(const AsmInstruction& row, Iter, Iter)
         return;
     }
     if (m_sinkIsEncoder)
-        EncodeAsmInstruction(*this, row, m_ops);
+        EncodeAsmInstructionInLine(*this, row, m_ops);
     else
         m_sink->OnInstruction(*this, row);
 }

@@ -34,27 +34,6 @@ bool IsHexLiteral(std::string_view text)
     return text.size() >= 3 && text[1] == 'x';
 }
 
-// A decimal number with its sign as crt::atol reads it, in line for the few digits an
-// element index or a displacement has; a longer number, which may need atol's clamping,
-// is left to atol.
-int32_t ReadDecimal32(const char* text)
-{
-    const char* p = text;
-    const bool negative = *p == '-';
-    if (*p == '+' || *p == '-')
-        ++p;
-    else if (*p < '0' || *p > '9')
-        return crt::atol(text); // blanks first, or no number
-    int32_t value = 0;
-    for (int digits = 0; *p >= '0' && *p <= '9'; ++digits, ++p) {
-        // Nine digits always fit.
-        if (digits == 9)
-            return crt::atol(text);
-        value = value * 10 + (*p - '0');
-    }
-    return negative ? -value : value;
-}
-
 // The variable a connector declaration makes, and where its record goes.
 enum class ConnectorVar { Float, Double, FloatArray, IntArray, MemRef, MemArrayRef };
 
@@ -311,6 +290,12 @@ void CAsmCompiler::OnLabelReference(Iter first, Iter last)
     m_ops.labelTextOffset = m_textDepth == 1 && m_outerText ? int(first - m_outerText) : -1;
 }
 
+// What ReadDecimal32 leaves to atol.
+int32_t CAsmCompiler::ReadLongDecimal32(const char* text)
+{
+    return crt::atol(text);
+}
+
 CVar* CAsmCompiler::ResolveVariable(int number, Iter first, Iter last)
 {
     // The first use of the name, or a predefined name, which becomes a variable of the
@@ -338,21 +323,6 @@ void CAsmCompiler::OnScale(Iter first, Iter last)
 void CAsmCompiler::OnByteDisplacement(Iter, Iter)
 {
     m_ops.byteMark = true;
-}
-
-void CAsmCompiler::OnDisplacement(Iter first, Iter last)
-{
-    // The text may go on with " byte", where both conversions stop.
-    const int32_t value = IsHexLiteral(View(first, last)) ? int32_t(uint32_t(ScanCHex(first + 2, 32)))
-                                                          : ReadDecimal32(first);
-    uint32_t bytes = uint32_t(value);
-    // After a variable the number counts its elements, unless "byte" follows it.
-    if (!m_ops.operand.symbol.IsEmpty() && !m_ops.byteMark) {
-        const CVar* var = m_ops.operand.variable ? m_ops.operand.variable
-                                                 : m_image->FindVariableNamed(m_ops.operand.symbol.View());
-        bytes *= uint32_t(var ? var->ElementSize() : 4);
-    }
-    m_ops.operand.disp = int32_t(bytes);
 }
 
 void CAsmCompiler::OnTableName(Iter first, Iter last)

@@ -192,7 +192,7 @@ inline void CAsmCompiler::OnSecondRegister(Iter first, Iter last)
     m_known = KnownVariable{first, last, VariableNumber(first, last)};
 }
 
-inline void CAsmCompiler::OnOperandSymbol(Iter first, Iter last)
+[[gnu::always_inline]] inline void CAsmCompiler::OnOperandSymbol(Iter first, Iter last)
 {
     m_ops.operand.symbol.Set(first, int(last - first));
     const bool known = m_known.first == first && m_known.last == last && m_known.number >= 0;

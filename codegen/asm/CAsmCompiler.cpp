@@ -1,8 +1,10 @@
 #include "codegen/asm/CAsmCompiler.h"
 
 #include "catalogue/types/ConnectorType.h"
+#include "codegen/asm/AsmEncodeInstruction.h"
 #include "codegen/asm/AsmLiterals.h"
 #include "codegen/asm/AsmRegisters.h"
+#include "codegen/asm/CAsmEncoder.h"
 #include "codegen/asm/CVarArray.h"
 #include "codegen/asm/CVarMemRef.h"
 #include "codegen/asm/CVarScalar.h"
@@ -30,27 +32,6 @@ void SetText(CString& text, const char* first, const char* last)
 bool IsHexLiteral(std::string_view text)
 {
     return text.size() >= 3 && text[1] == 'x';
-}
-
-// A decimal number with its sign as crt::atol reads it, in line for the few digits an
-// element index or a displacement has; a longer number, which may need atol's clamping,
-// is left to atol.
-int32_t ReadDecimal32(const char* text)
-{
-    const char* p = text;
-    const bool negative = *p == '-';
-    if (*p == '+' || *p == '-')
-        ++p;
-    else if (*p < '0' || *p > '9')
-        return crt::atol(text); // blanks first, or no number
-    int32_t value = 0;
-    for (int digits = 0; *p >= '0' && *p <= '9'; ++digits, ++p) {
-        // Nine digits always fit.
-        if (digits == 9)
-            return crt::atol(text);
-        value = value * 10 + (*p - '0');
-    }
-    return negative ? -value : value;
 }
 
 // The variable a connector declaration makes, and where its record goes.
@@ -167,6 +148,12 @@ void CAsmCompiler::ResetParseState()
     m_known = KnownVariable();
 }
 
+void CAsmCompiler::SetSink(IAsmInstructionSink* sink)
+{
+    m_sink = sink;
+    m_sinkIsEncoder = sink == &GetAsmEncoder();
+}
+
 void CAsmCompiler::EnterText(const char* text)
 {
     if (m_textDepth++ == 0)
@@ -243,25 +230,32 @@ void CAsmCompiler::OnInstruction(const AsmInstruction& row, Iter, Iter)
 {
     if (!m_sink)
         return;
-    if (!m_registerReuse) {
-        m_sink->OnInstruction(*this, row);
-        return;
-    }
-    const CAsmOperandState* ops = m_reloads.Apply(row, m_ops);
+    const CAsmOperandState* ops = m_registerReuse ? m_reloads.Apply(row, m_ops) : &m_ops;
     if (!ops)
         return;
-    if (ops == &m_ops) {
-        m_sink->OnInstruction(*this, row);
+    if (ops != &m_ops) {
+        EncodeRewritten(row, *ops);
         return;
     }
+    if (m_sinkIsEncoder)
+        EncodeAsmInstructionInLine(*this, row, m_ops);
+    else
+        m_sink->OnInstruction(*this, row);
+}
+
+void CAsmCompiler::EncodeRewritten(const AsmInstruction& row, const CAsmOperandState& ops)
+{
     // The encoders read the operands from Operands(): pointed there for this instruction
     // only, also when encoding throws.
     struct EncodingScope {
         const CAsmOperandState*& encoding;
         ~EncodingScope() { encoding = nullptr; }
     } scope{m_encoding};
-    m_encoding = ops;
-    m_sink->OnInstruction(*this, row);
+    m_encoding = &ops;
+    if (m_sinkIsEncoder)
+        EncodeAsmInstruction(*this, row, ops);
+    else
+        m_sink->OnInstruction(*this, row);
 }
 
 // --- Operands -------------------------------------------------------------------------
@@ -296,6 +290,12 @@ void CAsmCompiler::OnLabelReference(Iter first, Iter last)
     m_ops.labelTextOffset = m_textDepth == 1 && m_outerText ? int(first - m_outerText) : -1;
 }
 
+// What ReadDecimal32 leaves to atol.
+int32_t CAsmCompiler::ReadLongDecimal32(const char* text)
+{
+    return crt::atol(text);
+}
+
 CVar* CAsmCompiler::ResolveVariable(int number, Iter first, Iter last)
 {
     // The first use of the name, or a predefined name, which becomes a variable of the
@@ -323,21 +323,6 @@ void CAsmCompiler::OnScale(Iter first, Iter last)
 void CAsmCompiler::OnByteDisplacement(Iter, Iter)
 {
     m_ops.byteMark = true;
-}
-
-void CAsmCompiler::OnDisplacement(Iter first, Iter last)
-{
-    // The text may go on with " byte", where both conversions stop.
-    const int32_t value = IsHexLiteral(View(first, last)) ? int32_t(uint32_t(ScanCHex(first + 2, 32)))
-                                                          : ReadDecimal32(first);
-    uint32_t bytes = uint32_t(value);
-    // After a variable the number counts its elements, unless "byte" follows it.
-    if (!m_ops.operand.symbol.IsEmpty() && !m_ops.byteMark) {
-        const CVar* var = m_ops.operand.variable ? m_ops.operand.variable
-                                                 : m_image->FindVariableNamed(m_ops.operand.symbol.View());
-        bytes *= uint32_t(var ? var->ElementSize() : 4);
-    }
-    m_ops.operand.disp = int32_t(bytes);
 }
 
 void CAsmCompiler::OnTableName(Iter first, Iter last)

@@ -5,6 +5,7 @@
 // its table row, to the instruction sink (the encoders) to be written into the image.
 // One process-wide instance serves every assembly (see AssembleCode.h).
 #include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmLiterals.h"
 #include "codegen/asm/AsmNameIndex.h"
 #include "codegen/asm/AsmRegisters.h"
 #include "codegen/asm/CAsmBase.h"
@@ -47,7 +48,7 @@ public:
     // forgotten with them.
     void ResetParseState();
     CCodeImage* GetImage() const { return m_image; }
-    void SetSink(IAsmInstructionSink* sink) { m_sink = sink; }
+    void SetSink(IAsmInstructionSink* sink);
     IAsmInstructionSink* GetSink() const { return m_sink; }
     // Whether loads of values that a register still holds are taken from the register
     // (see CAsmReloadPass.h); on unless switched off.
@@ -133,10 +134,15 @@ private:
         return ResolveVariable(number, first, last);
     }
     CVar* ResolveVariable(int number, Iter first, Iter last);
+    [[gnu::always_inline]] static inline int32_t ReadDecimal32(const char* text);
+    static int32_t ReadLongDecimal32(const char* text);
+    void EncodeRewritten(const AsmInstruction& row, const CAsmOperandState& ops);
     static std::string_view View(Iter first, Iter last) { return std::string_view(first, size_t(last - first)); }
 
     CCodeImage* m_image = nullptr;
     IAsmInstructionSink* m_sink = nullptr;
+    // The sink is the assembler's own encoder, which is then called directly.
+    bool m_sinkIsEncoder = false;
     bool m_registerReuse = true;
     CAsmReloadPass m_reloads;
     CAsmOperandState m_ops;
@@ -186,12 +192,50 @@ inline void CAsmCompiler::OnSecondRegister(Iter first, Iter last)
     m_known = KnownVariable{first, last, VariableNumber(first, last)};
 }
 
-inline void CAsmCompiler::OnOperandSymbol(Iter first, Iter last)
+[[gnu::always_inline]] inline void CAsmCompiler::OnOperandSymbol(Iter first, Iter last)
 {
     m_ops.operand.symbol.Set(first, int(last - first));
     const bool known = m_known.first == first && m_known.last == last && m_known.number >= 0;
     m_ops.operand.variable = known ? VariableOfNumber(m_known.number, first, last) : nullptr;
     m_known = KnownVariable();
+}
+
+// A decimal number with its sign as crt::atol reads it, in line for the few digits an
+// element index or a displacement has; a longer number, which may need atol's clamping,
+// and blanks before the number are left to atol.
+int32_t CAsmCompiler::ReadDecimal32(const char* text)
+{
+    const char* p = text;
+    const char sign = *p;
+    const bool hasSign = sign == '+' || sign == '-';
+    if (hasSign)
+        ++p;
+    unsigned digit = unsigned(*p - '0');
+    if (digit > 9)
+        return hasSign ? 0 : ReadLongDecimal32(text);
+    int32_t value = int32_t(digit);
+    // Nine digits always fit.
+    for (int digits = 1; (digit = unsigned(*++p - '0')) <= 9; ++digits) {
+        if (digits == 9)
+            return ReadLongDecimal32(text);
+        value = value * 10 + int32_t(digit);
+    }
+    return sign == '-' ? -value : value;
+}
+
+inline void CAsmCompiler::OnDisplacement(Iter first, Iter last)
+{
+    // The text may go on with " byte", where both conversions stop.
+    const bool hex = last - first >= 3 && first[1] == 'x';
+    const int32_t value = hex ? int32_t(uint32_t(ScanCHex(first + 2, 32))) : ReadDecimal32(first);
+    uint32_t bytes = uint32_t(value);
+    // After a variable the number counts its elements, unless "byte" follows it.
+    if (!m_ops.operand.symbol.IsEmpty() && !m_ops.byteMark) {
+        const CVar* var = m_ops.operand.variable ? m_ops.operand.variable
+                                                 : m_image->FindVariableNamed(m_ops.operand.symbol.View());
+        bytes *= uint32_t(var ? var->ElementSize() : 4);
+    }
+    m_ops.operand.disp = int32_t(bytes);
 }
 
 inline void CAsmCompiler::OnAddressStart(Iter, Iter)

@@ -18,10 +18,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class CAsmEncoder : public IAsmInstructionSink {
+class CAsmEncoder final : public IAsmInstructionSink {
 public:
+    // Encodes from compiler.Operands().
     void OnInstruction(CAsmCompiler& compiler, const AsmInstruction& row) override;
 };
+
+// What CAsmEncoder does, from the operands given: the compiler calls it directly while
+// the encoder is its sink.
+void EncodeAsmInstruction(CAsmCompiler& compiler, const AsmInstruction& row, const CAsmOperandState& ops);
 
 // The encoder that assemblies use unless another sink is installed.
 IAsmInstructionSink& GetAsmEncoder();

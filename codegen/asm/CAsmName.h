@@ -21,11 +21,10 @@ public:
     }
 
     // Exactly length bytes of text (length 0 for none).
-    void Set(const char* text, int length)
+    [[gnu::always_inline]] void Set(const char* text, int length)
     {
         if (length <= kRoom) {
-            if (length > 0)
-                std::memcpy(m_short, text, size_t(length));
+            CopyShort(m_short, text, size_t(length));
             m_short[length] = '\0';
         } else {
             m_long.assign(text, size_t(length));
@@ -45,6 +44,25 @@ public:
     CString ToString() const { return CString(GetString(), m_length); }
 
 private:
+    // n bytes (at most the room) in pieces of fixed size, the last piece overlapping the
+    // one before it: a few loads and stores instead of a copy of variable length, and
+    // nothing read outside the n bytes.
+    [[gnu::always_inline]] static void CopyShort(char* to, const char* from, size_t n)
+    {
+        if (n >= 8) {
+            for (size_t i = 0; i + 8 < n; i += 8)
+                std::memcpy(to + i, from + i, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + n - 4, from + n - 4, 4);
+        } else if (n > 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    }
+
     // Long enough for the names the translator writes and most that users choose.
     static constexpr int kRoom = 39;
 

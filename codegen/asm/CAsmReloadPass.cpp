@@ -9,16 +9,7 @@
 
 namespace {
 
-// What an instruction does to the registers and memory that the pass follows.
-enum class Effect {
-    Barrier,     // control flow, stack or an exchange: everything is forgotten
-    Fpu,         // the x87 stack only
-    Other,       // writes its first operand, a general register or memory
-    XmmWrite,    // writes its first operand, an xmm register; the source may be forwarded
-    XmmOnly,     // writes its first operand, an xmm register; the source stays as written
-    AlignedMove, // a 16-byte move between xmm registers and memory: movaps, movapd
-    UnalignedMove, // the same without the alignment check: movups, movupd
-};
+using Effect = AsmReloadEffect;
 
 constexpr BYTE kDataBlockRegister = 5;
 
@@ -39,7 +30,9 @@ Effect FullMoveEffect(std::string_view mnemonic)
     return IsAny(mnemonic, {"movups", "movupd"}) ? Effect::UnalignedMove : Effect::Other;
 }
 
-Effect EffectOf(const AsmInstruction& row)
+} // namespace
+
+AsmReloadEffect CAsmReloadPass::EffectOf(const AsmInstruction& row)
 {
     const std::string_view mnemonic = row.mnemonic;
     if (IsAny(mnemonic, {"jmp", "call", "ret", "xchg", "push", "pop"}))
@@ -75,27 +68,31 @@ Effect EffectOf(const AsmInstruction& row)
     }
 }
 
+namespace {
+
 // The effect of each row of the instruction table, worked out once: the pass asks for it
-// at every instruction. A row from elsewhere is worked out when asked.
+// at every instruction.
 struct RowEffects {
     std::span<const AsmInstruction> table = GetAsmInstructionTable();
     std::vector<Effect> effects;
     RowEffects()
     {
         for (const AsmInstruction& r : table)
-            effects.push_back(EffectOf(r));
+            effects.push_back(CAsmReloadPass::EffectOf(r));
     }
 };
 
-Effect RowEffect(const AsmInstruction& row)
+} // namespace
+
+CAsmReloadPass::CAsmReloadPass()
 {
     static const RowEffects rows;
-    // One unsigned comparison of addresses: a row before the table lies "after" it too.
-    const uintptr_t offset = uintptr_t(&row) - uintptr_t(rows.table.data());
-    if (offset >= rows.table.size_bytes())
-        return EffectOf(row);
-    return rows.effects[offset / sizeof(AsmInstruction)];
+    m_tableStart = uintptr_t(rows.table.data());
+    m_tableBytes = rows.table.size_bytes();
+    m_rowEffects = rows.effects.data();
 }
+
+namespace {
 
 // A slot is followed only when its address depends on nothing but the data block (or is
 // absolute): an index or another base register could change between two uses.
@@ -149,11 +146,6 @@ bool CAsmReloadPass::Holds(const Slot& slot, const CAsmOperand& operand)
     return (slot.tableName.IsEmpty() && operand.tableName.IsEmpty()) || SameName(slot.tableName, operand.tableName);
 }
 
-void CAsmReloadPass::Forget()
-{
-    m_known = 0;
-}
-
 int CAsmReloadPass::RegisterHolding(const CAsmOperand& operand) const
 {
     if (!IsFollowable(operand))
@@ -165,14 +157,6 @@ int CAsmReloadPass::RegisterHolding(const CAsmOperand& operand) const
             return reg;
     }
     return kNoRegister;
-}
-
-void CAsmReloadPass::ForgetRegister(int reg)
-{
-    if (reg < kRegisters)
-        m_known &= ~(1u << reg);
-    else
-        Forget();
 }
 
 void CAsmReloadPass::Remember(int reg, const CAsmOperand& operand)
@@ -270,36 +254,17 @@ void CAsmReloadPass::ApplyStoreForm(bool aligned, const CAsmOperandState& ops)
         Remember(ops.secondReg, ops.operand);
 }
 
-const CAsmOperandState* CAsmReloadPass::Apply(const AsmInstruction& row, const CAsmOperandState& ops)
+// A 16-byte move: between registers, a load or a store.
+const CAsmOperandState* CAsmReloadPass::ApplyMove(const AsmInstruction& row, const CAsmOperandState& ops)
 {
-    const Effect effect = RowEffect(row);
-    switch (effect) {
-    case Effect::Barrier:
-        Forget();
+    const bool aligned = EffectOfRow(row) == Effect::AlignedMove;
+    if (row.form == AsmForm::ops_xmmm_xmm) {
+        ApplyStoreForm(aligned, ops);
         return &ops;
-    case Effect::Fpu:
-        return &ops;
-    case Effect::AlignedMove:
-    case Effect::UnalignedMove:
-        if (row.form == AsmForm::ops_xmmm_xmm) {
-            ApplyStoreForm(effect == Effect::AlignedMove, ops);
-            return &ops;
-        }
-        if (ops.secondReg != kNoRegister) {
-            CopyRegister(ops.firstReg, ops.secondReg);
-            return &ops;
-        }
-        return ApplyLoad(ops, effect == Effect::AlignedMove);
-    case Effect::XmmWrite:
-        return ApplyXmmWrite(ops);
-    case Effect::XmmOnly:
-        ForgetRegister(ops.firstReg);
-        return &ops;
-    case Effect::Other:
-        break;
     }
-    // A store to memory, or a write to the register that addresses the data block.
-    if (ops.firstReg == kNoRegister || ops.firstReg == kDataBlockRegister)
-        Forget();
-    return &ops;
+    if (ops.secondReg != kNoRegister) {
+        CopyRegister(ops.firstReg, ops.secondReg);
+        return &ops;
+    }
+    return ApplyLoad(ops, aligned);
 }

@@ -161,9 +161,12 @@ private:
     // The low kBytes bytes of value (at most 8), lowest first, at the current position.
     template <int kBytes> void EmitLittleEndian(uint64_t value)
     {
-        BYTE* field = CodeRoom(kBytes);
+        // Made in a local first, so that the bytes go in as one store.
+        BYTE bytes[kBytes];
         for (int i = 0; i < kBytes; ++i)
-            field[i] = BYTE(value >> (8 * i));
+            bytes[i] = BYTE(value >> (8 * i));
+        BYTE* field = CodeRoom(kBytes);
+        std::copy_n(bytes, kBytes, field);
         CommitCode(field + kBytes);
     }
     // The size of the section that is being written.

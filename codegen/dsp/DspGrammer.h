@@ -136,29 +136,56 @@ inline bool WordIs(const char* at, const char* last, std::string_view word)
     return at + word.size() == last || !asm_parse::IsWordChar(at[word.size()]);
 }
 
-// Which function the word at a position names, looked for among the names that begin
-// with its first character; the word is read only as far as a name could match it.
+// A word of the text: where it begins and ends, and its first eight characters as
+// CDspBase::NameHead gives them. A name is looked up as a function's and as a scalar's,
+// so it is read once.
+struct Word {
+    const char* start;
+    const char* end;
+    uint64_t head;
+
+    size_t size() const { return size_t(end - start); }
+};
+
+template <class A> Word WordAt(const char* start, const char* last)
+{
+    const char* end = asm_parse::WordEnd(start, last);
+    return {start, end, A::NameHead(start, size_t(end - start), last)};
+}
+
+// Which function a word names: the names that begin with its first character and are as
+// long as it are compared with it as a whole (every name is shorter than nine
+// characters, so its head is the whole name).
 struct FunctionNames {
     FunctionNames()
     {
         static_assert(kFunctionCount <= 32);
-        for (size_t i = 0; i < kFunctionCount; ++i)
-            byFirst[static_cast<unsigned char>(kFunctions[i].name[0])] |= uint32_t(1) << i;
+        for (size_t i = 0; i < kFunctionCount; ++i) {
+            const std::string_view name = kFunctions[i].name;
+            byFirst[static_cast<unsigned char>(name[0])] |= uint32_t(1) << i;
+            byLength[name.size()] |= uint32_t(1) << i;
+            std::memcpy(&heads[i], name.data(), name.size());
+        }
     }
 
     // The function's index in kFunctions, or -1.
-    int FindAt(const char* at, const char* last) const
+    int Find(const Word& word) const
     {
-        uint32_t candidates = at == last ? 0 : byFirst[static_cast<unsigned char>(*at)];
+        if (word.size() >= byLength.size())
+            return -1;
+        uint32_t candidates =
+            byFirst[static_cast<unsigned char>(*word.start)] & byLength[word.size()];
         for (; candidates != 0; candidates &= candidates - 1) {
             const int i = std::countr_zero(candidates);
-            if (WordIs(at, last, kFunctions[i].name))
+            if (heads[size_t(i)] == word.head)
                 return i;
         }
         return -1;
     }
 
     std::array<uint32_t, 256> byFirst{};
+    std::array<uint32_t, 8> byLength{};
+    std::array<uint64_t, kFunctionCount> heads{};
 };
 
 // A scalar name: the longest name at the position that the declared names or, once
@@ -200,29 +227,27 @@ template <class A> struct ScalarNameLookup : sp::parser<ScalarNameLookup<A>> {
     A* actions;
 };
 
-// The end of the scalar name that begins at `start` as a whole word, or null, noted as
-// ScalarNameLookup notes it. Every declared and predefined name is a word, so the
-// longest name of either table that begins the text is not followed by a character that
-// continues a word only where it is the whole word: the word is looked up whole. (Where
-// no name is the whole word, the note is of none rather than of a shorter name; only a
-// name found whole is asked for.)
-template <class A> const char* ScalarNameEnd(A& actions, const char* start, const char* last)
+// The end of the scalar name that is the word, or null, noted as ScalarNameLookup notes
+// it. Every declared and predefined name is a word, so the longest name of either table
+// that begins the text is not followed by a character that continues a word only where
+// it is the whole word: the word is looked up whole. (Where no name is the whole word,
+// the note is of none rather than of a shorter name; only a name found whole is asked
+// for.)
+template <class A> const char* ScalarNameEnd(A& actions, const Word& word)
 {
-    const char* end = asm_parse::WordEnd(start, last);
-    if (end != start) {
-        const uint64_t head = A::NameHead(start, size_t(end - start), last);
-        if (const int* data = actions.DeclaredScalarData(start, end, head)) {
-            actions.NoteScalarFound(start, end, *data);
-            return end;
+    if (word.end != word.start) {
+        if (const int* data = actions.DeclaredScalarData(word.start, word.end, word.head)) {
+            actions.NoteScalarFound(word.start, word.end, *data);
+            return word.end;
         }
         const auto* predefined = actions.PredefinedNames();
-        if (predefined && actions.MayBePredefined(*start)) {
-            const char* p = start;
-            const sp::scanner<const char*> plain(p, end);
+        if (predefined && actions.MayBePredefined(*word.start)) {
+            const char* p = word.start;
+            const sp::scanner<const char*> plain(p, word.end);
             const auto fixed = predefined->parse(plain);
-            if (fixed && p == end) {
+            if (fixed && p == word.end) {
                 actions.NoteScalarFound(nullptr, nullptr, 0);
-                return end;
+                return word.end;
             }
         }
     }
@@ -237,11 +262,16 @@ template <class A> struct LaneSelections {
     const Rule* mask;
     const Rule* lane;
 
-    void Parse(Scanner const& scan, A& actions) const
+    // Nearly no name has a selection: that test is put in line.
+    [[gnu::always_inline]] void Parse(Scanner const& scan, A& actions) const
     {
         const char* next = actions.SkipBlanksAt(scan.first, scan.last);
-        if (next == scan.last)
-            return;
+        if (next != scan.last && (*next == '{' || *next == '('))
+            ParseAt(scan, actions, next);
+    }
+
+    [[gnu::noinline]] void ParseAt(Scanner const& scan, A& actions, const char* next) const
+    {
         if (*next == '{') {
             Optional(scan, next, *mask);
             next = actions.SkipBlanksAt(scan.first, scan.last);
@@ -262,39 +292,38 @@ template <class A> struct LaneSelections {
     }
 };
 
-// A scalar's name at the next token (OnNameUse, then `capture` with the name), then its
-// lane selections; where the name begins, or null where no scalar's name stands.
+// A scalar's name as the word at the next token (OnNameUse, then `capture` with the
+// name), then its lane selections; false where no scalar's name stands.
 template <class A, class Capture>
-const char* ScalarWithLanes(Scanner const& scan, A& actions, const LaneSelections<A>& lanes,
-                            Capture capture)
+bool ScalarWithLanes(Scanner const& scan, A& actions, const LaneSelections<A>& lanes,
+                     const Word& word, Capture capture)
 {
-    const char* start = actions.SkipBlanksAt(scan.first, scan.last);
-    const char* end = ScalarNameEnd(actions, start, scan.last);
-    if (!end)
-        return nullptr;
-    actions.OnNameUse(start, end);
-    capture(start, end);
-    scan.first = end;
+    if (!ScalarNameEnd(actions, word))
+        return false;
+    actions.OnNameUse(word.start, word.end);
+    capture(word.start, word.end);
+    scan.first = word.end;
     lanes.Parse(scan, actions);
-    return start;
+    return true;
 }
 
 // A scalar read: the scalar's name (OnNameUse, CaptureOperandName), its lane selections,
 // then ReadScalarOperand. Read here in one piece: nearly every operand is one.
-template <class A> struct ScalarRead : NilParser<ScalarRead<A>> {
+template <class A> struct ScalarRead {
 
     ScalarRead(LaneSelections<A> lanes, A& actions) : lanes(lanes), actions(&actions) {}
 
-    NilMatch parse(Scanner const& scan) const
+    // The word stands at the next token.
+    NilMatch Read(Scanner const& scan, const Word& word) const
     {
         const auto capture = [this](const char* first, const char* last) {
             actions->CaptureOperandName(first, last);
         };
-        const char* start = ScalarWithLanes(scan, *actions, lanes, capture);
-        if (!start)
+        if (!ScalarWithLanes(scan, *actions, lanes, word, capture))
             return scan.no_match();
         actions->ReadScalarOperand();
-        return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
+        return scan.create_match(size_t(scan.first - word.start), sp::nil_t(), word.start,
+                                 scan.first);
     }
 
     LaneSelections<A> lanes;
@@ -461,8 +490,12 @@ template <class A> struct Operand : NilParser<Operand<A>> {
                 return hit;
         }
         const bool name = IsAsmNameStart(c);
-        if (name && names.FindAt(at, scan.last) >= 0) {
-            if (auto hit = attempt(alternatives.call))
+        const bool scalar = name || actions->MayBePredefined(c);
+        const Word word = scalar ? WordAt<A>(at, scan.last) : Word{at, at, 0};
+        const int function = name ? names.Find(word) : -1;
+        if (function >= 0) {
+            scan.first = at;
+            if (auto hit = alternatives.call->Attempt(scan, word, function))
                 return hit;
         } else {
             // The call is attempted all the same, as far as the action set can tell.
@@ -472,8 +505,9 @@ template <class A> struct Operand : NilParser<Operand<A>> {
             if (auto hit = attempt(alternatives.number))
                 return hit;
         }
-        if (name || actions->MayBePredefined(c)) {
-            if (auto hit = attempt(alternatives.scalar))
+        if (scalar) {
+            scan.first = at;
+            if (auto hit = alternatives.scalar->Read(scan, word))
                 return hit;
         }
         if (name) {
@@ -715,8 +749,7 @@ private:
         const char* start = scan.first;
         const char* first = next.token; // Look found it for the scanner's position
         for (const BinaryOperatorRow& row : kBinaryOperatorLevels[level].operators) {
-            if (size_t(scan.last - first) >= row.token.size() &&
-                std::memcmp(first, row.token.data(), row.token.size()) == 0) {
+            if (Begins(first, scan.last, row.token)) {
                 scan.first = first + row.token.size();
                 actions->OnOperatorToken(first, scan.first);
                 if (Level(scan, next, level + 1)) {
@@ -730,6 +763,18 @@ private:
             scan.first = start;
         }
         return false;
+    }
+
+    // Whether the text at `first` begins with the operator's one to three characters.
+    static bool Begins(const char* first, const char* last, std::string_view token)
+    {
+        if (size_t(last - first) < token.size())
+            return false;
+        for (size_t i = 0; i < token.size(); ++i) {
+            if (first[i] != token[i])
+                return false;
+        }
+        return true;
     }
 
     const Operand<A>* operand;
@@ -754,8 +799,10 @@ template <class A> struct ScalarAssignment : NilParser<ScalarAssignment<A>> {
         const auto capture = [this](const char* first, const char* last) {
             actions->CaptureAssignmentTarget(first, last);
         };
-        const char* start = ScalarWithLanes(scan, *actions, lanes, capture);
-        if (!start || !Operator(scan) || !expression->parse(scan) ||
+        const Word word = WordAt<A>(actions->SkipBlanksAt(scan.first, scan.last), scan.last);
+        const char* start = word.start;
+        if (!ScalarWithLanes(scan, *actions, lanes, word, capture) || !Operator(scan) ||
+            !expression->parse(scan) ||
             !TokenAt(scan, *actions, ';'))
             return scan.no_match();
         actions->AssignStatement();
@@ -788,34 +835,29 @@ template <class A> struct ScalarAssignment : NilParser<ScalarAssignment<A>> {
 // ",", ")", then CallFunction with the function's code; a call that fails gives back the
 // operands it pushed. The name is a function's as a whole word, so only that function's
 // call could match; read here in one piece rather than as a rule a function.
-template <class A> struct FunctionCall : NilParser<FunctionCall<A>> {
+template <class A> struct FunctionCall {
 
     FunctionCall(const ExpressionParser<A>& expression, A& actions)
         : expression(&expression), actions(&actions)
     {
     }
 
-    NilMatch parse(Scanner const& scan) const
+    // The call of kFunctions[function], whose name is the word at the next token.
+    NilMatch Attempt(Scanner const& scan, const Word& word, int function) const
     {
         const int mark = actions->AttemptMark();
         const char* save = scan.first;
-        if (NilMatch hit = Call(scan))
+        if (NilMatch hit = Call(scan, word, kFunctions[size_t(function)]))
             return hit;
         scan.first = save;
         actions->AbandonAttempt(mark);
         return scan.no_match();
     }
 
-    NilMatch Call(Scanner const& scan) const
+    NilMatch Call(Scanner const& scan, const Word& word, const FunctionEntry& entry) const
     {
-        const char* at = actions->SkipBlanksAt(scan.first, scan.last);
-        const int i = names.FindAt(at, scan.last);
-        if (i < 0)
-            return scan.no_match();
-        const FunctionEntry& entry = kFunctions[size_t(i)];
-        const char* end = at + entry.name.size();
-        actions->OnFunctionName(at, end);
-        scan.first = end;
+        actions->OnFunctionName(word.start, word.end);
+        scan.first = word.end;
         if (!TokenAt(scan, *actions, '(') || !expression->parse(scan))
             return scan.no_match();
         if (entry.arguments == 2 && (!TokenAt(scan, *actions, ',') || !expression->parse(scan)))
@@ -823,12 +865,12 @@ template <class A> struct FunctionCall : NilParser<FunctionCall<A>> {
         if (!TokenAt(scan, *actions, ')'))
             return scan.no_match();
         actions->CallFunction(int(entry.function));
-        return scan.create_match(size_t(scan.first - at), sp::nil_t(), at, scan.first);
+        return scan.create_match(size_t(scan.first - word.start), sp::nil_t(), word.start,
+                                 scan.first);
     }
 
     const ExpressionParser<A>* expression;
     A* actions;
-    FunctionNames names;
 };
 
 // A hop block, one nesting level deeper: "hop" as a whole word (OnBlockKeyword), "(", a

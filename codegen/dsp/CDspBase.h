@@ -96,11 +96,14 @@ public:
     // assignment operator is tried as ten tokens, an operator at each of the levels), so
     // where the last blanks skipped end is kept until ResetParseState, which every text
     // begins with.
-    // Most positions stand at a token already; that test is put in line.
+    // Most positions stand at a token already, and next most often one space stands
+    // before the token; those tests are put in line.
     [[gnu::always_inline]] Iter SkipBlanksAt(Iter p, Iter last) const
     {
         if (p != last && *p > ' ' && *p != '/')
             return p;
+        if (last - p >= 2 && *p == ' ' && p[1] > ' ' && p[1] != '/')
+            return p + 1;
         return SkipBlanksBefore(p, last);
     }
 
@@ -219,9 +222,6 @@ protected:
 private:
     [[gnu::noinline]] Iter SkipBlanksBefore(Iter p, Iter last) const
     {
-        // Next most often one space stands before the token.
-        if (p != last && *p == ' ' && p + 1 != last && p[1] > ' ' && p[1] != '/')
-            return p + 1;
         if (p != m_blanksFrom) {
             m_blanksFrom = p;
             m_blanksTo = SkipBlanksFrom<true>(p, last);

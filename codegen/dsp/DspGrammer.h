@@ -233,26 +233,33 @@ template <class A> struct ScalarNameLookup : sp::parser<ScalarNameLookup<A>> {
 // it is the whole word: the word is looked up whole. (Where no name is the whole word,
 // the note is of none rather than of a shorter name; only a name found whole is asked
 // for.)
-template <class A> const char* ScalarNameEnd(A& actions, const Word& word)
+// A predefined name, noted as none: what ScalarNameEnd does where no declared name is
+// the word.
+template <class A> [[gnu::noinline]] const char* PredefinedNameEnd(A& actions, const Word& word)
 {
-    if (word.end != word.start) {
-        if (const int* data = actions.DeclaredScalarData(word.start, word.end, word.head)) {
-            actions.NoteScalarFound(word.start, word.end, *data);
+    const auto* predefined = actions.PredefinedNames();
+    if (word.end != word.start && predefined && actions.MayBePredefined(*word.start)) {
+        const char* p = word.start;
+        const sp::scanner<const char*> plain(p, word.end);
+        const auto fixed = predefined->parse(plain);
+        if (fixed && p == word.end) {
+            actions.NoteScalarFound(nullptr, nullptr, 0);
             return word.end;
-        }
-        const auto* predefined = actions.PredefinedNames();
-        if (predefined && actions.MayBePredefined(*word.start)) {
-            const char* p = word.start;
-            const sp::scanner<const char*> plain(p, word.end);
-            const auto fixed = predefined->parse(plain);
-            if (fixed && p == word.end) {
-                actions.NoteScalarFound(nullptr, nullptr, 0);
-                return word.end;
-            }
         }
     }
     actions.NoteScalarFound(nullptr, nullptr, 0);
     return nullptr;
+}
+
+// Put in line: the declared name is looked up for nearly every operand. No declared
+// name is empty.
+template <class A> [[gnu::always_inline]] inline const char* ScalarNameEnd(A& actions, const Word& word)
+{
+    if (const int* data = actions.DeclaredScalarData(word.start, word.end, word.head)) {
+        actions.NoteScalarFound(word.start, word.end, *data);
+        return word.end;
+    }
+    return PredefinedNameEnd(actions, word);
 }
 
 // The optional lane selections after a name: a mask "{...}" where "{" stands, then a

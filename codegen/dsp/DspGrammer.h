@@ -589,6 +589,38 @@ template <class A> struct Statement : NilParser<Statement<A>> {
     const A* actions;
 };
 
+// Statements one after another for as long as one matches; at the top level each is an
+// item, whose start (where the blanks before it end) is given to OnItemStart before it
+// is tried. A statement that fails leaves the scanner where the blanks before it begin.
+template <class A> struct StatementLoop : NilParser<StatementLoop<A>> {
+
+    StatementLoop(const Statement<A>& statement, bool items, A& actions)
+        : statement(&statement), items(items), actions(&actions)
+    {
+    }
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const char* start = scan.first;
+        for (;;) {
+            const char* save = scan.first;
+            if (items) {
+                scan.first = actions->SkipBlanksAt(scan.first, scan.last);
+                actions->OnItemStart(scan.first, scan.first);
+            }
+            if (!statement->parse(scan)) {
+                scan.first = save;
+                break;
+            }
+        }
+        return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
+    }
+
+    const Statement<A>* statement;
+    bool items;
+    A* actions;
+};
+
 // A punctuation token of one character (or of either of two), given to the token slot
 // where the skipped text ends. Held by value in the rules that use it rather than as a
 // rule of its own: tokens are tried at nearly every position, and passing through a rule
@@ -838,6 +870,92 @@ template <class A> struct ScalarAssignment : NilParser<ScalarAssignment<A>> {
     std::array<bool, 256> compound{};
 };
 
+// The end of the array name that is the word at `at`, or null: the table's longest name
+// that begins the text is the whole word only where the word is an array's name (every
+// array name is a word).
+template <class A> const char* ArrayNameEnd(A& actions, const char* at, const char* last)
+{
+    const char* end = asm_parse::WordEnd(at, last);
+    if (end == at)
+        return nullptr;
+    const char* p = at;
+    const sp::scanner<const char*> plain(p, end);
+    return actions.ArrayNames().parse(plain) && p == end ? end : nullptr;
+}
+
+// An assignment to an array element: the array's name where "[" is the next token after
+// it (OnNameUse, CaptureAssignmentTarget), "[", the index, "]", the target's lane
+// selections, the assignment operator (as a scalar assignment reads it), the expression
+// and ";", then AssignArrayElement.
+template <class A> struct ElementAssignment : NilParser<ElementAssignment<A>> {
+
+    ElementAssignment(LaneSelections<A> lanes, const ScalarAssignment<A>& scalar,
+                      const ExpressionParser<A>& expression, A& actions)
+        : lanes(lanes), scalar(&scalar), expression(&expression), actions(&actions)
+    {
+    }
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const char* at = actions->SkipBlanksAt(scan.first, scan.last);
+        const char* end = ArrayNameEnd(*actions, at, scan.last);
+        if (!end)
+            return scan.no_match();
+        const char* bracket = actions->SkipBlanksAt(end, scan.last);
+        if (bracket == scan.last || *bracket != '[')
+            return scan.no_match();
+        actions->OnNameUse(at, end);
+        actions->CaptureAssignmentTarget(at, end);
+        scan.first = end;
+        if (!TokenAt(scan, *actions, '[') || !expression->parse(scan) ||
+            !TokenAt(scan, *actions, ']'))
+            return scan.no_match();
+        lanes.Parse(scan, *actions);
+        if (!scalar->Operator(scan) || !expression->parse(scan) || !TokenAt(scan, *actions, ';'))
+            return scan.no_match();
+        actions->AssignArrayElement();
+        return scan.create_match(size_t(scan.first - at), sp::nil_t(), at, scan.first);
+    }
+
+    LaneSelections<A> lanes;
+    const ScalarAssignment<A>* scalar;
+    const ExpressionParser<A>* expression;
+    A* actions;
+};
+
+// A prefix operator and the operand after it: "+" (nothing of its own) or "-" (then
+// UnaryOperator '-') where no digit or "." is the next token after it, since the sign
+// then belongs to a literal, or "!" or "~" (then UnaryOperator '~') where "=" is not the
+// next token.
+template <class A> struct PrefixedOperand : NilParser<PrefixedOperand<A>> {
+
+    PrefixedOperand(const Operand<A>& operand, A& actions) : operand(&operand), actions(&actions) {}
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const char* at = actions->SkipBlanksAt(scan.first, scan.last);
+        if (at == scan.last)
+            return scan.no_match();
+        const char c = *at;
+        const bool sign = c == '+' || c == '-';
+        if (!sign && c != '!' && c != '~')
+            return scan.no_match();
+        actions->OnOperatorToken(at, at + 1);
+        scan.first = at + 1;
+        const char* next = actions->SkipBlanksAt(scan.first, scan.last);
+        if (next != scan.last && (sign ? IsDigit(*next) || *next == '.' : *next == '='))
+            return scan.no_match();
+        if (!operand->parse(scan))
+            return scan.no_match();
+        if (c != '+')
+            actions->UnaryOperator(c == '-' ? '-' : '~');
+        return scan.create_match(size_t(scan.first - at), sp::nil_t(), at, scan.first);
+    }
+
+    const Operand<A>* operand;
+    A* actions;
+};
+
 // A call: a function's name (OnFunctionName), "(", its one or two arguments separated by
 // ",", ")", then CallFunction with the function's code; a call that fails gives back the
 // operands it pushed. The name is a function's as a whole word, so only that function's
@@ -929,6 +1047,10 @@ template <class P> struct Ref : NilParser<Ref<P>> {
     const P* target;
 };
 
+// What reads the pieces of the grammar that have parsers of their own above: those
+// parsers, or the rules they stand for, which are kept to compare the parsers with.
+enum class Pieces { OwnParsers, Rules };
+
 } // namespace dsp_parse
 
 template <class A>
@@ -936,7 +1058,7 @@ class DspGrammer {
 public:
     using Rule = dsp_parse::Rule;
 
-    explicit DspGrammer(A& actions);
+    explicit DspGrammer(A& actions, dsp_parse::Pieces pieces = dsp_parse::Pieces::OwnParsers);
     DspGrammer(const DspGrammer&) = delete;
     DspGrammer& operator=(const DspGrammer&) = delete;
 
@@ -963,6 +1085,7 @@ private:
     void BuildStatements();
 
     A& m_a;
+    const bool m_byRules;
     boost::spirit::classic::distinct_parser<> kw;
 
     // tokens
@@ -988,14 +1111,25 @@ private:
         m_a};
     dsp_parse::ExpressionParser<A> m_expression{m_operand, m_a};
     dsp_parse::FunctionCall<A> m_functionCall{m_expression, m_a};
+    dsp_parse::PrefixedOperand<A> m_prefixed{m_operand, m_a};
     // statements
-    Rule write_mask, write_lane, assign_op, stage_block, loop_block, loop_body, block_item, block_body, statement, item_start, program,
-        element_assignment;
+    Rule write_mask, write_lane, assign_op, stage_block, loop_block, loop_body, block_item,
+        block_body, statement, statements, item_start, program, element_assignment;
     dsp_parse::ScalarAssignment<A> m_scalarAssignment{{&write_mask, &write_lane}, m_expression, m_a};
+    dsp_parse::ElementAssignment<A> m_elementAssignment{
+        {&write_mask, &write_lane}, m_scalarAssignment, m_expression, m_a};
     dsp_parse::HopBlock<A> m_hopBlock{hop_size, block_body, m_a};
+    dsp_parse::Statement<A> m_statement{
+        {&stage_block, &m_scalarAssignment, &element_assignment, &m_hopBlock, &loop_block}, m_a};
+    dsp_parse::Statement<A> m_blockItem{
+        {nullptr, &m_scalarAssignment, &element_assignment, &m_hopBlock, &loop_block}, m_a};
+    dsp_parse::StatementLoop<A> m_statements{m_statement, true, m_a};
+    dsp_parse::StatementLoop<A> m_blockStatements{m_blockItem, false, m_a};
 };
 
-template <class A> DspGrammer<A>::DspGrammer(A& actions) : m_a(actions), kw("a-zA-Z0-9_")
+template <class A>
+DspGrammer<A>::DspGrammer(A& actions, dsp_parse::Pieces pieces)
+    : m_a(actions), m_byRules(pieces == dsp_parse::Pieces::Rules), kw("a-zA-Z0-9_")
 {
     BuildTokens();
     BuildLiterals();
@@ -1154,10 +1288,13 @@ template <class A> void DspGrammer<A>::BuildExpressions()
     expression = dsp_parse::Ref<dsp_parse::ExpressionParser<A>>(m_expression);
     // A sign in front of a digit or "." belongs to a literal.
     const auto number = sp::digit_p | sp::ch_p('.');
-    unary_prefix = NextCharIn("+-!~") >>
-                   ((t_plus >> ~sp::eps_p(number) >> unary) |
-                    (t_minus >> ~sp::eps_p(number) >> unary)[code(&A::UnaryOperator, '-')] |
-                    (t_not >> ~sp::eps_p('=') >> unary)[code(&A::UnaryOperator, '~')]);
+    if (m_byRules)
+        unary_prefix = NextCharIn("+-!~") >>
+                       ((t_plus >> ~sp::eps_p(number) >> unary) |
+                        (t_minus >> ~sp::eps_p(number) >> unary)[code(&A::UnaryOperator, '-')] |
+                        (t_not >> ~sp::eps_p('=') >> unary)[code(&A::UnaryOperator, '~')]);
+    else
+        unary_prefix = dsp_parse::Ref<dsp_parse::PrefixedOperand<A>>(m_prefixed);
     // Every way an expression holds another passes here.
     unary = dsp_parse::Ref<dsp_parse::Operand<A>>(m_operand);
 
@@ -1186,13 +1323,18 @@ template <class A> void DspGrammer<A>::BuildStatements()
                  (t_caret >> t_assign))[act(&A::SetAssignOperator)];
     const auto mask = asm_parse::NextCharIn("{") >> write_mask;
     const auto lane = asm_parse::NextCharIn("(") >> write_lane;
-    element_assignment =
-        ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >>
-         t_lbracket >> expression >> t_rbracket >> !mask >> !lane >> assign_op >>
-         expression >> t_semicolon)[plain(&A::AssignArrayElement)];
-    block_item = dsp_parse::Statement<A>(
-        {nullptr, &m_scalarAssignment, &element_assignment, &m_hopBlock, &loop_block}, m_a);
-    block_body = *block_item;
+    if (m_byRules)
+        element_assignment =
+            ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >>
+             t_lbracket >> expression >> t_rbracket >> !mask >> !lane >> assign_op >>
+             expression >> t_semicolon)[plain(&A::AssignArrayElement)];
+    else
+        element_assignment = dsp_parse::Ref<dsp_parse::ElementAssignment<A>>(m_elementAssignment);
+    block_item = dsp_parse::Ref<dsp_parse::Statement<A>>(m_blockItem);
+    if (m_byRules)
+        block_body = *block_item;
+    else
+        block_body = dsp_parse::Ref<dsp_parse::StatementLoop<A>>(m_blockStatements);
     stage_block = kw("stage")[act(&A::OnBlockKeyword)] >> t_lparen >>
                   stage_number[act(&A::OnNumber)][act(&A::SetStageNumber)] >> t_rparen >>
                   t_lbrace[act(&A::BeginStage)] >> block_body >> t_rbrace[plain(&A::EndStage)];
@@ -1201,11 +1343,14 @@ template <class A> void DspGrammer<A>::BuildStatements()
                   (expression[plain(&A::ClearLoopCount)] >> t_rparen)) >>
                  t_lbrace[act(&A::BeginLoop)] >> block_body >> t_rbrace[plain(&A::EndLoop)];
     loop_block = dsp_parse::Nested<A>(loop_body, m_a);
-    statement = dsp_parse::Statement<A>(
-        {&stage_block, &m_scalarAssignment, &element_assignment, &m_hopBlock, &loop_block}, m_a);
+    statement = dsp_parse::Ref<dsp_parse::Statement<A>>(m_statement);
     item_start = sp::eps_p[act(&A::OnItemStart)];
+    if (m_byRules)
+        statements = *(item_start >> statement);
+    else
+        statements = dsp_parse::Ref<dsp_parse::StatementLoop<A>>(m_statements);
     program = *(item_start >> directive) >> sp::eps_p[act(&A::AddPredefinedNames)] >>
-              *(item_start >> declaration) >> *(item_start >> statement);
+              *(item_start >> declaration) >> statements;
 }
 
 template <class A>

@@ -320,8 +320,8 @@ template <class A> struct ScalarRead {
 
     ScalarRead(LaneSelections<A> lanes, A& actions) : lanes(lanes), actions(&actions) {}
 
-    // The word stands at the next token.
-    NilMatch Read(Scanner const& scan, const Word& word) const
+    // The word stands at the next token. Put in line into the operand parser.
+    [[gnu::always_inline]] NilMatch Read(Scanner const& scan, const Word& word) const
     {
         const auto capture = [this](const char* first, const char* last) {
             actions->CaptureOperandName(first, last);
@@ -475,7 +475,8 @@ template <class A> struct Operand : NilParser<Operand<A>> {
             numbers[static_cast<unsigned char>(c)] = true;
     }
 
-    NilMatch parse(Scanner const& scan) const
+    // Put in line into the expression levels, which read nearly every operand.
+    [[gnu::always_inline]] NilMatch parse(Scanner const& scan) const
     {
         const NestingLevel<A> level(*actions);
         if (!level.Entered())

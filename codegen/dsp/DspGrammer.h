@@ -147,7 +147,7 @@ struct Word {
     size_t size() const { return size_t(end - start); }
 };
 
-template <class A> Word WordAt(const char* start, const char* last)
+template <class A> [[gnu::always_inline]] inline Word WordAt(const char* start, const char* last)
 {
     const char* end = asm_parse::WordEnd(start, last);
     return {start, end, A::NameHead(start, size_t(end - start), last)};
@@ -302,7 +302,7 @@ template <class A> struct LaneSelections {
 // A scalar's name as the word at the next token (OnNameUse, then `capture` with the
 // name), then its lane selections; false where no scalar's name stands.
 template <class A, class Capture>
-bool ScalarWithLanes(Scanner const& scan, A& actions, const LaneSelections<A>& lanes,
+[[gnu::always_inline]] inline bool ScalarWithLanes(Scanner const& scan, A& actions, const LaneSelections<A>& lanes,
                      const Word& word, Capture capture)
 {
     if (!ScalarNameEnd(actions, word))
@@ -698,8 +698,12 @@ template <class A> struct ExpressionParser : NilParser<ExpressionParser<A>> {
     ExpressionParser(const Operand<A>& operand, A& actions) : operand(&operand), actions(&actions)
     {
         for (size_t level = 0; level < kBinaryLevelCount; ++level) {
-            for (const BinaryOperatorRow& row : kBinaryOperatorLevels[level].operators)
-                levels[static_cast<unsigned char>(row.token[0])] |= uint8_t(1u << level);
+            const auto operators = kBinaryOperatorLevels[level].operators;
+            for (size_t i = 0; i < operators.size(); ++i) {
+                const auto first = static_cast<unsigned char>(operators[i].token[0]);
+                levels[first] |= uint8_t(1u << level);
+                rowsByFirst[level][first] |= uint16_t(1u << i);
+            }
         }
         levels[static_cast<unsigned char>('?')] |= kConditionalBit;
     }
@@ -725,6 +729,13 @@ template <class A> struct ExpressionParser : NilParser<ExpressionParser<A>> {
 private:
     static constexpr uint8_t kConditionalBit = uint8_t(1u << kBinaryLevelCount);
     static_assert(kBinaryLevelCount < 8);
+    static_assert([] {
+        for (const BinaryOperatorLevel& level : kBinaryOperatorLevels) {
+            if (level.operators.size() > 16)
+                return false;
+        }
+        return true;
+    }());
 
     // The next token after a position: where it begins, and the levels (and the
     // conditional) whose operators may begin there.
@@ -784,11 +795,16 @@ private:
         }
     }
 
+    // The operators of the level are tried in their order; only those that begin with
+    // the character at the token could match.
     bool OneOperator(Scanner const& scan, Next& next, size_t level) const
     {
         const char* start = scan.first;
         const char* first = next.token; // Look found it for the scanner's position
-        for (const BinaryOperatorRow& row : kBinaryOperatorLevels[level].operators) {
+        const auto operators = kBinaryOperatorLevels[level].operators;
+        for (unsigned rows = rowsByFirst[level][static_cast<unsigned char>(*first)]; rows != 0;
+             rows &= rows - 1) {
+            const BinaryOperatorRow& row = operators[size_t(std::countr_zero(rows))];
             if (Begins(first, scan.last, row.token)) {
                 scan.first = first + row.token.size();
                 actions->OnOperatorToken(first, scan.first);
@@ -820,6 +836,9 @@ private:
     const Operand<A>* operand;
     A* actions;
     std::array<uint8_t, 256> levels{};
+    // By level and first character, the operators of the level that begin with it, as
+    // bits of their places in the level.
+    std::array<std::array<uint16_t, 256>, kBinaryLevelCount> rowsByFirst{};
 };
 
 // An assignment to a scalar: its name (OnNameUse, CaptureAssignmentTarget), its lane

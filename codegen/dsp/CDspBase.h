@@ -56,13 +56,15 @@ public:
     // exactly, or null where none is: one lookup of the whole name, where the table finds
     // the longest name that begins the text a character at a time. `head` is NameHead of
     // the name.
+    // Nearly every name is eight characters or shorter; the rest of a longer one is
+    // compared out of line.
     const int* DeclaredScalarData(Iter first, Iter last, uint64_t head) const
     {
         const size_t length = size_t(last - first);
         const int record = m_scalarIndex.Find(HeadHash(head, length), [&](int i) {
             const ScalarEntry& entry = m_scalarEntries[size_t(i)];
             return entry.head == head && entry.name.size() == length &&
-                   (length <= 8 || std::memcmp(entry.name.data() + 8, first + 8, length - 8) == 0);
+                   (length <= 8 || SameAfterHead(entry.name, first));
         });
         return record < 0 ? nullptr : m_scalarEntries[size_t(record)].data;
     }
@@ -231,6 +233,12 @@ private:
 
     int m_compatibilityMode = cmNone;
     NameTable m_scalarNames;
+    // Whether the text at `first` goes on as the name does after its first eight
+    // characters.
+    [[gnu::noinline]] static bool SameAfterHead(std::string_view name, Iter first)
+    {
+        return std::memcmp(name.data() + 8, first + 8, name.size() - 8) == 0;
+    }
     static uint32_t HeadHash(uint64_t head, size_t length)
     {
         return uint32_t(((head ^ length) * 0x9E3779B97F4A7C15ull) >> 32);

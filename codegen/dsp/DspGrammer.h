@@ -338,8 +338,9 @@ template <class A> struct ScalarRead {
 };
 
 // The token where the skipped text ends, given to the token slot; else the scanner is
-// left where it was.
-template <class A> bool TokenAt(Scanner const& scan, A& actions, char token)
+// left where it was. Put in line: a call cost as much as the test.
+template <class A>
+[[gnu::always_inline]] inline bool TokenAt(Scanner const& scan, A& actions, char token)
 {
     const char* at = actions.SkipBlanksAt(scan.first, scan.last);
     if (at == scan.last || *at != token)

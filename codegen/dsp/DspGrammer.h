@@ -160,6 +160,13 @@ struct FunctionNames {
     FunctionNames()
     {
         static_assert(kFunctionCount <= 32);
+        static_assert([] {
+            for (const FunctionEntry& entry : kFunctions) {
+                if (entry.name.empty() || entry.name.size() > kLongestName)
+                    return false;
+            }
+            return true;
+        }());
         for (size_t i = 0; i < kFunctionCount; ++i) {
             const std::string_view name = kFunctions[i].name;
             byFirst[static_cast<unsigned char>(name[0])] |= uint32_t(1) << i;
@@ -183,8 +190,9 @@ struct FunctionNames {
         return -1;
     }
 
+    static constexpr size_t kLongestName = 7; // so that a head holds a whole name
     std::array<uint32_t, 256> byFirst{};
-    std::array<uint32_t, 8> byLength{};
+    std::array<uint32_t, kLongestName + 1> byLength{};
     std::array<uint64_t, kFunctionCount> heads{};
 };
 
@@ -709,7 +717,9 @@ template <class A> struct ExpressionParser : NilParser<ExpressionParser<A>> {
         levels[static_cast<unsigned char>('?')] |= kConditionalBit;
     }
 
-    NilMatch parse(Scanner const& scan) const
+    // Put in line into the parsers that read an expression: one is read at every
+    // assignment, argument and index.
+    [[gnu::always_inline]] NilMatch parse(Scanner const& scan) const
     {
         const char* start = scan.first;
         Next next;

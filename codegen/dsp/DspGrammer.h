@@ -383,8 +383,9 @@ inline const char* HexLiteralEnd(const char* p, const char* last, size_t maxDigi
 
 // The end of a decimal literal at p: an optional sign, digits with an optional "." and
 // digits after it, or "." and digits, then an optional exponent ("e" or "E", an optional
-// sign and digits; left where it is not whole); null where none stands.
-inline const char* RealLiteralEnd(const char* p, const char* last)
+// sign and digits; left where it is not whole); null where none stands. Put in line
+// into the literal reader.
+[[gnu::always_inline]] inline const char* RealLiteralEnd(const char* p, const char* last)
 {
     const auto digits = [last](const char* q) {
         while (q != last && IsDigit(*q))

@@ -880,7 +880,8 @@ template <class A> struct ScalarAssignment : NilParser<ScalarAssignment<A>> {
         return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
     }
 
-    bool Operator(Scanner const& scan) const
+    // The assignment operator, put in line into the assignments.
+    [[gnu::always_inline]] bool Operator(Scanner const& scan) const
     {
         const char* first = actions->SkipBlanksAt(scan.first, scan.last);
         if (first == scan.last)

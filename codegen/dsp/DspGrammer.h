@@ -758,8 +758,8 @@ private:
     };
 
     // The levels the next token may begin, found again only where the scanner moved; the
-    // scanner is left where it is.
-    uint8_t Look(Scanner const& scan, Next& next) const
+    // scanner is left where it is. Put in line: it is asked after every operand.
+    [[gnu::always_inline]] uint8_t Look(Scanner const& scan, Next& next) const
     {
         if (next.from != scan.first) {
             next.from = scan.first;

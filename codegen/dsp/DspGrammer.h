@@ -564,7 +564,8 @@ template <class A> struct Statement : NilParser<Statement<A>> {
     {
     }
 
-    NilMatch parse(Scanner const& scan) const
+    // Put in line into the statement lists.
+    [[gnu::always_inline]] NilMatch parse(Scanner const& scan) const
     {
         const char* at = actions->SkipBlanksAt(scan.first, scan.last);
         scan.first = at; // every alternative begins where the blanks end

@@ -55,9 +55,8 @@ public:
     // What the table of declared names holds for the declared scalar named [first, last)
     // exactly, or null where none is: one lookup of the whole name, where the table finds
     // the longest name that begins the text a character at a time. `head` is NameHead of
-    // the name.
-    // Nearly every name is eight characters or shorter; the rest of a longer one is
-    // compared out of line.
+    // the name. Nearly every name is eight characters or shorter; the rest of a longer
+    // one is compared out of line.
     const int* DeclaredScalarData(Iter first, Iter last, uint64_t head) const
     {
         const size_t length = size_t(last - first);

@@ -154,7 +154,7 @@ template <class A> [[gnu::always_inline]] inline Word WordAt(const char* start, 
 }
 
 // Which function a word names: the names that begin with its first character and are as
-// long as it are compared with it as a whole (every name is shorter than nine
+// long as it are compared with it as a whole (every name is shorter than eight
 // characters, so its head is the whole name).
 struct FunctionNames {
     FunctionNames()
@@ -235,15 +235,10 @@ template <class A> struct ScalarNameLookup : sp::parser<ScalarNameLookup<A>> {
     A* actions;
 };
 
-// The end of the scalar name that is the word, or null, noted as ScalarNameLookup notes
-// it. Every declared and predefined name is a word, so the longest name of either table
-// that begins the text is not followed by a character that continues a word only where
-// it is the whole word: the word is looked up whole. (Where no name is the whole word,
-// the note is of none rather than of a shorter name; only a name found whole is asked
-// for.)
 // A predefined name, noted as none: what ScalarNameEnd does where no declared name is
 // the word.
-template <class A> [[gnu::noinline]] const char* PredefinedNameEnd(A& actions, const Word& word)
+template <class A>
+[[gnu::noinline]] const char* PredefinedNameEnd(A& actions, const Word& word)
 {
     const auto* predefined = actions.PredefinedNames();
     if (word.end != word.start && predefined && actions.MayBePredefined(*word.start)) {
@@ -259,9 +254,15 @@ template <class A> [[gnu::noinline]] const char* PredefinedNameEnd(A& actions, c
     return nullptr;
 }
 
-// Put in line: the declared name is looked up for nearly every operand. No declared
-// name is empty.
-template <class A> [[gnu::always_inline]] inline const char* ScalarNameEnd(A& actions, const Word& word)
+// The end of the scalar name that is the word, or null, noted as ScalarNameLookup notes
+// it. Every declared and predefined name is a word, so the longest name of either table
+// that begins the text is not followed by a character that continues a word only where
+// it is the whole word: the word is looked up whole. (Where no name is the whole word,
+// the note is of none rather than of a shorter name; only a name found whole is asked
+// for.) Put in line: the declared name is looked up for nearly every operand. No
+// declared name is empty.
+template <class A>
+[[gnu::always_inline]] inline const char* ScalarNameEnd(A& actions, const Word& word)
 {
     if (const int* data = actions.DeclaredScalarData(word.start, word.end, word.head)) {
         actions.NoteScalarFound(word.start, word.end, *data);
@@ -310,8 +311,9 @@ template <class A> struct LaneSelections {
 // A scalar's name as the word at the next token (OnNameUse, then `capture` with the
 // name), then its lane selections; false where no scalar's name stands.
 template <class A, class Capture>
-[[gnu::always_inline]] inline bool ScalarWithLanes(Scanner const& scan, A& actions, const LaneSelections<A>& lanes,
-                     const Word& word, Capture capture)
+[[gnu::always_inline]] inline bool ScalarWithLanes(Scanner const& scan, A& actions,
+                                                   const LaneSelections<A>& lanes,
+                                                   const Word& word, Capture capture)
 {
     if (!ScalarNameEnd(actions, word))
         return false;
@@ -874,8 +876,7 @@ template <class A> struct ScalarAssignment : NilParser<ScalarAssignment<A>> {
         const Word word = WordAt<A>(actions->SkipBlanksAt(scan.first, scan.last), scan.last);
         const char* start = word.start;
         if (!ScalarWithLanes(scan, *actions, lanes, word, capture) || !Operator(scan) ||
-            !expression->parse(scan) ||
-            !TokenAt(scan, *actions, ';'))
+            !expression->parse(scan) || !TokenAt(scan, *actions, ';'))
             return scan.no_match();
         actions->AssignStatement();
         return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);

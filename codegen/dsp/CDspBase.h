@@ -55,14 +55,15 @@ public:
     // What the table of declared names holds for the declared scalar named [first, last)
     // exactly, or null where none is: one lookup of the whole name, where the table finds
     // the longest name that begins the text a character at a time. `head` is NameHead of
-    // the name.
+    // the name. Nearly every name is eight characters or shorter; the rest of a longer
+    // one is compared out of line.
     const int* DeclaredScalarData(Iter first, Iter last, uint64_t head) const
     {
         const size_t length = size_t(last - first);
         const int record = m_scalarIndex.Find(HeadHash(head, length), [&](int i) {
             const ScalarEntry& entry = m_scalarEntries[size_t(i)];
             return entry.head == head && entry.name.size() == length &&
-                   (length <= 8 || std::memcmp(entry.name.data() + 8, first + 8, length - 8) == 0);
+                   (length <= 8 || SameAfterHead(entry.name, first));
         });
         return record < 0 ? nullptr : m_scalarEntries[size_t(record)].data;
     }
@@ -96,11 +97,14 @@ public:
     // assignment operator is tried as ten tokens, an operator at each of the levels), so
     // where the last blanks skipped end is kept until ResetParseState, which every text
     // begins with.
-    // Most positions stand at a token already; that test is put in line.
+    // Most positions stand at a token already, and next most often one space stands
+    // before the token; those tests are put in line.
     [[gnu::always_inline]] Iter SkipBlanksAt(Iter p, Iter last) const
     {
         if (p != last && *p > ' ' && *p != '/')
             return p;
+        if (last - p >= 2 && *p == ' ' && p[1] > ' ' && p[1] != '/')
+            return p + 1;
         return SkipBlanksBefore(p, last);
     }
 
@@ -219,9 +223,6 @@ protected:
 private:
     [[gnu::noinline]] Iter SkipBlanksBefore(Iter p, Iter last) const
     {
-        // Next most often one space stands before the token.
-        if (p != last && *p == ' ' && p + 1 != last && p[1] > ' ' && p[1] != '/')
-            return p + 1;
         if (p != m_blanksFrom) {
             m_blanksFrom = p;
             m_blanksTo = SkipBlanksFrom<true>(p, last);
@@ -231,6 +232,12 @@ private:
 
     int m_compatibilityMode = cmNone;
     NameTable m_scalarNames;
+    // Whether the text at `first` goes on as the name does after its first eight
+    // characters.
+    [[gnu::noinline]] static bool SameAfterHead(std::string_view name, Iter first)
+    {
+        return std::memcmp(name.data() + 8, first + 8, name.size() - 8) == 0;
+    }
     static uint32_t HeadHash(uint64_t head, size_t length)
     {
         return uint32_t(((head ^ length) * 0x9E3779B97F4A7C15ull) >> 32);

@@ -136,29 +136,64 @@ inline bool WordIs(const char* at, const char* last, std::string_view word)
     return at + word.size() == last || !asm_parse::IsWordChar(at[word.size()]);
 }
 
-// Which function the word at a position names, looked for among the names that begin
-// with its first character; the word is read only as far as a name could match it.
+// A word of the text: where it begins and ends, and its first eight characters as
+// CDspBase::NameHead gives them. A name is looked up as a function's and as a scalar's,
+// so it is read once.
+struct Word {
+    const char* start;
+    const char* end;
+    uint64_t head;
+
+    size_t size() const { return size_t(end - start); }
+};
+
+template <class A> [[gnu::always_inline]] inline Word WordAt(const char* start, const char* last)
+{
+    const char* end = asm_parse::WordEnd(start, last);
+    return {start, end, A::NameHead(start, size_t(end - start), last)};
+}
+
+// Which function a word names: the names that begin with its first character and are as
+// long as it are compared with it as a whole (every name is shorter than eight
+// characters, so its head is the whole name).
 struct FunctionNames {
     FunctionNames()
     {
         static_assert(kFunctionCount <= 32);
-        for (size_t i = 0; i < kFunctionCount; ++i)
-            byFirst[static_cast<unsigned char>(kFunctions[i].name[0])] |= uint32_t(1) << i;
+        static_assert([] {
+            for (const FunctionEntry& entry : kFunctions) {
+                if (entry.name.empty() || entry.name.size() > kLongestName)
+                    return false;
+            }
+            return true;
+        }());
+        for (size_t i = 0; i < kFunctionCount; ++i) {
+            const std::string_view name = kFunctions[i].name;
+            byFirst[static_cast<unsigned char>(name[0])] |= uint32_t(1) << i;
+            byLength[name.size()] |= uint32_t(1) << i;
+            std::memcpy(&heads[i], name.data(), name.size());
+        }
     }
 
     // The function's index in kFunctions, or -1.
-    int FindAt(const char* at, const char* last) const
+    int Find(const Word& word) const
     {
-        uint32_t candidates = at == last ? 0 : byFirst[static_cast<unsigned char>(*at)];
+        if (word.size() >= byLength.size())
+            return -1;
+        uint32_t candidates =
+            byFirst[static_cast<unsigned char>(*word.start)] & byLength[word.size()];
         for (; candidates != 0; candidates &= candidates - 1) {
             const int i = std::countr_zero(candidates);
-            if (WordIs(at, last, kFunctions[i].name))
+            if (heads[size_t(i)] == word.head)
                 return i;
         }
         return -1;
     }
 
+    static constexpr size_t kLongestName = 7; // so that a head holds a whole name
     std::array<uint32_t, 256> byFirst{};
+    std::array<uint32_t, kLongestName + 1> byLength{};
+    std::array<uint64_t, kFunctionCount> heads{};
 };
 
 // A scalar name: the longest name at the position that the declared names or, once
@@ -200,34 +235,40 @@ template <class A> struct ScalarNameLookup : sp::parser<ScalarNameLookup<A>> {
     A* actions;
 };
 
-// The end of the scalar name that begins at `start` as a whole word, or null, noted as
-// ScalarNameLookup notes it. Every declared and predefined name is a word, so the
-// longest name of either table that begins the text is not followed by a character that
-// continues a word only where it is the whole word: the word is looked up whole. (Where
-// no name is the whole word, the note is of none rather than of a shorter name; only a
-// name found whole is asked for.)
-template <class A> const char* ScalarNameEnd(A& actions, const char* start, const char* last)
+// A predefined name, noted as none: what ScalarNameEnd does where no declared name is
+// the word.
+template <class A>
+[[gnu::noinline]] const char* PredefinedNameEnd(A& actions, const Word& word)
 {
-    const char* end = asm_parse::WordEnd(start, last);
-    if (end != start) {
-        const uint64_t head = A::NameHead(start, size_t(end - start), last);
-        if (const int* data = actions.DeclaredScalarData(start, end, head)) {
-            actions.NoteScalarFound(start, end, *data);
-            return end;
-        }
-        const auto* predefined = actions.PredefinedNames();
-        if (predefined && actions.MayBePredefined(*start)) {
-            const char* p = start;
-            const sp::scanner<const char*> plain(p, end);
-            const auto fixed = predefined->parse(plain);
-            if (fixed && p == end) {
-                actions.NoteScalarFound(nullptr, nullptr, 0);
-                return end;
-            }
+    const auto* predefined = actions.PredefinedNames();
+    if (word.end != word.start && predefined && actions.MayBePredefined(*word.start)) {
+        const char* p = word.start;
+        const sp::scanner<const char*> plain(p, word.end);
+        const auto fixed = predefined->parse(plain);
+        if (fixed && p == word.end) {
+            actions.NoteScalarFound(nullptr, nullptr, 0);
+            return word.end;
         }
     }
     actions.NoteScalarFound(nullptr, nullptr, 0);
     return nullptr;
+}
+
+// The end of the scalar name that is the word, or null, noted as ScalarNameLookup notes
+// it. Every declared and predefined name is a word, so the longest name of either table
+// that begins the text is not followed by a character that continues a word only where
+// it is the whole word: the word is looked up whole. (Where no name is the whole word,
+// the note is of none rather than of a shorter name; only a name found whole is asked
+// for.) Put in line: the declared name is looked up for nearly every operand. No
+// declared name is empty.
+template <class A>
+[[gnu::always_inline]] inline const char* ScalarNameEnd(A& actions, const Word& word)
+{
+    if (const int* data = actions.DeclaredScalarData(word.start, word.end, word.head)) {
+        actions.NoteScalarFound(word.start, word.end, *data);
+        return word.end;
+    }
+    return PredefinedNameEnd(actions, word);
 }
 
 // The optional lane selections after a name: a mask "{...}" where "{" stands, then a
@@ -237,11 +278,16 @@ template <class A> struct LaneSelections {
     const Rule* mask;
     const Rule* lane;
 
-    void Parse(Scanner const& scan, A& actions) const
+    // Nearly no name has a selection: that test is put in line.
+    [[gnu::always_inline]] void Parse(Scanner const& scan, A& actions) const
     {
         const char* next = actions.SkipBlanksAt(scan.first, scan.last);
-        if (next == scan.last)
-            return;
+        if (next != scan.last && (*next == '{' || *next == '('))
+            ParseAt(scan, actions, next);
+    }
+
+    [[gnu::noinline]] void ParseAt(Scanner const& scan, A& actions, const char* next) const
+    {
         if (*next == '{') {
             Optional(scan, next, *mask);
             next = actions.SkipBlanksAt(scan.first, scan.last);
@@ -262,39 +308,39 @@ template <class A> struct LaneSelections {
     }
 };
 
-// A scalar's name at the next token (OnNameUse, then `capture` with the name), then its
-// lane selections; where the name begins, or null where no scalar's name stands.
+// A scalar's name as the word at the next token (OnNameUse, then `capture` with the
+// name), then its lane selections; false where no scalar's name stands.
 template <class A, class Capture>
-const char* ScalarWithLanes(Scanner const& scan, A& actions, const LaneSelections<A>& lanes,
-                            Capture capture)
+[[gnu::always_inline]] inline bool ScalarWithLanes(Scanner const& scan, A& actions,
+                                                   const LaneSelections<A>& lanes,
+                                                   const Word& word, Capture capture)
 {
-    const char* start = actions.SkipBlanksAt(scan.first, scan.last);
-    const char* end = ScalarNameEnd(actions, start, scan.last);
-    if (!end)
-        return nullptr;
-    actions.OnNameUse(start, end);
-    capture(start, end);
-    scan.first = end;
+    if (!ScalarNameEnd(actions, word))
+        return false;
+    actions.OnNameUse(word.start, word.end);
+    capture(word.start, word.end);
+    scan.first = word.end;
     lanes.Parse(scan, actions);
-    return start;
+    return true;
 }
 
 // A scalar read: the scalar's name (OnNameUse, CaptureOperandName), its lane selections,
 // then ReadScalarOperand. Read here in one piece: nearly every operand is one.
-template <class A> struct ScalarRead : NilParser<ScalarRead<A>> {
+template <class A> struct ScalarRead {
 
     ScalarRead(LaneSelections<A> lanes, A& actions) : lanes(lanes), actions(&actions) {}
 
-    NilMatch parse(Scanner const& scan) const
+    // The word stands at the next token. Put in line into the operand parser.
+    [[gnu::always_inline]] NilMatch Read(Scanner const& scan, const Word& word) const
     {
         const auto capture = [this](const char* first, const char* last) {
             actions->CaptureOperandName(first, last);
         };
-        const char* start = ScalarWithLanes(scan, *actions, lanes, capture);
-        if (!start)
+        if (!ScalarWithLanes(scan, *actions, lanes, word, capture))
             return scan.no_match();
         actions->ReadScalarOperand();
-        return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
+        return scan.create_match(size_t(scan.first - word.start), sp::nil_t(), word.start,
+                                 scan.first);
     }
 
     LaneSelections<A> lanes;
@@ -302,8 +348,9 @@ template <class A> struct ScalarRead : NilParser<ScalarRead<A>> {
 };
 
 // The token where the skipped text ends, given to the token slot; else the scanner is
-// left where it was.
-template <class A> bool TokenAt(Scanner const& scan, A& actions, char token)
+// left where it was. Put in line: a call cost as much as the test.
+template <class A>
+[[gnu::always_inline]] inline bool TokenAt(Scanner const& scan, A& actions, char token)
 {
     const char* at = actions.SkipBlanksAt(scan.first, scan.last);
     if (at == scan.last || *at != token)
@@ -338,8 +385,9 @@ inline const char* HexLiteralEnd(const char* p, const char* last, size_t maxDigi
 
 // The end of a decimal literal at p: an optional sign, digits with an optional "." and
 // digits after it, or "." and digits, then an optional exponent ("e" or "E", an optional
-// sign and digits; left where it is not whole); null where none stands.
-inline const char* RealLiteralEnd(const char* p, const char* last)
+// sign and digits; left where it is not whole); null where none stands. Put in line
+// into the literal reader.
+[[gnu::always_inline]] inline const char* RealLiteralEnd(const char* p, const char* last)
 {
     const auto digits = [last](const char* q) {
         while (q != last && IsDigit(*q))
@@ -439,7 +487,8 @@ template <class A> struct Operand : NilParser<Operand<A>> {
             numbers[static_cast<unsigned char>(c)] = true;
     }
 
-    NilMatch parse(Scanner const& scan) const
+    // Put in line into the expression levels, which read nearly every operand.
+    [[gnu::always_inline]] NilMatch parse(Scanner const& scan) const
     {
         const NestingLevel<A> level(*actions);
         if (!level.Entered())
@@ -461,8 +510,12 @@ template <class A> struct Operand : NilParser<Operand<A>> {
                 return hit;
         }
         const bool name = IsAsmNameStart(c);
-        if (name && names.FindAt(at, scan.last) >= 0) {
-            if (auto hit = attempt(alternatives.call))
+        const bool scalar = name || actions->MayBePredefined(c);
+        const Word word = scalar ? WordAt<A>(at, scan.last) : Word{at, at, 0};
+        const int function = name ? names.Find(word) : -1;
+        if (function >= 0) {
+            scan.first = at;
+            if (auto hit = alternatives.call->Attempt(scan, word, function))
                 return hit;
         } else {
             // The call is attempted all the same, as far as the action set can tell.
@@ -472,8 +525,9 @@ template <class A> struct Operand : NilParser<Operand<A>> {
             if (auto hit = attempt(alternatives.number))
                 return hit;
         }
-        if (name || actions->MayBePredefined(c)) {
-            if (auto hit = attempt(alternatives.scalar))
+        if (scalar) {
+            scan.first = at;
+            if (auto hit = alternatives.scalar->Read(scan, word))
                 return hit;
         }
         if (name) {
@@ -512,7 +566,8 @@ template <class A> struct Statement : NilParser<Statement<A>> {
     {
     }
 
-    NilMatch parse(Scanner const& scan) const
+    // Put in line into the statement lists.
+    [[gnu::always_inline]] NilMatch parse(Scanner const& scan) const
     {
         const char* at = actions->SkipBlanksAt(scan.first, scan.last);
         scan.first = at; // every alternative begins where the blanks end
@@ -546,6 +601,38 @@ template <class A> struct Statement : NilParser<Statement<A>> {
 
     Alternatives alternatives;
     const A* actions;
+};
+
+// Statements one after another for as long as one matches; at the top level each is an
+// item, whose start (where the blanks before it end) is given to OnItemStart before it
+// is tried. A statement that fails leaves the scanner where the blanks before it begin.
+template <class A> struct StatementLoop : NilParser<StatementLoop<A>> {
+
+    StatementLoop(const Statement<A>& statement, bool items, A& actions)
+        : statement(&statement), items(items), actions(&actions)
+    {
+    }
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const char* start = scan.first;
+        for (;;) {
+            const char* save = scan.first;
+            if (items) {
+                scan.first = actions->SkipBlanksAt(scan.first, scan.last);
+                actions->OnItemStart(scan.first, scan.first);
+            }
+            if (!statement->parse(scan)) {
+                scan.first = save;
+                break;
+            }
+        }
+        return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
+    }
+
+    const Statement<A>* statement;
+    bool items;
+    A* actions;
 };
 
 // A punctuation token of one character (or of either of two), given to the token slot
@@ -624,13 +711,19 @@ template <class A> struct ExpressionParser : NilParser<ExpressionParser<A>> {
     ExpressionParser(const Operand<A>& operand, A& actions) : operand(&operand), actions(&actions)
     {
         for (size_t level = 0; level < kBinaryLevelCount; ++level) {
-            for (const BinaryOperatorRow& row : kBinaryOperatorLevels[level].operators)
-                levels[static_cast<unsigned char>(row.token[0])] |= uint8_t(1u << level);
+            const auto operators = kBinaryOperatorLevels[level].operators;
+            for (size_t i = 0; i < operators.size(); ++i) {
+                const auto first = static_cast<unsigned char>(operators[i].token[0]);
+                levels[first] |= uint8_t(1u << level);
+                rowsByFirst[level][first] |= uint16_t(1u << i);
+            }
         }
         levels[static_cast<unsigned char>('?')] |= kConditionalBit;
     }
 
-    NilMatch parse(Scanner const& scan) const
+    // Put in line into the parsers that read an expression: one is read at every
+    // assignment, argument and index.
+    [[gnu::always_inline]] NilMatch parse(Scanner const& scan) const
     {
         const char* start = scan.first;
         Next next;
@@ -651,6 +744,13 @@ template <class A> struct ExpressionParser : NilParser<ExpressionParser<A>> {
 private:
     static constexpr uint8_t kConditionalBit = uint8_t(1u << kBinaryLevelCount);
     static_assert(kBinaryLevelCount < 8);
+    static_assert([] {
+        for (const BinaryOperatorLevel& level : kBinaryOperatorLevels) {
+            if (level.operators.size() > 16)
+                return false;
+        }
+        return true;
+    }());
 
     // The next token after a position: where it begins, and the levels (and the
     // conditional) whose operators may begin there.
@@ -661,8 +761,8 @@ private:
     };
 
     // The levels the next token may begin, found again only where the scanner moved; the
-    // scanner is left where it is.
-    uint8_t Look(Scanner const& scan, Next& next) const
+    // scanner is left where it is. Put in line: it is asked after every operand.
+    [[gnu::always_inline]] uint8_t Look(Scanner const& scan, Next& next) const
     {
         if (next.from != scan.first) {
             next.from = scan.first;
@@ -710,13 +810,17 @@ private:
         }
     }
 
+    // The operators of the level are tried in their order; only those that begin with
+    // the character at the token could match.
     bool OneOperator(Scanner const& scan, Next& next, size_t level) const
     {
         const char* start = scan.first;
         const char* first = next.token; // Look found it for the scanner's position
-        for (const BinaryOperatorRow& row : kBinaryOperatorLevels[level].operators) {
-            if (size_t(scan.last - first) >= row.token.size() &&
-                std::memcmp(first, row.token.data(), row.token.size()) == 0) {
+        const auto operators = kBinaryOperatorLevels[level].operators;
+        for (unsigned rows = rowsByFirst[level][static_cast<unsigned char>(*first)]; rows != 0;
+             rows &= rows - 1) {
+            const BinaryOperatorRow& row = operators[size_t(std::countr_zero(rows))];
+            if (Begins(first, scan.last, row.token)) {
                 scan.first = first + row.token.size();
                 actions->OnOperatorToken(first, scan.first);
                 if (Level(scan, next, level + 1)) {
@@ -732,9 +836,24 @@ private:
         return false;
     }
 
+    // Whether the text at `first` begins with the operator's one to three characters.
+    static bool Begins(const char* first, const char* last, std::string_view token)
+    {
+        if (size_t(last - first) < token.size())
+            return false;
+        for (size_t i = 0; i < token.size(); ++i) {
+            if (first[i] != token[i])
+                return false;
+        }
+        return true;
+    }
+
     const Operand<A>* operand;
     A* actions;
     std::array<uint8_t, 256> levels{};
+    // By level and first character, the operators of the level that begin with it, as
+    // bits of their places in the level.
+    std::array<std::array<uint16_t, 256>, kBinaryLevelCount> rowsByFirst{};
 };
 
 // An assignment to a scalar: its name (OnNameUse, CaptureAssignmentTarget), its lane
@@ -754,15 +873,17 @@ template <class A> struct ScalarAssignment : NilParser<ScalarAssignment<A>> {
         const auto capture = [this](const char* first, const char* last) {
             actions->CaptureAssignmentTarget(first, last);
         };
-        const char* start = ScalarWithLanes(scan, *actions, lanes, capture);
-        if (!start || !Operator(scan) || !expression->parse(scan) ||
-            !TokenAt(scan, *actions, ';'))
+        const Word word = WordAt<A>(actions->SkipBlanksAt(scan.first, scan.last), scan.last);
+        const char* start = word.start;
+        if (!ScalarWithLanes(scan, *actions, lanes, word, capture) || !Operator(scan) ||
+            !expression->parse(scan) || !TokenAt(scan, *actions, ';'))
             return scan.no_match();
         actions->AssignStatement();
         return scan.create_match(size_t(scan.first - start), sp::nil_t(), start, scan.first);
     }
 
-    bool Operator(Scanner const& scan) const
+    // The assignment operator, put in line into the assignments.
+    [[gnu::always_inline]] bool Operator(Scanner const& scan) const
     {
         const char* first = actions->SkipBlanksAt(scan.first, scan.last);
         if (first == scan.last)
@@ -784,38 +905,119 @@ template <class A> struct ScalarAssignment : NilParser<ScalarAssignment<A>> {
     std::array<bool, 256> compound{};
 };
 
+// The end of the array name that is the word at `at`, or null: the table's longest name
+// that begins the text is the whole word only where the word is an array's name (every
+// array name is a word).
+template <class A> const char* ArrayNameEnd(A& actions, const char* at, const char* last)
+{
+    const char* end = asm_parse::WordEnd(at, last);
+    if (end == at)
+        return nullptr;
+    const char* p = at;
+    const sp::scanner<const char*> plain(p, end);
+    return actions.ArrayNames().parse(plain) && p == end ? end : nullptr;
+}
+
+// An assignment to an array element: the array's name where "[" is the next token after
+// it (OnNameUse, CaptureAssignmentTarget), "[", the index, "]", the target's lane
+// selections, the assignment operator (as a scalar assignment reads it), the expression
+// and ";", then AssignArrayElement.
+template <class A> struct ElementAssignment : NilParser<ElementAssignment<A>> {
+
+    ElementAssignment(LaneSelections<A> lanes, const ScalarAssignment<A>& scalar,
+                      const ExpressionParser<A>& expression, A& actions)
+        : lanes(lanes), scalar(&scalar), expression(&expression), actions(&actions)
+    {
+    }
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const char* at = actions->SkipBlanksAt(scan.first, scan.last);
+        const char* end = ArrayNameEnd(*actions, at, scan.last);
+        if (!end)
+            return scan.no_match();
+        const char* bracket = actions->SkipBlanksAt(end, scan.last);
+        if (bracket == scan.last || *bracket != '[')
+            return scan.no_match();
+        actions->OnNameUse(at, end);
+        actions->CaptureAssignmentTarget(at, end);
+        scan.first = end;
+        if (!TokenAt(scan, *actions, '[') || !expression->parse(scan) ||
+            !TokenAt(scan, *actions, ']'))
+            return scan.no_match();
+        lanes.Parse(scan, *actions);
+        if (!scalar->Operator(scan) || !expression->parse(scan) || !TokenAt(scan, *actions, ';'))
+            return scan.no_match();
+        actions->AssignArrayElement();
+        return scan.create_match(size_t(scan.first - at), sp::nil_t(), at, scan.first);
+    }
+
+    LaneSelections<A> lanes;
+    const ScalarAssignment<A>* scalar;
+    const ExpressionParser<A>* expression;
+    A* actions;
+};
+
+// A prefix operator and the operand after it: "+" (nothing of its own) or "-" (then
+// UnaryOperator '-') where no digit or "." is the next token after it, since the sign
+// then belongs to a literal, or "!" or "~" (then UnaryOperator '~') where "=" is not the
+// next token.
+template <class A> struct PrefixedOperand : NilParser<PrefixedOperand<A>> {
+
+    PrefixedOperand(const Operand<A>& operand, A& actions) : operand(&operand), actions(&actions) {}
+
+    NilMatch parse(Scanner const& scan) const
+    {
+        const char* at = actions->SkipBlanksAt(scan.first, scan.last);
+        if (at == scan.last)
+            return scan.no_match();
+        const char c = *at;
+        const bool sign = c == '+' || c == '-';
+        if (!sign && c != '!' && c != '~')
+            return scan.no_match();
+        actions->OnOperatorToken(at, at + 1);
+        scan.first = at + 1;
+        const char* next = actions->SkipBlanksAt(scan.first, scan.last);
+        if (next != scan.last && (sign ? IsDigit(*next) || *next == '.' : *next == '='))
+            return scan.no_match();
+        if (!operand->parse(scan))
+            return scan.no_match();
+        if (c != '+')
+            actions->UnaryOperator(c == '-' ? '-' : '~');
+        return scan.create_match(size_t(scan.first - at), sp::nil_t(), at, scan.first);
+    }
+
+    const Operand<A>* operand;
+    A* actions;
+};
+
 // A call: a function's name (OnFunctionName), "(", its one or two arguments separated by
 // ",", ")", then CallFunction with the function's code; a call that fails gives back the
 // operands it pushed. The name is a function's as a whole word, so only that function's
 // call could match; read here in one piece rather than as a rule a function.
-template <class A> struct FunctionCall : NilParser<FunctionCall<A>> {
+template <class A> struct FunctionCall {
 
     FunctionCall(const ExpressionParser<A>& expression, A& actions)
         : expression(&expression), actions(&actions)
     {
     }
 
-    NilMatch parse(Scanner const& scan) const
+    // The call of kFunctions[function], whose name is the word at the next token.
+    NilMatch Attempt(Scanner const& scan, const Word& word, int function) const
     {
         const int mark = actions->AttemptMark();
         const char* save = scan.first;
-        if (NilMatch hit = Call(scan))
+        if (NilMatch hit = Call(scan, word, kFunctions[size_t(function)]))
             return hit;
         scan.first = save;
         actions->AbandonAttempt(mark);
         return scan.no_match();
     }
 
-    NilMatch Call(Scanner const& scan) const
+    NilMatch Call(Scanner const& scan, const Word& word, const FunctionEntry& entry) const
     {
-        const char* at = actions->SkipBlanksAt(scan.first, scan.last);
-        const int i = names.FindAt(at, scan.last);
-        if (i < 0)
-            return scan.no_match();
-        const FunctionEntry& entry = kFunctions[size_t(i)];
-        const char* end = at + entry.name.size();
-        actions->OnFunctionName(at, end);
-        scan.first = end;
+        actions->OnFunctionName(word.start, word.end);
+        scan.first = word.end;
         if (!TokenAt(scan, *actions, '(') || !expression->parse(scan))
             return scan.no_match();
         if (entry.arguments == 2 && (!TokenAt(scan, *actions, ',') || !expression->parse(scan)))
@@ -823,12 +1025,12 @@ template <class A> struct FunctionCall : NilParser<FunctionCall<A>> {
         if (!TokenAt(scan, *actions, ')'))
             return scan.no_match();
         actions->CallFunction(int(entry.function));
-        return scan.create_match(size_t(scan.first - at), sp::nil_t(), at, scan.first);
+        return scan.create_match(size_t(scan.first - word.start), sp::nil_t(), word.start,
+                                 scan.first);
     }
 
     const ExpressionParser<A>* expression;
     A* actions;
-    FunctionNames names;
 };
 
 // A hop block, one nesting level deeper: "hop" as a whole word (OnBlockKeyword), "(", a
@@ -880,6 +1082,10 @@ template <class P> struct Ref : NilParser<Ref<P>> {
     const P* target;
 };
 
+// What reads the pieces of the grammar that have parsers of their own above: those
+// parsers, or the rules they stand for, which are kept to compare the parsers with.
+enum class Pieces { OwnParsers, Rules };
+
 } // namespace dsp_parse
 
 template <class A>
@@ -887,7 +1093,7 @@ class DspGrammer {
 public:
     using Rule = dsp_parse::Rule;
 
-    explicit DspGrammer(A& actions);
+    explicit DspGrammer(A& actions, dsp_parse::Pieces pieces = dsp_parse::Pieces::OwnParsers);
     DspGrammer(const DspGrammer&) = delete;
     DspGrammer& operator=(const DspGrammer&) = delete;
 
@@ -914,6 +1120,7 @@ private:
     void BuildStatements();
 
     A& m_a;
+    const bool m_byRules;
     boost::spirit::classic::distinct_parser<> kw;
 
     // tokens
@@ -939,14 +1146,25 @@ private:
         m_a};
     dsp_parse::ExpressionParser<A> m_expression{m_operand, m_a};
     dsp_parse::FunctionCall<A> m_functionCall{m_expression, m_a};
+    dsp_parse::PrefixedOperand<A> m_prefixed{m_operand, m_a};
     // statements
-    Rule write_mask, write_lane, assign_op, stage_block, loop_block, loop_body, block_item, block_body, statement, item_start, program,
-        element_assignment;
+    Rule write_mask, write_lane, assign_op, stage_block, loop_block, loop_body, block_item,
+        block_body, statement, statements, item_start, program, element_assignment;
     dsp_parse::ScalarAssignment<A> m_scalarAssignment{{&write_mask, &write_lane}, m_expression, m_a};
+    dsp_parse::ElementAssignment<A> m_elementAssignment{
+        {&write_mask, &write_lane}, m_scalarAssignment, m_expression, m_a};
     dsp_parse::HopBlock<A> m_hopBlock{hop_size, block_body, m_a};
+    dsp_parse::Statement<A> m_statement{
+        {&stage_block, &m_scalarAssignment, &element_assignment, &m_hopBlock, &loop_block}, m_a};
+    dsp_parse::Statement<A> m_blockItem{
+        {nullptr, &m_scalarAssignment, &element_assignment, &m_hopBlock, &loop_block}, m_a};
+    dsp_parse::StatementLoop<A> m_statements{m_statement, true, m_a};
+    dsp_parse::StatementLoop<A> m_blockStatements{m_blockItem, false, m_a};
 };
 
-template <class A> DspGrammer<A>::DspGrammer(A& actions) : m_a(actions), kw("a-zA-Z0-9_")
+template <class A>
+DspGrammer<A>::DspGrammer(A& actions, dsp_parse::Pieces pieces)
+    : m_a(actions), m_byRules(pieces == dsp_parse::Pieces::Rules), kw("a-zA-Z0-9_")
 {
     BuildTokens();
     BuildLiterals();
@@ -1105,10 +1323,13 @@ template <class A> void DspGrammer<A>::BuildExpressions()
     expression = dsp_parse::Ref<dsp_parse::ExpressionParser<A>>(m_expression);
     // A sign in front of a digit or "." belongs to a literal.
     const auto number = sp::digit_p | sp::ch_p('.');
-    unary_prefix = NextCharIn("+-!~") >>
-                   ((t_plus >> ~sp::eps_p(number) >> unary) |
-                    (t_minus >> ~sp::eps_p(number) >> unary)[code(&A::UnaryOperator, '-')] |
-                    (t_not >> ~sp::eps_p('=') >> unary)[code(&A::UnaryOperator, '~')]);
+    if (m_byRules)
+        unary_prefix = NextCharIn("+-!~") >>
+                       ((t_plus >> ~sp::eps_p(number) >> unary) |
+                        (t_minus >> ~sp::eps_p(number) >> unary)[code(&A::UnaryOperator, '-')] |
+                        (t_not >> ~sp::eps_p('=') >> unary)[code(&A::UnaryOperator, '~')]);
+    else
+        unary_prefix = dsp_parse::Ref<dsp_parse::PrefixedOperand<A>>(m_prefixed);
     // Every way an expression holds another passes here.
     unary = dsp_parse::Ref<dsp_parse::Operand<A>>(m_operand);
 
@@ -1137,13 +1358,18 @@ template <class A> void DspGrammer<A>::BuildStatements()
                  (t_caret >> t_assign))[act(&A::SetAssignOperator)];
     const auto mask = asm_parse::NextCharIn("{") >> write_mask;
     const auto lane = asm_parse::NextCharIn("(") >> write_lane;
-    element_assignment =
-        ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >>
-         t_lbracket >> expression >> t_rbracket >> !mask >> !lane >> assign_op >>
-         expression >> t_semicolon)[plain(&A::AssignArrayElement)];
-    block_item = dsp_parse::Statement<A>(
-        {nullptr, &m_scalarAssignment, &element_assignment, &m_hopBlock, &loop_block}, m_a);
-    block_body = *block_item;
+    if (m_byRules)
+        element_assignment =
+            ((array_name >> sp::eps_p('['))[act(&A::OnNameUse)][act(&A::CaptureAssignmentTarget)] >>
+             t_lbracket >> expression >> t_rbracket >> !mask >> !lane >> assign_op >>
+             expression >> t_semicolon)[plain(&A::AssignArrayElement)];
+    else
+        element_assignment = dsp_parse::Ref<dsp_parse::ElementAssignment<A>>(m_elementAssignment);
+    block_item = dsp_parse::Ref<dsp_parse::Statement<A>>(m_blockItem);
+    if (m_byRules)
+        block_body = *block_item;
+    else
+        block_body = dsp_parse::Ref<dsp_parse::StatementLoop<A>>(m_blockStatements);
     stage_block = kw("stage")[act(&A::OnBlockKeyword)] >> t_lparen >>
                   stage_number[act(&A::OnNumber)][act(&A::SetStageNumber)] >> t_rparen >>
                   t_lbrace[act(&A::BeginStage)] >> block_body >> t_rbrace[plain(&A::EndStage)];
@@ -1152,11 +1378,14 @@ template <class A> void DspGrammer<A>::BuildStatements()
                   (expression[plain(&A::ClearLoopCount)] >> t_rparen)) >>
                  t_lbrace[act(&A::BeginLoop)] >> block_body >> t_rbrace[plain(&A::EndLoop)];
     loop_block = dsp_parse::Nested<A>(loop_body, m_a);
-    statement = dsp_parse::Statement<A>(
-        {&stage_block, &m_scalarAssignment, &element_assignment, &m_hopBlock, &loop_block}, m_a);
+    statement = dsp_parse::Ref<dsp_parse::Statement<A>>(m_statement);
     item_start = sp::eps_p[act(&A::OnItemStart)];
+    if (m_byRules)
+        statements = *(item_start >> statement);
+    else
+        statements = dsp_parse::Ref<dsp_parse::StatementLoop<A>>(m_statements);
     program = *(item_start >> directive) >> sp::eps_p[act(&A::AddPredefinedNames)] >>
-              *(item_start >> declaration) >> *(item_start >> statement);
+              *(item_start >> declaration) >> statements;
 }
 
 template <class A>

@@ -10,6 +10,7 @@
 // is undone: every operand form therefore begins with OnInstructionStart and every
 // bracketed address with OnAddressStart, so that what an encoder reads holds only what
 // the form that matched recorded.
+#include "codegen/asm/AsmDeclarationParser.h"
 #include "codegen/asm/AsmDirectiveParsers.h"
 #include "codegen/asm/AsmFormOperands.h"
 #include "codegen/asm/AsmInstructionTable.h"
@@ -430,6 +431,9 @@ public:
     // as a whole. True when nothing is left.
     bool Parse(const char* first, const char* last, const char*& stop) const;
 
+    // The rule the declaration parser leaves unusual statements to, for comparing the two.
+    const Rule& DeclarationRule() const { return declaration; }
+
 private:
     using TextFn = void (A::*)(const char*, const char*);
     using CharFn = void (A::*)(char);
@@ -804,7 +808,9 @@ template <class A> void AsmGrammer<A>::BuildProgram()
     // that may be reserved.
     label_by_rule = (free_name[act(&A::OnLabelName)] >> ':')[act(&A::OnLabelDefinition)];
     label_definition = asm_parse::LabelDefinition<A, Rule>(m_a, label_by_rule);
-    directive_or_declaration = target | declaration;
+    // Declarations are read by a parser of their own (AsmDeclarationParser.h), which
+    // leaves any unusual statement to the rule.
+    directive_or_declaration = target | asm_parse::DeclarationParser<A, Rule>(m_a, declaration);
     // Directives and declarations begin with one of their keywords; any other word
     // goes straight to the statements.
     const KeywordSet leading{"x86_32",         "x86_64",        "x86",

@@ -37,6 +37,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace asm_parse {
 
 namespace sp = boost::spirit::classic;
@@ -382,9 +386,32 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
     // comment goes to the skipper.
     [[gnu::always_inline]] static const char* SkipBetweenItems(const char* p, const char* last)
     {
+        p = SkipWhiteSpace(p, last);
+        return p != last && *p == '/' ? SkipBlanksFrom<false>(p, last) : p;
+    }
+
+    // Past spaces, tabs, line feeds, vertical tabs, form feeds and carriage returns.
+    // Between items stand a few of them, mostly a line feed or two and a tab: where the
+    // text goes on far enough, sixteen characters are classed at once.
+    [[gnu::always_inline]] static const char* SkipWhiteSpace(const char* p, const char* last)
+    {
+#if defined(__SSE2__)
+        while (last - p >= 16) {
+            // Tab to carriage return are 9 to 13: moved to -128 to -124 (see AsmWordEnd).
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i space = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+            const __m128i control = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(char(0x80 - '\t'))),
+                                                   _mm_set1_epi8(char(0x80 + ('\r' - '\t') + 1)));
+            const unsigned blank = unsigned(_mm_movemask_epi8(_mm_or_si128(space, control)));
+            const unsigned other = ~blank & 0xFFFFu;
+            if (other != 0)
+                return p + __builtin_ctz(other);
+            p += 16;
+        }
+#endif
         while (p != last && (*p == ' ' || static_cast<unsigned char>(*p - '\t') <= '\r' - '\t'))
             ++p;
-        return p != last && *p == '/' ? SkipBlanksFrom<false>(p, last) : p;
+        return p;
     }
 
     // From past the blanks, with the first word ending at `wordEnd` and its instruction

@@ -382,12 +382,36 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
     }
 
     // The skip policy's skip. Items mostly stand on lines of their own, after a line
-    // feed and perhaps a tab: plain white space is passed over here in line, and only a
-    // comment goes to the skipper.
+    // feed and perhaps a tab, and many lines are "//" comments: white space and those
+    // comments are passed over here in line, and only what else begins with "/" goes to
+    // the skipper.
     [[gnu::always_inline]] static const char* SkipBetweenItems(const char* p, const char* last)
     {
-        p = SkipWhiteSpace(p, last);
-        return p != last && *p == '/' ? SkipBlanksFrom<false>(p, last) : p;
+        for (;;) {
+            p = SkipWhiteSpace(p, last);
+            if (last - p < 2 || p[0] != '/')
+                return p;
+            if (p[1] != '/')
+                return SkipBlanksFrom<false>(p, last);
+            p = LineFeedFrom(p + 2, last);
+        }
+    }
+
+    // The first line feed from p on, or `last`.
+    [[gnu::always_inline]] static const char* LineFeedFrom(const char* p, const char* last)
+    {
+#if defined(__SSE2__)
+        while (last - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+            if (feeds != 0)
+                return p + __builtin_ctz(feeds);
+            p += 16;
+        }
+#endif
+        while (p != last && *p != '\n')
+            ++p;
+        return p;
     }
 
     // Past spaces, tabs, line feeds, vertical tabs, form feeds and carriage returns.

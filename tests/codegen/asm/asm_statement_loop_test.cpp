@@ -1,6 +1,7 @@
 // The statement loop's own reading of what stands between items: white space passed over
 // sixteen characters at a time stops exactly where the plain reading does, at every
-// character value and at every place in and across the blocks it reads.
+// character value and at every place in and across the blocks it reads; with comments
+// it stops where the grammar's skipper does.
 #include "codegen/asm/AsmGrammer.h"
 #include "tests/codegen/asm/AsmActionRecorder.h"
 
@@ -41,6 +42,27 @@ TEST(AsmStatementLoop, WhiteSpaceEndsWhereThePlainReadingEnds)
                     << "value " << value << " after " << place << " blanks, " << tail << " after it";
                 // Cut off before the character: only white space is left.
                 EXPECT_EQ(Loop::SkipWhiteSpace(first, first + place) - first, ptrdiff_t(place));
+            }
+        }
+    }
+}
+
+TEST(AsmStatementLoop, CommentsEndWhereTheSkipperEndsThem)
+{
+    const char* const pieces[] = {"// note\n", "//\n", "// a comment longer than sixteen characters\n",
+                                  "//no line feed", "/* block */", "/* open", "/", "/x", "\n\t", " ", "\r\n",
+                                  "// text // more\r\n", "/**/", "//\n//\n"};
+    const char* const after[] = {"", "mov eax,1;", "/", "// last", "x"};
+    for (const char* first : pieces) {
+        for (const char* second : pieces) {
+            for (const char* rest : after) {
+                for (const size_t lead : {size_t(0), size_t(3), size_t(17)}) {
+                    const std::string text = std::string(lead, '\n') + first + second + rest;
+                    const char* begin = text.data();
+                    const char* last = begin + text.size();
+                    EXPECT_EQ(Loop::SkipBetweenItems(begin, last) - begin, SkipBlanksFrom<false>(begin, last) - begin)
+                        << text;
+                }
             }
         }
     }

@@ -349,12 +349,12 @@ void CAsmCompiler::OnTableName(Iter first, Iter last)
 
 void CAsmCompiler::OnConnectorKind(Iter first, Iter last)
 {
-    m_decl.keyword = Text(first, last);
+    SetText(m_decl.keyword, first, last);
 }
 
 void CAsmCompiler::OnTypeKeyword(Iter first, Iter last)
 {
-    m_decl.keyword = Text(first, last);
+    SetText(m_decl.keyword, first, last);
 }
 
 void CAsmCompiler::OnDeclaredName(Iter first, Iter last)
@@ -364,30 +364,31 @@ void CAsmCompiler::OnDeclaredName(Iter first, Iter last)
 
 void CAsmCompiler::OnArraySize(Iter first, Iter last)
 {
-    m_decl.size = Text(first, last);
+    SetText(m_decl.size, first, last);
 }
 
 void CAsmCompiler::OnInitialValue(Iter first, Iter last)
 {
     m_decl.mode = 1;
-    for (CString& lane : m_decl.lanes)
-        lane = Text(first, last);
+    SetText(m_decl.lanes[0], first, last);
+    for (size_t lane = 1; lane < 4; ++lane)
+        m_decl.lanes[lane] = m_decl.lanes[0];
 }
 
 void CAsmCompiler::SetLane(int lane, Iter first, Iter last)
 {
     m_decl.mode = 1;
-    m_decl.lanes[lane] = Text(first, last);
+    SetText(m_decl.lanes[lane], first, last);
 }
 
 void CAsmCompiler::OnRandomMin(Iter first, Iter last)
 {
-    m_decl.randomMin = Text(first, last);
+    SetText(m_decl.randomMin, first, last);
 }
 
 void CAsmCompiler::OnRandomMax(Iter first, Iter last)
 {
-    m_decl.randomMax = Text(first, last);
+    SetText(m_decl.randomMax, first, last);
 }
 
 void CAsmCompiler::OnRandomInit(Iter, Iter)

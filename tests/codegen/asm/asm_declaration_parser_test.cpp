@@ -29,7 +29,8 @@ void Prepare(R& recorder, bool compatible, bool quiet, bool bare = false)
     if (!bare) {
         for (const char* name : {"acc", "gain"})
             recorder.AddVariableName(name, name + std::strlen(name));
-        recorder.AddConstantName("c0", "c0" + 2);
+        const char* constant = "c0";
+        recorder.AddConstantName(constant, constant + 2);
     }
     if (quiet)
         recorder.EnterQuiet();

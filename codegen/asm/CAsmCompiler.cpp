@@ -57,7 +57,7 @@ int32_t ReadDecimal32(const char* text)
 enum class ConnectorVar { Float, Double, FloatArray, IntArray, MemRef, MemArrayRef };
 
 struct ConnectorKind {
-    const char* keyword;
+    std::string_view keyword;
     bool output;
     ConnectorVar var;
     int type;
@@ -91,8 +91,9 @@ const ConnectorKind kConnectorKinds[] = {
 
 const ConnectorKind* FindConnectorKind(const CString& keyword)
 {
+    const std::string_view word(keyword.GetString(), size_t(keyword.GetLength()));
     for (const ConnectorKind& kind : kConnectorKinds) {
-        if (keyword == kind.keyword)
+        if (word == kind.keyword)
             return &kind;
     }
     return nullptr;
@@ -181,8 +182,11 @@ void CAsmCompiler::LeaveText()
 
 void CAsmCompiler::ClearLabelDefinitions()
 {
-    for (AsmNameIndex<int>& definitions : m_labelDefinitions)
-        definitions.Clear();
+    // A clear goes through the whole room of a table: most sections define no label.
+    for (AsmNameIndex<int>& definitions : m_labelDefinitions) {
+        if (definitions.Size() != 0)
+            definitions.Clear();
+    }
 }
 
 bool CAsmCompiler::ResolveLabels(AsmLabel& missing)

@@ -10,6 +10,7 @@
 // is undone: every operand form therefore begins with OnInstructionStart and every
 // bracketed address with OnAddressStart, so that what an encoder reads holds only what
 // the form that matched recorded.
+#include "codegen/asm/AsmDeclarationParser.h"
 #include "codegen/asm/AsmDirectiveParsers.h"
 #include "codegen/asm/AsmFormOperands.h"
 #include "codegen/asm/AsmInstructionTable.h"
@@ -35,6 +36,10 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace asm_parse {
 
@@ -377,13 +382,60 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
     }
 
     // The skip policy's skip. Items mostly stand on lines of their own, after a line
-    // feed and perhaps a tab: plain white space is passed over here in line, and only a
-    // comment goes to the skipper.
+    // feed and perhaps a tab, and many lines are "//" comments: white space and those
+    // comments are passed over here in line, and only what else begins with "/" goes to
+    // the skipper.
     [[gnu::always_inline]] static const char* SkipBetweenItems(const char* p, const char* last)
     {
+        for (;;) {
+            p = SkipWhiteSpace(p, last);
+            if (last - p < 2 || p[0] != '/')
+                return p;
+            if (p[1] != '/')
+                return SkipBlanksFrom<false>(p, last);
+            p = LineFeedFrom(p + 2, last);
+        }
+    }
+
+    // The first line feed from p on, or `last`.
+    [[gnu::always_inline]] static const char* LineFeedFrom(const char* p, const char* last)
+    {
+#if defined(__SSE2__)
+        while (last - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+            if (feeds != 0)
+                return p + __builtin_ctz(feeds);
+            p += 16;
+        }
+#endif
+        while (p != last && *p != '\n')
+            ++p;
+        return p;
+    }
+
+    // Past spaces, tabs, line feeds, vertical tabs, form feeds and carriage returns.
+    // Between items stand a few of them, mostly a line feed or two and a tab: where the
+    // text goes on far enough, sixteen characters are classed at once.
+    [[gnu::always_inline]] static const char* SkipWhiteSpace(const char* p, const char* last)
+    {
+#if defined(__SSE2__)
+        while (last - p >= 16) {
+            // Tab to carriage return are 9 to 13: moved to -128 to -124 (see AsmWordEnd).
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i space = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
+            const __m128i control = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(char(0x80 - '\t'))),
+                                                   _mm_set1_epi8(char(0x80 + ('\r' - '\t') + 1)));
+            const unsigned blank = unsigned(_mm_movemask_epi8(_mm_or_si128(space, control)));
+            const unsigned other = ~blank & 0xFFFFu;
+            if (other != 0)
+                return p + __builtin_ctz(other);
+            p += 16;
+        }
+#endif
         while (p != last && (*p == ' ' || static_cast<unsigned char>(*p - '\t') <= '\r' - '\t'))
             ++p;
-        return p != last && *p == '/' ? SkipBlanksFrom<false>(p, last) : p;
+        return p;
     }
 
     // From past the blanks, with the first word ending at `wordEnd` and its instruction
@@ -429,6 +481,9 @@ public:
     // where the parse stopped: the start of the first top-level item that did not match
     // as a whole. True when nothing is left.
     bool Parse(const char* first, const char* last, const char*& stop) const;
+
+    // The rule the declaration parser leaves unusual statements to, for comparing the two.
+    const Rule& DeclarationRule() const { return declaration; }
 
 private:
     using TextFn = void (A::*)(const char*, const char*);
@@ -804,7 +859,9 @@ template <class A> void AsmGrammer<A>::BuildProgram()
     // that may be reserved.
     label_by_rule = (free_name[act(&A::OnLabelName)] >> ':')[act(&A::OnLabelDefinition)];
     label_definition = asm_parse::LabelDefinition<A, Rule>(m_a, label_by_rule);
-    directive_or_declaration = target | declaration;
+    // Declarations are read by a parser of their own (AsmDeclarationParser.h), which
+    // leaves any unusual statement to the rule.
+    directive_or_declaration = target | asm_parse::DeclarationParser<A, Rule>(m_a, declaration);
     // Directives and declarations begin with one of their keywords; any other word
     // goes straight to the statements.
     const KeywordSet leading{"x86_32",         "x86_64",        "x86",

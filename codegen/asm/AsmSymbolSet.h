@@ -8,6 +8,11 @@
 // in the input ends every match, as it does there. A name added again keeps the data it
 // was first added with. (The DSP language's tables keep the tree: they hold a few names
 // a text, and its predefined names are entered once.)
+//
+// Most texts never search these tables (the statement parsers look names up in indexes
+// of their own), while every text enters its names and the predefined ones: a name
+// added is only written down, and the names written down enter the index, in the order
+// they were added, when the set is next searched or copied.
 #include "codegen/asm/AsmNameIndex.h"
 
 #include <array>
@@ -15,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -43,20 +49,16 @@ public:
         return *this;
     }
 
-    template <class IteratorT> T* add(IteratorT first, IteratorT const& last, T const& data)
+    // Spirit's symbols add a name only to enter it, and find it with find.
+    template <class IteratorT> void add(IteratorT first, IteratorT const& last, T const& data)
     {
         if (first == last)
-            return nullptr;
+            return;
         const std::string_view name(&*first, std::size_t(last - first));
         if (name.find('\0') != std::string_view::npos)
-            return nullptr;
-        // Room first, so that a name is never indexed without its data.
-        if (m_count == m_blocks.size() * kBlock)
-            m_blocks.push_back(std::make_unique<T[]>(kBlock));
-        const std::size_t place = m_index.FindOrInsert(name, m_count);
-        if (place < m_count)
-            return &At(place);
-        return Place(name, data);
+            return;
+        m_pending.push_back(Pending{m_pendingText.size(), name.size(), data});
+        m_pendingText.append(name);
     }
 
     // The scanner does not skip: Spirit's symbols parser reads a name as a lexeme.
@@ -64,6 +66,7 @@ public:
     {
         using Iterator = typename ScannerT::iterator_t;
         static_assert(std::is_pointer_v<Iterator>, "names are read from contiguous text");
+        Settle();
         if (scan.at_end())
             return {nullptr, 0};
         const CharT* first = scan.first;
@@ -110,18 +113,52 @@ private:
 
     T& At(std::size_t place) const { return m_blocks[place / kBlock][place % kBlock]; }
 
-    T* Place(std::string_view name, const T& data)
+    // A name written down and not yet in the index: its characters in m_pendingText.
+    struct Pending {
+        std::size_t offset;
+        std::size_t length;
+        T data;
+    };
+
+    // The names written down enter the index. A set is searched and copied as a const
+    // object; only one that holds names written down is changed, and no const object
+    // does: it is made settled (a copy settles its source first) and nothing is added
+    // to it afterwards.
+    void Settle() const
     {
-        T& stored = At(m_count++);
-        stored = data;
+        if (!m_pending.empty())
+            const_cast<AsmSymbolSet&>(*this).EnterPending();
+    }
+
+    void EnterPending()
+    {
+        for (const Pending& pending : m_pending)
+            Enter(std::string_view(m_pendingText.data() + pending.offset, pending.length), pending.data);
+        m_pending.clear();
+        m_pendingText.clear();
+    }
+
+    void Enter(std::string_view name, const T& data)
+    {
+        // Room first, so that a name is never indexed without its data.
+        if (m_count == m_blocks.size() * kBlock)
+            m_blocks.push_back(std::make_unique<T[]>(kBlock));
+        if (m_index.FindOrInsert(name, m_count) == m_count)
+            Place(name, data);
+    }
+
+    void Place(std::string_view name, const T& data)
+    {
+        At(m_count++) = data;
         m_lengths[Byte(name[0])] |= LengthBit(name.size());
         if (name.size() > m_longest)
             m_longest = name.size();
-        return &stored;
     }
 
     void Clear()
     {
+        m_pending.clear();
+        m_pendingText.clear();
         if (m_count == 0)
             return;
         m_index.Clear();
@@ -132,6 +169,7 @@ private:
 
     void CopyFrom(const AsmSymbolSet& other)
     {
+        other.Settle();
         if (other.m_count == 0)
             return;
         m_index = other.m_index;
@@ -149,4 +187,6 @@ private:
     std::size_t m_count = 0;
     std::array<std::uint64_t, 256> m_lengths{}; // per first character, the lengths held
     std::size_t m_longest = 0;
+    std::vector<Pending> m_pending; // in the order they were added
+    std::string m_pendingText;
 };

@@ -81,6 +81,12 @@ public:
     {
         return Remember(first, last, m_nameIndex.FindInText(NameView(first, last), size_t(textLast - first)));
     }
+    // The same, where nothing is kept for the action after it.
+    unsigned HeldNameKindsIn(Iter first, Iter last, Iter textLast) const
+    {
+        const NameEntry* entry = m_nameIndex.FindInText(NameView(first, last), size_t(textLast - first));
+        return entry ? entry->kinds : 0u;
+    }
     bool IsVariableName(Iter first, Iter last) const { return (NameKinds(first, last) & kVariableName) != 0; }
     [[gnu::always_inline]] bool IsConstantName(Iter first, Iter last) const
     {

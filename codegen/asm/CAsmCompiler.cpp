@@ -38,7 +38,7 @@ bool IsHexLiteral(std::string_view text)
 enum class ConnectorVar { Float, Double, FloatArray, IntArray, MemRef, MemArrayRef };
 
 struct ConnectorKind {
-    const char* keyword;
+    std::string_view keyword;
     bool output;
     ConnectorVar var;
     int type;
@@ -72,8 +72,9 @@ const ConnectorKind kConnectorKinds[] = {
 
 const ConnectorKind* FindConnectorKind(const CString& keyword)
 {
+    const std::string_view word(keyword.GetString(), size_t(keyword.GetLength()));
     for (const ConnectorKind& kind : kConnectorKinds) {
-        if (keyword == kind.keyword)
+        if (word == kind.keyword)
             return &kind;
     }
     return nullptr;
@@ -168,8 +169,11 @@ void CAsmCompiler::LeaveText()
 
 void CAsmCompiler::ClearLabelDefinitions()
 {
-    for (AsmNameIndex<int>& definitions : m_labelDefinitions)
-        definitions.Clear();
+    // A clear goes through the whole room of a table: most sections define no label.
+    for (AsmNameIndex<int>& definitions : m_labelDefinitions) {
+        if (definitions.Size() != 0)
+            definitions.Clear();
+    }
 }
 
 bool CAsmCompiler::ResolveLabels(AsmLabel& missing)
@@ -334,12 +338,12 @@ void CAsmCompiler::OnTableName(Iter first, Iter last)
 
 void CAsmCompiler::OnConnectorKind(Iter first, Iter last)
 {
-    m_decl.keyword = Text(first, last);
+    SetText(m_decl.keyword, first, last);
 }
 
 void CAsmCompiler::OnTypeKeyword(Iter first, Iter last)
 {
-    m_decl.keyword = Text(first, last);
+    SetText(m_decl.keyword, first, last);
 }
 
 void CAsmCompiler::OnDeclaredName(Iter first, Iter last)
@@ -349,30 +353,31 @@ void CAsmCompiler::OnDeclaredName(Iter first, Iter last)
 
 void CAsmCompiler::OnArraySize(Iter first, Iter last)
 {
-    m_decl.size = Text(first, last);
+    SetText(m_decl.size, first, last);
 }
 
 void CAsmCompiler::OnInitialValue(Iter first, Iter last)
 {
     m_decl.mode = 1;
-    for (CString& lane : m_decl.lanes)
-        lane = Text(first, last);
+    SetText(m_decl.lanes[0], first, last);
+    for (size_t lane = 1; lane < 4; ++lane)
+        m_decl.lanes[lane] = m_decl.lanes[0];
 }
 
 void CAsmCompiler::SetLane(int lane, Iter first, Iter last)
 {
     m_decl.mode = 1;
-    m_decl.lanes[lane] = Text(first, last);
+    SetText(m_decl.lanes[lane], first, last);
 }
 
 void CAsmCompiler::OnRandomMin(Iter first, Iter last)
 {
-    m_decl.randomMin = Text(first, last);
+    SetText(m_decl.randomMin, first, last);
 }
 
 void CAsmCompiler::OnRandomMax(Iter first, Iter last)
 {
-    m_decl.randomMax = Text(first, last);
+    SetText(m_decl.randomMax, first, last);
 }
 
 void CAsmCompiler::OnRandomInit(Iter, Iter)

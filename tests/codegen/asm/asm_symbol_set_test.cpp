@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,39 @@ TEST(AsmSymbolSet, AddingAgainAndCopying)
         sp::add(table, ("w" + std::to_string(i)).c_str(), i);
     EXPECT_EQ(*sp::find(table, "w70"), 70);
     EXPECT_EQ(*sp::find(copy, "gain"), 1);
+}
+
+// Names enter the index only when the table is next searched or copied: a copy made,
+// a table assigned, or a table emptied before any search answers as if each name had
+// entered at once, with the first data of a name added twice.
+// The data of `name` in the table, or -1 where it holds none.
+int DataOf(const HashedTable& table, const char* name)
+{
+    const int* data = sp::find(table, name);
+    return data ? *data : -1;
+}
+
+TEST(AsmSymbolSet, NamesNotYetSearchedForAreCopiedAndEmptiedWithTheTable)
+{
+    HashedTable table;
+    table.add("gain", 1)("acc", 2)("gain", 3);
+    const HashedTable copy(table);
+    HashedTable assigned;
+    assigned.add("other", 9);
+    assigned = table;
+    for (const HashedTable* t : std::initializer_list<const HashedTable*>{&table, &copy, &assigned}) {
+        EXPECT_EQ(DataOf(*t, "gain"), 1);
+        EXPECT_EQ(DataOf(*t, "acc"), 2);
+        EXPECT_EQ(DataOf(*t, "other"), -1);
+    }
+
+    HashedTable emptied;
+    emptied.add("gain", 1);
+    emptied = HashedTable();
+    emptied.add("acc", 2);
+    EXPECT_EQ(DataOf(emptied, "gain"), -1);
+    EXPECT_EQ(DataOf(emptied, "acc"), 2);
+    EXPECT_EQ(MatchLength(emptied, "gain"), -1);
 }
 
 } // namespace

@@ -157,8 +157,12 @@ void CAsmCompiler::SetSink(IAsmInstructionSink* sink)
 
 void CAsmCompiler::EnterText(const char* text)
 {
-    if (m_textDepth++ == 0)
+    if (m_textDepth++ == 0) {
         m_outerText = text;
+        // The code of the whole text mostly goes into the section the text starts in.
+        if (m_image)
+            m_image->ReserveCodeForText(std::strlen(text));
+    }
 }
 
 void CAsmCompiler::LeaveText()

@@ -54,8 +54,8 @@ public:
     // (see CAsmReloadPass.h); on unless switched off.
     void SetRegisterReuse(bool enabled) { m_registerReuse = enabled; }
     bool GetRegisterReuse() const { return m_registerReuse; }
-    // A parse of `text` begins or ends; the outermost one is the text that error and
-    // label positions count from.
+    // A parse of `text` (ending in a zero) begins or ends; the outermost one is the text
+    // that error and label positions count from.
     void EnterText(const char* text);
     void LeaveText();
     // Patches every label use with the distance from the end of its placeholder to its

@@ -16,6 +16,10 @@
 namespace {
 
 constexpr size_t kSectionRoom = 1024;
+// A text's code is seldom more bytes than a quarter of its characters: an instruction's
+// text, with its mnemonic, operands, blanks and line end, is several times its bytes.
+constexpr size_t kTextCharactersPerCodeByte = 4;
+constexpr size_t kFirstRelocationRoom = 16;
 // Older files store a removed poly type under this number.
 constexpr int kOldPolyType = 26;
 // Versions at which parts of the stored form appeared.
@@ -120,6 +124,13 @@ void CCodeImage::SetSection(int n)
     m_currentSection = std::clamp(n, 0, kCodeImageSectionCount - 1);
 }
 
+void CCodeImage::ReserveCodeForText(size_t textLength)
+{
+    CCodeBytes& code = m_sections[size_t(m_currentSection)];
+    if (code.empty())
+        code.reserve(textLength / kTextCharactersPerCodeByte);
+}
+
 void CCodeImage::WriteField(int section, int offset, uint64_t value, int bytes)
 {
     CCodeBytes* code = Section(section);
@@ -140,8 +151,20 @@ bool CCodeImage::WriteDword(int section, int offset, uint32_t value)
 
 void CCodeImage::AddRelocationField(const CString& name, int addend, bool wide)
 {
-    const int offset = CurrentSectionSize();
-    m_relocations.push_back(Relocation{name, wide, m_currentSection, offset, addend});
+    if (m_relocations.size() == m_relocations.capacity()) {
+        // Growing moves the records, and the name may be one of theirs.
+        const CString kept(name);
+        m_relocations.reserve(std::max(kFirstRelocationRoom, m_relocations.capacity() * 2));
+        AddRelocationField(kept, addend, wide);
+        return;
+    }
+    // Filled in place: a record made first and moved in would copy the name twice.
+    Relocation& record = m_relocations.emplace_back();
+    record.name = name;
+    record.wide = wide;
+    record.section = m_currentSection;
+    record.offset = CurrentSectionSize();
+    record.addend = addend;
     const uint64_t address = uint64_t(uintptr_t(GetWaveTableAddress(name)));
     const uint64_t value = address + uint64_t(int64_t(addend));
     if (wide)

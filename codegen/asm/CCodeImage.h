@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <memory>
@@ -68,6 +69,10 @@ public:
 
     // n clamped to 0..3.
     void SetSection(int n);
+    // Room in the current section, while it is still empty, for the code of a text of
+    // `textLength` characters, so that a long text's code is not copied at every growth
+    // of the section. Only the room changes, never the bytes.
+    void ReserveCodeForText(size_t textLength);
     int GetSection() const { return m_currentSection; }
     void EmitByte(BYTE value) { m_sections[size_t(m_currentSection)].push_back(value); }
     void EmitDword(uint32_t value) { EmitLittleEndian<4>(value); }
@@ -161,12 +166,10 @@ private:
     // The low kBytes bytes of value (at most 8), lowest first, at the current position.
     template <int kBytes> void EmitLittleEndian(uint64_t value)
     {
-        // Made in a local first, so that the bytes go in as one store.
-        BYTE bytes[kBytes];
-        for (int i = 0; i < kBytes; ++i)
-            bytes[i] = BYTE(value >> (8 * i));
+        // The value's own low bytes, so that they go in as one store.
+        static_assert(std::endian::native == std::endian::little && kBytes > 0 && kBytes <= 8);
         BYTE* field = CodeRoom(kBytes);
-        std::copy_n(bytes, kBytes, field);
+        __builtin_memcpy(field, &value, kBytes);
         CommitCode(field + kBytes);
     }
     // The size of the section that is being written.

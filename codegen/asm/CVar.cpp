@@ -14,7 +14,10 @@ void CVar::InitLane(IVarOwner* /*owner*/, BYTE* dataBlock, int /*lane*/)
 void CVar::GrowUses()
 {
     constexpr size_t kFirstRoom = 16;
-    m_uses.reserve(std::max(kFirstRoom, m_uses.capacity() * 2));
+    // Four times the room at each growth: the uses a long text collects are then copied
+    // about a third as often, for at most 36 bytes a use held spare.
+    constexpr size_t kGrowth = 4;
+    m_uses.reserve(std::max(kFirstRoom, m_uses.capacity() * kGrowth));
 }
 
 const CVarUse* CVar::GetUse(int index) const

@@ -112,7 +112,8 @@ protected:
 
 private:
     // Room for more uses: a variable that is used at all is mostly used a few times, so
-    // the list starts with room for several rather than growing from one.
+    // the list starts with room for several rather than growing from one; a variable
+    // used often is used very often, so the room grows fast.
     void GrowUses();
 
     int32_t m_dataOffset = 0;

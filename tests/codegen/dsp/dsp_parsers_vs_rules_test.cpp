@@ -2,6 +2,7 @@
 // operators read every text as the rules they stand for do: the same actions in the
 // same order with the same texts, and the same stop. Both grammars read seed texts that
 // reach every branch of those parsers and a few thousand seeded mutations of them.
+#include "DspActionSlots.h"
 #include "DspGoldenTexts.h"
 
 #include "codegen/dsp/CDspBase.h"
@@ -30,55 +31,7 @@ public:
     void slot() { m_log += #slot "\n"; }
 #define LOG_CODE(slot)                                                                      \
     void slot(int code) { m_log += #slot ":" + std::to_string(code) + "\n"; }
-    LOG_TEXT(OnItemStart)
-    LOG_TEXT(OnCompatibilityDirective)
-    LOG_TEXT(AddPredefinedNames)
-    LOG_TEXT(AddScalarName)
-    LOG_TEXT(AddArrayName)
-    LOG_TEXT(OnOperatorToken)
-    LOG_TEXT(OnConnectorKeyword)
-    LOG_TEXT(OnTypeKeyword)
-    LOG_TEXT(OnDeclaredName)
-    LOG_TEXT(OnNameUse)
-    LOG_TEXT(OnFunctionName)
-    LOG_TEXT(OnRandKeyword)
-    LOG_TEXT(OnBlockKeyword)
-    LOG_TEXT(OnInitialValue)
-    LOG_TEXT(OnNumber)
-    LOG_TEXT(SetDeclarationKeyword)
-    LOG_TEXT(BeginDeclarationItem)
-    LOG_TEXT(SetDeclarationSize)
-    LOG_TEXT(SetDeclarationInitialiser)
-    LOG_TEXT(SetStageNumber)
-    LOG_TEXT(BeginStage)
-    LOG_TEXT(BeginHop)
-    LOG_TEXT(SetLoopCount)
-    LOG_TEXT(BeginLoop)
-    LOG_TEXT(CaptureAssignmentTarget)
-    LOG_TEXT(AddTargetLane)
-    LOG_TEXT(SetTargetSingleLane)
-    LOG_TEXT(SetAssignOperator)
-    LOG_TEXT(PushFloatLiteral)
-    LOG_TEXT(PushDoubleLiteral)
-    LOG_TEXT(CaptureOperandName)
-    LOG_TEXT(AddReadMaskLane)
-    LOG_TEXT(SetReadLane)
-    LOG_TEXT(PushArrayOperand)
-    LOG_PLAIN(EndDeclarationItem)
-    LOG_PLAIN(EndStage)
-    LOG_PLAIN(EndHop)
-    LOG_PLAIN(ClearLoopCount)
-    LOG_PLAIN(EndLoop)
-    LOG_PLAIN(AssignStatement)
-    LOG_PLAIN(AssignArrayElement)
-    LOG_PLAIN(TranslateConditional)
-    LOG_PLAIN(ReadScalarOperand)
-    LOG_PLAIN(EndArrayIndex)
-    LOG_PLAIN(ReadArrayElement)
-    LOG_CODE(BinaryOperator)
-    LOG_CODE(Comparison)
-    LOG_CODE(UnaryOperator)
-    LOG_CODE(CallFunction)
+    DSP_ACTION_SLOTS(LOG_TEXT, LOG_PLAIN, LOG_CODE)
 #undef LOG_TEXT
 #undef LOG_PLAIN
 #undef LOG_CODE

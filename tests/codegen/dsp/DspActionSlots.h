@@ -1,0 +1,53 @@
+#pragma once
+// Every action slot of the translator's grammar, by the kind of its arguments: a text
+// (first, last), none, or a code. Action sets that log every call list them with this.
+#define DSP_ACTION_SLOTS(TEXT, PLAIN, CODE) \
+    TEXT(OnItemStart) \
+    TEXT(OnCompatibilityDirective) \
+    TEXT(AddPredefinedNames) \
+    TEXT(AddScalarName) \
+    TEXT(AddArrayName) \
+    TEXT(OnOperatorToken) \
+    TEXT(OnConnectorKeyword) \
+    TEXT(OnTypeKeyword) \
+    TEXT(OnDeclaredName) \
+    TEXT(OnNameUse) \
+    TEXT(OnFunctionName) \
+    TEXT(OnRandKeyword) \
+    TEXT(OnBlockKeyword) \
+    TEXT(OnInitialValue) \
+    TEXT(OnNumber) \
+    TEXT(SetDeclarationKeyword) \
+    TEXT(BeginDeclarationItem) \
+    TEXT(SetDeclarationSize) \
+    TEXT(SetDeclarationInitialiser) \
+    TEXT(SetStageNumber) \
+    TEXT(BeginStage) \
+    TEXT(BeginHop) \
+    TEXT(SetLoopCount) \
+    TEXT(BeginLoop) \
+    TEXT(CaptureAssignmentTarget) \
+    TEXT(AddTargetLane) \
+    TEXT(SetTargetSingleLane) \
+    TEXT(SetAssignOperator) \
+    TEXT(PushFloatLiteral) \
+    TEXT(PushDoubleLiteral) \
+    TEXT(CaptureOperandName) \
+    TEXT(AddReadMaskLane) \
+    TEXT(SetReadLane) \
+    TEXT(PushArrayOperand) \
+    PLAIN(EndDeclarationItem) \
+    PLAIN(EndStage) \
+    PLAIN(EndHop) \
+    PLAIN(ClearLoopCount) \
+    PLAIN(EndLoop) \
+    PLAIN(AssignStatement) \
+    PLAIN(AssignArrayElement) \
+    PLAIN(TranslateConditional) \
+    PLAIN(ReadScalarOperand) \
+    PLAIN(EndArrayIndex) \
+    PLAIN(ReadArrayElement) \
+    CODE(BinaryOperator) \
+    CODE(Comparison) \
+    CODE(UnaryOperator) \
+    CODE(CallFunction)

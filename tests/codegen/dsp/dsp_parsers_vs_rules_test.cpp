@@ -4,6 +4,7 @@
 // reach every branch of those parsers and a few thousand seeded mutations of them.
 #include "DspActionSlots.h"
 #include "DspGoldenTexts.h"
+#include "DspTextTokens.h"
 
 #include "codegen/dsp/CDspBase.h"
 #include "codegen/dsp/DspGrammer.h"
@@ -87,28 +88,9 @@ const char* const kPieces[] = {
     "arr", "a", "b", "d", "hop", "loop", "stage", "sin1", " ", "\n", "/**/", "// c\n", "/*",
 };
 
-// Words and numbers stay whole; every other character is a token of its own.
-std::vector<std::string> Tokens(const std::string& text)
-{
-    const auto isWord = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '_' || c == '.';
-    };
-    std::vector<std::string> tokens;
-    for (size_t i = 0; i < text.size();) {
-        size_t end = i + 1;
-        if (isWord(text[i]))
-            while (end < text.size() && isWord(text[end]))
-                ++end;
-        tokens.push_back(text.substr(i, end - i));
-        i = end;
-    }
-    return tokens;
-}
-
 std::string Mutate(const std::string& seed, SeededRandom& random)
 {
-    std::vector<std::string> tokens = Tokens(seed);
+    std::vector<std::string> tokens = DspTextTokens(seed);
     const size_t steps = 1 + random.Below(3);
     for (size_t step = 0; step < steps && !tokens.empty(); ++step) {
         const size_t at = random.Below(tokens.size());

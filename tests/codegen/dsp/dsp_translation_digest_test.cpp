@@ -11,6 +11,7 @@
 // table. Changing the corpus or its generator records them again too.
 #include "DspActionSlots.h"
 #include "DspGoldenTexts.h"
+#include "DspTextTokens.h"
 #include "DspTranslationDigests.h"
 
 #include "codegen/asm/SnippetCache.h"
@@ -127,28 +128,9 @@ const char* const kPieces[] = {
     "int", "rand", "true", "sine", "eax",   " ",     "\n",   "//c\n", "/*", "*/",    "#",
 };
 
-// Words and numbers stay whole; every other character is a token of its own.
-std::vector<std::string> Tokens(const std::string& text)
-{
-    const auto isWord = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '_' || c == '.';
-    };
-    std::vector<std::string> tokens;
-    for (size_t i = 0; i < text.size();) {
-        size_t end = i + 1;
-        if (isWord(text[i]))
-            while (end < text.size() && isWord(text[end]))
-                ++end;
-        tokens.push_back(text.substr(i, end - i));
-        i = end;
-    }
-    return tokens;
-}
-
 std::string Mutate(const std::string& seed, SeededRandom& random)
 {
-    std::vector<std::string> tokens = Tokens(seed);
+    std::vector<std::string> tokens = DspTextTokens(seed);
     const size_t steps = 1 + random.Below(2);
     for (size_t step = 0; step < steps; ++step) {
         const size_t at = tokens.empty() ? 0 : random.Below(tokens.size());

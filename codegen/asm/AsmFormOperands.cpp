@@ -116,8 +116,19 @@ constexpr uint32_t kMemory = Bit(O::R32M) | Bit(O::R64M) | Bit(O::RXM) | Bit(O::
     // A word may be a variable or a name, and in 32-bit code a constant's address.
     uint32_t may = kMemory | Bit(O::Imm64) | Bit(O::Label) | (code64 ? 0 : Bit(O::Imm));
     // xmm_reg takes "xmm" and its digit whatever follows.
-    if (last - p >= 4 && c == 'x' && p[1] == 'm' && p[2] == 'm' && p[3] >= '0' && p[3] <= '7')
+    if (last - p >= 4 && c == 'x' && p[1] == 'm' && p[2] == 'm' && p[3] >= '0' && p[3] <= '7') {
         may |= Bit(O::Xmm);
+        // Mostly the register alone, a word of four that is no other operand's.
+        if (last - p > 4 && !IsAsmWordChar(p[4])) {
+            wordEnd = p + 4;
+            return may;
+        }
+    }
+    // Most other operand words are registers and names of three characters.
+    if (last - p > 3 && IsAsmWordChar(p[1]) && IsAsmWordChar(p[2]) && !IsAsmWordChar(p[3])) {
+        wordEnd = p + 3;
+        return may | WordOperands(std::string_view(p, 3));
+    }
     wordEnd = WordEnd(p, last);
     return may | WordOperands(std::string_view(p, size_t(wordEnd - p)));
 }

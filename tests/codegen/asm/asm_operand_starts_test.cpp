@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -81,6 +85,40 @@ TEST(AsmOperandStarts, ReadsWhatTheOperandReadersRead)
                         EXPECT_EQ(SkipBlanksInLine<false>(comma + 1, last), at1);
                         ExpectRegistersAsRead(starts, 1, last);
                     }
+                }
+            }
+        }
+    }
+}
+
+// A word that ends the text is read to the text's end and no further: registers of
+// three characters and "xmm" with its digit are read without the general word scan,
+// which must not look past the last character. Each text is a string of its own size,
+// so that a read past it is caught where reads are checked.
+TEST(AsmOperandStarts, ReadsOperandsThatEndTheText)
+{
+    const char* const extra[] = {"in0", "_x1", "e_x", "xmm01", "xmm7_", "xmm3(", "abc", "ab"};
+    std::vector<std::string> operands(std::begin(kOperands), std::end(kOperands));
+    operands.insert(operands.end(), std::begin(extra), std::end(extra));
+    for (const std::string& operand : operands) {
+        for (const char* lead : {" ", "\t", "  "}) {
+            for (const bool asSecond : {false, true}) {
+                const std::string text = std::string(lead) + (asSecond ? "eax," : "") + operand;
+                SCOPED_TRACE(text);
+                const std::unique_ptr<char[]> copy(new char[text.size()]);
+                std::copy(text.begin(), text.end(), copy.get());
+                const char* last = copy.get() + text.size();
+                for (const bool code64 : {false, true}) {
+                    AsmOperandStarts starts(copy.get(), last, code64);
+                    for (size_t f = 0; f < size_t(AsmForm::Count); ++f)
+                        starts.MayMatch(AsmForm(f));
+                    const size_t slot = asSecond ? 1 : 0;
+                    if (!starts.At(slot)) {
+                        // A first operand that ends the text has no second after it.
+                        EXPECT_FALSE(asSecond);
+                        continue;
+                    }
+                    ExpectRegistersAsRead(starts, slot, last);
                 }
             }
         }

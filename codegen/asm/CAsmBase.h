@@ -41,8 +41,8 @@ public:
         // that hold no more than a reset puts there are kept.
         if (m_resetTablesOnly)
             return;
-        m_variables = NameTable();
-        m_constants = NameTable();
+        m_variables = EmptyNameTable();
+        m_constants = EmptyNameTable();
         m_nameIndex.Clear();
         m_variableCount = 0;
         m_constantIndex.Clear();
@@ -201,6 +201,13 @@ private:
         m_sectionMask = mask;
         m_targetSection = (mask & m_imageTarget) == m_imageTarget;
         m_code64 = mask == 2 || (mask & m_imageTarget) == 2;
+    }
+    // What the tables are emptied with: an empty table copied keeps the room of the one
+    // it goes into, and none is made for each reset.
+    static const NameTable& EmptyNameTable()
+    {
+        static const NameTable empty;
+        return empty;
     }
     static std::string_view NameView(Iter first, Iter last) { return std::string_view(first, size_t(last - first)); }
     void AddVariable(std::string_view name)

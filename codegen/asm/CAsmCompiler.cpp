@@ -10,7 +10,6 @@
 #include "codegen/asm/CVarScalar.h"
 #include "platform/win/Crt.h"
 
-#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -157,13 +156,13 @@ void CAsmCompiler::SetSink(IAsmInstructionSink* sink)
     m_sinkIsEncoder = sink == &GetAsmEncoder();
 }
 
-void CAsmCompiler::EnterText(const char* text)
+void CAsmCompiler::EnterText(const char* text, size_t length)
 {
     if (m_textDepth++ == 0) {
         m_outerText = text;
         // The code of the whole text mostly goes into the section the text starts in.
         if (m_image)
-            m_image->ReserveCodeForText(std::strlen(text));
+            m_image->ReserveCodeForText(length);
     }
 }
 

@@ -54,12 +54,11 @@ public:
             return false;
         const size_t length = size_t(end - first);
         const uint64_t hash = Hash(first, length);
-        for (size_t i = hash & kMask, probes = 0; probes < kSize; i = (i + 1) & kMask, ++probes) {
+        for (size_t i = Slot(hash), probes = 0; probes < kSize; i = (i + 1) & kMask, ++probes) {
             const Entry& entry = m_entries[i];
             if (entry.period != m_period)
                 return false;
-            if (entry.hash == hash && entry.length == length &&
-                std::memcmp(m_text.data() + entry.offset, first, length) == 0)
+            if (entry.hash == hash && entry.length == length && Same(m_text.data() + entry.offset, first, length))
                 return true;
         }
         return false;
@@ -81,7 +80,7 @@ public:
         if (m_count >= kSize / 2 || m_text.size() + length > kMostText)
             return;
         const uint64_t hash = Hash(first, length);
-        size_t i = hash & kMask;
+        size_t i = Slot(hash);
         while (m_entries[i].period == m_period)
             i = (i + 1) & kMask;
         m_entries[i] = Entry{m_period, hash, uint32_t(m_text.size()), uint32_t(length)};
@@ -102,18 +101,40 @@ private:
         uint32_t length = 0;
     };
 
+    static uint64_t Load(const char* p)
+    {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        return word;
+    }
+
+    // Statements are a few words long: read as whole machine words, the last of them
+    // ending with the statement (and so overlapping the one before).
     static uint64_t Hash(const char* p, size_t n)
     {
         uint64_t h = uint64_t(n) * 0x9E3779B97F4A7C15ull;
-        for (; n >= 8; p += 8, n -= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            h = (h ^ word) * 0xC2B2AE3D27D4EB4Full;
+        if (n < 8) {
+            for (size_t i = 0; i < n; ++i)
+                h = (h ^ static_cast<unsigned char>(p[i])) * 0xC2B2AE3D27D4EB4Full;
+            return h;
         }
-        uint64_t tail = 0;
-        std::memcpy(&tail, p, n);
-        h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
-        return h ^ (h >> 29);
+        for (size_t i = 0; i + 8 < n; i += 8)
+            h = (h ^ Load(p + i)) * 0xC2B2AE3D27D4EB4Full;
+        return (h ^ Load(p + n - 8)) * 0x9E3779B97F4A7C15ull;
+    }
+
+    // The top bits, where every character has moved.
+    static size_t Slot(uint64_t hash) { return size_t(hash >> 56) & kMask; }
+
+    static bool Same(const char* a, const char* b, size_t n)
+    {
+        if (n < 8)
+            return std::memcmp(a, b, n) == 0;
+        for (size_t i = 0; i + 8 < n; i += 8) {
+            if (Load(a + i) != Load(b + i))
+                return false;
+        }
+        return Load(a + n - 8) == Load(b + n - 8);
     }
 
     // 0 is no stamp (see CAsmBase::StatementStamp): a new memo holds nothing. A period

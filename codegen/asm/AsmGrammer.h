@@ -13,6 +13,7 @@
 #include "codegen/asm/AsmDeclarationParser.h"
 #include "codegen/asm/AsmDirectiveParsers.h"
 #include "codegen/asm/AsmFormOperands.h"
+#include "codegen/asm/AsmInactiveStatementMemo.h"
 #include "codegen/asm/AsmInstructionTable.h"
 #include "codegen/asm/AsmMemoryOperand.h"
 #include "codegen/asm/AsmMnemonicIndex.h"
@@ -448,12 +449,21 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
             return quiet ? bool(statement.template ParseWord<true>(scan, wordEnd, rows))
                          : bool(statement.template ParseWord<false>(scan, wordEnd, rows));
         const char* first = scan.first;
+        const uint64_t stamp = actions->StatementStamp();
+        const char* keptEnd = stamp != 0 ? AsmInactiveStatementMemo::KeptEnd(first, scan.last) : nullptr;
         bool hit = false;
-        {
-            // The statement's own rules (stage, label, operands read by their rules) ask
-            // the action set whether they are quiet.
-            const QuietScope<A> quietScope(*actions);
-            hit = bool(statement.template ParseWord<true>(scan, wordEnd, rows));
+        if (keptEnd && inactive.Holds(first, keptEnd, stamp)) {
+            scan.first = keptEnd;
+            hit = true;
+        } else {
+            {
+                // The statement's own rules (stage, label, operands read by their rules)
+                // ask the action set whether they are quiet.
+                const QuietScope<A> quietScope(*actions);
+                hit = bool(statement.template ParseWord<true>(scan, wordEnd, rows));
+            }
+            if (hit && scan.first == keptEnd)
+                inactive.Keep(first, keptEnd, stamp);
         }
         if (hit && !actions->IsQuiet())
             actions->OnInactiveStatement(first, scan.first);
@@ -464,6 +474,9 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
     const Rule* head;
     Statement<A, FormT> statement;
     A* actions;
+    // The other target's statements read whole so far (the one part of the grammar
+    // that a parse changes; a grammar serves one action set, and so one parse at once).
+    mutable AsmInactiveStatementMemo inactive;
 };
 
 } // namespace asm_parse

@@ -97,15 +97,20 @@ public:
         return Add(name, std::move(value));
     }
 
-    // Empty; the table keeps its room.
+    // Empty; the table keeps its room, and each entry the room of its name's characters
+    // (a free entry's name is never read). Only the first characters of the names held
+    // have length bits to take back.
     void Clear()
     {
+        if (m_count == 0)
+            return;
         for (Entry& entry : m_entries) {
+            if (!entry.used)
+                continue;
             entry.used = false;
             entry.length = kFree;
-            entry.name.clear();
+            m_lengthsByFirst[FirstChar(entry.name)] = 0;
         }
-        m_lengthsByFirst.fill(0);
         m_count = 0;
     }
 

@@ -59,7 +59,7 @@ int g_errorPosition = -1;
 
 class TextScope {
 public:
-    TextScope(CAsmCompiler& c, const char* text) : m_c(c) { m_c.EnterText(text); }
+    TextScope(CAsmCompiler& c, const char* text, size_t length) : m_c(c) { m_c.EnterText(text, length); }
     ~TextScope() { m_c.LeaveText(); }
     TextScope(const TextScope&) = delete;
     TextScope& operator=(const TextScope&) = delete;
@@ -95,7 +95,7 @@ bool ParseAssemblerText(const CString& text, bool nested)
     const char* stop = first;
     bool parsed = false;
     {
-        TextScope scope(compiler, first);
+        TextScope scope(compiler, first, size_t(last - first));
         parsed = Grammar().Parse(first, last, stop);
     }
     if (!nested)

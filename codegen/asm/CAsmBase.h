@@ -18,6 +18,7 @@
 #include <boost/spirit/include/classic_symbols.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -41,8 +42,9 @@ public:
         // that hold no more than a reset puts there are kept.
         if (m_resetTablesOnly)
             return;
-        m_variables = NameTable();
-        m_constants = NameTable();
+        m_variables = EmptyNameTable();
+        m_constants = EmptyNameTable();
+        ++m_nameGeneration;
         m_nameIndex.Clear();
         m_variableCount = 0;
         m_constantIndex.Clear();
@@ -104,6 +106,18 @@ public:
     // Immediates, addresses and the forms of "cmp" and "mov" follow x86-64 rules.
     bool Is64BitCode() const { return m_code64; }
     bool IsCompatibilityMode() const { return m_compatibilityMode == cmCompatible; }
+    // What a quiet reading of a statement reads besides its text: the name tables' contents
+    // (a count that grows with every change of them, in the process's whole life), the
+    // section mask, the image's target and the compatibility mode. Equal stamps stand
+    // for equal states; 0 where the state does not fit in one.
+    uint64_t StatementStamp() const
+    {
+        const auto small = [](int value) { return value >= 0 && value < 256; };
+        if (!small(m_sectionMask) || !small(m_imageTarget) || !small(m_compatibilityMode))
+            return 0;
+        return m_nameGeneration << 24 | uint64_t(m_sectionMask) << 16 | uint64_t(m_imageTarget) << 8 |
+               uint64_t(m_compatibilityMode);
+    }
     // While positive, actions are suppressed.
     bool IsQuiet() const { return m_quiet > 0; }
     void EnterQuiet() { ++m_quiet; }
@@ -202,16 +216,25 @@ private:
         m_targetSection = (mask & m_imageTarget) == m_imageTarget;
         m_code64 = mask == 2 || (mask & m_imageTarget) == 2;
     }
+    // What the tables are emptied with: an empty table copied keeps the room of the one
+    // it goes into, and none is made for each reset.
+    static const NameTable& EmptyNameTable()
+    {
+        static const NameTable empty;
+        return empty;
+    }
     static std::string_view NameView(Iter first, Iter last) { return std::string_view(first, size_t(last - first)); }
     void AddVariable(std::string_view name)
     {
         m_resetTablesOnly = false;
+        ++m_nameGeneration;
         m_variables.add(name.data(), name.data() + name.size(), 0);
         AddNameKind(name, kVariableName);
     }
     void AddConstant(std::string_view name)
     {
         m_resetTablesOnly = false;
+        ++m_nameGeneration;
         m_constants.add(name.data(), name.data() + name.size(), 0);
         m_constantIndex.Insert(name, true);
         AddNameKind(name, kConstantName);
@@ -240,6 +263,8 @@ private:
     int m_quiet = 0;
     // The name tables hold only the wave-table constants, as a reset leaves them.
     bool m_resetTablesOnly = false;
+    // Changes of the name tables (see StatementStamp); from 1, so that no stamp is 0.
+    uint64_t m_nameGeneration = 1;
     NameTable m_variables;
     NameTable m_constants;
     // Each name of either table with its entry; and the constants alone, which most

@@ -10,21 +10,22 @@
 #include "codegen/asm/CVarScalar.h"
 #include "platform/win/Crt.h"
 
-#include <cstring>
 #include <memory>
 #include <string_view>
 
 namespace {
 
-CString Text(const char* first, const char* last)
-{
-    return CString(first, int(last - first));
-}
-
 // Into the string's own room: no string is made for each name an operand holds.
 void SetText(CString& text, const char* first, const char* last)
 {
     text.SetString(first, int(last - first));
+}
+
+// `text` becomes the one character `c`, unless it is that already.
+void SetDefault(CString& text, char c)
+{
+    if (text.GetLength() != 1 || text.GetString()[0] != c)
+        text = c;
 }
 
 // A literal's text in the grammar's sense, read in place: it always ends where a
@@ -155,13 +156,13 @@ void CAsmCompiler::SetSink(IAsmInstructionSink* sink)
     m_sinkIsEncoder = sink == &GetAsmEncoder();
 }
 
-void CAsmCompiler::EnterText(const char* text)
+void CAsmCompiler::EnterText(const char* text, size_t length)
 {
     if (m_textDepth++ == 0) {
         m_outerText = text;
         // The code of the whole text mostly goes into the section the text starts in.
         if (m_image)
-            m_image->ReserveCodeForText(std::strlen(text));
+            m_image->ReserveCodeForText(length);
     }
 }
 
@@ -352,7 +353,15 @@ void CAsmCompiler::OnTypeKeyword(Iter first, Iter last)
 
 void CAsmCompiler::OnDeclaredName(Iter first, Iter last)
 {
-    m_decl.Reset(Text(first, last));
+    // As CAsmDeclaration::Reset, in place: a declaration's names mostly follow items
+    // that left the defaults standing, and those are not written again.
+    SetText(m_decl.name, first, last);
+    for (CString& lane : m_decl.lanes)
+        SetDefault(lane, '0');
+    SetDefault(m_decl.size, '1');
+    m_decl.randomMin.Empty();
+    m_decl.randomMax.Empty();
+    m_decl.mode = 0;
 }
 
 void CAsmCompiler::OnArraySize(Iter first, Iter last)

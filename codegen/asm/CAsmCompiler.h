@@ -15,6 +15,7 @@
 #include "platform/mfc/CString.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -54,9 +55,9 @@ public:
     // (see CAsmReloadPass.h); on unless switched off.
     void SetRegisterReuse(bool enabled) { m_registerReuse = enabled; }
     bool GetRegisterReuse() const { return m_registerReuse; }
-    // A parse of `text` (ending in a zero) begins or ends; the outermost one is the text
-    // that error and label positions count from.
-    void EnterText(const char* text);
+    // A parse of the `length` characters at `text` begins or ends; the outermost one is
+    // the text that error and label positions count from.
+    void EnterText(const char* text, size_t length);
     void LeaveText();
     // Patches every label use with the distance from the end of its placeholder to its
     // label. False at the first use whose label no statement of its section defines.

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -101,4 +102,41 @@ TEST(AsmNameIndex, ANameInATextIsFoundAsByItself)
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(*found, 3);
     EXPECT_EQ(index.FindInText(std::string_view("_F_0P2; more than sixteen", 6), 25), nullptr);
+}
+
+// A table is cleared and filled again for every text, mostly after it has grown: once
+// cleared it answers every lookup as a table that never held the old names, also for
+// names of the lengths and first characters of those entered again, names that land
+// where an old one stood, and the empty name.
+TEST(AsmNameIndex, AClearedTableAnswersAsAFreshOne)
+{
+    std::vector<std::string> names{""};
+    for (int i = 0; i < 200; ++i)
+        names.push_back(std::string(1, char('a' + i % 4)) + std::to_string(1000 + i) + std::string(size_t(i % 3 * 7), '_'));
+    AsmNameIndex<int> reused;
+    for (size_t i = 0; i < names.size(); ++i)
+        reused.Insert(names[i], int(i));
+    for (const int round : {0, 1}) {
+        reused.Clear();
+        AsmNameIndex<int> fresh;
+        // The first round refills with every third name, the second with none.
+        for (size_t i = 0; round == 0 && i < names.size(); i += 3) {
+            EXPECT_TRUE(reused.Insert(names[i], int(i) + 1000)) << names[i];
+            fresh.Insert(names[i], int(i) + 1000);
+        }
+        EXPECT_EQ(reused.Size(), fresh.Size());
+        for (const std::string& name : names) {
+            const std::string text = name + "; and the rest of the line";
+            const int* found = reused.Find(name);
+            const int* expected = fresh.Find(name);
+            ASSERT_EQ(found == nullptr, expected == nullptr) << name << " round " << round;
+            if (found) {
+                EXPECT_EQ(*found, *expected) << name;
+            }
+            EXPECT_EQ(reused.FindInText(std::string_view(text.data(), name.size()), text.size()) == nullptr,
+                      expected == nullptr)
+                << name;
+            EXPECT_EQ(reused.ContainsPrefixOf(name + "zz"), fresh.ContainsPrefixOf(name + "zz")) << name;
+        }
+    }
 }

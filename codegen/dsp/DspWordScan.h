@@ -4,9 +4,26 @@
 // than called; the characters it takes are those the assembler's scanner takes.
 #include "codegen/asm/AsmTextScan.h"
 
+#include <array>
+#include <cstddef>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+// The characters a token may begin with where no blanks stand before it: above the space
+// (as a signed character, so no byte past 127) and not the "/" a comment begins with.
+inline constexpr std::array<bool, 256> kDspTokenLeads = [] {
+    std::array<bool, 256> leads{};
+    for (int c = 0; c < 256; ++c)
+        leads[size_t(c)] = static_cast<signed char>(c) > ' ' && c != '/';
+    return leads;
+}();
+
+[[gnu::always_inline]] inline bool IsDspTokenLead(char c)
+{
+    return kDspTokenLeads[static_cast<unsigned char>(c)];
+}
 
 // The end of the word that begins at p; where the text goes on far enough, sixteen
 // characters are classed at once.

@@ -11,6 +11,7 @@
 #include "codegen/asm/AsmPredefinedNames.h"
 #include "codegen/asm/AsmTextScan.h"
 #include "codegen/dsp/DspRecordIndex.h"
+#include "codegen/dsp/DspWordScan.h"
 
 #include <boost/spirit/include/classic_symbols.hpp>
 
@@ -101,10 +102,13 @@ public:
     // before the token; those tests are put in line.
     [[gnu::always_inline]] Iter SkipBlanksAt(Iter p, Iter last) const
     {
-        if (p != last && *p > ' ' && *p != '/')
-            return p;
-        if (last - p >= 2 && *p == ' ' && p[1] > ' ' && p[1] != '/')
-            return p + 1;
+        if (p != last) {
+            const char c = *p;
+            if (IsDspTokenLead(c))
+                return p;
+            if (c == ' ' && last - p >= 2 && IsDspTokenLead(p[1]))
+                return p + 1;
+        }
         return SkipBlanksBefore(p, last);
     }
 

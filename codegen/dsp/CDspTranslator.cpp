@@ -147,7 +147,6 @@ void CDspTranslator::SetDeclarationInitialiser(Iter first, Iter last)
 
 void CDspTranslator::EndDeclarationItem()
 {
-    m_gen.Vars().Append(m_current);
     // The name table keeps a scalar's type (plus one), so that a read of the scalar need
     // not look its record up; the first record of a name gives its type.
     if (m_current.size == 0) {
@@ -155,10 +154,12 @@ void CDspTranslator::EndDeclarationItem()
         if (held && *held == 0)
             *held = m_current.type + 1;
     }
-    DspVariable next;
-    next.keyword = m_current.keyword;
-    next.type = m_current.type;
-    m_current = next;
+    // The record is handed over; the next item of the declaration begins with its keyword.
+    m_gen.Vars().Append(std::move(m_current));
+    const DspVariable& record = m_gen.VarsView().Records().back();
+    m_current = DspVariable();
+    m_current.keyword = record.keyword;
+    m_current.type = record.type;
 }
 
 // --- Blocks ----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -49,6 +50,12 @@ void CDspVariableTable::Clear()
 void CDspVariableTable::Append(const DspVariable& record)
 {
     m_records.push_back(record);
+    IndexLastRecord();
+}
+
+void CDspVariableTable::Append(DspVariable&& record)
+{
+    m_records.push_back(std::move(record));
     IndexLastRecord();
 }
 

@@ -33,6 +33,7 @@ class CDspVariableTable {
 public:
     void Clear();
     void Append(const DspVariable& record);
+    void Append(DspVariable&& record);
     const std::vector<DspVariable>& Records() const { return m_records; }
 
     // Type code and size of the first record of that name; float and 0 for none.

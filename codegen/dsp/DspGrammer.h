@@ -11,6 +11,7 @@
 #include "codegen/asm/AsmTextScan.h"
 #include "codegen/dsp/CDspBase.h"
 #include "codegen/dsp/DspFold.h"
+#include "codegen/dsp/DspWordScan.h"
 
 #include <boost/spirit/include/classic_core.hpp>
 #include <boost/spirit/include/classic_distinct.hpp>
@@ -149,7 +150,7 @@ struct Word {
 
 template <class A> [[gnu::always_inline]] inline Word WordAt(const char* start, const char* last)
 {
-    const char* end = asm_parse::WordEnd(start, last);
+    const char* end = DspWordEnd(start, last);
     return {start, end, A::NameHead(start, size_t(end - start), last)};
 }
 
@@ -910,7 +911,7 @@ template <class A> struct ScalarAssignment : NilParser<ScalarAssignment<A>> {
 // array name is a word).
 template <class A> const char* ArrayNameEnd(A& actions, const char* at, const char* last)
 {
-    const char* end = asm_parse::WordEnd(at, last);
+    const char* end = DspWordEnd(at, last);
     if (end == at)
         return nullptr;
     const char* p = at;

@@ -2,7 +2,10 @@
 // The name a variable operand holds. Operands are copied and moved by nearly every
 // operation, and nearly every name is short, so a short name is held in place and is
 // copied as a block of bytes; only a longer one is held on the heap.
+#include "codegen/dsp/DspShortCopy.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -50,8 +53,11 @@ private:
             char* held = new char[text.size()];
             std::memcpy(held, text.data(), text.size());
             m_long = held;
-        } else if (!text.empty()) {
-            std::memcpy(m_short, text.data(), text.size());
+        } else if (text.size() > 16) {
+            PutTwoWords<uint64_t>(m_short, text.data(), 16);
+            PutTwoWords<uint64_t>(m_short + 8, text.data() + 8, text.size() - 8);
+        } else {
+            PutShortCopy(m_short, text.data(), text.size()); // a few moves, not a call
         }
         m_size = text.size();
     }

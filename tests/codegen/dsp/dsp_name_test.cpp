@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -52,6 +53,23 @@ TEST(DspName, KeepsItsTextThroughCopiesMovesAndAssignments)
         self = alias;
         EXPECT_EQ(self.View(), text) << length;
         EXPECT_TRUE(self == text);
+    }
+}
+
+// A short name is copied in pieces whose size depends on its length: every length up to
+// past the short limit, taken from the middle of a longer text, keeps exactly its own
+// characters.
+TEST(DspName, KeepsEveryShortLengthExactly)
+{
+    const std::string source = Text(40) + Text(40);
+    for (size_t length = 0; length <= 26; ++length) {
+        for (const size_t from : {size_t(0), size_t(3)}) {
+            const std::string_view text(source.data() + from, length);
+            const DspName name(text);
+            EXPECT_EQ(name.View(), text) << length << " from " << from;
+            const DspName copy(name);
+            EXPECT_EQ(copy.View(), text) << length << " from " << from;
+        }
     }
 }
 

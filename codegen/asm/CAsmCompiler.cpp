@@ -157,11 +157,16 @@ void CAsmCompiler::SetSink(IAsmInstructionSink* sink)
 
 void CAsmCompiler::EnterText(const char* text)
 {
+    EnterText(text, std::strlen(text));
+}
+
+void CAsmCompiler::EnterText(const char* text, size_t length)
+{
     if (m_textDepth++ == 0) {
         m_outerText = text;
         // The code of the whole text mostly goes into the section the text starts in.
         if (m_image)
-            m_image->ReserveCodeForText(std::strlen(text));
+            m_image->ReserveCodeForText(length);
     }
 }
 

@@ -57,6 +57,9 @@ public:
     // A parse of `text` (ending in a zero) begins or ends; the outermost one is the text
     // that error and label positions count from.
     void EnterText(const char* text);
+    // The same for a text whose length the caller knows: `length` characters before
+    // its zero.
+    void EnterText(const char* text, size_t length);
     void LeaveText();
     // Patches every label use with the distance from the end of its placeholder to its
     // label. False at the first use whose label no statement of its section defines.

@@ -19,14 +19,15 @@ BYTE* AddSymbolUse(CCodeImage& image, BYTE* at, const CAsmOperand& m)
 // wild access.
 BYTE* AddRelocation32(CCodeImage& image, BYTE* at, const CString& name, int addend)
 {
+    const void* table = GetWaveTableAddress(name);
     if (image.GetTargetMask() & 2) {
-        const int64_t address = int64_t(uintptr_t(GetWaveTableAddress(name))) + addend;
+        const int64_t address = int64_t(uintptr_t(table)) + addend;
         if (!IsReachableAbsolute32(address))
             throw CAsmEncodingError(
                 ("the address of " + name + " is out of reach of a 32-bit field").GetString());
     }
     image.CommitCode(at);
-    image.AddRelocation(name, addend);
+    image.AddRelocation(name, addend, table);
     return image.CodeRoom(kMaxInstructionLength);
 }
 

@@ -16,7 +16,7 @@ public:
     CCodeBytes& operator=(const CCodeBytes& other)
     {
         if (this != &other) {
-            m_size = 0;
+            m_end = m_bytes.get();
             Append(other.data(), other.size());
         }
         return *this;
@@ -24,57 +24,61 @@ public:
 
     const BYTE* data() const { return m_bytes.get(); }
     BYTE* data() { return m_bytes.get(); }
-    size_t size() const { return m_size; }
-    bool empty() const { return m_size == 0; }
+    size_t size() const { return size_t(m_end - m_bytes.get()); }
+    bool empty() const { return m_end == m_bytes.get(); }
     BYTE operator[](size_t i) const { return m_bytes[i]; }
     BYTE& operator[](size_t i) { return m_bytes[i]; }
 
-    void clear() { m_size = 0; }
+    void clear() { m_end = m_bytes.get(); }
     void reserve(size_t capacity)
     {
-        if (capacity > m_capacity)
+        if (capacity > Capacity())
             Reallocate(capacity);
     }
     // New bytes are zero.
     void resize(size_t size)
     {
-        if (size > m_capacity)
-            Reallocate(std::max(m_capacity * 2, size));
-        if (size > m_size)
-            std::fill_n(m_bytes.get() + m_size, size - m_size, BYTE(0));
-        m_size = size;
+        if (size > Capacity())
+            Reallocate(std::max(Capacity() * 2, size));
+        if (size > this->size())
+            std::fill_n(m_end, size - this->size(), BYTE(0));
+        m_end = m_bytes.get() + size;
     }
-    void push_back(BYTE value) { *Room(1) = value; ++m_size; }
+    void push_back(BYTE value) { *Room(1) = value; ++m_end; }
     void Append(const BYTE* bytes, size_t count)
     {
         if (count == 0)
             return;
         std::copy_n(bytes, count, Room(count));
-        m_size += count;
+        m_end += count;
     }
 
     // Where the next byte goes, with room for at least `count` bytes; nothing written
-    // there belongs to the section until Commit.
+    // there belongs to the section until Commit. The end and the end of the room are
+    // kept as pointers: every instruction asks for room and commits.
     BYTE* Room(size_t count)
     {
-        if (m_capacity - m_size < count)
-            Reallocate(std::max(m_capacity * 2, m_size + count));
-        return m_bytes.get() + m_size;
+        if (size_t(m_limit - m_end) < count)
+            Reallocate(std::max(Capacity() * 2, size() + count));
+        return m_end;
     }
     // The bytes written into the room up to `end` become the section's.
-    void Commit(const BYTE* end) { m_size = size_t(end - m_bytes.get()); }
+    void Commit(const BYTE* end) { m_end = const_cast<BYTE*>(end); }
 
 private:
+    size_t Capacity() const { return size_t(m_limit - m_bytes.get()); }
     [[gnu::noinline]] void Reallocate(size_t capacity)
     {
+        const size_t size = this->size();
         std::unique_ptr<BYTE[]> bytes(new BYTE[capacity]);
-        if (m_size > 0)
-            std::copy_n(m_bytes.get(), m_size, bytes.get());
+        if (size > 0)
+            std::copy_n(m_bytes.get(), size, bytes.get());
         m_bytes = std::move(bytes);
-        m_capacity = capacity;
+        m_end = m_bytes.get() + size;
+        m_limit = m_bytes.get() + capacity;
     }
 
     std::unique_ptr<BYTE[]> m_bytes;
-    size_t m_size = 0;
-    size_t m_capacity = 0;
+    BYTE* m_end = nullptr;
+    BYTE* m_limit = nullptr;
 };

@@ -20,6 +20,9 @@ constexpr size_t kSectionRoom = 1024;
 // text, with its mnemonic, operands, blanks and line end, is several times its bytes.
 constexpr size_t kTextCharactersPerCodeByte = 4;
 constexpr size_t kFirstRelocationRoom = 16;
+// A text that uses the wave tables uses them often: the records, whose names move with
+// them, are moved about a third as often as with doubling.
+constexpr size_t kRelocationGrowth = 4;
 // Older files store a removed poly type under this number.
 constexpr int kOldPolyType = 26;
 // Versions at which parts of the stored form appeared.
@@ -105,6 +108,7 @@ void CCodeImage::Reset()
         section.reserve(kSectionRoom);
     }
     m_currentSection = 1;
+    m_current = &m_sections[1];
     m_targetMask = kAsmBuildTarget;
     m_failed = false;
 }
@@ -122,11 +126,12 @@ const CCodeBytes* CCodeImage::Section(int n) const
 void CCodeImage::SetSection(int n)
 {
     m_currentSection = std::clamp(n, 0, kCodeImageSectionCount - 1);
+    m_current = &m_sections[size_t(m_currentSection)];
 }
 
 void CCodeImage::ReserveCodeForText(size_t textLength)
 {
-    CCodeBytes& code = m_sections[size_t(m_currentSection)];
+    CCodeBytes& code = *m_current;
     if (code.empty())
         code.reserve(textLength / kTextCharactersPerCodeByte);
 }
@@ -149,13 +154,13 @@ bool CCodeImage::WriteDword(int section, int offset, uint32_t value)
     return true;
 }
 
-void CCodeImage::AddRelocationField(const CString& name, int addend, bool wide)
+void CCodeImage::AddRelocationField(const CString& name, int addend, bool wide, const void* address)
 {
     if (m_relocations.size() == m_relocations.capacity()) {
         // Growing moves the records, and the name may be one of theirs.
         const CString kept(name);
-        m_relocations.reserve(std::max(kFirstRelocationRoom, m_relocations.capacity() * 2));
-        AddRelocationField(kept, addend, wide);
+        m_relocations.reserve(std::max(kFirstRelocationRoom, m_relocations.capacity() * kRelocationGrowth));
+        AddRelocationField(kept, addend, wide, address);
         return;
     }
     // Filled in place: a record made first and moved in would copy the name twice.
@@ -165,8 +170,7 @@ void CCodeImage::AddRelocationField(const CString& name, int addend, bool wide)
     record.section = m_currentSection;
     record.offset = CurrentSectionSize();
     record.addend = addend;
-    const uint64_t address = uint64_t(uintptr_t(GetWaveTableAddress(name)));
-    const uint64_t value = address + uint64_t(int64_t(addend));
+    const uint64_t value = uint64_t(uintptr_t(address)) + uint64_t(int64_t(addend));
     if (wide)
         EmitQword(value);
     else
@@ -175,12 +179,17 @@ void CCodeImage::AddRelocationField(const CString& name, int addend, bool wide)
 
 void CCodeImage::AddRelocation(const CString& name, int addend)
 {
-    AddRelocationField(name, addend, false);
+    AddRelocationField(name, addend, false, GetWaveTableAddress(name));
+}
+
+void CCodeImage::AddRelocation(const CString& name, int addend, const void* address)
+{
+    AddRelocationField(name, addend, false, address);
 }
 
 void CCodeImage::AddRelocation64(const CString& name, int addend)
 {
-    AddRelocationField(name, addend, true);
+    AddRelocationField(name, addend, true, GetWaveTableAddress(name));
 }
 
 void CCodeImage::AddSymbolUse(const CString& name, int addend)

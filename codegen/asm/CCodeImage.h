@@ -74,7 +74,7 @@ public:
     // of the section. Only the room changes, never the bytes.
     void ReserveCodeForText(size_t textLength);
     int GetSection() const { return m_currentSection; }
-    void EmitByte(BYTE value) { m_sections[size_t(m_currentSection)].push_back(value); }
+    void EmitByte(BYTE value) { m_current->push_back(value); }
     void EmitDword(uint32_t value) { EmitLittleEndian<4>(value); }
     void EmitQword(uint64_t value) { EmitLittleEndian<8>(value); }
     // Overwrites a 32-bit field inside a section; false when it does not lie wholly in it.
@@ -84,6 +84,9 @@ public:
     // emits the present value: a wave table's address + addend, or the bare addend.
     void AddRelocation(const CString& name, int addend);
     void AddRelocation64(const CString& name, int addend);
+    // The same 32-bit field where the caller has already looked up the name's wave table
+    // (GetWaveTableAddress(name)).
+    void AddRelocation(const CString& name, int addend, const void* address);
     // Emits the 32-bit displacement of a memory operand that names `name`: a use of the
     // variable of that name (created as a predefined constant or a zero float variable
     // when there is none), or the final value of a predefined offset.
@@ -99,11 +102,11 @@ public:
     // end of the current section, written through the pointer and taken in by
     // CommitCode(where the writing ended). Any other call that adds to the section comes
     // only after the commit.
-    BYTE* CodeRoom(int count) { return m_sections[size_t(m_currentSection)].Room(size_t(count)); }
-    void CommitCode(const BYTE* end) { m_sections[size_t(m_currentSection)].Commit(end); }
+    BYTE* CodeRoom(int count) { return m_current->Room(size_t(count)); }
+    void CommitCode(const BYTE* end) { m_current->Commit(end); }
     // The same room and commit on the current section's bytes themselves, for an encoder
     // that writes a whole instruction; the section stays current meanwhile.
-    CCodeBytes& CurrentSectionBytes() { return m_sections[size_t(m_currentSection)]; }
+    CCodeBytes& CurrentSectionBytes() { return *m_current; }
     // A use of `var` (found in this image by name) whose 32-bit field starts at `field`,
     // inside the current section's room; writes the field's zero and returns its end. In
     // line, as the encoders call it for nearly every memory operand.
@@ -111,7 +114,7 @@ public:
     {
         // Found in this image since it was last reset or loaded.
         assert(FindVariable(var.GetName()) == &var);
-        const CCodeBytes& code = m_sections[size_t(m_currentSection)];
+        const CCodeBytes& code = *m_current;
         var.AddUse(int32_t(field - code.data()), addend, m_currentSection);
         std::fill_n(field, 4, BYTE(0));
         return field + 4;
@@ -162,7 +165,7 @@ public:
 private:
     CCodeBytes* Section(int n);
     const CCodeBytes* Section(int n) const;
-    void AddRelocationField(const CString& name, int addend, bool wide);
+    void AddRelocationField(const CString& name, int addend, bool wide, const void* address);
     // The low kBytes bytes of value (at most 8), lowest first, at the current position.
     template <int kBytes> void EmitLittleEndian(uint64_t value)
     {
@@ -173,7 +176,7 @@ private:
         CommitCode(field + kBytes);
     }
     // The size of the section that is being written.
-    int CurrentSectionSize() const { return int(m_sections[size_t(m_currentSection)].size()); }
+    int CurrentSectionSize() const { return int(m_current->size()); }
     void WriteField(int section, int offset, uint64_t value, int bytes);
     void LoadRelocations(CArchive& ar, int version);
     void DropRecordsOutsideSections();
@@ -187,6 +190,8 @@ private:
     std::vector<Relocation> m_relocations;
     int m_currentSection = 1;
     std::array<CCodeBytes, kCodeImageSectionCount> m_sections;
+    // The section m_currentSection names: every instruction writes there.
+    CCodeBytes* m_current = &m_sections[1];
     int m_targetMask = kAsmBuildTarget;
     bool m_failed = false;
 };

@@ -186,12 +186,12 @@ const double* GetTriangleTableDouble()
     return WaveTable<double>(WaveShape::Triangle);
 }
 
-const void* GetWaveTableAddress(const CString& name)
+namespace {
+
+const void* WaveTableOfName(std::string_view n)
 {
     constexpr int quarter = kSinePeriod / 4;
-    // By length first: the names differ in length but for two pairs. A name counts up to
-    // a null character in it, as in a comparison of C strings.
-    const std::string_view n(name.GetString());
+    // By length first: the names differ in length but for two pairs.
     switch (n.size()) {
     case 4: return n == "sine" ? GetSineTableFloat() : nullptr;
     case 5: return n == "dsine" ? GetSineTableDouble() : nullptr;
@@ -207,6 +207,20 @@ const void* GetWaveTableAddress(const CString& name)
         return n == "dtriangle" ? GetTriangleTableDouble() : nullptr;
     default: return nullptr;
     }
+}
+
+} // namespace
+
+const void* GetWaveTableAddress(const CString& name)
+{
+    // A name counts up to a null character in it, as in a comparison of C strings. No
+    // table name holds one, so the whole string is tried first and its C string only
+    // where that fails.
+    const std::string_view whole(name.GetString(), size_t(name.GetLength()));
+    if (const void* table = WaveTableOfName(whole))
+        return table;
+    const std::string_view text(name.GetString());
+    return text.size() == whole.size() ? nullptr : WaveTableOfName(text);
 }
 
 CString GetWaveTableName(int id)

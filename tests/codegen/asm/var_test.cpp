@@ -307,6 +307,52 @@ TEST(Var, DeclarationTextUsesAndClones)
         EXPECT_STREQ(t.var->PrintDeclaration(), t.text);
 }
 
+// A long use list keeps every record in order through its growths, in clones and copies,
+// and after the records outside their sections are dropped.
+TEST(Var, UseListsKeepEveryRecordThroughGrowthCopiesAndDrops)
+{
+    constexpr int kUses = 1000;
+    CVarFloat var("v");
+    for (int i = 0; i < kUses; ++i)
+        var.AddUse(i * 4, i - 500, i % 4);
+    const auto expectUse = [](const CVar& v, int index, int i) {
+        const CVarUse* use = v.GetUse(index);
+        ASSERT_NE(use, nullptr) << index;
+        EXPECT_EQ(use->offset, i * 4) << index;
+        EXPECT_EQ(use->addend, i - 500) << index;
+        EXPECT_EQ(use->section, i % 4) << index;
+    };
+    ASSERT_EQ(var.GetUseCount(), kUses);
+    for (int i = 0; i < kUses; ++i)
+        expectUse(var, i, i);
+    EXPECT_EQ(var.GetUse(kUses), nullptr);
+    EXPECT_EQ(var.GetUse(-1), nullptr);
+
+    const auto clone = var.Clone();
+    CVarFloat copy("c");
+    copy.AddUse(7, 7, 3);
+    var.CopyUsesTo(copy);
+    for (const CVar* v : {static_cast<const CVar*>(clone.get()), static_cast<const CVar*>(&copy)}) {
+        ASSERT_EQ(v->GetUseCount(), kUses);
+        for (int i = 0; i < kUses; ++i)
+            expectUse(*v, i, i);
+    }
+    // The copies are the copies' own.
+    clone->AddUse(1, 1, 1);
+    EXPECT_EQ(var.GetUseCount(), kUses);
+
+    // Sections 0 and 2 end at byte 2000: the uses of sections 1 and 3 and those past the
+    // end go, the rest stay in their order and the list takes new ones after them.
+    EXPECT_EQ(var.DropUsesOutside({2000, 0, 2000, 0}), kUses - 250);
+    ASSERT_EQ(var.GetUseCount(), 250);
+    for (int k = 0; k < 250; ++k)
+        expectUse(var, k, 2 * k);
+    var.AddUse(4, 8, 2);
+    ASSERT_EQ(var.GetUseCount(), 251);
+    EXPECT_EQ(var.GetUse(250)->offset, 4);
+    EXPECT_EQ(var.GetUse(250)->addend, 8);
+}
+
 std::unique_ptr<CVar> LoadVar(const std::vector<BYTE>& bytes, int version, int* nextByte = nullptr)
 {
     LoadArchive in(bytes);

@@ -91,6 +91,28 @@ TEST(WaveTables, SineAndCosineViews)
     EXPECT_STREQ(GetWaveTableName(0), "");
 }
 
+// A name counts up to a null character in it, however long the stored string is.
+TEST(WaveTables, NamesEndAtTheirFirstNullCharacter)
+{
+    const struct {
+        CString name;
+        const void* table;
+    } cases[] = {
+        {CString("sine\0xyz", 8), GetSineTableFloat()},
+        {CString("sine\0", 5), GetSineTableFloat()},
+        {CString("dsine\0\0\0\0\0\0", 11), GetSineTableDouble()},
+        {CString("cosine\0sine", 11), GetSineTableFloat() + 16384},
+        {CString("dsawtooth\0tail", 14), GetSawTableDouble()},
+        {CString("sin\0e", 5), nullptr},
+        {CString("\0sine", 5), nullptr},
+        {CString("sinewave\0", 9), nullptr},
+        {CString("sine ", 5), nullptr},
+        {CString("sines"), nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetWaveTableAddress(c.name), c.table) << c.name.GetString() << " of " << c.name.GetLength();
+}
+
 TEST(WaveTables, SawtoothMatchesItsRecurrenceAndIsNormalised)
 {
     std::vector<float> saw(kWaveTableLength, -1.0f);

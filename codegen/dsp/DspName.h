@@ -54,8 +54,10 @@ private:
             std::memcpy(held, text.data(), text.size());
             m_long = held;
         } else if (text.size() > 16) {
-            PutTwoWords<uint64_t>(m_short, text.data(), 16);
-            PutTwoWords<uint64_t>(m_short + 8, text.data() + 8, text.size() - 8);
+            // Sixteen characters, then the last eight (overlapping them).
+            const size_t tail = text.size() - 8;
+            std::memcpy(m_short, text.data(), 16);
+            std::memcpy(m_short + tail, text.data() + tail, 8);
         } else {
             PutShortCopy(m_short, text.data(), text.size()); // a few moves, not a call
         }

@@ -98,10 +98,13 @@ public:
         const Mask& f = kMasks[size_t(form)];
         if ((m_first & f.first) == 0)
             return false;
-        if (f.second == kAnything)
+        // Until the second is read, m_second holds kAnything alone, which every form
+        // without a second operand asks for.
+        if ((m_second & f.second) != 0)
             return true;
-        if (!m_secondRead)
-            ReadSecond();
+        if (m_secondRead)
+            return false;
+        ReadSecond();
         return (m_second & f.second) != 0;
     }
 
@@ -135,7 +138,7 @@ private:
     void ReadSecond();
 
     uint32_t m_first;  // a bit for each AsmOperand that may begin there; kSemicolonFirst
-    uint32_t m_second; // the same, with kAnything; all bits when unknown (set with the second)
+    uint32_t m_second = kAnything; // the same, with kAnything, once read; all bits when unknown
     // The second's entries are written when it is read, and read only where At(1) is known.
     std::array<const char*, 2> m_at{nullptr, nullptr};
     std::array<const char*, 2> m_wordEnd;

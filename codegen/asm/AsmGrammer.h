@@ -274,15 +274,17 @@ template <class A, class FormT> struct Instruction : sp::parser<Instruction<A, F
         std::optional<AsmOperandStarts> operands =
             rows.size() > 1 ? std::optional<AsmOperandStarts>(std::in_place, end, scan.last, code64)
                             : std::nullopt;
-        // The rows of the other code are passed over.
+        AsmOperandStarts* const starts = operands ? &*operands : nullptr;
+        // The rows of the other code are passed over, asked after the pre-check, which
+        // passes over more rows.
         const AsmCode otherCode = code64 ? AsmCode::Code32 : AsmCode::Code64;
         for (const AsmInstruction& row : rows) {
+            if (starts && !starts->MayMatch(row.form))
+                continue;
             if (row.code == otherCode)
                 continue;
-            if (operands && !operands->MayMatch(row.form))
-                continue;
             const char* formStart = scan.first;
-            if (forms[size_t(row.form)].template Parse<kQuiet>(scan, operands ? &*operands : nullptr)) {
+            if (forms[size_t(row.form)].template Parse<kQuiet>(scan, starts)) {
                 if constexpr (!kQuiet)
                     actions->OnInstruction(row, formStart, scan.first);
                 return scan.create_match(size_t(scan.first - start), sp::nil_t(), start,

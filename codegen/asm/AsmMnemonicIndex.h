@@ -123,7 +123,16 @@ inline std::span<const AsmInstruction> FindAsmMnemonicIn(const char* first, cons
             end = first + n;
             if (n == 0)
                 return {};
-            return kAsmMnemonicIndex.FindPacked(AsmPackedWord::OfText(std::string_view(first, n)));
+            // Packed as AsmPackedWord::OfText packs it: the word's characters kept, the rest
+            // zero, with a mask of n bytes read from sixteen of all ones and sixteen zeros.
+            static constexpr unsigned char kKeep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+            const __m128i kept =
+                _mm_and_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - n)));
+            uint64_t words[2];
+            static_assert(sizeof words == sizeof kept);
+            __builtin_memcpy(words, &kept, sizeof words);
+            return kAsmMnemonicIndex.FindPacked(AsmPackedWord{words[0], words[1]});
         }
         p += 16;
     }

@@ -316,8 +316,8 @@ template <class A, class FormT> struct Statement : sp::parser<Statement<A, FormT
     NilMatch<Scanner> parse(Scanner const& scan) const
     {
         scan.at_end(); // lets the skipper run
-        const char* end = WordEnd(scan.first, scan.last);
-        const std::span<const AsmInstruction> rows = FindAsmMnemonicIn(scan.first, end, scan.last);
+        const char* end = nullptr;
+        const std::span<const AsmInstruction> rows = FindAsmMnemonicAt(scan.first, scan.last, end);
         return instruction.actions->IsQuiet() ? ParseWord<true>(scan, end, rows) : ParseWord<false>(scan, end, rows);
     }
 
@@ -372,8 +372,8 @@ template <class A, class FormT> struct Statements : sp::parser<Statements<A, For
             // blanks again, and an item that fails leaves the parse after them anyway.
             scan.first = SkipBetweenItems(scan.first, scan.last);
             const char* save = scan.first;
-            const char* wordEnd = WordEnd(save, scan.last);
-            const std::span<const AsmInstruction> rows = FindAsmMnemonicIn(save, wordEnd, scan.last);
+            const char* wordEnd = nullptr;
+            const std::span<const AsmInstruction> rows = FindAsmMnemonicAt(save, scan.last, wordEnd);
             if (rows.empty() && leading.Holds(std::string_view(save, size_t(wordEnd - save))) && head->parse(scan))
                 continue;
             scan.first = save;

@@ -5,6 +5,7 @@
 // with one comparison of the packed words for each probe. The index of the table is
 // built while compiling.
 #include "codegen/asm/AsmInstructionTable.h"
+#include "codegen/asm/AsmTextScan.h"
 #include "codegen/asm/AsmWordCompare.h"
 
 #include <array>
@@ -12,6 +13,10 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 class AsmMnemonicIndex {
 public:
@@ -37,8 +42,12 @@ public:
     {
         if (word.empty() || word.size() > AsmPackedWord::kLongest)
             return {};
-        const AsmPackedWord key =
-            readable >= AsmPackedWord::kLongest ? AsmPackedWord::OfText(word) : AsmPackedWord::Of(word);
+        return FindPacked(readable >= AsmPackedWord::kLongest ? AsmPackedWord::OfText(word) : AsmPackedWord::Of(word));
+    }
+
+    // The rows of the word packed as `key` (of one to kLongest characters).
+    [[gnu::always_inline]] std::span<const AsmInstruction> FindPacked(const AsmPackedWord& key) const
+    {
         for (size_t i = Slot(key);; i = (i + 1) & kMask) {
             const Entry& entry = m_entries[i];
             if (entry.key == key)
@@ -86,4 +95,50 @@ extern const AsmMnemonicIndex kAsmMnemonicIndex;
 inline std::span<const AsmInstruction> FindAsmMnemonicIn(const char* first, const char* end, const char* last)
 {
     return kAsmMnemonicIndex.Find(std::string_view(first, size_t(end - first)), size_t(last - first));
+}
+
+// The rows of the word (letters, digits, "_") that begins at `first` of a text that ends
+// at `last`, with `end` set to where the word ends. Every statement's first word is
+// scanned and looked up: where sixteen characters may be read, the word is classed and
+// packed from the same characters at once.
+[[gnu::always_inline]] inline std::span<const AsmInstruction> FindAsmMnemonicAt(const char* first, const char* last,
+                                                                                const char*& end)
+{
+    const char* p = first;
+#if defined(__SSE2__)
+    if (last - first >= 16) {
+        // As AsmWordEnd classes them: a byte is in [lo, hi] where it lies below
+        // -128 + (hi - lo) + 1 once lo is moved to -128; letters with case folded.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+        const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(char(0x80 - '0'))),
+                                             _mm_set1_epi8(char(0x80 + 10)));
+        const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+        const __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(folded, _mm_set1_epi8(char(0x80 - 'a'))),
+                                              _mm_set1_epi8(char(0x80 + 26)));
+        const __m128i underscore = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
+        const unsigned word = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, letter), underscore)));
+        const unsigned other = ~word & 0xFFFFu;
+        if (other != 0) {
+            const size_t n = size_t(__builtin_ctz(other));
+            end = first + n;
+            if (n == 0)
+                return {};
+            // Packed as AsmPackedWord::OfText packs it: the word's characters kept, the rest
+            // zero, with a mask of n bytes read from sixteen of all ones and sixteen zeros.
+            static constexpr unsigned char kKeep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+            const __m128i kept =
+                _mm_and_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - n)));
+            uint64_t words[2];
+            static_assert(sizeof words == sizeof kept);
+            __builtin_memcpy(words, &kept, sizeof words);
+            return kAsmMnemonicIndex.FindPacked(AsmPackedWord{words[0], words[1]});
+        }
+        p += 16;
+    }
+#endif
+    while (p != last && IsAsmWordChar(*p))
+        ++p;
+    end = p;
+    return FindAsmMnemonicIn(first, p, last);
 }

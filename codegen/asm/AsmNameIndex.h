@@ -237,9 +237,13 @@ private:
         while (m_entries[i].used)
             i = (i + 1) & m_mask;
         Entry& entry = m_entries[i];
-        entry.packed = AsmPackedWord::Of(name);
+        // A free entry keeps the characters of the name it last held, and its packed
+        // form: most often that same name.
+        if (entry.name.size() != name.size() || !SameCharacters(entry.name.data(), name.data(), name.size())) {
+            entry.packed = AsmPackedWord::Of(name);
+            entry.name.assign(name.data(), name.size());
+        }
         entry.length = name.size();
-        entry.name.assign(name.data(), name.size());
         entry.value = std::move(value);
         entry.used = true;
         return entry;

@@ -76,7 +76,7 @@ public:
         if (textEnd - first >= 8) {
             std::memcpy(&head, first, 8);
             if (length < 8)
-                head &= (uint64_t(1) << (8 * length)) - 1;
+                head &= kHeadMasks[length];
         } else {
             std::memcpy(&head, first, length < 8 ? length : 8);
         }
@@ -225,6 +225,15 @@ protected:
     ~CDspBase() = default;
 
 private:
+    // The bytes of a head that a name of fewer than eight characters fills, by length: a
+    // load costs less than making the mask from the length at every word.
+    static constexpr std::array<uint64_t, 8> kHeadMasks = [] {
+        std::array<uint64_t, 8> masks{};
+        for (size_t length = 0; length < masks.size(); ++length)
+            masks[length] = (uint64_t(1) << (8 * length)) - 1;
+        return masks;
+    }();
+
     [[gnu::noinline]] Iter SkipBlanksBefore(Iter p, Iter last) const
     {
         if (p != m_blanksFrom) {

@@ -57,4 +57,26 @@ TEST(DspOperandTypes, AScalarLendsItsTypeToNoNameItBegins)
     }
 }
 
+// A name is found by its first eight characters and its length: a scalar of every length
+// up to past eight, read where the text goes on for more than eight characters and where
+// it ends within them, beside a longer scalar that it begins.
+TEST(DspOperandTypes, AScalarOfEveryLengthIsItsOwn)
+{
+    const std::string letters = "abcdefghi";
+    for (size_t length = 1; length <= letters.size(); ++length) {
+        const std::string name = letters.substr(0, length);
+        const auto text = [&](const std::string& scalar) {
+            return "int " + scalar + "; double " + name + "q; " + name + "q = " + scalar +
+                   " * 1.5; " + scalar + " = " + name + "q;" + " " + name + "q = " + scalar;
+        };
+        const DspTranslation original = TranslateDspCode((text(name) + ";").c_str());
+        const DspTranslation renamed = TranslateDspCode((text("zz") + ";").c_str());
+        ASSERT_TRUE(original.ok) << name << " at " << original.errorPosition;
+        ASSERT_TRUE(renamed.ok) << name << " at " << renamed.errorPosition;
+        EXPECT_EQ(std::string(original.text.GetString()),
+                  WithName(renamed.text.GetString(), name))
+            << name;
+    }
+}
+
 } // namespace

@@ -107,16 +107,8 @@ inline std::span<const AsmInstruction> FindAsmMnemonicIn(const char* first, cons
     const char* p = first;
 #if defined(__SSE2__)
     if (last - first >= 16) {
-        // As AsmWordEnd classes them: a byte is in [lo, hi] where it lies below
-        // -128 + (hi - lo) + 1 once lo is moved to -128; letters with case folded.
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
-        const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(char(0x80 - '0'))),
-                                             _mm_set1_epi8(char(0x80 + 10)));
-        const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
-        const __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(folded, _mm_set1_epi8(char(0x80 - 'a'))),
-                                              _mm_set1_epi8(char(0x80 + 26)));
-        const __m128i underscore = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
-        const unsigned word = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, letter), underscore)));
+        const unsigned word = AsmWordCharBits(v);
         const unsigned other = ~word & 0xFFFFu;
         if (other != 0) {
             const size_t n = size_t(__builtin_ctz(other));

@@ -37,24 +37,30 @@ inline bool IsAsmNameStart(char c)
     return (kAsmCharClasses[static_cast<unsigned char>(c)] & kAsmNameLead) != 0;
 }
 
-// The end of the word (letters, digits, "_") that begins at p. Words are read at nearly
-// every token; where the text goes on far enough, sixteen characters are classed at once.
-inline const char* AsmWordEnd(const char* p, const char* last)
+#if defined(__SSE2__)
+// One bit for each of the sixteen characters of `v` that is a word character. A byte is
+// in [lo, hi] where it lies below -128 + (hi - lo) + 1 once lo is moved to -128; letters
+// are tested with case folded.
+[[gnu::always_inline]] inline unsigned AsmWordCharBits(__m128i v)
+{
+    const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(char(0x80 - '0'))),
+                                         _mm_set1_epi8(char(0x80 + 10)));
+    const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+    const __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(folded, _mm_set1_epi8(char(0x80 - 'a'))),
+                                          _mm_set1_epi8(char(0x80 + 26)));
+    const __m128i underscore = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, letter), underscore)));
+}
+#endif
+
+// The end of the word (letters, digits, "_") that begins at p, put in line where a
+// parser reads a word at nearly every token; where the text goes on far enough, sixteen
+// characters are classed at once.
+[[gnu::always_inline]] inline const char* AsmWordEndInLine(const char* p, const char* last)
 {
 #if defined(__SSE2__)
     if (last - p >= 16) {
-        // A byte is in [lo, hi] where it lies below -128 + (hi - lo) + 1 once lo is moved
-        // to -128; letters are tested with case folded.
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(char(0x80 - '0'))),
-                                             _mm_set1_epi8(char(0x80 + 10)));
-        const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
-        const __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(folded, _mm_set1_epi8(char(0x80 - 'a'))),
-                                              _mm_set1_epi8(char(0x80 + 26)));
-        const __m128i underscore = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
-        const unsigned word =
-            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, letter), underscore)));
-        const unsigned other = ~word & 0xFFFFu;
+        const unsigned other = ~AsmWordCharBits(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) & 0xFFFFu;
         if (other != 0)
             return p + __builtin_ctz(other);
         p += 16;
@@ -63,6 +69,12 @@ inline const char* AsmWordEnd(const char* p, const char* last)
     while (p != last && IsAsmWordChar(*p))
         ++p;
     return p;
+}
+
+// The same, left to the compiler to call or put in line.
+inline const char* AsmWordEnd(const char* p, const char* last)
+{
+    return AsmWordEndInLine(p, last);
 }
 
 // White space, "//" comments to the end of the line (a line feed, and with

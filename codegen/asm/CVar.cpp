@@ -35,7 +35,7 @@ int CVar::DropUsesOutside(const std::array<int, 4>& sectionSizes)
     };
     const auto first = std::remove_if(m_uses.begin(), m_uses.end(), outside);
     const int dropped = int(m_uses.end() - first);
-    m_uses.Truncate(size_t(first - m_uses.begin()));
+    m_uses.erase(first, m_uses.end());
     return dropped;
 }
 

@@ -6,7 +6,6 @@
 // stores itself inside a saved code image. Every stream value has four lanes, so a
 // variable holds four values per element.
 #include "codegen/asm/CVarFeed.h"
-#include "codegen/asm/CVarUseList.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CString.h"
 #include "platform/win/WinTypes.h"
@@ -30,6 +29,16 @@ enum VarTypeCode : int {
     vtMemArrayRef = 8,
 };
 
+// One place in the code that refers to a variable: the 32-bit field at `offset` of
+// section `section` must hold the variable's data offset + `addend`.
+// A plain record (no member defaults), so that a growing list moves its uses as one block
+// of bytes: a variable of a long text collects thousands of them.
+struct CVarUse {
+    int32_t offset;
+    int8_t section;
+    int32_t addend;
+};
+static_assert(std::is_trivial_v<CVarUse>);
 
 class CVar {
 public:
@@ -63,9 +72,9 @@ public:
     // In line: the encoders add one for nearly every memory operand.
     [[gnu::always_inline]] void AddUse(int32_t offset, int32_t addend, int section)
     {
-        if (!m_uses.HasRoom())
+        if (m_uses.size() == m_uses.capacity())
             GrowUses();
-        m_uses.PushInRoom(CVarUse{offset, int8_t(section), addend});
+        m_uses.push_back(CVarUse{offset, int8_t(section), addend});
     }
     // Null when index is outside 0 .. count - 1.
     const CVarUse* GetUse(int index) const;
@@ -110,7 +119,7 @@ private:
     int32_t m_dataOffset = 0;
     int m_typeCode;
     BYTE* m_storage = nullptr;
-    CVarUseList m_uses;
+    std::vector<CVarUse> m_uses;
     IVarFeed* m_connector = nullptr;
 };
 

@@ -21,13 +21,6 @@ void SetText(CString& text, const char* first, const char* last)
     text.SetString(first, int(last - first));
 }
 
-// `text` becomes the one character `c`, unless it is that already.
-void SetDefault(CString& text, char c)
-{
-    if (text.GetLength() != 1 || text.GetString()[0] != c)
-        text = c;
-}
-
 // A literal's text in the grammar's sense, read in place: it always ends where a
 // character that is no digit of its kind follows, so that the conversions stop there.
 bool IsHexLiteral(std::string_view text)
@@ -353,15 +346,7 @@ void CAsmCompiler::OnTypeKeyword(Iter first, Iter last)
 
 void CAsmCompiler::OnDeclaredName(Iter first, Iter last)
 {
-    // As CAsmDeclaration::Reset, in place: a declaration's names mostly follow items
-    // that left the defaults standing, and those are not written again.
-    SetText(m_decl.name, first, last);
-    for (CString& lane : m_decl.lanes)
-        SetDefault(lane, '0');
-    SetDefault(m_decl.size, '1');
-    m_decl.randomMin.Empty();
-    m_decl.randomMax.Empty();
-    m_decl.mode = 0;
+    m_decl.Reset(first, last);
 }
 
 void CAsmCompiler::OnArraySize(Iter first, Iter last)

@@ -33,12 +33,14 @@ struct CAsmOperandState {
 
 // One declaration item, as texts; the declaring action converts them.
 struct CAsmDeclaration {
-    void Reset(const CString& declaredName)
+    // In the strings' own room: a declaration's names mostly follow items that left the
+    // defaults standing, and those are not written again.
+    void Reset(const char* nameFirst, const char* nameLast)
     {
-        name = declaredName;
+        name.SetString(nameFirst, int(nameLast - nameFirst));
         for (CString& lane : lanes)
-            lane = "0";
-        size = "1";
+            SetDefault(lane, '0');
+        SetDefault(size, '1');
         randomMin.Empty();
         randomMax.Empty();
         mode = 0;
@@ -51,4 +53,12 @@ struct CAsmDeclaration {
     CString randomMin;
     CString randomMax;
     int mode = 0;      // 0 none, 1 values, 2 random
+
+private:
+    // `text` becomes the one character `c`, unless it is that already.
+    static void SetDefault(CString& text, char c)
+    {
+        if (text.GetLength() != 1 || text.GetString()[0] != c)
+            text = c;
+    }
 };

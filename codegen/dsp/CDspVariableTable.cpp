@@ -47,13 +47,7 @@ void CDspVariableTable::Clear()
     m_valuesByBits.Clear();
 }
 
-void CDspVariableTable::Append(const DspVariable& record)
-{
-    m_records.push_back(record);
-    IndexLastRecord();
-}
-
-void CDspVariableTable::Append(DspVariable&& record)
+void CDspVariableTable::Append(DspVariable record)
 {
     m_records.push_back(std::move(record));
     IndexLastRecord();

@@ -32,8 +32,7 @@ struct DspVariable {
 class CDspVariableTable {
 public:
     void Clear();
-    void Append(const DspVariable& record);
-    void Append(DspVariable&& record);
+    void Append(DspVariable record);
     const std::vector<DspVariable>& Records() const { return m_records; }
 
     // Type code and size of the first record of that name; float and 0 for none.

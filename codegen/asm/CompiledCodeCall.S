@@ -147,46 +147,99 @@ CallCompiledCodeEach:
         .size   CallCompiledCodeEach, .-CallCompiledCodeEach
 
 // RunCompiledSamples(run): see CompiledCodeCall.h; the offsets are the struct's, which
-// the header checks. The record stays in r12, the samples done in r13 and the channels
-// from r14 to r15, which compiled code cannot name; `done` is stored before every call
-// of the code, so that a fault finds it current, but never read back, so no sample
-// waits on the one before. One loop for each way of writing and of the transport, so
-// that a sample tests neither.
-        .macro RUN_SAMPLES add, playing
+// the header checks. The record stays in r12, the samples done in r13 and what the step
+// needs of the channels in r14 and r15, which compiled code cannot name. The code is a
+// run of samples (SampleRunCode.h): its own loop stores `done` before every sample, so
+// that a fault finds it current, and calls the step chosen here between samples.
+        .globl  RunCompiledSamples
+        .hidden RunCompiledSamples
+        .type   RunCompiledSamples, @function
         .p2align 4
+RunCompiledSamples:
+        .cfi_startproc
+        ENTER_COMPILED_CODE
+        mov     r12, rdi
+        mov     r13d, [r12+68]
+        cmp     r13d, [r12+72]
+        jge     9f
+        mov     r14, [r12+16]
+        movsxd  r15, dword ptr [r12+56]
+        // The step's index: 1 to add, 2 while playing, 4 for two channels.
+        xor     eax, eax
+        cmp     byte ptr [r12+80], 0
+        setne   al
+        xor     ecx, ecx
+        cmp     qword ptr [r12+32], 0
+        setne   cl
+        lea     eax, [rax+rcx*2]
+        cmp     r15d, 2
+        jne     1f
+        // Two channels: r15 is the sample's byte offset in both destinations.
+        or      eax, 4
+        mov     r15d, r13d
+        imul    r15d, [r12+60]
+        jmp     2f
 1:
-        mov     [r12+68], r13d
-        mov     ecx, [r12+64]
-        add     ecx, r13d
+        // Any other number: the channels from r14 to r15.
+        shl     r15, 4
+        add     r15, r14
+2:
+        lea     rcx, [rip+SampleSteps]
+        movsxd  rax, dword ptr [rcx+rax*4]
+        add     rax, rcx
+        mov     [r12+88], rax
         mov     rdx, [r12+8]
-        // The code's frame saves xmm6 and xmm7 and puts them back; fresh zeros keep each
-        // sample from waiting on the last one's reload of them.
-        xorps   xmm6, xmm6
-        xorps   xmm7, xmm7
         call    [r12]
-        // This sample's byte offset in every destination (never negative).
+        mov     [r12+68], r13d
+9:
+        LEAVE_COMPILED_CODE
+        ret
+        .cfi_endproc
+        .size   RunCompiledSamples, .-RunCompiledSamples
+
+// What a run does between two samples: each channel's value stored in (or added to) its
+// destination at this sample's byte offset, `done` counted on and, while playing, the
+// sample position and the musical position moved on, where the next sample's code
+// reads them. Returns with the flags of `done` compared with `count`, which the code's
+// loop tests. Two channels, the common case, have steps of their own: each channel's
+// load is then an instruction of its own, and the processor's guess of what each waits
+// on holds from sample to sample.
+        .macro WRITE_CHANNEL add, at, offset
+        mov     r10, [\at]
+        mov     r11, [\at+8]
+        .if \add
+        movss   xmm0, dword ptr [r11+\offset]
+        addss   xmm0, dword ptr [r10]
+        .else
+        movss   xmm0, dword ptr [r10]
+        .endif
+        movss   dword ptr [r11+\offset], xmm0
+        .endm
+
+        .macro SAMPLE_STEP name, add, playing, two
+        .p2align 4
+\name:
+        .cfi_startproc
+        // The channels at this sample's byte offset (never negative), which two channels
+        // keep in r15 and any other number works out.
+        .if \two
+        WRITE_CHANNEL \add, r14, r15
+        WRITE_CHANNEL \add, r14+16, r15
+        add     r15d, [r12+60]
+        .else
         mov     eax, r13d
         imul    eax, [r12+60]
         mov     r8, r14
         jmp     3f
 2:
-        mov     r10, [r8]
-        mov     r11, [r8+8]
-        .if \add
-        movss   xmm0, dword ptr [r11+rax]
-        addss   xmm0, dword ptr [r10]
-        .else
-        movss   xmm0, dword ptr [r10]
-        .endif
-        movss   dword ptr [r11+rax], xmm0
+        WRITE_CHANNEL \add, r8, rax
         add     r8, 16
 3:
         cmp     r8, r15
         jne     2b
+        .endif
         inc     r13d
         .if \playing
-        // The sample position and the musical position move on, where the next
-        // sample's code reads them.
         mov     r8, [r12+32]
         movsd   xmm0, qword ptr [r8]
         addsd   xmm0, qword ptr [r12+48]
@@ -201,44 +254,44 @@ CallCompiledCodeEach:
         movss   dword ptr [r10], xmm0
         .endif
         cmp     r13d, [r12+72]
-        jl      1b
-        jmp     8f
-        .endm
-
-        .globl  RunCompiledSamples
-        .hidden RunCompiledSamples
-        .type   RunCompiledSamples, @function
-        .p2align 4
-RunCompiledSamples:
-        .cfi_startproc
-        ENTER_COMPILED_CODE
-        mov     r12, rdi
-        mov     r13d, [r12+68]
-        cmp     r13d, [r12+72]
-        jge     9f
-        mov     r14, [r12+16]
-        movsxd  r15, dword ptr [r12+56]
-        shl     r15, 4
-        add     r15, r14
-        cmp     qword ptr [r12+32], 0
-        jne     6f
-        cmp     byte ptr [r12+80], 0
-        jne     5f
-        RUN_SAMPLES 0, 0
-5:
-        RUN_SAMPLES 1, 0
-6:
-        cmp     byte ptr [r12+80], 0
-        jne     7f
-        RUN_SAMPLES 0, 1
-7:
-        RUN_SAMPLES 1, 1
-8:
-        mov     [r12+68], r13d
-9:
-        LEAVE_COMPILED_CODE
         ret
         .cfi_endproc
-        .size   RunCompiledSamples, .-RunCompiledSamples
+        .endm
+
+        SAMPLE_STEP SampleStep0, 0, 0, 0
+        SAMPLE_STEP SampleStep1, 1, 0, 0
+        SAMPLE_STEP SampleStep2, 0, 1, 0
+        SAMPLE_STEP SampleStep3, 1, 1, 0
+        SAMPLE_STEP SampleStep4, 0, 0, 1
+        SAMPLE_STEP SampleStep5, 1, 0, 1
+        SAMPLE_STEP SampleStep6, 0, 1, 1
+        SAMPLE_STEP SampleStep7, 1, 1, 1
+
+        .section .rodata
+        .p2align 2
+SampleSteps:
+        .long   SampleStep0-SampleSteps, SampleStep1-SampleSteps, SampleStep2-SampleSteps
+        .long   SampleStep3-SampleSteps, SampleStep4-SampleSteps, SampleStep5-SampleSteps
+        .long   SampleStep6-SampleSteps, SampleStep7-SampleSteps
+
+// The pieces WriteSampleRunCode puts around the body of a run: copied, never run here.
+// The head begins every sample as a call of the code would: `done` stored, the counter in
+// ecx, the data block in rdx and rbp, and xmm6 and xmm7 zero, as the entry gets them.
+// The step calls what the run chose; a jump back to the head follows it.
+        .globl  SampleRunHead, SampleRunHeadEnd, SampleRunStep, SampleRunStepEnd
+        .hidden SampleRunHead, SampleRunHeadEnd, SampleRunStep, SampleRunStepEnd
+SampleRunHead:
+        mov     [r12+68], r13d
+        mov     ecx, [r12+64]
+        add     ecx, r13d
+        mov     rdx, [r12+8]
+        mov     rbp, rdx
+        xorps   xmm6, xmm6
+        xorps   xmm7, xmm7
+SampleRunHeadEnd:
+SampleRunStep:
+        call    [r12+88]
+SampleRunStepEnd:
+        .text
 #endif
         .section .note.GNU-stack,"",@progbits

@@ -19,13 +19,14 @@ struct CompiledRunChannel {
 };
 
 // A run of samples with nothing else due between them. For each of `count` samples
-// from `done` on: the code with the counter `counter + done`; each channel's value stored
-// in (or, with `add`, added to) its destination at `done * strideBytes`; while `ppq` is
-// set (the transport plays) `*ppq` advances by `ppqStep` and the sample position by 1,
-// their float copies following in `*ppqCopy` and `*framePosition` (the position of the
-// next sample is `samplePosition + done`); then `done` counts on. `done` is current in
-// memory at every call of the code, so after a fault it tells how many samples finished
-// before the faulting one.
+// from `done` on: the code's body with the counter `counter + done`; each channel's value
+// stored in (or, with `add`, added to) its destination at `done * strideBytes`; while
+// `ppq` is set (the transport plays) `*ppq` advances by `ppqStep` and the sample position
+// by 1, their float copies following in `*ppqCopy` and `*framePosition` (the position of
+// the next sample is `samplePosition + done`); then `done` counts on. `done` is current
+// in memory at every sample's body, so after a fault it tells how many samples finished
+// before the faulting one. `code` is code written as a run (SampleRunCode.h); `step` is
+// the run's own, set by RunCompiledSamples.
 struct CompiledSampleRun {
     const void* code;
     void* data;
@@ -41,6 +42,7 @@ struct CompiledSampleRun {
     int32_t count;
     int32_t samplePosition;
     bool add;
+    const void* step;
 };
 
 #if defined(__x86_64__)
@@ -60,6 +62,13 @@ static_assert(offsetof(CompiledSampleRun, channels) == 16 && offsetof(CompiledSa
               offsetof(CompiledSampleRun, channelCount) == 56 &&
               offsetof(CompiledSampleRun, counter) == 64 && offsetof(CompiledSampleRun, count) == 72 &&
               offsetof(CompiledSampleRun, samplePosition) == 76 &&
-              offsetof(CompiledSampleRun, add) == 80 && sizeof(CompiledRunChannel) == 16);
+              offsetof(CompiledSampleRun, add) == 80 && offsetof(CompiledSampleRun, step) == 88 &&
+              sizeof(CompiledRunChannel) == 16);
+// Enters the run's code once for all its samples, under the same saves and control word
+// as CallCompiledCode.
 extern "C" void RunCompiledSamples(CompiledSampleRun* run);
+
+// The machine code a run's loop is made of (SampleRunCode.h copies it): the head that
+// begins every sample, and the call of the step between samples.
+extern "C" const unsigned char SampleRunHead[], SampleRunHeadEnd[], SampleRunStep[], SampleRunStepEnd[];
 #endif

@@ -101,7 +101,8 @@ CSoundProcess* IAudioOutputProcessing::ResetOutputState()
 }
 
 bool IAudioOutputProcessing::BuildCode(CallId id, std::unique_ptr<CExecutableBuffer>& code,
-                                       uint32_t& length, const int* sections, int sectionCount)
+                                       uint32_t& length, const int* sections, int sectionCount,
+                                       SampleRunBody& body)
 {
     const int capacity = std::max(GetMaxCodeSize(), 1);
     int size = int(length);
@@ -122,6 +123,7 @@ bool IAudioOutputProcessing::BuildCode(CallId id, std::unique_ptr<CExecutableBuf
     int offset = 0;
     try {
         buffer.AppendSnippet(asFrameEntry, kSnippetCodeSection, &offset);
+        body.start = offset;
         for (int s = 0; s < sectionCount; ++s) {
             for (int16_t i = 0; i < inst->GetInputCount(); ++i)
                 inst->GetInputConnector(i)->R2L_Compile(id, &target, sections[s], &buffer, &offset);
@@ -130,7 +132,9 @@ bool IAudioOutputProcessing::BuildCode(CallId id, std::unique_ptr<CExecutableBuf
         }
         if (GetRunMode() == kRunModeEditor)
             buffer.AppendSnippet(asValueProbe, kSnippetCodeSection, &offset);
+        body.end = offset;
         buffer.AppendSnippet(asFrameExit, kSnippetCodeSection, &offset);
+        body.length = offset;
     } catch (...) {
         // A walk that throws leaves incomplete code, which must never run.
         buffer.overflow = true;
@@ -147,14 +151,37 @@ bool IAudioOutputProcessing::BuildCode(CallId id, std::unique_ptr<CExecutableBuf
 void IAudioOutputProcessing::Compile(CallId id)
 {
     m_compiled = false;
+    m_runCode.reset();
     if (!m_soundProcess || !GetInst())
         return;
+    SampleRunBody body, initBody;
     const bool processFits = BuildCode(id, m_processCode, m_processCodeLength, kProcessSections,
-                                       int(std::size(kProcessSections)));
-    const bool initFits =
-        BuildCode(id, m_initCode, m_initCodeLength, kInitSections, int(std::size(kInitSections)));
+                                       int(std::size(kProcessSections)), body);
+    const bool initFits = BuildCode(id, m_initCode, m_initCodeLength, kInitSections,
+                                    int(std::size(kInitSections)), initBody);
     m_pendingReport = !processFits ? kProcessCodeTooLarge : !initFits ? kInitCodeTooLarge : 0;
     m_compiled = processFits && initFits;
+    if (m_compiled)
+        BuildRunCode(body);
+}
+
+void IAudioOutputProcessing::BuildRunCode(const SampleRunBody& body)
+{
+#if defined(__x86_64__)
+    if (GetRunMode() == kRunModeEditor)
+        return; // the editor runs every sample on its own, for its probe
+    int size = 0;
+    const int length = SampleRunCodeSize(body.length);
+    if (!MakeExecutable(m_runCode, size, length)) {
+        m_runCode.reset();
+        return;
+    }
+    WriteSampleRunCode(m_processCode->Data(), body, m_runCode->Data());
+    if (!m_runCode->Seal())
+        m_runCode.reset();
+#else
+    (void)body;
+#endif
 }
 
 void IAudioOutputProcessing::Recompile()
@@ -221,12 +248,12 @@ bool IAudioOutputProcessing::RunPlannedSamples(int first, int count, int channel
 {
 #if defined(__x86_64__)
     OutputRunPlan plan;
-    if (count <= 0 || !PlanOutputRun(first, count, channelCount, plan))
+    if (count <= 0 || !m_runCode || !PlanOutputRun(first, count, channelCount, plan))
         return false;
     CSynth* synth = GetEngine();
     BYTE* data = m_soundProcess->GetData();
     CompiledSampleRun run{};
-    run.code = m_processCode->Data();
+    run.code = m_runCode->Data();
     run.data = data;
     run.channels = plan.channels.data();
     run.channelCount = plan.count;
@@ -346,6 +373,7 @@ void IAudioOutputProcessing::ReleaseCode()
     }
     m_processCode.reset();
     m_initCode.reset();
+    m_runCode.reset();
     m_processCodeLength = 0;
     m_initCodeLength = 0;
     m_compiled = false;

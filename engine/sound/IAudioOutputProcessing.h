@@ -6,7 +6,8 @@
 // the upstream stream components; it runs the init code once and then, for every sample,
 // the process code followed by the component's own WriteOutputSample. Outside the editor
 // a component whose samples are plain copies gives a plan of them instead, and a run of
-// samples then enters the code once and writes them without a call a sample.
+// samples then enters the code once and writes them without a call a sample: the compile
+// keeps, beside the process code, the same code written as a run (SampleRunCode.h).
 //
 // Calling order: Recompile (sizes the data block, makes the sound process, compiles,
 // binds and initialises), then ProcessSamples for every block while IsCompiled holds.
@@ -22,6 +23,7 @@
 // process-wide and stops every compiled code from then on; in the other run modes only
 // the faulting end point stops: it is uncompiled, and so silent, until it compiles again.
 #include "codegen/asm/CompiledCodeCall.h"
+#include "codegen/asm/SampleRunCode.h"
 #include "engine/protocol/ProtocolTypes.h"
 #include "platform/mfc/CString.h"
 
@@ -120,7 +122,10 @@ private:
     // Builds one code buffer from the given sections; false when it did not fit or no
     // memory was to be had (the buffer is then dropped).
     bool BuildCode(CallId id, std::unique_ptr<CExecutableBuffer>& code, uint32_t& length,
-                   const int* sections, int sectionCount);
+                   const int* sections, int sectionCount, SampleRunBody& body);
+    // Writes the process code again as a run of samples, outside the editor on x86-64;
+    // without one (no memory to be had) samples take the loop of the editor.
+    void BuildRunCode(const SampleRunBody& body);
     // Runs the code under the fault recovery; false after a fault.
     bool RunGuarded(const CExecutableBuffer& code);
     // The run outside the editor when the component has a plan for it: the code entered
@@ -131,6 +136,7 @@ private:
     CSoundProcess* m_soundProcess = nullptr;
     std::unique_ptr<CExecutableBuffer> m_processCode;
     std::unique_ptr<CExecutableBuffer> m_initCode;
+    std::unique_ptr<CExecutableBuffer> m_runCode; // the process code as a run, or null
     uint32_t m_processCodeLength = 0;
     uint32_t m_initCodeLength = 0;
     int32_t m_sampleCounter = 0;

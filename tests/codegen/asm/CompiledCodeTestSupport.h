@@ -1,9 +1,11 @@
 #pragma once
 // Helpers of the tests that run compiled code: an aligned data block, and code built as
-// the engine builds it (frame entry, the parts, frame exit) in an executable buffer.
+// the engine builds it (frame entry, the parts, frame exit) in an executable buffer,
+// per sample or written as a run of samples.
 #include "codegen/asm/AssembleCode.h"
 #include "codegen/asm/CExecutableBuffer.h"
 #include "codegen/asm/CompiledCodeCall.h"
+#include "codegen/asm/SampleRunCode.h"
 #include "codegen/asm/SnippetCache.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // A zero-filled data block, 16-byte aligned, with room past the engine's fields.
@@ -47,10 +50,14 @@ private:
     BYTE* m_data;
 };
 
-// Section 1 of each part between the frame entry and exit, sealed for running.
+// Section 1 of each part between the frame entry and exit, sealed for running; with
+// AsSampleRun written as a run of samples (x86-64 only), for RunCompiledSamples.
+struct AsSampleRun {};
+
 class TestCode {
 public:
-    TestCode(std::initializer_list<const CCodeImage*> parts, bool frame = true) { Build(parts, frame); }
+    TestCode(std::initializer_list<const CCodeImage*> parts, bool frame = true) { Build(parts, frame, false); }
+    TestCode(std::initializer_list<const CCodeImage*> parts, AsSampleRun) { Build(parts, true, true); }
 
     void Run(TestDataBlock& block, int sample = 0) const
     {
@@ -60,7 +67,7 @@ public:
     int Size() const { return m_buffer->Size(); }
 
 private:
-    void Build(std::initializer_list<const CCodeImage*> parts, bool frame)
+    void Build(std::initializer_list<const CCodeImage*> parts, bool frame, bool asRun)
     {
         std::vector<BYTE> code;
         const auto append = [&](const CCodeImage* image) {
@@ -71,10 +78,23 @@ private:
         };
         if (frame)
             append(GetBuiltInCodeSnippet(asFrameEntry));
+        SampleRunBody body;
+        body.start = int(code.size());
         for (const CCodeImage* part : parts)
             append(part);
+        body.end = int(code.size());
         if (frame)
             append(GetBuiltInCodeSnippet(asFrameExit));
+        body.length = int(code.size());
+#if defined(__x86_64__)
+        if (asRun) {
+            std::vector<BYTE> run(size_t(SampleRunCodeSize(body.length)));
+            run.resize(size_t(WriteSampleRunCode(code.data(), body, run.data())));
+            code = std::move(run);
+        }
+#else
+        ASSERT_FALSE(asRun);
+#endif
         m_buffer = CExecutableBuffer::Create(int(code.size()));
         ASSERT_NE(m_buffer, nullptr);
         std::memcpy(m_buffer->Data(), code.data(), code.size());

@@ -260,12 +260,13 @@ TEST(CompiledCode, ARunOfSamplesEntersOnceAndKeepsTheCallersRegisters)
 #if defined(__x86_64__)
 // A run of samples entered once, as the per-sample loop runs it when nothing else falls
 // between samples. The code stores the counter, the sample position it finds and the
-// musical position's float copy (kept here in the block itself); three channels take
-// them, interleaved, into one buffer. With `add` the values are added to what the buffer
-// holds; while playing, both positions move on after every sample.
+// musical position's float copy (kept here in the block itself); two or three channels
+// take them, interleaved, into one buffer. With `add` the values are added to what the
+// buffer holds; while playing, both positions move on after every sample.
 struct SampleRunCase {
     bool add;
     bool playing;
+    int channels;
 };
 
 class SampleRunTest : public ::testing::TestWithParam<SampleRunCase> {};
@@ -279,14 +280,15 @@ TEST_P(SampleRunTest, EachSampleSeesItsCounterAndPositionsAndReachesItsChannels)
                           "cvtsi2ss xmm0,ecx; movss [rbp+12528],xmm0;"
                           "mov eax,[rbp+4160]; mov [rbp+12532],eax;"
                           "mov eax,[rbp+12560]; mov [rbp+12536],eax;");
-    TestCode code({body.get()});
+    TestCode code({body.get()}, AsSampleRun{});
     TestDataBlock block;
     double ppq = kFirstPpq;
     float* ppqCopy = block.At<float>(12560);
     *ppqCopy = float(kFirstPpq);
     float* framePosition = block.At<float>(4160);
     *framePosition = float(kFirstPosition);
-    std::vector<float> buffer(kCount * kStride, c.add ? 0.5f : -7.0f);
+    const float untouched = c.add ? 0.5f : -7.0f;
+    std::vector<float> buffer(kCount * kStride, untouched);
     const CompiledRunChannel channels[] = {{block.At<float>(12528), buffer.data()},
                                            {block.At<float>(12532), buffer.data() + 1},
                                            {block.At<float>(12536), buffer.data() + 2}};
@@ -294,7 +296,7 @@ TEST_P(SampleRunTest, EachSampleSeesItsCounterAndPositionsAndReachesItsChannels)
     run.code = code.Data();
     run.data = block.Data();
     run.channels = channels;
-    run.channelCount = 3;
+    run.channelCount = c.channels;
     run.strideBytes = kStride * int32_t(sizeof(float));
     run.add = c.add;
     run.framePosition = framePosition;
@@ -314,7 +316,7 @@ TEST_P(SampleRunTest, EachSampleSeesItsCounterAndPositionsAndReachesItsChannels)
         const float base = c.add ? 0.5f : 0.0f;
         expected.push_back(base + float(kFirstCounter + k));
         expected.push_back(base + float(kFirstPosition + (c.playing ? k : 0)));
-        expected.push_back(base + float(position));
+        expected.push_back(c.channels < 3 ? untouched : base + float(position));
         if (c.playing)
             position += kStep;
     }
@@ -325,14 +327,45 @@ TEST_P(SampleRunTest, EachSampleSeesItsCounterAndPositionsAndReachesItsChannels)
     EXPECT_EQ(*framePosition, float(kFirstPosition + (c.playing ? kCount : 0)));
 }
 
+// Two channels have steps of their own; every way of writing and of the transport with
+// each.
 INSTANTIATE_TEST_SUITE_P(CompiledCode, SampleRunTest,
-                         ::testing::Values(SampleRunCase{false, false}, SampleRunCase{true, false},
-                                           SampleRunCase{false, true}, SampleRunCase{true, true}));
+                         ::testing::Values(SampleRunCase{false, false, 3}, SampleRunCase{true, false, 3},
+                                           SampleRunCase{false, true, 3}, SampleRunCase{true, true, 3},
+                                           SampleRunCase{false, false, 2}, SampleRunCase{true, false, 2},
+                                           SampleRunCase{false, true, 2}, SampleRunCase{true, true, 2}));
+
+// Every sample of a run begins as a call of the per-sample code would: whatever the last
+// sample left in ecx, rdx, xmm6 and xmm7, the body finds its own counter in ecx, the data
+// block in rdx and rbp, and xmm6 and xmm7 zero. Without channels the run still counts its
+// samples and runs the body for each.
+TEST(CompiledCode, EverySampleOfARunBeginsAsACallWould)
+{
+    auto body = Assembled("cvtss2si eax,xmm6; add [rbp+12528],eax; cvtss2si eax,xmm7; add [rbp+12528],eax;"
+                          "add [rbp+12532],ecx; mov eax,[rdx+12540]; add [rbp+12536],eax;"
+                          "movss xmm6,[rbp+12544]; movss xmm7,[rbp+12544];"
+                          "mov ecx,1000; mov edx,0; mov ebx,0; mov esi,0; mov edi,0; xor eax,eax;");
+    TestCode code({body.get()}, AsSampleRun{});
+    TestDataBlock block;
+    *block.At<int32_t>(12540) = 3;
+    *block.At<float>(12544) = 5.0f;
+    CompiledSampleRun run{};
+    run.code = code.Data();
+    run.data = block.Data();
+    run.counter = 10;
+    run.done = 2; // a run that goes on after two samples
+    run.count = 6;
+    RunCompiledSamples(&run);
+    EXPECT_EQ(*block.At<int32_t>(12528), 0);                 // xmm6 and xmm7 zero every time
+    EXPECT_EQ(*block.At<int32_t>(12532), 12 + 13 + 14 + 15); // counter + done in ecx
+    EXPECT_EQ(*block.At<int32_t>(12536), 3 * 4);             // the data block in rdx
+    EXPECT_EQ(run.done, 6);
+}
 
 TEST(CompiledCode, ARunOfNoSamplesRunsNoCode)
 {
     auto body = Assembled("add [rbp+12528],1;");
-    TestCode code({body.get()});
+    TestCode code({body.get()}, AsSampleRun{});
     TestDataBlock block;
     CompiledSampleRun run{};
     run.code = code.Data();

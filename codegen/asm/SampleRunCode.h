@@ -1,0 +1,34 @@
+#pragma once
+// Per-sample code written again as one run of samples, which RunCompiledSamples
+// (CompiledCodeCall.h) enters once for all of them. Per-sample code is the frame entry,
+// a body and the frame exit; its run keeps the entry and the exit and loops over the
+// body:
+//
+//     entry
+//     head:  done stored in the run; ecx the counter; rdx and rbp the data block;
+//            xmm6 and xmm7 zero
+//     body
+//     call the run's step (the sample's channels written, done counted on), jl head
+//     exit
+//
+// so that a sample pays neither the entry's saves nor a call of the code, and the body
+// finds what a call of the per-sample code would give it. The body's bytes are copied
+// as they are: compiled code reaches its data through rbp and absolute addresses and
+// jumps only within itself, so it runs the same wherever it lies. x86-64 only.
+#include "platform/win/WinTypes.h"
+
+// Where the body lies in per-sample code of `length` bytes.
+struct SampleRunBody {
+    int start = 0;
+    int end = 0;
+    int length = 0;
+};
+
+#if defined(__x86_64__)
+// The bytes of the run made of per-sample code of `length` bytes.
+int SampleRunCodeSize(int length);
+
+// Writes the run of `code` to `out`, which has room for SampleRunCodeSize(body.length)
+// bytes; answers the bytes written.
+int WriteSampleRunCode(const BYTE* code, const SampleRunBody& body, BYTE* out);
+#endif

@@ -150,7 +150,9 @@ CallCompiledCodeEach:
 // the header checks. The record stays in r12, the samples done in r13 and what the step
 // needs of the channels in r14 and r15, which compiled code cannot name. The code is a
 // run of samples (SampleRunCode.h): its own loop stores `done` before every sample, so
-// that a fault finds it current, and calls the step chosen here between samples.
+// that a fault finds it current, and calls the step chosen here between samples. A run of
+// two channels written while the transport stands takes the code's second loop where it
+// has one, whose step is its own.
         .globl  RunCompiledSamples
         .hidden RunCompiledSamples
         .type   RunCompiledSamples, @function
@@ -184,12 +186,20 @@ RunCompiledSamples:
         shl     r15, 4
         add     r15, r14
 2:
+        mov     rdx, [r12+8]
+        cmp     eax, 4
+        jne     3f
+        cmp     qword ptr [r12+96], 0
+        je      3f
+        call    [r12+96]
+        jmp     4f
+3:
         lea     rcx, [rip+SampleSteps]
         movsxd  rax, dword ptr [rcx+rax*4]
         add     rax, rcx
         mov     [r12+88], rax
-        mov     rdx, [r12+8]
         call    [r12]
+4:
         mov     [r12+68], r13d
 9:
         LEAVE_COMPILED_CODE
@@ -277,9 +287,12 @@ SampleSteps:
 // The pieces WriteSampleRunCode puts around the body of a run: copied, never run here.
 // The head begins every sample as a call of the code would: `done` stored, the counter in
 // ecx, the data block in rdx and rbp, and xmm6 and xmm7 zero, as the entry gets them.
-// The step calls what the run chose; a jump back to the head follows it.
+// The step calls what the run chose; the second loop's step is SampleStep4 in line. A
+// jump back to the head follows either.
         .globl  SampleRunHead, SampleRunHeadEnd, SampleRunStep, SampleRunStepEnd
         .hidden SampleRunHead, SampleRunHeadEnd, SampleRunStep, SampleRunStepEnd
+        .globl  SampleRunTwoStep, SampleRunTwoStepEnd
+        .hidden SampleRunTwoStep, SampleRunTwoStepEnd
 SampleRunHead:
         mov     [r12+68], r13d
         mov     ecx, [r12+64]
@@ -292,6 +305,13 @@ SampleRunHeadEnd:
 SampleRunStep:
         call    [r12+88]
 SampleRunStepEnd:
+SampleRunTwoStep:
+        WRITE_CHANNEL 0, r14, r15
+        WRITE_CHANNEL 0, r14+16, r15
+        add     r15d, [r12+60]
+        inc     r13d
+        cmp     r13d, [r12+72]
+SampleRunTwoStepEnd:
         .text
 #endif
         .section .note.GNU-stack,"",@progbits

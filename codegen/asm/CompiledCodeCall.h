@@ -25,8 +25,9 @@ struct CompiledRunChannel {
 // by 1, their float copies following in `*ppqCopy` and `*framePosition` (the position of
 // the next sample is `samplePosition + done`); then `done` counts on. `done` is current
 // in memory at every sample's body, so after a fault it tells how many samples finished
-// before the faulting one. `code` is code written as a run (SampleRunCode.h); `step` is
-// the run's own, set by RunCompiledSamples.
+// before the faulting one. `code` is code written as a run (SampleRunCode.h) and
+// `twoChannelCode` its second loop, or null; `step` is the run's own, set by
+// RunCompiledSamples.
 struct CompiledSampleRun {
     const void* code;
     void* data;
@@ -43,6 +44,7 @@ struct CompiledSampleRun {
     int32_t samplePosition;
     bool add;
     const void* step;
+    const void* twoChannelCode;
 };
 
 #if defined(__x86_64__)
@@ -63,12 +65,14 @@ static_assert(offsetof(CompiledSampleRun, channels) == 16 && offsetof(CompiledSa
               offsetof(CompiledSampleRun, counter) == 64 && offsetof(CompiledSampleRun, count) == 72 &&
               offsetof(CompiledSampleRun, samplePosition) == 76 &&
               offsetof(CompiledSampleRun, add) == 80 && offsetof(CompiledSampleRun, step) == 88 &&
+              offsetof(CompiledSampleRun, twoChannelCode) == 96 &&
               sizeof(CompiledRunChannel) == 16);
 // Enters the run's code once for all its samples, under the same saves and control word
 // as CallCompiledCode.
 extern "C" void RunCompiledSamples(CompiledSampleRun* run);
 
-// The machine code a run's loop is made of (SampleRunCode.h copies it): the head that
-// begins every sample, and the call of the step between samples.
-extern "C" const unsigned char SampleRunHead[], SampleRunHeadEnd[], SampleRunStep[], SampleRunStepEnd[];
+// The machine code a run's loops are made of (SampleRunCode.h copies it): the head that
+// begins every sample, the call of the step between samples, and the second loop's step.
+extern "C" const unsigned char SampleRunHead[], SampleRunHeadEnd[], SampleRunStep[], SampleRunStepEnd[],
+    SampleRunTwoStep[], SampleRunTwoStepEnd[];
 #endif

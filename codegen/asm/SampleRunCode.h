@@ -12,9 +12,12 @@
 //     exit
 //
 // so that a sample pays neither the entry's saves nor a call of the code, and the body
-// finds what a call of the per-sample code would give it. The body's bytes are copied
-// as they are: compiled code reaches its data through rbp and absolute addresses and
-// jumps only within itself, so it runs the same wherever it lies. x86-64 only.
+// finds what a call of the per-sample code would give it. A second loop follows the
+// first, the same but for its step: the step of two channels written while the
+// transport stands (a plug-in's stereo output while the host does not play), in line, so
+// that its samples pay no call at all. The body's bytes are copied as they are: compiled
+// code reaches its data through rbp and absolute addresses and jumps only within itself,
+// so it runs the same wherever it lies. x86-64 only.
 #include "platform/win/WinTypes.h"
 
 // Where the body lies in per-sample code of `length` bytes.
@@ -24,11 +27,17 @@ struct SampleRunBody {
     int length = 0;
 };
 
+// Where a run's second loop begins, as a byte offset in it, and its length.
+struct SampleRunLayout {
+    int twoChannelLoop = 0;
+    int length = 0;
+};
+
 #if defined(__x86_64__)
 // The bytes of the run made of per-sample code of `length` bytes.
 int SampleRunCodeSize(int length);
 
 // Writes the run of `code` to `out`, which has room for SampleRunCodeSize(body.length)
-// bytes; answers the bytes written.
-int WriteSampleRunCode(const BYTE* code, const SampleRunBody& body, BYTE* out);
+// bytes.
+SampleRunLayout WriteSampleRunCode(const BYTE* code, const SampleRunBody& body, BYTE* out);
 #endif

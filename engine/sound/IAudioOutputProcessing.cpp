@@ -176,7 +176,7 @@ void IAudioOutputProcessing::BuildRunCode(const SampleRunBody& body)
         m_runCode.reset();
         return;
     }
-    WriteSampleRunCode(m_processCode->Data(), body, m_runCode->Data());
+    m_runLayout = WriteSampleRunCode(m_processCode->Data(), body, m_runCode->Data());
     if (!m_runCode->Seal())
         m_runCode.reset();
 #else
@@ -254,6 +254,7 @@ bool IAudioOutputProcessing::RunPlannedSamples(int first, int count, int channel
     BYTE* data = m_soundProcess->GetData();
     CompiledSampleRun run{};
     run.code = m_runCode->Data();
+    run.twoChannelCode = m_runCode->Data() + m_runLayout.twoChannelLoop;
     run.data = data;
     run.channels = plan.channels.data();
     run.channelCount = plan.count;

@@ -137,6 +137,7 @@ private:
     std::unique_ptr<CExecutableBuffer> m_processCode;
     std::unique_ptr<CExecutableBuffer> m_initCode;
     std::unique_ptr<CExecutableBuffer> m_runCode; // the process code as a run, or null
+    SampleRunLayout m_runLayout;
     uint32_t m_processCodeLength = 0;
     uint32_t m_initCodeLength = 0;
     int32_t m_sampleCounter = 0;

@@ -65,6 +65,13 @@ public:
     }
     const BYTE* Data() const { return m_buffer->Data(); }
     int Size() const { return m_buffer->Size(); }
+    // Points a run at this code, written AsSampleRun; without `twoChannelLoop` the run
+    // takes the first loop whatever its channels.
+    void Into(CompiledSampleRun& run, bool twoChannelLoop = true) const
+    {
+        run.code = Data();
+        run.twoChannelCode = twoChannelLoop ? Data() + m_layout.twoChannelLoop : nullptr;
+    }
 
 private:
     void Build(std::initializer_list<const CCodeImage*> parts, bool frame, bool asRun)
@@ -89,7 +96,8 @@ private:
 #if defined(__x86_64__)
         if (asRun) {
             std::vector<BYTE> run(size_t(SampleRunCodeSize(body.length)));
-            run.resize(size_t(WriteSampleRunCode(code.data(), body, run.data())));
+            m_layout = WriteSampleRunCode(code.data(), body, run.data());
+            run.resize(size_t(m_layout.length));
             code = std::move(run);
         }
 #else
@@ -102,6 +110,7 @@ private:
     }
 
     std::unique_ptr<CExecutableBuffer> m_buffer;
+    SampleRunLayout m_layout;
 };
 
 // A text assembled for this build's target.

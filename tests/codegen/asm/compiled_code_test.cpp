@@ -269,6 +269,17 @@ struct SampleRunCase {
     int channels;
 };
 
+std::string CaseName(const SampleRunCase& c)
+{
+    return std::string(c.add ? "Adding" : "Writing") + (c.playing ? "Playing" : "Standing") +
+           std::to_string(c.channels) + "Channels";
+}
+
+void PrintTo(const SampleRunCase& c, std::ostream* out)
+{
+    *out << CaseName(c);
+}
+
 class SampleRunTest : public ::testing::TestWithParam<SampleRunCase> {};
 
 TEST_P(SampleRunTest, EachSampleSeesItsCounterAndPositionsAndReachesItsChannels)
@@ -281,64 +292,71 @@ TEST_P(SampleRunTest, EachSampleSeesItsCounterAndPositionsAndReachesItsChannels)
                           "mov eax,[rbp+4160]; mov [rbp+12532],eax;"
                           "mov eax,[rbp+12560]; mov [rbp+12536],eax;");
     TestCode code({body.get()}, AsSampleRun{});
-    TestDataBlock block;
-    double ppq = kFirstPpq;
-    float* ppqCopy = block.At<float>(12560);
-    *ppqCopy = float(kFirstPpq);
-    float* framePosition = block.At<float>(4160);
-    *framePosition = float(kFirstPosition);
-    const float untouched = c.add ? 0.5f : -7.0f;
-    std::vector<float> buffer(kCount * kStride, untouched);
-    const CompiledRunChannel channels[] = {{block.At<float>(12528), buffer.data()},
-                                           {block.At<float>(12532), buffer.data() + 1},
-                                           {block.At<float>(12536), buffer.data() + 2}};
-    CompiledSampleRun run{};
-    run.code = code.Data();
-    run.data = block.Data();
-    run.channels = channels;
-    run.channelCount = c.channels;
-    run.strideBytes = kStride * int32_t(sizeof(float));
-    run.add = c.add;
-    run.framePosition = framePosition;
-    run.ppq = c.playing ? &ppq : nullptr;
-    run.ppqCopy = ppqCopy;
-    run.ppqStep = kStep;
-    run.counter = kFirstCounter;
-    run.count = kCount;
-    run.samplePosition = kFirstPosition;
-    EXPECT_EQ(CallKeepingRegisters(reinterpret_cast<const void*>(&RunCompiledSamples),
-                                   uint64_t(&run), 0, 0, 0, 0) & ~0x80u, // rsi held no argument
-              0u);
+    // With the second loop and with the first alone: the same samples either way.
+    for (const bool twoChannelLoop : {true, false}) {
+        SCOPED_TRACE(twoChannelLoop ? "second loop offered" : "first loop alone");
+        TestDataBlock block;
+        double ppq = kFirstPpq;
+        float* ppqCopy = block.At<float>(12560);
+        *ppqCopy = float(kFirstPpq);
+        float* framePosition = block.At<float>(4160);
+        *framePosition = float(kFirstPosition);
+        const float untouched = c.add ? 0.5f : -7.0f;
+        std::vector<float> buffer(kCount * kStride, untouched);
+        const CompiledRunChannel channels[] = {{block.At<float>(12528), buffer.data()},
+                                               {block.At<float>(12532), buffer.data() + 1},
+                                               {block.At<float>(12536), buffer.data() + 2}};
+        CompiledSampleRun run{};
+        code.Into(run, twoChannelLoop);
+        run.data = block.Data();
+        run.channels = channels;
+        run.channelCount = c.channels;
+        run.strideBytes = kStride * int32_t(sizeof(float));
+        run.add = c.add;
+        run.framePosition = framePosition;
+        run.ppq = c.playing ? &ppq : nullptr;
+        run.ppqCopy = ppqCopy;
+        run.ppqStep = kStep;
+        run.counter = kFirstCounter;
+        run.count = kCount;
+        run.samplePosition = kFirstPosition;
+        EXPECT_EQ(CallKeepingRegisters(reinterpret_cast<const void*>(&RunCompiledSamples),
+                                       uint64_t(&run), 0, 0, 0, 0) & ~0x80u, // rsi held no argument
+                  0u);
 
-    std::vector<float> expected;
-    double position = kFirstPpq;
-    for (int k = 0; k < kCount; ++k) {
-        const float base = c.add ? 0.5f : 0.0f;
-        expected.push_back(base + float(kFirstCounter + k));
-        expected.push_back(base + float(kFirstPosition + (c.playing ? k : 0)));
-        expected.push_back(c.channels < 3 ? untouched : base + float(position));
-        if (c.playing)
-            position += kStep;
+        std::vector<float> expected;
+        double position = kFirstPpq;
+        for (int k = 0; k < kCount; ++k) {
+            const float base = c.add ? 0.5f : 0.0f;
+            expected.push_back(base + float(kFirstCounter + k));
+            expected.push_back(base + float(kFirstPosition + (c.playing ? k : 0)));
+            expected.push_back(c.channels < 3 ? untouched : base + float(position));
+            if (c.playing)
+                position += kStep;
+        }
+        EXPECT_EQ(buffer, expected);
+        EXPECT_EQ(run.done, kCount);
+        EXPECT_EQ(ppq, position);
+        EXPECT_EQ(*ppqCopy, float(position));
+        EXPECT_EQ(*framePosition, float(kFirstPosition + (c.playing ? kCount : 0)));
     }
-    EXPECT_EQ(buffer, expected);
-    EXPECT_EQ(run.done, kCount);
-    EXPECT_EQ(ppq, position);
-    EXPECT_EQ(*ppqCopy, float(position));
-    EXPECT_EQ(*framePosition, float(kFirstPosition + (c.playing ? kCount : 0)));
 }
 
-// Two channels have steps of their own; every way of writing and of the transport with
-// each.
+// Two channels have steps of their own, and written while the transport stands a loop of
+// their own; every way of writing and of the transport with each.
 INSTANTIATE_TEST_SUITE_P(CompiledCode, SampleRunTest,
                          ::testing::Values(SampleRunCase{false, false, 3}, SampleRunCase{true, false, 3},
                                            SampleRunCase{false, true, 3}, SampleRunCase{true, true, 3},
                                            SampleRunCase{false, false, 2}, SampleRunCase{true, false, 2},
-                                           SampleRunCase{false, true, 2}, SampleRunCase{true, true, 2}));
+                                           SampleRunCase{false, true, 2}, SampleRunCase{true, true, 2}),
+                         [](const ::testing::TestParamInfo<SampleRunCase>& param) {
+                             return CaseName(param.param);
+                         });
 
 // Every sample of a run begins as a call of the per-sample code would: whatever the last
 // sample left in ecx, rdx, xmm6 and xmm7, the body finds its own counter in ecx, the data
-// block in rdx and rbp, and xmm6 and xmm7 zero. Without channels the run still counts its
-// samples and runs the body for each.
+// block in rdx and rbp, and xmm6 and xmm7 zero; in the first loop (here without
+// channels, which still counts its samples) and in the second (two channels).
 TEST(CompiledCode, EverySampleOfARunBeginsAsACallWould)
 {
     auto body = Assembled("cvtss2si eax,xmm6; add [rbp+12528],eax; cvtss2si eax,xmm7; add [rbp+12528],eax;"
@@ -346,20 +364,32 @@ TEST(CompiledCode, EverySampleOfARunBeginsAsACallWould)
                           "movss xmm6,[rbp+12544]; movss xmm7,[rbp+12544];"
                           "mov ecx,1000; mov edx,0; mov ebx,0; mov esi,0; mov edi,0; xor eax,eax;");
     TestCode code({body.get()}, AsSampleRun{});
-    TestDataBlock block;
-    *block.At<int32_t>(12540) = 3;
-    *block.At<float>(12544) = 5.0f;
-    CompiledSampleRun run{};
-    run.code = code.Data();
-    run.data = block.Data();
-    run.counter = 10;
-    run.done = 2; // a run that goes on after two samples
-    run.count = 6;
-    RunCompiledSamples(&run);
-    EXPECT_EQ(*block.At<int32_t>(12528), 0);                 // xmm6 and xmm7 zero every time
-    EXPECT_EQ(*block.At<int32_t>(12532), 12 + 13 + 14 + 15); // counter + done in ecx
-    EXPECT_EQ(*block.At<int32_t>(12536), 3 * 4);             // the data block in rdx
-    EXPECT_EQ(run.done, 6);
+    for (const int channelCount : {0, 2}) {
+        SCOPED_TRACE(channelCount);
+        TestDataBlock block;
+        *block.At<int32_t>(12540) = 3;
+        *block.At<float>(12544) = 5.0f;
+        std::vector<float> left(6), right(6);
+        const CompiledRunChannel channels[] = {{block.At<float>(12544), left.data()},
+                                               {block.At<float>(12544), right.data()}};
+        CompiledSampleRun run{};
+        code.Into(run);
+        run.data = block.Data();
+        run.channels = channels;
+        run.channelCount = channelCount;
+        run.strideBytes = int32_t(sizeof(float));
+        run.counter = 10;
+        run.done = 2; // a run that goes on after two samples
+        run.count = 6;
+        RunCompiledSamples(&run);
+        EXPECT_EQ(*block.At<int32_t>(12528), 0);                 // xmm6 and xmm7 zero every time
+        EXPECT_EQ(*block.At<int32_t>(12532), 12 + 13 + 14 + 15); // counter + done in ecx
+        EXPECT_EQ(*block.At<int32_t>(12536), 3 * 4);             // the data block in rdx
+        EXPECT_EQ(run.done, 6);
+        const float written = channelCount ? 5.0f : 0.0f;
+        EXPECT_EQ(left, (std::vector<float>{0, 0, written, written, written, written}));
+        EXPECT_EQ(right, left);
+    }
 }
 
 TEST(CompiledCode, ARunOfNoSamplesRunsNoCode)
@@ -368,7 +398,7 @@ TEST(CompiledCode, ARunOfNoSamplesRunsNoCode)
     TestCode code({body.get()}, AsSampleRun{});
     TestDataBlock block;
     CompiledSampleRun run{};
-    run.code = code.Data();
+    code.Into(run);
     run.data = block.Data();
     RunCompiledSamples(&run);
     EXPECT_EQ(*block.At<int32_t>(12528), 0);

@@ -352,11 +352,13 @@ TEST_F(HostEndPointsTest, InTheEditorAFaultStopsCompiledCodeButTheOutputKeepsWri
 // A fault in the middle of a run of samples, after the code has written the sample
 // counter: the host is not disturbed. Outside the editor the end point stays silent for
 // the block; in the editor the fault is recorded, the samples before it keep what the
-// code wrote and the output keeps writing what the code's slot holds.
-void ExpectFaultAtSample100(RenderBench& render, bool editor)
+// code wrote and the output keeps writing what the code's slot holds. One channel and
+// two, which outside the editor run in loops of their own.
+void ExpectFaultAtSample100(RenderBench& render, bool editor, int channels)
 {
+    SCOPED_TRACE(channels);
     ScopedRunMode mode(editor ? kRunModeEditor : kRunModeVst3);
-    render.MakeEndPoints(1, 1);
+    render.MakeEndPoints(1, channels);
     CPassStream* faulty = render.bench.Make<CPassStream>(kStreamSource);
     faulty->UseText("test:fault-at-100", "streamout out0;"
                                          "cvtsi2ss xmm0,ecx; shufps xmm0,xmm0,0; movaps out0,xmm0;"
@@ -364,11 +366,14 @@ void ExpectFaultAtSample100(RenderBench& render, bool editor)
     Link(faulty, 0, render.hostOut, 0);
     render.Synth().Recompile(true);
     ASSERT_TRUE(render.hostOut->IsCompiled());
-    render.Render(0, RenderBench::kBlock, 1);
+    render.Render(0, RenderBench::kBlock, channels);
     std::vector<float> expected(RenderBench::kBlock, 0.0f);
     for (int i = 0; editor && i < RenderBench::kBlock; ++i)
         expected[size_t(i)] = float(std::min(i, 100));
     EXPECT_EQ(render.out[0], expected);
+    if (channels == 2) {
+        EXPECT_EQ(render.out[1], std::vector<float>(RenderBench::kBlock, 0.0f));
+    }
     EXPECT_EQ(render.hostOut->IsCompiled(), editor);
     EXPECT_EQ(IsAsmFaultRecorded(), editor);
     ClearAsmFaultRecord();
@@ -376,12 +381,17 @@ void ExpectFaultAtSample100(RenderBench& render, bool editor)
 
 TEST_F(HostEndPointsTest, AFaultInTheMiddleOfARunSilencesTheBlockOutsideTheEditor)
 {
-    ExpectFaultAtSample100(*this, false);
+    ExpectFaultAtSample100(*this, false, 1);
+}
+
+TEST_F(HostEndPointsTest, AFaultInTheMiddleOfATwoChannelRunSilencesTheBlockOutsideTheEditor)
+{
+    ExpectFaultAtSample100(*this, false, 2);
 }
 
 TEST_F(HostEndPointsTest, AFaultInTheMiddleOfARunIsRecordedInTheEditor)
 {
-    ExpectFaultAtSample100(*this, true);
+    ExpectFaultAtSample100(*this, true, 1);
 }
 
 // Counts the code requests that reach it.

@@ -208,9 +208,9 @@ public:
         Ratio("mono lanes: C++ four lanes / one lane", "ChainCpp4Lanes", "ChainCpp1Lane");
         const double out = Find("OutEqualsIn"), plugIn = Find("OutEqualsInPlugIn");
         if (out > 0)
-            std::printf("  out = in alone: %.2f ns per sample (goal below 3)\n", out);
+            std::printf("  out = in alone in the editor, with its value probe: %.2f ns per sample\n", out);
         if (plugIn > 0)
-            std::printf("  out = in alone in a plug-in: %.2f ns per sample\n", plugIn);
+            std::printf("  out = in alone in a plug-in: %.2f ns per sample (goal below 3)\n", plugIn);
     }
 
 private:

@@ -124,7 +124,7 @@ private:
     bool BuildCode(CallId id, std::unique_ptr<CExecutableBuffer>& code, uint32_t& length,
                    const int* sections, int sectionCount, SampleRunBody& body);
     // Writes the process code again as a run of samples, outside the editor on x86-64;
-    // without one (no memory to be had) samples take the loop of the editor.
+    // without one (no memory to be had) every sample is a call of the process code.
     void BuildRunCode(const SampleRunBody& body);
     // Runs the code under the fault recovery; false after a fault.
     bool RunGuarded(const CExecutableBuffer& code);

@@ -226,10 +226,7 @@ RunCompiledSamples:
         movss   dword ptr [r11+\offset], xmm0
         .endm
 
-        .macro SAMPLE_STEP name, add, playing, two
-        .p2align 4
-\name:
-        .cfi_startproc
+        .macro STEP_BODY add, playing, two
         // The channels at this sample's byte offset (never negative), which two channels
         // keep in r15 and any other number works out.
         .if \two
@@ -264,6 +261,13 @@ RunCompiledSamples:
         movss   dword ptr [r10], xmm0
         .endif
         cmp     r13d, [r12+72]
+        .endm
+
+        .macro SAMPLE_STEP name, add, playing, two
+        .p2align 4
+\name:
+        .cfi_startproc
+        STEP_BODY \add, \playing, \two
         ret
         .cfi_endproc
         .endm
@@ -306,11 +310,7 @@ SampleRunStep:
         call    [r12+88]
 SampleRunStepEnd:
 SampleRunTwoStep:
-        WRITE_CHANNEL 0, r14, r15
-        WRITE_CHANNEL 0, r14+16, r15
-        add     r15d, [r12+60]
-        inc     r13d
-        cmp     r13d, [r12+72]
+        STEP_BODY 0, 0, 1
 SampleRunTwoStepEnd:
         .text
 #endif

@@ -1,5 +1,5 @@
 #pragma once
-// The process-wide facts beside the run mode (catalogue/RunMode.h): the path of the
+// The process-wide facts beside the run mode (base/RunMode.h): the path of the
 // library file that holds the running code, the device switch, and the product's fixed
 // names. Set on the start-up road, then only read, from any thread.
 #include "platform/mfc/CString.h"

@@ -4,7 +4,7 @@
 // runs it once on the thread of the path that finds it due and then disposes of it.
 //
 // The event holds its target, and the owner of its connector, through counted references
-// on their proxies (engine/CInstProxy.h): an event whose component was destroyed meanwhile
+// on their proxies (engine/protocol/CInstProxy.h): an event whose component was destroyed meanwhile
 // does nothing when it runs. Sequence numbers come from one process-wide counter at
 // construction and order events of equal time.
 #include "engine/protocol/CInstProxy.h"

@@ -78,7 +78,7 @@ public:
     // components need, unless the user hid that notice; true when the shown-or-hidden
     // families are not none (engine/modules/DriverNoticeSeam.h).
     bool CheckDriverDlls();
-    // The whole module as an item of its parent's schematic (engine/CInstCustomDraw.cpp);
+    // The whole module as an item of its parent's schematic (engine/modules/CInstCustomDraw.cpp);
     // its contents drawing passes the painted window area on to the panel.
     void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
 
@@ -175,7 +175,7 @@ public:
     int GetOwnPanelHeight() const { return m_panelHeight; }
     void SetOwnPanelSize(int width, int height);
 
-    // ---- Prefab panels (engine/CInstModulePrefabCustom.cpp) ------------------------------
+    // ---- Prefab panels (engine/modules/CInstModulePrefabCustom.cpp) ----------------------
     // On, creating the prefab on first use, unless the module holds a user-placed panel of
     // that kind; off, after which the current GUI sizes itself and the ports are arranged.
     void ShowGuiPrefab();
@@ -239,7 +239,7 @@ public:
     // Components in property mode send their value again, through every sub-module.
     void RefreshPropertiesRecursive();
 
-    // ---- Drawing the contents (engine/CInstCustomDraw.cpp) -----------------------------
+    // ---- Drawing the contents (engine/modules/CInstCustomDraw.cpp) ---------------------
     // Under the engine's GUI mutex, with the world moved by minus the view offset (pixels):
     // ModuleContents::Draw with the remaining arguments.
     void DrawContents(Gdiplus::Graphics* graphics, float zoom, const Gdiplus::PointF& viewOffset,

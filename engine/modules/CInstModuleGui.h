@@ -39,7 +39,7 @@ public:
     bool PanelContainsPoint(float x, float y) override;
     CInstModuleGui* R2L_GetModuleGui(CallId, int16_t) override { return this; }
 
-    // ---- Drawing and mouse routing (engine/CInstModuleGuiDraw.cpp) -------------------
+    // ---- Drawing and mouse routing (engine/modules/CInstModuleGuiDraw.cpp) -----------
     // A mouse event of the schematic, in the grid units of the module's parent: this
     // panel becomes the engine's mouse panel and the event goes down the view output,
     // panel-relative (moves only while mouse moves are enabled).

@@ -64,7 +64,7 @@ public:
     void GatherStatistics(ModuleStatistics& statistics, bool modules, bool primitives,
                           bool links) const;
 
-    // Draws the links and components (engine/ModuleContentsDraw.cpp), components in list
+    // Draws the links and components (engine/modules/ModuleContentsDraw.cpp), components in list
     // order so that later ones cover earlier ones. In run modes 1 to 3 and with the device
     // switch only modules are drawn. Otherwise: the components of the only-list when it is
     // not empty, else all but those of the except-list, with the links before them (after

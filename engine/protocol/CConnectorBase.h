@@ -70,7 +70,7 @@ public:
     // A timed event delivered through the connector.
     virtual void T_Event(CTimedEventBase*) {}
 
-    // ---- The probe (engine/CConnectorStreamProbe.cpp) --------------------------------
+    // ---- The probe (engine/sound/CConnectorStreamProbe.cpp) --------------------------
     // The probe record in the process's data block once it records this connector's
     // value in the width asked for (four doubles, else four floats); null while it does
     // not. A record that recorded something else is set to this connector and starts

@@ -296,7 +296,7 @@ std::vector<CString>* CConnectorIn::R2L_GetStringArray(CallId id)
 int CConnectorIn::R2L_GetOffset(CallId id)
 {
     // A transparent input answers its link's offset, a merging one its merge slot
-    // (engine/CConnectorStreamIn.cpp).
+    // (engine/sound/CConnectorStreamIn.cpp).
     return StreamOffset(id);
 }
 

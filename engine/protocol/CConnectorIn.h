@@ -98,7 +98,7 @@ public:
     std::vector<int>* R2L_BusGetIntArray(CString bus, CallId id);
     std::vector<CString>* R2L_BusGetStringArray(CString bus, CallId id);
 
-    // ---- Stream compilation (engine/CConnectorStreamIn.cpp) ---------------------
+    // ---- Stream compilation (engine/sound/CConnectorStreamIn.cpp) ---------------
     // Requests of the compile walks, on stream inputs only (stream types, Template and
     // 0; every other input does nothing and answers offset 0). An input without link,
     // or with one link of its own value kind, is transparent; any other owns a 64-byte
@@ -114,7 +114,7 @@ public:
     int R2L_InitSound(CallId id, PolySectionRecord* record);
     // The merge slot's offset once allocated; -1 for a transparent input.
     int GetMergeOffset() const { return IsDirectStream() ? -1 : m_mergeOffset; }
-    // Bus inputs with several links merge per bus member (engine/CConnectorStreamBus.cpp):
+    // Bus inputs with several links merge per bus member (engine/sound/CConnectorStreamBus.cpp):
     // 32 bytes of scratch and 32 bytes for each member name behind the links.
     void R2L_BusAllocateOffsets(CString bus, CallId id, OffsetAllocator* allocator);
     int R2L_BusGetOffset(CString bus, CallId id);

@@ -387,7 +387,7 @@ CString CConnectorOut::AnswerString(CallId id, CInst& owner)
 
 // ---- Requests answered by the owner ----------------------------------------------------
 
-// R2L_GetOffset: engine/CConnectorStreamOut.cpp (constant slots of green outputs).
+// R2L_GetOffset: engine/sound/CConnectorStreamOut.cpp (constant slots of green outputs).
 
 void CConnectorOut::R2L_SetMouseCapture(CallId id, CLink* via)
 {

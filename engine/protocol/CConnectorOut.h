@@ -103,7 +103,7 @@ public:
     void R2L_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list);
     void R2L_BusGetPolyStreamEndPoints(CString bus, CallId id, PolyEndPointList* list);
 
-    // ---- Stream compilation (engine/CConnectorStreamOut.cpp) --------------------
+    // ---- Stream compilation (engine/sound/CConnectorStreamOut.cpp) --------------
     // A stream output passes the walks to its owner with its index, once per call id
     // (and section). A green output (String, Float, Int, Boolean, Value) that feeds a
     // stream owns a constant slot instead: its owner's value as four floats in the data

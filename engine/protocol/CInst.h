@@ -175,7 +175,7 @@ public:
     virtual void OnMidi(CMidiMessage* message, int16_t input);
     static constexpr int16_t kQueuedMidiInput = 99;
 
-    // ---- The protocol operations (engine/ProtocolOperations.h) ------------------
+    // ---- The protocol operations (engine/protocol/ProtocolOperations.h) ---------
     // One row each there, with what it means; every one answers neutrally here.
     // - Stream compilation runs upstream under the engine lock, once per call id: stream
     //   components take data offsets, emit code (upstream first) and initialise data.
@@ -229,7 +229,7 @@ public:
     int GetOutputCount() const { return int(m_outputs.size()); }
     CSoundProcess* GetSoundProcess() const { return m_pSoundProcess; }
     // Timed events hold the component through this proxy, which forgets the component
-    // when it is destroyed (engine/CInstProxy.h).
+    // when it is destroyed (engine/protocol/CInstProxy.h).
     CInstProxy* GetProxy() const { return m_proxy; }
 
     // While the engine loads a schematic: joins the components that get OnAttach later.

@@ -93,7 +93,7 @@ public:
     void SetStraightEnd(bool straight);
     bool HasStraightEnd() const { return (m_flags & kStraightEnd) != 0; }
 
-    // ---- Drawing (engine/LinkDraw.cpp) -------------------------------------------------
+    // ---- Drawing (engine/modules/LinkDraw.cpp) -----------------------------------------
     // Draws the link at the zoom. A highlighted link being dragged ends at endOverride
     // when both its coordinates are above 0; colourAmount lightens or darkens the type
     // colour. Nothing without both connectors or when the ends coincide.

@@ -1,11 +1,11 @@
 #pragma once
 // IEngineServices: what a component asks of its engine. A component reaches it through
 // CInst::Engine() (null without an engine) and never needs the engine's own class: the
-// engine object (engine/CSynth.h) implements every operation here and is the only
-// implementation. Besides engine/CInst.h and the connector headers this is the one engine
+// engine object (engine/synth/CSynth.h) implements every operation here and is the only
+// implementation. Besides engine/protocol/CInst.h and the connector headers this is the one engine
 // header a component includes.
 //
-// - The engine lock is process-wide (engine/EngineLock.h); the merge lock of inputs with
+// - The engine lock is process-wide (engine/synth/EngineLock.h); the merge lock of inputs with
 //   several links is CInst::LockInputMerge. Neither is asked of this interface.
 // - The constructor of a component receives the engine as a CSynth*, which it may hand on
 //   as it is to the engine's own classes that take one (CSoundProcess, the listener

@@ -1,9 +1,9 @@
 #pragma once
 // How a component class offers itself to the factory: a create function and the class
 // name that the factory rows (catalogue/FactoryRows.cpp) use for it. A library keeps its
-// classes in one table of entries (for example engine/EngineClasses.cpp); the catalogue
+// classes in one table of entries (for example engine/modules/EngineClasses.cpp); the catalogue
 // checks every table and enters each class under all of its ids. How to add a component:
-// engine/WritingAComponent.h.
+// engine/protocol/WritingAComponent.h.
 #include <cstdint>
 #include <new>
 

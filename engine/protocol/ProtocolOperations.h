@@ -1,7 +1,7 @@
 #pragma once
 // The protocol operations that connectors, links, modules, module boundaries and wireless
 // links pass on, one row each. CInst takes its neutral defaults from here, and the
-// forwarders (engine/ProtocolForwarding.h) their plain forwarding; an operation that does
+// forwarders (engine/protocol/ProtocolForwarding.h) their plain forwarding; an operation that does
 // more than pass the call on is written by hand where it does so. A new operation is one
 // new row.
 //

@@ -1,9 +1,9 @@
 #pragma once
-// Writing a component: one page, read beside engine/CInst.h. Nothing includes this file;
+// Writing a component: one page, read beside engine/protocol/CInst.h. Nothing includes this file;
 // it only explains.
 //
 // A component is one class CInst<Name>, in the folder of its subsystem, that talks to
-// other components only through the CInst protocol (engine/CInst.h) and its connectors.
+// other components only through the CInst protocol (engine/protocol/CInst.h) and its connectors.
 // Its constructor has the factory's shape
 //     CInst<Name>(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
 // and passes typeId on to its base: the base builds the connectors from the type's
@@ -13,14 +13,14 @@
 // Asking the engine
 // - Everything a component asks of its engine (sample rate, call ids, the scheduler,
 //   repaints, the registry's export flag, the host-side calls, and the registration lists
-//   and slots a component joins for itself) is IEngineServices, engine/EngineServices.h:
+//   and slots a component joins for itself) is IEngineServices, engine/protocol/EngineServices.h:
 //       if (IEngineServices* engine = Engine())
 //           engine->PostTimedEvent(event);
 //   Engine() is null without an engine. In the constructor, where the engine arrives as
 //   the synth parameter, EngineServicesOf(synth) gives the same. Pass synth on as it is
 //   to the engine classes that take one (CSoundProcess, the listener bases). The engine
-//   lock is process-wide (EngineLockScope, engine/EngineLock.h). A component never
-//   includes engine/CSynth.h.
+//   lock is process-wide (EngineLockScope, engine/synth/EngineLock.h). A component never
+//   includes engine/synth/CSynth.h.
 //
 // What to override
 // - A green (event-driven value) component, e.g. stream/CInstStreamToFloat.h or
@@ -59,12 +59,12 @@
 //    catalogue/FactoryRows.cpp, sorted by type id, e.g.
 //        {180, 0, "CInstStreamSamplePos"},
 //    Most classes already have their rows; then only step 3 remains.
-// 3. The registration line, in the table of your library (engine/EngineClasses.cpp,
+// 3. The registration line, in the table of your library (engine/modules/EngineClasses.cpp,
 //    stream/StreamClasses.cpp, devices/DeviceClasses.cpp, components/gui/GuiClasses.cpp,
 //    components/hardware/HardwareClasses.cpp, shell/presets/PresetClasses.cpp), with the
 //    one create function:
 //        {"CInstStreamSamplePos", &CreateInstOf<CInstStreamSamplePos>},
-//    (engine/InstClassEntry.h). A new library's table joins
+//    (engine/protocol/InstClassEntry.h). A new library's table joins
 //    catalogue/all/AllComponentClasses.cpp, the one list every start-up registers.
 //    Take the class off the unbuilt list in tests/catalogue/all/UnbuiltClasses.h.
 //

@@ -9,7 +9,7 @@
 // the scalar fields, the MIDI input and output tables, the top module (type 0 at
 // (10, 10), also the viewed module), the version 157. Nothing is compiled.
 //
-// Locks: the engine lock (engine/EngineLock.h) is process-wide. m_hostMutex guards the
+// Locks: the engine lock (engine/synth/EngineLock.h) is process-wide. m_hostMutex guards the
 // host notifications of program changes and is taken before the engine lock;
 // m_guiMutex is held while the window paints or routes input; m_mergeMutex guards the
 // float-array merge of inputs with several links. The registration lists are not locked:
@@ -152,14 +152,14 @@ public:
     // OnAttach of every component created while loading, in creation order.
     void AttachNewInstances();
     // Every wireless output relinks from the target paths stored with the schematic, in
-    // list order, falling back to the search (engine/CSynthWireless.cpp).
+    // list order, falling back to the search (engine/synth/CSynthWireless.cpp).
     void RelinkWirelessOutputs();
     // The component leaves its module: its pending repaints are dropped.
     void ForgetInstance(CInst* component);
     // A repaint of the component in the view window.
     void InvalidateComponent(CInst* component);
 
-    // ---- Timed events (the scheduler's forwarding: engine/CSynthEvents.cpp) ----------
+    // ---- Timed events (the scheduler's forwarding: engine/synth/CSynthEvents.cpp) ----
     // The scheduler owns the event from here: the main queue (audio blocks and the timer
     // path) or the window queue (the UI thread). Any thread.
     void PostTimedEvent(CTimedEventBase* event) override;
@@ -174,7 +174,7 @@ public:
     // Set when the engine renders a block or opens an audio device, cleared when a device
     // closes: while set and blocks arrive, the timer path stays silent.
     void SetAudioRunning(bool running);
-    // ---- Rendering (engine/CSynthRender.cpp) ---------------------------------------------
+    // ---- Rendering (engine/synth/CSynthRender.cpp) ---------------------------------------
     // Renders count samples from position offset of the host's outputs through the
     // compiled graph (added to or replacing what the buffers hold).
     void RenderRange(float** outputs, int offset, int count, bool add);
@@ -188,7 +188,7 @@ public:
     void Render(float** inputs, float** outputs, int start, int count, bool add,
                 int outputChannelCount);
 
-    // ---- Compilation, program changes, DSP reset (engine/CSynthCompile.cpp) ----------
+    // ---- Compilation, program changes, DSP reset (engine/synth/CSynthCompile.cpp) ----
     // Rebuilds the compiled code of the main output under the engine lock; dropped while
     // compilation is suspended. The reset flag releases every voice first.
     void Recompile(bool reset);
@@ -239,7 +239,7 @@ public:
     void SetBufferedOutput(IAudioOutputProcessing* output) override;
     void ClearBufferedOutput(IAudioOutputProcessing* output) override;
 
-    // ---- Host buses and host callbacks (engine/HostBuses.cpp) -------------------------
+    // ---- Host buses and host callbacks (engine/synth/HostBuses.cpp) -------------------
     // Called by the shell once per bus while it builds its buses: the end point of the
     // bus is made on first need in the top module and linked to the root connector.
     void LinkHostAudioInput(CInst* rootOwner, int rootInput, const CString& name);
@@ -278,7 +278,7 @@ public:
         m_hostCallback = callback;
         m_hostCallbackData = userData;
     }
-    // ---- Repaints (engine/CSynthRepaint.cpp) ----------------------------------------------
+    // ---- Repaints (engine/synth/CSynthRepaint.cpp) ----------------------------------------
     // Sends the repaint requests recorded since the last flush to the view.
     void FlushPendingRepaints();
     void SuspendRepaints() override { ++m_suspendCount; }
@@ -325,7 +325,7 @@ public:
     void ReceiveMidi(int device, CMidiMessage* message) override;
 
     // ---- Services of the editor, the export and the file components
-    //      (engine/CSynthServices.cpp); UI thread ------------------------------------------
+    //      (engine/synth/CSynthServices.cpp); UI thread ------------------------------------
     // The export settings kept for a module: null when none are stored. Setting copies
     // every field into the entry, creating it; the module's destructor removes its
     // entries.

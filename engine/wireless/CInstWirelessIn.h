@@ -82,7 +82,7 @@ public:
     // The engine's mouse panel wins, else the first answer.
     CSchematicControlArea* R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom,
                                           int16_t) override;
-    // Stream code (engine/CInstWirelessInStream.cpp): with several sources the input
+    // Stream code (engine/wireless/CInstWirelessInStream.cpp): with several sources the input
     // keeps a 16-byte slot and sums the sources into it.
     void R2L_AllocateOffsets(CallId id, int* nextOffset, int16_t) override;
     void R2L_Compile(CallId id, CompileTarget* target, int section, CodeBuffer* buffer,

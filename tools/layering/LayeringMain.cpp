@@ -1,7 +1,9 @@
 // Holds the source tree against its layers and names every include and link that breaks
-// them, one "file:line: why" a line.
+// them, and every comment that names a file the tree does not hold, one "file:line: why"
+// a line.
 //   corvane_layering <source root>
 #include "tools/layering/LayeringCheck.h"
+#include "tools/layering/PathMentions.h"
 
 #include <cstdio>
 
@@ -16,5 +18,9 @@ int main(int argc, char** argv)
         std::printf("%s\n", FormatFault(fault).c_str());
     for (const LayeringFault& fault : report.unusedRules)
         std::printf("%s\n", FormatFault(fault).c_str());
-    return report.faults.empty() && report.unusedRules.empty() ? 0 : 1;
+    const std::vector<LayeringFault> mentions =
+        CheckPathMentions(argv[1], ProjectGeneratedFolders());
+    for (const LayeringFault& fault : mentions)
+        std::printf("%s\n", FormatFault(fault).c_str());
+    return report.faults.empty() && report.unusedRules.empty() && mentions.empty() ? 0 : 1;
 }

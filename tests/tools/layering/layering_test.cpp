@@ -1,5 +1,7 @@
 #include "tools/layering/LayeringCheck.h"
 
+#include "tests/tools/layering/FixtureTree.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -23,31 +25,6 @@ TEST(Layering, SourceTreeKeepsItsLayers)
     for (const LayeringFault& fault : report.unusedRules)
         ADD_FAILURE() << FormatFault(fault);
 }
-
-// A small tree of its own, in a fresh temporary folder, removed afterwards.
-class FixtureTree {
-public:
-    FixtureTree()
-    {
-        std::string pattern = (fs::temp_directory_path() / "layering-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("no temporary folder");
-        m_root = pattern;
-    }
-    ~FixtureTree() { fs::remove_all(m_root); }
-    FixtureTree(const FixtureTree&) = delete;
-    FixtureTree& operator=(const FixtureTree&) = delete;
-
-    void Write(const std::string& path, const std::string& text) const
-    {
-        fs::create_directories((m_root / path).parent_path());
-        std::ofstream(m_root / path) << text;
-    }
-    const fs::path& Root() const { return m_root; }
-
-private:
-    fs::path m_root;
-};
 
 struct FixtureFile {
     const char* path;

@@ -70,8 +70,8 @@ void VstSynth::SetParameter(int32_t index, float value)
     if (!ParameterAt(index))
         return;
     if (OnHostUiThread()) {
+        // Queued edits stay where they are: this may be the host echoing one of them.
         UiLockGuard lock;
-        DeliverHostRequests();
         SetParameterValue(IdOf(index), double(value));
     } else {
         SetParameterAwayFromUi(IdOf(index), double(value));

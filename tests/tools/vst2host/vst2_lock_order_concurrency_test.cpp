@@ -67,15 +67,27 @@ void RunAll(const std::function<void()>& onUi, std::vector<std::function<void()>
         t.join();
 }
 
-} // namespace
+// The product, its two chunks and a started instance made on the test's thread; at the
+// end the instance still takes a state and holds what it gave.
+class Vst2LockOrder : public ::testing::Test {
+protected:
+    void SetUp() override { instance.Start(44100, kBlock); }
+    void TearDown() override
+    {
+        ASSERT_TRUE(instance.SetChunk(chunks[1]));
+        EXPECT_FLOAT_EQ(instance.GetParameter(0), 0.75f);
+    }
 
-TEST(Vst2LockOrder, StateParametersBlocksAndInstancesOnFourThreads)
-{
     TempFolder folder;
     const Vst2Library& library = LibraryOf(WriteProduct(folder));
     const std::vector<std::vector<uint8_t>> chunks = Chunks(library);
-    Vst2Instance instance(library);
-    instance.Start(44100, kBlock);
+    Vst2Instance instance{library};
+};
+
+} // namespace
+
+TEST_F(Vst2LockOrder, StateParametersBlocksAndInstancesOnFourThreads)
+{
     bool finite = true;
     RunAll([&] { StateLoads(instance, chunks, 60); }, {
         [&] {
@@ -102,21 +114,11 @@ TEST(Vst2LockOrder, StateParametersBlocksAndInstancesOnFourThreads)
         [&] { MakeAndClose(library, chunks, 8); },
     });
     EXPECT_TRUE(finite);
-    // The instance still takes a state and plays it.
-    ASSERT_TRUE(instance.SetChunk(chunks[1]));
-    EXPECT_FLOAT_EQ(instance.GetParameter(0), 0.75f);
 }
 
 // The case a host met: state loads on its UI thread while another thread makes and closes
 // instances. Bounded by rounds; a stall is a hang.
-TEST(Vst2LockOrder, StateLoadsAgainstInstancesMadeAndClosed)
+TEST_F(Vst2LockOrder, StateLoadsAgainstInstancesMadeAndClosed)
 {
-    TempFolder folder;
-    const Vst2Library& library = LibraryOf(WriteProduct(folder));
-    const std::vector<std::vector<uint8_t>> chunks = Chunks(library);
-    Vst2Instance instance(library);
-    instance.Start(44100, kBlock);
     RunAll([&] { StateLoads(instance, chunks, 200); }, {[&] { MakeAndClose(library, chunks, 20); }});
-    ASSERT_TRUE(instance.SetChunk(chunks[1]));
-    EXPECT_FLOAT_EQ(instance.GetParameter(0), 0.75f);
 }

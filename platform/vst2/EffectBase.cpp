@@ -1,5 +1,6 @@
 #include "platform/vst2/EffectBase.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace vst2 {
@@ -104,7 +105,10 @@ Intptr EffectBase::Dispatch(int32_t opcode, int32_t index, Intptr value, void* p
         Open();
         return 0;
     case effSetSampleRate:
-        SetSampleRate(opt);
+        // A rate of 0, below or not a number would reach every frequency and time the
+        // plug-in computes: the host's call is refused and the previous rate stays.
+        if (std::isfinite(opt) && opt > 0)
+            SetSampleRate(opt);
         return 0;
     case effSetBlockSize:
         SetBlockSize(int32_t(value));
@@ -246,15 +250,34 @@ Intptr EffectBase::DispatcherEntry(Effect* e, int32_t opcode, int32_t index, Int
     if (!self)
         return 0;
     try {
-        if (opcode == effClose) {
-            self->Close();
-            delete self;
-            return 1;
-        }
-        return self->Dispatch(opcode, index, value, ptr, opt);
+        // The audio thread's one opcode: it never waits for the UI side.
+        if (opcode == effProcessEvents)
+            return self->Dispatch(opcode, index, value, ptr, opt);
+        return DispatchHostEntry(*self, opcode, index, value, ptr, opt);
     } catch (...) {
         return 0;
     }
+}
+
+Intptr EffectBase::DispatchHostEntry(EffectBase& self, int32_t opcode, int32_t index, Intptr value,
+                                     void* ptr, float opt)
+{
+    struct Scope {
+        explicit Scope(EffectBase& self) : self(self) { self.EnterHostEntry(); }
+        ~Scope() { self.LeaveHostEntry(); }
+        EffectBase& self;
+    };
+    if (opcode == effClose) {
+        {
+            Scope scope(self);
+            self.Close();
+        }
+        // The destructor takes what it needs itself.
+        delete &self;
+        return 1;
+    }
+    Scope scope(self);
+    return self.Dispatch(opcode, index, value, ptr, opt);
 }
 
 void EffectBase::ProcessEntry(Effect* e, float** inputs, float** outputs, int32_t frames)

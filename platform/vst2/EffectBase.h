@@ -5,7 +5,13 @@
 // plain plug-in answers: interface version 2400, the sample rate and block size kept,
 // mains on as resume and off as suspend, program numbers checked against the program
 // count, the category from the instrument flag, and 0 for every opcode not handled.
+// A sample rate that is not positive and finite is refused: the previous one stays.
 // Nothing thrown by an operation leaves through the record's entries: they answer 0.
+//
+// Threads: every dispatcher call but processEvents belongs to the host's UI side and runs
+// inside the plug-in's host-entry scope (EnterHostEntry .. LeaveHostEntry); processEvents
+// and the process calls come on the audio thread and never enter it. The parameter entries
+// may come on either and are left to the plug-in.
 #include "platform/vst2/Vst2Abi.h"
 
 namespace vst2 {
@@ -74,6 +80,11 @@ public:
     virtual void EditIdle() {}
     // Every dispatcher call comes here first, before its opcode is handled.
     virtual void BeforeDispatch() {}
+    // Around every dispatcher call of the host's UI side; for close, around Close, and the
+    // object is deleted after the scope. A host that calls again from inside one of our
+    // calls enters again, nested.
+    virtual void EnterHostEntry() {}
+    virtual void LeaveHostEntry() {}
 
 protected:
     // ---- Calls to the host --------------------------------------------------------------
@@ -100,6 +111,8 @@ protected:
 
 private:
     Intptr Dispatch(int32_t opcode, int32_t index, Intptr value, void* ptr, float opt);
+    static Intptr DispatchHostEntry(EffectBase& self, int32_t opcode, int32_t index, Intptr value,
+                                    void* ptr, float opt);
     Intptr EditRect(Rect** rect);
     Intptr DispatchProgram(int32_t opcode, int32_t index, Intptr value, void* ptr);
     Intptr DispatchParameter(int32_t opcode, int32_t index, Intptr value, void* ptr);

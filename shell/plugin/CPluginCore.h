@@ -99,6 +99,24 @@ public:
     // What a host is asked to restart for.
     enum class Restart { parameterValues, latency };
 
+    // A value the host's UI thread writes and a host may read on any thread (a VST 2 host
+    // asks for parameters on its audio thread too).
+    class SharedValue {
+    public:
+        SharedValue(double value = 0) : m_value(value) {}
+        SharedValue(const SharedValue& other) : m_value(double(other)) {}
+        SharedValue& operator=(const SharedValue& other) { return *this = double(other); }
+        SharedValue& operator=(double value)
+        {
+            m_value.store(value, std::memory_order_relaxed);
+            return *this;
+        }
+        operator double() const { return m_value.load(std::memory_order_relaxed); }
+
+    private:
+        std::atomic<double> m_value;
+    };
+
     // One host parameter: the program change (id 0) or a preset value (index | 0x8000),
     // with the value the host is shown.
     struct HostParameter {
@@ -107,7 +125,7 @@ public:
         CString units;
         int32_t stepCount = 0;
         double defaultValue = 0;
-        double value = 0;
+        SharedValue value = 0;
         bool programChange = false;
     };
 
@@ -150,8 +168,8 @@ public:
     int32_t CurrentProgram();
     CString PresetProgramName(int32_t program);
     // The manager switches to program (when it is another one) and the host hears that
-    // every value may have changed.
-    void SelectProgram(int32_t program) { ApplyProgram(program); }
+    // every value may have changed, but of no edit: the host chose it.
+    void SelectProgram(int32_t program);
     void SetCurrentProgramName(const CString& name);
     // A value the host sets away from its UI thread: the preset component takes it and
     // fires what it drives under the engine lock, as a point of a block does; the
@@ -297,6 +315,7 @@ private:
     void DeclareParameters();
     void RefreshParameterObjects();
     void ApplyProgram(int program);
+    class RestoreScope;
     void Request(const HostRequest& request);
     void Deliver(const HostRequest& request);
     void DeliverAutomation(uint32_t id);
@@ -319,6 +338,9 @@ private:
     // Breaks the echo between host changes and engine edits; the engine reads it from
     // any thread.
     std::atomic<bool> m_hostEditGuard{false};
+    // Set while a state or program the host gave is applied: what the schematic does
+    // meanwhile is the host's own change, never an edit to send back to it.
+    std::atomic<bool> m_hostRestoring{false};
     std::atomic<int> m_latency{0};
     float** m_inputs = nullptr; // the slots of the block being rendered
     float** m_outputs = nullptr;

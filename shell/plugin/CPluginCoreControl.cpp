@@ -37,6 +37,24 @@ constexpr int32_t kMaxStateLength = 0x7FFFFFFF;
 
 } // namespace
 
+// A state or program from the host being applied; nested scopes leave the flag to the
+// outermost.
+class CPluginCore::RestoreScope {
+public:
+    explicit RestoreScope(CPluginCore& core) : m_flag(core.m_hostRestoring), m_outer(!m_flag.exchange(true)) {}
+    ~RestoreScope()
+    {
+        if (m_outer)
+            m_flag.store(false);
+    }
+    RestoreScope(const RestoreScope&) = delete;
+    RestoreScope& operator=(const RestoreScope&) = delete;
+
+private:
+    std::atomic<bool>& m_flag;
+    bool m_outer;
+};
+
 // ---- Parameters and programs ---------------------------------------------------------------
 
 void CPluginCore::Initialize()
@@ -116,6 +134,12 @@ CString CPluginCore::PresetProgramName(int32_t program)
     return m_presetManager ? PluginEngine().GetProgramName(m_presetManager, program) : CString();
 }
 
+void CPluginCore::SelectProgram(int32_t program)
+{
+    RestoreScope restoring(*this);
+    ApplyProgram(program);
+}
+
 void CPluginCore::SetCurrentProgramName(const CString& name)
 {
     if (m_presetManager)
@@ -150,7 +174,7 @@ bool CPluginCore::SetParameterAwayFromUi(uint32_t id, double value)
 double CPluginCore::ParameterValue(uint32_t id)
 {
     HostParameter* parameter = FindParameter(id);
-    return parameter ? parameter->value : 0.0;
+    return parameter ? double(parameter->value) : 0.0;
 }
 
 bool CPluginCore::SetParameterValue(uint32_t id, double value)
@@ -271,7 +295,10 @@ bool CPluginCore::GetPresetChunk(std::vector<BYTE>& chunk, bool currentOnly)
 bool CPluginCore::SetPresetChunk(const BYTE* bytes, size_t length, bool currentOnly)
 {
     CInstPresetManager* manager = m_presetManager;
-    if (!manager || !bytes || length == 0 || !PluginEngine().SetChunk(manager, bytes, length, currentOnly))
+    if (!manager || !bytes || length == 0)
+        return false;
+    RestoreScope restoring(*this);
+    if (!PluginEngine().SetChunk(manager, bytes, length, currentOnly))
         return false;
     RefreshParameterObjects();
     return true;
@@ -313,6 +340,7 @@ bool CPluginCore::LoadState(const std::function<bool(void*, int32_t)>& read)
         if (!read(chunk.data() + at, step))
             return false;
     }
+    RestoreScope restoring(*this);
     if (!engine.SetChunk(manager, chunk.data(), chunk.size(), false))
         return false;
     RefreshParameterObjects();
@@ -416,7 +444,7 @@ void CPluginCore::ProgramChanged()
 
 void CPluginCore::SetEditing(int index, bool begin)
 {
-    if (index < 0 || index >= int(kHostParameterBit))
+    if (m_hostRestoring || index < 0 || index >= int(kHostParameterBit))
         return;
     Request({begin ? HostRequest::beginEdit : HostRequest::endEdit,
              uint32_t(index) | kHostParameterBit, 0, Restart::parameterValues});
@@ -426,7 +454,7 @@ void CPluginCore::PerformEdit(int index, float value)
 {
     // The echo guard holds when the edit is made: a change the host is applying is not
     // sent back to it, however late the edit would be delivered.
-    if (m_hostEditGuard || index < 0 || index >= int(kHostParameterBit))
+    if (m_hostEditGuard || m_hostRestoring || index < 0 || index >= int(kHostParameterBit))
         return;
     Request({HostRequest::performEdit, uint32_t(index) | kHostParameterBit, double(value),
              Restart::parameterValues});

@@ -80,7 +80,10 @@ private:
 tresult CVst3Synth::setupProcessing(ProcessSetup& setup)
 {
     try {
-        if (setup.symbolicSampleSize != kSample32 || !SetupProcessing(setup.sampleRate))
+        // A block of no samples at most leaves nothing to render into; refused before
+        // anything changes.
+        if (setup.symbolicSampleSize != kSample32 || setup.maxSamplesPerBlock <= 0 ||
+            !SetupProcessing(setup.sampleRate))
             return kResultFalse;
         PrepareScratch(setup.maxSamplesPerBlock);
         return kResultOk;

@@ -76,8 +76,19 @@ VstSynth::VstSynth(vst2::HostCallback host, const Vst2PluginHeader& header)
 
 VstSynth::~VstSynth()
 {
+    UiLockGuard lock;
     m_editor.reset(); // its window goes before the engine it shows
     ReleaseEngine();
+}
+
+void VstSynth::EnterHostEntry()
+{
+    UiLock().lock();
+}
+
+void VstSynth::LeaveHostEntry()
+{
+    UiLock().unlock();
 }
 
 // The header read again from this instance's copy of the schematic: it was read whole
@@ -119,6 +130,8 @@ void VstSynth::FinishConstruction()
     GetHostVendorString(vendor);
     PluginEngine().HostSync_SetHostInfo(product, vendor, GetHostVendorVersion());
     m_hostMidiAnswer = CanHostDo("receiveVstMidiEvent");
+    // Only a plain no counts: a host that does not know the question may still answer.
+    m_hostSendsTime = CanHostDo("sendVstTimeInfo") != -1;
     SetupProcessing(double(SampleRate()));
     SetBlockSize(BlockSize());
     SetInitialDelay(LatencySamples());

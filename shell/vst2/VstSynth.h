@@ -9,11 +9,13 @@
 // The editor is the root module's front panel (VstEditor), made with the instance when
 // the schematic has one; it needs a display only once the host opens it.
 //
-// Threads: construction, the control calls and close come on the host's UI thread; the
-// process calls and processEvents on its audio thread, which allocates nothing and takes
-// no lock beyond the engine lock. The engine's edits for the host wait in the core's
-// queue and go out at the host's next UI-thread dispatcher call; no host call is made
-// under the engine lock.
+// Threads: construction, the control calls and close come on the host's UI thread and
+// hold the process-wide UI lock for their length, as the VST 3 object's do, so that the
+// lock order holds whatever thread a host uses; the process calls and processEvents on
+// its audio thread, which allocates nothing and takes no lock beyond the engine lock.
+// setParameter takes the UI lock only on the host's UI thread. The engine's edits for
+// the host wait in the core's queue and go out at the host's next UI-thread dispatcher
+// call; no host call is made under the engine lock.
 #include "platform/vst2/EffectBase.h"
 #include "shell/Vst2PluginHeader.h"
 #include "shell/plugin/CPluginCore.h"
@@ -68,6 +70,8 @@ public:
     int32_t GetVendorVersion() override;
     int32_t CanDo(char* text) override;
     void BeforeDispatch() override { DeliverHostRequests(); }
+    void EnterHostEntry() override;
+    void LeaveHostEntry() override;
     bool EditGetRect(vst2::Rect** rect) override;
     bool EditOpen(void* parent) override;
     void EditClose() override;
@@ -116,6 +120,9 @@ private:
     bool m_suspended = true;
     bool m_lastPlaying = false;
     int32_t m_hostMidiAnswer = 0;
+    // Asked once at construction: a host that says it sends no time info is never asked
+    // for it, and the blocks run without its transport.
+    bool m_hostSendsTime = false;
 
     std::unique_ptr<PendingEvent[]> m_pending;
     size_t m_pendingCount = 0;

@@ -3,6 +3,8 @@
 // into the host's buffer cut to its width less one and terminated.
 #include "shell/vst2/VstSynth.h"
 
+#include "platform/win/UiLock.h"
+
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -67,10 +69,13 @@ void VstSynth::SetParameter(int32_t index, float value)
 {
     if (!ParameterAt(index))
         return;
-    if (OnHostUiThread())
+    if (OnHostUiThread()) {
+        // Queued edits stay where they are: this may be the host echoing one of them.
+        UiLockGuard lock;
         SetParameterValue(IdOf(index), double(value));
-    else
+    } else {
         SetParameterAwayFromUi(IdOf(index), double(value));
+    }
 }
 
 float VstSynth::GetParameter(int32_t index)

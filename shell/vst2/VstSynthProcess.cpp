@@ -149,6 +149,8 @@ void VstSynth::ProcessPart(float** inputs, float** outputs, int32_t frames)
 // the transport changed leaves the play state where it was.
 bool VstSynth::ReadHostTime(PluginTransport& transport)
 {
+    if (!m_hostSendsTime)
+        return false;
     const vst2::TimeInfo* time = GetTimeInfo(kTimeFilter);
     if (!time)
         return false;
@@ -245,20 +247,19 @@ void VstSynth::Resume()
 }
 
 // The about-to-close listeners hear of it; while one asks to wait, our UI thread runs
-// (the UI lock released) between the checks, a bounded number of times.
+// between the checks (the UI lock the host's call holds let go meanwhile), a bounded
+// number of times.
 void VstSynth::Close()
 {
     CSynth* synth = GetSynth();
     if (!synth)
         return;
-    bool waiting = false;
-    {
-        UiLockGuard lock;
-        waiting = synth->NotifyAboutToClose();
-    }
+    UiLockGuard lock;
+    bool waiting = synth->NotifyAboutToClose();
     for (int pass = 0; waiting && pass < kClosePasses; ++pass) {
+        const unsigned depth = UiLock().ReleaseAll();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        UiLockGuard lock;
+        UiLock().Reacquire(depth);
         waiting = synth->IsCloseWaiting();
     }
 }

@@ -16,7 +16,7 @@ constexpr size_t kHostTextWidth = 64;
 } // namespace
 
 Vst2Instance::Vst2Instance(const Vst2Library& library, const Vst2HostAnswers& answers)
-    : m_answers(answers), m_creatingThread(std::this_thread::get_id())
+    : m_answers(answers), m_creatingThread(std::this_thread::get_id()), m_recordCalls(answers.recordCalls)
 {
     t_creating = this;
     m_effect = library.Entry()(&HostCallback);
@@ -124,6 +124,12 @@ std::vector<Vst2SizeRequest> Vst2Instance::TakeSizeRequests()
     return std::exchange(m_sizeRequests, {});
 }
 
+std::vector<Vst2HostCall> Vst2Instance::TakeHostCalls()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::exchange(m_hostCalls, {});
+}
+
 std::vector<Vst2Automation> Vst2Instance::TakeAutomation()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -142,6 +148,11 @@ vst2::Intptr Vst2Instance::HostCallback(vst2::Effect* effect, int32_t opcode, in
 
 vst2::Intptr Vst2Instance::Answer(int32_t opcode, int32_t index, vst2::Intptr value, void* ptr, float opt)
 {
+    if (m_recordCalls) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const bool canDo = opcode == vst2::audioMasterCanDo && ptr;
+        m_hostCalls.push_back({opcode, canDo ? std::string(static_cast<const char*>(ptr)) : std::string()});
+    }
     switch (opcode) {
     case vst2::audioMasterSizeWindow:
         return SizeWindow(index, int32_t(value));

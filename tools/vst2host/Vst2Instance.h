@@ -25,6 +25,8 @@ struct Vst2HostAnswers {
         {"sendVstEvents", 1}, {"sendVstMidiEvent", 1}, {"receiveVstEvents", 1},
         {"receiveVstMidiEvent", 1}, {"sendVstTimeInfo", 1}};
     int32_t processLevel = vst2::kVstProcessLevelRealtime;
+    // Keep every call the plug-in makes (the record allocates, also on the audio thread).
+    bool recordCalls = false;
 };
 
 // What the plug-in sent the host.
@@ -34,6 +36,12 @@ struct Vst2Automation {
     bool onCreatingThread; // the host's UI thread
     bool nested;           // it came while an earlier one was still being reported
     bool probe;            // what the automation probe answered during it (true without one)
+};
+
+// One call the plug-in made to the host, in order: its opcode, and for a can-do its text.
+struct Vst2HostCall {
+    int32_t opcode;
+    std::string text;
 };
 
 // A window size the plug-in asked for (audioMasterSizeWindow).
@@ -88,6 +96,10 @@ public:
     // What the plug-in sent so far.
     std::vector<Midi> TakeReceivedMidi();
     std::vector<Vst2Automation> TakeAutomation();
+    // Every call the plug-in made to the host so far while answers.recordCalls is set
+    // (from inside the entry on) or since RecordHostCalls(true).
+    std::vector<Vst2HostCall> TakeHostCalls();
+    void RecordHostCalls(bool record) { m_recordCalls = record; }
     // What the plug-in's setParameter received while the host reported automation (the
     // host echoes every automated value back, as some hosts do).
     void EchoAutomation(bool echo) { m_echoAutomation = echo; }
@@ -118,6 +130,8 @@ private:
     std::mutex m_mutex; // the records below; the plug-in calls on several threads
     std::vector<Midi> m_received;
     std::vector<Vst2Automation> m_automation;
+    std::vector<Vst2HostCall> m_hostCalls;
+    std::atomic<bool> m_recordCalls{false};
     bool m_echoAutomation = false;
     std::function<bool()> m_automationProbe;
     std::vector<Vst2SizeRequest> m_sizeRequests;

@@ -10,7 +10,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -474,4 +476,153 @@ TEST(Vst2Host, AValueSetAwayFromTheHostsUiThreadIsTakenAndShownThere)
     EXPECT_FLOAT_EQ(instance.GetParameter(1), 0.625f);
     // The host hears no automation of its own change.
     EXPECT_TRUE(instance.TakeAutomation().empty());
+}
+
+namespace {
+
+// The opcodes of the calls, in order.
+std::vector<int32_t> Opcodes(const std::vector<Vst2HostCall>& calls)
+{
+    std::vector<int32_t> opcodes;
+    for (const Vst2HostCall& call : calls)
+        opcodes.push_back(call.opcode);
+    return opcodes;
+}
+
+bool IsEdit(int32_t opcode)
+{
+    return opcode == vst2::audioMasterAutomate || opcode == vst2::audioMasterBeginEdit ||
+           opcode == vst2::audioMasterEndEdit;
+}
+
+// The preset product whose first value is set back from its own output, as a knob's drag
+// sets the value it shows: a program or state the host gives reaches its value input.
+std::string WriteFedBackPresets(const TempFolder& folder, const std::string& name)
+{
+    return WritePresets(folder, name, [](Product& product, CInst* first) { product.Link(first, 0, first, 1); });
+}
+
+} // namespace
+
+// A state or program the host gives, with any chunk or program, never comes back to it as
+// an edit (a change that starts in the plug-in does: the panel and clock tests).
+TEST(Vst2Host, AStateOrProgramTheHostSetsIsNeverSentBackAsAnEdit)
+{
+    TempFolder folder;
+    const std::string path = WriteFedBackPresets(folder, "FedBack");
+    Vst2Instance source(LibraryOf(path));
+    source.SetParameter(0, 0.75f);
+    source.SetParameter(1, 0.25f);
+    const std::vector<uint8_t> bank = source.GetChunk();
+    const std::vector<uint8_t> preset = source.GetChunk(true);
+    source.Dispatch(vst2::effSetProgram, 0, 2);
+    source.SetParameter(0, 0.5f);
+    const std::vector<uint8_t> atThird = source.GetChunk();
+    ASSERT_FALSE(bank.empty());
+    ASSERT_FALSE(preset.empty());
+
+    Vst2Instance instance(LibraryOf(path));
+    instance.Start(48000, kBlock);
+    const struct {
+        const char* what;
+        std::function<void()> call;
+    } cases[] = {
+        {"bank", [&] { EXPECT_TRUE(instance.SetChunk(bank)); }},
+        {"preset", [&] { EXPECT_TRUE(instance.SetChunk(preset, true)); }},
+        {"bank at the third program", [&] { EXPECT_TRUE(instance.SetChunk(atThird)); }},
+        {"the same bank again", [&] { EXPECT_TRUE(instance.SetChunk(atThird)); }},
+        {"second program", [&] { instance.Dispatch(vst2::effSetProgram, 0, 1); }},
+        {"first program", [&] { instance.Dispatch(vst2::effSetProgram, 0, 0); }},
+        {"program out of range", [&] { instance.Dispatch(vst2::effSetProgram, 0, 7); }},
+        {"damaged chunk", [&] { EXPECT_FALSE(instance.SetChunk({bank.begin(), bank.begin() + 9})); }},
+    };
+    instance.RecordHostCalls(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.call();
+        // Whatever the host's next idle call hands over counts too.
+        instance.Dispatch(vst2::effEditIdle);
+        for (int32_t opcode : Opcodes(instance.TakeHostCalls()))
+            EXPECT_FALSE(IsEdit(opcode)) << opcode;
+    }
+    // What the chunks held arrived.
+    EXPECT_FLOAT_EQ(instance.GetParameter(0), 0.75f);
+    EXPECT_FLOAT_EQ(instance.GetParameter(1), 0.25f);
+}
+
+// The host's time info is asked for only after the host said it sends it; a host that says
+// it does not is never asked, and the plug-in plays without it.
+TEST(Vst2Host, TimeInfoIsAskedForOnlyAfterTheHostSaysItSendsIt)
+{
+    TempFolder folder;
+    const std::string path = WritePassThrough(folder, "Timed");
+    const struct {
+        int32_t answer;
+        bool asked;
+    } cases[] = {{1, true}, {0, true}, {-1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Vst2HostAnswers answers;
+        answers.recordCalls = true;
+        for (auto& [text, answer] : answers.canDo)
+            if (text == "sendVstTimeInfo")
+                answer = c.answer;
+        Vst2Instance instance(LibraryOf(path), answers);
+        instance.Start(48000, kBlock);
+        Block block(instance);
+        for (int s = 0; s < kBlock; ++s)
+            block.In(0)[size_t(s)] = std::sin(0.01f * float(s));
+        for (int b = 0; b < 3; ++b)
+            block.Run(instance);
+        instance.SendMidi({{0, {0x90, 60, 100}}});
+        block.Run(instance);
+        EXPECT_EQ(block.Out(0), block.In(0));
+        const std::vector<Vst2HostCall> calls = instance.TakeHostCalls();
+        size_t canDo = calls.size(), firstTime = calls.size(), canDoCount = 0, timeCount = 0;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i].opcode == vst2::audioMasterCanDo && calls[i].text == "sendVstTimeInfo") {
+                canDo = std::min(canDo, i);
+                ++canDoCount;
+            }
+            if (calls[i].opcode == vst2::audioMasterGetTime) {
+                firstTime = std::min(firstTime, i);
+                ++timeCount;
+            }
+        }
+        EXPECT_EQ(canDoCount, 1u) << "asked once and kept";
+        EXPECT_EQ(timeCount > 0, c.asked);
+        if (c.asked) {
+            EXPECT_LT(canDo, firstTime);
+        }
+    }
+}
+
+// A sample rate that is no rate keeps the one the host set before it: the engine hears the
+// previous rate when processing starts.
+TEST(Vst2Host, ASampleRateThatIsNoRateKeepsThePreviousOne)
+{
+    TempFolder folder;
+    // The engine's sample rate as the level of a Stream output.
+    Product product;
+    CInst* rate = product.Make(472, 1, 1);
+    CInst* add = product.Make(kStreamAdd, 10, 1);
+    product.Link(rate, 0, add, 0);
+    product.Link(add, 0, product.Make(kUntypedOut, 30, 1), 0);
+    const std::string path = product.Write(folder, "Rate");
+    for (const float bad : {0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        Vst2Instance instance(LibraryOf(path));
+        ASSERT_EQ(instance.Effect().numOutputs, 1);
+        instance.Dispatch(vst2::effOpen);
+        instance.Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        instance.Dispatch(vst2::effSetSampleRate, 0, 0, nullptr, bad);
+        instance.Dispatch(vst2::effSetBlockSize, 0, kBlock);
+        instance.Time().sampleRate = 48000;
+        instance.Dispatch(vst2::effMainsChanged, 0, 1);
+        Block block(instance);
+        block.Run(instance);
+        block.Run(instance);
+        EXPECT_FLOAT_EQ(block.Out(0)[kBlock - 1], 48000.0f);
+    }
 }

@@ -141,8 +141,9 @@ std::string WriteDeviceProduct(const TempFolder& folder, const std::string& name
 
 // What sets the first preset float of the preset bundle from the schematic, on the
 // plug-in's UI thread, at every tick: nothing, a 10 ms clock, or a custom timer that an
-// after-load component starts (through a counter, which gives it its interval of 1 ms).
-enum class PresetTicker { none, clock, timerStartedAfterLoad };
+// after-load component starts (through a counter, which gives it its interval of 1 ms);
+// or its own output whenever it changes, as a knob's drag sets back the value it shows.
+enum class PresetTicker { none, clock, timerStartedAfterLoad, fedBack };
 
 // A stereo pass-through whose preset manager takes its count (3) from a preset float and
 // numbers two named preset floats, set by the ticker.
@@ -171,6 +172,8 @@ inline std::string WritePresetBundle(const TempFolder& folder,
     }
     if (ticker == PresetTicker::clock)
         root->AddLink(make(root, 460, 5, 30), 0, first, 1);
+    if (ticker == PresetTicker::fedBack)
+        root->AddLink(first, 0, first, 1);
     if (ticker == PresetTicker::timerStartedAfterLoad) {
         CInst* counter = make(root, 326, 5, 35);
         CInst* timer = make(root, 327, 5, 30);

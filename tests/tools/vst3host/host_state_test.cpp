@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -138,6 +139,50 @@ TEST_F(HostState, APassThroughKeepsSoundingAfterTheStateAndProgramChanges)
         ASSERT_TRUE(loaded.SelectProgram(program));
         EXPECT_EQ(Render(loaded, {}, 0.05, &input).channels, input.channels);
     }
+}
+
+// A state or program the host gives is never sent back to it as an edit, also where the
+// schematic sets the value back from its own output (the example's knobs do it from their
+// drags).
+TEST_F(HostState, AStateOrProgramTheHostSetsIsNeverSentBackAsAnEdit)
+{
+    TempFolder folder;
+    Vst3Module module(WritePresetBundle(folder, PresetTicker::fedBack));
+    Vst3Module example(*s_example);
+    Vst3Instance source(module, module.AudioModuleClass());
+    ASSERT_TRUE(source.SetParameter(0x8000, 0.75));
+    const std::vector<uint8_t> first = *source.GetState();
+    ASSERT_TRUE(source.SelectProgram(2));
+    ASSERT_TRUE(source.SetParameter(0x8000, 0.25));
+    const std::vector<uint8_t> atThird = *source.GetState();
+    Vst3Instance exampleSource(example, example.AudioModuleClass());
+    ASSERT_TRUE(exampleSource.SetParameter(kTone, 0.125));
+    const std::vector<uint8_t> exampleState = *exampleSource.GetState();
+
+    Vst3Instance instance(module, module.AudioModuleClass());
+    Vst3Instance exampleInstance(example, example.AudioModuleClass());
+    const struct {
+        const char* what;
+        Vst3Instance& instance;
+        std::function<bool()> call;
+    } cases[] = {
+        {"state", instance, [&] { return instance.SetState(first); }},
+        {"state at the third program", instance, [&] { return instance.SetState(atThird); }},
+        {"second program", instance, [&] { return instance.SelectProgram(1); }},
+        {"first program", instance, [&] { return instance.SelectProgram(0); }},
+        {"example state", exampleInstance, [&] { return exampleInstance.SetState(exampleState); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = c.instance.Handler().Calls().size();
+        EXPECT_TRUE(c.call());
+        // Whatever the next controller call hands over counts too.
+        c.instance.Controller()->getParamNormalized(0x8000);
+        const std::vector<HandlerCall> calls = c.instance.Handler().Calls();
+        for (size_t i = before; i < calls.size(); ++i)
+            EXPECT_EQ(calls[i].kind, HandlerCall::Kind::RestartComponent) << int(calls[i].kind);
+    }
+    EXPECT_DOUBLE_EQ(exampleInstance.ParameterValue(kTone), 0.125);
 }
 
 // What the example's state holds, byte by byte: the length, the version header, the
@@ -273,6 +318,16 @@ TEST_F(HostState, HostValuesOutOfRangeAreHeldOrRefused)
         setup.symbolicSampleSize = kSample32;
         setup.maxSamplesPerBlock = 256;
         setup.sampleRate = rate;
+        EXPECT_EQ(instance.Processor()->setupProcessing(setup), kResultFalse);
+    }
+    // A block of at most no samples is refused as well.
+    for (const int32 block : {0, -1, std::numeric_limits<int32>::min()}) {
+        SCOPED_TRACE(block);
+        ProcessSetup setup{};
+        setup.processMode = kRealtime;
+        setup.symbolicSampleSize = kSample32;
+        setup.maxSamplesPerBlock = block;
+        setup.sampleRate = kRate;
         EXPECT_EQ(instance.Processor()->setupProcessing(setup), kResultFalse);
     }
     const WavAudio after = Render(instance, Phrase());

@@ -172,6 +172,7 @@ TEST_F(Vst2EditorTest, ADragOnThePanelEditsTheGainOnTheHostsThread)
     ASSERT_EQ(Open(*instance, host), 1);
     // 160 pixels up at zoom 8 are 20 grid squares: 0.5 + (-20) x (-0.01).
     const float expected = 0.5f + (-20.0f) * -0.01f;
+    instance->RecordHostCalls(true);
     screen->DragUp(40, 360, 10, 16);
     std::vector<Vst2Automation> automation;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -190,6 +191,17 @@ TEST_F(Vst2EditorTest, ADragOnThePanelEditsTheGainOnTheHostsThread)
         EXPECT_TRUE(a.onCreatingThread);
     }
     EXPECT_FLOAT_EQ(instance->GetParameter(0), expected);
+    // In the order a host records them: begun, performed, ended.
+    std::vector<int32_t> edits;
+    for (const Vst2HostCall& call : instance->TakeHostCalls())
+        if (call.opcode == vst2::audioMasterBeginEdit || call.opcode == vst2::audioMasterAutomate ||
+            call.opcode == vst2::audioMasterEndEdit)
+            edits.push_back(call.opcode);
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(edits.front(), vst2::audioMasterBeginEdit);
+    EXPECT_EQ(edits.back(), vst2::audioMasterEndEdit);
+    for (size_t i = 1; i + 1 < edits.size(); ++i)
+        EXPECT_EQ(edits[i], vst2::audioMasterAutomate) << i;
     instance->Dispatch(vst2::effEditClose);
 }
 

@@ -6,7 +6,6 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/ITypeRecord.h"
 
-
 // Enters a row in a table (the one writer of its slots).
 bool EnterInstClassRow(ComponentFactoryTable& table, const InstClassEntry& row, bool pin);
 

@@ -63,10 +63,10 @@
 //        {180, 0, &CreateInstOf<CInstStreamSamplePos>},
 //    (engine/protocol/InstClassEntry.h). A class whose constructor must know the id it
 //    carries keeps its ids itself (static constexpr InstTypeId kTypeIds[], read with
-//    CarriedTypeIdIn) and its table takes them with RowsOf<T>() (components/data/
-//    CInstAllCompare.h). A new library's table joins catalogue/all/AllComponentClasses.cpp,
-//    the one list every start-up registers. Take the ids off the unbuilt list in
-//    tests/catalogue/all/UnbuiltClasses.h.
+//    CarriedTypeIdIn) and its table takes them with RowsOf<T>(), as
+//    components/data/CInstAllCompare.h does. A new library's table joins
+//    catalogue/all/AllComponentClasses.cpp, the one list every start-up registers. Take
+//    the ids off the unbuilt list in tests/catalogue/all/UnbuiltClasses.h.
 //
 // The tests to copy
 // - tests/catalogue/all/all_component_classes_test.cpp checks your rows and your

@@ -3,9 +3,9 @@
 namespace {
 
 const InstClassEntry kTickers[] = {
-    {"CInstTicker10", &CreateInstOf<CInstTicker10>},
-    {"CInstTicker25", &CreateInstOf<CInstTicker25>},
-    {"CInstTicker40", &CreateInstOf<CInstTicker40>},
+    {460, 0, &CreateInstOf<CInstTicker10>},
+    {459, 0, &CreateInstOf<CInstTicker25>},
+    {181, 0, &CreateInstOf<CInstTicker40>},
 };
 
 } // namespace

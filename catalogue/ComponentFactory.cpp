@@ -6,29 +6,12 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/ITypeRecord.h"
 
-#include <algorithm>
-#include <cstring>
-
-// Enters a class in a table (the one writer of its entries).
-int EnterInstClass(ComponentFactoryTable& table, const char* className, InstCreateFunc create);
+// Enters a row in a table (the one writer of its slots).
+bool EnterInstClassRow(ComponentFactoryTable& table, const InstClassEntry& row, bool pin);
 
 namespace {
 
 constinit ComponentFactoryTable g_table;
-
-std::vector<FactoryRow>& OverlayRows()
-{
-    static std::vector<FactoryRow> rows;
-    return rows;
-}
-
-const FactoryRow* OverlayRow(int id)
-{
-    for (const FactoryRow& row : OverlayRows())
-        if (row.id == id)
-            return &row;
-    return nullptr;
-}
 
 const ITypeRecord* LookUpTypeRecord(int typeId)
 {
@@ -41,15 +24,17 @@ CInst* CreateForEngine(int typeId, CSynth* synth, CInstCustom* parent, int x, in
 }
 
 const InstClassEntry kModuleClasses[] = {
-    {"CInstCustom", &CreateInstOf<CInstCustom>},
+    {1, 0, &CreateInstOf<CInstCustom>},
+    {542, 1, &CreateInstOf<CInstCustom>},
+    {543, 1, &CreateInstOf<CInstCustom>},
 };
 
 // The classes this library holds itself; later classes register where they are built.
 void EnterOwnClasses()
 {
     for (std::span<const InstClassEntry> table : GetCatalogueClassTables()) {
-        for (const InstClassEntry& entry : table)
-            EnterInstClass(g_table, entry.className, entry.create);
+        for (const InstClassEntry& row : table)
+            EnterInstClassRow(g_table, row, false);
     }
 }
 
@@ -60,24 +45,6 @@ ComponentFactoryTable& Table()
     return g_table;
 }
 
-// The create function a class is registered with under any row that names it now; null
-// when it is not registered.
-InstCreateFunc RegisteredCreate(const ComponentFactoryTable& table, const char* className)
-{
-    for (const FactoryRow& row : GetFactoryRows()) {
-        const FactoryRow* current = OverlayRow(row.id);
-        const char* name = current ? current->className : row.className;
-        if (name && std::strcmp(name, className) == 0)
-            if (InstCreateFunc create = table[row.id])
-                return create;
-    }
-    for (const FactoryRow& row : OverlayRows())
-        if (row.className && std::strcmp(row.className, className) == 0)
-            if (InstCreateFunc create = table[row.id])
-                return create;
-    return nullptr;
-}
-
 }  // namespace
 
 std::vector<std::span<const InstClassEntry>> GetCatalogueClassTables()
@@ -85,59 +52,39 @@ std::vector<std::span<const InstClassEntry>> GetCatalogueClassTables()
     return {kModuleClasses, GetPlaceholderClasses(), GetTickerClasses()};
 }
 
-int EnterInstClass(ComponentFactoryTable& table, const char* className, InstCreateFunc create)
+bool EnterInstClassRow(ComponentFactoryTable& table, const InstClassEntry& row, bool pin)
 {
-    int entered = 0;
-    for (const FactoryRow& row : OverlayRows()) {
-        if (row.className && std::strcmp(row.className, className) == 0) {
-            table.m_entries[row.id].store(create, std::memory_order_release);
-            ++entered;
-        }
-    }
-    for (const FactoryRow& row : GetFactoryRows()) {
-        if (!OverlayRow(row.id) && std::strcmp(row.className, className) == 0) {
-            table.m_entries[row.id].store(create, std::memory_order_release);
-            ++entered;
-        }
-    }
-    return entered;
+    if (row.id < 1 || row.id >= kFactorySlots)
+        return false;
+    ComponentFactoryTable::Slot& slot = table.m_slots[row.id];
+    if (slot.pinned.load(std::memory_order_acquire) && !pin)
+        return false;
+    const uint16_t carried = !row.create && pin ? 0 : row.carriedId ? row.carriedId : row.id;
+    slot.carried.store(carried, std::memory_order_release);
+    slot.create.store(row.create, std::memory_order_release);
+    if (pin)
+        slot.pinned.store(true, std::memory_order_release);
+    return true;
 }
 
-const FactoryRow* GetFactoryRow(int id)
-{
-    if (const FactoryRow* overlay = OverlayRow(id))
-        return overlay->className ? overlay : nullptr;
-    std::span<const FactoryRow> rows = GetFactoryRows();
-    auto it = std::lower_bound(rows.begin(), rows.end(), id,
-                               [](const FactoryRow& row, int key) { return row.id < key; });
-    return it != rows.end() && it->id == id ? &*it : nullptr;
-}
-
-void InstallFactoryOverlay(std::span<const FactoryRow> rows)
+void InstallFactoryOverlay(std::span<const InstClassEntry> rows)
 {
     ComponentFactoryTable& table = Table();
-    // A class registered before the overlay keeps serving the rows that name it there;
-    // looked up first, since the overlay may also take a row of the class away.
-    std::vector<InstCreateFunc> registered;
-    for (const FactoryRow& row : rows)
-        registered.push_back(row.className ? RegisteredCreate(table, row.className) : nullptr);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        OverlayRows().push_back(rows[i]);
-        table.m_entries[rows[i].id].store(registered[i], std::memory_order_release);
-    }
+    for (const InstClassEntry& row : rows)
+        EnterInstClassRow(table, row, true);
 }
 
 int GetCarriedTypeId(int id)
 {
-    const FactoryRow* row = GetFactoryRow(id);
-    if (!row)
+    if (id < 0 || id >= kFactorySlots)
         return -1;
-    return row->carriedId ? row->carriedId : row->id;
+    const uint16_t carried = Table().m_slots[id].carried.load(std::memory_order_acquire);
+    return carried ? carried : -1;
 }
 
-int RegisterInstClass(const char* className, InstCreateFunc create)
+bool RegisterInstClass(const InstClassEntry& row)
 {
-    return EnterInstClass(Table(), className, create);
+    return EnterInstClassRow(Table(), row, false);
 }
 
 const ComponentFactoryTable& GetComponentFactoryTable()

@@ -1,13 +1,12 @@
 #pragma once
 // The component factory: the one way to create a component from its type id. A table of
 // 1200 create functions indexed by type id; creating is a bounds test, an array read and
-// one call. Which class serves which ids is data (FactoryRows.cpp); each library keeps a
-// table of its classes, which is checked and entered under all of their ids
-// (InstClassTables.h). An id whose class has not registered, or that has no row, creates
-// nothing.
+// one call. Which class serves which ids is data: each library keeps a table of rows
+// (type id, carried type id, create function) for its classes, which is checked and
+// entered row by row (InstClassTables.h). An id without a row creates nothing.
 //
 // The class decides which type id the new component carries (its catalogue entry and
-// what it saves); GetCarriedTypeId tells it what the rows say.
+// what it saves); GetCarriedTypeId tells what its row says.
 #include "engine/protocol/InstClassEntry.h"
 #include "engine/protocol/ProtocolTypes.h"
 
@@ -23,36 +22,29 @@ public:
     // Null for an id outside 0..1199 or without a registered class.
     InstCreateFunc operator[](uint32_t id) const
     {
-        return id < uint32_t(kFactorySlots) ? m_entries[id].load(std::memory_order_acquire)
+        return id < uint32_t(kFactorySlots) ? m_slots[id].create.load(std::memory_order_acquire)
                                             : nullptr;
     }
 
 private:
-    friend int EnterInstClass(ComponentFactoryTable& table, const char* className,
-                              InstCreateFunc create);
-    friend void InstallFactoryOverlay(std::span<const struct FactoryRow> rows);
-    std::atomic<InstCreateFunc> m_entries[kFactorySlots] = {};
+    friend bool EnterInstClassRow(ComponentFactoryTable& table, const InstClassEntry& row,
+                                  bool pin);
+    friend int GetCarriedTypeId(int id);
+    struct Slot {
+        std::atomic<InstCreateFunc> create{nullptr};
+        std::atomic<uint16_t> carried{0};  // 0: the id has no row
+        std::atomic<bool> pinned{false};   // a deliverable's own row, which stays
+    };
+    Slot m_slots[kFactorySlots];
 };
 
-// One row of the factory: a type id, the type id its component carries (0: the
-// requested one) and the name of its class.
-struct FactoryRow {
-    uint16_t id;
-    uint16_t carriedId;
-    const char* className;
-};
-
-// The rows, sorted by type id.
-std::span<const FactoryRow> GetFactoryRows();
-// The row of a type id; null when it has none.
-const FactoryRow* GetFactoryRow(int id);
-// The type id a component requested as `id` carries; -1 for an id without a row.
+// The type id a component requested as `id` carries by its row; -1 for an id without one.
 int GetCarriedTypeId(int id);
 
-// Rows that a deliverable puts over the common ones, before its classes register: each
-// replaces the row of its id (a null class name leaves the id creating nothing). Once per
-// process, before the first instance is made.
-void InstallFactoryOverlay(std::span<const FactoryRow> rows);
+// Rows that a deliverable puts over the common ones, whenever these register: each
+// replaces the row of its id, and a row without a create function leaves the id without
+// a row. Once per process, before the first instance is made.
+void InstallFactoryOverlay(std::span<const InstClassEntry> rows);
 
 // The registration tables of this library's own classes (modules, the tickers and the
 // placeholders of the 32-bit-only types), which the process table holds from its first use.
@@ -62,10 +54,10 @@ std::vector<std::span<const InstClassEntry>> GetCatalogueClassTables();
 // the first registration counts as), so a later registration replaces them.
 const ComponentFactoryTable& GetComponentFactoryTable();
 
-// Enters `create` for every id whose row names the class, replacing what was there.
-// Returns the number of ids entered (0: no row names the class). Any thread, also
-// during static initialisation.
-int RegisterInstClass(const char* className, InstCreateFunc create);
+// Enters one row, replacing what its id held, unless a deliverable's row holds the id.
+// False for an id outside 1..1199 and for a held one. Any thread, also during static
+// initialisation.
+bool RegisterInstClass(const InstClassEntry& row);
 
 // A new component of type id, or null: for an id above 1199 (compared as unsigned), an
 // id without a registered class, or no memory.

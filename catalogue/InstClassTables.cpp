@@ -2,35 +2,31 @@
 
 #include "catalogue/ComponentFactory.h"
 
-#include <algorithm>
-#include <cstring>
+#include <bitset>
 #include <optional>
-#include <set>
-#include <string_view>
 
 namespace {
 
-bool HasRow(const char* className)
+bool IsTypeId(int id)
 {
-    std::span<const FactoryRow> rows = GetFactoryRows();
-    return std::any_of(rows.begin(), rows.end(), [className](const FactoryRow& row) {
-        return std::strcmp(row.className, className) == 0;
-    });
+    return id >= 1 && id < kFactorySlots;
 }
 
-// Walks the entries in table order and tells each one with its fault (none when sound).
+// Walks the rows in table order and tells each one with its fault (none when sound).
 template <class Visit>
-void ForEachEntry(const InstClassTables& tables, Visit visit)
+void ForEachRow(const InstClassTables& tables, Visit visit)
 {
-    std::set<std::string_view> seen;
+    std::bitset<kFactorySlots> seen;
     for (std::span<const InstClassEntry> table : tables) {
-        for (const InstClassEntry& entry : table) {
-            if (!HasRow(entry.className))
-                visit(entry, InstClassFault{entry.className, InstClassFaultKind::kNoRow});
-            else if (!seen.insert(entry.className).second)
-                visit(entry, InstClassFault{entry.className, InstClassFaultKind::kTwice});
-            else
-                visit(entry, std::nullopt);
+        for (const InstClassEntry& row : table) {
+            if (!IsTypeId(row.id) || (row.carriedId != 0 && !IsTypeId(row.carriedId)))
+                visit(row, InstClassFault{row.id, InstClassFaultKind::kNoSuchId});
+            else if (seen.test(row.id))
+                visit(row, InstClassFault{row.id, InstClassFaultKind::kTwice});
+            else {
+                seen.set(row.id);
+                visit(row, std::nullopt);
+            }
         }
     }
 }
@@ -40,9 +36,9 @@ void ForEachEntry(const InstClassTables& tables, Visit visit)
 std::vector<InstClassFault> CheckInstClassTables(const InstClassTables& tables)
 {
     std::vector<InstClassFault> faults;
-    ForEachEntry(tables, [&](const InstClassEntry&, std::optional<InstClassFault> fault) {
+    ForEachRow(tables, [&](const InstClassEntry&, std::optional<InstClassFault> fault) {
         if (fault)
-            faults.push_back(std::move(*fault));
+            faults.push_back(*fault);
     });
     return faults;
 }
@@ -50,11 +46,11 @@ std::vector<InstClassFault> CheckInstClassTables(const InstClassTables& tables)
 std::vector<InstClassFault> RegisterInstClassTables(const InstClassTables& tables)
 {
     std::vector<InstClassFault> faults;
-    ForEachEntry(tables, [&](const InstClassEntry& entry, std::optional<InstClassFault> fault) {
+    ForEachRow(tables, [&](const InstClassEntry& row, std::optional<InstClassFault> fault) {
         if (fault)
-            faults.push_back(std::move(*fault));
+            faults.push_back(*fault);
         else
-            RegisterInstClass(entry.className, entry.create);
+            RegisterInstClass(row);
     });
     return faults;
 }
@@ -63,9 +59,9 @@ std::string DescribeInstClassFaults(const std::vector<InstClassFault>& faults)
 {
     std::string text;
     for (const InstClassFault& fault : faults) {
-        text += fault.className;
-        text += fault.kind == InstClassFaultKind::kNoRow ? ": no factory row names the class\n"
-                                                         : ": registered twice\n";
+        text += "type id " + std::to_string(fault.id);
+        text += fault.kind == InstClassFaultKind::kNoSuchId ? ": no such type id\n"
+                                                            : ": registered twice\n";
     }
     return text;
 }

@@ -1,8 +1,7 @@
 #pragma once
-// Registration tables, checked. Every entry of a table must name a class that some
-// factory row names, and no class may appear twice across the tables registered
-// together: a misspelt name would otherwise enter nothing, silently, and a second entry
-// would silently replace the first.
+// Registration tables, checked. Every row must name a type id (1..1199, and so must the
+// id it carries), and no id may have two rows across the tables registered together: a
+// second row would silently replace the first.
 #include "engine/protocol/InstClassEntry.h"
 
 #include <span>
@@ -10,23 +9,23 @@
 #include <vector>
 
 enum class InstClassFaultKind {
-    kNoRow,   // no factory row names the class
-    kTwice,   // an earlier entry of the same tables named the class already
+    kNoSuchId,  // the row's id, or the id it carries, is no type id
+    kTwice,     // an earlier row of the same tables has the id already
 };
 
 struct InstClassFault {
-    std::string className;
+    int id;
     InstClassFaultKind kind;
 };
 
 using InstClassTables = std::vector<std::span<const InstClassEntry>>;
 
-// The faults of the tables, in table order; empty when every entry is sound.
+// The faults of the tables, in table order; empty when every row is sound.
 std::vector<InstClassFault> CheckInstClassTables(const InstClassTables& tables);
 
-// Enters every sound entry of the tables in the process factory (replacing what its ids
+// Enters every sound row of the tables in the process factory (replacing what its id
 // held) and refuses the faulty ones, which enter nothing. Returns the faults.
 std::vector<InstClassFault> RegisterInstClassTables(const InstClassTables& tables);
 
-// "CInstFoo: no factory row names the class", one line per fault.
+// "type id 648: registered twice", one line per fault.
 std::string DescribeInstClassFaults(const std::vector<InstClassFault>& faults);

@@ -5,7 +5,7 @@
 namespace {
 
 constexpr InstClassEntry kRubyClasses[] = {
-    {"CInstRubyEdit", &CreateInstOf<CInstRubyEdit>},
+    {1110, 0, &CreateInstOf<CInstRubyEdit>},
 };
 
 } // namespace

@@ -7,5 +7,5 @@
 InstClassTables GetAllComponentClassTables();
 
 // Enters all of them in the process factory and returns the faults of the tables. A
-// debug build stops here on a fault, naming the classes, as a failed assertion would.
+// debug build stops here on a fault, naming the type ids, as a failed assertion would.
 std::vector<InstClassFault> RegisterAllComponentClasses();

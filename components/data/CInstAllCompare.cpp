@@ -1,6 +1,5 @@
 #include "components/data/CInstAllCompare.h"
 
-#include "catalogue/ComponentFactory.h"
 #include "catalogue/types/ConnectorType.h"
 #include "engine/protocol/CConnectorIn.h"
 
@@ -15,7 +14,7 @@ constexpr int kCompareTypes[][3] = {
 enum class Relation { none, equal, less, lessOrEqual, greater, greaterOrEqual };
 
 // The older ids whose input type is preset; every older id carries its relation's id
-// (the factory rows say which).
+// (kTypeIds says which).
 struct LegacyCompareId {
     int typeId;
     int inputType;
@@ -24,7 +23,7 @@ constexpr LegacyCompareId kLegacyIds[] = {{95, 3}, {208, 2}};
 
 int RegisteredIdOf(int typeId)
 {
-    const int carried = GetCarriedTypeId(typeId);
+    const int carried = CarriedTypeIdIn(CInstAllCompare::kTypeIds, typeId);
     return carried > 0 ? carried : typeId;
 }
 

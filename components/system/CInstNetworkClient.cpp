@@ -1,6 +1,5 @@
 #include "components/system/CInstNetworkClient.h"
 
-#include "catalogue/ComponentFactory.h"
 #include "components/system/NetworkText.h"
 #include "engine/events/SyncEvent.h"
 
@@ -18,7 +17,7 @@ enum Output : int16_t { outConnected, outReceived, outSent, outStatus };
 
 CInstNetworkClient::CInstNetworkClient(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
                                        int16_t y)
-    : CInstNetworkBase(GetCarriedTypeId(typeId), synth, parent, x, y), m_socket(this)
+    : CInstNetworkBase(CarriedTypeIdIn(kTypeIds, typeId), synth, parent, x, y), m_socket(this)
 {
     m_statusOutput = outStatus;
 }

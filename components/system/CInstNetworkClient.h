@@ -5,9 +5,13 @@
 // send, report, clear. Outputs: connected, received data, data sent, status text.
 #include "components/system/CInstNetworkBase.h"
 #include "components/system/CSyncInstSocket.h"
+#include "engine/protocol/InstClassEntry.h"
 
 class CInstNetworkClient : public CInstNetworkBase {
 public:
+    // The older id carries the current one.
+    static constexpr InstTypeId kTypeIds[] = {{647, 1116}, {1116, 0}};
+
     CInstNetworkClient(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     ~CInstNetworkClient() override;
 

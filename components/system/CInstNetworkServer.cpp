@@ -1,6 +1,5 @@
 #include "components/system/CInstNetworkServer.h"
 
-#include "catalogue/ComponentFactory.h"
 #include "components/system/NetworkText.h"
 #include "components/system/SocketAddress.h"
 #include "engine/events/SyncEvent.h"
@@ -20,7 +19,7 @@ enum Output : int16_t { outRunning, outIp, outReceived, outSent, outStatus };
 
 CInstNetworkServer::CInstNetworkServer(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
                                        int16_t y)
-    : CInstNetworkBase(GetCarriedTypeId(typeId), synth, parent, x, y)
+    : CInstNetworkBase(CarriedTypeIdIn(kTypeIds, typeId), synth, parent, x, y)
 {
     m_statusOutput = outStatus;
     for (int i = 0; i < kMaxSockets; ++i) {

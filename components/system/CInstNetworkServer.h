@@ -6,12 +6,16 @@
 // report, clear. Outputs: running, IP text, received data, data sent, status text.
 #include "components/system/CInstNetworkBase.h"
 #include "components/system/CSyncInstSocket.h"
+#include "engine/protocol/InstClassEntry.h"
 
 #include <array>
 #include <memory>
 
 class CInstNetworkServer : public CInstNetworkBase {
 public:
+    // The older id carries the current one.
+    static constexpr InstTypeId kTypeIds[] = {{646, 1115}, {1115, 0}};
+
     static constexpr int kMaxSockets = 10;
 
     CInstNetworkServer(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);

@@ -24,29 +24,31 @@
 
 namespace {
 
-constexpr InstClassEntry kSystemClasses[] = {
-    {"CInstWaveLoad", &CreateInstOf<CInstWaveLoad>},
-    {"CInstWaveFileArray", &CreateInstOf<CInstWaveFileArray>},
-    {"CInstWaveSave", &CreateInstOf<CInstWaveSave>},
-    {"CInstNetworkClient", &CreateInstOf<CInstNetworkClient>},
-    {"CInstNetworkServer", &CreateInstOf<CInstNetworkServer>},
-    {"CInstHttpGet", &CreateInstOf<CInstHttpGet>},
-    {"CInstHttpPost", &CreateInstOf<CInstHttpPost>},
-    {"CInstSFZ", &CreateInstOf<CInstSFZ>},
-    {"CInstSvg", &CreateInstOf<CInstSvg>},
-    {"CInstIsKeyPressed", &CreateInstOf<CInstIsKeyPressed>},
-    {"CInstRacing", &CreateInstOf<CInstRacing>},
-    {"CInstGenerateGuid", &CreateInstOf<CInstGenerateGuid>},
-    {"CInstHDSerial", &CreateInstOf<CInstHDSerial>},
-    {"CInstMAC", &CreateInstOf<CInstMAC>},
-    {"CInstLowLevel", &CreateInstOf<CInstLowLevel>},
-    {"CInstFindFiles", &CreateInstOf<CInstFindFiles>},
-    {"CInstFileDialog", &CreateInstOf<CInstFileDialog>},
-    {"CInstFolderDialog", &CreateInstOf<CInstFolderDialog>},
-    {"CInstSignalAnalyser", &CreateInstOf<CInstSignalAnalyser>},
-    {"CInstExternalDll", &CreateInstOf<CInstExternalDll>},
-    {"CInstFrameDll", &CreateInstOf<CInstFrameDll>},
-};
+constexpr auto kRows = std::to_array<InstClassEntry>({
+    {340, 0, &CreateInstOf<CInstWaveLoad>},
+    {364, 0, &CreateInstOf<CInstWaveFileArray>},
+    {539, 0, &CreateInstOf<CInstWaveSave>},
+    {653, 0, &CreateInstOf<CInstHttpGet>},
+    {605, 0, &CreateInstOf<CInstHttpPost>},
+    {489, 0, &CreateInstOf<CInstSFZ>},
+    {1185, 0, &CreateInstOf<CInstSvg>},
+    {253, 0, &CreateInstOf<CInstIsKeyPressed>},
+    {1090, 0, &CreateInstOf<CInstRacing>},
+    {606, 0, &CreateInstOf<CInstGenerateGuid>},
+    {531, 0, &CreateInstOf<CInstHDSerial>},
+    {530, 0, &CreateInstOf<CInstMAC>},
+    {405, 0, &CreateInstOf<CInstLowLevel>},
+    {271, 0, &CreateInstOf<CInstFindFiles>},
+    {103, 0, &CreateInstOf<CInstFileDialog>},
+    {1193, 0, &CreateInstOf<CInstFolderDialog>},
+    {145, 0, &CreateInstOf<CInstSignalAnalyser>},
+    {1070, 0, &CreateInstOf<CInstExternalDll>},
+    {1069, 0, &CreateInstOf<CInstFrameDll>},
+});
+
+// The network components keep their ids themselves: the older ones carry the current ones.
+constexpr auto kSystemClasses =
+    JoinRows(kRows, RowsOf<CInstNetworkClient>(), RowsOf<CInstNetworkServer>());
 
 } // namespace
 

@@ -1,11 +1,16 @@
 #pragma once
-// How a component class offers itself to the factory: a create function and the class
-// name that the factory rows (catalogue/FactoryRows.cpp) use for it. A library keeps its
-// classes in one table of entries (for example engine/modules/EngineClasses.cpp); the catalogue
-// checks every table and enters each class under all of its ids. How to add a component:
-// engine/protocol/WritingAComponent.h.
+// How a component class offers itself to the factory: one row for each type id it serves,
+// with the type id its component then carries and the class's create function. A library
+// keeps the rows of its classes in one table (for example engine/modules/EngineClasses.cpp);
+// the catalogue checks every table and enters each row under its id. How to add a
+// component: engine/protocol/WritingAComponent.h.
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <new>
+#include <span>
 
 class CInst;
 class CInstCustom;
@@ -27,8 +32,49 @@ CInst* CreateInstOf(int32_t typeId, CSynth* synth, CInstCustom* parent, int32_t 
                                 extra...);
 }
 
-// One entry of a registration table.
+// One row of a registration table: a type id, the type id its component carries (0: the
+// requested one) and the create function of its class.
 struct InstClassEntry {
-    const char* className;
+    uint16_t id;
+    uint16_t carriedId;
     InstCreateFunc create;
 };
+
+// One type id of a class that keeps its ids itself (as `static constexpr InstTypeId
+// kTypeIds[]`), because its constructor needs to know which id it carries.
+struct InstTypeId {
+    uint16_t id;
+    uint16_t carriedId;  // 0: the requested one
+};
+
+// The type id a component requested as `id` carries by such a list; -1 when the list does
+// not name `id`.
+constexpr int CarriedTypeIdIn(std::span<const InstTypeId> ids, int id)
+{
+    for (const InstTypeId& entry : ids) {
+        if (entry.id == id)
+            return entry.carriedId ? entry.carriedId : entry.id;
+    }
+    return -1;
+}
+
+// The rows of a class that keeps its ids itself.
+template <class T, InstCreateFunc create = &CreateInstOf<T>>
+constexpr std::array<InstClassEntry, std::size(T::kTypeIds)> RowsOf()
+{
+    std::array<InstClassEntry, std::size(T::kTypeIds)> rows{};
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = {T::kTypeIds[i].id, T::kTypeIds[i].carriedId, create};
+    return rows;
+}
+
+// One table out of several lists of rows.
+template <size_t... N>
+constexpr std::array<InstClassEntry, (N + ...)>
+JoinRows(const std::array<InstClassEntry, N>&... parts)
+{
+    std::array<InstClassEntry, (N + ...)> rows{};
+    auto at = rows.begin();
+    ((at = std::copy(parts.begin(), parts.end(), at)), ...);
+    return rows;
+}

@@ -50,28 +50,28 @@
 //   Fill / Outline); the base passes L2R_Draw on down the View output and pulls areas,
 //   colours and pens with PullArea, PullColour, PullPen.
 //
-// The three rows that make it exist
+// The two rows that make it exist
 // 1. The catalogue row (its connectors, glyph and texts), in
 //    catalogue/PrimitiveRows1.cpp .. PrimitiveRows3.cpp by type id, e.g.
 //        Std(180, 0, "", "Stream", 0x3, 19106).Fl(19100),
 //    The row format is catalogue/PrimitiveRow.h.
-// 2. The factory row (type id, carried type id or 0, class name), in
-//    catalogue/FactoryRows.cpp, sorted by type id, e.g.
-//        {180, 0, "CInstStreamSamplePos"},
-//    Most classes already have their rows; then only step 3 remains.
-// 3. The registration line, in the table of your library (engine/modules/EngineClasses.cpp,
-//    stream/StreamClasses.cpp, devices/DeviceClasses.cpp, components/gui/GuiClasses.cpp,
-//    components/hardware/HardwareClasses.cpp, shell/presets/PresetClasses.cpp), with the
-//    one create function:
-//        {"CInstStreamSamplePos", &CreateInstOf<CInstStreamSamplePos>},
-//    (engine/protocol/InstClassEntry.h). A new library's table joins
-//    catalogue/all/AllComponentClasses.cpp, the one list every start-up registers.
-//    Take the class off the unbuilt list in tests/catalogue/all/UnbuiltClasses.h.
+// 2. The factory row, in the registration table of your library
+//    (engine/modules/EngineClasses.cpp, stream/StreamClasses.cpp, devices/DeviceClasses.cpp,
+//    components/gui/GuiClasses.cpp, components/hardware/HardwareClasses.cpp,
+//    shell/presets/PresetClasses.cpp, ...): the type id, the type id the component carries
+//    (0: the requested one) and the one create function, one row for each id it serves:
+//        {180, 0, &CreateInstOf<CInstStreamSamplePos>},
+//    (engine/protocol/InstClassEntry.h). A class whose constructor must know the id it
+//    carries keeps its ids itself (static constexpr InstTypeId kTypeIds[], read with
+//    CarriedTypeIdIn) and its table takes them with RowsOf<T>(), as
+//    components/data/CInstAllCompare.h does. A new library's table joins
+//    catalogue/all/AllComponentClasses.cpp, the one list every start-up registers. Take
+//    the ids off the unbuilt list in tests/catalogue/all/UnbuiltClasses.h.
 //
 // The tests to copy
 // - tests/catalogue/all/all_component_classes_test.cpp checks your rows and your
-//   registration (a misspelt name, a class registered twice, an id that creates another
-//   type than its row says); run it first.
+//   registration (an id with two rows, an id that creates another type than its row
+//   says); run it first.
 // - Green: tests/stream/stream_end_points_test.cpp (AStreamToFloatSendsOnlyWhen...),
 //   tests/shell/presets/preset_components_test.cpp; the small engine is
 //   tests/support/EngineBench.h.

@@ -6,8 +6,10 @@
 namespace {
 
 constexpr InstClassEntry kRubyBridgeClasses[] = {
-    {"CInstStreamRubyToMono", &CreateInstOf<CInstStreamRubyToMono>},
-    {"CInstStreamToRuby", &CreateInstOf<CInstStreamToRuby>},
+    {1033, 0, &CreateInstOf<CInstStreamRubyToMono>},
+    {1035, 0, &CreateInstOf<CInstStreamRubyToMono>},
+    {1034, 0, &CreateInstOf<CInstStreamToRuby>},
+    {1036, 0, &CreateInstOf<CInstStreamToRuby>},
 };
 
 } // namespace

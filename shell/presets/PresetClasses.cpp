@@ -15,17 +15,17 @@
 namespace {
 
 constexpr InstClassEntry kPresetClasses[] = {
-    {"CInstPresetFloat", &CreateInstOf<CInstPresetFloat>},
-    {"CInstPresetManager", &CreateInstOf<CInstPresetManager>},
-    {"CInstPresetFloatArray", &CreateInstOf<CInstPresetFloatArray>},
-    {"CInstVSTDelayCompensation", &CreateInstOf<CInstVSTDelayCompensation>},
-    {"CInstPresetString", &CreateInstOf<CInstPresetString>},
-    {"CInstVstHostInfo", &CreateInstOf<CInstVstHostInfo>},
-    {"CInstPresetFromPlainText", &CreateInstOf<CInstPresetFromPlainText>},
-    {"CInstPresetToPlainText", &CreateInstOf<CInstPresetToPlainText>},
-    {"CInstPresetShowOrder", &CreateInstOf<CInstPresetShowOrder>},
-    {"CInstPresetLoad", &CreateInstOf<CInstPresetLoad>},
-    {"CInstPresetSave", &CreateInstOf<CInstPresetSave>},
+    {189, 0, &CreateInstOf<CInstPresetFloat>},
+    {190, 0, &CreateInstOf<CInstPresetManager>},
+    {409, 0, &CreateInstOf<CInstPresetFloatArray>},
+    {453, 0, &CreateInstOf<CInstVSTDelayCompensation>},
+    {536, 0, &CreateInstOf<CInstPresetString>},
+    {1117, 0, &CreateInstOf<CInstVstHostInfo>},
+    {1159, 0, &CreateInstOf<CInstPresetFromPlainText>},
+    {1160, 0, &CreateInstOf<CInstPresetToPlainText>},
+    {1161, 0, &CreateInstOf<CInstPresetShowOrder>},
+    {1163, 0, &CreateInstOf<CInstPresetLoad>},
+    {1164, 0, &CreateInstOf<CInstPresetSave>},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/StringResources.h"
+#include "components/logic/CInstVstPluginInfo.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 
@@ -63,9 +64,9 @@ bool CInstVstCanDo::R2L_GetBoolean(CallId, int16_t)
 namespace {
 
 // clang-format off
-constexpr FactoryRow kVst2Rows[] = {
-    {141, 0, "CInstVstCanDo"},
-    {427, 0, "CInstVstPluginInfo"},
+constexpr InstClassEntry kVst2Rows[] = {
+    {141, 0, &CreateInstOf<CInstVstCanDo>},
+    {427, 0, &CreateInstOf<CInstVstPluginInfo>},
     {606, 0, nullptr},
     {607, 0, nullptr},
 };
@@ -78,6 +79,5 @@ void InstallVst2FactoryRows()
     static std::once_flag once;
     std::call_once(once, [] {
         InstallFactoryOverlay(kVst2Rows);
-        RegisterInstClass("CInstVstCanDo", &CreateInstOf<CInstVstCanDo>);
     });
 }

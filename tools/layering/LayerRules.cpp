@@ -33,7 +33,8 @@ const LayerRules& ProjectLayerRules()
             {"VST 2 plug-in", {"shell/vst2"}},
             {"toolbox", {"toolbox"}},
             {"test host support", {"tools/hostcommon"}},
-            {"tools", {"tools/examples", "tools/vst3host", "tools/vst2host", "tools/moduleres", "tools/layering"}},
+            {"tools", {"tools/examples", "tools/vst3host", "tools/vst2host", "tools/moduleres", "tools/layering",
+                      "tools/catalogue"}},
         },
         .exceptions = {
             {"devices", "stream",

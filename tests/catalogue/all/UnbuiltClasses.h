@@ -1,18 +1,23 @@
 #pragma once
-// The classes that factory rows name but that this build does not have yet. A class
-// leaves the list in the change that registers it; the tests fail while it is in both.
-#include <array>
+// The type ids whose classes this build does not have yet, each with the id its component
+// will carry (0: the requested one). An id leaves the list in the change that registers
+// its class; the tests fail while it is in both.
+#include "engine/protocol/InstClassEntry.h"
 
 // clang-format off
-inline constexpr std::array kUnbuiltClasses = {
-    "CInstBitmapArray", "CInstBitmapArray2", "CInstBitmapCreate", "CInstBitmapFile",
-    "CInstBitmapGetAt", "CInstBitmapResize", "CInstBitmapSH", "CInstBitmapSave",
-    "CInstBitmapSize", "CInstBitmapToView",
-    "CInstExeBackCol", "CInstExeZoom",
-    "CInstGetPixel",
-    "CInstGuiDropList", "CInstGuiEdit", "CInstGuiPopupList", "CInstIndexSelector",
-    "CInstModuleGuiSupersed", "CInstMouseDropFiles", "CInstMsgBox",
-    "CInstMultiLineEdit",
-    "CInstViewWindow", "CInstXSettings",
+inline constexpr InstClassEntry kUnbuiltClasses[] = {
+    {16, 0, nullptr}, {400, 0, nullptr},   // the superseded module panel
+    {18, 0, nullptr},                      // message box
+    {25, 236, nullptr}, {236, 0, nullptr}, // multi-line edit
+    {105, 0, nullptr}, {226, 0, nullptr}, {269, 0, nullptr}, {270, 0, nullptr},
+    {274, 0, nullptr}, {275, 0, nullptr}, {278, 0, nullptr}, {280, 0, nullptr},
+    {281, 0, nullptr}, {282, 0, nullptr},  // the bitmap components
+    {167, 0, nullptr},                     // settings
+    {193, 0, nullptr}, {194, 0, nullptr}, {237, 0, nullptr}, // edit box, pop-up and drop lists
+    {375, 0, nullptr},                     // get pixel
+    {408, 0, nullptr},                     // index selector
+    {557, 0, nullptr}, {1055, 0, nullptr}, // the executable's zoom and background colour
+    {662, 0, nullptr},                     // dropped files
+    {1189, 0, nullptr},                    // view window
 };
 // clang-format on

@@ -1,5 +1,4 @@
 #include "CatalogueTestSupport.h"
-#include "ExpectedCatalogue.h"
 
 #include "catalogue/CInstPlaceholders.h"
 #include "catalogue/ComponentFactory.h"
@@ -25,81 +24,13 @@ protected:
     ScopedRunMode m_runMode{3};
 };
 
-std::string ClassOf(int id)
-{
-    const FactoryRow* row = GetFactoryRow(id);
-    return row ? row->className : "";
-}
-
-TEST_F(ComponentFactory, RowsAsData)
-{
-    std::span<const FactoryRow> rows = GetFactoryRows();
-    ASSERT_FALSE(rows.empty());
-    std::set<int> redirected;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(rows[i].id);
-        EXPECT_GE(rows[i].id, 1);
-        EXPECT_LE(rows[i].id, 1199);
-        if (i > 0) {
-            EXPECT_LT(rows[i - 1].id, rows[i].id);
-        }
-        int carried = GetCarriedTypeId(rows[i].id);
-        if (carried != rows[i].id) {
-            redirected.insert(rows[i].id);
-            // A carried id is a row of the same class, except the retired ids, which
-            // become modules.
-            std::string expectedClass = ClassOf(rows[i].id) == "CInstDeprecated"
-                                            ? "CInstCustom"
-                                            : ClassOf(rows[i].id);
-            EXPECT_EQ(ClassOf(carried), expectedClass);
-        }
-        // Every carried type has a descriptor but the engine's host end points.
-        if (carried != 207 && carried != 332) {
-            EXPECT_NE(GetPrimitiveSymbol(carried), nullptr) << "carried " << carried;
-        }
-    }
-    // The redirected rows are exactly those of the table the classes were written from.
-    std::set<int> expected;
-    for (const ExpectedRedirect& r : kExpectedRedirects)
-        expected.insert(r.id);
-    EXPECT_EQ(redirected, expected);
-    EXPECT_EQ(GetFactoryRow(0), nullptr);
-    EXPECT_EQ(GetCarriedTypeId(14), -1);
-    EXPECT_EQ(GetCarriedTypeId(1200), -1);
-}
-
-TEST_F(ComponentFactory, EveryRedirectedId)
-{
-    for (const ExpectedRedirect& r : kExpectedRedirects) {
-        SCOPED_TRACE(r.id);
-        EXPECT_EQ(ClassOf(r.id), r.className);
-        EXPECT_EQ(GetCarriedTypeId(r.id), r.carriedId);
-    }
-    struct Example {
-        int id;
-        int carried;
-        const char* className;
-    };
-    for (Example e : {Example{298, 15, "CInstStreamMath"}, Example{15, 15, "CInstStreamMath"},
-                      Example{117, 88, "CInstAllEdit"}, Example{406, 406, "CInstAllEdit"},
-                      Example{187, 401, "CInstWirelessOut"}, Example{419, 419, "CInstWirelessOut"},
-                      Example{542, 1, "CInstCustom"}, Example{543, 1, "CInstCustom"},
-                      Example{59, 1042, "CInstAllAdd"}, Example{13, 1, "CInstDeprecated"},
-                      Example{1190, 1, "CInstDeprecated"}, Example{1007, 1059, "CInstAllArrayBuilder"},
-                      Example{1016, 1054, "CInstAllLSwitch"}, Example{1191, 1191, "CInstModuleGui"}}) {
-        SCOPED_TRACE(e.id);
-        EXPECT_EQ(ClassOf(e.id), e.className);
-        EXPECT_EQ(GetCarriedTypeId(e.id), e.carried);
-    }
-}
-
 TEST_F(ComponentFactory, NothingForIdsWithoutRowOrClass)
 {
     // Descriptors without a component class.
     for (int id : {429, 430, 462, 463, 594, 611, 651, 652, 654, 655, 656, 658, 1018}) {
         SCOPED_TRACE(id);
         EXPECT_NE(GetPrimitiveSymbol(id), nullptr);
-        EXPECT_EQ(GetFactoryRow(id), nullptr);
+        EXPECT_EQ(GetCarriedTypeId(id), -1);
         EXPECT_EQ(CreateInstByTypeId(uint32_t(id), nullptr, nullptr, 0, 0), nullptr);
     }
     for (uint32_t id : {0u, 14u, 21u, 1100u, 1200u, uint32_t(-1)})
@@ -166,25 +97,31 @@ TEST_F(ComponentFactory, ModulesAndRegisteredClasses)
     std::unique_ptr<CInst> b(CreateInstByTypeId(648, nullptr, nullptr, 0, 0));
     EXPECT_NE(a, b);
 
-    // A class enters its create function under all of its ids.
+    // A row enters its create function under its id, and carries its type.
     static int lastRequested = 0;
     auto create = [](int32_t typeId, CSynth*, CInstCustom*, int32_t, int32_t) -> CInst* {
         lastRequested = typeId;
         return nullptr;
     };
-    EXPECT_EQ(RegisterInstClass("CInstStreamMath", create), 16);
+    EXPECT_TRUE(RegisterInstClass({298, 15, create}));
+    EXPECT_TRUE(RegisterInstClass({1137, 0, create}));
     EXPECT_EQ(CreateInstByTypeId(298, nullptr, nullptr, 0, 0), nullptr);
     EXPECT_EQ(lastRequested, 298);
     EXPECT_EQ(GetComponentFactoryTable()[1137], InstCreateFunc(create));
-    EXPECT_EQ(RegisterInstClass("CInstStreamMath", nullptr), 16);
+    EXPECT_EQ(GetCarriedTypeId(298), 15);
+    EXPECT_EQ(GetCarriedTypeId(1137), 1137);
+    EXPECT_TRUE(RegisterInstClass({298, 15, nullptr}));
     EXPECT_EQ(GetComponentFactoryTable()[298], nullptr);
-    EXPECT_EQ(RegisterInstClass("CInstNoSuchClass", create), 0);
+    RegisterInstClass({1137, 0, nullptr});
+    EXPECT_FALSE(RegisterInstClass({1200, 0, create}));
+    EXPECT_FALSE(RegisterInstClass({0, 0, create}));
+    EXPECT_EQ(GetComponentFactoryTable()[0], nullptr);
 
     // A working class replaces its placeholder, whenever it registers.
-    EXPECT_EQ(RegisterInstClass("CInstWebCam", create), 1);
+    EXPECT_TRUE(RegisterInstClass({648, 0, create}));
     EXPECT_EQ(CreateInstByTypeId(648, nullptr, nullptr, 0, 0), nullptr);
     EXPECT_EQ(lastRequested, 648);
-    RegisterInstClass("CInstWebCam", &CreateInstOf<CInstWebCam>);
+    RegisterInstClass({648, 0, &CreateInstOf<CInstWebCam>});
 }
 
 TEST(ShortcutKeys, Pairs)

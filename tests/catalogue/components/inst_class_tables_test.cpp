@@ -1,5 +1,5 @@
-// Registration tables are checked: an entry whose class no row names, or a class that an
-// earlier entry named already, is refused and reported; the sound entries enter.
+// Registration tables are checked: a row whose id is no type id, or an id that an earlier
+// row has already, is refused and reported; the sound rows enter.
 #include "catalogue/CInstPlaceholders.h"
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/InstClassTables.h"
@@ -29,46 +29,50 @@ bool AnySlotHolds(InstCreateFunc create)
     return false;
 }
 
-TEST(InstClassTables, AMisspeltNameIsRefusedAndTheSoundEntriesEnter)
+TEST(InstClassTables, AnIdOutsideTheTypesIsRefusedAndTheSoundRowsEnter)
 {
     // CInstWebCam (648) is a placeholder the catalogue holds; put it back afterwards.
     const InstClassEntry table[] = {
-        {"CInstWebCamm", &CreateNothing},
-        {"CInstWebCam", &CreateNothingEither},
+        {1200, 0, &CreateNothing},
+        {648, 1200, &CreateNothing},
+        {648, 0, &CreateNothingEither},
     };
     std::vector<InstClassFault> faults = RegisterInstClassTables({table});
-    ASSERT_EQ(faults.size(), 1u);
-    EXPECT_EQ(faults[0].className, "CInstWebCamm");
-    EXPECT_EQ(faults[0].kind, InstClassFaultKind::kNoRow);
-    EXPECT_EQ(DescribeInstClassFaults(faults), "CInstWebCamm: no factory row names the class\n");
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_EQ(faults[0].id, 1200);
+    EXPECT_EQ(faults[0].kind, InstClassFaultKind::kNoSuchId);
+    EXPECT_EQ(faults[1].id, 648);
+    EXPECT_EQ(faults[1].kind, InstClassFaultKind::kNoSuchId);
+    EXPECT_EQ(DescribeInstClassFaults(faults),
+              "type id 1200: no such type id\ntype id 648: no such type id\n");
     EXPECT_FALSE(AnySlotHolds(&CreateNothing));
     EXPECT_EQ(GetComponentFactoryTable()[648], &CreateNothingEither);
-    RegisterInstClass("CInstWebCam", &CreateInstOf<CInstWebCam>);
+    RegisterInstClass({648, 0, &CreateInstOf<CInstWebCam>});
 }
 
-TEST(InstClassTables, AClassNamedTwiceAcrossTablesKeepsItsFirstEntry)
+TEST(InstClassTables, AnIdTwiceAcrossTablesKeepsItsFirstRow)
 {
-    const InstClassEntry first[] = {{"CInstWebCam", &CreateNothing}};
-    const InstClassEntry second[] = {{"CInstImShow", &CreateInstOf<CInstImShow>},
-                                     {"CInstWebCam", &CreateNothingEither}};
+    const InstClassEntry first[] = {{648, 0, &CreateNothing}};
+    const InstClassEntry second[] = {{649, 0, &CreateInstOf<CInstImShow>},
+                                     {648, 0, &CreateNothingEither}};
     std::vector<InstClassFault> faults = RegisterInstClassTables({first, second});
     ASSERT_EQ(faults.size(), 1u);
-    EXPECT_EQ(faults[0].className, "CInstWebCam");
+    EXPECT_EQ(faults[0].id, 648);
     EXPECT_EQ(faults[0].kind, InstClassFaultKind::kTwice);
-    EXPECT_EQ(DescribeInstClassFaults(faults), "CInstWebCam: registered twice\n");
+    EXPECT_EQ(DescribeInstClassFaults(faults), "type id 648: registered twice\n");
     EXPECT_EQ(GetComponentFactoryTable()[648], &CreateNothing);
     EXPECT_FALSE(AnySlotHolds(&CreateNothingEither));
-    RegisterInstClass("CInstWebCam", &CreateInstOf<CInstWebCam>);
+    RegisterInstClass({648, 0, &CreateInstOf<CInstWebCam>});
 }
 
 TEST(InstClassTables, CheckingEntersNothing)
 {
-    const InstClassEntry table[] = {{"CInstNoSuchClass", &CreateNothing},
-                                    {"CInstWebCam", &CreateNothingEither},
-                                    {"CInstWebCam", &CreateNothingEither}};
+    const InstClassEntry table[] = {{0, 0, &CreateNothing},
+                                    {648, 0, &CreateNothingEither},
+                                    {648, 0, &CreateNothingEither}};
     std::vector<InstClassFault> faults = CheckInstClassTables({table});
     ASSERT_EQ(faults.size(), 2u);
-    EXPECT_EQ(faults[0].kind, InstClassFaultKind::kNoRow);
+    EXPECT_EQ(faults[0].kind, InstClassFaultKind::kNoSuchId);
     EXPECT_EQ(faults[1].kind, InstClassFaultKind::kTwice);
     EXPECT_FALSE(AnySlotHolds(&CreateNothingEither));
     EXPECT_TRUE(CheckInstClassTables(GetCatalogueClassTables()).empty());

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
 
 namespace {
 
@@ -155,8 +156,11 @@ void CInst::Save(CArchive& ar)
             return;
         progress->Step(false);
     }
-    if (m_pTypeRecord)
-        ar << SHORT(m_pTypeRecord->GetTypeId());
+    // A record without its type id could not be read back, and would shift everything
+    // stored after it.
+    if (!m_pTypeRecord)
+        throw std::runtime_error("Schematic Save: a component without a catalogue entry cannot be stored");
+    ar << SHORT(m_pTypeRecord->GetTypeId());
     WritePosition(ar);
     ar << m_name;
     SaveBin(ar);

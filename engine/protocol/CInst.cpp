@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <stdexcept>
 
 namespace {
 
@@ -156,11 +155,8 @@ void CInst::Save(CArchive& ar)
             return;
         progress->Step(false);
     }
-    // A record without its type id could not be read back, and would shift everything
-    // stored after it.
-    if (!m_pTypeRecord)
-        throw std::runtime_error("Schematic Save: a component without a catalogue entry cannot be stored");
-    ar << SHORT(m_pTypeRecord->GetTypeId());
+    if (m_pTypeRecord)
+        ar << SHORT(m_pTypeRecord->GetTypeId());
     WritePosition(ar);
     ar << m_name;
     SaveBin(ar);

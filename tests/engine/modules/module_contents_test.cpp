@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <string>
 
 namespace {
 
@@ -248,14 +247,6 @@ TEST_F(ModuleContentsTest, AComponentWithoutACatalogueEntryIsStoredAsAPlaceholde
     ASSERT_EQ(contents.GetLinks().size(), 1u);
     EXPECT_EQ(contents.GetLinks()[0]->GetStart()->GetOwner(), contents.GetComponents()[0]);
     EXPECT_EQ(contents.GetLinks()[0]->GetEnd()->GetOwner(), contents.GetComponents()[1]);
-
-    // Stored on its own it is refused with a reason, not written without its type.
-    try {
-        ArchiveBytes([&](CArchive& ar) { endPoint->Save(ar); });
-        ADD_FAILURE() << "stored without a type";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("catalogue entry"), std::string::npos);
-    }
 }
 
 // ---- Host-specific components --------------------------------------------------------

@@ -124,6 +124,8 @@ void CInstAllDivide::OnAttach()
 {
     if (m_adaptOnAttach)
         AdaptConnectorTypes(true, -1);
+    else
+        CInstAllBase::OnAttach();
 }
 
 void CInstAllDivide::LoadBin(CArchive& ar, int16_t fileVersion)

@@ -152,10 +152,22 @@ bool CInstAllBase::SelectTypeCombination(const std::vector<int>& desired, int ca
     return changed;
 }
 
+void CInstAllBase::SettleHeldTypes()
+{
+    if (AdaptConnectorTypes(false, -1))
+        OnTypesChanged(NextTriggerId());
+}
+
+void CInstAllBase::OnAttach() { SettleHeldTypes(); }
+
 void CInstAllBase::UpdateConnectorProperties(CConnectorBase* connector, bool fixed)
 {
-    if (fixed)
+    if (fixed) {
+        // A fixed connector keeps its type, but the others may not have settled yet (a
+        // component never loaded nor attached).
+        SettleHeldTypes();
         return;
+    }
     const int before = connector->GetType();
     connector->SetType(ctTemplate);
     const bool changed = AdaptConnectorTypes(true, -1);

@@ -62,7 +62,10 @@ public:
     std::vector<int> GetAllowedInputTypes(int16_t index) override;
     std::vector<int> GetAllowedOutputTypes(int16_t index) override;
     // The connector set-up of other components does not apply: types come from the table.
-    void OnAttach() override {}
+    // What the component holds is settled into a combination, without adopting linked
+    // types, so one made in the editor or in code (its preset types fixed, the rest not
+    // yet typed) answers at once; after a load, which settled already, nothing changes.
+    void OnAttach() override;
     // The family's connectors are its plain lists: final and inline, so the lookups on
     // every trigger and value request are no virtual calls.
     CConnectorIn* GetInputConnector(int16_t index) final { return At(m_inputs, index); }
@@ -118,6 +121,8 @@ private:
     void ReadFullTypeBlock(CArchive& ar);
     void ReadShortTypeBlock(CArchive& ar);
     void UpdateConnectorProperties(CConnectorBase* connector, bool fixed);
+    // Settles the types the connectors hold, adopting none; OnTypesChanged when any moved.
+    void SettleHeldTypes();
     void ChooseType(CConnectorBase* connector, int position, int type,
                     bool (CInst::*settable)(int), std::vector<int>& fixed, int index);
 

@@ -25,7 +25,14 @@ CUiThreadTimer::CUiThreadTimer(IUiTimerOwner* owner)
 {
 }
 
-CUiThreadTimer::~CUiThreadTimer() { StopAndDropPosted(); }
+CUiThreadTimer::~CUiThreadTimer()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_shared->mutex);
+        m_shared->alive = false; // a signal still on its way runs nothing
+    }
+    StopAndDropPosted();
+}
 
 void CUiThreadTimer::Start(int32_t ms)
 {
@@ -59,13 +66,19 @@ void CUiThreadTimer::Post(UiTimerCommand command)
 
 void CUiThreadTimer::StopAndDropPosted()
 {
-    {
-        std::lock_guard<std::mutex> hold(m_shared->mutex);
-        m_shared->alive = false;
-    }
+    // The shared state stays the same for the timer's life: triggers on other threads
+    // read it while this runs. What they posted before now is taken out and dropped.
+    m_shared->DropPosted();
     Stop();
-    // Commands posted before now stay with the old shared state and are dropped.
-    m_shared = std::make_shared<Shared>(m_owner);
+}
+
+void CUiThreadTimer::Shared::DropPosted()
+{
+    std::lock_guard<std::mutex> hold(mutex);
+    UiTimerCommand command;
+    while (commands.Pop(command)) {
+    }
+    newest.store(0, std::memory_order_release);
 }
 
 void CUiThreadTimer::Shared::Enqueue(UiTimerCommand command)

@@ -57,12 +57,16 @@ public:
     void StopAndDropPosted();
 
 private:
-    // What posted commands share with their owner. alive is cleared under the mutex,
-    // which the UI side holds while it runs commands, so the owner never goes during one.
-    // While signalled, the UI thread holds the item (self keeps it alive until it runs).
+    // What posted commands share with their owner, made once with the timer and never
+    // replaced. alive is cleared under the mutex when the owner goes, and the UI side
+    // holds the mutex while it runs or drops commands, so the owner never goes during
+    // one. While signalled, the UI thread holds the item (self keeps it alive until it
+    // runs).
     struct Shared final : UiThreadSignal {
         explicit Shared(IUiTimerOwner* owner) : owner(owner) {}
         void Enqueue(UiTimerCommand command);
+        // UI side: forgets what is queued.
+        void DropPosted();
         void OnUiThreadSignal() override;
 
         IUiTimerOwner* const owner;
@@ -78,5 +82,5 @@ private:
 
     IUiTimerOwner* m_owner;
     std::unique_ptr<TimerEntry> m_entry;
-    std::shared_ptr<Shared> m_shared;
+    const std::shared_ptr<Shared> m_shared;
 };

@@ -63,14 +63,27 @@ bool IsExcludedModule(CInst* component)
     return module && module->IsExcludedFromExport();
 }
 
-bool OwnerIsExcluded(const CConnectorBase* connector)
+// Stored as a placeholder: a module an export leaves out, and a component without a
+// catalogue entry (the engine's own host end points), which no load could create from
+// its record and which the engine makes again for itself. A module writes its own type
+// id, with or without an entry.
+bool IsStoredAsPlaceholder(CInst* component, bool exportSave)
 {
-    return connector && connector->GetOwner() && IsExcludedModule(connector->GetOwner());
+    if (component->IsModule())
+        return exportSave && IsExcludedModule(component);
+    return !component->GetTypeRecord();
 }
 
-bool TouchesExcludedModule(const CLink* link)
+bool OwnerIsPlaceholder(const CConnectorBase* connector, bool exportSave)
 {
-    return OwnerIsExcluded(link->GetStart()) || OwnerIsExcluded(link->GetEnd());
+    return connector && connector->GetOwner() &&
+           IsStoredAsPlaceholder(connector->GetOwner(), exportSave);
+}
+
+bool TouchesPlaceholder(const CLink* link, bool exportSave)
+{
+    return OwnerIsPlaceholder(link->GetStart(), exportSave) ||
+           OwnerIsPlaceholder(link->GetEnd(), exportSave);
 }
 
 } // namespace
@@ -362,7 +375,7 @@ void ModuleContents::Save(CArchive& ar)
     const bool exportSave = synth && synth->m_exportSave;
     bool placeholders = false;
     for (CInst* component : m_components) {
-        if (exportSave && IsExcludedModule(component)) {
+        if (IsStoredAsPlaceholder(component, exportSave)) {
             ar << kPlaceholderTypeId;
             placeholders = true;
         } else {
@@ -371,7 +384,7 @@ void ModuleContents::Save(CArchive& ar)
     }
     std::vector<CLink*> links;
     for (CLink* link : m_links) {
-        if (!placeholders || !TouchesExcludedModule(link))
+        if (!placeholders || !TouchesPlaceholder(link, exportSave))
             links.push_back(link);
     }
     ar << SHORT(links.size());

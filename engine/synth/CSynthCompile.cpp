@@ -108,6 +108,9 @@ void CSynth::Recompile(bool reset)
         return;
     {
         EngineLockScope lock;
+        // The compile walks with an id of its own: one a relink or trigger has already
+        // carried would make the connectors it reached skip this walk.
+        const CallId id = NextCallId();
         if (CSoundProcess* process = output->GetSoundProcess())
             process->ReleaseAll(nullptr);
         if (reset) {
@@ -121,15 +124,14 @@ void CSynth::Recompile(bool reset)
         // the one voice-block layout, so a voice block can carry every section's state.
         int dataSize = kPolyDataSizeStart;
         for (CInstStreamPolyToMonoBase* endPoint : m_polyToMonoEndPoints)
-            PolyToMonoRequestDataSize(endPoint, GetCallId(), &dataSize);
+            PolyToMonoRequestDataSize(endPoint, id, &dataSize);
         m_notifyingCompile = false;
         output->Recompile();
         m_notifyingCompile = true;
         for (IPolyStreamStartPoint* start : m_polyStartPoints)
-            start->OnPolyStreamsCompiled(GetCallId());
+            start->OnPolyStreamsCompiled(id);
         m_notifyingCompile = false;
     }
-    m_callId.fetch_add(1, std::memory_order_relaxed);
     m_compiledOnce = true;
     // A box never opens under the engine lock: the audio thread would wait for it.
     if (!ReportDeferral::Active())
@@ -239,7 +241,10 @@ void CSynth::EndProgramChange(bool announce, bool repaint, bool fullRecompile)
             --m_programChangeDepth;
         outermost = m_programChangeDepth == 0;
         if (outermost) {
-            m_compileSuspended = false;
+            // A hold that was there before the bracket (a schematic load) is its owner's
+            // to clear.
+            if (m_compileHoldIsProgramChanges)
+                m_compileSuspended = false;
             m_notifySuspended = false;
             m_mute = false;
         }

@@ -111,12 +111,22 @@ const ITypeRecord* TestCatalogue::Lookup(int typeId)
     if (!g_active)
         return nullptr;
     auto it = g_active->m_records.find(typeId);
-    return it == g_active->m_records.end() ? nullptr : it->second.get();
+    if (it != g_active->m_records.end())
+        return it->second.get();
+    if (g_active->m_forwarded.count(typeId) && g_active->m_previousLookup)
+        return g_active->m_previousLookup(typeId);
+    return nullptr;
 }
 
 CInst* TestCatalogue::Create(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
 {
-    if (!g_active || !Lookup(typeId))
+    if (!g_active)
+        return nullptr;
+    // A forwarded id may carry another (an older id made as the current component).
+    if (!g_active->m_records.count(typeId) && g_active->m_forwarded.count(typeId))
+        return g_active->m_previousFactory ? g_active->m_previousFactory(typeId, synth, parent, x, y)
+                                           : nullptr;
+    if (!Lookup(typeId))
         return nullptr;
     auto it = g_active->m_creators.find(typeId);
     if (it != g_active->m_creators.end())

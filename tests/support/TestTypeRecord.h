@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -71,12 +72,20 @@ public:
         };
     }
 
+    // Type ids the catalogue and the factory installed before this one answer, with the
+    // classes the whole build registers (ids defined here still come from here).
+    void ForwardToInstalled(std::initializer_list<int> typeIds)
+    {
+        m_forwarded.insert(typeIds.begin(), typeIds.end());
+    }
+
 private:
     static const ITypeRecord* Lookup(int typeId);
     static CInst* Create(int typeId, CSynth* synth, CInstCustom* parent, int x, int y);
 
     std::map<int, std::unique_ptr<TestTypeRecord>> m_records;
     std::map<int, Creator> m_creators;
+    std::set<int> m_forwarded;
     TypeRecordLookup m_previousLookup;
     InstCreateByIdFunc m_previousFactory;
 };

@@ -1,4 +1,7 @@
+#include "catalogue/ComponentFactory.h"
+#include "catalogue/all/AllComponentClasses.h"
 #include "components/data/CInstAllArithmetic.h"
+#include "engine/protocol/ITypeRecord.h"
 #include "tests/components/data/DataBench.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +108,65 @@ TEST(TypeSettlement, AllowedTypesPutUntypedFirstThenAscending)
     EXPECT_EQ(sub->GetAllowedInputTypes(1), (Types{20, 2, 3, 23, 24}));
     EXPECT_EQ(atan->GetAllowedInputTypes(0), (Types{20, 2, 23}));
     EXPECT_TRUE(add->GetAllowedInputTypes(2).empty());
+}
+
+// ---- Made by the factory and linked in code --------------------------------------------
+
+// A component of an older single-type id, made by the factory (its preset types fixed,
+// the rest not yet typed) and linked as the editor links, before any load: it settles
+// and answers its pulls, whether or not it was attached first.
+TEST(TypeSettlementOfNewComponents, AFactoryComponentLinkedInCodeSettlesAndAnswers)
+{
+    ASSERT_EQ(DescribeInstClassFaults(RegisterAllComponentClasses()), "");
+    InstallComponentCatalogue();
+    struct Operand {
+        int type;
+        float value;
+    };
+    const struct Case {
+        const char* what;
+        int typeId;
+        std::vector<Operand> operands;
+        Types settled;
+        float pulled; // as Float or Int, by the output's type
+    } cases[] = {
+        {"Float add", 59, {{ctFloat, 2.0f}, {ctFloat, 3.5f}}, {2, 2, 2}, 5.5f},
+        {"Int add", 292, {{ctInt, 2}, {ctInt, 3}}, {3, 3, 3}, 5},
+        {"Float subtract", 63, {{ctFloat, 2.0f}, {ctFloat, 3.5f}}, {2, 2, 2}, -1.5f},
+        {"Int multiply", 289, {{ctInt, 4}, {ctInt, -3}}, {3, 3, 3}, -12},
+        {"Float divide", 66, {{ctFloat, 3.0f}, {ctFloat, 2.0f}}, {2, 2, 2}, 1.5f},
+        {"Int modulo", 301, {{ctInt, 7}, {ctInt, 3}}, {3, 3, 3}, 1},
+        {"Float maximum", 58, {{ctFloat, 2.0f}, {ctFloat, 3.5f}}, {2, 2, 2}, 3.5f},
+        {"Int minimum", 300, {{ctInt, 2}, {ctInt, -3}}, {3, 3, 3}, -3},
+        {"Float abs", 304, {{ctFloat, -2.5f}}, {2, 2}, 2.5f},
+        {"Int abs", 302, {{ctInt, -4}}, {3, 3}, 4},
+    };
+    for (const Case& c : cases) {
+        for (bool attached : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.what << (attached ? ", attached" : ", not attached"));
+            DataBench bench;
+            bench.Bench().Catalogue().ForwardToInstalled({c.typeId});
+            CInstCustom* top = bench.Bench().Top();
+            CInst* component = CreateInstanceOfType(top, c.typeId, &bench.Bench().Synth(), 4, 4);
+            ASSERT_NE(component, nullptr);
+            top->GetContents().AddComponent(component);
+            if (attached) {
+                component->Attach();
+                EXPECT_EQ(ConnectorTypes(component), c.settled) << "once attached";
+            }
+            for (size_t i = 0; i < c.operands.size(); ++i) {
+                CValueInst* source = bench.Feed(component, int16_t(i), c.operands[i].type);
+                source->floatValue = c.operands[i].value;
+                source->intValue = int(c.operands[i].value);
+            }
+            EXPECT_EQ(ConnectorTypes(component), c.settled);
+            CConnectorOut* out = component->GetOutputConnector(0);
+            if (out->GetType() == ctInt)
+                EXPECT_EQ(out->R2L_GetInt(bench.NewId()), int(c.pulled));
+            else
+                EXPECT_FLOAT_EQ(out->R2L_GetFloat(bench.NewId()), c.pulled);
+        }
+    }
 }
 
 } // namespace

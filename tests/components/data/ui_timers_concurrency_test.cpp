@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -80,6 +81,40 @@ TEST(UiTimersAcrossThreads, WhatIsPostedForAGoneComponentIsDropped)
     bench.Drain(); // would start a timer of a destroyed component
     bench.Advance(100);
     EXPECT_EQ(rig.probe->triggers.size(), 0u);
+}
+
+// Stops keep coming on another thread (they read no input) while the UI side takes the
+// timer out of its module and puts it back, again and again; once it is back and started
+// it ticks.
+TEST(UiTimersAcrossThreads, RemovalAndReinsertionWhileTriggersArrive)
+{
+    UiTimerBench bench;
+    TimerRig rig(bench);
+    ModuleContents& contents = bench.Bench().Top()->GetContents();
+    std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
+    std::thread audio([&] {
+        while (!stop.load()) {
+            rig.timer->L2R_TriggerId(rig.timer->NextTriggerId(), 2);
+            sent.fetch_add(1);
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        const int before = sent.load();
+        while (sent.load() == before) { // at least one trigger in every round
+        }
+        contents.RemoveComponent(rig.timer);
+        bench.Drain();
+        contents.InsertComponent(rig.timer);
+    }
+    stop = true;
+    audio.join();
+    bench.Drain();
+    rig.probe->triggers.clear();
+    rig.timer->L2R_TriggerId(bench.NewId(), 1);
+    bench.Drain();
+    bench.Advance(10);
+    EXPECT_EQ(rig.probe->triggers.size(), 1u);
 }
 
 // One trigger of the custom timer: its input and the interval it reads.

@@ -215,6 +215,40 @@ TEST_F(ModuleContentsTest, AnExportLeavesExcludedModulesOutWithTheirLinks)
     EXPECT_EQ(plain->GetContents().GetComponents().size(), 3u);
 }
 
+// A component the engine makes without a catalogue entry, as it makes its host end
+// points, and gives one input and one output of its own.
+class CRecordlessInst : public CInst {
+public:
+    CRecordlessInst(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
+        : CInst(typeId, synth, parent, x, y)
+    {
+        m_inputs.push_back(new CConnectorIn(this, 0, 0, 1));
+        m_inputs.back()->SetType(ctFloat);
+        m_outputs.push_back(new CConnectorOut(this, 0, 4, 1));
+        m_outputs.back()->SetType(ctFloat);
+    }
+};
+
+TEST_F(ModuleContentsTest, AComponentWithoutACatalogueEntryIsStoredAsAPlaceholder)
+{
+    constexpr int kNoEntry = 332;
+    CInst* a = bench.Create(kSource, module);
+    CInst* endPoint = bench.Make<CRecordlessInst>(kNoEntry, module);
+    CInst* b = bench.Create(kSink, module);
+    ASSERT_EQ(endPoint->GetTypeRecord(), nullptr);
+    Link(a, 0, endPoint, 0);
+    Link(endPoint, 0, b, 0);
+    Link(a, 0, b, 0);
+
+    CInstCustom* loaded = bench.MakeModule();
+    LoadContents(loaded, SaveContents(module));
+    const ModuleContents& contents = loaded->GetContents();
+    ASSERT_EQ(TypesOf(contents), (std::vector<int>{kSource, kSink}));
+    ASSERT_EQ(contents.GetLinks().size(), 1u);
+    EXPECT_EQ(contents.GetLinks()[0]->GetStart()->GetOwner(), contents.GetComponents()[0]);
+    EXPECT_EQ(contents.GetLinks()[0]->GetEnd()->GetOwner(), contents.GetComponents()[1]);
+}
+
 // ---- Host-specific components --------------------------------------------------------
 
 struct SwapCase {

@@ -39,19 +39,28 @@ public:
     void Recompile() override
     {
         ++recompiles;
+        compiledWith = GetEngine()->GetCallId();
         IAudioOutputProcessing::Recompile();
     }
     void BindInputs(CallId id) override
     {
         ++binds;
+        boundWith = id;
         IAudioOutputProcessing::BindInputs(id);
     }
-    void L2R_ReLink(CallId, int16_t) override { ++relinks; }
+    void L2R_ReLink(CallId id, int16_t) override
+    {
+        ++relinks;
+        relinkedWith = id;
+    }
     using IAudioOutputProcessing::GetSoundProcess;
 
     int recompiles = 0;
     int binds = 0;
     int relinks = 0;
+    CallId compiledWith = 0;
+    CallId boundWith = 0;
+    CallId relinkedWith = 0;
 };
 
 struct RecordingPlugin : IVstPlugin {
@@ -170,12 +179,52 @@ TEST_F(SynthCompileTest, TheCompileHoldClearsEarlyOnlyInTheOutermostChangeThatSe
         EXPECT_EQ(output->recompiles, 1);
     }
     // A hold set before the change (a schematic load) stays until its owner ends it.
+    const int recompiles = output->recompiles;
     Synth().m_compileSuspended = true;
     {
         ProgramChangeScope change(&Synth(), true, false, false);
         EngineLockScope lock;
         change.ClearCompileHold();
         EXPECT_TRUE(Synth().IsCompileSuspended());
+    }
+    // Nor does the end of that change clear it: the load compiles once when it is done.
+    EXPECT_TRUE(Synth().IsCompileSuspended());
+    EXPECT_EQ(output->recompiles, recompiles);
+    Synth().m_compileSuspended = false;
+}
+
+// What happens just before a compile and walks the graph with the id it takes.
+TEST_F(SynthCompileTest, ACompileWalksWithAnIdNoEarlierWalkCarried)
+{
+    CCountingOutput* output = MakeOutput();
+    Synth().Recompile(true);
+    const struct {
+        const char* what;
+        void (*walk)(CSynth&);
+        CallId CCountingOutput::*carried;
+    } cases[] = {
+        {"the relink at the end of a program change",
+         [](CSynth& synth) {
+             synth.BeginProgramChange(true, false, false);
+             synth.EndProgramChange(true, false, false);
+         },
+         &CCountingOutput::relinkedWith},
+        {"the input binding of a DSP reset",
+         [](CSynth& synth) {
+             synth.ResetVoiceAllocFlag();
+             synth.ResetDspState();
+         },
+         &CCountingOutput::boundWith},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int recompiles = output->recompiles;
+        c.walk(Synth());
+        const CallId earlier = output->*c.carried;
+        Synth().Recompile(true);
+        ASSERT_EQ(output->recompiles, recompiles + 1);
+        EXPECT_NE(output->compiledWith, earlier);
+        EXPECT_EQ(output->boundWith, output->compiledWith); // the compile binds with its own id
     }
 }
 

@@ -1,5 +1,7 @@
 #include "devices/RtMidiBackend.h"
 
+#include "platform/win/DebugLog.h"
+
 #include <RtMidi.h>
 
 #include <unistd.h>
@@ -11,9 +13,23 @@ namespace {
 constexpr size_t kJackMaxSysexBytes = 16000;
 constexpr size_t kAlsaMaxSysexBytes = 65536;
 
+// The one device of every ALSA sequencer client.
+constexpr const char* kAlsaSequencerDevice = "/dev/snd/seq";
+
 RtMidi::Api ApiOf(MidiPortSystem system)
 {
     return system == MidiPortSystem::Jack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
+}
+
+// Where the sequencer's device is missing, a client of it fails at its construction, and
+// both RtMidi and the ALSA library write that into the host's error stream before anything
+// could take it: the port system is simply not there, and nothing is asked of it.
+bool IsPortSystemThere(MidiPortSystem system)
+{
+    if (system != MidiPortSystem::AlsaSequencer || ::access(kAlsaSequencerDevice, R_OK | W_OK) == 0)
+        return true;
+    OutputDebugStringA("MIDI devices: no ALSA sequencer here, so no ports\n");
+    return false;
 }
 
 std::string OwnClientName()
@@ -25,6 +41,53 @@ bool IsOwnPort(const std::string& name)
 {
     const std::string own = OwnClientName();
     return name.compare(0, own.size(), own) == 0;
+}
+
+// What goes wrong in an RtMidi object: without a callback RtMidi writes it into the host's
+// error stream. The text goes to our log; a failure (not a warning) waits for the call
+// that caused it, which throws it. It outlives the object it is attached to.
+class PortErrors {
+public:
+    template <typename Port>
+    void Attach(Port& port)
+    {
+        port.setErrorCallback(&PortErrors::OnError, this);
+    }
+    void ThrowIfFailed()
+    {
+        if (!m_failed)
+            return;
+        m_failed = false;
+        throw MidiBackendError(m_text);
+    }
+
+private:
+    static void OnError(RtMidiError::Type type, const std::string& text, void* self)
+    {
+        OutputDebugStringA(("MIDI devices: " + text + "\n").c_str());
+        if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING)
+            return;
+        auto* errors = static_cast<PortErrors*>(self);
+        errors->m_failed = true;
+        errors->m_text = text;
+    }
+
+    bool m_failed = false;
+    std::string m_text;
+};
+
+// A client of the port system, its errors taken by errors; throws MidiBackendError when
+// it cannot be made.
+template <typename Port>
+std::unique_ptr<Port> MakeClient(MidiPortSystem system, PortErrors& errors)
+{
+    try {
+        auto port = std::make_unique<Port>(ApiOf(system), OwnClientName());
+        errors.Attach(*port);
+        return port;
+    } catch (const RtMidiError& e) {
+        throw MidiBackendError(e.getMessage());
+    }
 }
 
 template <typename Port>
@@ -53,8 +116,8 @@ int FindPort(Port& port, const std::string& name)
 
 class RtMidiInputPort final : public IMidiInputPort {
 public:
-    RtMidiInputPort(std::unique_ptr<RtMidiIn> in, MidiBytesCallback callback, void* context)
-        : m_in(std::move(in)), m_callback(callback), m_context(context)
+    RtMidiInputPort(MidiPortSystem system, MidiBytesCallback callback, void* context)
+        : m_in(MakeClient<RtMidiIn>(system, m_errors)), m_callback(callback), m_context(context)
     {
     }
     ~RtMidiInputPort() override
@@ -63,11 +126,14 @@ public:
         m_in.reset();
     }
 
+    RtMidiIn& Client() { return *m_in; }
+
     void Start(unsigned number)
     {
         m_in->ignoreTypes(false, false, false);
         m_in->setCallback(&RtMidiInputPort::OnMessage, this);
         m_in->openPort(number, "in");
+        m_errors.ThrowIfFailed();
     }
 
 private:
@@ -78,6 +144,7 @@ private:
             port->m_callback(message->data(), message->size(), port->m_context);
     }
 
+    PortErrors m_errors;
     std::unique_ptr<RtMidiIn> m_in;
     MidiBytesCallback m_callback;
     void* m_context;
@@ -85,76 +152,78 @@ private:
 
 class RtMidiOutputPort final : public IMidiOutputPort {
 public:
-    RtMidiOutputPort(std::unique_ptr<RtMidiOut> out, size_t maxSysex) : m_out(std::move(out)), m_maxSysex(maxSysex) {}
+    explicit RtMidiOutputPort(MidiPortSystem system)
+        : m_out(MakeClient<RtMidiOut>(system, m_errors)),
+          m_maxSysex(system == MidiPortSystem::Jack ? kJackMaxSysexBytes : kAlsaMaxSysexBytes)
+    {
+    }
+
+    RtMidiOut& Client() { return *m_out; }
+
+    void Open(unsigned number)
+    {
+        m_out->openPort(number, "out");
+        m_errors.ThrowIfFailed();
+    }
 
     void Send(const uint8_t* bytes, size_t size) override
     {
-        try {
-            m_out->sendMessage(bytes, size);
-        } catch (const RtMidiError& e) {
-            throw MidiBackendError(e.getMessage());
-        }
+        m_out->sendMessage(bytes, size);
+        m_errors.ThrowIfFailed();
     }
     size_t MaxSysexBytes() const override { return m_maxSysex; }
 
 private:
+    PortErrors m_errors;
     std::unique_ptr<RtMidiOut> m_out;
     size_t m_maxSysex;
 };
+
+// The names of the ports of one direction, through a short-lived client.
+template <typename Port>
+std::vector<std::string> PortNames(MidiPortSystem system)
+{
+    if (!IsPortSystemThere(system))
+        return {};
+    try {
+        PortErrors errors;
+        const std::unique_ptr<Port> probe = MakeClient<Port>(system, errors);
+        return ListPorts(*probe);
+    } catch (const MidiBackendError&) {
+        return {};
+    }
+}
 
 class RtMidiBackend final : public IMidiBackend {
 public:
     explicit RtMidiBackend(MidiPortSystem system) : m_system(system) {}
 
-    std::vector<std::string> InputPortNames() override
-    {
-        try {
-            RtMidiIn probe(ApiOf(m_system), OwnClientName());
-            return ListPorts(probe);
-        } catch (const RtMidiError&) {
-            return {};
-        }
-    }
-
-    std::vector<std::string> OutputPortNames() override
-    {
-        try {
-            RtMidiOut probe(ApiOf(m_system), OwnClientName());
-            return ListPorts(probe);
-        } catch (const RtMidiError&) {
-            return {};
-        }
-    }
+    std::vector<std::string> InputPortNames() override { return PortNames<RtMidiIn>(m_system); }
+    std::vector<std::string> OutputPortNames() override { return PortNames<RtMidiOut>(m_system); }
 
     std::unique_ptr<IMidiInputPort> OpenInput(const std::string& name, MidiBytesCallback callback,
                                               void* context) override
     {
-        try {
-            auto in = std::make_unique<RtMidiIn>(ApiOf(m_system), OwnClientName());
-            const int number = FindPort(*in, name);
-            if (number < 0)
-                return nullptr;
-            auto port = std::make_unique<RtMidiInputPort>(std::move(in), callback, context);
-            port->Start(unsigned(number));
-            return port;
-        } catch (const RtMidiError& e) {
-            throw MidiBackendError(e.getMessage());
-        }
+        if (!IsPortSystemThere(m_system))
+            return nullptr;
+        auto port = std::make_unique<RtMidiInputPort>(m_system, callback, context);
+        const int number = FindPort(port->Client(), name);
+        if (number < 0)
+            return nullptr;
+        port->Start(unsigned(number));
+        return port;
     }
 
     std::unique_ptr<IMidiOutputPort> OpenOutput(const std::string& name) override
     {
-        try {
-            auto out = std::make_unique<RtMidiOut>(ApiOf(m_system), OwnClientName());
-            const int number = FindPort(*out, name);
-            if (number < 0)
-                return nullptr;
-            out->openPort(unsigned(number), "out");
-            const size_t maxSysex = m_system == MidiPortSystem::Jack ? kJackMaxSysexBytes : kAlsaMaxSysexBytes;
-            return std::make_unique<RtMidiOutputPort>(std::move(out), maxSysex);
-        } catch (const RtMidiError& e) {
-            throw MidiBackendError(e.getMessage());
-        }
+        if (!IsPortSystemThere(m_system))
+            return nullptr;
+        auto port = std::make_unique<RtMidiOutputPort>(m_system);
+        const int number = FindPort(port->Client(), name);
+        if (number < 0)
+            return nullptr;
+        port->Open(unsigned(number));
+        return port;
     }
 
 private:

@@ -212,8 +212,8 @@ public:
     // back (every listener hears of a change), and sending to an output entry.
     virtual void GetMidiInDeviceList(std::vector<CString>& names) = 0;
     virtual void GetMidiOutDeviceList(std::vector<CString>& names) = 0;
-    virtual int GetMidiInDeviceCount() const = 0;
-    virtual int GetMidiOutDeviceCount() const = 0;
+    virtual int GetMidiInDeviceCount() = 0;
+    virtual int GetMidiOutDeviceCount() = 0;
     virtual bool IsMidiInDeviceFree(int index) = 0;
     virtual bool IsMidiOutDeviceFree(int index) = 0;
     virtual bool OpenMidiInDevice(int index, IMidiInputListener* listener) = 0;

@@ -29,8 +29,7 @@ CSynth::CSynth(SynthOwnerInterface* owner) : m_owner(owner)
 {
     m_scheduler = new CTimedEventScheduler(this);
     m_registry = new CEngineRegistry();
-    FillMidiInTable();
-    FillMidiOutTable();
+    PutBuiltInMidiEntries();
     m_topModule = new CInstCustom(0, this, nullptr, 10, 10);
     m_viewedModule = m_topModule;
     m_version = 157;

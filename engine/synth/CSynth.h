@@ -484,14 +484,14 @@ public:
     CCpuMeter& GetCpuMeter() { return m_cpuMeter; }
 
     // ---- MIDI tables -------------------------------------------------------------------
-    // Entry 0 may be built in (the computer keyboard or the host); the rest name the
-    // ports the device manager reports.
-    void FillMidiInTable();
-    void FillMidiOutTable();
+    // Entry 0 may be built in (the computer keyboard or the host) and is there from the
+    // start; the rest name the ports the device manager reports, taken at the first ask
+    // for a list, a count, a free entry or an open. An engine whose schematic asks none of
+    // them never opens the system's MIDI.
     void GetMidiInDeviceList(std::vector<CString>& names) override;
     void GetMidiOutDeviceList(std::vector<CString>& names) override;
-    int GetMidiInDeviceCount() const override { return m_midiInCount; }
-    int GetMidiOutDeviceCount() const override { return m_midiOutCount; }
+    int GetMidiInDeviceCount() override;
+    int GetMidiOutDeviceCount() override;
     bool IsMidiInDeviceFree(int index) override;
     bool IsMidiOutDeviceFree(int index) override;
     // Opening asks the device layer for the port without the table lock held (opening
@@ -577,6 +577,11 @@ private:
     // The entry index of device 0: 1 where entry 0 is built in.
     int MidiInOffset() const;
     int MidiOutOffset() const;
+    void PutBuiltInMidiEntries();
+    // Once per engine: the port entries of both tables.
+    void TakeMidiPorts();
+    void FillMidiInTable();
+    void FillMidiOutTable();
     void TellMidiInListeners();
     void TellMidiOutListeners();
 
@@ -615,14 +620,16 @@ private:
     RegistrationList<CInstStreamPolyToMonoBase> m_polyToMonoEndPoints;
     bool m_notifyingCompile = false;
     // Guards ownership in both tables: a delivery calls its owner under it, so an owner
-    // released meanwhile is never called. Names and counts never change once filled.
+    // released meanwhile is never called. An entry's name never changes once its count
+    // covers it; a count grows once, when the ports are taken, after their names.
     std::recursive_mutex m_midiTableLock;
     std::atomic<int> m_queuedMidi{0};
     std::atomic<uint64_t> m_droppedQueuedMidi{0};
+    std::once_flag m_midiPortsTaken;
     MidiDeviceEntry m_midiIns[kMidiDeviceEntries];
-    int m_midiInCount = 0;
+    std::atomic<int> m_midiInCount{0};
     MidiDeviceEntry m_midiOuts[kMidiDeviceEntries];
-    int m_midiOutCount = 0;
+    std::atomic<int> m_midiOutCount{0};
     IHostMidiInput* m_hostMidiIn = nullptr;
     IHostMidiOutput* m_hostMidiOut = nullptr;
     int m_hostOutputChannels = 0; // of the block being rendered, as its caller gave it

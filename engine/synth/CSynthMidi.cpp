@@ -38,18 +38,25 @@ const char* BuiltInOutputName(int mode)
     return mode == kRunModeFLStudio || mode == kRunModeFLStudioAlt ? "FL Studio" : nullptr;
 }
 
-int FillTable(MidiDeviceEntry* entries, const char* builtIn, int portCount, CString (*portName)(int))
+// The built-in entry 0 when there is one, every other entry empty; answers the count.
+int PutBuiltInEntry(MidiDeviceEntry* entries, const char* builtIn)
 {
-    const int offset = builtIn ? 1 : 0;
-    if (builtIn) {
-        entries[0].name = CString(builtIn);
-        entries[0].owner = nullptr;
-        entries[0].present = true;
-    }
+    for (int i = 0; i < kMidiDeviceEntries; ++i)
+        entries[i] = MidiDeviceEntry();
+    if (!builtIn)
+        return 0;
+    entries[0].name = CString(builtIn);
+    entries[0].present = true;
+    return 1;
+}
+
+// The ports after the entries from offset on, as many as the table holds; answers the
+// count. No entry there has an owner yet: none was in range before.
+int AddPortEntries(MidiDeviceEntry* entries, int offset, int portCount, CString (*portName)(int))
+{
     const int count = std::min(offset + std::max(portCount, 0), kMidiDeviceEntries);
-    for (int i = offset; i < kMidiDeviceEntries; ++i) {
-        entries[i].name = i < count ? portName(i - offset) : CString();
-        entries[i].owner = nullptr;
+    for (int i = offset; i < count; ++i) {
+        entries[i].name = portName(i - offset);
         entries[i].present = !entries[i].name.IsEmpty();
     }
     return count;
@@ -119,40 +126,67 @@ void TellListeners(const RegistrationList<Listener>& list, Notify notify)
 
 // ---- Tables --------------------------------------------------------------------------------
 
+void CSynth::PutBuiltInMidiEntries()
+{
+    m_midiInCount.store(PutBuiltInEntry(m_midiIns, BuiltInInputName(GetRunMode())));
+    m_midiOutCount.store(PutBuiltInEntry(m_midiOuts, BuiltInOutputName(GetRunMode())));
+}
+
+void CSynth::TakeMidiPorts()
+{
+    std::call_once(m_midiPortsTaken, [this] {
+        FillMidiInTable();
+        FillMidiOutTable();
+    });
+}
+
 void CSynth::FillMidiInTable()
 {
-    m_hostMidiIn = nullptr;
-    m_midiInCount = FillTable(m_midiIns, BuiltInInputName(GetRunMode()), MidiDevices_InputCount(),
-                              &MidiDevices_InputName);
+    m_midiInCount.store(AddPortEntries(m_midiIns, MidiInOffset(), MidiDevices_InputCount(), &MidiDevices_InputName));
     NotifyEngineSeam("CSynth::FillMidiInTable", this);
 }
 
 void CSynth::FillMidiOutTable()
 {
-    m_hostMidiOut = nullptr;
-    m_midiOutCount = FillTable(m_midiOuts, BuiltInOutputName(GetRunMode()), MidiDevices_OutputCount(),
-                               &MidiDevices_OutputName);
+    m_midiOutCount.store(
+        AddPortEntries(m_midiOuts, MidiOutOffset(), MidiDevices_OutputCount(), &MidiDevices_OutputName));
     NotifyEngineSeam("CSynth::FillMidiOutTable", this);
 }
 
 void CSynth::GetMidiInDeviceList(std::vector<CString>& names)
 {
+    TakeMidiPorts();
     ListNames(m_midiIns, m_midiInCount, names);
 }
 
 void CSynth::GetMidiOutDeviceList(std::vector<CString>& names)
 {
+    TakeMidiPorts();
     ListNames(m_midiOuts, m_midiOutCount, names);
+}
+
+int CSynth::GetMidiInDeviceCount()
+{
+    TakeMidiPorts();
+    return m_midiInCount;
+}
+
+int CSynth::GetMidiOutDeviceCount()
+{
+    TakeMidiPorts();
+    return m_midiOutCount;
 }
 
 bool CSynth::IsMidiInDeviceFree(int index)
 {
+    TakeMidiPorts();
     std::lock_guard<std::recursive_mutex> lock(m_midiTableLock);
     return index >= 0 && index < m_midiInCount && !m_midiIns[index].owner && m_midiIns[index].present;
 }
 
 bool CSynth::IsMidiOutDeviceFree(int index)
 {
+    TakeMidiPorts();
     std::lock_guard<std::recursive_mutex> lock(m_midiTableLock);
     return index >= 0 && index < m_midiOutCount && !m_midiOuts[index].owner && m_midiOuts[index].present;
 }
@@ -277,6 +311,7 @@ bool ChangeOwnership(std::recursive_mutex& tableLock, Change change, Tell tell)
 
 bool CSynth::OpenMidiInDevice(int index, IMidiInputListener* listener)
 {
+    TakeMidiPorts();
     return OpenEntry(
         m_midiTableLock, m_midiIns, m_midiInCount, index, listener, MidiInOffset(),
         [this](int port) { return MidiDevices_OpenInput(this, port); }, [this] { TellMidiInListeners(); });
@@ -284,6 +319,7 @@ bool CSynth::OpenMidiInDevice(int index, IMidiInputListener* listener)
 
 bool CSynth::OpenMidiOutDevice(int index, IMidiOutputListener* listener)
 {
+    TakeMidiPorts();
     return OpenEntry(
         m_midiTableLock, m_midiOuts, m_midiOutCount, index, listener, MidiOutOffset(),
         [](int port) { return MidiDevices_OpenOutput(port); }, [this] { TellMidiOutListeners(); });

@@ -67,6 +67,7 @@ CPluginCore::~CPluginCore()
 void CPluginCore::ReleaseEngine()
 {
     UiLockGuard uiLock;
+    m_programSwitch.Stop();
     std::unique_ptr<CSynth> synth;
     {
         EngineLockScope lock;

@@ -17,13 +17,16 @@
 #include "engine/synth/CSynth.h"
 #include "platform/mfc/CArchive.h"
 #include "base/BoundedQueue.h"
+#include "engine/events/UiThreadRequest.h"
 #include "engine/synth/IVstPlugin.h"
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -280,7 +283,7 @@ private:
     // What the engine or the audio thread leaves for the host's UI thread.
     struct HostRequest {
         enum Kind : uint8_t { beginEdit, performEdit, endEdit, restart, programChanged,
-                              automatedParameter, automatedProgram };
+                              automatedParameter };
         Kind kind = restart;
         uint32_t id = 0;
         double value = 0;
@@ -296,6 +299,34 @@ private:
         std::atomic<double> latest{0};
         std::atomic<bool> posted{false};
     };
+    // The program the host automated inside a block. Switching rebuilds the code, so it
+    // is made on our UI thread, where allocating is allowed, before the next block when
+    // the host renders offline: that block waits for it (it waits for nothing else, and
+    // no longer than a hung UI thread would keep it). A realtime block never waits; it
+    // plays the previous program until the switch is done. The host's parameter objects
+    // follow on its own thread.
+    class ProgramSwitch final : public IUiThreadRequestOwner {
+    public:
+        explicit ProgramSwitch(CPluginCore& core) : m_core(core) {}
+        // Audio thread: the program's normalized value; allocates nothing, never waits.
+        void Ask(double normalized);
+        // Audio thread, offline: returns once every switch asked so far is made.
+        void WaitUntilMade();
+        // Under the UI lock: what is asked from now on is dropped.
+        void Stop() { m_request.SetActive(false); }
+        void RunUiRequest() override;
+
+    private:
+        CPluginCore& m_core;
+        std::atomic<double> m_value{0};
+        std::atomic<uint64_t> m_asked{0};
+        uint64_t m_made = 0; // under m_lock
+        std::mutex m_lock;
+        std::condition_variable m_madeSignal;
+        // Runs only under the UI lock, which the core's release holds when it stops it.
+        UiThreadRequest m_request{this, UiThreadRequest::Guard::UiLock};
+    };
+
     // One host parameter queue of the block being delivered and its next point.
     struct PointQueue {
         int32_t queue = 0;
@@ -316,6 +347,7 @@ private:
     void RefreshParameterObjects();
     void ApplyProgram(int program);
     class RestoreScope;
+    void SwitchToAutomatedProgram(double normalized);
     void Request(const HostRequest& request);
     void Deliver(const HostRequest& request);
     void DeliverAutomation(uint32_t id);
@@ -365,4 +397,6 @@ private:
     size_t m_pointQueueCapacity = 0;
     BoundedQueue<HostRequest> m_hostRequests{kHostRequestCapacity};
     std::atomic<std::thread::id> m_hostThread{};
+    std::atomic<bool> m_programChangePosted{false};
+    ProgramSwitch m_programSwitch{*this};
 };

@@ -6,12 +6,14 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/events/ThreadActivity.h"
 #include "engine/synth/EngineLock.h"
+#include "platform/win/DebugLog.h"
 #include "platform/win/UiLock.h"
 #include "base/StringUtils.h"
 #include "shell/plugin/PluginEngineServices.h"
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -258,6 +260,66 @@ void CPluginCore::ApplyProgram(int program)
     HostRestart(Restart::parameterValues);
 }
 
+// On our UI thread: the engine switches to the program the host automated; the host's
+// parameter objects follow on the host's thread.
+void CPluginCore::SwitchToAutomatedProgram(double normalized)
+{
+    HostParameter* parameter = FindParameter(kProgramParameterId);
+    CInstPresetManager* manager = m_presetManager;
+    if (!parameter || !manager)
+        return;
+    parameter->value = normalized;
+    IPluginEngineServices& engine = PluginEngine();
+    const int program = int(NormalizedToPlain(kProgramParameterId, normalized));
+    if (program == engine.GetCurrentProgram(manager))
+        return;
+    // The host chose the program: nothing the switch sets is an edit to send back.
+    RestoreScope restoring(*this);
+    m_hostEditGuard = true;
+    try {
+        engine.SelectProgram(manager, program);
+    } catch (...) {
+        m_hostEditGuard = false;
+        throw;
+    }
+    m_hostEditGuard = false;
+    ProgramChanged();
+}
+
+void CPluginCore::ProgramSwitch::Ask(double normalized)
+{
+    m_value.store(normalized, std::memory_order_relaxed);
+    m_asked.fetch_add(1, std::memory_order_release);
+    m_request.Ask();
+}
+
+void CPluginCore::ProgramSwitch::WaitUntilMade()
+{
+    // Long enough for any rebuild; only a UI thread that never runs again reaches it.
+    constexpr std::chrono::seconds kHungUiThread{30};
+    const uint64_t asked = m_asked.load(std::memory_order_acquire);
+    std::unique_lock lock(m_lock);
+    if (m_made >= asked)
+        return;
+    m_madeSignal.wait_for(lock, kHungUiThread, [&] { return m_made >= asked; });
+}
+
+void CPluginCore::ProgramSwitch::RunUiRequest()
+{
+    const uint64_t asked = m_asked.load(std::memory_order_acquire);
+    try {
+        m_core.SwitchToAutomatedProgram(m_value.load(std::memory_order_relaxed));
+    } catch (...) {
+        // Nothing thrown reaches the UI thread's loop; the program stays what the engine has.
+        OutputDebugStringA("The program the host automated could not be switched to\n");
+    }
+    {
+        std::lock_guard lock(m_lock);
+        m_made = std::max(m_made, asked);
+    }
+    m_madeSignal.notify_all();
+}
+
 void CPluginCore::RefreshParameterObjects()
 {
     CInstPresetManager* manager = m_presetManager;
@@ -395,18 +457,11 @@ void CPluginCore::Deliver(const HostRequest& request)
         HostRestart(request.what);
         break;
     case HostRequest::programChanged:
+        m_programChangePosted.store(false);
         ProgramChanged();
         break;
     case HostRequest::automatedParameter:
         DeliverAutomation(request.id);
-        break;
-    case HostRequest::automatedProgram:
-        if (HostParameter* parameter = FindParameter(kProgramParameterId)) {
-            parameter->value = request.value;
-            m_hostEditGuard = true;
-            ApplyProgram(int(NormalizedToPlain(kProgramParameterId, request.value)));
-            m_hostEditGuard = false;
-        }
         break;
     }
 }
@@ -429,7 +484,10 @@ void CPluginCore::DeliverAutomation(uint32_t id)
 void CPluginCore::ProgramChanged()
 {
     if (!OnHostUiThread()) {
-        m_hostRequests.Push({HostRequest::programChanged, 0, 0, Restart::parameterValues});
+        // One waiting request however many changes come before the host's next call.
+        if (!m_programChangePosted.exchange(true) &&
+            !m_hostRequests.Push({HostRequest::programChanged, 0, 0, Restart::parameterValues}))
+            m_programChangePosted.store(false);
         return;
     }
     UiLockGuard lock;

@@ -52,6 +52,8 @@ void CPluginCore::ProcessBlock(const PluginBlock& block)
 {
     if (!m_synth)
         return;
+    if (block.offline)
+        m_programSwitch.WaitUntilMade();
     // Everything the block runs, automation and timed events included, is on the audio
     // thread: what it asks of the window is recorded, not done.
     const ThreadActivityScope activity(ThreadActivity::audioBlock);
@@ -212,7 +214,7 @@ size_t CPluginCore::NextParameterPoint(IPluginParameterSource* source, size_t qu
 // component takes the value and fires what it drives (the constant slots of compiled
 // code among them) under the engine lock, as the block's rendering does. Only the
 // controller's parameter object is left for the host's UI thread. A program change by
-// parameter waits for the UI thread: it rebuilds the code.
+// parameter rebuilds the code: it is handed to our UI thread (see ProgramSwitch).
 void CPluginCore::ApplyParameterPoint(PointQueue& queue)
 {
     const double value = queue.value;
@@ -221,8 +223,7 @@ void CPluginCore::ApplyParameterPoint(PointQueue& queue)
         return;
     const double normalized = std::clamp(value, 0.0, 1.0);
     if (queue.id == kProgramParameterId) {
-        m_hostRequests.Push({HostRequest::automatedProgram, queue.id, normalized,
-                             Restart::parameterValues});
+        m_programSwitch.Ask(normalized);
         return;
     }
     const size_t index = queue.id - kHostParameterBit;

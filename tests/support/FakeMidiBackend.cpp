@@ -16,6 +16,7 @@ struct FakeMidiBackend::Shared {
     bool failOpens = false;
     bool failSends = false;
     size_t maxSysex = 16000;
+    int systemUses = 0;
 };
 
 namespace {
@@ -148,15 +149,23 @@ int FakeMidiBackend::Control::OpenInputCount(const std::string& name)
                              [&](const Shared::Input* input) { return input->name == name; }));
 }
 
+int FakeMidiBackend::Control::SystemUses()
+{
+    std::lock_guard<std::mutex> lock(shared->lock);
+    return shared->systemUses;
+}
+
 std::vector<std::string> FakeMidiBackend::InputPortNames()
 {
     std::lock_guard<std::mutex> lock(m_shared->lock);
+    ++m_shared->systemUses;
     return m_shared->inputs;
 }
 
 std::vector<std::string> FakeMidiBackend::OutputPortNames()
 {
     std::lock_guard<std::mutex> lock(m_shared->lock);
+    ++m_shared->systemUses;
     return m_shared->outputs;
 }
 
@@ -165,6 +174,7 @@ std::unique_ptr<IMidiInputPort> FakeMidiBackend::OpenInput(const std::string& na
 {
     {
         std::lock_guard<std::mutex> lock(m_shared->lock);
+        ++m_shared->systemUses;
         if (m_shared->failOpens)
             throw MidiBackendError("fake port: open refused");
         if (!Contains(m_shared->inputs, name))
@@ -176,6 +186,7 @@ std::unique_ptr<IMidiInputPort> FakeMidiBackend::OpenInput(const std::string& na
 std::unique_ptr<IMidiOutputPort> FakeMidiBackend::OpenOutput(const std::string& name)
 {
     std::lock_guard<std::mutex> lock(m_shared->lock);
+    ++m_shared->systemUses;
     if (m_shared->failOpens)
         throw MidiBackendError("fake port: open refused");
     if (!Contains(m_shared->outputs, name))

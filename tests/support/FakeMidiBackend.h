@@ -32,6 +32,8 @@ public:
         // The messages sent to the output of that name, each as its bytes.
         std::vector<std::vector<uint8_t>> Sent(const std::string& name);
         int OpenInputCount(const std::string& name);
+        // How often the port system was reached: a list of names, or an open.
+        int SystemUses();
 
         std::shared_ptr<Shared> shared;
     };

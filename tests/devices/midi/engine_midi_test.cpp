@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <mutex>
 
@@ -100,6 +101,48 @@ TEST_F(EngineMidiTest, TheTablesOfEachRunMode)
         EXPECT_EQ(inputs, c.inputs) << c.runMode;
         EXPECT_EQ(outputs, c.outputs) << c.runMode;
         EXPECT_EQ(synth.GetMidiInDeviceCount(), int(c.inputs.size()));
+    }
+}
+
+// An engine reaches the port system only when something asks for its ports: building
+// it, sending, closing and releasing leave the system alone, and the built-in entries
+// are there before.
+TEST(EngineMidiPortsTest, ThePortsAreTakenAtTheFirstAskNotWhenTheEngineIsBuilt)
+{
+    using Ask = std::function<void(CSynth&, TestInputListener&, TestOutputListener&)>;
+    struct Case {
+        const char* what;
+        Ask ask;
+    };
+    std::vector<CString> names;
+    const Case cases[] = {
+        {"input list", [&](CSynth& s, auto&, auto&) { s.GetMidiInDeviceList(names); }},
+        {"output list", [&](CSynth& s, auto&, auto&) { s.GetMidiOutDeviceList(names); }},
+        {"input count", [](CSynth& s, auto&, auto&) { s.GetMidiInDeviceCount(); }},
+        {"output count", [](CSynth& s, auto&, auto&) { s.GetMidiOutDeviceCount(); }},
+        {"free input", [](CSynth& s, auto&, auto&) { s.IsMidiInDeviceFree(1); }},
+        {"free output", [](CSynth& s, auto&, auto&) { s.IsMidiOutDeviceFree(0); }},
+        {"input open", [](CSynth& s, auto& in, auto&) { EXPECT_TRUE(s.OpenMidiInDevice(1, &in)); }},
+        {"output open", [](CSynth& s, auto&, auto& out) { EXPECT_TRUE(s.OpenMidiOutDevice(0, &out)); }},
+    };
+    ScopedRunMode mode(kRunModeEditor);
+    CMidiMessage note;
+    note.InitShort(0x90, 60, 100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedFakeMidiPorts fake({"Keys In"}, {"Synth Out"});
+        CSynth synth;
+        TestInputListener in(&synth);
+        TestOutputListener out(&synth);
+        EXPECT_FALSE(synth.SendMidiOut(0, note));
+        EXPECT_FALSE(synth.CloseMidiInDevice(1, &in));
+        EXPECT_FALSE(synth.ReleaseMidiOutDevices(&out));
+        synth.ReopenMidiDevices();
+        EXPECT_EQ(fake.Control().SystemUses(), 0);
+        c.ask(synth, in, out);
+        EXPECT_GT(fake.Control().SystemUses(), 0);
+        synth.GetMidiInDeviceList(names);
+        EXPECT_EQ(names, (std::vector<CString>{"PC Keyboard", "Keys In"}));
     }
 }
 
@@ -212,6 +255,8 @@ TEST_F(EngineMidiTest, SendingGoesToThePortOrInRunModesFourAndFiveEntryZeroToThe
         EXPECT_TRUE(synth.SendMidiOut(0, note));
         EXPECT_EQ(codes, std::vector<int>{1});
         EXPECT_EQ(statuses, std::vector<BYTE>{0x91});
+        EXPECT_FALSE(synth.SendMidiOut(1, note)) << "no port entries before the table is asked for";
+        ASSERT_EQ(synth.GetMidiOutDeviceCount(), 2); // as a selector asks before it sends
         EXPECT_TRUE(synth.SendMidiOut(1, note)) << "port 0";
     }
 }

@@ -211,7 +211,7 @@ TEST(EngineObjectTest, AnEngineIsBuiltAndTornDownInItsOrder)
     }
 }
 
-TEST(EngineObjectTest, BuildingMakesSchedulerRegistryTablesThenTopModule)
+TEST(EngineObjectTest, BuildingMakesSchedulerRegistryThenTopModule)
 {
     ScopedEngineSettings settings;
     TestCatalogue catalogue;
@@ -224,10 +224,9 @@ TEST(EngineObjectTest, BuildingMakesSchedulerRegistryTablesThenTopModule)
     });
     CSynth synth;
     SetEngineSeamObserver(nullptr);
+    // The MIDI port tables are taken at their first use, not here.
     const std::vector<Seen> order = {
         {"CTimedEventScheduler::CTimedEventScheduler", false, false},
-        {"CSynth::FillMidiInTable", true, false},
-        {"CSynth::FillMidiOutTable", true, false},
     };
     EXPECT_EQ(steps, order);
     EXPECT_NE(synth.GetTopModule(), nullptr);

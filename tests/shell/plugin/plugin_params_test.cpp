@@ -127,14 +127,24 @@ TEST_F(PluginParams, AutomationInABlockIsApplied)
     EXPECT_DOUBLE_EQ(m_plugin->getParamNormalized(0x8001), 0.9);
     EXPECT_EQ(m_services.announced, std::vector<int>({0, 1, 0, 0}));
 
-    // A program change in a block is made on the host's thread.
+    // A program change in a block is made on our UI thread, and an offline block waits
+    // for it: the next block plays the new program without a call of the host's between.
     changes->Clear();
     add(0, {1.0});
-    std::thread again([&] { m_plugin->process(data); });
+    data.processMode = kOffline;
+    std::thread again([&] {
+        m_plugin->process(data);
+        changes->Clear();
+        m_plugin->process(data);
+    });
     again.join();
-    EXPECT_TRUE(m_services.selections.empty());
-    m_plugin->getParameterCount();
     EXPECT_EQ(m_services.selections, std::vector<int>({2}));
+    // The host's parameter objects follow at its next call on its thread.
+    EXPECT_TRUE(m_handler->Calls().empty());
+    m_plugin->getParameterCount();
+    ASSERT_EQ(m_handler->Calls().size(), 1u);
+    EXPECT_EQ(m_handler->Calls()[0].flags, kParamValuesChanged);
+    EXPECT_DOUBLE_EQ(m_plugin->getParamNormalized(0), 1.0);
 }
 
 TEST_F(PluginParams, StateIsALengthAndTheChunk)

@@ -443,6 +443,23 @@ TEST(HostProgram, TheExampleRendersTheSameWithAndWithoutRegisterReuse)
     }
 }
 
+// The example takes its notes from the host alone: loading and playing it opens no MIDI
+// port system and writes nothing into the host's error stream, also where no ALSA
+// sequencer can be had (an ALSA configuration that is not there makes every machine one).
+TEST(HostProgram, TheExamplePlaysWithoutAWordInTheHostsErrorStream)
+{
+    TempFolder folder;
+    const std::string bundle = WriteExampleBundle(folder);
+    WriteText(folder / "notes.txt", "0 note-on 60 127\n0.05 note-off 60 0\n");
+    const RunResult run = RunHost(
+        folder, {bundle, folder / "out.wav", "--seconds", "0.1", "--notes", folder / "notes.txt"},
+        {"ALSA_CONFIG_PATH=" + (folder / "no-alsa.conf")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<float> left = ReadWav(folder / "out.wav").channels.at(0);
+    EXPECT_TRUE(std::any_of(left.begin(), left.end(), [](float x) { return x != 0.0f; })) << "silent";
+}
+
 TEST(HostProgram, TheDeliverableRunsAProductBuiltFromASchematic)
 {
     TempFolder folder;

@@ -333,6 +333,9 @@ void CInstExternalDll::OnReinsert()
 {
     CInst::OnReinsert();
     m_request.SetActive(true);
+    // A change whose request was dropped with the removal is asked for again.
+    if (m_changedInputs.load(std::memory_order_acquire) != 0)
+        m_request.Ask();
 }
 
 bool CInstExternalDll::WantsValueOnLink(int16_t input)

@@ -133,6 +133,9 @@ void CInstFrameDll::OnReinsert()
 {
     CInst::OnReinsert();
     m_request.SetActive(true);
+    // A change whose request was dropped with the removal is asked for again.
+    if (m_changedInputs.load(std::memory_order_acquire) != 0)
+        m_request.Ask();
 }
 
 void CInstFrameDll::ReadParameters(CallId id)

@@ -1,5 +1,6 @@
 #include "components/logic/CInstIsPlayingBool.h"
 
+#include "engine/events/CTimedEventValueRoom.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineSeams.h"
@@ -17,7 +18,7 @@ void FireAt(CInst& component, int output)
 
 CInstIsPlayingBool::CInstIsPlayingBool(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
                                        int16_t y)
-    : CInstTickerBase<10>(typeId, synth, parent, x, y)
+    : CInstTickerBase<10>(typeId, synth, parent, x, y), m_room(CTimedEventValueRoom::Make(this))
 {
     if (IEngineServices* engine = Engine())
         engine->AddPlayStateListener(this);
@@ -63,7 +64,7 @@ void CInstIsPlayingBool::OnPlayStateChanged(bool playing)
 {
     m_changed = true;
     if (CSynth* synth = GetSynth())
-        PostTimedValueEvent(synth, this, 1, playing ? 2.0f : 0.0f);
+        PostTimedValueEvent(synth, this, *m_room, 1, playing ? 2.0f : 0.0f);
 }
 
 void CInstIsPlayingBool::OnDspReset()
@@ -73,4 +74,9 @@ void CInstIsPlayingBool::OnDspReset()
     // Unsigned difference: right across the wrap of the tick count.
     if (timeGetTime() - m_stopTime.load() > kResetAfterStopMs)
         FireAt(*this, 2);
+}
+
+int64_t CInstIsPlayingBool::CountMissedPosts() const
+{
+    return m_room->CountMissedPosts();
 }

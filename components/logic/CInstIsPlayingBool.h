@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+
+class CTimedEventValueRoom;
 
 class CInstIsPlayingBool final : public CInstTickerBase<10>, public IPlayStateListener {
 public:
@@ -23,8 +26,12 @@ public:
     void Tick() override;
     void OnPlayStateChanged(bool playing) override;
     void OnDspReset() override;
+    // Changes whose timed value found every event of the room queued.
+    int64_t CountMissedPosts() const;
 
 private:
+    // The timed values of output 1, posted on the audio thread.
+    std::shared_ptr<CTimedEventValueRoom> m_room;
     // The audio thread marks a change; the tick takes the mark.
     std::atomic<bool> m_changed{false};
     // The millisecond tick count of the last stop a tick saw; read where the DSP resets.

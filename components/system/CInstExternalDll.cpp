@@ -5,6 +5,7 @@
 #include "components/system/RowBodyDrawing.h"
 #include "components/system/WaveData.h"
 #include "engine/events/CTimedEventRubyValue.h"
+#include "engine/events/ThreadActivity.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CMouseEvent.h"
@@ -12,6 +13,7 @@
 #include "engine/protocol/ITypeRecord.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/ConnectorCommands.h"
+#include "engine/synth/EngineLock.h"
 
 #include <fstream>
 #include <iterator>
@@ -214,42 +216,16 @@ void CInstExternalDll::L2R_TriggerId(CallId id, int16_t input)
     if (!connector)
         return;
     switch (input) {
-    case kPathInput: {
-        const CString path = connector->R2L_GetString(id);
-        bool embed = false;
-        {
-            std::lock_guard lock(m_lock);
-            m_path = path;
-            embed = m_embed;
-            Forget();
+    case kPathInput:
+    case kNameInput:
+    case kEmbedInput:
+        if (CurrentThreadActivity() != ThreadActivity::other) {
+            ChangeOnUiThread(input);
+            break;
         }
-        if (embed)
-            ReloadEmbedded();
-        RefreshFound(id);
+        ReadSetting(id, input);
+        ApplySetting(id, input);
         break;
-    }
-    case kNameInput: {
-        const CString name = connector->R2L_GetString(id);
-        {
-            std::lock_guard lock(m_lock);
-            m_functionName = name;
-            Forget();
-        }
-        RefreshFound(id);
-        break;
-    }
-    case kEmbedInput: {
-        const bool embed = connector->R2L_GetBoolean(id);
-        {
-            std::lock_guard lock(m_lock);
-            m_embed = embed;
-        }
-        Unload();
-        ReloadEmbedded();
-        RefreshFound(id);
-        FireOutput(*this, kEmbedOutput, RenewCallId(&id));
-        break;
-    }
     case kUnloadInput:
         Unload();
         break;
@@ -263,6 +239,103 @@ void CInstExternalDll::L2R_TriggerId(CallId id, int16_t input)
             ReadRowInput(input - kFirstRow, id);
         break;
     }
+}
+
+void CInstExternalDll::ReadSetting(CallId id, int16_t input)
+{
+    CConnectorIn* connector = GetInputConnector(input);
+    switch (input) {
+    case kPathInput: {
+        const CString path = connector->R2L_GetString(id);
+        std::lock_guard lock(m_lock);
+        m_path = path;
+        Forget();
+        break;
+    }
+    case kNameInput: {
+        const CString name = connector->R2L_GetString(id);
+        std::lock_guard lock(m_lock);
+        m_functionName = name;
+        Forget();
+        break;
+    }
+    case kEmbedInput: {
+        const bool embed = connector->R2L_GetBoolean(id);
+        std::lock_guard lock(m_lock);
+        m_embed = embed;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CInstExternalDll::ApplySetting(CallId id, int16_t input)
+{
+    switch (input) {
+    case kPathInput:
+        if (KeepsLibraryInside())
+            ReloadEmbedded();
+        RefreshFound(id);
+        break;
+    case kNameInput:
+        RefreshFound(id);
+        break;
+    case kEmbedInput:
+        Unload();
+        ReloadEmbedded();
+        RefreshFound(id);
+        FireOutput(*this, kEmbedOutput, RenewCallId(&id));
+        break;
+    default:
+        break;
+    }
+}
+
+void CInstExternalDll::ChangeOnUiThread(int16_t input)
+{
+    m_changedInputs.fetch_or(1u << input, std::memory_order_acq_rel);
+    {
+        std::lock_guard lock(m_lock);
+        Forget();
+    }
+    m_request.Ask();
+}
+
+void CInstExternalDll::RunUiRequest()
+{
+    // Cleared only once resolved: a call in between stays silent rather than load.
+    const unsigned changed = m_changedInputs.load(std::memory_order_acquire);
+    const int16_t settings[] = {kPathInput, kNameInput, kEmbedInput};
+    CallId id = NextTriggerId();
+    {
+        // The pull runs the upstream components, which the audio thread runs too; the
+        // files are read and the library loaded once the lock is released.
+        EngineLockScope lock;
+        for (int16_t input : settings)
+            if (changed & (1u << input))
+                ReadSetting(id, input);
+    }
+    for (int16_t input : settings)
+        if (changed & (1u << input))
+            ApplySetting(RenewCallId(&id), input);
+    ResolveIfStale();
+    m_changedInputs.fetch_and(~changed, std::memory_order_acq_rel);
+}
+
+void CInstExternalDll::OnRemove()
+{
+    m_request.SetActive(false);
+    CInst::OnRemove();
+}
+
+void CInstExternalDll::OnReinsert()
+{
+    CInst::OnReinsert();
+    m_request.SetActive(true);
+    // A change whose request was dropped with the removal is asked for again.
+    if (m_changedInputs.load(std::memory_order_acquire) != 0)
+        m_request.Ask();
 }
 
 bool CInstExternalDll::WantsValueOnLink(int16_t input)
@@ -466,6 +539,9 @@ void CInstExternalDll::ResolveIfStale()
 void CInstExternalDll::Call(bool fromRuby)
 {
     if (Engine()) {
+        // A setting the UI thread has yet to apply: silent until it is done.
+        if (m_changedInputs.load(std::memory_order_acquire) != 0)
+            return;
         ResolveIfStale();
         bool libraryFound = false, functionFound = false;
         {

@@ -22,7 +22,10 @@
 // instead. Frames lost to a busy interpreter are counted.
 //
 // The library is found by path through the engine registry (loaded once and kept), or
-// its bytes are embedded in the schematic and loaded from memory. Embedded bytes that
+// its bytes are embedded in the schematic and loaded from memory. Neither happens on the
+// audio thread (or the scheduler's timer path) for a change of path, name or embedding:
+// one that arrives there leaves reading the inputs, the files and loading to the UI
+// thread, which then resolves the function; calls stay silent until it is done. Embedded bytes that
 // do not load here (a library built for another system) are kept and saved unchanged;
 // the library is then reported missing.
 //
@@ -31,6 +34,7 @@
 #include "components/system/RowDragHandle.h"
 #include "components/system/UserLibraryRows.h"
 #include "base/MemoryDll.h"
+#include "engine/events/UiThreadRequest.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/PanelHitInfo.h"
 #include "engine/synth/IUserLibraryClient.h"
@@ -42,7 +46,7 @@
 
 class CEngineRegistry;
 
-class CInstExternalDll : public CInst, public IUserLibraryClient {
+class CInstExternalDll : public CInst, public IUserLibraryClient, private IUiThreadRequestOwner {
 public:
     using ExternalFunction = void (*)(int32_t rows, void** inputs, void** outputs);
     static constexpr int kFirstRow = 6;
@@ -53,6 +57,8 @@ public:
     void LoadBin(CArchive& ar, int16_t fileVersion) override;
     void SaveBin(CArchive& ar) override;
     void OnAttach() override;
+    void OnRemove() override;
+    void OnReinsert() override;
     void L2R_TriggerId(CallId id, int16_t input) override;
     void T_Event(CTimedEventBase* event, int16_t input) override;
 
@@ -110,6 +116,13 @@ private:
     CEngineRegistry* Registry();
     void Forget(); // under the lock
     void ResolveIfStale();
+    // The path, name or embed input: its value taken, then what it changes done.
+    void ReadSetting(CallId id, int16_t input);
+    void ApplySetting(CallId id, int16_t input);
+    // Off the UI side: the setting is read and applied on the UI thread.
+    void ChangeOnUiThread(int16_t input);
+    // The settings the audio thread saw change, then the library resolved.
+    void RunUiRequest() override;
     void Call(bool fromRuby);
     void FireRowOutputs(CallId id);
     void Unload();
@@ -143,4 +156,9 @@ private:
     CEngineRegistry* m_registry = nullptr;
     RowDragHandle m_handle;
     PanelHitInfo m_hit;
+    // Bit i: setting input i changed off the UI side, not read yet.
+    std::atomic<unsigned> m_changedInputs{0};
+    // Components are removed and destroyed on the UI side only; the work reads the inputs
+    // under the engine lock, which engine teardown holds while it destroys them.
+    UiThreadRequest m_request{this, UiThreadRequest::Guard::UiLock};
 };

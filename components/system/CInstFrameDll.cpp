@@ -1,10 +1,12 @@
 #include "components/system/CInstFrameDll.h"
 
 #include "engine/events/CTimedEventRubyValue.h"
+#include "engine/events/ThreadActivity.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/synth/CEngineRegistry.h"
+#include "engine/synth/EngineLock.h"
 #include "engine/synth/ProcessState.h"
 #include "platform/mfc/CArchive.h"
 
@@ -74,15 +76,66 @@ void CInstFrameDll::L2R_TriggerId(CallId id, int16_t input)
     }
     if (input != 1 && input != 2)
         return;
-    const CString text = connector->R2L_GetString(id);
-    {
-        CSingleLock lock(&m_lock, TRUE);
-        CString& field = input == 1 ? m_path : m_name;
-        if (text == field)
-            return;
-        field = text;
+    if (CurrentThreadActivity() != ThreadActivity::other) {
+        // Neither the text nor the library is for this thread: the frames of the blocks
+        // until the UI thread has both pass unchanged.
+        m_changedInputs.fetch_or(1u << input, std::memory_order_acq_rel);
+        {
+            CSingleLock lock(&m_lock, TRUE);
+            m_function = nullptr;
+        }
+        m_request.Ask();
+        return;
     }
+    if (ReadText(id, input))
+        ResolveFunction();
+}
+
+bool CInstFrameDll::ReadText(CallId id, int16_t input)
+{
+    CConnectorIn* connector = GetInputConnector(input);
+    if (!connector)
+        return false;
+    const CString text = connector->R2L_GetString(id);
+    CSingleLock lock(&m_lock, TRUE);
+    CString& field = input == 1 ? m_path : m_name;
+    if (text == field)
+        return false;
+    field = text;
+    return true;
+}
+
+void CInstFrameDll::RunUiRequest()
+{
+    const unsigned changed = m_changedInputs.exchange(0, std::memory_order_acq_rel);
+    if (!changed)
+        return;
+    {
+        // The pull runs the upstream components, which the audio thread runs too.
+        EngineLockScope lock;
+        const CallId id = NextTriggerId();
+        for (int16_t input : {int16_t(1), int16_t(2)})
+            if (changed & (1u << input))
+                ReadText(id, input);
+    }
+    // The function went when the change arrived, so it is looked up again even for a
+    // text that came back to what it was.
     ResolveFunction();
+}
+
+void CInstFrameDll::OnRemove()
+{
+    m_request.SetActive(false);
+    CInst::OnRemove();
+}
+
+void CInstFrameDll::OnReinsert()
+{
+    CInst::OnReinsert();
+    m_request.SetActive(true);
+    // A change whose request was dropped with the removal is asked for again.
+    if (m_changedInputs.load(std::memory_order_acquire) != 0)
+        m_request.Ask();
 }
 
 void CInstFrameDll::ReadParameters(CallId id)

@@ -11,6 +11,7 @@
 #include "engine/synth/CSynth.h"
 #include "engine/synth/EngineListeners.h"
 #include "engine/synth/EngineLock.h"
+#include "platform/win/DeferredMessageBoxes.h"
 
 #include <algorithm>
 #include <chrono>
@@ -104,6 +105,8 @@ void CAudioDevicePaths::OpenAsio(AsioIndexFrom from)
         AsioDriver().CloseAsio(false);
         break;
     }
+    // A failed open's box goes to the UI thread once the lock is released.
+    const DeferredMessageBoxes boxes;
     EngineLockScope lock;
     if (DeviceState() == kNoDevice)
         StartAsioLocked(from);
@@ -210,6 +213,7 @@ void CAudioDevicePaths::OpenDirectSound()
 
 void CAudioDevicePaths::StartDirectSound()
 {
+    const DeferredMessageBoxes boxes; // as for ASIO
     EngineLockScope lock;
     if (DeviceState() == kNoDevice && !m_synth.IsClosing()) {
         IDirectSoundInputEndPoint* in = m_synth.GetDSoundIn();

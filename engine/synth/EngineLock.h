@@ -11,6 +11,8 @@ void UnlockEngine();
 // Takes the lock only when it is free (or held by this thread); for device callbacks,
 // which write silence rather than wait.
 bool TryLockEngine();
+// Whether the calling thread holds the lock (at any depth).
+bool EngineLockHeldByThisThread();
 
 // Holds the engine lock for its lifetime.
 class EngineLockScope {

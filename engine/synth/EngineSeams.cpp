@@ -1,6 +1,6 @@
 #include "engine/synth/EngineSeams.h"
 
-#include "engine/events/CTimedEventRubyValue.h"
+#include "engine/events/CTimedEventValueRoom.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/IAudioDeviceEndPoints.h"
 #include "engine/synth/CAudioDevicePaths.h"
@@ -72,16 +72,16 @@ void PolyStartReleaseAllVoices(IPolyStreamStartPoint* start)
     NotifyEngineSeam("IPolyStreamStartPoint::ReleaseAllVoices", start);
 }
 
-void PostTimedValueEvent(CSynth* synth, CInst* component, int output, float value)
+void PostTimedValueEvent(CSynth* synth, CInst* component, CTimedEventValueRoom& room, int output, float value)
 {
     NotifyEngineSeam("CSynth::PostTimedEvent", component);
     CConnectorOut* connector = component ? component->GetOutputConnector(int16_t(output)) : nullptr;
     if (!synth || !connector)
         return;
-    auto* event = new CTimedEventValue(component, synth->GetEventTime());
-    event->SetConnector(connector);
-    event->m_index = output;
-    event->m_value = RubyImmediateFloat(value);
+    CTimedEventRoomValue* event = room.Take();
+    if (!event)
+        return; // counted by the room
+    event->Prepare(synth->GetEventTime(), connector, output, RubyImmediateFloat(value));
     synth->PostTimedEvent(event);
 }
 

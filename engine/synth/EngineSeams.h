@@ -10,6 +10,7 @@
 
 class IMIDIInReceiver;
 class IPolyStreamStartPoint;
+class CTimedEventValueRoom;
 
 // Told of every seam the engine reaches; any thread.
 using EngineSeamObserver = std::function<void(const char* seam, const void* subject)>;
@@ -35,8 +36,10 @@ void PolyStartReleaseAllVoices(IPolyStreamStartPoint* start);
 
 // ---- The host's play state ---------------------------------------------------------------
 // CSynth::PostTimedEvent with a CTimedEventValue for the component's output, stamped
-// with the engine's current event time, not bound to the interpreter thread.
-void PostTimedValueEvent(CSynth* synth, CInst* component, int output, float value);
+// with the engine's current event time, not bound to the interpreter thread. The event
+// comes from the component's room, so that the audio thread may post it: with every one
+// of them queued the post is missed (the room counts it).
+void PostTimedValueEvent(CSynth* synth, CInst* component, CTimedEventValueRoom& room, int output, float value);
 
 // ---- Loading module contents ---------------------------------------------------------
 // CInstOptionSelector::ToggleOption on a replaced DirectSound output.

@@ -1,5 +1,6 @@
 #include "platform/win/MessageBox.h"
 
+#include "platform/win/DeferredMessageBoxes.h"
 #include "platform/win/Hook.h"
 
 #include <cstdio>
@@ -47,6 +48,8 @@ int DefaultMessageBoxAnswer(UINT type)
 
 int MessageBoxA(void* owner, const char* text, const char* caption, UINT type)
 {
+    if (DeferredMessageBoxes::HoldOnThisThread(text, caption ? caption : "Error", type))
+        return DefaultMessageBoxAnswer(type);
     const MessageBoxRequest request{owner, text ? text : "", caption ? caption : "Error", type};
     if (const auto handler = Handler().Get())
         return (*handler)(request);

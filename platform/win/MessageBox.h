@@ -65,7 +65,8 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 // first when the set has fewer.
 int DefaultMessageBoxAnswer(UINT type);
 
-// A null caption reads "Error"; a null text is empty.
+// A null caption reads "Error"; a null text is empty. Inside a DeferredMessageBoxes scope
+// the box is held for the UI thread and answered with its default button.
 int MessageBoxA(void* owner, const char* text, const char* caption, UINT type);
 // The application's box: captioned with the product's name.
 int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);

@@ -2,10 +2,15 @@
 // end point rows opens the driver or the stream, blocks run the schematic's code through
 // the scheduler's device paths, the run-mode test opens nothing in the plug-ins, closes
 // never wait on a callback, and one engine drives a device at a time.
+#include "engine/synth/EngineLock.h"
 #include "engine/synth/EngineSeams.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiLock.h"
+#include "platform/win/UiThread.h"
 #include "tests/devices/DevicePathsBench.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -63,6 +68,55 @@ TEST_F(EngineDevicePathsTest, ThePluginRunModesOpenNothingWithoutTheDeviceSwitch
         EXPECT_EQ(State(), CAudioDevicePaths::kNoDevice);
         EXPECT_EQ(devices.control.OpenCount(), 0);
         EXPECT_EQ(devices.dsoundControl.OpenCount(), 0);
+    }
+}
+
+// A box waits for its answer: one shown under the engine lock would hold every block and
+// every other engine until the user answers. A failed open's box is the UI thread's, at
+// its next drain, with the lock long released.
+TEST_F(EngineDevicePathsTest, AFailedOpensBoxIsShownAtTheUiThreadsDrainWithoutTheEngineLock)
+{
+    struct Shown {
+        std::string text;
+        bool engineLocked;
+        bool uiSide;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> failAndSelect;
+        const char* firstText;
+    } cases[] = {
+        {"ASIO",
+         [&] {
+             devices.control.FailOpens(true);
+             bench.Make<CInstStreamAsioOut>(CInstStreamAsioOut::kTypeId)->SelectOption(0, true);
+         },
+         "ASIO Error: Failed to create buffers"},
+        {"DirectSound",
+         [&] {
+             devices.dsoundControl.FailOpens(true);
+             bench.Make<CInstStreamDirectSoundOut>(CInstStreamDirectSoundOut::kTypeId)->SelectOption(0, true);
+         },
+         "DirectSound Error : Couldn't open audio device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Shown> shown;
+        const MessageBoxHandler previous = SetMessageBoxHandler([&](const MessageBoxRequest& request) {
+            shown.push_back({request.text, EngineLockHeldByThisThread(), UiLock().HeldByCurrentThread()});
+            return IDOK;
+        });
+        c.failAndSelect();
+        EXPECT_EQ(State(), CAudioDevicePaths::kNoDevice);
+        EXPECT_TRUE(shown.empty());
+        UiThread::RunOneDrain();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown[0].text, c.firstText);
+        for (const Shown& box : shown) {
+            EXPECT_FALSE(box.engineLocked) << box.text;
+            EXPECT_TRUE(box.uiSide) << box.text;
+        }
+        SetMessageBoxHandler(previous);
     }
 }
 

@@ -1,8 +1,15 @@
 // The host's process call allocates nothing: neither rendering a compiled graph nor
-// queueing and delivering the host's MIDI.
+// queueing and delivering the host's MIDI, nor what a block hands on to the UI thread.
+#include "components/logic/CInstIsPlayingBool.h"
+#include "components/system/CInstFrameDll.h"
+#include "devices/AudioDeviceListing.h"
+#include "devices/CInstAudioDeviceTriggers.h"
 #include "devices/HostMidiEventPool.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/events/CTimedEventMIDI.h"
+#include "engine/protocol/EngineServices.h"
+#include "engine/synth/CEngineRegistry.h"
+#include "platform/win/UiThread.h"
 #include "tests/devices/DevicePathsBench.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/devices/audio/AudioDeviceBench.h"
@@ -222,6 +229,117 @@ TEST_F(RenderAllocationTest, NotesThroughVoiceBlocksAndTheirEnvelopesAllocateNot
     EXPECT_EQ(count.Stop(), 0);
     EXPECT_NE(sounded[0].back(), 0.0f);
     EXPECT_EQ(sounded[0], sounded[1]);
+}
+
+// Fires its outputs when a timed event reaches it, answering the values of CValueInst:
+// what a schematic sends in the middle of a block.
+class CSendOnEvent : public CValueInst {
+public:
+    using CValueInst::CValueInst;
+    void T_Event(CTimedEventBase*, int16_t) override
+    {
+        const CallId id = NextTriggerId();
+        for (int i = 0; i < GetOutputCount(); ++i)
+            GetOutputConnector(int16_t(i))->L2R_TriggerId(id);
+    }
+};
+
+// Counts the value events that reach it.
+class CValueEventSink : public CInst {
+public:
+    using CInst::CInst;
+    void T_Event(CTimedEventBase* event, int16_t) override
+    {
+        values += event->GetKind() == CTimedEventBase::kindRubyValue ? 1 : 0;
+    }
+    int values = 0;
+};
+
+enum : int {
+    kIsPlaying = 475,
+    kAudioSelect = 546,
+    kSendOnEvent = 966, // outputs: Int, String
+    kValueSink = 967,   // one Value input
+};
+
+// What a block starts for the UI thread: the host's play state posted as a timed value
+// for the Value output, a device selection (the driver then fails to open), a user
+// library's new path. The block allocates nothing; the UI thread does the rest.
+class BlockHandOverAllocationTest : public DevicePathsBench {
+protected:
+    BlockHandOverAllocationTest()
+    {
+        TestCatalogue& c = bench.Catalogue();
+        c.Define(kIsPlaying, {}, {ctBoolean, ctValue, ctTrigger});
+        c.Define(kAudioSelect, {ctInt}, {ctInt});
+        c.Define(kSendOnEvent, {}, {ctInt, ctString});
+        c.Define(kValueSink, {ctValue}, {});
+        c.Define(CInstFrameDll::kTypeId, {ctValue, ctString, ctString, ctFloatArray}, {ctValue});
+        MakeEndPoints(2, 2);
+        Link(hostIn, 0, hostOut, 0);
+        Link(hostIn, 1, hostOut, 1);
+        playing = bench.Make<CInstIsPlayingBool>(kIsPlaying);
+        sink = bench.Make<CValueEventSink>(kValueSink);
+        Link(playing, 1, sink, 0);
+        bench.Make<CInstStreamAsioOut>(CInstStreamAsioOut::kTypeId);
+        select = bench.Make<CInstAudioSelect>(kAudioSelect);
+        frameDll = bench.Make<CInstFrameDll>(CInstFrameDll::kTypeId);
+        sender = bench.Make<CSendOnEvent>(kSendOnEvent);
+        Link(sender, 0, select, 0);
+        Link(sender, 1, frameDll, 1);
+        Synth().Recompile(true);
+        UiThread::RunOneDrain(); // what making them asked for
+    }
+
+    // The play state changes and the sender fires in the middle of the block.
+    void Block(bool play)
+    {
+        Synth().GetRegistry()->SetPlaying(play);
+        Render(0, kBlock / 2);
+        Render(kBlock / 2, kBlock / 2);
+    }
+    void PostSend()
+    {
+        Synth().PostTimedEvent(new CTimedEventBase(sender, Synth().GetEventTime() + 64.0 / Synth().GetSampleRate()));
+    }
+
+    CInstIsPlayingBool* playing = nullptr;
+    CValueEventSink* sink = nullptr;
+    CInstAudioSelect* select = nullptr;
+    CInstFrameDll* frameDll = nullptr;
+    CSendOnEvent* sender = nullptr;
+};
+
+TEST_F(BlockHandOverAllocationTest, PlayStateValuesADeviceSelectionAndALibraryPathInABlockAllocateNothing)
+{
+    Block(true);
+    Block(false); // the first blocks make what lives for good
+    ASSERT_EQ(sink->values, 2);
+
+    // The first ASIO driver; a path longer than any string keeps in place.
+    sender->intValue = ListAudioDevices(*EngineServicesOf(&Synth())).directSoundCount;
+    sender->stringValue = "/a/folder/of/user/libraries/with/a/long/name/libframe.so";
+    devices.control.FailOpens(true);
+    PostSend();
+    {
+        AllocationCount count;
+        for (int round = 0; round < 2; ++round) {
+            Block(true);
+            Block(false);
+        }
+        EXPECT_EQ(count.Stop(), 0);
+    }
+    EXPECT_EQ(sink->values, 6);
+    EXPECT_EQ(playing->CountMissedPosts(), 0);
+    EXPECT_TRUE(devices.boxes.texts.empty());
+    EXPECT_FALSE(frameDll->HasFunction());
+
+    // The UI thread reads the path and tries the driver, then shows why it failed.
+    UiThread::RunOneDrain();
+    EXPECT_EQ(frameDll->GetLibraryPath(), sender->stringValue);
+    EXPECT_EQ(State(), CAudioDevicePaths::kNoDevice);
+    UiThread::RunOneDrain();
+    EXPECT_EQ(devices.boxes.texts, std::vector<std::string>{"ASIO Error: Failed to create buffers"});
 }
 
 // The device layers' periods, whatever the back end's period, allocate nothing: every

@@ -5,6 +5,7 @@
 #include "catalogue/types/ConnectorType.h"
 #include "engine/events/CTimedEventRubyValue.h"
 #include "engine/events/CTimedEventScheduler.h"
+#include "engine/events/CTimedEventValueRoom.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/synth/CSynth.h"
 #include "engine/synth/EngineSeams.h"
@@ -205,14 +206,15 @@ TEST_F(RubyMethodTest, ATimedValueReachesTheOutputThroughItsConnector)
 {
     Define("0");
     CTimedEventScheduler& scheduler = *m_bench.Synth().GetScheduler();
-    PostTimedValueEvent(&m_bench.Synth(), m_component, 0, 2.5f);
+    const auto room = CTimedEventValueRoom::Make(m_component);
+    PostTimedValueEvent(&m_bench.Synth(), m_component, *room, 0, 2.5f);
     scheduler.RunAudioBlock(nullptr, 0, 64, false);
     EXPECT_EQ(Inspect("@outs"), "[]"); // a String output: the window queue carries it
     scheduler.RunWindowTick();
     EXPECT_EQ(Inspect("@outs"), "[2.5]");
 
     m_component->SetOutputType(0, ctValue);
-    PostTimedValueEvent(&m_bench.Synth(), m_component, 0, -4.0f);
+    PostTimedValueEvent(&m_bench.Synth(), m_component, *room, 0, -4.0f);
     scheduler.RunAudioBlock(nullptr, 0, 64, false);
     EXPECT_EQ(Inspect("@outs"), "[-4.0]");
 

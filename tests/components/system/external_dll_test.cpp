@@ -2,9 +2,11 @@
 // for each row type, what the outputs read back, rows removed, the stored body with and
 // without embedded bytes, unloading, the two call roads and the run modes' stored paths.
 #include "tests/components/system/ExternalDllBench.h"
+#include "engine/events/ThreadActivity.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "engine/synth/RepaintRequests.h"
 #include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/win/UiThread.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
@@ -448,6 +450,36 @@ TEST_F(ExternalDllTest, ReleasingTheLibraryResetsTheOtherUsersOfItsPath)
     bench.Trigger(second, 4);
     EXPECT_TRUE(second->R2L_GetBoolean(1, 1)) << "the next call loads the library again";
     EXPECT_EQ(second->R2L_GetInt(1, kRow), 9);
+}
+
+// A block reads no path and loads no library: settings that arrive there are read and
+// applied by the UI thread, and a call in between does nothing rather than load them.
+TEST_F(ExternalDllTest, ASettingChangedInABlockIsReadAndLoadedByTheUiThread)
+{
+    TestExternalDll* dll = bench.Load({kRowsLibrary, "RecordRows", {{ctInt}}});
+    CValueInst* path = bench.Feed(dll, 0, ctString);
+    CValueInst* name = bench.Feed(dll, 1, ctString);
+    path->stringValue = kMarkerLibrary;
+    name->stringValue = "MarkerFunction";
+    bench.Trigger(dll, 0);
+    bench.Trigger(dll, 1);
+    ASSERT_TRUE(dll->R2L_GetBoolean(1, 0));
+    path->stringValue = kRowsLibrary;
+    name->stringValue = "RecordRows";
+    {
+        const ThreadActivityScope block(ThreadActivity::audioBlock);
+        bench.Trigger(dll, 0);
+        bench.Trigger(dll, 1);
+        bench.Trigger(dll, 4);
+    }
+    EXPECT_EQ(std::string(dll->GetLibraryPath()), kMarkerLibrary);
+    EXPECT_EQ(recorder.Calls(), 0);
+
+    UiThread::RunOneDrain();
+    EXPECT_EQ(std::string(dll->GetLibraryPath()), kRowsLibrary);
+    EXPECT_TRUE(dll->R2L_GetBoolean(1, 1));
+    bench.Trigger(dll, 4);
+    EXPECT_EQ(recorder.Calls(), 1);
 }
 
 TEST_F(ExternalDllTest, PlugInsLoadOnlyTheStoredPath)

@@ -1,7 +1,9 @@
 // The frame library component: a user library's function over the Frames that reach it,
 // its stored body, the paths it may load, and what a busy interpreter leaves.
 #include "tests/components/system/FrameDllBench.h"
+#include "engine/events/ThreadActivity.h"
 #include "engine/synth/CEngineRegistry.h"
+#include "platform/win/UiThread.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -154,6 +156,30 @@ TEST_F(FrameDllTest, APlugInLoadsOnlyItsStoredPath)
     SendCounting(4);
     EXPECT_EQ(TakeRecorded(), "[[4, -1.0, -4.0]]");
     unsetenv("CORVANE_TEST_LOAD_MARKER");
+}
+
+// Loading runs a library's constructors and reads files: never inside a block. A path
+// that arrives there is read and loaded by the UI thread, and the frames in between pass
+// unchanged rather than through the function of the old path.
+TEST_F(FrameDllTest, APathChangedInABlockIsReadAndLoadedByTheUiThread)
+{
+    ScopedRunMode editor(kRunModeEditor);
+    SetInputs(kScale, "Scale", {2.0f});
+    ASSERT_TRUE(frameDll->HasFunction());
+    {
+        const ThreadActivityScope block(ThreadActivity::audioBlock);
+        SetPath(kMarker);
+    }
+    EXPECT_FALSE(frameDll->HasFunction());
+    EXPECT_EQ(std::string(frameDll->GetLibraryPath()), kScale);
+    SendCounting(4);
+    EXPECT_EQ(TakeRecorded(), "[[4, 1.0, 4.0]]");
+
+    UiThread::RunOneDrain();
+    EXPECT_EQ(std::string(frameDll->GetLibraryPath()), kMarker);
+    EXPECT_TRUE(frameDll->HasFunction());
+    SendCounting(4);
+    EXPECT_EQ(TakeRecorded(), "[[4, -1.0, -4.0]]");
 }
 
 TEST_F(FrameDllTest, TheBodyRoundTripsByteExact)

@@ -5,6 +5,7 @@
 // the plug-in run modes open no device at all.
 #include "devices/AudioDeviceLayers.h"
 #include "engine/synth/CAudioDevicePaths.h"
+#include "platform/win/UiThread.h"
 #include "tests/devices/DeviceEndPointTypes.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/devices/jack/JackAudioFixture.h"
@@ -141,6 +142,7 @@ TEST_F(EngineDeviceJackTest, TheServerGoingAwayLeavesTheEngineSilentAndTheNextSe
     ASSERT_EQ(AsioGetCurrentDriver(), -1);
 
     out->SelectOption(RowOf(out->GetOptions(), "tester"), true);
+    UiThread::RunOneDrain(); // the box waits for the UI thread
     EXPECT_EQ(boxes->texts, std::vector<std::string>{"ASIO Error: Couldn't initialise driver"});
     EXPECT_EQ(State(), CAudioDevicePaths::kNoDevice);
     EXPECT_EQ(ProcessAudioDeviceLayers().AsioClient(), nullptr);

@@ -6,6 +6,7 @@
 #include "engine/events/CTimedEventGuiActions.h"
 #include "engine/events/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventScheduler.h"
+#include "engine/events/CTimedEventValueRoom.h"
 #include "engine/synth/EngineSeams.h"
 #include "engine/synth/RepaintRequests.h"
 #include "platform/gdiplus/Font.h"
@@ -244,6 +245,43 @@ TEST_F(TimedEventTest, DestroyingAComponentCancelsItsQueuedEvents)
     EXPECT_EQ(disposed, 3);
     bench.Synth().CancelTimedEvents(kept, true);
     EXPECT_EQ(disposed, 4);
+}
+
+// A component's room: its events go back to it however they are disposed of, a post that
+// finds every one queued is missed and counted, and a queued event keeps the room alive
+// once its owner has let go of it.
+TEST_F(TimedEventTest, ARoomsEventsComeBackHoweverTheyAreDisposedOf)
+{
+    CEventSink* owner = Sink();
+    std::shared_ptr<CTimedEventValueRoom> room = CTimedEventValueRoom::Make(owner);
+    const double later = bench.Synth().GetEventTime() + 1e6;
+    const auto post = [&] {
+        CTimedEventRoomValue* event = room->Take();
+        if (event) {
+            event->Prepare(later, owner->GetOutputConnector(0), 0, RubyNilValue());
+            bench.Synth().PostTimedEvent(event);
+        }
+        return event != nullptr;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < CTimedEventValueRoom::kEvents; ++i)
+            ASSERT_TRUE(post());
+        EXPECT_FALSE(post());
+        EXPECT_EQ(room->CountMissedPosts(), round + 1);
+        bench.Synth().CancelTimedEvents(owner, true);
+    }
+    CTimedEventRoomValue* ran = room->Take();
+    delete ran; // as the scheduler disposes of an event it has run
+    EXPECT_EQ(room->Take(), ran);
+    delete ran;
+
+    ASSERT_TRUE(post());
+    const std::weak_ptr<CTimedEventValueRoom> watch = room;
+    room.reset();
+    EXPECT_FALSE(watch.expired());
+    bench.Synth().CancelTimedEvents(owner, true);
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(TimedEventTest, ViewActionsReachThePanelAtTheRootOfTheViewChain)

@@ -1,7 +1,12 @@
 #include "platform/win/MessageBox.h"
 
+#include "platform/win/DeferredMessageBoxes.h"
+#include "platform/win/UiLock.h"
+#include "platform/win/UiThread.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,6 +69,56 @@ TEST(MessageBox, DefaultHandlerWritesOneLineAndAnswersAtOnce)
     const int answer = MessageBoxA(nullptr, "Could not find preset manager", "Load", MB_OKCANCEL | MB_DEFBUTTON2);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Load: Could not find preset manager\n");
     EXPECT_EQ(answer, IDCANCEL);
+}
+
+// Inside a scope a box is held and answered with its default button; the held boxes
+// reach the handler only at the UI thread's drain after the outermost scope ends, in
+// order, and those beyond what one scope holds are dropped.
+TEST(MessageBox, BoxesOfADeferringScopeWaitForTheUiThreadsDrain)
+{
+    struct Shown {
+        std::string text;
+        std::string caption;
+        UINT type;
+        bool uiSide;
+    };
+    std::vector<Shown> shown;
+    const MessageBoxHandler previous = SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+        shown.push_back({r.text, r.caption, r.type, UiLock().HeldByCurrentThread()});
+        return IDCANCEL;
+    });
+    const std::string longText(2000, 'x');
+    {
+        const DeferredMessageBoxes outer;
+        EXPECT_EQ(MessageBoxA(nullptr, "first", "Device", MB_YESNO | MB_DEFBUTTON2), IDNO);
+        {
+            const DeferredMessageBoxes inner;
+            EXPECT_EQ(AfxMessageBox("second", MB_OK | MB_ICONERROR), IDOK);
+        }
+        UiThread::RunOneDrain();
+        EXPECT_TRUE(shown.empty()) << "the outer scope still holds them";
+        EXPECT_EQ(MessageBoxA(nullptr, longText.c_str(), nullptr, MB_OK), IDOK);
+        EXPECT_EQ(AfxMessageBox("fourth"), IDOK);
+        EXPECT_EQ(AfxMessageBox("dropped"), IDOK);
+    }
+    EXPECT_TRUE(shown.empty());
+    UiThread::RunOneDrain();
+    static_assert(DeferredMessageBoxes::kHeldPerScope == 4);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].text, "first");
+    EXPECT_EQ(shown[0].caption, "Device");
+    EXPECT_EQ(shown[0].type, MB_YESNO | MB_DEFBUTTON2);
+    EXPECT_EQ(shown[1].text, "second");
+    EXPECT_EQ(shown[1].caption, "Corvane");
+    EXPECT_EQ(shown[2].text, longText.substr(0, 511)) << "cut to the held room";
+    EXPECT_EQ(shown[2].caption, "Error");
+    EXPECT_EQ(shown[3].text, "fourth");
+    for (const Shown& box : shown)
+        EXPECT_TRUE(box.uiSide) << box.text;
+    // Outside a scope a box is shown at once again.
+    EXPECT_EQ(AfxMessageBox("now"), IDCANCEL);
+    EXPECT_EQ(shown.size(), 5u);
+    SetMessageBoxHandler(previous);
 }
 
 } // namespace

@@ -165,7 +165,6 @@ CInstCustom* LoadSchematic(CSynth& synth, CArchive& ar, int16_t fileVersion,
     steps.BeforeCompile(*installed);
     synth.m_compileSuspended = false;
     synth.Recompile(true);
-    SchematicRecompile(&synth);
     // The loaded selectors own their entries again: their ports open once more.
     synth.ReopenMidiDevices();
     synth.NotifyAfterLoad();

@@ -103,6 +103,7 @@ void CSynth::Recompile(bool reset)
 {
     if (m_compileSuspended)
         return;
+    NotifyEngineSeam("CSynth::Recompile", this);
     IAudioOutputProcessing* output = GetMainAudioOutput();
     if (!output)
         return;

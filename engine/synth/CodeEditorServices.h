@@ -1,7 +1,8 @@
 #pragma once
 // The editing window of a code component, which the schematic window opens over the
 // component's code area. The window's services (RepaintRequests.h) offer it by also
-// deriving from this class; until they do, no editing window opens.
+// deriving from this class; until they do, no editing window opens. The code editor
+// window will stand behind it.
 #include "platform/gdiplus/GdiplusTypes.h"
 
 class CInst;

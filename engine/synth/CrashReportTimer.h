@@ -34,6 +34,7 @@ private:
 // CSynth::CloseDSound and CSynth::CloseAsio, closing their components too.
 void CrashReportCloseDevices(CSynth* synth);
 // A trigger with the call id on the output component's first output; the component then
-// offers the engine's crash report on its text output.
+// offers the engine's crash report on its text output. Empty until the output components
+// offer the report: their trigger will stand here.
 void CrashReportTriggerOutput(IDirectSoundOutputEndPoint* output, CallId id);
 void CrashReportTriggerOutput(IAsioOutputEndPoint* output, CallId id);

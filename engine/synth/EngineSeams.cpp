@@ -3,6 +3,7 @@
 #include "engine/events/CTimedEventValueRoom.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/IAudioDeviceEndPoints.h"
+#include "engine/sound/IPolyStreamStartPoint.h"
 #include "engine/synth/CAudioDevicePaths.h"
 #include "engine/synth/CSynth.h"
 #include "engine/synth/EngineListeners.h"
@@ -70,6 +71,8 @@ void AsioSetActiveSynth(CSynth* synth)
 void PolyStartReleaseAllVoices(IPolyStreamStartPoint* start)
 {
     NotifyEngineSeam("IPolyStreamStartPoint::ReleaseAllVoices", start);
+    if (start)
+        start->ReleaseVoices();
 }
 
 void PostTimedValueEvent(CSynth* synth, CInst* component, CTimedEventValueRoom& room, int output, float value)
@@ -102,11 +105,6 @@ void MidiInputSelectorOpenDevice(CInst* selector, int option)
 void ModuleCallEditHookRecursive(CInstCustom* module)
 {
     NotifyEngineSeam("CInstCustom::CallEditHookRecursive", module);
-}
-
-void SchematicRecompile(CSynth* synth)
-{
-    NotifyEngineSeam("CSynth::Recompile", synth);
 }
 
 void EngineKeyDown(CSynth* synth, unsigned key, unsigned, unsigned)

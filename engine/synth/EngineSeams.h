@@ -31,7 +31,8 @@ void DSoundOnSynthDestroyed(CSynth* synth);
 // engine (the previous one's device closes, this one's selection opens).
 void DSoundSetActiveSynth(CSynth* synth);
 void AsioSetActiveSynth(CSynth* synth);
-// The release-all-voices operation of a poly section's start point.
+// The release-all-voices operation of a poly section's start point: its voices end before
+// the schematic's components go.
 void PolyStartReleaseAllVoices(IPolyStreamStartPoint* start);
 
 // ---- The host's play state ---------------------------------------------------------------
@@ -48,9 +49,9 @@ void OptionSelectorToggleOption(CInst* selector, int option);
 void MidiInputSelectorOpenDevice(CInst* selector, int option);
 
 // ---- Loading a whole schematic -------------------------------------------------------
-// CSynth::Recompile with the reset flag: the audio code of the loaded schematic.
-void SchematicRecompile(CSynth* synth);
-// CInstCustom::CallEditHookRecursive: property controls build their prefabs.
+// CInstCustom::CallEditHookRecursive: property controls build their prefabs. Empty until
+// the property controls arrive: their edit hooks will stand here, called on every module
+// of the loaded schematic.
 void ModuleCallEditHookRecursive(CInstCustom* module);
 
 // ---- Keys of the schematic window ------------------------------------------------------

@@ -21,10 +21,12 @@ struct PolyToMonoOperations {
     void (*reLink)(CInstStreamPolyToMonoBase*, CallId) = nullptr;
 };
 void InstallPolyToMonoOperations(const PolyToMonoOperations& operations);
-// CInstPresetManager::ApplyProgramInputs (true).
+// CInstPresetManager::ApplyProgramInputs (true). Empty until the preset manager takes its
+// program inputs: its application of them, after a program change, will stand here.
 void PresetManagerApplyProgramInputs(CInstPresetManager* manager);
 // Run modes 4 and 5: the top module's preset storage is found again and numbers its
-// host parameters.
+// host parameters. Empty until the preset storage numbers them itself in those modes:
+// its search and numbering will stand here.
 void PresetStorageRefresh(CSynth* synth);
 // The process-wide audio device state: 0 none, 1 DirectSound, 2 ASIO; none for an
 // engine without device paths.

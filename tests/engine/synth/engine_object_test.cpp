@@ -7,6 +7,7 @@
 #include "engine/synth/EngineSeams.h"
 #include "engine/synth/ProcessState.h"
 #include "engine/sound/IHostVoices.h"
+#include "engine/sound/IPolyStreamStartPoint.h"
 #include "tests/support/ModuleBench.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,14 @@ template <class T> T* Stand(int& slot)
 {
     return reinterpret_cast<T*>(&slot);
 }
+
+// A poly section's start point that notes when the engine releases its voices.
+class WitnessStartPoint : public IPolyStreamStartPoint {
+public:
+    WitnessStartPoint() : IPolyStreamStartPoint(nullptr) {}
+    void ReleaseVoices() override { released = true; }
+    bool released = false;
+};
 
 TEST(RegistrationListTest, AddsOnceRemovesTheFirstAndKeepsOrder)
 {
@@ -173,12 +182,12 @@ TEST(EngineObjectTest, AnEngineIsBuiltAndTornDownInItsOrder)
     CInstCustom* module = static_cast<CInstCustom*>(CreateInstanceOfType(synth->GetTopModule(), 1, synth, 0, 0));
     synth->GetTopModule()->GetContents().AddComponent(module);
     module->GetContents().AddComponent(CreateInstanceOfType(module, kWitness, synth, 0, 0));
-    int start = 0;
+    WitnessStartPoint start;
     WitnessHostVoices voices;
     // A wireless output joins the engine's list itself; the module deletes it.
     module->GetContents().AddComponent(new CInstWirelessOut(401, synth, module, 0, 0));
     synth->SetVoiceManager(&voices);
-    synth->AddPolyStreamStartPoint(Stand<IPolyStreamStartPoint>(start));
+    synth->AddPolyStreamStartPoint(&start);
 
     std::vector<Step> steps;
     g_steps = &steps;
@@ -209,6 +218,7 @@ TEST(EngineObjectTest, AnEngineIsBuiltAndTornDownInItsOrder)
         EXPECT_EQ(steps[i].registry, i + 1 < order.size());
         EXPECT_EQ(steps[i].topModule, i < 7);
     }
+    EXPECT_TRUE(start.released);
 }
 
 TEST(EngineObjectTest, BuildingMakesSchedulerRegistryThenTopModule)

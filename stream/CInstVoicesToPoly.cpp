@@ -40,7 +40,7 @@ CInstVoicesToPoly::CInstVoicesToPoly(int typeId, CSynth* synth, CInstCustom* par
     : CInst(typeId, synth, parent, x, y), IPolyStreamStartPoint(synth), m_engine(synth)
 {
     // The block list never grows on the audio thread for a voice table that fits.
-    m_blocks.reserve(1000);
+    m_blocks.reserve(kSlots);
     IPolyStreamStartPoint::Register();
     RegisterForActivation();
 }
@@ -56,13 +56,22 @@ CInstVoicesToPoly::~CInstVoicesToPoly()
 
 // ---- Blocks and lanes ---------------------------------------------------------------------------
 
+CInstVoicesToPoly::Block* CInstVoicesToPoly::BlockInSlot(int slot)
+{
+    if (slot < 0 || slot >= kSlots || !m_slotBlocks[size_t(slot)])
+        return nullptr;
+    const uint64_t age = m_slotAges[size_t(slot)];
+    auto it = std::lower_bound(m_blocks.begin(), m_blocks.end(), age,
+                               [](const Block& b, uint64_t a) { return b.age < a; });
+    return it != m_blocks.end() && it->age == age ? &*it : nullptr;
+}
+
 CInstVoicesToPoly::Block* CInstVoicesToPoly::FindBlock(const CSoundProcess* block)
 {
-    for (Block& b : m_blocks) {
-        if (b.block == block)
-            return &b;
-    }
-    return nullptr;
+    if (!block || block->GetLaneListener() != this)
+        return nullptr;
+    Block* b = BlockInSlot(block->GetLaneTag());
+    return b && b->block == block ? b : nullptr;
 }
 
 const CInstVoicesToPoly::Block* CInstVoicesToPoly::FindBlock(const CSoundProcess* block) const
@@ -81,15 +90,43 @@ bool CInstVoicesToPoly::OwnsVoiceBlock(CSoundProcess* block)
     return FindBlock(block) != nullptr;
 }
 
-int CInstVoicesToPoly::NextBlockNumber() const
+void CInstVoicesToPoly::AddBlock(CSoundProcess* block)
 {
-    for (int number = 0;; number += CSoundProcess::kLaneCount) {
-        bool used = false;
-        for (const Block& b : m_blocks)
-            used = used || b.firstLane == number;
-        if (!used)
-            return number;
-    }
+    const int number = m_numbers.Take();
+    const int slot = number / CSoundProcess::kLaneCount;
+    const uint64_t age = m_nextAge++;
+    m_slotBlocks[size_t(slot)] = block;
+    m_slotAges[size_t(slot)] = age;
+    m_blocks.push_back(Block{block, number, age});
+    block->SetLaneListener(this, slot);
+    m_withFreeLane.Add(slot, age);
+}
+
+void CInstVoicesToPoly::ForgetBlock(int slot)
+{
+    Block* b = BlockInSlot(slot);
+    if (!b)
+        return;
+    for (int lane = 0; lane < CSoundProcess::kLaneCount; ++lane)
+        m_lanesOfId.Remove(b->block->GetVoiceId(lane), slot * CSoundProcess::kLaneCount + lane);
+    b->block->SetLaneListener(nullptr, -1);
+    m_withFreeLane.Remove(slot);
+    m_numbers.Give(b->firstLane);
+    m_slotBlocks[size_t(slot)] = nullptr;
+    m_blocks.erase(m_blocks.begin() + (b - m_blocks.data()));
+}
+
+void CInstVoicesToPoly::LaneFreed(int tag, int)
+{
+    if (BlockInSlot(tag))
+        m_withFreeLane.Add(tag, m_slotAges[size_t(tag)]);
+}
+
+void CInstVoicesToPoly::VoiceIdChanged(int tag, int lane, int oldId, int newId)
+{
+    const int key = tag * CSoundProcess::kLaneCount + lane;
+    m_lanesOfId.Remove(oldId, key);
+    m_lanesOfId.Add(newId, key);
 }
 
 void CInstVoicesToPoly::StoreVoice(CSoundProcess* block, int lane, const NewVoice& voice)
@@ -110,11 +147,17 @@ CInstVoicesToPoly::Placed CInstVoicesToPoly::StartVoice(CallId id, const NewVoic
     if (m_endPoints.empty())
         return {}; // nothing downstream would sound it
     EngineLockScope lock;
-    for (Block& b : m_blocks) {
-        const int lane = b.block->FindFreeVoiceSlot();
-        if (lane < 0)
+    for (int slot = m_withFreeLane.Oldest(); slot >= 0; slot = m_withFreeLane.Oldest()) {
+        Block* found = BlockInSlot(slot);
+        const int lane = found ? found->block->FindFreeVoiceSlot() : -1;
+        if (lane < 0) {
+            m_withFreeLane.Remove(slot); // a lane taken back by a voice event
             continue;
+        }
+        Block& b = *found;
         StoreVoice(b.block, lane, voice);
+        if (b.block->FindFreeVoiceSlot() < 0)
+            m_withFreeLane.Remove(slot);
         b.block->ActivateVoiceSlot(lane, false);
         if (m_engine) {
             for (IPolyStreamEndPoint* endPoint : m_endPoints)
@@ -124,6 +167,8 @@ CInstVoicesToPoly::Placed CInstVoicesToPoly::StartVoice(CallId id, const NewVoic
         }
         return {b.block, lane};
     }
+    if (m_blocks.size() >= size_t(kSlots))
+        return {}; // more than any voice table holds
     int dataSize = 0;
     for (IPolyStreamEndPoint* endPoint : m_endPoints)
         dataSize = std::max(dataSize, endPoint->GetDataSize());
@@ -137,7 +182,7 @@ CInstVoicesToPoly::Placed CInstVoicesToPoly::StartVoice(CallId id, const NewVoic
     bool fits = true;
     for (IPolyStreamEndPoint* endPoint : m_endPoints)
         fits = fits && (endPoint->GetDataSize() <= block->GetDataSize());
-    m_blocks.push_back(Block{block, NextBlockNumber()});
+    AddBlock(block);
     block->SetVoiceOwner(manager);
     StoreVoice(block, 0, voice);
     block->ActivateVoiceSlot(0, true);
@@ -182,12 +227,45 @@ void CInstVoicesToPoly::L2R_PolyVoiceNew(CallId id, int voiceId, float pitch, in
 
 template <class F> void CInstVoicesToPoly::ForEachVoice(int voiceId, F f)
 {
-    // By index: an event never adds or removes blocks, but stays safe if one ends.
-    for (size_t i = 0; i < m_blocks.size(); ++i) {
-        CSoundProcess* block = m_blocks[i].block;
-        const int lane = block->FindVoiceSlot(voiceId);
-        if (lane >= 0)
-            f(block, lane);
+    // Every block with a lane of the id, in list order, the first such lane of each.
+    // An event never adds or removes blocks.
+    constexpr int kFew = 16;
+    std::array<uint64_t, kFew> ages;
+    std::array<int, kFew> slots;
+    int count = 0;
+    bool many = voiceId == 0; // the id of every lane no voice has taken yet
+    m_lanesOfId.ForEach(voiceId, [&](int key) {
+        const int slot = key / CSoundProcess::kLaneCount;
+        for (int i = 0; i < count; ++i)
+            if (slots[size_t(i)] == slot)
+                return;
+        if (count == kFew) {
+            many = true;
+            return;
+        }
+        slots[size_t(count)] = slot;
+        ages[size_t(count++)] = m_slotAges[size_t(slot)];
+    });
+    if (many) {
+        for (size_t i = 0; i < m_blocks.size(); ++i) {
+            CSoundProcess* block = m_blocks[i].block;
+            const int lane = block->FindVoiceSlot(voiceId);
+            if (lane >= 0)
+                f(block, lane);
+        }
+        return;
+    }
+    for (int i = 1; i < count; ++i) // a few at most: in list (creation) order
+        for (int j = i; j > 0 && ages[size_t(j)] < ages[size_t(j - 1)]; --j) {
+            std::swap(ages[size_t(j)], ages[size_t(j - 1)]);
+            std::swap(slots[size_t(j)], slots[size_t(j - 1)]);
+        }
+    for (int i = 0; i < count; ++i) {
+        if (Block* b = BlockInSlot(slots[size_t(i)])) {
+            const int lane = b->block->FindVoiceSlot(voiceId);
+            if (lane >= 0)
+                f(b->block, lane);
+        }
     }
 }
 
@@ -251,9 +329,8 @@ void CInstVoicesToPoly::L2R_PolyVoiceRelease(CallId, int voiceId)
 
 void CInstVoicesToPoly::SoundProcessEnded(CSoundProcess* block)
 {
-    m_blocks.erase(std::remove_if(m_blocks.begin(), m_blocks.end(),
-                                  [&](const Block& b) { return b.block == block; }),
-                   m_blocks.end());
+    if (FindBlock(block))
+        ForgetBlock(block->GetLaneTag());
 }
 
 void CInstVoicesToPoly::ReleaseVoices()
@@ -261,7 +338,7 @@ void CInstVoicesToPoly::ReleaseVoices()
     EngineLockScope lock;
     while (!m_blocks.empty()) {
         CSoundProcess* block = m_blocks.back().block;
-        m_blocks.pop_back();
+        ForgetBlock(block->GetLaneTag());
         block->Dispose(this);
     }
 }

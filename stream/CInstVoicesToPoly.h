@@ -4,21 +4,34 @@
 // the poly end points downstream run. A block is made when every lane is taken; its
 // lanes are numbered 4 x block number + lane, the block number being the smallest
 // multiple of four no other block uses. A block leaves when its lanes are all free.
+// A new voice takes the first free lane of the oldest block that has one.
 //
 // Outputs: 0 frequency, 1 note, 2 velocity / 127, 3 gate, 4 trigger count, 5 layer,
 // 6 host value, 7 lane number, 8 global id. 3, 4 and 8 are the voice block's own fields.
+//
+// Starting and releasing a voice cost a constant (a log at most) whatever the number of
+// blocks: the free block numbers, the blocks with a free lane and the lanes of each voice
+// id are kept in tables made at construction, which the blocks keep up to date.
 //
 // Threads: voice events run under the engine lock (taken here for a new voice).
 #include "engine/protocol/CInst.h"
 #include "engine/sound/IPolyStreamStartPoint.h"
 #include "stream/CVoiceBlockPool.h"
+#include "stream/VoiceBlockNumbers.h"
+#include "stream/VoiceBlockQueue.h"
+#include "stream/VoiceIdIndex.h"
+
+#include <array>
+#include <cstdint>
 
 #include <memory>
 #include <vector>
 
 class IPolyStreamEndPoint;
 
-class CInstVoicesToPoly : public CInst, public IPolyStreamStartPoint {
+class CInstVoicesToPoly : public CInst,
+                          public IPolyStreamStartPoint,
+                          private CSoundProcess::LaneListener {
 public:
     static constexpr int kTypeId = 366;
     static constexpr int kOutputCount = 9;
@@ -67,9 +80,13 @@ public:
     const std::vector<IPolyStreamEndPoint*>& GetEndPoints() const { return m_endPoints; }
 
 private:
+    // Live blocks at most: the voice table's bound and the one a refused voice makes.
+    static constexpr int kSlots = 1024;
+
     struct Block {
         CSoundProcess* block;
         int firstLane;
+        uint64_t age; // creation count: the list is in this order
     };
     struct NewVoice {
         int voiceId;
@@ -92,15 +109,27 @@ private:
     int BlocksForVoiceLimit();
     Placed StartVoice(CallId id, const NewVoice& voice, CInst* manager);
     void StoreVoice(CSoundProcess* block, int lane, const NewVoice& voice);
-    int NextBlockNumber() const;
     template <class F> void ForEachVoice(int voiceId, F f);
     Block* FindBlock(const CSoundProcess* block);
     const Block* FindBlock(const CSoundProcess* block) const;
+    Block* BlockInSlot(int slot);
+    // Takes a number and a slot for a block just taken from the pool.
+    void AddBlock(CSoundProcess* block);
+    // The block leaves every table and the list.
+    void ForgetBlock(int slot);
+    void LaneFreed(int tag, int lane) override;
+    void VoiceIdChanged(int tag, int lane, int oldId, int newId) override;
 
     CSynth* m_engine;
     CVoiceBlockPool m_pool; // every voice block; a note takes one, an ended block returns
 
-    std::vector<Block> m_blocks;
+    std::vector<Block> m_blocks; // in creation order
+    std::array<CSoundProcess*, kSlots> m_slotBlocks{};
+    std::array<uint64_t, kSlots> m_slotAges{};
+    uint64_t m_nextAge = 0;
+    VoiceBlockNumbers m_numbers{kSlots};
+    VoiceBlockQueue m_withFreeLane{kSlots};
+    VoiceIdIndex m_lanesOfId{kSlots * CSoundProcess::kLaneCount};
     std::vector<IPolyStreamEndPoint*> m_endPoints;
     std::vector<BYTE> m_template;
     BYTE* m_templateData = nullptr;

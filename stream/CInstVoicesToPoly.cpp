@@ -6,11 +6,13 @@
 #include "engine/sound/CSoundProcess.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineLock.h"
+#include "engine/events/ThreadActivity.h"
 #include "engine/sound/PolySectionRecord.h"
 #include "platform/win/MessageBox.h"
 #include "stream/CInstFPVoices.h"
 #include "stream/CInstMidiToVoices.h"
 #include "stream/CInstStreamPolyToMonoBase.h"
+#include "stream/CTimedEventVoicePoolGrowth.h"
 #include "stream/IPolyStreamEndPoint.h"
 #include "stream/VoiceManager.h"
 
@@ -98,6 +100,7 @@ void CInstVoicesToPoly::AddBlock(CSoundProcess* block)
     m_slotBlocks[size_t(slot)] = block;
     m_slotAges[size_t(slot)] = age;
     m_blocks.push_back(Block{block, number, age});
+    m_mostBlocks = std::max(m_mostBlocks, int(m_blocks.size()));
     block->SetLaneListener(this, slot);
     m_withFreeLane.Add(slot, age);
 }
@@ -172,7 +175,13 @@ CInstVoicesToPoly::Placed CInstVoicesToPoly::StartVoice(CallId id, const NewVoic
     int dataSize = 0;
     for (IPolyStreamEndPoint* endPoint : m_endPoints)
         dataSize = std::max(dataSize, endPoint->GetDataSize());
-    CSoundProcess* block = m_pool.Take(m_engine, dataSize);
+    CSoundProcess* block = TakeBlock(dataSize);
+    if (!block) {
+        // No block to be had here: the voice does not start and its manager hears so.
+        if (manager && voice.voiceId != 0)
+            manager->VoiceEnded(voice.voiceId);
+        return {};
+    }
     if (m_templateData && m_templateSize <= block->GetDataSize()) {
         std::memcpy(block->GetData(), m_templateData, size_t(m_templateSize));
     } else {
@@ -205,6 +214,55 @@ CInstVoicesToPoly::Placed CInstVoicesToPoly::StartVoice(CallId id, const NewVoic
             endPoint->InitVoiceBlock(id, block);
     }
     return {block, 0};
+}
+
+CSoundProcess* CInstVoicesToPoly::TakeBlock(int dataSize)
+{
+    const bool audio = CurrentThreadActivity() == ThreadActivity::audioBlock;
+    CSoundProcess* block = m_pool.Take(m_engine, dataSize, !audio);
+    // The pool grows before it is used up, while blocks remain for the next notes.
+    if (audio && m_pool.GetFreeCount() < std::max(2, m_preparedBlocks / 4))
+        AskForGrowth();
+    return block;
+}
+
+void CInstVoicesToPoly::AskForGrowth()
+{
+    IEngineServices* engine = EngineServicesOf(m_engine);
+    if (engine && m_growthEvent && m_blockSize > 0 &&
+        m_preparedBlocks < CInstStreamPolyToMonoBase::kMaxVoiceBlocks)
+        engine->PostWindowEvent(m_growthEvent.release());
+}
+
+void CInstVoicesToPoly::GrowPool()
+{
+    const bool limited = SourceVoiceLimit() != CInstMidiToVoices::kNoLimit;
+    const int bound = limited ? BlocksForVoiceLimit() : CInstStreamPolyToMonoBase::kMaxVoiceBlocks;
+    const int wanted = std::min(bound, std::max(m_preparedBlocks * 2, m_mostBlocks + kStartBlocks));
+    if (!m_endPoints.empty() && wanted > m_preparedBlocks) {
+        if (m_pool.Prepare(m_engine, m_blockSize, wanted))
+            m_preparedBlocks = wanted;
+        else
+            ReportShortMemory(wanted, m_blockSize);
+    }
+    if (!m_growthEvent)
+        m_growthEvent = std::make_unique<CTimedEventVoicePoolGrowth>(this);
+}
+
+bool CInstVoicesToPoly::ReserveVoiceMemory(int extraBytes)
+{
+    if (m_endPoints.empty() || extraBytes <= 0 || m_preparedBlocks == 0)
+        return true;
+    return m_pool.Reserve(m_engine, m_blockSize + extraBytes, m_preparedBlocks);
+}
+
+void CInstVoicesToPoly::ReportShortMemory(int blocks, int dataSize)
+{
+    CString text;
+    text.Format("Not enough memory for the voices of a poly section: %d voice blocks of %d "
+                "bytes could not be had. Only %d voices can sound at once.",
+                blocks, dataSize, m_pool.GetBlockCount() * CSoundProcess::kLaneCount);
+    AfxMessageBox(text.GetString());
 }
 
 void CInstVoicesToPoly::L2R_VoiceNew(CallId id, int voiceId, int note, int velocity, int layer,
@@ -367,9 +425,17 @@ void CInstVoicesToPoly::RebuildTemplate()
     m_template.clear();
     m_templateData = nullptr;
     m_templateSize = 0;
-    {
-        EngineLockScope lock; // the audio thread takes and gives back blocks
-        m_pool.Prepare(m_engine, size, m_endPoints.empty() ? 0 : BlocksForVoiceLimit());
+    m_blockSize = size;
+    if (!m_growthEvent)
+        m_growthEvent = std::make_unique<CTimedEventVoicePoolGrowth>(this);
+    const int wanted = m_endPoints.empty() ? 0 : BlocksForVoiceLimit();
+    if (m_pool.Prepare(m_engine, size, wanted)) {
+        m_preparedBlocks = wanted;
+    } else {
+        // The voices that fit sound; the window path tries again and, short still, says
+        // so (a box never opens under the engine lock the compile holds).
+        m_preparedBlocks = m_pool.GetBlockCount();
+        AskForGrowth();
     }
     if (size <= 0)
         return;
@@ -385,17 +451,25 @@ void CInstVoicesToPoly::RebuildTemplate()
         endPoint->ForwardToSection(m_templateData);
 }
 
+int CInstVoicesToPoly::SourceVoiceLimit()
+{
+    CConnectorIn* input = GetInputCount() > 0 ? GetInputConnector(0) : nullptr;
+    if (input && input->GetLinkCount() == 1 && input->GetLink(0)->GetStart())
+        if (auto* source = dynamic_cast<CInstMidiToVoices*>(input->GetLink(0)->GetStart()->GetOwner()))
+            return std::max(source->VoiceLimit(), 0);
+    return CInstMidiToVoices::kNoLimit;
+}
+
 int CInstVoicesToPoly::BlocksForVoiceLimit()
 {
     // A block is made only when every other is full, so a limit of n voices needs
     // n / 4 blocks rounded up, and one more for the voice a steal starts while the
-    // stolen one still rings. A source of unknown limit gets the voice table's bound.
-    int limit = CInstMidiToVoices::kNoLimit;
-    CConnectorIn* input = GetInputCount() > 0 ? GetInputConnector(0) : nullptr;
-    if (input && input->GetLinkCount() == 1 && input->GetLink(0)->GetStart())
-        if (auto* source = dynamic_cast<CInstMidiToVoices*>(input->GetLink(0)->GetStart()->GetOwner()))
-            limit = std::max(source->VoiceLimit(), 0);
+    // stolen one still rings. A source of unknown limit gets as many as ever sounded at
+    // once and a few more, and grows from there.
+    const int limit = SourceVoiceLimit();
     const int bound = CInstStreamPolyToMonoBase::kMaxVoiceBlocks;
+    if (limit == CInstMidiToVoices::kNoLimit)
+        return std::min(bound, std::max(kStartBlocks, m_mostBlocks + 1));
     return std::min(bound, (limit + CSoundProcess::kLaneCount - 1) / CSoundProcess::kLaneCount + 1);
 }
 

@@ -9,6 +9,12 @@
 // Outputs: 0 frequency, 1 note, 2 velocity / 127, 3 gate, 4 trigger count, 5 layer,
 // 6 host value, 7 lane number, 8 global id. 3, 4 and 8 are the voice block's own fields.
 //
+// Voice blocks come from a pool made at compile time: as many as the source's voice limit
+// needs, or, with no limit, as many as have ever sounded at once (a few at first). A note
+// on the audio thread that finds the pool used up is not started (its manager hears of its
+// end); the pool grows on the window path once it runs low, so the blocks, which carry the
+// delay lines' rings, hold the voices that really sound and no more.
+//
 // Starting and releasing a voice cost a constant (a log at most) whatever the number of
 // blocks: the free block numbers, the blocks with a free lane and the lanes of each voice
 // id are kept in tables made at construction, which the blocks keep up to date.
@@ -27,6 +33,7 @@
 #include <memory>
 #include <vector>
 
+class CTimedEventBase;
 class IPolyStreamEndPoint;
 
 class CInstVoicesToPoly : public CInst,
@@ -45,6 +52,7 @@ public:
     void ReleaseVoices() override;
     void SetVoiceFloat(int dataOffset, float value) override;
     bool OwnsVoiceBlock(CSoundProcess* block) override;
+    bool ReserveVoiceMemory(int extraBytes) override;
 
     // ---- CInst ------------------------------------------------------------------------------
     void OnRemove() override;
@@ -78,6 +86,15 @@ public:
     int GetBlockCount() const { return int(m_blocks.size()); }
     CSoundProcess* GetBlock(int index) const { return m_blocks[size_t(index)].block; }
     const std::vector<IPolyStreamEndPoint*>& GetEndPoints() const { return m_endPoints; }
+    CVoiceBlockPool& GetPool() { return m_pool; }
+    // The blocks the pool keeps for this layout.
+    int GetPreparedBlocks() const { return m_preparedBlocks; }
+
+    // Window path: the pool grows for the voices that sound now, and some more.
+    void GrowPool();
+
+    // Blocks kept without a voice limit before any has sounded.
+    static constexpr int kStartBlocks = 8;
 
 private:
     // Live blocks at most: the voice table's bound and the one a refused voice makes.
@@ -105,8 +122,14 @@ private:
     };
 
     void CollectEndPoints(CallId id);
+    // A block from the pool; on the audio thread, null when none is free.
+    CSoundProcess* TakeBlock(int dataSize);
+    void AskForGrowth();
+    void ReportShortMemory(int blocks, int dataSize);
     void RebuildTemplate();
     int BlocksForVoiceLimit();
+    // The voice limit of the MIDI to voices component feeding the source, else kNoLimit.
+    int SourceVoiceLimit();
     Placed StartVoice(CallId id, const NewVoice& voice, CInst* manager);
     void StoreVoice(CSoundProcess* block, int lane, const NewVoice& voice);
     template <class F> void ForEachVoice(int voiceId, F f);
@@ -137,4 +160,8 @@ private:
     CallId m_rebuildId = CallId(-1);
     CallId m_offsetsId = CallId(-1);
     std::vector<int> m_outOffsets;
+    int m_blockSize = 0;      // data size of the blocks of this layout
+    int m_preparedBlocks = 0; // blocks the pool keeps for it
+    int m_mostBlocks = 0;     // the most blocks that sounded at once
+    std::unique_ptr<CTimedEventBase> m_growthEvent; // made ahead, posted from any thread
 };

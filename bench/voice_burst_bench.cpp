@@ -2,7 +2,7 @@
 // the lanes freed by the block's end, for 16, 256 and 2,048 voices, straight into the
 // voice source and through MIDI to voices; the figure is the cost per voice, which should
 // not grow with n. And what 0.1 s of audio costs with 128 or 2,048 notes started at
-// time 0.
+// time 0, whose cost per voice should not grow either.
 #include "tests/stream/PolyBench.h"
 
 #include <benchmark/benchmark.h>
@@ -117,6 +117,7 @@ void RenderAfterNotesAtTimeZero(benchmark::State& state)
         patch.bench.Synth().EndOfBlockStep(kBlockSamples);
         state.ResumeTiming();
     }
+    SetPerVoice(state, count);
 }
 
 BENCHMARK(BurstIntoVoiceSource)->Arg(16)->Arg(256)->Arg(2048);

@@ -237,16 +237,25 @@ void CInstVoicesToPoly::AskForGrowth()
 void CInstVoicesToPoly::GrowPool()
 {
     const bool limited = SourceVoiceLimit() != CInstMidiToVoices::kNoLimit;
-    const int bound = limited ? BlocksForVoiceLimit() : CInstStreamPolyToMonoBase::kMaxVoiceBlocks;
-    const int wanted = std::min(bound, std::max(m_preparedBlocks * 2, m_mostBlocks + kStartBlocks));
+    int wanted = 0;
+    {
+        EngineLockScope lock; // the audio thread counts the blocks sounding
+        const int bound = limited ? BlocksForVoiceLimit() : CInstStreamPolyToMonoBase::kMaxVoiceBlocks;
+        wanted = std::min(bound, std::max(m_preparedBlocks * 2, m_mostBlocks + kStartBlocks));
+    }
+    bool grown = false;
     if (!m_endPoints.empty() && wanted > m_preparedBlocks) {
-        if (m_pool.Prepare(m_engine, m_blockSize, wanted))
-            m_preparedBlocks = wanted;
-        else
+        grown = m_pool.Prepare(m_engine, m_blockSize, wanted);
+        if (!grown)
             ReportShortMemory(wanted, m_blockSize);
     }
+    // The next growth's event, made here; the audio thread may post it from now on.
+    auto next = std::make_unique<CTimedEventVoicePoolGrowth>(this);
+    EngineLockScope lock;
+    if (grown)
+        m_preparedBlocks = wanted;
     if (!m_growthEvent)
-        m_growthEvent = std::make_unique<CTimedEventVoicePoolGrowth>(this);
+        m_growthEvent = std::move(next);
 }
 
 bool CInstVoicesToPoly::ReserveVoiceMemory(int extraBytes)

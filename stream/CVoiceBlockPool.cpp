@@ -103,23 +103,29 @@ bool CVoiceBlockPool::Prepare(CSynth* engine, int dataSize, int count)
     return grown;
 }
 
+CVoiceBlockPool::Need CVoiceBlockPool::Missing(CSynth* engine, int dataSize, int count) const
+{
+    EngineLockScope lock; // a note may take a block meanwhile
+    return Need{count - CountOfSize(engine, dataSize), m_heldBytes};
+}
+
 bool CVoiceBlockPool::Grow(CSynth* engine, int dataSize, int count)
 {
-    const int missing = count - CountOfSize(engine, dataSize);
-    if (missing <= 0)
+    const Need need = Missing(engine, dataSize, count);
+    if (need.blocks <= 0)
         return true;
-    Blocks made = MakeBlocks(engine, dataSize, missing, m_heldBytes);
-    const bool all = int(made.size()) == missing;
+    Blocks made = MakeBlocks(engine, dataSize, need.blocks, need.heldBytes);
+    const bool all = int(made.size()) == need.blocks;
     return Adopt(std::move(made)) && all;
 }
 
 bool CVoiceBlockPool::Reserve(CSynth* engine, int dataSize, int count)
 {
-    const int missing = count - CountOfSize(engine, dataSize);
-    if (missing <= 0)
+    const Need need = Missing(engine, dataSize, count);
+    if (need.blocks <= 0)
         return true;
-    Blocks made = MakeBlocks(engine, dataSize, missing, m_heldBytes);
-    if (int(made.size()) < missing)
+    Blocks made = MakeBlocks(engine, dataSize, need.blocks, need.heldBytes);
+    if (int(made.size()) < need.blocks)
         return false; // what was made goes with `made`
     return Adopt(std::move(made));
 }

@@ -51,7 +51,13 @@ public:
 private:
     using Blocks = std::vector<std::unique_ptr<CSoundProcess>>;
 
+    struct Need {
+        int blocks;       // still to make
+        size_t heldBytes; // held now
+    };
+
     static size_t BytesOf(int dataSize);
+    Need Missing(CSynth* engine, int dataSize, int count) const;
     // Blocks made outside the lock, as many of `count` as the memory allows.
     Blocks MakeBlocks(CSynth* engine, int dataSize, int count, size_t heldBytes) const;
     // Hands made blocks in, free, under the engine lock; false when no room was to be had.

@@ -27,10 +27,25 @@ struct BurstPatch {
         compiled = output->IsCompiled() && sum->IsSectionCompiled();
     }
 
+    // Starts `count` voices with fresh ids, and releases them.
+    void Start(int count)
+    {
+        first = nextId;
+        for (int v = 0; v < count; ++v)
+            voices->L2R_VoiceNew(voices->NextTriggerId(), nextId++, 40 + v % 48, 100, 0, nullptr, 0);
+    }
+    void Release()
+    {
+        for (int id = first; id < nextId; ++id)
+            voices->L2R_VoiceRelease(voices->NextTriggerId(), id, 0, 0, 0, 0);
+    }
+
     PolyBench bench;
     CInstVoicesToPoly* voices = nullptr;
     CInstFPOut* output = nullptr;
     bool compiled = false;
+    int nextId = 1;
+    int first = 1;
 };
 
 void SetPerVoice(benchmark::State& state, int voices)
@@ -48,16 +63,11 @@ void BurstIntoVoiceSource(benchmark::State& state)
         state.SkipWithError("the patch did not compile");
         return;
     }
-    CInstVoicesToPoly* voices = patch.voices;
-    int nextId = 1;
     for (auto _ : state) {
-        const int first = nextId;
-        for (int v = 0; v < count; ++v)
-            voices->L2R_VoiceNew(voices->NextTriggerId(), nextId++, 40 + v % 48, 100, 0, nullptr, 0);
-        for (int id = first; id < nextId; ++id)
-            voices->L2R_VoiceRelease(voices->NextTriggerId(), id, 0, 0, 0, 0);
+        patch.Start(count);
+        patch.Release();
         patch.bench.Synth().EndOfBlockStep(kBlockSamples);
-        if (voices->GetBlockCount() != 0) {
+        if (patch.voices->GetBlockCount() != 0) {
             state.SkipWithError("the voices did not end");
             return;
         }
@@ -100,20 +110,15 @@ void RenderAfterNotesAtTimeZero(benchmark::State& state)
         state.SkipWithError("the patch did not compile");
         return;
     }
-    CInstVoicesToPoly* voices = patch.voices;
-    int nextId = 1;
     for (auto _ : state) {
-        const int first = nextId;
-        for (int v = 0; v < count; ++v)
-            voices->L2R_VoiceNew(voices->NextTriggerId(), nextId++, 40 + v % 48, 100, 0, nullptr, 0);
+        patch.Start(count);
         for (int s = 0; s < kRenderSamples; s += kBlockSamples) {
             patch.output->ProcessSamples(0, std::min(kBlockSamples, kRenderSamples - s), 2);
             patch.bench.Synth().EndOfBlockStep(kBlockSamples);
         }
         benchmark::DoNotOptimize(patch.output->GetLeftBuffer()[0]);
         state.PauseTiming();
-        for (int id = first; id < nextId; ++id)
-            voices->L2R_VoiceRelease(voices->NextTriggerId(), id, 0, 0, 0, 0);
+        patch.Release();
         patch.bench.Synth().EndOfBlockStep(kBlockSamples);
         state.ResumeTiming();
     }

@@ -53,6 +53,9 @@ CInstVoicesToPoly::~CInstVoicesToPoly()
         ReleaseVoices();
         IPolyStreamStartPoint::Unregister();
     }
+    // Blocks that outlive the source tell it nothing more.
+    for (const Block& b : m_blocks)
+        b.block->SetLaneListener(nullptr, -1);
     m_endPoints.clear();
 }
 

@@ -110,6 +110,7 @@ void CInstMidiToMultiVoice::NoteOn(int note, int velocity)
         VoiceRecord_Init(&record, MidiToMultiVoiceIds().Next(), uint8_t(note), float(velocity),
                          m_matches[next]);
         m_voices.push_back(record);
+        TextChanged();
         if (out)
             out->L2R_VoiceNew(NextTriggerId(), record.id, note, velocity, record.layer, &m_manager);
         ++next;
@@ -122,13 +123,16 @@ void CInstMidiToMultiVoice::NoteOn(int note, int velocity)
         if (victim == m_voices.end())
             victim = m_voices.begin();
         std::rotate(victim, victim + 1, m_voices.end());
+        TextMayHaveChanged();
         VoiceRecord& stolen = m_voices.back();
         const StolenNote old{stolen.note, int(stolen.velocity), stolen.layer};
         stolen.note = uint8_t(note);
         stolen.velocity = float(velocity);
         stolen.layer = layer;
-        if (m_keys[size_t(old.note)] && ReadBoolean(kKeepStolenInput))
+        if (m_keys[size_t(old.note)] && ReadBoolean(kKeepStolenInput)) {
             m_stolen.push_back(old);
+            TextChanged();
+        }
         if (out) {
             if (ReadBoolean(kStealAttackInput))
                 out->L2R_VoiceAttack(NextTriggerId(), stolen.id, note, velocity, layer);
@@ -154,6 +158,7 @@ void CInstMidiToMultiVoice::NoteOff(int note, int velocity)
         if (!m_stolen.empty()) {
             const StolenNote back = m_stolen.back();
             m_stolen.pop_back();
+            TextChanged();
             if (VoiceRecord* record = MoveToFront(id)) {
                 record->note = uint8_t(back.note);
                 record->velocity = float(back.velocity);
@@ -184,6 +189,8 @@ void CInstMidiToMultiVoice::AllNotesOff()
         if (out)
             out->L2R_VoiceRelease(NextTriggerId(), v.id, v.note, 0, v.layer);
     }
+    if (!m_stolen.empty())
+        TextChanged();
     m_stolen.clear();
     m_keys.fill(false);
     RefreshText();

@@ -86,9 +86,12 @@ CConnectorOut* CInstMidiToVoices::Out()
 
 void CInstMidiToVoices::RemoveStolen(int note)
 {
+    const size_t before = m_stolen.size();
     m_stolen.erase(std::remove_if(m_stolen.begin(), m_stolen.end(),
                                   [&](const StolenNote& s) { return s.note == note; }),
                    m_stolen.end());
+    if (m_stolen.size() != before)
+        TextChanged();
 }
 
 VoiceRecord* CInstMidiToVoices::MoveToFront(int voiceId)
@@ -99,6 +102,7 @@ VoiceRecord* CInstMidiToVoices::MoveToFront(int voiceId)
         return nullptr;
     auto it = std::prev(found.base());
     std::rotate(m_voices.begin(), it, it + 1);
+    TextMayHaveChanged();
     return &m_voices.front();
 }
 
@@ -201,9 +205,11 @@ void CInstMidiToVoices::NoteOn(int note, int velocity)
     const bool pedalRetrigger = ReadBoolean(kPedalRetriggerInput);
     CConnectorOut* out = Out();
     m_collected.clear();
-    for (const VoiceRecord& v : m_voices) {
-        if (v.note == note)
-            m_collected.push_back(v.id);
+    if (retrigger || (m_pedal && pedalRetrigger)) { // only a retrigger needs the note's voices
+        for (const VoiceRecord& v : m_voices) {
+            if (v.note == note)
+                m_collected.push_back(v.id);
+        }
     }
     const int count = int(m_voices.size());
     if ((retrigger || (m_pedal && pedalRetrigger)) && !m_collected.empty() &&
@@ -218,6 +224,7 @@ void CInstMidiToVoices::NoteOn(int note, int velocity)
         VoiceRecord record;
         VoiceRecord_Init(&record, MidiToVoicesIds().Next(), uint8_t(note), float(velocity), 0);
         m_voices.push_back(record);
+        TextChanged();
         if (out)
             out->L2R_VoiceNew(NextTriggerId(), record.id, note, velocity, 0, &m_manager);
         RefreshText();
@@ -231,12 +238,15 @@ void CInstMidiToVoices::NoteOn(int note, int velocity)
     if (victim == m_voices.end())
         victim = m_voices.begin();
     std::rotate(victim, victim + 1, m_voices.end());
+    TextMayHaveChanged();
     VoiceRecord& stolen = m_voices.back();
     const int oldNote = stolen.note;
     const int oldVelocity = int(stolen.velocity);
     stolen.note = uint8_t(note);
-    if (m_keys[size_t(oldNote)] && ReadBoolean(kKeepStolenInput))
+    if (m_keys[size_t(oldNote)] && ReadBoolean(kKeepStolenInput)) {
         m_stolen.push_back(StolenNote{oldNote, oldVelocity, 0});
+        TextChanged();
+    }
     if (out) {
         if (ReadBoolean(kStealAttackInput))
             out->L2R_VoiceAttack(NextTriggerId(), stolen.id, note, velocity, 0);
@@ -266,6 +276,7 @@ void CInstMidiToVoices::NoteOff(int note, int velocity)
         }
         const StolenNote back = m_stolen.back();
         m_stolen.pop_back();
+        TextChanged();
         if (VoiceRecord* record = MoveToFront(id))
             record->note = uint8_t(back.note);
         if (out) {
@@ -292,6 +303,8 @@ void CInstMidiToVoices::AllNotesOff()
         else
             out->L2R_VoiceUpdate(NextTriggerId(), v.id, v.note, 0, 0);
     }
+    if (!m_stolen.empty())
+        TextChanged();
     m_stolen.clear();
     m_keys.fill(false);
     RefreshText();
@@ -302,8 +315,10 @@ void CInstMidiToVoices::VoiceEnded(int voiceId)
     EngineLockScope lock;
     auto it = std::find_if(m_voices.begin(), m_voices.end(),
                            [&](const VoiceRecord& v) { return v.id == voiceId; });
-    if (it != m_voices.end())
+    if (it != m_voices.end()) {
         m_voices.erase(it);
+        TextChanged();
+    }
     RefreshText();
 }
 
@@ -314,6 +329,7 @@ void CInstMidiToVoices::Reset()
     m_voices.clear();
     m_stolen.clear();
     m_keys.fill(false);
+    TextMayHaveChanged();
 }
 
 void CInstMidiToVoices::OnPreCompile()
@@ -339,11 +355,19 @@ uint64_t CInstMidiToVoices::TextSignature() const
 
 void CInstMidiToVoices::RefreshText()
 {
-    const uint64_t signature = TextSignature();
-    if (signature == m_signature)
+    if (!m_textChanged && !m_textMayHaveChanged)
         return;
-    m_signature = signature;
-    if (GetOutputCount() > 0)
+    bool differs = true;
+    if (m_textChanged) {
+        m_signatureKnown = false; // worked out only when a later change needs it
+    } else {
+        const uint64_t signature = TextSignature();
+        differs = !m_signatureKnown || signature != m_signature;
+        m_signature = signature;
+        m_signatureKnown = true;
+    }
+    m_textChanged = m_textMayHaveChanged = false;
+    if (differs && GetOutputCount() > 0)
         GetOutputConnector(0)->L2R_TriggerId(NextTriggerId());
 }
 

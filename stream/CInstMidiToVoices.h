@@ -63,8 +63,12 @@ protected:
     bool ReadBoolean(int input);
     int ReadInt(int input);
     CConnectorOut* Out();
-    // Sends a trigger when what the text shows has changed.
+    // Sends a trigger when what the text shows has changed: at once after a change known
+    // to show (a voice more or less, a stolen note more or less), else when the text's
+    // signature differs, which is worked out only after a change that may show.
     void RefreshText();
+    void TextChanged() { m_textChanged = true; }
+    void TextMayHaveChanged() { m_textMayHaveChanged = true; }
     void RemoveStolen(int note);
     // Moves the last record with the id to the front; null when there is none.
     VoiceRecord* MoveToFront(int voiceId);
@@ -85,5 +89,8 @@ private:
 
     std::vector<HeldNoteOff> m_held;
     uint64_t m_signature = 0;
+    bool m_signatureKnown = true;
+    bool m_textChanged = false;
+    bool m_textMayHaveChanged = false;
     int m_pedalRetriggerInput;
 };

@@ -5,8 +5,10 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/sound/CSoundProcess.h"
+#include "engine/sound/IPolyStreamStartPoint.h"
 #include "engine/sound/PolySectionRecord.h"
 #include "engine/synth/EngineLock.h"
+#include "platform/win/MessageBox.h"
 #include "stream/CTimedEventDelayResize.h"
 
 #include <algorithm>
@@ -132,8 +134,25 @@ void CInstStreamDelayLine::SetLength(CallId id)
 void CInstStreamDelayLine::CarryOutWaitingLength()
 {
     m_resizePosted.store(false);
-    if (Engine() && GetWaitingLength() > 0)
-        Engine()->NotifyListenersLocked(true, false, false);
+    IEngineServices* engine = Engine();
+    const int waiting = GetWaitingLength();
+    if (!engine || waiting <= 0)
+        return;
+    // The rings grow in every voice block: the memory is made sure of before the compile,
+    // so a length it cannot hold leaves the running code and its voices as they are.
+    const int64_t extra = (int64_t(std::bit_ceil(unsigned(waiting + 1))) - m_blockSlots) * m_slotBytes;
+    IPolyStreamStartPoint* source = m_startPoint;
+    const bool known = source && engine->HasPolyStreamStartPoint(source);
+    if (known && extra > 0 && (extra > INT_MAX || !source->ReserveVoiceMemory(int(extra)))) {
+        m_waitingLength.store(0, std::memory_order_relaxed);
+        CString text;
+        text.Format("Not enough memory for a delay line of %d samples in a poly section: every "
+                    "voice block needs %lld bytes more. The line keeps its length of %d samples.",
+                    waiting, static_cast<long long>(extra), GetLength());
+        AfxMessageBox(text.GetString());
+        return;
+    }
+    engine->NotifyListenersLocked(true, false, false);
 }
 
 // ---- Layout and initialisation ---------------------------------------------------------------
@@ -191,6 +210,8 @@ int CInstStreamDelayLine::R2L_InitSound(CallId id, PolySectionRecord* record, in
         GetInputConnector(i)->R2L_InitSound(id, record);
     if (!record || !GetCodeImage())
         return 0;
+    if (record->startPoint)
+        m_startPoint = record->startPoint;
     record->AddHook(this);
     const int blockValues[] = {m_values.cnt, m_values.ring, m_values.mask};
     for (int v = 0; v < GetCodeImage()->GetVariableCount(); ++v) {

@@ -19,7 +19,10 @@
 // rings is kept waiting (the line keeps its old length) until a compile sizes the rings to
 // it: a change arriving off the audio thread posts that recompile to the window path (it
 // ends the sounding voices, as every recompile does); one arriving on the audio thread,
-// which may not allocate the event, waits for the next compile or the next change.
+// which may not allocate the event, waits for the next compile or the next change. The
+// window path first makes sure the voice source can have its blocks with the larger rings;
+// when the memory cannot be had it says so and drops the length: the line keeps its old
+// one and the running code, voices and all, goes on untouched.
 //
 // Threads: a length change may arrive on any thread; it holds the engine lock only while
 // it writes the length and clears the slots the line reads next.
@@ -28,6 +31,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+
+class IPolyStreamStartPoint;
 
 class CInstStreamDelayLine : public CInstStreamPrimitive {
 public:
@@ -88,6 +93,7 @@ private:
     BlockValues m_values;
     int m_ringOffset = -1;  // voice-block offset of the block ring; -1 outside a section
     int m_blockSlots = 0;
+    IPolyStreamStartPoint* m_startPoint = nullptr; // the section's voice source, checked before use
     std::atomic<int> m_waitingLength{0};
     std::atomic<bool> m_resizePosted{false};
     CallId m_layoutId = CallId(-1);

@@ -6,11 +6,13 @@
 #include "engine/sound/CSoundProcess.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/synth/EngineLock.h"
+#include "engine/events/ThreadActivity.h"
 #include "engine/sound/PolySectionRecord.h"
 #include "platform/win/MessageBox.h"
 #include "stream/CInstFPVoices.h"
 #include "stream/CInstMidiToVoices.h"
 #include "stream/CInstStreamPolyToMonoBase.h"
+#include "stream/CTimedEventVoicePoolGrowth.h"
 #include "stream/IPolyStreamEndPoint.h"
 #include "stream/VoiceManager.h"
 
@@ -40,7 +42,7 @@ CInstVoicesToPoly::CInstVoicesToPoly(int typeId, CSynth* synth, CInstCustom* par
     : CInst(typeId, synth, parent, x, y), IPolyStreamStartPoint(synth), m_engine(synth)
 {
     // The block list never grows on the audio thread for a voice table that fits.
-    m_blocks.reserve(1000);
+    m_blocks.reserve(kSlots);
     IPolyStreamStartPoint::Register();
     RegisterForActivation();
 }
@@ -51,18 +53,30 @@ CInstVoicesToPoly::~CInstVoicesToPoly()
         ReleaseVoices();
         IPolyStreamStartPoint::Unregister();
     }
+    // Blocks that outlive the source tell it nothing more.
+    for (const Block& b : m_blocks)
+        b.block->SetLaneListener(nullptr, -1);
     m_endPoints.clear();
 }
 
 // ---- Blocks and lanes ---------------------------------------------------------------------------
 
+CInstVoicesToPoly::Block* CInstVoicesToPoly::BlockInSlot(int slot)
+{
+    if (slot < 0 || slot >= kSlots || !m_slotBlocks[size_t(slot)])
+        return nullptr;
+    const uint64_t age = m_slotAges[size_t(slot)];
+    auto it = std::lower_bound(m_blocks.begin(), m_blocks.end(), age,
+                               [](const Block& b, uint64_t a) { return b.age < a; });
+    return it != m_blocks.end() && it->age == age ? &*it : nullptr;
+}
+
 CInstVoicesToPoly::Block* CInstVoicesToPoly::FindBlock(const CSoundProcess* block)
 {
-    for (Block& b : m_blocks) {
-        if (b.block == block)
-            return &b;
-    }
-    return nullptr;
+    if (!block || block->GetLaneListener() != this)
+        return nullptr;
+    Block* b = BlockInSlot(block->GetLaneTag());
+    return b && b->block == block ? b : nullptr;
 }
 
 const CInstVoicesToPoly::Block* CInstVoicesToPoly::FindBlock(const CSoundProcess* block) const
@@ -81,15 +95,44 @@ bool CInstVoicesToPoly::OwnsVoiceBlock(CSoundProcess* block)
     return FindBlock(block) != nullptr;
 }
 
-int CInstVoicesToPoly::NextBlockNumber() const
+void CInstVoicesToPoly::AddBlock(CSoundProcess* block)
 {
-    for (int number = 0;; number += CSoundProcess::kLaneCount) {
-        bool used = false;
-        for (const Block& b : m_blocks)
-            used = used || b.firstLane == number;
-        if (!used)
-            return number;
-    }
+    const int number = m_numbers.Take();
+    const int slot = number / CSoundProcess::kLaneCount;
+    const uint64_t age = m_nextAge++;
+    m_slotBlocks[size_t(slot)] = block;
+    m_slotAges[size_t(slot)] = age;
+    m_blocks.push_back(Block{block, number, age});
+    m_mostBlocks = std::max(m_mostBlocks, int(m_blocks.size()));
+    block->SetLaneListener(this, slot);
+    m_withFreeLane.Add(slot, age);
+}
+
+void CInstVoicesToPoly::ForgetBlock(int slot)
+{
+    Block* b = BlockInSlot(slot);
+    if (!b)
+        return;
+    for (int lane = 0; lane < CSoundProcess::kLaneCount; ++lane)
+        m_lanesOfId.Remove(b->block->GetVoiceId(lane), slot * CSoundProcess::kLaneCount + lane);
+    b->block->SetLaneListener(nullptr, -1);
+    m_withFreeLane.Remove(slot);
+    m_numbers.Give(b->firstLane);
+    m_slotBlocks[size_t(slot)] = nullptr;
+    m_blocks.erase(m_blocks.begin() + (b - m_blocks.data()));
+}
+
+void CInstVoicesToPoly::LaneFreed(int tag, int)
+{
+    if (BlockInSlot(tag))
+        m_withFreeLane.Add(tag, m_slotAges[size_t(tag)]);
+}
+
+void CInstVoicesToPoly::VoiceIdChanged(int tag, int lane, int oldId, int newId)
+{
+    const int key = tag * CSoundProcess::kLaneCount + lane;
+    m_lanesOfId.Remove(oldId, key);
+    m_lanesOfId.Add(newId, key);
 }
 
 void CInstVoicesToPoly::StoreVoice(CSoundProcess* block, int lane, const NewVoice& voice)
@@ -110,11 +153,17 @@ CInstVoicesToPoly::Placed CInstVoicesToPoly::StartVoice(CallId id, const NewVoic
     if (m_endPoints.empty())
         return {}; // nothing downstream would sound it
     EngineLockScope lock;
-    for (Block& b : m_blocks) {
-        const int lane = b.block->FindFreeVoiceSlot();
-        if (lane < 0)
+    for (int slot = m_withFreeLane.Oldest(); slot >= 0; slot = m_withFreeLane.Oldest()) {
+        Block* found = BlockInSlot(slot);
+        const int lane = found ? found->block->FindFreeVoiceSlot() : -1;
+        if (lane < 0) {
+            m_withFreeLane.Remove(slot); // a lane taken back by a voice event
             continue;
+        }
+        Block& b = *found;
         StoreVoice(b.block, lane, voice);
+        if (b.block->FindFreeVoiceSlot() < 0)
+            m_withFreeLane.Remove(slot);
         b.block->ActivateVoiceSlot(lane, false);
         if (m_engine) {
             for (IPolyStreamEndPoint* endPoint : m_endPoints)
@@ -124,10 +173,18 @@ CInstVoicesToPoly::Placed CInstVoicesToPoly::StartVoice(CallId id, const NewVoic
         }
         return {b.block, lane};
     }
+    if (m_blocks.size() >= size_t(kSlots))
+        return {}; // more than any voice table holds
     int dataSize = 0;
     for (IPolyStreamEndPoint* endPoint : m_endPoints)
         dataSize = std::max(dataSize, endPoint->GetDataSize());
-    CSoundProcess* block = m_pool.Take(m_engine, dataSize);
+    CSoundProcess* block = TakeBlock(dataSize);
+    if (!block) {
+        // No block to be had here: the voice does not start and its manager hears so.
+        if (manager && voice.voiceId != 0)
+            manager->VoiceEnded(voice.voiceId);
+        return {};
+    }
     if (m_templateData && m_templateSize <= block->GetDataSize()) {
         std::memcpy(block->GetData(), m_templateData, size_t(m_templateSize));
     } else {
@@ -137,7 +194,7 @@ CInstVoicesToPoly::Placed CInstVoicesToPoly::StartVoice(CallId id, const NewVoic
     bool fits = true;
     for (IPolyStreamEndPoint* endPoint : m_endPoints)
         fits = fits && (endPoint->GetDataSize() <= block->GetDataSize());
-    m_blocks.push_back(Block{block, NextBlockNumber()});
+    AddBlock(block);
     block->SetVoiceOwner(manager);
     StoreVoice(block, 0, voice);
     block->ActivateVoiceSlot(0, true);
@@ -162,6 +219,64 @@ CInstVoicesToPoly::Placed CInstVoicesToPoly::StartVoice(CallId id, const NewVoic
     return {block, 0};
 }
 
+CSoundProcess* CInstVoicesToPoly::TakeBlock(int dataSize)
+{
+    const bool audio = CurrentThreadActivity() == ThreadActivity::audioBlock;
+    CSoundProcess* block = m_pool.Take(m_engine, dataSize, !audio);
+    // The pool grows before it is used up, while blocks remain for the next notes.
+    if (audio && m_pool.GetFreeCount() < std::max(2, m_preparedBlocks / 4))
+        AskForGrowth();
+    return block;
+}
+
+void CInstVoicesToPoly::AskForGrowth()
+{
+    IEngineServices* engine = EngineServicesOf(m_engine);
+    if (engine && m_growthEvent && m_blockSize > 0 &&
+        m_preparedBlocks < CInstStreamPolyToMonoBase::kMaxVoiceBlocks)
+        engine->PostWindowEvent(m_growthEvent.release());
+}
+
+void CInstVoicesToPoly::GrowPool()
+{
+    const bool limited = SourceVoiceLimit() != CInstMidiToVoices::kNoLimit;
+    int wanted = 0;
+    {
+        EngineLockScope lock; // the audio thread counts the blocks sounding
+        const int bound = limited ? BlocksForVoiceLimit() : CInstStreamPolyToMonoBase::kMaxVoiceBlocks;
+        wanted = std::min(bound, std::max(m_preparedBlocks * 2, m_mostBlocks + kStartBlocks));
+    }
+    bool grown = false;
+    if (!m_endPoints.empty() && wanted > m_preparedBlocks) {
+        grown = m_pool.Prepare(m_engine, m_blockSize, wanted);
+        if (!grown)
+            ReportShortMemory(wanted, m_blockSize);
+    }
+    // The next growth's event, made here; the audio thread may post it from now on.
+    auto next = std::make_unique<CTimedEventVoicePoolGrowth>(this);
+    EngineLockScope lock;
+    if (grown)
+        m_preparedBlocks = wanted;
+    if (!m_growthEvent)
+        m_growthEvent = std::move(next);
+}
+
+bool CInstVoicesToPoly::ReserveVoiceMemory(int extraBytes)
+{
+    if (m_endPoints.empty() || extraBytes <= 0 || m_preparedBlocks == 0)
+        return true;
+    return m_pool.Reserve(m_engine, m_blockSize + extraBytes, m_preparedBlocks);
+}
+
+void CInstVoicesToPoly::ReportShortMemory(int blocks, int dataSize)
+{
+    CString text;
+    text.Format("Not enough memory for the voices of a poly section: %d voice blocks of %d "
+                "bytes could not be had. Only %d voices can sound at once.",
+                blocks, dataSize, m_pool.GetBlockCount() * CSoundProcess::kLaneCount);
+    AfxMessageBox(text.GetString());
+}
+
 void CInstVoicesToPoly::L2R_VoiceNew(CallId id, int voiceId, int note, int velocity, int layer,
                                      VoiceManager* manager, int16_t)
 {
@@ -182,12 +297,45 @@ void CInstVoicesToPoly::L2R_PolyVoiceNew(CallId id, int voiceId, float pitch, in
 
 template <class F> void CInstVoicesToPoly::ForEachVoice(int voiceId, F f)
 {
-    // By index: an event never adds or removes blocks, but stays safe if one ends.
-    for (size_t i = 0; i < m_blocks.size(); ++i) {
-        CSoundProcess* block = m_blocks[i].block;
-        const int lane = block->FindVoiceSlot(voiceId);
-        if (lane >= 0)
-            f(block, lane);
+    // Every block with a lane of the id, in list order, the first such lane of each.
+    // An event never adds or removes blocks.
+    constexpr int kFew = 16;
+    std::array<uint64_t, kFew> ages;
+    std::array<int, kFew> slots;
+    int count = 0;
+    bool many = voiceId == 0; // the id of every lane no voice has taken yet
+    m_lanesOfId.ForEach(voiceId, [&](int key) {
+        const int slot = key / CSoundProcess::kLaneCount;
+        for (int i = 0; i < count; ++i)
+            if (slots[size_t(i)] == slot)
+                return;
+        if (count == kFew) {
+            many = true;
+            return;
+        }
+        slots[size_t(count)] = slot;
+        ages[size_t(count++)] = m_slotAges[size_t(slot)];
+    });
+    if (many) {
+        for (size_t i = 0; i < m_blocks.size(); ++i) {
+            CSoundProcess* block = m_blocks[i].block;
+            const int lane = block->FindVoiceSlot(voiceId);
+            if (lane >= 0)
+                f(block, lane);
+        }
+        return;
+    }
+    for (int i = 1; i < count; ++i) // a few at most: in list (creation) order
+        for (int j = i; j > 0 && ages[size_t(j)] < ages[size_t(j - 1)]; --j) {
+            std::swap(ages[size_t(j)], ages[size_t(j - 1)]);
+            std::swap(slots[size_t(j)], slots[size_t(j - 1)]);
+        }
+    for (int i = 0; i < count; ++i) {
+        if (Block* b = BlockInSlot(slots[size_t(i)])) {
+            const int lane = b->block->FindVoiceSlot(voiceId);
+            if (lane >= 0)
+                f(b->block, lane);
+        }
     }
 }
 
@@ -251,9 +399,8 @@ void CInstVoicesToPoly::L2R_PolyVoiceRelease(CallId, int voiceId)
 
 void CInstVoicesToPoly::SoundProcessEnded(CSoundProcess* block)
 {
-    m_blocks.erase(std::remove_if(m_blocks.begin(), m_blocks.end(),
-                                  [&](const Block& b) { return b.block == block; }),
-                   m_blocks.end());
+    if (FindBlock(block))
+        ForgetBlock(block->GetLaneTag());
 }
 
 void CInstVoicesToPoly::ReleaseVoices()
@@ -261,7 +408,7 @@ void CInstVoicesToPoly::ReleaseVoices()
     EngineLockScope lock;
     while (!m_blocks.empty()) {
         CSoundProcess* block = m_blocks.back().block;
-        m_blocks.pop_back();
+        ForgetBlock(block->GetLaneTag());
         block->Dispose(this);
     }
 }
@@ -290,9 +437,17 @@ void CInstVoicesToPoly::RebuildTemplate()
     m_template.clear();
     m_templateData = nullptr;
     m_templateSize = 0;
-    {
-        EngineLockScope lock; // the audio thread takes and gives back blocks
-        m_pool.Prepare(m_engine, size, m_endPoints.empty() ? 0 : BlocksForVoiceLimit());
+    m_blockSize = size;
+    if (!m_growthEvent)
+        m_growthEvent = std::make_unique<CTimedEventVoicePoolGrowth>(this);
+    const int wanted = m_endPoints.empty() ? 0 : BlocksForVoiceLimit();
+    if (m_pool.Prepare(m_engine, size, wanted)) {
+        m_preparedBlocks = wanted;
+    } else {
+        // The voices that fit sound; the window path tries again and, short still, says
+        // so (a box never opens under the engine lock the compile holds).
+        m_preparedBlocks = m_pool.GetBlockCount();
+        AskForGrowth();
     }
     if (size <= 0)
         return;
@@ -308,17 +463,25 @@ void CInstVoicesToPoly::RebuildTemplate()
         endPoint->ForwardToSection(m_templateData);
 }
 
+int CInstVoicesToPoly::SourceVoiceLimit()
+{
+    CConnectorIn* input = GetInputCount() > 0 ? GetInputConnector(0) : nullptr;
+    if (input && input->GetLinkCount() == 1 && input->GetLink(0)->GetStart())
+        if (auto* source = dynamic_cast<CInstMidiToVoices*>(input->GetLink(0)->GetStart()->GetOwner()))
+            return std::max(source->VoiceLimit(), 0);
+    return CInstMidiToVoices::kNoLimit;
+}
+
 int CInstVoicesToPoly::BlocksForVoiceLimit()
 {
     // A block is made only when every other is full, so a limit of n voices needs
     // n / 4 blocks rounded up, and one more for the voice a steal starts while the
-    // stolen one still rings. A source of unknown limit gets the voice table's bound.
-    int limit = CInstMidiToVoices::kNoLimit;
-    CConnectorIn* input = GetInputCount() > 0 ? GetInputConnector(0) : nullptr;
-    if (input && input->GetLinkCount() == 1 && input->GetLink(0)->GetStart())
-        if (auto* source = dynamic_cast<CInstMidiToVoices*>(input->GetLink(0)->GetStart()->GetOwner()))
-            limit = std::max(source->VoiceLimit(), 0);
+    // stolen one still rings. A source of unknown limit gets as many as ever sounded at
+    // once and a few more, and grows from there.
+    const int limit = SourceVoiceLimit();
     const int bound = CInstStreamPolyToMonoBase::kMaxVoiceBlocks;
+    if (limit == CInstMidiToVoices::kNoLimit)
+        return std::min(bound, std::max(kStartBlocks, m_mostBlocks + 1));
     return std::min(bound, (limit + CSoundProcess::kLaneCount - 1) / CSoundProcess::kLaneCount + 1);
 }
 

@@ -61,6 +61,8 @@ void CSoundProcess::ResetForReuse()
     m_endPoints.clear();
     m_outputs.clear();
     m_voiceOwner = nullptr;
+    m_laneListener = nullptr;
+    m_laneTag = -1;
     m_envelopesEnabled = true;
     m_carriedVoices = false;
 }
@@ -234,7 +236,15 @@ int CSoundProcess::FindVoiceSlot(int voiceId) const
 void CSoundProcess::SetVoiceId(int lane, int voiceId)
 {
     if (ValidLane(lane))
-        m_voiceIds[size_t(lane)] = voiceId;
+        StoreVoiceId(lane, voiceId);
+}
+
+void CSoundProcess::StoreVoiceId(int lane, int32_t voiceId)
+{
+    const int32_t old = m_voiceIds[size_t(lane)];
+    m_voiceIds[size_t(lane)] = voiceId;
+    if (m_laneListener && old != voiceId)
+        m_laneListener->VoiceIdChanged(m_laneTag, lane, old, voiceId);
 }
 
 int CSoundProcess::GetVoiceId(int lane) const { return ValidLane(lane) ? m_voiceIds[size_t(lane)] : 0; }
@@ -325,10 +335,12 @@ void CSoundProcess::FreeLane(int lane)
         if (m_voiceIds[size_t(lane)] != 0)
             m_voiceOwner->VoiceEnded(m_voiceIds[size_t(lane)]);
         if (IsFLStudioRunMode())
-            m_voiceIds[size_t(lane)] = 0;
+            StoreVoiceId(lane, 0);
     }
     m_free[size_t(lane)] = true;
     m_endingEnvelopes[size_t(lane)].clear();
+    if (m_laneListener)
+        m_laneListener->LaneFreed(m_laneTag, lane);
 }
 
 bool CSoundProcess::EndOfBlockStep()

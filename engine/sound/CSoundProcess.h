@@ -36,6 +36,15 @@ public:
         virtual ~Recycler() = default;
         virtual void Recycle(CSoundProcess* process) = 0;
     };
+    // Hears what its owner keeps track of per lane: a lane freed at the end of a block,
+    // a lane's voice id changed. Called under the engine lock; must not allocate. The tag
+    // is the owner's name for the process.
+    class LaneListener {
+    public:
+        virtual ~LaneListener() = default;
+        virtual void LaneFreed(int tag, int lane) = 0;
+        virtual void VoiceIdChanged(int tag, int lane, int oldId, int newId) = 0;
+    };
 
     static constexpr int kLaneCount = 4;
     // Byte offsets of the engine area; each voice field is four 32-bit words, one a lane.
@@ -125,6 +134,14 @@ public:
     void Release() { Dispose(nullptr); }
     // Dispose hands the process to the recycler instead of deleting it (null: delete).
     void SetRecycler(Recycler* recycler) { m_recycler = recycler; }
+    // Null stops the reports; a reuse clears it.
+    void SetLaneListener(LaneListener* listener, int tag)
+    {
+        m_laneListener = listener;
+        m_laneTag = tag;
+    }
+    LaneListener* GetLaneListener() const { return m_laneListener; }
+    int GetLaneTag() const { return m_laneTag; }
     // Back to the state of a process just made, its data block zeroed; keeps the room
     // of its lists, so it allocates nothing.
     void ResetForReuse();
@@ -149,6 +166,7 @@ private:
     void FreeLane(int lane);
     void LeaveAndForget(CInst* except);
     void InitLaneWords();
+    void StoreVoiceId(int lane, int32_t voiceId);
 
     std::array<int16_t, kLaneCount> m_notes{1, 1, 1, 1};
     std::array<int16_t, kLaneCount> m_releasedNotes{};
@@ -163,6 +181,8 @@ private:
     std::array<Envelopes, kLaneCount> m_otherEnvelopes;
     CInst* m_voiceOwner = nullptr;
     Recycler* m_recycler = nullptr;
+    LaneListener* m_laneListener = nullptr;
+    int m_laneTag = -1;
     CSynth* m_engine;
     std::vector<BYTE> m_rawData;
     BYTE* m_data = nullptr;

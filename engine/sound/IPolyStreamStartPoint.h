@@ -20,6 +20,10 @@ public:
     // owns.
     virtual void SetVoiceFloat(int /*dataOffset*/, float /*value*/) {}
     virtual bool OwnsVoiceBlock(CSoundProcess*) { return false; }
+    // Off the audio thread, before a compile that makes every voice block `extraBytes`
+    // larger: makes sure the larger blocks can be had (making them now). False when the
+    // memory cannot be had; nothing changes then.
+    virtual bool ReserveVoiceMemory(int /*extraBytes*/) { return true; }
 
     void Register()
     {

@@ -1,4 +1,5 @@
-// The plug-in core's construction from the process-wide schematic and its destruction.
+// The plug-in core's construction from the process-wide schematic, its close and its
+// destruction.
 #include "shell/plugin/CPluginCore.h"
 
 #include "codegen/asm/WaveTables.h"
@@ -27,7 +28,9 @@
 
 #include <catalogue/types/ConnectorType.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -38,11 +41,9 @@ CString ConnectorName(const CInst* boundary)
     return boundary ? boundary->GetName() : CString();
 }
 
-} // namespace
-
 // Instances on several threads each read a copy of their own: the shared file has one
 // position.
-std::vector<BYTE> CPluginCore::ProcessSchematicBytes()
+std::vector<BYTE> ProcessSchematicBytes()
 {
     static std::mutex mutex;
     std::lock_guard<std::mutex> lock(mutex);
@@ -55,6 +56,25 @@ std::vector<BYTE> CPluginCore::ProcessSchematicBytes()
         throw CArchiveException(CArchiveException::endOfFile);
     file->SeekToBegin();
     return bytes;
+}
+
+} // namespace
+
+void CPluginCore::ReadProcessSchematic(const std::function<void(CArchive&)>& read)
+{
+    std::vector<BYTE> bytes = ProcessSchematicBytes();
+    CMemFile file(bytes.data(), UINT(bytes.size()));
+    const bool zipped = IsZipStream(&file);
+    file.SeekToBegin();
+    if (zipped) {
+        CSchematicArchive container(&file, true);
+        read(container.GetArchive());
+        container.Close();
+    } else {
+        CArchive ar(&file, CArchive::load, 4096);
+        read(ar);
+        ar.Close();
+    }
 }
 
 CPluginCore::CPluginCore() = default;
@@ -78,22 +98,34 @@ void CPluginCore::ReleaseEngine()
     m_presetManager = nullptr;
 }
 
+void CPluginCore::ForgetView(const CSchematicWnd* window)
+{
+    if (!m_synth)
+        return;
+    EngineLockScope lock;
+    if (m_synth->GetView() == window)
+        m_synth->SetView(nullptr);
+}
+
+void CPluginCore::NotifyAboutToClose()
+{
+    CSynth* synth = GetSynth();
+    if (!synth)
+        return;
+    UiLockGuard lock;
+    bool waiting = synth->NotifyAboutToClose();
+    for (int pass = 0; waiting && pass < kClosePasses; ++pass) {
+        const unsigned depth = UiLock().ReleaseAll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        UiLock().Reacquire(depth);
+        waiting = synth->IsCloseWaiting();
+    }
+}
+
 void CPluginCore::Build()
 {
-    std::vector<BYTE> bytes = ProcessSchematicBytes();
-    CMemFile file(bytes.data(), UINT(bytes.size()));
     SchematicLoadingScope loading;
-    if (IsZipStream(&file)) {
-        file.SeekToBegin();
-        CSchematicArchive container(&file, true);
-        LoadProduct(container.GetArchive());
-        container.Close();
-    } else {
-        file.SeekToBegin();
-        CArchive ar(&file, CArchive::load, 4096);
-        LoadProduct(ar);
-        ar.Close();
-    }
+    ReadProcessSchematic([this](CArchive& ar) { LoadProduct(ar); });
     PluginEngine().ReopenMidiDevices(m_synth.get());
     IPluginEngineServices& engine = PluginEngine();
     m_inputChannels = std::min(engine.GetPluginInputChannelCount(m_synth.get()), kMaxChannels);

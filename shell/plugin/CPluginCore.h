@@ -32,6 +32,7 @@
 
 class CInstCustom;
 class CInstPresetManager;
+class CSchematicWnd;
 
 // A MIDI message for the host: a note on (144), a note off (128) or a control change
 // (176), channel 0 to 15.
@@ -141,6 +142,9 @@ public:
     CSynth* GetSynth() const { return m_synth.get(); }
     CInstCustom* GetRootModule() const { return m_root; }
     bool IsMuted() const { return m_muted.load(std::memory_order_relaxed); }
+    // The engine stops showing window (an editor's, going on our window thread) when it
+    // shows it; under the engine lock, since a block may ask its view to repaint.
+    void ForgetView(const CSchematicWnd* window);
 
     // ---- Host channels (fixed once built, unless the host narrows them) --------------
     int InputChannelCount() const { return m_inputChannels; }
@@ -217,6 +221,14 @@ public:
     uint64_t DroppedMidiOut() const { return m_midiOut.Dropped(); }
     int32_t LatencySamples() const { return std::max(m_latency.load(std::memory_order_relaxed), 0); }
 
+    // ---- Close (host's UI thread) -------------------------------------------------------
+    static constexpr int kClosePasses = 50;
+    // The about-to-close components hear that the instance closes; while one asks to wait,
+    // our UI thread runs between the checks (the UI lock the caller holds let go
+    // meanwhile), a bounded number of times. For a format whose host announces its close
+    // before the instance goes; the others never call it.
+    void NotifyAboutToClose();
+
     // Delivers the edits and restarts queued for the host's UI thread; does nothing on
     // another thread. The controller calls do it first; a view's timer calls it too.
     void DeliverHostRequests();
@@ -257,8 +269,19 @@ protected:
     };
 
     CPluginCore();
-    // A copy of the process-wide schematic's bytes; throws when there is none.
-    static std::vector<BYTE> ProcessSchematicBytes();
+    // Reads the process-wide schematic from a copy of its own, plain or in its container:
+    // read gets the archive at the schematic's start. Throws when there is none, and what
+    // the archive or read throws.
+    static void ReadProcessSchematic(const std::function<void(CArchive&)>& read);
+    // The format's record at the head of the process-wide schematic, read before an
+    // instance is made (any record with Load(CArchive&)); throws for a damaged one.
+    template <class Head>
+    static Head ReadProcessHead()
+    {
+        Head head;
+        ReadProcessSchematic([&head](CArchive& ar) { head.Load(ar); });
+        return head;
+    }
     // Reads the format's record at the head of the schematic; raises the archive's error
     // for a damaged one.
     virtual ProductHead ReadProductHead(CArchive& ar) = 0;

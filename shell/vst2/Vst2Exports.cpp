@@ -3,7 +3,7 @@
 // instance; nothing thrown inside ever leaves through it.
 #include "base/RunMode.h"
 #include "shell/plugin/PluginLibraryStartup.h"
-#include "shell/vst2/CInstVstCanDo.h"
+#include "shell/vst2/Vst2FactoryRows.h"
 #include "shell/vst2/VstSynth.h"
 
 #include <mutex>

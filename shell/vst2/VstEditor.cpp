@@ -1,8 +1,6 @@
 #include "shell/vst2/VstEditor.h"
 
 #include "components/gui/CInstVSTEditorOpen.h"
-#include "engine/synth/CSynth.h"
-#include "engine/synth/EngineLock.h"
 #include "platform/win/UiLock.h"
 #include "platform/window/WindowLayer.h"
 #include "platform/window/WindowThread.h"
@@ -73,12 +71,8 @@ void VstEditor::Close()
 
 void VstEditor::ForgetWindow()
 {
-    CSynth* engine = m_core.GetSynth();
-    if (!engine || !m_base || !m_base->Window())
-        return;
-    EngineLockScope lock;
-    if (engine->GetView() == m_base->Window())
-        engine->SetView(nullptr);
+    if (m_base && m_base->Window())
+        m_core.ForgetView(m_base->Window());
 }
 
 void VstEditor::DropWindow()

@@ -31,8 +31,7 @@ public:
     void FollowPanelSize();
 
 private:
-    // On the window thread: the engine forgets the window, under the engine lock since a
-    // block may ask it to repaint.
+    // On the window thread: the engine forgets the window, through the core.
     void ForgetWindow();
     // On the window thread: the window goes after the engine forgot it; a fresh companion
     // without a window stays for the size and the next open.

@@ -2,54 +2,21 @@
 // destruction, and the core's edits and restarts as host calls.
 #include "shell/vst2/VstSynth.h"
 
-#include "platform/mfc/CMemFile.h"
 #include "platform/win/DebugLog.h"
 #include "platform/win/UiLock.h"
-#include "base/Files.h"
 #include "base/StringUtils.h"
-#include "shell/CSchematicArchive.h"
 #include "shell/PluginStartup.h"
 #include "shell/plugin/PluginEngineServices.h"
 #include "engine/modules/CInstCustom.h"
 
 #include <algorithm>
 
-namespace {
-
-// The header of a schematic file, plain or in its container.
-Vst2PluginHeader ReadHeaderOf(CMemFile& file)
-{
-    Vst2PluginHeader header;
-    const bool zipped = IsZipStream(&file);
-    file.SeekToBegin();
-    if (zipped) {
-        CSchematicArchive container(&file, true);
-        header.Load(container.GetArchive());
-        container.Close();
-    } else {
-        CArchive ar(&file, CArchive::load, 4096);
-        header.Load(ar);
-        ar.Abort();
-    }
-    file.SeekToBegin();
-    return header;
-}
-
-} // namespace
-
-Vst2PluginHeader VstSynth::ReadProcessHeader()
-{
-    std::vector<BYTE> bytes = ProcessSchematicBytes();
-    CMemFile copy(bytes.data(), UINT(bytes.size()));
-    return ReadHeaderOf(copy);
-}
-
 VstSynth* VstSynth::Create(vst2::HostCallback host)
 {
     VstSynth* synth = nullptr;
     try {
         UiLockGuard lock;
-        synth = new VstSynth(host, ReadProcessHeader());
+        synth = new VstSynth(host, ReadProcessHead<Vst2PluginHeader>());
         synth->Build();
         synth->FinishConstruction();
         return synth;

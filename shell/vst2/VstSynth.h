@@ -27,13 +27,10 @@
 class VstSynth final : public vst2::EffectBase, public CPluginCore {
 public:
     static constexpr size_t kPendingCapacity = 1024;
-    static constexpr int kClosePasses = 50;
 
     // A new instance built from the process-wide schematic; null when it cannot be read
     // or built. Never throws.
     static VstSynth* Create(vst2::HostCallback host);
-    // The header of the process-wide schematic; throws for a damaged one.
-    static Vst2PluginHeader ReadProcessHeader();
 
     ~VstSynth() override;
 

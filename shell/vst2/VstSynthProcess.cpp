@@ -6,13 +6,9 @@
 #include "shell/vst2/VstSynth.h"
 
 #include "engine/protocol/CMidiMessage.h"
-#include "engine/synth/CSynth.h"
-#include "platform/win/UiLock.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -246,20 +242,7 @@ void VstSynth::Resume()
     SetActive(true);
 }
 
-// The about-to-close listeners hear of it; while one asks to wait, our UI thread runs
-// between the checks (the UI lock the host's call holds let go meanwhile), a bounded
-// number of times.
 void VstSynth::Close()
 {
-    CSynth* synth = GetSynth();
-    if (!synth)
-        return;
-    UiLockGuard lock;
-    bool waiting = synth->NotifyAboutToClose();
-    for (int pass = 0; waiting && pass < kClosePasses; ++pass) {
-        const unsigned depth = UiLock().ReleaseAll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        UiLock().Reacquire(depth);
-        waiting = synth->IsCloseWaiting();
-    }
+    NotifyAboutToClose();
 }

@@ -8,7 +8,7 @@
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/all/AllComponentClasses.h"
 #include "engine/protocol/CInst.h"
-#include "shell/vst2/CInstVstCanDo.h"
+#include "shell/vst2/Vst2FactoryRows.h"
 #include "tests/catalogue/all/UnbuiltClasses.h"
 
 #include <cxxabi.h>

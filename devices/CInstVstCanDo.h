@@ -2,7 +2,8 @@
 // The capability component of the VST 2 deliverables: it asks the chain upstream of its
 // first input whether it can do what the text at its second input names, and outputs the
 // answer. Inputs: the line the question travels (Template), the text (String); outputs:
-// the answer for any boolean pull (Template), the answer (Boolean).
+// the answer for any boolean pull (Template), the answer (Boolean). Only the VST 2 rows
+// register it (shell/vst2/Vst2FactoryRows.h).
 #include "engine/protocol/CInst.h"
 
 class CInstVstCanDo : public CInst {
@@ -23,8 +24,3 @@ private:
 
     bool m_result = false;
 };
-
-// The factory rows the VST 2 deliverables put over the common ones (the capability
-// component at 141; 427 the class of 607; 606 and 607 nothing); they hold their ids
-// whenever the component classes register. Once per process.
-void InstallVst2FactoryRows();

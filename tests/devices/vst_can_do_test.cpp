@@ -1,14 +1,9 @@
-// The capability component: what it asks upstream, when it fires, and the factory rows
-// the VST 2 deliverables put over the common ones.
+// The capability component: what it asks upstream and when it fires.
 #include "catalogue/ComponentFactory.h"
-#include "catalogue/all/AllComponentClasses.h"
-#include "shell/vst2/CInstVstCanDo.h"
+#include "devices/CInstVstCanDo.h"
 #include "tests/components/data/DataBench.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
-#include <typeinfo>
 
 namespace {
 
@@ -66,24 +61,4 @@ TEST(VstCanDo, ATextFiresOnlyWhenTheAnswerChanges)
         for (int16_t output : {int16_t(0), int16_t(1)})
             EXPECT_EQ(bench.canDo->R2L_GetBoolean(bench.NewId(), output), step.answer) << step.text;
     }
-}
-
-TEST(VstCanDo, TheVst2RowsReplaceFourOfTheCommonOnes)
-{
-    RegisterAllComponentClasses();
-    EngineBench engine;
-    const auto make = [&](int id) {
-        return std::unique_ptr<CInst>(CreateInstByTypeId(uint32_t(id), &engine.Synth(), engine.Top(), 0, 0));
-    };
-    // What 607 makes in the common rows (nothing while its class is not built).
-    std::unique_ptr<CInst> pluginInfo = make(607);
-    InstallVst2FactoryRows();
-    EXPECT_NE(dynamic_cast<CInstVstCanDo*>(make(141).get()), nullptr);
-    std::unique_ptr<CInst> at427 = make(427);
-    ASSERT_EQ(at427 == nullptr, pluginInfo == nullptr);
-    if (at427) {
-        EXPECT_EQ(typeid(*at427), typeid(*pluginInfo));
-    }
-    EXPECT_EQ(make(606), nullptr);
-    EXPECT_EQ(make(607), nullptr);
 }

@@ -1,12 +1,8 @@
-#include "shell/vst2/CInstVstCanDo.h"
+#include "devices/CInstVstCanDo.h"
 
-#include "catalogue/ComponentFactory.h"
 #include "catalogue/StringResources.h"
-#include "components/logic/CInstVstPluginInfo.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-
-#include <mutex>
 
 CInstVstCanDo::CInstVstCanDo(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
     : CInst(typeId, synth, parent, x, y)
@@ -59,25 +55,4 @@ void CInstVstCanDo::L2R_TriggerId(CallId id, int16_t)
 bool CInstVstCanDo::R2L_GetBoolean(CallId, int16_t)
 {
     return m_result;
-}
-
-namespace {
-
-// clang-format off
-constexpr InstClassEntry kVst2Rows[] = {
-    {141, 0, &CreateInstOf<CInstVstCanDo>},
-    {427, 0, &CreateInstOf<CInstVstPluginInfo>},
-    {606, 0, nullptr},
-    {607, 0, nullptr},
-};
-// clang-format on
-
-} // namespace
-
-void InstallVst2FactoryRows()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        InstallFactoryOverlay(kVst2Rows);
-    });
 }

@@ -77,6 +77,11 @@ float JackAudioClient::RampValue(size_t n, int port)
     return float((n + 1) % 65536) / 65536.0f + float(port) / 8.0f;
 }
 
+bool JackAudioClient::SetFreewheel(bool on)
+{
+    return m_state->client && jack_set_freewheel(m_state->client, on ? 1 : 0) == 0;
+}
+
 void JackAudioClient::StartRecording()
 {
     m_state->recording.store(true, std::memory_order_release);

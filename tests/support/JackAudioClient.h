@@ -19,6 +19,10 @@ public:
     bool IsOpen() const;
     // The value the ramp plays at sample n on output port.
     static float RampValue(size_t n, int port);
+    // On: the server runs its cycles back to back, each once every client finished the
+    // last, without the clock, so a loaded machine makes it miss none. Answers whether the
+    // server took the change.
+    bool SetFreewheel(bool on);
     // Inputs record from the next process cycle on.
     void StartRecording();
     // Waits (up to 10 s) until every input has recorded frames frames.

@@ -87,9 +87,9 @@ void JackAudioClient::StartRecording()
     m_state->recording.store(true, std::memory_order_release);
 }
 
-bool JackAudioClient::WaitForRecorded(size_t frames)
+bool JackAudioClient::WaitForRecorded(size_t frames, std::chrono::seconds limit)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + limit;
     while (m_state->recordedFrames.load(std::memory_order_acquire) < frames) {
         if (std::chrono::steady_clock::now() > until)
             return false;

@@ -79,11 +79,13 @@ protected:
 
     // The tester records 65536 frames while the server's cycles follow each other without
     // the clock: on a loaded machine a missed cycle would break the ramp's seamless run.
+    // Each cycle then waits for every client to be scheduled, so on a loaded machine the
+    // 256 cycles may take longer than real time; only a hang takes a minute.
     void RecordWithoutTheClock()
     {
         ASSERT_TRUE(tester->SetFreewheel(true));
         tester->StartRecording();
-        ASSERT_TRUE(tester->WaitForRecorded(65536));
+        ASSERT_TRUE(tester->WaitForRecorded(65536, std::chrono::seconds(60)));
         ASSERT_TRUE(tester->SetFreewheel(false));
     }
 

@@ -58,7 +58,7 @@ void PullLastOf255Members(benchmark::State& state)
     BusBench b;
     std::string names;
     for (int k = 0; k < 255; ++k)
-        names += (k ? "," : "") + std::string("m") + std::to_string(k);
+        names.append(k ? ",m" : "m").append(std::to_string(k));
     auto* group = b.Named<CInstBusGroup>(kGroup, names.c_str());
     auto* source = b.bench.Make<CValueInst>(kFloatSource);
     source->floatValue = 0.5f;

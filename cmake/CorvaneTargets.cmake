@@ -86,13 +86,13 @@ function(corvane_test name)
   if(label STREQUAL "jack")
     set(lock RESOURCE_LOCK jack TIMEOUT 120)
   endif()
-  # The thread checker's options of the run are kept; the text library's own threads'
-  # reports are left out (see tsan.supp).
+  # The thread checker's options of the run are kept; what the text and X libraries do
+  # inside themselves is left out (see tests/tsan.supp).
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${label} ${lock}
                        ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/platform/gdiplus/lsan.supp"
                        ENVIRONMENT_MODIFICATION
-                       "TSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/tests/platform/gdiplus/tsan.supp")
+                       "TSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
 endfunction()
 
 # corvane_fuzz(NAME SOURCES ... [DEPS ...] [SECONDS n])

@@ -203,6 +203,9 @@ void CRubyHost::StartInterpreter()
              }).ok;
     std::lock_guard lock(m_mutex);
     m_state = ok ? State::running : State::failed;
+    // Idle from the moment it runs: a poster woken by the start must not find the thread
+    // busy merely because it has not reached its loop yet.
+    m_idle = ok;
     m_changed.notify_all();
 }
 
@@ -210,8 +213,6 @@ void CRubyHost::RunLoop()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_idle = true;
-        m_changed.notify_all();
         // The wait holds Ruby's lock: no user thread runs between jobs.
         m_changed.wait(lock, [&] { return !m_queue.empty() || !m_handedBack.empty(); });
         m_idle = false;
@@ -243,6 +244,8 @@ void CRubyHost::RunLoop()
             }
             m_changed.notify_all();
         }
+        m_idle = true;
+        m_changed.notify_all();
     }
 }
 
@@ -276,9 +279,42 @@ void CRubyHost::RunPosted(Posted& posted)
 
 bool CRubyHost::WaitForStart(std::unique_lock<std::mutex>& lock, bool onAudioPath)
 {
-    if (m_state == State::starting && !onAudioPath)
+    if (m_state == State::starting && !onAudioPath) {
+        ++m_startWaiters;
         m_changed.wait_for(lock, kStartWait, [&] { return m_state != State::starting; });
+        --m_startWaiters;
+    }
     return m_state == State::running;
+}
+
+void CRubyHost::SetCompletionGateForTest(std::function<void()> gate)
+{
+    std::lock_guard lock(m_mutex);
+    m_completionGate = std::move(gate);
+}
+
+bool CRubyHost::WaitForIdleForTest(std::chrono::milliseconds bound)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, bound, [&] { return m_idle && m_queue.empty(); });
+}
+
+int CRubyHost::StartWaitersForTest() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_startWaiters;
+}
+
+bool CRubyHost::WaitForCompletion(std::unique_lock<std::mutex>& lock, const Posted& posted, int posterWaitMs)
+{
+    if (!m_completionGate)
+        return m_changed.wait_for(lock, milliseconds(posterWaitMs), [&] { return posted.done; });
+    if (!posted.done) {
+        lock.unlock();
+        m_completionGate();
+        lock.lock();
+    }
+    return posted.done;
 }
 
 bool CRubyHost::PostJob(const Job& job)
@@ -329,7 +365,7 @@ CRubyHost::PostOutcome CRubyHost::Post(const Job& job, int timeoutSetting)
     m_queue.push_back(posted);
     m_idle = false;
     m_changed.notify_all();
-    if (!m_changed.wait_for(lock, milliseconds(policy.posterWaitMs), [&] { return posted->done; })) {
+    if (!WaitForCompletion(lock, *posted, policy.posterWaitMs)) {
         posted->abandoned = true;
         lock.unlock();
         RubyEditSetRubyOff(posted->target, true, true);

@@ -65,6 +65,15 @@ public:
     // Tests: the interpreter thread runs the gate before it starts Ruby, so a test can
     // hold the host in its starting state for as long as it needs. Set before Start.
     void SetStartGateForTest(std::function<void()> gate) { m_startGate = std::move(gate); }
+    // Tests: a poster whose job is still running when its wait for completion begins runs
+    // the gate instead of waiting on the clock (without the host's mutex), then gives up
+    // unless the job finished meanwhile: the test decides when a post is given up on.
+    // Null restores the timed wait. Set only while no post is in flight.
+    void SetCompletionGateForTest(std::function<void()> gate);
+    // Tests: waits until the interpreter is idle with nothing queued, at most `bound`.
+    bool WaitForIdleForTest(std::chrono::milliseconds bound);
+    // Tests: how many posters wait for the interpreter's start-up now.
+    int StartWaitersForTest() const;
     State GetState() const;
 
     // Runs the job on the interpreter thread and waits for it; true when it ran to the
@@ -126,6 +135,8 @@ private:
     void RunLoop();
     void RunPosted(Posted& posted);
     bool WaitForStart(std::unique_lock<std::mutex>& lock, bool onAudioPath);
+    // Under m_mutex: whether the job finished within the poster's wait.
+    bool WaitForCompletion(std::unique_lock<std::mutex>& lock, const Posted& posted, int posterWaitMs);
     // Under the host's lock and m_mutex: a pooled record no abandoned post holds, else a
     // new one.
     std::shared_ptr<Posted> TakePostedLocked(const Job& job, int userCodeMs);
@@ -143,6 +154,8 @@ private:
     mutable std::mutex m_mutex; // what follows, between posters and the thread
     std::condition_variable m_changed;
     std::function<void()> m_startGate; // tests only; run before Ruby starts
+    std::function<void()> m_completionGate; // tests only; stands for the completion wait
+    int m_startWaiters = 0;
     std::thread::id m_postOwner;
     int m_postDepth = 0;
     State m_state = State::notStarted;

@@ -79,12 +79,15 @@ void CInstPresetLoad::Load(const std::vector<uint8_t>& bytes, bool programFile,
     {
         EngineLockScope lock;
         m_text.Empty();
-        std::optional<int32_t> program;
-        try {
-            program = LoadBytes(bytes, programFile, pluginId, window);
-        } catch (...) {
-            program.reset();
-        }
+        // Made in one expression: a reset in a handler reads, to GCC's size optimiser, as
+        // a test of a flag that may be uninitialised (-Wmaybe-uninitialized).
+        const std::optional<int32_t> program = [&]() -> std::optional<int32_t> {
+            try {
+                return LoadBytes(bytes, programFile, pluginId, window);
+            } catch (...) {
+                return std::nullopt;
+            }
+        }();
         loaded = program.has_value();
         const int32_t select = program && *program >= 0 ? *program : FirstCurrentProgram();
         ReselectProgram(select, change);

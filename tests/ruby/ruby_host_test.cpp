@@ -284,7 +284,10 @@ TEST(RubyHost, APostDuringStartUpWaitsOrIsRefusedOnTheAudioPath)
         uiResult = host.PostJob(ui);
         uiDone = true;
     });
-    std::this_thread::sleep_for(milliseconds(50));
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (host.StartWaitersForTest() == 0 && std::chrono::steady_clock::now() < bound)
+        std::this_thread::yield();
+    EXPECT_EQ(host.StartWaitersForTest(), 1);
     EXPECT_FALSE(uiDone.load()); // still waiting for the start
     release.set_value();
     uiPost.join();

@@ -18,9 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -343,25 +345,63 @@ TEST_F(RubyViewTest, AViewKeptPastItsDrawCallDrawsNothing)
     EXPECT_TRUE(Reddish(second.At(4, 4)));
 }
 
+// A one-way signal between Ruby code and the test: Ruby's end is a file descriptor
+// number, the test's end waits with a bound only a hang reaches.
+class PipeSignal {
+public:
+    PipeSignal() { EXPECT_EQ(pipe2(m_fds, O_CLOEXEC), 0); }
+    ~PipeSignal()
+    {
+        close(m_fds[0]);
+        close(m_fds[1]);
+    }
+    PipeSignal(const PipeSignal&) = delete;
+    PipeSignal& operator=(const PipeSignal&) = delete;
+    std::string RubyReader() const { return "IO.for_fd(" + std::to_string(m_fds[0]) + ", autoclose: false)"; }
+    std::string RubyWriter() const { return "IO.for_fd(" + std::to_string(m_fds[1]) + ", autoclose: false)"; }
+    void Raise() const { EXPECT_EQ(write(m_fds[1], "x", 1), 1); }
+    bool Wait() const
+    {
+        pollfd ready{m_fds[0], POLLIN, 0};
+        char byte = 0;
+        return poll(&ready, 1, 20000) == 1 && read(m_fds[0], &byte, 1) == 1;
+    }
+
+private:
+    int m_fds[2] = {-1, -1};
+};
+
 // The poster gives up on a draw that takes too long; the job, still drawing, finds the
 // surface gone once the paint is over and draws nothing more on it (the canvas is freed
-// by then: a draw reaching it would be a use after free).
+// by then: a draw reaching it would be a use after free). The draw holds on until the test
+// lets it go, and the poster gives up once the first rectangle is drawn; the time-out's
+// cut of the user code is rescued and the draw taken up again.
 TEST_F(RubyViewTest, ADrawGivenUpOnLeavesTheSurfaceAlone)
 {
-    GetOptions().rubyTimeout = -50;
-    SetDraw("t = Time.now\n"
-            "begin\n v.drawRectangle($red_brush, [0, 0, 1, 1]) while Time.now - t < 0.4\n"
-            "rescue Exception\n retry if Time.now - t < 0.4\nend\n"
+    const PipeSignal drawn, paintOver;
+    SetDraw("first = true\n"
+            "begin\n"
+            " if first\n"
+            "  v.drawRectangle($red_brush, [0, 0, 1, 1])\n"
+            "  " + drawn.RubyWriter() + ".syswrite('d')\n"
+            "  first = false\n"
+            " end\n"
+            " " + paintOver.RubyReader() + ".sysread(1)\n"
+            "rescue Exception\n retry\nend\n"
             "$after = v.drawRectangle($red_brush, [4, 4, 1, 1]); $done = true");
+    GetOptions().rubyTimeout = -50;
+    GetRubyHost().SetCompletionGateForTest([&] { EXPECT_TRUE(drawn.Wait()); });
     {
         auto canvas = std::make_unique<Canvas>(64, 64);
         Draw(canvas->graphics);
+        GetRubyHost().SetCompletionGateForTest(nullptr);
         EXPECT_TRUE(m_ruby->IsRubyOff());
         EXPECT_TRUE(Reddish(canvas->At(4, 4)));
         EXPECT_EQ(canvas->At(36, 36), kWhite);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the interpreter is busy until then
-    auto done = EvalJob("sleep 0.01 until $done; $after.inspect");
+    paintOver.Raise();
+    ASSERT_TRUE(GetRubyHost().WaitForIdleForTest(std::chrono::seconds(20))); // the given-up draw ran out
+    auto done = EvalJob("$done.inspect + ' ' + $after.inspect");
     ASSERT_TRUE(GetRubyHost().PostJob(done, 0));
-    EXPECT_EQ(done->result, "nil");
+    EXPECT_EQ(done->result, "true nil");
 }

@@ -77,14 +77,19 @@ float JackAudioClient::RampValue(size_t n, int port)
     return float((n + 1) % 65536) / 65536.0f + float(port) / 8.0f;
 }
 
+bool JackAudioClient::SetFreewheel(bool on)
+{
+    return m_state->client && jack_set_freewheel(m_state->client, on ? 1 : 0) == 0;
+}
+
 void JackAudioClient::StartRecording()
 {
     m_state->recording.store(true, std::memory_order_release);
 }
 
-bool JackAudioClient::WaitForRecorded(size_t frames)
+bool JackAudioClient::WaitForRecorded(size_t frames, std::chrono::seconds limit)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + limit;
     while (m_state->recordedFrames.load(std::memory_order_acquire) < frames) {
         if (std::chrono::steady_clock::now() > until)
             return false;

@@ -3,6 +3,7 @@
 // play a ramp (sample n of the stream is (n + 1) / 65536, the same on every port, plus
 // port / 8) and audio input ports that record what arrives, once asked to, into room
 // made up front.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +20,14 @@ public:
     bool IsOpen() const;
     // The value the ramp plays at sample n on output port.
     static float RampValue(size_t n, int port);
+    // On: the server runs its cycles back to back, each once every client finished the
+    // last, without the clock, so a loaded machine makes it miss none. Answers whether the
+    // server took the change.
+    bool SetFreewheel(bool on);
     // Inputs record from the next process cycle on.
     void StartRecording();
-    // Waits (up to 10 s) until every input has recorded frames frames.
-    bool WaitForRecorded(size_t frames);
+    // Waits (up to limit) until every input has recorded frames frames.
+    bool WaitForRecorded(size_t frames, std::chrono::seconds limit = std::chrono::seconds(10));
     // What input port recorded so far.
     std::vector<float> Recorded(int port) const;
 

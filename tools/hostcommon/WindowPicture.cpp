@@ -47,14 +47,19 @@ HostDisplay OpenHostDisplay()
     return HostDisplay(XOpenDisplay(nullptr));
 }
 
-void WriteWindowPicture(Display* display, unsigned long window, int width, int height, const std::string& path)
+std::vector<uint32_t> ReadWindowPicture(Display* display, unsigned long window, int width, int height)
 {
     XSync(display, False);
     std::unique_ptr<XImage, ImageDestroyer> image(
         XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap));
     if (!image)
         throw HostError("the editor's picture could not be read");
-    std::vector<uint32_t> argb = ArgbOf(image.get(), width, height);
+    return ArgbOf(image.get(), width, height);
+}
+
+void WriteWindowPicture(Display* display, unsigned long window, int width, int height, const std::string& path)
+{
+    std::vector<uint32_t> argb = ReadWindowPicture(display, window, width, height);
     Gdiplus::StartGdiplusForProcess();
     Gdiplus::Bitmap bitmap(width, height, width * 4, Gdiplus::PixelFormat32bppARGB,
                            reinterpret_cast<BYTE*>(argb.data()));

@@ -1,11 +1,16 @@
 #pragma once
 // What a host's top-level window shows, read back from the X server and written as a PNG.
 // Xlib's names stay out of this header: its macros clash with the drawing layer's.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
+// What the window shows now, as opaque ARGB pixels row by row; throws HostError when it
+// cannot be read.
+std::vector<uint32_t> ReadWindowPicture(_XDisplay* display, unsigned long window, int width, int height);
 // Throws HostError when the window cannot be read or the picture not encoded or written.
 void WriteWindowPicture(_XDisplay* display, unsigned long window, int width, int height, const std::string& path);
 

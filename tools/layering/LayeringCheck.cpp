@@ -429,8 +429,11 @@ LayeringReport CheckLayering(const fs::path& root, const LayerRules& rules)
 
 std::string FormatFault(const LayeringFault& fault)
 {
+    // Appended piece by piece: "literal" + std::to_string(...) inserts at the front of a
+    // temporary, which GCC's optimiser takes for an overlapping copy (-Wrestrict at -O3).
     std::string text = fault.file.empty() ? std::string("rules") : fault.file;
     if (fault.line > 0)
-        text += ":" + std::to_string(fault.line);
-    return text + ": " + fault.message;
+        text.append(":").append(std::to_string(fault.line));
+    text.append(": ").append(fault.message);
+    return text;
 }

@@ -319,6 +319,18 @@ bool EditorSession::SettleUntil(const std::function<bool()>& done, milliseconds 
     return true;
 }
 
+bool EditorSession::SettleUntilShown(uint32_t rgb, milliseconds limit)
+{
+    const State& s = *m_state;
+    return SettleUntil(
+        [&] {
+            const std::vector<uint32_t> pixels =
+                ReadWindowPicture(s.display.get(), s.window, s.size.getWidth(), s.size.getHeight());
+            return std::find(pixels.begin(), pixels.end(), 0xFF000000u | rgb) != pixels.end();
+        },
+        limit);
+}
+
 void EditorSession::WritePicture(const std::string& path, std::ostream& out)
 {
     if (m_state->frame->Resized())

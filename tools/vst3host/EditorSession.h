@@ -46,6 +46,9 @@ public:
     void Settle();
     // Serves the run loop until done() answers true or the limit has passed; answers done().
     bool SettleUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+    // Serves the run loop until the editor shows a pixel of that red, green and blue, or
+    // until the limit has passed; answers whether it does.
+    bool SettleUntilShown(uint32_t rgb, std::chrono::milliseconds limit);
     // Throws Vst3HostError when the picture cannot be read or written.
     void WritePicture(const std::string& path, std::ostream& out);
 

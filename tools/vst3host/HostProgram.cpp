@@ -12,6 +12,7 @@
 #include "platform/vst3/Vst3Strings.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,9 @@
 #include <sstream>
 
 namespace {
+
+// Only a hung plug-in takes this long to draw what a drag asked for.
+constexpr std::chrono::seconds kEditorShowsLimit{20};
 
 template <class T>
 T NumberOption(const std::string& name, const std::string& text, T low, T high)
@@ -57,6 +61,16 @@ EditorDrag DragOption(const std::string& name, const std::string& text)
 }
 
 // An X key name: any text but an empty one, which the server would have to refuse later.
+// Six hexadecimal digits: red, green, blue.
+uint32_t ColourOption(const std::string& name, const std::string& text)
+{
+    uint32_t rgb = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rgb, 16);
+    if (text.size() != 6 || error != std::errc() || end != text.data() + text.size())
+        throw HostUsageError(name + " needs a colour of six hexadecimal digits (RRGGBB)");
+    return rgb;
+}
+
 std::string KeyOption(const std::string& name, const std::string& text)
 {
     if (text.empty())
@@ -78,7 +92,10 @@ std::vector<TimedEvent> DragInEditor(const HostOptions& options, Vst3Instance& i
         EditorSession session(instance, &*options.editorDrag);
         session.Drag(*options.editorDrag);
         if (!options.editorPng.empty()) {
-            session.Settle();
+            if (!options.editorShows)
+                session.Settle();
+            else if (!session.SettleUntilShown(*options.editorShows, kEditorShowsLimit))
+                out << "the editor never showed the colour asked for\n";
             session.WritePicture(options.editorPng, out);
         }
     }
@@ -175,6 +192,9 @@ const char* HostUsage()
            "                      before rendering, a left-button drag in the editor from\n"
            "                      pixel (X, Y) by (DX, DY); its edits reach the first block,\n"
            "                      and --editor-png is taken after it\n"
+           "  --editor-shows RRGGBB\n"
+           "                      with --editor-drag, the picture is taken once the editor\n"
+           "                      shows a pixel of that colour (hexadecimal)\n"
            "  --editor-key NAME   before rendering, the X key NAME (such as a) pressed in\n"
            "                      the editor; the parameter values are printed while it is\n"
            "                      held and after its release\n";
@@ -211,6 +231,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             options.editorPng = value();
         else if (arg == "--editor-drag")
             options.editorDrag = DragOption(arg, value());
+        else if (arg == "--editor-shows")
+            options.editorShows = ColourOption(arg, value());
         else if (arg == "--editor-key")
             options.editorKey = KeyOption(arg, value());
         else if (arg == "--program")

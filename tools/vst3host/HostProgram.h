@@ -44,6 +44,10 @@ struct HostOptions {
     // Before rendering, with the editor open: a drag of the pointer; the edits it makes
     // reach the processor as parameter changes in the first block.
     std::optional<EditorDrag> editorDrag;
+    // With the drag: the picture waits until the editor shows a pixel of this red, green
+    // and blue (what the drag makes the plug-in draw), for at most a bound only a hung
+    // plug-in reaches.
+    std::optional<uint32_t> editorShows;
     // Before rendering (after the drag), with the editor open: the X key of this name
     // pressed over the editor; the parameter values are reported while it is held and
     // again after its release.

@@ -13,7 +13,11 @@ namespace {
 
 std::string Quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    // Appended, not "\"" + std::string(...): GCC's optimiser takes that front insert for an
+    // overlapping copy (-Wrestrict).
+    std::string quoted(1, '"');
+    quoted.append(text).push_back('"');
+    return quoted;
 }
 
 std::string Quoted(std::u16string_view text)

@@ -23,7 +23,11 @@ constexpr uint8_t kButtonDown = 0x80;
 std::string DeviceName(const SdlApi& api, int index)
 {
     const char* path = api.joystickPathForIndex(index);
-    std::string name = path ? std::string(path) : "#" + std::to_string(api.joystickGetDeviceInstanceId(index));
+    // Appended, not "#" + std::to_string(...): GCC's optimiser takes that front insert for
+    // an overlapping copy (-Wrestrict).
+    std::string name = path ? std::string(path) : std::string("#");
+    if (!path)
+        name.append(std::to_string(api.joystickGetDeviceInstanceId(index)));
     const SDL_JoystickGUID product = api.joystickGetDeviceGuid(index);
     static constexpr char kHex[] = "0123456789abcdef";
     name += '\n';

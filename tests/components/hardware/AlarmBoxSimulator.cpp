@@ -125,9 +125,40 @@ size_t AlarmBoxSimulator::Answer(void* context, const unsigned char* report, siz
     return n;
 }
 
+void AlarmBoxSimulator::HoldAnswers()
+{
+    std::lock_guard lock(m_mutex);
+    m_holding = true;
+}
+
+void AlarmBoxSimulator::ReleaseAnswers()
+{
+    std::vector<Report> held;
+    {
+        std::lock_guard lock(m_mutex);
+        m_holding = false;
+        held.swap(m_held);
+    }
+    // Outside the mutex: the fake library's answers take it.
+    for (Report& answer : held) {
+        answer.resize(kReportBytes, 0);
+        fake_hid_push(m_path.c_str(), answer.data(), answer.size());
+    }
+}
+
 AlarmBoxSimulator::Report AlarmBoxSimulator::Reply(const Report& command)
 {
     std::lock_guard lock(m_mutex);
+    Report answer = ReplyLocked(command);
+    if (m_holding && !answer.empty()) {
+        m_held.push_back(std::move(answer));
+        return {};
+    }
+    return answer;
+}
+
+AlarmBoxSimulator::Report AlarmBoxSimulator::ReplyLocked(const Report& command)
+{
     m_sent.push_back(command);
     if (m_silent || command.size() < 2 || command[0] == 'S')
         return {};

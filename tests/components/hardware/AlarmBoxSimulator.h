@@ -34,6 +34,10 @@ public:
     void SetIncoming(std::string text, std::string sender);
     void SetErrors(bool errors);
     void SetSilent(bool silent);
+    // Answers wait from now on until ReleaseAnswers sends them, in order: what the box
+    // answers cannot arrive while a tick is still reading what the box holds.
+    void HoldAnswers();
+    void ReleaseAnswers();
     const std::string& Path() const { return m_path; }
 
 private:
@@ -41,6 +45,7 @@ private:
                          size_t capacity);
     // The answer's bytes from the response letter on; empty for none.
     Report Reply(const Report& command);
+    Report ReplyLocked(const Report& command); // under m_mutex
     Report MessagePart(const Report& command) const;
 
     std::string m_path;
@@ -58,4 +63,6 @@ private:
     bool m_waiting = false;
     bool m_errors = false;
     bool m_silent = false;
+    bool m_holding = false;
+    std::vector<Report> m_held;
 };

@@ -65,6 +65,22 @@ protected:
         }
         return true;
     }
+    // A poll once the board sent a report since the last one: the watchdog, which counts
+    // polls without a report, never takes a board that is slow to be scheduled for gone.
+    static bool PollWithProgress(CInstTessboard* board)
+    {
+        const int before = board->Device().GetReadCount();
+        const bool progressed = WaitFor([&] { return board->Device().GetReadCount() > before; });
+        board->Tick();
+        return progressed;
+    }
+    // Waits for two more reads: a report queued before then has been written by then (one
+    // goes out before each read, once the last write was answered).
+    static bool QueuedReportsWritten(CInstTessboard* board)
+    {
+        const int before = board->Device().GetReadCount();
+        return WaitFor([&] { return board->Device().GetReadCount() >= before + 2; });
+    }
     // Ticks once the device holds the report sent.
     void Deliver(CInstTessboard* board, TessboardSimulator& simulator, const std::string& packets)
     {

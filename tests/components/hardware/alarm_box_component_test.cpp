@@ -8,7 +8,7 @@
 #include "components/hardware/alarmbox/CInstEmacsys.h"
 #include "components/hardware/alarmbox/EmacsysBoxList.h"
 
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,10 +34,13 @@ protected:
             Link(box, k, probe, k);
         return probe;
     }
-    // Ticks until the box's answer to the exchange came back.
-    static void TickAnswered(CInstEmacsys* box)
+    // A tick whose exchange the box answers once the tick is over, and the wait for that
+    // answer: the tick shows what the box held before.
+    void TickAnswered(CInstEmacsys* box)
     {
+        m_sim.HoldAnswers();
         box->Tick();
+        m_sim.ReleaseAnswers();
         ASSERT_TRUE(WaitFor([&] { return !box->Box().IOPending(); }));
     }
 
@@ -77,12 +80,11 @@ TEST_F(AlarmBoxComponentTest, TicksFireTheNumberAndTheInputsThatChanged)
     TriggerInput(box, 0);
     CProbeInst* probe = BoxProbe(box);
     TickAnswered(box);
+    m_sim.HoldAnswers();
     box->Tick();
-    // Each tick fires the number, sends the exchange and then shows the bits it holds;
-    // the box's answer may be decoded before the first tick reads them or only by the
-    // second, so the changes come with either tick, once.
-    EXPECT_THAT(Fired(probe), testing::AnyOf(testing::ElementsAre(25, 1, 16, 19, 25),
-                                             testing::ElementsAre(25, 25, 1, 16, 19)));
+    // Each tick fires the number, sends the exchange and then shows the bits it holds: the
+    // first tick's answer comes after it, so the changes come with the second, once.
+    EXPECT_EQ(Fired(probe), (std::vector<int>{25, 25, 1, 16, 19}));
     EXPECT_TRUE(box->R2L_GetBoolean(0, 1));
     EXPECT_TRUE(box->R2L_GetBoolean(0, 16));
     EXPECT_FALSE(box->R2L_GetBoolean(0, 2));

@@ -217,20 +217,18 @@ TEST_F(TessboardTest, TheMaskGoesOutAgainOnPolls351And352)
     TessboardSimulator& simulator = Simulate("/dev/hidraw0");
     CInstTessboard* board = MakeBoard("");
     TriggerInput(board, 0);
-    for (int poll = 1; poll <= 350; ++poll) {
-        board->Tick();
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int poll = 1; poll <= 350; ++poll)
+        ASSERT_TRUE(PollWithProgress(board)) << poll;
+    ASSERT_TRUE(QueuedReportsWritten(board));
     const int masks = simulator.CountCommands("234C");
     for (int poll = 351; poll <= 352; ++poll) {
         SCOPED_TRACE(poll);
-        board->Tick();
+        ASSERT_TRUE(PollWithProgress(board));
         EXPECT_TRUE(WaitFor([&] { return simulator.CountCommands("234C") == masks + poll - 350; }));
     }
     for (int poll = 353; poll <= 360; ++poll)
-        board->Tick();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(PollWithProgress(board)) << poll;
+    ASSERT_TRUE(QueuedReportsWritten(board));
     EXPECT_EQ(simulator.CountCommands("234C"), masks + 2);
     EXPECT_TRUE(board->R2L_GetBoolean(0, 0));
     simulator.StopStreaming();

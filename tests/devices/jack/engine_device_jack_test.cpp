@@ -78,6 +78,18 @@ protected:
         return {in, out};
     }
 
+    // The tester records 65536 frames while the server's cycles follow each other without
+    // the clock: on a loaded machine a missed cycle would break the ramp's seamless run.
+    // Each cycle then waits for every client to be scheduled, so on a loaded machine the
+    // 256 cycles may take longer than real time; only a hang takes a minute.
+    void RecordWithoutTheClock()
+    {
+        ASSERT_TRUE(tester->SetFreewheel(true));
+        tester->StartRecording();
+        ASSERT_TRUE(tester->WaitForRecorded(65536, std::chrono::seconds(60)));
+        ASSERT_TRUE(tester->SetFreewheel(false));
+    }
+
     ScopedRunMode mode{kRunModeExecutable};
     std::unique_ptr<RenderBench> engine;
 };
@@ -87,8 +99,7 @@ TEST_F(EngineDeviceJackTest, TheTestersOutputsThroughTheAsioEndPointsArriveExact
     Through<CInstStreamAsioIn, CInstStreamAsioOut>(CInstStreamAsioIn::kTypeId, CInstStreamAsioOut::kTypeId);
     ASSERT_EQ(State(), CAudioDevicePaths::kAsioRunning);
     // From a schematic that stands: building it reopens the driver and recompiles.
-    tester->StartRecording();
-    ASSERT_TRUE(tester->WaitForRecorded(65536));
+    ASSERT_NO_FATAL_FAILURE(RecordWithoutTheClock());
     engine->Synth().GetAudioDevices()->CloseAsio(true);
     EXPECT_EQ(State(), CAudioDevicePaths::kNoDevice);
     EXPECT_TRUE(boxes->texts.empty());
@@ -111,8 +122,7 @@ TEST_F(EngineDeviceJackTest, ADspRampIntoTheAsioOutputReachesTheTestersPortsExac
     Link(ramp, 0, out, 0);
     Link(ramp, 1, out, 1);
     engine->Synth().Recompile(true);
-    tester->StartRecording();
-    ASSERT_TRUE(tester->WaitForRecorded(65536));
+    ASSERT_NO_FATAL_FAILURE(RecordWithoutTheClock());
     engine->Synth().GetAudioDevices()->CloseAsio(true);
     EXPECT_TRUE(boxes->texts.empty());
     ExpectRampOnBothPorts(0.0f, true);

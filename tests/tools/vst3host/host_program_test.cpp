@@ -157,6 +157,8 @@ TEST(HostProgram, ACommandLineThatMakesNoRunShowsTheUsage)
         {{"a.vst3", "b.wav", "--loud"}, "unknown option --loud"},
         {{"a.vst3", "b.wav", "--block", "0"}, "invalid value \"0\" for --block"},
         {{"a.vst3", "b.wav", "--seconds"}, "--seconds needs a value"},
+        {{"a.vst3", "b.wav", "--editor-shows", "30G8D0"}, "--editor-shows needs a colour of six hexadecimal"},
+        {{"a.vst3", "b.wav", "--editor-shows", "3078D"}, "--editor-shows needs a colour of six hexadecimal"},
     };
     for (const Case& c : cases) {
         const RunResult run = RunHost(folder, c.args);

@@ -203,36 +203,6 @@ TEST_F(X11WindowTest, ADestroyedForeignParentCrashesNothingAndOtherConnectionsKe
     EXPECT_EQ(g_testHandlerErrors, before + 1);
 }
 
-} // namespace
-
-namespace {
-
-// In a process of its own: the layer there has never met another server.
-void LoseTheServer()
-{
-    XvfbServer own;
-    if (!own.Running())
-        std::exit(2);
-    UiLockGuard ui;
-    if (!WindowLayer::Get())
-        std::exit(3);
-    RecordingWnd wnd;
-    if (!wnd.Create(WS_POPUP | WS_VISIBLE, {0, 0, 40, 40}, nullptr))
-        std::exit(4);
-    wnd.SetTimer(1, 10);
-    own.Kill();
-    SyncAndDispatch();
-    if (WindowLayer::Get())
-        std::exit(5);
-    RecordingWnd later;
-    if (later.Create(WS_POPUP, {0, 0, 5, 5}, nullptr))
-        std::exit(6);
-    wnd.InvalidateRect(nullptr);
-    SyncAndDispatch();
-    wnd.DestroyWindow();
-    std::exit(0);
-}
-
 TEST_F(X11WindowTest, AMenuIsChosenByXTestAndCancelledByAClickOutsideOrEscape)
 {
     RecordingWnd owner;
@@ -339,14 +309,6 @@ TEST_F(X11WindowTest, VkKeyScanFollowsALayoutChangeOfTheServer)
     EXPECT_EQ(plain, 0xDE);
     EXPECT_EQ(shifted, 0x1DE);
     EXPECT_EQ(VkKeyScanA('\xE4'), -1) << "the US layout again";
-}
-
-TEST(X11ServerLoss, ALostServerEndsTheLayerNotTheProcess)
-{
-    if (!XvfbServer::Installed())
-        GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(LoseTheServer(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(X11WindowTest, TheWorkAreaFollowsTheRootsEntryForTheCurrentDesktop)

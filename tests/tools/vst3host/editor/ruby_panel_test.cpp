@@ -105,11 +105,12 @@ TEST(RubyPanel, AClickOpensTheEditControlTheCodeAsksFor)
     REQUIRE_XVFB(SharedXvfbServer());
     TempFolder folder;
     // The editor closes with the control still open: the edit ends with the text it has.
+    // The picture waits until the selected text shows.
     const std::string finished = (folder.Path() / "finished.txt").string();
     const std::string code = std::string(kEditOnClick) + "def editFinished(id, t)\n  File.write('" + finished +
                              "', \"#{id} #{t}\")\nend\n";
-    const auto picture =
-        HostEditorPicture(folder, WriteRubyPanelBundle(folder, code.c_str()), "--editor-drag 100,30,0,0");
+    const auto picture = HostEditorPicture(folder, WriteRubyPanelBundle(folder, code.c_str()),
+                                           "--editor-drag 100,30,0,0 --editor-shows 3078D0");
     ASSERT_NE(picture, nullptr);
     const Gdiplus::Rect fill = BoundsOf(*picture, kFill);
     ASSERT_EQ(fill.Width, 80) << "the panel is drawn";

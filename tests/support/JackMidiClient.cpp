@@ -28,12 +28,18 @@ int Process(jack_nframes_t frames, void* arg)
     for (jack_port_t* port : state->outputs)
         if (port)
             jack_midi_clear_buffer(jack_port_get_buffer(port, frames));
-    while (!state->queued.empty()) {
-        auto& [output, bytes] = state->queued.front();
-        if (output < state->outputs.size() && state->outputs[output])
-            jack_midi_event_write(jack_port_get_buffer(state->outputs[output], frames), 0, bytes.data(),
-                                  bytes.size());
-        state->queued.pop_front();
+    // A message waits for a cycle in which its port is connected: a connection the server
+    // has made takes effect only from a later cycle's start, however long that takes.
+    for (auto it = state->queued.begin(); it != state->queued.end();) {
+        auto& [output, bytes] = *it;
+        jack_port_t* port = output < state->outputs.size() ? state->outputs[output] : nullptr;
+        if (port && jack_port_connected(port) == 0) {
+            ++it;
+            continue;
+        }
+        if (port)
+            jack_midi_event_write(jack_port_get_buffer(port, frames), 0, bytes.data(), bytes.size());
+        it = state->queued.erase(it);
     }
     if (state->input) {
         void* buffer = jack_port_get_buffer(state->input, frames);

@@ -6,6 +6,7 @@
 #include "tools/vst3host/Vst3Module.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -44,15 +45,21 @@ struct RunResult {
     std::string err;
 };
 
+// Leak checks of the host's own run leave out what system libraries keep.
+void SetLeakCheckerDefaults()
+{
+#ifdef CORVANE_LSAN_SUPPRESSIONS
+    setenv("LSAN_OPTIONS", "suppressions=" CORVANE_LSAN_SUPPRESSIONS, 0);
+#endif
+}
+
 // Runs the host program with its own home and XDG folders inside folder, so that a
-// plug-in's start-up touches nothing of the user's; extraEnvironment is added as given.
+// plug-in's start-up touches nothing of the user's; extraEnvironment is added as given,
+// in place of an inherited variable of the same name.
 RunResult RunHost(const TempFolder& folder, const std::vector<std::string>& args,
                   const std::vector<std::string>& extraEnvironment = {})
 {
-#ifdef CORVANE_LSAN_SUPPRESSIONS
-    // Leak checks of the host's own run leave out what system libraries keep.
-    setenv("LSAN_OPTIONS", "suppressions=" CORVANE_LSAN_SUPPRESSIONS, 0);
-#endif
+    SetLeakCheckerDefaults();
     const std::string outPath = folder / "stdout.txt";
     const std::string errPath = folder / "stderr.txt";
     posix_spawn_file_actions_t actions;
@@ -64,9 +71,14 @@ RunResult RunHost(const TempFolder& folder, const std::vector<std::string>& args
     std::vector<std::string> argStrings = {CORVANE_VST3HOST};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<std::string> envStrings;
+    const auto givenAnew = [&](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(extraEnvironment.begin(), extraEnvironment.end(),
+                           [&](const std::string& extra) { return extra.rfind(name, 0) == 0; });
+    };
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0)
+        if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_", 0) != 0 && !givenAnew(entry))
             envStrings.push_back(entry);
     }
     const std::string home = folder / "home";
@@ -453,9 +465,15 @@ TEST(HostProgram, TheExamplePlaysWithoutAWordInTheHostsErrorStream)
     TempFolder folder;
     const std::string bundle = WriteExampleBundle(folder);
     WriteText(folder / "notes.txt", "0 note-on 60 127\n0.05 note-off 60 0\n");
+    // A sanitized build's leak checker lists the suppressions it used at exit: its own
+    // words, not the plug-in's.
+    SetLeakCheckerDefaults();
+    const char* leakOptions = std::getenv("LSAN_OPTIONS");
+    const std::string quietLeakChecker =
+        "LSAN_OPTIONS=" + (leakOptions ? std::string(leakOptions) + ":" : std::string()) + "print_suppressions=0";
     const RunResult run = RunHost(
         folder, {bundle, folder / "out.wav", "--seconds", "0.1", "--notes", folder / "notes.txt"},
-        {"ALSA_CONFIG_PATH=" + (folder / "no-alsa.conf")});
+        {"ALSA_CONFIG_PATH=" + (folder / "no-alsa.conf"), quietLeakChecker});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::vector<float> left = ReadWav(folder / "out.wav").channels.at(0);

@@ -3,7 +3,7 @@
 // plan made beforehand as a tuned reference. Every iteration starts from the same input
 // (a copy, in every variant alike), so repeated scaling never drives the values towards
 // denormals.
-#include "components/logic/fft/FFTInPlace.h"
+#include "components/shared/fft/FFTInPlace.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>

@@ -1,6 +1,6 @@
 // A Plus of Alpha over 1 MB of letters against a plain loop over the bytes, and the stack
 // one level of rule references takes (the figure behind the nesting limit).
-#include "components/logic/RuleNodes.h"
+#include "components/shared/rules/RuleNodes.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // (pulls, table copies, the handshake) shows.
 #include "catalogue/types/ConnectorType.h"
 #include "components/data/CInstWaveTables.h"
-#include "components/logic/fft/FFTInPlace.h"
+#include "components/shared/fft/FFTInPlace.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"
 

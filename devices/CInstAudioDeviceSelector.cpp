@@ -2,7 +2,7 @@
 
 #include "base/ModulePath.h"
 #include "base/RunMode.h"
-#include "components/gui/MouseComponentSteps.h"
+#include "components/shared/mouse/MouseComponentSteps.h"
 #include "devices/AsioDriverHost.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "engine/protocol/EngineServices.h"

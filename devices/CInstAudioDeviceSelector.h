@@ -3,7 +3,7 @@
 // drivers or devices whose rows start clear of the left-hand connectors, and the
 // engine's device paths the selection works through. A selection that changes without
 // the end point's own doing (the engine closed the device) is cleared here.
-#include "components/gui/CInstOptionSelector.h"
+#include "components/shared/selector/CInstOptionSelector.h"
 #include "engine/sound/IAudioDevicePaths.h"
 
 #include <vector>

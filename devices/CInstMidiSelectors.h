@@ -3,7 +3,7 @@
 // MIDI input or output entries in which any set may be chosen. A selected option owns its
 // entry; an entry owned elsewhere (or absent) is blocked. The selection is stored by the
 // option list and reopened when the component joins an engine again.
-#include "components/gui/CInstOptionSelector.h"
+#include "components/shared/selector/CInstOptionSelector.h"
 #include "engine/synth/EngineListeners.h"
 
 class IEngineServices;

@@ -1,7 +1,7 @@
 #include "components/data/CInstArrayElements.h"
 
 #include "catalogue/StringResources.h"
-#include "components/data/BusMembers.h"
+#include "components/shared/buses/BusMembers.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // member i's name; a trigger that comes down for a name leaves through that member's
 // outputs. A stream member is copied in the compiled code from its own slot upstream
 // into a 32-byte slot of the bus end, which its consumers read.
-#include "components/data/BusMembers.h"
+#include "components/shared/buses/BusMembers.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // goes down as the member's name, and the consumer at the other end pulls the value back
 // up by name; stream compilation, data offsets and sound init reach the members the same
 // way.
-#include "components/data/BusMembers.h"
+#include "components/shared/buses/BusMembers.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "components/data/GreenRoad.h"
 #include "components/data/GuardedChange.h"
 #include "components/data/StoredArray.h"
-#include "components/logic/fft/FFTInPlace.h"
+#include "components/shared/fft/FFTInPlace.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "components/data/COwnedMemBlock.h"
 
-#include "components/system/SampleBuffer.h"
-#include "components/system/WaveData.h"
+#include "components/shared/samples/SampleBuffer.h"
+#include "components/shared/samples/WaveData.h"
 
 #include <new>
 #include <utility>

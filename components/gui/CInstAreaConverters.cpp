@@ -1,6 +1,6 @@
 #include "components/gui/CInstAreaConverters.h"
 
-#include "components/gui/MouseComponentSteps.h"
+#include "components/shared/mouse/MouseComponentSteps.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "components/gui/CInstColour.h"
 
 #include "components/gui/ColourStateData.h"
-#include "components/gui/MouseComponentSteps.h"
+#include "components/shared/mouse/MouseComponentSteps.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "engine/protocol/EngineServices.h"
 #include "components/gui/draw/DrawShapes.h"

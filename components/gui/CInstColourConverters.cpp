@@ -1,7 +1,7 @@
 #include "components/gui/CInstColourConverters.h"
 
 #include "base/StringUtils.h"
-#include "components/gui/MouseComponentSteps.h"
+#include "components/shared/mouse/MouseComponentSteps.h"
 #include "platform/win/Crt.h"
 
 #include <algorithm>

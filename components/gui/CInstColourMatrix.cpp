@@ -1,6 +1,6 @@
 #include "components/gui/CInstColourMatrix.h"
 
-#include "components/gui/MouseComponentSteps.h"
+#include "components/shared/mouse/MouseComponentSteps.h"
 #include "platform/win/Crt.h"
 
 #include <boost/spirit/include/classic_core.hpp>

@@ -1,9 +1,9 @@
 #include "components/gui/CInstDrawModifiers.h"
 
-#include "components/gui/MouseComponentSteps.h"
 #include "components/gui/draw/CClipScope.h"
 #include "components/gui/draw/CWorldTransformScope.h"
 #include "components/gui/draw/DrawGeometry.h"
+#include "components/shared/mouse/MouseComponentSteps.h"
 #include "engine/protocol/CMouseEvent.h"
 
 #include <algorithm>

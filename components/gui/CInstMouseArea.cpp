@@ -1,6 +1,6 @@
 #include "components/gui/CInstMouseArea.h"
 
-#include "components/gui/MouseComponentSteps.h"
+#include "components/shared/mouse/MouseComponentSteps.h"
 #include "engine/protocol/CMouseEvent.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "components/gui/CInstMouseCapture.h"
 
-#include "components/gui/MouseComponentSteps.h"
+#include "components/shared/mouse/MouseComponentSteps.h"
 #include "engine/protocol/CMouseEvent.h"
 
 void CInstMouseCapture::L2R_TriggerId(CallId id, int16_t input)

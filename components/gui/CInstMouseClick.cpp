@@ -1,6 +1,6 @@
 #include "components/gui/CInstMouseClick.h"
 
-#include "components/gui/MouseComponentSteps.h"
+#include "components/shared/mouse/MouseComponentSteps.h"
 
 template <int Kind>
 void CInstMouseClick<Kind>::L2R_Mouse(CallId, CMouseEvent* event, int16_t)

@@ -1,6 +1,6 @@
 #include "components/gui/CInstMouseDrag.h"
 
-#include "components/gui/MouseComponentSteps.h"
+#include "components/shared/mouse/MouseComponentSteps.h"
 #include "engine/protocol/CMouseEvent.h"
 
 using mouse_steps::FireFresh;

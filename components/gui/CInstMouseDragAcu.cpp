@@ -1,6 +1,6 @@
 #include "components/gui/CInstMouseDragAcu.h"
 
-#include "components/gui/MouseComponentSteps.h"
+#include "components/shared/mouse/MouseComponentSteps.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "platform/mfc/CArchive.h"
 

@@ -1,6 +1,6 @@
 #include "components/gui/CInstMouseDragBase.h"
 
-#include "components/gui/MouseComponentSteps.h"
+#include "components/shared/mouse/MouseComponentSteps.h"
 #include "engine/protocol/CMouseEvent.h"
 
 CInstMouseDragBase::~CInstMouseDragBase()

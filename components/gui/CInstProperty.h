@@ -2,7 +2,7 @@
 // The stored part of a property control: the properties flag and, when the control keeps
 // one, its relink record. The properties panel itself is built elsewhere; this part only
 // keeps what a schematic stores so that it comes back unchanged.
-#include "components/data/CPropertiesRelink.h"
+#include "components/shared/properties/CPropertiesRelink.h"
 #include "engine/protocol/CInst.h"
 
 #include <memory>

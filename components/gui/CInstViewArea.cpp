@@ -1,6 +1,6 @@
 #include "components/gui/CInstViewArea.h"
 
-#include "components/gui/MouseComponentSteps.h"
+#include "components/shared/mouse/MouseComponentSteps.h"
 
 Gdiplus::RectF* CInstViewArea::R2L_GetArea(CallId id, int16_t)
 {

@@ -1,6 +1,6 @@
 #include "components/gui/CInstViewResize.h"
 
-#include "components/gui/MouseComponentSteps.h"
+#include "components/shared/mouse/MouseComponentSteps.h"
 #include "engine/modules/CInstModuleGui.h"
 
 void CInstViewResize::L2R_TriggerId(CallId, int16_t input)

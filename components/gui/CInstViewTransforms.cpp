@@ -1,7 +1,7 @@
 #include "components/gui/CInstViewTransforms.h"
 
-#include "components/gui/MouseComponentSteps.h"
 #include "components/gui/draw/CWorldTransformScope.h"
+#include "components/shared/mouse/MouseComponentSteps.h"
 #include "engine/protocol/CMouseEvent.h"
 
 #include <algorithm>

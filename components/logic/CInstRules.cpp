@@ -1,6 +1,6 @@
 #include "components/logic/CInstRules.h"
 
-#include "components/logic/RuleNodes.h"
+#include "components/shared/rules/RuleNodes.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/synth/EngineLock.h"

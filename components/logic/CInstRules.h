@@ -4,7 +4,7 @@
 // links between their Rule connectors tie the nodes into a grammar, recursive where the
 // links close a cycle. The integer, real and action rules capture what they matched and
 // fire their value output while the parse runs.
-#include "components/logic/RuleObject.h"
+#include "components/shared/rules/RuleObject.h"
 #include "engine/protocol/CInst.h"
 
 #include <atomic>

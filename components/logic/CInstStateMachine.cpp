@@ -1,6 +1,6 @@
 #include "components/logic/CInstStateMachine.h"
 
-#include "components/logic/RuleObject.h"
+#include "components/shared/rules/RuleObject.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 

@@ -2,8 +2,8 @@
 // A sound file delivered as interleaved 32-bit float samples, nominal range -1 to 1,
 // whatever its format. Counts are of single samples, not frames. Nothing here throws:
 // a file that cannot be read answers false, 0 or a null buffer.
+#include "components/shared/samples/SampleBuffer.h"
 #include "components/system/AudioByteSource.h"
-#include "components/system/SampleBuffer.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>

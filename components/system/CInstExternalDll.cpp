@@ -2,8 +2,8 @@
 
 #include "base/Files.h"
 #include "catalogue/types/ConnectorType.h"
+#include "components/shared/samples/WaveData.h"
 #include "components/system/RowBodyDrawing.h"
-#include "components/system/WaveData.h"
 #include "engine/events/CTimedEventRubyValue.h"
 #include "engine/events/ThreadActivity.h"
 #include "engine/protocol/CConnectorIn.h"

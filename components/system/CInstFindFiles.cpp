@@ -1,6 +1,6 @@
 #include "components/system/CInstFindFiles.h"
 
-#include "components/system/WaveData.h"
+#include "components/shared/samples/WaveData.h"
 #include "components/system/WildcardMatch.h"
 #include "engine/protocol/CConnectorIn.h"
 

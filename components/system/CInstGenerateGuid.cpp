@@ -1,7 +1,7 @@
 #include "components/system/CInstGenerateGuid.h"
 
 #include "base/StringUtils.h"
-#include "components/system/WaveData.h"
+#include "components/shared/samples/WaveData.h"
 #include "platform/mfc/CArchive.h"
 
 #include <cerrno>

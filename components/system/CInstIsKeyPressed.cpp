@@ -1,6 +1,6 @@
 #include "components/system/CInstIsKeyPressed.h"
 
-#include "components/system/WaveData.h"
+#include "components/shared/samples/WaveData.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "platform/win/Crt.h"
 #include "platform/win/KeyState.h"

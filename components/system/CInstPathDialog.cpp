@@ -2,7 +2,7 @@
 
 #include "base/CParsePath.h"
 #include "base/Files.h"
-#include "components/system/WaveData.h"
+#include "components/shared/samples/WaveData.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/EngineServices.h"
 #include "platform/gdiplus/Gdiplus.h"

@@ -1,6 +1,6 @@
 #include "components/system/CInstRenewedText.h"
 
-#include "components/system/WaveData.h"
+#include "components/shared/samples/WaveData.h"
 
 void CInstRenewedText::L2R_TriggerId(CallId id, int16_t)
 {

@@ -2,8 +2,8 @@
 
 #include "base/CParsePath.h"
 #include "base/Files.h"
+#include "components/shared/samples/WaveData.h"
 #include "components/system/SfzParser.h"
-#include "components/system/WaveData.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "platform/mfc/CArchive.h"
 

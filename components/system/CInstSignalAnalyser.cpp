@@ -6,7 +6,7 @@
 #include "codegen/asm/CExecutableBuffer.h"
 #include "codegen/asm/CompiledCodeCall.h"
 #include "codegen/asm/SnippetCache.h"
-#include "components/system/WaveData.h"
+#include "components/shared/samples/WaveData.h"
 #include "engine/events/CTimedEventBase.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/EngineServices.h"

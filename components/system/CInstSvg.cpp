@@ -1,8 +1,8 @@
 #include "components/system/CInstSvg.h"
 
 #include "base/Files.h"
+#include "components/shared/samples/WaveData.h"
 #include "components/system/SvgRenderer.h"
-#include "components/system/WaveData.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/mfc/CArchive.h"

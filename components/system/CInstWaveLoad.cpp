@@ -1,6 +1,7 @@
 #include "components/system/CInstWaveLoad.h"
 
-#include "components/system/WaveData.h"
+#include "components/shared/samples/WaveData.h"
+#include "components/system/WaveFileLoad.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CMemBlock.h"
 #include "platform/mfc/CArchive.h"

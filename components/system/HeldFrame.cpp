@@ -3,7 +3,7 @@
 #include "base/COptions.h"
 #include "engine/events/CTimedEventRubyValue.h"
 #include "engine/protocol/EngineServices.h"
-#include "ruby/bridges/CBridgeEventPool.h"
+#include "ruby/events/CBridgeEventPool.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #include "engine/events/CTimedEventRubyValue.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "ruby/CRubyHost.h"
-#include "ruby/bridges/CBridgeEventPool.h"
+#include "ruby/events/CBridgeEventPool.h"
 
 #include <ruby.h>
 

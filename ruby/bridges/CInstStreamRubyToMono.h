@@ -11,7 +11,7 @@
 // ahead of the sample the code reads next.
 #include "engine/sound/IBufferedInput.h"
 #include "ruby/RubyJobSlot.h"
-#include "ruby/bridges/BridgeRubyJobs.h"
+#include "ruby/events/BridgeRubyJobs.h"
 #include "stream/CInstStreamBase.h"
 
 #include <array>

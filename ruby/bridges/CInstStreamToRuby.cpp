@@ -6,7 +6,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "ruby/CRubyHost.h"
-#include "ruby/bridges/CBridgeEventPool.h"
+#include "ruby/events/CBridgeEventPool.h"
 #include "stream/StreamEndPointRelink.h"
 
 #include <ruby.h>

@@ -10,7 +10,7 @@
 // during a job). With every pooled event still under way the frame is missed, counted.
 #include "engine/sound/IStreamEndPoint.h"
 #include "ruby/RubyJobSlot.h"
-#include "ruby/bridges/BridgeRubyJobs.h"
+#include "ruby/events/BridgeRubyJobs.h"
 #include "stream/CInstStreamBase.h"
 
 #include <cstdint>

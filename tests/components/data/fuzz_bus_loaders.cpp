@@ -5,7 +5,7 @@
 #include "components/data/CInstArrayElements.h"
 #include "components/data/CInstBusEnd.h"
 #include "components/data/CInstBusGroup.h"
-#include "components/data/CPropertiesRelink.h"
+#include "components/shared/properties/CPropertiesRelink.h"
 #include "tests/components/data/LoaderFuzz.h"
 
 #include <iterator>

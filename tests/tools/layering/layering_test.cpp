@@ -42,11 +42,13 @@ struct LayeringCase {
 };
 
 // Headers every case may include.
-// The project's rules, with a list of component files still allowed the engine object's
-// header, for the cases that need one.
+// The project's rules, with a declared exception and a list of component files still
+// allowed the engine object's header, for the cases that need them.
 LayerRules FixtureRules()
 {
     LayerRules rules = ProjectLayerRules();
+    rules.exceptions = {{"devices", "components/gui", "the fixture's device selectors derive from a "
+                                                     "front-panel component"}};
     rules.componentFilesStillIncludingEngineObject = {"stream/CInstFPOut.cpp",
                                                       "stream/CInstMidiToVoices.cpp"};
     return rules;
@@ -73,10 +75,10 @@ const LayeringCase kCases[] = {
      {{"engine/Thing.cpp", "#include <vector>\n#include <toolbox/ModuleTree.h>\n"}},
      "engine/Thing.cpp", 2, "which stands above it"},
     {"an include across to a sibling",
-     {{"stream/Thing.cpp", "#include \"components/gui/Widget.h\"\n"}},
-     "stream/Thing.cpp", 1, "which stands beside it"},
+     {{"components/system/Thing.cpp", "#include \"components/gui/Widget.h\"\n"}},
+     "components/system/Thing.cpp", 1, "which stands beside it"},
     {"a declared exception",
-     {{"devices/Thing.h", "#include \"stream/CInstStreamBase.h\"\n"}}, nullptr, 0, nullptr},
+     {{"devices/Thing.h", "#include \"components/gui/Widget.h\"\n"}}, nullptr, 0, nullptr},
     {"includes down and inside the folder",
      {{"shell/Thing.cpp", "#include \"Local.h\"\n#include \"engine/protocol/CInst.h\"\n"},
       {"shell/Local.h", "#include \"shell/PluginStartup.h\"\n"}},
@@ -102,8 +104,8 @@ const LayeringCase kCases[] = {
      {{"stream/CMakeLists.txt", "# the stream library\n"
                                 "corvane_library_folder(corvane_stream\n"
                                 "  DEPS corvane_engine PkgConfig::MINIZIP corvane_toolbox)\n"}},
-     "stream/CMakeLists.txt", 3, "corvane_stream links corvane_toolbox: stream (components) may "
-                                 "not use toolbox (toolbox), which stands above it"},
+     "stream/CMakeLists.txt", 3, "corvane_stream links corvane_toolbox: stream (stream "
+                                 "components) may not use toolbox (toolbox), which stands above it"},
     {"a link added to a lower target from a higher folder",
      {{"stream/CMakeLists.txt", "corvane_library_folder(corvane_stream DEPS corvane_engine)\n"
                                 "target_link_libraries(corvane_engine PUBLIC corvane_stream)\n"}},
@@ -173,7 +175,7 @@ TEST(Layering, ReportsRulesThatNothingNeeds)
     EXPECT_TRUE(report.faults.empty());
     EXPECT_TRUE(MentionsRule(report.unusedRules, "stream/CInstFPOut.cpp", "no longer includes"));
     EXPECT_FALSE(MentionsRule(report.unusedRules, "stream/CInstMidiToVoices.cpp", ""));
-    EXPECT_TRUE(MentionsRule(report.unusedRules, "", "devices -> stream"));
+    EXPECT_TRUE(MentionsRule(report.unusedRules, "", "devices -> components/gui"));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // components beside the end points they list and select.
 #include "ProductBundle.h"
 
-#include "components/gui/CInstOptionSelector.h"
+#include "components/shared/selector/CInstOptionSelector.h"
 #include "devices/CInstStreamAsioIn.h"
 #include "devices/CInstStreamAsioOut.h"
 #include "devices/CInstStreamDirectSoundIn.h"

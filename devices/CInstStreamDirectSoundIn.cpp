@@ -6,7 +6,7 @@
 #include "devices/DirectSoundLayer.h"
 #include "devices/FieldAddress.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 
 #include <algorithm>
 

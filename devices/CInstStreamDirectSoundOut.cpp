@@ -7,7 +7,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 
 #include <algorithm>
 #include <cmath>

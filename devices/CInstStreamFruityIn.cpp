@@ -3,7 +3,7 @@
 #include "catalogue/StringResources.h"
 #include "devices/FieldAddress.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 
 namespace {
 

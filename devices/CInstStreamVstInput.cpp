@@ -4,7 +4,7 @@
 #include "devices/FieldAddress.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 
 #include <algorithm>
 

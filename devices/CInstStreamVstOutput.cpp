@@ -4,7 +4,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 
 namespace {
 

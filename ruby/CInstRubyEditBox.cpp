@@ -14,7 +14,7 @@
 #include "engine/synth/CSynth.h"
 #include "engine/synth/CodeEditorServices.h"
 #include "engine/synth/ConnectorCommandServices.h"
-#include "engine/synth/RepaintRequests.h"
+#include "engine/protocol/RepaintRequests.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Pen.h"

@@ -4,7 +4,7 @@
 #include "engine/modules/ISchematicControlParent.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/synth/CSynth.h"
-#include "engine/synth/RepaintRequests.h"
+#include "engine/protocol/RepaintRequests.h"
 #include "platform/window/CPopupMenuWnd.h"
 #include "platform/window/PointerServices.h"
 #include "ruby/CInstRubyEdit.h"

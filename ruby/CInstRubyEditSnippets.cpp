@@ -7,7 +7,7 @@
 #include "base/ProcessRunner.h"
 #include "engine/events/CTimedEventSeams.h"
 #include "engine/synth/CSynth.h"
-#include "engine/synth/RepaintRequests.h"
+#include "engine/protocol/RepaintRequests.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/DialogService.h"
 #include "ruby/CInstRubyEdit.h"

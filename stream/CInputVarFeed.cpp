@@ -5,7 +5,7 @@
 #include "engine/protocol/CMemBlock.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "stream/CInstStreamPolyToMonoBase.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 
 CInstFPOut::CInstFPOut(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
     : CInst(typeId, synth, parent, x, y)

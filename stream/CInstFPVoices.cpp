@@ -4,7 +4,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "platform/win/MessageBox.h"
 
 #include <algorithm>

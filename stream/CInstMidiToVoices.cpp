@@ -6,7 +6,7 @@
 #include "engine/sound/CSoundProcess.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/events/CTimedEventMIDI.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 
 #include <algorithm>
 

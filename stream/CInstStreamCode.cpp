@@ -11,7 +11,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/CMemBlock.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "base/COptions.h"
 #include "engine/synth/CEngineRegistry.h"
 

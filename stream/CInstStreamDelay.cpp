@@ -7,7 +7,7 @@
 #include "engine/sound/CSoundProcess.h"
 #include "engine/sound/IPolyStreamStartPoint.h"
 #include "engine/sound/PolySectionRecord.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "platform/win/MessageBox.h"
 #include "stream/CTimedEventDelayResize.h"
 

@@ -1,7 +1,7 @@
 #include "stream/CInstStreamFloatArrayRead.h"
 
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "stream/IPolyStreamEndPoint.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "codegen/asm/CVarMemRef.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 
 #include <cmath>
 #include <cstring>

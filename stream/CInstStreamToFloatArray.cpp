@@ -2,7 +2,7 @@
 
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "stream/StreamEndPointRelink.h"
 
 #include <algorithm>

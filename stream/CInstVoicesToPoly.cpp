@@ -5,7 +5,7 @@
 #include "engine/protocol/CLink.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "engine/events/ThreadActivity.h"
 #include "engine/sound/PolySectionRecord.h"
 #include "platform/win/MessageBox.h"

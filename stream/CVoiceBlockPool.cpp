@@ -1,7 +1,7 @@
 #include "stream/CVoiceBlockPool.h"
 
 #include "engine/protocol/EngineServices.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 
 #include <algorithm>
 #include <new>

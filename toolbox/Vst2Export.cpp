@@ -4,7 +4,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ExportProgress.h"
 #include "engine/synth/CSynth.h"
-#include "engine/synth/HostTransport.h"
+#include "engine/protocol/HostTransport.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"
 #include "shell/CEmbeddedArchiveWriter.h"

@@ -3,7 +3,7 @@
 #include "components/shared/rules/RuleObject.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include "engine/protocol/EngineServices.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/sound/PolySectionRecord.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/win/Crt.h"
 

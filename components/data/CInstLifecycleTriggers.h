@@ -3,8 +3,8 @@
 // component has been attached by an editing action (a duplicated module), and when the
 // host is about to close it. Each fires its Trigger output with a fresh call id.
 #include "engine/protocol/CInst.h"
-#include "engine/synth/EngineListeners.h"
-#include "engine/synth/IAboutToCloseListener.h"
+#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/IAboutToCloseListener.h"
 
 class CInstAfterLoad : public CInst, public IAfterLoadListener {
 public:

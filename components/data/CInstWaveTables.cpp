@@ -8,7 +8,7 @@
 #include "components/shared/samples/SampleBuffer.h"
 #include "components/shared/samples/WaveData.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "platform/win/Crt.h"
 
 #include <algorithm>

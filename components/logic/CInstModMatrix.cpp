@@ -7,7 +7,7 @@
 #include "engine/sound/CSoundProcess.h"
 #include "engine/sound/CodeBuffer.h"
 #include "engine/sound/DataOffset.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 
 #include <algorithm>
 #include <utility>

@@ -13,7 +13,7 @@
 #include "engine/protocol/ITypeRecord.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/ConnectorCommands.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 
 #include <fstream>
 #include <iterator>

@@ -6,8 +6,8 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/synth/CEngineRegistry.h"
-#include "engine/synth/EngineLock.h"
-#include "engine/synth/ProcessState.h"
+#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/ProcessState.h"
 #include "platform/mfc/CArchive.h"
 
 #include <bit>

@@ -11,7 +11,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/sound/CodeBuffer.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "platform/win/MessageBox.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "engine/synth/CSynth.h"
 #include "engine/synth/CodeChangeServices.h"
 #include "engine/synth/EngineSeams.h"
-#include "engine/synth/RepaintRequests.h"
+#include "engine/protocol/RepaintRequests.h"
 
 #include <atomic>
 

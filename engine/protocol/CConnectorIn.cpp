@@ -6,7 +6,7 @@
 #include "engine/protocol/CLink.h"
 #include "engine/modules/CSchematicControlArea.h"
 #include "engine/synth/CSynth.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "engine/protocol/ITypeRecord.h"
 
 #include <algorithm>

@@ -14,8 +14,8 @@
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/protocol/ITypeRecord.h"
 #include "engine/modules/ModuleContents.h"
-#include "engine/synth/ProcessState.h"
-#include "engine/synth/RepaintRequests.h"
+#include "engine/protocol/ProcessState.h"
+#include "engine/protocol/RepaintRequests.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"
 

@@ -5,7 +5,7 @@
 // implementation. Besides engine/protocol/CInst.h and the connector headers this is the one engine
 // header a component includes.
 //
-// - The engine lock is process-wide (engine/synth/EngineLock.h); the merge lock of inputs with
+// - The engine lock is process-wide (engine/protocol/EngineLock.h); the merge lock of inputs with
 //   several links is CInst::LockInputMerge. Neither is asked of this interface.
 // - The constructor of a component receives the engine as a CSynth*, which it may hand on
 //   as it is to the engine's own classes that take one (CSoundProcess, the listener
@@ -239,7 +239,7 @@ public:
     // plug-ins.
     virtual IExecutableWindowHook* GetExecutableWindowHook() const = 0;
     // The host's play state as the engine registry keeps it, and the components told of
-    // it (engine/synth/IPlayStateListener.h).
+    // it (engine/protocol/IPlayStateListener.h).
     virtual bool IsHostPlaying() const = 0;
     virtual void AddPlayStateListener(IPlayStateListener* l) = 0;
     virtual void RemovePlayStateListener(IPlayStateListener* l) = 0;

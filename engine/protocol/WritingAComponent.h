@@ -19,7 +19,7 @@
 //   Engine() is null without an engine. In the constructor, where the engine arrives as
 //   the synth parameter, EngineServicesOf(synth) gives the same. Pass synth on as it is
 //   to the engine classes that take one (CSoundProcess, the listener bases). The engine
-//   lock is process-wide (EngineLockScope, engine/synth/EngineLock.h). A component never
+//   lock is process-wide (EngineLockScope, engine/protocol/EngineLock.h). A component never
 //   includes engine/synth/CSynth.h.
 //
 // What to override

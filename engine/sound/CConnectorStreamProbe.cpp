@@ -5,7 +5,7 @@
 #include "engine/protocol/CInst.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/synth/CSynth.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 
 #include <cstdint>
 #include <cstring>

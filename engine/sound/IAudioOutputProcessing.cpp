@@ -10,9 +10,9 @@
 #include "engine/sound/CSoundProcess.h"
 #include "engine/synth/CSynth.h"
 #include "engine/sound/CodeBuffer.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "engine/sound/ExecutableCode.h"
-#include "engine/synth/HostTransport.h"
+#include "engine/protocol/HostTransport.h"
 #include "platform/win/MessageBox.h"
 #include "base/RunMode.h"
 

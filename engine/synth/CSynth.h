@@ -9,7 +9,7 @@
 // the scalar fields, the MIDI input and output tables, the top module (type 0 at
 // (10, 10), also the viewed module), the version 157. Nothing is compiled.
 //
-// Locks: the engine lock (engine/synth/EngineLock.h) is process-wide. m_hostMutex guards the
+// Locks: the engine lock (engine/protocol/EngineLock.h) is process-wide. m_hostMutex guards the
 // host notifications of program changes and is taken before the engine lock;
 // m_guiMutex is held while the window paints or routes input; m_mergeMutex guards the
 // float-array merge of inputs with several links. The registration lists are not locked:

@@ -1,4 +1,4 @@
-#include "engine/synth/EngineListeners.h"
+#include "engine/protocol/EngineListeners.h"
 
 #include "engine/synth/CSynth.h"
 

@@ -6,7 +6,7 @@
 #include "engine/sound/IPolyStreamStartPoint.h"
 #include "engine/synth/CAudioDevicePaths.h"
 #include "engine/synth/CSynth.h"
-#include "engine/synth/EngineListeners.h"
+#include "engine/protocol/EngineListeners.h"
 
 #include "engine/wireless/CInstWirelessOut.h"
 

@@ -1,9 +1,9 @@
-#include "engine/synth/HostTransport.h"
+#include "engine/protocol/HostTransport.h"
 
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInst.h"
 #include "engine/synth/CSynth.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "base/COptions.h"
 
 #include <algorithm>

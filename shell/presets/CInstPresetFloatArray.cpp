@@ -3,7 +3,7 @@
 #include "engine/events/DeferredRedraw.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "base/RunMode.h"
 #include "base/StringUtils.h"
 #include "shell/presets/PresetEntries.h"

@@ -1,6 +1,6 @@
 #include "shell/presets/CInstPresetLoad.h"
 
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "base/FileDescriptor.h"
 #include "base/StringUtils.h"
 #include "platform/mfc/CMemFile.h"

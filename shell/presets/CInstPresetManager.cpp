@@ -4,7 +4,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "engine/synth/ProgramChangeScope.h"
 #include "engine/synth/RepaintSuspension.h"
 #include "platform/mfc/CMemFile.h"

@@ -2,7 +2,7 @@
 // sends the index to Audio Select, and nothing opens or changes until the UI side drains
 // what it asked for; the block allocates nothing.
 #include "engine/events/CTimedEventBase.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "tests/devices/AudioSelectionBench.h"
 #include "tests/shell/plugin/AllocationCount.h"
 

@@ -9,7 +9,7 @@
 #include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
 #include "ruby/RubyJobs.h"
-#include "engine/synth/RepaintRequests.h"
+#include "engine/protocol/RepaintRequests.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/ruby/RubyTestJobs.h"

@@ -3,7 +3,7 @@
 #include "base/COptions.h"
 #include "catalogue/types/ConnectorType.h"
 #include "engine/modules/ISchematicControlParent.h"
-#include "engine/synth/RepaintRequests.h"
+#include "engine/protocol/RepaintRequests.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/DialogService.h"
 #include "ruby/CInstRubyEdit.h"

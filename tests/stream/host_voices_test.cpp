@@ -4,7 +4,7 @@
 #include "tests/stream/HostVoiceRig.h"
 #include "tests/shell/plugin/AllocationCount.h"
 
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "platform/win/MessageBox.h"
 
 #include <gtest/gtest.h>

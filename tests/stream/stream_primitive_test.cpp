@@ -3,7 +3,7 @@
 // variant of their stored id and save under it.
 #include "codegen/asm/AssembleCode.h"
 #include "codegen/asm/SnippetCache.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CMemFile.h"
 #include "stream/CInstStreamCompare.h"

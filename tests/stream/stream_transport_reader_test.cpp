@@ -1,6 +1,6 @@
 // The host transport readers rendered through the engine, and the musical-position
 // reader's Float output.
-#include "engine/synth/HostTransport.h"
+#include "engine/protocol/HostTransport.h"
 #include "stream/CInstStreamTransportReader.h"
 #include "tests/stream/PrimitiveBench.h"
 

@@ -20,10 +20,18 @@ struct LayerException {
     std::string reason;
 };
 
+// A file that still uses a folder above its own floor, while the use is taken out; the
+// list only shrinks.
+struct FileStillReachingUp {
+    std::string file;
+    std::string to;
+};
+
 struct LayerRules {
     // Bottom first.
     std::vector<Layer> layers;
     std::vector<LayerException> exceptions;
+    std::vector<FileStillReachingUp> filesStillReachingUp;
     // Top-level folders that are no part of the shipped code.
     std::vector<std::string> skippedFolders;
     // Folders of components: they speak the component protocol and do not include the

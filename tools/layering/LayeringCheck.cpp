@@ -55,7 +55,8 @@ std::vector<std::string> ReadLines(const fs::path& path)
 class Checker {
 public:
     Checker(const fs::path& root, const LayerRules& rules)
-        : m_root(root), m_rules(rules), m_exceptionUsed(rules.exceptions.size(), false)
+        : m_root(root), m_rules(rules), m_exceptionUsed(rules.exceptions.size(), false),
+          m_reachUsed(rules.filesStillReachingUp.size(), false)
     {
     }
 
@@ -187,6 +188,13 @@ private:
                 return;
             }
         }
+        for (size_t i = 0; i < m_rules.filesStillReachingUp.size(); ++i) {
+            const FileStillReachingUp& reach = m_rules.filesStillReachingUp[i];
+            if (reach.file == use.file && reach.to == to.folder) {
+                m_reachUsed[i] = true;
+                return;
+            }
+        }
         const char* where = to.layer == from.layer ? "beside it" : "above it";
         Fault(use, from.folder + " (" + m_rules.layers[size_t(from.layer)].name +
                        ") may not use " + to.folder + " (" +
@@ -203,6 +211,12 @@ private:
                 m_report.unusedRules.push_back(
                     {"", 0, "the exception " + m_rules.exceptions[i].from + " -> " +
                                 m_rules.exceptions[i].to + " is used by nothing"});
+        }
+        for (size_t i = 0; i < m_rules.filesStillReachingUp.size(); ++i) {
+            const FileStillReachingUp& reach = m_rules.filesStillReachingUp[i];
+            if (!m_reachUsed[i])
+                m_report.unusedRules.push_back(
+                    {reach.file, 0, "no longer uses " + reach.to + ": strike it from the list"});
         }
         for (const std::string& file : m_rules.componentFilesStillIncludingEngineObject) {
             if (!m_allowedFilesSeen.count(file))
@@ -223,6 +237,7 @@ private:
     fs::path m_root;
     const LayerRules& m_rules;
     std::vector<bool> m_exceptionUsed;
+    std::vector<bool> m_reachUsed;
     std::set<std::string> m_allowedFilesSeen;
     LayeringReport m_report;
 };

@@ -8,7 +8,7 @@
 #include "components/hardware/tessboard/TessboardList.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CMouseEvent.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/CMemBlock.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "platform/mfc/CArchive.h"
 
 #include <new>

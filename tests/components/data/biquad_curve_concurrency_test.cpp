@@ -2,7 +2,7 @@
 // that reads the curve under the lock on another thread (as the audio thread would) sees
 // one whole curve or the other, never a half-built one.
 #include "components/data/CInstBiquadCurves.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "tests/components/data/ArrayBench.h"
 
 #include <gtest/gtest.h>

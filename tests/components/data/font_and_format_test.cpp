@@ -5,7 +5,7 @@
 #include "components/data/CInstFontAndFormat.h"
 #include "components/data/CInstMeasureText.h"
 #include "engine/protocol/TextMeasuringGraphics.h"
-#include "engine/synth/RepaintRequests.h"
+#include "engine/protocol/RepaintRequests.h"
 #include "platform/gdiplus/FontFamily.h"
 #include "tests/components/data/TextBench.h"
 

@@ -3,7 +3,7 @@
 // a fault inside compiled code, and the main output untouched by an analysis.
 #include "components/system/CInstSignalAnalyser.h"
 #include "engine/events/CTimedEventScheduler.h"
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 #include "tests/stream/PolyBench.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "devices/MidiDeviceLayer.h"
 #include "devices/RtMidiBackend.h"
 #include "engine/synth/CSynth.h"
-#include "engine/synth/EngineListeners.h"
+#include "engine/protocol/EngineListeners.h"
 #include "engine/synth/MidiDeviceOperations.h"
 #include "tests/support/JackMidiClient.h"
 #include "tests/support/JackServer.h"

@@ -4,7 +4,7 @@
 #include "devices/MidiDeviceLayer.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/CSynth.h"
-#include "engine/synth/EngineListeners.h"
+#include "engine/protocol/EngineListeners.h"
 #include "engine/synth/MidiDeviceOperations.h"
 #include "engine/protocol/CMidiMessage.h"
 #include "tests/support/ScopedFakeMidiPorts.h"

@@ -8,7 +8,7 @@
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/events/CTimedEventValueRoom.h"
 #include "engine/synth/EngineSeams.h"
-#include "engine/synth/RepaintRequests.h"
+#include "engine/protocol/RepaintRequests.h"
 #include "platform/gdiplus/Font.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/TestComponents.h"

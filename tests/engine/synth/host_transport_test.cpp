@@ -1,4 +1,4 @@
-#include "engine/synth/HostTransport.h"
+#include "engine/protocol/HostTransport.h"
 
 #include "engine/synth/CSynth.h"
 

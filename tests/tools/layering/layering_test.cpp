@@ -100,6 +100,18 @@ const LayeringCase kCases[] = {
      {{"stream/CInstFPOut.cpp", "#include \"engine/synth/CSynth.h\"\n"}}, nullptr, 0, nullptr},
     {"the engine object's header outside the component folders",
      {{"toolbox/Thing.cpp", "#include \"engine/synth/CSynth.h\"\n"}}, nullptr, 0, nullptr},
+    {"the engine object's header from the protocol",
+     {{"engine/protocol/CNew.cpp", "#include \"engine/protocol/CInst.h\"\n#include \"engine/synth/CSynth.h\"\n"}},
+     "engine/protocol/CNew.cpp", 2, "includes engine/synth/CSynth.h: engine/protocol (engine: "
+                                    "protocol) may not use engine/synth (engine: engine object), "
+                                    "which stands above it"},
+    {"the engine object's header from a file still reaching up",
+     {{"engine/protocol/CInst.cpp", "#include \"engine/synth/CSynth.h\"\n"}}, nullptr, 0, nullptr},
+    {"the engine object's header from Ruby",
+     {{"ruby/CNew.cpp", "#include \"engine/protocol/CInst.h\"\n#include \"engine/synth/CSynth.h\"\n"}},
+     "ruby/CNew.cpp", 2, "component protocol"},
+    {"the engine object including the protocol",
+     {{"engine/synth/CNew.cpp", "#include \"engine/protocol/CInst.h\"\n"}}, nullptr, 0, nullptr},
     {"a link that goes up",
      {{"stream/CMakeLists.txt", "# the stream library\n"
                                 "corvane_library_folder(corvane_stream\n"
@@ -176,6 +188,8 @@ TEST(Layering, ReportsRulesThatNothingNeeds)
     EXPECT_TRUE(MentionsRule(report.unusedRules, "stream/CInstFPOut.cpp", "no longer includes"));
     EXPECT_FALSE(MentionsRule(report.unusedRules, "stream/CInstMidiToVoices.cpp", ""));
     EXPECT_TRUE(MentionsRule(report.unusedRules, "", "devices -> components/gui"));
+    EXPECT_TRUE(MentionsRule(report.unusedRules, "engine/protocol/CInst.cpp",
+                             "no longer uses engine/synth"));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "engine/synth/EngineLock.h"
+#include "engine/protocol/EngineLock.h"
 
 #include "platform/mfc/CMutex.h"
 

@@ -1,4 +1,4 @@
-#include "engine/synth/ProcessState.h"
+#include "engine/protocol/ProcessState.h"
 
 #include "base/RunMode.h"
 

@@ -61,7 +61,7 @@ const LayerRules& ProjectLayerRules()
              "part; the data components never use the front-panel ones"},
         },
         .skippedFolders = {"tests", "bench", "cmake", "scripts", "out", "build"},
-        .componentFolders = {"stream", "devices", "components", "shell/presets", "ruby/bridges"},
+        .componentFolders = {"stream", "devices", "components", "shell/presets", "ruby"},
         .engineObjectHeader = "engine/synth/CSynth.h",
         .componentFilesStillIncludingEngineObject = {},
     };

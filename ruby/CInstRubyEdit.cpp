@@ -1379,8 +1379,7 @@ void CInstRubyEdit::OnEditFinished(CMultiLineStateData* before, CMultiLineStateD
         return;
     m_state = *after;
     RubyEditRecordCodeChange(this, *before, *after);
-    m_codeEditorOpen = false;
-    m_decorationsShown = true;
+    m_schematic.OnCodeEditorClosed();
     InvalidateEditor();
 }
 
@@ -1425,18 +1424,4 @@ float CInstRubyEdit::GetStatusAreaHeight()
 {
     const float rows = float(std::max(GetInputCount(), GetOutputCount()));
     return std::max(0.0f, std::min(m_statusHeight, m_height - std::max(2.0f * rows, 2.0f)));
-}
-
-void CInstRubyEdit::DrawStatusText(Gdiplus::Graphics* graphics, float x, float y, float zoom)
-{
-    const float status = GetStatusAreaHeight();
-    if (status <= 0 || zoom <= 0)
-        return;
-    const Gdiplus::RectF area(x + zoom, y + (m_height - status + 0.5f) * zoom, m_width * zoom, (status - 0.5f) * zoom);
-    constexpr float kFirstLineBelowStripTop = 1.25f;
-    const float laidOut = DrawRubyStatusContent(graphics, area, (kFirstLineBelowStripTop - 0.5f - m_statusScroll) * zoom,
-                                                zoom, GetStatusContent());
-    m_statusContentHeight = laidOut + 2.0f;
-    if (m_statusScroll > m_statusContentHeight)
-        m_statusScroll = 0;
 }

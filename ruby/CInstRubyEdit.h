@@ -15,6 +15,7 @@
 #include "platform/mfc/CMutex.h"
 #include "ruby/CLMGuiEditRuby.h"
 #include "ruby/CRubyArg.h"
+#include "ruby/CRubyEditSchematicPart.h"
 #include "ruby/CRubyParser.h"
 #include "ruby/RubyEditBox.h"
 #include "ruby/RubyInPanelEdit.h"
@@ -133,6 +134,7 @@ public:
     // ---- the answers to GUI requests (UI thread) ----
     // The request the answers belong to (set by the request's handling).
     void SetGuiRequestId(int32_t id) { m_guiRequestId = id; }
+    int32_t GetGuiRequestId() const { return m_guiRequestId; }
     // The request of the open in-panel edit: its reports keep it whatever came since.
     void SetEditRequestId(int32_t id) { m_editRequestId = id; }
     // A system message box; messageBoxFinished(id, answer) with the button's name.
@@ -144,51 +146,20 @@ public:
     void OnInPanelEditChanged(const CString& text);
     void OnInPanelEditFinished(const CString& text);
 
-    // ---- UI thread: the box in the schematic (CInstRubyEditBox.cpp) ----
-    // Shown only in the editor. Points are in grid units of the view.
-    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
-    // The frame with its outline and shadow, and the two handles beside it.
-    Gdiplus::RectF* GetBoundingRect(Gdiplus::RectF* out, float zoom) override;
-    PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override;
-    // Presses, captured moves, releases and double clicks on the box's parts.
-    void SchematicMouseEvent(CMouseEvent* event) override;
-    RubyEditBox Box();
-    enum class BoxDrag { none, splitter, addInput, addOutput, thumb };
-    BoxDrag GetBoxDrag() const { return m_boxDrag; }
-    float GetStatusScroll() const { return m_statusScroll; }
-    // The ON/OFF tab and the code view's scroll arrows; hidden while the code editor
-    // covers a low status area.
-    bool AreDecorationsShown() const { return m_decorationsShown; }
-    // The editing window over the code area, opened through the window's services; the
-    // caret goes to the point given (grid units of the view; none at 0, 0).
-    void OpenCodeEditor(const Gdiplus::PointF& point);
-    bool IsCodeEditorOpen() const { return m_codeEditorOpen; }
-
-    // ---- UI thread: code snippets (CInstRubyEditSnippets.cpp) ----
-    // Rebuilds the snippet list from the user's snippets folder (the first scan of the
-    // process copies the installed snippets there first).
-    void ScanSnippets();
-    const RubySnippetList& GetSnippets() const { return m_snippets; }
-    // Shows the snippet menu at the window point through the engine's window; true when
-    // a command was chosen (and performed).
-    bool ShowSnippetMenu(POINT clientPoint);
-    void OnPopupMenuCommand(int index) override;
-    // A command of the snippet menu: a snippet's index, then the three commands.
-    void OnSnippetCommand(int index);
-    // The code becomes the default code of new components; false when it was not written
-    // (the old default stays).
-    bool SetDefaultSnippet();
-    // The code goes to a file the save dialog names; false when cancelled or not written.
-    bool SaveSnippet();
-    // ---- UI thread: the drop list the code asked for (CInstRubyEditDropList.cpp) ----
-    // Shown through the window of the View input's panel; true when an item was chosen.
-    // Nothing without such a window or for an index that is no input.
-    bool CreateDropList(int32_t input, int32_t id, const Gdiplus::Point& position, const CString& items,
-                        int32_t value, const std::vector<int32_t>& disabled, const CString& style);
-    // dropListFinished(id, index, text) with the request's id; the kept items go.
-    void OnDropListCommand(int index);
-    // The line the caret went to when a snippet was last appended (-1: none yet).
-    int GetSnippetCaretLine() const { return m_snippetCaretLine; }
+    // ---- UI thread: the box in the schematic, its menus and its mouse ----
+    // The component's part that the editor shows (ruby/CRubyEditSchematicPart.h).
+    CRubyEditSchematicPart& Schematic() { return m_schematic; }
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int) override
+    {
+        m_schematic.Draw(graphics, x, y, zoom);
+    }
+    Gdiplus::RectF* GetBoundingRect(Gdiplus::RectF* out, float zoom) override
+    {
+        return m_schematic.GetBoundingRect(out, zoom);
+    }
+    PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override { return m_schematic.SchematicHitTest(point); }
+    void SchematicMouseEvent(CMouseEvent* event) override { m_schematic.SchematicMouseEvent(event); }
+    void OnPopupMenuCommand(int index) override { m_schematic.OnPopupMenuCommand(index); }
 
     // ---- interpreter thread: what RubyEdit's natives ask ----
     // The outputs collected while a trigger's job runs (null otherwise).
@@ -245,10 +216,6 @@ public:
     // The stored height, but never so tall that the code area loses the two grid units
     // each connector row needs.
     float GetStatusAreaHeight();
-    // The status texts in the status text area of the box at (x, y) pixels; the laid-out
-    // height is kept for the area's scrolling.
-    void DrawStatusText(Gdiplus::Graphics* graphics, float x, float y, float zoom);
-    float GetStatusContentHeight() const { return m_statusContentHeight; }
 
     // ---- the code, the texts ----
     const CString& GetCode() const { return m_state.text; }
@@ -262,6 +229,9 @@ public:
     float GetBodyHeight() const { return m_height; }
     float GetStatusHeight() const { return m_statusHeight; }
     float GetRestoreHeight() const { return m_restoreHeight; }
+    // The box's splitter sets them.
+    void SetStatusHeight(float height) { m_statusHeight = height; }
+    void SetRestoreHeight(float height) { m_restoreHeight = height; }
     const std::map<int32_t, int32_t>& GetLineMarks() const { return m_state.markers; }
     int GetTimeout() const { return m_timeout; }
 
@@ -328,23 +298,6 @@ private:
     // Hands RefreshEditor to the window queue; a thread of the audio path leaves it to the
     // next status change off that path (it must not allocate).
     void QueueEditorRefresh(bool lineChanged);
-    // The box's parts (CInstRubyEditBox.cpp).
-    void DrawBoxStatusArea(Gdiplus::Graphics* graphics, const RubyEditBox& box, float x, float y, float zoom,
-                           Gdiplus::ARGB frame);
-    void DrawBoxDecorations(Gdiplus::Graphics* graphics, const RubyEditBox& box, float x, float y, float zoom,
-                            Gdiplus::ARGB frame);
-    void PressBox(const RubyEditBox& box, const Gdiplus::PointF& at, float zoom);
-    void MoveBoxDrag(const RubyEditBox& box, const Gdiplus::PointF& at);
-    void ReleaseBox();
-    void DoubleClickBox(const RubyEditBox& box, const Gdiplus::PointF& at);
-    void StartBoxDrag(BoxDrag drag);
-    void StepConnectorHandle(const RubyEditBox& box, float y, bool outputs);
-    bool ShowSnippetMenuUnderButton(const RubyEditBox& box);
-    void ScrollToTopWhenContentFits();
-    // After a snippet went to the end of `code`: the caret on its first line.
-    void OpenCodeEditorWithSnippet(const CString& code, const CString& snippet, int firstLine);
-    // With no point given the caret goes to `caretLine`, the view to `firstLine`.
-    void OpenCodeEditorAt(const Gdiplus::PointF& point, int caretLine, int firstLine);
     // Posts the clean-up of a removed component until the interpreter takes it.
     void PostCleanup();
 
@@ -371,11 +324,7 @@ private:
     float m_statusHeight = 6.0f;
     float m_restoreHeight = 0.5f;
     CMultiLineStateData m_state; // the code, its line marks (bit 0: an error line), the first line shown
-    RubySnippetList m_snippets;
-    bool m_snippetMenuOpen = false;
-    CString m_dropListItems; // the items text of the drop list shown, until its answer
     std::unique_ptr<CLMGuiEditRuby> m_inPanelEdit; // made at the first request, kept
-    int m_snippetCaretLine = -1;
     std::string m_savedState; // the stored Ruby state, kept until a save replaces it
     int m_timeout = -1000;    // the component's own; negative: the setting applies
     std::atomic<bool> m_rubyOff{false}; // also switched off by posting threads
@@ -408,15 +357,8 @@ private:
     PanelHitInfo m_positionInfo; // handed out by L2R_GetMousePositionInfo
     bool m_mouseInside = false;  // UI thread
     bool m_dragOver = false;     // UI thread
-    BoxDrag m_boxDrag = BoxDrag::none;
-    float m_dragAnchor = 0;    // grid units
-    float m_dragRemainder = 0; // the scroll offset when the thumb was taken
-    bool m_decorationsShown = true;
-    bool m_codeEditorOpen = false;
-    PanelHitInfo m_boxHit; // handed out by SchematicHitTest
-    float m_statusScroll = 0;        // grid units
-    float m_statusContentHeight = 0; // grid units, as last drawn
     std::atomic<bool> m_refreshOwed{false};
+    CRubyEditSchematicPart m_schematic{*this};
 
     CMutex m_lock; // the texts below
     CString m_statusText;

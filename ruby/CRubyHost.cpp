@@ -9,7 +9,6 @@
 #include "engine/events/ThreadActivity.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/synth/CSynth.h"
 #include "ruby/RubyEngineOperations.h"
 #include "ruby/RubyInitialisers.h"
 #include "ruby/RubyJobs.h"
@@ -562,23 +561,14 @@ void CRubyHost::AddWindowOutput(CTimedEventBase* event)
         delete event;
 }
 
-namespace {
-
-CSynth* EngineOf(CInst* target)
-{
-    return target ? dynamic_cast<CSynth*>(target->Engine()) : nullptr;
-}
-
-} // namespace
-
 CBitmapPool& CRubyHost::CurrentBitmapPool() const
 {
-    CSynth* engine = EngineOf(m_currentTarget);
+    IEngineServices* engine = m_currentTarget ? m_currentTarget->Engine() : nullptr;
     return engine ? engine->GetBitmapPool() : GetProcessBitmapPool();
 }
 
 bool CRubyHost::CurrentAllowsBitmapPoolReferences() const
 {
-    CSynth* engine = EngineOf(m_currentTarget);
+    IEngineServices* engine = m_currentTarget ? m_currentTarget->Engine() : nullptr;
     return !engine || engine->AllowsBitmapPoolReferences();
 }

@@ -78,7 +78,7 @@ void CreateDropList(CInst* component, int32_t input, int32_t id, const Gdiplus::
                     const CString& items, int32_t value, const std::vector<int32_t>& marks, const CString& style)
 {
     if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
-        rubyEdit->CreateDropList(input, id, position, items, value, marks, style);
+        rubyEdit->Schematic().CreateDropList(input, id, position, items, value, marks, style);
 }
 
 void CreateEdit(CInst* component, int32_t input, int32_t id, const Gdiplus::RectF& area, const CString& text,

@@ -19,8 +19,10 @@
 #include <memory>
 #include <vector>
 
+class CBitmapPool;
 class CMutex;
 class CEngineRegistry;
+class CSchematicWnd;
 class IAboutToCloseListener;
 class IAfterLoadListener;
 class IAudioDeviceListener;
@@ -102,6 +104,10 @@ public:
     // Held while the window paints or routes input, and around a timer component's tick.
     // UI thread only.
     virtual CMutex& GetGuiMutex() = 0;
+    // The pool of the schematic's bitmaps, and whether a component saving a bitmap may name
+    // its place in the pool instead of its pixels. UI thread.
+    virtual CBitmapPool& GetBitmapPool() = 0;
+    virtual bool AllowsBitmapPoolReferences() const = 0;
 
     // ---- Call ids --------------------------------------------------------------------
     // The engine's counter as it stands (CInst::NextTriggerId takes a fresh one). Any thread.
@@ -162,6 +168,9 @@ public:
     // A graphics to measure text as the window shows it; none while no window shows the
     // schematic.
     virtual std::unique_ptr<TextMeasuringGraphics> GetTextMeasuringGraphics() = 0;
+    // The window that shows the schematic, as the window's services take it
+    // (engine/protocol/RepaintRequests.h); null while none does.
+    virtual CSchematicWnd* GetView() const = 0;
 
     // ---- The host ---------------------------------------------------------------------
     // The callback of the run modes built for one particular host, and its user data;

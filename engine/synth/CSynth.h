@@ -111,7 +111,7 @@ public:
     float GetSampleRate() const override { return m_sampleRate; }
     uint16_t GetVersion() const { return m_version; }
     int GetSchematicVersion() const override { return m_version; }
-    CSchematicWnd* GetView() const { return m_view; }
+    CSchematicWnd* GetView() const override { return m_view; }
     CString GetBaseFolder() const override;
     CString GetSchematicPath() const override { return m_baseFolder; }
     // The schematic's file from now on (a schematic saved under a new name).
@@ -122,11 +122,11 @@ public:
     // Held while the window paints or routes input. UI thread only.
     CMutex& GetGuiMutex() override { return m_guiMutex; }
     // The pool of the schematic's bitmaps, made and destroyed with the engine. UI thread.
-    CBitmapPool& GetBitmapPool() { return m_bitmapPool; }
+    CBitmapPool& GetBitmapPool() override { return m_bitmapPool; }
     // Whether a component saving a bitmap may name its place in the pool instead of its
     // pixels: on from construction; off while components are copied out of this engine
     // (a module entry has no pool of its own).
-    bool AllowsBitmapPoolReferences() const { return m_bitmapPoolReferences != 0; }
+    bool AllowsBitmapPoolReferences() const override { return m_bitmapPoolReferences != 0; }
     void SetBitmapPoolReferences(bool allowed) { m_bitmapPoolReferences = allowed ? 1 : 0; }
     IVstPlugin* GetVstPlugin() const override { return m_vstPlugin; }
     bool IsLoading() const override { return m_loading; }

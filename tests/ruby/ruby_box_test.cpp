@@ -443,13 +443,13 @@ TEST_F(RubyBoxTest, HandleDragsSendOneConnectorCommandAMove)
         auto* ruby = c.outputs ? MakeRuby<CGrowingRuby>({ctString}, {}) : MakeRuby<CGrowingRuby>({ctString}, {ctString});
         const float x = c.outputs ? 42 : 0, y = c.outputs ? 0.75f : 2.75f; // on the handle's row
         Press(ruby, x, y);
-        EXPECT_EQ(ruby->GetBoxDrag(), c.outputs ? CInstRubyEdit::BoxDrag::addOutput : CInstRubyEdit::BoxDrag::addInput);
+        EXPECT_EQ(ruby->Schematic().GetBoxDrag(), c.outputs ? CRubyEditSchematicPart::BoxDrag::addOutput : CRubyEditSchematicPart::BoxDrag::addInput);
         EXPECT_EQ(m_bench.Synth().GetMouseCaptureHolder(), ruby);
         for (float move : c.moves)
             Send(ruby, mouseMoveCaptured, x, y + move);
         Release(ruby, x, y);
         EXPECT_EQ(m_window.commands, c.commands);
-        EXPECT_EQ(ruby->GetBoxDrag(), CInstRubyEdit::BoxDrag::none);
+        EXPECT_EQ(ruby->Schematic().GetBoxDrag(), CRubyEditSchematicPart::BoxDrag::none);
         EXPECT_EQ(m_bench.Synth().GetMouseCaptureHolder(), nullptr);
     }
 }
@@ -459,7 +459,7 @@ TEST_F(RubyBoxTest, TheSplitterSetsTheStatusHeightAndADoubleClickExpandsAndSwaps
     // A result of twelve lines is taller than the area.
     CInstRubyEdit* ruby = MakeRuby({ctString}, {ctString}, "(['line'] * 12).join(\"\\n\")");
     Draw(ruby);
-    const float content = ruby->GetStatusContentHeight();
+    const float content = ruby->Schematic().GetStatusContentHeight();
     ASSERT_GT(content, 6);
     ASSERT_LT(content, 23);
     const float strip = 25 - 6 + 0.25f;
@@ -472,7 +472,7 @@ TEST_F(RubyBoxTest, TheSplitterSetsTheStatusHeightAndADoubleClickExpandsAndSwaps
 
     // Dragged to 15: the status area is 10 high; at release the restore height is 0.5.
     Press(ruby, 10, 25 - 0.5f + 0.25f);
-    ASSERT_EQ(ruby->GetBoxDrag(), CInstRubyEdit::BoxDrag::splitter);
+    ASSERT_EQ(ruby->Schematic().GetBoxDrag(), CRubyEditSchematicPart::BoxDrag::splitter);
     Send(ruby, mouseMoveCaptured, 10, 15);
     EXPECT_EQ(ruby->GetStatusHeight(), 10);
     Send(ruby, mouseMoveCaptured, 10, -5);
@@ -485,29 +485,29 @@ TEST_F(RubyBoxTest, TheScrollColumnPagesAndItsThumbDrags)
 {
     CInstRubyEdit* ruby = MakeRuby({ctString}, {ctString}, "(['line'] * 12).join(\"\\n\")");
     Draw(ruby);
-    const float content = ruby->GetStatusContentHeight();
+    const float content = ruby->Schematic().GetStatusContentHeight();
     ASSERT_GT(content, 12);
-    const RubyEditBox box = ruby->Box();
+    const RubyEditBox box = ruby->Schematic().Box();
     ASSERT_EQ(ruby->SchematicHitTest(std::make_unique<Gdiplus::PointF>(kX + 40.75f, kY + 22.0f).get())->item,
               rubyHitScroll);
     // Below the thumb (and above the ON/OFF tab), then above it.
     ASSERT_LT(box.Thumb(content, 0).GetBottom(), 22.9f);
     Press(ruby, 40.5f, 22.9f);
-    EXPECT_EQ(ruby->GetStatusScroll(), std::min(6.0f, content - 6)) << "a page down";
+    EXPECT_EQ(ruby->Schematic().GetStatusScroll(), std::min(6.0f, content - 6)) << "a page down";
     // Clear of the splitter, which is taken two pixels wider.
-    ASSERT_GT(box.Thumb(content, ruby->GetStatusScroll()).Y, 19.9f);
+    ASSERT_GT(box.Thumb(content, ruby->Schematic().GetStatusScroll()).Y, 19.9f);
     Press(ruby, 40.5f, 19.9f);
-    EXPECT_EQ(ruby->GetStatusScroll(), 0) << "a page up";
+    EXPECT_EQ(ruby->Schematic().GetStatusScroll(), 0) << "a page up";
     Press(ruby, 40.5f, 22.9f);
 
-    const float taken = ruby->GetStatusScroll();
+    const float taken = ruby->Schematic().GetStatusScroll();
     const Gdiplus::RectF thumb = box.Thumb(content, taken);
     Press(ruby, 40.5f, thumb.Y + thumb.Height / 2);
-    ASSERT_EQ(ruby->GetBoxDrag(), CInstRubyEdit::BoxDrag::thumb);
+    ASSERT_EQ(ruby->Schematic().GetBoxDrag(), CRubyEditSchematicPart::BoxDrag::thumb);
     Send(ruby, mouseMoveCaptured, 40.5f, thumb.Y + thumb.Height / 2 - 30);
-    EXPECT_EQ(ruby->GetStatusScroll(), 0);
+    EXPECT_EQ(ruby->Schematic().GetStatusScroll(), 0);
     Send(ruby, mouseMoveCaptured, 40.5f, thumb.Y + thumb.Height / 2 + 0.1f);
-    EXPECT_FLOAT_EQ(ruby->GetStatusScroll(), taken + 0.1f * content / 6);
+    EXPECT_FLOAT_EQ(ruby->Schematic().GetStatusScroll(), taken + 0.1f * content / 6);
     Release(ruby, 40.5f, 0);
 }
 
@@ -526,8 +526,8 @@ TEST_F(RubyBoxTest, TheCodeAreaOpensTheEditorWithTheCaretWhereTheUserClicked)
     EXPECT_TRUE(request.hasClick);
     EXPECT_EQ(request.click.X, 4 * 8);
     EXPECT_EQ(request.click.Y, 4 * 8);
-    EXPECT_TRUE(ruby->IsCodeEditorOpen());
-    EXPECT_TRUE(ruby->AreDecorationsShown()) << "a status area 6 high";
+    EXPECT_TRUE(ruby->Schematic().IsCodeEditorOpen());
+    EXPECT_TRUE(ruby->Schematic().AreDecorationsShown()) << "a status area 6 high";
     Press(ruby, 5, 4);
     EXPECT_EQ(m_window.editors.size(), 1u) << "already open";
     EXPECT_EQ(ruby->SchematicHitTest(std::make_unique<Gdiplus::PointF>(kX + 38.5f, kY + 0.5f).get())->item,
@@ -536,7 +536,7 @@ TEST_F(RubyBoxTest, TheCodeAreaOpensTheEditorWithTheCaretWhereTheUserClicked)
 
     CMultiLineStateData before, after;
     ruby->OnEditFinished(&before, &after);
-    EXPECT_FALSE(ruby->IsCodeEditorOpen());
+    EXPECT_FALSE(ruby->Schematic().IsCodeEditorOpen());
 
     // A low status area: the tab hides behind the editor, and comes back when it closes.
     Press(ruby, 10, 25 - 6 + 0.25f);
@@ -544,15 +544,15 @@ TEST_F(RubyBoxTest, TheCodeAreaOpensTheEditorWithTheCaretWhereTheUserClicked)
     Release(ruby, 10, 25 - 1.5f);
     ASSERT_EQ(ruby->GetStatusAreaHeight(), 1.5f);
     Press(ruby, 5, 4);
-    EXPECT_FALSE(ruby->AreDecorationsShown());
+    EXPECT_FALSE(ruby->Schematic().AreDecorationsShown());
     ruby->OnEditFinished(&before, &after);
-    EXPECT_TRUE(ruby->AreDecorationsShown());
+    EXPECT_TRUE(ruby->Schematic().AreDecorationsShown());
 
     // An editor that does not open hides nothing.
     m_window.opens = false;
     Press(ruby, 5, 4);
-    EXPECT_FALSE(ruby->IsCodeEditorOpen());
-    EXPECT_TRUE(ruby->AreDecorationsShown());
+    EXPECT_FALSE(ruby->Schematic().IsCodeEditorOpen());
+    EXPECT_TRUE(ruby->Schematic().AreDecorationsShown());
 }
 
 TEST_F(RubyBoxTest, ASnippetOpensTheEditorOnItsFirstLineAndTheMenuShowsUnderTheButton)
@@ -577,8 +577,8 @@ TEST_F(RubyBoxTest, ASnippetOpensTheEditorOnItsFirstLineAndTheMenuShowsUnderTheB
         std::ofstream(std::filesystem::path(RubySnippetsFolder().GetString()) / "s.txt", std::ios::binary) << c.snippet;
         m_window.editors.clear();
         CInstRubyEdit* ruby = MakeRuby({ctString}, {ctString}, c.code);
-        ruby->ScanSnippets();
-        ruby->OnSnippetCommand(0);
+        ruby->Schematic().ScanSnippets();
+        ruby->Schematic().OnSnippetCommand(0);
         ASSERT_EQ(m_window.editors.size(), 1u);
         EXPECT_FALSE(m_window.editors[0].hasClick);
         EXPECT_EQ(m_window.editors[0].caretLine, c.caret);

@@ -178,7 +178,7 @@ TEST(RubyDropList, TheChosenItemReachesDropListFinishedWithTheRequestsId)
         ASSERT_TRUE(GetRubyHost().PostJob(reset));
         source->window = c.withWindow ? &window : nullptr;
         window.choose = c.choose;
-        EXPECT_EQ(ruby->CreateDropList(0, 7, Gdiplus::Point(3, 4), CString("x,y,z"), 0, {2}, CString("")), c.chosen);
+        EXPECT_EQ(ruby->Schematic().CreateDropList(0, 7, Gdiplus::Point(3, 4), CString("x,y,z"), 0, {2}, CString("")), c.chosen);
         auto got = EvalJob("$got.inspect");
         ASSERT_TRUE(GetRubyHost().PostJob(got));
         EXPECT_EQ(got->result, c.got);
@@ -187,7 +187,7 @@ TEST(RubyDropList, TheChosenItemReachesDropListFinishedWithTheRequestsId)
     EXPECT_EQ(window.shownAt.x, 103);
     EXPECT_EQ(window.shownAt.y, 204);
     // An index that is no input shows nothing.
-    EXPECT_FALSE(ruby->CreateDropList(1, 7, Gdiplus::Point(3, 4), CString("x"), 0, {}, CString("")));
+    EXPECT_FALSE(ruby->Schematic().CreateDropList(1, 7, Gdiplus::Point(3, 4), CString("x"), 0, {}, CString("")));
 
     // The code's request reaches the window from the window queue.
     source->window = &window;

@@ -183,7 +183,7 @@ TEST_F(RubyInPanelEditTest, OneControlIsOpenAtATimeAndItsReportsReachTheCode)
     EXPECT_FALSE(m_ruby->CreateEdit(0, 6, area, ask)) << "still open; its reports keep their id";
     EXPECT_EQ(m_window.requests.size(), 1u);
     // A drop list asked for meanwhile answers with its own id; the edit keeps its.
-    EXPECT_FALSE(m_ruby->CreateDropList(0, 9, Gdiplus::Point(1, 1), CString("x,y"), 0, {}, CString()));
+    EXPECT_FALSE(m_ruby->Schematic().CreateDropList(0, 9, Gdiplus::Point(1, 1), CString("x,y"), 0, {}, CString()));
     m_window.events->OnTextChanged();
     m_window.events->OnEndEdit();
     m_window.events->OnEndEdit();

@@ -148,22 +148,22 @@ TEST_F(RubySnippetsTest, AnAppendedSnippetFollowsTwoLineBreaksAndTheCaretGoesToI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         CInstRubyEdit* ruby = MakeRuby(c.code);
-        ruby->ScanSnippets();
-        const std::vector<CString>& texts = ruby->GetSnippets().texts;
+        ruby->Schematic().ScanSnippets();
+        const std::vector<CString>& texts = ruby->Schematic().GetSnippets().texts;
         ASSERT_EQ(texts.size(), 2u);
         const int index = std::string(c.snippet) == "s" ? (texts[0] == "x = 42" ? 0 : 1) : (texts[0] == "" ? 0 : 1);
-        ruby->OnSnippetCommand(index);
+        ruby->Schematic().OnSnippetCommand(index);
         EXPECT_EQ(std::string(ruby->GetCode().GetString()), c.result);
-        EXPECT_EQ(ruby->GetSnippetCaretLine(), c.caret);
+        EXPECT_EQ(ruby->Schematic().GetSnippetCaretLine(), c.caret);
     }
 }
 
 TEST_F(RubySnippetsTest, SetDefaultGivesNewComponentsTheCodeAndAFailedWriteKeepsTheOldDefault)
 {
     CInstRubyEdit* ruby = MakeRuby("y = 7");
-    ruby->ScanSnippets();
-    const int setDefault = int(ruby->GetSnippets().texts.size());
-    ruby->OnSnippetCommand(setDefault);
+    ruby->Schematic().ScanSnippets();
+    const int setDefault = int(ruby->Schematic().GetSnippets().texts.size());
+    ruby->Schematic().OnSnippetCommand(setDefault);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Default code for Ruby Components has been updated");
     auto* fresh = m_bench.Make<CInstRubyEdit>(CInstRubyEdit::kTypeId);
@@ -177,7 +177,7 @@ TEST_F(RubySnippetsTest, SetDefaultGivesNewComponentsTheCodeAndAFailedWriteKeeps
     rlimit small = previous;
     small.rlim_cur = 8;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    ruby->OnSnippetCommand(setDefault);
+    ruby->Schematic().OnSnippetCommand(setDefault);
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousSignal);
     ASSERT_EQ(boxes.size(), 2u);
@@ -224,9 +224,9 @@ TEST_F(RubySnippetsTest, SaveSnippetWritesWhereTheDialogSaysAndRemembersTheFolde
     GetOptions().lastSnippetFolder = CString();
     CInstRubyEdit* ruby = MakeRuby("z = 3");
     ScratchFolder elsewhere("ruby-saved");
-    EXPECT_FALSE(ruby->SaveSnippet()); // cancelled
+    EXPECT_FALSE(ruby->Schematic().SaveSnippet()); // cancelled
     dialog.answer = elsewhere / "Mine.txt";
-    EXPECT_TRUE(ruby->SaveSnippet());
+    EXPECT_TRUE(ruby->Schematic().SaveSnippet());
     SetDialogHandler(previous);
     ASSERT_EQ(dialog.asked.size(), 2u);
     EXPECT_EQ(std::string(dialog.asked[0].title.GetString()), "Save Code Snippet");
@@ -266,10 +266,10 @@ TEST_F(RubySnippetsTest, AChoiceInTheShownMenuReachesItsCommandOnlyWhileTheMenuI
     SchematicViewServices* previous = SetSchematicViewServices(&window);
     CInstRubyEdit* ruby = MakeRuby("");
     window.choose = "a";
-    EXPECT_TRUE(ruby->ShowSnippetMenu(POINT{10, 20}));
+    EXPECT_TRUE(ruby->Schematic().ShowSnippetMenu(POINT{10, 20}));
     EXPECT_EQ(std::string(ruby->GetCode().GetString()), "puts 1");
     window.choose = "nothing";
-    EXPECT_FALSE(ruby->ShowSnippetMenu(POINT{10, 20}));
+    EXPECT_FALSE(ruby->Schematic().ShowSnippetMenu(POINT{10, 20}));
     // A command from another menu of the window is no snippet command.
     ruby->OnPopupMenuCommand(0);
     SetSchematicViewServices(previous);

@@ -80,7 +80,7 @@ protected:
         {
             Gdiplus::Graphics graphics(&bitmap);
             graphics.Clear(Gdiplus::Color(0xFFFFFFFF));
-            m_component->DrawStatusText(&graphics, 0, 0, kZoom);
+            m_component->Schematic().DrawStatusText(&graphics, 0, 0, kZoom);
         }
         const int top = int((m_component->GetBodyHeight() - m_component->GetStatusAreaHeight()) * kZoom);
         Probe probe;

@@ -97,10 +97,7 @@ const LayerRules& ProjectLayerRules()
         .skippedFolders = {"tests", "bench", "cmake", "scripts", "out", "build"},
         .componentFolders = {"stream", "devices", "components", "shell/presets", "ruby"},
         .engineObjectHeader = "engine/synth/CSynth.h",
-        .componentFilesStillIncludingEngineObject = {"ruby/CInstRubyEditBox.cpp",
-                                                      "ruby/CInstRubyEditDropList.cpp",
-                                                      "ruby/CInstRubyEditSnippets.cpp",
-                                                      "ruby/CRubyHost.cpp"},
+        .componentFilesStillIncludingEngineObject = {},
     };
     return rules;
 }

@@ -3,23 +3,25 @@
 #include "engine/modules/CSchematicControlArea.h"
 #include "engine/modules/ISchematicControlParent.h"
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/synth/CSynth.h"
 #include "engine/protocol/RepaintRequests.h"
 #include "platform/window/CPopupMenuWnd.h"
 #include "platform/window/PointerServices.h"
 #include "ruby/CInstRubyEdit.h"
+#include "ruby/CRubyEditSchematicPart.h"
 #include "ruby/RubyDropList.h"
 
 #include <cmath>
 
-bool CInstRubyEdit::CreateDropList(int32_t input, int32_t id, const Gdiplus::Point& position, const CString& items,
-                                   int32_t value, const std::vector<int32_t>& disabled, const CString& style)
+bool CRubyEditSchematicPart::CreateDropList(int32_t input, int32_t id, const Gdiplus::Point& position,
+                                            const CString& items, int32_t value, const std::vector<int32_t>& disabled,
+                                            const CString& style)
 {
-    if (!GetSynth() || input < 0 || input >= GetInputCount())
+    if (!m_component.Engine() || input < 0 || input >= m_component.GetInputCount())
         return false;
-    m_guiRequestId = id;
+    m_component.SetGuiRequestId(id);
     Gdiplus::RectF area(float(position.X), float(position.Y), 1.0f, 1.0f);
-    CSchematicControlArea* context = m_inputs[size_t(input)]->R2L_GetWndArea(NextTriggerId(), &area, 1.0f);
+    CSchematicControlArea* context =
+        m_component.GetInput(input)->R2L_GetWndArea(m_component.NextTriggerId(), &area, 1.0f);
     ISchematicControlParent* window = context ? context->GetParent() : nullptr;
     if (!window)
         return false;
@@ -32,15 +34,15 @@ bool CInstRubyEdit::CreateDropList(int32_t input, int32_t id, const Gdiplus::Poi
     const Gdiplus::RectF pixels = context->GetRect();
     const POINT at{LONG(std::floor(pixels.X + 0.5f)), LONG(std::floor(pixels.Y + 0.5f))};
     m_snippetMenuOpen = false;
-    return window->ShowContextMenu(this, at, &menu.Menu());
+    return window->ShowContextMenu(&m_component, at, &menu.Menu());
 }
 
-void CInstRubyEdit::OnDropListCommand(int index)
+void CRubyEditSchematicPart::OnDropListCommand(int index)
 {
     const CString text = DropListItemText(m_dropListItems, index);
-    CallRubyMethod(CString("dropListFinished"),
-                   {CRubyArg::Int(m_guiRequestId), CRubyArg::Int(index), CRubyArg::String(text)});
-    if (CSynth* synth = GetSynth())
-        GetSchematicViewServices().RedrawWindow(synth->GetView());
+    m_component.CallRubyMethod(CString("dropListFinished"),
+                   {CRubyArg::Int(m_component.GetGuiRequestId()), CRubyArg::Int(index), CRubyArg::String(text)});
+    if (m_component.Engine())
+        GetSchematicViewServices().RedrawWindow(View());
     m_dropListItems = CString();
 }

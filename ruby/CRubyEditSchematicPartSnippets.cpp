@@ -6,36 +6,36 @@
 #include "base/Folders.h"
 #include "base/ProcessRunner.h"
 #include "engine/events/CTimedEventSeams.h"
-#include "engine/synth/CSynth.h"
 #include "engine/protocol/RepaintRequests.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/DialogService.h"
 #include "ruby/CInstRubyEdit.h"
+#include "ruby/CRubyEditSchematicPart.h"
 
 #include <algorithm>
 
-void CInstRubyEdit::ScanSnippets()
+void CRubyEditSchematicPart::ScanSnippets()
 {
     const CString folder = RubySnippetsFolder();
     CopyInstalledSnippetsOnce(GetInstallFolder() + "/Snippets", folder);
     m_snippets = ScanRubySnippetFolder(folder);
 }
 
-bool CInstRubyEdit::ShowSnippetMenu(POINT clientPoint)
+bool CRubyEditSchematicPart::ShowSnippetMenu(POINT clientPoint)
 {
-    CSynth* synth = GetSynth();
-    ISchematicControlParent* window = synth ? GetSchematicViewServices().GetControlParent(synth->GetView()) : nullptr;
+    ISchematicControlParent* window =
+        m_component.Engine() ? GetSchematicViewServices().GetControlParent(View()) : nullptr;
     if (!window)
         return false;
     ScanSnippets();
     RubySnippetMenu menu(m_snippets);
     m_snippetMenuOpen = true;
-    const bool chosen = window->ShowContextMenu(this, clientPoint, &menu.Snippets());
+    const bool chosen = window->ShowContextMenu(&m_component, clientPoint, &menu.Snippets());
     m_snippetMenuOpen = false;
     return chosen;
 }
 
-void CInstRubyEdit::OnPopupMenuCommand(int index)
+void CRubyEditSchematicPart::OnPopupMenuCommand(int index)
 {
     if (m_snippetMenuOpen)
         OnSnippetCommand(index);
@@ -43,25 +43,26 @@ void CInstRubyEdit::OnPopupMenuCommand(int index)
         OnDropListCommand(index);
 }
 
-void CInstRubyEdit::OnSnippetCommand(int index)
+void CRubyEditSchematicPart::OnSnippetCommand(int index)
 {
     switch (ClassifySnippetCommand(index, int(m_snippets.texts.size()))) {
     case RubySnippetCommand::insert: {
         int firstLine = -1;
-        const CMultiLineStateData before = m_state;
-        m_state.text = AppendSnippet(m_state.text, m_snippets.texts[size_t(index)], &firstLine);
+        CMultiLineStateData& state = m_component.GetEditState();
+        const CMultiLineStateData before = state;
+        state.text = AppendSnippet(state.text, m_snippets.texts[size_t(index)], &firstLine);
         if (firstLine < 0)
             return;
-        RefreshEditor();
+        m_component.RefreshEditor();
         // Undoable: the window's editing records the change.
-        RubyEditRecordCodeChange(this, before, m_state);
-        ClearWatches();
-        RunCode(true, true);
-        RefreshEditor();
-        InvalidateEditor();
+        RubyEditRecordCodeChange(&m_component, before, state);
+        m_component.ClearWatches();
+        m_component.RunCode(true, true);
+        m_component.RefreshEditor();
+        m_component.InvalidateEditor();
         m_snippetCaretLine = firstLine;
         OpenCodeEditorWithSnippet(before.text, m_snippets.texts[size_t(index)], firstLine);
-        R2L_Redraw(NextTriggerId(), 0);
+        m_component.R2L_Redraw(m_component.NextTriggerId(), 0);
         return;
     }
     case RubySnippetCommand::setDefault:
@@ -81,7 +82,7 @@ void CInstRubyEdit::OnSnippetCommand(int index)
     }
 }
 
-void CInstRubyEdit::OpenCodeEditorWithSnippet(const CString& code, const CString& snippet, int firstLine)
+void CRubyEditSchematicPart::OpenCodeEditorWithSnippet(const CString& code, const CString& snippet, int firstLine)
 {
     if (code.IsEmpty()) {
         OpenCodeEditor(Gdiplus::PointF());
@@ -97,14 +98,14 @@ void CInstRubyEdit::OpenCodeEditorWithSnippet(const CString& code, const CString
     OpenCodeEditorAt(Gdiplus::PointF(), firstLine, first);
 }
 
-bool CInstRubyEdit::SetDefaultSnippet()
+bool CRubyEditSchematicPart::SetDefaultSnippet()
 {
     const CString folder = RubySnippetsFolder();
     CreateFolderTree(folder);
-    return WriteSnippetFile(folder + "/{default}.txt", m_state.text);
+    return WriteSnippetFile(folder + "/{default}.txt", m_component.GetEditState().text);
 }
 
-bool CInstRubyEdit::SaveSnippet()
+bool CRubyEditSchematicPart::SaveSnippet()
 {
     COptions& options = GetOptions();
     FileRequest request;
@@ -119,5 +120,5 @@ bool CInstRubyEdit::SaveSnippet()
         return false;
     const CString path = WithDefaultExtension(*chosen, request.defaultExtension);
     options.lastSnippetFolder = GetPathFolder(path);
-    return WriteSnippetFile(path, m_state.text);
+    return WriteSnippetFile(path, m_component.GetEditState().text);
 }

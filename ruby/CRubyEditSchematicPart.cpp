@@ -1,6 +1,8 @@
 // The Ruby component's box in the schematic: its drawing, its hit test and its own mouse
 // handling (the ON/OFF tab, the snippet button, the code area, the splitter, the connector
 // handles and the status area's scroll bar). UI thread, under the engine's GUI mutex.
+#include "ruby/CRubyEditSchematicPart.h"
+
 #include "components/gui/draw/CClipScope.h"
 #include "components/gui/draw/ComponentLabel.h"
 #include "components/gui/draw/DrawShapes.h"
@@ -11,14 +13,16 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/CInstHandle.h"
 #include "engine/protocol/CMouseEvent.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/EngineServices.h"
 #include "engine/synth/CodeEditorServices.h"
 #include "engine/synth/ConnectorCommandServices.h"
+#include "engine/synth/ConnectorCommands.h"
 #include "engine/protocol/RepaintRequests.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Pen.h"
 #include "ruby/CInstRubyEdit.h"
+#include "ruby/RubyStatusArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,40 +113,42 @@ int LineCount(const CString& text)
 
 } // namespace
 
-RubyEditBox CInstRubyEdit::Box()
+RubyEditBox CRubyEditSchematicPart::Box()
 {
-    return RubyEditBox({m_width, m_height, GetStatusAreaHeight(), GetInputCount(), GetOutputCount()});
+    CInstRubyEdit& c = m_component;
+    return RubyEditBox({c.GetBodyWidth(), c.GetBodyHeight(), c.GetStatusAreaHeight(), c.GetInputCount(),
+                        c.GetOutputCount()});
 }
 
 // ---- drawing ------------------------------------------------------------------------------
 
-void CInstRubyEdit::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int)
+void CRubyEditSchematicPart::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom)
 {
     if (!graphics || !(zoom > 0))
         return;
     const RubyEditBox box = Box();
-    const Gdiplus::ARGB frame = m_rubyOff ? kOffFrameColour : kFrameColour;
+    const Gdiplus::ARGB frame = m_component.IsRubyOff() ? kOffFrameColour : kFrameColour;
     if (AreShadowsDrawn()) {
         Gdiplus::RectF shadow = box.Frame();
         shadow.Offset(kShadowOffset, kShadowOffset);
         Fill(graphics, kShadowColour, Pixels(shadow, x, y, zoom));
-        DrawConnectors(graphics, x, y, zoom, 1);
+        m_component.DrawConnectors(graphics, x, y, zoom, 1);
     }
     Fill(graphics, frame, Pixels(box.Frame(), x, y, zoom));
     Fill(graphics, kWhite, Pixels(box.Body(), x, y, zoom));
     // The code itself shows in the code view of the code editor, which is still to come:
     // until then the code area stays white.
-    if (Engine() && m_decorationsShown && m_height > 2) {
-        const int first = std::max(m_state.firstVisibleLine, 0);
-        const float right = x + m_width + 1 - 1.125f;
-        if (first + RubyCodeLinesShown(box.CodeArea().Height) < LineCount(m_state.text))
-            DrawArrow(graphics, right, y + m_height - box.Size().status - 1.125f, true, zoom);
+    if (m_component.Engine() && m_decorationsShown && m_component.GetBodyHeight() > 2) {
+        const int first = std::max(m_component.GetEditState().firstVisibleLine, 0);
+        const float right = x + m_component.GetBodyWidth() + 1 - 1.125f;
+        if (first + RubyCodeLinesShown(box.CodeArea().Height) < LineCount(m_component.GetEditState().text))
+            DrawArrow(graphics, right, y + m_component.GetBodyHeight() - box.Size().status - 1.125f, true, zoom);
         if (first > 0)
             DrawArrow(graphics, right, y + 0.5f, false, zoom);
     }
     if (box.HasStatus())
         DrawBoxStatusArea(graphics, box, x, y, zoom, frame);
-    if (!GetStatusText().IsEmpty()) {
+    if (!m_component.GetStatusText().IsEmpty()) {
         const std::unique_ptr<Gdiplus::Bitmap> texture = CreateTextureBitmap(kTextureError);
         Gdiplus::TextureBrush brush(texture.get());
         brush.ScaleTransform(zoom / 8, zoom / 8);
@@ -150,12 +156,13 @@ void CInstRubyEdit::Draw(Gdiplus::Graphics* graphics, float x, float y, float zo
         graphics->DrawRectangle(&pen, Pixels(box.Frame(), x, y, zoom));
     }
     DrawBoxDecorations(graphics, box, x, y, zoom, frame);
-    DrawConnectors(graphics, x, y, zoom, 0);
-    if (!GetName().IsEmpty())
-        DrawComponentLabel(graphics, GetName(), Gdiplus::PointF(x, y - 1.5f), m_width + 4, zoom);
+    m_component.DrawConnectors(graphics, x, y, zoom, 0);
+    if (!m_component.GetName().IsEmpty())
+        DrawComponentLabel(graphics, m_component.GetName(), Gdiplus::PointF(x, y - 1.5f),
+                           m_component.GetBodyWidth() + 4, zoom);
 }
 
-void CInstRubyEdit::DrawBoxStatusArea(Gdiplus::Graphics* graphics, const RubyEditBox& box, float x, float y,
+void CRubyEditSchematicPart::DrawBoxStatusArea(Gdiplus::Graphics* graphics, const RubyEditBox& box, float x, float y,
                                       float zoom, Gdiplus::ARGB frame)
 {
     Gdiplus::RectF strip = Pixels(box.StatusStrip(), x, y, zoom);
@@ -176,10 +183,10 @@ void CInstRubyEdit::DrawBoxStatusArea(Gdiplus::Graphics* graphics, const RubyEdi
     }
 }
 
-void CInstRubyEdit::DrawBoxDecorations(Gdiplus::Graphics* graphics, const RubyEditBox& box, float x, float y,
+void CRubyEditSchematicPart::DrawBoxDecorations(Gdiplus::Graphics* graphics, const RubyEditBox& box, float x, float y,
                                        float zoom, Gdiplus::ARGB frame)
 {
-    const float w = m_width, h = m_height;
+    const float w = m_component.GetBodyWidth(), h = m_component.GetBodyHeight();
     if (m_decorationsShown) {
         // The tab fills the body's bottom-right corner, its top-left corner rounded.
         Gdiplus::RectF clip = Pixels(TabArea(w, h), x, y, zoom);
@@ -197,7 +204,7 @@ void CInstRubyEdit::DrawBoxDecorations(Gdiplus::Graphics* graphics, const RubyEd
         FillAndOutline(graphics, path, frame, 0.2f * zoom);
         const std::unique_ptr<Gdiplus::Font> font(CreateUiFont(kArialBold, 1.1f * zoom));
         DrawTextInRectNoWrap(graphics, Pixels({w - 2.375f, h - 1.625f, 4.125f, 2}, x, y, zoom),
-                             CString(m_rubyOff ? "OFF" : "ON"), font.get(), kWhite, 1, 1, false);
+                             CString(m_component.IsRubyOff() ? "OFF" : "ON"), font.get(), kWhite, 1, 1, false);
     }
     if (box.HasSnippetButton() && !m_codeEditorOpen) {
         const Gdiplus::RectF button = box.SnippetButton();
@@ -221,7 +228,7 @@ void CInstRubyEdit::DrawBoxDecorations(Gdiplus::Graphics* graphics, const RubyEd
     }
 }
 
-Gdiplus::RectF* CInstRubyEdit::GetBoundingRect(Gdiplus::RectF* out, float zoom)
+Gdiplus::RectF* CRubyEditSchematicPart::GetBoundingRect(Gdiplus::RectF* out, float zoom)
 {
     // Everything the box draws, so that a repaint of the component leaves nothing of it
     // behind: the error outline reaches half its width beyond the frame, the shadow lies
@@ -234,7 +241,8 @@ Gdiplus::RectF* CInstRubyEdit::GetBoundingRect(Gdiplus::RectF* out, float zoom)
     shadow.Offset(kShadowOffset, kShadowOffset);
     inputs.Inflate(kSquare / 2, kSquare / 2);
     outputs.Inflate(kSquare / 2, kSquare / 2);
-    const Gdiplus::RectF parts[5] = {outlined, shadow, TabArea(m_width, m_height), inputs, outputs};
+    const Gdiplus::RectF tab = TabArea(m_component.GetBodyWidth(), m_component.GetBodyHeight());
+    const Gdiplus::RectF parts[5] = {outlined, shadow, tab, inputs, outputs};
     float left = parts[0].X, top = parts[0].Y, right = parts[0].GetRight(), bottom = parts[0].GetBottom();
     for (const Gdiplus::RectF& part : parts) {
         left = std::min(left, part.X);
@@ -242,17 +250,17 @@ Gdiplus::RectF* CInstRubyEdit::GetBoundingRect(Gdiplus::RectF* out, float zoom)
         right = std::max(right, part.GetRight());
         bottom = std::max(bottom, part.GetBottom());
     }
-    *out = Pixels({left, top, right - left, bottom - top}, float(GetX()), float(GetY()), zoom);
+    *out = Pixels({left, top, right - left, bottom - top}, float(m_component.GetX()), float(m_component.GetY()), zoom);
     return out;
 }
 
 // ---- the mouse ----------------------------------------------------------------------------
 
-PanelHitInfo* CInstRubyEdit::SchematicHitTest(Gdiplus::PointF* point)
+PanelHitInfo* CRubyEditSchematicPart::SchematicHitTest(Gdiplus::PointF* point)
 {
     if (!point)
         return nullptr;
-    const Gdiplus::PointF at(point->X - float(GetX()), point->Y - float(GetY()));
+    const Gdiplus::PointF at(point->X - float(m_component.GetX()), point->Y - float(m_component.GetY()));
     const RubyBoxHit hit = Box().HitTest(at, m_statusContentHeight, m_codeEditorOpen);
     if (hit == rubyHitNone)
         return nullptr;
@@ -260,12 +268,12 @@ PanelHitInfo* CInstRubyEdit::SchematicHitTest(Gdiplus::PointF* point)
     return &m_boxHit;
 }
 
-void CInstRubyEdit::SchematicMouseEvent(CMouseEvent* event)
+void CRubyEditSchematicPart::SchematicMouseEvent(CMouseEvent* event)
 {
-    if (!event || !Engine())
+    if (!event || !m_component.Engine())
         return;
     const RubyEditBox box = Box();
-    const Gdiplus::PointF at(event->x - float(GetX()), event->y - float(GetY()));
+    const Gdiplus::PointF at(event->x - float(m_component.GetX()), event->y - float(m_component.GetY()));
     switch (event->kind) {
     case mouseLDown:
         PressBox(box, at, UsableZoom(event->zoom));
@@ -284,10 +292,10 @@ void CInstRubyEdit::SchematicMouseEvent(CMouseEvent* event)
     }
 }
 
-void CInstRubyEdit::PressBox(const RubyEditBox& box, const Gdiplus::PointF& at, float zoom)
+void CRubyEditSchematicPart::PressBox(const RubyEditBox& box, const Gdiplus::PointF& at, float zoom)
 {
     if (Inside(box.TabHitRegion(), at)) {
-        SetRubyOff(!m_rubyOff, false);
+        m_component.SetRubyOff(!m_component.IsRubyOff(), false);
         return;
     }
     if (box.HasSnippetButton() && !m_codeEditorOpen && Inside(box.SnippetButton(), at)) {
@@ -295,7 +303,7 @@ void CInstRubyEdit::PressBox(const RubyEditBox& box, const Gdiplus::PointF& at, 
         return;
     }
     if (Inside(box.CodeArea(), at)) {
-        OpenCodeEditor(Gdiplus::PointF(at.X + float(GetX()), at.Y + float(GetY())));
+        OpenCodeEditor(Gdiplus::PointF(at.X + float(m_component.GetX()), at.Y + float(m_component.GetY())));
         return;
     }
     if (!box.HasStatus())
@@ -306,10 +314,10 @@ void CInstRubyEdit::PressBox(const RubyEditBox& box, const Gdiplus::PointF& at, 
     if (Inside(strip, at)) {
         StartBoxDrag(BoxDrag::splitter);
     } else if (Inside(box.AddInputHandle(), at)) {
-        m_dragAnchor = at.Y - 2.0f * float(GetInputCount());
+        m_dragAnchor = at.Y - 2.0f * float(m_component.GetInputCount());
         StartBoxDrag(BoxDrag::addInput);
     } else if (Inside(box.AddOutputHandle(), at)) {
-        m_dragAnchor = at.Y - 2.0f * float(GetOutputCount());
+        m_dragAnchor = at.Y - 2.0f * float(m_component.GetOutputCount());
         StartBoxDrag(BoxDrag::addOutput);
     } else if (box.Scrolls(content) && box.InScrollColumn(at)) {
         const Gdiplus::RectF thumb = box.Thumb(content, m_statusScroll);
@@ -320,32 +328,31 @@ void CInstRubyEdit::PressBox(const RubyEditBox& box, const Gdiplus::PointF& at, 
             return;
         }
         m_statusScroll = box.PageScroll(m_statusScroll, content, at.Y >= thumb.GetBottom());
-        InvalidateEditor();
+        m_component.InvalidateEditor();
     }
 }
 
-void CInstRubyEdit::StartBoxDrag(BoxDrag drag)
+void CRubyEditSchematicPart::StartBoxDrag(BoxDrag drag)
 {
-    IEngineServices* engine = Engine();
-    engine->HoldMouseCapture(this);
+    IEngineServices* engine = m_component.Engine();
+    engine->HoldMouseCapture(&m_component);
     engine->SetMouseCapture();
     m_boxDrag = drag;
     if (drag == BoxDrag::addInput || drag == BoxDrag::addOutput) {
-        if (CSynth* synth = GetSynth())
-            synth->RedrawComponentConnectors(this, false, false);
+        RedrawConnectorStrips(m_component);
     } else {
-        InvalidateEditor();
+        m_component.InvalidateEditor();
     }
 }
 
-void CInstRubyEdit::MoveBoxDrag(const RubyEditBox& box, const Gdiplus::PointF& at)
+void CRubyEditSchematicPart::MoveBoxDrag(const RubyEditBox& box, const Gdiplus::PointF& at)
 {
     switch (m_boxDrag) {
     case BoxDrag::splitter: {
         const float height = box.SplitterHeight(at.Y);
-        if (height != m_statusHeight) {
-            m_statusHeight = height;
-            InvalidateEditor();
+        if (height != m_component.GetStatusHeight()) {
+            m_component.SetStatusHeight(height);
+            m_component.InvalidateEditor();
         }
         ScrollToTopWhenContentFits();
         return;
@@ -358,7 +365,7 @@ void CInstRubyEdit::MoveBoxDrag(const RubyEditBox& box, const Gdiplus::PointF& a
         const float scroll = box.ThumbDragScroll(at.Y - m_dragAnchor, m_statusContentHeight, m_dragRemainder);
         if (scroll != m_statusScroll) {
             m_statusScroll = scroll;
-            InvalidateEditor();
+            m_component.InvalidateEditor();
         }
         return;
     }
@@ -367,102 +374,134 @@ void CInstRubyEdit::MoveBoxDrag(const RubyEditBox& box, const Gdiplus::PointF& a
     }
 }
 
-void CInstRubyEdit::StepConnectorHandle(const RubyEditBox& box, float y, bool outputs)
+void CRubyEditSchematicPart::StepConnectorHandle(const RubyEditBox& box, float y, bool outputs)
 {
-    const int inputs = GetInputCount(), count = outputs ? GetOutputCount() : inputs;
+    const int inputs = m_component.GetInputCount(), count = outputs ? m_component.GetOutputCount() : inputs;
     const int step = box.HandleStep(y, count);
     if (step == 0)
         return;
     // Outputs are counted after the inputs; -2 names the first output of none yet.
     const int index = outputs ? (count > 0 ? inputs + count - 1 : -2) : count - 1;
-    const CInstHandle handle(this);
+    const CInstHandle handle(&m_component);
     const bool linkLost = step < 0 && handle.IsConnectorLinked(index);
-    CSynth* synth = GetSynth();
-    if (auto* editing = dynamic_cast<ConnectorCommandServices*>(&GetSchematicViewServices()); editing && synth)
-        editing->ApplyConnectorCommand(synth->GetView(), handle, index, CString(step > 0 ? "*Add" : "*Delete"));
+    IEngineServices* engine = m_component.Engine();
+    if (auto* editing = dynamic_cast<ConnectorCommandServices*>(&GetSchematicViewServices()); editing && engine)
+        editing->ApplyConnectorCommand(engine->GetView(), handle, index, CString(step > 0 ? "*Add" : "*Delete"));
     if (linkLost) {
-        Engine()->InvalidateView(nullptr, false, Gdiplus::Rect(), false, false);
+        engine->InvalidateView(nullptr, false, Gdiplus::Rect(), false, false);
         return;
     }
-    InvalidateEditor();
-    if (synth)
-        synth->RedrawComponentConnectors(this, false, false);
+    m_component.InvalidateEditor();
+    RedrawConnectorStrips(m_component);
 }
 
-void CInstRubyEdit::ReleaseBox()
+void CRubyEditSchematicPart::ReleaseBox()
 {
-    IEngineServices* engine = Engine();
-    engine->DropMouseCapture(this);
+    IEngineServices* engine = m_component.Engine();
+    engine->DropMouseCapture(&m_component);
     engine->ReleaseMouseCapture();
-    if (m_boxDrag == BoxDrag::splitter && m_statusHeight != kRestoreHeight)
-        m_restoreHeight = kRestoreHeight;
+    if (m_boxDrag == BoxDrag::splitter && m_component.GetStatusHeight() != kRestoreHeight)
+        m_component.SetRestoreHeight(kRestoreHeight);
     ScrollToTopWhenContentFits();
     m_boxDrag = BoxDrag::none;
     engine->InvalidateView(nullptr, false, Gdiplus::Rect(), false, false);
 }
 
-void CInstRubyEdit::DoubleClickBox(const RubyEditBox& box, const Gdiplus::PointF& at)
+void CRubyEditSchematicPart::DoubleClickBox(const RubyEditBox& box, const Gdiplus::PointF& at)
 {
     if (!box.HasStatus() || !Inside(box.StatusStrip(), at))
         return;
     if (box.Size().status < m_statusContentHeight)
-        m_statusHeight = m_statusContentHeight;
-    else
-        std::swap(m_statusHeight, m_restoreHeight);
+        m_component.SetStatusHeight(m_statusContentHeight);
+    else {
+        const float status = m_component.GetStatusHeight();
+        m_component.SetStatusHeight(m_component.GetRestoreHeight());
+        m_component.SetRestoreHeight(status);
+    }
     ScrollToTopWhenContentFits();
-    InvalidateEditor();
+    m_component.InvalidateEditor();
 }
 
-void CInstRubyEdit::ScrollToTopWhenContentFits()
+void CRubyEditSchematicPart::ScrollToTopWhenContentFits()
 {
-    if (GetStatusAreaHeight() >= m_statusContentHeight)
+    if (m_component.GetStatusAreaHeight() >= m_statusContentHeight)
         m_statusScroll = 0;
 }
 
-bool CInstRubyEdit::ShowSnippetMenuUnderButton(const RubyEditBox& box)
+bool CRubyEditSchematicPart::ShowSnippetMenuUnderButton(const RubyEditBox& box)
 {
-    const CInstCustom* module = GetParent();
+    const CInstCustom* module = m_component.GetParent();
     const float zoom = UsableZoom(module ? module->GetZoom() : kUsualZoom);
     const Gdiplus::PointF origin = module ? module->GetViewOffset() : Gdiplus::PointF();
     const Gdiplus::RectF button = box.SnippetButton();
-    const POINT corner{int((float(GetX()) + button.X) * zoom + 0.5f - origin.X),
-                       int((float(GetY()) + button.Y + button.Height) * zoom + 0.5f - origin.Y)};
+    const POINT corner{int((float(m_component.GetX()) + button.X) * zoom + 0.5f - origin.X),
+                       int((float(m_component.GetY()) + button.Y + button.Height) * zoom + 0.5f - origin.Y)};
     return ShowSnippetMenu(corner);
 }
 
 // ---- the code editor ----------------------------------------------------------------------
 
-void CInstRubyEdit::OpenCodeEditor(const Gdiplus::PointF& point)
+void CRubyEditSchematicPart::OpenCodeEditor(const Gdiplus::PointF& point)
 {
     OpenCodeEditorAt(point, -1, -1);
 }
 
-void CInstRubyEdit::OpenCodeEditorAt(const Gdiplus::PointF& point, int caretLine, int firstLine)
+void CRubyEditSchematicPart::OpenCodeEditorAt(const Gdiplus::PointF& point, int caretLine, int firstLine)
 {
-    CSynth* synth = GetSynth();
+    CSchematicWnd* view = View();
     auto* editors = dynamic_cast<CodeEditorServices*>(&GetSchematicViewServices());
-    if (m_codeEditorOpen || !synth || !synth->GetView() || !editors)
+    if (m_codeEditorOpen || !view || !editors)
         return;
-    const CInstCustom* module = GetParent();
+    const CInstCustom* module = m_component.GetParent();
     const float zoom = UsableZoom(module ? module->GetZoom() : kUsualZoom);
     const Gdiplus::PointF origin = module ? module->GetViewOffset() : Gdiplus::PointF();
-    const Gdiplus::RectF area = Pixels(Box().CodeArea(), float(GetX()), float(GetY()), zoom);
+    const Gdiplus::RectF area = Pixels(Box().CodeArea(), float(m_component.GetX()), float(m_component.GetY()), zoom);
     const int left = int(std::lround(area.X - origin.X)), top = int(std::lround(area.Y - origin.Y));
     const int right = int(std::lround(area.GetRight() - origin.X)), bottom = int(std::lround(area.GetBottom() - origin.Y));
     CodeEditorRequest request;
     request.pixels = Gdiplus::Rect(left + 1, top + 1, std::max(right - left - 2, 0), std::max(bottom - top - 2, 0));
     if (point.X > 0 && point.Y > 0) {
         request.hasClick = true;
-        request.click = Gdiplus::Point(int((point.X - float(GetX()) - 1) * zoom), int((point.Y - float(GetY())) * zoom));
+        request.click = Gdiplus::Point(int((point.X - float(m_component.GetX()) - 1) * zoom),
+                                       int((point.Y - float(m_component.GetY())) * zoom));
     } else {
         request.caretLine = caretLine;
         request.firstLine = firstLine;
     }
     // The decorations hide behind the editor only once it is there: an editor that does
     // not open must not take the ON/OFF tab with it.
-    if (!editors->OpenCodeEditor(synth->GetView(), this, request))
+    if (!editors->OpenCodeEditor(view, &m_component, request))
         return;
     m_codeEditorOpen = true;
-    m_decorationsShown = GetStatusAreaHeight() >= 2;
-    InvalidateEditor();
+    m_decorationsShown = m_component.GetStatusAreaHeight() >= 2;
+    m_component.InvalidateEditor();
+}
+
+void CRubyEditSchematicPart::OnCodeEditorClosed()
+{
+    m_codeEditorOpen = false;
+    m_decorationsShown = true;
+}
+
+CSchematicWnd* CRubyEditSchematicPart::View()
+{
+    IEngineServices* engine = m_component.Engine();
+    return engine ? engine->GetView() : nullptr;
+}
+
+// ---- the status area ----------------------------------------------------------------------
+
+void CRubyEditSchematicPart::DrawStatusText(Gdiplus::Graphics* graphics, float x, float y, float zoom)
+{
+    const float status = m_component.GetStatusAreaHeight();
+    if (status <= 0 || zoom <= 0)
+        return;
+    const float width = m_component.GetBodyWidth(), height = m_component.GetBodyHeight();
+    const Gdiplus::RectF area(x + zoom, y + (height - status + 0.5f) * zoom, width * zoom, (status - 0.5f) * zoom);
+    constexpr float kFirstLineBelowStripTop = 1.25f;
+    const float laidOut = DrawRubyStatusContent(graphics, area, (kFirstLineBelowStripTop - 0.5f - m_statusScroll) * zoom,
+                                                zoom, m_component.GetStatusContent());
+    m_statusContentHeight = laidOut + 2.0f;
+    if (m_statusScroll > m_statusContentHeight)
+        m_statusScroll = 0;
 }

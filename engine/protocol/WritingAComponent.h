@@ -57,8 +57,11 @@
 //    The row format is catalogue/PrimitiveRow.h.
 // 2. The factory row, in the registration table of your library
 //    (engine/modules/EngineClasses.cpp, stream/StreamClasses.cpp, devices/DeviceClasses.cpp,
-//    components/gui/GuiClasses.cpp, components/hardware/HardwareClasses.cpp,
-//    shell/presets/PresetClasses.cpp, ...): the type id, the type id the component carries
+//    components/gui/GuiClasses.cpp, components/logic/LogicClasses.cpp,
+//    components/data/DataClasses.cpp, components/system/SystemClasses.cpp,
+//    components/hardware/HardwareClasses.cpp, shell/presets/PresetClasses.cpp,
+//    ruby/RubyClasses.cpp, ruby/bridges/RubyBridgeClasses.cpp; the VST 2 product's own
+//    rows are shell/vst2/Vst2FactoryRows.cpp): the type id, the type id the component carries
 //    (0: the requested one) and the one create function, one row for each id it serves:
 //        {180, 0, &CreateInstOf<CInstStreamSamplePos>},
 //    (engine/protocol/InstClassEntry.h). A class whose constructor must know the id it

@@ -2,6 +2,7 @@
 // thread: the voices that find a block sound, the pool only grows, and nothing races (run
 // under TSan).
 #include "engine/events/CTimedEventScheduler.h"
+#include "engine/protocol/EngineLock.h"
 #include "tests/stream/DelayVoiceBench.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,11 @@ TEST_F(VoicePoolConcurrency, BurstsOnTheAudioThreadWhileTheWindowPathGrowsThePoo
         for (int n = 0; n < 60; ++n)
             Send(0x90, 20 + n, 127);
         RenderSample();
-        ASSERT_LE(voices->GetBlockCount(), voices->GetPool().GetBlockCount());
+        {
+            // The window path grows the pool under the engine lock: read it as a block would.
+            EngineLockScope lock;
+            ASSERT_LE(voices->GetBlockCount(), voices->GetPool().GetBlockCount());
+        }
         for (int n = 0; n < 60; ++n)
             Send(0x80, 20 + n, 0);
         for (int s = 0; s < 4; ++s)

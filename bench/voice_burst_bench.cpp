@@ -54,6 +54,17 @@ void SetPerVoice(benchmark::State& state, int voices)
         double(voices), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The block's end frees the released voices' lanes; false (the run skipped) when some
+// stay.
+bool EndBlock(benchmark::State& state, BurstPatch& patch)
+{
+    patch.bench.Synth().EndOfBlockStep(kBlockSamples);
+    if (patch.voices->GetBlockCount() == 0)
+        return true;
+    state.SkipWithError("the voices did not end");
+    return false;
+}
+
 // Start n voices, release them, and let the block's end free their lanes.
 void BurstIntoVoiceSource(benchmark::State& state)
 {
@@ -66,11 +77,8 @@ void BurstIntoVoiceSource(benchmark::State& state)
     for (auto _ : state) {
         patch.Start(count);
         patch.Release();
-        patch.bench.Synth().EndOfBlockStep(kBlockSamples);
-        if (patch.voices->GetBlockCount() != 0) {
-            state.SkipWithError("the voices did not end");
+        if (!EndBlock(state, patch))
             return;
-        }
     }
     SetPerVoice(state, count);
 }
@@ -92,11 +100,8 @@ void BurstThroughMidi(benchmark::State& state)
             Note(midi, 0x90, v % 128, 100);
         for (int key = 0; key < std::min(count, 128); ++key)
             Note(midi, 0x80, key, 0);
-        patch.bench.Synth().EndOfBlockStep(kBlockSamples);
-        if (patch.voices->GetBlockCount() != 0) {
-            state.SkipWithError("the voices did not end");
+        if (!EndBlock(state, patch))
             return;
-        }
     }
     SetPerVoice(state, count);
 }

@@ -127,13 +127,25 @@ function(corvane_bench name)
   target_link_libraries(bench_${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# corvane_test_folder(NAME [DEPS ...])
-# Every *_test.cpp of the calling folder becomes one test executable; every
-# *_concurrency_test.cpp a second one labelled "concurrency" (run under TSan too).
+# The calling folder and the SUBFOLDERS named, as glob patterns for the file pattern given.
+function(corvane_folder_patterns out pattern)
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+  foreach(sub ${ARGN})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/${pattern})
+  endforeach()
+  set(${out} ${patterns} PARENT_SCOPE)
+endfunction()
+
+# corvane_test_folder(NAME [SUBFOLDERS ...] [DEPS ...])
+# Every *_test.cpp of the calling folder (and of the subfolders named, which split one
+# folder by concern) becomes one test executable; every *_concurrency_test.cpp a second
+# one labelled "concurrency" (run under TSan too).
 function(corvane_test_folder name)
-  cmake_parse_arguments(A "" "" "DEPS;LABELS" ${ARGN})
-  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
-  file(GLOB conc CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_concurrency_test.cpp)
+  cmake_parse_arguments(A "" "" "SUBFOLDERS;DEPS;LABELS" ${ARGN})
+  corvane_folder_patterns(all_patterns *_test.cpp ${A_SUBFOLDERS})
+  corvane_folder_patterns(conc_patterns *_concurrency_test.cpp ${A_SUBFOLDERS})
+  file(GLOB all CONFIGURE_DEPENDS ${all_patterns})
+  file(GLOB conc CONFIGURE_DEPENDS ${conc_patterns})
   set(plain ${all})
   if(conc)
     list(REMOVE_ITEM plain ${conc})
@@ -144,10 +156,14 @@ function(corvane_test_folder name)
   endif()
 endfunction()
 
-# corvane_library_folder(NAME [DEPS ...]): every .cpp and .S of the calling folder.
+# corvane_library_folder(NAME [SUBFOLDERS ...] [DEPS ...]): every .cpp and .S of the
+# calling folder and of the subfolders named (one library split into folders by concern;
+# a subfolder with a library of its own is not named).
 function(corvane_library_folder name)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.S)
+  cmake_parse_arguments(A "" "" "SUBFOLDERS;DEPS" ${ARGN})
+  corvane_folder_patterns(cpp_patterns *.cpp ${A_SUBFOLDERS})
+  corvane_folder_patterns(asm_patterns *.S ${A_SUBFOLDERS})
+  file(GLOB srcs CONFIGURE_DEPENDS ${cpp_patterns} ${asm_patterns})
   if(srcs)
     corvane_library(${name} SOURCES ${srcs} DEPS ${A_DEPS})
   else() # a folder whose sources have not arrived yet

@@ -66,6 +66,8 @@ public:
     // WM_TIMER timers of this window, over the UI thread's; DestroyWindow kills them all.
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
     BOOL KillTimer(UINT_PTR id);
+    // Whether the window's timer of that id is set (and not killed since).
+    bool HasTimer(UINT_PTR id) const { return m_timers.count(id) != 0; }
 
     void InvalidateRect(const RECT* rect, BOOL erase = FALSE);
     void ValidateRect(const RECT* rect);

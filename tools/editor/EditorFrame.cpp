@@ -1,0 +1,60 @@
+#include "tools/editor/EditorFrame.h"
+
+#include "engine/synth/CSynth.h"
+#include "tools/editor/EditorLog.h"
+
+#include <string>
+
+LRESULT EditorSchematicWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TIMER)
+        ++m_ticks[UINT_PTR(wParam)];
+    return CSchematicWnd::WindowProc(message, wParam, lParam);
+}
+
+void EditorSchematicWnd::ShowHoverTip(const CString& text, const RECT& r)
+{
+    m_log.Line("tip " + EditorLog::Quote(text.GetString()) + " " + std::to_string(r.left) + "," +
+               std::to_string(r.top) + "," + std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top));
+}
+
+uint64_t EditorSchematicWnd::TimerTicks(UINT_PTR id) const
+{
+    const auto it = m_ticks.find(id);
+    return it == m_ticks.end() ? 0 : it->second;
+}
+
+EditorFrame::~EditorFrame()
+{
+    Close();
+}
+
+bool EditorFrame::Open(CSynth& synth, int width, int height)
+{
+    const RECT client{0, 0, width, height};
+    // The window layer makes no managed top-level windows yet: the frame is a popup on the
+    // screen's origin, which a desktop shows without decorations.
+    if (!Create(WS_POPUP | WS_VISIBLE, client, nullptr))
+        return false;
+    ShowWindow(SW_SHOW);
+    m_view.GetModifier().SetEngine(&synth);
+    if (!m_view.Create(WS_CHILD | WS_VISIBLE, client, this, CS_DBLCLKS)) {
+        DestroyWindow();
+        return false;
+    }
+    m_synth = &synth;
+    synth.SetView(&m_view);
+    m_view.SetFocus();
+    return true;
+}
+
+void EditorFrame::Close()
+{
+    if (m_synth && m_synth->GetView() == &m_view)
+        m_synth->SetView(nullptr);
+    m_synth = nullptr;
+    if (m_view.IsWindow())
+        m_view.DestroyWindow();
+    if (IsWindow())
+        DestroyWindow();
+}

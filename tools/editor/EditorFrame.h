@@ -1,0 +1,41 @@
+#pragma once
+// The editor program's frame: a top-level window of its own holding one schematic window
+// (edit and browse flags on) that fills it and shows the engine's top module. The
+// schematic window counts its timer ticks for the script's "wait" and logs its tooltip.
+#include "view/CSchematicWnd.h"
+
+#include <functional>
+#include <map>
+
+class EditorLog;
+
+class EditorSchematicWnd : public CSchematicWnd {
+public:
+    explicit EditorSchematicWnd(EditorLog& log) : m_log(log) {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void ShowHoverTip(const CString& text, const RECT& r) override;
+    void HideHoverTip() override {}
+    // How often the window's timer of that id has fired.
+    uint64_t TimerTicks(UINT_PTR id) const;
+
+private:
+    EditorLog& m_log;
+    std::map<UINT_PTR, uint64_t> m_ticks;
+};
+
+class EditorFrame : public CWnd {
+public:
+    explicit EditorFrame(EditorLog& log) : m_view(log) {}
+    ~EditorFrame() override;
+    // Creates the frame of the client size on the screen's origin and the schematic window
+    // in it over the engine, and gives that window the keyboard focus. False when the
+    // window layer cannot make them.
+    bool Open(CSynth& synth, int width, int height);
+    // Destroys both windows; the engine forgets its view first.
+    void Close();
+    EditorSchematicWnd& View() { return m_view; }
+
+private:
+    EditorSchematicWnd m_view;
+    CSynth* m_synth = nullptr;
+};

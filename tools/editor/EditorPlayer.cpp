@@ -13,6 +13,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -79,7 +80,8 @@ void EditorPlayer::Play(const std::vector<ScriptLine>& lines)
 {
     for (const ScriptLine& line : lines) {
         m_line = &line;
-        m_stamp = kFirstStamp + uint32_t(line.number) * kLineStampMs;
+        // A long verb may run past the next line's stamp; time never runs backwards.
+        m_stamp = std::max(kFirstStamp + uint32_t(line.number) * kLineStampMs, m_stamp + kStepStampMs);
         PlayLine(line);
         SyncAndDispatch();
         if (const std::optional<std::string> fault = m_parts.answers.TakeFault())

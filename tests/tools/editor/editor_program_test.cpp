@@ -300,7 +300,8 @@ TEST_F(EditorProgram, UnderXvfbThePictureIsTheHeadlessOne)
 {
     REQUIRE_XVFB(SharedXvfbServer());
     const std::string b = Container();
-    const std::string script = Script("move 100,100\nclick 20,20\nadvance 200\n");
+    const std::string script =
+        Script("move 100,100\nclick 20,20\nctrl+shift+drag 30,30 60,60\nkey Escape\ntype \"Ab\"\nadvance 200\n");
     ASSERT_EQ(Run({b, "--headless", "--script", script, "--png", folder / "headless.png"}).exit, 0);
     const Outcome x11 = Run({b, "--script", script, "--png", folder / "x11.png"});
     ASSERT_EQ(x11.exit, 0) << x11.err;

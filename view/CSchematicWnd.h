@@ -7,6 +7,15 @@
 #include "engine/modules/ISchematicControlParent.h"
 #include "platform/window/CWnd.h"
 
+// What saves a recovery copy of the edited schematic: the editor's host frame gives the
+// window one, the plug-ins none. The save answers whether the copy was written.
+class ISchematicRecoverySaver {
+public:
+    virtual ~ISchematicRecoverySaver() = default;
+    virtual bool SaveRecoveryCopy() = 0;
+    virtual void RecoveryEnded() = 0;
+};
+
 class CSchematicWnd : public CWnd, public ISchematicControlParent {
 public:
     static constexpr UINT_PTR kCrashReportTimer = 5;
@@ -23,6 +32,9 @@ public:
     void SetEditFlag(bool on) { m_editFlag = on; }
     void SetBrowseFlag(bool on) { m_browseFlag = on; }
     void SetBuffersStale() { m_buffersStale = true; }
+    // Not owned; null for none.
+    void SetRecoverySaver(ISchematicRecoverySaver* saver) { m_recoverySaver = saver; }
+    ISchematicRecoverySaver* GetRecoverySaver() const { return m_recoverySaver; }
 
     void StartRefreshTimer();
     void StopRefreshTimer();
@@ -118,6 +130,7 @@ private:
     bool m_editFlag = true;
     bool m_browseFlag = true;
     CWnd* m_focusReturn = nullptr;
+    ISchematicRecoverySaver* m_recoverySaver = nullptr;
     ITrackPopupMenu* m_menuHandler = nullptr; // from ShowContextMenu to its WM_COMMAND
 
     // The mouse state of the window.

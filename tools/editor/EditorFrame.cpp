@@ -29,7 +29,7 @@ EditorFrame::~EditorFrame()
     Close();
 }
 
-bool EditorFrame::Open(CSynth& synth, int width, int height)
+bool EditorFrame::Open(CSynth& synth, int width, int height, ISchematicRecoverySaver* saver)
 {
     const RECT client{0, 0, width, height};
     // The window layer makes no managed top-level windows yet: the frame is a popup on the
@@ -38,6 +38,7 @@ bool EditorFrame::Open(CSynth& synth, int width, int height)
         return false;
     ShowWindow(SW_SHOW);
     m_view.GetModifier().SetEngine(&synth);
+    m_view.SetRecoverySaver(saver);
     if (!m_view.Create(WS_CHILD | WS_VISIBLE, client, this, CS_DBLCLKS)) {
         DestroyWindow();
         return false;

@@ -30,7 +30,7 @@ public:
     // Creates the frame of the client size on the screen's origin and the schematic window
     // in it over the engine, and gives that window the keyboard focus. False when the
     // window layer cannot make them.
-    bool Open(CSynth& synth, int width, int height);
+    bool Open(CSynth& synth, int width, int height, ISchematicRecoverySaver* saver);
     // Destroys both windows; the engine forgets its view first.
     void Close();
     EditorSchematicWnd& View() { return m_view; }

@@ -20,6 +20,7 @@
 #include "tools/editor/EditorLog.h"
 #include "tools/editor/EditorOptions.h"
 #include "tools/editor/EditorPlayer.h"
+#include "tools/editor/EditorRecoverySaver.h"
 #include "tools/editor/HeadlessKeyboard.h"
 #include "tools/editor/ScriptedAnswers.h"
 #include "tools/hostcommon/EditorScript.h"
@@ -69,6 +70,7 @@ struct EditorRun {
     std::vector<ScriptLine> script;
     std::unique_ptr<ScriptedAnswers> answers;
     EditorDocument document;
+    std::unique_ptr<EditorRecoverySaver> recovery;
     std::unique_ptr<CSynth> synth;
     std::unique_ptr<EditorFrame> frame;
     std::unique_ptr<EditorInput> input;
@@ -136,8 +138,9 @@ struct EditorRun {
             ProcessClock().SetTick([this] { synth->GetScheduler()->RunTimerTick(); });
         }
         document.Load(options.schematic, *synth);
+        recovery = std::make_unique<EditorRecoverySaver>(document, options.schematic);
         frame = std::make_unique<EditorFrame>(log);
-        if (!frame->Open(*synth, options.width, options.height))
+        if (!frame->Open(*synth, options.width, options.height, recovery.get()))
             throw EditorExit(kEditorExitFile, "the editor's window could not be made");
         SyncAndDispatch();
         if (options.headless)

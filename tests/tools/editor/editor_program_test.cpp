@@ -2,10 +2,11 @@
 // exported example synth (VST 3 bundle and VST 2 library) and the containers it saves,
 // headless and under a private Xvfb; what it paints, what it saves, and how each kind of
 // bad input ends the run.
+#include "EditorProgramSupport.h"
+
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "tests/platform/window/x11/XvfbServer.h"
-#include "tests/support/ScratchFolder.h"
 #include "tools/hostcommon/HostFiles.h"
 
 #include <gtest/gtest.h>
@@ -21,68 +22,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string Quoted(const std::string& word)
-{
-    std::string out = "'";
-    for (const char c : word)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-struct Outcome {
-    int exit = -1;
-    std::string err;
-};
-
-// Runs program with the words, a fresh home under folder, and what it prints in err.
-Outcome RunIn(const ScratchFolder& folder, const std::string& program, const std::vector<std::string>& words)
-{
-    const std::string home = folder / "home";
-    fs::create_directories(home);
-    std::string command = "HOME=" + Quoted(home) + " XDG_CONFIG_HOME=" + Quoted(home + "/config") +
-                          " XDG_DATA_HOME=" + Quoted(home + "/data") + " XDG_CACHE_HOME=" + Quoted(home + "/cache") +
-                          " LSAN_OPTIONS=suppressions=" + Quoted(CORVANE_LSAN_SUPPRESSIONS) + " " + Quoted(program);
-    for (const std::string& w : words)
-        command += " " + Quoted(w);
-    command += " >" + Quoted(folder / "out.txt") + " 2>" + Quoted(folder / "err.txt");
-    const int status = std::system(command.c_str());
-    Outcome outcome;
-    outcome.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.err = ReadText(folder / "err.txt");
-    return outcome;
-}
-
-// The example synth exported once for the whole program: the bundle, then the VST 2 library.
-struct Products {
-    ScratchFolder folder{"corvane-editor-products"};
-    std::string vst3, vst2;
-    Products()
-    {
-        EXPECT_EQ(RunIn(folder, CORVANE_EXPORT_EXAMPLES, {folder.Path().string()}).exit, 0);
-        std::istringstream lines(ReadText(folder / "out.txt"));
-        std::getline(lines, vst3);
-        std::getline(lines, vst2);
-    }
-};
-
-const Products& ExampleProducts()
-{
-    static Products products;
-    return products;
-}
+using namespace editor_test;
 
 uint32_t Pixel(Gdiplus::Bitmap& picture, int x, int y)
 {

@@ -118,6 +118,10 @@ void EditorDocument::Load(const std::string& path, CSynth& synth)
             Unreadable(path, head.fault);
     }
 
+    // The VST 2 header gives the record what it holds of it; read before the stream,
+    // which reads the same file.
+    if (kind == SchematicKind::vst2)
+        m_info = ReadSchematicHead(*schematic, SchematicKind::vst2).info;
     CString error;
     try {
         ReadStream(*schematic, [&](CArchive& ar) {
@@ -129,7 +133,6 @@ void EditorDocument::Load(const std::string& path, CSynth& synth)
             } else {
                 Vst2PluginHeader header;
                 header.Load(ar);
-                m_info = ReadSchematicHead(*schematic, SchematicKind::vst2).info;
                 m_noWaveTableFiles = header.noWaveTableFiles;
                 m_codeMemorySize = header.codeMemorySize;
                 m_rubyTimeout = header.rubyTimeout;

@@ -18,7 +18,6 @@ class EditorInput;
 class EditorLog;
 class ScriptedAnswers;
 class WindowBackend;
-class CSynth;
 
 struct EditorPlayerParts {
     EditorFrame& frame;
@@ -28,7 +27,6 @@ struct EditorPlayerParts {
     ScriptedAnswers& answers;
     EditorLog& log;
     EditorDocument& document;
-    CSynth& synth;
     // Writes the frame's picture to the file; throws EditorExit (file).
     std::function<void(const std::string&)> writePicture;
 };

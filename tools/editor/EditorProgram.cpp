@@ -145,7 +145,9 @@ struct EditorRun {
         SyncAndDispatch();
         if (options.headless)
             input = MakeHeadlessInput(static_cast<HeadlessBackend&>(layer.Backend()));
-        else if (virtualTime && !(input = MakeXTestInput()))
+        else if (virtualTime)
+            input = MakeXTestInput();
+        if (virtualTime && !input)
             throw EditorExit(kEditorExitBadInput, "the X display has no XTest extension");
     }
 
@@ -171,8 +173,9 @@ struct EditorRun {
 
     void Play()
     {
-        EditorPlayerParts parts{*frame,   *input, WindowLayer::Existing()->Backend(), ProcessClock(), *answers, log,
-                                document, *synth, [this](const std::string& path) { WritePicture(path); }};
+        EditorPlayerParts parts{*frame,   *input,   WindowLayer::Existing()->Backend(),
+                                ProcessClock(), *answers, log, document,
+                                [this](const std::string& path) { WritePicture(path); }};
         EditorPlayer player(parts);
         player.Observe();
         player.Play(script);
@@ -185,7 +188,7 @@ struct EditorRun {
 };
 
 // Without a script or outputs the window stays until the program is asked to end.
-void RunInteractive(EditorRun& run)
+void RunInteractive()
 {
     sigset_t signals;
     sigemptyset(&signals);
@@ -198,7 +201,6 @@ void RunInteractive(EditorRun& run)
     int received = 0;
     sigwait(&signals, &received);
     UiLock().Reacquire(depth);
-    (void)run;
 }
 
 int Run(const std::vector<std::string>& arguments)
@@ -214,7 +216,7 @@ int Run(const std::vector<std::string>& arguments)
     if (virtualTime)
         run.Play();
     else
-        RunInteractive(run);
+        RunInteractive();
     return kEditorExitOk;
 }
 

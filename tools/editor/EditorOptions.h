@@ -20,7 +20,7 @@ struct EditorOptions {
     bool Interactive() const { return script.empty() && log.empty() && png.empty() && save.empty(); }
 };
 
-constexpr int kEditorMaxSide = 8192;
+constexpr int kEditorMaxSide = 16384;
 
 // Throws EditorExit (bad input) for a word it does not know, a missing value, a size that is
 // not WxH of 1 to kEditorMaxSide, an option given twice, or no schematic.

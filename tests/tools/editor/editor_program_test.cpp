@@ -97,12 +97,16 @@ TEST_F(EditorProgram, AHeadlessPictureShowsTheCanvasAndItsGrid)
     EXPECT_EQ(Pixel(*picture, 40, 1), 0xFFC0C0C0u);
     EXPECT_EQ(Pixel(*picture, 1, 40), 0xFFC0C0C0u);
 
-    const Outcome sized = Run({ExampleProducts().vst3, "--headless", "--size", "200x100", "--png", folder / "s.png"});
-    ASSERT_EQ(sized.exit, 0) << sized.err;
-    const std::unique_ptr<Gdiplus::Bitmap> small = ReadPicture(folder / "s.png");
-    ASSERT_NE(small, nullptr);
-    EXPECT_EQ(small->GetWidth(), 200u);
-    EXPECT_EQ(small->GetHeight(), 100u);
+    // Past the canvas's 1024 squares (8192 pixels) the window's background.
+    const Outcome wide = Run({ExampleProducts().vst3, "--headless", "--size", "8300x20", "--png", folder / "w.png"});
+    ASSERT_EQ(wide.exit, 0) << wide.err;
+    const std::unique_ptr<Gdiplus::Bitmap> strip = ReadPicture(folder / "w.png");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->GetWidth(), 8300u);
+    EXPECT_EQ(strip->GetHeight(), 20u);
+    EXPECT_EQ(Pixel(*strip, 8191, 5), 0xFFD7D7D7u);
+    EXPECT_EQ(Pixel(*strip, 8250, 5), 0xFFD8D8D8u);
+    EXPECT_EQ(Pixel(*strip, 8299, 19), 0xFFD8D8D8u);
 }
 
 TEST_F(EditorProgram, LoadSaveLoadSaveIsByteForByteFromEitherProduct)

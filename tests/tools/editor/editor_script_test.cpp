@@ -188,7 +188,7 @@ TEST(EditorOptions, TheCommandLineIsCheckedWordByWord)
         {},
         {"a", "b"},
         {"a", "--size", "0x10"},
-        {"a", "--size", "10x8193"},
+        {"a", "--size", "10x16385"},
         {"a", "--size", "10"},
         {"a", "--script"},
         {"a", "--png", "x", "--png", "y"},

@@ -68,6 +68,14 @@ protected:
         WriteText(path, text);
         return path;
     }
+    // The picture the example bundle shows at that size, headless; null (with a failure)
+    // when the run fails.
+    std::unique_ptr<Gdiplus::Bitmap> Shot(const std::string& size, const std::string& png)
+    {
+        const Outcome o = Run({ExampleProducts().vst3, "--headless", "--size", size, "--png", folder / png});
+        EXPECT_EQ(o.exit, 0) << o.err;
+        return o.exit == 0 ? ReadPicture(folder / png) : nullptr;
+    }
     // The example bundle saved as a container.
     std::string Container()
     {
@@ -84,9 +92,7 @@ protected:
 
 TEST_F(EditorProgram, AHeadlessPictureShowsTheCanvasAndItsGrid)
 {
-    const Outcome o = Run({ExampleProducts().vst3, "--headless", "--png", folder / "p.png"});
-    ASSERT_EQ(o.exit, 0) << o.err;
-    const std::unique_ptr<Gdiplus::Bitmap> picture = ReadPicture(folder / "p.png");
+    const std::unique_ptr<Gdiplus::Bitmap> picture = Shot("640x480", "p.png");
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->GetWidth(), 640u);
     EXPECT_EQ(picture->GetHeight(), 480u);
@@ -98,9 +104,7 @@ TEST_F(EditorProgram, AHeadlessPictureShowsTheCanvasAndItsGrid)
     EXPECT_EQ(Pixel(*picture, 1, 40), 0xFFC0C0C0u);
 
     // Past the canvas's 1024 squares (8192 pixels) the window's background.
-    const Outcome wide = Run({ExampleProducts().vst3, "--headless", "--size", "8300x20", "--png", folder / "w.png"});
-    ASSERT_EQ(wide.exit, 0) << wide.err;
-    const std::unique_ptr<Gdiplus::Bitmap> strip = ReadPicture(folder / "w.png");
+    const std::unique_ptr<Gdiplus::Bitmap> strip = Shot("8300x20", "w.png");
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->GetWidth(), 8300u);
     EXPECT_EQ(strip->GetHeight(), 20u);

@@ -34,7 +34,12 @@ const LayerRules& ProjectLayerRules()
             {"stream components", {"stream"}},
             {"components", {"devices", "components/gui", "components/logic", "components/data",
                             "components/hardware",
-                            "shell/presets", "components/system"}},
+                            "shell/presets", "components/system/dll", "components/system/net",
+                            "components/system/files", "components/system/waves",
+                            "components/system/info"}},
+            // A component folder split by concern keeps its registration table and its
+            // CMakeLists.txt at its top, above its subfolders.
+            {"split component folders' tables", {"components/system"}},
             {"Ruby stream bridges", {"ruby/bridges"}},
             {"schematic editing", {"editor"}},
             {"schematic window", {"view"}},

@@ -3,7 +3,7 @@
 // third the component; what loaded is attached and saved again.
 #include "components/gui/CInstButtonTrigger.h"
 #include "components/gui/CInstMouseDragAcu.h"
-#include "tests/components/data/LoaderFuzz.h"
+#include "tests/components/data/base/LoaderFuzz.h"
 
 namespace {
 

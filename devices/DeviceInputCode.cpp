@@ -1,7 +1,7 @@
 #include "devices/DeviceInputCode.h"
 
-#include "codegen/asm/CVar.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/image/CVar.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "engine/protocol/CInst.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/sound/CodeBuffer.h"

@@ -7,8 +7,8 @@
 //
 // Threads: loading takes the engine lock; the walks run inside an output end point's
 // recompilation, which holds it.
-#include "codegen/asm/CCodeImage.h"
-#include "codegen/asm/CVarFeed.h"
+#include "codegen/asm/image/CCodeImage.h"
+#include "codegen/asm/image/CVarFeed.h"
 #include "engine/protocol/ProtocolTypes.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // destruction.
 #include "shell/plugin/CPluginCore.h"
 
-#include "codegen/asm/WaveTables.h"
+#include "codegen/asm/image/WaveTables.h"
 #include "devices/AudioDeviceLayers.h"
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/protocol/CInstHandle.h"

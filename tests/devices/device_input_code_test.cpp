@@ -3,8 +3,8 @@
 // channel pointer by a whole channel buffer at the target's full register width.
 #include "devices/DeviceInputCodeTexts.h"
 
-#include "codegen/asm/AssembleCode.h"
-#include "codegen/asm/CVar.h"
+#include "codegen/asm/text/AssembleCode.h"
+#include "codegen/asm/image/CVar.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "engine/protocol/EngineLock.h"
 #include "engine/protocol/HostTransport.h"
 #include "engine/sound/IAudioOutputProcessing.h"
-#include "codegen/asm/AsmFaultFilter.h"
+#include "codegen/asm/run/AsmFaultFilter.h"
 #include "platform/win/MessageBox.h"
 #include "engine/synth/IVstPlugin.h"
 #include "tests/devices/RenderBench.h"

@@ -1,7 +1,7 @@
 // The delays rendered through the engine.
 #include "stream/CInstStreamDelay.h"
 #include "stream/CInstStreamDelaySample.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "stream/CInstStreamMath.h"
 #include "tests/stream/PrimitiveBench.h"
 

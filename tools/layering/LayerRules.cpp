@@ -15,6 +15,12 @@ const LayerRules& ProjectLayerRules()
             {"base", {"base"}},
             {"expression evaluator", {"components/logic/evaluator"}},
             {"connector types", {"catalogue/types"}},
+            // The assembler is one library; its folders are floors for includes: the code
+            // images, the assembler proper (text and encoding) that writes them, running
+            // compiled code (which lists faulting code in the assembler's notation).
+            {"assembler: code images", {"codegen/asm/image"}},
+            {"assembler: text and encoding", {"codegen/asm/text"}},
+            {"assembler: running compiled code", {"codegen/asm/run"}},
             {"assembler", {"codegen/asm"}},
             {"DSP code translator", {"codegen/dsp"}},
             // The engine is one library; its folders are floors for includes. The

@@ -3,7 +3,7 @@
 #include "shell/plugin/CPluginCore.h"
 
 #include "codegen/asm/image/WaveTables.h"
-#include "devices/AudioDeviceLayers.h"
+#include "devices/audio/AudioDeviceLayers.h"
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/protocol/CInstHandle.h"
 #include "platform/win/UiThread.h"

@@ -38,6 +38,11 @@ const LayerRules& ProjectLayerRules()
             {"Ruby value events", {"ruby/events"}},
             {"shared component parts", {"components/shared"}},
             {"stream components", {"stream"}},
+            // The device library's folders are floors for includes: the code of the device
+            // inputs, then the audio devices, the MIDI devices and the host's end points side
+            // by side; its registration table stands at its top.
+            {"devices: input code", {"devices/code"}},
+            {"devices: audio, MIDI and host end points", {"devices/audio", "devices/midi", "devices/host"}},
             {"components", {"devices", "components/gui", "components/logic", "components/data",
                             "components/hardware",
                             "shell/presets", "components/system"}},

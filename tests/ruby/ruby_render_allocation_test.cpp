@@ -1,10 +1,10 @@
 // The host's MIDI through the render path into a Ruby component's event method: the
 // audio thread allocates nothing (the interpreter's thread does the Ruby work).
 #include "catalogue/types/ConnectorType.h"
-#include "devices/HostMidiEventPool.h"
+#include "devices/host/HostMidiEventPool.h"
 #include "ruby/CInstRubyEdit.h"
 #include "ruby/CRubyHost.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/ruby/RubyTestJobs.h"
 #include "tests/shell/plugin/AllocationCount.h"
 #include "tests/support/ScopedRunMode.h"

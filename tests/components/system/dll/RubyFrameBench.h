@@ -5,7 +5,7 @@
 // Array). The test links them to the component under test and recompiles.
 #include "catalogue/types/ConnectorType.h"
 #include "ruby/CInstRubyEdit.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/ruby/RubyTestJobs.h"
 #include "tests/support/TestComponents.h"
 

@@ -3,7 +3,7 @@
 // scheduler's side.
 #include "devices/CInstMidiMessages.h"
 #include "devices/CInstMidiValues.h"
-#include "engine/events/CTimedEventMIDI.h"
+#include "engine/protocol/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/support/TestComponents.h"

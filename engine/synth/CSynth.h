@@ -581,11 +581,18 @@ public:
     // schematic is read. UI thread.
     const std::list<CInst*>& GetNewInstances() const { return m_newInstances; }
     void ClearNewInstances() { m_newInstances.clear(); }
+    // A component created while loading joins the list; a stored one that a host swap
+    // replaces leaves it.
+    void AddNewInstance(CInst* component) { m_newInstances.push_back(component); }
+    void RemoveNewInstance(CInst* component) { m_newInstances.remove(component); }
     // The host tempo as beats per sample (SetBeatsPerSample); the audio thread reads it.
     double GetBeatsPerSample() const { return m_beatsPerSample; }
     const std::vector<CInstPresetManager*>& GetPresetManagers() const { return m_presetManagers; }
     // Every wireless output of the schematic, in registration order. UI thread.
     const std::list<CInstWirelessOut*>& GetWirelessOutputs() const { return m_wirelessOutputs; }
+    // An output joins the list unless it stands there already; a removal erases it.
+    void AddWirelessOutput(CInstWirelessOut* output);
+    void RemoveWirelessOutput(CInstWirelessOut* output) { m_wirelessOutputs.remove(output); }
     // While set, rendering writes silence; the destructor sets it under the engine lock.
     void SetMute(bool mute) { m_mute = mute; }
     // Clear while a schematic loads: module panels then send no view-area changes.
@@ -607,6 +614,13 @@ public:
     void SetExportSave(bool on) { m_exportSave = on; }
     // The fan-outs of triggers in progress; any thread (a relaxed counter).
     int GetTriggerDepth() const { return m_triggerDepth; }
+    // An output with several links raises it around its fan-out; it never goes below 0.
+    void RaiseTriggerDepth() { ++m_triggerDepth; }
+    void LowerTriggerDepth()
+    {
+        if (m_triggerDepth > 0)
+            --m_triggerDepth;
+    }
     // The progress counter of an export build, registered here while it lives. UI thread.
     ExportProgress* GetProgress() const { return m_progress; }
     void SetProgress(ExportProgress* progress) { m_progress = progress; }

@@ -79,11 +79,11 @@ void WriteBitmapPool(CArchive& ar, const CBitmapPool* pool)
 void WriteModule(CArchive& ar, CInstCustom& module)
 {
     CSynth* synth = module.GetSynth();
-    const bool exportSave = synth ? synth->m_exportSave : false;
-    const bool suspended = synth ? synth->m_compileSuspended : false;
+    const bool exportSave = synth ? synth->IsExportSave() : false;
+    const bool suspended = synth ? synth->IsCompileSuspended() : false;
     if (synth) {
-        synth->m_exportSave = true;
-        synth->m_compileSuspended = true;
+        synth->SetExportSave(true);
+        synth->SetCompileSuspended(true);
     }
     struct Restore {
         CSynth* synth;
@@ -91,8 +91,8 @@ void WriteModule(CArchive& ar, CInstCustom& module)
         ~Restore()
         {
             if (synth) {
-                synth->m_exportSave = exportSave;
-                synth->m_compileSuspended = suspended;
+                synth->SetExportSave(exportSave);
+                synth->SetCompileSuspended(suspended);
             }
         }
     } restore{synth, exportSave, suspended};

@@ -257,12 +257,12 @@ int CSynth::MidiOutOffset() const
 
 void CSynth::TellMidiInListeners()
 {
-    TellListeners(m_midiInListeners, [](IMidiInputListener* l) { l->OnMidiInDevicesChanged(); });
+    TellListeners(m_listeners.midiInListeners, [](IMidiInputListener* l) { l->OnMidiInDevicesChanged(); });
 }
 
 void CSynth::TellMidiOutListeners()
 {
-    TellListeners(m_midiOutListeners, [](IMidiOutputListener* l) { l->OnMidiOutDevicesChanged(); });
+    TellListeners(m_listeners.midiOutListeners, [](IMidiOutputListener* l) { l->OnMidiOutDevicesChanged(); });
 }
 
 namespace {

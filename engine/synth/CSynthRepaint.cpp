@@ -46,6 +46,14 @@ void CSynth::InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, b
         AddRepaintRect(m_registry->m_pendingRects[component], rect, merge);
 }
 
+std::set<CInst*> CSynth::GetPendingRepaints() const
+{
+    if (!m_registry)
+        return m_pendingRepaints;
+    CSingleLock lock(&m_registry->m_lock, TRUE);
+    return m_pendingRepaints;
+}
+
 void CSynth::RecordWholeViewRepaint()
 {
     if (!m_registry)
@@ -207,13 +215,13 @@ void CSynth::ReleaseMouseCapture()
 void CSynth::HoldMouseCapture(CInst* component)
 {
     m_captureHolder = component;
-    m_mouseCaptures.AddAgain(component);
+    m_listeners.mouseCaptures.AddAgain(component);
 }
 
 void CSynth::DropMouseCapture(CInst* component)
 {
     m_captureHolder = nullptr;
-    m_mouseCaptures.RemoveAll(component);
+    m_listeners.mouseCaptures.RemoveAll(component);
 }
 
 void CSynth::GetPointerPos(int* x, int* y)
@@ -238,16 +246,16 @@ ScreenRect CSynth::GetMonitorWorkArea()
 
 void CSynth::ReleaseAllMouseCaptures()
 {
-    if (m_mouseCaptures.IsEmpty())
+    if (m_listeners.mouseCaptures.IsEmpty())
         return;
     // A component may leave the list while it releases its capture: walk a copy.
-    const std::vector<CInst*> captures = m_mouseCaptures.Entries();
+    const std::vector<CInst*> captures = m_listeners.mouseCaptures.Entries();
     for (CInst* component : captures) {
         if (CConnectorIn* input = component->GetInputConnector(0))
             input->R2L_ReleaseMouseCapture(component->NextTriggerId());
     }
     m_captureHolder = nullptr;
-    m_mouseCaptures.Clear();
+    m_listeners.mouseCaptures.Clear();
 }
 
 void CSynth::OnTimer()

@@ -67,7 +67,7 @@ public:
     }
     void SetSamplePosition(CSynth* synth, int32_t position) override
     {
-        synth->m_samplePosition = position;
+        synth->SetSamplePosition(position);
     }
     void SetAudioActive(CSynth* synth, bool active) override { synth->SetAudioRunning(active); }
     void SetSampleRate(CSynth* synth, float rate) override { synth->SetSampleRate(rate, false); }

@@ -38,7 +38,7 @@ TEST_F(WirelessRenderTest, TwoHostInputsIntoOneWirelessInRenderTheirSum)
     hostOut = bench.Make<CInstStreamVstOutput>(CInstStreamVstOutput::kTypeId, below);
     hostOut->AddInput();
     Link(input, 0, hostOut, 0);
-    for (CInstWirelessOut* output : Synth().m_wirelessOutputs)
+    for (CInstWirelessOut* output : Synth().GetWirelessOutputs())
         output->Relink();
     ASSERT_EQ(input->GetSources().size(), 2u);
 

@@ -189,12 +189,12 @@ protected:
         Gdiplus::StartGdiplusForProcess();
         ::setenv("XDG_DATA_HOME", m_data.Path().c_str(), 1);
         m_previous = SetSchematicViewServices(&m_window);
-        m_bench.Synth().m_view = reinterpret_cast<CSchematicWnd*>(&m_windowStandIn);
+        m_bench.Synth().SetView(reinterpret_cast<CSchematicWnd*>(&m_windowStandIn));
         m_bench.Top()->SetZoom(kZoom);
     }
     ~RubyBoxTest() override
     {
-        m_bench.Synth().m_view = nullptr;
+        m_bench.Synth().SetView(nullptr);
         SetSchematicViewServices(m_previous);
     }
     template <class T = CInstRubyEdit>

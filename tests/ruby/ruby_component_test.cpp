@@ -170,7 +170,7 @@ TEST_F(RubyComponentTest, AnEngineOfAnOlderSchematicSavesNoLineMarks)
     GetOptions().rubyInterpreterOn = false;
     const StoredBody body;
     for (const int version : {143, 144}) {
-        m_bench.Synth().m_version = uint16_t(version);
+        m_bench.Synth().SetVersion(uint16_t(version));
         CInstRubyEdit* component = Make();
         ReadArchive(body.Bytes(157), [&](CArchive& ar) { component->LoadBin(ar, 157); });
         EXPECT_EQ(SaveBody(*component), body.Bytes(version == 143 ? 143 : 157)) << version;
@@ -288,7 +288,7 @@ TEST_F(RubyComponentTest, SwitchingOffOrOnRepaintsTheComponentOnTheWindowThread)
     CountingView view;
     SchematicViewServices* previous = SetSchematicViewServices(&view);
     int windowStandIn = 0;
-    m_bench.Synth().m_view = reinterpret_cast<CSchematicWnd*>(&windowStandIn);
+    m_bench.Synth().SetView(reinterpret_cast<CSchematicWnd*>(&windowStandIn));
     CInstRubyEdit* component = Make();
 
     std::thread([&] { component->SetRubyOff(true, true); }).join(); // as a posting thread does
@@ -304,7 +304,7 @@ TEST_F(RubyComponentTest, SwitchingOffOrOnRepaintsTheComponentOnTheWindowThread)
         EXPECT_EQ(view.repaints[component], 2); // no change, no repaint
     }
     EXPECT_EQ(view.offThread, 0);
-    m_bench.Synth().m_view = nullptr;
+    m_bench.Synth().SetView(nullptr);
     SetSchematicViewServices(previous);
 }
 

@@ -261,9 +261,9 @@ TEST_F(RubyStatusAreaTest, EditingRerunsTheCodeWithInitAndItsEndGoesToTheWindow)
     after.text = "new";
     m_component->OnEditFinished(&before, &after); // no window: nothing recorded
     int windowStandIn = 0;
-    m_bench.Synth().m_view = reinterpret_cast<CSchematicWnd*>(&windowStandIn);
+    m_bench.Synth().SetView(reinterpret_cast<CSchematicWnd*>(&windowStandIn));
     m_component->OnEditFinished(&before, &after);
-    m_bench.Synth().m_view = nullptr;
+    m_bench.Synth().SetView(nullptr);
     SetSchematicViewServices(previous);
     ASSERT_EQ(view.changes.size(), 1u);
     EXPECT_EQ(view.changes[0].component, m_component);

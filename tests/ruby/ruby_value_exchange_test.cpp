@@ -721,7 +721,7 @@ TEST_F(RubyValueExchangeTest, SchematicLocationIsTheEnginesFile)
     };
     for (const Case& c : {Case{"/songs/My Song.fsm", "{:folder=>\"/songs\", :filename=>\"My Song.fsm\"}"},
                           Case{"", "{:folder=>\"\", :filename=>\"\"}"}}) {
-        m_bench.Synth().m_baseFolder = CString(c.path);
+        m_bench.Synth().SetSchematicPath(CString(c.path));
         CInstRubyEdit* ruby = MakeRuby({}, {{ctString, ""}}, "schematicLocation.inspect");
         EXPECT_EQ(std::string(ruby->GetResultText()), c.result) << c.path;
     }
@@ -801,7 +801,7 @@ TEST_F(RubyValueExchangeTest, PlaySoundFormsAndFlags)
     ScratchFolder scratch;
     const std::string here = scratch / "here.wav";
     std::ofstream(here) << "RIFF";
-    m_bench.Synth().m_baseFolder = CString((scratch / "song.fsm").c_str());
+    m_bench.Synth().SetSchematicPath(CString((scratch / "song.fsm").c_str()));
     CRecordingPlayer player;
     const std::string inFolder = scratch.Path().string() + "/ding.wav";
     struct Case {
@@ -824,7 +824,7 @@ TEST_F(RubyValueExchangeTest, PlaySoundFormsAndFlags)
         ASSERT_EQ(calls.size(), before + 1) << c.code;
         EXPECT_EQ(calls.back(), c.call) << c.code;
     }
-    m_bench.Synth().m_baseFolder = CString();
+    m_bench.Synth().SetSchematicPath(CString());
     const size_t before = player.Calls().size();
     MakeRuby({}, {{ctString, ""}}, "playSound('ding.wav')");
     EXPECT_EQ(player.Calls().size(), before) << "no schematic file, no sound";

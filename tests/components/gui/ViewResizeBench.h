@@ -55,7 +55,7 @@ public:
         sizeLog = bench.Make<CTriggerLog>(kTriggerLog, module);
         Link(size, 0, sizeLog, 0);
         Link(size, 1, sizeLog, 1);
-        bench.Synth().m_loaded = true;
+        bench.Synth().SetLoaded(true);
         editor.resized.clear();
     }
     CTestValueSource* Number(CInst* to, int input, float value)

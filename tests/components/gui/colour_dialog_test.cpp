@@ -74,7 +74,7 @@ TEST(ColourDialog, AConfirmedColourIsAppliedOnceWithAndWithoutAWindow)
         SCOPED_TRACE(withWindow);
         DialogBench d;
         int windowStandIn = 0;
-        d.b.bench.Synth().m_view = withWindow ? reinterpret_cast<CSchematicWnd*>(&windowStandIn) : nullptr;
+        d.b.bench.Synth().SetView(withWindow ? reinterpret_cast<CSchematicWnd*>(&windowStandIn) : nullptr);
         d.chooser.answer = 0x00ABCDEF;
         d.Show();
         EXPECT_TRUE(d.chooser.asked.empty()) << "the trigger returns before the dialog";
@@ -86,7 +86,7 @@ TEST(ColourDialog, AConfirmedColourIsAppliedOnceWithAndWithoutAWindow)
         EXPECT_EQ(d.log->Count(2), 0);
         EXPECT_EQ(d.window.recorded, withWindow ? 1 : 0);
         EXPECT_EQ(*d.dialog->GetOutputConnector(0)->R2L_GetColor(1), 0xFFEFCDABu) << "opaque while alpha is unlinked";
-        d.b.bench.Synth().m_view = nullptr;
+        d.b.bench.Synth().SetView(nullptr);
     }
 }
 

@@ -203,10 +203,10 @@ TEST_F(PanelPaintTest, CachedBitmapsOfPanelsOffTheShownModuleGoInPlugins)
     // While the window paints during a drag, the old picture stays.
     panel->PaintPanel(0, 0, &g, 8, nullptr, true);
     Gdiplus::Bitmap* before = panel->GetCachedBitmap();
-    bench.Synth().m_panelRenderFlag = false;
+    bench.Synth().SetPanelRenderFlag(false);
     panel->PaintPanel(0, 0, &g, 16, nullptr, true);
     EXPECT_EQ(panel->GetCachedBitmap(), before);
-    bench.Synth().m_panelRenderFlag = true;
+    bench.Synth().SetPanelRenderFlag(true);
 }
 
 TEST_F(PanelPaintTest, NestedPanelClipDependsOnTheZoom)
@@ -271,7 +271,7 @@ TEST_F(PanelPaintTest, MouseInputReachesTheComponentsPanelRelative)
     EXPECT_FLOAT_EQ(front->events[0].y, 6.25f - float(module->GetY()) - 1);
     EXPECT_TRUE(back->events.empty()) << "delivery stops once handled";
     EXPECT_FLOAT_EQ(event.x, 5.5f) << "the point is put back";
-    EXPECT_EQ(bench.Synth().m_mousePanel, panel);
+    EXPECT_EQ(bench.Synth().GetMousePanel(), panel);
 
     // Moves reach the components only while mouse moves are enabled.
     event = CMouseEvent();

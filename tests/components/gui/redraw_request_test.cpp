@@ -124,7 +124,7 @@ TEST_F(RedrawRequestTest, ViewRepaintHappensAtOnceAtTheTickOrNever)
         EXPECT_EQ(panel->redraws, c.atOnce + c.atTick);
         Tick(); // nothing is left pending
         EXPECT_EQ(panel->redraws, c.atOnce + c.atTick);
-        while (m_bench.Synth().m_suspendCount > 0)
+        while (m_bench.Synth().GetRepaintSuspendCount() > 0)
             m_bench.Synth().ResumeRepaints();
         m_bench.Top()->GetContents().RemoveComponent(component);
         delete component;

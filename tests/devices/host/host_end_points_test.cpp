@@ -168,7 +168,7 @@ TEST_F(HostEndPointsTest, SchematicMidiGoesBackThroughTheHostOutput)
         void SetLatency(int) override {}
         std::vector<int> sent;
     } plugin;
-    Synth().m_vstPlugin = &plugin;
+    Synth().SetVstPlugin(&plugin);
     CInst* source = bench.Make<CInst>(kMonoSink);
     Synth().LinkHostMidiOutput(source, 0, "Out");
     ASSERT_TRUE(Synth().HasHostMidiOutput());
@@ -176,7 +176,7 @@ TEST_F(HostEndPointsTest, SchematicMidiGoesBackThroughTheHostOutput)
     message.InitShort(0x80, 64, 0);
     Synth().GetTopModule()->GetContents().GetComponents().back()->L2R_Midi(1, &message, 0);
     EXPECT_EQ(plugin.sent, std::vector<int>{64});
-    Synth().m_vstPlugin = nullptr;
+    Synth().SetVstPlugin(nullptr);
 }
 
 TEST_F(HostEndPointsTest, BusesAreNamedFromTheirConnectorsOrNumbered)
@@ -219,9 +219,9 @@ TEST_F(HostEndPointsTest, WhilePlayingThePositionAdvancesWithTheSamples)
 {
     MakeEndPoints(0, 1);
     Synth().Recompile(true);
-    Synth().m_samplePosition = 1000;
+    Synth().SetSamplePosition(1000);
     Render(0, 64, 1);
-    EXPECT_EQ(Synth().m_samplePosition, 1000);
+    EXPECT_EQ(Synth().GetSamplePosition(), 1000);
     float position;
     std::memcpy(&position, hostOut->GetSoundProcess()->GetData() + 4160, sizeof position);
     EXPECT_EQ(position, 1000.0f);
@@ -230,7 +230,7 @@ TEST_F(HostEndPointsTest, WhilePlayingThePositionAdvancesWithTheSamples)
         Synth().GetRegistry()->SetPlaying(true);
     }
     Render(0, 64, 1);
-    EXPECT_EQ(Synth().m_samplePosition, 1064);
+    EXPECT_EQ(Synth().GetSamplePosition(), 1064);
     std::memcpy(&position, hostOut->GetSoundProcess()->GetData() + 4160, sizeof position);
     EXPECT_EQ(position, 1064.0f);
     {
@@ -260,11 +260,11 @@ TEST_F(HostEndPointsTest, EveryHostChannelIsSilentWhileNothingCanSound)
         {"muted",
          [&] {
              Synth().Recompile(true);
-             Synth().m_mute = true;
+             Synth().SetMute(true);
          }},
         {"in a program change",
          [&] {
-             Synth().m_mute = false;
+             Synth().SetMute(false);
              Synth().BeginProgramChange(true, false, false);
          }},
     };

@@ -241,7 +241,7 @@ TEST_F(ModuleBodyTest, ProgressCountsModulesAndStopsOnCancel)
         EXPECT_TRUE(SaveToBytes(*module->GetContents().GetComponents()[0]).empty());
         EXPECT_TRUE(SaveToBytes(*module).empty());
     }
-    EXPECT_EQ(bench.Synth().m_progress, nullptr);
+    EXPECT_EQ(bench.Synth().GetProgress(), nullptr);
 }
 
 // A panel whose stored size is the most negative int: the connector offsets are

@@ -108,8 +108,8 @@ TEST(EngineObjectTest, ANewEngineHoldsAnEmptyTopModule)
     EXPECT_EQ(synth.GetCallId(), 0u);
     EXPECT_FALSE(synth.HasCompiledOnce());
     EXPECT_TRUE(synth.IsLoaded());
-    EXPECT_TRUE(synth.m_editorOpen);
-    EXPECT_EQ(synth.m_nextModuleNumber, 1);
+    EXPECT_TRUE(synth.IsEditorOpen());
+    EXPECT_EQ(synth.GetNextModuleNumber(), 1);
     EXPECT_NE(synth.GetScheduler(), nullptr);
     EXPECT_NE(synth.GetRegistry(), nullptr);
 }
@@ -124,9 +124,9 @@ TEST(EngineObjectTest, PresetManagersMayBeRegisteredTwiceAndLeaveTogether)
     EXPECT_FALSE(synth.AddPresetManager(nullptr));
     EXPECT_TRUE(synth.AddPresetManager(manager));
     EXPECT_TRUE(synth.AddPresetManager(manager));
-    EXPECT_EQ(synth.m_presetManagers.size(), 2u);
+    EXPECT_EQ(synth.GetPresetManagers().size(), 2u);
     EXPECT_TRUE(synth.RemovePresetManager(manager));
-    EXPECT_TRUE(synth.m_presetManagers.empty());
+    EXPECT_TRUE(synth.GetPresetManagers().empty());
     EXPECT_FALSE(synth.RemovePresetManager(nullptr));
 }
 

@@ -37,15 +37,15 @@ protected:
 TEST_F(BufferedOutputTest, ItIsTheEnginesBufferedOutputWhileInTheSchematic)
 {
     CInstFPOut* output = MakeOutput();
-    EXPECT_EQ(bench.Synth().m_bufferedOutput, output);
+    EXPECT_EQ(bench.Synth().GetBufferedOutput(), output);
     ASSERT_NE(output->GetSoundProcess(), nullptr);
     EXPECT_EQ(output->GetSoundProcess()->GetDataSize(), CInstFPOut::kProvisionalDataSize);
     EXPECT_TRUE(output->L2R_StreamIsActive(1, 0));
 
     output->OnRemove();
-    EXPECT_EQ(bench.Synth().m_bufferedOutput, nullptr);
+    EXPECT_EQ(bench.Synth().GetBufferedOutput(), nullptr);
     output->OnReinsert();
-    EXPECT_EQ(bench.Synth().m_bufferedOutput, output);
+    EXPECT_EQ(bench.Synth().GetBufferedOutput(), output);
 }
 
 // The per-sample loop in the editor (with its value probe) and in a plug-in (the code
@@ -128,7 +128,7 @@ TEST_F(BufferedOutputTest, TheFactoryMakesItByTypeId)
     CInst* made = CreateInstByTypeId(CInstFPOut::kTypeId, &bench.Synth(), bench.Top(), 2, 3);
     ASSERT_NE(dynamic_cast<CInstFPOut*>(made), nullptr);
     bench.Top()->GetContents().AddComponent(made);
-    EXPECT_EQ(bench.Synth().m_bufferedOutput, dynamic_cast<CInstFPOut*>(made));
+    EXPECT_EQ(bench.Synth().GetBufferedOutput(), dynamic_cast<CInstFPOut*>(made));
 }
 
 } // namespace

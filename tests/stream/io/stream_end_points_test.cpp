@@ -98,7 +98,7 @@ TEST(StreamEndPointsTest, TwoSamplePositionReadersFollowTheirOwnEngines)
     auto* secondReader = second.Create<CInstStreamSamplePos>(CInstStreamSamplePos::kTypeId);
     CInstFPOut* secondOutput = second.Output();
     Connect(secondReader, 0, secondOutput, 0);
-    second.Synth().m_samplePosition = 500;
+    second.Synth().SetSamplePosition(500);
     second.Recompile();
     EXPECT_EQ(second.Run(secondOutput, 2), std::vector<float>(2, 500.0f));
     EXPECT_EQ(first.Run(firstOutput, 2), std::vector<float>(2, 0.0f));

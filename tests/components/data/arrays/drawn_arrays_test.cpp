@@ -56,9 +56,9 @@ TEST(CustomGraph, IgnoresSetWhileLoadingAndFiresOnceAttached)
     bench.Feed(graph, 2, ctFloat)->floatValue = 9;
     CProbeInst* probe = bench.Probe(graph);
     probe->triggers.clear();
-    bench.Bench().Synth().m_loading = true;
+    bench.Bench().Synth().SetLoading(true);
     graph->L2R_TriggerId(bench.NewId(), 3);
-    bench.Bench().Synth().m_loading = false;
+    bench.Bench().Synth().SetLoading(false);
     EXPECT_EQ(*graph->R2L_GetFloatArray(0, 0), (Floats{1, 2}));
     graph->OnAttach();
     EXPECT_EQ(probe->triggers.size(), 1u);

@@ -135,7 +135,7 @@ TEST_F(ExternalDllBodyTest, TheDraggedHandleIsOutlinedInTheBodyColour)
     RepaintRecorder window;
     SchematicViewServices* previous = SetSchematicViewServices(&window);
     int windowStandIn = 0;
-    bench.Bench().Synth().m_view = reinterpret_cast<CSchematicWnd*>(&windowStandIn);
+    bench.Bench().Synth().SetView(reinterpret_cast<CSchematicWnd*>(&windowStandIn));
     UiLockGuard ui; // the window thread while no UI thread runs
     CMouseEvent press;
     press.kind = mouseLDown;
@@ -150,7 +150,7 @@ TEST_F(ExternalDllBodyTest, TheDraggedHandleIsOutlinedInTheBodyColour)
     dll->SchematicMouseEvent(&release);
     EXPECT_EQ(window.calls.back(), "window");
     EXPECT_EQ(At(*Draw(dll), -0.5f, 24.75f), 0xFF969696);
-    bench.Bench().Synth().m_view = nullptr;
+    bench.Bench().Synth().SetView(nullptr);
     SetSchematicViewServices(previous);
 }
 

@@ -275,7 +275,7 @@ TEST_F(ExternalDllTest, TheHandleAddsAndRemovesRowsThroughTheConnectorCommands)
     CommandRecorder window;
     SchematicViewServices* previous = SetSchematicViewServices(&window);
     int windowStandIn = 0;
-    bench.Bench().Synth().m_view = reinterpret_cast<CSchematicWnd*>(&windowStandIn);
+    bench.Bench().Synth().SetView(reinterpret_cast<CSchematicWnd*>(&windowStandIn));
     auto mouse = [&](int kind, float y) {
         CMouseEvent event;
         event.kind = kind;
@@ -306,7 +306,7 @@ TEST_F(ExternalDllTest, TheHandleAddsAndRemovesRowsThroughTheConnectorCommands)
     EXPECT_EQ(window.commands.size(), 8u);
     bench.Trigger(dll, 4);
     EXPECT_EQ(recorder.Calls(), 1) << "rows and slots stayed in step";
-    bench.Bench().Synth().m_view = nullptr;
+    bench.Bench().Synth().SetView(nullptr);
     SetSchematicViewServices(previous);
 }
 

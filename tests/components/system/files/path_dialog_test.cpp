@@ -44,7 +44,7 @@ struct DialogRig {
                                          {ctString, ctTrigger, ctTrigger});
         bench.Bench().Catalogue().Define(kFolderDialogId, {ctTrigger, ctString, ctString},
                                          {ctString, ctTrigger, ctTrigger});
-        bench.Synth().m_baseFolder = "/set/song.fsm";
+        bench.Synth().SetSchematicPath("/set/song.fsm");
         file = bench.Make<CInstFileDialog>(kFileDialogId);
         folder = bench.Make<CInstFolderDialog>(kFolderDialogId);
     }
@@ -221,7 +221,7 @@ TEST(PathDialogs, AConfirmedPathIsAppliedThenConfirmedWithAndWithoutAWindow)
             SCOPED_TRACE(testing::Message() << typeId << (withWindow ? " with a window" : " without"));
             DialogRig rig;
             int windowStandIn = 0;
-            rig.bench.Synth().m_view = withWindow ? reinterpret_cast<CSchematicWnd*>(&windowStandIn) : nullptr;
+            rig.bench.Synth().SetView(withWindow ? reinterpret_cast<CSchematicWnd*>(&windowStandIn) : nullptr);
             CInstPathDialog* dialog = typeId == kFileDialogId ? static_cast<CInstPathDialog*>(rig.file) : rig.folder;
             const std::vector<CProbeInst*> probes = rig.ProbeOutputs(dialog);
             rig.chooser.path = CString("/chosen/take.wav");
@@ -233,7 +233,7 @@ TEST(PathDialogs, AConfirmedPathIsAppliedThenConfirmedWithAndWithoutAWindow)
             EXPECT_EQ(dialog->GetPath(), "/chosen/take.wav");
             EXPECT_EQ(dialog->GetOutputConnector(0)->R2L_GetString(rig.bench.NewId()), "/chosen/take.wav");
             EXPECT_EQ(rig.window.recorded, withWindow ? 1 : 0);
-            rig.bench.Synth().m_view = nullptr;
+            rig.bench.Synth().SetView(nullptr);
         }
     }
 }

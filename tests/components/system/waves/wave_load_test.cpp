@@ -125,7 +125,7 @@ TEST(WaveLoad, TakesRelativeAndBareNamesFromTheBaseFolder)
     WriteWave16(folder, "sub/take.wav", 1, {7});
     WriteWave16(folder, "bare.wav", 1, {9});
     LoadRig rig;
-    rig.bench.Synth().m_baseFolder = CString(folder.Path("song.fsm").c_str());
+    rig.bench.Synth().SetSchematicPath(CString(folder.Path("song.fsm").c_str()));
     rig.Load("sub\\take.wav");
     EXPECT_EQ(rig.Samples(), std::vector<float>{S16(7)});
     rig.Load("bare.wav");
@@ -149,7 +149,7 @@ TEST(WaveLoad, InAPlugInRunModeTheBaseFolderIsTheDeliverablesFolder)
     {
         ScopedRunMode mode(3);
         LoadRig rig;
-        rig.bench.Synth().m_baseFolder = CString(folder.Path("song.fsm").c_str());
+        rig.bench.Synth().SetSchematicPath(CString(folder.Path("song.fsm").c_str()));
         rig.Load("take.wav");
         EXPECT_EQ(rig.Samples(), std::vector<float>{S16(5)});
     }

@@ -28,6 +28,9 @@ const LayerRules& ProjectLayerRules()
             {"engine", {"engine"}},
             {"catalogue and factory", {"catalogue"}},
             {"drawing layer", {"components/gui/draw"}},
+            // The Ruby library's folders (host, classes, component) use one another: the
+            // host starts the classes, the classes reach the component, the component posts
+            // to the host. The checker sees them as one folder.
             {"Ruby scripting", {"ruby"}},
             {"Ruby value events", {"ruby/events"}},
             {"shared component parts", {"components/shared"}},

@@ -13,7 +13,7 @@
 #include "ruby/component/CInstRubyEdit.h"
 #include "ruby/host/CRubyHost.h"
 #include "ruby/classes/RubyBitmapClasses.h"
-#include "tests/components/gui/PanelBuilder.h"
+#include "tests/components/gui/views/PanelBuilder.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "view/CSchematicWnd.h"

@@ -3,7 +3,7 @@
 #include "engine/events/DeferredRedraw.h"
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/protocol/EngineServices.h"
-#include "stream/CInstStreamPolyToMonoBase.h"
+#include "stream/voices/CInstStreamPolyToMonoBase.h"
 
 #include <algorithm>
 #include <string>

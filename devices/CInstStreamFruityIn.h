@@ -7,7 +7,7 @@
 //
 // The engine keeps the component in its host-input slot while it is in the running
 // schematic, so a feeder can find it.
-#include "stream/CInstStreamBase.h"
+#include "stream/base/CInstStreamBase.h"
 
 #include <cstdint>
 #include <span>

@@ -7,7 +7,7 @@
 //
 // The engine knows it only as its host end-point interface.
 #include "engine/sound/IHostEndPoints.h"
-#include "stream/CInstStreamBase.h"
+#include "stream/base/CInstStreamBase.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -23,7 +23,7 @@
 //   includes engine/synth/CSynth.h.
 //
 // What to override
-// - A green (event-driven value) component, e.g. stream/CInstStreamToFloat.h or
+// - A green (event-driven value) component, e.g. stream/io/CInstStreamToFloat.h or
 //   shell/presets/CInstPresetFloat.h:
 //     R2L_GetFloat / R2L_GetInt / R2L_GetString ... answer a pull on an output;
 //     L2R_TriggerId reacts to a trigger on an input: act once per call id
@@ -33,8 +33,8 @@
 //     LoadBin / SaveBin persist your own fields, in declaration order, after the
 //       common record; branch on the file version, never change what is stored;
 //     Register / Unregister join and leave the engine's listeners.
-// - A stream component, e.g. stream/CInstStreamSamplePos.h: derive from
-//   CInstStreamBase (stream/CInstStreamBase.h). The constructor registers the code
+// - A stream component, e.g. stream/io/CInstStreamSamplePos.h: derive from
+//   CInstStreamBase (stream/base/CInstStreamBase.h). The constructor registers the code
 //   text under a key (UseCachedCode, else CompileAndCacheCode) and binds its external
 //   symbols; the base answers R2L_GetOffset, R2L_Compile and R2L_InitData. Nothing on
 //   the audio path allocates or locks.
@@ -75,11 +75,11 @@
 // - tests/catalogue/all/all_component_classes_test.cpp checks your rows and your
 //   registration (an id with two rows, an id that creates another type than its row
 //   says); run it first.
-// - Green: tests/stream/stream_end_points_test.cpp (AStreamToFloatSendsOnlyWhen...),
+// - Green: tests/stream/io/stream_end_points_test.cpp (AStreamToFloatSendsOnlyWhen...),
 //   tests/shell/presets/preset_components_test.cpp; the small engine is
 //   tests/support/EngineBench.h.
-// - Stream: tests/stream/stream_base_test.cpp and
-//   tests/stream/stream_end_points_test.cpp (TwoSamplePositionReadersFollow...).
+// - Stream: tests/stream/base/stream_base_test.cpp and
+//   tests/stream/io/stream_end_points_test.cpp (TwoSamplePositionReadersFollow...).
 // - Drawing: tests/components/gui/views/view_primitives_test.cpp, with the panel built by
 //   tests/components/gui/views/PanelBuilder.h.
 // - Through the deliverable and the test host: tests/tools/vst3host/host_presets_test.cpp.

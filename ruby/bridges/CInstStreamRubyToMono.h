@@ -12,7 +12,7 @@
 #include "engine/sound/IBufferedInput.h"
 #include "ruby/host/RubyJobSlot.h"
 #include "ruby/events/BridgeRubyJobs.h"
-#include "stream/CInstStreamBase.h"
+#include "stream/base/CInstStreamBase.h"
 
 #include <array>
 #include <atomic>

@@ -7,7 +7,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "ruby/host/CRubyHost.h"
 #include "ruby/events/CBridgeEventPool.h"
-#include "stream/StreamEndPointRelink.h"
+#include "stream/base/StreamEndPointRelink.h"
 
 #include <ruby.h>
 

@@ -11,7 +11,7 @@
 #include "engine/sound/IStreamEndPoint.h"
 #include "ruby/host/RubyJobSlot.h"
 #include "ruby/events/BridgeRubyJobs.h"
-#include "stream/CInstStreamBase.h"
+#include "stream/base/CInstStreamBase.h"
 
 #include <cstdint>
 #include <memory>

@@ -11,7 +11,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/events/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventScheduler.h"
-#include "stream/CInstStreamBase.h"
+#include "stream/base/CInstStreamBase.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"
 

@@ -13,7 +13,7 @@
 #include "tests/devices/DevicePathsBench.h"
 #include "tests/devices/RenderBench.h"
 #include "tests/devices/audio/AudioDeviceBench.h"
-#include "tests/stream/PolyBench.h"
+#include "tests/stream/voices/PolyBench.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>

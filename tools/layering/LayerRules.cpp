@@ -34,6 +34,11 @@ const LayerRules& ProjectLayerRules()
             {"Ruby scripting", {"ruby"}},
             {"Ruby value events", {"ruby/events"}},
             {"shared component parts", {"components/shared"}},
+            // The stream components are one library; its folders are floors for
+            // includes, the registration table and CMakeLists.txt stand above them.
+            {"stream: bases", {"stream/base"}},
+            {"stream: voices and poly sections", {"stream/voices"}},
+            {"stream: primitives and stream ends", {"stream/primitives", "stream/io"}},
             {"stream components", {"stream"}},
             {"components", {"devices", "components/gui", "components/logic", "components/data",
                             "components/hardware",

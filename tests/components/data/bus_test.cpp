@@ -15,7 +15,7 @@
 #include "platform/gdiplus/Image.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/protocol/EngineListeners.h"
-#include "stream/CInstStreamCode.h"
+#include "stream/primitives/CInstStreamCode.h"
 #include "engine/protocol/CMultiLineStateData.h"
 #include "tests/components/data/BusRenderBench.h"
 

@@ -3,7 +3,7 @@
 // carry the new value.
 #include "components/data/CInstFloatPrimitives.h"
 #include "tests/devices/RenderBench.h"
-#include "tests/stream/PolyBench.h"
+#include "tests/stream/voices/PolyBench.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>

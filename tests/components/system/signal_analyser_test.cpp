@@ -4,7 +4,7 @@
 #include "components/system/CInstSignalAnalyser.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/protocol/EngineLock.h"
-#include "tests/stream/PolyBench.h"
+#include "tests/stream/voices/PolyBench.h"
 
 #include <gtest/gtest.h>
 

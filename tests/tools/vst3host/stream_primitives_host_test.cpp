@@ -7,8 +7,8 @@
 #include "ProductBundle.h"
 
 #include "codegen/asm/WaveTables.h"
-#include "stream/CInstStreamDezip.h"
-#include "tests/stream/GlideModel.h"
+#include "stream/primitives/CInstStreamDezip.h"
+#include "tests/stream/primitives/GlideModel.h"
 
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"

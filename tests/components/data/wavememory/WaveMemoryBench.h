@@ -3,7 +3,7 @@
 // assembler code components that copy memory to the host output: sample k of the output
 // is sample k (modulo the block's length) of the block read.
 #include "engine/protocol/CLink.h"
-#include "stream/CInstStreamCode.h"
+#include "stream/primitives/CInstStreamCode.h"
 #include "engine/protocol/CMultiLineStateData.h"
 #include "tests/components/data/ArrayBench.h"
 #include "tests/devices/RenderBench.h"

@@ -1,7 +1,7 @@
 #include "toolbox/Vst3Export.h"
 
 #include "catalogue/StringResources.h"
-#include "components/system/CInstExternalDll.h"
+#include "components/system/dll/CInstExternalDll.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"

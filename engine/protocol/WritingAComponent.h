@@ -67,7 +67,7 @@
 //    (engine/protocol/InstClassEntry.h). A class whose constructor must know the id it
 //    carries keeps its ids itself (static constexpr InstTypeId kTypeIds[], read with
 //    CarriedTypeIdIn) and its table takes them with RowsOf<T>(), as
-//    components/data/CInstAllCompare.h does. A new library's table joins
+//    components/data/primitives/CInstAllCompare.h does. A new library's table joins
 //    catalogue/all/AllComponentClasses.cpp, the one list every start-up registers. Take
 //    the ids off the unbuilt list in tests/catalogue/all/UnbuiltClasses.h.
 //

@@ -1,7 +1,7 @@
 // The host's process call allocates nothing: neither rendering a compiled graph nor
 // queueing and delivering the host's MIDI, nor what a block hands on to the UI thread.
 #include "components/logic/CInstIsPlayingBool.h"
-#include "components/system/CInstFrameDll.h"
+#include "components/system/dll/CInstFrameDll.h"
 #include "devices/AudioDeviceListing.h"
 #include "devices/CInstAudioDeviceTriggers.h"
 #include "devices/HostMidiEventPool.h"

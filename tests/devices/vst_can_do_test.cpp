@@ -1,7 +1,7 @@
 // The capability component: what it asks upstream and when it fires.
 #include "catalogue/ComponentFactory.h"
 #include "devices/CInstVstCanDo.h"
-#include "tests/components/data/DataBench.h"
+#include "tests/components/data/base/DataBench.h"
 
 #include <gtest/gtest.h>
 

@@ -40,9 +40,19 @@ const LayerRules& ProjectLayerRules()
             {"stream: voices and poly sections", {"stream/voices"}},
             {"stream: primitives and stream ends", {"stream/primitives", "stream/io"}},
             {"stream components", {"stream"}},
-            {"components", {"devices", "components/gui", "components/logic", "components/data",
-                            "components/hardware",
-                            "shell/presets", "components/system"}},
+            // What the data components' folders share: the green road's pulls, guarded
+            // changes, stored arrays and counts, the limits.
+            {"data components' base", {"components/data/base"}},
+            {"components", {"devices", "components/gui", "components/logic",
+                            "components/data/primitives", "components/data/bus",
+                            "components/data/arrays", "components/data/memory",
+                            "components/data/strings", "components/hardware",
+                            "shell/presets", "components/system/dll", "components/system/net",
+                            "components/system/files", "components/system/waves",
+                            "components/system/info"}},
+            // A component folder split by concern keeps its registration table and its
+            // CMakeLists.txt at its top, above its subfolders.
+            {"split component folders' tables", {"components/data", "components/system"}},
             {"Ruby stream bridges", {"ruby/bridges"}},
             {"schematic editing", {"editor"}},
             {"schematic window", {"view"}},

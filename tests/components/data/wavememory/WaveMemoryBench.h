@@ -5,7 +5,7 @@
 #include "engine/protocol/CLink.h"
 #include "stream/primitives/CInstStreamCode.h"
 #include "engine/protocol/CMultiLineStateData.h"
-#include "tests/components/data/ArrayBench.h"
+#include "tests/components/data/arrays/ArrayBench.h"
 #include "tests/devices/RenderBench.h"
 
 

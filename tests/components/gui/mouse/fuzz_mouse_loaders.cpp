@@ -3,7 +3,7 @@
 // third the component; what loaded is attached and saved again.
 #include "components/gui/controls/CInstButtonTrigger.h"
 #include "components/gui/mouse/CInstMouseDragAcu.h"
-#include "tests/components/data/LoaderFuzz.h"
+#include "tests/components/data/base/LoaderFuzz.h"
 
 namespace {
 

@@ -43,7 +43,10 @@ const LayerRules& ProjectLayerRules()
             // What the data components' folders share: the green road's pulls, guarded
             // changes, stored arrays and counts, the limits.
             {"data components' base", {"components/data/base"}},
-            {"components", {"devices", "components/gui", "components/logic",
+            // The stored part of a property control, which the colour constant builds on.
+            {"front-panel edit and property controls", {"components/gui/controls"}},
+            {"components", {"devices", "components/gui/views", "components/gui/mouse",
+                            "components/gui/colour", "components/gui/window", "components/logic",
                             "components/data/primitives", "components/data/bus",
                             "components/data/arrays", "components/data/memory",
                             "components/data/strings", "components/hardware",
@@ -52,7 +55,8 @@ const LayerRules& ProjectLayerRules()
                             "components/system/info"}},
             // A component folder split by concern keeps its registration table and its
             // CMakeLists.txt at its top, above its subfolders.
-            {"split component folders' tables", {"components/data", "components/system"}},
+            {"split component folders' tables", {"components/data", "components/system",
+                                                 "components/gui"}},
             {"Ruby stream bridges", {"ruby/bridges"}},
             {"schematic editing", {"editor"}},
             {"schematic window", {"view"}},

@@ -4,7 +4,7 @@
 // (cutoff and Q from the voice's velocity) and the biquad, times the envelope, summed to
 // mono; and the same maths as plain C++ (FilteredVoicesInCpp), for the benchmark's
 // translation unit to build with -O2; and the two as benchmarks.
-#include "codegen/asm/WaveTables.h"
+#include "codegen/asm/image/WaveTables.h"
 #include "stream/primitives/CInstStreamBiquad.h"
 #include "stream/primitives/CInstStreamMath.h"
 #include "stream/primitives/CInstStreamOsc.h"

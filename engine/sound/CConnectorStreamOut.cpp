@@ -1,7 +1,7 @@
 // The stream side of output connectors: stream outputs pass the walks to their owner;
 // green outputs that feed streams hold their owner's value in a constant slot.
 #include "catalogue/types/ConnectorType.h"
-#include "codegen/asm/CCodeImage.h"
+#include "codegen/asm/image/CCodeImage.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInst.h"
 #include "engine/sound/CSoundProcess.h"

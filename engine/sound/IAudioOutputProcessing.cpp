@@ -1,9 +1,9 @@
 #include "engine/sound/IAudioOutputProcessing.h"
 
-#include "codegen/asm/AsmDisassembler.h"
-#include "codegen/asm/AsmFaultFilter.h"
-#include "codegen/asm/CompiledCodeCall.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/text/AsmDisassembler.h"
+#include "codegen/asm/run/AsmFaultFilter.h"
+#include "codegen/asm/run/CompiledCodeCall.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/protocol/CInst.h"

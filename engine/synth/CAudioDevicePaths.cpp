@@ -2,7 +2,7 @@
 
 #include "base/ModulePath.h"
 #include "base/RunMode.h"
-#include "codegen/asm/AsmFaultFilter.h"
+#include "codegen/asm/run/AsmFaultFilter.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/sound/IAudioDeviceEndPoints.h"
 #include "engine/sound/IAudioDeviceLayers.h"

@@ -1,6 +1,6 @@
 // The engine's repaint requests, view services, mouse captures and crash report.
-#include "codegen/asm/AsmFaultFilter.h"
-#include "codegen/asm/CodeRangeRegistry.h"
+#include "codegen/asm/run/AsmFaultFilter.h"
+#include "codegen/asm/run/CodeRangeRegistry.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/modules/CInstCustom.h"

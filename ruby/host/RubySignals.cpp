@@ -1,6 +1,6 @@
 #include "ruby/host/RubySignals.h"
 
-#include "codegen/asm/AsmFaultFilter.h"
+#include "codegen/asm/run/AsmFaultFilter.h"
 
 #include <ruby.h>
 

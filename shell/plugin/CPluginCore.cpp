@@ -2,8 +2,8 @@
 // destruction.
 #include "shell/plugin/CPluginCore.h"
 
-#include "codegen/asm/WaveTables.h"
-#include "devices/AudioDeviceLayers.h"
+#include "codegen/asm/image/WaveTables.h"
+#include "devices/audio/AudioDeviceLayers.h"
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/protocol/CInstHandle.h"
 #include "platform/win/UiThread.h"

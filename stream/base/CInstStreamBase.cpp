@@ -2,8 +2,8 @@
 
 #include "catalogue/types/CInOutSymbol.h"
 #include "catalogue/types/ConnectorType.h"
-#include "codegen/asm/CVar.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/image/CVar.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "engine/sound/DataOffset.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"

@@ -21,8 +21,8 @@
 //
 // Threads: registration takes the engine lock itself; the walks run inside the end
 // point's recompilation, which holds it.
-#include "codegen/asm/CCodeImage.h"
-#include "codegen/asm/CVarFeed.h"
+#include "codegen/asm/image/CCodeImage.h"
+#include "codegen/asm/image/CVarFeed.h"
 #include "engine/protocol/CInst.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "stream/io/CInstFPOut.h"
 
 #include "catalogue/types/ConnectorType.h"
-#include "codegen/asm/CExecutableBuffer.h"
+#include "codegen/asm/run/CExecutableBuffer.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/CSoundProcess.h"

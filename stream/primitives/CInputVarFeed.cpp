@@ -1,6 +1,6 @@
 #include "stream/primitives/CInputVarFeed.h"
 
-#include "codegen/asm/CVar.h"
+#include "codegen/asm/image/CVar.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CMemBlock.h"
 #include "engine/protocol/EngineServices.h"

@@ -5,7 +5,7 @@
 // runs on, under the engine lock: the main block for a component outside the poly
 // sections, every sounding voice block for one inside (all sections share the voice-block
 // layout), so no block keeps the pointer of a memory its owner has released.
-#include "codegen/asm/CVarFeed.h"
+#include "codegen/asm/image/CVarFeed.h"
 
 class CConnectorIn;
 class CInst;

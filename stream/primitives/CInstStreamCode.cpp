@@ -3,7 +3,7 @@
 #include "catalogue/StringResources.h"
 #include "catalogue/types/CInOutSymbol.h"
 #include "catalogue/types/ConnectorType.h"
-#include "codegen/asm/AssembleCode.h"
+#include "codegen/asm/text/AssembleCode.h"
 #include "codegen/dsp/TranslateDspCode.h"
 #include "engine/sound/DataOffset.h"
 #include "engine/protocol/CConnectorIn.h"

@@ -1,6 +1,6 @@
 #include "stream/primitives/CInstStreamDelay.h"
 
-#include "codegen/asm/CVar.h"
+#include "codegen/asm/image/CVar.h"
 #include "engine/events/ThreadActivity.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/EngineServices.h"

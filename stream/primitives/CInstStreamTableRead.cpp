@@ -1,6 +1,6 @@
 #include "stream/primitives/CInstStreamTableRead.h"
 
-#include "codegen/asm/CVarMemRef.h"
+#include "codegen/asm/image/CVarMemRef.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/protocol/EngineLock.h"
 

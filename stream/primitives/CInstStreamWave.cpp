@@ -1,6 +1,6 @@
 #include "stream/primitives/CInstStreamWave.h"
 
-#include "codegen/asm/CVar.h"
+#include "codegen/asm/image/CVar.h"
 #include "engine/protocol/CConnectorIn.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "stream/voices/CInstStreamEnvelope.h"
 
-#include "codegen/asm/CVar.h"
+#include "codegen/asm/image/CVar.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/sound/PolySectionRecord.h"

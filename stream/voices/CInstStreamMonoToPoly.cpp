@@ -1,7 +1,7 @@
 #include "stream/voices/CInstStreamMonoToPoly.h"
 
-#include "codegen/asm/CVar.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/image/CVar.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/CSoundProcess.h"

@@ -4,8 +4,8 @@
 // walks) stores lane 0 of the mono input in all four lanes of a value cell; its poly-side
 // code, run in every voice block, copies the cell to the poly output. The voices run
 // before the main side's stage, so they hear the value of the sample before.
-#include "codegen/asm/CCodeImage.h"
-#include "codegen/asm/CVarFeed.h"
+#include "codegen/asm/image/CCodeImage.h"
+#include "codegen/asm/image/CVarFeed.h"
 #include "engine/protocol/CInst.h"
 #include "engine/sound/IStreamEndPoint.h"
 

@@ -17,8 +17,8 @@
 //
 // Threads: every operation runs under the engine lock, which the audio thread holds
 // while the main code and the section code run.
-#include "codegen/asm/CCodeImage.h"
-#include "codegen/asm/CVarFeed.h"
+#include "codegen/asm/image/CCodeImage.h"
+#include "codegen/asm/image/CVarFeed.h"
 #include "engine/protocol/CInst.h"
 #include "engine/sound/PolySectionRecord.h"
 #include "stream/voices/IPolyStreamEndPoint.h"

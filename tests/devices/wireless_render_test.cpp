@@ -2,7 +2,7 @@
 // summed by the Wireless In's own code and rendered.
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/wireless/CInstWirelessOut.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>

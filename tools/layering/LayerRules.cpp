@@ -15,6 +15,12 @@ const LayerRules& ProjectLayerRules()
             {"base", {"base"}},
             {"expression evaluator", {"components/logic/evaluator"}},
             {"connector types", {"catalogue/types"}},
+            // The assembler is one library; its folders are floors for includes: the code
+            // images, the assembler proper (text and encoding) that writes them, running
+            // compiled code (which lists faulting code in the assembler's notation).
+            {"assembler: code images", {"codegen/asm/image"}},
+            {"assembler: text and encoding", {"codegen/asm/text"}},
+            {"assembler: running compiled code", {"codegen/asm/run"}},
             {"assembler", {"codegen/asm"}},
             {"DSP code translator", {"codegen/dsp"}},
             // The engine is one library; its folders are floors for includes. The
@@ -43,6 +49,11 @@ const LayerRules& ProjectLayerRules()
             // What the data components' folders share: the green road's pulls, guarded
             // changes, stored arrays and counts, the limits.
             {"data components' base", {"components/data/base"}},
+            // The device library's folders are floors for includes: the code of the device
+            // inputs, then the audio devices, the MIDI devices and the host's end points side
+            // by side; its registration table stands at its top.
+            {"devices: input code", {"devices/code"}},
+            {"devices: audio, MIDI and host end points", {"devices/audio", "devices/midi", "devices/host"}},
             // The stored part of a property control, which the colour constant builds on.
             {"front-panel edit and property controls", {"components/gui/controls"}},
             {"components", {"devices", "components/gui/views", "components/gui/mouse",

@@ -1,8 +1,8 @@
 #include "components/data/bus/CInstBusEnd.h"
 
 #include "catalogue/StringResources.h"
-#include "codegen/asm/CCodeImage.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/image/CCodeImage.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/sound/CodeBuffer.h"
 #include "engine/sound/OffsetAllocator.h"

@@ -3,7 +3,7 @@
 // and hyperbolic functions, pitch to frequency, power, the random generator, and the two
 // bridges from a Float to a trigger and to a constant poly stream. They differ in when the
 // value is computed: on every pull, once per trigger (then kept), or cached for pulls.
-#include "codegen/asm/CVarScalar.h"
+#include "codegen/asm/image/CVarScalar.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/EngineListeners.h"
 

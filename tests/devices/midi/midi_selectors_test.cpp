@@ -2,7 +2,7 @@
 // selection owns entries, blocks them for others, is stored byte for byte and reopened
 // when the component joins the engine again.
 #include "catalogue/types/ConnectorType.h"
-#include "devices/CInstMidiSelectors.h"
+#include "devices/midi/CInstMidiSelectors.h"
 #include "engine/events/CTimedEventMIDI.h"
 #include "platform/mfc/CArchive.h"
 #include "tests/support/EngineBench.h"

@@ -1,9 +1,9 @@
 // A fault in compiled code becomes the engine's crash report on the engine's UI timer:
 // the devices are closed, the report names the faulting instruction, and the audio
 // device outputs are triggered to show it.
-#include "codegen/asm/AsmFaultFilter.h"
-#include "codegen/asm/CExecutableBuffer.h"
-#include "codegen/asm/CompiledCodeCall.h"
+#include "codegen/asm/run/AsmFaultFilter.h"
+#include "codegen/asm/run/CExecutableBuffer.h"
+#include "codegen/asm/run/CompiledCodeCall.h"
 #include "engine/synth/CrashReportTimer.h"
 #include "engine/synth/EngineSeams.h"
 #include "platform/win/Clock.h"

@@ -2,8 +2,8 @@
 // links after a save and reload from the stored target paths, what passes across them and
 // how several sources merge.
 #include "catalogue/types/ConnectorType.h"
-#include "codegen/asm/CCodeImage.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/image/CCodeImage.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/wireless/CInstWirelessIn.h"

@@ -6,7 +6,7 @@
 #include "ruby/component/CInstRubyEdit.h"
 #include "ruby/bridges/CInstStreamRubyToMono.h"
 #include "ruby/bridges/CInstStreamToRuby.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 
 inline void DefineBridgeTypes(TestCatalogue& c)
 {

@@ -1,10 +1,10 @@
 // The host's MIDI through the render path into a Ruby component's event method: the
 // audio thread allocates nothing (the interpreter's thread does the Ruby work).
 #include "catalogue/types/ConnectorType.h"
-#include "devices/HostMidiEventPool.h"
+#include "devices/host/HostMidiEventPool.h"
 #include "ruby/component/CInstRubyEdit.h"
 #include "ruby/host/CRubyHost.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/ruby/host/RubyTestJobs.h"
 #include "tests/shell/plugin/AllocationCount.h"
 #include "tests/support/ScopedRunMode.h"

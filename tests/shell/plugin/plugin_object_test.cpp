@@ -1,7 +1,7 @@
 // The plug-in object built from schematics made in code: its load and buses, damaged
 // schematics, and what the host sees after initialize.
 #include "base/ModulePath.h"
-#include "codegen/asm/WaveTables.h"
+#include "codegen/asm/image/WaveTables.h"
 #include "tests/shell/plugin/PluginBench.h"
 #include "platform/vst3/IHostApplication.h"
 #include "platform/vst3/Vst3Strings.h"

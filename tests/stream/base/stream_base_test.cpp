@@ -1,8 +1,8 @@
 // The stream component base: where the offset walk puts slots, how often each walk
 // visits a component, the order of the emitted code, type adoption and the error mark.
-#include "codegen/asm/AsmDisassembler.h"
-#include "codegen/asm/CVar.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/text/AsmDisassembler.h"
+#include "codegen/asm/image/CVar.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/CSoundProcess.h"

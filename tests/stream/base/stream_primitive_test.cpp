@@ -1,8 +1,8 @@
 // What every stream primitive shares: one assembly per code key in the process, own slots
 // for every component, no image without an engine, and retired type ids that load as the
 // variant of their stored id and save under it.
-#include "codegen/asm/AssembleCode.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/text/AssembleCode.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "engine/protocol/EngineLock.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CMemFile.h"

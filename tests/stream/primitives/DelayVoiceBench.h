@@ -4,7 +4,7 @@
 // to the host output. The line's length comes from an Int value; a voice limit, when
 // given, bounds the blocks the voice source prepares (each carries a ring).
 #include "stream/primitives/CInstStreamDelay.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/stream/voices/PolyBench.h"
 #include "tests/support/ScopedRunMode.h"
 

@@ -1,7 +1,7 @@
 // The code component: texts compiled into connectors and sound through the engine's
 // compile and render path, what survives a save and reload, the error mark and the
 // previous code that keeps sounding, and the stored bodies of earlier versions.
-#include "codegen/asm/AssembleCode.h"
+#include "codegen/asm/text/AssembleCode.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/synth/CEngineRegistry.h"

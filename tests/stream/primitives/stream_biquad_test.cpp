@@ -1,7 +1,7 @@
 // The biquad section and its low-pass coefficients rendered through the engine, each
 // against a model of the same operations in the same order: impulse responses, the flush
 // of tiny node values, coefficients held between updates, clamped cutoffs and Q = 0.
-#include "codegen/asm/WaveTables.h"
+#include "codegen/asm/image/WaveTables.h"
 #include "stream/primitives/CInstStreamBiquad.h"
 #include "tests/stream/primitives/PrimitiveRig.h"
 

@@ -1,7 +1,7 @@
 // The delays rendered through the engine.
 #include "stream/primitives/CInstStreamDelay.h"
 #include "stream/primitives/CInstStreamDelaySample.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "stream/primitives/CInstStreamMath.h"
 #include "tests/stream/primitives/PrimitiveBench.h"
 

@@ -1,7 +1,7 @@
 // The oscillators and table functions rendered through the engine: pitch by zero
 // crossings, the table entries each reads, phase hold and advance, the sync edge, the
 // wave the frequency chooses, long runs of the double sine.
-#include "codegen/asm/WaveTables.h"
+#include "codegen/asm/image/WaveTables.h"
 #include "stream/primitives/CInstStreamOsc.h"
 #include "stream/primitives/CInstStreamTableFunction.h"
 #include "tests/stream/primitives/PrimitiveRig.h"

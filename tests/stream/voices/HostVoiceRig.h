@@ -4,7 +4,7 @@
 // silent with the envelope, summed into the plug-in output, rendered through the engine.
 #include "engine/sound/IHostVoices.h"
 #include "stream/voices/CInstFPMultiVoices.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/stream/voices/PolyBench.h"
 #include "tests/support/ScopedRunMode.h"
 

@@ -1,7 +1,7 @@
 // A poly synth through the engine's render path: host MIDI into MIDI to voices, voices
 // to poly, a code phasor with the envelope in its section, the poly sum and the host
 // output.
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/stream/voices/PolyBench.h"
 #include "tests/support/ScopedRunMode.h"
 

@@ -6,7 +6,7 @@
 // band-limited saw and low-pass coefficients, which read the engine's wave tables.
 #include "ProductBundle.h"
 
-#include "codegen/asm/WaveTables.h"
+#include "codegen/asm/image/WaveTables.h"
 #include "stream/primitives/CInstStreamDezip.h"
 #include "tests/stream/primitives/GlideModel.h"
 

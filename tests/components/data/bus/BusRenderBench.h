@@ -3,7 +3,7 @@
 // member names and the editor's way of linking.
 #include "catalogue/types/ConnectorType.h"
 #include "engine/protocol/CLink.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
 
 class BusRenderBench : public RenderBench {

@@ -2,7 +2,7 @@
 // carries it, a trigger changes no voice that is sounding, and voices started after it
 // carry the new value.
 #include "components/data/primitives/CInstFloatPrimitives.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/stream/voices/PolyBench.h"
 #include "tests/support/ScopedRunMode.h"
 

@@ -1,7 +1,7 @@
 // A start of the custom timer from a timed event inside an audio block: the block
 // allocates nothing for it, and the timer ticks on the UI side once that drains.
 #include "tests/components/data/primitives/UiTimerBench.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/shell/plugin/AllocationCount.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/support/TriggerEvent.h"

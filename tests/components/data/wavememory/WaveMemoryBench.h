@@ -6,7 +6,7 @@
 #include "stream/primitives/CInstStreamCode.h"
 #include "engine/protocol/CMultiLineStateData.h"
 #include "tests/components/data/arrays/ArrayBench.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 
 
 // One block through a memory reference: its data pointer and size / 4 in the slot.

@@ -5,7 +5,7 @@
 // Array). The test links them to the component under test and recompiles.
 #include "catalogue/types/ConnectorType.h"
 #include "ruby/component/CInstRubyEdit.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/ruby/host/RubyTestJobs.h"
 #include "tests/support/TestComponents.h"
 

@@ -2,7 +2,7 @@
 
 #include "catalogue/StringResources.h"
 #include "engine/modules/CInstCustom.h"
-#include "engine/modules/ExportProgress.h"
+#include "engine/protocol/ExportProgress.h"
 #include "engine/synth/CSynth.h"
 #include "engine/protocol/HostTransport.h"
 #include "platform/mfc/CMemFile.h"

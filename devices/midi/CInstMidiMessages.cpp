@@ -1,7 +1,7 @@
 #include "devices/midi/CInstMidiMessages.h"
 
 #include "devices/midi/MidiOutputEvents.h"
-#include "engine/events/CTimedEventMIDI.h"
+#include "engine/protocol/CTimedEventMIDI.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CMidiMessage.h"

@@ -1,6 +1,6 @@
 #include "devices/midi/MidiOutputEvents.h"
 
-#include "engine/events/CTimedEventMIDI.h"
+#include "engine/protocol/CTimedEventMIDI.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/EngineServices.h"
 

@@ -1,6 +1,6 @@
 #include "engine/events/CTimedEventSeams.h"
 
-#include "engine/events/CTimedEventBase.h"
+#include "engine/protocol/CTimedEventBase.h"
 #include "engine/protocol/CInst.h"
 #include "engine/synth/CSynth.h"
 #include "engine/synth/CodeChangeServices.h"

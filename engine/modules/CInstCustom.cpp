@@ -154,6 +154,53 @@ CInstCustom::~CInstCustom()
     m_pContents = nullptr;
 }
 
+// ---- The side the lower floors ask ---------------------------------------------------------
+
+IParentModule* ParentModuleOf(CInstCustom* module)
+{
+    return module;
+}
+
+IParentModule* AsParentModule(CInst* component)
+{
+    return component && component->IsModule() ? static_cast<CInstCustom*>(component) : nullptr;
+}
+
+const std::vector<CInst*>& CInstCustom::GetContainedComponents() const
+{
+    return m_pContents->GetComponents();
+}
+
+const std::vector<CLink*>& CInstCustom::GetContainedLinks() const
+{
+    return m_pContents->GetLinks();
+}
+
+void CInstCustom::AddContainedComponent(CInst* component)
+{
+    m_pContents->AddComponent(component);
+}
+
+bool CInstCustom::ContainsComponent(const CInst* component) const
+{
+    return m_pContents->ContainsComponent(component);
+}
+
+void CInstCustom::ForgetRemovedComponent(const CInst* component)
+{
+    m_pContents->ForgetRemovedComponent(component);
+}
+
+void CInstCustom::AddContainedLink(CLink* link)
+{
+    m_pContents->AddLink(link);
+}
+
+void CInstCustom::RemoveContainedLink(CLink* link)
+{
+    m_pContents->RemoveLink(link);
+}
+
 // ---- Lifecycle ----------------------------------------------------------------------------
 
 CInst* CInstCustom::Clone(CInstCustom* target)

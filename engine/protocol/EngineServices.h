@@ -22,6 +22,7 @@
 class CBitmapPool;
 class CMutex;
 class CEngineRegistry;
+class ExportProgress;
 class CSchematicWnd;
 class IAboutToCloseListener;
 class IAfterLoadListener;
@@ -334,6 +335,36 @@ public:
     virtual void ShowPointer(bool show) = 0;
     // The work area of the monitor that shows the engine's window.
     virtual ScreenRect GetMonitorWorkArea() = 0;
+
+    // ---- Asked by the engine's lower floors ----------------------------------------------
+    // The schematic's top module and the module the window shows.
+    virtual CInstCustom* GetTopModule() const = 0;
+    virtual CInstCustom* GetViewedModule() const = 0;
+    // The counter plus one, which becomes the counter. Any thread.
+    virtual CallId NextCallId() = 0;
+    // The trigger limit mode of the engine's registry.
+    virtual int GetTriggerLimitMode() const = 0;
+    // Fan-outs of triggers in progress, on any thread; lowering stops at 0.
+    virtual int GetTriggerDepth() const = 0;
+    virtual void RaiseTriggerDepth() = 0;
+    virtual void LowerTriggerDepth() = 0;
+    // Guards the float-array merge of inputs with several links.
+    virtual CMutex& GetMergeMutex() = 0;
+    // The component leaves its module: its pending repaints are dropped.
+    virtual void ForgetInstance(CInst* component) = 0;
+    // A repaint of the component in the view window.
+    virtual void InvalidateComponent(CInst* component) = 0;
+    // A component made while a schematic loads; attached when the load ends.
+    virtual void AddNewInstance(CInst* component) = 0;
+    // The component is going: with cancelQueued its queued events go first; one under
+    // way on another thread is waited for.
+    virtual void ForgetTimedEventTarget(CInst* component, bool cancelQueued) = 0;
+    // The component that last received a window mouse event, or null.
+    virtual CInst* GetMousePanel() const = 0;
+    // The export counter registered with the engine (engine/protocol/ExportProgress.h);
+    // null while none is.
+    virtual ExportProgress* GetProgress() const = 0;
+    virtual void SetProgress(ExportProgress* progress) = 0;
 
 protected:
     IEngineServices() = default;

@@ -103,8 +103,8 @@ public:
     ~CSynth() override;
 
     // ---- Plain accessors (no locking) -----------------------------------------------
-    CInstCustom* GetTopModule() const { return m_topModule; }
-    CInstCustom* GetViewedModule() const { return m_viewedModule; }
+    CInstCustom* GetTopModule() const override { return m_topModule; }
+    CInstCustom* GetViewedModule() const override { return m_viewedModule; }
     void SetViewedModule(CInstCustom* module) { m_viewedModule = module; }
     CTimedEventScheduler* GetScheduler() const { return m_scheduler; }
     CEngineRegistry* GetRegistry() const { return m_registry; }
@@ -145,7 +145,7 @@ public:
     bool IsExporting() const override;
 
     // The counter plus one, which becomes the counter. Any thread.
-    CallId NextCallId() { return m_callId.fetch_add(1, std::memory_order_relaxed) + 1; }
+    CallId NextCallId() override { return m_callId.fetch_add(1, std::memory_order_relaxed) + 1; }
     CallId GetCallId() const override { return m_callId.load(std::memory_order_relaxed); }
 
     // ---- Components of the schematic ---------------------------------------------------
@@ -155,9 +155,9 @@ public:
     // list order, falling back to the search (engine/synth/CSynthWireless.cpp).
     void RelinkWirelessOutputs();
     // The component leaves its module: its pending repaints are dropped.
-    void ForgetInstance(CInst* component);
+    void ForgetInstance(CInst* component) override;
     // A repaint of the component in the view window.
-    void InvalidateComponent(CInst* component);
+    void InvalidateComponent(CInst* component) override;
 
     // ---- Timed events (the scheduler's forwarding: engine/synth/CSynthEvents.cpp) ----
     // The scheduler owns the event from here: the main queue (audio blocks and the timer
@@ -515,6 +515,23 @@ public:
     // The computer keyboard's notes, after the key components heard the key.
     void PlayKeyboardKeyDown(unsigned key);
     void PlayKeyboardKeyUp(unsigned key);
+
+    // ---- Asked by the engine's lower floors ----------------------------------------------
+    // (engine/synth/CSynthFloorServices.cpp)
+    int GetTriggerLimitMode() const override;
+    int GetTriggerDepth() const override { return m_triggerDepth; }
+    void RaiseTriggerDepth() override { ++m_triggerDepth; }
+    void LowerTriggerDepth() override
+    {
+        if (m_triggerDepth > 0)
+            --m_triggerDepth;
+    }
+    CMutex& GetMergeMutex() override { return m_mergeMutex; }
+    void AddNewInstance(CInst* component) override { m_newInstances.push_back(component); }
+    void ForgetTimedEventTarget(CInst* component, bool cancelQueued) override;
+    CInst* GetMousePanel() const override { return m_mousePanel; }
+    ExportProgress* GetProgress() const override { return m_progress; }
+    void SetProgress(ExportProgress* progress) override { m_progress = progress; }
 
     // ---- Fields the rest of the engine reaches, in declared order ----------------------
     // The schematic load, the module and panel drawing, the wireless links, the repaint

@@ -9,7 +9,7 @@
 #include "engine/wireless/CInstWirelessInMerge.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/protocol/CLink.h"
-#include "engine/modules/CSchematicControlArea.h"
+#include "engine/protocol/CSchematicControlArea.h"
 #include "engine/synth/CSynth.h"
 #include "engine/modules/ModuleBoundary.h"
 #include "engine/wireless/WirelessGlyph.h"

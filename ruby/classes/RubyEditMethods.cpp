@@ -3,7 +3,7 @@
 #include "catalogue/types/ConnectorType.h"
 #include "engine/events/CTimedEventGuiActions.h"
 #include "platform/gdiplus/Font.h"
-#include "engine/events/CTimedEventMIDI.h"
+#include "engine/protocol/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventRubyValue.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"

@@ -9,7 +9,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/events/CTimedEventMIDI.h"
+#include "engine/protocol/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventGuiActions.h"
 #include "engine/events/CTimedEventRubyValue.h"
 #include "engine/events/CTimedEventSeams.h"

@@ -1,6 +1,6 @@
 // The answers to the GUI requests a Ruby component's code made, on the UI thread once the
 // window queue runs the request: the message box and the in-panel edit.
-#include "engine/modules/CSchematicControlArea.h"
+#include "engine/protocol/CSchematicControlArea.h"
 #include "engine/modules/ISchematicControlParent.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "platform/win/MessageBox.h"

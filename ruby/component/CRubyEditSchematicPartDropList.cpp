@@ -1,6 +1,6 @@
 // The drop list a Ruby component's code asks for: a popup of the window that shows the
 // View input's panel, answered through dropListFinished. UI thread.
-#include "engine/modules/CSchematicControlArea.h"
+#include "engine/protocol/CSchematicControlArea.h"
 #include "engine/modules/ISchematicControlParent.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/RepaintRequests.h"

@@ -5,7 +5,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/protocol/EngineServices.h"
-#include "engine/events/CTimedEventMIDI.h"
+#include "engine/protocol/CTimedEventMIDI.h"
 #include "engine/protocol/EngineLock.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "devices/audio/CInstAudioDeviceTriggers.h"
 #include "devices/host/HostMidiEventPool.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/events/CTimedEventMIDI.h"
+#include "engine/protocol/CTimedEventMIDI.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "platform/win/UiThread.h"

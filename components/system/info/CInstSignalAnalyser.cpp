@@ -7,7 +7,7 @@
 #include "codegen/asm/run/CompiledCodeCall.h"
 #include "codegen/asm/text/SnippetCache.h"
 #include "components/shared/samples/WaveData.h"
-#include "engine/events/CTimedEventBase.h"
+#include "engine/protocol/CTimedEventBase.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/EngineServices.h"
 #include "engine/sound/CodeBuffer.h"

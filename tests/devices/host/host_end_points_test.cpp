@@ -2,7 +2,7 @@
 // the scheduler's timed events inside a block.
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/events/CTimedEventBase.h"
+#include "engine/protocol/CTimedEventBase.h"
 #include "engine/protocol/EngineLock.h"
 #include "engine/protocol/HostTransport.h"
 #include "engine/sound/IAudioOutputProcessing.h"

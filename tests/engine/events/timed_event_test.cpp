@@ -4,7 +4,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/events/CTimedEventGuiActions.h"
-#include "engine/events/CTimedEventMIDI.h"
+#include "engine/protocol/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/events/CTimedEventValueRoom.h"
 #include "engine/synth/EngineSeams.h"

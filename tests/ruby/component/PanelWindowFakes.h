@@ -2,7 +2,7 @@
 // Stand-ins for the window that shows a front panel, for the GUI requests of a Ruby
 // component: a View source whose panel appears in such a window, and an edit control
 // of that window.
-#include "engine/modules/CSchematicControlArea.h"
+#include "engine/protocol/CSchematicControlArea.h"
 #include "engine/modules/ISchematicControlParent.h"
 #include "engine/protocol/CInst.h"
 

@@ -2,7 +2,7 @@
 // columns, checked and greyed items, and the answer that reaches dropListFinished.
 #include "catalogue/types/ConnectorType.h"
 #include "engine/events/CTimedEventScheduler.h"
-#include "engine/modules/CSchematicControlArea.h"
+#include "engine/protocol/CSchematicControlArea.h"
 #include "engine/modules/ISchematicControlParent.h"
 #include "ruby/component/CInstRubyEdit.h"
 #include "ruby/host/CRubyHost.h"

@@ -42,13 +42,15 @@ struct LayeringCase {
 };
 
 // Headers every case may include.
-// The project's rules, with a declared exception and a list of component files still
-// allowed the engine object's header, for the cases that need them.
+// The project's rules, with a declared exception, a list of component files still
+// allowed the engine object's header and an engine file still reaching up, for the cases
+// that need them.
 LayerRules FixtureRules()
 {
     LayerRules rules = ProjectLayerRules();
     rules.exceptions = {{"devices", "components/gui/views",
                          "the fixture's device selectors derive from a front-panel component"}};
+    rules.filesStillReachingUp = {{"engine/protocol/CInst.cpp", "engine/synth"}};
     rules.componentFilesStillIncludingEngineObject = {"stream/io/CInstFPOut.cpp",
                                                       "stream/voices/CInstMidiToVoices.cpp"};
     return rules;

@@ -7,7 +7,7 @@
 #include "catalogue/types/ConnectorType.h"
 #include "components/system/dll/CInstExternalDll.h"
 #include "components/system/dll/CInstFrameDll.h"
-#include "ruby/CRubyHost.h"
+#include "ruby/host/CRubyHost.h"
 #include "tests/ruby/bridges/BridgeChain.h"
 #include "tests/support/ScopedRunMode.h"
 

@@ -1,6 +1,6 @@
 #include "shell/CVstEditorBase.h"
 
-#include "components/gui/CInstVSTEditorOpen.h"
+#include "components/gui/window/CInstVSTEditorOpen.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/synth/CSynth.h"

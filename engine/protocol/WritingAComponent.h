@@ -45,8 +45,8 @@
 //   stored links rebuild, and read stored counts with ReadSpareCount. Inside the component
 //   use m_inputs / m_outputs (GetInputConnector at the spare grows the side). Examples:
 //   components/logic/CInstMultiplexer.h, CInstModMatrix.h.
-// - A drawing component, e.g. components/gui/CInstViewShapes.h: derive from
-//   CInstDrawPrimitive (components/gui/CInstDrawPrimitive.h) and override DrawSelf (or
+// - A drawing component, e.g. components/gui/views/CInstViewShapes.h: derive from
+//   CInstDrawPrimitive (components/gui/views/CInstDrawPrimitive.h) and override DrawSelf (or
 //   Fill / Outline); the base passes L2R_Draw on down the View output and pulls areas,
 //   colours and pens with PullArea, PullColour, PullPen.
 //
@@ -80,6 +80,6 @@
 //   tests/support/EngineBench.h.
 // - Stream: tests/stream/base/stream_base_test.cpp and
 //   tests/stream/io/stream_end_points_test.cpp (TwoSamplePositionReadersFollow...).
-// - Drawing: tests/components/gui/view_primitives_test.cpp, with the panel built by
-//   tests/components/gui/PanelBuilder.h.
+// - Drawing: tests/components/gui/views/view_primitives_test.cpp, with the panel built by
+//   tests/components/gui/views/PanelBuilder.h.
 // - Through the deliverable and the test host: tests/tools/vst3host/host_presets_test.cpp.

@@ -5,7 +5,7 @@
 #include "engine/events/CTimedEventRubyValue.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "ruby/CRubyHost.h"
+#include "ruby/host/CRubyHost.h"
 #include "ruby/events/CBridgeEventPool.h"
 #include "stream/base/StreamEndPointRelink.h"
 

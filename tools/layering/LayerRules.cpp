@@ -34,6 +34,9 @@ const LayerRules& ProjectLayerRules()
             {"engine", {"engine"}},
             {"catalogue and factory", {"catalogue"}},
             {"drawing layer", {"components/gui/draw"}},
+            // The Ruby library's folders (host, classes, component) use one another: the
+            // host starts the classes, the classes reach the component, the component posts
+            // to the host. The checker sees them as one folder.
             {"Ruby scripting", {"ruby"}},
             {"Ruby value events", {"ruby/events"}},
             {"shared component parts", {"components/shared"}},
@@ -51,7 +54,10 @@ const LayerRules& ProjectLayerRules()
             // by side; its registration table stands at its top.
             {"devices: input code", {"devices/code"}},
             {"devices: audio, MIDI and host end points", {"devices/audio", "devices/midi", "devices/host"}},
-            {"components", {"devices", "components/gui", "components/logic",
+            // The stored part of a property control, which the colour constant builds on.
+            {"front-panel edit and property controls", {"components/gui/controls"}},
+            {"components", {"devices", "components/gui/views", "components/gui/mouse",
+                            "components/gui/colour", "components/gui/window", "components/logic",
                             "components/data/primitives", "components/data/bus",
                             "components/data/arrays", "components/data/memory",
                             "components/data/strings", "components/hardware",
@@ -60,7 +66,8 @@ const LayerRules& ProjectLayerRules()
                             "components/system/info"}},
             // A component folder split by concern keeps its registration table and its
             // CMakeLists.txt at its top, above its subfolders.
-            {"split component folders' tables", {"components/data", "components/system"}},
+            {"split component folders' tables", {"components/data", "components/system",
+                                                 "components/gui"}},
             {"Ruby stream bridges", {"ruby/bridges"}},
             {"schematic editing", {"editor"}},
             {"schematic window", {"view"}},

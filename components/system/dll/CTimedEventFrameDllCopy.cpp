@@ -1,9 +1,9 @@
 #include "components/system/dll/CTimedEventFrameDllCopy.h"
 
-#include "ruby/CRubyHost.h"
-#include "ruby/RubyFrameClass.h"
-#include "ruby/RubyProtect.h"
-#include "ruby/RubyValueTable.h"
+#include "ruby/host/CRubyHost.h"
+#include "ruby/classes/RubyFrameClass.h"
+#include "ruby/host/RubyProtect.h"
+#include "ruby/host/RubyValueTable.h"
 
 #include <cstring>
 

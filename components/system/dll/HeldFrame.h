@@ -11,8 +11,8 @@
 //
 // Making and destroying one post to the host and wait for it: not on the audio thread.
 #include "components/system/dll/CTimedEventFrameDllCopy.h"
-#include "ruby/CRubyHost.h"
-#include "ruby/RubyJobSlot.h"
+#include "ruby/host/CRubyHost.h"
+#include "ruby/host/RubyJobSlot.h"
 
 #include <atomic>
 #include <cstdint>

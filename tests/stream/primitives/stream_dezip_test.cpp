@@ -1,7 +1,7 @@
 // The stream de-zipper: a module built from the built-in resource 4005 around a glide,
 // whose length it sets through the edit box inside. Rendered through the engine: the
 // length follows input 1 and the sample rate; stored, it keeps only its own record.
-#include "components/gui/CInstAllEdit.h"
+#include "components/gui/controls/CInstAllEdit.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/modules/ModuleResources.h"

@@ -48,8 +48,8 @@ struct LayeringCase {
 LayerRules FixtureRules()
 {
     LayerRules rules = ProjectLayerRules();
-    rules.exceptions = {{"devices", "components/gui", "the fixture's device selectors derive from a "
-                                                     "front-panel component"}};
+    rules.exceptions = {{"devices", "components/gui/views",
+                         "the fixture's device selectors derive from a front-panel component"}};
     rules.filesStillReachingUp = {{"engine/protocol/CInst.cpp", "engine/synth"}};
     rules.componentFilesStillIncludingEngineObject = {"stream/io/CInstFPOut.cpp",
                                                       "stream/voices/CInstMidiToVoices.cpp"};
@@ -60,7 +60,7 @@ const std::vector<FixtureFile> kHeaders = {
     {"engine/synth/CSynth.h", "#pragma once\n"},
     {"engine/protocol/CInst.h", "#pragma once\n"},
     {"stream/base/CInstStreamBase.h", "#pragma once\n"},
-    {"components/gui/Widget.h", "#pragma once\n"},
+    {"components/gui/views/Widget.h", "#pragma once\n"},
     {"shell/PluginStartup.h", "#pragma once\n"},
     {"toolbox/ModuleTree.h", "#pragma once\n"},
     {"shell/CMakeLists.txt", "corvane_library_folder(corvane_shell DEPS corvane_engine)\n"},
@@ -77,10 +77,10 @@ const LayeringCase kCases[] = {
      {{"engine/Thing.cpp", "#include <vector>\n#include <toolbox/ModuleTree.h>\n"}},
      "engine/Thing.cpp", 2, "which stands above it"},
     {"an include across to a sibling",
-     {{"components/system/dll/Thing.cpp", "#include \"components/gui/Widget.h\"\n"}},
+     {{"components/system/dll/Thing.cpp", "#include \"components/gui/views/Widget.h\"\n"}},
      "components/system/dll/Thing.cpp", 1, "which stands beside it"},
     {"a declared exception",
-     {{"devices/Thing.h", "#include \"components/gui/Widget.h\"\n"}}, nullptr, 0, nullptr},
+     {{"devices/Thing.h", "#include \"components/gui/views/Widget.h\"\n"}}, nullptr, 0, nullptr},
     {"includes down and inside the folder",
      {{"shell/Thing.cpp", "#include \"Local.h\"\n#include \"engine/protocol/CInst.h\"\n"},
       {"shell/Local.h", "#include \"shell/PluginStartup.h\"\n"}},

@@ -4,9 +4,9 @@
 // recorder keeps every value reaching its input (as $got, the samples of each as an
 // Array). The test links them to the component under test and recompiles.
 #include "catalogue/types/ConnectorType.h"
-#include "ruby/CInstRubyEdit.h"
+#include "ruby/component/CInstRubyEdit.h"
 #include "tests/devices/host/RenderBench.h"
-#include "tests/ruby/RubyTestJobs.h"
+#include "tests/ruby/host/RubyTestJobs.h"
 #include "tests/support/TestComponents.h"
 
 #include <gtest/gtest.h>

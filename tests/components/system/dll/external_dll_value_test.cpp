@@ -2,7 +2,7 @@
 // function as a block of their samples, its result leaves as a Frame on a Value event,
 // other values are ignored, and the row's Frame is freed with the row.
 #include "tests/components/system/dll/ValueRowBench.h"
-#include "tests/ruby/RubyTestJobs.h"
+#include "tests/ruby/host/RubyTestJobs.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "view/CSchematicWnd.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/ExportProgress.h"
+#include "engine/protocol/services/ExportProgress.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"
 #include "shell/CEmbeddedArchiveWriter.h"

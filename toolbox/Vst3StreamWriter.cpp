@@ -4,7 +4,7 @@
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "base/CBitmapPool.h"
 #include "base/COptions.h"
 #include "shell/CPluginInfo.h"

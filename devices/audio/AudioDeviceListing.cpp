@@ -5,7 +5,7 @@
 #include "devices/audio/CInstStreamAsioOut.h"
 #include "devices/audio/CInstStreamDirectSoundIn.h"
 #include "devices/audio/CInstStreamDirectSoundOut.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // events: listed while part of the schematic (registered when made and on joining the
 // engine, taken out on leaving it and when destroyed).
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 
 class CInstAudioDeviceListener : public CInst, public IAudioDeviceListener {
 public:

@@ -2,7 +2,7 @@
 
 #include "catalogue/StringResources.h"
 #include "devices/audio/AudioDeviceListing.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 // ---- The name lists ------------------------------------------------------------------------
 

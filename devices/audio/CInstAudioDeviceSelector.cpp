@@ -5,7 +5,7 @@
 #include "components/shared/mouse/MouseComponentSteps.h"
 #include "devices/audio/AsioDriverHost.h"
 #include "engine/protocol/CMouseEvent.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Pen.h"
 

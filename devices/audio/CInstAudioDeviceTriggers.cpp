@@ -11,7 +11,7 @@
 #include "devices/audio/CInstStreamDirectSoundOut.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "devices/audio/CInstStreamAsioOut.h"
 #include "devices/code/DeviceInputCodeTexts.h"
 #include "devices/code/FieldAddress.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include "devices/code/DeviceInputCodeTexts.h"
 #include "devices/audio/DirectSoundLayer.h"
 #include "devices/code/FieldAddress.h"
-#include "engine/protocol/EngineServices.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/EngineLock.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "catalogue/StringResources.h"
 #include "devices/host/HostMidiEventPool.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 CInstMidiVstInput::CInstMidiVstInput(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
                                      int16_t y)

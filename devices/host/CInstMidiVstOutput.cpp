@@ -1,7 +1,7 @@
 #include "devices/host/CInstMidiVstOutput.h"
 
 #include "catalogue/StringResources.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 CInstMidiVstOutput::CInstMidiVstOutput(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
                                        int16_t y)

@@ -2,8 +2,8 @@
 
 #include "catalogue/StringResources.h"
 #include "devices/code/FieldAddress.h"
-#include "engine/protocol/EngineServices.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/EngineLock.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "catalogue/StringResources.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/protocol/EngineServices.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/EngineLock.h"
 
 namespace {
 

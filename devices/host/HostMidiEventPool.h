@@ -5,7 +5,7 @@
 // and their class's own operators take and return a slot. Only when every slot is in use
 // does an event come from the heap. Slots are taken on the audio thread and returned on
 // whichever thread disposes of the event; a slot's flag is its only shared state.
-#include "engine/protocol/CTimedEventMIDI.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
 
 #include <cstddef>
 

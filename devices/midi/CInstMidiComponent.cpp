@@ -1,6 +1,6 @@
 #include "devices/midi/CInstMidiComponent.h"
 
-#include "engine/protocol/CTimedEventMIDI.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 

@@ -1,7 +1,7 @@
 #include "devices/midi/CInstMidiDeviceLists.h"
 
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 #include <mutex>
 

@@ -3,7 +3,7 @@
 // as a count, the names and a free flag per entry. The names are those the first list
 // component with an engine saw, for the life of the process; the flags follow ownership.
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 
 #include <vector>
 

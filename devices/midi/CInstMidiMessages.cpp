@@ -1,11 +1,11 @@
 #include "devices/midi/CInstMidiMessages.h"
 
 #include "devices/midi/MidiOutputEvents.h"
-#include "engine/protocol/CTimedEventMIDI.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CMidiMessage.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // open shows -1 and fires the failed output. The device is chosen again from the index
 // input at attach, so nothing is saved.
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 
 #include <atomic>
 

@@ -4,7 +4,7 @@
 // entry; an entry owned elsewhere (or absent) is blocked. The selection is stored by the
 // option list and reopened when the component joins an engine again.
 #include "components/shared/selector/CInstOptionSelector.h"
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 
 class IEngineServices;
 

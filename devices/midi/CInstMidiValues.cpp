@@ -2,7 +2,7 @@
 
 #include "engine/events/DeferredRedraw.h"
 #include "engine/protocol/CMidiMessage.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "stream/voices/CInstStreamPolyToMonoBase.h"
 
 #include <algorithm>

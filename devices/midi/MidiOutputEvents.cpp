@@ -1,8 +1,8 @@
 #include "devices/midi/MidiOutputEvents.h"
 
-#include "engine/protocol/CTimedEventMIDI.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 void PostMidiOnOutput(CInst& component, int output, const CMidiMessage& message)
 {

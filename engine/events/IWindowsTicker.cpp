@@ -1,6 +1,6 @@
 #include "engine/events/IWindowsTicker.h"
 
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "platform/mfc/CMutex.h"
 #include "platform/win/GuardedCall.h"
 

@@ -15,7 +15,7 @@
 #include "engine/protocol/ITypeRecord.h"
 #include "engine/modules/ModuleBoundary.h"
 #include "engine/modules/ModuleContents.h"
-#include "engine/protocol/ProcessState.h"
+#include "engine/protocol/services/ProcessState.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/Crt.h"
 #include "base/COptions.h"

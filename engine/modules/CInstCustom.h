@@ -13,7 +13,7 @@
 // offset), a module number, its error mark and a few options, and the activation list of
 // components inside that follow its removal and re-insertion.
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/ParentModule.h"
+#include "engine/protocol/services/ParentModule.h"
 #include "engine/protocol/ProtocolForwarding.h"
 
 #include <atomic>
@@ -260,7 +260,7 @@ public:
     void RemoveFromActivationList(CInst* component) override;
     const std::vector<CInst*>& GetActivationList() const { return m_activationList; }
 
-    // ---- The side the lower floors ask (engine/protocol/ParentModule.h) ------------
+    // ---- The side the lower floors ask (engine/protocol/services/ParentModule.h) ------------
     CInst* AsComponent() override { return this; }
     const std::vector<CInst*>& GetContainedComponents() const override;
     const std::vector<CLink*>& GetContainedLinks() const override;

@@ -10,7 +10,7 @@
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Region.h"
 #include "base/ModulePath.h"

@@ -6,7 +6,7 @@
 #include "engine/protocol/CLink.h"
 #include "engine/synth/CSynth.h"
 #include "engine/synth/EngineSeams.h"
-#include "engine/protocol/ExportProgress.h"
+#include "engine/protocol/services/ExportProgress.h"
 #include "engine/modules/ModuleStatistics.h"
 #include "engine/protocol/ITypeRecord.h"
 #include "base/RunMode.h"

@@ -5,8 +5,8 @@
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/CSchematicControlArea.h"
-#include "engine/protocol/EngineServices.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/protocol/ITypeRecord.h"
 
 #include <algorithm>

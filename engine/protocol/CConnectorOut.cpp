@@ -6,8 +6,8 @@
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "base/COptions.h"
-#include "engine/protocol/EngineServices.h"
-#include "engine/protocol/CTimedEventBase.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/protocol/ITypeRecord.h"
 #include "platform/win/Crt.h"
 

@@ -3,7 +3,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CMouseEvent.h"
-#include "engine/protocol/ParentModule.h"
+#include "engine/protocol/services/ParentModule.h"
 #include "engine/protocol/TriggerLimit.h"
 #include "platform/win/MessageBox.h"
 #include "base/RunMode.h"

@@ -13,13 +13,13 @@
 // Asking the engine
 // - Everything a component asks of its engine (sample rate, call ids, the scheduler,
 //   repaints, the registry's export flag, the host-side calls, and the registration lists
-//   and slots a component joins for itself) is IEngineServices, engine/protocol/EngineServices.h:
+//   and slots a component joins for itself) is IEngineServices, engine/protocol/services/EngineServices.h:
 //       if (IEngineServices* engine = Engine())
 //           engine->PostTimedEvent(event);
 //   Engine() is null without an engine. In the constructor, where the engine arrives as
 //   the synth parameter, EngineServicesOf(synth) gives the same. Pass synth on as it is
 //   to the engine classes that take one (CSoundProcess, the listener bases). The engine
-//   lock is process-wide (EngineLockScope, engine/protocol/EngineLock.h). A component never
+//   lock is process-wide (EngineLockScope, engine/protocol/services/EngineLock.h). A component never
 //   includes engine/synth/CSynth.h.
 //
 // What to override

@@ -5,7 +5,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInst.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/sound/IPolyStreamStartPoint.h"
 #include "engine/sound/PolySectionRecord.h"
 

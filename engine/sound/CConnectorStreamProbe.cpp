@@ -4,8 +4,8 @@
 #include "engine/protocol/CConnectorBase.h"
 #include "engine/protocol/CInst.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/protocol/EngineServices.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/EngineLock.h"
 
 #include <cstdint>
 #include <cstring>

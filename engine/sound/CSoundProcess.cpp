@@ -3,7 +3,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInst.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "base/RunMode.h"
 
 #include <algorithm>

@@ -10,9 +10,9 @@
 #include "engine/sound/CSoundProcess.h"
 #include "engine/synth/CSynth.h"
 #include "engine/sound/CodeBuffer.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/sound/ExecutableCode.h"
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "platform/win/MessageBox.h"
 #include "base/RunMode.h"
 

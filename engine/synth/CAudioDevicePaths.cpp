@@ -9,8 +9,8 @@
 #include "engine/sound/IBufferedInput.h"
 #include "engine/sound/IStreamEndPoint.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineListeners.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineListeners.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "platform/win/DeferredMessageBoxes.h"
 
 #include <algorithm>

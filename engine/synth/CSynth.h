@@ -9,21 +9,21 @@
 // the scalar fields, the MIDI input and output tables, the top module (type 0 at
 // (10, 10), also the viewed module), the version 157. Nothing is compiled.
 //
-// Locks: the engine lock (engine/protocol/EngineLock.h) is process-wide. m_hostMutex guards the
+// Locks: the engine lock (engine/protocol/services/EngineLock.h) is process-wide. m_hostMutex guards the
 // host notifications of program changes and is taken before the engine lock;
 // m_guiMutex is held while the window paints or routes input; m_mergeMutex guards the
 // float-array merge of inputs with several links. The registration lists are not locked:
 // they change on the thread that creates and deletes components.
 //
-// What components ask of it is its IEngineServices side (engine/protocol/EngineServices.h); the
+// What components ask of it is its IEngineServices side (engine/protocol/services/EngineServices.h); the
 // engine's own code keeps using this class.
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/sound/IHostEndPoints.h"
 #include "engine/synth/IMIDIInReceiver.h"
 #include "engine/protocol/ProtocolTypes.h"
 #include "engine/synth/EngineListenerLists.h"
 #include "engine/synth/RegistrationList.h"
-#include "engine/protocol/RelaxedCounter.h"
+#include "engine/protocol/services/RelaxedCounter.h"
 #include "platform/mfc/CMutex.h"
 #include "base/CBitmapPool.h"
 #include "base/CCpuMeter.h"

@@ -4,7 +4,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/protocol/CMidiMessage.h"
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 #include "engine/synth/EngineSeams.h"
 #include "engine/synth/MidiDeviceOperations.h"
 #include "engine/synth/NavigatorUpdates.h"

@@ -3,7 +3,7 @@
 #include "engine/sound/CSoundProcess.h"
 #include "engine/synth/CSynth.h"
 #include "engine/events/CTimedEventScheduler.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/sound/IAudioOutputProcessing.h"
 #include "engine/protocol/CInst.h"
 #include "engine/sound/IBufferedInput.h"

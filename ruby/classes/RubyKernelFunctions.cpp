@@ -3,7 +3,7 @@
 #include "base/Files.h"
 #include "base/Folders.h"
 #include "engine/events/CTimedEventGuiActions.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/win/Crt.h"
 #include "platform/win/KeyState.h"

@@ -4,7 +4,7 @@
 // splitter, the connector handles and the status area's scroll bar), the code snippet
 // menu and the drop list its code asks for. The component owns one and hands it the
 // schematic calls; the part reaches the window through the window's services
-// (engine/protocol/RepaintRequests.h) and keeps only what the box shows, never what the
+// (engine/protocol/services/RepaintRequests.h) and keeps only what the box shows, never what the
 // component stores. UI thread, under the engine's GUI mutex.
 #include "engine/protocol/PanelHitInfo.h"
 #include "platform/gdiplus/GdiplusTypes.h"

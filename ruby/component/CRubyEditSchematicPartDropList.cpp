@@ -3,7 +3,7 @@
 #include "engine/protocol/CSchematicControlArea.h"
 #include "engine/modules/ISchematicControlParent.h"
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "platform/window/CPopupMenuWnd.h"
 #include "platform/window/PointerServices.h"
 #include "ruby/component/CInstRubyEdit.h"

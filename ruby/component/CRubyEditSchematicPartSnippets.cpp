@@ -6,7 +6,7 @@
 #include "base/Folders.h"
 #include "base/ProcessRunner.h"
 #include "engine/events/CTimedEventSeams.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/DialogService.h"
 #include "ruby/component/CInstRubyEdit.h"

@@ -8,7 +8,7 @@
 #include "engine/events/CTimedEventSeams.h"
 #include "engine/events/ThreadActivity.h"
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "ruby/host/RubyEngineOperations.h"
 #include "ruby/classes/RubyInitialisers.h"
 #include "ruby/host/RubyJobs.h"

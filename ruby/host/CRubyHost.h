@@ -20,7 +20,7 @@
 //
 // The host is never destroyed and the interpreter never finalised: the thread runs until
 // the process ends.
-#include "engine/protocol/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -2,7 +2,7 @@
 // The jobs of a Ruby component: each carries one piece of work to the interpreter thread
 // (RunOnRubyThread) and keeps its results for its poster, which reads them after the
 // post. A job whose target is gone or is not a Ruby component does nothing.
-#include "engine/protocol/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/events/CTimedEventSeams.h"
 #include "platform/mfc/CString.h"
 #include "ruby/host/CRubyArg.h"

@@ -13,7 +13,7 @@
 #include "engine/modules/CInstAllIn.h"
 #include "engine/modules/CInstAllOut.h"
 #include "engine/modules/CInstCustom.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/modules/SchematicLoad.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"

@@ -5,7 +5,7 @@
 
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/synth/CEngineRegistry.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/events/ThreadActivity.h"
 #include "shell/plugin/PluginEngineServices.h"
 

@@ -1,8 +1,8 @@
 #include "shell/plugin/PluginEngineServices.h"
 
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineLock.h"
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/EngineLock.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "shell/presets/CInstPresetManager.h"
 #include "shell/presets/CInstVSTDelayCompensation.h"
 

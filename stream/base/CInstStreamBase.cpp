@@ -10,7 +10,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/sound/CodeBuffer.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/protocol/ITypeRecord.h"
 #include "engine/sound/PolySectionRecord.h"
 #include "platform/win/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "stream/base/StreamEndPointRelink.h"
 
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/sound/IAudioOutputProcessing.h"
 
 void RelinkMainOutput(IEngineServices* synth, CallId id)

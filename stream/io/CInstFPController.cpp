@@ -1,7 +1,7 @@
 #include "stream/io/CInstFPController.h"
 
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -5,8 +5,8 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/protocol/EngineServices.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/EngineLock.h"
 
 CInstFPOut::CInstFPOut(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
     : CInst(typeId, synth, parent, x, y)

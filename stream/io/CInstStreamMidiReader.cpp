@@ -1,6 +1,6 @@
 #include "stream/io/CInstStreamMidiReader.h"
 
-#include "engine/protocol/CTimedEventMIDI.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CMidiMessage.h"
 

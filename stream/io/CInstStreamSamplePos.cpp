@@ -1,7 +1,7 @@
 #include "stream/io/CInstStreamSamplePos.h"
 
 #include "engine/sound/CSoundProcess.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 namespace {
 

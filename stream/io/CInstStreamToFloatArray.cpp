@@ -2,7 +2,7 @@
 
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "stream/base/StreamEndPointRelink.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 // The musical-position readers also offer the position as a Float value on output 1 and
 // trigger it on every change the host reports (on the audio thread, in the notification
 // pass at the block's start) and once whenever they join the engine.
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "stream/base/CInstStreamPrimitive.h"
 
 class CInstStreamTransportReader : public CInstStreamPrimitive {

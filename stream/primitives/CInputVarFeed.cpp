@@ -3,9 +3,9 @@
 #include "codegen/asm/image/CVar.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CMemBlock.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "stream/voices/CInstStreamPolyToMonoBase.h"
 
 #include <algorithm>

@@ -10,8 +10,8 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/CMemBlock.h"
-#include "engine/protocol/EngineServices.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "base/COptions.h"
 #include "engine/synth/CEngineRegistry.h"
 

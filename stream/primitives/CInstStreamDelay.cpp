@@ -3,11 +3,11 @@
 #include "codegen/asm/image/CVar.h"
 #include "engine/events/ThreadActivity.h"
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/sound/IPolyStreamStartPoint.h"
 #include "engine/sound/PolySectionRecord.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "platform/win/MessageBox.h"
 #include "stream/primitives/CTimedEventDelayResize.h"
 

@@ -1,7 +1,7 @@
 #include "stream/primitives/CInstStreamDezip.h"
 
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/IEditText.h"
 
 #include <algorithm>

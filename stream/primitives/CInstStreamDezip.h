@@ -6,7 +6,7 @@
 // and committed on construction, on attach, on re-joining the engine, when input 1 is
 // triggered and when the sample rate changes; the commit sends it to the glide, whose
 // code reads it as a value input.
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 #include "stream/primitives/CInstCustomPrimitive.h"
 
 class CInstStreamDezip : public CInstCustomPrimitive, public ISampleRateListener {

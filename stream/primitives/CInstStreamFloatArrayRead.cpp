@@ -1,7 +1,7 @@
 #include "stream/primitives/CInstStreamFloatArrayRead.h"
 
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 
 #include <algorithm>
 

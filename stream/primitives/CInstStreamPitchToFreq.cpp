@@ -1,6 +1,6 @@
 #include "stream/primitives/CInstStreamPitchToFreq.h"
 
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 #include <atomic>
 #include <bit>

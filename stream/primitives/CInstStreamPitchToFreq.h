@@ -6,7 +6,7 @@
 // set from its own engine's rate (44100 without an engine) on construction, on re-joining
 // the engine and on every rate change, so components of engines at different rates each
 // play in tune. The block is written from the notifying thread with relaxed stores.
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 #include "stream/base/CInstStreamPrimitive.h"
 
 #include <string>

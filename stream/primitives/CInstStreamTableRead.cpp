@@ -2,7 +2,7 @@
 
 #include "codegen/asm/image/CVarMemRef.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "stream/primitives/CTimedEventDelayResize.h"
 
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "stream/primitives/CInstStreamDelay.h"
 
 CTimedEventDelayResize::CTimedEventDelayResize(CInstStreamDelayLine* line)

@@ -1,7 +1,7 @@
 #pragma once
 // Carries out, on the window path and so off the audio thread, a delay line's length that
 // needs larger voice-block rings; a line destroyed meanwhile does nothing.
-#include "engine/protocol/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 
 class CInstStreamDelayLine;
 

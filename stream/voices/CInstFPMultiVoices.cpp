@@ -1,9 +1,9 @@
 #include "stream/voices/CInstFPMultiVoices.h"
 
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 
 #include <algorithm>
 #include <cmath>

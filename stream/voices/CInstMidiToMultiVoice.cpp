@@ -2,8 +2,8 @@
 
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineServices.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "platform/mfc/CArchive.h"
 
 #include <algorithm>

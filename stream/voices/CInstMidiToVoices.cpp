@@ -4,9 +4,9 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/protocol/EngineServices.h"
-#include "engine/protocol/CTimedEventMIDI.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
+#include "engine/protocol/services/EngineLock.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 // construction, so a note on the audio thread allocates nothing; the text is built only
 // when it is asked for.
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 #include "engine/sound/VoiceRecord.h"
 #include "stream/voices/VoiceManager.h"
 

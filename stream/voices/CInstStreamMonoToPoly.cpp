@@ -6,7 +6,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/sound/CodeBuffer.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/sound/PolySectionRecord.h"
 #include "stream/base/StreamEndPointRelink.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "stream/voices/IPolyStreamEndPoint.h"
 
 #include <algorithm>

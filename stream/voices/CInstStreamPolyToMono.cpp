@@ -1,7 +1,7 @@
 #include "stream/voices/CInstStreamPolyToMono.h"
 
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "stream/voices/CTimedEventSectionReport.h"
 
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "stream/voices/CInstStreamPolyToMonoBase.h"
 
 // Stamped with the engine's event time: the window path runs it at its next tick.

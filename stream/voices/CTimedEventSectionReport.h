@@ -1,7 +1,7 @@
 #pragma once
 // Shows, on the window path and so outside the engine lock, that a poly end point's
 // section code did not fit; an end point destroyed meanwhile shows nothing.
-#include "engine/protocol/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 
 class CInstStreamPolyToMonoBase;
 

@@ -3,7 +3,7 @@
 // once a burst of notes has nearly used it up. The voice source makes it ahead of time and
 // the audio thread only posts it, so nothing is allocated there; a voice source destroyed
 // meanwhile does nothing.
-#include "engine/protocol/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 
 class CInstVoicesToPoly;
 

@@ -1,7 +1,7 @@
 #include "stream/voices/CVoiceBlockPool.h"
 
-#include "engine/protocol/EngineServices.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/EngineLock.h"
 
 #include <algorithm>
 #include <new>

@@ -25,6 +25,8 @@ const LayerRules& ProjectLayerRules()
             {"DSP code translator", {"codegen/dsp"}},
             // The engine is one library; its folders are floors for includes. The
             // library's own CMakeLists.txt stands above them.
+            // The component protocol and the services a component reaches of its engine
+            // (protocol/services) include each other: one floor.
             {"engine: protocol", {"engine/protocol"}},
             {"engine: events", {"engine/events"}},
             {"engine: sound", {"engine/sound"}},

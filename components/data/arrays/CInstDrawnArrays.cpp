@@ -4,7 +4,7 @@
 #include "components/data/base/GreenRoad.h"
 #include "components/data/base/GuardedChange.h"
 #include "components/data/base/StoredArray.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The engine lock around an array computation when the component belongs to an engine,
 // so that it waits for the end of an audio block in progress; nothing without one.
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 
 #include <optional>
 

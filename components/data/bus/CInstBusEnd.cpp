@@ -3,7 +3,7 @@
 #include "catalogue/StringResources.h"
 #include "codegen/asm/image/CCodeImage.h"
 #include "codegen/asm/text/SnippetCache.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/sound/CodeBuffer.h"
 #include "engine/sound/OffsetAllocator.h"
 #include "engine/sound/CSoundProcess.h"

@@ -1,7 +1,7 @@
 #include "components/data/bus/CInstBusGroup.h"
 
 #include "catalogue/StringResources.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/sound/OffsetAllocator.h"
 #include "engine/sound/PolySectionRecord.h"
 

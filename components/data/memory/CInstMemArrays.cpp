@@ -6,7 +6,7 @@
 #include "components/shared/samples/SampleBuffer.h"
 #include "components/shared/samples/WaveData.h"
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "platform/mfc/CArchive.h"
 
 #include <algorithm>

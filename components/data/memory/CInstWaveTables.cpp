@@ -7,8 +7,8 @@
 #include "components/shared/fft/FFTInPlace.h"
 #include "components/shared/samples/SampleBuffer.h"
 #include "components/shared/samples/WaveData.h"
-#include "engine/protocol/EngineServices.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "platform/win/Crt.h"
 
 #include <algorithm>

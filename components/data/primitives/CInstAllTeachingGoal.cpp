@@ -1,6 +1,6 @@
 #include "components/data/primitives/CInstAllTeachingGoal.h"
 
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "platform/mfc/CArchive.h"
 
 #include <ctime>

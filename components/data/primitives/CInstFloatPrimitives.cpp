@@ -2,10 +2,10 @@
 
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/sound/PolySectionRecord.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/win/Crt.h"
 

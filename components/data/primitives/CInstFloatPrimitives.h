@@ -5,7 +5,7 @@
 // value is computed: on every pull, once per trigger (then kept), or cached for pulls.
 #include "codegen/asm/image/CVarScalar.h"
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 
 class CArchive;
 

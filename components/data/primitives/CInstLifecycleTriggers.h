@@ -3,8 +3,8 @@
 // component has been attached by an editing action (a duplicated module), and when the
 // host is about to close it. Each fires its Trigger output with a fresh call id.
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/EngineListeners.h"
-#include "engine/protocol/IAboutToCloseListener.h"
+#include "engine/protocol/services/EngineListeners.h"
+#include "engine/protocol/services/IAboutToCloseListener.h"
 
 class CInstAfterLoad : public CInst, public IAfterLoadListener {
 public:

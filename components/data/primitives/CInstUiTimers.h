@@ -6,7 +6,7 @@
 // GUI mutex. Removal, the about-to-close notice, deactivation and destruction stop them.
 #include "components/data/primitives/CUiThreadTimer.h"
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/IAboutToCloseListener.h"
+#include "engine/protocol/services/IAboutToCloseListener.h"
 
 #include <atomic>
 

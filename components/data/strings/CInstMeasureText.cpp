@@ -1,7 +1,7 @@
 #include "components/data/strings/CInstMeasureText.h"
 
 #include "components/data/base/GreenRoad.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/TextMeasuringGraphics.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/StringFormat.h"

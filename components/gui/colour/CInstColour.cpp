@@ -3,7 +3,7 @@
 #include "components/gui/colour/ColourStateData.h"
 #include "components/shared/mouse/MouseComponentSteps.h"
 #include "engine/protocol/CMouseEvent.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "components/gui/draw/DrawShapes.h"
 #include "platform/gdiplus/Brush.h"
 

@@ -2,7 +2,7 @@
 
 #include "components/gui/colour/ColourStateData.h"
 #include "components/shared/mouse/MouseComponentSteps.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // deleted in mid-drag lets its capture go and shows the pointer it hid, since the
 // pointer would otherwise stay hidden after the panel is gone.
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 class CInstMouseDragBase : public CInst {
 public:

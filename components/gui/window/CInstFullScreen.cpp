@@ -1,7 +1,7 @@
 #include "components/gui/window/CInstFullScreen.h"
 
-#include "engine/protocol/EngineServices.h"
-#include "engine/protocol/ExecutableWindowHook.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/ExecutableWindowHook.h"
 
 void CInstFullScreen::L2R_TriggerId(CallId, int16_t)
 {

@@ -1,7 +1,7 @@
 #include "components/gui/window/CInstVSTEditorOpen.h"
 
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 #include <algorithm>
 #include <vector>

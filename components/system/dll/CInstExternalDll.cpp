@@ -9,11 +9,11 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CMouseEvent.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/ITypeRecord.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/ConnectorCommands.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 
 #include <fstream>
 #include <iterator>

@@ -4,10 +4,10 @@
 #include "engine/events/ThreadActivity.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/synth/CEngineRegistry.h"
-#include "engine/protocol/EngineLock.h"
-#include "engine/protocol/ProcessState.h"
+#include "engine/protocol/services/EngineLock.h"
+#include "engine/protocol/services/ProcessState.h"
 #include "platform/mfc/CArchive.h"
 
 #include <bit>

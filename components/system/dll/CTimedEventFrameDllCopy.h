@@ -9,7 +9,7 @@
 // poster gave up reads and writes only its own memory. It grows on the interpreter thread
 // only, never on the thread that posts (which may be the audio thread). It is laid out as
 // a user library's Value row expects: int32 count, then the samples.
-#include "engine/protocol/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/events/CTimedEventSeams.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "base/COptions.h"
 #include "engine/events/CTimedEventRubyValue.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "ruby/events/CBridgeEventPool.h"
 
 #include <utility>

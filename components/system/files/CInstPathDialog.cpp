@@ -4,7 +4,7 @@
 #include "base/Files.h"
 #include "components/shared/samples/WaveData.h"
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "codegen/asm/run/CompiledCodeCall.h"
 #include "codegen/asm/text/SnippetCache.h"
 #include "components/shared/samples/WaveData.h"
-#include "engine/protocol/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/sound/CodeBuffer.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "platform/win/MessageBox.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // A selection trigger that arrives on a device's thread: a timed event inside a block
 // sends the index to Audio Select, and nothing opens or changes until the UI side drains
 // what it asked for; the block allocates nothing.
-#include "engine/protocol/CTimedEventBase.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/CTimedEventBase.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "tests/devices/audio/AudioSelectionBench.h"
 #include "tests/shell/plugin/AllocationCount.h"
 

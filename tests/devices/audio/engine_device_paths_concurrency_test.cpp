@@ -1,6 +1,6 @@
 // A close of the engine's device paths while a block runs and another thread holds the
 // engine lock: the blocks go on in silence, and the close returns once the lock is free.
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "tests/devices/audio/DevicePathsBench.h"
 
 #include <atomic>

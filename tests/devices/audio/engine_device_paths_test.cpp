@@ -2,7 +2,7 @@
 // end point rows opens the driver or the stream, blocks run the schematic's code through
 // the scheduler's device paths, the run-mode test opens nothing in the plug-ins, closes
 // never wait on a callback, and one engine drives a device at a time.
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/synth/EngineSeams.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiLock.h"

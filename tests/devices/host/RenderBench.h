@@ -9,7 +9,7 @@
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/CTimedEventMIDI.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "stream/base/CInstStreamBase.h"
 #include "tests/support/EngineBench.h"

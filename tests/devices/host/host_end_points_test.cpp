@@ -2,9 +2,9 @@
 // the scheduler's timed events inside a block.
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/protocol/CTimedEventBase.h"
-#include "engine/protocol/EngineLock.h"
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/CTimedEventBase.h"
+#include "engine/protocol/services/EngineLock.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "engine/sound/IAudioOutputProcessing.h"
 #include "codegen/asm/run/AsmFaultFilter.h"
 #include "platform/win/MessageBox.h"

@@ -3,7 +3,7 @@
 #include "devices/midi/MidiDeviceLayer.h"
 #include "devices/midi/RtMidiBackend.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 #include "engine/synth/MidiDeviceOperations.h"
 #include "tests/support/JackMidiClient.h"
 #include "tests/support/JackServer.h"

@@ -4,7 +4,7 @@
 #include "devices/midi/MidiDeviceLayer.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 #include "engine/synth/MidiDeviceOperations.h"
 #include "engine/protocol/CMidiMessage.h"
 #include "tests/support/ScopedFakeMidiPorts.h"

@@ -3,7 +3,7 @@
 // scheduler's side.
 #include "devices/midi/CInstMidiMessages.h"
 #include "devices/midi/CInstMidiValues.h"
-#include "engine/protocol/CTimedEventMIDI.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "tests/devices/host/RenderBench.h"
 #include "tests/support/TestComponents.h"

@@ -5,7 +5,7 @@
 #include "devices/midi/CInstMidiPorts.h"
 #include "devices/midi/CInstMidiSelect.h"
 #include "devices/midi/MidiDeviceLayer.h"
-#include "engine/protocol/CTimedEventMIDI.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedFakeMidiPorts.h"

@@ -3,7 +3,7 @@
 // when the component joins the engine again.
 #include "catalogue/types/ConnectorType.h"
 #include "devices/midi/CInstMidiSelectors.h"
-#include "engine/protocol/CTimedEventMIDI.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
 #include "platform/mfc/CArchive.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedFakeMidiPorts.h"

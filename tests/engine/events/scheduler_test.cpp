@@ -3,7 +3,7 @@
 // test, stopping, cancelling and the event limit. The scheduler under test has no timer
 // of its own; the wall clock and the render are fakes.
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/synth/EngineSeams.h"
 #include "tests/support/EngineBench.h"

@@ -2,7 +2,7 @@
 // clock and single-shot ticks on the test thread (the UI thread never runs here).
 #include "catalogue/types/ConnectorType.h"
 #include "engine/events/CInstTickerBase.h"
-#include "engine/protocol/ProcessState.h"
+#include "engine/protocol/services/ProcessState.h"
 #include "engine/events/TimerService.h"
 #include "platform/win/Clock.h"
 #include "platform/win/UiThread.h"

@@ -4,7 +4,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
-#include "engine/protocol/ExportProgress.h"
+#include "engine/protocol/services/ExportProgress.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 

@@ -1,6 +1,6 @@
 // The role interfaces of stream components: each joins its engine's list once, leaves
 // it on request, and does nothing without an engine.
-#include "engine/protocol/IAboutToCloseListener.h"
+#include "engine/protocol/services/IAboutToCloseListener.h"
 #include "engine/sound/IBufferedInput.h"
 #include "engine/sound/IMainSoundProcessListener.h"
 #include "engine/sound/IPolyStreamStartPoint.h"

@@ -1,5 +1,5 @@
 // Registration of the engine listener interfaces with their engine's lists.
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 #include "tests/support/EngineBench.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Repaint requests from several threads while the UI thread flushes: each request is
 // either taken by a flush or still pending for the next one, never lost or half-merged.
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/TestComponents.h"
 

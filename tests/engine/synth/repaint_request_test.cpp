@@ -4,7 +4,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/IVstPlugin.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "engine/events/ThreadActivity.h"
 #include "base/COptions.h"
 #include "platform/win/UiLock.h"

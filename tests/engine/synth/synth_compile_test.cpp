@@ -2,8 +2,8 @@
 // state and changes the sample rate, and what it tells whom.
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/protocol/EngineListeners.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineListeners.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/sound/IAudioOutputProcessing.h"
 #include "engine/sound/IMainSoundProcessListener.h"
 #include "engine/synth/IVstPlugin.h"

@@ -11,7 +11,7 @@
 #include "engine/synth/CSynth.h"
 #include "engine/synth/CodeEditorServices.h"
 #include "engine/synth/ConnectorCommandServices.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"

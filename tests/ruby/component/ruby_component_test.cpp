@@ -9,7 +9,7 @@
 #include "ruby/component/CInstRubyEdit.h"
 #include "ruby/host/CRubyHost.h"
 #include "ruby/host/RubyJobs.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/ruby/host/RubyTestJobs.h"

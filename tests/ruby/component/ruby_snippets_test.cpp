@@ -3,7 +3,7 @@
 #include "base/COptions.h"
 #include "catalogue/types/ConnectorType.h"
 #include "engine/modules/ISchematicControlParent.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "platform/win/MessageBox.h"
 #include "platform/window/DialogService.h"
 #include "ruby/component/CInstRubyEdit.h"

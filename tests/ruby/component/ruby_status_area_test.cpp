@@ -8,7 +8,7 @@
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/synth/CSynth.h"
 #include "engine/synth/CodeChangeServices.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/gdiplus/Graphics.h"

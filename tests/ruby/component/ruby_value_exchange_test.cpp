@@ -16,7 +16,7 @@
 #include "ruby/host/RubyJobs.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
-#include "engine/protocol/CTimedEventMIDI.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventGuiActions.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/GdiplusStartup.h"

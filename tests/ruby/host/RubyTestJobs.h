@@ -1,7 +1,7 @@
 #pragma once
 // Jobs for the host's tests: one evaluates a text under the job's time-out, one runs a
 // C++ body, and both keep what they saw for the poster to read after the post.
-#include "engine/protocol/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "ruby/host/CRubyHost.h"
 #include "ruby/host/RubyProtect.h"
 #include "tests/shell/plugin/AllocationCount.h"

@@ -3,7 +3,7 @@
 // variant of their stored id and save under it.
 #include "codegen/asm/text/AssembleCode.h"
 #include "codegen/asm/text/SnippetCache.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CMemFile.h"
 #include "stream/primitives/CInstStreamCompare.h"

@@ -1,6 +1,6 @@
 // The host transport readers rendered through the engine, and the musical-position
 // reader's Float output.
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "stream/io/CInstStreamTransportReader.h"
 #include "tests/stream/primitives/PrimitiveBench.h"
 

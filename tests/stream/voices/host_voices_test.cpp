@@ -4,7 +4,7 @@
 #include "tests/stream/voices/HostVoiceRig.h"
 #include "tests/shell/plugin/AllocationCount.h"
 
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "platform/win/MessageBox.h"
 
 #include <gtest/gtest.h>

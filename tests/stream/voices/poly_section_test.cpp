@@ -2,8 +2,8 @@
 // end points' combination of the lanes in use, the envelope that lets a voice end, and
 // voice events from MIDI notes.
 #include "engine/events/CTimedEventScheduler.h"
-#include "engine/protocol/EngineLock.h"
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/EngineLock.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "tests/stream/voices/PolyBench.h"
 
 #include <gtest/gtest.h>

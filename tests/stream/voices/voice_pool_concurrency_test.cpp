@@ -2,7 +2,7 @@
 // thread: the voices that find a block sound, the pool only grows, and nothing races (run
 // under TSan).
 #include "engine/events/CTimedEventScheduler.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "tests/stream/primitives/DelayVoiceBench.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/ExportProgress.h"
+#include "engine/protocol/services/ExportProgress.h"
 #include "engine/modules/ModuleContents.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GdiplusStartup.h"

@@ -2,7 +2,7 @@
 // that reads the curve under the lock on another thread (as the audio thread would) sees
 // one whole curve or the other, never a half-built one.
 #include "components/data/arrays/CInstBiquadCurves.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "tests/components/data/arrays/ArrayBench.h"
 
 #include <gtest/gtest.h>

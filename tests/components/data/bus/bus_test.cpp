@@ -14,7 +14,7 @@
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"
 #include "engine/wireless/CInstWirelessOut.h"
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 #include "stream/primitives/CInstStreamCode.h"
 #include "engine/protocol/CMultiLineStateData.h"
 #include "tests/components/data/bus/BusRenderBench.h"

@@ -5,7 +5,7 @@
 #include "components/data/strings/CInstFontAndFormat.h"
 #include "components/data/strings/CInstMeasureText.h"
 #include "engine/protocol/TextMeasuringGraphics.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "platform/gdiplus/FontFamily.h"
 #include "tests/components/data/strings/TextBench.h"
 

@@ -3,7 +3,7 @@
 // never asks it for anything; without a hook (the plug-ins) neither does anything.
 #include "components/gui/window/CInstFocusMode.h"
 #include "components/gui/window/CInstFullScreen.h"
-#include "engine/protocol/ExecutableWindowHook.h"
+#include "engine/protocol/services/ExecutableWindowHook.h"
 #include "engine/synth/CSynth.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/TestComponents.h"

@@ -5,7 +5,7 @@
 #include "components/shared/selector/CInstOptionSelector.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CMouseEvent.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/win/UiLock.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"

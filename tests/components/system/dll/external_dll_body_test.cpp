@@ -4,7 +4,7 @@
 #include "tests/components/system/dll/ExternalDllBench.h"
 #include "components/gui/draw/ShadowSwitch.h"
 #include "engine/protocol/CMouseEvent.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/win/UiLock.h"
 #include "platform/gdiplus/GdiplusStartup.h"

@@ -4,7 +4,7 @@
 #include "tests/components/system/dll/ExternalDllBench.h"
 #include "engine/events/ThreadActivity.h"
 #include "engine/protocol/CMouseEvent.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/win/UiThread.h"
 #include "tests/support/ScopedRunMode.h"

@@ -3,7 +3,7 @@
 // a fault inside compiled code, and the main output untouched by an analysis.
 #include "components/system/info/CInstSignalAnalyser.h"
 #include "engine/events/CTimedEventScheduler.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "tests/stream/voices/PolyBench.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A render thread that reads a wave block's samples never sees a freed buffer while the
 // component replaces the block again and again: the old buffer is freed only after the
 // handshake with the engine lock.
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "tests/components/system/waves/SampleAllocations.h"
 #include "tests/components/system/waves/WaveBench.h"
 

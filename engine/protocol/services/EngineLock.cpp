@@ -1,4 +1,4 @@
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 
 #include "platform/mfc/CMutex.h"
 

@@ -1,4 +1,4 @@
-#include "engine/protocol/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 
 #include "engine/protocol/CConnectorBase.h"
 #include "engine/protocol/CInst.h"

@@ -1,4 +1,4 @@
-#include "engine/protocol/ProcessState.h"
+#include "engine/protocol/services/ProcessState.h"
 
 #include "base/RunMode.h"
 

@@ -3,7 +3,7 @@
 // message; the creator fills the message, the time and, for MIDI that leaves through an
 // output, the connector. The message (and any system-exclusive bytes) goes with the event.
 #include "engine/protocol/CMidiMessage.h"
-#include "engine/protocol/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 
 class CTimedEventMIDI : public CTimedEventBase {
 public:

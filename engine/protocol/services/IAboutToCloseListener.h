@@ -1,7 +1,7 @@
 #pragma once
 // A component told when the schematic is about to close. Register and Unregister do
 // nothing without an engine.
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 class IAboutToCloseListener {
 public:

@@ -1,8 +1,8 @@
-#include "engine/protocol/ExportProgress.h"
+#include "engine/protocol/services/ExportProgress.h"
 
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/EngineServices.h"
-#include "engine/protocol/ParentModule.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/ParentModule.h"
 #include "platform/win/MessagePump.h"
 #include "base/RunMode.h"
 

@@ -5,7 +5,7 @@
 // implementation. Besides engine/protocol/CInst.h and the connector headers this is the one engine
 // header a component includes.
 //
-// - The engine lock is process-wide (engine/protocol/EngineLock.h); the merge lock of inputs with
+// - The engine lock is process-wide (engine/protocol/services/EngineLock.h); the merge lock of inputs with
 //   several links is CInst::LockInputMerge. Neither is asked of this interface.
 // - The constructor of a component receives the engine as a CSynth*, which it may hand on
 //   as it is to the engine's own classes that take one (CSoundProcess, the listener
@@ -170,7 +170,7 @@ public:
     // schematic.
     virtual std::unique_ptr<TextMeasuringGraphics> GetTextMeasuringGraphics() = 0;
     // The window that shows the schematic, as the window's services take it
-    // (engine/protocol/RepaintRequests.h); null while none does.
+    // (engine/protocol/services/RepaintRequests.h); null while none does.
     virtual CSchematicWnd* GetView() const = 0;
 
     // ---- The host ---------------------------------------------------------------------
@@ -249,7 +249,7 @@ public:
     // plug-ins.
     virtual IExecutableWindowHook* GetExecutableWindowHook() const = 0;
     // The host's play state as the engine registry keeps it, and the components told of
-    // it (engine/protocol/IPlayStateListener.h).
+    // it (engine/protocol/services/IPlayStateListener.h).
     virtual bool IsHostPlaying() const = 0;
     virtual void AddPlayStateListener(IPlayStateListener* l) = 0;
     virtual void RemovePlayStateListener(IPlayStateListener* l) = 0;
@@ -361,7 +361,7 @@ public:
     virtual void ForgetTimedEventTarget(CInst* component, bool cancelQueued) = 0;
     // The component that last received a window mouse event, or null.
     virtual CInst* GetMousePanel() const = 0;
-    // The export counter registered with the engine (engine/protocol/ExportProgress.h);
+    // The export counter registered with the engine (engine/protocol/services/ExportProgress.h);
     // null while none is.
     virtual ExportProgress* GetProgress() const = 0;
     virtual void SetProgress(ExportProgress* progress) = 0;

@@ -4,7 +4,7 @@
 // engine records the request until the window's timer flushes it. Requests for the same
 // component are merged here; the window services below are what the engine calls of the
 // schematic window while it flushes.
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/ProtocolTypes.h"
 
 #include <memory>

@@ -276,7 +276,7 @@ void DrawModule(CInstCustom* module, Gdiplus::Graphics* g, float x, float y, flo
     if (!module || !g)
         return;
     CSynth* synth = module->GetSynth();
-    const bool decorations = !(synth && synth->m_singleItemDrawing);
+    const bool decorations = !(synth && synth->IsSingleItemDrawing());
     const ModuleBox box{x, y, zoom, float(module->GetPanelWidth()), float(module->GetPanelHeight())};
     DrawBody(module, g, box);
     if (CInstModuleGui* gui = module->GetCurrentGui()) {
@@ -413,7 +413,7 @@ void CInstCustom::DrawContents(Gdiplus::Graphics* graphics, float zoom, const Po
     CSynth* synth = GetSynth();
     std::unique_ptr<CSingleLock> lock;
     if (synth)
-        lock = std::make_unique<CSingleLock>(&synth->m_guiMutex, TRUE);
+        lock = std::make_unique<CSingleLock>(&synth->GetGuiMutex(), TRUE);
     graphics->TranslateTransform(-viewOffset.X, -viewOffset.Y);
     GetContents().Draw(graphics, zoom, only, except, linksOfListedOnly, clip, framesAsConnectors, linksOnTop,
                        noLinks);

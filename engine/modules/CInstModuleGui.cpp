@@ -149,7 +149,7 @@ void CInstModuleGui::SendViewAreaChanged()
 {
     CSynth* synth = GetSynth();
     CConnectorOut* view = GetOutputConnector(0);
-    if (synth && synth->m_loaded && view)
+    if (synth && synth->IsLoaded() && view)
         view->L2R_ViewAreaChanged(NextTriggerId());
 }
 

@@ -151,7 +151,7 @@ void CInstCustom::LoadPrefabBlock(bool properties, CArchive& ar, int16_t fileVer
     }
     m_guiPrefab->Load(ar, fileVersion);
     CSynth* synth = GetSynth();
-    if (synth && !synth->m_loading)
+    if (synth && !synth->IsLoading())
         m_guiPrefab->GetWirelessIn()->AddToOrderKey(kOrderKeyOnPaste);
 }
 

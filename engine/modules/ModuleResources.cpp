@@ -24,8 +24,8 @@ public:
     explicit LoadingFlagPause(CSynth* synth) : m_synth(synth)
     {
         if (m_synth) {
-            m_saved = m_synth->m_loading;
-            m_synth->m_loading = false;
+            m_saved = m_synth->IsLoading();
+            m_synth->SetLoading(false);
         }
     }
     LoadingFlagPause(const LoadingFlagPause&) = delete;
@@ -33,7 +33,7 @@ public:
     ~LoadingFlagPause()
     {
         if (m_synth)
-            m_synth->m_loading = m_saved;
+            m_synth->SetLoading(m_saved);
     }
 
 private:

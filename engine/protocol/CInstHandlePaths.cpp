@@ -74,7 +74,7 @@ bool CInstHandle::MakePath(const CInstHandle& start, bool leaveOut, std::vector<
 bool CInstHandle::MakePathFrom(const CInstHandle& start, std::vector<int32_t>& path) const
 {
     CSynth* synth = start.inst ? start.inst->GetSynth() : nullptr;
-    const bool ok = MakePath(start, synth && synth->m_exportSave, path);
+    const bool ok = MakePath(start, synth && synth->IsExportSave(), path);
     if (!ok)
         path.clear();
     return ok;

@@ -16,6 +16,7 @@
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,7 @@ class IPlayStateListener;
 class CInstPresetManager;
 class CInstStreamFruityIn;
 class CInstStreamPolyToMonoBase;
+class CInstWirelessOut;
 
 // A rectangle of screen pixels: left and top inside, right and bottom outside.
 struct ScreenRect {
@@ -365,6 +367,33 @@ public:
     // null while none is.
     virtual ExportProgress* GetProgress() const = 0;
     virtual void SetProgress(ExportProgress* progress) = 0;
+    // The component that last received a window mouse event becomes this one (not owned).
+    virtual void SetMousePanel(CInst* panel) = 0;
+    // Set while a schematic loads; loading a built-in module resource clears it for its
+    // length.
+    virtual void SetLoading(bool loading) = 0;
+    // Clear while a schematic loads: module panels then send no view-area changes.
+    virtual bool IsLoaded() const = 0;
+    // A stored component a host swap replaces leaves the list of components made while
+    // loading.
+    virtual void RemoveNewInstance(CInst* component) = 0;
+    // Set while the export's schematic writer stores the root module: modules excluded from
+    // export are stored as placeholders.
+    virtual bool IsExportSave() const = 0;
+    // Set while the editor redraws one component for its selection frames.
+    virtual bool IsSingleItemDrawing() const = 0;
+    // Module front panels render their cached bitmap only while set.
+    virtual bool GetPanelRenderFlag() const = 0;
+    // Every wireless output of the schematic, in registration order: an output joins the
+    // list unless it stands there already; a removal erases it.
+    virtual const std::list<CInstWirelessOut*>& GetWirelessOutputs() const = 0;
+    virtual void AddWirelessOutput(CInstWirelessOut* output) = 0;
+    virtual void RemoveWirelessOutput(CInstWirelessOut* output) = 0;
+    // The host's project time in samples, which the audio loop keeps, and the host tempo as
+    // beats per sample. Audio thread.
+    virtual int32_t GetSamplePosition() const = 0;
+    virtual void SetSamplePosition(int32_t position) = 0;
+    virtual double GetBeatsPerSample() const = 0;
 
 protected:
     IEngineServices() = default;

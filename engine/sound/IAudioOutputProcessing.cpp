@@ -263,12 +263,12 @@ bool IAudioOutputProcessing::RunPlannedSamples(int first, int count, int channel
     run.framePosition = reinterpret_cast<float*>(data + kSamplePositionOffset);
     run.counter = m_sampleCounter;
     run.count = count;
-    run.samplePosition = synth->m_samplePosition;
+    run.samplePosition = synth->GetSamplePosition();
     if (playing) {
         const HostSyncPpqCursor cursor = HostSync_PpqCursor();
         run.ppq = cursor.position;
         run.ppqCopy = cursor.copy;
-        run.ppqStep = synth->m_beatsPerSample;
+        run.ppqStep = synth->GetBeatsPerSample();
     }
     *run.framePosition = float(run.samplePosition);
     AsmFault fault;
@@ -281,7 +281,7 @@ bool IAudioOutputProcessing::RunPlannedSamples(int first, int count, int channel
         counter -= kSampleCounterWrap;
     m_sampleCounter = counter;
     if (playing)
-        synth->m_samplePosition = run.samplePosition + run.done;
+        synth->SetSamplePosition(run.samplePosition + run.done);
     return true;
 #else
     (void)first, (void)count, (void)channelCount, (void)playing;
@@ -304,7 +304,7 @@ void IAudioOutputProcessing::ProcessSamples(int first, int count, int channelCou
     BYTE* data = m_soundProcess->GetData();
     float* position = reinterpret_cast<float*>(data + kSamplePositionOffset);
     const BYTE* code = m_processCode->Data();
-    const double quarterNotesPerSample = synth->m_beatsPerSample;
+    const double quarterNotesPerSample = synth->GetBeatsPerSample();
     const bool editor = GetRunMode() == kRunModeEditor;
 
     // What a fault must find again lives in memory the body reaches through a reference,
@@ -314,7 +314,7 @@ void IAudioOutputProcessing::ProcessSamples(int first, int count, int channelCou
         int end;
         int32_t counter;
         int32_t samplePosition;
-    } run{first, first + (count > 0 ? count : 0), m_sampleCounter, synth->m_samplePosition};
+    } run{first, first + (count > 0 ? count : 0), m_sampleCounter, synth->GetSamplePosition()};
     *position = float(run.samplePosition);
 
     auto finishSample = [&] {
@@ -357,7 +357,7 @@ void IAudioOutputProcessing::ProcessSamples(int first, int count, int channelCou
         run.counter -= kSampleCounterWrap;
     m_sampleCounter = run.counter;
     if (playing)
-        synth->m_samplePosition = run.samplePosition;
+        synth->SetSamplePosition(run.samplePosition);
 }
 
 void IAudioOutputProcessing::ReleaseCode()

@@ -59,6 +59,7 @@ class CInstPresetManager;
 class CInstStreamFruityIn;
 class CInstStreamPolyToMonoBase;
 class CInstWirelessOut;
+class CInstModuleGui;
 
 // A rectangle of screen pixels: left and top inside, right and bottom outside.
 struct ScreenRect {
@@ -394,6 +395,22 @@ public:
     virtual int32_t GetSamplePosition() const = 0;
     virtual void SetSamplePosition(int32_t position) = 0;
     virtual double GetBeatsPerSample() const = 0;
+    // The main output's compile cycle tells the stream end points, in registration order:
+    // its code sections, its offsets, its bound data; and the main sound process listeners
+    // that the process changed.
+    virtual void NotifyStreamEndPointsCompiled(CallId id, CompileTarget* target, int section,
+                                               CodeBuffer* buffer, int* codeLength) = 0;
+    virtual void NotifyStreamEndPointsRecompiling(CallId id, int* nextOffset) = 0;
+    virtual void NotifyStreamEndPointsBound(CallId id, CSoundProcess* process) = 0;
+    virtual void NotifyMainSoundProcessChanged() = 0;
+    // A sound process joins or leaves the active list; both under the engine lock.
+    virtual void AddSoundProcess(CSoundProcess* process) = 0;
+    virtual void RemoveSoundProcess(CSoundProcess* process) = 0;
+    // Records a repaint of the rectangle (grid units relative to the component) for the
+    // next flush, merged with the component's overlapping requests when merge is set.
+    virtual void InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, bool merge) = 0;
+    // A module front panel changed its size: the window or the plug-in's editor follows.
+    virtual void OnPanelResized(CInstModuleGui* panel) = 0;
 
 protected:
     IEngineServices() = default;

@@ -232,10 +232,10 @@ public:
     }
     // The stream end points' walks, in registration order.
     void NotifyStreamEndPointsCompiled(CallId id, CompileTarget* target, int section,
-                                       CodeBuffer* buffer, int* codeLength);
-    void NotifyStreamEndPointsRecompiling(CallId id, int* nextOffset);
-    void NotifyStreamEndPointsBound(CallId id, CSoundProcess* process);
-    void NotifyMainSoundProcessChanged();
+                                       CodeBuffer* buffer, int* codeLength) override;
+    void NotifyStreamEndPointsRecompiling(CallId id, int* nextOffset) override;
+    void NotifyStreamEndPointsBound(CallId id, CSoundProcess* process) override;
+    void NotifyMainSoundProcessChanged() override;
     // The buffered output's slot (under the engine lock); a clear forgets only the one asking.
     void SetBufferedOutput(IAudioOutputProcessing* output) override;
     void ClearBufferedOutput(IAudioOutputProcessing* output) override;
@@ -293,7 +293,7 @@ public:
     // or height of at most the float epsilon means the whole component) for the next
     // flush, merged with the component's overlapping requests when merge is set. Any
     // thread; nothing while the schematic loads.
-    void InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, bool merge);
+    void InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, bool merge) override;
     // Records a repaint of the whole window for the next flush. Any thread.
     void RecordWholeViewRepaint();
     // Repaints at once, under m_guiMutex: the component's area, or in offset mode the
@@ -305,7 +305,7 @@ public:
     // Repaints the connector strips beside the component at once. No lock.
     void RedrawComponentConnectors(CInst* component, bool narrow, bool refreshPanel);
     // A module front panel changed its size: the window or the plug-in's editor follows.
-    void OnPanelResized(CInstModuleGui* panel);
+    void OnPanelResized(CInstModuleGui* panel) override;
     // The window takes or lets go the system mouse capture.
     void SetMouseCapture() override;
     void ReleaseMouseCapture() override;
@@ -423,8 +423,8 @@ public:
     void AddKeyUpListener(IKeyListener* k) override { m_keyUpListeners.Add(k); }
     void RemoveKeyUpListener(IKeyListener* k) override { m_keyUpListeners.Remove(k); }
     // Both under the engine lock.
-    void AddSoundProcess(CSoundProcess* process);
-    void RemoveSoundProcess(CSoundProcess* process);
+    void AddSoundProcess(CSoundProcess* process) override;
+    void RemoveSoundProcess(CSoundProcess* process) override;
     // Room for `extra` more processes in the active list, made at compile time so that
     // voice blocks join it on the audio thread without allocating.
     void ReserveSoundProcesses(int extra) override;

@@ -113,12 +113,12 @@ public:
     explicit SuspendScope(CSynth* synth) : m_synth(synth)
     {
         if (m_synth)
-            ++m_synth->m_suspendCount;
+            m_synth->SuspendRepaints();
     }
     ~SuspendScope()
     {
         if (m_synth)
-            --m_synth->m_suspendCount;
+            m_synth->ResumeRepaints();
     }
     SuspendScope(const SuspendScope&) = delete;
     SuspendScope& operator=(const SuspendScope&) = delete;
@@ -296,7 +296,7 @@ void CInstCustom::Attach()
 
 void CInstCustom::OnAttach()
 {
-    if (!(m_pSynth && m_pSynth->m_loading))
+    if (!(m_pSynth && m_pSynth->IsLoading()))
         CInst::OnAttach();
     RelinkStreamPorts();
     if (IsPropertiesGuiShown())

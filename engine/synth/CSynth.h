@@ -139,7 +139,7 @@ public:
     bool IsProgramLoad() const override;
     bool SetProgramLoad(bool on) override;
     bool IsClosing() const override { return m_closing; }
-    bool IsLoaded() const { return m_loaded; }
+    bool IsLoaded() const override { return m_loaded; }
     bool IsMuted() const { return m_mute; }
     IPluginAudioInput* GetPluginInput() const { return m_pluginInput; }
     IHostVoices* GetVoiceManager() const { return m_voices; }
@@ -232,10 +232,10 @@ public:
     }
     // The stream end points' walks, in registration order.
     void NotifyStreamEndPointsCompiled(CallId id, CompileTarget* target, int section,
-                                       CodeBuffer* buffer, int* codeLength);
-    void NotifyStreamEndPointsRecompiling(CallId id, int* nextOffset);
-    void NotifyStreamEndPointsBound(CallId id, CSoundProcess* process);
-    void NotifyMainSoundProcessChanged();
+                                       CodeBuffer* buffer, int* codeLength) override;
+    void NotifyStreamEndPointsRecompiling(CallId id, int* nextOffset) override;
+    void NotifyStreamEndPointsBound(CallId id, CSoundProcess* process) override;
+    void NotifyMainSoundProcessChanged() override;
     // The buffered output's slot (under the engine lock); a clear forgets only the one asking.
     void SetBufferedOutput(IAudioOutputProcessing* output) override;
     void ClearBufferedOutput(IAudioOutputProcessing* output) override;
@@ -293,7 +293,7 @@ public:
     // or height of at most the float epsilon means the whole component) for the next
     // flush, merged with the component's overlapping requests when merge is set. Any
     // thread; nothing while the schematic loads.
-    void InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, bool merge);
+    void InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, bool merge) override;
     // Records a repaint of the whole window for the next flush. Any thread.
     void RecordWholeViewRepaint();
     // Repaints at once, under m_guiMutex: the component's area, or in offset mode the
@@ -305,7 +305,7 @@ public:
     // Repaints the connector strips beside the component at once. No lock.
     void RedrawComponentConnectors(CInst* component, bool narrow, bool refreshPanel);
     // A module front panel changed its size: the window or the plug-in's editor follows.
-    void OnPanelResized(CInstModuleGui* panel);
+    void OnPanelResized(CInstModuleGui* panel) override;
     // The window takes or lets go the system mouse capture.
     void SetMouseCapture() override;
     void ReleaseMouseCapture() override;
@@ -423,8 +423,8 @@ public:
     void AddKeyUpListener(IKeyListener* k) override { m_keyUpListeners.Add(k); }
     void RemoveKeyUpListener(IKeyListener* k) override { m_keyUpListeners.Remove(k); }
     // Both under the engine lock.
-    void AddSoundProcess(CSoundProcess* process);
-    void RemoveSoundProcess(CSoundProcess* process);
+    void AddSoundProcess(CSoundProcess* process) override;
+    void RemoveSoundProcess(CSoundProcess* process) override;
     // Room for `extra` more processes in the active list, made at compile time so that
     // voice blocks join it on the audio thread without allocating.
     void ReserveSoundProcesses(int extra) override;
@@ -566,7 +566,7 @@ public:
     const EngineListenerLists& GetListeners() const { return m_listeners; }
     // Module front panels render their cached bitmap only while set; the window clears it
     // while it paints during a drag of components. UI thread.
-    bool GetPanelRenderFlag() const { return m_panelRenderFlag; }
+    bool GetPanelRenderFlag() const override { return m_panelRenderFlag; }
     void SetPanelRenderFlag(bool on) { m_panelRenderFlag = on; }
     // The plug-in shell's interface; the load installs the shell's. UI thread.
     void SetVstPlugin(IVstPlugin* plugin) { m_vstPlugin = plugin; }
@@ -574,39 +574,39 @@ public:
     std::set<CInst*> GetPendingRepaints() const;
     // While set, every new component joins the new-component list. The load sets and
     // clears it; loading a built-in module resource clears it for its length. UI thread.
-    void SetLoading(bool loading) { m_loading = loading; }
+    void SetLoading(bool loading) override { m_loading = loading; }
     // The components created while loading, in creation order, attached once the
     // schematic is read. UI thread.
     const std::list<CInst*>& GetNewInstances() const { return m_newInstances; }
     void ClearNewInstances() { m_newInstances.clear(); }
     // A stored component that a host swap replaces leaves the list (one created while
     // loading joins it through AddNewInstance).
-    void RemoveNewInstance(CInst* component) { m_newInstances.remove(component); }
+    void RemoveNewInstance(CInst* component) override { m_newInstances.remove(component); }
     // The host tempo as beats per sample (SetBeatsPerSample); the audio thread reads it.
-    double GetBeatsPerSample() const { return m_beatsPerSample; }
+    double GetBeatsPerSample() const override { return m_beatsPerSample; }
     const std::vector<CInstPresetManager*>& GetPresetManagers() const { return m_presetManagers; }
     // Every wireless output of the schematic, in registration order. UI thread.
-    const std::list<CInstWirelessOut*>& GetWirelessOutputs() const { return m_wirelessOutputs; }
+    const std::list<CInstWirelessOut*>& GetWirelessOutputs() const override { return m_wirelessOutputs; }
     // An output joins the list unless it stands there already; a removal erases it.
-    void AddWirelessOutput(CInstWirelessOut* output);
-    void RemoveWirelessOutput(CInstWirelessOut* output) { m_wirelessOutputs.remove(output); }
+    void AddWirelessOutput(CInstWirelessOut* output) override;
+    void RemoveWirelessOutput(CInstWirelessOut* output) override { m_wirelessOutputs.remove(output); }
     // While set, rendering writes silence; the destructor sets it under the engine lock.
     void SetMute(bool mute) { m_mute = mute; }
     // Clear while a schematic loads: module panels then send no view-area changes.
     void SetLoaded(bool loaded) { m_loaded = loaded; }
     // The component that last received a window mouse event; window-area answers are
     // compared with it. Not owned. UI thread.
-    void SetMousePanel(CInst* panel) { m_mousePanel = panel; }
+    void SetMousePanel(CInst* panel) override { m_mousePanel = panel; }
     // While set, Recompile returns at once: the load and the export's schematic writer
     // hold it. UI thread.
     void SetCompileSuspended(bool suspended) { m_compileSuspended = suspended; }
     // Set by the editor while it redraws one component for its selection frames: modules
     // draw only body, face and panel, panels without their cache. UI thread.
-    bool IsSingleItemDrawing() const { return m_singleItemDrawing; }
+    bool IsSingleItemDrawing() const override { return m_singleItemDrawing; }
     void SetSingleItemDrawing(bool on) { m_singleItemDrawing = on; }
     // Set by the export's schematic writer while it stores the root module: module
     // contents store modules excluded from export as placeholders. UI thread.
-    bool IsExportSave() const { return m_exportSave; }
+    bool IsExportSave() const override { return m_exportSave; }
     void SetExportSave(bool on) { m_exportSave = on; }
     // The schematic file version this engine writes; a load takes the file's. UI thread.
     void SetVersion(uint16_t version) { m_version = version; }
@@ -617,8 +617,8 @@ public:
     void ClearCrashReport() { m_crashReport.Empty(); }
     // The host's project time in samples: the shell sets it when the host moves it, the
     // audio loop keeps it. Audio thread.
-    int32_t GetSamplePosition() const { return m_samplePosition; }
-    void SetSamplePosition(int32_t position) { m_samplePosition = position; }
+    int32_t GetSamplePosition() const override { return m_samplePosition; }
+    void SetSamplePosition(int32_t position) override { m_samplePosition = position; }
     // The buffered output's slot (SetBufferedOutput); under the engine lock.
     IAudioOutputProcessing* GetBufferedOutput() const { return m_bufferedOutput; }
 
@@ -639,64 +639,42 @@ public:
     ExportProgress* GetProgress() const override { return m_progress; }
     void SetProgress(ExportProgress* progress) override { m_progress = progress; }
 
-    // ---- Fields the rest of the engine reaches, in declared order ----------------------
-    // The engine's lower floors (module and panel drawing, wireless links, the repaint and
-    // trigger paths of components and connectors, the export's progress) still read and
-    // write the ones marked public directly; everything else asks through the operations
-    // above.
-public: // lower floors still reach it directly
+private:
+    // ---- Fields the rest of the engine reaches through the operations above, in declared
+    // order ---------------------------------------------------------------------------------
     CMutex m_guiMutex;   // painting and input routing of the window
     CMutex m_mergeMutex; // the float-array merge of inputs with several links
-private:
     std::map<CInstCustom*, std::pair<ExeExportSettings, ExeExportSettings>> m_exeExportSettings;
     std::map<CInstCustom*, VstExportSettings> m_vstExportSettings;
     CInstCustom* m_topModule = nullptr;
     CInstCustom* m_viewedModule = nullptr;
-public: // lower floors still reach it directly
     bool m_panelRenderFlag = true;
-private:
     IVstPlugin* m_vstPlugin = nullptr;
     std::set<CInst*> m_pendingRepaints; // guarded by the registry's lock
-public: // lower floors still reach it directly
     bool m_loading = false;
-private:
     bool m_editorOpen = true;
     IExecutableWindowHook* m_executableWindowHook = nullptr;
-public: // lower floors still reach it directly
     std::list<CInst*> m_newInstances;
     double m_beatsPerSample = 0;
-private:
     std::vector<CInstPresetManager*> m_presetManagers;
-public: // lower floors still reach it directly
     std::list<CInstWirelessOut*> m_wirelessOutputs;
-private:
     bool m_mute = false;
-public: // lower floors still reach it directly
     bool m_loaded = true;
     CSchematicWnd* m_view = nullptr;
-private:
     CInst* m_captureHolder = nullptr;
-public: // lower floors still reach it directly
     CInst* m_mousePanel = nullptr; // the component that last received a window mouse event
-private:
     bool m_compileSuspended = false;
-public: // lower floors still reach it directly
     RelaxedCounter<int> m_suspendCount{0}; // no repaint reaches the window while above 0
     bool m_singleItemDrawing = false;
     bool m_exportSave = false;     // modules excluded from export are stored as placeholders
     RelaxedCounter<int> m_triggerDepth{0}; // fan-outs of triggers in progress, on any thread
-private:
     CString m_baseFolder;
-public: // lower floors still reach it directly
     ExportProgress* m_progress = nullptr;
-private:
     uint16_t m_version = 157;
     int16_t m_nextModuleNumber = 1;
     EngineListenerLists m_listeners; // the registration lists and the mouse captures
     CString m_crashReport;
-public: // lower floors still reach it directly
     int32_t m_samplePosition = 0; // the host's project time in samples, kept by the loop
-private:
     IAudioOutputProcessing* m_bufferedOutput = nullptr;
 
     // One recorded request reaches the window (a whole-component one for null rect).

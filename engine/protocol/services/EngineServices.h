@@ -16,6 +16,7 @@
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,8 @@ class IPlayStateListener;
 class CInstPresetManager;
 class CInstStreamFruityIn;
 class CInstStreamPolyToMonoBase;
+class CInstWirelessOut;
+class CInstModuleGui;
 
 // A rectangle of screen pixels: left and top inside, right and bottom outside.
 struct ScreenRect {
@@ -365,6 +368,49 @@ public:
     // null while none is.
     virtual ExportProgress* GetProgress() const = 0;
     virtual void SetProgress(ExportProgress* progress) = 0;
+    // The component that last received a window mouse event becomes this one (not owned).
+    virtual void SetMousePanel(CInst* panel) = 0;
+    // Set while a schematic loads; loading a built-in module resource clears it for its
+    // length.
+    virtual void SetLoading(bool loading) = 0;
+    // Clear while a schematic loads: module panels then send no view-area changes.
+    virtual bool IsLoaded() const = 0;
+    // A stored component a host swap replaces leaves the list of components made while
+    // loading.
+    virtual void RemoveNewInstance(CInst* component) = 0;
+    // Set while the export's schematic writer stores the root module: modules excluded from
+    // export are stored as placeholders.
+    virtual bool IsExportSave() const = 0;
+    // Set while the editor redraws one component for its selection frames.
+    virtual bool IsSingleItemDrawing() const = 0;
+    // Module front panels render their cached bitmap only while set.
+    virtual bool GetPanelRenderFlag() const = 0;
+    // Every wireless output of the schematic, in registration order: an output joins the
+    // list unless it stands there already; a removal erases it.
+    virtual const std::list<CInstWirelessOut*>& GetWirelessOutputs() const = 0;
+    virtual void AddWirelessOutput(CInstWirelessOut* output) = 0;
+    virtual void RemoveWirelessOutput(CInstWirelessOut* output) = 0;
+    // The host's project time in samples, which the audio loop keeps, and the host tempo as
+    // beats per sample. Audio thread.
+    virtual int32_t GetSamplePosition() const = 0;
+    virtual void SetSamplePosition(int32_t position) = 0;
+    virtual double GetBeatsPerSample() const = 0;
+    // The main output's compile cycle tells the stream end points, in registration order:
+    // its code sections, its offsets, its bound data; and the main sound process listeners
+    // that the process changed.
+    virtual void NotifyStreamEndPointsCompiled(CallId id, CompileTarget* target, int section,
+                                               CodeBuffer* buffer, int* codeLength) = 0;
+    virtual void NotifyStreamEndPointsRecompiling(CallId id, int* nextOffset) = 0;
+    virtual void NotifyStreamEndPointsBound(CallId id, CSoundProcess* process) = 0;
+    virtual void NotifyMainSoundProcessChanged() = 0;
+    // A sound process joins or leaves the active list; both under the engine lock.
+    virtual void AddSoundProcess(CSoundProcess* process) = 0;
+    virtual void RemoveSoundProcess(CSoundProcess* process) = 0;
+    // Records a repaint of the rectangle (grid units relative to the component) for the
+    // next flush, merged with the component's overlapping requests when merge is set.
+    virtual void InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, bool merge) = 0;
+    // A module front panel changed its size: the window or the plug-in's editor follows.
+    virtual void OnPanelResized(CInstModuleGui* panel) = 0;
 
 protected:
     IEngineServices() = default;

@@ -4,11 +4,11 @@
 // (cutoff and Q from the voice's velocity) and the biquad, times the envelope, summed to
 // mono; and the same maths as plain C++ (FilteredVoicesInCpp), for the benchmark's
 // translation unit to build with -O2; and the two as benchmarks.
-#include "codegen/asm/WaveTables.h"
-#include "stream/CInstStreamBiquad.h"
-#include "stream/CInstStreamMath.h"
-#include "stream/CInstStreamOsc.h"
-#include "tests/stream/PolyBench.h"
+#include "codegen/asm/image/WaveTables.h"
+#include "stream/primitives/CInstStreamBiquad.h"
+#include "stream/primitives/CInstStreamMath.h"
+#include "stream/primitives/CInstStreamOsc.h"
+#include "tests/stream/voices/PolyBench.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 // - resampling to 10^5 points in cubic mode against the formula as a plain loop;
 // - a 4096-point biquad magnitude curve against the formula as a plain loop.
 #include "catalogue/types/ConnectorType.h"
-#include "components/data/CInstArrayReshaping.h"
-#include "components/data/CInstBiquadCurves.h"
-#include "components/data/CInstQueuesStacks.h"
+#include "components/data/arrays/CInstArrayReshaping.h"
+#include "components/data/arrays/CInstBiquadCurves.h"
+#include "components/data/arrays/CInstQueuesStacks.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"

@@ -1,7 +1,7 @@
 // The assembler's throughput on a text of 1000 instruction lines, and what a component
 // pays for code the snippet cache already holds.
-#include "codegen/asm/AssembleCode.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/text/AssembleCode.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "catalogue/types/ConnectorType.h"
 
 #include <benchmark/benchmark.h>

@@ -5,14 +5,14 @@
 // output, through ASIO, through DirectSound and, for comparison, through CSynth::Render
 // with the plug-in end points.
 #include "base/RunMode.h"
-#include "devices/AsioDriverHost.h"
-#include "devices/AudioDeviceLayers.h"
-#include "devices/DirectSoundLayer.h"
+#include "devices/audio/AsioDriverHost.h"
+#include "devices/audio/AudioDeviceLayers.h"
+#include "devices/audio/DirectSoundLayer.h"
 #include "engine/sound/IAudioDeviceClient.h"
 #include "engine/synth/CSynth.h"
 #include "platform/win/MessageBox.h"
-#include "tests/devices/DeviceEndPointTypes.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/audio/DeviceEndPointTypes.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/support/FakeAudioBackend.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Reading whole audio files through our readers (OpenReader and ReadAll) against
 // libsndfile's sf_readf_float of the same files, in the same run: a 60 s stereo
 // 44.1 kHz WAV of 16-bit and of float samples, and a 60 s MP3.
-#include "components/system/OpenReader.h"
+#include "components/system/waves/OpenReader.h"
 
 #include <benchmark/benchmark.h>
 #include <sndfile.h>

@@ -1,9 +1,9 @@
 // What a bus costs: a Mono stream through a bus group and a bus end (one load and one
 // store more in the compiled code) against the same stream linked directly, per sample;
 // and a value pull of the last of 255 members by name against a direct pull.
-#include "components/data/CInstBusEnd.h"
-#include "components/data/CInstBusGroup.h"
-#include "tests/components/data/BusRenderBench.h"
+#include "components/data/bus/CInstBusEnd.h"
+#include "components/data/bus/CInstBusGroup.h"
+#include "tests/components/data/bus/BusRenderBench.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // multiply-adds on a state variable), run through the buffered output's per-sample loop,
 // against the same arithmetic on four lanes written in C++ and built with -O2.
 #include "catalogue/types/ConnectorType.h"
-#include "stream/CInstFPOut.h"
-#include "stream/CInstStreamCode.h"
+#include "stream/io/CInstFPOut.h"
+#include "stream/primitives/CInstStreamCode.h"
 #include "tests/support/EngineBench.h"
 
 #include <benchmark/benchmark.h>

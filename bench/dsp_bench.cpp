@@ -1,6 +1,6 @@
 // Translating DSP code and assembling the result, for texts of 10, 100 and 1000 lines:
 // what a DSP code component pays each time its text changes.
-#include "codegen/asm/AssembleCode.h"
+#include "codegen/asm/text/AssembleCode.h"
 #include "codegen/dsp/TranslateDspCode.h"
 
 #include <benchmark/benchmark.h>

@@ -10,8 +10,8 @@
 // needs), and the table shows what the three extra lanes cost.
 #include "FilteredVoicePatch.h"
 
-#include "stream/CInstFPOut.h"
-#include "stream/CInstStreamCode.h"
+#include "stream/io/CInstFPOut.h"
+#include "stream/primitives/CInstStreamCode.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedRunMode.h"
 

@@ -1,7 +1,7 @@
 // A call through the external-library component with 8 Float rows (the call trigger,
 // the library's function, the 8 row outputs fired and each pulled by a probe) against
 // calling the library's function directly with slot arrays of our own, in one run.
-#include "tests/components/system/ExternalDllBench.h"
+#include "tests/components/system/dll/ExternalDllBench.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,9 +5,9 @@
 // a Value row of the external library component (the frame reaches the row and then the
 // call input; the recording library's "DoubleFrames" doubles it), in the same run.
 #include "catalogue/types/ConnectorType.h"
-#include "components/system/CInstExternalDll.h"
-#include "components/system/CInstFrameDll.h"
-#include "ruby/CRubyHost.h"
+#include "components/system/dll/CInstExternalDll.h"
+#include "components/system/dll/CInstFrameDll.h"
+#include "ruby/host/CRubyHost.h"
 #include "tests/ruby/bridges/BridgeChain.h"
 #include "tests/support/ScopedRunMode.h"
 

@@ -2,11 +2,11 @@
 // front panel (PaintPanel, straight onto the window's graphics) against the same path and
 // fill drawn straight on the graphics, in the same run: the ratio is what the component
 // and the panel's road add to the drawing itself.
-#include "components/gui/CInstDrawGraphs.h"
+#include "components/gui/views/CInstDrawGraphs.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GraphicsPath.h"
-#include "tests/components/gui/PanelBuilder.h"
+#include "tests/components/gui/views/PanelBuilder.h"
 #include "tests/support/ModuleBench.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // way down, an addition per node on the way back). ns_per_hop counts one trigger and one
 // pull per link.
 #include "catalogue/types/ConnectorType.h"
-#include "components/data/CInstAllArithmetic.h"
+#include "components/data/primitives/CInstAllArithmetic.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"

@@ -1,8 +1,8 @@
 // The work of the MIDI input callback on the port library's thread (copying one event
 // into the port's ring) against a plain copy of the same bytes, per message: a 3-byte
 // note and a 1000-byte SysEx.
-#include "devices/CMIDIInDevice.h"
-#include "devices/MidiByteRing.h"
+#include "devices/midi/CMIDIInDevice.h"
+#include "devices/midi/MidiByteRing.h"
 
 #include <benchmark/benchmark.h>
 

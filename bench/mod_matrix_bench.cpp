@@ -8,8 +8,8 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
 #include "engine/sound/CSoundProcess.h"
-#include "stream/CInstFPOut.h"
-#include "stream/CInstStreamBase.h"
+#include "stream/io/CInstFPOut.h"
+#include "stream/base/CInstStreamBase.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"
 

@@ -2,8 +2,8 @@
 // output with two unlinked channels), with the block split at its MIDI events as the
 // shell splits it, each event queued and delivered through the scheduler.
 #include "catalogue/types/ConnectorType.h"
-#include "devices/CInstMidiVstInput.h"
-#include "devices/CInstStreamVstOutput.h"
+#include "devices/host/CInstMidiVstInput.h"
+#include "devices/host/CInstStreamVstOutput.h"
 #include "engine/protocol/CMidiMessage.h"
 #include "base/RunMode.h"
 #include "tests/support/EngineBench.h"

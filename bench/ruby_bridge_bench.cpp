@@ -1,7 +1,7 @@
 // Nanoseconds per sample of a block's round trip through Ruby: a frame of the block's
 // samples to a Ruby component whose event method sends it on, played again as a stream,
 // against the plain pass-through of the host's input to its output, in the same run.
-#include "ruby/CRubyHost.h"
+#include "ruby/host/CRubyHost.h"
 #include "tests/ruby/bridges/BridgeChain.h"
 #include "tests/support/ScopedRunMode.h"
 

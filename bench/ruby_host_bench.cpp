@@ -1,8 +1,8 @@
 // The cost of handing work to the interpreter thread: an empty job's round trip and a
 // method through the time-out path, against a condition-variable hand-off between two
 // C++ threads measured in the same run.
-#include "ruby/CRubyHost.h"
-#include "ruby/RubyProtect.h"
+#include "ruby/host/CRubyHost.h"
+#include "ruby/host/RubyProtect.h"
 
 #include <benchmark/benchmark.h>
 

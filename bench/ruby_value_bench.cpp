@@ -5,8 +5,8 @@
 #include "catalogue/types/ConnectorType.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "ruby/CInstRubyEdit.h"
-#include "ruby/CRubyHost.h"
+#include "ruby/component/CInstRubyEdit.h"
+#include "ruby/host/CRubyHost.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"
 

@@ -1,7 +1,7 @@
 // The cost of one 64-sample block of the scheduler's block path with no, one and eight
 // events due in it (each posted during the block before, as host MIDI is), against the
 // render alone. The render is a counter, so what is measured is the scheduler.
-#include "engine/events/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "tests/support/EngineBench.h"
 

@@ -1,7 +1,7 @@
 // What a note costs in a poly section whose delay line carries a ring in every voice
 // block: a voice takes lane 0 of a block whose lane 1 keeps sounding, renders a sample,
 // is released and its lane freed, for a short line and for the longest (4 MiB rings).
-#include "tests/stream/DelayVoiceBench.h"
+#include "tests/stream/primitives/DelayVoiceBench.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // loop, against the same arithmetic on four lanes written in C++ and built with -O2.
 #include "catalogue/types/ConnectorType.h"
 #include "engine/sound/CSoundProcess.h"
-#include "stream/CInstFPOut.h"
-#include "stream/CInstStreamMath.h"
+#include "stream/io/CInstFPOut.h"
+#include "stream/primitives/CInstStreamMath.h"
 #include "tests/support/EngineBench.h"
 
 #include <benchmark/benchmark.h>

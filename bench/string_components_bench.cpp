@@ -5,8 +5,8 @@
 // - the number formatter pulled with its kept text cleared each time, against snprintf of
 //   the same format and value.
 #include "catalogue/types/ConnectorType.h"
-#include "components/data/CInstQueuesStacks.h"
-#include "components/data/CInstTextConversions.h"
+#include "components/data/arrays/CInstQueuesStacks.h"
+#include "components/data/strings/CInstTextConversions.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"

@@ -1,8 +1,8 @@
 // The SVG component's costs against their floors: parsing a 200 KB drawing against
 // libxml2 reading the same text alone, and drawing it at 512 x 512 against the same
 // paths, already built, drawn straight through the drawing layer.
-#include "components/system/SvgImage.h"
-#include "components/system/SvgRenderer.h"
+#include "components/system/files/SvgImage.h"
+#include "components/system/files/SvgRenderer.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The text of a 300-variable telemetry record (floats, int arrays, bit fields and a
 // text), against printing the same values with snprintf alone: the price of the
 // escaping and the checks of the header over plain formatting, per record.
-#include "components/system/TelemetryText.h"
+#include "components/system/info/TelemetryText.h"
 
 #include <benchmark/benchmark.h>
 

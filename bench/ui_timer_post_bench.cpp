@@ -2,7 +2,7 @@
 // audio thread sends them): the cost of posting one, with the queue drained on the UI side
 // after every 32 (the drain is timed with them: it runs the starts and stops).
 #include "catalogue/types/ConnectorType.h"
-#include "components/data/CInstUiTimers.h"
+#include "components/data/primitives/CInstUiTimers.h"
 #include "platform/win/UiThread.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"

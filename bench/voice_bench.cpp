@@ -2,7 +2,7 @@
 // envelope in its poly section, summed to mono, for 1, 4, 16 and 64 held voices, run
 // through the buffered output's per-sample loop; and, in the same run, the same patch
 // as a plain C++ loop built with -O2. The figure is the ratio of the two at each count.
-#include "tests/stream/PolyBench.h"
+#include "tests/stream/voices/PolyBench.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // voice source and through MIDI to voices; the figure is the cost per voice, which should
 // not grow with n. And what 0.1 s of audio costs with 128 or 2,048 notes started at
 // time 0, whose cost per voice should not grow either.
-#include "tests/stream/PolyBench.h"
+#include "tests/stream/voices/PolyBench.h"
 
 #include <benchmark/benchmark.h>
 

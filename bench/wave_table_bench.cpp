@@ -2,7 +2,7 @@
 // transforms), beside the same transforms called directly, so the component's own share
 // (pulls, table copies, the handshake) shows.
 #include "catalogue/types/ConnectorType.h"
-#include "components/data/CInstWaveTables.h"
+#include "components/data/memory/CInstWaveTables.h"
 #include "components/shared/fft/FFTInPlace.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"

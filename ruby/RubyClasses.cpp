@@ -1,6 +1,6 @@
 #include "ruby/RubyClasses.h"
 
-#include "ruby/CInstRubyEdit.h"
+#include "ruby/component/CInstRubyEdit.h"
 
 namespace {
 

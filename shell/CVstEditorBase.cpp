@@ -1,10 +1,10 @@
 #include "shell/CVstEditorBase.h"
 
-#include "components/gui/CInstVSTEditorOpen.h"
+#include "components/gui/window/CInstVSTEditorOpen.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "view/CSchematicWnd.h"
 
 #include <algorithm>

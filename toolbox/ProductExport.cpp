@@ -2,7 +2,7 @@
 
 #include "catalogue/StringResources.h"
 #include "engine/modules/CInstCustom.h"
-#include "engine/modules/ExportProgress.h"
+#include "engine/protocol/services/ExportProgress.h"
 #include "platform/win/MessageBox.h"
 #include "base/COptions.h"
 #include "shell/CSchematicArchive.h"

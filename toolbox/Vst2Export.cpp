@@ -2,9 +2,9 @@
 
 #include "catalogue/StringResources.h"
 #include "engine/modules/CInstCustom.h"
-#include "engine/modules/ExportProgress.h"
+#include "engine/protocol/services/ExportProgress.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"
 #include "shell/CEmbeddedArchiveWriter.h"

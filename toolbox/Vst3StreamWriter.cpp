@@ -4,7 +4,7 @@
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "base/CBitmapPool.h"
 #include "base/COptions.h"
 #include "shell/CPluginInfo.h"
@@ -77,11 +77,11 @@ void WriteBitmapPool(CArchive& ar, const CBitmapPool* pool)
 void WriteModule(CArchive& ar, CInstCustom& module)
 {
     CSynth* synth = module.GetSynth();
-    const bool exportSave = synth ? synth->m_exportSave : false;
-    const bool suspended = synth ? synth->m_compileSuspended : false;
+    const bool exportSave = synth ? synth->IsExportSave() : false;
+    const bool suspended = synth ? synth->IsCompileSuspended() : false;
     if (synth) {
-        synth->m_exportSave = true;
-        synth->m_compileSuspended = true;
+        synth->SetExportSave(true);
+        synth->SetCompileSuspended(true);
     }
     struct Restore {
         CSynth* synth;
@@ -89,8 +89,8 @@ void WriteModule(CArchive& ar, CInstCustom& module)
         ~Restore()
         {
             if (synth) {
-                synth->m_exportSave = exportSave;
-                synth->m_compileSuspended = suspended;
+                synth->SetExportSave(exportSave);
+                synth->SetCompileSuspended(suspended);
             }
         }
     } restore{synth, exportSave, suspended};

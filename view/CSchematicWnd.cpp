@@ -1,7 +1,7 @@
 #include "view/CSchematicWnd.h"
 
 #include "base/RunMode.h"
-#include "codegen/asm/AsmFaultFilter.h"
+#include "codegen/asm/run/AsmFaultFilter.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CEngineRegistry.h"

@@ -1,7 +1,7 @@
 #include "view/SchematicWindowServices.h"
 
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "platform/window/PointerServices.h"
 #include "platform/window/WindowThread.h"
 #include "view/CSchematicWnd.h"

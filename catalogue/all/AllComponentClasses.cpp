@@ -8,7 +8,7 @@
 #include "components/logic/LogicClasses.h"
 #include "components/system/SystemClasses.h"
 #include "devices/DeviceClasses.h"
-#include "devices/MidiDeviceLayer.h"
+#include "devices/midi/MidiDeviceLayer.h"
 #include "engine/modules/EngineClasses.h"
 #include "ruby/RubyClasses.h"
 #include "ruby/bridges/RubyBridgeClasses.h"

@@ -8,8 +8,8 @@
 //
 // Text actions receive the matched text [first, last) with the leading skipped text
 // excluded and any text skipped between the tokens of a longer match included.
-#include "codegen/asm/AsmPredefinedNames.h"
-#include "codegen/asm/AsmTextScan.h"
+#include "codegen/asm/image/AsmPredefinedNames.h"
+#include "codegen/asm/text/AsmTextScan.h"
 #include "codegen/dsp/DspRecordIndex.h"
 #include "codegen/dsp/DspWordScan.h"
 

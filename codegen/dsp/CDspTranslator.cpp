@@ -1,6 +1,6 @@
 #include "codegen/dsp/CDspTranslator.h"
 
-#include "codegen/asm/AsmLiterals.h"
+#include "codegen/asm/text/AsmLiterals.h"
 #include "platform/win/Crt.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "codegen/dsp/CDspVariableTable.h"
 
-#include "codegen/asm/AsmTextScan.h"
+#include "codegen/asm/text/AsmTextScan.h"
 #include "codegen/dsp/DspConstantText.h"
 #include "platform/win/Crt.h"
 

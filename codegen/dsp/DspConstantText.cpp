@@ -1,6 +1,6 @@
 #include "codegen/dsp/DspConstantText.h"
 
-#include "codegen/asm/AsmLiterals.h"
+#include "codegen/asm/text/AsmLiterals.h"
 #include "codegen/dsp/DspOperand.h"
 #include "platform/win/Crt.h"
 

@@ -7,8 +7,8 @@
 // soon as its part has matched, also inside an alternative that fails later, and an
 // enclosing part's action runs after the actions inside it. Every operator and piece of
 // punctuation is a token of its own with the OnOperatorToken slot.
-#include "codegen/asm/AsmGrammer.h"
-#include "codegen/asm/AsmTextScan.h"
+#include "codegen/asm/text/AsmGrammer.h"
+#include "codegen/asm/text/AsmTextScan.h"
 #include "codegen/dsp/CDspBase.h"
 #include "codegen/dsp/DspFold.h"
 #include "codegen/dsp/DspWordScan.h"

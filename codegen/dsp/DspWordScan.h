@@ -2,7 +2,7 @@
 // The end of a word (letters, digits, "_") in the translator's parsers. A word is read at
 // nearly every operand and statement, so the scan is put in line where it is used rather
 // than called; the characters it takes are those the assembler's scanner takes.
-#include "codegen/asm/AsmTextScan.h"
+#include "codegen/asm/text/AsmTextScan.h"
 
 #include <array>
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "engine/events/ThreadActivity.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/win/Clock.h"
 

@@ -3,8 +3,8 @@
 // host renders offline, the sample rate (read and set), whether repaints are suspended, a
 // blocking pause, the application's quit request, and the toolbox's edition marker.
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/EngineListeners.h"
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/EngineListeners.h"
+#include "engine/protocol/services/HostTransport.h"
 
 #include <atomic>
 

@@ -5,7 +5,7 @@
 #include "base/Folders.h"
 #include "base/RunMode.h"
 #include "components/logic/InputPulls.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 namespace {
 

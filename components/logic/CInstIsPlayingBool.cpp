@@ -2,7 +2,7 @@
 
 #include "engine/events/CTimedEventValueRoom.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/synth/EngineSeams.h"
 #include "platform/win/Clock.h"
 

@@ -3,7 +3,7 @@
 // change, output 1 carries it as a timed value at the moment of the change, and output 2
 // fires when the engine resets its DSP state longer than a moment after a stop.
 #include "engine/events/CInstTickerBase.h"
-#include "engine/protocol/IPlayStateListener.h"
+#include "engine/protocol/services/IPlayStateListener.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 CInstKeyListenerBase::CInstKeyListenerBase(int typeId, CSynth* synth, CInstCustom* parent,
                                            int16_t x, int16_t y, KeyList list)

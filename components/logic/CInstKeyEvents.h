@@ -2,7 +2,7 @@
 // Keys pressed and released in the schematic window reach the schematic through these
 // components while their listen input is true.
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/IKeyListener.h"
+#include "engine/protocol/services/IKeyListener.h"
 
 class IEngineServices;
 

@@ -7,7 +7,7 @@
 #include "engine/sound/CSoundProcess.h"
 #include "engine/sound/DataOffset.h"
 #include "engine/sound/PolySectionRecord.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 
 #include <algorithm>
 

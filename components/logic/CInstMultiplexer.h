@@ -5,7 +5,7 @@
 // chosen one. The data connectors take the type of the first link that gives one, streams
 // included: in a stream the chosen output reads the data input's memory and the others
 // read 32 bytes of zeros that the multiplexer places in the data block.
-#include "codegen/asm/CVarScalar.h"
+#include "codegen/asm/image/CVarScalar.h"
 #include "components/logic/CInstRouterBase.h"
 #include "engine/protocol/SpareConnectors.h"
 

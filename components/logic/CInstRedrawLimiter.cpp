@@ -4,7 +4,7 @@
 #include "base/RunMode.h"
 #include "engine/events/DeferredRedraw.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "platform/mfc/CMutex.h"
 #include "platform/window/WindowThread.h"
 

@@ -3,7 +3,7 @@
 #include "components/shared/rules/RuleNodes.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "platform/win/Crt.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "catalogue/types/ConnectorType.h"
 #include "components/logic/RoutingDraw.h"
 #include "components/logic/RoutingServices.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 
 CInstSelector::CInstSelector(int, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
     : CInstRouterBase(kTypeId, synth, parent, x, y),

@@ -4,7 +4,7 @@
 #include "base/CReplacingFile.h"
 #include "base/Files.h"
 #include "components/logic/InputPulls.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 namespace {
 

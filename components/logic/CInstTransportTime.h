@@ -3,7 +3,7 @@
 // the host changes them, the computer's local date and time read on a trigger, and the
 // sync component, which only takes a link.
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "platform/win/LocalTime.h"
 
 #include <span>

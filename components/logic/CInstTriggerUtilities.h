@@ -5,7 +5,7 @@
 #include "components/logic/TriggerWorker.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/SpareConnectors.h"
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 
 class CArchive;
 

@@ -2,14 +2,15 @@
 
 #include "base/RunMode.h"
 #include "engine/events/DeferredRedraw.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "platform/mfc/CMutex.h"
 #include "platform/window/WindowThread.h"
 
 CInstDrawRedraw::RedrawGuard::RedrawGuard(CInstDrawRedraw& component)
 {
-    CSynth* synth = component.GetSynth();
-    if (synth && IsWindowThread()) {
-        m_mutex = &synth->GetGuiMutex();
+    IEngineServices* engine = component.Engine();
+    if (engine && IsWindowThread()) {
+        m_mutex = &engine->GetGuiMutex();
         m_mutex->Lock();
     }
 }
@@ -22,8 +23,8 @@ CInstDrawRedraw::RedrawGuard::~RedrawGuard()
 
 bool CInstDrawRedraw::RedrawsSuspended()
 {
-    CSynth* synth = GetSynth();
-    return !synth || synth->m_suspendCount > 0;
+    IEngineServices* engine = Engine();
+    return !engine || engine->GetRepaintSuspendCount() > 0;
 }
 
 void CInstDrawRedraw::RequestRedraw()
@@ -44,7 +45,7 @@ void CInstDrawRedraw::Tick()
 {
     if (!m_redrawPending.exchange(false))
         return;
-    CSynth* synth = GetSynth();
-    if (!RedrawsSuspended() && (GetRunMode() < kRunModeVst2 || synth->IsEditorOpen()))
+    IEngineServices* engine = Engine();
+    if (!RedrawsSuspended() && (GetRunMode() < kRunModeVst2 || engine->IsEditorOpen()))
         RedrawNow();
 }

@@ -7,7 +7,7 @@
 // (program changes) requests are dropped, and a marked one is dropped at the tick then or
 // when a plug-in's editor is closed.
 #include "engine/events/CInstTickerBase.h"
-#include "engine/modules/ViewChainForwarding.h"
+#include "engine/protocol/ViewChainForwarding.h"
 #include "platform/mfc/CMutex.h"
 
 #include <atomic>

@@ -5,7 +5,7 @@
 // schematic is about to close and when it is destroyed. The default tick fires output
 // connector 0 with a fresh call id; components that poll or redraw override Tick.
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/IAboutToCloseListener.h"
+#include "engine/protocol/services/IAboutToCloseListener.h"
 #include "engine/events/IWindowsTicker.h"
 
 template <int N>

@@ -4,7 +4,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/synth/CSynth.h"
 #include "platform/gdiplus/Font.h"
 

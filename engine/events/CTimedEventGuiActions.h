@@ -4,7 +4,7 @@
 // report kind 1, and their creators fill the fields and the time (as a rule the engine's
 // current event clock) before posting. Components named by a field are held like the
 // target, so an action for a component destroyed meanwhile does nothing.
-#include "engine/events/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/events/CTimedEventSeams.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "platform/gdiplus/Font.h"
 #include "engine/protocol/CConnectorBase.h"
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 namespace {
 

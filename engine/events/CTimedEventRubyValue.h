@@ -2,7 +2,7 @@
 // The engine events that carry a Ruby value to a later time, on the thread that runs the
 // scheduler. Those made by Ruby code are bound to the interpreter thread (their creator
 // sets it), so that whoever disposes of them hands them back there.
-#include "engine/events/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/events/CTimedEventSeams.h"
 
 // A value for an input of the target (no connector: the input index stands in the port)

@@ -3,7 +3,7 @@
 #include "engine/protocol/CConnectorBase.h"
 #include "engine/protocol/CInst.h"
 #include "engine/synth/CSynth.h"
-#include "engine/events/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/events/CTimedEventSeams.h"
 #include "engine/synth/EngineSeams.h"
 #include "engine/events/ThreadActivity.h"

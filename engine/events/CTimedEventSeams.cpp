@@ -1,11 +1,11 @@
 #include "engine/events/CTimedEventSeams.h"
 
-#include "engine/events/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/protocol/CInst.h"
 #include "engine/synth/CSynth.h"
 #include "engine/synth/CodeChangeServices.h"
 #include "engine/synth/EngineSeams.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 
 #include <atomic>
 

@@ -1,6 +1,7 @@
 #include "engine/events/IWindowsTicker.h"
 
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "platform/mfc/CMutex.h"
 #include "platform/win/GuardedCall.h"
 
 template <int N>
@@ -49,12 +50,12 @@ void IWindowsTicker<N>::CentralTicker::OnTimer(TimerEntry*)
     // neither stops the others nor leaves a GUI mutex held.
     for (m_next = 0; m_next < m_tickers.size();) {
         IWindowsTicker* ticker = m_tickers[m_next++];
-        CSynth* synth = ticker->GetTickerSynth();
-        if (synth)
-            synth->m_guiMutex.Lock();
+        IEngineServices* engine = EngineServicesOf(ticker->GetTickerSynth());
+        if (engine)
+            engine->GetGuiMutex().Lock();
         CallGuarded("A component's tick", [ticker] { ticker->Tick(); });
-        if (synth)
-            synth->m_guiMutex.Unlock();
+        if (engine)
+            engine->GetGuiMutex().Unlock();
     }
     m_ticking = false;
 }

@@ -1,6 +1,6 @@
 #include "engine/events/TimerService.h"
 
-#include "engine/protocol/ProcessState.h"
+#include "engine/protocol/services/ProcessState.h"
 #include "platform/win/Clock.h"
 #include "platform/win/UiThread.h"
 

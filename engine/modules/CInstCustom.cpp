@@ -15,7 +15,7 @@
 #include "engine/protocol/ITypeRecord.h"
 #include "engine/modules/ModuleBoundary.h"
 #include "engine/modules/ModuleContents.h"
-#include "engine/protocol/ProcessState.h"
+#include "engine/protocol/services/ProcessState.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/Crt.h"
 #include "base/COptions.h"
@@ -113,12 +113,12 @@ public:
     explicit SuspendScope(CSynth* synth) : m_synth(synth)
     {
         if (m_synth)
-            ++m_synth->m_suspendCount;
+            m_synth->SuspendRepaints();
     }
     ~SuspendScope()
     {
         if (m_synth)
-            --m_synth->m_suspendCount;
+            m_synth->ResumeRepaints();
     }
     SuspendScope(const SuspendScope&) = delete;
     SuspendScope& operator=(const SuspendScope&) = delete;
@@ -152,6 +152,53 @@ CInstCustom::~CInstCustom()
     }
     delete m_pContents;
     m_pContents = nullptr;
+}
+
+// ---- The side the lower floors ask ---------------------------------------------------------
+
+IParentModule* ParentModuleOf(CInstCustom* module)
+{
+    return module;
+}
+
+IParentModule* AsParentModule(CInst* component)
+{
+    return component && component->IsModule() ? static_cast<CInstCustom*>(component) : nullptr;
+}
+
+const std::vector<CInst*>& CInstCustom::GetContainedComponents() const
+{
+    return m_pContents->GetComponents();
+}
+
+const std::vector<CLink*>& CInstCustom::GetContainedLinks() const
+{
+    return m_pContents->GetLinks();
+}
+
+void CInstCustom::AddContainedComponent(CInst* component)
+{
+    m_pContents->AddComponent(component);
+}
+
+bool CInstCustom::ContainsComponent(const CInst* component) const
+{
+    return m_pContents->ContainsComponent(component);
+}
+
+void CInstCustom::ForgetRemovedComponent(const CInst* component)
+{
+    m_pContents->ForgetRemovedComponent(component);
+}
+
+void CInstCustom::AddContainedLink(CLink* link)
+{
+    m_pContents->AddLink(link);
+}
+
+void CInstCustom::RemoveContainedLink(CLink* link)
+{
+    m_pContents->RemoveLink(link);
 }
 
 // ---- Lifecycle ----------------------------------------------------------------------------
@@ -249,7 +296,7 @@ void CInstCustom::Attach()
 
 void CInstCustom::OnAttach()
 {
-    if (!(m_pSynth && m_pSynth->m_loading))
+    if (!(m_pSynth && m_pSynth->IsLoading()))
         CInst::OnAttach();
     RelinkStreamPorts();
     if (IsPropertiesGuiShown())

@@ -13,6 +13,7 @@
 // offset), a module number, its error mark and a few options, and the activation list of
 // components inside that follow its removal and re-insertion.
 #include "engine/protocol/CInst.h"
+#include "engine/protocol/services/ParentModule.h"
 #include "engine/protocol/ProtocolForwarding.h"
 
 #include <atomic>
@@ -27,7 +28,7 @@ class ModuleContents;
 class ModuleGuiPrefab;
 class PropertiesPrefab;
 
-class CInstCustom : public ComponentForwarding<CInstCustom, CInst> {
+class CInstCustom : public ComponentForwarding<CInstCustom, CInst>, public IParentModule {
 public:
     // Type ids 542 and 543 are built as type 1.
     CInstCustom(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
@@ -182,14 +183,14 @@ public:
     void HideGuiPrefab();
     void ShowPropertiesPrefab();
     void HidePropertiesPrefab();
-    bool IsGuiPrefabOn() const;
-    bool IsPropertiesPrefabOn() const;
+    bool IsGuiPrefabOn() const override;
+    bool IsPropertiesPrefabOn() const override;
     // The prefab members; null without a record.
     CInstModuleGui* GetGuiPrefabGui() const;
-    CInstWirelessIn* GetGuiPrefabWirelessIn() const;
-    CInstWirelessOut* GetGuiPrefabWirelessOut() const;
+    CInstWirelessIn* GetGuiPrefabWirelessIn() const override;
+    CInstWirelessOut* GetGuiPrefabWirelessOut() const override;
     CInstModuleGui* GetPropertiesPrefabGui() const;
-    CInstWirelessOut* GetPropertiesPrefabWirelessOut() const;
+    CInstWirelessOut* GetPropertiesPrefabWirelessOut() const override;
     bool IsGuiPrefabGui(const CInst* component) const;
     bool IsGuiPrefabWirelessIn(const CInst* component) const;
     bool IsGuiPrefabWirelessOut(const CInst* component) const;
@@ -255,9 +256,19 @@ public:
     void PaintContents(Gdiplus::Graphics* graphics);
 
     // ---- Activation list --------------------------------------------------------------
-    void AddToActivationList(CInst* component);
-    void RemoveFromActivationList(CInst* component);
+    void AddToActivationList(CInst* component) override;
+    void RemoveFromActivationList(CInst* component) override;
     const std::vector<CInst*>& GetActivationList() const { return m_activationList; }
+
+    // ---- The side the lower floors ask (engine/protocol/services/ParentModule.h) ------------
+    CInst* AsComponent() override { return this; }
+    const std::vector<CInst*>& GetContainedComponents() const override;
+    const std::vector<CLink*>& GetContainedLinks() const override;
+    void AddContainedComponent(CInst* component) override;
+    bool ContainsComponent(const CInst* component) const override;
+    void ForgetRemovedComponent(const CInst* component) override;
+    void AddContainedLink(CLink* link) override;
+    void RemoveContainedLink(CLink* link) override;
 
     // ---- Fields --------------------------------------------------------------------------
     ModuleContents& GetContents() const { return *m_pContents; }
@@ -265,15 +276,15 @@ public:
     void SetZoom(float zoom) { m_zoom = zoom; }
     Gdiplus::PointF GetViewOffset() const { return m_viewOffset; }
     void SetViewOffset(const Gdiplus::PointF& offset) { m_viewOffset = offset; }
-    int16_t GetFormatVersion() const { return m_formatVersion; }
+    int16_t GetFormatVersion() const override { return m_formatVersion; }
     bool IsExcludedFromExport() const { return m_excludedFromExport; }
     void SetExcludedFromExport(bool excluded) { m_excludedFromExport = excluded; }
     bool IsPropertiesPinned() const { return m_propertiesPinned; }
     void SetPropertiesPinned(bool pinned) { m_propertiesPinned = pinned; }
     bool IsDragMarked() const { return m_dragMark; }
     void SetDragMark(bool marked) { m_dragMark = marked; }
-    bool IsErrorMarked() const { return m_errorMark; }
-    void SetErrorMark(bool marked) { m_errorMark = marked; }
+    bool IsErrorMarked() const override { return m_errorMark; }
+    void SetErrorMark(bool marked) override { m_errorMark = marked; }
     // Grid units by which the module moved so that its open properties panel stays in
     // view.
     uint8_t GetShiftX() const { return m_shiftX; }

@@ -4,7 +4,7 @@
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/synth/CSynth.h"
 #include "engine/synth/EngineSeams.h"
-#include "engine/modules/ExportProgress.h"
+#include "engine/protocol/services/ExportProgress.h"
 #include "engine/modules/ModuleContents.h"
 #include "platform/win/KeyState.h"
 #include "base/RunMode.h"

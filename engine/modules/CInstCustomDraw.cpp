@@ -4,7 +4,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/wireless/CInstWirelessOut.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/modules/ModuleDraw.h"
 #include "platform/gdiplus/Brush.h"
@@ -14,6 +14,7 @@
 #include "platform/gdiplus/Pen.h"
 #include "platform/gdiplus/Region.h"
 #include "platform/gdiplus/StringFormat.h"
+#include "platform/mfc/CMutex.h"
 #include "base/COptions.h"
 #include "base/ModulePath.h"
 #include "base/RunMode.h"
@@ -275,8 +276,8 @@ void DrawModule(CInstCustom* module, Gdiplus::Graphics* g, float x, float y, flo
 {
     if (!module || !g)
         return;
-    CSynth* synth = module->GetSynth();
-    const bool decorations = !(synth && synth->m_singleItemDrawing);
+    IEngineServices* engine = module->Engine();
+    const bool decorations = !(engine && engine->IsSingleItemDrawing());
     const ModuleBox box{x, y, zoom, float(module->GetPanelWidth()), float(module->GetPanelHeight())};
     DrawBody(module, g, box);
     if (CInstModuleGui* gui = module->GetCurrentGui()) {
@@ -410,10 +411,10 @@ void CInstCustom::DrawContents(Gdiplus::Graphics* graphics, float zoom, const Po
 {
     if (!graphics)
         return;
-    CSynth* synth = GetSynth();
+    IEngineServices* engine = Engine();
     std::unique_ptr<CSingleLock> lock;
-    if (synth)
-        lock = std::make_unique<CSingleLock>(&synth->m_guiMutex, TRUE);
+    if (engine)
+        lock = std::make_unique<CSingleLock>(&engine->GetGuiMutex(), TRUE);
     graphics->TranslateTransform(-viewOffset.X, -viewOffset.Y);
     GetContents().Draw(graphics, zoom, only, except, linksOfListedOnly, clip, framesAsConnectors, linksOnTop,
                        noLinks);

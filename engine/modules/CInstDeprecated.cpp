@@ -1,6 +1,6 @@
 #include "engine/modules/CInstDeprecated.h"
 
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/modules/ModuleResources.h"
 #include "platform/mfc/CArchive.h"
 
@@ -146,6 +146,6 @@ void CInstDeprecated::OnAttach()
     if (m_retiredTypeId != kFftTriggerRetiredId)
         return;
     CInst* fft = FindInner(1195);
-    if (fft && GetSynth())
-        fft->L2R_TriggerId(GetSynth()->NextCallId(), 2);
+    if (IEngineServices* engine = Engine(); fft && engine)
+        fft->L2R_TriggerId(engine->NextCallId(), 2);
 }

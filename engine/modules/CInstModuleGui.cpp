@@ -3,7 +3,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/modules/CInstCustom.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/services/EngineServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,9 +147,9 @@ void CInstModuleGui::UpdateDockedEdges()
 
 void CInstModuleGui::SendViewAreaChanged()
 {
-    CSynth* synth = GetSynth();
+    IEngineServices* engine = Engine();
     CConnectorOut* view = GetOutputConnector(0);
-    if (synth && synth->m_loaded && view)
+    if (engine && engine->IsLoaded() && view)
         view->L2R_ViewAreaChanged(NextTriggerId());
 }
 
@@ -200,8 +200,8 @@ void CInstModuleGui::SetPanelRect(const Gdiplus::RectF& rect, bool storeAnchors)
     UpdateDockedEdges();
     if (storeAnchors)
         StoreAnchorMargins();
-    else if (CSynth* synth = GetSynth())
-        synth->OnPanelResized(this);
+    else if (IEngineServices* engine = Engine())
+        engine->OnPanelResized(this);
 }
 
 void CInstModuleGui::ResizeInPlace(float width, float height, CallId redrawId)
@@ -213,9 +213,9 @@ void CInstModuleGui::ResizeInPlace(float width, float height, CallId redrawId)
     if (CConnectorIn* input = GetInputConnector(0))
         input->R2L_Redraw(redrawId);
     CInstCustom* module = GetParent();
-    CSynth* synth = module ? module->GetSynth() : nullptr;
-    if (synth && module->GetParent() && module->GetParent() == synth->GetViewedModule())
-        synth->InvalidateComponent(nullptr, Gdiplus::RectF(), true);
+    IEngineServices* engine = module ? module->Engine() : nullptr;
+    if (engine && module->GetParent() && module->GetParent() == engine->GetViewedModule())
+        engine->InvalidateComponent(nullptr, Gdiplus::RectF(), true);
 }
 
 void CInstModuleGui::StoreAnchorMargins()

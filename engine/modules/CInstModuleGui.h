@@ -9,7 +9,7 @@
 // are the size of the module's face while this panel is current.
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/RectEdgeBool.h"
-#include "engine/modules/CSchematicControlArea.h"
+#include "engine/protocol/CSchematicControlArea.h"
 #include "platform/gdiplus/Image.h"
 
 #include <memory>

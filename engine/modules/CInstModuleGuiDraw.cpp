@@ -10,7 +10,7 @@
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Region.h"
 #include "base/ModulePath.h"
@@ -100,7 +100,7 @@ void CInstModuleGui::RenderPanelBitmap(float zoom, const Gdiplus::RectF* visible
 {
     CSynth* synth = GetSynth();
     // While the window paints during a drag the panels keep their last picture.
-    if (synth && !synth->m_panelRenderFlag)
+    if (synth && !synth->GetPanelRenderFlag())
         return;
     m_cachedBitmap.reset();
     const float width = zoom * m_placement.Width;
@@ -163,7 +163,7 @@ void CInstModuleGui::SchematicMouseEvent(CMouseEvent* event)
     if (!event)
         return;
     if (synth)
-        synth->m_mousePanel = this;
+        synth->SetMousePanel(this);
     if (event->kind == mouseMove && !AreMouseMovesEnabled())
         return;
     CInstCustom* module = GetParent();
@@ -277,8 +277,8 @@ void CInstModuleGui::R2L_RedrawArea(CallId id, Gdiplus::RectF* rect, int16_t)
             input->R2L_RedrawArea(id, &inParent);
     }
     CInstCustom* module = GetParent();
-    if (module && synth->m_view && synth->GetViewedModule() == module->GetParent() &&
-        synth->m_suspendCount <= 0 && module->GetCurrentGui() == this)
+    if (module && synth->GetView() && synth->GetViewedModule() == module->GetParent() &&
+        synth->GetRepaintSuspendCount() <= 0 && module->GetCurrentGui() == this)
         synth->InvalidateComponent(module,
                                    Gdiplus::RectF(rect->X + m_placement.X, rect->Y + m_placement.Y,
                                                   rect->Width, rect->Height),
@@ -291,7 +291,7 @@ CSchematicControlArea* CInstModuleGui::R2L_GetWndArea(CallId id, Gdiplus::RectF*
     CSynth* synth = GetSynth();
     if (!synth || !rect)
         return nullptr;
-    if (synth->m_mousePanel != this) {
+    if (synth->GetMousePanel() != this) {
         Gdiplus::RectF inParent(rect->X + m_viewPosition.X, rect->Y + m_viewPosition.Y, rect->Width,
                                 rect->Height);
         CConnectorIn* input = GetInputConnector(0);
@@ -300,7 +300,7 @@ CSchematicControlArea* CInstModuleGui::R2L_GetWndArea(CallId id, Gdiplus::RectF*
     }
     CInstCustom* module = GetParent();
     CInstCustom* shown = synth->GetViewedModule();
-    if (!synth->m_view || !module || !shown || module->GetParent() != shown)
+    if (!synth->GetView() || !module || !shown || module->GetParent() != shown)
         return nullptr;
     const float moduleZoom = shown->GetZoom();
     const Gdiplus::PointF offset = shown->GetViewOffset();
@@ -309,7 +309,7 @@ CSchematicControlArea* CInstModuleGui::R2L_GetWndArea(CallId id, Gdiplus::RectF*
                                                   rect->Width, rect->Height),
                                    moduleZoom);
     pixels.Offset(-offset.X, -offset.Y);
-    m_wndAreaAnswer.SetParent(GetSchematicViewServices().GetControlParent(synth->m_view));
+    m_wndAreaAnswer.SetParent(GetSchematicViewServices().GetControlParent(synth->GetView()));
     m_wndAreaAnswer.SetRect(pixels);
     m_wndAreaAnswer.SetZoom(zoom);
     return &m_wndAreaAnswer;

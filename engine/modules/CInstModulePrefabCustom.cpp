@@ -5,7 +5,7 @@
 #include "engine/modules/CInstModulePrefab.h"
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/wireless/CInstWirelessOut.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/services/EngineServices.h"
 
 namespace {
 
@@ -150,8 +150,8 @@ void CInstCustom::LoadPrefabBlock(bool properties, CArchive& ar, int16_t fileVer
         m_guiPrefab->SetOn(true);
     }
     m_guiPrefab->Load(ar, fileVersion);
-    CSynth* synth = GetSynth();
-    if (synth && !synth->m_loading)
+    IEngineServices* engine = Engine();
+    if (engine && !engine->IsLoading())
         m_guiPrefab->GetWirelessIn()->AddToOrderKey(kOrderKeyOnPaste);
 }
 

@@ -2,7 +2,7 @@
 // The base of the view primitives of front panels: input 0 is the View input (toward the
 // panel), output 0 the View output (toward further primitives). Every view call passes
 // straight through; a primitive overrides only the calls it acts on.
-#include "engine/modules/ViewChainForwarding.h"
+#include "engine/protocol/ViewChainForwarding.h"
 
 class CInstViewBase : public ViewChainForwarding<CInst> {
 public:

@@ -6,7 +6,7 @@
 #include "engine/protocol/CLink.h"
 #include "engine/synth/CSynth.h"
 #include "engine/synth/EngineSeams.h"
-#include "engine/modules/ExportProgress.h"
+#include "engine/protocol/services/ExportProgress.h"
 #include "engine/modules/ModuleStatistics.h"
 #include "engine/protocol/ITypeRecord.h"
 #include "base/RunMode.h"
@@ -302,7 +302,7 @@ CInst* ModuleContents::SwapHostSpecific(size_t position, CInst** voiceSource)
     if (!swap)
         return stored;
     CSynth* synth = m_owner->GetSynth();
-    synth->m_newInstances.remove(stored);
+    synth->RemoveNewInstance(stored);
     CInst* replacement = CreateInstanceOfType(m_owner, swap->replacement, synth, stored->GetX(),
                                               stored->GetY());
     m_components.erase(m_components.begin() + std::ptrdiff_t(position));
@@ -372,7 +372,7 @@ void ModuleContents::Save(CArchive& ar)
     else
         ar << BYTE(255) << SHORT(count);
     CSynth* synth = m_owner->GetSynth();
-    const bool exportSave = synth && synth->m_exportSave;
+    const bool exportSave = synth && synth->IsExportSave();
     bool placeholders = false;
     for (CInst* component : m_components) {
         if (IsStoredAsPlaceholder(component, exportSave)) {

@@ -1,7 +1,7 @@
 #include "engine/modules/ModuleResources.h"
 
 #include "engine/modules/CInstCustom.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CMemFile.h"
 
@@ -21,23 +21,23 @@ std::string ResourceMessage(uint16_t id, const char* why)
 // Clears the engine's loading flag and puts it back when it goes out of scope.
 class LoadingFlagPause {
 public:
-    explicit LoadingFlagPause(CSynth* synth) : m_synth(synth)
+    explicit LoadingFlagPause(IEngineServices* engine) : m_engine(engine)
     {
-        if (m_synth) {
-            m_saved = m_synth->m_loading;
-            m_synth->m_loading = false;
+        if (m_engine) {
+            m_saved = m_engine->IsLoading();
+            m_engine->SetLoading(false);
         }
     }
     LoadingFlagPause(const LoadingFlagPause&) = delete;
     LoadingFlagPause& operator=(const LoadingFlagPause&) = delete;
     ~LoadingFlagPause()
     {
-        if (m_synth)
-            m_synth->m_loading = m_saved;
+        if (m_engine)
+            m_engine->SetLoading(m_saved);
     }
 
 private:
-    CSynth* m_synth;
+    IEngineServices* m_engine;
     bool m_saved = false;
 };
 
@@ -60,7 +60,7 @@ std::span<const unsigned char> FindModuleResource(uint16_t id)
 
 void LoadModuleFromResourceBytes(CInstCustom& module, uint16_t id, std::span<const unsigned char> bytes)
 {
-    LoadingFlagPause pause(module.GetSynth());
+    LoadingFlagPause pause(module.Engine());
     if (bytes.empty())
         throw ModuleResourceError(id, "is empty");
     if (bytes.size() < kHeaderBytes || bytes.size() > UINT(-1))

@@ -1,67 +1,18 @@
 #include "engine/modules/SchematicLoad.h"
 
-#include "engine/synth/CEngineRegistry.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CSynth.h"
 #include "engine/synth/EngineSeams.h"
 #include "engine/modules/ModuleContents.h"
 
+#include <cassert>
 #include <exception>
-#include <list>
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
 constexpr SHORT kModuleTypeId = 1;
-
-// What the load changes on the engine before the root module is read, kept to be put
-// back when the read fails.
-struct EngineLoadState {
-    explicit EngineLoadState(CSynth& s)
-        : synth(s), plugin(s.m_vstPlugin), compileSuspended(s.m_compileSuspended),
-          suspendCount(s.m_suspendCount), loaded(s.m_loaded), baseFolder(s.m_baseFolder),
-          loading(s.m_loading), registryLoading(s.GetRegistry()->m_loading),
-          triggerLimitMode(s.GetRegistry()->GetTriggerLimitMode()), version(s.m_version)
-    {
-    }
-
-    void Restore()
-    {
-        synth.m_vstPlugin = plugin;
-        synth.m_compileSuspended = compileSuspended;
-        synth.m_suspendCount = suspendCount;
-        synth.m_loaded = loaded;
-        synth.m_baseFolder = baseFolder;
-        synth.m_loading = loading;
-        synth.GetRegistry()->m_loading = registryLoading;
-        synth.GetRegistry()->SetTriggerLimitMode(triggerLimitMode);
-        synth.m_version = version;
-    }
-
-    CSynth& synth;
-    IVstPlugin* plugin;
-    bool compileSuspended;
-    int suspendCount;
-    bool loaded;
-    CString baseFolder;
-    bool loading;
-    bool registryLoading;
-    int triggerLimitMode;
-    uint16_t version;
-};
-
-void BeginLoad(CSynth& synth, const SchematicLoadSettings& settings)
-{
-    synth.m_vstPlugin = settings.plugin;
-    synth.m_compileSuspended = true;
-    ++synth.m_suspendCount;
-    synth.m_loaded = false;
-    synth.m_baseFolder = settings.baseFolder;
-    synth.GetRegistry()->SetTriggerLimitMode(settings.triggerLimitMode);
-    synth.m_loading = true;
-    synth.GetRegistry()->m_loading = true;
-}
 
 // The root module, read into a module of its own so that a failed read leaves the
 // engine's top module untouched. A product's root is a module whatever its stored type
@@ -91,9 +42,7 @@ CInstCustom* InstallRoot(CSynth& synth, std::unique_ptr<CInstCustom> root, bool 
         synth.GetTopModule()->GetContents().AddComponent(root.release());
         return installed;
     }
-    replaced.reset(synth.m_topModule);
-    synth.m_topModule = root.release();
-    synth.m_viewedModule = synth.m_topModule;
+    replaced = synth.ReplaceTopModule(std::move(root));
     return installed;
 }
 
@@ -106,10 +55,12 @@ void RemoveRoot(CSynth& synth, CInstCustom* root, bool rootInTopModule,
         delete root;
         return;
     }
-    // Once the old top module is gone an empty one takes the place of the refused root.
-    synth.m_topModule = replaced ? replaced.release() : new CInstCustom(0, &synth, nullptr, 10, 10);
-    synth.m_viewedModule = synth.m_topModule;
-    delete root;
+    // Once the old top module is gone an empty one takes the place of the refused root,
+    // which the engine hands back (it is the top module) to be deleted here.
+    std::unique_ptr<CInstCustom> back =
+        replaced ? std::move(replaced) : std::make_unique<CInstCustom>(0, &synth, nullptr, 10, 10);
+    std::unique_ptr<CInstCustom> refused = synth.ReplaceTopModule(std::move(back));
+    assert(refused.get() == root);
 }
 
 CString ReasonOf(const std::exception& e)
@@ -122,11 +73,8 @@ CString ReasonOf(const std::exception& e)
 CInstCustom* LoadSchematic(CSynth& synth, CArchive& ar, int16_t fileVersion,
                            const SchematicLoadSettings& settings, CString* error)
 {
-    EngineLoadState before(synth);
-    std::list<CInst*> earlier;
-    earlier.swap(synth.m_newInstances);
-    BeginLoad(synth, settings);
-    synth.m_version = uint16_t(fileVersion);
+    CSynth::LoadState before = synth.BeginLoad(settings.plugin, settings.baseFolder,
+                                               settings.triggerLimitMode, uint16_t(fileVersion));
     CInstCustom* installed = nullptr;
     std::unique_ptr<CInstCustom> replaced;
     // The components read so far go with their root; none of them is attached.
@@ -135,8 +83,7 @@ CInstCustom* LoadSchematic(CSynth& synth, CArchive& ar, int16_t fileVersion,
             *error = reason;
         if (installed)
             RemoveRoot(synth, installed, settings.rootInTopModule, replaced);
-        synth.m_newInstances.swap(earlier);
-        before.Restore();
+        synth.RestoreAfterFailedLoad(before);
         return nullptr;
     };
     ISchematicLoadSteps none;
@@ -157,17 +104,8 @@ CInstCustom* LoadSchematic(CSynth& synth, CArchive& ar, int16_t fileVersion,
     } catch (...) {
         return fail("Schematic Load: the schematic could not be read");
     }
-    synth.AttachNewInstances();
-    synth.m_newInstances.clear();
-    synth.m_loading = false;
-    synth.GetRegistry()->m_loading = false;
-    synth.m_loaded = true;
+    synth.EndLoadRead();
     steps.BeforeCompile(*installed);
-    synth.m_compileSuspended = false;
-    synth.Recompile(true);
-    // The loaded selectors own their entries again: their ports open once more.
-    synth.ReopenMidiDevices();
-    synth.NotifyAfterLoad();
-    --synth.m_suspendCount;
+    synth.EndLoad();
     return installed;
 }

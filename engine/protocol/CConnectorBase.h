@@ -11,7 +11,7 @@
 #include "catalogue/types/CInOutSymbol.h"
 #include "engine/protocol/ProtocolTypes.h"
 #include "engine/protocol/SoleRoute.h"
-#include "engine/protocol/ThreadOwnedCounter.h"
+#include "engine/protocol/services/ThreadOwnedCounter.h"
 
 #include <vector>
 

@@ -4,9 +4,9 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/CLink.h"
-#include "engine/modules/CSchematicControlArea.h"
-#include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/CSchematicControlArea.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/protocol/ITypeRecord.h"
 
 #include <algorithm>
@@ -304,14 +304,14 @@ int CConnectorIn::R2L_GetOffset(CallId id)
 
 CSchematicControlArea* CConnectorIn::R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom)
 {
-    CSynth* synth = m_owner ? m_owner->GetSynth() : nullptr;
+    IEngineServices* engine = m_owner ? m_owner->Engine() : nullptr;
     CSchematicControlArea* first = nullptr;
     for (size_t i = 0; i < m_links.size(); ++i) {
         CLink* link = LinkAt(i);
         CSchematicControlArea* answer = link ? link->R2L_GetWndArea(id, area, zoom) : nullptr;
         if (!answer)
             continue;
-        if (synth && synth->m_mousePanel && answer->GetOwner() == synth->m_mousePanel)
+        if (CInst* mousePanel = engine ? engine->GetMousePanel() : nullptr; mousePanel && answer->GetOwner() == mousePanel)
             return answer;
         if (!first)
             first = answer;

@@ -6,8 +6,8 @@
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "base/COptions.h"
-#include "engine/synth/CSynth.h"
-#include "engine/events/CTimedEventBase.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/protocol/ITypeRecord.h"
 #include "platform/win/Crt.h"
 
@@ -166,12 +166,12 @@ template <class F> void CConnectorOut::ForEachLink(F f, size_t from)
 void CConnectorOut::SendTrigger(CallId id)
 {
     // The engine is looked up only for a fan-out, the one case that needs it.
-    CSynth* synth = m_links.size() > 1 && m_owner ? m_owner->GetSynth() : nullptr;
-    if (synth)
-        ++synth->m_triggerDepth;
+    IEngineServices* engine = m_links.size() > 1 && m_owner ? m_owner->Engine() : nullptr;
+    if (engine)
+        engine->RaiseTriggerDepth();
     ForEachLink([&](CLink* link) { link->L2R_TriggerId(id); });
-    if (synth && synth->m_triggerDepth > 0)
-        --synth->m_triggerDepth;
+    if (engine)
+        engine->LowerTriggerDepth();
     // Green outputs that feed streams refresh their constant slot.
     if (m_constantSlot)
         RefreshConstantSlot(id);

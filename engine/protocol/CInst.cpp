@@ -1,21 +1,19 @@
 #include "engine/protocol/CInst.h"
 
-#include "engine/modules/ExportProgress.h"
+#include "engine/protocol/services/ExportProgress.h"
 #include "catalogue/types/CInOutSymbol.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/synth/CEngineRegistry.h"
-#include "engine/modules/CInstCustom.h"
 #include "engine/protocol/CInstProxy.h"
 #include "engine/protocol/CLink.h"
 #include "base/COptions.h"
-#include "engine/synth/CSynth.h"
-#include "engine/events/CTimedEventMIDI.h"
-#include "engine/events/CTimedEventScheduler.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/ITypeRecord.h"
-#include "engine/modules/ModuleContents.h"
-#include "engine/protocol/ProcessState.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/ParentModule.h"
+#include "platform/mfc/CMutex.h"
+#include "engine/protocol/services/ProcessState.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"
 
@@ -98,14 +96,13 @@ CInst::~CInst()
 {
     // Queued timed events for this component go, and one under way on another thread is
     // waited for; events held elsewhere find the proxy empty and are dropped.
-    if (CSynth* synth = GetSynth())
-        if (CTimedEventScheduler* scheduler = synth->GetScheduler())
-            scheduler->OnTargetDestroyed(this);
+    if (IEngineServices* engine = Engine())
+        engine->ForgetTimedEventTarget(this, false);
     m_proxy->Clear();
     m_proxy->Release();
     // A component that its module removed (for undo) is deleted by whoever kept it.
     if (m_pParent)
-        m_pParent->GetContents().ForgetRemovedComponent(this);
+        ParentModuleOf(m_pParent)->ForgetRemovedComponent(this);
     DeleteConnectors();
 }
 
@@ -173,11 +170,11 @@ CInst* CInst::Clone(CInstCustom* target)
         ar.Close();
     }
     file.SeekToBegin();
-    CInst* copy = CreateInstanceOfType(target, GetTypeId(), target->GetSynth(), m_x, m_y);
+    IParentModule* module = ParentModuleOf(target);
+    CInst* copy = CreateInstanceOfType(target, GetTypeId(), module->AsComponent()->GetSynth(), m_x, m_y);
     if (!copy)
         return nullptr;
-    ModuleContents& contents = target->GetContents();
-    contents.AddComponent(copy);
+    module->AddContainedComponent(copy);
     CArchive ar(&file, CArchive::load, 4096);
     SHORT typeId = 0;
     ar >> typeId;
@@ -213,16 +210,13 @@ void CInst::ClearConnectorsAndCleanup()
 
 void CInst::DetachForLaterDeletion()
 {
-    if (CSynth* synth = GetSynth()) {
-        if (CTimedEventScheduler* scheduler = synth->GetScheduler()) {
-            scheduler->CancelEventsFor(this, false);
-            scheduler->OnTargetDestroyed(this);
-        }
-        synth->ForgetInstance(this);
+    if (IEngineServices* engine = Engine()) {
+        engine->ForgetTimedEventTarget(this, true);
+        engine->ForgetInstance(this);
     }
     UnregisterForActivation();
     if (m_pParent)
-        m_pParent->GetContents().ForgetRemovedComponent(this);
+        ParentModuleOf(m_pParent)->ForgetRemovedComponent(this);
     DeleteConnectors();
     m_pParent = nullptr;
 }
@@ -237,8 +231,8 @@ void CInst::OnReinsert()
 
 void CInst::Unregister()
 {
-    if (CSynth* synth = GetSynth())
-        synth->ForgetInstance(this);
+    if (IEngineServices* engine = Engine())
+        engine->ForgetInstance(this);
 }
 
 void CInst::OnAttach()
@@ -251,31 +245,31 @@ void CInst::OnAttach()
 
 void CInst::Attach()
 {
-    CSynth* synth = GetSynth();
-    if (synth)
-        ++synth->m_suspendCount;
+    IEngineServices* engine = Engine();
+    if (engine)
+        engine->SuspendRepaints();
     OnAttach();
-    if (synth)
-        --synth->m_suspendCount;
+    if (engine)
+        engine->ResumeRepaints();
 }
 
 void CInst::TrackNewInstance()
 {
-    CSynth* synth = GetSynth();
-    if (synth && synth->m_loading)
-        synth->m_newInstances.push_back(this);
+    IEngineServices* engine = Engine();
+    if (engine && engine->IsLoading())
+        engine->AddNewInstance(this);
 }
 
 void CInst::RegisterForActivation()
 {
     if (!IsDeliverableRunMode() && GetSynth() && m_pParent)
-        m_pParent->AddToActivationList(this);
+        ParentModuleOf(m_pParent)->AddToActivationList(this);
 }
 
 void CInst::UnregisterForActivation()
 {
     if (!IsDeliverableRunMode() && GetSynth() && m_pParent)
-        m_pParent->RemoveFromActivationList(this);
+        ParentModuleOf(m_pParent)->RemoveFromActivationList(this);
 }
 
 void CInst::ForgetParentModule()
@@ -350,9 +344,9 @@ void CInst::RecordStateChange(std::unique_ptr<CStateData> state)
 {
     if (!state)
         return;
-    CSynth* synth = GetSynth();
-    if (synth && synth->m_view)
-        GetSchematicViewServices().RecordStateChange(synth->m_view, this, std::move(state));
+    IEngineServices* engine = Engine();
+    if (engine && engine->GetView())
+        GetSchematicViewServices().RecordStateChange(engine->GetView(), this, std::move(state));
     else
         SetData(state.get());
 }
@@ -456,23 +450,23 @@ bool CInst::IsStreamDoubleOutput(int16_t output)
 
 CSynth* CInst::GetSynth()
 {
-    return m_pParent ? m_pParent->GetSynth() : nullptr;
+    return m_pParent ? ParentModuleOf(m_pParent)->AsComponent()->GetSynth() : nullptr;
 }
 
 IEngineServices* CInst::Engine()
 {
-    return GetSynth();
+    return EngineServicesOf(GetSynth());
 }
 
 bool CInst::IsInViewedModule()
 {
-    CSynth* synth = GetSynth();
-    return synth && m_pParent && synth->GetViewedModule() == m_pParent;
+    IEngineServices* engine = Engine();
+    return engine && m_pParent && engine->GetViewedModule() == m_pParent;
 }
 
 bool CInst::IsInModule()
 {
-    return GetSynth() && m_pParent && m_pParent->GetContents().ContainsComponent(this);
+    return GetSynth() && m_pParent && ParentModuleOf(m_pParent)->ContainsComponent(this);
 }
 
 namespace {
@@ -596,24 +590,24 @@ void CInst::ResetGenericStreamTypes()
 
 CallId CInst::NextTriggerId()
 {
-    if (CSynth* synth = GetSynth())
-        return synth->NextCallId();
+    if (IEngineServices* engine = Engine())
+        return engine->NextCallId();
     return g_processCallId.fetch_add(1, std::memory_order_relaxed);
 }
 
 CallId CInst::RenewCallId(CallId* id)
 {
-    CSynth* synth = GetSynth();
-    if (!synth || synth->GetRegistry()->GetTriggerLimitMode() == 1)
+    IEngineServices* engine = Engine();
+    if (!engine || engine->GetTriggerLimitMode() == 1)
         return *id;
-    *id = synth->NextCallId();
+    *id = engine->NextCallId();
     return *id;
 }
 
 int CInst::GetTriggerLimitMode()
 {
-    CSynth* synth = GetSynth();
-    return synth ? synth->GetRegistry()->GetTriggerLimitMode() : GetOptions().triggerLimit;
+    IEngineServices* engine = Engine();
+    return engine ? engine->GetTriggerLimitMode() : GetOptions().triggerLimit;
 }
 
 // ---- Plain queries ---------------------------------------------------------------------
@@ -625,19 +619,19 @@ int CInst::GetTypeId() const
 
 bool CInst::IsEngineClosing()
 {
-    CSynth* synth = GetSynth();
-    return synth && synth->IsClosing();
+    IEngineServices* engine = Engine();
+    return engine && engine->IsClosing();
 }
 
 bool CInst::IsFanOutActive()
 {
-    CSynth* synth = GetSynth();
-    return !synth || synth->m_triggerDepth > 0;
+    IEngineServices* engine = Engine();
+    return !engine || engine->GetTriggerDepth() > 0;
 }
 
 bool CInst::HasAncestor(const CInstCustom* module)
 {
-    for (CInstCustom* p = m_pParent; p; p = p->GetParent()) {
+    for (CInstCustom* p = m_pParent; p; p = ParentModuleOf(p)->AsComponent()->GetParent()) {
         if (p == module)
             return true;
     }
@@ -651,14 +645,14 @@ bool CInst::TypeHasConnectorType(int type) const
 
 void CInst::LockInputMerge()
 {
-    if (CSynth* synth = GetSynth())
-        synth->m_mergeMutex.Lock();
+    if (IEngineServices* engine = Engine())
+        engine->GetMergeMutex().Lock();
 }
 
 void CInst::UnlockInputMerge()
 {
-    if (CSynth* synth = GetSynth())
-        synth->m_mergeMutex.Unlock();
+    if (IEngineServices* engine = Engine())
+        engine->GetMergeMutex().Unlock();
 }
 
 int CInst::GetCursorResourceId(int kind)
@@ -674,25 +668,26 @@ int CInst::GetCursorResourceId(int kind)
 
 void CInst::MarkError(CInstCustom* module)
 {
-    if (!module || module->IsErrorMarked())
+    IParentModule* parent = ParentModuleOf(module);
+    if (!parent || parent->IsErrorMarked())
         return;
-    module->SetErrorMark(true);
-    MarkError(module->GetParent());
-    if (module->IsInViewedModule())
-        module->GetSynth()->InvalidateComponent(module);
+    parent->SetErrorMark(true);
+    CInst* component = parent->AsComponent();
+    MarkError(component->GetParent());
+    if (component->IsInViewedModule())
+        component->Engine()->InvalidateComponent(component);
 }
 
 namespace {
 
 // A link or component inside the module is still marked.
-bool HoldsError(CInstCustom* module)
+bool HoldsError(const IParentModule* module)
 {
-    const ModuleContents& contents = module->GetContents();
-    for (CLink* link : contents.GetLinks()) {
+    for (CLink* link : module->GetContainedLinks()) {
         if (link->IsOverLimit())
             return true;
     }
-    for (CInst* component : contents.GetComponents()) {
+    for (CInst* component : module->GetContainedComponents()) {
         if (component->HasError())
             return true;
     }
@@ -703,18 +698,20 @@ bool HoldsError(CInstCustom* module)
 
 void CInst::ClearError(CInstCustom* module)
 {
-    if (!module || !module->IsErrorMarked() || HoldsError(module))
+    IParentModule* parent = ParentModuleOf(module);
+    if (!parent || !parent->IsErrorMarked() || HoldsError(parent))
         return;
-    module->SetErrorMark(false);
+    parent->SetErrorMark(false);
     // A chain on another thread may have marked a link or component inside after the
     // look above, found the module still marked and gone no further. Looking again once
     // the mark is cleared catches it: either this look sees that link or component, or
     // that chain saw the cleared mark and marked the module itself.
-    if (HoldsError(module)) {
+    if (HoldsError(parent)) {
         MarkError(module);
         return;
     }
-    ClearError(module->GetParent());
-    if (module->IsInViewedModule())
-        module->GetSynth()->InvalidateComponent(module);
+    CInst* component = parent->AsComponent();
+    ClearError(component->GetParent());
+    if (component->IsInViewedModule())
+        component->Engine()->InvalidateComponent(component);
 }

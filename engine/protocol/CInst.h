@@ -148,7 +148,7 @@ public:
     virtual void PropertyChanged(CallId, uint8_t) {}
     // The engine, through the parent module; null without parent.
     virtual CSynth* GetSynth();
-    // What a component asks of that engine (engine/protocol/EngineServices.h); null without one.
+    // What a component asks of that engine (engine/protocol/services/EngineServices.h); null without one.
     IEngineServices* Engine();
     virtual void VoiceEnded(int) {}
     virtual int GetRequiredLibraryMask() { return 0; }

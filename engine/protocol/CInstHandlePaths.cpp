@@ -3,7 +3,7 @@
 #include "engine/protocol/CInstHandle.h"
 
 #include "engine/modules/CInstCustom.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/modules/ModuleContents.h"
 
 namespace {
@@ -73,8 +73,8 @@ bool CInstHandle::MakePath(const CInstHandle& start, bool leaveOut, std::vector<
 
 bool CInstHandle::MakePathFrom(const CInstHandle& start, std::vector<int32_t>& path) const
 {
-    CSynth* synth = start.inst ? start.inst->GetSynth() : nullptr;
-    const bool ok = MakePath(start, synth && synth->m_exportSave, path);
+    IEngineServices* engine = start.inst ? start.inst->Engine() : nullptr;
+    const bool ok = MakePath(start, engine && engine->IsExportSave(), path);
     if (!ok)
         path.clear();
     return ok;

@@ -2,9 +2,8 @@
 
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/modules/CInstCustom.h"
 #include "engine/protocol/CMouseEvent.h"
-#include "engine/modules/ModuleContents.h"
+#include "engine/protocol/services/ParentModule.h"
 #include "engine/protocol/TriggerLimit.h"
 #include "platform/win/MessageBox.h"
 #include "base/RunMode.h"
@@ -85,13 +84,13 @@ void CLink::Detach(bool notify)
     if (m_end)
         m_end->RemoveLink(this);
     if (m_module)
-        m_module->GetContents().RemoveLink(this);
+        ParentModuleOf(m_module)->RemoveContainedLink(this);
     m_flags |= kDetachedFromEnd | kDetachedFromStart;
     if (!notify)
         return;
     NotifyEnds();
     if (IsOverLimit() && m_module) {
-        CallId id = m_module->NextTriggerId();
+        CallId id = ParentModuleOf(m_module)->AsComponent()->NextTriggerId();
         if (m_end)
             m_end->L2R_TriggerId(id);
         if (m_start)
@@ -107,7 +106,7 @@ void CLink::Attach()
     if (m_end)
         m_end->ReinsertLink(this);
     if (m_module)
-        m_module->GetContents().AddLink(this);
+        ParentModuleOf(m_module)->AddContainedLink(this);
     m_flags &= uint8_t(~(kDetachedFromEnd | kDetachedFromStart));
     NotifyEnds();
     if (IsOverLimit())
@@ -119,7 +118,7 @@ void CLink::DetachFromInput()
     if (m_end)
         m_end->RemoveLink(this);
     if (m_module)
-        m_module->GetContents().RemoveLink(this);
+        ParentModuleOf(m_module)->RemoveContainedLink(this);
     m_flags |= kDetachedFromEnd;
     NotifyEnds();
 }
@@ -129,7 +128,7 @@ void CLink::DetachFromOutput()
     if (m_start)
         m_start->RemoveLink(this);
     if (m_module)
-        m_module->GetContents().RemoveLink(this);
+        ParentModuleOf(m_module)->RemoveContainedLink(this);
     m_flags |= kDetachedFromStart;
     NotifyEnds();
 }
@@ -139,7 +138,7 @@ void CLink::ReattachToInput()
     if (m_end)
         m_end->ReinsertLink(this);
     if ((m_flags & (kDetachedFromEnd | kDetachedFromStart)) && m_module)
-        m_module->GetContents().AddLink(this);
+        ParentModuleOf(m_module)->AddContainedLink(this);
     m_flags &= uint8_t(~(kDetachedFromEnd | kDetachedFromStart));
     NotifyEnds();
 }
@@ -149,7 +148,7 @@ void CLink::ReattachToOutput()
     if (m_start)
         m_start->ReinsertLink(this);
     if ((m_flags & (kDetachedFromEnd | kDetachedFromStart)) && m_module)
-        m_module->GetContents().AddLink(this);
+        ParentModuleOf(m_module)->AddContainedLink(this);
     m_flags &= uint8_t(~(kDetachedFromEnd | kDetachedFromStart));
     NotifyEnds();
 }
@@ -167,7 +166,7 @@ void CLink::Destroy()
     if (m_end && !(m_flags & kDetachedFromEnd))
         m_end->RemoveLink(this);
     if (m_module && !(m_flags & (kDetachedFromEnd | kDetachedFromStart)))
-        m_module->GetContents().RemoveLink(this);
+        ParentModuleOf(m_module)->RemoveContainedLink(this);
     delete this;
 }
 
@@ -433,7 +432,7 @@ ULONGLONG CLink::MinStoredBytes(int16_t fileVersion)
 
 void CLink::LoadBin(CArchive& ar, int16_t fileVersion)
 {
-    const int16_t moduleVersion = m_module ? m_module->GetFormatVersion() : 157;
+    const int16_t moduleVersion = m_module ? ParentModuleOf(m_module)->GetFormatVersion() : 157;
     if (fileVersion <= 1 && moduleVersion < 3) {
         BYTE skipped[2];
         ar >> skipped[0] >> skipped[1];
@@ -449,12 +448,12 @@ void CLink::LoadBin(CArchive& ar, int16_t fileVersion)
     if (!m_module)
         return;
 
-    const std::vector<CInst*>& components = m_module->GetContents().GetComponents();
+    const std::vector<CInst*>& components = ParentModuleOf(m_module)->GetContainedComponents();
     const int count = int(components.size());
     if (startPosition < 0 || startPosition >= count || endPosition < 0 || endPosition >= count) {
         CString text;
         text.Format("A link in module \"%s\" names a component that is not there.",
-                    m_module->GetName());
+                    ParentModuleOf(m_module)->AsComponent()->GetName());
         AfxMessageBox(text);
         return;
     }

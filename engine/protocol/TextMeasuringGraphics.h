@@ -1,6 +1,6 @@
 #pragma once
 // A graphics to measure text with, over the small bitmap it draws on. The engine answers
-// one while its schematic is shown in a window (engine/protocol/RepaintRequests.h), so that
+// one while its schematic is shown in a window (engine/protocol/services/RepaintRequests.h), so that
 // text is measured with the window's text settings without touching the window itself.
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"

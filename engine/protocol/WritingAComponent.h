@@ -13,17 +13,17 @@
 // Asking the engine
 // - Everything a component asks of its engine (sample rate, call ids, the scheduler,
 //   repaints, the registry's export flag, the host-side calls, and the registration lists
-//   and slots a component joins for itself) is IEngineServices, engine/protocol/EngineServices.h:
+//   and slots a component joins for itself) is IEngineServices, engine/protocol/services/EngineServices.h:
 //       if (IEngineServices* engine = Engine())
 //           engine->PostTimedEvent(event);
 //   Engine() is null without an engine. In the constructor, where the engine arrives as
 //   the synth parameter, EngineServicesOf(synth) gives the same. Pass synth on as it is
 //   to the engine classes that take one (CSoundProcess, the listener bases). The engine
-//   lock is process-wide (EngineLockScope, engine/protocol/EngineLock.h). A component never
+//   lock is process-wide (EngineLockScope, engine/protocol/services/EngineLock.h). A component never
 //   includes engine/synth/CSynth.h.
 //
 // What to override
-// - A green (event-driven value) component, e.g. stream/CInstStreamToFloat.h or
+// - A green (event-driven value) component, e.g. stream/io/CInstStreamToFloat.h or
 //   shell/presets/CInstPresetFloat.h:
 //     R2L_GetFloat / R2L_GetInt / R2L_GetString ... answer a pull on an output;
 //     L2R_TriggerId reacts to a trigger on an input: act once per call id
@@ -33,8 +33,8 @@
 //     LoadBin / SaveBin persist your own fields, in declaration order, after the
 //       common record; branch on the file version, never change what is stored;
 //     Register / Unregister join and leave the engine's listeners.
-// - A stream component, e.g. stream/CInstStreamSamplePos.h: derive from
-//   CInstStreamBase (stream/CInstStreamBase.h). The constructor registers the code
+// - A stream component, e.g. stream/io/CInstStreamSamplePos.h: derive from
+//   CInstStreamBase (stream/base/CInstStreamBase.h). The constructor registers the code
 //   text under a key (UseCachedCode, else CompileAndCacheCode) and binds its external
 //   symbols; the base answers R2L_GetOffset, R2L_Compile and R2L_InitData. Nothing on
 //   the audio path allocates or locks.
@@ -45,8 +45,8 @@
 //   stored links rebuild, and read stored counts with ReadSpareCount. Inside the component
 //   use m_inputs / m_outputs (GetInputConnector at the spare grows the side). Examples:
 //   components/logic/CInstMultiplexer.h, CInstModMatrix.h.
-// - A drawing component, e.g. components/gui/CInstViewShapes.h: derive from
-//   CInstDrawPrimitive (components/gui/CInstDrawPrimitive.h) and override DrawSelf (or
+// - A drawing component, e.g. components/gui/views/CInstViewShapes.h: derive from
+//   CInstDrawPrimitive (components/gui/views/CInstDrawPrimitive.h) and override DrawSelf (or
 //   Fill / Outline); the base passes L2R_Draw on down the View output and pulls areas,
 //   colours and pens with PullArea, PullColour, PullPen.
 //
@@ -67,7 +67,7 @@
 //    (engine/protocol/InstClassEntry.h). A class whose constructor must know the id it
 //    carries keeps its ids itself (static constexpr InstTypeId kTypeIds[], read with
 //    CarriedTypeIdIn) and its table takes them with RowsOf<T>(), as
-//    components/data/CInstAllCompare.h does. A new library's table joins
+//    components/data/primitives/CInstAllCompare.h does. A new library's table joins
 //    catalogue/all/AllComponentClasses.cpp, the one list every start-up registers. Take
 //    the ids off the unbuilt list in tests/catalogue/all/UnbuiltClasses.h.
 //
@@ -75,11 +75,11 @@
 // - tests/catalogue/all/all_component_classes_test.cpp checks your rows and your
 //   registration (an id with two rows, an id that creates another type than its row
 //   says); run it first.
-// - Green: tests/stream/stream_end_points_test.cpp (AStreamToFloatSendsOnlyWhen...),
+// - Green: tests/stream/io/stream_end_points_test.cpp (AStreamToFloatSendsOnlyWhen...),
 //   tests/shell/presets/preset_components_test.cpp; the small engine is
 //   tests/support/EngineBench.h.
-// - Stream: tests/stream/stream_base_test.cpp and
-//   tests/stream/stream_end_points_test.cpp (TwoSamplePositionReadersFollow...).
-// - Drawing: tests/components/gui/view_primitives_test.cpp, with the panel built by
-//   tests/components/gui/PanelBuilder.h.
+// - Stream: tests/stream/base/stream_base_test.cpp and
+//   tests/stream/io/stream_end_points_test.cpp (TwoSamplePositionReadersFollow...).
+// - Drawing: tests/components/gui/views/view_primitives_test.cpp, with the panel built by
+//   tests/components/gui/views/PanelBuilder.h.
 // - Through the deliverable and the test host: tests/tools/vst3host/host_presets_test.cpp.

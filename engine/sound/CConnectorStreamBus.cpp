@@ -1,8 +1,8 @@
 // The bus side of stream compilation: a bus input with several links merges each bus
 // member into a slot of its own; with at most one link it is transparent. Outputs pass
 // bus requests to their owner.
-#include "codegen/asm/CCodeImage.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/image/CCodeImage.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInst.h"

@@ -1,8 +1,8 @@
 // The stream side of input connectors: transparent inputs and merge slots.
 #include "catalogue/types/CInOutSymbol.h"
 #include "catalogue/types/ConnectorType.h"
-#include "codegen/asm/CCodeImage.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/image/CCodeImage.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInst.h"

@@ -1,11 +1,11 @@
 // The stream side of output connectors: stream outputs pass the walks to their owner;
 // green outputs that feed streams hold their owner's value in a constant slot.
 #include "catalogue/types/ConnectorType.h"
-#include "codegen/asm/CCodeImage.h"
+#include "codegen/asm/image/CCodeImage.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInst.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/sound/IPolyStreamStartPoint.h"
 #include "engine/sound/PolySectionRecord.h"
 
@@ -32,8 +32,8 @@ bool CConnectorOut::IsGreenType(int type)
 
 bool CConnectorOut::NotifyingCompile() const
 {
-    CSynth* synth = m_owner ? m_owner->GetSynth() : nullptr;
-    return synth && synth->IsNotifyingCompile();
+    IEngineServices* engine = m_owner ? m_owner->Engine() : nullptr;
+    return engine && engine->IsNotifyingCompile();
 }
 
 CConnectorOut::ConstantSlot& CConnectorOut::EnsureConstantSlot()
@@ -138,8 +138,8 @@ void CConnectorOut::ForgetSoundProcess(CSoundProcess* process)
 
 void CConnectorOut::RefreshConstantSlot(CallId id)
 {
-    CSynth* synth = m_owner ? m_owner->GetSynth() : nullptr;
-    if (!synth || !m_constantSlot)
+    IEngineServices* engine = m_owner ? m_owner->Engine() : nullptr;
+    if (!engine || !m_constantSlot)
         return;
     ConstantSlot& slot = *m_constantSlot;
     slot.value = R2L_GetFloat(id);
@@ -148,6 +148,6 @@ void CConnectorOut::RefreshConstantSlot(CallId id)
             WriteFourFloats(process->GetData() + slot.offset, slot.value);
     }
     if (slot.polyOffset > 0 && slot.polyStartPoint &&
-        synth->HasPolyStreamStartPoint(slot.polyStartPoint))
+        engine->HasPolyStreamStartPoint(slot.polyStartPoint))
         slot.polyStartPoint->SetVoiceFloat(slot.polyOffset, slot.value);
 }

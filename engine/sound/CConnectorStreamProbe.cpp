@@ -4,8 +4,8 @@
 #include "engine/protocol/CConnectorBase.h"
 #include "engine/protocol/CInst.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/EngineLock.h"
 
 #include <cstdint>
 #include <cstring>
@@ -43,11 +43,11 @@ bool CopyHistory(CConnectorBase& connector, bool doubleWidth, T lanes[4][256], T
                  T* maximum)
 {
     CInst* owner = connector.GetOwner();
-    CSynth* synth = owner ? owner->GetSynth() : nullptr;
-    if (!synth)
+    IEngineServices* engine = owner ? owner->Engine() : nullptr;
+    if (!engine)
         return false;
     EngineLockScope lock; // the audio thread writes the record under it
-    CSoundProcess* process = synth->GetMainSoundProcess();
+    CSoundProcess* process = engine->GetMainSoundProcess();
     const BYTE* record = process ? connector.FindProbeRecord(process, doubleWidth) : nullptr;
     if (!record)
         return false;

@@ -2,8 +2,8 @@
 
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInst.h"
-#include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "base/RunMode.h"
 
 #include <algorithm>
@@ -187,7 +187,7 @@ void CSoundProcess::ActivateVoiceSlot(int lane, bool joinEngine)
     SetLaneFloat(kTriggerOffset, lane, 1.0f);
     StampAge(lane);
     if (m_engine && joinEngine)
-        m_engine->AddSoundProcess(this);
+        EngineServicesOf(m_engine)->AddSoundProcess(this);
 }
 
 void CSoundProcess::ReleaseVoiceSlot(int lane)
@@ -358,7 +358,7 @@ bool CSoundProcess::EndOfBlockStep()
 void CSoundProcess::LeaveAndForget(CInst* except)
 {
     if (m_engine)
-        m_engine->RemoveSoundProcess(this);
+        EngineServicesOf(m_engine)->RemoveSoundProcess(this);
     // The lists are swapped out while their users hear of the end, then handed back
     // empty with their room, so a recycled process can take users without allocating.
     std::vector<CInst*> endPoints;

@@ -1,7 +1,7 @@
 #include "engine/sound/CodeBuffer.h"
 
-#include "codegen/asm/CCodeImage.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/image/CCodeImage.h"
+#include "codegen/asm/text/SnippetCache.h"
 
 #include <cstring>
 

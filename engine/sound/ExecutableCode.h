@@ -2,7 +2,7 @@
 // The memory that holds the compiled code of output end points and poly sections. A
 // compile grows it as its code needs, writes the code while it is writable and seals it
 // (CExecutableBuffer::Seal) before it runs; it is never writable and executable at once.
-#include "codegen/asm/CExecutableBuffer.h"
+#include "codegen/asm/run/CExecutableBuffer.h"
 
 #include <memory>
 

@@ -1,18 +1,17 @@
 #include "engine/sound/IAudioOutputProcessing.h"
 
-#include "codegen/asm/AsmDisassembler.h"
-#include "codegen/asm/AsmFaultFilter.h"
-#include "codegen/asm/CompiledCodeCall.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/text/AsmDisassembler.h"
+#include "codegen/asm/run/AsmFaultFilter.h"
+#include "codegen/asm/run/CompiledCodeCall.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/synth/CEngineRegistry.h"
 #include "engine/protocol/CInst.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/synth/CSynth.h"
 #include "engine/sound/CodeBuffer.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/sound/ExecutableCode.h"
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "platform/win/MessageBox.h"
 #include "base/RunMode.h"
 
@@ -79,10 +78,10 @@ CSoundProcess* IAudioOutputProcessing::CreateSoundProcess(int dataSize)
         m_soundProcess = nullptr;
         old->Release();
     }
-    CSynth* synth = GetEngine();
-    if (synth) {
-        m_soundProcess = new CSoundProcess(synth, dataSize);
-        synth->NotifyMainSoundProcessChanged();
+    IEngineServices* engine = EngineServicesOf(GetEngine());
+    if (engine) {
+        m_soundProcess = new CSoundProcess(GetEngine(), dataSize);
+        engine->NotifyMainSoundProcessChanged();
     }
     if (CInst* inst = GetInst())
         inst->SetSoundProcess(m_soundProcess);
@@ -115,7 +114,7 @@ bool IAudioOutputProcessing::BuildCode(CallId id, std::unique_ptr<CExecutableBuf
     length = uint32_t(size);
 
     CInst* inst = GetInst();
-    CSynth* synth = GetEngine();
+    IEngineServices* engine = EngineServicesOf(GetEngine());
     CompileTarget target{m_soundProcess->GetData(), m_soundProcess->GetDataSize()};
     CodeBuffer buffer;
     buffer.data = code->Data();
@@ -127,8 +126,8 @@ bool IAudioOutputProcessing::BuildCode(CallId id, std::unique_ptr<CExecutableBuf
         for (int s = 0; s < sectionCount; ++s) {
             for (int16_t i = 0; i < inst->GetInputCount(); ++i)
                 inst->GetInputConnector(i)->R2L_Compile(id, &target, sections[s], &buffer, &offset);
-            if (synth)
-                synth->NotifyStreamEndPointsCompiled(id, &target, sections[s], &buffer, &offset);
+            if (engine)
+                engine->NotifyStreamEndPointsCompiled(id, &target, sections[s], &buffer, &offset);
         }
         if (GetRunMode() == kRunModeEditor)
             buffer.AppendSnippet(asValueProbe, kSnippetCodeSection, &offset);
@@ -186,15 +185,15 @@ void IAudioOutputProcessing::BuildRunCode(const SampleRunBody& body)
 
 void IAudioOutputProcessing::Recompile()
 {
-    CSynth* synth = GetEngine();
-    if (!synth)
+    IEngineServices* engine = EngineServicesOf(GetEngine());
+    if (!engine)
         return;
-    const CallId id = synth->GetCallId();
+    const CallId id = engine->GetCallId();
     int size = kEngineAreaSize;
     CInst* inst = GetInst();
     for (int16_t i = 0; i < inst->GetInputCount(); ++i)
         inst->GetInputConnector(i)->R2L_AllocateOffsets(id, &size);
-    synth->NotifyStreamEndPointsRecompiling(id, &size);
+    engine->NotifyStreamEndPointsRecompiling(id, &size);
     CreateSoundProcess(size);
     m_sampleCounter = 0;
     ResetOutputState();
@@ -210,8 +209,8 @@ void IAudioOutputProcessing::BindInputs(CallId id)
         return;
     for (int16_t i = 0; i < inst->GetInputCount(); ++i)
         inst->GetInputConnector(i)->R2L_InitData(id, m_soundProcess);
-    if (CSynth* synth = GetEngine())
-        synth->NotifyStreamEndPointsBound(id, m_soundProcess);
+    if (IEngineServices* engine = EngineServicesOf(GetEngine()))
+        engine->NotifyStreamEndPointsBound(id, m_soundProcess);
 }
 
 void IAudioOutputProcessing::OnCodeFault(const void* codeStart, int32_t codeSize,
@@ -250,7 +249,7 @@ bool IAudioOutputProcessing::RunPlannedSamples(int first, int count, int channel
     OutputRunPlan plan;
     if (count <= 0 || !m_runCode || !PlanOutputRun(first, count, channelCount, plan))
         return false;
-    CSynth* synth = GetEngine();
+    IEngineServices* engine = EngineServicesOf(GetEngine());
     BYTE* data = m_soundProcess->GetData();
     CompiledSampleRun run{};
     run.code = m_runCode->Data();
@@ -263,12 +262,12 @@ bool IAudioOutputProcessing::RunPlannedSamples(int first, int count, int channel
     run.framePosition = reinterpret_cast<float*>(data + kSamplePositionOffset);
     run.counter = m_sampleCounter;
     run.count = count;
-    run.samplePosition = synth->m_samplePosition;
+    run.samplePosition = engine->GetSamplePosition();
     if (playing) {
         const HostSyncPpqCursor cursor = HostSync_PpqCursor();
         run.ppq = cursor.position;
         run.ppqCopy = cursor.copy;
-        run.ppqStep = synth->m_beatsPerSample;
+        run.ppqStep = engine->GetBeatsPerSample();
     }
     *run.framePosition = float(run.samplePosition);
     AsmFault fault;
@@ -281,7 +280,7 @@ bool IAudioOutputProcessing::RunPlannedSamples(int first, int count, int channel
         counter -= kSampleCounterWrap;
     m_sampleCounter = counter;
     if (playing)
-        synth->m_samplePosition = run.samplePosition + run.done;
+        engine->SetSamplePosition(run.samplePosition + run.done);
     return true;
 #else
     (void)first, (void)count, (void)channelCount, (void)playing;
@@ -291,11 +290,11 @@ bool IAudioOutputProcessing::RunPlannedSamples(int first, int count, int channel
 
 void IAudioOutputProcessing::ProcessSamples(int first, int count, int channelCount)
 {
-    CSynth* synth = GetEngine();
-    if (!synth)
+    IEngineServices* engine = EngineServicesOf(GetEngine());
+    if (!engine)
         return;
     EngineLockScope lock;
-    const bool playing = synth->GetRegistry()->IsPlaying();
+    const bool playing = engine->IsHostPlaying();
     if (!m_compiled || !m_soundProcess || !m_processCode)
         return;
     // Outside the editor nothing but the end point's own writes falls between two samples.
@@ -304,7 +303,7 @@ void IAudioOutputProcessing::ProcessSamples(int first, int count, int channelCou
     BYTE* data = m_soundProcess->GetData();
     float* position = reinterpret_cast<float*>(data + kSamplePositionOffset);
     const BYTE* code = m_processCode->Data();
-    const double quarterNotesPerSample = synth->m_beatsPerSample;
+    const double quarterNotesPerSample = engine->GetBeatsPerSample();
     const bool editor = GetRunMode() == kRunModeEditor;
 
     // What a fault must find again lives in memory the body reaches through a reference,
@@ -314,7 +313,7 @@ void IAudioOutputProcessing::ProcessSamples(int first, int count, int channelCou
         int end;
         int32_t counter;
         int32_t samplePosition;
-    } run{first, first + (count > 0 ? count : 0), m_sampleCounter, synth->m_samplePosition};
+    } run{first, first + (count > 0 ? count : 0), m_sampleCounter, engine->GetSamplePosition()};
     *position = float(run.samplePosition);
 
     auto finishSample = [&] {
@@ -357,15 +356,15 @@ void IAudioOutputProcessing::ProcessSamples(int first, int count, int channelCou
         run.counter -= kSampleCounterWrap;
     m_sampleCounter = run.counter;
     if (playing)
-        synth->m_samplePosition = run.samplePosition;
+        engine->SetSamplePosition(run.samplePosition);
 }
 
 void IAudioOutputProcessing::ReleaseCode()
 {
     if (CSoundProcess* process = m_soundProcess) {
         m_soundProcess = nullptr;
-        CSynth* synth = GetEngine();
-        if (synth && !synth->IsClosing())
+        IEngineServices* engine = EngineServicesOf(GetEngine());
+        if (engine && !engine->IsClosing())
             process->Release();
         else
             delete process;

@@ -22,8 +22,8 @@
 // the engine lock. A fault inside compiled code in the editor (run mode 0) is recorded
 // process-wide and stops every compiled code from then on; in the other run modes only
 // the faulting end point stops: it is uncompiled, and so silent, until it compiles again.
-#include "codegen/asm/CompiledCodeCall.h"
-#include "codegen/asm/SampleRunCode.h"
+#include "codegen/asm/run/CompiledCodeCall.h"
+#include "codegen/asm/run/SampleRunCode.h"
 #include "engine/protocol/ProtocolTypes.h"
 #include "platform/mfc/CString.h"
 

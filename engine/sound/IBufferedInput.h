@@ -3,7 +3,7 @@
 // OnBlockStart runs on the audio thread before each block, outside the engine lock; an
 // implementation takes the lock itself where it touches engine state. Unregistering
 // takes the engine lock, because the audio thread walks the list during a block.
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 class IBufferedInput {
 public:

@@ -2,7 +2,7 @@
 // A component that must know when an output end point has replaced the main sound
 // process (its data block and offsets are new). Register and Unregister do nothing
 // without an engine.
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 class IMainSoundProcessListener {
 public:

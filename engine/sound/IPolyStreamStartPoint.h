@@ -3,7 +3,7 @@
 // every recompilation and asks it to release its voices on a reset of the DSP state, at
 // a program change and when the engine shuts down; the voice components use the rest.
 // Register and Unregister do nothing without an engine.
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 class IPolyStreamStartPoint {
 public:

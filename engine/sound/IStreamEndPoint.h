@@ -4,7 +4,7 @@
 // follow every other slot and its code follows the code of everything the output
 // reaches. OnBlockEnd runs on the audio thread after each block, outside the engine
 // lock. Register and Unregister do nothing without an engine.
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 class IStreamEndPoint {
 public:

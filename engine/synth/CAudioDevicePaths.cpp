@@ -2,15 +2,15 @@
 
 #include "base/ModulePath.h"
 #include "base/RunMode.h"
-#include "codegen/asm/AsmFaultFilter.h"
+#include "codegen/asm/run/AsmFaultFilter.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/sound/IAudioDeviceEndPoints.h"
 #include "engine/sound/IAudioDeviceLayers.h"
 #include "engine/sound/IBufferedInput.h"
 #include "engine/sound/IStreamEndPoint.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineListeners.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineListeners.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "platform/win/DeferredMessageBoxes.h"
 
 #include <algorithm>
@@ -78,12 +78,12 @@ int CAudioDevicePaths::DeviceState() const
 void CAudioDevicePaths::ClearFaultAndReport()
 {
     ClearAsmFaultRecord();
-    m_synth.m_crashReport.Empty();
+    m_synth.ClearCrashReport();
 }
 
 void CAudioDevicePaths::TellStateChanged()
 {
-    for (IAudioDeviceListener* listener : m_synth.m_audioDeviceListeners)
+    for (IAudioDeviceListener* listener : m_synth.GetListeners().audioDeviceListeners)
         listener->OnAudioStateChanged();
 }
 
@@ -302,7 +302,7 @@ void CAudioDevicePaths::ResetCpuMeter()
 
 void CAudioDevicePaths::NotifyAudioDevicesChanged()
 {
-    for (IAudioDeviceListener* listener : m_synth.m_audioDeviceListeners)
+    for (IAudioDeviceListener* listener : m_synth.GetListeners().audioDeviceListeners)
         listener->OnAudioDevicesChanged();
 }
 
@@ -401,13 +401,13 @@ void CAudioDevicePaths::AsioProcessBlock(float* const* inputs, float* const* out
         SilenceChannels(outputs, outputChannels, std::max(frames, 0));
         return;
     }
-    for (IBufferedInput* input : m_synth.m_bufferedInputs)
+    for (IBufferedInput* input : m_synth.GetListeners().bufferedInputs)
         input->OnBlockStart(frames);
     IAsioInputEndPoint* in = m_layers.ActiveAsioIn();
     if (in && in == m_synth.GetAsioIn() && inputs)
         in->CopyInputBuffers(inputs, frames, std::min(inputChannels, kMaxAsioChannels));
     m_synth.GetScheduler()->RunAsioBlock(out, outputs, frames, outputChannels);
-    for (IStreamEndPoint* endPoint : m_synth.m_streamEndPoints)
+    for (IStreamEndPoint* endPoint : m_synth.GetListeners().streamEndPoints)
         endPoint->OnBlockEnd(frames);
     AddToCpuMeter(SecondsSince(start), frames);
 }
@@ -424,10 +424,10 @@ void CAudioDevicePaths::RenderDirectSoundBlock(int16_t* samples, int frames)
         std::memset(samples, 0, sizeof(int16_t) * 2 * size_t(frames));
         return;
     }
-    for (IBufferedInput* input : m_synth.m_bufferedInputs)
+    for (IBufferedInput* input : m_synth.GetListeners().bufferedInputs)
         input->OnBlockStart(frames);
     m_synth.GetScheduler()->RunDirectSoundBlock(out, samples, frames);
-    for (IStreamEndPoint* endPoint : m_synth.m_streamEndPoints)
+    for (IStreamEndPoint* endPoint : m_synth.GetListeners().streamEndPoints)
         endPoint->OnBlockEnd(frames);
     AddToCpuMeter(SecondsSince(start), frames);
 }

@@ -1,13 +1,13 @@
 #include "engine/synth/CEngineRegistry.h"
 
-#include "engine/protocol/IPlayStateListener.h"
+#include "engine/protocol/services/IPlayStateListener.h"
 #include "engine/synth/IUserLibraryClient.h"
 
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/synth/EngineSeams.h"
 #include "engine/events/ITimerCallback.h"
-#include "engine/protocol/ProcessState.h"
+#include "engine/protocol/services/ProcessState.h"
 #include "engine/protocol/TriggerLimit.h"
 #include "base/COptions.h"
 #include "base/Files.h"

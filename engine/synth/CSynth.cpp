@@ -8,9 +8,9 @@
 #include "engine/synth/MouseCaptureRequest.h"
 #include "engine/synth/WindowTickTimer.h"
 #include "engine/events/CTimedEventScheduler.h"
-#include "engine/protocol/EngineLock.h"
-#include "engine/protocol/EngineListeners.h"
-#include "engine/protocol/IAboutToCloseListener.h"
+#include "engine/protocol/services/EngineLock.h"
+#include "engine/protocol/services/EngineListeners.h"
+#include "engine/protocol/services/IAboutToCloseListener.h"
 #include "engine/synth/TeachingGoals.h"
 #include "engine/synth/EngineSeams.h"
 #include "engine/synth/MidiDeviceOperations.h"
@@ -57,7 +57,7 @@ CSynth::~CSynth()
         m_mute = true;
         if (m_voices)
             m_voices->ReleaseAllVoices();
-        for (IPolyStreamStartPoint* start : m_polyStartPoints)
+        for (IPolyStreamStartPoint* start : m_listeners.polyStartPoints)
             PolyStartReleaseAllVoices(start);
         CInstCustom* top = m_topModule;
         m_topModule = nullptr;
@@ -85,17 +85,17 @@ void CSynth::NotifyAfterLoad()
 {
     // A listener's chain may add or remove listeners: the ones listed now hear it, unless
     // they have left meanwhile.
-    const std::vector<IAfterLoadListener*> listeners = m_afterLoadListeners.Entries();
+    const std::vector<IAfterLoadListener*> listeners = m_listeners.afterLoadListeners.Entries();
     for (IAfterLoadListener* listener : listeners)
-        if (m_afterLoadListeners.Contains(listener))
+        if (m_listeners.afterLoadListeners.Contains(listener))
             listener->OnAfterLoad();
 }
 
 bool CSynth::NotifyAboutToClose()
 {
-    const std::vector<IAboutToCloseListener*> listeners = m_aboutToCloseListeners.Entries();
+    const std::vector<IAboutToCloseListener*> listeners = m_listeners.aboutToCloseListeners.Entries();
     for (IAboutToCloseListener* listener : listeners)
-        if (m_aboutToCloseListeners.Contains(listener))
+        if (m_listeners.aboutToCloseListeners.Contains(listener))
             listener->OnAboutToClose();
     return IsCloseWaiting();
 }
@@ -103,7 +103,7 @@ bool CSynth::NotifyAboutToClose()
 bool CSynth::IsCloseWaiting()
 {
     bool wait = false;
-    for (IAboutToCloseListener* listener : m_aboutToCloseListeners)
+    for (IAboutToCloseListener* listener : m_listeners.aboutToCloseListeners)
         wait = listener->GetCloseFlag() || wait;
     return wait;
 }
@@ -158,7 +158,7 @@ std::vector<CString> CSynth::FormatGoals() const { return FormatGoalLines(m_teac
 
 void CSynth::StopWorkerThreads()
 {
-    const std::vector<IWorkerThreadOwner*> owners = m_workerThreadOwners.Entries();
+    const std::vector<IWorkerThreadOwner*> owners = m_listeners.workerThreadOwners.Entries();
     for (IWorkerThreadOwner* owner : owners)
         owner->StopWorkerThread();
 }
@@ -198,7 +198,7 @@ void CSynth::InvalidateComponent(CInst* component)
 void CSynth::RemoveBufferedInput(IBufferedInput* input)
 {
     EngineLockScope lock;
-    m_bufferedInputs.Remove(input);
+    m_listeners.bufferedInputs.Remove(input);
 }
 
 void CSynth::AddSoundProcess(CSoundProcess* process)

@@ -9,20 +9,21 @@
 // the scalar fields, the MIDI input and output tables, the top module (type 0 at
 // (10, 10), also the viewed module), the version 157. Nothing is compiled.
 //
-// Locks: the engine lock (engine/protocol/EngineLock.h) is process-wide. m_hostMutex guards the
+// Locks: the engine lock (engine/protocol/services/EngineLock.h) is process-wide. m_hostMutex guards the
 // host notifications of program changes and is taken before the engine lock;
 // m_guiMutex is held while the window paints or routes input; m_mergeMutex guards the
 // float-array merge of inputs with several links. The registration lists are not locked:
 // they change on the thread that creates and deletes components.
 //
-// What components ask of it is its IEngineServices side (engine/protocol/EngineServices.h); the
+// What components ask of it is its IEngineServices side (engine/protocol/services/EngineServices.h); the
 // engine's own code keeps using this class.
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/sound/IHostEndPoints.h"
 #include "engine/synth/IMIDIInReceiver.h"
 #include "engine/protocol/ProtocolTypes.h"
+#include "engine/synth/EngineListenerLists.h"
 #include "engine/synth/RegistrationList.h"
-#include "engine/protocol/RelaxedCounter.h"
+#include "engine/protocol/services/RelaxedCounter.h"
 #include "platform/mfc/CMutex.h"
 #include "base/CBitmapPool.h"
 #include "base/CCpuMeter.h"
@@ -103,8 +104,8 @@ public:
     ~CSynth() override;
 
     // ---- Plain accessors (no locking) -----------------------------------------------
-    CInstCustom* GetTopModule() const { return m_topModule; }
-    CInstCustom* GetViewedModule() const { return m_viewedModule; }
+    CInstCustom* GetTopModule() const override { return m_topModule; }
+    CInstCustom* GetViewedModule() const override { return m_viewedModule; }
     void SetViewedModule(CInstCustom* module) { m_viewedModule = module; }
     CTimedEventScheduler* GetScheduler() const { return m_scheduler; }
     CEngineRegistry* GetRegistry() const { return m_registry; }
@@ -138,14 +139,14 @@ public:
     bool IsProgramLoad() const override;
     bool SetProgramLoad(bool on) override;
     bool IsClosing() const override { return m_closing; }
-    bool IsLoaded() const { return m_loaded; }
+    bool IsLoaded() const override { return m_loaded; }
     bool IsMuted() const { return m_mute; }
     IPluginAudioInput* GetPluginInput() const { return m_pluginInput; }
     IHostVoices* GetVoiceManager() const { return m_voices; }
     bool IsExporting() const override;
 
     // The counter plus one, which becomes the counter. Any thread.
-    CallId NextCallId() { return m_callId.fetch_add(1, std::memory_order_relaxed) + 1; }
+    CallId NextCallId() override { return m_callId.fetch_add(1, std::memory_order_relaxed) + 1; }
     CallId GetCallId() const override { return m_callId.load(std::memory_order_relaxed); }
 
     // ---- Components of the schematic ---------------------------------------------------
@@ -155,9 +156,9 @@ public:
     // list order, falling back to the search (engine/synth/CSynthWireless.cpp).
     void RelinkWirelessOutputs();
     // The component leaves its module: its pending repaints are dropped.
-    void ForgetInstance(CInst* component);
+    void ForgetInstance(CInst* component) override;
     // A repaint of the component in the view window.
-    void InvalidateComponent(CInst* component);
+    void InvalidateComponent(CInst* component) override;
 
     // ---- Timed events (the scheduler's forwarding: engine/synth/CSynthEvents.cpp) ----
     // The scheduler owns the event from here: the main queue (audio blocks and the timer
@@ -231,10 +232,10 @@ public:
     }
     // The stream end points' walks, in registration order.
     void NotifyStreamEndPointsCompiled(CallId id, CompileTarget* target, int section,
-                                       CodeBuffer* buffer, int* codeLength);
-    void NotifyStreamEndPointsRecompiling(CallId id, int* nextOffset);
-    void NotifyStreamEndPointsBound(CallId id, CSoundProcess* process);
-    void NotifyMainSoundProcessChanged();
+                                       CodeBuffer* buffer, int* codeLength) override;
+    void NotifyStreamEndPointsRecompiling(CallId id, int* nextOffset) override;
+    void NotifyStreamEndPointsBound(CallId id, CSoundProcess* process) override;
+    void NotifyMainSoundProcessChanged() override;
     // The buffered output's slot (under the engine lock); a clear forgets only the one asking.
     void SetBufferedOutput(IAudioOutputProcessing* output) override;
     void ClearBufferedOutput(IAudioOutputProcessing* output) override;
@@ -292,7 +293,7 @@ public:
     // or height of at most the float epsilon means the whole component) for the next
     // flush, merged with the component's overlapping requests when merge is set. Any
     // thread; nothing while the schematic loads.
-    void InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, bool merge);
+    void InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, bool merge) override;
     // Records a repaint of the whole window for the next flush. Any thread.
     void RecordWholeViewRepaint();
     // Repaints at once, under m_guiMutex: the component's area, or in offset mode the
@@ -304,7 +305,7 @@ public:
     // Repaints the connector strips beside the component at once. No lock.
     void RedrawComponentConnectors(CInst* component, bool narrow, bool refreshPanel);
     // A module front panel changed its size: the window or the plug-in's editor follows.
-    void OnPanelResized(CInstModuleGui* panel);
+    void OnPanelResized(CInstModuleGui* panel) override;
     // The window takes or lets go the system mouse capture.
     void SetMouseCapture() override;
     void ReleaseMouseCapture() override;
@@ -350,10 +351,10 @@ public:
     bool GetRunFlag() const { return m_runFlag; }
 
     // ---- Registration lists ------------------------------------------------------------
-    void AddAboutToCloseListener(IAboutToCloseListener* l) override { m_aboutToCloseListeners.Add(l); }
-    void RemoveAboutToCloseListener(IAboutToCloseListener* l) override { m_aboutToCloseListeners.Remove(l); }
-    void AddAfterLoadListener(IAfterLoadListener* l) override { m_afterLoadListeners.Add(l); }
-    void RemoveAfterLoadListener(IAfterLoadListener* l) override { m_afterLoadListeners.Remove(l); }
+    void AddAboutToCloseListener(IAboutToCloseListener* l) override { m_listeners.aboutToCloseListeners.Add(l); }
+    void RemoveAboutToCloseListener(IAboutToCloseListener* l) override { m_listeners.aboutToCloseListeners.Remove(l); }
+    void AddAfterLoadListener(IAfterLoadListener* l) override { m_listeners.afterLoadListeners.Add(l); }
+    void RemoveAfterLoadListener(IAfterLoadListener* l) override { m_listeners.afterLoadListeners.Remove(l); }
     // The schematic is loaded, built and compiled: every after-load listener hears it, in
     // the order of their latest registration.
     void NotifyAfterLoad();
@@ -362,26 +363,26 @@ public:
     bool NotifyAboutToClose();
     // True while one of the about-to-close listeners still asks the close to wait.
     bool IsCloseWaiting();
-    void AddAudioDeviceListener(IAudioDeviceListener* l) override { m_audioDeviceListeners.Add(l); }
-    void RemoveAudioDeviceListener(IAudioDeviceListener* l) override { m_audioDeviceListeners.Remove(l); }
-    void AddSampleRateListener(ISampleRateListener* l) override { m_sampleRateListeners.Add(l); }
-    void RemoveSampleRateListener(ISampleRateListener* l) override { m_sampleRateListeners.Remove(l); }
+    void AddAudioDeviceListener(IAudioDeviceListener* l) override { m_listeners.audioDeviceListeners.Add(l); }
+    void RemoveAudioDeviceListener(IAudioDeviceListener* l) override { m_listeners.audioDeviceListeners.Remove(l); }
+    void AddSampleRateListener(ISampleRateListener* l) override { m_listeners.sampleRateListeners.Add(l); }
+    void RemoveSampleRateListener(ISampleRateListener* l) override { m_listeners.sampleRateListeners.Remove(l); }
     void AddMainSoundProcessListener(IMainSoundProcessListener* l) override
     {
-        m_mainSoundProcessListeners.Add(l);
+        m_listeners.mainSoundProcessListeners.Add(l);
     }
     void RemoveMainSoundProcessListener(IMainSoundProcessListener* l) override
     {
-        m_mainSoundProcessListeners.Remove(l);
+        m_listeners.mainSoundProcessListeners.Remove(l);
     }
     // Both under the engine lock: the audio thread walks the list after each block.
     void AddStreamEndPoint(IStreamEndPoint* e) override;
     void RemoveStreamEndPoint(IStreamEndPoint* e) override;
-    void AddPolyStreamStartPoint(IPolyStreamStartPoint* p) override { m_polyStartPoints.Add(p); }
-    void RemovePolyStreamStartPoint(IPolyStreamStartPoint* p) override { m_polyStartPoints.Remove(p); }
+    void AddPolyStreamStartPoint(IPolyStreamStartPoint* p) override { m_listeners.polyStartPoints.Add(p); }
+    void RemovePolyStreamStartPoint(IPolyStreamStartPoint* p) override { m_listeners.polyStartPoints.Remove(p); }
     bool HasPolyStreamStartPoint(const IPolyStreamStartPoint* p) const override
     {
-        return m_polyStartPoints.Contains(p);
+        return m_listeners.polyStartPoints.Contains(p);
     }
     void AddPolyToMono(CInstStreamPolyToMonoBase* p) override { m_polyToMonoEndPoints.Add(p); }
     void RemovePolyToMono(CInstStreamPolyToMonoBase* p) override { m_polyToMonoEndPoints.Remove(p); }
@@ -393,16 +394,16 @@ public:
     void AddBufferedInput(IBufferedInput* b) override;
     // Under the engine lock: the audio thread walks the list during a block.
     void RemoveBufferedInput(IBufferedInput* b) override;
-    void AddPreCompileListener(IPreCompileListener* l) override { m_preCompileListeners.Add(l); }
+    void AddPreCompileListener(IPreCompileListener* l) override { m_listeners.preCompileListeners.Add(l); }
     // The components with worker threads, stopped before the schematic is deleted.
-    void AddWorkerThreadOwner(IWorkerThreadOwner* o) { m_workerThreadOwners.Add(o); }
-    void RemoveWorkerThreadOwner(IWorkerThreadOwner* o) { m_workerThreadOwners.Remove(o); }
+    void AddWorkerThreadOwner(IWorkerThreadOwner* o) { m_listeners.workerThreadOwners.Add(o); }
+    void RemoveWorkerThreadOwner(IWorkerThreadOwner* o) { m_listeners.workerThreadOwners.Remove(o); }
     void StopWorkerThreads();
-    void RemovePreCompileListener(IPreCompileListener* l) override { m_preCompileListeners.Remove(l); }
-    void AddMidiInputListener(IMidiInputListener* l) override { m_midiInListeners.Add(l); }
-    void RemoveMidiInputListener(IMidiInputListener* l) override { m_midiInListeners.Remove(l); }
-    void AddMidiOutputListener(IMidiOutputListener* l) override { m_midiOutListeners.Add(l); }
-    void RemoveMidiOutputListener(IMidiOutputListener* l) override { m_midiOutListeners.Remove(l); }
+    void RemovePreCompileListener(IPreCompileListener* l) override { m_listeners.preCompileListeners.Remove(l); }
+    void AddMidiInputListener(IMidiInputListener* l) override { m_listeners.midiInListeners.Add(l); }
+    void RemoveMidiInputListener(IMidiInputListener* l) override { m_listeners.midiInListeners.Remove(l); }
+    void AddMidiOutputListener(IMidiOutputListener* l) override { m_listeners.midiOutListeners.Add(l); }
+    void RemoveMidiOutputListener(IMidiOutputListener* l) override { m_listeners.midiOutListeners.Remove(l); }
     void AddEditorOpenListener(CInstVSTEditorOpen* l) override { m_editorOpenListeners.AddAgain(l); }
     void RemoveEditorOpenListener(CInstVSTEditorOpen* l) override { m_editorOpenListeners.RemoveAll(l); }
     const std::vector<CInstVSTEditorOpen*>& GetEditorOpenListeners() const override
@@ -422,8 +423,8 @@ public:
     void AddKeyUpListener(IKeyListener* k) override { m_keyUpListeners.Add(k); }
     void RemoveKeyUpListener(IKeyListener* k) override { m_keyUpListeners.Remove(k); }
     // Both under the engine lock.
-    void AddSoundProcess(CSoundProcess* process);
-    void RemoveSoundProcess(CSoundProcess* process);
+    void AddSoundProcess(CSoundProcess* process) override;
+    void RemoveSoundProcess(CSoundProcess* process) override;
     // Room for `extra` more processes in the active list, made at compile time so that
     // voice blocks join it on the audio thread without allocating.
     void ReserveSoundProcesses(int extra) override;
@@ -516,11 +517,131 @@ public:
     void PlayKeyboardKeyDown(unsigned key);
     void PlayKeyboardKeyUp(unsigned key);
 
-    // ---- Fields the rest of the engine reaches, in declared order ----------------------
-    // The schematic load, the module and panel drawing, the wireless links, the repaint
-    // and trigger paths of components and connectors, the export and the shell read and
-    // write these directly, and the engine's tests inspect its lists through them; they
-    // stay public until those algorithms ask through accessors of their own.
+    // ---- Engine state the shell, the editor and the tests read ------------------------
+    // The steps of a schematic load (engine/modules/SchematicLoad.cpp drives them;
+    // engine/synth/CSynthLoad.cpp). UI thread.
+    //
+    // What a load changes on the engine before the root module is read, kept to be put
+    // back when the read fails.
+    class LoadState {
+        friend class CSynth;
+        IVstPlugin* m_plugin = nullptr;
+        bool m_compileSuspended = false;
+        int m_suspendCount = 0;
+        bool m_loaded = false;
+        CString m_baseFolder;
+        bool m_loading = false;
+        bool m_registryLoading = false;
+        int m_triggerLimitMode = 0;
+        uint16_t m_version = 0;
+        std::list<CInst*> m_earlierInstances; // set aside while the load collects its own
+    };
+    // The load begins: the plug-in shell's interface, the schematic's file, its trigger-limit
+    // mode and file version are taken; compiling is held back and repaints suspended; the
+    // engine and its registry are loading and the engine is not loaded; the components
+    // created so far are set aside, so that the new-component list holds only the load's.
+    // Answers what it changed.
+    LoadState BeginLoad(IVstPlugin* plugin, const CString& schematicPath, int triggerLimitMode,
+                        uint16_t fileVersion);
+    // The module becomes the top module and the viewed one; answers the top module it
+    // replaces.
+    std::unique_ptr<CInstCustom> ReplaceTopModule(std::unique_ptr<CInstCustom> module);
+    // A load refused: the new-component list is the one set aside again and every field
+    // the load began with is put back (its root is already gone).
+    void RestoreAfterFailedLoad(LoadState& before);
+    // The schematic is read: its components are attached and the new-component list
+    // emptied; the engine and its registry no longer load and the engine is loaded.
+    void EndLoadRead();
+    // The load ends: compiling runs again and the code is rebuilt with a reset, the loaded
+    // MIDI selectors open their ports again, the after-load listeners hear it, and the
+    // repaint suspension of BeginLoad ends.
+    void EndLoad();
+
+    // What the engine's fields answer, and the setters of the few that their owners (the
+    // shell, the export, the editor's window, a test's stand-in host) set from outside.
+    // No locking unless said.
+    //
+    // The registration lists and the mouse-capture list, read-only: the Add and Remove
+    // operations below change them. UI thread, except as EngineListenerLists says.
+    const EngineListenerLists& GetListeners() const { return m_listeners; }
+    // Module front panels render their cached bitmap only while set; the window clears it
+    // while it paints during a drag of components. UI thread.
+    bool GetPanelRenderFlag() const override { return m_panelRenderFlag; }
+    void SetPanelRenderFlag(bool on) { m_panelRenderFlag = on; }
+    // The plug-in shell's interface; the load installs the shell's. UI thread.
+    void SetVstPlugin(IVstPlugin* plugin) { m_vstPlugin = plugin; }
+    // The components waiting for a whole-area repaint, copied under the registry's lock.
+    std::set<CInst*> GetPendingRepaints() const;
+    // While set, every new component joins the new-component list. The load sets and
+    // clears it; loading a built-in module resource clears it for its length. UI thread.
+    void SetLoading(bool loading) override { m_loading = loading; }
+    // The components created while loading, in creation order, attached once the
+    // schematic is read. UI thread.
+    const std::list<CInst*>& GetNewInstances() const { return m_newInstances; }
+    void ClearNewInstances() { m_newInstances.clear(); }
+    // A stored component that a host swap replaces leaves the list (one created while
+    // loading joins it through AddNewInstance).
+    void RemoveNewInstance(CInst* component) override { m_newInstances.remove(component); }
+    // The host tempo as beats per sample (SetBeatsPerSample); the audio thread reads it.
+    double GetBeatsPerSample() const override { return m_beatsPerSample; }
+    const std::vector<CInstPresetManager*>& GetPresetManagers() const { return m_presetManagers; }
+    // Every wireless output of the schematic, in registration order. UI thread.
+    const std::list<CInstWirelessOut*>& GetWirelessOutputs() const override { return m_wirelessOutputs; }
+    // An output joins the list unless it stands there already; a removal erases it.
+    void AddWirelessOutput(CInstWirelessOut* output) override;
+    void RemoveWirelessOutput(CInstWirelessOut* output) override { m_wirelessOutputs.remove(output); }
+    // While set, rendering writes silence; the destructor sets it under the engine lock.
+    void SetMute(bool mute) { m_mute = mute; }
+    // Clear while a schematic loads: module panels then send no view-area changes.
+    void SetLoaded(bool loaded) { m_loaded = loaded; }
+    // The component that last received a window mouse event; window-area answers are
+    // compared with it. Not owned. UI thread.
+    void SetMousePanel(CInst* panel) override { m_mousePanel = panel; }
+    // While set, Recompile returns at once: the load and the export's schematic writer
+    // hold it. UI thread.
+    void SetCompileSuspended(bool suspended) { m_compileSuspended = suspended; }
+    // Set by the editor while it redraws one component for its selection frames: modules
+    // draw only body, face and panel, panels without their cache. UI thread.
+    bool IsSingleItemDrawing() const override { return m_singleItemDrawing; }
+    void SetSingleItemDrawing(bool on) { m_singleItemDrawing = on; }
+    // Set by the export's schematic writer while it stores the root module: module
+    // contents store modules excluded from export as placeholders. UI thread.
+    bool IsExportSave() const override { return m_exportSave; }
+    void SetExportSave(bool on) { m_exportSave = on; }
+    // The schematic file version this engine writes; a load takes the file's. UI thread.
+    void SetVersion(uint16_t version) { m_version = version; }
+    // The number NewModuleNumber tries next. UI thread.
+    int16_t GetNextModuleNumber() const { return m_nextModuleNumber; }
+    void SetNextModuleNumber(int16_t number) { m_nextModuleNumber = number; }
+    // A device opening again forgets the report offered so far. UI thread.
+    void ClearCrashReport() { m_crashReport.Empty(); }
+    // The host's project time in samples: the shell sets it when the host moves it, the
+    // audio loop keeps it. Audio thread.
+    int32_t GetSamplePosition() const override { return m_samplePosition; }
+    void SetSamplePosition(int32_t position) override { m_samplePosition = position; }
+    // The buffered output's slot (SetBufferedOutput); under the engine lock.
+    IAudioOutputProcessing* GetBufferedOutput() const { return m_bufferedOutput; }
+
+    // ---- Asked by the engine's lower floors ----------------------------------------------
+    // (engine/synth/CSynthFloorServices.cpp)
+    int GetTriggerLimitMode() const override;
+    int GetTriggerDepth() const override { return m_triggerDepth; }
+    void RaiseTriggerDepth() override { ++m_triggerDepth; }
+    void LowerTriggerDepth() override
+    {
+        if (m_triggerDepth > 0)
+            --m_triggerDepth;
+    }
+    CMutex& GetMergeMutex() override { return m_mergeMutex; }
+    void AddNewInstance(CInst* component) override { m_newInstances.push_back(component); }
+    void ForgetTimedEventTarget(CInst* component, bool cancelQueued) override;
+    CInst* GetMousePanel() const override { return m_mousePanel; }
+    ExportProgress* GetProgress() const override { return m_progress; }
+    void SetProgress(ExportProgress* progress) override { m_progress = progress; }
+
+private:
+    // ---- Fields the rest of the engine reaches through the operations above, in declared
+    // order ---------------------------------------------------------------------------------
     CMutex m_guiMutex;   // painting and input routing of the window
     CMutex m_mergeMutex; // the float-array merge of inputs with several links
     std::map<CInstCustom*, std::pair<ExeExportSettings, ExeExportSettings>> m_exeExportSettings;
@@ -534,7 +655,6 @@ public:
     bool m_editorOpen = true;
     IExecutableWindowHook* m_executableWindowHook = nullptr;
     std::list<CInst*> m_newInstances;
-    RegistrationList<CInst> m_mouseCaptures;
     double m_beatsPerSample = 0;
     std::vector<CInstPresetManager*> m_presetManagers;
     std::list<CInstWirelessOut*> m_wirelessOutputs;
@@ -552,23 +672,11 @@ public:
     ExportProgress* m_progress = nullptr;
     uint16_t m_version = 157;
     int16_t m_nextModuleNumber = 1;
-    RegistrationList<IBufferedInput> m_bufferedInputs;
-    RegistrationList<IPreCompileListener> m_preCompileListeners;
-    RegistrationList<IWorkerThreadOwner> m_workerThreadOwners;
-    RegistrationList<IAboutToCloseListener> m_aboutToCloseListeners;
-    RegistrationList<IAfterLoadListener> m_afterLoadListeners;
-    RegistrationList<IAudioDeviceListener> m_audioDeviceListeners;
-    RegistrationList<ISampleRateListener> m_sampleRateListeners;
-    RegistrationList<IMainSoundProcessListener> m_mainSoundProcessListeners;
-    RegistrationList<IStreamEndPoint> m_streamEndPoints;
-    RegistrationList<IPolyStreamStartPoint> m_polyStartPoints;
-    RegistrationList<IMidiInputListener> m_midiInListeners;
-    RegistrationList<IMidiOutputListener> m_midiOutListeners;
+    EngineListenerLists m_listeners; // the registration lists and the mouse captures
     CString m_crashReport;
     int32_t m_samplePosition = 0; // the host's project time in samples, kept by the loop
     IAudioOutputProcessing* m_bufferedOutput = nullptr;
 
-private:
     // One recorded request reaches the window (a whole-component one for null rect).
     void RepaintComponent(CInst* component, const Gdiplus::RectF* rect);
     // Refreshes the action panel as the option "Navigator Updates" asks.

@@ -6,8 +6,8 @@
 #include "engine/sound/CSoundProcess.h"
 #include "engine/synth/CSynth.h"
 #include "platform/window/WindowThread.h"
-#include "engine/protocol/EngineListeners.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineListeners.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/synth/EngineSeams.h"
 #include "engine/sound/IAudioOutputProcessing.h"
 #include "engine/sound/IMainSoundProcessListener.h"
@@ -117,7 +117,7 @@ void CSynth::Recompile(bool reset)
         if (reset) {
             if (m_voices)
                 m_voices->ReleaseAllVoices();
-            for (IPolyStreamStartPoint* start : m_polyStartPoints)
+            for (IPolyStreamStartPoint* start : m_listeners.polyStartPoints)
                 start->ReleaseVoices();
         }
         m_notifyingCompile = true;
@@ -129,7 +129,7 @@ void CSynth::Recompile(bool reset)
         m_notifyingCompile = false;
         output->Recompile();
         m_notifyingCompile = true;
-        for (IPolyStreamStartPoint* start : m_polyStartPoints)
+        for (IPolyStreamStartPoint* start : m_listeners.polyStartPoints)
             start->OnPolyStreamsCompiled(id);
         m_notifyingCompile = false;
     }
@@ -144,7 +144,7 @@ void CSynth::NotifyPreCompileAndRecompile()
     {
         // The listeners reset state the audio thread works on (notes held, voices).
         EngineLockScope lock;
-        for (IPreCompileListener* listener : m_preCompileListeners)
+        for (IPreCompileListener* listener : m_listeners.preCompileListeners)
             listener->OnPreCompile();
     }
     Recompile(true);
@@ -220,7 +220,7 @@ void CSynth::BeginProgramChange(bool announce, bool pauseDevices, bool releaseVo
         if (releaseVoices) {
             if (m_voices)
                 m_voices->ReleaseAllVoices();
-            for (IPolyStreamStartPoint* start : m_polyStartPoints)
+            for (IPolyStreamStartPoint* start : m_listeners.polyStartPoints)
                 start->ReleaseVoices();
         }
     }
@@ -304,7 +304,7 @@ bool CSynth::ResetDspState()
         m_registry->UpdateRegisteredComponents();
         if (m_voices)
             m_voices->ReleaseAllVoices();
-        for (IPolyStreamStartPoint* start : m_polyStartPoints)
+        for (IPolyStreamStartPoint* start : m_listeners.polyStartPoints)
             start->ReleaseVoices();
         if (IAudioOutputProcessing* output = GetMainAudioOutput()) {
             const CallId id = NextCallId();
@@ -334,7 +334,7 @@ bool CSynth::SetSampleRate(float rate, bool force)
         m_sampleRate = old;
         result = false;
     }
-    for (ISampleRateListener* listener : m_sampleRateListeners)
+    for (ISampleRateListener* listener : m_listeners.sampleRateListeners)
         listener->OnSampleRateChanged();
     return result;
 }
@@ -352,24 +352,24 @@ bool CSynth::RefreshSampleRate(bool force)
 void CSynth::NotifyStreamEndPointsCompiled(CallId id, CompileTarget* target, int section,
                                            CodeBuffer* buffer, int* codeLength)
 {
-    for (IStreamEndPoint* endPoint : m_streamEndPoints)
+    for (IStreamEndPoint* endPoint : m_listeners.streamEndPoints)
         endPoint->CompileEndPoint(id, target, section, buffer, codeLength);
 }
 
 void CSynth::NotifyStreamEndPointsRecompiling(CallId id, int* nextOffset)
 {
-    for (IStreamEndPoint* endPoint : m_streamEndPoints)
+    for (IStreamEndPoint* endPoint : m_listeners.streamEndPoints)
         endPoint->AllocateEndPointOffsets(id, nextOffset);
 }
 
 void CSynth::NotifyStreamEndPointsBound(CallId id, CSoundProcess* process)
 {
-    for (IStreamEndPoint* endPoint : m_streamEndPoints)
+    for (IStreamEndPoint* endPoint : m_listeners.streamEndPoints)
         endPoint->InitEndPointData(id, process);
 }
 
 void CSynth::NotifyMainSoundProcessChanged()
 {
-    for (IMainSoundProcessListener* listener : m_mainSoundProcessListeners)
+    for (IMainSoundProcessListener* listener : m_listeners.mainSoundProcessListeners)
         listener->OnMainSoundProcessChanged();
 }

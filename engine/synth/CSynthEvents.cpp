@@ -2,7 +2,7 @@
 
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/events/DeferredRedraw.h"
-#include "engine/protocol/IKeyListener.h"
+#include "engine/protocol/services/IKeyListener.h"
 #include "engine/synth/EngineSeams.h"
 
 #include <vector>

@@ -4,7 +4,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/protocol/CMidiMessage.h"
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 #include "engine/synth/EngineSeams.h"
 #include "engine/synth/MidiDeviceOperations.h"
 #include "engine/synth/NavigatorUpdates.h"
@@ -257,12 +257,12 @@ int CSynth::MidiOutOffset() const
 
 void CSynth::TellMidiInListeners()
 {
-    TellListeners(m_midiInListeners, [](IMidiInputListener* l) { l->OnMidiInDevicesChanged(); });
+    TellListeners(m_listeners.midiInListeners, [](IMidiInputListener* l) { l->OnMidiInDevicesChanged(); });
 }
 
 void CSynth::TellMidiOutListeners()
 {
-    TellListeners(m_midiOutListeners, [](IMidiOutputListener* l) { l->OnMidiOutDevicesChanged(); });
+    TellListeners(m_listeners.midiOutListeners, [](IMidiOutputListener* l) { l->OnMidiOutDevicesChanged(); });
 }
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/sound/CSoundProcess.h"
 #include "engine/synth/CSynth.h"
 #include "engine/events/CTimedEventScheduler.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/sound/IAudioOutputProcessing.h"
 #include "engine/protocol/CInst.h"
 #include "engine/sound/IBufferedInput.h"
@@ -44,13 +44,13 @@ void CSynth::Render(float** inputs, float** outputs, int start, int count, bool 
     }
     if (m_pluginInput)
         m_pluginInput->SetInputBuffers(inputs, start, count);
-    for (IBufferedInput* input : m_bufferedInputs)
+    for (IBufferedInput* input : m_listeners.bufferedInputs)
         input->OnBlockStart(count);
     if (m_pluginOutput->AsProcessing()->IsCompiled()) {
         m_scheduler->SetAudioRunning(true);
         m_scheduler->RunAudioBlock(outputs, start, count, add);
     }
-    for (IStreamEndPoint* endPoint : m_streamEndPoints)
+    for (IStreamEndPoint* endPoint : m_listeners.streamEndPoints)
         endPoint->OnBlockEnd(count);
     // A fault in the code of this block uncompiles the output: the block is silent.
     if (!m_pluginOutput || m_mute || !m_pluginOutput->AsProcessing()->IsCompiled())
@@ -90,17 +90,17 @@ void CSynth::ReserveSoundProcesses(int extra)
 void CSynth::AddBufferedInput(IBufferedInput* input)
 {
     EngineLockScope lock;
-    m_bufferedInputs.Add(input);
+    m_listeners.bufferedInputs.Add(input);
 }
 
 void CSynth::AddStreamEndPoint(IStreamEndPoint* endPoint)
 {
     EngineLockScope lock;
-    m_streamEndPoints.Add(endPoint);
+    m_listeners.streamEndPoints.Add(endPoint);
 }
 
 void CSynth::RemoveStreamEndPoint(IStreamEndPoint* endPoint)
 {
     EngineLockScope lock;
-    m_streamEndPoints.Remove(endPoint);
+    m_listeners.streamEndPoints.Remove(endPoint);
 }

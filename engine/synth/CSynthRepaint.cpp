@@ -1,6 +1,6 @@
 // The engine's repaint requests, view services, mouse captures and crash report.
-#include "codegen/asm/AsmFaultFilter.h"
-#include "codegen/asm/CodeRangeRegistry.h"
+#include "codegen/asm/run/AsmFaultFilter.h"
+#include "codegen/asm/run/CodeRangeRegistry.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/modules/CInstCustom.h"
@@ -8,9 +8,9 @@
 #include "engine/synth/CSynth.h"
 #include "engine/synth/NavigatorUpdates.h"
 #include "engine/synth/CrashReportTimer.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/synth/MouseCaptureRequest.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "engine/protocol/TextMeasuringGraphics.h"
 #include "engine/events/ThreadActivity.h"
 #include "base/COptions.h"
@@ -44,6 +44,14 @@ void CSynth::InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, b
         m_pendingRepaints.insert(component);
     else
         AddRepaintRect(m_registry->m_pendingRects[component], rect, merge);
+}
+
+std::set<CInst*> CSynth::GetPendingRepaints() const
+{
+    if (!m_registry)
+        return m_pendingRepaints;
+    CSingleLock lock(&m_registry->m_lock, TRUE);
+    return m_pendingRepaints;
 }
 
 void CSynth::RecordWholeViewRepaint()
@@ -207,13 +215,13 @@ void CSynth::ReleaseMouseCapture()
 void CSynth::HoldMouseCapture(CInst* component)
 {
     m_captureHolder = component;
-    m_mouseCaptures.AddAgain(component);
+    m_listeners.mouseCaptures.AddAgain(component);
 }
 
 void CSynth::DropMouseCapture(CInst* component)
 {
     m_captureHolder = nullptr;
-    m_mouseCaptures.RemoveAll(component);
+    m_listeners.mouseCaptures.RemoveAll(component);
 }
 
 void CSynth::GetPointerPos(int* x, int* y)
@@ -238,16 +246,16 @@ ScreenRect CSynth::GetMonitorWorkArea()
 
 void CSynth::ReleaseAllMouseCaptures()
 {
-    if (m_mouseCaptures.IsEmpty())
+    if (m_listeners.mouseCaptures.IsEmpty())
         return;
     // A component may leave the list while it releases its capture: walk a copy.
-    const std::vector<CInst*> captures = m_mouseCaptures.Entries();
+    const std::vector<CInst*> captures = m_listeners.mouseCaptures.Entries();
     for (CInst* component : captures) {
         if (CConnectorIn* input = component->GetInputConnector(0))
             input->R2L_ReleaseMouseCapture(component->NextTriggerId());
     }
     m_captureHolder = nullptr;
-    m_mouseCaptures.Clear();
+    m_listeners.mouseCaptures.Clear();
 }
 
 void CSynth::OnTimer()

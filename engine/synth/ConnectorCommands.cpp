@@ -2,7 +2,7 @@
 
 #include "engine/protocol/CInst.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 
 void SendConnectorCommand(CInst& component, const CString& command, int index, int type)
 {

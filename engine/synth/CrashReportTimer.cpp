@@ -1,6 +1,6 @@
 #include "engine/synth/CrashReportTimer.h"
 
-#include "codegen/asm/AsmFaultFilter.h"
+#include "codegen/asm/run/AsmFaultFilter.h"
 #include "engine/synth/CAudioDevicePaths.h"
 #include "engine/synth/CSynth.h"
 #include "engine/synth/EngineSeams.h"

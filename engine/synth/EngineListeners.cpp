@@ -1,4 +1,4 @@
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 
 #include "engine/synth/CSynth.h"
 

@@ -6,7 +6,7 @@
 #include "engine/sound/IPolyStreamStartPoint.h"
 #include "engine/synth/CAudioDevicePaths.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 
 #include "engine/wireless/CInstWirelessOut.h"
 

@@ -1,9 +1,9 @@
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/HostTransport.h"
 
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInst.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "base/COptions.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 
 #include "engine/protocol/TextMeasuringGraphics.h"
 #include "engine/synth/EngineSeams.h"

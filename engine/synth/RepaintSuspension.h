@@ -2,7 +2,7 @@
 // Raises the engine's repaint-suspend count for its lifetime: requests recorded meanwhile
 // are dropped at the next flush, so work that changes many components repaints once, at
 // its end. Without an engine it does nothing.
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 
 class RepaintSuspension {
 public:

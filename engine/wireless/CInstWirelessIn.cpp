@@ -9,7 +9,7 @@
 #include "engine/wireless/CInstWirelessInMerge.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/protocol/CLink.h"
-#include "engine/modules/CSchematicControlArea.h"
+#include "engine/protocol/CSchematicControlArea.h"
 #include "engine/synth/CSynth.h"
 #include "engine/modules/ModuleBoundary.h"
 #include "engine/wireless/WirelessGlyph.h"
@@ -111,7 +111,7 @@ void CInstWirelessIn::LoadBin(CArchive& ar, int16_t fileVersion)
         m_orderKey = key;
     }
     CSynth* engine = GetSynth();
-    if (!engine || !engine->m_loading)
+    if (!engine || !engine->IsLoading())
         AddToOrderKey(kOrderKeyOnPaste);
 }
 
@@ -144,7 +144,7 @@ bool CInstWirelessIn::IsLiveSource(CInstWirelessOut* source)
     CSynth* engine = GetSynth();
     if (!engine)
         return true;
-    const auto& outputs = engine->m_wirelessOutputs;
+    const auto& outputs = engine->GetWirelessOutputs();
     return std::find(outputs.begin(), outputs.end(), source) != outputs.end();
 }
 
@@ -176,12 +176,12 @@ void CInstWirelessIn::Attach()
         return;
     CSynth* engine = GetSynth();
     if (engine)
-        ++engine->m_suspendCount;
+        engine->SuspendRepaints();
     CConnectorOut* out = GetOutputConnector(0);
     if (out && out->GetLinkCount() > 0)
         out->L2R_TriggerId(NextTriggerId());
     if (engine)
-        --engine->m_suspendCount;
+        engine->ResumeRepaints();
 }
 
 void CInstWirelessIn::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags)
@@ -202,7 +202,7 @@ bool CInstWirelessIn::AddSource(CInstWirelessOut* source)
     if (!source)
         return false;
     CSynth* engine = GetSynth();
-    const bool loading = engine && engine->m_loading;
+    const bool loading = engine && engine->IsLoading();
     if (!loading && !source->MatchesByOutput(this))
         return false;
     m_sources.push_back(source);
@@ -515,7 +515,7 @@ CSchematicControlArea* CInstWirelessIn::R2L_GetWndArea(CallId id, Gdiplus::RectF
         CSchematicControlArea* answer = in ? in->R2L_GetWndArea(id, area, zoom) : nullptr;
         if (!answer)
             continue;
-        if (engine && engine->m_mousePanel && answer->GetOwner() == engine->m_mousePanel)
+        if (engine && engine->GetMousePanel() && answer->GetOwner() == engine->GetMousePanel())
             return answer;
         if (!first)
             first = answer;

@@ -3,8 +3,8 @@
 // source's value, adds every further one and stores the sum there after each step.
 #include "catalogue/types/CInOutSymbol.h"
 #include "catalogue/types/ConnectorType.h"
-#include "codegen/asm/CCodeImage.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/image/CCodeImage.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/wireless/CInstWirelessInMerge.h"

@@ -63,7 +63,7 @@ CInstWirelessOut::CInstWirelessOut(int typeId, CSynth* synth, CInstCustom* paren
     : ComponentForwarding(CarriedId(typeId), synth, parent, x, y), m_creationId(int16_t(typeId))
 {
     if (CSynth* engine = GetSynth())
-        engine->m_wirelessOutputs.push_back(this);
+        engine->AddWirelessOutput(this);
     RegisterForActivation();
 }
 
@@ -71,7 +71,7 @@ CInstWirelessOut::~CInstWirelessOut()
 {
     if (!IsEngineClosing()) {
         if (CSynth* engine = GetSynth())
-            engine->m_wirelessOutputs.remove(this);
+            engine->RemoveWirelessOutput(this);
         UnregisterForActivation();
         UnlinkTargets();
     }
@@ -158,18 +158,15 @@ void CInstWirelessOut::ForgetStoredPaths()
 void CInstWirelessOut::Unregister()
 {
     if (CSynth* engine = GetSynth()) {
-        engine->m_wirelessOutputs.remove(this);
+        engine->RemoveWirelessOutput(this);
         UnlinkTargets();
     }
 }
 
 void CInstWirelessOut::Register()
 {
-    if (CSynth* engine = GetSynth()) {
-        auto& list = engine->m_wirelessOutputs;
-        if (std::find(list.begin(), list.end(), this) == list.end())
-            list.push_back(this);
-    }
+    if (CSynth* engine = GetSynth())
+        engine->AddWirelessOutput(this);
 }
 
 void CInstWirelessOut::OnAttach()
@@ -186,11 +183,11 @@ void CInstWirelessOut::Attach()
         return;
     CSynth* engine = GetSynth();
     if (engine)
-        ++engine->m_suspendCount;
+        engine->SuspendRepaints();
     const CallId id = NextTriggerId();
     ForEachTarget([&](CConnectorOut* out) { out->L2R_TriggerId(id); });
     if (engine)
-        --engine->m_suspendCount;
+        engine->ResumeRepaints();
 }
 
 void CInstWirelessOut::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags)

@@ -2,7 +2,7 @@
 
 #include "engine/events/CTimedEventRubyValue.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "ruby/CRubyHost.h"
+#include "ruby/host/CRubyHost.h"
 #include "ruby/events/CBridgeEventPool.h"
 
 #include <ruby.h>

@@ -10,9 +10,9 @@
 // play nothing. The ring is written on the thread that runs the event, one largest block
 // ahead of the sample the code reads next.
 #include "engine/sound/IBufferedInput.h"
-#include "ruby/RubyJobSlot.h"
+#include "ruby/host/RubyJobSlot.h"
 #include "ruby/events/BridgeRubyJobs.h"
-#include "stream/CInstStreamBase.h"
+#include "stream/base/CInstStreamBase.h"
 
 #include <array>
 #include <atomic>

@@ -5,9 +5,9 @@
 #include "engine/events/CTimedEventRubyValue.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "ruby/CRubyHost.h"
+#include "ruby/host/CRubyHost.h"
 #include "ruby/events/CBridgeEventPool.h"
-#include "stream/StreamEndPointRelink.h"
+#include "stream/base/StreamEndPointRelink.h"
 
 #include <ruby.h>
 

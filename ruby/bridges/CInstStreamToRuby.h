@@ -9,9 +9,9 @@
 // in the job that delivers it (so a Ruby reader never sees the Frame change under it
 // during a job). With every pooled event still under way the frame is missed, counted.
 #include "engine/sound/IStreamEndPoint.h"
-#include "ruby/RubyJobSlot.h"
+#include "ruby/host/RubyJobSlot.h"
 #include "ruby/events/BridgeRubyJobs.h"
-#include "stream/CInstStreamBase.h"
+#include "stream/base/CInstStreamBase.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "ruby/events/BridgeRubyJobs.h"
 
-#include "ruby/CRubyHost.h"
-#include "ruby/RubyConvert.h"
-#include "ruby/RubyFrameClass.h"
-#include "ruby/RubyProtect.h"
-#include "ruby/RubyValueTable.h"
+#include "ruby/host/CRubyHost.h"
+#include "ruby/host/RubyConvert.h"
+#include "ruby/classes/RubyFrameClass.h"
+#include "ruby/host/RubyProtect.h"
+#include "ruby/host/RubyValueTable.h"
 
 #include <algorithm>
 #include <charconv>

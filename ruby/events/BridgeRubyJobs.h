@@ -2,7 +2,7 @@
 // The interpreter-side work of the stream bridges. Each job keeps its own copy of the
 // samples, so a job that a busy interpreter still holds after its poster gave up reads
 // and writes only its own memory.
-#include "engine/events/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/events/CTimedEventSeams.h"
 
 #include <array>

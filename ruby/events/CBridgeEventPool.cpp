@@ -1,6 +1,6 @@
 #include "ruby/events/CBridgeEventPool.h"
 
-#include "ruby/CRubyHost.h"
+#include "ruby/host/CRubyHost.h"
 
 CTimedEventBridgeValue::CTimedEventBridgeValue(CInst* owner, std::shared_ptr<CTimedEventFillFrame> fill)
     : CTimedEventValue(owner, 0.0), m_fill(std::move(fill))

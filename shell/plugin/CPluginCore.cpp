@@ -2,8 +2,8 @@
 // destruction.
 #include "shell/plugin/CPluginCore.h"
 
-#include "codegen/asm/WaveTables.h"
-#include "devices/AudioDeviceLayers.h"
+#include "codegen/asm/image/WaveTables.h"
+#include "devices/audio/AudioDeviceLayers.h"
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/protocol/CInstHandle.h"
 #include "platform/win/UiThread.h"
@@ -13,7 +13,7 @@
 #include "engine/modules/CInstAllIn.h"
 #include "engine/modules/CInstAllOut.h"
 #include "engine/modules/CInstCustom.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/modules/SchematicLoad.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"

@@ -5,7 +5,7 @@
 
 #include "engine/modules/CInstCustom.h"
 #include "engine/events/ThreadActivity.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "platform/win/DebugLog.h"
 #include "platform/win/UiLock.h"
 #include "base/StringUtils.h"

@@ -5,7 +5,7 @@
 
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/synth/CEngineRegistry.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/events/ThreadActivity.h"
 #include "shell/plugin/PluginEngineServices.h"
 
@@ -134,7 +134,7 @@ void CPluginCore::ReadTransport(const PluginTransport* transport)
     }
     if (!(tempo == m_lastTempo) || m_sampleRateChanged) {
         const double rate = transport->sampleRate > 0 ? transport->sampleRate : m_processSampleRate;
-        synth->m_beatsPerSample = tempo / (rate * 60.0);
+        synth->SetBeatsPerSample(tempo / (rate * 60.0));
         m_lastTempo = tempo;
     }
     if (transport->ppqValid) {

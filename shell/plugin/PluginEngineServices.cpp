@@ -1,8 +1,8 @@
 #include "shell/plugin/PluginEngineServices.h"
 
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineLock.h"
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/EngineLock.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "shell/presets/CInstPresetManager.h"
 #include "shell/presets/CInstVSTDelayCompensation.h"
 
@@ -67,7 +67,7 @@ public:
     }
     void SetSamplePosition(CSynth* synth, int32_t position) override
     {
-        synth->m_samplePosition = position;
+        synth->SetSamplePosition(position);
     }
     void SetAudioActive(CSynth* synth, bool active) override { synth->SetAudioRunning(active); }
     void SetSampleRate(CSynth* synth, float rate) override { synth->SetSampleRate(rate, false); }

@@ -58,7 +58,7 @@ public:
     // hear of a change.
     virtual void SetSampleRate(CSynth* synth, float rate) = 0;
 
-    // ---- Process-wide host transport (engine/protocol/HostTransport.h) -----------------------
+    // ---- Process-wide host transport (engine/protocol/services/HostTransport.h) -----------------------
     virtual void HostSync_SetOffline(bool offline) = 0;
     virtual void HostSync_SetPlaying(bool playing) = 0;
     virtual void HostSync_SetTempo(double tempo) = 0;

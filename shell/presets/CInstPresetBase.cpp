@@ -2,7 +2,7 @@
 
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "shell/presets/PresetInputs.h"
 #include "shell/presets/PresetTextReader.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/events/DeferredRedraw.h"
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/EngineServices.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "shell/presets/PresetEntries.h"
 #include "shell/presets/PresetTextReader.h"
 

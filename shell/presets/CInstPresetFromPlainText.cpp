@@ -1,6 +1,6 @@
 #include "shell/presets/CInstPresetFromPlainText.h"
 
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "base/StringUtils.h"
 
 void CInstPresetFromPlainText::L2R_TriggerId(CallId, int16_t input)

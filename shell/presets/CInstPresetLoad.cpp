@@ -1,6 +1,6 @@
 #include "shell/presets/CInstPresetLoad.h"
 
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "base/FileDescriptor.h"
 #include "base/StringUtils.h"
 #include "platform/mfc/CMemFile.h"

@@ -1,6 +1,6 @@
 #include "shell/presets/CInstPresetSave.h"
 
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "base/CReplacingFile.h"
 #include "base/Files.h"
 #include "base/StringUtils.h"

@@ -1,7 +1,7 @@
 #include "shell/presets/CInstVSTDelayCompensation.h"
 
 #include "engine/protocol/CConnectorIn.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "base/RunMode.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/HostTransport.h"
 
 CInstVstHostInfo::CInstVstHostInfo(int typeId, CSynth* synth, CInstCustom* parent, int16_t x,
                                    int16_t y)

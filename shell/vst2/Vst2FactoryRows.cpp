@@ -2,7 +2,7 @@
 
 #include "catalogue/ComponentFactory.h"
 #include "components/logic/CInstVstPluginInfo.h"
-#include "devices/CInstVstCanDo.h"
+#include "devices/host/CInstVstCanDo.h"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
 #include "shell/vst2/VstEditor.h"
 
-#include "components/gui/CInstVSTEditorOpen.h"
+#include "components/gui/window/CInstVSTEditorOpen.h"
 #include "platform/win/UiLock.h"
 #include "platform/window/WindowLayer.h"
 #include "platform/window/WindowThread.h"

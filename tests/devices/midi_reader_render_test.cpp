@@ -1,7 +1,7 @@
 // The MIDI stream readers fed by the host's MIDI input inside a block: the value holds
 // from the sample at which the message arrives.
-#include "stream/CInstStreamMidiReader.h"
-#include "tests/devices/RenderBench.h"
+#include "stream/io/CInstStreamMidiReader.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // through renders exactly, and what it sums renders as the sum.
 #include "engine/modules/CInstAllIn.h"
 #include "engine/modules/CInstAllOut.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 

@@ -1,19 +1,19 @@
 // The host's process call allocates nothing: neither rendering a compiled graph nor
 // queueing and delivering the host's MIDI, nor what a block hands on to the UI thread.
 #include "components/logic/CInstIsPlayingBool.h"
-#include "components/system/CInstFrameDll.h"
-#include "devices/AudioDeviceListing.h"
-#include "devices/CInstAudioDeviceTriggers.h"
-#include "devices/HostMidiEventPool.h"
+#include "components/system/dll/CInstFrameDll.h"
+#include "devices/audio/AudioDeviceListing.h"
+#include "devices/audio/CInstAudioDeviceTriggers.h"
+#include "devices/host/HostMidiEventPool.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/events/CTimedEventMIDI.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "platform/win/UiThread.h"
-#include "tests/devices/DevicePathsBench.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/audio/DevicePathsBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/devices/audio/AudioDeviceBench.h"
-#include "tests/stream/PolyBench.h"
+#include "tests/stream/voices/PolyBench.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>

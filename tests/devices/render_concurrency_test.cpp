@@ -1,7 +1,7 @@
 // Rendering against recompiles on another thread, and the pool of host MIDI events taken
 // on one thread and returned on another.
-#include "devices/HostMidiEventPool.h"
-#include "tests/devices/RenderBench.h"
+#include "devices/host/HostMidiEventPool.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>

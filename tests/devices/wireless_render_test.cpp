@@ -2,7 +2,7 @@
 // summed by the Wireless In's own code and rendered.
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/wireless/CInstWirelessOut.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ TEST_F(WirelessRenderTest, TwoHostInputsIntoOneWirelessInRenderTheirSum)
     hostOut = bench.Make<CInstStreamVstOutput>(CInstStreamVstOutput::kTypeId, below);
     hostOut->AddInput();
     Link(input, 0, hostOut, 0);
-    for (CInstWirelessOut* output : Synth().m_wirelessOutputs)
+    for (CInstWirelessOut* output : Synth().GetWirelessOutputs())
         output->Relink();
     ASSERT_EQ(input->GetSources().size(), 2u);
 

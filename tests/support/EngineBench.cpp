@@ -3,7 +3,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/events/CTimedEventScheduler.h"
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "engine/protocol/TriggerLimit.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"

@@ -2,7 +2,7 @@
 // Audio devices for tests: devices come and go when a test says so, a stream's periods run
 // on whichever thread the test calls RunPeriod from (standing for the audio library's
 // thread), and every step can be made to fail.
-#include "devices/AudioBackend.h"
+#include "devices/audio/AudioBackend.h"
 
 #include <memory>
 #include <mutex>

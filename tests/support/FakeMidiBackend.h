@@ -2,7 +2,7 @@
 // MIDI ports for tests: ports come and go when a test says so, input events are fed from
 // whichever thread the test chooses (standing for the port library's thread), sent bytes
 // are kept per port, and opens and sends fail on request.
-#include "devices/MidiBackend.h"
+#include "devices/midi/MidiBackend.h"
 
 #include <map>
 #include <mutex>

@@ -2,7 +2,7 @@
 // The MIDI device layer over the fake port library for one test: the layer's operations
 // installed, the ports given, and at the end a fresh empty fake in its place (which closes
 // every device the test opened).
-#include "devices/MidiDeviceLayer.h"
+#include "devices/midi/MidiDeviceLayer.h"
 #include "tests/support/FakeMidiBackend.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // A timed event that triggers one input of its target when it runs: a trigger that comes
 // from inside an audio block (or the scheduler's path) in a test.
-#include "engine/events/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/protocol/CInst.h"
 
 class CTriggerEvent : public CTimedEventBase {

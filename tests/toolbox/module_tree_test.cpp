@@ -1,5 +1,5 @@
 // The module-tree searches and the product stream the export writes.
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "shell/CPluginInfo.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"

@@ -2,7 +2,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "platform/mfc/CMemFile.h"
 #include "shell/Vst2PluginHeader.h"
 #include "tests/support/EngineBench.h"

@@ -10,7 +10,7 @@
 #include "platform/win/UiThread.h"
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/WindowLayer.h"
-#include "tests/components/gui/PanelBuilder.h"
+#include "tests/components/gui/views/PanelBuilder.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/platform/window/WindowTestSupport.h"
 #include "tests/support/ModuleBench.h"

@@ -2,7 +2,7 @@
 // holds the engine's GUI mutex (a paint or an input handler in progress), a block firing
 // an immediate redraw component, an InvalidateView and a whole program change finish, and
 // what they asked for shows after the next engine tick.
-#include "components/gui/CInstDrawInvalidate.h"
+#include "components/gui/views/CInstDrawInvalidate.h"
 #include "engine/events/ThreadActivity.h"
 #include "engine/synth/ProgramChangeScope.h"
 #include "tests/support/TestComponents.h"

@@ -1,6 +1,6 @@
 // The window's mouse road in the plug-in run mode: what a module's panel receives for each
 // sequence of window messages.
-#include "components/gui/CInstMouseArea.h"
+#include "components/gui/mouse/CInstMouseArea.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "engine/protocol/PanelHitInfo.h"
 #include "platform/window/CursorTable.h"

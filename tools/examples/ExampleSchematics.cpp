@@ -9,11 +9,11 @@
 #include "engine/modules/ModuleContents.h"
 #include "shell/presets/CInstPresetFloat.h"
 #include "shell/presets/CInstPresetString.h"
-#include "stream/CInstMidiToVoices.h"
-#include "stream/CInstStreamCode.h"
-#include "stream/CInstStreamEnvelope.h"
-#include "stream/CInstStreamPolyToMono.h"
-#include "stream/CInstVoicesToPoly.h"
+#include "stream/voices/CInstMidiToVoices.h"
+#include "stream/primitives/CInstStreamCode.h"
+#include "stream/voices/CInstStreamEnvelope.h"
+#include "stream/voices/CInstStreamPolyToMono.h"
+#include "stream/voices/CInstVoicesToPoly.h"
 #include "engine/protocol/CMultiLineStateData.h"
 
 #include <cmath>

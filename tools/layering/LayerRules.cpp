@@ -15,10 +15,18 @@ const LayerRules& ProjectLayerRules()
             {"base", {"base"}},
             {"expression evaluator", {"components/logic/evaluator"}},
             {"connector types", {"catalogue/types"}},
+            // The assembler is one library; its folders are floors for includes: the code
+            // images, the assembler proper (text and encoding) that writes them, running
+            // compiled code (which lists faulting code in the assembler's notation).
+            {"assembler: code images", {"codegen/asm/image"}},
+            {"assembler: text and encoding", {"codegen/asm/text"}},
+            {"assembler: running compiled code", {"codegen/asm/run"}},
             {"assembler", {"codegen/asm"}},
             {"DSP code translator", {"codegen/dsp"}},
             // The engine is one library; its folders are floors for includes. The
             // library's own CMakeLists.txt stands above them.
+            // The component protocol and the services a component reaches of its engine
+            // (protocol/services) include each other: one floor.
             {"engine: protocol", {"engine/protocol"}},
             {"engine: events", {"engine/events"}},
             {"engine: sound", {"engine/sound"}},
@@ -28,13 +36,40 @@ const LayerRules& ProjectLayerRules()
             {"engine", {"engine"}},
             {"catalogue and factory", {"catalogue"}},
             {"drawing layer", {"components/gui/draw"}},
+            // The Ruby library's folders (host, classes, component) use one another: the
+            // host starts the classes, the classes reach the component, the component posts
+            // to the host. The checker sees them as one folder.
             {"Ruby scripting", {"ruby"}},
             {"Ruby value events", {"ruby/events"}},
             {"shared component parts", {"components/shared"}},
+            // The stream components are one library; its folders are floors for
+            // includes, the registration table and CMakeLists.txt stand above them.
+            {"stream: bases", {"stream/base"}},
+            {"stream: voices and poly sections", {"stream/voices"}},
+            {"stream: primitives and stream ends", {"stream/primitives", "stream/io"}},
             {"stream components", {"stream"}},
-            {"components", {"devices", "components/gui", "components/logic", "components/data",
-                            "components/hardware",
-                            "shell/presets", "components/system"}},
+            // What the data components' folders share: the green road's pulls, guarded
+            // changes, stored arrays and counts, the limits.
+            {"data components' base", {"components/data/base"}},
+            // The device library's folders are floors for includes: the code of the device
+            // inputs, then the audio devices, the MIDI devices and the host's end points side
+            // by side; its registration table stands at its top.
+            {"devices: input code", {"devices/code"}},
+            {"devices: audio, MIDI and host end points", {"devices/audio", "devices/midi", "devices/host"}},
+            // The stored part of a property control, which the colour constant builds on.
+            {"front-panel edit and property controls", {"components/gui/controls"}},
+            {"components", {"devices", "components/gui/views", "components/gui/mouse",
+                            "components/gui/colour", "components/gui/window", "components/logic",
+                            "components/data/primitives", "components/data/bus",
+                            "components/data/arrays", "components/data/memory",
+                            "components/data/strings", "components/hardware",
+                            "shell/presets", "components/system/dll", "components/system/net",
+                            "components/system/files", "components/system/waves",
+                            "components/system/info"}},
+            // A component folder split by concern keeps its registration table and its
+            // CMakeLists.txt at its top, above its subfolders.
+            {"split component folders' tables", {"components/data", "components/system",
+                                                 "components/gui"}},
             {"Ruby stream bridges", {"ruby/bridges"}},
             {"schematic editing", {"editor"}},
             {"schematic window", {"view"}},
@@ -52,42 +87,20 @@ const LayerRules& ProjectLayerRules()
         // engine object, the module, the wireless components): each is to reach it
         // through the engine services, a parent interface or a declaration moved down.
         .filesStillReachingUp = {
-            {"engine/events/CInstDrawRedraw.cpp", "engine/synth"},
-            {"engine/events/CInstDrawRedraw.h", "engine/modules"},
             {"engine/events/CTimedEventGuiActions.cpp", "engine/modules"},
             {"engine/events/CTimedEventGuiActions.cpp", "engine/synth"},
             {"engine/events/CTimedEventScheduler.cpp", "engine/sound"},
             {"engine/events/CTimedEventScheduler.cpp", "engine/synth"},
             {"engine/events/CTimedEventSeams.cpp", "engine/synth"},
-            {"engine/events/IWindowsTicker.cpp", "engine/synth"},
             {"engine/modules/CInstCustom.cpp", "engine/synth"},
             {"engine/modules/CInstCustomBody.cpp", "engine/synth"},
-            {"engine/modules/CInstCustomDraw.cpp", "engine/synth"},
-            {"engine/modules/CInstDeprecated.cpp", "engine/synth"},
-            {"engine/modules/CInstModuleGui.cpp", "engine/synth"},
             {"engine/modules/CInstModuleGuiDraw.cpp", "engine/synth"},
-            {"engine/modules/CInstModulePrefabCustom.cpp", "engine/synth"},
-            {"engine/modules/ExportProgress.cpp", "engine/synth"},
             {"engine/modules/ModuleContents.cpp", "engine/synth"},
-            {"engine/modules/ModuleResources.cpp", "engine/synth"},
             {"engine/modules/SchematicLoad.cpp", "engine/synth"},
-            {"engine/protocol/CConnectorIn.cpp", "engine/modules"},
-            {"engine/protocol/CConnectorIn.cpp", "engine/synth"},
-            {"engine/protocol/CConnectorOut.cpp", "engine/events"},
-            {"engine/protocol/CConnectorOut.cpp", "engine/synth"},
-            {"engine/protocol/CInst.cpp", "engine/events"},
-            {"engine/protocol/CInst.cpp", "engine/modules"},
-            {"engine/protocol/CInst.cpp", "engine/synth"},
             {"engine/protocol/CInstHandle.cpp", "engine/modules"},
             {"engine/protocol/CInstHandle.cpp", "engine/wireless"},
             {"engine/protocol/CInstHandle.h", "engine/modules"},
             {"engine/protocol/CInstHandlePaths.cpp", "engine/modules"},
-            {"engine/protocol/CInstHandlePaths.cpp", "engine/synth"},
-            {"engine/protocol/CLink.cpp", "engine/modules"},
-            {"engine/sound/CConnectorStreamOut.cpp", "engine/synth"},
-            {"engine/sound/CConnectorStreamProbe.cpp", "engine/synth"},
-            {"engine/sound/CSoundProcess.cpp", "engine/synth"},
-            {"engine/sound/IAudioOutputProcessing.cpp", "engine/synth"},
             {"engine/wireless/CInstWirelessIn.cpp", "engine/modules"},
             {"engine/wireless/CInstWirelessIn.cpp", "engine/synth"},
             {"engine/wireless/CInstWirelessOut.cpp", "engine/modules"},

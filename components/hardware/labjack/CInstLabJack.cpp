@@ -6,7 +6,7 @@
 #include "components/hardware/labjack/LabJackConfig.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/ITypeRecord.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/win/Crt.h"

@@ -8,7 +8,7 @@
 #include "components/hardware/tessboard/TessboardList.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CMouseEvent.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 
 namespace {
 

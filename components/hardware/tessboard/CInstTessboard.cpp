@@ -10,7 +10,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/CMouseEvent.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "platform/win/Crt.h"
 
 #include <algorithm>

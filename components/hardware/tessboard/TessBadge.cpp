@@ -2,7 +2,7 @@
 
 #include "catalogue/StringResources.h"
 #include "engine/protocol/CInst.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/ITypeRecord.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/win/MessageBox.h"

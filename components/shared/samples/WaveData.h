@@ -2,7 +2,7 @@
 // What the wave components and the memory components share: the release of sample
 // blocks after a handshake, sample blocks, file name resolution against the engine's base
 // folder, and stored samples. Reading a whole file is the wave components' own
-// (components/system/WaveFileLoad.h).
+// (components/system/waves/WaveFileLoad.h).
 #include "components/shared/samples/SampleBuffer.h"
 #include "engine/protocol/ProtocolTypes.h"
 #include "platform/mfc/CString.h"

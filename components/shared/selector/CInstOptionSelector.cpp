@@ -2,7 +2,7 @@
 
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "platform/mfc/CArchive.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "components/shared/mouse/MouseComponentSteps.h"
 #include "components/shared/selector/CInstOptionSelector.h"
 #include "engine/protocol/CMouseEvent.h"
-#include "engine/protocol/EngineServices.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/GraphicsPath.h"

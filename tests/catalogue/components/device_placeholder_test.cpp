@@ -100,7 +100,7 @@ TEST_F(DeviceComponents, ADaqPlaceholderDeletedThroughEitherInterfaceIsDestroyed
     ASSERT_NE(listener, nullptr);
     delete listener;
     EXPECT_TRUE(IWindowsTicker<10>::CentralTicker::Get().Tickers().empty());
-    EXPECT_TRUE(synth.m_aboutToCloseListeners.IsEmpty());
+    EXPECT_TRUE(synth.GetListeners().aboutToCloseListeners.IsEmpty());
 }
 
 template <int N> void ExpectOutputFiresOnEveryTick(CSynth& synth, int typeId)

@@ -3,10 +3,10 @@
 // assembled for this build's target, every variable gets a slot in a zero-filled data
 // block after the engine's part and its initial value, and the init code and the
 // per-sample code (stages 1, 2 and 3) run between the entry and exit snippets.
-#include "codegen/asm/AssembleCode.h"
-#include "codegen/asm/CCodeImage.h"
-#include "codegen/asm/CExecutableBuffer.h"
-#include "codegen/asm/CompiledCodeCall.h"
+#include "codegen/asm/text/AssembleCode.h"
+#include "codegen/asm/image/CCodeImage.h"
+#include "codegen/asm/run/CExecutableBuffer.h"
+#include "codegen/asm/run/CompiledCodeCall.h"
 #include "codegen/dsp/TranslateDspCode.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The initialiser texts of the constants the translator declares: a whole number below
 // a million is written as its digits, the very text the "%g" writing gives it, and
 // every text reads back as the value.
-#include "codegen/asm/AsmLiterals.h"
+#include "codegen/asm/text/AsmLiterals.h"
 #include "codegen/dsp/DspConstantText.h"
 #include "codegen/dsp/DspOperand.h"
 #include "platform/win/Crt.h"

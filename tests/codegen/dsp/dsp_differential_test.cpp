@@ -6,7 +6,7 @@
 // differ, each difference has its own case with both results.
 #include "DspRunKit.h"
 
-#include "codegen/asm/AsmLiterals.h"
+#include "codegen/asm/text/AsmLiterals.h"
 #include "codegen/dsp/DspConstantText.h"
 
 #include <gtest/gtest.h>

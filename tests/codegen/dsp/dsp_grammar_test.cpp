@@ -1,6 +1,6 @@
 // Which texts the language accepts, and where a rejected text stops: at the first
 // character of the first directive, declaration, statement or block that failed.
-#include "codegen/asm/AsmPredefinedNames.h"
+#include "codegen/asm/image/AsmPredefinedNames.h"
 #include "codegen/dsp/CDspTranslator.h"
 #include "codegen/dsp/TranslateDspCode.h"
 

@@ -1,7 +1,7 @@
 // Reading number literals: the quick reading of plain decimal texts gives the very bits
 // the general decimal conversion gives, for the text as a whole and for a range of it,
 // and hands every other text on to the general reading.
-#include "codegen/asm/AsmLiterals.h"
+#include "codegen/asm/text/AsmLiterals.h"
 #include "platform/win/Crt.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // collide with declared ones, constants keep their value through their text, register
 // exhaustion and too deep nesting are reported failures, constant indexes stay inside
 // the array, and lane selections leave nothing behind.
-#include "codegen/asm/AsmLiterals.h"
-#include "codegen/asm/AssembleCode.h"
+#include "codegen/asm/text/AsmLiterals.h"
+#include "codegen/asm/text/AssembleCode.h"
 #include "codegen/dsp/CDspOperandStack.h"
 #include "codegen/dsp/DspConstantText.h"
 #include "codegen/dsp/TranslateDspCode.h"

@@ -5,8 +5,8 @@
 #include "DspGoldenTexts.h"
 #include "DspRunKit.h"
 
-#include "codegen/asm/AssembleCode.h"
-#include "codegen/asm/CVar.h"
+#include "codegen/asm/text/AssembleCode.h"
+#include "codegen/asm/image/CVar.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // selections, loops, and the guarded integer operations.
 #include "DspRunKit.h"
 
-#include "codegen/asm/WaveTables.h"
+#include "codegen/asm/image/WaveTables.h"
 
 #include <gtest/gtest.h>
 

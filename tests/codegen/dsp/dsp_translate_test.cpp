@@ -1,7 +1,7 @@
 // Translations of whole texts compared with their exact assembler text: the layout of the
 // output (prologue, declarations block, code text), and the code that every kind of
 // operation, conversion, built-in function, lane selection, array access and block writes.
-#include "codegen/asm/AssembleCode.h"
+#include "codegen/asm/text/AssembleCode.h"
 #include "codegen/dsp/TranslateDspCode.h"
 #include "DspGoldenTexts.h"
 

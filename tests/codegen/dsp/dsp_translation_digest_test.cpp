@@ -14,7 +14,7 @@
 #include "DspTextTokens.h"
 #include "DspTranslationDigests.h"
 
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "codegen/dsp/CDspBase.h"
 #include "codegen/dsp/DspGrammer.h"
 #include "codegen/dsp/TranslateDspCode.h"

@@ -1,7 +1,7 @@
 // The translator's word scan ends every word where the assembler's scanner does: for
 // every character after words of every length up to past one block of sixteen, and with
 // the text ending anywhere in or after the word.
-#include "codegen/asm/AsmTextScan.h"
+#include "codegen/asm/text/AsmTextScan.h"
 #include "codegen/dsp/DspWordScan.h"
 
 #include <gtest/gtest.h>

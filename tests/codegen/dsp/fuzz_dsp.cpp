@@ -1,7 +1,7 @@
 // Random DSP code through the translator and the assembler: neither may crash, and a
 // translation either succeeds with text the assembler takes or fails at a position
 // inside the text.
-#include "codegen/asm/AssembleCode.h"
+#include "codegen/asm/text/AssembleCode.h"
 #include "codegen/dsp/TranslateDspCode.h"
 
 #include <cstddef>

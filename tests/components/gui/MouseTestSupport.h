@@ -5,7 +5,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/CMouseEvent.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "tests/components/gui/TestValueSource.h"
 #include "tests/support/EngineBench.h"
 

@@ -2,7 +2,7 @@
 // The schematic window's services for tests, installed for their lifetime: state changes
 // are counted, then applied as the default does.
 #include "engine/protocol/CStateData.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 
 #include <memory>
 #include <utility>

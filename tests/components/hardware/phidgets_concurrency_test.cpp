@@ -3,7 +3,7 @@
 // back, during a burst of them is never reached once it has gone.
 #include "tests/components/hardware/PhidgetBench.h"
 
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "platform/win/UiLock.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "components/hardware/tessboard/TessProtocol.h"
 #include "engine/protocol/CConnectorIn.h"
 
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 
 #include <atomic>
 

@@ -3,7 +3,7 @@
 // text and index sources, and the host's two inputs and two outputs.
 #include "components/logic/CInstModMatrix.h"
 #include "engine/protocol/CLink.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
 
 class RoutingRenderBench : public RenderBench {

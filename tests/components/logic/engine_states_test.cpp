@@ -3,7 +3,7 @@
 #include "components/logic/CInstEngineStates.h"
 #include "engine/events/ThreadActivity.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/synth/ProgramChangeScope.h"
 #include "platform/win/Clock.h"
 #include "tests/support/EngineBench.h"

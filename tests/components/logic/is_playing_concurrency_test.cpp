@@ -5,7 +5,7 @@
 #include "engine/events/IWindowsTicker.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "platform/win/UiLock.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>

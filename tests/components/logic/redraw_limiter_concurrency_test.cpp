@@ -4,7 +4,7 @@
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/events/IWindowsTicker.h"
 #include "platform/win/UiLock.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/support/TriggerEvent.h"
 

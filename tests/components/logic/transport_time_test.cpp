@@ -2,7 +2,7 @@
 // signature as the shell hands them over in a block, the local time read on a trigger
 // and kept with the schematic, and the sync component's link.
 #include "components/logic/CInstTransportTime.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"
 

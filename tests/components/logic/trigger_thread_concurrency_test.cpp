@@ -2,7 +2,7 @@
 // a second thread, and removal, destruction and engine teardown stop the worker without a
 // deadlock against a downstream chain that takes the engine lock (run under TSan too).
 #include "components/logic/CInstTriggerUtilities.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "tests/components/logic/TriggerBench.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 // The audio device layers over a fake back end, with the message boxes they show recorded
 // and an engine stand-in that receives their blocks.
-#include "devices/AsioDriverHost.h"
-#include "devices/DirectSoundLayer.h"
+#include "devices/audio/AsioDriverHost.h"
+#include "devices/audio/DirectSoundLayer.h"
 #include "engine/sound/IAudioDeviceClient.h"
 #include "platform/win/MessageBox.h"
 #include "tests/support/FakeAudioBackend.h"

@@ -1,5 +1,5 @@
 // The driver sample types to and from floats, with saturation instead of wrapping.
-#include "devices/AsioSampleConverters.h"
+#include "devices/audio/AsioSampleConverters.h"
 
 #include <gtest/gtest.h>
 

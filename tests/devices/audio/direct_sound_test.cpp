@@ -1,7 +1,7 @@
 // The DirectSound layer over a fake back end: the device list, each stream check's code in
 // its order with its message, the high-level open and its messages, and the FIFO that
 // hands the engine whole 256-frame blocks whatever period the back end uses.
-#include "devices/CDirectSound.h"
+#include "devices/audio/CDirectSound.h"
 #include "tests/devices/audio/AudioDeviceBench.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // Each test's own JACK server with a client "tester" of two input and two output ports
 // that plays a ramp, both audio device layers on RtAudio's JACK back end, and the message
 // boxes they show.
-#include "devices/AsioDriverHost.h"
-#include "devices/DirectSoundLayer.h"
-#include "devices/RtAudioBackend.h"
+#include "devices/audio/AsioDriverHost.h"
+#include "devices/audio/DirectSoundLayer.h"
+#include "devices/audio/RtAudioBackend.h"
 #include "tests/devices/audio/AudioDeviceBench.h"
 #include "tests/support/JackAudioClient.h"
 #include "tests/support/JackServer.h"

@@ -3,11 +3,11 @@
 // built in code passes the tester's outputs through the ASIO or DirectSound end points
 // back to its inputs or plays a ramp of its own, the server may go away under it, and
 // the plug-in run modes open no device at all.
-#include "devices/AudioDeviceLayers.h"
+#include "devices/audio/AudioDeviceLayers.h"
 #include "engine/synth/CAudioDevicePaths.h"
 #include "platform/win/UiThread.h"
-#include "tests/devices/DeviceEndPointTypes.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/audio/DeviceEndPointTypes.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/devices/jack/JackAudioFixture.h"
 #include "tests/support/ScopedRunMode.h"
 

@@ -1,9 +1,9 @@
 // The MIDI device layer on RtMidi's JACK back end, against a JACK server of the test's own
 // and a client that offers the ports: listing, delivery, sending, ports that go or come.
-#include "devices/MidiDeviceLayer.h"
-#include "devices/RtMidiBackend.h"
+#include "devices/midi/MidiDeviceLayer.h"
+#include "devices/midi/RtMidiBackend.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 #include "engine/synth/MidiDeviceOperations.h"
 #include "tests/support/JackMidiClient.h"
 #include "tests/support/JackServer.h"

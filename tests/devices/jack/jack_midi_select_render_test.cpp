@@ -2,10 +2,10 @@
 // port reaches the schematic from the scheduler, at the engine's time when it arrived, in
 // the first sample of the next rendered block.
 #include "catalogue/types/ConnectorType.h"
-#include "devices/CInstMidiSelect.h"
-#include "devices/MidiDeviceLayer.h"
-#include "devices/RtMidiBackend.h"
-#include "tests/devices/RenderBench.h"
+#include "devices/midi/CInstMidiSelect.h"
+#include "devices/midi/MidiDeviceLayer.h"
+#include "devices/midi/RtMidiBackend.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/support/JackMidiClient.h"
 #include "tests/support/JackServer.h"
 #include "tests/support/ScopedRunMode.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A component for the MIDI tests that keeps the MIDI reaching its input, whether as timed
 // events (taken as components take them, through OnMidi) or straight through L2R_Midi.
-#include "engine/events/CTimedEventMIDI.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/CMidiMessage.h"
 

@@ -1,10 +1,10 @@
 // The engine's MIDI tables over the device layer and the fake port library: the entries of
 // each run mode, ownership, delivery to the owner, the controller-120 reset, sending, the
 // computer keyboard, and reopening after a load.
-#include "devices/MidiDeviceLayer.h"
+#include "devices/midi/MidiDeviceLayer.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 #include "engine/synth/MidiDeviceOperations.h"
 #include "engine/protocol/CMidiMessage.h"
 #include "tests/support/ScopedFakeMidiPorts.h"

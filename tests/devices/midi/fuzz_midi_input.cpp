@@ -1,8 +1,8 @@
 // Random bytes as the events of an input port: the first byte splits the rest into two
 // events. Each goes through the port's ring and is parsed into the messages a receiver
 // gets (SysEx pieces included); every message must keep within its bytes.
-#include "devices/MidiByteRing.h"
-#include "devices/MidiEventParser.h"
+#include "devices/midi/MidiByteRing.h"
+#include "devices/midi/MidiEventParser.h"
 
 #include <algorithm>
 #include <cstddef>

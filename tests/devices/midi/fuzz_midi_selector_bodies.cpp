@@ -1,8 +1,8 @@
 // Random bytes as the stored bodies of the MIDI selectors and the Select components: the
 // first byte picks the file version. A load either fails with the archive's exception or
 // gives a selection that saves and loads again to the same bytes.
-#include "devices/CInstMidiSelect.h"
-#include "devices/CInstMidiSelectors.h"
+#include "devices/midi/CInstMidiSelect.h"
+#include "devices/midi/CInstMidiSelectors.h"
 #include "platform/mfc/CArchive.h"
 #include "tests/support/EngineBench.h"
 

@@ -1,11 +1,11 @@
 // The MIDI components through the engine: what each makes of messages and triggers, the
 // UI-thread components' window queue and its bound, and Note Event's timing on the
 // scheduler's side.
-#include "devices/CInstMidiMessages.h"
-#include "devices/CInstMidiValues.h"
-#include "engine/events/CTimedEventMIDI.h"
+#include "devices/midi/CInstMidiMessages.h"
+#include "devices/midi/CInstMidiValues.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventScheduler.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 #include "tests/support/TestComponents.h"
 
 #include "tests/devices/midi/MidiComponentBench.h"

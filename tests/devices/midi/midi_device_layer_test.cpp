@@ -1,7 +1,7 @@
 // The MIDI device layer over the fake port library: slots, opens by the names seen at
 // first use, delivery from the port's thread to the receiver, SysEx pieces, sends and
 // their failure box.
-#include "devices/MidiDeviceLayer.h"
+#include "devices/midi/MidiDeviceLayer.h"
 #include "engine/synth/MidiDeviceOperations.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiThread.h"

@@ -1,10 +1,10 @@
 // The MIDI device layer and the engine's tables under threads, over the fake port library
 // (TSan runs these): an engine destroyed while its port floods it, senders racing a
 // reopen of their slot, and ownership changing while deliveries run.
-#include "devices/MidiDeviceLayer.h"
+#include "devices/midi/MidiDeviceLayer.h"
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 #include "engine/synth/MidiDeviceOperations.h"
 #include "tests/support/ScopedFakeMidiPorts.h"
 #include "tests/support/ScopedRunMode.h"

@@ -1,11 +1,11 @@
 // The MIDI port components through the engine and the fake port library: In and Out
 // Select, the device lists, and the port tag components.
 #include "catalogue/types/ConnectorType.h"
-#include "devices/CInstMidiDeviceLists.h"
-#include "devices/CInstMidiPorts.h"
-#include "devices/CInstMidiSelect.h"
-#include "devices/MidiDeviceLayer.h"
-#include "engine/events/CTimedEventMIDI.h"
+#include "devices/midi/CInstMidiDeviceLists.h"
+#include "devices/midi/CInstMidiPorts.h"
+#include "devices/midi/CInstMidiSelect.h"
+#include "devices/midi/MidiDeviceLayer.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedFakeMidiPorts.h"

@@ -2,8 +2,8 @@
 // these): MIDI delivered to an output component on one thread while the selection changes
 // on another, and the selected index read while a trigger changes it.
 #include "catalogue/types/ConnectorType.h"
-#include "devices/CInstMidiSelect.h"
-#include "devices/CInstMidiSelectors.h"
+#include "devices/midi/CInstMidiSelect.h"
+#include "devices/midi/CInstMidiSelectors.h"
 #include "tests/support/ScopedFakeMidiPorts.h"
 #include "tests/support/ScopedRunMode.h"
 

@@ -2,8 +2,8 @@
 // selection owns entries, blocks them for others, is stored byte for byte and reopened
 // when the component joins the engine again.
 #include "catalogue/types/ConnectorType.h"
-#include "devices/CInstMidiSelectors.h"
-#include "engine/events/CTimedEventMIDI.h"
+#include "devices/midi/CInstMidiSelectors.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
 #include "platform/mfc/CArchive.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedFakeMidiPorts.h"

@@ -189,9 +189,9 @@ public:
     void Tick() override
     {
         helper = std::thread([this] {
-            GetSynth()->m_guiMutex.Lock();
+            GetSynth()->GetGuiMutex().Lock();
             lockedAfterTick = returned.load();
-            GetSynth()->m_guiMutex.Unlock();
+            GetSynth()->GetGuiMutex().Unlock();
         });
         // Long enough for an unheld mutex to be taken meanwhile.
         std::this_thread::sleep_for(std::chrono::milliseconds(30));

@@ -1,6 +1,6 @@
 // The scheduler across threads: posters on several threads while blocks, timer ticks
 // and window ticks run, and a component destroyed while another thread runs its event.
-#include "engine/events/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "tests/support/EngineBench.h"
 

@@ -3,7 +3,7 @@
 // test, stopping, cancelling and the event limit. The scheduler under test has no timer
 // of its own; the wall clock and the render are fakes.
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/events/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/synth/EngineSeams.h"
 #include "tests/support/EngineBench.h"
@@ -133,10 +133,10 @@ TEST_F(SchedulerTest, AnEmptyBlockRunsWhatIsDueAndKeepsTheClock)
 
 TEST_F(SchedulerTest, MutedBlocksRunEventsWithoutRendering)
 {
-    bench.Synth().m_mute = true;
+    bench.Synth().SetMute(true);
     Post("due", 0.0);
     scheduler.RunAudioBlock(nullptr, 0, 64, false);
-    bench.Synth().m_mute = false;
+    bench.Synth().SetMute(false);
     EXPECT_EQ(log, Log{"due"});
 }
 
@@ -206,9 +206,9 @@ TEST_F(SchedulerTest, WindowTickFlushesRepaintsEvenWhenStopped)
         SCOPED_TRACE(stopped);
         if (stopped)
             scheduler.Stop();
-        bench.Synth().m_pendingRepaints.insert(bench.Top());
+        bench.Synth().InvalidateComponent(bench.Top());
         scheduler.RunWindowTick();
-        EXPECT_TRUE(bench.Synth().m_pendingRepaints.empty());
+        EXPECT_TRUE(bench.Synth().GetPendingRepaints().empty());
     }
 }
 

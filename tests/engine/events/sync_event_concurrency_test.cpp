@@ -3,7 +3,7 @@
 // event touches a destroyed component or a freed proxy, and that nothing is delivered
 // or run after destruction.
 #include "engine/events/CSyncInst.h"
-#include "engine/events/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/events/SyncEvent.h"
 #include "engine/events/SyncEventQueue.h"
 #include "platform/win/UiLock.h"

@@ -2,7 +2,7 @@
 // clock and single-shot ticks on the test thread (the UI thread never runs here).
 #include "catalogue/types/ConnectorType.h"
 #include "engine/events/CInstTickerBase.h"
-#include "engine/protocol/ProcessState.h"
+#include "engine/protocol/services/ProcessState.h"
 #include "engine/events/TimerService.h"
 #include "platform/win/Clock.h"
 #include "platform/win/UiThread.h"
@@ -210,13 +210,13 @@ TEST_F(TickerTest, RegistrationFollowsTheComponentsPlaceInTheSchematic)
     clock->Register();
     m_bench.Top()->GetContents().RemoveComponent(clock);
     EXPECT_TRUE(Central40::Get().Tickers().empty());
-    EXPECT_FALSE(m_bench.Synth().m_aboutToCloseListeners.Contains(clock));
+    EXPECT_FALSE(m_bench.Synth().GetListeners().aboutToCloseListeners.Contains(clock));
     m_bench.Top()->GetContents().InsertComponent(clock);
     EXPECT_EQ(Central40::Get().Tickers().size(), 1u);
-    EXPECT_TRUE(m_bench.Synth().m_aboutToCloseListeners.Contains(clock));
+    EXPECT_TRUE(m_bench.Synth().GetListeners().aboutToCloseListeners.Contains(clock));
 
     // About to close: out before any further tick.
-    for (IAboutToCloseListener* listener : m_bench.Synth().m_aboutToCloseListeners)
+    for (IAboutToCloseListener* listener : m_bench.Synth().GetListeners().aboutToCloseListeners)
         listener->OnAboutToClose();
     EXPECT_EQ(Central40::Get().GetTimerEntry(), nullptr);
 

@@ -4,11 +4,11 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/events/CTimedEventGuiActions.h"
-#include "engine/events/CTimedEventMIDI.h"
+#include "engine/protocol/services/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/events/CTimedEventValueRoom.h"
 #include "engine/synth/EngineSeams.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "platform/gdiplus/Font.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/TestComponents.h"
@@ -296,14 +296,14 @@ TEST_F(TimedEventTest, ViewActionsReachThePanelAtTheRootOfTheViewChain)
     for (CInst* component : {unlinked, viewer}) {
         const bool hasPanel = component == viewer;
         SCOPED_TRACE(hasPanel);
-        bench.Synth().m_pendingRepaints.clear();
+        bench.Synth().FlushPendingRepaints();
         CTimedEventSetViewSize resize(0.0, component->GetInputConnector(0), 0, size);
         resize.Execute();
         EXPECT_EQ(panel->GetPanelRect().Width == 5 && panel->GetPanelRect().Height == 4, hasPanel);
         CTimedEventSetShowInParent hide(0.0, component->GetInputConnector(0), 0, 0);
         hide.Execute();
         EXPECT_EQ(panel->IsVisible(), !hasPanel);
-        EXPECT_EQ(bench.Synth().m_pendingRepaints.count(nullptr), hasPanel ? 1u : 0u);
+        EXPECT_EQ(bench.Synth().GetPendingRepaints().count(nullptr), hasPanel ? 1u : 0u);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
-#include "engine/modules/ExportProgress.h"
+#include "engine/protocol/services/ExportProgress.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 
@@ -241,7 +241,7 @@ TEST_F(ModuleBodyTest, ProgressCountsModulesAndStopsOnCancel)
         EXPECT_TRUE(SaveToBytes(*module->GetContents().GetComponents()[0]).empty());
         EXPECT_TRUE(SaveToBytes(*module).empty());
     }
-    EXPECT_EQ(bench.Synth().m_progress, nullptr);
+    EXPECT_EQ(bench.Synth().GetProgress(), nullptr);
 }
 
 // A panel whose stored size is the most negative int: the connector offsets are

@@ -273,10 +273,10 @@ TEST_F(ModuleComponentTest, AModuleIsClonedIntoItsTargetWithRepaintsHeldBack)
     module->MoveBy(5, 7);
     CInstCustom* target = bench.MakeModule();
     bench.Create(kPlain, target);
-    const int suspended = bench.Synth().m_suspendCount;
+    const int suspended = bench.Synth().GetRepaintSuspendCount();
     auto* copy = dynamic_cast<CInstCustom*>(module->Clone(target));
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(bench.Synth().m_suspendCount, suspended);
+    EXPECT_EQ(bench.Synth().GetRepaintSuspendCount(), suspended);
     EXPECT_EQ(copy->GetParent(), target);
     EXPECT_EQ(copy->GetSynth(), &bench.Synth());
     EXPECT_EQ(copy->GetIndex(), 1);

@@ -197,9 +197,9 @@ TEST_F(ModuleContentsTest, AnExportLeavesExcludedModulesOutWithTheirLinks)
     Link(a, 0, b, 0);
     excluded->SetExcludedFromExport(true);
 
-    bench.Synth().m_exportSave = true;
+    bench.Synth().SetExportSave(true);
     const Bytes exported = SaveContents(module);
-    bench.Synth().m_exportSave = false;
+    bench.Synth().SetExportSave(false);
     CInstCustom* loaded = bench.MakeModule();
     LoadContents(loaded, exported);
     const ModuleContents& contents = loaded->GetContents();
@@ -328,16 +328,16 @@ TEST_F(HostSwapTest, ASwapWhoseReplacementIsMissingFailsTheLoad)
         WriteRecord(ar, 487, 157);
         ar << SHORT(0);
     });
-    bench.Synth().m_loading = true;
+    bench.Synth().SetLoading(true);
     try {
         LoadContents(m, bytes);
         FAIL() << "the load went through";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "Schematic Load: Type (169) not found");
     }
-    bench.Synth().m_loading = false;
+    bench.Synth().SetLoading(false);
     EXPECT_EQ(TypesOf(m->GetContents()), std::vector<int>{kSource});
-    EXPECT_TRUE(bench.Synth().m_newInstances.empty());
+    EXPECT_TRUE(bench.Synth().GetNewInstances().empty());
 }
 
 // ---- Components that outlive their module ---------------------------------------------

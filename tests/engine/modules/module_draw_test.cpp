@@ -319,10 +319,10 @@ TEST_F(DrawTest, ModuleMarksFollowItsStateAndTheRunMode)
         m->SetOwnPanelSize(c.width, 3);
         CInst::MarkError(m);
         ScopedRunMode mode(c.runMode);
-        bench.Synth().m_singleItemDrawing = c.singleItem;
+        bench.Synth().SetSingleItemDrawing(c.singleItem);
         Canvas canvas(200, 60);
         DrawModule(m, &canvas.graphics, 1, 1, 8, nullptr);
-        bench.Synth().m_singleItemDrawing = false;
+        bench.Synth().SetSingleItemDrawing(false);
         // Six grid units into the tab's row, clear of its text.
         const ARGB probe = canvas.At(int((1 - 1 + 6) * 8), int((1 + 3) * 8 - 4));
         EXPECT_EQ(probe == tabRed, c.wideTab) << c.name << std::hex << " " << probe;

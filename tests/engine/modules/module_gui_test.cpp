@@ -121,7 +121,7 @@ TEST_F(ModuleGuiTest, PlacingThePanelSizesItsFaceAndAnchoredEdgesFollowTheParent
         {RectEdgeBool::Bottom, RectF(12, 6, 5, 7)},
         {RectEdgeBool::Right | RectEdgeBool::Bottom, RectF(12, 6, 15, 7)},
     };
-    bench.Synth().m_loaded = true; // the view area change is sent once loaded
+    bench.Synth().SetLoaded(true); // the view area change is sent once loaded
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.anchors));
         parent->SetPanelRect(RectF(0, 0, 20, 10), false);

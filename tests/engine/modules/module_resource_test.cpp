@@ -84,7 +84,7 @@ TEST_F(ModuleResourceTest, TableHoldsEveryBuiltInIdAndEmptyOnesFailNamingTheirId
         SCOPED_TRACE(id);
         EXPECT_TRUE(FindModuleResource(id).empty());
         CInstCustom* module = NewModule();
-        bench.Synth().m_loading = true;
+        bench.Synth().SetLoading(true);
         try {
             module->LoadFromModuleResource(id);
             ADD_FAILURE() << "an empty resource loaded";
@@ -92,8 +92,8 @@ TEST_F(ModuleResourceTest, TableHoldsEveryBuiltInIdAndEmptyOnesFailNamingTheirId
             EXPECT_EQ(error.GetResourceId(), id);
             EXPECT_NE(std::string(error.what()).find(std::to_string(id)), std::string::npos);
         }
-        EXPECT_TRUE(bench.Synth().m_loading);
-        bench.Synth().m_loading = false;
+        EXPECT_TRUE(bench.Synth().IsLoading());
+        bench.Synth().SetLoading(false);
     }
 }
 
@@ -101,18 +101,18 @@ TEST_F(ModuleResourceTest, AuthoredResourceFillsAModuleOffTheNewComponentList)
 {
     const Bytes resource = AuthorResource();
     CInstCustom* module = NewModule();
-    bench.Synth().m_loading = true;
-    const size_t tracked = bench.Synth().m_newInstances.size();
+    bench.Synth().SetLoading(true);
+    const size_t tracked = bench.Synth().GetNewInstances().size();
 
     LoadModuleFromResourceBytes(*module, 4999, resource);
 
-    EXPECT_TRUE(bench.Synth().m_loading);
-    EXPECT_EQ(bench.Synth().m_newInstances.size(), tracked);
+    EXPECT_TRUE(bench.Synth().IsLoading());
+    EXPECT_EQ(bench.Synth().GetNewInstances().size(), tracked);
     EXPECT_EQ(module->GetName(), CString("Inner"));
     EXPECT_EQ(module->GetModuleNumber(), 0);
     EXPECT_EQ(module->GetContents().GetComponents().size(), 3u);
     EXPECT_EQ(module->GetContents().GetLinks().size(), 1u);
-    bench.Synth().m_loading = false;
+    bench.Synth().SetLoading(false);
 }
 
 TEST_F(ModuleResourceTest, BrokenResourceFailsAndPutsTheLoadingFlagBack)
@@ -126,12 +126,12 @@ TEST_F(ModuleResourceTest, BrokenResourceFailsAndPutsTheLoadingFlagBack)
         SCOPED_TRACE(bytes.size());
         CInstCustom* module = NewModule();
         for (bool loading : {true, false}) {
-            bench.Synth().m_loading = loading;
+            bench.Synth().SetLoading(loading);
             EXPECT_ANY_THROW(LoadModuleFromResourceBytes(*module, 4999, bytes));
-            EXPECT_EQ(bench.Synth().m_loading, loading);
+            EXPECT_EQ(bench.Synth().IsLoading(), loading);
         }
     }
-    bench.Synth().m_loading = false;
+    bench.Synth().SetLoading(false);
 }
 
 TEST(RetiredTypes, EachRetiredIdMapsToItsResource)
@@ -164,8 +164,8 @@ TEST_F(ModuleResourceTest, RetiredComponentIsAPlacedModuleThatKeepsItsId)
     const Bytes resource = AuthorResource();
     for (int retired : {7, 146, 178}) {
         SCOPED_TRACE(retired);
-        bench.Synth().m_loading = true;
-        bench.Synth().m_newInstances.clear();
+        bench.Synth().SetLoading(true);
+        bench.Synth().ClearNewInstances();
         auto* component = new CInstDeprecated(retired, &bench.Synth(), bench.Top(), 12, 9, resource);
         bench.Top()->GetContents().AddComponent(component);
         EXPECT_EQ(component->GetRetiredTypeId(), retired);
@@ -173,11 +173,11 @@ TEST_F(ModuleResourceTest, RetiredComponentIsAPlacedModuleThatKeepsItsId)
         EXPECT_EQ(component->GetX(), 12);
         EXPECT_EQ(component->GetY(), 9);
         EXPECT_EQ(component->GetName(), CString("Inner"));
-        const bool tracked = bench.Synth().m_newInstances.size() == 1 &&
-                             bench.Synth().m_newInstances.front() == component;
+        const bool tracked = bench.Synth().GetNewInstances().size() == 1 &&
+                             bench.Synth().GetNewInstances().front() == component;
         EXPECT_EQ(tracked, retired != 7);
-        bench.Synth().m_loading = false;
-        bench.Synth().m_newInstances.clear();
+        bench.Synth().SetLoading(false);
+        bench.Synth().ClearNewInstances();
     }
 }
 

@@ -74,8 +74,8 @@ TEST(SchematicLoad, ASavedSchematicReadsBackIntoAFreshEngine)
     ModuleBench fresh;
     Define(fresh);
     CSynth& synth = fresh.Synth();
-    const int suspendCount = synth.m_suspendCount;
-    synth.m_version = 143; // what an older schematic left
+    const int suspendCount = synth.GetRepaintSuspendCount();
+    synth.SetVersion(143); // what an older schematic left
     SeamLog log;
     CString error;
     ASSERT_TRUE(Load(fresh, saved, &error)) << error.GetString();
@@ -83,13 +83,13 @@ TEST(SchematicLoad, ASavedSchematicReadsBackIntoAFreshEngine)
     EXPECT_EQ(SaveToBytes(*synth.GetTopModule()), saved);
     EXPECT_EQ(synth.GetViewedModule(), synth.GetTopModule());
     EXPECT_EQ(log.seams, (std::vector<std::string>{"CSynth::Recompile"}));
-    EXPECT_FALSE(synth.m_loading);
+    EXPECT_FALSE(synth.IsLoading());
     EXPECT_FALSE(synth.GetRegistry()->m_loading);
-    EXPECT_FALSE(synth.m_compileSuspended);
-    EXPECT_TRUE(synth.m_loaded);
-    EXPECT_EQ(synth.m_suspendCount, suspendCount);
-    EXPECT_TRUE(synth.m_newInstances.empty());
-    EXPECT_STREQ(synth.m_baseFolder.GetString(), "/schematics");
+    EXPECT_FALSE(synth.IsCompileSuspended());
+    EXPECT_TRUE(synth.IsLoaded());
+    EXPECT_EQ(synth.GetRepaintSuspendCount(), suspendCount);
+    EXPECT_TRUE(synth.GetNewInstances().empty());
+    EXPECT_STREQ(synth.GetSchematicPath().GetString(), "/schematics");
     EXPECT_EQ(synth.GetRegistry()->GetTriggerLimitMode(), 1);
 }
 
@@ -127,9 +127,9 @@ TEST(SchematicLoad, ASchematicThatDoesNotReadLeavesTheEngineAsItWas)
         CInstCustom* top = synth.GetTopModule();
         const Bytes before = SaveToBytes(*top);
         synth.GetRegistry()->SetTriggerLimitMode(0);
-        const int suspendCount = synth.m_suspendCount;
-        const bool loaded = synth.m_loaded;
-        synth.m_version = 143;
+        const int suspendCount = synth.GetRepaintSuspendCount();
+        const bool loaded = synth.IsLoaded();
+        synth.SetVersion(143);
         SeamLog log;
         CString error;
         EXPECT_FALSE(Load(bench, c.bytes, &error));
@@ -141,13 +141,13 @@ TEST(SchematicLoad, ASchematicThatDoesNotReadLeavesTheEngineAsItWas)
         EXPECT_EQ(top->GetContents().GetComponents(), std::vector<CInst*>{kept});
         EXPECT_EQ(SaveToBytes(*top), before);
         EXPECT_TRUE(log.seams.empty());
-        EXPECT_FALSE(synth.m_loading);
+        EXPECT_FALSE(synth.IsLoading());
         EXPECT_FALSE(synth.GetRegistry()->m_loading);
-        EXPECT_FALSE(synth.m_compileSuspended);
-        EXPECT_EQ(synth.m_loaded, loaded);
-        EXPECT_EQ(synth.m_suspendCount, suspendCount);
-        EXPECT_TRUE(synth.m_newInstances.empty());
-        EXPECT_EQ(synth.m_baseFolder.GetLength(), 0);
+        EXPECT_FALSE(synth.IsCompileSuspended());
+        EXPECT_EQ(synth.IsLoaded(), loaded);
+        EXPECT_EQ(synth.GetRepaintSuspendCount(), suspendCount);
+        EXPECT_TRUE(synth.GetNewInstances().empty());
+        EXPECT_EQ(synth.GetSchematicPath().GetLength(), 0);
         EXPECT_EQ(synth.GetRegistry()->GetTriggerLimitMode(), 0);
         EXPECT_EQ(synth.GetSchematicVersion(), 143);
     }
@@ -199,8 +199,8 @@ TEST(SchematicLoad, AProductsRootJoinsTheTopModuleWithTheCallersSteps)
             EXPECT_STREQ(error.GetString(), "refused after the root");
             EXPECT_EQ(steps.order, std::vector<std::string>{"after root"});
             EXPECT_EQ(top->GetContents().GetComponents().size(), components);
-            EXPECT_FALSE(synth.m_loading);
-            EXPECT_TRUE(synth.m_newInstances.empty());
+            EXPECT_FALSE(synth.IsLoading());
+            EXPECT_TRUE(synth.GetNewInstances().empty());
             continue;
         }
         ASSERT_NE(root, nullptr) << error.GetString();

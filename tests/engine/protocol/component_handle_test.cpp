@@ -196,14 +196,14 @@ TEST_F(ComponentHandleTest, ExportSavesSkipModulesLeftOut)
 
     ASSERT_TRUE(CInstHandle(kept).MakePathFrom(start, path));
     EXPECT_EQ(path, std::vector<int32_t>{1});
-    bench.Synth().m_exportSave = true;
+    bench.Synth().SetExportSave(true);
     ASSERT_TRUE(CInstHandle(kept).MakePathFrom(start, path));
     EXPECT_EQ(path, std::vector<int32_t>{0});
     EXPECT_FALSE(CInstHandle(inside).MakePathFrom(start, path));
     EXPECT_FALSE(CInstHandle(leftOut).MakePathFrom(start, path));
     // Mapping counts every module.
     EXPECT_EQ(CInstHandle(inside).MapToModule(start, start), CInstHandle(inside));
-    bench.Synth().m_exportSave = false;
+    bench.Synth().SetExportSave(false);
 }
 
 } // namespace

@@ -175,13 +175,13 @@ TEST_F(ComponentProtocolTest, RelinkingCarriesAStreamTypeUpstreamAndLosingTheLin
 
 TEST_F(ComponentProtocolTest, PolyInputsAreTrackedWhileTheEngineLoads)
 {
-    bench.Synth().m_loading = true;
+    bench.Synth().SetLoading(true);
     CInst* poly = bench.Make<CProbeInst>(kPolyBoolean);
     bench.Make<CInst>(kPlain);
-    bench.Synth().m_loading = false;
+    bench.Synth().SetLoading(false);
     bench.Make<CInst>(kPolyBoolean);
-    ASSERT_EQ(bench.Synth().m_newInstances.size(), 1u);
-    EXPECT_EQ(bench.Synth().m_newInstances.front(), poly);
+    ASSERT_EQ(bench.Synth().GetNewInstances().size(), 1u);
+    EXPECT_EQ(bench.Synth().GetNewInstances().front(), poly);
     bench.Synth().AttachNewInstances();
     EXPECT_EQ(static_cast<CProbeInst*>(poly)->relinks.size(), 1u);
 }

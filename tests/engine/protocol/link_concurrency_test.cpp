@@ -117,7 +117,7 @@ TEST(LinkConcurrency, SharedChainWithALoopLeavesNoDepthAndStopsTheLoop)
             EXPECT_EQ(link->GetUpstreamDepth(), 0);
         }
         // The third component's output fans out to the sink and into the loop.
-        EXPECT_EQ(bench.Synth().m_triggerDepth, 0);
+        EXPECT_EQ(bench.Synth().GetTriggerDepth(), 0);
         const int chains = c.threads * kChains;
         EXPECT_EQ(pullsWithin, chains) << alone;
         EXPECT_EQ(chain.first->passes, chains);

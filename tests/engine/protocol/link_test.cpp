@@ -374,7 +374,7 @@ TEST_F(LinkTest, FanOutRaisesTheTriggerDepthWhileItRuns)
         using CInst::CInst;
         void L2R_TriggerId(CallId, int16_t) override
         {
-            depths.push_back(GetSynth()->m_triggerDepth);
+            depths.push_back(GetSynth()->GetTriggerDepth());
             drawSuspended.push_back(IsFanOutActive());
         }
         std::vector<int> depths;
@@ -390,7 +390,7 @@ TEST_F(LinkTest, FanOutRaisesTheTriggerDepthWhileItRuns)
     EXPECT_EQ(a->depths, (std::vector<int>{0, 1}));
     EXPECT_EQ(a->drawSuspended, (std::vector<bool>{false, true}));
     EXPECT_EQ(b->depths, (std::vector<int>{1}));
-    EXPECT_EQ(bench.Synth().m_triggerDepth, 0);
+    EXPECT_EQ(bench.Synth().GetTriggerDepth(), 0);
     EXPECT_EQ(source->GetOutputConnector(0)->GetTriggerCount(), 2u);
     EXPECT_EQ(a->GetInputConnector(0)->GetTriggerCount(), 2u);
 }
@@ -402,7 +402,7 @@ public:
     using CInst::CInst;
     void L2R_TriggerId(CallId, int16_t) override
     {
-        log->push_back({this, GetSynth()->m_triggerDepth});
+        log->push_back({this, GetSynth()->GetTriggerDepth()});
         if (change)
             std::exchange(change, nullptr)();
     }
@@ -451,7 +451,7 @@ TEST_F(LinkTest, LinksChangedWhileAnOutputPassesATriggerAreReachedByTheirPositio
         for (size_t k = 0; k < c.reached.size(); ++k)
             expected.push_back({scene.sinks[c.reached[k]], c.depths[k]});
         EXPECT_EQ(log, expected) << c.name;
-        EXPECT_EQ(bench.Synth().m_triggerDepth, 0) << c.name;
+        EXPECT_EQ(bench.Synth().GetTriggerDepth(), 0) << c.name;
         for (CLink* link : scene.links) {
             if (link && (link->GetFlags() & CLink::kDetachedFromEnd))
                 link->Destroy();

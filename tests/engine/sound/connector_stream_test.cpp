@@ -1,9 +1,9 @@
 // The stream side of connectors: transparent inputs, merge slots and the code they emit
 // (listed, and run on a data block), and constant slots of green outputs.
-#include "codegen/asm/AsmDisassembler.h"
-#include "codegen/asm/CExecutableBuffer.h"
-#include "codegen/asm/CompiledCodeCall.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/text/AsmDisassembler.h"
+#include "codegen/asm/run/CExecutableBuffer.h"
+#include "codegen/asm/run/CompiledCodeCall.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/CSoundProcess.h"

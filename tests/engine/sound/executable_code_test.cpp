@@ -1,6 +1,6 @@
 // The memory of compiled code: growing keeps what it held, shrinking keeps what fits,
 // and the new block is writable until it is sealed.
-#include "codegen/asm/CompiledCodeCall.h"
+#include "codegen/asm/run/CompiledCodeCall.h"
 #include "engine/sound/ExecutableCode.h"
 
 #include <gtest/gtest.h>

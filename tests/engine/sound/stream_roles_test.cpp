@@ -1,6 +1,6 @@
 // The role interfaces of stream components: each joins its engine's list once, leaves
 // it on request, and does nothing without an engine.
-#include "engine/protocol/IAboutToCloseListener.h"
+#include "engine/protocol/services/IAboutToCloseListener.h"
 #include "engine/sound/IBufferedInput.h"
 #include "engine/sound/IMainSoundProcessListener.h"
 #include "engine/sound/IPolyStreamStartPoint.h"
@@ -33,11 +33,11 @@ TEST(StreamRolesTest, EachRoleJoinsItsEnginesListOnce)
     ScopedEngineSettings settings;
     EngineBench bench;
     CSynth& synth = bench.Synth();
-    ExpectRegistersOnce<IStreamEndPoint>(synth, synth.m_streamEndPoints);
-    ExpectRegistersOnce<IPolyStreamStartPoint>(synth, synth.m_polyStartPoints);
-    ExpectRegistersOnce<IBufferedInput>(synth, synth.m_bufferedInputs);
-    ExpectRegistersOnce<IMainSoundProcessListener>(synth, synth.m_mainSoundProcessListeners);
-    ExpectRegistersOnce<IAboutToCloseListener>(synth, synth.m_aboutToCloseListeners);
+    ExpectRegistersOnce<IStreamEndPoint>(synth, synth.GetListeners().streamEndPoints);
+    ExpectRegistersOnce<IPolyStreamStartPoint>(synth, synth.GetListeners().polyStartPoints);
+    ExpectRegistersOnce<IBufferedInput>(synth, synth.GetListeners().bufferedInputs);
+    ExpectRegistersOnce<IMainSoundProcessListener>(synth, synth.GetListeners().mainSoundProcessListeners);
+    ExpectRegistersOnce<IAboutToCloseListener>(synth, synth.GetListeners().aboutToCloseListeners);
 }
 
 TEST(StreamRolesTest, EndPointsAreKeptInRegistrationOrder)
@@ -48,7 +48,7 @@ TEST(StreamRolesTest, EndPointsAreKeptInRegistrationOrder)
     IStreamEndPoint second(&bench.Synth());
     second.Register();
     first.Register();
-    EXPECT_EQ(bench.Synth().m_streamEndPoints.Entries(),
+    EXPECT_EQ(bench.Synth().GetListeners().streamEndPoints.Entries(),
               (std::vector<IStreamEndPoint*>{&second, &first}));
     second.Unregister();
     first.Unregister();

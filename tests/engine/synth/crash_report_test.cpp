@@ -1,9 +1,9 @@
 // A fault in compiled code becomes the engine's crash report on the engine's UI timer:
 // the devices are closed, the report names the faulting instruction, and the audio
 // device outputs are triggered to show it.
-#include "codegen/asm/AsmFaultFilter.h"
-#include "codegen/asm/CExecutableBuffer.h"
-#include "codegen/asm/CompiledCodeCall.h"
+#include "codegen/asm/run/AsmFaultFilter.h"
+#include "codegen/asm/run/CExecutableBuffer.h"
+#include "codegen/asm/run/CompiledCodeCall.h"
 #include "engine/synth/CrashReportTimer.h"
 #include "engine/synth/EngineSeams.h"
 #include "platform/win/Clock.h"
@@ -83,16 +83,16 @@ TEST_F(CrashReportTest, AFaultInCompiledCodeGivesTheReportOnTheEnginesTimer)
     synth.SetDSoundOut(reinterpret_cast<IDirectSoundOutputEndPoint*>(&outputStandIn[0]));
     synth.SetAsioOut(reinterpret_cast<IAsioOutputEndPoint*>(&outputStandIn[1]));
     Wait(CrashReportTimer::kPeriodMs);
-    EXPECT_TRUE(synth.m_crashReport.IsEmpty()) << "no fault, no report";
+    EXPECT_TRUE(synth.GetCrashReport().IsEmpty()) << "no fault, no report";
     EXPECT_TRUE(seams.empty());
 
     const auto code = FaultInCompiledCode();
     const CString expected = FormatAsmCrashReport(GetAsmFaultRecord());
     Wait(CrashReportTimer::kPeriodMs / 2);
-    EXPECT_TRUE(synth.m_crashReport.IsEmpty()) << "the report waits for the timer";
+    EXPECT_TRUE(synth.GetCrashReport().IsEmpty()) << "the report waits for the timer";
     Wait(CrashReportTimer::kPeriodMs / 2);
-    EXPECT_STREQ(synth.m_crashReport, expected);
-    const std::string report = synth.m_crashReport.GetString();
+    EXPECT_STREQ(synth.GetCrashReport(), expected);
+    const std::string report = synth.GetCrashReport().GetString();
     EXPECT_EQ(report.rfind("Stream assmembler code caused a crash\r\n", 0), 0u);
     EXPECT_NE(report.find(">>>  "), std::string::npos);
     EXPECT_EQ(seams, (std::vector<std::string>{"CSynth::CloseDSound+CloseAsio",
@@ -103,7 +103,7 @@ TEST_F(CrashReportTest, AFaultInCompiledCodeGivesTheReportOnTheEnginesTimer)
     seams.clear();
     Wait(CrashReportTimer::kPeriodMs);
     EXPECT_TRUE(seams.empty());
-    EXPECT_STREQ(synth.m_crashReport, expected);
+    EXPECT_STREQ(synth.GetCrashReport(), expected);
 }
 
 TEST_F(CrashReportTest, CodeFreedBeforeTheTickGivesTheHeadingAlone)
@@ -112,10 +112,10 @@ TEST_F(CrashReportTest, CodeFreedBeforeTheTickGivesTheHeadingAlone)
     {
         CrashReportTimer timer(&synth); // the single-shot entry
         timer.Tick();
-        EXPECT_TRUE(synth.m_crashReport.IsEmpty());
+        EXPECT_TRUE(synth.GetCrashReport().IsEmpty());
         FaultInCompiledCode(); // a recompile frees the code before the tick
         timer.Tick();
-        EXPECT_STREQ(synth.m_crashReport, "Stream assmembler code caused a crash\r\n");
+        EXPECT_STREQ(synth.GetCrashReport(), "Stream assmembler code caused a crash\r\n");
     }
     // The engine's own timer goes with the engine: a tick after it is gone touches nothing.
     bench.reset();

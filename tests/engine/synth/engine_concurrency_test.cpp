@@ -3,7 +3,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/synth/CEngineRegistry.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/events/ITimerCallback.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/TestComponents.h"

@@ -1,5 +1,5 @@
 // Registration of the engine listener interfaces with their engine's lists.
-#include "engine/protocol/EngineListeners.h"
+#include "engine/protocol/services/EngineListeners.h"
 #include "tests/support/EngineBench.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +31,12 @@ template <class T, class L> int CountOf(const RegistrationList<T>& list, const L
 
 Counts CountsIn(CSynth& s, const AllListeners& l)
 {
-    return {CountOf(s.m_audioDeviceListeners, static_cast<const IAudioDeviceListener*>(&l)),
-            CountOf(s.m_sampleRateListeners, static_cast<const ISampleRateListener*>(&l)),
-            CountOf(s.m_midiInListeners, static_cast<const IMidiInputListener*>(&l)),
-            CountOf(s.m_midiOutListeners, static_cast<const IMidiOutputListener*>(&l)),
-            CountOf(s.m_preCompileListeners, static_cast<const IPreCompileListener*>(&l)),
-            CountOf(s.m_afterLoadListeners, static_cast<const IAfterLoadListener*>(&l))};
+    return {CountOf(s.GetListeners().audioDeviceListeners, static_cast<const IAudioDeviceListener*>(&l)),
+            CountOf(s.GetListeners().sampleRateListeners, static_cast<const ISampleRateListener*>(&l)),
+            CountOf(s.GetListeners().midiInListeners, static_cast<const IMidiInputListener*>(&l)),
+            CountOf(s.GetListeners().midiOutListeners, static_cast<const IMidiOutputListener*>(&l)),
+            CountOf(s.GetListeners().preCompileListeners, static_cast<const IPreCompileListener*>(&l)),
+            CountOf(s.GetListeners().afterLoadListeners, static_cast<const IAfterLoadListener*>(&l))};
 }
 
 void RegisterAll(AllListeners& l)

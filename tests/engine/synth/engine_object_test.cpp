@@ -3,9 +3,9 @@
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/wireless/CInstWirelessOut.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/synth/EngineSeams.h"
-#include "engine/protocol/ProcessState.h"
+#include "engine/protocol/services/ProcessState.h"
 #include "engine/sound/IHostVoices.h"
 #include "engine/sound/IPolyStreamStartPoint.h"
 #include "tests/support/ModuleBench.h"
@@ -108,8 +108,8 @@ TEST(EngineObjectTest, ANewEngineHoldsAnEmptyTopModule)
     EXPECT_EQ(synth.GetCallId(), 0u);
     EXPECT_FALSE(synth.HasCompiledOnce());
     EXPECT_TRUE(synth.IsLoaded());
-    EXPECT_TRUE(synth.m_editorOpen);
-    EXPECT_EQ(synth.m_nextModuleNumber, 1);
+    EXPECT_TRUE(synth.IsEditorOpen());
+    EXPECT_EQ(synth.GetNextModuleNumber(), 1);
     EXPECT_NE(synth.GetScheduler(), nullptr);
     EXPECT_NE(synth.GetRegistry(), nullptr);
 }
@@ -124,9 +124,9 @@ TEST(EngineObjectTest, PresetManagersMayBeRegisteredTwiceAndLeaveTogether)
     EXPECT_FALSE(synth.AddPresetManager(nullptr));
     EXPECT_TRUE(synth.AddPresetManager(manager));
     EXPECT_TRUE(synth.AddPresetManager(manager));
-    EXPECT_EQ(synth.m_presetManagers.size(), 2u);
+    EXPECT_EQ(synth.GetPresetManagers().size(), 2u);
     EXPECT_TRUE(synth.RemovePresetManager(manager));
-    EXPECT_TRUE(synth.m_presetManagers.empty());
+    EXPECT_TRUE(synth.GetPresetManagers().empty());
     EXPECT_FALSE(synth.RemovePresetManager(nullptr));
 }
 

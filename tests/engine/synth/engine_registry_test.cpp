@@ -1,7 +1,7 @@
 // The engine registry: link limits from the trigger-limit mode, libraries by path, the
 // host's play state and the queue of UI requests.
 #include "engine/synth/CEngineRegistry.h"
-#include "engine/protocol/IPlayStateListener.h"
+#include "engine/protocol/services/IPlayStateListener.h"
 #include "engine/synth/IUserLibraryClient.h"
 #include "engine/synth/EngineSeams.h"
 #include "engine/events/ITimerCallback.h"

@@ -75,11 +75,11 @@ TEST_F(EngineServicesTest, ModuleNumbersCountUpThenTakeTheFreeOnesAfterTheWrap)
 TEST_F(EngineServicesTest, WrappedNumbersSearchOnFromTheCounterThenFromOne)
 {
     CSynth& synth = bench.Synth();
-    synth.m_nextModuleNumber = 32767;
+    synth.SetNextModuleNumber(32767);
     EXPECT_EQ(synth.NewModuleNumber(), 1);
     bench.MakeModule()->SetModuleNumber(32765);
     bench.MakeModule()->SetModuleNumber(32766);
-    synth.m_nextModuleNumber = 32765;
+    synth.SetNextModuleNumber(32765);
     // From the counter nothing is free up to the last number: the search starts at 1
     // again, where 1 is still free because nothing took it.
     EXPECT_EQ(synth.NewModuleNumber(), 1);

@@ -1,4 +1,4 @@
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/HostTransport.h"
 
 #include "engine/synth/CSynth.h"
 

@@ -1,6 +1,6 @@
 // Repaint requests from several threads while the UI thread flushes: each request is
 // either taken by a flush or still pending for the next one, never lost or half-merged.
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/TestComponents.h"
 
@@ -36,7 +36,7 @@ TEST(RepaintConcurrency, RequestsFromManyThreadsAllReachTheWindow)
     SeenView view;
     SchematicViewServices* previous = SetSchematicViewServices(&view);
     int standIn = 0;
-    bench.Synth().m_view = reinterpret_cast<CSchematicWnd*>(&standIn);
+    bench.Synth().SetView(reinterpret_cast<CSchematicWnd*>(&standIn));
     std::vector<CInst*> parts;
     for (int i = 0; i < 8; ++i)
         parts.push_back(bench.Make<CProbeInst>(kPart));
@@ -64,7 +64,7 @@ TEST(RepaintConcurrency, RequestsFromManyThreadsAllReachTheWindow)
     EXPECT_EQ(view.whole, std::set<CInst*>(parts.begin(), parts.end()));
     EXPECT_EQ(view.areas, std::set<CInst*>(parts.begin(), parts.end()));
     EXPECT_FALSE(view.malformed);
-    bench.Synth().m_view = nullptr;
+    bench.Synth().SetView(nullptr);
     SetSchematicViewServices(previous);
 }
 

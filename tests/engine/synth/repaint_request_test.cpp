@@ -4,7 +4,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/IVstPlugin.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "engine/events/ThreadActivity.h"
 #include "base/COptions.h"
 #include "platform/win/UiLock.h"
@@ -122,7 +122,7 @@ protected:
     {
         bench.Catalogue().Define(kPart, {ctFloat}, {ctFloat});
         previous = SetSchematicViewServices(&view);
-        synth().m_view = reinterpret_cast<CSchematicWnd*>(&windowStandIn);
+        synth().SetView(reinterpret_cast<CSchematicWnd*>(&windowStandIn));
         GetOptions().navigatorUpdates = 2;
         part = bench.Make<CProbeInst>(kPart, nullptr, 2, 3);
         part->SetName("part");
@@ -131,7 +131,7 @@ protected:
     }
     void TearDown() override
     {
-        synth().m_view = nullptr;
+        synth().SetView(nullptr);
         SetSchematicViewServices(previous);
     }
     CSynth& synth() { return bench.Synth(); }
@@ -174,10 +174,10 @@ TEST_F(RepaintTest, DroppedRequests)
     EXPECT_TRUE(Flush().empty());
 
     // While repaints are suspended the requests are recorded, and dropped when flushed.
-    synth().m_suspendCount = 1;
+    synth().SuspendRepaints();
     synth().InvalidateComponent(part, RectF(0, 0, 1, 1), false);
     EXPECT_TRUE(Flush().empty());
-    synth().m_suspendCount = 0;
+    synth().ResumeRepaints();
     EXPECT_TRUE(Flush().empty());
 
     // A hidden window, a component outside the viewed module, a forgotten component.
@@ -274,10 +274,10 @@ TEST_F(RepaintTest, ImmediateRepaints)
                                  "narrow strips part", "panel entry"}));
 
     view.calls.clear();
-    synth().m_suspendCount = 1;
+    synth().SuspendRepaints();
     synth().InvalidateView(part, false, Rect(), true, true);
-    synth().m_suspendCount = 0;
-    synth().m_view = nullptr;
+    synth().ResumeRepaints();
+    synth().SetView(nullptr);
     synth().InvalidateView(part, false, Rect(), true, true);
     synth().RedrawComponentConnectors(part, false, true);
     synth().SetMouseCapture();
@@ -319,15 +319,14 @@ TEST_F(RepaintTest, ReleasingMouseCaptures)
     Link(source, 0, first, 0);
     Link(source, 0, second, 0);
     auto* unlinked = bench.Make<CProbeInst>(kPart);
-    synth().m_mouseCaptures.Add(first);
-    synth().m_mouseCaptures.Add(unlinked);
-    synth().m_mouseCaptures.Add(second);
-    synth().m_captureHolder = first;
+    synth().HoldMouseCapture(first);
+    synth().HoldMouseCapture(unlinked);
+    synth().HoldMouseCapture(second);
     synth().ReleaseAllMouseCaptures();
     ASSERT_EQ(source->releases.size(), 2u);
     EXPECT_NE(source->releases[0], source->releases[1]) << "each release has a fresh call id";
-    EXPECT_TRUE(synth().m_mouseCaptures.IsEmpty());
-    EXPECT_EQ(synth().m_captureHolder, nullptr);
+    EXPECT_TRUE(synth().GetListeners().mouseCaptures.IsEmpty());
+    EXPECT_EQ(synth().GetMouseCaptureHolder(), nullptr);
 
     view.calls.clear();
     std::thread([&] { synth().SetMouseCapture(); }).join();
@@ -361,7 +360,7 @@ TEST_F(RepaintTest, AStateChangeGoesThroughTheWindowOrIsAppliedAtOnce)
     stateful->RecordStateChange(std::make_unique<NumberState>(1));
     stateful->RecordStateChange(nullptr);
     EXPECT_EQ(view.calls, (Calls{"state stateful"}));
-    synth().m_view = nullptr;
+    synth().SetView(nullptr);
     stateful->RecordStateChange(std::make_unique<NumberState>(2));
     EXPECT_EQ(view.calls, (Calls{"state stateful"})) << "without a window";
     EXPECT_EQ(stateful->applied, (std::vector<int>{1, 2}));

@@ -2,8 +2,8 @@
 // state and changes the sample rate, and what it tells whom.
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/sound/CSoundProcess.h"
-#include "engine/protocol/EngineListeners.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineListeners.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/sound/IAudioOutputProcessing.h"
 #include "engine/sound/IMainSoundProcessListener.h"
 #include "engine/synth/IVstPlugin.h"
@@ -94,7 +94,7 @@ constexpr int kOutputType = 970;
 class SynthCompileTest : public ::testing::Test {
 protected:
     SynthCompileTest() { bench.Catalogue().Define(kOutputType, {}, {}); }
-    ~SynthCompileTest() override { Synth().m_vstPlugin = nullptr; }
+    ~SynthCompileTest() override { Synth().SetVstPlugin(nullptr); }
 
     CSynth& Synth() { return bench.Synth(); }
     CCountingOutput* MakeOutput() { return bench.Make<CCountingOutput>(kOutputType); }
@@ -140,7 +140,7 @@ TEST_F(SynthCompileTest, NestedProgramChangesRebuildOnceAtTheOutermostEnd)
 {
     CCountingOutput* output = MakeOutput();
     RecordingPlugin plugin;
-    Synth().m_vstPlugin = &plugin;
+    Synth().SetVstPlugin(&plugin);
 
     Synth().BeginProgramChange(true, true, true);
     Synth().BeginProgramChange(true, true, true);
@@ -180,7 +180,7 @@ TEST_F(SynthCompileTest, TheCompileHoldClearsEarlyOnlyInTheOutermostChangeThatSe
     }
     // A hold set before the change (a schematic load) stays until its owner ends it.
     const int recompiles = output->recompiles;
-    Synth().m_compileSuspended = true;
+    Synth().SetCompileSuspended(true);
     {
         ProgramChangeScope change(&Synth(), true, false, false);
         EngineLockScope lock;
@@ -190,7 +190,7 @@ TEST_F(SynthCompileTest, TheCompileHoldClearsEarlyOnlyInTheOutermostChangeThatSe
     // Nor does the end of that change clear it: the load compiles once when it is done.
     EXPECT_TRUE(Synth().IsCompileSuspended());
     EXPECT_EQ(output->recompiles, recompiles);
-    Synth().m_compileSuspended = false;
+    Synth().SetCompileSuspended(false);
 }
 
 // What happens just before a compile and walks the graph with the id it takes.
@@ -232,7 +232,7 @@ TEST_F(SynthCompileTest, ProgramChangesWithoutAnnouncementOrFullRecompile)
 {
     CCountingOutput* output = MakeOutput();
     RecordingPlugin plugin;
-    Synth().m_vstPlugin = &plugin;
+    Synth().SetVstPlugin(&plugin);
     Synth().BeginProgramChange(false, false, false);
     Synth().EndProgramChange(false, true, true);
     EXPECT_EQ(output->recompiles, 0);

@@ -1,6 +1,6 @@
 // An engine without a view window still runs its window queue: on our UI thread's 10 ms
 // timer, from the engine's creation to its end.
-#include "engine/events/CTimedEventBase.h"
+#include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/synth/WindowTickTimer.h"
 #include "platform/win/UiThread.h"

@@ -2,8 +2,8 @@
 // links after a save and reload from the stored target paths, what passes across them and
 // how several sources merge.
 #include "catalogue/types/ConnectorType.h"
-#include "codegen/asm/CCodeImage.h"
-#include "codegen/asm/SnippetCache.h"
+#include "codegen/asm/image/CCodeImage.h"
+#include "codegen/asm/text/SnippetCache.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/wireless/CInstWirelessIn.h"
@@ -167,7 +167,7 @@ void Build(WirelessBench& bench, const Scenario& scenario)
 
 void RelinkEngine(CSynth& synth)
 {
-    for (CInstWirelessOut* output : synth.m_wirelessOutputs)
+    for (CInstWirelessOut* output : synth.GetWirelessOutputs())
         output->Relink();
 }
 
@@ -246,7 +246,7 @@ TEST(WirelessReachTest, ScenariosGiveTheirTargetsAlsoAfterReloadFromStoredPaths)
             << error.GetString();
         SetMessageBoxHandler(previous);
         EXPECT_EQ(boxes, 0);
-        for (CInstWirelessOut* output : loaded.Synth().m_wirelessOutputs)
+        for (CInstWirelessOut* output : loaded.Synth().GetWirelessOutputs())
             EXPECT_FALSE(output->HasStoredPaths());
 
         std::map<const CInst*, std::string> labels;
@@ -505,7 +505,7 @@ TEST_F(WirelessFlowTest, AttachPushesOneTriggerExceptForStreamViewTriggerAndPres
         if (pushes) {
             EXPECT_EQ(probes[0]->triggers[0].id, probes[1]->triggers[0].id);
         }
-        EXPECT_EQ(bench.Synth().m_suspendCount, 0);
+        EXPECT_EQ(bench.Synth().GetRepaintSuspendCount(), 0);
     }
 }
 

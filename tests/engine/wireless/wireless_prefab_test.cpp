@@ -43,7 +43,7 @@ public:
     }
     void RelinkAll()
     {
-        for (CInstWirelessOut* output : Synth().m_wirelessOutputs)
+        for (CInstWirelessOut* output : Synth().GetWirelessOutputs())
             output->Relink();
     }
     static std::vector<CInstWirelessIn*> TargetsOf(CInstCustom* module)
@@ -99,7 +99,7 @@ TEST_F(WirelessPrefabTest, SwitchingAPrefabOffAndOnRestoresTheSameLinks)
     EXPECT_FALSE(middle->IsGuiPrefabOn());
     EXPECT_FALSE(PrefabBench::InGuiList(middle, gui));
     // Off keeps the output registered with its targets until the chains relink.
-    const auto& list = bench.Synth().m_wirelessOutputs;
+    const auto& list = bench.Synth().GetWirelessOutputs();
     EXPECT_NE(std::find(list.begin(), list.end(), middle->GetGuiPrefabWirelessOut()), list.end());
     EXPECT_EQ(PrefabBench::TargetsOf(middle), middleBefore);
     bench.RelinkAll();

@@ -3,10 +3,10 @@
 // of the host input through a frame bridge into a Ruby component, back into a stream and
 // out of the host output (the bench's end points made first).
 #include "catalogue/types/ConnectorType.h"
-#include "ruby/CInstRubyEdit.h"
+#include "ruby/component/CInstRubyEdit.h"
 #include "ruby/bridges/CInstStreamRubyToMono.h"
 #include "ruby/bridges/CInstStreamToRuby.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/devices/host/RenderBench.h"
 
 inline void DefineBridgeTypes(TestCatalogue& c)
 {

@@ -1,9 +1,9 @@
 // The stream bridges into and out of Ruby through the render path of an engine built in
 // code, in a plug-in's run mode: frames of a block's samples to a Ruby component and back
 // into a stream, the requests, and what a busy interpreter leaves.
-#include "ruby/CRubyHost.h"
+#include "ruby/host/CRubyHost.h"
 #include "tests/ruby/bridges/BridgeChain.h"
-#include "tests/ruby/RubyTestJobs.h"
+#include "tests/ruby/host/RubyTestJobs.h"
 #include "tests/shell/plugin/AllocationCount.h"
 #include "tests/support/ScopedRunMode.h"
 

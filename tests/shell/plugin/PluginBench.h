@@ -3,10 +3,10 @@
 // module with its boundary components is written as an exported product's stream, the
 // stream becomes the process-wide schematic, and the engine services are watched.
 #include "catalogue/types/ConnectorType.h"
-#include "devices/CInstMidiVstInput.h"
-#include "devices/CInstMidiVstOutput.h"
-#include "devices/CInstStreamVstInput.h"
-#include "devices/CInstStreamVstOutput.h"
+#include "devices/host/CInstMidiVstInput.h"
+#include "devices/host/CInstMidiVstOutput.h"
+#include "devices/host/CInstStreamVstInput.h"
+#include "devices/host/CInstStreamVstOutput.h"
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/modules/CInstAllIn.h"
 #include "engine/modules/CInstAllOut.h"

@@ -1,7 +1,7 @@
 // Notes played through a poly section with a delay line allocate nothing on the audio
 // thread: each voice block's ring comes from the room made when the pool was prepared.
 #include "tests/shell/plugin/AllocationCount.h"
-#include "tests/stream/DelayVoiceBench.h"
+#include "tests/stream/primitives/DelayVoiceBench.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The plug-in object built from schematics made in code: its load and buses, damaged
 // schematics, and what the host sees after initialize.
 #include "base/ModulePath.h"
-#include "codegen/asm/WaveTables.h"
+#include "codegen/asm/image/WaveTables.h"
 #include "tests/shell/plugin/PluginBench.h"
 #include "platform/vst3/IHostApplication.h"
 #include "platform/vst3/Vst3Strings.h"
@@ -163,8 +163,8 @@ TEST(PluginObject, TwoInstancesHaveEnginesOfTheirOwn)
     ASSERT_TRUE(first);
     ASSERT_TRUE(second);
     EXPECT_NE(first->GetSynth(), second->GetSynth());
-    EXPECT_EQ(first->GetSynth()->m_vstPlugin, static_cast<IVstPlugin*>(first.plugin));
-    EXPECT_EQ(second->GetSynth()->m_vstPlugin, static_cast<IVstPlugin*>(second.plugin));
+    EXPECT_EQ(first->GetSynth()->GetVstPlugin(), static_cast<IVstPlugin*>(first.plugin));
+    EXPECT_EQ(second->GetSynth()->GetVstPlugin(), static_cast<IVstPlugin*>(second.plugin));
     first->Mute();
     EXPECT_TRUE(first->IsMuted());
     EXPECT_FALSE(second->IsMuted());

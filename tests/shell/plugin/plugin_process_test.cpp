@@ -212,7 +212,7 @@ TEST_F(PluginProcess, TempoBecomesBeatsPerSample)
     block.context.state = ProcessContext::kTempoValid;
     block.context.tempo = 120;
     ASSERT_EQ(m_plugin->process(block.data), kResultOk);
-    EXPECT_EQ(m_plugin->GetSynth()->m_beatsPerSample, 120.0 / 2880000.0);
+    EXPECT_EQ(m_plugin->GetSynth()->GetBeatsPerSample(), 120.0 / 2880000.0);
     // A block without a context is rendered all the same.
     block.data.processContext = nullptr;
     m_services.calls.clear();

@@ -2,7 +2,7 @@
 // host values, call ids, array program counts, and the latency and host information
 // components.
 #include "engine/events/DeferredRedraw.h"
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "shell/presets/CInstVSTDelayCompensation.h"
 #include "shell/presets/CInstVstHostInfo.h"
 #include "tests/shell/presets/PresetBench.h"

@@ -1,7 +1,7 @@
 // The factory rows the VST 2 deliverables put over the common ones.
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/all/AllComponentClasses.h"
-#include "devices/CInstVstCanDo.h"
+#include "devices/host/CInstVstCanDo.h"
 #include "shell/vst2/Vst2FactoryRows.h"
 #include "tests/support/EngineBench.h"
 

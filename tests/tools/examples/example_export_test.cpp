@@ -6,7 +6,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/synth/CSynth.h"
-#include "engine/modules/ExportProgress.h"
+#include "engine/protocol/services/ExportProgress.h"
 #include "engine/modules/ModuleContents.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GdiplusStartup.h"
@@ -118,8 +118,8 @@ public:
     void SetRange(int, int) override {}
     void SetPosition(int position) override
     {
-        if (position > 0 && m_synth->m_progress)
-            m_synth->m_progress->Cancel();
+        if (position > 0 && m_synth->GetProgress())
+            m_synth->GetProgress()->Cancel();
     }
 
 private:
@@ -270,7 +270,7 @@ TEST_F(ExampleExport, CancelWritesNoFileAndShowsNoMessage)
     EXPECT_FALSE(BuildVst3Plugin(*example.module, Bundle(example).c_str(), example.settings, true, &bar));
     EXPECT_FALSE(fs::exists(Bundle(example)));
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(example.synth->m_progress, nullptr) << "the counter left the engine";
+    EXPECT_EQ(example.synth->GetProgress(), nullptr) << "the counter left the engine";
 }
 
 TEST_F(ExampleExport, AFailedWriteShowsTheMessageAndLeavesNoBundle)

@@ -42,23 +42,25 @@ struct LayeringCase {
 };
 
 // Headers every case may include.
-// The project's rules, with a declared exception and a list of component files still
-// allowed the engine object's header, for the cases that need them.
+// The project's rules, with a declared exception, a list of component files still
+// allowed the engine object's header and an engine file still reaching up, for the cases
+// that need them.
 LayerRules FixtureRules()
 {
     LayerRules rules = ProjectLayerRules();
-    rules.exceptions = {{"devices", "components/gui", "the fixture's device selectors derive from a "
-                                                     "front-panel component"}};
-    rules.componentFilesStillIncludingEngineObject = {"stream/CInstFPOut.cpp",
-                                                      "stream/CInstMidiToVoices.cpp"};
+    rules.exceptions = {{"devices", "components/gui/views",
+                         "the fixture's device selectors derive from a front-panel component"}};
+    rules.filesStillReachingUp = {{"engine/protocol/CInst.cpp", "engine/synth"}};
+    rules.componentFilesStillIncludingEngineObject = {"stream/io/CInstFPOut.cpp",
+                                                      "stream/voices/CInstMidiToVoices.cpp"};
     return rules;
 }
 
 const std::vector<FixtureFile> kHeaders = {
     {"engine/synth/CSynth.h", "#pragma once\n"},
     {"engine/protocol/CInst.h", "#pragma once\n"},
-    {"stream/CInstStreamBase.h", "#pragma once\n"},
-    {"components/gui/Widget.h", "#pragma once\n"},
+    {"stream/base/CInstStreamBase.h", "#pragma once\n"},
+    {"components/gui/views/Widget.h", "#pragma once\n"},
     {"shell/PluginStartup.h", "#pragma once\n"},
     {"toolbox/ModuleTree.h", "#pragma once\n"},
     {"shell/CMakeLists.txt", "corvane_library_folder(corvane_shell DEPS corvane_engine)\n"},
@@ -75,10 +77,10 @@ const LayeringCase kCases[] = {
      {{"engine/Thing.cpp", "#include <vector>\n#include <toolbox/ModuleTree.h>\n"}},
      "engine/Thing.cpp", 2, "which stands above it"},
     {"an include across to a sibling",
-     {{"components/system/Thing.cpp", "#include \"components/gui/Widget.h\"\n"}},
-     "components/system/Thing.cpp", 1, "which stands beside it"},
+     {{"components/system/dll/Thing.cpp", "#include \"components/gui/views/Widget.h\"\n"}},
+     "components/system/dll/Thing.cpp", 1, "which stands beside it"},
     {"a declared exception",
-     {{"devices/Thing.h", "#include \"components/gui/Widget.h\"\n"}}, nullptr, 0, nullptr},
+     {{"devices/Thing.h", "#include \"components/gui/views/Widget.h\"\n"}}, nullptr, 0, nullptr},
     {"includes down and inside the folder",
      {{"shell/Thing.cpp", "#include \"Local.h\"\n#include \"engine/protocol/CInst.h\"\n"},
       {"shell/Local.h", "#include \"shell/PluginStartup.h\"\n"}},
@@ -97,7 +99,7 @@ const LayeringCase kCases[] = {
      {{"stream/CInstNew.cpp", "#include \"engine/protocol/CInst.h\"\n#include \"engine/synth/CSynth.h\"\n"}},
      "stream/CInstNew.cpp", 2, "component protocol"},
     {"the engine object's header from a file on the list",
-     {{"stream/CInstFPOut.cpp", "#include \"engine/synth/CSynth.h\"\n"}}, nullptr, 0, nullptr},
+     {{"stream/io/CInstFPOut.cpp", "#include \"engine/synth/CSynth.h\"\n"}}, nullptr, 0, nullptr},
     {"the engine object's header outside the component folders",
      {{"toolbox/Thing.cpp", "#include \"engine/synth/CSynth.h\"\n"}}, nullptr, 0, nullptr},
     {"the engine object's header from the protocol",
@@ -179,14 +181,14 @@ TEST(Layering, ReportsRulesThatNothingNeeds)
     FixtureTree tree;
     for (const FixtureFile& file : kHeaders)
         tree.Write(file.path, file.text);
-    tree.Write("stream/CInstFPOut.cpp", "#include \"engine/protocol/CInst.h\"\n");
-    tree.Write("stream/CInstMidiToVoices.cpp", "#include \"engine/synth/CSynth.h\"\n");
+    tree.Write("stream/io/CInstFPOut.cpp", "#include \"engine/protocol/CInst.h\"\n");
+    tree.Write("stream/voices/CInstMidiToVoices.cpp", "#include \"engine/synth/CSynth.h\"\n");
 
     const LayeringReport report = CheckLayering(tree.Root(), FixtureRules());
 
     EXPECT_TRUE(report.faults.empty());
-    EXPECT_TRUE(MentionsRule(report.unusedRules, "stream/CInstFPOut.cpp", "no longer includes"));
-    EXPECT_FALSE(MentionsRule(report.unusedRules, "stream/CInstMidiToVoices.cpp", ""));
+    EXPECT_TRUE(MentionsRule(report.unusedRules, "stream/io/CInstFPOut.cpp", "no longer includes"));
+    EXPECT_FALSE(MentionsRule(report.unusedRules, "stream/voices/CInstMidiToVoices.cpp", ""));
     EXPECT_TRUE(MentionsRule(report.unusedRules, "", "devices -> components/gui"));
     EXPECT_TRUE(MentionsRule(report.unusedRules, "engine/protocol/CInst.cpp",
                              "no longer uses engine/synth"));

@@ -6,11 +6,11 @@
 #include "ProductBundle.h"
 
 #include "components/shared/selector/CInstOptionSelector.h"
-#include "devices/CInstStreamAsioIn.h"
-#include "devices/CInstStreamAsioOut.h"
-#include "devices/CInstStreamDirectSoundIn.h"
-#include "devices/CInstStreamDirectSoundOut.h"
-#include "devices/CInstStreamFruityIn.h"
+#include "devices/audio/CInstStreamAsioIn.h"
+#include "devices/audio/CInstStreamAsioOut.h"
+#include "devices/audio/CInstStreamDirectSoundIn.h"
+#include "devices/audio/CInstStreamDirectSoundOut.h"
+#include "devices/host/CInstStreamFruityIn.h"
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"
 

@@ -14,7 +14,7 @@
 
 #include "ProductBundle.h"
 #include "catalogue/types/ConnectorType.h"
-#include "components/system/CInstExternalDll.h"
+#include "components/system/dll/CInstExternalDll.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"
 

@@ -7,8 +7,8 @@
 
 #include "base/COptions.h"
 #include "catalogue/types/ConnectorType.h"
-#include "components/system/CInstExternalDll.h"
-#include "components/system/CInstFrameDll.h"
+#include "components/system/dll/CInstExternalDll.h"
+#include "components/system/dll/CInstFrameDll.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CMemFile.h"
 

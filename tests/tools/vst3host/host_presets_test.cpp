@@ -5,7 +5,7 @@
 
 #include "tools/vst3host/HostProgram.h"
 #include "tools/hostcommon/HostFiles.h"
-#include "stream/CInstStreamCode.h"
+#include "stream/primitives/CInstStreamCode.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -28,7 +28,7 @@
 #include "engine/modules/ModuleContents.h"
 #include "base/COptions.h"
 #include "toolbox/Vst3StreamWriter.h"
-#include "ruby/CInstRubyEdit.h"
+#include "ruby/component/CInstRubyEdit.h"
 #endif
 
 extern char** environ;

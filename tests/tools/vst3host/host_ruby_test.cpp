@@ -5,7 +5,7 @@
 #include "base/COptions.h"
 #include "catalogue/types/ConnectorType.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "ruby/CInstRubyEdit.h"
+#include "ruby/component/CInstRubyEdit.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 
 #include "ProductBundle.h"
 #include "engine/protocol/CMultiLineStateData.h"
-#include "stream/CInstStreamCode.h"
+#include "stream/primitives/CInstStreamCode.h"
 
 namespace {
 

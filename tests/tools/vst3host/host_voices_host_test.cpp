@@ -5,9 +5,9 @@
 // section stays silent while the rest of the product renders.
 #include "ProductBundle.h"
 
-#include "stream/CInstFPMultiVoices.h"
-#include "stream/CInstStreamPolyToMono.h"
-#include "stream/CInstVoicesToPoly.h"
+#include "stream/voices/CInstFPMultiVoices.h"
+#include "stream/voices/CInstStreamPolyToMono.h"
+#include "stream/voices/CInstVoicesToPoly.h"
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"
 

@@ -3,7 +3,7 @@
 // the server and path its preset strings give.
 #include "ProductBundle.h"
 
-#include "tests/components/system/HttpTestServer.h"
+#include "tests/components/system/net/HttpTestServer.h"
 #include "tools/vst3host/Vst3Instance.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // machine without MIDI ports.
 #include "ProductBundle.h"
 
-#include "devices/CInstMidiVstInput.h"
+#include "devices/host/CInstMidiVstInput.h"
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"
 

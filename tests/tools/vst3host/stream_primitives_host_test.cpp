@@ -6,9 +6,9 @@
 // band-limited saw and low-pass coefficients, which read the engine's wave tables.
 #include "ProductBundle.h"
 
-#include "codegen/asm/WaveTables.h"
-#include "stream/CInstStreamDezip.h"
-#include "tests/stream/GlideModel.h"
+#include "codegen/asm/image/WaveTables.h"
+#include "stream/primitives/CInstStreamDezip.h"
+#include "tests/stream/primitives/GlideModel.h"
 
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"

@@ -2,11 +2,11 @@
 // XTest: a mouse area, a vertical accumulating drag, a redraw request the drag triggers and
 // an arc whose sweep is the drag's value, at zoom 8. What the server shows is read back
 // with XGetImage, the pointer with XQueryPointer.
-#include "components/gui/CInstDrawInvalidate.h"
-#include "components/gui/CInstMouseArea.h"
-#include "components/gui/CInstMouseDragAcu.h"
-#include "components/gui/CInstMouseTracking.h"
-#include "components/gui/CInstViewShapes.h"
+#include "components/gui/views/CInstDrawInvalidate.h"
+#include "components/gui/mouse/CInstMouseArea.h"
+#include "components/gui/mouse/CInstMouseDragAcu.h"
+#include "components/gui/mouse/CInstMouseTracking.h"
+#include "components/gui/views/CInstViewShapes.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/synth/CSynth.h"
@@ -14,7 +14,7 @@
 #include "platform/win/UiLock.h"
 #include "platform/win/UiThread.h"
 #include "platform/window/WindowLayer.h"
-#include "tests/components/gui/PanelBuilder.h"
+#include "tests/components/gui/views/PanelBuilder.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/platform/window/WindowTestSupport.h"
 #include "tests/platform/window/x11/XvfbServer.h"

@@ -1,7 +1,7 @@
 // The largest wave table set: 20000 samples give N = 16384 and 8192 tables, 512 MiB.
-#include "components/data/CInstWaveTables.h"
+#include "components/data/memory/CInstWaveTables.h"
 
-#include "tests/components/data/MemBench.h"
+#include "tests/components/data/memory/MemBench.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // assembler code components that copy memory to the host output: sample k of the output
 // is sample k (modulo the block's length) of the block read.
 #include "engine/protocol/CLink.h"
-#include "stream/CInstStreamCode.h"
+#include "stream/primitives/CInstStreamCode.h"
 #include "engine/protocol/CMultiLineStateData.h"
-#include "tests/components/data/ArrayBench.h"
-#include "tests/devices/RenderBench.h"
+#include "tests/components/data/arrays/ArrayBench.h"
+#include "tests/devices/host/RenderBench.h"
 
 
 // One block through a memory reference: its data pointer and size / 4 in the slot.

@@ -2,11 +2,11 @@
 // into the buffer it retired at the build before; a stored body that claims more than it
 // holds allocates nothing for the claim. Allocations (and their bytes) are counted on the
 // thread that asks while it asks (this executable replaces the allocation of the process).
-#include "components/data/CInstMemArrays.h"
-#include "components/data/CInstMemBlocks.h"
-#include "components/data/CInstWaveTables.h"
+#include "components/data/memory/CInstMemArrays.h"
+#include "components/data/memory/CInstMemBlocks.h"
+#include "components/data/memory/CInstWaveTables.h"
 
-#include "tests/components/data/MemBench.h"
+#include "tests/components/data/memory/MemBench.h"
 #include "tests/components/data/wavememory/WaveMemoryBench.h"
 #include "tests/shell/plugin/AllocationCount.h"
 

@@ -2,9 +2,9 @@
 // Every aligned buffer this process frees is first filled with a sentinel; a render
 // thread copies the first and last sample of what its code reads to the host outputs
 // while the test rebuilds the memory 1000 times, and the sentinel must never come out.
-#include "components/data/CInstMemArrays.h"
-#include "components/data/CInstMemBlocks.h"
-#include "components/data/CInstWaveTables.h"
+#include "components/data/memory/CInstMemArrays.h"
+#include "components/data/memory/CInstMemBlocks.h"
+#include "components/data/memory/CInstWaveTables.h"
 
 #include "tests/components/data/wavememory/WaveMemoryBench.h"
 

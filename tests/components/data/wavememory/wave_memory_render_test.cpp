@@ -1,7 +1,7 @@
 // Memory blocks and lists reach compiled code: what an owner makes is rendered, and what
 // it makes next is rendered from the next block on.
-#include "components/data/CInstMemArrays.h"
-#include "components/data/CInstMemBlocks.h"
+#include "components/data/memory/CInstMemArrays.h"
+#include "components/data/memory/CInstMemBlocks.h"
 
 #include "tests/components/data/wavememory/WaveMemoryBench.h"
 

@@ -1,5 +1,5 @@
 #include "components/shared/samples/SampleBuffer.h"
-#include "tests/components/system/SampleAllocations.h"
+#include "tests/components/system/waves/SampleAllocations.h"
 
 #include <gtest/gtest.h>
 

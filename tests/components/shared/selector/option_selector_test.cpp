@@ -5,7 +5,7 @@
 #include "components/shared/selector/CInstOptionSelector.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CMouseEvent.h"
-#include "engine/protocol/RepaintRequests.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/win/UiLock.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
@@ -210,7 +210,7 @@ TEST_F(OptionSelectorTest, InvalidateOptionsRepaintsTheRowsAreaOfTheViewedModule
     RecordingView view;
     SchematicViewServices* previous = SetSchematicViewServices(&view);
     int windowStandIn = 0;
-    bench.Synth().m_view = reinterpret_cast<CSchematicWnd*>(&windowStandIn);
+    bench.Synth().SetView(reinterpret_cast<CSchematicWnd*>(&windowStandIn));
     bench.Top()->SetZoom(8);
     bench.Top()->SetViewOffset(Gdiplus::PointF(4, 10));
     UiLockGuard ui; // the window thread while no UI thread runs
@@ -239,7 +239,7 @@ TEST_F(OptionSelectorTest, InvalidateOptionsRepaintsTheRowsAreaOfTheViewedModule
         EXPECT_EQ(view.calls, c.calls) << c.name;
     }
     bench.Synth().SetViewedModule(bench.Top());
-    bench.Synth().m_view = nullptr;
+    bench.Synth().SetView(nullptr);
     SetSchematicViewServices(previous);
 }
 
@@ -325,7 +325,7 @@ TEST_F(OptionSelectorTest, ALeftPressOnARowTogglesItAndRepaintsTheView)
     RecordingView view;
     SchematicViewServices* previous = SetSchematicViewServices(&view);
     int windowStandIn = 0;
-    bench.Synth().m_view = reinterpret_cast<CSchematicWnd*>(&windowStandIn);
+    bench.Synth().SetView(reinterpret_cast<CSchematicWnd*>(&windowStandIn));
     UiLockGuard ui;
     TestSelector* selector = Make(true);
     selector->SetOptions(3);
@@ -353,7 +353,7 @@ TEST_F(OptionSelectorTest, ALeftPressOnARowTogglesItAndRepaintsTheView)
         EXPECT_FALSE(event.handled);
     }
     selector->SchematicMouseEvent(nullptr);
-    bench.Synth().m_view = nullptr;
+    bench.Synth().SetView(nullptr);
     SetSchematicViewServices(previous);
 }
 

@@ -7,7 +7,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/synth/CSynth.h"
-#include "engine/protocol/EngineLock.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "platform/window/WindowThread.h"
 #include "tests/platform/window/x11/XvfbServer.h"
 

@@ -5,7 +5,7 @@
 #include "EditorPicture.h"
 #include "tests/platform/window/x11/XvfbServer.h"
 
-#include "components/gui/CInstColour.h"
+#include "components/gui/colour/CInstColour.h"
 #include "platform/mfc/CMemFile.h"
 
 #include <filesystem>

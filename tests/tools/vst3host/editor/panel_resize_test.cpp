@@ -5,7 +5,7 @@
 #include "EditorPicture.h"
 #include "tests/platform/window/x11/XvfbServer.h"
 
-#include "components/gui/CInstAllEdit.h"
+#include "components/gui/controls/CInstAllEdit.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "base/COptions.h"
 #include "catalogue/types/ConnectorType.h"
 #include "engine/protocol/CConnectorIn.h"
-#include "ruby/CInstRubyEdit.h"
+#include "ruby/component/CInstRubyEdit.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,0 +1,108 @@
+#include "ruby/host/RubyEngineOperations.h"
+
+#include "engine/events/CTimedEventSeams.h"
+#include "ruby/component/CInstRubyEdit.h"
+#include "ruby/host/CRubyHost.h"
+#include "ruby/host/RubyJobs.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+CInstRubyEdit* AsRubyEdit(CInst* component)
+{
+    return component && component->GetTypeId() == CInstRubyEdit::kTypeId ? static_cast<CInstRubyEdit*>(component)
+                                                                          : nullptr;
+}
+
+void DisposeJob(CTimedEventBase* event, bool deleteNow)
+{
+    GetRubyHost().DisposeJob(event, deleteNow);
+}
+
+void SetRubyOff(CInst* component, bool off, bool report)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->SetRubyOff(off, report);
+}
+
+void PostSetOutValue(CInst* component, RubyValue value, int output, int32_t callId)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->PostSetOutValue(output, callId, value);
+}
+
+void ReleasePendingValue(CInst* component, int32_t callId)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->PostReleasePendingValue(callId);
+}
+
+void PostScheduledMethod(CInst* component, const CString& method, RubyValue arguments, int32_t pendingKey)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->PostScheduledMethod(method, arguments, pendingKey);
+}
+
+// Ruby keeps a double as an immediate value when the top three bits of its exponent are
+// 011 or 100 (and for 0.0): every finite float but -0.0 is one, which goes as 0.0. Only
+// then is the Float made, which is arithmetic on the bits: no object, no interpreter.
+bool IsImmediateFloat(double value)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    const uint64_t top = (bits >> 60) & 0x7;
+    return bits == 0 || (bits != 0x3000000000000000ull && (top == 3 || top == 4));
+}
+
+RubyValue ImmediateFloat(float value)
+{
+    const double wide = value == 0.0f ? 0.0 : double(value);
+    return std::isfinite(wide) && IsImmediateFloat(wide) ? rb_float_new(wide) : Qnil;
+}
+
+void RefreshEditor(CInst* component)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->RefreshEditor();
+}
+
+void ShowMessageBox(CInst* component, int32_t id, const CString& text, const CString& caption, int32_t style)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->ShowMessageBox(id, text, caption, style);
+}
+
+void CreateDropList(CInst* component, int32_t input, int32_t id, const Gdiplus::Point& position,
+                    const CString& items, int32_t value, const std::vector<int32_t>& marks, const CString& style)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->Schematic().CreateDropList(input, id, position, items, value, marks, style);
+}
+
+void CreateEdit(CInst* component, int32_t input, int32_t id, const Gdiplus::RectF& area, const CString& text,
+                Gdiplus::Font* font, Gdiplus::ARGB textColour, Gdiplus::ARGB backColour, bool multiline, bool password)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->CreateEdit(input, id, area, {text, font, textColour, backColour, multiline, password});
+}
+
+} // namespace
+
+void InstallRubyEngineOperations()
+{
+    RubySeamOperations operations;
+    operations.disposeJob = &DisposeJob;
+    operations.setRubyOff = &SetRubyOff;
+    operations.postSetOutValue = &PostSetOutValue;
+    operations.releasePendingValue = &ReleasePendingValue;
+    operations.postScheduledMethod = &PostScheduledMethod;
+    operations.nilValue = Qnil;
+    operations.immediateFloat = &ImmediateFloat;
+    operations.refreshEditor = &RefreshEditor;
+    operations.showMessageBox = &ShowMessageBox;
+    operations.createDropList = &CreateDropList;
+    operations.createEdit = &CreateEdit;
+    InstallRubySeamOperations(operations);
+}

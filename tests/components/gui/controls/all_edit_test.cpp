@@ -1,0 +1,242 @@
+// The edit box as far as it is built: its value types and their texts, the commit that
+// applies the text and sends a trigger, values passing through from its input, and its
+// stored record by file version.
+#include "components/gui/controls/CInstAllEdit.h"
+#include "components/gui/controls/EditNumber.h"
+#include "tests/support/ModuleBench.h"
+#include "tests/support/TestComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kFloatSource = 9301;
+constexpr int kProbe = 9302; // counts the triggers at its input
+constexpr int16_t kVersion = 157;
+
+class EditBench : public ModuleBench {
+public:
+    EditBench()
+    {
+        for (auto [id, type] : std::initializer_list<std::pair<int, int>>{
+                 {11, ctFloat}, {29, ctInt}, {88, ctString}, {406, ctBoolean},
+                 {117, ctString}, {118, ctFloat}, {119, ctInt}}) {
+            Catalogue().Define(id, {type}, {type});
+            Catalogue().Register<CInstAllEdit>(id);
+        }
+        Catalogue().Define(kFloatSource, {}, {ctFloat});
+        Catalogue().Register<CValueInst>(kFloatSource);
+        Catalogue().Define(kProbe, {ctTrigger}, {});
+        Catalogue().Register<CProbeInst>(kProbe);
+    }
+    CInstAllEdit* Edit(int typeId) { return Create<CInstAllEdit>(typeId); }
+};
+
+TEST(AllEditTest, TheIdChoosesTheValueTypeAndTheFirstText)
+{
+    ScopedEngineSettings settings;
+    EditBench bench;
+    const struct {
+        int requested, carried, valueType;
+        const char* text;
+        float width;
+    } cases[] = {
+        {11, 11, CInstAllEdit::kFloat, "0", 10},   {29, 29, CInstAllEdit::kInt, "0", 10},
+        {88, 88, CInstAllEdit::kString, "", 10},   {406, 406, CInstAllEdit::kBoolean, "False", 6},
+        {117, 88, CInstAllEdit::kString, "", 10},  {118, 11, CInstAllEdit::kFloat, "0", 10},
+        {119, 29, CInstAllEdit::kInt, "0", 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.requested);
+        CInstAllEdit* edit = bench.Edit(c.requested);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->GetTypeId(), c.carried);
+        EXPECT_EQ(edit->GetValueType(), c.valueType);
+        EXPECT_EQ(edit->GetEditText(), CString(c.text));
+        EXPECT_EQ(edit->GetBoxWidth(), c.width);
+    }
+}
+
+TEST(AllEditTest, CommitAppliesTheTextPrintsItAnewAndSendsAFreshTrigger)
+{
+    ScopedEngineSettings settings;
+    EditBench bench;
+    const struct {
+        int typeId;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {11, "2.5", "2.5"},      {11, " 1e3 ", "1000"}, {11, "0.1", "0.1"},
+        {11, "abc", "0"},        {11, "3,5", "0"},      {11, "16777217", "16777216"},
+        {29, "7.9", "7"},        {29, "-7.9", "-7"},    {29, "abc", "0"},
+        {29, "1e12", "0"},       {406, "True", "True"}, {406, "true", "False"},
+        {88, "some text", "some text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in type " + std::to_string(c.typeId));
+        CInstAllEdit* edit = bench.Edit(c.typeId);
+        auto* probe = bench.Create<CProbeInst>(kProbe);
+        Connect(edit, 0, probe, 0);
+        const size_t linked = probe->triggers.size(); // what the new link sent
+        edit->SetEditText(c.typed);
+        EXPECT_EQ(probe->triggers.size(), linked); // setting the text sends nothing
+        edit->CommitEditText();
+        EXPECT_EQ(edit->GetEditText(), CString(c.shown));
+        edit->CommitEditText();
+        ASSERT_EQ(probe->triggers.size(), linked + 2);
+        EXPECT_NE(probe->triggers[linked].id, probe->triggers[linked + 1].id);
+        EXPECT_EQ(edit->GetEditText(), CString(c.shown));
+    }
+}
+
+TEST(AllEditTest, ValuesAreAnsweredAndPassThroughFromTheInput)
+{
+    ScopedEngineSettings settings;
+    EditBench bench;
+    CInstAllEdit* edit = bench.Edit(11);
+    auto* sink = bench.Create(11);
+    Connect(edit, 0, sink, 0);
+    edit->SetEditText("4.25");
+    edit->CommitEditText();
+    EXPECT_EQ(PullFloat(sink), 4.25f);
+    EXPECT_EQ(PullInt(sink), 4);
+
+    auto* source = bench.Create<CValueInst>(kFloatSource);
+    source->floatValue = 9.5f;
+    Connect(source, 0, edit, 0);
+    EXPECT_EQ(PullFloat(sink), 9.5f); // a new pull takes the input's value
+    EXPECT_EQ(edit->GetEditText(), CString("9.5"));
+    source->floatValue = -1.0f;
+    Trigger(source);
+    EXPECT_EQ(edit->GetEditText(), CString("-1"));
+}
+
+TEST(AllEditTest, NumbersReadInTheCLocale)
+{
+    for (auto [text, value] : std::initializer_list<std::pair<const char*, double>>{
+             {"1.5", 1.5}, {"+2", 2}, {"-0.25", -0.25}, {"1,5", 0}, {"", 0}, {"1.5x", 0},
+             {"inf", 0}, {"nan", 0}, {"  8  ", 8}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ReadEditNumber(text), value);
+    }
+}
+
+// A committed text is an expression; one that does not parse, or has no finite value,
+// holds 0.
+TEST(AllEditTest, CommittedExpressionsHoldTheirValue)
+{
+    ScopedEngineSettings settings;
+    EditBench bench;
+    struct Case {
+        int typeId;
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {11, "1k/4", 250}, {11, "2^3^2", 64}, {11, "1k + 2", 0}, {11, "1/0", 0},
+        {29, "0x1F+1", 32}, {29, "7/2", 3}, {29, "max(1)", 0}, {29, "-2^2", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CInstAllEdit* edit = bench.Edit(c.typeId);
+        auto* sink = bench.Create(c.typeId);
+        Connect(edit, 0, sink, 0);
+        edit->SetEditText(c.text);
+        edit->CommitEditText();
+        if (c.typeId == 11)
+            EXPECT_EQ(PullFloat(sink), float(c.value));
+        else
+            EXPECT_EQ(PullInt(sink), int(c.value));
+    }
+}
+
+// The record after the common part: width, properties flag, link byte by file version,
+// then the value of the component's type.
+TEST(AllEditTest, StoredRecordRoundTripsEveryValueType)
+{
+    ScopedEngineSettings settings;
+    EditBench bench;
+    for (auto [typeId, text] : std::initializer_list<std::pair<int, const char*>>{
+             {11, "-3.75"}, {29, "-42"}, {88, "RED,2"}, {406, "True"}}) {
+        SCOPED_TRACE(typeId);
+        CInstAllEdit* edit = bench.Edit(typeId);
+        edit->SetSize(16.0f, 4.0f);
+        edit->SetEditText(text);
+        edit->CommitEditText();
+        const std::vector<BYTE> saved = SaveToBytes(*edit);
+        CInstAllEdit* loaded = bench.Edit(typeId);
+        LoadFromBytes(*loaded, std::vector<BYTE>(saved.begin() + 2, saved.end()), kVersion);
+        EXPECT_EQ(loaded->GetEditText(), CString(text));
+        EXPECT_EQ(loaded->GetBoxWidth(), 12.0f);
+        EXPECT_EQ(SaveToBytes(*loaded), saved);
+    }
+}
+
+// The common record (position and name) of a component at 0, 0, without its type id:
+// before version 121 the position is two bytes, from then on two words.
+std::vector<BYTE> CommonRecord(EditBench& bench, int16_t version = kVersion)
+{
+    const std::vector<BYTE> common = SaveToBytes(*bench.Create(kProbe));
+    std::vector<BYTE> record(common.begin() + 2, common.end());
+    if (version < 121)
+        record.erase(record.begin(), record.begin() + 2);
+    return record;
+}
+
+TEST(AllEditTest, OlderRecordsReadWhatTheirVersionHolds)
+{
+    ScopedEngineSettings settings;
+    EditBench bench;
+    const struct {
+        int16_t version;
+        std::vector<BYTE> fields; // after the common record
+        float width;
+        bool flag;
+    } cases[] = {
+        {3, {7, 0, 0, 0}, 10, false},                                  // the value only
+        {4, {0, 0, 0x40, 0x41, 7, 0, 0, 0}, 12, false},                // width 12
+        {53, {0, 0, 0, 0x3f, 1, 7, 0, 0, 0}, 1, true},                 // width 0.5 gives 1
+        {54, {0, 0, 0x40, 0x41, 0, 0, 7, 0, 0, 0}, 12, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        std::vector<BYTE> bytes = CommonRecord(bench, c.version);
+        bytes.insert(bytes.end(), c.fields.begin(), c.fields.end());
+        CInstAllEdit* edit = bench.Edit(29);
+        LoadFromBytes(*edit, bytes, c.version);
+        EXPECT_EQ(edit->GetEditText(), CString("7"));
+        EXPECT_EQ(edit->GetBoxWidth(), c.width);
+        EXPECT_EQ(edit->HasPropertiesFlag(), c.flag);
+    }
+}
+
+TEST(AllEditTest, AShortRecordOrAPropertiesRecordFailsTheLoadClearly)
+{
+    ScopedEngineSettings settings;
+    EditBench bench;
+    CInstAllEdit* edit = bench.Edit(88);
+    edit->SetEditText("kept text");
+    edit->CommitEditText();
+    const std::vector<BYTE> saved = SaveToBytes(*edit);
+    for (size_t cut = 1; cut < 8; ++cut) {
+        SCOPED_TRACE(cut);
+        CInstAllEdit* loaded = bench.Edit(88);
+        EXPECT_THROW(LoadFromBytes(*loaded, std::vector<BYTE>(saved.begin() + 2, saved.end() - long(cut)),
+                                   kVersion),
+                     CArchiveException);
+    }
+
+    std::vector<BYTE> linked = CommonRecord(bench);
+    linked.insert(linked.end(), {0, 0, 0x20, 0x41, 0, 1});
+    CInstAllEdit* loaded = bench.Edit(88);
+    try {
+        LoadFromBytes(*loaded, linked, kVersion);
+        ADD_FAILURE() << "a properties record loaded";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("properties record"), std::string::npos);
+    }
+}
+
+} // namespace

@@ -2,10 +2,10 @@
 
 #include "base/COptions.h"
 #include "base/Files.h"
-#include "codegen/asm/WaveTables.h"
+#include "codegen/asm/image/WaveTables.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/SchematicLoad.h"
-#include "engine/protocol/HostTransport.h"
+#include "engine/protocol/services/HostTransport.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/CSynth.h"
 #include "platform/mfc/CMemFile.h"

@@ -5,11 +5,10 @@
 #include "engine/protocol/CInstHandle.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/synth/CEngineRegistry.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/protocol/CLink.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/modules/ModuleBoundary.h"
 #include "engine/wireless/WirelessGlyph.h"
 #include "engine/wireless/WirelessSearch.h"
@@ -62,7 +61,7 @@ CString EnclosingPath(CInst* component, const char* unnamedAs)
 CInstWirelessOut::CInstWirelessOut(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
     : ComponentForwarding(CarriedId(typeId), synth, parent, x, y), m_creationId(int16_t(typeId))
 {
-    if (CSynth* engine = GetSynth())
+    if (IEngineServices* engine = Engine())
         engine->AddWirelessOutput(this);
     RegisterForActivation();
 }
@@ -70,7 +69,7 @@ CInstWirelessOut::CInstWirelessOut(int typeId, CSynth* synth, CInstCustom* paren
 CInstWirelessOut::~CInstWirelessOut()
 {
     if (!IsEngineClosing()) {
-        if (CSynth* engine = GetSynth())
+        if (IEngineServices* engine = Engine())
             engine->RemoveWirelessOutput(this);
         UnregisterForActivation();
         UnlinkTargets();
@@ -116,7 +115,7 @@ void CInstWirelessOut::LoadBin(CArchive& ar, int16_t fileVersion)
         }
         m_targetPaths = std::move(paths);
     }
-    if (GetSynth() && IsFixedPolyMono())
+    if (Engine() && IsFixedPolyMono())
         TrackNewInstance();
 }
 
@@ -157,7 +156,7 @@ void CInstWirelessOut::ForgetStoredPaths()
 
 void CInstWirelessOut::Unregister()
 {
-    if (CSynth* engine = GetSynth()) {
+    if (IEngineServices* engine = Engine()) {
         engine->RemoveWirelessOutput(this);
         UnlinkTargets();
     }
@@ -165,13 +164,13 @@ void CInstWirelessOut::Unregister()
 
 void CInstWirelessOut::Register()
 {
-    if (CSynth* engine = GetSynth())
+    if (IEngineServices* engine = Engine())
         engine->AddWirelessOutput(this);
 }
 
 void CInstWirelessOut::OnAttach()
 {
-    if (GetSynth() && IsFixedPolyMono())
+    if (Engine() && IsFixedPolyMono())
         L2R_ReLinkAll(NextTriggerId(), 0);
 }
 
@@ -181,7 +180,7 @@ void CInstWirelessOut::Attach()
     if (m_targets.empty() || ConnectorTypeIs(type, ctkStream) || type == ctView ||
         type == ctTrigger || type == ctPreset)
         return;
-    CSynth* engine = GetSynth();
+    IEngineServices* engine = Engine();
     if (engine)
         engine->SuspendRepaints();
     const CallId id = NextTriggerId();
@@ -352,8 +351,8 @@ void CInstWirelessOut::MoveTarget(CInstWirelessIn* target, int position)
 
 int CInstWirelessOut::CountTargets() const
 {
-    CSynth* engine = const_cast<CInstWirelessOut*>(this)->GetSynth();
-    const bool counting = engine && engine->GetRegistry() && engine->GetRegistry()->m_counting;
+    IEngineServices* engine = const_cast<CInstWirelessOut*>(this)->Engine();
+    const bool counting = engine && engine->IsRegistryCounting();
     if (!counting)
         return int(m_targets.size());
     return int(std::count_if(m_targets.begin(), m_targets.end(),

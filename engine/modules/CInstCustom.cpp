@@ -12,7 +12,7 @@
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/ITypeRecord.h"
-#include "engine/modules/ModuleBoundary.h"
+#include "engine/protocol/ModuleBoundary.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/protocol/services/ProcessState.h"
 #include "platform/mfc/CMemFile.h"

@@ -4,13 +4,12 @@
 #include "catalogue/types/ConnectorType.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/modules/CInstCustom.h"
 #include "engine/wireless/CInstWirelessInMerge.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/CSchematicControlArea.h"
-#include "engine/modules/ModuleBoundary.h"
+#include "engine/protocol/ModuleBoundary.h"
 #include "engine/wireless/WirelessGlyph.h"
 
 #include <algorithm>

@@ -5,11 +5,11 @@
 #include "engine/protocol/CInstHandle.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/modules/CInstCustom.h"
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/services/EngineServices.h"
-#include "engine/modules/ModuleBoundary.h"
+#include "engine/protocol/services/ParentModule.h"
+#include "engine/protocol/ModuleBoundary.h"
 #include "engine/wireless/WirelessGlyph.h"
 #include "engine/wireless/WirelessSearch.h"
 #include "platform/win/MessageBox.h"
@@ -46,11 +46,24 @@ bool IsDoubleStreamFamily(int type)
 
 // The names of the enclosing modules, outermost first, each followed by a backslash; an
 // empty name is shown as unnamedAs.
+// The module as a component; null for null.
+CInst* ModuleComponent(CInstCustom* module)
+{
+    IParentModule* side = ParentModuleOf(module);
+    return side ? side->AsComponent() : nullptr;
+}
+
+// The module that holds the module; null at the top.
+CInstCustom* OuterModule(CInstCustom* module)
+{
+    return ParentModuleOf(module)->AsComponent()->GetParent();
+}
+
 CString EnclosingPath(CInst* component, const char* unnamedAs)
 {
     CString path;
-    for (CInstCustom* module = component->GetParent(); module; module = module->GetParent()) {
-        CString name = module->GetName();
+    for (CInstCustom* module = component->GetParent(); module; module = OuterModule(module)) {
+        CString name = ParentModuleOf(module)->AsComponent()->GetName();
         path = (name.IsEmpty() ? CString(unnamedAs) : name) + "\\" + path;
     }
     return path;
@@ -122,7 +135,7 @@ void CInstWirelessOut::LoadBin(CArchive& ar, int16_t fileVersion)
 void CInstWirelessOut::SaveBin(CArchive& ar)
 {
     ar << INT(InputType()) << BYTE(m_flags) << INT(m_targets.size());
-    CInstHandle scope(GetScopeModule());
+    CInstHandle scope(ModuleComponent(GetScopeModule()));
     for (CInstWirelessIn* target : m_targets) {
         std::vector<int32_t> path;
         if (scope.IsEmpty() || !CInstHandle(target).MakePathFrom(scope, path))
@@ -218,7 +231,7 @@ CInstCustom* CInstWirelessOut::GetScopeModule() const
 {
     CInstCustom* scope = GetParent();
     if (scope && ReachesUp())
-        scope = scope->GetParent();
+        scope = OuterModule(scope);
     return scope;
 }
 
@@ -291,7 +304,7 @@ void CInstWirelessOut::RelinkFromPaths()
         Relink();
         return;
     }
-    CInstHandle scope(GetScopeModule());
+    CInstHandle scope(ModuleComponent(GetScopeModule()));
     bool failed = false;
     for (const std::vector<int32_t>& path : *m_targetPaths) {
         CInstHandle reached;

@@ -92,8 +92,6 @@ const LayerRules& ProjectLayerRules()
             {"engine/protocol/CInstHandle.cpp", "engine/wireless"},
             {"engine/protocol/CInstHandle.h", "engine/modules"},
             {"engine/protocol/CInstHandlePaths.cpp", "engine/modules"},
-            {"engine/wireless/CInstWirelessIn.cpp", "engine/modules"},
-            {"engine/wireless/CInstWirelessOut.cpp", "engine/modules"},
             {"engine/wireless/WirelessSearch.cpp", "engine/modules"},
         },
         .skippedFolders = {"tests", "bench", "cmake", "scripts", "out", "build"},

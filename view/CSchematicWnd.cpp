@@ -6,7 +6,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/CSynth.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "platform/mfc/CMutex.h"
 #include "platform/win/KeyState.h"
 #include "platform/window/CMenu.h"

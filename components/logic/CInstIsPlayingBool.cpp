@@ -3,7 +3,7 @@
 #include "engine/events/CTimedEventValueRoom.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/services/EngineServices.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "platform/win/Clock.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // code on the same data block while a row is selected, the Mono announcement of their
 // inputs, the listing itself and the value addresses of their channel inputs.
 #include "devices/audio/CInstAudioDeviceSelector.h"
-#include "engine/sound/IAudioOutputProcessing.h"
+#include "engine/protocol/services/IAudioOutputProcessing.h"
 
 #include <span>
 

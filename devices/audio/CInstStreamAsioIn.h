@@ -11,7 +11,7 @@
 #include "devices/audio/AsioChannelConnectors.h"
 #include "devices/audio/CInstAudioDeviceSelector.h"
 #include "devices/code/DeviceInputCode.h"
-#include "engine/sound/IAudioDeviceEndPoints.h"
+#include "engine/protocol/services/IAudioDeviceEndPoints.h"
 
 class CInstStreamAsioIn final : public CInstAudioDeviceSelector, public IAsioInputEndPoint {
 public:

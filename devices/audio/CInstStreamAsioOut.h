@@ -10,7 +10,7 @@
 #include "devices/audio/AsioChannelBuffers.h"
 #include "devices/audio/AsioChannelConnectors.h"
 #include "devices/audio/CInstAudioDeviceOutput.h"
-#include "engine/sound/IAudioDeviceEndPoints.h"
+#include "engine/protocol/services/IAudioDeviceEndPoints.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 // counter into all four lanes of both outputs, advancing the counter by a frame.
 #include "devices/audio/CInstAudioDeviceSelector.h"
 #include "devices/code/DeviceInputCode.h"
-#include "engine/sound/IAudioDeviceEndPoints.h"
+#include "engine/protocol/services/IAudioDeviceEndPoints.h"
 
 #include <cstdint>
 #include <vector>

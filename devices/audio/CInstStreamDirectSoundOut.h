@@ -5,7 +5,7 @@
 // interleaved stereo buffer that the engine's block routine turns into the stream's
 // 16-bit samples. Its String output carries the listing of the compiled code.
 #include "devices/audio/CInstAudioDeviceOutput.h"
-#include "engine/sound/IAudioDeviceEndPoints.h"
+#include "engine/protocol/services/IAudioDeviceEndPoints.h"
 
 #include <array>
 #include <cstdint>

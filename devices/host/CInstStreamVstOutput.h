@@ -6,7 +6,7 @@
 //
 // The engine knows it only as its host end-point interface.
 #include "engine/protocol/CInst.h"
-#include "engine/sound/IAudioOutputProcessing.h"
+#include "engine/protocol/services/IAudioOutputProcessing.h"
 #include "engine/sound/IHostEndPoints.h"
 
 #include <vector>

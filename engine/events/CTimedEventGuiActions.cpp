@@ -2,33 +2,33 @@
 
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/modules/CInstCustom.h"
-#include "engine/modules/CInstModuleGui.h"
 #include "engine/protocol/services/EngineServices.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/services/ModulePanel.h"
+#include "engine/protocol/services/ParentModule.h"
 #include "platform/gdiplus/Font.h"
 
 namespace {
 
 // The module front panel at the root of the connector's view chain.
-CInstModuleGui* PanelOfViewChain(CConnectorBase* connector, int32_t viewIndex)
+IModulePanel* PanelOfViewChain(CConnectorBase* connector, int32_t viewIndex)
 {
     if (!connector)
         return nullptr;
     const CallId id = CallId(viewIndex);
     if (connector->IsInput())
-        return static_cast<CConnectorIn*>(connector)->R2L_GetModuleGui(id);
-    return static_cast<CConnectorOut*>(connector)->R2L_GetModuleGui(id);
+        return ModulePanelOf(static_cast<CConnectorIn*>(connector)->R2L_GetModuleGui(id));
+    return ModulePanelOf(static_cast<CConnectorOut*>(connector)->R2L_GetModuleGui(id));
 }
 
 // The whole view is repainted when the panel's module lies directly inside the module
 // the engine's view shows.
-void RepaintViewShowing(CInstModuleGui* panel)
+void RepaintViewShowing(IModulePanel* panel)
 {
-    CInstCustom* module = panel->GetParent();
-    CSynth* synth = module ? module->GetSynth() : nullptr;
-    if (synth && module->GetParent() && module->GetParent() == synth->GetViewedModule())
-        synth->InvalidateComponent(nullptr, Gdiplus::RectF(), true);
+    IParentModule* module = ParentModuleOf(panel->AsComponent()->GetParent());
+    CInst* asComponent = module ? module->AsComponent() : nullptr;
+    IEngineServices* engine = asComponent ? asComponent->Engine() : nullptr;
+    if (engine && asComponent->GetParent() && asComponent->GetParent() == engine->GetViewedModule())
+        engine->InvalidateComponent(nullptr, Gdiplus::RectF(), true);
 }
 
 } // namespace
@@ -112,7 +112,7 @@ CTimedEventSetViewSize::CTimedEventSetViewSize(double time, CConnectorBase* conn
 
 void CTimedEventSetViewSize::Execute()
 {
-    CInstModuleGui* panel = PanelOfViewChain(GetConnector(), m_viewIndex);
+    IModulePanel* panel = PanelOfViewChain(GetConnector(), m_viewIndex);
     if (!panel)
         return;
     panel->ResizeInPlace(m_width, m_height, CallId(m_viewIndex));
@@ -127,7 +127,7 @@ CTimedEventSetShowInParent::CTimedEventSetShowInParent(double time, CConnectorBa
 
 void CTimedEventSetShowInParent::Execute()
 {
-    CInstModuleGui* panel = PanelOfViewChain(GetConnector(), m_viewIndex);
+    IModulePanel* panel = PanelOfViewChain(GetConnector(), m_viewIndex);
     if (!panel)
         return;
     panel->SetVisible(m_show != 0);

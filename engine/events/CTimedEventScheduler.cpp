@@ -2,13 +2,13 @@
 
 #include "engine/protocol/CConnectorBase.h"
 #include "engine/protocol/CInst.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/events/CTimedEventSeams.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "engine/events/ThreadActivity.h"
-#include "engine/sound/IAudioDeviceEndPoints.h"
-#include "engine/sound/IAudioOutputProcessing.h"
+#include "engine/protocol/services/IAudioDeviceEndPoints.h"
+#include "engine/protocol/services/IAudioOutputProcessing.h"
 #include "platform/win/Clock.h"
 #include "platform/win/MultimediaTimer.h"
 
@@ -30,7 +30,8 @@ constexpr size_t kInitialQueueRoom = 256;
 
 } // namespace
 
-CTimedEventScheduler::CTimedEventScheduler(CSynth* synth, bool startTimer) : m_synth(synth)
+CTimedEventScheduler::CTimedEventScheduler(CSynth* synth, bool startTimer)
+    : m_synth(synth), m_engine(EngineServicesOf(synth))
 {
     NotifyEngineSeam("CTimedEventScheduler::CTimedEventScheduler", m_synth);
     m_queue.reserve(kInitialQueueRoom);
@@ -160,12 +161,12 @@ void CTimedEventScheduler::SwitchOffRubyTarget(Path path, CTimedEventBase* event
 
 void CTimedEventScheduler::Render(float** outputs, int offset, int count, bool add)
 {
-    if (m_synth && m_synth->IsMuted())
+    if (m_engine && m_engine->IsMuted())
         return;
     if (m_renderSink)
         m_renderSink(outputs, offset, count, add);
-    else if (m_synth)
-        m_synth->RenderRange(outputs, offset, count, add);
+    else if (m_engine)
+        m_engine->RenderRange(outputs, offset, count, add);
 }
 
 void CTimedEventScheduler::AdvanceNow(double t)
@@ -186,7 +187,7 @@ template <class RenderRange> void CTimedEventScheduler::RunBlock(int count, Rend
 {
     const ThreadActivityScope activity(ThreadActivity::audioBlock);
     m_lastBlockTime.store(WallTime(), std::memory_order_relaxed);
-    const float sampleRate = m_synth ? m_synth->GetSampleRate() : 44100.0f;
+    const float sampleRate = m_engine ? m_engine->GetSampleRate() : 44100.0f;
     const double dt = double(1.0f / sampleRate);
     const double t0 = GetNow();
     const double end = t0 + count * dt;
@@ -205,8 +206,8 @@ template <class RenderRange> void CTimedEventScheduler::RunBlock(int count, Rend
     if (count - i > 0)
         render(i, count - i);
     AdvanceNow(end);
-    if (m_synth)
-        m_synth->EndOfBlockStep(count);
+    if (m_engine)
+        m_engine->EndOfBlockStep(count);
 }
 
 void CTimedEventScheduler::RunAudioBlock(float** outputs, int offset, int count, bool add)
@@ -218,7 +219,7 @@ void CTimedEventScheduler::RunAudioBlock(float** outputs, int offset, int count,
 
 bool CTimedEventScheduler::DeviceBlockIsSilent(IAudioOutputProcessing* processing) const
 {
-    return !processing || !processing->IsCompiled() || (m_synth && m_synth->IsMuted());
+    return !processing || !processing->IsCompiled() || (m_engine && m_engine->IsMuted());
 }
 
 void CTimedEventScheduler::RunAsioBlock(IAsioOutputEndPoint* output, float* const* buffers, int count, int channels)
@@ -285,8 +286,8 @@ void CTimedEventScheduler::RunWindowTick()
     RunState run;
     while (CTimedEventBase* event = TakeDue(pathWindow, GetNow()))
         RunEvent(pathWindow, event, run);
-    if (m_synth)
-        m_synth->FlushPendingRepaints();
+    if (m_engine)
+        m_engine->FlushPendingRepaints();
 }
 
 // ---- Removing events ---------------------------------------------------------------------

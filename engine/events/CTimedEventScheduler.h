@@ -29,6 +29,7 @@
 class IAsioOutputEndPoint;
 class IAudioOutputProcessing;
 class IDirectSoundOutputEndPoint;
+class IEngineServices;
 
 class CTimedEventScheduler {
 public:
@@ -163,7 +164,8 @@ private:
     std::atomic<double> m_now{0.0};
     std::vector<CTimedEventBase*> m_queue;
     std::vector<CTimedEventBase*> m_windowQueue;
-    CSynth* m_synth;
+    CSynth* m_synth;          // the subject the seams name
+    IEngineServices* m_engine; // the same engine's services
     UINT m_timerId = 0;
     CMutex m_lock;
     Running m_running[pathCount];

@@ -2,9 +2,9 @@
 
 #include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/protocol/CInst.h"
-#include "engine/synth/CSynth.h"
-#include "engine/synth/CodeChangeServices.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/CodeChangeServices.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "engine/protocol/services/RepaintRequests.h"
 
 #include <atomic>
@@ -57,10 +57,10 @@ void RubyEditRefreshEditor(CInst* component)
 
 void RubyEditRecordCodeChange(CInst* component, const CMultiLineStateData& before, const CMultiLineStateData& after)
 {
-    CSynth* synth = component ? component->GetSynth() : nullptr;
+    IEngineServices* engine = component ? component->Engine() : nullptr;
     auto* recorder = dynamic_cast<CodeChangeServices*>(&GetSchematicViewServices());
-    if (synth && synth->GetView() && recorder)
-        recorder->RecordCodeChange(synth->GetView(), component, before, after);
+    if (engine && engine->GetView() && recorder)
+        recorder->RecordCodeChange(engine->GetView(), component, before, after);
 }
 
 void RubyEditShowMessageBox(CInst* component, int32_t id, const CString& text, const CString& caption,

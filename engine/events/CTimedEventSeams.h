@@ -2,7 +2,7 @@
 // What timed events and the scheduler call of layers that join later: the Ruby host and
 // the Ruby component, the cursor of the window system and the panel's view rectangle.
 // Each function stands for the operation named in its comment; until that code takes
-// its place, a seam only tells the engine's seam observer (engine/synth/EngineSeams.h) its name
+// its place, a seam only tells the engine's seam observer (engine/protocol/services/EngineSeams.h) its name
 // and subject, except the disposal of events, which deletes them.
 #include "engine/protocol/ProtocolTypes.h"
 

@@ -4,7 +4,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/modules/CInstCustom.h"
-#include "engine/modules/ModuleBoundary.h"
+#include "engine/protocol/ModuleBoundary.h"
 
 #include <new>
 

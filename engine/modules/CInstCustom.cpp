@@ -4,16 +4,15 @@
 #include "catalogue/types/ConnectorType.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/synth/CEngineRegistry.h"
 #include "engine/modules/CInstAllIn.h"
 #include "engine/modules/CInstAllOut.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/modules/CInstModulePrefab.h"
 #include "engine/modules/IModuleHelpText.h"
 #include "engine/protocol/CLink.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/ITypeRecord.h"
-#include "engine/modules/ModuleBoundary.h"
+#include "engine/protocol/ModuleBoundary.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/protocol/services/ProcessState.h"
 #include "platform/mfc/CMemFile.h"
@@ -110,21 +109,21 @@ template <class F> void VisitModulesBelow(CInstCustom* root, const CInstCustom* 
 // Raises the engine's suspend count while a clone is made.
 class SuspendScope {
 public:
-    explicit SuspendScope(CSynth* synth) : m_synth(synth)
+    explicit SuspendScope(IEngineServices* engine) : m_engine(engine)
     {
-        if (m_synth)
-            m_synth->SuspendRepaints();
+        if (m_engine)
+            m_engine->SuspendRepaints();
     }
     ~SuspendScope()
     {
-        if (m_synth)
-            m_synth->ResumeRepaints();
+        if (m_engine)
+            m_engine->ResumeRepaints();
     }
     SuspendScope(const SuspendScope&) = delete;
     SuspendScope& operator=(const SuspendScope&) = delete;
 
 private:
-    CSynth* m_synth;
+    IEngineServices* m_engine;
 };
 
 } // namespace
@@ -140,9 +139,9 @@ CInstCustom::CInstCustom(int typeId, CSynth* synth, CInstCustom* parent, int16_t
 
 CInstCustom::~CInstCustom()
 {
-    if (m_pSynth) {
-        m_pSynth->RemoveExeExportSettings(this);
-        m_pSynth->RemoveVstExportSettings(this);
+    if (IEngineServices* engine = EngineServicesOf(m_pSynth)) {
+        engine->RemoveExeExportSettings(this);
+        engine->RemoveVstExportSettings(this);
     }
     m_guiPrefab.reset();
     m_propertiesPrefab.reset();
@@ -206,7 +205,7 @@ void CInstCustom::RemoveContainedLink(CLink* link)
 CInst* CInstCustom::Clone(CInstCustom* target)
 {
     CSynth* synth = target ? target->GetSynth() : nullptr;
-    SuspendScope suspend(synth);
+    SuspendScope suspend(EngineServicesOf(synth));
     CMemFile file(1024);
     {
         CArchive ar(&file, CArchive::store);
@@ -287,7 +286,7 @@ void CInstCustom::RelinkStreamPorts()
 
 void CInstCustom::Attach()
 {
-    SuspendScope suspend(m_pSynth);
+    SuspendScope suspend(EngineServicesOf(m_pSynth));
     const std::vector<CInst*> components = m_pContents->GetComponents();
     for (CInst* component : components)
         component->Attach();
@@ -296,7 +295,7 @@ void CInstCustom::Attach()
 
 void CInstCustom::OnAttach()
 {
-    if (!(m_pSynth && m_pSynth->IsLoading()))
+    if (!(m_pSynth && EngineServicesOf(m_pSynth)->IsLoading()))
         CInst::OnAttach();
     RelinkStreamPorts();
     if (IsPropertiesGuiShown())
@@ -834,7 +833,7 @@ void CInstCustom::SetOwnPanelSize(int width, int height)
 
 template <class F> void CInstCustom::ForEachOtherModule(F visit)
 {
-    CInstCustom* top = m_pSynth ? m_pSynth->GetTopModule() : nullptr;
+    CInstCustom* top = m_pSynth ? EngineServicesOf(m_pSynth)->GetTopModule() : nullptr;
     if (top && top != this)
         VisitModulesBelow(top, this, visit);
 }
@@ -894,9 +893,9 @@ CString CInstCustom::GetModuleHelpText() const
 
 CInst* CInstCustom::GetFocusComponent(bool second)
 {
-    CEngineRegistry* registry = m_pSynth ? m_pSynth->GetRegistry() : nullptr;
-    CInst* remembered = registry ? (second ? registry->m_secondFocusComponent : registry->m_focusComponent)
-                                 : nullptr;
+    IEngineServices* engine = EngineServicesOf(m_pSynth);
+    CInst* remembered = engine ? (second ? engine->GetSecondFocusComponent() : engine->GetFocusComponent())
+                               : nullptr;
     if (!remembered)
         return nullptr;
     if (m_pContents->ContainsComponent(remembered))

@@ -2,8 +2,8 @@
 #include "engine/modules/CInstAllIn.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
-#include "engine/synth/CSynth.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "engine/protocol/services/ExportProgress.h"
 #include "engine/modules/ModuleContents.h"
 #include "platform/win/KeyState.h"
@@ -62,14 +62,14 @@ void WritePrefab(CInstCustom* module, bool properties, CArchive& ar)
 
 void CInstCustom::Load(CArchive& ar, int16_t fileVersion)
 {
-    CSynth* synth = GetSynth();
+    IEngineServices* engine = Engine();
     if (ExportProgress* progress = LoadProgress(this)) {
         if (progress->IsCancelled())
             return;
         progress->Step(true);
     }
-    if (synth && IsFLStudioRunMode() && synth->GetHostCallback() && synth->GetHostCallbackData())
-        synth->GetHostCallback()(synth->GetHostCallbackData(), kHostLoadingCode, nullptr);
+    if (engine && IsFLStudioRunMode() && engine->GetHostCallback() && engine->GetHostCallbackData())
+        engine->GetHostCallback()(engine->GetHostCallbackData(), kHostLoadingCode, nullptr);
 
     float offsetX = 0, offsetY = 0;
     ar >> m_zoom >> offsetX >> offsetY;

@@ -9,6 +9,11 @@
 #include <cmath>
 #include <utility>
 
+IModulePanel* ModulePanelOf(CInstModuleGui* panel)
+{
+    return panel;
+}
+
 namespace {
 
 constexpr uint8_t kMarginsFollow = 0x10; // anchors byte: the anchor margins follow

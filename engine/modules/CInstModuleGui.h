@@ -10,6 +10,7 @@
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/RectEdgeBool.h"
 #include "engine/protocol/CSchematicControlArea.h"
+#include "engine/protocol/services/ModulePanel.h"
 #include "platform/gdiplus/Image.h"
 
 #include <memory>
@@ -17,7 +18,7 @@
 
 class CInstWirelessIn;
 
-class CInstModuleGui : public CInst {
+class CInstModuleGui : public CInst, public IModulePanel {
 public:
     static constexpr int kFrontPanelTypeId = 1191;
     static constexpr int kPropertiesPanelTypeId = 1192;
@@ -106,7 +107,7 @@ public:
     // Keeps the panel's position as it is, sets its size (each side 1 .. 1024, a side
     // that is not a number 1), asks the view holding it to redraw with redrawId and the
     // window to repaint when the module shows there.
-    void ResizeInPlace(float width, float height, CallId redrawId);
+    void ResizeInPlace(float width, float height, CallId redrawId) override;
     // The margins between the panel and the right and bottom of its parent's view; none
     // when the parent gives no view area.
     void StoreAnchorMargins();
@@ -129,7 +130,8 @@ public:
         m_height = height;
     }
     bool IsVisible() const { return m_visible != 0; }
-    void SetVisible(bool visible) { m_visible = visible ? 1 : 0; }
+    void SetVisible(bool visible) override { m_visible = visible ? 1 : 0; }
+    CInst* AsComponent() override { return this; }
     const Gdiplus::RectF& GetPlacement() const { return m_placement; }
     void SetPlacement(const Gdiplus::RectF& placement) { m_placement = placement; }
     Gdiplus::PointF GetViewPosition() const { return m_viewPosition; }

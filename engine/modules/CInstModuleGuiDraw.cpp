@@ -9,7 +9,7 @@
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/CMouseEvent.h"
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/services/RepaintRequests.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Region.h"
@@ -79,11 +79,11 @@ void CInstModuleGui::PaintPanel(float x, float y, Gdiplus::Graphics* graphics, f
         if (m_cachedBitmap)
             graphics->DrawImage(m_cachedBitmap.get(), panel.X, panel.Y,
                                 float(m_cachedBitmap->GetWidth()), float(m_cachedBitmap->GetHeight()));
-        CSynth* synth = GetSynth();
+        IEngineServices* engine = Engine();
         const int mode = GetRunMode();
         // In plug-ins only panels directly inside the shown module keep their bitmaps.
-        if (synth && (mode == kRunModeVst2 || mode == kRunModeVst3) && !GetDeviceSwitch() &&
-            !(GetParent() && GetParent()->GetParent() == synth->GetViewedModule()))
+        if (engine && (mode == kRunModeVst2 || mode == kRunModeVst3) && !GetDeviceSwitch() &&
+            !(GetParent() && GetParent()->GetParent() == engine->GetViewedModule()))
             m_cachedBitmap.reset();
         return;
     }
@@ -98,9 +98,9 @@ void CInstModuleGui::PaintPanel(float x, float y, Gdiplus::Graphics* graphics, f
 
 void CInstModuleGui::RenderPanelBitmap(float zoom, const Gdiplus::RectF* visible)
 {
-    CSynth* synth = GetSynth();
+    IEngineServices* engine = Engine();
     // While the window paints during a drag the panels keep their last picture.
-    if (synth && !synth->GetPanelRenderFlag())
+    if (engine && !engine->GetPanelRenderFlag())
         return;
     m_cachedBitmap.reset();
     const float width = zoom * m_placement.Width;
@@ -119,7 +119,7 @@ void CInstModuleGui::RenderPanelBitmap(float zoom, const Gdiplus::RectF* visible
         graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
         graphics.SetClip(Gdiplus::RectF(0, 0, width, height));
         if (CConnectorOut* view = GetOutputConnector(0))
-            view->L2R_Draw(synth ? NextTriggerId() : CallId(1), &graphics, zoom, 0, 0,
+            view->L2R_Draw(engine ? NextTriggerId() : CallId(1), &graphics, zoom, 0, 0,
                            const_cast<Gdiplus::RectF*>(visible));
         graphics.Flush(Gdiplus::FlushIntentionSync);
     }
@@ -131,7 +131,7 @@ void CInstModuleGui::L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom
 {
     if (!m_visible || !graphics)
         return;
-    if (GetSynth() && !TakeCallId(id))
+    if (Engine() && !TakeCallId(id))
         return;
     const Gdiplus::RectF self = Scaled(Gdiplus::RectF(m_viewPosition.X, m_viewPosition.Y,
                                                       m_placement.Width, m_placement.Height),
@@ -159,11 +159,11 @@ void CInstModuleGui::L2R_Draw(CallId id, Gdiplus::Graphics* graphics, float zoom
 
 void CInstModuleGui::SchematicMouseEvent(CMouseEvent* event)
 {
-    CSynth* synth = GetSynth();
+    IEngineServices* engine = Engine();
     if (!event)
         return;
-    if (synth)
-        synth->SetMousePanel(this);
+    if (engine)
+        engine->SetMousePanel(this);
     if (event->kind == mouseMove && !AreMouseMovesEnabled())
         return;
     CInstCustom* module = GetParent();
@@ -267,8 +267,8 @@ void CInstModuleGui::R2L_Redraw(CallId id, int16_t output)
 
 void CInstModuleGui::R2L_RedrawArea(CallId id, Gdiplus::RectF* rect, int16_t)
 {
-    CSynth* synth = GetSynth();
-    if (!synth || !rect || rect->Width <= kFloatEpsilon || rect->Height <= kFloatEpsilon)
+    IEngineServices* engine = Engine();
+    if (!engine || !rect || rect->Width <= kFloatEpsilon || rect->Height <= kFloatEpsilon)
         return;
     if (m_visible) {
         Gdiplus::RectF inParent(rect->X + m_viewPosition.X, rect->Y + m_viewPosition.Y, rect->Width,
@@ -277,9 +277,9 @@ void CInstModuleGui::R2L_RedrawArea(CallId id, Gdiplus::RectF* rect, int16_t)
             input->R2L_RedrawArea(id, &inParent);
     }
     CInstCustom* module = GetParent();
-    if (module && synth->GetView() && synth->GetViewedModule() == module->GetParent() &&
-        synth->GetRepaintSuspendCount() <= 0 && module->GetCurrentGui() == this)
-        synth->InvalidateComponent(module,
+    if (module && engine->GetView() && engine->GetViewedModule() == module->GetParent() &&
+        engine->GetRepaintSuspendCount() <= 0 && module->GetCurrentGui() == this)
+        engine->InvalidateComponent(module,
                                    Gdiplus::RectF(rect->X + m_placement.X, rect->Y + m_placement.Y,
                                                   rect->Width, rect->Height),
                                    true);
@@ -288,10 +288,10 @@ void CInstModuleGui::R2L_RedrawArea(CallId id, Gdiplus::RectF* rect, int16_t)
 CSchematicControlArea* CInstModuleGui::R2L_GetWndArea(CallId id, Gdiplus::RectF* rect, float zoom,
                                                       int16_t)
 {
-    CSynth* synth = GetSynth();
-    if (!synth || !rect)
+    IEngineServices* engine = Engine();
+    if (!engine || !rect)
         return nullptr;
-    if (synth->GetMousePanel() != this) {
+    if (engine->GetMousePanel() != this) {
         Gdiplus::RectF inParent(rect->X + m_viewPosition.X, rect->Y + m_viewPosition.Y, rect->Width,
                                 rect->Height);
         CConnectorIn* input = GetInputConnector(0);
@@ -299,8 +299,8 @@ CSchematicControlArea* CInstModuleGui::R2L_GetWndArea(CallId id, Gdiplus::RectF*
             return answer;
     }
     CInstCustom* module = GetParent();
-    CInstCustom* shown = synth->GetViewedModule();
-    if (!synth->GetView() || !module || !shown || module->GetParent() != shown)
+    CInstCustom* shown = engine->GetViewedModule();
+    if (!engine->GetView() || !module || !shown || module->GetParent() != shown)
         return nullptr;
     const float moduleZoom = shown->GetZoom();
     const Gdiplus::PointF offset = shown->GetViewOffset();
@@ -309,7 +309,7 @@ CSchematicControlArea* CInstModuleGui::R2L_GetWndArea(CallId id, Gdiplus::RectF*
                                                   rect->Width, rect->Height),
                                    moduleZoom);
     pixels.Offset(-offset.X, -offset.Y);
-    m_wndAreaAnswer.SetParent(GetSchematicViewServices().GetControlParent(synth->GetView()));
+    m_wndAreaAnswer.SetParent(GetSchematicViewServices().GetControlParent(engine->GetView()));
     m_wndAreaAnswer.SetRect(pixels);
     m_wndAreaAnswer.SetZoom(zoom);
     return &m_wndAreaAnswer;
@@ -339,7 +339,7 @@ Gdiplus::RectF* CInstModuleGui::R2L_GetViewArea(CallId, int16_t)
 bool CInstModuleGui::GetViewWirelessTargets(std::vector<CInstWirelessIn*>& targets, CInstWirelessOut** single)
 {
     CConnectorOut* view = GetOutputConnector(0);
-    if (GetSynth() && view) {
+    if (Engine() && view) {
         WirelessOutList outputs;
         view->L2R_GetWirelessOuts(NextTriggerId(), &outputs);
         if (outputs.size() == 1 && outputs.front()) {

@@ -4,8 +4,8 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/CLink.h"
-#include "engine/synth/CSynth.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "engine/protocol/services/ExportProgress.h"
 #include "engine/modules/ModuleStatistics.h"
 #include "engine/protocol/ITypeRecord.h"
@@ -134,8 +134,8 @@ void ModuleContents::RemoveComponent(CInst* component)
             m_removed.push_back(component);
     }
     component->OnRemove();
-    if (CSynth* synth = m_owner ? m_owner->GetSynth() : nullptr)
-        synth->ForgetInstance(component);
+    if (IEngineServices* engine = m_owner ? m_owner->Engine() : nullptr)
+        engine->ForgetInstance(component);
     Renumber();
 }
 
@@ -302,7 +302,7 @@ CInst* ModuleContents::SwapHostSpecific(size_t position, CInst** voiceSource)
     if (!swap)
         return stored;
     CSynth* synth = m_owner->GetSynth();
-    synth->RemoveNewInstance(stored);
+    EngineServicesOf(synth)->RemoveNewInstance(stored);
     CInst* replacement = CreateInstanceOfType(m_owner, swap->replacement, synth, stored->GetX(),
                                               stored->GetY());
     m_components.erase(m_components.begin() + std::ptrdiff_t(position));
@@ -371,8 +371,8 @@ void ModuleContents::Save(CArchive& ar)
         ar << BYTE(count);
     else
         ar << BYTE(255) << SHORT(count);
-    CSynth* synth = m_owner->GetSynth();
-    const bool exportSave = synth && synth->IsExportSave();
+    IEngineServices* engine = m_owner->Engine();
+    const bool exportSave = engine && engine->IsExportSave();
     bool placeholders = false;
     for (CInst* component : m_components) {
         if (IsStoredAsPlaceholder(component, exportSave)) {

@@ -2,7 +2,7 @@
 
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CSynth.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "engine/modules/ModuleContents.h"
 
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "engine/sound/IAudioOutputProcessing.h"
+#include "engine/protocol/services/IAudioOutputProcessing.h"
 
 #include "codegen/asm/text/AsmDisassembler.h"
 #include "codegen/asm/run/AsmFaultFilter.h"

@@ -4,7 +4,7 @@
 #include "base/RunMode.h"
 #include "codegen/asm/run/AsmFaultFilter.h"
 #include "engine/events/CTimedEventScheduler.h"
-#include "engine/sound/IAudioDeviceEndPoints.h"
+#include "engine/protocol/services/IAudioDeviceEndPoints.h"
 #include "engine/sound/IAudioDeviceLayers.h"
 #include "engine/sound/IBufferedInput.h"
 #include "engine/sound/IStreamEndPoint.h"

@@ -5,7 +5,7 @@
 
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/services/EngineLock.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "engine/events/ITimerCallback.h"
 #include "engine/protocol/services/ProcessState.h"
 #include "engine/protocol/TriggerLimit.h"

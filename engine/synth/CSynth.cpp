@@ -12,7 +12,7 @@
 #include "engine/protocol/services/EngineListeners.h"
 #include "engine/protocol/services/IAboutToCloseListener.h"
 #include "engine/synth/TeachingGoals.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "engine/synth/MidiDeviceOperations.h"
 #include "base/Files.h"
 #include "base/Folders.h"

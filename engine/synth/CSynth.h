@@ -140,7 +140,7 @@ public:
     bool SetProgramLoad(bool on) override;
     bool IsClosing() const override { return m_closing; }
     bool IsLoaded() const override { return m_loaded; }
-    bool IsMuted() const { return m_mute; }
+    bool IsMuted() const override { return m_mute; }
     IPluginAudioInput* GetPluginInput() const { return m_pluginInput; }
     IHostVoices* GetVoiceManager() const { return m_voices; }
     bool IsExporting() const override;
@@ -178,9 +178,9 @@ public:
     // ---- Rendering (engine/synth/CSynthRender.cpp) ---------------------------------------
     // Renders count samples from position offset of the host's outputs through the
     // compiled graph (added to or replacing what the buffers hold).
-    void RenderRange(float** outputs, int offset, int count, bool add);
+    void RenderRange(float** outputs, int offset, int count, bool add) override;
     // The work after every audio block of count samples.
-    void EndOfBlockStep(int count);
+    void EndOfBlockStep(int count) override;
     // One host sub-block of count samples from position start: the host's input channels
     // reach the plug-in input, the scheduler's audio path runs the due timed events and
     // the compiled code, and every one of the caller's outputChannelCount output channels
@@ -281,7 +281,7 @@ public:
     }
     // ---- Repaints (engine/synth/CSynthRepaint.cpp) ----------------------------------------
     // Sends the repaint requests recorded since the last flush to the view.
-    void FlushPendingRepaints();
+    void FlushPendingRepaints() override;
     void SuspendRepaints() override { ++m_suspendCount; }
     void ResumeRepaints() override
     {
@@ -333,10 +333,10 @@ public:
     using ExeExportPair = std::pair<ExeExportSettings, ExeExportSettings>;
     const ExeExportPair* FindExeExportSettings(CInstCustom* module) const;
     void SetExeExportSettings(CInstCustom* module, const ExeExportPair& settings);
-    void RemoveExeExportSettings(CInstCustom* module);
+    void RemoveExeExportSettings(CInstCustom* module) override;
     const VstExportSettings* FindVstExportSettings(CInstCustom* module) const;
     void SetVstExportSettings(CInstCustom* module, const VstExportSettings& settings);
-    void RemoveVstExportSettings(CInstCustom* module);
+    void RemoveVstExportSettings(CInstCustom* module) override;
     // The record is zeroed, then the schematic's modules, primitives and links are counted
     // as the flags ask; with wireless, the wireless inputs each wireless output feeds
     // (those made during the count left out).
@@ -638,6 +638,9 @@ public:
     CInst* GetMousePanel() const override { return m_mousePanel; }
     ExportProgress* GetProgress() const override { return m_progress; }
     void SetProgress(ExportProgress* progress) override { m_progress = progress; }
+    bool IsRegistryCounting() const override;
+    CInst* GetFocusComponent() const override;
+    CInst* GetSecondFocusComponent() const override;
 
 private:
     // ---- Fields the rest of the engine reaches through the operations above, in declared

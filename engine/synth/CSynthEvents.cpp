@@ -3,7 +3,7 @@
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/events/DeferredRedraw.h"
 #include "engine/protocol/services/IKeyListener.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 
 #include <vector>
 

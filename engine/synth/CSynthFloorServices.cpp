@@ -19,3 +19,18 @@ void CSynth::ForgetTimedEventTarget(CInst* component, bool cancelQueued)
         m_scheduler->CancelEventsFor(component, false);
     m_scheduler->OnTargetDestroyed(component);
 }
+
+bool CSynth::IsRegistryCounting() const
+{
+    return m_registry && m_registry->m_counting;
+}
+
+CInst* CSynth::GetFocusComponent() const
+{
+    return m_registry ? m_registry->m_focusComponent : nullptr;
+}
+
+CInst* CSynth::GetSecondFocusComponent() const
+{
+    return m_registry ? m_registry->m_secondFocusComponent : nullptr;
+}

@@ -5,7 +5,7 @@
 #include "engine/modules/ModuleContents.h"
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/protocol/services/EngineListeners.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "engine/synth/MidiDeviceOperations.h"
 #include "engine/synth/NavigatorUpdates.h"
 #include "base/ModulePath.h"

@@ -4,7 +4,7 @@
 #include "engine/synth/CSynth.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/protocol/services/EngineLock.h"
-#include "engine/sound/IAudioOutputProcessing.h"
+#include "engine/protocol/services/IAudioOutputProcessing.h"
 #include "engine/protocol/CInst.h"
 #include "engine/sound/IBufferedInput.h"
 #include "engine/sound/IStreamEndPoint.h"

@@ -3,7 +3,7 @@
 #include "codegen/asm/run/AsmFaultFilter.h"
 #include "engine/synth/CAudioDevicePaths.h"
 #include "engine/synth/CSynth.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "platform/win/UiThread.h"
 
 namespace {

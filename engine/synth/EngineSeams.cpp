@@ -1,8 +1,8 @@
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 
 #include "engine/events/CTimedEventValueRoom.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/sound/IAudioDeviceEndPoints.h"
+#include "engine/protocol/services/IAudioDeviceEndPoints.h"
 #include "engine/sound/IPolyStreamStartPoint.h"
 #include "engine/synth/CAudioDevicePaths.h"
 #include "engine/synth/CSynth.h"

@@ -1,6 +1,6 @@
 #include "engine/synth/MidiDeviceOperations.h"
 
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "engine/synth/RenderSeams.h"
 
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "engine/synth/CAudioDevicePaths.h"
 #include "engine/synth/CSynth.h"
 

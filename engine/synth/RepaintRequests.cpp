@@ -1,7 +1,7 @@
 #include "engine/protocol/services/RepaintRequests.h"
 
 #include "engine/protocol/TextMeasuringGraphics.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "engine/synth/IVstPlugin.h"
 #include "engine/protocol/CInst.h"
 

@@ -4,14 +4,12 @@
 #include "catalogue/types/ConnectorType.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/synth/CEngineRegistry.h"
-#include "engine/modules/CInstCustom.h"
 #include "engine/wireless/CInstWirelessInMerge.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/protocol/CLink.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/CSchematicControlArea.h"
-#include "engine/synth/CSynth.h"
-#include "engine/modules/ModuleBoundary.h"
+#include "engine/protocol/ModuleBoundary.h"
 #include "engine/wireless/WirelessGlyph.h"
 
 #include <algorithm>
@@ -75,8 +73,8 @@ int AsDoubleStream(int type)
 CInstWirelessIn::CInstWirelessIn(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
     : ComponentForwarding(CarriedId(typeId), synth, parent, x, y), m_creationId(int16_t(typeId))
 {
-    CSynth* engine = GetSynth();
-    m_countingMark = engine && engine->GetRegistry() && engine->GetRegistry()->m_counting;
+    IEngineServices* engine = Engine();
+    m_countingMark = engine && engine->IsRegistryCounting();
     RegisterForActivation();
 }
 
@@ -110,7 +108,7 @@ void CInstWirelessIn::LoadBin(CArchive& ar, int16_t fileVersion)
         ar >> key;
         m_orderKey = key;
     }
-    CSynth* engine = GetSynth();
+    IEngineServices* engine = Engine();
     if (!engine || !engine->IsLoading())
         AddToOrderKey(kOrderKeyOnPaste);
 }
@@ -141,7 +139,7 @@ CInst* CInstWirelessIn::Clone(CInstCustom* target)
 // source is never touched again. Without an engine every source is taken as live.
 bool CInstWirelessIn::IsLiveSource(CInstWirelessOut* source)
 {
-    CSynth* engine = GetSynth();
+    IEngineServices* engine = Engine();
     if (!engine)
         return true;
     const auto& outputs = engine->GetWirelessOutputs();
@@ -174,7 +172,7 @@ void CInstWirelessIn::Attach()
     if (m_sources.empty() || ConnectorTypeIs(type, ctkStream) || type == ctView ||
         type == ctTrigger || type == ctPreset)
         return;
-    CSynth* engine = GetSynth();
+    IEngineServices* engine = Engine();
     if (engine)
         engine->SuspendRepaints();
     CConnectorOut* out = GetOutputConnector(0);
@@ -201,7 +199,7 @@ bool CInstWirelessIn::AddSource(CInstWirelessOut* source)
 {
     if (!source)
         return false;
-    CSynth* engine = GetSynth();
+    IEngineServices* engine = Engine();
     const bool loading = engine && engine->IsLoading();
     if (!loading && !source->MatchesByOutput(this))
         return false;
@@ -508,7 +506,7 @@ std::vector<CString>* CInstWirelessIn::R2L_BusGetStringArray(CString bus, CallId
 
 CSchematicControlArea* CInstWirelessIn::R2L_GetWndArea(CallId id, Gdiplus::RectF* area, float zoom, int16_t)
 {
-    CSynth* engine = GetSynth();
+    IEngineServices* engine = Engine();
     CSchematicControlArea* first = nullptr;
     for (size_t i = 0; i < m_sources.size(); ++i) {
         CConnectorIn* in = SourceInput(i);

@@ -5,12 +5,11 @@
 #include "engine/protocol/CInstHandle.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/synth/CEngineRegistry.h"
-#include "engine/modules/CInstCustom.h"
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/protocol/CLink.h"
-#include "engine/synth/CSynth.h"
-#include "engine/modules/ModuleBoundary.h"
+#include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/services/ParentModule.h"
+#include "engine/protocol/ModuleBoundary.h"
 #include "engine/wireless/WirelessGlyph.h"
 #include "engine/wireless/WirelessSearch.h"
 #include "platform/win/MessageBox.h"
@@ -47,11 +46,24 @@ bool IsDoubleStreamFamily(int type)
 
 // The names of the enclosing modules, outermost first, each followed by a backslash; an
 // empty name is shown as unnamedAs.
+// The module as a component; null for null.
+CInst* ModuleComponent(CInstCustom* module)
+{
+    IParentModule* side = ParentModuleOf(module);
+    return side ? side->AsComponent() : nullptr;
+}
+
+// The module that holds the module; null at the top.
+CInstCustom* OuterModule(CInstCustom* module)
+{
+    return ParentModuleOf(module)->AsComponent()->GetParent();
+}
+
 CString EnclosingPath(CInst* component, const char* unnamedAs)
 {
     CString path;
-    for (CInstCustom* module = component->GetParent(); module; module = module->GetParent()) {
-        CString name = module->GetName();
+    for (CInstCustom* module = component->GetParent(); module; module = OuterModule(module)) {
+        CString name = ParentModuleOf(module)->AsComponent()->GetName();
         path = (name.IsEmpty() ? CString(unnamedAs) : name) + "\\" + path;
     }
     return path;
@@ -62,7 +74,7 @@ CString EnclosingPath(CInst* component, const char* unnamedAs)
 CInstWirelessOut::CInstWirelessOut(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
     : ComponentForwarding(CarriedId(typeId), synth, parent, x, y), m_creationId(int16_t(typeId))
 {
-    if (CSynth* engine = GetSynth())
+    if (IEngineServices* engine = Engine())
         engine->AddWirelessOutput(this);
     RegisterForActivation();
 }
@@ -70,7 +82,7 @@ CInstWirelessOut::CInstWirelessOut(int typeId, CSynth* synth, CInstCustom* paren
 CInstWirelessOut::~CInstWirelessOut()
 {
     if (!IsEngineClosing()) {
-        if (CSynth* engine = GetSynth())
+        if (IEngineServices* engine = Engine())
             engine->RemoveWirelessOutput(this);
         UnregisterForActivation();
         UnlinkTargets();
@@ -116,14 +128,14 @@ void CInstWirelessOut::LoadBin(CArchive& ar, int16_t fileVersion)
         }
         m_targetPaths = std::move(paths);
     }
-    if (GetSynth() && IsFixedPolyMono())
+    if (Engine() && IsFixedPolyMono())
         TrackNewInstance();
 }
 
 void CInstWirelessOut::SaveBin(CArchive& ar)
 {
     ar << INT(InputType()) << BYTE(m_flags) << INT(m_targets.size());
-    CInstHandle scope(GetScopeModule());
+    CInstHandle scope(ModuleComponent(GetScopeModule()));
     for (CInstWirelessIn* target : m_targets) {
         std::vector<int32_t> path;
         if (scope.IsEmpty() || !CInstHandle(target).MakePathFrom(scope, path))
@@ -157,7 +169,7 @@ void CInstWirelessOut::ForgetStoredPaths()
 
 void CInstWirelessOut::Unregister()
 {
-    if (CSynth* engine = GetSynth()) {
+    if (IEngineServices* engine = Engine()) {
         engine->RemoveWirelessOutput(this);
         UnlinkTargets();
     }
@@ -165,13 +177,13 @@ void CInstWirelessOut::Unregister()
 
 void CInstWirelessOut::Register()
 {
-    if (CSynth* engine = GetSynth())
+    if (IEngineServices* engine = Engine())
         engine->AddWirelessOutput(this);
 }
 
 void CInstWirelessOut::OnAttach()
 {
-    if (GetSynth() && IsFixedPolyMono())
+    if (Engine() && IsFixedPolyMono())
         L2R_ReLinkAll(NextTriggerId(), 0);
 }
 
@@ -181,7 +193,7 @@ void CInstWirelessOut::Attach()
     if (m_targets.empty() || ConnectorTypeIs(type, ctkStream) || type == ctView ||
         type == ctTrigger || type == ctPreset)
         return;
-    CSynth* engine = GetSynth();
+    IEngineServices* engine = Engine();
     if (engine)
         engine->SuspendRepaints();
     const CallId id = NextTriggerId();
@@ -219,7 +231,7 @@ CInstCustom* CInstWirelessOut::GetScopeModule() const
 {
     CInstCustom* scope = GetParent();
     if (scope && ReachesUp())
-        scope = scope->GetParent();
+        scope = OuterModule(scope);
     return scope;
 }
 
@@ -292,7 +304,7 @@ void CInstWirelessOut::RelinkFromPaths()
         Relink();
         return;
     }
-    CInstHandle scope(GetScopeModule());
+    CInstHandle scope(ModuleComponent(GetScopeModule()));
     bool failed = false;
     for (const std::vector<int32_t>& path : *m_targetPaths) {
         CInstHandle reached;
@@ -352,8 +364,8 @@ void CInstWirelessOut::MoveTarget(CInstWirelessIn* target, int position)
 
 int CInstWirelessOut::CountTargets() const
 {
-    CSynth* engine = const_cast<CInstWirelessOut*>(this)->GetSynth();
-    const bool counting = engine && engine->GetRegistry() && engine->GetRegistry()->m_counting;
+    IEngineServices* engine = const_cast<CInstWirelessOut*>(this)->Engine();
+    const bool counting = engine && engine->IsRegistryCounting();
     if (!counting)
         return int(m_targets.size());
     return int(std::count_if(m_targets.begin(), m_targets.end(),

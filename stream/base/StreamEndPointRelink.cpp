@@ -2,7 +2,7 @@
 
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/services/EngineServices.h"
-#include "engine/sound/IAudioOutputProcessing.h"
+#include "engine/protocol/services/IAudioOutputProcessing.h"
 
 void RelinkMainOutput(IEngineServices* synth, CallId id)
 {

@@ -7,7 +7,7 @@
 // The engine's render paths never drive it: its loop runs only when a caller calls
 // ProcessSamples. A sample index outside the buffers is dropped.
 #include "engine/protocol/CInst.h"
-#include "engine/sound/IAudioOutputProcessing.h"
+#include "engine/protocol/services/IAudioOutputProcessing.h"
 
 #include <array>
 

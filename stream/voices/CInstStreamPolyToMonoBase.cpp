@@ -14,7 +14,7 @@
 #include "engine/protocol/services/EngineLock.h"
 #include "engine/sound/ExecutableCode.h"
 #include "engine/protocol/services/HostTransport.h"
-#include "engine/sound/IAudioOutputProcessing.h"
+#include "engine/protocol/services/IAudioOutputProcessing.h"
 #include "engine/sound/IPolyStreamStartPoint.h"
 #include "engine/synth/RenderSeams.h"
 #include "platform/win/MessageBox.h"

@@ -2,7 +2,7 @@
 // headless window layer: the panel's picture on the canvas fill, repaints confined to their
 // rectangle, and requests from another thread shown only by the next engine tick.
 #include "engine/events/DeferredRedraw.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "platform/window/CMenu.h"
 #include "tests/view/SchematicWindowFixture.h"
 

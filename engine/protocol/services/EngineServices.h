@@ -411,6 +411,22 @@ public:
     virtual void InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, bool merge) = 0;
     // A module front panel changed its size: the window or the plug-in's editor follows.
     virtual void OnPanelResized(CInstModuleGui* panel) = 0;
+    // Set while the registry gathers statistics or runs edit hooks: wireless components
+    // made or searched then take part in no links.
+    virtual bool IsRegistryCounting() const = 0;
+    // The components the registry remembers as having the keyboard focus; null when none.
+    virtual CInst* GetFocusComponent() const = 0;
+    virtual CInst* GetSecondFocusComponent() const = 0;
+    // A module going forgets its export settings.
+    virtual void RemoveExeExportSettings(CInstCustom* module) = 0;
+    virtual void RemoveVstExportSettings(CInstCustom* module) = 0;
+    // The scheduler's audio steps: muted blocks are silent; a range of the block rendered
+    // (added to the outputs with add); the end of a block's work; the repaints recorded
+    // since the last flush reach the window (UI thread).
+    virtual bool IsMuted() const = 0;
+    virtual void RenderRange(float** outputs, int offset, int count, bool add) = 0;
+    virtual void EndOfBlockStep(int count) = 0;
+    virtual void FlushPendingRepaints() = 0;
 
 protected:
     IEngineServices() = default;

@@ -4,7 +4,7 @@
 #include "components/logic/CInstIsPlayingBool.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/CSynth.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "platform/win/Clock.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/TestComponents.h"

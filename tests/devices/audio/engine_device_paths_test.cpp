@@ -3,7 +3,7 @@
 // the scheduler's device paths, the run-mode test opens nothing in the plug-ins, closes
 // never wait on a callback, and one engine drives a device at a time.
 #include "engine/protocol/services/EngineLock.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiLock.h"
 #include "platform/win/UiThread.h"

@@ -5,7 +5,7 @@
 #include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/protocol/services/EngineLock.h"
 #include "engine/protocol/services/HostTransport.h"
-#include "engine/sound/IAudioOutputProcessing.h"
+#include "engine/protocol/services/IAudioOutputProcessing.h"
 #include "codegen/asm/run/AsmFaultFilter.h"
 #include "platform/win/MessageBox.h"
 #include "engine/synth/IVstPlugin.h"

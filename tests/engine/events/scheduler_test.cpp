@@ -5,7 +5,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/services/CTimedEventBase.h"
 #include "engine/events/CTimedEventScheduler.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "tests/support/EngineBench.h"
 
 #include <gtest/gtest.h>

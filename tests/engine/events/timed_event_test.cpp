@@ -7,7 +7,7 @@
 #include "engine/protocol/services/CTimedEventMIDI.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/events/CTimedEventValueRoom.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "engine/protocol/services/RepaintRequests.h"
 #include "platform/gdiplus/Font.h"
 #include "tests/support/ModuleBench.h"

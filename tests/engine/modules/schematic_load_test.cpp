@@ -2,7 +2,7 @@
 // engine byte for byte and reaches the compile and after-load steps; one that does not
 // read leaves the engine as it was and says why.
 #include "engine/synth/CEngineRegistry.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "engine/modules/SchematicLoad.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"

@@ -5,7 +5,7 @@
 #include "codegen/asm/run/CExecutableBuffer.h"
 #include "codegen/asm/run/CompiledCodeCall.h"
 #include "engine/synth/CrashReportTimer.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "platform/win/Clock.h"
 #include "platform/win/UiThread.h"
 #include "tests/support/EngineBench.h"

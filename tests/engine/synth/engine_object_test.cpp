@@ -4,7 +4,7 @@
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/protocol/services/EngineLock.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "engine/protocol/services/ProcessState.h"
 #include "engine/sound/IHostVoices.h"
 #include "engine/sound/IPolyStreamStartPoint.h"

@@ -3,7 +3,7 @@
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/protocol/services/IPlayStateListener.h"
 #include "engine/synth/IUserLibraryClient.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "engine/events/ITimerCallback.h"
 #include "engine/protocol/TriggerLimit.h"
 #include "base/Files.h"

@@ -4,7 +4,7 @@
 #include "engine/sound/CSoundProcess.h"
 #include "engine/protocol/services/EngineListeners.h"
 #include "engine/protocol/services/EngineLock.h"
-#include "engine/sound/IAudioOutputProcessing.h"
+#include "engine/protocol/services/IAudioOutputProcessing.h"
 #include "engine/sound/IMainSoundProcessListener.h"
 #include "engine/synth/IVstPlugin.h"
 #include "engine/synth/ProgramChangeScope.h"

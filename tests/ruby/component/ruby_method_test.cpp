@@ -8,7 +8,7 @@
 #include "engine/events/CTimedEventValueRoom.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/synth/CSynth.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "ruby/component/CInstRubyEdit.h"
 #include "ruby/host/CRubyHost.h"
 #include "ruby/host/RubyJobs.h"

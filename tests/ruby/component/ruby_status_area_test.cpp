@@ -7,7 +7,7 @@
 #include "engine/events/CTimedEventGuiActions.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/synth/CSynth.h"
-#include "engine/synth/CodeChangeServices.h"
+#include "engine/protocol/services/CodeChangeServices.h"
 #include "engine/protocol/services/RepaintRequests.h"
 #include "platform/gdiplus/Image.h"
 #include "platform/gdiplus/GdiplusStartup.h"

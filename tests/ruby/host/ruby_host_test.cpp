@@ -5,7 +5,7 @@
 #include "base/COptions.h"
 #include "base/RunMode.h"
 #include "engine/events/ThreadActivity.h"
-#include "engine/synth/EngineSeams.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/support/TestComponents.h"
 

@@ -15,13 +15,43 @@ namespace {
 // Lengths inside and outside the voice blocks' rings of 16 slots.
 constexpr int kLengths[] = {3, 15, 0, 700, 1, 262200, 9};
 
-template <class SetLength> std::thread Changer(std::atomic<bool>& done, SetLength setLength)
-{
-    return std::thread([&done, setLength] {
-        for (size_t i = 0; !done.load(); ++i)
-            setLength(kLengths[i % std::size(kLengths)]);
-    });
-}
+// The changer sets one length per rendered step and then waits for the next step: left
+// to itself it takes the engine lock back to back (each change clears a ring of
+// megabytes under it) and the render thread can wait on the lock for good.
+class Changer {
+public:
+    template <class SetLength> explicit Changer(SetLength setLength)
+        : m_thread([this, setLength] {
+              for (size_t i = 0; !m_done.load(); ++i) {
+                  const unsigned seen = m_steps.load();
+                  setLength(kLengths[i % std::size(kLengths)]);
+                  m_steps.wait(seen);
+              }
+          })
+    {
+    }
+    ~Changer() { Stop(); }
+
+    void Stepped()
+    {
+        m_steps.fetch_add(1);
+        m_steps.notify_one();
+    }
+
+    void Stop()
+    {
+        if (!m_thread.joinable())
+            return;
+        m_done = true;
+        Stepped();
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::atomic<unsigned> m_steps{0};
+    std::thread m_thread;
+};
 
 TEST(StreamDelayConcurrency, LengthChangesWhileTheMainProcessRenders)
 {
@@ -35,26 +65,23 @@ TEST(StreamDelayConcurrency, LengthChangesWhileTheMainProcessRenders)
     Connect(line, 0, bench.output, 0);
     bench.Recompile();
     bench.SetFloats(source, {1.0f, 1.0f, 1.0f, 1.0f});
-    std::atomic<bool> done{false};
-    std::thread changer = Changer(done, [line, length](int samples) {
+    Changer changer([line, length](int samples) {
         length->intValue = samples;
         line->L2R_TriggerId(line->NextTriggerId(), 1);
     });
     for (int block = 0; block < 1000; ++block) {
         for (float sample : bench.Run(bench.output, 64))
             ASSERT_TRUE(sample == 0.0f || sample == 1.0f) << sample;
+        changer.Stepped();
     }
-    done = true;
-    changer.join();
 }
 
 TEST(StreamDelayConcurrency, LengthChangesWhileVoicesRender)
 {
     DelayVoiceBench bench(10);
-    std::atomic<bool> done{false};
     CValueInst* length = bench.lengthValue;
     CInstStreamDelay* line = bench.line;
-    std::thread changer = Changer(done, [line, length](int samples) {
+    Changer changer([line, length](int samples) {
         length->intValue = samples;
         line->L2R_TriggerId(line->NextTriggerId(), 1);
     });
@@ -67,9 +94,8 @@ TEST(StreamDelayConcurrency, LengthChangesWhileVoicesRender)
             // Lanes no note took carry the default velocity of 100.
             ASSERT_TRUE(out == 0.0f || out == 1.0f || out == 100.0f / 127.0f) << out;
         }
+        changer.Stepped();
     }
-    done = true;
-    changer.join();
 }
 
 } // namespace

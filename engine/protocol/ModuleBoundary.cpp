@@ -1,4 +1,4 @@
-#include "engine/modules/ModuleBoundary.h"
+#include "engine/protocol/ModuleBoundary.h"
 
 #include "catalogue/types/ConnectorType.h"
 #include "platform/mfc/CString.h"

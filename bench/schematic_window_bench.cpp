@@ -2,6 +2,7 @@
 // render of a module of 300 components, and the repaint of one knob of the example synth's
 // panel (through a bitmap of its area) against a redraw of the whole panel. Each benchmark
 // times both in the same run and reports the ratio.
+#include "bench/ExampleEditorSession.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CSynth.h"
 #include "platform/gdiplus/Gdiplus.h"
@@ -9,11 +10,9 @@
 #include "platform/win/UiLock.h"
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/WindowLayer.h"
-#include "shell/CVstEditorBase.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tools/examples/ExamplePanel.h"
-#include "tools/examples/ExampleSchematics.h"
 #include "view/CSchematicWnd.h"
 
 #include <benchmark/benchmark.h>
@@ -89,26 +88,18 @@ void BM_KnobRepaintAgainstPanelRedraw(benchmark::State& state)
         state.SkipWithError("the drawing library does not start");
         return;
     }
-    ScopedRunMode plugin(3);
-    UiLockGuard ui;
-    HeadlessBackend& backend = WindowLayer::UseHeadless();
-    ExampleSchematic example = MakeExampleSynth(".");
-    CVstEditorBase editor(example.synth.get(), example.module);
-    const ViewSize size = editor.GetViewSize();
-    const NativeWindow host = backend.CreateForeign({0, 0, size.width, size.height});
-    if (!editor.Open(host)) {
+    ExampleEditorSession session;
+    if (!session.IsOpen()) {
         state.SkipWithError("no window");
         return;
     }
-    SyncAndDispatch();
-    CSchematicWnd& wnd = *editor.Window();
+    CSchematicWnd& wnd = *session.editor.Window();
     const int left = int(kExampleGainKnobX * kZoom), top = int(kExampleKnobY * kZoom);
     const int side = int(kExampleKnobSize * kZoom);
     const RECT knob{left, top, left + side, top + side};
     // A knob's repaint request reaches the window as the root module's area.
     Compare(
-        state, [&] { wnd.RedrawInstanceArea(example.module, knob); }, [&] { wnd.Redraw(); });
-    editor.Close();
+        state, [&] { wnd.RedrawInstanceArea(session.example.module, knob); }, [&] { wnd.Redraw(); });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedRunMode.h"
+#include "platform/win/KeyState.h"
 #include "tests/support/TestComponents.h"
 #include "view/CSchematicWnd.h"
 #include "view/ReadoutNumber.h"
@@ -185,6 +186,62 @@ TEST_F(ReadoutTest, AConnectorsReadoutBoxLiesRightOfAnOutputAndLeftOfAnInput)
     EXPECT_FLOAT_EQ(box.Height, 96);
     view.HoverState().hoveredConnector = nullptr;
     EXPECT_TRUE(view.GetConnectorReadoutRect().IsEmptyArea());
+}
+
+// A Float link from (4, 3) to (12, 3) grid squares, hovered near its end.
+class LinkHoverTest : public ReadoutTest {
+protected:
+    void SetUp() override
+    {
+        ReadoutTest::SetUp();
+        bench.Catalogue().Define(kSinkType, {{ctFloat, "in", 0, 1}}, std::vector<TestConnectorEntry>{});
+        CValueInst* source = bench.Make<CValueInst>(kValueType, nullptr, 0, 2);
+        CInst* sink = bench.Make<CInst>(kSinkType, nullptr, 12, 2);
+        link = Link(source, 0, sink, 0);
+        SchematicHoverState& h = view.HoverState();
+        h.linkHovering = true;
+        h.hoveredLink = link;
+        h.linkPhase = 1.0f;
+        h.linkPoint = Gdiplus::PointF(90, 24);
+        h.linkNormal = Gdiplus::PointF(0, -1);
+    }
+    void TearDown() override { SetKeyStateProvider({}); }
+    void Hold(int vk)
+    {
+        SetKeyStateProvider([vk](int key, KeyStateQuery) { return SHORT(key == vk ? 0x8000 : 0); });
+    }
+    // Drawn pixels in columns [x0, x1) of rows [y0, y1).
+    static int DrawnIn(const std::vector<Gdiplus::ARGB>& p, int x0, int x1, int y0, int y1)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += (p[size_t(y) * kWidth + size_t(x)] >> 24) != 0;
+        return n;
+    }
+    static constexpr int kSinkType = 305;
+    CLink* link = nullptr;
+};
+
+TEST_F(LinkHoverTest, CtrlShowsTheDeleteDiscInsteadOfTheReadout)
+{
+    EXPECT_GT(DrawnIn(Draw(), 110, kWidth, 0, kHeight), 0) << "the readout right of the end";
+    Hold(VK_CONTROL);
+    const std::vector<Gdiplus::ARGB> ctrl = Draw();
+    EXPECT_EQ(DrawnIn(ctrl, 110, kWidth, 0, kHeight), 0);
+    EXPECT_GT(DrawnIn(ctrl, 85, 96, 19, 30), 100) << "the disc at the pointer";
+}
+
+TEST_F(LinkHoverTest, ShiftOverALinkWithBendPointsShowsOnlyTheStraightPreview)
+{
+    link->CreatePoints().Append(8, 6); // down to (64, 48) pixels and back up
+    const std::vector<Gdiplus::ARGB> plain = Draw();
+    EXPECT_EQ(DrawnIn(plain, 44, 52, 22, 27), 0) << "the bent link runs below the straight line";
+    EXPECT_GT(DrawnIn(plain, 110, kWidth, 0, kHeight), 0);
+    Hold(VK_SHIFT);
+    const std::vector<Gdiplus::ARGB> shift = Draw();
+    EXPECT_GT(DrawnIn(shift, 36, 60, 22, 27), 0) << "the dashed straight line";
+    EXPECT_EQ(DrawnIn(shift, 110, kWidth, 0, kHeight), 0) << "no readout";
 }
 
 // A stream readout from the probe's history, with the values the test puts through it.

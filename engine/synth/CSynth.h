@@ -123,8 +123,8 @@ public:
     CMutex& GetGuiMutex() override { return m_guiMutex; }
     // Whether module panels may render their cached panel pictures again; the window
     // turns it off while components are dragged over the kept schematic layer.
-    bool GetPanelRerender() const { return m_panelRerender; }
-    void SetPanelRerender(bool on) { m_panelRerender = on; }
+    bool GetPanelRerender() const { return m_panelRenderFlag; }
+    void SetPanelRerender(bool on) { m_panelRenderFlag = on; }
     // The pool of the schematic's bitmaps, made and destroyed with the engine. UI thread.
     CBitmapPool& GetBitmapPool() override { return m_bitmapPool; }
     // Whether a component saving a bitmap may name its place in the pool instead of its
@@ -526,7 +526,6 @@ public:
     // write these directly, and the engine's tests inspect its lists through them; they
     // stay public until those algorithms ask through accessors of their own.
     CMutex m_guiMutex;   // painting and input routing of the window
-    bool m_panelRerender = true;
     CMutex m_mergeMutex; // the float-array merge of inputs with several links
     std::map<CInstCustom*, std::pair<ExeExportSettings, ExeExportSettings>> m_exeExportSettings;
     std::map<CInstCustom*, VstExportSettings> m_vstExportSettings;

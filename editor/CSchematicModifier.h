@@ -1,8 +1,12 @@
 #pragma once
-// What the schematic window asks of the editing layer in the run modes without editing
-// (1 to 3): the engine it shows, the shown module's zoom and view origin, the conversions
-// between window pixels and grid units, and the painting of the view and of one component.
+// What the schematic window asks of the editing layer: the engine it shows, the shown
+// module's zoom and view origin, the conversions between window pixels and grid units, the
+// rendering of the schematic layer, and the selection the window draws marks for. The
+// selection is empty until editing fills it: nothing is selected and nothing is hit.
+#include "engine/protocol/CInstHandle.h"
 #include "platform/gdiplus/Gdiplus.h"
+
+#include <vector>
 
 class CInst;
 class CInstCustom;
@@ -29,11 +33,32 @@ public:
     Gdiplus::PointF PointToModule(const Gdiplus::PointF& client) const;
     Gdiplus::PointF PointFromModule(const Gdiplus::PointF& grid) const;
 
-    // The window's picture of the update rectangle u (client pixels): background, canvas
-    // fill and border, then the shown module's contents.
-    void PaintView(Gdiplus::Graphics* graphics, const Gdiplus::RectF& u, bool contentsOnly);
-    // The canvas fill of r, then the component alone, clipped to r.
-    void RepaintComponent(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, CInst* component);
+    // The schematic layer of the client rectangle r: background, canvas fill and border,
+    // then the shown module's components and links. full: every component, whatever the
+    // rectangle (the clip still holds).
+    void RenderSchematic(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, bool full);
+    // As RenderSchematic for r, then (withPanel) the selection's marks.
+    void RenderSchematicArea(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, bool withPanel);
+    // The background of r and the component alone over it, then the selection's marks.
+    void RenderComponentArea(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, CInst* component);
+    // The whole canvas of the shown module at the current zoom, in view pixels.
+    void RenderCanvas(Gdiplus::Graphics* graphics, bool highSpeed);
+
+    // ---- The selection ------------------------------------------------------------------
+    // The selection's marks, labels and action panel over the schematic layer.
+    void DrawPanel(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, bool marks, bool makeModulePreview,
+                   bool actions, bool rubberBand);
+    void MeasureLabels(Gdiplus::Graphics* graphics, const std::vector<CInstHandle>& components);
+    bool AllSelectedAreModules() const;
+    bool IsSelected(const CInstHandle& component) const;
+    std::vector<CInstHandle> CopySelection() const;
+    // View pixels; empty when nothing is selected.
+    Gdiplus::RectF GetSelectionRect(bool withLabels) const;
+    Gdiplus::RectF GetConnectorLabelRect(const CInstHandle& component, int connector) const;
+    Gdiplus::RectF GetInputLabelsRect(const CInstHandle& component) const;
+    Gdiplus::RectF GetOutputLabelsRect(const CInstHandle& component) const;
+    // The component under a view point, selected ones first; false when none.
+    bool HitTestSelection(const Gdiplus::PointF& view, CInstHandle* hit) const;
     void DrawGrid(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, const Gdiplus::PointF& origin) const;
 
     static constexpr Gdiplus::ARGB kBackground = 0xFFD8D8D8;
@@ -44,6 +69,8 @@ public:
     static constexpr float kCanvasSquares = 1024.0f;
 
 private:
+    void RenderBackground(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r) const;
+    void RenderComponents(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, const std::vector<CInst*>& only);
     bool RunColoured() const;
     Gdiplus::RectF CanvasPart(const Gdiplus::RectF& r) const;
     void CanvasFill(Gdiplus::Graphics* graphics, const Gdiplus::RectF& c) const;
@@ -51,5 +78,6 @@ private:
 
     CWnd* m_owner;
     CSynth* m_engine = nullptr;
+    std::vector<CInstHandle> m_selection;
     Gdiplus::ARGB m_runBackColour = 0xFF000000;
 };

@@ -1,11 +1,17 @@
 #pragma once
 // The window that shows a running schematic: in the plug-ins the root module's front
 // panel inside the host's editor frame. It runs the engine's window tick (timer 101) and
-// pending UI requests (timer 100), and paints through an off-screen surface under the
-// engine's GUI mutex. The editing paths of the editor run mode come with editing.
+// pending UI requests (timer 100), and paints under the engine's GUI mutex through two
+// off-screen surfaces: the schematic layer alone, kept while drags run, and the finished
+// view with the editing overlays (CSchematicWndPaint.cpp, CSchematicWndOverlays.cpp,
+// CSchematicWndReadout.cpp). The editing paths of the editor run mode come with editing.
+#include "components/gui/draw/COffscreenBitmap.h"
 #include "editor/CSchematicModifier.h"
 #include "engine/modules/ISchematicControlParent.h"
 #include "platform/window/CWnd.h"
+#include "view/SchematicPaintState.h"
+
+#include <memory>
 
 // What saves a recovery copy of the edited schematic: the editor's host frame gives the
 // window one, the plug-ins none. The save answers whether the copy was written.
@@ -35,20 +41,60 @@ public:
     // Not owned; null for none.
     void SetRecoverySaver(ISchematicRecoverySaver* saver) { m_recoverySaver = saver; }
     ISchematicRecoverySaver* GetRecoverySaver() const { return m_recoverySaver; }
+    bool AreBuffersStale() const { return m_buffersStale; }
+    int GetDragMode() const { return m_dragMode; }
+    void SetDragMode(int mode) { m_dragMode = mode; }
+    SchematicDragState& DragState() { return m_drag; }
+    SchematicHoverState& HoverState() { return m_hover; }
 
     void StartRefreshTimer();
     void StopRefreshTimer();
 
-    // Repaints at once, on the window thread (the GUI mutex is taken here where said).
-    void Redraw();                          // the whole client; takes the GUI mutex
-    void RedrawArea(const RECT& r);         // takes the GUI mutex; only r reaches the screen
-    void RedrawInstance(CInst* component);  // the caller holds the GUI mutex or runs the tick
+    // Repaints at once, on the window thread.
+    // Rebuilds both buffers and shows them; takes the GUI mutex.
+    void Redraw();
+    // Composes the view again and shows the rectangle's part (negative sizes mirror it, a
+    // size of 0 does nothing); takes the GUI mutex.
+    void RedrawArea(const RECT& r);
+    // One component's area, or part of it, straight to the screen through a bitmap of that
+    // size; the buffers are rebuilt by the next paint. Dropped while a drag of modes 1 to 6
+    // draws the screen itself. The caller holds the GUI mutex or runs the engine tick.
+    void RedrawInstance(CInst* component);
     void RedrawInstanceArea(CInst* component, const RECT& r);
-    void RecreateBuffers() { m_buffersStale = false; }
+    // The strips beside a component where its connectors and their labels show; limit
+    // keeps each strip within 25 grid squares of the component.
+    void RedrawConnectorAreas(CInst* component, bool limit);
+    // Rebuilds both buffers without showing them.
+    void RecreateBuffers();
+    void RepaintSelection();
+    void RepaintAutoLinks();
+    // The candidates' areas repainted without them; the list stays.
+    void HideAutoLinks();
+    void RepaintLabelEditTarget();
+    // The whole canvas of the shown module, drawn instead of the schematic while panning.
+    void MakePanSnapshot();
+    void DropPanSnapshot() { m_panSnapshot.reset(); }
+    const Gdiplus::Bitmap* GetPanSnapshot() const { return m_panSnapshot.get(); }
 
-    // Paints the client area into the surface: the view of r, or of everything.
+    // Composes the whole picture into graphics; r limits only the part of the kept
+    // schematic layer copied while a drag runs.
     void PaintTo(Gdiplus::Graphics* graphics, const RECT* r);
+    // The editing overlays (editor run modes), then DrawOverlay.
+    void DrawOverlays(Gdiplus::Graphics& graphics);
+    // The box behind the label-edit target's name or connector label.
+    void DrawLabelEditBox(Gdiplus::Graphics& graphics, bool editing);
+    // The hover pictures of a connector and of a link, with their value readouts
+    // (CSchematicWndReadout.cpp).
+    void DrawConnectorHover(Gdiplus::Graphics& graphics);
+    void DrawLinkHover(Gdiplus::Graphics& graphics);
+    void DrawValueReadout(Gdiplus::Graphics& graphics, float opacity);
+    // Client pixels; empty without a hovered connector.
+    Gdiplus::RectF GetConnectorRect() const;
+    Gdiplus::RectF GetConnectorReadoutRect() const;
+    Gdiplus::RectF GetLinkReadoutRect() const;
+    static Gdiplus::ARGB GetReadoutColour(const CConnectorBase* connector, float opacity);
 
+    // What the window's owner draws over everything (nothing here).
     virtual void DrawOverlay(Gdiplus::Graphics&) {}
     // The window's tooltip: shown with its text over a rectangle of client pixels, or
     // hidden. The tooltip window itself comes with label editing; until then nothing shows.
@@ -86,6 +132,7 @@ private:
     LRESULT OnTimer(WPARAM id, LPARAM);
     LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnEraseBkgnd(WPARAM, LPARAM) { return 0; }
+    LRESULT OnSize(WPARAM, LPARAM);
     LRESULT OnSetFocus(WPARAM previous, LPARAM);
     LRESULT OnLButtonDown(WPARAM flags, LPARAM point);
     LRESULT OnLButtonUp(WPARAM flags, LPARAM point);
@@ -118,15 +165,50 @@ private:
     LRESULT OnKeyUp(WPARAM vk, LPARAM);
     // The key, its repeat count and flags to the engine's key path, under the GUI mutex.
     void PassKeyToEngine(WPARAM vk, LPARAM data, bool down);
-    RECT ComponentRect(CInst* component) const;
-    // The component alone over the canvas fill, straight to the screen inside r.
+    // Painting (CSchematicWndPaint.cpp).
+    // The buffers follow the client size.
+    void SizeBuffers();
+    // Drags of these modes draw over the kept schematic layer.
+    bool KeepsSchematicLayer() const;
+    bool RepaintsDropped() const;
+    void PaintPanSnapshot(Gdiplus::Graphics& target, const Gdiplus::RectF& r);
+    // The component rendered alone into a bitmap of r's size, with the overlays, then
+    // drawn at r's corner.
     void PaintComponentArea(CInst* component, const RECT& r);
+    // View rectangle to client pixels, each value rounded half away from zero.
+    RECT ToClientRect(const Gdiplus::RectF& view) const;
+    RECT CandidateRect(const LinkCandidate& candidate) const;
+    // Overlays (CSchematicWndOverlays.cpp).
+    void DrawActionHover(Gdiplus::Graphics& g);
+    void DrawLinkDrag(Gdiplus::Graphics& g);
+    void DrawBend(Gdiplus::Graphics& g);
+    void DrawRubberBand(Gdiplus::Graphics& g, const Gdiplus::RectF& band);
+    void DrawCandidates(Gdiplus::Graphics& g);
+    // Readouts (CSchematicWndReadout.cpp).
+    void DrawReadoutFrame(Gdiplus::Graphics& g, CConnectorBase* connector, bool withHeader, const Gdiplus::PointF& anchor,
+                          Gdiplus::RectF& content, Gdiplus::RectF& box, Gdiplus::ARGB fill, Gdiplus::ARGB header);
+    Gdiplus::ARGB PaintValueText(Gdiplus::Graphics& g, CConnectorBase* c, float opacity, const Gdiplus::PointF& a,
+                                 Gdiplus::RectF& box);
+    Gdiplus::ARGB PaintColour(Gdiplus::Graphics& g, CConnectorBase* c, float opacity, const Gdiplus::PointF& a,
+                              Gdiplus::RectF& box);
+    Gdiplus::ARGB PaintBitmap(Gdiplus::Graphics& g, CConnectorBase* c, float opacity, const Gdiplus::PointF& a,
+                              Gdiplus::RectF& box);
+    Gdiplus::ARGB PaintBoolean(Gdiplus::Graphics& g, CConnectorBase* c, float opacity, const Gdiplus::PointF& a,
+                               Gdiplus::RectF& box);
+    template <class Sample>
+    Gdiplus::ARGB PaintStream(Gdiplus::Graphics& g, CConnectorBase* c, float opacity, const Gdiplus::PointF& a,
+                              Gdiplus::RectF& box);
 
     CSchematicModifier m_modifier{this};
     UINT_PTR m_animationTimer = 0;
     UINT_PTR m_engineTickTimer = 0;
     UINT_PTR m_crashReportTimer = 0;
     bool m_buffersStale = false;
+    COffscreenBitmap m_viewBuffer;
+    COffscreenBitmap m_schematicBuffer;
+    std::unique_ptr<Gdiplus::Bitmap> m_panSnapshot;
+    SchematicDragState m_drag;
+    SchematicHoverState m_hover;
     bool m_editFlag = true;
     bool m_browseFlag = true;
     CWnd* m_focusReturn = nullptr;

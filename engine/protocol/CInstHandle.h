@@ -3,6 +3,7 @@
 // does not keep its component alive; an empty handle answers every question with a
 // neutral value (false, 0, -1, an empty string or an empty handle).
 #include "engine/modules/CInstModulePrefab.h"
+#include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 
 class CConnectorBase;
 class CInst;
+class CLink;
+class CWnd;
 class CInstCustom;
 
 class CInstHandle {
@@ -56,6 +59,24 @@ public:
     CInstHandle GetGuiPrefabWirelessOut() const;
     CInstHandle GetPropertiesPrefabWirelessOut() const;
     CInstHandle GetPrefabPart(ModulePrefabPart part) const;
+
+    // ---- What the schematic window draws (engine/protocol/CInstHandleView.cpp) --------
+    // The component's rectangle at the zoom, in view pixels; its area rectangle (for a
+    // module showing a panel, the panel's part) likewise. Empty for an empty handle.
+    Gdiplus::RectF GetScaledRect(float zoom) const;
+    Gdiplus::RectF GetAreaRect(float zoom) const;
+    // The name label's rectangle in view pixels; empty until editing lays labels out.
+    Gdiplus::RectF GetLabelRect(const CWnd* window, float zoom) const;
+    // The component draws beyond its box (named connectors): its repaints reach lower.
+    bool HasCustomDraw() const;
+    // The connector under a view point (combined index), -1 for none; none is found until
+    // editing hit-tests connectors.
+    int HitTestConnectors(const Gdiplus::PointF& view, float zoom) const;
+    // The input's last link; null without links or for an index that is no input.
+    CLink* GetInputTopLink(int input) const;
+    CString GetConnectorLabel(int index) const;
+    // The output's type colour at the intensity; 0x80000000 for an index that is no output.
+    Gdiplus::ARGB GetOutputColour(int index, float intensity) const;
 
     // ---- Paths: the child positions from the component up to just below a start
     // module, bottom level first. A position is an index in the module's component list,

@@ -1,0 +1,25 @@
+#include "editor/LinkGeometry.h"
+
+#include "engine/protocol/CLink.h"
+
+Gdiplus::ARGB LinkGeom_GetColour(const CLink* link, float intensity)
+{
+    return link ? link->GetStartColour(intensity) : 0x80000000;
+}
+
+std::vector<Gdiplus::PointF> LinkGeom_GetScaledPoints(const CLink* link, float zoom)
+{
+    std::vector<Gdiplus::PointF> points;
+    const CLinkPoints* bends = link ? link->GetPoints() : nullptr;
+    if (!bends)
+        return points;
+    points.reserve(size_t(bends->GetCount()));
+    for (int i = 0; i < bends->GetCount(); ++i)
+        points.emplace_back(float(bends->GetX(i)) * zoom, float(bends->GetY(i)) * zoom);
+    return points;
+}
+
+bool LinkGeom_HasPoints(const CLink* link)
+{
+    return link && link->GetPoints() != nullptr;
+}

@@ -204,3 +204,34 @@ bool CSchematicModifier::HitTestSelection(const Gdiplus::PointF&, CInstHandle* h
         *hit = CInstHandle();
     return false;
 }
+
+Gdiplus::RectF CSchematicModifier::GetSelectionBoundsEx(bool labels, bool, bool) const
+{
+    return GetSelectionRect(labels);
+}
+
+void CSchematicModifier::ScrollViewBy(const Gdiplus::PointF& delta)
+{
+    const float limit = (kCanvasSquares - 5.0f) * GetCurrentZoom();
+    const Gdiplus::PointF o = GetCurrentOrigin();
+    SetViewOrigin(Gdiplus::PointF(std::clamp(o.X + delta.X, 0.0f, limit), std::clamp(o.Y + delta.Y, 0.0f, limit)));
+}
+
+void CSchematicModifier::ScrollByGrid(const Gdiplus::PointF& origin, const Gdiplus::PointF& gridDelta)
+{
+    SetViewOrigin(origin);
+    const float z = GetCurrentZoom();
+    ScrollViewBy(Gdiplus::PointF(gridDelta.X * z, gridDelta.Y * z));
+}
+
+void CSchematicModifier::ResetView()
+{
+    CInstCustom* module = GetShownModule();
+    if (!module)
+        return;
+    const float zoom = RoundHalfAway(GetOptions().defaultZoom);
+    module->SetZoom(std::isfinite(zoom) ? std::max(zoom, 1.0f) : kDefaultZoom);
+    module->SetViewOffset(Gdiplus::PointF());
+}
+
+void CSchematicModifier::RefreshPanel(bool) {}

@@ -61,6 +61,20 @@ public:
     bool HitTestSelection(const Gdiplus::PointF& view, CInstHandle* hit) const;
     void DrawGrid(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, const Gdiplus::PointF& origin) const;
 
+    // ---- The view and the navigator ------------------------------------------------------
+    // The selection's bounds with the named additions, view pixels; empty with nothing
+    // selected.
+    Gdiplus::RectF GetSelectionBoundsEx(bool labels, bool modules, bool panels) const;
+    // The origin moved by the pixel delta, each coordinate kept within 0 and (1024 - 5)
+    // squares times the zoom, rounded.
+    void ScrollViewBy(const Gdiplus::PointF& delta);
+    // The origin set (rounded), then moved by the grid delta times the zoom.
+    void ScrollByGrid(const Gdiplus::PointF& origin, const Gdiplus::PointF& gridDelta);
+    // Zoom "Default Zoom" (rounded, at least 1) at origin (0, 0).
+    void ResetView();
+    // The editor's navigator panel; it has none yet, so nothing is refreshed.
+    void RefreshPanel(bool currentOnly);
+
     static constexpr Gdiplus::ARGB kBackground = 0xFFD8D8D8;
     static constexpr Gdiplus::ARGB kCanvas = 0xFFD7D7D7;
     static constexpr Gdiplus::ARGB kGridLine = 0xFFCDCDCD;

@@ -18,28 +18,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-bool PluginRunMode()
-{
-    const int mode = GetRunMode();
-    return mode >= 1 && mode <= 3;
-}
-
-} // namespace
-
 CSchematicWnd::CSchematicWnd() { InstallSchematicWindowServices(); }
-
-CSchematicWnd::~CSchematicWnd()
-{
-    // In the plug-in run modes the engine may be gone before its window: touch nothing of it.
-    if (!PluginRunMode()) {
-        StopRefreshTimer();
-        if (CSynth* engine = GetEngine(); engine && engine->GetView() == this)
-            engine->SetView(nullptr);
-    }
-    DestroyWindow();
-}
 
 const MessageMap* CSchematicWnd::GetMessageMap() const
 {
@@ -64,6 +43,10 @@ const MessageMap* CSchematicWnd::GetMessageMap() const
         OnMessage<CSchematicWnd, &CSchematicWnd::OnKillFocus>(WM_KILLFOCUS),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnSetCursor>(WM_SETCURSOR),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnNotify>(WM_NOTIFY),
+        // Lifetime and view.
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnMButtonDown>(WM_MBUTTONDOWN),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnHScroll>(WM_HSCROLL),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnVScroll>(WM_VSCROLL),
     };
     static const MessageMap map{BaseMessageMap(), entries, std::size(entries)};
     return &map;
@@ -105,6 +88,7 @@ LRESULT CSchematicWnd::OnTimer(WPARAM id, LPARAM)
             engine->GetScheduler()->RunWindowTick();
         break;
     case kAnimationTimer:
+        AnimateHover();
         if (engine && engine->GetRegistry())
             engine->GetRegistry()->ServiceUiRequests();
         break;
@@ -113,6 +97,14 @@ LRESULT CSchematicWnd::OnTimer(WPARAM id, LPARAM)
         if (engine && IsAsmFaultRecorded())
             engine->OnTimer();
         m_crashReportTimer = SetTimer(kCrashReportTimer, 100);
+        break;
+    case kRecoveryTimer:
+        OnRecoveryTimer();
+        break;
+    case kAutoLinkDelayTimer:
+    case kAutoLinkFlashTimer:
+    case kAutoLinkMakeTimer:
+        OnAutoLinkTimer(id);
         break;
     default:
         break;
@@ -125,7 +117,8 @@ LRESULT CSchematicWnd::OnSetFocus(WPARAM previous, LPARAM)
     // In the plug-ins the window never keeps the keyboard focus: keys belong to the host.
     if (!m_focusReturn && GetRunMode() >= 2)
         m_focusReturn = reinterpret_cast<CWnd*>(previous);
-    StartRefreshTimer();
+    if (!TakeEditorFocus(reinterpret_cast<CWnd*>(previous)))
+        return Default();
     // The audio devices follow the engine whose window has the focus; the hosts' own
     // run modes never drive them.
     const int mode = GetRunMode();

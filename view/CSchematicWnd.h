@@ -12,6 +12,7 @@
 #include "view/SchematicPaintState.h"
 
 #include <memory>
+#include <vector>
 
 // What saves a recovery copy of the edited schematic: the editor's host frame gives the
 // window one, the plug-ins none. The save answers whether the copy was written.
@@ -127,6 +128,48 @@ public:
     std::unique_ptr<IInPanelEditWindow> CreateInPanelEdit(const InPanelEditRequest& request,
                                                           IInPanelEditEvents* events) override;
 
+    // ---- Lifetime, focus, recovery and auto-link timers (CSchematicWndLifetime.cpp,
+    // CSchematicWndTimers.cpp) ----
+    static constexpr UINT_PTR kAutoLinkDelayTimer = 1; // "Complete Delay" after a change
+    static constexpr UINT_PTR kAutoLinkFlashTimer = 2; // the candidates blink
+    static constexpr UINT_PTR kAutoLinkMakeTimer = 3;  // the candidates become links
+    static constexpr UINT_PTR kRecoveryTimer = 102;
+    // The schematic window that last took the keyboard focus, and (editor) the window that
+    // lost the focus to it; null once that window is gone, in every run mode.
+    static CSchematicWnd* GetActiveSchematicWindow();
+    static const CWnd* GetLastFocusWindow();
+    // Timer 102 at "Recovery Save Frequency" seconds unless it runs or a save is under way;
+    // clears the action-running flag.
+    void StartRecoveryTimer();
+    void StopRecoveryTimer();
+    // As StopRecoveryTimer; in the editor the saver then hears that recovery ended.
+    void EndRecovery();
+    bool IsRecoveryTimerRunning() const { return m_recoveryTimer != 0; }
+    // While set, a recovery tick saves nothing (an action runs, or none ran since the last
+    // save).
+    void SetActionRunning(bool on) { m_actionRunning = on; }
+    bool IsActionRunning() const { return m_actionRunning; }
+    // True while the recovery saver works.
+    bool IsRecoverySaving() const { return m_recoverySaving; }
+    // The timer part of the auto-link update: the count from 0 and, with "Auto Complete"
+    // on, timer 1 at "Complete Delay".
+    void RestartAutoComplete();
+    // Stops whichever of timers 1 to 3 runs and starts id with the period.
+    void StartAutoLinkTimer(UINT_PTR id, UINT periodMs);
+    // Empties the pending links and the candidates, stops timers 1 to 3, the count to 0.
+    void CancelAutoLink();
+    // 0, or the id of the one of timers 1 to 3 that runs.
+    UINT_PTR GetAutoLinkTimer() const { return m_autoLinkTimer; }
+    const std::vector<LinkCandidate>& GetPendingLinks() const { return m_pendingLinks; }
+    // Turns the pending links into links. Link actions come with the undo stack: until
+    // then no link is made and the pending links stay.
+    void CreatePendingLinks();
+    // A new view origin after the shown module's zoom changed from oldZoom to newZoom: the
+    // client centre (or the selection) keeps its place.
+    void OnZoomChanged(float oldZoom, float newZoom);
+    // The middle button's view reset: the default zoom at the canvas origin.
+    void GoHome();
+
 private:
     LRESULT OnCreate(WPARAM, LPARAM);
     LRESULT OnTimer(WPARAM id, LPARAM);
@@ -233,4 +276,23 @@ private:
     // A context menu of this window was shown; the next left press clears it and redraws.
     bool m_menuShown = false;
     unsigned m_cursorId = 0;
+
+    // ---- Lifetime, focus, recovery and auto-link timers ----
+    LRESULT OnMButtonDown(WPARAM flags, LPARAM point);
+    LRESULT OnHScroll(WPARAM codeAndPosition, LPARAM);
+    LRESULT OnVScroll(WPARAM, LPARAM);
+    // Steps 2 and 3 of a focus arrival in the editor run modes; false when the focus came
+    // back from the last focus window (nothing more to do).
+    bool TakeEditorFocus(CWnd* previous);
+    void ForgetHoverOnFocusLoss();
+    void OnRecoveryTimer();
+    void OnAutoLinkTimer(UINT_PTR id);
+    // Timer 100's hover phases and the repaint of what they change.
+    void AnimateHover();
+    UINT_PTR m_recoveryTimer = 0;
+    bool m_actionRunning = false;
+    bool m_recoveryBusy = false;   // the recovery tick works
+    bool m_recoverySaving = false; // the saver works
+    UINT_PTR m_autoLinkTimer = 0;
+    std::vector<LinkCandidate> m_pendingLinks;
 };

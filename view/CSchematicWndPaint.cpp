@@ -4,6 +4,7 @@
 // bitmap of their area; the buffers are then rebuilt by the next paint.
 #include "view/CSchematicWnd.h"
 
+#include "base/ModulePath.h"
 #include "base/RunMode.h"
 #include "components/gui/draw/DrawGeometry.h"
 #include "engine/modules/CInstCustom.h"
@@ -58,8 +59,11 @@ void CSchematicWnd::SizeBuffers()
 
 LRESULT CSchematicWnd::OnSize(WPARAM, LPARAM)
 {
+    const LRESULT result = Default();
     SizeBuffers();
-    return Default();
+    if (!GetEngine() || !GetDeviceSwitch())
+        m_modifier.RefreshPanel(true);
+    return result;
 }
 
 RECT CSchematicWnd::ToClientRect(const Gdiplus::RectF& view) const

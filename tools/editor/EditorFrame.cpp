@@ -46,6 +46,9 @@ bool EditorFrame::Open(CSynth& synth, int width, int height, ISchematicRecoveryS
     m_synth = &synth;
     synth.SetView(&m_view);
     m_view.SetFocus();
+    // No action has run yet: the first recovery copy falls due a period after opening,
+    // whatever the user does first.
+    m_view.StartRecoveryTimer();
     return true;
 }
 

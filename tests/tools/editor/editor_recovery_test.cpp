@@ -2,6 +2,7 @@
 // the user's settings the copy lands in the recovery folder 30 s after the schematic opened
 // and the timer keeps running while the window has the focus; a copy that cannot be
 // written gives one message box and ends recovery; with recovery off no copy is written.
+// The window's other timers run from the start.
 #include "EditorProgramSupport.h"
 
 #include "base/CRegistryKey.h"
@@ -9,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,27 +17,6 @@
 namespace {
 
 using namespace editor_test;
-
-// Points XDG_CONFIG_HOME somewhere for its life, as the program's run will see it.
-class ScopedConfigHome {
-public:
-    explicit ScopedConfigHome(const std::string& folder)
-    {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            m_old = old;
-        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    }
-    ~ScopedConfigHome()
-    {
-        if (m_old)
-            setenv("XDG_CONFIG_HOME", m_old->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
 
 class EditorRecovery : public ::testing::Test {
 protected:
@@ -62,7 +40,7 @@ protected:
     }
     void TurnRecoveryOn()
     {
-        ScopedConfigHome config(folder / "home/config");
+        ScopedEnvironment config("XDG_CONFIG_HOME", folder / "home/config");
         CRegistryKey key;
         ASSERT_TRUE(key.Open(GetProductKeyPath(), true, false));
         ASSERT_TRUE(key.WriteBinaryInt("Enable Auto Recovery", 1));
@@ -128,6 +106,12 @@ TEST_F(EditorRecovery, WithRecoveryOffNoCopyIsWrittenAndTheTimerStops)
 
     o = Play("advance 30000\nwait 102 1\n");
     EXPECT_EQ(o.exit, 3);
+}
+
+TEST_F(EditorRecovery, TheFocusedEditorWindowRunsItsCrashReportAnimationAndEngineTimers)
+{
+    const Outcome o = Play("wait 5 10\nwait 100 5\nwait 101 20\n");
+    EXPECT_EQ(o.exit, 0) << o.err;
 }
 
 } // namespace

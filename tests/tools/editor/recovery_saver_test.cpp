@@ -13,34 +13,10 @@
 
 #include <cstdlib>
 #include <mutex>
-#include <optional>
 
 namespace {
 
 using namespace editor_test;
-
-// XDG_DATA_HOME for one test, put back after it.
-class ScopedDataHome {
-public:
-    explicit ScopedDataHome(const std::string& path)
-    {
-        if (const char* before = std::getenv("XDG_DATA_HOME"))
-            m_before = before;
-        setenv("XDG_DATA_HOME", path.c_str(), 1);
-    }
-    ~ScopedDataHome()
-    {
-        if (m_before)
-            setenv("XDG_DATA_HOME", m_before->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
-    ScopedDataHome(const ScopedDataHome&) = delete;
-    ScopedDataHome& operator=(const ScopedDataHome&) = delete;
-
-private:
-    std::optional<std::string> m_before;
-};
 
 class RecoverySaverTest : public ::testing::Test {
 protected:
@@ -68,7 +44,7 @@ protected:
 
 TEST_F(RecoverySaverTest, TheCopyIsTheContainerInTheUsersRecoveryFolder)
 {
-    ScopedDataHome data(folder / "data");
+    ScopedEnvironment data("XDG_DATA_HOME", folder / "data");
     EditorRecoverySaver saver(document, container);
     const std::string copy = folder / "data/Corvane/Recovery/Example Synth.cvx";
     EXPECT_EQ(saver.CopyPath(), copy);
@@ -85,7 +61,7 @@ TEST_F(RecoverySaverTest, TheCopyIsTheContainerInTheUsersRecoveryFolder)
 TEST_F(RecoverySaverTest, ARecoveryFolderThatCannotBeMadeIsAFailedSave)
 {
     WriteText(folder / "file", "a file where the data folder would be");
-    ScopedDataHome data(folder / "file/data");
+    ScopedEnvironment data("XDG_DATA_HOME", folder / "file/data");
     EditorRecoverySaver saver(document, container);
     EXPECT_FALSE(saver.SaveRecoveryCopy());
 }

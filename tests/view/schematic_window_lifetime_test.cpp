@@ -5,6 +5,7 @@
 // loss forgets. Timers run on a fake clock, ten milliseconds a tick.
 #include "base/COptions.h"
 #include "engine/modules/CInstCustom.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "engine/synth/CSynth.h"
 #include "platform/win/Clock.h"
 #include "platform/win/UiLock.h"
@@ -21,6 +22,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -360,6 +362,27 @@ TEST_F(SchematicWindowLifetimeTest, AGoneWindowIsForgottenAsActiveAndLastFocusIn
         second.reset();
         EXPECT_EQ(CSchematicWnd::GetActiveSchematicWindow(), nullptr) << "run mode " << mode;
     }
+}
+
+TEST_F(SchematicWindowLifetimeTest, TheAudioDevicesFollowTheFocusUnlessItComesBackFromTheLastFocusWindow)
+{
+    int follows = 0;
+    const EngineSeamObserver before = SetEngineSeamObserver([&](const char* seam, const void* subject) {
+        if (std::string(seam) == "DSoundSetActiveSynth" && subject == &bench.Synth())
+            ++follows;
+    });
+    RecordingWnd plain; // a window of the editor that is no schematic window
+    ASSERT_TRUE(plain.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {100, 0, 180, 48}));
+    wnd.SetFocus(); // from no window at all
+    EXPECT_EQ(follows, 1);
+    plain.SetFocus();
+    wnd.SetFocus();
+    EXPECT_EQ(follows, 2);
+    EXPECT_EQ(CSchematicWnd::GetLastFocusWindow(), &plain);
+    plain.SetFocus();
+    wnd.SetFocus(); // back from where it went last
+    EXPECT_EQ(follows, 2);
+    SetEngineSeamObserver(before);
 }
 
 // ---- The view -----------------------------------------------------------------------------

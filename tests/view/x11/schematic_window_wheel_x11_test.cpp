@@ -8,6 +8,7 @@
 #include "platform/window/WindowLayer.h"
 #include "tests/platform/window/WindowTestSupport.h"
 #include "tests/platform/window/x11/XvfbServer.h"
+#include "tests/view/x11/XvfbHostWindow.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
@@ -38,17 +39,14 @@ protected:
     void SetUp() override
     {
         REQUIRE_XVFB(SharedXvfbServer());
-        m_test = XOpenDisplay(nullptr);
-        ASSERT_NE(m_test, nullptr);
-        ASSERT_NE(WindowLayer::Get(), nullptr);
-        m_host = XCreateSimpleWindow(m_test, DefaultRootWindow(m_test), kHostX, kHostY, kWidth, kHeight, 0, 0, 0);
-        XMapWindow(m_test, m_host);
-        XSync(m_test, False);
+        ASSERT_TRUE(m_hostWindow.Open(kHostX, kHostY, kWidth, kHeight));
+        m_test = m_hostWindow.XDisplay();
+        const Window host = m_hostWindow.XWindow();
         SetClock(&m_clock);
         for (WheelCountingWnd* w : {&m_left, &m_right})
             w->GetModifier().SetEngine(&m_bench.Synth());
-        ASSERT_TRUE(m_left.CreateInForeign(m_host, WS_CHILD | WS_VISIBLE, {0, 0, kWidth / 2, kHeight}));
-        ASSERT_TRUE(m_right.CreateInForeign(m_host, WS_CHILD | WS_VISIBLE, {kWidth / 2, 0, kWidth, kHeight}));
+        ASSERT_TRUE(m_left.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, kWidth / 2, kHeight}));
+        ASSERT_TRUE(m_right.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {kWidth / 2, 0, kWidth, kHeight}));
         Settle();
         m_left.SetFocus();
         Settle();
@@ -60,18 +58,9 @@ protected:
         m_left.DestroyWindow();
         m_right.DestroyWindow();
         SetClock(nullptr);
-        XDestroyWindow(m_test, m_host);
-        XCloseDisplay(m_test);
+        m_hostWindow.Close();
     }
-    void Settle()
-    {
-        for (int round = 0; round < 3; ++round) {
-            XSync(m_test, False);
-            SyncAndDispatch();
-            m_clock.now += 10'000;
-            UiThread::RunOneTick();
-        }
-    }
+    void Settle() { m_hostWindow.Settle(m_clock); }
     void MoveTo(int hostX, int hostY)
     {
         XTestFakeMotionEvent(m_test, -1, kHostX + hostX, kHostY + hostY, CurrentTime);
@@ -90,8 +79,8 @@ protected:
     FakeWindowClock& m_clock = FakeWindowClock::ForTest();
     ScopedEngineSettings m_settings;
     ModuleBench m_bench;
+    XvfbHostWindow m_hostWindow;
     Display* m_test = nullptr;
-    Window m_host = 0;
     WheelCountingWnd m_left;
     WheelCountingWnd m_right;
 };

@@ -156,7 +156,8 @@ bool CSchematicWnd::EditKey(WPARAM vk, LPARAM)
     case VK_DOWN:
         return ArrowKey(vk);
     case VK_DELETE:
-        if (IsEditingAllowed()) {
+        // The selection keys do nothing while nothing is selected.
+        if (!selection.empty() && IsEditingAllowed()) {
             DeleteSelection();
             Redraw();
             m_modifier.RefreshPanel(false);
@@ -165,11 +166,14 @@ bool CSchematicWnd::EditKey(WPARAM vk, LPARAM)
     case kKeyC:
     case kKeyD:
     case kKeyF:
-        if (shift)
+        if (shift && !selection.empty())
             MakeClipping();
         return true;
     case kKeyX:
-        shift ? MakeClipping() : RepaintSelection();
+        if (!shift)
+            RepaintSelection();
+        else if (!selection.empty())
+            MakeClipping();
         return true;
     case kKeyS:
         if (ctrl && shift)

@@ -147,7 +147,7 @@ TEST_F(SchematicEditorKeys, TableKeysActThenReachTheEngine)
         {"Page Up at the root", VK_PRIOR, {}, kDown, {}},
         {"Page Down at the root", VK_NEXT, {}, kDown, {}},
         {"Home", VK_HOME, {}, kDown, {}},
-        {"Delete", VK_DELETE, {}, kDown, {"CActionDeleteSelected"}},
+        {"Delete with nothing selected", VK_DELETE, {}, kDown, {}},
         {"Tab", VK_TAB, {VK_SHIFT}, kDown, {}},
         {"zoom in", VK_OEM_PLUS, {}, kDown, {}},
         {"a bookmark", VK_F1 + 2, {VK_SHIFT}, kDown, {}},

@@ -11,6 +11,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// A change of the link's bend points, made now, as the action that records it.
+template <class Change>
+std::unique_ptr<CAction> ChangePoints(CLink* link, float zoom, Change change)
+{
+    std::vector<Gdiplus::PointF> before = LinkGeom_GetScaledPoints(link, zoom);
+    change();
+    return std::make_unique<CActionChangeLinkPoints>(link, std::move(before), LinkGeom_GetScaledPoints(link, zoom));
+}
+
+} // namespace
+
 LRESULT CSchematicWnd::OnCommand(WPARAM id, LPARAM)
 {
     const int order = m_modifier.GetMenuItemOrder();
@@ -51,10 +64,9 @@ void CSchematicWnd::OnLinkAddPoint()
     const LONG extent = LONG(CSchematicModifier::kCanvasSquares * z);
     p.x = std::clamp(p.x, std::max(LONG(0), LONG(o.X)), std::min(extent, LONG(o.X) + client.right));
     p.y = std::clamp(p.y, std::max(LONG(0), LONG(o.Y)), std::min(extent, LONG(o.Y) + client.bottom));
-    std::vector<Gdiplus::PointF> before = LinkGeom_GetScaledPoints(m_contextLink, z);
-    LinkGeom_InsertPoint(m_contextLink, Gdiplus::PointF(float(p.x), float(p.y)), z);
-    PerformAction(std::make_unique<CActionChangeLinkPoints>(m_contextLink, std::move(before),
-                                                            LinkGeom_GetScaledPoints(m_contextLink, z)));
+    CLink* link = m_contextLink;
+    const Gdiplus::PointF at(float(p.x), float(p.y));
+    PerformAction(ChangePoints(link, z, [&] { LinkGeom_InsertPoint(link, at, z); }));
     LinkRefresh();
 }
 
@@ -75,10 +87,8 @@ void CSchematicWnd::OnLinkRemovePoint()
     const int i = LinkGeom_HitTestPoint(m_contextLink, Gdiplus::PointF(float(p.x), float(p.y)), z * 0.5f, z);
     if (i < 0)
         return;
-    std::vector<Gdiplus::PointF> before = LinkGeom_GetScaledPoints(m_contextLink, z);
-    LinkGeom_RemovePoint(m_contextLink, i);
-    PerformAction(std::make_unique<CActionChangeLinkPoints>(m_contextLink, std::move(before),
-                                                            LinkGeom_GetScaledPoints(m_contextLink, z)));
+    CLink* link = m_contextLink;
+    PerformAction(ChangePoints(link, z, [&] { LinkGeom_RemovePoint(link, i); }));
     LinkRefresh();
 }
 
@@ -99,12 +109,12 @@ void CSchematicWnd::DeleteHoveredLink(CLink* link)
     m_hover.hoveredLink = nullptr;
     if (!link)
         return;
-    CConnectorOut* start = link->GetStart();
-    CConnectorIn* end = link->GetEnd();
-    if (start && end && start->GetOwner() && end->GetOwner())
-        PerformAction(std::make_unique<CActionDeleteLink>(CInstHandle(end->GetOwner()), link->GetEndIndex(),
-                                                          CInstHandle(start->GetOwner()),
-                                                          link->GetStartConnectorNumber() - start->GetOwner()->GetInputCount()));
+    CInst* from = link->GetStart() ? link->GetStart()->GetOwner() : nullptr;
+    CInst* to = link->GetEnd() ? link->GetEnd()->GetOwner() : nullptr;
+    if (!from || !to)
+        return;
+    const int output = link->GetStartConnectorNumber() - from->GetInputCount();
+    PerformAction(std::make_unique<CActionDeleteLink>(CInstHandle(to), link->GetEndIndex(), CInstHandle(from), output));
 }
 
 void CSchematicWnd::LinkRefresh()

@@ -5,6 +5,7 @@
 // selection is empty until editing fills it: nothing is selected and nothing is hit.
 #include "engine/protocol/CInstHandle.h"
 #include "platform/gdiplus/Gdiplus.h"
+#include "platform/window/WindowTypes.h"
 
 #include <vector>
 
@@ -74,6 +75,40 @@ public:
     void ResetView();
     // The editor's navigator panel; it has none yet, so nothing is refreshed.
     void RefreshPanel(bool currentOnly);
+
+    // ---- Keyboard navigation and editing (CSchematicModifierKeys.cpp) -------------------
+    // Until editing fills them these answer as a schematic with nothing selected, no
+    // wireless walk, no navigation path and no bookmarks: nothing moves.
+    void ClearSelection(bool refreshProperties);
+    bool HasPanelLinks() const;
+    void WalkWirelessForward(const CInstHandle& from);
+    void WalkWirelessBackward(const CInstHandle& from);
+    void SelectNextComponent(const CInstHandle& from);
+    void SelectPreviousComponent(const CInstHandle& from);
+    // Shows the parent of the shown module; false at the root.
+    bool GoToParentModule();
+    int GetPathIndex() const;
+    bool GoToPathLevel(int index);
+    void SetBookmark(int key);
+    bool GoToBookmark(int key);
+    void SetZoom(float zoom);
+    // How many components of the type may still go into the shown module: -1 no limit.
+    int GetInsertCountForType(int typeId) const;
+    // A client point in module pixels (the view origin added).
+    POINT IntPointFromModule(POINT client) const;
+    // The front-panel items selected for editing: the module that holds them (empty for
+    // none), their number, and the edited item's origin (grid squares) and rectangle (view
+    // pixels).
+    CInstHandle GetPanelItemsModule() const;
+    size_t GetSelectedPanelItemCount() const;
+    Gdiplus::PointF GetPanelItemOrigin() const;
+    Gdiplus::RectF GetPanelItemRect() const;
+    // The front-panel item a context menu was opened for: its drawing order (-1 without an
+    // item) and how many items its owner has.
+    int GetMenuItemOrder() const;
+    int GetMenuItemOwnerCount() const;
+    bool IsKeyboardMidiOpen() const;
+    void DeliverKeyboardMidi(int entry);
 
     static constexpr Gdiplus::ARGB kBackground = 0xFFD8D8D8;
     static constexpr Gdiplus::ARGB kCanvas = 0xFFD7D7D7;

@@ -47,6 +47,8 @@ const MessageMap* CSchematicWnd::GetMessageMap() const
         OnMessage<CSchematicWnd, &CSchematicWnd::OnMButtonDown>(WM_MBUTTONDOWN),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnHScroll>(WM_HSCROLL),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnVScroll>(WM_VSCROLL),
+        // Keys and commands.
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnCommand>(WM_COMMAND),
     };
     static const MessageMap map{BaseMessageMap(), entries, std::size(entries)};
     return &map;
@@ -132,37 +134,6 @@ LRESULT CSchematicWnd::OnSetFocus(WPARAM previous, LPARAM)
         m_focusReturn->SetFocus();
     }
     return Default();
-}
-
-LRESULT CSchematicWnd::OnKeyDown(WPARAM vk, LPARAM data)
-{
-    CSynth* engine = GetEngine();
-    // A run-time view takes the focus back on Escape (the plug-ins' owners do nothing
-    // more); the editing keys come with editing.
-    if (!m_editFlag && vk == WPARAM(VK_ESCAPE) && engine)
-        SetFocus();
-    PassKeyToEngine(vk, data, true);
-    return Default();
-}
-
-LRESULT CSchematicWnd::OnKeyUp(WPARAM vk, LPARAM data)
-{
-    PassKeyToEngine(vk, data, false);
-    return Default();
-}
-
-void CSchematicWnd::PassKeyToEngine(WPARAM vk, LPARAM data, bool down)
-{
-    CSynth* engine = GetEngine();
-    if (!engine)
-        return;
-    const unsigned repeat = unsigned(data & 0xFFFF);
-    const unsigned flags = unsigned((data >> 16) & 0xFFFF);
-    CSingleLock gui(&engine->GetGuiMutex(), TRUE);
-    if (down)
-        engine->OnKeyDown(unsigned(vk), repeat, flags);
-    else
-        engine->OnKeyUp(unsigned(vk), repeat, flags);
 }
 
 LRESULT CSchematicWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

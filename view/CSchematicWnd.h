@@ -6,6 +6,7 @@
 // view with the editing overlays (CSchematicWndPaint.cpp, CSchematicWndOverlays.cpp,
 // CSchematicWndReadout.cpp). The editing paths of the editor run mode come with editing.
 #include "components/gui/draw/COffscreenBitmap.h"
+#include "editor/CAction.h"
 #include "editor/CSchematicModifier.h"
 #include "engine/modules/ISchematicControlParent.h"
 #include "platform/window/CWnd.h"
@@ -295,4 +296,83 @@ private:
     bool m_recoverySaving = false; // the saver works
     UINT_PTR m_autoLinkTimer = 0;
     std::vector<LinkCandidate> m_pendingLinks;
+
+    // ---- Keys and commands (CSchematicWndKeys.cpp, CSchematicWndCommands.cpp) ----------
+public:
+    // The context menus' commands: a front-panel item's drawing order, a link's bend points.
+    static constexpr UINT kCommandGuiItemForward = 17005;
+    static constexpr UINT kCommandGuiItemToFront = 17006;
+    static constexpr UINT kCommandGuiItemBackward = 17007;
+    static constexpr UINT kCommandGuiItemToBack = 17008;
+    static constexpr UINT kCommandLinkAddPoint = 17013;
+    static constexpr UINT kCommandLinkToggleStraightEnd = 17014;
+    static constexpr UINT kCommandLinkDelete = 17015;
+    static constexpr UINT kCommandLinkRemovePoint = 17016;
+    static constexpr UINT kCommandLinkStraighten = 17017;
+
+    // What a keyboard move of the selection does: the delta of the components (module
+    // pixels; 0 on an axis where the selection would leave the canvas) and the view origin
+    // after it (scrolled by 1.5 squares when the selection stands beyond the client).
+    struct SelectionNudge {
+        Gdiplus::PointF delta;
+        Gdiplus::PointF origin;
+    };
+    // bounds: the selection in module pixels; client: the client rectangle.
+    static SelectionNudge ComputeSelectionNudge(WPARAM key, const Gdiplus::RectF& bounds,
+                                                const Gdiplus::PointF& origin, const RECT& client, float zoom);
+    // The move of front-panel items for an arrow key, in view pixels: a square, an eighth
+    // with ctrl, or (shift without ctrl) to the previous or next whole grid line from the
+    // item's origin in grid squares.
+    static Gdiplus::PointF ComputeGuiItemNudge(WPARAM key, const Gdiplus::PointF& itemOrigin, float zoom, bool ctrl,
+                                               bool shift);
+    // The window operations of the editing keys.
+    void ClearSelectionAndWalk();
+    bool GoUpLevel();
+    bool GoDownLevel();
+    void NudgeSelection(WPARAM key);
+    void NudgeGuiItems(WPARAM key);
+    bool InsertByShortcut(int typeId);
+    bool IsComponentNudge() const { return m_componentNudge; }
+    bool IsKeyboardNudge() const { return m_drag.keyboardNudge; }
+    // The link a link's context menu was opened for (not owned; null for none).
+    void SetContextLink(CLink* link) { m_contextLink = link; }
+    CLink* GetContextLink() const { return m_contextLink; }
+
+    // What the keys and commands ask of editing; until editing fills them an action is
+    // dropped, nothing is created or entered, and no dialog opens.
+    virtual void PerformAction(std::unique_ptr<CAction> action) { (void)action; }
+    virtual bool IsEditingAllowed() { return true; }
+    virtual bool MoveIntoModule() { return false; }
+    virtual CInst* CreateComponentForKind(POINT, int) { return nullptr; }
+    virtual void InsertHandles(const std::vector<CInstHandle>&) {}
+    virtual void MakeClipping() {}
+    virtual void OpenTriggerLimitDialog() {}
+    virtual void ToggleToolboxSelectionView() {}
+    // The link drag follows the modifier keys at once.
+    virtual void OnLinkDrag(const Gdiplus::PointF&, const Gdiplus::PointF&) {}
+    // The toolbox's component type for a key; -1 for none.
+    virtual int GetTypeForShortcutKey(WPARAM) const { return -1; }
+    void DeleteSelection();
+    void ClearPanelLinks();
+    void DeleteHoveredLink(CLink* link);
+
+private:
+    LRESULT OnCommand(WPARAM id, LPARAM);
+    // The edit-mode table; false when the handler returns at once.
+    bool EditKey(WPARAM vk, LPARAM data);
+    bool ArrowKey(WPARAM vk);
+    // The key to the engine and, unless it repeats, the hover refresh.
+    void FinishKeyDown(WPARAM vk, LPARAM data);
+    void AskClearModuleNumbers();
+    void ReorderGuiItem(int order);
+    void OnLinkAddPoint();
+    void OnLinkToggleStraightEnd();
+    void OnLinkRemovePoint();
+    void OnLinkStraighten();
+    // After a link command: both buffers again and the whole window at once.
+    void LinkRefresh();
+
+    CLink* m_contextLink = nullptr;
+    bool m_componentNudge = false;
 };
+

@@ -13,3 +13,7 @@ Gdiplus::ARGB LinkGeom_GetColour(const CLink* link, float intensity);
 // The bend points times the zoom (view pixels), start to end; empty without any.
 std::vector<Gdiplus::PointF> LinkGeom_GetScaledPoints(const CLink* link, float zoom);
 bool LinkGeom_HasPoints(const CLink* link);
+// The first bend point (times the zoom) within the tolerance of the point, both in the
+// module's pixels: its index, with the scaled point through hit; -1 for none.
+int LinkGeom_HitTestPoint(const CLink* link, const Gdiplus::PointF& point, float tolerance, float zoom,
+                          Gdiplus::PointF* hit);

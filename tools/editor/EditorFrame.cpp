@@ -37,12 +37,12 @@ LRESULT EditorFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
-// Every hover sends the texts again; the log shows them when they change.
+// Every hover sends the texts again; the log shows the first and then each change.
 void EditorFrame::ShowStatus(const CString& title, const CString& hint)
 {
-    if (title == m_status.title && hint == m_status.hint)
+    if (m_status && title == m_status->title && hint == m_status->hint)
         return;
-    m_status = {title, hint};
+    m_status = EditorStatusTexts{title, hint};
     m_log.Line("status " + EditorLog::Quote(title.GetString()) + " " + EditorLog::Quote(hint.GetString()));
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class EditorLog;
 
@@ -42,14 +43,15 @@ public:
     // Destroys both windows; the engine forgets its view first.
     void Close();
     EditorSchematicWnd& View() { return m_view; }
-    const EditorStatusTexts& Status() const { return m_status; }
+    // The texts last sent; none before the first.
+    const std::optional<EditorStatusTexts>& Status() const { return m_status; }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void ShowStatus(const CString& title, const CString& hint);
 
     EditorLog& m_log;
-    EditorStatusTexts m_status;
+    std::optional<EditorStatusTexts> m_status; // none sent yet
     EditorSchematicWnd m_view;
     CSynth* m_synth = nullptr;
 };

@@ -78,8 +78,8 @@ public:
     // The output's type colour at the intensity; 0x80000000 for an index that is no output.
     Gdiplus::ARGB GetOutputColour(int index, float intensity) const;
 
-    // ---- What the schematic window's hover asks (engine/protocol/CInstHandleHover.cpp);
-    // points in view pixels. -------------------------------------------------------------
+    // ---- What the schematic window's hover asks (engine/protocol/CInstHandleHover.cpp,
+    // the panel queries in CInstHandle.cpp); points in view pixels. ------------------
     // A module's front panel rectangle (grid squares); false without a front panel.
     bool GetPanelRect(Gdiplus::RectF* out) const;
     // The bottom-right square of one zoom a resizable component is resized by.

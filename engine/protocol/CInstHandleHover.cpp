@@ -1,18 +1,8 @@
+// The hover tests of a component the schematic window asks; the module panel queries
+// they use stand in CInstHandle.cpp.
 #include "engine/protocol/CInstHandle.h"
 
-#include "engine/modules/CInstCustom.h"
-#include "engine/modules/CInstModuleGui.h"
 #include "engine/protocol/CInst.h"
-
-bool CInstHandle::GetPanelRect(Gdiplus::RectF* out) const
-{
-    const CInstCustom* module = Module();
-    CInstModuleGui* panel = module ? module->GetFrontPanelGui() : nullptr;
-    if (!panel)
-        return false;
-    *out = panel->GetPanelRect();
-    return true;
-}
 
 bool CInstHandle::IsOnResizeHandle(const Gdiplus::PointF& view, float zoom) const
 {
@@ -30,18 +20,6 @@ bool CInstHandle::IsOnPropertiesButton(const Gdiplus::PointF& view, float zoom) 
     const Gdiplus::RectF r = GetScaledRect(zoom);
     return view.X >= r.GetRight() - 3 * zoom && view.X < r.GetRight() - zoom && view.Y >= r.GetBottom() - 2 * zoom &&
            view.Y < r.GetBottom();
-}
-
-bool CInstHandle::HasProperties() const
-{
-    const CInstCustom* module = Module();
-    return module && module->HasPropertiesGui();
-}
-
-bool CInstHandle::ShowsProperties() const
-{
-    const CInstCustom* module = Module();
-    return module && module->IsPropertiesGuiShown();
 }
 
 bool CInstHandle::PanelContainsPoint(const Gdiplus::PointF& view, float zoom) const

@@ -2,8 +2,7 @@
 // sends arrive in the frame's record and in the log, once for each change.
 #include "EditorProgramSupport.h"
 
-#include "catalogue/ComponentFactory.h"
-#include "catalogue/all/AllComponentClasses.h"
+#include "EngineClasses.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/synth/CSynth.h"
@@ -13,7 +12,6 @@
 #include "tools/editor/EditorFrame.h"
 #include "tools/editor/EditorLog.h"
 
-#include <mutex>
 
 namespace {
 
@@ -23,11 +21,7 @@ class EditorFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static std::once_flag once;
-        std::call_once(once, [] {
-            RegisterAllComponentClasses();
-            InstallComponentCatalogue();
-        });
+        RegisterEngineClassesOnce();
         const std::string container = folder / "example.cvx";
         const Outcome o = RunIn(folder, CORVANE_EDITOR, {ExampleProducts().vst3, "--headless", "--save", container});
         ASSERT_EQ(o.exit, 0) << o.err;

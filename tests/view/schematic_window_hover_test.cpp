@@ -109,6 +109,7 @@ protected:
         view.UpdateHoverInfo(POINT{x, y});
         return view.GetHoverCursorId();
     }
+    HeadlessBackend& Backend() { return static_cast<HeadlessBackend&>(WindowLayer::Existing()->Backend()); }
     void Select(CInst* component) { view.GetModifier().AddToSelection(CInstHandle(component), true); }
     // A link from a component at grid (0, 2) to one at (12, 2), hovered.
     CLink* HoverLink()
@@ -160,6 +161,7 @@ TEST_F(SchematicWindowHover, EachDragModeShowsItsCursorWhateverLiesBelow)
         view.DragState().resizedEdge = c.edge;
         view.DragState().resizedCorner = c.corner;
         EXPECT_EQ(Hover(12, 12), c.cursor);
+        EXPECT_EQ(Backend().CursorShape(), *CursorShapeFor(c.cursor)) << "the window shows it";
         EXPECT_EQ(frame.hint, "");
     }
 }
@@ -394,8 +396,7 @@ TEST_F(SchematicWindowHover, TheStatusRecordGoesToTheFrameOfOursAndNoWhereElse)
     EXPECT_EQ(view.GetTopLevelFrame(), &frame);
 
     // A window in a host's window has no frame of ours: its hover sends nothing.
-    HeadlessBackend& backend = static_cast<HeadlessBackend&>(WindowLayer::Existing()->Backend());
-    const NativeWindow host = backend.CreateForeign({0, 0, 100, 100});
+    const NativeWindow host = Backend().CreateForeign({0, 0, 100, 100});
     TipWnd plugin;
     plugin.GetModifier().SetEngine(&bench.Synth());
     ASSERT_TRUE(plugin.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, 80, 48}));

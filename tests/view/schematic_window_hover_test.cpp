@@ -329,6 +329,27 @@ TEST_F(SchematicWindowHover, AModulesResizeHandleShowsTheSizingCursorOnlyInTheEd
     EXPECT_EQ(Hover(right - 1, bottom - 1), kCursorArrow) << "a plug-in's panel is not edited";
 }
 
+TEST_F(SchematicWindowHover, AModulesPropertiesButtonTellsWhichPanelItSwitchesTo)
+{
+    CInstCustom* module = bench.MakeModule();
+    auto* front = bench.Create<CInstModuleGui>(1191, module);
+    ASSERT_NE(front, nullptr);
+    front->SetPlacement(Gdiplus::RectF(0, 0, 10, 6));
+    ASSERT_NE(bench.Create<CInstModuleGui>(CInstModuleGui::kPropertiesPanelTypeId, module), nullptr);
+    ASSERT_FALSE(module->IsPropertiesGuiShown());
+    Gdiplus::RectF r;
+    module->GetBoundingRect(&r, 8);
+    const int right = int(r.GetRight()), bottom = int(r.GetBottom());
+    EXPECT_EQ(Hover(right - 9, bottom - 1), 5020u);
+    EXPECT_EQ(frame.hint, "Click to show the module properties, CTRL + click to pin properties open");
+    EXPECT_EQ(view.tip, "Show Module Properties");
+    EXPECT_EQ(view.tipRect, (RECT{right - 16, bottom - 16, right, bottom})) << "two squares at the bottom right";
+    EXPECT_EQ(Hover(right - 24, bottom - 1), 5020u) << "three zooms in from the right";
+    EXPECT_NE(Hover(right - 25, bottom - 1), 5020u);
+    EXPECT_NE(Hover(right - 9, bottom - 17), 5020u) << "two zooms up from the bottom";
+    EXPECT_EQ(Hover(right - 1, bottom - 1), kCursorSizeNwse) << "the resize handle beside it";
+}
+
 TEST_F(SchematicWindowHover, TheSelectionDescribesItselfWhenNothingElseIsSaid)
 {
     CInst* plain = bench.Make<NamedInst>(kPlainType, nullptr, 20, 2);

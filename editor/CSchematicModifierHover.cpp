@@ -10,9 +10,20 @@ namespace {
 
 // The action panel's entries by id; the last one is named after the run mode.
 constexpr const char* kActionNames[] = {
-    "Delete",           "Set Name",          "Move Into Module",      "Make Module",       "Link Selected",
-    "Add to Toolbox",   "Properties",        "Toggle Front Panel",    "Toggle Minimize",   "Toggle Show in Parent",
-    "Toggle Edit Panel", "Create VST/VSTi",  "Create Standalone",     "Focus Mode",
+    "Delete", // 0
+    "Set Name", // 1
+    "Move Into Module", // 2
+    "Make Module", // 3
+    "Link Selected", // 4
+    "Add to Toolbox", // 5
+    "Properties", // 6
+    "Toggle Front Panel", // 7
+    "Toggle Minimize", // 8
+    "Toggle Show in Parent", // 9
+    "Toggle Edit Panel", // 10
+    "Create VST/VSTi", // 11
+    "Create Standalone", // 12
+    "Focus Mode", // 13
 };
 constexpr int kFocusModeAction = 13;
 

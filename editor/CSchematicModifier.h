@@ -110,6 +110,16 @@ public:
     bool IsKeyboardMidiOpen() const;
     void DeliverKeyboardMidi(int entry);
 
+    // ---- What the hover's status texts ask --------------------------------------------
+    // With add, the component joins the selection unless it is in it; else it leaves it.
+    void AddToSelection(const CInstHandle& component, bool add);
+    bool AnyModuleSelected() const;
+    // The action panel's entry names; empty for an id outside 0 to 13.
+    static CString GetActionName(int id);
+    // The entry's help, "hint\ntitle" where it has a title; empty until the action panel
+    // carries its help texts.
+    static CString GetActionHelpText(int id);
+
     static constexpr Gdiplus::ARGB kBackground = 0xFFD8D8D8;
     static constexpr Gdiplus::ARGB kCanvas = 0xFFD7D7D7;
     static constexpr Gdiplus::ARGB kGridLine = 0xFFCDCDCD;

@@ -28,14 +28,18 @@ bool LinkGeom_HasPoints(const CLink* link)
     return link && link->GetPoints() != nullptr;
 }
 
-int LinkGeom_HitTestPoint(const CLink* link, const Gdiplus::PointF& point, float tolerance, float zoom)
+int LinkGeom_HitTestPoint(const CLink* link, const Gdiplus::PointF& point, float tolerance, float zoom,
+                          Gdiplus::PointF* hit)
 {
-    const std::vector<Gdiplus::PointF> points = LinkGeom_GetScaledPoints(link, zoom);
-    for (size_t i = 0; i < points.size(); ++i) {
-        const Gdiplus::PointF& p = points[i];
+    const CLinkPoints* bends = link ? link->GetPoints() : nullptr;
+    for (int i = 0; bends && i < bends->GetCount(); ++i) {
+        const Gdiplus::PointF p(float(bends->GetX(i)) * zoom, float(bends->GetY(i)) * zoom);
         if (p.X - tolerance <= point.X && point.X < p.X + tolerance && p.Y - tolerance <= point.Y &&
-            point.Y < p.Y + tolerance)
-            return int(i);
+            point.Y < p.Y + tolerance) {
+            if (hit)
+                *hit = p;
+            return i;
+        }
     }
     return -1;
 }

@@ -15,9 +15,10 @@ std::vector<Gdiplus::PointF> LinkGeom_GetScaledPoints(const CLink* link, float z
 bool LinkGeom_HasPoints(const CLink* link);
 
 // ---- Editing the bend points (view pixels at the zoom) ---------------------------------
-// The first bend point whose square of side 2 * tolerance around it (scaled by the zoom)
-// holds the point; -1 when none.
-int LinkGeom_HitTestPoint(const CLink* link, const Gdiplus::PointF& point, float tolerance, float zoom);
+// The first bend point (times the zoom) within the tolerance of the point, both in the
+// module's pixels: its index, with the scaled point through hit when given; -1 for none.
+int LinkGeom_HitTestPoint(const CLink* link, const Gdiplus::PointF& point, float tolerance, float zoom,
+                          Gdiplus::PointF* hit = nullptr);
 // The segment of the drawn link under the point (0 from the start connector to the first
 // bend point); -1 when none. None is found until link editing hit-tests curves.
 int LinkGeom_HitTestSegment(const CLink* link, const Gdiplus::PointF& point, float zoom);

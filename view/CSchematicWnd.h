@@ -13,6 +13,7 @@
 #include "view/SchematicPaintState.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // What saves a recovery copy of the edited schematic: the editor's host frame gives the
@@ -170,6 +171,34 @@ public:
     void OnZoomChanged(float oldZoom, float newZoom);
     // The middle button's view reset: the default zoom at the canvas origin.
     void GoHome();
+
+    // ---- Status and hover texts (CSchematicWndHover.cpp) ---------------------------------
+    // The status record (SchematicStatusRecord.h) to the frame of ours the window stands
+    // in; nothing without one: in a plug-in the top level is the host's.
+    void SendStatusTexts(const CString& hint, const CString& title);
+    // Where a walk over wireless partners stands, for the selection's status texts.
+    struct WirelessWalkStatus {
+        int partners = 0;  // the anchor's partner count
+        int position = 0;  // the current component's among them from 1; 0: the anchor
+        bool anchorIsInput = false;
+    };
+    // Set while a walk runs; empty otherwise.
+    void SetWirelessWalkStatus(const std::optional<WirelessWalkStatus>& walk) { m_wirelessWalk = walk; }
+    // Whether the screen point lies over the toolbox pane; there is no toolbox pane yet.
+    bool IsOverToolbox(POINT) const { return false; }
+
+private:
+    // The hover table's parts: each sets the cursor and may set the texts.
+    struct HoverTexts;
+    bool HoverByDragMode(POINT client, HoverTexts& out) const;
+    void HoverOverLink(POINT client, const Gdiplus::PointF& module, HoverTexts& out) const;
+    void HoverOverComponent(POINT client, HoverTexts& out) const;
+    bool HoverOverEditedPanel(const CInstHandle& c, const Gdiplus::PointF& module, HoverTexts& out) const;
+    bool HoverOverLabels(const CInstHandle& c, const Gdiplus::PointF& module, HoverTexts& out) const;
+    void HoverOverEditedComponent(const CInstHandle& c, HoverTexts& out) const;
+    void SelectionStatus(HoverTexts& out) const;
+    void ShowTip(const HoverTexts& texts);
+    std::optional<WirelessWalkStatus> m_wirelessWalk;
 
 private:
     LRESULT OnCreate(WPARAM, LPARAM);

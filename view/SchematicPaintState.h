@@ -22,6 +22,7 @@ struct SchematicHoverState {
     bool connectorUsable = false;
     CConnectorBase* hoveredConnector = nullptr;
     float connectorPhase = 0;
+    bool connectorMarked = false; // linked already, or an input while a link is dragged
 };
 
 struct SchematicDragState {
@@ -44,4 +45,8 @@ struct SchematicDragState {
     Gdiplus::PointF linkAnchor;   // view pixels: where the link drag started
     Gdiplus::Bitmap* dropPreview = nullptr; // not owned
     bool dropPreviewActive = false;
+    bool takenFromToolbox = false; // drag mode 2: the moved components came from the toolbox
+    bool linkDropAllowed = true;   // drag mode 3: the link may end where the pointer is
+    int resizedEdge = -1;          // drag mode 8: the panel edge's code
+    int resizedCorner = 0;         // drag mode 11: the panel item's corner code
 };

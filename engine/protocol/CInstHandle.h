@@ -78,6 +78,31 @@ public:
     // The output's type colour at the intensity; 0x80000000 for an index that is no output.
     Gdiplus::ARGB GetOutputColour(int index, float intensity) const;
 
+    // ---- What the schematic window's hover asks (engine/protocol/CInstHandleHover.cpp,
+    // the panel queries in CInstHandle.cpp); points in view pixels. ------------------
+    // A module's front panel rectangle (grid squares); false without a front panel.
+    bool GetPanelRect(Gdiplus::RectF* out) const;
+    // The bottom-right square of one zoom a resizable component is resized by.
+    bool IsOnResizeHandle(const Gdiplus::PointF& view, float zoom) const;
+    // The button left of the resize handle that switches a module with a properties
+    // panel between its panels.
+    bool IsOnPropertiesButton(const Gdiplus::PointF& view, float zoom) const;
+    bool HasProperties() const;
+    bool ShowsProperties() const;
+    // The component's own answer for the point, made relative to the component in grid
+    // units; false for an empty handle.
+    bool PanelContainsPoint(const Gdiplus::PointF& view, float zoom) const;
+    // False only for a module whose front panel is being edited; nothing is edited until
+    // front-panel editing comes.
+    bool IsEditablePanelModule() const;
+    // Whether the point lies on the component's name label.
+    bool ContainsPoint(const CWnd* window, const Gdiplus::PointF& view, float zoom) const;
+    // The component shows its connectors' labels; none do until editing lays them out.
+    bool ShowsConnectorLabels() const;
+    // What the component tells about itself under the pointer; empty until components
+    // carry their help.
+    CString GetHoverHelp() const;
+
     // ---- Paths: the child positions from the component up to just below a start
     // module, bottom level first. A position is an index in the module's component list,
     // or the list's size plus the number of a prefab part. -----------------------------

@@ -54,6 +54,13 @@ struct MSG {
     POINT pt;
 };
 
+// What heads a WM_NOTIFY's record: the sending window, its control id and the code.
+struct NMHDR {
+    NativeWindow hwndFrom = 0;
+    UINT_PTR idFrom = 0;
+    UINT code = 0;
+};
+
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
 constexpr UINT WM_MOVE = 0x0003;

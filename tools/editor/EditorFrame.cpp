@@ -2,6 +2,7 @@
 
 #include "engine/synth/CSynth.h"
 #include "tools/editor/EditorLog.h"
+#include "view/SchematicStatusRecord.h"
 
 #include <string>
 
@@ -22,6 +23,27 @@ uint64_t EditorSchematicWnd::TimerTicks(UINT_PTR id) const
 {
     const auto it = m_ticks.find(id);
     return it == m_ticks.end() ? 0 : it->second;
+}
+
+LRESULT EditorFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NOTIFY && wParam == kStatusTextsNotify && lParam) {
+        const auto* record = reinterpret_cast<const SchematicStatusRecord*>(lParam);
+        if (record->header.code == kStatusTextsCode) {
+            ShowStatus(record->title, record->hint);
+            return 1;
+        }
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+// Every hover sends the texts again; the log shows the first and then each change.
+void EditorFrame::ShowStatus(const CString& title, const CString& hint)
+{
+    if (m_status && title == m_status->title && hint == m_status->hint)
+        return;
+    m_status = EditorStatusTexts{title, hint};
+    m_log.Line("status " + EditorLog::Quote(title.GetString()) + " " + EditorLog::Quote(hint.GetString()));
 }
 
 EditorFrame::~EditorFrame()

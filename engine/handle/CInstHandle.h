@@ -2,7 +2,7 @@
 // The editor's name for one component. A handle is a small value that owns nothing and
 // does not keep its component alive; an empty handle answers every question with a
 // neutral value (false, 0, -1, an empty string or an empty handle).
-#include "engine/modules/CInstModulePrefab.h"
+#include "engine/protocol/ComponentPaths.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
@@ -57,9 +57,10 @@ public:
     CInstHandle GetPropertiesPrefabWirelessOut() const;
     CInstHandle GetPrefabPart(ModulePrefabPart part) const;
 
-    // ---- Paths: the child positions from the component up to just below a start
-    // module, bottom level first. A position is an index in the module's component list,
-    // or the list's size plus the number of a prefab part. -----------------------------
+    // ---- Paths (engine/protocol/ComponentPaths.h): the child positions from the
+    // component up to just below a start module, bottom level first. A position is an
+    // index in the module's component list, or the list's size plus the number of a
+    // prefab part. -------------------------------------------------------------------
     // False when the walk up never reaches the start, or, while the engine saves an
     // export, when the way passes through a module left out of the export (such
     // modules are not counted then).
@@ -74,7 +75,6 @@ public:
 private:
     CConnectorBase* ConnectorAt(int index) const;
     CInstCustom* Module() const;
-    bool MakePath(const CInstHandle& start, bool leaveOut, std::vector<int32_t>& path) const;
 
     CInst* inst = nullptr;
 

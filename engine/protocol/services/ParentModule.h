@@ -15,6 +15,8 @@ class IParentModule {
 public:
     // The module as a component of the module that holds it.
     virtual CInst* AsComponent() = 0;
+    // The engine the module belongs to; null for none.
+    virtual CSynth* GetSynth() = 0;
 
     // ---- The contents: components and links inside ----------------------------------
     virtual const std::vector<CInst*>& GetContainedComponents() const = 0;

@@ -2,7 +2,7 @@
 // The undoable editing actions the schematic window performs. Each records what it needs
 // to be done and undone; the undo stack that runs them comes with editing, until then the
 // window's PerformAction keeps none of them.
-#include "engine/protocol/CInstHandle.h"
+#include "engine/handle/CInstHandle.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 #include <vector>

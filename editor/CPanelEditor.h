@@ -2,7 +2,7 @@
 // The schematic window's front-panel editing state: which module's panel is edited, its
 // items and their selection. Points are view pixels. Until front-panel editing comes no
 // panel is edited, and every hover test answers that nothing is there.
-#include "engine/protocol/CInstHandle.h"
+#include "engine/handle/CInstHandle.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 
 class CPanelEditor {

@@ -3,7 +3,7 @@
 // module's zoom and view origin, the conversions between window pixels and grid units, the
 // rendering of the schematic layer, and the selection the window draws marks for. The
 // selection is empty until editing fills it: nothing is selected and nothing is hit.
-#include "engine/protocol/CInstHandle.h"
+#include "engine/handle/CInstHandle.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/window/WindowTypes.h"
 

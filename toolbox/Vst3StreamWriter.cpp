@@ -1,6 +1,6 @@
 #include "toolbox/Vst3StreamWriter.h"
 
-#include "engine/protocol/CInstHandle.h"
+#include "engine/handle/CInstHandle.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CSynth.h"

@@ -6,7 +6,7 @@
 
 #include "base/COptions.h"
 #include "base/RunMode.h"
-#include "engine/protocol/CInstHandle.h"
+#include "engine/handle/CInstHandle.h"
 #include "engine/synth/CSynth.h"
 #include "platform/mfc/CMutex.h"
 #include "platform/win/KeyState.h"

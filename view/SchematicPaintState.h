@@ -4,7 +4,7 @@
 // and the hover of links and connectors with their readouts. The mouse and keyboard code
 // set these; in the plug-ins they keep their neutral values.
 #include "editor/LinkCandidate.h"
-#include "engine/protocol/CInstHandle.h"
+#include "engine/handle/CInstHandle.h"
 #include "platform/gdiplus/Gdiplus.h"
 
 #include <vector>

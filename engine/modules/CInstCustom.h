@@ -191,6 +191,7 @@ public:
     CInstWirelessOut* GetGuiPrefabWirelessOut() const override;
     CInstModuleGui* GetPropertiesPrefabGui() const;
     CInstWirelessOut* GetPropertiesPrefabWirelessOut() const override;
+    CInst* GetPrefabPart(ModulePrefabPart part) const override;
     bool IsGuiPrefabGui(const CInst* component) const;
     bool IsGuiPrefabWirelessIn(const CInst* component) const;
     bool IsGuiPrefabWirelessOut(const CInst* component) const;
@@ -277,7 +278,7 @@ public:
     Gdiplus::PointF GetViewOffset() const { return m_viewOffset; }
     void SetViewOffset(const Gdiplus::PointF& offset) { m_viewOffset = offset; }
     int16_t GetFormatVersion() const override { return m_formatVersion; }
-    bool IsExcludedFromExport() const { return m_excludedFromExport; }
+    bool IsExcludedFromExport() const override { return m_excludedFromExport; }
     void SetExcludedFromExport(bool excluded) { m_excludedFromExport = excluded; }
     bool IsPropertiesPinned() const { return m_propertiesPinned; }
     void SetPropertiesPinned(bool pinned) { m_propertiesPinned = pinned; }

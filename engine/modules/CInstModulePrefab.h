@@ -9,13 +9,8 @@
 // The record owns its components and links. Switching off removes the components (their
 // links detached) without unregistering them; a user-placed panel of the same kind makes
 // the prefab give way until that panel goes again.
+#include "engine/protocol/ComponentPaths.h"
 #include "platform/mfc/CArchive.h"
-
-// The built-in components of a module's prefabs, which stand outside its component list,
-// in the order component paths number them after the list.
-enum class ModulePrefabPart { guiPrefabGui, propertiesPrefabGui, guiPrefabWirelessIn,
-                              guiPrefabWirelessOut, propertiesPrefabWirelessOut };
-constexpr int kModulePrefabPartCount = 5;
 
 class CInstCustom;
 class CInstModuleGui;

@@ -95,6 +95,23 @@ CInstWirelessOut* CInstCustom::GetPropertiesPrefabWirelessOut() const
     return m_propertiesPrefab ? m_propertiesPrefab->GetWirelessOut() : nullptr;
 }
 
+CInst* CInstCustom::GetPrefabPart(ModulePrefabPart part) const
+{
+    switch (part) {
+    case ModulePrefabPart::guiPrefabGui:
+        return IsGuiPrefabOn() ? GetGuiPrefabGui() : nullptr;
+    case ModulePrefabPart::propertiesPrefabGui:
+        return IsPropertiesPrefabOn() ? GetPropertiesPrefabGui() : nullptr;
+    case ModulePrefabPart::guiPrefabWirelessIn:
+        return IsGuiPrefabOn() ? GetGuiPrefabWirelessIn() : nullptr;
+    case ModulePrefabPart::guiPrefabWirelessOut:
+        return IsGuiPrefabOn() ? GetGuiPrefabWirelessOut() : nullptr;
+    case ModulePrefabPart::propertiesPrefabWirelessOut:
+        return IsPropertiesPrefabOn() ? GetPropertiesPrefabWirelessOut() : nullptr;
+    }
+    return nullptr;
+}
+
 bool CInstCustom::IsGuiPrefabGui(const CInst* component) const
 {
     return component && component == GetGuiPrefabGui();

@@ -77,7 +77,7 @@ template <class T> T* ConnectorAt(const std::vector<T*>& list, int index)
 } // namespace
 
 CInst::CInst(int typeId, CSynth*, CInstCustom* parent, int16_t x, int16_t y)
-    : m_pParent(parent), m_pTypeRecord(::GetTypeRecord(typeId)), m_x(uint16_t(x)), m_y(uint16_t(y)),
+    : m_pParent(parent), m_parentSide(ParentModuleOf(parent)), m_pTypeRecord(::GetTypeRecord(typeId)), m_x(uint16_t(x)), m_y(uint16_t(y)),
       m_proxy(new CInstProxy(this))
 {
     if (m_pTypeRecord && typeId != kModuleTypeId) {
@@ -215,10 +215,11 @@ void CInst::DetachForLaterDeletion()
         engine->ForgetInstance(this);
     }
     UnregisterForActivation();
-    if (m_pParent)
-        ParentModuleOf(m_pParent)->ForgetRemovedComponent(this);
+    if (m_parentSide)
+        m_parentSide->ForgetRemovedComponent(this);
     DeleteConnectors();
     m_pParent = nullptr;
+    m_parentSide = nullptr;
 }
 
 void CInst::OnReinsert()
@@ -283,6 +284,7 @@ void CInst::ForgetParentModule()
             link->ForgetModule();
     }
     m_pParent = nullptr;
+    m_parentSide = nullptr;
 }
 
 // ---- Drawing ---------------------------------------------------------------------------
@@ -450,7 +452,7 @@ bool CInst::IsStreamDoubleOutput(int16_t output)
 
 CSynth* CInst::GetSynth()
 {
-    return m_pParent ? ParentModuleOf(m_pParent)->AsComponent()->GetSynth() : nullptr;
+    return m_parentSide ? m_parentSide->GetSynth() : nullptr;
 }
 
 IEngineServices* CInst::Engine()

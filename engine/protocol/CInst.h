@@ -34,6 +34,7 @@
 
 class CInstProxy;
 class IEngineServices;
+class IParentModule;
 class ITypeRecord;
 
 class CInst {
@@ -285,6 +286,9 @@ private:
     void ResetGenericStreamTypes();
 
     CInstCustom* m_pParent;
+    // The parent's side for this floor, kept with it: the engine is asked for on every
+    // trigger, and the side is otherwise found through a call into the module's floor.
+    IParentModule* m_parentSide;
     const ITypeRecord* m_pTypeRecord;
     CString m_name;
     CallId m_lastRelinkId = CallId(-1);

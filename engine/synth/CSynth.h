@@ -520,7 +520,7 @@ public:
     void PlayKeyboardKeyUp(unsigned key);
 
     // ---- Engine state the shell, the editor and the tests read ------------------------
-    // The steps of a schematic load (engine/modules/SchematicLoad.cpp drives them;
+    // The steps of a schematic load (engine/synth/SchematicLoad.cpp drives them;
     // engine/synth/CSynthLoad.cpp). UI thread.
     //
     // What a load changes on the engine before the root module is read, kept to be put

@@ -4,9 +4,9 @@
 // and -2 names the first output of a component that has none yet): it performs it as an
 // undoable editing step. The window's services (RepaintRequests.h) offer it by also
 // deriving from this class; until the window's editing does, nothing performs it.
-#include "engine/protocol/CInstHandle.h"
 #include "platform/mfc/CString.h"
 
+class CInstHandle;
 class CSchematicWnd;
 
 class ConnectorCommandServices {

@@ -2,11 +2,11 @@
 
 #include "catalogue/types/CInOutSymbol.h"
 #include "catalogue/types/ConnectorType.h"
-#include "engine/protocol/CInstHandle.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/protocol/CLink.h"
+#include "engine/protocol/ComponentPaths.h"
 #include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/services/ParentModule.h"
 #include "engine/protocol/ModuleBoundary.h"
@@ -135,10 +135,10 @@ void CInstWirelessOut::LoadBin(CArchive& ar, int16_t fileVersion)
 void CInstWirelessOut::SaveBin(CArchive& ar)
 {
     ar << INT(InputType()) << BYTE(m_flags) << INT(m_targets.size());
-    CInstHandle scope(ModuleComponent(GetScopeModule()));
+    CInst* scope = ModuleComponent(GetScopeModule());
     for (CInstWirelessIn* target : m_targets) {
         std::vector<int32_t> path;
-        if (scope.IsEmpty() || !CInstHandle(target).MakePathFrom(scope, path))
+        if (!scope || !MakeStoredComponentPath(target, scope, path))
             path.clear();
         // In the order of the component paths: the bottom level first.
         ar << INT(path.size());
@@ -278,7 +278,7 @@ void CInstWirelessOut::Relink()
     }
     std::vector<CInstWirelessIn*> kept = std::move(m_targets);
     m_targets.clear();
-    RelinkWirelessBelow(scope, this);
+    RelinkWirelessBelow(ParentModuleOf(scope), this);
     for (CInstWirelessIn* target : m_targets) {
         auto it = std::find(kept.begin(), kept.end(), target);
         if (it != kept.end())
@@ -304,20 +304,20 @@ void CInstWirelessOut::RelinkFromPaths()
         Relink();
         return;
     }
-    CInstHandle scope(ModuleComponent(GetScopeModule()));
+    CInst* scope = ModuleComponent(GetScopeModule());
     bool failed = false;
     for (const std::vector<int32_t>& path : *m_targetPaths) {
-        CInstHandle reached;
-        if (scope.IsEmpty() || !CInstHandle::ResolvePath(reached, scope, path.data())) {
+        CInst* reached = scope ? ResolveComponentPath(scope, path.data()) : nullptr;
+        if (!reached) {
             ReportPathFailure(nullptr);
             failed = true;
             break;
         }
-        auto* target = reached.Get()->GetTypeId() == CInstWirelessIn::kTypeId
-                           ? dynamic_cast<CInstWirelessIn*>(reached.Get())
+        auto* target = reached->GetTypeId() == CInstWirelessIn::kTypeId
+                           ? dynamic_cast<CInstWirelessIn*>(reached)
                            : nullptr;
         if (!target) {
-            ReportPathFailure(reached.Get());
+            ReportPathFailure(reached);
             failed = true;
             break;
         }

@@ -2,10 +2,9 @@
 
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/modules/CInstCustom.h"
+#include "engine/protocol/services/ParentModule.h"
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/wireless/CInstWirelessOut.h"
-#include "engine/modules/ModuleContents.h"
 
 #include <algorithm>
 
@@ -21,9 +20,24 @@ CInstWirelessIn* AsWirelessIn(CInst* component)
     return component && component->IsWirelessIn() ? dynamic_cast<CInstWirelessIn*>(component) : nullptr;
 }
 
-CInstCustom* AsModule(CInst* component)
+IParentModule* AsModule(CInst* component)
 {
-    return component && component->IsModule() ? static_cast<CInstCustom*>(component) : nullptr;
+    return component ? AsParentModule(component) : nullptr;
+}
+
+// The module that holds this one; null at the top.
+IParentModule* OuterOf(IParentModule* module)
+{
+    return ParentModuleOf(module->AsComponent()->GetParent());
+}
+
+// The module whose contents a component in property mode stands for; else null.
+IParentModule* PropertyPrefabOf(CInst* component)
+{
+    if (!component->IsInPropertyMode())
+        return nullptr;
+    void* holder = component->GetPropertyPrefab();
+    return holder ? ParentModuleOf(*static_cast<CInstCustom**>(holder)) : nullptr;
 }
 
 // Alike: the same input type and the same name.
@@ -33,7 +47,7 @@ bool Alike(CInstWirelessOut* output, CInstWirelessOut* other)
 }
 
 // The Wireless Outs of the module's switched-on prefabs.
-void CollectPrefabOutputs(CInstCustom* module, std::vector<CInstWirelessOut*>& list)
+void CollectPrefabOutputs(IParentModule* module, std::vector<CInstWirelessOut*>& list)
 {
     if (module->IsGuiPrefabOn())
         list.push_back(module->GetGuiPrefabWirelessOut());
@@ -41,9 +55,9 @@ void CollectPrefabOutputs(CInstCustom* module, std::vector<CInstWirelessOut*>& l
         list.push_back(module->GetPropertiesPrefabWirelessOut());
 }
 
-bool IsShadowed(CInstCustom* module, CInstWirelessOut* output)
+bool IsShadowed(IParentModule* module, CInstWirelessOut* output)
 {
-    for (CInst* component : module->GetContents().GetComponents()) {
+    for (CInst* component : module->GetContainedComponents()) {
         CInstWirelessOut* other = AsWirelessOut(component);
         if (other && !other->ReachesUp() && Alike(output, other))
             return true;
@@ -54,10 +68,10 @@ bool IsShadowed(CInstCustom* module, CInstWirelessOut* output)
                        [&](CInstWirelessOut* other) { return Alike(output, other); });
 }
 
-bool HoldsAlike419Below(CInstCustom* module, CInstWirelessOut* output)
+bool HoldsAlike419Below(IParentModule* module, CInstWirelessOut* output)
 {
-    for (CInst* component : module->GetContents().GetComponents()) {
-        if (CInstCustom* child = AsModule(component); child && ContainsWirelessOut419(child, output))
+    for (CInst* component : module->GetContainedComponents()) {
+        if (IParentModule* child = AsModule(component); child && ContainsWirelessOut419(child, output))
             return true;
     }
     return false;
@@ -67,13 +81,13 @@ bool HoldsAlike419Below(CInstCustom* module, CInstWirelessOut* output)
 // of type 419), the type-419 outputs of the modules directly inside it, and those of the
 // module's switched-on prefabs.
 template <class Test>
-void CollectLevel(CInstCustom* module, Test test, std::vector<CInstWirelessOut*>& result)
+void CollectLevel(IParentModule* module, Test test, std::vector<CInstWirelessOut*>& result)
 {
-    for (CInst* component : module->GetContents().GetComponents()) {
+    for (CInst* component : module->GetContainedComponents()) {
         if (CInstWirelessOut* output = AsWirelessOut(component)) {
             if (!output->ReachesUp() && test(output))
                 result.push_back(output);
-        } else if (CInstCustom* child = AsModule(component)) {
+        } else if (IParentModule* child = AsModule(component)) {
             std::vector<CInstWirelessOut*> reachingUp;
             CollectWirelessOuts419(child, reachingUp);
             for (CInstWirelessOut* output419 : reachingUp) {
@@ -90,12 +104,12 @@ void CollectLevel(CInstCustom* module, Test test, std::vector<CInstWirelessOut*>
     }
 }
 
-void RelinkTree(CInstCustom* module)
+void RelinkTree(IParentModule* module)
 {
-    for (CInst* component : module->GetContents().GetComponents()) {
+    for (CInst* component : module->GetContainedComponents()) {
         if (CInstWirelessOut* output = AsWirelessOut(component))
             output->Relink();
-        else if (CInstCustom* child = AsModule(component))
+        else if (IParentModule* child = AsModule(component))
             RelinkTree(child);
     }
     std::vector<CInstWirelessOut*> prefabs;
@@ -110,13 +124,13 @@ void RelinkAll(const std::vector<CInstWirelessOut*>& outputs)
         output->Relink();
 }
 
-void CollectUnlinked(CInstCustom* module, std::vector<CInstWirelessIn*>& list)
+void CollectUnlinked(IParentModule* module, std::vector<CInstWirelessIn*>& list)
 {
-    for (CInst* component : module->GetContents().GetComponents()) {
+    for (CInst* component : module->GetContainedComponents()) {
         if (CInstWirelessIn* input = AsWirelessIn(component)) {
             if (input->GetSources().empty())
                 list.push_back(input);
-        } else if (CInstCustom* child = AsModule(component)) {
+        } else if (IParentModule* child = AsModule(component)) {
             CollectUnlinked(child, list);
         }
     }
@@ -127,16 +141,16 @@ void CollectUnlinked(CInstCustom* module, std::vector<CInstWirelessIn*>& list)
 
 } // namespace
 
-void CollectWirelessOuts419(CInstCustom* module, std::vector<CInstWirelessOut*>& list)
+void CollectWirelessOuts419(IParentModule* module, std::vector<CInstWirelessOut*>& list)
 {
-    for (CInst* component : module->GetContents().GetComponents()) {
+    for (CInst* component : module->GetContainedComponents()) {
         CInstWirelessOut* output = AsWirelessOut(component);
         if (output && output->ReachesUp())
             list.push_back(output);
     }
 }
 
-bool ContainsWirelessOut419(CInstCustom* module, CInstWirelessOut* like)
+bool ContainsWirelessOut419(IParentModule* module, CInstWirelessOut* like)
 {
     std::vector<CInstWirelessOut*> list;
     CollectWirelessOuts419(module, list);
@@ -144,13 +158,13 @@ bool ContainsWirelessOut419(CInstCustom* module, CInstWirelessOut* like)
                        [&](CInstWirelessOut* output) { return !like || Alike(like, output); });
 }
 
-void RelinkWirelessBelow(CInstCustom* module, CInstWirelessOut* output)
+void RelinkWirelessBelow(IParentModule* module, CInstWirelessOut* output)
 {
     if (!module || !output)
         return;
-    if (output->ReachesUp() && module == output->GetParent())
+    if (output->ReachesUp() && module == ParentModuleOf(output->GetParent()))
         return;
-    const bool isScope = module == output->GetScopeModule();
+    const bool isScope = module == ParentModuleOf(output->GetScopeModule());
     bool descend = true;
     bool fully = true;
     if (!isScope) {
@@ -159,7 +173,7 @@ void RelinkWirelessBelow(CInstCustom* module, CInstWirelessOut* output)
             descend = false;
         fully = descend && !HoldsAlike419Below(module, output);
     }
-    for (CInst* component : module->GetContents().GetComponents()) {
+    for (CInst* component : module->GetContainedComponents()) {
         if (!isScope) {
             if (CInstWirelessIn* input = AsWirelessIn(component)) {
                 output->AddTargetIfMatching(input);
@@ -167,52 +181,52 @@ void RelinkWirelessBelow(CInstCustom* module, CInstWirelessOut* output)
             }
         }
         if (fully) {
-            if (CInstCustom* child = AsModule(component))
+            if (IParentModule* child = AsModule(component))
                 RelinkWirelessBelow(child, output);
-            else if (CInstCustom* prefab = PropertyPrefabModule(component))
+            else if (IParentModule* prefab = PropertyPrefabOf(component))
                 RelinkWirelessBelow(prefab, output);
         } else if (descend) {
-            CInstCustom* child = AsModule(component);
+            IParentModule* child = AsModule(component);
             if (child && ContainsWirelessOut419(child, output))
                 RelinkWirelessBelow(child, output);
         }
     }
 }
 
-void FindMatchingWirelessOuts(CInstCustom* start, CInstWirelessOut* like, int type,
+void FindMatchingWirelessOuts(IParentModule* start, CInstWirelessOut* like, int type,
                               const CString& name, std::vector<CInstWirelessOut*>& result)
 {
     const auto test = [&](CInstWirelessOut* output) {
         return Alike(like, output) || (type >= 0 && output->Matches(type, name));
     };
-    for (CInstCustom* level = start; level; level = level->GetParent()) {
+    for (IParentModule* level = start; level; level = OuterOf(level)) {
         CollectLevel(level, test, result);
         if (!result.empty())
             return;
     }
 }
 
-void FindAllMatchingWirelessOuts(CInstCustom* start, CInstWirelessIn* input, int type,
+void FindAllMatchingWirelessOuts(IParentModule* start, CInstWirelessIn* input, int type,
                                  const CString& name, std::vector<CInstWirelessOut*>& result)
 {
     const auto test = [&](CInstWirelessOut* output) {
         return (input && output->MatchesByOutput(input)) || (type >= 0 && output->Matches(type, name));
     };
-    for (CInstCustom* level = start; level; level = level->GetParent())
+    for (IParentModule* level = start; level; level = OuterOf(level))
         CollectLevel(level, test, result);
 }
 
-void RelinkWirelessRecursive(CInstCustom* module)
+void RelinkWirelessRecursive(IParentModule* module)
 {
     if (module)
         RelinkTree(module);
 }
 
-void RelinkPropertiesWireless(CInstCustom* module)
+void RelinkPropertiesWireless(IParentModule* module)
 {
     if (!module)
         return;
-    for (CInst* component : module->GetContents().GetComponents()) {
+    for (CInst* component : module->GetContainedComponents()) {
         CInstWirelessOut* output = AsWirelessOut(component);
         if (output && output->GetName() == "Properties")
             output->Relink();
@@ -221,15 +235,15 @@ void RelinkPropertiesWireless(CInstCustom* module)
         module->GetPropertiesPrefabWirelessOut()->Relink();
 }
 
-void RelinkWirelessComponent(CInstCustom* module, CInst* edited, int previousType,
+void RelinkWirelessComponent(IParentModule* module, CInst* edited, int previousType,
                              const CString& previousName)
 {
     if (!module || !edited)
         return;
     if (CInstWirelessOut* output = AsWirelessOut(edited)) {
-        CInstCustom* start = module->GetParent();
+        IParentModule* start = OuterOf(module);
         if (start && output->ReachesUp())
-            start = start->GetParent();
+            start = OuterOf(start);
         std::vector<CInstWirelessOut*> found;
         if (start)
             FindMatchingWirelessOuts(start, output, previousType, previousName, found);
@@ -240,8 +254,8 @@ void RelinkWirelessComponent(CInstCustom* module, CInst* edited, int previousTyp
     }
     if (CInstWirelessIn* input = AsWirelessIn(edited)) {
         std::vector<CInstWirelessOut*> found;
-        if (module->GetParent())
-            FindAllMatchingWirelessOuts(module->GetParent(), input, previousType, previousName, found);
+        if (OuterOf(module))
+            FindAllMatchingWirelessOuts(OuterOf(module), input, previousType, previousName, found);
         const std::vector<CInstWirelessOut*> sources = input->GetSources();
         for (CInstWirelessOut* source : sources) {
             if (std::find(found.begin(), found.end(), source) == found.end()) {
@@ -252,7 +266,7 @@ void RelinkWirelessComponent(CInstCustom* module, CInst* edited, int previousTyp
         RelinkAll(found);
         return;
     }
-    CInstCustom* edit = AsModule(edited);
+    IParentModule* edit = AsModule(edited);
     if (!edit)
         return;
     std::vector<CInstWirelessIn*> unlinked;
@@ -268,7 +282,7 @@ void RelinkWirelessComponent(CInstCustom* module, CInst* edited, int previousTyp
         RelinkWirelessComponent(edit, output, -1, CString());
 }
 
-void CollectUnlinkedWirelessIns(CInstCustom* module, std::vector<CInstWirelessIn*>& list)
+void CollectUnlinkedWirelessIns(IParentModule* module, std::vector<CInstWirelessIn*>& list)
 {
     if (module)
         CollectUnlinked(module, list);

@@ -13,40 +13,40 @@
 #include <vector>
 
 class CInst;
-class CInstCustom;
+class IParentModule;
 class CInstWirelessIn;
 class CInstWirelessOut;
 
 // Collects the targets of output reached from module (the scope when it is the output's
 // scope module) into the output's target list; no source entries are made.
-void RelinkWirelessBelow(CInstCustom* module, CInstWirelessOut* output);
+void RelinkWirelessBelow(IParentModule* module, CInstWirelessOut* output);
 
 // From start up to the top: at each level the Wireless Outs directly in the module (not
 // of type 419), the type-419 Wireless Outs of the modules directly inside it and those of
 // the level's switched-on prefabs that are alike `like` or, for a type code of 0 or more,
 // match type and name. Stops after the first level that found any.
-void FindMatchingWirelessOuts(CInstCustom* start, CInstWirelessOut* like, int type,
+void FindMatchingWirelessOuts(IParentModule* start, CInstWirelessOut* like, int type,
                               const CString& name, std::vector<CInstWirelessOut*>& result);
 // The same walk to the top, taking the Wireless Outs that `input` matches or that match
 // type and name.
-void FindAllMatchingWirelessOuts(CInstCustom* start, CInstWirelessIn* input, int type,
+void FindAllMatchingWirelessOuts(IParentModule* start, CInstWirelessIn* input, int type,
                                  const CString& name, std::vector<CInstWirelessOut*>& result);
 
 // After a module was loaded into the editor or cloned: every Wireless Out in its tree,
 // depth first in contents order, then those of its switched-on prefabs.
-void RelinkWirelessRecursive(CInstCustom* module);
+void RelinkWirelessRecursive(IParentModule* module);
 // After its properties were rebuilt: the Wireless Outs named "Properties" directly in the
 // module, then that of its switched-on properties prefab.
-void RelinkPropertiesWireless(CInstCustom* module);
+void RelinkPropertiesWireless(IParentModule* module);
 // After a wireless component or a module inside module was edited; the previous type
 // code and name are what the edited component matched before.
-void RelinkWirelessComponent(CInstCustom* module, CInst* edited, int previousType,
+void RelinkWirelessComponent(IParentModule* module, CInst* edited, int previousType,
                              const CString& previousName);
 
 // The Wireless Ins inside the module tree without a source, and the front-panel prefab's
 // input when it has none, in walk order.
-void CollectUnlinkedWirelessIns(CInstCustom* module, std::vector<CInstWirelessIn*>& list);
+void CollectUnlinkedWirelessIns(IParentModule* module, std::vector<CInstWirelessIn*>& list);
 // The type-419 Wireless Outs directly in the module, in contents order.
-void CollectWirelessOuts419(CInstCustom* module, std::vector<CInstWirelessOut*>& list);
+void CollectWirelessOuts419(IParentModule* module, std::vector<CInstWirelessOut*>& list);
 // The module directly holds a type-419 Wireless Out alike `like` (any when null).
-bool ContainsWirelessOut419(CInstCustom* module, CInstWirelessOut* like);
+bool ContainsWirelessOut419(IParentModule* module, CInstWirelessOut* like);

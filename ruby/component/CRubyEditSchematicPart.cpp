@@ -11,7 +11,7 @@
 #include "components/gui/draw/TextureResources.h"
 #include "components/gui/draw/UiFonts.h"
 #include "engine/modules/CInstCustom.h"
-#include "engine/protocol/CInstHandle.h"
+#include "engine/handle/CInstHandle.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "engine/protocol/services/EngineServices.h"
 #include "engine/synth/CodeEditorServices.h"

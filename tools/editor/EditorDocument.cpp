@@ -4,7 +4,7 @@
 #include "base/Files.h"
 #include "codegen/asm/image/WaveTables.h"
 #include "engine/modules/CInstCustom.h"
-#include "engine/modules/SchematicLoad.h"
+#include "engine/synth/SchematicLoad.h"
 #include "engine/protocol/services/HostTransport.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/CSynth.h"

@@ -33,6 +33,9 @@ const LayerRules& ProjectLayerRules()
             {"engine: wireless", {"engine/wireless"}},
             {"engine: modules", {"engine/modules"}},
             {"engine: engine object", {"engine/synth"}},
+            // The editor's name for a component, which the editing grows; the path walk it
+            // stands on (protocol/ComponentPaths.h) stays at the bottom for the wireless links.
+            {"engine: component handle", {"engine/handle"}},
             {"engine", {"engine"}},
             {"catalogue and factory", {"catalogue"}},
             {"drawing layer", {"components/gui/draw"}},
@@ -83,17 +86,9 @@ const LayerRules& ProjectLayerRules()
                       "tools/catalogue", "tools/editor"}},
         },
         .exceptions = {},
-        // The engine's files that still include a header of a higher engine floor (the
-        // engine object, the module, the wireless components): each is to reach it
-        // through the engine services, a parent interface or a declaration moved down.
-        .filesStillReachingUp = {
-            {"engine/modules/SchematicLoad.cpp", "engine/synth"},
-            {"engine/protocol/CInstHandle.cpp", "engine/modules"},
-            {"engine/protocol/CInstHandle.cpp", "engine/wireless"},
-            {"engine/protocol/CInstHandle.h", "engine/modules"},
-            {"engine/protocol/CInstHandlePaths.cpp", "engine/modules"},
-            {"engine/wireless/WirelessSearch.cpp", "engine/modules"},
-        },
+        // An engine file that must, for a while, include a header of a higher engine floor
+        // is listed here with that floor; none does.
+        .filesStillReachingUp = {},
         .skippedFolders = {"tests", "bench", "cmake", "scripts", "out", "build"},
         .componentFolders = {"stream", "devices", "components", "shell/presets", "ruby"},
         .engineObjectHeader = "engine/synth/CSynth.h",

@@ -3,6 +3,7 @@
 // sound processes, wireless components) ask of the module that holds a component. The
 // module (engine/modules/CInstCustom.h) implements it; these files reach it through
 // ParentModuleOf and never include the module's own header.
+#include "engine/protocol/ComponentPaths.h"
 #include "engine/protocol/ProtocolTypes.h"
 
 #include <vector>
@@ -14,6 +15,8 @@ class IParentModule {
 public:
     // The module as a component of the module that holds it.
     virtual CInst* AsComponent() = 0;
+    // The engine the module belongs to; null for none.
+    virtual CSynth* GetSynth() = 0;
 
     // ---- The contents: components and links inside ----------------------------------
     virtual const std::vector<CInst*>& GetContainedComponents() const = 0;
@@ -35,12 +38,16 @@ public:
     // The file version the module was read at.
     virtual int16_t GetFormatVersion() const = 0;
 
-    // ---- The prefab members the wireless search walks ------------------------------
+    // ---- The prefab members the wireless search and the component paths walk ------------------------------
     virtual bool IsGuiPrefabOn() const = 0;
     virtual bool IsPropertiesPrefabOn() const = 0;
     virtual CInstWirelessIn* GetGuiPrefabWirelessIn() const = 0;
     virtual CInstWirelessOut* GetGuiPrefabWirelessOut() const = 0;
     virtual CInstWirelessOut* GetPropertiesPrefabWirelessOut() const = 0;
+    // The part's component while its prefab is on; else null. Component paths number them.
+    virtual CInst* GetPrefabPart(ModulePrefabPart part) const = 0;
+    // Left out of an exported product (the module and everything in it).
+    virtual bool IsExcludedFromExport() const = 0;
 
 protected:
     IParentModule() = default;

@@ -9,7 +9,7 @@
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/sound/CodeBuffer.h"
-#include "engine/modules/SchematicLoad.h"
+#include "engine/synth/SchematicLoad.h"
 #include "engine/wireless/WirelessSearch.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"

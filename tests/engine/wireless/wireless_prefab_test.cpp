@@ -5,7 +5,7 @@
 #include "engine/modules/CInstModulePrefab.h"
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/wireless/CInstWirelessOut.h"
-#include "engine/modules/SchematicLoad.h"
+#include "engine/synth/SchematicLoad.h"
 #include "engine/wireless/WirelessSearch.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"

@@ -4,6 +4,7 @@
 // scroll bar, the snippet button's menu and the code editor the code area opens).
 #include "catalogue/types/ConnectorType.h"
 #include "components/gui/draw/ShadowSwitch.h"
+#include "engine/handle/CInstHandle.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ISchematicControlParent.h"
 #include "engine/protocol/CConnectorIn.h"

@@ -5,7 +5,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/synth/CEngineRegistry.h"
-#include "engine/modules/SchematicLoad.h"
+#include "engine/synth/SchematicLoad.h"
 #include "platform/mfc/CMemFile.h"
 #include "platform/win/MessageBox.h"
 #include "stream/io/CInstFPOut.h"

@@ -59,6 +59,7 @@ LayerRules FixtureRules()
 const std::vector<FixtureFile> kHeaders = {
     {"engine/synth/CSynth.h", "#pragma once\n"},
     {"engine/protocol/CInst.h", "#pragma once\n"},
+    {"engine/handle/CInstHandle.h", "#pragma once\n"},
     {"stream/base/CInstStreamBase.h", "#pragma once\n"},
     {"components/gui/views/Widget.h", "#pragma once\n"},
     {"shell/PluginStartup.h", "#pragma once\n"},
@@ -114,6 +115,10 @@ const LayeringCase kCases[] = {
      "ruby/CNew.cpp", 2, "component protocol"},
     {"the engine object including the protocol",
      {{"engine/synth/CNew.cpp", "#include \"engine/protocol/CInst.h\"\n"}}, nullptr, 0, nullptr},
+    {"the engine object including the component handle",
+     {{"engine/synth/CNew.cpp", "#include \"engine/handle/CInstHandle.h\"\n"}},
+     "engine/synth/CNew.cpp", 1, "may not use engine/handle (engine: component handle), which "
+                                 "stands above it"},
     {"a link that goes up",
      {{"stream/CMakeLists.txt", "# the stream library\n"
                                 "corvane_library_folder(corvane_stream\n"

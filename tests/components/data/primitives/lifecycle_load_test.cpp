@@ -2,7 +2,7 @@
 // after-load component fires once when the load ends, the loaded after-duplicate one does
 // not; the copy of a duplicated module fires its own after-duplicate once attached.
 #include "components/data/primitives/CInstLifecycleTriggers.h"
-#include "engine/modules/SchematicLoad.h"
+#include "engine/synth/SchematicLoad.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"

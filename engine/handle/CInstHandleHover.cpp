@@ -1,6 +1,6 @@
 // The hover tests of a component the schematic window asks; the module panel queries
 // they use stand in CInstHandle.cpp.
-#include "engine/protocol/CInstHandle.h"
+#include "engine/handle/CInstHandle.h"
 
 #include "engine/protocol/CInst.h"
 

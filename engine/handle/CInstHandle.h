@@ -2,7 +2,7 @@
 // The editor's name for one component. A handle is a small value that owns nothing and
 // does not keep its component alive; an empty handle answers every question with a
 // neutral value (false, 0, -1, an empty string or an empty handle).
-#include "engine/modules/CInstModulePrefab.h"
+#include "engine/protocol/ComponentPaths.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/mfc/CString.h"
 
@@ -60,7 +60,7 @@ public:
     CInstHandle GetPropertiesPrefabWirelessOut() const;
     CInstHandle GetPrefabPart(ModulePrefabPart part) const;
 
-    // ---- What the schematic window draws (engine/protocol/CInstHandleView.cpp) --------
+    // ---- What the schematic window draws (engine/handle/CInstHandleView.cpp) --------
     // The component's rectangle at the zoom, in view pixels; its area rectangle (for a
     // module showing a panel, the panel's part) likewise. Empty for an empty handle.
     Gdiplus::RectF GetScaledRect(float zoom) const;
@@ -78,7 +78,7 @@ public:
     // The output's type colour at the intensity; 0x80000000 for an index that is no output.
     Gdiplus::ARGB GetOutputColour(int index, float intensity) const;
 
-    // ---- What the schematic window's hover asks (engine/protocol/CInstHandleHover.cpp,
+    // ---- What the schematic window's hover asks (engine/handle/CInstHandleHover.cpp,
     // the panel queries in CInstHandle.cpp); points in view pixels. ------------------
     // A module's front panel rectangle (grid squares); false without a front panel.
     bool GetPanelRect(Gdiplus::RectF* out) const;
@@ -103,9 +103,10 @@ public:
     // carry their help.
     CString GetHoverHelp() const;
 
-    // ---- Paths: the child positions from the component up to just below a start
-    // module, bottom level first. A position is an index in the module's component list,
-    // or the list's size plus the number of a prefab part. -----------------------------
+    // ---- Paths (engine/protocol/ComponentPaths.h): the child positions from the
+    // component up to just below a start module, bottom level first. A position is an
+    // index in the module's component list, or the list's size plus the number of a
+    // prefab part. -------------------------------------------------------------------
     // False when the walk up never reaches the start, or, while the engine saves an
     // export, when the way passes through a module left out of the export (such
     // modules are not counted then).
@@ -120,7 +121,6 @@ public:
 private:
     CConnectorBase* ConnectorAt(int index) const;
     CInstCustom* Module() const;
-    bool MakePath(const CInstHandle& start, bool leaveOut, std::vector<int32_t>& path) const;
 
     CInst* inst = nullptr;
 

@@ -1,4 +1,4 @@
-#include "engine/modules/SchematicLoad.h"
+#include "engine/synth/SchematicLoad.h"
 
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CSynth.h"

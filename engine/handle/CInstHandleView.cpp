@@ -1,4 +1,4 @@
-#include "engine/protocol/CInstHandle.h"
+#include "engine/handle/CInstHandle.h"
 
 #include "engine/protocol/CConnectorBase.h"
 #include "engine/protocol/CInst.h"

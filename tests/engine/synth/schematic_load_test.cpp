@@ -3,7 +3,7 @@
 // read leaves the engine as it was and says why.
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/protocol/services/EngineSeams.h"
-#include "engine/modules/SchematicLoad.h"
+#include "engine/synth/SchematicLoad.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 

@@ -1,6 +1,6 @@
 // Component handles: identity, connectors under the combined index, and the paths that
 // find the same component again in a cloned tree.
-#include "engine/protocol/CInstHandle.h"
+#include "engine/handle/CInstHandle.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 

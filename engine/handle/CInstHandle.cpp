@@ -1,4 +1,4 @@
-#include "engine/protocol/CInstHandle.h"
+#include "engine/handle/CInstHandle.h"
 
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
@@ -140,26 +140,7 @@ int CInstHandle::GetOutputType(int index) const
 
 CInstHandle CInstHandle::GetPrefabPart(ModulePrefabPart part) const
 {
-    CInstCustom* module = Module();
-    if (!module)
-        return CInstHandle();
-    const bool properties = part == ModulePrefabPart::propertiesPrefabGui ||
-                            part == ModulePrefabPart::propertiesPrefabWirelessOut;
-    if (properties ? !module->IsPropertiesPrefabOn() : !module->IsGuiPrefabOn())
-        return CInstHandle();
-    switch (part) {
-    case ModulePrefabPart::guiPrefabGui:
-        return CInstHandle(module->GetGuiPrefabGui());
-    case ModulePrefabPart::propertiesPrefabGui:
-        return CInstHandle(module->GetPropertiesPrefabGui());
-    case ModulePrefabPart::guiPrefabWirelessIn:
-        return CInstHandle(module->GetGuiPrefabWirelessIn());
-    case ModulePrefabPart::guiPrefabWirelessOut:
-        return CInstHandle(module->GetGuiPrefabWirelessOut());
-    case ModulePrefabPart::propertiesPrefabWirelessOut:
-        return CInstHandle(module->GetPropertiesPrefabWirelessOut());
-    }
-    return CInstHandle();
+    return CInstHandle(ModulePrefabPartOf(inst, part));
 }
 
 CInstHandle CInstHandle::GetGuiPrefabGui() const

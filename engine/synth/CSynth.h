@@ -509,7 +509,9 @@ public:
     bool SendMidiOut(int index, const CMidiMessage& message) override;
     int SendMidiOutToOwned(IMidiOutputListener* listener, const CMidiMessage& message) override;
     // Outside run modes 2 and 3, input entry 0 has an owner.
-    bool IsKeyboardMidiOpen();
+    bool IsKeyboardMidiOpen() override;
+    void DeliverKeyboardMidi(int entry) override;
+    void ClearModuleNumbers() override;
     // The editor's switch: the keyboard's entry goes back from its owner, or the first MIDI
     // input selector of the schematic takes it.
     void ToggleKeyboardMidi();

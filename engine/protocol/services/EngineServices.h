@@ -55,7 +55,7 @@ class IHostVoices;
 class CInstVSTEditorOpen;
 class IKeyListener;
 class IPlayStateListener;
-class CInstPresetManager;
+class IPresetManager;
 class CInstStreamFruityIn;
 class CInstStreamPolyToMonoBase;
 class CInstWirelessOut;
@@ -270,9 +270,9 @@ public:
     // Every module of the schematic, the root too, gets module number 0.
     virtual void ClearModuleNumbers() = 0;
     // Appends without a duplicate test; false for null.
-    virtual bool AddPresetManager(CInstPresetManager* manager) = 0;
+    virtual bool AddPresetManager(IPresetManager* manager) = 0;
     // Erases every entry of the manager; false for null.
-    virtual bool RemovePresetManager(CInstPresetManager* manager) = 0;
+    virtual bool RemovePresetManager(IPresetManager* manager) = 0;
     // The goal list: adding appends unless listed; both tell the goal-progress component.
     virtual void AddTeachingGoal(ITeachingGoal* g) = 0;
     virtual void RemoveTeachingGoal(ITeachingGoal* g) = 0;

@@ -1,0 +1,235 @@
+// Schematics that still hold retired component types load through the committed bodies:
+// each retired record becomes a plain module of its body, placed where it was stored, with
+// its links back on the same connectors, and it saves as that module.
+#include "catalogue/ComponentFactory.h"
+#include "catalogue/all/AllComponentClasses.h"
+#include "catalogue/types/ConnectorType.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/modules/CInstDeprecated.h"
+#include "engine/modules/CInstModuleGui.h"
+#include "engine/modules/ModuleContents.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CLink.h"
+#include "engine/synth/CSynth.h"
+#include "engine/synth/SchematicLoad.h"
+#include "platform/mfc/CArchive.h"
+#include "tests/support/EngineBench.h"
+#include "tools/moduleres/RetiredModuleRows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+constexpr int16_t kVersion = 157;
+constexpr int kModule = 1;
+constexpr int kModuleInput = 138;
+constexpr int kModuleOutput = 139;
+
+constexpr int kRetiredIds[] = {
+    7,   13,  26,  28,  31,  34,  45,  46,  47,  48,  49,  50,  51,  52,  68,  71,  79,  120, 121, 124,
+    141, 146, 156, 159, 163, 175, 176, 177, 178, 179, 183, 184, 185, 186, 191, 192, 201, 204, 217, 260,
+    276, 279, 284, 341, 342, 349, 363, 368, 377, 379, 427, 442, 452, 461, 471, 479, 480, 482, 491, 503,
+    504, 519, 527, 528, 540, 560, 581, 582, 591, 601, 608, 621, 640, 644, 657, 660, 1190};
+
+void PrepareFactory()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterAllComponentClasses();
+        InstallComponentCatalogue();
+    });
+}
+
+const char* BodyName(int retiredId)
+{
+    const uint16_t resource = CInstDeprecated::ResourceForRetiredId(retiredId);
+    for (const RetiredModuleRow& row : GetRetiredModuleRows())
+        if (row.id == resource)
+            return row.name;
+    return nullptr;
+}
+
+CInst* Create(CSynth& synth, CInstCustom* parent, int type, int x, int y)
+{
+    CInst* component = CreateInstByTypeId(uint32_t(type), &synth, parent, x, y);
+    if (component)
+        parent->GetContents().AddComponent(component);
+    return component;
+}
+
+struct Ports {
+    std::vector<int> inputs;
+    std::vector<int> outputs;
+};
+
+Ports PortsOf(CInst& component)
+{
+    Ports ports;
+    for (int i = 0; i < component.GetInputCount(); ++i)
+        ports.inputs.push_back(component.GetInputConnector(int16_t(i))->GetType());
+    for (int i = 0; i < component.GetOutputCount(); ++i)
+        ports.outputs.push_back(component.GetOutputConnector(int16_t(i))->GetType());
+    return ports;
+}
+
+// A module with one boundary of that type: an output port when `output`, else an input.
+CInstCustom* Partner(CSynth& synth, CInstCustom* parent, bool output, int type, int y)
+{
+    auto* module = static_cast<CInstCustom*>(Create(synth, parent, kModule, output ? 2 : 30, y));
+    CInst* boundary = Create(synth, module, output ? kModuleOutput : kModuleInput, 0, 2);
+    if (output)
+        boundary->SetInputType(0, type);
+    else
+        boundary->SetOutputType(0, type);
+    module->ArrangeConnectors();
+    return module;
+}
+
+// What the retired type stored after the common record: the counts and blocks the loader
+// consumes, or the block the inner reader of the body reads.
+Bytes RetiredData(int retiredId, CInstCustom& body)
+{
+    switch (retiredId) {
+    case 26:
+    case 48:
+    case 51: return Bytes(8, 0xEE);
+    case 50: return Bytes(24, 0xEE);
+    case 71: return Bytes(12, 0xEE);
+    case 120: return ArchiveBytes([](CArchive& ar) { ar << INT(0) << INT(0); });
+    case 156: return ArchiveBytes([](CArchive& ar) { ar << INT(0); });
+    default: break;
+    }
+    const int inner = retiredId == 146 ? 1191
+                      : retiredId == 479 ? 1195
+                      : retiredId == 480 ? 1196
+                      : retiredId == 503 ? 1197
+                      : retiredId == 504 ? 1198
+                                         : 0;
+    if (inner == 0)
+        return {};
+    CInst* reader = body.FindInstanceByType(inner);
+    return reader ? ArchiveBytes([&](CArchive& ar) { reader->SaveBin(ar); }) : Bytes{};
+}
+
+Bytes RetiredRecord(int retiredId, const CString& name, const Bytes& data)
+{
+    return ArchiveBytes([&](CArchive& ar) {
+        ar << SHORT(retiredId) << SHORT(12) << SHORT(9) << name;
+        if (!data.empty())
+            ar.Write(data.data(), UINT(data.size()));
+    });
+}
+
+// The bytes with the first occurrence of `from` replaced by `to`.
+Bytes Spliced(const Bytes& bytes, const Bytes& from, const Bytes& to)
+{
+    const auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    if (at == bytes.end())
+        return {};
+    Bytes out(bytes.begin(), at);
+    out.insert(out.end(), to.begin(), to.end());
+    out.insert(out.end(), at + std::ptrdiff_t(from.size()), bytes.end());
+    return out;
+}
+
+using LinkKey = std::tuple<int, int, int, int, int, int>;
+
+std::vector<LinkKey> LinksOf(CInstCustom& root)
+{
+    std::vector<LinkKey> links;
+    for (CLink* link : root.GetContents().GetLinks())
+        links.emplace_back(link->GetStart()->GetOwner()->GetIndex(), link->GetStart()->GetIndex(),
+                           link->GetEnd()->GetOwner()->GetIndex(), link->GetEnd()->GetIndex(),
+                           link->GetStartOrdinal(), link->GetEndOrdinal());
+    std::sort(links.begin(), links.end());
+    return links;
+}
+
+CInstCustom* Load(CSynth& synth, const Bytes& bytes)
+{
+    CString error;
+    CInstCustom* root = nullptr;
+    ReadArchive(bytes, [&](CArchive& ar) {
+        root = LoadSchematic(synth, ar, kVersion, SchematicLoadSettings{}, &error);
+    });
+    EXPECT_TRUE(root) << error.GetString();
+    return root;
+}
+
+class RetiredTypeLoad : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { PrepareFactory(); }
+    ScopedEngineSettings settings;
+};
+
+TEST_P(RetiredTypeLoad, LoadsAsItsBodyWithItsLinksAndSavesAsAPlainModule)
+{
+    const int retired = GetParam();
+    // The ports of the body, as the factory builds it.
+    CSynth probe;
+    auto* body = dynamic_cast<CInstDeprecated*>(Create(probe, probe.GetTopModule(), retired, 0, 0));
+    ASSERT_TRUE(body);
+    const Ports ports = PortsOf(*body);
+    const Bytes data = RetiredData(retired, *body);
+
+    // A stand-in module with the body's ports and one input more, each linked to a partner
+    // of its type; the stand-in's record then becomes the retired record.
+    CSynth original;
+    CInstCustom* root = original.GetTopModule();
+    auto* standIn = static_cast<CInstCustom*>(Create(original, root, kModule, 12, 9));
+    std::vector<int> inputs = ports.inputs;
+    inputs.push_back(ctFloat);
+    for (size_t i = 0; i < inputs.size(); ++i)
+        Create(original, standIn, kModuleInput, 0, int(2 + 2 * i))->SetOutputType(0, inputs[i]);
+    for (size_t i = 0; i < ports.outputs.size(); ++i)
+        Create(original, standIn, kModuleOutput, 20, int(2 + 2 * i))->SetInputType(0, ports.outputs[i]);
+    standIn->ArrangeConnectors();
+    ASSERT_EQ(standIn->GetInputCount(), int(inputs.size()));
+    for (size_t i = 0; i < inputs.size(); ++i)
+        ASSERT_TRUE(root->AddLink(Partner(original, root, true, inputs[i], int(2 * i)), 0, standIn, int(i)));
+    for (size_t i = 0; i < ports.outputs.size(); ++i)
+        ASSERT_TRUE(root->AddLink(standIn, int(i), Partner(original, root, false, ports.outputs[i], int(2 * i)), 0));
+    std::vector<LinkKey> expected = LinksOf(*root);
+    const int extraInput = int(ports.inputs.size());
+    std::erase_if(expected, [&](const LinkKey& k) { return std::get<2>(k) == 0 && std::get<3>(k) == extraInput; });
+    ASSERT_EQ(expected.size(), ports.inputs.size() + ports.outputs.size());
+
+    const Bytes stored = Spliced(SaveToBytes(*root), SaveToBytes(*standIn), RetiredRecord(retired, "", data));
+    ASSERT_FALSE(stored.empty());
+
+    CSynth loading;
+    CInstCustom* loaded = Load(loading, stored);
+    ASSERT_TRUE(loaded);
+    CInst* component = loaded->GetContents().GetComponents().front();
+    auto* module = dynamic_cast<CInstDeprecated*>(component);
+    ASSERT_TRUE(module);
+    EXPECT_EQ(module->GetTypeId(), 1);
+    EXPECT_EQ(module->GetRetiredTypeId(), retired);
+    EXPECT_EQ(module->GetName(), CString(BodyName(retired)));
+    EXPECT_EQ(module->GetX(), 12);
+    EXPECT_EQ(module->GetY(), 9);
+    EXPECT_EQ(LinksOf(*loaded), expected) << "the link to the input the body lacks is dropped, the others stay";
+
+    const Bytes saved = SaveToBytes(*loaded);
+    CSynth again;
+    CInstCustom* reloaded = Load(again, saved);
+    ASSERT_TRUE(reloaded);
+    CInst* plain = reloaded->GetContents().GetComponents().front();
+    EXPECT_EQ(plain->GetTypeId(), 1);
+    EXPECT_FALSE(dynamic_cast<CInstDeprecated*>(plain)) << "the saved record is a plain module";
+    EXPECT_EQ(plain->GetName(), CString(BodyName(retired)));
+    EXPECT_EQ(LinksOf(*reloaded), expected);
+    EXPECT_EQ(SaveToBytes(*reloaded), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRetiredId, RetiredTypeLoad, ::testing::ValuesIn(kRetiredIds));
+
+} // namespace

@@ -28,6 +28,8 @@ public:
 
 private:
     void LoadRetiredData(CArchive& ar, int16_t fileVersion);
+    // The inner front panel takes its size from the area at input 1 and is rendered.
+    void AttachPanel(CallId id);
     // The first component of the type inside, depth first; null without one.
     CInst* FindInner(int typeId);
 

@@ -13,13 +13,17 @@
 #include "engine/protocol/CLink.h"
 #include "engine/synth/CSynth.h"
 #include "engine/synth/SchematicLoad.h"
+#include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/mfc/CArchive.h"
 #include "tests/support/EngineBench.h"
+#include "tests/support/TestComponents.h"
 #include "tools/moduleres/RetiredModuleRows.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <mutex>
 #include <tuple>
 #include <vector>
@@ -231,5 +235,136 @@ TEST_P(RetiredTypeLoad, LoadsAsItsBodyWithItsLinksAndSavesAsAPlainModule)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRetiredId, RetiredTypeLoad, ::testing::ValuesIn(kRetiredIds));
+
+// A retired component built as the factory builds it, in a synth with the full catalogue.
+class RetiredCases : public ::testing::Test {
+protected:
+    void SetUp() override { PrepareFactory(); }
+
+    CInstDeprecated* Retired(int retiredId)
+    {
+        return dynamic_cast<CInstDeprecated*>(Create(synth, synth.GetTopModule(), retiredId, 12, 9));
+    }
+    template <class T> T* Add(int typeId, int x, int y)
+    {
+        auto* component = new T(typeId, &synth, synth.GetTopModule(), int16_t(x), int16_t(y));
+        synth.GetTopModule()->GetContents().AddComponent(component);
+        return component;
+    }
+
+    ScopedEngineSettings settings;
+    CSynth synth;
+};
+
+TEST_F(RetiredCases, StoredDataIsConsumedExactlyAndAnEmptyNameKeepsTheBodysName)
+{
+    struct Case {
+        int retired;
+        CString name;
+        Bytes data;
+        const char* expectedName;
+    };
+    const Case cases[] = {
+        {50, "", Bytes(24, 0xEE), "ADSR"},
+        {120, "", ArchiveBytes([](CArchive& ar) { ar << INT(0) << INT(0); }), "Dead Primitive"},
+        {120, "Old", ArchiveBytes([](CArchive& ar) { ar << INT(0) << INT(0); }), "Old"},
+        {7, "", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.retired);
+        CInstDeprecated* component = Retired(c.retired);
+        ASSERT_TRUE(component);
+        EXPECT_EQ(component->ResourceForRetiredId(50), 4501);
+        Bytes stored = RetiredRecord(c.retired, c.name, c.data);
+        stored.erase(stored.begin(), stored.begin() + 2); // the caller reads the type id
+        const Bytes sentinel = ArchiveBytes([](CArchive& ar) { ar << INT(0x5A5A5A5A); });
+        stored.insert(stored.end(), sentinel.begin(), sentinel.end());
+        INT next = 0;
+        ReadArchive(stored, [&](CArchive& ar) {
+            component->Load(ar, kVersion);
+            ar >> next;
+        });
+        EXPECT_EQ(next, 0x5A5A5A5A);
+        EXPECT_EQ(component->GetName(), CString(c.expectedName));
+        EXPECT_EQ(component->GetX(), 12);
+        EXPECT_EQ(component->GetY(), 9);
+    }
+}
+
+TEST_F(RetiredCases, ThePanelOf146TakesTheAreaWidenedByItsFrameAndIsRendered)
+{
+    ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok);
+    CInstDeprecated* module = Retired(146);
+    ASSERT_TRUE(module);
+    auto* area = Add<CValueInst>(54, 0, 0);
+    area->area = Gdiplus::RectF(1, 2, 10, 6);
+    ASSERT_TRUE(synth.GetTopModule()->AddLink(area, 0, module, 1));
+    auto* panel = dynamic_cast<CInstModuleGui*>(module->FindInstanceByType(1191));
+    ASSERT_TRUE(panel);
+    module->OnAttach();
+    EXPECT_FLOAT_EQ(panel->GetPlacement().Width, 14.0f);
+    EXPECT_FLOAT_EQ(panel->GetPlacement().Height, 8.0f);
+    ASSERT_NE(panel->GetCachedBitmap(), nullptr);
+    EXPECT_EQ(panel->GetCachedBitmap()->GetWidth(), 14u * 8u + 1u);
+}
+
+TEST_F(RetiredCases, TheFftOf178GetsOneTriggerOnInput2WhenAttached)
+{
+    CInstDeprecated* module = Retired(178);
+    ASSERT_TRUE(module);
+    auto* source = Add<CValueInst>(1195, 0, 0);
+    source->floats = std::vector<float>{1, 2, 3, 4};
+    auto* probe = Add<CProbeInst>(1195, 30, 0);
+    ASSERT_TRUE(synth.GetTopModule()->AddLink(source, 0, module, 0));
+    ASSERT_TRUE(synth.GetTopModule()->AddLink(module, 0, probe, 0));
+    module->OnAttach();
+    ASSERT_EQ(probe->triggers.size(), 1u);
+    EXPECT_EQ(probe->triggers[0].input, 0);
+    const std::vector<float>* result = PullFloatArray(probe, 0);
+    ASSERT_TRUE(result);
+    EXPECT_FLOAT_EQ((*result)[0], 2.5f) << "bin 0 is the mean";
+}
+
+TEST_F(RetiredCases, AWrappingBodyGivesItsSuccessorsValues)
+{
+    // 640: Int Add.
+    CInstDeprecated* add = Retired(640);
+    ASSERT_TRUE(add);
+    auto* a = Add<CValueInst>(29, 0, 0);
+    auto* b = Add<CValueInst>(29, 0, 4);
+    a->intValue = 2;
+    b->intValue = 3;
+    auto* sum = Add<CProbeInst>(29, 30, 0);
+    ASSERT_TRUE(synth.GetTopModule()->AddLink(a, 0, add, 0));
+    ASSERT_TRUE(synth.GetTopModule()->AddLink(b, 0, add, 1));
+    ASSERT_TRUE(synth.GetTopModule()->AddLink(add, 0, sum, 0));
+    EXPECT_EQ(PullInt(sum, 0), 5);
+
+    // 479: the FFT, against a bare 1195 on the same 64-point sine.
+    std::vector<float> sine(64);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = float(std::sin(2.0 * M_PI * 3.0 * double(i) / 64.0));
+    CInstDeprecated* wrapped = Retired(479);
+    CInst* bare = Create(synth, synth.GetTopModule(), 1195, 40, 20);
+    ASSERT_TRUE(wrapped && bare);
+    auto* signal = Add<CValueInst>(1195, 0, 20);
+    signal->floats = sine;
+    auto* wrappedOut = Add<CProbeInst>(1195, 30, 20);
+    auto* bareOut = Add<CProbeInst>(1195, 30, 30);
+    for (CInst* fft : {static_cast<CInst*>(wrapped), bare}) {
+        ASSERT_TRUE(synth.GetTopModule()->AddLink(signal, 0, fft, 0));
+        ASSERT_TRUE(synth.GetTopModule()->AddLink(signal, 1, fft, 1));
+    }
+    ASSERT_TRUE(synth.GetTopModule()->AddLink(wrapped, 0, wrappedOut, 0));
+    ASSERT_TRUE(synth.GetTopModule()->AddLink(bare, 0, bareOut, 0));
+    wrapped->L2R_TriggerId(synth.NextCallId(), 2);
+    bare->L2R_TriggerId(synth.NextCallId(), 2);
+    const std::vector<float>* fromWrapped = PullFloatArray(wrappedOut, 0);
+    const std::vector<float>* fromBare = PullFloatArray(bareOut, 0);
+    ASSERT_TRUE(fromWrapped && fromBare);
+    ASSERT_EQ(fromWrapped->size(), 64u);
+    ASSERT_EQ(fromBare->size(), 64u);
+    EXPECT_EQ(std::memcmp(fromWrapped->data(), fromBare->data(), 64 * sizeof(float)), 0);
+}
 
 } // namespace

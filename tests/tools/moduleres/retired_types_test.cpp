@@ -16,6 +16,7 @@
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/mfc/CArchive.h"
 #include "tests/support/EngineBench.h"
+#include "tests/support/RetiredRecords.h"
 #include "tests/support/TestComponents.h"
 #include "tools/moduleres/RetiredModuleRows.h"
 
@@ -37,11 +38,6 @@ constexpr int kModule = 1;
 constexpr int kModuleInput = 138;
 constexpr int kModuleOutput = 139;
 
-constexpr int kRetiredIds[] = {
-    7,   13,  26,  28,  31,  34,  45,  46,  47,  48,  49,  50,  51,  52,  68,  71,  79,  120, 121, 124,
-    141, 146, 156, 159, 163, 175, 176, 177, 178, 179, 183, 184, 185, 186, 191, 192, 201, 204, 217, 260,
-    276, 279, 284, 341, 342, 349, 363, 368, 377, 379, 427, 442, 452, 461, 471, 479, 480, 482, 491, 503,
-    504, 519, 527, 528, 540, 560, 581, 582, 591, 601, 608, 621, 640, 644, 657, 660, 1190};
 
 void PrepareFactory()
 {
@@ -95,53 +91,6 @@ CInstCustom* Partner(CSynth& synth, CInstCustom* parent, bool output, int type, 
         boundary->SetOutputType(0, type);
     module->ArrangeConnectors();
     return module;
-}
-
-// What the retired type stored after the common record: the counts and blocks the loader
-// consumes, or the block the inner reader of the body reads.
-Bytes RetiredData(int retiredId, CInstCustom& body)
-{
-    switch (retiredId) {
-    case 26:
-    case 48:
-    case 51: return Bytes(8, 0xEE);
-    case 50: return Bytes(24, 0xEE);
-    case 71: return Bytes(12, 0xEE);
-    case 120: return ArchiveBytes([](CArchive& ar) { ar << INT(0) << INT(0); });
-    case 156: return ArchiveBytes([](CArchive& ar) { ar << INT(0); });
-    default: break;
-    }
-    const int inner = retiredId == 146 ? 1191
-                      : retiredId == 479 ? 1195
-                      : retiredId == 480 ? 1196
-                      : retiredId == 503 ? 1197
-                      : retiredId == 504 ? 1198
-                                         : 0;
-    if (inner == 0)
-        return {};
-    CInst* reader = body.FindInstanceByType(inner);
-    return reader ? ArchiveBytes([&](CArchive& ar) { reader->SaveBin(ar); }) : Bytes{};
-}
-
-Bytes RetiredRecord(int retiredId, const CString& name, const Bytes& data)
-{
-    return ArchiveBytes([&](CArchive& ar) {
-        ar << SHORT(retiredId) << SHORT(12) << SHORT(9) << name;
-        if (!data.empty())
-            ar.Write(data.data(), UINT(data.size()));
-    });
-}
-
-// The bytes with the first occurrence of `from` replaced by `to`.
-Bytes Spliced(const Bytes& bytes, const Bytes& from, const Bytes& to)
-{
-    const auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
-    if (at == bytes.end())
-        return {};
-    Bytes out(bytes.begin(), at);
-    out.insert(out.end(), to.begin(), to.end());
-    out.insert(out.end(), at + std::ptrdiff_t(from.size()), bytes.end());
-    return out;
 }
 
 using LinkKey = std::tuple<int, int, int, int, int, int>;
@@ -206,7 +155,7 @@ TEST_P(RetiredTypeLoad, LoadsAsItsBodyWithItsLinksAndSavesAsAPlainModule)
     std::erase_if(expected, [&](const LinkKey& k) { return std::get<2>(k) == 0 && std::get<3>(k) == extraInput; });
     ASSERT_EQ(expected.size(), ports.inputs.size() + ports.outputs.size());
 
-    const Bytes stored = Spliced(SaveToBytes(*root), SaveToBytes(*standIn), RetiredRecord(retired, "", data));
+    const Bytes stored = Spliced(SaveToBytes(*root), SaveToBytes(*standIn), RetiredRecord(retired, "", 12, 9, data));
     ASSERT_FALSE(stored.empty());
 
     CSynth loading;
@@ -234,7 +183,7 @@ TEST_P(RetiredTypeLoad, LoadsAsItsBodyWithItsLinksAndSavesAsAPlainModule)
     EXPECT_EQ(SaveToBytes(*reloaded), saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRetiredId, RetiredTypeLoad, ::testing::ValuesIn(kRetiredIds));
+INSTANTIATE_TEST_SUITE_P(EveryRetiredId, RetiredTypeLoad, ::testing::ValuesIn(kRetiredTypeIds));
 
 // A retired component built as the factory builds it, in a synth with the full catalogue.
 class RetiredCases : public ::testing::Test {
@@ -275,7 +224,7 @@ TEST_F(RetiredCases, StoredDataIsConsumedExactlyAndAnEmptyNameKeepsTheBodysName)
         CInstDeprecated* component = Retired(c.retired);
         ASSERT_TRUE(component);
         EXPECT_EQ(component->ResourceForRetiredId(50), 4501);
-        Bytes stored = RetiredRecord(c.retired, c.name, c.data);
+        Bytes stored = RetiredRecord(c.retired, c.name, 12, 9, c.data);
         stored.erase(stored.begin(), stored.begin() + 2); // the caller reads the type id
         const Bytes sentinel = ArchiveBytes([](CArchive& ar) { ar << INT(0x5A5A5A5A); });
         stored.insert(stored.end(), sentinel.begin(), sentinel.end());

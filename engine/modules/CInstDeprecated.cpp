@@ -41,8 +41,9 @@ constexpr int kFftTriggerRetiredId = 178;
 // The input of 146's replacement that carries the panel's area.
 constexpr int16_t kPanelAreaInput = 1;
 
-// The inner component that reads what some retired types stored.
-int InnerLoaderType(int retiredId)
+} // namespace
+
+int CInstDeprecated::InnerReaderType(int retiredId)
 {
     switch (retiredId) {
     case 146: return 1191;
@@ -53,6 +54,8 @@ int InnerLoaderType(int retiredId)
     default: return 0;
     }
 }
+
+namespace {
 
 void SkipBytes(CArchive& ar, ULONGLONG count)
 {
@@ -125,7 +128,7 @@ void CInstDeprecated::LoadRetiredData(CArchive& ar, int16_t fileVersion)
     case 156: SkipCounted(ar, 8); return;
     default: break;
     }
-    const int innerType = InnerLoaderType(m_retiredTypeId);
+    const int innerType = InnerReaderType(m_retiredTypeId);
     if (innerType == 0)
         return;
     CInst* inner = FindInner(innerType);

@@ -18,6 +18,8 @@ public:
 
     // The built-in module resource that replaces a retired type id.
     static uint16_t ResourceForRetiredId(int retiredTypeId);
+    // The type of the inner component that reads what the retired type stored; 0 for none.
+    static int InnerReaderType(int retiredTypeId);
 
     int16_t GetRetiredTypeId() const { return m_retiredTypeId; }
 

@@ -15,23 +15,6 @@ const std::array<int, 77> kRetiredTypeIds = {
     276, 279, 284, 341, 342, 349, 363, 368, 377, 379, 427, 442, 452, 461, 471, 479, 480, 482, 491, 503,
     504, 519, 527, 528, 540, 560, 581, 582, 591, 601, 608, 621, 640, 644, 657, 660, 1190};
 
-namespace {
-
-// The inner component type that reads what the retired type stored; 0 for none.
-int InnerReaderType(int retiredId)
-{
-    switch (retiredId) {
-    case 146: return 1191;
-    case 479: return 1195;
-    case 480: return 1196;
-    case 503: return 1197;
-    case 504: return 1198;
-    default: return 0;
-    }
-}
-
-} // namespace
-
 std::vector<BYTE> RetiredData(int retiredId, CInstCustom& body)
 {
     switch (retiredId) {
@@ -44,7 +27,7 @@ std::vector<BYTE> RetiredData(int retiredId, CInstCustom& body)
     case 156: return ArchiveBytes([](CArchive& ar) { ar << INT(0); });
     default: break;
     }
-    const int inner = InnerReaderType(retiredId);
+    const int inner = CInstDeprecated::InnerReaderType(retiredId);
     CInst* reader = inner ? body.FindInstanceByType(inner) : nullptr;
     return reader ? ArchiveBytes([&](CArchive& ar) { reader->SaveBin(ar); }) : std::vector<BYTE>{};
 }

@@ -33,15 +33,6 @@ constexpr int kModuleOutputType = 139;
 // The zoom every authored module is stored with, whatever the settings of the machine.
 constexpr float kAuthoredZoom = 8.0f;
 
-void PrepareFactory()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        RegisterAllComponentClasses();
-        InstallComponentCatalogue();
-    });
-}
-
 CInst* Create(CSynth& synth, CInstCustom* parent, int type, int x, int y)
 {
     CInst* component = CreateInstByTypeId(uint32_t(type), &synth, parent, x, y);
@@ -137,9 +128,18 @@ bool Wires(int portType, int successorType)
 
 } // namespace
 
+void PrepareAuthoringFactory()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterAllComponentClasses();
+        InstallComponentCatalogue();
+    });
+}
+
 std::vector<unsigned char> AuthorRetiredModule(const RetiredModuleRow& row)
 {
-    PrepareFactory();
+    PrepareAuthoringFactory();
     CSynth synth;
     auto* module = static_cast<CInstCustom*>(Create(synth, synth.GetTopModule(), kModuleType, 0, 0));
     module->SetZoom(kAuthoredZoom);
@@ -182,7 +182,7 @@ std::vector<AuthoredBody> AuthorAllModules()
 
 std::vector<unsigned char> AuthorDezipModule()
 {
-    PrepareFactory();
+    PrepareAuthoringFactory();
     CSynth synth;
     auto* module = static_cast<CInstCustom*>(Create(synth, synth.GetTopModule(), kModuleType, 0, 0));
     module->SetZoom(kAuthoredZoom);

@@ -14,6 +14,9 @@
 // to glide input 1, stream input to glide input 0 and glide output 0 to the stream output.
 std::vector<unsigned char> AuthorDezipModule();
 
+// Every component class and the catalogue, installed once for the process.
+void PrepareAuthoringFactory();
+
 // The body of a retired type's stand-in module, built from its row.
 std::vector<unsigned char> AuthorRetiredModule(const RetiredModuleRow& row);
 

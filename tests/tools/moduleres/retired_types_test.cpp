@@ -2,7 +2,6 @@
 // each retired record becomes a plain module of its body, placed where it was stored, with
 // its links back on the same connectors, and it saves as that module.
 #include "catalogue/ComponentFactory.h"
-#include "catalogue/all/AllComponentClasses.h"
 #include "catalogue/types/ConnectorType.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstDeprecated.h"
@@ -18,14 +17,13 @@
 #include "tests/support/EngineBench.h"
 #include "tests/support/RetiredRecords.h"
 #include "tests/support/TestComponents.h"
-#include "tools/moduleres/RetiredModuleRows.h"
+#include "tools/moduleres/BuiltInModuleAuthoring.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 #include <tuple>
 #include <vector>
 
@@ -38,15 +36,6 @@ constexpr int kModule = 1;
 constexpr int kModuleInput = 138;
 constexpr int kModuleOutput = 139;
 
-
-void PrepareFactory()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        RegisterAllComponentClasses();
-        InstallComponentCatalogue();
-    });
-}
 
 const char* BodyName(int retiredId)
 {
@@ -119,7 +108,7 @@ CInstCustom* Load(CSynth& synth, const Bytes& bytes)
 
 class RetiredTypeLoad : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override { PrepareFactory(); }
+    void SetUp() override { PrepareAuthoringFactory(); }
     ScopedEngineSettings settings;
 };
 
@@ -188,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(EveryRetiredId, RetiredTypeLoad, ::testing::ValuesIn(kR
 // A retired component built as the factory builds it, in a synth with the full catalogue.
 class RetiredCases : public ::testing::Test {
 protected:
-    void SetUp() override { PrepareFactory(); }
+    void SetUp() override { PrepareAuthoringFactory(); }
 
     CInstDeprecated* Retired(int retiredId)
     {

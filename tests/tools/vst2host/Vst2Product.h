@@ -12,6 +12,7 @@
 #include "shell/presets/CInstPresetFloat.h"
 #include "shell/presets/CInstPresetManager.h"
 #include "shell/presets/CInstPresetString.h"
+#include "tests/support/EngineBench.h"
 #include "tests/support/ScratchFolder.h"
 #include "toolbox/Vst2Export.h"
 #include "tools/examples/ExampleSchematics.h"
@@ -74,15 +75,7 @@ inline std::string WriteProduct(const TempFolder& folder, const std::string& nam
 // The product's stream as the export writes it, before it is packed.
 inline std::vector<BYTE> Vst2StreamBytes(CInstCustom& module, const Vst2ExportSettings& settings)
 {
-    CMemFile file(4096);
-    {
-        CArchive ar(&file, CArchive::store);
-        WriteVst2Stream(ar, module, settings);
-        ar.Close();
-    }
-    const size_t size = size_t(file.GetLength());
-    std::unique_ptr<BYTE, decltype(&std::free)> bytes(file.Detach(), &std::free);
-    return std::vector<BYTE>(bytes.get(), bytes.get() + size);
+    return ArchiveBytes([&](CArchive& ar) { WriteVst2Stream(ar, module, settings); });
 }
 
 // The product whose schematic is the stream given, byte for byte.

@@ -17,6 +17,7 @@
 #include "toolbox/Vst3Export.h"
 #include "toolbox/Vst3StreamWriter.h"
 #include "tools/examples/ExampleSchematics.h"
+#include "tests/support/EngineBench.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
@@ -26,9 +27,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace host_test {
@@ -69,15 +68,7 @@ inline std::string WriteProductBundle(const TempFolder& folder, const std::strin
 // The product's stream as the export writes it, before it is packed.
 inline std::vector<BYTE> Vst3StreamBytes(CInstCustom& module, const Vst3ExportSettings& settings)
 {
-    CMemFile file(4096);
-    {
-        CArchive ar(&file, CArchive::store);
-        WriteVst3Stream(ar, module, settings);
-        ar.Close();
-    }
-    const size_t size = size_t(file.GetLength());
-    std::unique_ptr<BYTE, decltype(&std::free)> bytes(file.Detach(), &std::free);
-    return std::vector<BYTE>(bytes.get(), bytes.get() + size);
+    return ArchiveBytes([&](CArchive& ar) { WriteVst3Stream(ar, module, settings); });
 }
 
 // The bundle whose schematic is the stream given, byte for byte.

@@ -627,13 +627,6 @@ public:
     // ---- Asked by the engine's lower floors ----------------------------------------------
     // (engine/synth/CSynthFloorServices.cpp)
     int GetTriggerLimitMode() const override;
-    int GetTriggerDepth() const override { return m_triggerDepth; }
-    void RaiseTriggerDepth() override { ++m_triggerDepth; }
-    void LowerTriggerDepth() override
-    {
-        if (m_triggerDepth > 0)
-            --m_triggerDepth;
-    }
     CMutex& GetMergeMutex() override { return m_mergeMutex; }
     void AddNewInstance(CInst* component) override { m_newInstances.push_back(component); }
     void ForgetTimedEventTarget(CInst* component, bool cancelQueued) override;
@@ -672,7 +665,6 @@ private:
     RelaxedCounter<int> m_suspendCount{0}; // no repaint reaches the window while above 0
     bool m_singleItemDrawing = false;
     bool m_exportSave = false;     // modules excluded from export are stored as placeholders
-    RelaxedCounter<int> m_triggerDepth{0}; // fan-outs of triggers in progress, on any thread
     CString m_baseFolder;
     ExportProgress* m_progress = nullptr;
     uint16_t m_version = 157;

@@ -13,6 +13,7 @@
 // - Unless an operation says otherwise it runs on the UI thread, the thread that creates
 //   and deletes components.
 #include "engine/protocol/ProtocolTypes.h"
+#include "engine/protocol/services/RelaxedCounter.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
@@ -355,10 +356,15 @@ public:
     virtual CallId NextCallId() = 0;
     // The trigger limit mode of the engine's registry.
     virtual int GetTriggerLimitMode() const = 0;
-    // Fan-outs of triggers in progress, on any thread; lowering stops at 0.
-    virtual int GetTriggerDepth() const = 0;
-    virtual void RaiseTriggerDepth() = 0;
-    virtual void LowerTriggerDepth() = 0;
+    // Fan-outs of triggers in progress, on any thread; lowering stops at 0. The count
+    // stands here rather than behind a call: every fan-out of a trigger raises and lowers it.
+    int GetTriggerDepth() const { return m_triggerDepth; }
+    void RaiseTriggerDepth() { ++m_triggerDepth; }
+    void LowerTriggerDepth()
+    {
+        if (m_triggerDepth > 0)
+            --m_triggerDepth;
+    }
     // Guards the float-array merge of inputs with several links.
     virtual CMutex& GetMergeMutex() = 0;
     // The component leaves its module: its pending repaints are dropped.
@@ -440,6 +446,9 @@ protected:
     IEngineServices() = default;
     // Nobody deletes an engine through its services.
     ~IEngineServices() = default;
+
+private:
+    RelaxedCounter<int> m_triggerDepth{0};
 };
 
 // The services of the engine a component's constructor receives; null for null.

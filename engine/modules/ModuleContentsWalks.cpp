@@ -68,30 +68,34 @@ std::vector<CInst*> ModuleContents::GetNavigationOrder(bool editControlsOnly) co
     return result;
 }
 
-CInst* ModuleContents::NextComponent(CInst* current, bool editControlsOnly) const
+namespace {
+
+// The component a step away from current in the order, wrapping; the first one for none,
+// none for a component outside the order.
+CInst* StepThrough(const std::vector<CInst*>& order, CInst* current, bool forward)
 {
-    const std::vector<CInst*> order = GetNavigationOrder(editControlsOnly);
     if (order.empty())
         return nullptr;
     if (!current)
         return order.front();
-    auto at = std::find(order.begin(), order.end(), current);
+    const auto at = std::find(order.begin(), order.end(), current);
     if (at == order.end())
         return nullptr;
-    return ++at == order.end() ? order.front() : *at;
+    const size_t n = order.size();
+    const size_t index = size_t(at - order.begin());
+    return order[forward ? (index + 1) % n : (index + n - 1) % n];
+}
+
+} // namespace
+
+CInst* ModuleContents::NextComponent(CInst* current, bool editControlsOnly) const
+{
+    return StepThrough(GetNavigationOrder(editControlsOnly), current, true);
 }
 
 CInst* ModuleContents::PrevComponent(CInst* current, bool editControlsOnly) const
 {
-    const std::vector<CInst*> order = GetNavigationOrder(editControlsOnly);
-    if (order.empty())
-        return nullptr;
-    if (!current)
-        return order.front();
-    auto at = std::find(order.begin(), order.end(), current);
-    if (at == order.end())
-        return nullptr;
-    return at == order.begin() ? order.back() : *(at - 1);
+    return StepThrough(GetNavigationOrder(editControlsOnly), current, false);
 }
 
 namespace {

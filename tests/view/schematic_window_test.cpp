@@ -17,6 +17,17 @@
 
 namespace {
 
+// The host window's pixels (200 x 100) that differ outside the area.
+int ChangedOutside(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, const RECT& area)
+{
+    int changed = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (!area.Contains({x, y}) && after[size_t(y) * 200 + size_t(x)] != before[size_t(y) * 200 + size_t(x)])
+                ++changed;
+    return changed;
+}
+
 TEST_F(SchematicWindowTest, TheWindowShowsThePanelsPictureOnTheCanvasFill)
 {
     // What the panel paints by itself, onto the canvas colour.
@@ -46,12 +57,7 @@ TEST_F(SchematicWindowTest, ARedrawChangesOnlyItsRectangle)
     EXPECT_EQ(At(3, 2), kBlue);
     EXPECT_EQ(At(15, 15), kBlue);
     const std::vector<uint32_t> after = Picture();
-    int changedOutside = 0;
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 200; ++x)
-            if (!area.Contains({x, y}) && after[size_t(y) * 200 + size_t(x)] != before[size_t(y) * 200 + size_t(x)])
-                ++changedOutside;
-    EXPECT_EQ(changedOutside, 0);
+    EXPECT_EQ(ChangedOutside(before, after, area), 0);
 }
 
 TEST_F(SchematicWindowTest, TheWindowServicesRepaintAnAreaAtOnceAndAnswerTheClientSize)
@@ -70,12 +76,7 @@ TEST_F(SchematicWindowTest, TheWindowServicesRepaintAnAreaAtOnceAndAnswerTheClie
     EXPECT_EQ(At(15, 15), kBlue);
     const std::vector<uint32_t> after = Picture();
     const RECT area{3, 2, 16, 16};
-    int changedOutside = 0;
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 200; ++x)
-            if (!area.Contains({x, y}) && after[size_t(y) * 200 + size_t(x)] != before[size_t(y) * 200 + size_t(x)])
-                ++changedOutside;
-    EXPECT_EQ(changedOutside, 0);
+    EXPECT_EQ(ChangedOutside(before, after, area), 0);
 }
 
 TEST_F(SchematicWindowTest, RequestsFromAnotherThreadShowAfterTheNextEngineTickNotBefore)

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -102,8 +104,12 @@ void CInstCustom::AnimateTo(CInstModuleGui* target)
     const float targetWidth = target ? target->GetWidth() : 0, targetHeight = target ? target->GetHeight() : 0;
     const Gdiplus::RectF targetPlacement = target ? target->GetPlacement() : Gdiplus::RectF();
 
-    const int largerArea = std::max(fromWidth * fromHeight, toWidth * toHeight);
-    const int step = std::max(1, GetOptions().moduleAnimationSpeed) * std::max(1, largerArea / 400);
+    // A step larger than the whole distance is one frame; kept there, a setting of any size
+    // cannot overflow it.
+    const int64_t largerArea = std::max(int64_t(fromWidth) * fromHeight, int64_t(toWidth) * toHeight);
+    const int64_t distance = std::max<int64_t>({1, std::abs(toWidth - fromWidth), std::abs(toHeight - fromHeight)});
+    const int step = int(std::min(distance, std::max<int64_t>(1, GetOptions().moduleAnimationSpeed) *
+                                                std::max<int64_t>(1, largerArea / 400)));
     const bool properties = target && target->IsPropertiesGui();
     IEngineServices* engine = Engine();
     const int widen = int(ParentZoom(this) / 2);
@@ -153,14 +159,16 @@ void CInstCustom::KeepInView(int width, int height, int grownX, int grownY, int 
     const bool viewed = parent && parent == engine->GetViewedModule() &&
                         GetSchematicViewServices().GetClientSize(engine->GetView(), &clientWidth, &clientHeight);
     const float zoom = parent ? parent->GetZoom() : 1.0f;
+    const bool measurable = viewed && zoom > 0;
     const Gdiplus::PointF scroll = parent ? parent->GetViewOffset() : Gdiplus::PointF();
 
     // Grid units towards the origin (negative: back), added to the shift.
     auto shiftBy = [&](int grown, int position, int size, float scrolled, int client, uint8_t shift) {
-        const float farEdge = float(position + size);
-        const float viewEdge = (scrolled + float(client)) / zoom;
-        if (grown > 0 && growing && viewed && farEdge > viewEdge)
-            return std::max(0, std::min({int(std::ceil(farEdge - viewEdge)), position - 1, kMaxShift - int(shift)}));
+        if (grown > 0 && growing && measurable) {
+            const float beyond = float(position + size) - (scrolled + float(client)) / zoom;
+            if (beyond > 0)
+                return std::max(0, std::min({int(std::ceil(beyond)), position - 1, kMaxShift - int(shift)}));
+        }
         if (grown < 0)
             return -std::min(int(shift), step);
         return 0;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,8 @@ TEST_F(PanelSwitchTest, TheFaceMovesWidthThenHeightByTheStepEachFrameRedrawingTh
         // areas 60 and 1000: step = 3 x 2
         {3, 50, 20, {{16, 6}, {22, 6}, {28, 6}, {34, 6}, {40, 6}, {46, 6}, {50, 6}, {50, 12}, {50, 18}, {50, 20}}},
         {1, 12, 7, {{11, 6}, {12, 6}, {12, 7}}},
+        // A speed of any size is one frame a side.
+        {std::numeric_limits<int>::max(), 20, 12, {{20, 6}, {20, 12}}},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.toWidth);

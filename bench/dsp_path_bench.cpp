@@ -8,8 +8,17 @@
 // Mono code computes the same sample in all four lanes; the chain is therefore measured
 // in C++ both on four lanes (what the compiled code does) and on one (what a mono sample
 // needs), and the table shows what the three extra lanes cost.
+//
+// The feed-forward chain takes every sample of a host input buffer through 100 steps
+// x = x * 0.999 + 0.0001 to a host output, in a plug-in's run mode through the engine's
+// render loop in blocks of 512 samples, beside the same steps as a C++ loop built with
+// -O3 over the same buffers (FeedForwardChainCpp.cpp).
+#include "FeedForwardChainCpp.h"
 #include "FilteredVoicePatch.h"
 
+#include "devices/host/CInstStreamVstInput.h"
+#include "devices/host/CInstStreamVstOutput.h"
+#include "engine/events/CTimedEventScheduler.h"
 #include "stream/io/CInstFPOut.h"
 #include "stream/primitives/CInstStreamCode.h"
 #include "tests/support/EngineBench.h"
@@ -19,6 +28,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -146,6 +156,166 @@ void OutEqualsInPlugIn(benchmark::State& state)
     RunText(state, kOutEqualsIn);
 }
 
+// The host's input buffer, its output buffer and the blocks the chain renders them in.
+class FeedForwardBuffers {
+public:
+    static constexpr int kBlock = 512;
+
+    FeedForwardBuffers() : m_in(kSamples), m_out(kSamples)
+    {
+        // A bounded signal that no step turns into a denormal.
+        for (int s = 0; s < kSamples; ++s)
+            m_in[size_t(s)] = float((s * 37) % 199) / 199.0f - 0.5f;
+    }
+
+    const float* In() const { return m_in.data(); }
+    float* Out() { return m_out.data(); }
+
+private:
+    std::vector<float> m_in;
+    std::vector<float> m_out;
+};
+
+// Mono code components between a plug-in's host input and its host output, rendered in
+// a plug-in's run mode.
+class FeedForwardChain : public FeedForwardBuffers {
+public:
+    FeedForwardChain()
+    {
+        // Timed events run inside the renders, never on the wall clock's timer.
+        m_bench.Synth().GetScheduler()->StopTimer();
+        TestCatalogue& c = m_bench.Catalogue();
+        c.Define(CInstStreamVstInput::kTypeId, {}, {});
+        c.Define(CInstStreamVstOutput::kTypeId, {}, {});
+        c.Define(CInstStreamCode::kDspTypeId, {}, {ctString});
+        c.Register<CInstStreamVstInput>(CInstStreamVstInput::kTypeId);
+        c.Register<CInstStreamVstOutput>(CInstStreamVstOutput::kTypeId);
+        m_input = m_bench.Make<CInstStreamVstInput>(CInstStreamVstInput::kTypeId);
+        m_input->AddOutput();
+        m_input->AddOutput();
+        m_output = m_bench.Make<CInstStreamVstOutput>(CInstStreamVstOutput::kTypeId);
+        m_output->AddInput();
+        m_output->AddInput();
+    }
+
+    // A code component whose first input follows the previous one's first stream output
+    // (the host input for the first).
+    void Add(const std::string& text)
+    {
+        auto* code = m_bench.Make<CInstStreamCode>(CInstStreamCode::kDspTypeId);
+        CMultiLineStateData edit;
+        edit.text = text.c_str();
+        code->ApplyEditState(edit);
+        if (m_last)
+            Link(m_last, kFirstStreamOut, code, 0);
+        else
+            Link(m_input, 0, code, 0);
+        m_last = code;
+        m_codes.push_back(code);
+    }
+
+    bool Compile()
+    {
+        Link(m_last, kFirstStreamOut, m_output, 0);
+        m_bench.Synth().Recompile(true);
+        for (CInstStreamCode* code : m_codes) {
+            if (code->IsErrorMarked())
+                return false;
+        }
+        return m_output->IsCompiled();
+    }
+
+    void RenderAll()
+    {
+        for (int start = 0; start < kSamples; start += kBlock) {
+            float* inputs[2] = {const_cast<float*>(In()) + start, const_cast<float*>(In()) + start};
+            float* outputs[2] = {Out() + start, m_right.data()};
+            m_bench.Synth().Render(inputs, outputs, 0, kBlock, false, 2);
+        }
+    }
+
+    // Whether the rendered samples equal the C++ loop's bit for bit (the same operations
+    // on the same values), so that both forms are known to do the same work.
+    bool MatchesCpp()
+    {
+        RenderAll();
+        std::vector<float> expected(kSamples);
+        FeedForwardChainInCpp(In(), expected.data(), kSamples);
+        return std::memcmp(expected.data(), Out(), sizeof(float) * size_t(kSamples)) == 0;
+    }
+
+    void Run(benchmark::State& state)
+    {
+        for (auto _ : state) {
+            RenderAll();
+            benchmark::DoNotOptimize(Out()[kSamples - 1]);
+        }
+        SetCounters(state);
+    }
+
+private:
+    // A code component's output 0 is its text; the stream outputs follow.
+    static constexpr int kFirstStreamOut = 1;
+
+    EngineBench m_bench;
+    ScopedRunMode m_mode{kRunModeVst3};
+    CInstStreamVstInput* m_input = nullptr;
+    CInstStreamVstOutput* m_output = nullptr;
+    CInstStreamCode* m_last = nullptr;
+    std::vector<CInstStreamCode*> m_codes;
+    std::vector<float> m_right = std::vector<float>(size_t(kBlock));
+};
+
+void RunFeedForward(benchmark::State& state, const std::vector<std::string>& texts)
+{
+    FeedForwardChain chain;
+    for (const std::string& text : texts)
+        chain.Add(text);
+    if (!chain.Compile()) {
+        state.SkipWithError("the feed-forward chain did not compile");
+        return;
+    }
+    if (!chain.MatchesCpp()) {
+        state.SkipWithError("the feed-forward chain renders other samples than the C++ loop");
+        return;
+    }
+    chain.Run(state);
+}
+
+void FeedForwardStatements(benchmark::State& state)
+{
+    std::string text = "streamin in0; streamout out0;\r\nfloat x;\r\nx = in0;\r\n";
+    for (int i = 0; i < kFeedForwardSteps; ++i)
+        text += std::string("x = ") + kStep + ";\r\n";
+    RunFeedForward(state, {text + "out0 = x;\r\n"});
+}
+
+void FeedForwardExpression(benchmark::State& state)
+{
+    std::string expression = "in0";
+    for (int i = 0; i < kFeedForwardSteps; ++i)
+        expression = "(" + expression + ") * 0.999 + 0.0001";
+    RunFeedForward(state, {"streamin in0; streamout out0;\r\nout0 = " + expression + ";\r\n"});
+}
+
+void FeedForwardComponents(benchmark::State& state)
+{
+    const std::string step = std::string("streamin x; streamout o;\r\no = ") + kStep + ";\r\n";
+    RunFeedForward(state, std::vector<std::string>(size_t(kFeedForwardSteps), step));
+}
+
+void FeedForwardCpp(benchmark::State& state)
+{
+    FeedForwardBuffers buffers;
+    for (auto _ : state) {
+        for (int start = 0; start < kSamples; start += FeedForwardBuffers::kBlock)
+            FeedForwardChainInCpp(buffers.In() + start, buffers.Out() + start, FeedForwardBuffers::kBlock);
+        benchmark::DoNotOptimize(buffers.Out());
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state);
+}
+
 template <int Lanes> void ChainCpp(benchmark::State& state)
 {
     std::array<float, Lanes> x;
@@ -172,6 +342,10 @@ BENCHMARK(ChainExpression);
 BENCHMARK(ChainComponents);
 BENCHMARK(ChainCpp<4>)->Name("ChainCpp4Lanes");
 BENCHMARK(ChainCpp<1>)->Name("ChainCpp1Lane");
+BENCHMARK(FeedForwardStatements);
+BENCHMARK(FeedForwardExpression);
+BENCHMARK(FeedForwardComponents);
+BENCHMARK(FeedForwardCpp);
 BENCHMARK(OutEqualsIn);
 BENCHMARK(OutEqualsInPlugIn);
 
@@ -206,6 +380,10 @@ public:
         Ratio("one expression / C++ on four lanes", "ChainExpression", "ChainCpp4Lanes");
         Ratio("100 components / 100 statements", "ChainComponents", "ChainStatements");
         Ratio("mono lanes: C++ four lanes / one lane", "ChainCpp4Lanes", "ChainCpp1Lane");
+        Ratio("feed-forward, 100 statements / C++ -O3 (goal 1.3)", "FeedForwardStatements", "FeedForwardCpp");
+        Ratio("feed-forward, one expression / C++ -O3 (goal 1.3)", "FeedForwardExpression", "FeedForwardCpp");
+        Ratio("feed-forward, 100 components / 100 statements (goal 1.2)", "FeedForwardComponents",
+              "FeedForwardStatements");
         const double out = Find("OutEqualsIn"), plugIn = Find("OutEqualsInPlugIn");
         if (out > 0)
             std::printf("  out = in alone in the editor, with its value probe: %.2f ns per sample\n", out);

@@ -1,16 +1,10 @@
 // The example synth's front panel in the plug-in's editor window on the headless window
 // layer: the repaint of one knob's area, which a drag or a host change asks for, against
 // a full repaint of the panel, in the same run.
-#include "engine/synth/CSynth.h"
+#include "bench/ExampleEditorSession.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GdiplusStartup.h"
-#include "platform/win/UiLock.h"
-#include "platform/window/HeadlessBackend.h"
-#include "platform/window/WindowLayer.h"
-#include "shell/CVstEditorBase.h"
-#include "tests/support/ScopedRunMode.h"
 #include "tools/examples/ExamplePanel.h"
-#include "tools/examples/ExampleSchematics.h"
 #include "view/CSchematicWnd.h"
 
 #include <benchmark/benchmark.h>
@@ -26,23 +20,15 @@ void RepaintExampleEditor(benchmark::State& state, const RECT* rect)
         state.SkipWithError("the drawing library does not start");
         return;
     }
-    ScopedRunMode plugin(3);
-    UiLockGuard ui;
-    HeadlessBackend& backend = WindowLayer::UseHeadless();
-    ExampleSchematic example = MakeExampleSynth(".");
-    CVstEditorBase editor(example.synth.get(), example.module);
-    const ViewSize size = editor.GetViewSize();
-    const NativeWindow host = backend.CreateForeign({0, 0, size.width, size.height});
-    if (!editor.Open(host)) {
+    ExampleEditorSession session;
+    if (!session.IsOpen()) {
         state.SkipWithError("no window");
         return;
     }
-    SyncAndDispatch();
     for (auto _ : state) {
-        editor.Window()->InvalidateRect(rect);
+        session.editor.Window()->InvalidateRect(rect);
         SyncAndDispatch(); // one WM_PAINT
     }
-    editor.Close();
 }
 
 void BM_RepaintExamplePanel(benchmark::State& state)

@@ -95,10 +95,11 @@ function(corvane_test name)
                        "TSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
 endfunction()
 
-# corvane_fuzz(NAME SOURCES ... [DEPS ...] [SECONDS n])
-# A libFuzzer target, run for a bounded time as a test labelled "fuzz".
+# corvane_fuzz(NAME SOURCES ... [DEPS ...] [SECONDS n] [SEEDS folder])
+# A libFuzzer target, run for a bounded time as a test labelled "fuzz"; a committed
+# SEEDS folder is read besides the corpus it grows (and never written).
 function(corvane_fuzz name)
-  cmake_parse_arguments(A "" "SECONDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "SECONDS;SEEDS" "SOURCES;DEPS" ${ARGN})
   if(NOT CORVANE_FUZZ)
     return()
   endif()
@@ -113,7 +114,7 @@ function(corvane_fuzz name)
   file(MAKE_DIRECTORY ${corpus})
   add_test(NAME fuzz_${name}
            COMMAND fuzz_${name} -max_total_time=${A_SECONDS} -timeout=10 -rss_limit_mb=2048
-                   -print_final_stats=1 ${corpus})
+                   -print_final_stats=1 ${corpus} ${A_SEEDS})
   set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT ${A_SECONDS}0
                        ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/platform/gdiplus/lsan.supp")
 endfunction()

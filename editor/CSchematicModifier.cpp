@@ -113,32 +113,125 @@ void CSchematicModifier::DrawBorder(Gdiplus::Graphics* graphics) const
     graphics->DrawRectangle(&border, 0.5f - w - o.X, 0.5f - w - o.Y, 2 * w + e - 1, 2 * w + e - 1);
 }
 
-void CSchematicModifier::PaintView(Gdiplus::Graphics* graphics, const Gdiplus::RectF& u, bool contentsOnly)
+void CSchematicModifier::RenderBackground(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r) const
+{
+    Gdiplus::SolidBrush background{Gdiplus::Color(RunColoured() ? m_runBackColour : kBackground)};
+    graphics->FillRectangle(&background, r);
+    if (m_owner && GetRunMode() != 1 && !GetDeviceSwitch())
+        CanvasFill(graphics, CanvasPart(r));
+    if (GetRunMode() != 1 && !GetDeviceSwitch())
+        DrawBorder(graphics);
+}
+
+void CSchematicModifier::RenderComponents(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r,
+                                          const std::vector<CInst*>& only)
 {
     if (!graphics)
         return;
-    Gdiplus::SolidBrush background{Gdiplus::Color(RunColoured() ? m_runBackColour : kBackground)};
-    graphics->FillRectangle(&background, u);
-    if (m_owner && GetRunMode() != 1 && !GetDeviceSwitch())
-        CanvasFill(graphics, CanvasPart(u));
-    if (GetRunMode() != 1 && !GetDeviceSwitch())
-        DrawBorder(graphics);
+    RenderBackground(graphics, r);
+    if (CInstCustom* module = GetShownModule())
+        module->DrawContentsAtViewOffset(graphics, only, {}, false, &r, false, GetOptions().linksOnTop, false);
+}
+
+void CSchematicModifier::RenderSchematic(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, bool)
+{
+    RenderComponents(graphics, r, {});
+}
+
+void CSchematicModifier::RenderSchematicArea(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, bool withPanel)
+{
+    RenderComponents(graphics, r, {});
+    if (withPanel)
+        DrawPanel(graphics, r, true, false, true, false);
+}
+
+void CSchematicModifier::RenderComponentArea(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, CInst* component)
+{
+    if (!graphics)
+        return;
+    // A selected component is drawn with the selection's marks, by the panel alone.
+    if (!component || IsSelected(CInstHandle(component)))
+        RenderBackground(graphics, r);
+    else
+        RenderComponents(graphics, r, {component});
+    DrawPanel(graphics, r, true, false, true, false);
+}
+
+void CSchematicModifier::RenderCanvas(Gdiplus::Graphics* graphics, bool highSpeed)
+{
+    if (!graphics)
+        return;
+    if (highSpeed)
+        graphics->SetSmoothingMode(Gdiplus::SmoothingModeHighSpeed);
+    // View pixels: the client rectangle that starts at the canvas corner.
+    const Gdiplus::PointF o = GetCurrentOrigin();
+    const float side = kCanvasSquares * GetCurrentZoom();
+    graphics->TranslateTransform(o.X, o.Y);
+    RenderComponents(graphics, Gdiplus::RectF(-o.X, -o.Y, side, side), {});
+    graphics->TranslateTransform(-o.X, -o.Y);
+}
+
+void CSchematicModifier::DrawPanel(Gdiplus::Graphics*, const Gdiplus::RectF&, bool, bool, bool, bool)
+{
+    // Nothing is selected until editing selects: no marks, labels or action panel.
+}
+
+void CSchematicModifier::MeasureLabels(Gdiplus::Graphics*, const std::vector<CInstHandle>&) {}
+
+bool CSchematicModifier::AllSelectedAreModules() const
+{
+    return std::all_of(m_selection.begin(), m_selection.end(), [](const CInstHandle& h) { return h.IsModule(); });
+}
+
+bool CSchematicModifier::IsSelected(const CInstHandle& component) const
+{
+    return !component.IsEmpty() && component.IndexIn(m_selection) >= 0;
+}
+
+std::vector<CInstHandle> CSchematicModifier::CopySelection() const { return m_selection; }
+
+Gdiplus::RectF CSchematicModifier::GetSelectionRect(bool) const { return {}; }
+
+Gdiplus::RectF CSchematicModifier::GetConnectorLabelRect(const CInstHandle&, int) const { return {}; }
+
+Gdiplus::RectF CSchematicModifier::GetInputLabelsRect(const CInstHandle&) const { return {}; }
+
+Gdiplus::RectF CSchematicModifier::GetOutputLabelsRect(const CInstHandle&) const { return {}; }
+
+bool CSchematicModifier::HitTestSelection(const Gdiplus::PointF&, CInstHandle* hit) const
+{
+    if (hit)
+        *hit = CInstHandle();
+    return false;
+}
+
+Gdiplus::RectF CSchematicModifier::GetSelectionBoundsEx(bool labels, bool, bool) const
+{
+    return GetSelectionRect(labels);
+}
+
+void CSchematicModifier::ScrollViewBy(const Gdiplus::PointF& delta)
+{
+    const float limit = (kCanvasSquares - 5.0f) * GetCurrentZoom();
+    const Gdiplus::PointF o = GetCurrentOrigin();
+    SetViewOrigin(Gdiplus::PointF(std::clamp(o.X + delta.X, 0.0f, limit), std::clamp(o.Y + delta.Y, 0.0f, limit)));
+}
+
+void CSchematicModifier::ScrollByGrid(const Gdiplus::PointF& origin, const Gdiplus::PointF& gridDelta)
+{
+    SetViewOrigin(origin);
+    const float z = GetCurrentZoom();
+    ScrollViewBy(Gdiplus::PointF(gridDelta.X * z, gridDelta.Y * z));
+}
+
+void CSchematicModifier::ResetView()
+{
     CInstCustom* module = GetShownModule();
     if (!module)
         return;
-    if (contentsOnly)
-        module->PaintContents(graphics);
-    else
-        module->DrawContentsAtViewOffset(graphics, {}, {}, false, &u, false, GetOptions().linksOnTop, false);
+    const float zoom = RoundHalfAway(GetOptions().defaultZoom);
+    module->SetZoom(std::isfinite(zoom) ? std::max(zoom, 1.0f) : kDefaultZoom);
+    module->SetViewOffset(Gdiplus::PointF());
 }
 
-void CSchematicModifier::RepaintComponent(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, CInst* component)
-{
-    if (!graphics)
-        return;
-    CanvasFill(graphics, CanvasPart(r));
-    CInstCustom* module = GetShownModule();
-    if (!module || !component)
-        return;
-    module->DrawContentsAtViewOffset(graphics, {component}, {}, false, &r, false, GetOptions().linksOnTop, false);
-}
+void CSchematicModifier::RefreshPanel(bool) {}

@@ -4,42 +4,17 @@
 #include "engine/protocol/ITypeRecord.h"
 #include "engine/modules/ModuleContents.h"
 #include "base/RunMode.h"
-
-namespace {
-
-const CInstCustom* AsModule(const CInst* component)
-{
-    // IsModule is not const, but asking it changes nothing.
-    return component && const_cast<CInst*>(component)->IsModule()
-               ? static_cast<const CInstCustom*>(component)
-               : nullptr;
-}
-
-// The module whose own preset manager FindPresetStorage answers.
-const CInstCustom* PresetStorageModule(const CInstCustom* module)
-{
-    if (!module)
-        return nullptr;
-    if (module->GetPresetManager())
-        return module;
-    for (CInst* component : module->GetContents().GetComponents()) {
-        if (const CInstCustom* found = PresetStorageModule(AsModule(component)))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
+#include "shell/presets/CInstPresetManager.h"
 
 CInstPresetManager* FindPresetStorage(const CInstCustom* module)
 {
-    const CInstCustom* holder = PresetStorageModule(module);
-    return holder ? holder->GetPresetManager() : nullptr;
+    // The preset manager is the one class that fills a module's preset slot.
+    return module ? static_cast<CInstPresetManager*>(module->FindPresetStorage()) : nullptr;
 }
 
 CInst* FindPresetStorageComponent(const CInstCustom* module)
 {
-    const CInstCustom* holder = PresetStorageModule(module);
+    const CInstCustom* holder = module ? module->FindPresetStorageHolder() : nullptr;
     if (!holder)
         return nullptr;
     for (CInst* component : holder->GetContents().GetComponents()) {

@@ -1,8 +1,8 @@
 #pragma once
 // Searches of a module tree that the export and the plug-in load share. Both walk the
 // contents depth first in list order: a sub-module is searched where it stands in the
-// list, before the components behind it. The search by type id is the module's own
-// (CInstCustom::FindInstanceByType).
+// list, before the components behind it. The walks are the module's own
+// (CInstCustom::FindPresetStorage, CInstCustom::FindInstanceByType).
 #include "shell/SchematicPaths.h"
 
 class CInst;

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr SHORT kModuleTypeId = 1;
-
 // The view zoom of the module's parent, which the exported panel keeps.
 float ParentZoom(CInstCustom& module)
 {
@@ -73,9 +71,9 @@ void WriteBitmapPool(CArchive& ar, const CBitmapPool* pool)
         ar << int32_t(0);
 }
 
-// The module's save operation writes its type id first; a module without a catalogue
-// entry (an engine's top module) gets the module type id written for it, since readers
-// skip those two bytes.
+// The module's save operation writes the module type id first, also for a module without
+// a catalogue entry (a top module, a root read from a stream), so nothing more is written
+// here: a second id would stand where readers expect the module's zoom.
 void WriteModule(CArchive& ar, CInstCustom& module)
 {
     CSynth* synth = module.GetSynth();
@@ -96,8 +94,6 @@ void WriteModule(CArchive& ar, CInstCustom& module)
             }
         }
     } restore{synth, exportSave, suspended};
-    if (!module.GetTypeRecord())
-        ar << kModuleTypeId;
     module.Save(ar);
 }
 

@@ -1,11 +1,29 @@
 #pragma once
 // The window that shows a running schematic: in the plug-ins the root module's front
 // panel inside the host's editor frame. It runs the engine's window tick (timer 101) and
-// pending UI requests (timer 100), and paints through an off-screen surface under the
-// engine's GUI mutex. The editing paths of the editor run mode come with editing.
+// pending UI requests (timer 100), and paints under the engine's GUI mutex through two
+// off-screen surfaces: the schematic layer alone, kept while drags run, and the finished
+// view with the editing overlays (CSchematicWndPaint.cpp, CSchematicWndOverlays.cpp,
+// CSchematicWndReadout.cpp). The editing paths of the editor run mode come with editing.
+#include "components/gui/draw/COffscreenBitmap.h"
+#include "editor/CAction.h"
 #include "editor/CSchematicModifier.h"
 #include "engine/modules/ISchematicControlParent.h"
 #include "platform/window/CWnd.h"
+#include "view/SchematicPaintState.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// What saves a recovery copy of the edited schematic: the editor's host frame gives the
+// window one, the plug-ins none. The save answers whether the copy was written.
+class ISchematicRecoverySaver {
+public:
+    virtual ~ISchematicRecoverySaver() = default;
+    virtual bool SaveRecoveryCopy() = 0;
+    virtual void RecoveryEnded() = 0;
+};
 
 class CSchematicWnd : public CWnd, public ISchematicControlParent {
 public:
@@ -23,20 +41,63 @@ public:
     void SetEditFlag(bool on) { m_editFlag = on; }
     void SetBrowseFlag(bool on) { m_browseFlag = on; }
     void SetBuffersStale() { m_buffersStale = true; }
+    // Not owned; null for none.
+    void SetRecoverySaver(ISchematicRecoverySaver* saver) { m_recoverySaver = saver; }
+    ISchematicRecoverySaver* GetRecoverySaver() const { return m_recoverySaver; }
+    bool AreBuffersStale() const { return m_buffersStale; }
+    int GetDragMode() const { return m_dragMode; }
+    void SetDragMode(int mode) { m_dragMode = mode; }
+    SchematicDragState& DragState() { return m_drag; }
+    SchematicHoverState& HoverState() { return m_hover; }
 
     void StartRefreshTimer();
     void StopRefreshTimer();
 
-    // Repaints at once, on the window thread (the GUI mutex is taken here where said).
-    void Redraw();                          // the whole client; takes the GUI mutex
-    void RedrawArea(const RECT& r);         // takes the GUI mutex; only r reaches the screen
-    void RedrawInstance(CInst* component);  // the caller holds the GUI mutex or runs the tick
+    // Repaints at once, on the window thread.
+    // Rebuilds both buffers and shows them; takes the GUI mutex.
+    void Redraw();
+    // Composes the view again and shows the rectangle's part (negative sizes mirror it, a
+    // size of 0 does nothing); takes the GUI mutex.
+    void RedrawArea(const RECT& r);
+    // One component's area, or part of it, straight to the screen through a bitmap of that
+    // size; the buffers are rebuilt by the next paint. Dropped while a drag of modes 1 to 6
+    // draws the screen itself. The caller holds the GUI mutex or runs the engine tick.
+    void RedrawInstance(CInst* component);
     void RedrawInstanceArea(CInst* component, const RECT& r);
-    void RecreateBuffers() { m_buffersStale = false; }
+    // The strips beside a component where its connectors and their labels show; limit
+    // keeps each strip within 25 grid squares of the component.
+    void RedrawConnectorAreas(CInst* component, bool limit);
+    // Rebuilds both buffers without showing them.
+    void RecreateBuffers();
+    void RepaintSelection();
+    void RepaintAutoLinks();
+    // The candidates' areas repainted without them; the list stays.
+    void HideAutoLinks();
+    void RepaintLabelEditTarget();
+    // The whole canvas of the shown module, drawn instead of the schematic while panning.
+    void MakePanSnapshot();
+    void DropPanSnapshot() { m_panSnapshot.reset(); }
+    const Gdiplus::Bitmap* GetPanSnapshot() const { return m_panSnapshot.get(); }
 
-    // Paints the client area into the surface: the view of r, or of everything.
+    // Composes the whole picture into graphics; r limits only the part of the kept
+    // schematic layer copied while a drag runs.
     void PaintTo(Gdiplus::Graphics* graphics, const RECT* r);
+    // The editing overlays (editor run modes), then DrawOverlay.
+    void DrawOverlays(Gdiplus::Graphics& graphics);
+    // The box behind the label-edit target's name or connector label.
+    void DrawLabelEditBox(Gdiplus::Graphics& graphics, bool editing);
+    // The hover pictures of a connector and of a link, with their value readouts
+    // (CSchematicWndReadout.cpp).
+    void DrawConnectorHover(Gdiplus::Graphics& graphics);
+    void DrawLinkHover(Gdiplus::Graphics& graphics);
+    void DrawValueReadout(Gdiplus::Graphics& graphics, float opacity);
+    // Client pixels; empty without a hovered connector.
+    Gdiplus::RectF GetConnectorRect() const;
+    Gdiplus::RectF GetConnectorReadoutRect() const;
+    Gdiplus::RectF GetLinkReadoutRect() const;
+    static Gdiplus::ARGB GetReadoutColour(const CConnectorBase* connector, float opacity);
 
+    // What the window's owner draws over everything (nothing here).
     virtual void DrawOverlay(Gdiplus::Graphics&) {}
     // The window's tooltip: shown with its text over a rectangle of client pixels, or
     // hidden. The tooltip window itself comes with label editing; until then nothing shows.
@@ -69,11 +130,82 @@ public:
     std::unique_ptr<IInPanelEditWindow> CreateInPanelEdit(const InPanelEditRequest& request,
                                                           IInPanelEditEvents* events) override;
 
+    // ---- Lifetime, focus, recovery and auto-link timers (CSchematicWndLifetime.cpp,
+    // CSchematicWndTimers.cpp) ----
+    static constexpr UINT_PTR kAutoLinkDelayTimer = 1; // "Complete Delay" after a change
+    static constexpr UINT_PTR kAutoLinkFlashTimer = 2; // the candidates blink
+    static constexpr UINT_PTR kAutoLinkMakeTimer = 3;  // the candidates become links
+    static constexpr UINT_PTR kRecoveryTimer = 102;
+    // The schematic window that last took the keyboard focus, and (editor) the window that
+    // lost the focus to it; null once that window is gone, in every run mode.
+    static CSchematicWnd* GetActiveSchematicWindow();
+    static const CWnd* GetLastFocusWindow();
+    // Timer 102 at "Recovery Save Frequency" seconds unless it runs or a save is under way;
+    // clears the action-running flag.
+    void StartRecoveryTimer();
+    void StopRecoveryTimer();
+    // As StopRecoveryTimer; in the editor the saver then hears that recovery ended.
+    void EndRecovery();
+    bool IsRecoveryTimerRunning() const { return m_recoveryTimer != 0; }
+    // While set, a recovery tick saves nothing (an action runs, or none ran since the last
+    // save).
+    void SetActionRunning(bool on) { m_actionRunning = on; }
+    bool IsActionRunning() const { return m_actionRunning; }
+    // True while the recovery saver works.
+    bool IsRecoverySaving() const { return m_recoverySaving; }
+    // The timer part of the auto-link update: the count from 0 and, with "Auto Complete"
+    // on, timer 1 at "Complete Delay".
+    void RestartAutoComplete();
+    // Stops whichever of timers 1 to 3 runs and starts id with the period.
+    void StartAutoLinkTimer(UINT_PTR id, UINT periodMs);
+    // Empties the pending links and the candidates, stops timers 1 to 3, the count to 0.
+    void CancelAutoLink();
+    // 0, or the id of the one of timers 1 to 3 that runs.
+    UINT_PTR GetAutoLinkTimer() const { return m_autoLinkTimer; }
+    const std::vector<LinkCandidate>& GetPendingLinks() const { return m_pendingLinks; }
+    // Turns the pending links into links. Link actions come with the undo stack: until
+    // then no link is made and the pending links stay.
+    void CreatePendingLinks();
+    // A new view origin after the shown module's zoom changed from oldZoom to newZoom: the
+    // client centre (or the selection) keeps its place.
+    void OnZoomChanged(float oldZoom, float newZoom);
+    // The middle button's view reset: the default zoom at the canvas origin.
+    void GoHome();
+
+    // ---- Status and hover texts (CSchematicWndHover.cpp) ---------------------------------
+    // The status record (SchematicStatusRecord.h) to the frame of ours the window stands
+    // in; nothing without one: in a plug-in the top level is the host's.
+    void SendStatusTexts(const CString& hint, const CString& title);
+    // Where a walk over wireless partners stands, for the selection's status texts.
+    struct WirelessWalkStatus {
+        int partners = 0;  // the anchor's partner count
+        int position = 0;  // the current component's among them from 1; 0: the anchor
+        bool anchorIsInput = false;
+    };
+    // Set while a walk runs; empty otherwise.
+    void SetWirelessWalkStatus(const std::optional<WirelessWalkStatus>& walk) { m_wirelessWalk = walk; }
+    // Whether the screen point lies over the toolbox pane; there is no toolbox pane yet.
+    bool IsOverToolbox(POINT) const { return false; }
+
+private:
+    // The hover table's parts: each sets the cursor and may set the texts.
+    struct HoverTexts;
+    bool HoverByDragMode(POINT client, HoverTexts& out) const;
+    void HoverOverLink(POINT client, const Gdiplus::PointF& module, HoverTexts& out) const;
+    void HoverOverComponent(POINT client, HoverTexts& out) const;
+    bool HoverOverEditedPanel(const CInstHandle& c, const Gdiplus::PointF& module, HoverTexts& out) const;
+    bool HoverOverLabels(const CInstHandle& c, const Gdiplus::PointF& module, HoverTexts& out) const;
+    void HoverOverEditedComponent(const CInstHandle& c, HoverTexts& out) const;
+    void SelectionStatus(HoverTexts& out) const;
+    void ShowTip(const HoverTexts& texts);
+    std::optional<WirelessWalkStatus> m_wirelessWalk;
+
 private:
     LRESULT OnCreate(WPARAM, LPARAM);
     LRESULT OnTimer(WPARAM id, LPARAM);
     LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnEraseBkgnd(WPARAM, LPARAM) { return 0; }
+    LRESULT OnSize(WPARAM, LPARAM);
     LRESULT OnSetFocus(WPARAM previous, LPARAM);
     LRESULT OnLButtonDown(WPARAM flags, LPARAM point);
     LRESULT OnLButtonUp(WPARAM flags, LPARAM point);
@@ -106,18 +238,54 @@ private:
     LRESULT OnKeyUp(WPARAM vk, LPARAM);
     // The key, its repeat count and flags to the engine's key path, under the GUI mutex.
     void PassKeyToEngine(WPARAM vk, LPARAM data, bool down);
-    RECT ComponentRect(CInst* component) const;
-    // The component alone over the canvas fill, straight to the screen inside r.
+    // Painting (CSchematicWndPaint.cpp).
+    // The buffers follow the client size.
+    void SizeBuffers();
+    // Drags of these modes draw over the kept schematic layer.
+    bool KeepsSchematicLayer() const;
+    bool RepaintsDropped() const;
+    void PaintPanSnapshot(Gdiplus::Graphics& target, const Gdiplus::RectF& r);
+    // The component rendered alone into a bitmap of r's size, with the overlays, then
+    // drawn at r's corner.
     void PaintComponentArea(CInst* component, const RECT& r);
+    // View rectangle to client pixels, each value rounded half away from zero.
+    RECT ToClientRect(const Gdiplus::RectF& view) const;
+    RECT CandidateRect(const LinkCandidate& candidate) const;
+    // Overlays (CSchematicWndOverlays.cpp).
+    void DrawActionHover(Gdiplus::Graphics& g);
+    void DrawLinkDrag(Gdiplus::Graphics& g);
+    void DrawBend(Gdiplus::Graphics& g);
+    void DrawRubberBand(Gdiplus::Graphics& g, const Gdiplus::RectF& band);
+    void DrawCandidates(Gdiplus::Graphics& g);
+    // Readouts (CSchematicWndReadout.cpp).
+    void DrawReadoutFrame(Gdiplus::Graphics& g, CConnectorBase* connector, bool withHeader, const Gdiplus::PointF& anchor,
+                          Gdiplus::RectF& content, Gdiplus::RectF& box, Gdiplus::ARGB fill, Gdiplus::ARGB header);
+    Gdiplus::ARGB PaintValueText(Gdiplus::Graphics& g, CConnectorBase* c, float opacity, const Gdiplus::PointF& a,
+                                 Gdiplus::RectF& box);
+    Gdiplus::ARGB PaintColour(Gdiplus::Graphics& g, CConnectorBase* c, float opacity, const Gdiplus::PointF& a,
+                              Gdiplus::RectF& box);
+    Gdiplus::ARGB PaintBitmap(Gdiplus::Graphics& g, CConnectorBase* c, float opacity, const Gdiplus::PointF& a,
+                              Gdiplus::RectF& box);
+    Gdiplus::ARGB PaintBoolean(Gdiplus::Graphics& g, CConnectorBase* c, float opacity, const Gdiplus::PointF& a,
+                               Gdiplus::RectF& box);
+    template <class Sample>
+    Gdiplus::ARGB PaintStream(Gdiplus::Graphics& g, CConnectorBase* c, float opacity, const Gdiplus::PointF& a,
+                              Gdiplus::RectF& box);
 
     CSchematicModifier m_modifier{this};
     UINT_PTR m_animationTimer = 0;
     UINT_PTR m_engineTickTimer = 0;
     UINT_PTR m_crashReportTimer = 0;
     bool m_buffersStale = false;
+    COffscreenBitmap m_viewBuffer;
+    COffscreenBitmap m_schematicBuffer;
+    std::unique_ptr<Gdiplus::Bitmap> m_panSnapshot;
+    SchematicDragState m_drag;
+    SchematicHoverState m_hover;
     bool m_editFlag = true;
     bool m_browseFlag = true;
     CWnd* m_focusReturn = nullptr;
+    ISchematicRecoverySaver* m_recoverySaver = nullptr;
     ITrackPopupMenu* m_menuHandler = nullptr; // from ShowContextMenu to its WM_COMMAND
 
     // The mouse state of the window.
@@ -138,4 +306,102 @@ private:
     // A context menu of this window was shown; the next left press clears it and redraws.
     bool m_menuShown = false;
     unsigned m_cursorId = 0;
+
+    // ---- Lifetime, focus, recovery and auto-link timers ----
+    LRESULT OnMButtonDown(WPARAM flags, LPARAM point);
+    LRESULT OnHScroll(WPARAM codeAndPosition, LPARAM);
+    LRESULT OnVScroll(WPARAM, LPARAM);
+    // Steps 2 and 3 of a focus arrival in the editor run modes; false when the focus came
+    // back from the last focus window (nothing more to do).
+    bool TakeEditorFocus(CWnd* previous);
+    void ForgetHoverOnFocusLoss();
+    void OnRecoveryTimer();
+    void OnAutoLinkTimer(UINT_PTR id);
+    // Timer 100's hover phases and the repaint of what they change.
+    void AnimateHover();
+    UINT_PTR m_recoveryTimer = 0;
+    bool m_actionRunning = false;
+    bool m_recoveryBusy = false;   // the recovery tick works
+    bool m_recoverySaving = false; // the saver works
+    UINT_PTR m_autoLinkTimer = 0;
+    std::vector<LinkCandidate> m_pendingLinks;
+
+    // ---- Keys and commands (CSchematicWndKeys.cpp, CSchematicWndCommands.cpp) ----------
+public:
+    // The context menus' commands: a front-panel item's drawing order, a link's bend points.
+    static constexpr UINT kCommandGuiItemForward = 17005;
+    static constexpr UINT kCommandGuiItemToFront = 17006;
+    static constexpr UINT kCommandGuiItemBackward = 17007;
+    static constexpr UINT kCommandGuiItemToBack = 17008;
+    static constexpr UINT kCommandLinkAddPoint = 17013;
+    static constexpr UINT kCommandLinkToggleStraightEnd = 17014;
+    static constexpr UINT kCommandLinkDelete = 17015;
+    static constexpr UINT kCommandLinkRemovePoint = 17016;
+    static constexpr UINT kCommandLinkStraighten = 17017;
+
+    // What a keyboard move of the selection does: the delta of the components (module
+    // pixels; 0 on an axis where the selection would leave the canvas) and the view origin
+    // after it (scrolled by 1.5 squares when the selection stands beyond the client).
+    struct SelectionNudge {
+        Gdiplus::PointF delta;
+        Gdiplus::PointF origin;
+    };
+    // bounds: the selection in module pixels; client: the client rectangle.
+    static SelectionNudge ComputeSelectionNudge(WPARAM key, const Gdiplus::RectF& bounds,
+                                                const Gdiplus::PointF& origin, const RECT& client, float zoom);
+    // The move of front-panel items for an arrow key, in view pixels: a square, an eighth
+    // with ctrl, or (shift without ctrl) to the previous or next whole grid line from the
+    // item's origin in grid squares.
+    static Gdiplus::PointF ComputeGuiItemNudge(WPARAM key, const Gdiplus::PointF& itemOrigin, float zoom, bool ctrl,
+                                               bool shift);
+    // The window operations of the editing keys.
+    void ClearSelectionAndWalk();
+    bool GoUpLevel();
+    bool GoDownLevel();
+    void NudgeSelection(WPARAM key);
+    void NudgeGuiItems(WPARAM key);
+    bool InsertByShortcut(int typeId);
+    bool IsComponentNudge() const { return m_componentNudge; }
+    bool IsKeyboardNudge() const { return m_drag.keyboardNudge; }
+    // The link a link's context menu was opened for (not owned; null for none).
+    void SetContextLink(CLink* link) { m_contextLink = link; }
+    CLink* GetContextLink() const { return m_contextLink; }
+
+    // What the keys and commands ask of editing; until editing fills them an action is
+    // dropped, nothing is created or entered, and no dialog opens.
+    virtual void PerformAction(std::unique_ptr<CAction> action) { (void)action; }
+    virtual bool IsEditingAllowed() { return true; }
+    virtual bool MoveIntoModule() { return false; }
+    virtual CInst* CreateComponentForKind(POINT, int) { return nullptr; }
+    virtual void InsertHandles(const std::vector<CInstHandle>&) {}
+    virtual void MakeClipping() {}
+    virtual void OpenTriggerLimitDialog() {}
+    virtual void ToggleToolboxSelectionView() {}
+    // The link drag follows the modifier keys at once.
+    virtual void OnLinkDrag(const Gdiplus::PointF&, const Gdiplus::PointF&) {}
+    // The toolbox's component type for a key; -1 for none.
+    virtual int GetTypeForShortcutKey(WPARAM) const { return -1; }
+    void DeleteSelection();
+    void ClearPanelLinks();
+    void DeleteHoveredLink(CLink* link);
+
+private:
+    LRESULT OnCommand(WPARAM id, LPARAM);
+    // The edit-mode table; false when the handler returns at once.
+    bool EditKey(WPARAM vk, LPARAM data);
+    bool ArrowKey(WPARAM vk);
+    // The key to the engine and, unless it repeats, the hover refresh.
+    void FinishKeyDown(WPARAM vk, LPARAM data);
+    void AskClearModuleNumbers();
+    void ReorderGuiItem(int order);
+    void OnLinkAddPoint();
+    void OnLinkToggleStraightEnd();
+    void OnLinkRemovePoint();
+    void OnLinkStraighten();
+    // After a link command: both buffers again and the whole window at once.
+    void LinkRefresh();
+
+    CLink* m_contextLink = nullptr;
+    bool m_componentNudge = false;
 };
+

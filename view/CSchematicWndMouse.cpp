@@ -298,6 +298,7 @@ LRESULT CSchematicWnd::OnKillFocus(WPARAM next, LPARAM)
     }
     if (!handedBack)
         m_buttonDown = false;
+    ForgetHoverOnFocusLoss();
     m_clickActivation = true; // the next paint runs, whatever drag is under way
     return result;
 }

@@ -60,9 +60,14 @@ public:
         return true;
     }
 
-    void RedrawConnectorAreas(CSchematicWnd* view, CInst* component, bool) override
+    void RedrawConnectorAreas(CSchematicWnd* view, CInst* component, bool limit) override
     {
-        RedrawInstance(view, component); // the plug-ins show no connectors: the component's area covers them
+        if (!view)
+            return;
+        if (IsWindowThread())
+            view->RedrawConnectorAreas(component, limit);
+        else
+            Record(view, component);
     }
 
     void CaptureMouse(CSchematicWnd* view) override

@@ -31,6 +31,7 @@ public:
     void SetDriverIndex(int index) override;
     void CloseDevice() override;
     IAudioOutputProcessing* Processing() override { return this; }
+    void TriggerFirstOutput(CallId id) override { SendListingTrigger(id); }
     // After each ASIO block: min(channels, 32) channel buffers, frames floats each.
     void CopyOutputBuffers(float* const* outputs, int channelCount, int frames) const override;
     void RefreshChannels();

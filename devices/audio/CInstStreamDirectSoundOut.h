@@ -34,6 +34,7 @@ public:
     // each float × 32767 toward zero, held to the 16-bit range (NaN plays as 0).
     void FillSamples(int16_t* samples, int frames) const override;
     void ToggleRow(int row) override { ToggleOption(row); }
+    void TriggerFirstOutput(CallId id) override { SendListingTrigger(id); }
 
     // ---- The selector -----------------------------------------------------------------------
     // Refused in the hosts' own run modes (4 and 5); every request, accepted or not, sends

@@ -167,3 +167,27 @@ CInstHandle CInstHandle::GetPropertiesPrefabWirelessOut() const
 {
     return GetPrefabPart(ModulePrefabPart::propertiesPrefabWirelessOut);
 }
+
+// ---- The module panel queries of the schematic window's hover ------------------------
+
+bool CInstHandle::GetPanelRect(Gdiplus::RectF* out) const
+{
+    const CInstCustom* module = Module();
+    CInstModuleGui* panel = module ? module->GetFrontPanelGui() : nullptr;
+    if (!panel)
+        return false;
+    *out = panel->GetPanelRect();
+    return true;
+}
+
+bool CInstHandle::HasProperties() const
+{
+    const CInstCustom* module = Module();
+    return module && module->HasPropertiesGui();
+}
+
+bool CInstHandle::ShowsProperties() const
+{
+    const CInstCustom* module = Module();
+    return module && module->IsPropertiesGuiShown();
+}

@@ -3,6 +3,7 @@
 // does not keep its component alive; an empty handle answers every question with a
 // neutral value (false, 0, -1, an empty string or an empty handle).
 #include "engine/protocol/ComponentPaths.h"
+#include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 
 class CConnectorBase;
 class CInst;
+class CLink;
+class CWnd;
 class CInstCustom;
 
 class CInstHandle {
@@ -56,6 +59,49 @@ public:
     CInstHandle GetGuiPrefabWirelessOut() const;
     CInstHandle GetPropertiesPrefabWirelessOut() const;
     CInstHandle GetPrefabPart(ModulePrefabPart part) const;
+
+    // ---- What the schematic window draws (engine/handle/CInstHandleView.cpp) --------
+    // The component's rectangle at the zoom, in view pixels; its area rectangle (for a
+    // module showing a panel, the panel's part) likewise. Empty for an empty handle.
+    Gdiplus::RectF GetScaledRect(float zoom) const;
+    Gdiplus::RectF GetAreaRect(float zoom) const;
+    // The name label's rectangle in view pixels; empty until editing lays labels out.
+    Gdiplus::RectF GetLabelRect(const CWnd* window, float zoom) const;
+    // The component draws beyond its box (named connectors): its repaints reach lower.
+    bool HasCustomDraw() const;
+    // The connector under a view point (combined index), -1 for none; none is found until
+    // editing hit-tests connectors.
+    int HitTestConnectors(const Gdiplus::PointF& view, float zoom) const;
+    // The input's last link; null without links or for an index that is no input.
+    CLink* GetInputTopLink(int input) const;
+    CString GetConnectorLabel(int index) const;
+    // The output's type colour at the intensity; 0x80000000 for an index that is no output.
+    Gdiplus::ARGB GetOutputColour(int index, float intensity) const;
+
+    // ---- What the schematic window's hover asks (engine/handle/CInstHandleHover.cpp,
+    // the panel queries in CInstHandle.cpp); points in view pixels. ------------------
+    // A module's front panel rectangle (grid squares); false without a front panel.
+    bool GetPanelRect(Gdiplus::RectF* out) const;
+    // The bottom-right square of one zoom a resizable component is resized by.
+    bool IsOnResizeHandle(const Gdiplus::PointF& view, float zoom) const;
+    // The button left of the resize handle that switches a module with a properties
+    // panel between its panels.
+    bool IsOnPropertiesButton(const Gdiplus::PointF& view, float zoom) const;
+    bool HasProperties() const;
+    bool ShowsProperties() const;
+    // The component's own answer for the point, made relative to the component in grid
+    // units; false for an empty handle.
+    bool PanelContainsPoint(const Gdiplus::PointF& view, float zoom) const;
+    // False only for a module whose front panel is being edited; nothing is edited until
+    // front-panel editing comes.
+    bool IsEditablePanelModule() const;
+    // Whether the point lies on the component's name label.
+    bool ContainsPoint(const CWnd* window, const Gdiplus::PointF& view, float zoom) const;
+    // The component shows its connectors' labels; none do until editing lays them out.
+    bool ShowsConnectorLabels() const;
+    // What the component tells about itself under the pointer; empty until components
+    // carry their help.
+    CString GetHoverHelp() const;
 
     // ---- Paths (engine/protocol/ComponentPaths.h): the child positions from the
     // component up to just below a start module, bottom level first. A position is an

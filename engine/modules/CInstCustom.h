@@ -21,7 +21,7 @@
 
 class CInstAllIn;
 class CInstAllOut;
-class CInstPresetManager;
+class IPresetManager;
 class CInstWirelessIn;
 class CInstWirelessOut;
 class ModuleContents;
@@ -311,9 +311,14 @@ public:
         m_shiftX = x;
         m_shiftY = y;
     }
-    // The preset manager placed directly inside; it sets and clears itself.
-    CInstPresetManager* GetPresetManager() const { return m_presetManager; }
-    void SetPresetManager(CInstPresetManager* manager) { m_presetManager = manager; }
+    // The preset manager placed directly inside, or the one the engine found for the top
+    // module; a manager sets itself and clears itself wherever it stands.
+    IPresetManager* GetPresetManager() const { return m_presetManager; }
+    void SetPresetManager(IPresetManager* manager) { m_presetManager = manager; }
+    // The module's own preset manager, else the first one set in its sub-modules, depth
+    // first in contents order; null without one. The holder is the module it is set in.
+    IPresetManager* FindPresetStorage() const;
+    const CInstCustom* FindPresetStorageHolder() const;
 
 private:
     friend class ComponentForwarding<CInstCustom, CInst>;
@@ -356,7 +361,7 @@ private:
     std::vector<CInstAllOut*> m_moduleOutputs;
     std::vector<CInstAllIn*> m_moduleInputs;
     Gdiplus::PointF m_viewOffset{0, 0};
-    CInstPresetManager* m_presetManager = nullptr;
+    IPresetManager* m_presetManager = nullptr;
     CInstModuleGui* m_currentGui = nullptr;
     CInstModuleGui* m_rememberedFrontPanel = nullptr;
     ModuleContents* m_pContents;

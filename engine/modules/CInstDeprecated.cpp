@@ -1,7 +1,9 @@
 #include "engine/modules/CInstDeprecated.h"
 
 #include "engine/protocol/services/EngineServices.h"
+#include "engine/modules/CInstModuleGui.h"
 #include "engine/modules/ModuleResources.h"
+#include "engine/protocol/CConnectorIn.h"
 #include "platform/mfc/CArchive.h"
 
 #include <algorithm>
@@ -36,9 +38,12 @@ constexpr uint16_t kPlaceholderResource = 4500;
 // Retired ids whose replacement is attached after a schematic load.
 constexpr int kPanelRetiredId = 146;
 constexpr int kFftTriggerRetiredId = 178;
+// The input of 146's replacement that carries the panel's area.
+constexpr int16_t kPanelAreaInput = 1;
 
-// The inner component that reads what some retired types stored.
-int InnerLoaderType(int retiredId)
+} // namespace
+
+int CInstDeprecated::InnerReaderType(int retiredId)
 {
     switch (retiredId) {
     case 146: return 1191;
@@ -49,6 +54,8 @@ int InnerLoaderType(int retiredId)
     default: return 0;
     }
 }
+
+namespace {
 
 void SkipBytes(CArchive& ar, ULONGLONG count)
 {
@@ -121,7 +128,7 @@ void CInstDeprecated::LoadRetiredData(CArchive& ar, int16_t fileVersion)
     case 156: SkipCounted(ar, 8); return;
     default: break;
     }
-    const int innerType = InnerLoaderType(m_retiredTypeId);
+    const int innerType = InnerReaderType(m_retiredTypeId);
     if (innerType == 0)
         return;
     CInst* inner = FindInner(innerType);
@@ -143,9 +150,27 @@ CInst* CInstDeprecated::FindInner(int typeId)
 void CInstDeprecated::OnAttach()
 {
     CInstCustom::OnAttach();
-    if (m_retiredTypeId != kFftTriggerRetiredId)
+    IEngineServices* engine = Engine();
+    if (!engine)
         return;
-    CInst* fft = FindInner(1195);
-    if (IEngineServices* engine = Engine(); fft && engine)
-        fft->L2R_TriggerId(engine->NextCallId(), 2);
+    if (m_retiredTypeId == kPanelRetiredId) {
+        AttachPanel(engine->NextCallId());
+    } else if (m_retiredTypeId == kFftTriggerRetiredId) {
+        if (CInst* fft = FindInner(1195))
+            fft->L2R_TriggerId(engine->NextCallId(), 2);
+    }
+}
+
+void CInstDeprecated::AttachPanel(CallId id)
+{
+    auto* panel = dynamic_cast<CInstModuleGui*>(FindInner(1191));
+    CConnectorIn* areaInput = GetInputConnector(kPanelAreaInput);
+    if (!panel || !areaInput)
+        return;
+    const Gdiplus::RectF* area = areaInput->R2L_GetArea(id);
+    if (!area)
+        return;
+    // The face is the area with room for the frame: two units across, one above and below.
+    panel->ResizeInPlace(area->Width + 4.0f, area->Height + 2.0f, id);
+    panel->RenderPanelBitmap(GetZoom(), nullptr);
 }

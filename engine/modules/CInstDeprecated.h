@@ -18,6 +18,8 @@ public:
 
     // The built-in module resource that replaces a retired type id.
     static uint16_t ResourceForRetiredId(int retiredTypeId);
+    // The type of the inner component that reads what the retired type stored; 0 for none.
+    static int InnerReaderType(int retiredTypeId);
 
     int16_t GetRetiredTypeId() const { return m_retiredTypeId; }
 
@@ -28,6 +30,8 @@ public:
 
 private:
     void LoadRetiredData(CArchive& ar, int16_t fileVersion);
+    // The inner front panel takes its size from the area at input 1 and is rendered.
+    void AttachPanel(CallId id);
     // The first component of the type inside, depth first; null without one.
     CInst* FindInner(int typeId);
 

@@ -90,6 +90,8 @@ public:
     // Null until the link has bend points.
     CLinkPoints* GetPoints() const { return m_points.get(); }
     CLinkPoints& CreatePoints();
+    // The link has no bend-point list any more.
+    void DeletePoints() { m_points.reset(); }
     void SetStraightEnd(bool straight);
     bool HasStraightEnd() const { return (m_flags & kStraightEnd) != 0; }
 

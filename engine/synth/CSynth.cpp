@@ -217,7 +217,7 @@ void CSynth::RemoveSoundProcess(CSoundProcess* process)
         m_soundProcesses.erase(it);
 }
 
-bool CSynth::AddPresetManager(CInstPresetManager* manager)
+bool CSynth::AddPresetManager(IPresetManager* manager)
 {
     if (!manager)
         return false;
@@ -225,7 +225,7 @@ bool CSynth::AddPresetManager(CInstPresetManager* manager)
     return true;
 }
 
-bool CSynth::RemovePresetManager(CInstPresetManager* manager)
+bool CSynth::RemovePresetManager(IPresetManager* manager)
 {
     if (!manager)
         return false;

@@ -53,7 +53,7 @@ class IDirectSoundInputEndPoint;
 class IDirectSoundOutputEndPoint;
 class CInstStreamFruityIn;
 class CInstVSTEditorOpen;
-class CInstPresetManager;
+class IPresetManager;
 class IKeyListener;
 class IGoalProgress;
 class ITeachingGoal;
@@ -429,9 +429,9 @@ public:
     // voice blocks join it on the audio thread without allocating.
     void ReserveSoundProcesses(int extra) override;
     // Appends without a duplicate test; false for null.
-    bool AddPresetManager(CInstPresetManager* manager) override;
+    bool AddPresetManager(IPresetManager* manager) override;
     // Erases every entry of the manager; false for null.
-    bool RemovePresetManager(CInstPresetManager* manager) override;
+    bool RemovePresetManager(IPresetManager* manager) override;
     void AddTeachingGoal(ITeachingGoal* g) override;
     void RemoveTeachingGoal(ITeachingGoal* g) override;
     void NotifyGoalsChanged() override;
@@ -509,7 +509,9 @@ public:
     bool SendMidiOut(int index, const CMidiMessage& message) override;
     int SendMidiOutToOwned(IMidiOutputListener* listener, const CMidiMessage& message) override;
     // Outside run modes 2 and 3, input entry 0 has an owner.
-    bool IsKeyboardMidiOpen();
+    bool IsKeyboardMidiOpen() override;
+    void DeliverKeyboardMidi(int entry) override;
+    void ClearModuleNumbers() override;
     // The editor's switch: the keyboard's entry goes back from its owner, or the first MIDI
     // input selector of the schematic takes it.
     void ToggleKeyboardMidi();
@@ -584,7 +586,7 @@ public:
     void RemoveNewInstance(CInst* component) override { m_newInstances.remove(component); }
     // The host tempo as beats per sample (SetBeatsPerSample); the audio thread reads it.
     double GetBeatsPerSample() const override { return m_beatsPerSample; }
-    const std::vector<CInstPresetManager*>& GetPresetManagers() const { return m_presetManagers; }
+    const std::vector<IPresetManager*>& GetPresetManagers() const { return m_presetManagers; }
     // Every wireless output of the schematic, in registration order. UI thread.
     const std::list<CInstWirelessOut*>& GetWirelessOutputs() const override { return m_wirelessOutputs; }
     // An output joins the list unless it stands there already; a removal erases it.
@@ -659,7 +661,7 @@ private:
     IExecutableWindowHook* m_executableWindowHook = nullptr;
     std::list<CInst*> m_newInstances;
     double m_beatsPerSample = 0;
-    std::vector<CInstPresetManager*> m_presetManagers;
+    std::vector<IPresetManager*> m_presetManagers;
     std::list<CInstWirelessOut*> m_wirelessOutputs;
     bool m_mute = false;
     bool m_loaded = true;

@@ -10,6 +10,7 @@
 #include "engine/protocol/services/EngineLock.h"
 #include "engine/protocol/services/EngineSeams.h"
 #include "engine/protocol/services/IAudioOutputProcessing.h"
+#include "engine/protocol/services/IPresetManager.h"
 #include "engine/sound/IMainSoundProcessListener.h"
 #include "engine/sound/IHostVoices.h"
 #include "engine/modules/ModuleContents.h"
@@ -174,10 +175,15 @@ void CSynth::NotifyListenersLocked(bool recompile, bool relinkWireless, bool ref
 void CSynth::RefreshPresetManagers()
 {
     ++m_suspendCount;
-    for (CInstPresetManager* manager : m_presetManagers)
-        PresetManagerApplyProgramInputs(manager);
+    for (IPresetManager* manager : m_presetManagers)
+        manager->ApplyProgramInputs(true);
     if (IsFLStudioRunMode()) {
-        PresetStorageRefresh(this);
+        // The host's own run modes ask the top module for the storage of the parameters.
+        IPresetManager* storage = m_topModule ? m_topModule->FindPresetStorage() : nullptr;
+        if (m_topModule)
+            m_topModule->SetPresetManager(storage);
+        if (storage)
+            storage->NumberParameters();
         if (m_hostCallback)
             m_hostCallback(m_hostCallbackData, kHostCallbackParametersChanged, nullptr);
     }

@@ -445,6 +445,19 @@ void CSynth::ToggleKeyboardMidi()
         m_topModule->GetContents().SelectFirstMidiInput();
 }
 
+void CSynth::DeliverKeyboardMidi(int entry)
+{
+    NotifyEngineSeam("CSynth::DeliverKeyboardMidi", this);
+    if (entry == 0)
+        ToggleKeyboardMidi();
+}
+
+void CSynth::ClearModuleNumbers()
+{
+    if (m_topModule)
+        m_topModule->ClearModuleNumbers();
+}
+
 namespace {
 
 // The keyboard's note to the owner of input entry 0, on the channel of the options.

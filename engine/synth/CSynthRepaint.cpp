@@ -9,6 +9,7 @@
 #include "engine/synth/NavigatorUpdates.h"
 #include "engine/synth/CrashReportTimer.h"
 #include "engine/protocol/services/EngineLock.h"
+#include "engine/protocol/services/IAudioDeviceEndPoints.h"
 #include "engine/synth/MouseCaptureRequest.h"
 #include "engine/protocol/services/RepaintRequests.h"
 #include "engine/protocol/TextMeasuringGraphics.h"
@@ -280,7 +281,7 @@ void CSynth::OnTimer()
         return;
     m_crashReport = report;
     if (m_dsoundOut)
-        CrashReportTriggerOutput(m_dsoundOut, NextCallId());
+        m_dsoundOut->TriggerFirstOutput(NextCallId());
     if (m_asioOut)
-        CrashReportTriggerOutput(m_asioOut, NextCallId());
+        m_asioOut->TriggerFirstOutput(NextCallId());
 }

@@ -36,13 +36,3 @@ void CrashReportCloseDevices(CSynth* synth)
         devices->CloseAsio(true);
     }
 }
-
-void CrashReportTriggerOutput(IDirectSoundOutputEndPoint* output, CallId)
-{
-    NotifyEngineSeam("CInstStreamDirectSoundOut::TriggerCrashReport", output);
-}
-
-void CrashReportTriggerOutput(IAsioOutputEndPoint* output, CallId)
-{
-    NotifyEngineSeam("CInstStreamAsioOut::TriggerCrashReport", output);
-}

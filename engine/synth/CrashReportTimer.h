@@ -7,10 +7,6 @@
 // recorded costs one load.
 #include "engine/protocol/ProtocolTypes.h"
 
-class IAsioOutputEndPoint;
-class IDirectSoundOutputEndPoint;
-
-
 class CrashReportTimer {
 public:
     static constexpr UINT kPeriodMs = 100;
@@ -33,8 +29,3 @@ private:
 // What the crash report reaches of the audio device layers, which join later.
 // CSynth::CloseDSound and CSynth::CloseAsio, closing their components too.
 void CrashReportCloseDevices(CSynth* synth);
-// A trigger with the call id on the output component's first output; the component then
-// offers the engine's crash report on its text output. Empty until the output components
-// offer the report: their trigger will stand here.
-void CrashReportTriggerOutput(IDirectSoundOutputEndPoint* output, CallId id);
-void CrashReportTriggerOutput(IAsioOutputEndPoint* output, CallId id);

@@ -33,16 +33,6 @@ void PolyToMonoReLink(CInstStreamPolyToMonoBase* endPoint, CallId id)
         PolyOperations().reLink(endPoint, id);
 }
 
-void PresetManagerApplyProgramInputs(CInstPresetManager* manager)
-{
-    NotifyEngineSeam("CInstPresetManager::ApplyProgramInputs", manager);
-}
-
-void PresetStorageRefresh(CSynth* synth)
-{
-    NotifyEngineSeam("CInstPresetStorage::NumberParameters", synth);
-}
-
 int AudioDeviceState(CSynth* synth)
 {
     CAudioDevicePaths* devices = synth ? synth->GetAudioDevices() : nullptr;

@@ -1,13 +1,12 @@
 #pragma once
 // What compilation, program changes and rendering call of parts that join later: the
-// audio device layers, poly-to-mono end points, preset managers and the schematic
-// window. Each function stands for the operation named in its comment;
-// until that code takes its place it only tells the seam observer (EngineSeams.h) and
-// answers as a schematic without such parts would.
+// audio device layers, poly-to-mono end points and the schematic window. Each function
+// stands for the operation named in its comment; until that code takes its place it
+// only tells the seam observer (EngineSeams.h) and answers as a schematic without such
+// parts would.
 #include "engine/protocol/ProtocolTypes.h"
 
 class CInstStreamPolyToMonoBase;
-class CInstPresetManager;
 class IAudioOutputProcessing;
 
 // IPolyStreamEndPoint::RequestDataSize of the end point's poly section.
@@ -21,13 +20,6 @@ struct PolyToMonoOperations {
     void (*reLink)(CInstStreamPolyToMonoBase*, CallId) = nullptr;
 };
 void InstallPolyToMonoOperations(const PolyToMonoOperations& operations);
-// CInstPresetManager::ApplyProgramInputs (true). Empty until the preset manager takes its
-// program inputs: its application of them, after a program change, will stand here.
-void PresetManagerApplyProgramInputs(CInstPresetManager* manager);
-// Run modes 4 and 5: the top module's preset storage is found again and numbers its
-// host parameters. Empty until the preset storage numbers them itself in those modes:
-// its search and numbering will stand here.
-void PresetStorageRefresh(CSynth* synth);
 // The process-wide audio device state: 0 none, 1 DirectSound, 2 ASIO; none for an
 // engine without device paths.
 int AudioDeviceState(CSynth* synth);

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+class CFrameWnd;
 class CWnd;
 
 struct MessageMapEntry {
@@ -52,6 +53,9 @@ public:
     CWnd* SetParent(CWnd* parent);
     BOOL SetForeignParent(NativeWindow parent);
     CWnd* GetParent() const { return m_parent; }
+    // The outermost frame window of ours among this window and its parents; null when
+    // none is (a window inside a host's window has none) (CFrameWnd.cpp).
+    CFrameWnd* GetTopLevelFrame() const;
     // Our windows made as children of this one that still exist.
     size_t GetChildWindowCount() const { return m_children.size(); }
 
@@ -66,6 +70,8 @@ public:
     // WM_TIMER timers of this window, over the UI thread's; DestroyWindow kills them all.
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
     BOOL KillTimer(UINT_PTR id);
+    // Whether the window's timer of that id is set (and not killed since).
+    bool HasTimer(UINT_PTR id) const { return m_timers.count(id) != 0; }
 
     void InvalidateRect(const RECT* rect, BOOL erase = FALSE);
     void ValidateRect(const RECT* rect);

@@ -126,8 +126,31 @@ void WindowDispatcher::PaintAll()
             CallGuarded("window layer: a paint", [&] { wnd->SendMessage(WM_PAINT); });
 }
 
-void WindowDispatcher::Dispatch(const RawEvent& event)
+namespace {
+
+bool IsInput(RawKind kind)
 {
+    switch (kind) {
+    case RawKind::Press:
+    case RawKind::Release:
+    case RawKind::Motion:
+    case RawKind::Enter:
+    case RawKind::Leave:
+    case RawKind::KeyDown:
+    case RawKind::KeyUp:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void WindowDispatcher::Dispatch(const RawEvent& received)
+{
+    RawEvent event = received;
+    if (m_inputClock && IsInput(event.kind))
+        event.time = m_inputClock();
     if (event.time)
         m_lastTime = event.time;
     switch (event.kind) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <map>
 
 
@@ -34,6 +35,10 @@ public:
     void SetKeyboardGrab(CWnd* wnd);
     // In the plug-ins our windows never take the server's keyboard focus from the host.
     void SetTakesInputFocus(bool takes) { m_takesInputFocus = takes; }
+    // Input events are timed by this clock (milliseconds) instead of the server's stamps,
+    // for a program whose time is its own while the server stamps what it injects in real
+    // time (double-clicks are judged by it); empty: the server's stamps.
+    void SetInputClock(std::function<uint32_t()> clock) { m_inputClock = std::move(clock); }
 
     // On the window thread the state now is the keyboard's (asked of the server); other
     // threads read what the window thread last saw.
@@ -80,6 +85,7 @@ private:
     bool m_pointerInTracked = false;
     NativeWindow m_pointerWindow = 0;
     bool m_takesInputFocus = true;
+    std::function<uint32_t()> m_inputClock;
     LastPress m_lastPress;
     WPARAM m_buttons = 0;
     uint32_t m_lastTime = 0;

@@ -54,6 +54,13 @@ struct MSG {
     POINT pt;
 };
 
+// What heads a WM_NOTIFY's record: the sending window, its control id and the code.
+struct NMHDR {
+    NativeWindow hwndFrom = 0;
+    UINT_PTR idFrom = 0;
+    UINT code = 0;
+};
+
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
 constexpr UINT WM_MOVE = 0x0003;
@@ -75,6 +82,14 @@ constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
+// The scroll requests of WM_HSCROLL and WM_VSCROLL (the low word of wParam; the high
+// word holds the thumb position).
+constexpr WORD SB_LINELEFT = 0, SB_LINEUP = 0;
+constexpr WORD SB_LINERIGHT = 1, SB_LINEDOWN = 1;
+constexpr WORD SB_PAGELEFT = 2, SB_PAGEUP = 2;
+constexpr WORD SB_PAGERIGHT = 3, SB_PAGEDOWN = 3;
+constexpr WORD SB_THUMBPOSITION = 4;
+constexpr WORD SB_THUMBTRACK = 5;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;

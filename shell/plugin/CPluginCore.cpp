@@ -153,7 +153,7 @@ void CPluginCore::LoadProduct(CArchive& ar)
         {
             IPluginEngineServices& engine = PluginEngine();
             engine.PurgeUnusedBitmaps(core.m_synth.get());
-            core.m_presetManager = core.m_root->GetPresetManager();
+            core.m_presetManager = engine.PresetManagerInSlot(core.m_root->GetPresetManager());
             if (core.m_presetManager)
                 engine.NumberParameters(core.m_presetManager);
         }
@@ -224,7 +224,7 @@ void CPluginCore::ReadComponentPaths(CArchive& ar)
         if (manager->GetTypeId() != kPresetManagerTypeId)
             AfxMessageBox("Could not find preset manager", MB_OK);
         else if (CInstPresetManager* found = PluginEngine().AsPresetManager(manager))
-            m_root->SetPresetManager(found);
+            m_root->SetPresetManager(PluginEngine().PresetSlotOf(found));
     }
     if (CInst* delay = ReadPath(ar)) {
         if (delay->GetTypeId() == kDelayCompensationTypeId)

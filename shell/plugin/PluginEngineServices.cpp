@@ -95,6 +95,12 @@ public:
     {
         return dynamic_cast<CInstPresetManager*>(component);
     }
+    CInstPresetManager* PresetManagerInSlot(IPresetManager* slot) override
+    {
+        // The preset manager is the one class that fills a module's preset slot.
+        return static_cast<CInstPresetManager*>(slot);
+    }
+    IPresetManager* PresetSlotOf(CInstPresetManager* manager) override { return manager; }
     void NumberParameters(CInstPresetManager* manager) override { manager->NumberParameters(); }
     int GetProgramCount(CInstPresetManager* manager) override { return manager->GetProgramCount(); }
     int GetCurrentProgram(CInstPresetManager* manager) override

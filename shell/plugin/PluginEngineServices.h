@@ -13,6 +13,7 @@
 
 class CInst;
 class CInstPresetManager;
+class IPresetManager;
 class CMidiMessage;
 class CSynth;
 
@@ -73,6 +74,9 @@ public:
     // The preset manager a stored path reached (a component of its type); null while
     // there is no such class.
     virtual CInstPresetManager* AsPresetManager(CInst* component) = 0;
+    // The manager a module's preset slot holds, and the slot's side of a manager.
+    virtual CInstPresetManager* PresetManagerInSlot(IPresetManager* slot) = 0;
+    virtual IPresetManager* PresetSlotOf(CInstPresetManager* manager) = 0;
     virtual void NumberParameters(CInstPresetManager* manager) = 0;
     virtual int GetProgramCount(CInstPresetManager* manager) = 0;
     virtual int GetCurrentProgram(CInstPresetManager* manager) = 0;

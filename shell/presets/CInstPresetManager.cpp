@@ -50,8 +50,11 @@ void CInstPresetManager::Join()
 
 void CInstPresetManager::Leave()
 {
-    if (CInstCustom* module = GetParent(); module && module->GetPresetManager() == this)
-        module->SetPresetManager(nullptr);
+    // The host's own run modes store the manager in the top module as well: no module
+    // above keeps it once it is gone.
+    for (CInstCustom* module = GetParent(); module; module = module->GetParent())
+        if (module->GetPresetManager() == this)
+            module->SetPresetManager(nullptr);
     if (IEngineServices* synth = Engine())
         synth->RemovePresetManager(this);
     NotifyOwner();

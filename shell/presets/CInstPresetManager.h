@@ -6,20 +6,21 @@
 // reset current program, reset all programs. Outputs: Preset, current program, current
 // name, all names, before change, after change, chunk loaded, chunk refused, loaded
 // version.
+#include "engine/protocol/services/IPresetManager.h"
 #include "engine/synth/ProgramChangeScope.h"
 #include "shell/presets/CInstPresetStorage.h"
 
 #include <optional>
 #include <vector>
 
-class CInstPresetManager : public CInstPresetStorage {
+class CInstPresetManager : public CInstPresetStorage, public IPresetManager {
 public:
     static constexpr int32_t kMaxPrograms = 9999;
 
     CInstPresetManager(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     ~CInstPresetManager() override;
 
-    void NumberParameters();
+    void NumberParameters() override;
     int32_t CountParameters();
     int32_t GetParameterCount();
     CString GetParameterTitle(int32_t index);
@@ -43,7 +44,7 @@ public:
     int32_t GetChunk(const BYTE** bytes, bool currentOnly);
     // False when the chunk is refused; never throws. A refused chunk changes no value.
     bool SetChunk(const BYTE* bytes, int32_t length, bool currentOnly);
-    void ApplyProgramInputs(bool fromAttach);
+    void ApplyProgramInputs(bool fromAttach) override;
     // The version this plug-in writes in front of its chunks.
     int32_t GetOwnVersion();
 

@@ -111,6 +111,31 @@ TEST(Vst3Stream, BeginsWithTheRecordFromTheSettingsThenTheProductFields)
     HostSync_ResetForTest();
 }
 
+// A module without a catalogue entry (the engine's top module, a root read back from a stream)
+// writes its type id once, as one with an entry does, so that it reads back.
+TEST(Vst3Stream, AModuleWithoutCatalogueEntryWritesItsTypeIdOnce)
+{
+    TreeBench bench;
+    CInstCustom& bare = *bench.Top();
+    ASSERT_EQ(bare.GetTypeRecord(), nullptr);
+    bare.SetZoom(6.0f);
+    const std::vector<BYTE> bytes = ArchiveBytes([&](CArchive& ar) { WriteCommonBody(ar, bare); });
+    ReadArchive(bytes, [&](CArchive& ar) {
+        INT poolCount = -1;
+        SHORT typeId = 0;
+        ar >> poolCount >> typeId;
+        EXPECT_EQ(typeId, 1);
+        CInstCustom copy(1, &bench.Synth(), bench.Top(), 0, 0);
+        copy.Load(ar, 157);
+        EXPECT_EQ(copy.GetZoom(), 6.0f);
+        INT presetPath = -1, delayPath = -1;
+        ar >> presetPath >> delayPath;
+        EXPECT_EQ(presetPath, 0);
+        EXPECT_EQ(delayPath, 0);
+        EXPECT_EQ(ar.GetBytesLeft(), 0u);
+    });
+}
+
 // The toolbox offers a type by its flags, some only in the host-specific run modes.
 TEST(ModuleTree, TheToolboxOffersATypeByItsFlagsAndTheRunMode)
 {

@@ -217,6 +217,7 @@ TEST_F(SchematicWindowMouse, InTheEditorAPaintWaitsForAPanelPressToEnd)
     ScopedRunMode editor{0};
     const auto paint = [&](float x) {
         shapes->FillRect(panel, Gdiplus::RectF(x, 4, 1, 1), kBlue);
+        wnd.SetBuffersStale(); // the kept picture is rebuilt by the paint that runs
         wnd.InvalidateRect(nullptr);
         SyncAndDispatch();
     };

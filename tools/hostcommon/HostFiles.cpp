@@ -2,8 +2,10 @@
 
 #include "tools/hostcommon/HostError.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path)
 {
@@ -24,4 +26,19 @@ void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)
     out.close();
     if (!out)
         throw HostError(path + ": cannot be written");
+}
+
+void WriteFileBytesAtomically(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    const std::string temporary = path + ".tmp-" + std::to_string(getpid());
+    try {
+        WriteFileBytes(temporary, bytes);
+    } catch (...) {
+        std::remove(temporary.c_str());
+        throw;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        throw HostError(path + ": cannot be written");
+    }
 }

@@ -59,12 +59,18 @@ std::vector<uint32_t> ReadWindowPicture(Display* display, unsigned long window, 
 
 void WriteWindowPicture(Display* display, unsigned long window, int width, int height, const std::string& path)
 {
-    std::vector<uint32_t> argb = ReadWindowPicture(display, window, width, height);
+    WritePicturePng(ReadWindowPicture(display, window, width, height), width, height, path);
+}
+
+void WritePicturePng(std::vector<uint32_t> argb, int width, int height, const std::string& path)
+{
+    if (width <= 0 || height <= 0 || argb.size() != size_t(width) * size_t(height))
+        throw HostError(path + ": the picture has no pixels");
     Gdiplus::StartGdiplusForProcess();
     Gdiplus::Bitmap bitmap(width, height, width * 4, Gdiplus::PixelFormat32bppARGB,
                            reinterpret_cast<BYTE*>(argb.data()));
     std::vector<BYTE> png;
     if (bitmap.Save(png, Gdiplus::PngCodecId) != Gdiplus::Ok)
         throw HostError(path + ": the picture could not be encoded");
-    WriteFileBytes(path, std::vector<uint8_t>(png.begin(), png.end()));
+    WriteFileBytesAtomically(path, std::vector<uint8_t>(png.begin(), png.end()));
 }

@@ -83,7 +83,7 @@ const LayerRules& ProjectLayerRules()
             {"toolbox", {"toolbox"}},
             {"test host support", {"tools/hostcommon"}},
             {"tools", {"tools/examples", "tools/vst3host", "tools/vst2host", "tools/moduleres", "tools/layering",
-                      "tools/catalogue"}},
+                      "tools/catalogue", "tools/editor"}},
         },
         .exceptions = {},
         // An engine file that must, for a while, include a header of a higher engine floor

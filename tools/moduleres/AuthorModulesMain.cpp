@@ -15,16 +15,17 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const std::vector<unsigned char> bytes = AuthorDezipModule();
-        const std::string path = std::string(argv[1]) + "/4005.module";
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "could not write %s\n", path.c_str());
-            return 1;
+        for (const AuthoredBody& body : AuthorAllModules()) {
+            const std::string path = std::string(argv[1]) + "/" + std::to_string(body.id) + ".module";
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(body.bytes.data()), std::streamsize(body.bytes.size()));
+            out.close();
+            if (!out) {
+                std::fprintf(stderr, "could not write %s\n", path.c_str());
+                return 1;
+            }
+            std::printf("%s: %zu bytes\n", path.c_str(), body.bytes.size());
         }
-        std::printf("%s: %zu bytes\n", path.c_str(), bytes.size());
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

@@ -2,19 +2,25 @@
 
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/all/AllComponentClasses.h"
+#include "catalogue/types/CInOutSymbol.h"
+#include "catalogue/types/ConnectorType.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/synth/CSynth.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CMemFile.h"
 #include "base/ModulePath.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -26,15 +32,6 @@ constexpr int kFloatModuleInputType = 3;   // fixed to Float
 constexpr int kModuleOutputType = 139;
 // The zoom every authored module is stored with, whatever the settings of the machine.
 constexpr float kAuthoredZoom = 8.0f;
-
-void PrepareFactory()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        RegisterAllComponentClasses();
-        InstallComponentCatalogue();
-    });
-}
 
 CInst* Create(CSynth& synth, CInstCustom* parent, int type, int x, int y)
 {
@@ -75,11 +72,117 @@ std::vector<unsigned char> ResourceBytes(CInstCustom& module)
     });
 }
 
+int TypeByName(std::string_view name)
+{
+    for (int i = 0; i < kConnectorTypeCount; ++i)
+        if (GetInOutSymbol(i) && std::string_view(GetConnectorTypeName(i).GetString()) == name)
+            return i;
+    return -1;
+}
+
+[[noreturn]] void BadPortList(const RetiredModuleRow& row, std::string_view list)
+{
+    throw std::runtime_error("module " + std::to_string(row.id) + ": bad port list \"" + std::string(list) + "\"");
+}
+
+// The connector types a port list names, in order.
+std::vector<int> PortTypes(const RetiredModuleRow& row, std::string_view list)
+{
+    std::vector<int> types;
+    while (!list.empty()) {
+        const size_t end = std::min(list.find(", "), list.size());
+        std::string_view item = list.substr(0, end);
+        list.remove_prefix(std::min(end + 2, list.size()));
+        int count = 1;
+        if (const size_t star = item.find('*'); star != std::string_view::npos) {
+            count = std::atoi(std::string(item.substr(star + 1)).c_str());
+            item = item.substr(0, star);
+        }
+        int type = -1;
+        if (const size_t open = item.find('('); open != std::string_view::npos && item.back() == ')') {
+            type = std::atoi(std::string(item.substr(open + 1)).c_str());
+            if (std::string_view(GetConnectorTypeName(type).GetString()) != item.substr(0, open))
+                type = -1;
+        } else {
+            type = TypeByName(item);
+        }
+        if (type < 0 || count < 1)
+            BadPortList(row, item);
+        types.insert(types.end(), size_t(count), type);
+    }
+    return types;
+}
+
+// The row a port of that index stands on, inside the module.
+int PortY(size_t index)
+{
+    return 2 + 2 * int(index);
+}
+
+// The successor's connector of a port's index takes the port when their types agree; a
+// generic connector takes the port's type.
+bool Wires(int portType, int successorType)
+{
+    return portType == successorType || successorType == ctTemplate || portType == ctTemplate;
+}
+
 } // namespace
+
+void PrepareAuthoringFactory()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterAllComponentClasses();
+        InstallComponentCatalogue();
+    });
+}
+
+std::vector<unsigned char> AuthorRetiredModule(const RetiredModuleRow& row)
+{
+    PrepareAuthoringFactory();
+    CSynth synth;
+    auto* module = static_cast<CInstCustom*>(Create(synth, synth.GetTopModule(), kModuleType, 0, 0));
+    module->SetZoom(kAuthoredZoom);
+    module->SetViewOffset(Gdiplus::PointF(row.viewOffsetX, row.viewOffsetY));
+    module->SetName(row.name);
+    CInst* successor = row.successor ? Create(synth, module, row.successor, 10, 2) : nullptr;
+    const std::vector<int> inputs = PortTypes(row, row.inputs);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        CInst* port = Create(synth, module, kModuleInputType, 0, PortY(i));
+        port->SetOutputType(0, inputs[i]);
+        if (successor && int(i) < successor->GetInputCount() &&
+            Wires(inputs[i], successor->GetInputConnector(int16_t(i))->GetType())) {
+            if (successor->GetInputConnector(int16_t(i))->GetType() == ctTemplate)
+                successor->SetInputType(int(i), inputs[i]);
+            Link(module, port, 0, successor, int(i));
+        }
+    }
+    const std::vector<int> outputs = PortTypes(row, row.outputs);
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        CInst* port = Create(synth, module, kModuleOutputType, 24, PortY(i));
+        port->SetInputType(0, outputs[i]);
+        if (successor && int(i) < successor->GetOutputCount() &&
+            Wires(outputs[i], successor->GetOutputConnector(int16_t(i))->GetType())) {
+            if (successor->GetOutputConnector(int16_t(i))->GetType() == ctTemplate)
+                successor->SetOutputType(int(i), outputs[i]);
+            Link(module, successor, int(i), port, 0);
+        }
+    }
+    module->ArrangeConnectors();
+    return ResourceBytes(*module);
+}
+
+std::vector<AuthoredBody> AuthorAllModules()
+{
+    std::vector<AuthoredBody> bodies{{4005, AuthorDezipModule()}};
+    for (const RetiredModuleRow& row : GetRetiredModuleRows())
+        bodies.push_back({row.id, AuthorRetiredModule(row)});
+    return bodies;
+}
 
 std::vector<unsigned char> AuthorDezipModule()
 {
-    PrepareFactory();
+    PrepareAuthoringFactory();
     CSynth synth;
     auto* module = static_cast<CInstCustom*>(Create(synth, synth.GetTopModule(), kModuleType, 0, 0));
     module->SetZoom(kAuthoredZoom);

@@ -35,6 +35,8 @@ public:
     // Deletes the Graphics, the surface and the cached copy; the stored size stays.
     void Release();
     void CreateCachedBitmap(Gdiplus::Graphics* target);
+    // The surface was rendered again: the next DrawCached copies it anew.
+    void DropCachedCopy() { m_cached.reset(); }
 
     // Copy the whole surface to target at (0, 0). False when the surface was (re)made
     // empty and must be rendered first: the owner renders into GetGraphics() and asks

@@ -55,7 +55,7 @@ class IHostVoices;
 class CInstVSTEditorOpen;
 class IKeyListener;
 class IPlayStateListener;
-class CInstPresetManager;
+class IPresetManager;
 class CInstStreamFruityIn;
 class CInstStreamPolyToMonoBase;
 class CInstWirelessOut;
@@ -261,10 +261,18 @@ public:
     virtual void RemoveKeyDownListener(IKeyListener* k) = 0;
     virtual void AddKeyUpListener(IKeyListener* k) = 0;
     virtual void RemoveKeyUpListener(IKeyListener* k) = 0;
+    // The computer keyboard's MIDI input (entry 0) outside the plug-in run modes: whether
+    // a component owns it, and the editor's Enter key handing entry 0 over: back from its
+    // owner, or to the schematic's first MIDI input selector (depth first). Other entries
+    // and the plug-in run modes change nothing.
+    virtual bool IsKeyboardMidiOpen() = 0;
+    virtual void DeliverKeyboardMidi(int entry) = 0;
+    // Every module of the schematic, the root too, gets module number 0.
+    virtual void ClearModuleNumbers() = 0;
     // Appends without a duplicate test; false for null.
-    virtual bool AddPresetManager(CInstPresetManager* manager) = 0;
+    virtual bool AddPresetManager(IPresetManager* manager) = 0;
     // Erases every entry of the manager; false for null.
-    virtual bool RemovePresetManager(CInstPresetManager* manager) = 0;
+    virtual bool RemovePresetManager(IPresetManager* manager) = 0;
     // The goal list: adding appends unless listed; both tell the goal-progress component.
     virtual void AddTeachingGoal(ITeachingGoal* g) = 0;
     virtual void RemoveTeachingGoal(ITeachingGoal* g) = 0;

@@ -3,6 +3,8 @@
 // points live above the engine (they are device components), so the engine knows them
 // only through these interfaces. The block calls come on the device's thread under the
 // engine lock and allocate nothing; the others run on the UI thread.
+#include "engine/protocol/ProtocolTypes.h"
+
 #include <cstdint>
 
 class IAudioOutputProcessing;
@@ -30,6 +32,9 @@ public:
     virtual void CloseDevice() = 0;
     virtual IAudioOutputProcessing* Processing() = 0;
     virtual void CopyOutputBuffers(float* const* outputs, int channelCount, int frames) const = 0;
+    // A trigger with the call id on the first output, whose text then reads the engine's
+    // crash report.
+    virtual void TriggerFirstOutput(CallId id) = 0;
 
 protected:
     ~IAsioOutputEndPoint() = default;
@@ -59,6 +64,9 @@ public:
     // Selects the row, or deselects it when it is the selected one (a loaded plug-in
     // output that became this end point plays through the first device).
     virtual void ToggleRow(int row) = 0;
+    // A trigger with the call id on the first output, whose text then reads the engine's
+    // crash report.
+    virtual void TriggerFirstOutput(CallId id) = 0;
 
 protected:
     ~IDirectSoundOutputEndPoint() = default;

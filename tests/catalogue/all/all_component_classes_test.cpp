@@ -174,9 +174,8 @@ TEST_F(AllComponentClasses, EveryRegisteredIdCreatesItsClassCarryingTheRowsType)
         try {
             inst.reset(CreateInstByTypeId(uint32_t(id), nullptr, nullptr, 2, 3));
         } catch (const std::exception& error) {
-            // A retired type is rebuilt from its built-in module, which may still be empty
-            // (tests/engine/modules/module_resource_test.cpp); nothing else may throw.
-            EXPECT_EQ(row->create, kDeprecated) << error.what();
+            // Every retired type is rebuilt from a built-in module that has a body.
+            ADD_FAILURE() << error.what();
             continue;
         }
         ASSERT_NE(inst, nullptr);
@@ -191,7 +190,11 @@ TEST_F(AllComponentClasses, EveryRegisteredIdCreatesItsClassCarryingTheRowsType)
         std::unique_ptr<CInst> again(
             CreateInstByTypeId(uint32_t(inst->GetTypeId()), nullptr, nullptr, 2, 3));
         ASSERT_NE(again, nullptr);
-        EXPECT_EQ(typeid(*again), typeid(*inst));
+        // A retired type becomes a module, and its type gives a plain module again.
+        if (row->create == kDeprecated)
+            EXPECT_EQ(typeid(*again), typeid(CInstCustom));
+        else
+            EXPECT_EQ(typeid(*again), typeid(*inst));
     }
 }
 

@@ -325,6 +325,20 @@ TEST_F(EngineMidiTest, ToggleKeyboardMidiGivesTheEntryBack)
     EXPECT_FALSE(synth.IsKeyboardMidiOpen());
 }
 
+TEST_F(EngineMidiTest, TheEditorsEnterHandsOnlyTheKeyboardsEntryBackAndNothingInThePlugins)
+{
+    for (int runMode : {kRunModeEditor, kRunModeVst3}) {
+        ScopedRunMode mode(runMode);
+        CSynth synth;
+        TestInputListener owner(&synth);
+        ASSERT_TRUE(synth.OpenMidiInDevice(0, &owner)) << runMode;
+        synth.DeliverKeyboardMidi(1); // only the computer keyboard's entry
+        EXPECT_TRUE(owner.closed.empty());
+        synth.DeliverKeyboardMidi(0);
+        EXPECT_EQ(owner.closed, runMode == kRunModeEditor ? std::vector<int>{0} : std::vector<int>{}) << runMode;
+    }
+}
+
 TEST_F(EngineMidiTest, AReopenWhosePortHasGoneTellsTheOwner)
 {
     ScopedRunMode mode(kRunModeEditor);

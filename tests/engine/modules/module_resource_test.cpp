@@ -80,7 +80,9 @@ TEST_F(ModuleResourceTest, TableHoldsEveryBuiltInIdAndEmptyOnesFailNamingTheirId
     for (size_t i = 1; i < table.size(); ++i)
         EXPECT_EQ(table[i].id, 4500 + i - 1);
 
-    for (uint16_t id : {4500, 4556, 4568, 4000, 4499, 4569}) {
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_NE(table[i].bytes, nullptr) << table[i].id;
+    for (uint16_t id : {4000, 4499, 4569}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(FindModuleResource(id).empty());
         CInstCustom* module = NewModule();
@@ -146,16 +148,19 @@ TEST(RetiredTypes, EachRetiredIdMapsToItsResource)
 TEST_F(ModuleResourceTest, FactoryCreatesRetiredIdsFromTheirResource)
 {
     RegisterInstClassTables({GetEngineClasses()});
-    // Every resource is still empty, so creating fails with the resource's id.
-    for (auto [retired, resource] : {std::pair{7, 4549}, {31, 4500}, {1190, 4555}}) {
+    // Bodies that hold nothing but the named module need no other component type.
+    for (auto [retired, name] : {std::pair{7, ""}, {31, "Dummy"}, {201, "Dummy"}, {120, "Dead Primitive"}}) {
         SCOPED_TRACE(retired);
         ASSERT_NE(GetComponentFactoryTable()[uint32_t(retired)], nullptr);
-        try {
-            delete CreateInstByTypeId(uint32_t(retired), &bench.Synth(), bench.Top(), 0, 0);
-            ADD_FAILURE() << "created from an empty resource";
-        } catch (const ModuleResourceError& error) {
-            EXPECT_EQ(error.GetResourceId(), resource);
-        }
+        auto* component = dynamic_cast<CInstDeprecated*>(
+            CreateInstByTypeId(uint32_t(retired), &bench.Synth(), bench.Top(), 3, 4));
+        ASSERT_TRUE(component);
+        bench.Top()->GetContents().AddComponent(component);
+        EXPECT_EQ(component->GetRetiredTypeId(), retired);
+        EXPECT_EQ(component->GetName(), CString(name));
+        EXPECT_EQ(component->GetInputCount() + component->GetOutputCount(), 0);
+        EXPECT_EQ(component->GetX(), 3);
+        EXPECT_EQ(component->GetY(), 4);
     }
 }
 

@@ -1,45 +1,55 @@
 // A fault in compiled code becomes the engine's crash report on the engine's UI timer:
 // the devices are closed, the report names the faulting instruction, and the audio
 // device outputs are triggered to show it.
-#include "codegen/asm/run/AsmFaultFilter.h"
-#include "codegen/asm/run/CExecutableBuffer.h"
-#include "codegen/asm/run/CompiledCodeCall.h"
 #include "engine/synth/CrashReportTimer.h"
 #include "engine/protocol/services/EngineSeams.h"
+#include "engine/protocol/services/IAudioDeviceEndPoints.h"
 #include "platform/win/Clock.h"
 #include "platform/win/UiThread.h"
+#include "tests/support/CompiledCodeFault.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstring>
-#include <thread>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Runs code that loads through a null pointer at offset 2 and records the fault as the
-// audio path does; returns the code.
-std::unique_ptr<CExecutableBuffer> FaultInCompiledCode()
-{
-    const BYTE bytes[] = {0x31, 0xC0,  // xor eax,eax
-                          0x8B, 0x00,  // mov eax,[rax]
-                          0xC3};       // ret
-    auto buffer = CExecutableBuffer::Create(int(sizeof bytes));
-    std::memcpy(buffer->Data(), bytes, sizeof bytes);
-    buffer->Seal();
-    std::vector<BYTE> block(16384);
-    AsmFault fault;
-    EXPECT_FALSE(RunWithAsmFaultRecovery(
-        [&] { CallCompiledCode(buffer->Data(), 0, block.data()); }, fault));
-    AsmFaultFilter(fault.codeStart, fault.codeSize, fault.faultAddress);
-    EXPECT_EQ(fault.faultAddress, buffer->Data() + 2);
-    return buffer;
-}
+// An output end point that records the triggers the engine sends to its first output.
+struct TriggerLog {
+    std::vector<std::pair<std::string, CallId>> triggers;
+};
+
+class RecordingDirectSoundOut final : public IDirectSoundOutputEndPoint {
+public:
+    explicit RecordingDirectSoundOut(TriggerLog& log) : m_log(log) {}
+    int GetSelectedDeviceId() const override { return -1; }
+    void CloseDevice() override {}
+    IAudioOutputProcessing* Processing() override { return nullptr; }
+    void FillSamples(int16_t*, int) const override {}
+    void ToggleRow(int) override {}
+    void TriggerFirstOutput(CallId id) override { m_log.triggers.emplace_back("DirectSound", id); }
+
+private:
+    TriggerLog& m_log;
+};
+
+class RecordingAsioOut final : public IAsioOutputEndPoint {
+public:
+    explicit RecordingAsioOut(TriggerLog& log) : m_log(log) {}
+    int SelectedDriver() const override { return -1; }
+    void SetDriverIndex(int) override {}
+    void CloseDevice() override {}
+    IAudioOutputProcessing* Processing() override { return nullptr; }
+    void CopyOutputBuffers(float* const*, int, int) const override {}
+    void TriggerFirstOutput(CallId id) override { m_log.triggers.emplace_back("ASIO", id); }
+
+private:
+    TriggerLog& m_log;
+};
 
 class CrashReportTest : public ::testing::Test {
 protected:
@@ -50,8 +60,8 @@ protected:
         bench = std::make_unique<EngineBench>();
         SetEngineSeamObserver([this](const char* seam, const void*) {
             const std::string name = seam;
-            if (name.find("Crash") != std::string::npos || name.find("Close") != std::string::npos)
-                seams.push_back(name);
+            if (name.find("Close") != std::string::npos)
+                log.triggers.emplace_back(name, 0);
         });
     }
     void TearDown() override
@@ -73,18 +83,19 @@ protected:
     ManualClock clock;
     ScopedEngineSettings settings;
     std::unique_ptr<EngineBench> bench;
-    std::vector<std::string> seams;
-    int outputStandIn[2] = {};
+    TriggerLog log;
+    RecordingDirectSoundOut directSound{log};
+    RecordingAsioOut asio{log};
 };
 
 TEST_F(CrashReportTest, AFaultInCompiledCodeGivesTheReportOnTheEnginesTimer)
 {
     CSynth& synth = bench->Synth();
-    synth.SetDSoundOut(reinterpret_cast<IDirectSoundOutputEndPoint*>(&outputStandIn[0]));
-    synth.SetAsioOut(reinterpret_cast<IAsioOutputEndPoint*>(&outputStandIn[1]));
+    synth.SetDSoundOut(&directSound);
+    synth.SetAsioOut(&asio);
     Wait(CrashReportTimer::kPeriodMs);
     EXPECT_TRUE(synth.GetCrashReport().IsEmpty()) << "no fault, no report";
-    EXPECT_TRUE(seams.empty());
+    EXPECT_TRUE(log.triggers.empty());
 
     const auto code = FaultInCompiledCode();
     const CString expected = FormatAsmCrashReport(GetAsmFaultRecord());
@@ -95,14 +106,19 @@ TEST_F(CrashReportTest, AFaultInCompiledCodeGivesTheReportOnTheEnginesTimer)
     const std::string report = synth.GetCrashReport().GetString();
     EXPECT_EQ(report.rfind("Stream assmembler code caused a crash\r\n", 0), 0u);
     EXPECT_NE(report.find(">>>  "), std::string::npos);
-    EXPECT_EQ(seams, (std::vector<std::string>{"CSynth::CloseDSound+CloseAsio",
-                                               "CInstStreamDirectSoundOut::TriggerCrashReport",
-                                               "CInstStreamAsioOut::TriggerCrashReport"}));
+    // The devices close first; then the DirectSound output's first output is triggered,
+    // then the ASIO output's, each with the engine's next call id.
+    ASSERT_EQ(log.triggers.size(), 3u);
+    EXPECT_EQ(log.triggers[0].first, "CSynth::CloseDSound+CloseAsio");
+    EXPECT_EQ(log.triggers[1].first, "DirectSound");
+    EXPECT_EQ(log.triggers[2].first, "ASIO");
+    EXPECT_EQ(log.triggers[2].second, log.triggers[1].second + 1);
+    EXPECT_EQ(synth.GetCallId(), log.triggers[2].second);
 
     // A waiting report is not made again.
-    seams.clear();
+    log.triggers.clear();
     Wait(CrashReportTimer::kPeriodMs);
-    EXPECT_TRUE(seams.empty());
+    EXPECT_TRUE(log.triggers.empty());
     EXPECT_STREQ(synth.GetCrashReport(), expected);
 }
 

@@ -120,7 +120,7 @@ TEST(EngineObjectTest, PresetManagersMayBeRegisteredTwiceAndLeaveTogether)
     TestCatalogue catalogue;
     CSynth synth;
     int slot = 0;
-    auto* manager = Stand<CInstPresetManager>(slot);
+    auto* manager = Stand<IPresetManager>(slot);
     EXPECT_FALSE(synth.AddPresetManager(nullptr));
     EXPECT_TRUE(synth.AddPresetManager(manager));
     EXPECT_TRUE(synth.AddPresetManager(manager));

@@ -65,6 +65,46 @@ TEST_F(HeadlessWindowTest, ThirdPressAfterADoubleClickIsADown)
                                  WM_LBUTTONUP}));
 }
 
+// A program whose time is its own (the editor's scripts) times input by its clock: two
+// presses the server stamped close together are two clicks when that clock says they
+// are apart, and two stamped apart are a double-click when it says they are close.
+TEST_F(HeadlessWindowTest, AnInputClockJudgesDoubleClicksInPlaceOfTheServersStamps)
+{
+    RecordingWnd wnd;
+    Open(wnd, {10, 10, 110, 110});
+    uint32_t now = 5000;
+    WindowDispatcher& dispatcher = WindowLayer::Existing()->Dispatcher();
+    dispatcher.SetInputClock([&now] { return now; });
+    const auto click = [&](uint32_t serverTime, uint32_t programTime) {
+        now = programTime;
+        backend->MoveTo(kInside, serverTime);
+        backend->Button(1, true, serverTime);
+        backend->Button(1, false, serverTime + 5);
+        SyncAndDispatch();
+    };
+    click(1000, 5000);
+    click(1010, 6000); // 10 ms apart on the server, a second apart for the program
+    click(9000, 6100); // eight seconds apart on the server, 100 ms for the program
+    dispatcher.SetInputClock({});
+    EXPECT_EQ(wnd.Messages({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+              (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}));
+}
+
+TEST_F(HeadlessWindowTest, AWindowKnowsWhichOfItsTimersAreSet)
+{
+    RecordingWnd wnd;
+    Open(wnd, {10, 10, 110, 110});
+    EXPECT_FALSE(wnd.HasTimer(7));
+    ASSERT_EQ(wnd.SetTimer(7, 50), 7u);
+    EXPECT_TRUE(wnd.HasTimer(7));
+    EXPECT_FALSE(wnd.HasTimer(8));
+    wnd.KillTimer(7);
+    EXPECT_FALSE(wnd.HasTimer(7));
+    wnd.SetTimer(7, 50);
+    wnd.DestroyWindow();
+    EXPECT_FALSE(wnd.HasTimer(7));
+}
+
 TEST_F(HeadlessWindowTest, PointerMessagesCarryClientPointAndButtonFlags)
 {
     RecordingWnd wnd;

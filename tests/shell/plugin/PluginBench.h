@@ -10,6 +10,7 @@
 #include "engine/protocol/CMidiMessage.h"
 #include "engine/modules/CInstAllIn.h"
 #include "engine/modules/CInstAllOut.h"
+#include "engine/protocol/services/IPresetManager.h"
 #include "platform/mfc/CMemFile.h"
 #include "base/COptions.h"
 #include "shell/PluginStartup.h"
@@ -118,11 +119,21 @@ public:
     std::vector<int> selections;
 
     CInstPresetManager* Manager() { return reinterpret_cast<CInstPresetManager*>(&m_manager); }
+    // What a module's preset slot holds of the tests' own manager.
+    IPresetManager* Slot() { return &m_slot; }
     bool Ours(CInstPresetManager* m) { return presets && m == Manager(); }
 
     CInstPresetManager* AsPresetManager(CInst* c) override
     {
         return presets ? Manager() : m_base->AsPresetManager(c);
+    }
+    CInstPresetManager* PresetManagerInSlot(IPresetManager* slot) override
+    {
+        return slot == Slot() ? Manager() : m_base->PresetManagerInSlot(slot);
+    }
+    IPresetManager* PresetSlotOf(CInstPresetManager* m) override
+    {
+        return m == Manager() ? Slot() : m_base->PresetSlotOf(m);
     }
     void NumberParameters(CInstPresetManager* m) override
     {
@@ -235,6 +246,10 @@ private:
     IPluginEngineServices* m_base;
     std::mutex m_mutex;
     char m_manager = 0;
+    struct SlotStandIn final : IPresetManager {
+        void ApplyProgramInputs(bool) override {}
+        void NumberParameters() override {}
+    } m_slot;
 };
 
 // Releases a plug-in object at the end of a scope.

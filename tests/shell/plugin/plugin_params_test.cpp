@@ -22,7 +22,7 @@ protected:
         m_bench.Catalogue().Define(kPresetManagerTypeId, {}, {});
         m_bench.Make(kPresetManagerTypeId, m_bench.Root());
         // The writer finds the manager through its module.
-        m_bench.Root()->SetPresetManager(m_services.Manager());
+        m_bench.Root()->SetPresetManager(m_services.Slot());
         m_services.presets = true;
         m_plugin = m_bench.Build();
         m_bench.Root()->SetPresetManager(nullptr);

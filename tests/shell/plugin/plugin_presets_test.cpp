@@ -227,7 +227,7 @@ TEST(PluginParameterIds, IndexesThatWouldCollideAreNotOffered)
     RecordingServices services;
     bench.Catalogue().Define(kPresetManagerTypeId, {}, {});
     bench.Make(kPresetManagerTypeId, bench.Root());
-    bench.Root()->SetPresetManager(services.Manager());
+    bench.Root()->SetPresetManager(services.Slot());
     services.presets = true;
     services.values.assign(0x8000 + 2, 0.5f);
     PluginRef plugin(bench.Build());

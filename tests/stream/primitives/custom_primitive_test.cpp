@@ -12,7 +12,7 @@ TEST(CustomPrimitiveTest, AResourceWithoutBodyIsRefusedAndLeavesTheModuleAlone)
     ScopedEngineSettings settings;
     EngineBench bench;
     size_t before = bench.Top()->GetContents().GetComponents().size();
-    EXPECT_THROW(CInstCustomPrimitive(535, &bench.Synth(), bench.Top(), 4, 6, 4500),
+    EXPECT_THROW(CInstCustomPrimitive(535, &bench.Synth(), bench.Top(), 4, 6, 4499),
                  ModuleResourceError);
     EXPECT_EQ(bench.Top()->GetContents().GetComponents().size(), before);
 }

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -25,6 +26,31 @@ TEST(ModuleAuthoring, TheDezipBodyIsWhatTheAuthoringProgramWrites)
         << "run corvane_author_modules tools/moduleres/bodies and commit the body";
     const auto embedded = FindModuleResource(4005);
     EXPECT_EQ(std::vector<unsigned char>(embedded.begin(), embedded.end()), committed);
+}
+
+TEST(ModuleAuthoring, EveryCommittedBodyIsWhatTheAuthoringProgramWritesAndIsEmbedded)
+{
+    const std::vector<AuthoredBody> bodies = AuthorAllModules();
+    ASSERT_EQ(bodies.size(), 70u);
+    for (size_t i = 1; i < bodies.size(); ++i)
+        EXPECT_EQ(bodies[i].id, 4500 + i - 1);
+    for (const AuthoredBody& body : bodies) {
+        SCOPED_TRACE(body.id);
+        const std::vector<unsigned char> committed = ReadBody((std::to_string(body.id) + ".module").c_str());
+        ASSERT_FALSE(committed.empty());
+        EXPECT_EQ(body.bytes, committed) << "run corvane_author_modules tools/moduleres/bodies and commit the body";
+        const auto embedded = FindModuleResource(body.id);
+        EXPECT_EQ(std::vector<unsigned char>(embedded.begin(), embedded.end()), committed);
+    }
+}
+
+TEST(ModuleAuthoring, APortListThatNamesNoTypeIsRefused)
+{
+    for (const char* list : {"Flot", "Int*0", "Float(3)", "Int,Int"}) {
+        SCOPED_TRACE(list);
+        RetiredModuleRow row{4999, "Bad", 0, 0, list};
+        EXPECT_THROW(AuthorRetiredModule(row), std::runtime_error);
+    }
 }
 
 } // namespace

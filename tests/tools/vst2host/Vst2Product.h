@@ -12,6 +12,7 @@
 #include "shell/presets/CInstPresetFloat.h"
 #include "shell/presets/CInstPresetManager.h"
 #include "shell/presets/CInstPresetString.h"
+#include "tests/support/EngineBench.h"
 #include "tests/support/ScratchFolder.h"
 #include "toolbox/Vst2Export.h"
 #include "tools/examples/ExampleSchematics.h"
@@ -22,9 +23,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vst2_test {
 
@@ -47,13 +50,13 @@ inline Vst2ExportSettings Settings(const std::string& name, int exportType = 0)
 }
 
 // The product file folder/name.so holding module.
-inline std::string WriteProduct(const TempFolder& folder, const std::string& name, CInstCustom& module,
-                                const Vst2ExportSettings& settings)
+inline std::string WriteProductOf(const TempFolder& folder, const std::string& name,
+                                  const std::function<void(CArchive&)>& write)
 {
     CMemFile schematic(1024);
     {
         CSchematicArchive container(&schematic, false);
-        WriteVst2Stream(container.GetArchive(), module, settings);
+        write(container.GetArchive());
     }
     schematic.SeekToBegin();
     const std::string path = folder / (name + ".so");
@@ -61,6 +64,25 @@ inline std::string WriteProduct(const TempFolder& folder, const std::string& nam
     writer.AddFileObject(&schematic, "mod.cvx");
     EXPECT_EQ(writer.Write(path.c_str()), CEmbeddedArchiveWriter::kWritten);
     return path;
+}
+
+inline std::string WriteProduct(const TempFolder& folder, const std::string& name, CInstCustom& module,
+                                const Vst2ExportSettings& settings)
+{
+    return WriteProductOf(folder, name, [&](CArchive& ar) { WriteVst2Stream(ar, module, settings); });
+}
+
+// The product's stream as the export writes it, before it is packed.
+inline std::vector<BYTE> Vst2StreamBytes(CInstCustom& module, const Vst2ExportSettings& settings)
+{
+    return ArchiveBytes([&](CArchive& ar) { WriteVst2Stream(ar, module, settings); });
+}
+
+// The product whose schematic is the stream given, byte for byte.
+inline std::string WriteStreamProduct(const TempFolder& folder, const std::string& name,
+                                      const std::vector<BYTE>& stream)
+{
+    return WriteProductOf(folder, name, [&](CArchive& ar) { ar.Write(stream.data(), UINT(stream.size())); });
 }
 
 // A product's schematic in a fresh engine: a root module and Make to add components.

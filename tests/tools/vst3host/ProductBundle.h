@@ -17,6 +17,7 @@
 #include "toolbox/Vst3Export.h"
 #include "toolbox/Vst3StreamWriter.h"
 #include "tools/examples/ExampleSchematics.h"
+#include "tests/support/EngineBench.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
@@ -26,18 +27,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace host_test {
 
 // The bundle folder/name.vst3 holding module as its schematic, and with userLibraries
 // the files of its user-library components, as the export adds them.
-inline std::string WriteProductBundle(const TempFolder& folder, const std::string& name,
-                                      CInstCustom& module, const Vst3ExportSettings& settings,
-                                      bool userLibraries = false)
+// The bundle folder/name.vst3 whose schematic is what write stores; with userLibraries
+// the files of module's user-library components as well.
+inline std::string WriteBundleOf(const TempFolder& folder, const std::string& name,
+                                 const std::function<void(CArchive&)>& write, CInstCustom* userLibraries)
 {
     CMemFile schematic(1024);
     {
         CSchematicArchive container(&schematic, false);
-        WriteVst3Stream(container.GetArchive(), module, settings);
+        write(container.GetArchive());
     }
     schematic.SeekToBegin();
     const fs::path bundle = folder.Path() / (name + ".vst3");
@@ -46,9 +51,32 @@ inline std::string WriteProductBundle(const TempFolder& folder, const std::strin
     CEmbeddedArchiveWriter writer(CORVANE_PLEXA3_LIBRARY, "");
     writer.AddFileObject(&schematic, "mod.cvx");
     if (userLibraries)
-        AddUserDlls(module, writer);
+        AddUserDlls(*userLibraries, writer);
     EXPECT_EQ(writer.Write(library.c_str()), CEmbeddedArchiveWriter::kWritten);
     return bundle.string();
+}
+
+inline std::string WriteProductBundle(const TempFolder& folder, const std::string& name,
+                                      CInstCustom& module, const Vst3ExportSettings& settings,
+                                      bool userLibraries = false)
+{
+    return WriteBundleOf(
+        folder, name, [&](CArchive& ar) { WriteVst3Stream(ar, module, settings); },
+        userLibraries ? &module : nullptr);
+}
+
+// The product's stream as the export writes it, before it is packed.
+inline std::vector<BYTE> Vst3StreamBytes(CInstCustom& module, const Vst3ExportSettings& settings)
+{
+    return ArchiveBytes([&](CArchive& ar) { WriteVst3Stream(ar, module, settings); });
+}
+
+// The bundle whose schematic is the stream given, byte for byte.
+inline std::string WriteStreamBundle(const TempFolder& folder, const std::string& name,
+                                     const std::vector<BYTE>& stream)
+{
+    return WriteBundleOf(
+        folder, name, [&](CArchive& ar) { ar.Write(stream.data(), UINT(stream.size())); }, nullptr);
 }
 
 // The export settings of a test product: an effect of "Plexa Vendor" under this name,

@@ -18,6 +18,7 @@
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/platform/window/WindowTestSupport.h"
 #include "tests/platform/window/x11/XvfbServer.h"
+#include "tests/view/x11/XvfbHostWindow.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "view/CSchematicWnd.h"
@@ -54,12 +55,9 @@ protected:
     void SetUp() override
     {
         REQUIRE_XVFB(SharedXvfbServer());
-        m_test = XOpenDisplay(nullptr);
-        ASSERT_NE(m_test, nullptr);
-        ASSERT_NE(WindowLayer::Get(), nullptr);
-        m_host = XCreateSimpleWindow(m_test, DefaultRootWindow(m_test), kHostX, kHostY, kWidth, kHeight, 0, 0, 0);
-        XMapWindow(m_test, m_host);
-        XSync(m_test, False);
+        ASSERT_TRUE(m_hostWindow.Open(kHostX, kHostY, kWidth, kHeight));
+        m_test = m_hostWindow.XDisplay();
+        m_host = m_hostWindow.XWindow();
         SetClock(&m_clock);
         BuildKnob();
         m_wnd.GetModifier().SetEngine(&m_bench.Synth());
@@ -77,8 +75,7 @@ protected:
         const Window root = DefaultRootWindow(m_test);
         XDeleteProperty(m_test, root, XInternAtom(m_test, "_NET_WORKAREA", False));
         XDeleteProperty(m_test, root, XInternAtom(m_test, "_NET_CURRENT_DESKTOP", False));
-        XDestroyWindow(m_test, m_host);
-        XCloseDisplay(m_test);
+        m_hostWindow.Close();
     }
 
     void BuildKnob()
@@ -133,16 +130,7 @@ protected:
 
     // Everything the server and our window layer have to do, with the engine's window tick
     // that carries recorded repaints to the screen.
-    void Settle()
-    {
-        for (int round = 0; round < 3; ++round) {
-            XSync(m_test, False);
-            SyncAndDispatch();
-            m_clock.now += 10'000;
-            UiThread::RunOneTick();
-        }
-        WindowLayer::Existing()->Backend().Sync();
-    }
+    void Settle() { m_hostWindow.Settle(m_clock); }
     void Fake(const std::function<void(Display*)>& input)
     {
         input(m_test);
@@ -203,6 +191,7 @@ protected:
     FakeWindowClock& m_clock = FakeWindowClock::ForTest();
     ScopedEngineSettings m_settings;
     ModuleBench m_bench;
+    XvfbHostWindow m_hostWindow;
     Display* m_test = nullptr;
     Window m_host = 0;
     std::unique_ptr<PanelBuilder> m_shapes;

@@ -1,0 +1,103 @@
+// The module loader's fuzz corpus starts from every retired record, whole and cut short:
+// the committed seeds are what this test builds, and each goes through the loader as the
+// fuzz target takes it. A whole record loads where its stand-in module needs only the
+// engine's own types; a record cut short fails with an exception and nothing else.
+#include "tests/engine/modules/ModuleLoaderInput.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+constexpr int16_t kVersion = 157;
+
+std::string SeedPath(int retiredId, bool cut)
+{
+    return std::string(CORVANE_MODULE_LOADER_SEEDS) + "/retired-" + std::to_string(retiredId) +
+           (cut ? "-cut" : "") + ".bin";
+}
+
+// What the retired type stores after its common record, with empty arrays and counts.
+Bytes SeedData(ModuleBench& bench, int retiredId)
+{
+    if (retiredId == 146) {
+        CInst* panel = bench.Create(1191, bench.MakeModule());
+        return ArchiveBytes([&](CArchive& ar) { panel->SaveBin(ar); });
+    }
+    if (retiredId == 479 || retiredId == 480 || retiredId == 503 || retiredId == 504)
+        return ArchiveBytes([](CArchive& ar) { ar << INT(0) << INT(0); });
+    auto* empty = bench.Create<CInstCustom>(1);
+    return RetiredData(retiredId, *empty);
+}
+
+// The version, then a module body whose one component is the retired record.
+Bytes Seed(int retiredId, bool cut)
+{
+    MessageBoxCapture boxes;
+    ScopedEngineSettings settings;
+    ModuleBench bench;
+    DefineModuleLoaderTypes(bench);
+    auto* module = bench.Create<CInstCustom>(1);
+    auto* standIn = bench.Create<CInstCustom>(1, module, 12, 9);
+    standIn->SetName("stand-in");
+    const Bytes record = RetiredRecord(retiredId, "", 12, 9, SeedData(bench, retiredId));
+    const Bytes saved = SaveToBytes(*module);
+    Bytes body = Spliced(Bytes(saved.begin() + 2, saved.end()), SaveToBytes(*standIn), record);
+    if (cut) {
+        // Inside the retired record: past its type id, before its end.
+        const auto at = std::search(body.begin(), body.end(), record.begin(), record.end());
+        body.resize(size_t(at - body.begin()) + 2 + (record.size() - 2) / 2);
+    }
+    Bytes seed{BYTE(kVersion & 0xFF), BYTE(kVersion >> 8)};
+    seed.insert(seed.end(), body.begin(), body.end());
+    return seed;
+}
+
+Bytes ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Whether the retired id's stand-in module builds from the engine's own types.
+bool BuildsInTheBench(int retiredId)
+{
+    MessageBoxCapture boxes;
+    ScopedEngineSettings settings;
+    ModuleBench bench;
+    DefineModuleLoaderTypes(bench);
+    try {
+        return bench.Create(retiredId) != nullptr;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+TEST(ModuleLoaderCorpus, EveryRetiredRecordWholeAndCutShortIsASeedAndLoadsOrFailsCleanly)
+{
+    // CORVANE_WRITE_SEEDS=1 writes the seeds instead of comparing them.
+    const bool write = std::getenv("CORVANE_WRITE_SEEDS") != nullptr;
+    for (int id : kRetiredTypeIds) {
+        SCOPED_TRACE(id);
+        for (bool cut : {false, true}) {
+            const Bytes seed = Seed(id, cut);
+            ASSERT_GT(seed.size(), 2u);
+            if (write)
+                std::ofstream(SeedPath(id, cut), std::ios::binary)
+                    .write(reinterpret_cast<const char*>(seed.data()), std::streamsize(seed.size()));
+            EXPECT_EQ(ReadFile(SeedPath(id, cut)), seed) << "run with CORVANE_WRITE_SEEDS=1 and commit the seeds";
+            const bool loaded = LoadModuleLoaderInput(seed.data(), seed.size());
+            EXPECT_EQ(loaded, !cut && BuildsInTheBench(id)) << (cut ? "cut short" : "whole");
+        }
+    }
+}
+
+} // namespace

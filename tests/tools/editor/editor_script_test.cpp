@@ -1,0 +1,205 @@
+// The editor program's script and answers files, parsed alone: every verb's words, and
+// the numbered error of each kind of bad line.
+#include "platform/win/MessageBox.h"
+#include "tools/editor/EditorAnswers.h"
+#include "tools/editor/EditorOptions.h"
+#include "tools/editor/EditorExit.h"
+#include "tools/hostcommon/EditorScript.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+ScriptLine One(const std::string& text)
+{
+    const std::vector<ScriptLine> lines = ParseEditorScript(text);
+    EXPECT_EQ(lines.size(), 1u) << text;
+    return lines.empty() ? ScriptLine() : lines.front();
+}
+
+std::string ErrorOf(const std::string& text)
+{
+    try {
+        ParseEditorScript(text);
+    } catch (const ScriptError& e) {
+        return e.what();
+    }
+    return "(parsed)";
+}
+
+} // namespace
+
+TEST(EditorScript, CommentsAndBlankLinesAreSkippedAndLinesKeepTheirNumbers)
+{
+    const std::vector<ScriptLine> lines =
+        ParseEditorScript("# a script\n\nmove 1,2   # to the corner\n\r\n  advance 30000\r\nkey Escape");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].number, 3);
+    EXPECT_EQ(lines[0].verb, ScriptVerb::Move);
+    EXPECT_EQ(lines[0].points.front(), (ScriptPoint{"", 1, 2}));
+    EXPECT_EQ(lines[1].number, 5);
+    EXPECT_EQ(lines[1].count, 30000);
+    EXPECT_EQ(lines[2].number, 6);
+    EXPECT_EQ(lines[2].keysym, uint64_t(XK_Escape));
+}
+
+TEST(EditorScript, PointerVerbsTakeTheirPointsButtonsModifiersAndSteps)
+{
+    const ScriptLine click = One("ctrl+shift+click 10,20 right");
+    EXPECT_EQ(click.verb, ScriptVerb::Click);
+    EXPECT_EQ(click.modifiers, unsigned(kScriptCtrl | kScriptShift));
+    EXPECT_EQ(click.button, ScriptButton::Right);
+
+    const ScriptLine press = One("press toolbox:3,4");
+    EXPECT_EQ(press.points.front(), (ScriptPoint{"toolbox", 3, 4}));
+    EXPECT_EQ(press.button, ScriptButton::Left);
+
+    const ScriptLine drag = One("alt+drag 1,1 -5,9 middle 4");
+    EXPECT_EQ(drag.points.size(), 2u);
+    EXPECT_EQ(drag.points[1], (ScriptPoint{"", -5, 9}));
+    EXPECT_EQ(drag.button, ScriptButton::Middle);
+    EXPECT_EQ(drag.count, 4);
+    EXPECT_EQ(One("drag 1,1 2,2 7").count, 7);
+    EXPECT_EQ(One("drag 1,1 2,2").count, kScriptDefaultDragSteps);
+
+    const ScriptLine wheel = One("wheel -3 5,5");
+    EXPECT_EQ(wheel.count, -3);
+    EXPECT_EQ(One("double-click 0,0").verb, ScriptVerb::DoubleClick);
+}
+
+TEST(EditorScript, TheOtherVerbsTakeTheirWords)
+{
+    EXPECT_EQ(One("type \"a \\\"b\\\"\\\\\"").text, "a \"b\"\\");
+    const ScriptLine byText = One("menu \"Delete # all\"");
+    EXPECT_EQ(byText.menu.kind, ScriptMenuChoice::Kind::Text);
+    EXPECT_EQ(byText.menu.text, "Delete # all");
+    EXPECT_EQ(One("menu 17005").menu.id, 17005u);
+    EXPECT_EQ(One("menu cancel").menu.kind, ScriptMenuChoice::Kind::Cancel);
+    const ScriptLine wait = One("wait 101 3");
+    EXPECT_EQ(wait.timer, 101u);
+    EXPECT_EQ(wait.count, 3);
+    EXPECT_EQ(One("png \"out file.png\"").text, "out file.png");
+    EXPECT_EQ(One("save b.cvx").text, "b.cvx");
+    EXPECT_EQ(One("undo").count, 1);
+    EXPECT_EQ(One("redo 2").count, 2);
+    EXPECT_EQ(One("shift+keyup a").verb, ScriptVerb::KeyUp);
+}
+
+TEST(EditorScript, BadLinesAreRefusedWithTheirNumber)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"jump 1,1", "line 1: unknown verb \"jump\""},
+        {"\nmeta+click 1,1", "line 2: unknown modifier \"meta\""},
+        {"ctrl+ctrl+click 1,1", "line 1: the modifier \"ctrl\" is given twice"},
+        {"ctrl+wait 101 1", "line 1: \"wait\" takes no modifiers"},
+        {"click", "line 1: missing a point"},
+        {"click 1;2", "line 1: \"1;2\" is not a point X,Y or NAME:X,Y"},
+        {"click 1,2,3", "line 1: \"1,2,3\" is not a point"},
+        {"click :1,2", "line 1: a window name before \":\" is empty"},
+        {"click Toolbox:1,2", "line 1: the window name \"Toolbox\" is not a lower-case word"},
+        {"click 100001,0", "line 1: the point \"100001,0\" lies beyond 100000 pixels"},
+        {"click 1,1 up", "line 1: unknown button \"up\""},
+        {"click 1,1 left left", "line 1: unexpected \"left\" after the event"},
+        {"drag 1,1 2,2 left 0", "line 1: the steps 0 is outside 1 to 1000"},
+        {"wheel 0 1,1", "line 1: a wheel of 0 notches does nothing"},
+        {"wheel x 1,1", "line 1: the notches \"x\" is not a whole number"},
+        {"key NoSuchKey", "line 1: unknown key \"NoSuchKey\""},
+        {"type hello", "line 1: the text to type is a quoted text"},
+        {"type \"open", "line 1: a quoted text without its closing quote"},
+        {"type \"\\q\"", "line 1: unknown escape \\q"},
+        {"move a\"b", "line 1: a quote inside a word"},
+        {"menu 0", "line 1: the menu item's id 0 is outside 1 to 65535"},
+        {"menu \"\"", "line 1: the menu item's text is empty"},
+        {"wait 101", "line 1: missing the number of ticks"},
+        {"wait 101 0", "line 1: the number of ticks 0 is outside 1 to 100000"},
+        {"advance -1", "line 1: the milliseconds -1 is outside 0 to 86400000"},
+        {"advance 99999999999999999999", "line 1: the milliseconds \"99999999999999999999\" is not a whole number"},
+        {"png \"\"", "line 1: the file name is empty"},
+        {"undo 0", "line 1: the number of steps 0 is outside"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ErrorOf(c.text).rfind(c.error, 0), 0u) << c.text << " gave " << ErrorOf(c.text);
+    EXPECT_EQ(ErrorOf(std::string("move 1,1\n\0", 10)).rfind("line 2: a NUL byte", 0), 0u);
+}
+
+TEST(EditorAnswers, EachKindReadsItsAnswerInOrder)
+{
+    const std::vector<DialogAnswer> answers = ParseEditorAnswers(
+        "# answers\nmessage yes\nfile /tmp/a b.txt\nfile \"cancel\"\nfolder cancel\n  colour #12aBfF\ncolour cancel\n");
+    ASSERT_EQ(answers.size(), 6u);
+    EXPECT_EQ(answers[0].kind, DialogAnswer::Kind::Message);
+    EXPECT_EQ(answers[0].button, IDYES);
+    EXPECT_EQ(answers[0].line, 2);
+    EXPECT_EQ(answers[1].path, "/tmp/a b.txt");
+    EXPECT_FALSE(answers[2].cancel);
+    EXPECT_EQ(answers[2].path, "cancel");
+    EXPECT_TRUE(answers[3].cancel);
+    EXPECT_EQ(answers[4].colour, 0x12ABFFu);
+    EXPECT_EQ(answers[4].line, 6);
+    EXPECT_TRUE(answers[5].cancel);
+}
+
+TEST(EditorAnswers, BadLinesAreRefusedWithTheirNumber)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"box yes", "answers line 1: unknown dialog kind \"box\""},
+        {"\nmessage", "answers line 2: the message answer is missing"},
+        {"message sure", "answers line 1: unknown message answer \"sure\""},
+        {"colour 123456", "answers line 1: the colour \"123456\" is not #RRGGBB"},
+        {"colour #12345", "answers line 1: the colour \"#12345\" is not #RRGGBB"},
+        {"colour #12345G", "answers line 1: the colour \"#12345G\" is not #RRGGBB"},
+        {"file a\"b", "answers line 1: a quote inside the path"},
+        {"file \"\"", "answers line 1: the path is empty"},
+    };
+    for (const Case& c : cases) {
+        std::string error = "(parsed)";
+        try {
+            ParseEditorAnswers(c.text);
+        } catch (const HostError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave " << error;
+    }
+}
+
+TEST(EditorOptions, TheCommandLineIsCheckedWordByWord)
+{
+    const EditorOptions o =
+        ParseEditorOptions({"s.cvx", "--headless", "--size", "320x200", "--script", "a", "--png", "p.png"});
+    EXPECT_EQ(o.schematic, "s.cvx");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.width, 320);
+    EXPECT_EQ(o.height, 200);
+    EXPECT_FALSE(o.Interactive());
+    EXPECT_TRUE(ParseEditorOptions({"s.cvx"}).Interactive());
+
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"a", "b"},
+        {"a", "--size", "0x10"},
+        {"a", "--size", "10x16385"},
+        {"a", "--size", "10"},
+        {"a", "--script"},
+        {"a", "--png", "x", "--png", "y"},
+        {"a", "--quiet"},
+    };
+    for (const std::vector<std::string>& words : bad) {
+        try {
+            ParseEditorOptions(words);
+            ADD_FAILURE() << "accepted " << words.size() << " words";
+        } catch (const EditorExit& e) {
+            EXPECT_EQ(e.Code(), kEditorExitBadInput);
+        }
+    }
+}

@@ -1,0 +1,42 @@
+// The hover's status texts and cursors as corvane_editor logs them while a script moves
+// the pointer over the example synth (headless; nothing is selected or edited).
+#include "EditorProgramSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace editor_test;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(EditorStatus, MovesLogTheFirstStatusAndEachCursorChange)
+{
+    ASSERT_FALSE(ExampleProducts().vst3.empty()) << "the example synth was not exported";
+    ScratchFolder folder{"corvane-editor-status"};
+    const std::string script = folder / "script.txt";
+    // The canvas, a component (its box at 404,184), Left Alt held, the canvas again.
+    WriteText(script, "move 10,10\nmove 404,184\nmove 405,185\nalt+move 300,300\nmove 310,300\n");
+    const Outcome o = RunIn(folder, CORVANE_EDITOR,
+                            {ExampleProducts().vst3, "--headless", "--script", script, "--log", folder / "log.txt"});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    // Nothing is selected and nothing says more: one status record of empty texts, sent
+    // again on every move but logged once.
+    const std::vector<std::string> expected = {
+        "cursor 0", "status \"\" \"\"", "cursor 32512", "cursor 5014", "cursor 5006", "cursor 32512",
+    };
+    EXPECT_EQ(Lines(ReadText(folder / "log.txt")), expected);
+}
+
+} // namespace

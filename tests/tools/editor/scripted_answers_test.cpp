@@ -1,0 +1,128 @@
+// What answers the editor program's dialogs, boxes and menus: the answers file in order,
+// the script's menu lines, each logged; what finds no fitting answer is cancelled and kept
+// as the run's fault.
+#include "platform/win/MessageBox.h"
+#include "platform/window/CMenu.h"
+#include "platform/window/DialogService.h"
+#include "tests/support/ScratchFolder.h"
+#include "tools/editor/EditorLog.h"
+#include "tools/editor/ScriptedAnswers.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+constexpr UINT kCut = 17005, kCopy = 17006, kGreyed = 17007, kDeep = 17013;
+
+class ScriptedAnswersTest : public ::testing::Test {
+protected:
+    void Use(const std::string& answers)
+    {
+        log.Open(folder / "log.txt");
+        scripted = std::make_unique<ScriptedAnswers>(ParseEditorAnswers(answers), log);
+        scripted->Install();
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING, kCut, "Cut");
+        menu.AppendMenu(MF_STRING | MF_CHECKED, kCopy, "Copy");
+        menu.AppendMenu(MF_SEPARATOR);
+        menu.AppendMenu(MF_STRING | MF_GRAYED, kGreyed, "Greyed");
+        sub.CreatePopupMenu();
+        sub.AppendMenu(MF_STRING, kDeep, "Deep");
+        menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(&sub), "More");
+    }
+    std::string Log() const
+    {
+        std::ifstream in(folder / "log.txt");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    ScriptMenuChoice Choice(ScriptMenuChoice::Kind kind, unsigned id = 0, const std::string& text = "")
+    {
+        ScriptMenuChoice c;
+        c.kind = kind;
+        c.id = id;
+        c.text = text;
+        return c;
+    }
+
+    ScratchFolder folder{"corvane-editor-answers"};
+    EditorLog log;
+    std::unique_ptr<ScriptedAnswers> scripted;
+    CMenu sub, menu;
+};
+
+} // namespace
+
+TEST_F(ScriptedAnswersTest, DialogsAndBoxesTakeTheAnswersInOrderAndAreLogged)
+{
+    Use("message no\nfile /tmp/x.txt\nfolder cancel\ncolour #102030\n");
+    EXPECT_EQ(MessageBoxA(nullptr, "Save \"it\"?", "Corvane", MB_YESNOCANCEL), IDNO);
+    FileRequest file;
+    file.title = "Open";
+    EXPECT_EQ(GetDialogHandler().ChooseFile(file), std::optional<CString>("/tmp/x.txt"));
+    EXPECT_EQ(GetDialogHandler().ChooseFolder(FolderRequest{}), std::nullopt);
+    ColourRequest colour;
+    colour.initial = 0x0000FF; // red, as COLORREF holds it
+    EXPECT_EQ(GetDialogHandler().ChooseColour(colour), std::optional<COLORREF>(0x302010));
+    EXPECT_EQ(scripted->TakeFault(), std::nullopt);
+    EXPECT_EQ(scripted->LeftOver(), std::nullopt);
+    EXPECT_EQ(Log(), "dialog message \"Save \\\"it\\\"?\" -> no\n"
+                     "dialog file \"Open\" -> \"/tmp/x.txt\"\n"
+                     "dialog folder \"\" -> cancel\n"
+                     "dialog colour #FF0000 -> #102030\n");
+}
+
+TEST_F(ScriptedAnswersTest, WhatFindsNoFittingAnswerIsCancelledAndKeptAsTheFault)
+{
+    Use("message yes\nfile a.txt\n");
+    // A box without a "yes" button gets its default, and the answer is spent.
+    EXPECT_EQ(MessageBoxA(nullptr, "Done", "Corvane", MB_OKCANCEL | MB_DEFBUTTON2), IDCANCEL);
+    const std::optional<std::string> noButton = scripted->TakeFault();
+    ASSERT_TRUE(noButton);
+    EXPECT_NE(noButton->find("answers line 1: the box \"Done\" has no button \"yes\""), std::string::npos);
+    // A folder dialog where a file answer is next takes nothing.
+    EXPECT_EQ(GetDialogHandler().ChooseFolder(FolderRequest{}), std::nullopt);
+    const std::optional<std::string> wrongKind = scripted->TakeFault();
+    ASSERT_TRUE(wrongKind);
+    EXPECT_NE(wrongKind->find("answers line 2: a folder dialog came where a file answer was next"),
+              std::string::npos);
+    EXPECT_NE(scripted->LeftOver(), std::nullopt);
+    EXPECT_EQ(GetDialogHandler().ChooseFile(FileRequest{}), std::optional<CString>("a.txt"));
+    EXPECT_EQ(scripted->LeftOver(), std::nullopt);
+    // Nothing left: a box gets its default button, a dialog is cancelled.
+    EXPECT_EQ(MessageBoxA(nullptr, "Again", "Corvane", MB_YESNO | MB_DEFBUTTON2), IDNO);
+    EXPECT_NE(scripted->TakeFault(), std::nullopt);
+    EXPECT_EQ(GetDialogHandler().ChooseColour(ColourRequest{}), std::nullopt);
+    EXPECT_NE(scripted->TakeFault(), std::nullopt);
+    EXPECT_NE(Log().find("dialog message \"Again\" -> no (unanswered)\n"), std::string::npos) << Log();
+}
+
+TEST_F(ScriptedAnswersTest, MenusTakeTheScriptsChoicesByIdTextOrCancel)
+{
+    Use("");
+    scripted->QueueMenuChoice(Choice(ScriptMenuChoice::Kind::Id, kCopy), 1);
+    scripted->QueueMenuChoice(Choice(ScriptMenuChoice::Kind::Text, 0, "Deep"), 2);
+    scripted->QueueMenuChoice(Choice(ScriptMenuChoice::Kind::Cancel), 3);
+    scripted->QueueMenuChoice(Choice(ScriptMenuChoice::Kind::Id, kGreyed), 4);
+    scripted->QueueMenuChoice(Choice(ScriptMenuChoice::Kind::Text, 0, "Paste"), 5);
+    EXPECT_EQ(scripted->LeftOver(), std::optional<std::string>("line 1: the menu answer was left over: no menu came "
+                                                               "for it"));
+    EXPECT_EQ(scripted->ChooseMenuItem(menu), kCopy);
+    EXPECT_EQ(scripted->ChooseMenuItem(menu), kDeep);
+    EXPECT_EQ(scripted->ChooseMenuItem(menu), 0u);
+    EXPECT_EQ(scripted->TakeFault(), std::nullopt);
+    EXPECT_EQ(scripted->ChooseMenuItem(menu), 0u); // greyed
+    EXPECT_NE(scripted->TakeFault().value_or("").find("line 4: the menu has no enabled item 17007"), std::string::npos);
+    EXPECT_EQ(scripted->ChooseMenuItem(menu), 0u);
+    EXPECT_NE(scripted->TakeFault().value_or("").find("line 5: the menu has no enabled item \"Paste\""),
+              std::string::npos);
+    EXPECT_EQ(scripted->ChooseMenuItem(menu), 0u); // none queued
+    EXPECT_NE(scripted->TakeFault().value_or("").find("a menu came without an answer"), std::string::npos);
+    const std::string items = " 17005 \"Cut\" 17006 \"Copy\" checked | 17007 \"Greyed\" grayed submenu \"More\" "
+                              "[ 17013 \"Deep\" ]";
+    EXPECT_EQ(Log().substr(0, Log().find('\n')), "menu" + items + " -> 17006");
+    EXPECT_NE(Log().find("menu" + items + " -> cancel (unanswered)\n"), std::string::npos) << Log();
+}

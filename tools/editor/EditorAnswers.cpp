@@ -1,0 +1,138 @@
+#include "tools/editor/EditorAnswers.h"
+
+#include "platform/win/MessageBox.h"
+
+#include <array>
+#include <charconv>
+
+namespace {
+
+struct KindRow {
+    const char* name;
+    DialogAnswer::Kind kind;
+};
+constexpr std::array<KindRow, 4> kKinds{{
+    {"message", DialogAnswer::Kind::Message},
+    {"file", DialogAnswer::Kind::File},
+    {"folder", DialogAnswer::Kind::Folder},
+    {"colour", DialogAnswer::Kind::Colour},
+}};
+
+struct ButtonRow {
+    const char* name;
+    int button;
+};
+constexpr std::array<ButtonRow, 7> kButtons{{
+    {"ok", IDOK},
+    {"cancel", IDCANCEL},
+    {"abort", IDABORT},
+    {"retry", IDRETRY},
+    {"ignore", IDIGNORE},
+    {"yes", IDYES},
+    {"no", IDNO},
+}};
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+[[noreturn]] void Fail(int line, const std::string& why)
+{
+    throw HostError("answers line " + std::to_string(line) + ": " + why);
+}
+
+void ReadMessage(std::string_view value, DialogAnswer& answer)
+{
+    for (const ButtonRow& b : kButtons)
+        if (value == b.name) {
+            answer.button = b.button;
+            return;
+        }
+    Fail(answer.line, "unknown message answer \"" + std::string(value) +
+                          "\" (yes, no, ok, cancel, abort, retry or ignore)");
+}
+
+void ReadPath(std::string_view value, DialogAnswer& answer)
+{
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.substr(1, value.size() - 2);
+    else if (value.find('"') != std::string_view::npos)
+        Fail(answer.line, "a quote inside the path; quote the whole path");
+    if (value.empty())
+        Fail(answer.line, "the path is empty");
+    answer.path = std::string(value);
+}
+
+void ReadColour(std::string_view value, DialogAnswer& answer)
+{
+    uint32_t rgb = 0;
+    const bool hex = value.size() == 7 && value.front() == '#';
+    const auto [end, error] = hex ? std::from_chars(value.data() + 1, value.data() + 7, rgb, 16)
+                                  : std::from_chars_result{value.data(), std::errc::invalid_argument};
+    if (!hex || error != std::errc() || end != value.data() + 7)
+        Fail(answer.line, "the colour \"" + std::string(value) + "\" is not #RRGGBB");
+    answer.colour = rgb;
+}
+
+} // namespace
+
+const char* DialogKindName(DialogAnswer::Kind kind)
+{
+    for (const KindRow& k : kKinds)
+        if (k.kind == kind)
+            return k.name;
+    return "?";
+}
+
+const char* MessageAnswerName(int button)
+{
+    for (const ButtonRow& b : kButtons)
+        if (b.button == button)
+            return b.name;
+    return "?";
+}
+
+std::vector<DialogAnswer> ParseEditorAnswers(std::string_view text)
+{
+    std::vector<DialogAnswer> answers;
+    int number = 0;
+    while (!text.empty()) {
+        ++number;
+        const size_t end = text.find('\n');
+        const std::string_view line = Trim(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line.front() == '#')
+            continue;
+        if (line.find('\0') != std::string_view::npos)
+            Fail(number, "a NUL byte in the line");
+        const size_t space = line.find_first_of(" \t");
+        const std::string_view kind = line.substr(0, space);
+        const std::string_view value = space == std::string_view::npos ? std::string_view() : Trim(line.substr(space));
+        DialogAnswer answer;
+        answer.line = number;
+        const KindRow* row = nullptr;
+        for (const KindRow& k : kKinds)
+            if (kind == k.name)
+                row = &k;
+        if (!row)
+            Fail(number, "unknown dialog kind \"" + std::string(kind) + "\" (message, file, folder or colour)");
+        answer.kind = row->kind;
+        if (value.empty())
+            Fail(number, "the " + std::string(kind) + " answer is missing");
+        if (answer.kind == DialogAnswer::Kind::Message)
+            ReadMessage(value, answer);
+        else if (value == "cancel")
+            answer.cancel = true;
+        else if (answer.kind == DialogAnswer::Kind::Colour)
+            ReadColour(value, answer);
+        else
+            ReadPath(value, answer);
+        answers.push_back(std::move(answer));
+    }
+    return answers;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The answers file: one answer a line, in the order the dialogs come, "#" starting a
+// comment line:
+//   message yes|no|ok|cancel|abort|retry|ignore
+//   file PATH|cancel        folder PATH|cancel        colour #RRGGBB|cancel
+// A PATH is the rest of the line, or a quoted text ("cancel" names the answer; a file of
+// that name is "./cancel").
+#include "tools/hostcommon/HostError.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct DialogAnswer {
+    enum class Kind { Message, File, Folder, Colour };
+    Kind kind = Kind::Message;
+    int line = 0;
+    bool cancel = false;
+    int button = 0;       // message: IDOK, IDYES ...
+    std::string path;     // file, folder
+    uint32_t colour = 0;  // colour: 0xRRGGBB as written
+};
+
+// The name a kind has in the file and the log.
+const char* DialogKindName(DialogAnswer::Kind kind);
+// The name of a message box answer (IDYES: "yes"); "?" for another number.
+const char* MessageAnswerName(int button);
+
+// Throws HostError "answers line N: why" at the first bad line.
+std::vector<DialogAnswer> ParseEditorAnswers(std::string_view text);

@@ -1,0 +1,86 @@
+#include "tools/editor/EditorFrame.h"
+
+#include "engine/synth/CSynth.h"
+#include "tools/editor/EditorLog.h"
+#include "view/SchematicStatusRecord.h"
+
+#include <string>
+
+LRESULT EditorSchematicWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TIMER)
+        ++m_ticks[UINT_PTR(wParam)];
+    return CSchematicWnd::WindowProc(message, wParam, lParam);
+}
+
+void EditorSchematicWnd::ShowHoverTip(const CString& text, const RECT& r)
+{
+    m_log.Line("tip " + EditorLog::Quote(text.GetString()) + " " + std::to_string(r.left) + "," +
+               std::to_string(r.top) + "," + std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top));
+}
+
+uint64_t EditorSchematicWnd::TimerTicks(UINT_PTR id) const
+{
+    const auto it = m_ticks.find(id);
+    return it == m_ticks.end() ? 0 : it->second;
+}
+
+LRESULT EditorFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NOTIFY && wParam == kStatusTextsNotify && lParam) {
+        const auto* record = reinterpret_cast<const SchematicStatusRecord*>(lParam);
+        if (record->header.code == kStatusTextsCode) {
+            ShowStatus(record->title, record->hint);
+            return 1;
+        }
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+// Every hover sends the texts again; the log shows the first and then each change.
+void EditorFrame::ShowStatus(const CString& title, const CString& hint)
+{
+    if (m_status && title == m_status->title && hint == m_status->hint)
+        return;
+    m_status = EditorStatusTexts{title, hint};
+    m_log.Line("status " + EditorLog::Quote(title.GetString()) + " " + EditorLog::Quote(hint.GetString()));
+}
+
+EditorFrame::~EditorFrame()
+{
+    Close();
+}
+
+bool EditorFrame::Open(CSynth& synth, int width, int height, ISchematicRecoverySaver* saver)
+{
+    const RECT client{0, 0, width, height};
+    // The window layer makes no managed top-level windows yet: the frame is a popup on the
+    // screen's origin, which a desktop shows without decorations.
+    if (!Create(WS_POPUP | WS_VISIBLE, client, nullptr))
+        return false;
+    ShowWindow(SW_SHOW);
+    m_view.GetModifier().SetEngine(&synth);
+    m_view.SetRecoverySaver(saver);
+    if (!m_view.Create(WS_CHILD | WS_VISIBLE, client, this, CS_DBLCLKS)) {
+        DestroyWindow();
+        return false;
+    }
+    m_synth = &synth;
+    synth.SetView(&m_view);
+    m_view.SetFocus();
+    // No action has run yet: the first recovery copy falls due a period after opening,
+    // whatever the user does first.
+    m_view.StartRecoveryTimer();
+    return true;
+}
+
+void EditorFrame::Close()
+{
+    if (m_synth && m_synth->GetView() == &m_view)
+        m_synth->SetView(nullptr);
+    m_synth = nullptr;
+    if (m_view.IsWindow())
+        m_view.DestroyWindow();
+    if (IsWindow())
+        DestroyWindow();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The editor program's frame: a top-level window of its own holding one schematic window
+// (edit and browse flags on) that fills it and shows the engine's top module. The
+// schematic window counts its timer ticks for the script's "wait" and logs its tooltip;
+// the frame keeps the status texts the window sends it and logs each change.
+#include "platform/window/CFrameWnd.h"
+#include "view/CSchematicWnd.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+
+class EditorLog;
+
+class EditorSchematicWnd : public CSchematicWnd {
+public:
+    explicit EditorSchematicWnd(EditorLog& log) : m_log(log) {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void ShowHoverTip(const CString& text, const RECT& r) override;
+    void HideHoverTip() override {}
+    // How often the window's timer of that id has fired.
+    uint64_t TimerTicks(UINT_PTR id) const;
+
+private:
+    EditorLog& m_log;
+    std::map<UINT_PTR, uint64_t> m_ticks;
+};
+
+// The frame's status bar: the short text and the longer one.
+struct EditorStatusTexts {
+    CString title;
+    CString hint;
+};
+
+class EditorFrame : public CFrameWnd {
+public:
+    explicit EditorFrame(EditorLog& log) : m_log(log), m_view(log) {}
+    ~EditorFrame() override;
+    // Creates the frame of the client size on the screen's origin and the schematic window
+    // in it over the engine, and gives that window the keyboard focus. False when the
+    // window layer cannot make them.
+    bool Open(CSynth& synth, int width, int height, ISchematicRecoverySaver* saver);
+    // Destroys both windows; the engine forgets its view first.
+    void Close();
+    EditorSchematicWnd& View() { return m_view; }
+    // The texts last sent; none before the first.
+    const std::optional<EditorStatusTexts>& Status() const { return m_status; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void ShowStatus(const CString& title, const CString& hint);
+
+    EditorLog& m_log;
+    std::optional<EditorStatusTexts> m_status; // none sent yet
+    EditorSchematicWnd m_view;
+    CSynth* m_synth = nullptr;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The command line of corvane_editor:
+//   corvane_editor SCHEMATIC [--headless] [--size WxH] [--script F] [--answers F] [--log F]
+//                  [--png F] [--save F]
+#include <string>
+#include <vector>
+
+struct EditorOptions {
+    std::string schematic;
+    bool headless = false;
+    int width = 640;
+    int height = 480;
+    std::string script;
+    std::string answers;
+    std::string log;
+    std::string png;
+    std::string save;
+
+    // Nothing to play and nothing to write: the window stays open until it is closed.
+    bool Interactive() const { return script.empty() && log.empty() && png.empty() && save.empty(); }
+};
+
+constexpr int kEditorMaxSide = 16384;
+
+// Throws EditorExit (bad input) for a word it does not know, a missing value, a size that is
+// not WxH of 1 to kEditorMaxSide, an option given twice, or no schematic.
+EditorOptions ParseEditorOptions(const std::vector<std::string>& arguments);
+extern const char* const kEditorUsage;

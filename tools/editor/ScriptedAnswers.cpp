@@ -1,0 +1,235 @@
+#include "tools/editor/ScriptedAnswers.h"
+
+#include "platform/win/MessageBox.h"
+#include "tools/editor/EditorLog.h"
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+// The buttons of each box style, by MB_TYPEMASK value.
+constexpr std::array<std::array<int, 3>, 6> kBoxButtons{{
+    {IDOK, 0, 0},
+    {IDOK, IDCANCEL, 0},
+    {IDABORT, IDRETRY, IDIGNORE},
+    {IDYES, IDNO, IDCANCEL},
+    {IDYES, IDNO, 0},
+    {IDRETRY, IDCANCEL, 0},
+}};
+
+bool BoxHasButton(UINT type, int button)
+{
+    const UINT set = type & MB_TYPEMASK;
+    if (set >= kBoxButtons.size())
+        return false;
+    for (const int b : kBoxButtons[set])
+        if (b != 0 && b == button)
+            return true;
+    return false;
+}
+
+std::string Hex(uint32_t rgb)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", rgb & 0xFFFFFFu);
+    return text;
+}
+
+// Every item of the menu and its submenus, as the log shows them.
+void DescribeItems(const CMenu& menu, std::string& out)
+{
+    for (const CMenu::Item& item : menu.Items()) {
+        if (item.flags & MF_SEPARATOR) {
+            out += " |";
+            continue;
+        }
+        out += " ";
+        out += item.flags & MF_POPUP ? "submenu" : std::to_string(item.id);
+        out += " " + EditorLog::Quote(item.text);
+        if (item.flags & (MF_GRAYED | MF_DISABLED))
+            out += " grayed";
+        if (item.flags & MF_CHECKED)
+            out += " checked";
+        if ((item.flags & MF_POPUP) && item.submenu) {
+            out += " [";
+            DescribeItems(*item.submenu, out);
+            out += " ]";
+        }
+    }
+}
+
+// The id of the first enabled command item of that text, 0 for none.
+UINT FindByText(const CMenu& menu, const std::string& text)
+{
+    for (const CMenu::Item& item : menu.Items()) {
+        if ((item.flags & MF_POPUP) && item.submenu) {
+            if (const UINT id = FindByText(*item.submenu, text))
+                return id;
+        } else if (!(item.flags & MF_SEPARATOR) && item.text == text && menu.IsChoosable(item.id)) {
+            return item.id;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+ScriptedAnswers::ScriptedAnswers(std::vector<DialogAnswer> answers, EditorLog& log)
+    : m_answers(answers.begin(), answers.end()), m_log(log)
+{
+}
+
+void ScriptedAnswers::Install()
+{
+    SetDialogHandler(this);
+    SetMessageBoxHandler([this](const MessageBoxRequest& request) { return MessageBox(request); });
+    SetPopupMenuChooser([this](const CMenu& menu, POINT) { return ChooseMenuItem(menu); });
+    m_installed = true;
+}
+
+ScriptedAnswers::~ScriptedAnswers()
+{
+    if (!m_installed)
+        return;
+    SetPopupMenuChooser({});
+    SetMessageBoxHandler({});
+    SetDialogHandler(nullptr);
+}
+
+void ScriptedAnswers::QueueMenuChoice(const ScriptMenuChoice& choice, int line)
+{
+    std::lock_guard lock(m_mutex);
+    m_menus.push_back({choice, line});
+}
+
+std::optional<std::string> ScriptedAnswers::TakeFault()
+{
+    std::lock_guard lock(m_mutex);
+    std::optional<std::string> fault;
+    fault.swap(m_fault);
+    return fault;
+}
+
+std::optional<std::string> ScriptedAnswers::LeftOver() const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_answers.empty())
+        return "answers line " + std::to_string(m_answers.front().line) + ": the " +
+               DialogKindName(m_answers.front().kind) + " answer was left over: no dialog came for it";
+    if (!m_menus.empty())
+        return "line " + std::to_string(m_menus.front().line) + ": the menu answer was left over: no menu came for it";
+    return std::nullopt;
+}
+
+void ScriptedAnswers::Fault(const std::string& why)
+{
+    if (!m_fault)
+        m_fault = why;
+}
+
+std::optional<DialogAnswer> ScriptedAnswers::Take(DialogAnswer::Kind kind, const std::string& what)
+{
+    if (m_answers.empty()) {
+        Fault(std::string("a ") + DialogKindName(kind) + " dialog came without an answer: " + what);
+        return std::nullopt;
+    }
+    if (m_answers.front().kind != kind) {
+        Fault("answers line " + std::to_string(m_answers.front().line) + ": a " + DialogKindName(kind) +
+              " dialog came where a " + DialogKindName(m_answers.front().kind) + " answer was next: " + what);
+        return std::nullopt;
+    }
+    DialogAnswer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+int ScriptedAnswers::MessageBox(const MessageBoxRequest& request)
+{
+    std::lock_guard lock(m_mutex);
+    const std::string text = EditorLog::Quote(request.text);
+    int button = DefaultMessageBoxAnswer(request.type);
+    std::optional<DialogAnswer> answer = Take(DialogAnswer::Kind::Message, text);
+    if (answer && !BoxHasButton(request.type, answer->button))
+        Fault("answers line " + std::to_string(answer->line) + ": the box " + text + " has no button \"" +
+              MessageAnswerName(answer->button) + "\"");
+    else if (answer)
+        button = answer->button;
+    m_log.Line("dialog message " + text + " -> " + MessageAnswerName(button) + (answer ? "" : " (unanswered)"));
+    return button;
+}
+
+std::optional<CString> ScriptedAnswers::PathAnswer(DialogAnswer::Kind kind, const CString& title)
+{
+    std::lock_guard lock(m_mutex);
+    const std::string quoted = EditorLog::Quote(title.GetString());
+    const std::optional<DialogAnswer> answer = Take(kind, quoted);
+    const std::string prefix = std::string("dialog ") + DialogKindName(kind) + " " + quoted + " -> ";
+    if (!answer || answer->cancel) {
+        m_log.Line(prefix + (answer ? "cancel" : "cancel (unanswered)"));
+        return std::nullopt;
+    }
+    m_log.Line(prefix + EditorLog::Quote(answer->path));
+    return CString(answer->path.c_str());
+}
+
+std::optional<CString> ScriptedAnswers::ChooseFile(const FileRequest& request)
+{
+    return PathAnswer(DialogAnswer::Kind::File, request.title);
+}
+
+std::optional<CString> ScriptedAnswers::ChooseFolder(const FolderRequest& request)
+{
+    return PathAnswer(DialogAnswer::Kind::Folder, request.title);
+}
+
+std::optional<COLORREF> ScriptedAnswers::ChooseColour(const ColourRequest& request)
+{
+    std::lock_guard lock(m_mutex);
+    const uint32_t initial = ((request.initial & 0xFF) << 16) | (request.initial & 0xFF00) | ((request.initial >> 16) & 0xFF);
+    const std::optional<DialogAnswer> answer = Take(DialogAnswer::Kind::Colour, Hex(initial));
+    const std::string prefix = "dialog colour " + Hex(initial) + " -> ";
+    if (!answer || answer->cancel) {
+        m_log.Line(prefix + (answer ? "cancel" : "cancel (unanswered)"));
+        return std::nullopt;
+    }
+    m_log.Line(prefix + Hex(answer->colour));
+    const uint32_t rgb = answer->colour;
+    return COLORREF(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+}
+
+UINT ScriptedAnswers::ChooseMenuItem(const CMenu& menu)
+{
+    std::lock_guard lock(m_mutex);
+    std::string items;
+    DescribeItems(menu, items);
+    UINT chosen = 0;
+    std::string shown = "cancel";
+    if (m_menus.empty()) {
+        Fault("a menu came without an answer:" + items);
+        shown = "cancel (unanswered)";
+    } else {
+        const MenuChoice next = m_menus.front();
+        m_menus.pop_front();
+        const std::string where = "line " + std::to_string(next.line) + ": ";
+        switch (next.choice.kind) {
+        case ScriptMenuChoice::Kind::Cancel:
+            break;
+        case ScriptMenuChoice::Kind::Id:
+            if (menu.IsChoosable(next.choice.id))
+                chosen = next.choice.id;
+            else
+                Fault(where + "the menu has no enabled item " + std::to_string(next.choice.id) + ":" + items);
+            break;
+        case ScriptMenuChoice::Kind::Text:
+            chosen = FindByText(menu, next.choice.text);
+            if (!chosen)
+                Fault(where + "the menu has no enabled item " + EditorLog::Quote(next.choice.text) + ":" + items);
+            break;
+        }
+        if (chosen)
+            shown = std::to_string(chosen);
+    }
+    m_log.Line("menu" + items + " -> " + shown);
+    return chosen;
+}

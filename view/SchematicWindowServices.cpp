@@ -44,6 +44,22 @@ public:
             Record(view, component);
     }
 
+    void RedrawArea(CSchematicWnd* view, const Gdiplus::Rect& p) override
+    {
+        if (view && IsWindowThread())
+            view->RedrawArea(RECT{p.X, p.Y, p.X + p.Width, p.Y + p.Height});
+    }
+
+    bool GetClientSize(CSchematicWnd* view, int* width, int* height) override
+    {
+        if (!view || !view->IsWindow())
+            return false;
+        const RECT r = view->GetClientRect();
+        *width = r.right - r.left;
+        *height = r.bottom - r.top;
+        return true;
+    }
+
     void RedrawConnectorAreas(CSchematicWnd* view, CInst* component, bool limit) override
     {
         if (!view)

@@ -176,6 +176,22 @@ public:
     int GetOwnPanelHeight() const { return m_panelHeight; }
     void SetOwnPanelSize(int width, int height);
 
+    // ---- Switching panels and drawing to a rectangle (engine/modules/CInstCustomPanels.cpp)
+    // Editor commands. The front panel replaces a shown properties panel, a shown front
+    // panel is hidden, and with none shown the first front panel shows. The properties
+    // panel (unpinned first) replaces a shown front panel or shows when none is shown,
+    // and a shown properties panel gives way to the remembered front panel; a module
+    // without properties panel is left as it is. Entering the properties panel builds the
+    // property controls' prefabs, relinks the properties wiring and re-sends the values;
+    // leaving drops the prefabs and relinks. With an engine and "Animate modules" the face
+    // moves to the new size in steps, each frame redrawn at once, the module moving left
+    // and up while a growing properties panel would leave the view.
+    void ShowFrontPanel();
+    void ShowPropertiesPanel();
+    // Draws the module scaled into the rectangle (pixels), its bounds' top-left on the
+    // rectangle's corner, as large as fits both ways.
+    void DrawScaledToRect(Gdiplus::Graphics* graphics, const Gdiplus::RectF& rect);
+
     // ---- Prefab panels (engine/modules/CInstModulePrefabCustom.cpp) ----------------------
     // On, creating the prefab on first use, unless the module holds a user-placed panel of
     // that kind; off, after which the current GUI sizes itself and the ports are arranged.
@@ -323,6 +339,12 @@ private:
     void RelinkStreamPorts();
     void ResolveInputType(int index);
     void ResolveOutputType(int index);
+    // Panel switching (engine/modules/CInstCustomPanels.cpp).
+    void SwitchPanel(CInstModuleGui* target);
+    void MakeCurrent(CInstModuleGui* target);
+    void AnimateTo(CInstModuleGui* target);
+    void StoreFaceSize(int width, int height);
+    void KeepInView(int width, int height, int grownX, int grownY, int step, bool growing);
     // Every module under the engine's top module except this one and what it holds.
     template <class F> void ForEachOtherModule(F visit);
 

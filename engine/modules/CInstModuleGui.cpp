@@ -188,6 +188,13 @@ Gdiplus::RectF CInstModuleGui::GetPanelRect()
     return Gdiplus::RectF(m_viewPosition.X, m_viewPosition.Y, m_placement.Width, m_placement.Height);
 }
 
+void CInstModuleGui::SetEdgeFlag(bool store, int bits, bool on)
+{
+    m_anchors.Set(uint8_t(bits), on);
+    if (store)
+        StoreAnchorMargins();
+}
+
 void CInstModuleGui::SetPanelRect(const Gdiplus::RectF& rect, bool storeAnchors)
 {
     const bool frame = HasFrame();

@@ -98,7 +98,7 @@ public:
     bool IsViewUnlinked();
 
     // (view x, view y, width, height) of the placement; empty without a module.
-    Gdiplus::RectF GetPanelRect();
+    Gdiplus::RectF GetPanelRect() override;
     // Places the panel in its parent's view at (x, y) with that size: the face follows,
     // docked edges are found again and the module lays out (or the panel auto-sizes).
     // With storeAnchors the margins to the parent's view are kept; without, the engine
@@ -121,6 +121,9 @@ public:
     void UpdateDockedEdges();
     // Any of the bits set in the anchors.
     bool HasEdgeFlag(int bits) const { return m_anchors.HasAny(uint8_t(bits)); }
+    // Sets (on) or clears the bits in the anchors; with store the margins to the parent's
+    // view are taken again.
+    void SetEdgeFlag(bool store, int bits, bool on);
 
     float GetWidth() const { return m_width; }
     float GetHeight() const { return m_height; }

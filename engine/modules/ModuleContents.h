@@ -76,6 +76,25 @@ public:
               const std::vector<CInst*>& except, bool linksOfListedOnly, const Gdiplus::RectF* clip,
               bool framesAsConnectors, bool linksOnTop, bool noLinks) const;
 
+    // ---- Walks for the editor (engine/modules/ModuleContentsWalks.cpp) ------------------
+    // Rectangles are the components' bounds at zoom 1 (grid units). None of these changes
+    // the contents.
+    // Column-wise order for Tab: columns of horizontally overlapping components (by more
+    // than 37.5 % of the two widths) from left to right, top to bottom inside a column.
+    // With editControlsOnly only components that accept the focus.
+    std::vector<CInst*> GetNavigationOrder(bool editControlsOnly) const;
+    // The component after (before) current in that order, wrapping; the first one for
+    // none; none for a component outside the order.
+    CInst* NextComponent(CInst* current, bool editControlsOnly) const;
+    CInst* PrevComponent(CInst* current, bool editControlsOnly) const;
+    // The components left (right) of the component that overlap it vertically, less than
+    // gap grid units away, inserted nearest first into found (which may hold some
+    // already); whether found holds any. No component: false, nothing added.
+    bool CollectLeftNeighbours(CInst* component, std::vector<CInst*>& found, int gap) const;
+    bool CollectRightNeighbours(CInst* component, std::vector<CInst*>& found, int gap) const;
+    // The largest right and bottom edges; (0, 0) without components.
+    Gdiplus::PointF GetExtent() const;
+
     const std::vector<CInst*>& GetComponents() const { return m_components; }
     const std::vector<CLink*>& GetLinks() const { return m_links; }
 

@@ -6,6 +6,8 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInstProxy.h"
 #include "engine/protocol/CLink.h"
+#include "engine/protocol/GuiItem.h"
+#include "engine/protocol/services/ModulePanel.h"
 #include "base/COptions.h"
 #include "engine/protocol/services/CTimedEventMIDI.h"
 #include "engine/protocol/services/EngineServices.h"
@@ -716,4 +718,41 @@ void CInst::ClearError(CInstCustom* module)
     ClearError(component->GetParent());
     if (component->IsInViewedModule())
         component->Engine()->InvalidateComponent(component);
+}
+
+namespace {
+
+GuiItemList GuiItemsReachedFrom(CInst* component)
+{
+    GuiItemList items;
+    if (CConnectorOut* first = component->GetOutput(0))
+        first->L2R_GetGuiItems(component->NextTriggerId(), &items);
+    return items;
+}
+
+} // namespace
+
+void CInst::GetGuiItemRects(std::vector<Gdiplus::RectF>& rects)
+{
+    for (const GuiItem& item : GuiItemsReachedFrom(this))
+        if (IModulePanel* panel = ModulePanelOf(item.panel))
+            rects.push_back(panel->GetPanelRect());
+}
+
+Gdiplus::RectF CInst::GetGuiItemsBounds()
+{
+    std::vector<Gdiplus::RectF> rects;
+    GetGuiItemRects(rects);
+    if (rects.empty())
+        return Gdiplus::RectF(0, 0, 0, 0);
+    Gdiplus::RectF bounds = rects.front();
+    for (const Gdiplus::RectF& r : rects)
+        Gdiplus::RectF::Union(bounds, bounds, r);
+    return bounds;
+}
+
+bool CInst::FindGuiItemFor(CInstModuleGui* panel)
+{
+    const GuiItemList items = GuiItemsReachedFrom(this);
+    return panel && std::any_of(items.begin(), items.end(), [panel](const GuiItem& item) { return item.panel == panel; });
 }

@@ -218,6 +218,15 @@ public:
     // engine (1 selects the high limits).
     int GetTriggerLimitMode();
 
+    // ---- Front panels reached from the first output (the editor's wireless chains) ----
+    // Appends the panel rectangle (in its parent's view, grid units) of every module
+    // front panel the first output reaches, in the order the chain reports them.
+    void GetGuiItemRects(std::vector<Gdiplus::RectF>& rects);
+    // The union of those rectangles; (0, 0, 0, 0) when none is reached.
+    Gdiplus::RectF GetGuiItemsBounds();
+    // Whether that front panel is among those reached from the first output.
+    bool FindGuiItemFor(CInstModuleGui* panel);
+
     // ---- Fields and plain queries --------------------------------------------------
     int GetTypeId() const;
     const ITypeRecord* GetTypeRecord() const { return m_pTypeRecord; }

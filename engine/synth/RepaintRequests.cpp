@@ -37,6 +37,8 @@ bool SchematicViewServices::IsVisible(CSchematicWnd*) { return false; }
 void SchematicViewServices::RedrawWindow(CSchematicWnd*) {}
 void SchematicViewServices::RedrawInstance(CSchematicWnd*, CInst*) {}
 void SchematicViewServices::RedrawInstanceArea(CSchematicWnd*, CInst*, const Gdiplus::Rect&) {}
+void SchematicViewServices::RedrawArea(CSchematicWnd*, const Gdiplus::Rect&) {}
+bool SchematicViewServices::GetClientSize(CSchematicWnd*, int*, int*) { return false; }
 void SchematicViewServices::RedrawConnectorAreas(CSchematicWnd*, CInst*, bool) {}
 void SchematicViewServices::RefreshActionPanel(CSchematicWnd*, bool) {}
 void SchematicViewServices::CaptureMouse(CSchematicWnd*) {}

@@ -3,6 +3,7 @@
 // rectangle, and requests from another thread shown only by the next engine tick.
 #include "engine/events/DeferredRedraw.h"
 #include "engine/protocol/services/EngineSeams.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "platform/window/CMenu.h"
 #include "tests/view/SchematicWindowFixture.h"
 
@@ -15,6 +16,17 @@
 #include <vector>
 
 namespace {
+
+// The host window's pixels (200 x 100) that differ outside the area.
+int ChangedOutside(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after, const RECT& area)
+{
+    int changed = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (!area.Contains({x, y}) && after[size_t(y) * 200 + size_t(x)] != before[size_t(y) * 200 + size_t(x)])
+                ++changed;
+    return changed;
+}
 
 TEST_F(SchematicWindowTest, TheWindowShowsThePanelsPictureOnTheCanvasFill)
 {
@@ -45,12 +57,26 @@ TEST_F(SchematicWindowTest, ARedrawChangesOnlyItsRectangle)
     EXPECT_EQ(At(3, 2), kBlue);
     EXPECT_EQ(At(15, 15), kBlue);
     const std::vector<uint32_t> after = Picture();
-    int changedOutside = 0;
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 200; ++x)
-            if (!area.Contains({x, y}) && after[size_t(y) * 200 + size_t(x)] != before[size_t(y) * 200 + size_t(x)])
-                ++changedOutside;
-    EXPECT_EQ(changedOutside, 0);
+    EXPECT_EQ(ChangedOutside(before, after, area), 0);
+}
+
+TEST_F(SchematicWindowTest, TheWindowServicesRepaintAnAreaAtOnceAndAnswerTheClientSize)
+{
+    SchematicViewServices& services = GetSchematicViewServices();
+    int width = 0, height = 0;
+    ASSERT_TRUE(services.GetClientSize(&wnd, &width, &height));
+    EXPECT_EQ(width, 80);
+    EXPECT_EQ(height, 48);
+    EXPECT_FALSE(services.GetClientSize(nullptr, &width, &height));
+
+    const std::vector<uint32_t> before = Picture();
+    shapes->FillRect(panel, Gdiplus::RectF(0, 0, 10, 6), kBlue);
+    services.RedrawArea(&wnd, Gdiplus::Rect(3, 2, 13, 14));
+    EXPECT_EQ(At(3, 2), kBlue) << "repainted without waiting for a tick";
+    EXPECT_EQ(At(15, 15), kBlue);
+    const std::vector<uint32_t> after = Picture();
+    const RECT area{3, 2, 16, 16};
+    EXPECT_EQ(ChangedOutside(before, after, area), 0);
 }
 
 TEST_F(SchematicWindowTest, RequestsFromAnotherThreadShowAfterTheNextEngineTickNotBefore)

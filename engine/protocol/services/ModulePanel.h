@@ -14,6 +14,9 @@ public:
     // Keeps the panel's position, sets its size and redraws with redrawId.
     virtual void ResizeInPlace(float width, float height, CallId redrawId) = 0;
     virtual void SetVisible(bool visible) = 0;
+    // (view x, view y, width, height) of the panel in its parent's view; empty without a
+    // module.
+    virtual Gdiplus::RectF GetPanelRect() = 0;
 
 protected:
     IModulePanel() = default;

@@ -47,6 +47,11 @@ public:
     virtual void RedrawInstance(CSchematicWnd* view, CInst* component);
     // The component, clipped to the window pixels given.
     virtual void RedrawInstanceArea(CSchematicWnd* view, CInst* component, const Gdiplus::Rect& pixels);
+    // Window pixels, repainted at once (a module's panel changing size frame by frame).
+    virtual void RedrawArea(CSchematicWnd* view, const Gdiplus::Rect& pixels);
+    // The window's client size in pixels; false without a window, whose view then has no
+    // edge to keep a panel inside.
+    virtual bool GetClientSize(CSchematicWnd* view, int* width, int* height);
     // The strips left and right of the component (narrower with narrow).
     virtual void RedrawConnectorAreas(CSchematicWnd* view, CInst* component, bool narrow);
     // The window's action panel: only its current entry, or all of it.

@@ -143,6 +143,44 @@ TEST_F(ModuleGuiTest, PlacingThePanelSizesItsFaceAndAnchoredEdgesFollowTheParent
     ExpectRect(alone->GetPanelRect(), RectF(2, 3, 4, 5));
 }
 
+TEST_F(ModuleGuiTest, EdgeFlagsSetAndClearBitsAndStoreTheMarginsOnRequest)
+{
+    struct Case {
+        uint8_t before;
+        int bits;
+        bool on;
+        bool store;
+        uint8_t after;
+    };
+    const Case cases[] = {
+        {0, RectEdgeBool::Right, true, false, RectEdgeBool::Right},
+        {RectEdgeBool::Left, RectEdgeBool::Right | RectEdgeBool::Bottom, true, true,
+         RectEdgeBool::Left | RectEdgeBool::Right | RectEdgeBool::Bottom},
+        {RectEdgeBool::All, RectEdgeBool::Top | RectEdgeBool::Left, false, false,
+         RectEdgeBool::Right | RectEdgeBool::Bottom},
+        {RectEdgeBool::Right, RectEdgeBool::Right, false, true, 0},
+        {RectEdgeBool::Top, RectEdgeBool::Left, false, false, RectEdgeBool::Top},
+    };
+    CInstModuleGui* parent = Panel();
+    parent->SetPanelRect(RectF(0, 0, 20, 10), false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.before) * 100 + c.bits);
+        CInstModuleGui* nested = bench.Create<CInstModuleGui>(1191, bench.MakeModule());
+        Link(parent, 0, nested, 0);
+        nested->SetPanelRect(RectF(12, 6, 5, 3), false);
+        nested->Anchors().SetBits(c.before);
+        nested->SetEdgeFlag(c.store, c.bits, c.on);
+        EXPECT_EQ(nested->Anchors().GetBits(), c.after);
+        EXPECT_EQ(nested->HasEdgeFlag(c.bits), c.on);
+        if (c.store) {
+            ASSERT_NE(nested->GetAnchorMargins(), nullptr);
+            ExpectRect(*nested->GetAnchorMargins(), RectF(12 - 20, 6 - 10, 5, 3));
+        } else {
+            EXPECT_EQ(nested->GetAnchorMargins(), nullptr);
+        }
+    }
+}
+
 TEST_F(ModuleGuiTest, ResizingInPlaceKeepsThePositionAndBoundsEachSide)
 {
     struct Case {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -16,7 +17,9 @@ int main(int argc, char** argv)
     }
     try {
         for (const AuthoredBody& body : AuthorAllModules()) {
-            const std::string path = std::string(argv[1]) + "/" + std::to_string(body.id) + ".module";
+            const std::filesystem::path file = std::filesystem::path(argv[1]) / body.file;
+            std::filesystem::create_directories(file.parent_path());
+            const std::string path = file.string();
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
             out.write(reinterpret_cast<const char*>(body.bytes.data()), std::streamsize(body.bytes.size()));
             out.close();

@@ -174,9 +174,13 @@ std::vector<unsigned char> AuthorRetiredModule(const RetiredModuleRow& row)
 
 std::vector<AuthoredBody> AuthorAllModules()
 {
-    std::vector<AuthoredBody> bodies{{4005, AuthorDezipModule()}};
-    for (const RetiredModuleRow& row : GetRetiredModuleRows())
-        bodies.push_back({row.id, AuthorRetiredModule(row)});
+    std::vector<AuthoredBody> bodies{{4005, AuthorDezipModule(), "4005.module"}};
+    for (const RetiredModuleRow& row : GetRetiredModuleRows()) {
+        const bool ports = *row.inputs || *row.outputs;
+        bodies.push_back({row.id, AuthorRetiredModule(row),
+                          std::string(ports ? "retired/ports/" : "retired/named/") +
+                              std::to_string(row.id) + ".module"});
+    }
     return bodies;
 }
 

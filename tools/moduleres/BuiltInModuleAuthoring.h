@@ -7,6 +7,7 @@
 #include "tools/moduleres/RetiredModuleRows.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The stream de-zipper's contents (resource 4005): a stream glide, an Int edit box, the
@@ -23,6 +24,9 @@ std::vector<unsigned char> AuthorRetiredModule(const RetiredModuleRow& row);
 struct AuthoredBody {
     uint16_t id;
     std::vector<unsigned char> bytes;
+    // Where the body is committed, below tools/moduleres/bodies: the retired types' bodies
+    // stand apart, those that expose ports from those that are a named module alone.
+    std::string file;
 };
 
 // Every body this program authors, 4005 first, then 4500 to 4568.

@@ -36,7 +36,7 @@ TEST(ModuleAuthoring, EveryCommittedBodyIsWhatTheAuthoringProgramWritesAndIsEmbe
         EXPECT_EQ(bodies[i].id, 4500 + i - 1);
     for (const AuthoredBody& body : bodies) {
         SCOPED_TRACE(body.id);
-        const std::vector<unsigned char> committed = ReadBody((std::to_string(body.id) + ".module").c_str());
+        const std::vector<unsigned char> committed = ReadBody(body.file.c_str());
         ASSERT_FALSE(committed.empty());
         EXPECT_EQ(body.bytes, committed) << "run corvane_author_modules tools/moduleres/bodies and commit the body";
         const auto embedded = FindModuleResource(body.id);

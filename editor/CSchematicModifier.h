@@ -237,7 +237,15 @@ private:
     void CanvasFill(Gdiplus::Graphics* graphics, const Gdiplus::RectF& c) const;
     void DrawBorder(Gdiplus::Graphics* graphics) const;
 
-    bool HitsComponent(const CInstHandle& h, const Gdiplus::PointF& canvas, float z, bool ctrl) const;
+    // What one hit test reads once for every component it tries.
+    struct HitContext {
+        Gdiplus::PointF canvas;
+        float z;
+        bool ctrl;
+        bool panelMode;
+        const CWnd* window;
+    };
+    bool HitsComponent(const CInstHandle& h, const HitContext& at) const;
     Gdiplus::SizeF MeasureLabel(const CString& text) const;
     // Shows the module and repaints; what "show" means along the path.
     void Show(CInstCustom* module);

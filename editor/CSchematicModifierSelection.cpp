@@ -158,17 +158,17 @@ void CSchematicModifier::EndFlash()
 
 // ---- Hit tests ---------------------------------------------------------------------------
 
-bool CSchematicModifier::HitsComponent(const CInstHandle& h, const Gdiplus::PointF& canvas, float z, bool ctrl) const
+bool CSchematicModifier::HitsComponent(const CInstHandle& h, const HitContext& at) const
 {
-    if (Inside(h.GetScaledRect(z), canvas) && (!IsRuntimePanelMode() || h.IsModule()))
+    if (Inside(h.GetScaledRect(at.z), at.canvas) && (!at.panelMode || h.IsModule()))
         return true;
-    const CWnd* window = m_view ? m_view->GetViewWindow() : nullptr;
-    if ((!h.GetName().IsEmpty() || ctrl) && h.ContainsPoint(window, canvas, z))
+    // The name read in place: a copy per component would cost the scan an allocation each.
+    if ((!h.Get()->GetName().IsEmpty() || at.ctrl) && h.ContainsPoint(at.window, at.canvas, at.z))
         return true;
     if (!IsSelected(h) || !h.Get()->HasEditableConnectors())
         return false;
     for (int i = 0; i < h.GetConnectorCount(); ++i)
-        if ((ctrl || !h.GetConnectorLabel(i).IsEmpty()) && Inside(GetConnectorLabelRect(h, i), canvas))
+        if ((at.ctrl || !h.GetConnectorLabel(i).IsEmpty()) && Inside(GetConnectorLabelRect(h, i), at.canvas))
             return true;
     return false;
 }
@@ -178,10 +178,10 @@ bool CSchematicModifier::HitTestComponent(const Gdiplus::PointF& canvas, CInstHa
     const CInstCustom* module = GetShownModule();
     if (!module)
         return false;
-    const float z = GetCurrentZoom();
-    const bool ctrl = CtrlHeld();
+    const HitContext at{canvas, GetCurrentZoom(), CtrlHeld(), IsRuntimePanelMode(),
+                        m_view ? m_view->GetViewWindow() : nullptr};
     for (auto it = m_selection.rbegin(); it != m_selection.rend(); ++it) {
-        if (HitsComponent(*it, canvas, z, ctrl)) {
+        if (HitsComponent(*it, at)) {
             if (hit)
                 *hit = *it;
             return true;
@@ -190,7 +190,7 @@ bool CSchematicModifier::HitTestComponent(const Gdiplus::PointF& canvas, CInstHa
     const std::vector<CInst*>& components = module->GetContents().GetComponents();
     for (auto it = components.rbegin(); it != components.rend(); ++it) {
         const CInstHandle h(*it);
-        if (HitsComponent(h, canvas, z, ctrl)) {
+        if (HitsComponent(h, at)) {
             if (hit)
                 *hit = h;
             return true;

@@ -106,16 +106,18 @@ std::vector<CInstHandle> CSchematicModifier::GetPath() const
 CInstCustom* CSchematicModifier::EnclosingModule(const CInstCustom* module) const
 {
     CInstCustom* parent = module ? module->GetParent() : nullptr;
-    // The schematic's root stands in the engine's top module, which holds it alone: the
-    // root is the outermost module the user navigates.
-    return parent && m_engine && parent == m_engine->GetTopModule() ? nullptr : parent;
+    // The schematic's root stands in the engine's top module: a path that starts below the
+    // top module (the editor shows the root) never climbs into it; one that starts at the
+    // top module (it is shown) goes back there.
+    const bool aboveThePath = parent && m_engine && parent == m_engine->GetTopModule() && FindPathEntry(parent) < 0;
+    return aboveThePath ? nullptr : parent;
 }
 
 void CSchematicModifier::RebuildPath()
 {
     m_path.clear();
     for (CInstCustom* at = GetShownModule(); at; at = EnclosingModule(at))
-        m_path.insert(m_path.begin(), at);
+        m_path.insert(m_path.begin(), at); // the top module is on the path only when shown
     m_pathIndex = m_path.empty() ? 0 : int(m_path.size()) - 1;
     RefreshPathBar(false);
 }

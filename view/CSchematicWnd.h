@@ -376,11 +376,13 @@ public:
     void SetContextLink(CLink* link) { m_contextLink = link; }
     CLink* GetContextLink() const { return m_contextLink; }
 
+    // The single selected module's inside shown, as Page Down does; false with anything
+    // else selected.
+    virtual bool MoveIntoModule();
     // What the keys and commands ask of editing; until editing fills them an action is
-    // dropped, nothing is created or entered, and no dialog opens.
+    // dropped, nothing is created, and no dialog opens.
     virtual void PerformAction(std::unique_ptr<CAction> action) { (void)action; }
     virtual bool IsEditingAllowed() { return true; }
-    virtual bool MoveIntoModule() { return false; }
     virtual CInst* CreateComponentForKind(POINT, int) { return nullptr; }
     virtual void InsertHandles(const std::vector<CInstHandle>&) {}
     virtual void MakeClipping() {}

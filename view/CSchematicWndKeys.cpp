@@ -255,6 +255,16 @@ bool CSchematicWnd::GoDownLevel()
     return true;
 }
 
+bool CSchematicWnd::MoveIntoModule()
+{
+    const std::vector<CInstHandle> selection = m_modifier.CopySelection();
+    if (selection.size() != 1 || !m_modifier.EnterModule(selection[0]))
+        return false;
+    Redraw();
+    RefreshHover();
+    return true;
+}
+
 void CSchematicWnd::DeleteSelection()
 {
     m_dragMode = 0;

@@ -401,6 +401,20 @@ TEST_F(ModulePathTest, EnteringAgainKeepsThePathAndAnotherModuleReplacesItsTail)
     EXPECT_EQ(Shown(), a);
 }
 
+TEST_F(ModulePathTest, APathThatStartsAtTheTopModuleLeadsBackToIt)
+{
+    // A plug-in's view shows the top module itself; from there its modules are entered and
+    // left like any other.
+    bench.Synth().SetViewedModule(bench.Top());
+    modifier.RebuildPath();
+    EXPECT_EQ(Path(), std::vector<CInst*>{bench.Top()});
+    ASSERT_TRUE(modifier.EnterModule(CInstHandle(a)));
+    EXPECT_EQ(Path(), (std::vector<CInst*>{bench.Top(), a}));
+    ASSERT_TRUE(modifier.LeaveModule());
+    EXPECT_EQ(Shown(), bench.Top());
+    EXPECT_FALSE(modifier.LeaveModule());
+}
+
 TEST_F(ModulePathTest, GoDeeperShowsTheModuleLeftAndSelectsTheOneVisitedInside)
 {
     modifier.EnterModule(CInstHandle(b));

@@ -24,6 +24,13 @@ CSchematicModifier::~CSchematicModifier() = default;
 
 void CSchematicModifier::AttachSynth(CSynth* engine)
 {
+    // Bookmarks, the selection and the return module name components of the engine they
+    // were made in: another engine's schematic would leave them pointing at nothing.
+    if (engine != m_engine) {
+        m_bookmarks.clear();
+        m_returnModule = CInstHandle();
+        m_selection.clear();
+    }
     m_engine = engine;
     RebuildPath();
     // The run-mode background component, whose colour would replace the white, is not

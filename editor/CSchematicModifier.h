@@ -26,7 +26,8 @@ public:
     CSchematicModifier(const CSchematicModifier&) = delete;
     CSchematicModifier& operator=(const CSchematicModifier&) = delete;
 
-    // The engine whose current module the view shows; rebuilds the module path. In run
+    // The engine whose current module the view shows; rebuilds the module path. Another
+    // engine than before drops the selection and the bookmarks, which name its components. In run
     // mode 1 and while the device switch is set the canvas turns white, or takes the
     // colour of the first run-mode background component of the top module.
     void AttachSynth(CSynth* engine);

@@ -78,13 +78,12 @@ void CollectNumbered(const CInstCustom* tree, int16_t number, std::vector<CInstC
 
 } // namespace
 
+// The engine's current module changes; whoever asked redraws once it has done the rest
+// (the window after a key, ShowModule and the path jumps themselves).
 void CSchematicModifier::Show(CInstCustom* module)
 {
-    if (!m_engine || !module)
-        return;
-    m_engine->SetViewedModule(module);
-    if (m_view)
-        m_view->Redraw();
+    if (m_engine && module)
+        m_engine->SetViewedModule(module);
 }
 
 int CSchematicModifier::FindPathEntry(const CInst* module) const

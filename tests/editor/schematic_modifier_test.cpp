@@ -471,6 +471,26 @@ TEST_F(ModulePathTest, AFunctionKeyReturnsFromItsModuleAndBackAndAModuleKeepsOne
     EXPECT_EQ(modifier.GetBookmarkLabel(CInstHandle(b)), CString());
 }
 
+TEST_F(ModulePathTest, AnotherEngineDropsTheBookmarksAndTheSelectionOfTheFirst)
+{
+    modifier.ShowModule(CInstHandle(b));
+    modifier.SetBookmark(112);
+    modifier.SetSelected(CInstHandle(d), true);
+    modifier.AttachSynth(&bench.Synth()); // the same engine again keeps them
+    EXPECT_EQ(modifier.GetBookmarkLabel(CInstHandle(b)), CString("F1"));
+    EXPECT_EQ(Selected(), std::vector<CInst*>{d});
+    {
+        ModuleBench other;
+        modifier.AttachSynth(&other.Synth());
+        EXPECT_TRUE(Selected().empty());
+        EXPECT_FALSE(modifier.GoToBookmark(112));
+        EXPECT_EQ(Shown(), other.Top());
+        modifier.AttachSynth(nullptr);
+    }
+    EXPECT_EQ(modifier.GetCurrentZoom(), 8.0f);
+    EXPECT_TRUE(modifier.GetPath().empty());
+}
+
 TEST_F(SchematicModifierTest, ZoomsAreStoredRoundedAndAtLeastOne)
 {
     struct Case {

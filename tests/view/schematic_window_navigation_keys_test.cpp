@@ -1,7 +1,8 @@
 // The editor's navigation keys through the schematic window: Page Down enters the selected
 // module and Page Up leaves it, the digits jump along the module path, Shift with a function
 // key stores a bookmark and the key alone jumps to it, + and - zoom, Home resets the view,
-// Tab cycles through synchronised copies and Escape ends the cycle with the selection.
+// Tab cycles through synchronised copies and Escape ends the cycle with the selection; the
+// selection's flash ends on the window's one-shot timer.
 #include "engine/synth/CEngineRegistry.h"
 #include "platform/win/KeyState.h"
 #include "tests/view/SchematicWindowFixture.h"
@@ -109,6 +110,28 @@ TEST_F(SchematicNavigationKeys, TabCyclesThroughSynchronisedCopiesAndEscapeEndsI
     Key(VK_ESCAPE);
     EXPECT_TRUE(Modifier().CopySelection().empty());
     EXPECT_EQ(registry.syncCycleItem, nullptr);
+}
+
+// The flash runs on the window's one-shot timer, driven here by the test's clock: the first
+// selected component stays highlighted for 150 ms, then the window redraws it plain.
+TEST_F(SchematicNavigationKeys, TheSelectionsFlashEndsOnTheWindowsTimerAfter150Milliseconds)
+{
+    SelectOnly(module);
+    Modifier().SetSelected(CInstHandle(inner), true);
+    Modifier().FlashSelection();
+    ASSERT_TRUE(Modifier().IsFlashing());
+    EXPECT_EQ(Modifier().CopySelection()[0].highlight, 1);
+    for (int elapsed = 10; elapsed < 150; elapsed += 10) {
+        Tick();
+        ASSERT_TRUE(Modifier().IsFlashing()) << elapsed << " ms";
+    }
+    Tick();
+    Tick();
+    EXPECT_FALSE(Modifier().IsFlashing());
+    EXPECT_EQ(Modifier().CopySelection()[0].highlight, 0);
+    for (int i = 0; i < 20; ++i)
+        Tick(); // one shot: nothing fires again
+    EXPECT_FALSE(Modifier().IsFlashing());
 }
 
 } // namespace

@@ -205,6 +205,10 @@ TEST_F(SchematicModifierTest, TheSelectionWinsAndTheTopmostComponentNext)
     EXPECT_TRUE(modifier.HitTestComponent(Gdiplus::PointF(r.X, r.Y), &hit));
     EXPECT_FALSE(modifier.HitTestComponent(Gdiplus::PointF(r.GetRight(), r.Y), &hit));
     EXPECT_FALSE(modifier.HitTestComponent(Gdiplus::PointF(r.X, r.GetBottom()), &hit));
+    // With an engine a connector hit test that finds nothing says so in the index.
+    int index = 7;
+    EXPECT_FALSE(modifier.HitTestConnector(Gdiplus::PointF(600, 600), &hit, &index));
+    EXPECT_EQ(index, -1);
 }
 
 TEST_F(SchematicModifierTest, InRunPanelModeOnlyModulesAreHitThroughTheirRectangles)

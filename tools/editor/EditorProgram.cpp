@@ -3,6 +3,7 @@
 #include "base/RunMode.h"
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/all/AllComponentClasses.h"
+#include "components/gui/SymbolGlyphDrawing.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/synth/CSynth.h"
 #include "platform/win/DebugLog.h"
@@ -57,6 +58,9 @@ void StartEngineServices()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterAllComponentClasses();
+        // The components' symbols are drawn, and measured while the catalogue is built, by
+        // the drawing layer: without it the schematic shows links and no component boxes.
+        InstallSymbolGlyphDrawing();
         InstallComponentCatalogue();
     });
     InitPluginGlobals(kRunModeEditor);

@@ -99,7 +99,7 @@ TEST_F(EditorProgram, AHeadlessPictureShowsTheCanvasAndItsGrid)
     // At the module's zoom of 8 a grid line every 8 pixels, every fifth one darker.
     EXPECT_EQ(Pixel(*picture, 1, 1), 0xFFD7D7D7u);
     EXPECT_EQ(Pixel(*picture, 8, 1), 0xFFCDCDCDu);
-    EXPECT_EQ(Pixel(*picture, 1, 16), 0xFFCDCDCDu);
+    EXPECT_EQ(Pixel(*picture, 600, 16), 0xFFCDCDCDu); // clear of the input module's box at the left
     EXPECT_EQ(Pixel(*picture, 40, 1), 0xFFC0C0C0u);
     EXPECT_EQ(Pixel(*picture, 1, 40), 0xFFC0C0C0u);
 
@@ -111,6 +111,30 @@ TEST_F(EditorProgram, AHeadlessPictureShowsTheCanvasAndItsGrid)
     EXPECT_EQ(Pixel(*strip, 8191, 5), 0xFFD7D7D7u);
     EXPECT_EQ(Pixel(*strip, 8250, 5), 0xFFD8D8D8u);
     EXPECT_EQ(Pixel(*strip, 8299, 19), 0xFFD8D8D8u);
+}
+
+TEST_F(EditorProgram, AHeadlessPictureShowsEveryComponentsBox)
+{
+    const std::unique_ptr<Gdiplus::Bitmap> picture = Shot("800x600", "boxes.png");
+    ASSERT_NE(picture, nullptr);
+    // Inside the boxes of components the example synth places there, away from their
+    // connectors and links: the body's fill, where the canvas and grid showed when the
+    // components' symbols went undrawn.
+    struct Inside {
+        int x, y;
+        uint32_t colour;
+    };
+    const Inside boxes[] = {
+        {30, 24, 0xFF404040u}, // the input module's body
+        {88, 430, 0xFF606060u},
+        {120, 340, 0xFF606060u},
+        {252, 220, 0xFF606060u},
+        {520, 365, 0xFF606060u},
+        {618, 300, 0xFF606060u},
+    };
+    for (const Inside& at : boxes)
+        EXPECT_EQ(Pixel(*picture, at.x, at.y), at.colour) << at.x << "," << at.y;
+    EXPECT_EQ(Pixel(*picture, 700, 500), 0xFFD7D7D7u); // the canvas beside them
 }
 
 TEST_F(EditorProgram, LoadSaveLoadSaveIsByteForByteFromEitherProduct)

@@ -53,6 +53,9 @@ CInstStreamVstInput::CInstStreamVstInput(int typeId, CSynth* synth, CInstCustom*
     if (!UseCachedCode(key))
         CompileAndCacheCode(key, kCodeText);
     if (CCodeImage* image = GetCodeImage()) {
+        // Each sample's values are that sample's host samples: its index is where the run
+        // stands, which a pass of four consecutive samples moves on by four.
+        image->SetCarriesNothing(true);
         image->BindExternal("p_channels", FieldAddress(&m_channelCount));
         image->BindExternal("p_curIndex", FieldAddress(&m_currentIndex));
         image->BindExternal("p_lastIndex", FieldAddress(&m_lastIndex));

@@ -18,6 +18,10 @@ struct CodeBuffer {
     BYTE* data = nullptr;
     int capacity = 0;
     bool overflow = false; // an append did not fit; the code must not run
+    // Whether every piece appended carries nothing from one sample to the next
+    // (CCodeImage::CarriesNothing): bytes of no such image never do. The end point sets
+    // it where the pieces it judges begin.
+    bool carriesNothing = true;
 
     // Appends `count` bytes at *length and advances it; false (and overflow) when they
     // do not fit or *length is not inside the buffer.
@@ -27,4 +31,7 @@ struct CodeBuffer {
     // Appends section `section` of a built-in snippet (SnippetCache.h); true for an id
     // without one, which adds nothing.
     bool AppendSnippet(int snippetId, int section, int* length);
+
+private:
+    bool Copy(const BYTE* bytes, int count, int* length);
 };

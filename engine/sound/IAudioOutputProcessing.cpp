@@ -123,12 +123,14 @@ bool IAudioOutputProcessing::BuildCode(CallId id, std::unique_ptr<CExecutableBuf
     try {
         buffer.AppendSnippet(asFrameEntry, kSnippetCodeSection, &offset);
         body.start = offset;
+        buffer.carriesNothing = true; // the frame is the end point's own
         for (int s = 0; s < sectionCount; ++s) {
             for (int16_t i = 0; i < inst->GetInputCount(); ++i)
                 inst->GetInputConnector(i)->R2L_Compile(id, &target, sections[s], &buffer, &offset);
             if (engine)
                 engine->NotifyStreamEndPointsCompiled(id, &target, sections[s], &buffer, &offset);
         }
+        body.carriesNothing = buffer.carriesNothing;
         if (GetRunMode() == kRunModeEditor)
             buffer.AppendSnippet(asValueProbe, kSnippetCodeSection, &offset);
         body.end = offset;
@@ -150,6 +152,7 @@ bool IAudioOutputProcessing::BuildCode(CallId id, std::unique_ptr<CExecutableBuf
 void IAudioOutputProcessing::Compile(CallId id)
 {
     m_compiled = false;
+    m_fourSamplesPerPass = false;
     m_runCode.reset();
     if (!m_soundProcess || !GetInst())
         return;
@@ -160,6 +163,7 @@ void IAudioOutputProcessing::Compile(CallId id)
                                     int(std::size(kInitSections)), initBody);
     m_pendingReport = !processFits ? kProcessCodeTooLarge : !initFits ? kInitCodeTooLarge : 0;
     m_compiled = processFits && initFits;
+    m_fourSamplesPerPass = processFits && body.carriesNothing;
     if (m_compiled)
         BuildRunCode(body);
 }
@@ -377,6 +381,7 @@ void IAudioOutputProcessing::ReleaseCode()
     m_processCodeLength = 0;
     m_initCodeLength = 0;
     m_compiled = false;
+    m_fourSamplesPerPass = false;
 }
 
 void IAudioOutputProcessing::ReportCodeOverflow()
@@ -400,6 +405,8 @@ CString IAudioOutputProcessing::GetCodeListing(CallId id, int maxLines)
     text += "\r\n***** Init ***** \r\n";
     text += listing(m_initCode.get());
     text += "\r\n***** Sample Rate ***** \r\n";
+    if (m_processCode)
+        text += m_fourSamplesPerPass ? "; 4 samples per pass\r\n" : "; one sample per pass\r\n";
     text += listing(m_processCode.get());
     return text;
 }

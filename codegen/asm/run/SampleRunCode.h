@@ -25,6 +25,9 @@ struct SampleRunBody {
     int start = 0;
     int end = 0;
     int length = 0;
+    // Whether the body carries nothing from one sample to the next (every piece of it
+    // said so), so that a pass of it may take four consecutive samples, one a lane.
+    bool carriesNothing = false;
 };
 
 // Where a run's second loop begins, as a byte offset in it, and its length.

@@ -114,6 +114,9 @@ public:
     // The code buffers' contents, for listings and tests; null before a compile.
     const CExecutableBuffer* GetProcessCode() const { return m_processCode.get(); }
     const CExecutableBuffer* GetInitCode() const { return m_initCode.get(); }
+    // Whether the last compile found that the process code carries nothing from one
+    // sample to the next, so that a pass of it may take four consecutive samples.
+    bool IsFourSamplesPerPass() const { return m_fourSamplesPerPass; }
 
 protected:
     CSynth* GetEngine();
@@ -138,6 +141,7 @@ private:
     std::unique_ptr<CExecutableBuffer> m_initCode;
     std::unique_ptr<CExecutableBuffer> m_runCode; // the process code as a run, or null
     SampleRunLayout m_runLayout;
+    bool m_fourSamplesPerPass = false;
     uint32_t m_processCodeLength = 0;
     uint32_t m_initCodeLength = 0;
     int32_t m_sampleCounter = 0;

@@ -30,7 +30,13 @@ bool CodeBuffer::AppendSection(const CCodeImage& image, int section, int* length
     const int count = image.GetSectionSize(section);
     if (count > 0 && !image.CarriesNothing())
         carriesNothing = false;
-    return Copy(image.GetSectionData(section), count, length);
+    const int at = length ? *length : 0;
+    if (!Copy(image.GetSectionData(section), count, length))
+        return false;
+    const CCodeImage* form = image.GetFourSampleForm();
+    if (splices && form && count > 0)
+        splices->push_back({at, count, form->GetSectionData(section), form->GetSectionSize(section)});
+    return true;
 }
 
 bool CodeBuffer::AppendSnippet(int snippetId, int section, int* length)

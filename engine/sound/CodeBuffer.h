@@ -7,7 +7,18 @@
 // end point can refuse to run the incomplete code and report it once its lock is free.
 #include "platform/win/WinTypes.h"
 
+#include <vector>
+
 class CCodeImage;
+
+// Where a piece of code with a four-sample form of its own lies in the buffer, and that
+// form's bytes, which a pass of four samples puts in its place.
+struct CodeFormSplice {
+    int at = 0;
+    int length = 0;
+    const BYTE* form = nullptr;
+    int formLength = 0;
+};
 
 struct CompileTarget {
     BYTE* dataBlock = nullptr;
@@ -22,6 +33,8 @@ struct CodeBuffer {
     // (CCodeImage::CarriesNothing): bytes of no such image never do. The end point sets
     // it where the pieces it judges begin.
     bool carriesNothing = true;
+    // Where set, every appended section with a four-sample form (CCodeImage) is listed.
+    std::vector<CodeFormSplice>* splices = nullptr;
 
     // Appends `count` bytes at *length and advances it; false (and overflow) when they
     // do not fit or *length is not inside the buffer.

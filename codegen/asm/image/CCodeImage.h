@@ -152,6 +152,12 @@ public:
     // hold four consecutive samples; only its author knows, and nothing stored keeps it.
     bool CarriesNothing() const { return m_carriesNothing; }
     void SetCarriesNothing(bool carriesNothing) { m_carriesNothing = carriesNothing; }
+    // The same code's form for a pass of four consecutive samples, one a lane, where it
+    // differs (code that reads or writes samples where they lie outside the data block);
+    // null where this form serves both. Its owner keeps it as long as this image, and
+    // neither a clone nor the stored form takes it.
+    const CCodeImage* GetFourSampleForm() const { return m_fourSampleForm; }
+    void SetFourSampleForm(const CCodeImage* form) { m_fourSampleForm = form; }
 
     // Sections, declarations, variables, relocations and whether the code carries
     // nothing; the copy has the defaults for current section, target and failed flag.
@@ -199,4 +205,5 @@ private:
     int m_targetMask = kAsmBuildTarget;
     bool m_failed = false;
     bool m_carriesNothing = false;
+    const CCodeImage* m_fourSampleForm = nullptr;
 };

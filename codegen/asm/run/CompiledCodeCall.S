@@ -174,6 +174,14 @@ RunCompiledSamples:
         cmp     qword ptr [r12+32], 0
         setne   cl
         lea     eax, [rax+rcx*2]
+        lea     rcx, [rip+SampleSteps]
+        cmp     dword ptr [r12+104], 0
+        je      0f
+        // Four samples a pass: any number of channels, from r14 to r15, and the steps
+        // that write four samples of each.
+        lea     rcx, [rip+SampleGroupSteps]
+        jmp     1f
+0:
         cmp     r15d, 2
         jne     1f
         // Two channels: r15 is the sample's byte offset in both destinations.
@@ -194,7 +202,6 @@ RunCompiledSamples:
         call    [r12+96]
         jmp     4f
 3:
-        lea     rcx, [rip+SampleSteps]
         movsxd  rax, dword ptr [rcx+rax*4]
         add     rax, rcx
         mov     [r12+88], rax
@@ -281,8 +288,71 @@ RunCompiledSamples:
         SAMPLE_STEP SampleStep6, 0, 1, 1
         SAMPLE_STEP SampleStep7, 1, 1, 1
 
+// What a run of four-sample passes does between two passes: each channel's four values
+// (the four lanes of its source) stored in (or added to) its destination at this pass's
+// first sample, whose samples lie four bytes apart; `done` four on and, while playing,
+// the musical position moved on sample by sample, so that it comes out as four steps of
+// a one-sample run leave it, then the copies of both positions.
+        .macro GROUP_STEP_BODY add, playing
+        mov     eax, r13d
+        shl     eax, 2
+        mov     r8, r14
+        jmp     3f
+2:
+        mov     r10, [r8]
+        mov     r11, [r8+8]
+        .if \add
+        movups  xmm0, xmmword ptr [r11+rax]
+        movups  xmm1, xmmword ptr [r10]
+        addps   xmm0, xmm1
+        .else
+        movups  xmm0, xmmword ptr [r10]
+        .endif
+        movups  xmmword ptr [r11+rax], xmm0
+        add     r8, 16
+3:
+        cmp     r8, r15
+        jne     2b
+        add     r13d, 4
+        .if \playing
+        mov     r8, [r12+32]
+        movsd   xmm0, qword ptr [r8]
+        addsd   xmm0, qword ptr [r12+48]
+        addsd   xmm0, qword ptr [r12+48]
+        addsd   xmm0, qword ptr [r12+48]
+        addsd   xmm0, qword ptr [r12+48]
+        movsd   qword ptr [r8], xmm0
+        cvtsd2ss xmm0, xmm0
+        mov     r10, [r12+40]
+        movss   dword ptr [r10], xmm0
+        mov     eax, [r12+76]
+        add     eax, r13d
+        cvtsi2ss xmm0, eax
+        mov     r10, [r12+24]
+        movss   dword ptr [r10], xmm0
+        .endif
+        cmp     r13d, [r12+72]
+        .endm
+
+        .macro GROUP_STEP name, add, playing
+        .p2align 4
+\name:
+        .cfi_startproc
+        GROUP_STEP_BODY \add, \playing
+        ret
+        .cfi_endproc
+        .endm
+
+        GROUP_STEP SampleGroupStep0, 0, 0
+        GROUP_STEP SampleGroupStep1, 1, 0
+        GROUP_STEP SampleGroupStep2, 0, 1
+        GROUP_STEP SampleGroupStep3, 1, 1
+
         .section .rodata
         .p2align 2
+SampleGroupSteps:
+        .long   SampleGroupStep0-SampleGroupSteps, SampleGroupStep1-SampleGroupSteps
+        .long   SampleGroupStep2-SampleGroupSteps, SampleGroupStep3-SampleGroupSteps
 SampleSteps:
         .long   SampleStep0-SampleSteps, SampleStep1-SampleSteps, SampleStep2-SampleSteps
         .long   SampleStep3-SampleSteps, SampleStep4-SampleSteps, SampleStep5-SampleSteps

@@ -2,12 +2,24 @@
 // through code components to the host output, compiled in a plug-in's run mode, says in
 // its output's listing whether its per-sample code carries nothing from one sample to
 // the next (four samples a pass) or carries something (one sample a pass).
+//
+// Then every such chain rendered both ways, four samples a pass where the compile allows
+// it and one sample a pass throughout, must give the same bits: blocks of 1, 3, 4, 5 and
+// 4097 samples, each with a timed event splitting its run at every offset 0 to 7 (the
+// samples before an event run one at a time, so the passes of four begin there), with the
+// transport standing and playing.
+#include "engine/protocol/services/CTimedEventBase.h"
+#include "engine/protocol/services/EngineLock.h"
+#include "engine/protocol/services/HostTransport.h"
+#include "engine/sound/CSoundProcess.h"
+#include "engine/synth/CEngineRegistry.h"
 #include "stream/primitives/CInstStreamCode.h"
 #include "tests/devices/host/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -70,6 +82,8 @@ public:
         m_lastOutput = output;
         return inst;
     }
+
+    void AllowFourSamplePasses(bool allowed) { hostOut->AllowFourSamplePasses(allowed); }
 
     // The output's listing after a compile of the chain.
     std::string Compile()
@@ -156,5 +170,160 @@ TEST(FourSamplePass, ACarryingTextEditedToAFeedForwardOneChangesThePass)
     code->ApplyEditState(edit);
     EXPECT_NE(chain.Compile().find(kFourSamples), std::string::npos);
 }
+
+// Does nothing: it only splits the run of samples where it falls due.
+class SplitEvent : public CTimedEventBase {
+public:
+    using CTimedEventBase::CTimedEventBase;
+    void Execute() override {}
+};
+
+// What one rendering of a chain gives: the output's samples and, after every block, the
+// sample position, the frame position the code reads and the musical position.
+struct Rendering {
+    std::vector<float> samples;
+    std::vector<double> positions;
+    bool fourSamplesPerPass = false;
+};
+
+constexpr int kBlocks[] = {1, 3, 4, 5, 4097};
+constexpr int kSplitOffsets = 8;
+
+int ScheduleLength()
+{
+    int total = 0;
+    for (int block : kBlocks)
+        total += block * kSplitOffsets;
+    return total;
+}
+
+// A bounded signal with no two neighbours equal, so that a sample taken from the wrong
+// lane shows.
+std::vector<float> Signal()
+{
+    std::vector<float> in(static_cast<size_t>(ScheduleLength()));
+    for (size_t s = 0; s < in.size(); ++s)
+        in[s] = float(int(s * 37 % 199)) / 199.0f - 0.5f;
+    return in;
+}
+
+Rendering Render(const SectionCase& c, bool allowFour, bool playing)
+{
+    HostSync_ResetForTest();
+    SectionBench chain;
+    for (const Piece& piece : c.pieces)
+        chain.Add(piece);
+    chain.AllowFourSamplePasses(allowFour);
+    chain.Compile();
+    CSynth& synth = chain.Synth();
+    if (playing) {
+        EngineLockScope lock;
+        synth.GetRegistry()->SetPlaying(true);
+        HostSync_SetPpqPosition(3.0);
+        synth.SetSamplePosition(1000);
+    }
+    Rendering r;
+    r.fourSamplesPerPass = chain.hostOut->IsFourSamplesPerPass();
+    std::vector<float> in = Signal();
+    r.samples.assign(in.size(), -1.0f);
+    const double dt = 1.0 / synth.GetSampleRate();
+    int start = 0;
+    for (int block : kBlocks) {
+        for (int offset = 0; offset < kSplitOffsets; ++offset) {
+            // Half a sample before the offset's sample: the samples before it run one
+            // at a time, the rest as one run from it on.
+            const double at = offset == 0 ? 0.0 : offset - 0.5;
+            if (offset < block)
+                synth.PostTimedEvent(new SplitEvent(chain.hostOut, synth.GetEventTime() + at * dt));
+            float* inputs[2] = {in.data() + start, in.data() + start};
+            float* outputs[2] = {r.samples.data() + start, nullptr};
+            synth.Render(inputs, outputs, 0, block, false, 1);
+            float frame = 0;
+            std::memcpy(&frame, chain.hostOut->GetSoundProcess()->GetData() + IAudioOutputProcessing::kSamplePositionOffset,
+                        sizeof frame);
+            r.positions.push_back(double(synth.GetSamplePosition()));
+            r.positions.push_back(double(frame));
+            r.positions.push_back(HostSync_GetValue(hsPpqPosition));
+            start += block;
+        }
+    }
+    if (playing) {
+        EngineLockScope lock;
+        synth.GetRegistry()->SetPlaying(false);
+    }
+    HostSync_ResetForTest();
+    return r;
+}
+
+// The bench's feed-forward chains: 100 steps as statements, as one expression and as
+// 100 components, and "out = in" alone.
+const std::vector<std::string>& BenchTexts()
+{
+    static const std::vector<std::string> texts = [] {
+        constexpr int kSteps = 100;
+        const std::string step = "x * 0.999 + 0.0001";
+        std::string statements = "streamin in0; streamout out0;\r\nfloat x;\r\nx = in0;\r\n";
+        std::string expression = "in0";
+        for (int i = 0; i < kSteps; ++i) {
+            statements += "x = " + step + ";\r\n";
+            expression = "(" + expression + ") * 0.999 + 0.0001";
+        }
+        return std::vector<std::string>{statements + "out0 = x;\r\n",
+                                        "streamin in0; streamout out0;\r\nout0 = " + expression + ";\r\n",
+                                        "streamin x; streamout o;\r\no = " + step + ";\r\n"};
+    }();
+    return texts;
+}
+
+std::vector<SectionCase> BenchChains()
+{
+    const std::vector<std::string>& texts = BenchTexts();
+    return {{"100 statements", {{0, texts[0].c_str()}}},
+            {"100 steps as one expression", {{0, texts[1].c_str()}}},
+            {"100 components", std::vector<Piece>(100, Piece{0, texts[2].c_str()})},
+            {"out = in alone", {{0, "streamin in0; streamout out0;\r\nout0 = in0;\r\n"}}}};
+}
+
+std::vector<SectionCase> EveryMonoChain()
+{
+    std::vector<SectionCase> cases(std::begin(kFeedForward), std::end(kFeedForward));
+    cases.insert(cases.end(), std::begin(kScalar), std::end(kScalar));
+    for (const SectionCase& c : BenchChains())
+        cases.push_back(c);
+    return cases;
+}
+
+class BothForms : public ::testing::TestWithParam<SectionCase> {};
+
+TEST_P(BothForms, RenderTheSameBits)
+{
+    for (bool playing : {false, true}) {
+        const Rendering four = Render(GetParam(), true, playing);
+        const Rendering one = Render(GetParam(), false, playing);
+        EXPECT_FALSE(one.fourSamplesPerPass);
+        ASSERT_EQ(four.samples.size(), one.samples.size());
+        size_t firstDifference = 0;
+        while (firstDifference < one.samples.size() &&
+               std::memcmp(&four.samples[firstDifference], &one.samples[firstDifference], sizeof(float)) == 0)
+            ++firstDifference;
+        EXPECT_EQ(firstDifference, one.samples.size())
+            << (playing ? "playing" : "standing") << ": the first sample that differs";
+        EXPECT_EQ(four.positions, one.positions) << (playing ? "playing" : "standing");
+        EXPECT_NE(one.samples[one.samples.size() - 1], -1.0f) << "every sample is rendered";
+    }
+}
+
+TEST_P(BothForms, FeedForwardChainsTakeFourSamplesAPass)
+{
+    const SectionCase& c = GetParam();
+    bool feedForward = false;
+    for (const SectionCase& f : kFeedForward)
+        feedForward = feedForward || std::string(f.what) == c.what;
+    for (const SectionCase& f : BenchChains())
+        feedForward = feedForward || std::string(f.what) == c.what;
+    EXPECT_EQ(Render(c, true, false).fourSamplesPerPass, feedForward);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMonoChain, BothForms, ::testing::ValuesIn(EveryMonoChain()));
 
 } // namespace

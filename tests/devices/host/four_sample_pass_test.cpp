@@ -326,4 +326,37 @@ TEST_P(BothForms, FeedForwardChainsTakeFourSamplesAPass)
 
 INSTANTIATE_TEST_SUITE_P(EveryMonoChain, BothForms, ::testing::ValuesIn(EveryMonoChain()));
 
+// A fault in a pass: the block is silent and the end point uncompiled, as for a fault in
+// one sample, and the samples counted done are those before the faulting pass. The code
+// (said to carry nothing, so that it may run four samples a pass) faults from the pass
+// whose first sample's counter is 102 on: one sample a pass, sample 102; four a pass,
+// the pass of samples 104 to 107.
+TEST(FourSamplePassFault, SilencesTheBlockAndCountsTheSamplesBeforeThePass)
+{
+    struct Case {
+        bool four;
+        int32_t counterAfter;
+    };
+    for (const Case c : {Case{true, 104}, Case{false, 102}}) {
+        SCOPED_TRACE(c.four);
+        RenderBench render;
+        ScopedRunMode mode(kRunModeVst3);
+        render.MakeEndPoints(0, 1);
+        CPassStream* faulty = render.bench.Make<CPassStream>(kStreamSource);
+        faulty->UseText("test:fault-from-102", "streamout out0;"
+                                               "cvtsi2ss xmm0,ecx; shufps xmm0,xmm0,0; movaps out0,xmm0;"
+                                               "cmp ecx,102; jl fine; xor eax,eax; mov eax,[rax]; fine:");
+        faulty->GetCodeImage()->SetCarriesNothing(true);
+        Link(faulty, 0, render.hostOut, 0);
+        render.hostOut->AllowFourSamplePasses(c.four);
+        render.Synth().Recompile(true);
+        ASSERT_TRUE(render.hostOut->IsCompiled());
+        EXPECT_EQ(render.hostOut->IsFourSamplesPerPass(), c.four);
+        render.Render(0, RenderBench::kBlock, 1);
+        EXPECT_EQ(render.out[0], std::vector<float>(RenderBench::kBlock, 0.0f));
+        EXPECT_FALSE(render.hostOut->IsCompiled());
+        EXPECT_EQ(render.hostOut->GetSampleCounter(), c.counterAfter);
+    }
+}
+
 } // namespace

@@ -233,6 +233,26 @@ RunCompiledSamples:
         movss   dword ptr [r11+\offset], xmm0
         .endm
 
+// While playing, after `steps` samples: the musical position moved on by one step a
+// sample (one addition each, as many samples apart would make them), then its float copy
+// and the frame position of the next sample.
+        .macro MOVE_POSITIONS steps
+        mov     r8, [r12+32]
+        movsd   xmm0, qword ptr [r8]
+        .rept \steps
+        addsd   xmm0, qword ptr [r12+48]
+        .endr
+        movsd   qword ptr [r8], xmm0
+        cvtsd2ss xmm0, xmm0
+        mov     r10, [r12+40]
+        movss   dword ptr [r10], xmm0
+        mov     eax, [r12+76]
+        add     eax, r13d
+        cvtsi2ss xmm0, eax
+        mov     r10, [r12+24]
+        movss   dword ptr [r10], xmm0
+        .endm
+
         .macro STEP_BODY add, playing, two
         // The channels at this sample's byte offset (never negative), which two channels
         // keep in r15 and any other number works out.
@@ -254,18 +274,7 @@ RunCompiledSamples:
         .endif
         inc     r13d
         .if \playing
-        mov     r8, [r12+32]
-        movsd   xmm0, qword ptr [r8]
-        addsd   xmm0, qword ptr [r12+48]
-        movsd   qword ptr [r8], xmm0
-        cvtsd2ss xmm0, xmm0
-        mov     r10, [r12+40]
-        movss   dword ptr [r10], xmm0
-        mov     eax, [r12+76]
-        add     eax, r13d
-        cvtsi2ss xmm0, eax
-        mov     r10, [r12+24]
-        movss   dword ptr [r10], xmm0
+        MOVE_POSITIONS 1
         .endif
         cmp     r13d, [r12+72]
         .endm
@@ -315,21 +324,7 @@ RunCompiledSamples:
         jne     2b
         add     r13d, 4
         .if \playing
-        mov     r8, [r12+32]
-        movsd   xmm0, qword ptr [r8]
-        addsd   xmm0, qword ptr [r12+48]
-        addsd   xmm0, qword ptr [r12+48]
-        addsd   xmm0, qword ptr [r12+48]
-        addsd   xmm0, qword ptr [r12+48]
-        movsd   qword ptr [r8], xmm0
-        cvtsd2ss xmm0, xmm0
-        mov     r10, [r12+40]
-        movss   dword ptr [r10], xmm0
-        mov     eax, [r12+76]
-        add     eax, r13d
-        cvtsi2ss xmm0, eax
-        mov     r10, [r12+24]
-        movss   dword ptr [r10], xmm0
+        MOVE_POSITIONS 4
         .endif
         cmp     r13d, [r12+72]
         .endm

@@ -53,7 +53,9 @@ void DspSampleCarry::Write(std::string_view name, bool compound)
     if (compound)
         Read(name, false);
     const auto found = m_names.find(std::string(name));
-    if (found == m_names.end())
+    // An input's slot is its source's (an unlinked input's is shared): what is written
+    // there may reach code that reads it before this code runs.
+    if (found == m_names.end() || found->second.input)
         m_carries = true;
     else
         found->second.written = true;

@@ -12,7 +12,8 @@
 // sample to another, or one lane to another, makes the text carry: a stage other than the
 // sample's own (stage 0 runs once, stages 1 and 3 in other orders), a hop (every n-th
 // sample), a loop (its count may skip the writes), an element written to an array (the
-// array keeps it), and a read or write of chosen lanes.
+// array keeps it), a read or write of chosen lanes, and a write to an input (its slot is
+// its source's, which other code may read before this code runs).
 //
 // Reads are recorded as the parser meets them, writes when their statement completes, so
 // a read the parser tries and abandons can only make the answer more careful.

@@ -318,7 +318,7 @@ bool IAudioOutputProcessing::RunPlannedSamples(int first, int count, int channel
     *run.framePosition = float(run.samplePosition);
     // Whole four-sample passes first where the code has them, then the rest one sample a
     // pass; a fault in either ends the run where it struck.
-    const int groups = m_groupRunCode && plan.stride == 1 ? count & ~3 : 0;
+    const int groups = m_groupRunCode ? count & ~3 : 0;
     bool ran = true;
     if (groups > 0) {
         run.code = m_groupRunCode->Data();

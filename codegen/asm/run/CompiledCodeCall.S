@@ -180,7 +180,14 @@ RunCompiledSamples:
         // Four samples a pass: any number of channels, from r14 to r15, and the steps
         // that write four samples of each.
         lea     rcx, [rip+SampleGroupSteps]
-        jmp     1f
+        cmp     dword ptr [r12+60], 4
+        je      5f
+        or      eax, 4
+5:
+        shl     r15, 4
+        add     r15, r14
+        mov     rdx, [r12+8]
+        jmp     3f
 0:
         cmp     r15d, 2
         jne     1f
@@ -299,17 +306,36 @@ RunCompiledSamples:
 
 // What a run of four-sample passes does between two passes: each channel's four values
 // (the four lanes of its source) stored in (or added to) its destination at this pass's
-// first sample, whose samples lie four bytes apart; `done` four on and, while playing,
-// the musical position moved on sample by sample, so that it comes out as four steps of
-// a one-sample run leave it, then the copies of both positions.
-        .macro GROUP_STEP_BODY add, playing
+// four samples, in one store where they lie four bytes apart (`strided` clear) and one a
+// sample at the run's stride otherwise; `done` four on and, while playing, the musical
+// position moved on sample by sample, so that it comes out as four steps of a one-sample
+// run leave it, then the copies of both positions.
+        .macro GROUP_STEP_BODY add, playing, strided
         mov     eax, r13d
+        .if \strided
+        imul    eax, [r12+60]
+        movsxd  r9, dword ptr [r12+60]
+        .else
         shl     eax, 2
+        .endif
         mov     r8, r14
         jmp     3f
 2:
         mov     r10, [r8]
         mov     r11, [r8+8]
+        .if \strided
+        add     r11, rax
+        .irp    lane, 0, 4, 8, 12
+        .if \add
+        movss   xmm0, dword ptr [r11]
+        addss   xmm0, dword ptr [r10+\lane]
+        .else
+        movss   xmm0, dword ptr [r10+\lane]
+        .endif
+        movss   dword ptr [r11], xmm0
+        add     r11, r9
+        .endr
+        .else
         .if \add
         movups  xmm0, xmmword ptr [r11+rax]
         movups  xmm1, xmmword ptr [r10]
@@ -318,6 +344,7 @@ RunCompiledSamples:
         movups  xmm0, xmmword ptr [r10]
         .endif
         movups  xmmword ptr [r11+rax], xmm0
+        .endif
         add     r8, 16
 3:
         cmp     r8, r15
@@ -329,25 +356,31 @@ RunCompiledSamples:
         cmp     r13d, [r12+72]
         .endm
 
-        .macro GROUP_STEP name, add, playing
+        .macro GROUP_STEP name, add, playing, strided
         .p2align 4
 \name:
         .cfi_startproc
-        GROUP_STEP_BODY \add, \playing
+        GROUP_STEP_BODY \add, \playing, \strided
         ret
         .cfi_endproc
         .endm
 
-        GROUP_STEP SampleGroupStep0, 0, 0
-        GROUP_STEP SampleGroupStep1, 1, 0
-        GROUP_STEP SampleGroupStep2, 0, 1
-        GROUP_STEP SampleGroupStep3, 1, 1
+        GROUP_STEP SampleGroupStep0, 0, 0, 0
+        GROUP_STEP SampleGroupStep1, 1, 0, 0
+        GROUP_STEP SampleGroupStep2, 0, 1, 0
+        GROUP_STEP SampleGroupStep3, 1, 1, 0
+        GROUP_STEP SampleGroupStep4, 0, 0, 1
+        GROUP_STEP SampleGroupStep5, 1, 0, 1
+        GROUP_STEP SampleGroupStep6, 0, 1, 1
+        GROUP_STEP SampleGroupStep7, 1, 1, 1
 
         .section .rodata
         .p2align 2
 SampleGroupSteps:
         .long   SampleGroupStep0-SampleGroupSteps, SampleGroupStep1-SampleGroupSteps
         .long   SampleGroupStep2-SampleGroupSteps, SampleGroupStep3-SampleGroupSteps
+        .long   SampleGroupStep4-SampleGroupSteps, SampleGroupStep5-SampleGroupSteps
+        .long   SampleGroupStep6-SampleGroupSteps, SampleGroupStep7-SampleGroupSteps
 SampleSteps:
         .long   SampleStep0-SampleSteps, SampleStep1-SampleSteps, SampleStep2-SampleSteps
         .long   SampleStep3-SampleSteps, SampleStep4-SampleSteps, SampleStep5-SampleSteps

@@ -29,8 +29,8 @@ struct CompiledRunChannel {
 // `twoChannelCode` its second loop, or null; `step` is the run's own, set by
 // RunCompiledSamples. With `fourSamples` the code is a run of four-sample passes
 // (WriteSampleGroupRunCode): each pass takes four samples, one a lane, and stores all four
-// lanes of each channel's source at `done` (the destinations' samples four bytes apart,
-// `strideBytes` unused); `count - done` is then a multiple of four.
+// lanes of each channel's source as the samples from `done` on, `strideBytes` apart;
+// `count - done` is then a multiple of four.
 struct CompiledSampleRun {
     const void* code;
     void* data;

@@ -7,7 +7,9 @@
 // the process code followed by the component's own WriteOutputSample. Outside the editor
 // a component whose samples are plain copies gives a plan of them instead, and a run of
 // samples then enters the code once and writes them without a call a sample: the compile
-// keeps, beside the process code, the same code written as a run (SampleRunCode.h).
+// keeps, beside the process code, the same code written as a run (SampleRunCode.h), and
+// where every piece of it carries nothing from one sample to the next, a run of passes
+// of four consecutive samples, one a lane, which takes a run's whole groups of four.
 //
 // Calling order: Recompile (sizes the data block, makes the sound process, compiles,
 // binds and initialises), then ProcessSamples for every block while IsCompiled holds.
@@ -39,8 +41,8 @@ struct CodeFormSplice;
 
 // Where a run of samples puts each channel: lane 0 of a channel's source is stored in
 // (or, with `add`, added to) its destination, which moves on by `stride` floats a sample.
-// Every source is a whole stream slot of four lanes: a run of four-sample passes, which
-// only a stride of 1 takes, stores all four as four consecutive samples.
+// Every source is a whole stream slot of four lanes: a run of four-sample passes stores
+// all four as four consecutive samples.
 struct OutputRunPlan {
     static constexpr int kMaxChannels = 32;
     // False when the plan is full.

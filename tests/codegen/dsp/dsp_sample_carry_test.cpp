@@ -56,6 +56,7 @@ const CarryCase kCarrying[] = {
     {"a lane mask read", "streamin in0; streamout out0; out0 = in0{0,2};"},
     {"a lane written", "streamin in0; streamout out0; out0(0) = in0;"},
     {"a constant other in each lane", "streamin in0; streamout out0; float g = {1,2,3,4}; out0 = in0 * g;"},
+    {"an input written", "streamin in0; streamout out0; in0 = in0 * 2; out0 = in0;"},
     {"a name no declaration gave", "streamin in0; streamout out0; out0 = in0 * _PI;"},
 };
 

@@ -14,6 +14,8 @@
 #include "engine/sound/CSoundProcess.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "stream/primitives/CInstStreamCode.h"
+#include "stream/voices/CInstStreamMonoToPoly.h"
+#include "stream/voices/CInstStreamPolyToMono.h"
 #include "tests/devices/host/RenderBench.h"
 #include "tests/support/ScopedRunMode.h"
 
@@ -159,6 +161,38 @@ TEST_P(ScalarSection, ListsOneSamplePerPass)
 
 INSTANTIATE_TEST_SUITE_P(Chains, FeedForwardSection, ::testing::ValuesIn(kFeedForward));
 INSTANTIATE_TEST_SUITE_P(Chains, ScalarSection, ::testing::ValuesIn(kScalar));
+
+// Feed-forward mono code into a poly section and its voice sum into feed-forward mono
+// code: the voices run one sample a pass, and so does all mono code around them.
+TEST(FourSamplePass, MonoCodeAroundAPolySectionTakesOneSampleAPass)
+{
+    SectionBench chain;
+    TestCatalogue& c = chain.bench.Catalogue();
+    c.Define(CInstStreamMonoToPoly::kTypeId, {ctMono}, {ctPoly});
+    c.Register<CInstStreamMonoToPoly>(CInstStreamMonoToPoly::kTypeId);
+    c.Define(CInstStreamPolyToMono::kTypeId, {ctPoly}, {ctMono, ctString});
+    c.Register<CInstStreamPolyToMono>(CInstStreamPolyToMono::kTypeId);
+    CInst* before = chain.Add({0, kStep});
+    auto* toPoly = chain.bench.Make<CInstStreamMonoToPoly>(CInstStreamMonoToPoly::kTypeId);
+    auto* voice = chain.bench.Make<CInstStreamCode>(CInstStreamCode::kDspTypeId);
+    CMultiLineStateData edit;
+    edit.text = "polyin v; polyout o; o = v * 2;";
+    voice->ApplyEditState(edit);
+    auto* sum = chain.bench.Make<CInstStreamPolyToMono>(CInstStreamPolyToMono::kTypeId);
+    auto* after = chain.bench.Make<CInstStreamCode>(CInstStreamCode::kDspTypeId);
+    edit.text = kStep;
+    after->ApplyEditState(edit);
+    Link(before, 1, toPoly, 0);
+    Link(toPoly, 0, voice, 0);
+    Link(voice, 1, sum, 0);
+    Link(sum, 0, after, 0);
+    Link(after, 1, chain.hostOut, 0);
+    chain.Synth().Recompile(true);
+    ASSERT_TRUE(chain.hostOut->IsCompiled());
+    const std::string listing = chain.hostOut->GetCodeListing(chain.hostOut->NextTriggerId(), 20).GetString();
+    EXPECT_NE(listing.find(kOneSample), std::string::npos) << listing;
+    EXPECT_FALSE(chain.hostOut->IsFourSamplesPerPass());
+}
 
 TEST(FourSamplePass, ACarryingTextEditedToAFeedForwardOneChangesThePass)
 {

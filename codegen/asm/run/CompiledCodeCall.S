@@ -286,23 +286,29 @@ RunCompiledSamples:
         cmp     r13d, [r12+72]
         .endm
 
-        .macro SAMPLE_STEP name, add, playing, two
+// A step of its own: `body` (STEP_BODY or GROUP_STEP_BODY) for each choice of adding,
+// playing and the body's third choice, which are bits 0, 1 and 2 of the step's index.
+        .macro STEP_FUNCTION name, body, add, playing, third
         .p2align 4
 \name:
         .cfi_startproc
-        STEP_BODY \add, \playing, \two
+        \body \add, \playing, \third
         ret
         .cfi_endproc
         .endm
 
-        SAMPLE_STEP SampleStep0, 0, 0, 0
-        SAMPLE_STEP SampleStep1, 1, 0, 0
-        SAMPLE_STEP SampleStep2, 0, 1, 0
-        SAMPLE_STEP SampleStep3, 1, 1, 0
-        SAMPLE_STEP SampleStep4, 0, 0, 1
-        SAMPLE_STEP SampleStep5, 1, 0, 1
-        SAMPLE_STEP SampleStep6, 0, 1, 1
-        SAMPLE_STEP SampleStep7, 1, 1, 1
+        .macro STEP_FUNCTIONS prefix, body
+        STEP_FUNCTION \prefix\()0, \body, 0, 0, 0
+        STEP_FUNCTION \prefix\()1, \body, 1, 0, 0
+        STEP_FUNCTION \prefix\()2, \body, 0, 1, 0
+        STEP_FUNCTION \prefix\()3, \body, 1, 1, 0
+        STEP_FUNCTION \prefix\()4, \body, 0, 0, 1
+        STEP_FUNCTION \prefix\()5, \body, 1, 0, 1
+        STEP_FUNCTION \prefix\()6, \body, 0, 1, 1
+        STEP_FUNCTION \prefix\()7, \body, 1, 1, 1
+        .endm
+
+        STEP_FUNCTIONS SampleStep, STEP_BODY
 
 // What a run of four-sample passes does between two passes: each channel's four values
 // (the four lanes of its source) stored in (or added to) its destination at this pass's
@@ -356,23 +362,7 @@ RunCompiledSamples:
         cmp     r13d, [r12+72]
         .endm
 
-        .macro GROUP_STEP name, add, playing, strided
-        .p2align 4
-\name:
-        .cfi_startproc
-        GROUP_STEP_BODY \add, \playing, \strided
-        ret
-        .cfi_endproc
-        .endm
-
-        GROUP_STEP SampleGroupStep0, 0, 0, 0
-        GROUP_STEP SampleGroupStep1, 1, 0, 0
-        GROUP_STEP SampleGroupStep2, 0, 1, 0
-        GROUP_STEP SampleGroupStep3, 1, 1, 0
-        GROUP_STEP SampleGroupStep4, 0, 0, 1
-        GROUP_STEP SampleGroupStep5, 1, 0, 1
-        GROUP_STEP SampleGroupStep6, 0, 1, 1
-        GROUP_STEP SampleGroupStep7, 1, 1, 1
+        STEP_FUNCTIONS SampleGroupStep, GROUP_STEP_BODY
 
         .section .rodata
         .p2align 2

@@ -173,6 +173,19 @@ void HeadlessBackend::BreakGrab()
     Queue(broken);
 }
 
+void HeadlessBackend::FocusAway(NativeWindow to, uint32_t time)
+{
+    const NativeWindow from = m_focus;
+    m_focus = to;
+    if (!from || from == to)
+        return;
+    RawEvent out;
+    out.kind = RawKind::LostFocus;
+    out.window = from;
+    out.time = time;
+    Queue(out);
+}
+
 NativeWindow HeadlessBackend::DeepestAt(NativeWindow window, POINT p) const
 {
     for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {

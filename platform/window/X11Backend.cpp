@@ -47,7 +47,8 @@ int OnXIoError(Display* display)
 void OnIoErrorExit(Display*, void*) { g_lost.store(true); }
 
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
+                            EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask |
+                            FocusChangeMask;
 
 uint32_t Channel(uint32_t argb, int shift, unsigned long mask)
 {
@@ -322,6 +323,16 @@ void X11Backend::SetInputFocus(NativeWindow window, uint32_t time)
         Checked([&] { XSetInputFocus(m_display, window, RevertToParent, time ? time : CurrentTime); });
 }
 
+NativeWindow X11Backend::FocusHolder()
+{
+    if (Lost())
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    return focus;
+}
+
 void X11Backend::SetCursorShape(NativeWindow window, unsigned shape)
 {
     if (Lost())
@@ -396,6 +407,14 @@ bool X11Backend::Translate(const XEvent& x, RawEvent& e)
         XRefreshKeyboardMapping(const_cast<XMappingEvent*>(&x.xmapping));
         LoadKeymap();
         e.kind = RawKind::KeyboardMapping;
+        return true;
+    case FocusOut:
+        // The focus moving to a child of the window, or the pointer's focus, moves it
+        // nowhere else; a grab (a menu's, a window manager's) takes no focus.
+        if (x.xfocus.detail == NotifyInferior || x.xfocus.detail == NotifyPointer || x.xfocus.mode != NotifyNormal)
+            return false;
+        e.kind = RawKind::LostFocus;
+        e.window = x.xfocus.window;
         return true;
     case DestroyNotify:
         e.kind = RawKind::Destroyed;

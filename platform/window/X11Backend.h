@@ -30,6 +30,7 @@ public:
     void UngrabKeyboard(uint32_t time) override;
     void SetInputFocus(NativeWindow window, uint32_t time) override;
     void SetCursorShape(NativeWindow window, unsigned shape) override;
+    NativeWindow FocusHolder() override;
     bool KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0) override;
     void HeldKeys(std::vector<HeldKey>& held) override;
     POINT QueryPointer() override;

@@ -100,7 +100,7 @@ TEST_F(X11WindowTest, GdiplusPaintReadsBackExactlyFromTheServer)
 // What an edit control told its listener at its end.
 struct EndRecorder : IInPlaceEditListener {
     void OnEditTextChanged() override {}
-    void OnEditEnded() override { ends.push_back(edit->GetWindowText()); }
+    void OnEditEnded(bool, bool) override { ends.push_back(edit->GetWindowText()); }
     CInPlaceEdit* edit = nullptr;
     std::vector<std::string> ends;
 };

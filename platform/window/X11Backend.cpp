@@ -1,6 +1,7 @@
 #include "platform/window/X11Backend.h"
 
 #include "platform/window/Cp1252Keysym.h"
+#include "platform/window/X11Clipboard.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -104,6 +105,10 @@ X11Backend::X11Backend(Display* display)
 
 X11Backend::~X11Backend()
 {
+    if (m_clipboard && !Lost()) {
+        m_clipboard->HandOffToManager();
+        m_clipboard.reset();
+    }
     if (g_ours.load() == m_display)
         g_ours.store(nullptr);
     if (!Lost())
@@ -323,6 +328,13 @@ void X11Backend::SetInputFocus(NativeWindow window, uint32_t time)
         Checked([&] { XSetInputFocus(m_display, window, RevertToParent, time ? time : CurrentTime); });
 }
 
+ClipboardBackend* X11Backend::Clipboard()
+{
+    if (!m_clipboard && !Lost())
+        m_clipboard = std::make_unique<X11Clipboard>(m_display);
+    return m_clipboard.get();
+}
+
 NativeWindow X11Backend::FocusHolder()
 {
     if (Lost())
@@ -477,6 +489,8 @@ bool X11Backend::NextEvent(RawEvent& event)
         XEvent x;
         XNextEvent(m_display, &x);
         event = RawEvent{};
+        if (m_clipboard && m_clipboard->Handle(x))
+            continue;
         if (Translate(x, event))
             return true;
     }

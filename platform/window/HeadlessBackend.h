@@ -67,6 +67,9 @@ public:
     // The picture of a top window (0xAARRGGBB, its width per row), and its size.
     const std::vector<uint32_t>& Picture(NativeWindow top) const;
     RECT Geometry(NativeWindow window) const;
+    // The screen's pixels over area (0xFFRRGGBB rows): the shown top windows, later ones
+    // above, black where none is.
+    std::vector<uint32_t> ScreenPicture(const RECT& area) const;
     bool Exists(NativeWindow window) const { return m_windows.count(window) != 0; }
     bool Visible(NativeWindow window) const;
     NativeWindow Parent(NativeWindow window) const;

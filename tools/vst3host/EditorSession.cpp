@@ -238,24 +238,7 @@ void EditorSession::Drag(const EditorDrag& drag)
                             "), outside the editor's " + std::to_string(size.getWidth()) + " x " +
                             std::to_string(size.getHeight()) + " pixels");
     Display* d = m_state->display.get();
-    const ComponentHandler& handler = m_instance.Handler();
-    // Serves the run loop until no edit came for the quiet time, or until pred holds.
-    const auto serveUntil = [&](milliseconds quiet, milliseconds limit, auto pred) {
-        const Clock::time_point end = Clock::now() + limit;
-        size_t seen = handler.Calls().size();
-        Clock::time_point lastChange = Clock::now();
-        while (Clock::now() < end) {
-            std::this_thread::sleep_for(kServeSlice);
-            m_state->frame->Serve();
-            const std::vector<HandlerCall> calls = handler.Calls();
-            if (calls.size() != seen) {
-                seen = calls.size();
-                lastChange = Clock::now();
-            }
-            if (pred(calls) && Clock::now() - lastChange >= quiet)
-                return;
-        }
-    };
+    const auto serveUntil = [&](milliseconds quiet, milliseconds limit, auto pred) { ServeQuietly(quiet, limit, pred); };
     const auto always = [](const std::vector<HandlerCall>&) { return true; };
     const auto moveTo = [&](int x, int y) {
         XTestFakeMotionEvent(d, -1, m_state->screenX + x, m_state->screenY + y, CurrentTime);
@@ -276,6 +259,42 @@ void EditorSession::Drag(const EditorDrag& drag)
     XSync(d, False);
     serveUntil(kQuietAfterStep, kEndEditLimit, [](const std::vector<HandlerCall>& calls) { return OpenEdits(calls) <= 0; });
 }
+
+void EditorSession::ServeQuietly(milliseconds quiet, milliseconds limit,
+                                 const std::function<bool(const std::vector<HandlerCall>&)>& done,
+                                 const std::function<void()>& also)
+{
+    const ComponentHandler& handler = m_instance.Handler();
+    const Clock::time_point end = Clock::now() + limit;
+    size_t seen = handler.Calls().size();
+    Clock::time_point lastChange = Clock::now();
+    while (Clock::now() < end) {
+        std::this_thread::sleep_for(kServeSlice);
+        m_state->frame->Serve();
+        if (also)
+            also();
+        const std::vector<HandlerCall> calls = handler.Calls();
+        if (calls.size() != seen) {
+            seen = calls.size();
+            lastChange = Clock::now();
+        }
+        if (done(calls) && Clock::now() - lastChange >= quiet)
+            return;
+    }
+}
+
+void EditorSession::ServeUntilQuiet(const std::function<void()>& also, bool editsEnded)
+{
+    ServeQuietly(
+        kQuietAfterStep, kEndEditLimit,
+        [editsEnded](const std::vector<HandlerCall>& calls) { return !editsEnded || OpenEdits(calls) <= 0; }, also);
+}
+
+Display* EditorSession::Connection() const { return m_state->display.get(); }
+int EditorSession::ScreenX() const { return m_state->screenX; }
+int EditorSession::ScreenY() const { return m_state->screenY; }
+int EditorSession::Width() const { return m_state->size.getWidth(); }
+int EditorSession::Height() const { return m_state->size.getHeight(); }
 
 void EditorSession::PressKey(const std::string& name)
 {

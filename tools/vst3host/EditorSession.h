@@ -10,6 +10,9 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
+
+struct _XDisplay;
 
 // A left-button drag: pressed at editor pixel (x, y), moved by (dx, dy), released.
 struct EditorDrag {
@@ -52,7 +55,25 @@ public:
     // Throws Vst3HostError when the picture cannot be read or written.
     void WritePicture(const std::string& path, std::ostream& out);
 
+    // For a script: the host's own connection (its input goes through XTest), where the
+    // editor lies on the screen and its size.
+    _XDisplay* Connection() const;
+    int ScreenX() const;
+    int ScreenY() const;
+    int Width() const;
+    int Height() const;
+    // Serves the run loop (and also, each round) until no edit has come for a while and,
+    // with editsEnded, every begun edit has ended, or a limit only a hang reaches.
+    void ServeUntilQuiet(const std::function<void()>& also = {}, bool editsEnded = true);
+    // The plug-in's edits so far.
+    std::vector<HandlerCall> Calls() const { return m_instance.Handler().Calls(); }
+
 private:
+    // Serves until no edit came for the quiet time and done(calls) holds, or the limit.
+    void ServeQuietly(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,
+                      const std::function<bool(const std::vector<HandlerCall>&)>& done,
+                      const std::function<void()>& also = {});
+
     struct State;
     std::unique_ptr<State> m_state;
     Vst3Instance& m_instance;

@@ -3,6 +3,7 @@
 // holds the view, a frame offers the run loop (timers and descriptors, served here on
 // our thread), the pointer is driven through XTest as a user's hand would, and what the
 // window shows is read back and written as a PNG.
+#include "tools/hostcommon/ScriptedEditor.h"
 #include "tools/vst3host/Vst3Instance.h"
 
 #include <chrono>
@@ -19,7 +20,7 @@ struct EditorDrag {
     int x = 0, y = 0, dx = 0, dy = 0;
 };
 
-class EditorSession {
+class EditorSession : public ScriptedEditor {
 public:
     // Opens the editor in a window placed on the screen so that the drag, when given,
     // stays on it as far as the screen allows. Throws Vst3HostError without a display,
@@ -29,7 +30,7 @@ public:
     // opens nothing: a run checks this before it writes any file.
     static void CheckAvailable(Vst3Instance& instance);
     // Removes the view and destroys the window.
-    ~EditorSession();
+    ~EditorSession() override;
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
 
@@ -53,26 +54,16 @@ public:
     // until the limit has passed; answers whether it does.
     bool SettleUntilShown(uint32_t rgb, std::chrono::milliseconds limit);
     // Throws Vst3HostError when the picture cannot be read or written.
-    void WritePicture(const std::string& path, std::ostream& out);
+    void WritePicture(const std::string& path, std::ostream& out) override;
 
-    // For a script: the host's own connection (its input goes through XTest), where the
-    // editor lies on the screen and its size.
-    _XDisplay* Connection() const;
-    int ScreenX() const;
-    int ScreenY() const;
-    int Width() const;
-    int Height() const;
-    // Serves the run loop (and also, each round) until no edit has come for a while and,
-    // with editsEnded, every begun edit has ended, or a limit only a hang reaches.
-    void ServeUntilQuiet(const std::function<void()>& also = {}, bool editsEnded = true);
-    // The plug-in's edits so far.
-    std::vector<HandlerCall> Calls() const { return m_instance.Handler().Calls(); }
+    // What a script asks of it.
+    _XDisplay* Connection() const override;
+    int ScreenX() const override;
+    int ScreenY() const override;
+    void ServeOnce() override { Serve(1); }
+    std::vector<HostEdit> Edits() const override;
 
 private:
-    // Serves until no edit came for the quiet time and done(calls) holds, or the limit.
-    void ServeQuietly(std::chrono::milliseconds quiet, std::chrono::milliseconds limit,
-                      const std::function<bool(const std::vector<HandlerCall>&)>& done,
-                      const std::function<void()>& also = {});
 
     struct State;
     std::unique_ptr<State> m_state;

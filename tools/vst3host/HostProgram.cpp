@@ -3,10 +3,10 @@
 #include "tools/vst3host/EditorPicture.h"
 #include "tools/hostcommon/AudioLevel.h"
 #include "tools/hostcommon/EditorScript.h"
+#include "tools/hostcommon/EditorScriptPlayer.h"
 #include "tools/hostcommon/HostFiles.h"
 #include "tools/hostcommon/HostNumbers.h"
 #include "tools/hostcommon/NoteScript.h"
-#include "tools/vst3host/EditorScriptPlayer.h"
 #include "tools/vst3host/EditorSession.h"
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"
@@ -141,13 +141,7 @@ std::vector<TimedEvent> DragInEditor(const HostOptions& options, Vst3Instance& i
 // picture after the last when one is asked for; answers the edits as DragInEditor does.
 std::vector<TimedEvent> ScriptInEditor(const HostOptions& options, Vst3Instance& instance, std::ostream& out)
 {
-    const std::vector<uint8_t> bytes = ReadFileBytes(options.editorScript);
-    std::vector<ScriptLine> lines;
-    try {
-        lines = ParseEditorScript(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const ScriptError& e) {
-        throw Vst3HostError(options.editorScript + ": " + e.what());
-    }
+    const std::vector<ScriptLine> lines = ReadEditorScriptFile(options.editorScript);
     return EditsDuring(instance, out, [&] {
         EditorSession session(instance);
         // The view's own windows are mapped and listening before the first line.

@@ -1,9 +1,11 @@
-#include "tools/vst3host/EditorScriptPlayer.h"
+#include "tools/hostcommon/EditorScriptPlayer.h"
 
 #include "platform/mfc/Cp1252.h"
 #include "tools/hostcommon/HostClipboard.h"
+#include "tools/hostcommon/HostError.h"
+#include "tools/hostcommon/HostFiles.h"
+#include "tools/hostcommon/ScriptedEditor.h"
 #include "tools/hostcommon/WindowPicture.h"
-#include "tools/vst3host/EditorSession.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -50,9 +52,19 @@ std::string Quote(const std::string& text)
 
 } // namespace
 
-EditorScriptPlayer::EditorScriptPlayer(EditorSession& session, std::ostream& out)
+std::vector<ScriptLine> ReadEditorScriptFile(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = ReadFileBytes(path);
+    try {
+        return ParseEditorScript(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const ScriptError& e) {
+        throw HostError(path + ": " + e.what());
+    }
+}
+
+EditorScriptPlayer::EditorScriptPlayer(ScriptedEditor& session, std::ostream& out)
     : m_session(session), m_out(out), m_clipboard(std::make_unique<HostClipboard>(session.Connection())),
-      m_printed(session.Calls().size())
+      m_printed(session.Edits().size())
 {
 }
 
@@ -60,7 +72,7 @@ EditorScriptPlayer::~EditorScriptPlayer() = default;
 
 void EditorScriptPlayer::Fail(const std::string& why) const
 {
-    throw Vst3HostError((m_line ? "editor script line " + std::to_string(m_line->number) + ": " : "") + why);
+    throw HostError((m_line ? "editor script line " + std::to_string(m_line->number) + ": " : "") + why);
 }
 
 void EditorScriptPlayer::Play(const std::vector<ScriptLine>& lines)
@@ -78,14 +90,14 @@ void EditorScriptPlayer::ServeClipboard() { m_clipboard->Serve(); }
 
 void EditorScriptPlayer::PrintEdits()
 {
-    const std::vector<HandlerCall> calls = m_session.Calls();
-    for (; m_printed < calls.size(); ++m_printed) {
-        const HandlerCall& c = calls[m_printed];
-        if (c.kind == HandlerCall::Kind::BeginEdit) {
+    const std::vector<HostEdit> edits = m_session.Edits();
+    for (; m_printed < edits.size(); ++m_printed) {
+        const HostEdit& c = edits[m_printed];
+        if (c.kind == HostEdit::Kind::Begin) {
             m_out << "begin edit " << c.id << '\n';
-        } else if (c.kind == HandlerCall::Kind::EndEdit) {
+        } else if (c.kind == HostEdit::Kind::End) {
             m_out << "end edit " << c.id << '\n';
-        } else if (c.kind == HandlerCall::Kind::PerformEdit) {
+        } else {
             char value[32];
             std::snprintf(value, sizeof value, "%f", c.value);
             m_out << "perform edit " << c.id << ' ' << value << '\n';
@@ -224,7 +236,7 @@ void EditorScriptPlayer::PlayLine(const ScriptLine& line)
             Fail("the clipboard cannot be taken");
         break;
     case ScriptVerb::PrintClipboard: {
-        const std::optional<std::string> text = m_clipboard->Read([this] { m_session.Serve(1); });
+        const std::optional<std::string> text = m_clipboard->Read([this] { m_session.ServeOnce(); });
         m_out << (text ? "clipboard " + Quote(*text) : std::string("clipboard none")) << '\n';
         break;
     }

@@ -4,7 +4,7 @@
 // offered and read as another program, pictures of the editor and of the screen around
 // it. After each line the run loop is served until no edit comes and every begun edit has
 // ended; the edits that came are printed, one a line. A line the host cannot play throws
-// Vst3HostError naming it.
+// HostError naming it.
 #include "tools/hostcommon/EditorScript.h"
 
 #include <functional>
@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
-class EditorSession;
 class HostClipboard;
+class ScriptedEditor;
+
+// The script of the file; throws HostError naming the file and the first bad line.
+std::vector<ScriptLine> ReadEditorScriptFile(const std::string& path);
 
 class EditorScriptPlayer {
 public:
-    EditorScriptPlayer(EditorSession& session, std::ostream& out);
+    EditorScriptPlayer(ScriptedEditor& session, std::ostream& out);
     ~EditorScriptPlayer();
     EditorScriptPlayer(const EditorScriptPlayer&) = delete;
     EditorScriptPlayer& operator=(const EditorScriptPlayer&) = delete;
@@ -36,7 +39,7 @@ private:
     void ServeClipboard();
     [[noreturn]] void Fail(const std::string& why) const;
 
-    EditorSession& m_session;
+    ScriptedEditor& m_session;
     std::ostream& m_out;
     std::unique_ptr<HostClipboard> m_clipboard;
     const ScriptLine* m_line = nullptr;

@@ -231,6 +231,19 @@ std::optional<std::string> X11Clipboard::Convert(unsigned long target, uint64_t 
     WaitUntil([&] { return m_notified; }, deadlineUs);
     if (!m_notified || m_notifiedProperty == None)
         return std::nullopt;
+    const std::optional<Property> answer = TakeProperty();
+    if (!answer)
+        return std::nullopt;
+    if (answer->type == Intern("INCR"))
+        return TakeIncrement(deadlineUs);
+    if (answer->whole && (answer->format == 8 || answer->format == 32))
+        return answer->bytes;
+    return std::nullopt;
+}
+
+std::optional<X11Clipboard::Property> X11Clipboard::TakeProperty()
+{
+    const unsigned long property = Intern(kProperty);
     ::Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -239,15 +252,11 @@ std::optional<std::string> X11Clipboard::Convert(unsigned long target, uint64_t 
     if (XGetWindowProperty(m_display, m_window, property, 0, long(kClipboardReadLimit / 4 + 1), True,
                            AnyPropertyType, &type, &format, &count, &after, &data) != Success)
         return std::nullopt;
-    std::optional<std::string> out;
-    if (type == Intern("INCR")) {
-        out = TakeIncrement(deadlineUs);
-    } else if (format == 8 && after == 0 && count <= kClipboardReadLimit) {
-        out = std::string(reinterpret_cast<const char*>(data), count);
-    } else if (format == 32 && after == 0) {
-        // Atoms (TARGETS) arrive as longs.
-        out = std::string(reinterpret_cast<const char*>(data), count * sizeof(long));
-    }
+    Property out{type, format, {}, after == 0 && count <= kClipboardReadLimit};
+    // Atoms (TARGETS) arrive as longs.
+    const size_t unit = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
+    if (data && out.whole)
+        out.bytes.assign(reinterpret_cast<const char*>(data), count * unit);
     if (data)
         XFree(data);
     if (after)
@@ -257,30 +266,20 @@ std::optional<std::string> X11Clipboard::Convert(unsigned long target, uint64_t 
 
 std::optional<std::string> X11Clipboard::TakeIncrement(uint64_t deadlineUs)
 {
-    const unsigned long property = Intern(kProperty);
     std::string out;
     for (;;) {
         m_newValue = false;
         WaitUntil([&] { return m_newValue; }, deadlineUs);
         if (!m_newValue)
             return std::nullopt;
-        ::Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(m_display, m_window, property, 0, long(kClipboardReadLimit / 4 + 1), True,
-                               AnyPropertyType, &type, &format, &count, &after, &data) != Success)
+        const std::optional<Property> step = TakeProperty();
+        if (!step)
             return std::nullopt;
-        const bool last = count == 0;
-        const bool fits = format == 8 && after == 0 && out.size() + count <= kClipboardReadLimit;
-        if (fits)
-            out.append(reinterpret_cast<const char*>(data), count);
-        if (data)
-            XFree(data);
-        if (!fits && !last)
-            return std::nullopt;
-        if (last)
+        if (step->bytes.empty())
             return out;
+        if (step->format != 8 || !step->whole || out.size() + step->bytes.size() > kClipboardReadLimit)
+            return std::nullopt;
+        out += step->bytes;
     }
 }
 

@@ -40,6 +40,13 @@ public:
     static constexpr size_t kStepBytes = 64 * 1024;
 
 private:
+    // A property taken (and deleted) from the hidden window.
+    struct Property {
+        unsigned long type;
+        int format;
+        std::string bytes;
+        bool whole; // none of it left behind, and within the read limit
+    };
     struct Outgoing {
         unsigned long requestor, property, type;
         std::string data;
@@ -54,6 +61,7 @@ private:
     bool SendStep(Outgoing& transfer);
     std::optional<std::string> Convert(unsigned long target, uint64_t deadlineUs);
     std::optional<std::string> TakeIncrement(uint64_t deadlineUs);
+    std::optional<Property> TakeProperty();
     std::optional<std::string> OwnData(unsigned long target);
     std::vector<unsigned long> Targets();
     // Serves the modal loop until done() or the deadline (microseconds of the clock).

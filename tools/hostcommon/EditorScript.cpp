@@ -358,6 +358,23 @@ private:
 
 } // namespace
 
+std::string QuoteScriptText(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        if (c == '\r')
+            continue;
+        out += c;
+    }
+    return out + '"';
+}
+
 ScriptError::ScriptError(int line, const std::string& why)
     : HostError("line " + std::to_string(line) + ": " + why), m_line(line)
 {

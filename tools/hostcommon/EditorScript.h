@@ -92,6 +92,9 @@ constexpr int kScriptMaxWheelNotches = 1000;
 constexpr int64_t kScriptMaxAdvanceMs = 24 * 3600 * 1000;
 constexpr int kScriptMaxRepeat = 100000;
 
+// A text as the logs show it: quoted, with \" \\ and \n as a script writes them; CR left out.
+std::string QuoteScriptText(const std::string& text);
+
 // The lines with an event, in order; throws ScriptError at the first bad line.
 std::vector<ScriptLine> ParseEditorScript(std::string_view text);
 // One line (without its end); false for a blank or comment line. Throws ScriptError.

@@ -33,22 +33,6 @@ unsigned ServerButton(ScriptButton b)
     return b == ScriptButton::Right ? 3 : b == ScriptButton::Middle ? 2 : 1;
 }
 
-// A text as the log shows it: quoted, with \" \\ and \n.
-std::string Quote(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        if (c != '\r')
-            out += c;
-    }
-    return out + '"';
-}
 
 } // namespace
 
@@ -237,7 +221,7 @@ void EditorScriptPlayer::PlayLine(const ScriptLine& line)
         break;
     case ScriptVerb::PrintClipboard: {
         const std::optional<std::string> text = m_clipboard->Read([this] { m_session.ServeOnce(); });
-        m_out << (text ? "clipboard " + Quote(*text) : std::string("clipboard none")) << '\n';
+        m_out << (text ? "clipboard " + QuoteScriptText(*text) : std::string("clipboard none")) << '\n';
         break;
     }
     case ScriptVerb::Menu:

@@ -16,6 +16,7 @@ namespace {
 
 constexpr uint64_t kWaitUs = 1'000'000;
 constexpr const char* kProperty = "CORVANE_CLIPBOARD";
+constexpr size_t kMostTransfers = 8;
 constexpr const char* kTextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "TEXT"};
 
 uint64_t NowUs() { return GetClock().NowMicroseconds(); }
@@ -126,6 +127,11 @@ bool X11Clipboard::Answer(unsigned long requestor, unsigned long property, unsig
     const long size = long(data->size());
     XChangeProperty(m_display, requestor, property, Intern("INCR"), 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&size), 1);
+    // A requestor that went away never asks for its next step: the oldest transfers go
+    // once too many are open.
+    std::erase_if(m_outgoing, [&](const Outgoing& o) { return o.requestor == requestor && o.property == property; });
+    if (m_outgoing.size() >= kMostTransfers)
+        m_outgoing.erase(m_outgoing.begin());
     m_outgoing.push_back({requestor, property, type, *data, 0});
     return true;
 }

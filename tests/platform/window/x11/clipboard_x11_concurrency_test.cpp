@@ -72,6 +72,42 @@ public:
         return future;
     }
 
+    // Runs a clipboard manager: once owned (the first future), it answers a SAVE_TARGETS
+    // request by reading the clipboard's UTF-8 text (the second), as managers keep a copy
+    // of what a program that ends owned.
+    std::pair<std::future<void>, std::future<std::optional<std::string>>> ManageClipboard()
+    {
+        auto owned = std::make_shared<std::promise<void>>();
+        auto saved = std::make_shared<std::promise<std::optional<std::string>>>();
+        auto futures = std::make_pair(owned->get_future(), saved->get_future());
+        m_thread = std::thread([this, owned, saved] {
+            XSetSelectionOwner(m_display, XInternAtom(m_display, "CLIPBOARD_MANAGER", False), m_window, CurrentTime);
+            XSync(m_display, False);
+            owned->set_value();
+            XEvent x;
+            while (NextEvent(x) && !(x.type == SelectionRequest &&
+                                     x.xselectionrequest.target == XInternAtom(m_display, "SAVE_TARGETS", False))) {
+            }
+            if (m_stop) {
+                saved->set_value(std::nullopt);
+                return;
+            }
+            const XSelectionRequestEvent request = x.xselectionrequest;
+            const std::optional<std::pair<std::string, std::string>> text = ReadOnThread("UTF8_STRING");
+            XEvent reply{};
+            reply.xselection.type = SelectionNotify;
+            reply.xselection.requestor = request.requestor;
+            reply.xselection.selection = request.selection;
+            reply.xselection.target = request.target;
+            reply.xselection.property = request.property;
+            reply.xselection.time = request.time;
+            XSendEvent(m_display, request.requestor, False, NoEventMask, &reply);
+            XFlush(m_display);
+            saved->set_value(text ? std::optional<std::string>(text->second) : std::nullopt);
+        });
+        return futures;
+    }
+
 private:
     bool NextEvent(XEvent& x)
     {
@@ -298,6 +334,25 @@ TEST_F(X11ClipboardTest, OurTextTooBigForOneRequestGoesInSteps)
     EXPECT_EQ(got->first, "UTF8_STRING");
     EXPECT_EQ(got->second, big);
     EXPECT_EQ(ReadText(), big) << "ours, read without the server";
+}
+
+TEST_F(X11ClipboardTest, AtTheEndARunningClipboardManagerKeepsACopyOfOurs)
+{
+    Display* own = XOpenDisplay(nullptr);
+    ASSERT_NE(own, nullptr);
+    {
+        X11Clipboard clipboard(own);
+        OtherClient manager;
+        ASSERT_TRUE(manager.Connected());
+        auto [owned, saved] = manager.ManageClipboard();
+        owned.wait();
+        ClipboardFormat text{"", "kept\r\nafter us"};
+        ASSERT_TRUE(clipboard.Own({{CF_TEXT, text}}));
+        clipboard.HandOffToManager(); // serves the manager's reads until it answers
+        ASSERT_EQ(saved.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_EQ(saved.get(), "kept\nafter us");
+    }
+    XCloseDisplay(own);
 }
 
 } // namespace

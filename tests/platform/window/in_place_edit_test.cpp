@@ -431,6 +431,17 @@ TEST_F(InPlaceEditKeysTest, TheMouseSelectsByDragAndWordsByDoubleClick)
     Type("X");
     EXPECT_EQ(edit->GetWindowText(), "alpha X gamma") << "a double-click selects the word";
     EXPECT_TRUE(log->ends.empty());
+
+    Open(0, "alpha beta gamma");
+    press(31);
+    release();
+    backend->Key(50, XK_Shift_L, true, m_time++);
+    press(229, kRawShift);
+    release();
+    backend->Key(50, XK_Shift_L, false, m_time++, kRawShift);
+    SyncAndDispatch();
+    Type("Y");
+    EXPECT_EQ(edit->GetWindowText(), "Y") << "Shift with a click extends the selection to it";
 }
 
 TEST_F(InPlaceEditKeysTest, AMultiLineControlWithoutHorizontalScrollWrapsAtWords)

@@ -15,13 +15,13 @@ public:
     // Shows the control with the request's text all selected and gives it the focus.
     bool Create() override;
     CString GetText() override;
-    void EndEdit() override;
+    void EndEdit(bool tab, bool clickThrough) override;
 
     CInPlaceEdit& Edit() { return m_edit; }
 
 private:
     void OnEditTextChanged() override;
-    void OnEditEnded() override;
+    void OnEditEnded(bool tab, bool clickThrough) override;
 
     CWnd& m_parent;
     InPanelEditRequest m_request;

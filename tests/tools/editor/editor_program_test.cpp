@@ -291,3 +291,29 @@ TEST_F(EditorProgram, UnderXvfbThePictureIsTheHeadlessOne)
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(Pixel(*server, 40, 1), 0xFFC0C0C0u);
 }
+
+TEST_F(EditorProgram, TheClipboardFocusAndScreenVerbsPlayHeadless)
+{
+    const std::string b = Container();
+    const std::string script = "print-clipboard\nclipboard \"0.5 \xe9\\nsecond\"\nprint-clipboard\nfocus-away\n"
+                               "png-screen \"" + std::string(folder / "screen.png") + "\" -10,-5 120x90\n"
+                               "png \"" + std::string(folder / "view.png") + "\"\n";
+    const Outcome o = Run({b, "--headless", "--size", "200x150", "--script", Script(script), "--log",
+                           folder / "log.txt"});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    const std::string log = ReadText(folder / "log.txt");
+    EXPECT_NE(log.find("clipboard none\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("clipboard \"0.5 \xe9\\nsecond\"\n"), std::string::npos)
+        << "what another program offers, in the code page: " << log;
+
+    const std::unique_ptr<Gdiplus::Bitmap> screen = ReadPicture(folder / "screen.png");
+    const std::unique_ptr<Gdiplus::Bitmap> view = ReadPicture(folder / "view.png");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(screen->GetWidth(), 120u);
+    EXPECT_EQ(screen->GetHeight(), 90u);
+    // The window's own pixels where it lies on the screen, the empty screen beside it.
+    EXPECT_EQ(Pixel(*screen, 10 + 1, 5 + 1), Pixel(*view, 1, 1));
+    EXPECT_EQ(Pixel(*screen, 10 + 40, 5 + 40), Pixel(*view, 40, 40));
+    EXPECT_EQ(Pixel(*screen, 10 + 109, 5 + 84), Pixel(*view, 109, 84));
+}

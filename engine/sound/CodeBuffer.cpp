@@ -55,16 +55,18 @@ bool CodeBuffer::AppendSection(const CCodeImage& image, int section, int* length
 
 bool CodeBuffer::Carries(const CCodeImage& image, int section, const int* length) const
 {
-    return g_carryRegisters.load(std::memory_order_relaxed) && m_registers.known != 0 && m_registers.length == length && length &&
-           *length == m_registers.end && image.GetEdges(section).recorded &&
-           !image.GetEdges(section).leadingLoads.empty();
+    const CodeEdges& edges = image.GetEdges(section);
+    return g_carryRegisters.load(std::memory_order_relaxed) && m_registers.known != 0 && length &&
+           m_registers.length == length && *length == m_registers.end && edges.recorded &&
+           !edges.leadingLoads.empty();
 }
 
 bool CodeBuffer::AppendCarried(const CCodeImage& image, int section, int* length)
 {
     const BYTE* code = image.GetSectionData(section);
     const int size = image.GetSectionSize(section);
-    // Each leading load: left out (-1), a move from that register, or kept (8).
+    // Each leading load: left out (-1), a move from that register (0 to 7), or kept.
+    constexpr int8_t kKept = 8;
     std::array<int8_t, 64> actions{};
     const auto& loads = image.GetEdges(section).leadingLoads;
     Registers registers = m_registers;
@@ -74,11 +76,12 @@ bool CodeBuffer::AppendCarried(const CCodeImage& image, int section, int* length
     for (; count < loads.size() && count < actions.size(); ++count) {
         const CodeEdgeLoad& load = loads[count];
         int64_t offset = 0;
-        if (load.offset != from || load.length < kRegisterMoveLength || load.offset + load.length > size ||
+        if (load.offset != from || load.reg >= CodeEdges::kRegisters || load.length < kRegisterMoveLength ||
+            load.offset + load.length > size ||
             !image.EdgeSlotOffset(load.slot, &offset))
             break;
-        int holder = 8;
-        for (int reg = 0; reg < 8; ++reg) {
+        int holder = kKept;
+        for (int reg = 0; reg < CodeEdges::kRegisters; ++reg) {
             if ((registers.known >> reg & 1u) && registers.slots[size_t(reg)] == SlotOffset(offset)) {
                 holder = reg;
                 break;
@@ -87,10 +90,10 @@ bool CodeBuffer::AppendCarried(const CCodeImage& image, int section, int* length
         actions[count] = int8_t(holder == load.reg ? -1 : holder);
         if (holder == load.reg)
             total -= load.length;
-        else if (holder != 8)
+        else if (holder != kKept)
             total -= load.length - kRegisterMoveLength;
         registers.known = uint8_t(registers.known | 1u << load.reg);
-        registers.slots[load.reg] = SlotOffset(offset);
+        registers.slots[size_t(load.reg)] = SlotOffset(offset);
         from = load.offset + load.length;
     }
     if (!data || !length || *length < 0 || *length > capacity || total > capacity - *length) {
@@ -101,7 +104,7 @@ bool CodeBuffer::AppendCarried(const CCodeImage& image, int section, int* length
     BYTE* out = data + *length;
     for (size_t n = 0; n < count; ++n) {
         const CodeEdgeLoad& load = loads[n];
-        if (actions[n] == 8) {
+        if (actions[n] == kKept) {
             std::memcpy(out, code + load.offset, size_t(load.length));
             out += load.length;
         } else if (actions[n] >= 0) {

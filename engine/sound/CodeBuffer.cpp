@@ -58,7 +58,7 @@ bool CodeBuffer::Carries(const CCodeImage& image, int section, const int* length
     const CodeEdges& edges = image.GetEdges(section);
     return g_carryRegisters.load(std::memory_order_relaxed) && m_registers.known != 0 && length &&
            m_registers.length == length && *length == m_registers.end && edges.recorded &&
-           !edges.leadingLoads.empty();
+           edges.leadingCount != 0;
 }
 
 bool CodeBuffer::AppendCarried(const CCodeImage& image, int section, int* length)
@@ -67,8 +67,8 @@ bool CodeBuffer::AppendCarried(const CCodeImage& image, int section, int* length
     const int size = image.GetSectionSize(section);
     // Each leading load: left out (-1), a move from that register (0 to 7), or kept.
     constexpr int8_t kKept = 8;
-    std::array<int8_t, 64> actions{};
-    const auto& loads = image.GetEdges(section).leadingLoads;
+    std::array<int8_t, CodeEdges::kMaxLeadingLoads> actions{};
+    const std::span<const CodeEdgeLoad> loads = image.GetEdges(section).LeadingLoads();
     Registers registers = m_registers;
     int total = size;
     int from = 0;

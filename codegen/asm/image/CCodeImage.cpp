@@ -260,10 +260,10 @@ const CodeEdges& CCodeImage::GetEdges(int n) const
     return n >= 0 && n < kCodeImageSectionCount ? m_edges[size_t(n)] : none;
 }
 
-void CCodeImage::SetEdges(int n, CodeEdges edges)
+void CCodeImage::SetEdges(int n, const CodeEdges& edges)
 {
     if (n >= 0 && n < kCodeImageSectionCount)
-        m_edges[size_t(n)] = std::move(edges);
+        m_edges[size_t(n)] = edges;
 }
 
 bool CCodeImage::EdgeSlotOffset(const CodeEdgeSlot& slot, int64_t* offset) const

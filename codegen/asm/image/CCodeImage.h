@@ -149,7 +149,7 @@ public:
 
     // The edges of section n's code (CodeEdges.h); none recorded for a bad section.
     const CodeEdges& GetEdges(int n) const;
-    void SetEdges(int n, CodeEdges edges);
+    void SetEdges(int n, const CodeEdges& edges);
     // The data offset a slot of the edge records stands for; false where it names no
     // variable of this image.
     bool EdgeSlotOffset(const CodeEdgeSlot& slot, int64_t* offset) const;

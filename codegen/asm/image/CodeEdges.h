@@ -12,7 +12,7 @@
 // stored form: an image read from a file has none and is appended as it stands.
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 // A 16-byte slot of the data block: the data offset of the image's variable `variable`
 // plus `disp`, or `disp` alone where `variable` is -1.
@@ -34,11 +34,17 @@ struct CodeEdgeLoad {
 
 struct CodeEdges {
     static constexpr int kRegisters = 8;
+    // Loads beyond these are kept as written: an image is copied often, so the record
+    // holds no memory of its own.
+    static constexpr int kMaxLeadingLoads = 8;
+
+    std::span<const CodeEdgeLoad> LeadingLoads() const { return {leadingLoads.data(), leadingCount}; }
 
     // Whether the assembler recorded the edges; false for a section read from a file.
     bool recorded = false;
     // In code order; each begins where the one before ends, the first at 0.
-    std::vector<CodeEdgeLoad> leadingLoads;
+    uint8_t leadingCount = 0;
+    std::array<CodeEdgeLoad, kMaxLeadingLoads> leadingLoads{};
     // Bit r set: xmm r holds endSlots[r] where the section's code ends.
     uint8_t endKnown = 0;
     std::array<CodeEdgeSlot, kRegisters> endSlots{};

@@ -244,10 +244,11 @@ void CAsmCompiler::OnInstruction(const AsmInstruction& row, Iter, Iter)
     if (!m_sink)
         return;
     const CAsmOperandState* ops = m_registerReuse ? m_reloads.Apply(row, m_ops) : &m_ops;
-    const int section = m_image->GetSection();
-    const int start = m_image->GetSectionSize(section);
+    // The current section's bytes in line: this runs for every instruction.
+    const CCodeBytes& code = m_image->CurrentSectionBytes();
+    const int start = int(code.size());
     Encode(row, ops);
-    m_edges.OnInstruction(m_reloads, *m_image, row, ops, section, start, m_image->GetSectionSize(section));
+    m_edges.OnInstruction(m_reloads, *m_image, row, ops, m_image->GetSection(), start, int(code.size()));
 }
 
 void CAsmCompiler::Encode(const AsmInstruction& row, const CAsmOperandState* ops)

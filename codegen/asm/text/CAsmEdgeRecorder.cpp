@@ -17,22 +17,21 @@ bool CAsmEdgeRecorder::IsAlignedLoad(const AsmInstruction& row, const CAsmOperan
            ops.secondReg == kNoRegister && ops.firstReg < CodeEdges::kRegisters;
 }
 
-void CAsmEdgeRecorder::OnInstruction(const CAsmReloadPass& pass, const CCodeImage& image, const AsmInstruction& row,
-                                     const CAsmOperandState* encoded, int section, int start, int end)
+void CAsmEdgeRecorder::AddLeadingLoad(const CAsmReloadPass& pass, const CCodeImage& image, const AsmInstruction& row,
+                                      const CAsmOperandState* encoded, int section, int start, int end)
 {
     int& next = m_next[Index(section)];
-    if (next == kClosed || start == end)
-        return;
+    CodeEdges& edges = m_edges[Index(section)];
     CodeEdgeLoad load;
-    if (!encoded || start != next || !IsAlignedLoad(row, *encoded) ||
-        !pass.EdgeSlotOf(encoded->firstReg, image, &load.slot)) {
+    if (!encoded || start != next || edges.leadingCount == CodeEdges::kMaxLeadingLoads ||
+        !IsAlignedLoad(row, *encoded) || !pass.EdgeSlotOf(encoded->firstReg, image, &load.slot)) {
         next = kClosed;
         return;
     }
     load.offset = start;
     load.length = end - start;
     load.reg = encoded->firstReg;
-    m_edges[Index(section)].leadingLoads.push_back(load);
+    edges.leadingLoads[edges.leadingCount++] = load;
     next = end;
 }
 
@@ -53,7 +52,7 @@ void CAsmEdgeRecorder::End(CCodeImage& image)
         edges.recorded = !m_abandoned;
         if (m_abandoned)
             edges = CodeEdges();
-        image.SetEdges(s, std::move(edges));
+        image.SetEdges(s, edges);
         m_edges[size_t(s)] = CodeEdges();
     }
 }

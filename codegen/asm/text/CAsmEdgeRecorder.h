@@ -19,8 +19,13 @@ public:
     // from `encoded` (null: dropped by the pass, which has already applied it). While
     // the section has had nothing but aligned loads, an aligned load the pass now knows
     // the slot of joins them; anything else ends them.
+    // In line: it runs for every instruction, and most sections end their loads soon.
     void OnInstruction(const CAsmReloadPass& pass, const CCodeImage& image, const AsmInstruction& row,
-                       const CAsmOperandState* encoded, int section, int start, int end);
+                       const CAsmOperandState* encoded, int section, int start, int end)
+    {
+        if (m_next[Index(section)] != kClosed && start != end)
+            AddLeadingLoad(pass, image, row, encoded, section, start, end);
+    }
     // Code may jump to this point of `section`, or the text leaves it: no load after it
     // leads the section.
     void EndLeadingLoads(int section) { m_next[Index(section)] = kClosed; }
@@ -35,6 +40,8 @@ private:
     static constexpr int kClosed = -1;
     static size_t Index(int section) { return size_t(section) & 3u; }
     static bool IsAlignedLoad(const AsmInstruction& row, const CAsmOperandState& ops);
+    void AddLeadingLoad(const CAsmReloadPass& pass, const CCodeImage& image, const AsmInstruction& row,
+                        const CAsmOperandState* encoded, int section, int start, int end);
 
     std::array<CodeEdges, 4> m_edges;
     // Where the next leading load of each section must begin; kClosed once they ended.

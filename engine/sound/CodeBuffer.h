@@ -5,8 +5,16 @@
 // checked against the capacity before a byte is written: code that does not fit marks
 // the buffer overflowed, writes nothing and leaves the running length as it was, so the
 // end point can refuse to run the incomplete code and report it once its lock is free.
+//
+// Code appended straight after other code runs straight after it, so the buffer keeps
+// what the xmm registers hold where its code ends (from the images' edge records,
+// CodeEdges.h): an image whose code begins by loading a slot that a register still
+// holds is appended without that load, or with a register move in its place. Nothing
+// else of an image changes, and what is known ends with any bytes of unknown effect.
 #include "platform/win/WinTypes.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 class CCodeImage;
@@ -25,7 +33,14 @@ struct CompileTarget {
     int dataSize = 0;
 };
 
+// Whether appends carry what registers hold from one image to the next; on unless
+// switched off (to compare with the plain copies). Returns the previous setting.
+bool SetCodeRegisterCarry(bool enabled);
+
 struct CodeBuffer {
+    CodeBuffer() = default;
+    CodeBuffer(BYTE* bytes, int room) : data(bytes), capacity(room) {}
+
     BYTE* data = nullptr;
     int capacity = 0;
     bool overflow = false; // an append did not fit; the code must not run
@@ -44,7 +59,22 @@ struct CodeBuffer {
     // Appends section `section` of a built-in snippet (SnippetCache.h); true for an id
     // without one, which adds nothing.
     bool AppendSnippet(int snippetId, int section, int* length);
+    // Code may be entered here from elsewhere (a loop's head): nothing is known.
+    void ForgetRegisters() { m_registers.known = 0; }
 
 private:
     bool Copy(const BYTE* bytes, int count, int* length);
+    // The data offset each xmm register holds (bit r of `known`), valid while the code
+    // ends at *length == end.
+    struct Registers {
+        const int* length = nullptr;
+        int end = -1;
+        uint8_t known = 0;
+        std::array<int32_t, 8> slots{};
+    };
+    bool Carries(const CCodeImage& image, int section, const int* length) const;
+    bool AppendCarried(const CCodeImage& image, int section, int* length);
+    void Learn(const CCodeImage& image, int section, const int* length);
+
+    Registers m_registers;
 };

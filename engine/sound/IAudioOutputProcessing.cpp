@@ -125,6 +125,8 @@ bool IAudioOutputProcessing::BuildCode(CallId id, std::unique_ptr<CExecutableBuf
         buffer.AppendSnippet(asFrameEntry, kSnippetCodeSection, &offset);
         body.start = offset;
         buffer.carriesNothing = true; // the frame is the end point's own
+        // A run of samples loops back to here.
+        buffer.ForgetRegisters();
         for (int s = 0; s < sectionCount; ++s) {
             for (int16_t i = 0; i < inst->GetInputCount(); ++i)
                 inst->GetInputConnector(i)->R2L_Compile(id, &target, sections[s], &buffer, &offset);

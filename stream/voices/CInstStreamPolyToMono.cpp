@@ -76,6 +76,7 @@ CInstStreamPolyToMono::CInstStreamPolyToMono(int typeId, CSynth* synth, CInstCus
     const bool packed = typeId == kPackedTypeId;
     UseMonoCode(packed ? "CInstStreamPolyToPackedMono" : "CInstStreamPolyToMono",
                 SumText(packed).c_str());
+    UseSumLoop(!packed, nullptr);
 }
 
 CInstStreamPolyToMonoHop::CInstStreamPolyToMonoHop(int typeId, CSynth* synth,
@@ -85,6 +86,7 @@ CInstStreamPolyToMonoHop::CInstStreamPolyToMonoHop(int typeId, CSynth* synth,
     const bool packed = typeId == kPackedTypeId;
     UseMonoCode(packed ? "CInstStreamPolyToPackedMonoHop" : "CInstStreamPolyToMonoHop",
                 HopText(packed).c_str());
+    UseSumLoop(!packed, &m_hopMask);
 }
 
 int32_t CInstStreamPolyToMonoHop::HopMaskOf(int n)

@@ -5,6 +5,7 @@
 #include "codegen/asm/run/CExecutableBuffer.h"
 #include "codegen/asm/image/CVar.h"
 #include "codegen/asm/run/CompiledCodeCall.h"
+#include "codegen/asm/run/VoiceLoopCode.h"
 #include "codegen/asm/text/SnippetCache.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
@@ -24,6 +25,7 @@
 #include "stream/voices/CTimedEventSectionReport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -37,6 +39,8 @@ constexpr int kInitSections[] = {0};
 constexpr int kRow = 16;
 constexpr uint8_t kBlockRow = 3; // a row kind: one value for the whole block
 constexpr int kListingLines = 400;
+
+std::atomic<bool> g_sumLoopMachineCode{true};
 
 // The per-sample section's own frame: the block pointer into rbp, the caller's back at
 // the end. Unlike the entry of code the engine calls, it leaves xmm6 and xmm7 alone: its
@@ -593,7 +597,43 @@ void CInstStreamPolyToMonoBase::R2L_Compile(CallId id, CompileTarget* target, in
     m_monoImage->BindExternal("p_nProcesses", uint64_t(reinterpret_cast<uintptr_t>(&m_blockCount)));
     BindHopMask(*m_monoImage);
     m_monoImage->SetVariableAddress("inPoly", polyOffset);
-    buffer->AppendSection(*m_monoImage, 1, codeLength);
+    if (!AppendSumLoop(buffer, codeLength, polyOffset))
+        buffer->AppendSection(*m_monoImage, 1, codeLength);
+}
+
+void CInstStreamPolyToMonoBase::UseSumLoop(bool combineLanes, const int32_t* hopMask)
+{
+    m_sumLoop = SumLoop{true, combineLanes, hopMask};
+}
+
+bool CInstStreamPolyToMonoBase::SetSumLoopMachineCode(bool enabled)
+{
+    return g_sumLoopMachineCode.exchange(enabled);
+}
+
+bool CInstStreamPolyToMonoBase::AppendSumLoop(CodeBuffer* buffer, int* codeLength, int polyOffset) const
+{
+#if defined(__x86_64__)
+    if (!m_sumLoop.used || !g_sumLoopMachineCode.load(std::memory_order_relaxed))
+        return false;
+    VoiceLoopTargets targets;
+    targets.sectionEntry = &m_sectionEntry;
+    targets.blockCount = &m_blockCount;
+    targets.blocks = m_voiceData.data();
+    targets.hopMask = m_sumLoop.hopMask;
+    targets.maskOffset = CSoundProcess::kMaskOffset;
+    targets.polyOffset = polyOffset;
+    targets.outOffset = m_monoOutputOffset;
+    targets.combineLanes = m_sumLoop.combineLanes;
+    std::array<BYTE, kVoiceLoopCodeRoom> code;
+    buffer->Append(code.data(), WriteVoiceLoopCode(targets, code.data()), codeLength);
+    return true;
+#else
+    (void)buffer;
+    (void)codeLength;
+    (void)polyOffset;
+    return false;
+#endif
 }
 
 void CInstStreamPolyToMonoBase::R2L_InitData(CallId id, CSoundProcess* process, int16_t)

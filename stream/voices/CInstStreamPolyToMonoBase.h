@@ -78,6 +78,10 @@ public:
     void L2R_GetPolyStreamEndPoints(CallId id, PolyEndPointList* list, int16_t input) override;
     bool L2R_StreamIsActive(CallId id, int16_t input) override;
 
+    // Whether the summing variants run their loop as machine code (on unless switched
+    // off, to compare with the assembler form); returns the previous setting.
+    static bool SetSumLoopMachineCode(bool enabled);
+
     // ---- Queries -------------------------------------------------------------------------
     int GetVoiceBlockCount() const { return m_blockCount; }
     const std::vector<CSoundProcess*>& GetVoiceBlocks() const { return m_blocks; }
@@ -95,6 +99,10 @@ protected:
     CCodeImage* GetMonoImage() const { return m_monoImage.get(); }
     virtual void BindExtraInputs(CallId) {}
     virtual void BindHopMask(CCodeImage&) {}
+    // The summing variants run the loop of VoiceLoopCode.h in place of their text where
+    // the target has it: `combineLanes` false for a packed output, `hopMask` the hop
+    // variant's mask (null for none).
+    void UseSumLoop(bool combineLanes, const int32_t* hopMask);
     // The selective variant forwards the main walks through its mono input first.
     virtual bool ForwardsThroughSecondInput() const { return false; }
     void RebuildVoiceBlockTable();
@@ -110,6 +118,8 @@ private:
     };
 
     bool CodeMayRun() const;
+    // Appends the summing loop of VoiceLoopCode.h; false where the target has none.
+    bool AppendSumLoop(CodeBuffer* buffer, int* codeLength, int polyOffset) const;
     bool RunSectionCode(const CExecutableBuffer* code, BYTE* data);
     bool BuildSectionCode(CallId id, BYTE* mainData, std::unique_ptr<CExecutableBuffer>& code,
                           const int* sections, int sectionCount);
@@ -132,6 +142,11 @@ private:
     std::array<BYTE*, kMaxVoiceBlocks> m_voiceData{};
     int32_t m_blockCount = 0;
     int m_monoOutputOffset = 0;
+    struct SumLoop {
+        bool used = false;
+        bool combineLanes = true;
+        const int32_t* hopMask = nullptr;
+    } m_sumLoop;
     CallId m_offsetsId = CallId(-1);
     CallId m_initDataId = CallId(-1);
     CallId m_offsetChangeId = CallId(-1);

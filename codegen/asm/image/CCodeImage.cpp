@@ -107,6 +107,7 @@ void CCodeImage::Reset()
         section.clear();
         section.reserve(kSectionRoom);
     }
+    m_edges = {};
     m_currentSection = 1;
     m_current = &m_sections[1];
     m_targetMask = kAsmBuildTarget;
@@ -244,6 +245,40 @@ CVar* CCodeImage::GetVariable(int index) const
     return m_variables[size_t(index)].get();
 }
 
+int CCodeImage::IndexOfVariable(const CVar* var) const
+{
+    for (size_t i = 0; i < m_variables.size(); ++i) {
+        if (m_variables[i].get() == var)
+            return int(i);
+    }
+    return -1;
+}
+
+const CodeEdges& CCodeImage::GetEdges(int n) const
+{
+    static const CodeEdges none;
+    return n >= 0 && n < kCodeImageSectionCount ? m_edges[size_t(n)] : none;
+}
+
+void CCodeImage::SetEdges(int n, const CodeEdges& edges)
+{
+    if (n >= 0 && n < kCodeImageSectionCount)
+        m_edges[size_t(n)] = edges;
+}
+
+bool CCodeImage::EdgeSlotOffset(const CodeEdgeSlot& slot, int64_t* offset) const
+{
+    if (slot.variable < 0) {
+        *offset = slot.disp;
+        return true;
+    }
+    const CVar* var = GetVariable(slot.variable);
+    if (!var)
+        return false;
+    *offset = int64_t(var->GetDataOffset()) + slot.disp;
+    return true;
+}
+
 void CCodeImage::SetVariableAddress(const CString& name, int offset)
 {
     CVar* var = FindVariable(name);
@@ -318,6 +353,7 @@ std::unique_ptr<CCodeImage> CCodeImage::Clone() const
         copy->AddVariable(var->Clone());
     copy->m_relocations = m_relocations;
     copy->m_carriesNothing = m_carriesNothing;
+    copy->m_edges = m_edges;
     return copy;
 }
 

@@ -10,6 +10,7 @@
 #include "codegen/asm/image/AsmNameIndex.h"
 #include "codegen/asm/image/CCodeBytes.h"
 #include "codegen/asm/image/CVar.h"
+#include "codegen/asm/image/CodeEdges.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CString.h"
 #include "platform/win/WinTypes.h"
@@ -126,6 +127,8 @@ public:
     void AddVariable(std::unique_ptr<CVar> var);
     int GetVariableCount() const { return int(m_variables.size()); }
     CVar* GetVariable(int index) const;
+    // The index GetVariable knows `var` by; -1 for a variable of another image.
+    int IndexOfVariable(const CVar* var) const;
     // Sets the variable's data offset and writes offset + addend into every use.
     void SetVariableAddress(const CString& name, int offset);
     // Writes address + addend into every relocation of that name. A 32-bit field of an
@@ -143,6 +146,13 @@ public:
     int CopySection(BYTE* buffer, int n) const;
     const BYTE* GetSectionData(int n) const;
     int GetSectionSize(int n) const;
+
+    // The edges of section n's code (CodeEdges.h); none recorded for a bad section.
+    const CodeEdges& GetEdges(int n) const;
+    void SetEdges(int n, const CodeEdges& edges);
+    // The data offset a slot of the edge records stands for; false where it names no
+    // variable of this image.
+    bool EdgeSlotOffset(const CodeEdgeSlot& slot, int64_t* offset) const;
 
     int GetTargetMask() const { return m_targetMask; }
     void SetTargetMask(int mask) { m_targetMask = mask; }
@@ -200,6 +210,8 @@ private:
     std::vector<Relocation> m_relocations;
     int m_currentSection = 1;
     std::array<CCodeBytes, kCodeImageSectionCount> m_sections;
+    // In memory only: never saved, none after a load.
+    std::array<CodeEdges, kCodeImageSectionCount> m_edges;
     // The section m_currentSection names: every instruction writes there.
     CCodeBytes* m_current = &m_sections[1];
     int m_targetMask = kAsmBuildTarget;

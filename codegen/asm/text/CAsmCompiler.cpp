@@ -121,12 +121,19 @@ void CAsmCompiler::Begin(CCodeImage* image)
     ClearLabelDefinitions();
     m_labelUses.clear();
     m_reloads.Forget();
+    m_edges.Begin(*image);
     m_variablesByNumber.clear();
     m_known = KnownVariable();
 }
 
 void CAsmCompiler::End()
 {
+    if (m_image) {
+        if (!m_registerReuse)
+            m_edges.Abandon();
+        m_edges.MarkEnd(m_reloads, *m_image, m_image->GetSection());
+        m_edges.End(*m_image);
+    }
     m_image = nullptr;
     ClearLabelDefinitions();
     m_labelUses.clear();
@@ -207,6 +214,9 @@ void CAsmCompiler::OnStageNumber(char digit)
 
 void CAsmCompiler::OnStage(Iter, Iter)
 {
+    const int left = m_image->GetSection();
+    m_edges.MarkEnd(m_reloads, *m_image, left);
+    m_edges.EndLeadingLoads(left);
     m_image->SetSection(AsmStageSection(m_stage));
     // The code that follows continues whatever the new section held before.
     m_reloads.Forget();
@@ -222,6 +232,7 @@ void CAsmCompiler::OnLabelDefinition(Iter, Iter)
     // Code may jump here with other values in the registers.
     m_reloads.Forget();
     const int section = m_image->GetSection();
+    m_edges.EndLeadingLoads(section);
     // A second definition in the same section changes nothing.
     m_labelDefinitions[size_t(section)].Insert(
         std::string_view(m_labelName.GetString(), size_t(m_labelName.GetLength())),
@@ -233,6 +244,15 @@ void CAsmCompiler::OnInstruction(const AsmInstruction& row, Iter, Iter)
     if (!m_sink)
         return;
     const CAsmOperandState* ops = m_registerReuse ? m_reloads.Apply(row, m_ops) : &m_ops;
+    // The current section's bytes in line: this runs for every instruction.
+    const CCodeBytes& code = m_image->CurrentSectionBytes();
+    const int start = int(code.size());
+    Encode(row, ops);
+    m_edges.OnInstruction(m_reloads, *m_image, row, ops, m_image->GetSection(), start, int(code.size()));
+}
+
+void CAsmCompiler::Encode(const AsmInstruction& row, const CAsmOperandState* ops)
+{
     if (!ops)
         return;
     if (ops != &m_ops) {

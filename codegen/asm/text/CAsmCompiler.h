@@ -9,6 +9,7 @@
 #include "codegen/asm/image/AsmNameIndex.h"
 #include "codegen/asm/text/AsmRegisters.h"
 #include "codegen/asm/text/CAsmBase.h"
+#include "codegen/asm/text/CAsmEdgeRecorder.h"
 #include "codegen/asm/text/CAsmOperandState.h"
 #include "codegen/asm/text/CAsmReloadPass.h"
 #include "codegen/asm/image/CCodeImage.h"
@@ -138,6 +139,7 @@ private:
     [[gnu::always_inline]] static inline int32_t ReadDecimal32(const char* text);
     static int32_t ReadLongDecimal32(const char* text);
     void EncodeRewritten(const AsmInstruction& row, const CAsmOperandState& ops);
+    void Encode(const AsmInstruction& row, const CAsmOperandState* ops);
     static std::string_view View(Iter first, Iter last) { return std::string_view(first, size_t(last - first)); }
 
     CCodeImage* m_image = nullptr;
@@ -146,6 +148,7 @@ private:
     bool m_sinkIsEncoder = false;
     bool m_registerReuse = true;
     CAsmReloadPass m_reloads;
+    CAsmEdgeRecorder m_edges;
     CAsmOperandState m_ops;
     // By variable number (see CAsmBase::VariableNumber): the image's variable of that
     // name, once found. Not owned; emptied with the name tables and at Begin and End.

@@ -1,5 +1,6 @@
 #include "codegen/asm/text/CAsmReloadPass.h"
 
+#include "codegen/asm/image/CCodeImage.h"
 #include "codegen/asm/text/AsmTextScan.h"
 
 #include <bit>
@@ -267,4 +268,24 @@ const CAsmOperandState* CAsmReloadPass::ApplyMove(const AsmInstruction& row, con
         return &ops;
     }
     return ApplyLoad(ops, aligned);
+}
+
+bool CAsmReloadPass::EdgeSlotOf(int reg, const CCodeImage& image, CodeEdgeSlot* slot) const
+{
+    if (reg < 0 || !Knows(reg))
+        return false;
+    const Slot& held = m_slots[size_t(reg)];
+    if (held.base != kDataBlockRegister || !held.tableName.IsEmpty())
+        return false;
+    if (held.variable) {
+        slot->variable = image.IndexOfVariable(held.variable);
+        slot->disp = held.disp;
+        return slot->variable >= 0;
+    }
+    // A name the operand had not found stands for no slot of the image's own.
+    if (!held.symbol.View().empty())
+        return false;
+    slot->variable = -1;
+    slot->disp = held.disp;
+    return true;
 }

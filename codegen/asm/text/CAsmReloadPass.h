@@ -16,9 +16,12 @@
 #include "codegen/asm/text/AsmInstructionTable.h"
 #include "codegen/asm/text/CAsmOperandState.h"
 #include "codegen/asm/image/CVar.h"
+#include "codegen/asm/image/CodeEdges.h"
 
 #include <array>
 #include <cstdint>
+
+class CCodeImage;
 
 // What an instruction does to the registers and memory that the pass follows.
 enum class AsmReloadEffect : uint8_t {
@@ -39,6 +42,10 @@ public:
     static AsmReloadEffect EffectOf(const AsmInstruction& row);
     // Nothing is known about any register.
     void Forget() { m_known = 0; }
+    // The slot xmm `reg` is known to hold, as the edge records of `image` name it: false
+    // where nothing is known or the slot is no variable of the image and no plain offset
+    // into the data block.
+    bool EdgeSlotOf(int reg, const CCodeImage& image, CodeEdgeSlot* slot) const;
     // Decides how the instruction `row` with operands `ops` is encoded: the operands to
     // encode it with (`ops` itself or a rewritten copy), or null to drop it. Afterwards
     // the pass knows what the registers hold once the instruction has run. In line: it

@@ -1,0 +1,135 @@
+// The summing end points' voice loop as machine code against their assembler form: the
+// same bits on the output and in every lane of the end point's slot, for voice counts
+// that leave blocks empty, partly free and full, packed or not, with and without a hop.
+#include "stream/voices/CInstStreamPolyToMono.h"
+#include "stream/voices/CInstVoicesToPoly.h"
+#include "tests/stream/voices/PolyBench.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kNoteOutput = 1;
+constexpr int kVelocityOutput = 2;
+constexpr int kSamples = 24;
+
+struct LoopCase {
+    int typeId;
+    int hopSize; // 0: no hop input
+};
+
+const LoopCase kCases[] = {
+    {CInstStreamPolyToMono::kTypeId, 0},
+    {CInstStreamPolyToMono::kPackedTypeId, 0},
+    {CInstStreamPolyToMonoHop::kTypeId, 3},
+    {CInstStreamPolyToMonoHop::kPackedTypeId, 2},
+};
+
+// A phase that runs in every lane, sounding or free, so that a free lane holds a value
+// the mask must take away; odd constants so that the order of the additions shows in the
+// bits.
+const char* const kPhase = "polyin n; polyin v; polyout y; float ph;\r\n"
+                           "ph = ph + n * 0.00731 + 0.013; y = ph * v * 0.0173 + 0.1;\r\n";
+
+// Assembler that faults on the voice block's sixth sample.
+const char* const kFaultAtSix = "polyin n; polyin v; polyout y;\r\n"
+                                "cvtsi2ss xmm0,ecx; shufps xmm0,xmm0,0; movaps y,xmm0;\r\n"
+                                "cmp ecx,5; jne fine; xor eax,eax; mov eax,[rax]; fine:\r\n";
+
+struct Rendered {
+    // The output's samples, then the end point's four lanes after each sample.
+    std::vector<float> values;
+    bool compiled = false;
+};
+
+Rendered Render(const LoopCase& c, int voiceCount, bool machineCode, const char* polyText = kPhase,
+                int polyType = CInstStreamCode::kDspTypeId)
+{
+    const bool previous = CInstStreamPolyToMonoBase::SetSumLoopMachineCode(machineCode);
+    ScopedEngineSettings settings;
+    PolyBench bench;
+    bench.Catalogue().Define(CInstStreamPolyToMonoHop::kPackedTypeId, {ctPoly, ctInt}, {ctMono4});
+    bench.Catalogue().Register<CInstStreamPolyToMonoHop>(CInstStreamPolyToMonoHop::kPackedTypeId);
+    bench.Catalogue().Define(CInstStreamCode::kAsmTypeId, {}, {ctString});
+    bench.Catalogue().Register<CInstStreamCode>(CInstStreamCode::kAsmTypeId);
+    CInstVoicesToPoly* voices = bench.Voices();
+    auto* code = bench.Create<CInstStreamCode>(polyType);
+    CMultiLineStateData state;
+    state.text = polyText;
+    code->ApplyEditState(state);
+    EXPECT_FALSE(code->IsErrorMarked());
+    auto* endPoint = static_cast<CInstStreamPolyToMonoBase*>(bench.Create(c.typeId));
+    CInstFPOut* output = bench.Output();
+    Connect(voices, kNoteOutput, code, 0);
+    Connect(voices, kVelocityOutput, code, 1);
+    Connect(code, 1, endPoint, 0);
+    Connect(endPoint, 0, output, 0);
+    if (c.hopSize) {
+        CValueInst* size = bench.Value(PolyBench::kIntType);
+        size->intValue = c.hopSize;
+        Connect(size, 0, endPoint, 1);
+        endPoint->L2R_TriggerId(endPoint->NextTriggerId(), 1);
+    }
+    bench.Recompile();
+    EXPECT_TRUE(endPoint->IsSectionCompiled());
+    for (int v = 0; v < voiceCount; ++v)
+        voices->L2R_VoiceNew(voices->NextTriggerId(), v + 1, 40 + 3 * v, 50 + 7 * v, 0, nullptr, 0);
+    Rendered rendered;
+    std::vector<float>& values = rendered.values;
+    const BYTE* data = bench.Synth().GetMainSoundProcess()->GetData();
+    for (int s = 0; s < kSamples; ++s) {
+        values.push_back(bench.Run(output, 1)[0]);
+        float lanes[4];
+        std::memcpy(lanes, data + endPoint->R2L_GetOffset(0, 0), sizeof lanes);
+        values.insert(values.end(), lanes, lanes + 4);
+    }
+    rendered.compiled = output->IsCompiled() && endPoint->IsSectionCompiled();
+    CInstStreamPolyToMonoBase::SetSumLoopMachineCode(previous);
+    return rendered;
+}
+
+TEST(VoiceLoopTest, TheMachineCodeLoopSumsTheSameBitsAsTheAssemblerForm)
+{
+    for (const LoopCase& c : kCases) {
+        for (int voices : {0, 1, 3, 4, 5, 9}) {
+            SCOPED_TRACE(testing::Message() << "type " << c.typeId << " hop " << c.hopSize << " voices " << voices);
+            const std::vector<float> lean = Render(c, voices, true).values;
+            const std::vector<float> text = Render(c, voices, false).values;
+            ASSERT_EQ(lean.size(), text.size());
+            EXPECT_EQ(std::memcmp(lean.data(), text.data(), lean.size() * sizeof(float)), 0);
+            if (voices > 0) {
+                EXPECT_NE(lean[0], 0.0f);
+            }
+        }
+    }
+}
+
+// The fault recovery does not depend on the loop's form: a fault inside a block's
+// section code silences the same samples and leaves the same compiled state. The end
+// point's slot then keeps the last whole sum, where the assembler form had left the
+// partial sum of the blocks before the fault in it.
+TEST(VoiceLoopTest, AFaultInTheSectionEndsTheSameWayWithEitherLoop)
+{
+    constexpr size_t kRow = 5; // the output sample and the slot's four lanes
+    const LoopCase c = kCases[0];
+    const Rendered lean = Render(c, 5, true, kFaultAtSix, CInstStreamCode::kAsmTypeId);
+    const Rendered text = Render(c, 5, false, kFaultAtSix, CInstStreamCode::kAsmTypeId);
+    ASSERT_EQ(lean.values.size(), text.values.size());
+    for (size_t i = 0; i < lean.values.size(); i += kRow)
+        EXPECT_EQ(std::memcmp(&lean.values[i], &text.values[i], sizeof(float)), 0) << "sample " << i / kRow;
+    EXPECT_EQ(lean.compiled, text.compiled);
+    // Before the fault every lane in use gave its sample number: 5 voices on sample 4.
+    EXPECT_EQ(lean.values[4 * kRow + 1], 20.0f);
+    for (size_t i = 5 * kRow; i < lean.values.size(); i += kRow)
+        EXPECT_EQ(lean.values[i + 1], 20.0f) << "sample " << i / kRow;
+}
+
+TEST(VoiceLoopTest, MachineCodeIsOnByDefault)
+{
+    EXPECT_TRUE(CInstStreamPolyToMonoBase::SetSumLoopMachineCode(true));
+}
+
+} // namespace

@@ -108,6 +108,9 @@ public:
     // Called after the links of that input or output changed.
     virtual void UpdateInputProperties(int16_t) {}
     virtual void UpdateOutputProperties(int16_t output);
+    // Edit boxes open their text for editing where they stand.
+    virtual bool HasInPlaceEdit() const { return false; }
+    virtual void BeginInPlaceEdit() {}
     virtual bool AcceptsFocus() { return false; }
     virtual void TakeFocus() {}
     virtual bool IsModule() { return false; }
@@ -275,6 +278,9 @@ public:
     static void ClearError(CInstCustom* module);
 
 protected:
+    // The editor's handle adds, removes and reorders the connectors of components whose
+    // connector lists the user edits (engine/handle/CInstHandleConnectors.cpp).
+    friend class CInstHandle;
     // The output end points keep the component's sound process in step with their own.
     friend class IAudioOutputProcessing;
     void SetTypeRecord(const ITypeRecord* record) { m_pTypeRecord = record; }

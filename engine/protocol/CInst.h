@@ -145,6 +145,12 @@ public:
     virtual CConnectorIn* GetInputConnector(int16_t index);
     virtual CConnectorOut* GetOutputConnector(int16_t index);
     virtual void CreatePropertyPrefab() {}
+    // A property control keeps its hidden module (GetPropertyPrefab's first field, null
+    // until built) once an editor path walk passed through it or built it.
+    virtual void KeepPropertyModule() {}
+    // A property proxy inside such a module: the control whose module it stands in; null
+    // for every other component.
+    virtual CInst* GetPropertyOwner() { return nullptr; }
     virtual void ResendPropertyValue() {}
     virtual void DestroyPropertyPrefab() {}
     // A property output of this component's properties module fired: the owner reads

@@ -8,12 +8,14 @@
 #include "engine/modules/ModuleContents.h"
 #include "engine/protocol/CConnectorBase.h"
 #include "engine/protocol/ITypeRecord.h"
+#include "engine/synth/TeachingGoals.h"
 #include "engine/wireless/WirelessSearch.h"
 
 namespace {
 
 constexpr int kModuleInputType = 138;
 constexpr int kModuleOutputType = 139;
+constexpr int kTeachingGoalType = 1071;
 constexpr DWORD kResearchFlag = 0x20;
 
 // Two characters, a backslash and an n: the boundary components' name and label are
@@ -116,6 +118,11 @@ void CInstHandle::Rename(const CString& text) const
 {
     if (!inst)
         return;
+    if (inst->GetTypeId() == kTeachingGoalType) {
+        if (auto* goal = dynamic_cast<ITeachingGoal*>(inst))
+            goal->SetGoalText(text);
+        return;
+    }
     if (!BoundaryLabel(inst)) {
         inst->SetName(text);
         return;

@@ -3,6 +3,7 @@
 #include "engine/handle/CInstHandle.h"
 #include "engine/modules/IModuleHelpText.h"
 #include "engine/modules/ModuleContents.h"
+#include "engine/synth/TeachingGoals.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 
@@ -40,6 +41,18 @@ public:
     CString GetHelpText() override { return "How to use this module"; }
 };
 
+// Counts the renames it hears as a goal.
+class CGoalInst : public CInst, public ITeachingGoal {
+public:
+    using CInst::CInst;
+    bool IsGoalReached() const override { return false; }
+    int32_t GetSecondsToReach() const override { return 0; }
+    CString GetGoalCaption() const override { return GetName(); }
+    void ReopenGoal() override {}
+    void SetGoalText(const CString& text) override { goalTexts.push_back(text); }
+    std::vector<CString> goalTexts;
+};
+
 class HandleTextsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -50,6 +63,8 @@ protected:
             bench.Catalogue().Define(id, {ctFloat}, {ctFloat}).SetFlags(flags);
             bench.Catalogue().Register<CDescribedInst>(id);
         }
+        bench.Catalogue().Define(1071, {ctTrigger}, {});
+        bench.Catalogue().Register<CGoalInst>(1071);
         bench.Catalogue().Define(kHelp, {}, {});
         bench.Catalogue().Register<CHelpInst>(kHelp);
     }
@@ -139,6 +154,14 @@ TEST_F(HandleTextsTest, RenamingABoundaryComponentSplitsAtTheFirstSeparator)
     EXPECT_STREQ(plain.GetName().GetString(), "Gain\\ndB");
     EXPECT_STREQ(plain.GetBoundaryLabelText().GetString(), "Gain\\ndB");
     EXPECT_TRUE(CInstHandle().GetBoundaryLabelText().IsEmpty());
+
+    // A teaching goal takes the text as its goal, separator and all.
+    auto* goal = bench.Create<CGoalInst>(1071);
+    goal->SetName("Before");
+    CInstHandle(goal).Rename("Reach\\nthis");
+    ASSERT_EQ(goal->goalTexts.size(), 1u);
+    EXPECT_STREQ(goal->goalTexts[0].GetString(), "Reach\\nthis");
+    EXPECT_STREQ(goal->GetName().GetString(), "Before");
 }
 
 TEST_F(HandleTextsTest, AModulesConnectorLabelsComeFromItsBoundaryComponents)

@@ -150,6 +150,10 @@ public:
     // ---- Links and colours ---------------------------------------------------------------
     // The input's last link; null without links or for an index that is no input.
     CLink* GetLastInputLink(int input) const;
+    // The connector at the start of that link; null likewise.
+    CConnectorOut* GetInputSourceConnector(int input) const;
+    // Both components have the same connectors, one by one of the same type and name.
+    bool ConnectorsMatch(const CInstHandle& other) const;
     // The output's type colour at the intensity; 0x80000000 for an index that is no output.
     Gdiplus::ARGB GetOutputColour(int index, float intensity) const;
 

@@ -4,6 +4,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/protocol/CConnectorBase.h"
+#include "engine/protocol/CLink.h"
 #include "engine/protocol/TextMeasuringGraphics.h"
 #include "platform/gdiplus/Font.h"
 
@@ -168,6 +169,26 @@ CLink* CInstHandle::GetLastInputLink(int input) const
 {
     const CConnectorBase* connector = IsValidInputIndex(input) ? ConnectorOf(input) : nullptr;
     return connector && connector->GetLinkCount() > 0 ? connector->GetLink(connector->GetLinkCount() - 1) : nullptr;
+}
+
+CConnectorOut* CInstHandle::GetInputSourceConnector(int input) const
+{
+    const CLink* link = GetLastInputLink(input);
+    return link ? link->GetStart() : nullptr;
+}
+
+bool CInstHandle::ConnectorsMatch(const CInstHandle& other) const
+{
+    if (!inst || !other.inst || GetInputCount() != other.GetInputCount() ||
+        GetOutputCount() != other.GetOutputCount())
+        return false;
+    for (int i = 0; i < GetConnectorCount(); ++i) {
+        const CConnectorBase* mine = ConnectorOf(i);
+        const CConnectorBase* theirs = other.ConnectorOf(i);
+        if (mine->GetType() != theirs->GetType() || mine->GetName() != theirs->GetName())
+            return false;
+    }
+    return true;
 }
 
 Gdiplus::ARGB CInstHandle::GetOutputColour(int index, float intensity) const

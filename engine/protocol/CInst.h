@@ -108,7 +108,6 @@ public:
     // Called after the links of that input or output changed.
     virtual void UpdateInputProperties(int16_t) {}
     virtual void UpdateOutputProperties(int16_t output);
-    // Edit boxes open their text for editing where they stand.
     virtual bool HasInPlaceEdit() const { return false; }
     virtual void BeginInPlaceEdit() {}
     virtual bool AcceptsFocus() { return false; }

@@ -17,7 +17,7 @@ public:
     // Open again; the seconds stay as they were.
     virtual void ReopenGoal() = 0;
     // The editor's rename: the caption changes and the goal has to be reached again.
-    virtual void SetGoalText(const CString& text) = 0;
+    virtual void SetGoalText(const CString&) {}
 };
 
 class IGoalProgress {

@@ -103,6 +103,8 @@ TEST_F(HandleConnectorsTest, AnOutputInsertedInTheMiddlePushesTheRestDown)
     CConnectorOut* first = handle.Get()->GetOutputConnector(0);
     EXPECT_EQ(handle.RemoveOutput(-1), first);
     EXPECT_EQ(handle.GetOutputCount(), 3);
+    handle.ReinsertOutput(first);
+    EXPECT_EQ(handle.Get()->GetOutputConnector(0), first);
 }
 
 TEST_F(HandleConnectorsTest, MovesAtEitherEndOfASideDoNothing)
@@ -156,6 +158,23 @@ TEST_F(HandleConnectorsTest, ANotifiedLinkTriggersItsEndTwice)
     EXPECT_EQ(end.FindLinkIndex(0, source, 0), 0);
     EXPECT_EQ(end.FindLink(1, source, 0), quiet);
     EXPECT_EQ(end.FindLink(1, end, 0), nullptr);
+    EXPECT_EQ(end.GetInputSourceConnector(0), source.Get()->GetOutputConnector(0));
+    EXPECT_EQ(end.GetInputSourceConnector(2), nullptr);
+    EXPECT_EQ(source.GetInputSourceConnector(0), nullptr);
+}
+
+TEST_F(HandleConnectorsTest, ConnectorListsMatchByTypeAndName)
+{
+    const CInstHandle a(bench.Create(kThreeOut)), b(bench.Create(kThreeOut));
+    EXPECT_TRUE(a.ConnectorsMatch(b));
+    b.RenameConnector(1, "Level");
+    EXPECT_FALSE(a.ConnectorsMatch(b));
+    a.RenameConnector(1, "Level");
+    ASSERT_TRUE(a.ConnectorsMatch(b));
+    b.SetConnectorType(3, ctFloat);
+    EXPECT_FALSE(a.ConnectorsMatch(b));
+    EXPECT_FALSE(a.ConnectorsMatch(CInstHandle(bench.Create(kProbe))));
+    EXPECT_FALSE(a.ConnectorsMatch(CInstHandle()));
 }
 
 TEST_F(HandleConnectorsTest, StoredLinkIndexesOrderTheLists)

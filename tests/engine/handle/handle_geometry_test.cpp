@@ -9,6 +9,9 @@
 #include "engine/wireless/WirelessSearch.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Matrix.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 
@@ -20,6 +23,7 @@ constexpr int kSized = 940;     // resizable, 4 x 3 until sized
 constexpr int kRecorder = 941;  // records the mouse events it hears
 constexpr int kInvisible = 942; // an Invisible input over a Float one, and a third apart
 constexpr int kPlain = 943;     // in: Float; out: Float
+constexpr int kDrawn = 944;     // records how it is drawn
 
 class CSizedInst : public CInst {
 public:
@@ -37,6 +41,24 @@ public:
     bool IsResizable() override { return true; }
     float width = 4;
     float height = 3;
+};
+
+// Records the world offset and zoom it is drawn at, and changes the smoothing.
+class CDrawRecorder : public CSizedInst {
+public:
+    using CSizedInst::CSizedInst;
+    void DrawAtPosition(Gdiplus::Graphics* graphics, float zoom, int flags) override
+    {
+        Gdiplus::Matrix world;
+        graphics->GetTransform(&world);
+        offset = {world.OffsetX(), world.OffsetY()};
+        drawnZoom = zoom;
+        drawFlags = flags;
+        graphics->SetSmoothingMode(Gdiplus::SmoothingModeNone);
+    }
+    Gdiplus::PointF offset{-1, -1};
+    float drawnZoom = 0;
+    int drawFlags = -1;
 };
 
 class CMouseRecorder : public CInst {
@@ -63,6 +85,8 @@ protected:
         Gdiplus::StartGdiplusForProcess(); // the label measures its text
         bench.Catalogue().Define(kSized, {ctFloat}, {ctFloat});
         bench.Catalogue().Register<CSizedInst>(kSized);
+        bench.Catalogue().Define(kDrawn, {}, {});
+        bench.Catalogue().Register<CDrawRecorder>(kDrawn);
         bench.Catalogue().Define(kRecorder, {}, {});
         bench.Catalogue().Register<CMouseRecorder>(kRecorder);
         bench.Catalogue().Define(kInvisible, {{ctInvisible, "", 0, 2}, {ctFloat, "", 0, 2}, {ctFloat, "", 0, 6}}, {});
@@ -371,6 +395,26 @@ TEST_F(HandleGeometryTest, TakeOutAndPutBackKeepTheComponentsPlace)
     EXPECT_EQ(copy.GetParent(), CInstHandle(module));
     EXPECT_EQ(copy.GetTypeId(), kPlain);
     EXPECT_TRUE(handle.CloneInto(CInstHandle(middle)).IsEmpty()); // no module
+}
+
+TEST_F(HandleGeometryTest, DrawingInTheWindowMovesTheWorldByTheOffsetAndBack)
+{
+    auto* drawn = bench.Create<CDrawRecorder>(kDrawn);
+    Gdiplus::Bitmap bitmap(32, 32, Gdiplus::PixelFormat32bppARGB);
+    Gdiplus::Graphics graphics(&bitmap);
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    graphics.TranslateTransform(3, 4);
+    CInstHandle(drawn).DrawInWindow(&graphics, 6, Gdiplus::PointF(10, 20));
+    EXPECT_FLOAT_EQ(drawn->offset.X, 3 - 10);
+    EXPECT_FLOAT_EQ(drawn->offset.Y, 4 - 20);
+    EXPECT_EQ(drawn->drawnZoom, 6);
+    EXPECT_EQ(drawn->drawFlags, 0);
+    Gdiplus::Matrix after;
+    graphics.GetTransform(&after);
+    EXPECT_FLOAT_EQ(after.OffsetX(), 3);
+    EXPECT_FLOAT_EQ(after.OffsetY(), 4);
+    EXPECT_EQ(graphics.GetSmoothingMode(), Gdiplus::SmoothingModeAntiAlias);
+    CInstHandle().DrawInWindow(&graphics, 6, {0, 0}); // nothing to draw
 }
 
 TEST_F(HandleGeometryTest, HandlesSortByXThenY)

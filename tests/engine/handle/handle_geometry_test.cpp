@@ -417,6 +417,68 @@ TEST_F(HandleGeometryTest, DrawingInTheWindowMovesTheWorldByTheOffsetAndBack)
     CInstHandle().DrawInWindow(&graphics, 6, {0, 0}); // nothing to draw
 }
 
+// Sees the engine's flags while it is deleted or attached.
+class CFlagWatcher : public CInst {
+public:
+    using CInst::CInst;
+    ~CFlagWatcher() override
+    {
+        if (loadingWhenDeleted)
+            *loadingWhenDeleted = GetSynth()->IsLoading();
+    }
+    void OnAttach() override { compileSuspendedWhenAttached = GetSynth()->IsCompileSuspended(); }
+    bool* loadingWhenDeleted = nullptr;
+    bool compileSuspendedWhenAttached = false;
+};
+
+TEST_F(HandleGeometryTest, DeletingAndReattachingRaiseTheEnginesFlagsForTheirLength)
+{
+    bench.Catalogue().Define(945, {}, {});
+    bench.Catalogue().Register<CFlagWatcher>(945);
+    auto* watcher = bench.Create<CFlagWatcher>(945);
+    CInstHandle(watcher).ReattachWithoutRecompile();
+    EXPECT_TRUE(watcher->compileSuspendedWhenAttached);
+    EXPECT_FALSE(bench.Synth().IsCompileSuspended());
+
+    const CInstHandle handle(watcher);
+    handle.TakeOut();
+    bool loading = false;
+    watcher->loadingWhenDeleted = &loading;
+    handle.DeleteComponent();
+    EXPECT_TRUE(loading);
+    EXPECT_FALSE(bench.Synth().IsLoading());
+}
+
+TEST_F(HandleGeometryTest, OnlyAudioAndMidiPortsMakeAnAudioModule)
+{
+    struct Case {
+        std::vector<int> inputs, outputs;
+        bool audio;
+    };
+    const Case cases[] = {
+        {{ctMidi}, {ctMono, ctStream}, true},
+        {{ctMono}, {ctMono}, true},
+        {{ctMidi}, {}, false},
+        {{}, {ctMono}, false},
+        {{ctMidi, ctFloat}, {ctMono}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.audio);
+        CInstCustom* module = bench.MakeModule();
+        for (int type : c.inputs)
+            bench.In(module, 138)->SetOutputType(0, type);
+        for (int type : c.outputs)
+            bench.Out(module, 139)->SetInputType(0, type);
+        module->ArrangeConnectors();
+        for (size_t i = 0; i < c.inputs.size(); ++i)
+            module->SetInputType(int(i), c.inputs[i]);
+        for (size_t j = 0; j < c.outputs.size(); ++j)
+            module->SetOutputType(int(j), c.outputs[j]);
+        EXPECT_EQ(CInstHandle(module).HasOnlyAudioAndMidiConnectors(), c.audio);
+    }
+    EXPECT_FALSE(CInstHandle(bench.Create(kPlain)).HasOnlyAudioAndMidiConnectors());
+}
+
 TEST_F(HandleGeometryTest, HandlesSortByXThenY)
 {
     const CInstHandle a(bench.Create(kPlain, nullptr, 1, 9)), b(bench.Create(kPlain, nullptr, 2, 0)),

@@ -353,6 +353,25 @@ TEST_F(HandleGeometryTest, PartnersCycleInStoredOrder)
     EXPECT_TRUE(unrelated.GetNextWirelessPartner(unrelated).IsEmpty());
 }
 
+TEST_F(HandleGeometryTest, ARenamedWirelessInputIsFoundAgainByItsNewName)
+{
+    ScopedRunMode mode(kRunModeEditor);
+    auto* output = bench.Create<CInstWirelessOut>(401);
+    output->SetName("Bus");
+    auto* input = bench.Create<CInstWirelessIn>(402, bench.MakeModule());
+    input->SetName("Bus");
+    output->Relink();
+    const CInstHandle out(output), in(input);
+    ASSERT_EQ(out.GetNextWirelessPartner(out), in);
+
+    in.Rename("Other");
+    in.RelinkWirelessWithName("Bus");
+    EXPECT_EQ(out.GetNextWirelessPartner(out), out); // no partner left
+    in.Rename("Bus");
+    in.RelinkWirelessWithName("Other");
+    EXPECT_EQ(out.GetNextWirelessPartner(out), in);
+}
+
 TEST_F(HandleGeometryTest, APanelLockedModuleIsNotEditable)
 {
     CInstCustom* module = bench.MakeModule();

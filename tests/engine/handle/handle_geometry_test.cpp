@@ -387,6 +387,32 @@ TEST_F(HandleGeometryTest, APanelLockedModuleIsNotEditable)
     EXPECT_EQ(CInstHandle(bench.Create(kPlain)).GetModuleEditFlag(), 0);
 }
 
+TEST_F(HandleGeometryTest, PrefabsToggleOnlyWithEditPermission)
+{
+    CInstCustom* module = bench.MakeModule();
+    const CInstHandle handle(module);
+    ASSERT_TRUE(handle.CanToggleGuiPrefab());
+    EXPECT_FALSE(handle.IsGuiPrefabShown());
+    handle.ToggleGuiPrefab();
+    EXPECT_TRUE(module->IsGuiPrefabOn());
+    EXPECT_TRUE(handle.IsGuiPrefabShown());
+
+    module->SetEditPermission(0);
+    EXPECT_FALSE(handle.CanToggleGuiPrefab());
+    EXPECT_FALSE(handle.IsGuiPrefabShown()); // on, but not the editor's to show
+    handle.ToggleGuiPrefab();
+    EXPECT_TRUE(module->IsGuiPrefabOn());
+    handle.TogglePropertiesPrefab();
+    EXPECT_FALSE(module->IsPropertiesPrefabOn());
+
+    module->SetEditPermission(1);
+    handle.ToggleGuiPrefab();
+    EXPECT_FALSE(module->IsGuiPrefabOn());
+    handle.TogglePropertiesPrefab();
+    EXPECT_TRUE(handle.IsPropertiesPrefabShown());
+    EXPECT_FALSE(CInstHandle(bench.Create(kPlain)).CanToggleGuiPrefab());
+}
+
 TEST_F(HandleGeometryTest, TakeOutAndPutBackKeepTheComponentsPlace)
 {
     CInstCustom* module = bench.MakeModule();

@@ -248,10 +248,10 @@ bool CSchematicWnd::HoverOverEditedPanel(const CInstHandle& c, const Gdiplus::Po
     const bool editing = !m_modifier.IsRuntimePanelMode();
     if (edge != -1) {
         out.cursor = EdgeCursor(edge);
-    } else if (editing && c.IsOnResizeHandle(module, z)) {
+    } else if (editing && c.HitTestResizeHandle(module, z)) {
         out.cursor = kCursorSizeNwse;
-    } else if (editing && c.IsOnPropertiesButton(module, z)) {
-        const bool shown = c.ShowsProperties();
+    } else if (editing && c.HitTestPropertiesButton(module, z)) {
+        const bool shown = c.IsShowingProperties();
         out.cursor = kPropertiesCursor;
         out.hint = shown ? kHidePropertiesHint : kShowPropertiesHint;
         out.tip = shown ? "Hide Module Properties" : "Show Module Properties";
@@ -266,7 +266,7 @@ bool CSchematicWnd::HoverOverEditedPanel(const CInstHandle& c, const Gdiplus::Po
         out.cursor = CornerCursor(corner);
     } else if (editor.HitTestItems(module, z)) {
         out.cursor = kBendPointCursor;
-    } else if (c.PanelContainsPoint(module, z)) {
+    } else if (c.IsPointInPanel(module, z)) {
         out.cursor = kCursorArrow;
     } else {
         return false;
@@ -307,7 +307,7 @@ void CSchematicWnd::HoverOverEditedComponent(const CInstHandle& c, HoverTexts& o
         out.cursor = kMovingCursor;
     } else {
         out.cursor = kComponentCursor;
-        out.tip = c.GetHoverHelp();
+        out.tip = c.GetHelpText();
         const Gdiplus::PointF origin = m_modifier.GetCurrentOrigin();
         out.tipRect = c.GetScaledRect(m_modifier.GetCurrentZoom());
         out.tipRect.Offset(-origin.X, -origin.Y);

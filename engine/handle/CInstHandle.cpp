@@ -100,7 +100,7 @@ bool CInstHandle::IsOutputIndex(int index) const
     return index >= GetInputCount() && index < GetConnectorCount();
 }
 
-CConnectorBase* CInstHandle::ConnectorAt(int index) const
+CConnectorBase* CInstHandle::ConnectorOf(int index) const
 {
     if (IsValidInputIndex(index))
         return inst->GetInputConnector(int16_t(index));
@@ -116,13 +116,13 @@ bool CInstHandle::IsInputLinked(int input) const
 
 bool CInstHandle::IsConnectorLinked(int index) const
 {
-    const CConnectorBase* connector = ConnectorAt(index);
+    const CConnectorBase* connector = ConnectorOf(index);
     return connector && connector->GetLinkCount() > 0;
 }
 
 int CInstHandle::GetConnectorType(int index) const
 {
-    const CConnectorBase* connector = ConnectorAt(index);
+    const CConnectorBase* connector = ConnectorOf(index);
     return connector ? connector->GetType() : 0;
 }
 
@@ -166,28 +166,4 @@ CInstHandle CInstHandle::GetGuiPrefabWirelessOut() const
 CInstHandle CInstHandle::GetPropertiesPrefabWirelessOut() const
 {
     return GetPrefabPart(ModulePrefabPart::propertiesPrefabWirelessOut);
-}
-
-// ---- The module panel queries of the schematic window's hover ------------------------
-
-bool CInstHandle::GetPanelRect(Gdiplus::RectF* out) const
-{
-    const CInstCustom* module = Module();
-    CInstModuleGui* panel = module ? module->GetFrontPanelGui() : nullptr;
-    if (!panel)
-        return false;
-    *out = panel->GetPanelRect();
-    return true;
-}
-
-bool CInstHandle::HasProperties() const
-{
-    const CInstCustom* module = Module();
-    return module && module->HasPropertiesGui();
-}
-
-bool CInstHandle::ShowsProperties() const
-{
-    const CInstCustom* module = Module();
-    return module && module->IsPropertiesGuiShown();
 }

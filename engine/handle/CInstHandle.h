@@ -7,12 +7,19 @@
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class CConnectorBase;
+class CConnectorIn;
+class CConnectorOut;
 class CInst;
 class CLink;
 class CWnd;
+struct PanelHitInfo;
+namespace Gdiplus {
+class Graphics;
+}
 class CInstCustom;
 
 class CInstHandle {
@@ -60,48 +67,248 @@ public:
     CInstHandle GetPropertiesPrefabWirelessOut() const;
     CInstHandle GetPrefabPart(ModulePrefabPart part) const;
 
-    // ---- What the schematic window draws (engine/handle/CInstHandleView.cpp) --------
-    // The component's rectangle at the zoom, in view pixels; its area rectangle (for a
-    // module showing a panel, the panel's part) likewise. Empty for an empty handle.
+    // The order the editor sorts handles in: by the x of GetRect, then by its y.
+    static bool LessByPosition(const CInstHandle& a, const CInstHandle& b);
+    bool ContainsWirelessOut419() const;
+    bool HasInPlaceEdit() const;
+    void BeginInPlaceEdit() const;
+    bool PanelPassesClicks() const;
+    bool HasUserConnectors() const;
+    // Whether the connector editor may change the connector (combined index).
+    bool IsConnectorEditable(int index) const;
+    // The types the connector may take (combined index); empty outside.
+    std::vector<int> GetAllowedConnectorTypes(int index) const;
+
+    // ---- Geometry (engine/handle/CInstHandleGeometry.cpp): grid units for GetRect,
+    // window pixels at the zoom for the rest --------------------------------------------
+    // The bounds at zoom 1, each value rounded half away from zero; empty for an empty
+    // handle.
+    Gdiplus::Rect GetRect() const;
     Gdiplus::RectF GetScaledRect(float zoom) const;
+    // GetScaledRect; a module whose panel draws a frame loses 3 zoom of width and 1 of
+    // height.
+    Gdiplus::RectF GetBodyRect(float zoom) const;
+    // The component's rectangle with, for a module showing a panel, the panel's part.
     Gdiplus::RectF GetAreaRect(float zoom) const;
-    // The name label's rectangle in view pixels; empty until editing lays labels out.
+    // A module's current panel rectangle, scaled unless the zoom is exactly 1.
+    Gdiplus::RectF GetPanelRect(float zoom) const;
+    Gdiplus::PointF GetPanelInset(float zoom) const;
+    Gdiplus::PointF GetConnectorPosition(int index, float zoom) const;
+    Gdiplus::RectF GetConnectorHitRect(int index, float zoom) const;
+    // The name label above the component: centred over it and as wide as the name (plus
+    // a little), sticking out on both sides of a narrower component.
     Gdiplus::RectF GetLabelRect(const CWnd* window, float zoom) const;
+    // Draws the component with the world moved by minus the offset (pixels); the
+    // graphics' smoothing and text hint are kept.
+    void DrawInWindow(Gdiplus::Graphics* graphics, float zoom, const Gdiplus::PointF& offset) const;
+    void MoveBy(int dx, int dy) const;
+    // Width and height grow by the nearest integers, and are at least 2.
+    void ResizeBy(float dx, float dy) const;
+    // Width and height of the rectangle raised to at least 2 (written back), then set.
+    void Resize(Gdiplus::Rect& size) const;
+    // A module's current panel area from a window rectangle at the zoom.
+    void SetPanelClientArea(const Gdiplus::RectF& rect, float zoom) const;
     // The component draws beyond its box (named connectors): its repaints reach lower.
     bool HasCustomDraw() const;
-    // The connector under a view point (combined index), -1 for none; none is found until
-    // editing hit-tests connectors.
+
+    // ---- Hit tests, points in window pixels (engine/handle/CInstHandleHover.cpp) --------
+    // The first connector, inputs first, whose hit rectangle holds the point; a hit on an
+    // "Invisible" connector ends the search with -1. -1 when none is hit.
     int HitTestConnectors(const Gdiplus::PointF& view, float zoom) const;
+    CConnectorBase* GetConnectorAt(const Gdiplus::PointF& view, float zoom) const;
+    bool IsPointOnLabel(const CWnd* window, const Gdiplus::PointF& view, float zoom) const;
+    bool ContainsPoint(const CWnd* window, const Gdiplus::PointF& view, float zoom) const;
+    // The button left of the resize handle that switches a module with a properties
+    // panel between its panels.
+    bool HitTestPropertiesButton(const Gdiplus::PointF& view, float zoom) const;
+    // The bottom-right square of one zoom a resizable component is resized by.
+    bool HitTestResizeHandle(const Gdiplus::PointF& view, float zoom) const;
+    // The component's own answers for the point made relative to it in grid units.
+    PanelHitInfo* PanelHitTest(const Gdiplus::PointF& view, float zoom) const;
+    bool IsPointInPanel(const Gdiplus::PointF& view, float zoom) const;
+    // The component shows its connectors' labels; none do until editing lays them out.
+    bool ShowsConnectorLabels() const;
+
+    // ---- Mouse and drag forwarding: the component hears the event with the point
+    // divided by the zoom (not made relative to it); the answer is whether it took the
+    // event, false for an empty handle ---------------------------------------------------
+    bool SendMouseLDown(const Gdiplus::PointF& view, float zoom) const;
+    bool SendMouseLUp(const Gdiplus::PointF& view, float zoom) const;
+    bool SendMouseLUpCaptured(const Gdiplus::PointF& view, float zoom) const;
+    bool SendMouseMove(const Gdiplus::PointF& view, float zoom) const;
+    bool SendMouseMoveCaptured(const Gdiplus::PointF& view, float zoom) const;
+    bool SendMouseRDown(const Gdiplus::PointF& view, float zoom) const;
+    bool SendMouseRUp(const Gdiplus::PointF& view, float zoom) const;
+    bool SendMouseLDouble(const Gdiplus::PointF& view, float zoom) const;
+    bool SendMouseRDouble(const Gdiplus::PointF& view, float zoom) const;
+    bool SendMouseWheel(float delta, const Gdiplus::PointF& view, float zoom) const;
+    bool SendMouseWheelCaptured(float delta, const Gdiplus::PointF& view, float zoom) const;
+    bool SendDragOver(const std::vector<CString>& items, const Gdiplus::PointF& view, float zoom) const;
+    bool SendDragLeave(const std::vector<CString>& items, const Gdiplus::PointF& view, float zoom) const;
+    bool SendDrop(const std::vector<CString>& items, const Gdiplus::PointF& view, float zoom) const;
+
+    // ---- Links and colours ---------------------------------------------------------------
     // The input's last link; null without links or for an index that is no input.
-    CLink* GetInputTopLink(int input) const;
-    CString GetConnectorLabel(int index) const;
+    CLink* GetLastInputLink(int input) const;
+    // The connector at the start of that link; null likewise.
+    CConnectorOut* GetInputSourceConnector(int input) const;
+    // Both components have the same connectors, one by one of the same type and name.
+    bool ConnectorsMatch(const CInstHandle& other) const;
     // The output's type colour at the intensity; 0x80000000 for an index that is no output.
     Gdiplus::ARGB GetOutputColour(int index, float intensity) const;
 
-    // ---- What the schematic window's hover asks (engine/handle/CInstHandleHover.cpp,
-    // the panel queries in CInstHandle.cpp); points in view pixels. ------------------
+    // ---- Module panels and options (engine/handle/CInstHandleModule.cpp): neutral for
+    // every handle that is no module, but the zoom (8) and the panel edit test (true) ----
+    float GetModuleZoom() const;
+    // Zooms of 1 or less store 1.
+    void SetModuleZoom(float zoom) const;
+    Gdiplus::PointF GetModuleOrigin() const;
+    void SetModuleOrigin(const Gdiplus::PointF& origin) const;
+    bool HasPanel() const;
+    bool HasCurrentPanelGui() const;
     // A module's front panel rectangle (grid squares); false without a front panel.
     bool GetPanelRect(Gdiplus::RectF* out) const;
-    // The bottom-right square of one zoom a resizable component is resized by.
-    bool IsOnResizeHandle(const Gdiplus::PointF& view, float zoom) const;
-    // The button left of the resize handle that switches a module with a properties
-    // panel between its panels.
-    bool IsOnPropertiesButton(const Gdiplus::PointF& view, float zoom) const;
-    bool HasProperties() const;
-    bool ShowsProperties() const;
-    // The component's own answer for the point, made relative to the component in grid
-    // units; false for an empty handle.
-    bool PanelContainsPoint(const Gdiplus::PointF& view, float zoom) const;
-    // False only for a module whose front panel is being edited; nothing is edited until
-    // front-panel editing comes.
+    // False only for a module showing a panel whose lock is on.
     bool IsEditablePanelModule() const;
-    // Whether the point lies on the component's name label.
-    bool ContainsPoint(const CWnd* window, const Gdiplus::PointF& view, float zoom) const;
-    // The component shows its connectors' labels; none do until editing lays them out.
-    bool ShowsConnectorLabels() const;
-    // What the component tells about itself under the pointer; empty until components
-    // carry their help.
-    CString GetHoverHelp() const;
+    void TogglePanelLock() const;
+    bool HasPropertiesGui() const;
+    bool IsShowingProperties() const;
+    // The panel the module is meant to show is missing.
+    bool LacksShownGui() const;
+    bool HasModuleGuiComponent() const;
+    bool IsFrontPanelVisible() const;
+    void SetFrontPanelVisible(bool visible) const;
+    void ShowFrontPanel() const;
+    void ShowPropertiesPanel() const;
+    bool HasPanelFrame() const;
+    bool HasPanelEdgeFlag(int bits) const;
+    bool HasOnlyAudioAndMidiConnectors() const;
+    uint8_t GetModuleEditFlag() const;
+    bool CanToggleGuiPrefab() const;
+    bool CanTogglePropertiesPrefab() const;
+    bool IsGuiPrefabShown() const;
+    bool IsPropertiesPrefabShown() const;
+    void ToggleGuiPrefab() const;
+    void TogglePropertiesPrefab() const;
+    bool GetKeepPropertiesOpen() const;
+    void SetKeepPropertiesOpen(bool keep) const;
+    void SuspendNumberSharing() const;
+    void ResumeNumberSharing() const;
+    // The engine shows the module; true for a module.
+    bool ShowInside() const;
+    // Components (modules included) and links of the whole tree, those inside property
+    // controls' own modules left out.
+    void CountContents(int& components, int& links) const;
+    void RelinkModuleWireless() const;
+    void RefreshModuleProperties() const;
+    void UnlinkPropertiesWireless() const;
+    void RelinkPropertiesWireless() const;
+
+    // ---- Lifecycle -----------------------------------------------------------------------
+    // Deletes the component with the engine's loading flag raised.
+    void DeleteComponent() const;
+    CInstHandle CloneInto(const CInstHandle& module) const;
+    CInstHandle Duplicate() const;
+    // Out of the parent's contents, alive, with the parent laid out again; PutBack puts it
+    // back at its stored index.
+    void TakeOut() const;
+    void PutBack() const;
+    void ResolveParentConnectorTypes() const;
+    // Attach with the engine's compiling held off.
+    void ReattachWithoutRecompile() const;
+    void RefireWirelessIn() const;
+    void RefireWirelessOut() const;
+
+    // ---- Wireless partners: the cycle component, partner 0, ..., the last, component ----
+    CInstHandle GetNextWirelessPartner(const CInstHandle& current) const;
+    CInstHandle GetPrevWirelessPartner(const CInstHandle& current) const;
+    // -1 for a component that is not wireless; else 0 for the component itself, j + 1
+    // for partner j, -1 for neither; count and isInput are filled for a wireless one.
+    int FindWirelessPartner(const CInstHandle& other, int& count, bool& isInput) const;
+
+    // ---- Connector and link editing (engine/handle/CInstHandleConnectors.cpp). Every
+    // removal keeps the object alive and returns it, so that an undo puts the very same
+    // object back. After every change of a side its connectors are renumbered and placed
+    // one above the other. ---------------------------------------------------------------
+    // After input a, or before the first for -1; null for any other index.
+    CConnectorIn* AddInputAfter(int input) const;
+    // After the output at the combined index, or before the first for -2.
+    CConnectorOut* AddOutputAfter(int index) const;
+    CConnectorIn* RemoveInput(int input) const;
+    // The combined index of an output, or -1 for the first output.
+    CConnectorOut* RemoveOutput(int index) const;
+    void ReinsertInput(CConnectorIn* input) const;
+    void ReinsertOutput(CConnectorOut* output) const;
+    bool CanMoveConnector(int index, bool up) const;
+    void MoveConnector(int index, bool up) const;
+    void RenameConnector(int index, const CString& name) const;
+    void SetConnectorType(int index, int type) const;
+    // A link from the output (combined index) to the end's input; the link indexes are
+    // the stored places in both connectors' lists (-1 appends). With notify the end
+    // hears of it, then the start, then the end again.
+    CLink* CreateLink(int start, const CInstHandle& end, int endInput, bool notify, int startLinkIndex,
+                      int endLinkIndex) const;
+    // The last link of input a now ends at the target's input b.
+    bool MoveLastLink(int input, const CInstHandle& target, int targetInput) const;
+    bool MoveLinkInInput(int input, int from, int to) const;
+    // The input's link from the source's connector (combined index); null when none.
+    CLink* FindLink(int input, const CInstHandle& source, int sourceIndex) const;
+    int FindLinkIndex(int input, const CInstHandle& source, int sourceIndex) const;
+    CLink* DetachLinkFrom(int input, const CInstHandle& source, int sourceIndex) const;
+    CLink* DetachLastLink(int input) const;
+    bool ReattachLink(CLink* link) const;
+    static void GetLinkEnds(const CLink* link, CInstHandle& start, CInstHandle& end);
+
+    // ---- Module numbers and structure (engine/handle/CInstHandleNumbers.cpp): modules
+    // with the same number above 0 are synchronised copies ------------------------------
+    // The number when above 0; else 0 (also for every other component).
+    int GetModuleNumber() const;
+    void SetModuleNumber(int number) const;
+    // A fresh number from the engine when the module has none.
+    void EnsureModuleNumber() const;
+    // 0 without a number; else the module and the other modules that carry it (1 while
+    // number sharing is suspended).
+    int CountSyncedCopies() const;
+    bool IsModuleNumberTaken() const;
+    bool IsSameSyncGroup(const CInstHandle& other) const;
+    // This module, or the nearest one around the component, whose number another module
+    // carries too; empty when none.
+    CInstHandle GetSyncRoot() const;
+    // The module and every module below it take fresh numbers, old to new through the
+    // map, so that copies that shared a number share the new one.
+    void RenumberModuleTree(std::map<int, int>& renumbered) const;
+    // Clears the numbers in the module's tree that no other module in the set's trees
+    // carries.
+    void ClearUnsharedNumbers(const std::vector<CInstHandle>& handles) const;
+    // The modules just dropped into a module, as a set: numbers shared inside the set
+    // become one fresh number, every other number is cleared. The vector is consumed.
+    static void RenumberPastedModules(std::vector<CInstHandle>& handles);
+    // Depth first below this module, the modules that carry the target's number; such a
+    // module is not searched, and the target is left out unless includeTarget.
+    void CollectSameNumberModules(const CInstHandle& target, std::vector<CInstHandle>& out,
+                                  bool includeTarget) const;
+    // Both are modules with the same components, positions and link counts throughout;
+    // names, connector types and link targets are not compared.
+    bool MatchesStructure(const CInstHandle& other) const;
+
+    // ---- Help and label texts (engine/handle/CInstHandleHelp.cpp) ----------------------
+    // The hover help: a title (the type name, a module's name or its help component's
+    // text) and, after a line feed, a description when there is one.
+    CString GetHelpText() const;
+    CString GetTypeDescription() const;
+    // A module's connector: the label of the boundary component behind it, else that
+    // component's name; any other component's: the connector's own label.
+    CString GetConnectorLabel(int index) const;
+    // The text the editor edits as the name: a module input's or output's name and label
+    // joined by a backslash and n, any other component's name.
+    CString GetBoundaryLabelText() const;
+    // Takes that text apart again; the first separator splits it, later ones belong to
+    // the label.
+    void Rename(const CString& text) const;
+    // After a rename or a type change, the wireless partners are found again.
+    void RelinkWirelessAs(int previousType) const;
+    void RelinkWireless() const;
+    void RelinkWirelessWithName(const CString& previousName) const;
 
     // ---- Paths (engine/protocol/ComponentPaths.h): the child positions from the
     // component up to just below a start module, bottom level first. A position is an
@@ -118,14 +325,14 @@ public:
     // module counted; empty when there is none.
     CInstHandle MapToModule(const CInstHandle& from, const CInstHandle& to) const;
 
-    // ---- In-place editing: no component has an in-place editor until editing opens them;
-    // until then false, and nothing opens. -----------------------------------------------
-    bool HasInPlaceEdit() const;
-    void BeginInPlaceEdit() const;
-
 private:
-    CConnectorBase* ConnectorAt(int index) const;
+    CConnectorBase* ConnectorOf(int index) const;
     CInstCustom* Module() const;
+    bool SendMouse(int kind, const Gdiplus::PointF& view, float zoom, float wheel,
+                   const std::vector<CString>* items) const;
+    void CollectWirelessPartners(std::vector<CInst*>& partners) const;
+    void RenumberInputs() const;
+    void RenumberOutputs() const;
 
     CInst* inst = nullptr;
 

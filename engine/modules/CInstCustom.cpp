@@ -200,6 +200,11 @@ void CInstCustom::RemoveContainedLink(CLink* link)
     m_pContents->RemoveLink(link);
 }
 
+void CInstCustom::RestoreContainedLink(CLink* link)
+{
+    m_pContents->RestoreLink(link);
+}
+
 // ---- Lifecycle ----------------------------------------------------------------------------
 
 CInst* CInstCustom::Clone(CInstCustom* target)
@@ -969,6 +974,16 @@ void CInstCustom::RefreshPropertiesRecursive()
             component->ResendPropertyValue();
         if (component->IsModule())
             static_cast<CInstCustom*>(component)->RefreshPropertiesRecursive();
+    }
+}
+
+void CInstCustom::CountContents(int& components, int& links) const
+{
+    components += int(m_pContents->GetComponents().size());
+    links += int(m_pContents->GetLinks().size());
+    for (CInst* component : m_pContents->GetComponents()) {
+        if (component->IsModule())
+            static_cast<const CInstCustom*>(component)->CountContents(components, links);
     }
 }
 

@@ -286,6 +286,7 @@ public:
     void ForgetRemovedComponent(const CInst* component) override;
     void AddContainedLink(CLink* link) override;
     void RemoveContainedLink(CLink* link) override;
+    void RestoreContainedLink(CLink* link) override;
 
     // ---- Fields --------------------------------------------------------------------------
     ModuleContents& GetContents() const { return *m_pContents; }
@@ -298,6 +299,15 @@ public:
     void SetExcludedFromExport(bool excluded) { m_excludedFromExport = excluded; }
     bool IsPropertiesPinned() const { return m_propertiesPinned; }
     void SetPropertiesPinned(bool pinned) { m_propertiesPinned = pinned; }
+    // Editor bytes that are not stored: the lock keeps the shown panel from being edited;
+    // without edit permission the editor leaves the module's prefabs as they are.
+    bool IsPanelLocked() const { return m_panelLocked; }
+    void SetPanelLocked(bool locked) { m_panelLocked = locked; }
+    uint8_t GetEditPermission() const { return m_editPermission; }
+    void SetEditPermission(uint8_t permission) { m_editPermission = permission; }
+    // Adds the components (modules too) and links of the whole tree to the counts; the
+    // modules property controls build for themselves are not in it.
+    void CountContents(int& components, int& links) const;
     bool IsDragMarked() const { return m_dragMark; }
     void SetDragMark(bool marked) { m_dragMark = marked; }
     bool IsErrorMarked() const override { return m_errorMark; }
@@ -373,6 +383,8 @@ private:
     bool m_propertiesPinned = false;
     bool m_excludedFromExport = false;
     bool m_dragMark = false;
+    bool m_panelLocked = false;
+    uint8_t m_editPermission = 1;
     std::atomic<bool> m_errorMark{false}; // set and cleared by chains on any thread
 };
 

@@ -151,7 +151,21 @@ void ModuleContents::ForgetRemovedComponent(const CInst* component)
 
 void ModuleContents::AddLink(CLink* link)
 {
+    link->SetModulePlace(++m_lastLinkPlace);
     m_links.push_back(link);
+}
+
+void ModuleContents::RestoreLink(CLink* link)
+{
+    if (std::find(m_links.begin(), m_links.end(), link) != m_links.end())
+        return;
+    if (link->GetModulePlace() == 0) {
+        AddLink(link);
+        return;
+    }
+    auto at = std::upper_bound(m_links.begin(), m_links.end(), link->GetModulePlace(),
+                               [](uint32_t place, const CLink* other) { return place < other->GetModulePlace(); });
+    m_links.insert(at, link);
 }
 
 void ModuleContents::RemoveLink(CLink* link)
@@ -344,7 +358,7 @@ void ModuleContents::ReadLinks(CArchive& ar, int16_t fileVersion)
         }
         // Components are resolved by their stored positions, placeholders included.
         if (link->GetStart() && link->GetEnd())
-            m_links.push_back(link);
+            AddLink(link);
         else
             link->Destroy();
     }

@@ -37,8 +37,11 @@ public:
     // A removed component is being deleted by whoever kept it.
     void ForgetRemovedComponent(const CInst* component);
 
-    // Appends; ownership passes to the contents.
+    // Appends, giving the link the next place; ownership passes to the contents.
     void AddLink(CLink* link);
+    // A removed link back at its place (ModuleContents keeps the list in place order);
+    // one that never had a place is appended.
+    void RestoreLink(CLink* link);
     // Erases the first equal entry without deleting the link.
     void RemoveLink(CLink* link);
 
@@ -110,6 +113,7 @@ private:
 
     CInstCustom* m_owner;
     std::vector<CLink*> m_links;
+    uint32_t m_lastLinkPlace = 0;
     std::vector<CInst*> m_components;
     std::vector<CInst*> m_removed;
 };

@@ -119,11 +119,13 @@ void CConnectorIn::DetachAllLinks()
         link->DetachFromOutput();
 }
 
+// Last detached first: each link goes back into the other connector's list at the place
+// it left, which is only its old place once the links detached after it are back.
 void CConnectorIn::ReattachAllLinks()
 {
     std::vector<CLink*> links = m_links;
-    for (CLink* link : links)
-        link->ReattachToOutput();
+    for (auto link = links.rbegin(); link != links.rend(); ++link)
+        (*link)->ReattachToOutput();
 }
 
 void CConnectorIn::OnLinksChanged()

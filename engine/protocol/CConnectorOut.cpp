@@ -130,11 +130,12 @@ void CConnectorOut::DetachAllLinks()
         link->DetachFromInput();
 }
 
+// Last detached first, as CConnectorIn::ReattachAllLinks.
 void CConnectorOut::ReattachAllLinks()
 {
     std::vector<CLink*> links = m_links;
-    for (CLink* link : links)
-        link->ReattachToInput();
+    for (auto link = links.rbegin(); link != links.rend(); ++link)
+        (*link)->ReattachToInput();
 }
 
 void CConnectorOut::OnLinksChanged()

@@ -224,12 +224,14 @@ void CInst::DetachForLaterDeletion()
     m_parentSide = nullptr;
 }
 
+// The reverse of OnRemove, so that every link finds its old place in the other
+// connectors' lists.
 void CInst::OnReinsert()
 {
-    for (CConnectorIn* input : m_inputs)
-        input->ReattachAllLinks();
-    for (CConnectorOut* output : m_outputs)
-        output->ReattachAllLinks();
+    for (auto output = m_outputs.rbegin(); output != m_outputs.rend(); ++output)
+        (*output)->ReattachAllLinks();
+    for (auto input = m_inputs.rbegin(); input != m_inputs.rend(); ++input)
+        (*input)->ReattachAllLinks();
 }
 
 void CInst::Unregister()

@@ -108,6 +108,8 @@ public:
     // Called after the links of that input or output changed.
     virtual void UpdateInputProperties(int16_t) {}
     virtual void UpdateOutputProperties(int16_t output);
+    virtual bool HasInPlaceEdit() const { return false; }
+    virtual void BeginInPlaceEdit() {}
     virtual bool AcceptsFocus() { return false; }
     virtual void TakeFocus() {}
     virtual bool IsModule() { return false; }
@@ -142,6 +144,12 @@ public:
     virtual CConnectorIn* GetInputConnector(int16_t index);
     virtual CConnectorOut* GetOutputConnector(int16_t index);
     virtual void CreatePropertyPrefab() {}
+    // A property control keeps its hidden module (GetPropertyPrefab's first field, null
+    // until built) once an editor path walk passed through it or built it.
+    virtual void KeepPropertyModule() {}
+    // A property proxy inside such a module: the control whose module it stands in; null
+    // for every other component.
+    virtual CInst* GetPropertyOwner() { return nullptr; }
     virtual void ResendPropertyValue() {}
     virtual void DestroyPropertyPrefab() {}
     // A property output of this component's properties module fired: the owner reads
@@ -275,6 +283,9 @@ public:
     static void ClearError(CInstCustom* module);
 
 protected:
+    // The editor's handle adds, removes and reorders the connectors of components whose
+    // connector lists the user edits (engine/handle/CInstHandleConnectors.cpp).
+    friend class CInstHandle;
     // The output end points keep the component's sound process in step with their own.
     friend class IAudioOutputProcessing;
     void SetTypeRecord(const ITypeRecord* record) { m_pTypeRecord = record; }

@@ -33,6 +33,30 @@ void CLink::SetStart(CConnectorOut* start)
         m_end->RefreshRoute();
 }
 
+void CLink::SetStartAt(CConnectorOut* start, int ordinal)
+{
+    if (m_start)
+        m_start->RemoveLink(this);
+    m_start = start;
+    m_startOrdinal = uint8_t(ordinal);
+    if (start)
+        start->AddLink(this, false, true);
+    if (m_end)
+        m_end->RefreshRoute();
+}
+
+void CLink::SetEndAt(CConnectorIn* end, int ordinal)
+{
+    if (m_end)
+        m_end->RemoveLink(this);
+    m_end = end;
+    m_endOrdinal = uint8_t(ordinal);
+    if (end)
+        end->AddLink(this, false, true);
+    if (m_start)
+        m_start->RefreshRoute();
+}
+
 void CLink::SetEnd(CConnectorIn* end)
 {
     if (m_end)
@@ -106,7 +130,7 @@ void CLink::Attach()
     if (m_end)
         m_end->ReinsertLink(this);
     if (m_module)
-        ParentModuleOf(m_module)->AddContainedLink(this);
+        ParentModuleOf(m_module)->RestoreContainedLink(this);
     m_flags &= uint8_t(~(kDetachedFromEnd | kDetachedFromStart));
     NotifyEnds();
     if (IsOverLimit())
@@ -138,7 +162,7 @@ void CLink::ReattachToInput()
     if (m_end)
         m_end->ReinsertLink(this);
     if ((m_flags & (kDetachedFromEnd | kDetachedFromStart)) && m_module)
-        ParentModuleOf(m_module)->AddContainedLink(this);
+        ParentModuleOf(m_module)->RestoreContainedLink(this);
     m_flags &= uint8_t(~(kDetachedFromEnd | kDetachedFromStart));
     NotifyEnds();
 }
@@ -148,7 +172,7 @@ void CLink::ReattachToOutput()
     if (m_start)
         m_start->ReinsertLink(this);
     if ((m_flags & (kDetachedFromEnd | kDetachedFromStart)) && m_module)
-        ParentModuleOf(m_module)->AddContainedLink(this);
+        ParentModuleOf(m_module)->RestoreContainedLink(this);
     m_flags &= uint8_t(~(kDetachedFromEnd | kDetachedFromStart));
     NotifyEnds();
 }

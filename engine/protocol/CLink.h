@@ -42,6 +42,10 @@ public:
     // Out of the current start's list, then appended to the new one (renumbering it).
     void SetStart(CConnectorOut* start);
     void SetEnd(CConnectorIn* end);
+    // The same, but the link takes the stored place in the connector's list (ordinal),
+    // the list being ordered by the stored places: a stored link made again.
+    void SetStartAt(CConnectorOut* start, int ordinal);
+    void SetEndAt(CConnectorIn* end, int ordinal);
     CConnectorOut* GetStart() const { return m_start; }
     CConnectorIn* GetEnd() const { return m_end; }
     CInstCustom* GetModule() const { return m_module; }
@@ -50,6 +54,11 @@ public:
     void SetStartOrdinal(int ordinal) { m_startOrdinal = uint8_t(ordinal); }
     void SetEndOrdinal(int ordinal) { m_endOrdinal = uint8_t(ordinal); }
     uint8_t GetFlags() const { return m_flags; }
+    // The link's place in its module's link list, which is the stored order: the module
+    // gives rising places to links as they join, and a link put back after a detach goes
+    // back among the others by its place, so an undone removal saves as before.
+    uint32_t GetModulePlace() const { return m_modulePlace; }
+    void SetModulePlace(uint32_t place) { m_modulePlace = place; }
     bool IsOverLimit() const { return (m_flags & (kDownstreamOver | kUpstreamOver)) != 0; }
     // Over all threads.
     int16_t GetDownstreamDepth() const { return int16_t(m_depths.Total(LinkDepths::kDown)); }
@@ -218,6 +227,7 @@ private:
     CInstCustom* m_module;
     std::unique_ptr<CLinkPoints> m_points;
     CallId m_lastPolyId = CallId(-1);
+    uint32_t m_modulePlace = 0;
 };
 
 extern template class ConnectorForwarding<CLink>;

@@ -32,6 +32,40 @@ int32_t PositionInParent(const CInst* child, IParentModule* parent, bool leaveOu
     return -1;
 }
 
+// A property control's hidden module, built (and kept) when it was not yet; any other
+// component as it is.
+CInst* EnterPropertyModule(CInst* node)
+{
+    if (!node || AsParentModule(node) || !node->IsPropertyControl())
+        return node;
+    const auto module = [node] {
+        void* binding = node->GetPropertyPrefab();
+        CInstCustom* inner = binding ? *static_cast<CInstCustom**>(binding) : nullptr;
+        return inner ? ParentModuleOf(inner)->AsComponent() : nullptr;
+    };
+    if (!module()) {
+        node->CreatePropertyPrefab();
+        node->KeepPropertyModule();
+    }
+    return module();
+}
+
+// Above a module that stands in no other: the property control whose hidden module it is,
+// found through the first property proxy inside (and kept); null for any other module.
+CInst* OwnerOfPropertyModule(const CInst* module)
+{
+    IParentModule* inner = AsParentModule(const_cast<CInst*>(module));
+    if (!inner || module->GetParent())
+        return nullptr;
+    for (CInst* component : inner->GetContainedComponents()) {
+        if (CInst* owner = component->GetPropertyOwner()) {
+            owner->KeepPropertyModule();
+            return owner;
+        }
+    }
+    return nullptr;
+}
+
 // One step down from a module; null when the position names nothing.
 CInst* ChildAt(CInst* node, int32_t position)
 {
@@ -70,6 +104,10 @@ bool MakeComponentPath(const CInst* component, const CInst* start, bool leaveOut
         }
         path.push_back(position);
         current = parent->AsComponent();
+        if (current != start) {
+            if (const CInst* owner = OwnerOfPropertyModule(current))
+                current = owner;
+        }
     }
     return true;
 }
@@ -86,6 +124,6 @@ CInst* ResolveComponentPath(CInst* start, const int32_t* path)
         return nullptr;
     CInst* reached = start;
     for (int32_t i = path[0]; i >= 1 && reached; --i)
-        reached = ChildAt(reached, path[i]);
+        reached = ChildAt(EnterPropertyModule(reached), path[i]);
     return reached;
 }

@@ -16,6 +16,8 @@ public:
     virtual CString GetGoalCaption() const = 0;
     // Open again; the seconds stay as they were.
     virtual void ReopenGoal() = 0;
+    // The editor's rename: the caption changes and the goal has to be reached again.
+    virtual void SetGoalText(const CString&) {}
 };
 
 class IGoalProgress {

@@ -21,7 +21,7 @@ public:
     void SaveBin(CArchive& ar) override;
 
     // The editor's label edit: a reached goal has to be reached again.
-    void SetGoalText(const CString& text);
+    void SetGoalText(const CString& text) override;
 
     bool IsGoalReached() const override { return m_reached; }
     int32_t GetSecondsToReach() const override { return m_secondsToReach; }

@@ -49,3 +49,8 @@ CString CInstAllInProp::R2L_GetString(CallId id, int16_t)
         return GetInIndex() < 0 ? CString() : m_relink->ReadOwnerString(id, GetInIndex());
     }
 }
+
+CInst* CInstAllInProp::GetPropertyOwner()
+{
+    return m_relink ? m_relink->GetOwner() : nullptr;
+}

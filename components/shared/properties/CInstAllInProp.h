@@ -17,6 +17,7 @@ public:
     // Once let go (the record gave the module away), the proxy answers neutral values.
     void SetRelink(CPropertiesRelink* relink) { m_relink = relink; }
     CPropertiesRelink* GetRelink() const { return m_relink; }
+    CInst* GetPropertyOwner() override;
 
     bool R2L_GetBoolean(CallId id, int16_t output) override;
     int R2L_GetInt(CallId id, int16_t output) override;

@@ -13,3 +13,8 @@ void CInstAllOutProp::L2R_TriggerId(CallId id, int16_t)
     if (m_relink)
         m_relink->NotifyOwner(id);
 }
+
+CInst* CInstAllOutProp::GetPropertyOwner()
+{
+    return m_relink ? m_relink->GetOwner() : nullptr;
+}

@@ -15,6 +15,7 @@ public:
     // Once let go (the record gave the module away), triggers end here.
     void SetRelink(CPropertiesRelink* relink) { m_relink = relink; }
     CPropertiesRelink* GetRelink() const { return m_relink; }
+    CInst* GetPropertyOwner() override;
 
     void L2R_TriggerId(CallId id, int16_t input) override;
 

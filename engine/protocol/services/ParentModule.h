@@ -29,6 +29,8 @@ public:
     // A link inside starts or stops being one of the module's links.
     virtual void AddContainedLink(CLink* link) = 0;
     virtual void RemoveContainedLink(CLink* link) = 0;
+    // A link that was removed comes back at its place among the others.
+    virtual void RestoreContainedLink(CLink* link) = 0;
 
     // ---- Activation list, marks, version --------------------------------------------
     virtual void AddToActivationList(CInst* component) = 0;

@@ -32,9 +32,11 @@ TEST(EditorStatus, MovesLogTheFirstStatusAndEachCursorChange)
                             {ExampleProducts().vst3, "--headless", "--script", script, "--log", folder / "log.txt"});
     ASSERT_EQ(o.exit, 0) << o.err;
     // Nothing is selected and nothing says more: one status record of empty texts, sent
-    // again on every move but logged once.
+    // again on every move but logged once. Over the component its help shows as a tip over
+    // its box: its type name, as it has no description.
     const std::vector<std::string> expected = {
-        "cursor 0", "status \"\" \"\"", "cursor 32512", "cursor 5014", "cursor 5006", "cursor 32512",
+        "cursor 0", "status \"\" \"\"", "cursor 32512", "tip \"Float\" 344,184,112,32", "cursor 5014",
+        "tip \"Float\" 344,184,112,32", "cursor 5006", "cursor 32512",
     };
     EXPECT_EQ(Lines(ReadText(folder / "log.txt")), expected);
 }

@@ -116,23 +116,20 @@ std::vector<CInstHandle> CSchematicModifier::GetShownComponents() const
 
 bool CSchematicModifier::IsSingleShowingProperties() const
 {
-    return m_selection.size() == 1 && m_selection[0].ShowsProperties();
+    return m_selection.size() == 1 && m_selection[0].IsShowingProperties();
 }
 
 void CSchematicModifier::SetKeepPropertiesOpenOfSelection(bool keep)
 {
     for (const CInstHandle& h : m_selection)
-        if (h.HasProperties())
-            if (auto* module = dynamic_cast<CInstCustom*>(h.Get()))
-                module->SetPropertiesPinned(keep);
+        if (h.HasPropertiesGui())
+            h.SetKeepPropertiesOpen(keep);
 }
 
 void CSchematicModifier::ShowPropertiesOfSelection()
 {
     for (const CInstHandle& h : m_selection)
-        if (h.HasProperties())
-            if (auto* module = dynamic_cast<CInstCustom*>(h.Get()))
-                module->ShowPropertiesPanel();
+        h.ShowPropertiesPanel();
 }
 
 void CSchematicModifier::FlashSelection()

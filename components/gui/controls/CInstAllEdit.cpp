@@ -48,15 +48,6 @@ constexpr int16_t kWidthVersion = 4;
 constexpr int16_t kPropertiesFlagVersion = 53;
 constexpr int16_t kLinkByteVersion = 54;
 
-CString PrintFloat(float value)
-{
-    CString text;
-    text.Format("%g", double(value));
-    if (std::strtof(text.GetString(), nullptr) != value)
-        text.Format("%.8g", double(value));
-    return text;
-}
-
 } // namespace
 
 CInstAllEdit::CInstAllEdit(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
@@ -155,8 +146,7 @@ void CInstAllEdit::ApplyText()
         m_float = float(ReadEditNumber(m_text));
         break;
     case kInt: {
-        const double value = std::trunc(ReadEditNumber(m_text));
-        m_int = value >= double(INT32_MIN) && value <= double(INT32_MAX) ? int32_t(value) : 0;
+        m_int = EditNumberToInt(ReadEditNumber(m_text));
         break;
     }
     case kBoolean:
@@ -172,10 +162,10 @@ void CInstAllEdit::PrintText()
 {
     switch (m_type) {
     case kFloat:
-        m_text = PrintFloat(m_float);
+        m_text = PrintEditFloat(m_float);
         break;
     case kInt:
-        m_text.Format("%d", m_int);
+        m_text = PrintEditInt(m_int);
         break;
     case kBoolean:
         m_text = m_bool ? "True" : "False";

@@ -25,7 +25,7 @@ bool CInPanelEditWnd::Create()
 
 CString CInPanelEditWnd::GetText() { return CString(m_edit.GetWindowText().c_str()); }
 
-void CInPanelEditWnd::EndEdit() { m_edit.EndEdit(); }
+void CInPanelEditWnd::EndEdit(bool, bool) { m_edit.EndEdit(); }
 
 void CInPanelEditWnd::OnEditTextChanged()
 {
@@ -36,5 +36,5 @@ void CInPanelEditWnd::OnEditTextChanged()
 void CInPanelEditWnd::OnEditEnded()
 {
     if (m_events)
-        m_events->OnEndEdit();
+        m_events->OnEndEdit(false, false);
 }

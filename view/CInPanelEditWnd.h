@@ -15,7 +15,7 @@ public:
     // Shows the control with the request's text all selected and gives it the focus.
     bool Create() override;
     CString GetText() override;
-    void EndEdit() override;
+    void EndEdit(bool tab, bool clickThrough) override;
 
     CInPlaceEdit& Edit() { return m_edit; }
 

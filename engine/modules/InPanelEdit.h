@@ -22,7 +22,8 @@ class IInPanelEditEvents {
 public:
     virtual ~IInPanelEditEvents() = default;
     virtual void OnTextChanged() = 0;
-    virtual void OnEndEdit() = 0;
+    // tab: ended by Tab; clickThrough: ended by a click outside, which then acts too.
+    virtual void OnEndEdit(bool tab, bool clickThrough) = 0;
 };
 
 class IInPanelEditWindow {
@@ -31,5 +32,5 @@ public:
     virtual bool Create() = 0;
     virtual CString GetText() = 0;
     // Notifies the parent and destroys the window.
-    virtual void EndEdit() = 0;
+    virtual void EndEdit(bool tab, bool clickThrough) = 0;
 };

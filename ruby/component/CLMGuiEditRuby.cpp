@@ -22,7 +22,7 @@ void CLMGuiEditRuby::OnTextChanged()
         m_owner->OnInPanelEditChanged(m_window->GetText());
 }
 
-void CLMGuiEditRuby::OnEndEdit()
+void CLMGuiEditRuby::OnEndEdit(bool tab, bool clickThrough)
 {
     if (!m_window)
         return;
@@ -32,5 +32,5 @@ void CLMGuiEditRuby::OnEndEdit()
         if (m_owner)
             m_owner->OnInPanelEditFinished(text);
     }
-    m_window->EndEdit();
+    m_window->EndEdit(tab, clickThrough);
 }

@@ -19,7 +19,7 @@ public:
     // The control's text changed: reported while the control is active.
     void OnTextChanged() override;
     // Editing ends: the text is reported once (while active), then the window ends.
-    void OnEndEdit() override;
+    void OnEndEdit(bool tab, bool clickThrough) override;
     void SetActive(bool active) { m_active = active; }
     bool IsFinished() const { return m_finished; }
     // The window of the next edit; the control is kept from one edit to the next.

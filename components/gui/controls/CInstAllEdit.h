@@ -7,14 +7,12 @@
 // trigger on with its call id; a pull with a new call id while input 0 is linked takes the
 // input's value first, so values pass through.
 //
-// Stored after the common record: the box width, the properties flag and a link byte by
-// file version, then the value of the component's type. The properties record a link
-// byte of 1 announces cannot be read yet; such a record fails the load with a clear error.
-// Drawing, the mouse and the edit window are not built yet.
-#include "engine/protocol/CInst.h"
+// Stored after the common record: the edit base's part (box width, properties flag, the
+// properties relink by file version), then the value of the component's type.
+#include "components/gui/controls/CInstEditBase.h"
 #include "engine/protocol/IEditText.h"
 
-class CInstAllEdit : public CInst, public IEditText {
+class CInstAllEdit : public CInstEditBase, public IEditText {
 public:
     enum ValueType : int { kString = 1, kFloat = 2, kInt = 3, kBoolean = 15 };
 
@@ -23,12 +21,21 @@ public:
     CString GetTypeName() override;
     void LoadBin(CArchive& ar, int16_t fileVersion) override;
     void SaveBin(CArchive& ar) override;
-    // The box is width - 4 units wide, at least 1.
-    void SetSize(float width, float height) override;
-    bool IsResizable() override { return true; }
 
-    void SetEditText(const CString& text) override { m_text = text; }
+    void SetEditText(const CString& text) override { SetText(text); }
+
+    // A Float or Int edit's spinner (the box's last unit): a press there starts a drag that
+    // changes the value by whole steps of 8 pixels up or down; a press elsewhere on the box
+    // opens the typing window. A Boolean toggles on a press; a String opens the window.
+    void SchematicMouseEvent(CMouseEvent* event) override;
+    PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override;
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
+    // The step a drag takes for a movement of (dx, dy) in steps of 8 pixels.
+    static double SpinnerStep(bool isFloat, bool ctrl, float dx, float dy);
+    bool IsDragging() const { return m_dragging; }
     void CommitEditText() override;
+    // Applies the text and prints it anew, then the base's trigger.
+    void FireOutput() override;
 
     bool R2L_GetBoolean(CallId id, int16_t output) override;
     int R2L_GetInt(CallId id, int16_t output) override;
@@ -37,9 +44,11 @@ public:
     void L2R_TriggerId(CallId id, int16_t input) override;
 
     int GetValueType() const { return m_type; }
-    const CString& GetEditText() const { return m_text; }
-    float GetBoxWidth() const { return m_width; }
-    bool HasPropertiesFlag() const { return m_propertiesFlag; }
+    const CString& GetEditText() const { return GetText(); }
+    bool HasPropertiesFlag() const { return IsPropertiesOn(); }
+
+protected:
+    bool KeepsSpinnerFree() const override { return m_type != kString; }
 
 private:
     // The value from the text, by type.
@@ -52,15 +61,21 @@ private:
     // travels with that id takes the input's value first.
     void PassThrough(CallId id);
     void SendTrigger(CallId id);
+    bool HasSpinner() const { return m_type == kFloat || m_type == kInt; }
+    Gdiplus::RectF SpinnerArea() const;
+    void StartDrag(const CMouseEvent& event);
+    void DragStep(const CMouseEvent& event);
+    void ToggleBoolean();
 
     int m_type;
-    float m_width;
-    bool m_propertiesFlag = false;
     float m_float = 0.0f;
     bool m_bool = false;
     int32_t m_int = 0;
     CString m_string;
-    CString m_text;
-    CallId m_lastPulled = CallId(-1);
-    CallId m_lastFired = CallId(-1);
+    bool m_dragging = false;
+    double m_step = 0;
+    float m_startFloat = 0;
+    int32_t m_startInt = 0;
+    Gdiplus::PointF m_dragStart;
+    PanelHitInfo m_spinnerHit;
 };

@@ -34,7 +34,7 @@ public:
     explicit CTestEditWindow(int* ends) : m_ends(ends) {}
     bool Create() override { return true; }
     CString GetText() override { return CString("typed"); }
-    void EndEdit() override { ++*m_ends; }
+    void EndEdit(bool, bool) override { ++*m_ends; }
 
 private:
     int* m_ends;

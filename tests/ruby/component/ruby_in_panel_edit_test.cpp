@@ -185,8 +185,8 @@ TEST_F(RubyInPanelEditTest, OneControlIsOpenAtATimeAndItsReportsReachTheCode)
     // A drop list asked for meanwhile answers with its own id; the edit keeps its.
     EXPECT_FALSE(m_ruby->Schematic().CreateDropList(0, 9, Gdiplus::Point(1, 1), CString("x,y"), 0, {}, CString()));
     m_window.events->OnTextChanged();
-    m_window.events->OnEndEdit();
-    m_window.events->OnEndEdit();
+    m_window.events->OnEndEdit(false, false);
+    m_window.events->OnEndEdit(false, false);
     EXPECT_EQ(Seen(), "[[:changed, 5, \"typed\"], [:finished, 5, \"typed\"]]");
     EXPECT_EQ(m_window.ends, 2);
     EXPECT_TRUE(m_ruby->CreateEdit(0, 6, area, ask)) << "the next one, once finished";

@@ -614,8 +614,8 @@ TEST_F(RubyValueExchangeTest, AnInPanelEditFinishesOnce)
     CLMGuiEditRuby edit(ruby, std::make_unique<CTestEditWindow>(&ends));
     ASSERT_TRUE(edit.Create());
     edit.OnTextChanged();
-    edit.OnEndEdit();
-    edit.OnEndEdit();
+    edit.OnEndEdit(false, false);
+    edit.OnEndEdit(false, false);
     edit.SetActive(false);
     edit.OnTextChanged();
     auto job = EvalJob("$seen.inspect");

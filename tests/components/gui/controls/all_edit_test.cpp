@@ -3,8 +3,7 @@
 // stored record by file version.
 #include "components/gui/controls/CInstAllEdit.h"
 #include "components/gui/controls/EditNumber.h"
-#include "tests/support/ModuleBench.h"
-#include "tests/support/TestComponents.h"
+#include "tests/components/gui/controls/EditBench.h"
 
 #include <gtest/gtest.h>
 
@@ -12,27 +11,7 @@
 
 namespace {
 
-constexpr int kFloatSource = 9301;
-constexpr int kProbe = 9302; // counts the triggers at its input
 constexpr int16_t kVersion = 157;
-
-class EditBench : public ModuleBench {
-public:
-    EditBench()
-    {
-        for (auto [id, type] : std::initializer_list<std::pair<int, int>>{
-                 {11, ctFloat}, {29, ctInt}, {88, ctString}, {406, ctBoolean},
-                 {117, ctString}, {118, ctFloat}, {119, ctInt}}) {
-            Catalogue().Define(id, {type}, {type});
-            Catalogue().Register<CInstAllEdit>(id);
-        }
-        Catalogue().Define(kFloatSource, {}, {ctFloat});
-        Catalogue().Register<CValueInst>(kFloatSource);
-        Catalogue().Define(kProbe, {ctTrigger}, {});
-        Catalogue().Register<CProbeInst>(kProbe);
-    }
-    CInstAllEdit* Edit(int typeId) { return Create<CInstAllEdit>(typeId); }
-};
 
 TEST(AllEditTest, TheIdChoosesTheValueTypeAndTheFirstText)
 {
@@ -199,6 +178,8 @@ TEST(AllEditTest, OlderRecordsReadWhatTheirVersionHolds)
         {4, {0, 0, 0x40, 0x41, 7, 0, 0, 0}, 12, false},                // width 12
         {53, {0, 0, 0, 0x3f, 1, 7, 0, 0, 0}, 1, true},                 // width 0.5 gives 1
         {54, {0, 0, 0x40, 0x41, 0, 0, 7, 0, 0, 0}, 12, false},
+        {54, {0, 0, 0xC0, 0x7F, 0, 0, 7, 0, 0, 0}, 1, false},          // width NaN gives 1
+        {54, {0, 0, 0x80, 0xBF, 0, 0, 7, 0, 0, 0}, 1, false},          // width -1 gives 1
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
@@ -212,7 +193,7 @@ TEST(AllEditTest, OlderRecordsReadWhatTheirVersionHolds)
     }
 }
 
-TEST(AllEditTest, AShortRecordOrAPropertiesRecordFailsTheLoadClearly)
+TEST(AllEditTest, AShortRecordFailsTheLoadClearly)
 {
     ScopedEngineSettings settings;
     EditBench bench;
@@ -227,16 +208,33 @@ TEST(AllEditTest, AShortRecordOrAPropertiesRecordFailsTheLoadClearly)
                                    kVersion),
                      CArchiveException);
     }
+}
 
-    std::vector<BYTE> linked = CommonRecord(bench);
-    linked.insert(linked.end(), {0, 0, 0x20, 0x41, 0, 1});
-    CInstAllEdit* loaded = bench.Edit(88);
-    try {
-        LoadFromBytes(*loaded, linked, kVersion);
-        ADD_FAILURE() << "a properties record loaded";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("properties record"), std::string::npos);
-    }
+// A schematic whose edit keeps a properties relink (a layout entry and a target order)
+// loads, and saves the record back byte for byte.
+TEST(AllEditTest, AStoredRelinkLoadsAndSavesBackUnchanged)
+{
+    ScopedEngineSettings settings;
+    EditBench bench;
+    const std::vector<BYTE> fields = {
+        0, 0, 0x20, 0x41, 1, 1,                   // width 10, properties on, a relink follows
+        1, 0, 0, 0,                               // one layout entry:
+        0, 0, 0, 0x40, 0, 0, 0x40, 0x40,          //   x 2, y 3
+        5, 0, 0, 0, 6, 0, 0, 0,                   //   width 5, height 6
+        0, 0, 0xE0, 0x40, 0, 0, 0, 0x41,          //   area 7 by 8
+        1, 0, 4, 0, 0,                            //   edge flags, no explicit area
+        2, 0, 0, 0, 1, 0, 0, 0,                   // target order 1, 0
+        2, 'h', 'i',                              // the String's value
+    };
+    std::vector<BYTE> bytes = CommonRecord(bench);
+    bytes.insert(bytes.end(), fields.begin(), fields.end());
+    CInstAllEdit* edit = bench.Edit(88);
+    ASSERT_NO_THROW(LoadFromBytes(*edit, bytes, kVersion));
+    EXPECT_EQ(edit->GetEditText(), CString("hi"));
+    EXPECT_TRUE(edit->HasPropertiesFlag());
+    ASSERT_NE(edit->GetRelink(), nullptr);
+    const std::vector<BYTE> saved = SaveToBytes(*edit);
+    EXPECT_EQ(std::vector<BYTE>(saved.begin() + 2, saved.end()), bytes);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "engine/protocol/EditNotifyRecord.h"
+#include "engine/protocol/ITypeRecord.h"
 #include "engine/protocol/services/EngineServices.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Graphics.h"
@@ -120,6 +121,7 @@ void CInstAllEdit::LoadBin(CArchive& ar, int16_t fileVersion)
     }
     default:
         ar >> m_string;
+        m_texts.MarkTextChanged();
         break;
     }
     PrintText();
@@ -158,9 +160,17 @@ void CInstAllEdit::ApplyText()
         m_bool = GetText() == "True";
         break;
     default:
-        m_string = GetText();
+        TakeString(GetText());
         break;
     }
+}
+
+void CInstAllEdit::TakeString(const CString& text)
+{
+    if (m_string == text)
+        return;
+    m_string = text;
+    m_texts.MarkTextChanged();
 }
 
 void CInstAllEdit::PrintText()
@@ -190,6 +200,8 @@ void CInstAllEdit::FireOutput()
 {
     ApplyText();
     PrintText();
+    if (!IsOutputSuppressed())
+        TriggerProperties(NextTriggerId());
     CInstEditBase::FireOutput();
 }
 
@@ -209,7 +221,7 @@ void CInstAllEdit::FetchFromInput(CallId id)
         m_bool = input->R2L_GetBoolean(id);
         break;
     default:
-        m_string = input->R2L_GetString(id);
+        TakeString(input->R2L_GetString(id));
         break;
     }
 }
@@ -228,6 +240,13 @@ void CInstAllEdit::SendTrigger(CallId id)
 {
     if (!m_outputs.empty())
         m_outputs.front()->L2R_TriggerId(id);
+    TriggerProperties(id);
+}
+
+void CInstAllEdit::TriggerProperties(CallId id)
+{
+    if (IsPropertiesOn() && GetRelink())
+        GetRelink()->TriggerModule(id, 0);
 }
 
 bool CInstAllEdit::R2L_GetBoolean(CallId id, int16_t)
@@ -397,4 +416,121 @@ void CInstAllEdit::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoo
     graphics->FillRectangle(&fill, s);
     const Gdiplus::Pen outline(Gdiplus::Color(kSpinnerDark), 0.125f * zoom);
     graphics->DrawRectangle(&outline, s);
+}
+
+Gdiplus::ARGB* CInstAllEdit::R2L_GetColor(CallId id, int16_t output)
+{
+    return m_texts.Colour(R2L_GetString(id, output));
+}
+
+Gdiplus::Pen* CInstAllEdit::R2L_GetPen(CallId id, float zoom, int16_t output)
+{
+    return m_texts.Pen(R2L_GetString(id, output), zoom);
+}
+
+Gdiplus::Font* CInstAllEdit::R2L_GetFont(CallId id, float zoom, int16_t output)
+{
+    return m_texts.Font(R2L_GetString(id, output), zoom);
+}
+
+Gdiplus::StringFormat* CInstAllEdit::R2L_GetStringFormat(CallId id, int16_t output)
+{
+    return m_texts.StringFormat(R2L_GetString(id, output));
+}
+
+Gdiplus::RectF* CInstAllEdit::R2L_GetArea(CallId id, int16_t output)
+{
+    return m_texts.Area(R2L_GetString(id, output));
+}
+
+std::vector<float>* CInstAllEdit::R2L_GetFloatArray(CallId, int16_t)
+{
+    return m_texts.FloatList(m_string);
+}
+
+std::vector<int>* CInstAllEdit::R2L_GetIntArray(CallId, int16_t)
+{
+    return m_texts.IntList(m_string);
+}
+
+std::vector<CString>* CInstAllEdit::R2L_GetStringArray(CallId, int16_t)
+{
+    return m_texts.StringList(m_string);
+}
+
+void CInstAllEdit::L2R_Midi(CallId id, CMidiMessage* message, int16_t)
+{
+    CString text;
+    if (message && ValueTexts::MidiText(*message, text)) {
+        SetText(text);
+        FetchFromInput(id);
+    }
+    SendTrigger(id);
+    IEngineServices* engine = Engine();
+    if (engine && IsInViewedModule())
+        engine->InvalidateComponent(this);
+}
+
+void CInstAllEdit::SetInputType(int, int type)
+{
+    ChangeType(type);
+}
+
+void CInstAllEdit::SetOutputType(int, int type)
+{
+    ChangeType(type);
+}
+
+std::vector<int> CInstAllEdit::GetAllowedInputTypes(int16_t)
+{
+    return {kFloat, kInt, kString, kBoolean};
+}
+
+std::vector<int> CInstAllEdit::GetAllowedOutputTypes(int16_t)
+{
+    return {kFloat, kInt, kString, kBoolean};
+}
+
+void CInstAllEdit::ChangeType(int type)
+{
+    if (type == m_type || (type != kString && type != kFloat && type != kInt && type != kBoolean))
+        return;
+    const int typeId = type == kFloat ? 11 : type == kInt ? 29 : type == kBoolean ? 406 : 88;
+    if (const ITypeRecord* record = ::GetTypeRecord(typeId))
+        SetTypeRecord(record);
+    m_type = type;
+    // A String holding abc becomes a Float 0 showing "0"; nothing is sent.
+    ApplyText();
+    PrintText();
+    TakeString(GetText());
+    CInstEditBase::SetInputType(0, type);
+    CInstEditBase::SetOutputType(0, type);
+}
+
+void CInstAllEdit::PropertyChanged(CallId id, uint8_t)
+{
+    CPropertiesRelink* relink = GetRelink();
+    if (!relink || id == m_lastFired)
+        return;
+    m_lastFired = id;
+    switch (m_type) {
+    case kFloat:
+        m_float = relink->ReadModuleFloat(id);
+        break;
+    case kInt:
+        m_int = relink->ReadModuleInt(id);
+        break;
+    case kBoolean:
+        m_bool = relink->ReadModuleBoolean(id);
+        break;
+    default:
+        TakeString(relink->ReadModuleString(id));
+        break;
+    }
+    PrintText();
+    if (!m_outputs.empty())
+        m_outputs.front()->L2R_TriggerId(id);
+    IEngineServices* engine = Engine();
+    if (engine && IsInViewedModule())
+        engine->InvalidateComponent(this);
 }

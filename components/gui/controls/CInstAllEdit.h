@@ -10,6 +10,7 @@
 // Stored after the common record: the edit base's part (box width, properties flag, the
 // properties relink by file version), then the value of the component's type.
 #include "components/gui/controls/CInstEditBase.h"
+#include "components/gui/controls/ValueTexts.h"
 #include "engine/protocol/IEditText.h"
 
 class CInstAllEdit : public CInstEditBase, public IEditText {
@@ -42,6 +43,27 @@ public:
     float R2L_GetFloat(CallId id, int16_t output) override;
     CString R2L_GetString(CallId id, int16_t output) override;
     void L2R_TriggerId(CallId id, int16_t input) override;
+    // The text read as the value a String edit feeds an input of another type.
+    Gdiplus::ARGB* R2L_GetColor(CallId id, int16_t output) override;
+    Gdiplus::Pen* R2L_GetPen(CallId id, float zoom, int16_t output) override;
+    Gdiplus::Font* R2L_GetFont(CallId id, float zoom, int16_t output) override;
+    Gdiplus::StringFormat* R2L_GetStringFormat(CallId id, int16_t output) override;
+    Gdiplus::RectF* R2L_GetArea(CallId id, int16_t output) override;
+    std::vector<float>* R2L_GetFloatArray(CallId id, int16_t output) override;
+    std::vector<int>* R2L_GetIntArray(CallId id, int16_t output) override;
+    std::vector<CString>* R2L_GetStringArray(CallId id, int16_t output) override;
+    // A known MIDI message shows as its text; every message passes a trigger on.
+    void L2R_Midi(CallId id, CMidiMessage* message, int16_t input) override;
+    bool QueuesMidi() override { return true; }
+    // Either connector's type changes the whole component's (String, Float, Int, Boolean).
+    void SetInputType(int index, int type) override;
+    void SetOutputType(int index, int type) override;
+    bool IsInputTypeSettable(int) override { return true; }
+    bool IsOutputTypeSettable(int) override { return true; }
+    std::vector<int> GetAllowedInputTypes(int16_t) override;
+    std::vector<int> GetAllowedOutputTypes(int16_t) override;
+    // A property of the properties module changed: the value is read back from it.
+    void PropertyChanged(CallId id, uint8_t) override;
 
     int GetValueType() const { return m_type; }
     const CString& GetEditText() const { return GetText(); }
@@ -66,6 +88,10 @@ private:
     void StartDrag(const CMouseEvent& event);
     void DragStep(const CMouseEvent& event);
     void ToggleBoolean();
+    void ChangeType(int type);
+    // The string value takes the text; the lists are rebuilt when it changed.
+    void TakeString(const CString& text);
+    void TriggerProperties(CallId id);
 
     int m_type;
     float m_float = 0.0f;
@@ -78,4 +104,5 @@ private:
     int32_t m_startInt = 0;
     Gdiplus::PointF m_dragStart;
     PanelHitInfo m_spinnerHit;
+    ValueTexts m_texts{ValueTexts::FontNames::NameAlone};
 };

@@ -80,6 +80,7 @@ protected:
     // Sends the record to the schematic window with output suppressed; false without one.
     // headerFromView: the record names the window itself as its sender.
     bool SendEditRecord(EditNotifyRecord& record, bool headerFromView);
+    bool IsOutputSuppressed() const { return m_suppressOutput; }
     // The window's right end keeps this many pixels per grid unit free (the spinner).
     virtual bool KeepsSpinnerFree() const { return true; }
 

@@ -3,6 +3,12 @@
 // stored record by file version.
 #include "components/gui/controls/CInstAllEdit.h"
 #include "components/gui/controls/EditNumber.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CMidiMessage.h"
+#include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/Pen.h"
+#include "platform/gdiplus/StringFormat.h"
 #include "tests/components/gui/controls/EditBench.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +241,108 @@ TEST(AllEditTest, AStoredRelinkLoadsAndSavesBackUnchanged)
     ASSERT_NE(edit->GetRelink(), nullptr);
     const std::vector<BYTE> saved = SaveToBytes(*edit);
     EXPECT_EQ(std::vector<BYTE>(saved.begin() + 2, saved.end()), bytes);
+}
+
+} // namespace
+
+namespace {
+
+// A String edit linked to an input of another type answers it by reading its text.
+TEST(AllEditTest, AStringEditAnswersOtherTypesByReadingItsText)
+{
+    ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok);
+    ScopedEngineSettings settings;
+    EditBench bench;
+    CInstAllEdit* edit = bench.Edit(88);
+    const auto answer = [&](const char* text) {
+        edit->SetEditText(text);
+        edit->CommitEditText();
+        return edit->NextTriggerId();
+    };
+    EXPECT_EQ(*edit->R2L_GetColor(answer("tgrey"), 0), 0x80808080u);
+    Gdiplus::Pen* pen = edit->R2L_GetPen(answer("RED,2,dot"), 8.0f, 0);
+    ASSERT_NE(pen, nullptr);
+    EXPECT_FLOAT_EQ(pen->GetWidth(), 16.0f);
+    EXPECT_EQ(pen->GetDashStyle(), Gdiplus::DashStyleDot);
+    const Gdiplus::RectF* area = edit->R2L_GetArea(answer("1,2"), 0);
+    EXPECT_EQ(area->X, 1.0f);
+    EXPECT_EQ(area->Height, 2.0f);
+    EXPECT_EQ(edit->R2L_GetStringFormat(answer("0,center,bottom"), 0)->GetAlignment(),
+              Gdiplus::StringAlignmentCenter);
+
+    answer("1,,2");
+    ASSERT_NE(edit->R2L_GetFloatArray(edit->NextTriggerId(), 0), nullptr);
+    EXPECT_EQ(*edit->R2L_GetFloatArray(edit->NextTriggerId(), 0), (std::vector<float>{1, 0, 2}));
+    answer("4,5");
+    EXPECT_EQ(*edit->R2L_GetIntArray(edit->NextTriggerId(), 0), (std::vector<int>{4, 5}));
+    EXPECT_EQ(*edit->R2L_GetFloatArray(edit->NextTriggerId(), 0), (std::vector<float>{4, 5}));
+    answer("");
+    EXPECT_EQ(edit->R2L_GetStringArray(edit->NextTriggerId(), 0), nullptr);
+}
+
+TEST(AllEditTest, MidiShowsAsTextAndEveryMessagePassesATriggerOn)
+{
+    ScopedEngineSettings settings;
+    EditBench bench;
+    const struct {
+        BYTE status, data1, data2;
+        const char* shown;
+    } cases[] = {
+        {0x90, 60, 100, "NOTEON note=60 vel=100 ch=1"},
+        {0xE0, 0, 64, "PBEND bend=64 ch=1"},
+        {0xA0, 60, 10, "before"}, // polyphonic pressure shows nothing
+    };
+    for (const auto& c : cases) {
+        CInstAllEdit* edit = bench.Edit(88);
+        auto* probe = bench.Create<CProbeInst>(kProbe);
+        Connect(edit, 0, probe, 0);
+        edit->SetEditText("before");
+        const size_t before = probe->triggers.size();
+        CMidiMessage message;
+        message.InitShort(c.status, c.data1, c.data2);
+        const CallId id = edit->NextTriggerId();
+        edit->L2R_Midi(id, &message, 0);
+        EXPECT_EQ(edit->GetEditText(), CString(c.shown)) << c.shown;
+        ASSERT_EQ(probe->triggers.size(), before + 1) << c.shown;
+        EXPECT_EQ(probe->triggers.back().id, id);
+        EXPECT_TRUE(edit->QueuesMidi());
+    }
+}
+
+TEST(AllEditTest, ChangingEitherConnectorsTypeChangesTheWholeComponent)
+{
+    ScopedEngineSettings settings;
+    EditBench bench;
+    const struct {
+        int from;
+        const char* text;
+        bool viaInput;
+        int type;
+        int typeId;
+        const char* shown;
+    } cases[] = {
+        {88, "abc", false, ctFloat, 11, "0"},
+        {88, "2.5", true, ctInt, 29, "2"},
+        {11, "1.5", false, ctString, 88, "1.5"},
+        {29, "7", true, ctBoolean, 406, "False"},
+        {11, "1.5", false, ctMidi, 11, "1.5"}, // not an edit type: nothing changes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        CInstAllEdit* edit = bench.Edit(c.from);
+        edit->SetEditText(c.text);
+        edit->CommitEditText();
+        const float width = edit->GetBoxWidth();
+        if (c.viaInput)
+            edit->SetInputType(0, c.type);
+        else
+            edit->SetOutputType(0, c.type);
+        EXPECT_EQ(edit->GetTypeId(), c.typeId);
+        EXPECT_EQ(edit->GetEditText(), CString(c.shown));
+        EXPECT_EQ(edit->GetBoxWidth(), width);
+        EXPECT_EQ(edit->GetInputConnector(0)->GetType(), edit->GetOutputConnector(0)->GetType());
+    }
+    EXPECT_EQ(bench.Edit(11)->GetAllowedOutputTypes(0), (std::vector<int>{ctFloat, ctInt, ctString, ctBoolean}));
 }
 
 } // namespace

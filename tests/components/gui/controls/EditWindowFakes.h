@@ -5,6 +5,7 @@
 #include "engine/modules/InPanelEdit.h"
 
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct WindowLog {
     std::vector<InPanelEditRequest> requests;
     int ends = 0;
     std::vector<std::pair<bool, bool>> endFlags;
+    std::vector<std::thread::id> openingThreads;
 };
 
 // The typing window: it reports its first text as a change, as the system control does,
@@ -57,6 +59,7 @@ public:
                                                           IInPanelEditEvents* events) override
     {
         log.requests.push_back(request);
+        log.openingThreads.push_back(std::this_thread::get_id());
         auto window = std::make_unique<FakeEditWindow>(log, request, events);
         last = window.get();
         return window;

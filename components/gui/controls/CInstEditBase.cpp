@@ -9,7 +9,6 @@
 #include "components/gui/draw/ShadowSwitch.h"
 #include "components/gui/draw/UiFonts.h"
 #include "components/shared/mouse/MouseComponentSteps.h"
-#include "engine/events/DeferredRedraw.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ISchematicControlParent.h"
 #include "engine/protocol/CConnectorOut.h"
@@ -17,7 +16,6 @@
 #include "engine/protocol/EditNotifyRecord.h"
 #include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/services/RepaintRequests.h"
-#include "engine/synth/CEngineRegistry.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/GraphicsPath.h"
@@ -80,7 +78,7 @@ CInstEditBase::CInstEditBase(int typeId, CSynth* synth, CInstCustom* parent, int
 CInstEditBase::~CInstEditBase()
 {
     AbandonEdit();
-    CancelQueuedRedraw();
+    m_redraw.Cancel();
 }
 
 Gdiplus::RectF CInstEditBase::EditArea() const
@@ -186,46 +184,20 @@ void CInstEditBase::AbandonEdit()
 
 void CInstEditBase::RequestRedraw()
 {
-    IEngineServices* engine = Engine();
-    if (!engine)
-        return;
-    CEngineRegistry* registry = engine->GetLibraryRegistry();
-    if (!IsRedrawDeferred() || !registry) {
-        engine->InvalidateComponent(this);
-        return;
-    }
-    if (!m_redrawQueued.exchange(true))
-        registry->QueueUiRequest(this);
-}
-
-bool CInstEditBase::Run()
-{
-    m_redrawQueued = false;
-    IEngineServices* engine = Engine();
-    if (engine && IsInViewedModule())
-        engine->InvalidateComponent(this);
-    return true;
-}
-
-void CInstEditBase::CancelQueuedRedraw()
-{
-    IEngineServices* engine = Engine();
-    CEngineRegistry* registry = engine ? engine->GetLibraryRegistry() : nullptr;
-    if (registry && m_redrawQueued.exchange(false))
-        registry->CancelUiRequest(this);
+    m_redraw.Request();
 }
 
 void CInstEditBase::OnRemove()
 {
     AbandonEdit();
     CInstProperty::OnRemove();
-    CancelQueuedRedraw();
+    m_redraw.Cancel();
 }
 
 void CInstEditBase::Unregister()
 {
     AbandonEdit();
-    CancelQueuedRedraw();
+    m_redraw.Cancel();
     CInstProperty::Unregister();
 }
 

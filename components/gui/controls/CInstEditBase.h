@@ -10,16 +10,15 @@
 // EditNotifyRecord, from which it makes an undoable step (SetData with a
 // CEditBaseStateData).
 #include "components/gui/controls/CInstProperty.h"
-#include "engine/events/ITimerCallback.h"
+#include "components/gui/controls/DeferredComponentRedraw.h"
 #include "engine/protocol/PanelHitInfo.h"
 
-#include <atomic>
 #include <memory>
 
 class CLMEdit;
 struct EditNotifyRecord;
 
-class CInstEditBase : public CInstProperty, public ITimerCallback {
+class CInstEditBase : public CInstProperty {
 public:
     CInstEditBase(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
     ~CInstEditBase() override;
@@ -51,9 +50,6 @@ public:
     bool HasInPlaceEdit() const override { return true; }
     void BeginInPlaceEdit() override { BeginEdit(); }
 
-    // The deferred repaint, on the UI thread.
-    bool Run() override;
-
     // From the typing window: every change of its text, and its end.
     void OnEditChange();
     void SendCommit(const CString& oldText, const CString& newText, bool tab, bool clickThrough);
@@ -63,7 +59,7 @@ public:
     bool IsEditOpen() const;
     const CString& GetText() const { return m_text; }
     float GetBoxWidth() const { return m_width; }
-    bool IsRedrawQueued() const { return m_redrawQueued.load(); }
+    bool IsRedrawQueued() const { return m_redraw.IsQueued(); }
 
     static constexpr float kDefaultBoxWidth = 10.0f;
     static constexpr int kEditControlId = 1;
@@ -88,12 +84,11 @@ protected:
     CallId m_lastPulled = CallId(-1);
 
 private:
-    void CancelQueuedRedraw();
 
     std::unique_ptr<CLMEdit> m_edit;
     CString m_text;
     bool m_suppressOutput = false;
-    std::atomic<bool> m_redrawQueued{false};
+    DeferredComponentRedraw m_redraw{this};
     PanelHitInfo m_hit;
     float m_width = kDefaultBoxWidth;
 };

@@ -19,3 +19,18 @@ struct EditNotifyRecord {
     bool tab = false;          // ended by Tab (Shift picks the previous edit)
     bool clickThrough = false; // ended by a click outside the edit
 };
+
+// What a multi-line edit hands the schematic window when its code editor ends: WM_NOTIFY
+// with wParam kCodeCommitNotify and this record, valid only during the call (the window
+// copies what it keeps). The window makes one undoable code change when the states differ.
+class CMultiLineStateData;
+
+constexpr UINT_PTR kCodeCommitNotify = 101;
+
+struct CodeNotifyRecord {
+    NMHDR header{0, kCodeCommitNotify, kEditCommitCode};
+    CInst* component = nullptr;
+    BYTE flag = 1;
+    const CMultiLineStateData* oldState = nullptr;
+    const CMultiLineStateData* newState = nullptr;
+};

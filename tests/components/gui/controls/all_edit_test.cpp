@@ -346,3 +346,36 @@ TEST(AllEditTest, ChangingEitherConnectorsTypeChangesTheWholeComponent)
 }
 
 } // namespace
+
+namespace {
+
+// Hand-made bodies of the four types load to their value and save back byte for byte.
+TEST(AllEditTest, HandMadeBodiesOfEachTypeSaveBackByteForByte)
+{
+    ScopedEngineSettings settings;
+    EditBench bench;
+    const struct {
+        int typeId;
+        std::vector<BYTE> value;
+        const char* shown;
+    } cases[] = {
+        {11, {0, 0, 0x20, 0x40}, "2.5"},
+        {29, {0xD6, 0xFF, 0xFF, 0xFF}, "-42"},
+        {88, {2, 'a', 'b'}, "ab"},
+        {406, {1}, "True"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typeId);
+        std::vector<BYTE> bytes = CommonRecord(bench);
+        const std::vector<BYTE> part = {0, 0, 0x40, 0x41, 0, 0}; // width 12, no properties
+        bytes.insert(bytes.end(), part.begin(), part.end());
+        bytes.insert(bytes.end(), c.value.begin(), c.value.end());
+        CInstAllEdit* edit = bench.Edit(c.typeId);
+        LoadFromBytes(*edit, bytes, kVersion);
+        EXPECT_EQ(edit->GetEditText(), CString(c.shown));
+        const std::vector<BYTE> saved = SaveToBytes(*edit);
+        EXPECT_EQ(std::vector<BYTE>(saved.begin() + 2, saved.end()), bytes);
+    }
+}
+
+} // namespace

@@ -12,7 +12,9 @@
 // The feed-forward chain takes every sample of a host input buffer through 100 steps
 // x = x * 0.999 + 0.0001 to a host output, in a plug-in's run mode through the engine's
 // render loop in blocks of 512 samples, beside the same steps as a C++ loop built with
-// -O3 over the same buffers (FeedForwardChainCpp.cpp).
+// -O3 over the same buffers (FeedForwardChainCpp.cpp). Its code carries nothing from one
+// sample to the next, so a pass of it takes four consecutive samples, one a lane, as the
+// C++ loop does.
 #include "FeedForwardChainCpp.h"
 #include "FilteredVoicePatch.h"
 

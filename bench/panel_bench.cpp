@@ -81,7 +81,7 @@ void BM_PaintReferencePanelThroughTheWindow(benchmark::State& state)
     bench.Top()->SetZoom(kZoom);
     bench.Top()->SetViewOffset(Gdiplus::PointF(kZoom, kZoom));
     CSchematicWnd wnd;
-    wnd.GetModifier().SetEngine(&bench.Synth());
+    wnd.GetModifier().AttachSynth(&bench.Synth());
     if (!wnd.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, kWindowWidth, kWindowHeight})) {
         state.SkipWithError("no window");
         return;

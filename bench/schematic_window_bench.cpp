@@ -64,7 +64,7 @@ void BM_CachedPaintAgainstFullRender(benchmark::State& state)
     bench.Top()->SetZoom(kZoom);
     const NativeWindow host = backend.CreateForeign({0, 0, 1024, 768});
     CSchematicWnd wnd;
-    wnd.GetModifier().SetEngine(&bench.Synth());
+    wnd.GetModifier().AttachSynth(&bench.Synth());
     if (!wnd.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, 1024, 768})) {
         state.SkipWithError("no window");
         return;

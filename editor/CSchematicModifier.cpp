@@ -4,6 +4,7 @@
 #include "base/ModulePath.h"
 #include "base/RunMode.h"
 #include "engine/modules/CInstCustom.h"
+#include "engine/protocol/TextMeasuringGraphics.h"
 #include "engine/synth/CSynth.h"
 
 #include <algorithm>
@@ -17,11 +18,39 @@ float RoundHalfAway(float v) { return std::round(v); }
 
 } // namespace
 
+CSchematicModifier::CSchematicModifier(ISchematicView* view) : m_view(view) {}
+
+CSchematicModifier::~CSchematicModifier() = default;
+
+void CSchematicModifier::AttachSynth(CSynth* engine)
+{
+    // Bookmarks, the selection and the return module name components of the engine they
+    // were made in: another engine's schematic would leave them pointing at nothing.
+    if (engine != m_engine) {
+        m_bookmarks.clear();
+        m_returnModule = CInstHandle();
+        m_selection.clear();
+    }
+    m_engine = engine;
+    RebuildPath();
+    // The run-mode background component, whose colour would replace the white, is not
+    // built yet.
+    if (GetRunMode() == kRunModeExecutable || GetDeviceSwitch())
+        m_runBackColour = 0xFFFFFFFF;
+}
+
 CInstCustom* CSchematicModifier::GetShownModule() const
 {
     if (!m_engine)
         return nullptr;
     return m_engine->GetViewedModule() ? m_engine->GetViewedModule() : m_engine->GetTopModule();
+}
+
+CInstHandle CSchematicModifier::GetCurrentModuleHandle() const { return CInstHandle(GetShownModule()); }
+
+CInstHandle CSchematicModifier::GetTopModuleHandle() const
+{
+    return CInstHandle(m_engine ? m_engine->GetTopModule() : nullptr);
 }
 
 float CSchematicModifier::GetCurrentZoom() const
@@ -37,7 +66,7 @@ Gdiplus::PointF CSchematicModifier::GetCurrentOrigin() const
     return module ? module->GetViewOffset() : Gdiplus::PointF();
 }
 
-void CSchematicModifier::SetViewOrigin(const Gdiplus::PointF& origin)
+void CSchematicModifier::SetOrigin(const Gdiplus::PointF& origin)
 {
     if (CInstCustom* module = GetShownModule())
         module->SetViewOffset(Gdiplus::PointF(RoundHalfAway(origin.X), RoundHalfAway(origin.Y)));
@@ -46,21 +75,62 @@ void CSchematicModifier::SetViewOrigin(const Gdiplus::PointF& origin)
 bool CSchematicModifier::IsRuntimePanelMode() const
 {
     const int mode = GetRunMode();
-    return m_engine && mode >= 1 && mode <= 3;
+    return (m_engine && mode >= 1 && mode <= 3) || GetDeviceSwitch();
 }
 
-Gdiplus::PointF CSchematicModifier::PointToModule(const Gdiplus::PointF& client) const
+Gdiplus::PointF CSchematicModifier::PointToModule(const Gdiplus::PointF& canvas) const
 {
     const Gdiplus::PointF o = GetCurrentOrigin();
-    const float z = GetCurrentZoom();
-    return Gdiplus::PointF((client.X + o.X) / z, (client.Y + o.Y) / z);
+    return Gdiplus::PointF(canvas.X - o.X, canvas.Y - o.Y);
 }
 
-Gdiplus::PointF CSchematicModifier::PointFromModule(const Gdiplus::PointF& grid) const
+Gdiplus::RectF CSchematicModifier::RectToModule(const Gdiplus::RectF& canvas) const
+{
+    const Gdiplus::PointF at = PointToModule(Gdiplus::PointF(canvas.X, canvas.Y));
+    return Gdiplus::RectF(at.X, at.Y, canvas.Width, canvas.Height);
+}
+
+Gdiplus::PointF CSchematicModifier::PointFromModule(const Gdiplus::PointF& view) const
 {
     const Gdiplus::PointF o = GetCurrentOrigin();
+    return Gdiplus::PointF(view.X + o.X, view.Y + o.Y);
+}
+
+Gdiplus::RectF CSchematicModifier::RectFromModule(const Gdiplus::RectF& view) const
+{
+    const Gdiplus::PointF at = PointFromModule(Gdiplus::PointF(view.X, view.Y));
+    return Gdiplus::RectF(at.X, at.Y, view.Width, view.Height);
+}
+
+POINT CSchematicModifier::IntPointFromModule(POINT client) const
+{
+    const Gdiplus::PointF o = GetCurrentOrigin();
+    return {client.x + LONG(o.X), client.y + LONG(o.Y)};
+}
+
+Gdiplus::RectF CSchematicModifier::GetVisibleGridRect() const
+{
+    if (!m_view)
+        return {};
+    const RECT client = m_view->GetViewClientRect();
+    const Gdiplus::RectF r = RectFromModule(Gdiplus::RectF(float(client.left), float(client.top),
+                                                           float(client.right - client.left),
+                                                           float(client.bottom - client.top)));
     const float z = GetCurrentZoom();
-    return Gdiplus::PointF(grid.X * z - o.X, grid.Y * z - o.Y);
+    return Gdiplus::RectF(r.X / z, r.Y / z, r.Width / z, r.Height / z);
+}
+
+Gdiplus::PointF CSchematicModifier::ClientToGrid(const Gdiplus::PointF& client) const
+{
+    const Gdiplus::PointF canvas = PointFromModule(client);
+    const float z = GetCurrentZoom();
+    return Gdiplus::PointF(canvas.X / z, canvas.Y / z);
+}
+
+Gdiplus::PointF CSchematicModifier::GridToClient(const Gdiplus::PointF& grid) const
+{
+    const float z = GetCurrentZoom();
+    return PointToModule(Gdiplus::PointF(grid.X * z, grid.Y * z));
 }
 
 bool CSchematicModifier::RunColoured() const { return GetRunMode() == 1 || GetDeviceSwitch(); }
@@ -117,7 +187,7 @@ void CSchematicModifier::RenderBackground(Gdiplus::Graphics* graphics, const Gdi
 {
     Gdiplus::SolidBrush background{Gdiplus::Color(RunColoured() ? m_runBackColour : kBackground)};
     graphics->FillRectangle(&background, r);
-    if (m_owner && GetRunMode() != 1 && !GetDeviceSwitch())
+    if (m_view && GetRunMode() != 1 && !GetDeviceSwitch())
         CanvasFill(graphics, CanvasPart(r));
     if (GetRunMode() != 1 && !GetDeviceSwitch())
         DrawBorder(graphics);
@@ -173,65 +243,7 @@ void CSchematicModifier::RenderCanvas(Gdiplus::Graphics* graphics, bool highSpee
 
 void CSchematicModifier::DrawPanel(Gdiplus::Graphics*, const Gdiplus::RectF&, bool, bool, bool, bool)
 {
-    // Nothing is selected until editing selects: no marks, labels or action panel.
+    // The selection's marks, labels and action panel come with the selection overlay.
 }
 
 void CSchematicModifier::MeasureLabels(Gdiplus::Graphics*, const std::vector<CInstHandle>&) {}
-
-bool CSchematicModifier::AllSelectedAreModules() const
-{
-    return std::all_of(m_selection.begin(), m_selection.end(), [](const CInstHandle& h) { return h.IsModule(); });
-}
-
-bool CSchematicModifier::IsSelected(const CInstHandle& component) const
-{
-    return !component.IsEmpty() && component.IndexIn(m_selection) >= 0;
-}
-
-std::vector<CInstHandle> CSchematicModifier::CopySelection() const { return m_selection; }
-
-Gdiplus::RectF CSchematicModifier::GetSelectionRect(bool) const { return {}; }
-
-Gdiplus::RectF CSchematicModifier::GetConnectorLabelRect(const CInstHandle&, int) const { return {}; }
-
-Gdiplus::RectF CSchematicModifier::GetInputLabelsRect(const CInstHandle&) const { return {}; }
-
-Gdiplus::RectF CSchematicModifier::GetOutputLabelsRect(const CInstHandle&) const { return {}; }
-
-bool CSchematicModifier::HitTestSelection(const Gdiplus::PointF&, CInstHandle* hit) const
-{
-    if (hit)
-        *hit = CInstHandle();
-    return false;
-}
-
-Gdiplus::RectF CSchematicModifier::GetSelectionBoundsEx(bool labels, bool, bool) const
-{
-    return GetSelectionRect(labels);
-}
-
-void CSchematicModifier::ScrollViewBy(const Gdiplus::PointF& delta)
-{
-    const float limit = (kCanvasSquares - 5.0f) * GetCurrentZoom();
-    const Gdiplus::PointF o = GetCurrentOrigin();
-    SetViewOrigin(Gdiplus::PointF(std::clamp(o.X + delta.X, 0.0f, limit), std::clamp(o.Y + delta.Y, 0.0f, limit)));
-}
-
-void CSchematicModifier::ScrollByGrid(const Gdiplus::PointF& origin, const Gdiplus::PointF& gridDelta)
-{
-    SetViewOrigin(origin);
-    const float z = GetCurrentZoom();
-    ScrollViewBy(Gdiplus::PointF(gridDelta.X * z, gridDelta.Y * z));
-}
-
-void CSchematicModifier::ResetView()
-{
-    CInstCustom* module = GetShownModule();
-    if (!module)
-        return;
-    const float zoom = RoundHalfAway(GetOptions().defaultZoom);
-    module->SetZoom(std::isfinite(zoom) ? std::max(zoom, 1.0f) : kDefaultZoom);
-    module->SetViewOffset(Gdiplus::PointF());
-}
-
-void CSchematicModifier::RefreshPanel(bool) {}

@@ -1,38 +1,64 @@
 #pragma once
-// What the schematic window asks of the editing layer: the engine it shows, the shown
-// module's zoom and view origin, the conversions between window pixels and grid units, the
-// rendering of the schematic layer, and the selection the window draws marks for. The
-// selection is empty until editing fills it: nothing is selected and nothing is hit.
+// The schematic window's editing companion: the engine it shows, the shown module's zoom
+// and view origin with the conversions between grid units, canvas pixels and view pixels,
+// the selection and its hit tests, the module path, the bookmarks, the wireless trace, and
+// the rendering of the schematic layer. It lives as long as its window, on the UI thread.
+#include "editor/ISchematicView.h"
 #include "engine/handle/CInstHandle.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/window/WindowTypes.h"
 
+#include <map>
+#include <memory>
 #include <vector>
 
 class CInst;
 class CInstCustom;
 class CSynth;
 class CWnd;
+class TextMeasuringGraphics;
 
 class CSchematicModifier {
 public:
-    explicit CSchematicModifier(CWnd* owner) : m_owner(owner) {}
+    // view: the window that owns the modifier; null for none.
+    explicit CSchematicModifier(ISchematicView* view);
+    ~CSchematicModifier();
+    CSchematicModifier(const CSchematicModifier&) = delete;
+    CSchematicModifier& operator=(const CSchematicModifier&) = delete;
 
-    void SetEngine(CSynth* engine) { m_engine = engine; }
+    // The engine whose current module the view shows; rebuilds the module path. Another
+    // engine than before drops the selection and the bookmarks, which name its components. In run
+    // mode 1 and while the device switch is set the canvas turns white, or takes the
+    // colour of the first run-mode background component of the top module.
+    void AttachSynth(CSynth* engine);
     CSynth* GetEngine() const { return m_engine; }
     // The viewed module, else the top module; null without an engine.
     CInstCustom* GetShownModule() const;
+    CInstHandle GetCurrentModuleHandle() const;
+    CInstHandle GetTopModuleHandle() const;
 
     // Pixels per grid square of the shown module; a zoom of 0, below 0 or not finite reads
     // as 8, as does no module.
     float GetCurrentZoom() const;
     Gdiplus::PointF GetCurrentOrigin() const;
-    // Each coordinate rounded to a whole pixel, halves away from zero.
-    void SetViewOrigin(const Gdiplus::PointF& origin);
+    // With an engine, the origin set with each coordinate rounded, halves away from zero.
+    void SetOrigin(const Gdiplus::PointF& origin);
+    // An engine is attached and the run mode is 1 to 3, or the device switch is set.
     bool IsRuntimePanelMode() const;
 
-    Gdiplus::PointF PointToModule(const Gdiplus::PointF& client) const;
-    Gdiplus::PointF PointFromModule(const Gdiplus::PointF& grid) const;
+    // Canvas pixels (grid units times the zoom) to view pixels (the window's client
+    // pixels) and back: the origin taken off or added.
+    Gdiplus::PointF PointToModule(const Gdiplus::PointF& canvas) const;
+    Gdiplus::RectF RectToModule(const Gdiplus::RectF& canvas) const;
+    Gdiplus::PointF PointFromModule(const Gdiplus::PointF& view) const;
+    Gdiplus::RectF RectFromModule(const Gdiplus::RectF& view) const;
+    // A client point in canvas pixels (the view origin added), truncated.
+    POINT IntPointFromModule(POINT client) const;
+    // The client rectangle in grid units; empty without a view.
+    Gdiplus::RectF GetVisibleGridRect() const;
+    // Client pixels to grid units of the shown module, and back.
+    Gdiplus::PointF ClientToGrid(const Gdiplus::PointF& client) const;
+    Gdiplus::PointF GridToClient(const Gdiplus::PointF& grid) const;
 
     // The schematic layer of the client rectangle r: background, canvas fill and border,
     // then the shown module's components and links. full: every component, whatever the
@@ -45,57 +71,136 @@ public:
     // The whole canvas of the shown module at the current zoom, in view pixels.
     void RenderCanvas(Gdiplus::Graphics* graphics, bool highSpeed);
 
-    // ---- The selection ------------------------------------------------------------------
+    // ---- The selection (CSchematicModifierSelection.cpp) -----------------------------
+    // Components are present once at most, compared by component only.
+    // closeProperties with "Auto close properties" on: each selected module showing its
+    // properties panel, unless kept open, switches back. Then the selection is emptied and
+    // the view drops its front-panel editing state.
+    void ClearSelection(bool closeProperties);
+    // Appends unless present, or removes when present; the others keep their order.
+    void SetSelected(const CInstHandle& component, bool select);
+    // The component under a canvas point: with toggle it joins or leaves the selection,
+    // else it becomes the selection. False, nothing changed, when none is hit.
+    bool SelectAt(const Gdiplus::PointF& canvas, bool toggle);
+    // Each handle in order leaves the selection when present, else joins it; without keep
+    // the selection is cleared first.
+    void ToggleInSelection(const std::vector<CInstHandle>& components, bool keep);
+    bool IsSelected(const CInstHandle& component) const;
+    std::vector<CInstHandle> CopySelection() const { return m_selection; }
+    bool AnyModuleSelected() const;
+    // True for an empty selection.
+    bool AllSelectedAreModules() const;
+    void CollectSelectedComponents(std::vector<CInst*>& components) const;
+    // Every component of the shown module in its order; empty without an engine.
+    std::vector<CInstHandle> GetShownComponents() const;
+    bool IsSingleShowingProperties() const;
+    void SetKeepPropertiesOpenOfSelection(bool keep);
+    void ShowPropertiesOfSelection();
+    // The first selected component is drawn highlighted for 150 ms: the view rebuilds its
+    // buffers at once and starts its flash timer, whose end calls EndFlash. Nothing without
+    // a selection or a view.
+    void FlashSelection();
+    void EndFlash();
+    bool IsFlashing() const { return m_flashing; }
+    // True while ClearSelection closes properties panels.
+    bool IsClearing() const { return m_clearing; }
+
+    // ---- Hit tests (canvas points) ----------------------------------------------------
+    // The component under the point, the selection first (last selected first), then the
+    // shown module's components from the top one drawn down: its rectangle (in run-panel
+    // mode modules only), its name label (named, or with Ctrl held), or, when it is
+    // selected and keeps user connectors, a connector's label tag (labelled, or with Ctrl).
+    bool HitTestComponent(const Gdiplus::PointF& canvas, CInstHandle* hit) const;
+    // The first component in the same order whose rectangle holds the point and which has
+    // a connector there; index -1 when none is hit. Without an engine nothing is written.
+    bool HitTestConnector(const Gdiplus::PointF& canvas, CInstHandle* hit, int* index) const;
+    // The tag beside a connector where its label shows, canvas pixels: the label after its
+    // first backslash-n, measured as "New Name" when empty, in Arial 1.1 squares high.
+    Gdiplus::RectF GetConnectorLabelRect(const CInstHandle& component, int connector) const;
+    Gdiplus::RectF GetInputLabelsRect(const CInstHandle& component) const;
+    Gdiplus::RectF GetOutputLabelsRect(const CInstHandle& component) const;
+    // View pixels; empty when nothing is selected.
+    Gdiplus::RectF GetSelectionRect(bool withLabels) const;
+    // The selection's bounds with the named additions, view pixels; empty with nothing
+    // selected.
+    Gdiplus::RectF GetSelectionBoundsEx(bool labels, bool modules, bool panels) const;
     // The selection's marks, labels and action panel over the schematic layer.
     void DrawPanel(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, bool marks, bool makeModulePreview,
                    bool actions, bool rubberBand);
     void MeasureLabels(Gdiplus::Graphics* graphics, const std::vector<CInstHandle>& components);
-    bool AllSelectedAreModules() const;
-    bool IsSelected(const CInstHandle& component) const;
-    std::vector<CInstHandle> CopySelection() const;
-    // View pixels; empty when nothing is selected.
-    Gdiplus::RectF GetSelectionRect(bool withLabels) const;
-    Gdiplus::RectF GetConnectorLabelRect(const CInstHandle& component, int connector) const;
-    Gdiplus::RectF GetInputLabelsRect(const CInstHandle& component) const;
-    Gdiplus::RectF GetOutputLabelsRect(const CInstHandle& component) const;
-    // The component under a view point, selected ones first; false when none.
-    bool HitTestSelection(const Gdiplus::PointF& view, CInstHandle* hit) const;
     void DrawGrid(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, const Gdiplus::PointF& origin) const;
 
-    // ---- The view and the navigator ------------------------------------------------------
-    // The selection's bounds with the named additions, view pixels; empty with nothing
-    // selected.
-    Gdiplus::RectF GetSelectionBoundsEx(bool labels, bool modules, bool panels) const;
-    // The origin moved by the pixel delta, each coordinate kept within 0 and (1024 - 5)
-    // squares times the zoom, rounded.
-    void ScrollViewBy(const Gdiplus::PointF& delta);
-    // The origin set (rounded), then moved by the grid delta times the zoom.
-    void ScrollByGrid(const Gdiplus::PointF& origin, const Gdiplus::PointF& gridDelta);
-    // Zoom "Default Zoom" (rounded, at least 1) at origin (0, 0).
-    void ResetView();
-    // The editor's navigator panel; it has none yet, so nothing is refreshed.
-    void RefreshPanel(bool currentOnly);
+    // ---- The wireless trace and engine forwarding --------------------------------------
+    bool IsTracing() const;
+    void ClearTrace();
+    // The position of the trace's current partner among the source's partners (-1 when not
+    // tracing, or when the current one is the source itself), their count, and whether the
+    // source is an input.
+    int GetTracePosition(int* count, bool* isInput) const;
+    void OnKeyDown(unsigned key, unsigned repeat, unsigned flags);
+    void OnKeyUp(unsigned key, unsigned repeat, unsigned flags);
+    bool IsKeyboardMidiOpen() const;
+    void DeliverKeyboardMidi(int entry);
+    void SetModified(bool modified);
 
-    // ---- Keyboard navigation and editing (CSchematicModifierKeys.cpp) -------------------
-    // Until editing fills them these answer as a schematic with nothing selected, no
-    // wireless walk, no navigation path and no bookmarks: nothing moves.
-    void ClearSelection(bool refreshProperties);
-    bool HasPanelLinks() const;
-    void WalkWirelessForward(const CInstHandle& from);
-    void WalkWirelessBackward(const CInstHandle& from);
-    void SelectNextComponent(const CInstHandle& from);
-    void SelectPreviousComponent(const CInstHandle& from);
-    // Shows the parent of the shown module; false at the root.
-    bool GoToParentModule();
-    int GetPathIndex() const;
+    // ---- Navigation (CSchematicModifierNavigation.cpp) ---------------------------------
+    // The path runs from the outermost module (the schematic's root, or the top module
+    // when that is shown) down to the deepest one visited; entries below the shown one stay
+    // when the user goes up. The path bar and the status bar are
+    // not attached yet: their steps are skipped.
+    void RebuildPath();
+    // Shows a module's inside and keeps the path; false, nothing changed, for no module.
+    bool EnterModule(const CInstHandle& module);
+    // Shows the enclosing module and selects the module left; false at the outermost.
+    bool LeaveModule();
+    void ShowModule(const CInstHandle& module);
     bool GoToPathLevel(int index);
+    bool GoDeeper();
+    void TrimPathAt(const CInstHandle& module);
+    int GetPathIndex() const { return m_pathIndex; }
+    std::vector<CInstHandle> GetPath() const;
+    void RefreshPathBar(bool currentOnly);
+    void FreezePathBar();
+    void ThawPathBar();
+    // The view redraws unless it asked; the path bar refreshes.
+    void RedrawViewsExcept(const void* source);
+
+    // Bookmarks under the function keys (virtual keys 112 to 135); other keys do nothing.
     void SetBookmark(int key);
     bool GoToBookmark(int key);
-    void SetZoom(float zoom);
+    void RemoveBookmarksInside(const CInstHandle& module);
+    // "F1" for key 112; empty when the module has no bookmark.
+    CString GetBookmarkLabel(const CInstHandle& module) const;
+    CString GetPathEntryLabel(int index) const;
+
+    // Tab: a wireless component's partners in turn, then the component itself again.
+    void TraceNext(const CInstHandle& from);
+    void TracePrev(const CInstHandle& from);
+    // Tab without a trace: through a numbered module's synchronised copies when one is
+    // selected alone, else between the components with in-place editors.
+    void SelectNextComponent(const CInstHandle& from);
+    void SelectPrevComponent(const CInstHandle& from);
+    // The component after (before) in the shown module's order; empty for the component
+    // itself, none, or no engine.
+    CInstHandle GetNextComponent(CInst* component) const;
+    CInstHandle GetPrevComponent(CInst* component) const;
+
+    // ---- Zoom and scrolling (CSchematicModifierZoom.cpp); zooms are stored rounded, at
+    // least 1 ------------------------------------------------------------------------------
+    void SetZoom(float zoom, bool showInStatusBar = true);
+    void ZoomAt(const Gdiplus::PointF& origin, float zoom);
+    // Zoom "Default Zoom" at origin (0, 0).
+    void ResetView();
+    // The origin moved by the pixel delta, each coordinate kept within 0 and (1024 - 5)
+    // squares times the zoom, rounded.
+    void ScrollBy(const Gdiplus::PointF& delta);
+    // The origin set (rounded), then moved by the grid delta times the zoom.
+    void SetOriginAndScroll(const Gdiplus::PointF& origin, const Gdiplus::PointF& gridDelta);
+
+    // ---- What the window's keys and menus ask until editing fills them
+    // (CSchematicModifierKeys.cpp) ----------------------------------------------------------
     // How many components of the type may still go into the shown module: -1 no limit.
     int GetInsertCountForType(int typeId) const;
-    // A client point in module pixels (the view origin added).
-    POINT IntPointFromModule(POINT client) const;
     // The front-panel items selected for editing: the module that holds them (empty for
     // none), their number, and the edited item's origin (grid squares) and rectangle (view
     // pixels).
@@ -107,13 +212,8 @@ public:
     // item) and how many items its owner has.
     int GetMenuItemOrder() const;
     int GetMenuItemOwnerCount() const;
-    bool IsKeyboardMidiOpen() const;
-    void DeliverKeyboardMidi(int entry);
 
-    // ---- What the hover's status texts ask --------------------------------------------
-    // With add, the component joins the selection unless it is in it; else it leaves it.
-    void AddToSelection(const CInstHandle& component, bool add);
-    bool AnyModuleSelected() const;
+    // ---- The action panel's texts (CSchematicModifierHover.cpp) -----------------------
     // The action panel's entry names; empty for an id outside 0 to 13.
     static CString GetActionName(int id);
     // The entry's help, "hint\ntitle" where it has a title; empty until the action panel
@@ -126,6 +226,9 @@ public:
     static constexpr Gdiplus::ARGB kGridFifth = 0xFFC0C0C0;
     static constexpr Gdiplus::ARGB kBorder = 0x32A4A4A4;
     static constexpr float kCanvasSquares = 1024.0f;
+    static constexpr unsigned kFlashMilliseconds = 150;
+    static constexpr int kFirstBookmarkKey = 112; // F1
+    static constexpr int kLastBookmarkKey = 135;  // F24
 
 private:
     void RenderBackground(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r) const;
@@ -135,8 +238,42 @@ private:
     void CanvasFill(Gdiplus::Graphics* graphics, const Gdiplus::RectF& c) const;
     void DrawBorder(Gdiplus::Graphics* graphics) const;
 
-    CWnd* m_owner;
+    // What one hit test reads once for every component it tries.
+    struct HitContext {
+        Gdiplus::PointF canvas;
+        float z;
+        bool ctrl;
+        bool panelMode;
+        const CWnd* window;
+    };
+    bool HitsComponent(const CInstHandle& h, const HitContext& at) const;
+    Gdiplus::SizeF MeasureLabel(const CString& text) const;
+    // Shows the module and repaints; what "show" means along the path.
+    void Show(CInstCustom* module);
+    void EmptySelection() { m_selection.clear(); }
+    void Select(const CInstHandle& component) { SetSelected(component, true); }
+    void ResetControlArea();
+    int FindPathEntry(const CInst* module) const;
+    // The module around this one that navigation goes up to; null at the outermost.
+    CInstCustom* EnclosingModule(const CInstCustom* module) const;
+    void Trace(const CInstHandle& from, bool forward);
+    bool CycleSyncCopies(bool forward);
+    void StepInPlaceEditors(const CInstHandle& from, bool forward);
+
+    ISchematicView* m_view;
     CSynth* m_engine = nullptr;
     std::vector<CInstHandle> m_selection;
+    // The modules from the outermost down to the deepest visited, and the shown one's index.
+    std::vector<CInstCustom*> m_path;
+    int m_pathIndex = 0;
+    std::map<int, CInstHandle> m_bookmarks;
+    CInstHandle m_returnModule;
+    Gdiplus::PointF m_insertPos{6.0f, 6.0f};
+    bool m_clearing = false;
+    bool m_flashing = false;
     Gdiplus::ARGB m_runBackColour = 0xFF000000;
+    // Labels are measured on one small graphics, made at the first measure.
+    mutable std::unique_ptr<TextMeasuringGraphics> m_measuring;
+    mutable std::unique_ptr<Gdiplus::Font> m_labelFont;
+    mutable float m_labelFontZoom = 0;
 };

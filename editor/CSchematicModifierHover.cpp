@@ -1,9 +1,8 @@
-// The selection and action-panel answers the schematic window's hover texts read.
+// The action panel's texts the schematic window's hover reads.
 #include "editor/CSchematicModifier.h"
 
 #include "base/RunMode.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -34,20 +33,6 @@ bool ShowsPanelsToHost()
 }
 
 } // namespace
-
-void CSchematicModifier::AddToSelection(const CInstHandle& component, bool add)
-{
-    const auto at = std::find(m_selection.begin(), m_selection.end(), component);
-    if (add && at == m_selection.end() && !component.IsEmpty())
-        m_selection.push_back(component);
-    else if (!add && at != m_selection.end())
-        m_selection.erase(at);
-}
-
-bool CSchematicModifier::AnyModuleSelected() const
-{
-    return std::any_of(m_selection.begin(), m_selection.end(), [](const CInstHandle& h) { return h.IsModule(); });
-}
 
 CString CSchematicModifier::GetActionName(int id)
 {

@@ -39,7 +39,7 @@ float CVstEditorBase::Zoom() const
 {
     // The modifier's reading: 0, negative or not finite zooms read as 8.
     CSchematicModifier reader(nullptr);
-    reader.SetEngine(m_engine);
+    reader.AttachSynth(m_engine);
     return reader.GetCurrentZoom();
 }
 
@@ -59,7 +59,7 @@ bool CVstEditorBase::Open(NativeWindow parent)
     const bool fresh = !m_window;
     if (fresh)
         m_window = std::make_unique<CSchematicWnd>();
-    m_window->GetModifier().SetEngine(m_engine);
+    m_window->GetModifier().AttachSynth(m_engine);
     if (!m_window->CreateInForeign(parent, WS_CHILD | WS_VISIBLE, rect))
         return false;
     if (fresh && m_engine) {
@@ -75,7 +75,7 @@ bool CVstEditorBase::Open(NativeWindow parent)
             // view starts at that corner and the panel's top-left is the editor's.
             const Gdiplus::RectF& placement = panel->GetPlacement();
             const float zoom = Zoom();
-            m_window->GetModifier().SetViewOrigin(Gdiplus::PointF((float(m_root->GetX()) + placement.X) * zoom,
+            m_window->GetModifier().SetOrigin(Gdiplus::PointF((float(m_root->GetX()) + placement.X) * zoom,
                                                                   (float(m_root->GetY()) + placement.Y) * zoom));
         }
     }

@@ -25,7 +25,7 @@ bool CInPanelEditWnd::Create()
 
 CString CInPanelEditWnd::GetText() { return CString(m_edit.GetWindowText().c_str()); }
 
-void CInPanelEditWnd::EndEdit(bool, bool) { m_edit.EndEdit(); }
+void CInPanelEditWnd::EndEdit(bool tab, bool clickThrough) { m_edit.EndEdit(tab, clickThrough); }
 
 void CInPanelEditWnd::OnEditTextChanged()
 {
@@ -33,8 +33,8 @@ void CInPanelEditWnd::OnEditTextChanged()
         m_events->OnTextChanged();
 }
 
-void CInPanelEditWnd::OnEditEnded()
+void CInPanelEditWnd::OnEditEnded(bool tab, bool clickThrough)
 {
     if (m_events)
-        m_events->OnEndEdit(false, false);
+        m_events->OnEndEdit(tab, clickThrough);
 }

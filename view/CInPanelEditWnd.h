@@ -21,7 +21,7 @@ public:
 
 private:
     void OnEditTextChanged() override;
-    void OnEditEnded() override;
+    void OnEditEnded(bool tab, bool clickThrough) override;
 
     CWnd& m_parent;
     InPanelEditRequest m_request;

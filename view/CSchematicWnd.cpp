@@ -94,6 +94,10 @@ LRESULT CSchematicWnd::OnTimer(WPARAM id, LPARAM)
         if (engine && engine->GetRegistry())
             engine->GetRegistry()->ServiceUiRequests();
         break;
+    case kFlashTimer:
+        KillTimer(kFlashTimer);
+        m_modifier.EndFlash();
+        break;
     case kCrashReportTimer:
         KillTimer(kCrashReportTimer);
         if (engine && IsAsmFaultRecorded())

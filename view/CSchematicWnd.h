@@ -25,11 +25,13 @@ public:
     virtual void RecoveryEnded() = 0;
 };
 
-class CSchematicWnd : public CWnd, public ISchematicControlParent {
+class CSchematicWnd : public CWnd, public ISchematicControlParent, public ISchematicView {
 public:
     static constexpr UINT_PTR kCrashReportTimer = 5;
     static constexpr UINT_PTR kAnimationTimer = 100;
     static constexpr UINT_PTR kEngineTickTimer = 101;
+    // One shot: the end of the selection's flash.
+    static constexpr UINT_PTR kFlashTimer = 103;
     // The notification (WM_NOTIFY id) that asks the window to rebuild its buffers.
     static constexpr WPARAM kRebuildBuffersNotify = 999;
 
@@ -55,7 +57,7 @@ public:
 
     // Repaints at once, on the window thread.
     // Rebuilds both buffers and shows them; takes the GUI mutex.
-    void Redraw();
+    void Redraw() override;
     // Composes the view again and shows the rectangle's part (negative sizes mirror it, a
     // size of 0 does nothing); takes the GUI mutex.
     void RedrawArea(const RECT& r);
@@ -68,7 +70,14 @@ public:
     // keeps each strip within 25 grid squares of the component.
     void RedrawConnectorAreas(CInst* component, bool limit);
     // Rebuilds both buffers without showing them.
-    void RecreateBuffers();
+    void RecreateBuffers() override;
+    // Drops the front-panel editing state; the panel editor comes with front-panel editing.
+    void ResetControlArea() override {}
+    // After a jump along the module path: the hover refreshed, then a redraw.
+    void OnPathJump() override;
+    void StartFlashTimer(unsigned milliseconds) override;
+    const CWnd* GetViewWindow() const override { return this; }
+    RECT GetViewClientRect() const override { return GetClientRect(); }
     void RepaintSelection();
     void RepaintAutoLinks();
     // The candidates' areas repainted without them; the list stays.
@@ -168,7 +177,7 @@ public:
     void CreatePendingLinks();
     // A new view origin after the shown module's zoom changed from oldZoom to newZoom: the
     // client centre (or the selection) keeps its place.
-    void OnZoomChanged(float oldZoom, float newZoom);
+    void OnZoomChanged(float oldZoom, float newZoom) override;
     // The middle button's view reset: the default zoom at the canvas origin.
     void GoHome();
 
@@ -367,11 +376,13 @@ public:
     void SetContextLink(CLink* link) { m_contextLink = link; }
     CLink* GetContextLink() const { return m_contextLink; }
 
+    // The single selected module's inside shown, as Page Down does; false with anything
+    // else selected.
+    virtual bool MoveIntoModule();
     // What the keys and commands ask of editing; until editing fills them an action is
-    // dropped, nothing is created or entered, and no dialog opens.
+    // dropped, nothing is created, and no dialog opens.
     virtual void PerformAction(std::unique_ptr<CAction> action) { (void)action; }
     virtual bool IsEditingAllowed() { return true; }
-    virtual bool MoveIntoModule() { return false; }
     virtual CInst* CreateComponentForKind(POINT, int) { return nullptr; }
     virtual void InsertHandles(const std::vector<CInstHandle>&) {}
     virtual void MakeClipping() {}

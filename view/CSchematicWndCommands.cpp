@@ -120,5 +120,5 @@ void CSchematicWnd::DeleteHoveredLink(CLink* link)
 void CSchematicWnd::LinkRefresh()
 {
     Redraw();
-    m_modifier.RefreshPanel(true);
+    m_modifier.RefreshPathBar(true);
 }

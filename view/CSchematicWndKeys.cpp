@@ -119,23 +119,23 @@ bool CSchematicWnd::EditKey(WPARAM vk, LPARAM)
     const std::vector<CInstHandle> selection = m_modifier.CopySelection();
     switch (key) {
     case VK_TAB:
-        if (m_modifier.HasPanelLinks() || (selection.size() == 1 && IsWirelessType(selection[0]))) {
-            const CInstHandle from = m_modifier.HasPanelLinks() ? CInstHandle() : selection[0];
-            shift ? m_modifier.WalkWirelessBackward(from) : m_modifier.WalkWirelessForward(from);
+        if (m_modifier.IsTracing() || (selection.size() == 1 && IsWirelessType(selection[0]))) {
+            const CInstHandle from = m_modifier.IsTracing() ? CInstHandle() : selection[0];
+            shift ? m_modifier.TracePrev(from) : m_modifier.TraceNext(from);
             Redraw();
         } else {
-            shift ? m_modifier.SelectPreviousComponent({}) : m_modifier.SelectNextComponent({});
+            shift ? m_modifier.SelectPrevComponent({}) : m_modifier.SelectNextComponent({});
         }
         return true;
     case VK_RETURN:
         m_modifier.DeliverKeyboardMidi(0);
         Redraw();
-        m_modifier.RefreshPanel(false);
+        m_modifier.RefreshPathBar(false);
         return true;
     case VK_ESCAPE:
         if (shift) {
             Redraw();
-            m_modifier.RefreshPanel(false);
+            m_modifier.RefreshPathBar(false);
         } else if (!selection.empty()) {
             ClearSelectionAndWalk();
             Redraw();
@@ -160,7 +160,7 @@ bool CSchematicWnd::EditKey(WPARAM vk, LPARAM)
         if (!selection.empty() && IsEditingAllowed()) {
             DeleteSelection();
             Redraw();
-            m_modifier.RefreshPanel(false);
+            m_modifier.RefreshPathBar(false);
         }
         return true;
     case kKeyC:
@@ -224,7 +224,7 @@ void CSchematicWnd::AskClearModuleNumbers()
         return;
     engine->ClearModuleNumbers();
     Redraw();
-    m_modifier.RefreshPanel(false);
+    m_modifier.RefreshPathBar(false);
 }
 
 void CSchematicWnd::ClearSelectionAndWalk()
@@ -233,14 +233,11 @@ void CSchematicWnd::ClearSelectionAndWalk()
     ClearPanelLinks();
 }
 
-void CSchematicWnd::ClearPanelLinks()
-{
-    // No wireless walk runs until wireless editing starts them: nothing to end.
-}
+void CSchematicWnd::ClearPanelLinks() { m_modifier.ClearTrace(); }
 
 bool CSchematicWnd::GoUpLevel()
 {
-    if (!m_modifier.GoToParentModule())
+    if (!m_modifier.LeaveModule())
         return false;
     Redraw();
     RefreshHover();
@@ -252,9 +249,19 @@ bool CSchematicWnd::GoDownLevel()
     const std::vector<CInstHandle> selection = m_modifier.CopySelection();
     if (selection.size() == 1 && selection[0].IsModule())
         return MoveIntoModule();
-    if (!m_modifier.GoToPathLevel(m_modifier.GetPathIndex() + 1))
+    if (!m_modifier.GoDeeper())
         return false;
     Redraw();
+    return true;
+}
+
+bool CSchematicWnd::MoveIntoModule()
+{
+    const std::vector<CInstHandle> selection = m_modifier.CopySelection();
+    if (selection.size() != 1 || !m_modifier.EnterModule(selection[0]))
+        return false;
+    Redraw();
+    RefreshHover();
     return true;
 }
 
@@ -294,13 +301,13 @@ void CSchematicWnd::NudgeSelection(WPARAM key)
     if (scrolled) {
         m_mouseDownPoint.x -= LONG(std::lround(n.origin.X - o.X));
         m_mouseDownPoint.y -= LONG(std::lround(n.origin.Y - o.Y));
-        m_modifier.SetViewOrigin(n.origin);
+        m_modifier.SetOrigin(n.origin);
     }
     const bool moved = n.delta.X != 0 || n.delta.Y != 0;
     if (moved)
         PerformAction(std::make_unique<CActionOffsetSelected>(n.delta.X, n.delta.Y));
     if (moved || scrolled) {
-        m_modifier.RefreshPanel(true);
+        m_modifier.RefreshPathBar(true);
         Redraw();
     }
     m_componentNudge = false;
@@ -333,7 +340,7 @@ void CSchematicWnd::NudgeGuiItems(WPARAM key)
     Gdiplus::RectF::Union(before, before, m_modifier.GetPanelItemRect());
     if (CInst* module = m_modifier.GetPanelItemsModule().Get())
         RedrawInstanceArea(module, ToClientRect(before));
-    m_modifier.RefreshPanel(true);
+    m_modifier.RefreshPathBar(true);
 }
 
 bool CSchematicWnd::InsertByShortcut(int typeId)

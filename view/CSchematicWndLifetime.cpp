@@ -116,9 +116,17 @@ void CSchematicWnd::OnZoomChanged(float oldZoom, float newZoom)
         next.Y = 0;
     next.X = std::max(next.X, 0.0f);
     next.Y = std::max(next.Y, 0.0f);
-    m_modifier.SetViewOrigin(next);
+    m_modifier.SetOrigin(next);
     Redraw();
 }
+
+void CSchematicWnd::OnPathJump()
+{
+    RefreshHover();
+    Redraw();
+}
+
+void CSchematicWnd::StartFlashTimer(unsigned milliseconds) { SetTimer(kFlashTimer, milliseconds); }
 
 void CSchematicWnd::GoHome()
 {
@@ -153,8 +161,8 @@ LRESULT CSchematicWnd::OnHScroll(WPARAM codeAndPosition, LPARAM)
     case SB_THUMBTRACK: d = (float(HIWORD(codeAndPosition)) - origin.X) / zoom; break;
     default: break;
     }
-    m_modifier.ScrollByGrid(origin, Gdiplus::PointF(d, 0));
-    m_modifier.RefreshPanel(true);
+    m_modifier.SetOriginAndScroll(origin, Gdiplus::PointF(d, 0));
+    m_modifier.RefreshPathBar(true);
     Redraw();
     return Default();
 }

@@ -27,7 +27,7 @@ constexpr float kGonePoint = -999.0f;
 
 Gdiplus::PointF CSchematicWnd::GridPoint(POINT client) const
 {
-    return m_modifier.PointToModule(Gdiplus::PointF(float(client.x), float(client.y)));
+    return m_modifier.ClientToGrid(Gdiplus::PointF(float(client.x), float(client.y)));
 }
 
 CInst* CSchematicWnd::HitTest(const Gdiplus::PointF& grid) const

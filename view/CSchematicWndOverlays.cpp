@@ -94,7 +94,7 @@ void CSchematicWnd::DrawLinkDrag(Gdiplus::Graphics& g)
     }
     CLink* top = nullptr;
     CInstHandle hit;
-    if (m_modifier.HitTestSelection(m_drag.linkAnchor, &hit)) {
+    if (m_modifier.HitTestComponent(m_drag.linkAnchor, &hit)) {
         const int connector = hit.HitTestConnectors(m_drag.linkAnchor, z);
         if (hit.IsValidInputIndex(connector))
             top = hit.GetInputTopLink(connector);

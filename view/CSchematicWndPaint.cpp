@@ -62,7 +62,7 @@ LRESULT CSchematicWnd::OnSize(WPARAM, LPARAM)
     const LRESULT result = Default();
     SizeBuffers();
     if (!GetEngine() || !GetDeviceSwitch())
-        m_modifier.RefreshPanel(true);
+        m_modifier.RefreshPathBar(true);
     return result;
 }
 

@@ -70,6 +70,13 @@ public:
             Record(view, component);
     }
 
+    // The engine's "refresh panel" is the module path bar's.
+    void RefreshActionPanel(CSchematicWnd* view, bool currentEntryOnly) override
+    {
+        if (view && IsWindowThread())
+            view->GetModifier().RefreshPathBar(currentEntryOnly);
+    }
+
     void CaptureMouse(CSchematicWnd* view) override
     {
         if (view && IsWindowThread())

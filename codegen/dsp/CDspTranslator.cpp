@@ -43,6 +43,9 @@ void CDspTranslator::ResetTranslation()
     m_operandName = {};
     m_operandType = -1;
     m_read.Clear();
+    m_carry.Clear();
+    m_targetName = {};
+    m_compoundAssignment = false;
     m_stageNumber = 2;
     m_declarations.clear();
 }
@@ -69,6 +72,7 @@ CDspTranslator::Result CDspTranslator::Translate(const char* first, const char* 
             result.text += m_prologue;
             result.text += m_declarations;
             result.text += m_gen.Code().View();
+            result.carriesNothing = m_carry.CarriesNothing();
         }
         else
             result.errorPosition = int(stop - first);
@@ -154,6 +158,7 @@ void CDspTranslator::EndDeclarationItem()
         if (held && *held == 0)
             *held = m_current.type + 1;
     }
+    m_carry.Declare(m_current.keyword, m_current.name, m_current.initialiser);
     // The record is handed over; the next item of the declaration begins with its keyword.
     m_gen.Vars().Append(std::move(m_current));
     const DspVariable& record = m_gen.VarsView().Records().back();
@@ -173,6 +178,8 @@ void CDspTranslator::SetStageNumber(Iter first, Iter last)
 // tried as a block first and must not move the code that follows into another stage.
 void CDspTranslator::BeginStage(Iter, Iter)
 {
+    if (m_stageNumber != 2)
+        m_carry.Carry();
     m_gen.Emit("stage", m_stageNumber, ";\r\n");
 }
 
@@ -187,6 +194,7 @@ void CDspTranslator::BeginHop(Iter first, Iter last)
     const std::string_view baseName(base, size_t(PutNumber(base + 3, Offset(first)) - base));
     std::string label = m_gen.LabelName(baseName);
     const int size = DecimalNumber(first, last);
+    m_carry.Carry();
     m_gen.Emit("\r\n// Hop {\r\npush eax;\r\nmov eax,", size - 1, ";\r\nand eax,ecx;\r\njnz ",
                label, ";\r\n");
     m_hopLabels.push_back(std::move(label));
@@ -214,6 +222,7 @@ void CDspTranslator::ClearLoopCount()
 
 void CDspTranslator::BeginLoop(Iter first, Iter)
 {
+    m_carry.Carry();
     std::string label = "loop";
     AppendPieces(label, Offset(first));
     label = m_gen.LabelName(label);
@@ -246,7 +255,9 @@ void CDspTranslator::EndLoop()
 
 void CDspTranslator::CaptureAssignmentTarget(Iter first, Iter last)
 {
-    m_gen.SetTarget(std::string_view(first, size_t(last - first)), ScalarDataAt(first, last) - 1);
+    m_targetName = std::string_view(first, size_t(last - first));
+    m_compoundAssignment = false;
+    m_gen.SetTarget(m_targetName, ScalarDataAt(first, last) - 1);
 }
 
 void CDspTranslator::AddTargetLane(Iter first, Iter)
@@ -261,17 +272,22 @@ void CDspTranslator::SetTargetSingleLane(Iter first, Iter)
 
 void CDspTranslator::SetAssignOperator(Iter first, Iter last)
 {
+    m_compoundAssignment = last - first > 1;
     m_gen.SetAssignOperator(std::string_view(first, size_t(last - first)));
 }
 
 void CDspTranslator::AssignStatement()
 {
+    if (m_gen.TargetLanes().Restricted())
+        m_carry.Carry();
+    m_carry.Write(m_targetName, m_compoundAssignment);
     m_gen.EmitAssignment(0);
     m_gen.EndStatement();
 }
 
 void CDspTranslator::AssignArrayElement()
 {
+    m_carry.Carry(); // the array keeps the element for later samples
     m_gen.AssignArrayElement();
     m_gen.EndStatement();
 }
@@ -333,7 +349,10 @@ void CDspTranslator::SetReadLane(Iter first, Iter)
 
 void CDspTranslator::ReadScalarOperand()
 {
+    if (m_read.Restricted())
+        m_carry.Carry();
     m_gen.ReadScalarOperand(m_operandName, m_operandType, m_read, IsCompatibilityMode());
+    m_carry.Read(m_operandName, m_gen.OpsView().Depth() > 0 && m_gen.OpsView().Read(0).kind == SI_CONST);
 }
 
 void CDspTranslator::PushArrayOperand(Iter first, Iter last)
@@ -351,6 +370,8 @@ void CDspTranslator::EndArrayIndex()
 
 void CDspTranslator::ReadArrayElement()
 {
+    if (m_read.Restricted())
+        m_carry.Carry();
     m_gen.ReadArrayElement(m_read);
 }
 

@@ -6,6 +6,7 @@
 #include "codegen/dsp/CDspCodeGen.h"
 #include "codegen/dsp/DspGrammer.h"
 #include "codegen/dsp/DspLaneSelection.h"
+#include "codegen/dsp/DspSampleCarry.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ public:
         bool ok = false;
         int errorPosition = -1; // where the failed directive, declaration or statement begins
         std::string message;    // empty for a text the grammar does not accept
+        // Whether the code carries nothing from one sample to the next (DspSampleCarry.h).
+        bool carriesNothing = false;
     };
 
     CDspTranslator();
@@ -83,6 +86,9 @@ private:
     std::string_view m_operandName; // in the text being translated
     int m_operandType = -1;         // the operand's type where the name table gave it
     DspLaneSelection m_read;
+    DspSampleCarry m_carry;
+    std::string_view m_targetName; // in the text being translated
+    bool m_compoundAssignment = false;
     int m_stageNumber = 2;
     const char* m_textStart = nullptr;
     DspGrammer<CDspTranslator> m_grammar;

@@ -59,6 +59,7 @@ DspTranslation TranslateDspCode(const CString& code)
         translation.ok = result.ok;
         translation.errorPosition = result.errorPosition;
         translation.message = result.message.c_str();
+        translation.carriesNothing = result.carriesNothing;
     } catch (...) {
         // Only running out of memory gets here.
         translation = DspTranslation();

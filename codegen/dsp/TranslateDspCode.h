@@ -10,6 +10,7 @@ struct DspTranslation {
     int errorPosition = -1; // on failure: where the failed directive, declaration or
                             // statement begins (the offset at which colouring stops)
     CString message;        // on a failure that is not a syntax error: what went wrong
+    bool carriesNothing = false; // the code computes each sample from its own inputs alone
 };
 
 DspTranslation TranslateDspCode(const CString& code);

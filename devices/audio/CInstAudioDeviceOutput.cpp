@@ -44,8 +44,9 @@ void CInstAudioDeviceOutput::BindChannelPointers(CallId id, std::span<const floa
         if (input->GetType() == ctTemplate)
             continue;
         const int offset = input->R2L_GetOffset(id);
-        // A pointer outside the data block must never be read: no offset, no value.
-        if (offset >= 0 && offset <= process->GetDataSize() - int(sizeof(float)))
+        // A pointer outside the data block must never be read: no offset, no value. A
+        // four-sample pass reads the whole slot.
+        if (offset >= 0 && offset <= process->GetDataSize() - int(4 * sizeof(float)))
             pointers[size_t(c)] = reinterpret_cast<const float*>(process->GetData() + offset);
     }
 }

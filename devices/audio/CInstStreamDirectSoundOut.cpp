@@ -135,13 +135,14 @@ void CInstStreamDirectSoundOut::Recompile()
 
 bool CInstStreamDirectSoundOut::PlanOutputRun(int first, int count, int, OutputRunPlan& plan)
 {
-    static const float silence = 0.0f;
+    // A whole slot of zeros: a four-sample pass reads all four lanes of every source.
+    alignas(16) static const float silence[4] = {};
     if (first < 0 || count > kMaxFrames - first)
         return false;
     plan.stride = kChannels;
     for (int c = 0; c < kChannels; ++c) {
         const float* value = m_channelPointers[size_t(c)];
-        plan.AddChannel(value ? value : &silence, m_samples.data() + size_t(kChannels * first + c));
+        plan.AddChannel(value ? value : silence, m_samples.data() + size_t(kChannels * first + c));
     }
     return true;
 }

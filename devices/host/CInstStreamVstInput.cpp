@@ -38,6 +38,30 @@ const char kCodeText[] =
     "copied32:inc ecx;mov edx,p_curIndex;mov [edx],ecx;"
     "done32:";
 
+// The same for a pass of four consecutive samples: the four host samples from the
+// current index of every channel, one a lane, then the index four on; nothing unless all
+// four lie inside the current run.
+const char kFourSampleText[] =
+    "__const p_channels,p_curIndex,p_lastIndex,p_buffers,p_outOffsetArray;"
+    "x86_64;"
+    "mov rax,p_buffers;mov rax,[rax];cmp rax,0;je done64;"
+    "mov rdx,p_curIndex;mov ecx,[rdx];add ecx,4;mov rdx,p_lastIndex;cmp ecx,[rdx];jg done64;"
+    "mov rdx,p_channels;mov esi,[rdx];mov rdi,p_outOffsetArray;"
+    "channel64:dec esi;jl copied64;"
+    "mov rbx,[rax+rsi*8];movups xmm0,[rbx+rcx*4-16];"
+    "movsxd rdx,[rdi+rsi*4];movaps [rbp+rdx],xmm0;jmp channel64;"
+    "copied64:mov rdx,p_curIndex;mov [rdx],ecx;"
+    "done64:"
+    "x86_32;"
+    "mov eax,p_buffers;mov eax,[eax];cmp eax,0;je done32;"
+    "mov edx,p_curIndex;mov ecx,[edx];add ecx,4;mov edx,p_lastIndex;cmp ecx,[edx];jg done32;"
+    "mov edx,p_channels;mov esi,[edx];mov edi,p_outOffsetArray;"
+    "channel32:dec esi;jl copied32;"
+    "mov ebx,[eax+esi*4];movups xmm0,[ebx+ecx*4-16];"
+    "mov edx,[edi+esi*4];movaps [ebp+edx],xmm0;jmp channel32;"
+    "copied32:mov edx,p_curIndex;mov [edx],ecx;"
+    "done32:";
+
 } // namespace
 
 const char* CInstStreamVstInput::GetCodeText()
@@ -52,15 +76,28 @@ CInstStreamVstInput::CInstStreamVstInput(int typeId, CSynth* synth, CInstCustom*
     const CString key("CInstStreamVstInput");
     if (!UseCachedCode(key))
         CompileAndCacheCode(key, kCodeText);
+    m_fourSampleImage = CloneCodeOf(CString("CInstStreamVstInput:4"), kFourSampleText);
+    BindFields(GetCodeImage());
+    BindFields(m_fourSampleImage.get());
     if (CCodeImage* image = GetCodeImage()) {
-        image->BindExternal("p_channels", FieldAddress(&m_channelCount));
-        image->BindExternal("p_curIndex", FieldAddress(&m_currentIndex));
-        image->BindExternal("p_lastIndex", FieldAddress(&m_lastIndex));
-        image->BindExternal("p_buffers", FieldAddress(&m_hostInputs));
-        image->BindExternal("p_outOffsetArray", FieldAddress(m_outputOffsets));
+        // Each sample's values are that sample's host samples: its index is where the run
+        // stands, which a pass of four consecutive samples moves on by four.
+        image->SetCarriesNothing(true);
+        image->SetFourSampleForm(m_fourSampleImage.get());
     }
     if (synth)
         EngineServicesOf(synth)->SetPluginInput(this);
+}
+
+void CInstStreamVstInput::BindFields(CCodeImage* image)
+{
+    if (!image)
+        return;
+    image->BindExternal("p_channels", FieldAddress(&m_channelCount));
+    image->BindExternal("p_curIndex", FieldAddress(&m_currentIndex));
+    image->BindExternal("p_lastIndex", FieldAddress(&m_lastIndex));
+    image->BindExternal("p_buffers", FieldAddress(&m_hostInputs));
+    image->BindExternal("p_outOffsetArray", FieldAddress(m_outputOffsets));
 }
 
 CInstStreamVstInput::~CInstStreamVstInput()

@@ -3,7 +3,8 @@
 // One Mono output per host input channel, added as the shell builds its buses. Its
 // compiled code copies, for every sample, the host's sample of each channel into all
 // four lanes of that output's value; the engine hands it the host's buffers at the start
-// of every run of samples.
+// of every run of samples. Its code's second form, for a pass of four consecutive samples,
+// copies four samples of each channel, one a lane.
 //
 // The engine knows it only as its host end-point interface.
 #include "engine/sound/IHostEndPoints.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 class CInstStreamVstInput : public CInstStreamBase, public IPluginAudioInput {
 public:
@@ -39,6 +41,10 @@ public:
     static const char* GetCodeText();
 
 private:
+    void BindFields(CCodeImage* image);
+
+    // The four-sample form of the code image, which that image names.
+    std::unique_ptr<CCodeImage> m_fourSampleImage;
     // What the compiled code reads through the addresses bound into its image.
     int32_t m_channelCount = 0;
     int m_hostChannelLimit = kMaxChannels;

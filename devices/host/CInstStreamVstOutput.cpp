@@ -61,8 +61,9 @@ void CInstStreamVstOutput::Compile(CallId id)
     BYTE* data = process->GetData();
     for (int16_t c = 0; c < GetInputCount(); ++c) {
         const int offset = GetInputConnector(c)->R2L_GetOffset(id);
-        // A pointer into an older data block must never be read: no offset, no value.
-        const bool inside = offset >= 0 && offset + int(sizeof(float)) <= process->GetDataSize();
+        // A pointer into an older data block must never be read: no offset, no value. A
+        // four-sample pass reads the whole slot.
+        const bool inside = offset >= 0 && offset + int(4 * sizeof(float)) <= process->GetDataSize();
         m_channelPointers[size_t(c)] = inside ? reinterpret_cast<float*>(data + offset) : nullptr;
     }
 }
@@ -78,12 +79,13 @@ int CInstStreamVstOutput::WrittenChannelCount(int channelCount) const
 
 bool CInstStreamVstOutput::PlanOutputRun(int first, int, int channelCount, OutputRunPlan& plan)
 {
-    static const float silence = 0.0f;
+    // A whole slot of zeros: a four-sample pass reads all four lanes of every source.
+    alignas(16) static const float silence[4] = {};
     const int n = WrittenChannelCount(channelCount);
     plan.add = !m_write;
     for (int c = 0; c < n; ++c) {
         const float* source = m_channelPointers[size_t(c)];
-        if (!plan.AddChannel(source ? source : &silence, m_hostOutputs[c] + first))
+        if (!plan.AddChannel(source ? source : silence, m_hostOutputs[c] + first))
             return false;
     }
     return true;

@@ -118,6 +118,11 @@ public:
     // module counted; empty when there is none.
     CInstHandle MapToModule(const CInstHandle& from, const CInstHandle& to) const;
 
+    // ---- In-place editing: no component has an in-place editor until editing opens them;
+    // until then false, and nothing opens. -----------------------------------------------
+    bool HasInPlaceEdit() const;
+    void BeginInPlaceEdit() const;
+
 private:
     CConnectorBase* ConnectorAt(int index) const;
     CInstCustom* Module() const;

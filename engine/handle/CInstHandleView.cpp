@@ -36,3 +36,7 @@ Gdiplus::ARGB CInstHandle::GetOutputColour(int index, float intensity) const
     const CConnectorBase* connector = IsOutputIndex(index) ? ConnectorAt(index) : nullptr;
     return connector ? connector->GetColour(intensity) : 0x80000000;
 }
+
+bool CInstHandle::HasInPlaceEdit() const { return false; }
+
+void CInstHandle::BeginInPlaceEdit() const {}

@@ -22,7 +22,7 @@ class IInPanelEditEvents {
 public:
     virtual ~IInPanelEditEvents() = default;
     virtual void OnTextChanged() = 0;
-    // tab: ended by Tab; clickThrough: ended by a click outside, which then acts too.
+    // tab: it ended with Tab; clickThrough: with a click outside it.
     virtual void OnEndEdit(bool tab, bool clickThrough) = 0;
 };
 

@@ -7,6 +7,13 @@
 
 bool CodeBuffer::Append(const BYTE* bytes, int count, int* length)
 {
+    if (count > 0)
+        carriesNothing = false;
+    return Copy(bytes, count, length);
+}
+
+bool CodeBuffer::Copy(const BYTE* bytes, int count, int* length)
+{
     if (count <= 0)
         return true;
     if (!data || !length || *length < 0 || *length > capacity || count > capacity - *length) {
@@ -20,7 +27,16 @@ bool CodeBuffer::Append(const BYTE* bytes, int count, int* length)
 
 bool CodeBuffer::AppendSection(const CCodeImage& image, int section, int* length)
 {
-    return Append(image.GetSectionData(section), image.GetSectionSize(section), length);
+    const int count = image.GetSectionSize(section);
+    if (count > 0 && !image.CarriesNothing())
+        carriesNothing = false;
+    const int at = length ? *length : 0;
+    if (!Copy(image.GetSectionData(section), count, length))
+        return false;
+    const CCodeImage* form = image.GetFourSampleForm();
+    if (splices && form && count > 0)
+        splices->push_back({at, count, form->GetSectionData(section), form->GetSectionSize(section)});
+    return true;
 }
 
 bool CodeBuffer::AppendSnippet(int snippetId, int section, int* length)

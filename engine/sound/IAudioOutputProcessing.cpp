@@ -101,7 +101,7 @@ CSoundProcess* IAudioOutputProcessing::ResetOutputState()
 
 bool IAudioOutputProcessing::BuildCode(CallId id, std::unique_ptr<CExecutableBuffer>& code,
                                        uint32_t& length, const int* sections, int sectionCount,
-                                       SampleRunBody& body)
+                                       SampleRunBody& body, std::vector<CodeFormSplice>* splices)
 {
     const int capacity = std::max(GetMaxCodeSize(), 1);
     int size = int(length);
@@ -119,16 +119,19 @@ bool IAudioOutputProcessing::BuildCode(CallId id, std::unique_ptr<CExecutableBuf
     CodeBuffer buffer;
     buffer.data = code->Data();
     buffer.capacity = capacity;
+    buffer.splices = splices;
     int offset = 0;
     try {
         buffer.AppendSnippet(asFrameEntry, kSnippetCodeSection, &offset);
         body.start = offset;
+        buffer.carriesNothing = true; // the frame is the end point's own
         for (int s = 0; s < sectionCount; ++s) {
             for (int16_t i = 0; i < inst->GetInputCount(); ++i)
                 inst->GetInputConnector(i)->R2L_Compile(id, &target, sections[s], &buffer, &offset);
             if (engine)
                 engine->NotifyStreamEndPointsCompiled(id, &target, sections[s], &buffer, &offset);
         }
+        body.carriesNothing = buffer.carriesNothing;
         if (GetRunMode() == kRunModeEditor)
             buffer.AppendSnippet(asValueProbe, kSnippetCodeSection, &offset);
         body.end = offset;
@@ -150,18 +153,24 @@ bool IAudioOutputProcessing::BuildCode(CallId id, std::unique_ptr<CExecutableBuf
 void IAudioOutputProcessing::Compile(CallId id)
 {
     m_compiled = false;
+    m_fourSamplesPerPass = false;
     m_runCode.reset();
+    m_groupRunCode.reset();
     if (!m_soundProcess || !GetInst())
         return;
     SampleRunBody body, initBody;
+    std::vector<CodeFormSplice> splices;
     const bool processFits = BuildCode(id, m_processCode, m_processCodeLength, kProcessSections,
-                                       int(std::size(kProcessSections)), body);
+                                       int(std::size(kProcessSections)), body, &splices);
     const bool initFits = BuildCode(id, m_initCode, m_initCodeLength, kInitSections,
-                                    int(std::size(kInitSections)), initBody);
+                                    int(std::size(kInitSections)), initBody, nullptr);
     m_pendingReport = !processFits ? kProcessCodeTooLarge : !initFits ? kInitCodeTooLarge : 0;
     m_compiled = processFits && initFits;
-    if (m_compiled)
+    if (m_compiled) {
         BuildRunCode(body);
+        BuildGroupRunCode(body, splices);
+    }
+    m_fourSamplesPerPass = m_groupRunCode != nullptr;
 }
 
 void IAudioOutputProcessing::BuildRunCode(const SampleRunBody& body)
@@ -180,6 +189,43 @@ void IAudioOutputProcessing::BuildRunCode(const SampleRunBody& body)
         m_runCode.reset();
 #else
     (void)body;
+#endif
+}
+
+void IAudioOutputProcessing::BuildGroupRunCode(const SampleRunBody& body,
+                                               const std::vector<CodeFormSplice>& splices)
+{
+#if defined(__x86_64__)
+    if (!m_runCode || !body.carriesNothing || !m_fourSamplePassesAllowed)
+        return; // no run of one-sample passes (the editor's loop, no memory): none of four
+    // The body with every piece that has a four-sample form of its own in that form; all
+    // else is the same bytes, which reach their data through rbp and absolute addresses
+    // and jump only within themselves, so they run the same wherever they lie.
+    const BYTE* code = m_processCode->Data();
+    std::vector<BYTE> four;
+    four.reserve(size_t(body.length));
+    SampleRunBody fourBody = body;
+    int from = 0;
+    for (const CodeFormSplice& splice : splices) {
+        if (splice.at < from || splice.at < body.start || splice.at + splice.length > body.end)
+            return; // not where a body's piece can lie: keep one sample a pass
+        four.insert(four.end(), code + from, code + splice.at);
+        four.insert(four.end(), splice.form, splice.form + splice.formLength);
+        from = splice.at + splice.length;
+        fourBody.end += splice.formLength - splice.length;
+    }
+    four.insert(four.end(), code + from, code + body.length);
+    fourBody.length = int(four.size());
+    int size = 0;
+    if (!MakeExecutable(m_groupRunCode, size, SampleGroupRunCodeSize(fourBody.length))) {
+        m_groupRunCode.reset();
+        return;
+    }
+    WriteSampleGroupRunCode(four.data(), fourBody, m_groupRunCode->Data());
+    if (!m_groupRunCode->Seal())
+        m_groupRunCode.reset();
+#else
+    (void)body, (void)splices;
 #endif
 }
 
@@ -270,9 +316,23 @@ bool IAudioOutputProcessing::RunPlannedSamples(int first, int count, int channel
         run.ppqStep = engine->GetBeatsPerSample();
     }
     *run.framePosition = float(run.samplePosition);
-    AsmFault fault;
-    if (!RunWithAsmFaultRecovery([&] { RunCompiledSamples(&run); }, fault))
-        OnCodeFault(fault.codeStart, fault.codeSize, fault.faultAddress);
+    // Whole four-sample passes first where the code has them, then the rest one sample a
+    // pass; a fault in either ends the run where it struck.
+    const int groups = m_groupRunCode ? count & ~3 : 0;
+    bool ran = true;
+    if (groups > 0) {
+        run.code = m_groupRunCode->Data();
+        run.twoChannelCode = nullptr;
+        run.fourSamples = 1;
+        run.count = groups;
+        ran = RunSamplesGuarded(run);
+        run.code = m_runCode->Data();
+        run.twoChannelCode = m_runCode->Data() + m_runLayout.twoChannelLoop;
+        run.fourSamples = 0;
+        run.count = count;
+    }
+    if (ran && run.done < count)
+        RunSamplesGuarded(run);
     if (playing && run.done > 0 && run.ppqStep != 0.0)
         HostSync_RaisePpqPosition();
     int32_t counter = run.counter + run.done;
@@ -286,6 +346,19 @@ bool IAudioOutputProcessing::RunPlannedSamples(int first, int count, int channel
     (void)first, (void)count, (void)channelCount, (void)playing;
     return false;
 #endif
+}
+
+bool IAudioOutputProcessing::RunSamplesGuarded(CompiledSampleRun& run)
+{
+#if defined(__x86_64__)
+    AsmFault fault;
+    if (RunWithAsmFaultRecovery([&] { RunCompiledSamples(&run); }, fault))
+        return true;
+    OnCodeFault(fault.codeStart, fault.codeSize, fault.faultAddress);
+#else
+    (void)run;
+#endif
+    return false;
 }
 
 void IAudioOutputProcessing::ProcessSamples(int first, int count, int channelCount)
@@ -374,9 +447,11 @@ void IAudioOutputProcessing::ReleaseCode()
     m_processCode.reset();
     m_initCode.reset();
     m_runCode.reset();
+    m_groupRunCode.reset();
     m_processCodeLength = 0;
     m_initCodeLength = 0;
     m_compiled = false;
+    m_fourSamplesPerPass = false;
 }
 
 void IAudioOutputProcessing::ReportCodeOverflow()
@@ -400,6 +475,8 @@ CString IAudioOutputProcessing::GetCodeListing(CallId id, int maxLines)
     text += "\r\n***** Init ***** \r\n";
     text += listing(m_initCode.get());
     text += "\r\n***** Sample Rate ***** \r\n";
+    if (m_processCode)
+        text += m_fourSamplesPerPass ? "; 4 samples per pass\r\n" : "; one sample per pass\r\n";
     text += listing(m_processCode.get());
     return text;
 }

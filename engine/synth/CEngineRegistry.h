@@ -119,6 +119,14 @@ public:
     // The two components the editor remembers for a module's focus search.
     CInst* m_focusComponent = nullptr;
     CInst* m_secondFocusComponent = nullptr;
+    // The editor's Tab walks: the wireless component whose partners are followed and the
+    // partner reached; the synchronised module copy reached, its place in the cycle
+    // (0 where the cycling began) and the number of copies.
+    CInst* traceSource = nullptr;
+    CInst* traceCurrent = nullptr;
+    CInst* syncCycleItem = nullptr;
+    int syncCycleIndex = 0;
+    int syncCycleCount = 0;
 
 private:
     // A library of the map: loaded by the system or from memory; both null for an

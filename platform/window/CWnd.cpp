@@ -305,6 +305,11 @@ void CWnd::FlushSurface(const RECT& r)
         m_surface.Flush(layer->Backend(), m_native, r);
 }
 
+CWnd* CWnd::SetLocalCapture()
+{
+    return IsWindow() ? Layer()->Dispatcher().SetCapture(this, false) : nullptr;
+}
+
 CWnd* CWnd::SetCapture()
 {
     return IsWindow() ? Layer()->Dispatcher().SetCapture(this) : nullptr;

@@ -79,6 +79,8 @@ public:
     RECT GetUpdateRect() const { return m_update; }
 
     CWnd* SetCapture();
+    // A capture among our windows only: no server grab (see WindowDispatcher::SetCapture).
+    CWnd* SetLocalCapture();
     static BOOL ReleaseCapture();
     static CWnd* GetCapture();
     CWnd* SetFocus();

@@ -126,6 +126,26 @@ const std::vector<uint32_t>& HeadlessBackend::Picture(NativeWindow top) const
 
 RECT HeadlessBackend::Geometry(NativeWindow window) const { return m_windows.at(window).rect; }
 
+std::vector<uint32_t> HeadlessBackend::ScreenPicture(const RECT& area) const
+{
+    const int width = std::max<LONG>(0, area.Width()), height = std::max<LONG>(0, area.Height());
+    std::vector<uint32_t> out(size_t(width) * size_t(height), 0xFF000000u);
+    for (const NativeWindow id : m_order) {
+        const auto it = m_windows.find(id);
+        if (it == m_windows.end() || it->second.parent || !it->second.visible)
+            continue;
+        const Window& w = it->second;
+        const int stride = w.rect.Width();
+        for (int y = std::max(area.top, w.rect.top); y < std::min(area.bottom, w.rect.bottom); ++y)
+            for (int x = std::max(area.left, w.rect.left); x < std::min(area.right, w.rect.right); ++x) {
+                const size_t from = size_t(y - w.rect.top) * size_t(stride) + size_t(x - w.rect.left);
+                if (from < w.picture.size())
+                    out[size_t(y - area.top) * size_t(width) + size_t(x - area.left)] = w.picture[from] | 0xFF000000u;
+            }
+    }
+    return out;
+}
+
 bool HeadlessBackend::Visible(NativeWindow window) const
 {
     return m_windows.count(window) && m_windows.at(window).visible;
@@ -171,6 +191,19 @@ void HeadlessBackend::BreakGrab()
     broken.window = m_grab;
     m_grab = 0;
     Queue(broken);
+}
+
+void HeadlessBackend::FocusAway(NativeWindow to, uint32_t time)
+{
+    const NativeWindow from = m_focus;
+    m_focus = to;
+    if (!from || from == to)
+        return;
+    RawEvent out;
+    out.kind = RawKind::LostFocus;
+    out.window = from;
+    out.time = time;
+    Queue(out);
 }
 
 NativeWindow HeadlessBackend::DeepestAt(NativeWindow window, POINT p) const

@@ -2,6 +2,7 @@
 // The backend of tests without a display: windows are geometry, each top window keeps a
 // picture of what was put on it, and input is injected with the time it happened. Crossing
 // events follow the pointer as a server would send them.
+#include "platform/window/HeadlessClipboard.h"
 #include "platform/window/WindowBackend.h"
 
 #include <array>
@@ -35,6 +36,9 @@ public:
     bool InputPending() override;
     void Sync() override {}
     int EventFd() const override { return -1; }
+    NativeWindow FocusHolder() override { return m_focus; }
+    ClipboardBackend* Clipboard() override { return &m_clipboard; }
+    HeadlessClipboard& Clipboards() { return m_clipboard; }
 
     // A window of someone else (a host's), as a parent for ours.
     NativeWindow CreateForeign(const RECT& rect);
@@ -55,11 +59,17 @@ public:
     // hears of it as of a server's mapping change.
     void MapKey(unsigned keycode, std::array<unsigned long, 4> levels);
     void BreakGrab();
+    // Another client takes the keyboard focus (a click on a host's window): ours hears it
+    // as a FocusOut of the window that held it.
+    void FocusAway(NativeWindow to, uint32_t time);
     void Expose(NativeWindow window, const RECT& r);
 
     // The picture of a top window (0xAARRGGBB, its width per row), and its size.
     const std::vector<uint32_t>& Picture(NativeWindow top) const;
     RECT Geometry(NativeWindow window) const;
+    // The screen's pixels over area (0xFFRRGGBB rows): the shown top windows, later ones
+    // above, black where none is.
+    std::vector<uint32_t> ScreenPicture(const RECT& area) const;
     bool Exists(NativeWindow window) const { return m_windows.count(window) != 0; }
     bool Visible(NativeWindow window) const;
     NativeWindow Parent(NativeWindow window) const;
@@ -102,4 +112,5 @@ private:
     std::vector<POINT> m_warps;
     bool m_pointerHidden = false;
     RECT m_workArea{0, 0, 1920, 1080};
+    HeadlessClipboard m_clipboard;
 };

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 enum class RawKind { Press, Release, Motion, Enter, Leave, KeyDown, KeyUp, Exposed, Destroyed, GrabBroken,
-                     KeyboardMapping };
+                     KeyboardMapping, LostFocus };
 
 // Modifier bits of RawEvent::state, the server's own.
 constexpr unsigned kRawShift = 1u << 0;

@@ -4,6 +4,8 @@
 #include "platform/window/RawEvent.h"
 
 #include <cstdint>
+
+class ClipboardBackend;
 #include <vector>
 
 struct HeldKey {
@@ -65,6 +67,11 @@ public:
     virtual void Sync() = 0;
     // The descriptor to wait on for events, or -1.
     virtual int EventFd() const = 0;
+    // The window that holds the server's keyboard focus now (0 for none), and a focus
+    // change away from one of ours comes as a FocusOut event.
+    virtual NativeWindow FocusHolder() { return 0; }
+    // The clipboard of this display; null when it has none.
+    virtual ClipboardBackend* Clipboard() { return nullptr; }
     // The server connection is gone; every call does nothing from then on.
     virtual bool Lost() const { return false; }
 };

@@ -178,6 +178,9 @@ void WindowDispatcher::Dispatch(const RawEvent& received)
     case RawKind::KeyboardMapping:
         MapCharacterKeys();
         break;
+    case RawKind::LostFocus:
+        FocusLost(event);
+        break;
     case RawKind::GrabBroken:
         if (CWnd* old = m_capture) {
             m_capture = nullptr;
@@ -279,12 +282,39 @@ void WindowDispatcher::TrackLeave(CWnd* wnd)
         MaybeLeave();
 }
 
-CWnd* WindowDispatcher::SetCapture(CWnd* wnd)
+void WindowDispatcher::FocusLost(const RawEvent& event)
+{
+    // Only a loss of the server's focus to another client ends ours: a FocusOut that the
+    // server sent before our own later focus change finds the focus still with us.
+    if (!m_focus || m_focus->Native() != event.window || FromNative(m_backend.FocusHolder()))
+        return;
+    SetFocus(nullptr);
+}
+
+NativeWindow WindowDispatcher::TakeServerFocus(CWnd* wnd)
+{
+    const NativeWindow holder = m_backend.FocusHolder();
+    if (holder != wnd->Native())
+        m_backend.SetInputFocus(wnd->Native(), m_lastTime);
+    return holder;
+}
+
+void WindowDispatcher::ReturnServerFocus(CWnd* wnd, NativeWindow holder)
+{
+    // Someone who took it meanwhile keeps it.
+    if (holder != wnd->Native() && m_backend.FocusHolder() == wnd->Native())
+        m_backend.SetInputFocus(holder, m_lastTime);
+}
+
+CWnd* WindowDispatcher::SetCapture(CWnd* wnd, bool serverGrab)
 {
     CWnd* old = m_capture;
     m_capture = wnd;
     // A refused grab still captures among our own windows.
-    m_backend.GrabPointer(wnd->Native(), m_lastTime);
+    if (serverGrab)
+        m_backend.GrabPointer(wnd->Native(), m_lastTime);
+    else if (old)
+        m_backend.UngrabPointer(m_lastTime);
     if (old && old != wnd)
         old->SendMessage(WM_CAPTURECHANGED, 0, LPARAM(wnd));
     return old;

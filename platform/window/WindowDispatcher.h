@@ -25,12 +25,19 @@ public:
     void DispatchAll();
     void Post(const MSG& msg);
 
-    CWnd* SetCapture(CWnd* wnd);
+    // serverGrab false: the capture covers our windows only, and the server's pointer stays
+    // free for other clients while no button is held.
+    CWnd* SetCapture(CWnd* wnd, bool serverGrab = true);
     bool ReleaseCapture();
     CWnd* Capture() const { return m_capture; }
     CWnd* SetFocus(CWnd* wnd);
     CWnd* Focus() const { return m_focus; }
     void TrackLeave(CWnd* wnd);
+    // The server's keyboard focus to wnd, timed by the last event (the one that opened it),
+    // for a window that must hear keys in a plug-in; answers who held it. Return gives it
+    // back to that holder unless another client took it meanwhile.
+    NativeWindow TakeServerFocus(CWnd* wnd);
+    void ReturnServerFocus(CWnd* wnd, NativeWindow holder);
     // Every key goes to wnd (a menu's popup) until it is released (null).
     void SetKeyboardGrab(CWnd* wnd);
     // In the plug-ins our windows never take the server's keyboard focus from the host.
@@ -65,6 +72,7 @@ private:
     void Wheel(const RawEvent& event, CWnd* target);
     void Crossing(const RawEvent& event);
     void Key(const RawEvent& event);
+    void FocusLost(const RawEvent& event);
     void Deliver(CWnd* target, UINT message, WPARAM wParam, LPARAM lParam, const RawEvent& event);
     void DeliverPosted();
     void PaintAll();

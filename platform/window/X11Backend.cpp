@@ -1,6 +1,7 @@
 #include "platform/window/X11Backend.h"
 
 #include "platform/window/Cp1252Keysym.h"
+#include "platform/window/X11Clipboard.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -47,7 +48,8 @@ int OnXIoError(Display* display)
 void OnIoErrorExit(Display*, void*) { g_lost.store(true); }
 
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask;
+                            EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask |
+                            FocusChangeMask;
 
 uint32_t Channel(uint32_t argb, int shift, unsigned long mask)
 {
@@ -103,6 +105,10 @@ X11Backend::X11Backend(Display* display)
 
 X11Backend::~X11Backend()
 {
+    if (m_clipboard && !Lost()) {
+        m_clipboard->HandOffToManager();
+        m_clipboard.reset();
+    }
     if (g_ours.load() == m_display)
         g_ours.store(nullptr);
     if (!Lost())
@@ -322,6 +328,23 @@ void X11Backend::SetInputFocus(NativeWindow window, uint32_t time)
         Checked([&] { XSetInputFocus(m_display, window, RevertToParent, time ? time : CurrentTime); });
 }
 
+ClipboardBackend* X11Backend::Clipboard()
+{
+    if (!m_clipboard && !Lost())
+        m_clipboard = std::make_unique<X11Clipboard>(m_display);
+    return m_clipboard.get();
+}
+
+NativeWindow X11Backend::FocusHolder()
+{
+    if (Lost())
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    return focus;
+}
+
 void X11Backend::SetCursorShape(NativeWindow window, unsigned shape)
 {
     if (Lost())
@@ -397,6 +420,14 @@ bool X11Backend::Translate(const XEvent& x, RawEvent& e)
         LoadKeymap();
         e.kind = RawKind::KeyboardMapping;
         return true;
+    case FocusOut:
+        // The focus moving to a child of the window, or the pointer's focus, moves it
+        // nowhere else; a grab (a menu's, a window manager's) takes no focus.
+        if (x.xfocus.detail == NotifyInferior || x.xfocus.detail == NotifyPointer || x.xfocus.mode != NotifyNormal)
+            return false;
+        e.kind = RawKind::LostFocus;
+        e.window = x.xfocus.window;
+        return true;
     case DestroyNotify:
         e.kind = RawKind::Destroyed;
         e.window = x.xdestroywindow.window;
@@ -458,6 +489,8 @@ bool X11Backend::NextEvent(RawEvent& event)
         XEvent x;
         XNextEvent(m_display, &x);
         event = RawEvent{};
+        if (m_clipboard && m_clipboard->Handle(x))
+            continue;
         if (Translate(x, event))
             return true;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct _XDisplay;
+class X11Clipboard;
 
 class X11Backend : public WindowBackend {
 public:
@@ -30,6 +31,8 @@ public:
     void UngrabKeyboard(uint32_t time) override;
     void SetInputFocus(NativeWindow window, uint32_t time) override;
     void SetCursorShape(NativeWindow window, unsigned shape) override;
+    NativeWindow FocusHolder() override;
+    ClipboardBackend* Clipboard() override;
     bool KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0) override;
     void HeldKeys(std::vector<HeldKey>& held) override;
     POINT QueryPointer() override;
@@ -61,4 +64,5 @@ private:
     int m_keysymsPerKey = 0;
     int m_minKeycode = 0;
     int m_xkbEventBase = -1;
+    std::unique_ptr<X11Clipboard> m_clipboard;
 };

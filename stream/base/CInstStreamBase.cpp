@@ -58,14 +58,19 @@ bool CInstStreamBase::UseCachedCode(const CString& key)
 
 void CInstStreamBase::CompileAndCacheCode(const CString& key, const CString& text)
 {
+    if (std::unique_ptr<CCodeImage> clone = CloneCodeOf(key, text))
+        m_codeImage = std::move(clone);
+}
+
+std::unique_ptr<CCodeImage> CInstStreamBase::CloneCodeOf(const CString& key, const CString& text)
+{
     if (!GetSynth())
-        return;
+        return nullptr;
     EngineLockScope lock;
     const CCodeImage* cached = FindCachedCodeImage(key);
     if (!cached)
         cached = AssembleIntoCache(key, text);
-    if (cached)
-        m_codeImage = cached->Clone();
+    return cached ? cached->Clone() : nullptr;
 }
 
 // ---- The code error mark --------------------------------------------------------------------

@@ -39,6 +39,9 @@ public:
     // Assembles text into the cache under key unless cached, then takes a clone. Does
     // nothing without an engine.
     void CompileAndCacheCode(const CString& key, const CString& text);
+    // A clone of the image cached under key, assembled from text first unless cached,
+    // for a second form of the component's code; null without an engine.
+    std::unique_ptr<CCodeImage> CloneCodeOf(const CString& key, const CString& text);
     CCodeImage* GetCodeImage() const { return m_codeImage.get(); }
 
     // ---- The code error mark ---------------------------------------------------------------

@@ -40,8 +40,8 @@ void CInstFPOut::Compile(CallId id)
         if (!process || i >= GetInputCount())
             continue;
         int offset = m_inputs[size_t(i)]->R2L_GetOffset(id);
-        // Lane 0 is read: the offset must leave room for one float inside the block.
-        if (offset >= 0 && offset <= process->GetDataSize() - int(sizeof(float)))
+        // A four-sample pass reads the whole slot: it must lie inside the block.
+        if (offset >= 0 && offset <= process->GetDataSize() - int(4 * sizeof(float)))
             m_inputData[i] = reinterpret_cast<const float*>(process->GetData() + offset);
     }
 }

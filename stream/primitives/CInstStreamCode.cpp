@@ -188,6 +188,7 @@ void CInstStreamCode::RebuildCodeText()
 {
     m_translationOk = true;
     m_translationError = -1;
+    m_carriesNothing = false;
     if (m_kind == kAsmKind) {
         m_codeText = m_state.text;
         return;
@@ -201,6 +202,7 @@ void CInstStreamCode::RebuildCodeText()
     m_codeText = translation.text;
     m_translationOk = translation.ok;
     m_translationError = translation.errorPosition;
+    m_carriesNothing = translation.ok && translation.carriesNothing;
 }
 
 std::unique_ptr<CCodeImage> CInstStreamCode::AssembleText(int* errorPosition,
@@ -213,8 +215,10 @@ std::unique_ptr<CCodeImage> CInstStreamCode::AssembleText(int* errorPosition,
         return nullptr;
     }
     std::unique_ptr<CCodeImage> image = AssembleCode(m_codeText, kAsmBuildTarget, errorPosition);
-    if (image && !image->IsFailed())
+    if (image && !image->IsFailed()) {
+        image->SetCarriesNothing(m_carriesNothing);
         return image;
+    }
     // The DSP kind assembles the translation, whose positions are not the editor's.
     *positionInEditorText = m_kind == kAsmKind;
     return nullptr;

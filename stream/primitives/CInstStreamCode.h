@@ -118,6 +118,8 @@ private:
     CString m_codeText;
     bool m_translationOk = true;
     int m_translationError = -1;
+    // The translator's answer for the text (assembler text written by a user: never).
+    bool m_carriesNothing = false;
     int m_kind;
     CMultiLineStateData m_state;
     bool m_storedImageLoaded = false;

@@ -55,7 +55,7 @@ protected:
         bench.Top()->SetZoom(kZoom);
         bench.Top()->SetViewOffset(Gdiplus::PointF(kZoom, kZoom)); // the panel's corner at the client origin
 
-        wnd.GetModifier().SetEngine(&bench.Synth());
+        wnd.GetModifier().AttachSynth(&bench.Synth());
         ASSERT_TRUE(wnd.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, 80, 48}));
         bench.Synth().SetView(&wnd);
         SyncAndDispatch();

@@ -87,7 +87,7 @@ protected:
         bench.Top()->SetZoom(8);
         bench.Top()->SetViewOffset(Gdiplus::PointF(0, 0));
         ASSERT_TRUE(frame.Create(WS_POPUP | WS_VISIBLE, {0, 0, 240, 160}, nullptr));
-        view.GetModifier().SetEngine(&bench.Synth());
+        view.GetModifier().AttachSynth(&bench.Synth());
         ASSERT_TRUE(view.Create(WS_CHILD | WS_VISIBLE, {0, 0, 240, 160}, &frame, CS_DBLCLKS));
     }
     void TearDown() override
@@ -110,7 +110,7 @@ protected:
         return view.GetHoverCursorId();
     }
     HeadlessBackend& Backend() { return static_cast<HeadlessBackend&>(WindowLayer::Existing()->Backend()); }
-    void Select(CInst* component) { view.GetModifier().AddToSelection(CInstHandle(component), true); }
+    void Select(CInst* component) { view.GetModifier().SetSelected(CInstHandle(component), true); }
     // A link from a component at grid (0, 2) to one at (12, 2), hovered.
     CLink* HoverLink()
     {
@@ -419,7 +419,7 @@ TEST_F(SchematicWindowHover, TheStatusRecordGoesToTheFrameOfOursAndNoWhereElse)
     // A window in a host's window has no frame of ours: its hover sends nothing.
     const NativeWindow host = Backend().CreateForeign({0, 0, 100, 100});
     TipWnd plugin;
-    plugin.GetModifier().SetEngine(&bench.Synth());
+    plugin.GetModifier().AttachSynth(&bench.Synth());
     ASSERT_TRUE(plugin.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, 80, 48}));
     EXPECT_EQ(plugin.GetTopLevelFrame(), nullptr);
     Select(bench.Make<CInst>(kPlainType, nullptr, 20, 2));

@@ -44,7 +44,7 @@ protected:
         bench.Catalogue().Define(kMoveCounter, {ctView}, {});
         counter = bench.Make<CMoveCounter>(kMoveCounter, module);
         Link(panel, 0, counter, 0);
-        keys.GetModifier().SetEngine(&bench.Synth());
+        keys.GetModifier().AttachSynth(&bench.Synth());
         ASSERT_TRUE(keys.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, 80, 48}));
         bench.Synth().SetView(&keys);
         POINT screen{8, 8}; // over the panel

@@ -76,7 +76,7 @@ protected:
     }
     void Open(CountingWnd& w, RECT r = {0, 0, 80, 48})
     {
-        w.GetModifier().SetEngine(&bench.Synth());
+        w.GetModifier().AttachSynth(&bench.Synth());
         ASSERT_TRUE(w.CreateInForeign(host, WS_CHILD | WS_VISIBLE, r));
         SyncAndDispatch();
     }

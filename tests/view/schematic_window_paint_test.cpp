@@ -113,7 +113,7 @@ protected:
 TEST_F(EditorWindowTest, APaintDuringARubberBandDragWaitsUntilTheWindowLosesTheFocus)
 {
     const std::vector<uint32_t> before = Picture();
-    wnd.GetModifier().SetViewOrigin(Gdiplus::PointF(3, 5)); // every grid line moves
+    wnd.GetModifier().SetOrigin(Gdiplus::PointF(3, 5)); // every grid line moves
     wnd.SetBuffersStale();
     wnd.SetDragMode(5);
     wnd.InvalidateRect(nullptr);
@@ -149,7 +149,7 @@ TEST_F(EditorWindowTest, ThePanSnapshotHoldsTheWholeCanvasAndPaintsInsteadOfTheS
     ASSERT_NE(wnd.GetPanSnapshot(), nullptr);
     EXPECT_EQ(wnd.GetPanSnapshot()->GetWidth(), 4112u);
     EXPECT_EQ(wnd.GetPanSnapshot()->GetHeight(), 4112u);
-    wnd.GetModifier().SetViewOrigin(Gdiplus::PointF(-10, 0)); // the view starts before the canvas
+    wnd.GetModifier().SetOrigin(Gdiplus::PointF(-10, 0)); // the view starts before the canvas
     wnd.Redraw();
     EXPECT_EQ(At(5, 20), CSchematicModifier::kBackground);
     wnd.DropPanSnapshot();

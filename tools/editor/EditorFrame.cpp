@@ -59,7 +59,7 @@ bool EditorFrame::Open(CSynth& synth, int width, int height, ISchematicRecoveryS
     if (!Create(WS_POPUP | WS_VISIBLE, client, nullptr))
         return false;
     ShowWindow(SW_SHOW);
-    m_view.GetModifier().SetEngine(&synth);
+    m_view.GetModifier().AttachSynth(&synth);
     m_view.SetRecoverySaver(saver);
     if (!m_view.Create(WS_CHILD | WS_VISIBLE, client, this, CS_DBLCLKS)) {
         DestroyWindow();

@@ -53,6 +53,7 @@ public:
         else
             m_state &= ~ModifierBit(keysym);
     }
+    void FocusAway(uint32_t time) override { m_backend.FocusAway(0, time); }
 
 private:
     HeadlessBackend& m_backend;
@@ -79,6 +80,11 @@ public:
     void Key(unsigned keycode, unsigned long, bool press, uint32_t, int) override
     {
         XTestFakeKeyEvent(m_display, keycode, press ? True : False, CurrentTime);
+        XSync(m_display, False);
+    }
+    void FocusAway(uint32_t) override
+    {
+        XSetInputFocus(m_display, PointerRoot, RevertToPointerRoot, CurrentTime);
         XSync(m_display, False);
     }
 

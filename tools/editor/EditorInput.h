@@ -20,6 +20,8 @@ public:
     virtual void Button(unsigned button, bool press, uint32_t time) = 0;
     // A key by its server keycode and level-0 symbol, with the character it types (-1 none).
     virtual void Key(unsigned keycode, unsigned long keysym, bool press, uint32_t time, int character) = 0;
+    // Another program takes the keyboard focus, as a click on a host's window does.
+    virtual void FocusAway(uint32_t time) = 0;
 };
 
 std::unique_ptr<EditorInput> MakeHeadlessInput(HeadlessBackend& backend);

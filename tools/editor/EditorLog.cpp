@@ -1,6 +1,7 @@
 #include "tools/editor/EditorLog.h"
 
 #include "tools/editor/EditorExit.h"
+#include "tools/hostcommon/EditorScript.h"
 
 void EditorLog::Open(const std::string& path)
 {
@@ -20,19 +21,4 @@ void EditorLog::Line(const std::string& text)
     m_out.flush();
 }
 
-std::string EditorLog::Quote(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        if (c == '\r')
-            continue;
-        out += c;
-    }
-    return out + '"';
-}
+std::string EditorLog::Quote(const std::string& text) { return QuoteScriptText(text); }

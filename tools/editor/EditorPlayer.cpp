@@ -1,6 +1,9 @@
 #include "tools/editor/EditorPlayer.h"
 
+#include "platform/mfc/Cp1252.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/Cp1252Keysym.h"
+#include "platform/window/HeadlessBackend.h"
 #include "platform/window/WindowBackend.h"
 #include "platform/window/WindowLayer.h"
 #include "tools/editor/EditorClock.h"
@@ -211,6 +214,34 @@ void EditorPlayer::Wait(unsigned timer, int64_t ticks)
     }
 }
 
+void EditorPlayer::OfferClipboard(const std::string& text)
+{
+    // Headless, the text comes from another owner as the server would carry it; on a
+    // display the program's own clipboard holds it.
+    if (auto* headless = dynamic_cast<HeadlessBackend*>(&m_parts.backend)) {
+        headless->Clipboards().GiveToOther(cp1252::ToUtf8(text));
+        return;
+    }
+    std::string crLf;
+    for (const char c : text) {
+        if (c == '\n')
+            crLf += '\r';
+        crLf += c;
+    }
+    if (!Clipboard::SetText(crLf))
+        Fail(kEditorExitUnanswered, "the clipboard cannot be taken");
+}
+
+void EditorPlayer::PrintClipboard()
+{
+    std::optional<std::string> text;
+    if (Clipboard::Open()) {
+        text = Clipboard::Get(CF_TEXT);
+        Clipboard::Close();
+    }
+    m_parts.log.Line(text ? "clipboard " + EditorLog::Quote(*text) : "clipboard none");
+}
+
 void EditorPlayer::PlayLine(const ScriptLine& line)
 {
     const auto points = [&](size_t i) -> const ScriptPoint& { return line.points[i]; };
@@ -293,5 +324,22 @@ void EditorPlayer::PlayLine(const ScriptLine& line)
     case ScriptVerb::Undo:
     case ScriptVerb::Redo:
         Fail(kEditorExitUnanswered, "the window keeps no undo stack yet");
+    case ScriptVerb::FocusAway:
+        m_parts.input.FocusAway(m_stamp);
+        Step();
+        break;
+    case ScriptVerb::PngScreen: {
+        // The point is the editor window's pixels, and may lie off it (a popup beside it).
+        POINT origin{points(0).x, points(0).y};
+        m_parts.frame.View().ClientToScreen(&origin);
+        m_parts.writeScreenPicture(line.text, {origin.x, origin.y, origin.x + line.width, origin.y + line.height});
+        break;
+    }
+    case ScriptVerb::Clipboard:
+        OfferClipboard(line.text);
+        break;
+    case ScriptVerb::PrintClipboard:
+        PrintClipboard();
+        break;
     }
 }

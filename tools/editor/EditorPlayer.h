@@ -29,6 +29,8 @@ struct EditorPlayerParts {
     EditorDocument& document;
     // Writes the frame's picture to the file; throws EditorExit (file).
     std::function<void(const std::string&)> writePicture;
+    // Writes the screen's pixels over the area (screen coordinates); throws EditorExit (file).
+    std::function<void(const std::string&, const RECT&)> writeScreenPicture;
 };
 
 class EditorPlayer {
@@ -56,6 +58,8 @@ private:
     void TypeCharacter(unsigned char c);
     void WithModifiers(unsigned modifiers, const std::function<void()>& verb);
     void Wait(unsigned timer, int64_t ticks);
+    void OfferClipboard(const std::string& text);
+    void PrintClipboard();
     [[noreturn]] void Fail(int code, const std::string& why) const;
 
     EditorPlayerParts m_parts;

@@ -3,6 +3,7 @@
 #include "base/RunMode.h"
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/all/AllComponentClasses.h"
+#include "components/gui/SymbolGlyphDrawing.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/synth/CSynth.h"
 #include "platform/win/DebugLog.h"
@@ -57,6 +58,9 @@ void StartEngineServices()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterAllComponentClasses();
+        // The components' symbols are drawn, and measured while the catalogue is built, by
+        // the drawing layer: without it the schematic shows links and no component boxes.
+        InstallSymbolGlyphDrawing();
         InstallComponentCatalogue();
     });
     InitPluginGlobals(kRunModeEditor);
@@ -171,11 +175,31 @@ struct EditorRun {
         }
     }
 
+    void WriteScreenPicture(const std::string& path, const RECT& area)
+    {
+        try {
+            if (options.headless) {
+                auto& backend = static_cast<HeadlessBackend&>(WindowLayer::Existing()->Backend());
+                WritePicturePng(backend.ScreenPicture(area), area.Width(), area.Height(), path);
+                return;
+            }
+            HostDisplay display = OpenHostDisplay();
+            if (!display)
+                throw HostError(path + ": the X display is gone");
+            WriteScreenArea(display.get(), area.left, area.top, area.right, area.bottom, path);
+        } catch (const EditorExit&) {
+            throw;
+        } catch (const HostError& e) {
+            throw EditorExit(kEditorExitFile, e.what());
+        }
+    }
+
     void Play()
     {
         EditorPlayerParts parts{*frame,   *input,   WindowLayer::Existing()->Backend(),
                                 ProcessClock(), *answers, log, document,
-                                [this](const std::string& path) { WritePicture(path); }};
+                                [this](const std::string& path) { WritePicture(path); },
+                                [this](const std::string& path, const RECT& area) { WriteScreenPicture(path, area); }};
         EditorPlayer player(parts);
         player.Observe();
         player.Play(script);

@@ -22,7 +22,7 @@ struct VerbRow {
     bool takesModifiers;
 };
 
-constexpr std::array<VerbRow, 18> kVerbs{{
+constexpr std::array<VerbRow, 22> kVerbs{{
     {"move", ScriptVerb::Move, true},
     {"press", ScriptVerb::Press, true},
     {"release", ScriptVerb::Release, true},
@@ -41,6 +41,10 @@ constexpr std::array<VerbRow, 18> kVerbs{{
     {"save", ScriptVerb::Save, false},
     {"undo", ScriptVerb::Undo, false},
     {"redo", ScriptVerb::Redo, false},
+    {"focus-away", ScriptVerb::FocusAway, false},
+    {"png-screen", ScriptVerb::PngScreen, false},
+    {"clipboard", ScriptVerb::Clipboard, false},
+    {"print-clipboard", ScriptVerb::PrintClipboard, false},
 }};
 
 struct ModifierRow {
@@ -118,6 +122,19 @@ public:
         case ScriptVerb::Undo:
         case ScriptVerb::Redo:
             out.count = More() ? Number("the number of steps", 1, kScriptMaxRepeat) : 1;
+            break;
+        case ScriptVerb::PngScreen:
+            out.text = Next("a file").text;
+            if (out.text.empty())
+                Fail("the file name is empty");
+            out.points.push_back(Point());
+            ReadSize(out);
+            break;
+        case ScriptVerb::Clipboard:
+            out.text = Quoted("the clipboard's text");
+            break;
+        case ScriptVerb::FocusAway:
+        case ScriptVerb::PrintClipboard:
             break;
         }
         if (More())
@@ -259,6 +276,22 @@ private:
         return p;
     }
 
+    // WxH, each 1 to the largest coordinate.
+    void ReadSize(ScriptLine& out)
+    {
+        const Token& t = Next("a size");
+        const size_t x = t.text.find('x');
+        const std::optional<int> w = t.quoted || x == std::string::npos ? std::nullopt
+                                                                         : ParseNumber<int>(std::string_view(t.text).substr(0, x));
+        const std::optional<int> h = w ? ParseNumber<int>(std::string_view(t.text).substr(x + 1)) : std::nullopt;
+        if (!w || !h)
+            Fail("\"" + t.text + "\" is not a size WxH");
+        if (*w < 1 || *h < 1 || *w > kScriptMaxCoordinate || *h > kScriptMaxCoordinate)
+            Fail("the size \"" + t.text + "\" is outside 1 to " + std::to_string(kScriptMaxCoordinate) + " pixels");
+        out.width = *w;
+        out.height = *h;
+    }
+
     ScriptButton Button(const Token& t) const
     {
         for (const ButtonRow& b : kButtons)
@@ -324,6 +357,23 @@ private:
 };
 
 } // namespace
+
+std::string QuoteScriptText(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        if (c == '\r')
+            continue;
+        out += c;
+    }
+    return out + '"';
+}
 
 ScriptError::ScriptError(int line, const std::string& why)
     : HostError("line " + std::to_string(line) + ": " + why), m_line(line)

@@ -29,6 +29,10 @@ enum class ScriptVerb {
     Save,
     Undo,
     Redo,
+    FocusAway,      // another program takes the keyboard focus
+    PngScreen,      // a picture of the screen around the editor: popups show
+    Clipboard,      // another program puts the text on the clipboard
+    PrintClipboard, // the clipboard's text goes to the log
 };
 
 enum class ScriptButton { Left, Right, Middle };
@@ -63,7 +67,9 @@ struct ScriptLine {
     // undo, redo: how many.
     int64_t count = 0;
     unsigned timer = 0;  // wait: the window timer's id
-    std::string text;    // key: the keysym name; type: the text; png, save: the file
+    std::string text;    // key: the keysym name; type, clipboard: the text; png, png-screen, save: the file
+    int width = 0;       // png-screen: the size of the area whose top-left is points[0]
+    int height = 0;
     uint64_t keysym = 0; // key, keydown, keyup
     ScriptMenuChoice menu;
 };
@@ -85,6 +91,9 @@ constexpr int kScriptDefaultDragSteps = 10;
 constexpr int kScriptMaxWheelNotches = 1000;
 constexpr int64_t kScriptMaxAdvanceMs = 24 * 3600 * 1000;
 constexpr int kScriptMaxRepeat = 100000;
+
+// A text as the logs show it: quoted, with \" \\ and \n as a script writes them; CR left out.
+std::string QuoteScriptText(const std::string& text);
 
 // The lines with an event, in order; throws ScriptError at the first bad line.
 std::vector<ScriptLine> ParseEditorScript(std::string_view text);

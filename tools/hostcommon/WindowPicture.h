@@ -14,6 +14,10 @@ std::vector<uint32_t> ReadWindowPicture(_XDisplay* display, unsigned long window
 // Throws HostError when the window cannot be read or the picture not encoded or written.
 void WriteWindowPicture(_XDisplay* display, unsigned long window, int width, int height, const std::string& path);
 
+// The screen's pixels over the rectangle (screen coordinates; black off the screen), as
+// a PNG; throws HostError as WriteWindowPicture does.
+void WriteScreenArea(_XDisplay* display, long left, long top, long right, long bottom, const std::string& path);
+
 // Opaque ARGB pixels row by row, encoded as a PNG and written to path (atomically); throws
 // HostError when the picture cannot be encoded or written.
 void WritePicturePng(std::vector<uint32_t> argb, int width, int height, const std::string& path);

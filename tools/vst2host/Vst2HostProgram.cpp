@@ -1,9 +1,11 @@
 #include "tools/vst2host/Vst2HostProgram.h"
 
+#include "tools/hostcommon/EditorScriptPlayer.h"
 #include "tools/hostcommon/HostFiles.h"
 #include "tools/hostcommon/HostNumbers.h"
 #include "tools/hostcommon/NoteScript.h"
 #include "tools/vst2host/Vst2EditorPicture.h"
+#include "tools/vst2host/Vst2EditorSession.h"
 #include "tools/vst2host/Vst2Instance.h"
 #include "tools/vst2host/Vst2Library.h"
 #include "tools/vst2host/Vst2Render.h"
@@ -57,7 +59,9 @@ const char* Vst2HostUsage()
            "       [--block N] [--tempo BPM] [--stopped] [--pcm16] [--notes SCRIPT]\n"
            "       [--input FILE.wav] [--load-chunk FILE] [--save-chunk FILE]\n"
            "       [--host-product TEXT] [--program N] [--set INDEX=VALUE]...\n"
-           "       [--editor-png FILE]   the editor's picture after rendering (needs an X display)\n";
+           "       [--editor-png FILE]   the editor's picture after rendering (needs an X display)\n"
+           "       [--editor-script FILE] before rendering, the editor script's lines played in the\n"
+           "                             editor (the editor program's grammar); each edit printed\n";
 }
 
 Vst2HostOptions ParseVst2HostOptions(const std::vector<std::string>& args)
@@ -85,6 +89,7 @@ Vst2HostOptions ParseVst2HostOptions(const std::vector<std::string>& args)
         else if (arg == "--program") options.program = NumberOf<int>(arg, value());
         else if (arg == "--set") ParseSet(value(), options);
         else if (arg == "--editor-png") options.editorPng = value();
+        else if (arg == "--editor-script") options.editorScript = value();
         else if (!arg.empty() && arg[0] == '-') throw Vst2UsageError("unknown option " + arg);
         else if (options.library.empty()) options.library = arg;
         else throw Vst2UsageError("one library only");
@@ -145,6 +150,12 @@ void RunVst2Host(const Vst2HostOptions& options, std::ostream& out)
     for (const auto& [index, value] : options.parameters)
         instance.SetParameter(index, value);
     ReportVst2(instance, out);
+    if (!options.editorScript.empty()) {
+        // A bad line fails the run before the editor opens.
+        const std::vector<ScriptLine> lines = ReadEditorScriptFile(options.editorScript);
+        Vst2EditorSession session(instance);
+        EditorScriptPlayer(session, out).Play(lines);
+    }
     if (!options.output.empty()) {
         Vst2RenderSettings settings;
         settings.sampleRate = rate;

@@ -32,6 +32,7 @@ struct Vst2HostOptions {
     std::string saveChunk;
     std::string hostProduct; // empty: the host's own
     std::string editorPng;
+    std::string editorScript; // --editor-script FILE
     std::optional<int> program;
     std::vector<std::pair<int32_t, float>> parameters;
 };

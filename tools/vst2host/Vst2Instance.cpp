@@ -124,6 +124,12 @@ std::vector<Vst2SizeRequest> Vst2Instance::TakeSizeRequests()
     return std::exchange(m_sizeRequests, {});
 }
 
+std::vector<Vst2Edit> Vst2Instance::Edits()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_edits;
+}
+
 std::vector<Vst2HostCall> Vst2Instance::TakeHostCalls()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -185,6 +191,7 @@ vst2::Intptr Vst2Instance::Answer(int32_t opcode, int32_t index, vst2::Intptr va
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_automation.push_back({index, opt, std::this_thread::get_id() == m_creatingThread, nested, probe});
+            m_edits.push_back({Vst2Edit::Kind::Automate, index, opt});
         }
         if (m_echoAutomation)
             m_effect->setParameter(m_effect, index, opt);
@@ -192,11 +199,13 @@ vst2::Intptr Vst2Instance::Answer(int32_t opcode, int32_t index, vst2::Intptr va
         return 1;
     }
     case vst2::audioMasterBeginEdit:
-        ++m_beginEdits;
+    case vst2::audioMasterEndEdit: {
+        const bool begin = opcode == vst2::audioMasterBeginEdit;
+        ++(begin ? m_beginEdits : m_endEdits);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_edits.push_back({begin ? Vst2Edit::Kind::Begin : Vst2Edit::Kind::End, index});
         return 1;
-    case vst2::audioMasterEndEdit:
-        ++m_endEdits;
-        return 1;
+    }
     case vst2::audioMasterIOChanged:
         ++m_ioChanges;
         return 1;

@@ -44,6 +44,14 @@ struct Vst2HostCall {
     std::string text;
 };
 
+// A gesture's begin and end and each value within it, in the order the plug-in sent them.
+struct Vst2Edit {
+    enum class Kind { Begin, Automate, End };
+    Kind kind;
+    int32_t index;
+    float value = 0; // Automate
+};
+
 // A window size the plug-in asked for (audioMasterSizeWindow).
 struct Vst2SizeRequest {
     int32_t width;
@@ -110,6 +118,8 @@ public:
     std::vector<Vst2SizeRequest> TakeSizeRequests();
     void OnSizeWindow(std::function<bool(int32_t, int32_t)> resize) { m_resize = std::move(resize); }
     void ProbeSizeWindow(std::function<bool()> probe) { m_sizeProbe = std::move(probe); }
+    // Every begin, automate and end so far.
+    std::vector<Vst2Edit> Edits();
     int BeginEdits() const { return m_beginEdits; }
     int EndEdits() const { return m_endEdits; }
     int IoChanges() const { return m_ioChanges; }
@@ -131,6 +141,7 @@ private:
     std::vector<Midi> m_received;
     std::vector<Vst2Automation> m_automation;
     std::vector<Vst2HostCall> m_hostCalls;
+    std::vector<Vst2Edit> m_edits;
     std::atomic<bool> m_recordCalls{false};
     bool m_echoAutomation = false;
     std::function<bool()> m_automationProbe;

@@ -30,10 +30,6 @@ constexpr int kDragStep = 8;
 // The run loop is served this often while the host waits on the plug-in.
 constexpr milliseconds kServeSlice{5};
 constexpr milliseconds kServeRound{20};
-// Edits that stopped coming for this long are all in.
-constexpr milliseconds kQuietAfterStep{40};
-// How long a begun edit may take to end after the release.
-constexpr milliseconds kEndEditLimit{5000};
 // Repaints after edits come at the engine's window tick.
 constexpr milliseconds kRepaintWait{300};
 
@@ -115,14 +111,6 @@ struct ViewReleaser {
     void operator()(IPlugView* view) const { view->release(); }
 };
 
-// Begun and ended edits so far.
-int OpenEdits(const std::vector<HandlerCall>& calls)
-{
-    int open = 0;
-    for (const HandlerCall& c : calls)
-        open += c.kind == HandlerCall::Kind::BeginEdit ? 1 : c.kind == HandlerCall::Kind::EndEdit ? -1 : 0;
-    return open;
-}
 
 } // namespace
 
@@ -238,44 +226,44 @@ void EditorSession::Drag(const EditorDrag& drag)
                             "), outside the editor's " + std::to_string(size.getWidth()) + " x " +
                             std::to_string(size.getHeight()) + " pixels");
     Display* d = m_state->display.get();
-    const ComponentHandler& handler = m_instance.Handler();
-    // Serves the run loop until no edit came for the quiet time, or until pred holds.
-    const auto serveUntil = [&](milliseconds quiet, milliseconds limit, auto pred) {
-        const Clock::time_point end = Clock::now() + limit;
-        size_t seen = handler.Calls().size();
-        Clock::time_point lastChange = Clock::now();
-        while (Clock::now() < end) {
-            std::this_thread::sleep_for(kServeSlice);
-            m_state->frame->Serve();
-            const std::vector<HandlerCall> calls = handler.Calls();
-            if (calls.size() != seen) {
-                seen = calls.size();
-                lastChange = Clock::now();
-            }
-            if (pred(calls) && Clock::now() - lastChange >= quiet)
-                return;
-        }
-    };
-    const auto always = [](const std::vector<HandlerCall>&) { return true; };
+    const auto step = [&] { ServeUntilQuiet({}, false); };
     const auto moveTo = [&](int x, int y) {
         XTestFakeMotionEvent(d, -1, m_state->screenX + x, m_state->screenY + y, CurrentTime);
         XSync(d, False);
     };
 
     moveTo(drag.x, drag.y);
-    serveUntil(kQuietAfterStep, kEndEditLimit, always);
+    step();
     XTestFakeButtonEvent(d, 1, True, CurrentTime);
     XSync(d, False);
-    serveUntil(kQuietAfterStep, kEndEditLimit, always);
+    step();
     const int steps = std::max((std::max(std::abs(drag.dx), std::abs(drag.dy)) + kDragStep - 1) / kDragStep, 1);
     for (int i = 1; i <= steps; ++i) {
         moveTo(drag.x + int(int64_t(drag.dx) * i / steps), drag.y + int(int64_t(drag.dy) * i / steps));
-        serveUntil(kQuietAfterStep, kEndEditLimit, always);
+        step();
     }
     XTestFakeButtonEvent(d, 1, False, CurrentTime);
     XSync(d, False);
-    serveUntil(kQuietAfterStep, kEndEditLimit, [](const std::vector<HandlerCall>& calls) { return OpenEdits(calls) <= 0; });
+    ServeUntilQuiet();
 }
+
+std::vector<HostEdit> EditorSession::Edits() const
+{
+    std::vector<HostEdit> edits;
+    for (const HandlerCall& c : m_instance.Handler().Calls()) {
+        if (c.kind == HandlerCall::Kind::BeginEdit)
+            edits.push_back({HostEdit::Kind::Begin, c.id});
+        else if (c.kind == HandlerCall::Kind::PerformEdit)
+            edits.push_back({HostEdit::Kind::Perform, c.id, c.value});
+        else if (c.kind == HandlerCall::Kind::EndEdit)
+            edits.push_back({HostEdit::Kind::End, c.id});
+    }
+    return edits;
+}
+
+Display* EditorSession::Connection() const { return m_state->display.get(); }
+int EditorSession::ScreenX() const { return m_state->screenX; }
+int EditorSession::ScreenY() const { return m_state->screenY; }
 
 void EditorSession::PressKey(const std::string& name)
 {

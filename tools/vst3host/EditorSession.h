@@ -3,6 +3,7 @@
 // holds the view, a frame offers the run loop (timers and descriptors, served here on
 // our thread), the pointer is driven through XTest as a user's hand would, and what the
 // window shows is read back and written as a PNG.
+#include "tools/hostcommon/ScriptedEditor.h"
 #include "tools/vst3host/Vst3Instance.h"
 
 #include <chrono>
@@ -10,13 +11,16 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
+
+struct _XDisplay;
 
 // A left-button drag: pressed at editor pixel (x, y), moved by (dx, dy), released.
 struct EditorDrag {
     int x = 0, y = 0, dx = 0, dy = 0;
 };
 
-class EditorSession {
+class EditorSession : public ScriptedEditor {
 public:
     // Opens the editor in a window placed on the screen so that the drag, when given,
     // stays on it as far as the screen allows. Throws Vst3HostError without a display,
@@ -26,7 +30,7 @@ public:
     // opens nothing: a run checks this before it writes any file.
     static void CheckAvailable(Vst3Instance& instance);
     // Removes the view and destroys the window.
-    ~EditorSession();
+    ~EditorSession() override;
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
 
@@ -50,9 +54,17 @@ public:
     // until the limit has passed; answers whether it does.
     bool SettleUntilShown(uint32_t rgb, std::chrono::milliseconds limit);
     // Throws Vst3HostError when the picture cannot be read or written.
-    void WritePicture(const std::string& path, std::ostream& out);
+    void WritePicture(const std::string& path, std::ostream& out) override;
+
+    // What a script asks of it.
+    _XDisplay* Connection() const override;
+    int ScreenX() const override;
+    int ScreenY() const override;
+    void ServeOnce() override { Serve(1); }
+    std::vector<HostEdit> Edits() const override;
 
 private:
+
     struct State;
     std::unique_ptr<State> m_state;
     Vst3Instance& m_instance;

@@ -2,9 +2,12 @@
 
 #include "tools/vst3host/EditorPicture.h"
 #include "tools/hostcommon/AudioLevel.h"
+#include "tools/hostcommon/EditorScript.h"
+#include "tools/hostcommon/EditorScriptPlayer.h"
 #include "tools/hostcommon/HostFiles.h"
 #include "tools/hostcommon/HostNumbers.h"
 #include "tools/hostcommon/NoteScript.h"
+#include "tools/vst3host/EditorSession.h"
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"
 #include "tools/vst3host/Vst3Module.h"
@@ -16,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <ostream>
 #include <sstream>
 
@@ -81,24 +85,14 @@ std::string KeyOption(const std::string& name, const std::string& text)
 // The drag in the open editor, and the picture after it when one is asked for. Answers
 // the last value of each parameter it edited, as changes for the first block, and reports
 // each one that changed by name.
-std::vector<TimedEvent> DragInEditor(const HostOptions& options, Vst3Instance& instance, std::ostream& out)
+std::vector<TimedEvent> EditsDuring(Vst3Instance& instance, std::ostream& out, const std::function<void()>& act)
 {
     const std::vector<vst3::ParameterInfo> parameters = instance.Parameters();
     std::vector<double> before;
     for (const vst3::ParameterInfo& p : parameters)
         before.push_back(instance.ParameterValue(p.id));
     const size_t earlier = instance.Handler().Calls().size();
-    {
-        EditorSession session(instance, &*options.editorDrag);
-        session.Drag(*options.editorDrag);
-        if (!options.editorPng.empty()) {
-            if (!options.editorShows)
-                session.Settle();
-            else if (!session.SettleUntilShown(*options.editorShows, kEditorShowsLimit))
-                out << "the editor never showed the colour asked for\n";
-            session.WritePicture(options.editorPng, out);
-        }
-    }
+    act();
     std::vector<TimedEvent> edits;
     const std::vector<HandlerCall> calls = instance.Handler().Calls();
     for (size_t i = earlier; i < calls.size(); ++i) {
@@ -126,6 +120,39 @@ std::vector<double> ParameterValues(const Vst3Instance& instance)
     for (const auto& p : instance.Parameters())
         values.push_back(instance.ParameterValue(p.id));
     return values;
+}
+
+std::vector<TimedEvent> DragInEditor(const HostOptions& options, Vst3Instance& instance, std::ostream& out)
+{
+    return EditsDuring(instance, out, [&] {
+        EditorSession session(instance, &*options.editorDrag);
+        session.Drag(*options.editorDrag);
+        if (!options.editorPng.empty()) {
+            if (!options.editorShows)
+                session.Settle();
+            else if (!session.SettleUntilShown(*options.editorShows, kEditorShowsLimit))
+                out << "the editor never showed the colour asked for\n";
+            session.WritePicture(options.editorPng, out);
+        }
+    });
+}
+
+// The script's lines played in the open editor, each edit printed as it comes, and the
+// picture after the last when one is asked for; answers the edits as DragInEditor does.
+std::vector<TimedEvent> ScriptInEditor(const HostOptions& options, Vst3Instance& instance, std::ostream& out)
+{
+    const std::vector<ScriptLine> lines = ReadEditorScriptFile(options.editorScript);
+    return EditsDuring(instance, out, [&] {
+        EditorSession session(instance);
+        // The view's own windows are mapped and listening before the first line.
+        session.Settle();
+        EditorScriptPlayer player(session, out);
+        player.Play(lines);
+        if (!options.editorPng.empty()) {
+            session.Settle();
+            session.WritePicture(options.editorPng, out);
+        }
+    });
 }
 
 // The key held in the open editor: what the plug-in made of it while held, and after.
@@ -195,6 +222,9 @@ const char* HostUsage()
            "  --editor-shows RRGGBB\n"
            "                      with --editor-drag, the picture is taken once the editor\n"
            "                      shows a pixel of that colour (hexadecimal)\n"
+           "  --editor-script FILE\n"
+           "                      before rendering, the editor script's lines played in the\n"
+           "                      editor (the editor program's grammar); each edit printed\n"
            "  --editor-key NAME   before rendering, the X key NAME (such as a) pressed in\n"
            "                      the editor; the parameter values are printed while it is\n"
            "                      held and after its release\n";
@@ -233,6 +263,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             options.editorDrag = DragOption(arg, value());
         else if (arg == "--editor-shows")
             options.editorShows = ColourOption(arg, value());
+        else if (arg == "--editor-script")
+            options.editorScript = value();
         else if (arg == "--editor-key")
             options.editorKey = KeyOption(arg, value());
         else if (arg == "--program")
@@ -279,11 +311,15 @@ void RunHost(const HostOptions& options, std::ostream& out)
         throw Vst3HostError(options.loadState + ": the plug-in refused the state");
     ApplyControllerSettings(options, instance, out);
     // A picture that cannot be taken fails the run before anything is written.
-    if (!options.editorPng.empty() && !options.editorDrag)
+    if (!options.editorPng.empty() && !options.editorDrag && options.editorScript.empty())
         EditorSession::CheckAvailable(instance);
     if (options.editorDrag) {
         // At the first sample, before the notes there.
         const std::vector<TimedEvent> edits = DragInEditor(options, instance, out);
+        timeline.insert(timeline.begin(), edits.begin(), edits.end());
+    }
+    if (!options.editorScript.empty()) {
+        const std::vector<TimedEvent> edits = ScriptInEditor(options, instance, out);
         timeline.insert(timeline.begin(), edits.begin(), edits.end());
     }
     if (!options.editorKey.empty())
@@ -312,7 +348,7 @@ void RunHost(const HostOptions& options, std::ostream& out)
     PrintLevel(out, MeasureLevel(ReadWav(options.output)));
     out << '\n';
 
-    if (!options.editorPng.empty() && !options.editorDrag)
+    if (!options.editorPng.empty() && !options.editorDrag && options.editorScript.empty())
         WriteEditorPicture(instance, options.editorPng, out);
 
     if (!options.saveState.empty()) {

@@ -52,6 +52,7 @@ struct HostOptions {
     // pressed over the editor; the parameter values are reported while it is held and
     // again after its release.
     std::string editorKey;
+    std::string editorScript; // --editor-script FILE
 };
 
 const char* HostUsage();

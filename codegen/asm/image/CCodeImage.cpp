@@ -317,6 +317,7 @@ std::unique_ptr<CCodeImage> CCodeImage::Clone() const
     for (const std::unique_ptr<CVar>& var : m_variables)
         copy->AddVariable(var->Clone());
     copy->m_relocations = m_relocations;
+    copy->m_carriesNothing = m_carriesNothing;
     return copy;
 }
 

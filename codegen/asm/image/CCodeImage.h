@@ -148,9 +148,19 @@ public:
     void SetTargetMask(int mask) { m_targetMask = mask; }
     bool IsFailed() const { return m_failed; }
     void SetFailed(bool failed) { m_failed = failed; }
+    // Whether the code carries nothing from one sample to the next, so that its lanes may
+    // hold four consecutive samples; only its author knows, and nothing stored keeps it.
+    bool CarriesNothing() const { return m_carriesNothing; }
+    void SetCarriesNothing(bool carriesNothing) { m_carriesNothing = carriesNothing; }
+    // The same code's form for a pass of four consecutive samples, one a lane, where it
+    // differs (code that reads or writes samples where they lie outside the data block);
+    // null where this form serves both. Its owner keeps it as long as this image, and
+    // neither a clone nor the stored form takes it.
+    const CCodeImage* GetFourSampleForm() const { return m_fourSampleForm; }
+    void SetFourSampleForm(const CCodeImage* form) { m_fourSampleForm = form; }
 
-    // Sections, declarations, variables and relocations; the copy has the defaults for
-    // current section, target and failed flag.
+    // Sections, declarations, variables, relocations and whether the code carries
+    // nothing; the copy has the defaults for current section, target and failed flag.
     std::unique_ptr<CCodeImage> Clone() const;
     // The text listing of inputs, outputs, variables and the bytes of every stage.
     CString Dump() const;
@@ -194,4 +204,6 @@ private:
     CCodeBytes* m_current = &m_sections[1];
     int m_targetMask = kAsmBuildTarget;
     bool m_failed = false;
+    bool m_carriesNothing = false;
+    const CCodeImage* m_fourSampleForm = nullptr;
 };

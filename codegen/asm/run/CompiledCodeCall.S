@@ -174,6 +174,21 @@ RunCompiledSamples:
         cmp     qword ptr [r12+32], 0
         setne   cl
         lea     eax, [rax+rcx*2]
+        lea     rcx, [rip+SampleSteps]
+        cmp     dword ptr [r12+104], 0
+        je      0f
+        // Four samples a pass: any number of channels, from r14 to r15, and the steps
+        // that write four samples of each.
+        lea     rcx, [rip+SampleGroupSteps]
+        cmp     dword ptr [r12+60], 4
+        je      5f
+        or      eax, 4
+5:
+        shl     r15, 4
+        add     r15, r14
+        mov     rdx, [r12+8]
+        jmp     3f
+0:
         cmp     r15d, 2
         jne     1f
         // Two channels: r15 is the sample's byte offset in both destinations.
@@ -194,7 +209,6 @@ RunCompiledSamples:
         call    [r12+96]
         jmp     4f
 3:
-        lea     rcx, [rip+SampleSteps]
         movsxd  rax, dword ptr [rcx+rax*4]
         add     rax, rcx
         mov     [r12+88], rax
@@ -226,6 +240,26 @@ RunCompiledSamples:
         movss   dword ptr [r11+\offset], xmm0
         .endm
 
+// While playing, after `steps` samples: the musical position moved on by one step a
+// sample (one addition each, as many samples apart would make them), then its float copy
+// and the frame position of the next sample.
+        .macro MOVE_POSITIONS steps
+        mov     r8, [r12+32]
+        movsd   xmm0, qword ptr [r8]
+        .rept \steps
+        addsd   xmm0, qword ptr [r12+48]
+        .endr
+        movsd   qword ptr [r8], xmm0
+        cvtsd2ss xmm0, xmm0
+        mov     r10, [r12+40]
+        movss   dword ptr [r10], xmm0
+        mov     eax, [r12+76]
+        add     eax, r13d
+        cvtsi2ss xmm0, eax
+        mov     r10, [r12+24]
+        movss   dword ptr [r10], xmm0
+        .endm
+
         .macro STEP_BODY add, playing, two
         // The channels at this sample's byte offset (never negative), which two channels
         // keep in r15 and any other number works out.
@@ -247,42 +281,96 @@ RunCompiledSamples:
         .endif
         inc     r13d
         .if \playing
-        mov     r8, [r12+32]
-        movsd   xmm0, qword ptr [r8]
-        addsd   xmm0, qword ptr [r12+48]
-        movsd   qword ptr [r8], xmm0
-        cvtsd2ss xmm0, xmm0
-        mov     r10, [r12+40]
-        movss   dword ptr [r10], xmm0
-        mov     eax, [r12+76]
-        add     eax, r13d
-        cvtsi2ss xmm0, eax
-        mov     r10, [r12+24]
-        movss   dword ptr [r10], xmm0
+        MOVE_POSITIONS 1
         .endif
         cmp     r13d, [r12+72]
         .endm
 
-        .macro SAMPLE_STEP name, add, playing, two
+// A step of its own: `body` (STEP_BODY or GROUP_STEP_BODY) for each choice of adding,
+// playing and the body's third choice, which are bits 0, 1 and 2 of the step's index.
+        .macro STEP_FUNCTION name, body, add, playing, third
         .p2align 4
 \name:
         .cfi_startproc
-        STEP_BODY \add, \playing, \two
+        \body \add, \playing, \third
         ret
         .cfi_endproc
         .endm
 
-        SAMPLE_STEP SampleStep0, 0, 0, 0
-        SAMPLE_STEP SampleStep1, 1, 0, 0
-        SAMPLE_STEP SampleStep2, 0, 1, 0
-        SAMPLE_STEP SampleStep3, 1, 1, 0
-        SAMPLE_STEP SampleStep4, 0, 0, 1
-        SAMPLE_STEP SampleStep5, 1, 0, 1
-        SAMPLE_STEP SampleStep6, 0, 1, 1
-        SAMPLE_STEP SampleStep7, 1, 1, 1
+        .macro STEP_FUNCTIONS prefix, body
+        STEP_FUNCTION \prefix\()0, \body, 0, 0, 0
+        STEP_FUNCTION \prefix\()1, \body, 1, 0, 0
+        STEP_FUNCTION \prefix\()2, \body, 0, 1, 0
+        STEP_FUNCTION \prefix\()3, \body, 1, 1, 0
+        STEP_FUNCTION \prefix\()4, \body, 0, 0, 1
+        STEP_FUNCTION \prefix\()5, \body, 1, 0, 1
+        STEP_FUNCTION \prefix\()6, \body, 0, 1, 1
+        STEP_FUNCTION \prefix\()7, \body, 1, 1, 1
+        .endm
+
+        STEP_FUNCTIONS SampleStep, STEP_BODY
+
+// What a run of four-sample passes does between two passes: each channel's four values
+// (the four lanes of its source) stored in (or added to) its destination at this pass's
+// four samples, in one store where they lie four bytes apart (`strided` clear) and one a
+// sample at the run's stride otherwise; `done` four on and, while playing, the musical
+// position moved on sample by sample, so that it comes out as four steps of a one-sample
+// run leave it, then the copies of both positions.
+        .macro GROUP_STEP_BODY add, playing, strided
+        mov     eax, r13d
+        .if \strided
+        imul    eax, [r12+60]
+        movsxd  r9, dword ptr [r12+60]
+        .else
+        shl     eax, 2
+        .endif
+        mov     r8, r14
+        jmp     3f
+2:
+        mov     r10, [r8]
+        mov     r11, [r8+8]
+        .if \strided
+        add     r11, rax
+        .irp    lane, 0, 4, 8, 12
+        .if \add
+        movss   xmm0, dword ptr [r11]
+        addss   xmm0, dword ptr [r10+\lane]
+        .else
+        movss   xmm0, dword ptr [r10+\lane]
+        .endif
+        movss   dword ptr [r11], xmm0
+        add     r11, r9
+        .endr
+        .else
+        .if \add
+        movups  xmm0, xmmword ptr [r11+rax]
+        movups  xmm1, xmmword ptr [r10]
+        addps   xmm0, xmm1
+        .else
+        movups  xmm0, xmmword ptr [r10]
+        .endif
+        movups  xmmword ptr [r11+rax], xmm0
+        .endif
+        add     r8, 16
+3:
+        cmp     r8, r15
+        jne     2b
+        add     r13d, 4
+        .if \playing
+        MOVE_POSITIONS 4
+        .endif
+        cmp     r13d, [r12+72]
+        .endm
+
+        STEP_FUNCTIONS SampleGroupStep, GROUP_STEP_BODY
 
         .section .rodata
         .p2align 2
+SampleGroupSteps:
+        .long   SampleGroupStep0-SampleGroupSteps, SampleGroupStep1-SampleGroupSteps
+        .long   SampleGroupStep2-SampleGroupSteps, SampleGroupStep3-SampleGroupSteps
+        .long   SampleGroupStep4-SampleGroupSteps, SampleGroupStep5-SampleGroupSteps
+        .long   SampleGroupStep6-SampleGroupSteps, SampleGroupStep7-SampleGroupSteps
 SampleSteps:
         .long   SampleStep0-SampleSteps, SampleStep1-SampleSteps, SampleStep2-SampleSteps
         .long   SampleStep3-SampleSteps, SampleStep4-SampleSteps, SampleStep5-SampleSteps

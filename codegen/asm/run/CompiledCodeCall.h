@@ -27,7 +27,10 @@ struct CompiledRunChannel {
 // in memory at every sample's body, so after a fault it tells how many samples finished
 // before the faulting one. `code` is code written as a run (SampleRunCode.h) and
 // `twoChannelCode` its second loop, or null; `step` is the run's own, set by
-// RunCompiledSamples.
+// RunCompiledSamples. With `fourSamples` the code is a run of four-sample passes
+// (WriteSampleGroupRunCode): each pass takes four samples, one a lane, and stores all four
+// lanes of each channel's source as the samples from `done` on, `strideBytes` apart;
+// `count - done` is then a multiple of four.
 struct CompiledSampleRun {
     const void* code;
     void* data;
@@ -45,6 +48,7 @@ struct CompiledSampleRun {
     bool add;
     const void* step;
     const void* twoChannelCode;
+    int32_t fourSamples;
 };
 
 #if defined(__x86_64__)
@@ -66,6 +70,7 @@ static_assert(offsetof(CompiledSampleRun, channels) == 16 && offsetof(CompiledSa
               offsetof(CompiledSampleRun, samplePosition) == 76 &&
               offsetof(CompiledSampleRun, add) == 80 && offsetof(CompiledSampleRun, step) == 88 &&
               offsetof(CompiledSampleRun, twoChannelCode) == 96 &&
+              offsetof(CompiledSampleRun, fourSamples) == 104 &&
               sizeof(CompiledRunChannel) == 16);
 // Enters the run's code once for all its samples, under the same saves and control word
 // as CallCompiledCode.

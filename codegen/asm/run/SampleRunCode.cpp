@@ -63,4 +63,14 @@ SampleRunLayout WriteSampleRunCode(const BYTE* code, const SampleRunBody& body, 
     layout.length = int(at - out);
     return layout;
 }
+
+int SampleGroupRunCodeSize(int length)
+{
+    return LoopSize(length, kStep);
+}
+
+int WriteSampleGroupRunCode(const BYTE* code, const SampleRunBody& body, BYTE* out)
+{
+    return int(PutLoop(out, code, body, kStep) - out);
+}
 #endif

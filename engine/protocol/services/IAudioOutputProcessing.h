@@ -7,7 +7,9 @@
 // the process code followed by the component's own WriteOutputSample. Outside the editor
 // a component whose samples are plain copies gives a plan of them instead, and a run of
 // samples then enters the code once and writes them without a call a sample: the compile
-// keeps, beside the process code, the same code written as a run (SampleRunCode.h).
+// keeps, beside the process code, the same code written as a run (SampleRunCode.h), and
+// where every piece of it carries nothing from one sample to the next, a run of passes
+// of four consecutive samples, one a lane, which takes a run's whole groups of four.
 //
 // Calling order: Recompile (sizes the data block, makes the sound process, compiles,
 // binds and initialises), then ProcessSamples for every block while IsCompiled holds.
@@ -31,12 +33,16 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CExecutableBuffer;
 struct CodeBuffer;
+struct CodeFormSplice;
 
 // Where a run of samples puts each channel: lane 0 of a channel's source is stored in
 // (or, with `add`, added to) its destination, which moves on by `stride` floats a sample.
+// Every source is a whole stream slot of four lanes: a run of four-sample passes stores
+// all four as four consecutive samples.
 struct OutputRunPlan {
     static constexpr int kMaxChannels = 32;
     // False when the plan is full.
@@ -114,6 +120,14 @@ public:
     // The code buffers' contents, for listings and tests; null before a compile.
     const CExecutableBuffer* GetProcessCode() const { return m_processCode.get(); }
     const CExecutableBuffer* GetInitCode() const { return m_initCode.get(); }
+    // Whether the last compile found that the process code carries nothing from one
+    // sample to the next and wrote it as a run of four-sample passes, which outside the
+    // editor take the runs of samples a plan writes, four samples at a time.
+    bool IsFourSamplesPerPass() const { return m_fourSamplesPerPass; }
+    // Whether compiles may write four-sample passes (the default); false keeps every pass
+    // at one sample, so that both forms of the same code can be compared. Takes effect at
+    // the next compile.
+    void AllowFourSamplePasses(bool allowed) { m_fourSamplePassesAllowed = allowed; }
 
 protected:
     CSynth* GetEngine();
@@ -122,10 +136,17 @@ private:
     // Builds one code buffer from the given sections; false when it did not fit or no
     // memory was to be had (the buffer is then dropped).
     bool BuildCode(CallId id, std::unique_ptr<CExecutableBuffer>& code, uint32_t& length,
-                   const int* sections, int sectionCount, SampleRunBody& body);
+                   const int* sections, int sectionCount, SampleRunBody& body,
+                   std::vector<CodeFormSplice>* splices);
     // Writes the process code again as a run of samples, outside the editor on x86-64;
     // without one (no memory to be had) every sample is a call of the process code.
     void BuildRunCode(const SampleRunBody& body);
+    // Where the body carries nothing, writes it again with every piece's four-sample form
+    // in its place, as a run of four-sample passes; without one every pass is a sample.
+    void BuildGroupRunCode(const SampleRunBody& body, const std::vector<CodeFormSplice>& splices);
+    // Runs `run` from its `done` to its `count` under the fault recovery; false after a
+    // fault, which OnCodeFault has then heard of.
+    bool RunSamplesGuarded(CompiledSampleRun& run);
     // Runs the code under the fault recovery; false after a fault.
     bool RunGuarded(const CExecutableBuffer& code);
     // The run outside the editor when the component has a plan for it: the code entered
@@ -138,6 +159,10 @@ private:
     std::unique_ptr<CExecutableBuffer> m_initCode;
     std::unique_ptr<CExecutableBuffer> m_runCode; // the process code as a run, or null
     SampleRunLayout m_runLayout;
+    // The process code as a run of four-sample passes, or null.
+    std::unique_ptr<CExecutableBuffer> m_groupRunCode;
+    bool m_fourSamplesPerPass = false;
+    bool m_fourSamplePassesAllowed = true;
     uint32_t m_processCodeLength = 0;
     uint32_t m_initCodeLength = 0;
     int32_t m_sampleCounter = 0;

@@ -5,6 +5,7 @@
 #include "devices/audio/CInstStreamDirectSoundIn.h"
 #include "devices/audio/CInstStreamDirectSoundOut.h"
 #include "engine/synth/CSynth.h"
+#include "stream/primitives/CInstStreamCode.h"
 #include "tests/devices/audio/RecordingDevicePaths.h"
 #include "tests/devices/host/RenderBench.h"
 #include "tests/devices/audio/AudioDeviceBench.h"
@@ -138,6 +139,38 @@ TEST_F(DirectSoundEndPointsTest, PlayedSamplesAreHeldToTheSixteenBitRange)
         dsOut->ProcessSamples(0, 4, 2);
         dsOut->FillSamples(played.data(), 4);
         EXPECT_EQ(played, (std::vector<int16_t>{c.sample, 0, c.sample, 0, c.sample, 0, c.sample, 0}));
+    }
+}
+
+// Code that carries nothing runs four samples a pass outside the editor: each pass
+// stores a channel's four samples a frame apart, the remainder follows one at a time, and
+// an input left unlinked stays silent.
+TEST_F(DirectSoundEndPointsTest, FourSamplePassesStoreTheirSamplesFrameByFrame)
+{
+    ScopedRunMode mode(kRunModeExecutable);
+    bench.Catalogue().Define(CInstStreamCode::kDspTypeId, {}, {ctString});
+    for (const bool linkRight : {true, false}) {
+        SCOPED_TRACE(linkRight);
+        CInstStreamDirectSoundOut* dsOut = MakeOut();
+        auto* code = bench.Make<CInstStreamCode>(CInstStreamCode::kDspTypeId);
+        CMultiLineStateData edit;
+        edit.text = "streamout a, b; a = 0.5; b = -0.25;";
+        code->ApplyEditState(edit);
+        Link(code, 1, dsOut, 0); // output 0 of a code component is its text
+        if (linkRight)
+            Link(code, 2, dsOut, 1);
+        dsOut->Recompile();
+        ASSERT_TRUE(dsOut->IsCompiled());
+        EXPECT_TRUE(dsOut->IsFourSamplesPerPass());
+        dsOut->ProcessSamples(0, 10, 2);
+        std::vector<int16_t> played(22, 99);
+        dsOut->FillSamples(played.data(), 10);
+        std::vector<int16_t> expected(22, 99);
+        for (int frame = 0; frame < 10; ++frame) {
+            expected[size_t(2 * frame)] = 16383;
+            expected[size_t(2 * frame + 1)] = linkRight ? -8191 : 0;
+        }
+        EXPECT_EQ(played, expected);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/InstClassTables.h"
 #include "stream/io/CInstFPOut.h"
+#include "stream/primitives/CInstStreamCode.h"
 #include "stream/StreamClasses.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedRunMode.h"
@@ -77,6 +78,30 @@ TEST_P(BufferedOutputLoopTest, EachSampleStoresLaneZeroOfBothInputs)
     output->ProcessSamples(CInstFPOut::kBufferSamples - 1, 1, 2);
     EXPECT_EQ(output->GetLeftBuffer()[CInstFPOut::kBufferSamples - 1], -0.5f);
     EXPECT_EQ(output->GetSampleCounter(), 65);
+}
+
+// Code that carries nothing runs four samples a pass in a plug-in: the run's whole passes
+// and its remainder write exactly the samples asked for, on both channels.
+TEST_P(BufferedOutputLoopTest, APassOfFourSamplesWritesOnlyTheSamplesOfTheRun)
+{
+    bench.Catalogue().Define(CInstStreamCode::kDspTypeId, {}, {ctString});
+    CInstFPOut* output = MakeOutput();
+    auto* code = bench.Make<CInstStreamCode>(CInstStreamCode::kDspTypeId);
+    CMultiLineStateData edit;
+    edit.text = "streamout a, b; a = 0.25; b = -0.5;";
+    code->ApplyEditState(edit);
+    Link(code, 1, output, 0); // output 0 of a code component is its text
+    Link(code, 2, output, 1);
+    output->Recompile();
+    ASSERT_TRUE(output->IsCompiled());
+    EXPECT_EQ(output->IsFourSamplesPerPass(), GetParam() != kRunModeEditor);
+    output->ProcessSamples(5, 10, 2);
+    EXPECT_EQ(output->GetSampleCounter(), 10);
+    for (int i = 0; i < 20; ++i) {
+        const bool inRun = i >= 5 && i < 15;
+        EXPECT_EQ(output->GetLeftBuffer()[i], inRun ? 0.25f : 0.0f) << i;
+        EXPECT_EQ(output->GetRightBuffer()[i], inRun ? -0.5f : 0.0f) << i;
+    }
 }
 
 TEST_P(BufferedOutputLoopTest, SampleIndexesOutsideTheBuffersAreDropped)

@@ -48,14 +48,14 @@ TEST_F(EditorFrameTest, TheHoversStatusTextsReachTheFrameAndTheLogOnceForEachCha
     const std::vector<CInst*>& components = view.GetModifier().GetShownModule()->GetContents().GetComponents();
     ASSERT_GE(components.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
-        view.GetModifier().AddToSelection(CInstHandle(components[i]), true);
+        view.GetModifier().SetSelected(CInstHandle(components[i]), true);
     view.UpdateHoverInfo(POINT{2, 2});
     view.UpdateHoverInfo(POINT{3, 2});
     ASSERT_TRUE(frame.Status().has_value());
     EXPECT_STREQ(frame.Status()->title.GetString(), "");
     EXPECT_STREQ(frame.Status()->hint.GetString(), "3 Components Selected");
     for (size_t i = 0; i < 3; ++i)
-        view.GetModifier().AddToSelection(CInstHandle(components[i]), false);
+        view.GetModifier().SetSelected(CInstHandle(components[i]), false);
     view.UpdateHoverInfo(POINT{2, 2});
     const std::string text = ReadText(folder / "log.txt");
     EXPECT_NE(text.find("status \"\" \"3 Components Selected\"\nstatus \"\" \"\"\n"), std::string::npos) << text;

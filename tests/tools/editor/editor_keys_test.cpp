@@ -2,10 +2,18 @@
 // keys change nothing of the picture, and the one key that asks a question asks it.
 #include "EditorProgramSupport.h"
 
+#include "EngineClasses.h"
+#include "base/COptions.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/synth/CSynth.h"
+#include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GdiplusStartup.h"
+#include "tools/editor/EditorDocument.h"
 #include "tools/hostcommon/HostFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,9 +46,38 @@ protected:
         return Run(words);
     }
 
+    // The zoom and view origin the saved container gives the module it shows.
+    struct View {
+        float zoom;
+        Gdiplus::PointF origin;
+    };
+    View SavedView(const std::string& container)
+    {
+        RegisterEngineClassesOnce();
+        CSynth synth;
+        EditorDocument document;
+        document.Load(container, synth);
+        const CInstCustom* shown = synth.GetViewedModule();
+        EXPECT_NE(shown, nullptr);
+        return shown ? View{shown->GetZoom(), shown->GetViewOffset()} : View{};
+    }
+    std::unique_ptr<Gdiplus::Bitmap> Picture(const std::string& png)
+    {
+        Gdiplus::StartGdiplusForProcess();
+        const std::vector<uint8_t> bytes = ReadFileBytes(folder / png);
+        return std::unique_ptr<Gdiplus::Bitmap>(Gdiplus::Bitmap::FromMemory(bytes.data(), bytes.size()));
+    }
+
     ScratchFolder folder{"corvane-editor-keys"};
     std::string schematic;
 };
+
+uint32_t Pixel(Gdiplus::Bitmap& picture, int x, int y)
+{
+    Gdiplus::Color c;
+    picture.GetPixel(x, y, &c);
+    return c.GetValue();
+}
 
 } // namespace
 
@@ -74,4 +111,37 @@ TEST_F(EditorKeys, CtrlShiftSAsksBeforeItClearsTheModuleNumbers)
     }
     const Outcome unanswered = Play("ctrl+shift+key s\n");
     EXPECT_EQ(unanswered.exit, 3) << unanswered.err;
+}
+
+TEST_F(EditorKeys, PlusTwiceZoomsTheShownModuleToTenAndHomeGoesBackToTheDefaultAtTheCorner)
+{
+    ASSERT_EQ(Play("move 100,100\n", {}, "start.png").exit, 0);
+    const View start = SavedView(schematic);
+    ASSERT_EQ(start.zoom, 8);
+    const std::string zoomed = folder / "zoomed.cvx", home = folder / "home.cvx";
+    const Outcome o = Play("move 100,100\nkey plus\nkey plus\nsave " + zoomed + "\npng " + (folder / "zoomed.png") +
+                           "\nkey Home\nsave " + home + "\npng " + (folder / "home.png") + "\n");
+    ASSERT_EQ(o.exit, 0) << o.err;
+
+    const View z = SavedView(zoomed);
+    EXPECT_EQ(z.zoom, 10);
+    EXPECT_EQ(z.origin.X, std::round(z.origin.X)) << "origins are stored in whole pixels";
+    // The picture shows grid lines ten pixels apart, every fifth one darker, in the empty
+    // corner at the bottom right.
+    const std::unique_ptr<Gdiplus::Bitmap> zoomedPicture = Picture("zoomed.png");
+    ASSERT_NE(zoomedPicture, nullptr);
+    const int ox = int(z.origin.X), oy = int(z.origin.Y);
+    const int y = int(zoomedPicture->GetHeight()) - 8 - ((int(zoomedPicture->GetHeight()) - 8 + oy) % 10) + 5;
+    for (int x = 470; x < 630; ++x) {
+        const int at = x + ox;
+        const uint32_t expected = at % 10 != 0 ? 0xFFD7D7D7u : (at / 10) % 5 == 0 ? 0xFFC0C0C0u : 0xFFCDCDCDu;
+        ASSERT_EQ(Pixel(*zoomedPicture, x, y), expected) << x << "," << y;
+    }
+
+    const View h = SavedView(home);
+    EXPECT_EQ(h.zoom, std::round(COptions().defaultZoom));
+    EXPECT_EQ(h.origin.X, 0);
+    EXPECT_EQ(h.origin.Y, 0);
+    EXPECT_EQ(ReadFileBytes(folder / "home.png"), ReadFileBytes(folder / "start.png"))
+        << "at the default zoom and the corner the picture is the one the schematic opened with";
 }

@@ -99,7 +99,7 @@ TEST_F(EditorProgram, AHeadlessPictureShowsTheCanvasAndItsGrid)
     // At the module's zoom of 8 a grid line every 8 pixels, every fifth one darker.
     EXPECT_EQ(Pixel(*picture, 1, 1), 0xFFD7D7D7u);
     EXPECT_EQ(Pixel(*picture, 8, 1), 0xFFCDCDCDu);
-    EXPECT_EQ(Pixel(*picture, 1, 16), 0xFFCDCDCDu);
+    EXPECT_EQ(Pixel(*picture, 600, 16), 0xFFCDCDCDu); // clear of the input module's box at the left
     EXPECT_EQ(Pixel(*picture, 40, 1), 0xFFC0C0C0u);
     EXPECT_EQ(Pixel(*picture, 1, 40), 0xFFC0C0C0u);
 
@@ -111,6 +111,30 @@ TEST_F(EditorProgram, AHeadlessPictureShowsTheCanvasAndItsGrid)
     EXPECT_EQ(Pixel(*strip, 8191, 5), 0xFFD7D7D7u);
     EXPECT_EQ(Pixel(*strip, 8250, 5), 0xFFD8D8D8u);
     EXPECT_EQ(Pixel(*strip, 8299, 19), 0xFFD8D8D8u);
+}
+
+TEST_F(EditorProgram, AHeadlessPictureShowsEveryComponentsBox)
+{
+    const std::unique_ptr<Gdiplus::Bitmap> picture = Shot("800x600", "boxes.png");
+    ASSERT_NE(picture, nullptr);
+    // Inside the boxes of components the example synth places there, away from their
+    // connectors and links: the body's fill, where the canvas and grid showed when the
+    // components' symbols went undrawn.
+    struct Inside {
+        int x, y;
+        uint32_t colour;
+    };
+    const Inside boxes[] = {
+        {30, 24, 0xFF404040u}, // the input module's body
+        {88, 430, 0xFF606060u},
+        {120, 340, 0xFF606060u},
+        {252, 220, 0xFF606060u},
+        {520, 365, 0xFF606060u},
+        {618, 300, 0xFF606060u},
+    };
+    for (const Inside& at : boxes)
+        EXPECT_EQ(Pixel(*picture, at.x, at.y), at.colour) << at.x << "," << at.y;
+    EXPECT_EQ(Pixel(*picture, 700, 500), 0xFFD7D7D7u); // the canvas beside them
 }
 
 TEST_F(EditorProgram, LoadSaveLoadSaveIsByteForByteFromEitherProduct)
@@ -266,4 +290,30 @@ TEST_F(EditorProgram, UnderXvfbThePictureIsTheHeadlessOne)
             differing += Pixel(*server, int(x), int(y)) != Pixel(*headless, int(x), int(y));
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(Pixel(*server, 40, 1), 0xFFC0C0C0u);
+}
+
+TEST_F(EditorProgram, TheClipboardFocusAndScreenVerbsPlayHeadless)
+{
+    const std::string b = Container();
+    const std::string script = "print-clipboard\nclipboard \"0.5 \xe9\\nsecond\"\nprint-clipboard\nfocus-away\n"
+                               "png-screen \"" + std::string(folder / "screen.png") + "\" -10,-5 120x90\n"
+                               "png \"" + std::string(folder / "view.png") + "\"\n";
+    const Outcome o = Run({b, "--headless", "--size", "200x150", "--script", Script(script), "--log",
+                           folder / "log.txt"});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    const std::string log = ReadText(folder / "log.txt");
+    EXPECT_NE(log.find("clipboard none\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("clipboard \"0.5 \xe9\\nsecond\"\n"), std::string::npos)
+        << "what another program offers, in the code page: " << log;
+
+    const std::unique_ptr<Gdiplus::Bitmap> screen = ReadPicture(folder / "screen.png");
+    const std::unique_ptr<Gdiplus::Bitmap> view = ReadPicture(folder / "view.png");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(screen->GetWidth(), 120u);
+    EXPECT_EQ(screen->GetHeight(), 90u);
+    // The window's own pixels where it lies on the screen, the empty screen beside it.
+    EXPECT_EQ(Pixel(*screen, 10 + 1, 5 + 1), Pixel(*view, 1, 1));
+    EXPECT_EQ(Pixel(*screen, 10 + 40, 5 + 40), Pixel(*view, 40, 40));
+    EXPECT_EQ(Pixel(*screen, 10 + 109, 5 + 84), Pixel(*view, 109, 84));
 }

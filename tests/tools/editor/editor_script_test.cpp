@@ -86,6 +86,17 @@ TEST(EditorScript, TheOtherVerbsTakeTheirWords)
     EXPECT_EQ(One("undo").count, 1);
     EXPECT_EQ(One("redo 2").count, 2);
     EXPECT_EQ(One("shift+keyup a").verb, ScriptVerb::KeyUp);
+    EXPECT_EQ(One("focus-away").verb, ScriptVerb::FocusAway);
+    EXPECT_EQ(One("print-clipboard").verb, ScriptVerb::PrintClipboard);
+    const ScriptLine clip = One("clipboard \"0.5\\n\"");
+    EXPECT_EQ(clip.verb, ScriptVerb::Clipboard);
+    EXPECT_EQ(clip.text, "0.5\n");
+    const ScriptLine screen = One("png-screen \"s.png\" -20,-10 300x200");
+    EXPECT_EQ(screen.verb, ScriptVerb::PngScreen);
+    EXPECT_EQ(screen.text, "s.png");
+    EXPECT_EQ(screen.points.front(), (ScriptPoint{"", -20, -10}));
+    EXPECT_EQ(screen.width, 300);
+    EXPECT_EQ(screen.height, 200);
 }
 
 TEST(EditorScript, BadLinesAreRefusedWithTheirNumber)
@@ -123,6 +134,14 @@ TEST(EditorScript, BadLinesAreRefusedWithTheirNumber)
         {"advance 99999999999999999999", "line 1: the milliseconds \"99999999999999999999\" is not a whole number"},
         {"png \"\"", "line 1: the file name is empty"},
         {"undo 0", "line 1: the number of steps 0 is outside"},
+        {"focus-away now", "line 1: unexpected \"now\" after the event"},
+        {"ctrl+focus-away", "line 1: \"focus-away\" takes no modifiers"},
+        {"clipboard 0.5", "line 1: the clipboard's text is a quoted text"},
+        {"print-clipboard x", "line 1: unexpected \"x\" after the event"},
+        {"png-screen s.png 1,1", "line 1: missing a size"},
+        {"png-screen s.png 1,1 0x5", "line 1: the size \"0x5\" is outside 1 to 100000 pixels"},
+        {"png-screen s.png 1,1 5by5", "line 1: \"5by5\" is not a size WxH"},
+        {"png-screen \"\" 1,1 5x5", "line 1: the file name is empty"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ErrorOf(c.text).rfind(c.error, 0), 0u) << c.text << " gave " << ErrorOf(c.text);

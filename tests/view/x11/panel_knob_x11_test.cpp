@@ -60,7 +60,7 @@ protected:
         m_host = m_hostWindow.XWindow();
         SetClock(&m_clock);
         BuildKnob();
-        m_wnd.GetModifier().SetEngine(&m_bench.Synth());
+        m_wnd.GetModifier().AttachSynth(&m_bench.Synth());
         ASSERT_TRUE(m_wnd.CreateInForeign(m_host, WS_CHILD | WS_VISIBLE, {0, 0, kWidth, kHeight}));
         m_bench.Synth().SetView(&m_wnd);
         Settle();

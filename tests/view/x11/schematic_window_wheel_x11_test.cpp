@@ -44,7 +44,7 @@ protected:
         const Window host = m_hostWindow.XWindow();
         SetClock(&m_clock);
         for (WheelCountingWnd* w : {&m_left, &m_right})
-            w->GetModifier().SetEngine(&m_bench.Synth());
+            w->GetModifier().AttachSynth(&m_bench.Synth());
         ASSERT_TRUE(m_left.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, kWidth / 2, kHeight}));
         ASSERT_TRUE(m_right.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {kWidth / 2, 0, kWidth, kHeight}));
         Settle();

@@ -9,6 +9,7 @@
 #include "platform/window/KeyTranslation.h"
 #include "platform/window/PaintScope.h"
 #include "platform/window/PointerServices.h"
+#include "platform/window/WindowDispatcher.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -100,7 +101,7 @@ TEST_F(X11WindowTest, GdiplusPaintReadsBackExactlyFromTheServer)
 // What an edit control told its listener at its end.
 struct EndRecorder : IInPlaceEditListener {
     void OnEditTextChanged() override {}
-    void OnEditEnded() override { ends.push_back(edit->GetWindowText()); }
+    void OnEditEnded(bool, bool) override { ends.push_back(edit->GetWindowText()); }
     CInPlaceEdit* edit = nullptr;
     std::vector<std::string> ends;
 };
@@ -143,6 +144,75 @@ TEST_F(X11WindowTest, AnEditControlShowsItsColoursOnTheServerAndTakesTypedKeys)
     SyncAndDispatch();
     EXPECT_EQ(recorder.ends, std::vector<std::string>{"abc"});
     EXPECT_FALSE(edit.IsWindow());
+}
+
+// In a plug-in the host keeps the server's focus; an open edit takes it, gives it back to
+// the host's window at its end, and ends when another client takes it. It never grabs the
+// pointer, so another client's grab succeeds while it is open.
+TEST_F(X11WindowTest, AnEditHoldsTheServersFocusWhileOpenAndEndsWhenAnotherClientTakesIt)
+{
+    ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok);
+    WindowDispatcher& dispatcher = WindowLayer::Existing()->Dispatcher();
+    dispatcher.SetTakesInputFocus(false);
+    PatternWnd owner;
+    ASSERT_TRUE(owner.CreateInForeign(m_host, WS_CHILD | WS_VISIBLE, {20, 30, 284, 130}));
+    const Window other = XCreateSimpleWindow(m_test, DefaultRootWindow(m_test), 400, 0, 50, 50, 0, 0, 0);
+    XMapWindow(m_test, other);
+    XSync(m_test, False);
+    const auto focus = [&] {
+        Window w = 0;
+        int revert = 0;
+        XGetInputFocus(m_test, &w, &revert);
+        return w;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        Window focusAfter;
+    };
+    const std::vector<Case> cases = {
+        {"Enter gives it back", [&] { Fake([](Display* d) {
+             const KeyCode code = XKeysymToKeycode(d, XK_Return);
+             XTestFakeKeyEvent(d, code, True, CurrentTime);
+             XTestFakeKeyEvent(d, code, False, CurrentTime);
+         }); },
+         m_host},
+        {"another client takes it", [&] { Fake([&](Display* d) { XSetInputFocus(d, other, RevertToParent, CurrentTime); }); },
+         other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XSetInputFocus(m_test, m_host, RevertToParent, CurrentTime);
+        XSync(m_test, False);
+        // The pointer moving over the owner stands for the click that opens the edit: the
+        // focus goes with that event's time, after the host's own focus change.
+        Fake([](Display* d) { XTestFakeMotionEvent(d, 0, 60 + 1, 60, CurrentTime); });
+        Fake([](Display* d) { XTestFakeMotionEvent(d, 0, 60, 60, CurrentTime); });
+        EndRecorder recorder;
+        CInPlaceEdit edit(&recorder);
+        recorder.edit = &edit;
+        ASSERT_TRUE(edit.CreateEdit(WS_CHILD, {30, 20, 230, 44}, &owner, 4));
+        edit.SetWindowText("old");
+        edit.ShowWindow(SW_SHOW);
+        SyncAndDispatch();
+        edit.SetFocus();
+        SyncAndDispatch();
+        EXPECT_EQ(focus(), edit.Native());
+        EXPECT_EQ(XGrabPointer(m_test, other, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                               CurrentTime),
+                  GrabSuccess)
+            << "the pointer is free for others";
+        XUngrabPointer(m_test, CurrentTime);
+        XSync(m_test, False);
+        c.end();
+        for (int i = 0; i < 1000 && edit.IsWindow(); ++i)
+            SyncAndDispatch();
+        EXPECT_EQ(recorder.ends, std::vector<std::string>{"old"});
+        EXPECT_FALSE(edit.IsWindow());
+        EXPECT_EQ(focus(), c.focusAfter);
+    }
+    XDestroyWindow(m_test, other);
+    dispatcher.SetTakesInputFocus(true);
 }
 
 TEST_F(X11WindowTest, XTestClicksDoubleClicksAndACapturedDragOutsideReachTheWindow)

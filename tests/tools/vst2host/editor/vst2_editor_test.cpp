@@ -305,3 +305,32 @@ TEST(Vst2EditorWithoutDisplay, TheProductLoadsAndTheEditorDoesNotOpen)
 }
 
 } // namespace
+
+namespace {
+
+// The host plays an editor script in the example synth's editor: the Gain knob dragged up
+// is one gesture of begin, values and end, printed as it comes.
+TEST_F(Vst2EditorTest, TheTestHostPlaysAnEditorScriptAndPrintsTheEdits)
+{
+    const std::string home = (folder.Path() / "home").string();
+    const std::string script = (folder.Path() / "script.txt").string();
+    const std::string log = (folder.Path() / "host.txt").string();
+    host_test::WriteText(script, "drag 64,48 64,8 8\nclipboard \"0.5\"\nprint-clipboard\n");
+    const std::string command = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home +
+                                "/data' LSAN_OPTIONS=suppressions='" CORVANE_LSAN_SUPPRESSIONS "' '" CORVANE_VST2HOST
+                                "' '" + WriteExampleProduct(folder) + "' --editor-script '" + script + "' >'" + log +
+                                "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << host_test::ReadText(log);
+    const std::string out = host_test::ReadText(log);
+    const size_t begin = out.find("begin edit 0\n"), perform = out.find("perform edit 0 "),
+                 end = out.find("end edit 0\n");
+    ASSERT_NE(begin, std::string::npos) << out;
+    ASSERT_NE(perform, std::string::npos) << out;
+    ASSERT_NE(end, std::string::npos) << out;
+    EXPECT_LT(begin, perform);
+    EXPECT_LT(perform, end);
+    EXPECT_GT(std::stod(out.substr(perform + std::string("perform edit 0 ").size())), 0.5) << out;
+    EXPECT_NE(out.find("clipboard \"0.5\"\n"), std::string::npos) << out;
+}
+
+} // namespace

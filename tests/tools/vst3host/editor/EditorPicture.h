@@ -65,6 +65,17 @@ inline std::unique_ptr<Gdiplus::Bitmap> HostEditorPicture(const TempFolder& fold
     return picture;
 }
 
+// Runs the host on the bundle with the editor script (its lines as the editor program
+// takes them) and further options; what the host printed is host.txt of the folder.
+// Answers the exit status.
+inline int HostEditorScript(const TempFolder& folder, const std::string& bundle, const std::string& script,
+                            const std::string& options = "")
+{
+    const std::string path = (folder.Path() / "script.txt").string();
+    WriteText(path, script);
+    return std::system(HostCommand(folder, bundle, "--seconds 0.05 --editor-script '" + path + "' " + options).c_str());
+}
+
 // How many pixels of the picture have that red, green and blue, whatever their alpha.
 inline int CountPixels(Gdiplus::Bitmap* picture, Gdiplus::ARGB rgb)
 {

@@ -1,0 +1,30 @@
+#pragma once
+// The system clipboard as the window thread uses it, in the order the system asks: Open,
+// then Empty to become its owner and Set for each format, or Get and IsFormatAvailable to
+// read what the owner offers; Close publishes what was set. CF_TEXT is Windows-1252 text
+// with "\r\n" line ends; other programs get it as UTF-8 with '\n'. Named formats (from
+// RegisterFormat) pass their bytes unchanged. Window thread only.
+#include "platform/window/ClipboardBackend.h"
+
+#include <optional>
+#include <string>
+
+class Clipboard {
+public:
+    // false while it is open already or when there is no window layer.
+    static bool Open();
+    // Drops what the clipboard holds; the next Close makes us its owner.
+    static bool Empty();
+    // Only between Empty and Close.
+    static bool Set(UINT format, std::string data);
+    // A read from another owner waits at most 1 s and takes at most kClipboardReadLimit.
+    static std::optional<std::string> Get(UINT format);
+    static bool IsFormatAvailable(UINT format);
+    // The same name gives the same id (from kFirstNamedClipboardFormat), any thread; 0 for
+    // an empty name.
+    static UINT RegisterFormat(const std::string& name);
+    static bool Close();
+
+    // Open, Empty, Set of CF_TEXT, Close.
+    static bool SetText(const std::string& text);
+};

@@ -1,0 +1,47 @@
+#pragma once
+// Plays an editor script (tools/hostcommon/EditorScript.h) in the plug-in's open editor:
+// pointer and keys through XTest at editor pixels, the focus taken away, the clipboard
+// offered and read as another program, pictures of the editor and of the screen around
+// it. After each line the run loop is served until no edit comes and every begun edit has
+// ended; the edits that came are printed, one a line. A line the host cannot play throws
+// HostError naming it.
+#include "tools/hostcommon/EditorScript.h"
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class HostClipboard;
+class ScriptedEditor;
+
+// The script of the file; throws HostError naming the file and the first bad line.
+std::vector<ScriptLine> ReadEditorScriptFile(const std::string& path);
+
+class EditorScriptPlayer {
+public:
+    EditorScriptPlayer(ScriptedEditor& session, std::ostream& out);
+    ~EditorScriptPlayer();
+    EditorScriptPlayer(const EditorScriptPlayer&) = delete;
+    EditorScriptPlayer& operator=(const EditorScriptPlayer&) = delete;
+
+    void Play(const std::vector<ScriptLine>& lines);
+
+private:
+    void PlayLine(const ScriptLine& line);
+    void PrintEdits();
+    void Move(const ScriptPoint& p);
+    void Button(unsigned button, bool press);
+    void Key(unsigned long keysym, bool press);
+    void TypeCharacter(unsigned char c);
+    void WithModifiers(unsigned modifiers, const std::function<void()>& verb);
+    void ServeClipboard();
+    [[noreturn]] void Fail(const std::string& why) const;
+
+    ScriptedEditor& m_session;
+    std::ostream& m_out;
+    std::unique_ptr<HostClipboard> m_clipboard;
+    const ScriptLine* m_line = nullptr;
+    size_t m_printed = 0;
+};

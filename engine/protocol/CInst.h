@@ -166,6 +166,10 @@ public:
     virtual bool OutputTakesLinkedType(int16_t) { return false; }
     virtual bool InputTakesLinkedType(int16_t) { return false; }
     virtual bool HasEditableConnectors() { return false; }
+    // True for a component whose value the user types into its body; Tab in the
+    // schematic visits these, and BeginInPlaceEdit opens the typing.
+    virtual bool HasInPlaceEdit() const { return false; }
+    virtual void BeginInPlaceEdit() {}
     virtual std::vector<int> GetAllowedInputTypes(int16_t) { return {}; }
     virtual std::vector<int> GetAllowedOutputTypes(int16_t) { return {}; }
     virtual void OnInputRemoved(int) {}

@@ -108,8 +108,6 @@ public:
     // Called after the links of that input or output changed.
     virtual void UpdateInputProperties(int16_t) {}
     virtual void UpdateOutputProperties(int16_t output);
-    virtual bool HasInPlaceEdit() const { return false; }
-    virtual void BeginInPlaceEdit() {}
     virtual bool AcceptsFocus() { return false; }
     virtual void TakeFocus() {}
     virtual bool IsModule() { return false; }

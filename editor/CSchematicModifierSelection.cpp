@@ -160,7 +160,7 @@ bool CSchematicModifier::HitsComponent(const CInstHandle& h, const HitContext& a
     if (Inside(h.GetScaledRect(at.z), at.canvas) && (!at.panelMode || h.IsModule()))
         return true;
     // The name read in place: a copy per component would cost the scan an allocation each.
-    if ((!h.Get()->GetName().IsEmpty() || at.ctrl) && h.ContainsPoint(at.window, at.canvas, at.z))
+    if ((!h.Get()->GetName().IsEmpty() || at.ctrl) && h.IsPointOnLabel(at.window, at.canvas, at.z))
         return true;
     if (!IsSelected(h) || !h.Get()->HasEditableConnectors())
         return false;
@@ -256,8 +256,7 @@ Gdiplus::RectF CSchematicModifier::GetConnectorLabelRect(const CInstHandle& comp
         return {};
     const Gdiplus::SizeF text = MeasureLabel(ShownLabel(c->GetLabel()));
     const float z = GetCurrentZoom();
-    const Gdiplus::PointF grid = c->GetPosition();
-    const Gdiplus::PointF p(grid.X * z, grid.Y * z);
+    const Gdiplus::PointF p = component.GetConnectorPosition(connector, z);
     const float y = p.Y - z, height = text.Height + 0.5f * z;
     if (input)
         return Gdiplus::RectF(p.X - 2 * z - text.Width, y, text.Width + 0.86f * z, height);

@@ -15,6 +15,7 @@ class CConnectorIn;
 class CConnectorOut;
 class CInst;
 class CLink;
+class LabelMeasurer;
 class CWnd;
 struct PanelHitInfo;
 namespace Gdiplus {
@@ -98,6 +99,8 @@ public:
     // The name label above the component: centred over it and as wide as the name (plus
     // a little), sticking out on both sides of a narrower component.
     Gdiplus::RectF GetLabelRect(const CWnd* window, float zoom) const;
+    // The same on a measurer made once for many components at its zoom.
+    Gdiplus::RectF GetLabelRect(LabelMeasurer& measurer) const;
     // Draws the component with the world moved by minus the offset (pixels); the
     // graphics' smoothing and text hint are kept.
     void DrawInWindow(Gdiplus::Graphics* graphics, float zoom, const Gdiplus::PointF& offset) const;
@@ -117,6 +120,9 @@ public:
     int HitTestConnectors(const Gdiplus::PointF& view, float zoom) const;
     CConnectorBase* GetConnectorAt(const Gdiplus::PointF& view, float zoom) const;
     bool IsPointOnLabel(const CWnd* window, const Gdiplus::PointF& view, float zoom) const;
+    // The same at the measurer's zoom; the name is measured only for a point level with
+    // the label.
+    bool IsPointOnLabel(LabelMeasurer& measurer, const Gdiplus::PointF& view) const;
     bool ContainsPoint(const CWnd* window, const Gdiplus::PointF& view, float zoom) const;
     // The button left of the resize handle that switches a module with a properties
     // panel between its panels.
@@ -327,6 +333,8 @@ public:
 
 private:
     CConnectorBase* ConnectorOf(int index) const;
+    // The label of a component without a name: its place and height, whatever the name.
+    Gdiplus::RectF GetUnnamedLabelRect(LabelMeasurer& measurer) const;
     CInstCustom* Module() const;
     bool SendMouse(int kind, const Gdiplus::PointF& view, float zoom, float wheel,
                    const std::vector<CString>* items) const;

@@ -1,6 +1,7 @@
 // The handle's geometry, hit tests, mouse forwarding, module options, lifecycle steps
 // and wireless partners, on components built in code.
 #include "engine/handle/CInstHandle.h"
+#include "engine/handle/LabelMeasurer.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "engine/protocol/TextMeasuringGraphics.h"
@@ -309,6 +310,54 @@ TEST_F(HandleGeometryTest, TheLabelOfAWideNamedModuleStandsCentredOverIt)
     const Gdiplus::RectF bare = CInstHandle(module).GetLabelRect(nullptr, zoom);
     EXPECT_FLOAT_EQ(bare.X, 9 * zoom);
     EXPECT_FLOAT_EQ(bare.Width, CInstHandle(module).GetScaledRect(zoom).Width - 2 * zoom);
+}
+
+TEST_F(HandleGeometryTest, OneMeasurerAnswersAsEachLoneLabelAtItsZoom)
+{
+    CInstCustom* module = bench.Make<CInstCustom>(1, nullptr, 10, 4);
+    CInst* plain = bench.Create(kPlain, nullptr, 30, 20);
+    struct Case {
+        CInst* component;
+        const char* name;
+        float zoom;
+    };
+    const Case cases[] = {
+        {module, "A module name far wider than its panel", 8},
+        {module, "", 8},
+        {plain, "Gain", 5},
+        {plain, "", 12},
+        {plain, "A plain component with a long name", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " at " << c.zoom);
+        c.component->SetName(CString(c.name));
+        const CInstHandle h(c.component);
+        LabelMeasurer measurer(c.zoom);
+        const Gdiplus::RectF lone = h.GetLabelRect(nullptr, c.zoom);
+        const Gdiplus::RectF shared = h.GetLabelRect(measurer);
+        EXPECT_FLOAT_EQ(shared.X, lone.X);
+        EXPECT_FLOAT_EQ(shared.Y, lone.Y);
+        EXPECT_FLOAT_EQ(shared.Width, lone.Width);
+        EXPECT_FLOAT_EQ(shared.Height, lone.Height);
+        // Half-open both ways, whichever form asks.
+        const float x = lone.X + lone.Width / 2;
+        const struct {
+            Gdiplus::PointF at;
+            bool on;
+        } points[] = {
+            {{x, lone.Y}, true},
+            {{x, lone.Y - 0.01f}, false},
+            {{x, lone.Y + lone.Height}, false},
+            {{lone.X, lone.Y + 1}, true},
+            {{lone.X + lone.Width, lone.Y + 1}, false},
+        };
+        for (const auto& p : points) {
+            EXPECT_EQ(h.IsPointOnLabel(measurer, p.at), p.on) << p.at.X << ", " << p.at.Y;
+            EXPECT_EQ(h.IsPointOnLabel(nullptr, p.at, c.zoom), p.on) << p.at.X << ", " << p.at.Y;
+        }
+    }
+    LabelMeasurer measurer(8);
+    EXPECT_FALSE(CInstHandle().IsPointOnLabel(measurer, {0, 0})) << "the empty handle";
 }
 
 TEST_F(HandleGeometryTest, PartnersCycleInStoredOrder)

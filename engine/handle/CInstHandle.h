@@ -264,6 +264,11 @@ public:
     CLink* DetachLastLink(int input) const;
     bool ReattachLink(CLink* link) const;
     static void GetLinkEnds(const CLink* link, CInstHandle& start, CInstHandle& end);
+    // A link between this component's connector (combined index) and the other's input
+    // would bring poly end points of both kinds, voices and analysis, into one poly
+    // section; only poly connectors meeting poly, "Template" or "Stream" ones are
+    // looked at. False for an index that names no such connector.
+    bool WouldMixPolyEndPoints(int index, const CInstHandle& other, int otherInput) const;
 
     // ---- Module numbers and structure (engine/handle/CInstHandleNumbers.cpp): modules
     // with the same number above 0 are synchronised copies ------------------------------

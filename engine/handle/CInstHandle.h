@@ -111,7 +111,11 @@ public:
     void Resize(Gdiplus::Rect& size) const;
     // A module's current panel area from a window rectangle at the zoom.
     void SetPanelClientArea(const Gdiplus::RectF& rect, float zoom) const;
-    // The component draws beyond its box (named connectors): its repaints reach lower.
+    // The component's panel changed: a module's current panel sizes itself again and its
+    // connectors are arranged; a component in the shown module is repainted.
+    void NotifyPanelChanged() const;
+    // The component draws beyond its box (its connectors carry names the user gives them,
+    // shown as labels): its repaints reach lower.
     bool HasCustomDraw() const;
 
     // ---- Hit tests, points in window pixels (engine/handle/CInstHandleHover.cpp) --------
@@ -132,7 +136,8 @@ public:
     // The component's own answers for the point made relative to it in grid units.
     PanelHitInfo* PanelHitTest(const Gdiplus::PointF& view, float zoom) const;
     bool IsPointInPanel(const Gdiplus::PointF& view, float zoom) const;
-    // The component shows its connectors' labels; none do until editing lays them out.
+    // The component shows its connectors' labels for editing while it is selected: those
+    // whose connectors the user names.
     bool ShowsConnectorLabels() const;
 
     // ---- Mouse and drag forwarding: the component hears the event with the point

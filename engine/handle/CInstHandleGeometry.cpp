@@ -1,11 +1,12 @@
 // Where a component stands and how large it is, as the editor sees it.
 #include "engine/handle/CInstHandle.h"
 
+#include "engine/handle/LabelMeasurer.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/protocol/CConnectorBase.h"
 #include "engine/protocol/CLink.h"
-#include "engine/handle/LabelMeasurer.h"
+#include "engine/protocol/services/EngineServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,7 +164,17 @@ void CInstHandle::SetPanelClientArea(const Gdiplus::RectF& rect, float zoom) con
     panel->SetPanelRectRounded(zoom == 1.0f ? rect : Scaled(rect, 1.0f / zoom), true);
 }
 
-bool CInstHandle::HasCustomDraw() const { return false; }
+void CInstHandle::NotifyPanelChanged() const
+{
+    if (!inst)
+        return;
+    if (CInstCustom* module = Module(); module && module->GetCurrentGui())
+        module->UpdatePanelLayout();
+    if (inst->IsInViewedModule())
+        inst->Engine()->InvalidateComponent(inst);
+}
+
+bool CInstHandle::HasCustomDraw() const { return inst && inst->HasEditableConnectors(); }
 
 CLink* CInstHandle::GetLastInputLink(int input) const
 {

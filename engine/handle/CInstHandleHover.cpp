@@ -92,7 +92,7 @@ bool CInstHandle::IsPointInPanel(const Gdiplus::PointF& view, float zoom) const
     return inst->PanelContainsPoint(view.X / zoom - float(inst->GetX()), view.Y / zoom - float(inst->GetY()));
 }
 
-bool CInstHandle::ShowsConnectorLabels() const { return false; }
+bool CInstHandle::ShowsConnectorLabels() const { return inst && inst->HasEditableConnectors(); }
 
 // ---- Mouse and drag forwarding ---------------------------------------------------------
 

@@ -169,6 +169,9 @@ public:
     void SetBookmark(int key);
     bool GoToBookmark(int key);
     void RemoveBookmarksInside(const CInstHandle& module);
+    // The component leaves its module or is deleted: the selection, the module path, the
+    // bookmarks and the trace let go of it and of everything inside it.
+    void ForgetComponent(const CInst* component);
     // "F1" for key 112; empty when the module has no bookmark.
     CString GetBookmarkLabel(const CInstHandle& module) const;
     CString GetPathEntryLabel(int index) const;

@@ -226,6 +226,28 @@ void CSchematicModifier::RemoveBookmarksInside(const CInstHandle& module)
         m_returnModule = CInstHandle();
 }
 
+void CSchematicModifier::ForgetComponent(const CInst* gone)
+{
+    if (!gone)
+        return;
+    const auto within = [gone](const CInst* entry) { return IsInsideOrSame(entry, gone); };
+    std::erase_if(m_selection, [&](const CInstHandle& h) { return within(h.Get()); });
+    const auto cut = std::find_if(m_path.begin(), m_path.end(), within);
+    if (cut != m_path.end()) {
+        m_path.erase(cut, m_path.end());
+        m_pathIndex = std::clamp(m_pathIndex, 0, std::max(int(m_path.size()) - 1, 0));
+    }
+    std::erase_if(m_bookmarks, [&](const auto& entry) { return within(entry.second.Get()); });
+    if (within(m_returnModule.Get()))
+        m_returnModule = CInstHandle();
+    if (CEngineRegistry* r = m_engine ? m_engine->GetRegistry() : nullptr) {
+        if (within(r->traceSource) || within(r->traceCurrent))
+            ClearTrace();
+        if (within(r->syncCycleItem))
+            r->syncCycleItem = nullptr;
+    }
+}
+
 CString CSchematicModifier::GetBookmarkLabel(const CInstHandle& module) const
 {
     for (const auto& [key, bookmarked] : m_bookmarks) {

@@ -1,6 +1,7 @@
 // The selection modifier's hit tests over a module of 1,000 named components (40 columns
 // of 25), at a point that misses them all so that every component is tried, against a
 // plain loop over the same components' rectangles in the same run: the floor of any scan.
+// The labels are measured on one measurer per zoom; the per-call measure is shown beside.
 #include "editor/CSchematicModifier.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
@@ -72,6 +73,22 @@ void HitTestConnector(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kColumns * kRows);
 }
 BENCHMARK(HitTestConnector)->Unit(benchmark::kMicrosecond);
+
+// The name labels alone, each measured as a lone label is: a graphics and a font made for
+// every component. What the component hit test would cost without its shared measurer.
+void LabelHitsMeasuredPerCall(benchmark::State& state)
+{
+    HitTestBench b;
+    const std::vector<CInst*>& components = b.module->GetContents().GetComponents();
+    for (auto _ : state) {
+        bool found = false;
+        for (auto it = components.rbegin(); it != components.rend() && !found; ++it)
+            found = CInstHandle(*it).IsPointOnLabel(nullptr, b.miss, kZoom);
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * kColumns * kRows);
+}
+BENCHMARK(LabelHitsMeasuredPerCall)->Unit(benchmark::kMicrosecond);
 
 // The floor: each component's rectangle read once and tested, topmost first.
 void PlainRectangleScan(benchmark::State& state)

@@ -3,8 +3,8 @@
 #include "base/COptions.h"
 #include "base/ModulePath.h"
 #include "base/RunMode.h"
+#include "engine/handle/LabelMeasurer.h"
 #include "engine/modules/CInstCustom.h"
-#include "engine/protocol/TextMeasuringGraphics.h"
 #include "engine/synth/CSynth.h"
 
 #include <algorithm>

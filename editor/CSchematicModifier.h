@@ -16,7 +16,7 @@ class CInst;
 class CInstCustom;
 class CSynth;
 class CWnd;
-class TextMeasuringGraphics;
+class LabelMeasurer;
 
 class CSchematicModifier {
 public:
@@ -169,6 +169,9 @@ public:
     void SetBookmark(int key);
     bool GoToBookmark(int key);
     void RemoveBookmarksInside(const CInstHandle& module);
+    // The component leaves its module or is deleted: the selection, the module path, the
+    // bookmarks and the trace let go of it and of everything inside it.
+    void ForgetComponent(const CInst* component);
     // "F1" for key 112; empty when the module has no bookmark.
     CString GetBookmarkLabel(const CInstHandle& module) const;
     CString GetPathEntryLabel(int index) const;
@@ -244,8 +247,9 @@ private:
         float z;
         bool ctrl;
         bool panelMode;
-        const CWnd* window;
+        LabelMeasurer* labels;
     };
+    LabelMeasurer& Labels() const;
     bool HitsComponent(const CInstHandle& h, const HitContext& at) const;
     Gdiplus::SizeF MeasureLabel(const CString& text) const;
     // Shows the module and repaints; what "show" means along the path.
@@ -272,8 +276,7 @@ private:
     bool m_clearing = false;
     bool m_flashing = false;
     Gdiplus::ARGB m_runBackColour = 0xFF000000;
-    // Labels are measured on one small graphics, made at the first measure.
-    mutable std::unique_ptr<TextMeasuringGraphics> m_measuring;
-    mutable std::unique_ptr<Gdiplus::Font> m_labelFont;
-    mutable float m_labelFontZoom = 0;
+    // Labels are measured on one small graphics, made at the first measure and again
+    // when the zoom changes.
+    mutable std::unique_ptr<LabelMeasurer> m_labels;
 };

@@ -7,8 +7,6 @@
 #include "engine/modules/ModuleContents.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/CSynth.h"
-#include "engine/wireless/CInstWirelessIn.h"
-#include "engine/wireless/CInstWirelessOut.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,47 +31,6 @@ bool IsInsideOrSame(const CInst* component, const CInst* outer)
         if (at == outer)
             return true;
     return false;
-}
-
-// A wireless input's sources or a wireless output's targets, in their own order.
-std::vector<CInst*> WirelessPartners(CInst* source)
-{
-    std::vector<CInst*> partners;
-    if (auto* input = dynamic_cast<CInstWirelessIn*>(source)) {
-        for (CInstWirelessOut* out : input->GetSources())
-            partners.push_back(out);
-    } else if (auto* output = dynamic_cast<CInstWirelessOut*>(source)) {
-        std::vector<CInstWirelessIn*> targets;
-        output->AppendTargets(targets);
-        partners.assign(targets.begin(), targets.end());
-    }
-    return partners;
-}
-
-// The partner after (before) current; the source itself past either end. A current that is
-// no partner (the source) starts from the first (last).
-CInst* NextPartner(CInst* source, CInst* current, bool forward)
-{
-    const std::vector<CInst*> partners = WirelessPartners(source);
-    const auto at = std::find(partners.begin(), partners.end(), current);
-    if (at == partners.end())
-        return partners.empty() ? source : forward ? partners.front() : partners.back();
-    if (forward)
-        return at + 1 == partners.end() ? source : *(at + 1);
-    return at == partners.begin() ? source : *(at - 1);
-}
-
-// The modules under the tree carrying the number, depth first in contents order.
-void CollectNumbered(const CInstCustom* tree, int16_t number, std::vector<CInstCustom*>& found)
-{
-    for (CInst* component : tree->GetContents().GetComponents()) {
-        auto* module = component && component->IsModule() ? dynamic_cast<CInstCustom*>(component) : nullptr;
-        if (!module)
-            continue;
-        if (module->GetModuleNumber() == number)
-            found.push_back(module);
-        CollectNumbered(module, number, found);
-    }
 }
 
 } // namespace
@@ -269,6 +226,28 @@ void CSchematicModifier::RemoveBookmarksInside(const CInstHandle& module)
         m_returnModule = CInstHandle();
 }
 
+void CSchematicModifier::ForgetComponent(const CInst* gone)
+{
+    if (!gone)
+        return;
+    const auto within = [gone](const CInst* entry) { return IsInsideOrSame(entry, gone); };
+    std::erase_if(m_selection, [&](const CInstHandle& h) { return within(h.Get()); });
+    const auto cut = std::find_if(m_path.begin(), m_path.end(), within);
+    if (cut != m_path.end()) {
+        m_path.erase(cut, m_path.end());
+        m_pathIndex = std::clamp(m_pathIndex, 0, std::max(int(m_path.size()) - 1, 0));
+    }
+    std::erase_if(m_bookmarks, [&](const auto& entry) { return within(entry.second.Get()); });
+    if (within(m_returnModule.Get()))
+        m_returnModule = CInstHandle();
+    if (CEngineRegistry* r = m_engine ? m_engine->GetRegistry() : nullptr) {
+        if (within(r->traceSource) || within(r->traceCurrent))
+            ClearTrace();
+        if (within(r->syncCycleItem))
+            r->syncCycleItem = nullptr;
+    }
+}
+
 CString CSchematicModifier::GetBookmarkLabel(const CInstHandle& module) const
 {
     for (const auto& [key, bookmarked] : m_bookmarks) {
@@ -310,13 +289,14 @@ int CSchematicModifier::GetTracePosition(int* count, bool* isInput) const
     if (!IsTracing())
         return -1;
     const CEngineRegistry& r = *m_engine->GetRegistry();
-    const std::vector<CInst*> partners = WirelessPartners(r.traceSource);
+    int partners = 0;
+    bool input = false;
+    const int place = CInstHandle(r.traceSource).FindWirelessPartner(CInstHandle(r.traceCurrent), partners, input);
     if (count)
-        *count = int(partners.size());
+        *count = partners;
     if (isInput)
-        *isInput = dynamic_cast<CInstWirelessIn*>(r.traceSource) != nullptr;
-    const auto at = std::find(partners.begin(), partners.end(), r.traceCurrent);
-    return at == partners.end() ? -1 : int(at - partners.begin());
+        *isInput = input;
+    return place > 0 ? place - 1 : -1;
 }
 
 void CSchematicModifier::TraceNext(const CInstHandle& from) { Trace(from, true); }
@@ -332,7 +312,17 @@ void CSchematicModifier::Trace(const CInstHandle& from, bool forward)
         r->traceSource = r->traceCurrent = from.Get();
     if (!r->traceSource || !r->traceCurrent)
         return;
-    CInst* next = NextPartner(r->traceSource, r->traceCurrent, forward);
+    const CInstHandle source(r->traceSource);
+    const auto step = [&](const CInstHandle& current) {
+        return forward ? source.GetNextWirelessPartner(current) : source.GetPrevWirelessPartner(current);
+    };
+    CInstHandle partner = step(CInstHandle(r->traceCurrent));
+    // The current one has left the partners since the last step: start again from the source.
+    if (partner.IsEmpty())
+        partner = step(source);
+    CInst* next = partner.Get();
+    if (!next)
+        return;
     r->traceCurrent = next;
     ClearSelection(true);
     CInstCustom* parent = next->GetParent();
@@ -368,9 +358,9 @@ bool CSchematicModifier::CycleSyncCopies(bool forward)
     CEngineRegistry* r = m_engine->GetRegistry();
     if (!selected || !top || !r || selected->GetModuleNumber() <= 0 || !selected->IsModuleNumberTaken())
         return false;
-    std::vector<CInstCustom*> copies;
-    CollectNumbered(top, selected->GetModuleNumber(), copies);
-    const auto at = std::find(copies.begin(), copies.end(), selected);
+    std::vector<CInstHandle> copies;
+    CInstHandle(top).CollectSameNumberModules(CInstHandle(selected), copies, true);
+    const auto at = std::find(copies.begin(), copies.end(), CInstHandle(selected));
     if (at == copies.end())
         return true; // a numbered copy outside the tree: nothing to cycle through
     const int n = int(copies.size()), p = int(at - copies.begin());
@@ -378,12 +368,12 @@ bool CSchematicModifier::CycleSyncCopies(bool forward)
         r->syncCycleIndex = r->syncCycleItem ? (r->syncCycleIndex + 1) % n : 1;
     else
         r->syncCycleIndex = r->syncCycleItem ? (r->syncCycleIndex + n - 1) % n : n - 1;
-    CInstCustom* item = copies[size_t((p + (forward ? 1 : n - 1)) % n)];
-    r->syncCycleItem = item;
+    const CInstHandle item = copies[size_t((p + (forward ? 1 : n - 1)) % n)];
+    r->syncCycleItem = item.Get();
     r->syncCycleCount = n;
-    ShowModule(CInstHandle(item->GetParent()));
+    ShowModule(item.GetParent());
     ClearSelection(true);
-    Select(CInstHandle(item));
+    Select(item);
     RefreshPathBar(false);
     return true;
 }

@@ -2,19 +2,17 @@
 #include "editor/CSchematicModifier.h"
 
 #include "base/COptions.h"
+#include "engine/handle/LabelMeasurer.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
-#include "engine/protocol/TextMeasuringGraphics.h"
 #include "engine/synth/CSynth.h"
 #include "platform/win/KeyState.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr float kLabelLayoutWidth = 1000.0f;
 
 bool Inside(const Gdiplus::RectF& r, const Gdiplus::PointF& p)
 {
@@ -160,7 +158,7 @@ bool CSchematicModifier::HitsComponent(const CInstHandle& h, const HitContext& a
     if (Inside(h.GetScaledRect(at.z), at.canvas) && (!at.panelMode || h.IsModule()))
         return true;
     // The name read in place: a copy per component would cost the scan an allocation each.
-    if ((!h.Get()->GetName().IsEmpty() || at.ctrl) && h.ContainsPoint(at.window, at.canvas, at.z))
+    if ((!h.Get()->GetName().IsEmpty() || at.ctrl) && h.IsPointOnLabel(*at.labels, at.canvas))
         return true;
     if (!IsSelected(h) || !h.Get()->HasEditableConnectors())
         return false;
@@ -175,8 +173,7 @@ bool CSchematicModifier::HitTestComponent(const Gdiplus::PointF& canvas, CInstHa
     const CInstCustom* module = GetShownModule();
     if (!module)
         return false;
-    const HitContext at{canvas, GetCurrentZoom(), CtrlHeld(), IsRuntimePanelMode(),
-                        m_view ? m_view->GetViewWindow() : nullptr};
+    const HitContext at{canvas, GetCurrentZoom(), CtrlHeld(), IsRuntimePanelMode(), &Labels()};
     for (auto it = m_selection.rbegin(); it != m_selection.rend(); ++it) {
         if (HitsComponent(*it, at)) {
             if (hit)
@@ -226,20 +223,17 @@ bool CSchematicModifier::HitTestConnector(const Gdiplus::PointF& canvas, CInstHa
     return false;
 }
 
-Gdiplus::SizeF CSchematicModifier::MeasureLabel(const CString& text) const
+LabelMeasurer& CSchematicModifier::Labels() const
 {
     const float z = GetCurrentZoom();
-    if (!m_measuring)
-        m_measuring = std::make_unique<TextMeasuringGraphics>();
-    if (!m_labelFont || m_labelFontZoom != z) {
-        m_labelFont = std::make_unique<Gdiplus::Font>(CString("Arial"), 1.1f * z, Gdiplus::FontStyleRegular,
-                                                      Gdiplus::UnitPixel);
-        m_labelFontZoom = z;
-    }
-    Gdiplus::RectF measured;
-    m_measuring->Graphics().MeasureString(text.IsEmpty() ? CString("New Name") : text, m_labelFont.get(),
-                                          Gdiplus::RectF(0, 0, kLabelLayoutWidth, kLabelLayoutWidth), nullptr,
-                                          &measured);
+    if (!m_labels || m_labels->Zoom() != z)
+        m_labels = std::make_unique<LabelMeasurer>(z);
+    return *m_labels;
+}
+
+Gdiplus::SizeF CSchematicModifier::MeasureLabel(const CString& text) const
+{
+    const Gdiplus::RectF measured = Labels().Measure(text.IsEmpty() ? CString("New Name") : text);
     return Gdiplus::SizeF(measured.Width, measured.Height);
 }
 
@@ -256,8 +250,7 @@ Gdiplus::RectF CSchematicModifier::GetConnectorLabelRect(const CInstHandle& comp
         return {};
     const Gdiplus::SizeF text = MeasureLabel(ShownLabel(c->GetLabel()));
     const float z = GetCurrentZoom();
-    const Gdiplus::PointF grid = c->GetPosition();
-    const Gdiplus::PointF p(grid.X * z, grid.Y * z);
+    const Gdiplus::PointF p = component.GetConnectorPosition(connector, z);
     const float y = p.Y - z, height = text.Height + 0.5f * z;
     if (input)
         return Gdiplus::RectF(p.X - 2 * z - text.Width, y, text.Width + 0.86f * z, height);

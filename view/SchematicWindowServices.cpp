@@ -2,6 +2,7 @@
 
 #include "engine/synth/CSynth.h"
 #include "engine/protocol/services/RepaintRequests.h"
+#include "platform/win/UiLock.h"
 #include "platform/window/PointerServices.h"
 #include "platform/window/WindowThread.h"
 #include "view/CSchematicWnd.h"
@@ -109,6 +110,14 @@ public:
     {
         if (view && IsWindowThread())
             view->SetWindowPos(0, 0, int(width * zoom), int(height * zoom), SWP_NOMOVE | SWP_NOZORDER);
+    }
+
+    // Only a thread that may touch the window does; the editor removes components on
+    // the UI thread or under the UI lock.
+    void ForgetComponent(CSchematicWnd* view, CInst* component) override
+    {
+        if (view && (IsWindowThread() || UiLock().HeldByCurrentThread()))
+            view->GetModifier().ForgetComponent(component);
     }
 
 private:

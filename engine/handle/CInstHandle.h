@@ -15,6 +15,7 @@ class CConnectorIn;
 class CConnectorOut;
 class CInst;
 class CLink;
+class LabelMeasurer;
 class CWnd;
 struct PanelHitInfo;
 namespace Gdiplus {
@@ -98,6 +99,8 @@ public:
     // The name label above the component: centred over it and as wide as the name (plus
     // a little), sticking out on both sides of a narrower component.
     Gdiplus::RectF GetLabelRect(const CWnd* window, float zoom) const;
+    // The same on a measurer made once for many components at its zoom.
+    Gdiplus::RectF GetLabelRect(LabelMeasurer& measurer) const;
     // Draws the component with the world moved by minus the offset (pixels); the
     // graphics' smoothing and text hint are kept.
     void DrawInWindow(Gdiplus::Graphics* graphics, float zoom, const Gdiplus::PointF& offset) const;
@@ -108,7 +111,11 @@ public:
     void Resize(Gdiplus::Rect& size) const;
     // A module's current panel area from a window rectangle at the zoom.
     void SetPanelClientArea(const Gdiplus::RectF& rect, float zoom) const;
-    // The component draws beyond its box (named connectors): its repaints reach lower.
+    // The component's panel changed: a module's current panel sizes itself again and its
+    // connectors are arranged; a component in the shown module is repainted.
+    void NotifyPanelChanged() const;
+    // The component draws beyond its box (its connectors carry names the user gives them,
+    // shown as labels): its repaints reach lower.
     bool HasCustomDraw() const;
 
     // ---- Hit tests, points in window pixels (engine/handle/CInstHandleHover.cpp) --------
@@ -117,6 +124,9 @@ public:
     int HitTestConnectors(const Gdiplus::PointF& view, float zoom) const;
     CConnectorBase* GetConnectorAt(const Gdiplus::PointF& view, float zoom) const;
     bool IsPointOnLabel(const CWnd* window, const Gdiplus::PointF& view, float zoom) const;
+    // The same at the measurer's zoom; the name is measured only for a point level with
+    // the label.
+    bool IsPointOnLabel(LabelMeasurer& measurer, const Gdiplus::PointF& view) const;
     bool ContainsPoint(const CWnd* window, const Gdiplus::PointF& view, float zoom) const;
     // The button left of the resize handle that switches a module with a properties
     // panel between its panels.
@@ -126,7 +136,8 @@ public:
     // The component's own answers for the point made relative to it in grid units.
     PanelHitInfo* PanelHitTest(const Gdiplus::PointF& view, float zoom) const;
     bool IsPointInPanel(const Gdiplus::PointF& view, float zoom) const;
-    // The component shows its connectors' labels; none do until editing lays them out.
+    // The component shows its connectors' labels for editing while it is selected: those
+    // whose connectors the user names.
     bool ShowsConnectorLabels() const;
 
     // ---- Mouse and drag forwarding: the component hears the event with the point
@@ -258,6 +269,11 @@ public:
     CLink* DetachLastLink(int input) const;
     bool ReattachLink(CLink* link) const;
     static void GetLinkEnds(const CLink* link, CInstHandle& start, CInstHandle& end);
+    // A link between this component's connector (combined index) and the other's input
+    // would bring poly end points of both kinds, voices and analysis, into one poly
+    // section; only poly connectors meeting poly, "Template" or "Stream" ones are
+    // looked at. False for an index that names no such connector.
+    bool WouldMixPolyEndPoints(int index, const CInstHandle& other, int otherInput) const;
 
     // ---- Module numbers and structure (engine/handle/CInstHandleNumbers.cpp): modules
     // with the same number above 0 are synchronised copies ------------------------------
@@ -327,6 +343,8 @@ public:
 
 private:
     CConnectorBase* ConnectorOf(int index) const;
+    // The label of a component without a name: its place and height, whatever the name.
+    Gdiplus::RectF GetUnnamedLabelRect(LabelMeasurer& measurer) const;
     CInstCustom* Module() const;
     bool SendMouse(int kind, const Gdiplus::PointF& view, float zoom, float wheel,
                    const std::vector<CString>* items) const;

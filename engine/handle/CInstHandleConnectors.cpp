@@ -2,11 +2,14 @@
 // lists and of the links between components.
 #include "engine/handle/CInstHandle.h"
 
+#include "catalogue/types/CInOutSymbol.h"
+#include "catalogue/types/ConnectorType.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
+#include "engine/protocol/IPolyStreamEndPoint.h"
 #include "engine/protocol/services/EngineLock.h"
 
 #include <algorithm>
@@ -310,4 +313,44 @@ void CInstHandle::GetLinkEnds(const CLink* link, CInstHandle& start, CInstHandle
 {
     start = CInstHandle(link && link->GetStart() ? link->GetStart()->GetOwner() : nullptr);
     end = CInstHandle(link && link->GetEnd() ? link->GetEnd()->GetOwner() : nullptr);
+}
+
+// ---- Poly end points ---------------------------------------------------------------------
+
+namespace {
+
+bool IsPoly(int type) { return ConnectorTypeIs(type, ctkPoly); }
+
+bool TakesPoly(int type) { return IsPoly(type) || type == ctTemplate || type == ctStream; }
+
+} // namespace
+
+bool CInstHandle::WouldMixPolyEndPoints(int index, const CInstHandle& other, int otherInput) const
+{
+    CConnectorBase* mine = ConnectorOf(index);
+    CConnectorIn* theirs = other.IsValidInputIndex(otherInput) ? other.inst->GetInputConnector(int16_t(otherInput))
+                                                               : nullptr;
+    if (!mine || !theirs)
+        return false;
+    const int a = mine->GetType(), b = theirs->GetType();
+    if (!((IsPoly(a) && TakesPoly(b)) || (IsPoly(b) && TakesPoly(a))))
+        return false;
+    const CallId id = inst->NextTriggerId();
+    PolyEndPointList endPoints;
+    if (IsValidInputIndex(index)) {
+        static_cast<CConnectorIn*>(mine)->CollectPolyEndPoints(id, &endPoints);
+        if (!(other.inst == inst && otherInput == index))
+            theirs->CollectPolyEndPoints(id, &endPoints);
+    } else {
+        static_cast<CConnectorOut*>(mine)->CollectPolyEndPoints(id, &endPoints);
+        theirs->CollectPolyEndPoints(id, &endPoints);
+    }
+    // An end point that skips voice blocks analyses the section; every other one ends voices.
+    bool voices = false, analysis = false;
+    for (IPolyStreamEndPoint* endPoint : endPoints) {
+        (endPoint->SkipsVoiceBlocks() ? analysis : voices) = true;
+        if (voices && analysis)
+            return true;
+    }
+    return false;
 }

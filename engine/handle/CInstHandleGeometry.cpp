@@ -1,12 +1,12 @@
 // Where a component stands and how large it is, as the editor sees it.
 #include "engine/handle/CInstHandle.h"
 
+#include "engine/handle/LabelMeasurer.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/protocol/CConnectorBase.h"
 #include "engine/protocol/CLink.h"
-#include "engine/protocol/TextMeasuringGraphics.h"
-#include "platform/gdiplus/Font.h"
+#include "engine/protocol/services/EngineServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,35 +84,36 @@ Gdiplus::RectF CInstHandle::GetLabelRect(const CWnd*, float zoom) const
 {
     if (!inst)
         return {};
-    TextMeasuringGraphics measuring;
-    Gdiplus::Graphics& g = measuring.Graphics();
-    const Gdiplus::Font font(CString("Arial"), 1.1f * zoom, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-    const Gdiplus::RectF layout(0, 0, 1000.0f, 1000.0f);
-    const auto measure = [&](const CString& text) {
-        Gdiplus::RectF r;
-        g.MeasureString(text, &font, layout, nullptr, &r);
-        return r;
-    };
-    const float dummyHeight = measure(CString("Dummy")).Height;
-    const Gdiplus::RectF r = GetScaledRect(zoom);
-    const CInstCustom* module = Module();
-    const float moduleShift = module ? 1.0f : 0.0f;
-    Gdiplus::RectF label(float(inst->GetX()) - moduleShift, float(inst->GetY()) - 1.5f, 0, 0);
-    label.X *= zoom;
-    label.Y = label.Y * zoom - 0.3f * dummyHeight;
-    label.Width = r.Width - 2 * zoom;
-    label.Height = 1.4f * dummyHeight;
+    LabelMeasurer measurer(zoom);
+    return GetLabelRect(measurer);
+}
+
+Gdiplus::RectF CInstHandle::GetUnnamedLabelRect(LabelMeasurer& measurer) const
+{
+    const float zoom = measurer.Zoom();
+    const float line = measurer.LineHeight();
+    const float moduleShift = Module() ? 1.0f : 0.0f;
+    return Gdiplus::RectF((float(inst->GetX()) - moduleShift) * zoom, (float(inst->GetY()) - 1.5f) * zoom - 0.3f * line,
+                          GetScaledRect(zoom).Width - 2 * zoom, 1.4f * line);
+}
+
+Gdiplus::RectF CInstHandle::GetLabelRect(LabelMeasurer& measurer) const
+{
+    if (!inst)
+        return {};
+    Gdiplus::RectF label = GetUnnamedLabelRect(measurer);
     const CString& name = inst->GetName();
-    if (!name.IsEmpty()) {
-        const Gdiplus::RectF measured = measure(name);
-        float reference = 0;
-        if (module)
-            reference = float(module->GetPanelWidth()) * zoom;
-        else if (inst->GetTypeRecord())
-            reference = r.Width;
-        label.X -= std::max(measured.Width - reference, 0.0f) * 0.5f;
-        label.Width = measured.Width + 0.6f * measured.Height;
-    }
+    if (name.IsEmpty())
+        return label;
+    const float zoom = measurer.Zoom();
+    const Gdiplus::RectF measured = measurer.Measure(name);
+    float reference = 0;
+    if (const CInstCustom* module = Module())
+        reference = float(module->GetPanelWidth()) * zoom;
+    else if (inst->GetTypeRecord())
+        reference = GetScaledRect(zoom).Width;
+    label.X -= std::max(measured.Width - reference, 0.0f) * 0.5f;
+    label.Width = measured.Width + 0.6f * measured.Height;
     return label;
 }
 
@@ -163,7 +164,17 @@ void CInstHandle::SetPanelClientArea(const Gdiplus::RectF& rect, float zoom) con
     panel->SetPanelRectRounded(zoom == 1.0f ? rect : Scaled(rect, 1.0f / zoom), true);
 }
 
-bool CInstHandle::HasCustomDraw() const { return false; }
+void CInstHandle::NotifyPanelChanged() const
+{
+    if (!inst)
+        return;
+    if (CInstCustom* module = Module(); module && module->GetCurrentGui())
+        module->UpdatePanelLayout();
+    if (inst->IsInViewedModule())
+        inst->Engine()->InvalidateComponent(inst);
+}
+
+bool CInstHandle::HasCustomDraw() const { return inst && inst->HasEditableConnectors(); }
 
 CLink* CInstHandle::GetLastInputLink(int input) const
 {

@@ -2,6 +2,7 @@
 // on to it; points in window pixels.
 #include "engine/handle/CInstHandle.h"
 
+#include "engine/handle/LabelMeasurer.h"
 #include "engine/protocol/CConnectorBase.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/CMouseEvent.h"
@@ -39,6 +40,18 @@ CConnectorBase* CInstHandle::GetConnectorAt(const Gdiplus::PointF& view, float z
 bool CInstHandle::IsPointOnLabel(const CWnd* window, const Gdiplus::PointF& view, float zoom) const
 {
     return inst && HalfOpenContains(GetLabelRect(window, zoom), view.X, view.Y);
+}
+
+bool CInstHandle::IsPointOnLabel(LabelMeasurer& measurer, const Gdiplus::PointF& view) const
+{
+    if (!inst)
+        return false;
+    // The label's height does not depend on the name: a point above or below it is
+    // answered without measuring the name.
+    const Gdiplus::RectF band = GetUnnamedLabelRect(measurer);
+    if (view.Y < band.Y || view.Y >= band.Y + band.Height)
+        return false;
+    return HalfOpenContains(GetLabelRect(measurer), view.X, view.Y);
 }
 
 bool CInstHandle::ContainsPoint(const CWnd* window, const Gdiplus::PointF& view, float zoom) const
@@ -79,7 +92,7 @@ bool CInstHandle::IsPointInPanel(const Gdiplus::PointF& view, float zoom) const
     return inst->PanelContainsPoint(view.X / zoom - float(inst->GetX()), view.Y / zoom - float(inst->GetY()));
 }
 
-bool CInstHandle::ShowsConnectorLabels() const { return false; }
+bool CInstHandle::ShowsConnectorLabels() const { return inst && inst->HasEditableConnectors(); }
 
 // ---- Mouse and drag forwarding ---------------------------------------------------------
 

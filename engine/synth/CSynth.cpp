@@ -11,6 +11,7 @@
 #include "engine/protocol/services/EngineLock.h"
 #include "engine/protocol/services/EngineListeners.h"
 #include "engine/protocol/services/IAboutToCloseListener.h"
+#include "engine/protocol/services/RepaintRequests.h"
 #include "engine/synth/TeachingGoals.h"
 #include "engine/protocol/services/EngineSeams.h"
 #include "engine/synth/MidiDeviceOperations.h"
@@ -182,12 +183,16 @@ void CSynth::ForgetInstance(CInst* component)
 {
     if (!m_registry)
         return;
-    CSingleLock lock(&m_registry->m_lock, TRUE);
-    m_pendingRepaints.erase(component);
-    m_registry->m_pendingRects.erase(component);
-    for (size_t i = 0; i < m_registry->m_audioRepaintCount; ++i)
-        if (m_registry->m_audioRepaints[i] == component)
-            m_registry->m_audioRepaints[i] = nullptr;
+    {
+        CSingleLock lock(&m_registry->m_lock, TRUE);
+        m_pendingRepaints.erase(component);
+        m_registry->m_pendingRects.erase(component);
+        for (size_t i = 0; i < m_registry->m_audioRepaintCount; ++i)
+            if (m_registry->m_audioRepaints[i] == component)
+                m_registry->m_audioRepaints[i] = nullptr;
+    }
+    // Outside the engine's lock: the window's side stands earlier in the lock order.
+    GetSchematicViewServices().ForgetComponent(m_view, component);
 }
 
 void CSynth::InvalidateComponent(CInst* component)

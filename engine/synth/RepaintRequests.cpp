@@ -83,6 +83,8 @@ SchematicViewServices* g_viewServices = &g_defaultViewServices;
 
 SchematicViewServices& GetSchematicViewServices() { return *g_viewServices; }
 
+void SchematicViewServices::ForgetComponent(CSchematicWnd*, CInst*) {}
+
 SchematicViewServices* SetSchematicViewServices(SchematicViewServices* services)
 {
     SchematicViewServices* previous = g_viewServices == &g_defaultViewServices ? nullptr : g_viewServices;

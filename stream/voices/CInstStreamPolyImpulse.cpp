@@ -3,7 +3,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/sound/CSoundProcess.h"
 #include "engine/protocol/services/EngineLock.h"
-#include "stream/voices/IPolyStreamEndPoint.h"
+#include "engine/protocol/IPolyStreamEndPoint.h"
 
 #include <algorithm>
 #include <cstring>

@@ -21,7 +21,7 @@
 #include "codegen/asm/image/CVarFeed.h"
 #include "engine/protocol/CInst.h"
 #include "engine/sound/PolySectionRecord.h"
-#include "stream/voices/IPolyStreamEndPoint.h"
+#include "engine/protocol/IPolyStreamEndPoint.h"
 
 #include <array>
 #include <memory>

@@ -13,7 +13,7 @@
 #include "stream/voices/CInstMidiToVoices.h"
 #include "stream/voices/CInstStreamPolyToMonoBase.h"
 #include "stream/voices/CTimedEventVoicePoolGrowth.h"
-#include "stream/voices/IPolyStreamEndPoint.h"
+#include "engine/protocol/IPolyStreamEndPoint.h"
 #include "stream/voices/VoiceManager.h"
 
 #include <algorithm>

@@ -270,6 +270,61 @@ TEST_F(SchematicModifierTest, AnUnlabelledUserConnectorIsHitOnlyWithCtrlAndMeasu
     EXPECT_FALSE(modifier.HitTestComponent(Gdiplus::PointF(plainTag.X + 1, plainTag.Y + 1), &hit));
 }
 
+TEST_F(SchematicModifierTest, ANameLabelAboveTheComponentIsHitWhenNamedOrWithCtrl)
+{
+    CInst* named = Component(20, 10);
+    named->SetName("A rather wide component name");
+    CInst* unnamed = Component(20, 30);
+    struct Case {
+        CInst* component;
+        bool ctrl, hit;
+    };
+    const Case cases[] = {
+        {named, false, true},
+        {named, true, true},
+        {unnamed, false, false},
+        {unnamed, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.component->GetName().GetString() << " ctrl " << c.ctrl);
+        const CInstHandle h(c.component);
+        const Gdiplus::RectF label = h.GetLabelRect(nullptr, kZoom);
+        ASSERT_GT(label.Width, 0);
+        // Off the component's rectangle: above it, and past its left edge for the wide name.
+        const Gdiplus::PointF above(h.GetScaledRect(kZoom).X + 1, label.Y + 1);
+        ASSERT_FALSE(h.GetScaledRect(kZoom).Contains(above));
+        ctrl = c.ctrl;
+        CInstHandle hit;
+        EXPECT_EQ(modifier.HitTestComponent(above, &hit), c.hit);
+        EXPECT_EQ(hit.Get(), c.hit ? c.component : nullptr);
+    }
+    // The wide name's label sticks out left of the component, and is hit there.
+    const Gdiplus::RectF wide = CInstHandle(named).GetLabelRect(nullptr, kZoom);
+    ASSERT_LT(wide.X, CInstHandle(named).GetScaledRect(kZoom).X);
+    ctrl = false;
+    CInstHandle hit;
+    EXPECT_TRUE(modifier.HitTestComponent(Gdiplus::PointF(wide.X + 1, wide.Y + 1), &hit));
+    EXPECT_EQ(hit.Get(), named);
+}
+
+TEST_F(SchematicModifierTest, AConnectorIsHitAtItsPosition)
+{
+    CInst* component = Component(12, 12);
+    component->GetInput(0)->SetOffsets(0, 1);
+    component->GetOutput(0)->SetOffsets(2, 1);
+    const CInstHandle h(component);
+    ASSERT_EQ(h.GetConnectorCount(), 2);
+    for (int connector = 0; connector < h.GetConnectorCount(); ++connector) {
+        SCOPED_TRACE(connector);
+        const Gdiplus::PointF at = h.GetConnectorPosition(connector, kZoom);
+        CInstHandle hit;
+        int index = -1;
+        ASSERT_TRUE(modifier.HitTestConnector(at, &hit, &index));
+        EXPECT_EQ(hit.Get(), component);
+        EXPECT_EQ(index, connector);
+    }
+}
+
 TEST_F(SchematicModifierTest, ALabelWithABackslashNMeasuresItsSecondPart)
 {
     CInst* ports = Component(30, 10, nullptr, kUserPorts);

@@ -76,6 +76,49 @@ TEST_F(SchematicNavigationKeys, PageKeysDigitsAndBookmarksMoveAlongTheModulePath
     EXPECT_EQ(Modifier().GetBookmarkLabel(CInstHandle(inner)), CString("F2"));
 }
 
+TEST_F(SchematicNavigationKeys, NothingOfTheWindowPointsIntoAModuleOnceItIsDeleted)
+{
+    CInstCustom* deep = bench.MakeModule(inner);
+    CInst* traced = bench.MakeModule(deep);
+    CInst* selected = bench.MakeModule(inner);
+    CInst* kept = bench.MakeModule(module);
+    for (CInstCustom* level : {module, inner, deep}) {
+        SelectOnly(level);
+        Key(VK_NEXT);
+    }
+    ASSERT_EQ(Shown(), deep);
+    Key(VK_F1 + 1, {VK_SHIFT}); // F2: the deep module
+    Key(VK_PRIOR);
+    Key(VK_F1, {VK_SHIFT}); // F1: the inner module
+    Key('2');
+    ASSERT_EQ(Shown(), module);
+    ASSERT_EQ(Modifier().GetPath().size(), 4u);
+    Modifier().SetSelected(CInstHandle(selected), true);
+    Modifier().SetSelected(CInstHandle(kept), true);
+    CEngineRegistry& registry = *bench.Synth().GetRegistry();
+    registry.traceSource = registry.traceCurrent = traced;
+    registry.syncCycleItem = deep;
+
+    // Out of its module as the editor takes it, then deleted as an undo step that ends.
+    module->GetContents().RemoveComponent(inner);
+    delete inner;
+    inner = nullptr;
+
+    EXPECT_EQ(Modifier().GetPath(), (std::vector<CInstHandle>{CInstHandle(bench.Top()), CInstHandle(module)}));
+    EXPECT_EQ(Modifier().CopySelection(), std::vector<CInstHandle>{CInstHandle(kept)});
+    EXPECT_FALSE(Modifier().IsTracing());
+    EXPECT_EQ(registry.syncCycleItem, nullptr);
+    // The keys that would have followed them do nothing.
+    for (int key : {VK_F1, VK_F1 + 1, int('3'), int('4')}) {
+        SCOPED_TRACE(key);
+        Key(key);
+        EXPECT_EQ(Shown(), module);
+    }
+    EXPECT_FALSE(Modifier().GoDeeper());
+    Key(VK_TAB);
+    EXPECT_FALSE(Modifier().IsTracing());
+}
+
 TEST_F(SchematicNavigationKeys, PlusAndMinusZoomByOneAndHomeResets)
 {
     bench.Top()->SetZoom(8);

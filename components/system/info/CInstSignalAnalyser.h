@@ -13,7 +13,7 @@
 // under the fault filter in every run mode, and a fault ends the analysis.
 #include "engine/protocol/CInst.h"
 #include "engine/sound/CSoundProcess.h"
-#include "stream/voices/IPolyStreamEndPoint.h"
+#include "engine/protocol/IPolyStreamEndPoint.h"
 
 #include <atomic>
 #include <memory>

@@ -84,6 +84,9 @@ public:
     // A graphics to measure text with: one over a small 32-bit bitmap while a window
     // shows the schematic (view not null), none without.
     virtual std::unique_ptr<TextMeasuringGraphics> GetTextMeasuringGraphics(CSchematicWnd* view);
+    // The component leaves its module or is deleted: the window drops whatever of its own
+    // names it or a component inside it (selection, module path, bookmarks, trace).
+    virtual void ForgetComponent(CSchematicWnd* view, CInst* component);
 };
 
 // The services in use; never null.

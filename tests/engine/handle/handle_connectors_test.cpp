@@ -6,6 +6,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
+#include "engine/protocol/IPolyStreamEndPoint.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/support/TestComponents.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -283,6 +285,113 @@ TEST_F(HandleConnectorsTest, UndoneEditsSaveTheSameBytes)
         edit(m);
         EXPECT_EQ(SaveToBytes(*m.module), before);
     }
+}
+
+} // namespace
+
+namespace {
+
+constexpr int kVoicesEnd = 960;   // in: Poly, Stream, Float, Template; ends voices
+constexpr int kAnalysisEnd = 961; // the same connectors; analyses the section
+constexpr int kPolySource = 962;  // out: Poly, Stream, Template
+
+// A poly section's end point of one kind; it answers the end-point walk with itself.
+template <bool analysis> class CEndPointInst : public CInst, public IPolyStreamEndPoint {
+public:
+    using CInst::CInst;
+    void L2R_GetPolyStreamEndPoints(CallId, PolyEndPointList* list, int16_t) override { list->push_back(this); }
+    bool SkipsVoiceBlocks() override { return analysis; }
+    bool SetVoiceSource(IPolyStreamStartPoint*) override { return false; }
+    bool HasActiveConsumer() override { return false; }
+    void PolyStreamEndPointCompileAndInit(CallId, BYTE*) override {}
+    void CompilePolySection(CallId, BYTE*) override {}
+    void InitPolySection(CallId, bool) override {}
+    int RequestDataSize(CallId, int*) override { return 0; }
+    int GetDataSize() override { return 0; }
+    void StartVoiceLane(CallId, CSoundProcess*, int) override {}
+    void InitVoiceLane(CallId, CSoundProcess*, int) override {}
+    void InitVoiceBlock(CallId, CSoundProcess*) override {}
+    void UpdateVoiceLane(CallId, CSoundProcess*, int) override {}
+    bool AddVoiceBlock(CSoundProcess*) override { return false; }
+    void ReinitBusyLanes(CallId) override {}
+    void ForwardToSection(BYTE*) override {}
+};
+
+class PolyEndPointMixTest : public HandleConnectorsTest {
+protected:
+    void SetUp() override
+    {
+        HandleConnectorsTest::SetUp();
+        for (int id : {kVoicesEnd, kAnalysisEnd})
+            bench.Catalogue().Define(id, {ctPoly, ctStream, ctFloat, ctTemplate}, {});
+        bench.Catalogue().Register<CEndPointInst<false>>(kVoicesEnd);
+        bench.Catalogue().Register<CEndPointInst<true>>(kAnalysisEnd);
+        bench.Catalogue().Define(kPolySource, {}, {ctPoly, ctStream, ctTemplate});
+    }
+};
+
+TEST_F(PolyEndPointMixTest, AnOutputFeedingOneKindMustNotReachAnEndPointOfTheOther)
+{
+    enum Input { poly, stream, flt, tmpl };
+    enum Output { polyOut, streamOut, templateOut };
+    struct Case {
+        const char* what;
+        Output from;
+        int fedEnd;     // the end point the source's output already feeds
+        int otherEnd;   // the end point asked about
+        Input otherInput;
+        bool mixes;
+    };
+    const Case cases[] = {
+        {"voices fed, analysis asked", polyOut, kVoicesEnd, kAnalysisEnd, poly, true},
+        {"analysis fed, voices asked", polyOut, kAnalysisEnd, kVoicesEnd, poly, true},
+        {"one kind on both sides", polyOut, kVoicesEnd, kVoicesEnd, poly, false},
+        {"poly into a Stream input", polyOut, kVoicesEnd, kAnalysisEnd, stream, true},
+        {"poly into a Float input", polyOut, kVoicesEnd, kAnalysisEnd, flt, false},
+        {"Stream into a poly input", streamOut, kVoicesEnd, kAnalysisEnd, poly, true},
+        {"Stream into Stream: no poly side", streamOut, kVoicesEnd, kAnalysisEnd, stream, false},
+        {"Template into Template: no poly side", templateOut, kVoicesEnd, kAnalysisEnd, tmpl, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CInst* source = bench.Create(kPolySource);
+        CInst* fed = bench.Create(c.fedEnd);
+        CInst* other = bench.Create(c.otherEnd);
+        // The fed end point listens on the input that matches the source's output kind.
+        Connect(source, c.from, fed, c.from == streamOut ? stream : poly);
+        EXPECT_EQ(CInstHandle(source).WouldMixPolyEndPoints(c.from, CInstHandle(other), c.otherInput), c.mixes);
+    }
+}
+
+TEST_F(PolyEndPointMixTest, FromAnInputTheWalkAlsoGoesUpstream)
+{
+    CInst* source = bench.Create(kPolySource);
+    CInst* voices = bench.Create(kVoicesEnd);
+    CInst* analysis = bench.Create(kAnalysisEnd);
+    const CInstHandle a(analysis), v(voices);
+    // Alone, the analysis end point's input finds itself only.
+    EXPECT_FALSE(a.WouldMixPolyEndPoints(0, a, 0));
+    // Its input joined to the voices end point's input: both kinds.
+    EXPECT_TRUE(a.WouldMixPolyEndPoints(0, v, 0));
+    // Fed by a source that feeds voices too: the walk up the link and down again finds them.
+    Connect(source, 0, voices, 0);
+    Connect(source, 0, analysis, 0);
+    EXPECT_TRUE(a.WouldMixPolyEndPoints(0, a, 0));
+    EXPECT_FALSE(a.WouldMixPolyEndPoints(2, a, 2)) << "Float meets Float";
+}
+
+TEST_F(PolyEndPointMixTest, IndexesThatNameNoConnectorAnswerFalse)
+{
+    CInst* source = bench.Create(kPolySource);
+    CInst* voices = bench.Create(kVoicesEnd);
+    CInst* analysis = bench.Create(kAnalysisEnd);
+    Connect(source, 0, voices, 0);
+    const CInstHandle s(source), a(analysis);
+    ASSERT_TRUE(s.WouldMixPolyEndPoints(0, a, 0));
+    for (const auto& [index, input] : {std::pair{-1, 0}, std::pair{3, 0}, std::pair{0, -1}, std::pair{0, 4}})
+        EXPECT_FALSE(s.WouldMixPolyEndPoints(index, a, input)) << index << " to " << input;
+    EXPECT_FALSE(s.WouldMixPolyEndPoints(0, CInstHandle(), 0));
+    EXPECT_FALSE(CInstHandle().WouldMixPolyEndPoints(0, a, 0));
 }
 
 } // namespace

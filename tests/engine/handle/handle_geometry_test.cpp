@@ -1,9 +1,12 @@
 // The handle's geometry, hit tests, mouse forwarding, module options, lifecycle steps
 // and wireless partners, on components built in code.
 #include "engine/handle/CInstHandle.h"
+#include "engine/handle/LabelMeasurer.h"
+#include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "engine/protocol/TextMeasuringGraphics.h"
+#include "engine/synth/CSynth.h"
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/wireless/WirelessSearch.h"
@@ -24,6 +27,7 @@ constexpr int kRecorder = 941;  // records the mouse events it hears
 constexpr int kInvisible = 942; // an Invisible input over a Float one, and a third apart
 constexpr int kPlain = 943;     // in: Float; out: Float
 constexpr int kDrawn = 944;     // records how it is drawn
+constexpr int kNamedPorts = 945; // in: Float; out: Float, named by the user
 
 class CSizedInst : public CInst {
 public:
@@ -73,6 +77,25 @@ public:
     bool claims = true;
 };
 
+// A component whose connectors the user names.
+class CNamedPortsInst : public CInst {
+public:
+    using CInst::CInst;
+    bool HasEditableConnectors() override { return true; }
+};
+
+// Counts how often its connectors are arranged.
+class CArrangeCounter : public CInstCustom {
+public:
+    using CInstCustom::CInstCustom;
+    void ArrangeConnectors() override
+    {
+        ++arranged;
+        CInstCustom::ArrangeConnectors();
+    }
+    int arranged = 0;
+};
+
 template <class T> CInst* CreateAs(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
 {
     return new T(typeId, synth, parent, int16_t(x), int16_t(y));
@@ -91,6 +114,8 @@ protected:
         bench.Catalogue().Register<CMouseRecorder>(kRecorder);
         bench.Catalogue().Define(kInvisible, {{ctInvisible, "", 0, 2}, {ctFloat, "", 0, 2}, {ctFloat, "", 0, 6}}, {});
         bench.Catalogue().Define(kPlain, {ctFloat}, {ctFloat}).SetBounds(Gdiplus::RectF(0, 0, 4, 4));
+        bench.Catalogue().Define(kNamedPorts, {ctFloat}, {ctFloat});
+        bench.Catalogue().Register<CNamedPortsInst>(kNamedPorts);
         bench.Catalogue().Define(401, {ctTemplate}, {});
         bench.Catalogue().RegisterCreate(401, &CreateAs<CInstWirelessOut>);
         bench.Catalogue().Define(402, {}, {ctTemplate});
@@ -311,6 +336,54 @@ TEST_F(HandleGeometryTest, TheLabelOfAWideNamedModuleStandsCentredOverIt)
     EXPECT_FLOAT_EQ(bare.Width, CInstHandle(module).GetScaledRect(zoom).Width - 2 * zoom);
 }
 
+TEST_F(HandleGeometryTest, OneMeasurerAnswersAsEachLoneLabelAtItsZoom)
+{
+    CInstCustom* module = bench.Make<CInstCustom>(1, nullptr, 10, 4);
+    CInst* plain = bench.Create(kPlain, nullptr, 30, 20);
+    struct Case {
+        CInst* component;
+        const char* name;
+        float zoom;
+    };
+    const Case cases[] = {
+        {module, "A module name far wider than its panel", 8},
+        {module, "", 8},
+        {plain, "Gain", 5},
+        {plain, "", 12},
+        {plain, "A plain component with a long name", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " at " << c.zoom);
+        c.component->SetName(CString(c.name));
+        const CInstHandle h(c.component);
+        LabelMeasurer measurer(c.zoom);
+        const Gdiplus::RectF lone = h.GetLabelRect(nullptr, c.zoom);
+        const Gdiplus::RectF shared = h.GetLabelRect(measurer);
+        EXPECT_FLOAT_EQ(shared.X, lone.X);
+        EXPECT_FLOAT_EQ(shared.Y, lone.Y);
+        EXPECT_FLOAT_EQ(shared.Width, lone.Width);
+        EXPECT_FLOAT_EQ(shared.Height, lone.Height);
+        // Half-open both ways, whichever form asks.
+        const float x = lone.X + lone.Width / 2;
+        const struct {
+            Gdiplus::PointF at;
+            bool on;
+        } points[] = {
+            {{x, lone.Y}, true},
+            {{x, lone.Y - 0.01f}, false},
+            {{x, lone.Y + lone.Height}, false},
+            {{lone.X, lone.Y + 1}, true},
+            {{lone.X + lone.Width, lone.Y + 1}, false},
+        };
+        for (const auto& p : points) {
+            EXPECT_EQ(h.IsPointOnLabel(measurer, p.at), p.on) << p.at.X << ", " << p.at.Y;
+            EXPECT_EQ(h.IsPointOnLabel(nullptr, p.at, c.zoom), p.on) << p.at.X << ", " << p.at.Y;
+        }
+    }
+    LabelMeasurer measurer(8);
+    EXPECT_FALSE(CInstHandle().IsPointOnLabel(measurer, {0, 0})) << "the empty handle";
+}
+
 TEST_F(HandleGeometryTest, PartnersCycleInStoredOrder)
 {
     ScopedRunMode mode(kRunModeEditor);
@@ -370,6 +443,58 @@ TEST_F(HandleGeometryTest, ARenamedWirelessInputIsFoundAgainByItsNewName)
     in.Rename("Bus");
     in.RelinkWirelessWithName("Other");
     EXPECT_EQ(out.GetNextWirelessPartner(out), in);
+}
+
+TEST_F(HandleGeometryTest, ComponentsWithUserNamedConnectorsDrawBeyondTheirBoxAndShowTheLabels)
+{
+    struct Case {
+        const char* what;
+        CInstHandle handle;
+        bool named;
+    };
+    const Case cases[] = {
+        {"empty", CInstHandle(), false},
+        {"plain", CInstHandle(bench.Create(kPlain)), false},
+        {"module", CInstHandle(bench.MakeModule()), false},
+        {"named connectors", CInstHandle(bench.Create(kNamedPorts)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.handle.HasCustomDraw(), c.named);
+        EXPECT_EQ(c.handle.ShowsConnectorLabels(), c.named);
+    }
+}
+
+TEST_F(HandleGeometryTest, APanelChangeLaysOutAModulesPanelAndRepaintsWhatIsShown)
+{
+    bench.Synth().SetViewedModule(bench.Top());
+    CInstCustom* inner = bench.MakeModule();
+    auto* withPanel = bench.Make<CArrangeCounter>(1, nullptr, 10, 4);
+    bench.Create(1191, withPanel);
+    auto* bare = bench.Make<CArrangeCounter>(1, nullptr, 30, 4);
+    CInst* shown = bench.Create(kPlain);
+    CInst* hidden = bench.Create(kPlain, inner);
+    struct Case {
+        const char* what;
+        CInst* component;
+        int arranged; // connector arrangements the change adds
+        bool repainted;
+    };
+    const Case cases[] = {
+        {"a module with a panel", withPanel, 1, true},
+        {"a module without one", bare, 0, true},
+        {"a component of the shown module", shown, 0, true},
+        {"a component of another module", hidden, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* counter = dynamic_cast<CArrangeCounter*>(c.component);
+        const int before = counter ? counter->arranged : 0;
+        CInstHandle(c.component).NotifyPanelChanged();
+        EXPECT_EQ((counter ? counter->arranged : 0) - before, c.arranged);
+        EXPECT_EQ(bench.Synth().GetPendingRepaints().count(c.component), c.repainted ? 1u : 0u);
+    }
+    CInstHandle().NotifyPanelChanged(); // the empty handle: nothing
 }
 
 TEST_F(HandleGeometryTest, APanelLockedModuleIsNotEditable)

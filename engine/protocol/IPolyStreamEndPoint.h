@@ -2,7 +2,8 @@
 // A component where a poly section ends: it compiles everything upstream of its poly
 // input into section code of its own, which runs once per voice block of four voices,
 // and it fills the lanes of the voice blocks its voice source hands it. All operations
-// run under the engine lock.
+// run under the engine lock. It stands with the component protocol, below the stream
+// components that implement it, so that the editor's handle can ask an end point's kind.
 #include "engine/protocol/ProtocolTypes.h"
 
 class CSoundProcess;
@@ -15,7 +16,8 @@ public:
     IPolyStreamEndPoint& operator=(const IPolyStreamEndPoint&) = delete;
     virtual ~IPolyStreamEndPoint() = default;
 
-    // True for end points that take no part in voice handling.
+    // True for end points that take no part in voice handling (the analysis kind); the
+    // others end voices. One poly section never mixes the two.
     virtual bool SkipsVoiceBlocks() { return false; }
     // Remembers the start point when output 0 has an active consumer.
     virtual bool SetVoiceSource(IPolyStreamStartPoint* start) = 0;

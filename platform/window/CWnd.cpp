@@ -263,12 +263,20 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs)
     const NativeWindow native = m_native;
     const UINT_PTR answer = ::SetTimer(this, id, elapseMs, [this, native](UINT_PTR timer) {
         WindowLayer* layer = WindowLayer::Existing();
-        if (layer && layer->Dispatcher().FromNative(native) == this)
+        if (layer && layer->Dispatcher().FromNative(native) == this) {
+            ++m_timerFires[timer];
             SendMessage(WM_TIMER, timer, 0);
+        }
     });
     if (answer)
         m_timers.insert(id);
     return answer ? id : 0;
+}
+
+uint64_t CWnd::TimerFireCount(UINT_PTR id) const
+{
+    const auto it = m_timerFires.find(id);
+    return it == m_timerFires.end() ? 0 : it->second;
 }
 
 BOOL CWnd::KillTimer(UINT_PTR id)

@@ -1,6 +1,8 @@
 #include "components/gui/GuiClasses.h"
 
 #include "components/gui/controls/CInstAllEdit.h"
+#include "components/gui/controls/CInstGuiEdit.h"
+#include "components/gui/controls/CInstMultiLineEdit.h"
 #include "components/gui/views/CInstAreaConverters.h"
 #include "components/gui/controls/CInstButtonTrigger.h"
 #include "components/gui/colour/CInstColour.h"
@@ -53,6 +55,9 @@ constexpr InstClassEntry kGuiClasses[] = {
     {118, 11, &CreateInstOf<CInstAllEdit>},
     {119, 29, &CreateInstOf<CInstAllEdit>},
     {406, 0, &CreateInstOf<CInstAllEdit>},
+    {193, 0, &CreateInstOf<CInstGuiEdit>},
+    {236, 0, &CreateInstOf<CInstMultiLineEdit>},
+    {25, 236, &CreateInstOf<CInstMultiLineEdit>},
     {1067, 0, &CreateInstOf<CInstFocusMode>},
     {485, 0, &CreateInstOf<CInstFullScreen>},
     {89, 0, &CreateInstOf<CInstMouseLDown>},

@@ -1,5 +1,6 @@
 #include "components/logic/CInstDrawingUtilities.h"
 
+#include "components/gui/draw/DashStyleText.h"
 #include "components/logic/InputPulls.h"
 #include "platform/gdiplus/Graphics.h"
 #include "platform/gdiplus/Image.h"
@@ -13,19 +14,6 @@ constexpr float kPixelsPerGridUnit = 8.0f;
 constexpr float kThinPenWidth = 0.2f;
 constexpr int kMaxNameCharacters = 3;
 constexpr int kSemitonesPerOctave = 12;
-
-struct DashStyleName {
-    const char* digit;
-    const char* name;
-    Gdiplus::DashStyle style;
-};
-
-constexpr DashStyleName kDashStyles[] = {
-    {"1", "DASH", Gdiplus::DashStyleDash},
-    {"2", "DOT", Gdiplus::DashStyleDot},
-    {"3", "DASHDOT", Gdiplus::DashStyleDashDot},
-    {"4", "DASHDOTDOT", Gdiplus::DashStyleDashDotDot},
-};
 
 // The semitones of C, D, E, F, G, A and B; other letters add nothing.
 int LetterSemitones(char letter)
@@ -54,15 +42,6 @@ int AccidentalOrOctave(char c)
     if (c == 'b')
         return -1;
     return OctaveSemitones(c);
-}
-
-Gdiplus::DashStyle DashStyleOf(CString text)
-{
-    text.MakeUpper();
-    for (const DashStyleName& row : kDashStyles)
-        if (text == row.digit || text == row.name)
-            return row.style;
-    return Gdiplus::DashStyleSolid;
 }
 
 // Passes a trigger on once per call id, with the same id.
@@ -134,7 +113,7 @@ Gdiplus::Pen* CInstPen::R2L_GetPen(CallId id, float zoom, int16_t)
     const float width = input_pulls::Float(*this, 1, id) * zoom;
     m_pen = std::make_unique<Gdiplus::Pen>(Gdiplus::Color(colour ? *colour : 0xFF000000),
                                            width > 0 ? width : kThinPenWidth * zoom);
-    m_pen->SetDashStyle(DashStyleOf(input_pulls::Text(*this, 2, id)));
+    m_pen->SetDashStyle(DashStyleOfText(input_pulls::Text(*this, 2, id)));
     return m_pen.get();
 }
 

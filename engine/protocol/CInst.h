@@ -108,8 +108,6 @@ public:
     // Called after the links of that input or output changed.
     virtual void UpdateInputProperties(int16_t) {}
     virtual void UpdateOutputProperties(int16_t output);
-    virtual bool HasInPlaceEdit() const { return false; }
-    virtual void BeginInPlaceEdit() {}
     virtual bool AcceptsFocus() { return false; }
     virtual void TakeFocus() {}
     virtual bool IsModule() { return false; }
@@ -166,6 +164,10 @@ public:
     virtual bool OutputTakesLinkedType(int16_t) { return false; }
     virtual bool InputTakesLinkedType(int16_t) { return false; }
     virtual bool HasEditableConnectors() { return false; }
+    // True for a component whose value the user types into its body; Tab in the
+    // schematic visits these, and BeginInPlaceEdit opens the typing.
+    virtual bool HasInPlaceEdit() const { return false; }
+    virtual void BeginInPlaceEdit() {}
     virtual std::vector<int> GetAllowedInputTypes(int16_t) { return {}; }
     virtual std::vector<int> GetAllowedOutputTypes(int16_t) { return {}; }
     virtual void OnInputRemoved(int) {}

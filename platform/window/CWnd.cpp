@@ -127,7 +127,21 @@ BOOL CWnd::ShowWindow(int command)
     Layer()->Backend().Show(m_native, m_visible);
     if (m_visible && !was)
         InvalidateRect(nullptr);
+    if (!m_visible && was)
+        LoseFocusWithin();
     return was ? TRUE : FALSE;
+}
+
+void CWnd::LoseFocusWithin()
+{
+    // A hidden window keeps no focus: its holder hears WM_KILLFOCUS (an edit in it ends
+    // and gives the server's focus back while its window still exists).
+    WindowDispatcher& dispatcher = Layer()->Dispatcher();
+    for (const CWnd* w = dispatcher.Focus(); w; w = w->m_parent)
+        if (w == this) {
+            dispatcher.SetFocus(nullptr);
+            return;
+        }
 }
 
 bool CWnd::IsWindowVisible() const

@@ -117,6 +117,7 @@ private:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     void TearDown(bool destroyNative);
     void Resized();
+    void LoseFocusWithin();
 
     NativeWindow m_native = 0;
     CWnd* m_parent = nullptr;

@@ -4,9 +4,6 @@
 #include "EditorHost.h"
 
 #include "../../vst3host/editor/EditorPicture.h"
-#include "tools/hostcommon/HostFiles.h"
-
-#include <cstdlib>
 #include <regex>
 #include <vector>
 
@@ -32,15 +29,11 @@ TEST(Vst2EditorClock, TheProductsTickerStepsOnlyUnderAdvance)
 {
     REQUIRE_XVFB(SharedXvfbServer());
     TempFolder folder;
-    const std::string home = (folder.Path() / "home").string();
-    const std::string script = (folder.Path() / "script.txt").string();
     const std::string log = (folder.Path() / "host.txt").string();
-    host_test::WriteText(script, "advance 20\nprint-clipboard\nmove 5,5\nmove 6,6\nprint-clipboard\nadvance 10\n");
-    const std::string command = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home +
-                                "/data' LSAN_OPTIONS=suppressions='" CORVANE_LSAN_SUPPRESSIONS "' '" CORVANE_VST2HOST
-                                "' '" + WriteCountingProduct(folder) + "' --editor-script '" + script + "' >'" + log +
-                                "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << host_test::ReadText(log);
+    ASSERT_EQ(HostEditorScript(folder, WriteCountingProduct(folder),
+                               "advance 20\nprint-clipboard\nmove 5,5\nmove 6,6\nprint-clipboard\nadvance 10\n"),
+              0)
+        << host_test::ReadText(log);
     const std::string out = host_test::ReadText(log);
     std::vector<std::string> seen;
     const std::regex line("perform edit 0 ([0-9.]+)\n|clipboard [^\n]*\n");

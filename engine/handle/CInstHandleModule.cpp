@@ -396,7 +396,7 @@ void CInstHandle::TakeOut() const
         return;
     parent->GetContents().RemoveComponent(inst);
     parent->UpdatePanelLayout();
-    parent->SetSize(float(parent->GetPanelWidth() + 2), float(parent->GetPanelHeight()));
+    parent->SetSize(float(parent->GetPanelWidth()) + 2.0f, float(parent->GetPanelHeight()));
 }
 
 void CInstHandle::PutBack() const

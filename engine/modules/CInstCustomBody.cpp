@@ -118,7 +118,8 @@ void CInstCustom::ReadPanel(CArchive& ar, int16_t fileVersion)
         throw;
     }
     SetTypesLoading(false);
-    SetSize(float(GetPanelWidth() + 2), float(GetPanelHeight()));
+    // In floats: a stored width may be as large as an int holds.
+    SetSize(float(GetPanelWidth()) + 2.0f, float(GetPanelHeight()));
 
     if (fileVersion < 101)
         return;

@@ -60,7 +60,6 @@ public:
     _XDisplay* Connection() const override;
     int ScreenX() const override;
     int ScreenY() const override;
-    unsigned long HostWindow() const override;
     void ServeOnce() override { Serve(1); }
     std::vector<HostEdit> Edits() const override;
 

@@ -35,11 +35,9 @@ namespace host_test {
 // The bundle folder/name.vst3 holding module as its schematic, and with userLibraries
 // the files of its user-library components, as the export adds them.
 // The bundle folder/name.vst3 whose schematic is what write stores; with userLibraries
-// the files of module's user-library components as well; pluginLibrary: the plug-in library
-// it is made of (the test build's, for a host that moves its clock).
+// the files of module's user-library components as well.
 inline std::string WriteBundleOf(const TempFolder& folder, const std::string& name,
-                                 const std::function<void(CArchive&)>& write, CInstCustom* userLibraries,
-                                 const char* pluginLibrary = CORVANE_PLEXA3_LIBRARY)
+                                 const std::function<void(CArchive&)>& write, CInstCustom* userLibraries)
 {
     CMemFile schematic(1024);
     {
@@ -50,7 +48,7 @@ inline std::string WriteBundleOf(const TempFolder& folder, const std::string& na
     const fs::path bundle = folder.Path() / (name + ".vst3");
     const fs::path library = bundle / "Contents" / Vst3Module::MachineFolder() / (name + ".so");
     fs::create_directories(library.parent_path());
-    CEmbeddedArchiveWriter writer(pluginLibrary, "");
+    CEmbeddedArchiveWriter writer(CORVANE_PLEXA3_LIBRARY, "");
     writer.AddFileObject(&schematic, "mod.cvx");
     if (userLibraries)
         AddUserDlls(*userLibraries, writer);
@@ -60,11 +58,11 @@ inline std::string WriteBundleOf(const TempFolder& folder, const std::string& na
 
 inline std::string WriteProductBundle(const TempFolder& folder, const std::string& name,
                                       CInstCustom& module, const Vst3ExportSettings& settings,
-                                      bool userLibraries = false, const char* library = CORVANE_PLEXA3_LIBRARY)
+                                      bool userLibraries = false)
 {
     return WriteBundleOf(
         folder, name, [&](CArchive& ar) { WriteVst3Stream(ar, module, settings); },
-        userLibraries ? &module : nullptr, library);
+        userLibraries ? &module : nullptr);
 }
 
 // The product's stream as the export writes it, before it is packed.

@@ -2,6 +2,7 @@
 // it off. Each case runs in a process of its own with its own interpreter.
 #include "base/COptions.h"
 #include "catalogue/types/ConnectorType.h"
+#include "engine/handle/CInstHandle.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/protocol/CConnectorOut.h"
@@ -556,4 +557,21 @@ TEST_F(RubyComponentTest, ARemovedComponentIsDeletedOnTheUiThreadOnceItsObjectIs
     GetOptions().rubyInterpreterOn = false;
     bench.reset();
     EXPECT_EQ(CCountedRubyEdit::deletions, 4);
+}
+
+// Deleting a Ruby component through the editing handle leaves the deletion to its
+// collector, as removing its module does: it is cleaned up at once and deleted later on the
+// UI thread, never twice.
+TEST_F(RubyComponentTest, DeletingOneThroughTheHandleCleansUpNowAndDeletesOnCollection)
+{
+    CCountedRubyEdit::deletions = 0;
+    auto* ruby = m_bench.Make<CCountedRubyEdit>(CInstRubyEdit::kTypeId);
+    ASSERT_EQ(Run(ruby, "1"), "1");
+    const CInstHandle handle(ruby);
+    handle.TakeOut();
+    handle.DeleteComponent();
+    EXPECT_TRUE(ruby->IsCleanedUp());
+    EXPECT_EQ(ruby->GetInputCount(), 0);
+    EXPECT_EQ(CCountedRubyEdit::deletions, 0);
+    EXPECT_TRUE(CollectAndDrain(1));
 }

@@ -9,7 +9,7 @@
 #include "components/gui/draw/DrawGeometry.h"
 #include "components/gui/draw/DrawImages.h"
 #include "components/gui/draw/DrawShapes.h"
-#include "editor/LinkGeometry.h"
+#include "engine/modules/LinkGeom.h"
 #include "engine/protocol/CLink.h"
 #include "platform/gdiplus/ImageAttributes.h"
 #include "platform/win/KeyState.h"
@@ -123,10 +123,11 @@ void CSchematicWnd::DrawBend(Gdiplus::Graphics& g)
     g.TranslateTransform(-o.X, -o.Y);
     link->Draw(&g, z, true, nullptr, 0);
     g.TranslateTransform(o.X, o.Y);
-    const Gdiplus::ARGB mark = GetColourLuminance(LinkGeom_GetColour(link, 0)) > 0.5f ? kDarkMark : kLightMark;
+    const Gdiplus::ARGB mark =
+        GetColourLuminance(LinkGeom_GetColour(CLinkHandle(link), 0)) > 0.5f ? kDarkMark : kLightMark;
     Gdiplus::SolidBrush brush{Gdiplus::Color(mark)};
     const float side = 0.375f * z;
-    for (const Gdiplus::PointF& p : LinkGeom_GetScaledPoints(link, z))
+    for (const Gdiplus::PointF& p : LinkGeom_GetScaledPoints(CLinkHandle(link), z))
         g.FillRectangle(&brush, p.X - o.X - side / 2, p.Y - o.Y - side / 2, side, side);
 }
 

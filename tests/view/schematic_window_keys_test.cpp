@@ -1,7 +1,7 @@
 // The schematic window's keys and context-menu commands: what reaches the engine's key path
 // and the hover refresh in the plug-in view and in the editor, the keyboard moves' arithmetic,
 // and the actions the commands build.
-#include "editor/LinkGeometry.h"
+#include "engine/modules/LinkGeom.h"
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/CLinkPoints.h"
 #include "engine/protocol/CMouseEvent.h"
@@ -286,7 +286,7 @@ TEST_F(SchematicEditorKeys, LinkCommandsChangeTheContextLinksBendPoints)
     EXPECT_EQ(link->GetPoints()->GetX(0), 10);
     keys.SendMessage(WM_MOUSEMOVE, 0, LPARAM(((64 - 8) << 16) | (80 - 8)));
     keys.SendMessage(WM_COMMAND, CSchematicWnd::kCommandLinkRemovePoint, 0);
-    EXPECT_FALSE(LinkGeom_HasPoints(link)) << "the list goes with its last point";
+    EXPECT_FALSE(LinkGeom_HasPoints(CLinkHandle(link))) << "the list goes with its last point";
 
     keys.actions.clear();
     keys.SendMessage(WM_COMMAND, CSchematicWnd::kCommandLinkDelete, 0);

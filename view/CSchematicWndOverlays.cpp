@@ -156,13 +156,13 @@ void CSchematicWnd::DrawCandidates(Gdiplus::Graphics& g)
     const Gdiplus::PointF o = m_modifier.GetCurrentOrigin();
     const bool solid = m_drag.candidateCount % 2 != 0;
     CGraphicsQualityScope quality(&g, false);
-    for (const LinkCandidate& candidate : m_drag.candidates) {
+    for (const CLinkCandidate& candidate : m_drag.candidates) {
         const Gdiplus::ARGB colour =
-            solid ? CInstHandle(candidate.GetStart()).GetOutputColour(candidate.GetStartConnector(), 0) : kDragLine;
+            solid ? candidate.GetFrom().GetOutputColour(candidate.GetFromConnector(), 0) : kDragLine;
         Gdiplus::Pen pen{Gdiplus::Color(colour), z / 4};
         if (!solid)
             pen.SetDashStyle(Gdiplus::DashStyleDash);
-        g.DrawLine(&pen, Minus(candidate.GetStartPoint(z), o), Minus(candidate.GetEndPoint(z), o));
+        g.DrawLine(&pen, Minus(candidate.GetFromPosition(z), o), Minus(candidate.GetToPosition(z), o));
     }
 }
 

@@ -90,6 +90,27 @@ bool OnStroke(const std::vector<PointF>& line, const PointF& point, float width)
     return false;
 }
 
+// The box that holds the cardinal spline through the points: its Bezier control points
+// lie around the points by a third of the tension times the chords over their neighbours.
+bool NearCurveBox(const std::vector<PointF>& points, float tension, const PointF& point, float reach)
+{
+    if (points.empty())
+        return false;
+    const float c = std::fabs(tension) / 3;
+    float left = points[0].X, right = left, top = points[0].Y, bottom = top;
+    const size_t last = points.size() - 1;
+    for (size_t i = 0; i <= last; ++i) {
+        const PointF chord = points[std::min(i + 1, last)] - points[i > 0 ? i - 1 : 0];
+        for (const float side : {-c, c}) {
+            const float x = points[i].X + side * chord.X, y = points[i].Y + side * chord.Y;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    return point.X >= left - reach && point.X <= right + reach && point.Y >= top - reach &&
+           point.Y <= bottom + reach;
+}
+
 bool OnCurve(Gdiplus::GraphicsPath& path, const PointF& point, float zoom)
 {
     return OnStroke(Flattened(path, kHitFlatness), point, LinkGeom_HitPenWidth(zoom));
@@ -274,8 +295,13 @@ bool LinkGeom_IsOnPath(CLinkHandle link, const PointF& point, float zoom)
 {
     if (!link.Get())
         return false;
+    const std::vector<PointF> points = ScaledPath(link, zoom);
+    const float tension = LinkGeom_GetTension(link);
+    // Most points the window asks about lie far from most links: those cost no path.
+    if (!NearCurveBox(points, tension, point, LinkGeom_HitPenWidth(zoom) / 2 + 1))
+        return false;
     Gdiplus::GraphicsPath path;
-    LinkGeom_AddCurve(path, ScaledPath(link, zoom), LinkGeom_GetTension(link));
+    LinkGeom_AddCurve(path, points, tension);
     return OnCurve(path, point, zoom);
 }
 
@@ -285,6 +311,8 @@ int LinkGeom_HitTestSegment(CLinkHandle link, const PointF& point, float zoom)
         return 0;
     const std::vector<PointF> points = ScaledPath(link, zoom);
     const float tension = LinkGeom_GetTension(link);
+    if (!NearCurveBox(points, tension, point, LinkGeom_HitPenWidth(zoom) / 2 + 1))
+        return -1;
     for (int i = 0; i + 1 < int(points.size()); ++i) {
         // The drawing library makes no segment of a curve through two points: that curve
         // is its only segment.

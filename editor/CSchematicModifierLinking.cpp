@@ -80,6 +80,18 @@ bool IsFree(const CInstHandle& h, int index, int sideCount, bool usedByProposal)
            !h.IsConnectorLinked(index);
 }
 
+// The proposals for each component in order, one list after the other.
+template <class Propose>
+std::vector<CLinkCandidate> Concatenated(const std::vector<CInstHandle>& components, Propose propose)
+{
+    std::vector<CLinkCandidate> proposals;
+    for (const CInstHandle& h : components) {
+        const std::vector<CLinkCandidate> one = propose(h);
+        proposals.insert(proposals.end(), one.begin(), one.end());
+    }
+    return proposals;
+}
+
 } // namespace
 
 bool CSchematicModifier::CanLinkConnectors(const CInstHandle& out, int outIndex, const CInstHandle& in,
@@ -156,22 +168,12 @@ std::vector<CLinkCandidate> CSchematicModifier::ProposeOutputLink(const CInstHan
 
 std::vector<CLinkCandidate> CSchematicModifier::ProposeInputLinks(const std::vector<CInstHandle>& components) const
 {
-    std::vector<CLinkCandidate> proposals;
-    for (const CInstHandle& h : components) {
-        const std::vector<CLinkCandidate> one = ProposeInputLink(h);
-        proposals.insert(proposals.end(), one.begin(), one.end());
-    }
-    return proposals;
+    return Concatenated(components, [this](const CInstHandle& h) { return ProposeInputLink(h); });
 }
 
 std::vector<CLinkCandidate> CSchematicModifier::ProposeOutputLinks(const std::vector<CInstHandle>& components) const
 {
-    std::vector<CLinkCandidate> proposals;
-    for (const CInstHandle& h : components) {
-        const std::vector<CLinkCandidate> one = ProposeOutputLink(h);
-        proposals.insert(proposals.end(), one.begin(), one.end());
-    }
-    return proposals;
+    return Concatenated(components, [this](const CInstHandle& h) { return ProposeOutputLink(h); });
 }
 
 std::vector<CLinkCandidate> CSchematicModifier::ProposeAutoLinks(const std::vector<CInstHandle>& components) const

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -34,14 +35,19 @@ int GridCoordinate(float pixels, float zoom)
     return grid >= 0 ? int(std::min(grid, kLargestCoordinate)) : 0;
 }
 
+std::vector<PointF> Scaled(std::vector<PointF> points, float zoom)
+{
+    for (PointF& p : points)
+        p = PointF(p.X * zoom, p.Y * zoom);
+    return points;
+}
+
 // The whole path times the zoom.
 std::vector<PointF> ScaledPath(CLinkHandle link, float zoom)
 {
     std::vector<PointF> points;
     LinkGeom_GetPathPoints(link, points);
-    for (PointF& p : points)
-        p = PointF(p.X * zoom, p.Y * zoom);
-    return points;
+    return Scaled(std::move(points), zoom);
 }
 
 Gdiplus::RectF Normalised(Gdiplus::RectF r)
@@ -182,9 +188,7 @@ std::vector<PointF> LinkGeom_GetScaledPoints(CLinkHandle link, float zoom)
 {
     std::vector<PointF> points;
     LinkGeom_AppendBendPoints(link, points);
-    for (PointF& p : points)
-        p = PointF(p.X * zoom, p.Y * zoom);
-    return points;
+    return Scaled(std::move(points), zoom);
 }
 
 void LinkGeom_GetPathPoints(CLinkHandle link, std::vector<PointF>& points)

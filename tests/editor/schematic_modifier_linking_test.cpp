@@ -110,7 +110,7 @@ protected:
 // Row: the output's type, column: the input's type, both 0 to 51; 1 links, . does not.
 const char* const kTypePairs[kConnectorTypeCount] = {
         "1........1..........1...............................", // 0 None
-        ".111....11...111.11.1..11........1..................", // 1 String: feeds Area, Colour, Pen, Font, StringFormat, arrays
+        ".111....11...111.11.1..11........1..................", // 1 String: Area, Colour, Pen, Font, arrays
         ".111.11..1.....1....1....1..1..1..1....1....11111...", // 2 Float: Float feeds every stream type (Stream at 39)
         ".111.11..1.....1....1....1..1..1..1....1....11111...", // 3 Int
         ".1..1....1..........1...............................", // 4 Midi: Midi: String only; Area (8) refused

@@ -373,6 +373,9 @@ void LinkGeom_NearestPoint(CLinkHandle link, const PointF& point, float zoom, Po
     float length = std::max(SquaredLength(d), 1e-12f);
     for (int i = 0; i + 1 < m; ++i) {
         const PointF p = flat[size_t(i)], step = flat[size_t(i + 1)] - p, v = point - p;
+        // A segment of no length has no side; its point is a joint or an end (below).
+        if (SquaredLength(step) <= 0)
+            continue;
         const float l = std::max(SquaredLength(step), 1e-12f);
         const float j = v.X * step.X + v.Y * step.Y;
         if (j < -1 || j > l + 1)

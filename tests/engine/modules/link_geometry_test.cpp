@@ -183,6 +183,18 @@ TEST_F(LinkGeometryTest, ALinkDrawnAsOnePointReadsOutAtItsStart)
     EXPECT_EQ(Of(normal), XY(0, 1));
 }
 
+TEST_F(LinkGeometryTest, TwoBendPointsInOnePlaceDoNotPullTheReadoutToThem)
+{
+    // Straight through (5, 0) twice: the flattened path holds a segment of no length.
+    const CLinkHandle link = LinkBetween(0, 0, 20, 0, {{5, 0}, {5, 0}});
+    link.Get()->SetStraightEnd(true);
+    PointF nearest, normal;
+    LinkGeom_NearestPoint(link, PointF(120, 10), kZoom, nearest, normal);
+    EXPECT_NEAR(nearest.X, 120, 1e-3);
+    EXPECT_NEAR(nearest.Y, 0, 1e-3);
+    EXPECT_NEAR(normal.Y, -1, 1e-6);
+}
+
 TEST_F(LinkGeometryTest, ACurvedLinkIsHitAlongTheCardinalSplineAndNotBesideIt)
 {
     const CLinkHandle link = LinkBetween(2, 4, 30, 12, {{12, 2}, {20, 14}});

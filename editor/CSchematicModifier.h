@@ -3,6 +3,7 @@
 // and view origin with the conversions between grid units, canvas pixels and view pixels,
 // the selection and its hit tests, the module path, the bookmarks, the wireless trace, and
 // the rendering of the schematic layer. It lives as long as its window, on the UI thread.
+#include "editor/CLinkCandidate.h"
 #include "editor/ISchematicView.h"
 #include "engine/handle/CInstHandle.h"
 #include "platform/gdiplus/Gdiplus.h"
@@ -215,6 +216,34 @@ public:
     // item) and how many items its owner has.
     int GetMenuItemOrder() const;
     int GetMenuItemOwnerCount() const;
+
+    // ---- Link rules and proposals (CSchematicModifierLinking.cpp); indexes of outputs
+    // are combined indexes, of inputs input indexes ---------------------------------------
+    // Whether the output may feed the input: any pair while Shift is held, else the
+    // connector types' rules, the allowed types of a "Template" end, and no poly section
+    // fed into end points of both kinds. False for indexes that name no such connectors.
+    bool CanLinkConnectors(const CInstHandle& out, int outIndex, const CInstHandle& in, int inIndex) const;
+    // The connectors under two canvas points, the output's first; false when either point
+    // finds none, or (without allowExisting) when the pair is linked already.
+    bool CanLinkAt(const Gdiplus::PointF& from, const Gdiplus::PointF& to, bool allowExisting) const;
+    // At most one link into the component's inputs from a neighbour on its left, one from
+    // its outputs to a neighbour on its right: connectors level at the shown zoom, not
+    // linked to each other yet, and allowed to link. Neighbours lie within "Auto Link
+    // Proximity" and overlap the component vertically.
+    std::vector<CLinkCandidate> ProposeInputLink(const CInstHandle& component) const;
+    std::vector<CLinkCandidate> ProposeOutputLink(const CInstHandle& component) const;
+    std::vector<CLinkCandidate> ProposeInputLinks(const std::vector<CInstHandle>& components) const;
+    std::vector<CLinkCandidate> ProposeOutputLinks(const std::vector<CInstHandle>& components) const;
+    // The input proposals of all, then the output proposals of all.
+    std::vector<CLinkCandidate> ProposeAutoLinks(const std::vector<CInstHandle>& components) const;
+    // "Link Selected": each selected component, left to right, feeds the components of the
+    // nearest column right of it, top to bottom; one stacked over others in its own column
+    // feeds only the first of that column.
+    std::vector<CLinkCandidate> ProposeLinkSelected() const;
+    // The first free output of a and free input of b, whatever their types: neither linked
+    // nor "Invisible", nor (where the side has more than one) used by a proposal already.
+    static bool FindFreeConnectorPair(const CInstHandle& a, const CInstHandle& b,
+                                      const std::vector<CLinkCandidate>& proposals, CLinkCandidate* found);
 
     // ---- The action panel's texts (CSchematicModifierHover.cpp) -----------------------
     // The action panel's entry names; empty for an id outside 0 to 13.

@@ -171,7 +171,7 @@ public:
     void CancelAutoLink();
     // 0, or the id of the one of timers 1 to 3 that runs.
     UINT_PTR GetAutoLinkTimer() const { return m_autoLinkTimer; }
-    const std::vector<LinkCandidate>& GetPendingLinks() const { return m_pendingLinks; }
+    const std::vector<CLinkCandidate>& GetPendingLinks() const { return m_pendingLinks; }
     // Turns the pending links into links. Link actions come with the undo stack: until
     // then no link is made and the pending links stay.
     void CreatePendingLinks();
@@ -259,7 +259,7 @@ private:
     void PaintComponentArea(CInst* component, const RECT& r);
     // View rectangle to client pixels, each value rounded half away from zero.
     RECT ToClientRect(const Gdiplus::RectF& view) const;
-    RECT CandidateRect(const LinkCandidate& candidate) const;
+    RECT CandidateRect(const CLinkCandidate& candidate) const;
     // Overlays (CSchematicWndOverlays.cpp).
     void DrawActionHover(Gdiplus::Graphics& g);
     void DrawLinkDrag(Gdiplus::Graphics& g);
@@ -333,7 +333,7 @@ private:
     bool m_recoveryBusy = false;   // the recovery tick works
     bool m_recoverySaving = false; // the saver works
     UINT_PTR m_autoLinkTimer = 0;
-    std::vector<LinkCandidate> m_pendingLinks;
+    std::vector<CLinkCandidate> m_pendingLinks;
 
     // ---- Keys and commands (CSchematicWndKeys.cpp, CSchematicWndCommands.cpp) ----------
 public:

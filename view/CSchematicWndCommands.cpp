@@ -3,7 +3,7 @@
 // becomes an undoable action, except the straight-end toggle, which changes the link itself.
 #include "view/CSchematicWnd.h"
 
-#include "editor/LinkGeometry.h"
+#include "engine/modules/LinkGeom.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInst.h"
@@ -17,9 +17,10 @@ namespace {
 template <class Change>
 std::unique_ptr<CAction> ChangePoints(CLink* link, float zoom, Change change)
 {
-    std::vector<Gdiplus::PointF> before = LinkGeom_GetScaledPoints(link, zoom);
+    std::vector<Gdiplus::PointF> before = LinkGeom_GetScaledPoints(CLinkHandle(link), zoom);
     change();
-    return std::make_unique<CActionChangeLinkPoints>(link, std::move(before), LinkGeom_GetScaledPoints(link, zoom));
+    return std::make_unique<CActionChangeLinkPoints>(link, std::move(before),
+                                                     LinkGeom_GetScaledPoints(CLinkHandle(link), zoom));
 }
 
 } // namespace
@@ -66,13 +67,13 @@ void CSchematicWnd::OnLinkAddPoint()
     p.y = std::clamp(p.y, std::max(LONG(0), LONG(o.Y)), std::min(extent, LONG(o.Y) + client.bottom));
     CLink* link = m_contextLink;
     const Gdiplus::PointF at(float(p.x), float(p.y));
-    PerformAction(ChangePoints(link, z, [&] { LinkGeom_InsertPoint(link, at, z); }));
+    PerformAction(ChangePoints(link, z, [&] { LinkGeom_InsertPoint(CLinkHandle(link), at, z); }));
     LinkRefresh();
 }
 
 void CSchematicWnd::OnLinkToggleStraightEnd()
 {
-    if (!LinkGeom_HasPoints(m_contextLink))
+    if (!LinkGeom_HasPoints(CLinkHandle(m_contextLink)))
         return;
     m_contextLink->SetStraightEnd(!m_contextLink->HasStraightEnd());
     LinkRefresh();
@@ -84,21 +85,22 @@ void CSchematicWnd::OnLinkRemovePoint()
         return;
     const float z = m_modifier.GetCurrentZoom();
     const POINT p = m_modifier.IntPointFromModule(m_lastPoint);
-    const int i = LinkGeom_HitTestPoint(m_contextLink, Gdiplus::PointF(float(p.x), float(p.y)), z * 0.5f, z);
+    const int i =
+        LinkGeom_HitTestPoint(CLinkHandle(m_contextLink), Gdiplus::PointF(float(p.x), float(p.y)), z * 0.5f, z);
     if (i < 0)
         return;
     CLink* link = m_contextLink;
-    PerformAction(ChangePoints(link, z, [&] { LinkGeom_RemovePoint(link, i); }));
+    PerformAction(ChangePoints(link, z, [&] { LinkGeom_RemovePoint(CLinkHandle(link), i); }));
     LinkRefresh();
 }
 
 void CSchematicWnd::OnLinkStraighten()
 {
-    if (!LinkGeom_HasPoints(m_contextLink))
+    if (!LinkGeom_HasPoints(CLinkHandle(m_contextLink)))
         return;
     const float z = m_modifier.GetCurrentZoom();
     PerformAction(std::make_unique<CActionChangeLinkPoints>(m_contextLink,
-                                                            LinkGeom_GetScaledPoints(m_contextLink, z),
+                                                            LinkGeom_GetScaledPoints(CLinkHandle(m_contextLink), z),
                                                             std::vector<Gdiplus::PointF>()));
     LinkRefresh();
 }

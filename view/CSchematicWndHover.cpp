@@ -7,7 +7,7 @@
 
 #include "base/COptions.h"
 #include "editor/CPanelEditor.h"
-#include "editor/LinkGeometry.h"
+#include "engine/modules/LinkGeom.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/PanelHitInfo.h"
@@ -185,7 +185,7 @@ bool CSchematicWnd::HoverByDragMode(POINT client, HoverTexts& out) const
 
 void CSchematicWnd::HoverOverLink(POINT client, const Gdiplus::PointF& module, HoverTexts& out) const
 {
-    const CLink* link = m_hover.hoveredLink;
+    CLink* link = m_hover.hoveredLink;
     out.hint = kLinkHint;
     if (link->IsOverLimit()) {
         out.tip = kFrozenLinkTip;
@@ -194,12 +194,13 @@ void CSchematicWnd::HoverOverLink(POINT client, const Gdiplus::PointF& module, H
     }
     const bool shift = Held(VK_SHIFT), ctrl = Held(VK_CONTROL);
     const float z = m_modifier.GetCurrentZoom();
-    if (shift && !ctrl && LinkGeom_HasPoints(link))
+    if (shift && !ctrl && LinkGeom_HasPoints(CLinkHandle(link)))
         out.cursor = kStraightenCursor;
     else if (ctrl && !shift)
         out.cursor = kCursorArrow;
     else
-        out.cursor = LinkGeom_HitTestPoint(link, module, z * 0.5f, z, nullptr) >= 0 ? kBendPointCursor : kLinkCursor;
+        out.cursor =
+            LinkGeom_HitTestPoint(CLinkHandle(link), module, z * 0.5f, z, nullptr) >= 0 ? kBendPointCursor : kLinkCursor;
 }
 
 void CSchematicWnd::HoverOverComponent(POINT client, HoverTexts& out) const

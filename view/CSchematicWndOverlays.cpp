@@ -9,7 +9,7 @@
 #include "components/gui/draw/DrawGeometry.h"
 #include "components/gui/draw/DrawImages.h"
 #include "components/gui/draw/DrawShapes.h"
-#include "editor/LinkGeometry.h"
+#include "engine/modules/LinkGeom.h"
 #include "engine/protocol/CLink.h"
 #include "platform/gdiplus/ImageAttributes.h"
 #include "platform/win/KeyState.h"
@@ -123,10 +123,11 @@ void CSchematicWnd::DrawBend(Gdiplus::Graphics& g)
     g.TranslateTransform(-o.X, -o.Y);
     link->Draw(&g, z, true, nullptr, 0);
     g.TranslateTransform(o.X, o.Y);
-    const Gdiplus::ARGB mark = GetColourLuminance(LinkGeom_GetColour(link, 0)) > 0.5f ? kDarkMark : kLightMark;
+    const Gdiplus::ARGB mark =
+        GetColourLuminance(LinkGeom_GetColour(CLinkHandle(link), 0)) > 0.5f ? kDarkMark : kLightMark;
     Gdiplus::SolidBrush brush{Gdiplus::Color(mark)};
     const float side = 0.375f * z;
-    for (const Gdiplus::PointF& p : LinkGeom_GetScaledPoints(link, z))
+    for (const Gdiplus::PointF& p : LinkGeom_GetScaledPoints(CLinkHandle(link), z))
         g.FillRectangle(&brush, p.X - o.X - side / 2, p.Y - o.Y - side / 2, side, side);
 }
 
@@ -155,13 +156,13 @@ void CSchematicWnd::DrawCandidates(Gdiplus::Graphics& g)
     const Gdiplus::PointF o = m_modifier.GetCurrentOrigin();
     const bool solid = m_drag.candidateCount % 2 != 0;
     CGraphicsQualityScope quality(&g, false);
-    for (const LinkCandidate& candidate : m_drag.candidates) {
+    for (const CLinkCandidate& candidate : m_drag.candidates) {
         const Gdiplus::ARGB colour =
-            solid ? CInstHandle(candidate.GetStart()).GetOutputColour(candidate.GetStartConnector(), 0) : kDragLine;
+            solid ? candidate.GetFrom().GetOutputColour(candidate.GetFromConnector(), 0) : kDragLine;
         Gdiplus::Pen pen{Gdiplus::Color(colour), z / 4};
         if (!solid)
             pen.SetDashStyle(Gdiplus::DashStyleDash);
-        g.DrawLine(&pen, Minus(candidate.GetStartPoint(z), o), Minus(candidate.GetEndPoint(z), o));
+        g.DrawLine(&pen, Minus(candidate.GetFromPosition(z), o), Minus(candidate.GetToPosition(z), o));
     }
 }
 

@@ -321,11 +321,11 @@ void CSchematicWnd::RedrawConnectorAreas(CInst* component, bool limit)
     }
 }
 
-RECT CSchematicWnd::CandidateRect(const LinkCandidate& candidate) const
+RECT CSchematicWnd::CandidateRect(const CLinkCandidate& candidate) const
 {
     const float z = m_modifier.GetCurrentZoom();
     const Gdiplus::PointF o = m_modifier.GetCurrentOrigin();
-    const Gdiplus::PointF a = candidate.GetStartPoint(z), b = candidate.GetEndPoint(z);
+    const Gdiplus::PointF a = candidate.GetFromPosition(z), b = candidate.GetToPosition(z);
     return RoundedRect(std::min(a.X, b.X) - o.X - z / 2, std::min(a.Y, b.Y) - o.Y - z / 2, std::fabs(b.X - a.X) + z,
                        std::fabs(b.Y - a.Y) + z);
 }
@@ -338,15 +338,15 @@ void CSchematicWnd::RepaintSelection()
 
 void CSchematicWnd::RepaintAutoLinks()
 {
-    for (const LinkCandidate& candidate : m_drag.candidates)
+    for (const CLinkCandidate& candidate : m_drag.candidates)
         RedrawArea(CandidateRect(candidate));
 }
 
 void CSchematicWnd::HideAutoLinks()
 {
-    std::vector<LinkCandidate> moved;
+    std::vector<CLinkCandidate> moved;
     moved.swap(m_drag.candidates);
-    for (const LinkCandidate& candidate : moved)
+    for (const CLinkCandidate& candidate : moved)
         RedrawArea(CandidateRect(candidate));
     m_drag.candidates.swap(moved);
 }

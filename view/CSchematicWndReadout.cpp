@@ -13,7 +13,7 @@
 #include "components/gui/draw/DrawShapes.h"
 #include "components/gui/draw/DrawText.h"
 #include "components/gui/draw/UiFonts.h"
-#include "editor/LinkGeometry.h"
+#include "engine/modules/LinkGeom.h"
 #include "engine/protocol/CConnectorBase.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
@@ -187,10 +187,10 @@ void CSchematicWnd::DrawLinkHover(Gdiplus::Graphics& g)
         link->Draw(&g, z, m_dragMode == 4, nullptr, c);
         g.TranslateTransform(o.X, o.Y);
     }
-    const Gdiplus::ARGB k = LinkGeom_GetColour(link, c);
+    const Gdiplus::ARGB k = LinkGeom_GetColour(CLinkHandle(link), c);
     const Gdiplus::ARGB mark = MarkColour(k);
     const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
-    if (shift && !ctrl && LinkGeom_HasPoints(link)) {
+    if (shift && !ctrl && LinkGeom_HasPoints(CLinkHandle(link))) {
         // The straighten preview: where the link would run without its bend points.
         Gdiplus::Pen dashed{Gdiplus::Color((k & 0xFFFFFF) | 0x40000000), z / 4};
         dashed.SetDashStyle(Gdiplus::DashStyleDash);
@@ -202,7 +202,7 @@ void CSchematicWnd::DrawLinkHover(Gdiplus::Graphics& g)
     if (!(ctrl && !shift)) {
         Gdiplus::SolidBrush brush{Gdiplus::Color(mark)};
         const float side = 0.375f * z;
-        for (const Gdiplus::PointF& p : LinkGeom_GetScaledPoints(link, z))
+        for (const Gdiplus::PointF& p : LinkGeom_GetScaledPoints(CLinkHandle(link), z))
             g.FillRectangle(&brush, p.X - o.X - side / 2, p.Y - o.Y - side / 2, side, side);
         if (phase > kShowAfter)
             DrawValueReadout(g, std::min((phase - kShowAfter) * 10, 1.0f));

@@ -40,12 +40,6 @@ Gdiplus::RectF Union(const Gdiplus::RectF& a, const Gdiplus::RectF& b)
                           std::max(a.GetBottom(), b.GetBottom()) - top);
 }
 
-bool SameCandidate(const LinkCandidate& a, const LinkCandidate& b)
-{
-    return a.GetStart() == b.GetStart() && a.GetEnd() == b.GetEnd() &&
-           a.GetStartConnector() == b.GetStartConnector() && a.GetEndInput() == b.GetEndInput();
-}
-
 } // namespace
 
 void CSchematicWnd::StartRecoveryTimer()
@@ -152,8 +146,8 @@ void CSchematicWnd::OnAutoLinkTimer(UINT_PTR id)
         StartAutoLinkTimer(m_drag.candidateCount < 5 ? kAutoLinkFlashTimer : kAutoLinkMakeTimer, 50);
         break;
     case kAutoLinkMakeTimer:
-        for (const LinkCandidate& candidate : m_drag.candidates) {
-            const auto same = [&](const LinkCandidate& p) { return SameCandidate(p, candidate); };
+        for (const CLinkCandidate& candidate : m_drag.candidates) {
+            const auto same = [&](const CLinkCandidate& p) { return p == candidate; };
             if (std::none_of(m_pendingLinks.begin(), m_pendingLinks.end(), same))
                 m_pendingLinks.push_back(candidate);
         }

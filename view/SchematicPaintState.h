@@ -3,7 +3,7 @@
 // read by the window's overlays: the drag's pictures, the link candidates, the label box,
 // and the hover of links and connectors with their readouts. The mouse and keyboard code
 // set these; in the plug-ins they keep their neutral values.
-#include "editor/LinkCandidate.h"
+#include "editor/CLinkCandidate.h"
 #include "engine/handle/CInstHandle.h"
 #include "platform/gdiplus/Gdiplus.h"
 
@@ -34,7 +34,7 @@ struct SchematicDragState {
     CInstHandle labelEditTarget;
     int labelEditConnector = -1;
     bool labelHovering = false;
-    std::vector<LinkCandidate> candidates;
+    std::vector<CLinkCandidate> candidates;
     int candidateCount = 0;       // timer 2 counts it up: odd solid, even dashed
     std::vector<CInstHandle> oldSelection;
     Gdiplus::RectF rubberBand;    // view pixels, width and height may be negative

@@ -1,5 +1,7 @@
 #include "engine/modules/LinkDraw.h"
 
+#include "engine/modules/LinkGeom.h"
+
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
@@ -7,7 +9,6 @@
 #include "platform/gdiplus/GraphicsPath.h"
 #include "platform/gdiplus/Pen.h"
 #include "platform/gdiplus/Region.h"
-#include "base/COptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,7 @@ void ReferencePoints(const std::vector<PointF>& curve, float tension, float zoom
     for (size_t i = 0; i < curve.size(); ++i)
         control.push_back(Scale(curve[i], 100.0f / zoom));
     Gdiplus::GraphicsPath path;
-    path.AddCurve(control.data(), int(control.size()), tension);
+    LinkGeom_AddCurve(path, control, tension);
     path.Flatten(nullptr, 1.0f);
     const int k = path.GetPointCount();
     if (k <= 0)
@@ -73,7 +74,7 @@ void ReferencePoints(const std::vector<PointF>& curve, float tension, float zoom
 std::vector<PointF> FlattenedCurve(const std::vector<PointF>& curve, float tension)
 {
     Gdiplus::GraphicsPath path;
-    path.AddCurve(curve.data(), int(curve.size()), tension);
+    LinkGeom_AddCurve(path, curve, tension);
     path.Flatten(nullptr, 0.25f);
     const int count = path.GetPointCount();
     std::vector<PointF> points(size_t(std::max(count, 0)), PointF(0, 0));
@@ -152,7 +153,7 @@ void CLink::Draw(Gdiplus::Graphics* graphics, float zoom, bool highlighted, cons
 
     const CLinkPoints* points = m_points.get();
     const int bends = points ? points->GetCount() : 0;
-    const float tension = HasStraightEnd() ? 0.0f : GetOptions().linkCurvature;
+    const float tension = LinkGeom_GetTension(CLinkHandle(this));
     std::vector<PointF> curve; // S, each bend point, E in pixels
     PointF a = e, b = s;
     if (bends > 0) {
@@ -181,7 +182,9 @@ void CLink::Draw(Gdiplus::Graphics* graphics, float zoom, bool highlighted, cons
         ends.AddEllipse(s.X - startRadius, s.Y - startRadius, 2 * startRadius, 2 * startRadius);
         ends.AddEllipse(e.X - endRadius, e.Y - endRadius, 2 * endRadius, 2 * endRadius);
         graphics->SetClip(&ends, Gdiplus::CombineModeExclude);
-        graphics->DrawCurve(&line, curve.data(), int(curve.size()), tension);
+        Gdiplus::GraphicsPath drawn;
+        LinkGeom_AddCurve(drawn, curve, tension);
+        graphics->DrawPath(&line, &drawn);
         graphics->SetClip(&saved);
     } else {
         const std::vector<PointF> cut = CutAtEnds(FlattenedCurve(curve, tension), s, startRadius, e, endRadius);

@@ -1,7 +1,9 @@
 // The schematic window's keys and context-menu commands: what reaches the engine's key path
 // and the hover refresh in the plug-in view and in the editor, the keyboard moves' arithmetic,
 // and the actions the commands build.
-#include "editor/LinkGeometry.h"
+#include "engine/modules/LinkGeom.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/CLinkPoints.h"
 #include "engine/protocol/CMouseEvent.h"
@@ -249,6 +251,36 @@ TEST_F(SchematicEditorKeys, ItemOrderCommandsWithoutAnItemBuildActionsFromMinusO
     }
 }
 
+TEST_F(SchematicEditorKeys, AddPointPutsABendPointIntoTheSegmentUnderThePointer)
+{
+    CLink* link = Link(panel, 0, counter, 0);
+    ASSERT_NE(link, nullptr);
+    keys.SetContextLink(link);
+    // Straight through (4, 3) and (6, 3): the middle segment runs along y = 24 pixels.
+    link->SetStraightEnd(true);
+    link->CreatePoints().Append(4, 3);
+    link->GetPoints()->Append(6, 3);
+    const Gdiplus::PointF s = link->GetStart()->GetPosition(), e = link->GetEnd()->GetPosition();
+    SCOPED_TRACE(testing::Message() << "from " << s.X << ", " << s.Y << " to " << e.X << ", " << e.Y);
+    // Client (33, 17) with the origin (8, 8) is module pixel (41, 25): grid (5.1, 3.1).
+    keys.SendMessage(WM_MOUSEMOVE, 0, LPARAM((17 << 16) | 33));
+    keys.SendMessage(WM_COMMAND, CSchematicWnd::kCommandLinkAddPoint, 0);
+    ASSERT_EQ(keys.actions.size(), 1u);
+    auto* added = dynamic_cast<CActionChangeLinkPoints*>(keys.actions[0].get());
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetBefore().size(), 2u);
+    EXPECT_EQ(added->GetAfter().size(), 3u);
+    const CLinkPoints* points = link->GetPoints();
+    ASSERT_EQ(points->GetCount(), 3);
+    EXPECT_EQ(points->GetX(1), 5);
+    EXPECT_EQ(points->GetY(1), 3);
+    // Off the link nothing is added and no action made.
+    keys.actions.clear();
+    keys.SendMessage(WM_MOUSEMOVE, 0, LPARAM((40 << 16) | 70));
+    keys.SendMessage(WM_COMMAND, CSchematicWnd::kCommandLinkAddPoint, 0);
+    EXPECT_EQ(link->GetPoints()->GetCount(), 3);
+}
+
 TEST_F(SchematicEditorKeys, LinkCommandsChangeTheContextLinksBendPoints)
 {
     CLink* link = Link(panel, 0, counter, 0);
@@ -286,7 +318,7 @@ TEST_F(SchematicEditorKeys, LinkCommandsChangeTheContextLinksBendPoints)
     EXPECT_EQ(link->GetPoints()->GetX(0), 10);
     keys.SendMessage(WM_MOUSEMOVE, 0, LPARAM(((64 - 8) << 16) | (80 - 8)));
     keys.SendMessage(WM_COMMAND, CSchematicWnd::kCommandLinkRemovePoint, 0);
-    EXPECT_FALSE(LinkGeom_HasPoints(link)) << "the list goes with its last point";
+    EXPECT_FALSE(LinkGeom_HasPoints(CLinkHandle(link))) << "the list goes with its last point";
 
     keys.actions.clear();
     keys.SendMessage(WM_COMMAND, CSchematicWnd::kCommandLinkDelete, 0);

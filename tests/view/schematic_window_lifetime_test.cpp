@@ -206,7 +206,7 @@ protected:
         SchematicWindowLifetimeTest::SetUp();
         a = bench.MakeModule();
         b = bench.MakeModule();
-        wnd.DragState().candidates = {LinkCandidate(a, b, 0, 0), LinkCandidate(a, b, 1, 0), LinkCandidate(a, b, 0, 0)};
+        wnd.DragState().candidates = {CLinkCandidate(CInstHandle(a), 0, CInstHandle(b), 0), CLinkCandidate(CInstHandle(a), 1, CInstHandle(b), 0), CLinkCandidate(CInstHandle(a), 0, CInstHandle(b), 0)};
     }
     int Ticks(UINT_PTR id) { return wnd.ticks[id]; }
     CInst* a = nullptr;
@@ -237,7 +237,7 @@ TEST_F(AutoLinkTest, TimerOneLeadsToFiveFlashesAndTheLinkStepOnce)
     Advance(50); // 350 + 100 + 5 x 50 ms
     EXPECT_EQ(Ticks(3), 1);
     ASSERT_EQ(wnd.GetPendingLinks().size(), 2u) << "each candidate once";
-    EXPECT_EQ(wnd.GetPendingLinks()[1].GetStartConnector(), 1);
+    EXPECT_EQ(wnd.GetPendingLinks()[1].GetFromConnector(), 1);
     EXPECT_TRUE(wnd.DragState().candidates.empty());
     EXPECT_EQ(wnd.DragState().candidateCount, 0);
     EXPECT_EQ(wnd.GetAutoLinkTimer(), 0u);
@@ -257,7 +257,7 @@ TEST_F(AutoLinkTest, AChangeInBetweenStartsOverFromTimerOneAndCancelStopsIt)
     Advance(10);
     EXPECT_EQ(Ticks(3), 1) << "700 ms after the last change";
 
-    wnd.DragState().candidates = {LinkCandidate(a, b, 0, 0)};
+    wnd.DragState().candidates = {CLinkCandidate(CInstHandle(a), 0, CInstHandle(b), 0)};
     wnd.RestartAutoComplete();
     Advance(400);
     wnd.CancelAutoLink();

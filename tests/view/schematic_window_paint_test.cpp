@@ -214,7 +214,7 @@ TEST_F(OverlayTest, LinkCandidatesBlinkBetweenDashedGreyAndTheStartOutputsColour
     bench.Catalogue().Define(kSink, {{ctFloat, "in", 0, 1}}, std::vector<TestConnectorEntry>{});
     CInst* source = bench.Make<CInst>(kSource, nullptr, 0, 2);
     CInst* sink = bench.Make<CInst>(kSink, nullptr, 20, 2);
-    view.DragState().candidates = {LinkCandidate(source, sink, 0, 0)};
+    view.DragState().candidates = {CLinkCandidate(CInstHandle(source), 0, CInstHandle(sink), 0)};
     const Gdiplus::ARGB colour = source->GetOutputConnector(0)->GetColour(0);
     // The line's pixels take the colour's hue: its strongest channel stands out.
     const auto hued = [&](Gdiplus::ARGB p) {

@@ -6,10 +6,10 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
-#include "engine/protocol/IPolyStreamEndPoint.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/support/TestComponents.h"
+#include "tests/support/TestPolyEndPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -294,28 +294,6 @@ namespace {
 constexpr int kVoicesEnd = 960;   // in: Poly, Stream, Float, Template; ends voices
 constexpr int kAnalysisEnd = 961; // the same connectors; analyses the section
 constexpr int kPolySource = 962;  // out: Poly, Stream, Template
-
-// A poly section's end point of one kind; it answers the end-point walk with itself.
-template <bool analysis> class CEndPointInst : public CInst, public IPolyStreamEndPoint {
-public:
-    using CInst::CInst;
-    void L2R_GetPolyStreamEndPoints(CallId, PolyEndPointList* list, int16_t) override { list->push_back(this); }
-    bool SkipsVoiceBlocks() override { return analysis; }
-    bool SetVoiceSource(IPolyStreamStartPoint*) override { return false; }
-    bool HasActiveConsumer() override { return false; }
-    void PolyStreamEndPointCompileAndInit(CallId, BYTE*) override {}
-    void CompilePolySection(CallId, BYTE*) override {}
-    void InitPolySection(CallId, bool) override {}
-    int RequestDataSize(CallId, int*) override { return 0; }
-    int GetDataSize() override { return 0; }
-    void StartVoiceLane(CallId, CSoundProcess*, int) override {}
-    void InitVoiceLane(CallId, CSoundProcess*, int) override {}
-    void InitVoiceBlock(CallId, CSoundProcess*) override {}
-    void UpdateVoiceLane(CallId, CSoundProcess*, int) override {}
-    bool AddVoiceBlock(CSoundProcess*) override { return false; }
-    void ReinitBusyLanes(CallId) override {}
-    void ForwardToSection(BYTE*) override {}
-};
 
 class PolyEndPointMixTest : public HandleConnectorsTest {
 protected:

@@ -97,7 +97,7 @@ void CSchematicWnd::DrawLinkDrag(Gdiplus::Graphics& g)
     if (m_modifier.HitTestComponent(m_drag.linkAnchor, &hit)) {
         const int connector = hit.HitTestConnectors(m_drag.linkAnchor, z);
         if (hit.IsValidInputIndex(connector))
-            top = hit.GetLastInputLink(connector);
+            top = hit.GetLastInputLink(connector).Get();
     }
     if (top) {
         // The link is drawn in view pixels; its end follows the pointer.

@@ -2,6 +2,7 @@
 // The editor's name for one component. A handle is a small value that owns nothing and
 // does not keep its component alive; an empty handle answers every question with a
 // neutral value (false, 0, -1, an empty string or an empty handle).
+#include "engine/modules/CLinkHandle.h"
 #include "engine/protocol/ComponentPaths.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/mfc/CString.h"
@@ -160,7 +161,7 @@ public:
 
     // ---- Links and colours ---------------------------------------------------------------
     // The input's last link; null without links or for an index that is no input.
-    CLink* GetLastInputLink(int input) const;
+    CLinkHandle GetLastInputLink(int input) const;
     // The connector at the start of that link; null likewise.
     CConnectorOut* GetInputSourceConnector(int input) const;
     // Both components have the same connectors, one by one of the same type and name.

@@ -295,7 +295,7 @@ CLink* CInstHandle::DetachLinkFrom(int input, const CInstHandle& source, int sou
 
 CLink* CInstHandle::DetachLastLink(int input) const
 {
-    CLink* link = GetLastInputLink(input);
+    CLink* link = GetLastInputLink(input).Get();
     if (link)
         link->Detach(true);
     return link;

@@ -176,15 +176,16 @@ void CInstHandle::NotifyPanelChanged() const
 
 bool CInstHandle::HasCustomDraw() const { return inst && inst->HasEditableConnectors(); }
 
-CLink* CInstHandle::GetLastInputLink(int input) const
+CLinkHandle CInstHandle::GetLastInputLink(int input) const
 {
     const CConnectorBase* connector = IsValidInputIndex(input) ? ConnectorOf(input) : nullptr;
-    return connector && connector->GetLinkCount() > 0 ? connector->GetLink(connector->GetLinkCount() - 1) : nullptr;
+    return CLinkHandle(connector && connector->GetLinkCount() > 0 ? connector->GetLink(connector->GetLinkCount() - 1)
+                                                                  : nullptr);
 }
 
 CConnectorOut* CInstHandle::GetInputSourceConnector(int input) const
 {
-    const CLink* link = GetLastInputLink(input);
+    const CLink* link = GetLastInputLink(input).Get();
     return link ? link->GetStart() : nullptr;
 }
 

@@ -207,8 +207,8 @@ TEST_F(HandleConnectorsTest, MovingALinkOntoItsOwnInputChangesNothing)
     EXPECT_TRUE(end.MoveLastLink(0, end, 1));
     EXPECT_EQ(link->GetEnd(), end.Get()->GetInputConnector(1));
     EXPECT_EQ(bench.Top()->GetContents().GetLinks().size(), 1u);
-    EXPECT_EQ(end.GetLastInputLink(1), link);
-    EXPECT_EQ(end.GetLastInputLink(0), nullptr);
+    EXPECT_EQ(end.GetLastInputLink(1).Get(), link);
+    EXPECT_TRUE(end.GetLastInputLink(0).IsEmpty());
 }
 
 TEST_F(HandleConnectorsTest, ARemovedInputComesBackWithItsLinks)
@@ -233,7 +233,7 @@ TEST_F(HandleConnectorsTest, ARemovedInputComesBackWithItsLinks)
     EXPECT_EQ(end.DetachLastLink(1), nullptr);
     EXPECT_TRUE(end.ReattachLink(lb));
     EXPECT_FALSE(end.ReattachLink(nullptr));
-    EXPECT_EQ(end.GetLastInputLink(0), lb);
+    EXPECT_EQ(end.GetLastInputLink(0).Get(), lb);
 }
 
 // A module whose links cross: two sources feed two inputs of one probe and one input of

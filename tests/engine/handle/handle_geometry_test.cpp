@@ -136,7 +136,7 @@ TEST_F(HandleGeometryTest, AnEmptyHandleAnswersNeutrally)
     EXPECT_TRUE(empty.GetLabelRect(nullptr, 8).IsEmptyArea());
     EXPECT_TRUE(empty.GetName().IsEmpty());
     EXPECT_TRUE(empty.GetHelpText().IsEmpty());
-    EXPECT_EQ(empty.GetLastInputLink(0), nullptr);
+    EXPECT_TRUE(empty.GetLastInputLink(0).IsEmpty());
     EXPECT_FALSE(empty.SendMouseLDown({1, 1}, 8));
     EXPECT_FALSE(empty.HitTestResizeHandle({0, 0}, 8));
     EXPECT_EQ(empty.PanelHitTest({0, 0}, 8), nullptr);

@@ -33,6 +33,9 @@ CInstIndexSelector::CInstIndexSelector(int typeId, CSynth* synth, CInstCustom* p
     m_selectedColour = 0xFF004000;
     m_textIndent = 0.5f;
     m_changed = RebuildOptions();
+    // Made while a schematic loads, it has no links yet: the rows come once the load has
+    // made them.
+    TrackNewInstance();
 }
 
 // ---- Selection ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "components/gui/views/CInstAreaConverters.h"
 #include "components/gui/controls/CInstButtonTrigger.h"
 #include "components/gui/controls/CInstIndexSelector.h"
+#include "components/gui/window/CInstGuiPopupList.h"
 #include "components/gui/colour/CInstColour.h"
 #include "components/gui/colour/CInstColourConverters.h"
 #include "components/gui/colour/CInstColourMatrix.h"
@@ -80,6 +81,7 @@ constexpr InstClassEntry kGuiClasses[] = {
     {111, 0, &CreateInstOf<CInstMouseDragAcuXY>},
     {17, 0, &CreateInstOf<CInstButtonTrigger>},
     {408, 0, &CreateInstOf<CInstIndexSelector>},
+    {194, 0, &CreateInstOf<CInstGuiPopupList>},
     {420, 0, &CreateInstOf<CInstViewArea>},
     {428, 0, &CreateInstOf<CInstDrawClip>},
     {107, 0, &CreateInstOf<CInstDrawRotate>},

@@ -496,15 +496,8 @@ void CInstGuiPopupList::OpenList()
     int style = Gdiplus::FontStyleRegular;
     CConnectorIn* fontIn = GetInputConnector(kFontInput);
     if (const Gdiplus::Font* font = fontIn ? fontIn->R2L_GetFont(NextTriggerId(), 1.0f) : nullptr) {
-        Gdiplus::FontFamily family;
-        font->GetFamily(&family);
-        WCHAR name[Gdiplus::FamilyNameLength] = {};
-        family.GetFamilyName(name);
-        std::string narrow;
-        for (const WCHAR* c = name; *c; ++c)
-            narrow += *c < 0x80 ? char(*c) : '?';
-        if (!narrow.empty())
-            face = narrow.c_str();
+        if (const CString name = NarrowFamilyName(*font); !name.IsEmpty())
+            face = name;
         style = font->GetStyle();
     }
     CConnectorIn* textColour = GetInputConnector(kTextColourInput);

@@ -2,12 +2,7 @@
 // list over a small area of the panel whose index sets the preset value "Value"; pressed,
 // moved over its rows and released inside or outside, and held below a long list while the
 // plug-in's clock moves.
-#include "EditorPicture.h"
-#include "components/gui/controls/CInstAllEdit.h"
-#include "components/gui/window/CInstGuiPopupList.h"
-#include "platform/win/UiLock.h"
-#include "platform/window/HeadlessBackend.h"
-#include "platform/window/WindowLayer.h"
+#include "PopupListProduct.h"
 #include "tests/platform/window/x11/XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +15,6 @@ namespace {
 
 using namespace host_test;
 
-// The list's area is (2, 2, 10, 2) of the panel: pixels (16, 16) to (96, 32), which the
-// list opens over as (16, 17) to (97, 31).
-constexpr RECT kListRect{16, 17, 97, 31};
-
 std::vector<std::string> ValueEdits(const std::string& log)
 {
     std::vector<std::string> values;
@@ -33,57 +24,14 @@ std::vector<std::string> ValueEdits(const std::string& log)
     return values;
 }
 
-CInst* EditBox(StereoProduct& product, int typeId, const char* text, int x, int y)
-{
-    auto* box = static_cast<CInstAllEdit*>(product.Make(product.root, typeId, x, y));
-    box->SetEditText(text);
-    box->CommitEditText();
-    return box;
-}
-
 std::string WriteListBundle(const TempFolder& folder, const std::string& entries)
 {
-    constexpr int kPopupList = 194, kArea = 54, kFloatBox = 11, kStringBox = 88;
     StereoProduct product;
-    CInstCustom* root = product.root;
-    CInstModuleGui* panel = AddPassingPanel(product);
-    CInst* list = product.Make(root, kPopupList, 40, 10);
-    CInst* area = product.Make(root, kArea, 30, 10);
-    const char* corner[] = {"2", "2", "10", "2"};
-    for (int i = 0; i < 4; ++i)
-        root->AddLink(EditBox(product, kFloatBox, corner[i], 20, 10 + 3 * i), 0, area, i);
-    root->AddLink(panel, 0, list, 0);
-    root->AddLink(area, 0, list, 1);
-    root->AddLink(EditBox(product, kStringBox, entries.c_str(), 20, 30), 0, list, 5);
-    CInst* manager = product.Make(root, 190, 10, 10);
-    auto* name = static_cast<CInstPresetString*>(product.Make(root, 536, 20, 40));
-    name->AdoptValues({"Value", {"Value"}});
-    CInst* value = product.Make(root, 189, 40, 30);
-    root->AddLink(name, 0, value, 2);
-    root->AddLink(manager, 0, value, 0);
-    root->AddLink(list, 2, value, 1);
-    root->ArrangeConnectors();
+    AddPopupList(product, entries);
+    product.root->ArrangeConnectors();
     // The test build's library, whose clock the host's script moves.
-    return WriteProductBundle(folder, "List", *root, ProductSettings("List", 0x4C495354), false,
+    return WriteProductBundle(folder, "List", *product.root, ProductSettings("List", 0x4C495354), false,
                               CORVANE_PLEXA3_TEST_LIBRARY);
-}
-
-// The row height the list measures for these entries, on a headless window layer of this
-// process: the same fonts as the plug-in's.
-int MeasuredRowHeight(const std::vector<CString>& entries)
-{
-    Gdiplus::StartGdiplusForProcess();
-    UiLockGuard ui;
-    HeadlessBackend& backend = WindowLayer::UseHeadless();
-    CWnd host;
-    EXPECT_TRUE(host.CreateInForeign(backend.CreateForeign({0, 0, 400, 300}), WS_CHILD | WS_VISIBLE, {0, 0, 400, 300}));
-    CLMGuiPopupList list(nullptr);
-    list.SetEntries(entries);
-    EXPECT_TRUE(list.Show(&host, kListRect, "Arial", 0));
-    const int height = list.GetRowHeight();
-    list.Abandon();
-    host.DestroyWindow();
-    return height;
 }
 
 class PopupListHostTest : public ::testing::Test {

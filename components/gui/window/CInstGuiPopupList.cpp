@@ -154,6 +154,8 @@ bool CLMGuiPopupList::Show(CWnd* host, const RECT& rect, const CString& face, in
         return false;
     POINT corner{rect.left, rect.top};
     host->ClientToScreen(&corner);
+    m_host = host;
+    m_hostNative = host->Native();
     m_font = MakeListFont(face, ListStyle(style), rect.bottom - rect.top);
     m_visibleRows = std::min(EntryCount(), std::max(m_maximumRows, 1));
     int width = rect.right - rect.left;
@@ -196,6 +198,12 @@ void CLMGuiPopupList::Close(bool tell)
     m_closing = false;
     if (tell && m_owner)
         m_owner->OnListChosen(chosen);
+}
+
+bool CLMGuiPopupList::HostGone() const
+{
+    WindowLayer* layer = WindowLayer::Existing();
+    return !layer || layer->Dispatcher().FromNative(m_hostNative) != m_host;
 }
 
 void CLMGuiPopupList::Pointer(POINT screen)
@@ -242,6 +250,10 @@ void CLMGuiPopupList::Tick()
 
 LRESULT CLMGuiPopupList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if ((message == WM_MOUSEMOVE || message == WM_LBUTTONUP || message == WM_TIMER) && HostGone()) {
+        Close(false);
+        return 0;
+    }
     switch (message) {
     case WM_ERASEBKGND:
         return 1;

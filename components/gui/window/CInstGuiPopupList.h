@@ -70,8 +70,13 @@ private:
     void Tick();
     // Ends the window; with tell, the owner takes the hot entry.
     void Close(bool tell);
+    // The window the list opened over is gone (a closed editor): the list goes too.
+    bool HostGone() const;
 
     CInstGuiPopupList* m_owner;
+    // Only compared with what the window layer still knows, never called.
+    const CWnd* m_host = nullptr;
+    NativeWindow m_hostNative = 0;
     std::vector<CString> m_entries;
     std::unique_ptr<Gdiplus::Font> m_font;
     int m_rowHeight = 0;

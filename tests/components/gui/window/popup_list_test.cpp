@@ -253,7 +253,7 @@ TEST_F(PopupListTest, OnlyPlainBoldOrItalicFontsOpenInTheirStyle)
     EXPECT_NE(width(Gdiplus::FontStyleBold), regular);
 }
 
-TEST_F(PopupListTest, EscapeABrokenGrabOrTheComponentLeavingCloseWithNoChoice)
+TEST_F(PopupListTest, EscapeABrokenGrabTheComponentLeavingOrItsWindowGoneCloseWithNoChoice)
 {
     const struct {
         const char* what;
@@ -271,6 +271,11 @@ TEST_F(PopupListTest, EscapeABrokenGrabOrTheComponentLeavingCloseWithNoChoice)
          }},
         {"removed", [this] { list->OnRemove(); }},
         {"unregistered", [this] { list->Unregister(); }},
+        {"its window gone",
+         [this] {
+             hostWnd.DestroyWindow();
+             MoveTo(Row(1));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,6 +295,9 @@ TEST_F(PopupListTest, EscapeABrokenGrabOrTheComponentLeavingCloseWithNoChoice)
         EXPECT_EQ(Sent(), 0);
         if (std::string(c.what) == "removed")
             list->OnReinsert();
+        if (!hostWnd.IsWindow()) {
+            ASSERT_TRUE(hostWnd.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, 400, 300}));
+        }
     }
 }
 

@@ -2,7 +2,14 @@
 // against one of 20. Each click finds the character nearest the pointer by measuring text
 // prefixes; the long line costs more, and how much more shows whether the search grows
 // with the line's length or with its square.
+//
+// And in the same run, reading an edit's pen text (colour, width, dash style and the pen
+// made from them) against reading its width alone with strtof: what the text's grammar
+// costs beyond the number, per request of a linked pen input.
+#include "components/gui/controls/ValueTexts.h"
+#include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/gdiplus/Pen.h"
 #include "platform/win/UiLock.h"
 #include "platform/window/CInPlaceEdit.h"
 #include "platform/window/HeadlessBackend.h"
@@ -10,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -62,5 +70,26 @@ void BM_CaretPlacementByClick(benchmark::State& state)
     SyncAndDispatch();
 }
 BENCHMARK(BM_CaretPlacementByClick)->Arg(20)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_PenTextRead(benchmark::State& state)
+{
+    if (Gdiplus::StartGdiplusForProcess() != Gdiplus::Ok) {
+        state.SkipWithError("the drawing library does not start");
+        return;
+    }
+    ValueTexts texts(ValueTexts::FontNames::NameAlone);
+    const CString text("(255:200:100:50),2.5,dashdot");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(texts.Pen(text, 8.0f));
+}
+BENCHMARK(BM_PenTextRead);
+
+void BM_WidthByStrtof(benchmark::State& state)
+{
+    const char* text = "2.5";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::strtof(text, nullptr));
+}
+BENCHMARK(BM_WidthByStrtof);
 
 } // namespace

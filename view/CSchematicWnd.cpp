@@ -33,6 +33,7 @@ const MessageMap* CSchematicWnd::GetMessageMap() const
         OnMessage<CSchematicWnd, &CSchematicWnd::OnKeyUp>(WM_KEYUP),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnMouseMove>(WM_MOUSEMOVE),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnMouseLeave>(WM_MOUSELEAVE),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnCaptureChanged>(WM_CAPTURECHANGED),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnMouseWheel>(WM_MOUSEWHEEL),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnLButtonDown>(WM_LBUTTONDOWN),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnLButtonUp>(WM_LBUTTONUP),

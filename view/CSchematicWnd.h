@@ -225,6 +225,11 @@ private:
     LRESULT OnMouseMove(WPARAM flags, LPARAM point);
     LRESULT OnMouseWheel(WPARAM flagsAndDelta, LPARAM screenPoint);
     LRESULT OnMouseLeave(WPARAM, LPARAM);
+    // Another window took the pointer while a left press was on (a popup list a panel
+    // opened takes it, and the release with it).
+    LRESULT OnCaptureChanged(WPARAM, LPARAM taker);
+    // A press whose release went to another window ends as a release at the last point.
+    void EndTakenPress();
     LRESULT OnKillFocus(WPARAM next, LPARAM);
     // TRUE at once for this window: the hover update sets the cursor, default processing
     // would put the arrow back.
@@ -310,6 +315,7 @@ private:
     POINT m_filteredPoint{-32768, -32768};
     CInst* m_pressed = nullptr;
     CInst* m_hovered = nullptr;
+    bool m_pressTaken = false;
     // A left press came while another window had the keyboard focus; a paint consumes it.
     bool m_clickActivation = false;
     // A context menu of this window was shown; the next left press clears it and redraws.

@@ -78,8 +78,28 @@ void CSchematicWnd::HandFocusBack()
         m_focusReturn->SetFocus();
 }
 
+LRESULT CSchematicWnd::OnCaptureChanged(WPARAM, LPARAM taker)
+{
+    if (m_buttonDown && taker && taker != LPARAM(this))
+        m_pressTaken = true;
+    return 0;
+}
+
+void CSchematicWnd::EndTakenPress()
+{
+    if (!m_pressTaken)
+        return;
+    // Not while the window that took it still holds the pointer.
+    if (CWnd* holder = CWnd::GetCapture(); holder && holder != this)
+        return;
+    m_pressTaken = false;
+    if (m_buttonDown)
+        OnLButtonUp(0, MAKELPARAM(m_lastPoint.x, m_lastPoint.y));
+}
+
 LRESULT CSchematicWnd::OnLButtonDown(WPARAM, LPARAM lp)
 {
+    EndTakenPress();
     const POINT point = PointOf(lp);
     if (CWnd::GetFocus() != this)
         m_clickActivation = true;
@@ -128,6 +148,7 @@ void CSchematicWnd::RefreshHover()
 
 size_t CSchematicWnd::ProcessMouseMove(WPARAM, POINT point, bool filterRepeats)
 {
+    EndTakenPress();
     if (filterRepeats) {
         if (point.x == m_filteredPoint.x && point.y == m_filteredPoint.y) {
             Default();

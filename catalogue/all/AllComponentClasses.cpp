@@ -8,6 +8,7 @@
 #include "components/logic/LogicClasses.h"
 #include "components/system/SystemClasses.h"
 #include "devices/DeviceClasses.h"
+#include "devices/audio/AudioDeviceLayers.h"
 #include "devices/midi/MidiDeviceLayer.h"
 #include "engine/modules/EngineClasses.h"
 #include "ruby/RubyClasses.h"
@@ -34,6 +35,7 @@ std::vector<InstClassFault> RegisterAllComponentClasses()
     std::vector<InstClassFault> faults = RegisterInstClassTables(GetAllComponentClassTables());
     InstallDriverNotices();
     InstallMidiDevices();
+    InstallAsioSizes();
 #ifndef NDEBUG
     if (!faults.empty()) {
         std::fprintf(stderr, "RegisterAllComponentClasses> faulty registration tables:\n%s",

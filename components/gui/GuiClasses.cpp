@@ -5,6 +5,8 @@
 #include "components/gui/controls/CInstMultiLineEdit.h"
 #include "components/gui/views/CInstAreaConverters.h"
 #include "components/gui/controls/CInstButtonTrigger.h"
+#include "components/gui/controls/CInstIndexSelector.h"
+#include "components/gui/window/CInstGuiPopupList.h"
 #include "components/gui/colour/CInstColour.h"
 #include "components/gui/colour/CInstColourConverters.h"
 #include "components/gui/colour/CInstColourMatrix.h"
@@ -78,6 +80,8 @@ constexpr InstClassEntry kGuiClasses[] = {
     {108, 0, &CreateInstOf<CInstMouseDragAcuY>},
     {111, 0, &CreateInstOf<CInstMouseDragAcuXY>},
     {17, 0, &CreateInstOf<CInstButtonTrigger>},
+    {408, 0, &CreateInstOf<CInstIndexSelector>},
+    {194, 0, &CreateInstOf<CInstGuiPopupList>},
     {420, 0, &CreateInstOf<CInstViewArea>},
     {428, 0, &CreateInstOf<CInstDrawClip>},
     {107, 0, &CreateInstOf<CInstDrawRotate>},

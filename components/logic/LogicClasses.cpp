@@ -21,6 +21,7 @@
 #include "components/logic/CInstTriggerUtilities.h"
 #include "components/logic/CInstVstPluginInfo.h"
 #include "components/logic/CInstWebURL.h"
+#include "components/logic/CInstXSettings.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ constexpr InstClassEntry kLogicClasses[] = {
     {287, 0, &CreateInstOf<CInstTextSave>},
     {455, 0, &CreateInstOf<CInstWebURL>},
     {607, 0, &CreateInstOf<CInstVstPluginInfo>},
+    {167, 0, &CreateInstOf<CInstXSettings>},
     {267, 0, &CreateInstOf<CInstNoteNameToInt>},
     {214, 0, &CreateInstOf<CInstPen>},
     {424, 0, &CreateInstOf<CInstPixelToGrid>},

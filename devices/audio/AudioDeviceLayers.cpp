@@ -2,6 +2,7 @@
 
 #include "devices/audio/AsioDriverHost.h"
 #include "devices/audio/DirectSoundLayer.h"
+#include "engine/synth/AsioSizeOperations.h"
 
 #include <atomic>
 
@@ -53,4 +54,14 @@ IAudioDeviceLayers& ProcessAudioDeviceLayers()
 {
     static auto* layers = new ProcessLayers; // never destroyed: device threads may read it at exit
     return *layers;
+}
+
+void InstallAsioSizes()
+{
+    AsioSizeOperations operations;
+    operations.preferred = [] { return AsioGetPreferredBufferSize(); };
+    operations.minimum = [] { return AsioGetMinBufferSize(); };
+    operations.maximum = [] { return AsioGetMaxBufferSize(); };
+    operations.granularity = [] { return AsioGetBufferGranularity(); };
+    InstallAsioSizeOperations(operations);
 }

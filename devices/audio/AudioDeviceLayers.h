@@ -5,3 +5,6 @@
 #include "engine/sound/IAudioDeviceLayers.h"
 
 IAudioDeviceLayers& ProcessAudioDeviceLayers();
+
+// Lets components read the open ASIO driver's buffer sizes (engine/synth/AsioSizeOperations.h).
+void InstallAsioSizes();

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -36,7 +37,7 @@ public:
             m_events.push_back({id, periodUs, GetClock().NowMicroseconds() + periodUs, callback, user, periodic});
         }
         m_changed.notify_all();
-        m_thread.Start();
+        StartUnlessHeld();
         return id;
     }
 
@@ -49,18 +50,86 @@ public:
         const bool found = it != m_events.end();
         if (found)
             m_events.erase(it);
-        // A one-shot timer under way is no longer listed but is still waited for.
-        if (!m_thread.IsCurrentThread())
-            m_changed.wait(lock, [&] { return m_running != id; });
+        // A one-shot timer under way is no longer listed but is still waited for, except
+        // from inside its callback (on the timer thread or in RunDue's caller).
+        const std::thread::id self = std::this_thread::get_id();
+        m_changed.wait(lock, [&] { return m_running != id || m_runningOn == self; });
         return found ? TIMERR_NOERROR : MMSYSERR_INVALPARAM;
     }
 
-    void Start() { m_thread.Start(); }
+    void Start() { StartUnlessHeld(); }
     void Stop() { m_thread.Stop(); }
     bool IsTimerThread() const { return m_thread.IsCurrentThread(); }
 
+    void Hold(bool held)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_held = held;
+        }
+        if (held)
+            m_thread.Stop();
+        else if (HasEvents())
+            m_thread.Start();
+    }
+
+    void RunDue()
+    {
+        std::unique_lock lock(m_mutex);
+        const uint64_t now = GetClock().NowMicroseconds();
+        // A periodic timer that fires is next due after now, a one-shot one is gone, so
+        // each fires at most once here even when a callback sets further timers.
+        for (;;) {
+            const auto next = Earliest();
+            if (next == m_events.end() || next->dueUs > now)
+                return;
+            Fire(lock, next, now);
+        }
+    }
+
 private:
     static void StopAtExit();
+
+    void StartUnlessHeld()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_held)
+                return;
+        }
+        m_thread.Start();
+    }
+
+    bool HasEvents()
+    {
+        std::lock_guard lock(m_mutex);
+        return !m_events.empty();
+    }
+
+    std::vector<MultimediaEvent>::iterator Earliest()
+    {
+        return std::min_element(m_events.begin(), m_events.end(),
+                                [](const auto& a, const auto& b) { return a.dueUs < b.dueUs; });
+    }
+
+    // Under the lock, which is released around the callback: fires the timer due at now
+    // and moves it on (or removes a one-shot one).
+    void Fire(std::unique_lock<std::mutex>& lock, std::vector<MultimediaEvent>::iterator next, uint64_t now)
+    {
+        const MultimediaEvent fired = *next;
+        if (!fired.periodic)
+            m_events.erase(next);
+        else if ((next->dueUs += fired.periodUs) <= now)
+            next->dueUs = now + fired.periodUs; // after a stall: no burst of missed calls
+        m_running = fired.id;
+        m_runningOn = std::this_thread::get_id();
+        lock.unlock();
+        CallGuarded("multimedia timer: a callback", [&] { fired.callback(fired.id, 0, fired.user, 0, 0); });
+        lock.lock();
+        m_running = 0;
+        m_runningOn = {};
+        m_changed.notify_all();
+    }
 
     UINT FreshId()
     {
@@ -81,8 +150,7 @@ private:
                 continue;
             }
             const uint64_t now = GetClock().NowMicroseconds();
-            const auto next = std::min_element(m_events.begin(), m_events.end(),
-                                               [](const auto& a, const auto& b) { return a.dueUs < b.dueUs; });
+            const auto next = Earliest();
             if (next->dueUs > now) {
                 const uint64_t sleepUs = std::min(next->dueUs - now, kMaxSleepUs);
                 lock.unlock();
@@ -90,17 +158,7 @@ private:
                 lock.lock();
                 continue;
             }
-            const MultimediaEvent fired = *next;
-            if (!fired.periodic)
-                m_events.erase(next);
-            else if ((next->dueUs += fired.periodUs) <= now)
-                next->dueUs = now + fired.periodUs; // after a stall: no burst of missed calls
-            m_running = fired.id;
-            lock.unlock();
-            CallGuarded("multimedia timer: a callback", [&] { fired.callback(fired.id, 0, fired.user, 0, 0); });
-            lock.lock();
-            m_running = 0;
-            m_changed.notify_all();
+            Fire(lock, next, now);
         }
     }
 
@@ -109,7 +167,9 @@ private:
     std::condition_variable m_changed;
     std::vector<MultimediaEvent> m_events;
     UINT m_running = 0; // the timer whose callback is under way
+    std::thread::id m_runningOn; // and the thread it runs on
     UINT m_nextId = 1;
+    bool m_held = false; // the thread stays stopped: RunDue fires the timers
     ServiceThread m_thread{m_mutex, m_changed, [this] { Loop(); }, &TimerThreadState::StopAtExit};
 };
 
@@ -136,3 +196,5 @@ MMRESULT timeKillEvent(UINT id) { return State().Kill(id); }
 void MultimediaTimerThread::Start() { State().Start(); }
 void MultimediaTimerThread::Stop() { State().Stop(); }
 bool MultimediaTimerThread::IsTimerThread() { return State().IsTimerThread(); }
+void MultimediaTimerThread::Hold(bool held) { State().Hold(held); }
+void MultimediaTimerThread::RunDue() { State().RunDue(); }

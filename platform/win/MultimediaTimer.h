@@ -34,4 +34,11 @@ public:
     // started.
     static void Stop();
     static bool IsTimerThread();
+
+    // For a program that moves the clock itself: held, the thread is stopped (waited for
+    // as Stop does) and stays so, whatever timeSetEvent or Start asks, until released.
+    static void Hold(bool held);
+    // On the calling thread, not under the timers' mutex: every timer due now by the
+    // clock, earliest first, each at most once.
+    static void RunDue();
 };

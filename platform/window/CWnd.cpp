@@ -127,7 +127,21 @@ BOOL CWnd::ShowWindow(int command)
     Layer()->Backend().Show(m_native, m_visible);
     if (m_visible && !was)
         InvalidateRect(nullptr);
+    if (!m_visible && was)
+        LoseFocusWithin();
     return was ? TRUE : FALSE;
+}
+
+void CWnd::LoseFocusWithin()
+{
+    // A hidden window keeps no focus: its holder hears WM_KILLFOCUS (an edit in it ends
+    // and gives the server's focus back while its window still exists).
+    WindowDispatcher& dispatcher = Layer()->Dispatcher();
+    for (const CWnd* w = dispatcher.Focus(); w; w = w->m_parent)
+        if (w == this) {
+            dispatcher.SetFocus(nullptr);
+            return;
+        }
 }
 
 bool CWnd::IsWindowVisible() const
@@ -263,12 +277,20 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs)
     const NativeWindow native = m_native;
     const UINT_PTR answer = ::SetTimer(this, id, elapseMs, [this, native](UINT_PTR timer) {
         WindowLayer* layer = WindowLayer::Existing();
-        if (layer && layer->Dispatcher().FromNative(native) == this)
+        if (layer && layer->Dispatcher().FromNative(native) == this) {
+            ++m_timerFires[timer];
             SendMessage(WM_TIMER, timer, 0);
+        }
     });
     if (answer)
         m_timers.insert(id);
     return answer ? id : 0;
+}
+
+uint64_t CWnd::TimerFireCount(UINT_PTR id) const
+{
+    const auto it = m_timerFires.find(id);
+    return it == m_timerFires.end() ? 0 : it->second;
 }
 
 BOOL CWnd::KillTimer(UINT_PTR id)

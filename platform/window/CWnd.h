@@ -6,6 +6,8 @@
 #include "platform/window/WindowSurface.h"
 #include "platform/window/WindowTypes.h"
 
+#include <cstdint>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -72,6 +74,8 @@ public:
     BOOL KillTimer(UINT_PTR id);
     // Whether the window's timer of that id is set (and not killed since).
     bool HasTimer(UINT_PTR id) const { return m_timers.count(id) != 0; }
+    // How often the window's timer of that id has fired in the window's life.
+    uint64_t TimerFireCount(UINT_PTR id) const;
 
     void InvalidateRect(const RECT* rect, BOOL erase = FALSE);
     void ValidateRect(const RECT* rect);
@@ -113,6 +117,7 @@ private:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     void TearDown(bool destroyNative);
     void Resized();
+    void LoseFocusWithin();
 
     NativeWindow m_native = 0;
     CWnd* m_parent = nullptr;
@@ -122,6 +127,7 @@ private:
     UINT m_classStyle = 0;
     RECT m_update;
     std::set<UINT_PTR> m_timers;
+    std::map<UINT_PTR, uint64_t> m_timerFires;
     std::vector<MSG> m_current; // the messages being handled, innermost last
     WindowSurface m_surface;
 };

@@ -1,11 +1,17 @@
-// The extra export of the test build of the plug-in library.
+// The extra exports of the test build of the plug-in library.
 #include "shell/plugin/PluginTestHook.h"
 
 #include "base/RunMode.h"
 #include "base/MemoryDll.h"
+#include "platform/win/SteppedClock.h"
+#include "platform/win/UiLock.h"
+#include "platform/window/CWnd.h"
+#include "platform/window/WindowLayer.h"
 #include "shell/PluginStartup.h"
 
 #include <cstring>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -33,5 +39,83 @@ extern "C" __attribute__((visibility("default"))) void CorvaneTestHook(CorvanePl
         const auto it = libraries.find(report->libraryName);
         if (it != libraries.end())
             report->function = GetMemoryDllProc(it->second, report->symbol);
+    }
+}
+
+namespace {
+
+// Never destroyed: threads that run during exit() may still read it.
+SteppedClock* g_heldClock = nullptr;
+std::mutex g_holdMutex;
+
+SteppedClock& HeldClock(bool* answered)
+{
+    std::lock_guard lock(g_holdMutex);
+    if (!g_heldClock) {
+        g_heldClock = new SteppedClock(GetClock().NowMicroseconds());
+        *answered = g_heldClock->Hold();
+    }
+    return *g_heldClock;
+}
+
+// The window's timer ticks and whether it has that timer, read under the UI lock.
+std::optional<uint64_t> TimerTicks(unsigned long window, uint64_t id)
+{
+    UiLockGuard ui;
+    WindowLayer* layer = WindowLayer::Existing();
+    CWnd* wnd = layer ? layer->Dispatcher().FromNative(NativeWindow(window)) : nullptr;
+    if (!wnd || !wnd->HasTimer(UINT_PTR(id)))
+        return std::nullopt;
+    return wnd->TimerFireCount(UINT_PTR(id));
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) bool CorvaneTestHoldClock()
+{
+    try {
+        bool answered = true;
+        HeldClock(&answered);
+        return answered;
+    } catch (...) {
+        return false;
+    }
+}
+
+extern "C" __attribute__((visibility("default"))) uint64_t CorvaneTestAdvanceClock(uint64_t ms)
+{
+    try {
+        bool answered = true;
+        SteppedClock& clock = HeldClock(&answered);
+        return answered ? clock.Advance(ms) : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+extern "C" __attribute__((visibility("default"))) int CorvaneTestWaitTimer(unsigned long window, uint64_t id,
+                                                                            uint64_t ticks, uint64_t maxMs)
+{
+    try {
+        bool answered = true;
+        SteppedClock& clock = HeldClock(&answered);
+        if (!answered)
+            return 3;
+        std::optional<uint64_t> now = TimerTicks(window, id);
+        if (!now)
+            return 1;
+        const uint64_t target = *now + ticks;
+        for (uint64_t waited = 0; *now < target; now = TimerTicks(window, id)) {
+            if (!now)
+                return 1;
+            if (waited >= maxMs)
+                return 2;
+            if (clock.Advance(SteppedClock::kStepMs) < SteppedClock::kStepMs)
+                return 3;
+            waited += SteppedClock::kStepMs;
+        }
+        return 0;
+    } catch (...) {
+        return 3;
     }
 }

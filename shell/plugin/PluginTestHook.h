@@ -16,3 +16,17 @@ struct CorvanePluginTestReport {
 };
 
 extern "C" using CorvaneTestHookFunction = void(CorvanePluginTestReport*);
+
+// The test build's clock, for a host that plays timed input. After CorvaneTestHoldClock
+// the library's time (its timers, its engines' schedulers) moves only through
+// CorvaneTestAdvanceClock, in 10 ms steps, each firing what falls due; until a host calls
+// one of them nothing changes. Advance holds the clock first when it is not held, and
+// answers the milliseconds moved (fewer when the library's UI thread stopped answering).
+extern "C" using CorvaneTestHoldClockFunction = bool();
+extern "C" using CorvaneTestAdvanceClockFunction = uint64_t(uint64_t ms);
+// Moves the held clock in steps until the timer of that id of our window (an X window
+// of the host's display) has fired ticks more times. Answers 0 then, 1 when the window
+// is not ours or has no such timer (set before or between steps), 2 when the timer did
+// not fire so often within maxMs, 3 when the UI thread stopped answering.
+extern "C" using CorvaneTestWaitTimerFunction = int(unsigned long window, uint64_t id, uint64_t ticks,
+                                                    uint64_t maxMs);

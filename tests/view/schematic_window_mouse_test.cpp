@@ -27,9 +27,13 @@ public:
     void L2R_Mouse(CallId, CMouseEvent* event, int16_t) override
     {
         seen.push_back({event->kind, event->x, event->y, event->wheel});
-        if (event->kind == mouseLDown)
+        if (event->kind == mouseLDown) {
             GetInputConnector(0)->R2L_SetMouseCapture(NextTriggerId());
+            if (taker)
+                taker->SetCapture(); // as a popup list opened by the press does
+        }
     }
+    CWnd* taker = nullptr;
     struct Seen {
         int kind;
         float x, y, wheel;
@@ -251,6 +255,30 @@ TEST_F(SchematicWindowMouse, TheAreasTooltipShowsOverItsModuleAndHidesElsewhere)
     text->text = "";
     Send(WM_MOUSEMOVE, 10, 8);
     EXPECT_TRUE(wnd.tip.IsEmpty()) << "an empty text shows none";
+}
+
+// The press that opened a window taking the pointer (a popup list) ends, once that window
+// lets go, as a release would: the next press and release reach the component clicked.
+TEST_F(SchematicWindowMouse, APressWhoseReleaseAnotherWindowTookEndsWhenThatWindowLetsGo)
+{
+    RecordingWnd popup;
+    ASSERT_TRUE(popup.Create(WS_POPUP | WS_VISIBLE, {300, 300, 340, 340}, nullptr));
+    recorder->taker = &popup;
+    Send(WM_LBUTTONDOWN, 8, 8);
+    EXPECT_EQ(CWnd::GetCapture(), &popup);
+    recorder->taker = nullptr;
+    Send(WM_MOUSEMOVE, 9, 8); // the popup still holds the pointer: the press goes on
+    recorder->seen.clear();
+    CWnd::ReleaseCapture(); // the popup closed on the real release
+    Send(WM_MOUSEMOVE, 10, 8);
+    EXPECT_EQ(recorder->Kinds(), (std::vector<int>{mouseLUpCaptured, mouseLUp, mouseMove, mouseMove}));
+    EXPECT_EQ(bench.Synth().GetMouseCaptureHolder(), nullptr);
+    recorder->seen.clear();
+    Send(WM_LBUTTONDOWN, 8, 8);
+    Send(WM_LBUTTONUP, 8, 8);
+    EXPECT_EQ(recorder->Kinds(), (std::vector<int>{mouseLDown, mouseLUpCaptured, mouseLUp}));
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    popup.DestroyWindow();
 }
 
 } // namespace

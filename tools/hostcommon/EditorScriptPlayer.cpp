@@ -4,6 +4,7 @@
 #include "tools/hostcommon/HostClipboard.h"
 #include "tools/hostcommon/HostError.h"
 #include "tools/hostcommon/HostFiles.h"
+#include "tools/hostcommon/ProductClock.h"
 #include "tools/hostcommon/ScriptedEditor.h"
 #include "tools/hostcommon/WindowPicture.h"
 
@@ -12,6 +13,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -46,8 +48,20 @@ std::vector<ScriptLine> ReadEditorScriptFile(const std::string& path)
     }
 }
 
-EditorScriptPlayer::EditorScriptPlayer(ScriptedEditor& session, std::ostream& out)
-    : m_session(session), m_out(out), m_clipboard(std::make_unique<HostClipboard>(session.Connection())),
+std::unique_ptr<ProductClock> HoldClockForScript(const std::vector<ScriptLine>& lines,
+                                                 const std::string& libraryPath)
+{
+    const bool movesTime = std::any_of(lines.begin(), lines.end(), [](const ScriptLine& line) {
+        return line.verb == ScriptVerb::Wait || line.verb == ScriptVerb::Advance;
+    });
+    std::unique_ptr<ProductClock> clock = movesTime ? ProductClock::Find(libraryPath) : nullptr;
+    if (clock)
+        clock->Hold();
+    return clock;
+}
+
+EditorScriptPlayer::EditorScriptPlayer(ScriptedEditor& session, std::ostream& out, ProductClock* clock)
+    : m_session(session), m_out(out), m_clock(clock), m_clipboard(std::make_unique<HostClipboard>(session.Connection())),
       m_printed(session.Edits().size())
 {
 }
@@ -142,6 +156,21 @@ void EditorScriptPlayer::WithModifiers(unsigned modifiers, const std::function<v
             Key(it->second, false);
 }
 
+void EditorScriptPlayer::MoveClock(const ScriptLine& line)
+{
+    if (!m_clock)
+        Fail("the plug-in library has no clock a host may move (only its test build has one)");
+    try {
+        if (line.verb == ScriptVerb::Advance)
+            m_clock->Advance(uint64_t(line.count));
+        else
+            m_clock->WaitTimer(m_session.PluginWindow(), line.timer, uint64_t(line.count),
+                               uint64_t(kScriptMaxAdvanceMs));
+    } catch (const HostError& e) {
+        Fail(e.what());
+    }
+}
+
 void EditorScriptPlayer::PlayLine(const ScriptLine& line)
 {
     const auto clicks = [&](int count) {
@@ -231,6 +260,7 @@ void EditorScriptPlayer::PlayLine(const ScriptLine& line)
         Fail("the host has no schematic to answer this line");
     case ScriptVerb::Wait:
     case ScriptVerb::Advance:
-        Fail("the host does not move the plug-in's clock yet");
+        MoveClock(line);
+        break;
     }
 }

@@ -14,14 +14,24 @@
 #include <vector>
 
 class HostClipboard;
+class ProductClock;
 class ScriptedEditor;
 
 // The script of the file; throws HostError naming the file and the first bad line.
 std::vector<ScriptLine> ReadEditorScriptFile(const std::string& path);
 
+// For a script with a line that moves time (wait, advance): the clock of the plug-in
+// library loaded from that path, held from here on, so that the plug-in's timers move
+// only with the script. Null for a script without such lines, and for a library that
+// has no clock a host may move (the player then refuses those lines). Throws HostError
+// when the library does not answer.
+std::unique_ptr<ProductClock> HoldClockForScript(const std::vector<ScriptLine>& lines,
+                                                 const std::string& libraryPath);
+
 class EditorScriptPlayer {
 public:
-    EditorScriptPlayer(ScriptedEditor& session, std::ostream& out);
+    // clock: the plug-in's held clock that wait and advance move; null refuses them.
+    EditorScriptPlayer(ScriptedEditor& session, std::ostream& out, ProductClock* clock = nullptr);
     ~EditorScriptPlayer();
     EditorScriptPlayer(const EditorScriptPlayer&) = delete;
     EditorScriptPlayer& operator=(const EditorScriptPlayer&) = delete;
@@ -37,10 +47,12 @@ private:
     void TypeCharacter(unsigned char c);
     void WithModifiers(unsigned modifiers, const std::function<void()>& verb);
     void ServeClipboard();
+    void MoveClock(const ScriptLine& line);
     [[noreturn]] void Fail(const std::string& why) const;
 
     ScriptedEditor& m_session;
     std::ostream& m_out;
+    ProductClock* m_clock;
     std::unique_ptr<HostClipboard> m_clipboard;
     const ScriptLine* m_line = nullptr;
     size_t m_printed = 0;

@@ -1,5 +1,7 @@
 #include "tools/hostcommon/ScriptedEditor.h"
 
+#include <X11/Xlib.h>
+
 #include <thread>
 
 namespace {
@@ -34,4 +36,17 @@ void ScriptedEditor::ServeUntilQuiet(const std::function<void()>& also, bool edi
         if ((!editsEnded || OpenEdits(edits) <= 0) && Clock::now() - lastChange >= kQuietAfterStep)
             return;
     }
+}
+
+unsigned long ScriptedEditor::PluginWindow() const
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(Connection(), HostWindow(), &root, &parent, &children, &count))
+        return 0;
+    const unsigned long first = count > 0 ? children[0] : 0;
+    if (children)
+        XFree(children);
+    return first;
 }

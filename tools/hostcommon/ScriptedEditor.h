@@ -26,6 +26,10 @@ public:
     virtual _XDisplay* Connection() const = 0;
     virtual int ScreenX() const = 0;
     virtual int ScreenY() const = 0;
+    // The host's window that holds the plug-in's view.
+    virtual unsigned long HostWindow() const = 0;
+    // The plug-in's own window in it (the first child), 0 when it has none.
+    unsigned long PluginWindow() const;
     // One round of the host's loop for the editor (descriptors and timers, or idle).
     virtual void ServeOnce() = 0;
     // Throws HostError when the picture cannot be read or written.

@@ -18,6 +18,7 @@ public:
     _XDisplay* Connection() const override { return m_display.get(); }
     int ScreenX() const override { return 0; }
     int ScreenY() const override { return 0; }
+    unsigned long HostWindow() const override { return m_window; }
     void ServeOnce() override;
     void WritePicture(const std::string& path, std::ostream& out) override;
     std::vector<HostEdit> Edits() const override;

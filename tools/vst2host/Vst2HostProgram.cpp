@@ -4,6 +4,7 @@
 #include "tools/hostcommon/HostFiles.h"
 #include "tools/hostcommon/HostNumbers.h"
 #include "tools/hostcommon/NoteScript.h"
+#include "tools/hostcommon/ProductClock.h"
 #include "tools/vst2host/Vst2EditorPicture.h"
 #include "tools/vst2host/Vst2EditorSession.h"
 #include "tools/vst2host/Vst2Instance.h"
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -61,7 +63,9 @@ const char* Vst2HostUsage()
            "       [--host-product TEXT] [--program N] [--set INDEX=VALUE]...\n"
            "       [--editor-png FILE]   the editor's picture after rendering (needs an X display)\n"
            "       [--editor-script FILE] before rendering, the editor script's lines played in the\n"
-           "                             editor (the editor program's grammar); each edit printed\n";
+           "                             editor (the editor program's grammar); each edit printed;\n"
+           "                             wait and advance move the plug-in's own clock (its test\n"
+           "                             build's), which then stands still between them\n";
 }
 
 Vst2HostOptions ParseVst2HostOptions(const std::vector<std::string>& args)
@@ -153,8 +157,10 @@ void RunVst2Host(const Vst2HostOptions& options, std::ostream& out)
     if (!options.editorScript.empty()) {
         // A bad line fails the run before the editor opens.
         const std::vector<ScriptLine> lines = ReadEditorScriptFile(options.editorScript);
+        // A script that moves time holds the plug-in's clock before its editor opens.
+        const std::unique_ptr<ProductClock> clock = HoldClockForScript(lines, library.Path());
         Vst2EditorSession session(instance);
-        EditorScriptPlayer(session, out).Play(lines);
+        EditorScriptPlayer(session, out, clock.get()).Play(lines);
     }
     if (!options.output.empty()) {
         Vst2RenderSettings settings;

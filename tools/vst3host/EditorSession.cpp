@@ -264,6 +264,7 @@ std::vector<HostEdit> EditorSession::Edits() const
 Display* EditorSession::Connection() const { return m_state->display.get(); }
 int EditorSession::ScreenX() const { return m_state->screenX; }
 int EditorSession::ScreenY() const { return m_state->screenY; }
+unsigned long EditorSession::HostWindow() const { return m_state->window; }
 
 void EditorSession::PressKey(const std::string& name)
 {

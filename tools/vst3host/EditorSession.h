@@ -60,6 +60,7 @@ public:
     _XDisplay* Connection() const override;
     int ScreenX() const override;
     int ScreenY() const override;
+    unsigned long HostWindow() const override;
     void ServeOnce() override { Serve(1); }
     std::vector<HostEdit> Edits() const override;
 

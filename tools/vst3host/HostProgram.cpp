@@ -7,6 +7,7 @@
 #include "tools/hostcommon/HostFiles.h"
 #include "tools/hostcommon/HostNumbers.h"
 #include "tools/hostcommon/NoteScript.h"
+#include "tools/hostcommon/ProductClock.h"
 #include "tools/vst3host/EditorSession.h"
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
@@ -143,10 +145,13 @@ std::vector<TimedEvent> ScriptInEditor(const HostOptions& options, Vst3Instance&
 {
     const std::vector<ScriptLine> lines = ReadEditorScriptFile(options.editorScript);
     return EditsDuring(instance, out, [&] {
+        // A script that moves time holds the plug-in's clock before its editor opens.
+        const std::unique_ptr<ProductClock> clock =
+            HoldClockForScript(lines, Vst3Module::LibraryPath(options.bundle));
         EditorSession session(instance);
         // The view's own windows are mapped and listening before the first line.
         session.Settle();
-        EditorScriptPlayer player(session, out);
+        EditorScriptPlayer player(session, out, clock.get());
         player.Play(lines);
         if (!options.editorPng.empty()) {
             session.Settle();
@@ -224,7 +229,9 @@ const char* HostUsage()
            "                      shows a pixel of that colour (hexadecimal)\n"
            "  --editor-script FILE\n"
            "                      before rendering, the editor script's lines played in the\n"
-           "                      editor (the editor program's grammar); each edit printed\n"
+           "                      editor (the editor program's grammar); each edit printed;\n"
+           "                      wait and advance move the plug-in's own clock (its test\n"
+           "                      build's), which then stands still between them\n"
            "  --editor-key NAME   before rendering, the X key NAME (such as a) pressed in\n"
            "                      the editor; the parameter values are printed while it is\n"
            "                      held and after its release\n";

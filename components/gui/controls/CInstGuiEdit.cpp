@@ -1,5 +1,6 @@
 #include "components/gui/controls/CInstGuiEdit.h"
 
+#include "components/gui/draw/UiFonts.h"
 #include "engine/modules/ISchematicControlParent.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "engine/protocol/CSchematicControlArea.h"
@@ -198,14 +199,7 @@ void CInstGuiEdit::OpenEdit()
     request.fontFamily = "Arial";
     CConnectorIn* fontIn = GetInputConnector(kFontInput);
     if (const Gdiplus::Font* font = fontIn ? fontIn->R2L_GetFont(NextTriggerId(), 1.0f) : nullptr) {
-        Gdiplus::FontFamily family;
-        font->GetFamily(&family);
-        WCHAR name[Gdiplus::FamilyNameLength] = {};
-        family.GetFamilyName(name);
-        std::string narrow;
-        for (const WCHAR* c = name; *c; ++c)
-            narrow += *c < 0x80 ? char(*c) : '?';
-        request.fontFamily = narrow.c_str();
+        request.fontFamily = NarrowFamilyName(*font);
         request.fontStyle = font->GetStyle();
         const float scale = area->Width > 0 ? pixels.Width / area->Width : 1.0f;
         request.fontHeight = (font->GetSize() + 0.25f) * scale;

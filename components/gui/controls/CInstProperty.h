@@ -1,15 +1,19 @@
 #pragma once
 // The stored part of a property control: the properties flag and, when the control keeps
-// one, its relink record. The properties panel itself is built elsewhere; this part only
-// keeps what a schematic stores so that it comes back unchanged.
-#include "components/shared/properties/CPropertiesRelink.h"
+// one, its relink record (CStoredProperties, which controls on other bases hold too). The
+// properties panel itself is built elsewhere; this part only keeps what a schematic stores
+// so that it comes back unchanged.
+#include "components/shared/properties/CStoredProperties.h"
 #include "engine/protocol/CInst.h"
 
 #include <memory>
 
 class CInstProperty : public CInst {
 public:
-    using CInst::CInst;
+    CInstProperty(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
+        : CInst(typeId, synth, parent, x, y), m_properties(this)
+    {
+    }
     ~CInstProperty() override;
 
     // The flag, the has-relink byte, then the relink record read with the file version. A
@@ -18,14 +22,11 @@ public:
     // Always the current form; a relink holding a module captures its layout first.
     void SaveBin(CArchive& ar) override;
 
-    bool IsPropertiesOn() const { return m_propertiesOn; }
-    CPropertiesRelink* GetRelink() const { return m_relink.get(); }
+    bool IsPropertiesOn() const { return m_properties.IsOn(); }
+    CPropertiesRelink* GetRelink() const { return m_properties.GetRelink(); }
 
 protected:
-    struct StoredProperties {
-        bool on = false;
-        std::unique_ptr<CPropertiesRelink> relink;
-    };
+    using StoredProperties = CStoredProperties::Record;
     // The stored part read without touching the control, so a record that goes on past it
     // can fail and keep nothing.
     StoredProperties ReadProperties(CArchive& ar, int16_t fileVersion);
@@ -36,6 +37,5 @@ protected:
     void AdoptProperties(StoredProperties stored, bool registerRelink);
 
 private:
-    bool m_propertiesOn = false;
-    std::unique_ptr<CPropertiesRelink> m_relink;
+    CStoredProperties m_properties;
 };

@@ -39,6 +39,18 @@ FontFamily* FontFamilyWithFallback(const WCHAR* name, const WCHAR* fallbackName)
     return new FontFamily(fallbackName);
 }
 
+CString NarrowFamilyName(const Font& font)
+{
+    FontFamily family;
+    font.GetFamily(&family);
+    WCHAR name[FamilyNameLength] = {};
+    family.GetFamilyName(name);
+    CString narrow;
+    for (const WCHAR* c = name; *c; ++c)
+        narrow += *c < 0x80 ? char(*c) : '?';
+    return narrow;
+}
+
 Font* CreateUiFont(int styleCode, float size)
 {
     const UiFontStyle& style =

@@ -7,6 +7,8 @@
 // The family called name, or when it is not installed the one called fallbackName
 // (which may itself be missing). The caller deletes it.
 Gdiplus::FontFamily* FontFamilyWithFallback(const WCHAR* name, const WCHAR* fallbackName);
+// The font's family name in single bytes, '?' for each character past ASCII.
+CString NarrowFamilyName(const Gdiplus::Font& font);
 // A new font of size pixels for style code 0..26 (any other code acts as 9, regular
 // Arial). The caller deletes it.
 Gdiplus::Font* CreateUiFont(int styleCode, float size);

@@ -493,6 +493,8 @@ TEST_F(InPlaceEditKeysTest, AnOpenEditTakesTheServersFocusGivesItBackAndGrabsNoP
         {"the parent goes", [&] { parent->DestroyWindow(); }, 0},
         {"another client that took it keeps it", [&] { backend->FocusAway(elsewhere, m_time++), SyncAndDispatch(); },
          elsewhere},
+        // A plug-in's editor closes by hiding its window: nothing in it may keep the focus.
+        {"the parent is hidden", [&] { parent->ShowWindow(SW_HIDE); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

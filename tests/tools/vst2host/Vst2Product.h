@@ -49,9 +49,11 @@ inline Vst2ExportSettings Settings(const std::string& name, int exportType = 0)
     return settings;
 }
 
-// The product file folder/name.so holding module.
+// The product file folder/name.so holding module, made of pluginLibrary (the test
+// build's, for a host that moves its clock).
 inline std::string WriteProductOf(const TempFolder& folder, const std::string& name,
-                                  const std::function<void(CArchive&)>& write)
+                                  const std::function<void(CArchive&)>& write,
+                                  const char* pluginLibrary = CORVANE_PLEXA2_LIBRARY)
 {
     CMemFile schematic(1024);
     {
@@ -60,16 +62,17 @@ inline std::string WriteProductOf(const TempFolder& folder, const std::string& n
     }
     schematic.SeekToBegin();
     const std::string path = folder / (name + ".so");
-    CEmbeddedArchiveWriter writer(CORVANE_PLEXA2_LIBRARY, "");
+    CEmbeddedArchiveWriter writer(pluginLibrary, "");
     writer.AddFileObject(&schematic, "mod.cvx");
     EXPECT_EQ(writer.Write(path.c_str()), CEmbeddedArchiveWriter::kWritten);
     return path;
 }
 
 inline std::string WriteProduct(const TempFolder& folder, const std::string& name, CInstCustom& module,
-                                const Vst2ExportSettings& settings)
+                                const Vst2ExportSettings& settings, const char* pluginLibrary = CORVANE_PLEXA2_LIBRARY)
 {
-    return WriteProductOf(folder, name, [&](CArchive& ar) { WriteVst2Stream(ar, module, settings); });
+    return WriteProductOf(
+        folder, name, [&](CArchive& ar) { WriteVst2Stream(ar, module, settings); }, pluginLibrary);
 }
 
 // The product's stream as the export writes it, before it is packed.

@@ -35,9 +35,11 @@ namespace host_test {
 // The bundle folder/name.vst3 holding module as its schematic, and with userLibraries
 // the files of its user-library components, as the export adds them.
 // The bundle folder/name.vst3 whose schematic is what write stores; with userLibraries
-// the files of module's user-library components as well.
+// the files of module's user-library components as well; pluginLibrary: the plug-in library
+// it is made of (the test build's, for a host that moves its clock).
 inline std::string WriteBundleOf(const TempFolder& folder, const std::string& name,
-                                 const std::function<void(CArchive&)>& write, CInstCustom* userLibraries)
+                                 const std::function<void(CArchive&)>& write, CInstCustom* userLibraries,
+                                 const char* pluginLibrary = CORVANE_PLEXA3_LIBRARY)
 {
     CMemFile schematic(1024);
     {
@@ -48,7 +50,7 @@ inline std::string WriteBundleOf(const TempFolder& folder, const std::string& na
     const fs::path bundle = folder.Path() / (name + ".vst3");
     const fs::path library = bundle / "Contents" / Vst3Module::MachineFolder() / (name + ".so");
     fs::create_directories(library.parent_path());
-    CEmbeddedArchiveWriter writer(CORVANE_PLEXA3_LIBRARY, "");
+    CEmbeddedArchiveWriter writer(pluginLibrary, "");
     writer.AddFileObject(&schematic, "mod.cvx");
     if (userLibraries)
         AddUserDlls(*userLibraries, writer);
@@ -58,11 +60,11 @@ inline std::string WriteBundleOf(const TempFolder& folder, const std::string& na
 
 inline std::string WriteProductBundle(const TempFolder& folder, const std::string& name,
                                       CInstCustom& module, const Vst3ExportSettings& settings,
-                                      bool userLibraries = false)
+                                      bool userLibraries = false, const char* library = CORVANE_PLEXA3_LIBRARY)
 {
     return WriteBundleOf(
         folder, name, [&](CArchive& ar) { WriteVst3Stream(ar, module, settings); },
-        userLibraries ? &module : nullptr);
+        userLibraries ? &module : nullptr, library);
 }
 
 // The product's stream as the export writes it, before it is packed.

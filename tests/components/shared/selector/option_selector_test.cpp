@@ -2,10 +2,13 @@
 // and its stored part, on a small selector whose options and blocked rows the test sets;
 // and its face: the rows drawn off-screen and probed, the hit test and the click.
 #include "catalogue/types/ConnectorType.h"
+#include "components/gui/draw/UiFonts.h"
 #include "components/shared/selector/CInstOptionSelector.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "engine/protocol/services/RepaintRequests.h"
+#include "platform/gdiplus/Font.h"
+#include "platform/gdiplus/StringFormat.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/win/UiLock.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
@@ -13,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +42,7 @@ public:
     // A subclass may need rows below the options; the repainted rows area ignores them.
     int GetRequiredRows() override { return CInstOptionSelector::GetRequiredRows() + extraRows; }
     void SetOptions(int count, const char* text = "option") { m_options.assign(size_t(count), CString(text)); }
+    void SetTextIndent(float indent) { m_textIndent = indent; }
     using CInstOptionSelector::ReopenStoredSelection;
     std::set<int> blocked;
     std::vector<int> selected; // what SelectOption was asked for, in order
@@ -355,6 +361,120 @@ TEST_F(OptionSelectorTest, ALeftPressOnARowTogglesItAndRepaintsTheView)
     selector->SchematicMouseEvent(nullptr);
     bench.Synth().SetView(nullptr);
     SetSchematicViewServices(previous);
+}
+
+// The rows at zoom 8 of a selector whose one option is text, pixel by pixel.
+std::vector<Gdiplus::ARGB> DrawnRow(TestSelector& selector, const CString& text)
+{
+    selector.SetOptions(1, text);
+    Canvas canvas(120, 40);
+    selector.Draw(&canvas.graphics, 0, 0, 8, 0);
+    canvas.graphics.Flush(Gdiplus::FlushIntentionSync);
+    const std::vector<Gdiplus::ARGB> pixels = ReadPixels(canvas.bitmap);
+    return {pixels.begin() + 17 * 120, pixels.begin() + 31 * 120};
+}
+
+// What a row of the given text width (pixels) should show by the fitting rule, measured
+// with the row's font: whole when it ends a quarter unit inside, else the longest prefix
+// whose "..." form still fits, one character shorter.
+CString ExpectedFit(const CString& text, float boxWidth, bool bold, float margin = 0.25f)
+{
+    const std::unique_ptr<Gdiplus::FontFamily> family(FontFamilyWithFallback(u"Arial", u"Arial"));
+    const Gdiplus::Font font(family.get(), 1.1f * 8, bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular,
+                             Gdiplus::UnitPixel);
+    Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap);
+    Gdiplus::Bitmap scratch(4, 4, Gdiplus::PixelFormat32bppPARGB);
+    Gdiplus::Graphics graphics(&scratch);
+    const auto tooWide = [&](const CString& t) {
+        Gdiplus::RectF measured;
+        graphics.MeasureString(t, &font, Gdiplus::RectF(0, 0, 1024, 1.6f * 8), &format, &measured);
+        return measured.Width >= boxWidth - margin * 8;
+    };
+    if (!tooWide(text))
+        return text;
+    int k = 1;
+    for (; k + 1 < text.GetLength(); ++k)
+        if (tooWide(text.Left(k) + "..."))
+            break;
+    return text.Left(k - 1) + "...";
+}
+
+TEST_F(OptionSelectorTest, RowTextsTooLongForTheirRowEndInAnEllipsis)
+{
+    struct Case {
+        const char* text;
+        bool selected;
+        float indent;
+    };
+    // The inner width is 12 units: a row is 9.5 long, its text box 9.25 (9 when bold) less
+    // the indent.
+    const Case cases[] = {
+        {"short", false, 0},
+        {"a text far too long for one row of the selector", false, 0},
+        {"a text far too long for one row of the selector", true, 0},
+        {"a text far too long for one row of the selector", false, 4},
+        {"WWWWWWWWWWWWWWWWWWWW", false, 9}, // not one character fits
+    };
+    // A text whose end lands inside the quarter unit the fit keeps free: it is cut,
+    // though it would fit a quarter unit further.
+    const CString longText = "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string marginText;
+    for (int n = 1; n <= longText.GetLength() && marginText.empty(); ++n)
+        if (ExpectedFit(longText.Left(n), 9.25f * 8, false) != ExpectedFit(longText.Left(n), 9.25f * 8, false, 0))
+            marginText = longText.Left(n).GetString();
+    ASSERT_FALSE(marginText.empty());
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({marginText.c_str(), false, 0});
+    for (const Case& c : all) {
+        SCOPED_TRACE(std::string(c.text) + (c.selected ? " selected" : "") + " indent " +
+                     std::to_string(c.indent));
+        TestSelector* selector = Make(true);
+        selector->SetTextIndent(c.indent);
+        if (c.selected)
+            selector->SetOptionSelected(0);
+        const float box = (9.5f - (c.selected ? 0.5f : 0.25f) - c.indent) * 8;
+        const CString shown = ExpectedFit(c.text, box, c.selected);
+        if (std::string(c.text) != "short") {
+            EXPECT_TRUE(shown.Right(3) == "...") << static_cast<const char*>(shown);
+        }
+        if (c.indent == 9) {
+            EXPECT_EQ(shown, CString("..."));
+        }
+        // The cut text fits, so it draws as it is: the long text's row shows exactly it.
+        EXPECT_EQ(DrawnRow(*selector, c.text), DrawnRow(*selector, shown)) << static_cast<const char*>(shown);
+    }
+}
+
+TEST_F(OptionSelectorTest, ABlockedRowRefusesAClickAndShowsGreyText)
+{
+    TestSelector* selector = Make(true);
+    selector->SetOptions(2, "MMMM");
+    selector->blocked = {0};
+    for (const float y : {3.0f, 5.0f}) {
+        CMouseEvent event;
+        event.kind = mouseLDown;
+        event.x = 3 + 5.0f;
+        event.y = 4 + y;
+        selector->SchematicMouseEvent(&event);
+    }
+    EXPECT_EQ(selector->selected, std::vector<int>{1});
+    EXPECT_FALSE(selector->IsOptionSelected(0));
+    selector->SetOptionSelected(-1); // row 1 unselected too, so both draw in regular type
+    Canvas canvas(120, 60);
+    selector->Draw(&canvas.graphics, 0, 0, 8, 0);
+    canvas.graphics.Flush(Gdiplus::FlushIntentionSync);
+    const std::vector<Gdiplus::ARGB> pixels = ReadPixels(canvas.bitmap);
+    // The brightest ink of each row's text, which stands at the row's straight left end.
+    const auto brightest = [&](float top) {
+        unsigned most = 0;
+        for (int y = int(top * 8); y < int((top + 1.6f) * 8); ++y)
+            for (int x = 6; x < 40; ++x)
+                most = std::max(most, unsigned(pixels[size_t(y * 120 + x)] & 0xFF));
+        return most;
+    };
+    EXPECT_LE(brightest(2.2f), 0xC0u);
+    EXPECT_GT(brightest(2.2f), 0xA0u);
+    EXPECT_GT(brightest(4.2f), 0xE0u);
 }
 
 } // namespace

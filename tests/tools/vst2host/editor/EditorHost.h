@@ -8,10 +8,12 @@
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "tools/examples/ExampleSchematics.h"
+#include "../../vst3host/HostTestSupport.h"
 
 // After the drawing layer: Xlib's macros would rename its names.
 #include "tests/platform/window/x11/HostScreen.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace vst2_editor_test {
@@ -44,6 +46,20 @@ inline std::string WritePanelProduct(const TempFolder& folder, const std::string
 inline void* AsParent(Window w)
 {
     return reinterpret_cast<void*>(w);
+}
+
+// Runs the test host on the product with the editor script, with a home of its own; what
+// it printed is host.txt of the folder. Answers the exit status.
+inline int HostEditorScript(const TempFolder& folder, const std::string& product, const std::string& script)
+{
+    const std::string home = (folder.Path() / "home").string();
+    const std::string path = (folder.Path() / "script.txt").string();
+    const std::string log = (folder.Path() / "host.txt").string();
+    host_test::WriteText(path, script);
+    const std::string command = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home +
+                                "/data' LSAN_OPTIONS=suppressions='" CORVANE_LSAN_SUPPRESSIONS "' '" CORVANE_VST2HOST
+                                "' '" + product + "' --editor-script '" + path + "' >'" + log + "' 2>&1";
+    return std::system(command.c_str());
 }
 
 } // namespace vst2_editor_test

@@ -312,15 +312,10 @@ namespace {
 // is one gesture of begin, values and end, printed as it comes.
 TEST_F(Vst2EditorTest, TheTestHostPlaysAnEditorScriptAndPrintsTheEdits)
 {
-    const std::string home = (folder.Path() / "home").string();
-    const std::string script = (folder.Path() / "script.txt").string();
     const std::string log = (folder.Path() / "host.txt").string();
-    host_test::WriteText(script, "drag 64,48 64,8 8\nclipboard \"0.5\"\nprint-clipboard\n");
-    const std::string command = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home +
-                                "/data' LSAN_OPTIONS=suppressions='" CORVANE_LSAN_SUPPRESSIONS "' '" CORVANE_VST2HOST
-                                "' '" + WriteExampleProduct(folder) + "' --editor-script '" + script + "' >'" + log +
-                                "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << host_test::ReadText(log);
+    ASSERT_EQ(HostEditorScript(folder, WriteExampleProduct(folder), "drag 64,48 64,8 8\nclipboard \"0.5\"\nprint-clipboard\n"),
+              0)
+        << host_test::ReadText(log);
     const std::string out = host_test::ReadText(log);
     const size_t begin = out.find("begin edit 0\n"), perform = out.find("perform edit 0 "),
                  end = out.find("end edit 0\n");

@@ -71,7 +71,8 @@ TEST_F(EditorScriptHostTest, LinesTheHostCannotPlayFailTheRunWithTheirNumber)
     };
     const std::vector<Case> cases = {
         {"jump 1,1\n", "script.txt: line 1: unknown verb \"jump\""},
-        {"move 1,1\nadvance 10\n", "editor script line 2: the host does not move the plug-in's clock yet"},
+        {"move 1,1\nadvance 10\n",
+         "editor script line 2: the plug-in library has no clock a host may move (only its test build has one)"},
         {"menu cancel\n", "editor script line 1: the host has no schematic to answer this line"},
         {"click toolbox:1,1\n", "editor script line 1: there is no window \"toolbox\" in the host"},
     };

@@ -1,0 +1,38 @@
+#pragma once
+// The plug-in library's own clock as a test host moves it: the test build of the library
+// exports entries that hold its time and move it in 10 ms steps (firing its timers as
+// they fall due); the deliverable has none, and a host then cannot play timed lines.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class ProductClock {
+public:
+    // The clock of the library loaded from that path; null when it is not loaded or is
+    // not a test build.
+    static std::unique_ptr<ProductClock> Find(const std::string& libraryPath);
+
+    // From here on the library's time moves only by Advance and WaitTimer. Throws
+    // HostError when its UI thread does not answer.
+    void Hold();
+    // Throws HostError when the library moved less than asked.
+    void Advance(uint64_t ms);
+    // Moves the clock until the timer of that id of the library's window (an X window)
+    // has fired ticks more times, at most maxMs; throws HostError naming the timer when
+    // it is not running or does not fire so often.
+    void WaitTimer(unsigned long window, uint64_t id, uint64_t ticks, uint64_t maxMs);
+
+private:
+    using HoldFunction = bool();
+    using AdvanceFunction = uint64_t(uint64_t);
+    using WaitFunction = int(unsigned long, uint64_t, uint64_t, uint64_t);
+
+    ProductClock(HoldFunction* hold, AdvanceFunction* advance, WaitFunction* wait)
+        : m_hold(hold), m_advance(advance), m_wait(wait)
+    {
+    }
+
+    HoldFunction* m_hold;
+    AdvanceFunction* m_advance;
+    WaitFunction* m_wait;
+};

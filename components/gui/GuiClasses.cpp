@@ -14,6 +14,7 @@
 #include "components/gui/views/CInstDrawModifiers.h"
 #include "components/gui/views/CInstDrawText.h"
 #include "components/gui/window/CInstFocusMode.h"
+#include "components/gui/window/CInstGuiDropList.h"
 #include "components/gui/window/CInstFullScreen.h"
 #include "components/gui/views/CInstGradientFills.h"
 #include "components/gui/mouse/CInstMouseArea.h"
@@ -78,6 +79,7 @@ constexpr InstClassEntry kGuiClasses[] = {
     {108, 0, &CreateInstOf<CInstMouseDragAcuY>},
     {111, 0, &CreateInstOf<CInstMouseDragAcuXY>},
     {17, 0, &CreateInstOf<CInstButtonTrigger>},
+    {237, 0, &CreateInstOf<CInstGuiDropList>},
     {420, 0, &CreateInstOf<CInstViewArea>},
     {428, 0, &CreateInstOf<CInstDrawClip>},
     {107, 0, &CreateInstOf<CInstDrawRotate>},

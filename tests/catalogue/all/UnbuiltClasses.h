@@ -12,7 +12,7 @@ inline constexpr InstClassEntry kUnbuiltClasses[] = {
     {274, 0, nullptr}, {275, 0, nullptr}, {278, 0, nullptr}, {280, 0, nullptr},
     {281, 0, nullptr}, {282, 0, nullptr},  // the bitmap components
     {167, 0, nullptr},                     // settings
-    {194, 0, nullptr}, {237, 0, nullptr},  // pop-up and drop lists
+    {194, 0, nullptr},                     // pop-up list
     {375, 0, nullptr},                     // get pixel
     {408, 0, nullptr},                     // index selector
     {557, 0, nullptr}, {1055, 0, nullptr}, // the executable's zoom and background colour

@@ -6,6 +6,7 @@
 #include "platform/window/CursorTable.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/platform/window/WindowTestSupport.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <fcntl.h>
@@ -13,39 +14,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 namespace {
 
 constexpr uint32_t kBlue = 0x0000FF, kPurple = 0x800080;
-
-// Sets an environment variable for the lifetime of a scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* before = std::getenv(name))
-            m_before = before;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable()
-    {
-        if (m_before)
-            setenv(m_name, m_before->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_before;
-};
 
 class StaticLinkTest : public HeadlessWindowTest {
 protected:
@@ -107,7 +82,7 @@ protected:
     }
 
     ScratchFolder folder{"corvane-link"};
-    ScopedVariable path{"PATH", folder / "bin"};
+    ScopedEnvironmentVariable path{"PATH", folder / "bin"};
     int fifo = -1;
     CStaticLink link;
 };

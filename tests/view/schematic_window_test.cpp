@@ -151,6 +151,19 @@ TEST_F(SchematicWindowTest, AContextMenuChoiceReachesItsHandlerOnceAndACancelLea
     SetPopupMenuChooser({});
 }
 
+TEST_F(SchematicWindowTest, ACommandIdAboveSixteenBitsReachesItsHandlerWhole)
+{
+    // Entry 2000 of a drop list: a 16-bit command id would cut it to 464.
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 66000, "Entry 2000");
+    SetPopupMenuChooser([](const CMenu&, POINT) { return UINT(66000); });
+    RecordingMenuHandler handler;
+    EXPECT_TRUE(static_cast<ISchematicControlParent&>(wnd).ShowContextMenu(&handler, {1, 1}, &menu));
+    EXPECT_EQ(handler.indices, std::vector<int>{2000});
+    SetPopupMenuChooser({});
+}
+
 TEST_F(SchematicWindowTest, TheLeftPressAfterAContextMenuRedrawsTheWindowOnce)
 {
     CMenu menu;

@@ -112,6 +112,9 @@ TEST_F(DropListTest, TheSelectionComesFromInputFiveOnParsingAndFromTheStoreBefor
     auto* loaded = bench.Make<CInstGuiDropList>(kDropList);
     ReadArchive(stored, [&](CArchive& ar) { loaded->LoadBin(ar, 0); });
     EXPECT_EQ(loaded->GetSelected(), 1);
+    Link(sources[3], 0, loaded, 3);
+    loaded->L2R_TriggerId(loaded->NextTriggerId(), 3);
+    EXPECT_EQ(loaded->GetSelected(), 0) << "the next parse takes input 5, unlinked here";
 }
 
 TEST(DropListColumnsTest, TheOptionChoosesScrollingOrRowsPerColumn)

@@ -164,6 +164,25 @@ TEST_F(SchematicWindowTest, ACommandIdAboveSixteenBitsReachesItsHandlerWhole)
     SetPopupMenuChooser({});
 }
 
+TEST_F(SchematicWindowTest, AWindowDestroyedWhileItsMenuIsUpIsNeverTouchedAgain)
+{
+    // An editor closed by its host while a menu of its panel is up (the host's thread
+    // gets in while the menu's loop waits): the sanitizer build sees any touch after.
+    auto* other = new CSchematicWnd;
+    ASSERT_TRUE(other->CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, 40, 20}));
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 64001, "First");
+    SetPopupMenuChooser([&](const CMenu&, POINT) {
+        delete other;
+        return UINT(64001);
+    });
+    RecordingMenuHandler handler;
+    EXPECT_FALSE(static_cast<ISchematicControlParent*>(other)->ShowContextMenu(&handler, {1, 1}, &menu));
+    EXPECT_TRUE(handler.indices.empty());
+    SetPopupMenuChooser({});
+}
+
 TEST_F(SchematicWindowTest, TheLeftPressAfterAContextMenuRedrawsTheWindowOnce)
 {
     CMenu menu;

@@ -159,7 +159,13 @@ bool CSchematicWnd::ShowContextMenu(ITrackPopupMenu* handler, POINT clientPoint,
     m_menuHandler = handler;
     ReleaseCapture();
     ClientToScreen(&clientPoint);
+    const NativeWindow native = Native();
     const BOOL chosen = popup->TrackPopupMenu(TPM_RIGHTBUTTON, clientPoint.x, clientPoint.y, this);
+    // Work run while the menu was up (a host closing the editor) may have destroyed this
+    // window: only its registration is looked at then.
+    WindowLayer* layer = WindowLayer::Existing();
+    if (!layer || layer->Dispatcher().FromNative(native) != this)
+        return false;
     m_menuShown = true;
     // The command reached the handler before TrackPopupMenu returned; a cancelled menu
     // leaves no handler waiting for some later, unrelated command.

@@ -16,6 +16,7 @@
 #include "components/gui/views/CInstDrawModifiers.h"
 #include "components/gui/views/CInstDrawText.h"
 #include "components/gui/window/CInstFocusMode.h"
+#include "components/gui/window/CInstGuiDropList.h"
 #include "components/gui/window/CInstFullScreen.h"
 #include "components/gui/views/CInstGradientFills.h"
 #include "components/gui/mouse/CInstMouseArea.h"
@@ -82,6 +83,7 @@ constexpr InstClassEntry kGuiClasses[] = {
     {17, 0, &CreateInstOf<CInstButtonTrigger>},
     {408, 0, &CreateInstOf<CInstIndexSelector>},
     {194, 0, &CreateInstOf<CInstGuiPopupList>},
+    {237, 0, &CreateInstOf<CInstGuiDropList>},
     {420, 0, &CreateInstOf<CInstViewArea>},
     {428, 0, &CreateInstOf<CInstDrawClip>},
     {107, 0, &CreateInstOf<CInstDrawRotate>},

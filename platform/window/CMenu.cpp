@@ -71,7 +71,9 @@ BOOL CMenu::AppendMenu(UINT flags, UINT_PTR idOrSubmenu, const char* text)
     } else if (!(flags & MF_SEPARATOR)) {
         item.id = UINT(idOrSubmenu);
     }
-    if (text)
+    if (flags & MF_OWNERDRAW)
+        item.data = reinterpret_cast<uintptr_t>(text);
+    else if (text)
         item.text = text;
     m_items.push_back(std::move(item));
     return TRUE;
@@ -106,6 +108,10 @@ int CMenu::EnableMenuItem(UINT id, UINT enable)
     item->flags = (item->flags & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
     return previous;
 }
+
+void CMenu::MeasureItem(MEASUREITEMSTRUCT*) const {}
+
+void CMenu::DrawItem(DRAWITEMSTRUCT*) const {}
 
 bool CMenu::IsChoosable(UINT id) const
 {

@@ -1,5 +1,7 @@
 #include "ruby/component/RubySnippets.h"
 
+#include "components/gui/draw/CTitleMenu.h"
+
 #include "base/CReplacingFile.h"
 #include "base/Files.h"
 #include "base/Folders.h"
@@ -112,7 +114,11 @@ RubySnippetList ScanRubySnippetFolder(const CString& folder)
 RubySnippetMenu::RubySnippetMenu(const RubySnippetList& list)
 {
     CMenu& outer = NewMenu();
-    CMenu& title = NewMenu();
+    auto titleMenu = std::make_unique<CTitleMenu>();
+    CTitleMenu& title = *titleMenu;
+    m_menus.push_back(std::move(titleMenu));
+    title.CreatePopupMenu();
+    title.AddMenuTitle("Add Code Snippets");
     outer.AppendMenu(MF_POPUP, UINT_PTR(&title), "Dummy");
     std::vector<CMenu*> open{&title};
     UINT command = kFirstCommand;
@@ -129,8 +135,8 @@ RubySnippetMenu::RubySnippetMenu(const RubySnippetList& list)
             open.back()->AppendMenu(MF_STRING, command++, name.c_str());
         }
     }
-    // Stands for the title menu's own drawn item.
-    title.AppendMenu(MF_STRING | MF_GRAYED | MF_DISABLED, 0, "Add Code Snippets");
+    // An owner-drawn item without data: the title menu draws it as a separator line.
+    title.AppendMenu(MF_OWNERDRAW | MF_DISABLED, 0, nullptr);
     title.AppendMenu(MF_STRING, command++, "Set Default");
     title.AppendMenu(MF_STRING, command++, "Save Snippet...");
     title.AppendMenu(MF_STRING, command, "Open Snippets Folder...");

@@ -151,6 +151,38 @@ TEST_F(SchematicWindowTest, AContextMenuChoiceReachesItsHandlerOnceAndACancelLea
     SetPopupMenuChooser({});
 }
 
+TEST_F(SchematicWindowTest, ACommandIdAboveSixteenBitsReachesItsHandlerWhole)
+{
+    // Entry 2000 of a drop list: a 16-bit command id would cut it to 464.
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 66000, "Entry 2000");
+    SetPopupMenuChooser([](const CMenu&, POINT) { return UINT(66000); });
+    RecordingMenuHandler handler;
+    EXPECT_TRUE(static_cast<ISchematicControlParent&>(wnd).ShowContextMenu(&handler, {1, 1}, &menu));
+    EXPECT_EQ(handler.indices, std::vector<int>{2000});
+    SetPopupMenuChooser({});
+}
+
+TEST_F(SchematicWindowTest, AWindowDestroyedWhileItsMenuIsUpIsNeverTouchedAgain)
+{
+    // An editor closed by its host while a menu of its panel is up (the host's thread
+    // gets in while the menu's loop waits): the sanitizer build sees any touch after.
+    auto* other = new CSchematicWnd;
+    ASSERT_TRUE(other->CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, 40, 20}));
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 64001, "First");
+    SetPopupMenuChooser([&](const CMenu&, POINT) {
+        delete other;
+        return UINT(64001);
+    });
+    RecordingMenuHandler handler;
+    EXPECT_FALSE(static_cast<ISchematicControlParent*>(other)->ShowContextMenu(&handler, {1, 1}, &menu));
+    EXPECT_TRUE(handler.indices.empty());
+    SetPopupMenuChooser({});
+}
+
 TEST_F(SchematicWindowTest, TheLeftPressAfterAContextMenuRedrawsTheWindowOnce)
 {
     CMenu menu;

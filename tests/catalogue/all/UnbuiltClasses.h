@@ -11,7 +11,6 @@ inline constexpr InstClassEntry kUnbuiltClasses[] = {
     {105, 0, nullptr}, {226, 0, nullptr}, {269, 0, nullptr}, {270, 0, nullptr},
     {274, 0, nullptr}, {275, 0, nullptr}, {278, 0, nullptr}, {280, 0, nullptr},
     {281, 0, nullptr}, {282, 0, nullptr},  // the bitmap components
-    {237, 0, nullptr},                     // drop list
     {375, 0, nullptr},                     // get pixel
     {557, 0, nullptr}, {1055, 0, nullptr}, // the executable's zoom and background colour
     {662, 0, nullptr},                     // dropped files

@@ -2,6 +2,7 @@
 // what a click, a submenu, a greyed item, a click outside, Escape and the owner's end do,
 // that the loop keeps timers running and lets other threads take the UI lock, and that
 // the grabs end with the menu.
+#include "platform/gdiplus/Gdiplus.h"
 #include "platform/win/UiThread.h"
 #include "platform/window/CMenu.h"
 #include "platform/window/CPopupMenuWnd.h"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -22,10 +25,19 @@ constexpr POINT kAt{200, 100}; // where the menu opens on the screen
 constexpr unsigned kEscapeKeycode = 9;
 
 struct Input {
-    enum Kind { Move, Press, Release, Escape, DestroyOwner } kind;
+    enum Kind { Move, Press, Release, Escape, DestroyOwner, Key } kind;
     POINT at{};
     unsigned button = 1;
+    unsigned long keysym = 0;
 };
+
+struct KeyRow {
+    unsigned keycode;
+    unsigned long keysym;
+};
+constexpr KeyRow kKeys[] = {{111, XK_Up}, {116, XK_Down}, {113, XK_Left}, {114, XK_Right}, {36, XK_Return}, {9, XK_Escape}};
+
+Input Press(unsigned long keysym) { return {Input::Key, {}, 1, keysym}; }
 
 POINT Centre(const RECT& r, POINT origin)
 {
@@ -73,6 +85,13 @@ protected:
             case Input::DestroyOwner:
                 owner.DestroyWindow();
                 break;
+            case Input::Key:
+                for (const KeyRow& key : kKeys)
+                    if (key.keysym == in.keysym) {
+                        backend->Key(key.keycode, key.keysym, true, time);
+                        backend->Key(key.keycode, key.keysym, false, time);
+                    }
+                break;
             }
         }
     }
@@ -115,7 +134,8 @@ TEST_F(PopupMenuWindowTest, ClicksChooseEnabledCommandsOnlyAndEscapeOrAClickOuts
          Then({{Input::Move, Item(kMoreIndex)}}, Click(SubmenuItem(0))), TPM_RETURNCMD, BOOL(kDeep)},
         {"a greyed item, then Escape", Then(Click(Item(kGreyedIndex)), escape), TPM_RETURNCMD, 0},
         {"a separator, then Escape", Then(Click(Item(kSeparatorIndex)), escape), TPM_RETURNCMD, 0},
-        {"the submenu item itself, then Escape", Then(Click(Item(kMoreIndex)), escape), TPM_RETURNCMD, 0},
+        {"the submenu item itself, then Escape twice: the submenu closes first",
+         Then(Then(Click(Item(kMoreIndex)), escape), escape), TPM_RETURNCMD, 0},
         {"a click outside", Click({20, 20}), TPM_RETURNCMD, 0},
         {"a click on the owner", Click({110, 60}), TPM_RETURNCMD, 0},
         {"Escape", escape, TPM_RETURNCMD, 0},
@@ -283,6 +303,193 @@ TEST_F(PopupMenuWindowTest, TheOpenMenuIsPaintedWithTheHighlightUnderThePointer)
     const RECT copy = CPopupMenuWnd::ItemRect(menu, 2);
     EXPECT_EQ(at({kAt.x + cut.right - 3, kAt.y + cut.top + 1}), 0x3078D0u) << "the highlighted item";
     EXPECT_EQ(at({kAt.x + copy.right - 3, kAt.y + copy.top + 1}), 0xF0F0F0u) << "another item";
+}
+
+TEST_F(PopupMenuWindowTest, KeysMoveOverEnabledItemsOpenAndCloseLevelsAndChoose)
+{
+    const Input up = Press(XK_Up), down = Press(XK_Down), left = Press(XK_Left), right = Press(XK_Right),
+                enter = Press(XK_Return), escape = Press(XK_Escape);
+    const struct {
+        const char* what;
+        std::vector<Input> keys;
+        BOOL answer;
+    } cases[] = {
+        {"Down from nothing lights the first item", {down, enter}, BOOL(kCut)},
+        {"Down skips the separator", {down, down, enter}, BOOL(kCopy)},
+        {"Down skips the greyed item, Right opens the submenu on its first item", {down, down, down, right, enter},
+         BOOL(kDeep)},
+        {"Up from nothing lights the last item, Enter opens its submenu", {up, enter, enter}, BOOL(kDeep)},
+        {"Left closes the submenu, Up skips the greyed item", {up, right, left, up, enter}, BOOL(kCopy)},
+        {"Down goes round the end", {up, down, enter}, BOOL(kCut)},
+        {"Escape closes the submenu, then the menu", {up, right, escape, escape}, 0},
+        {"Left on the first level closes nothing", {left, down, enter}, BOOL(kCut)},
+        {"Enter on nothing chooses nothing", {enter, escape}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TrackWith(c.keys), c.answer);
+        ExpectGrabsEnded();
+    }
+}
+
+TEST_F(PopupMenuWindowTest, TextsAreMeasuredWithTheFontTheMenuDrawsThemIn)
+{
+    CMenu narrow, wide;
+    narrow.CreatePopupMenu();
+    wide.CreatePopupMenu();
+    narrow.AppendMenu(MF_STRING, 1, std::string(10, 'i').c_str());
+    wide.AppendMenu(MF_STRING, 1, std::string(10, 'W').c_str());
+    const int narrowText = CPopupMenuWnd::TextWidth(std::string(10, 'i'));
+    const int wideText = CPopupMenuWnd::TextWidth(std::string(10, 'W'));
+    EXPECT_GT(wideText, 2 * narrowText);
+    EXPECT_EQ(CPopupMenuWnd::ClientRectOf(wide).right,
+              CPopupMenuWnd::kTextIndent + wideText + CPopupMenuWnd::kArrowRoom + 2 * CPopupMenuWnd::kBorder);
+    EXPECT_EQ(CPopupMenuWnd::ClientRectOf(narrow).right, CPopupMenuWndLayout::kMinWidth);
+}
+
+// A level taller than the screen: 80 rows of 20 px against the 1024 px screen.
+class ScrollingMenuTest : public PopupMenuWindowTest {
+protected:
+    void SetUp() override
+    {
+        PopupMenuWindowTest::SetUp();
+        tall.CreatePopupMenu();
+        for (UINT i = 0; i < kRows; ++i)
+            tall.AppendMenu(MF_STRING, 1000 + i, ("Row " + std::to_string(i)).c_str());
+        layout = CPopupMenuWnd::LayoutOf(tall);
+    }
+    static CPopupMenuWnd* Level() { return static_cast<CPopupMenuWnd*>(CWnd::GetCapture()); }
+    POINT OnScreen(POINT client) const { return {kOrigin.x + client.x, kOrigin.y + client.y}; }
+    // Runs check on the UI thread, posted again and again until it holds (a hang reaches
+    // the bound), then then.
+    void When(std::function<bool()> check, std::function<void()> then, int tries = 100000)
+    {
+        PostToUiThread([this, check, then, tries] {
+            if (check() || tries == 0)
+                then();
+            else
+                When(check, then, tries - 1);
+        });
+    }
+
+    static constexpr UINT kRows = 80;
+    static constexpr POINT kOrigin{200, 0};
+    CMenu tall;
+    CPopupMenuWndLayout layout;
+};
+
+TEST_F(ScrollingMenuTest, ArrowsScrollAtOnceAndOnTheTimerTheWheelThreeRowsAndKeysShowTheirItem)
+{
+    ASSERT_TRUE(layout.Scrolls());
+    EXPECT_EQ(layout.ClientRect().bottom, 1024);
+    const RECT down = layout.DownArrow(), up = layout.UpArrow();
+    const POINT onDown = OnScreen({down.left + 20, (down.top + down.bottom) / 2});
+    const POINT onUp = OnScreen({up.left + 20, (up.top + up.bottom) / 2});
+    static_assert(kRows * 20 > 1024);
+    const int end = layout.MaxScroll();
+    struct Step {
+        const char* what;
+        std::vector<Input> inputs;
+        int scroll; // once the step's input has arrived
+        uint64_t advanceMs = 0;
+    };
+    const std::vector<Step> steps = {
+        {"Up from nothing lights the last row and shows it", {Press(XK_Up)}, end},
+        {"resting on the up arrow scrolls a row at once", {{Input::Move, onUp}}, end - 20},
+        {"and a row on the tick", {}, end - 40, CPopupMenuWnd::kScrollTickMs},
+        {"the wheel's notch up: three rows",
+         {{Input::Move, OnScreen({50, 500})}, {Input::Press, {}, 4}, {Input::Release, {}, 4}}, end - 100},
+        {"the wheel's notch down", {{Input::Press, {}, 5}, {Input::Release, {}, 5}}, end - 40},
+        {"two notches down are held at the end",
+         {{Input::Press, {}, 5}, {Input::Release, {}, 5}, {Input::Press, {}, 5}, {Input::Release, {}, 5}}, end},
+        {"the down arrow at the end", {{Input::Move, onDown}}, end},
+        {"the up arrow, where the rows end", {{Input::Move, onUp}}, end - 20},
+    };
+    std::vector<int> scrolls;
+    std::function<void(size_t)> run = [&](size_t i) {
+        if (i == steps.size()) {
+            Inject(Click(OnScreen({50, layout.ViewBottom() - 5})));
+            return;
+        }
+        Inject(steps[i].inputs);
+        clock.now += steps[i].advanceMs * 1000u;
+        When([&, i] { return Level()->Scroll() == steps[i].scroll; }, [&, i] {
+            scrolls.push_back(Level()->Scroll());
+            run(i + 1);
+        });
+    };
+    PostToUiThread([&] { run(0); });
+    EXPECT_EQ(tall.TrackPopupMenu(TPM_RETURNCMD, kOrigin.x, kOrigin.y, &owner), BOOL(1000 + kRows - 2))
+        << "the up arrow moved the last row down one";
+    std::vector<int> expected;
+    for (const Step& step : steps)
+        expected.push_back(step.scroll);
+    EXPECT_EQ(scrolls, expected);
+    ExpectGrabsEnded();
+}
+
+// Items of no text, sized and drawn by their menu.
+class DrawnMenu : public CMenu {
+public:
+    void MeasureItem(MEASUREITEMSTRUCT* measure) const override
+    {
+        measured.push_back(measure->itemData);
+        measure->itemWidth = 150;
+        measure->itemHeight = measure->itemData == kBig ? 30 : 6;
+        EXPECT_NE(measure->graphics, nullptr);
+    }
+    void DrawItem(DRAWITEMSTRUCT* draw) const override
+    {
+        drawn.push_back({draw->itemID, draw->itemState, draw->rcItem});
+        Gdiplus::SolidBrush red{Gdiplus::Color(0xFFFF0000)};
+        const RECT& r = draw->rcItem;
+        draw->graphics->FillRectangle(&red, Gdiplus::REAL(r.left), Gdiplus::REAL(r.top), Gdiplus::REAL(r.Width()),
+                                      Gdiplus::REAL(r.Height()));
+    }
+    struct Drawn {
+        UINT id, state;
+        RECT rect;
+        bool operator==(const Drawn&) const = default;
+    };
+    static constexpr uintptr_t kBig = 7;
+    mutable std::vector<uintptr_t> measured;
+    mutable std::vector<Drawn> drawn;
+};
+
+TEST_F(PopupMenuWindowTest, OwnerDrawnItemsAreSizedAndDrawnByTheirMenuAndAColumnBreakIsClickable)
+{
+    DrawnMenu drawn;
+    drawn.CreatePopupMenu();
+    drawn.AppendMenu(MF_OWNERDRAW, 11, reinterpret_cast<const char*>(DrawnMenu::kBig));
+    drawn.AppendMenu(MF_OWNERDRAW | MF_DISABLED, 0, nullptr);
+    drawn.AppendMenu(MF_STRING | MF_MENUBARBREAK, 12, "Next column");
+    const CPopupMenuWndLayout layout = CPopupMenuWnd::LayoutOf(drawn);
+    const RECT first = layout.ItemRect(0), line = layout.ItemRect(1), next = layout.ItemRect(2);
+    EXPECT_EQ(first, (RECT{2, 2, 152, 32}));
+    EXPECT_EQ(line, (RECT{2, 32, 152, 38}));
+    EXPECT_EQ(next.left, 152 + CPopupMenuWndLayout::kDividerWidth);
+    EXPECT_EQ(drawn.measured, (std::vector<uintptr_t>{DrawnMenu::kBig, 0}));
+
+    drawn.drawn.clear();
+    std::vector<uint32_t> picture;
+    int width = 0;
+    PostToUiThread([&] {
+        Inject({{Input::Move, Centre(first, kAt)}});
+        PostToUiThread([&] {
+            CWnd* level = CWnd::GetCapture();
+            ASSERT_NE(level, nullptr);
+            picture = backend->Picture(level->Native());
+            width = int(level->GetClientRect().right);
+            Inject(Click(Centre(next, kAt)));
+        });
+    });
+    EXPECT_EQ(drawn.TrackPopupMenu(TPM_RETURNCMD, kAt.x, kAt.y, &owner), 12);
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(picture.at(size_t(10) * size_t(width) + 10) & 0xFFFFFF, 0xFF0000u) << "the item's own picture";
+    ASSERT_GE(drawn.drawn.size(), 2u);
+    const DrawnMenu::Drawn lit{11, ODS_SELECTED, first}, disabled{0, ODS_DISABLED, line};
+    EXPECT_NE(std::find(drawn.drawn.begin(), drawn.drawn.end(), lit), drawn.drawn.end());
+    EXPECT_NE(std::find(drawn.drawn.begin(), drawn.drawn.end(), disabled), drawn.drawn.end());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The code snippets of the Ruby component: the menu of the user's snippet folder, its
 // command numbers, appending a snippet, the default code, saving and the first-scan copy.
 #include "base/COptions.h"
+#include "components/gui/draw/CTitleMenu.h"
 #include "catalogue/types/ConnectorType.h"
 #include "engine/modules/ISchematicControlParent.h"
 #include "engine/protocol/services/RepaintRequests.h"
@@ -42,14 +43,16 @@ std::string ReadFile(const fs::path& path)
 }
 
 // The menu as text: "name=id" for commands, "name[...]" for submenus, "-name" for a
-// disabled item.
+// disabled item, "#title" and "#line" for the title menu's drawn title and separators.
 std::string Describe(const CMenu& menu)
 {
     std::string text;
     for (const CMenu::Item& item : menu.Items()) {
         if (!text.empty())
             text += ' ';
-        if (item.flags & MF_POPUP)
+        if (item.flags & MF_OWNERDRAW)
+            text += item.data ? "#title" : "#line";
+        else if (item.flags & MF_POPUP)
             text += item.text + "[" + (item.submenu ? Describe(*item.submenu) : std::string()) + "]";
         else if (item.flags & (MF_GRAYED | MF_DISABLED))
             text += "-" + item.text;
@@ -100,7 +103,7 @@ TEST_F(RubySnippetsTest, TheMenuNumbersTheSnippetsAndThenItsThreeCommands)
         std::vector<std::string> folders;                       // empty folders
         std::string menu;
     };
-    const std::string tail = "-Add Code Snippets Set Default=%0 Save Snippet...=%1 Open Snippets Folder...=%2";
+    const std::string tail = "#line Set Default=%0 Save Snippet...=%1 Open Snippets Folder...=%2";
     const auto commands = [&](int first) {
         std::string text = tail;
         for (int i = 0; i < 3; ++i)
@@ -110,11 +113,11 @@ TEST_F(RubySnippetsTest, TheMenuNumbersTheSnippetsAndThenItsThreeCommands)
     const Case cases[] = {
         {"a file, the default and a folder",
          {{"a.txt", "puts 1"}, {"{default}.txt", "d"}, {"Util/b.txt", "puts 2"}}, {},
-         "a=64000 Util[b=64001] " + commands(64002)},
+         "#title a=64000 Util[b=64001] " + commands(64002)},
         {"nested folders; one without snippets at any depth",
          {{"a.txt", "1"}, {"Deep/Inner/c.txt", "3"}, {"Bare/notes.md", "x"}}, {"Bare/Empty"},
-         "a=64000 Deep[Inner[c=64001]] " + commands(64002)},
-        {"no snippets folder", {}, {}, commands(64000)},
+         "#title a=64000 Deep[Inner[c=64001]] " + commands(64002)},
+        {"no snippets folder", {}, {}, "#title " + commands(64000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,6 +130,9 @@ TEST_F(RubySnippetsTest, TheMenuNumbersTheSnippetsAndThenItsThreeCommands)
         RubySnippetMenu menu(list);
         EXPECT_EQ(Describe(menu.Snippets()), c.menu);
         EXPECT_EQ(Describe(menu.Outer()), "Dummy[" + c.menu + "]");
+        const auto* title = dynamic_cast<const CTitleMenu*>(&menu.Snippets());
+        ASSERT_NE(title, nullptr) << "a title menu";
+        EXPECT_EQ(title->Title(), CString("Add Code Snippets"));
     }
 }
 
@@ -274,5 +280,6 @@ TEST_F(RubySnippetsTest, AChoiceInTheShownMenuReachesItsCommandOnlyWhileTheMenuI
     ruby->OnPopupMenuCommand(0);
     SetSchematicViewServices(previous);
     EXPECT_EQ(std::string(ruby->GetCode().GetString()), "puts 1");
-    EXPECT_EQ(window.shown, "a=64000 -Add Code Snippets Set Default=64001 Save Snippet...=64002 Open Snippets Folder...=64003");
+    EXPECT_EQ(window.shown,
+              "#title a=64000 #line Set Default=64001 Save Snippet...=64002 Open Snippets Folder...=64003");
 }

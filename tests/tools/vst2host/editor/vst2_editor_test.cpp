@@ -7,6 +7,7 @@
 #include "tools/examples/ExamplePanel.h"
 
 #include "../../vst3host/ProductBundle.h"
+#include "../../vst3host/editor/DropListProduct.h"
 #include "tools/hostcommon/HostFiles.h"
 
 #include <algorithm>
@@ -326,6 +327,24 @@ TEST_F(Vst2EditorTest, TheTestHostPlaysAnEditorScriptAndPrintsTheEdits)
     EXPECT_LT(perform, end);
     EXPECT_GT(std::stod(out.substr(perform + std::string("perform edit 0 ").size())), 0.5) << out;
     EXPECT_NE(out.find("clipboard \"0.5\"\n"), std::string::npos) << out;
+}
+
+TEST_F(Vst2EditorTest, TheTestHostAnswersAFrontPanelDropListWithThePointer)
+{
+    host_test::StereoProduct product;
+    host_test::BuildDropListProduct(product);
+    const std::string library = WriteProduct(folder, "DropList", *product.root, Settings("DropList"));
+    const std::string home = (folder.Path() / "home").string();
+    const std::string script = (folder.Path() / "script.txt").string();
+    const std::string log = (folder.Path() / "host.txt").string();
+    host_test::WriteText(script, std::string(host_test::kOpenDropList) + "click " + host_test::DropListItem(2) + "\n");
+    const std::string command = "HOME='" + home + "' XDG_CONFIG_HOME='" + home + "/config' XDG_DATA_HOME='" + home +
+                                "/data' LSAN_OPTIONS=suppressions='" CORVANE_LSAN_SUPPRESSIONS "' '" CORVANE_VST2HOST
+                                "' '" + library + "' --editor-script '" + script + "' >'" + log + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << host_test::ReadText(log);
+    const std::vector<std::string> edits = host_test::PerformEdits(host_test::ReadText(log));
+    ASSERT_EQ(edits.size(), 1u) << host_test::ReadText(log);
+    EXPECT_EQ(edits[0].rfind("perform edit 0 0.5", 0), 0u) << edits[0];
 }
 
 } // namespace

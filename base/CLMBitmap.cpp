@@ -75,6 +75,17 @@ std::unique_ptr<CLMBitmap> CLMBitmap::FromStored(std::unique_ptr<Bitmap> stored)
     return bitmap;
 }
 
+std::unique_ptr<CLMBitmap> CLMBitmap::FromDrawing(std::unique_ptr<Bitmap> drawing)
+{
+    if (!drawing || drawing->GetLastStatus() != Ok || drawing->GetWidth() == 0 || drawing->GetHeight() == 0)
+        return nullptr;
+    std::unique_ptr<Bitmap> stored(
+        drawing->Clone(0, 0, INT(drawing->GetWidth()), INT(drawing->GetHeight()), PixelFormat32bppPARGB));
+    auto bitmap = std::make_unique<CLMBitmap>(drawing.release());
+    bitmap->m_stored = std::move(stored);
+    return bitmap;
+}
+
 void CLMBitmap::SetStoredImage(std::unique_ptr<Bitmap> stored)
 {
     m_stored = std::move(stored);

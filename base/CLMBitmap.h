@@ -14,6 +14,9 @@ public:
     explicit CLMBitmap(const CString& path);
     // A bitmap decoded from a PNG: the stored image, with its drawing copy.
     static std::unique_ptr<CLMBitmap> FromStored(std::unique_ptr<Gdiplus::Bitmap> stored);
+    // A pasted image: it is drawn as it is, and stored from a premultiplied copy. Null for
+    // an image that failed.
+    static std::unique_ptr<CLMBitmap> FromDrawing(std::unique_ptr<Gdiplus::Bitmap> drawing);
     ~CLMBitmap();
     CLMBitmap(const CLMBitmap&) = delete;
     CLMBitmap& operator=(const CLMBitmap&) = delete;

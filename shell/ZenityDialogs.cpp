@@ -143,6 +143,61 @@ std::optional<CString> ReadZenityPath(const CString& output)
     return CString(std::string(line).c_str());
 }
 
+namespace {
+
+bool HasTwoButtons(UINT style)
+{
+    const UINT buttons = style & MB_TYPEMASK;
+    return buttons == MB_OKCANCEL || buttons == MB_YESNO;
+}
+
+} // namespace
+
+std::vector<CString> ZenityMessageBoxArguments(const MessageBoxRequest& request)
+{
+    const UINT icon = request.type & MB_ICONMASK;
+    std::vector<CString> argv = {CString("zenity")};
+    if (HasTwoButtons(request.type)) {
+        const bool yesNo = (request.type & MB_TYPEMASK) == MB_YESNO;
+        argv.emplace_back("--question");
+        argv.emplace_back(yesNo ? "--ok-label=Yes" : "--ok-label=OK");
+        argv.emplace_back(yesNo ? "--cancel-label=No" : "--cancel-label=Cancel");
+        if (icon == MB_ICONINFORMATION)
+            argv.emplace_back("--icon-name=dialog-information");
+        else if (icon == MB_ICONWARNING)
+            argv.emplace_back("--icon-name=dialog-warning");
+        else if (icon == MB_ICONERROR)
+            argv.emplace_back("--icon-name=dialog-error");
+    } else {
+        argv.emplace_back(icon == MB_ICONWARNING ? "--warning" : icon == MB_ICONERROR ? "--error" : "--info");
+        argv.emplace_back("--ok-label=OK");
+        if (icon == MB_ICONQUESTION)
+            argv.emplace_back("--icon-name=dialog-question");
+    }
+    argv.push_back("--title=" + CString(request.caption.c_str()));
+    argv.push_back("--text=" + CString(request.text.c_str()));
+    argv.emplace_back("--no-markup");
+    return argv;
+}
+
+int ZenityMessageBoxAnswer(int exitCode, UINT style)
+{
+    const bool yesNo = (style & MB_TYPEMASK) == MB_YESNO;
+    if (exitCode == 0)
+        return HasTwoButtons(style) ? (yesNo ? IDYES : IDOK) : IDOK;
+    if (exitCode == 1)
+        return HasTwoButtons(style) ? (yesNo ? IDNO : IDCANCEL) : IDOK;
+    return 0;
+}
+
+int ZenityDialogs::ShowMessageBox(const MessageBoxRequest& request)
+{
+    const ProcessResult result = RunDialogProgram(ZenityMessageBoxArguments(request));
+    if (result.exitCode == -1)
+        NoteNotShown("message box", "zenity did not run");
+    return ZenityMessageBoxAnswer(result.exitCode, request.type);
+}
+
 std::vector<CString> ZenityColourArguments(COLORREF initial)
 {
     char colour[32];

@@ -15,6 +15,7 @@ public:
     // A name saved without an extension gets the request's default extension.
     std::optional<CString> ChooseFile(const FileRequest& request) override;
     std::optional<CString> ChooseFolder(const FolderRequest& request) override;
+    int ShowMessageBox(const MessageBoxRequest& request) override;
 
 private:
     // Runs a path request: the path answered, or nothing when cancelled or not shown.
@@ -38,6 +39,15 @@ std::vector<CString> ZenityFileArguments(const FileRequest& request);
 std::vector<CString> ZenityFolderArguments(const FolderRequest& request);
 // zenity's path answer, the last line of its output; nothing for an empty one.
 std::optional<CString> ReadZenityPath(const CString& output);
+
+// The arguments of a message box: the program; --question for two buttons (OK and Cancel,
+// Yes and No: --ok-label and --cancel-label), else --info, --warning or --error by the
+// icon (--ok-label=OK); --icon-name for an icon a question does not show by itself; the
+// title, the text, and --no-markup so that the text shows as typed.
+std::vector<CString> ZenityMessageBoxArguments(const MessageBoxRequest& request);
+// The button of zenity's exit code for a style: 0 the first button, 1 (also Escape and
+// closing) the second, or OK on a box with OK alone; 0 for any other code (a failure).
+int ZenityMessageBoxAnswer(int exitCode, UINT style);
 
 // Once per process, at start-up: the desktop's dialogs, unless a handler is installed.
 void InstallZenityDialogs();

@@ -1,5 +1,14 @@
 #include "components/gui/GuiClasses.h"
 
+#include "components/gui/bitmap/CInstBitmapArray.h"
+#include "components/gui/bitmap/CInstBitmapCreate.h"
+#include "components/gui/bitmap/CInstBitmapFile.h"
+#include "components/gui/bitmap/CInstBitmapGetAt.h"
+#include "components/gui/bitmap/CInstBitmapResize.h"
+#include "components/gui/bitmap/CInstBitmapSH.h"
+#include "components/gui/bitmap/CInstBitmapSave.h"
+#include "components/gui/bitmap/CInstBitmapSize.h"
+#include "components/gui/bitmap/CInstGetPixel.h"
 #include "components/gui/controls/CInstAllEdit.h"
 #include "components/gui/controls/CInstGuiEdit.h"
 #include "components/gui/controls/CInstMultiLineEdit.h"
@@ -17,6 +26,8 @@
 #include "components/gui/views/CInstDrawText.h"
 #include "components/gui/window/CInstFocusMode.h"
 #include "components/gui/window/CInstGuiDropList.h"
+#include "components/gui/window/CInstMsgBox.h"
+#include "components/gui/views/CInstModuleGuiSupersed.h"
 #include "components/gui/window/CInstFullScreen.h"
 #include "components/gui/views/CInstGradientFills.h"
 #include "components/gui/mouse/CInstMouseArea.h"
@@ -112,6 +123,20 @@ constexpr InstClassEntry kGuiClasses[] = {
     {1003, 0, &CreateInstOf<CInstHSVToColour>},
     {373, 0, &CreateInstOf<CInstColourMatrix>},
     {374, 0, &CreateInstOf<CInstColourMatrixSet>},
+    {105, 0, &CreateInstOf<CInstBitmapFile>},
+    {269, 0, &CreateInstOf<CInstBitmapArray>},
+    {280, 0, &CreateInstOf<CInstBitmapArray2>},
+    {270, 0, &CreateInstOf<CInstBitmapGetAt>},
+    {282, 0, &CreateInstOf<CInstBitmapCreate>},
+    {278, 0, &CreateInstOf<CInstBitmapToView>},
+    {275, 0, &CreateInstOf<CInstBitmapResize>},
+    {281, 0, &CreateInstOf<CInstBitmapSH>},
+    {274, 0, &CreateInstOf<CInstBitmapSave>},
+    {226, 0, &CreateInstOf<CInstBitmapSize>},
+    {375, 0, &CreateInstOf<CInstGetPixel>},
+    {18, 0, &CreateInstOf<CInstMsgBox>},
+    {16, 0, &CreateInstOf<CInstModuleGuiSupersed>},
+    {400, 0, &CreateInstOf<CInstModuleGuiSupersed>},
 };
 
 }  // namespace

@@ -20,6 +20,8 @@ RegisteredFormats& Registered()
 
 std::string NameOf(UINT format)
 {
+    if (format == CF_BITMAP)
+        return kImagePngTarget;
     if (format < kFirstNamedClipboardFormat)
         return {};
     RegisteredFormats& r = Registered();

@@ -2,7 +2,8 @@
 // The system clipboard as the window thread uses it, in the order the system asks: Open,
 // then Empty to become its owner and Set for each format, or Get and IsFormatAvailable to
 // read what the owner offers; Close publishes what was set. CF_TEXT is Windows-1252 text
-// with "\r\n" line ends; other programs get it as UTF-8 with '\n'. Named formats (from
+// with "\r\n" line ends; other programs get it as UTF-8 with '\n'. CF_BITMAP holds the bytes
+// of a coded image (PNG when we set it; PNG or BMP as others offer it). Named formats (from
 // RegisterFormat) pass their bytes unchanged. Window thread only.
 #include "platform/window/ClipboardBackend.h"
 

@@ -1,8 +1,10 @@
 #pragma once
 // What the clipboard asks of the system that holds it: the X server's CLIPBOARD selection
 // or the headless store of the tests. Formats are CF_TEXT (Windows-1252 text with "\r\n"
-// line ends) and the named formats registered with Clipboard::RegisterFormat, whose names
-// the backend is given with the data. Window thread only.
+// line ends), CF_BITMAP (the bytes of a coded image: we offer PNG as image/png and read
+// image/png or else image/bmp) and the named formats registered with
+// Clipboard::RegisterFormat, whose names the backend is given with the data (CF_BITMAP's is
+// kImagePngTarget). Window thread only.
 #include "platform/win/WinTypes.h"
 
 #include <map>
@@ -10,6 +12,10 @@
 #include <string>
 
 constexpr UINT CF_TEXT = 1;
+constexpr UINT CF_BITMAP = 2;
+// The server's names of the images that CF_BITMAP reads, in the order it tries them.
+constexpr const char* kImagePngTarget = "image/png";
+constexpr const char* kImageBmpTarget = "image/bmp";
 // Named formats take ids from here up, as the system hands them out.
 constexpr UINT kFirstNamedClipboardFormat = 0xC000;
 // The most a read takes from another owner; more is refused.

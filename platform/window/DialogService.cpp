@@ -36,6 +36,12 @@ std::optional<CString> DialogHandler::ChooseFolder(const FolderRequest&)
     return std::nullopt;
 }
 
+int DialogHandler::ShowMessageBox(const MessageBoxRequest&)
+{
+    NoteNotShown("message box", "no dialog handler");
+    return 0;
+}
+
 void DialogHandler::NoteNotShown(const char* request, const char* why)
 {
     const std::string line = std::string("the ") + request + " dialog was not shown (" + why + "): cancelled\n";

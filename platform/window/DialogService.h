@@ -4,6 +4,7 @@
 // operation of the handler; the built-in handler cancels every request and says so in
 // the debug log, which is also what a handler answers for a kind it cannot show.
 #include "platform/mfc/CString.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/WinTypes.h"
 
 #include <optional>
@@ -45,6 +46,10 @@ public:
     // Modal; the full path chosen, or nothing when cancelled.
     virtual std::optional<CString> ChooseFile(const FileRequest& request);
     virtual std::optional<CString> ChooseFolder(const FolderRequest& request);
+    // Modal; the command id of the button pressed (IDOK, IDCANCEL, IDYES, IDNO; Escape
+    // gives Cancel or No, or OK on a box with OK alone), 0 when no box could be shown.
+    // The style holds the MB_ buttons and icon. The built-in handler answers 0.
+    virtual int ShowMessageBox(const MessageBoxRequest& request);
 
 protected:
     // What a request answers that no dialog could show: cancelled, and why in the log.

@@ -23,7 +23,9 @@ std::optional<std::string> HeadlessClipboard::Read(UINT format, const std::strin
             return std::nullopt;
         return clipboard_text::FromServerUtf8(*m_text);
     }
-    const auto it = m_named.find(name);
+    auto it = m_named.find(name);
+    if (format == CF_BITMAP && it == m_named.end())
+        it = m_named.find(kImageBmpTarget);
     if (it == m_named.end() || it->second.size() > kClipboardReadLimit)
         return std::nullopt;
     return it->second;
@@ -31,6 +33,8 @@ std::optional<std::string> HeadlessClipboard::Read(UINT format, const std::strin
 
 bool HeadlessClipboard::Offers(UINT format, const std::string& name)
 {
+    if (format == CF_BITMAP && m_named.count(kImageBmpTarget) != 0)
+        return true;
     return format == CF_TEXT ? m_text.has_value() : m_named.count(name) != 0;
 }
 

@@ -307,6 +307,8 @@ std::optional<std::string> X11Clipboard::Read(UINT format, const std::string& na
     std::optional<std::string> out;
     if (!text) {
         out = Convert(Intern(name.c_str()), deadline);
+        if (!out && format == CF_BITMAP)
+            out = Convert(Intern(kImageBmpTarget), deadline);
     } else if (std::optional<std::string> utf8 = Convert(Intern("UTF8_STRING"), deadline)) {
         out = clipboard_text::FromServerUtf8(*utf8);
     } else if (std::optional<std::string> latin1 = Convert(XA_STRING, deadline)) {
@@ -330,6 +332,8 @@ bool X11Clipboard::Offers(UINT format, const std::string& name)
     std::vector<unsigned long> wanted;
     if (format == CF_TEXT)
         wanted = {Intern("UTF8_STRING"), XA_STRING, Intern("TEXT"), Intern("text/plain;charset=utf-8")};
+    else if (format == CF_BITMAP)
+        wanted = {Intern(kImagePngTarget), Intern(kImageBmpTarget)};
     else
         wanted = {Intern(name.c_str())};
     const auto* atoms = reinterpret_cast<const long*>(list->data());

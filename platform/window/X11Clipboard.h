@@ -1,7 +1,8 @@
 #pragma once
 // The clipboard on an X server: the CLIPBOARD selection, owned by a hidden window of our
 // connection. What we own is offered as TARGETS, UTF8_STRING, STRING (Latin-1), TEXT and
-// text/plain;charset=utf-8 (and each named format by its name); what does not fit in one
+// text/plain;charset=utf-8 (and each named format by its name, an image as image/png; an
+// image is read as image/png, else image/bmp); what does not fit in one
 // request goes in INCR steps, and an INCR answer is taken in steps too. A read waits for
 // the owner in the UI thread's modal loop, so our windows stay served, for at most 1 s.
 // When the connection closes, a running clipboard manager is asked to keep what we own

@@ -341,24 +341,6 @@ int BitmapPoolReferenceIndex(std::string_view text)
     return index >= 0 && index <= INT32_MAX ? int(index) : -1;
 }
 
-int GetEncoderClsid(std::u16string_view mimeType, Gdiplus::Guid* clsid)
-{
-    UINT count = 0, size = 0;
-    if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || count == 0 || size == 0)
-        return -1;
-    std::vector<uint64_t> block((size + sizeof(uint64_t) - 1) / sizeof(uint64_t)); // aligned for the entries
-    auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(block.data());
-    if (Gdiplus::GetImageEncoders(count, size, encoders) != Gdiplus::Ok)
-        return -1;
-    for (UINT i = 0; i < count; ++i) {
-        if (encoders[i].MimeType && std::u16string_view(encoders[i].MimeType) == mimeType) {
-            *clsid = encoders[i].Clsid;
-            return int(i);
-        }
-    }
-    return -1;
-}
-
 void InitBitmapDataClass()
 {
     const VALUE klass = rb_define_class("BitmapData", rb_cObject);

@@ -6,6 +6,7 @@
 // other, and it ends its lock when it goes if Ruby code did not. The saved text of a
 // Bitmap is a reference into the current bitmap pool or the picture as PNG in hex.
 // Interpreter thread only, but for the pure functions.
+#include "components/gui/draw/ImageEncoders.h" // GetEncoderClsid
 #include "platform/gdiplus/Image.h"
 
 #include <ruby.h>
@@ -34,9 +35,6 @@ std::vector<uint8_t> BitmapHexTextToBytes(std::string_view text);
 std::string BitmapPoolReferenceText(int index);
 int BitmapPoolReferenceIndex(std::string_view text);
 
-// The class id and position of the first image encoder whose MIME type is exactly the
-// text; -1 when there is none.
-int GetEncoderClsid(std::u16string_view mimeType, Gdiplus::Guid* clsid);
 
 // The initialisers (ruby/classes/RubyInitialisers.h), after the GraphicsPath's.
 void InitBitmapDataClass();

@@ -274,4 +274,60 @@ TEST(ZenityDialogs, WithoutZenityTheRequestIsCancelledAndLogged)
         EXPECT_TRUE(log.Has(std::string("the ") + kind + " dialog was not shown (zenity did not run)")) << kind;
 }
 
+TEST(ZenityDialogs, AMessageBoxShowsItsButtonsIconAndTextAsTyped)
+{
+    struct Case {
+        UINT style;
+        std::vector<std::string> kind; // the arguments before the title
+    };
+    const std::vector<Case> cases = {
+        {MB_YESNO | MB_ICONQUESTION, {"--question", "--ok-label=Yes", "--cancel-label=No"}},
+        {MB_OKCANCEL, {"--question", "--ok-label=OK", "--cancel-label=Cancel"}},
+        {MB_YESNO | MB_ICONWARNING, {"--question", "--ok-label=Yes", "--cancel-label=No", "--icon-name=dialog-warning"}},
+        {MB_OK, {"--info", "--ok-label=OK"}},
+        {MB_OK | MB_ICONINFORMATION, {"--info", "--ok-label=OK"}},
+        {MB_OK | MB_ICONWARNING, {"--warning", "--ok-label=OK"}},
+        {MB_OK | MB_ICONERROR, {"--error", "--ok-label=OK"}},
+        {MB_OK | MB_ICONQUESTION, {"--info", "--ok-label=OK", "--icon-name=dialog-question"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        std::vector<std::string> expected = {"zenity"};
+        expected.insert(expected.end(), c.kind.begin(), c.kind.end());
+        expected.insert(expected.end(), {"--title=Synth <1>", "--text=a < b & c", "--no-markup"});
+        EXPECT_EQ(Words(ZenityMessageBoxArguments(MessageBoxRequest{nullptr, "a < b & c", "Synth <1>", c.style})),
+                  expected);
+    }
+}
+
+TEST(ZenityDialogs, AStandInZenitysExitCodeIsTheButtonPressed)
+{
+    struct Case {
+        UINT style;
+        const char* body;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_YESNO, "exit 0", IDYES},      {MB_YESNO, "exit 1", IDNO},         {MB_OKCANCEL, "exit 0", IDOK},
+        {MB_OKCANCEL, "exit 1", IDCANCEL}, {MB_OK, "exit 0", IDOK},           {MB_OK, "exit 1", IDOK},
+        {MB_YESNO, "exit 5", 0},          {MB_YESNO, "kill -9 $$", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        StandInPath path;
+        path.RecordingZenity(c.body);
+        ZenityDialogs zenity;
+        EXPECT_EQ(zenity.ShowMessageBox(MessageBoxRequest{nullptr, "Sure?", "Synth", c.style}), c.answer);
+        EXPECT_NE(path.Arguments().find("--text=Sure?\n--no-markup\n"), std::string::npos);
+    }
+    StandInPath none;
+    LogLines log;
+    ZenityDialogs zenity;
+    EXPECT_EQ(zenity.ShowMessageBox(MessageBoxRequest{nullptr, "Sure?", "Synth", MB_YESNO}), 0);
+    EXPECT_TRUE(log.Has("the message box dialog was not shown (zenity did not run)"));
+    DialogHandler* before = SetDialogHandler(nullptr);
+    EXPECT_EQ(GetDialogHandler().ShowMessageBox(MessageBoxRequest{}), 0) << "the built-in handler";
+    SetDialogHandler(before);
+}
+
 } // namespace

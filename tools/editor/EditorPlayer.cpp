@@ -17,6 +17,8 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <array>
 
 namespace {
@@ -232,6 +234,21 @@ void EditorPlayer::OfferClipboard(const std::string& text)
         Fail(kEditorExitUnanswered, "the clipboard cannot be taken");
 }
 
+void EditorPlayer::OfferClipboardImage(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (image.empty())
+        Fail(kEditorExitUnanswered, "the image file " + file + " cannot be read");
+    if (auto* headless = dynamic_cast<HeadlessBackend*>(&m_parts.backend)) {
+        headless->Clipboards().GiveToOther(std::nullopt, {{kImagePngTarget, std::move(image)}});
+        return;
+    }
+    const bool set = Clipboard::Open() && Clipboard::Empty() && Clipboard::Set(CF_BITMAP, std::move(image));
+    if (!Clipboard::Close() || !set)
+        Fail(kEditorExitUnanswered, "the clipboard cannot be taken");
+}
+
 void EditorPlayer::PrintClipboard()
 {
     std::optional<std::string> text;
@@ -340,6 +357,9 @@ void EditorPlayer::PlayLine(const ScriptLine& line)
         break;
     case ScriptVerb::PrintClipboard:
         PrintClipboard();
+        break;
+    case ScriptVerb::ClipboardImage:
+        OfferClipboardImage(line.text);
         break;
     }
 }

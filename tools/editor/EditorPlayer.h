@@ -59,6 +59,7 @@ private:
     void WithModifiers(unsigned modifiers, const std::function<void()>& verb);
     void Wait(unsigned timer, int64_t ticks);
     void OfferClipboard(const std::string& text);
+    void OfferClipboardImage(const std::string& file);
     void PrintClipboard();
     [[noreturn]] void Fail(int code, const std::string& why) const;
 

@@ -22,7 +22,7 @@ struct VerbRow {
     bool takesModifiers;
 };
 
-constexpr std::array<VerbRow, 22> kVerbs{{
+constexpr std::array<VerbRow, 23> kVerbs{{
     {"move", ScriptVerb::Move, true},
     {"press", ScriptVerb::Press, true},
     {"release", ScriptVerb::Release, true},
@@ -45,6 +45,7 @@ constexpr std::array<VerbRow, 22> kVerbs{{
     {"png-screen", ScriptVerb::PngScreen, false},
     {"clipboard", ScriptVerb::Clipboard, false},
     {"print-clipboard", ScriptVerb::PrintClipboard, false},
+    {"clipboard-image", ScriptVerb::ClipboardImage, false},
 }};
 
 struct ModifierRow {
@@ -115,6 +116,7 @@ public:
             break;
         case ScriptVerb::Png:
         case ScriptVerb::Save:
+        case ScriptVerb::ClipboardImage:
             out.text = Next("a file").text;
             if (out.text.empty())
                 Fail("the file name is empty");

@@ -33,6 +33,7 @@ enum class ScriptVerb {
     PngScreen,      // a picture of the screen around the editor: popups show
     Clipboard,      // another program puts the text on the clipboard
     PrintClipboard, // the clipboard's text goes to the log
+    ClipboardImage, // another program puts the image file on the clipboard (as image/png)
 };
 
 enum class ScriptButton { Left, Right, Middle };
@@ -67,7 +68,7 @@ struct ScriptLine {
     // undo, redo: how many.
     int64_t count = 0;
     unsigned timer = 0;  // wait: the window timer's id
-    std::string text;    // key: the keysym name; type, clipboard: the text; png, png-screen, save: the file
+    std::string text;    // key: the keysym name; type, clipboard: the text; png, png-screen, save, clipboard-image: the file
     int width = 0;       // png-screen: the size of the area whose top-left is points[0]
     int height = 0;
     uint64_t keysym = 0; // key, keydown, keyup

@@ -248,6 +248,10 @@ void EditorScriptPlayer::PlayLine(const ScriptLine& line)
         if (!m_clipboard->Offer(line.text))
             Fail("the clipboard cannot be taken");
         break;
+    case ScriptVerb::ClipboardImage:
+        if (!m_clipboard->OfferImage(ReadFileBytes(line.text)))
+            Fail("the clipboard cannot be taken");
+        break;
     case ScriptVerb::PrintClipboard: {
         const std::optional<std::string> text = m_clipboard->Read([this] { m_session.ServeOnce(); });
         m_out << (text ? "clipboard " + QuoteScriptText(*text) : std::string("clipboard none")) << '\n';

@@ -27,8 +27,20 @@ HostClipboard::~HostClipboard() { XDestroyWindow(m_display, m_window); }
 
 unsigned long HostClipboard::Intern(const char* name) const { return XInternAtom(m_display, name, False); }
 
+bool HostClipboard::OfferImage(const std::vector<uint8_t>& png)
+{
+    if (png.empty())
+        return false;
+    m_png = std::string(png.begin(), png.end());
+    XSetSelectionOwner(m_display, Intern("CLIPBOARD"), m_window, CurrentTime);
+    m_owned = XGetSelectionOwner(m_display, Intern("CLIPBOARD")) == m_window;
+    XSync(m_display, False);
+    return m_owned;
+}
+
 bool HostClipboard::Offer(const std::string& cp1252)
 {
+    m_png.reset();
     m_utf8 = cp1252::ToUtf8(cp1252);
     XSetSelectionOwner(m_display, Intern("CLIPBOARD"), m_window, CurrentTime);
     m_owned = XGetSelectionOwner(m_display, Intern("CLIPBOARD")) == m_window;
@@ -46,17 +58,19 @@ void HostClipboard::Serve()
         if (x.type != SelectionRequest || x.xselectionrequest.owner != m_window)
             continue;
         const XSelectionRequestEvent& r = x.xselectionrequest;
-        const ::Atom utf8 = Intern("UTF8_STRING"), targets = Intern("TARGETS");
+        const ::Atom targets = Intern("TARGETS");
+        const ::Atom type = m_png ? Intern("image/png") : Intern("UTF8_STRING"); // the one offered
+        const std::string& offered = m_png ? *m_png : m_utf8;
         ::Atom property = r.property != None ? r.property : r.target;
         if (!m_owned) {
             property = None;
         } else if (r.target == targets) {
-            const long list[] = {long(targets), long(utf8)};
+            const long list[] = {long(targets), long(type)};
             XChangeProperty(m_display, r.requestor, property, XA_ATOM, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(list), 2);
-        } else if (r.target == utf8) {
-            XChangeProperty(m_display, r.requestor, property, utf8, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(m_utf8.data()), int(m_utf8.size()));
+        } else if (r.target == type) {
+            XChangeProperty(m_display, r.requestor, property, type, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(offered.data()), int(offered.size()));
         } else {
             property = None;
         }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -18,6 +19,9 @@ public:
 
     // Takes the clipboard with the text; false when the server gives it to no one.
     bool Offer(const std::string& cp1252);
+    // Takes the clipboard with the bytes of a PNG file, offered as image/png; false when
+    // there are none or the server gives it to no one.
+    bool OfferImage(const std::vector<uint8_t>& png);
     // Answers the requests that came for what we offer; the host calls it as it serves.
     void Serve();
     // What the clipboard's owner gives as UTF-8, in the code page; serve runs while the
@@ -30,5 +34,6 @@ private:
     _XDisplay* m_display;
     unsigned long m_window = 0;
     std::string m_utf8;
+    std::optional<std::string> m_png; // offered instead of the text while set
     bool m_owned = false;
 };

@@ -63,6 +63,7 @@ const LayerRules& ProjectLayerRules()
             {"front-panel edit and property controls", {"components/gui/controls"}},
             {"components", {"devices", "components/gui/views", "components/gui/mouse",
                             "components/gui/colour", "components/gui/window", "components/logic",
+                            "components/gui/bitmap",
                             "components/data/primitives", "components/data/bus",
                             "components/data/arrays", "components/data/memory",
                             "components/data/strings", "components/hardware",

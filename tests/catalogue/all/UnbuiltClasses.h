@@ -6,12 +6,6 @@
 
 // clang-format off
 inline constexpr InstClassEntry kUnbuiltClasses[] = {
-    {16, 0, nullptr}, {400, 0, nullptr},   // the superseded module panel
-    {18, 0, nullptr},                      // message box
-    {105, 0, nullptr}, {226, 0, nullptr}, {269, 0, nullptr}, {270, 0, nullptr},
-    {274, 0, nullptr}, {275, 0, nullptr}, {278, 0, nullptr}, {280, 0, nullptr},
-    {281, 0, nullptr}, {282, 0, nullptr},  // the bitmap components
-    {375, 0, nullptr},                     // get pixel
     {557, 0, nullptr}, {1055, 0, nullptr}, // the executable's zoom and background colour
     {662, 0, nullptr},                     // dropped files
     {1189, 0, nullptr},                    // view window

@@ -1,7 +1,7 @@
 #pragma once
 // A dialog handler for tests, installed for its lifetime: it notes each request (colour
 // requests with whether they ran on our UI thread), runs `meanwhile` as the work a modal
-// dialog lets through, and answers `answer` or `path` (nothing: cancelled).
+// dialog lets through, and answers `answer`, `path` (nothing: cancelled) or `button`.
 #include "platform/win/UiThread.h"
 #include "platform/window/DialogService.h"
 
@@ -39,7 +39,18 @@ public:
         return AnswerPath();
     }
 
+    int ShowMessageBox(const MessageBoxRequest& request) override
+    {
+        boxes.push_back(request);
+        onUiThread.push_back(UiThread::IsUiThread());
+        if (meanwhile)
+            meanwhile();
+        return button;
+    }
+
     std::optional<COLORREF> answer;
+    int button = 0;
+    std::vector<MessageBoxRequest> boxes;
     std::optional<CString> path;
     std::vector<FileRequest> files;
     std::vector<FolderRequest> folders;

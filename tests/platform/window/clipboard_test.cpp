@@ -4,6 +4,7 @@
 
 #include "platform/window/Clipboard.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +102,39 @@ TEST_F(ClipboardTest, NamedFormatsKeepTheirBytesAndTheirIds)
     EXPECT_EQ(Clipboard::Get(clip), "theirs");
     EXPECT_EQ(Clipboard::Get(0xBEEF), std::nullopt) << "a format nobody registered";
     Clipboard::Close();
+}
+
+TEST_F(ClipboardTest, OurImageIsOfferedAsPngAndAnotherProgramsIsReadAsPngElseBmp)
+{
+    const std::string png("\x89PNG\r\n\x1a\n\0ours", 13);
+    ASSERT_TRUE(Clipboard::Open());
+    ASSERT_TRUE(Clipboard::Empty());
+    ASSERT_TRUE(Clipboard::Set(CF_BITMAP, png));
+    ASSERT_TRUE(Clipboard::Close());
+    EXPECT_EQ(Store().NamedForOther("image/png"), png);
+    EXPECT_EQ(Store().TextForOther(), std::nullopt);
+
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> theirs;
+        std::optional<std::string> read;
+    };
+    const std::vector<Case> cases = {
+        {"PNG", {{"image/png", "p"}}, "p"},
+        {"BMP", {{"image/bmp", "b"}}, "b"},
+        {"PNG before BMP", {{"image/bmp", "b"}, {"image/png", "p"}}, "p"},
+        {"another image type", {{"image/jpeg", "j"}}, std::nullopt},
+        {"too big", {{"image/png", std::string(kClipboardReadLimit + 1, 'x')}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store().GiveToOther(std::nullopt, c.theirs);
+        ASSERT_TRUE(Clipboard::Open());
+        EXPECT_EQ(Clipboard::IsFormatAvailable(CF_BITMAP), c.name != std::string("another image type"));
+        EXPECT_EQ(Clipboard::Get(CF_BITMAP), c.read);
+        EXPECT_FALSE(Clipboard::IsFormatAvailable(CF_TEXT));
+        Clipboard::Close();
+    }
 }
 
 TEST_F(ClipboardTest, CallsOutOfOrderFailAndChangeNothing)

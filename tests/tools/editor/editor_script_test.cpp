@@ -91,6 +91,9 @@ TEST(EditorScript, TheOtherVerbsTakeTheirWords)
     const ScriptLine clip = One("clipboard \"0.5\\n\"");
     EXPECT_EQ(clip.verb, ScriptVerb::Clipboard);
     EXPECT_EQ(clip.text, "0.5\n");
+    const ScriptLine image = One("clipboard-image \"a picture.png\"");
+    EXPECT_EQ(image.verb, ScriptVerb::ClipboardImage);
+    EXPECT_EQ(image.text, "a picture.png");
     const ScriptLine screen = One("png-screen \"s.png\" -20,-10 300x200");
     EXPECT_EQ(screen.verb, ScriptVerb::PngScreen);
     EXPECT_EQ(screen.text, "s.png");
@@ -138,6 +141,7 @@ TEST(EditorScript, BadLinesAreRefusedWithTheirNumber)
         {"ctrl+focus-away", "line 1: \"focus-away\" takes no modifiers"},
         {"clipboard 0.5", "line 1: the clipboard's text is a quoted text"},
         {"print-clipboard x", "line 1: unexpected \"x\" after the event"},
+        {"clipboard-image \"\"", "line 1: the file name is empty"},
         {"png-screen s.png 1,1", "line 1: missing a size"},
         {"png-screen s.png 1,1 0x5", "line 1: the size \"0x5\" is outside 1 to 100000 pixels"},
         {"png-screen s.png 1,1 5by5", "line 1: \"5by5\" is not a size WxH"},

@@ -75,6 +75,14 @@ TEST_F(ScriptedAnswersTest, DialogsAndBoxesTakeTheAnswersInOrderAndAreLogged)
                      "dialog colour #FF0000 -> #102030\n");
 }
 
+TEST_F(ScriptedAnswersTest, AFrontPanelsBoxThroughTheDialogServiceTakesTheNextMessageAnswer)
+{
+    Use("message yes\n");
+    EXPECT_EQ(GetDialogHandler().ShowMessageBox(MessageBoxRequest{nullptr, "Keep?", "Corvane", MB_YESNO}), IDYES);
+    EXPECT_EQ(scripted->TakeFault(), std::nullopt);
+    EXPECT_EQ(Log(), "dialog message \"Keep?\" -> yes\n");
+}
+
 TEST_F(ScriptedAnswersTest, WhatFindsNoFittingAnswerIsCancelledAndKeptAsTheFault)
 {
     Use("message yes\nfile a.txt\n");

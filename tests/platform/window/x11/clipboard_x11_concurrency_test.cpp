@@ -52,13 +52,20 @@ public:
     // latin1: it offers STRING only.
     std::future<void> Own(std::string data, bool latin1 = false)
     {
+        return OwnAs(std::move(data), latin1 ? "STRING" : "UTF8_STRING");
+    }
+
+    // Owns the clipboard offering the data as this one target.
+    std::future<void> OwnAs(std::string data, const char* target)
+    {
         auto owned = std::make_shared<std::promise<void>>();
         std::future<void> ready = owned->get_future();
-        m_thread = std::thread([this, data = std::move(data), latin1, owned] {
+        const Atom offered = XInternAtom(m_display, target, False);
+        m_thread = std::thread([this, data = std::move(data), offered, owned] {
             XSetSelectionOwner(m_display, m_clipboard, m_window, CurrentTime);
             XSync(m_display, False);
             owned->set_value();
-            Serve(data, latin1);
+            Serve(data, offered);
         });
         return ready;
     }
@@ -122,9 +129,8 @@ private:
         return false;
     }
 
-    void Serve(const std::string& data, bool latin1)
+    void Serve(const std::string& data, Atom offered)
     {
-        const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
         const Atom targets = XInternAtom(m_display, "TARGETS", False);
         const Atom incr = XInternAtom(m_display, "INCR", False);
         std::string pending;
@@ -147,7 +153,6 @@ private:
                 continue;
             const XSelectionRequestEvent& r = x.xselectionrequest;
             Atom property = r.property;
-            const Atom offered = latin1 ? XA_STRING : utf8;
             if (r.target == targets) {
                 const long list[] = {long(targets), long(offered)};
                 XChangeProperty(m_display, r.requestor, property, XA_ATOM, 32, PropModeReplace,
@@ -334,6 +339,42 @@ TEST_F(X11ClipboardTest, OurTextTooBigForOneRequestGoesInSteps)
     EXPECT_EQ(got->first, "UTF8_STRING");
     EXPECT_EQ(got->second, big);
     EXPECT_EQ(ReadText(), big) << "ours, read without the server";
+}
+
+TEST_F(X11ClipboardTest, OurImageIsOfferedAsPngAndAnotherProgramsIsReadAsPngOrBmp)
+{
+    const std::string png("\x89PNG\r\n\x1a\n\0ours", 13);
+    ASSERT_TRUE(Clipboard::Open());
+    ASSERT_TRUE(Clipboard::Empty());
+    ASSERT_TRUE(Clipboard::Set(CF_BITMAP, png));
+    ASSERT_TRUE(Clipboard::Close());
+    {
+        OtherClient other;
+        ASSERT_TRUE(other.Connected());
+        auto answer = other.Read("image/png");
+        const auto got = Await(answer);
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->first, "image/png");
+        EXPECT_EQ(got->second, png);
+    }
+    for (const char* target : {"image/png", "image/bmp"}) {
+        SCOPED_TRACE(target);
+        OtherClient other;
+        ASSERT_TRUE(other.Connected());
+        other.OwnAs(std::string("BM\0theirs", 9), target).wait();
+        ASSERT_TRUE(Clipboard::Open());
+        EXPECT_TRUE(Clipboard::IsFormatAvailable(CF_BITMAP));
+        EXPECT_FALSE(Clipboard::IsFormatAvailable(CF_TEXT));
+        EXPECT_EQ(Clipboard::Get(CF_BITMAP), std::string("BM\0theirs", 9));
+        Clipboard::Close();
+    }
+    OtherClient other;
+    ASSERT_TRUE(other.Connected());
+    other.OwnAs("j", "image/jpeg").wait();
+    ASSERT_TRUE(Clipboard::Open());
+    EXPECT_FALSE(Clipboard::IsFormatAvailable(CF_BITMAP));
+    EXPECT_EQ(Clipboard::Get(CF_BITMAP), std::nullopt);
+    Clipboard::Close();
 }
 
 TEST_F(X11ClipboardTest, AtTheEndARunningClipboardManagerKeepsACopyOfOurs)

@@ -123,12 +123,18 @@ BOOL CWnd::ShowWindow(int command)
     if (!IsWindow())
         return FALSE;
     const bool was = m_visible;
+    // Before the unmap: an unmapped window's server focus reverts to our parent at once
+    // (a host's window, which may go next and leave no focus at all), so an edit within
+    // could no longer hand it back to its holder.
+    if (command == SW_HIDE && was) {
+        LoseFocusWithin();
+        if (!IsWindow())
+            return TRUE;
+    }
     m_visible = command != SW_HIDE;
     Layer()->Backend().Show(m_native, m_visible);
     if (m_visible && !was)
         InvalidateRect(nullptr);
-    if (!m_visible && was)
-        LoseFocusWithin();
     return was ? TRUE : FALSE;
 }
 

@@ -6,23 +6,10 @@
 
 #include <string>
 
-LRESULT EditorSchematicWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_TIMER)
-        ++m_ticks[UINT_PTR(wParam)];
-    return CSchematicWnd::WindowProc(message, wParam, lParam);
-}
-
 void EditorSchematicWnd::ShowHoverTip(const CString& text, const RECT& r)
 {
     m_log.Line("tip " + EditorLog::Quote(text.GetString()) + " " + std::to_string(r.left) + "," +
                std::to_string(r.top) + "," + std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top));
-}
-
-uint64_t EditorSchematicWnd::TimerTicks(UINT_PTR id) const
-{
-    const auto it = m_ticks.find(id);
-    return it == m_ticks.end() ? 0 : it->second;
 }
 
 LRESULT EditorFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

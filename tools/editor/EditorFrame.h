@@ -1,13 +1,12 @@
 #pragma once
 // The editor program's frame: a top-level window of its own holding one schematic window
 // (edit and browse flags on) that fills it and shows the engine's top module. The
-// schematic window counts its timer ticks for the script's "wait" and logs its tooltip;
-// the frame keeps the status texts the window sends it and logs each change.
+// schematic window logs its tooltip (its windows' timer counts serve the script's
+// "wait"); the frame keeps the status texts the window sends it and logs each change.
 #include "platform/window/CFrameWnd.h"
 #include "view/CSchematicWnd.h"
 
 #include <functional>
-#include <map>
 #include <optional>
 
 class EditorLog;
@@ -15,15 +14,11 @@ class EditorLog;
 class EditorSchematicWnd : public CSchematicWnd {
 public:
     explicit EditorSchematicWnd(EditorLog& log) : m_log(log) {}
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void ShowHoverTip(const CString& text, const RECT& r) override;
     void HideHoverTip() override {}
-    // How often the window's timer of that id has fired.
-    uint64_t TimerTicks(UINT_PTR id) const;
 
 private:
     EditorLog& m_log;
-    std::map<UINT_PTR, uint64_t> m_ticks;
 };
 
 // The frame's status bar: the short text and the longer one.

@@ -204,15 +204,15 @@ void EditorPlayer::WithModifiers(unsigned modifiers, const std::function<void()>
 void EditorPlayer::Wait(unsigned timer, int64_t ticks)
 {
     EditorSchematicWnd& view = m_parts.frame.View();
-    const uint64_t target = view.TimerTicks(timer) + uint64_t(ticks);
+    const uint64_t target = view.TimerFireCount(timer) + uint64_t(ticks);
     uint64_t waited = 0;
-    while (view.TimerTicks(timer) < target) {
+    while (view.TimerFireCount(timer) < target) {
         if (!view.HasTimer(timer))
             Fail(kEditorExitUnanswered, "the window's timer " + std::to_string(timer) + " is not running");
         if (waited >= uint64_t(kScriptMaxAdvanceMs))
             Fail(kEditorExitUnanswered, "the window's timer " + std::to_string(timer) + " did not fire within " +
                                             std::to_string(kScriptMaxAdvanceMs) + " ms");
-        waited += m_parts.clock.Advance(EditorClock::kTickMs, [&] { return view.TimerTicks(timer) >= target; });
+        waited += m_parts.clock.Advance(EditorClock::kTickMs, [&] { return view.TimerFireCount(timer) >= target; });
     }
 }
 

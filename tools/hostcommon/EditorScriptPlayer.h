@@ -22,7 +22,9 @@ std::vector<ScriptLine> ReadEditorScriptFile(const std::string& path);
 
 // For a script with a line that moves time (wait, advance): the clock of the plug-in
 // library loaded from that path, held from here on, so that the plug-in's timers move
-// only with the script. Null for a script without such lines, and for a library that
+// only with the script. Called once the library is loaded and before the plug-in is
+// made: a timer armed or run on the wall clock before the hold would put the script's
+// ticks off by what ran before it. Null for a script without such lines, and for a library that
 // has no clock a host may move (the player then refuses those lines). Throws HostError
 // when the library does not answer.
 std::unique_ptr<ProductClock> HoldClockForScript(const std::vector<ScriptLine>& lines,

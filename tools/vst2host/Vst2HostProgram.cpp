@@ -138,6 +138,15 @@ void ReportVst2(Vst2Instance& instance, std::ostream& out)
 void RunVst2Host(const Vst2HostOptions& options, std::ostream& out)
 {
     Vst2Library library(options.library);
+    // A bad line fails the run before the plug-in is made. A script that moves time holds
+    // the plug-in's clock before then: none of its timers is armed against the wall clock
+    // or runs on it before the script's first line.
+    std::vector<ScriptLine> script;
+    std::unique_ptr<ProductClock> clock;
+    if (!options.editorScript.empty()) {
+        script = ReadEditorScriptFile(options.editorScript);
+        clock = HoldClockForScript(script, library.Path());
+    }
     Vst2HostAnswers answers;
     if (!options.hostProduct.empty())
         answers.product = options.hostProduct;
@@ -155,12 +164,8 @@ void RunVst2Host(const Vst2HostOptions& options, std::ostream& out)
         instance.SetParameter(index, value);
     ReportVst2(instance, out);
     if (!options.editorScript.empty()) {
-        // A bad line fails the run before the editor opens.
-        const std::vector<ScriptLine> lines = ReadEditorScriptFile(options.editorScript);
-        // A script that moves time holds the plug-in's clock before its editor opens.
-        const std::unique_ptr<ProductClock> clock = HoldClockForScript(lines, library.Path());
         Vst2EditorSession session(instance);
-        EditorScriptPlayer(session, out, clock.get()).Play(lines);
+        EditorScriptPlayer(session, out, clock.get()).Play(script);
     }
     if (!options.output.empty()) {
         Vst2RenderSettings settings;

@@ -141,17 +141,15 @@ std::vector<TimedEvent> DragInEditor(const HostOptions& options, Vst3Instance& i
 
 // The script's lines played in the open editor, each edit printed as it comes, and the
 // picture after the last when one is asked for; answers the edits as DragInEditor does.
-std::vector<TimedEvent> ScriptInEditor(const HostOptions& options, Vst3Instance& instance, std::ostream& out)
+// clock: the plug-in's clock, held since before the instance was made, or null.
+std::vector<TimedEvent> ScriptInEditor(const HostOptions& options, const std::vector<ScriptLine>& lines,
+                                       ProductClock* clock, Vst3Instance& instance, std::ostream& out)
 {
-    const std::vector<ScriptLine> lines = ReadEditorScriptFile(options.editorScript);
     return EditsDuring(instance, out, [&] {
-        // A script that moves time holds the plug-in's clock before its editor opens.
-        const std::unique_ptr<ProductClock> clock =
-            HoldClockForScript(lines, Vst3Module::LibraryPath(options.bundle));
         EditorSession session(instance);
         // The view's own windows are mapped and listening before the first line.
         session.Settle();
-        EditorScriptPlayer player(session, out, clock.get());
+        EditorScriptPlayer player(session, out, clock);
         player.Play(lines);
         if (!options.editorPng.empty()) {
             session.Settle();
@@ -312,6 +310,15 @@ void RunHost(const HostOptions& options, std::ostream& out)
 
     Vst3Module module(options.bundle);
     PrintModule(out, module);
+    std::vector<ScriptLine> script;
+    std::unique_ptr<ProductClock> clock;
+    if (!options.editorScript.empty()) {
+        script = ReadEditorScriptFile(options.editorScript);
+        // A script that moves time holds the plug-in's clock before the plug-in is made:
+        // none of its timers is armed against the wall clock or runs on it before the
+        // script's first line.
+        clock = HoldClockForScript(script, Vst3Module::LibraryPath(options.bundle));
+    }
     Vst3Instance instance(module, module.AudioModuleClass());
     PrintInstance(out, instance);
     if (!options.loadState.empty() && !instance.SetState(ReadFileBytes(options.loadState)))
@@ -326,7 +333,7 @@ void RunHost(const HostOptions& options, std::ostream& out)
         timeline.insert(timeline.begin(), edits.begin(), edits.end());
     }
     if (!options.editorScript.empty()) {
-        const std::vector<TimedEvent> edits = ScriptInEditor(options, instance, out);
+        const std::vector<TimedEvent> edits = ScriptInEditor(options, script, clock.get(), instance, out);
         timeline.insert(timeline.begin(), edits.begin(), edits.end());
     }
     if (!options.editorKey.empty())

@@ -158,6 +158,9 @@ void CInstEditBase::SendCommit(const CString& oldText, const CString& newText, b
     record.tab = tab;
     record.clickThrough = clickThrough;
     SendEditRecord(record, false);
+    // The typed changes printed the value anew under the open window, which covered the
+    // box: once the window goes, the box shows it.
+    RequestRedraw();
 }
 
 bool CInstEditBase::SendEditRecord(EditNotifyRecord& record, bool headerFromView)

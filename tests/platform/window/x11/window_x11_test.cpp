@@ -169,6 +169,7 @@ TEST_F(X11WindowTest, AnEditHoldsTheServersFocusWhileOpenAndEndsWhenAnotherClien
         const char* name;
         std::function<void()> end;
         Window focusAfter;
+        Window holder = 0; // who holds the focus before the edit opens: the host's window
     };
     const std::vector<Case> cases = {
         {"Enter gives it back", [&] { Fake([](Display* d) {
@@ -179,10 +180,14 @@ TEST_F(X11WindowTest, AnEditHoldsTheServersFocusWhileOpenAndEndsWhenAnotherClien
          m_host},
         {"another client takes it", [&] { Fake([&](Display* d) { XSetInputFocus(d, other, RevertToParent, CurrentTime); }); },
          other},
+        // As a plug-in's editor closes: the focus goes back before the unmap, which would
+        // leave it on the host's window, and with that window gone on none.
+        {"its owner hidden gives it back", [&] { owner.ShowWindow(SW_HIDE); }, PointerRoot, PointerRoot},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        XSetInputFocus(m_test, m_host, RevertToParent, CurrentTime);
+        owner.ShowWindow(SW_SHOW);
+        XSetInputFocus(m_test, c.holder ? c.holder : m_host, RevertToParent, CurrentTime);
         XSync(m_test, False);
         // The pointer moving over the owner stands for the click that opens the edit: the
         // focus goes with that event's time, after the host's own focus change.

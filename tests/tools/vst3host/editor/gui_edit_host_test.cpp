@@ -6,6 +6,7 @@
 #include "GuiEditProduct.h"
 #include "tests/platform/window/x11/XvfbServer.h"
 
+#include <X11/Xlib.h>
 #include <gmock/gmock.h>
 
 #include <memory>
@@ -35,6 +36,19 @@ std::vector<std::string> ValueEdits(const std::string& log)
     return values;
 }
 
+// Who holds the shared server's keyboard focus.
+Window ServerFocus()
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (!d)
+        return None;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    XCloseDisplay(d);
+    return focus;
+}
+
 bool SamePicture(Gdiplus::Bitmap* a, Gdiplus::Bitmap* b)
 {
     if (!a || !b || a->GetWidth() != b->GetWidth() || a->GetHeight() != b->GetHeight())
@@ -54,16 +68,20 @@ class GuiEditHostTest : public ::testing::Test {
 protected:
     void SetUp() override { REQUIRE_XVFB(SharedXvfbServer()); }
     std::string Log() const { return ReadText(folder.Path() / "host.txt"); }
-    // The screen over the editor once the text was typed into the opened box (closed
-    // again before the editor closes, so the server's focus is the same afterwards).
+    // The screen over the editor once the text was typed into the opened box, which is
+    // still open when the editor closes: the box hands the server's focus back to its
+    // holder, so later keys still reach whoever they are typed for.
     std::unique_ptr<Gdiplus::Bitmap> TypedPicture(const std::string& bundle, const std::string& text)
     {
         const std::string png = (folder.Path() / "typed.png").string();
+        const Window before = ServerFocus();
         EXPECT_EQ(HostEditorScript(folder, bundle,
                                    "click 100,40\ntype \"" + text + "\"\npng-screen \"" + png +
-                                       "\" 0,0 240x96\nkey Escape\n"),
+                                       "\" 0,0 240x96\n"),
                   0)
             << Log();
+        EXPECT_NE(before, None);
+        EXPECT_EQ(ServerFocus(), before);
         return ReadPicture(png);
     }
 

@@ -32,8 +32,13 @@ public:
     CInstHandle GetEditedModule() const { return m_edited; }
     CInstHandle GetModule() const { return m_module; }
     bool HasEditedItem() const { return !m_edited.IsEmpty(); }
-    // Resets both handles and every list.
-    void Reset() { *this = CPanelEditor(); }
+    // Points at no panel: both handles empty; the lists are rebuilt by the next SetModule
+    // or EditPanel.
+    void ResetHandles()
+    {
+        m_module = CInstHandle();
+        m_edited = CInstHandle();
+    }
 
     // ---- Geometry --------------------------------------------------------------------
     // Grid units from the attached module's panel to the edited one's.

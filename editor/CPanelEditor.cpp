@@ -421,7 +421,7 @@ bool CPanelEditor::SelectGroupAt(const Gdiplus::PointF& p, float z)
 
 std::vector<CGuiItemRef> CPanelEditor::CollectItemsInRect(const Gdiplus::RectF& r, float z, bool containedOnly) const
 {
-    const Gdiplus::RectF g = Scaled(NormalisedRect(r), 1.0f / z);
+    const Gdiplus::RectF g = Scaled(NormalizeRectF(r), 1.0f / z);
     std::vector<CGuiItemRef> found;
     for (const CGuiItemRef& item : m_items) {
         const Gdiplus::RectF i = item.GetItemRect();

@@ -22,7 +22,7 @@ Gdiplus::RectF LinkBounds(const CLink* link, float z)
     if (!link->GetStart() || !link->GetEnd())
         return {};
     const Gdiplus::PointF a = link->GetStart()->GetPosition(), b = link->GetEnd()->GetPosition();
-    Gdiplus::RectF box = NormalisedRect(Gdiplus::RectF(a.X * z, a.Y * z, (b.X - a.X) * z, (b.Y - a.Y) * z));
+    Gdiplus::RectF box = NormalizeRectF(Gdiplus::RectF(a.X * z, a.Y * z, (b.X - a.X) * z, (b.Y - a.Y) * z));
     if (const CLinkPoints* points = link->GetPoints())
         for (int i = 0; i < points->GetCount(); ++i)
             box = UniteRects(box, Gdiplus::RectF(float(points->GetX(i)) * z, float(points->GetY(i)) * z, 0, 0));
@@ -109,7 +109,7 @@ Gdiplus::RectF CSchematicModifier::GetOutputLabelsBounds(const CInstHandle& comp
 std::vector<CInstHandle> CSchematicModifier::CollectComponentsInRect(const Gdiplus::RectF& rect,
                                                                      bool enclosed) const
 {
-    const Gdiplus::RectF r = NormalisedRect(rect);
+    const Gdiplus::RectF r = NormalizeRectF(rect);
     const float z = GetCurrentZoom();
     std::vector<CInstHandle> found;
     for (const CInstHandle& h : GetShownComponents()) {

@@ -1,29 +1,17 @@
 #pragma once
 // Rectangle arithmetic of the editor's geometry: right = x + width, bottom = y + height.
+#include "components/gui/draw/DrawGeometry.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 
 #include <algorithm>
 
-// The smallest rectangle covering both.
+// The smallest rectangle covering both, an empty one included (an all-zero rectangle
+// counts as the point (0, 0), a flat link's box as its line).
 inline Gdiplus::RectF UniteRects(const Gdiplus::RectF& a, const Gdiplus::RectF& b)
 {
     const float left = std::min(a.X, b.X), top = std::min(a.Y, b.Y);
     const float right = std::max(a.X + a.Width, b.X + b.Width), bottom = std::max(a.Y + a.Height, b.Y + b.Height);
     return Gdiplus::RectF(left, top, right - left, bottom - top);
-}
-
-// A negative width or height turned positive, the corner moved to the other edge.
-inline Gdiplus::RectF NormalisedRect(Gdiplus::RectF r)
-{
-    if (r.Width < 0) {
-        r.X += r.Width;
-        r.Width = -r.Width;
-    }
-    if (r.Height < 0) {
-        r.Y += r.Height;
-        r.Height = -r.Height;
-    }
-    return r;
 }
 
 // Edges lying on each other count as inside.

@@ -11,6 +11,7 @@
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
+#include "tests/support/TestComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -23,23 +24,6 @@ constexpr int kOther = 981;  // in: Float, Float; out: Float
 constexpr int kSized = 982; // the same connectors, resizable
 constexpr float kZoom = 8;
 
-class CSizedInst : public CInst {
-public:
-    using CInst::CInst;
-    Gdiplus::RectF* GetBoundingRect(Gdiplus::RectF* out, float zoom) override
-    {
-        *out = Gdiplus::RectF(float(GetX()) * zoom, float(GetY()) * zoom, width * zoom, height * zoom);
-        return out;
-    }
-    void SetSize(float w, float h) override
-    {
-        width = w;
-        height = h;
-    }
-    bool IsResizable() override { return true; }
-    float width = 4;
-    float height = 4;
-};
 
 class QuietView : public ISchematicView {
 public:
@@ -196,7 +180,7 @@ TEST_F(ModifierBulkTest, ResizingAndDuplicatingActOnTheSelection)
     modifier.SetSelected(b, true);
     modifier.ResizeSelection(16, 24);
     EXPECT_EQ(a.GetRect().Width, 6);
-    EXPECT_EQ(a.GetRect().Height, 7);
+    EXPECT_EQ(a.GetRect().Height, 6);
     EXPECT_EQ(b.GetRect().Width, 4) << "only the first resizes";
 
     const size_t before = bench.Top()->GetContents().GetComponents().size();

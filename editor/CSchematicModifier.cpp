@@ -245,5 +245,3 @@ void CSchematicModifier::DrawPanel(Gdiplus::Graphics*, const Gdiplus::RectF&, bo
 {
     // The selection's marks, labels and action panel come with the selection overlay.
 }
-
-void CSchematicModifier::MeasureLabels(Gdiplus::Graphics*, const std::vector<CInstHandle>&) {}

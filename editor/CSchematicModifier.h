@@ -15,6 +15,7 @@
 
 class CInst;
 class CInstCustom;
+class CLink;
 class CSynth;
 class CWnd;
 class LabelMeasurer;
@@ -122,14 +123,62 @@ public:
     Gdiplus::RectF GetOutputLabelsRect(const CInstHandle& component) const;
     // View pixels; empty when nothing is selected.
     Gdiplus::RectF GetSelectionRect(bool withLabels) const;
-    // The selection's bounds with the named additions, view pixels; empty with nothing
-    // selected.
-    Gdiplus::RectF GetSelectionBoundsEx(bool labels, bool modules, bool panels) const;
     // The selection's marks, labels and action panel over the schematic layer.
     void DrawPanel(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, bool marks, bool makeModulePreview,
                    bool actions, bool rubberBand);
     void MeasureLabels(Gdiplus::Graphics* graphics, const std::vector<CInstHandle>& components);
     void DrawGrid(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, const Gdiplus::PointF& origin) const;
+
+    // The links of the shown module, in its link list's order.
+    std::vector<CLink*> GetLinks() const;
+
+    // ---- Selection geometry and bulk edits (CSchematicModifierBulk.cpp); rectangles in
+    // canvas pixels of the shown module, z its zoom ----------------------------------------
+    // The union of the components' rectangles, with their name labels when asked; then
+    // with the bounds of every selection link (withSelectionLinks), else of every link
+    // inside the handles (withLinks). Empty for no handles.
+    Gdiplus::RectF GetBoundsOf(const std::vector<CInstHandle>& handles, bool withLinks, bool withLabels,
+                               bool withSelectionLinks) const;
+    Gdiplus::RectF GetSelectionBoundsEx(bool withLinks, bool withLabels, bool withSelectionLinks) const;
+    // The union of the label tags of the labelled inputs (outputs); empty when none.
+    Gdiplus::RectF GetInputLabelsBounds(const CInstHandle& component) const;
+    Gdiplus::RectF GetOutputLabelsBounds(const CInstHandle& component) const;
+    // The shown module's components in the rectangle (normalised first): enclosed ones
+    // (edges on the band's edges count) or touched ones (edges meeting it do not).
+    std::vector<CInstHandle> CollectComponentsInRect(const Gdiplus::RectF& rect, bool enclosed) const;
+    // The rubber band: the components found toggle in the selection, which is cleared
+    // first unless keep.
+    void SelectEnclosed(const Gdiplus::RectF& rect, bool keep);
+    void SelectTouching(const Gdiplus::RectF& rect, bool keep);
+    std::vector<CLink*> CollectLinksOf(const std::vector<CInstHandle>& handles) const;
+    std::vector<CLink*> CollectSelectionLinks() const;
+    // The components move by the view-pixel delta over the zoom, truncated toward zero,
+    // and the bend points of the links inside them with them; the next insert goes four
+    // squares right of the moved group.
+    void MoveComponents(const std::vector<CInstHandle>& handles, float dx, float dy);
+    void OffsetSelectionBy(float dx, float dy, bool refresh);
+    // Each selected component duplicated in its module; the duplicates become the
+    // selection and move by the delta.
+    void DuplicateSelection(float dx, float dy);
+    // Only the first component resizes, by the delta over the zoom.
+    void ResizeComponents(const std::vector<CInstHandle>& handles, float dx, float dy);
+    void ResizeSelection(float dx, float dy);
+    void SetInsertPosFromView(const Gdiplus::PointF& view);
+    Gdiplus::PointF GetInsertPos() const { return m_insertPos; }
+    // The components leave their modules but stay alive, in order; the path, bookmarks,
+    // trace, synchronised-copy walk and kinds list let go of them and of everything in
+    // them, and the selection is cleared.
+    void RemoveComponents(const std::vector<CInstHandle>& handles);
+    // The components go back at their stored indexes, last first, under the engine lock.
+    void ReinsertComponents(const std::vector<CInstHandle>& handles);
+
+    // ---- Collections over the module tree (CSchematicModifierSets.cpp) ------------------
+    // From the top module down, every module other than the location that shares its
+    // module number and structure, in walk order; the location's own tree is not walked.
+    std::vector<CInstHandle> CollectSyncCopyModules(const CInstHandle& location) const;
+    // The handles of distinct kinds (a lone module stands for its modules marked "(T)"),
+    // also recorded in the engine registry's kinds list.
+    std::vector<CInstHandle> CollectDistinctKinds(std::vector<CInstHandle> handles);
 
     // ---- The wireless trace and engine forwarding --------------------------------------
     bool IsTracing() const;

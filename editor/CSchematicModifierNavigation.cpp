@@ -245,6 +245,7 @@ void CSchematicModifier::ForgetComponent(const CInst* gone)
             ClearTrace();
         if (within(r->syncCycleItem))
             r->syncCycleItem = nullptr;
+        std::erase_if(r->distinctKinds, within);
     }
 }
 

@@ -262,8 +262,3 @@ Gdiplus::RectF CSchematicModifier::GetInputLabelsRect(const CInstHandle&) const 
 Gdiplus::RectF CSchematicModifier::GetOutputLabelsRect(const CInstHandle&) const { return {}; }
 
 Gdiplus::RectF CSchematicModifier::GetSelectionRect(bool) const { return {}; }
-
-Gdiplus::RectF CSchematicModifier::GetSelectionBoundsEx(bool labels, bool, bool) const
-{
-    return GetSelectionRect(labels);
-}

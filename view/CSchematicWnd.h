@@ -7,6 +7,7 @@
 // CSchematicWndReadout.cpp). The editing paths of the editor run mode come with editing.
 #include "components/gui/draw/COffscreenBitmap.h"
 #include "editor/CAction.h"
+#include "editor/CPanelEditor.h"
 #include "editor/CSchematicModifier.h"
 #include "engine/modules/ISchematicControlParent.h"
 #include "platform/window/CWnd.h"
@@ -39,6 +40,7 @@ public:
     ~CSchematicWnd() override;
 
     CSchematicModifier& GetModifier() { return m_modifier; }
+    CPanelEditor& GetPanelEditor() { return m_panelEditor; }
     CSynth* GetEngine() const { return m_modifier.GetEngine(); }
     void SetEditFlag(bool on) { m_editFlag = on; }
     void SetBrowseFlag(bool on) { m_browseFlag = on; }
@@ -71,8 +73,8 @@ public:
     void RedrawConnectorAreas(CInst* component, bool limit);
     // Rebuilds both buffers without showing them.
     void RecreateBuffers() override;
-    // Drops the front-panel editing state; the panel editor comes with front-panel editing.
-    void ResetControlArea() override {}
+    // Drops the front-panel editing state: the panel editor points at no panel.
+    void ResetControlArea() override { m_panelEditor.ResetHandles(); }
     // After a jump along the module path: the hover refreshed, then a redraw.
     void OnPathJump() override;
     void StartFlashTimer(unsigned milliseconds) override;
@@ -287,6 +289,7 @@ private:
                               Gdiplus::RectF& box);
 
     CSchematicModifier m_modifier{this};
+    CPanelEditor m_panelEditor;
     UINT_PTR m_animationTimer = 0;
     UINT_PTR m_engineTickTimer = 0;
     UINT_PTR m_crashReportTimer = 0;

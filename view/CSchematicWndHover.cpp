@@ -240,10 +240,10 @@ void CSchematicWnd::HoverOverComponent(POINT client, HoverTexts& out) const
 
 bool CSchematicWnd::HoverOverEditedPanel(const CInstHandle& c, const Gdiplus::PointF& module, HoverTexts& out) const
 {
-    // A short-lived editor answers for panels not being edited.
-    const CPanelEditor editor;
     const float z = m_modifier.GetCurrentZoom();
     const bool edited = c.IsModule() && m_modifier.IsSelected(c) && !c.IsEditablePanelModule();
+    // A short-lived editor attached to the module under the pointer answers for its panel.
+    const CPanelEditor editor(edited ? c : CInstHandle());
     const int edge = edited && editor.HasEditedItem() ? editor.HitTestPanelEdge(module, z) : -1;
     // Resizing and the properties button are editing: a run-time panel view offers neither.
     const bool editing = !m_modifier.IsRuntimePanelMode();

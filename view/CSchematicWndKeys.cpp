@@ -295,7 +295,7 @@ void CSchematicWnd::NudgeSelection(WPARAM key)
 {
     m_componentNudge = true;
     const Gdiplus::PointF o = m_modifier.GetCurrentOrigin();
-    const SelectionNudge n = ComputeSelectionNudge(key, m_modifier.GetSelectionBoundsEx(true, false, false), o,
+    const SelectionNudge n = ComputeSelectionNudge(key, m_modifier.GetSelectionBoundsEx(false, true, false), o,
                                                    GetClientRect(), m_modifier.GetCurrentZoom());
     const bool scrolled = n.origin.X != o.X || n.origin.Y != o.Y;
     if (scrolled) {

@@ -104,7 +104,7 @@ void CSchematicWnd::OnZoomChanged(float oldZoom, float newZoom)
     const double extent = std::floor(double(CSchematicModifier::kCanvasSquares) * newZoom + 0.5);
     Gdiplus::PointF d;
     if (!m_modifier.CopySelection().empty()) {
-        const Gdiplus::RectF s = m_modifier.GetSelectionBoundsEx(true, false, false);
+        const Gdiplus::RectF s = m_modifier.GetSelectionBoundsEx(false, true, false);
         d = Gdiplus::PointF(s.X + s.Width * 0.5f - p.X, s.Y + s.Height * 0.5f - p.Y);
     } else if (std::isfinite(oldZoom) && oldZoom > 0 && std::isfinite(newZoom)) {
         d = Gdiplus::PointF(p.X / oldZoom * newZoom - p.X, p.Y / oldZoom * newZoom - p.Y);

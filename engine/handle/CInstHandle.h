@@ -276,6 +276,37 @@ public:
     // looked at. False for an index that names no such connector.
     bool WouldMixPolyEndPoints(int index, const CInstHandle& other, int otherInput) const;
 
+    // ---- Link sets of a set of components (engine/handle/CInstHandleLinks.cpp): sets are
+    // vectors of handles, membership is by component; the vectors passed by value are
+    // consumed. Every link set holds each link once. ------------------------------------
+    // With inputs: every input's links, inputs in order, each in its list order; then with
+    // outputs the same for the outputs, leaving out a link back into this component when
+    // the inputs were taken (so such a link counts once).
+    std::vector<CLink*> GetLinks(bool withInputs, bool withOutputs) const;
+    // Each handle's GetLinks (true, true) in order, each link at its first occurrence.
+    static std::vector<CLink*> CollectTouchingLinks(std::vector<CInstHandle> handles);
+    // The touching links with both ends in the set, those coming in from outside it, and
+    // those going out of it, each in touching order.
+    static std::vector<CLink*> CollectInternalLinks(std::vector<CInstHandle> handles);
+    static std::vector<CLink*> CollectIncomingLinks(std::vector<CInstHandle> handles);
+    static std::vector<CLink*> CollectOutgoingLinks(std::vector<CInstHandle> handles);
+    // Incoming then outgoing links; grouped: the incoming by start output, the outgoing by
+    // end input.
+    static std::vector<CLink*> CollectBoundaryLinks(std::vector<CInstHandle> handles, bool grouped);
+    // The same links with those of one connector together, in that connector's own list
+    // order, where the group's first member stood. Null entries are dropped.
+    static std::vector<CLink*> GroupByStartOutput(const std::vector<CLink*>& links);
+    static std::vector<CLink*> GroupByEndInput(const std::vector<CLink*>& links);
+    // A clone of each handle in the target module, in set order, with the set's internal
+    // links made again among the clones. A component that fails to clone leaves an empty
+    // handle in its place, so the others keep their positions; links touching it are not
+    // made. Empty when the target is no module.
+    static std::vector<CInstHandle> CloneAllInto(std::vector<CInstHandle> handles, const CInstHandle& target);
+    // Every internal link of the sources made again between the clones at the same
+    // positions (empty clones skipped), with its places in both connectors' lists, its bend
+    // points and its straight end.
+    static void CopyInternalLinks(const std::vector<CInstHandle>& sources, const std::vector<CInstHandle>& clones);
+
     // ---- Module numbers and structure (engine/handle/CInstHandleNumbers.cpp): modules
     // with the same number above 0 are synchronised copies ------------------------------
     // The number when above 0; else 0 (also for every other component).

@@ -149,6 +149,17 @@ public:
     CInstModuleGui* GetCurrentGui() const { return m_currentGui; }
     CInstModuleGui* GetRememberedFrontPanel() const { return m_rememberedFrontPanel; }
     const std::vector<CInstModuleGui*>& GetGuiList() const { return m_guiList; }
+    // The module GUI a panel editor edits: with useFrontPanel the first front panel, else
+    // without useProperties the current GUI, else the first properties panel.
+    CInstModuleGui* ChoosePanelGui(bool useFrontPanel, bool useProperties) const;
+    // The nested panels that GUI reaches down its view output, each with the transforms of
+    // the view components it is seen through, appended in the order the chain reports
+    // them; false when the module lacks that GUI.
+    bool CollectPanelItems(GuiItemList& items, bool useFrontPanel, bool useProperties) const;
+    // When that GUI's view output reaches exactly one wireless output: the output, and the
+    // wireless inputs it feeds appended in target order. False when none is appended.
+    bool CollectPanelGroups(std::vector<CInstWirelessIn*>& inputs, CInstWirelessOut** output, bool useFrontPanel,
+                            bool useProperties) const;
     // The current GUI's size in whole grid units, else the panel size.
     int GetPanelWidth() const;
     int GetPanelHeight() const;

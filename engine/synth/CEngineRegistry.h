@@ -127,6 +127,8 @@ public:
     CInst* syncCycleItem = nullptr;
     int syncCycleIndex = 0;
     int syncCycleCount = 0;
+    // The distinct kinds of components the editor last gathered from a set.
+    std::vector<CInst*> distinctKinds;
 
 private:
     // A library of the map: loaded by the system or from memory; both null for an

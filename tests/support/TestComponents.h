@@ -1,6 +1,6 @@
 #pragma once
-// Components for tests: a probe that records what reaches it, and a source that answers
-// every value request with values the test sets.
+// Components for tests: a resizable box, a probe that records what reaches it, and a
+// source that answers every value request with values the test sets.
 #include "engine/protocol/CInst.h"
 
 #include <optional>
@@ -11,6 +11,25 @@ struct ProbeTrigger {
     CallId id;
     std::thread::id thread;
     int16_t input;
+};
+
+// A resizable component of 4 x 3 grid units at first.
+class CSizedInst : public CInst {
+public:
+    using CInst::CInst;
+    Gdiplus::RectF* GetBoundingRect(Gdiplus::RectF* out, float zoom) override
+    {
+        *out = Gdiplus::RectF(float(GetX()) * zoom, float(GetY()) * zoom, width * zoom, height * zoom);
+        return out;
+    }
+    void SetSize(float w, float h) override
+    {
+        width = w;
+        height = h;
+    }
+    bool IsResizable() override { return true; }
+    float width = 4;
+    float height = 3;
 };
 
 // Records the call id, thread and input of every trigger, the kinds of the mouse events

@@ -7,6 +7,8 @@
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/CLinkPoints.h"
+#include "engine/wireless/CInstWirelessIn.h"
+#include "engine/wireless/CInstWirelessOut.h"
 #include "platform/win/Clock.h"
 #include "platform/win/KeyState.h"
 #include "platform/win/UiLock.h"
@@ -426,6 +428,51 @@ TEST_F(SchematicWindowHover, TheStatusRecordGoesToTheFrameOfOursAndNoWhereElse)
     plugin.UpdateHoverInfo(POINT{70, 40});
     EXPECT_EQ(frame.records, 1);
     plugin.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+template <class T> CInst* CreateWireless(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
+{
+    return new T(typeId, synth, parent, int16_t(x), int16_t(y));
+}
+
+TEST_F(SchematicWindowHover, ALockedSelectedModulesPanelShowsItsItemsAndEdges)
+{
+    bench.Catalogue().Define(401, {ctTemplate}, {});
+    bench.Catalogue().RegisterCreate(401, &CreateWireless<CInstWirelessOut>);
+    bench.Catalogue().Define(402, {}, {ctTemplate});
+    bench.Catalogue().RegisterCreate(402, &CreateWireless<CInstWirelessIn>);
+    CInstCustom* module = bench.MakeModule();
+    CInstCustom* nested = bench.MakeModule(module);
+    module->ShowGuiPrefab();
+    nested->ShowGuiPrefab();
+    for (CInstWirelessOut* output : bench.Synth().GetWirelessOutputs())
+        output->Relink();
+    nested->GetGuiPrefabGui()->SetViewPosition(Gdiplus::PointF(1, 1));
+    nested->GetGuiPrefabGui()->SetPlacement(Gdiplus::RectF(1, 1, 3, 1));
+    const CInstHandle handle(module);
+    Select(module);
+    if (handle.IsEditablePanelModule())
+        handle.TogglePanelLock();
+    ASSERT_FALSE(handle.IsEditablePanelModule());
+
+    const CPanelEditor editor(handle);
+    ASSERT_EQ(editor.m_items.size(), 1u);
+    const Gdiplus::PointF o = editor.GetPanelOrigin(8);
+    const Gdiplus::RectF e = handle.GetPanelRect(8);
+    EXPECT_EQ(Hover(int(o.X) + 12, int(o.Y) + 12), 5002u) << "over the nested panel";
+    EXPECT_EQ(Hover(int(o.X) + 1, int(o.Y + e.Height / 2)), 5022u) << "the left edge";
+    EXPECT_EQ(Hover(int(o.X + e.Width / 2), int(o.Y + e.Height) + 1), 5023u) << "the bottom edge";
+
+    // The window's own editor lets go of its panel when the selection is cleared.
+    view.GetPanelEditor().SetModule(handle);
+    ASSERT_TRUE(view.GetPanelEditor().HasEditedItem());
+    view.GetModifier().ClearSelection(false);
+    EXPECT_TRUE(view.GetPanelEditor().GetEditedModule().IsEmpty());
+    EXPECT_TRUE(view.GetPanelEditor().GetModule().IsEmpty());
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/gdiplus/Matrix.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
+#include "tests/support/TestComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -29,23 +30,6 @@ constexpr int kPlain = 943;     // in: Float; out: Float
 constexpr int kDrawn = 944;     // records how it is drawn
 constexpr int kNamedPorts = 945; // in: Float; out: Float, named by the user
 
-class CSizedInst : public CInst {
-public:
-    using CInst::CInst;
-    Gdiplus::RectF* GetBoundingRect(Gdiplus::RectF* out, float zoom) override
-    {
-        *out = Gdiplus::RectF(float(GetX()) * zoom, float(GetY()) * zoom, width * zoom, height * zoom);
-        return out;
-    }
-    void SetSize(float w, float h) override
-    {
-        width = w;
-        height = h;
-    }
-    bool IsResizable() override { return true; }
-    float width = 4;
-    float height = 3;
-};
 
 // Records the world offset and zoom it is drawn at, and changes the smoothing.
 class CDrawRecorder : public CSizedInst {

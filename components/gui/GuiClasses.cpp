@@ -21,6 +21,7 @@
 #include "components/gui/mouse/CInstMouseClick.h"
 #include "components/gui/mouse/CInstMouseDrag.h"
 #include "components/gui/mouse/CInstMouseDragAcu.h"
+#include "components/gui/mouse/CInstMouseDropFiles.h"
 #include "components/gui/mouse/CInstMouseTracking.h"
 #include "components/gui/window/CInstVSTEditorOpen.h"
 #include "components/gui/views/CInstViewArea.h"
@@ -72,6 +73,7 @@ constexpr InstClassEntry kGuiClasses[] = {
     {1111, 0, &CreateInstOf<CInstMouseWheel>},
     {426, 0, &CreateInstOf<CInstMouseCapture>},
     {65, 0, &CreateInstOf<CInstMouseArea>},
+    {662, 0, &CreateInstOf<CInstMouseDropFiles>},
     {55, 0, &CreateInstOf<CInstMouseDrag>},
     {102, 0, &CreateInstOf<CInstMouseDragAbs>},
     {110, 0, &CreateInstOf<CInstMouseDragAcuX>},

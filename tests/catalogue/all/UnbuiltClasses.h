@@ -16,7 +16,6 @@ inline constexpr InstClassEntry kUnbuiltClasses[] = {
     {375, 0, nullptr},                     // get pixel
     {408, 0, nullptr},                     // index selector
     {557, 0, nullptr}, {1055, 0, nullptr}, // the executable's zoom and background colour
-    {662, 0, nullptr},                     // dropped files
     {1189, 0, nullptr},                    // view window
 };
 // clang-format on

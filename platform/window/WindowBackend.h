@@ -4,9 +4,11 @@
 #include "platform/window/RawEvent.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 class ClipboardBackend;
-#include <vector>
 
 struct HeldKey {
     unsigned keycode;
@@ -72,6 +74,14 @@ public:
     virtual NativeWindow FocusHolder() { return 0; }
     // The clipboard of this display; null when it has none.
     virtual ClipboardBackend* Clipboard() { return nullptr; }
+    // Drags of other clients: the window takes them from now on, or no longer. On X11 a
+    // top-level above it that takes no drags of its own points sources to it meanwhile.
+    virtual void AcceptDrops(NativeWindow, bool) {}
+    // The answer to a drag's position (accepted or not) or to its drop (finished).
+    virtual void AnswerDrag(const RawEvent&, bool) {}
+    // The drag's file list as text/uri-list; empty when the source gives none in time or
+    // more than a clipboard read takes.
+    virtual std::optional<std::string> ReadDraggedList(const RawEvent&) { return std::nullopt; }
     // The server connection is gone; every call does nothing from then on.
     virtual bool Lost() const { return false; }
 };

@@ -13,6 +13,7 @@
 #include "platform/window/PaintScope.h"
 #include "platform/window/WindowLayer.h"
 #include "view/CInPanelEditWnd.h"
+#include "view/CSchematicDropTarget.h"
 #include "view/SchematicWindowServices.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ LRESULT CSchematicWnd::OnCreate(WPARAM, LPARAM)
         m_crashReportTimer = SetTimer(kCrashReportTimer, 100);
     StartRefreshTimer();
     m_animationTimer = SetTimer(kAnimationTimer, 20);
+    RegisterDropTarget();
     return 0;
 }
 

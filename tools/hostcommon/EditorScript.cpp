@@ -22,7 +22,7 @@ struct VerbRow {
     bool takesModifiers;
 };
 
-constexpr std::array<VerbRow, 22> kVerbs{{
+constexpr std::array<VerbRow, 23> kVerbs{{
     {"move", ScriptVerb::Move, true},
     {"press", ScriptVerb::Press, true},
     {"release", ScriptVerb::Release, true},
@@ -45,6 +45,7 @@ constexpr std::array<VerbRow, 22> kVerbs{{
     {"png-screen", ScriptVerb::PngScreen, false},
     {"clipboard", ScriptVerb::Clipboard, false},
     {"print-clipboard", ScriptVerb::PrintClipboard, false},
+    {"drop", ScriptVerb::Drop, false},
 }};
 
 struct ModifierRow {
@@ -135,6 +136,9 @@ public:
             break;
         case ScriptVerb::FocusAway:
         case ScriptVerb::PrintClipboard:
+            break;
+        case ScriptVerb::Drop:
+            ReadDrop(out);
             break;
         }
         if (More())
@@ -314,6 +318,20 @@ private:
         }
         if (More())
             out.count = Number("the steps", 1, kScriptMaxDragSteps);
+    }
+
+    // A point, then one file or more (words or quoted texts).
+    void ReadDrop(ScriptLine& out)
+    {
+        out.points.push_back(Point());
+        do {
+            const Token& t = Next("a file to drop");
+            if (t.text.empty())
+                Fail("the file name is empty");
+            if (out.files.size() == kScriptMaxDroppedFiles)
+                Fail("more than " + std::to_string(kScriptMaxDroppedFiles) + " files to drop");
+            out.files.push_back(t.text);
+        } while (More());
     }
 
     void ReadKey(ScriptLine& out)

@@ -33,6 +33,7 @@ enum class ScriptVerb {
     PngScreen,      // a picture of the screen around the editor: popups show
     Clipboard,      // another program puts the text on the clipboard
     PrintClipboard, // the clipboard's text goes to the log
+    Drop,           // another program drags files onto the point and drops them there
 };
 
 enum class ScriptButton { Left, Right, Middle };
@@ -71,6 +72,7 @@ struct ScriptLine {
     int width = 0;       // png-screen: the size of the area whose top-left is points[0]
     int height = 0;
     uint64_t keysym = 0; // key, keydown, keyup
+    std::vector<std::string> files; // drop: the dragged files, in order
     ScriptMenuChoice menu;
 };
 
@@ -84,7 +86,8 @@ private:
     int m_line;
 };
 
-// Bounds of the script's numbers.
+// Bounds of the script's numbers and lists.
+constexpr size_t kScriptMaxDroppedFiles = 1000;
 constexpr int kScriptMaxCoordinate = 100000;
 constexpr int kScriptMaxDragSteps = 1000;
 constexpr int kScriptDefaultDragSteps = 10;

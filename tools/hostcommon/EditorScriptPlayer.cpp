@@ -2,6 +2,7 @@
 
 #include "platform/mfc/Cp1252.h"
 #include "tools/hostcommon/HostClipboard.h"
+#include "tools/hostcommon/HostDragSource.h"
 #include "tools/hostcommon/HostError.h"
 #include "tools/hostcommon/HostFiles.h"
 #include "tools/hostcommon/ProductClock.h"
@@ -171,6 +172,25 @@ void EditorScriptPlayer::MoveClock(const ScriptLine& line)
     }
 }
 
+void EditorScriptPlayer::DropFiles(const ScriptLine& line)
+{
+    const ScriptPoint& p = line.points[0];
+    if (!p.window.empty())
+        Fail("there is no window \"" + p.window + "\" in the host");
+    HostDragSource source(DisplayString(m_session.Connection()));
+    HostDragSource::Result result;
+    try {
+        result = source.Drop(m_session.ScreenX() + p.x, m_session.ScreenY() + p.y, line.files, [this] {
+            m_session.ServeOnce();
+            ServeClipboard();
+        });
+    } catch (const HostError& e) {
+        Fail(e.what());
+    }
+    m_out << "drop of " << line.files.size() << (line.files.size() == 1 ? " file " : " files ")
+          << (result.dropped ? "taken" : result.accepted ? "not taken" : "refused") << '\n';
+}
+
 void EditorScriptPlayer::PlayLine(const ScriptLine& line)
 {
     const auto clicks = [&](int count) {
@@ -253,6 +273,9 @@ void EditorScriptPlayer::PlayLine(const ScriptLine& line)
         m_out << (text ? "clipboard " + QuoteScriptText(*text) : std::string("clipboard none")) << '\n';
         break;
     }
+    case ScriptVerb::Drop:
+        DropFiles(line);
+        break;
     case ScriptVerb::Menu:
     case ScriptVerb::Save:
     case ScriptVerb::Undo:

@@ -48,6 +48,8 @@ private:
     void WithModifiers(unsigned modifiers, const std::function<void()>& verb);
     void ServeClipboard();
     void MoveClock(const ScriptLine& line);
+    // Another program drags the line's files onto its point and drops them (HostDragSource.h).
+    void DropFiles(const ScriptLine& line);
     [[noreturn]] void Fail(const std::string& why) const;
 
     ScriptedEditor& m_session;

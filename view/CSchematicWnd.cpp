@@ -25,6 +25,7 @@ const MessageMap* CSchematicWnd::GetMessageMap() const
 {
     static const MessageMapEntry entries[] = {
         OnMessage<CSchematicWnd, &CSchematicWnd::OnCreate>(WM_CREATE),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnDestroy>(WM_DESTROY),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnTimer>(WM_TIMER),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnEraseBkgnd>(WM_ERASEBKGND),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnPaint>(WM_PAINT),
@@ -67,8 +68,19 @@ LRESULT CSchematicWnd::OnCreate(WPARAM, LPARAM)
     StartRefreshTimer();
     m_animationTimer = SetTimer(kAnimationTimer, 20);
     RegisterDropTarget();
+    m_toolTip.OnOwnerCreated();
     return 0;
 }
+
+LRESULT CSchematicWnd::OnDestroy(WPARAM, LPARAM)
+{
+    m_toolTip.DestroyTipWindow();
+    return Default();
+}
+
+void CSchematicWnd::ShowHoverTip(const CString& text, const RECT& r) { m_toolTip.ShowText(text, r); }
+
+void CSchematicWnd::HideHoverTip() { m_toolTip.Hide(); }
 
 void CSchematicWnd::StartRefreshTimer()
 {
@@ -170,6 +182,7 @@ bool CSchematicWnd::ShowContextMenu(ITrackPopupMenu* handler, POINT clientPoint,
 
 BOOL CSchematicWnd::PreTranslateMessage(MSG* msg)
 {
+    m_toolTip.RelayMouseMessage(*msg);
     if ((msg->message == WM_SYSKEYDOWN || msg->message == WM_SYSKEYUP) && msg->wParam == WPARAM(VK_F10)) {
         SendMessage(msg->message - 4, msg->wParam, msg->lParam);
         return TRUE;

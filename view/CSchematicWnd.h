@@ -5,6 +5,7 @@
 // off-screen surfaces: the schematic layer alone, kept while drags run, and the finished
 // view with the editing overlays (CSchematicWndPaint.cpp, CSchematicWndOverlays.cpp,
 // CSchematicWndReadout.cpp). The editing paths of the editor run mode come with editing.
+#include "components/gui/CToolTip.h"
 #include "components/gui/draw/COffscreenBitmap.h"
 #include "editor/CAction.h"
 #include "editor/CSchematicModifier.h"
@@ -111,10 +112,11 @@ public:
 
     // What the window's owner draws over everything (nothing here).
     virtual void DrawOverlay(Gdiplus::Graphics&) {}
-    // The window's tooltip: shown with its text over a rectangle of client pixels, or
-    // hidden. The tooltip window itself comes with label editing; until then nothing shows.
-    virtual void ShowHoverTip(const CString&, const RECT&) {}
-    virtual void HideHoverTip() {}
+    // The window's tooltip: shown with its text over a rectangle of client pixels once the
+    // pointer rests there, or hidden.
+    virtual void ShowHoverTip(const CString& text, const RECT& r);
+    virtual void HideHoverTip();
+    const CToolTip& GetToolTip() const { return m_toolTip; }
 
     const MessageMap* GetMessageMap() const override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -362,6 +364,8 @@ private:
     // One file-drag event of the kind to the target; whether it took it.
     bool SendFileDrag(int kind, const Gdiplus::PointF& canvas);
     std::unique_ptr<CSchematicDropTarget> m_dropTarget;
+    LRESULT OnDestroy(WPARAM, LPARAM);
+    CToolTip m_toolTip{this};
     std::vector<CString> m_draggedFiles;
     CInstHandle m_fileDragTarget;
     bool m_fileTargetAccepts = false;

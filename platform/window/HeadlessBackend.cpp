@@ -422,3 +422,11 @@ void HeadlessBackend::DragDrop(NativeWindow to, NativeWindow source, uint32_t ti
     e.time = time;
     Queue(e);
 }
+
+void HeadlessBackend::Raise(NativeWindow window)
+{
+    if (!m_windows.count(window))
+        return;
+    std::erase(m_order, window);
+    m_order.push_back(window);
+}

@@ -29,6 +29,7 @@ public:
     void UngrabKeyboard(uint32_t) override { m_keyboardGrab = 0; }
     void SetInputFocus(NativeWindow window, uint32_t) override { m_focus = window; }
     void SetCursorShape(NativeWindow, unsigned shape) override { m_cursorShape = shape; }
+    void Raise(NativeWindow window) override;
     bool KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0) override;
     void HeldKeys(std::vector<HeldKey>& held) override;
     POINT QueryPointer() override { return m_pointer; }

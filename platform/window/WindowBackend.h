@@ -47,6 +47,8 @@ public:
     virtual void UngrabKeyboard(uint32_t time) = 0;
     virtual void SetInputFocus(NativeWindow window, uint32_t time) = 0;
     virtual void SetCursorShape(NativeWindow window, unsigned shape) = 0;
+    // Above every other window of the screen (a popup that must show over the rest).
+    virtual void Raise(NativeWindow) {}
 
     // The key and its level (0 plain, 1 Shift, 2 AltGr, 3 Shift+AltGr) that type the
     // symbol on the keyboard's layout, with the key's level-0 symbol; false when none does.

@@ -35,6 +35,8 @@ public:
     CWnd* Capture() const { return m_capture; }
     CWnd* SetFocus(CWnd* wnd);
     CWnd* Focus() const { return m_focus; }
+    // The window of ours the pointer is in (by the last crossing); 0 for none.
+    NativeWindow PointerWindow() const { return m_pointerWindow; }
     void TrackLeave(CWnd* wnd);
     // The server's keyboard focus to wnd, timed by the last event (the one that opened it),
     // for a window that must hear keys in a plug-in; answers who held it. Return gives it

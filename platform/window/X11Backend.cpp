@@ -354,6 +354,12 @@ NativeWindow X11Backend::FocusHolder()
     return focus;
 }
 
+void X11Backend::Raise(NativeWindow window)
+{
+    if (!Lost())
+        XRaiseWindow(m_display, window);
+}
+
 void X11Backend::SetCursorShape(NativeWindow window, unsigned shape)
 {
     if (Lost())

@@ -32,6 +32,7 @@ public:
     void UngrabKeyboard(uint32_t time) override;
     void SetInputFocus(NativeWindow window, uint32_t time) override;
     void SetCursorShape(NativeWindow window, unsigned shape) override;
+    void Raise(NativeWindow window) override;
     NativeWindow FocusHolder() override;
     ClipboardBackend* Clipboard() override;
     bool KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0) override;

@@ -14,6 +14,8 @@
 #include "components/gui/views/CInstDrawModifiers.h"
 #include "components/gui/views/CInstDrawText.h"
 #include "components/gui/window/CInstFocusMode.h"
+#include "components/gui/window/CInstExeBackCol.h"
+#include "components/gui/window/CInstExeZoom.h"
 #include "components/gui/window/CInstFullScreen.h"
 #include "components/gui/views/CInstGradientFills.h"
 #include "components/gui/mouse/CInstMouseArea.h"
@@ -61,6 +63,8 @@ constexpr InstClassEntry kGuiClasses[] = {
     {25, 236, &CreateInstOf<CInstMultiLineEdit>},
     {1067, 0, &CreateInstOf<CInstFocusMode>},
     {485, 0, &CreateInstOf<CInstFullScreen>},
+    {557, 0, &CreateInstOf<CInstExeZoom>},
+    {1055, 0, &CreateInstOf<CInstExeBackCol>},
     {89, 0, &CreateInstOf<CInstMouseLDown>},
     {213, 0, &CreateInstOf<CInstMouseLUp>},
     {209, 0, &CreateInstOf<CInstMouseRDown>},

@@ -15,7 +15,6 @@ inline constexpr InstClassEntry kUnbuiltClasses[] = {
     {194, 0, nullptr}, {237, 0, nullptr},  // pop-up and drop lists
     {375, 0, nullptr},                     // get pixel
     {408, 0, nullptr},                     // index selector
-    {557, 0, nullptr}, {1055, 0, nullptr}, // the executable's zoom and background colour
     {1189, 0, nullptr},                    // view window
 };
 // clang-format on

@@ -17,6 +17,7 @@
 #include "components/gui/window/CInstExeBackCol.h"
 #include "components/gui/window/CInstExeZoom.h"
 #include "components/gui/window/CInstFullScreen.h"
+#include "components/gui/window/CInstViewWindow.h"
 #include "components/gui/views/CInstGradientFills.h"
 #include "components/gui/mouse/CInstMouseArea.h"
 #include "components/gui/mouse/CInstMouseCapture.h"
@@ -65,6 +66,7 @@ constexpr InstClassEntry kGuiClasses[] = {
     {485, 0, &CreateInstOf<CInstFullScreen>},
     {557, 0, &CreateInstOf<CInstExeZoom>},
     {1055, 0, &CreateInstOf<CInstExeBackCol>},
+    {1189, 0, &CreateInstOf<CInstViewWindow>},
     {89, 0, &CreateInstOf<CInstMouseLDown>},
     {213, 0, &CreateInstOf<CInstMouseLUp>},
     {209, 0, &CreateInstOf<CInstMouseRDown>},

@@ -430,3 +430,11 @@ void HeadlessBackend::Raise(NativeWindow window)
     std::erase(m_order, window);
     m_order.push_back(window);
 }
+
+void HeadlessBackend::RequestClose(NativeWindow window)
+{
+    RawEvent e;
+    e.kind = RawKind::CloseRequest;
+    e.window = window;
+    Queue(e);
+}

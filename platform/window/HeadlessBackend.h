@@ -30,6 +30,12 @@ public:
     void SetInputFocus(NativeWindow window, uint32_t) override { m_focus = window; }
     void SetCursorShape(NativeWindow, unsigned shape) override { m_cursorShape = shape; }
     void Raise(NativeWindow window) override;
+    void SetTitle(NativeWindow window, const std::string& utf8) override { m_titles[window] = utf8; }
+    void SetToolWindow(NativeWindow window, bool tool) override { m_toolWindows[window] = tool; }
+    std::string Title(NativeWindow window) const { return m_titles.count(window) ? m_titles.at(window) : ""; }
+    bool IsToolWindow(NativeWindow window) const { return m_toolWindows.count(window) && m_toolWindows.at(window); }
+    // The window manager asks the top-level to close (its close box).
+    void RequestClose(NativeWindow window);
     bool KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0) override;
     void HeldKeys(std::vector<HeldKey>& held) override;
     POINT QueryPointer() override { return m_pointer; }
@@ -138,6 +144,8 @@ private:
     RECT m_workArea{0, 0, 1920, 1080};
     HeadlessClipboard m_clipboard;
     std::set<NativeWindow> m_dropWindows;
+    std::map<NativeWindow, std::string> m_titles;
+    std::map<NativeWindow, bool> m_toolWindows;
     std::optional<std::string> m_draggedList;
     std::vector<DragAnswer> m_dragAnswers;
     int m_draggedListReads = 0;

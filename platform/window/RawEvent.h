@@ -9,7 +9,9 @@
 enum class RawKind { Press, Release, Motion, Enter, Leave, KeyDown, KeyUp, Exposed, Destroyed, GrabBroken,
                      KeyboardMapping, LostFocus,
                      // A drag of another client over one of our windows (DropReceiver.h).
-                     DragEnter, DragPosition, DragLeave, DragDrop };
+                     DragEnter, DragPosition, DragLeave, DragDrop,
+                     // The window manager asks a managed top-level to close.
+                     CloseRequest };
 
 // Modifier bits of RawEvent::state, the server's own.
 constexpr unsigned kRawShift = 1u << 0;

@@ -20,6 +20,7 @@ struct NativeCreate {
     bool popup = false;      // an override-redirect window on the root
     RECT rect;               // in the parent's coordinates
     bool visible = false;
+    bool managed = false;    // with parent 0: a top-level the window manager frames
 };
 
 class WindowBackend {
@@ -49,6 +50,10 @@ public:
     virtual void SetCursorShape(NativeWindow window, unsigned shape) = 0;
     // Above every other window of the screen (a popup that must show over the rest).
     virtual void Raise(NativeWindow) {}
+    // A managed top-level's title (UTF-8), and whether it shows as a tool window without
+    // a taskbar button.
+    virtual void SetTitle(NativeWindow, const std::string&) {}
+    virtual void SetToolWindow(NativeWindow, bool) {}
 
     // The key and its level (0 plain, 1 Shift, 2 AltGr, 3 Shift+AltGr) that type the
     // symbol on the keyboard's layout, with the key's level-0 symbol; false when none does.

@@ -182,6 +182,10 @@ void WindowDispatcher::Dispatch(const RawEvent& received)
     case RawKind::LostFocus:
         FocusLost(event);
         break;
+    case RawKind::CloseRequest:
+        if (CWnd* wnd = FromNative(event.window))
+            wnd->SendMessage(WM_CLOSE);
+        break;
     case RawKind::DragEnter:
     case RawKind::DragPosition:
     case RawKind::DragLeave:

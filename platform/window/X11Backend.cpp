@@ -142,6 +142,10 @@ NativeWindow X11Backend::Create(const NativeCreate& create)
         window = XCreateWindow(m_display, parent, create.rect.left, create.rect.top, unsigned(create.rect.Width()),
                                unsigned(create.rect.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
                                CWBackPixmap | CWEventMask | CWOverrideRedirect, &attributes);
+        if (create.managed && !create.parent) {
+            ::Atom protocols[] = {XInternAtom(m_display, "WM_DELETE_WINDOW", False)};
+            XSetWMProtocols(m_display, window, protocols, 1);
+        }
         if (create.visible)
             XMapWindow(m_display, window);
     });
@@ -360,6 +364,38 @@ void X11Backend::Raise(NativeWindow window)
         XRaiseWindow(m_display, window);
 }
 
+void X11Backend::SetTitle(NativeWindow window, const std::string& utf8)
+{
+    if (Lost())
+        return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    XChangeProperty(m_display, window, XA_WM_NAME, InternAtom("UTF8_STRING"), 8, PropModeReplace, bytes,
+                    int(utf8.size()));
+    XChangeProperty(m_display, window, InternAtom("_NET_WM_NAME"), InternAtom("UTF8_STRING"), 8, PropModeReplace,
+                    bytes, int(utf8.size()));
+    XFlush(m_display);
+}
+
+void X11Backend::SetToolWindow(NativeWindow window, bool tool)
+{
+    if (Lost())
+        return;
+    if (tool) {
+        const long state = long(InternAtom("_NET_WM_STATE_SKIP_TASKBAR"));
+        const long type = long(InternAtom("_NET_WM_WINDOW_TYPE_UTILITY"));
+        XChangeProperty(m_display, window, InternAtom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&state), 1);
+        XChangeProperty(m_display, window, InternAtom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&type), 1);
+    } else {
+        const long type = long(InternAtom("_NET_WM_WINDOW_TYPE_NORMAL"));
+        XDeleteProperty(m_display, window, InternAtom("_NET_WM_STATE"));
+        XChangeProperty(m_display, window, InternAtom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&type), 1);
+    }
+    XFlush(m_display);
+}
+
 void X11Backend::SetCursorShape(NativeWindow window, unsigned shape)
 {
     if (Lost())
@@ -444,6 +480,12 @@ bool X11Backend::Translate(const XEvent& x, RawEvent& e)
         e.window = x.xfocus.window;
         return true;
     case ClientMessage:
+        if (x.xclient.message_type == InternAtom("WM_PROTOCOLS") && x.xclient.format == 32 &&
+            ::Atom(x.xclient.data.l[0]) == InternAtom("WM_DELETE_WINDOW")) {
+            e.kind = RawKind::CloseRequest;
+            e.window = x.xclient.window;
+            return true;
+        }
         return TranslateDrag(x, e);
     case DestroyNotify:
         e.kind = RawKind::Destroyed;

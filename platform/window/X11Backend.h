@@ -33,6 +33,8 @@ public:
     void SetInputFocus(NativeWindow window, uint32_t time) override;
     void SetCursorShape(NativeWindow window, unsigned shape) override;
     void Raise(NativeWindow window) override;
+    void SetTitle(NativeWindow window, const std::string& utf8) override;
+    void SetToolWindow(NativeWindow window, bool tool) override;
     NativeWindow FocusHolder() override;
     ClipboardBackend* Clipboard() override;
     bool KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0) override;

@@ -15,6 +15,5 @@ inline constexpr InstClassEntry kUnbuiltClasses[] = {
     {194, 0, nullptr}, {237, 0, nullptr},  // pop-up and drop lists
     {375, 0, nullptr},                     // get pixel
     {408, 0, nullptr},                     // index selector
-    {1189, 0, nullptr},                    // view window
 };
 // clang-format on

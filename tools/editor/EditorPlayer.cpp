@@ -372,5 +372,8 @@ void EditorPlayer::PlayLine(const ScriptLine& line)
     case ScriptVerb::Drop:
         DropFiles(line);
         break;
+    case ScriptVerb::WindowPng:
+    case ScriptVerb::WindowClose:
+        Fail(kEditorExitUnanswered, "the editor program has no top-level window of a plug-in");
     }
 }

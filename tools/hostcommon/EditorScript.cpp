@@ -22,7 +22,7 @@ struct VerbRow {
     bool takesModifiers;
 };
 
-constexpr std::array<VerbRow, 23> kVerbs{{
+constexpr std::array<VerbRow, 25> kVerbs{{
     {"move", ScriptVerb::Move, true},
     {"press", ScriptVerb::Press, true},
     {"release", ScriptVerb::Release, true},
@@ -46,6 +46,8 @@ constexpr std::array<VerbRow, 23> kVerbs{{
     {"clipboard", ScriptVerb::Clipboard, false},
     {"print-clipboard", ScriptVerb::PrintClipboard, false},
     {"drop", ScriptVerb::Drop, false},
+    {"window-png", ScriptVerb::WindowPng, false},
+    {"window-close", ScriptVerb::WindowClose, false},
 }};
 
 struct ModifierRow {
@@ -116,6 +118,7 @@ public:
             break;
         case ScriptVerb::Png:
         case ScriptVerb::Save:
+        case ScriptVerb::WindowPng:
             out.text = Next("a file").text;
             if (out.text.empty())
                 Fail("the file name is empty");
@@ -136,6 +139,7 @@ public:
             break;
         case ScriptVerb::FocusAway:
         case ScriptVerb::PrintClipboard:
+        case ScriptVerb::WindowClose:
             break;
         case ScriptVerb::Drop:
             ReadDrop(out);

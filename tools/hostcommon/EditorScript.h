@@ -34,6 +34,8 @@ enum class ScriptVerb {
     Clipboard,      // another program puts the text on the clipboard
     PrintClipboard, // the clipboard's text goes to the log
     Drop,           // another program drags files onto the point and drops them there
+    WindowPng,      // a picture of the plug-in's own top-level window ("view")
+    WindowClose,    // the window manager asks that window to close
 };
 
 enum class ScriptButton { Left, Right, Middle };
@@ -42,7 +44,7 @@ enum class ScriptButton { Left, Right, Middle };
 enum ScriptModifier : unsigned { kScriptCtrl = 1, kScriptShift = 2, kScriptAlt = 4 };
 
 // A point in client pixels of a window of the program: the schematic window when the
-// name is empty.
+// name is empty; in the test hosts "view" names the plug-in's own top-level window.
 struct ScriptPoint {
     std::string window;
     int x = 0;

@@ -129,9 +129,8 @@ void CInstViewWindow::Apply(const Request& request)
 
 void CInstViewWindow::OnShown(bool shown)
 {
-    if (shown == m_shown)
+    if (m_shown.exchange(shown) == shown)
         return;
-    m_shown = shown;
     IEngineServices* engine = Engine();
     if (!engine)
         return;

@@ -86,7 +86,7 @@ private:
     void OnShown(bool shown);
     void OnResized();
 
-    bool m_shown = false;
+    std::atomic<bool> m_shown{false}; // read by engine threads, set on the UI thread
     Gdiplus::RectF m_viewArea;
     std::unique_ptr<CViewWindow> m_window;
     CSchematicControlArea m_controlArea{this};

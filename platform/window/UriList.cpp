@@ -1,23 +1,13 @@
 #include "platform/window/UriList.h"
 
 #include "platform/mfc/Cp1252.h"
+#include "platform/win/Crt.h"
 
 #include <cctype>
 #include <optional>
 #include <string>
 
 namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<std::string> PercentDecoded(std::string_view text)
 {
@@ -30,7 +20,7 @@ std::optional<std::string> PercentDecoded(std::string_view text)
         }
         if (i + 2 >= text.size())
             return std::nullopt;
-        const int high = HexValue(text[i + 1]), low = HexValue(text[i + 2]);
+        const int high = crt::HexDigitValue(text[i + 1]), low = crt::HexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         out += char(high * 16 + low);

@@ -1,6 +1,7 @@
 #include "tools/hostcommon/HostDragSource.h"
 
 #include "platform/mfc/Cp1252.h"
+#include "tools/hostcommon/HostClipboard.h"
 #include "tools/hostcommon/HostError.h"
 
 #include <X11/Xatom.h>
@@ -122,15 +123,7 @@ std::vector<long> HostDragSource::AwaitMessage(const char* type, const std::func
             } else {
                 property = None;
             }
-            XEvent reply{};
-            reply.xselection.type = SelectionNotify;
-            reply.xselection.requestor = r.requestor;
-            reply.xselection.selection = r.selection;
-            reply.xselection.target = r.target;
-            reply.xselection.property = property;
-            reply.xselection.time = r.time;
-            XSendEvent(m_display, r.requestor, False, NoEventMask, &reply);
-            XFlush(m_display);
+            NotifySelectionRequestor(m_display, r.requestor, r.selection, r.target, property, r.time);
         }
         if (serve)
             serve();

@@ -6,7 +6,6 @@
 #include "EditorPicture.h"
 #include "tests/platform/window/x11/XvfbServer.h"
 
-#include "shell/presets/CInstPresetString.h"
 
 #include <gmock/gmock.h>
 
@@ -22,17 +21,9 @@ enum : int {
     kBoolToFalse = 198,
     kTextSave = 287,
     kViewArea = 420,
-    kPresetString = 536,
     kJoinStrings = 573,
     kDropFiles = 662,
 };
-
-CInst* Text(StereoProduct& product, const std::string& text, int16_t y)
-{
-    auto* string = static_cast<CInstPresetString*>(product.Make(product.root, kPresetString, 20, y));
-    string->AdoptValues({text.c_str(), {text.c_str()}});
-    return string;
-}
 
 // A text file the plug-in writes with the text when the trigger comes.
 void SaveOn(StereoProduct& product, CInst* text, const std::string& path, CInst* trigger, int16_t output, int16_t y)
@@ -40,7 +31,7 @@ void SaveOn(StereoProduct& product, CInst* text, const std::string& path, CInst*
     CInstCustom* root = product.root;
     CInst* save = product.Make(root, kTextSave, 60, y);
     root->AddLink(text, 0, save, 0);
-    root->AddLink(Text(product, path, y), 0, save, 1);
+    root->AddLink(AddPresetText(product, path, y), 0, save, 1);
     root->AddLink(trigger, output, save, 2);
 }
 
@@ -54,19 +45,19 @@ std::string WriteDropBundle(const TempFolder& folder)
     root->AddLink(panel, 0, drop, 0);
     root->AddLink(panel, 0, area, 0);
     root->AddLink(area, 0, drop, 1);
-    root->AddLink(Text(product, "*.wav", 12), 0, drop, 2);
+    root->AddLink(AddPresetText(product, "*.wav", 12), 0, drop, 2);
     CInst* join = product.Make(root, kJoinStrings, 50, 10);
     root->AddLink(drop, 0, join, 0);
-    root->AddLink(Text(product, ";", 14), 0, join, 1);
+    root->AddLink(AddPresetText(product, ";", 14), 0, join, 1);
     SaveOn(product, join, (folder.Path() / "dropped.txt").string(), drop, 4, 20);
     CInst* rose = product.Make(root, kBoolToTrue, 50, 30);
     CInst* fell = product.Make(root, kBoolToFalse, 50, 34);
     root->AddLink(drop, 3, rose, 0);
     root->AddLink(drop, 3, fell, 0);
     // over.txt reads 1 while the files are over the panel and 0 once they went away.
-    SaveOn(product, Text(product, "1", 40), (folder.Path() / "over.txt").string(), rose, 0, 42);
-    SaveOn(product, Text(product, "0", 44), (folder.Path() / "over.txt").string(), fell, 0, 46);
-    SaveOn(product, Text(product, "rose", 48), (folder.Path() / "rose.txt").string(), rose, 0, 50);
+    SaveOn(product, AddPresetText(product, "1", 40), (folder.Path() / "over.txt").string(), rose, 0, 42);
+    SaveOn(product, AddPresetText(product, "0", 44), (folder.Path() / "over.txt").string(), fell, 0, 46);
+    SaveOn(product, AddPresetText(product, "rose", 48), (folder.Path() / "rose.txt").string(), rose, 0, 50);
     return WriteNamedBundle(folder, "Drop", 0x44524f50, *root);
 }
 

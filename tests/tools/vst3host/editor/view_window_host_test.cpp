@@ -8,7 +8,6 @@
 #include "components/gui/colour/CInstColour.h"
 #include "components/gui/controls/CInstAllEdit.h"
 #include "platform/mfc/CMemFile.h"
-#include "shell/presets/CInstPresetString.h"
 
 #include <gmock/gmock.h>
 
@@ -32,16 +31,8 @@ enum : int {
     kTextSave = 287,
     kColour = 403,
     kViewArea = 420,
-    kPresetString = 536,
     kViewWindow = 1189,
 };
-
-CInst* Text(StereoProduct& product, const std::string& text, int16_t y)
-{
-    auto* string = static_cast<CInstPresetString*>(product.Make(product.root, kPresetString, 20, y));
-    string->AdoptValues({text.c_str(), {text.c_str()}});
-    return string;
-}
 
 CInst* Number(StereoProduct& product, int value, int16_t y)
 {
@@ -56,8 +47,8 @@ void SaveOn(StereoProduct& product, const std::string& path, CInst* trigger, int
 {
     CInstCustom* root = product.root;
     CInst* save = product.Make(root, kTextSave, 60, y);
-    root->AddLink(Text(product, "written", y), 0, save, 0);
-    root->AddLink(Text(product, path, y + 2), 0, save, 1);
+    root->AddLink(AddPresetText(product, "written", y), 0, save, 0);
+    root->AddLink(AddPresetText(product, path, y + 2), 0, save, 1);
     root->AddLink(trigger, 0, save, 2);
 }
 
@@ -71,7 +62,7 @@ std::string WriteViewBundle(const TempFolder& folder)
     root->AddLink(product.Make(root, kAfterLoad, 30, 42), 0, view, 0);
     root->AddLink(Number(product, 200, 44), 0, view, 1);
     root->AddLink(Number(product, 100, 46), 0, view, 2);
-    root->AddLink(Text(product, "Scope", 48), 0, view, 4);
+    root->AddLink(AddPresetText(product, "Scope", 48), 0, view, 4);
     // The chain: a fill over the whole view, and a left-press component.
     auto* colour = static_cast<CInstColour*>(product.Make(root, kColour, 20, 50));
     BYTE body[] = {0, 0, BYTE(kFill >> 24), BYTE(kFill >> 16), BYTE(kFill >> 8), BYTE(kFill)};

@@ -3,6 +3,7 @@
 #include "base/COptions.h"
 #include "base/ModulePath.h"
 #include "base/RunMode.h"
+#include "components/gui/window/CInstExeBackCol.h"
 #include "engine/handle/LabelMeasurer.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CSynth.h"
@@ -33,10 +34,13 @@ void CSchematicModifier::AttachSynth(CSynth* engine)
     }
     m_engine = engine;
     RebuildPath();
-    // The run-mode background component, whose colour would replace the white, is not
-    // built yet.
     if (GetRunMode() == kRunModeExecutable || GetDeviceSwitch())
         m_runBackColour = 0xFFFFFFFF;
+    // An exported executable's schematic may name its background: the first such
+    // component, depth first.
+    if (GetRunMode() == kRunModeExecutable && engine && engine->GetTopModule())
+        if (const auto* back = dynamic_cast<const CInstExeBackCol*>(engine->GetTopModule()->FindInstanceByType(1055)))
+            m_runBackColour = back->GetColour();
 }
 
 CInstCustom* CSchematicModifier::GetShownModule() const

@@ -47,6 +47,8 @@ public:
     void SetOrigin(const Gdiplus::PointF& origin);
     // An engine is attached and the run mode is 1 to 3, or the device switch is set.
     bool IsRuntimePanelMode() const;
+    // The background behind the panel in the run modes that colour it.
+    Gdiplus::ARGB GetRunBackColour() const { return m_runBackColour; }
 
     // Canvas pixels (grid units times the zoom) to view pixels (the window's client
     // pixels) and back: the origin taken off or added.

@@ -13,6 +13,7 @@
 #include "platform/window/PaintScope.h"
 #include "platform/window/WindowLayer.h"
 #include "view/CInPanelEditWnd.h"
+#include "view/CSchematicDropTarget.h"
 #include "view/SchematicWindowServices.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@ const MessageMap* CSchematicWnd::GetMessageMap() const
 {
     static const MessageMapEntry entries[] = {
         OnMessage<CSchematicWnd, &CSchematicWnd::OnCreate>(WM_CREATE),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnDestroy>(WM_DESTROY),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnTimer>(WM_TIMER),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnEraseBkgnd>(WM_ERASEBKGND),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnPaint>(WM_PAINT),
@@ -66,8 +68,20 @@ LRESULT CSchematicWnd::OnCreate(WPARAM, LPARAM)
         m_crashReportTimer = SetTimer(kCrashReportTimer, 100);
     StartRefreshTimer();
     m_animationTimer = SetTimer(kAnimationTimer, 20);
+    RegisterDropTarget();
+    m_toolTip.OnOwnerCreated();
     return 0;
 }
+
+LRESULT CSchematicWnd::OnDestroy(WPARAM, LPARAM)
+{
+    m_toolTip.DestroyTipWindow();
+    return Default();
+}
+
+void CSchematicWnd::ShowHoverTip(const CString& text, const RECT& r) { m_toolTip.ShowText(text, r); }
+
+void CSchematicWnd::HideHoverTip() { m_toolTip.Hide(); }
 
 void CSchematicWnd::StartRefreshTimer()
 {
@@ -175,6 +189,7 @@ bool CSchematicWnd::ShowContextMenu(ITrackPopupMenu* handler, POINT clientPoint,
 
 BOOL CSchematicWnd::PreTranslateMessage(MSG* msg)
 {
+    m_toolTip.RelayMouseMessage(*msg);
     if ((msg->message == WM_SYSKEYDOWN || msg->message == WM_SYSKEYUP) && msg->wParam == WPARAM(VK_F10)) {
         SendMessage(msg->message - 4, msg->wParam, msg->lParam);
         return TRUE;

@@ -5,11 +5,13 @@
 // off-screen surfaces: the schematic layer alone, kept while drags run, and the finished
 // view with the editing overlays (CSchematicWndPaint.cpp, CSchematicWndOverlays.cpp,
 // CSchematicWndReadout.cpp). The editing paths of the editor run mode come with editing.
+#include "components/gui/CToolTip.h"
 #include "components/gui/draw/COffscreenBitmap.h"
 #include "editor/CAction.h"
 #include "editor/CPanelEditor.h"
 #include "editor/CSchematicModifier.h"
 #include "engine/modules/ISchematicControlParent.h"
+#include "platform/window/COleDropTarget.h"
 #include "platform/window/CWnd.h"
 #include "view/SchematicPaintState.h"
 
@@ -25,6 +27,8 @@ public:
     virtual bool SaveRecoveryCopy() = 0;
     virtual void RecoveryEnded() = 0;
 };
+
+class CSchematicDropTarget;
 
 class CSchematicWnd : public CWnd, public ISchematicControlParent, public ISchematicView {
 public:
@@ -110,10 +114,11 @@ public:
 
     // What the window's owner draws over everything (nothing here).
     virtual void DrawOverlay(Gdiplus::Graphics&) {}
-    // The window's tooltip: shown with its text over a rectangle of client pixels, or
-    // hidden. The tooltip window itself comes with label editing; until then nothing shows.
-    virtual void ShowHoverTip(const CString&, const RECT&) {}
-    virtual void HideHoverTip() {}
+    // The window's tooltip: shown with its text over a rectangle of client pixels once the
+    // pointer rests there, or hidden.
+    virtual void ShowHoverTip(const CString& text, const RECT& r);
+    virtual void HideHoverTip();
+    const CToolTip& GetToolTip() const { return m_toolTip; }
 
     const MessageMap* GetMessageMap() const override;
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -343,6 +348,36 @@ private:
     bool m_recoverySaving = false; // the saver works
     UINT_PTR m_autoLinkTimer = 0;
     std::vector<CLinkCandidate> m_pendingLinks;
+
+    // ---- File drags from other programs (CSchematicWndDrop.cpp) --------------------------
+public:
+    // Client points. The component under the point hears the drag; the answers are the
+    // drop effect, and whether the drop was taken.
+    DROPEFFECT OnFilesDragEnter(COleDataObject* data, DWORD keyState, POINT client);
+    DROPEFFECT OnFilesDragOver(COleDataObject* data, DWORD keyState, POINT client);
+    BOOL OnFilesDrop(COleDataObject* data, DROPEFFECT effect, POINT client);
+    void OnFilesDragLeave();
+    // The component that hears the file drag (empty for none) and whether it took the
+    // last event.
+    const CInstHandle& GetFileDragTarget() const { return m_fileDragTarget; }
+    bool FileDragTargetAccepts() const { return m_fileTargetAccepts; }
+    // Dropped data no component took, made into components where editing is allowed;
+    // editing fills it.
+    virtual bool InsertDroppedData(COleDataObject*, POINT) { return false; }
+
+private:
+    void RegisterDropTarget();
+    // A client point in canvas pixels.
+    Gdiplus::PointF DragPoint(POINT client) const;
+    void UpdateFileDragTarget(const Gdiplus::PointF& canvas, const COleDataObject* data);
+    // One file-drag event of the kind to the target; whether it took it.
+    bool SendFileDrag(int kind, const Gdiplus::PointF& canvas);
+    std::unique_ptr<CSchematicDropTarget> m_dropTarget;
+    LRESULT OnDestroy(WPARAM, LPARAM);
+    CToolTip m_toolTip{this};
+    std::vector<CString> m_draggedFiles;
+    CInstHandle m_fileDragTarget;
+    bool m_fileTargetAccepts = false;
 
     // ---- Keys and commands (CSchematicWndKeys.cpp, CSchematicWndCommands.cpp) ----------
 public:

@@ -23,16 +23,6 @@
 namespace {
 
 // A panel's hover answer kind and the cursor it shows.
-struct HitKindCursor {
-    int kind;
-    unsigned cursor;
-};
-constexpr HitKindCursor kHitKindCursors[] = {
-    {1, 5000}, {2, kCursorArrow}, {3, 5007}, {4, 5012},  {5, 5018},  {6, 5021},  {7, 5008},
-    {8, 5022}, {9, 5023},         {10, 5006}, {11, 5005}, {12, 5003}, {13, 5004}, {14, 5019},
-};
-constexpr unsigned kOtherHitKindCursor = 5011;
-
 // Cursors of the drag modes that fix one whatever lies under the pointer.
 struct DragModeCursor {
     int mode;
@@ -113,9 +103,7 @@ struct CSchematicWnd::HoverTexts {
 
 unsigned CSchematicWnd::CursorForHitKind(int kind)
 {
-    const auto* row = std::find_if(std::begin(kHitKindCursors), std::end(kHitKindCursors),
-                                   [kind](const HitKindCursor& r) { return r.kind == kind; });
-    return row == std::end(kHitKindCursors) ? kOtherHitKindCursor : row->cursor;
+    return ::CursorForHitKind(kind);
 }
 
 void CSchematicWnd::UpdateHoverInfo(POINT client)

@@ -4,6 +4,8 @@
 // whoever sends it.)
 #include "view/CSchematicWnd.h"
 
+#include "view/CSchematicDropTarget.h"
+
 #include "base/ModulePath.h"
 #include "base/RunMode.h"
 #include "engine/synth/CSynth.h"

@@ -28,13 +28,17 @@
 #include "components/gui/window/CInstGuiDropList.h"
 #include "components/gui/window/CInstMsgBox.h"
 #include "components/gui/views/CInstModuleGuiSupersed.h"
+#include "components/gui/window/CInstExeBackCol.h"
+#include "components/gui/window/CInstExeZoom.h"
 #include "components/gui/window/CInstFullScreen.h"
+#include "components/gui/window/CInstViewWindow.h"
 #include "components/gui/views/CInstGradientFills.h"
 #include "components/gui/mouse/CInstMouseArea.h"
 #include "components/gui/mouse/CInstMouseCapture.h"
 #include "components/gui/mouse/CInstMouseClick.h"
 #include "components/gui/mouse/CInstMouseDrag.h"
 #include "components/gui/mouse/CInstMouseDragAcu.h"
+#include "components/gui/mouse/CInstMouseDropFiles.h"
 #include "components/gui/mouse/CInstMouseTracking.h"
 #include "components/gui/window/CInstVSTEditorOpen.h"
 #include "components/gui/views/CInstViewArea.h"
@@ -74,6 +78,9 @@ constexpr InstClassEntry kGuiClasses[] = {
     {25, 236, &CreateInstOf<CInstMultiLineEdit>},
     {1067, 0, &CreateInstOf<CInstFocusMode>},
     {485, 0, &CreateInstOf<CInstFullScreen>},
+    {557, 0, &CreateInstOf<CInstExeZoom>},
+    {1055, 0, &CreateInstOf<CInstExeBackCol>},
+    {1189, 0, &CreateInstOf<CInstViewWindow>},
     {89, 0, &CreateInstOf<CInstMouseLDown>},
     {213, 0, &CreateInstOf<CInstMouseLUp>},
     {209, 0, &CreateInstOf<CInstMouseRDown>},
@@ -86,6 +93,7 @@ constexpr InstClassEntry kGuiClasses[] = {
     {1111, 0, &CreateInstOf<CInstMouseWheel>},
     {426, 0, &CreateInstOf<CInstMouseCapture>},
     {65, 0, &CreateInstOf<CInstMouseArea>},
+    {662, 0, &CreateInstOf<CInstMouseDropFiles>},
     {55, 0, &CreateInstOf<CInstMouseDrag>},
     {102, 0, &CreateInstOf<CInstMouseDragAbs>},
     {110, 0, &CreateInstOf<CInstMouseDragAcuX>},

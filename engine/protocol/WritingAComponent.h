@@ -68,8 +68,7 @@
 //    carries keeps its ids itself (static constexpr InstTypeId kTypeIds[], read with
 //    CarriedTypeIdIn) and its table takes them with RowsOf<T>(), as
 //    components/data/primitives/CInstAllCompare.h does. A new library's table joins
-//    catalogue/all/AllComponentClasses.cpp, the one list every start-up registers. Take
-//    the ids off the unbuilt list in tests/catalogue/all/UnbuiltClasses.h.
+//    catalogue/all/AllComponentClasses.cpp, the one list every start-up registers.
 //
 // The tests to copy
 // - tests/catalogue/all/all_component_classes_test.cpp checks your rows and your

@@ -2,6 +2,7 @@
 
 #include "platform/window/CursorTable.h"
 
+#include "platform/mfc/Cp1252.h"
 #include "platform/win/UiThread.h"
 #include "platform/window/WindowBackend.h"
 #include "platform/window/WindowLayer.h"
@@ -41,14 +42,36 @@ BOOL CWnd::CreateInForeign(NativeWindow parent, DWORD style, const RECT& rect, U
     return CreateNative(parent, false, style, rect, classStyle);
 }
 
-BOOL CWnd::CreateNative(NativeWindow parent, bool popup, DWORD style, const RECT& rect, UINT classStyle)
+BOOL CWnd::CreateTopLevel(const RECT& rect, UINT classStyle)
+{
+    if (IsWindow())
+        return FALSE;
+    m_parent = nullptr;
+    return CreateNative(0, false, 0, rect, classStyle, true);
+}
+
+void CWnd::SetWindowText(const CString& text)
+{
+    m_text = text;
+    if (IsWindow())
+        Layer()->Backend().SetTitle(m_native, CStringToUtf8(text));
+}
+
+void CWnd::SetTaskbarButton(bool shown)
+{
+    if (IsWindow())
+        Layer()->Backend().SetToolWindow(m_native, !shown);
+}
+
+BOOL CWnd::CreateNative(NativeWindow parent, bool popup, DWORD style, const RECT& rect, UINT classStyle,
+                        bool managed)
 {
     WindowLayer* layer = WindowLayer::Get();
     if (!layer)
         return FALSE;
     const RECT r{rect.left, rect.top, rect.left + std::clamp(rect.Width(), 1, 32767),
                  rect.top + std::clamp(rect.Height(), 1, 32767)};
-    m_native = layer->Backend().Create({parent, popup, r, (style & WS_VISIBLE) != 0});
+    m_native = layer->Backend().Create({parent, popup, r, (style & WS_VISIBLE) != 0, managed});
     if (!m_native) {
         m_parent = nullptr;
         return FALSE;

@@ -3,6 +3,7 @@
 // popup over everything. Messages reach WindowProc, which walks the message maps of the
 // class and its bases and falls back to default processing. Every call runs on the window
 // thread (see WindowLayer).
+#include "platform/mfc/CString.h"
 #include "platform/window/WindowSurface.h"
 #include "platform/window/WindowTypes.h"
 
@@ -42,6 +43,13 @@ public:
     // rect is in the parent's client coordinates (a popup's on the screen). Sends WM_CREATE
     // (-1 from it destroys the window and fails) and WM_SIZE.
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT classStyle = 0);
+    // A top-level window of ours that the window manager frames, hidden; rect on the
+    // screen, its client size. WM_CLOSE comes when the manager asks it to close.
+    BOOL CreateTopLevel(const RECT& rect, UINT classStyle = 0);
+    // A top-level's title (Windows-1252) and taskbar button.
+    void SetWindowText(const CString& text);
+    CString GetWindowText() const { return m_text; }
+    void SetTaskbarButton(bool shown);
     // A child of a window that is not ours; FALSE when that window is gone.
     BOOL CreateInForeign(NativeWindow parent, DWORD style, const RECT& rect, UINT classStyle = 0);
     BOOL DestroyWindow();
@@ -113,7 +121,8 @@ protected:
     static const MessageMap* BaseMessageMap();
 
 private:
-    BOOL CreateNative(NativeWindow parent, bool popup, DWORD style, const RECT& rect, UINT classStyle);
+    BOOL CreateNative(NativeWindow parent, bool popup, DWORD style, const RECT& rect, UINT classStyle,
+                      bool managed = false);
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     void TearDown(bool destroyNative);
     void Resized();
@@ -130,4 +139,5 @@ private:
     std::map<UINT_PTR, uint64_t> m_timerFires;
     std::vector<MSG> m_current; // the messages being handled, innermost last
     WindowSurface m_surface;
+    CString m_text;
 };

@@ -53,3 +53,25 @@ std::optional<unsigned> CursorShapeFor(unsigned id)
         return std::nullopt;
     return row->shape;
 }
+
+namespace {
+
+struct HitKindCursor {
+    int kind;
+    unsigned cursor;
+};
+constexpr HitKindCursor kHitKindCursors[] = {
+    {1, 5000}, {2, kCursorArrow}, {3, 5007}, {4, 5012},  {5, 5018},  {6, 5021},  {7, 5008},
+    {8, 5022}, {9, 5023},         {10, 5006}, {11, 5005}, {12, 5003}, {13, 5004}, {14, 5019},
+};
+constexpr unsigned kOtherHitKindCursor = 5011;
+
+} // namespace
+
+unsigned CursorForHitKind(int kind)
+{
+    for (const HitKindCursor& row : kHitKindCursors)
+        if (row.kind == kind)
+            return row.cursor;
+    return kOtherHitKindCursor;
+}

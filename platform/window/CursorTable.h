@@ -21,3 +21,6 @@ const CursorRow* CursorRowsEnd();
 
 // The shape of a cursor id; none for an id without a row.
 std::optional<unsigned> CursorShapeFor(unsigned id);
+
+// The cursor id for a panel's hover answer kind (PanelHitInfo::cursor).
+unsigned CursorForHitKind(int kind);

@@ -27,6 +27,7 @@ void HeadlessBackend::Destroy(NativeWindow window)
         if (m_windows.count(child) && m_windows[child].parent == window)
             Destroy(child);
     m_windows.erase(window);
+    m_dropWindows.erase(window);
     std::erase(m_order, window);
     if (m_grab == window)
         m_grab = 0;
@@ -362,4 +363,78 @@ bool HeadlessBackend::InputPending()
     return std::any_of(m_events.begin(), m_events.end(), [](const RawEvent& e) {
         return e.kind != RawKind::Exposed && e.kind != RawKind::Destroyed && e.kind != RawKind::KeyboardMapping;
     });
+}
+
+void HeadlessBackend::AcceptDrops(NativeWindow window, bool on)
+{
+    if (on && m_windows.count(window))
+        m_dropWindows.insert(window);
+    else
+        m_dropWindows.erase(window);
+}
+
+void HeadlessBackend::AnswerDrag(const RawEvent& request, bool accept)
+{
+    m_dragAnswers.push_back({request.kind, request.dragSource, accept});
+}
+
+std::optional<std::string> HeadlessBackend::ReadDraggedList(const RawEvent&)
+{
+    ++m_draggedListReads;
+    return m_draggedList;
+}
+
+namespace {
+
+RawEvent DragEvent(RawKind kind, NativeWindow to, NativeWindow source)
+{
+    RawEvent e;
+    e.kind = kind;
+    e.window = to;
+    e.dragAddressed = to;
+    e.dragSource = source;
+    return e;
+}
+
+} // namespace
+
+void HeadlessBackend::DragEnter(NativeWindow to, NativeWindow source, int version, bool offersFiles)
+{
+    RawEvent e = DragEvent(RawKind::DragEnter, to, source);
+    e.dragVersion = version;
+    e.dragOffersFiles = offersFiles;
+    Queue(e);
+}
+
+void HeadlessBackend::DragPosition(NativeWindow to, NativeWindow source, POINT root, uint32_t time)
+{
+    RawEvent e = DragEvent(RawKind::DragPosition, to, source);
+    e.root = root;
+    e.time = time;
+    Queue(e);
+}
+
+void HeadlessBackend::DragLeave(NativeWindow to, NativeWindow source) { Queue(DragEvent(RawKind::DragLeave, to, source)); }
+
+void HeadlessBackend::DragDrop(NativeWindow to, NativeWindow source, uint32_t time)
+{
+    RawEvent e = DragEvent(RawKind::DragDrop, to, source);
+    e.time = time;
+    Queue(e);
+}
+
+void HeadlessBackend::Raise(NativeWindow window)
+{
+    if (!m_windows.count(window))
+        return;
+    std::erase(m_order, window);
+    m_order.push_back(window);
+}
+
+void HeadlessBackend::RequestClose(NativeWindow window)
+{
+    RawEvent e;
+    e.kind = RawKind::CloseRequest;
+    e.window = window;
+    Queue(e);
 }

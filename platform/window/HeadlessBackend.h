@@ -8,6 +8,9 @@
 #include <array>
 #include <deque>
 #include <map>
+#include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 class HeadlessBackend : public WindowBackend {
@@ -26,6 +29,13 @@ public:
     void UngrabKeyboard(uint32_t) override { m_keyboardGrab = 0; }
     void SetInputFocus(NativeWindow window, uint32_t) override { m_focus = window; }
     void SetCursorShape(NativeWindow, unsigned shape) override { m_cursorShape = shape; }
+    void Raise(NativeWindow window) override;
+    void SetTitle(NativeWindow window, const std::string& utf8) override { m_titles[window] = utf8; }
+    void SetToolWindow(NativeWindow window, bool tool) override { m_toolWindows[window] = tool; }
+    std::string Title(NativeWindow window) const { return m_titles.count(window) ? m_titles.at(window) : ""; }
+    bool IsToolWindow(NativeWindow window) const { return m_toolWindows.count(window) && m_toolWindows.at(window); }
+    // The window manager asks the top-level to close (its close box).
+    void RequestClose(NativeWindow window);
     bool KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0) override;
     void HeldKeys(std::vector<HeldKey>& held) override;
     POINT QueryPointer() override { return m_pointer; }
@@ -39,6 +49,26 @@ public:
     NativeWindow FocusHolder() override { return m_focus; }
     ClipboardBackend* Clipboard() override { return &m_clipboard; }
     HeadlessClipboard& Clipboards() { return m_clipboard; }
+    void AcceptDrops(NativeWindow window, bool on) override;
+    void AnswerDrag(const RawEvent& request, bool accept) override;
+    std::optional<std::string> ReadDraggedList(const RawEvent&) override;
+
+    // A drag of another client, addressed to the window; positions on screen coordinates.
+    void DragEnter(NativeWindow to, NativeWindow source, int version, bool offersFiles);
+    void DragPosition(NativeWindow to, NativeWindow source, POINT root, uint32_t time);
+    void DragLeave(NativeWindow to, NativeWindow source);
+    void DragDrop(NativeWindow to, NativeWindow source, uint32_t time);
+    // What the source gives for its file list (empty: no answer).
+    void SetDraggedList(std::optional<std::string> list) { m_draggedList = std::move(list); }
+    struct DragAnswer {
+        RawKind kind; // DragPosition: a status; DragDrop: finished
+        NativeWindow source;
+        bool accept;
+        bool operator==(const DragAnswer&) const = default;
+    };
+    const std::vector<DragAnswer>& DragAnswers() const { return m_dragAnswers; }
+    int DraggedListReads() const { return m_draggedListReads; }
+    bool AcceptsDrops(NativeWindow window) const { return m_dropWindows.count(window) != 0; }
 
     // A window of someone else (a host's), as a parent for ours.
     NativeWindow CreateForeign(const RECT& rect);
@@ -113,4 +143,10 @@ private:
     bool m_pointerHidden = false;
     RECT m_workArea{0, 0, 1920, 1080};
     HeadlessClipboard m_clipboard;
+    std::set<NativeWindow> m_dropWindows;
+    std::map<NativeWindow, std::string> m_titles;
+    std::map<NativeWindow, bool> m_toolWindows;
+    std::optional<std::string> m_draggedList;
+    std::vector<DragAnswer> m_dragAnswers;
+    int m_draggedListReads = 0;
 };

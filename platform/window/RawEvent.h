@@ -7,7 +7,11 @@
 #include <cstdint>
 
 enum class RawKind { Press, Release, Motion, Enter, Leave, KeyDown, KeyUp, Exposed, Destroyed, GrabBroken,
-                     KeyboardMapping, LostFocus };
+                     KeyboardMapping, LostFocus,
+                     // A drag of another client over one of our windows (DropReceiver.h).
+                     DragEnter, DragPosition, DragLeave, DragDrop,
+                     // The window manager asks a managed top-level to close.
+                     CloseRequest };
 
 // Modifier bits of RawEvent::state, the server's own.
 constexpr unsigned kRawShift = 1u << 0;
@@ -27,4 +31,10 @@ struct RawEvent {
     int character = -1;     // the Windows-1252 character the key types, -1 for none
     bool grabCrossing = false; // an Enter or Leave caused by a grab starting or ending
     RECT area;              // Expose: the exposed rectangle in window coordinates
+    // Drag kinds: the source's window, the window it addressed (ours, or a top-level we
+    // stand in for), the protocol version (DragEnter) and whether a file list is offered.
+    NativeWindow dragSource = 0;
+    NativeWindow dragAddressed = 0;
+    int dragVersion = 0;
+    bool dragOffersFiles = false;
 };

@@ -4,9 +4,11 @@
 #include "platform/window/RawEvent.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 class ClipboardBackend;
-#include <vector>
 
 struct HeldKey {
     unsigned keycode;
@@ -18,6 +20,7 @@ struct NativeCreate {
     bool popup = false;      // an override-redirect window on the root
     RECT rect;               // in the parent's coordinates
     bool visible = false;
+    bool managed = false;    // with parent 0: a top-level the window manager frames
 };
 
 class WindowBackend {
@@ -45,6 +48,12 @@ public:
     virtual void UngrabKeyboard(uint32_t time) = 0;
     virtual void SetInputFocus(NativeWindow window, uint32_t time) = 0;
     virtual void SetCursorShape(NativeWindow window, unsigned shape) = 0;
+    // Above every other window of the screen (a popup that must show over the rest).
+    virtual void Raise(NativeWindow) {}
+    // A managed top-level's title (UTF-8), and whether it shows as a tool window without
+    // a taskbar button.
+    virtual void SetTitle(NativeWindow, const std::string&) {}
+    virtual void SetToolWindow(NativeWindow, bool) {}
 
     // The key and its level (0 plain, 1 Shift, 2 AltGr, 3 Shift+AltGr) that type the
     // symbol on the keyboard's layout, with the key's level-0 symbol; false when none does.
@@ -72,6 +81,14 @@ public:
     virtual NativeWindow FocusHolder() { return 0; }
     // The clipboard of this display; null when it has none.
     virtual ClipboardBackend* Clipboard() { return nullptr; }
+    // Drags of other clients: the window takes them from now on, or no longer. On X11 a
+    // top-level above it that takes no drags of its own points sources to it meanwhile.
+    virtual void AcceptDrops(NativeWindow, bool) {}
+    // The answer to a drag's position (accepted or not) or to its drop (finished).
+    virtual void AnswerDrag(const RawEvent&, bool) {}
+    // The drag's file list as text/uri-list; empty when the source gives none in time or
+    // more than a clipboard read takes.
+    virtual std::optional<std::string> ReadDraggedList(const RawEvent&) { return std::nullopt; }
     // The server connection is gone; every call does nothing from then on.
     virtual bool Lost() const { return false; }
 };

@@ -34,7 +34,7 @@ bool Held(const std::array<std::atomic<uint8_t>, 256>& keys, int vk) { return (k
 
 } // namespace
 
-WindowDispatcher::WindowDispatcher(WindowBackend& backend) : m_backend(backend) { MapCharacterKeys(); }
+WindowDispatcher::WindowDispatcher(WindowBackend& backend) : m_backend(backend), m_drops(backend) { MapCharacterKeys(); }
 
 void WindowDispatcher::MapCharacterKeys()
 {
@@ -77,6 +77,7 @@ void WindowDispatcher::Unregister(CWnd* wnd)
     if (m_lastPress.wnd == wnd)
         m_lastPress = {};
     std::erase_if(m_posted, [wnd](const MSG& m) { return m.hwnd == wnd; });
+    m_drops.Unregister(wnd);
 }
 
 CWnd* WindowDispatcher::FromNative(NativeWindow window) const
@@ -180,6 +181,16 @@ void WindowDispatcher::Dispatch(const RawEvent& received)
         break;
     case RawKind::LostFocus:
         FocusLost(event);
+        break;
+    case RawKind::CloseRequest:
+        if (CWnd* wnd = FromNative(event.window))
+            wnd->SendMessage(WM_CLOSE);
+        break;
+    case RawKind::DragEnter:
+    case RawKind::DragPosition:
+    case RawKind::DragLeave:
+    case RawKind::DragDrop:
+        m_drops.Handle(event, FromNative(event.window), MouseFlags(event.state));
         break;
     case RawKind::GrabBroken:
         if (CWnd* old = m_capture) {

@@ -3,6 +3,7 @@
 // capture and leave tracking, the wheel, keys with their lParam bits and characters, and
 // WM_PAINT once no input waits. It also answers the key state.
 #include "platform/win/KeyState.h"
+#include "platform/window/DropReceiver.h"
 #include "platform/window/RawEvent.h"
 #include "platform/window/WindowBackend.h"
 
@@ -20,6 +21,8 @@ public:
     void Register(CWnd* wnd);
     void Unregister(CWnd* wnd);
     CWnd* FromNative(NativeWindow window) const;
+    // The drop targets of our windows and the drag that runs over them.
+    DropReceiver& Drops() { return m_drops; }
 
     // Everything the backend has queued, then posted messages, then paints.
     void DispatchAll();
@@ -32,6 +35,8 @@ public:
     CWnd* Capture() const { return m_capture; }
     CWnd* SetFocus(CWnd* wnd);
     CWnd* Focus() const { return m_focus; }
+    // The window of ours the pointer is in (by the last crossing); 0 for none.
+    NativeWindow PointerWindow() const { return m_pointerWindow; }
     void TrackLeave(CWnd* wnd);
     // The server's keyboard focus to wnd, timed by the last event (the one that opened it),
     // for a window that must hear keys in a plug-in; answers who held it. Return gives it
@@ -101,4 +106,5 @@ private:
     KeyArray m_keysNow{};
     std::vector<HeldKey> m_held; // reused by RefreshKeysNow
     std::array<std::atomic<SHORT>, 128> m_characterKeys{}; // 0x80..0xFF
+    DropReceiver m_drops;
 };

@@ -9,6 +9,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <mutex>
@@ -141,6 +142,10 @@ NativeWindow X11Backend::Create(const NativeCreate& create)
         window = XCreateWindow(m_display, parent, create.rect.left, create.rect.top, unsigned(create.rect.Width()),
                                unsigned(create.rect.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
                                CWBackPixmap | CWEventMask | CWOverrideRedirect, &attributes);
+        if (create.managed && !create.parent) {
+            ::Atom protocols[] = {XInternAtom(m_display, "WM_DELETE_WINDOW", False)};
+            XSetWMProtocols(m_display, window, protocols, 1);
+        }
         if (create.visible)
             XMapWindow(m_display, window);
     });
@@ -154,6 +159,8 @@ NativeWindow X11Backend::Create(const NativeCreate& create)
 
 void X11Backend::Destroy(NativeWindow window)
 {
+    if (m_dropWindows.erase(window))
+        WithdrawAbove(window);
     if (!Lost())
         Checked([&] { XDestroyWindow(m_display, window); }); // gone already when a host killed its parent
 }
@@ -176,11 +183,17 @@ void X11Backend::Show(NativeWindow window, bool visible)
 
 bool X11Backend::Reparent(NativeWindow window, NativeWindow parent, POINT at)
 {
-    return Checked([&] {
+    const bool drops = m_dropWindows.count(window) != 0;
+    if (drops)
+        WithdrawAbove(window);
+    const bool done = Checked([&] {
         if (!parent)
             XUnmapWindow(m_display, window);
         XReparentWindow(m_display, window, parent ? parent : m_root, at.x, at.y);
     });
+    if (drops && parent)
+        StandInAbove(window);
+    return done;
 }
 
 RECT X11Backend::ScreenRect()
@@ -345,6 +358,44 @@ NativeWindow X11Backend::FocusHolder()
     return focus;
 }
 
+void X11Backend::Raise(NativeWindow window)
+{
+    if (!Lost())
+        XRaiseWindow(m_display, window);
+}
+
+void X11Backend::SetTitle(NativeWindow window, const std::string& utf8)
+{
+    if (Lost())
+        return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    XChangeProperty(m_display, window, XA_WM_NAME, InternAtom("UTF8_STRING"), 8, PropModeReplace, bytes,
+                    int(utf8.size()));
+    XChangeProperty(m_display, window, InternAtom("_NET_WM_NAME"), InternAtom("UTF8_STRING"), 8, PropModeReplace,
+                    bytes, int(utf8.size()));
+    XFlush(m_display);
+}
+
+void X11Backend::SetToolWindow(NativeWindow window, bool tool)
+{
+    if (Lost())
+        return;
+    if (tool) {
+        const long state = long(InternAtom("_NET_WM_STATE_SKIP_TASKBAR"));
+        const long type = long(InternAtom("_NET_WM_WINDOW_TYPE_UTILITY"));
+        XChangeProperty(m_display, window, InternAtom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&state), 1);
+        XChangeProperty(m_display, window, InternAtom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&type), 1);
+    } else {
+        const long type = long(InternAtom("_NET_WM_WINDOW_TYPE_NORMAL"));
+        XDeleteProperty(m_display, window, InternAtom("_NET_WM_STATE"));
+        XChangeProperty(m_display, window, InternAtom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&type), 1);
+    }
+    XFlush(m_display);
+}
+
 void X11Backend::SetCursorShape(NativeWindow window, unsigned shape)
 {
     if (Lost())
@@ -428,6 +479,14 @@ bool X11Backend::Translate(const XEvent& x, RawEvent& e)
         e.kind = RawKind::LostFocus;
         e.window = x.xfocus.window;
         return true;
+    case ClientMessage:
+        if (x.xclient.message_type == InternAtom("WM_PROTOCOLS") && x.xclient.format == 32 &&
+            ::Atom(x.xclient.data.l[0]) == InternAtom("WM_DELETE_WINDOW")) {
+            e.kind = RawKind::CloseRequest;
+            e.window = x.xclient.window;
+            return true;
+        }
+        return TranslateDrag(x, e);
     case DestroyNotify:
         e.kind = RawKind::Destroyed;
         e.window = x.xdestroywindow.window;
@@ -506,3 +565,219 @@ void X11Backend::Sync()
 }
 
 int X11Backend::EventFd() const { return Lost() ? -1 : ConnectionNumber(m_display); }
+
+// ---- Drags of other clients (XDND) ------------------------------------------------------
+
+namespace {
+
+constexpr long kXdndVersion = 5;
+// The most types a source's XdndTypeList is read for.
+constexpr long kMaxDragTypes = 256;
+
+} // namespace
+
+unsigned long X11Backend::InternAtom(const char* name) { return XInternAtom(m_display, name, False); }
+
+unsigned long X11Backend::TopLevelOf(unsigned long window)
+{
+    // The host's window that sources see: the first one up with the manager's WM_STATE,
+    // else the child of the root.
+    const ::Atom state = XInternAtom(m_display, "WM_STATE", True);
+    unsigned long current = window;
+    for (int depth = 0; depth < 64; ++depth) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(m_display, current, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (current != window && state != None) {
+            int n = 0;
+            if (::Atom* list = XListProperties(m_display, current, &n)) {
+                const bool managed = std::find(list, list + n, state) != list + n;
+                XFree(list);
+                if (managed)
+                    return current;
+            }
+        }
+        if (parent == root || parent == 0)
+            return current;
+        current = parent;
+    }
+    return 0;
+}
+
+void X11Backend::StandInAbove(unsigned long window)
+{
+    Checked([&] {
+        const unsigned long top = TopLevelOf(window);
+        if (!top || top == window || m_dropProxies.count(top))
+            return;
+        ::Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(m_display, top, InternAtom("XdndAware"), 0, 1, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data);
+        if (data)
+            XFree(data);
+        if (type != None)
+            return; // a host whose top-level takes drops keeps them
+        const long version = kXdndVersion;
+        const Window proxy = window;
+        XChangeProperty(m_display, top, InternAtom("XdndAware"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&version), 1);
+        XChangeProperty(m_display, top, InternAtom("XdndProxy"), XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&proxy), 1);
+        m_dropProxies[top] = window;
+    });
+}
+
+void X11Backend::WithdrawAbove(unsigned long window)
+{
+    for (auto it = m_dropProxies.begin(); it != m_dropProxies.end();) {
+        if (it->second != window) {
+            ++it;
+            continue;
+        }
+        const unsigned long top = it->first;
+        it = m_dropProxies.erase(it);
+        Checked([&] { // the host's window may be gone already
+            XDeleteProperty(m_display, top, InternAtom("XdndProxy"));
+            XDeleteProperty(m_display, top, InternAtom("XdndAware"));
+        });
+    }
+}
+
+void X11Backend::AcceptDrops(NativeWindow window, bool on)
+{
+    if (Lost())
+        return;
+    if (!on) {
+        if (m_dropWindows.erase(window)) {
+            WithdrawAbove(window);
+            Checked([&] {
+                XDeleteProperty(m_display, window, InternAtom("XdndAware"));
+                XDeleteProperty(m_display, window, InternAtom("XdndProxy"));
+            });
+        }
+        return;
+    }
+    if (!m_dropWindows.insert(window).second)
+        return;
+    Checked([&] {
+        // Ours carries XdndAware for sources that search below top-levels, and points to
+        // itself as a proxy must.
+        const long version = kXdndVersion;
+        const Window self = window;
+        XChangeProperty(m_display, window, InternAtom("XdndAware"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&version), 1);
+        XChangeProperty(m_display, window, InternAtom("XdndProxy"), XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&self), 1);
+    });
+    StandInAbove(window);
+}
+
+bool X11Backend::OffersUriList(unsigned long source, const long* data)
+{
+    const ::Atom uriList = InternAtom("text/uri-list");
+    if (!(data[1] & 1))
+        return ::Atom(data[2]) == uriList || ::Atom(data[3]) == uriList || ::Atom(data[4]) == uriList;
+    bool found = false;
+    Checked([&] {
+        ::Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* list = nullptr;
+        if (XGetWindowProperty(m_display, source, InternAtom("XdndTypeList"), 0, kMaxDragTypes, False, XA_ATOM, &type,
+                               &format, &count, &after, &list) == Success &&
+            list && format == 32) {
+            const long* atoms = reinterpret_cast<const long*>(list);
+            found = std::find(atoms, atoms + count, long(uriList)) != atoms + count;
+        }
+        if (list)
+            XFree(list);
+    });
+    return found;
+}
+
+bool X11Backend::TranslateDrag(const XEvent& x, RawEvent& e)
+{
+    const XClientMessageEvent& m = x.xclient;
+    if (m.format != 32)
+        return false;
+    const ::Atom type = m.message_type;
+    RawKind kind;
+    if (type == InternAtom("XdndEnter"))
+        kind = RawKind::DragEnter;
+    else if (type == InternAtom("XdndPosition"))
+        kind = RawKind::DragPosition;
+    else if (type == InternAtom("XdndLeave"))
+        kind = RawKind::DragLeave;
+    else if (type == InternAtom("XdndDrop"))
+        kind = RawKind::DragDrop;
+    else
+        return false;
+    const auto proxy = m_dropProxies.find(m.window);
+    if (proxy != m_dropProxies.end())
+        e.window = proxy->second;
+    else if (m_dropWindows.count(m.window))
+        e.window = m.window;
+    else
+        return false;
+    e.kind = kind;
+    e.dragAddressed = m.window;
+    e.dragSource = static_cast<unsigned long>(m.data.l[0]);
+    switch (kind) {
+    case RawKind::DragEnter:
+        e.dragVersion = int((static_cast<unsigned long>(m.data.l[1]) >> 24) & 0xFF);
+        e.dragOffersFiles = OffersUriList(e.dragSource, m.data.l);
+        break;
+    case RawKind::DragPosition: {
+        const unsigned long packed = static_cast<unsigned long>(m.data.l[2]);
+        e.root = {LONG(int16_t((packed >> 16) & 0xFFFF)), LONG(int16_t(packed & 0xFFFF))};
+        e.time = uint32_t(m.data.l[3]);
+        break;
+    }
+    case RawKind::DragDrop:
+        e.time = uint32_t(m.data.l[2]);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void X11Backend::AnswerDrag(const RawEvent& request, bool accept)
+{
+    if (Lost() || !request.dragSource)
+        return;
+    XEvent reply{};
+    XClientMessageEvent& m = reply.xclient;
+    m.type = ClientMessage;
+    m.display = m_display;
+    m.window = request.dragSource;
+    m.format = 32;
+    m.data.l[0] = long(request.dragAddressed);
+    const long action = accept ? long(InternAtom("XdndActionCopy")) : long(None);
+    if (request.kind == RawKind::DragDrop) {
+        m.message_type = InternAtom("XdndFinished");
+        m.data.l[1] = accept ? 1 : 0;
+        m.data.l[2] = action;
+    } else {
+        // Every move is wanted (an empty rectangle): areas of the panel accept, not the window.
+        m.message_type = InternAtom("XdndStatus");
+        m.data.l[1] = (accept ? 1 : 0) | 2;
+        m.data.l[4] = action;
+    }
+    Checked([&] { XSendEvent(m_display, request.dragSource, False, NoEventMask, &reply); });
+}
+
+std::optional<std::string> X11Backend::ReadDraggedList(const RawEvent& request)
+{
+    if (Lost())
+        return std::nullopt;
+    Clipboard();
+    return m_clipboard ? m_clipboard->ReadSelection("XdndSelection", "text/uri-list", request.time) : std::nullopt;
+}

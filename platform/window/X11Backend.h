@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 struct _XDisplay;
@@ -31,6 +32,9 @@ public:
     void UngrabKeyboard(uint32_t time) override;
     void SetInputFocus(NativeWindow window, uint32_t time) override;
     void SetCursorShape(NativeWindow window, unsigned shape) override;
+    void Raise(NativeWindow window) override;
+    void SetTitle(NativeWindow window, const std::string& utf8) override;
+    void SetToolWindow(NativeWindow window, bool tool) override;
     NativeWindow FocusHolder() override;
     ClipboardBackend* Clipboard() override;
     bool KeyTyping(unsigned long keysym, unsigned& keycode, unsigned& level, unsigned long& level0) override;
@@ -45,6 +49,9 @@ public:
     int EventFd() const override;
 
     bool Lost() const override;
+    void AcceptDrops(NativeWindow window, bool on) override;
+    void AnswerDrag(const RawEvent& request, bool accept) override;
+    std::optional<std::string> ReadDraggedList(const RawEvent& request) override;
 
 private:
     explicit X11Backend(_XDisplay* display);
@@ -53,6 +60,13 @@ private:
     template <class F>
     bool Checked(F&& f);
     void LoadKeymap(); // the core keyboard mapping, read again when the server changes it
+    // XDND: a client message of a drag to one of our windows or a top-level we stand in for.
+    bool TranslateDrag(const union _XEvent& x, RawEvent& event);
+    bool OffersUriList(unsigned long source, const long* data);
+    unsigned long TopLevelOf(unsigned long window);
+    void StandInAbove(unsigned long window);
+    void WithdrawAbove(unsigned long window);
+    unsigned long InternAtom(const char* name);
 
     _XDisplay* m_display;
     unsigned long m_root;
@@ -65,4 +79,6 @@ private:
     int m_minKeycode = 0;
     int m_xkbEventBase = -1;
     std::unique_ptr<X11Clipboard> m_clipboard;
+    std::set<unsigned long> m_dropWindows;
+    std::map<unsigned long, unsigned long> m_dropProxies; // a host's top-level, our window
 };

@@ -228,12 +228,14 @@ void X11Clipboard::WaitUntil(const std::function<bool()>& done, uint64_t deadlin
     KillTimer(this, 1);
 }
 
-std::optional<std::string> X11Clipboard::Convert(unsigned long target, uint64_t deadlineUs)
+std::optional<std::string> X11Clipboard::Convert(unsigned long target, uint64_t deadlineUs, unsigned long selection,
+                                                 unsigned long time)
 {
     const unsigned long property = Intern(kProperty);
     XDeleteProperty(m_display, HiddenWindow(), property);
     m_notified = false;
-    XConvertSelection(m_display, Intern("CLIPBOARD"), target, property, m_window, CurrentTime);
+    XConvertSelection(m_display, selection ? selection : Intern("CLIPBOARD"), target, property, m_window,
+                      time ? time : CurrentTime);
     WaitUntil([&] { return m_notified; }, deadlineUs);
     if (!m_notified || m_notifiedProperty == None)
         return std::nullopt;
@@ -314,6 +316,16 @@ std::optional<std::string> X11Clipboard::Read(UINT format, const std::string& na
     } else if (std::optional<std::string> latin1 = Convert(XA_STRING, deadline)) {
         out = clipboard_text::FromServerLatin1(*latin1);
     }
+    m_reading = false;
+    return out;
+}
+
+std::optional<std::string> X11Clipboard::ReadSelection(const char* selection, const char* target, unsigned long time)
+{
+    if (m_reading || XGetSelectionOwner(m_display, Intern(selection)) == None)
+        return std::nullopt;
+    m_reading = true;
+    std::optional<std::string> out = Convert(Intern(target), NowUs() + kWaitUs, Intern(selection), time);
     m_reading = false;
     return out;
 }

@@ -30,6 +30,9 @@ public:
     std::optional<std::string> Read(UINT format, const std::string& name) override;
     bool Offers(UINT format, const std::string& name) override;
 
+    // Another selection's data in the target, read as the clipboard's are (a drag's
+    // XdndSelection at the drag's time), with the same wait and limit.
+    std::optional<std::string> ReadSelection(const char* selection, const char* target, unsigned long time);
     // Takes the events of the selection, of the hidden window and of the windows we send
     // in steps to; false for any other event.
     bool Handle(const _XEvent& x);
@@ -60,7 +63,9 @@ private:
     void Serve(const _XEvent& request);
     bool Answer(unsigned long requestor, unsigned long property, unsigned long target);
     bool SendStep(Outgoing& transfer);
-    std::optional<std::string> Convert(unsigned long target, uint64_t deadlineUs);
+    // selection 0: CLIPBOARD; time 0: the current time.
+    std::optional<std::string> Convert(unsigned long target, uint64_t deadlineUs, unsigned long selection = 0,
+                                       unsigned long time = 0);
     std::optional<std::string> TakeIncrement(uint64_t deadlineUs);
     std::optional<Property> TakeProperty();
     std::optional<std::string> OwnData(unsigned long target);

@@ -1,7 +1,5 @@
 // Lists every component type id 1..1199, one line an id: the class the factory creates
-// for it (or "unbuilt" for an id the build knowingly has no class for, as
-// tests/catalogue/all/UnbuiltClasses.h lists them, or the error its creation throws), the
-// type id its row says it carries and the one the new component carries. Ids without a
+// for it (or the error its creation throws), the type id its row says it carries and the one the new component carries. Ids without a
 // row print "-".
 //   corvane_types [--vst2]   (--vst2: with the VST 2 deliverable's rows over the common ones)
 #include "base/RunMode.h"
@@ -9,7 +7,6 @@
 #include "catalogue/all/AllComponentClasses.h"
 #include "engine/protocol/CInst.h"
 #include "shell/vst2/Vst2FactoryRows.h"
-#include "tests/catalogue/all/UnbuiltClasses.h"
 
 #include <cxxabi.h>
 
@@ -34,10 +31,6 @@ std::string Demangled(const std::type_info& type)
 // What the factory makes of one id.
 std::string Describe(int id)
 {
-    for (const InstClassEntry& row : kUnbuiltClasses) {
-        if (row.id == id)
-            return "unbuilt carried " + std::to_string(row.carriedId ? row.carriedId : row.id);
-    }
     if (GetCarriedTypeId(id) == -1)
         return "-";
     const std::string carried = " carried " + std::to_string(GetCarriedTypeId(id));

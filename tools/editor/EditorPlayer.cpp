@@ -13,6 +13,7 @@
 #include "tools/editor/EditorInput.h"
 #include "tools/editor/EditorLog.h"
 #include "tools/editor/ScriptedAnswers.h"
+#include "tools/hostcommon/HostDragSource.h"
 
 #include <X11/keysym.h>
 
@@ -259,6 +260,33 @@ void EditorPlayer::PrintClipboard()
     m_parts.log.Line(text ? "clipboard " + EditorLog::Quote(*text) : "clipboard none");
 }
 
+void EditorPlayer::DropFiles(const ScriptLine& line)
+{
+    auto* headless = dynamic_cast<HeadlessBackend*>(&m_parts.backend);
+    if (!headless)
+        Fail(kEditorExitUnanswered, "the editor program drops files only on its headless windows");
+    const POINT screen = Screen(line.points[0]);
+    constexpr NativeWindow kSource = 0xD0D0; // the other program's window
+    const NativeWindow to = m_parts.frame.View().Native();
+    const auto answered = [&] {
+        const std::vector<HeadlessBackend::DragAnswer>& answers = headless->DragAnswers();
+        return !answers.empty() && answers.back().accept;
+    };
+    headless->SetDraggedList(HostDragSource::UriList(line.files));
+    headless->DragEnter(to, kSource, 5, true);
+    headless->DragPosition(to, kSource, screen, m_stamp);
+    Step();
+    const bool accepted = answered();
+    if (accepted)
+        headless->DragDrop(to, kSource, m_stamp);
+    else
+        headless->DragLeave(to, kSource);
+    Step();
+    const bool taken = accepted && answered();
+    m_parts.log.Line("drop of " + std::to_string(line.files.size()) + (line.files.size() == 1 ? " file " : " files ") +
+                     (taken ? "taken" : accepted ? "not taken" : "refused"));
+}
+
 void EditorPlayer::PlayLine(const ScriptLine& line)
 {
     const auto points = [&](size_t i) -> const ScriptPoint& { return line.points[i]; };
@@ -361,5 +389,11 @@ void EditorPlayer::PlayLine(const ScriptLine& line)
     case ScriptVerb::ClipboardImage:
         OfferClipboardImage(line.text);
         break;
+    case ScriptVerb::Drop:
+        DropFiles(line);
+        break;
+    case ScriptVerb::WindowPng:
+    case ScriptVerb::WindowClose:
+        Fail(kEditorExitUnanswered, "the editor program has no top-level window of a plug-in");
     }
 }

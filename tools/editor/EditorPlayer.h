@@ -61,6 +61,9 @@ private:
     void OfferClipboard(const std::string& text);
     void OfferClipboardImage(const std::string& file);
     void PrintClipboard();
+    // Another program drags the files onto the point and drops them when the window takes
+    // them; headless only (on a server the drag would wait on the program's own loop).
+    void DropFiles(const ScriptLine& line);
     [[noreturn]] void Fail(int code, const std::string& why) const;
 
     EditorPlayerParts m_parts;

@@ -22,7 +22,7 @@ struct VerbRow {
     bool takesModifiers;
 };
 
-constexpr std::array<VerbRow, 23> kVerbs{{
+constexpr std::array<VerbRow, 26> kVerbs{{
     {"move", ScriptVerb::Move, true},
     {"press", ScriptVerb::Press, true},
     {"release", ScriptVerb::Release, true},
@@ -46,6 +46,9 @@ constexpr std::array<VerbRow, 23> kVerbs{{
     {"clipboard", ScriptVerb::Clipboard, false},
     {"print-clipboard", ScriptVerb::PrintClipboard, false},
     {"clipboard-image", ScriptVerb::ClipboardImage, false},
+    {"drop", ScriptVerb::Drop, false},
+    {"window-png", ScriptVerb::WindowPng, false},
+    {"window-close", ScriptVerb::WindowClose, false},
 }};
 
 struct ModifierRow {
@@ -117,6 +120,7 @@ public:
         case ScriptVerb::Png:
         case ScriptVerb::Save:
         case ScriptVerb::ClipboardImage:
+        case ScriptVerb::WindowPng:
             out.text = Next("a file").text;
             if (out.text.empty())
                 Fail("the file name is empty");
@@ -137,6 +141,10 @@ public:
             break;
         case ScriptVerb::FocusAway:
         case ScriptVerb::PrintClipboard:
+        case ScriptVerb::WindowClose:
+            break;
+        case ScriptVerb::Drop:
+            ReadDrop(out);
             break;
         }
         if (More())
@@ -316,6 +324,20 @@ private:
         }
         if (More())
             out.count = Number("the steps", 1, kScriptMaxDragSteps);
+    }
+
+    // A point, then one file or more (words or quoted texts).
+    void ReadDrop(ScriptLine& out)
+    {
+        out.points.push_back(Point());
+        do {
+            const Token& t = Next("a file to drop");
+            if (t.text.empty())
+                Fail("the file name is empty");
+            if (out.files.size() == kScriptMaxDroppedFiles)
+                Fail("more than " + std::to_string(kScriptMaxDroppedFiles) + " files to drop");
+            out.files.push_back(t.text);
+        } while (More());
     }
 
     void ReadKey(ScriptLine& out)

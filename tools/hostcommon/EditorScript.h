@@ -34,6 +34,9 @@ enum class ScriptVerb {
     Clipboard,      // another program puts the text on the clipboard
     PrintClipboard, // the clipboard's text goes to the log
     ClipboardImage, // another program puts the image file on the clipboard (as image/png)
+    Drop,           // another program drags files onto the point and drops them there
+    WindowPng,      // a picture of the plug-in's own top-level window ("view")
+    WindowClose,    // the window manager asks that window to close
 };
 
 enum class ScriptButton { Left, Right, Middle };
@@ -42,7 +45,7 @@ enum class ScriptButton { Left, Right, Middle };
 enum ScriptModifier : unsigned { kScriptCtrl = 1, kScriptShift = 2, kScriptAlt = 4 };
 
 // A point in client pixels of a window of the program: the schematic window when the
-// name is empty.
+// name is empty; in the test hosts "view" names the plug-in's own top-level window.
 struct ScriptPoint {
     std::string window;
     int x = 0;
@@ -72,6 +75,7 @@ struct ScriptLine {
     int width = 0;       // png-screen: the size of the area whose top-left is points[0]
     int height = 0;
     uint64_t keysym = 0; // key, keydown, keyup
+    std::vector<std::string> files; // drop: the dragged files, in order
     ScriptMenuChoice menu;
 };
 
@@ -85,7 +89,8 @@ private:
     int m_line;
 };
 
-// Bounds of the script's numbers.
+// Bounds of the script's numbers and lists.
+constexpr size_t kScriptMaxDroppedFiles = 1000;
 constexpr int kScriptMaxCoordinate = 100000;
 constexpr int kScriptMaxDragSteps = 1000;
 constexpr int kScriptDefaultDragSteps = 10;

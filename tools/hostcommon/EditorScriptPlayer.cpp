@@ -2,6 +2,7 @@
 
 #include "platform/mfc/Cp1252.h"
 #include "tools/hostcommon/HostClipboard.h"
+#include "tools/hostcommon/HostDragSource.h"
 #include "tools/hostcommon/HostError.h"
 #include "tools/hostcommon/HostFiles.h"
 #include "tools/hostcommon/ProductClock.h"
@@ -15,7 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -103,12 +106,80 @@ void EditorScriptPlayer::PrintEdits()
     }
 }
 
+unsigned long EditorScriptPlayer::ViewWindow()
+{
+    Display* d = m_session.Connection();
+    if (m_view) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(d, m_view, &attributes) && attributes.map_state == IsViewable)
+            return m_view;
+    }
+    m_view = 0;
+    // The plug-in shows it from its own UI thread: it may come a moment after the line
+    // before; a bound only a hang reaches.
+    const auto end = std::chrono::steady_clock::now() + ScriptedEditor::kEndEditLimit;
+    while (!FindViewWindow() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(ScriptedEditor::kServeSlice);
+        m_session.ServeOnce();
+    }
+    if (!m_view)
+        Fail("the plug-in shows no window \"view\"");
+    return m_view;
+}
+
+bool EditorScriptPlayer::FindViewWindow()
+{
+    Display* d = m_session.Connection();
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+    const Atom name = XInternAtom(d, "_NET_WM_NAME", False), utf8 = XInternAtom(d, "UTF8_STRING", False);
+    for (unsigned i = 0; i < count && !m_view; ++i) {
+        XWindowAttributes attributes{};
+        if (children[i] == m_session.HostWindow() || !XGetWindowAttributes(d, children[i], &attributes) ||
+            attributes.map_state != IsViewable || attributes.override_redirect)
+            continue;
+        Atom type = None;
+        int format = 0;
+        unsigned long length = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, children[i], name, 0, 1024, False, utf8, &type, &format, &length, &after, &data) ==
+                Success &&
+            data && type == utf8) {
+            m_view = children[i];
+            m_out << "view window " << QuoteScriptText(cp1252::FromUtf8(reinterpret_cast<const char*>(data))) << '\n';
+        }
+        if (data)
+            XFree(data);
+    }
+    if (children)
+        XFree(children);
+    return m_view != 0;
+}
+
+void EditorScriptPlayer::ScreenPoint(const ScriptPoint& p, long& x, long& y)
+{
+    if (p.window.empty()) {
+        x = m_session.ScreenX() + p.x;
+        y = m_session.ScreenY() + p.y;
+        return;
+    }
+    if (p.window != "view")
+        Fail("there is no window \"" + p.window + "\" in the host");
+    Display* d = m_session.Connection();
+    int sx = 0, sy = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, ViewWindow(), DefaultRootWindow(d), p.x, p.y, &sx, &sy, &child);
+    x = sx;
+    y = sy;
+}
+
 void EditorScriptPlayer::Move(const ScriptPoint& p)
 {
-    if (!p.window.empty())
-        Fail("there is no window \"" + p.window + "\" in the host");
-    XTestFakeMotionEvent(m_session.Connection(), -1, m_session.ScreenX() + p.x, m_session.ScreenY() + p.y,
-                         CurrentTime);
+    long x = 0, y = 0;
+    ScreenPoint(p, x, y);
+    XTestFakeMotionEvent(m_session.Connection(), -1, int(x), int(y), CurrentTime);
     m_session.ServeUntilQuiet([this] { ServeClipboard(); }, false);
 }
 
@@ -171,6 +242,24 @@ void EditorScriptPlayer::MoveClock(const ScriptLine& line)
     }
 }
 
+void EditorScriptPlayer::DropFiles(const ScriptLine& line)
+{
+    long x = 0, y = 0;
+    ScreenPoint(line.points[0], x, y);
+    HostDragSource source(DisplayString(m_session.Connection()));
+    HostDragSource::Result result;
+    try {
+        result = source.Drop(x, y, line.files, [this] {
+            m_session.ServeOnce();
+            ServeClipboard();
+        });
+    } catch (const HostError& e) {
+        Fail(e.what());
+    }
+    m_out << "drop of " << line.files.size() << (line.files.size() == 1 ? " file " : " files ")
+          << (result.dropped ? "taken" : result.accepted ? "not taken" : "refused") << '\n';
+}
+
 void EditorScriptPlayer::PlayLine(const ScriptLine& line)
 {
     const auto clicks = [&](int count) {
@@ -204,7 +293,7 @@ void EditorScriptPlayer::PlayLine(const ScriptLine& line)
             Move(a);
             Button(ServerButton(line.button), true);
             for (int64_t i = 1; i <= line.count; ++i)
-                Move({"", int(a.x + (b.x - a.x) * i / line.count), int(a.y + (b.y - a.y) * i / line.count)});
+                Move({a.window, int(a.x + (b.x - a.x) * i / line.count), int(a.y + (b.y - a.y) * i / line.count)});
             Button(ServerButton(line.button), false);
         });
         break;
@@ -255,6 +344,32 @@ void EditorScriptPlayer::PlayLine(const ScriptLine& line)
     case ScriptVerb::PrintClipboard: {
         const std::optional<std::string> text = m_clipboard->Read([this] { m_session.ServeOnce(); });
         m_out << (text ? "clipboard " + QuoteScriptText(*text) : std::string("clipboard none")) << '\n';
+        break;
+    }
+    case ScriptVerb::Drop:
+        DropFiles(line);
+        break;
+    case ScriptVerb::WindowPng: {
+        Display* d = m_session.Connection();
+        XWindowAttributes attributes{};
+        const Window view = ViewWindow();
+        XGetWindowAttributes(d, view, &attributes);
+        WriteWindowPicture(d, view, attributes.width, attributes.height, line.text);
+        m_out << "wrote the view window's " << attributes.width << " x " << attributes.height << " picture to "
+              << line.text << '\n';
+        break;
+    }
+    case ScriptVerb::WindowClose: {
+        Display* d = m_session.Connection();
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = ViewWindow();
+        event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, event.xclient.window, False, NoEventMask, &event);
+        XSync(d, False);
         break;
     }
     case ScriptVerb::Menu:

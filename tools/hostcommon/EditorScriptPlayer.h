@@ -50,6 +50,14 @@ private:
     void WithModifiers(unsigned modifiers, const std::function<void()>& verb);
     void ServeClipboard();
     void MoveClock(const ScriptLine& line);
+    // Another program drags the line's files onto its point and drops them (HostDragSource.h).
+    void DropFiles(const ScriptLine& line);
+    // The plug-in's own top-level window ("view": the mapped top-level with a
+    // _NET_WM_NAME other than the host's), found at first use; fails without one.
+    unsigned long ViewWindow();
+    bool FindViewWindow();
+    // A point of the line's window on the screen.
+    void ScreenPoint(const ScriptPoint& p, long& x, long& y);
     [[noreturn]] void Fail(const std::string& why) const;
 
     ScriptedEditor& m_session;
@@ -58,4 +66,5 @@ private:
     std::unique_ptr<HostClipboard> m_clipboard;
     const ScriptLine* m_line = nullptr;
     size_t m_printed = 0;
+    unsigned long m_view = 0;
 };

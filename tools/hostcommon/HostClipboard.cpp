@@ -15,6 +15,20 @@ constexpr std::chrono::milliseconds kServeSlice{5};
 
 } // namespace
 
+void NotifySelectionRequestor(Display* display, unsigned long requestor, unsigned long selection,
+                              unsigned long target, unsigned long property, unsigned long time)
+{
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = requestor;
+    reply.xselection.selection = selection;
+    reply.xselection.target = target;
+    reply.xselection.property = property;
+    reply.xselection.time = time;
+    XSendEvent(display, requestor, False, NoEventMask, &reply);
+    XFlush(display);
+}
+
 HostClipboard::HostClipboard(Display* display) : m_display(display)
 {
     XSetWindowAttributes attributes{};
@@ -74,15 +88,7 @@ void HostClipboard::Serve()
         } else {
             property = None;
         }
-        XEvent reply{};
-        reply.xselection.type = SelectionNotify;
-        reply.xselection.requestor = r.requestor;
-        reply.xselection.selection = r.selection;
-        reply.xselection.target = r.target;
-        reply.xselection.property = property;
-        reply.xselection.time = r.time;
-        XSendEvent(m_display, r.requestor, False, NoEventMask, &reply);
-        XFlush(m_display);
+        NotifySelectionRequestor(m_display, r.requestor, r.selection, r.target, property, r.time);
     }
 }
 

@@ -10,6 +10,11 @@
 
 struct _XDisplay;
 
+// Tells the requestor of a selection conversion that the answer is in property (None,
+// 0: refused), as every selection owner of the host does.
+void NotifySelectionRequestor(_XDisplay* display, unsigned long requestor, unsigned long selection,
+                              unsigned long target, unsigned long property, unsigned long time);
+
 class HostClipboard {
 public:
     explicit HostClipboard(_XDisplay* display);

@@ -6,4 +6,6 @@ class IExecutableWindowHook {
 public:
     virtual ~IExecutableWindowHook() = default;
     virtual void ToggleFullScreen() = 0;
+    // The window's zoom factor; 0 for an index the window has no zoom for.
+    virtual void SetZoom(float zoom) = 0;
 };

@@ -1,8 +1,6 @@
-// The factory as the whole build fills it: every id with one row, its class registered or
-// knowingly unbuilt, every id holding its row's create function, and every component
-// created with the type its row gives it.
-#include "UnbuiltClasses.h"
-
+// The factory as the whole build fills it: every id with one row and its class registered,
+// every id holding its row's create function, and every component created with the type
+// its row gives it.
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/PrimitiveSymbols.h"
 #include "catalogue/all/AllComponentClasses.h"
@@ -26,26 +24,19 @@ namespace {
 
 const InstCreateFunc kDeprecated = &CreateInstOf<CInstDeprecated>;
 
-InstClassTables TablesAndUnbuilt()
-{
-    InstClassTables tables = GetAllComponentClassTables();
-    tables.push_back(kUnbuiltClasses);
-    return tables;
-}
-
 class AllComponentClasses : public testing::Test {
 protected:
     void SetUp() override
     {
         EXPECT_EQ(DescribeInstClassFaults(RegisterAllComponentClasses()), "");
         InstallComponentCatalogue();
-        for (std::span<const InstClassEntry> table : TablesAndUnbuilt()) {
+        for (std::span<const InstClassEntry> table : GetAllComponentClassTables()) {
             for (const InstClassEntry& row : table)
                 m_rows[row.id] = &row;
         }
     }
 
-    // The row of an id, registered or unbuilt; null when it has none.
+    // The row of an id; null when it has none.
     const InstClassEntry* RowOf(int id) const
     {
         auto it = m_rows.find(id);
@@ -84,12 +75,10 @@ TEST_F(AllComponentClasses, TheTablesAreSound)
     EXPECT_EQ(DescribeInstClassFaults(CheckInstClassTables(GetAllComponentClassTables())), "");
 }
 
-TEST_F(AllComponentClasses, EachIdHasOneCreatorOrIsListedUnbuilt)
+TEST_F(AllComponentClasses, EachIdHasOneCreator)
 {
-    // A second row of an id, registered or listed as unbuilt, is a fault.
-    EXPECT_EQ(DescribeInstClassFaults(CheckInstClassTables(TablesAndUnbuilt())), "");
-    for (const InstClassEntry& row : kUnbuiltClasses)
-        EXPECT_EQ(GetComponentFactoryTable()[row.id], nullptr) << row.id;
+    // A second row of an id is a fault.
+    EXPECT_EQ(DescribeInstClassFaults(CheckInstClassTables(GetAllComponentClassTables())), "");
 }
 
 TEST_F(AllComponentClasses, EachIdHoldsTheCreateFunctionOfItsRow)
@@ -112,7 +101,7 @@ TEST_F(AllComponentClasses, RowsAsData)
         if (carried != id) {
             redirected.insert(id);
             // A carried id is a row of the same class, except the retired ids, which
-            // become modules; an unbuilt id carries an unbuilt one.
+            // become modules.
             const InstClassEntry* carriedRow = RowOf(carried);
             ASSERT_NE(carriedRow, nullptr) << "carried " << carried;
             EXPECT_EQ(carriedRow->create,

@@ -317,3 +317,18 @@ TEST_F(EditorProgram, TheClipboardFocusAndScreenVerbsPlayHeadless)
     EXPECT_EQ(Pixel(*screen, 10 + 40, 5 + 40), Pixel(*view, 40, 40));
     EXPECT_EQ(Pixel(*screen, 10 + 109, 5 + 84), Pixel(*view, 109, 84));
 }
+
+TEST_F(EditorProgram, AFileDraggedOntoTheEditorIsAcceptedWhereEditingIsAllowed)
+{
+    // Where no component takes the files the editor accepts the drag, as editing may
+    // insert what is dropped; until the insertion is built the drop adds nothing.
+    const std::string b = Container();
+    const Outcome o = Run({b, "--headless", "--size", "200x150", "--script",
+                           Script("drop 5,5 \"" + std::string(folder / "take.wav") + "\"\nsave " +
+                                  std::string(folder / "after.cvx") + "\n"),
+                           "--log", folder / "log.txt"});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    EXPECT_NE(ReadText(folder / "log.txt").find("drop of 1 file not taken\n"), std::string::npos)
+        << ReadText(folder / "log.txt");
+    EXPECT_EQ(ReadFileBytes(folder / "after.cvx"), ReadFileBytes(b));
+}

@@ -100,6 +100,13 @@ TEST(EditorScript, TheOtherVerbsTakeTheirWords)
     EXPECT_EQ(screen.points.front(), (ScriptPoint{"", -20, -10}));
     EXPECT_EQ(screen.width, 300);
     EXPECT_EQ(screen.height, 200);
+    const ScriptLine drop = One("drop 10,20 a.wav \"my take.wav\"");
+    EXPECT_EQ(drop.verb, ScriptVerb::Drop);
+    EXPECT_EQ(drop.points.front(), (ScriptPoint{"", 10, 20}));
+    EXPECT_EQ(drop.files, (std::vector<std::string>{"a.wav", "my take.wav"}));
+    EXPECT_EQ(One("window-png w.png").text, "w.png");
+    EXPECT_EQ(One("window-close").verb, ScriptVerb::WindowClose);
+    EXPECT_EQ(One("click view:3,4").points.front(), (ScriptPoint{"view", 3, 4}));
 }
 
 TEST(EditorScript, BadLinesAreRefusedWithTheirNumber)
@@ -146,6 +153,12 @@ TEST(EditorScript, BadLinesAreRefusedWithTheirNumber)
         {"png-screen s.png 1,1 0x5", "line 1: the size \"0x5\" is outside 1 to 100000 pixels"},
         {"png-screen s.png 1,1 5by5", "line 1: \"5by5\" is not a size WxH"},
         {"png-screen \"\" 1,1 5x5", "line 1: the file name is empty"},
+        {"drop 1,1", "line 1: missing a file to drop"},
+        {"window-png", "line 1: missing a file"},
+        {"window-close now", "line 1: unexpected \"now\" after the event"},
+        {"drop a.wav", "line 1: \"a.wav\" is not a point X,Y or NAME:X,Y"},
+        {"drop 1,1 \"\"", "line 1: the file name is empty"},
+        {"ctrl+drop 1,1 a.wav", "line 1: \"drop\" takes no modifiers"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ErrorOf(c.text).rfind(c.error, 0), 0u) << c.text << " gave " << ErrorOf(c.text);

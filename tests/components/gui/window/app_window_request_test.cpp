@@ -16,6 +16,7 @@ constexpr int kFullScreenType = 485, kFocusModeType = 1067, kSourceType = 9120;
 
 struct CountingHook : IExecutableWindowHook {
     void ToggleFullScreen() override { ++toggles; }
+    void SetZoom(float) override {}
     int toggles = 0;
 };
 

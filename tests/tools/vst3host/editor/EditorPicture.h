@@ -27,6 +27,14 @@ inline CInstModuleGui* AddPassingPanel(StereoProduct& product)
     return panel;
 }
 
+// A text the product holds (a preset string with that one value) at grid (20, y).
+inline CInst* AddPresetText(StereoProduct& product, const std::string& text, int16_t y)
+{
+    auto* string = static_cast<CInstPresetString*>(product.Make(product.root, 536, 20, y));
+    string->AdoptValues({text.c_str(), {text.c_str()}});
+    return string;
+}
+
 // The test host's command line for the bundle, writing out.wav of the folder: the host
 // runs with a home of its own, its leak check leaves out what system libraries keep, and
 // what it prints goes to host.txt of the folder.

@@ -57,6 +57,23 @@ CString CodeTooLargeText(unsigned resource)
                : CString("The audio init code is larger than the code memory; the output stays silent.");
 }
 
+#if defined(__x86_64__)
+// Makes `code` executable with room for `size` bytes, has `write` fill them and seals it;
+// false, with no code left, where memory was not to be had.
+template <class Write>
+bool MakeRunCode(std::unique_ptr<CExecutableBuffer>& code, int size, Write&& write)
+{
+    int length = 0;
+    if (MakeExecutable(code, length, size)) {
+        write(code->Data());
+        if (code->Seal())
+            return true;
+    }
+    code.reset();
+    return false;
+}
+#endif
+
 } // namespace
 
 IAudioOutputProcessing::IAudioOutputProcessing() = default;
@@ -182,15 +199,8 @@ void IAudioOutputProcessing::BuildRunCode(const SampleRunBody& body)
 #if defined(__x86_64__)
     if (GetRunMode() == kRunModeEditor)
         return; // the editor runs every sample on its own, for its probe
-    int size = 0;
-    const int length = SampleRunCodeSize(body.length);
-    if (!MakeExecutable(m_runCode, size, length)) {
-        m_runCode.reset();
-        return;
-    }
-    m_runLayout = WriteSampleRunCode(m_processCode->Data(), body, m_runCode->Data());
-    if (!m_runCode->Seal())
-        m_runCode.reset();
+    MakeRunCode(m_runCode, SampleRunCodeSize(body.length),
+                [&](BYTE* out) { m_runLayout = WriteSampleRunCode(m_processCode->Data(), body, out); });
 #else
     (void)body;
 #endif
@@ -220,14 +230,8 @@ void IAudioOutputProcessing::BuildGroupRunCode(const SampleRunBody& body,
     }
     four.insert(four.end(), code + from, code + body.length);
     fourBody.length = int(four.size());
-    int size = 0;
-    if (!MakeExecutable(m_groupRunCode, size, SampleGroupRunCodeSize(fourBody.length))) {
-        m_groupRunCode.reset();
-        return;
-    }
-    WriteSampleGroupRunCode(four.data(), fourBody, m_groupRunCode->Data());
-    if (!m_groupRunCode->Seal())
-        m_groupRunCode.reset();
+    MakeRunCode(m_groupRunCode, SampleGroupRunCodeSize(fourBody.length),
+                [&](BYTE* out) { WriteSampleGroupRunCode(four.data(), fourBody, out); });
 #else
     (void)body, (void)splices;
 #endif
@@ -264,16 +268,9 @@ void IAudioOutputProcessing::BuildPairRunCode(const SampleRunBody& body,
     SampleRunBody pairBody = body;
     pairBody.end = body.start + int(pair.code.size());
     pairBody.length = int(whole.size());
-    int size = 0;
-    if (!MakeExecutable(m_pairRunCode, size, SamplePairRunCodeSize(pairBody.length))) {
-        m_pairRunCode.reset();
+    if (!MakeRunCode(m_pairRunCode, SamplePairRunCodeSize(pairBody.length),
+                     [&](BYTE* out) { WriteSamplePairRunCode(whole.data(), pairBody, out); }))
         return;
-    }
-    WriteSamplePairRunCode(whole.data(), pairBody, m_pairRunCode->Data());
-    if (!m_pairRunCode->Seal()) {
-        m_pairRunCode.reset();
-        return;
-    }
     // The copy lies as the data block does against 16-byte lines, for its aligned moves.
     constexpr uintptr_t kAlign = 16;
     m_pairCopyStorage = std::make_unique<BYTE[]>(size_t(dataSize) + kAlign);

@@ -5,6 +5,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/services/EngineLock.h"
+#include "engine/sound/CodeBuffer.h"
 
 #include <algorithm>
 
@@ -98,6 +99,14 @@ void CInstStreamVstInput::BindFields(CCodeImage* image)
     image->BindExternal("p_lastIndex", FieldAddress(&m_lastIndex));
     image->BindExternal("p_buffers", FieldAddress(&m_hostInputs));
     image->BindExternal("p_outOffsetArray", FieldAddress(m_outputOffsets));
+}
+
+void CInstStreamVstInput::R2L_Compile(CallId id, CompileTarget* target, int section, CodeBuffer* buffer,
+                                      int* codeLength, int16_t output)
+{
+    CInstStreamBase::R2L_Compile(id, target, section, buffer, codeLength, output);
+    if (buffer)
+        buffer->NoteFormWrites(GetOutputOffsets(), codeLength);
 }
 
 CInstStreamVstInput::~CInstStreamVstInput()

@@ -30,6 +30,11 @@ public:
     void SetHostChannelCount(int channels) override { m_hostChannelLimit = std::clamp(channels, 0, kMaxChannels); }
     CInst* AsInst() override { return this; }
 
+    // Its code, and where a pair pass may take its four-sample form whole once a group,
+    // the slots that form writes: this input's outputs, which is all it writes.
+    void R2L_Compile(CallId id, CompileTarget* target, int section, CodeBuffer* buffer,
+                     int* codeLength, int16_t output) override;
+
     CString GetTypeName() override;
     CString GetTypeDescription() override;
     // Joining and leaving the running schematic (also on removal and re-insertion) sets

@@ -153,6 +153,19 @@ void CodeBuffer::Learn(const CCodeImage& image, int section, const int* length)
     }
 }
 
+void CodeBuffer::NoteFormWrites(std::span<const int> offsets, const int* length)
+{
+    constexpr int kSlotBytes = 16;
+    if (!splices || splices->empty() || !length)
+        return;
+    CodeFormSplice& last = splices->back();
+    if (last.at + last.length != *length)
+        return;
+    last.writes.clear();
+    for (const int offset : offsets)
+        last.writes.push_back({offset, kSlotBytes});
+}
+
 bool CodeBuffer::AppendSnippet(int snippetId, int section, int* length)
 {
     const CCodeImage* image = GetBuiltInCodeSnippet(snippetId);

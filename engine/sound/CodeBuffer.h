@@ -11,10 +11,12 @@
 // CodeEdges.h): an image whose code begins by loading a slot that a register still
 // holds is appended without that load, or with a register move in its place. Nothing
 // else of an image changes, and what is known ends with any bytes of unknown effect.
+#include "codegen/asm/run/SamplePairCode.h"
 #include "platform/win/WinTypes.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class CCodeImage;
@@ -26,6 +28,9 @@ struct CodeFormSplice {
     int length = 0;
     const BYTE* form = nullptr;
     int formLength = 0;
+    // The data-block slots the form writes, where its owner said (it then reads none), so
+    // that a pair pass may run it whole once a group; empty: it cannot be paired.
+    std::vector<DataRange> writes;
 };
 
 struct CompileTarget {
@@ -59,6 +64,10 @@ struct CodeBuffer {
     // Appends section `section` of a built-in snippet (SnippetCache.h); true for an id
     // without one, which adds nothing.
     bool AppendSnippet(int snippetId, int section, int* length);
+    // The piece appended last, which has a four-sample form, writes the 16-byte slots at
+    // `offsets` and reads no data-block slot (CodeFormSplice::writes); nothing where the
+    // last append was another piece.
+    void NoteFormWrites(std::span<const int> offsets, const int* length);
     // Code may be entered here from elsewhere (a loop's head): nothing is known.
     void ForgetRegisters() { m_registers.known = 0; }
 

@@ -57,6 +57,23 @@ CString CodeTooLargeText(unsigned resource)
                : CString("The audio init code is larger than the code memory; the output stays silent.");
 }
 
+#if defined(__x86_64__)
+// Makes `code` executable with room for `size` bytes, has `write` fill them and seals it;
+// false, with no code left, where memory was not to be had.
+template <class Write>
+bool MakeRunCode(std::unique_ptr<CExecutableBuffer>& code, int size, Write&& write)
+{
+    int length = 0;
+    if (MakeExecutable(code, length, size)) {
+        write(code->Data());
+        if (code->Seal())
+            return true;
+    }
+    code.reset();
+    return false;
+}
+#endif
+
 } // namespace
 
 IAudioOutputProcessing::IAudioOutputProcessing() = default;
@@ -158,6 +175,7 @@ void IAudioOutputProcessing::Compile(CallId id)
     m_fourSamplesPerPass = false;
     m_runCode.reset();
     m_groupRunCode.reset();
+    m_pairRunCode.reset();
     if (!m_soundProcess || !GetInst())
         return;
     SampleRunBody body, initBody;
@@ -171,6 +189,7 @@ void IAudioOutputProcessing::Compile(CallId id)
     if (m_compiled) {
         BuildRunCode(body);
         BuildGroupRunCode(body, splices);
+        BuildPairRunCode(body, splices);
     }
     m_fourSamplesPerPass = m_groupRunCode != nullptr;
 }
@@ -180,15 +199,8 @@ void IAudioOutputProcessing::BuildRunCode(const SampleRunBody& body)
 #if defined(__x86_64__)
     if (GetRunMode() == kRunModeEditor)
         return; // the editor runs every sample on its own, for its probe
-    int size = 0;
-    const int length = SampleRunCodeSize(body.length);
-    if (!MakeExecutable(m_runCode, size, length)) {
-        m_runCode.reset();
-        return;
-    }
-    m_runLayout = WriteSampleRunCode(m_processCode->Data(), body, m_runCode->Data());
-    if (!m_runCode->Seal())
-        m_runCode.reset();
+    MakeRunCode(m_runCode, SampleRunCodeSize(body.length),
+                [&](BYTE* out) { m_runLayout = WriteSampleRunCode(m_processCode->Data(), body, out); });
 #else
     (void)body;
 #endif
@@ -218,17 +230,85 @@ void IAudioOutputProcessing::BuildGroupRunCode(const SampleRunBody& body,
     }
     four.insert(four.end(), code + from, code + body.length);
     fourBody.length = int(four.size());
-    int size = 0;
-    if (!MakeExecutable(m_groupRunCode, size, SampleGroupRunCodeSize(fourBody.length))) {
-        m_groupRunCode.reset();
-        return;
-    }
-    WriteSampleGroupRunCode(four.data(), fourBody, m_groupRunCode->Data());
-    if (!m_groupRunCode->Seal())
-        m_groupRunCode.reset();
+    MakeRunCode(m_groupRunCode, SampleGroupRunCodeSize(fourBody.length),
+                [&](BYTE* out) { WriteSampleGroupRunCode(four.data(), fourBody, out); });
 #else
     (void)body, (void)splices;
 #endif
+}
+
+void IAudioOutputProcessing::BuildPairRunCode(const SampleRunBody& body,
+                                              const std::vector<CodeFormSplice>& splices)
+{
+#if defined(__x86_64__)
+    if (!m_groupRunCode)
+        return; // BuildGroupRunCode has checked where the splices lie
+    const BYTE* code = m_processCode->Data();
+    std::vector<SamplePairPiece> pieces;
+    int from = body.start;
+    for (const CodeFormSplice& splice : splices) {
+        if (splice.at > from)
+            pieces.push_back({code + from, splice.at - from, false, {}});
+        pieces.push_back({splice.form, splice.formLength, true, splice.writes});
+        from = splice.at + splice.length;
+    }
+    if (body.end > from)
+        pieces.push_back({code + from, body.end - from, false, {}});
+    SamplePairBody pair;
+    if (!WriteSamplePairBody(pieces, pair))
+        return;
+    const int dataSize = m_soundProcess->GetDataSize();
+    for (const DataRange& r : pair.written) {
+        if (r.offset < 0 || r.length > dataSize - r.offset)
+            return; // the copy holds the data block's slots alone
+    }
+    std::vector<BYTE> whole(code, code + body.start);
+    whole.insert(whole.end(), pair.code.begin(), pair.code.end());
+    whole.insert(whole.end(), code + body.end, code + body.length);
+    SampleRunBody pairBody = body;
+    pairBody.end = body.start + int(pair.code.size());
+    pairBody.length = int(whole.size());
+    if (!MakeRunCode(m_pairRunCode, SamplePairRunCodeSize(pairBody.length),
+                     [&](BYTE* out) { WriteSamplePairRunCode(whole.data(), pairBody, out); }))
+        return;
+    // The copy lies as the data block does against 16-byte lines, for its aligned moves.
+    constexpr uintptr_t kAlign = 16;
+    m_pairCopyStorage = std::make_unique<BYTE[]>(size_t(dataSize) + kAlign);
+    const uintptr_t shift =
+        (reinterpret_cast<uintptr_t>(m_soundProcess->GetData()) - reinterpret_cast<uintptr_t>(m_pairCopyStorage.get())) &
+        (kAlign - 1);
+    m_pairCopy = m_pairCopyStorage.get() + shift;
+    m_pairWritten = std::move(pair.written);
+    m_pairSeeded = std::move(pair.seeded);
+#else
+    (void)body, (void)splices;
+#endif
+}
+
+bool IAudioOutputProcessing::PlanPairChannels(const OutputRunPlan& plan, std::span<CompiledRunChannel> out) const
+{
+    const BYTE* data = m_soundProcess->GetData();
+    const intptr_t dataSize = m_soundProcess->GetDataSize();
+    constexpr int kSlotBytes = 16;
+    constexpr int kGroupSamples = 4;
+    if (out.size() < size_t(2 * plan.count))
+        return false;
+    for (int c = 0; c < plan.count; ++c) {
+        const CompiledRunChannel& channel = plan.channels[size_t(c)];
+        const BYTE* source = reinterpret_cast<const BYTE*>(channel.source);
+        const intptr_t offset = source - data;
+        const float* early = channel.source;
+        if (offset >= 0 && offset <= dataSize - kSlotBytes) {
+            bool partly = false;
+            if (IsInsideRanges(m_pairWritten, {int(offset), kSlotBytes}, &partly))
+                early = reinterpret_cast<const float*>(m_pairCopy + offset);
+            else if (partly)
+                return false;
+        }
+        out[size_t(2 * c)] = {early, channel.dest};
+        out[size_t(2 * c + 1)] = {channel.source, channel.dest + kGroupSamples * plan.stride};
+    }
+    return true;
 }
 
 void IAudioOutputProcessing::Recompile()
@@ -318,21 +398,38 @@ bool IAudioOutputProcessing::RunPlannedSamples(int first, int count, int channel
         run.ppqStep = engine->GetBeatsPerSample();
     }
     *run.framePosition = float(run.samplePosition);
-    // Whole four-sample passes first where the code has them, then the rest one sample a
-    // pass; a fault in either ends the run where it struck.
-    const int groups = m_groupRunCode ? count & ~3 : 0;
+    // Whole pairs of four-sample passes first where the code has them, then whole
+    // four-sample passes, then the rest one sample a pass; a fault in any ends the run
+    // where it struck.
     bool ran = true;
-    if (groups > 0) {
+    std::array<CompiledRunChannel, 2 * OutputRunPlan::kMaxChannels> pairChannels;
+    const int pairs = m_pairRunCode ? count & ~7 : 0;
+    if (pairs > 0 && PlanPairChannels(plan, pairChannels)) {
+        for (const DataRange& r : m_pairSeeded)
+            std::memcpy(m_pairCopy + r.offset, data + r.offset, size_t(r.length));
+        run.code = m_pairRunCode->Data();
+        run.twoChannelCode = nullptr;
+        run.channels = pairChannels.data();
+        run.channelCount = 2 * plan.count;
+        run.fourSamples = 2;
+        run.earlyGroupOffset = m_pairCopy - data;
+        run.count = pairs;
+        ran = RunSamplesGuarded(run);
+        run.channels = plan.channels.data();
+        run.channelCount = plan.count;
+    }
+    const int groups = m_groupRunCode ? count & ~3 : 0;
+    if (ran && groups > run.done) {
         run.code = m_groupRunCode->Data();
         run.twoChannelCode = nullptr;
         run.fourSamples = 1;
         run.count = groups;
         ran = RunSamplesGuarded(run);
-        run.code = m_runCode->Data();
-        run.twoChannelCode = m_runCode->Data() + m_runLayout.twoChannelLoop;
-        run.fourSamples = 0;
-        run.count = count;
     }
+    run.code = m_runCode->Data();
+    run.twoChannelCode = m_runCode->Data() + m_runLayout.twoChannelLoop;
+    run.fourSamples = 0;
+    run.count = count;
     if (ran && run.done < count)
         RunSamplesGuarded(run);
     if (playing && run.done > 0 && run.ppqStep != 0.0)
@@ -450,6 +547,9 @@ void IAudioOutputProcessing::ReleaseCode()
     m_initCode.reset();
     m_runCode.reset();
     m_groupRunCode.reset();
+    m_pairRunCode.reset();
+    m_pairCopyStorage.reset();
+    m_pairCopy = nullptr;
     m_processCodeLength = 0;
     m_initCodeLength = 0;
     m_compiled = false;

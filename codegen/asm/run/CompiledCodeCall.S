@@ -180,6 +180,11 @@ RunCompiledSamples:
         // Four samples a pass: any number of channels, from r14 to r15, and the steps
         // that write four samples of each.
         lea     rcx, [rip+SampleGroupSteps]
+        cmp     dword ptr [r12+104], 1
+        je      6f
+        // Two groups a pass: the channels twice, the early group's entry first.
+        lea     rcx, [rip+SamplePairSteps]
+6:
         cmp     dword ptr [r12+60], 4
         je      5f
         or      eax, 4
@@ -316,7 +321,7 @@ RunCompiledSamples:
 // sample at the run's stride otherwise; `done` four on and, while playing, the musical
 // position moved on sample by sample, so that it comes out as four steps of a one-sample
 // run leave it, then the copies of both positions.
-        .macro GROUP_STEP_BODY add, playing, strided
+        .macro GROUP_STEP_BODY add, playing, strided, samples=4
         mov     eax, r13d
         .if \strided
         imul    eax, [r12+60]
@@ -355,17 +360,31 @@ RunCompiledSamples:
 3:
         cmp     r8, r15
         jne     2b
-        add     r13d, 4
+        add     r13d, \samples
         .if \playing
-        MOVE_POSITIONS 4
+        MOVE_POSITIONS \samples
         .endif
         cmp     r13d, [r12+72]
         .endm
 
         STEP_FUNCTIONS SampleGroupStep, GROUP_STEP_BODY
 
+// Between two pair passes (SamplePairCode.h): the same for a channel list that holds
+// every channel twice, the early group's source with the channel's destination and the
+// late group's with the destination four samples on; eight samples done.
+        .macro PAIR_STEP_BODY add, playing, strided
+        GROUP_STEP_BODY \add, \playing, \strided, 8
+        .endm
+
+        STEP_FUNCTIONS SamplePairStep, PAIR_STEP_BODY
+
         .section .rodata
         .p2align 2
+SamplePairSteps:
+        .long   SamplePairStep0-SamplePairSteps, SamplePairStep1-SamplePairSteps
+        .long   SamplePairStep2-SamplePairSteps, SamplePairStep3-SamplePairSteps
+        .long   SamplePairStep4-SamplePairSteps, SamplePairStep5-SamplePairSteps
+        .long   SamplePairStep6-SamplePairSteps, SamplePairStep7-SamplePairSteps
 SampleGroupSteps:
         .long   SampleGroupStep0-SampleGroupSteps, SampleGroupStep1-SampleGroupSteps
         .long   SampleGroupStep2-SampleGroupSteps, SampleGroupStep3-SampleGroupSteps
@@ -400,6 +419,25 @@ SampleRunStepEnd:
 SampleRunTwoStep:
         STEP_BODY 0, 0, 1
 SampleRunTwoStepEnd:
+// A pair pass's head follows the run's head: r9 on the early group's copy of the data
+// block, its zero registers. Around a piece run once a group, rbp is set on the early
+// group's copy, then back on the data block.
+        .globl  SamplePairHead, SamplePairHeadEnd, SamplePairEarlyBase, SamplePairEarlyBaseEnd
+        .hidden SamplePairHead, SamplePairHeadEnd, SamplePairEarlyBase, SamplePairEarlyBaseEnd
+        .globl  SamplePairLateBase, SamplePairLateBaseEnd
+        .hidden SamplePairLateBase, SamplePairLateBaseEnd
+SamplePairHead:
+        mov     r9, [r12+112]
+        add     r9, rbp
+        xorps   xmm14, xmm14
+        xorps   xmm15, xmm15
+SamplePairHeadEnd:
+SamplePairEarlyBase:
+        mov     rbp, r9
+SamplePairEarlyBaseEnd:
+SamplePairLateBase:
+        mov     rbp, [r12+8]
+SamplePairLateBaseEnd:
         .text
 #endif
         .section .note.GNU-stack,"",@progbits

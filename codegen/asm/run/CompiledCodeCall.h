@@ -30,7 +30,12 @@ struct CompiledRunChannel {
 // RunCompiledSamples. With `fourSamples` the code is a run of four-sample passes
 // (WriteSampleGroupRunCode): each pass takes four samples, one a lane, and stores all four
 // lanes of each channel's source as the samples from `done` on, `strideBytes` apart;
-// `count - done` is then a multiple of four.
+// `count - done` is then a multiple of four. With `fourSamples` 2 the code is a run of
+// pair passes (SamplePairCode.h), each of eight samples in two groups of four: the channel
+// list holds every channel twice, first the early group's source (in its copy of the data
+// block, `earlyGroupOffset` bytes from the data block, where the body writes it) with the
+// channel's destination, then the late group's with the destination four samples on;
+// `count - done` is a multiple of eight.
 struct CompiledSampleRun {
     const void* code;
     void* data;
@@ -49,6 +54,7 @@ struct CompiledSampleRun {
     const void* step;
     const void* twoChannelCode;
     int32_t fourSamples;
+    intptr_t earlyGroupOffset;
 };
 
 #if defined(__x86_64__)
@@ -71,6 +77,7 @@ static_assert(offsetof(CompiledSampleRun, channels) == 16 && offsetof(CompiledSa
               offsetof(CompiledSampleRun, add) == 80 && offsetof(CompiledSampleRun, step) == 88 &&
               offsetof(CompiledSampleRun, twoChannelCode) == 96 &&
               offsetof(CompiledSampleRun, fourSamples) == 104 &&
+              offsetof(CompiledSampleRun, earlyGroupOffset) == 112 &&
               sizeof(CompiledRunChannel) == 16);
 // Enters the run's code once for all its samples, under the same saves and control word
 // as CallCompiledCode.
@@ -80,4 +87,8 @@ extern "C" void RunCompiledSamples(CompiledSampleRun* run);
 // begins every sample, the call of the step between samples, and the second loop's step.
 extern "C" const unsigned char SampleRunHead[], SampleRunHeadEnd[], SampleRunStep[], SampleRunStepEnd[],
     SampleRunTwoStep[], SampleRunTwoStepEnd[];
+// A pair pass's head after the run's, and the switches of rbp to the early group's copy
+// of the data block and back (SamplePairCode.h).
+extern "C" const unsigned char SamplePairHead[], SamplePairHeadEnd[], SamplePairEarlyBase[],
+    SamplePairEarlyBaseEnd[], SamplePairLateBase[], SamplePairLateBaseEnd[];
 #endif

@@ -21,6 +21,8 @@ struct Piece {
 const Piece kHead{SampleRunHead, SampleRunHeadEnd};
 const Piece kStep{SampleRunStep, SampleRunStepEnd};
 const Piece kTwoChannelStep{SampleRunTwoStep, SampleRunTwoStepEnd};
+const Piece kPairHead{SamplePairHead, SamplePairHeadEnd};
+const Piece kNoPiece{nullptr, nullptr};
 
 BYTE* Put(BYTE* out, const BYTE* bytes, int count)
 {
@@ -28,17 +30,21 @@ BYTE* Put(BYTE* out, const BYTE* bytes, int count)
     return out + count;
 }
 
-int LoopSize(int length, const Piece& step)
+int LoopSize(int length, const Piece& step, const Piece& extraHead = kNoPiece)
 {
-    return length + kHead.Size() + step.Size() + kJumpLength;
+    return length + kHead.Size() + extraHead.Size() + step.Size() + kJumpLength;
 }
 
-// One loop over the body with `step` between samples; answers where it ends.
-BYTE* PutLoop(BYTE* at, const BYTE* code, const SampleRunBody& body, const Piece& step)
+// One loop over the body with `step` between samples and `extraHead` after the head;
+// answers where it ends.
+BYTE* PutLoop(BYTE* at, const BYTE* code, const SampleRunBody& body, const Piece& step,
+              const Piece& extraHead = kNoPiece)
 {
     at = Put(at, code, body.start);
     BYTE* const head = at;
     at = Put(at, kHead.begin, kHead.Size());
+    if (extraHead.Size() > 0)
+        at = Put(at, extraHead.begin, extraHead.Size());
     at = Put(at, code + body.start, body.end - body.start);
     at = Put(at, step.begin, step.Size());
     at = Put(at, kJumpIfLess, int(sizeof kJumpIfLess));
@@ -72,5 +78,15 @@ int SampleGroupRunCodeSize(int length)
 int WriteSampleGroupRunCode(const BYTE* code, const SampleRunBody& body, BYTE* out)
 {
     return int(PutLoop(out, code, body, kStep) - out);
+}
+
+int SamplePairRunCodeSize(int length)
+{
+    return LoopSize(length, kStep, kPairHead);
+}
+
+int WriteSamplePairRunCode(const BYTE* code, const SampleRunBody& body, BYTE* out)
+{
+    return int(PutLoop(out, code, body, kStep, kPairHead) - out);
 }
 #endif

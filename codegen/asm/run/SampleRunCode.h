@@ -64,4 +64,11 @@ int SampleGroupRunCodeSize(int length);
 // Writes the run of four-sample `code` to `out`, which has room for
 // SampleGroupRunCodeSize(body.length) bytes; answers its length.
 int WriteSampleGroupRunCode(const BYTE* code, const SampleRunBody& body, BYTE* out);
+
+// A run of pair passes (SamplePairCode.h): the run of four-sample passes with the pair
+// head after the head, around a pair body (`code` holds the frame entry, the pair body
+// from body.start to body.end and the frame exit); RunCompiledSamples picks the steps that
+// write eight samples.
+int SamplePairRunCodeSize(int length);
+int WriteSamplePairRunCode(const BYTE* code, const SampleRunBody& body, BYTE* out);
 #endif

@@ -9,7 +9,10 @@
 // samples then enters the code once and writes them without a call a sample: the compile
 // keeps, beside the process code, the same code written as a run (SampleRunCode.h), and
 // where every piece of it carries nothing from one sample to the next, a run of passes
-// of four consecutive samples, one a lane, which takes a run's whole groups of four.
+// of four consecutive samples, one a lane, which takes a run's whole groups of four;
+// where the code of such a pass can be seen through, also a run of pair passes
+// (SamplePairCode.h), two four-sample passes side by side, which takes a run's whole
+// groups of eight first.
 //
 // Calling order: Recompile (sizes the data block, makes the sound process, compiles,
 // binds and initialises), then ProcessSamples for every block while IsCompiled holds.
@@ -25,6 +28,7 @@
 // process-wide and stops every compiled code from then on; in the other run modes only
 // the faulting end point stops: it is uncompiled, and so silent, until it compiles again.
 #include "codegen/asm/run/CompiledCodeCall.h"
+#include "codegen/asm/run/SamplePairCode.h"
 #include "codegen/asm/run/SampleRunCode.h"
 #include "engine/protocol/ProtocolTypes.h"
 #include "platform/mfc/CString.h"
@@ -33,6 +37,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CExecutableBuffer;
@@ -128,6 +133,9 @@ public:
     // at one sample, so that both forms of the same code can be compared. Takes effect at
     // the next compile.
     void AllowFourSamplePasses(bool allowed) { m_fourSamplePassesAllowed = allowed; }
+    // Whether the last compile also wrote the four-sample passes as pairs run side by side
+    // (SamplePairCode.h), which take a run's whole groups of eight.
+    bool RunsPairPasses() const { return m_pairRunCode != nullptr; }
 
 protected:
     CSynth* GetEngine();
@@ -144,6 +152,12 @@ private:
     // Where the body carries nothing, writes it again with every piece's four-sample form
     // in its place, as a run of four-sample passes; without one every pass is a sample.
     void BuildGroupRunCode(const SampleRunBody& body, const std::vector<CodeFormSplice>& splices);
+    // Where the four-sample body can be paired, writes it again as a run of pair passes
+    // and makes the early group's copy of the data block; without one passes go singly.
+    void BuildPairRunCode(const SampleRunBody& body, const std::vector<CodeFormSplice>& splices);
+    // The plan's channels for a run of pair passes, each twice (CompiledSampleRun);
+    // false where a source is partly a slot the early group keeps in its copy.
+    bool PlanPairChannels(const OutputRunPlan& plan, std::span<CompiledRunChannel> out) const;
     // Runs `run` from its `done` to its `count` under the fault recovery; false after a
     // fault, which OnCodeFault has then heard of.
     bool RunSamplesGuarded(CompiledSampleRun& run);
@@ -161,6 +175,14 @@ private:
     SampleRunLayout m_runLayout;
     // The process code as a run of four-sample passes, or null.
     std::unique_ptr<CExecutableBuffer> m_groupRunCode;
+    // The four-sample passes as pairs, or null; the early group's copy of the data block
+    // (aligned as the data block is), the ranges the body writes and those seeded from
+    // the data block before every run.
+    std::unique_ptr<CExecutableBuffer> m_pairRunCode;
+    std::unique_ptr<BYTE[]> m_pairCopyStorage;
+    BYTE* m_pairCopy = nullptr;
+    std::vector<DataRange> m_pairWritten;
+    std::vector<DataRange> m_pairSeeded;
     bool m_fourSamplesPerPass = false;
     bool m_fourSamplePassesAllowed = true;
     uint32_t m_processCodeLength = 0;

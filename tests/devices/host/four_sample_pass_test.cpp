@@ -218,6 +218,7 @@ struct Rendering {
     std::vector<float> samples;
     std::vector<double> positions;
     bool fourSamplesPerPass = false;
+    bool pairPasses = false;
 };
 
 constexpr int kBlocks[] = {1, 3, 4, 5, 4097};
@@ -258,6 +259,7 @@ Rendering Render(const SectionCase& c, bool allowFour, bool playing)
     }
     Rendering r;
     r.fourSamplesPerPass = chain.hostOut->IsFourSamplesPerPass();
+    r.pairPasses = chain.hostOut->RunsPairPasses();
     std::vector<float> in = Signal();
     r.samples.assign(in.size(), -1.0f);
     const double dt = 1.0 / synth.GetSampleRate();
@@ -355,7 +357,11 @@ TEST_P(BothForms, FeedForwardChainsTakeFourSamplesAPass)
         feedForward = feedForward || std::string(f.what) == c.what;
     for (const SectionCase& f : BenchChains())
         feedForward = feedForward || std::string(f.what) == c.what;
-    EXPECT_EQ(Render(c, true, false).fourSamplesPerPass, feedForward);
+    const Rendering r = Render(c, true, false);
+    EXPECT_EQ(r.fourSamplesPerPass, feedForward);
+    // Every feed-forward chain here is code a pair pass sees through: the differential
+    // test above runs its blocks' whole groups of eight in pairs.
+    EXPECT_EQ(r.pairPasses, feedForward);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMonoChain, BothForms, ::testing::ValuesIn(EveryMonoChain()));
@@ -391,6 +397,54 @@ TEST(FourSamplePassFault, SilencesTheBlockAndCountsTheSamplesBeforeThePass)
         EXPECT_FALSE(render.hostOut->IsCompiled());
         EXPECT_EQ(render.hostOut->GetSampleCounter(), c.counterAfter);
     }
+}
+
+// A fault in a pair pass: the block is silent, the end point uncompiled and no sample of
+// the faulting pair counted done. The code (said to carry nothing) is one a pair pass sees
+// through, and its misaligned load faults in every pass.
+TEST(FourSamplePassFault, InAPairPassSilencesTheBlock)
+{
+    RenderBench render;
+    ScopedRunMode mode(kRunModeVst3);
+    render.MakeEndPoints(0, 1);
+    CPassStream* faulty = render.bench.Make<CPassStream>(kStreamSource);
+    faulty->UseText("test:pair-fault", "streamout out0; movaps xmm0,[ebp+8]; movaps out0,xmm0;");
+    faulty->GetCodeImage()->SetCarriesNothing(true);
+    Link(faulty, 0, render.hostOut, 0);
+    render.Synth().Recompile(true);
+    ASSERT_TRUE(render.hostOut->IsCompiled());
+    ASSERT_TRUE(render.hostOut->RunsPairPasses());
+    render.Render(0, RenderBench::kBlock, 1);
+    EXPECT_EQ(render.out[0], std::vector<float>(RenderBench::kBlock, 0.0f));
+    EXPECT_FALSE(render.hostOut->IsCompiled());
+    EXPECT_EQ(render.hostOut->GetSampleCounter(), 0);
+}
+
+// A host channel that goes away leaves its output's slot as the last sample wrote it,
+// and the code reading it renders that value on, in either form: the early group of a
+// pair pass, which keeps that slot in a copy of its own, finds there what the data block
+// holds.
+TEST(FourSamplePass, AHostChannelThatGoesAwayRendersTheSameInBothForms)
+{
+    std::vector<float> rendered[2];
+    for (const bool four : {true, false}) {
+        RenderBench render;
+        ScopedRunMode mode(kRunModeVst3);
+        render.MakeEndPoints(2, 1);
+        Link(render.hostIn, 1, render.hostOut, 0);
+        render.hostOut->AllowFourSamplePasses(four);
+        render.Synth().Recompile(true);
+        ASSERT_TRUE(render.hostOut->IsCompiled());
+        ASSERT_EQ(render.hostOut->RunsPairPasses(), four);
+        // An odd length ends on single samples, which leave the slot one value in all lanes.
+        constexpr int kLength = RenderBench::kBlock - 1;
+        render.Render(0, kLength);
+        render.Synth().SetHostInputChannelCount(1);
+        render.Render(0, kLength);
+        rendered[four ? 1 : 0].assign(render.out[0].begin(), render.out[0].begin() + kLength);
+    }
+    EXPECT_EQ(rendered[0], std::vector<float>(RenderBench::kBlock - 1, rendered[0][0]));
+    EXPECT_EQ(std::memcmp(rendered[0].data(), rendered[1].data(), sizeof(float) * rendered[0].size()), 0);
 }
 
 } // namespace

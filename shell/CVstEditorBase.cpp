@@ -32,7 +32,9 @@ CVstEditorBase::~CVstEditorBase()
         EngineLockScope lock;
         m_engine->SetView(nullptr);
     }
-    m_window.reset();
+    // A host may close the editor while one of the window's handlers runs a modal loop
+    // (a drop list's menu): the window then goes once that handler has returned.
+    CWnd::Dispose(std::move(m_window));
 }
 
 float CVstEditorBase::Zoom() const

@@ -124,6 +124,10 @@ LRESULT CSchematicWnd::OnLButtonDown(WPARAM, LPARAM lp)
             m_pressed = c;
         Deliver(c, mouseLDown, p);
     }
+    // The press may have run a modal loop (a drop list's menu) in which the host closed
+    // the editor: a destroyed window only unwinds.
+    if (!IsWindow())
+        return 0;
     UpdateHoverInfo(point);
     return Default();
 }

@@ -31,12 +31,12 @@ public:
     // holds no lock of ours; on a thread holding the UI lock (or with no UI thread
     // running) the UI side runs on the calling thread.
     uint64_t Advance(uint64_t ms, const std::function<bool()>& stop = {});
-
-private:
-    bool Step();
     // Runs work on the UI thread under the UI lock and waits for it; false when the UI
     // thread never came to it within a bound only a hang reaches.
     static bool OnUiThread(const std::function<void()>& work);
+
+private:
+    bool Step();
 
     std::atomic<uint64_t> m_now;
 };

@@ -17,6 +17,15 @@ WindowLayer* Layer() { return WindowLayer::Existing(); }
 
 CWnd::~CWnd() { TearDown(true); }
 
+void CWnd::Dispose(std::unique_ptr<CWnd> window)
+{
+    if (!window || window->m_current.empty())
+        return;
+    window->DestroyWindow();
+    window->m_deleteWhenIdle = true;
+    window.release(); // the outermost handler's return deletes it
+}
+
 const MessageMap* CWnd::BaseMessageMap()
 {
     static const MessageMap map{nullptr, nullptr, 0};
@@ -252,9 +261,14 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     m_current.push_back({this, message, wParam, lParam, 0, {}});
     struct Pop {
-        std::vector<MSG>& stack;
-        ~Pop() { stack.pop_back(); }
-    } pop{m_current};
+        CWnd* window;
+        ~Pop()
+        {
+            window->m_current.pop_back();
+            if (window->m_current.empty() && window->m_deleteWhenIdle)
+                delete window;
+        }
+    } pop{this};
     return WindowProc(message, wParam, lParam);
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -53,6 +54,11 @@ public:
     // A child of a window that is not ours; FALSE when that window is gone.
     BOOL CreateInForeign(NativeWindow parent, DWORD style, const RECT& rect, UINT classStyle = 0);
     BOOL DestroyWindow();
+    // Deletes the window. While it is handling a message (a modal loop one of its handlers
+    // runs, a menu's, is where a host's closing of its editor reaches it), it is destroyed
+    // now and deleted when its outermost handler returns, so no handler on the stack
+    // touches freed memory.
+    static void Dispose(std::unique_ptr<CWnd> window);
     bool IsWindow() const { return m_native != 0; }
     NativeWindow Native() const { return m_native; }
 
@@ -138,6 +144,7 @@ private:
     std::set<UINT_PTR> m_timers;
     std::map<UINT_PTR, uint64_t> m_timerFires;
     std::vector<MSG> m_current; // the messages being handled, innermost last
+    bool m_deleteWhenIdle = false; // Dispose came while a message was being handled
     WindowSurface m_surface;
     CString m_text;
 };

@@ -6,10 +6,12 @@
 #include "platform/win/SteppedClock.h"
 #include "platform/win/UiLock.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/WindowBackend.h"
 #include "platform/window/WindowLayer.h"
 #include "shell/PluginStartup.h"
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -90,6 +92,34 @@ extern "C" __attribute__((visibility("default"))) uint64_t CorvaneTestAdvanceClo
         return answered ? clock.Advance(ms) : 0;
     } catch (...) {
         return 0;
+    }
+}
+
+// Each look runs on the UI thread: it syncs with the server, which queues every event sent
+// so far, and reads whether any waits. Between looks the UI loop dispatches what waits, or
+// a modal loop does that a handler runs (a menu opened by a click), so a host's next line
+// reaches what its previous one opened.
+extern "C" __attribute__((visibility("default"))) int CorvaneTestSettleInput(uint64_t maxSteps)
+{
+    try {
+        for (uint64_t look = 0; look < maxSteps; ++look) {
+            // Shared: a look the UI thread runs after its answer was given up on writes no stack.
+            auto waiting = std::make_shared<bool>(false);
+            const bool answered = SteppedClock::OnUiThread([waiting] {
+                WindowLayer* layer = WindowLayer::Existing();
+                if (!layer || layer->Backend().Lost())
+                    return;
+                layer->Backend().Sync();
+                *waiting = layer->Backend().InputPending();
+            });
+            if (!answered)
+                return 2;
+            if (!*waiting)
+                return 0;
+        }
+        return 1;
+    } catch (...) {
+        return 2;
     }
 }
 

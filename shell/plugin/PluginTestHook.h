@@ -30,3 +30,8 @@ extern "C" using CorvaneTestAdvanceClockFunction = uint64_t(uint64_t ms);
 // not fire so often within maxMs, 3 when the UI thread stopped answering.
 extern "C" using CorvaneTestWaitTimerFunction = int(unsigned long window, uint64_t id, uint64_t ticks,
                                                     uint64_t maxMs);
+// Answers once the library's UI thread has taken in the input the X server held for it
+// when called (a host calls it after its own synthetic input has reached the server): 0
+// then, 1 when input still waited after maxSteps looks, 2 when the UI thread stopped
+// answering. It does not hold the clock.
+extern "C" using CorvaneTestSettleInputFunction = int(uint64_t maxSteps);

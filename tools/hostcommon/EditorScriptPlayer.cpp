@@ -57,8 +57,10 @@ std::unique_ptr<ProductClock> HoldClockForScript(const std::vector<ScriptLine>& 
     const bool movesTime = std::any_of(lines.begin(), lines.end(), [](const ScriptLine& line) {
         return line.verb == ScriptVerb::Wait || line.verb == ScriptVerb::Advance;
     });
-    std::unique_ptr<ProductClock> clock = movesTime ? ProductClock::Find(libraryPath) : nullptr;
-    if (clock)
+    // A test build's clock is found for every script, as it also lets the player wait until
+    // the plug-in has taken in each line's input; it is held only for a timed script.
+    std::unique_ptr<ProductClock> clock = ProductClock::Find(libraryPath);
+    if (clock && movesTime)
         clock->Hold();
     return clock;
 }
@@ -81,6 +83,7 @@ void EditorScriptPlayer::Play(const std::vector<ScriptLine>& lines)
     for (const ScriptLine& line : lines) {
         m_line = &line;
         PlayLine(line);
+        SettleInput();
         m_session.ServeUntilQuiet([this] { ServeClipboard(); });
         PrintEdits();
     }
@@ -88,6 +91,21 @@ void EditorScriptPlayer::Play(const std::vector<ScriptLine>& lines)
 }
 
 void EditorScriptPlayer::ServeClipboard() { m_clipboard->Serve(); }
+
+void EditorScriptPlayer::SettleInput()
+{
+    if (!m_clock)
+        return;
+    // Our input reaches the server first; then the plug-in takes in what the server holds,
+    // so the next line meets whatever this one opened (a menu, a list), however slowly the
+    // plug-in runs.
+    XSync(m_session.Connection(), False);
+    try {
+        m_clock->SettleInput();
+    } catch (const HostError& e) {
+        Fail(e.what());
+    }
+}
 
 void EditorScriptPlayer::PrintEdits()
 {

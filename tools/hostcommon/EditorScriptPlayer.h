@@ -20,19 +20,20 @@ class ScriptedEditor;
 // The script of the file; throws HostError naming the file and the first bad line.
 std::vector<ScriptLine> ReadEditorScriptFile(const std::string& path);
 
-// For a script with a line that moves time (wait, advance): the clock of the plug-in
-// library loaded from that path, held from here on, so that the plug-in's timers move
-// only with the script. Called once the library is loaded and before the plug-in is
-// made: a timer armed or run on the wall clock before the hold would put the script's
-// ticks off by what ran before it. Null for a script without such lines, and for a library that
-// has no clock a host may move (the player then refuses those lines). Throws HostError
-// when the library does not answer.
+// The clock of the plug-in library loaded from that path, which the player also asks to
+// settle each line's input. For a script with a line that moves time (wait, advance) it is
+// held from here on, so that the plug-in's timers move only with the script. Called once
+// the library is loaded and before the plug-in is made: a timer armed or run on the wall
+// clock before the hold would put the script's ticks off by what ran before it. Null for a
+// library that has no such clock, a deliverable (the player then refuses timed lines).
+// Throws HostError when the library does not answer.
 std::unique_ptr<ProductClock> HoldClockForScript(const std::vector<ScriptLine>& lines,
                                                  const std::string& libraryPath);
 
 class EditorScriptPlayer {
 public:
-    // clock: the plug-in's held clock that wait and advance move; null refuses them.
+    // clock: the plug-in's clock, held when the script moves time (wait and advance move it);
+    // null refuses those lines.
     EditorScriptPlayer(ScriptedEditor& session, std::ostream& out, ProductClock* clock = nullptr);
     ~EditorScriptPlayer();
     EditorScriptPlayer(const EditorScriptPlayer&) = delete;
@@ -49,6 +50,8 @@ private:
     void TypeCharacter(unsigned char c);
     void WithModifiers(unsigned modifiers, const std::function<void()>& verb);
     void ServeClipboard();
+    // Waits until the plug-in has taken in the line's input, where its clock can tell.
+    void SettleInput();
     void MoveClock(const ScriptLine& line);
     // Another program drags the line's files onto its point and drops them (HostDragSource.h).
     void DropFiles(const ScriptLine& line);

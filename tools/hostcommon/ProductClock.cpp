@@ -24,10 +24,11 @@ std::unique_ptr<ProductClock> ProductClock::Find(const std::string& libraryPath)
     auto* hold = Symbol<HoldFunction>(library, "CorvaneTestHoldClock");
     auto* advance = Symbol<AdvanceFunction>(library, "CorvaneTestAdvanceClock");
     auto* wait = Symbol<WaitFunction>(library, "CorvaneTestWaitTimer");
+    auto* settle = Symbol<SettleFunction>(library, "CorvaneTestSettleInput");
     dlclose(library);
-    if (!hold || !advance || !wait)
+    if (!hold || !advance || !wait || !settle)
         return nullptr;
-    return std::unique_ptr<ProductClock>(new ProductClock(hold, advance, wait));
+    return std::unique_ptr<ProductClock>(new ProductClock(hold, advance, wait, settle));
 }
 
 void ProductClock::Hold()
@@ -40,6 +41,21 @@ void ProductClock::Advance(uint64_t ms)
 {
     if (m_advance(ms) < ms)
         throw HostError(kUnanswered);
+}
+
+void ProductClock::SettleInput()
+{
+    // Each look is one round trip to the UI thread; input that keeps coming for this many
+    // looks is a plug-in that does not settle.
+    constexpr uint64_t kMaxLooks = 1000;
+    switch (m_settle(kMaxLooks)) {
+    case 0:
+        return;
+    case 1:
+        throw HostError("the plug-in's UI thread kept receiving input and did not settle");
+    default:
+        throw HostError("the plug-in's UI thread did not answer");
+    }
 }
 
 void ProductClock::WaitTimer(unsigned long window, uint64_t id, uint64_t ticks, uint64_t maxMs)

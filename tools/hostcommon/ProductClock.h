@@ -21,18 +21,24 @@ public:
     // has fired ticks more times, at most maxMs; throws HostError naming the timer when
     // it is not running or does not fire so often.
     void WaitTimer(unsigned long window, uint64_t id, uint64_t ticks, uint64_t maxMs);
+    // Returns once the library's UI thread has taken in the input the server holds for it
+    // (the host's own input must have reached the server); throws HostError when it does
+    // not settle. Needs no hold.
+    void SettleInput();
 
 private:
     using HoldFunction = bool();
     using AdvanceFunction = uint64_t(uint64_t);
     using WaitFunction = int(unsigned long, uint64_t, uint64_t, uint64_t);
+    using SettleFunction = int(uint64_t);
 
-    ProductClock(HoldFunction* hold, AdvanceFunction* advance, WaitFunction* wait)
-        : m_hold(hold), m_advance(advance), m_wait(wait)
+    ProductClock(HoldFunction* hold, AdvanceFunction* advance, WaitFunction* wait, SettleFunction* settle)
+        : m_hold(hold), m_advance(advance), m_wait(wait), m_settle(settle)
     {
     }
 
     HoldFunction* m_hold;
     AdvanceFunction* m_advance;
     WaitFunction* m_wait;
+    SettleFunction* m_settle;
 };

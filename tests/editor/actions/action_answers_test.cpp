@@ -1,0 +1,53 @@
+// What each kind of action answers the window that performs it: whether it is copied
+// into synchronised modules and where, whether the window keeps its mouse mode, whether
+// the audio code may need compiling again, whether it edits a front-panel item, and its
+// flag.
+#include "editor/actions/CActionAddConnector.h"
+#include "tests/editor/actions/ActionBench.h"
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+using ActionAnswers = ActionBench;
+
+TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
+{
+    const CInstHandle dll = MakeDll();
+    struct Row {
+        const char* kind;
+        std::function<std::unique_ptr<CAction>()> make;
+        bool clones;
+        bool usesSelectionLocation, keepsEditMode, replicates;
+        std::optional<bool> affectsStreams; // none where the answer depends on the edit
+        bool isGui;
+        bool flagAlwaysSet;
+    };
+    const Row rows[] = {
+        {"CActionAddConnector", [&] { return std::make_unique<CActionAddConnector>(&modifier, dll, 5); }, true,
+         false, false, true, false, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.kind);
+        const std::unique_ptr<CAction> action = r.make();
+        EXPECT_STREQ(action->GetName(), r.kind);
+        EXPECT_EQ(action->CloneForContext(modifier.GetTopModuleHandle(), modifier.GetTopModuleHandle()) != nullptr,
+                  r.clones);
+        EXPECT_EQ(action->UsesSelectionLocation(), r.usesSelectionLocation);
+        EXPECT_EQ(action->KeepsEditMode(), r.keepsEditMode);
+        EXPECT_EQ(action->ReplicatesToSyncedModules(), r.replicates);
+        if (r.affectsStreams) {
+            EXPECT_EQ(action->AffectsStreams(), *r.affectsStreams);
+        }
+        EXPECT_EQ(action->IsGuiAction(), r.isGui);
+        EXPECT_FALSE(action->IsApplied());
+        EXPECT_EQ(action->GetLocation(), modifier.GetCurrentModuleHandle());
+        action->SetFlag(false);
+        EXPECT_EQ(action->GetFlag(), r.flagAlwaysSet);
+        action->SetFlag(true);
+        EXPECT_TRUE(action->GetFlag());
+    }
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+// The connector actions on a component that takes user connectors: what each adds or
+// takes away, the saved schematic before and after, and the copies for synchronised
+// modules.
+#include "editor/actions/CActionAddConnector.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "tests/editor/actions/ActionBench.h"
+
+namespace {
+
+using ConnectorActions = ActionBench;
+
+std::vector<int> Types(const CInstHandle& h)
+{
+    std::vector<int> types;
+    for (int i = 0; i < h.GetConnectorCount(); ++i)
+        types.push_back(h.GetConnectorType(i));
+    return types;
+}
+
+TEST_F(ConnectorActions, AddedInputsSaveAndComeBackByteForByte)
+{
+    struct Case {
+        const char* name;
+        int rowsBefore;
+        int after;
+    };
+    const Case cases[] = {{"after the fixed inputs", 0, kDllFixedInputs - 1},
+                          {"after a row", 2, kDllFixedInputs},
+                          {"after the last row", 2, kDllFixedInputs + 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CInstHandle dll = MakeDll();
+        for (int i = 0; i < c.rowsBefore; ++i)
+            dll.AddInputAfter(dll.GetInputCount() - 1);
+        const int inputs = dll.GetInputCount();
+        ExpectRoundTrip(std::make_unique<CActionAddConnector>(&modifier, dll, c.after));
+        EXPECT_EQ(dll.GetInputCount(), inputs);
+        ASSERT_TRUE(stack.RedoLast());
+        EXPECT_EQ(dll.GetInputCount(), inputs + 1);
+        stack.Clear();
+    }
+}
+
+TEST_F(ConnectorActions, AddsWhereTheIndexSaysAndTakesThatOneBack)
+{
+    struct Case {
+        const char* name;
+        int index;
+        int inputs, outputs; // added
+        int at;              // the combined index of the new connector
+    };
+    const Case cases[] = {
+        {"before the first input", -1, 1, 0, 0},
+        {"after an input", 2, 1, 0, 3},
+        {"before the first output", -2, 0, 1, kDllFixedInputs},
+        {"after an output", kDllFixedInputs + 1, 0, 1, kDllFixedInputs + 2},
+        {"past the last connector", 2 * kDllFixedInputs, 0, 0, -1},
+        {"below -2", -3, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CInstHandle dll = MakeDll();
+        const std::vector<int> before = Types(dll);
+        CActionAddConnector action(&modifier, dll, c.index);
+        action.Do();
+        EXPECT_EQ(dll.GetInputCount(), kDllFixedInputs + c.inputs);
+        EXPECT_EQ(dll.GetOutputCount(), kDllFixedInputs + c.outputs);
+        std::vector<int> types = Types(dll);
+        if (c.at >= 0)
+            types.erase(types.begin() + c.at);
+        EXPECT_EQ(types, before);
+        action.Undo();
+        EXPECT_EQ(Types(dll), before);
+    }
+    CActionAddConnector nothing(&modifier, CInstHandle(), 0);
+    nothing.Do();
+    nothing.Undo();
+}
+
+// The provisional road: Do, Undo, then the push runs Do again. The connector the Undo
+// took out is deleted, not left to nobody, and the schematic saves as after one Do.
+TEST_F(ConnectorActions, DoAfterUndoMakesOneConnectorAgain)
+{
+    const CInstHandle dll = MakeDll();
+    const std::vector<BYTE> before = Saved();
+    auto action = std::make_unique<CActionAddConnector>(&modifier, dll, kDllFixedInputs - 1);
+    action->Do();
+    const std::vector<BYTE> once = Saved();
+    action->Undo();
+    EXPECT_EQ(Saved(), before);
+    stack.Push(std::move(action));
+    EXPECT_EQ(Saved(), once);
+    EXPECT_EQ(dll.GetInputCount(), kDllFixedInputs + 1);
+}
+
+TEST_F(ConnectorActions, AnEditInOneOfThreeNumberedModulesReachesEachOnce)
+{
+    std::vector<CInstHandle> dlls;
+    for (int i = 0; i < 3; ++i) {
+        CInstCustom* module = bench.MakeModule();
+        module->SetModuleNumber(5);
+        dlls.push_back(MakeDll(module));
+    }
+    const std::vector<BYTE> before = Saved();
+    const CInstHandle location(dlls[1].GetParent());
+    auto action = std::make_unique<CActionAddConnector>(&modifier, dlls[1], kDllFixedInputs - 1);
+    auto copies = modifier.CollectSyncCopies(*action, location);
+    ASSERT_EQ(copies.size(), 2u);
+    stack.Push(std::move(action));
+    for (auto& copy : copies)
+        stack.Push(std::move(copy));
+    for (const CInstHandle& dll : dlls)
+        EXPECT_EQ(dll.GetInputCount(), kDllFixedInputs + 1);
+    while (stack.UndoLast()) {
+    }
+    EXPECT_EQ(Saved(), before);
+}
+
+} // namespace

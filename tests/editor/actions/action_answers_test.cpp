@@ -3,6 +3,7 @@
 // the audio code may need compiling again, whether it edits a front-panel item, and its
 // flag.
 #include "editor/actions/CActionAddConnector.h"
+#include "editor/actions/CActionChangeCode.h"
 #include "tests/editor/actions/ActionBench.h"
 
 #include <functional>
@@ -27,6 +28,9 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
     const Row rows[] = {
         {"CActionAddConnector", [&] { return std::make_unique<CActionAddConnector>(&modifier, dll, 5); }, true,
          false, false, true, false, false, false},
+        {"CActionChangeCode", [&] { return std::make_unique<CActionChangeCode>(&modifier, dll, CMultiLineStateData{},
+                                                                              CMultiLineStateData{}); },
+         true, false, false, true, true, false, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);

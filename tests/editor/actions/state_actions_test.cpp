@@ -1,0 +1,74 @@
+// The actions that set a component's inner state as a whole: code and multi-line text,
+// with the saved schematic before and after and the copies for synchronised modules.
+#include "components/gui/controls/CInstMultiLineEdit.h"
+#include "components/gui/controls/CMultiLineEditStateData.h"
+#include "editor/actions/CActionChangeCode.h"
+#include "tests/editor/actions/ActionBench.h"
+
+namespace {
+
+class StateActions : public ActionBench {
+protected:
+    static constexpr int kCode = 236;
+
+    StateActions() { bench.Catalogue().Define(kCode, {ctString}, {ctString}); }
+    CInstMultiLineEdit* MakeCode(CInstCustom* module = nullptr, const char* text = "old")
+    {
+        auto* code = bench.Make<CInstMultiLineEdit>(kCode, module, 3, 4);
+        CMultiLineStateData state;
+        state.text = text;
+        CMultiLineEditStateData record(state);
+        code->SetData(&record);
+        return code;
+    }
+    static CMultiLineStateData State(const char* text, std::map<int32_t, int32_t> markers, int32_t first)
+    {
+        CMultiLineStateData state;
+        state.text = text;
+        state.markers = std::move(markers);
+        state.firstVisibleLine = first;
+        return state;
+    }
+};
+
+TEST_F(StateActions, ACodeChangeSavesAndComesBackByteForByte)
+{
+    CInstMultiLineEdit* code = MakeCode();
+    const CMultiLineStateData before = code->GetState();
+    const CMultiLineStateData after = State("new\nlines", {{1, 2}}, 1);
+    ExpectRoundTrip(std::make_unique<CActionChangeCode>(&modifier, CInstHandle(code), before, after));
+    EXPECT_EQ(code->GetState().text, CString("old"));
+    ASSERT_TRUE(stack.RedoLast());
+    EXPECT_EQ(code->GetState().text, CString("new\nlines"));
+    EXPECT_EQ(code->GetState().markers, (std::map<int32_t, int32_t>{{1, 2}}));
+    EXPECT_EQ(code->GetState().firstVisibleLine, 1);
+}
+
+TEST_F(StateActions, ACodeChangeReachesTheSamePlaceInEachCopyAndNothingWithoutAComponent)
+{
+    std::vector<CInstMultiLineEdit*> codes;
+    for (int i = 0; i < 3; ++i) {
+        CInstCustom* module = bench.MakeModule();
+        module->SetModuleNumber(5);
+        codes.push_back(MakeCode(module));
+    }
+    const std::vector<BYTE> before = Saved();
+    auto action = std::make_unique<CActionChangeCode>(&modifier, CInstHandle(codes[2]), codes[2]->GetState(),
+                                                      State("edited", {}, 0));
+    auto copies = modifier.CollectSyncCopies(*action, CInstHandle(codes[2]->GetParent()));
+    ASSERT_EQ(copies.size(), 2u);
+    stack.Push(std::move(action));
+    for (auto& copy : copies)
+        stack.Push(std::move(copy));
+    for (CInstMultiLineEdit* code : codes)
+        EXPECT_EQ(code->GetState().text, CString("edited"));
+    while (stack.UndoLast()) {
+    }
+    EXPECT_EQ(Saved(), before);
+
+    CActionChangeCode nothing(&modifier, CInstHandle(), State("a", {}, 0), State("b", {}, 0));
+    nothing.Do();
+    nothing.Undo();
+}
+
+} // namespace

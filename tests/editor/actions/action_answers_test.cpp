@@ -4,6 +4,7 @@
 // flag.
 #include "editor/actions/CActionAddConnector.h"
 #include "editor/actions/CActionChangeCode.h"
+#include "editor/actions/CActionChangeConnectorType.h"
 #include "tests/editor/actions/ActionBench.h"
 
 #include <functional>
@@ -31,6 +32,9 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
         {"CActionChangeCode", [&] { return std::make_unique<CActionChangeCode>(&modifier, dll, CMultiLineStateData{},
                                                                               CMultiLineStateData{}); },
          true, false, false, true, true, false, false},
+        {"CActionChangeConnectorType",
+         [&] { return std::make_unique<CActionChangeConnectorType>(&modifier, dll, 0, ctInt); }, true, false, false,
+         true, std::nullopt, false, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);

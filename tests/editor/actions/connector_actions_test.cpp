@@ -2,6 +2,7 @@
 // takes away, the saved schematic before and after, and the copies for synchronised
 // modules.
 #include "editor/actions/CActionAddConnector.h"
+#include "editor/actions/CActionChangeConnectorType.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "tests/editor/actions/ActionBench.h"
@@ -115,6 +116,57 @@ TEST_F(ConnectorActions, AnEditInOneOfThreeNumberedModulesReachesEachOnce)
     while (stack.UndoLast()) {
     }
     EXPECT_EQ(Saved(), before);
+}
+
+// Each copy takes its own old type back: the copies' connector types need not match.
+TEST_F(ConnectorActions, ATypeChangeSavesAndEachCopyGetsItsOwnTypeBack)
+{
+    const int row = kDllFixedInputs;
+    std::vector<CInstHandle> dlls;
+    for (int type : {ctInt, ctFloat, ctFloat}) {
+        CInstCustom* module = bench.MakeModule();
+        module->SetModuleNumber(5);
+        const CInstHandle dll = MakeDll(module);
+        dll.AddInputAfter(row - 1);
+        dll.SetConnectorType(row, type);
+        dlls.push_back(dll);
+    }
+    ExpectRoundTrip(std::make_unique<CActionChangeConnectorType>(&modifier, dlls[1], row, ctString));
+    stack.Clear();
+
+    const std::vector<BYTE> before = Saved();
+    auto action = std::make_unique<CActionChangeConnectorType>(&modifier, dlls[1], row, ctString);
+    auto copies = modifier.CollectSyncCopies(*action, dlls[1].GetParent());
+    ASSERT_EQ(copies.size(), 2u);
+    stack.Push(std::move(action));
+    for (auto& copy : copies)
+        stack.Push(std::move(copy));
+    for (const CInstHandle& dll : dlls)
+        EXPECT_EQ(dll.GetConnectorType(row), ctString);
+    while (stack.UndoLast()) {
+    }
+    EXPECT_EQ(dlls[0].GetConnectorType(row), ctInt);
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(ConnectorActions, ATypeChangeRecompilesWhenEitherTypeIsAStreamOrABus)
+{
+    const CInstHandle plain(bench.Create(kPlain)); // input 0 is a Float
+    struct Case {
+        int type;
+        bool affects;
+    };
+    const Case cases[] = {{ctInt, false},     {ctTrigger, false}, {ctMono, true},
+                          {ctPoly, true},     {ctBus, true},      {ctStreamBoolean, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CActionChangeConnectorType there(&modifier, plain, 0, c.type);
+        EXPECT_EQ(there.AffectsStreams(), c.affects);
+        plain.SetConnectorType(0, c.type);
+        CActionChangeConnectorType back(&modifier, plain, 0, ctFloat);
+        EXPECT_EQ(back.AffectsStreams(), c.affects) << "the old type counts as well";
+        plain.SetConnectorType(0, ctFloat);
+    }
 }
 
 } // namespace

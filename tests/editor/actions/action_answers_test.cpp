@@ -5,6 +5,7 @@
 #include "editor/actions/CActionAddConnector.h"
 #include "editor/actions/CActionChangeCode.h"
 #include "editor/actions/CActionChangeConnectorType.h"
+#include "editor/actions/CActionChangeEdit.h"
 #include "tests/editor/actions/ActionBench.h"
 
 #include <functional>
@@ -35,6 +36,8 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
         {"CActionChangeConnectorType",
          [&] { return std::make_unique<CActionChangeConnectorType>(&modifier, dll, 0, ctInt); }, true, false, false,
          true, std::nullopt, false, false},
+        {"CActionChangeEdit", [&] { return std::make_unique<CActionChangeEdit>(&modifier, dll, "a", "b"); }, true,
+         false, false, true, false, false, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);

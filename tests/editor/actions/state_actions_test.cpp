@@ -2,7 +2,9 @@
 // with the saved schematic before and after and the copies for synchronised modules.
 #include "components/gui/controls/CInstMultiLineEdit.h"
 #include "components/gui/controls/CMultiLineEditStateData.h"
+#include "components/gui/controls/CInstAllEdit.h"
 #include "editor/actions/CActionChangeCode.h"
+#include "editor/actions/CActionChangeEdit.h"
 #include "tests/editor/actions/ActionBench.h"
 
 namespace {
@@ -11,7 +13,13 @@ class StateActions : public ActionBench {
 protected:
     static constexpr int kCode = 236;
 
-    StateActions() { bench.Catalogue().Define(kCode, {ctString}, {ctString}); }
+    static constexpr int kTextEdit = 88;
+
+    StateActions()
+    {
+        bench.Catalogue().Define(kCode, {ctString}, {ctString});
+        bench.Catalogue().Define(kTextEdit, {ctString}, {ctString});
+    }
     CInstMultiLineEdit* MakeCode(CInstCustom* module = nullptr, const char* text = "old")
     {
         auto* code = bench.Make<CInstMultiLineEdit>(kCode, module, 3, 4);
@@ -67,6 +75,38 @@ TEST_F(StateActions, ACodeChangeReachesTheSamePlaceInEachCopyAndNothingWithoutAC
     EXPECT_EQ(Saved(), before);
 
     CActionChangeCode nothing(&modifier, CInstHandle(), State("a", {}, 0), State("b", {}, 0));
+    nothing.Do();
+    nothing.Undo();
+}
+
+TEST_F(StateActions, AnEditChangeSavesAndComesBackByteForByteInEachCopy)
+{
+    std::vector<CInstAllEdit*> edits;
+    for (int i = 0; i < 3; ++i) {
+        CInstCustom* module = bench.MakeModule();
+        module->SetModuleNumber(5);
+        edits.push_back(bench.Make<CInstAllEdit>(kTextEdit, module, 2, 2));
+    }
+    ExpectRoundTrip(std::make_unique<CActionChangeEdit>(&modifier, CInstHandle(edits[0]), "", "typed"));
+    ASSERT_TRUE(stack.RedoLast());
+    EXPECT_EQ(edits[0]->GetText(), CString("typed"));
+    stack.UndoLast();
+    EXPECT_EQ(edits[0]->GetText(), CString(""));
+    stack.Clear();
+
+    const std::vector<BYTE> before = Saved();
+    auto action = std::make_unique<CActionChangeEdit>(&modifier, CInstHandle(edits[1]), "", "typed");
+    auto copies = modifier.CollectSyncCopies(*action, CInstHandle(edits[1]->GetParent()));
+    ASSERT_EQ(copies.size(), 2u);
+    stack.Push(std::move(action));
+    for (auto& copy : copies)
+        stack.Push(std::move(copy));
+    for (CInstAllEdit* edit : edits)
+        EXPECT_EQ(edit->GetText(), CString("typed"));
+    while (stack.UndoLast()) {
+    }
+    EXPECT_EQ(Saved(), before);
+    CActionChangeEdit nothing(&modifier, CInstHandle(), "", "typed");
     nothing.Do();
     nothing.Undo();
 }

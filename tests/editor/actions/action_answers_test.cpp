@@ -6,6 +6,7 @@
 #include "editor/actions/CActionChangeCode.h"
 #include "editor/actions/CActionChangeConnectorType.h"
 #include "editor/actions/CActionChangeEdit.h"
+#include "editor/actions/CActionChangeGuiItemArea.h"
 #include "tests/editor/actions/ActionBench.h"
 
 #include <functional>
@@ -38,6 +39,9 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
          true, std::nullopt, false, false},
         {"CActionChangeEdit", [&] { return std::make_unique<CActionChangeEdit>(&modifier, dll, "a", "b"); }, true,
          false, false, true, false, false, false},
+        {"CActionChangeGuiItemArea",
+         [&] { return std::make_unique<CActionChangeGuiItemArea>(&modifier, CGuiItemRef(), Gdiplus::RectF()); }, true,
+         false, false, true, false, true, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);

@@ -7,10 +7,12 @@
 #include "editor/actions/CActionChangeConnectorType.h"
 #include "editor/actions/CActionChangeEdit.h"
 #include "editor/actions/CActionChangeGuiItemArea.h"
+#include "editor/actions/CActionChangeSync.h"
 #include "tests/editor/actions/ActionBench.h"
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -42,11 +44,17 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
         {"CActionChangeGuiItemArea",
          [&] { return std::make_unique<CActionChangeGuiItemArea>(&modifier, CGuiItemRef(), Gdiplus::RectF()); }, true,
          false, false, true, false, true, false},
+        {"CActionChangeSync",
+         [&] { return std::make_unique<CActionChangeSync>(&modifier, std::vector<CInstHandle>{}, 0, false); }, false,
+         false, false, false, false, false, false},
+        {"CActionChangeSync keeping the mode",
+         [&] { return std::make_unique<CActionChangeSync>(&modifier, std::vector<CInstHandle>{}, 0, true); }, false,
+         false, true, false, false, false, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);
         const std::unique_ptr<CAction> action = r.make();
-        EXPECT_STREQ(action->GetName(), r.kind);
+        EXPECT_EQ(std::string(r.kind).rfind(action->GetName(), 0), 0u);
         EXPECT_EQ(action->CloneForContext(modifier.GetTopModuleHandle(), modifier.GetTopModuleHandle()) != nullptr,
                   r.clones);
         EXPECT_EQ(action->UsesSelectionLocation(), r.usesSelectionLocation);

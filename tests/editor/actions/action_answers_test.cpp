@@ -8,6 +8,7 @@
 #include "editor/actions/CActionChangeEdit.h"
 #include "editor/actions/CActionChangeGuiItemArea.h"
 #include "editor/actions/CActionChangeSync.h"
+#include "editor/actions/CActionCreateNewLink.h"
 #include "tests/editor/actions/ActionBench.h"
 
 #include <functional>
@@ -50,6 +51,9 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
         {"CActionChangeSync keeping the mode",
          [&] { return std::make_unique<CActionChangeSync>(&modifier, std::vector<CInstHandle>{}, 0, true); }, false,
          false, true, false, false, false, false},
+        {"CActionCreateNewLink",
+         [&] { return std::make_unique<CActionCreateNewLink>(&modifier, dll, 6, dll, 0, false, false); }, true, false,
+         false, true, std::nullopt, false, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);

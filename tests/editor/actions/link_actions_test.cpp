@@ -1,0 +1,108 @@
+// The link actions: the link each makes or takes away, the saved schematic before and
+// after, the provisional road, and when the audio code is compiled again.
+#include "editor/actions/CActionCreateNewLink.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CLink.h"
+#include "tests/editor/actions/ActionBench.h"
+
+namespace {
+
+class LinkActions : public ActionBench {
+protected:
+    static constexpr int kMono = 983;
+
+    LinkActions() { bench.Catalogue().Define(kMono, {ctMono}, {ctMono}).SetBounds(Gdiplus::RectF(0, 0, 4, 4)); }
+    CInstHandle Plain(int x, int type = kPlain) { return CInstHandle(bench.Create(type, nullptr, x, 10)); }
+    static size_t LinksInto(const CInstHandle& h, int input)
+    {
+        return h.Get()->GetInput(input)->GetLinks().size();
+    }
+};
+
+TEST_F(LinkActions, ANewLinkSavesAndComesBackByteForByte)
+{
+    struct Case {
+        const char* name;
+        int output;
+        bool outputIsNumber;
+    };
+    const Case cases[] = {{"a combined index", 1, false}, {"an output number", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CInstHandle a = Plain(10), b = Plain(30);
+        ExpectRoundTrip(std::make_unique<CActionCreateNewLink>(&modifier, a, c.output, b, 0, false, c.outputIsNumber));
+        EXPECT_EQ(LinksInto(b, 0), 0u);
+        ASSERT_TRUE(stack.RedoLast());
+        ASSERT_EQ(LinksInto(b, 0), 1u);
+        EXPECT_EQ(b.Get()->GetInput(0)->GetLinks().front()->GetStart()->GetOwner(), a.Get());
+        stack.Clear();
+    }
+}
+
+// Where Do made no link, Undo leaves the input's other links alone.
+TEST_F(LinkActions, UndoTakesAwayOnlyTheLinkDoMade)
+{
+    const CInstHandle a = Plain(10), b = Plain(30);
+    a.CreateLink(1, b, 0, false, -1, -1);
+    struct Case {
+        const char* name;
+        CInstHandle source;
+        int output;
+    };
+    const Case cases[] = {{"no source", CInstHandle(), 1}, {"no such output", a, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<BYTE> before = Saved();
+        CActionCreateNewLink action(&modifier, c.source, c.output, b, 0, false, false);
+        action.Do();
+        action.Undo();
+        EXPECT_EQ(LinksInto(b, 0), 1u);
+        EXPECT_EQ(Saved(), before);
+    }
+}
+
+// Do, Undo, then the push's Do: one link, the schematic saved as after a single Do.
+TEST_F(LinkActions, TheProvisionalRoadLeavesOneLink)
+{
+    const CInstHandle a = Plain(10), b = Plain(30);
+    const std::vector<BYTE> before = Saved();
+    auto action = std::make_unique<CActionCreateNewLink>(&modifier, a, 1, b, 0, true, false);
+    action->Do();
+    const std::vector<BYTE> once = Saved();
+    action->Undo();
+    EXPECT_EQ(Saved(), before);
+    stack.Push(std::move(action));
+    EXPECT_EQ(Saved(), once);
+    EXPECT_EQ(LinksInto(b, 0), 1u);
+
+    // Dropped instead of performed: the detached link goes with the action.
+    CActionCreateNewLink dropped(&modifier, a, 1, b, 0, true, false);
+    dropped.Do();
+    dropped.Undo();
+    EXPECT_EQ(LinksInto(b, 0), 1u);
+}
+
+TEST_F(LinkActions, ANewLinkRecompilesForStreamsAndForConnectorsThatDoNotExist)
+{
+    const CInstHandle a = Plain(10), b = Plain(30), m = Plain(50, kMono), n = Plain(70, kMono);
+    struct Case {
+        const char* name;
+        CInstHandle source;
+        int output;
+        CInstHandle target;
+        int input;
+        bool affects;
+    };
+    const Case cases[] = {
+        {"Float to Float", a, 1, b, 0, false}, {"Mono to Mono", m, 1, n, 0, true},
+        {"Float to Mono", a, 1, n, 0, true},   {"Mono to Float", m, 1, b, 0, true},
+        {"no such input", a, 1, b, 3, true},   {"no such output", a, 0, b, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CActionCreateNewLink(&modifier, c.source, c.output, c.target, c.input, false, false).AffectsStreams(),
+                  c.affects);
+    }
+}
+
+} // namespace

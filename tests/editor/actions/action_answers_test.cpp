@@ -9,6 +9,7 @@
 #include "editor/actions/CActionChangeGuiItemArea.h"
 #include "editor/actions/CActionChangeSync.h"
 #include "editor/actions/CActionCreateNewLink.h"
+#include "editor/actions/CActionDeleteConnector.h"
 #include "tests/editor/actions/ActionBench.h"
 
 #include <functional>
@@ -54,6 +55,8 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
         {"CActionCreateNewLink",
          [&] { return std::make_unique<CActionCreateNewLink>(&modifier, dll, 6, dll, 0, false, false); }, true, false,
          false, true, std::nullopt, false, false},
+        {"CActionDeleteConnector", [&] { return std::make_unique<CActionDeleteConnector>(&modifier, dll, 0); }, true,
+         false, false, true, false, false, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);

@@ -3,6 +3,7 @@
 // modules.
 #include "editor/actions/CActionAddConnector.h"
 #include "editor/actions/CActionChangeConnectorType.h"
+#include "editor/actions/CActionDeleteConnector.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "tests/editor/actions/ActionBench.h"
@@ -167,6 +168,62 @@ TEST_F(ConnectorActions, ATypeChangeRecompilesWhenEitherTypeIsAStreamOrABus)
         EXPECT_EQ(back.AffectsStreams(), c.affects) << "the old type counts as well";
         plain.SetConnectorType(0, ctFloat);
     }
+}
+
+// The same connector object goes back with its links, wherever it stood.
+TEST_F(ConnectorActions, ADeletedConnectorComesBackWithItsLinksByteForByte)
+{
+    const int row = kDllFixedInputs;
+    struct Case {
+        const char* name;
+        int index; // of an input, or of an output among the outputs
+        bool input;
+    };
+    const Case cases[] = {{"a linked row", row + 1, true}, {"the first row", row, true}, {"an output", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CInstHandle dll = MakeDll();
+        for (int i = 0; i < 3; ++i)
+            dll.AddInputAfter(dll.GetInputCount() - 1);
+        const CInstHandle source(bench.Create(kPlain, nullptr, 0, 10));
+        source.CreateLink(1, dll, row + 1, false, -1, -1);
+        const int index = c.input ? c.index : dll.GetInputCount() + c.index;
+        CConnectorBase* connector = c.input ? static_cast<CConnectorBase*>(dll.Get()->GetInput(c.index))
+                                            : dll.Get()->GetOutput(c.index);
+        ASSERT_NE(connector, nullptr);
+        const size_t inputs = size_t(dll.GetInputCount()), outputs = size_t(dll.GetOutputCount());
+        if (c.input) {
+            ExpectRoundTrip(std::make_unique<CActionDeleteConnector>(&modifier, dll, index));
+        } else {
+            stack.Push(std::make_unique<CActionDeleteConnector>(&modifier, dll, index));
+            EXPECT_EQ(size_t(dll.GetOutputCount()), outputs - 1);
+            stack.UndoLast();
+        }
+        EXPECT_EQ(size_t(dll.GetInputCount()), inputs);
+        EXPECT_EQ(size_t(dll.GetOutputCount()), outputs);
+        EXPECT_EQ(c.input ? static_cast<CConnectorBase*>(dll.Get()->GetInput(c.index)) : dll.Get()->GetOutput(c.index),
+                  connector);
+        EXPECT_EQ(dll.Get()->GetInput(row + 1)->GetLinks().size(), 1u);
+        stack.Clear();
+    }
+}
+
+// Do, Undo, Do: the same connector goes off again; nothing is deleted while it is on.
+TEST_F(ConnectorActions, ADeletionRunsAgainAfterAnUndo)
+{
+    const CInstHandle dll = MakeDll();
+    dll.AddInputAfter(kDllFixedInputs - 1);
+    const std::vector<BYTE> before = Saved();
+    auto action = std::make_unique<CActionDeleteConnector>(&modifier, dll, kDllFixedInputs);
+    action->Do();
+    const std::vector<BYTE> once = Saved();
+    action->Undo();
+    EXPECT_EQ(Saved(), before);
+    stack.Push(std::move(action));
+    EXPECT_EQ(Saved(), once);
+    CActionDeleteConnector nothing(&modifier, CInstHandle(), 0);
+    nothing.Do();
+    nothing.Undo();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "editor/actions/CActionChangeSync.h"
 #include "editor/actions/CActionCreateNewLink.h"
 #include "editor/actions/CActionDeleteConnector.h"
+#include "editor/actions/CActionDeleteTopLink.h"
 #include "tests/editor/actions/ActionBench.h"
 
 #include <functional>
@@ -57,6 +58,8 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
          false, true, std::nullopt, false, false},
         {"CActionDeleteConnector", [&] { return std::make_unique<CActionDeleteConnector>(&modifier, dll, 0); }, true,
          false, false, true, false, false, false},
+        {"CActionDeleteTopLink", [&] { return std::make_unique<CActionDeleteTopLink>(&modifier, dll, 0); }, true,
+         false, false, true, std::nullopt, false, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);

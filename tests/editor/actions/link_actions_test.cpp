@@ -1,6 +1,7 @@
 // The link actions: the link each makes or takes away, the saved schematic before and
 // after, the provisional road, and when the audio code is compiled again.
 #include "editor/actions/CActionCreateNewLink.h"
+#include "editor/actions/CActionDeleteTopLink.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CLink.h"
 #include "tests/editor/actions/ActionBench.h"
@@ -102,6 +103,39 @@ TEST_F(LinkActions, ANewLinkRecompilesForStreamsAndForConnectorsThatDoNotExist)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CActionCreateNewLink(&modifier, c.source, c.output, c.target, c.input, false, false).AffectsStreams(),
                   c.affects);
+    }
+}
+
+// The input's last link goes and comes back in its place among the others.
+TEST_F(LinkActions, TheTopLinkGoesAndComesBackInItsPlace)
+{
+    const CInstHandle a = Plain(10), b = Plain(30), c = Plain(50);
+    a.CreateLink(1, c, 0, false, -1, -1);
+    CLink* top = b.CreateLink(1, c, 0, false, -1, -1);
+    ExpectRoundTrip(std::make_unique<CActionDeleteTopLink>(&modifier, c, 0));
+    ASSERT_EQ(LinksInto(c, 0), 2u);
+    EXPECT_EQ(c.Get()->GetInput(0)->GetLinks().back(), top);
+    ASSERT_TRUE(stack.RedoLast());
+    ASSERT_EQ(LinksInto(c, 0), 1u);
+    EXPECT_EQ(c.Get()->GetInput(0)->GetLinks().front()->GetStart()->GetOwner(), a.Get());
+    stack.Clear();
+
+    struct Case {
+        const char* name;
+        CInstHandle target;
+        int input;
+    };
+    const Case nothing[] = {{"no links", a, 0}, {"no such input", c, 4}, {"no component", CInstHandle(), 0}};
+    for (const Case& n : nothing) {
+        SCOPED_TRACE(n.name);
+        const std::vector<BYTE> before = Saved();
+        CActionDeleteTopLink action(&modifier, n.target, n.input);
+        action.Do();
+        EXPECT_EQ(Saved(), before);
+        action.NotifyComponents(true, false, false);
+        action.UpdateWireless(true, false, false);
+        action.Undo();
+        EXPECT_EQ(Saved(), before);
     }
 }
 

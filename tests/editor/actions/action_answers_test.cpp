@@ -11,6 +11,7 @@
 #include "editor/actions/CActionCreateNewLink.h"
 #include "editor/actions/CActionDeleteConnector.h"
 #include "editor/actions/CActionDeleteTopLink.h"
+#include "editor/actions/CActionMoveConnector.h"
 #include "tests/editor/actions/ActionBench.h"
 
 #include <functional>
@@ -60,6 +61,8 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
          false, false, true, false, false, false},
         {"CActionDeleteTopLink", [&] { return std::make_unique<CActionDeleteTopLink>(&modifier, dll, 0); }, true,
          false, false, true, std::nullopt, false, false},
+        {"CActionMoveConnector", [&] { return std::make_unique<CActionMoveConnector>(&modifier, dll, 1, true); }, true,
+         false, false, true, false, false, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);

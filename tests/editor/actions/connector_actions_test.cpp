@@ -4,6 +4,7 @@
 #include "editor/actions/CActionAddConnector.h"
 #include "editor/actions/CActionChangeConnectorType.h"
 #include "editor/actions/CActionDeleteConnector.h"
+#include "editor/actions/CActionMoveConnector.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "tests/editor/actions/ActionBench.h"
@@ -224,6 +225,42 @@ TEST_F(ConnectorActions, ADeletionRunsAgainAfterAnUndo)
     CActionDeleteConnector nothing(&modifier, CInstHandle(), 0);
     nothing.Do();
     nothing.Undo();
+}
+
+TEST_F(ConnectorActions, AMovedConnectorSwapsWithItsNeighbourAndBack)
+{
+    const int row = kDllFixedInputs;
+    const CInstHandle dll = MakeDll();
+    for (int type : {ctFloat, ctInt, ctString}) {
+        dll.AddInputAfter(dll.GetInputCount() - 1);
+        dll.SetConnectorType(dll.GetInputCount() - 1, type);
+    }
+    const auto rows = [&] {
+        return std::vector<int>{dll.GetInputType(row), dll.GetInputType(row + 1), dll.GetInputType(row + 2)};
+    };
+    struct Case {
+        int index;
+        bool up;
+        std::vector<int> moved;
+    };
+    const Case cases[] = {{row + 1, true, {ctInt, ctFloat, ctString}}, {row + 1, false, {ctFloat, ctString, ctInt}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.up);
+        ExpectRoundTrip(std::make_unique<CActionMoveConnector>(&modifier, dll, c.index, c.up));
+        ASSERT_TRUE(stack.RedoLast());
+        EXPECT_EQ(rows(), c.moved);
+        stack.UndoLast();
+        EXPECT_EQ(rows(), (std::vector<int>{ctFloat, ctInt, ctString}));
+        stack.Clear();
+    }
+    // Nowhere to go: nothing moves, and Undo moves nothing either.
+    const std::vector<BYTE> before = Saved();
+    for (const auto& [index, up] : {std::pair{0, true}, std::pair{row + 2, false}, std::pair{99, true}}) {
+        CActionMoveConnector action(&modifier, dll, index, up);
+        action.Do();
+        action.Undo();
+        EXPECT_EQ(Saved(), before) << index;
+    }
 }
 
 } // namespace

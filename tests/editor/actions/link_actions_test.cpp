@@ -2,6 +2,7 @@
 // after, the provisional road, and when the audio code is compiled again.
 #include "editor/actions/CActionCreateNewLink.h"
 #include "editor/actions/CActionDeleteTopLink.h"
+#include "editor/actions/CActionMoveLinkPos.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CLink.h"
 #include "tests/editor/actions/ActionBench.h"
@@ -137,6 +138,38 @@ TEST_F(LinkActions, TheTopLinkGoesAndComesBackInItsPlace)
         action.Undo();
         EXPECT_EQ(Saved(), before);
     }
+}
+
+TEST_F(LinkActions, ALinkMovesInItsInputsOrderAndBack)
+{
+    struct Case {
+        const char* name;
+        int from, to;
+        std::vector<size_t> moved;
+    };
+    const Case cases[] = {{"the last to the front", -1, 0, {2, 0, 1}},
+                          {"the first to the end", 0, -1, {1, 2, 0}},
+                          {"the first past the end", 0, 3, {1, 2, 0}},
+                          {"the middle one down", 1, 2, {0, 2, 1}}};
+    CInstHandle d;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        d = Plain(70);
+        std::vector<CLink*> links;
+        for (int x : {10, 30, 50})
+            links.push_back(Plain(x).CreateLink(1, d, 0, false, -1, -1));
+        ExpectRoundTrip(std::make_unique<CActionMoveLinkPos>(&modifier, d, 0, k.from, k.to));
+        EXPECT_EQ(d.Get()->GetInput(0)->GetLinks(), links);
+        ASSERT_TRUE(stack.RedoLast());
+        EXPECT_EQ(d.Get()->GetInput(0)->GetLinks(),
+                  (std::vector<CLink*>{links[k.moved[0]], links[k.moved[1]], links[k.moved[2]]}));
+        stack.Clear();
+    }
+    const std::vector<BYTE> before = Saved();
+    CActionMoveLinkPos outside(&modifier, d, 0, 5, 0);
+    outside.Do();
+    outside.Undo();
+    EXPECT_EQ(Saved(), before);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "editor/actions/CActionDeleteConnector.h"
 #include "editor/actions/CActionDeleteTopLink.h"
 #include "editor/actions/CActionMoveConnector.h"
+#include "editor/actions/CActionMoveLink.h"
 #include "editor/actions/CActionMoveLinkPos.h"
 #include "tests/editor/actions/ActionBench.h"
 
@@ -64,6 +65,8 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
          false, false, true, std::nullopt, false, false},
         {"CActionMoveConnector", [&] { return std::make_unique<CActionMoveConnector>(&modifier, dll, 1, true); }, true,
          false, false, true, false, false, false},
+        {"CActionMoveLink", [&] { return std::make_unique<CActionMoveLink>(&modifier, dll, 0, dll, 1); }, true, false,
+         false, true, std::nullopt, false, false},
         {"CActionMoveLinkPos", [&] { return std::make_unique<CActionMoveLinkPos>(&modifier, dll, 0, -1, 0); }, true,
          false, false, true, false, false, true},
     };

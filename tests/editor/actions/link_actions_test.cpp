@@ -2,6 +2,7 @@
 // after, the provisional road, and when the audio code is compiled again.
 #include "editor/actions/CActionCreateNewLink.h"
 #include "editor/actions/CActionDeleteTopLink.h"
+#include "editor/actions/CActionMoveLink.h"
 #include "editor/actions/CActionMoveLinkPos.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CLink.h"
@@ -170,6 +171,42 @@ TEST_F(LinkActions, ALinkMovesInItsInputsOrderAndBack)
     outside.Do();
     outside.Undo();
     EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(LinkActions, ALinkEndMovesToAnotherInputAndBack)
+{
+    CInstCustom* module = bench.MakeModule();
+    const CInstHandle a = Plain(10), b = Plain(30), c(bench.Create(kPlain, module, 4, 4));
+    const CInstHandle other = Plain(50, kMono), d = Plain(70, kMono);
+    other.CreateLink(1, d, 0, false, -1, -1);
+    // Moved and back, a link goes to the end of its module's link list: made last, it is
+    // saved in its old place.
+    CLink* moving = a.CreateLink(1, b, 0, false, -1, -1);
+    ExpectRoundTrip(std::make_unique<CActionMoveLink>(&modifier, b, 0, d, 0));
+    ASSERT_TRUE(stack.RedoLast());
+    EXPECT_EQ(LinksInto(b, 0), 0u);
+    ASSERT_EQ(LinksInto(d, 0), 2u);
+    EXPECT_EQ(d.Get()->GetInput(0)->GetLinks().back(), moving);
+    stack.Clear();
+
+    // Nothing to move: Undo must not take the target's own last link away.
+    struct Case {
+        const char* name;
+        CInstHandle from;
+        int fromInput;
+    };
+    const Case nothing[] = {{"an input without links", c, 0}, {"no such input", a, 3}, {"the same input", d, 0}};
+    for (const Case& n : nothing) {
+        SCOPED_TRACE(n.name);
+        const std::vector<BYTE> before = Saved();
+        CActionMoveLink action(&modifier, n.from, n.fromInput, d, 0);
+        action.Do();
+        action.Undo();
+        EXPECT_EQ(Saved(), before);
+        EXPECT_EQ(LinksInto(d, 0), 2u);
+    }
+    EXPECT_FALSE(CActionMoveLink(&modifier, a, 0, b, 0).AffectsStreams());
+    EXPECT_TRUE(CActionMoveLink(&modifier, a, 0, d, 0).AffectsStreams());
 }
 
 } // namespace

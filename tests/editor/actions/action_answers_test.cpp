@@ -14,6 +14,7 @@
 #include "editor/actions/CActionMoveConnector.h"
 #include "editor/actions/CActionMoveLink.h"
 #include "editor/actions/CActionMoveLinkPos.h"
+#include "editor/actions/CActionRenameConnector.h"
 #include "tests/editor/actions/ActionBench.h"
 
 #include <functional>
@@ -69,6 +70,9 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
          false, true, std::nullopt, false, false},
         {"CActionMoveLinkPos", [&] { return std::make_unique<CActionMoveLinkPos>(&modifier, dll, 0, -1, 0); }, true,
          false, false, true, false, false, true},
+        {"CActionRenameConnector",
+         [&] { return std::make_unique<CActionRenameConnector>(&modifier, dll, 0, "name"); }, true, false, false, true,
+         false, false, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.kind);

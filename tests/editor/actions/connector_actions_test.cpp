@@ -5,6 +5,7 @@
 #include "editor/actions/CActionChangeConnectorType.h"
 #include "editor/actions/CActionDeleteConnector.h"
 #include "editor/actions/CActionMoveConnector.h"
+#include "editor/actions/CActionRenameConnector.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "tests/editor/actions/ActionBench.h"
@@ -261,6 +262,37 @@ TEST_F(ConnectorActions, AMovedConnectorSwapsWithItsNeighbourAndBack)
         action.Undo();
         EXPECT_EQ(Saved(), before) << index;
     }
+}
+
+// Each copy takes back its own old name: the copies' names need not match.
+TEST_F(ConnectorActions, ARenamedConnectorSavesAndEachCopyGetsItsOwnNameBack)
+{
+    const int row = kDllFixedInputs;
+    std::vector<CInstHandle> dlls;
+    for (const char* name : {"left", "mid", "right"}) {
+        CInstCustom* module = bench.MakeModule();
+        module->SetModuleNumber(5);
+        const CInstHandle dll = MakeDll(module);
+        dll.AddInputAfter(row - 1);
+        dll.RenameConnector(row, name);
+        dlls.push_back(dll);
+    }
+    ExpectRoundTrip(std::make_unique<CActionRenameConnector>(&modifier, dlls[1], row, "gain"));
+    stack.Clear();
+
+    const std::vector<BYTE> before = Saved();
+    auto action = std::make_unique<CActionRenameConnector>(&modifier, dlls[1], row, "gain");
+    auto copies = modifier.CollectSyncCopies(*action, dlls[1].GetParent());
+    ASSERT_EQ(copies.size(), 2u);
+    stack.Push(std::move(action));
+    for (auto& copy : copies)
+        stack.Push(std::move(copy));
+    for (const CInstHandle& dll : dlls)
+        EXPECT_EQ(dll.GetConnectorLabel(row), CString("gain"));
+    while (stack.UndoLast()) {
+    }
+    EXPECT_EQ(dlls[0].GetConnectorLabel(row), CString("left"));
+    EXPECT_EQ(Saved(), before);
 }
 
 } // namespace

@@ -60,6 +60,35 @@ protected:
         EXPECT_EQ(Saved(), before);
     }
 
+    // The provisional road: Do, Undo, then the push runs Do again; the schematic saves
+    // as before after the Undo and as after a single Do at the end.
+    void ExpectProvisionalRoad(std::unique_ptr<CAction> action)
+    {
+        const std::vector<BYTE> before = Saved();
+        action->Do();
+        const std::vector<BYTE> once = Saved();
+        action->Undo();
+        EXPECT_EQ(Saved(), before);
+        stack.Push(std::move(action));
+        EXPECT_EQ(Saved(), once);
+    }
+
+    // The action and its copies for the synchronised copies of the location, pushed as
+    // the window pushes them; answers how many copies were made.
+    size_t PushWithCopies(std::unique_ptr<CAction> action, const CInstHandle& location)
+    {
+        auto copies = modifier.CollectSyncCopies(*action, location);
+        stack.Push(std::move(action));
+        for (auto& copy : copies)
+            stack.Push(std::move(copy));
+        return copies.size();
+    }
+    void UndoAll()
+    {
+        while (stack.UndoLast()) {
+        }
+    }
+
     ScopedEngineSettings settings;
     ScopedRunMode runMode{0};
     ModuleBench bench;

@@ -87,14 +87,7 @@ TEST_F(ConnectorActions, AddsWhereTheIndexSaysAndTakesThatOneBack)
 TEST_F(ConnectorActions, DoAfterUndoMakesOneConnectorAgain)
 {
     const CInstHandle dll = MakeDll();
-    const std::vector<BYTE> before = Saved();
-    auto action = std::make_unique<CActionAddConnector>(&modifier, dll, kDllFixedInputs - 1);
-    action->Do();
-    const std::vector<BYTE> once = Saved();
-    action->Undo();
-    EXPECT_EQ(Saved(), before);
-    stack.Push(std::move(action));
-    EXPECT_EQ(Saved(), once);
+    ExpectProvisionalRoad(std::make_unique<CActionAddConnector>(&modifier, dll, kDllFixedInputs - 1));
     EXPECT_EQ(dll.GetInputCount(), kDllFixedInputs + 1);
 }
 
@@ -109,15 +102,10 @@ TEST_F(ConnectorActions, AnEditInOneOfThreeNumberedModulesReachesEachOnce)
     const std::vector<BYTE> before = Saved();
     const CInstHandle location(dlls[1].GetParent());
     auto action = std::make_unique<CActionAddConnector>(&modifier, dlls[1], kDllFixedInputs - 1);
-    auto copies = modifier.CollectSyncCopies(*action, location);
-    ASSERT_EQ(copies.size(), 2u);
-    stack.Push(std::move(action));
-    for (auto& copy : copies)
-        stack.Push(std::move(copy));
+    ASSERT_EQ(PushWithCopies(std::move(action), location), 2u);
     for (const CInstHandle& dll : dlls)
         EXPECT_EQ(dll.GetInputCount(), kDllFixedInputs + 1);
-    while (stack.UndoLast()) {
-    }
+    UndoAll();
     EXPECT_EQ(Saved(), before);
 }
 
@@ -139,15 +127,10 @@ TEST_F(ConnectorActions, ATypeChangeSavesAndEachCopyGetsItsOwnTypeBack)
 
     const std::vector<BYTE> before = Saved();
     auto action = std::make_unique<CActionChangeConnectorType>(&modifier, dlls[1], row, ctString);
-    auto copies = modifier.CollectSyncCopies(*action, dlls[1].GetParent());
-    ASSERT_EQ(copies.size(), 2u);
-    stack.Push(std::move(action));
-    for (auto& copy : copies)
-        stack.Push(std::move(copy));
+    ASSERT_EQ(PushWithCopies(std::move(action), dlls[1].GetParent()), 2u);
     for (const CInstHandle& dll : dlls)
         EXPECT_EQ(dll.GetConnectorType(row), ctString);
-    while (stack.UndoLast()) {
-    }
+    UndoAll();
     EXPECT_EQ(dlls[0].GetConnectorType(row), ctInt);
     EXPECT_EQ(Saved(), before);
 }
@@ -215,14 +198,7 @@ TEST_F(ConnectorActions, ADeletionRunsAgainAfterAnUndo)
 {
     const CInstHandle dll = MakeDll();
     dll.AddInputAfter(kDllFixedInputs - 1);
-    const std::vector<BYTE> before = Saved();
-    auto action = std::make_unique<CActionDeleteConnector>(&modifier, dll, kDllFixedInputs);
-    action->Do();
-    const std::vector<BYTE> once = Saved();
-    action->Undo();
-    EXPECT_EQ(Saved(), before);
-    stack.Push(std::move(action));
-    EXPECT_EQ(Saved(), once);
+    ExpectProvisionalRoad(std::make_unique<CActionDeleteConnector>(&modifier, dll, kDllFixedInputs));
     CActionDeleteConnector nothing(&modifier, CInstHandle(), 0);
     nothing.Do();
     nothing.Undo();
@@ -282,15 +258,10 @@ TEST_F(ConnectorActions, ARenamedConnectorSavesAndEachCopyGetsItsOwnNameBack)
 
     const std::vector<BYTE> before = Saved();
     auto action = std::make_unique<CActionRenameConnector>(&modifier, dlls[1], row, "gain");
-    auto copies = modifier.CollectSyncCopies(*action, dlls[1].GetParent());
-    ASSERT_EQ(copies.size(), 2u);
-    stack.Push(std::move(action));
-    for (auto& copy : copies)
-        stack.Push(std::move(copy));
+    ASSERT_EQ(PushWithCopies(std::move(action), dlls[1].GetParent()), 2u);
     for (const CInstHandle& dll : dlls)
         EXPECT_EQ(dll.GetConnectorLabel(row), CString("gain"));
-    while (stack.UndoLast()) {
-    }
+    UndoAll();
     EXPECT_EQ(dlls[0].GetConnectorLabel(row), CString("left"));
     EXPECT_EQ(Saved(), before);
 }

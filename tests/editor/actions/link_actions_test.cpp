@@ -68,14 +68,7 @@ TEST_F(LinkActions, UndoTakesAwayOnlyTheLinkDoMade)
 TEST_F(LinkActions, TheProvisionalRoadLeavesOneLink)
 {
     const CInstHandle a = Plain(10), b = Plain(30);
-    const std::vector<BYTE> before = Saved();
-    auto action = std::make_unique<CActionCreateNewLink>(&modifier, a, 1, b, 0, true, false);
-    action->Do();
-    const std::vector<BYTE> once = Saved();
-    action->Undo();
-    EXPECT_EQ(Saved(), before);
-    stack.Push(std::move(action));
-    EXPECT_EQ(Saved(), once);
+    ExpectProvisionalRoad(std::make_unique<CActionCreateNewLink>(&modifier, a, 1, b, 0, true, false));
     EXPECT_EQ(LinksInto(b, 0), 1u);
 
     // Dropped instead of performed: the detached link goes with the action.

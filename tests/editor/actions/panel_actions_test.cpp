@@ -74,15 +74,10 @@ TEST_F(PanelActions, AnAreaChangeReachesTheSameItemInEachCopy)
     const Gdiplus::RectF moved(3, 4, 8, 5);
     const CGuiItemRef item(panels[0]);
     auto action = std::make_unique<CActionChangeGuiItemArea>(&modifier, item, moved);
-    auto copies = modifier.CollectSyncCopies(*action, CInstHandle(panels[0]->GetParent()).GetParent());
-    ASSERT_EQ(copies.size(), 2u);
-    stack.Push(std::move(action));
-    for (auto& copy : copies)
-        stack.Push(std::move(copy));
+    ASSERT_EQ(PushWithCopies(std::move(action), CInstHandle(panels[0]->GetParent()).GetParent()), 2u);
     for (CInstModuleGui* panel : panels)
         ExpectRect(CGuiItemRef(panel).GetItemRect(), moved);
-    while (stack.UndoLast()) {
-    }
+    UndoAll();
     EXPECT_EQ(Saved(), before);
 }
 

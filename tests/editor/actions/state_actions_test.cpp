@@ -63,15 +63,10 @@ TEST_F(StateActions, ACodeChangeReachesTheSamePlaceInEachCopyAndNothingWithoutAC
     const std::vector<BYTE> before = Saved();
     auto action = std::make_unique<CActionChangeCode>(&modifier, CInstHandle(codes[2]), codes[2]->GetState(),
                                                       State("edited", {}, 0));
-    auto copies = modifier.CollectSyncCopies(*action, CInstHandle(codes[2]->GetParent()));
-    ASSERT_EQ(copies.size(), 2u);
-    stack.Push(std::move(action));
-    for (auto& copy : copies)
-        stack.Push(std::move(copy));
+    ASSERT_EQ(PushWithCopies(std::move(action), CInstHandle(codes[2]->GetParent())), 2u);
     for (CInstMultiLineEdit* code : codes)
         EXPECT_EQ(code->GetState().text, CString("edited"));
-    while (stack.UndoLast()) {
-    }
+    UndoAll();
     EXPECT_EQ(Saved(), before);
 
     CActionChangeCode nothing(&modifier, CInstHandle(), State("a", {}, 0), State("b", {}, 0));
@@ -96,15 +91,10 @@ TEST_F(StateActions, AnEditChangeSavesAndComesBackByteForByteInEachCopy)
 
     const std::vector<BYTE> before = Saved();
     auto action = std::make_unique<CActionChangeEdit>(&modifier, CInstHandle(edits[1]), "", "typed");
-    auto copies = modifier.CollectSyncCopies(*action, CInstHandle(edits[1]->GetParent()));
-    ASSERT_EQ(copies.size(), 2u);
-    stack.Push(std::move(action));
-    for (auto& copy : copies)
-        stack.Push(std::move(copy));
+    ASSERT_EQ(PushWithCopies(std::move(action), CInstHandle(edits[1]->GetParent())), 2u);
     for (CInstAllEdit* edit : edits)
         EXPECT_EQ(edit->GetText(), CString("typed"));
-    while (stack.UndoLast()) {
-    }
+    UndoAll();
     EXPECT_EQ(Saved(), before);
     CActionChangeEdit nothing(&modifier, CInstHandle(), "", "typed");
     nothing.Do();

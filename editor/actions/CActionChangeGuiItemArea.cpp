@@ -1,7 +1,5 @@
 #include "editor/actions/CActionChangeGuiItemArea.h"
 
-#include "engine/modules/CInstModuleGui.h"
-
 CActionChangeGuiItemArea::CActionChangeGuiItemArea(CSchematicModifier* modifier, const CGuiItemRef& item,
                                                    const Gdiplus::RectF& rect)
     : CActionChangeGuiItemArea(modifier, item, item.GetItemRect(), rect)
@@ -34,7 +32,6 @@ void CActionChangeGuiItemArea::Undo()
 std::unique_ptr<CAction> CActionChangeGuiItemArea::CloneForContext(const CInstHandle& from,
                                                                    const CInstHandle& to) const
 {
-    const CInstHandle mapped = CInstHandle(m_item.m_pGui).MapToModule(from, to);
-    const CGuiItemRef item(dynamic_cast<CInstModuleGui*>(mapped.Get()));
-    return std::unique_ptr<CAction>(new CActionChangeGuiItemArea(m_pModifier, item, m_oldRect, m_newRect));
+    return std::unique_ptr<CAction>(
+        new CActionChangeGuiItemArea(m_pModifier, m_item.MapToModule(from, to), m_oldRect, m_newRect));
 }

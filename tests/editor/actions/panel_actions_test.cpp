@@ -1,6 +1,7 @@
 // The actions that edit module front panels: what each changes on the edited panel, the
 // saved schematic before and after, and the copies for synchronised modules.
 #include "editor/actions/CActionChangeGuiItemArea.h"
+#include "editor/actions/CActionToggleGuiItemEdgeAlignement.h"
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "tests/editor/actions/ActionBench.h"
@@ -79,6 +80,33 @@ TEST_F(PanelActions, AnAreaChangeReachesTheSameItemInEachCopy)
         ExpectRect(CGuiItemRef(panel).GetItemRect(), moved);
     UndoAll();
     EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(PanelActions, AnEdgeAlignmentTogglesAndComesBackByteForByteInEachCopy)
+{
+    std::vector<CInstModuleGui*> panels;
+    for (int i = 0; i < 3; ++i)
+        panels.push_back(PanelInPanel(5));
+    for (int edge : {1, 2, 4, 8}) {
+        SCOPED_TRACE(edge);
+        const CGuiItemRef item(panels[1]);
+        const bool was = item.IsEdgeAligned(edge);
+        ExpectRoundTrip(std::make_unique<CActionToggleGuiItemEdgeAlignement>(&modifier, item, edge, !was));
+        EXPECT_EQ(item.IsEdgeAligned(edge), was);
+        stack.Clear();
+
+        const std::vector<BYTE> before = Saved();
+        auto action = std::make_unique<CActionToggleGuiItemEdgeAlignement>(&modifier, item, edge, !was);
+        ASSERT_EQ(PushWithCopies(std::move(action), CInstHandle(panels[1]->GetParent()).GetParent()), 2u);
+        for (CInstModuleGui* panel : panels)
+            EXPECT_EQ(CGuiItemRef(panel).IsEdgeAligned(edge), !was);
+        UndoAll();
+        EXPECT_EQ(Saved(), before);
+        stack.Clear();
+    }
+    CActionToggleGuiItemEdgeAlignement unattached(nullptr, CGuiItemRef(panels[0]), 1, true);
+    unattached.Do();
+    EXPECT_FALSE(CGuiItemRef(panels[0]).IsEdgeAligned(1));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "editor/actions/CActionMoveLink.h"
 #include "editor/actions/CActionMoveLinkPos.h"
 #include "editor/actions/CActionRenameConnector.h"
+#include "editor/actions/CActionStateChange.h"
 #include "editor/actions/CActionToggleGuiItemEdgeAlignement.h"
 #include "tests/editor/actions/ActionBench.h"
 
@@ -74,6 +75,9 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
         {"CActionRenameConnector",
          [&] { return std::make_unique<CActionRenameConnector>(&modifier, dll, 0, "name"); }, true, false, false, true,
          false, false, false},
+        {"CActionStateChange",
+         [&] { return std::make_unique<CActionStateChange>(&modifier, dll, nullptr, nullptr); }, true, false, false,
+         true, false, false, false},
         {"CActionToggleGuiItemEdgeAlignement",
          [&] { return std::make_unique<CActionToggleGuiItemEdgeAlignement>(&modifier, CGuiItemRef(), 1, true); },
          true, false, false, true, false, true, false},

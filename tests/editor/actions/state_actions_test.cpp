@@ -2,9 +2,11 @@
 // with the saved schematic before and after and the copies for synchronised modules.
 #include "components/gui/controls/CInstMultiLineEdit.h"
 #include "components/gui/controls/CMultiLineEditStateData.h"
+#include "components/gui/controls/CEditBaseStateData.h"
 #include "components/gui/controls/CInstAllEdit.h"
 #include "editor/actions/CActionChangeCode.h"
 #include "editor/actions/CActionChangeEdit.h"
+#include "editor/actions/CActionStateChange.h"
 #include "tests/editor/actions/ActionBench.h"
 
 namespace {
@@ -97,6 +99,35 @@ TEST_F(StateActions, AnEditChangeSavesAndComesBackByteForByteInEachCopy)
     UndoAll();
     EXPECT_EQ(Saved(), before);
     CActionChangeEdit nothing(&modifier, CInstHandle(), "", "typed");
+    nothing.Do();
+    nothing.Undo();
+}
+
+// The copy at the same place in another module is made only where the component there
+// is of the same type.
+TEST_F(StateActions, AStateChangeReachesOnlyCopiesOfTheSameType)
+{
+    std::vector<CInst*> components;
+    for (int type : {kTextEdit, kTextEdit, kCode}) {
+        CInstCustom* module = bench.MakeModule();
+        module->SetModuleNumber(5);
+        components.push_back(type == kCode ? static_cast<CInst*>(MakeCode(module))
+                                           : bench.Make<CInstAllEdit>(kTextEdit, module, 3, 4));
+    }
+    const CInstHandle first(components[0]);
+    ExpectRoundTrip(std::make_unique<CActionStateChange>(&modifier, first, std::make_unique<CEditBaseStateData>(""),
+                                                         std::make_unique<CEditBaseStateData>("chosen")));
+    stack.Clear();
+
+    const std::vector<BYTE> before = Saved();
+    auto action = std::make_unique<CActionStateChange>(&modifier, first, std::make_unique<CEditBaseStateData>(""),
+                                                       std::make_unique<CEditBaseStateData>("chosen"));
+    ASSERT_EQ(PushWithCopies(std::move(action), first.GetParent()), 1u);
+    EXPECT_EQ(static_cast<CInstAllEdit*>(components[1])->GetText(), CString("chosen"));
+    EXPECT_EQ(static_cast<CInstMultiLineEdit*>(components[2])->GetState().text, CString("old"));
+    UndoAll();
+    EXPECT_EQ(Saved(), before);
+    CActionStateChange nothing(&modifier, first, nullptr, nullptr);
     nothing.Do();
     nothing.Undo();
 }

@@ -1,22 +1,69 @@
 #pragma once
 // The undoable editing actions the schematic window performs. Each records what it needs
-// to be done and undone; the undo stack that runs them comes with editing, until then the
-// window's PerformAction keeps none of them.
+// to apply an edit (Do), to take it back (Undo) and to apply it again (Redo); the window
+// asks it where it acts, whether synchronised copies get it and what it changes, then
+// pushes it onto its undo stack, which owns it from then on.
 #include "engine/handle/CInstHandle.h"
 #include "platform/gdiplus/Gdiplus.h"
 
+#include <memory>
 #include <vector>
 
 class CLink;
+class CSchematicModifier;
 
 class CAction {
 public:
+    // modifier: the window's selection modifier, or null (every step that needs it is
+    // skipped then); the location is the module it shows.
+    CAction(CSchematicModifier* modifier, bool flag);
     virtual ~CAction() = default;
+    CAction(const CAction&) = delete;
+    CAction& operator=(const CAction&) = delete;
+
     virtual const char* GetName() const = 0;
+    virtual void Do() = 0;
+    virtual void Undo() = 0;
+    virtual void Redo() { Do(); }
+    virtual void SetFlag(bool flag) { m_bFlag = flag; }
+    virtual bool GetFlag() const { return m_bFlag; }
+    // The same edit made in module `to` that this one makes in module `from`; null where
+    // the kind is not replayed into synchronised copies.
+    virtual std::unique_ptr<CAction> CloneForContext(const CInstHandle& from, const CInstHandle& to) const;
+    virtual bool UsesSelectionLocation() const { return false; }
+    virtual bool KeepsEditMode() const { return false; }
+    virtual bool ReplicatesToSyncedModules() const { return true; }
+    // The edit may change what the audio code compiles from.
+    virtual bool AffectsStreams() const { return false; }
+    // Exactly one of the three is true: which step has just run.
+    virtual void NotifyComponents(bool afterDo, bool afterRedo, bool afterUndo);
+    virtual bool IsGuiAction() const { return false; }
+    virtual bool UpdateWireless(bool afterDo, bool afterRedo, bool afterUndo);
+
+    // Whether the edit stands in the schematic since the stack ran it; what the action
+    // owns when it is deleted follows from it.
+    bool IsApplied() const { return m_bApplied; }
+    void SetApplied(bool applied) { m_bApplied = applied; }
+    CSchematicModifier* GetModifier() const { return m_pModifier; }
+    const CInstHandle& GetLocation() const { return m_location; }
+
+protected:
+    CSchematicModifier* m_pModifier;
+    bool m_bApplied = false;
+    bool m_bFlag;
+    CInstHandle m_location;
+};
+
+// The kinds below are recorded by the window's keys and menus but make no change yet.
+class CRecordedAction : public CAction {
+public:
+    CRecordedAction() : CAction(nullptr, false) {}
+    void Do() override {}
+    void Undo() override {}
 };
 
 // A front-panel item to a new place in its owner's drawing order.
-class CActionReorderGuiItem final : public CAction {
+class CActionReorderGuiItem final : public CRecordedAction {
 public:
     explicit CActionReorderGuiItem(int order) : m_order(order) {}
     const char* GetName() const override { return "CActionReorderGuiItem"; }
@@ -27,7 +74,7 @@ private:
 };
 
 // A link's bend points (view pixels at the zoom) from the old list to the new one.
-class CActionChangeLinkPoints final : public CAction {
+class CActionChangeLinkPoints final : public CRecordedAction {
 public:
     CActionChangeLinkPoints(CLink* link, std::vector<Gdiplus::PointF> before, std::vector<Gdiplus::PointF> after)
         : m_link(link), m_before(std::move(before)), m_after(std::move(after))
@@ -44,7 +91,7 @@ private:
 };
 
 // The link from the start component's output to the end component's input goes.
-class CActionDeleteLink final : public CAction {
+class CActionDeleteLink final : public CRecordedAction {
 public:
     CActionDeleteLink(CInstHandle end, int input, CInstHandle start, int output)
         : m_end(end), m_start(start), m_input(input), m_output(output)
@@ -62,7 +109,7 @@ private:
 };
 
 // The selected components move by a delta in module pixels.
-class CActionOffsetSelected final : public CAction {
+class CActionOffsetSelected final : public CRecordedAction {
 public:
     CActionOffsetSelected(float dx, float dy) : m_delta(dx, dy) {}
     const char* GetName() const override { return "CActionOffsetSelected"; }
@@ -73,7 +120,7 @@ private:
 };
 
 // The selected front-panel items move by a delta in view pixels.
-class CActionOffsetGuiSelection final : public CAction {
+class CActionOffsetGuiSelection final : public CRecordedAction {
 public:
     explicit CActionOffsetGuiSelection(const Gdiplus::PointF& delta) : m_delta(delta) {}
     const char* GetName() const override { return "CActionOffsetGuiSelection"; }
@@ -84,7 +131,7 @@ private:
 };
 
 // The selected components are deleted.
-class CActionDeleteSelected final : public CAction {
+class CActionDeleteSelected final : public CRecordedAction {
 public:
     const char* GetName() const override { return "CActionDeleteSelected"; }
 };

@@ -1,5 +1,6 @@
 #include "editor/CGuiItemRef.h"
 
+#include "engine/handle/CInstHandle.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 
@@ -39,6 +40,12 @@ void CGuiItemRef::OffsetGuiItems(const std::vector<CGuiItemRef>& items, const Gd
         r.Y += delta.Y;
         item.SetItemRect(r);
     }
+}
+
+CGuiItemRef CGuiItemRef::MapToModule(const CInstHandle& from, const CInstHandle& to) const
+{
+    const CInstHandle mapped = CInstHandle(m_pGui).MapToModule(from, to);
+    return CGuiItemRef(dynamic_cast<CInstModuleGui*>(mapped.Get()));
 }
 
 bool CGuiItemRef::IsEdgeAligned(int edgeBit) const { return m_pGui && m_pGui->HasEdgeFlag(edgeBit); }

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class CInstHandle;
 class CInstModuleGui;
 
 class CGuiItemRef {
@@ -27,6 +28,9 @@ public:
     static void OffsetGuiItems(const std::vector<CGuiItemRef>& items, const Gdiplus::PointF& delta);
     bool IsEdgeAligned(int edgeBit) const;
     void SetEdgeAligned(int edgeBit, bool on) const;
+    // The same panel component below `to` as this one's below `from`, seen through
+    // nothing; empty where there is none.
+    CGuiItemRef MapToModule(const CInstHandle& from, const CInstHandle& to) const;
     // The name of the module that holds the GUI; empty without either.
     CString GetModuleName() const;
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class CAction;
 class CInst;
 class CInstCustom;
 class CLink;
@@ -178,6 +179,9 @@ public:
     // From the top module down, every module other than the location that shares its
     // module number and structure, in walk order; the location's own tree is not walked.
     std::vector<CInstHandle> CollectSyncCopyModules(const CInstHandle& location) const;
+    // The action replayed into each of those modules in walk order, each copy flagged;
+    // kinds that make no copy are left out.
+    std::vector<std::unique_ptr<CAction>> CollectSyncCopies(const CAction& action, const CInstHandle& location) const;
     // The handles of distinct kinds (a lone module stands for its modules marked "(T)"),
     // also recorded in the engine registry's kinds list.
     std::vector<CInstHandle> CollectDistinctKinds(std::vector<CInstHandle> handles);

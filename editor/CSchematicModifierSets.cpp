@@ -2,6 +2,7 @@
 // replayed into, and the distinct kinds of a set of components.
 #include "editor/CSchematicModifier.h"
 
+#include "editor/CAction.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/synth/CEngineRegistry.h"
@@ -55,6 +56,20 @@ std::vector<CInstHandle> CSchematicModifier::CollectSyncCopyModules(const CInstH
     std::vector<CInstHandle> copies;
     if (!location.IsEmpty())
         WalkSyncCopies(GetTopModuleHandle(), location, copies);
+    return copies;
+}
+
+std::vector<std::unique_ptr<CAction>> CSchematicModifier::CollectSyncCopies(const CAction& action,
+                                                                           const CInstHandle& location) const
+{
+    std::vector<std::unique_ptr<CAction>> copies;
+    for (const CInstHandle& module : CollectSyncCopyModules(location)) {
+        std::unique_ptr<CAction> copy = action.CloneForContext(location, module);
+        if (!copy)
+            continue;
+        copy->SetFlag(true);
+        copies.push_back(std::move(copy));
+    }
     return copies;
 }
 

@@ -1,0 +1,21 @@
+// The answers every action gives unless its kind says otherwise.
+#include "editor/CAction.h"
+
+#include "editor/CSchematicModifier.h"
+
+CAction::CAction(CSchematicModifier* modifier, bool flag)
+    : m_pModifier(modifier), m_bFlag(flag), m_location(modifier ? modifier->GetCurrentModuleHandle() : CInstHandle())
+{
+}
+
+std::unique_ptr<CAction> CAction::CloneForContext(const CInstHandle&, const CInstHandle&) const
+{
+    return nullptr;
+}
+
+void CAction::NotifyComponents(bool, bool, bool) {}
+
+bool CAction::UpdateWireless(bool, bool, bool)
+{
+    return false;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A new connector on a component that takes user connectors: an input after the input
+// named, or before the first for -1, else an output after the output named (-2 before
+// the first). Undo takes that connector out again and keeps it; the next Do makes a new
+// one, so nothing taken out is ever lost or left to nobody.
+#include "editor/CAction.h"
+
+class CConnectorIn;
+class CConnectorOut;
+
+class CActionAddConnector final : public CAction {
+public:
+    CActionAddConnector(CSchematicModifier* modifier, const CInstHandle& handle, int index);
+    ~CActionAddConnector() override;
+
+    const char* GetName() const override { return "CActionAddConnector"; }
+    void Do() override;
+    void Undo() override;
+    std::unique_ptr<CAction> CloneForContext(const CInstHandle& from, const CInstHandle& to) const override;
+
+private:
+    void DeleteRemoved();
+
+    CInstHandle m_handle;
+    int m_index;
+    CConnectorIn* m_removedIn = nullptr;
+    CConnectorOut* m_removedOut = nullptr;
+};

@@ -1,0 +1,104 @@
+#include "editor/actions/CActionCreateNewLink.h"
+
+#include "editor/actions/ConnectorKinds.h"
+#include "engine/protocol/CInst.h"
+#include "engine/protocol/CLink.h"
+#include "engine/protocol/CStateData.h"
+
+namespace {
+
+// The edit components whose state a new link into them may overwrite.
+bool KeepsStateAcrossLinks(int typeId)
+{
+    for (int id : {11, 29, 88, 236, 406})
+        if (typeId == id)
+            return true;
+    return false;
+}
+
+} // namespace
+
+CActionCreateNewLink::CActionCreateNewLink(CSchematicModifier* modifier, const CInstHandle& source, int output,
+                                           const CInstHandle& target, int input, bool flag, bool outputIsNumber)
+    : CAction(modifier, flag), m_source(source), m_target(target), m_outIndex(output), m_inIndex(input),
+      m_outIsNumber(outputIsNumber)
+{
+    if (m_source.IsEmpty() || m_target.IsEmpty())
+        return;
+    if (KeepsStateAcrossLinks(m_target.GetTypeId()))
+        m_savedState.reset(m_target.Get()->GetData());
+    m_oldInType = m_target.GetInputType(m_inIndex);
+    m_oldOutType = m_source.GetOutputType(CombinedOutput());
+}
+
+CActionCreateNewLink::~CActionCreateNewLink()
+{
+    DeleteDetached();
+}
+
+int CActionCreateNewLink::CombinedOutput() const
+{
+    return m_outIsNumber ? m_outIndex + m_source.GetInputCount() : m_outIndex;
+}
+
+void CActionCreateNewLink::DeleteDetached()
+{
+    if (m_detached)
+        delete m_link;
+    m_link = nullptr;
+    m_detached = false;
+}
+
+void CActionCreateNewLink::Do()
+{
+    DeleteDetached();
+    m_link = m_source.CreateLink(CombinedOutput(), m_target, m_inIndex, true, -1, -1);
+    m_newInType = m_target.GetInputType(m_inIndex);
+    m_newOutType = m_source.GetOutputType(CombinedOutput());
+}
+
+void CActionCreateNewLink::Undo()
+{
+    if (!m_link || m_detached)
+        return;
+    m_link->Detach(true);
+    m_detached = true;
+    if (m_savedState)
+        m_target.Get()->SetData(m_savedState.get());
+}
+
+void CActionCreateNewLink::Redo()
+{
+    if (!m_detached)
+        return;
+    m_source.ReattachLink(m_link);
+    m_detached = false;
+}
+
+std::unique_ptr<CAction> CActionCreateNewLink::CloneForContext(const CInstHandle& from, const CInstHandle& to) const
+{
+    return std::make_unique<CActionCreateNewLink>(m_pModifier, m_source.MapToModule(from, to), m_outIndex,
+                                                  m_target.MapToModule(from, to), m_inIndex, m_bFlag, m_outIsNumber);
+}
+
+bool CActionCreateNewLink::AffectsStreams() const
+{
+    const int output = CombinedOutput();
+    return !m_target.IsValidInputIndex(m_inIndex) || !m_source.IsOutputIndex(output) ||
+           IsStreamLikeType(m_target.GetInputType(m_inIndex)) || IsStreamLikeType(m_source.GetOutputType(output));
+}
+
+void CActionCreateNewLink::NotifyComponents(bool, bool, bool)
+{
+    m_source.RefireWirelessIn();
+    m_target.RefireWirelessOut();
+}
+
+bool CActionCreateNewLink::UpdateWireless(bool, bool, bool afterUndo)
+{
+    if (m_target.IsWireless())
+        m_target.RelinkWirelessAs(afterUndo ? m_newInType : m_oldInType);
+    if (m_source.IsWireless())
+        m_source.RelinkWirelessAs(afterUndo ? m_newOutType : m_oldOutType);
+    return true;
+}

@@ -133,6 +133,18 @@ TEST_F(PropertiesBodiesTest, TheAuthoredBodiesAreTheEmbeddedOnes)
     }
 }
 
+TEST_F(PropertiesBodiesTest, ABodyCutShortAnywhereFailsWithAnException)
+{
+    for (const BodyCase& body : kBodies) {
+        SCOPED_TRACE(body.name);
+        const auto bytes = FindModuleResource(body.id);
+        for (size_t size = 0; size < bytes.size(); ++size) {
+            std::unique_ptr<CInstCustom> module(new CInstCustom(1, &synth, synth.GetTopModule(), 0, 0));
+            EXPECT_ANY_THROW(LoadModuleFromResourceBytes(*module, body.id, bytes.first(size))) << size;
+        }
+    }
+}
+
 // The panel of the control (the last one) painted at zoom 8; the point is in grid units
 // of the panel.
 ARGB ControlPixel(CPropertiesRelink& relink, float gx, float gy)

@@ -172,6 +172,18 @@ TEST_F(PropertiesBodiesTest, TheControlPanelsDrawTheOwnersValue)
     EXPECT_EQ(ControlPixel(*button, 0.2f, 0.2f), 0xFFD8D8D8u);
 }
 
+// The box holds the text it was last sent; its text is what the owner pulls, in the type
+// the owner asks for.
+TEST_F(PropertiesBodiesTest, TheEditBoxTakesTheOwnersValueWhenTheOwnerSendsIt)
+{
+    auto edit = Bind(4000, Edit(88, "2.5"));
+    EXPECT_EQ(edit->ReadModuleString(50), CString());
+    edit->TriggerModule(51, 0);
+    EXPECT_EQ(edit->ReadModuleString(52), CString("2.5"));
+    EXPECT_EQ(edit->ReadModuleFloat(53), 2.5f);
+    EXPECT_EQ(edit->ReadModuleInt(54), 2);
+}
+
 TEST_F(PropertiesBodiesTest, TheLabelPanelWritesTheOwnersName)
 {
     auto edit = Bind(4000, Edit(11, "2.5"));

@@ -90,6 +90,15 @@ Bytes ReadFile(const std::string& path)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The seed is the committed one; CORVANE_WRITE_SEEDS=1 writes it instead.
+void ExpectCommittedSeed(const std::string& path, const Bytes& seed)
+{
+    if (std::getenv("CORVANE_WRITE_SEEDS") != nullptr)
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(seed.data()), std::streamsize(seed.size()));
+    EXPECT_EQ(ReadFile(path), seed) << "run with CORVANE_WRITE_SEEDS=1 and commit the seeds";
+}
+
 // Whether the retired id's stand-in module builds from the engine's own types.
 bool BuildsInTheBench(int retiredId)
 {
@@ -106,17 +115,12 @@ bool BuildsInTheBench(int retiredId)
 
 TEST(ModuleLoaderCorpus, EveryRetiredRecordWholeAndCutShortIsASeedAndLoadsOrFailsCleanly)
 {
-    // CORVANE_WRITE_SEEDS=1 writes the seeds instead of comparing them.
-    const bool write = std::getenv("CORVANE_WRITE_SEEDS") != nullptr;
     for (int id : kRetiredTypeIds) {
         SCOPED_TRACE(id);
         for (bool cut : {false, true}) {
             const Bytes seed = Seed(id, cut);
             ASSERT_GT(seed.size(), 2u);
-            if (write)
-                std::ofstream(SeedPath(id, cut), std::ios::binary)
-                    .write(reinterpret_cast<const char*>(seed.data()), std::streamsize(seed.size()));
-            EXPECT_EQ(ReadFile(SeedPath(id, cut)), seed) << "run with CORVANE_WRITE_SEEDS=1 and commit the seeds";
+            ExpectCommittedSeed(SeedPath(id, cut), seed);
             const bool loaded = LoadModuleLoaderInput(seed.data(), seed.size());
             EXPECT_EQ(loaded, !cut && BuildsInTheBench(id)) << (cut ? "cut short" : "whole");
         }
@@ -125,16 +129,12 @@ TEST(ModuleLoaderCorpus, EveryRetiredRecordWholeAndCutShortIsASeedAndLoadsOrFail
 
 TEST(ModuleLoaderCorpus, EveryPropertiesBodyWholeAndCutShortIsASeedAndLoadsOrFailsCleanly)
 {
-    const bool write = std::getenv("CORVANE_WRITE_SEEDS") != nullptr;
     for (uint16_t id = 4000; id <= 4004; ++id) {
         SCOPED_TRACE(id);
         for (bool cut : {false, true}) {
             const Bytes seed = BodySeed(id, cut);
             ASSERT_GT(seed.size(), 2u);
-            if (write)
-                std::ofstream(BodySeedPath(id, cut), std::ios::binary)
-                    .write(reinterpret_cast<const char*>(seed.data()), std::streamsize(seed.size()));
-            EXPECT_EQ(ReadFile(BodySeedPath(id, cut)), seed) << "run with CORVANE_WRITE_SEEDS=1 and commit the seeds";
+            ExpectCommittedSeed(BodySeedPath(id, cut), seed);
             const bool loaded = LoadModuleLoaderInput(seed.data(), seed.size());
             // The bench knows the engine's own types only, so a whole body may stop at a
             // component of a layer above; one cut short never loads.

@@ -242,14 +242,23 @@ TEST_F(PropertiesBodiesTest, APressOnTheControlFiresOutputZeroWithTheEditedValue
         owner->CommitEditText();
         auto relink = Bind(c.body, owner);
         owner->relink = relink.get();
-        EXPECT_TRUE(owner->heard.empty());
-        // The owner's own send shows on the panel and does not come back as an edit.
-        relink->TriggerModule(40, 0);
-        EXPECT_TRUE(owner->heard.empty());
         Press(*relink->CollectGuiItems().back(), 0.75f, 0.75f, 41);
         ASSERT_EQ(owner->heard.size(), 1u);
         EXPECT_EQ(owner->heard[0].edited, c.edited);
         owner->relink = nullptr;
+    }
+}
+
+TEST_F(PropertiesBodiesTest, TheOwnersOwnSendNeverComesBackAsAnEdit)
+{
+    for (const BodyCase& body : kBodies) {
+        SCOPED_TRACE(body.name);
+        auto* owner = new CProbeOwner(406, &synth, synth.GetTopModule(), 0, 0);
+        synth.GetTopModule()->GetContents().AddComponent(owner);
+        auto relink = Bind(body.id, owner);
+        for (int16_t input = 0; input < 3; ++input)
+            relink->TriggerModule(CallId(70 + input), input);
+        EXPECT_TRUE(owner->heard.empty());
     }
 }
 

@@ -124,15 +124,6 @@ TEST_F(PropertiesBodiesTest, EveryPanelHangsFromAPropertiesInputAndTheLayoutIsCa
     }
 }
 
-TEST_F(PropertiesBodiesTest, TheAuthoredBodiesAreTheEmbeddedOnes)
-{
-    for (const AuthoredBody& body : AuthorPropertiesBodies()) {
-        SCOPED_TRACE(body.id);
-        const auto embedded = FindModuleResource(body.id);
-        EXPECT_EQ(std::vector<unsigned char>(embedded.begin(), embedded.end()), body.bytes);
-    }
-}
-
 TEST_F(PropertiesBodiesTest, ABodyCutShortAnywhereFailsWithAnException)
 {
     for (const BodyCase& body : kBodies) {

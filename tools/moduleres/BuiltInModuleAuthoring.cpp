@@ -1,5 +1,7 @@
 #include "tools/moduleres/BuiltInModuleAuthoring.h"
 
+#include "tools/moduleres/PropertiesBodyAuthoring.h"
+
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/all/AllComponentClasses.h"
 #include "catalogue/types/CInOutSymbol.h"
@@ -33,21 +35,6 @@ constexpr int kModuleOutputType = 139;
 // The zoom every authored module is stored with, whatever the settings of the machine.
 constexpr float kAuthoredZoom = 8.0f;
 
-CInst* Create(CSynth& synth, CInstCustom* parent, int type, int x, int y)
-{
-    CInst* component = CreateInstByTypeId(uint32_t(type), &synth, parent, x, y);
-    if (!component)
-        throw std::runtime_error("no component of type " + std::to_string(type));
-    parent->GetContents().AddComponent(component);
-    return component;
-}
-
-void Link(CInstCustom* module, CInst* from, int output, CInst* to, int input)
-{
-    if (!module->AddLink(from, output, to, input))
-        throw std::runtime_error("a link of the built-in module could not be made");
-}
-
 // What write stores into an archive.
 std::vector<unsigned char> Stored(const std::function<void(CArchive&)>& write)
 {
@@ -61,15 +48,6 @@ std::vector<unsigned char> Stored(const std::function<void(CArchive&)>& write)
     // Detach hands over memory that free() releases.
     std::unique_ptr<BYTE, decltype(&std::free)> bytes(file.Detach(), &std::free);
     return std::vector<unsigned char>(bytes.get(), bytes.get() + size);
-}
-
-std::vector<unsigned char> ResourceBytes(CInstCustom& module)
-{
-    const std::vector<unsigned char> saved = Stored([&](CArchive& ar) { module.Save(ar); });
-    return Stored([&](CArchive& ar) {
-        ar << UINT(saved.size()) << SHORT(GetSchematicFileVersion());
-        ar.Write(saved.data(), UINT(saved.size()));
-    });
 }
 
 int TypeByName(std::string_view name)
@@ -128,6 +106,37 @@ bool Wires(int portType, int successorType)
 
 } // namespace
 
+CInst* AuthorComponent(CSynth& synth, CInstCustom* parent, int type, int x, int y)
+{
+    CInst* component = CreateInstByTypeId(uint32_t(type), &synth, parent, x, y);
+    if (!component)
+        throw std::runtime_error("no component of type " + std::to_string(type));
+    parent->GetContents().AddComponent(component);
+    return component;
+}
+
+void AuthorLink(CInstCustom* module, CInst* from, int output, CInst* to, int input)
+{
+    if (!module->AddLink(from, output, to, input))
+        throw std::runtime_error("a link of the built-in module could not be made");
+}
+
+CInstCustom* AuthorModule(CSynth& synth)
+{
+    auto* module = static_cast<CInstCustom*>(AuthorComponent(synth, synth.GetTopModule(), kModuleType, 0, 0));
+    module->SetZoom(kAuthoredZoom);
+    return module;
+}
+
+std::vector<unsigned char> AuthoredResourceBytes(CInstCustom& module)
+{
+    const std::vector<unsigned char> saved = Stored([&](CArchive& ar) { module.Save(ar); });
+    return Stored([&](CArchive& ar) {
+        ar << UINT(saved.size()) << SHORT(GetSchematicFileVersion());
+        ar.Write(saved.data(), UINT(saved.size()));
+    });
+}
+
 void PrepareAuthoringFactory()
 {
     static std::once_flag once;
@@ -141,40 +150,40 @@ std::vector<unsigned char> AuthorRetiredModule(const RetiredModuleRow& row)
 {
     PrepareAuthoringFactory();
     CSynth synth;
-    auto* module = static_cast<CInstCustom*>(Create(synth, synth.GetTopModule(), kModuleType, 0, 0));
-    module->SetZoom(kAuthoredZoom);
+    CInstCustom* module = AuthorModule(synth);
     module->SetViewOffset(Gdiplus::PointF(row.viewOffsetX, row.viewOffsetY));
     module->SetName(row.name);
-    CInst* successor = row.successor ? Create(synth, module, row.successor, 10, 2) : nullptr;
+    CInst* successor = row.successor ? AuthorComponent(synth, module, row.successor, 10, 2) : nullptr;
     const std::vector<int> inputs = PortTypes(row, row.inputs);
     for (size_t i = 0; i < inputs.size(); ++i) {
-        CInst* port = Create(synth, module, kModuleInputType, 0, PortY(i));
+        CInst* port = AuthorComponent(synth, module, kModuleInputType, 0, PortY(i));
         port->SetOutputType(0, inputs[i]);
         if (successor && int(i) < successor->GetInputCount() &&
             Wires(inputs[i], successor->GetInputConnector(int16_t(i))->GetType())) {
             if (successor->GetInputConnector(int16_t(i))->GetType() == ctTemplate)
                 successor->SetInputType(int(i), inputs[i]);
-            Link(module, port, 0, successor, int(i));
+            AuthorLink(module, port, 0, successor, int(i));
         }
     }
     const std::vector<int> outputs = PortTypes(row, row.outputs);
     for (size_t i = 0; i < outputs.size(); ++i) {
-        CInst* port = Create(synth, module, kModuleOutputType, 24, PortY(i));
+        CInst* port = AuthorComponent(synth, module, kModuleOutputType, 24, PortY(i));
         port->SetInputType(0, outputs[i]);
         if (successor && int(i) < successor->GetOutputCount() &&
             Wires(outputs[i], successor->GetOutputConnector(int16_t(i))->GetType())) {
             if (successor->GetOutputConnector(int16_t(i))->GetType() == ctTemplate)
                 successor->SetOutputType(int(i), outputs[i]);
-            Link(module, successor, int(i), port, 0);
+            AuthorLink(module, successor, int(i), port, 0);
         }
     }
     module->ArrangeConnectors();
-    return ResourceBytes(*module);
+    return AuthoredResourceBytes(*module);
 }
 
 std::vector<AuthoredBody> AuthorAllModules()
 {
-    std::vector<AuthoredBody> bodies{{4005, AuthorDezipModule(), "4005.module"}};
+    std::vector<AuthoredBody> bodies = AuthorPropertiesBodies();
+    bodies.push_back({4005, AuthorDezipModule(), "4005.module"});
     for (const RetiredModuleRow& row : GetRetiredModuleRows()) {
         const bool ports = *row.inputs || *row.outputs;
         bodies.push_back({row.id, AuthorRetiredModule(row),
@@ -188,16 +197,15 @@ std::vector<unsigned char> AuthorDezipModule()
 {
     PrepareAuthoringFactory();
     CSynth synth;
-    auto* module = static_cast<CInstCustom*>(Create(synth, synth.GetTopModule(), kModuleType, 0, 0));
-    module->SetZoom(kAuthoredZoom);
-    CInst* glide = Create(synth, module, kGlideType, 10, 2);
-    CInst* edit = Create(synth, module, kIntEditType, 2, 8);
-    CInst* in = Create(synth, module, kModuleInputType, 0, 2);
-    CInst* out = Create(synth, module, kModuleOutputType, 20, 2);
-    Create(synth, module, kFloatModuleInputType, 0, 14);
-    Link(module, edit, 0, glide, 1);
-    Link(module, in, 0, glide, 0);
-    Link(module, glide, 0, out, 0);
+    CInstCustom* module = AuthorModule(synth);
+    CInst* glide = AuthorComponent(synth, module, kGlideType, 10, 2);
+    CInst* edit = AuthorComponent(synth, module, kIntEditType, 2, 8);
+    CInst* in = AuthorComponent(synth, module, kModuleInputType, 0, 2);
+    CInst* out = AuthorComponent(synth, module, kModuleOutputType, 20, 2);
+    AuthorComponent(synth, module, kFloatModuleInputType, 0, 14);
+    AuthorLink(module, edit, 0, glide, 1);
+    AuthorLink(module, in, 0, glide, 0);
+    AuthorLink(module, glide, 0, out, 0);
     module->ArrangeConnectors();
-    return ResourceBytes(*module);
+    return AuthoredResourceBytes(*module);
 }

@@ -10,6 +10,20 @@
 #include <string>
 #include <vector>
 
+class CInst;
+class CInstCustom;
+class CSynth;
+
+// The steps every authored body is made of. A component of the type is made at (x, y) and
+// added to the parent's contents; a link that cannot be made, or a type without a class,
+// throws.
+CInst* AuthorComponent(CSynth& synth, CInstCustom* parent, int type, int x, int y);
+void AuthorLink(CInstCustom* module, CInst* from, int output, CInst* to, int input);
+// A module inside the engine's top module, with the zoom every authored body is stored with.
+CInstCustom* AuthorModule(CSynth& synth);
+// The module as a resource: byte count, the file version our save writes, then the module.
+std::vector<unsigned char> AuthoredResourceBytes(CInstCustom& module);
+
 // The stream de-zipper's contents (resource 4005): a stream glide, an Int edit box, the
 // stream input, the stream output and a Float input, in this order, linked edit output 0
 // to glide input 1, stream input to glide input 0 and glide output 0 to the stream output.
@@ -29,5 +43,6 @@ struct AuthoredBody {
     std::string file;
 };
 
-// Every body this program authors, 4005 first, then 4500 to 4568.
+// Every body this program authors: the properties bodies 4000 to 4004, then 4005, then
+// 4500 to 4568.
 std::vector<AuthoredBody> AuthorAllModules();

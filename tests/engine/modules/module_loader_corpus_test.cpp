@@ -1,7 +1,9 @@
-// The module loader's fuzz corpus starts from every retired record, whole and cut short:
-// the committed seeds are what this test builds, and each goes through the loader as the
-// fuzz target takes it. A whole record loads where its stand-in module needs only the
-// engine's own types; a record cut short fails with an exception and nothing else.
+// The module loader's fuzz corpus starts from every retired record and every properties
+// body, whole and cut short: the committed seeds are what this test builds, and each goes
+// through the loader as the fuzz target takes it. A whole record loads where its stand-in
+// module needs only the engine's own types; a record cut short fails with an exception and
+// nothing else.
+#include "engine/modules/ModuleResources.h"
 #include "tests/engine/modules/ModuleLoaderInput.h"
 
 #include <gtest/gtest.h>
@@ -61,10 +63,40 @@ Bytes Seed(int retiredId, bool cut)
     return seed;
 }
 
+// A built-in body as the fuzz target takes it: its file version, then the module after its
+// type id; cut short in the middle of the module.
+Bytes BodySeed(uint16_t resourceId, bool cut)
+{
+    const auto resource = FindModuleResource(resourceId);
+    constexpr size_t kVersionAt = 4, kBodyAt = 8; // after the byte count; after the type id
+    if (resource.size() <= kBodyAt)
+        return {};
+    Bytes seed(resource.begin() + kVersionAt, resource.begin() + kVersionAt + 2);
+    seed.insert(seed.end(), resource.begin() + kBodyAt, resource.end());
+    if (cut)
+        seed.resize(2 + (seed.size() - 2) / 2);
+    return seed;
+}
+
+std::string BodySeedPath(uint16_t resourceId, bool cut)
+{
+    return std::string(CORVANE_MODULE_LOADER_SEEDS) + "/properties-" + std::to_string(resourceId) +
+           (cut ? "-cut" : "") + ".bin";
+}
+
 Bytes ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The seed is the committed one; CORVANE_WRITE_SEEDS=1 writes it instead.
+void ExpectCommittedSeed(const std::string& path, const Bytes& seed)
+{
+    if (std::getenv("CORVANE_WRITE_SEEDS") != nullptr)
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(seed.data()), std::streamsize(seed.size()));
+    EXPECT_EQ(ReadFile(path), seed) << "run with CORVANE_WRITE_SEEDS=1 and commit the seeds";
 }
 
 // Whether the retired id's stand-in module builds from the engine's own types.
@@ -83,19 +115,32 @@ bool BuildsInTheBench(int retiredId)
 
 TEST(ModuleLoaderCorpus, EveryRetiredRecordWholeAndCutShortIsASeedAndLoadsOrFailsCleanly)
 {
-    // CORVANE_WRITE_SEEDS=1 writes the seeds instead of comparing them.
-    const bool write = std::getenv("CORVANE_WRITE_SEEDS") != nullptr;
     for (int id : kRetiredTypeIds) {
         SCOPED_TRACE(id);
         for (bool cut : {false, true}) {
             const Bytes seed = Seed(id, cut);
             ASSERT_GT(seed.size(), 2u);
-            if (write)
-                std::ofstream(SeedPath(id, cut), std::ios::binary)
-                    .write(reinterpret_cast<const char*>(seed.data()), std::streamsize(seed.size()));
-            EXPECT_EQ(ReadFile(SeedPath(id, cut)), seed) << "run with CORVANE_WRITE_SEEDS=1 and commit the seeds";
+            ExpectCommittedSeed(SeedPath(id, cut), seed);
             const bool loaded = LoadModuleLoaderInput(seed.data(), seed.size());
             EXPECT_EQ(loaded, !cut && BuildsInTheBench(id)) << (cut ? "cut short" : "whole");
+        }
+    }
+}
+
+TEST(ModuleLoaderCorpus, EveryPropertiesBodyWholeAndCutShortIsASeedAndLoadsOrFailsCleanly)
+{
+    for (uint16_t id = 4000; id <= 4004; ++id) {
+        SCOPED_TRACE(id);
+        for (bool cut : {false, true}) {
+            const Bytes seed = BodySeed(id, cut);
+            ASSERT_GT(seed.size(), 2u);
+            ExpectCommittedSeed(BodySeedPath(id, cut), seed);
+            const bool loaded = LoadModuleLoaderInput(seed.data(), seed.size());
+            // The bench knows the engine's own types only, so a whole body may stop at a
+            // component of a layer above; one cut short never loads.
+            if (cut) {
+                EXPECT_FALSE(loaded);
+            }
         }
     }
 }

@@ -74,15 +74,16 @@ protected:
 TEST_F(ModuleResourceTest, TableHoldsEveryBuiltInIdAndEmptyOnesFailNamingTheirId)
 {
     const auto table = GetModuleResourceTable();
-    ASSERT_EQ(table.size(), 70u);
-    EXPECT_EQ(table[0].id, 4005); // the stream de-zipper's contents
-    EXPECT_NE(table[0].bytes, nullptr);
-    for (size_t i = 1; i < table.size(); ++i)
-        EXPECT_EQ(table[i].id, 4500 + i - 1);
+    ASSERT_EQ(table.size(), 75u);
+    // The properties bodies, then the stream de-zipper's contents.
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(table[i].id, 4000 + i);
+    for (size_t i = 6; i < table.size(); ++i)
+        EXPECT_EQ(table[i].id, 4500 + i - 6);
 
     for (size_t i = 0; i < table.size(); ++i)
         EXPECT_NE(table[i].bytes, nullptr) << table[i].id;
-    for (uint16_t id : {4000, 4499, 4569}) {
+    for (uint16_t id : {3999, 4006, 4499, 4569}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(FindModuleResource(id).empty());
         CInstCustom* module = NewModule();

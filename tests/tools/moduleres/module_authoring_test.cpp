@@ -31,9 +31,11 @@ TEST(ModuleAuthoring, TheDezipBodyIsWhatTheAuthoringProgramWrites)
 TEST(ModuleAuthoring, EveryCommittedBodyIsWhatTheAuthoringProgramWritesAndIsEmbedded)
 {
     const std::vector<AuthoredBody> bodies = AuthorAllModules();
-    ASSERT_EQ(bodies.size(), 70u);
-    for (size_t i = 1; i < bodies.size(); ++i)
-        EXPECT_EQ(bodies[i].id, 4500 + i - 1);
+    ASSERT_EQ(bodies.size(), 75u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(bodies[i].id, 4000 + i);
+    for (size_t i = 6; i < bodies.size(); ++i)
+        EXPECT_EQ(bodies[i].id, 4500 + i - 6);
     for (const AuthoredBody& body : bodies) {
         SCOPED_TRACE(body.id);
         const std::vector<unsigned char> committed = ReadBody(body.file.c_str());

@@ -107,6 +107,7 @@ void CInstColour::SetData(CStateData* state)
     colour.SetFromCOLORREF(record->GetColour());
     m_colour = colour.GetValue();
     mouse_steps::FireFresh(*this, 0);
+    CInstProperty::SetData(state);
 }
 
 CStateData* CInstColour::GetData()

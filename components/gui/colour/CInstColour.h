@@ -40,6 +40,9 @@ public:
     Gdiplus::ARGB GetColour() const { return m_colour; }
     bool IsDialogOpen() const { return m_dialog.IsOpen(); }
 
+protected:
+    uint16_t GetPropertiesResourceId() const override { return 4001; } // "ColourControl"
+
 private:
     void Answered(std::optional<COLORREF> colour);
 

@@ -16,6 +16,9 @@ public:
     static constexpr int16_t kPropertiesVersion = 59;
     void LoadBin(CArchive& ar, int16_t fileVersion) override;
 
+protected:
+    uint16_t GetPropertiesResourceId() const override { return 4002; } // "PushButton"
+
 private:
     PanelHitInfo m_hit;
 };

@@ -26,3 +26,62 @@ void CInstProperty::SaveBin(CArchive& ar)
 {
     m_properties.Save(ar);
 }
+
+void CInstProperty::CreatePropertyPrefab()
+{
+    m_properties.CreateModule(GetPropertiesResourceId());
+}
+
+void CInstProperty::KeepPropertyModule()
+{
+    m_properties.KeepModule();
+}
+
+void CInstProperty::ResendPropertyValue()
+{
+    m_properties.SendValue();
+}
+
+void CInstProperty::DestroyPropertyPrefab()
+{
+    m_properties.DeleteModule();
+}
+
+void CInstProperty::SetData(CStateData* state)
+{
+    if (state && IsPropertiesOn())
+        m_properties.SendValue();
+}
+
+void CInstProperty::OnRemove()
+{
+    CInst::OnRemove();
+    RelinkPropertiesOuts();
+    if (m_properties.GetModule())
+        UnregisterForActivation();
+}
+
+void CInstProperty::OnReinsert()
+{
+    CInst::OnReinsert();
+    RelinkPropertiesOuts();
+    if (m_properties.GetModule())
+        RegisterForActivation();
+}
+
+void CInstProperty::Register()
+{
+    RelinkPropertiesOuts();
+}
+
+void CInstProperty::Unregister()
+{
+    CInst::Unregister();
+    RelinkPropertiesOuts();
+}
+
+void CInstProperty::RelinkPropertiesOuts()
+{
+    if (Engine())
+        m_properties.RelinkPropertiesOuts();
+}

@@ -36,6 +36,8 @@ public:
     void SetData(CStateData* state) override;
     CStateData* GetData() override;
     void OnRemove() override;
+    // The properties panel chose a colour: taken once per call id and sent on with it.
+    void PropertyChanged(CallId id, uint8_t) override;
 
     Gdiplus::ARGB GetColour() const { return m_colour; }
     bool IsDialogOpen() const { return m_dialog.IsOpen(); }
@@ -47,6 +49,7 @@ private:
     void Answered(std::optional<COLORREF> colour);
 
     Gdiplus::ARGB m_colour = 0xFF000000;
+    CallId m_lastCallId = 0;
     PanelHitInfo m_hit;
     ColourDialogSession m_dialog;
 };

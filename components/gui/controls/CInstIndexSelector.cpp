@@ -173,6 +173,67 @@ void CInstIndexSelector::PropertyChanged(CallId id, uint8_t)
     InvalidateOptions();
 }
 
+// ---- Properties module ---------------------------------------------------------------
+
+void CInstIndexSelector::CreatePropertyPrefab()
+{
+    m_properties.CreateModule(4004); // "Drop List"
+}
+
+void CInstIndexSelector::KeepPropertyModule()
+{
+    m_properties.KeepModule();
+}
+
+void CInstIndexSelector::ResendPropertyValue()
+{
+    if (Engine())
+        SendToProperties();
+}
+
+void CInstIndexSelector::DestroyPropertyPrefab()
+{
+    m_properties.DeleteModule();
+}
+
+void CInstIndexSelector::SetData(CStateData* state)
+{
+    if (state)
+        SendToProperties();
+}
+
+void CInstIndexSelector::SendToProperties()
+{
+    CPropertiesRelink* relink = m_properties.GetRelink();
+    if (!relink || !m_properties.IsOn())
+        return;
+    relink->TriggerModule(NextTriggerId(), kListProperty);
+    relink->TriggerModule(NextTriggerId(), 0);
+}
+
+void CInstIndexSelector::OnRemove()
+{
+    CInstOptionSelector::OnRemove();
+    m_properties.OwnerRemoved();
+}
+
+void CInstIndexSelector::OnReinsert()
+{
+    CInstOptionSelector::OnReinsert();
+    m_properties.OwnerReinserted();
+}
+
+void CInstIndexSelector::Register()
+{
+    m_properties.RelinkPropertiesOuts();
+}
+
+void CInstIndexSelector::Unregister()
+{
+    CInstOptionSelector::Unregister();
+    m_properties.RelinkPropertiesOuts();
+}
+
 // ---- Stored part -------------------------------------------------------------------------
 
 void CInstIndexSelector::LoadBin(CArchive& ar, int16_t fileVersion)

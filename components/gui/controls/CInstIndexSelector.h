@@ -40,8 +40,25 @@ public:
     bool IsPropertiesOn() const { return m_properties.IsOn(); }
     CPropertiesRelink* GetRelink() const { return m_properties.GetRelink(); }
 
+    // A property control shown by the "Drop List" body: it reads the list on input 3 and
+    // the index on input 0, which are sent in that order.
+    bool IsPropertyControl() override { return true; }
+    bool IsInPropertyMode() override { return IsPropertiesOn(); }
+    CPropertiesRelink* GetPropertyPrefab() override { return GetRelink(); }
+    void CreatePropertyPrefab() override;
+    void KeepPropertyModule() override;
+    void ResendPropertyValue() override;
+    void DestroyPropertyPrefab() override;
+    void SetData(CStateData* state) override;
+    void OnRemove() override;
+    void OnReinsert() override;
+    void Register() override;
+    void Unregister() override;
+
 private:
     void SendOutputs(CallId id);
+    // Input 3, then input 0 of the properties module, each with a fresh call id.
+    void SendToProperties();
     void FixIndex();
     void ChooseReceivedText(CallId id);
 

@@ -56,32 +56,22 @@ void CInstProperty::SetData(CStateData* state)
 void CInstProperty::OnRemove()
 {
     CInst::OnRemove();
-    RelinkPropertiesOuts();
-    if (m_properties.GetModule())
-        UnregisterForActivation();
+    m_properties.OwnerRemoved();
 }
 
 void CInstProperty::OnReinsert()
 {
     CInst::OnReinsert();
-    RelinkPropertiesOuts();
-    if (m_properties.GetModule())
-        RegisterForActivation();
+    m_properties.OwnerReinserted();
 }
 
 void CInstProperty::Register()
 {
-    RelinkPropertiesOuts();
+    m_properties.RelinkPropertiesOuts();
 }
 
 void CInstProperty::Unregister()
 {
     CInst::Unregister();
-    RelinkPropertiesOuts();
-}
-
-void CInstProperty::RelinkPropertiesOuts()
-{
-    if (Engine())
-        m_properties.RelinkPropertiesOuts();
+    m_properties.RelinkPropertiesOuts();
 }

@@ -55,7 +55,5 @@ protected:
     void AdoptProperties(StoredProperties stored, bool registerRelink);
 
 private:
-    void RelinkPropertiesOuts();
-
     CStoredProperties m_properties;
 };

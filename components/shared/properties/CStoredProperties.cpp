@@ -105,10 +105,24 @@ void CStoredProperties::KeepModule()
 void CStoredProperties::RelinkPropertiesOuts()
 {
     IParentModule* parent = ParentModuleOf(m_owner->GetParent());
-    if (!GetModule() || !parent)
+    if (!m_owner->Engine() || !GetModule() || !parent)
         return;
     std::vector<CInstWirelessOut*> outputs;
     FindMatchingWirelessOuts(parent, nullptr, ctView, CString("Properties"), outputs);
     for (CInstWirelessOut* output : outputs)
         output->Relink();
+}
+
+void CStoredProperties::OwnerRemoved()
+{
+    RelinkPropertiesOuts();
+    if (GetModule())
+        m_owner->UnregisterForActivation();
+}
+
+void CStoredProperties::OwnerReinserted()
+{
+    RelinkPropertiesOuts();
+    if (GetModule())
+        m_owner->RegisterForActivation();
 }

@@ -54,9 +54,13 @@ public:
     void SendValue();
     // Editor paths into the module keep it across panel switches from now on.
     void KeepModule();
-    // With a module and a parent module: the parent's "Properties" outputs of type View
-    // search their targets again (run when the owner joins or leaves its module).
+    // With an engine, a module and a parent module: the parent's "Properties" outputs of
+    // type View search their targets again (run when the owner joins or leaves its module).
     void RelinkPropertiesOuts();
+    // The owner left its module (for undo) or came back: the outputs above search again,
+    // and an owner with a module leaves or rejoins the activation list.
+    void OwnerRemoved();
+    void OwnerReinserted();
 
 private:
     CInst* m_owner;

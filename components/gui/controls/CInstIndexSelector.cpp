@@ -1,6 +1,7 @@
 #include "components/gui/controls/CInstIndexSelector.h"
 
 #include "base/StringUtils.h"
+#include "components/gui/controls/PropertiesTab.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/services/EngineServices.h"
@@ -174,6 +175,13 @@ void CInstIndexSelector::PropertyChanged(CallId id, uint8_t)
 }
 
 // ---- Properties module ---------------------------------------------------------------
+
+void CInstIndexSelector::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags)
+{
+    CInstOptionSelector::Draw(graphics, x, y, zoom, drawFlags);
+    if (IsPropertiesOn())
+        DrawPropertiesTab(graphics, x + GetWidth() - 2.8f, y + float(GetRequiredRows()) - 1.25f, zoom);
+}
 
 void CInstIndexSelector::CreatePropertyPrefab()
 {

@@ -19,6 +19,9 @@ public:
     void DeselectOption(int) override {}
     int GetRequiredRows() override;
 
+    // The option selector's drawing, then the properties tab at the body's lower right
+    // while the flag is on.
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
     void OnAttach() override;
     void LoadBin(CArchive& ar, int16_t fileVersion) override;
     void SaveBin(CArchive& ar) override;

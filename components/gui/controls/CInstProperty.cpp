@@ -1,5 +1,7 @@
 #include "components/gui/controls/CInstProperty.h"
 
+#include "components/gui/controls/PropertiesTab.h"
+
 CInstProperty::~CInstProperty() = default;
 
 void CInstProperty::LoadBin(CArchive& ar, int16_t fileVersion)
@@ -74,4 +76,11 @@ void CInstProperty::Unregister()
 {
     CInst::Unregister();
     m_properties.RelinkPropertiesOuts();
+}
+
+void CInstProperty::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags)
+{
+    CInst::Draw(graphics, x, y, zoom, drawFlags);
+    if (IsPropertiesOn())
+        DrawPropertiesTab(graphics, x + 2.2f, y + 3.75f, zoom);
 }

@@ -40,6 +40,8 @@ public:
     void OnReinsert() override;
     void Register() override;
     void Unregister() override;
+    // The body, then the properties tab while the flag is on.
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
 
 protected:
     // The built-in module body the class is shown with.

@@ -13,7 +13,10 @@
 #include "components/shared/properties/CPropertiesRelink.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
+#include "components/gui/draw/ShadowSwitch.h"
 #include "engine/synth/CSynth.h"
+#include "platform/gdiplus/GdiplusStartup.h"
+#include "tests/components/gui/GuiTestSupport.h"
 #include "tests/components/gui/MouseTestSupport.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/TestComponents.h"
@@ -334,5 +337,73 @@ INSTANTIATE_TEST_SUITE_P(
                       [](CInst& o) { return std::to_string(o.R2L_GetInt(o.NextTriggerId(), 0)); }, "0", "2",
                       ctInt, "a,b,c", {3, 0}, false, false}),
     [](const ::testing::TestParamInfo<DirectionCase>& param) { return std::string(param.param.name); });
+
+// ---- The properties tab ----------------------------------------------------------------
+
+constexpr int kBareButton = 9406; // no connectors to draw
+
+Gdiplus::ARGB PixelAt(Gdiplus::Bitmap& bitmap, int x, int y)
+{
+    Gdiplus::Color pixel;
+    bitmap.GetPixel(x, y, &pixel);
+    return pixel.GetValue();
+}
+
+TEST(PropertiesTab, DrawnOnlyWithTheFlagAndItsShadowOnlyWithShadows)
+{
+    ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok);
+    const bool shadows = AreShadowsDrawn();
+    // At (2, 1) and zoom 8 the tab spans pixels (33.6, 38) to (56, 58); its shadow lies 3.2
+    // pixels further right and down. (38, 48) is inside the tab and off its mark; (55, 58)
+    // is inside the shadow only.
+    const struct {
+        bool flag, shadow;
+        Gdiplus::ARGB tab;
+        bool shadowShows;
+    } cases[] = {{false, true, 0xFFFFFFFF, false}, {true, true, 0xFF006000, true}, {true, false, 0xFF006000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flag " << c.flag << " shadow " << c.shadow);
+        ScopedEngineSettings settings;
+        ModuleBench bench;
+        bench.Catalogue().Define(kBareButton, {}, {});
+        auto* button = bench.Make<CInstButtonTrigger>(kBareButton);
+        LoadBody(*button, {BYTE(c.flag ? 1 : 0), 0}, 157);
+        SetShadowsDrawn(c.shadow);
+        auto bitmap = SolidBitmap(80, 80, 0xFFFFFFFF);
+        {
+            Gdiplus::Graphics graphics(bitmap.get());
+            button->Draw(&graphics, 2, 1, 8, 0);
+        }
+        EXPECT_EQ(PixelAt(*bitmap, 38, 48), c.tab);
+        EXPECT_EQ(PixelAt(*bitmap, 55, 58) != 0xFFFFFFFF, c.shadowShows);
+        EXPECT_EQ(PixelAt(*bitmap, 30, 48), 0xFFFFFFFFu); // left of the tab
+    }
+    SetShadowsDrawn(shadows);
+}
+
+TEST(PropertiesTab, TheIndexSelectorsSitsAtItsLowerRightCorner)
+{
+    ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok);
+    ScopedEngineSettings settings;
+    ModuleBench bench;
+    bench.Catalogue().Define(kSelector, {ctString, ctBoolean, ctString}, {ctInt, ctString});
+    auto* selector = bench.Make<CInstIndexSelector>(kSelector);
+    std::vector<BYTE> stored(12, 0);
+    stored.insert(stored.end(), {1, 0});
+    LoadBody(*selector, stored, 157);
+    ASSERT_TRUE(selector->IsPropertiesOn());
+    const float left = 2 + selector->GetWidth() - 2.8f;
+    const float top = 1 + float(selector->GetRequiredRows()) - 1.25f;
+    const int width = int((left + 4) * 8);
+    const int height = int((top + 4) * 8);
+    auto bitmap = SolidBitmap(width, height, 0xFFFFFFFF);
+    {
+        Gdiplus::Graphics graphics(bitmap.get());
+        selector->Draw(&graphics, 2, 1, 8, 0);
+    }
+    EXPECT_EQ(PixelAt(*bitmap, int((left + 0.6f) * 8), int((top + 1.25f) * 8)), 0xFF006000u);
+    // Below the body only the tab reaches.
+    EXPECT_EQ(PixelAt(*bitmap, int((left + 1.4f) * 8), int((top + 2.2f) * 8)), 0xFF006000u);
+}
 
 } // namespace

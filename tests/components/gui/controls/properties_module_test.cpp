@@ -126,6 +126,21 @@ TEST_F(PropertiesModuleTest, TheFrontPanelDeletesTheModulesButAKeptOneAndTheReli
     EXPECT_EQ(ModuleOf(kept), keptModule);
 }
 
+TEST_F(PropertiesModuleTest, AModuleLoadedShowingItsPropertiesPanelBuildsTheModules)
+{
+    bench.Catalogue().Register<CTestButton>(kButton);
+    Button(true);
+    module->ShowPropertiesPanel();
+
+    auto* copy = dynamic_cast<CInstCustom*>(module->Clone(bench.Top())); // through save and load
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->IsPropertiesGuiShown());
+    auto* button = dynamic_cast<CTestButton*>(copy->GetContents().GetComponents().back());
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(ModuleOf(button), nullptr);
+    EXPECT_EQ(ModuleOf(button)->GetName(), reference.GetName());
+}
+
 TEST_F(PropertiesModuleTest, ABodyThatDoesNotLoadShowsNothingAndKeepsTheCapture)
 {
     class CUnloadable : public CInstButtonTrigger {

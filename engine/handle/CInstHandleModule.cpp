@@ -332,7 +332,7 @@ void CInstHandle::RefreshModuleProperties() const
     CInstCustom* module = Module();
     if (!module)
         return;
-    ModuleCallEditHookRecursive(module);
+    module->CallEditHookRecursive();
     RelinkPropertiesWireless();
     module->RefreshPropertiesRecursive();
 }

@@ -959,6 +959,42 @@ void CInstCustom::DestroyPropertyPrefabs()
     }
 }
 
+namespace {
+
+// The registry's counting flag set for a scope, then put back as it was.
+class RegistryCountingScope {
+public:
+    explicit RegistryCountingScope(IEngineServices* engine)
+        : m_engine(engine), m_previous(engine && engine->SetRegistryCounting(true))
+    {
+    }
+    ~RegistryCountingScope()
+    {
+        if (m_engine)
+            m_engine->SetRegistryCounting(m_previous);
+    }
+    RegistryCountingScope(const RegistryCountingScope&) = delete;
+    RegistryCountingScope& operator=(const RegistryCountingScope&) = delete;
+
+private:
+    IEngineServices* m_engine;
+    bool m_previous;
+};
+
+} // namespace
+
+void CInstCustom::CallEditHookRecursive()
+{
+    const RegistryCountingScope counting(Engine());
+    const std::vector<CInst*> components = m_pContents->GetComponents();
+    for (CInst* component : components) {
+        if (component->IsPropertyControl())
+            component->CreatePropertyPrefab();
+        else if (component->IsModule())
+            static_cast<CInstCustom*>(component)->CallEditHookRecursive();
+    }
+}
+
 void CInstCustom::Refresh()
 {
     const std::vector<CInst*> components = m_pContents->GetComponents();

@@ -265,6 +265,10 @@ public:
     // Components in property mode drop their prefabs; sub-modules are searched unless
     // they have a properties panel.
     void DestroyPropertyPrefabs();
+    // Every property control, in list order, builds its properties module; a sub-module
+    // (one that is no property control) is walked where it stands. The registry's counting
+    // flag is set meanwhile, so the wireless parts of the new modules take part in no links.
+    void CallEditHookRecursive();
     // Components in property mode send their value again, through every sub-module.
     void RefreshPropertiesRecursive();
 

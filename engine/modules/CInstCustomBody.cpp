@@ -141,7 +141,7 @@ void CInstCustom::ApplyPanelMode(BYTE mode)
         m_currentGui = GetPropertiesGui();
         if (mode == kPropertiesWithFrontPanel)
             m_rememberedFrontPanel = GetFrontPanelGui();
-        ModuleCallEditHookRecursive(this);
+        CallEditHookRecursive();
         break;
     default:
         m_currentGui = GetFrontPanelGui();

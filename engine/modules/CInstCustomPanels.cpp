@@ -73,7 +73,7 @@ void CInstCustom::SwitchPanel(CInstModuleGui* target)
             RelinkPropertiesWireless(this);
         }
         if (target && target->IsPropertiesGui()) {
-            ModuleCallEditHookRecursive(this);
+            CallEditHookRecursive();
             RelinkPropertiesWireless(this);
             RefreshPropertiesRecursive();
         }

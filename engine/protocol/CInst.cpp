@@ -758,3 +758,8 @@ bool CInst::FindGuiItemFor(CInstModuleGui* panel)
     const GuiItemList items = GuiItemsReachedFrom(this);
     return panel && std::any_of(items.begin(), items.end(), [panel](const GuiItem& item) { return item.panel == panel; });
 }
+
+CInstCustom* PropertiesModuleOf(const CPropertiesRelink* relink)
+{
+    return relink ? *reinterpret_cast<CInstCustom* const*>(relink) : nullptr;
+}

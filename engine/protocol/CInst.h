@@ -33,6 +33,7 @@
 #include <vector>
 
 class CInstProxy;
+class CPropertiesRelink;
 class IEngineServices;
 class IParentModule;
 class ITypeRecord;
@@ -127,9 +128,10 @@ public:
     // The output at that index as it stands (GetOutputConnector may grow a growing side).
     CConnectorOut* GetOutput(int index) const;
     virtual bool IsPropertyControl() { return false; }
-    virtual void PullPropertyValue(CallId) {}
     virtual bool IsInPropertyMode() { return false; }
-    virtual void* GetPropertyPrefab() { return nullptr; }
+    // The relink record tying a property control to its properties module; null for
+    // every other component.
+    virtual CPropertiesRelink* GetPropertyPrefab() { return nullptr; }
     virtual void TogglePropertyMode() {}
     virtual bool IsWirelessIn() { return false; }
     virtual bool IsWirelessOut() { return false; }
@@ -142,7 +144,7 @@ public:
     virtual CConnectorIn* GetInputConnector(int16_t index);
     virtual CConnectorOut* GetOutputConnector(int16_t index);
     virtual void CreatePropertyPrefab() {}
-    // A property control keeps its hidden module (GetPropertyPrefab's first field, null
+    // A property control keeps its hidden module (PropertiesModuleOf its relink, null
     // until built) once an editor path walk passed through it or built it.
     virtual void KeepPropertyModule() {}
     // A property proxy inside such a module: the control whose module it stands in; null
@@ -320,3 +322,8 @@ private:
     CSoundProcess* m_pSoundProcess = nullptr;
     CInstProxy* m_proxy;
 };
+
+// The properties module a relink holds, null for none or while it holds none. The record is
+// defined above the engine; its module pointer is its first field (checked where it is
+// defined), so the engine reads it without knowing the rest.
+CInstCustom* PropertiesModuleOf(const CPropertiesRelink* relink);

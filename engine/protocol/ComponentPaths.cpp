@@ -39,8 +39,7 @@ CInst* EnterPropertyModule(CInst* node)
     if (!node || AsParentModule(node) || !node->IsPropertyControl())
         return node;
     const auto module = [node] {
-        void* binding = node->GetPropertyPrefab();
-        CInstCustom* inner = binding ? *static_cast<CInstCustom**>(binding) : nullptr;
+        CInstCustom* inner = PropertiesModuleOf(node->GetPropertyPrefab());
         return inner ? ParentModuleOf(inner)->AsComponent() : nullptr;
     };
     if (!module()) {

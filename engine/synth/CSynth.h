@@ -634,6 +634,7 @@ public:
     ExportProgress* GetProgress() const override { return m_progress; }
     void SetProgress(ExportProgress* progress) override { m_progress = progress; }
     bool IsRegistryCounting() const override;
+    bool SetRegistryCounting(bool on) override;
     CInst* GetFocusComponent() const override;
     CInst* GetSecondFocusComponent() const override;
 

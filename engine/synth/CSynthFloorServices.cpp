@@ -25,6 +25,15 @@ bool CSynth::IsRegistryCounting() const
     return m_registry && m_registry->m_counting;
 }
 
+bool CSynth::SetRegistryCounting(bool on)
+{
+    if (!m_registry)
+        return false;
+    const bool previous = m_registry->m_counting;
+    m_registry->m_counting = on;
+    return previous;
+}
+
 CInst* CSynth::GetFocusComponent() const
 {
     return m_registry ? m_registry->m_focusComponent : nullptr;

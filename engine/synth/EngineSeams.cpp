@@ -102,11 +102,6 @@ void MidiInputSelectorOpenDevice(CInst* selector, int option)
         listener->OpenMidiInDevice(option);
 }
 
-void ModuleCallEditHookRecursive(CInstCustom* module)
-{
-    NotifyEngineSeam("CInstCustom::CallEditHookRecursive", module);
-}
-
 void EngineKeyDown(CSynth* synth, unsigned key, unsigned, unsigned)
 {
     NotifyEngineSeam("CSynth::OnKeyDown", synth);

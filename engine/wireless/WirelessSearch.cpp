@@ -36,8 +36,8 @@ IParentModule* PropertyPrefabOf(CInst* component)
 {
     if (!component->IsInPropertyMode())
         return nullptr;
-    void* holder = component->GetPropertyPrefab();
-    return holder ? ParentModuleOf(*static_cast<CInstCustom**>(holder)) : nullptr;
+    CInstCustom* module = PropertiesModuleOf(component->GetPropertyPrefab());
+    return module ? ParentModuleOf(module) : nullptr;
 }
 
 // Alike: the same input type and the same name.

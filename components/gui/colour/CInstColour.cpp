@@ -1,6 +1,7 @@
 #include "components/gui/colour/CInstColour.h"
 
 #include "components/gui/colour/ColourStateData.h"
+#include "components/shared/properties/CPropertiesRelink.h"
 #include "components/shared/mouse/MouseComponentSteps.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "engine/protocol/services/EngineServices.h"
@@ -106,7 +107,22 @@ void CInstColour::SetData(CStateData* state)
     Gdiplus::Color colour;
     colour.SetFromCOLORREF(record->GetColour());
     m_colour = colour.GetValue();
+    CInstProperty::SetData(state);
     mouse_steps::FireFresh(*this, 0);
+}
+
+void CInstColour::PropertyChanged(CallId id, uint8_t)
+{
+    CPropertiesRelink* relink = GetRelink();
+    if (!relink || id == m_lastCallId)
+        return;
+    m_lastCallId = id;
+    if (const Gdiplus::ARGB* colour = relink->ReadModuleColour(id))
+        m_colour = *colour;
+    mouse_steps::Fire(*this, 0, id);
+    IEngineServices* engine = Engine();
+    if (engine && IsInViewedModule())
+        engine->InvalidateComponent(this);
 }
 
 CStateData* CInstColour::GetData()

@@ -36,14 +36,20 @@ public:
     void SetData(CStateData* state) override;
     CStateData* GetData() override;
     void OnRemove() override;
+    // The properties panel chose a colour: taken once per call id and sent on with it.
+    void PropertyChanged(CallId id, uint8_t) override;
 
     Gdiplus::ARGB GetColour() const { return m_colour; }
     bool IsDialogOpen() const { return m_dialog.IsOpen(); }
+
+protected:
+    uint16_t GetPropertiesResourceId() const override { return 4001; } // "ColourControl"
 
 private:
     void Answered(std::optional<COLORREF> colour);
 
     Gdiplus::ARGB m_colour = 0xFF000000;
+    CallId m_lastCallId = 0;
     PanelHitInfo m_hit;
     ColourDialogSession m_dialog;
 };

@@ -71,6 +71,8 @@ public:
 
 protected:
     bool KeepsSpinnerFree() const override { return m_type != kString; }
+    // A Boolean is shown by "CheckBox", every other type by "EditControl".
+    uint16_t GetPropertiesResourceId() const override { return m_type == kBoolean ? 4003 : 4000; }
 
 private:
     // The value from the text, by type.

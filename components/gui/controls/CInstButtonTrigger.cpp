@@ -17,6 +17,12 @@ void CInstButtonTrigger::SchematicMouseEvent(CMouseEvent* event)
         mouse_steps::FireFresh(*this, 0);
 }
 
+void CInstButtonTrigger::PropertyChanged(CallId id, uint8_t)
+{
+    if (GetRelink())
+        mouse_steps::Fire(*this, 0, id);
+}
+
 void CInstButtonTrigger::LoadBin(CArchive& ar, int16_t fileVersion)
 {
     if (fileVersion >= kPropertiesVersion)

@@ -15,6 +15,11 @@ public:
     // Files before this version keep no properties part.
     static constexpr int16_t kPropertiesVersion = 59;
     void LoadBin(CArchive& ar, int16_t fileVersion) override;
+    // The button on the properties panel was pressed: output 0 fires with its call id.
+    void PropertyChanged(CallId id, uint8_t) override;
+
+protected:
+    uint16_t GetPropertiesResourceId() const override { return 4002; } // "PushButton"
 
 private:
     PanelHitInfo m_hit;

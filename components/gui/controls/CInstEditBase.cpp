@@ -282,6 +282,7 @@ void CInstEditBase::SetData(CStateData* state)
         return;
     m_text = edit->GetText();
     FireOutput();
+    CInstProperty::SetData(state);
 }
 
 Gdiplus::RectF* CInstEditBase::GetBoundingRect(Gdiplus::RectF* out, float zoom)

@@ -70,6 +70,7 @@ public:
     static constexpr int16_t kLinkByteVersion = 54;
 
 protected:
+    uint16_t GetPropertiesResourceId() const override { return 4000; } // "EditControl"
     // Repaints now, or on the UI thread's next tick while redraws are deferred.
     void RequestRedraw();
     void SetText(const CString& text) { m_text = text; }

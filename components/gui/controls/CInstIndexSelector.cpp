@@ -1,6 +1,7 @@
 #include "components/gui/controls/CInstIndexSelector.h"
 
 #include "base/StringUtils.h"
+#include "components/gui/controls/PropertiesTab.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/services/EngineServices.h"
@@ -171,6 +172,74 @@ void CInstIndexSelector::PropertyChanged(CallId id, uint8_t)
     SetOptionSelected(relink->ReadModuleInt(id));
     SendOutputs(id);
     InvalidateOptions();
+}
+
+// ---- Properties module ---------------------------------------------------------------
+
+void CInstIndexSelector::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags)
+{
+    CInstOptionSelector::Draw(graphics, x, y, zoom, drawFlags);
+    if (IsPropertiesOn())
+        DrawPropertiesTab(graphics, x + GetWidth() - 2.8f, y + float(GetRequiredRows()) - 1.25f, zoom);
+}
+
+void CInstIndexSelector::CreatePropertyPrefab()
+{
+    m_properties.CreateModule(4004); // "Drop List"
+}
+
+void CInstIndexSelector::KeepPropertyModule()
+{
+    m_properties.KeepModule();
+}
+
+void CInstIndexSelector::ResendPropertyValue()
+{
+    if (Engine())
+        SendToProperties();
+}
+
+void CInstIndexSelector::DestroyPropertyPrefab()
+{
+    m_properties.DeleteModule();
+}
+
+void CInstIndexSelector::SetData(CStateData* state)
+{
+    if (state)
+        SendToProperties();
+}
+
+void CInstIndexSelector::SendToProperties()
+{
+    CPropertiesRelink* relink = m_properties.GetRelink();
+    if (!relink || !m_properties.IsOn())
+        return;
+    relink->TriggerModule(NextTriggerId(), kListProperty);
+    relink->TriggerModule(NextTriggerId(), 0);
+}
+
+void CInstIndexSelector::OnRemove()
+{
+    CInstOptionSelector::OnRemove();
+    m_properties.OwnerRemoved();
+}
+
+void CInstIndexSelector::OnReinsert()
+{
+    CInstOptionSelector::OnReinsert();
+    m_properties.OwnerReinserted();
+}
+
+void CInstIndexSelector::Register()
+{
+    m_properties.RelinkPropertiesOuts();
+}
+
+void CInstIndexSelector::Unregister()
+{
+    CInstOptionSelector::Unregister();
+    m_properties.RelinkPropertiesOuts();
 }
 
 // ---- Stored part -------------------------------------------------------------------------

@@ -19,6 +19,9 @@ public:
     void DeselectOption(int) override {}
     int GetRequiredRows() override;
 
+    // The option selector's drawing, then the properties tab at the body's lower right
+    // while the flag is on.
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
     void OnAttach() override;
     void LoadBin(CArchive& ar, int16_t fileVersion) override;
     void SaveBin(CArchive& ar) override;
@@ -40,8 +43,25 @@ public:
     bool IsPropertiesOn() const { return m_properties.IsOn(); }
     CPropertiesRelink* GetRelink() const { return m_properties.GetRelink(); }
 
+    // A property control shown by the "Drop List" body: it reads the list on input 3 and
+    // the index on input 0, which are sent in that order.
+    bool IsPropertyControl() override { return true; }
+    bool IsInPropertyMode() override { return IsPropertiesOn(); }
+    CPropertiesRelink* GetPropertyPrefab() override { return GetRelink(); }
+    void CreatePropertyPrefab() override;
+    void KeepPropertyModule() override;
+    void ResendPropertyValue() override;
+    void DestroyPropertyPrefab() override;
+    void SetData(CStateData* state) override;
+    void OnRemove() override;
+    void OnReinsert() override;
+    void Register() override;
+    void Unregister() override;
+
 private:
     void SendOutputs(CallId id);
+    // Input 3, then input 0 of the properties module, each with a fresh call id.
+    void SendToProperties();
     void FixIndex();
     void ChooseReceivedText(CallId id);
 

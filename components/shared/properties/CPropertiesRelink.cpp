@@ -13,6 +13,7 @@
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/wireless/WirelessSearch.h"
 
+#include <cstddef>
 #include <memory>
 #include <type_traits>
 
@@ -188,6 +189,9 @@ void RestoreEntry(CInstModuleGui* panel, const PanelLayoutEntry& entry)
 CPropertiesRelink::CPropertiesRelink(CInst* owner, CInstCustom* module, uint8_t ownerIndex)
     : m_module(nullptr), m_owner(owner), m_ownerIndex(ownerIndex)
 {
+    // The engine reads the held module through PropertiesModuleOf, as the first field.
+    static_assert(std::is_standard_layout_v<CPropertiesRelink>);
+    static_assert(offsetof(CPropertiesRelink, m_module) == 0);
     if (module)
         SetModule(module);
 }

@@ -48,12 +48,6 @@ void OptionSelectorToggleOption(CInst* selector, int option);
 // IMidiInputListener::OpenMidiInDevice of a MIDI input selector.
 void MidiInputSelectorOpenDevice(CInst* selector, int option);
 
-// ---- Loading a whole schematic -------------------------------------------------------
-// CInstCustom::CallEditHookRecursive: property controls build their prefabs. Empty until
-// the property controls arrive: their edit hooks will stand here, called on every module
-// of the loaded schematic.
-void ModuleCallEditHookRecursive(CInstCustom* module);
-
 // ---- Keys of the schematic window ------------------------------------------------------
 // The last step of CSynth::OnKeyDown and OnKeyUp, after the key components of the
 // schematic: the computer keyboard's MIDI note.

@@ -428,6 +428,8 @@ public:
     // Set while the registry gathers statistics or runs edit hooks: wireless components
     // made or searched then take part in no links.
     virtual bool IsRegistryCounting() const = 0;
+    // Sets or clears that flag; answers what it was, for the caller to put back.
+    virtual bool SetRegistryCounting(bool on) = 0;
     // The components the registry remembers as having the keyboard focus; null when none.
     virtual CInst* GetFocusComponent() const = 0;
     virtual CInst* GetSecondFocusComponent() const = 0;

@@ -27,7 +27,7 @@ public:
     using CInst::CInst;
     ~CControlInst() override { delete binding.module; }
     bool IsPropertyControl() override { return true; }
-    void* GetPropertyPrefab() override { return &binding; }
+    CPropertiesRelink* GetPropertyPrefab() override { return reinterpret_cast<CPropertiesRelink*>(&binding); }
     void CreatePropertyPrefab() override
     {
         ++builds;

@@ -4,14 +4,12 @@
 #include "base/COptions.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
-#include "engine/protocol/services/EngineSeams.h"
 #include "engine/protocol/services/RepaintRequests.h"
 #include "engine/synth/CSynth.h"
 #include "tests/support/ModuleBench.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -20,14 +18,17 @@ namespace {
 
 constexpr float kParentZoom = 8;
 
-// A property control in property mode: counts the drops of its prefab and the re-sends
-// of its value.
+// A property control in property mode: counts the builds and drops of its prefab and the
+// re-sends of its value.
 class CPropertyControlInst : public CInst {
 public:
     using CInst::CInst;
+    bool IsPropertyControl() override { return true; }
     bool IsInPropertyMode() override { return true; }
+    void CreatePropertyPrefab() override { ++built; }
     void DestroyPropertyPrefab() override { ++dropped; }
     void ResendPropertyValue() override { ++resent; }
+    int built = 0;
     int dropped = 0;
     int resent = 0;
 };
@@ -73,10 +74,6 @@ class PanelSwitchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousObserver = SetEngineSeamObserver([this](const char* seam, const void* subject) {
-            if (std::strcmp(seam, "CInstCustom::CallEditHookRecursive") == 0 && subject == module)
-                ++editHooks;
-        });
         bench.Top()->SetZoom(kParentZoom);
         bench.Synth().SetViewedModule(bench.Top());
         bench.Synth().SetView(reinterpret_cast<CSchematicWnd*>(&viewStandIn)); // only the log above sees it
@@ -98,7 +95,6 @@ protected:
     void TearDown() override
     {
         bench.Synth().SetView(nullptr);
-        SetEngineSeamObserver(previousObserver);
     }
     void Animate(bool on, int speed = 3)
     {
@@ -118,8 +114,7 @@ protected:
             module->ShowPropertiesPanel();
         GetOptions().animateModules = animate;
         ASSERT_EQ(module->GetCurrentGui(), PanelOf(shown));
-        editHooks = 0;
-        control->dropped = control->resent = 0;
+        control->built = control->dropped = control->resent = 0;
         log.frames.clear();
     }
     void Run(Command command)
@@ -141,8 +136,6 @@ protected:
     CInstModuleGui* front = nullptr;
     CInstModuleGui* properties = nullptr;
     CPropertyControlInst* control = nullptr;
-    int editHooks = 0;
-    EngineSeamObserver previousObserver;
     alignas(16) char viewStandIn[16] = {};
 };
 
@@ -177,7 +170,7 @@ TEST_F(PanelSwitchTest, EachCommandReachesItsTargetFromEachStateWithOrWithoutAni
 
             EXPECT_EQ(module->GetCurrentGui(), PanelOf(c.after));
             EXPECT_EQ(module->IsPropertiesPinned(), c.command == Command::Front) << "the properties command unpins";
-            EXPECT_EQ(editHooks, c.entersProperties ? 1 : 0);
+            EXPECT_EQ(control->built, c.entersProperties ? 1 : 0);
             EXPECT_EQ(control->resent, c.entersProperties ? 1 : 0);
             EXPECT_EQ(control->dropped, c.leavesProperties ? 1 : 0);
             EXPECT_FLOAT_EQ(front->GetWidth(), 10) << "no frame is stored into the panel left";

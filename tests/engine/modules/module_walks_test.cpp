@@ -1,7 +1,9 @@
 // The editor's walks over a module's contents: the Tab order between controls, the
-// neighbours automatic linking looks at, and the extent of the contents.
+// neighbours automatic linking looks at, the extent of the contents, and the walk that
+// has every property control build its properties module.
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
+#include "engine/synth/CSynth.h"
 #include "tests/support/ModuleBench.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +172,52 @@ TEST_F(ModuleWalksTest, ExtentIsTheLargestRightAndBottomEdge)
     Place({{"wide", 2, 1, 30, 2}, {"tall", 5, 3, 2, 40}});
     EXPECT_FLOAT_EQ(Contents().GetExtent().X, 32.0f);
     EXPECT_FLOAT_EQ(Contents().GetExtent().Y, 43.0f);
+}
+
+// A property control: notes its name and the registry's counting flag when asked to
+// build its properties module.
+class CEditHookInst : public CInst {
+public:
+    using CInst::CInst;
+    bool IsPropertyControl() override { return true; }
+    void CreatePropertyPrefab() override
+    {
+        *log += std::string(log->empty() ? "" : " ") + GetName().GetString() +
+                (Engine()->IsRegistryCounting() ? "+" : "-");
+    }
+    std::string* log = nullptr;
+};
+
+TEST_F(ModuleWalksTest, EditHooksRunInListOrderWithSubModulesWhereTheyStand)
+{
+    std::string log;
+    const auto control = [&](const char* name, CInstCustom* in) {
+        auto* c = bench.Make<CEditHookInst>(921, in);
+        c->SetName(name);
+        c->log = &log;
+    };
+    CInstCustom* first = bench.MakeModule(module);
+    control("inner1", first);
+    CInstCustom* deeper = bench.MakeModule(first);
+    control("deepest", deeper);
+    control("inner2", first);
+    bench.Make<CBoxInst>(921, module);
+    control("outer", module);
+    CInstCustom* last = bench.MakeModule(module);
+    control("after", last);
+
+    ASSERT_FALSE(bench.Synth().IsRegistryCounting());
+    module->CallEditHookRecursive();
+    EXPECT_EQ(log, "inner1+ deepest+ inner2+ outer+ after+");
+    EXPECT_FALSE(bench.Synth().IsRegistryCounting());
+
+    // A flag already set stays set after the walk.
+    bench.Synth().SetRegistryCounting(true);
+    log.clear();
+    deeper->CallEditHookRecursive();
+    EXPECT_EQ(log, "deepest+");
+    EXPECT_TRUE(bench.Synth().IsRegistryCounting());
+    bench.Synth().SetRegistryCounting(false);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ public:
     using CInst::CInst;
     ~PropertyControl() override { delete m_holder.module; }
     bool IsInPropertyMode() override { return true; }
-    void* GetPropertyPrefab() override { return &m_holder; }
+    CPropertiesRelink* GetPropertyPrefab() override { return reinterpret_cast<CPropertiesRelink*>(&m_holder); }
     void Hold(CInstCustom* module) { m_holder.module = module; }
 
 private:

@@ -225,6 +225,10 @@ public:
     // back at its stored index.
     void TakeOut() const;
     void PutBack() const;
+    // TakeOut, PutBack of each handle in order, with the list renumbered and the parent
+    // laid out once for each run of handles that share a parent.
+    static void TakeOutAll(const std::vector<CInstHandle>& handles);
+    static void PutBackAll(const std::vector<CInstHandle>& handles);
     void ResolveParentConnectorTypes() const;
     // Attach with the engine's compiling held off.
     void ReattachWithoutRecompile() const;

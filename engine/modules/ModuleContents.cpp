@@ -137,15 +137,20 @@ void ModuleContents::AddComponent(CInst* component)
     m_components.push_back(component);
 }
 
-void ModuleContents::InsertComponent(CInst* component)
+void ModuleContents::PlaceAtStoredIndex(CInst* component)
 {
-    ForgetRemovedComponent(component);
     const int index = component->GetIndex();
     if (index >= 0 && size_t(index) < m_components.size())
         m_components.insert(m_components.begin() + index, component);
     else
         m_components.push_back(component);
     component->OnReinsert();
+}
+
+void ModuleContents::InsertComponent(CInst* component)
+{
+    ForgetRemovedComponent(component);
+    PlaceAtStoredIndex(component);
     Renumber();
 }
 
@@ -206,12 +211,7 @@ void ModuleContents::InsertComponents(const std::vector<CInst*>& components)
         if (!present.insert(component).second)
             continue;
         inserted.insert(component);
-        const int index = component->GetIndex();
-        if (index >= 0 && size_t(index) < m_components.size())
-            m_components.insert(m_components.begin() + index, component);
-        else
-            m_components.push_back(component);
-        component->OnReinsert();
+        PlaceAtStoredIndex(component);
     }
     std::erase_if(m_removed, [&](const CInst* c) { return inserted.count(c) != 0; });
     Renumber();

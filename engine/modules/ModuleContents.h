@@ -109,6 +109,8 @@ public:
     const std::vector<CLink*>& GetLinks() const { return m_links; }
 
 private:
+    // Into the list at its stored index (appended past the end); OnReinsert.
+    void PlaceAtStoredIndex(CInst* component);
     void Renumber();
     void DropEmptyEntries();
     void ReadComponents(CArchive& ar, int16_t fileVersion, int count, CInst** voiceSource);

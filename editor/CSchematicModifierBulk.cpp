@@ -186,13 +186,13 @@ void CSchematicModifier::RemoveComponents(const std::vector<CInstHandle>& handle
 {
     if (handles.empty())
         return;
-    for (const CInstHandle& h : handles) {
-        // Everything the editor remembers of the component or of what lies inside it:
-        // the path, the bookmarks and the return module, and the registry's trace,
-        // synchronised-copy walk and kinds list, which painting and the toolbox read.
+    // Everything the editor remembers of the components or of what lies inside them: the
+    // path, the bookmarks and the return module, and the registry's trace,
+    // synchronised-copy walk and kinds list, which painting and the toolbox read.
+    for (const CInstHandle& h : handles)
         ForgetComponent(h.Get());
-        h.TakeOut();
-    }
+    // One renumbering and one layout for the module, not one per component.
+    CInstHandle::TakeOutAll(handles);
     RefreshPathBar(false);
     ClearSelection(true);
 }
@@ -204,8 +204,7 @@ void CSchematicModifier::ReinsertComponents(const std::vector<CInstHandle>& hand
     m_engine->SuspendRepaints();
     {
         const EngineLockScope locked;
-        for (auto h = handles.rbegin(); h != handles.rend(); ++h)
-            h->PutBack();
+        CInstHandle::PutBackAll(std::vector<CInstHandle>(handles.rbegin(), handles.rend()));
         handles.front().ResolveParentConnectorTypes();
     }
     m_engine->ResumeRepaints();

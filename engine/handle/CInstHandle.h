@@ -225,6 +225,10 @@ public:
     // back at its stored index.
     void TakeOut() const;
     void PutBack() const;
+    // TakeOut, PutBack of each handle in order, with the list renumbered and the parent
+    // laid out once for each run of handles that share a parent.
+    static void TakeOutAll(const std::vector<CInstHandle>& handles);
+    static void PutBackAll(const std::vector<CInstHandle>& handles);
     void ResolveParentConnectorTypes() const;
     // Attach with the engine's compiling held off.
     void ReattachWithoutRecompile() const;
@@ -306,6 +310,14 @@ public:
     // positions (empty clones skipped), with its places in both connectors' lists, its bend
     // points and its straight end.
     static void CopyInternalLinks(const std::vector<CInstHandle>& sources, const std::vector<CInstHandle>& clones);
+    // The Wireless Ins that the wireless outputs among the handles feed, appended to out:
+    // the module's Wireless Ins (its whole tree) matched against each handle that is a
+    // Wireless Out 401 and the 419 outputs directly in each handle that is a module; then,
+    // when the module has a parent, the Wireless Ins of the parent's tree matched against
+    // each handle that is a Wireless Out 419. Senders in handle order, inputs in walk
+    // order; an input fed twice is appended twice.
+    static void CollectFedWirelessInputs(const CInstHandle& module, const std::vector<CInstHandle>& handles,
+                                         std::vector<CInst*>& out);
 
     // ---- Module numbers and structure (engine/handle/CInstHandleNumbers.cpp): modules
     // with the same number above 0 are synchronised copies ------------------------------

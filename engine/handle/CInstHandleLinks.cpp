@@ -1,6 +1,7 @@
 // The link sets of a set of components: which links it touches, which run inside it and
 // which cross its border, the grouping of boundary links by connector, and cloning a set
-// with its inside links. Sets can be whole modules of a thousand components, so
+// with its inside links, and the Wireless Ins a set's wireless outputs feed (wireless links
+// have no link objects). Sets can be whole modules of a thousand components, so
 // membership is looked up in hash sets while every result keeps the order of the walk.
 #include "engine/handle/CInstHandle.h"
 #include "engine/protocol/CConnectorIn.h"
@@ -8,6 +9,12 @@
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/CLinkPoints.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/modules/ModuleContents.h"
+#include "engine/protocol/services/ParentModule.h"
+#include "engine/wireless/CInstWirelessIn.h"
+#include "engine/wireless/CInstWirelessOut.h"
+#include "engine/wireless/WirelessSearch.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -77,6 +84,22 @@ void CopyShape(const CLink* from, CLink* to)
     }
     if (from->HasStraightEnd())
         to->SetStraightEnd(true);
+}
+
+std::vector<CInst*> WirelessInsBelow(CInstCustom* module)
+{
+    std::vector<CInst*> inputs;
+    module->GetContents().CollectComponentsOfType(inputs, CInstWirelessIn::kTypeId);
+    return inputs;
+}
+
+// Appends each input the sender feeds: the input's first output has the sender's input
+// type and the two share a name.
+void AppendFedBy(const CInstWirelessOut* sender, const std::vector<CInst*>& inputs, std::vector<CInst*>& out)
+{
+    for (CInst* input : inputs)
+        if (sender->MatchesByOutput(input))
+            out.push_back(input);
 }
 
 } // namespace
@@ -174,4 +197,31 @@ void CInstHandle::CopyInternalLinks(const std::vector<CInstHandle>& sources, con
         if (made)
             CopyShape(p, made);
     }
+}
+
+void CInstHandle::CollectFedWirelessInputs(const CInstHandle& module, const std::vector<CInstHandle>& handles,
+                                           std::vector<CInst*>& out)
+{
+    CInstCustom* m = module.Module();
+    if (!m)
+        return;
+    const std::vector<CInst*> inputs = WirelessInsBelow(m);
+    if (!inputs.empty()) {
+        std::vector<CInstWirelessOut*> senders;
+        for (const CInstHandle& h : handles) {
+            if (CInstCustom* inner = h.Module())
+                CollectWirelessOuts419(ParentModuleOf(inner), senders);
+            else if (h.IsWirelessOut401())
+                senders.push_back(static_cast<CInstWirelessOut*>(h.Get()));
+        }
+        for (const CInstWirelessOut* sender : senders)
+            AppendFedBy(sender, inputs, out);
+    }
+    CInstCustom* parent = m->GetParent();
+    if (!parent)
+        return;
+    const std::vector<CInst*> outer = WirelessInsBelow(parent);
+    for (const CInstHandle& h : handles)
+        if (h.IsWirelessOut419())
+            AppendFedBy(static_cast<const CInstWirelessOut*>(h.Get()), outer, out);
 }

@@ -408,6 +408,48 @@ void CInstHandle::PutBack() const
     parent->UpdatePanelLayout();
 }
 
+namespace {
+
+// Calls act (parent, components) for each run of handles that share a parent, in order;
+// handles without a parent are passed over.
+template <class Act> void ForEachParentRun(const std::vector<CInstHandle>& handles, Act act)
+{
+    std::vector<CInst*> run;
+    CInstCustom* runParent = nullptr;
+    for (const CInstHandle& h : handles) {
+        CInstCustom* parent = h.IsEmpty() ? nullptr : h.Get()->GetParent();
+        if (!parent)
+            continue;
+        if (parent != runParent && !run.empty()) {
+            act(runParent, run);
+            run.clear();
+        }
+        runParent = parent;
+        run.push_back(h.Get());
+    }
+    if (!run.empty())
+        act(runParent, run);
+}
+
+} // namespace
+
+void CInstHandle::TakeOutAll(const std::vector<CInstHandle>& handles)
+{
+    ForEachParentRun(handles, [](CInstCustom* parent, const std::vector<CInst*>& run) {
+        parent->GetContents().RemoveComponents(run);
+        parent->UpdatePanelLayout();
+        parent->SetSize(float(parent->GetPanelWidth()) + 2.0f, float(parent->GetPanelHeight()));
+    });
+}
+
+void CInstHandle::PutBackAll(const std::vector<CInstHandle>& handles)
+{
+    ForEachParentRun(handles, [](CInstCustom* parent, const std::vector<CInst*>& run) {
+        parent->GetContents().InsertComponents(run);
+        parent->UpdatePanelLayout();
+    });
+}
+
 void CInstHandle::ResolveParentConnectorTypes() const
 {
     if (CInstCustom* parent = inst ? inst->GetParent() : nullptr) {

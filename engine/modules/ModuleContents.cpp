@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -86,6 +88,28 @@ bool TouchesPlaceholder(const CLink* link, bool exportSave)
            OwnerIsPlaceholder(link->GetEnd(), exportSave);
 }
 
+// Counts marked positions below a position, for the index each component of a batch
+// had when its turn came.
+class MarkedBelow {
+public:
+    explicit MarkedBelow(size_t size) : m_tree(size + 1, 0) {}
+    void Mark(size_t position)
+    {
+        for (size_t i = position + 1; i < m_tree.size(); i += i & (~i + 1))
+            ++m_tree[i];
+    }
+    size_t CountBelow(size_t position) const
+    {
+        size_t count = 0;
+        for (size_t i = position; i > 0; i -= i & (~i + 1))
+            count += m_tree[i];
+        return count;
+    }
+
+private:
+    std::vector<size_t> m_tree;
+};
+
 } // namespace
 
 ModuleContents::~ModuleContents()
@@ -113,15 +137,20 @@ void ModuleContents::AddComponent(CInst* component)
     m_components.push_back(component);
 }
 
-void ModuleContents::InsertComponent(CInst* component)
+void ModuleContents::PlaceAtStoredIndex(CInst* component)
 {
-    ForgetRemovedComponent(component);
     const int index = component->GetIndex();
     if (index >= 0 && size_t(index) < m_components.size())
         m_components.insert(m_components.begin() + index, component);
     else
         m_components.push_back(component);
     component->OnReinsert();
+}
+
+void ModuleContents::InsertComponent(CInst* component)
+{
+    ForgetRemovedComponent(component);
+    PlaceAtStoredIndex(component);
     Renumber();
 }
 
@@ -136,6 +165,55 @@ void ModuleContents::RemoveComponent(CInst* component)
     component->OnRemove();
     if (IEngineServices* engine = m_owner ? m_owner->Engine() : nullptr)
         engine->ForgetInstance(component);
+    Renumber();
+}
+
+void ModuleContents::RemoveComponents(const std::vector<CInst*>& components)
+{
+    std::unordered_map<const CInst*, size_t> position;
+    position.reserve(m_components.size());
+    for (size_t i = 0; i < m_components.size(); ++i)
+        position.emplace(m_components[i], i);
+    std::vector<bool> leaving(m_components.size(), false);
+    MarkedBelow gone(m_components.size());
+    std::unordered_set<const CInst*> removed(m_removed.begin(), m_removed.end());
+    for (CInst* component : components) {
+        const auto at = position.find(component);
+        if (at == position.end() || leaving[at->second])
+            continue; // not in the list (any more): its index stays
+        leaving[at->second] = true;
+        component->SetIndex(int16_t(at->second - gone.CountBelow(at->second)));
+        gone.Mark(at->second);
+        if (removed.insert(component).second)
+            m_removed.push_back(component);
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < m_components.size(); ++i)
+        if (!leaving[i])
+            m_components[kept++] = m_components[i];
+    m_components.resize(kept);
+    IEngineServices* engine = m_owner ? m_owner->Engine() : nullptr;
+    for (CInst* component : components) {
+        component->OnRemove();
+        if (engine)
+            engine->ForgetInstance(component);
+    }
+    Renumber();
+}
+
+void ModuleContents::InsertComponents(const std::vector<CInst*>& components)
+{
+    // A component already in the list (or named twice) is not put in a second time: the
+    // list would own it twice.
+    std::unordered_set<const CInst*> present(m_components.begin(), m_components.end());
+    std::unordered_set<const CInst*> inserted;
+    for (CInst* component : components) {
+        if (!present.insert(component).second)
+            continue;
+        inserted.insert(component);
+        PlaceAtStoredIndex(component);
+    }
+    std::erase_if(m_removed, [&](const CInst* c) { return inserted.count(c) != 0; });
     Renumber();
 }
 

@@ -33,6 +33,13 @@ public:
     // Out of the list without deleting it; OnRemove; the engine forgets its pending
     // work; renumbers all. The caller keeps the component.
     void RemoveComponent(CInst* component);
+    // The components in order as RemoveComponent one after another would leave them (each
+    // keeps the index it had when its turn came; OnRemove and the engine's forgetting in
+    // the same order), with one renumbering.
+    void RemoveComponents(const std::vector<CInst*>& components);
+    // The components in order as InsertComponent one after another would place them, with
+    // one renumbering; one already in the list stays where it is.
+    void InsertComponents(const std::vector<CInst*>& components);
     bool ContainsComponent(const CInst* component) const;
     // A removed component is being deleted by whoever kept it.
     void ForgetRemovedComponent(const CInst* component);
@@ -102,6 +109,8 @@ public:
     const std::vector<CLink*>& GetLinks() const { return m_links; }
 
 private:
+    // Into the list at its stored index (appended past the end); OnReinsert.
+    void PlaceAtStoredIndex(CInst* component);
     void Renumber();
     void DropEmptyEntries();
     void ReadComponents(CArchive& ar, int16_t fileVersion, int count, CInst** voiceSource);

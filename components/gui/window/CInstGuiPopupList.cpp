@@ -530,6 +530,8 @@ void CInstGuiPopupList::OnListChosen(const CString& text)
     for (const int16_t output : {kTextOutput, kIndexOutput})
         if (CConnectorOut* out = GetOutputConnector(output))
             out->L2R_TriggerId(NextTriggerId());
+    // The whole view repaints and the editor's module path bar is refreshed whole, as the
+    // choice may have changed what it shows.
     if (IEngineServices* engine = Engine())
-        engine->InvalidateView(nullptr, false, Gdiplus::Rect(), false, false);
+        engine->InvalidateView(nullptr, false, Gdiplus::Rect(), false, true);
 }

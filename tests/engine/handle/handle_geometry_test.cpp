@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSized = 940;     // resizable, 4 x 3 until sized
@@ -549,6 +551,75 @@ TEST_F(HandleGeometryTest, TakeOutAndPutBackKeepTheComponentsPlace)
     EXPECT_EQ(copy.GetParent(), CInstHandle(module));
     EXPECT_EQ(copy.GetTypeId(), kPlain);
     EXPECT_TRUE(handle.CloneInto(CInstHandle(middle)).IsEmpty()); // no module
+}
+
+TEST_F(HandleGeometryTest, TakingOutAndPuttingBackAtOnceLeaveWhatOneByOneLeaves)
+{
+    // Seven components in a module and one in another; the picks name them by place, 7 the
+    // other module's.
+    struct World {
+        std::vector<CInst*> all;
+        CInstCustom* module = nullptr;
+        CInstCustom* other = nullptr;
+        std::vector<CInstHandle> Handles(const std::vector<int>& picks) const
+        {
+            std::vector<CInstHandle> handles;
+            for (int p : picks)
+                handles.emplace_back(all[size_t(p)]);
+            return handles;
+        }
+        // The places of the module's list, then every component's stored index.
+        std::vector<int> State() const
+        {
+            std::vector<int> state;
+            for (CInst* c : module->GetContents().GetComponents())
+                state.push_back(int(std::find(all.begin(), all.end(), c) - all.begin()));
+            state.push_back(-1);
+            for (CInst* c : all)
+                state.push_back(c->GetIndex());
+            return state;
+        }
+    };
+    const auto make = [this] {
+        World w;
+        w.module = bench.MakeModule();
+        w.other = bench.MakeModule();
+        for (int i = 0; i < 7; ++i)
+            w.all.push_back(bench.Create(kPlain, w.module, 2 * i, 0));
+        bench.Create(kPlain, w.other);
+        w.all.push_back(bench.Create(kPlain, w.other));
+        return w;
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> out, back;
+    };
+    const Case cases[] = {
+        {"mixed order", {5, 1, 6, 0, 3}, {3, 0, 6, 1, 5}},
+        {"a component named twice", {2, 4, 2}, {4, 2}},
+        {"another module's between", {4, 7, 1, 5}, {5, 1, 7, 4}},
+        {"all, last first", {6, 5, 4, 3, 2, 1, 0}, {0, 1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const World single = make(), batch = make();
+        for (const CInstHandle& h : single.Handles(c.out))
+            h.TakeOut();
+        CInstHandle::TakeOutAll(batch.Handles(c.out));
+        EXPECT_EQ(batch.State(), single.State());
+        for (const CInstHandle& h : single.Handles(c.back))
+            h.PutBack();
+        CInstHandle::PutBackAll(batch.Handles(c.back));
+        EXPECT_EQ(batch.State(), single.State());
+    }
+
+    // One still in place, or named twice, is not listed a second time.
+    const World w = make();
+    CInstHandle::TakeOutAll(w.Handles({1, 3}));
+    CInstHandle::PutBackAll(w.Handles({3, 5, 1, 3}));
+    EXPECT_EQ(w.State(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, -1, 0, 1, 2, 3, 4, 5, 6, 1}));
+    CInstHandle::TakeOutAll({CInstHandle(), CInstHandle(bench.Top())}); // nothing happens
+    CInstHandle::PutBackAll({});
 }
 
 TEST_F(HandleGeometryTest, DrawingInTheWindowMovesTheWorldByTheOffsetAndBack)

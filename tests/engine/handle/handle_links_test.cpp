@@ -1,10 +1,13 @@
 // The link sets of a set of components: touching, internal, incoming, outgoing and boundary
-// links, their grouping by connector, and cloning a set with its inside links.
+// links, their grouping by connector, cloning a set with its inside links, and the Wireless
+// Ins a set's wireless outputs feed.
 #include "engine/handle/CInstHandle.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/CLinkPoints.h"
+#include "engine/wireless/CInstWirelessIn.h"
+#include "engine/wireless/CInstWirelessOut.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 
@@ -22,9 +25,9 @@ public:
     CInst* Clone(CInstCustom*) override { return nullptr; }
 };
 
-CInst* CreateNoClone(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
+template <class T> CInst* CreateAs(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
 {
-    return new CNoCloneInst(typeId, synth, parent, int16_t(x), int16_t(y));
+    return new T(typeId, synth, parent, int16_t(x), int16_t(y));
 }
 
 using Links = std::vector<CLink*>;
@@ -36,7 +39,13 @@ protected:
         bench.Catalogue().Define(kPlain, {ctFloat}, {ctFloat});
         bench.Catalogue().Define(kTwoIn, {ctFloat, ctFloat}, {ctFloat});
         bench.Catalogue().Define(kNoClone, {ctFloat}, {ctFloat});
-        bench.Catalogue().RegisterCreate(kNoClone, &CreateNoClone);
+        bench.Catalogue().RegisterCreate(kNoClone, &CreateAs<CNoCloneInst>);
+        for (int id : {401, 419}) {
+            bench.Catalogue().Define(id, {ctTemplate}, {});
+            bench.Catalogue().RegisterCreate(id, &CreateAs<CInstWirelessOut>);
+        }
+        bench.Catalogue().Define(402, {}, {ctTemplate});
+        bench.Catalogue().RegisterCreate(402, &CreateAs<CInstWirelessIn>);
     }
     CInstHandle Make(CInstCustom* module, int type = kPlain, int x = 0, int y = 0)
     {
@@ -46,6 +55,13 @@ protected:
     static CLink* LinkUp(const CInstHandle& a, const CInstHandle& b, int input = 0)
     {
         return a.CreateLink(a.GetInputCount(), b, input, false, -1, -1);
+    }
+
+    CInst* Wireless(int type, const char* name, CInstCustom* module)
+    {
+        CInst* component = bench.Create(type, module);
+        component->SetName(name);
+        return component;
     }
 
     ScopedRunMode mode{kRunModeEditor};
@@ -176,6 +192,53 @@ TEST_F(HandleLinksTest, AFailedCloneLeavesTheOthersLinkedRight)
     EXPECT_TRUE(CInstHandle::CloneAllInto({a, b}, a).empty());
     EXPECT_TRUE(CInstHandle::CloneAllInto({a}, CInstHandle()).empty());
     EXPECT_EQ(module->GetContents().GetComponents().size(), before);
+}
+
+TEST_F(HandleLinksTest, FedWirelessInputsComeSenderBySenderInWalkOrder)
+{
+    // Top: M (inA1, S (inA2, inB), A 401, Q (B 419, A 419), C 419, A 419, a 401, plain), inC, inAtop
+    CInstCustom* top = bench.Top();
+    CInstCustom* m = bench.MakeModule(top);
+    CInst* inA1 = Wireless(402, "A", m);
+    CInstCustom* s = bench.MakeModule(m);
+    CInst* inA2 = Wireless(402, "A", s);
+    CInst* inB = Wireless(402, "B", s);
+    const CInstHandle outA(Wireless(401, "A", m));
+    CInstCustom* q = bench.MakeModule(m);
+    Wireless(419, "B", q);
+    Wireless(419, "A", q);
+    const CInstHandle upC(Wireless(419, "C", m)), upA(Wireless(419, "A", m));
+    const CInstHandle lowerA(Wireless(401, "a", m)), plain = Make(m);
+    CInst* inC = Wireless(402, "C", top);
+    CInst* inAtop = Wireless(402, "A", top);
+
+    using Components = std::vector<CInst*>;
+    struct Case {
+        const char* what;
+        CInstHandle module;
+        std::vector<CInstHandle> handles;
+        Components fed;
+    };
+    const Case cases[] = {
+        {"a 401 feeds the module's tree", CInstHandle(m), {outA}, {inA1, inA2}},
+        {"a module's 419 outputs in its order", CInstHandle(m), {CInstHandle(q)}, {inB, inA1, inA2}},
+        {"an input fed twice comes twice", CInstHandle(m), {CInstHandle(q), outA}, {inB, inA1, inA2, inA1, inA2}},
+        {"a 419 in the set feeds the parent's tree", CInstHandle(m), {upC}, {inC}},
+        {"only through the parent's tree", CInstHandle(m), {upA}, {inA1, inA2, inAtop}},
+        {"names match byte for byte", CInstHandle(m), {lowerA, plain}, {}},
+        {"no parent, no 419 of the set", CInstHandle(top), {upC, upA}, {}},
+        {"the top takes a 401 of the set", CInstHandle(top), {outA}, {inA1, inA2, inAtop}},
+        {"no module", plain, {outA}, {}},
+        {"no handles", CInstHandle(m), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Components fed = {inB};
+        CInstHandle::CollectFedWirelessInputs(c.module, c.handles, fed);
+        Components expected = {inB};
+        expected.insert(expected.end(), c.fed.begin(), c.fed.end());
+        EXPECT_EQ(fed, expected) << "appended after what was there";
+    }
 }
 
 } // namespace

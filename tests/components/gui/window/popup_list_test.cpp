@@ -1,8 +1,10 @@
 // The popup list on a headless window layer: its entries and current text, where its list
 // window opens and how big, what a release inside and outside chooses, the scrolling held
-// below the list, and the closings that choose nothing.
+// below the list, the closings that choose nothing, and what a choice repaints.
 #include "components/gui/window/CInstGuiPopupList.h"
 #include "engine/protocol/CMouseEvent.h"
+#include "engine/protocol/services/RepaintRequests.h"
+#include "engine/synth/CSynth.h"
 #include "platform/gdiplus/Font.h"
 #include "platform/gdiplus/FontFamily.h"
 #include "tests/components/gui/TestValueSource.h"
@@ -191,6 +193,43 @@ TEST_F(PopupListTest, AReleaseChoosesTheEntryUnderThePointerAndOutsideNone)
         EXPECT_EQ(textOut->triggers.size(), 1u);
         EXPECT_EQ(indexOut->triggers.size(), 1u);
     }
+}
+
+// The window's repaint services, recording what the engine asks of them.
+class RecordingViewServices : public SchematicViewServices {
+public:
+    bool IsVisible(CSchematicWnd*) override { return true; }
+    void RedrawWindow(CSchematicWnd*) override { calls.push_back("window"); }
+    void RefreshActionPanel(CSchematicWnd*, bool currentEntryOnly) override
+    {
+        calls.push_back(currentEntryOnly ? "path bar entry" : "path bar");
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(PopupListTest, AChoiceRepaintsTheWholeViewAndRefreshesTheWholePathBar)
+{
+    RecordingViewServices services;
+    SchematicViewServices* previous = SetSchematicViewServices(&services);
+    int windowStandIn = 0;
+    bench.Synth().SetView(reinterpret_cast<CSchematicWnd*>(&windowStandIn));
+    SetEntries("a,b,c");
+    for (const bool inside : {true, false}) {
+        SCOPED_TRACE(inside ? "chosen" : "released outside");
+        services.calls.clear();
+        Press();
+        MoveTo(inside ? Row(1) : POINT{ListRect().left + 5, ListRect().top - 100});
+        Release();
+        EXPECT_EQ(services.calls, (std::vector<std::string>{"window", "path bar"}));
+    }
+    services.calls.clear();
+    Press();
+    backend->Key(kEscapeKeycode, XK_Escape, true, time += 10);
+    SyncAndDispatch();
+    EXPECT_FALSE(list->GetListWindow().IsOpen());
+    EXPECT_TRUE(services.calls.empty()) << "a closing that chooses nothing repaints nothing";
+    bench.Synth().SetView(nullptr);
+    SetSchematicViewServices(previous);
 }
 
 TEST_F(PopupListTest, TwentyEntriesShowEightRowsWithArrowsAndScrollWhileThePointerIsHeldBelow)

@@ -1,8 +1,10 @@
 // The earlier module panel (type 16) of the VST 2 deliverable through our VST 2 host under
 // a private Xvfb: a PNG the test wrote, loaded once the schematic has loaded, shows pixel
-// for pixel in the host's editor picture.
+// for pixel in the host's editor picture, and the panel of a module shows where its inputs
+// 1 and 2 place it inside the root's panel.
 #include "EditorHost.h"
 #include "../../vst3host/HostTestSupport.h"
+#include "../../vst3host/editor/PlacedPanelProduct.h"
 
 #include "components/gui/draw/ImageEncoders.h"
 #include "platform/gdiplus/Graphics.h"
@@ -73,6 +75,36 @@ TEST(Vst2BitmapPanel, ThePanelType16ShowsAPngLoadedAfterLoading)
             count += (c.GetValue() | 0xFF000000u) == kColour;
         }
     EXPECT_EQ(count, kSide * kSide) << "once, at its natural size";
+}
+
+std::unique_ptr<Gdiplus::Bitmap> ReadPicture(const std::string& path)
+{
+    const std::vector<uint8_t> written = ReadFileBytes(path);
+    return std::unique_ptr<Gdiplus::Bitmap>(Gdiplus::Bitmap::FromMemory(written.data(), written.size()));
+}
+
+TEST(Vst2BitmapPanel, AModulesPanelType16ShowsWhereItsInputsOneAndTwoPlaceIt)
+{
+    REQUIRE_XVFB(SharedXvfbServer());
+    TempFolder folder;
+    const std::string png = (folder.Path() / "square.png").string();
+    placed_panel::WriteSquarePng(png);
+    Product product;
+    product.Link(product.Make(kMonoIn, 1, 1), 0, product.Make(kMonoOut, 20, 1), 0);
+    auto* panel = static_cast<CInstModuleGui*>(product.Make(kModuleGuiType, 10, 10));
+    panel->SetFaceSize(34, 14);
+    panel->SetPlacement(Gdiplus::RectF(1, 1, 30, 12));
+    placed_panel::AddClickPlacedOldPanel(product, panel, png);
+    const std::string written = product.Write(folder, "Placed");
+    const std::string before = (folder.Path() / "before.png").string(), after = (folder.Path() / "after.png").string();
+    ASSERT_EQ(HostEditorScript(folder, written, "png " + before + "\nclick 40,2\npng " + after + "\n"), 0)
+        << host_test::ReadText((folder.Path() / "host.txt").string());
+    for (const auto& [picture, at] : {std::pair{before, std::pair{0, 0}}, std::pair{after, std::pair{40, 2}}}) {
+        SCOPED_TRACE(picture);
+        const std::unique_ptr<Gdiplus::Bitmap> shown = ReadPicture(picture);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(placed_panel::FindSquare(*shown), at);
+    }
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // Images and message boxes in products of the real deliverable, run by the test host with
 // its editor open under a private Xvfb: a PNG the test wrote, loaded once the schematic
 // has loaded and drawn on the front panel (also on the earlier panel type 16) shows pixel
-// for pixel; a click on a paste button shows the clipboard's image; and a message box
+// for pixel; an earlier panel of a module shows where its inputs 1 and 2 place it inside
+// the root's panel; a click on a paste button shows the clipboard's image; and a message box
 // asked when the editor opens runs a stand-in zenity on PATH, whose answer sets a
 // parameter.
 #include "EditorPicture.h"
+#include "PlacedPanelProduct.h"
 #include "tests/platform/window/x11/XvfbServer.h"
 
 #include "base/ModulePath.h"
@@ -120,6 +122,27 @@ TEST(BitmapPanel, APngLoadedAfterLoadingShowsPixelForPixelOnTheFrontPanel)
                 EXPECT_EQ(c.GetValue() | 0xFF000000u, x < kImageWidth / 2 ? kLeft : kRight) << x << ", " << y;
             }
         EXPECT_EQ(CountPixels(picture.get(), kLeft), kImageWidth * kImageHeight / 2) << "once, at its natural size";
+    }
+}
+
+TEST(BitmapPanel, AnEarlierModulePanelShowsWhereItsInputsOneAndTwoPlaceIt)
+{
+    REQUIRE_XVFB(SharedXvfbServer());
+    TempFolder folder;
+    const std::string png = (folder.Path() / "square.png").string();
+    placed_panel::WriteSquarePng(png);
+    StereoProduct product;
+    placed_panel::AddClickPlacedOldPanel(product, AddPassingPanel(product), png);
+    const std::string bundle = WriteNamedBundle(folder, "Placed", 0x345678d8, *product.root);
+    const std::string before = (folder.Path() / "before.png").string(), after = (folder.Path() / "after.png").string();
+    ASSERT_EQ(HostEditorScript(folder, bundle, "png " + before + "\nclick 40,2\npng " + after + "\n"), 0)
+        << ReadText(folder.Path() / "host.txt");
+    for (const auto& [picture, at] : {std::pair{before, std::pair{0, 0}}, std::pair{after, std::pair{40, 2}}}) {
+        SCOPED_TRACE(picture);
+        const std::unique_ptr<Gdiplus::Bitmap> shown = ReadPicture(picture);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(placed_panel::FindSquare(*shown), at);
+        EXPECT_EQ(CountPixels(shown.get(), placed_panel::kColour), placed_panel::kSide * placed_panel::kSide);
     }
 }
 

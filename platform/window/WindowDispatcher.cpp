@@ -7,6 +7,7 @@
 #include "platform/window/WindowBackend.h"
 #include "platform/window/WindowThread.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -114,6 +115,16 @@ void WindowDispatcher::DeliverPosted()
         m_posted.pop_front();
         CallGuarded("window layer: a posted message", [&] { msg.hwnd->SendMessage(msg.message, msg.wParam, msg.lParam); });
     }
+}
+
+bool WindowDispatcher::PaintDueNow()
+{
+    const bool due = std::any_of(m_windows.begin(), m_windows.end(), [](const auto& entry) {
+        return entry.second->HasUpdate() && entry.second->IsWindowVisible();
+    });
+    if (due)
+        PaintAll();
+    return due;
 }
 
 void WindowDispatcher::PaintAll()

@@ -63,6 +63,11 @@ public:
     static constexpr uint32_t kDoubleClickMs = 500;
     static constexpr int kDoubleClickHalfBox = 2; // the 4 x 4 box around the first press
 
+    // Paints every shown window whose update is due, as the end of a dispatch does;
+    // answers whether any was. A test build settling its input uses it: a repaint asked
+    // by posted work waits for the next dispatch otherwise.
+    bool PaintDueNow();
+
 private:
     struct LastPress {
         CWnd* wnd = nullptr;

@@ -96,7 +96,7 @@ extern "C" __attribute__((visibility("default"))) uint64_t CorvaneTestAdvanceClo
 }
 
 // Each look runs on the UI thread: it syncs with the server, which queues every event sent
-// so far, and reads whether any waits. Between looks the UI loop dispatches what waits, or
+// so far, and reads whether any waits, or paints what is due. Between looks the UI loop dispatches what waits, or
 // a modal loop does that a handler runs (a menu opened by a click), so a host's next line
 // reaches what its previous one opened.
 extern "C" __attribute__((visibility("default"))) int CorvaneTestSettleInput(uint64_t maxSteps)
@@ -110,7 +110,9 @@ extern "C" __attribute__((visibility("default"))) int CorvaneTestSettleInput(uin
                 if (!layer || layer->Backend().Lost())
                     return;
                 layer->Backend().Sync();
-                *waiting = layer->Backend().InputPending();
+                // Input waiting is dispatched by the loop before the next look; a repaint
+                // the input asked for is done here, and the next look's sync sends it.
+                *waiting = layer->Backend().InputPending() || layer->Dispatcher().PaintDueNow();
             });
             if (!answered)
                 return 2;

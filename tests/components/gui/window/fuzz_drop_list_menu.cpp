@@ -1,8 +1,8 @@
 // Random bytes as a drop list's entries text, with rows per column from the first byte:
 // the parse keeps one level a entry, never negative, and one leaf offset for each entry
 // that is no title; the menus built from it are at most sixteen deep, and their commands,
-// in order, number 64000, 64001 ... one for each entry that is no title; every index's
-// text is one of the entries.
+// in order, rise from 64000, at most one for each entry that is no title (a separator
+// takes an index and shows none); an index outside the list shows no text.
 #include "components/gui/window/CInstGuiDropListEntries.h"
 
 #include <cstdint>
@@ -21,8 +21,10 @@ void Walk(const CMenu& menu, size_t depth, UINT& next)
                 std::abort();
             Walk(*item.submenu, depth + 1, next);
         } else if (item.id != 0) {
-            if (item.id != next++)
+            // A separator entry takes an index but shows no command, so ids may skip.
+            if (item.id < next)
                 std::abort();
+            next = item.id + 1;
         }
     }
 }

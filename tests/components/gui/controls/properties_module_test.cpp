@@ -149,6 +149,32 @@ TEST_F(PropertiesModuleTest, AModuleLoadedShowingItsPropertiesPanelBuildsTheModu
     EXPECT_EQ(ModuleOf(button)->GetName(), CString("PushButton"));
 }
 
+// The edit box of "EditControl" holds the owner's value as text, whatever the edit's type.
+TEST_F(PropertiesModuleTest, TheEditControlsBoxShowsTheOwnersValuePrintedAsTheEditPrintsIt)
+{
+    const struct {
+        int type;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {kFloatEdit, "2.5", "2.5"}, {kFloatEdit, "1/3", "0.333333"}, {kFloatEdit, "1e7", "1e+007"},
+        {kIntEdit, "-7", "-7"},     {kStringEdit, "a, b", "a, b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.typed);
+        auto* edit = Flagged<CInstAllEdit>(c.type);
+        edit->SetEditText(c.typed);
+        edit->CommitEditText();
+        module->ShowPropertiesPanel();
+        CPropertiesRelink* relink = edit->GetRelink();
+        ASSERT_NE(ModuleOf(edit), nullptr);
+        EXPECT_EQ(relink->ReadOwnerString(edit->NextTriggerId(), 0), CString(c.shown));
+        edit->ResendPropertyValue();
+        EXPECT_EQ(relink->ReadModuleString(edit->NextTriggerId()), CString(c.shown));
+        module->ShowFrontPanel();
+    }
+}
+
 // A layout entry as files of versions 55 to 156 keep it: view position, face size and
 // area size, no edge flags.
 struct StoredEntry {

@@ -14,6 +14,7 @@
 #include "components/shared/properties/CPropertiesRelink.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
+#include "engine/modules/ModuleStatistics.h"
 #include "components/gui/draw/ShadowSwitch.h"
 #include "engine/synth/CSynth.h"
 #include "platform/gdiplus/GdiplusStartup.h"
@@ -108,6 +109,14 @@ TEST_F(PropertiesModuleTest, ThePropertiesPanelBuildsOneModulePerFlaggedControlF
         EXPECT_TRUE(std::none_of(fresh.begin(), fresh.end(),
                                  [&](CInst* component) { return component->GetParent() == built; }));
     }
+
+    // Each properties module counts as a prefab module, and the modules around the
+    // controls (the module and its sub-module) as plain ones.
+    ModuleStatistics statistics;
+    bench.Synth().GatherStatistics(statistics, true, true, false, false);
+    EXPECT_EQ(statistics.prefabModules, int32_t(std::size(controls)));
+    EXPECT_EQ(statistics.modules, 2);
+    EXPECT_GT(statistics.prefabPrimitives, 0);
 
     // Building again keeps what is there.
     CInstCustom* before = ModuleOf(controls[0].control);

@@ -5,8 +5,7 @@
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/all/AllComponentClasses.h"
 #include "components/gui/controls/CInstIndexSelector.h"
-#include "tests/components/gui/MouseTestSupport.h"
-#include "tests/support/TestTypeRecord.h"
+#include "tests/support/EngineBench.h"
 
 #include <mutex>
 #include <vector>
@@ -47,5 +46,5 @@ inline void TurnOnSelector(CInstIndexSelector& selector)
 {
     std::vector<BYTE> stored(12, 0); // width 0, height 0, index 0
     stored.insert(stored.end(), {1, 0});
-    LoadBody(selector, stored, 157);
+    ReadArchive(stored, [&](CArchive& ar) { selector.LoadBin(ar, 157); });
 }

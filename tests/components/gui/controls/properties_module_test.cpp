@@ -5,6 +5,7 @@
 #include "base/COptions.h"
 #include "base/ModulePath.h"
 #include "components/gui/colour/CInstColour.h"
+#include "components/gui/colour/ColourStateData.h"
 #include "components/gui/controls/CInstAllEdit.h"
 #include "components/gui/controls/CInstButtonTrigger.h"
 #include "components/gui/controls/CInstIndexSelector.h"
@@ -18,6 +19,9 @@
 #include "components/gui/draw/ShadowSwitch.h"
 #include "engine/synth/CSynth.h"
 #include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/win/UiLock.h"
+#include "platform/win/UiThread.h"
+#include "tests/components/gui/DialogChooser.h"
 #include "tests/components/gui/GuiTestSupport.h"
 #include "tests/components/gui/MouseTestSupport.h"
 #include "tests/components/gui/controls/PropertiesBench.h"
@@ -30,6 +34,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -319,6 +324,65 @@ TEST_F(PropertiesModuleTest, APanelMovedStaysWhereItWasLeftAndTheSchematicSavesA
         ASSERT_NE(ModuleOf(copy), nullptr);
         EXPECT_EQ(at(copy).X, moved.X);
         EXPECT_EQ(at(copy).Y, moved.Y);
+    }
+}
+
+// A left press on a panel of a properties module, in grid units of the panel.
+void PressPanel(CInstModuleGui& panel, float gx, float gy)
+{
+    CMouseEvent event;
+    event.kind = mouseLDown;
+    event.x = gx;
+    event.y = gy;
+    panel.GetOutputConnector(0)->L2R_Mouse(panel.NextTriggerId(), &event);
+}
+
+// Every trigger that reaches its one input.
+class CFireLog : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_TriggerId(CallId id, int16_t) override { fired.push_back(id); }
+    std::vector<CallId> fired;
+};
+
+// A press on the colour's swatch opens the colour dialog on the owner's colour; the colour
+// confirmed there becomes the owner's, which fires its output once. A cancel changes nothing.
+TEST_F(PropertiesModuleTest, APressOnTheSwatchOpensTheColourDialogAndTheChoiceBecomesTheOwnersColour)
+{
+    constexpr int kFireLog = 9407;
+    bench.Catalogue().Define(kFireLog, {ctTrigger}, {});
+    const struct {
+        std::optional<COLORREF> answer;
+        Gdiplus::ARGB after;
+        size_t fires;
+    } cases[] = {{0x00ABCDEF, 0xFFEFCDAB, 1}, {std::nullopt, 0xFF123456, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fires);
+        auto* colour = Flagged<CInstColour>(kColour);
+        CColorEditStateData teal(0x563412);
+        colour->SetData(&teal);
+        auto* log = bench.Make<CFireLog>(kFireLog, module);
+        Connect(colour, 0, log, 0);
+        module->ShowPropertiesPanel();
+        ASSERT_NE(colour->GetRelink(), nullptr);
+        const std::vector<CInstModuleGui*> panels = colour->GetRelink()->CollectGuiItems();
+        ASSERT_EQ(panels.size(), 2u);
+
+        DialogChooser chooser;
+        chooser.answer = c.answer;
+        log->fired.clear(); // a new link hears the colour at once
+        PressPanel(*panels.back(), 1, 1);
+        {
+            UiLockGuard ui; // the press's request, then the dialog it posts
+            UiThread::RunOneDrain();
+            UiThread::RunOneDrain();
+        }
+        EXPECT_EQ(chooser.asked, std::vector<COLORREF>{0x563412});
+        const Gdiplus::ARGB* now = colour->R2L_GetColor(colour->NextTriggerId(), 0);
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(*now, c.after);
+        EXPECT_EQ(log->fired.size(), c.fires);
+        module->ShowFrontPanel();
     }
 }
 

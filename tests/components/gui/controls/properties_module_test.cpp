@@ -16,6 +16,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/CInstModuleGui.h"
 #include "engine/modules/ModuleStatistics.h"
+#include "engine/wireless/CInstWirelessOut.h"
 #include "components/gui/draw/ShadowSwitch.h"
 #include "engine/synth/CSynth.h"
 #include "platform/gdiplus/GdiplusStartup.h"
@@ -24,7 +25,10 @@
 #include "tests/components/gui/DialogChooser.h"
 #include "tests/components/gui/GuiTestSupport.h"
 #include "tests/components/gui/MouseTestSupport.h"
+#include "platform/window/CMenu.h"
+#include "tests/components/gui/controls/EditWindowFakes.h"
 #include "tests/components/gui/controls/PropertiesBench.h"
+#include "tests/ruby/component/PanelWindowFakes.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/TestComponents.h"
 #include "toolbox/Vst3StreamWriter.h"
@@ -57,7 +61,24 @@ protected:
         bench.Catalogue().Define(kButton, {}, {ctTrigger});
         module = bench.MakeModule();
         front = bench.Create<CInstModuleGui>(CInstModuleGui::kFrontPanelTypeId, module);
-        bench.Create<CInstModuleGui>(CInstModuleGui::kPropertiesPanelTypeId, module);
+        properties = bench.Create<CInstModuleGui>(CInstModuleGui::kPropertiesPanelTypeId, module);
+    }
+    // The properties panel shown in a stand-in window at 8 pixels a grid unit; its view
+    // goes on through a "Properties" wireless output to the panels of the properties
+    // modules, as a module's properties panel does.
+    void ShowPanelIn(ISchematicControlParent& window)
+    {
+        constexpr int kWindowPanel = 9408;
+        bench.Catalogue().Define(kWindowPanel, {}, {ctView});
+        auto* source = bench.Make<CPanelSource>(kWindowPanel, module);
+        source->window = &window;
+        source->scale = 8;
+        Connect(source, 0, properties, 0);
+        CInst* out = bench.Create(CInstWirelessOut::kTypeId, module);
+        ASSERT_NE(out, nullptr);
+        out->SetName("Properties");
+        out->SetInputType(0, ctView);
+        Connect(properties, 0, out, 0);
     }
     template <class T> T* Flagged(int typeId, CInstCustom* in = nullptr)
     {
@@ -77,6 +98,7 @@ protected:
     ModuleBench bench;
     CInstCustom* module = nullptr;
     CInstModuleGui* front = nullptr;
+    CInstModuleGui* properties = nullptr;
 };
 
 TEST_F(PropertiesModuleTest, ThePropertiesPanelBuildsOneModulePerFlaggedControlFromItsClassesBody)
@@ -382,6 +404,88 @@ TEST_F(PropertiesModuleTest, APressOnTheSwatchOpensTheColourDialogAndTheChoiceBe
         ASSERT_NE(now, nullptr);
         EXPECT_EQ(*now, c.after);
         EXPECT_EQ(log->fired.size(), c.fires);
+        module->ShowFrontPanel();
+    }
+}
+
+// The window a properties panel shows in: it opens typing windows as the stand-in parent
+// does, and answers a menu with the command chosen, as the schematic window does.
+class PanelWindow : public FakeControlParent {
+public:
+    bool ShowContextMenu(ITrackPopupMenu* handler, POINT, CMenu* popup) override
+    {
+        std::vector<std::string> items;
+        if (popup)
+            for (const CMenu::Item& item : popup->Items())
+                items.push_back(item.text);
+        menus.push_back(items);
+        if (!choose || !popup || !popup->IsChoosable(*choose))
+            return false;
+        handler->OnPopupMenuCommand(int(*choose) - 64000);
+        return true;
+    }
+    std::optional<UINT> choose;
+    std::vector<std::vector<std::string>> menus;
+};
+
+// A press on the edit box opens the typing window on the owner's value; the text typed
+// there becomes the owner's value once the typing ends, and the owner sends it on.
+TEST_F(PropertiesModuleTest, APressOnTheEditBoxOpensTheTypingWindowAndTheTextTypedBecomesTheOwnersValue)
+{
+    PanelWindow window;
+    ShowPanelIn(window);
+    auto* edit = Flagged<CInstAllEdit>(kFloatEdit);
+    edit->SetEditText("2.5");
+    edit->CommitEditText();
+    constexpr int kFireLog = 9407;
+    bench.Catalogue().Define(kFireLog, {ctTrigger}, {});
+    auto* log = bench.Make<CFireLog>(kFireLog, module);
+    Connect(edit, 0, log, 0);
+    module->ShowPropertiesPanel();
+    const std::vector<CInstModuleGui*> panels = edit->GetRelink()->CollectGuiItems();
+    ASSERT_EQ(panels.size(), 2u);
+
+    log->fired.clear();
+    PressPanel(*panels.back(), 1, 1);
+    ASSERT_EQ(window.log.requests.size(), 1u);
+    EXPECT_EQ(window.log.requests[0].text, CString("2.5"));
+    window.last->Type("7.25");
+    EXPECT_EQ(edit->R2L_GetFloat(edit->NextTriggerId(), 0), 2.5f) << "not before the typing ends";
+    window.last->End(false, false);
+    EXPECT_EQ(edit->R2L_GetFloat(edit->NextTriggerId(), 0), 7.25f);
+    EXPECT_EQ(edit->GetEditText(), CString("7.25"));
+    EXPECT_EQ(log->fired.size(), 1u);
+    module->ShowFrontPanel();
+}
+
+// A press on the drop list's field opens a menu of the owner's entries; the entry chosen
+// becomes the owner's index. A menu closed without a choice changes nothing.
+TEST_F(PropertiesModuleTest, APressOnTheDropListOpensTheOwnersEntriesAndTheChoiceBecomesItsIndex)
+{
+    constexpr int kEntries = 9409;
+    bench.Catalogue().Define(kEntries, {}, {ctString});
+    const struct {
+        std::optional<UINT> choose;
+        int index;
+    } cases[] = {{64002, 2}, {std::nullopt, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        PanelWindow window;
+        window.choose = c.choose;
+        ShowPanelIn(window);
+        CInstIndexSelector* selector = FlaggedSelector();
+        auto* entries = bench.Make<CValueInst>(kEntries, module);
+        entries->stringValue = "a,b,c";
+        Connect(entries, 0, selector, 0);
+        selector->L2R_TriggerId(selector->NextTriggerId(), 0);
+        module->ShowPropertiesPanel();
+        const std::vector<CInstModuleGui*> panels = selector->GetPropertyPrefab()->CollectGuiItems();
+        ASSERT_EQ(panels.size(), 2u);
+
+        PressPanel(*panels.back(), 1, 1);
+        ASSERT_EQ(window.menus.size(), 1u);
+        EXPECT_EQ(window.menus[0], (std::vector<std::string>{"a", "b", "c"}));
+        EXPECT_EQ(selector->R2L_GetInt(selector->NextTriggerId(), 0), c.index);
         module->ShowFrontPanel();
     }
 }

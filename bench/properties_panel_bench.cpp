@@ -15,20 +15,29 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace {
 
-// The class of the control at each place, and the body it is shown with.
-enum class Kind { FloatEdit, BooleanEdit, Colour, Button };
-constexpr Kind kKinds[] = {Kind::FloatEdit, Kind::BooleanEdit, Kind::Colour, Kind::Button};
-constexpr uint16_t kBodies[] = {4000, 4003, 4001, 4002};
-
-template <class T> void AddFlagged(ModuleBench& bench, CInstCustom* module, int typeId, int place)
+template <class T, int typeId> void AddFlagged(ModuleBench& bench, CInstCustom* module, int place)
 {
     auto* control = bench.Make<CFlagged<T>>(typeId, module, int16_t(place % 20 * 6), int16_t(place / 20 * 3));
     control->TurnOn();
 }
+
+// The controls in turn, each with the body it is shown with.
+struct Kind {
+    void (*add)(ModuleBench&, CInstCustom*, int place);
+    uint16_t body;
+};
+constexpr Kind kKinds[] = {
+    {&AddFlagged<CInstAllEdit, kFloatEdit>, 4000},
+    {&AddFlagged<CInstAllEdit, kBooleanEdit>, 4003},
+    {&AddFlagged<CInstColour, kColour>, 4001},
+    {&AddFlagged<CInstButtonTrigger, kPushButton>, 4002},
+};
+constexpr int kKindCount = int(std::size(kKinds));
 
 class PanelBench {
 public:
@@ -39,22 +48,8 @@ public:
         module = bench.MakeModule();
         bench.Create<CInstModuleGui>(CInstModuleGui::kFrontPanelTypeId, module);
         bench.Create<CInstModuleGui>(CInstModuleGui::kPropertiesPanelTypeId, module);
-        for (int place = 0; place < int(count); ++place) {
-            switch (kKinds[place % 4]) {
-            case Kind::FloatEdit:
-                AddFlagged<CInstAllEdit>(bench, module, kFloatEdit, place);
-                break;
-            case Kind::BooleanEdit:
-                AddFlagged<CInstAllEdit>(bench, module, kBooleanEdit, place);
-                break;
-            case Kind::Colour:
-                AddFlagged<CInstColour>(bench, module, kColour, place);
-                break;
-            case Kind::Button:
-                AddFlagged<CInstButtonTrigger>(bench, module, kPushButton, place);
-                break;
-            }
-        }
+        for (int place = 0; place < int(count); ++place)
+            kKinds[place % kKindCount].add(bench, module, place);
     }
 
     BuildClasses classes;
@@ -79,7 +74,7 @@ void LoadTheSameBodiesAlone(benchmark::State& state)
     for (auto _ : state) {
         for (int place = 0; place < int(state.range(0)); ++place) {
             CInstCustom body(1, &panel.bench.Synth(), nullptr, 0, 0);
-            body.LoadFromModuleResource(kBodies[place % 4]);
+            body.LoadFromModuleResource(kKinds[place % kKindCount].body);
             benchmark::DoNotOptimize(body.GetContents().GetComponents().size());
         }
     }

@@ -359,12 +359,12 @@ void PressPanel(CInstModuleGui& panel, float gx, float gy)
     panel.GetOutputConnector(0)->L2R_Mouse(panel.NextTriggerId(), &event);
 }
 
-// Every trigger that reaches its one input.
-class CFireLog : public CInst {
+// Every trigger that reaches it, with its call id.
+class CIdLog : public CInst {
 public:
     using CInst::CInst;
-    void L2R_TriggerId(CallId id, int16_t) override { fired.push_back(id); }
-    std::vector<CallId> fired;
+    void L2R_TriggerId(CallId id, int16_t input) override { calls.push_back({id, input}); }
+    std::vector<std::pair<CallId, int>> calls;
 };
 
 // A press on the colour's swatch opens the colour dialog on the owner's colour; the colour
@@ -383,7 +383,7 @@ TEST_F(PropertiesModuleTest, APressOnTheSwatchOpensTheColourDialogAndTheChoiceBe
         auto* colour = Flagged<CInstColour>(kColour);
         CColorEditStateData teal(0x563412);
         colour->SetData(&teal);
-        auto* log = bench.Make<CFireLog>(kFireLog, module);
+        auto* log = bench.Make<CIdLog>(kFireLog, module);
         Connect(colour, 0, log, 0);
         module->ShowPropertiesPanel();
         ASSERT_NE(colour->GetRelink(), nullptr);
@@ -392,7 +392,7 @@ TEST_F(PropertiesModuleTest, APressOnTheSwatchOpensTheColourDialogAndTheChoiceBe
 
         DialogChooser chooser;
         chooser.answer = c.answer;
-        log->fired.clear(); // a new link hears the colour at once
+        log->calls.clear(); // a new link hears the colour at once
         PressPanel(*panels.back(), 1, 1);
         {
             UiLockGuard ui; // the press's request, then the dialog it posts
@@ -403,7 +403,7 @@ TEST_F(PropertiesModuleTest, APressOnTheSwatchOpensTheColourDialogAndTheChoiceBe
         const Gdiplus::ARGB* now = colour->R2L_GetColor(colour->NextTriggerId(), 0);
         ASSERT_NE(now, nullptr);
         EXPECT_EQ(*now, c.after);
-        EXPECT_EQ(log->fired.size(), c.fires);
+        EXPECT_EQ(log->calls.size(), c.fires);
         module->ShowFrontPanel();
     }
 }
@@ -439,13 +439,13 @@ TEST_F(PropertiesModuleTest, APressOnTheEditBoxOpensTheTypingWindowAndTheTextTyp
     edit->CommitEditText();
     constexpr int kFireLog = 9407;
     bench.Catalogue().Define(kFireLog, {ctTrigger}, {});
-    auto* log = bench.Make<CFireLog>(kFireLog, module);
+    auto* log = bench.Make<CIdLog>(kFireLog, module);
     Connect(edit, 0, log, 0);
     module->ShowPropertiesPanel();
     const std::vector<CInstModuleGui*> panels = edit->GetRelink()->CollectGuiItems();
     ASSERT_EQ(panels.size(), 2u);
 
-    log->fired.clear();
+    log->calls.clear();
     PressPanel(*panels.back(), 1, 1);
     ASSERT_EQ(window.log.requests.size(), 1u);
     EXPECT_EQ(window.log.requests[0].text, CString("2.5"));
@@ -454,7 +454,7 @@ TEST_F(PropertiesModuleTest, APressOnTheEditBoxOpensTheTypingWindowAndTheTextTyp
     window.last->End(false, false);
     EXPECT_EQ(edit->R2L_GetFloat(edit->NextTriggerId(), 0), 7.25f);
     EXPECT_EQ(edit->GetEditText(), CString("7.25"));
-    EXPECT_EQ(log->fired.size(), 1u);
+    EXPECT_EQ(log->calls.size(), 1u);
     module->ShowFrontPanel();
 }
 
@@ -514,14 +514,6 @@ constexpr int kIdLog = 9402;     // four trigger inputs
 constexpr int kEdited = 9403;    // the panel's edited value, on output 0
 constexpr int kColourOut = 9404; // Colour out
 constexpr int kList = 9405;      // String out
-
-// Every trigger that reaches it, with its call id.
-class CIdLog : public CInst {
-public:
-    using CInst::CInst;
-    void L2R_TriggerId(CallId id, int16_t input) override { calls.push_back({id, input}); }
-    std::vector<std::pair<CallId, int>> calls;
-};
 
 // A module shaped as the built-in bodies are: inputs 0 to 3 feed a log of triggers, and
 // output 0 gives the edited value.

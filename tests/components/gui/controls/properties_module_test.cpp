@@ -1,7 +1,10 @@
 // Property controls build their properties modules while their module shows its
 // properties panel, and delete them when the front panel shows again unless a module is
 // kept. The modules come from the built-in body of each control's class through the
-// resource loader, with the whole build's component classes behind them.
+// resource loader, with the whole build's component classes behind them: the value each
+// body shows, the layout stored with the control landing on its panels and saved again,
+// and a press on a body's control opening the typing window, the colour dialog or the
+// drop list whose answer becomes the control's value.
 #include "base/COptions.h"
 #include "base/ModulePath.h"
 #include "components/gui/colour/CInstColour.h"

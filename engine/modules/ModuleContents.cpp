@@ -320,6 +320,9 @@ void ModuleContents::GatherStatistics(ModuleStatistics& statistics, bool modules
         }
         if (CInstCustom* prefab = PropertyPrefabModule(component)) {
             ++statistics.prefabDepth;
+            // The properties module is a prefab module itself, besides what it holds.
+            if (modules)
+                AddCount(statistics.modules, statistics.prefabModules, statistics, 1);
             prefab->GetContents().GatherStatistics(statistics, modules, primitives, links);
             --statistics.prefabDepth;
         }

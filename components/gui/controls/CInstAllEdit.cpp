@@ -173,22 +173,23 @@ void CInstAllEdit::TakeString(const CString& text)
     m_texts.MarkTextChanged();
 }
 
-void CInstAllEdit::PrintText()
+CString CInstAllEdit::PrintedValue() const
 {
     switch (m_type) {
     case kFloat:
-        SetText(PrintEditFloat(m_float));
-        break;
+        return PrintEditFloat(m_float);
     case kInt:
-        SetText(PrintEditInt(m_int));
-        break;
+        return PrintEditInt(m_int);
     case kBoolean:
-        SetText(m_bool ? "True" : "False");
-        break;
+        return m_bool ? "True" : "False";
     default:
-        SetText(m_string);
-        break;
+        return m_string;
     }
+}
+
+void CInstAllEdit::PrintText()
+{
+    SetText(PrintedValue());
 }
 
 void CInstAllEdit::CommitEditText()
@@ -270,7 +271,7 @@ float CInstAllEdit::R2L_GetFloat(CallId id, int16_t)
 CString CInstAllEdit::R2L_GetString(CallId id, int16_t)
 {
     PassThrough(id);
-    return m_string;
+    return PrintedValue();
 }
 
 void CInstAllEdit::L2R_TriggerId(CallId id, int16_t input)

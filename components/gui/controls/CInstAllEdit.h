@@ -77,6 +77,9 @@ protected:
 private:
     // The value from the text, by type.
     void ApplyText();
+    // The value as its text: a number as the edit prints it, "True" or "False", or the
+    // string value itself. A pull of the text answers this whatever the type.
+    CString PrintedValue() const;
     // The text printed anew from the value (a String keeps its value as text).
     void PrintText();
     // The value of the component's type from input 0 with the call id.

@@ -116,7 +116,8 @@ TEST_F(EngineServicesTest, ExportSettingsAreKeptPerModuleUntilItGoes)
 }
 
 // The top module holds a linked pair, a module with a linked pair inside, and a property
-// control whose prefab module holds a module and a linked pair.
+// control whose prefab module holds a module and a linked pair: the prefab module and the
+// module inside it are both prefab modules.
 TEST_F(EngineServicesTest, StatisticsCountPropertyPrefabsApart)
 {
     LinkPair(bench.Top());
@@ -130,8 +131,8 @@ TEST_F(EngineServicesTest, StatisticsCountPropertyPrefabsApart)
 
     using Counts = std::vector<int32_t>; // links, modules, primitives, prefab links, modules, primitives
     const std::tuple<const char*, bool, bool, bool, Counts> cases[] = {
-        {"everything", true, true, true, {2, 1, 5, 1, 1, 2}},
-        {"modules only", true, false, false, {0, 1, 0, 0, 1, 0}},
+        {"everything", true, true, true, {2, 1, 5, 1, 2, 2}},
+        {"modules only", true, false, false, {0, 1, 0, 0, 2, 0}},
         {"primitives only", false, true, false, {0, 0, 5, 0, 0, 2}},
         {"links only", false, false, true, {2, 0, 0, 1, 0, 0}},
         {"nothing", false, false, false, {0, 0, 0, 0, 0, 0}},

@@ -44,6 +44,7 @@ public:
     void ForgetBrokenBody() { m_brokenBody = false; }
     CInstCustom* GetLoadedModule() const { return m_module.get(); }
     void SetName(const CString& name) { m_name = name; }
+    void SetHelpText(const CString& text) { m_helpText = text; }
 
     // Appends the tag unless an equal one (case matters) is present.
     void AddTag(const CString& tag);

@@ -93,6 +93,60 @@ bool CToolbox::ListModuleFile(const CString& path)
     return true;
 }
 
+void CToolbox::ModuleFileChanged(const CString& path)
+{
+    if (path.Right(4).CompareNoCase(".hom") != 0)
+        return;
+    const int index = FindItemIndexByPath(path);
+    CGOToolboxItem* item = index >= 0 ? m_allView[size_t(index)] : nullptr;
+    if (!FileExists(path)) {
+        if (item)
+            RemoveItem(item);
+        return;
+    }
+    // A refused file stays refused for its entry: a new entry reads it again.
+    if (item && item->GetEntry()->IsBadFile()) {
+        RemoveItem(item);
+        item = nullptr;
+    }
+    if (!item) {
+        ListModuleFile(path);
+        return;
+    }
+    // Read into the same item, so that the lists that point at it keep it.
+    CModule* entry = item->GetEntry();
+    entry->ForgetBrokenBody();
+    int16_t version = 0;
+    entry->Load(path, true, version);
+    if (!entry->HasReadHeader() && !entry->IsBadFile()) {
+        DebugLine("Toolbox: the module file " + path + " does not read");
+        RemoveItem(item);
+    }
+}
+
+void CToolbox::TakeWatchedChanges()
+{
+    if (!m_watcher)
+        return;
+    for (const CString& path : m_watcher->TakeChangedPaths())
+        ModuleFileChanged(path);
+}
+
+void CToolbox::RemoveItem(CGOToolboxItem* item)
+{
+    const auto drop = [item](std::vector<CGOToolboxItem*>& list) {
+        list.erase(std::remove(list.begin(), list.end(), item), list.end());
+    };
+    drop(m_recentItems);
+    drop(m_shownItems);
+    drop(m_allView);
+    if (m_selectedItem == item)
+        m_selectedItem = nullptr;
+    m_allItems.erase(std::remove_if(m_allItems.begin(), m_allItems.end(),
+                                    [item](const std::unique_ptr<CGOToolboxItem>& owned) { return owned.get() == item; }),
+                     m_allItems.end());
+}
+
 void CToolbox::AddComponentTypes()
 {
     for (int typeId = kFirstToolboxTypeId; typeId <= kLastToolboxTypeId; ++typeId)

@@ -57,6 +57,12 @@ public:
     // that does not read.
     void LoadRecentList();
     void LoadTagFiles();
+    // A module file the watcher reports: a new file gets its item, a changed one is read
+    // again (its body tried again on next need), one that is gone or no longer reads
+    // loses its item, from every list.
+    void ModuleFileChanged(const CString& path);
+    // Every change the watcher has collected since the last call.
+    void TakeWatchedChanges();
 
     // ---- The lists ------------------------------------------------------------------
     const std::vector<CGOToolboxItem*>& GetAllItems() const { return m_allView; }
@@ -125,6 +131,7 @@ public:
 
 private:
     bool ListModuleFile(const CString& path);
+    void RemoveItem(CGOToolboxItem* item);
     void StopWatcher() const;
     void StartWatcher() const;
     int RecentLimit() const;

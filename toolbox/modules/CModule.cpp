@@ -142,7 +142,9 @@ bool CModule::Load(const CString& path, bool headerOnly, int16_t& outVersion)
         if (m_name.IsEmpty())
             m_name = "Unnamed Module";
         if (version > kFileVersion) {
+            // The entry still names its file, so that the toolbox can find it again.
             m_badFile = true;
+            m_path = path;
             return false;
         }
         ReadHeader(ar, version);

@@ -331,3 +331,53 @@ TEST(ToolboxLists, ClearingTheSelectionViewTakesItsItemsOutOfTheRecentList)
 }
 
 } // namespace
+
+namespace {
+
+// What the watcher reports, handed to the toolbox path by path.
+TEST(ToolboxLists, AReportedModuleFileIsAddedReadAgainOrRemoved)
+{
+    ToolboxBench bench;
+    const std::string path = bench.UserFolder() + "/Watched.hom";
+    const CString stored(path.c_str());
+    bench.toolbox->ModuleFileChanged(stored);
+    EXPECT_TRUE(bench.toolbox->GetAllItems().empty()); // nothing there yet
+
+    ToolboxBench::WriteModuleFile(path, "Watched");
+    bench.toolbox->ModuleFileChanged(stored);
+    ASSERT_EQ(Names(bench.toolbox->GetAllItems()), std::vector<CString>{"Watched"});
+    CGOToolboxItem* item = bench.toolbox->GetAllItems()[0];
+    bench.toolbox->InsertItem(item, 1);
+
+    // Changed: the same item, read again.
+    ToolboxBench::WriteModuleFile(path, "Renamed");
+    bench.toolbox->ModuleFileChanged(stored);
+    ASSERT_EQ(bench.toolbox->GetAllItems(), std::vector<CGOToolboxItem*>{item});
+    EXPECT_EQ(item->GetName(), "Renamed");
+    EXPECT_EQ(bench.toolbox->GetRecentItems(), std::vector<CGOToolboxItem*>{item});
+
+    // Damaged, then mended: gone, then back as a new item.
+    DebugLines log;
+    ModuleFileBytes().I16(157).Str("Cut").I32(9).WriteTo(path);
+    bench.toolbox->ModuleFileChanged(stored);
+    EXPECT_TRUE(bench.toolbox->GetAllItems().empty());
+    EXPECT_TRUE(bench.toolbox->GetRecentItems().empty());
+    EXPECT_EQ(log.lines.size(), 1u);
+    ModuleFileBytes().I16(158).Str("Future").WriteTo(path);
+    bench.toolbox->ModuleFileChanged(stored);
+    ASSERT_EQ(bench.toolbox->GetAllItems().size(), 1u);
+    EXPECT_TRUE(bench.toolbox->GetAllItems()[0]->GetEntry()->IsBadFile());
+    ToolboxBench::WriteModuleFile(path, "Back");
+    bench.toolbox->ModuleFileChanged(stored);
+    ASSERT_EQ(Names(bench.toolbox->GetAllItems()), std::vector<CString>{"Back"});
+
+    // Removed; other files are not the toolbox's.
+    std::filesystem::remove(path);
+    bench.toolbox->ModuleFileChanged(stored);
+    EXPECT_TRUE(bench.toolbox->GetAllItems().empty());
+    ToolboxBench::WriteModuleFile(bench.UserFolder() + "/notes.txt", "Text");
+    bench.toolbox->ModuleFileChanged(CString((bench.UserFolder() + "/notes.txt").c_str()));
+    EXPECT_TRUE(bench.toolbox->GetAllItems().empty());
+}
+
+} // namespace

@@ -123,7 +123,7 @@ TEST(ModuleFile, ANewerFileKeepsItsNameAndIsNeverReadAgain)
     EXPECT_EQ(version, 158);
     EXPECT_TRUE(entry.IsBadFile());
     EXPECT_EQ(entry.GetName(), "Future");
-    EXPECT_TRUE(entry.GetPath().IsEmpty());
+    EXPECT_EQ(entry.GetPath(), path.c_str());
     ModuleFileBytes().I16(157).Str("Now").I32(0).I32(0).U8(1).Str("").Str("").I16(0).U8(0).F32(1).F32(1).I32(0).WriteTo(path);
     EXPECT_FALSE(entry.Load(path.c_str(), true, version));
     EXPECT_EQ(entry.GetName(), "Future");

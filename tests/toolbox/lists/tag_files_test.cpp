@@ -121,3 +121,27 @@ TEST(TagFiles, ReadingGivesTheNamedEntriesTheirTags)
 }
 
 } // namespace
+
+namespace {
+
+// A folder where a file should be replaced cannot be written over: the write fails, the
+// folder stays, and the other files are still written.
+TEST(TagFiles, AFileThatCannotBeReplacedLeavesTheOthersWritten)
+{
+    ToolboxBench bench;
+    ToolboxBench::WriteModuleFile(bench.UserFolder() + "/a.hom", "A", {{"blocked", "free"}});
+    bench.toolbox->ScanModuleFolders();
+    const std::string tags = bench.DataFolder() + "/Tags";
+    std::filesystem::create_directories(tags + "/blocked.tag/inside");
+    bench.toolbox->SaveTagFiles(bench.toolbox->GetAllItems());
+    EXPECT_TRUE(std::filesystem::is_directory(tags + "/blocked.tag/inside"));
+    EXPECT_EQ(ReadTagFile(TagFileBytes(bench, "free")).records.size(), 1u);
+
+    std::filesystem::create_directories(bench.DataFolder() + "/recent.dat/inside");
+    bench.toolbox->InsertItem(bench.toolbox->GetAllItems()[0], 1);
+    EXPECT_EQ(bench.target.inserted.size(), 1u); // inserted all the same
+    EXPECT_FALSE(bench.toolbox->SaveRecentList());
+    EXPECT_TRUE(std::filesystem::is_directory(bench.DataFolder() + "/recent.dat/inside"));
+}
+
+} // namespace

@@ -146,9 +146,9 @@ TEST(ModuleFile, HeaderOnlyLoadingOfAVersion8FileReadsTheBody)
     }
 }
 
+// A module with typed ports on both sides in a toolbox entry, and a folder to save it in.
 struct SavedModule : ModuleBench {
-    // A module with typed ports on both sides, saved through a toolbox entry.
-    CModule& Entry()
+    SavedModule()
     {
         CInstCustom* module = MakeModule();
         module->SetName("Inner");
@@ -158,22 +158,28 @@ struct SavedModule : ModuleBench {
         entry = std::make_unique<CModule>("Filter Bank", module);
         entry->AddTag("filters");
         entry->AddTag("Filters");
-        return *entry;
     }
+    // The path of the saved file; its bytes in saved.
+    std::string Save(const std::string& name)
+    {
+        const std::string path = folder / name;
+        EXPECT_TRUE(entry->Save(path.c_str()));
+        saved = ModuleFileBytes::ReadFrom(path).bytes;
+        return path;
+    }
+    ScratchFolder folder;
     std::unique_ptr<CModule> entry;
+    std::vector<uint8_t> saved;
 };
 
 TEST(ModuleFile, SavingAndLoadingReproducesEveryFieldAndTheSameBytes)
 {
     SavedModule bench;
-    CModule& entry = bench.Entry();
-    ScratchFolder folder;
-    const std::string first = folder / "sub/first.hom";
-    ASSERT_TRUE(entry.Save(first.c_str()));
+    CModule& entry = *bench.entry;
+    const std::string first = bench.Save("sub/first.hom");
     EXPECT_EQ(entry.GetPath(), first.c_str());
 
-    const ModuleFileBytes saved = ModuleFileBytes::ReadFrom(first);
-    ModuleFileReader reader(saved.bytes);
+    ModuleFileReader reader(bench.saved);
     EXPECT_EQ(reader.I16(), 157);
     EXPECT_EQ(reader.Str(), "Filter Bank");
     EXPECT_EQ(reader.I32(), 0); // no block
@@ -200,24 +206,22 @@ TEST(ModuleFile, SavingAndLoadingReproducesEveryFieldAndTheSameBytes)
     ASSERT_NE(loaded.GetLoadedModule(), nullptr);
     EXPECT_EQ(loaded.GetLoadedModule()->GetName(), "Inner");
 
-    const std::string second = folder / "second.hom";
+    const std::string second = bench.folder / "second.hom";
     ASSERT_TRUE(loaded.Save(second.c_str()));
-    EXPECT_EQ(ModuleFileBytes::ReadFrom(second).bytes, saved.bytes);
+    EXPECT_EQ(ModuleFileBytes::ReadFrom(second).bytes, bench.saved);
 }
 
 TEST(ModuleFile, AFailedSaveLeavesTheOldFileAndThePath)
 {
     SavedModule bench;
-    CModule& entry = bench.Entry();
-    ScratchFolder folder;
-    const std::string old = folder / "old.hom";
-    ASSERT_TRUE(entry.Save(old.c_str()));
-    const ModuleFileBytes before = ModuleFileBytes::ReadFrom(old);
+    CModule& entry = *bench.entry;
+    const ScratchFolder& folder = bench.folder;
+    const std::string old = bench.Save("old.hom");
     // The target's folder is a regular file: no folder can be made there.
     ModuleFileBytes().U8(1).WriteTo(folder / "blocker");
     EXPECT_FALSE(entry.Save((folder / "blocker/new.hom").c_str()));
     EXPECT_EQ(entry.GetPath(), old.c_str());
-    EXPECT_EQ(ModuleFileBytes::ReadFrom(old).bytes, before.bytes);
+    EXPECT_EQ(ModuleFileBytes::ReadFrom(old).bytes, bench.saved);
     // Replacing the file itself goes through a temporary file: nothing is left beside it.
     ASSERT_TRUE(entry.Save(old.c_str()));
     int files = 0;
@@ -232,11 +236,9 @@ TEST(ModuleFile, AFailedSaveLeavesTheOldFileAndThePath)
 TEST(ModuleFile, DamagedFilesLoadNoFurtherThanTheyRead)
 {
     SavedModule bench;
-    CModule& entry = bench.Entry();
-    ScratchFolder folder;
-    const std::string good = folder / "good.hom";
-    ASSERT_TRUE(entry.Save(good.c_str()));
-    const std::vector<uint8_t> whole = ModuleFileBytes::ReadFrom(good).bytes;
+    const std::string good = bench.Save("good.hom");
+    const ScratchFolder& folder = bench.folder;
+    const std::vector<uint8_t> whole = bench.saved;
     const size_t headerLength = ModuleFileReader::HeaderLength(whole);
     const std::string path = folder / "cut.hom";
     for (size_t length = 0; length < whole.size(); ++length) {
@@ -278,11 +280,9 @@ TEST(ModuleFile, DamagedFilesLoadNoFurtherThanTheyRead)
 TEST(ModuleFile, ABrokenBodyIsNotTriedAgainUntilTheFileChanges)
 {
     SavedModule bench;
-    CModule& entry = bench.Entry();
-    ScratchFolder folder;
-    const std::string good = folder / "good.hom";
-    ASSERT_TRUE(entry.Save(good.c_str()));
-    const std::vector<uint8_t> whole = ModuleFileBytes::ReadFrom(good).bytes;
+    const std::string good = bench.Save("good.hom");
+    const ScratchFolder& folder = bench.folder;
+    const std::vector<uint8_t> whole = bench.saved;
     ModuleFileBytes noisy;
     noisy.bytes.assign(whole.begin(), whole.begin() + std::ptrdiff_t(ModuleFileReader::HeaderLength(whole)));
     for (int i = 0; i < 64; ++i)
@@ -320,7 +320,7 @@ TEST(ModuleFile, InstantiatePlacesTheCopyOnTheCanvasGrid)
         {1e9f, 1e9f, 1, 1024, 1024},
     };
     SavedModule bench;
-    CModule& entry = bench.Entry();
+    CModule& entry = *bench.entry;
     for (const PlaceCase& c : cases) {
         CInst* placed = entry.Instantiate(bench.Top(), c.x, c.y, c.zoom);
         ASSERT_NE(placed, nullptr);

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ListFileContents<RecentRecord> recent = ReadRecentFile(bytes);
     const ListFileContents<TagRecord> tags = ReadTagFile(bytes);
     // A record takes at least two int32 and a one-byte string; the end mark an int32.
-    if (size < 2 + 9 * recent.records.size() + (recent.complete ? 4 : 0))
+    if ((recent.complete || !recent.records.empty()) && size < 2 + 9 * recent.records.size() + (recent.complete ? 4 : 0))
         std::abort();
 
     const std::string recentPath = CToolbox::GetRecentListPath().GetString();

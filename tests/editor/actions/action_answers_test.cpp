@@ -11,6 +11,7 @@
 #include "editor/actions/CActionCreateNewLink.h"
 #include "editor/actions/CActionDeleteConnector.h"
 #include "editor/actions/CActionDeleteTopLink.h"
+#include "editor/actions/CActionDropItems.h"
 #include "editor/actions/CActionMoveConnector.h"
 #include "editor/actions/CActionMoveLink.h"
 #include "editor/actions/CActionMoveLinkPos.h"
@@ -66,6 +67,12 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
          false, false, true, false, false, false},
         {"CActionDeleteTopLink", [&] { return std::make_unique<CActionDeleteTopLink>(&modifier, dll, 0); }, true,
          false, false, true, std::nullopt, false, false},
+        {"CActionDropItems",
+         [&] {
+             std::vector<CInstHandle> none;
+             return std::make_unique<CActionDropItems>(&modifier, 0, 0, none);
+         },
+         true, false, false, true, std::nullopt, false, false},
         {"CActionMoveConnector", [&] { return std::make_unique<CActionMoveConnector>(&modifier, dll, 1, true); }, true,
          false, false, true, false, false, false},
         {"CActionMoveLink", [&] { return std::make_unique<CActionMoveLink>(&modifier, dll, 0, dll, 1); }, true, false,

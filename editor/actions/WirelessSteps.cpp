@@ -9,10 +9,15 @@ void ReannounceFedWirelessInputs(const CInstHandle& module, const std::vector<CI
         return;
     std::vector<CInst*> fed;
     CInstHandle::CollectFedWirelessInputs(module, handles, fed);
-    if (fed.empty())
+    TriggerWirelessInputs(module, fed);
+}
+
+void TriggerWirelessInputs(const CInstHandle& module, const std::vector<CInst*>& inputs)
+{
+    if (inputs.empty() || module.IsEmpty())
         return;
     const CallId id = module.Get()->NextTriggerId();
-    for (CInst* input : fed)
+    for (CInst* input : inputs)
         if (input->GetOutputCount() > 0)
             input->GetOutputConnector(0)->L2R_TriggerId(id);
 }

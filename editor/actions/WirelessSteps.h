@@ -11,6 +11,10 @@
 // module; an input fed twice sends twice. Nothing when the handle names no module.
 void ReannounceFedWirelessInputs(const CInstHandle& module, const std::vector<CInstHandle>& handles);
 
+// Each input sends one trigger down its first output, all with one fresh call id of the
+// module.
+void TriggerWirelessInputs(const CInstHandle& module, const std::vector<CInst*>& inputs);
+
 // A module relinks every wireless output in its tree, then the component relinks
 // through its parent.
 void RelinkComponentWireless(const CInstHandle& component);

@@ -15,6 +15,7 @@
 #include "editor/actions/CActionMoveConnector.h"
 #include "editor/actions/CActionMoveLink.h"
 #include "editor/actions/CActionMoveLinkPos.h"
+#include "editor/actions/CActionRenameComponent.h"
 #include "editor/actions/CActionRenameConnector.h"
 #include "editor/actions/CActionStateChange.h"
 #include "editor/actions/CActionToggleGuiItemEdgeAlignement.h"
@@ -79,6 +80,8 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
          false, true, std::nullopt, false, false},
         {"CActionMoveLinkPos", [&] { return std::make_unique<CActionMoveLinkPos>(&modifier, dll, 0, -1, 0); }, true,
          false, false, true, false, false, true},
+        {"CActionRenameComponent", [&] { return std::make_unique<CActionRenameComponent>(&modifier, dll, "name"); },
+         true, false, false, true, false, false, false},
         {"CActionRenameConnector",
          [&] { return std::make_unique<CActionRenameConnector>(&modifier, dll, 0, "name"); }, true, false, false, true,
          false, false, false},

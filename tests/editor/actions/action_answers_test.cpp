@@ -17,7 +17,10 @@
 #include "editor/actions/CActionMoveLinkPos.h"
 #include "editor/actions/CActionRenameComponent.h"
 #include "editor/actions/CActionRenameConnector.h"
+#include "editor/actions/CActionResizeGuiClientArea.h"
 #include "editor/actions/CActionStateChange.h"
+#include "editor/actions/CActionToggleAutoMGUI.h"
+#include "editor/actions/CActionToggleAutoPGUI.h"
 #include "editor/actions/CActionToggleGuiItemEdgeAlignement.h"
 #include "tests/editor/actions/ActionBench.h"
 
@@ -85,9 +88,20 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
         {"CActionRenameConnector",
          [&] { return std::make_unique<CActionRenameConnector>(&modifier, dll, 0, "name"); }, true, false, false, true,
          false, false, false},
+        {"CActionResizeGuiClientArea",
+         [&] {
+             return std::make_unique<CActionResizeGuiClientArea>(&modifier, dll, Gdiplus::RectF(), Gdiplus::RectF());
+         },
+         true, false, false, true, false, false, false},
         {"CActionStateChange",
          [&] { return std::make_unique<CActionStateChange>(&modifier, dll, nullptr, nullptr); }, true, false, false,
          true, false, false, false},
+        {"CActionToggleAutoMGUI",
+         [&] { return std::make_unique<CActionToggleAutoMGUI>(&modifier, dll, false, true); }, true, true, false, true,
+         false, false, false},
+        {"CActionToggleAutoPGUI",
+         [&] { return std::make_unique<CActionToggleAutoPGUI>(&modifier, dll, false, true); }, true, true, false, true,
+         false, false, false},
         {"CActionToggleGuiItemEdgeAlignement",
          [&] { return std::make_unique<CActionToggleGuiItemEdgeAlignement>(&modifier, CGuiItemRef(), 1, true); },
          true, false, false, true, false, true, false},

@@ -12,6 +12,7 @@
 #include "editor/actions/CActionDeleteConnector.h"
 #include "editor/actions/CActionDeleteTopLink.h"
 #include "editor/actions/CActionDropItems.h"
+#include "editor/actions/CActionMakeModule.h"
 #include "editor/actions/CActionMoveConnector.h"
 #include "editor/actions/CActionMoveLink.h"
 #include "editor/actions/CActionMoveLinkPos.h"
@@ -77,6 +78,8 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
              return std::make_unique<CActionDropItems>(&modifier, 0, 0, none);
          },
          true, false, false, true, std::nullopt, false, false},
+        {"CActionMakeModule", [&] { return std::make_unique<CActionMakeModule>(&modifier); }, true, false, false,
+         true, true, false, false},
         {"CActionMoveConnector", [&] { return std::make_unique<CActionMoveConnector>(&modifier, dll, 1, true); }, true,
          false, false, true, false, false, false},
         {"CActionMoveLink", [&] { return std::make_unique<CActionMoveLink>(&modifier, dll, 0, dll, 1); }, true, false,

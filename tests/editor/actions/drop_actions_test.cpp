@@ -5,6 +5,7 @@
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "tests/editor/actions/ActionBench.h"
+#include "tests/editor/actions/CountedInst.h"
 #include "tests/support/TestComponents.h"
 
 namespace {
@@ -13,19 +14,6 @@ template <class T> CInst* CreateAs(int typeId, CSynth* synth, CInstCustom* paren
 {
     return new T(typeId, synth, parent, int16_t(x), int16_t(y));
 }
-
-// Counts its own destruction, so that a test tells a deleted component from one left alone.
-class CCountedInst : public CInst {
-public:
-    CCountedInst(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y, int* deaths)
-        : CInst(typeId, synth, parent, x, y), m_deaths(deaths)
-    {
-    }
-    ~CCountedInst() override { ++*m_deaths; }
-
-private:
-    int* m_deaths;
-};
 
 class DropActions : public ActionBench {
 protected:

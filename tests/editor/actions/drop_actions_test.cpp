@@ -169,6 +169,8 @@ TEST_F(DropActions, AnUndoneWirelessOutTellsEachInputItFedOnce)
     Link(input, 0, probe, 0);
     CInst* other = bench.Create(402);
     other->SetName("B");
+    auto* below = static_cast<CInstWirelessIn*>(bench.Create(402, bench.MakeModule()));
+    below->SetName("A");
     CInst* output = bench.Create(401);
     output->SetName("A");
     std::vector<CInstHandle> handles{CInstHandle(output)};
@@ -177,6 +179,7 @@ TEST_F(DropActions, AnUndoneWirelessOutTellsEachInputItFedOnce)
     stack.Push(std::move(action));
     drop.UpdateWireless(true, false, false);
     EXPECT_TRUE(probe->triggers.empty()) << "a drop that stands announces nothing";
+    EXPECT_EQ(below->GetSources().size(), 1u) << "the dropped output found its partner below";
     ASSERT_TRUE(stack.UndoLast());
     drop.UpdateWireless(false, false, true);
     EXPECT_EQ(probe->triggers.size(), 1u);

@@ -147,4 +147,32 @@ TEST_F(MakeModuleAction, NothingSelectedOrNoModifierChangesNothing)
     EXPECT_EQ(Saved(), before);
 }
 
+TEST_F(MakeModuleAction, AModuleMadeInOneOfThreeNumberedCopiesIsMadeInEach)
+{
+    std::vector<CInstCustom*> copies;
+    for (int i = 0; i < 3; ++i) {
+        copies.push_back(bench.MakeModule());
+        copies.back()->SetModuleNumber(5);
+        copies.back()->SetZoom(8);
+        shown = copies.back();
+        SelectedMiddle();
+        modifier.ClearSelection(false);
+    }
+    const std::vector<BYTE> before = Saved();
+    shown = copies[1];
+    bench.Synth().SetViewedModule(shown);
+    modifier.SetSelected(Contents(CInstHandle(shown))[1], true);
+    ASSERT_EQ(PushWithCopies(std::make_unique<CActionMakeModule>(&modifier), CInstHandle(shown)), 2u);
+    for (CInstCustom* copy : copies) {
+        shown = copy;
+        const std::vector<CInstHandle> modules = Modules();
+        ASSERT_EQ(modules.size(), 1u);
+        EXPECT_EQ(modules[0].GetInputCount(), 1);
+        EXPECT_EQ(modules[0].GetOutputCount(), 2);
+        EXPECT_EQ(Contents(CInstHandle(copy)).size(), 4u) << "three outside components and the module";
+    }
+    UndoAll();
+    EXPECT_EQ(Saved(), before);
+}
+
 } // namespace

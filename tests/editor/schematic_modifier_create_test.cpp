@@ -3,6 +3,7 @@
 // built around a set of components.
 #include "engine/synth/TeachingGoals.h"
 #include "tests/editor/actions/ActionBench.h"
+#include "tests/editor/actions/ActionHelpers.h"
 
 #include <functional>
 
@@ -25,13 +26,9 @@ protected:
         bench.Catalogue().Define(kDelayCompensation, {}, {});
         bench.Top()->SetZoom(8);
     }
-    std::vector<CInstHandle> Contents(const CInstHandle& module) const
+    static std::vector<CInstHandle> Contents(const CInstHandle& module)
     {
-        std::vector<CInstHandle> all;
-        if (auto* m = dynamic_cast<CInstCustom*>(module.Get()))
-            for (CInst* c : m->GetContents().GetComponents())
-                all.emplace_back(c);
-        return all;
+        return action_helpers::ModuleComponents(module);
     }
     std::vector<CInstHandle> OfType(const CInstHandle& module, int type) const
     {

@@ -2,30 +2,16 @@
 // the saved schematic before and after.
 #include "editor/actions/CActionChangeSync.h"
 #include "editor/actions/CActionRenameComponent.h"
-#include "engine/wireless/CInstWirelessIn.h"
-#include "engine/wireless/CInstWirelessOut.h"
-#include "tests/support/TestComponents.h"
 #include "tests/editor/actions/ActionBench.h"
+#include "tests/editor/actions/ActionHelpers.h"
 
 namespace {
 
-template <class T> CInst* CreateAs(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
-{
-    return new T(typeId, synth, parent, int16_t(x), int16_t(y));
-}
+using action_helpers::kProbe;
 
 class ComponentActions : public ActionBench {
 protected:
-    static constexpr int kProbe = 981; // in: Trigger
-
-    ComponentActions()
-    {
-        bench.Catalogue().Define(401, {ctTemplate}, {});
-        bench.Catalogue().RegisterCreate(401, &CreateAs<CInstWirelessOut>);
-        bench.Catalogue().Define(402, {}, {ctTemplate});
-        bench.Catalogue().RegisterCreate(402, &CreateAs<CInstWirelessIn>);
-        bench.Catalogue().Define(kProbe, {ctTrigger}, {});
-    }
+    ComponentActions() { action_helpers::DefineWirelessTypes(bench.Catalogue()); }
     // A Wireless In of the name whose output feeds a probe.
     CProbeInst* Listener(const char* name)
     {

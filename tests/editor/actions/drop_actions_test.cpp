@@ -2,30 +2,19 @@
 // owns when it goes, whether the audio code compiles again, the copies for synchronised
 // modules and the Wireless Ins told that a dropped source went again.
 #include "editor/actions/CActionDropItems.h"
-#include "engine/wireless/CInstWirelessIn.h"
-#include "engine/wireless/CInstWirelessOut.h"
 #include "tests/editor/actions/ActionBench.h"
+#include "tests/editor/actions/ActionHelpers.h"
 #include "tests/editor/actions/CountedInst.h"
-#include "tests/support/TestComponents.h"
 
 namespace {
 
-template <class T> CInst* CreateAs(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
-{
-    return new T(typeId, synth, parent, int16_t(x), int16_t(y));
-}
+using action_helpers::kProbe;
 
 class DropActions : public ActionBench {
 protected:
-    static constexpr int kProbe = 981; // in: Trigger
-
     DropActions()
     {
-        bench.Catalogue().Define(401, {ctTemplate}, {});
-        bench.Catalogue().RegisterCreate(401, &CreateAs<CInstWirelessOut>);
-        bench.Catalogue().Define(402, {}, {ctTemplate});
-        bench.Catalogue().RegisterCreate(402, &CreateAs<CInstWirelessIn>);
-        bench.Catalogue().Define(kProbe, {ctTrigger}, {});
+        action_helpers::DefineWirelessTypes(bench.Catalogue());
         bench.Top()->SetZoom(8);
     }
     // Two plain components linked one to the other, as a drag inserts them.
@@ -45,10 +34,7 @@ protected:
     }
     static std::vector<CInstHandle> Contents(CInstCustom* module)
     {
-        std::vector<CInstHandle> all;
-        for (CInst* c : module->GetContents().GetComponents())
-            all.emplace_back(c);
-        return all;
+        return action_helpers::ModuleComponents(CInstHandle(module));
     }
     int deaths = 0;
 };

@@ -2,6 +2,7 @@
 // after, the module's ports, what the action owns when it goes, and the provisional road.
 #include "editor/actions/CActionMakeModule.h"
 #include "tests/editor/actions/ActionBench.h"
+#include "tests/editor/actions/ActionHelpers.h"
 #include "tests/editor/actions/CountedInst.h"
 
 namespace {
@@ -10,13 +11,9 @@ class MakeModuleAction : public ActionBench {
 protected:
     MakeModuleAction() { bench.Top()->SetZoom(8); }
 
-    std::vector<CInstHandle> Contents(const CInstHandle& module) const
+    static std::vector<CInstHandle> Contents(const CInstHandle& module)
     {
-        std::vector<CInstHandle> all;
-        if (auto* m = dynamic_cast<CInstCustom*>(module.Get()))
-            for (CInst* c : m->GetContents().GetComponents())
-                all.emplace_back(c);
-        return all;
+        return action_helpers::ModuleComponents(module);
     }
     std::vector<CInstHandle> Modules() const
     {

@@ -11,11 +11,17 @@
 #include "editor/actions/CActionCreateNewLink.h"
 #include "editor/actions/CActionDeleteConnector.h"
 #include "editor/actions/CActionDeleteTopLink.h"
+#include "editor/actions/CActionDropItems.h"
+#include "editor/actions/CActionMakeModule.h"
 #include "editor/actions/CActionMoveConnector.h"
 #include "editor/actions/CActionMoveLink.h"
 #include "editor/actions/CActionMoveLinkPos.h"
+#include "editor/actions/CActionRenameComponent.h"
 #include "editor/actions/CActionRenameConnector.h"
+#include "editor/actions/CActionResizeGuiClientArea.h"
 #include "editor/actions/CActionStateChange.h"
+#include "editor/actions/CActionToggleAutoMGUI.h"
+#include "editor/actions/CActionToggleAutoPGUI.h"
 #include "editor/actions/CActionToggleGuiItemEdgeAlignement.h"
 #include "tests/editor/actions/ActionBench.h"
 
@@ -66,18 +72,39 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
          false, false, true, false, false, false},
         {"CActionDeleteTopLink", [&] { return std::make_unique<CActionDeleteTopLink>(&modifier, dll, 0); }, true,
          false, false, true, std::nullopt, false, false},
+        {"CActionDropItems",
+         [&] {
+             std::vector<CInstHandle> none;
+             return std::make_unique<CActionDropItems>(&modifier, 0, 0, none);
+         },
+         true, false, false, true, std::nullopt, false, false},
+        {"CActionMakeModule", [&] { return std::make_unique<CActionMakeModule>(&modifier); }, true, false, false,
+         true, true, false, false},
         {"CActionMoveConnector", [&] { return std::make_unique<CActionMoveConnector>(&modifier, dll, 1, true); }, true,
          false, false, true, false, false, false},
         {"CActionMoveLink", [&] { return std::make_unique<CActionMoveLink>(&modifier, dll, 0, dll, 1); }, true, false,
          false, true, std::nullopt, false, false},
         {"CActionMoveLinkPos", [&] { return std::make_unique<CActionMoveLinkPos>(&modifier, dll, 0, -1, 0); }, true,
          false, false, true, false, false, true},
+        {"CActionRenameComponent", [&] { return std::make_unique<CActionRenameComponent>(&modifier, dll, "name"); },
+         true, false, false, true, false, false, false},
         {"CActionRenameConnector",
          [&] { return std::make_unique<CActionRenameConnector>(&modifier, dll, 0, "name"); }, true, false, false, true,
          false, false, false},
+        {"CActionResizeGuiClientArea",
+         [&] {
+             return std::make_unique<CActionResizeGuiClientArea>(&modifier, dll, Gdiplus::RectF(), Gdiplus::RectF());
+         },
+         true, false, false, true, false, false, false},
         {"CActionStateChange",
          [&] { return std::make_unique<CActionStateChange>(&modifier, dll, nullptr, nullptr); }, true, false, false,
          true, false, false, false},
+        {"CActionToggleAutoMGUI",
+         [&] { return std::make_unique<CActionToggleAutoMGUI>(&modifier, dll, false, true); }, true, true, false, true,
+         false, false, false},
+        {"CActionToggleAutoPGUI",
+         [&] { return std::make_unique<CActionToggleAutoPGUI>(&modifier, dll, false, true); }, true, true, false, true,
+         false, false, false},
         {"CActionToggleGuiItemEdgeAlignement",
          [&] { return std::make_unique<CActionToggleGuiItemEdgeAlignement>(&modifier, CGuiItemRef(), 1, true); },
          true, false, false, true, false, true, false},

@@ -48,6 +48,10 @@ public:
     const CInstHandle& GetLocation() const { return m_location; }
 
 protected:
+    // Each handle mapped from the one module to the other, in the same order.
+    static std::vector<CInstHandle> MapHandles(const std::vector<CInstHandle>& handles, const CInstHandle& from,
+                                               const CInstHandle& to);
+
     CSchematicModifier* m_pModifier;
     bool m_bApplied = false;
     bool m_bFlag;
@@ -108,17 +112,6 @@ private:
     int m_input, m_output;
 };
 
-// The selected components move by a delta in module pixels.
-class CActionOffsetSelected final : public CRecordedAction {
-public:
-    CActionOffsetSelected(float dx, float dy) : m_delta(dx, dy) {}
-    const char* GetName() const override { return "CActionOffsetSelected"; }
-    Gdiplus::PointF GetDelta() const { return m_delta; }
-
-private:
-    Gdiplus::PointF m_delta;
-};
-
 // The selected front-panel items move by a delta in view pixels.
 class CActionOffsetGuiSelection final : public CRecordedAction {
 public:
@@ -128,10 +121,4 @@ public:
 
 private:
     Gdiplus::PointF m_delta;
-};
-
-// The selected components are deleted.
-class CActionDeleteSelected final : public CRecordedAction {
-public:
-    const char* GetName() const override { return "CActionDeleteSelected"; }
 };

@@ -10,10 +10,12 @@
 #include "editor/actions/CActionChangeSync.h"
 #include "editor/actions/CActionCreateNewLink.h"
 #include "editor/actions/CActionDeleteConnector.h"
+#include "editor/actions/CActionDeleteSelected.h"
 #include "editor/actions/CActionDeleteTopLink.h"
 #include "editor/actions/CActionMoveConnector.h"
 #include "editor/actions/CActionMoveLink.h"
 #include "editor/actions/CActionMoveLinkPos.h"
+#include "editor/actions/CActionOffsetSelected.h"
 #include "editor/actions/CActionRenameConnector.h"
 #include "editor/actions/CActionStateChange.h"
 #include "editor/actions/CActionToggleGuiItemEdgeAlignement.h"
@@ -64,6 +66,8 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
          false, true, std::nullopt, false, false},
         {"CActionDeleteConnector", [&] { return std::make_unique<CActionDeleteConnector>(&modifier, dll, 0); }, true,
          false, false, true, false, false, false},
+        {"CActionDeleteSelected", [&] { return std::make_unique<CActionDeleteSelected>(&modifier); }, true, false,
+         false, true, true, false, false},
         {"CActionDeleteTopLink", [&] { return std::make_unique<CActionDeleteTopLink>(&modifier, dll, 0); }, true,
          false, false, true, std::nullopt, false, false},
         {"CActionMoveConnector", [&] { return std::make_unique<CActionMoveConnector>(&modifier, dll, 1, true); }, true,
@@ -72,6 +76,8 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
          false, true, std::nullopt, false, false},
         {"CActionMoveLinkPos", [&] { return std::make_unique<CActionMoveLinkPos>(&modifier, dll, 0, -1, 0); }, true,
          false, false, true, false, false, true},
+        {"CActionOffsetSelected", [&] { return std::make_unique<CActionOffsetSelected>(&modifier, 8, 8); }, true,
+         false, false, true, false, false, false},
         {"CActionRenameConnector",
          [&] { return std::make_unique<CActionRenameConnector>(&modifier, dll, 0, "name"); }, true, false, false, true,
          false, false, false},

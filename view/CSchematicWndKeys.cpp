@@ -7,6 +7,7 @@
 #include "base/COptions.h"
 #include "base/RunMode.h"
 #include "editor/actions/CActionDeleteSelected.h"
+#include "editor/actions/CActionOffsetGuiSelection.h"
 #include "editor/actions/CActionOffsetSelected.h"
 #include "engine/handle/CInstHandle.h"
 #include "engine/synth/CSynth.h"
@@ -338,7 +339,7 @@ void CSchematicWnd::NudgeGuiItems(WPARAM key)
     if (delta.X == 0 && delta.Y == 0)
         return;
     Gdiplus::RectF before = m_modifier.GetPanelItemRect();
-    PerformAction(std::make_unique<CActionOffsetGuiSelection>(delta));
+    PerformAction(std::make_unique<CActionOffsetGuiSelection>(&m_modifier, m_panelEditor.m_selection, delta));
     Gdiplus::RectF::Union(before, before, m_modifier.GetPanelItemRect());
     if (CInst* module = m_modifier.GetPanelItemsModule().Get())
         RedrawInstanceArea(module, ToClientRect(before));

@@ -21,6 +21,7 @@
 #include "editor/actions/CActionOffsetSelected.h"
 #include "editor/actions/CActionRenameConnector.h"
 #include "editor/actions/CActionReorderGuiItem.h"
+#include "editor/actions/CActionResizeSelected.h"
 #include "editor/actions/CActionStateChange.h"
 #include "editor/actions/CActionToggleGuiItemEdgeAlignement.h"
 #include "tests/editor/actions/ActionBench.h"
@@ -102,6 +103,9 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
         {"CActionReorderGuiItem",
          [&] { return std::make_unique<CActionReorderGuiItem>(&modifier, CGuiGroupRef(), 0); }, true, false, false,
          true, false, true, false},
+        {"CActionResizeSelected",
+         [&] { return std::make_unique<CActionResizeSelected>(&modifier, Gdiplus::Rect(), Gdiplus::Rect()); }, true,
+         false, false, true, false, false, false},
         {"CActionStateChange",
          [&] { return std::make_unique<CActionStateChange>(&modifier, dll, nullptr, nullptr); }, true, false, false,
          true, false, false, false},

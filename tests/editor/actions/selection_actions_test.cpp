@@ -3,12 +3,14 @@
 // the action owns when it goes, and the wireless inputs that hear of a deletion.
 #include "editor/actions/CActionDeleteSelected.h"
 #include "editor/actions/CActionOffsetSelected.h"
+#include "editor/actions/CActionResizeSelected.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "tests/editor/actions/ActionBench.h"
+#include "tests/support/TestComponents.h"
 
 #include <algorithm>
 
@@ -30,11 +32,14 @@ public:
 class SelectionActions : public ActionBench {
 protected:
     static constexpr int kCounted = 981;
+    static constexpr int kSized = 982; // resizable, 4 x 3 at first
 
     SelectionActions()
     {
         bench.Catalogue().Define(kCounted, {ctFloat}, {ctFloat}).SetBounds(Gdiplus::RectF(0, 0, 4, 4));
         bench.Catalogue().RegisterCreate(kCounted, &CreateAs<CCountedInst>);
+        bench.Catalogue().Define(kSized, {}, {});
+        bench.Catalogue().RegisterCreate(kSized, &CreateAs<CSizedInst>);
         for (int id : {401, 419}) {
             bench.Catalogue().Define(id, {ctTemplate}, {});
             bench.Catalogue().RegisterCreate(id, &CreateAs<CInstWirelessOut>);
@@ -57,6 +62,14 @@ protected:
         modifier.ClearSelection(false);
         for (const CInstHandle& h : handles)
             modifier.SetSelected(h, true);
+    }
+    // A module showing its front panel: its size is the panel's, and is saved.
+    CInstHandle PanelModule(int x)
+    {
+        CInstCustom* module = bench.MakeModule();
+        module->ShowGuiPrefab();
+        module->MoveBy(int16_t(x), 10);
+        return CInstHandle(module);
     }
     static Gdiplus::Point At(const CInstHandle& h)
     {
@@ -300,6 +313,88 @@ TEST_F(SelectionActions, ADeletionInOneOfThreeNumberedModulesDeletesEachCopysCom
     ASSERT_EQ(PushWithCopies(std::move(action), CInstHandle(modules[1])), 2u);
     for (CInstCustom* module : modules)
         EXPECT_EQ(module->GetContents().GetComponents().size(), 1u);
+    UndoAll();
+    EXPECT_EQ(Saved(), before);
+}
+
+// ---- Resizing ----------------------------------------------------------------------------
+
+TEST_F(SelectionActions, AResizeGivesTheFirstSelectedComponentItsNewSizeAndBack)
+{
+    const CInstHandle first = PanelModule(10), second = PanelModule(30);
+    SelectAll({first, second});
+    const Gdiplus::Rect old = first.GetRect(), other = second.GetRect();
+    ExpectRoundTrip(std::make_unique<CActionResizeSelected>(&modifier, old, Gdiplus::Rect(old.X, old.Y, 9, 7)));
+    EXPECT_EQ(first.GetRect().Width, old.Width);
+    EXPECT_EQ(first.GetRect().Height, old.Height);
+    ASSERT_TRUE(stack.RedoLast());
+    EXPECT_EQ(first.GetRect().Width, 9);
+    EXPECT_EQ(first.GetRect().Height, 7);
+    EXPECT_EQ(first.GetRect().X, old.X) << "the place stays";
+    EXPECT_EQ(second.GetRect().Width, other.Width) << "only the first is resized";
+    EXPECT_EQ(second.GetRect().Height, other.Height);
+}
+
+TEST_F(SelectionActions, AResizeMakesNoSideSmallerThanTwo)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        int expectedWidth, expectedHeight;
+    };
+    const Case cases[] = {
+        {"a width of 1 becomes 2", 1, 6, 2, 6},
+        {"a height of 0 becomes 2", 5, 0, 5, 2},
+        {"a negative side becomes 2", -3, 3, 2, 3},
+        {"two stays two", 2, 2, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CInstHandle sized(bench.Create(kSized, nullptr, 10, 10));
+        SelectAll({sized});
+        const Gdiplus::Rect old = sized.GetRect();
+        CActionResizeSelected action(&modifier, old, Gdiplus::Rect(old.X, old.Y, c.width, c.height));
+        for (int round = 0; round < 2; ++round) {
+            round == 0 ? action.Do() : action.Redo();
+            EXPECT_EQ(sized.GetRect().Width, c.expectedWidth) << round;
+            EXPECT_EQ(sized.GetRect().Height, c.expectedHeight) << round;
+            action.Undo();
+            EXPECT_EQ(sized.GetRect().Width, old.Width) << round;
+            EXPECT_EQ(sized.GetRect().Height, old.Height) << round;
+        }
+    }
+}
+
+TEST_F(SelectionActions, AResizeOfNothingSelectedChangesNothing)
+{
+    Plain(10);
+    const std::vector<BYTE> before = Saved();
+    CActionResizeSelected none(&modifier, Gdiplus::Rect(0, 0, 4, 4), Gdiplus::Rect(0, 0, 9, 9));
+    none.Do();
+    none.Redo();
+    none.Undo();
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(SelectionActions, AResizeInOneOfThreeNumberedModulesResizesEachCopysComponent)
+{
+    std::vector<CInstHandle> resized;
+    for (int i = 0; i < 3; ++i) {
+        CInstCustom* module = bench.MakeModule();
+        module->SetModuleNumber(5);
+        CInstCustom* inner = bench.MakeModule(module);
+        inner->ShowGuiPrefab();
+        resized.emplace_back(inner);
+    }
+    const std::vector<BYTE> before = Saved();
+    SelectAll({resized[0]});
+    const Gdiplus::Rect old = resized[0].GetRect();
+    auto action = std::make_unique<CActionResizeSelected>(&modifier, old, Gdiplus::Rect(old.X, old.Y, 12, 3));
+    ASSERT_EQ(PushWithCopies(std::move(action), resized[0].GetParent()), 2u);
+    for (const CInstHandle& h : resized) {
+        EXPECT_EQ(h.GetRect().Width, 12);
+        EXPECT_EQ(h.GetRect().Height, 3);
+    }
     UndoAll();
     EXPECT_EQ(Saved(), before);
 }

@@ -1,6 +1,7 @@
 #include "editor/actions/CActionDeleteLink.h"
 
 #include "editor/actions/ConnectorKinds.h"
+#include "editor/actions/WirelessSteps.h"
 #include "engine/protocol/CLink.h"
 
 CActionDeleteLink::CActionDeleteLink(CSchematicModifier* modifier, const CInstHandle& source, int output,
@@ -52,15 +53,12 @@ bool CActionDeleteLink::AffectsStreams() const
 
 void CActionDeleteLink::NotifyComponents(bool, bool, bool)
 {
-    m_source.RefireWirelessIn();
-    m_target.RefireWirelessOut();
+    RefireLinkEnds(m_source, m_target);
 }
 
 bool CActionDeleteLink::UpdateWireless(bool, bool, bool afterUndo)
 {
-    if (m_target.IsWireless())
-        m_target.RelinkWirelessAs(afterUndo ? m_newInType : m_oldInType);
-    if (m_source.IsWireless())
-        m_source.RelinkWirelessAs(afterUndo ? m_newOutType : m_oldOutType);
+    RelinkLinkEndsAs(m_source, afterUndo ? m_newOutType : m_oldOutType, m_target,
+                     afterUndo ? m_newInType : m_oldInType);
     return true;
 }

@@ -35,3 +35,17 @@ void RelinkBoundaryWireless(const std::vector<CInstHandle>& handles)
                 h.RelinkWireless();
     }
 }
+
+void RefireLinkEnds(const CInstHandle& source, const CInstHandle& target)
+{
+    source.RefireWirelessIn();
+    target.RefireWirelessOut();
+}
+
+void RelinkLinkEndsAs(const CInstHandle& source, int previousOutType, const CInstHandle& target, int previousInType)
+{
+    if (target.IsWireless())
+        target.RelinkWirelessAs(previousInType);
+    if (source.IsWireless())
+        source.RelinkWirelessAs(previousOutType);
+}

@@ -17,3 +17,12 @@ void RelinkComponentWireless(const CInstHandle& component);
 // Each wireless end component of the links that cross the border of the set relinks
 // through its parent.
 void RelinkBoundaryWireless(const std::vector<CInstHandle>& handles);
+
+// After a link between the two changed: a Wireless In source sends a trigger down its
+// first output, a Wireless Out 401 target runs its trigger for input 0.
+void RefireLinkEnds(const CInstHandle& source, const CInstHandle& target);
+
+// Each wireless end of a changed link finds its partners again, given the previous type
+// of its connector on the link.
+void RelinkLinkEndsAs(const CInstHandle& source, int previousOutType, const CInstHandle& target,
+                      int previousInType);

@@ -11,11 +11,6 @@
 
 namespace {
 
-template <class T> CInst* CreateAs(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
-{
-    return new T(typeId, synth, parent, int16_t(x), int16_t(y));
-}
-
 class CountingView : public ISchematicView {
 public:
     void Redraw() override { ++redraws; }
@@ -33,10 +28,7 @@ class PanelSelectionActions : public ActionBench {
 protected:
     PanelSelectionActions()
     {
-        bench.Catalogue().Define(401, {ctTemplate}, {});
-        bench.Catalogue().RegisterCreate(401, &CreateAs<CInstWirelessOut>);
-        bench.Catalogue().Define(402, {}, {ctTemplate});
-        bench.Catalogue().RegisterCreate(402, &CreateAs<CInstWirelessIn>);
+        DefineWirelessTypes();
         viewed.AttachSynth(&bench.Synth());
     }
     // A panel module showing the panels of three modules inside it, one group each, as

@@ -16,11 +16,6 @@
 
 namespace {
 
-template <class T> CInst* CreateAs(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
-{
-    return new T(typeId, synth, parent, int16_t(x), int16_t(y));
-}
-
 // Counts its deletions, so that a test sees which components an action deleted.
 class CCountedInst : public CInst {
 public:
@@ -40,12 +35,7 @@ protected:
         bench.Catalogue().RegisterCreate(kCounted, &CreateAs<CCountedInst>);
         bench.Catalogue().Define(kSized, {}, {});
         bench.Catalogue().RegisterCreate(kSized, &CreateAs<CSizedInst>);
-        for (int id : {401, 419}) {
-            bench.Catalogue().Define(id, {ctTemplate}, {});
-            bench.Catalogue().RegisterCreate(id, &CreateAs<CInstWirelessOut>);
-        }
-        bench.Catalogue().Define(402, {}, {ctTemplate});
-        bench.Catalogue().RegisterCreate(402, &CreateAs<CInstWirelessIn>);
+        DefineWirelessTypes();
     }
     CInstHandle Plain(int x, int y = 10, CInstCustom* module = nullptr)
     {

@@ -1,6 +1,7 @@
 #include "editor/actions/CActionCreateNewLink.h"
 
 #include "editor/actions/ConnectorKinds.h"
+#include "editor/actions/WirelessSteps.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/CStateData.h"
@@ -90,15 +91,12 @@ bool CActionCreateNewLink::AffectsStreams() const
 
 void CActionCreateNewLink::NotifyComponents(bool, bool, bool)
 {
-    m_source.RefireWirelessIn();
-    m_target.RefireWirelessOut();
+    RefireLinkEnds(m_source, m_target);
 }
 
 bool CActionCreateNewLink::UpdateWireless(bool, bool, bool afterUndo)
 {
-    if (m_target.IsWireless())
-        m_target.RelinkWirelessAs(afterUndo ? m_newInType : m_oldInType);
-    if (m_source.IsWireless())
-        m_source.RelinkWirelessAs(afterUndo ? m_newOutType : m_oldOutType);
+    RelinkLinkEndsAs(m_source, afterUndo ? m_newOutType : m_oldOutType, m_target,
+                     afterUndo ? m_newInType : m_oldInType);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "editor/actions/CActionDeleteTopLink.h"
 
 #include "editor/actions/ConnectorKinds.h"
+#include "editor/actions/WirelessSteps.h"
 #include "engine/modules/CLinkHandle.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
@@ -60,17 +61,13 @@ void CActionDeleteTopLink::NotifyComponents(bool, bool, bool)
 {
     CInstHandle start, end;
     CInstHandle::GetLinkEnds(m_link, start, end);
-    start.RefireWirelessIn();
-    end.RefireWirelessOut();
+    RefireLinkEnds(start, end);
 }
 
 bool CActionDeleteTopLink::UpdateWireless(bool, bool, bool afterUndo)
 {
     CInstHandle start, end;
     CInstHandle::GetLinkEnds(m_link, start, end);
-    if (end.IsWireless())
-        end.RelinkWirelessAs(afterUndo ? m_newInType : m_oldInType);
-    if (start.IsWireless())
-        start.RelinkWirelessAs(afterUndo ? m_newOutType : m_oldOutType);
+    RelinkLinkEndsAs(start, afterUndo ? m_newOutType : m_oldOutType, end, afterUndo ? m_newInType : m_oldInType);
     return true;
 }

@@ -1,7 +1,9 @@
 #include "editor/actions/WirelessSteps.h"
 
+#include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CInst.h"
+#include "engine/protocol/CLink.h"
 
 void ReannounceFedWirelessInputs(const CInstHandle& module, const std::vector<CInstHandle>& handles)
 {
@@ -18,12 +20,37 @@ void TriggerWirelessInputs(const CInstHandle& module, const std::vector<CInst*>&
         return;
     const CallId id = module.Get()->NextTriggerId();
     for (CInst* input : inputs)
-        if (input->GetOutputCount() > 0)
-            input->GetOutputConnector(0)->L2R_TriggerId(id);
+        if (CConnectorOut* out = input->GetOutput(0))
+            out->L2R_TriggerId(id);
 }
 
 void RelinkComponentWireless(const CInstHandle& component)
 {
     component.RelinkModuleWireless();
     component.RelinkWireless();
+}
+
+void RelinkBoundaryWireless(const std::vector<CInstHandle>& handles)
+{
+    for (const CLink* link : CInstHandle::CollectBoundaryLinks(handles, false)) {
+        CInstHandle start, end;
+        CInstHandle::GetLinkEnds(link, start, end);
+        for (const CInstHandle& h : {start, end})
+            if (h.IsWireless())
+                h.RelinkWireless();
+    }
+}
+
+void RefireLinkEnds(const CInstHandle& source, const CInstHandle& target)
+{
+    source.RefireWirelessIn();
+    target.RefireWirelessOut();
+}
+
+void RelinkLinkEndsAs(const CInstHandle& source, int previousOutType, const CInstHandle& target, int previousInType)
+{
+    if (target.IsWireless())
+        target.RelinkWirelessAs(previousInType);
+    if (source.IsWireless())
+        source.RelinkWirelessAs(previousOutType);
 }

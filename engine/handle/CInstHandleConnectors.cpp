@@ -245,11 +245,15 @@ bool CInstHandle::MoveLastLink(int input, const CInstHandle& target, int targetI
     if (!from || !to || from->GetLinkCount() == 0)
         return false;
     CLink* link = from->GetLink(from->GetLinkCount() - 1);
-    if (CInstCustom* module = inst->GetParent())
-        module->GetContents().RemoveLink(link);
+    // Within one module the link keeps its place in the module's list, so a link moved
+    // and moved back is stored as before; only a link that changes modules moves lists.
+    CInstCustom* fromModule = inst->GetParent();
+    CInstCustom* toModule = target.inst->GetParent();
+    if (fromModule != toModule && fromModule)
+        fromModule->GetContents().RemoveLink(link);
     link->SetEnd(to);
-    if (CInstCustom* module = target.inst->GetParent())
-        module->GetContents().AddLink(link);
+    if (fromModule != toModule && toModule)
+        toModule->GetContents().AddLink(link);
     from->OnLinksChanged();
     to->OnLinksChanged();
     if (CConnectorOut* start = link->GetStart())

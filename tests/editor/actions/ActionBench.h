@@ -8,6 +8,8 @@
 #include "editor/CAction.h"
 #include "editor/CSchematicModifier.h"
 #include "editor/CUndoStack.h"
+#include "engine/wireless/CInstWirelessIn.h"
+#include "engine/wireless/CInstWirelessOut.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
@@ -39,6 +41,21 @@ protected:
     CInstHandle MakeDll(CInstCustom* module = nullptr, int16_t x = 10, int16_t y = 10)
     {
         return CInstHandle(bench.Make<CInstExternalDll>(kExternalDll, module, x, y));
+    }
+
+    template <class T> static CInst* CreateAs(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
+    {
+        return new T(typeId, synth, parent, int16_t(x), int16_t(y));
+    }
+    // The Wireless Outs 401 and 419 and the Wireless In 402 with template connectors.
+    void DefineWirelessTypes()
+    {
+        for (int id : {401, 419}) {
+            bench.Catalogue().Define(id, {ctTemplate}, {});
+            bench.Catalogue().RegisterCreate(id, &CreateAs<CInstWirelessOut>);
+        }
+        bench.Catalogue().Define(402, {}, {ctTemplate});
+        bench.Catalogue().RegisterCreate(402, &CreateAs<CInstWirelessIn>);
     }
 
     // The schematic as the editor's save writes it.

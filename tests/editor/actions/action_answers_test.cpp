@@ -7,18 +7,25 @@
 #include "editor/actions/CActionChangeConnectorType.h"
 #include "editor/actions/CActionChangeEdit.h"
 #include "editor/actions/CActionChangeGuiItemArea.h"
+#include "editor/actions/CActionChangeLinkPoints.h"
 #include "editor/actions/CActionChangeSync.h"
 #include "editor/actions/CActionCreateNewLink.h"
 #include "editor/actions/CActionDeleteConnector.h"
+#include "editor/actions/CActionDeleteLink.h"
+#include "editor/actions/CActionDeleteSelected.h"
 #include "editor/actions/CActionDeleteTopLink.h"
 #include "editor/actions/CActionDropItems.h"
 #include "editor/actions/CActionMakeModule.h"
 #include "editor/actions/CActionMoveConnector.h"
 #include "editor/actions/CActionMoveLink.h"
 #include "editor/actions/CActionMoveLinkPos.h"
+#include "editor/actions/CActionOffsetGuiSelection.h"
+#include "editor/actions/CActionOffsetSelected.h"
 #include "editor/actions/CActionRenameComponent.h"
 #include "editor/actions/CActionRenameConnector.h"
+#include "editor/actions/CActionReorderGuiItem.h"
 #include "editor/actions/CActionResizeGuiClientArea.h"
+#include "editor/actions/CActionResizeSelected.h"
 #include "editor/actions/CActionStateChange.h"
 #include "editor/actions/CActionToggleAutoMGUI.h"
 #include "editor/actions/CActionToggleAutoPGUI.h"
@@ -59,6 +66,12 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
         {"CActionChangeGuiItemArea",
          [&] { return std::make_unique<CActionChangeGuiItemArea>(&modifier, CGuiItemRef(), Gdiplus::RectF()); }, true,
          false, false, true, false, true, false},
+        {"CActionChangeLinkPoints",
+         [&] {
+             return std::make_unique<CActionChangeLinkPoints>(&modifier, CLinkHandle(), std::vector<Gdiplus::PointF>{},
+                                                              std::vector<Gdiplus::PointF>{});
+         },
+         true, false, false, true, false, false, false},
         {"CActionChangeSync",
          [&] { return std::make_unique<CActionChangeSync>(&modifier, std::vector<CInstHandle>{}, 0, false); }, false,
          false, false, false, false, false, false},
@@ -70,6 +83,10 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
          false, true, std::nullopt, false, false},
         {"CActionDeleteConnector", [&] { return std::make_unique<CActionDeleteConnector>(&modifier, dll, 0); }, true,
          false, false, true, false, false, false},
+        {"CActionDeleteLink", [&] { return std::make_unique<CActionDeleteLink>(&modifier, dll, 6, dll, 0); }, true,
+         false, false, true, std::nullopt, false, false},
+        {"CActionDeleteSelected", [&] { return std::make_unique<CActionDeleteSelected>(&modifier); }, true, false,
+         false, true, true, false, false},
         {"CActionDeleteTopLink", [&] { return std::make_unique<CActionDeleteTopLink>(&modifier, dll, 0); }, true,
          false, false, true, std::nullopt, false, false},
         {"CActionDropItems",
@@ -96,6 +113,20 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
              return std::make_unique<CActionResizeGuiClientArea>(&modifier, dll, Gdiplus::RectF(), Gdiplus::RectF());
          },
          true, false, false, true, false, false, false},
+        {"CActionOffsetGuiSelection",
+         [&] {
+             return std::make_unique<CActionOffsetGuiSelection>(&modifier, std::vector<CGuiItemRef>{},
+                                                                Gdiplus::PointF(8, 8));
+         },
+         true, false, false, true, false, true, false},
+        {"CActionOffsetSelected", [&] { return std::make_unique<CActionOffsetSelected>(&modifier, 8, 8); }, true,
+         false, false, true, false, false, false},
+        {"CActionReorderGuiItem",
+         [&] { return std::make_unique<CActionReorderGuiItem>(&modifier, CGuiGroupRef(), 0); }, true, false, false,
+         true, false, true, false},
+        {"CActionResizeSelected",
+         [&] { return std::make_unique<CActionResizeSelected>(&modifier, Gdiplus::Rect(), Gdiplus::Rect()); }, true,
+         false, false, true, false, false, false},
         {"CActionStateChange",
          [&] { return std::make_unique<CActionStateChange>(&modifier, dll, nullptr, nullptr); }, true, false, false,
          true, false, false, false},

@@ -171,10 +171,10 @@ TEST_F(LinkActions, ALinkEndMovesToAnotherInputAndBack)
     CInstCustom* module = bench.MakeModule();
     const CInstHandle a = Plain(10), b = Plain(30), c(bench.Create(kPlain, module, 4, 4));
     const CInstHandle other = Plain(50, kMono), d = Plain(70, kMono);
-    other.CreateLink(1, d, 0, false, -1, -1);
-    // Moved and back, a link goes to the end of its module's link list: made last, it is
-    // saved in its old place.
+    // Moved and back, a link keeps its place in its module's link list: made before the
+    // target's own link, it is saved there again.
     CLink* moving = a.CreateLink(1, b, 0, false, -1, -1);
+    other.CreateLink(1, d, 0, false, -1, -1);
     ExpectRoundTrip(std::make_unique<CActionMoveLink>(&modifier, b, 0, d, 0));
     ASSERT_TRUE(stack.RedoLast());
     EXPECT_EQ(LinksInto(b, 0), 0u);

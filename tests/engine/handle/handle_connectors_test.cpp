@@ -211,6 +211,23 @@ TEST_F(HandleConnectorsTest, MovingALinkOntoItsOwnInputChangesNothing)
     EXPECT_TRUE(end.GetLastInputLink(0).IsEmpty());
 }
 
+TEST_F(HandleConnectorsTest, AMovedLinkKeepsItsPlaceInItsModulesList)
+{
+    const CInstHandle a(bench.Create(kSource)), b(bench.Create(kSource));
+    const CInstHandle end(bench.Create(kProbe));
+    CLink* moving = a.CreateLink(0, end, 0, false, -1, -1);
+    CLink* staying = b.CreateLink(0, end, 1, false, -1, -1);
+    const std::vector<CLink*> order = {moving, staying};
+    const std::vector<CLink*>& links = bench.Top()->GetContents().GetLinks();
+    ASSERT_EQ(links, order);
+    ASSERT_TRUE(end.MoveLastLink(0, end, 1));
+    EXPECT_EQ(links, order);
+    EXPECT_EQ(end.GetLastInputLink(1).Get(), moving);
+    ASSERT_TRUE(end.MoveLastLink(1, end, 0));
+    EXPECT_EQ(links, order);
+    EXPECT_EQ(end.GetLastInputLink(0).Get(), moving);
+}
+
 TEST_F(HandleConnectorsTest, ARemovedInputComesBackWithItsLinks)
 {
     const CInstHandle a(bench.Create(kSource)), b(bench.Create(kSource));

@@ -23,6 +23,16 @@ void StartVoice(CInstVoicesToPoly* voices, int voiceId, int note, int velocity =
     voices->L2R_VoiceNew(voices->NextTriggerId(), voiceId, note, velocity, 0, nullptr, 0);
 }
 
+// Code for a voice block that a small code memory cannot hold.
+std::string LongSectionText()
+{
+    std::string text = "polyin v; polyout y; float a;\r\n";
+    for (int i = 0; i < 40; ++i)
+        text += "a = a * 0.5 + v * 0.25 + " + std::to_string(i) + ";\r\n";
+    text += "y = a;\r\n";
+    return text;
+}
+
 TEST(PolySectionTest, FiveVoicesMakeTwoBlocksAndTheSumIsTheLanesInUse)
 {
     ScopedEngineSettings settings;
@@ -238,11 +248,7 @@ TEST(PolySectionTest, ASectionThatDoesNotFitIsSilentAndReportedOnTheWindowPath)
     ScopedEngineSettings settings;
     PolyBench bench;
     CInstVoicesToPoly* voices = bench.Voices();
-    std::string text = "polyin v; polyout y; float a;\r\n";
-    for (int i = 0; i < 40; ++i)
-        text += "a = a * 0.5 + v * 0.25 + " + std::to_string(i) + ";\r\n";
-    text += "y = a;\r\n";
-    CInstStreamCode* big = bench.Code(text.c_str());
+    CInstStreamCode* big = bench.Code(LongSectionText().c_str());
     auto* sum = bench.EndPoint<CInstStreamPolyToMono>();
     CInstFPOut* output = bench.Output();
     ASSERT_FALSE(big->IsErrorMarked());
@@ -273,11 +279,7 @@ TEST(PolySectionTest, ASectionThatDoesNotFitIsSilentBesideASoundingChannel)
     ScopedEngineSettings settings;
     PolyBench bench;
     CInstVoicesToPoly* voices = bench.Voices();
-    std::string text = "polyin v; polyout y; float a;\r\n";
-    for (int i = 0; i < 40; ++i)
-        text += "a = a * 0.5 + v * 0.25 + " + std::to_string(i) + ";\r\n";
-    text += "y = a;\r\n";
-    CInstStreamCode* big = bench.Code(text.c_str());
+    CInstStreamCode* big = bench.Code(LongSectionText().c_str());
     CInstStreamCode* constant = bench.Code("streamout o;\r\no = 7;\r\n");
     auto* sum = bench.EndPoint<CInstStreamPolyToMono>();
     CInstFPOut* output = bench.Output();

@@ -57,6 +57,9 @@ bool CodeBuffer::AppendSection(const CCodeImage& image, int section, int* length
         carriesNothing = false;
     const CCodeImage* form = splices ? image.GetFourSampleForm() : nullptr;
     const int at = length ? *length : 0;
+    const Registers before = m_registers;
+    const bool follows = g_carryRegisters.load(std::memory_order_relaxed) && length &&
+                         before.length == length && before.end == at;
     // A piece that a pass of four samples replaces keeps its bytes whole, and what it leaves
     // in the registers holds for one of its forms only: nothing is carried into or out of it.
     const bool appended = !form && Carries(image, section, length)
@@ -67,7 +70,7 @@ bool CodeBuffer::AppendSection(const CCodeImage& image, int section, int* length
     if (form)
         splices->push_back({at, count, form->GetSectionData(section), form->GetSectionSize(section)});
     else
-        Learn(image, section, length);
+        Learn(image, section, length, follows ? &before : nullptr);
     return true;
 }
 
@@ -136,7 +139,7 @@ bool CodeBuffer::AppendCarried(const CCodeImage& image, int section, int* length
     return true;
 }
 
-void CodeBuffer::Learn(const CCodeImage& image, int section, const int* length)
+void CodeBuffer::Learn(const CCodeImage& image, int section, const int* length, const Registers* before)
 {
     const CodeEdges& edges = image.GetEdges(section);
     m_registers.length = length;
@@ -149,6 +152,44 @@ void CodeBuffer::Learn(const CCodeImage& image, int section, const int* length)
         if ((edges.endKnown >> reg & 1u) && image.EdgeSlotOffset(edges.endSlots[size_t(reg)], &offset)) {
             m_registers.known = uint8_t(m_registers.known | 1u << reg);
             m_registers.slots[size_t(reg)] = SlotOffset(offset);
+        }
+    }
+    if (edges.seeThrough)
+        KeepUnwritten(image, edges, before);
+}
+
+void CodeBuffer::KeepUnwritten(const CCodeImage& image, const CodeEdges& edges, const Registers* before)
+{
+    constexpr int64_t kSlotBytes = 16;
+    std::array<int64_t, CodeEdges::kMaxWrites> written{};
+    for (int w = 0; w < edges.writeCount; ++w) {
+        int64_t offset = 0;
+        if (!image.EdgeSlotOffset(edges.writes[size_t(w)], &offset))
+            return;
+        written[size_t(w)] = SlotOffset(offset);
+    }
+    // Whether one of the writes from `first` on overlaps the 16 bytes at `slot`.
+    const auto overwritten = [&](int64_t slot, int first) {
+        for (int w = first; w < edges.writeCount; ++w) {
+            if (written[size_t(w)] < slot + kSlotBytes && slot < written[size_t(w)] + kSlotBytes)
+                return true;
+        }
+        return false;
+    };
+    const auto keep = [&](int reg, int64_t slot) {
+        m_registers.known = uint8_t(m_registers.known | 1u << reg);
+        m_registers.slots[size_t(reg)] = int32_t(slot);
+    };
+    for (int reg = 0; reg < CodeEdges::kRegisters; ++reg) {
+        if (m_registers.known >> reg & 1u)
+            continue;
+        int64_t offset = 0;
+        if ((edges.heldKnown >> reg & 1u) && image.EdgeSlotOffset(edges.heldSlots[size_t(reg)], &offset) &&
+            !overwritten(SlotOffset(offset), edges.heldAfter[size_t(reg)])) {
+            keep(reg, SlotOffset(offset));
+        } else if (before && (before->known & ~edges.xmmWritten) >> reg & 1u &&
+                   !overwritten(before->slots[size_t(reg)], 0)) {
+            keep(reg, before->slots[size_t(reg)]);
         }
     }
 }

@@ -11,6 +11,8 @@
 // CodeEdges.h): an image whose code begins by loading a slot that a register still
 // holds is appended without that load, or with a register move in its place. Nothing
 // else of an image changes, and what is known ends with any bytes of unknown effect.
+// Across an image whose every effect is known, a register it never writes keeps what
+// it held, unless the image writes that slot.
 #include "codegen/asm/run/SamplePairCode.h"
 #include "platform/win/WinTypes.h"
 
@@ -20,6 +22,7 @@
 #include <vector>
 
 class CCodeImage;
+struct CodeEdges;
 
 // Where a piece of code with a four-sample form of its own lies in the buffer, and that
 // form's bytes, which a pass of four samples puts in its place.
@@ -83,7 +86,11 @@ private:
     };
     bool Carries(const CCodeImage& image, int section, const int* length) const;
     bool AppendCarried(const CCodeImage& image, int section, int* length);
-    void Learn(const CCodeImage& image, int section, const int* length);
+    // What the registers hold after the image's code: its end records, then where its
+    // every effect is known the slots it left in registers and wrote no more, and what
+    // they held `before` it (null: unknown) in the registers it never writes.
+    void Learn(const CCodeImage& image, int section, const int* length, const Registers* before);
+    void KeepUnwritten(const CCodeImage& image, const CodeEdges& edges, const Registers* before);
 
     Registers m_registers;
 };

@@ -39,17 +39,20 @@ constexpr PrimitiveVariant kBiquadDouble = {
 
 // Runs only on samples whose counter is a multiple of 4: clamp, round to the quarter
 // table, K = tan(cutoff x pi / 2) from the tables (sine into xmm1, cosine into xmm5),
-// then the normalised coefficients with n the estimated reciprocal of s + 1 + q.
+// then the normalised coefficients with n the estimated reciprocal of s + 1 + q. It
+// never writes xmm3, where an oscillator before it leaves its output: the filter after
+// it then takes that from the register rather than from the slot just stored.
 constexpr PrimitiveVariant kCoefs = {
     41, 0, nullptr,
     "float fQUARTERTABLESIZE=16384;float fONE=1.0;float fMAXCUTOFF=0.997;float fMINCUTOFF=0.01;"
     "int tmp=0;mov eax,ecx;and eax,3;cmp eax,0;jnz end;"
     "movaps xmm0,in0;minps xmm0,fMAXCUTOFF;maxps xmm0,fMINCUTOFF;mulps xmm0,fQUARTERTABLESIZE;"
-    "cvtps2dq xmm0,xmm0;movaps tmp,xmm0;push rcx;mov rcx,sine;" GATHER4_FLOATS("xmm1", "xmm6", "xmm7")
-    "mov rcx,cosine;" GATHER4_FLOATS("xmm5", "xmm6", "xmm7")
+    "cvtps2dq xmm0,xmm0;movaps xmm2,xmm0;push rcx;mov rcx,sine;"
+    GATHER4_FLOATS_FROM("xmm0", "xmm1", "xmm6", "xmm7")
+    "mov rcx,cosine;" GATHER4_FLOATS_FROM("xmm2", "xmm5", "xmm6", "xmm7")
     "pop rcx;divps xmm1,xmm5;movaps xmm2,xmm1;divps xmm2,in1;mulps xmm1,xmm1;"
-    "movaps xmm3,xmm1;addps xmm3,fONE;movaps xmm4,xmm3;addps xmm4,xmm2;rcpps xmm4,xmm4;"
-    "subps xmm3,xmm2;mulps xmm3,xmm4;movaps out4,xmm3;mulps xmm1,xmm4;movaps out0,xmm1;"
+    "movaps xmm0,xmm1;addps xmm0,fONE;movaps xmm4,xmm0;addps xmm4,xmm2;rcpps xmm4,xmm4;"
+    "subps xmm0,xmm2;mulps xmm0,xmm4;movaps out4,xmm0;mulps xmm1,xmm4;movaps out0,xmm1;"
     "movaps out2,xmm1;addps xmm1,xmm1;movaps out1,xmm1;subps xmm1,xmm4;subps xmm1,xmm4;"
     "movaps out3,xmm1;end:"};
 

@@ -27,10 +27,10 @@ namespace {
     "andnps xmm1,ramp;mulps xmm0,fHALF;addps xmm0,xmm1;cvttps2dq xmm2,xmm0;"                  \
     "cvtdq2ps xmm2,xmm2;subps xmm0,xmm2;movaps ramp,xmm0;addps xmm1,in1;mulps xmm1,fSAMPLES;" \
     "cvtps2dq xmm2,xmm1;cvtdq2ps xmm3,xmm2;subps xmm3,xmm1;"                                  \
-    "movaps xmm5,xmm2;pand xmm5,iSAMPLEMASK;paddd xmm5,xmm7;movaps tmp,xmm5;"                 \
+    "movaps xmm5,xmm2;pand xmm5,iSAMPLEMASK;paddd xmm5,xmm7;"                                 \
     "paddd xmm2,iONE;pand xmm2,iSAMPLEMASK;paddd xmm2,xmm7;"                                  \
-    "push rcx;mov rcx," table ";" GATHER4_FLOATS("xmm4", "xmm1", "xmm6")                     \
-    "movaps tmp,xmm2;" GATHER4_FLOATS("xmm0", "xmm1", "xmm6") "pop rcx;"                     \
+    "push rcx;mov rcx," table ";" GATHER4_FLOATS_FROM("xmm5", "xmm4", "xmm1", "xmm6")        \
+    GATHER4_FLOATS_FROM("xmm2", "xmm0", "xmm1", "xmm6") "pop rcx;"                           \
     "movaps xmm1,xmm4;subps xmm1,xmm0;mulps xmm3,xmm1;addps xmm3,xmm4;movaps out0,xmm3;"
 
 // One lane pair (element offset x) of the double saw or triangle: the pair's sync edge

@@ -10,3 +10,13 @@
     "mov eax,tmp[0];movss " dst ",[rcx+rax*4];mov eax,tmp[1];movss " t1                        \
     ",[rcx+rax*4];unpcklps " dst "," t1 ";mov eax,tmp[2];movss " t1 ",[rcx+rax*4];"              \
     "mov eax,tmp[3];movss " t2 ",[rcx+rax*4];unpcklps " t1 "," t2 ";movlhps " dst "," t1 ";"
+
+// The same read with the indices taken from the lanes of the xmm register idx, which it
+// rotates (lane k reaches the low lane for the k-th read) and leaves as it found it plus
+// three rotations. The indices never pass through memory, so no read waits for the store
+// of all four.
+#define GATHER4_FLOATS_FROM(idx, dst, t1, t2)                                                \
+    "movd eax," idx ";movss " dst ",[rcx+rax*4];shufps " idx "," idx ",57;movd eax," idx ";"     \
+    "movss " t1 ",[rcx+rax*4];unpcklps " dst "," t1 ";shufps " idx "," idx ",57;movd eax," idx ";" \
+    "movss " t1 ",[rcx+rax*4];shufps " idx "," idx ",57;movd eax," idx ";movss " t2               \
+    ",[rcx+rax*4];unpcklps " t1 "," t2 ";movlhps " dst "," t1 ";"

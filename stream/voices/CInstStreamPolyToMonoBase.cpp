@@ -28,11 +28,14 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <iterator>
 
 namespace {
 
-constexpr BYTE kReturnInstruction = 0xC3;
+// What a section without code of its own runs: xorps xmm0,xmm0; ret. It hands the
+// summing loop a block value of zero (VoiceLoopCode.h), so its voices stay silent.
+constexpr std::array<BYTE, 4> kSilentSection = {0x0F, 0x57, 0xC0, 0xC3};
 constexpr int kSnippetCodeSection = 1;
 constexpr int kProcessSections[] = {2, 1, 3};
 constexpr int kInitSections[] = {0};
@@ -53,6 +56,23 @@ constexpr const char* kSectionExit = "pop rbp;ret;";
 constexpr const char* kSectionHead =
     "push ecx;push edx;x86_32;mov eax,[ebp+4144];x86_64;mov eax,[rbp+4144];x86;sub ecx,eax;";
 constexpr const char* kSectionTail = "pop edx;pop ecx;";
+
+void WriteSilentSection(CExecutableBuffer& code)
+{
+    std::memcpy(code.Data(), kSilentSection.data(), kSilentSection.size());
+}
+
+// The end of a section that a summing loop calls: its block's value on the poly input in
+// xmm0, where the loop takes it (VoiceLoopCode.h). The register carry turns the load into
+// nothing where the section's last piece left that value in xmm0, as a plain chain does.
+std::string SectionResultText(CConnectorIn* input, CallId id)
+{
+    const int poly = input ? input->R2L_GetOffset(id) : -1;
+    if (poly == -1)
+        return "xorps xmm0,xmm0;";
+    return "x86_32;movaps xmm0,[ebp+" + std::to_string(poly) + "];x86_64;movaps xmm0,[rbp+" +
+           std::to_string(poly) + "];x86;";
+}
 
 bool HasPrefix(const CString& name, const char* prefix)
 {
@@ -111,13 +131,13 @@ CInstStreamPolyToMonoBase::CInstStreamPolyToMonoBase(int typeId, CSynth* synth,
     int size = 0;
     MakeExecutable(m_sectionCode, size, 16);
     if (m_sectionCode) {
-        m_sectionCode->Data()[0] = kReturnInstruction;
+        WriteSilentSection(*m_sectionCode);
         m_sectionCode->Seal();
     }
     size = 0;
     MakeExecutable(m_sectionInitCode, size, 16);
     if (m_sectionInitCode) {
-        m_sectionInitCode->Data()[0] = kReturnInstruction;
+        WriteSilentSection(*m_sectionInitCode);
         m_sectionInitCode->Seal();
     }
     m_sectionEntry = m_sectionCode ? m_sectionCode->Data() : nullptr;
@@ -198,7 +218,7 @@ bool CInstStreamPolyToMonoBase::BuildSectionCode(CallId id, BYTE* mainData,
         code.reset();
         return false;
     }
-    code->Data()[0] = kReturnInstruction;
+    WriteSilentSection(*code);
     CompileTarget target{mainData, 0};
     CodeBuffer buffer;
     buffer.data = code->Data();
@@ -225,6 +245,8 @@ bool CInstStreamPolyToMonoBase::BuildSectionCode(CallId id, BYTE* mainData,
         for (int s = 0; s < sectionCount && input; ++s)
             input->R2L_Compile(id, &target, sections[s], &buffer, &length);
         if (process) {
+            if (m_sumLoop.used)
+                appendText(SectionResultText(input, id).c_str());
             appendText(kSectionTail);
             appendText(kSectionExit);
         } else {
@@ -235,11 +257,11 @@ bool CInstStreamPolyToMonoBase::BuildSectionCode(CallId id, BYTE* mainData,
     }
     if (buffer.overflow) {
         // Never half a section: a bare return that leaves every voice silent.
-        code->Data()[0] = kReturnInstruction;
+        WriteSilentSection(*code);
         size = code->Size();
         MakeExecutable(code, size, 16);
         if (code) {
-            code->Data()[0] = kReturnInstruction;
+            WriteSilentSection(*code);
             code->Seal();
         }
         return false;
@@ -597,7 +619,7 @@ void CInstStreamPolyToMonoBase::R2L_Compile(CallId id, CompileTarget* target, in
     m_monoImage->BindExternal("p_nProcesses", uint64_t(reinterpret_cast<uintptr_t>(&m_blockCount)));
     BindHopMask(*m_monoImage);
     m_monoImage->SetVariableAddress("inPoly", polyOffset);
-    if (!AppendSumLoop(buffer, codeLength, polyOffset))
+    if (!AppendSumLoop(buffer, codeLength))
         buffer->AppendSection(*m_monoImage, 1, codeLength);
 }
 
@@ -611,7 +633,7 @@ bool CInstStreamPolyToMonoBase::SetSumLoopMachineCode(bool enabled)
     return g_sumLoopMachineCode.exchange(enabled);
 }
 
-bool CInstStreamPolyToMonoBase::AppendSumLoop(CodeBuffer* buffer, int* codeLength, int polyOffset) const
+bool CInstStreamPolyToMonoBase::AppendSumLoop(CodeBuffer* buffer, int* codeLength) const
 {
 #if defined(__x86_64__)
     if (!m_sumLoop.used || !g_sumLoopMachineCode.load(std::memory_order_relaxed))
@@ -622,7 +644,6 @@ bool CInstStreamPolyToMonoBase::AppendSumLoop(CodeBuffer* buffer, int* codeLengt
     targets.blocks = m_voiceData.data();
     targets.hopMask = m_sumLoop.hopMask;
     targets.maskOffset = CSoundProcess::kMaskOffset;
-    targets.polyOffset = polyOffset;
     targets.outOffset = m_monoOutputOffset;
     targets.combineLanes = m_sumLoop.combineLanes;
     std::array<BYTE, kVoiceLoopCodeRoom> code;
@@ -631,7 +652,6 @@ bool CInstStreamPolyToMonoBase::AppendSumLoop(CodeBuffer* buffer, int* codeLengt
 #else
     (void)buffer;
     (void)codeLength;
-    (void)polyOffset;
     return false;
 #endif
 }

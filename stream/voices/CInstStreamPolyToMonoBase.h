@@ -119,7 +119,7 @@ private:
 
     bool CodeMayRun() const;
     // Appends the summing loop of VoiceLoopCode.h; false where the target has none.
-    bool AppendSumLoop(CodeBuffer* buffer, int* codeLength, int polyOffset) const;
+    bool AppendSumLoop(CodeBuffer* buffer, int* codeLength) const;
     bool RunSectionCode(const CExecutableBuffer* code, BYTE* data);
     bool BuildSectionCode(CallId id, BYTE* mainData, std::unique_ptr<CExecutableBuffer>& code,
                           const int* sections, int sectionCount);

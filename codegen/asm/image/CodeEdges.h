@@ -48,4 +48,21 @@ struct CodeEdges {
     // Bit r set: xmm r holds endSlots[r] where the section's code ends.
     uint8_t endKnown = 0;
     std::array<CodeEdgeSlot, kRegisters> endSlots{};
+
+    // What the section's code may change on any path through it, so that what the code
+    // before it left in a register it never touches stays known after it, jumps and
+    // labels inside it notwithstanding. Set only where the effect of every instruction is
+    // known: no call, return or jump out, the data-block register left alone, and memory
+    // written only at slots the records can name (each taken as 16 bytes from its start).
+    static constexpr int kMaxWrites = 8;
+    bool seeThrough = false;
+    uint8_t xmmWritten = 0; // bit r: some instruction writes xmm r
+    uint8_t writeCount = 0;
+    std::array<CodeEdgeSlot, kMaxWrites> writes{};
+    // Where seeThrough: bit r set, xmm r holds heldSlots[r] at the end unless one of
+    // writes[heldAfter[r]] onwards overlaps it (the slots, not known while assembling,
+    // are compared where the code is appended). Only from the section's last label on.
+    uint8_t heldKnown = 0;
+    std::array<uint8_t, kRegisters> heldAfter{};
+    std::array<CodeEdgeSlot, kRegisters> heldSlots{};
 };

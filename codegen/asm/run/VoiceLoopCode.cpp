@@ -78,8 +78,7 @@ int WriteVoiceLoopCode(const VoiceLoopTargets& t, BYTE* out)
     w.Skip(1);
     BYTE* const start = w.Here();
     w.Bytes({0xFF, 0xCB, 0x48, 0x8B, 0x14, 0xDF, 0xFF, 0xD6}); // dec ebx; rdx = [rdi+rbx*8]; call rsi
-    w.Bytes({0x0F, 0x28, 0x82}).Dword(t.maskOffset);           // movaps xmm0,[rdx+mask]
-    w.Bytes({0x0F, 0x54, 0x82}).Dword(t.polyOffset);           // andps xmm0,[rdx+poly]
+    w.Bytes({0x0F, 0x54, 0x82}).Dword(t.maskOffset);           // andps xmm0,[rdx+mask] (xmm0: the block's value)
     w.Bytes({0x41, 0x0F, 0x58, 0xC0});                         // addps xmm0,xmm8
     w.Bytes({0x44, 0x0F, 0x28, 0xC0});                         // movaps xmm8,xmm0
     w.Bytes({0x85, 0xDB, 0x75});                               // test ebx; jnz start

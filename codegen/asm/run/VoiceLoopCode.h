@@ -15,6 +15,12 @@
 //     whose dialect names xmm0 to xmm7 only, and calls nothing outside compiled code,
 //     so the running sum stays in xmm8 across every call instead of going through
 //     memory. The section may change xmm0 to xmm7, the flags and rax, rcx is restored.
+//   - The section returns its block's value on the poly input in xmm0 (it also stores
+//     it in the block's slot, as any piece's output). The value is the last thing the
+//     section computes, so the register carry of its code usually leaves it in xmm0
+//     already; reading it back from the slot would put a store and a load of the same
+//     16 bytes on every block's dependency chain. A section with no code of its own
+//     returns zero there.
 //   - The lane mask of a block (all bits for a lane in use) is applied once, to the
 //     block's poly value, after its section has run: lanes not in use add 0.
 //
@@ -32,7 +38,6 @@ struct VoiceLoopTargets {
     BYTE* const* blocks = nullptr;              // the voice block table, last entry first
     const int32_t* hopMask = nullptr;           // runs only where (counter & mask) == 0
     int32_t maskOffset = 0;                     // the lane mask in a voice block
-    int32_t polyOffset = 0;                     // the poly value in a voice block
     int32_t outOffset = 0;                      // the output slot in the main data block
     bool combineLanes = true;                   // every lane gets the sum of all four
 };

@@ -25,10 +25,16 @@ public:
     {
         if (m_next[Index(section)] != kClosed && start != end)
             AddLeadingLoad(pass, image, row, encoded, section, start, end);
+        if (encoded && start != end && m_edges[Index(section)].seeThrough)
+            AddEffect(image, row, *encoded, m_edges[Index(section)]);
     }
     // Code may jump to this point of `section`, or the text leaves it: no load after it
     // leads the section.
-    void EndLeadingLoads(int section) { m_next[Index(section)] = kClosed; }
+    void EndLeadingLoads(int section)
+    {
+        m_next[Index(section)] = kClosed;
+        m_edges[Index(section)].heldKnown = 0;
+    }
     // The code of `section` ends here for now: what the pass knows is its end record.
     void MarkEnd(const CAsmReloadPass& pass, const CCodeImage& image, int section);
     // Hands the records to the image.
@@ -40,6 +46,13 @@ private:
     static constexpr int kClosed = -1;
     static size_t Index(int section) { return size_t(section) & 3u; }
     static bool IsAlignedLoad(const AsmInstruction& row, const CAsmOperandState& ops);
+    // Adds what the instruction may change to the section's record (CodeEdges::seeThrough).
+    static void AddEffect(const CCodeImage& image, const AsmInstruction& row, const CAsmOperandState& ops,
+                          CodeEdges& edges);
+    static bool AddWrite(const CCodeImage& image, const CAsmOperand& operand, CodeEdges& edges);
+    static bool NameSlot(const CCodeImage& image, const CAsmOperand& operand, CodeEdgeSlot* slot);
+    static void Hold(CodeEdges& edges, int reg, const CodeEdgeSlot& slot);
+    static void WriteXmm(CodeEdges& edges, int reg);
     void AddLeadingLoad(const CAsmReloadPass& pass, const CCodeImage& image, const AsmInstruction& row,
                         const CAsmOperandState* encoded, int section, int start, int end);
 

@@ -282,9 +282,15 @@ bool CAsmReloadPass::EdgeSlotOf(int reg, const CCodeImage& image, CodeEdgeSlot* 
         slot->disp = held.disp;
         return slot->variable >= 0;
     }
-    // A name the operand had not found stands for no slot of the image's own.
-    if (!held.symbol.View().empty())
-        return false;
+    if (!held.symbol.View().empty()) {
+        // A predefined name (a connector such as in0 or out0) becomes a variable of the
+        // image only when the encoder first meets it, after the pass has looked at the
+        // operand; once the instruction is encoded the image finds it. A name it does
+        // not find stands for no slot of the image's own.
+        slot->variable = image.IndexOfVariable(image.FindVariableNamed(held.symbol.View()));
+        slot->disp = held.disp;
+        return slot->variable >= 0;
+    }
     slot->variable = -1;
     slot->disp = held.disp;
     return true;

@@ -40,7 +40,8 @@ const CarryCase kCases[] = {
     {"a jump target at a's end", "movaps x,xmm0;jz done;movaps xmm0,y;done:", "movaps xmm0,x;", nullptr},
     {"a jump past a's store joins after it", "jz done;movaps xmm0,y;done:movaps x,xmm0;", "movaps xmm0,x;", ""},
     {"a call at the end", "movaps x,xmm0;call eax;", "movaps xmm0,x;", nullptr},
-    {"push and pop at the end", "movaps x,xmm0;push eax;pop eax;", "movaps xmm0,x;", nullptr},
+    {"push and pop at the end change no xmm register", "movaps x,xmm0;push eax;pop eax;", "movaps xmm0,x;", ""},
+    {"popping the data block register", "movaps x,xmm0;push eax;pop ebp;", "movaps xmm0,x;", nullptr},
     {"an instruction the pass cannot see through", "movaps x,xmm0;rdtsc;", "movaps xmm0,x;", nullptr},
     {"the data block register changed", "movaps x,xmm0;mov ebp,edx;", "movaps xmm0,x;", nullptr},
     {"the register was written after the store", "movaps x,xmm0;addps xmm0,y;", "movaps xmm0,x;", nullptr},
@@ -205,6 +206,113 @@ TEST_F(CodeBufferCarryEdges, AnAppendThatDoesNotFitWritesNothing)
     EXPECT_TRUE(buffer.overflow);
     EXPECT_EQ(length, before);
     EXPECT_EQ(code[size_t(before)], 0xCC);
+}
+
+// Three images in a row: what a holds at its end, and what m holds at its own, reach b
+// through m where m's every effect is known and leaves them be.
+struct ThroughCase {
+    const char* what;
+    const char* m;
+    const char* b;
+    const char* expected; // b's code after a and m; null: b as written
+};
+
+const char* const kLoadX = "movaps xmm0,x;addps xmm0,y;";
+const char* const kMovedX = "movaps xmm0,xmm3;addps xmm0,y;";
+
+const ThroughCase kThroughCases[] = {
+    {"other registers and slots written", "movaps xmm1,y;addps xmm1,y;movaps z,xmm1;", kLoadX, kMovedX},
+    {"a jump over code of its own", "cmp eax,0;jnz over;movaps xmm1,y;movaps z,xmm1;over:", kLoadX, kMovedX},
+    {"the register written on one path", "cmp eax,0;jnz over;xorps xmm3,xmm3;over:", kLoadX, nullptr},
+    {"a store over the slot", "movups x,xmm1;", kLoadX, nullptr},
+    {"a scalar store into the slot", "movss x[3],xmm1;", kLoadX, nullptr},
+    {"a store just past the slot", "movaps w,xmm1;", kLoadX, kMovedX},
+    {"a write through another register", "mov [eax],ecx;", kLoadX, nullptr},
+    {"a read through an index", "movss xmm1,[ecx+eax*4];", kLoadX, kMovedX},
+    {"general registers and the stack", "push ecx;movd eax,xmm1;mov ecx,eax;pop ecx;", kLoadX, kMovedX},
+    {"the data block register changed", "mov ebp,edx;", kLoadX, nullptr},
+    {"a call", "call eax;", kLoadX, nullptr},
+    {"an x87 store", "fstp z;", kLoadX, nullptr},
+    {"a slot m stored and wrote no more", "movaps xmm1,y;movaps z,xmm1;movaps w,xmm2;", "movaps xmm0,z;",
+     "movaps xmm0,xmm1;"},
+    {"a slot m loaded, copied between registers", "movaps xmm1,z;movaps xmm5,xmm1;xorps xmm1,xmm1;",
+     "movaps xmm0,z;", "movaps xmm0,xmm5;"},
+    {"a slot m stored and then overwrote", "movaps xmm1,y;movaps z,xmm1;movups z,xmm2;", "movaps xmm0,z;",
+     nullptr},
+    {"a slot m stored before a label", "movaps xmm1,y;movaps z,xmm1;over:", "movaps xmm0,z;", nullptr},
+};
+
+void PrintTo(const ThroughCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class CodeBufferCarryThrough : public ::testing::TestWithParam<ThroughCase> {};
+
+TEST_P(CodeBufferCarryThrough, AppendsTheExpectedCode)
+{
+    const ThroughCase& c = GetParam();
+    for (int target : {1, 2}) {
+        const auto image = [&](const char* text) {
+            auto made = AssembleCode(CString("float x, y, z, w;\r\n") + text, target);
+            EXPECT_FALSE(made->IsFailed()) << text;
+            made->SetVariableAddress("x", kSlotX);
+            made->SetVariableAddress("y", kSlotY);
+            made->SetVariableAddress("z", 128);
+            made->SetVariableAddress("w", kSlotX + 16);
+            return made;
+        };
+        const auto a = image("movaps x,xmm3;");
+        const auto m = image(c.m);
+        const auto b = image(c.b);
+        const auto expected = image(c.expected ? c.expected : c.b);
+        std::vector<BYTE> wanted = Bytes(*a);
+        for (const CCodeImage* part : {m.get(), expected.get()}) {
+            const std::vector<BYTE> bytes = Bytes(*part);
+            wanted.insert(wanted.end(), bytes.begin(), bytes.end());
+        }
+        EXPECT_EQ(Appended({a.get(), m.get(), b.get()}), wanted) << "target " << target;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CodeBufferCarryThrough, ::testing::ValuesIn(kThroughCases));
+
+// Connectors that no declaration names (in0, out0 of a built-in component's text) become
+// variables only when first used; their slots are carried like declared ones. Image b's
+// in0 is a's out0, as when one component feeds the next.
+TEST(CodeBufferCarryConnectors, AConnectorSlotIsCarriedLikeADeclaredOne)
+{
+    constexpr int kHandOver = 128;
+    constexpr int kOther = 160;
+    struct Case {
+        const char* b;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"movaps xmm0,in0;addps xmm0,in1;movaps out0,xmm0;", "addps xmm0,in1;movaps out0,xmm0;"},
+        {"movaps xmm1,in0;addps xmm1,in1;movaps out0,xmm1;", "movaps xmm1,xmm0;addps xmm1,in1;movaps out0,xmm1;"},
+        {"movaps xmm0,in1;addps xmm0,in0;movaps out0,xmm0;", nullptr},
+    };
+    for (int target : {1, 2}) {
+        const auto connectors = [&](const char* text, int in0, int out0) {
+            auto image = AssembleCode(CString(text), target);
+            EXPECT_FALSE(image->IsFailed()) << text;
+            image->SetVariableAddress("in0", in0);
+            image->SetVariableAddress("in1", kOther);
+            image->SetVariableAddress("out0", out0);
+            return image;
+        };
+        const auto a = connectors("movaps xmm0,in0;mulps xmm0,in1;movaps out0,xmm0;", kOther + 32, kHandOver);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.b << " target " << target);
+            const auto b = connectors(c.b, kHandOver, kOther + 64);
+            const auto expected = connectors(c.expected ? c.expected : c.b, kHandOver, kOther + 64);
+            std::vector<BYTE> wanted = Bytes(*a);
+            const std::vector<BYTE> rest = Bytes(*expected);
+            wanted.insert(wanted.end(), rest.begin(), rest.end());
+            EXPECT_EQ(Appended({a.get(), b.get()}), wanted);
+        }
+    }
 }
 
 } // namespace

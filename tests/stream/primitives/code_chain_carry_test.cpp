@@ -55,6 +55,15 @@ const Chain kChains[] = {
       {kAsm, "streamin in0; streamout out0; float k = 0.25;\r\nmovaps xmm5,k;\r\nmovaps xmm3,in0;\r\n"
              "movaps xmm0,in0;\r\nmulps xmm0,xmm5;\r\nsubps xmm0,xmm3;\r\nmovaps out0,xmm0;\r\n"},
       {kDsp, kMulAdd}}},
+    {"stores after the hand-over and registers left alone",
+     {{kDsp, kRamp},
+      {kAsm, "streamin in0; streamout out0; float k = 3; float s;\r\nmovaps xmm2,in0;\r\nmulps xmm2,k;\r\n"
+             "movaps out0,xmm2;\r\nmovaps xmm1,s;\r\naddps xmm1,xmm2;\r\nmovaps s,xmm1;\r\n"},
+      {kAsm, "streamin in0; streamout out0; float t;\r\nmovaps xmm0,in0;\r\ncmp eax,eax;\r\njnz skip;\r\n"
+             "movaps xmm4,t;\r\nmovaps t,xmm4;\r\nskip:\r\naddps xmm0,in0;\r\nmovaps out0,xmm0;\r\n"},
+      {kAsm, "streamin in0; streamout out0;\r\nmovaps xmm3,in0;\r\nmovaps out0,xmm3;\r\ncmp eax,eax;\r\n"
+             "jnz over;\r\nxorps xmm3,xmm3;\r\nover:\r\n"},
+      {kDsp, kMulAdd}}},
     {"stages",
      {{kDsp, kRamp},
       {kDsp, "streamin x; streamout o; float a;\r\nstage(1) { a = x * 2; }\r\nstage(2) { o = a + x; }\r\n"},

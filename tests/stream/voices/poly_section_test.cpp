@@ -23,6 +23,16 @@ void StartVoice(CInstVoicesToPoly* voices, int voiceId, int note, int velocity =
     voices->L2R_VoiceNew(voices->NextTriggerId(), voiceId, note, velocity, 0, nullptr, 0);
 }
 
+// Code for a voice block that a small code memory cannot hold.
+std::string LongSectionText()
+{
+    std::string text = "polyin v; polyout y; float a;\r\n";
+    for (int i = 0; i < 40; ++i)
+        text += "a = a * 0.5 + v * 0.25 + " + std::to_string(i) + ";\r\n";
+    text += "y = a;\r\n";
+    return text;
+}
+
 TEST(PolySectionTest, FiveVoicesMakeTwoBlocksAndTheSumIsTheLanesInUse)
 {
     ScopedEngineSettings settings;
@@ -238,11 +248,7 @@ TEST(PolySectionTest, ASectionThatDoesNotFitIsSilentAndReportedOnTheWindowPath)
     ScopedEngineSettings settings;
     PolyBench bench;
     CInstVoicesToPoly* voices = bench.Voices();
-    std::string text = "polyin v; polyout y; float a;\r\n";
-    for (int i = 0; i < 40; ++i)
-        text += "a = a * 0.5 + v * 0.25 + " + std::to_string(i) + ";\r\n";
-    text += "y = a;\r\n";
-    CInstStreamCode* big = bench.Code(text.c_str());
+    CInstStreamCode* big = bench.Code(LongSectionText().c_str());
     auto* sum = bench.EndPoint<CInstStreamPolyToMono>();
     CInstFPOut* output = bench.Output();
     ASSERT_FALSE(big->IsErrorMarked());
@@ -264,6 +270,32 @@ TEST(PolySectionTest, ASectionThatDoesNotFitIsSilentAndReportedOnTheWindowPath)
     EXPECT_EQ(boxes.Texts().size(), 1u);
     bench.Synth().GetScheduler()->RunWindowTick();
     EXPECT_EQ(boxes.Texts().size(), 1u);
+}
+
+// The silent section hands its voices' loop zero however the code before the loop left
+// the registers: here the other channel's constant, stored last every sample.
+TEST(PolySectionTest, ASectionThatDoesNotFitIsSilentBesideASoundingChannel)
+{
+    ScopedEngineSettings settings;
+    PolyBench bench;
+    CInstVoicesToPoly* voices = bench.Voices();
+    CInstStreamCode* big = bench.Code(LongSectionText().c_str());
+    CInstStreamCode* constant = bench.Code("streamout o;\r\no = 7;\r\n");
+    auto* sum = bench.EndPoint<CInstStreamPolyToMono>();
+    CInstFPOut* output = bench.Output();
+    Connect(voices, kVelocityOutput, big, 0);
+    Connect(big, 1, sum, 0);
+    Connect(sum, 0, output, 0);
+    Connect(constant, 1, output, 1);
+    SetMaxCodeSize(600); // room for the main code, not for the section's
+    MessageBoxCapture boxes;
+    bench.Recompile();
+    ASSERT_TRUE(output->IsCompiled());
+    StartVoice(voices, 1, 60);
+    StartVoice(voices, 2, 64);
+    EXPECT_EQ(bench.Run(output, 4), std::vector<float>(4, 0.0f));
+    const float* right = output->GetRightBuffer();
+    EXPECT_EQ(std::vector<float>(right, right + 4), std::vector<float>(4, 7.0f));
 }
 
 TEST(PolySectionTest, TheSelectiveEndPointGivesTheLanesOfOneBlockByItsTablePosition)

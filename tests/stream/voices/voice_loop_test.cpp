@@ -1,8 +1,10 @@
 // The summing end points' voice loop as machine code against their assembler form: the
 // same bits on the output and in every lane of the end point's slot, for voice counts
 // that leave blocks empty, partly free and full, packed or not, with and without a hop.
+#include "engine/sound/CodeBuffer.h"
 #include "stream/voices/CInstStreamPolyToMono.h"
 #include "stream/voices/CInstVoicesToPoly.h"
+#include "tests/stream/voices/FilteredVoiceBuild.h"
 #include "tests/stream/voices/PolyBench.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +107,67 @@ TEST(VoiceLoopTest, TheMachineCodeLoopSumsTheSameBitsAsTheAssemblerForm)
             }
         }
     }
+}
+
+// The loop takes each block's value from xmm0, where the section leaves it: whether its
+// last piece left the value there, in another register, beside other known registers,
+// or nowhere the code can see (a label at the end, a store with no register after it),
+// the sum has the text form's bits.
+TEST(VoiceLoopTest, TheBlockValueReachesTheLoopHoweverTheSectionEnds)
+{
+    const char* const kEndings[] = {
+        "polyin n; polyin v; polyout y;\r\nmovaps xmm0,n; mulps xmm0,v; addps xmm0,v; movaps y,xmm0;\r\n",
+        "polyin n; polyin v; polyout y;\r\nmovaps xmm3,n; mulps xmm3,v; movaps y,xmm3;\r\n",
+        "polyin n; polyin v; polyout y;\r\nmovaps xmm1,n; mulps xmm1,v; movaps y,xmm1; movaps xmm0,v;\r\n",
+        "polyin n; polyin v; polyout y;\r\nmovaps xmm2,n; addps xmm2,v; movaps y,xmm2;\r\n"
+        "cmp ecx,2; jne over; xorps xmm0,xmm0; over:\r\n",
+        "polyin n; polyin v; polyout y;\r\nmovaps xmm0,n; movaps y,xmm0; addps xmm0,v;\r\n",
+        "polyin n; polyin v; polyout y;\r\nmovaps xmm0,v; movups y,xmm0; mulps xmm0,n;\r\n",
+    };
+    for (const char* text : kEndings) {
+        for (const LoopCase& c : {kCases[0], kCases[2]}) {
+            SCOPED_TRACE(testing::Message() << text << " type " << c.typeId);
+            const Rendered lean = Render(c, 5, true, text, CInstStreamCode::kAsmTypeId);
+            const Rendered plain = Render(c, 5, false, text, CInstStreamCode::kAsmTypeId);
+            ASSERT_TRUE(lean.compiled);
+            ASSERT_EQ(lean.values.size(), plain.values.size());
+            EXPECT_EQ(std::memcmp(lean.values.data(), plain.values.data(), lean.values.size() * sizeof(float)), 0);
+            EXPECT_NE(lean.values[0], 0.0f);
+        }
+    }
+}
+
+// The benchmark's 16 voices (saw, filter coefficients, filter, envelope, level) with
+// registers carried across its components and the loop's machine code, against every
+// component's code appended whole and the loop's assembler form.
+TEST(VoiceLoopTest, TheFilteredVoicesRenderTheSameBitsWithAndWithoutTheCarry)
+{
+    const auto render = [](bool lean) {
+        const bool carry = SetCodeRegisterCarry(lean);
+        const bool loop = CInstStreamPolyToMonoBase::SetSumLoopMachineCode(lean);
+        std::vector<float> samples;
+        {
+            ScopedEngineSettings settings;
+            PolyBench bench;
+            const char* error = nullptr;
+            CInstFPOut* output = filtered_voice::BuildPatch(bench, error);
+            EXPECT_NE(output, nullptr) << error;
+            if (output) {
+                const float* left = output->GetLeftBuffer();
+                samples.assign(left, left + filtered_voice::kSamples);
+                output->ProcessSamples(0, filtered_voice::kSamples, 2);
+                samples.insert(samples.end(), left, left + filtered_voice::kSamples);
+            }
+        }
+        SetCodeRegisterCarry(carry);
+        CInstStreamPolyToMonoBase::SetSumLoopMachineCode(loop);
+        return samples;
+    };
+    const std::vector<float> lean = render(true);
+    const std::vector<float> whole = render(false);
+    ASSERT_EQ(lean.size(), whole.size());
+    ASSERT_FALSE(lean.empty());
+    EXPECT_EQ(std::memcmp(lean.data(), whole.data(), lean.size() * sizeof(float)), 0);
 }
 
 // The fault recovery does not depend on the loop's form: a fault inside a block's

@@ -3,6 +3,7 @@
 #include "catalogue/StringResources.h"
 #include "catalogue/types/CInOutSymbol.h"
 #include "catalogue/types/ConnectorType.h"
+#include "codegen/asm/image/CodeSaveTarget.h"
 #include "codegen/asm/text/AssembleCode.h"
 #include "codegen/dsp/TranslateDspCode.h"
 #include "engine/sound/DataOffset.h"
@@ -801,6 +802,18 @@ void CInstStreamCode::SaveBin(CArchive& ar)
     for (const auto& [line, value] : m_state.markers)
         ar << INT(line) << INT(value);
     const CCodeImage* image = GetCodeImage();
+    std::unique_ptr<CCodeImage> other;
+    const int target = GetCodeSaveTarget();
+    if (image && image->GetTargetMask() != target) {
+        // A product for the other processor: its image is the text assembled for that one;
+        // without a text there is none to store.
+        other = m_codeText.IsEmpty() ? nullptr : AssembleCode(m_codeText, target);
+        if (other && !other->IsFailed())
+            other->SetCarriesNothing(m_carriesNothing);
+        else
+            other = nullptr;
+        image = other.get();
+    }
     ar << BYTE(image ? 1 : 0);
     if (image)
         image->Save(ar);

@@ -1,6 +1,7 @@
 // The code component: texts compiled into connectors and sound through the engine's
 // compile and render path, what survives a save and reload, the error mark and the
 // previous code that keeps sounding, and the stored bodies of earlier versions.
+#include "codegen/asm/image/CodeSaveTarget.h"
 #include "codegen/asm/text/AssembleCode.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -456,6 +458,51 @@ TEST(CodeComponentTest, AnExportCarriesOnlyTheImageAndRunsIt)
         CInstFPOut* output = exported.Output();
         Connect(loaded, 1, output, 0);
         EXPECT_EQ(exported.Render(output), std::vector<float>(kSamples, 0.75f));
+    }
+}
+
+// A product for the other processor stores its text assembled for that processor, and
+// only while the writer holds the save target; the build's own target comes back after.
+TEST(CodeComponentTest, AnExportStoresTheImageOfTheSaveTarget)
+{
+    const int other = kAsmBuildTarget == 2 ? 1 : 2;
+    struct Case {
+        const char* what;
+        bool otherTarget;
+        int storedMask;
+    };
+    const Case cases[] = {
+        {"own processor", false, kAsmBuildTarget},
+        {"other processor", true, other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEngineSettings settings;
+        CodeBench bench;
+        CInstStreamCode* code = bench.Code("streamout o; o = 0.75;", CInstStreamCode::kDspTypeId);
+        bench.Synth().GetRegistry()->m_exporting = true;
+        std::vector<BYTE> bytes;
+        {
+            std::optional<CodeSaveTargetScope> target;
+            if (c.otherTarget)
+                target.emplace(other);
+            bytes = ArchiveBytes([&](CArchive& ar) { code->SaveBin(ar); });
+        }
+        EXPECT_EQ(GetCodeSaveTarget(), kAsmBuildTarget);
+        ReadArchive(bytes, [&](CArchive& ar) {
+            float width = 0, height = 0;
+            BYTE inputs = 0, outputs = 0, images = 0;
+            CString text;
+            INT markers = -1;
+            ar >> width >> height >> inputs >> outputs >> text >> markers >> images;
+            EXPECT_TRUE(text.IsEmpty());
+            EXPECT_EQ(markers, 0);
+            ASSERT_EQ(images, 1);
+            CCodeImage image;
+            image.Load(ar, 157);
+            EXPECT_EQ(image.GetTargetMask(), c.storedMask);
+            EXPECT_FALSE(image.IsFailed());
+        });
     }
 }
 

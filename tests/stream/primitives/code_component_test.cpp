@@ -398,12 +398,13 @@ TEST(CodeComponentTest, AStoredImageRunsOnlyInPlaceOfATextAndForThisTarget)
         float sound; // NaN: the empty text declares no output
     };
     const float none = std::numeric_limits<float>::quiet_NaN();
+    const int own = kAsmBuildTarget, other = 3 - kAsmBuildTarget;
     const Case cases[] = {
-        {"exported: no text", 157, "", 2, true, 0.75f},
+        {"exported: no text", 157, "", own, true, 0.75f},
         {"a text is compiled", 157, "streamout o; float a = 0.25;\r\nmovaps xmm0,a;\r\nmovaps o,xmm0;\r\n",
-         2, false, 0.25f},
-        {"other target", 157, "", 1, false, none},
-        {"older image form", 154, "", 2, false, none},
+         own, false, 0.25f},
+        {"other target", 157, "", other, false, none},
+        {"older image form", 154, "", own, false, none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -416,8 +417,15 @@ TEST(CodeComponentTest, AStoredImageRunsOnlyInPlaceOfATextAndForThisTarget)
         CInstStreamCode* code = LoadBody(bench, body, CInstStreamCode::kAsmTypeId);
         EXPECT_EQ(code->HasStoredImage(), c.taken);
         EXPECT_EQ(code->R2L_GetString(0, 0).IsEmpty(), !code->GetCodeImage());
+        // Only an image for the other processor, with no text to fall back on, is an error.
+        EXPECT_EQ(code->IsErrorMarked(), c.target != kAsmBuildTarget);
         if (std::isnan(c.sound)) {
-            EXPECT_EQ(code->GetOutputCount(), 1);
+            // The empty text compiles and declares no output; an image for the other
+            // processor is not replaced by it, so its stored connectors stay.
+            EXPECT_EQ(code->GetOutputCount(), c.target == own ? 1 : 2);
+            if (c.target != own) {
+                EXPECT_EQ(code->GetCodeImage(), nullptr) << "nothing runs";
+            }
             continue;
         }
         CInstFPOut* output = bench.Output();

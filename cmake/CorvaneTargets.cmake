@@ -36,6 +36,9 @@ endif()
 if(CORVANE_BITS STREQUAL "32")
   add_compile_options(-m32)
   add_link_options(-m32)
+  # A 32-bit host may call any entry point (and any interface method) with the stack aligned
+  # to 4 only; the code keeps 16-byte SSE slots, so every function that needs them realigns.
+  add_compile_options(-mstackrealign)
 endif()
 
 # corvane_sanitizer_options(TARGET): the sanitizer runtime's options an executable of the

@@ -1,5 +1,6 @@
 #include "toolbox/Vst2Export.h"
 
+#include "codegen/asm/image/CodeSaveTarget.h"
 #include "catalogue/StringResources.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/services/ExportProgress.h"
@@ -36,8 +37,12 @@ bool WriteProduct(CInstCustom& module, const CString& path, const Vst2ExportSett
                   bool is64, ExportProgress& progress)
 {
     CMemFile stream(kStreamGrowth);
-    if (!WriteVst2ProductStream(stream, module, settings) || progress.IsCancelled())
-        return false;
+    {
+        // The code components store images for the product's processor.
+        const CodeSaveTargetScope target(is64 ? 2 : 1);
+        if (!WriteVst2ProductStream(stream, module, settings) || progress.IsCancelled())
+            return false;
+    }
     CEmbeddedArchiveWriter writer(GetVst2RuntimePath(is64), GetProductDataFolder());
     stream.SeekToBegin();
     writer.AddFileObject(&stream, "mod.cvx");

@@ -1,5 +1,6 @@
 #include "toolbox/Vst3Export.h"
 
+#include "codegen/asm/image/CodeSaveTarget.h"
 #include "catalogue/StringResources.h"
 #include "components/system/dll/CInstExternalDll.h"
 #include "engine/synth/CEngineRegistry.h"
@@ -76,8 +77,12 @@ bool WriteProduct(CInstCustom& module, const CString& bundlePath, const Vst3Expo
                   bool is64, ExportProgress& progress)
 {
     CMemFile stream(kStreamGrowth);
-    if (!WriteVst3ProductStream(stream, module, settings) || progress.IsCancelled())
-        return false;
+    {
+        // The code components store images for the product's processor.
+        const CodeSaveTargetScope target(is64 ? 2 : 1);
+        if (!WriteVst3ProductStream(stream, module, settings) || progress.IsCancelled())
+            return false;
+    }
 
     const fs::path library = NativePath(Vst3BundleLibraryPath(bundlePath, is64));
     CreatedFolders folders;

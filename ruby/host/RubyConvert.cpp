@@ -71,6 +71,14 @@ int RubyToInt(VALUE value)
 {
     if (FIXNUM_P(value))
         return int(uint32_t(uint64_t(FIX2LONG(value))));
+    // An Integer beyond the Fixnum range (in 32-bit Ruby already 2^30) reads modulo 2^32
+    // like a Fixnum, so a colour such as 0xFF204080 means the same in either product.
+    if (RB_TYPE_P(value, T_BIGNUM)) {
+        uint32_t low = 0;
+        rb_integer_pack(value, &low, 1, sizeof low, 0,
+                        INTEGER_PACK_LSWORD_FIRST | INTEGER_PACK_NATIVE_BYTE_ORDER | INTEGER_PACK_2COMP);
+        return int(low);
+    }
     if (RB_FLOAT_TYPE_P(value)) {
         const double number = RFLOAT_VALUE(value);
         // Out of range (or NaN) has no int: the neutral answer rather than undefined behaviour.

@@ -33,8 +33,9 @@ CInstStreamPrimitive::CInstStreamPrimitive(const PrimitiveFamily& family, int ty
       m_variant(ChoosePrimitiveVariant(family, typeId))
 {
     const CString key = PrimitiveCodeKey(family, m_variant);
+    const bool own32 = kAsmBuildTarget == 1 && m_variant.text32;
     if (!UseCachedCode(key))
-        CompileAndCacheCode(key, m_variant.text);
+        CompileAndCacheCode(key, own32 ? m_variant.text32 : m_variant.text);
 }
 
 void CInstStreamPrimitive::BindConst(const char* name, const void* address)

@@ -3,6 +3,7 @@
 #include "catalogue/StringResources.h"
 #include "catalogue/types/CInOutSymbol.h"
 #include "catalogue/types/ConnectorType.h"
+#include "codegen/asm/image/CodeSaveTarget.h"
 #include "codegen/asm/text/AssembleCode.h"
 #include "codegen/dsp/TranslateDspCode.h"
 #include "engine/sound/DataOffset.h"
@@ -14,6 +15,7 @@
 #include "engine/protocol/services/EngineLock.h"
 #include "base/COptions.h"
 #include "engine/synth/CEngineRegistry.h"
+#include "platform/win/DebugLog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -239,6 +241,7 @@ void CInstStreamCode::CompileText()
     }
     SetCodeImage(std::move(image));
     m_storedImageLoaded = false;
+    m_foreignImageOnly = false;
     ClearErrorMark();
     MatchConnectors(false);
     BindValueInputs();
@@ -511,7 +514,7 @@ void CInstStreamCode::OnAttach()
         announced = true;
         AnnounceInputType(i);
     }
-    if (m_storedImageLoaded)
+    if (m_storedImageLoaded || m_foreignImageOnly)
         return;
     CompileText();
     TriggerStringOutput();
@@ -726,6 +729,7 @@ void CInstStreamCode::LoadBin(CArchive& ar, int16_t fileVersion)
 {
     SetCodeImage(nullptr);
     m_storedImageLoaded = false;
+    m_foreignImageOnly = false;
     if (fileVersion >= 154)
         LoadCurrentForm(ar, fileVersion);
     else
@@ -750,9 +754,11 @@ void CInstStreamCode::LoadCurrentForm(CArchive& ar, int16_t fileVersion)
     m_state.markers = ReadMarkerPairs(ar);
     BYTE images = 0;
     ar >> images;
+    bool otherProcessor = false;
     for (BYTE n = 0; n < images; ++n) {
         auto image = std::make_unique<CCodeImage>();
         image->Load(ar, fileVersion);
+        otherProcessor = otherProcessor || image->GetTargetMask() != kAsmBuildTarget;
         // A text present is always compiled from; the stored image runs only in its
         // place (an exported schematic), built for this target by this version, and
         // with every patch record inside its sections.
@@ -763,6 +769,13 @@ void CInstStreamCode::LoadCurrentForm(CArchive& ar, int16_t fileVersion)
         SetCodeImage(std::move(image));
         m_storedImageLoaded = true;
         MatchConnectors(true);
+    }
+    // A product's schematic written for the other processor: nothing here can run it, and
+    // the empty text is not compiled in its place; the component stays silent and marked.
+    if (m_state.text.IsEmpty() && !GetCodeImage() && otherProcessor) {
+        OutputDebugStringA("ASM Code Error: the stored code was built for another processor\n");
+        m_foreignImageOnly = true;
+        MarkError(-1, false);
     }
 }
 
@@ -801,6 +814,18 @@ void CInstStreamCode::SaveBin(CArchive& ar)
     for (const auto& [line, value] : m_state.markers)
         ar << INT(line) << INT(value);
     const CCodeImage* image = GetCodeImage();
+    std::unique_ptr<CCodeImage> other;
+    const int target = GetCodeSaveTarget();
+    if (image && image->GetTargetMask() != target) {
+        // A product for the other processor: its image is the text assembled for that one;
+        // without a text there is none to store.
+        other = m_codeText.IsEmpty() ? nullptr : AssembleCode(m_codeText, target);
+        if (other && !other->IsFailed())
+            other->SetCarriesNothing(m_carriesNothing);
+        else
+            other = nullptr;
+        image = other.get();
+    }
     ar << BYTE(image ? 1 : 0);
     if (image)
         image->Save(ar);

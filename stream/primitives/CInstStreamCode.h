@@ -120,6 +120,7 @@ private:
     int m_translationError = -1;
     // The translator's answer for the text (assembler text written by a user: never).
     bool m_carriesNothing = false;
+    bool m_foreignImageOnly = false; // loaded with no text and an image for the other processor
     int m_kind;
     CMultiLineStateData m_state;
     bool m_storedImageLoaded = false;

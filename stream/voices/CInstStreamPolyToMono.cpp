@@ -1,5 +1,6 @@
 #include "stream/voices/CInstStreamPolyToMono.h"
 
+#include "codegen/asm/image/CCodeImage.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/services/EngineLock.h"
 
@@ -7,22 +8,69 @@
 
 namespace {
 
-constexpr const char* kHead =
-    "__const p_codeMem;__const p_nProcesses;__const p_dataMems;push rbx;push rdi;push rsi;"
-    "push rax;push rdx;";
-constexpr const char* kLoop =
+// The register work of the mono code for one target: the saves, the walk over the voice
+// blocks' table (8-byte entries in x86-64, 4-byte ones in 32-bit x86) and the swap that
+// makes a block the data block while its slots are read.
+struct PolyRegisters {
+    const char* push;
+    const char* pop;
+    const char* pushSelective; // the selective variant keeps the chosen index in edi
+    const char* popSelective;
+    const char* loop;
+    const char* selectiveLoop;
+    const char* swap;
+    const char* hopTest;
+};
+
+constexpr PolyRegisters kRegisters64 = {
+    "push rbx;push rdi;push rsi;push rax;push rdx;",
+    "pop rdx;pop rax;pop rsi;pop rdi;pop rbx;",
+    "push rbx;push rdi;push rsi;push rax;push rdx;",
+    "pop rdx;pop rax;pop rsi;pop rdi;pop rbx;",
     "mov rax,p_codeMem;mov rsi,[rax];mov rax,p_nProcesses;mov ebx,[rax];mov rdi,p_dataMems;"
-    "cmp ebx,0;jz end;start:movaps outMono,xmm0;dec ebx;mov rdx,[rdi+rbx*8];call rsi;";
-constexpr const char* kSumStep =
-    "xchg rbp,rdx;movaps xmm0,_CHANNEL_MASK_OFFSET;andps xmm0,inPoly;xchg rbp,rdx;"
-    "addps xmm0,outMono;cmp ebx,0;jnz start;end:";
+    "cmp ebx,0;jz end;start:movaps outMono,xmm0;dec ebx;mov rdx,[rdi+rbx*8];call rsi;",
+    "mov rax,p_codeMem;mov rsi,[rax];mov rax,p_nProcesses;mov ebx,[rax];cmp ebx,0;jz end;"
+    "start:movaps outMono,xmm0;dec ebx;mov rax,p_dataMems;mov rdx,[rax+rbx*8];call rsi;",
+    "xchg rbp,rdx;",
+    "mov rbx,p_hopSamples;mov eax,[rbx];and eax,ecx;jnz hop;",
+};
+
+constexpr PolyRegisters kRegisters32 = {
+    "push ebx;push esi;push eax;push edx;",
+    "pop edx;pop eax;pop esi;pop ebx;",
+    "push ebx;push edi;push esi;push eax;push edx;",
+    "pop edx;pop eax;pop esi;pop edi;pop ebx;",
+    "mov esi,[p_codeMem];mov ebx,[p_nProcesses];cmp ebx,0;jz end;"
+    "start:movaps outMono,xmm0;dec ebx;mov edx,[p_dataMems+ebx*4];call esi;",
+    "mov esi,[p_codeMem];mov ebx,[p_nProcesses];cmp ebx,0;jz end;"
+    "start:movaps outMono,xmm0;dec ebx;mov edx,[p_dataMems+ebx*4];call esi;",
+    "xchg ebp,edx;",
+    "mov eax,[p_hopSamples];and eax,ecx;jnz hop;",
+};
+
+const PolyRegisters& RegistersFor(int target)
+{
+    return target == 1 ? kRegisters32 : kRegisters64;
+}
+
+constexpr const char* kConsts = "__const p_codeMem;__const p_nProcesses;__const p_dataMems;";
+constexpr const char* kLoopEnd = "cmp ebx,0;jnz start;end:";
+
+// The masked lanes of the block's "inPoly".
+std::string SumStep(const PolyRegisters& r)
+{
+    return std::string(r.swap) + "movaps xmm0,_CHANNEL_MASK_OFFSET;andps xmm0,inPoly;" + r.swap +
+           "addps xmm0,outMono;" + kLoopEnd;
+}
+
 // Lanes not in use give the reset value: an all-bits mask reads as NaN, so "not ordered
 // with itself" is false exactly for lanes in use.
-constexpr const char* kExtremeStep =
-    "xchg rbp,rdx;movaps xmm0,_CHANNEL_MASK_OFFSET;movaps xmm1,xmm0;cmpps xmm0,xmm0,7;"
-    "andps xmm1,inPoly;xchg rbp,rdx;andps xmm0,reset;orps xmm0,xmm1;";
-constexpr const char* kExtremeTail = ",outMono;cmp ebx,0;jnz start;end:";
-constexpr const char* kPop = "pop rdx;pop rax;pop rsi;pop rdi;pop rbx;";
+std::string ExtremeStep(const PolyRegisters& r, const char* op)
+{
+    return std::string(r.swap) + "movaps xmm0,_CHANNEL_MASK_OFFSET;movaps xmm1,xmm0;cmpps xmm0,xmm0,7;"
+           "andps xmm1,inPoly;" + r.swap + "andps xmm0,reset;orps xmm0,xmm1;" + op + " xmm0,outMono;" +
+           kLoopEnd;
+}
 
 // Puts op(lanes) into every lane.
 std::string Combine(const char* op)
@@ -31,40 +79,60 @@ std::string Combine(const char* op)
            " xmm0,xmm1;movaps xmm1,xmm0;shufps xmm1,xmm1,57;" + op + " xmm0,xmm1;";
 }
 
-std::string SumText(bool packed)
+std::string SumText(const PolyRegisters& r, bool packed)
 {
-    return std::string(kHead) + "xorps xmm0,xmm0;" + kLoop + kSumStep +
-           (packed ? "" : Combine("addps")) + "movaps outMono,xmm0;" + kPop;
+    return std::string(kConsts) + r.push + "xorps xmm0,xmm0;" + r.loop + SumStep(r) +
+           (packed ? "" : Combine("addps")) + "movaps outMono,xmm0;" + r.pop;
 }
 
-std::string HopText(bool packed)
+std::string HopText(const PolyRegisters& r, bool packed)
 {
-    return std::string("__const p_codeMem;__const p_nProcesses;__const p_dataMems;"
-                       "__const p_hopSamples;push rbx;push rdi;push rsi;push rax;push rdx;"
-                       "mov rbx,p_hopSamples;mov eax,[rbx];and eax,ecx;jnz hop;") +
-           "xorps xmm0,xmm0;" + kLoop + kSumStep + (packed ? "" : Combine("addps")) +
-           "movaps outMono,xmm0;hop:" + kPop;
+    return std::string(kConsts) + "__const p_hopSamples;" + r.push + r.hopTest + "xorps xmm0,xmm0;" +
+           r.loop + SumStep(r) + (packed ? "" : Combine("addps")) + "movaps outMono,xmm0;hop:" + r.pop;
 }
 
-std::string ExtremeText(bool maximum, bool packed)
+std::string ExtremeText(const PolyRegisters& r, bool maximum, bool packed)
 {
     const char* op = maximum ? "maxps" : "minps";
-    return std::string("__const p_codeMem;__const p_nProcesses;__const p_dataMems;") +
-           (maximum ? "float reset=0xff800000;" : "float reset=0x7f800000;") +
-           "push rbx;push rdi;push rsi;push rax;push rdx;movaps xmm0,reset;" + kLoop + kExtremeStep + op + " xmm0" + kExtremeTail +
-           (packed ? "" : Combine(op)) + "movaps outMono,xmm0;" + kPop;
+    return std::string(kConsts) + (maximum ? "float reset=0xff800000;" : "float reset=0x7f800000;") +
+           r.push + "movaps xmm0,reset;" + r.loop + ExtremeStep(r, op) + (packed ? "" : Combine(op)) +
+           "movaps outMono,xmm0;" + r.pop;
 }
 
-std::string SelectiveText()
+std::string SelectiveText(const PolyRegisters& r)
 {
-    return std::string(kHead) +
-           "cvtss2si edi,inSelect;xorps xmm0,xmm0;mov rax,p_codeMem;mov rsi,[rax];"
-           "mov rax,p_nProcesses;mov ebx,[rax];cmp ebx,0;jz end;start:movaps outMono,xmm0;"
-           "dec ebx;mov rax,p_dataMems;mov rdx,[rax+rbx*8];call rsi;xorps xmm0,xmm0;"
-           "cmp ebx,edi;jne ignoreoutput;xchg rbp,rdx;movaps xmm0,_CHANNEL_MASK_OFFSET;"
-           "andps xmm0,inPoly;xchg rbp,rdx;ignoreoutput:addps xmm0,outMono;cmp ebx,0;"
-           "jnz start;end:movaps outMono,xmm0;" +
-           kPop;
+    return std::string(kConsts) + r.pushSelective + "cvtss2si edi,inSelect;xorps xmm0,xmm0;" +
+           r.selectiveLoop + "xorps xmm0,xmm0;cmp ebx,edi;jne ignoreoutput;" + r.swap +
+           "movaps xmm0,_CHANNEL_MASK_OFFSET;andps xmm0,inPoly;" + r.swap +
+           "ignoreoutput:addps xmm0,outMono;" + kLoopEnd + "movaps outMono,xmm0;" + r.popSelective;
+}
+
+} // namespace
+
+std::string CInstStreamPolyToMono::CodeText(int variant, int target)
+{
+    const PolyRegisters& r = RegistersFor(target);
+    switch (variant) {
+    case kSum: return SumText(r, false);
+    case kPackedSum: return SumText(r, true);
+    case kHop: return HopText(r, false);
+    case kPackedHop: return HopText(r, true);
+    case kMaximum: return ExtremeText(r, true, false);
+    case kPackedMaximum: return ExtremeText(r, true, true);
+    case kMinimum: return ExtremeText(r, false, false);
+    case kPackedMinimum: return ExtremeText(r, false, true);
+    default: return SelectiveText(r);
+    }
+}
+
+namespace {
+
+using Poly = CInstStreamPolyToMono;
+
+// The text this build's own code runs.
+std::string OwnText(int variant)
+{
+    return Poly::CodeText(variant, kAsmBuildTarget);
 }
 
 } // namespace
@@ -75,7 +143,7 @@ CInstStreamPolyToMono::CInstStreamPolyToMono(int typeId, CSynth* synth, CInstCus
 {
     const bool packed = typeId == kPackedTypeId;
     UseMonoCode(packed ? "CInstStreamPolyToPackedMono" : "CInstStreamPolyToMono",
-                SumText(packed).c_str());
+                OwnText(packed ? kPackedSum : kSum).c_str());
     UseSumLoop(!packed, nullptr);
 }
 
@@ -85,7 +153,7 @@ CInstStreamPolyToMonoHop::CInstStreamPolyToMonoHop(int typeId, CSynth* synth,
 {
     const bool packed = typeId == kPackedTypeId;
     UseMonoCode(packed ? "CInstStreamPolyToPackedMonoHop" : "CInstStreamPolyToMonoHop",
-                HopText(packed).c_str());
+                OwnText(packed ? Poly::kPackedHop : Poly::kHop).c_str());
     UseSumLoop(!packed, &m_hopMask);
 }
 
@@ -121,7 +189,7 @@ CInstStreamPolyToMonoMax::CInstStreamPolyToMonoMax(int typeId, CSynth* synth,
 {
     const bool packed = typeId == kPackedTypeId;
     UseMonoCode(packed ? "CInstStreamPolyToPackedMonoMax" : "CInstStreamPolyToMonoMax",
-                ExtremeText(true, packed).c_str());
+                OwnText(packed ? Poly::kPackedMaximum : Poly::kMaximum).c_str());
 }
 
 CInstStreamPolyToMonoMin::CInstStreamPolyToMonoMin(int typeId, CSynth* synth,
@@ -130,7 +198,7 @@ CInstStreamPolyToMonoMin::CInstStreamPolyToMonoMin(int typeId, CSynth* synth,
 {
     const bool packed = typeId == kPackedTypeId;
     UseMonoCode(packed ? "CInstStreamPolyToPackedMonoMin" : "CInstStreamPolyToMonoMin",
-                ExtremeText(false, packed).c_str());
+                OwnText(packed ? Poly::kPackedMinimum : Poly::kMinimum).c_str());
 }
 
 CInstStreamPolyToMonoSelective::CInstStreamPolyToMonoSelective(int typeId, CSynth* synth,
@@ -138,7 +206,7 @@ CInstStreamPolyToMonoSelective::CInstStreamPolyToMonoSelective(int typeId, CSynt
                                                                int16_t y)
     : CInstStreamPolyToMonoBase(typeId, synth, parent, x, y)
 {
-    UseMonoCode("CInstStreamPolyToMonoSelective", SelectiveText().c_str());
+    UseMonoCode("CInstStreamPolyToMonoSelective", OwnText(Poly::kSelective).c_str());
 }
 
 void CInstStreamPolyToMonoSelective::BindExtraInputs(CallId id)

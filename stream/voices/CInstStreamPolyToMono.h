@@ -5,11 +5,20 @@
 // packed variants keep one lane per voice position instead of combining the lanes.
 #include "stream/voices/CInstStreamPolyToMonoBase.h"
 
+#include <string>
+
 class CInstStreamPolyToMono : public CInstStreamPolyToMonoBase {
 public:
     static constexpr int kTypeId = 8;
     static constexpr int kPackedTypeId = 1173;
     CInstStreamPolyToMono(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y);
+
+    // The mono code of every variant, for an assembler target (1 = 32-bit x86, 2 = x86-64).
+    enum CodeVariant {
+        kSum, kPackedSum, kHop, kPackedHop, kMaximum, kPackedMaximum, kMinimum, kPackedMinimum,
+        kSelective
+    };
+    static std::string CodeText(int variant, int target);
 };
 
 class CInstStreamPolyToMonoHop : public CInstStreamPolyToMonoBase {

@@ -1,9 +1,12 @@
 // corvane_export_examples: builds the example schematics and exports each as a VST 3
 // bundle and as a VST 2 plug-in into the given folder, printing the paths one a line (the
-// bundle first). Exit status 0 when every product was written, 1 when one failed, 2 for a
-// wrong command line.
+// bundle first): the x86-64 products, then the 32-bit x86 ones when their templates lie
+// beside the command. Exit status 0 when every product was written, 1 when one failed, 2
+// for a wrong command line.
 #include "tools/examples/ExampleSchematics.h"
 
+#include "base/Files.h"
+#include "base/Folders.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CSynth.h"
 #include "toolbox/Vst2Export.h"
@@ -27,6 +30,29 @@ Vst2ExportSettings Vst2SettingsOf(const Vst3ExportSettings& settings)
     return vst2;
 }
 
+// Writes the VST 3 bundle and the VST 2 plug-in of one bitness and prints their paths.
+bool ExportPair(ExampleSchematic& example, bool is64)
+{
+    const CString bundle = Vst3ProductPath(example.settings, is64);
+    if (!BuildVst3Plugin(*example.module, bundle, example.settings, is64)) {
+        std::cerr << "corvane_export_examples: the export of " << bundle.GetString() << " failed\n";
+        return false;
+    }
+    const Vst2ExportSettings vst2 = Vst2SettingsOf(example.settings);
+    const CString plugin = Vst2ProductPath(vst2, is64);
+    if (!BuildVst2Plugin(*example.module, plugin, vst2, is64)) {
+        std::cerr << "corvane_export_examples: the export of " << plugin.GetString() << " failed\n";
+        return false;
+    }
+    std::cout << bundle.GetString() << '\n' << plugin.GetString() << '\n';
+    return true;
+}
+
+bool Has32BitTemplates()
+{
+    return FileExists(GetVst3RuntimePath(false)) && FileExists(GetVst2RuntimePath(false));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -37,18 +63,8 @@ int main(int argc, char** argv)
     }
     try {
         ExampleSchematic example = MakeExampleSynth(argv[1]);
-        const CString bundle = Vst3ProductPath(example.settings, true);
-        if (!BuildVst3Plugin(*example.module, bundle, example.settings, true)) {
-            std::cerr << "corvane_export_examples: the export of " << bundle.GetString() << " failed\n";
+        if (!ExportPair(example, true) || (Has32BitTemplates() && !ExportPair(example, false)))
             return 1;
-        }
-        const Vst2ExportSettings vst2 = Vst2SettingsOf(example.settings);
-        const CString plugin = Vst2ProductPath(vst2, true);
-        if (!BuildVst2Plugin(*example.module, plugin, vst2, true)) {
-            std::cerr << "corvane_export_examples: the export of " << plugin.GetString() << " failed\n";
-            return 1;
-        }
-        std::cout << bundle.GetString() << '\n' << plugin.GetString() << '\n';
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "corvane_export_examples: " << e.what() << '\n';

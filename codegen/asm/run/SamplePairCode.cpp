@@ -161,7 +161,7 @@ bool Decode(const BYTE* code, int size, Instruction& out)
     return true;
 }
 
-void Merge(std::vector<DataRange>& ranges)
+[[maybe_unused]] void Merge(std::vector<DataRange>& ranges)
 {
     std::sort(ranges.begin(), ranges.end(),
               [](const DataRange& a, const DataRange& b) { return a.offset < b.offset; });
@@ -184,7 +184,7 @@ void Put(std::vector<BYTE>& out, const BYTE* begin, const BYTE* end)
 
 // The instruction for the early group: its registers eight up and, where `copy`, its
 // memory operand in the group's copy of the data block.
-void PutEarly(std::vector<BYTE>& out, const Instruction& in, bool copy)
+[[maybe_unused]] void PutEarly(std::vector<BYTE>& out, const Instruction& in, bool copy)
 {
     const BYTE* bytes = in.bytes;
     Put(out, bytes, bytes + in.prefixLength);
@@ -202,7 +202,7 @@ void PutEarly(std::vector<BYTE>& out, const Instruction& in, bool copy)
     Put(out, bytes + in.modrmAt + 1, bytes + in.length);
 }
 
-bool DecodePiece(const SamplePairPiece& piece, std::vector<Instruction>& out,
+[[maybe_unused]] bool DecodePiece(const SamplePairPiece& piece, std::vector<Instruction>& out,
                  std::vector<DataRange>& written)
 {
     for (int at = 0; at < piece.length;) {

@@ -37,9 +37,15 @@ struct Image {
     uint32_t originX;
     uint32_t originY;
 };
-static_assert(sizeof(Image) == 64, "the record the 64-bit library reads and fills");
-static_assert(offsetof(Image, buffer) == 8 && offsetof(Image, bufferSize) == 16 && offsetof(Image, format) == 20 &&
-              offsetof(Image, width) == 24 && offsetof(Image, height) == 28);
+// The record's layout on the library of each bitness (the buffer pointer sets the rest).
+constexpr size_t ByBits(size_t on64, size_t on32)
+{
+    return sizeof(void*) == 8 ? on64 : on32;
+}
+static_assert(sizeof(Image) == ByBits(64, 56), "the record the library reads and fills");
+static_assert(offsetof(Image, buffer) == ByBits(8, 4) && offsetof(Image, bufferSize) == ByBits(16, 8) &&
+              offsetof(Image, format) == ByBits(20, 12) && offsetof(Image, width) == ByBits(24, 16) &&
+              offsetof(Image, height) == ByBits(28, 20));
 
 } // namespace ximea
 

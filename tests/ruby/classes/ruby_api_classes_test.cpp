@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -156,6 +157,31 @@ TEST_F(RubyApiClassesTest, TheConversionHelpersGiveNeutralResultsForWrongKinds)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Converted(c.code, c.convert), c.expected) << c.code;
+}
+
+// Integers read modulo 2^32 whether Ruby holds them as Fixnums or Bignums, which differ
+// by bitness: the same value reads the same in either product.
+TEST_F(RubyApiClassesTest, IntegersReadModulo2To32WhateverTheirRubyForm)
+{
+    struct Case {
+        const char* code;
+        int expected;
+    };
+    const Case cases[] = {
+        {"2**30", 1 << 30},
+        {"2**30 - 1", (1 << 30) - 1},
+        {"0xFF204080", int(0xFF204080u)},
+        {"-2**31", INT_MIN},
+        {"-2**30 - 1", -(1 << 30) - 1},
+        {"2**32 + 5", 5},
+        {"2**64 + 7", 7},
+        {"-(2**64) - 1", -1},
+        {"2**95 + 2**31", INT_MIN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Converted(c.code, [](VALUE v) { return std::to_string(RubyToInt(v)); }),
+                  std::to_string(c.expected))
+            << c.code;
 }
 
 TEST_F(RubyApiClassesTest, EvaluatedTextIsWindows1252)

@@ -1,6 +1,7 @@
 // The code component: texts compiled into connectors and sound through the engine's
 // compile and render path, what survives a save and reload, the error mark and the
 // previous code that keeps sounding, and the stored bodies of earlier versions.
+#include "codegen/asm/image/CodeSaveTarget.h"
 #include "codegen/asm/text/AssembleCode.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -396,12 +398,13 @@ TEST(CodeComponentTest, AStoredImageRunsOnlyInPlaceOfATextAndForThisTarget)
         float sound; // NaN: the empty text declares no output
     };
     const float none = std::numeric_limits<float>::quiet_NaN();
+    const int own = kAsmBuildTarget, other = 3 - kAsmBuildTarget;
     const Case cases[] = {
-        {"exported: no text", 157, "", 2, true, 0.75f},
+        {"exported: no text", 157, "", own, true, 0.75f},
         {"a text is compiled", 157, "streamout o; float a = 0.25;\r\nmovaps xmm0,a;\r\nmovaps o,xmm0;\r\n",
-         2, false, 0.25f},
-        {"other target", 157, "", 1, false, none},
-        {"older image form", 154, "", 2, false, none},
+         own, false, 0.25f},
+        {"other target", 157, "", other, false, none},
+        {"older image form", 154, "", own, false, none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -414,8 +417,15 @@ TEST(CodeComponentTest, AStoredImageRunsOnlyInPlaceOfATextAndForThisTarget)
         CInstStreamCode* code = LoadBody(bench, body, CInstStreamCode::kAsmTypeId);
         EXPECT_EQ(code->HasStoredImage(), c.taken);
         EXPECT_EQ(code->R2L_GetString(0, 0).IsEmpty(), !code->GetCodeImage());
+        // Only an image for the other processor, with no text to fall back on, is an error.
+        EXPECT_EQ(code->IsErrorMarked(), c.target != kAsmBuildTarget);
         if (std::isnan(c.sound)) {
-            EXPECT_EQ(code->GetOutputCount(), 1);
+            // The empty text compiles and declares no output; an image for the other
+            // processor is not replaced by it, so its stored connectors stay.
+            EXPECT_EQ(code->GetOutputCount(), c.target == own ? 1 : 2);
+            if (c.target != own) {
+                EXPECT_EQ(code->GetCodeImage(), nullptr) << "nothing runs";
+            }
             continue;
         }
         CInstFPOut* output = bench.Output();
@@ -456,6 +466,51 @@ TEST(CodeComponentTest, AnExportCarriesOnlyTheImageAndRunsIt)
         CInstFPOut* output = exported.Output();
         Connect(loaded, 1, output, 0);
         EXPECT_EQ(exported.Render(output), std::vector<float>(kSamples, 0.75f));
+    }
+}
+
+// A product for the other processor stores its text assembled for that processor, and
+// only while the writer holds the save target; the build's own target comes back after.
+TEST(CodeComponentTest, AnExportStoresTheImageOfTheSaveTarget)
+{
+    const int other = kAsmBuildTarget == 2 ? 1 : 2;
+    struct Case {
+        const char* what;
+        bool otherTarget;
+        int storedMask;
+    };
+    const Case cases[] = {
+        {"own processor", false, kAsmBuildTarget},
+        {"other processor", true, other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEngineSettings settings;
+        CodeBench bench;
+        CInstStreamCode* code = bench.Code("streamout o; o = 0.75;", CInstStreamCode::kDspTypeId);
+        bench.Synth().GetRegistry()->m_exporting = true;
+        std::vector<BYTE> bytes;
+        {
+            std::optional<CodeSaveTargetScope> target;
+            if (c.otherTarget)
+                target.emplace(other);
+            bytes = ArchiveBytes([&](CArchive& ar) { code->SaveBin(ar); });
+        }
+        EXPECT_EQ(GetCodeSaveTarget(), kAsmBuildTarget);
+        ReadArchive(bytes, [&](CArchive& ar) {
+            float width = 0, height = 0;
+            BYTE inputs = 0, outputs = 0, images = 0;
+            CString text;
+            INT markers = -1;
+            ar >> width >> height >> inputs >> outputs >> text >> markers >> images;
+            EXPECT_TRUE(text.IsEmpty());
+            EXPECT_EQ(markers, 0);
+            ASSERT_EQ(images, 1);
+            CCodeImage image;
+            image.Load(ar, 157);
+            EXPECT_EQ(image.GetTargetMask(), c.storedMask);
+            EXPECT_FALSE(image.IsFailed());
+        });
     }
 }
 

@@ -1,9 +1,11 @@
 // Poly sections through the engine's compilation: voices placed in voice blocks, the
 // end points' combination of the lanes in use, the envelope that lets a voice end, and
 // voice events from MIDI notes.
+#include "codegen/asm/text/AssembleCode.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/protocol/services/EngineLock.h"
 #include "engine/protocol/services/HostTransport.h"
+#include "stream/voices/CInstStreamPolyToMono.h"
 #include "tests/stream/voices/PolyBench.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +134,21 @@ TEST(PolySectionTest, APackedSumKeepsOneValuePerLaneAndTheHopMaskFollowsTheHopSi
                                         {8, 7}, {9, 15}, {5000, 4095}};
     for (auto [size, mask] : hops)
         EXPECT_EQ(CInstStreamPolyToMonoHop::HopMaskOf(size), mask) << "hop size " << size;
+}
+
+// Each mono code has a form for either processor, so a product of either bitness (and the
+// x86-64 tree writing a 32-bit one) assembles it.
+TEST(PolySectionTest, EveryMonoCodeAssemblesForBothProcessors)
+{
+    using Poly = CInstStreamPolyToMono;
+    for (int variant = Poly::kSum; variant <= Poly::kSelective; ++variant) {
+        for (int target : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "variant " << variant << ", target " << target);
+            const auto image = AssembleCode(CString(Poly::CodeText(variant, target).c_str()), target);
+            EXPECT_FALSE(image->IsFailed());
+            EXPECT_EQ(image->GetTargetMask(), target);
+        }
+    }
 }
 
 TEST(PolySectionTest, TheNoteTableHasItsPinnedFrequencies)

@@ -134,7 +134,9 @@ TEST(CodeImage, Vst2SpellingOfPredefinedNames)
 
 TEST(CodeImage, RelocationsHoldTablesOrAddendsAndBindFullAddresses)
 {
+    // The x86-64 rules hold for an x86-64 image in either build.
     CCodeImage image;
+    image.SetTargetMask(2);
     image.AddRelocation("sine", 4);
     image.AddRelocation("ext", 4);
     image.SetSection(0);

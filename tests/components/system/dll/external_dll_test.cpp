@@ -96,7 +96,7 @@ TEST_F(ExternalDllTest, EachRowTypeReachesTheFunctionAsLaidOutAndComesBack)
     ASSERT_EQ(recorder.Count(), 10);
     EXPECT_EQ(SlotValue<float>(recorder.Input(0)), 2.5f);
     EXPECT_EQ(SlotValue<int32_t>(recorder.Input(1)), -7);
-    EXPECT_EQ(SlotValue<uint64_t>(recorder.Input(2)), 1u) << "1 in the first byte, the rest zero";
+    EXPECT_EQ(SlotValue<uintptr_t>(recorder.Input(2)), 1u) << "1 in the first byte, the rest of the slot zero";
     EXPECT_STREQ(static_cast<const char*>(recorder.Input(3)), "text");
     EXPECT_EQ(BlockValues<float>(recorder.Input(4)), (std::vector<float>{1.5f, -2.0f}));
     EXPECT_EQ(BlockValues<int32_t>(recorder.Input(5)), (std::vector<int32_t>{4, 5, 6}));

@@ -224,7 +224,7 @@ void X11Clipboard::WaitUntil(const std::function<bool()>& done, uint64_t deadlin
         return;
     const UINT ms = UINT(std::max<uint64_t>(10, (deadlineUs - now + 999) / 1000));
     SetTimer(this, 1, ms, [&](UINT_PTR) { timedOut = true; });
-    UiThread::RunModalLoop([&] { return done() || timedOut || NowUs() >= deadlineUs; }, *layer);
+    UiThread::RunBoundedWait([&] { return done() || timedOut || NowUs() >= deadlineUs; }, *layer);
     KillTimer(this, 1);
 }
 

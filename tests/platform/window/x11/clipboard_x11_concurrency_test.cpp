@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
@@ -113,6 +114,25 @@ public:
             saved->set_value(text ? std::optional<std::string>(text->second) : std::nullopt);
         });
         return futures;
+    }
+
+    // Takes the clipboard (once owned, the future is ready) and answers no request: at the
+    // first, onRequest runs on this program's thread.
+    std::future<void> OwnSilently(std::function<void()> onRequest)
+    {
+        auto owned = std::make_shared<std::promise<void>>();
+        std::future<void> ready = owned->get_future();
+        m_thread = std::thread([this, owned, onRequest = std::move(onRequest)] {
+            XSetSelectionOwner(m_display, m_clipboard, m_window, CurrentTime);
+            XSync(m_display, False);
+            owned->set_value();
+            XEvent x;
+            while (NextEvent(x) && x.type != SelectionRequest) {
+            }
+            if (!m_stop)
+                onRequest();
+        });
+        return ready;
     }
 
 private:
@@ -375,6 +395,31 @@ TEST_F(X11ClipboardTest, OurImageIsOfferedAsPngAndAnotherProgramsIsReadAsPngOrBm
     EXPECT_FALSE(Clipboard::IsFormatAvailable(CF_BITMAP));
     EXPECT_EQ(Clipboard::Get(CF_BITMAP), std::nullopt);
     Clipboard::Close();
+}
+
+// A paste may wait under locks that come after the UI lock (a click's GUI mutex): while
+// it waits, no other thread gets the UI lock, and the wait ends at its bound by the clock.
+TEST_F(X11ClipboardTest, AReadFromAnOwnerThatNeverAnswersKeepsTheUiLockAndEndsAtItsBound)
+{
+    FakeWindowClock& clock = FakeWindowClock::ForTest();
+    SetClock(&clock);
+    std::atomic<bool> otherGotTheLock{true};
+    OtherClient silent;
+    ASSERT_TRUE(silent.Connected());
+    silent
+        .OwnSilently([&] {
+            // Our side asked and waits now.
+            const bool got = UiLock().try_lock();
+            if (got)
+                UiLock().unlock();
+            otherGotTheLock = got;
+            clock.now += 2'000'000; // past the bound
+            PostToUiThread([] {}); // the waiting loop looks at the clock again
+        })
+        .wait();
+    EXPECT_EQ(ReadText(), std::nullopt);
+    EXPECT_FALSE(otherGotTheLock) << "another thread took the UI lock while the read waited";
+    SetClock(nullptr);
 }
 
 TEST_F(X11ClipboardTest, AtTheEndARunningClipboardManagerKeepsACopyOfOurs)

@@ -397,28 +397,40 @@ TEST_F(X11ClipboardTest, OurImageIsOfferedAsPngAndAnotherProgramsIsReadAsPngOrBm
     Clipboard::Close();
 }
 
-// A paste may wait under locks that come after the UI lock (a click's GUI mutex): while
-// it waits, no other thread gets the UI lock, and the wait ends at its bound by the clock.
-TEST_F(X11ClipboardTest, AReadFromAnOwnerThatNeverAnswersKeepsTheUiLockAndEndsAtItsBound)
+// A read from an owner that never answers ends at its bound by the clock. While it waits,
+// another thread gets the UI lock (host calls come in), unless the read is one that keeps
+// it (a paste under locks that come after the UI lock).
+TEST_F(X11ClipboardTest, AReadFromAnOwnerThatNeverAnswersEndsAtItsBoundKeepingTheUiLockWhenAsked)
 {
     FakeWindowClock& clock = FakeWindowClock::ForTest();
     SetClock(&clock);
-    std::atomic<bool> otherGotTheLock{true};
-    OtherClient silent;
-    ASSERT_TRUE(silent.Connected());
-    silent
-        .OwnSilently([&] {
-            // Our side asked and waits now.
-            const bool got = UiLock().try_lock();
-            if (got)
-                UiLock().unlock();
-            otherGotTheLock = got;
-            clock.now += 2'000'000; // past the bound
-            PostToUiThread([] {}); // the waiting loop looks at the clock again
-        })
-        .wait();
-    EXPECT_EQ(ReadText(), std::nullopt);
-    EXPECT_FALSE(otherGotTheLock) << "another thread took the UI lock while the read waited";
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "keeping the UI lock" : "letting host calls in");
+        std::atomic<bool> otherGotTheLock{!keep};
+        OtherClient silent;
+        ASSERT_TRUE(silent.Connected());
+        silent
+            .OwnSilently([&] {
+                // Our side asked and waits now; our UI thread may hold the lock a moment.
+                bool got = false;
+                for (int tries = 0; tries < 100'000 && !got; ++tries) {
+                    got = UiLock().try_lock();
+                    if (!got)
+                        std::this_thread::yield();
+                }
+                if (got)
+                    UiLock().unlock();
+                otherGotTheLock = got;
+                clock.now += 2'000'000; // past the bound
+                PostToUiThread([] {}); // the waiting loop looks at the clock again
+            })
+            .wait();
+        std::optional<ClipboardReadKeepsUiLock> kept;
+        if (keep)
+            kept.emplace();
+        EXPECT_EQ(ReadText(), std::nullopt);
+        EXPECT_EQ(otherGotTheLock, !keep);
+    }
     SetClock(nullptr);
 }
 

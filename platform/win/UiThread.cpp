@@ -94,11 +94,11 @@ public:
         Wake();
     }
 
-    void RunModal(const std::function<bool()>& finished, UiThreadEventSource& source)
+    void RunModal(const std::function<bool()>& finished, UiThreadEventSource& source, bool keepUiLock = false)
     {
         // On the UI thread a stop ends the modal loop as it ends the thread's own.
         const bool onThread = IsUiThread();
-        const unsigned depth = UiLock().ReleaseAll();
+        const unsigned depth = keepUiLock ? 0 : UiLock().ReleaseAll();
         for (;;) {
             Drain(onThread);
             Tick(onThread);
@@ -116,7 +116,8 @@ public:
             if (done || !WaitInModalLoop(source.Fd(), onThread))
                 break;
         }
-        UiLock().Reacquire(depth);
+        if (!keepUiLock)
+            UiLock().Reacquire(depth);
     }
 
     void RunOneTick() { Tick(false); }
@@ -363,5 +364,9 @@ void UiThread::RunOneTick() { State().RunOneTick(); }
 void UiThread::RunModalLoop(const std::function<bool()>& finished, UiThreadEventSource& source)
 {
     State().RunModal(finished, source);
+}
+void UiThread::RunBoundedWait(const std::function<bool()>& finished, UiThreadEventSource& source)
+{
+    State().RunModal(finished, source, true);
 }
 void UiThread::RunOneDrain() { State().RunOneDrain(); }

@@ -77,6 +77,12 @@ public:
     // before and after each dispatch) answers true or the UI thread is asked to stop;
     // takes the lock's levels back before it returns.
     static void RunModalLoop(const std::function<bool()>& finished, UiThreadEventSource& source);
+    // As RunModalLoop, for a short wait that finished() bounds (a read from another
+    // program): the caller keeps the UI lock throughout. Work that waits so may hold locks
+    // that come after the UI lock (a panel's GUI mutex under a click, a component's own
+    // mutex); a host thread that took the UI lock meanwhile and then wanted one of them
+    // would wait for this thread while it waited for the UI lock.
+    static void RunBoundedWait(const std::function<bool()>& finished, UiThreadEventSource& source);
 
     // For tests: on the calling thread, without waiting on the clock.
     // Runs every timer due now by the clock, each at most once.

@@ -39,6 +39,8 @@ struct OpenState {
     std::map<UINT, ClipboardFormat> pending;
 };
 
+thread_local int t_readsKeepingUiLock = 0;
+
 OpenState& State()
 {
     static OpenState state;
@@ -139,3 +141,7 @@ bool Clipboard::SetText(const std::string& text)
     const bool set = Empty() && Set(CF_TEXT, text);
     return Close() && set;
 }
+
+ClipboardReadKeepsUiLock::ClipboardReadKeepsUiLock() { ++t_readsKeepingUiLock; }
+ClipboardReadKeepsUiLock::~ClipboardReadKeepsUiLock() { --t_readsKeepingUiLock; }
+bool ClipboardReadKeepsUiLock::Active() { return t_readsKeepingUiLock > 0; }

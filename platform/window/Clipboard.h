@@ -29,3 +29,20 @@ public:
     // Open, Empty, Set of CF_TEXT, Close.
     static bool SetText(const std::string& text);
 };
+
+// While one lives on the window thread, a read there that waits for another program keeps
+// the UI lock instead of letting host calls in meanwhile. For a read inside work that
+// holds locks coming after the UI lock (a click's GUI mutex, a component's own mutex): a
+// host call that came in holding the UI lock and then wanted one of them (a host releasing
+// the plug-in) would wait for this thread while the read waited to take the UI lock back.
+// Host calls wait instead, for at most the read's bound.
+class ClipboardReadKeepsUiLock {
+public:
+    ClipboardReadKeepsUiLock();
+    ~ClipboardReadKeepsUiLock();
+    ClipboardReadKeepsUiLock(const ClipboardReadKeepsUiLock&) = delete;
+    ClipboardReadKeepsUiLock& operator=(const ClipboardReadKeepsUiLock&) = delete;
+
+    // Whether one lives on the calling thread.
+    static bool Active();
+};

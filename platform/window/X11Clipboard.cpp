@@ -2,6 +2,7 @@
 
 #include "platform/win/Clock.h"
 #include "platform/win/UiThread.h"
+#include "platform/window/Clipboard.h"
 #include "platform/window/ClipboardText.h"
 #include "platform/window/WindowLayer.h"
 
@@ -224,7 +225,11 @@ void X11Clipboard::WaitUntil(const std::function<bool()>& done, uint64_t deadlin
         return;
     const UINT ms = UINT(std::max<uint64_t>(10, (deadlineUs - now + 999) / 1000));
     SetTimer(this, 1, ms, [&](UINT_PTR) { timedOut = true; });
-    UiThread::RunModalLoop([&] { return done() || timedOut || NowUs() >= deadlineUs; }, *layer);
+    const auto finished = [&] { return done() || timedOut || NowUs() >= deadlineUs; };
+    if (ClipboardReadKeepsUiLock::Active())
+        UiThread::RunBoundedWait(finished, *layer);
+    else
+        UiThread::RunModalLoop(finished, *layer);
     KillTimer(this, 1);
 }
 

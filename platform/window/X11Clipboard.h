@@ -4,7 +4,8 @@
 // text/plain;charset=utf-8 (and each named format by its name, an image as image/png; an
 // image is read as image/png, else image/bmp); what does not fit in one
 // request goes in INCR steps, and an INCR answer is taken in steps too. A read waits for
-// the owner in the UI thread's modal loop, so our windows stay served, for at most 1 s.
+// the owner in the UI thread's modal loop, so our windows stay served, for at most 1 s;
+// within a ClipboardReadKeepsUiLock the loop keeps the UI lock.
 // When the connection closes, a running clipboard manager is asked to keep what we own
 // (SAVE_TARGETS). PRIMARY is left alone. Window thread only.
 #include "platform/window/ClipboardBackend.h"
@@ -70,7 +71,8 @@ private:
     std::optional<Property> TakeProperty();
     std::optional<std::string> OwnData(unsigned long target);
     std::vector<unsigned long> Targets();
-    // Serves the modal loop until done() or the deadline (microseconds of the clock).
+    // Serves the modal loop (keeping the UI lock within a ClipboardReadKeepsUiLock) until
+    // done() or the deadline (microseconds of the clock).
     void WaitUntil(const std::function<bool()>& done, uint64_t deadlineUs);
 
     _XDisplay* m_display;

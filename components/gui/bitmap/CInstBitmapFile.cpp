@@ -77,6 +77,10 @@ void CInstBitmapFile::Paste()
     IEngineServices* engine = Engine();
     if (!engine || !engine->GetView() || !Clipboard::Open())
         return;
+    // A paste runs under the request's own mutex, often inside a click that holds the
+    // panel's GUI mutex: a host releasing the plug-in meanwhile holds the UI lock and waits
+    // for both, so the read must not give the UI lock away while it waits.
+    ClipboardReadKeepsUiLock keep;
     std::optional<std::string> bytes;
     if (Clipboard::IsFormatAvailable(CF_BITMAP))
         bytes = Clipboard::Get(CF_BITMAP);

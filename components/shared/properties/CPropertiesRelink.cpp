@@ -9,6 +9,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "engine/wireless/WirelessSearch.h"
@@ -307,6 +308,10 @@ void CPropertiesRelink::NotifyOwner(CallId id)
 
 void CPropertiesRelink::TriggerModule(CallId id, int16_t input)
 {
+    // The owner sends from the UI side (a panel switch resending its value) and, driven by
+    // host automation, from the audio thread: the module takes one send at a time, and
+    // never while its pointer is swapped.
+    const EngineLockScope lock;
     if (m_module)
         m_module->L2R_TriggerId(id, input);
 }

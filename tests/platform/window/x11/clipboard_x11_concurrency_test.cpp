@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
@@ -113,6 +114,25 @@ public:
             saved->set_value(text ? std::optional<std::string>(text->second) : std::nullopt);
         });
         return futures;
+    }
+
+    // Takes the clipboard (once owned, the future is ready) and answers no request: at the
+    // first, onRequest runs on this program's thread.
+    std::future<void> OwnSilently(std::function<void()> onRequest)
+    {
+        auto owned = std::make_shared<std::promise<void>>();
+        std::future<void> ready = owned->get_future();
+        m_thread = std::thread([this, owned, onRequest = std::move(onRequest)] {
+            XSetSelectionOwner(m_display, m_clipboard, m_window, CurrentTime);
+            XSync(m_display, False);
+            owned->set_value();
+            XEvent x;
+            while (NextEvent(x) && x.type != SelectionRequest) {
+            }
+            if (!m_stop)
+                onRequest();
+        });
+        return ready;
     }
 
 private:
@@ -375,6 +395,43 @@ TEST_F(X11ClipboardTest, OurImageIsOfferedAsPngAndAnotherProgramsIsReadAsPngOrBm
     EXPECT_FALSE(Clipboard::IsFormatAvailable(CF_BITMAP));
     EXPECT_EQ(Clipboard::Get(CF_BITMAP), std::nullopt);
     Clipboard::Close();
+}
+
+// A read from an owner that never answers ends at its bound by the clock. While it waits,
+// another thread gets the UI lock (host calls come in), unless the read is one that keeps
+// it (a paste under locks that come after the UI lock).
+TEST_F(X11ClipboardTest, AReadFromAnOwnerThatNeverAnswersEndsAtItsBoundKeepingTheUiLockWhenAsked)
+{
+    FakeWindowClock& clock = FakeWindowClock::ForTest();
+    SetClock(&clock);
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "keeping the UI lock" : "letting host calls in");
+        std::atomic<bool> otherGotTheLock{!keep};
+        OtherClient silent;
+        ASSERT_TRUE(silent.Connected());
+        silent
+            .OwnSilently([&] {
+                // Our side asked and waits now; our UI thread may hold the lock a moment.
+                bool got = false;
+                for (int tries = 0; tries < 100'000 && !got; ++tries) {
+                    got = UiLock().try_lock();
+                    if (!got)
+                        std::this_thread::yield();
+                }
+                if (got)
+                    UiLock().unlock();
+                otherGotTheLock = got;
+                clock.now += 2'000'000; // past the bound
+                PostToUiThread([] {}); // the waiting loop looks at the clock again
+            })
+            .wait();
+        std::optional<ClipboardReadKeepsUiLock> kept;
+        if (keep)
+            kept.emplace();
+        EXPECT_EQ(ReadText(), std::nullopt);
+        EXPECT_EQ(otherGotTheLock, !keep);
+    }
+    SetClock(nullptr);
 }
 
 TEST_F(X11ClipboardTest, AtTheEndARunningClipboardManagerKeepsACopyOfOurs)

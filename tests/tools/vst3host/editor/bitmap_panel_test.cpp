@@ -16,6 +16,8 @@
 
 #include <gmock/gmock.h>
 
+#include <X11/Xlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -146,8 +148,9 @@ TEST(BitmapPanel, AnEarlierModulePanelShowsWhereItsInputsOneAndTwoPlaceIt)
     }
 }
 
-// A click anywhere on the panel pastes the clipboard's image, which the panel draws.
-std::string WritePasteBundle(const TempFolder& folder)
+// A click anywhere on the panel pastes the clipboard's image, which the panel draws; with
+// a file, the image loads that PNG once the schematic has loaded.
+std::string WritePasteBundle(const TempFolder& folder, const std::string& loaded = {})
 {
     StereoProduct product;
     CInstCustom* root = product.root;
@@ -161,6 +164,10 @@ std::string WritePasteBundle(const TempFolder& folder)
     root->AddLink(mouse, 0, down, 0);
     CInst* file = product.Make(root, kBitmapFile, 20, 40);
     root->AddLink(down, 2, file, 2);
+    if (!loaded.empty()) {
+        root->AddLink(Text(product, loaded, 44), 0, file, 0);
+        root->AddLink(product.Make(root, kAfterLoad, 10, 40), 0, file, 1);
+    }
     CInst* draw = product.Make(root, kDrawBitmap, 40, 40);
     root->AddLink(panel, 0, draw, 0);
     root->AddLink(file, 0, draw, 2);
@@ -170,12 +177,6 @@ std::string WritePasteBundle(const TempFolder& folder)
 
 TEST(BitmapPanel, AClickOnAPasteButtonShowsTheClipboardsImage)
 {
-#ifdef CORVANE_SANITIZED
-    // Under the sanitizers, with the whole suite running beside it, the host and the
-    // plug-in's paste have hung here now and then: the cause is not found yet, so the
-    // plain build alone runs this case until it is.
-    GTEST_SKIP() << "the paste through the host's clipboard runs in the plain build";
-#endif
     REQUIRE_XVFB(SharedXvfbServer());
     TempFolder folder;
     const std::string image = (folder.Path() / "clip.png").string();
@@ -189,6 +190,59 @@ TEST(BitmapPanel, AClickOnAPasteButtonShowsTheClipboardsImage)
     const std::unique_ptr<Gdiplus::Bitmap> picture = ReadPicture(after);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(CountPixels(picture.get(), kLeft), kImageWidth * kImageHeight / 2);
+    EXPECT_EQ(CountPixels(picture.get(), kRight), kImageWidth * kImageHeight / 2);
+}
+
+// Another program that takes the clipboard and never answers a request for it.
+class SilentClipboardOwner {
+public:
+    SilentClipboardOwner() : m_display(XOpenDisplay(nullptr))
+    {
+        if (!m_display)
+            return;
+        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(m_display, XInternAtom(m_display, "CLIPBOARD", False), m_window, CurrentTime);
+        XSync(m_display, False);
+    }
+    ~SilentClipboardOwner()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    SilentClipboardOwner(const SilentClipboardOwner&) = delete;
+    SilentClipboardOwner& operator=(const SilentClipboardOwner&) = delete;
+    bool Owns() const
+    {
+        return m_display && XGetSelectionOwner(m_display, XInternAtom(m_display, "CLIPBOARD", False)) == m_window;
+    }
+
+private:
+    Display* m_display;
+    Window m_window = 0;
+};
+
+// The paste waits for the silent owner while the script ends and the host closes the
+// editor and releases the plug-in: the wait ends at its own bound and the host finishes.
+TEST(BitmapPanel, APasteFromAClipboardOwnerThatNeverAnswersGivesUpAndKeepsTheImage)
+{
+    REQUIRE_XVFB(SharedXvfbServer());
+    SilentClipboardOwner silent;
+    ASSERT_TRUE(silent.Owns());
+    TempFolder folder;
+    const std::string loaded = (folder.Path() / "loaded.png").string();
+    const std::vector<BYTE> bytes = EncodeImage(*TwoColourImage(), CString("png"));
+    std::ofstream(loaded, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::string after = (folder.Path() / "after.png").string();
+    WriteText((folder.Path() / "script.txt").string(), "click 60,40\npng " + after + "\n");
+    // A bound only a hang reaches.
+    const std::string command = "timeout -s KILL 300 env " + HostCommand(folder, WritePasteBundle(folder, loaded),
+                                                                     "--seconds 0.05 --editor-script '" +
+                                                                         (folder.Path() / "script.txt").string() + "'");
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(folder.Path() / "host.txt");
+    EXPECT_TRUE(silent.Owns()) << "the clipboard stays the other program's";
+    const std::unique_ptr<Gdiplus::Bitmap> picture = ReadPicture(after);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(CountPixels(picture.get(), kLeft), kImageWidth * kImageHeight / 2) << "the loaded image stays";
     EXPECT_EQ(CountPixels(picture.get(), kRight), kImageWidth * kImageHeight / 2);
 }
 

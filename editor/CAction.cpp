@@ -19,3 +19,13 @@ bool CAction::UpdateWireless(bool, bool, bool)
 {
     return false;
 }
+
+std::vector<CInstHandle> CAction::MapHandles(const std::vector<CInstHandle>& handles, const CInstHandle& from,
+                                             const CInstHandle& to)
+{
+    std::vector<CInstHandle> mapped;
+    mapped.reserve(handles.size());
+    for (const CInstHandle& h : handles)
+        mapped.push_back(h.MapToModule(from, to));
+    return mapped;
+}

@@ -159,6 +159,8 @@ public:
     // and the bend points of the links inside them with them; the next insert goes four
     // squares right of the moved group.
     void MoveComponents(const std::vector<CInstHandle>& handles, float dx, float dy);
+    // The same by whole grid units.
+    void MoveComponentsBySquares(const std::vector<CInstHandle>& handles, int gx, int gy);
     void OffsetSelectionBy(float dx, float dy, bool refresh);
     // Each selected component duplicated in its module; the duplicates become the
     // selection and move by the delta.

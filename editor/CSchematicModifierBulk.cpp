@@ -130,7 +130,14 @@ void CSchematicModifier::MoveComponents(const std::vector<CInstHandle>& handles,
     if (handles.empty())
         return;
     const float z = GetCurrentZoom();
-    const int gx = TruncatedSquares(dx, z), gy = TruncatedSquares(dy, z);
+    MoveComponentsBySquares(handles, TruncatedSquares(dx, z), TruncatedSquares(dy, z));
+}
+
+void CSchematicModifier::MoveComponentsBySquares(const std::vector<CInstHandle>& handles, int gx, int gy)
+{
+    if (handles.empty())
+        return;
+    const float z = GetCurrentZoom();
     for (const CInstHandle& h : handles)
         h.MoveBy(gx, gy);
     for (CLink* link : CInstHandle::CollectInternalLinks(handles))

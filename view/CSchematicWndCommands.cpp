@@ -3,6 +3,9 @@
 // becomes an undoable action, except the straight-end toggle, which changes the link itself.
 #include "view/CSchematicWnd.h"
 
+#include "editor/actions/CActionChangeLinkPoints.h"
+#include "editor/actions/CActionDeleteLink.h"
+#include "editor/actions/CActionReorderGuiItem.h"
 #include "engine/modules/LinkGeom.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
@@ -15,11 +18,11 @@ namespace {
 
 // A change of the link's bend points, made now, as the action that records it.
 template <class Change>
-std::unique_ptr<CAction> ChangePoints(CLink* link, float zoom, Change change)
+std::unique_ptr<CAction> ChangePoints(CSchematicModifier* modifier, CLink* link, float zoom, Change change)
 {
     std::vector<Gdiplus::PointF> before = LinkGeom_GetScaledPoints(CLinkHandle(link), zoom);
     change();
-    return std::make_unique<CActionChangeLinkPoints>(link, std::move(before),
+    return std::make_unique<CActionChangeLinkPoints>(modifier, CLinkHandle(link), std::move(before),
                                                      LinkGeom_GetScaledPoints(CLinkHandle(link), zoom));
 }
 
@@ -50,7 +53,7 @@ LRESULT CSchematicWnd::OnCommand(WPARAM id, LPARAM)
 void CSchematicWnd::ReorderGuiItem(int order)
 {
     // Without an item the action finds nothing to move.
-    PerformAction(std::make_unique<CActionReorderGuiItem>(order));
+    PerformAction(std::make_unique<CActionReorderGuiItem>(&m_modifier, m_panelEditor.m_currentGroup, order));
 }
 
 void CSchematicWnd::OnLinkAddPoint()
@@ -67,7 +70,7 @@ void CSchematicWnd::OnLinkAddPoint()
     p.y = std::clamp(p.y, std::max(LONG(0), LONG(o.Y)), std::min(extent, LONG(o.Y) + client.bottom));
     CLink* link = m_contextLink;
     const Gdiplus::PointF at(float(p.x), float(p.y));
-    PerformAction(ChangePoints(link, z, [&] { LinkGeom_InsertPoint(CLinkHandle(link), at, z); }));
+    PerformAction(ChangePoints(&m_modifier, link, z, [&] { LinkGeom_InsertPoint(CLinkHandle(link), at, z); }));
     LinkRefresh();
 }
 
@@ -90,7 +93,7 @@ void CSchematicWnd::OnLinkRemovePoint()
     if (i < 0)
         return;
     CLink* link = m_contextLink;
-    PerformAction(ChangePoints(link, z, [&] { LinkGeom_RemovePoint(CLinkHandle(link), i); }));
+    PerformAction(ChangePoints(&m_modifier, link, z, [&] { LinkGeom_RemovePoint(CLinkHandle(link), i); }));
     LinkRefresh();
 }
 
@@ -99,7 +102,7 @@ void CSchematicWnd::OnLinkStraighten()
     if (!LinkGeom_HasPoints(CLinkHandle(m_contextLink)))
         return;
     const float z = m_modifier.GetCurrentZoom();
-    PerformAction(std::make_unique<CActionChangeLinkPoints>(m_contextLink,
+    PerformAction(std::make_unique<CActionChangeLinkPoints>(&m_modifier, CLinkHandle(m_contextLink),
                                                             LinkGeom_GetScaledPoints(CLinkHandle(m_contextLink), z),
                                                             std::vector<Gdiplus::PointF>()));
     LinkRefresh();
@@ -115,8 +118,8 @@ void CSchematicWnd::DeleteHoveredLink(CLink* link)
     CInst* to = link->GetEnd() ? link->GetEnd()->GetOwner() : nullptr;
     if (!from || !to)
         return;
-    const int output = link->GetStartConnectorNumber() - from->GetInputCount();
-    PerformAction(std::make_unique<CActionDeleteLink>(CInstHandle(to), link->GetEndIndex(), CInstHandle(from), output));
+    PerformAction(std::make_unique<CActionDeleteLink>(&m_modifier, CInstHandle(from), link->GetStartConnectorNumber(),
+                                                      CInstHandle(to), link->GetEndIndex()));
 }
 
 void CSchematicWnd::LinkRefresh()

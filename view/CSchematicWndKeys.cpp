@@ -6,6 +6,9 @@
 
 #include "base/COptions.h"
 #include "base/RunMode.h"
+#include "editor/actions/CActionDeleteSelected.h"
+#include "editor/actions/CActionOffsetGuiSelection.h"
+#include "editor/actions/CActionOffsetSelected.h"
 #include "engine/handle/CInstHandle.h"
 #include "engine/synth/CSynth.h"
 #include "platform/mfc/CMutex.h"
@@ -268,7 +271,7 @@ bool CSchematicWnd::MoveIntoModule()
 void CSchematicWnd::DeleteSelection()
 {
     m_dragMode = 0;
-    PerformAction(std::make_unique<CActionDeleteSelected>());
+    PerformAction(std::make_unique<CActionDeleteSelected>(&m_modifier));
     m_hover.linkHovering = false;
     m_hover.hoveredLink = nullptr;
 }
@@ -305,7 +308,7 @@ void CSchematicWnd::NudgeSelection(WPARAM key)
     }
     const bool moved = n.delta.X != 0 || n.delta.Y != 0;
     if (moved)
-        PerformAction(std::make_unique<CActionOffsetSelected>(n.delta.X, n.delta.Y));
+        PerformAction(std::make_unique<CActionOffsetSelected>(&m_modifier, n.delta.X, n.delta.Y));
     if (moved || scrolled) {
         m_modifier.RefreshPathBar(true);
         Redraw();
@@ -336,7 +339,7 @@ void CSchematicWnd::NudgeGuiItems(WPARAM key)
     if (delta.X == 0 && delta.Y == 0)
         return;
     Gdiplus::RectF before = m_modifier.GetPanelItemRect();
-    PerformAction(std::make_unique<CActionOffsetGuiSelection>(delta));
+    PerformAction(std::make_unique<CActionOffsetGuiSelection>(&m_modifier, m_panelEditor.m_selection, delta));
     Gdiplus::RectF::Union(before, before, m_modifier.GetPanelItemRect());
     if (CInst* module = m_modifier.GetPanelItemsModule().Get())
         RedrawInstanceArea(module, ToClientRect(before));

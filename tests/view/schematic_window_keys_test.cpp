@@ -1,6 +1,9 @@
 // The schematic window's keys and context-menu commands: what reaches the engine's key path
 // and the hover refresh in the plug-in view and in the editor, the keyboard moves' arithmetic,
 // and the actions the commands build.
+#include "editor/actions/CActionChangeLinkPoints.h"
+#include "editor/actions/CActionDeleteLink.h"
+#include "editor/actions/CActionReorderGuiItem.h"
 #include "engine/modules/LinkGeom.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
@@ -325,10 +328,10 @@ TEST_F(SchematicEditorKeys, LinkCommandsChangeTheContextLinksBendPoints)
     ASSERT_EQ(keys.actions.size(), 1u);
     auto* removal = dynamic_cast<CActionDeleteLink*>(keys.actions[0].get());
     ASSERT_NE(removal, nullptr);
-    EXPECT_EQ(removal->GetStart().Get(), panel);
-    EXPECT_EQ(removal->GetEnd().Get(), counter);
-    EXPECT_EQ(removal->GetOutput(), 0);
-    EXPECT_EQ(removal->GetInput(), 0);
+    EXPECT_EQ(removal->GetSource().Get(), panel);
+    EXPECT_EQ(removal->GetTarget().Get(), counter);
+    EXPECT_EQ(removal->GetOutIndex(), panel->GetInputCount()) << "the combined index of output 0";
+    EXPECT_EQ(removal->GetInIndex(), 0);
 }
 
 } // namespace

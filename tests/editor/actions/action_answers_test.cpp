@@ -7,14 +7,20 @@
 #include "editor/actions/CActionChangeConnectorType.h"
 #include "editor/actions/CActionChangeEdit.h"
 #include "editor/actions/CActionChangeGuiItemArea.h"
+#include "editor/actions/CActionChangeLinkPoints.h"
 #include "editor/actions/CActionChangeSync.h"
 #include "editor/actions/CActionCreateNewLink.h"
 #include "editor/actions/CActionDeleteConnector.h"
+#include "editor/actions/CActionDeleteLink.h"
+#include "editor/actions/CActionDeleteSelected.h"
 #include "editor/actions/CActionDeleteTopLink.h"
 #include "editor/actions/CActionMoveConnector.h"
 #include "editor/actions/CActionMoveLink.h"
 #include "editor/actions/CActionMoveLinkPos.h"
+#include "editor/actions/CActionOffsetGuiSelection.h"
+#include "editor/actions/CActionOffsetSelected.h"
 #include "editor/actions/CActionRenameConnector.h"
+#include "editor/actions/CActionReorderGuiItem.h"
 #include "editor/actions/CActionStateChange.h"
 #include "editor/actions/CActionToggleGuiItemEdgeAlignement.h"
 #include "tests/editor/actions/ActionBench.h"
@@ -53,6 +59,12 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
         {"CActionChangeGuiItemArea",
          [&] { return std::make_unique<CActionChangeGuiItemArea>(&modifier, CGuiItemRef(), Gdiplus::RectF()); }, true,
          false, false, true, false, true, false},
+        {"CActionChangeLinkPoints",
+         [&] {
+             return std::make_unique<CActionChangeLinkPoints>(&modifier, CLinkHandle(), std::vector<Gdiplus::PointF>{},
+                                                              std::vector<Gdiplus::PointF>{});
+         },
+         true, false, false, true, false, false, false},
         {"CActionChangeSync",
          [&] { return std::make_unique<CActionChangeSync>(&modifier, std::vector<CInstHandle>{}, 0, false); }, false,
          false, false, false, false, false, false},
@@ -64,6 +76,10 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
          false, true, std::nullopt, false, false},
         {"CActionDeleteConnector", [&] { return std::make_unique<CActionDeleteConnector>(&modifier, dll, 0); }, true,
          false, false, true, false, false, false},
+        {"CActionDeleteLink", [&] { return std::make_unique<CActionDeleteLink>(&modifier, dll, 6, dll, 0); }, true,
+         false, false, true, std::nullopt, false, false},
+        {"CActionDeleteSelected", [&] { return std::make_unique<CActionDeleteSelected>(&modifier); }, true, false,
+         false, true, true, false, false},
         {"CActionDeleteTopLink", [&] { return std::make_unique<CActionDeleteTopLink>(&modifier, dll, 0); }, true,
          false, false, true, std::nullopt, false, false},
         {"CActionMoveConnector", [&] { return std::make_unique<CActionMoveConnector>(&modifier, dll, 1, true); }, true,
@@ -72,9 +88,20 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
          false, true, std::nullopt, false, false},
         {"CActionMoveLinkPos", [&] { return std::make_unique<CActionMoveLinkPos>(&modifier, dll, 0, -1, 0); }, true,
          false, false, true, false, false, true},
+        {"CActionOffsetGuiSelection",
+         [&] {
+             return std::make_unique<CActionOffsetGuiSelection>(&modifier, std::vector<CGuiItemRef>{},
+                                                                Gdiplus::PointF(8, 8));
+         },
+         true, false, false, true, false, true, false},
+        {"CActionOffsetSelected", [&] { return std::make_unique<CActionOffsetSelected>(&modifier, 8, 8); }, true,
+         false, false, true, false, false, false},
         {"CActionRenameConnector",
          [&] { return std::make_unique<CActionRenameConnector>(&modifier, dll, 0, "name"); }, true, false, false, true,
          false, false, false},
+        {"CActionReorderGuiItem",
+         [&] { return std::make_unique<CActionReorderGuiItem>(&modifier, CGuiGroupRef(), 0); }, true, false, false,
+         true, false, true, false},
         {"CActionStateChange",
          [&] { return std::make_unique<CActionStateChange>(&modifier, dll, nullptr, nullptr); }, true, false, false,
          true, false, false, false},

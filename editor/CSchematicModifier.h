@@ -258,10 +258,24 @@ public:
     // The origin set (rounded), then moved by the grid delta times the zoom.
     void SetOriginAndScroll(const Gdiplus::PointF& origin, const Gdiplus::PointF& gridDelta);
 
+    // ---- Component creation and Make Module (CSchematicModifierCreate.cpp); points in
+    // canvas pixels of the shown module ------------------------------------------------------
+    // A new component of the type in the parent module, or in the shown module when the
+    // parent is empty, kept on the canvas: at least one grid unit from the left edge and
+    // inside the 1024 grid units on the right and at the bottom. Empty when none is made.
+    CInstHandle CreatePrimitiveAt(const Gdiplus::PointF& point, int typeId, const CInstHandle& parent = {});
+    // How many components of the type the shown module may still take: -1 no limit, 0
+    // none, 1 one. 0 without an engine.
+    int GetInsertCountForType(int typeId) const;
+    bool CanInsertType(int typeId) const;
+    // A new module beside the components, holding copies of them (their bounding box at
+    // grid (20, 3)), with a module input for each outside output that fed them and a
+    // module output for each outside input they fed, linked as the components were. The
+    // components stay where they are. Empty for no handles or when no module is made.
+    CInstHandle MakeModuleFrom(const std::vector<CInstHandle>& handles);
+
     // ---- What the window's keys and menus ask until editing fills them
     // (CSchematicModifierKeys.cpp) ----------------------------------------------------------
-    // How many components of the type may still go into the shown module: -1 no limit.
-    int GetInsertCountForType(int typeId) const;
     // The front-panel items selected for editing: the module that holds them (empty for
     // none), their number, and the edited item's origin (grid squares) and rectangle (view
     // pixels).

@@ -1,12 +1,9 @@
 // What the window's keys and menus ask of the editing layer besides navigation, and what
-// the modifier passes on to the engine. The insert rules and the front-panel item
-// selection come with editing; until then these give the answers of nothing selected for
-// panel editing and no insert limit known.
+// the modifier passes on to the engine. The front-panel item selection comes with
+// editing; until then these give the answers of nothing selected for panel editing.
 #include "editor/CSchematicModifier.h"
 
 #include "engine/synth/CSynth.h"
-
-int CSchematicModifier::GetInsertCountForType(int) const { return 0; }
 
 CInstHandle CSchematicModifier::GetPanelItemsModule() const { return {}; }
 

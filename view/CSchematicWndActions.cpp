@@ -13,6 +13,7 @@
 #include "editor/actions/CActionChangeConnectorType.h"
 #include "editor/actions/CActionCreateNewLink.h"
 #include "editor/actions/CActionDeleteConnector.h"
+#include "editor/actions/CActionDropItems.h"
 #include "editor/actions/CActionMoveConnector.h"
 #include "editor/actions/CActionStateChange.h"
 #include "engine/modules/CInstCustom.h"
@@ -213,7 +214,7 @@ CInst* CSchematicWnd::CreateComponentForKind(POINT point, int kind)
     if (kind > 0) {
         const LONG d = IsEditType(kind) ? 0 : LONG(2 * z);
         const LONG y = point.y < d ? 0 : point.y - d;
-        return shown->CreateComponentAt(point.x, y, kind, z);
+        return m_modifier.CreatePrimitiveAt(Gdiplus::PointF(float(point.x), float(y)), kind).Get();
     }
     int type = 0, connectorType = 0;
     if (kind == -51 || kind == -7) {
@@ -226,7 +227,7 @@ CInst* CSchematicWnd::CreateComponentForKind(POINT point, int kind)
         // The readouts of the other kinds are toolbox items; without a toolbox none is made.
         return nullptr;
     }
-    const CInstHandle made(shown->CreateComponentAt(point.x, point.y, type, z));
+    const CInstHandle made = m_modifier.CreatePrimitiveAt(Gdiplus::PointF(float(point.x), float(point.y)), type);
     if (!made.IsEmpty())
         made.SetConnectorType(0, connectorType);
     return made.Get();
@@ -236,6 +237,8 @@ void CSchematicWnd::InsertHandles(const std::vector<CInstHandle>& handles)
 {
     if (handles.empty())
         return;
+    std::vector<CInstHandle> dropped = handles;
+    PerformAction(std::make_unique<CActionDropItems>(&m_modifier, 0, 0, dropped));
     m_modifier.ClearSelection(true);
     for (const CInstHandle& h : handles)
         m_modifier.SetSelected(h, true);

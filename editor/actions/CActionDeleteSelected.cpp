@@ -58,7 +58,7 @@ bool CActionDeleteSelected::UpdateWireless(bool, bool, bool afterUndo)
                 h.RelinkModuleWireless();
         }
     } else {
-        ReannounceFedInputs(m_location, m_handles);
+        ReannounceFedWirelessInputs(m_location, m_handles);
     }
     RelinkBoundaryWireless(m_handles);
     return true;

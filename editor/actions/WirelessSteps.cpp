@@ -5,18 +5,23 @@
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/CLink.h"
 
-void ReannounceFedInputs(const CInstHandle& module, const std::vector<CInstHandle>& handles)
+void ReannounceFedWirelessInputs(const CInstHandle& module, const std::vector<CInstHandle>& handles)
 {
     if (!module.IsModule())
         return;
     std::vector<CInst*> fed;
     CInstHandle::CollectFedWirelessInputs(module, handles, fed);
-    if (fed.empty())
+    TriggerWirelessInputs(module, fed);
+}
+
+void TriggerWirelessInputs(const CInstHandle& module, const std::vector<CInst*>& inputs)
+{
+    if (inputs.empty() || module.IsEmpty())
         return;
     const CallId id = module.Get()->NextTriggerId();
-    for (CInst* input : fed)
-        if (CConnectorOut* out = input->GetOutput(0))
-            out->L2R_TriggerId(id);
+    for (CInst* input : inputs)
+        if (input->GetOutputCount() > 0)
+            input->GetOutputConnector(0)->L2R_TriggerId(id);
 }
 
 void RelinkComponentWireless(const CInstHandle& component)

@@ -150,6 +150,9 @@ public:
     bool IsLoaded() const override { return m_loaded; }
     bool IsMuted() const override { return m_mute; }
     IPluginAudioInput* GetPluginInput() const { return m_pluginInput; }
+    IPluginAudioOutput* GetPluginOutput() const { return m_pluginOutput; }
+    CInstStreamFruityIn* GetHostAudioIn() const { return m_hostAudioIn; }
+    IGoalProgress* GetGoalProgress() const { return m_goalProgress; }
     IHostVoices* GetVoiceManager() const { return m_voices; }
     bool IsExporting() const override;
 

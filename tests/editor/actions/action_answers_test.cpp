@@ -14,14 +14,20 @@
 #include "editor/actions/CActionDeleteLink.h"
 #include "editor/actions/CActionDeleteSelected.h"
 #include "editor/actions/CActionDeleteTopLink.h"
+#include "editor/actions/CActionDropItems.h"
+#include "editor/actions/CActionMakeModule.h"
 #include "editor/actions/CActionMoveConnector.h"
 #include "editor/actions/CActionMoveLink.h"
 #include "editor/actions/CActionMoveLinkPos.h"
 #include "editor/actions/CActionOffsetGuiSelection.h"
 #include "editor/actions/CActionOffsetSelected.h"
+#include "editor/actions/CActionRenameComponent.h"
 #include "editor/actions/CActionRenameConnector.h"
 #include "editor/actions/CActionReorderGuiItem.h"
+#include "editor/actions/CActionResizeGuiClientArea.h"
 #include "editor/actions/CActionStateChange.h"
+#include "editor/actions/CActionToggleAutoMGUI.h"
+#include "editor/actions/CActionToggleAutoPGUI.h"
 #include "editor/actions/CActionToggleGuiItemEdgeAlignement.h"
 #include "tests/editor/actions/ActionBench.h"
 
@@ -82,6 +88,14 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
          false, true, true, false, false},
         {"CActionDeleteTopLink", [&] { return std::make_unique<CActionDeleteTopLink>(&modifier, dll, 0); }, true,
          false, false, true, std::nullopt, false, false},
+        {"CActionDropItems",
+         [&] {
+             std::vector<CInstHandle> none;
+             return std::make_unique<CActionDropItems>(&modifier, 0, 0, none);
+         },
+         true, false, false, true, std::nullopt, false, false},
+        {"CActionMakeModule", [&] { return std::make_unique<CActionMakeModule>(&modifier); }, true, false, false,
+         true, true, false, false},
         {"CActionMoveConnector", [&] { return std::make_unique<CActionMoveConnector>(&modifier, dll, 1, true); }, true,
          false, false, true, false, false, false},
         {"CActionMoveLink", [&] { return std::make_unique<CActionMoveLink>(&modifier, dll, 0, dll, 1); }, true, false,
@@ -96,15 +110,28 @@ TEST_F(ActionAnswers, EachKindAnswersTheWindowAsItsKindSays)
          true, false, false, true, false, true, false},
         {"CActionOffsetSelected", [&] { return std::make_unique<CActionOffsetSelected>(&modifier, 8, 8); }, true,
          false, false, true, false, false, false},
+        {"CActionRenameComponent", [&] { return std::make_unique<CActionRenameComponent>(&modifier, dll, "name"); },
+         true, false, false, true, false, false, false},
         {"CActionRenameConnector",
          [&] { return std::make_unique<CActionRenameConnector>(&modifier, dll, 0, "name"); }, true, false, false, true,
          false, false, false},
         {"CActionReorderGuiItem",
          [&] { return std::make_unique<CActionReorderGuiItem>(&modifier, CGuiGroupRef(), 0); }, true, false, false,
          true, false, true, false},
+        {"CActionResizeGuiClientArea",
+         [&] {
+             return std::make_unique<CActionResizeGuiClientArea>(&modifier, dll, Gdiplus::RectF(), Gdiplus::RectF());
+         },
+         true, false, false, true, false, false, false},
         {"CActionStateChange",
          [&] { return std::make_unique<CActionStateChange>(&modifier, dll, nullptr, nullptr); }, true, false, false,
          true, false, false, false},
+        {"CActionToggleAutoMGUI",
+         [&] { return std::make_unique<CActionToggleAutoMGUI>(&modifier, dll, false, true); }, true, true, false, true,
+         false, false, false},
+        {"CActionToggleAutoPGUI",
+         [&] { return std::make_unique<CActionToggleAutoPGUI>(&modifier, dll, false, true); }, true, true, false, true,
+         false, false, false},
         {"CActionToggleGuiItemEdgeAlignement",
          [&] { return std::make_unique<CActionToggleGuiItemEdgeAlignement>(&modifier, CGuiItemRef(), 1, true); },
          true, false, false, true, false, true, false},

@@ -2,6 +2,7 @@
 // typed into, or dragged by its spinner; what the saved container holds and what the
 // picture shows. The input is a container made here, with the edit at a known place.
 #include "EditorProgramSupport.h"
+#include "SavedStream.h"
 
 #include "catalogue/ComponentFactory.h"
 #include "components/gui/controls/CInstAllEdit.h"
@@ -61,23 +62,6 @@ std::string WriteEditContainer(const ScratchFolder& folder, const std::string& n
     const std::string path = folder / name;
     WriteFileBytes(path, bytes);
     return path;
-}
-
-// The plain stream of a saved container: the file itself, or the entry of its zip.
-std::vector<uint8_t> StreamOf(const std::string& path)
-{
-    const std::vector<uint8_t> bytes = ReadFileBytes(path);
-    if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != 'K')
-        return bytes;
-    CMemFile file(1024);
-    file.Write(bytes.data(), UINT(bytes.size()));
-    file.SeekToBegin();
-    CSchematicArchive container(&file, true, CSchematicArchive::Failures::Kept);
-    std::vector<uint8_t> stream;
-    uint8_t chunk[4096];
-    for (UINT n; (n = container.GetArchive().Read(chunk, sizeof chunk)) > 0;)
-        stream.insert(stream.end(), chunk, chunk + n);
-    return stream;
 }
 
 // The end of a Float edit's record: the box width 10, no properties, then the value.

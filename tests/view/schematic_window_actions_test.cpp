@@ -11,6 +11,10 @@
 #include "editor/actions/CActionCreateNewLink.h"
 #include "engine/events/CTimedEventSeams.h"
 #include "engine/modules/EditorSelectionBounds.h"
+#include "engine/modules/LinkGeom.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CLink.h"
+#include "engine/protocol/CLinkPoints.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/services/EngineListeners.h"
 #include "engine/protocol/services/EngineLock.h"
@@ -481,6 +485,41 @@ TEST_F(SchematicWindowActions, AKindMakesItsComponentWhereTheKindSays)
             EXPECT_EQ(CInstHandle(made).GetConnectorType(0), c.connectorType);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// ---- The link menu's commands, performed --------------------------------------------------
+
+TEST_F(SchematicWindowActions, TheLinkCommandsAreUndoableExceptTheStraightEnd)
+{
+    CInst* a = bench.Make(kPlain, nullptr, 2, 2);
+    CInst* b = bench.Make(kPlain, nullptr, 20, 12);
+    CLink* link = Link(a, 0, b, 0);
+    ASSERT_NE(link, nullptr);
+    link->CreatePoints().Append(3, 2);
+    link->GetPoints()->Append(10, 8);
+    wnd->SetContextLink(link);
+
+    wnd->SendMessage(WM_COMMAND, CSchematicWnd::kCommandLinkToggleStraightEnd, 0);
+    EXPECT_TRUE(link->HasStraightEnd());
+    EXPECT_EQ(wnd->GetUndoStack().GetUndoCount(), 0u) << "the straight end is no edit to take back";
+
+    wnd->SendMessage(WM_COMMAND, CSchematicWnd::kCommandLinkStraighten, 0);
+    EXPECT_FALSE(LinkGeom_HasPoints(CLinkHandle(link)));
+    ASSERT_TRUE(wnd->UndoLast());
+    ASSERT_TRUE(LinkGeom_HasPoints(CLinkHandle(link)));
+    ASSERT_EQ(link->GetPoints()->GetCount(), 2);
+    EXPECT_EQ(link->GetPoints()->GetX(1), 10);
+    EXPECT_EQ(link->GetPoints()->GetY(1), 8);
+
+    wnd->SendMessage(WM_COMMAND, CSchematicWnd::kCommandLinkDelete, 0);
+    EXPECT_TRUE(b->GetInput(0)->GetLinks().empty());
+    ASSERT_TRUE(wnd->UndoLast());
+    ASSERT_EQ(b->GetInput(0)->GetLinks().size(), 1u);
+    EXPECT_EQ(b->GetInput(0)->GetLinks()[0]->GetStart()->GetOwner(), a);
 }
 
 } // namespace

@@ -2,16 +2,8 @@
 // undo and redo: a toolbox shortcut inserts a component under the pointer and selects it,
 // an arrow moves it, Delete removes it; each saved container equals one built in code.
 #include "EditorProgramSupport.h"
-#include "SavedStream.h"
+#include "EditContainers.h"
 
-#include "catalogue/ComponentFactory.h"
-#include "engine/modules/CInstCustom.h"
-#include "engine/modules/ModuleContents.h"
-#include "engine/synth/CSynth.h"
-#include "platform/mfc/CMemFile.h"
-#include "shell/CSchematicArchive.h"
-#include "toolbox/Vst3StreamWriter.h"
-#include "tools/examples/ExampleSchematics.h"
 #include "tools/hostcommon/HostFiles.h"
 
 #include <gtest/gtest.h>
@@ -30,31 +22,13 @@ struct Placed {
     int x, y; // grid squares
 };
 
-// The container of a module "Edit" holding the components, as the editor's save writes
-// them.
+// The container of a module "Edit" holding the components.
 std::string WriteContainer(const ScratchFolder& folder, const std::string& name, const std::vector<Placed>& parts)
 {
-    PrepareExampleEngine();
-    ExampleSchematic example;
-    example.synth = std::make_unique<CSynth>();
-    CSynth& synth = *example.synth;
-    example.module = static_cast<CInstCustom*>(CreateInstByTypeId(1, &synth, synth.GetTopModule(), 10, 10));
-    synth.GetTopModule()->GetContents().AddComponent(example.module);
-    example.module->SetName("Edit");
-    for (const Placed& p : parts)
-        CreateInExample(example, p.type, p.x, p.y);
-    example.settings.name = "Edit";
-    CMemFile memory(1024);
-    {
-        CSchematicArchive container(&memory, false);
-        WriteVst3Stream(container.GetArchive(), *example.module, example.settings);
-    }
-    std::vector<uint8_t> bytes(size_t(memory.GetLength()));
-    memory.SeekToBegin();
-    memory.Read(bytes.data(), UINT(bytes.size()));
-    const std::string path = folder / name;
-    WriteFileBytes(path, bytes);
-    return path;
+    return WriteEditModuleContainer(folder, name, [&](ExampleSchematic& example) {
+        for (const Placed& p : parts)
+            CreateInExample(example, p.type, p.x, p.y);
+    });
 }
 
 class EditorUndo : public ::testing::Test {

@@ -261,4 +261,9 @@ Gdiplus::RectF CSchematicModifier::GetInputLabelsRect(const CInstHandle&) const 
 
 Gdiplus::RectF CSchematicModifier::GetOutputLabelsRect(const CInstHandle&) const { return {}; }
 
-Gdiplus::RectF CSchematicModifier::GetSelectionRect(bool) const { return {}; }
+Gdiplus::RectF CSchematicModifier::GetSelectionRect(bool withLabels) const
+{
+    if (m_selection.empty())
+        return {};
+    return RectToModule(GetSelectionBoundsEx(false, withLabels, false));
+}

@@ -28,6 +28,9 @@ public:
     bool RedoLast();
 
     size_t GetUndoCount() const { return m_undo.size(); }
+    // The action UndoLast would take back and the one RedoLast would apply; null for none.
+    CAction* GetLastApplied() const { return m_undo.empty() ? nullptr : m_undo.back().get(); }
+    CAction* GetLastUndone() const { return m_redo.empty() ? nullptr : m_redo.back().get(); }
     size_t GetRedoCount() const { return m_redo.size(); }
 
 private:

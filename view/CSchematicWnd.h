@@ -10,6 +10,9 @@
 #include "editor/CAction.h"
 #include "editor/CPanelEditor.h"
 #include "editor/CSchematicModifier.h"
+#include "editor/CUndoStack.h"
+#include "engine/protocol/CMultiLineStateData.h"
+#include "engine/protocol/CStateData.h"
 #include "engine/modules/ISchematicControlParent.h"
 #include "platform/window/COleDropTarget.h"
 #include "platform/window/CWnd.h"
@@ -179,8 +182,9 @@ public:
     // 0, or the id of the one of timers 1 to 3 that runs.
     UINT_PTR GetAutoLinkTimer() const { return m_autoLinkTimer; }
     const std::vector<CLinkCandidate>& GetPendingLinks() const { return m_pendingLinks; }
-    // Turns the pending links into links. Link actions come with the undo stack: until
-    // then no link is made and the pending links stay.
+    // Turns the pending links into link actions, the second on flagged: made at once and
+    // kept as provisional links in provisional mode, else performed; the list empties.
+    // A link made turns provisional mode on.
     void CreatePendingLinks();
     // A new view origin after the shown module's zoom changed from oldZoom to newZoom: the
     // client centre (or the selection) keeps its place.
@@ -423,19 +427,19 @@ public:
     // The single selected module's inside shown, as Page Down does; false with anything
     // else selected.
     virtual bool MoveIntoModule();
-    // What the keys and commands ask of editing; until editing fills them an action is
-    // dropped, nothing is created, and no dialog opens.
-    virtual void PerformAction(std::unique_ptr<CAction> action) { (void)action; }
-    virtual bool IsEditingAllowed() { return true; }
-    virtual CInst* CreateComponentForKind(POINT, int) { return nullptr; }
-    virtual void InsertHandles(const std::vector<CInstHandle>&) {}
+    // What the keys and commands ask of editing (the actions in CSchematicWndActions.cpp);
+    // until their parts come no clipping is made and no dialog opens.
+    virtual void PerformAction(std::unique_ptr<CAction> action);
+    virtual bool IsEditingAllowed();
+    virtual CInst* CreateComponentForKind(POINT point, int kind);
+    virtual void InsertHandles(const std::vector<CInstHandle>& handles);
     virtual void MakeClipping() {}
     virtual void OpenTriggerLimitDialog() {}
     virtual void ToggleToolboxSelectionView() {}
     // The link drag follows the modifier keys at once.
     virtual void OnLinkDrag(const Gdiplus::PointF&, const Gdiplus::PointF&) {}
     // The toolbox's component type for a key; -1 for none.
-    virtual int GetTypeForShortcutKey(WPARAM) const { return -1; }
+    virtual int GetTypeForShortcutKey(WPARAM key) const;
     void DeleteSelection();
     void ClearPanelLinks();
     void DeleteHoveredLink(CLink* link);
@@ -458,5 +462,46 @@ private:
 
     CLink* m_contextLink = nullptr;
     bool m_componentNudge = false;
-};
 
+    // ---- Actions and undo (CSchematicWndActions.cpp) -----------------------------------
+public:
+    CUndoStack& GetUndoStack() { return m_undoStack; }
+    // The newest action taken back (or applied again), with the steps that follow an edit:
+    // the wireless links, the components told, the modified state, the audio code and the
+    // views. False, nothing done, when there is none.
+    bool UndoLast();
+    bool RedoLast();
+    // A connector editor's command for the component: "*Delete" or "*Add" (with "$" the
+    // action's flag is set), "*Name" edits the connector's label in place, "*MoveUp" and
+    // "*MoveDn" move it where it can move; any other text does nothing. The index counts
+    // the inputs first.
+    void ApplyConnectorCommand(const CInstHandle& component, int index, const CString& command);
+    void ChangeConnectorType(const CInstHandle& component, int index, int type);
+    // The component's state from what it holds now to the new one, as an action.
+    void RecordStateChange(CInst* component, std::unique_ptr<CStateData> state);
+    // A code edit from before to after, performed holding the engine lock; an edit that
+    // changes nothing makes no action.
+    void RecordCodeChange(CInst* component, const CMultiLineStateData& before, const CMultiLineStateData& after);
+    // The selection's bounds in view pixels; empty when nothing is selected.
+    Gdiplus::RectF GetSelectionBounds(bool withLabels) const;
+    // While on (as the window starts), pending links become provisional links: made at
+    // once and kept here until the drag that offered them ends.
+    bool IsProvisionalMode() const { return m_provisionalMode; }
+    void SetProvisionalMode(bool on) { m_provisionalMode = on; }
+    const std::vector<std::unique_ptr<CAction>>& GetProvisionalLinks() const { return m_provisionalLinks; }
+    // A candidate the auto-link machine offers, to become a link.
+    void AddPendingLink(const CLinkCandidate& candidate) { m_pendingLinks.push_back(candidate); }
+
+private:
+    // Where an action acts: the synchronised module (or the one selected component) whose
+    // copies get it too; empty for none.
+    CInstHandle ActionLocation(const CAction& action) const;
+    // The steps after actions ran (exactly one of the three flags set), in order.
+    void FinishActions(const std::vector<CAction*>& actions, bool afterDo, bool afterRedo, bool afterUndo);
+    // Under the engine lock, with the engine's tearing-down flag raised.
+    void ClearUndoStack();
+
+    CUndoStack m_undoStack;
+    std::vector<std::unique_ptr<CAction>> m_provisionalLinks;
+    bool m_provisionalMode = true;
+};

@@ -47,6 +47,7 @@ CSchematicWnd::~CSchematicWnd()
     const int mode = GetRunMode();
     // In the plug-in run modes the engine may be gone before its window: touch nothing of it.
     if (!PluginRunMode(mode)) {
+        ClearUndoStack();
         StopRefreshTimer();
         if (m_animationTimer)
             KillTimer(kAnimationTimer);

@@ -122,14 +122,6 @@ void CSchematicWnd::CancelAutoLink()
     m_drag.candidateCount = 0;
 }
 
-void CSchematicWnd::CreatePendingLinks()
-{
-    // The offers go from the screen; the links themselves come with link actions.
-    HideAutoLinks();
-    m_drag.candidates.clear();
-    m_drag.candidateCount = 0;
-}
-
 void CSchematicWnd::OnAutoLinkTimer(UINT_PTR id)
 {
     if (m_autoLinkTimer)

@@ -1,7 +1,9 @@
 #include "view/SchematicWindowServices.h"
 
-#include "engine/synth/CSynth.h"
+#include "engine/protocol/services/CodeChangeServices.h"
 #include "engine/protocol/services/RepaintRequests.h"
+#include "engine/synth/CSynth.h"
+#include "engine/synth/ConnectorCommandServices.h"
 #include "platform/win/UiLock.h"
 #include "platform/window/PointerServices.h"
 #include "platform/window/WindowThread.h"
@@ -11,7 +13,9 @@
 
 namespace {
 
-class WindowServices final : public SchematicViewServices {
+class WindowServices final : public SchematicViewServices,
+                             public ConnectorCommandServices,
+                             public CodeChangeServices {
 public:
     bool IsVisible(CSchematicWnd* view) override { return view && view->IsWindow() && view->IsWindowVisible(); }
 
@@ -106,6 +110,46 @@ public:
 
     ISchematicControlParent* GetControlParent(CSchematicWnd* view) override { return view; }
 
+    // A component's own edits become the window's undoable actions; away from the window's
+    // thread the state is applied as it is without a window.
+    void RecordStateChange(CSchematicWnd* view, CInst* component, std::unique_ptr<CStateData> state) override
+    {
+        if (view && OnWindowSide())
+            view->RecordStateChange(component, std::move(state));
+        else
+            SchematicViewServices::RecordStateChange(view, component, std::move(state));
+    }
+
+    // The external library's commands and the Ruby box's come to one entry. The added
+    // connector's type is the component's own choice.
+    void ApplyConnectorCommand(CSchematicWnd* view, CInst* component, const CString& command, int index,
+                               int) override
+    {
+        if (component)
+            ApplyConnectorCommand(view, CInstHandle(component), index, command);
+    }
+    void ApplyConnectorCommand(CSchematicWnd* view, const CInstHandle& component, int index,
+                               const CString& command) override
+    {
+        if (view && OnWindowSide())
+            view->ApplyConnectorCommand(component, index, command);
+    }
+
+    void RecordCodeChange(CSchematicWnd* view, CInst* component, const CMultiLineStateData& before,
+                          const CMultiLineStateData& after) override
+    {
+        if (view && OnWindowSide())
+            view->RecordCodeChange(component, before, after);
+    }
+
+    bool GetSelectionBounds(CSchematicWnd* view, bool withLabels, Gdiplus::RectF* bounds) override
+    {
+        if (!view || !OnWindowSide())
+            return false;
+        *bounds = view->GetSelectionBounds(withLabels);
+        return true;
+    }
+
     void ResizeForPanel(CSchematicWnd* view, float width, float height, float zoom) override
     {
         if (view && IsWindowThread())
@@ -121,6 +165,8 @@ public:
     }
 
 private:
+    // The window's own thread, or a thread standing for it under the UI lock.
+    static bool OnWindowSide() { return IsWindowThread() || UiLock().HeldByCurrentThread(); }
     static void Record(CSchematicWnd* view, CInst* component)
     {
         if (CSynth* engine = view->GetEngine())

@@ -40,6 +40,9 @@ Gdiplus::Rect WholePixels(const Gdiplus::RectF& r)
 Gdiplus::RectF EditorSelectionBounds(CInstCustom* module)
 {
     Gdiplus::RectF bounds;
+    IEngineServices* engine = module->Engine();
+    if (engine && GetSchematicViewServices().GetSelectionBounds(engine->GetView(), true, &bounds))
+        return bounds;
     module->GetBoundingRect(&bounds, ParentZoom(module));
     if (CInstCustom* parent = module->GetParent())
         bounds.Offset(-parent->GetViewOffset().X, -parent->GetViewOffset().Y);

@@ -139,6 +139,14 @@ public:
     bool IsProgramLoad() const override;
     bool SetProgramLoad(bool on) override;
     bool IsClosing() const override { return m_closing; }
+    // Raises or lowers the tearing-down flag (as the engine's end raises it); answers the
+    // flag before. The editor's window raises it while it deletes what its edits still hold.
+    bool SetClosing(bool closing)
+    {
+        const bool was = m_closing;
+        m_closing = closing;
+        return was;
+    }
     bool IsLoaded() const override { return m_loaded; }
     bool IsMuted() const override { return m_mute; }
     IPluginAudioInput* GetPluginInput() const { return m_pluginInput; }

@@ -68,6 +68,7 @@ void SchematicViewServices::RecordStateChange(CSchematicWnd*, CInst* component, 
 }
 
 void SchematicViewServices::ApplyConnectorCommand(CSchematicWnd*, CInst*, const CString&, int, int) {}
+bool SchematicViewServices::GetSelectionBounds(CSchematicWnd*, bool, Gdiplus::RectF*) { return false; }
 
 void SchematicViewServices::ResizeEditor(IVstPlugin* plugin, CInstCustom*)
 {

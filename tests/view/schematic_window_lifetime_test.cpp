@@ -236,8 +236,10 @@ TEST_F(AutoLinkTest, TimerOneLeadsToFiveFlashesAndTheLinkStepOnce)
     EXPECT_TRUE(wnd.GetPendingLinks().empty());
     Advance(50); // 350 + 100 + 5 x 50 ms
     EXPECT_EQ(Ticks(3), 1);
-    ASSERT_EQ(wnd.GetPendingLinks().size(), 2u) << "each candidate once";
-    EXPECT_EQ(wnd.GetPendingLinks()[1].GetFromConnector(), 1);
+    // Each candidate once became a link, made at once while the drag is provisional.
+    ASSERT_EQ(wnd.GetProvisionalLinks().size(), 2u) << "each candidate once";
+    EXPECT_TRUE(wnd.GetProvisionalLinks()[1]->GetFlag());
+    EXPECT_TRUE(wnd.GetPendingLinks().empty());
     EXPECT_TRUE(wnd.DragState().candidates.empty());
     EXPECT_EQ(wnd.DragState().candidateCount, 0);
     EXPECT_EQ(wnd.GetAutoLinkTimer(), 0u);

@@ -217,6 +217,17 @@ void EditorPlayer::Wait(unsigned timer, int64_t ticks)
     }
 }
 
+void EditorPlayer::UndoOrRedo(bool undo, int64_t steps)
+{
+    EditorSchematicWnd& view = m_parts.frame.View();
+    for (int64_t i = 1; i <= steps; ++i) {
+        if (!(undo ? view.UndoLast() : view.RedoLast()))
+            Fail(kEditorExitBadInput, std::string("step ") + std::to_string(i) + " of " + std::to_string(steps) +
+                                          ": there is no edit left to " + (undo ? "undo" : "redo"));
+        Step();
+    }
+}
+
 void EditorPlayer::OfferClipboard(const std::string& text)
 {
     // Headless, the text comes from another owner as the server would carry it; on a
@@ -368,7 +379,8 @@ void EditorPlayer::PlayLine(const ScriptLine& line)
         break;
     case ScriptVerb::Undo:
     case ScriptVerb::Redo:
-        Fail(kEditorExitUnanswered, "the window keeps no undo stack yet");
+        UndoOrRedo(line.verb == ScriptVerb::Undo, line.count);
+        break;
     case ScriptVerb::FocusAway:
         m_parts.input.FocusAway(m_stamp);
         Step();

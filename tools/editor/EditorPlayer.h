@@ -58,6 +58,9 @@ private:
     void TypeCharacter(unsigned char c);
     void WithModifiers(unsigned modifiers, const std::function<void()>& verb);
     void Wait(unsigned timer, int64_t ticks);
+    // The window's newest edits taken back (or applied again), one at a time; a step with
+    // nothing left to take is an error of the script.
+    void UndoOrRedo(bool undo, int64_t steps);
     void OfferClipboard(const std::string& text);
     void OfferClipboardImage(const std::string& file);
     void PrintClipboard();

@@ -84,6 +84,9 @@ public:
     // A graphics to measure text with: one over a small 32-bit bitmap while a window
     // shows the schematic (view not null), none without.
     virtual std::unique_ptr<TextMeasuringGraphics> GetTextMeasuringGraphics(CSchematicWnd* view);
+    // The window's selection bounds (view pixels, with the name labels when asked); false
+    // without a window that answers.
+    virtual bool GetSelectionBounds(CSchematicWnd* view, bool withLabels, Gdiplus::RectF* bounds);
     // The component leaves its module or is deleted: the window drops whatever of its own
     // names it or a component inside it (selection, module path, bookmarks, trace).
     virtual void ForgetComponent(CSchematicWnd* view, CInst* component);

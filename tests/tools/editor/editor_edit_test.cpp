@@ -2,6 +2,7 @@
 // typed into, or dragged by its spinner; what the saved container holds and what the
 // picture shows. The input is a container made here, with the edit at a known place.
 #include "EditorProgramSupport.h"
+#include "EditContainers.h"
 
 #include "catalogue/ComponentFactory.h"
 #include "components/gui/controls/CInstAllEdit.h"
@@ -37,47 +38,13 @@ constexpr int kEditX = 10, kEditY = 10;
 // The container of a module holding one Float edit showing text (none: as made).
 std::string WriteEditContainer(const ScratchFolder& folder, const std::string& name, const char* text)
 {
-    PrepareExampleEngine();
-    ExampleSchematic example;
-    example.synth = std::make_unique<CSynth>();
-    CSynth& synth = *example.synth;
-    example.module = static_cast<CInstCustom*>(CreateInstByTypeId(1, &synth, synth.GetTopModule(), 10, 10));
-    synth.GetTopModule()->GetContents().AddComponent(example.module);
-    example.module->SetName("Edit");
-    auto* edit = static_cast<CInstAllEdit*>(CreateInExample(example, kFloatEdit, kEditX, kEditY));
-    if (text) {
-        edit->SetEditText(text);
-        edit->CommitEditText();
-    }
-    example.settings.name = "Edit";
-    CMemFile memory(1024);
-    {
-        CSchematicArchive container(&memory, false);
-        WriteVst3Stream(container.GetArchive(), *example.module, example.settings);
-    }
-    std::vector<uint8_t> bytes(size_t(memory.GetLength()));
-    memory.SeekToBegin();
-    memory.Read(bytes.data(), UINT(bytes.size()));
-    const std::string path = folder / name;
-    WriteFileBytes(path, bytes);
-    return path;
-}
-
-// The plain stream of a saved container: the file itself, or the entry of its zip.
-std::vector<uint8_t> StreamOf(const std::string& path)
-{
-    const std::vector<uint8_t> bytes = ReadFileBytes(path);
-    if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != 'K')
-        return bytes;
-    CMemFile file(1024);
-    file.Write(bytes.data(), UINT(bytes.size()));
-    file.SeekToBegin();
-    CSchematicArchive container(&file, true, CSchematicArchive::Failures::Kept);
-    std::vector<uint8_t> stream;
-    uint8_t chunk[4096];
-    for (UINT n; (n = container.GetArchive().Read(chunk, sizeof chunk)) > 0;)
-        stream.insert(stream.end(), chunk, chunk + n);
-    return stream;
+    return WriteEditModuleContainer(folder, name, [&](ExampleSchematic& example) {
+        auto* edit = static_cast<CInstAllEdit*>(CreateInExample(example, kFloatEdit, kEditX, kEditY));
+        if (text) {
+            edit->SetEditText(text);
+            edit->CommitEditText();
+        }
+    });
 }
 
 // The end of a Float edit's record: the box width 10, no properties, then the value.

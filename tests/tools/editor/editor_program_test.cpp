@@ -233,7 +233,6 @@ TEST_F(EditorProgram, WhatFindsNoAnswerEndsWithThree)
         {"advance 100\nwait 7 1\n", "", "line 2: the window's timer 7 is not running"},
         {"click 640,10\n", "", "line 1: the point 640,10 lies in no window"},
         {"click toolbox:1,1\n", "", "line 1: there is no window \"toolbox\""},
-        {"undo 1\n", "", "line 1: the window keeps no undo stack yet"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> words = {b, "--headless", "--script", Script(c.script)};

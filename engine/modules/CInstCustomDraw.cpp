@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -416,8 +417,16 @@ void CInstCustom::DrawContents(Gdiplus::Graphics* graphics, float zoom, const Po
     if (engine)
         lock = std::make_unique<CSingleLock>(&engine->GetGuiMutex(), TRUE);
     graphics->TranslateTransform(-viewOffset.X, -viewOffset.Y);
-    GetContents().Draw(graphics, zoom, only, except, linksOfListedOnly, clip, framesAsConnectors, linksOnTop,
-                       noLinks);
+    // The clip comes in the caller's pixels; the components are placed in the world moved by
+    // the offset, so the clip moves with them. Otherwise a panel nested in a module's panel
+    // would be cut to what the unmoved clip happens to cover.
+    std::optional<RectF> moved;
+    if (clip) {
+        moved = *clip;
+        moved->Offset(viewOffset.X, viewOffset.Y);
+    }
+    GetContents().Draw(graphics, zoom, only, except, linksOfListedOnly, moved ? &*moved : nullptr,
+                       framesAsConnectors, linksOnTop, noLinks);
     graphics->TranslateTransform(viewOffset.X, viewOffset.Y);
 }
 

@@ -354,4 +354,55 @@ TEST_F(DrawTest, FaceTagsAndLabel)
     SetModuleLabelsShown(true);
 }
 
+// Takes a panel's drawing and keeps the part of the panel it was told is visible.
+class VisiblePart : public CInst {
+public:
+    using CInst::CInst;
+    void L2R_Draw(CallId, Gdiplus::Graphics*, float, int, int, int16_t, void* extra) override
+    {
+        ++draws;
+        if (extra)
+            visible = *static_cast<const RectF*>(extra);
+    }
+    int draws = 0;
+    RectF visible;
+};
+
+TEST_F(DrawTest, AClipInTheViewsPixelsMovesWithTheViewOffsetToTheModulesPanel)
+{
+    constexpr int kVisiblePart = 9102;
+    bench.Catalogue().Define(kVisiblePart, {ctView}, {});
+    bench.Catalogue().Register<VisiblePart>(kVisiblePart);
+    CInstCustom* m = bench.MakeModule();
+    m->MoveBy(10, 5); // the panel's corner at grid (11, 6): pixels (88, 48) at zoom 8
+    auto* panel = bench.Create<CInstModuleGui>(1191, m);
+    panel->SetFaceSize(10, 6);
+    panel->SetPlacement(RectF(1, 1, 6, 4));
+    auto* part = bench.Create<VisiblePart>(kVisiblePart, m);
+    Link(panel, 0, part, 0);
+    ASSERT_EQ(m->GetCurrentGui(), panel);
+
+    const struct {
+        const char* name;
+        Gdiplus::PointF offset;
+        RectF clip, visible; // the clip in the view's pixels; the part of the panel it shows
+    } cases[] = {
+        {"no offset, the whole view", {0, 0}, {0, 0, 200, 120}, {0, 0, 48, 32}},
+        {"the view starting at the panel's corner, as large", {88, 48}, {0, 0, 48, 32}, {0, 0, 48, 32}},
+        {"the view starting inside the panel", {100, 60}, {0, 0, 200, 120}, {12, 12, 36, 20}},
+        {"a clip over the panel's lower right quarter", {80, 40}, {32, 24, 100, 100}, {24, 16, 24, 16}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(200, 120);
+        part->draws = 0;
+        m->GetParent()->DrawContents(&canvas.graphics, 8, c.offset, {}, {}, true, &c.clip, false, false, false);
+        ASSERT_EQ(part->draws, 1);
+        EXPECT_EQ(part->visible.X, c.visible.X);
+        EXPECT_EQ(part->visible.Y, c.visible.Y);
+        EXPECT_EQ(part->visible.Width, c.visible.Width);
+        EXPECT_EQ(part->visible.Height, c.visible.Height);
+    }
+}
+
 } // namespace

@@ -85,6 +85,8 @@ public:
     // the rectangle's.
     void DrawPreview(Gdiplus::Graphics* graphics, const Gdiplus::RectF& rect);
     const Gdiplus::Bitmap* GetPreview() const { return m_preview.get(); }
+    // Frees the picture; the next draw makes it again.
+    void ReleasePreview() { m_preview.reset(); }
     bool IsHostVariantHidden() const { return m_kind == 2; }
     bool IsHostVariantOnly() const { return m_kind == 1; }
     // The file lies in the System group of the modules folder (either separator).

@@ -30,13 +30,6 @@ void Outline(Graphics* graphics, ARGB colour, float height, const PointF* points
 
 } // namespace
 
-bool CGOToolboxFillIcon::SetFill(ARGB fill)
-{
-    bool changed = m_fill != fill;
-    m_fill = fill;
-    return changed;
-}
-
 void CGOFavouriteIcon::Draw(Graphics* graphics, float zoom, const PointF& offset)
 {
     const RectF b = PixelRect(zoom, offset);

@@ -64,7 +64,7 @@ void CGOToolboxItemImage::Draw(Graphics* graphics, float zoom, const PointF& off
         DrawComponentScaledToRect(*component, graphics, box);
 }
 
-CGOToolboxItemIconBtn::CGOToolboxItemIconBtn(CGOToolboxItem& item, std::unique_ptr<CGOToolboxFillIcon> icon)
+CGOToolboxItemIconBtn::CGOToolboxItemIconBtn(CGOToolboxItem& item, std::unique_ptr<CGOFilledIcon> icon)
     : CGOButton(RectF(), true), m_item(item), m_icon(std::move(icon))
 {
 }

@@ -30,14 +30,14 @@ class CGOToolboxItemIconBtn : public CGOButton {
 public:
     void SetRect(const Gdiplus::RectF& rect) override;
     void DrawForeground(Gdiplus::Graphics* graphics, float zoom, const Gdiplus::PointF& offset) override;
-    const CGOToolboxFillIcon& GetIcon() const { return *m_icon; }
+    const CGOFilledIcon& GetIcon() const { return *m_icon; }
 
 protected:
-    CGOToolboxItemIconBtn(CGOToolboxItem& item, std::unique_ptr<CGOToolboxFillIcon> icon);
+    CGOToolboxItemIconBtn(CGOToolboxItem& item, std::unique_ptr<CGOFilledIcon> icon);
     CGOToolboxItem& m_item;
 
 private:
-    std::unique_ptr<CGOToolboxFillIcon> m_icon;
+    std::unique_ptr<CGOFilledIcon> m_icon;
 };
 
 class CGOToolboxItemFavouriteBtn : public CGOToolboxItemIconBtn {

@@ -81,7 +81,7 @@ void CGORenameConnectorIcon::Draw(Graphics* graphics, float zoom, const PointF& 
     graphics->DrawLines(&pen, letterN, 4);
 }
 
-bool CGOMoveConnectorIcon::SetFill(ARGB fill)
+bool CGOFilledIcon::SetFill(ARGB fill)
 {
     bool changed = m_fill != fill;
     m_fill = fill;
@@ -94,8 +94,8 @@ void CGOMoveConnectorIcon::Draw(Graphics* graphics, float zoom, const PointF& of
     const float tip = m_down ? b.Y + b.Height : b.Y;
     const float base = m_down ? b.Y : b.Y + b.Height;
     const PointF triangle[] = {PointF(b.X + b.Width / 2, tip), PointF(b.X + b.Width, base), PointF(b.X, base)};
-    if (HasAlpha(m_fill)) {
-        SolidBrush brush{Color(m_fill)};
+    if (HasAlpha(GetFill())) {
+        SolidBrush brush{Color(GetFill())};
         graphics->FillPolygon(&brush, triangle, 3);
     }
     Pen pen(Color(GetColour()), std::max(1.0f, b.Height / 16));

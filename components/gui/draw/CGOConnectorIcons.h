@@ -7,6 +7,19 @@
 
 #include <memory>
 
+// An icon with a fill inside its outline, left out while the fill's alpha is 0.
+class CGOFilledIcon : public CGraphicsObj {
+public:
+    bool SetFill(Gdiplus::ARGB fill);
+    Gdiplus::ARGB GetFill() const { return m_fill; }
+
+protected:
+    using CGraphicsObj::CGraphicsObj;
+
+private:
+    Gdiplus::ARGB m_fill = 0x00FFFFFF;
+};
+
 // A connector type's glyphs, rendered once into a bitmap of the icon's pixel size and
 // drawn with an opacity and a grey amount.
 class CGOConnectorIcon : public CGraphicsObj {
@@ -51,21 +64,18 @@ public:
     void Draw(Gdiplus::Graphics* graphics, float zoom, const Gdiplus::PointF& offset) override;
 };
 
-// A triangle pointing up, or down; filled when the fill colour has any alpha.
-class CGOMoveConnectorIcon : public CGraphicsObj {
+// A triangle pointing up, or down.
+class CGOMoveConnectorIcon : public CGOFilledIcon {
 public:
     CGOMoveConnectorIcon(const Gdiplus::RectF& rect, Gdiplus::ARGB outline, bool down)
-        : CGraphicsObj(rect, outline), m_down(down ? 1 : 0)
+        : CGOFilledIcon(rect, outline), m_down(down ? 1 : 0)
     {
     }
     int GetTypeId() const override { return 57; }
     void Draw(Gdiplus::Graphics* graphics, float zoom, const Gdiplus::PointF& offset) override;
 
-    bool SetFill(Gdiplus::ARGB fill);
-    Gdiplus::ARGB GetFill() const { return m_fill; }
     bool IsDown() const { return m_down != 0; }
 
 private:
-    Gdiplus::ARGB m_fill = 0x00FFFFFF;
     int m_down;
 };

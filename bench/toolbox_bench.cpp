@@ -2,6 +2,13 @@
 // against a plain case-insensitive substring scan of the same names for the same two
 // words in the same run: the scan is the floor of any search that has to look at every
 // name; the filter also scores, sorts and keeps its list.
+//
+// A page of the item list's module rows repainted with the previews cached, against the
+// same page with every preview drawn anew (the module drawn into a new bitmap), as a paint
+// without the cache would: the ratio is what the cache saves per repaint (a scroll step).
+#include "components/gui/draw/COffscreenBitmap.h"
+#include "platform/gdiplus/GdiplusStartup.h"
+#include "tests/support/ModuleBench.h"
 #include "toolbox/items/CGOToolboxItem.h"
 #include "toolbox/items/ToolboxCatalogue.h"
 #include "toolbox/lists/CToolbox.h"
@@ -86,5 +93,70 @@ void PlainSubstringScan(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 BENCHMARK(PlainSubstringScan)->Unit(benchmark::kMicrosecond);
+
+// Rows of modules of a dozen boundary components each, laid out as the item list does at
+// the default scale in a 300-pixel pane, on a page of 300 x 600 pixels.
+class PageBench : public ModuleBench {
+public:
+    static constexpr int kRows = 8;
+    static constexpr int kWidth = 300;
+    static constexpr int kHeight = 600;
+
+    PageBench() : toolbox(&GetProcessToolboxCatalogue(), CString("/nonexistent"))
+    {
+        Gdiplus::StartGdiplusForProcess();
+        page.SetSize(kWidth, kHeight);
+        page.Create(kWidth, kHeight);
+        for (int row = 0; row < kRows; ++row) {
+            auto* module = Create<CInstCustom>(1);
+            for (int i = 0; i < 6; ++i) {
+                In(module, 138, 0, int16_t(i * 3));
+                Out(module, 139, 20, int16_t(i * 3));
+            }
+            CString name;
+            name.Format("Module %d", row);
+            items.push_back(toolbox.AppendItem(std::make_unique<CGOToolboxItem>(
+                GetProcessToolboxCatalogue(), std::make_unique<CModule>(name, module))));
+        }
+        float y = 0;
+        for (CGOToolboxItem* item : items) {
+            item->LayoutRow(page.GetGraphics(), Gdiplus::PointF(0, y), kWidth, 4.75f);
+            y += item->GetRect().Height;
+        }
+    }
+
+    void Repaint(bool dropPreviews)
+    {
+        for (CGOToolboxItem* item : items) {
+            if (dropPreviews)
+                item->GetEntry()->ReleasePreview();
+            item->Draw(page.GetGraphics(), 1, Gdiplus::PointF(0, 0));
+        }
+        page.GetGraphics()->Flush(Gdiplus::FlushIntentionSync);
+    }
+
+    CToolbox toolbox;
+    std::vector<CGOToolboxItem*> items;
+    COffscreenBitmap page;
+};
+
+void PageRepaintCachedPreviews(benchmark::State& state)
+{
+    PageBench bench;
+    bench.Repaint(false);
+    for (auto _ : state)
+        bench.Repaint(false);
+    state.SetItemsProcessed(state.iterations() * PageBench::kRows);
+}
+BENCHMARK(PageRepaintCachedPreviews)->Unit(benchmark::kMicrosecond);
+
+void PageRepaintRedrawnPreviews(benchmark::State& state)
+{
+    PageBench bench;
+    for (auto _ : state)
+        bench.Repaint(true);
+    state.SetItemsProcessed(state.iterations() * PageBench::kRows);
+}
+BENCHMARK(PageRepaintRedrawnPreviews)->Unit(benchmark::kMicrosecond);
 
 } // namespace

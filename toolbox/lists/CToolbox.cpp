@@ -216,6 +216,7 @@ void CToolbox::LoadTagFiles()
 CGOToolboxItem* CToolbox::AppendItem(std::unique_ptr<CGOToolboxItem> item)
 {
     CGOToolboxItem* raw = item.get();
+    raw->SetHost(this);
     m_allItems.push_back(std::move(item));
     m_allView.push_back(raw);
     return raw;
@@ -332,6 +333,16 @@ bool CToolbox::CanInsert(CGOToolboxItem* item) const
     return count == -1 || count > 0;
 }
 
+bool CToolbox::CanInsertItem(const CGOToolboxItem& item) const
+{
+    return CanInsert(const_cast<CGOToolboxItem*>(&item));
+}
+
+int CToolbox::GetItemInsertCount(const CGOToolboxItem& item) const
+{
+    return &item == m_selectedItem ? m_insertCount : 0;
+}
+
 // ---- The recent list and favourites -------------------------------------------------------
 
 int CToolbox::RecentLimit() const
@@ -440,6 +451,7 @@ void CToolbox::SetSelectionItems(const std::vector<CInstHandle>& handles)
             item = std::make_unique<CGOToolboxItem>(*m_catalogue, component);
         }
         if (item) {
+            item->SetHost(this);
             m_selectionView.push_back(item.get());
             m_selectionItems.push_back(std::move(item));
         }

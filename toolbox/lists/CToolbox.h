@@ -11,6 +11,7 @@
 // paths are matched, ignoring case where the format says so; they are never opened.
 #include "platform/mfc/CString.h"
 #include "toolbox/filter/CToolboxFilter.h"
+#include "toolbox/items/IToolboxItemHost.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,11 +32,11 @@ public:
     virtual void InsertItems(const std::vector<CGOToolboxItem*>& items) = 0;
 };
 
-class CToolbox {
+class CToolbox : public IToolboxItemHost {
 public:
     // The process catalogue and the modules folder of the install folder unless given.
     explicit CToolbox(const IToolboxCatalogue* catalogue = nullptr, const CString& modulesFolder = CString());
-    ~CToolbox();
+    ~CToolbox() override;
     CToolbox(const CToolbox&) = delete;
     CToolbox& operator=(const CToolbox&) = delete;
 
@@ -71,6 +72,7 @@ public:
     // What the item list shows, in order, after the last ApplyFilter.
     const std::vector<CGOToolboxItem*>& GetShownItems() const { return m_shownItems; }
     CGOToolboxItem* GetSelectedItem() const { return m_selectedItem; }
+    void SetSelectedItem(CGOToolboxItem* item) { m_selectedItem = item; }
     // The text the item list shows without items once loading is done.
     static const char* EmptyListText() { return "<no items>"; }
     // Takes the item (tests and the start-up add theirs through here).
@@ -99,6 +101,12 @@ public:
     // A recent-item or favourite command from the schematic's menu; false for other ids.
     bool RunItemCommand(int commandId);
     bool CanInsert(CGOToolboxItem* item) const;
+    // The rows ask through these: CanInsert, and the insert count of the selected item.
+    bool CanInsertItem(const CGOToolboxItem& item) const override;
+    int GetItemInsertCount(const CGOToolboxItem& item) const override;
+    // The number of copies the selected item stands for (1 once the selection is dropped).
+    void SetInsertCount(int count) { m_insertCount = count; }
+    int GetInsertCount() const { return m_insertCount; }
 
     // ---- The recent list and favourites ----------------------------------------------
     void AddToRecent(const std::vector<CGOToolboxItem*>& items);
@@ -149,4 +157,5 @@ private:
     std::vector<CGOToolboxItem*> m_recentItems;
     std::vector<CGOToolboxItem*> m_shownItems;
     CGOToolboxItem* m_selectedItem = nullptr;
+    int m_insertCount = 1;
 };

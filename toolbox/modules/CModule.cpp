@@ -9,6 +9,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/synth/CSynth.h"
 #include "engine/wireless/WirelessSearch.h"
+#include "platform/gdiplus/Image.h"
 #include "platform/mfc/CArchive.h"
 #include "platform/mfc/CFile.h"
 #include "platform/mfc/CMemFile.h"

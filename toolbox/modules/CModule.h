@@ -7,6 +7,7 @@
 // one. Every count it stores is checked against the bytes left before anything is made
 // for it, so a damaged file costs nothing but its own entry; no file is ever rewritten or
 // deleted because it does not read.
+#include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
@@ -76,6 +77,16 @@ public:
     float GetScaledWidth(float factor);
     float GetScaledHeight(float factor);
     bool HasConnectorType(int type);
+    // The picture of the module drawn into (5, 5, w, h) of a (w + 10) x (h + 10) bitmap,
+    // the size rounded; kept while the size stays (false then, and when the module does
+    // not load). True when drawn anew.
+    bool UpdatePreview(float width, float height);
+    // The preview at the rectangle's size, its top-left corner 5 pixels up and left of
+    // the rectangle's.
+    void DrawPreview(Gdiplus::Graphics* graphics, const Gdiplus::RectF& rect);
+    const Gdiplus::Bitmap* GetPreview() const { return m_preview.get(); }
+    // Frees the picture; the next draw makes it again.
+    void ReleasePreview() { m_preview.reset(); }
     bool IsHostVariantHidden() const { return m_kind == 2; }
     bool IsHostVariantOnly() const { return m_kind == 1; }
     // The file lies in the System group of the modules folder (either separator).
@@ -92,6 +103,7 @@ private:
     void ComputeSize();
 
     std::unique_ptr<CInstCustom> m_module;
+    std::unique_ptr<Gdiplus::Bitmap> m_preview;
     float m_width = -1.0f;
     float m_height = -1.0f;
     CString m_name;

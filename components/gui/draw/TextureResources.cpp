@@ -12,10 +12,11 @@ struct TextureRow {
     ARGB gap;
 };
 
-constexpr std::array<TextureRow, 3> kTextures = {{
+constexpr std::array<TextureRow, 4> kTextures = {{
     {kTextureExcluded, 0xFF3070E0, 0xFFFFFFFF},   // blue and white
     {kTextureSuperseded, 0xFFE0C000, 0xFF404040}, // yellow and dark grey
     {kTextureError, 0xFFE00000, 0xFF000000},      // red and black
+    {kTextureMarkedType, 0xFF30A040, 0xFFFFFFFF}, // green and white
 }};
 
 constexpr int kTile = 8;

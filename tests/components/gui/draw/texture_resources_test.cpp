@@ -10,10 +10,10 @@ namespace {
 
 class TextureResourcesTest : public GdiplusTest {};
 
-TEST_F(TextureResourcesTest, ThreeDistinctStripedTiles)
+TEST_F(TextureResourcesTest, DistinctStripedTiles)
 {
     std::set<std::vector<ARGB>> tiles;
-    for (int id : {kTextureExcluded, kTextureSuperseded, kTextureError}) {
+    for (int id : {kTextureExcluded, kTextureSuperseded, kTextureMarkedType, kTextureError}) {
         std::unique_ptr<Bitmap> tile = CreateTextureBitmap(id);
         ASSERT_NE(tile, nullptr) << id;
         EXPECT_EQ(tile->GetWidth(), 8u);
@@ -21,7 +21,7 @@ TEST_F(TextureResourcesTest, ThreeDistinctStripedTiles)
         EXPECT_EQ(std::set<ARGB>(pixels.begin(), pixels.end()).size(), 2u) << id;
         tiles.insert(pixels);
     }
-    EXPECT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(tiles.size(), 4u);
     EXPECT_EQ(CreateTextureBitmap(6000), nullptr);
 }
 

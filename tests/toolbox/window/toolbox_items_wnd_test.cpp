@@ -1,0 +1,193 @@
+// The toolbox's item list as a headless window: what it paints without items, scrolling
+// that stays inside the content, the smooth scroll on the window's timer, the selection.
+#include "platform/win/UiThread.h"
+#include "tests/platform/gdiplus/GdiplusTestSupport.h"
+#include "tests/platform/window/WindowTestSupport.h"
+#include "tests/support/TestComponents.h"
+#include "tests/toolbox/lists/ToolboxBench.h"
+#include "toolbox/window/CToolboxItemsWnd.h"
+
+#include <cstdlib>
+
+using namespace Gdiplus;
+
+namespace {
+
+constexpr int kType = 30;
+
+class ToolboxItemsWndTest : public HeadlessWindowTest {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(StartGdiplusForProcess(), Ok); }
+
+    void SetUp() override
+    {
+        HeadlessWindowTest::SetUp();
+        bench.DefineType(kType, {"Row", "Row", {}, {}});
+    }
+    void TearDown() override
+    {
+        wnd.DestroyWindow();
+        HeadlessWindowTest::TearDown();
+    }
+
+    void OpenList(int width, int height)
+    {
+        ASSERT_TRUE(wnd.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, width, height}, 0));
+        SyncAndDispatch();
+    }
+
+    // Rows 50 pixels high: a 10 x 2 component at scale 10 has a 20-pixel picture.
+    std::vector<CGOToolboxItem*> Rows(int count)
+    {
+        std::vector<CGOToolboxItem*> rows;
+        for (int i = 0; i < count; ++i) {
+            auto* component = new CSizedInst(kType, nullptr, nullptr, 0, 0);
+            component->width = 10;
+            component->height = 2;
+            rows.push_back(bench.toolbox->AppendItem(std::make_unique<CGOToolboxItem>(bench.catalogue, component)));
+        }
+        return rows;
+    }
+
+    ARGB At(int x, int y) { return wnd.Surface().Pixels()[size_t(y) * size_t(wnd.Surface().Width()) + size_t(x)]; }
+
+    // Straight colour of a premultiplied pixel, channel by channel within one step.
+    static bool Near(ARGB actual, ARGB expected)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 1)
+                return false;
+        return true;
+    }
+
+    bool HasInk(int top, int bottom, ARGB background)
+    {
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < wnd.Surface().Width(); ++x)
+                if (At(x, y) != background)
+                    return true;
+        return false;
+    }
+
+    ToolboxBench bench;
+    CToolboxItemsWnd wnd{*bench.toolbox};
+};
+
+TEST_F(ToolboxItemsWndTest, EmptyListSaysLoadingWithAHalfBarThenNoItems)
+{
+    OpenList(200, 100);
+    wnd.SetProgress(0.5f);
+    wnd.SetItems({}, true);
+    EXPECT_TRUE(Near(At(10, 1), 0xFF6E96E6));
+    EXPECT_TRUE(Near(At(98, 2), 0xFF6E96E6));
+    EXPECT_TRUE(Near(At(102, 1), 0xFFF5F5F5)) << "the bar ends at half the width";
+    EXPECT_TRUE(Near(At(10, 3), 0xFFF5F5F5)) << "and is 3 pixels high";
+    EXPECT_TRUE(HasInk(40, 60, 0xFFF5F5F5)) << "the text in the middle";
+    EXPECT_FALSE(HasInk(70, 100, 0xFFF5F5F5));
+    const uint64_t loadingRedraws = wnd.GetRedrawCount();
+
+    wnd.SetProgress(1);
+    wnd.Repaint();
+    EXPECT_EQ(wnd.GetRedrawCount(), loadingRedraws + 1);
+    EXPECT_TRUE(Near(At(10, 1), 0xFFF5F5F5)) << "no bar once loaded";
+    EXPECT_TRUE(HasInk(40, 60, 0xFFF5F5F5)) << "\"<no items>\"";
+}
+
+TEST_F(ToolboxItemsWndTest, ShortContentNeverScrolls)
+{
+    OpenList(200, 300);
+    wnd.SetScale(10);
+    wnd.SetItems(Rows(3), true);
+    for (float dy : {-40.0f, 25.0f, -1000.0f}) {
+        EXPECT_EQ(wnd.ScrollBy(dy), 0);
+        EXPECT_EQ(wnd.GetScrollOffset(), 0);
+        EXPECT_EQ(wnd.GetScrollFraction(), 0);
+    }
+    EXPECT_EQ(wnd.GetVisibleFraction(), 1);
+}
+
+TEST_F(ToolboxItemsWndTest, ScrollingStopsAtBothEndsOfTheContent)
+{
+    OpenList(200, 100);
+    wnd.SetScale(10);
+    wnd.SetItems(Rows(8), true); // 400 pixels of rows
+    EXPECT_EQ(wnd.GetVisibleFraction(), 0.25f);
+    EXPECT_EQ(wnd.GetRowsPerPage(), 2);
+    EXPECT_EQ(wnd.ScrollBy(10), 0) << "already at the top";
+    EXPECT_EQ(wnd.ScrollBy(-150), -150);
+    EXPECT_EQ(wnd.GetScrollFraction(), 0.5f);
+    EXPECT_EQ(wnd.ScrollBy(-1000), -150);
+    EXPECT_EQ(wnd.GetScrollOffset(), -300);
+    EXPECT_EQ(wnd.GetScrollFraction(), 1);
+}
+
+TEST_F(ToolboxItemsWndTest, EnsuringALowItemScrollsInTenRepaintedStepsOnTheTimer)
+{
+    OpenList(200, 100);
+    wnd.SetScale(10);
+    const std::vector<CGOToolboxItem*> rows = Rows(8);
+    wnd.SetItems(rows, true);
+    wnd.SelectItem(rows.back(), true); // ends at 400: 300 pixels below the view
+    EXPECT_EQ(wnd.GetSelectedItem(), rows.back());
+    EXPECT_EQ(bench.toolbox->GetSelectedItem(), rows.back());
+    EXPECT_EQ(wnd.GetScrollOffset(), 0) << "nothing moves before the first tick";
+    std::vector<float> offsets;
+    const uint64_t redrawsBefore = wnd.GetRedrawCount();
+    for (int tick = 0; tick < 15 && wnd.IsScrolling(); ++tick) {
+        clock.now += CToolboxItemsWnd::kSmoothScrollPeriodMs * 1000;
+        UiThread::RunOneTick();
+        offsets.push_back(wnd.GetScrollOffset());
+    }
+    EXPECT_FALSE(wnd.IsScrolling());
+    ASSERT_EQ(offsets.size(), 10u);
+    for (size_t i = 0; i < offsets.size(); ++i)
+        EXPECT_NEAR(offsets[i], -30.0f * float(i + 1), 1e-3) << i;
+    EXPECT_EQ(wnd.GetRedrawCount(), redrawsBefore + 10);
+}
+
+TEST_F(ToolboxItemsWndTest, AShortDistanceJumpsAndAScrollStopsTheAnimation)
+{
+    OpenList(200, 100);
+    wnd.SetScale(10);
+    const std::vector<CGOToolboxItem*> rows = Rows(8);
+    wnd.SetItems(rows, true);
+    wnd.ScrollBy(-295);
+    wnd.EnsureVisible(rows.back(), true);
+    EXPECT_FALSE(wnd.IsScrolling()) << "5 pixels are not animated";
+    EXPECT_EQ(wnd.GetScrollOffset(), -300);
+    wnd.EnsureVisible(rows.front(), true);
+    EXPECT_TRUE(wnd.IsScrolling());
+    wnd.ScrollBy(10);
+    EXPECT_FALSE(wnd.IsScrolling());
+    EXPECT_EQ(wnd.GetScrollOffset(), -290);
+}
+
+TEST_F(ToolboxItemsWndTest, SelectionOutsideTheListIsDroppedWithItsInsertCount)
+{
+    OpenList(200, 100);
+    const std::vector<CGOToolboxItem*> rows = Rows(3);
+    wnd.SetItems(rows, true);
+    wnd.SelectItem(rows[1], false);
+    bench.toolbox->SetInsertCount(4);
+    EXPECT_EQ(rows[1]->GetInsertCount(), 4);
+    wnd.SetItems({rows[0], rows[2]}, true);
+    EXPECT_EQ(wnd.GetSelectedItem(), nullptr);
+    EXPECT_EQ(bench.toolbox->GetSelectedItem(), nullptr);
+    EXPECT_EQ(bench.toolbox->GetInsertCount(), 1);
+    wnd.SelectItem(rows[1], false);
+    EXPECT_EQ(wnd.GetSelectedItem(), nullptr) << "an item not listed is not selected";
+}
+
+TEST_F(ToolboxItemsWndTest, PaintShowsTheCachedPictureUntilReleased)
+{
+    OpenList(200, 100);
+    wnd.SetItems(Rows(2), true);
+    const uint64_t redraws = wnd.GetRedrawCount();
+    wnd.InvalidateRect(nullptr);
+    SyncAndDispatch();
+    EXPECT_EQ(wnd.GetRedrawCount(), redraws) << "an expose shows the cached picture";
+    wnd.Repaint();
+    EXPECT_EQ(wnd.GetRedrawCount(), redraws + 1);
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+#include "toolbox/window/CToolboxItemsWnd.h"
+
+#include "components/gui/draw/CGOPanelItems.h"
+#include "components/gui/draw/DrawText.h"
+#include "components/gui/draw/UiFonts.h"
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/Image.h"
+#include "toolbox/items/CGOToolboxItem.h"
+#include "toolbox/lists/CToolbox.h"
+#include "toolbox/modules/CModule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using namespace Gdiplus;
+
+namespace {
+
+constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kScrollBarWidth = 10;
+constexpr ARGB kBackground = 0xFFF5F5F5;
+constexpr ARGB kEmptyText = 0x32000000;
+constexpr ARGB kScrollThumb = 0x32000000;
+constexpr float kSmallestStep = 0.00001f;
+constexpr int kAnimationSteps = 10;
+constexpr float kAnimateAbove = 10;
+
+} // namespace
+
+CToolboxItemsWnd::CToolboxItemsWnd(CToolbox& toolbox) : m_toolbox(toolbox) {}
+
+const MessageMap* CToolboxItemsWnd::GetMessageMap() const
+{
+    static const MessageMapEntry entries[] = {
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnTimer>(WM_TIMER),
+    };
+    static const MessageMap map{CPaddedWnd::GetMessageMap(), entries, std::size(entries)};
+    return &map;
+}
+
+void CToolboxItemsWnd::SetItems(const std::vector<CGOToolboxItem*>& items, bool repaint)
+{
+    StopAnimations();
+    const std::vector<CGOToolboxItem*> old = std::move(m_items);
+    m_items = items;
+    Layout();
+    m_scrollOffset = 0;
+    m_scrollFraction = ScrollFraction(0);
+    UpdateVisibleModules();
+    for (CGOToolboxItem* item : old)
+        if (item->GetEntry() && std::find(m_items.begin(), m_items.end(), item) == m_items.end())
+            item->GetEntry()->Unload();
+    if (repaint)
+        Repaint();
+}
+
+void CToolboxItemsWnd::Layout()
+{
+    m_width = float(ClientWidth());
+    m_height = float(ClientHeight());
+    if (m_selected && std::find(m_items.begin(), m_items.end(), m_selected) == m_items.end()) {
+        m_selected = nullptr;
+        m_toolbox.SetSelectedItem(nullptr);
+        m_toolbox.SetInsertCount(1);
+    }
+    Bitmap measuring(1, 1, PixelFormat32bppPARGB);
+    Graphics graphics(&measuring);
+    const bool ownParts = m_toolbox.GetSelectionItems().empty();
+    float y = 0;
+    for (CGOToolboxItem* item : m_items) {
+        item->SetFavouriteAndTagsVisible(ownParts);
+        item->LayoutRow(&graphics, PointF(0, y), m_width, m_scale);
+        y += item->GetRect().Height;
+    }
+    m_visibleFraction = y > 0 ? std::min(1.0f, m_height / y) : 1.0f;
+    m_rowsPerPage = m_items.empty() || y <= 0 ? 0 : m_height / (y / float(m_items.size()));
+}
+
+float CToolboxItemsWnd::ContentBottom() const
+{
+    if (m_items.empty())
+        return 0;
+    const RectF last = m_items.back()->GetRect();
+    return last.Y + last.Height;
+}
+
+float CToolboxItemsWnd::ScrollFraction(float offset) const
+{
+    const float room = m_height - ContentBottom();
+    if (m_items.empty() || room >= 0)
+        return 0;
+    return std::clamp(offset / room, 0.0f, 1.0f);
+}
+
+float CToolboxItemsWnd::MoveOffset(float dy)
+{
+    const float before = m_scrollOffset;
+    m_scrollOffset = std::clamp(m_scrollOffset + dy, std::min(m_height - ContentBottom(), 0.0f), 0.0f);
+    m_scrollFraction = ScrollFraction(m_scrollOffset);
+    UpdateVisibleModules();
+    Repaint();
+    return m_scrollOffset - before;
+}
+
+float CToolboxItemsWnd::ScrollBy(float dy)
+{
+    if (dy == 0 || m_items.empty())
+        return 0;
+    StopAnimations();
+    return MoveOffset(dy);
+}
+
+void CToolboxItemsWnd::EnsureVisible(CGOToolboxItem* item, bool animate)
+{
+    const RectF r = item->GetRect();
+    float target = m_scrollOffset;
+    if (r.Y + m_scrollOffset < 0)
+        target = -r.Y;
+    else if (r.Y + r.Height + m_scrollOffset > m_height)
+        target = m_height - (r.Y + r.Height);
+    const float distance = target - m_scrollOffset;
+    if (animate && std::fabs(distance) > kAnimateAbove) {
+        SmoothScroll(distance, distance / kAnimationSteps);
+        return;
+    }
+    StopAnimations();
+    m_scrollOffset = target;
+    m_scrollFraction = ScrollFraction(m_scrollOffset);
+    UpdateVisibleModules();
+    Repaint();
+}
+
+void CToolboxItemsWnd::SmoothScroll(float distance, float step)
+{
+    StopAnimations();
+    if (distance == 0 || step == 0)
+        return;
+    m_remaining = distance;
+    m_step = std::fabs(step);
+    SetTimer(kSmoothScrollTimer, kSmoothScrollPeriodMs);
+}
+
+void CToolboxItemsWnd::StopAnimations()
+{
+    if (HasTimer(kSmoothScrollTimer))
+        KillTimer(kSmoothScrollTimer);
+    m_remaining = 0;
+}
+
+LRESULT CToolboxItemsWnd::OnTimer(WPARAM id, LPARAM)
+{
+    if (id != kSmoothScrollTimer)
+        return Default();
+    const float move = std::copysign(std::min(std::fabs(m_remaining), m_step), m_remaining);
+    const float moved = MoveOffset(move);
+    m_remaining -= moved;
+    if (std::fabs(m_remaining) < kSmallestStep || std::fabs(moved) < kSmallestStep)
+        StopAnimations();
+    return 0;
+}
+
+void CToolboxItemsWnd::SelectItem(CGOToolboxItem* item, bool animate)
+{
+    if (item && (item == m_selected || std::find(m_items.begin(), m_items.end(), item) != m_items.end())) {
+        if (m_selected != item) {
+            m_selected = item;
+            m_toolbox.SetSelectedItem(item);
+        }
+        EnsureVisible(item, animate);
+        return;
+    }
+    if (m_selected) {
+        m_selected = nullptr;
+        m_toolbox.SetSelectedItem(nullptr);
+        m_toolbox.SetInsertCount(1);
+    }
+    Repaint();
+}
+
+bool CToolboxItemsWnd::IsItemVisible(const CGOToolboxItem* item, float margin) const
+{
+    const RectF r = item->GetRect();
+    const float o = std::trunc(m_scrollOffset);
+    if (std::min(m_width, r.X + r.Width) - std::max(r.X, 0.0f) <= kEpsilon)
+        return false;
+    const float top = std::max(r.Y + o, -margin * m_height);
+    const float bottom = std::min(r.Y + o + r.Height, (margin + 1) * m_height);
+    return bottom - top > kEpsilon;
+}
+
+void CToolboxItemsWnd::UpdateVisibleModules()
+{
+    for (CGOToolboxItem* item : m_items) {
+        if (!item->GetEntry())
+            continue;
+        if (IsItemVisible(item, 1))
+            item->UpdatePreview();
+        else
+            item->GetEntry()->Unload();
+    }
+}
+
+void CToolboxItemsWnd::OnResized()
+{
+    Layout();
+    m_scrollOffset = std::clamp(m_scrollOffset, std::min(m_height - ContentBottom(), 0.0f), 0.0f);
+    m_scrollFraction = ScrollFraction(m_scrollOffset);
+}
+
+void CToolboxItemsWnd::Paint(Graphics* graphics)
+{
+    const RectF client(0, 0, m_width, m_height);
+    SolidBrush background{Color(kBackground)};
+    graphics->FillRectangle(&background, client);
+    if (m_items.empty()) {
+        std::unique_ptr<Font> font(CreateUiFont(19, 11));
+        const CString text = m_progress < 1 ? "Loading..." : CToolbox::EmptyListText();
+        DrawTextInRectNoWrap(graphics, client, text, font.get(), kEmptyText, 1, 1, false);
+    } else {
+        DrawItems(graphics);
+    }
+    DrawScrollBar(graphics);
+    if (m_progress > 0 && m_progress < 1)
+        DrawProgressBar(graphics, 0, 0, m_width, m_progress);
+}
+
+void CToolboxItemsWnd::DrawItems(Graphics* graphics)
+{
+    const PointF offset(0, std::trunc(m_scrollOffset));
+    bool seenVisible = false;
+    for (CGOToolboxItem* item : m_items) {
+        if (IsItemVisible(item, 0)) {
+            item->Draw(graphics, 1, offset);
+            seenVisible = true;
+        } else if (seenVisible) {
+            break;
+        }
+    }
+}
+
+void CToolboxItemsWnd::DrawScrollBar(Graphics* graphics)
+{
+    if (m_visibleFraction >= 1)
+        return;
+    const float thumb = m_visibleFraction * m_height;
+    SolidBrush brush{Color(kScrollThumb)};
+    graphics->FillRectangle(&brush, m_width - kScrollBarWidth, m_scrollFraction * (m_height - thumb), kScrollBarWidth,
+                            thumb);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The toolbox's item list: the filtered items as rows, module rows with their pictures,
+// scrolled by a pixel offset. Module bodies stay loaded only for the rows within a page of
+// the view. A smooth scroll runs on the window's timer, one step a tick, so input between
+// steps is handled by the message loop as usual.
+#include "toolbox/window/CPaddedWnd.h"
+
+#include <vector>
+
+class CGOToolboxItem;
+class CToolbox;
+
+class CToolboxItemsWnd : public CPaddedWnd {
+public:
+    static constexpr UINT_PTR kSmoothScrollTimer = 1;
+    static constexpr UINT kSmoothScrollPeriodMs = 10;
+
+    explicit CToolboxItemsWnd(CToolbox& toolbox);
+    const MessageMap* GetMessageMap() const override;
+
+    // Takes the list (not owned), lays it out from the top and unloads the modules of the
+    // items that left it.
+    void SetItems(const std::vector<CGOToolboxItem*>& items, bool repaint);
+    void Layout();
+    // The change made; 0 for no change or no items. Stops a smooth scroll.
+    float ScrollBy(float dy);
+    // 0 when the content fits, else how far down the offset is, 0..1.
+    float ScrollFraction(float offset) const;
+    // Scrolls so the item is in view: at once, or in ten steps when animated over more
+    // than 10 pixels.
+    void EnsureVisible(CGOToolboxItem* item, bool animate);
+    // Moves towards the target by step pixels each timer tick until there.
+    void SmoothScroll(float distance, float step);
+    bool IsScrolling() const { return HasTimer(kSmoothScrollTimer); }
+    void StopAnimations();
+    // The item when it is the selected one or in the list; else the selection is cleared.
+    void SelectItem(CGOToolboxItem* item, bool animate);
+    // Visible with margin pages of room above and below the view.
+    bool IsItemVisible(const CGOToolboxItem* item, float margin) const;
+    // Previews for the rows within a page of the view; every other row's module unloaded.
+    void UpdateVisibleModules();
+
+    void SetScale(float scale) { m_scale = scale; }
+    void SetProgress(float progress) { m_progress = progress; }
+    float GetScrollOffset() const { return m_scrollOffset; }
+    float GetScrollFraction() const { return m_scrollFraction; }
+    float GetVisibleFraction() const { return m_visibleFraction; }
+    float GetRowsPerPage() const { return m_rowsPerPage; }
+    CGOToolboxItem* GetSelectedItem() const { return m_selected; }
+    const std::vector<CGOToolboxItem*>& GetItems() const { return m_items; }
+
+protected:
+    void Paint(Gdiplus::Graphics* graphics) override;
+    void OnResized() override;
+
+private:
+    LRESULT OnTimer(WPARAM id, LPARAM);
+    // Moves the offset, clamped to the content; answers the change.
+    float MoveOffset(float dy);
+    float ContentBottom() const;
+    void DrawItems(Gdiplus::Graphics* graphics);
+    void DrawScrollBar(Gdiplus::Graphics* graphics);
+
+    CToolbox& m_toolbox;
+    float m_scrollFraction = 0;
+    float m_visibleFraction = 1;
+    std::vector<CGOToolboxItem*> m_items;
+    float m_scrollOffset = 0;
+    float m_width = 0;
+    float m_height = 0;
+    float m_rowsPerPage = 0;
+    float m_scale = 4.75f;
+    float m_progress = 1;
+    CGOToolboxItem* m_selected = nullptr;
+    float m_remaining = 0; // of the smooth scroll, signed
+    float m_step = 0;
+};

@@ -19,9 +19,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -105,7 +107,8 @@ TEST_F(RubyMethodTest, AMethodGetsAsManyArgumentsAsItTakes)
 
 TEST_F(RubyMethodTest, AResultComesBackAsARecordOfItsType)
 {
-    Define("def f = 2.5\n def s = 'text'\n def i = 2**40 + 7\n def b = false\n def n = nil\n def a = [1]\n 0");
+    Define("def f = 2.5\n def s = 'text'\n def i = 2**40 + 7\n def b = false\n def n = nil\n def a = [1]\n"
+           " def h = 2**70 - 9\n def m = -2**31\n 0");
     CRubyArg result;
     ASSERT_TRUE(m_component->CallRubyMethod(CString("f"), {}, &result));
     EXPECT_EQ(result.GetType(), ctFloat);
@@ -116,6 +119,13 @@ TEST_F(RubyMethodTest, AResultComesBackAsARecordOfItsType)
     m_component->CallRubyMethod(CString("i"), {}, &result);
     EXPECT_EQ(result.GetType(), ctInt);
     EXPECT_EQ(result.GetInt(), 7); // the low 32 bits
+    // Integers past the immediate range of either interpreter read the same way.
+    for (const auto& [method, low] : {std::pair{"h", -9}, std::pair{"m", INT32_MIN}}) {
+        result = CRubyArg();
+        m_component->CallRubyMethod(CString(method), {}, &result);
+        EXPECT_EQ(result.GetType(), ctInt) << method;
+        EXPECT_EQ(result.GetInt(), low) << method;
+    }
     m_component->CallRubyMethod(CString("b"), {}, &result);
     EXPECT_EQ(result.GetType(), ctBoolean);
     EXPECT_FALSE(result.GetBoolean());

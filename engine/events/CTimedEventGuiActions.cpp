@@ -43,7 +43,10 @@ void CTimedEventTrigger::Execute()
 {
     if (GetConnector()) {
         CConnectorBase* output = GetConnector();
-        RubyEditPostSetOutValue(output->GetOwner(), m_value, output->GetIndex(), m_callId);
+        if (m_isFloat)
+            RubyEditPostSetOutFloat(output->GetOwner(), m_float, output->GetIndex(), m_callId);
+        else
+            RubyEditPostSetOutValue(output->GetOwner(), m_value, output->GetIndex(), m_callId);
         // The job may have let the interpreter delete the component.
         if ((output = GetConnector()))
             output->L2R_TriggerId(output->NextTriggerId());

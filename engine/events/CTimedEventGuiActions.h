@@ -34,6 +34,8 @@ public:
 
     RubyValue m_value = 0;
     int32_t m_callId = 0;
+    bool m_isFloat = false; // then m_float is the value
+    float m_float = 0.0f;
 };
 
 // A request made for a component, held like a target: the engine that carries it out is

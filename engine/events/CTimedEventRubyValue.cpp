@@ -27,8 +27,12 @@ void CTimedEventValue::Execute()
     }
     CInst* owner = connector->GetOwner();
     if (connector->GetType() == ctValue) {
-        if (owner && owner->GetTypeId() == kRubyEditTypeId)
-            RubyEditPostSetOutValue(owner, m_value, connector->GetIndex(), m_pendingKey);
+        if (owner && owner->GetTypeId() == kRubyEditTypeId) {
+            if (m_isFloat)
+                RubyEditPostSetOutFloat(owner, m_float, connector->GetIndex(), m_pendingKey);
+            else
+                RubyEditPostSetOutValue(owner, m_value, connector->GetIndex(), m_pendingKey);
+        }
         // The job may have let the interpreter remove the component.
         if ((connector = GetConnector()))
             connector->T_Event(this);
@@ -41,6 +45,8 @@ void CTimedEventValue::Execute()
     trigger->SetTime(GetTime());
     trigger->SetConnector(connector);
     trigger->m_value = m_value;
+    trigger->m_isFloat = m_isFloat;
+    trigger->m_float = m_float;
     trigger->m_callId = m_pendingKey;
     trigger->SetForRubyThread(true);
     engine->PostWindowEvent(trigger);

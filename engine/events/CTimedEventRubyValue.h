@@ -18,9 +18,21 @@ public:
     // queue of the owner's engine carries it (set there, then sent down the output).
     void Execute() override;
 
+    // A number the event carries instead of m_value: whoever hands it to the interpreter
+    // hands the number, and the interpreter makes its Float (which in i386 Ruby is an
+    // object, so no other thread may make it).
+    void SetFloat(float value)
+    {
+        m_value = RubyNilValue();
+        m_float = value;
+        m_isFloat = true;
+    }
+
     RubyValue m_value = RubyNilValue();
     int32_t m_index = 0;
     int32_t m_pendingKey = 0; // 0: none
+    bool m_isFloat = false;
+    float m_float = 0.0f;
 };
 
 // A method of the target's Ruby object, called when it falls due with the elements of an

@@ -97,6 +97,13 @@ void RubyEditPostSetOutValue(CInst* component, RubyValue value, int output, int3
         ruby->postSetOutValue(component, value, output, callId);
 }
 
+void RubyEditPostSetOutFloat(CInst* component, float value, int output, int32_t callId)
+{
+    NotifyEngineSeam("CInstRubyEdit::PostRubyJob", component);
+    if (const RubySeamOperations* ruby = RubyOperations(); ruby && ruby->postSetOutFloat)
+        ruby->postSetOutFloat(component, value, output, callId);
+}
+
 void RubyEditReleasePendingValue(CInst* component, int32_t callId)
 {
     NotifyEngineSeam("CInstRubyEdit::ReleasePendingValue", component);
@@ -115,12 +122,6 @@ RubyValue RubyNilValue()
 {
     const RubySeamOperations* ruby = RubyOperations();
     return ruby ? ruby->nilValue : 0;
-}
-
-RubyValue RubyImmediateFloat(float value)
-{
-    const RubySeamOperations* ruby = RubyOperations();
-    return ruby && ruby->immediateFloat ? ruby->immediateFloat(value) : 0;
 }
 
 void WindowShowCursor(int32_t show)

@@ -20,11 +20,11 @@ struct RubySeamOperations {
     void (*disposeJob)(CTimedEventBase* event, bool deleteNow) = nullptr;
     void (*setRubyOff)(CInst* component, bool off, bool report) = nullptr;
     void (*postSetOutValue)(CInst* component, RubyValue value, int output, int32_t callId) = nullptr;
+    void (*postSetOutFloat)(CInst* component, float value, int output, int32_t callId) = nullptr;
     void (*releasePendingValue)(CInst* component, int32_t callId) = nullptr;
     void (*postScheduledMethod)(CInst* component, const CString& method, RubyValue arguments,
                                 int32_t pendingKey) = nullptr;
     RubyValue nilValue = 0;
-    RubyValue (*immediateFloat)(float value) = nullptr;
     void (*refreshEditor)(CInst* component) = nullptr;
     void (*showMessageBox)(CInst* component, int32_t id, const CString& text, const CString& caption,
                            int32_t style) = nullptr;
@@ -62,6 +62,8 @@ void RubyEditCreateEdit(CInst* component, int32_t first, int32_t second, const G
 // A CTimedEventRunRubySetOutValue job for the component's output, handed to
 // CInstRubyEdit::PostRubyJob, which runs it on the interpreter thread and waits for it.
 void RubyEditPostSetOutValue(CInst* component, RubyValue value, int output, int32_t callId);
+// The same for a number, which the job makes into Ruby's Float on the interpreter thread.
+void RubyEditPostSetOutFloat(CInst* component, float value, int output, int32_t callId);
 
 // CInstRubyEdit::ReleasePendingValue, in a job of the component (pending values are the
 // interpreter's): nothing until the interpreter runs.
@@ -70,11 +72,9 @@ void RubyEditReleasePendingValue(CInst* component, int32_t callId);
 // CInstRubyEdit::PostRubyJob, which runs it and waits for it.
 void RubyEditPostScheduledMethod(CInst* component, const CString& method, RubyValue arguments, int32_t pendingKey);
 
-// Ruby's nil, and a float as Ruby's immediate Float (every finite float is one; others
-// become nil): made without entering the interpreter, so on any thread. Both are 0 until
-// the interpreter runs (nothing reads such a value then).
+// Ruby's nil, made without entering the interpreter, so on any thread: 0 until the
+// interpreter runs (nothing reads such a value then).
 RubyValue RubyNilValue();
-RubyValue RubyImmediateFloat(float value);
 
 // One step of the pointer's show count: 1 shows the pointer, 0 hides it.
 void WindowShowCursor(int32_t show);

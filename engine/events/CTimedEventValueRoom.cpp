@@ -1,13 +1,13 @@
 #include "engine/events/CTimedEventValueRoom.h"
 
-void CTimedEventRoomValue::Prepare(double time, CConnectorBase* connector, int output, RubyValue value)
+void CTimedEventRoomValue::Prepare(double time, CConnectorBase* connector, int output, float value)
 {
     RenewSequence();
     SetTime(time);
     SetConnector(connector);
     m_index = output;
     m_pendingKey = 0;
-    m_value = value;
+    SetFloat(value);
 }
 
 void CTimedEventRoomValue::operator delete(CTimedEventRoomValue* event, std::destroying_delete_t)
@@ -45,5 +45,6 @@ void CTimedEventValueRoom::GiveBack(CTimedEventRoomValue* event)
     // goes when `room` does, after the event is marked free.
     std::shared_ptr<CTimedEventValueRoom> room = std::move(event->m_heldRoom);
     event->m_value = RubyNilValue();
+    event->m_isFloat = false;
     event->m_taken.store(false, std::memory_order_release);
 }

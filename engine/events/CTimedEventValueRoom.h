@@ -23,7 +23,7 @@ public:
     static void operator delete(CTimedEventRoomValue* event, std::destroying_delete_t);
 
     // Before each post: the value for what lies behind the output's connector at the time.
-    void Prepare(double time, CConnectorBase* connector, int output, RubyValue value);
+    void Prepare(double time, CConnectorBase* connector, int output, float value);
 
 private:
     friend class CTimedEventValueRoom;

@@ -84,7 +84,7 @@ void PostTimedValueEvent(CSynth* synth, CInst* component, CTimedEventValueRoom& 
     CTimedEventRoomValue* event = room.Take();
     if (!event)
         return; // counted by the room
-    event->Prepare(synth->GetEventTime(), connector, output, RubyImmediateFloat(value));
+    event->Prepare(synth->GetEventTime(), connector, output, value);
     synth->PostTimedEvent(event);
 }
 

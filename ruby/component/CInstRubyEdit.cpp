@@ -530,6 +530,18 @@ bool CInstRubyEdit::PostSetOutValue(int output, int32_t pendingKey, RubyValue va
         [&] { return std::make_shared<CTimedEventRunRubySetOutValue>(this, output, pendingKey, value); }, true);
 }
 
+bool CInstRubyEdit::PostSetOutFloat(int output, int32_t pendingKey, float value)
+{
+    return PostKeptJob(
+        *this, m_setOutValueJob, [&](CTimedEventRunRubySetOutValue& job) { job.SetFloat(output, pendingKey, value); },
+        [&] {
+            auto job = std::make_shared<CTimedEventRunRubySetOutValue>(this, output, pendingKey, RubyNilValue());
+            job->SetFloat(output, pendingKey, value);
+            return job;
+        },
+        true);
+}
+
 bool CInstRubyEdit::PostScheduledMethod(const CString& method, RubyValue arguments, int32_t pendingKey)
 {
     return PostKeptJob(
@@ -1152,7 +1164,8 @@ void CInstRubyEdit::T_Event(CTimedEventBase* event, int16_t input)
     if (event->GetKind() == CTimedEventBase::kindRubyValue) {
         auto* valued = dynamic_cast<CTimedEventValue*>(event);
         if (valued)
-            DeliverValue(input, CRubyArg::Value(valued->m_value), event->GetTime(), false);
+            DeliverValue(input, valued->m_isFloat ? CRubyArg::Float(valued->m_float) : CRubyArg::Value(valued->m_value),
+                         event->GetTime(), false);
     } else if (event->GetKind() == CTimedEventBase::kindMidi) {
         auto* midi = static_cast<CTimedEventMIDI*>(event);
         DeliverValue(input, CRubyArg::Midi(midi->GetMessage()), event->GetTime(), false);

@@ -188,6 +188,7 @@ public:
     // What the engine's events post, from any thread: with kept jobs, so that an audio
     // block or the timer path allocates nothing.
     bool PostSetOutValue(int output, int32_t pendingKey, RubyValue value);
+    bool PostSetOutFloat(int output, int32_t pendingKey, float value);
     bool PostScheduledMethod(const CString& method, RubyValue arguments, int32_t pendingKey);
     // Past the Ruby-off filter: a switched-off component lets go of the value too.
     bool PostReleasePendingValue(int32_t pendingKey);

@@ -12,6 +12,7 @@
 #include "ruby/classes/RubyFontClass.h"
 #include "ruby/classes/RubyMidiClass.h"
 #include "ruby/classes/RubyPenClass.h"
+#include "ruby/host/RubyConvert.h"
 #include "ruby/host/RubyProtect.h"
 #include "ruby/classes/RubyStringFormatClass.h"
 
@@ -247,7 +248,9 @@ void CRubyArg::FromRuby(VALUE value)
         *this = Float(float(RFLOAT_VALUE(value)));
     } else if (RB_TYPE_P(value, T_STRING)) {
         *this = String(CString(RSTRING_PTR(value), int(RSTRING_LEN(value))));
-    } else if (FIXNUM_P(value)) {
-        *this = Int(int32_t(uint32_t(uint64_t(FIX2LONG(value))))); // the low 32 bits
+    } else if (FIXNUM_P(value) || RB_TYPE_P(value, T_BIGNUM)) {
+        // The low 32 bits, whether the interpreter keeps the Integer immediate or not (in
+        // 32-bit Ruby every Integer beyond 2^30 is a Bignum).
+        *this = Int(RubyToInt(value));
     }
 }

@@ -5,8 +5,6 @@
 #include "ruby/host/CRubyHost.h"
 #include "ruby/host/RubyJobs.h"
 
-#include <bit>
-#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -34,6 +32,12 @@ void PostSetOutValue(CInst* component, RubyValue value, int output, int32_t call
         rubyEdit->PostSetOutValue(output, callId, value);
 }
 
+void PostSetOutFloat(CInst* component, float value, int output, int32_t callId)
+{
+    if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
+        rubyEdit->PostSetOutFloat(output, callId, value);
+}
+
 void ReleasePendingValue(CInst* component, int32_t callId)
 {
     if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
@@ -44,22 +48,6 @@ void PostScheduledMethod(CInst* component, const CString& method, RubyValue argu
 {
     if (CInstRubyEdit* rubyEdit = AsRubyEdit(component))
         rubyEdit->PostScheduledMethod(method, arguments, pendingKey);
-}
-
-// Ruby keeps a double as an immediate value when the top three bits of its exponent are
-// 011 or 100 (and for 0.0): every finite float but -0.0 is one, which goes as 0.0. Only
-// then is the Float made, which is arithmetic on the bits: no object, no interpreter.
-bool IsImmediateFloat(double value)
-{
-    const uint64_t bits = std::bit_cast<uint64_t>(value);
-    const uint64_t top = (bits >> 60) & 0x7;
-    return bits == 0 || (bits != 0x3000000000000000ull && (top == 3 || top == 4));
-}
-
-RubyValue ImmediateFloat(float value)
-{
-    const double wide = value == 0.0f ? 0.0 : double(value);
-    return std::isfinite(wide) && IsImmediateFloat(wide) ? rb_float_new(wide) : Qnil;
 }
 
 void RefreshEditor(CInst* component)
@@ -96,10 +84,10 @@ void InstallRubyEngineOperations()
     operations.disposeJob = &DisposeJob;
     operations.setRubyOff = &SetRubyOff;
     operations.postSetOutValue = &PostSetOutValue;
+    operations.postSetOutFloat = &PostSetOutFloat;
     operations.releasePendingValue = &ReleasePendingValue;
     operations.postScheduledMethod = &PostScheduledMethod;
     operations.nilValue = Qnil;
-    operations.immediateFloat = &ImmediateFloat;
     operations.refreshEditor = &RefreshEditor;
     operations.showMessageBox = &ShowMessageBox;
     operations.createDropList = &CreateDropList;

@@ -148,7 +148,7 @@ void CTimedEventRunRubySetOutValue::RunOnRubyThread()
     if (!component)
         return;
     RubyProtect([&] {
-        VALUE value = VALUE(m_value);
+        VALUE value = m_isFloat ? DBL2NUM(double(m_float)) : VALUE(m_value);
         VALUE pending = component->GetRubyValue(CInstRubyEdit::colPending);
         if (m_pendingKey != 0 && RB_TYPE_P(pending, T_HASH)) {
             VALUE key = INT2FIX(m_pendingKey);

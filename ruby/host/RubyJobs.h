@@ -276,12 +276,22 @@ public:
         m_output = output;
         m_pendingKey = pendingKey;
         m_value = value;
+        m_isFloat = false;
+    }
+    // A number, made into Ruby's Float when the job runs.
+    void SetFloat(int output, int32_t pendingKey, float value)
+    {
+        Set(output, pendingKey, 0);
+        m_float = value;
+        m_isFloat = true;
     }
 
 private:
     int m_output;
     int32_t m_pendingKey;
     RubyValue m_value;
+    bool m_isFloat = false;
+    float m_float = 0.0f;
 };
 
 // A value of the host's table for a caller outside Ruby (a component that holds a Ruby

@@ -12,10 +12,21 @@ namespace {
 using shell_test::Bytes;
 using AddFunction = int (*)(int, int);
 
+// The ELF records of this build's objects, and the class a library of the other build has.
+#if defined(__x86_64__)
+using Ehdr = Elf64_Ehdr;
+using Phdr = Elf64_Phdr;
+constexpr uint8_t kOtherClass = ELFCLASS32;
+#else
+using Ehdr = Elf32_Ehdr;
+using Phdr = Elf32_Phdr;
+constexpr uint8_t kOtherClass = ELFCLASS64;
+#endif
+
 Bytes ProbeImage(const char* path = CORVANE_PROBE_LIBRARY)
 {
     Bytes image = shell_test::ReadBytes(path);
-    EXPECT_GT(image.size(), sizeof(Elf64_Ehdr));
+    EXPECT_GT(image.size(), sizeof(Ehdr));
     return image;
 }
 
@@ -74,20 +85,20 @@ TEST(MemoryDll, RefusesWhatIsNotASharedObjectOfThisBuild)
         {},
         Bytes(image.begin(), image.begin() + 16),
         shell_test::ToBytes("MZ this is not an ELF image at all, just text........."),
-        patched(offsetof(Elf64_Ehdr, e_machine), {EM_AARCH64 & 0xFF, EM_AARCH64 >> 8}),
-        patched(EI_CLASS, {ELFCLASS32}),
-        patched(offsetof(Elf64_Ehdr, e_type), {ET_EXEC, 0}),
+        patched(offsetof(Ehdr, e_machine), {EM_AARCH64 & 0xFF, EM_AARCH64 >> 8}),
+        patched(EI_CLASS, {kOtherClass}),
+        patched(offsetof(Ehdr, e_type), {ET_EXEC, 0}),
     };
     for (const Bytes& bad : cases) {
         EXPECT_EQ(LoadDllFromMemory(bad.data(), bad.size()), nullptr);
         EXPECT_EQ(GetMemoryDllError(), ERROR_BAD_EXE_FORMAT);
     }
     // The header is right but segments are cut off: refused before the loader maps them.
-    Elf64_Ehdr header;
+    Ehdr header;
     std::memcpy(&header, image.data(), sizeof header);
     size_t loadEnd = 0;
     for (int i = 0; i < header.e_phnum; ++i) {
-        Elf64_Phdr seg;
+        Phdr seg;
         std::memcpy(&seg, image.data() + header.e_phoff + i * sizeof seg, sizeof seg);
         if (seg.p_type == PT_LOAD)
             loadEnd = std::max<size_t>(loadEnd, seg.p_offset + seg.p_filesz);

@@ -17,11 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -105,7 +108,8 @@ TEST_F(RubyMethodTest, AMethodGetsAsManyArgumentsAsItTakes)
 
 TEST_F(RubyMethodTest, AResultComesBackAsARecordOfItsType)
 {
-    Define("def f = 2.5\n def s = 'text'\n def i = 2**40 + 7\n def b = false\n def n = nil\n def a = [1]\n 0");
+    Define("def f = 2.5\n def s = 'text'\n def i = 2**40 + 7\n def b = false\n def n = nil\n def a = [1]\n"
+           " def h = 2**70 - 9\n def m = -2**31\n 0");
     CRubyArg result;
     ASSERT_TRUE(m_component->CallRubyMethod(CString("f"), {}, &result));
     EXPECT_EQ(result.GetType(), ctFloat);
@@ -116,6 +120,13 @@ TEST_F(RubyMethodTest, AResultComesBackAsARecordOfItsType)
     m_component->CallRubyMethod(CString("i"), {}, &result);
     EXPECT_EQ(result.GetType(), ctInt);
     EXPECT_EQ(result.GetInt(), 7); // the low 32 bits
+    // Integers past the immediate range of either interpreter read the same way.
+    for (const auto& [method, low] : {std::pair{"h", -9}, std::pair{"m", INT32_MIN}}) {
+        result = CRubyArg();
+        m_component->CallRubyMethod(CString(method), {}, &result);
+        EXPECT_EQ(result.GetType(), ctInt) << method;
+        EXPECT_EQ(result.GetInt(), low) << method;
+    }
     m_component->CallRubyMethod(CString("b"), {}, &result);
     EXPECT_EQ(result.GetType(), ctBoolean);
     EXPECT_FALSE(result.GetBoolean());
@@ -227,19 +238,34 @@ TEST_F(RubyMethodTest, ATimedValueReachesTheOutputThroughItsConnector)
     EXPECT_EQ(Inspect("$intern_fouts.keys"), "[]");
 }
 
-TEST_F(RubyMethodTest, EveryFiniteFloatIsAnImmediateRubyFloat)
+// The audio thread posts a number; the interpreter makes the Float when it takes it, so
+// every float arrives with its bits, in a build whose Ruby keeps Floats as objects too.
+TEST_F(RubyMethodTest, EveryFloatPostedFromTheAudioThreadArrivesAsAFloatWithItsBits)
 {
     Define("0");
-    const float cases[] = {0.0f, -0.0f, 1.5f, -3.25f, FLT_MAX, -FLT_MAX, FLT_MIN, std::numeric_limits<float>::denorm_min()};
+    m_component->SetOutputType(0, ctValue);
+    CTimedEventScheduler& scheduler = *m_bench.Synth().GetScheduler();
+    const auto room = CTimedEventValueRoom::Make(m_component);
+    const float cases[] = {0.0f,
+                           -0.0f,
+                           1.5f,
+                           -3.25f,
+                           FLT_MAX,
+                           -FLT_MAX,
+                           FLT_MIN,
+                           std::numeric_limits<float>::denorm_min(),
+                           std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()};
     for (float value : cases) {
-        const RubyValue immediate = RubyImmediateFloat(value);
-        OnInterpreter([&] {
-            EXPECT_TRUE(RB_FLONUM_P(VALUE(immediate))) << value;
-            EXPECT_EQ(RFLOAT_VALUE(VALUE(immediate)), double(value == 0.0f ? 0.0f : value));
-        });
+        std::thread audio([&] { PostTimedValueEvent(&m_bench.Synth(), m_component, *room, 0, value); });
+        audio.join();
+        scheduler.RunAudioBlock(nullptr, 0, 64, false);
+        const uint32_t bits = std::bit_cast<uint32_t>(value);
+        EXPECT_EQ(Inspect("[@outs[0].class, [@outs[0]].pack('e').unpack1('L')]"),
+                  "[Float, " + std::to_string(bits) + "]")
+            << value;
     }
-    for (float value : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
-        EXPECT_EQ(RubyImmediateFloat(value), RubyNilValue()) << value;
+    EXPECT_EQ(room->CountMissedPosts(), 0);
 }
 
 TEST_F(RubyMethodTest, AValuesTextComesFromItsToSAndIsEmptyWhenThatFails)
@@ -251,7 +277,9 @@ TEST_F(RubyMethodTest, AValuesTextComesFromItsToSAndIsEmptyWhenThatFails)
         RubyValue value;
         const char* text;
     };
-    const Case cases[] = {{RubyImmediateFloat(1.5f), "1.5"}, {RubyNilValue(), ""}, {RubyValue(bad), ""}};
+    VALUE number = Qnil;
+    OnInterpreter([&] { number = rb_gv_set("$number", DBL2NUM(1.5)); });
+    const Case cases[] = {{RubyValue(number), "1.5"}, {RubyNilValue(), ""}, {RubyValue(bad), ""}};
     for (const Case& c : cases) {
         auto job = std::make_shared<CTimedEventRunRubyToS>(m_component, c.value);
         ASSERT_TRUE(m_component->PostRubyJob(job));
@@ -323,7 +351,7 @@ TEST_F(RubyMethodTest, PostsFromAnAudioBlockAllocateNothing)
     const auto postEvents = [&](int32_t key) {
         auto* value = new CTimedEventValue(m_component, scheduler.GetNow());
         value->SetConnector(m_component->GetOutputConnector(0));
-        value->m_value = RubyImmediateFloat(float(key));
+        value->SetFloat(float(key));
         scheduler.Post(value);
         auto* method = new CTimedEventScheduledMethod(m_component, scheduler.GetNow(), CString("two"));
         method->m_arguments = arguments;

@@ -20,6 +20,13 @@ namespace {
 
 constexpr int kGreenSource = 960;
 constexpr int kListingSink = 961;
+// The run code that takes four samples a pass is x86-64 machine code; i386 enters the
+// process code once a sample in every mode.
+#if defined(__x86_64__)
+constexpr bool kFourSamplePassesBuilt = true;
+#else
+constexpr bool kFourSamplePassesBuilt = false;
+#endif
 
 class BufferedOutputTest : public ::testing::Test {
 protected:
@@ -80,8 +87,9 @@ TEST_P(BufferedOutputLoopTest, EachSampleStoresLaneZeroOfBothInputs)
     EXPECT_EQ(output->GetSampleCounter(), 65);
 }
 
-// Code that carries nothing runs four samples a pass in a plug-in: the run's whole passes
-// and its remainder write exactly the samples asked for, on both channels.
+// Code that carries nothing runs four samples a pass in an x86-64 plug-in: the run's whole
+// passes and its remainder write exactly the samples asked for, on both channels, as the
+// i386 sample-by-sample road does.
 TEST_P(BufferedOutputLoopTest, APassOfFourSamplesWritesOnlyTheSamplesOfTheRun)
 {
     bench.Catalogue().Define(CInstStreamCode::kDspTypeId, {}, {ctString});
@@ -94,7 +102,7 @@ TEST_P(BufferedOutputLoopTest, APassOfFourSamplesWritesOnlyTheSamplesOfTheRun)
     Link(code, 2, output, 1);
     output->Recompile();
     ASSERT_TRUE(output->IsCompiled());
-    EXPECT_EQ(output->IsFourSamplesPerPass(), GetParam() != kRunModeEditor);
+    EXPECT_EQ(output->IsFourSamplesPerPass(), kFourSamplePassesBuilt && GetParam() != kRunModeEditor);
     output->ProcessSamples(5, 10, 2);
     EXPECT_EQ(output->GetSampleCounter(), 10);
     for (int i = 0; i < 20; ++i) {

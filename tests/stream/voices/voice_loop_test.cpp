@@ -174,8 +174,17 @@ TEST(VoiceLoopTest, TheFilteredVoicesRenderTheSameBitsWithAndWithoutTheCarry)
 // section code silences the same samples and leaves the same compiled state. The end
 // point's slot then keeps the last whole sum, where the assembler form had left the
 // partial sum of the blocks before the fault in it.
+//
+// i386 has only the assembler form (the machine code loop is x86-64 code): the fault is
+// caught there by its instruction pointer in the rendered block, and the slot keeps the
+// partial sum before the faulting block, which is the first: nothing.
 TEST(VoiceLoopTest, AFaultInTheSectionEndsTheSameWayWithEitherLoop)
 {
+#if defined(__x86_64__)
+    constexpr float kSlotAfterFault = 20.0f;
+#else
+    constexpr float kSlotAfterFault = 0.0f;
+#endif
     constexpr size_t kRow = 5; // the output sample and the slot's four lanes
     const LoopCase c = kCases[0];
     const Rendered lean = Render(c, 5, true, kFaultAtSix, CInstStreamCode::kAsmTypeId);
@@ -187,7 +196,7 @@ TEST(VoiceLoopTest, AFaultInTheSectionEndsTheSameWayWithEitherLoop)
     // Before the fault every lane in use gave its sample number: 5 voices on sample 4.
     EXPECT_EQ(lean.values[4 * kRow + 1], 20.0f);
     for (size_t i = 5 * kRow; i < lean.values.size(); i += kRow)
-        EXPECT_EQ(lean.values[i + 1], 20.0f) << "sample " << i / kRow;
+        EXPECT_EQ(lean.values[i + 1], kSlotAfterFault) << "sample " << i / kRow;
 }
 
 TEST(VoiceLoopTest, MachineCodeIsOnByDefault)

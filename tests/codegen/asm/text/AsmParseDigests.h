@@ -1,10 +1,12 @@
 #pragma once
 // Digests of the assembler's reading of the test corpus (asm_parse_digest_test.cpp),
-// recorded from the code as it read the corpus before its parsers were rewritten.
+// recorded in x86-64 from the code as it read the corpus before its parsers were
+// rewritten, and in i386 from the same code.
 #include <cstddef>
 #include <cstdint>
 
 inline constexpr size_t kAsmParseDigestCount = 64;
+#if defined(__x86_64__)
 inline constexpr uint64_t kAsmParseDigests[kAsmParseDigestCount] = {
     0x103FB1B78BD803DEull, 0x7D547B4429E07ED1ull, 0x683734FCE0DCF2E1ull,
     0xC4B166DE84FD9F45ull, 0xDC94FEDDE32C4375ull, 0xBEDE81288440FD13ull,
@@ -29,3 +31,31 @@ inline constexpr uint64_t kAsmParseDigests[kAsmParseDigestCount] = {
     0x30665F4EF2D4297Cull, 0x17D3CFAB10D2838Aull, 0x0308D3EB808EFB23ull,
     0x048F2CE8A541F57Full,
 };
+#else
+// The i386 build reads every case as x86-64 does; only a failed image stores the target of
+// the build that assembled it (1 here, 2 in x86-64) as its mask, whatever target it was for.
+inline constexpr uint64_t kAsmParseDigests[kAsmParseDigestCount] = {
+    0x46A4D29C2A100D40ull, 0x176A4F24EB49862Cull, 0x7380953F711394EAull,
+    0xBD48DC9E9D0C917Aull, 0xBABCA0C2A6ACBD5Dull, 0x12BFB0F120B3BAF2ull,
+    0x1EAED7CF362CE1DEull, 0x35EBE8BAEF82DC09ull, 0x11CA3B7E33EBB0A3ull,
+    0x1A4F11C211644796ull, 0x11376F5228E80A23ull, 0x17C81C4D72714FD6ull,
+    0xED881055EFE0B070ull, 0x06FAEE97E60E798Eull, 0x36A4157F35D226ECull,
+    0x67288DCA5C991B54ull, 0x6A87A0EC94CFA807ull, 0xF29D77CCF23FBE5Dull,
+    0x368EAF4EB99C5C41ull, 0xDE0863E7B283227Eull, 0xE62F442F666541E3ull,
+    0xAFE8B1C3F08E2C98ull, 0xEDB95911821982C1ull, 0x574DCDF8FA2D4B44ull,
+    0x0258BC134710DC27ull, 0x5C37FF7697909693ull, 0xBC6948DB6E776130ull,
+    0xB5ED300F8917BDDFull, 0x7F63C82A7806D2C0ull, 0x5458CDED00461A69ull,
+    0xD7766D25983F4097ull, 0x81C6536A34C9733Full, 0x18100DDCDD9FBCA2ull,
+    0xB89B590263F4BD1Bull, 0x1705B800EB91BA7Bull, 0x7BD74FBF85A186AAull,
+    0xFDC00ACCED61A4A1ull, 0x64D164C07E5DE4C3ull, 0x84ABF872A5E884E6ull,
+    0x3A027E4E32215D64ull, 0x7FDF3658AFF41C14ull, 0xDE2B1E1F385685BAull,
+    0x8CAEE6F671AD65DAull, 0xF0662355D28CA826ull, 0x7EA1605AFBBE43B6ull,
+    0xFDED36F8A7AE869Full, 0x79B3B5994734D953ull, 0x0FB4BDE2BFE33620ull,
+    0xC90283DEF15990FFull, 0x3409215EAA9C03BBull, 0x9E62462D4640A250ull,
+    0x44FA40F93EB7DCF1ull, 0x56FCA592D655E48Dull, 0x29A88A7663ADBDD8ull,
+    0x91F0E32F44014D10ull, 0xDBCEDE3918A0A82Eull, 0x29086C5F52E2E2D9ull,
+    0x3CEE19417EF1C621ull, 0x097460950B7F7A23ull, 0xCABF1893966D00D1ull,
+    0x36210DE323E27C96ull, 0x7C52A809E4814787ull, 0xDE6C2621C5B31458ull,
+    0xEDB036ABA0FA39B4ull,
+};
+#endif

@@ -59,19 +59,23 @@ void CSchematicWnd::PerformAction(std::unique_ptr<CAction> action)
     m_actionRunning = true;
     if (!action->KeepsEditMode())
         m_dragMode = 0;
-    std::vector<std::unique_ptr<CAction>> copies;
-    if (action->ReplicatesToSyncedModules())
-        if (const CInstHandle location = ActionLocation(*action); !location.IsEmpty())
-            copies = m_modifier.CollectSyncCopies(*action, location);
     const bool affectsStreams = action->AffectsStreams();
-    std::vector<CAction*> pushed{action.get()};
-    m_undoStack.Push(std::move(action));
-    for (auto& copy : copies) {
-        pushed.push_back(copy.get());
-        m_undoStack.Push(std::move(copy));
+    {
+        // The scheduler's timer path walks the same link lists on its own thread.
+        EngineLockScope lock;
+        std::vector<std::unique_ptr<CAction>> copies;
+        if (action->ReplicatesToSyncedModules())
+            if (const CInstHandle location = ActionLocation(*action); !location.IsEmpty())
+                copies = m_modifier.CollectSyncCopies(*action, location);
+        std::vector<CAction*> pushed{action.get()};
+        m_undoStack.Push(std::move(action));
+        for (auto& copy : copies) {
+            pushed.push_back(copy.get());
+            m_undoStack.Push(std::move(copy));
+        }
+        m_modifier.SetModified(m_undoStack.IsModified());
+        FinishActions(pushed, true, false, false);
     }
-    m_modifier.SetModified(m_undoStack.IsModified());
-    FinishActions(pushed, true, false, false);
     if (CSynth* engine = GetEngine())
         engine->NotifyListenersLocked(affectsStreams, false, true);
     if (m_drag.keyboardNudge)
@@ -100,10 +104,15 @@ void CSchematicWnd::FinishActions(const std::vector<CAction*>& actions, bool aft
 bool CSchematicWnd::UndoLast()
 {
     CAction* action = m_undoStack.GetLastApplied();
-    if (!action || !m_undoStack.UndoLast())
+    if (!action)
         return false;
-    m_modifier.SetModified(m_undoStack.IsModified());
-    FinishActions({action}, false, false, true);
+    {
+        EngineLockScope lock;
+        if (!m_undoStack.UndoLast())
+            return false;
+        m_modifier.SetModified(m_undoStack.IsModified());
+        FinishActions({action}, false, false, true);
+    }
     if (CSynth* engine = GetEngine())
         engine->NotifyListenersLocked(action->AffectsStreams(), false, true);
     Redraw();
@@ -113,10 +122,15 @@ bool CSchematicWnd::UndoLast()
 bool CSchematicWnd::RedoLast()
 {
     CAction* action = m_undoStack.GetLastUndone();
-    if (!action || !m_undoStack.RedoLast())
+    if (!action)
         return false;
-    m_modifier.SetModified(m_undoStack.IsModified());
-    FinishActions({action}, false, true, false);
+    {
+        EngineLockScope lock;
+        if (!m_undoStack.RedoLast())
+            return false;
+        m_modifier.SetModified(m_undoStack.IsModified());
+        FinishActions({action}, false, true, false);
+    }
     if (CSynth* engine = GetEngine())
         engine->NotifyListenersLocked(action->AffectsStreams(), false, true);
     Redraw();

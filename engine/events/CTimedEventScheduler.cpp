@@ -1,5 +1,6 @@
 #include "engine/events/CTimedEventScheduler.h"
 
+#include "base/RunMode.h"
 #include "engine/protocol/CConnectorBase.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/services/EngineServices.h"
@@ -7,12 +8,14 @@
 #include "engine/events/CTimedEventSeams.h"
 #include "engine/protocol/services/EngineSeams.h"
 #include "engine/events/ThreadActivity.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/protocol/services/IAudioDeviceEndPoints.h"
 #include "engine/protocol/services/IAudioOutputProcessing.h"
 #include "platform/win/Clock.h"
 #include "platform/win/MultimediaTimer.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -273,6 +276,11 @@ void CTimedEventScheduler::RunTimerTick()
     const uint32_t elapsed = w - lastTick;
     m_lastTickTime.store(w, std::memory_order_relaxed);
     const double target = GetNow() + elapsed * 0.001;
+    // In the editor the schematic window changes the graph while this path walks it: the
+    // window edits under the engine lock, so the tick runs its events under it too.
+    std::optional<EngineLockScope> editing;
+    if (GetRunMode() == kRunModeEditor)
+        editing.emplace();
     RunState run;
     while (CTimedEventBase* event = TakeDue(pathTimer, target)) {
         AdvanceNow(event->GetTime());
@@ -389,4 +397,9 @@ void CTimedEventScheduler::SetRenderSink(RenderSink sink)
 void CTimedEventScheduler::SetWallClock(WallClock clock)
 {
     m_wallClock = std::move(clock);
+    // Times read from the old clock mean nothing on the new one: a first tick would take
+    // their difference as elapsed time and run weeks of events in one go.
+    const uint32_t now = WallTime();
+    m_lastBlockTime.store(now, std::memory_order_relaxed);
+    m_lastTickTime.store(now, std::memory_order_relaxed);
 }

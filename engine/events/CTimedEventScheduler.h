@@ -3,7 +3,8 @@
 // two queues, each ordered by time and then by the events' sequence numbers:
 // - the main queue runs sample-accurately inside audio blocks (RunAudioBlock, on the
 //   audio thread under the engine lock), and on a 10 ms multimedia timer while audio is
-//   not running or no block has started for 1000 ms (RunTimerTick, no engine lock);
+//   not running or no block has started for 1000 ms (RunTimerTick; under the engine lock
+//   in the editor, whose window changes the graph on another thread, else without it);
 // - the window queue runs on the schematic window's 10 ms timer (RunWindowTick, UI thread).
 //
 // Locks: the queue lock guards both queues, the stopped flag and the record of events

@@ -4,9 +4,11 @@
 // of its own; the wall clock and the render are fakes.
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/services/CTimedEventBase.h"
+#include "engine/protocol/services/EngineLock.h"
 #include "engine/events/CTimedEventScheduler.h"
 #include "engine/protocol/services/EngineSeams.h"
 #include "tests/support/EngineBench.h"
+#include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,16 @@
 namespace {
 
 using Log = std::vector<std::string>;
+
+// Notes whether the engine lock was held while it ran.
+class LockProbeEvent : public CTimedEventBase {
+public:
+    LockProbeEvent(double time, int* held) : CTimedEventBase(nullptr, time), m_held(held) {}
+    void Execute() override { *m_held = EngineLockHeldByThisThread() ? 1 : 0; }
+
+private:
+    int* m_held;
+};
 
 // Logs its name when it runs and counts its disposal.
 class LoggedEvent : public CTimedEventBase {
@@ -185,6 +197,38 @@ TEST_F(SchedulerTest, TimerPathCountsAcrossTheWrapOfTheWallClock)
     wall = 0xFFFFFF80u; // 128 ms later, though the block's time plus a second wraps
     scheduler.RunTimerTick();
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SchedulerTest, TimerPathCountsFromAReplacedWallClocksOwnNow)
+{
+    scheduler.RunAudioBlock(nullptr, 0, 0, false); // the last block at wall 5000
+    const double start = scheduler.GetNow();
+    Post("a second on", start + 1.0);
+    uint32_t other = 100000;
+    scheduler.SetWallClock([&] { return other; });
+    other += 10;
+    scheduler.RunTimerTick();
+    EXPECT_TRUE(log.empty()) << "the old clock's times are no elapsed time on the new one";
+    EXPECT_DOUBLE_EQ(scheduler.GetNow(), start + 0.010);
+}
+
+// The editor's window changes the graph under the engine lock on its own thread, so there
+// the timer path runs its events under the lock; the plug-ins' timer path stays off it.
+TEST_F(SchedulerTest, TimerPathHoldsTheEngineLockOnlyInTheEditor)
+{
+    const struct {
+        int32_t mode;
+        int held;
+    } cases[] = {{kRunModeEditor, 1}, {kRunModeVst2, 0}, {kRunModeVst3, 0}};
+    for (const auto& c : cases) {
+        const ScopedRunMode mode(c.mode);
+        int held = -1;
+        scheduler.Post(new LockProbeEvent(scheduler.GetNow(), &held));
+        wall += 10;
+        scheduler.RunTimerTick();
+        EXPECT_EQ(held, c.held) << "run mode " << c.mode;
+        EXPECT_FALSE(EngineLockHeldByThisThread()) << "the tick leaves the lock as it found it";
+    }
 }
 
 TEST_F(SchedulerTest, WindowQueueRunsEventsStrictlyOlderThanTheClock)

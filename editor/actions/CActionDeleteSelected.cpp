@@ -3,6 +3,8 @@
 #include "editor/CSchematicModifier.h"
 #include "editor/actions/WirelessSteps.h"
 
+#include <vector>
+
 CActionDeleteSelected::CActionDeleteSelected(CSchematicModifier* modifier)
     : CActionDeleteSelected(modifier, modifier ? modifier->CopySelection() : std::vector<CInstHandle>())
 {
@@ -24,6 +26,9 @@ void CActionDeleteSelected::Do()
 {
     if (!m_pModifier || m_removed)
         return;
+    // A component another edit already took out belongs to that edit: taking it out again
+    // would have both delete it.
+    std::erase_if(m_handles, [](const CInstHandle& h) { return !h.IsPlaced(); });
     m_pModifier->RemoveComponents(m_handles);
     m_removed = true;
 }

@@ -30,6 +30,8 @@ public:
     explicit CInstHandle(CInst* component) : inst(component) {}
 
     bool IsEmpty() const { return inst == nullptr; }
+    // In its module's contents: not taken out by an edit that owns it now.
+    bool IsPlaced() const;
     CInst* Get() const { return inst; }
     // Handles compare by component only.
     bool operator==(const CInstHandle& other) const { return inst == other.inst; }

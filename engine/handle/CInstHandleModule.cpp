@@ -85,6 +85,12 @@ void CInstHandle::BeginInPlaceEdit() const
 // No component passes clicks on through its panel.
 bool CInstHandle::PanelPassesClicks() const { return false; }
 
+bool CInstHandle::IsPlaced() const
+{
+    CInstCustom* parent = inst ? inst->GetParent() : nullptr;
+    return parent && parent->GetContents().ContainsComponent(inst);
+}
+
 bool CInstHandle::HasUserConnectors() const { return inst && inst->HasEditableConnectors(); }
 
 bool CInstHandle::IsConnectorEditable(int index) const

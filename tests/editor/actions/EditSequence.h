@@ -176,7 +176,11 @@ private:
         switch (kind % 13) {
         case 0: return std::make_unique<CActionAddConnector>(m, h, bytes.Index());
         case 1: return std::make_unique<CActionDeleteConnector>(m, h, bytes.Index());
-        case 2: return std::make_unique<CActionMoveConnector>(m, h, bytes.Index(), bytes.Next() & 1);
+        case 2: {
+            // Arguments are read in their order, whatever order a compiler calls them in.
+            const int index = bytes.Index();
+            return std::make_unique<CActionMoveConnector>(m, h, index, bytes.Next() & 1);
+        }
         case 3: {
             const int index = bytes.Index();
             return std::make_unique<CActionChangeConnectorType>(m, h, index, kTypes[bytes.Next() % 6]);
@@ -223,7 +227,8 @@ private:
             if (kind % 13 == 11)
                 return std::make_unique<CActionDeleteSelected>(m);
             const float step = float(modifier.GetCurrentZoom());
-            return std::make_unique<CActionOffsetSelected>(m, step * float(bytes.Index()), step * float(bytes.Index()));
+            const int dx = bytes.Index();
+            return std::make_unique<CActionOffsetSelected>(m, step * float(dx), step * float(bytes.Index()));
         }
         default: {
             auto* code = dynamic_cast<CInstMultiLineEdit*>(h.Get());

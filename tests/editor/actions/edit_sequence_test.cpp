@@ -37,6 +37,7 @@ TEST(EditSequence, EachKindAloneAndMixedComesBackWhole)
         {10, 1, 3, 4, 11, 1, 11, 7},       // a component moved, then deleted; a module deleted
         {11, 0, 5, 1, 0, 0, 1, 3},         // a deleted component's link made and its connector
         {12, 5, 1},                        // a code edit
+        {37, 37, 63, 37}, // a component deleted twice: the second delete does nothing
     };
     for (const auto& input : inputs) {
         SCOPED_TRACE(::testing::PrintToString(input));

@@ -99,6 +99,7 @@ public:
         // On the UI thread a stop ends the modal loop as it ends the thread's own.
         const bool onThread = IsUiThread();
         const unsigned depth = keepUiLock ? 0 : UiLock().ReleaseAll();
+        BoundedWaitCount counted(m_boundedWaits, keepUiLock);
         for (;;) {
             Drain(onThread);
             Tick(onThread);
@@ -120,6 +121,8 @@ public:
             UiLock().Reacquire(depth);
     }
 
+    bool InBoundedWait() const { return m_boundedWaits.load() > 0; }
+
     void RunOneTick() { Tick(false); }
     void RunOneDrain() { Drain(false); }
 
@@ -135,6 +138,26 @@ public:
 
 private:
     static void StopAtExit();
+
+    // Counts a bounded wait while it runs (a modal loop that keeps the UI lock).
+    class BoundedWaitCount {
+    public:
+        BoundedWaitCount(std::atomic<int>& count, bool counts) : m_count(counts ? &count : nullptr)
+        {
+            if (m_count)
+                ++*m_count;
+        }
+        ~BoundedWaitCount()
+        {
+            if (m_count)
+                --*m_count;
+        }
+        BoundedWaitCount(const BoundedWaitCount&) = delete;
+        BoundedWaitCount& operator=(const BoundedWaitCount&) = delete;
+
+    private:
+        std::atomic<int>* m_count;
+    };
 
     void Wake()
     {
@@ -326,6 +349,7 @@ private:
     uint64_t m_wakeGeneration = 0;
     UiThreadEventSource* m_source = nullptr;
     std::atomic<int> m_eventFd{-1}; // made with the first source; never closed (the thread may outlive exit)
+    std::atomic<int> m_boundedWaits{0};
     ServiceThread m_thread{m_mutex, m_wake, [this] { Loop(); }, &UiThreadState::StopAtExit};
 };
 
@@ -370,3 +394,4 @@ void UiThread::RunBoundedWait(const std::function<bool()>& finished, UiThreadEve
     State().RunModal(finished, source, true);
 }
 void UiThread::RunOneDrain() { State().RunOneDrain(); }
+bool UiThread::InBoundedWait() { return State().InBoundedWait(); }

@@ -83,6 +83,9 @@ public:
     // mutex); a host thread that took the UI lock meanwhile and then wanted one of them
     // would wait for this thread while it waited for the UI lock.
     static void RunBoundedWait(const std::function<bool()>& finished, UiThreadEventSource& source);
+    // Whether a bounded wait runs now (any thread may ask; a test host asks so it can
+    // answer what the wait is for before it looks at the plug-in's windows).
+    static bool InBoundedWait();
 
     // For tests: on the calling thread, without waiting on the clock.
     // Runs every timer due now by the clock, each at most once.

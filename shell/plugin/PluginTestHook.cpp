@@ -5,6 +5,7 @@
 #include "base/MemoryDll.h"
 #include "platform/win/SteppedClock.h"
 #include "platform/win/UiLock.h"
+#include "platform/win/UiThread.h"
 #include "platform/window/CWnd.h"
 #include "platform/window/WindowBackend.h"
 #include "platform/window/WindowLayer.h"
@@ -105,7 +106,11 @@ extern "C" __attribute__((visibility("default"))) int CorvaneTestSettleInput(uin
         for (uint64_t look = 0; look < maxSteps; ++look) {
             // Shared: a look the UI thread runs after its answer was given up on writes no stack.
             auto waiting = std::make_shared<bool>(false);
-            const bool answered = SteppedClock::OnUiThread([waiting] {
+            auto answerAwaited = std::make_shared<bool>(false);
+            const bool answered = SteppedClock::OnUiThread([waiting, answerAwaited] {
+                // A look that runs inside a bounded wait (a paste waiting for the clipboard's
+                // owner) finds a handler half-way: only the other program can end it.
+                *answerAwaited = UiThread::InBoundedWait();
                 WindowLayer* layer = WindowLayer::Existing();
                 if (!layer || layer->Backend().Lost())
                     return;
@@ -116,6 +121,8 @@ extern "C" __attribute__((visibility("default"))) int CorvaneTestSettleInput(uin
             });
             if (!answered)
                 return 2;
+            if (*answerAwaited)
+                return 3;
             if (!*waiting)
                 return 0;
         }

@@ -33,5 +33,7 @@ extern "C" using CorvaneTestWaitTimerFunction = int(unsigned long window, uint64
 // Answers once the library's UI thread has taken in the input the X server held for it
 // when called (a host calls it after its own synthetic input has reached the server): 0
 // then, 1 when input still waited after maxSteps looks, 2 when the UI thread stopped
-// answering. It does not hold the clock.
+// answering, 3 when the UI thread waits for another program's answer (a paste asking the
+// clipboard's owner, which may be the host: it serves its clipboard and calls again). It
+// does not hold the clock.
 extern "C" using CorvaneTestSettleInputFunction = int(uint64_t maxSteps);

@@ -85,6 +85,9 @@ void EditorScriptPlayer::Play(const std::vector<ScriptLine>& lines)
         PlayLine(line);
         SettleInput();
         m_session.ServeUntilQuiet([this] { ServeClipboard(); });
+        // What the serving let the plug-in finish (a paste, a drop) is painted before the
+        // next line looks.
+        SettleInput();
         PrintEdits();
     }
     m_line = nullptr;
@@ -101,7 +104,10 @@ void EditorScriptPlayer::SettleInput()
     // plug-in runs.
     XSync(m_session.Connection(), False);
     try {
-        m_clock->SettleInput();
+        m_clock->SettleInput([this] {
+            m_session.ServeOnce();
+            ServeClipboard();
+        });
     } catch (const HostError& e) {
         Fail(e.what());
     }

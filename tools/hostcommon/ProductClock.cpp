@@ -2,7 +2,9 @@
 
 #include "tools/hostcommon/HostError.h"
 
+#include <chrono>
 #include <dlfcn.h>
+#include <thread>
 
 namespace {
 
@@ -43,18 +45,31 @@ void ProductClock::Advance(uint64_t ms)
         throw HostError(kUnanswered);
 }
 
-void ProductClock::SettleInput()
+void ProductClock::SettleInput(const std::function<void()>& serve)
 {
     // Each look is one round trip to the UI thread; input that keeps coming for this many
     // looks is a plug-in that does not settle.
     constexpr uint64_t kMaxLooks = 1000;
-    switch (m_settle(kMaxLooks)) {
-    case 0:
-        return;
-    case 1:
-        throw HostError("the plug-in's UI thread kept receiving input and did not settle");
-    default:
-        throw HostError("the plug-in's UI thread did not answer");
+    // Only a bound for a plug-in that never stops waiting: a wait that ends returns at once.
+    constexpr std::chrono::seconds kAnswerLimit{20};
+    const auto end = std::chrono::steady_clock::now() + kAnswerLimit;
+    for (;;) {
+        switch (m_settle(kMaxLooks)) {
+        case 0:
+            return;
+        case 1:
+            throw HostError("the plug-in's UI thread kept receiving input and did not settle");
+        case 3:
+            // The plug-in waits for another program, perhaps for us: answer, then look again.
+            if (std::chrono::steady_clock::now() >= end)
+                throw HostError("the plug-in kept waiting for another program's answer");
+            if (serve)
+                serve();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            break;
+        default:
+            throw HostError("the plug-in's UI thread did not answer");
+        }
     }
 }
 

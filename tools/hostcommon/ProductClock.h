@@ -3,6 +3,7 @@
 // exports entries that hold its time and move it in 10 ms steps (firing its timers as
 // they fall due); the deliverable has none, and a host then cannot play timed lines.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,9 +23,11 @@ public:
     // it is not running or does not fire so often.
     void WaitTimer(unsigned long window, uint64_t id, uint64_t ticks, uint64_t maxMs);
     // Returns once the library's UI thread has taken in the input the server holds for it
-    // (the host's own input must have reached the server); throws HostError when it does
-    // not settle. Needs no hold.
-    void SettleInput();
+    // (the host's own input must have reached the server) and waits for no other program;
+    // while it waits for one (a paste asking the clipboard's owner), serve runs between
+    // looks, so a host that owns the clipboard answers. Throws HostError when it does not
+    // settle. Needs no hold.
+    void SettleInput(const std::function<void()>& serve = {});
 
 private:
     using HoldFunction = bool();

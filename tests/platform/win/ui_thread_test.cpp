@@ -1,5 +1,6 @@
 #include "platform/win/Clock.h"
 #include "platform/win/MultimediaTimer.h"
+#include "platform/win/UiLock.h"
 #include "platform/win/UiThread.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +223,40 @@ TEST_F(UiThreadTest, DrainRunsWhatWasQueuedInOrderAndLeavesLaterPostsForTheNext)
     EXPECT_EQ(order, "1234");
     UiThread::RunOneDrain();
     EXPECT_EQ(order, "1234");
+}
+
+// A source with nothing to wait on; each dispatch counts.
+struct CountingSource : UiThreadEventSource {
+    int Fd() override { return -1; }
+    void Dispatch() override { ++dispatches; }
+    int dispatches = 0;
+};
+
+// A test host asks this while the plug-in pastes, to know the plug-in waits for an answer
+// rather than for input: work that runs inside a bounded wait sees it, inside a modal loop
+// (a menu open, a state that lasts) or after the wait it does not.
+TEST_F(UiThreadTest, OnlyABoundedWaitCountsAsWaitingWhileItRuns)
+{
+    CountingSource source;
+    std::vector<bool> seen;
+    const auto look = [&] {
+        bool ran = false;
+        PostToUiThread([&] {
+            seen.push_back(UiThread::InBoundedWait());
+            ran = true;
+        });
+        return [&ran] { return ran; };
+    };
+    EXPECT_FALSE(UiThread::InBoundedWait());
+    {
+        UiLockGuard ui;
+        UiThread::RunBoundedWait(look(), source);
+    }
+    UiThread::RunModalLoop(look(), source);
+    PostToUiThread([&] { seen.push_back(UiThread::InBoundedWait()); });
+    UiThread::RunOneDrain();
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, false}));
+    EXPECT_FALSE(UiThread::InBoundedWait());
 }
 
 // Notes its name, and whether the UI lock was held, each time it runs.

@@ -129,12 +129,6 @@ TEST(BitmapPanel, APngLoadedAfterLoadingShowsPixelForPixelOnTheFrontPanel)
 
 TEST(BitmapPanel, AnEarlierModulePanelShowsWhereItsInputsOneAndTwoPlaceIt)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // Under the sanitizers, with the whole suite running beside it, the picture taken right
-    // after the click has now and then not shown what the click changed: the host does not
-    // yet wait for the paint a click leads to, so the plain build alone runs this case.
-    GTEST_SKIP() << "the picture after a click runs in the plain build";
-#endif
     REQUIRE_XVFB(SharedXvfbServer());
     TempFolder folder;
     const std::string png = (folder.Path() / "square.png").string();
@@ -183,12 +177,6 @@ std::string WritePasteBundle(const TempFolder& folder, const std::string& loaded
 
 TEST(BitmapPanel, AClickOnAPasteButtonShowsTheClipboardsImage)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // Under the sanitizers, with the whole suite running beside it, the picture taken right
-    // after the click has now and then not shown what the click changed: the host does not
-    // yet wait for the paint a click leads to, so the plain build alone runs this case.
-    GTEST_SKIP() << "the picture after a click runs in the plain build";
-#endif
     REQUIRE_XVFB(SharedXvfbServer());
     TempFolder folder;
     const std::string image = (folder.Path() / "clip.png").string();

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class ColourSpanList {
@@ -24,6 +25,15 @@ public:
     // none does, and each stretch of one colour is one run, its columns counted from the
     // line's start.
     static ColourSpanList SliceLine(const ColourSpanList& source, int32_t lineFirst, int32_t lineLast);
+
+    // A line's first and last characters as text offsets, for SliceLines.
+    struct LineBounds {
+        int32_t first;
+        int32_t last;
+    };
+    // The runs of each of `lines`, each as SliceLine gives them, in one walk over the
+    // spans: a text's lines sliced one by one walk every span once per line.
+    static std::vector<ColourSpanList> SliceLines(const ColourSpanList& source, std::span<const LineBounds> lines);
 
     // Sorts the runs by their first column and fills every gap before, between and after
     // them, up to lineLength characters, with black runs. Overlapping runs stay as they are.

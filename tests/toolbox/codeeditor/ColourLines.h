@@ -25,20 +25,39 @@ inline std::vector<ColourSpan> RunsOf(const ColourSpanList& list)
     return std::vector<ColourSpan>(list.begin(), list.end());
 }
 
-inline std::vector<LineRuns> LinesOf(std::string_view text, const ColourSpanList& spans)
+// The first and last character of each line of `text`.
+inline std::vector<ColourSpanList::LineBounds> LineBoundsOf(std::string_view text)
 {
-    std::vector<LineRuns> lines;
+    std::vector<ColourSpanList::LineBounds> lines;
     const int length = int(text.size());
     int start = 0;
     for (int i = 0; i < length; ++i) {
         if (text[size_t(i)] == '\r') {
-            lines.push_back(RunsOf(ColourSpanList::SliceLine(spans, start, i - 1)));
+            lines.push_back({start, i - 1});
             start = i + 2;
             ++i;
         }
     }
     if (start <= length)
-        lines.push_back(RunsOf(ColourSpanList::SliceLine(spans, start, length - 1)));
+        lines.push_back({start, length - 1});
+    return lines;
+}
+
+// The runs of each line, sliced one line at a time.
+inline std::vector<LineRuns> LinesOf(std::string_view text, const ColourSpanList& spans)
+{
+    std::vector<LineRuns> lines;
+    for (const ColourSpanList::LineBounds& line : LineBoundsOf(text))
+        lines.push_back(RunsOf(ColourSpanList::SliceLine(spans, line.first, line.last)));
+    return lines;
+}
+
+// The same, sliced all at once.
+inline std::vector<LineRuns> LinesAtOnceOf(std::string_view text, const ColourSpanList& spans)
+{
+    std::vector<LineRuns> lines;
+    for (const ColourSpanList& runs : ColourSpanList::SliceLines(spans, LineBoundsOf(text)))
+        lines.push_back(RunsOf(runs));
     return lines;
 }
 

@@ -240,6 +240,7 @@ template <class Colour> void ExpectRows(const ColourRow* rows, size_t count, Col
         ColourSpanList spans;
         EXPECT_EQ(colour(CString(row.text), spans), row.result);
         EXPECT_EQ(LinesOf(row.text, spans), row.lines);
+        EXPECT_EQ(LinesAtOnceOf(row.text, spans), row.lines);
     }
 }
 

@@ -62,6 +62,22 @@ TEST(ColourSpanList, SliceLineLetsLaterSpansWinAndCoversTheLine)
     }
 }
 
+TEST(ColourSpanList, SliceLinesGivesEachLineTheRunsSliceLineGivesIt)
+{
+    // Spans across line ends, one over another, an empty line, a line given twice and
+    // lines out of order.
+    const ColourSpanList spans = ListOf({{0, 12, kA}, {3, 4, kB}, {11, 30, kB}, {25, 25, kA}});
+    const std::vector<ColourSpanList::LineBounds> lines = {
+        {0, 5}, {8, 7}, {8, 14}, {17, 27}, {8, 14}, {0, 2}, {29, 40}};
+    const std::vector<ColourSpanList> sliced = ColourSpanList::SliceLines(spans, lines);
+    ASSERT_EQ(sliced.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(RunsOf(sliced[i]), RunsOf(ColourSpanList::SliceLine(spans, lines[i].first, lines[i].last))) << i;
+    EXPECT_EQ(RunsOf(sliced[2]), (std::vector<ColourSpan>{{0, 2, kA}, {3, 6, kB}}));
+    EXPECT_TRUE(sliced[1].IsEmpty());
+    EXPECT_TRUE(ColourSpanList::SliceLines(spans, {}).empty());
+}
+
 TEST(ColourSpanList, NormaliseSortsTheRunsAndFillsTheGaps)
 {
     struct Row {

@@ -109,32 +109,28 @@ void PlainScan(benchmark::State& state, const std::string& text)
     state.counters["lines/s"] = benchmark::Counter(kLines, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_ColourDspCode(benchmark::State& state)
+const std::string& TextOf(bool dsp)
 {
-    static const std::string text = DspText();
-    ColourAndSlice(state, text, [](const CString& code, ColourSpanList& spans) { return ColourDspCode(code, spans); });
+    static const std::string dspText = DspText();
+    static const std::string asmText = AsmText();
+    return dsp ? dspText : asmText;
 }
-BENCHMARK(BM_ColourDspCode)->Unit(benchmark::kMillisecond);
 
-void BM_PlainScanDspCode(benchmark::State& state)
+int ColourText(bool dsp, const CString& code, ColourSpanList& spans)
 {
-    static const std::string text = DspText();
-    PlainScan(state, text);
+    return dsp ? ColourDspCode(code, spans) : ColourAsmCode(code, spans);
 }
-BENCHMARK(BM_PlainScanDspCode)->Unit(benchmark::kMillisecond);
 
-void BM_ColourAsmCode(benchmark::State& state)
+void BM_Colour(benchmark::State& state, bool dsp)
 {
-    static const std::string text = AsmText();
-    ColourAndSlice(state, text, [](const CString& code, ColourSpanList& spans) { return ColourAsmCode(code, spans); });
+    ColourAndSlice(state, TextOf(dsp),
+                   [dsp](const CString& code, ColourSpanList& spans) { return ColourText(dsp, code, spans); });
 }
-BENCHMARK(BM_ColourAsmCode)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Colour, DspCode, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Colour, AsmCode, false)->Unit(benchmark::kMillisecond);
 
-void BM_PlainScanAsmCode(benchmark::State& state)
-{
-    static const std::string text = AsmText();
-    PlainScan(state, text);
-}
-BENCHMARK(BM_PlainScanAsmCode)->Unit(benchmark::kMillisecond);
+void BM_PlainScan(benchmark::State& state, bool dsp) { PlainScan(state, TextOf(dsp)); }
+BENCHMARK_CAPTURE(BM_PlainScan, DspCode, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlainScan, AsmCode, false)->Unit(benchmark::kMillisecond);
 
 } // namespace

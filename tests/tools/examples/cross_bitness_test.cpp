@@ -111,8 +111,9 @@ TEST_F(CrossBitness, EveryProductOfTheExportPlaysThePhraseAlike)
     }
 }
 
-// Gain 0.8 and tone 0.6 set in one bitness, saved, given to the other, saved again: the
-// same bytes, and the same sound as the values set directly.
+// Gain 0.8 and tone 0.6 set in each bitness and saved give the same bytes; given to the
+// other bitness, the state sounds as the values set directly there, and is saved again as
+// the same bytes.
 TEST_F(CrossBitness, AStateOfEitherBitnessRestoresInTheOtherAndSavesTheSameBytes)
 {
     struct Format {
@@ -124,19 +125,24 @@ TEST_F(CrossBitness, AStateOfEitherBitnessRestoresInTheOtherAndSavesTheSameBytes
         {false, {"--set", "32768=0.8", "--set", "32769=0.6"}, "--load-state", "--save-state"},
         {true, {"--set", "0=0.8", "--set", "1=0.6"}, "--load-chunk", "--save-chunk"},
     };
+    const auto state = [this](bool is64) { return (m_folder / (is64 ? "set-64.state" : "set-32.state")).string(); };
     for (const Format& f : formats) {
-        for (const bool firstIs64 : {true, false}) {
-            SCOPED_TRACE(std::string(f.vst2 ? "VST 2" : "VST 3") + (firstIs64 ? ", from 64-bit" : ", from 32-bit"));
-            const Product first{f.vst2, firstIs64}, second{f.vst2, !firstIs64};
+        SCOPED_TRACE(f.vst2 ? "VST 2" : "VST 3");
+        std::string sound[2];  // by is64
+        for (const bool is64 : {true, false}) {
             std::vector<std::string> setAndSave = f.set;
-            setAndSave.insert(setAndSave.end(), {f.save, (m_folder / "first.state").string()});
-            const std::string set = Play(first, "set.wav", setAndSave);
-            EXPECT_NE(set, Play(first, "plain.wav")) << "the values change the sound";
-            const std::string restored = Play(second, "restored.wav", {f.load, (m_folder / "first.state").string(),
-                                                                        f.save, (m_folder / "second.state").string()});
-            EXPECT_EQ(restored, set);
-            ASSERT_FALSE(File("first.state").empty());
-            EXPECT_EQ(File("second.state"), File("first.state"));
+            setAndSave.insert(setAndSave.end(), {f.save, state(is64)});
+            sound[is64] = Play({f.vst2, is64}, "set.wav", setAndSave);
+        }
+        EXPECT_EQ(sound[false], sound[true]);
+        EXPECT_NE(sound[true], Play({f.vst2, true}, "plain.wav")) << "the values change the sound";
+        ASSERT_FALSE(File("set-64.state").empty());
+        EXPECT_EQ(File("set-32.state"), File("set-64.state"));
+        for (const bool from64 : {true, false}) {
+            SCOPED_TRACE(from64 ? "from 64-bit to 32-bit" : "from 32-bit to 64-bit");
+            const std::string again = (m_folder / "again.state").string();
+            EXPECT_EQ(Play({f.vst2, !from64}, "restored.wav", {f.load, state(from64), f.save, again}), sound[from64]);
+            EXPECT_EQ(File("again.state"), File(from64 ? "set-64.state" : "set-32.state"));
         }
     }
 }

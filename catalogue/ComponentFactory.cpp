@@ -49,7 +49,12 @@ ComponentFactoryTable& Table()
 
 std::vector<std::span<const InstClassEntry>> GetCatalogueClassTables()
 {
+#if CORVANE_X86_COMPONENTS
+    // The 32-bit x86 components' own table serves the placeholders' ids.
+    return {kModuleClasses, GetTickerClasses()};
+#else
     return {kModuleClasses, GetPlaceholderClasses(), GetTickerClasses()};
+#endif
 }
 
 bool EnterInstClassRow(ComponentFactoryTable& table, const InstClassEntry& row, bool pin)

@@ -46,8 +46,8 @@ int GetCarriedTypeId(int id);
 // a row. Once per process, before the first instance is made.
 void InstallFactoryOverlay(std::span<const InstClassEntry> rows);
 
-// The registration tables of this library's own classes (modules, the tickers and the
-// placeholders of the 32-bit-only types), which the process table holds from its first use.
+// The registration tables of this library's own classes (modules, tickers and, unless the x86
+// components serve them, the 32-bit-only types' placeholders), held from the table's first use.
 std::vector<std::span<const InstClassEntry>> GetCatalogueClassTables();
 
 // The process table. It holds the classes of this library from its first use (which

@@ -15,6 +15,9 @@
 #include "ruby/bridges/RubyBridgeClasses.h"
 #include "shell/presets/PresetClasses.h"
 #include "stream/StreamClasses.h"
+#if CORVANE_X86_COMPONENTS
+#include "components/x86/X86Classes.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +30,9 @@ InstClassTables GetAllComponentClassTables()
           GetLogicClasses(), GetDataClasses(), GetPresetClasses(), GetRubyClasses(),
           GetSystemClasses(), GetHardwareClasses(), GetRubyBridgeClasses()})
         tables.push_back(table);
+#if CORVANE_X86_COMPONENTS
+    tables.push_back(GetX86Classes());
+#endif
     return tables;
 }
 

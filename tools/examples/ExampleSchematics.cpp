@@ -34,21 +34,6 @@ constexpr int kPresetStringType = 536;
 constexpr int kPresetFloatName = 2;
 constexpr int kInstrumentSubCategory = 19;
 
-// One voice in DSP code: a phase at the voice's frequency (a fraction of half the sample
-// rate), a sine-like parabola that the tone blends towards the brighter saw of the same
-// phase, and a level that rises while the envelope's stage is before its release. The
-// phase drops its whole part, so it stays below one also for notes above the sample rate,
-// which step more than a cycle a sample.
-constexpr const char* kVoiceText =
-    "polyin freq; polyin vel; polyin stage; streamin gain; streamin tone; polyout out;\r\n"
-    "float ph, lvl, x, y;\r\n"
-    "ph = ph + freq * 0.5;\r\n"
-    "ph = ph - floor(ph);\r\n"
-    "x = ph * 2 - 1;\r\n"
-    "y = 4 * x * (1 - max(x, 0 - x));\r\n"
-    "lvl = lvl + ((stage < 3.5) & ((1 - lvl) * 0.002));\r\n"
-    "out = (y + (x - y) * tone) * lvl * vel * gain * 0.5;\r\n";
-
 CInst* Create(CSynth& synth, CInstCustom* parent, int type, int x, int y)
 {
     CInst* component = CreateInstByTypeId(uint32_t(type), &synth, parent, x, y);
@@ -137,7 +122,7 @@ ExampleSchematic MakeExampleSynth(const CString& folder)
     CInst* notes = Create(synth, module, CInstMidiToVoices::kTypeId, 4, 2);
     CInst* voices = Create(synth, module, CInstVoicesToPoly::kTypeId, 8, 2);
     CInst* envelope = Create(synth, module, CInstStreamEnvelope::kTypeId, 8, 12);
-    CInstStreamCode* voice = CreateCode(synth, module, kVoiceText, 14, 2);
+    CInstStreamCode* voice = CreateCode(synth, module, kExampleVoiceText, 14, 2);
     CInst* sum = Create(synth, module, CInstStreamPolyToMono::kTypeId, 26, 2);
     module->AddLink(midi, 0, notes, 0);
     module->AddLink(notes, 0, voices, 0);

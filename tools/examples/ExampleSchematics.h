@@ -27,6 +27,21 @@ constexpr double kExampleSampleRate = 44100.0;
 // The outputs of the voices' poly start point the example reads.
 constexpr int kVoiceFrequencyOutput = 0;
 constexpr int kVoiceVelocityOutput = 2;
+// One voice in DSP code: a phase at the voice's frequency (a fraction of half the sample
+// rate), a sine-like parabola that the tone blends towards the brighter saw of the same
+// phase, and a level that rises while the envelope's stage is before its release. The
+// phase drops its whole part, so it stays below one also for notes above the sample rate,
+// which step more than a cycle a sample.
+inline constexpr const char* kExampleVoiceText =
+    "polyin freq; polyin vel; polyin stage; streamin gain; streamin tone; polyout out;\r\n"
+    "float ph, lvl, x, y;\r\n"
+    "ph = ph + freq * 0.5;\r\n"
+    "ph = ph - floor(ph);\r\n"
+    "x = ph * 2 - 1;\r\n"
+    "y = 4 * x * (1 - max(x, 0 - x));\r\n"
+    "lvl = lvl + ((stage < 3.5) & ((1 - lvl) * 0.002));\r\n"
+    "out = (y + (x - y) * tone) * lvl * vel * gain * 0.5;\r\n";
+
 // The parameters' values in the example's one program.
 constexpr float kExampleGain = 0.5f;
 constexpr float kExampleTone = 0.3f;

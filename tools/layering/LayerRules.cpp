@@ -74,6 +74,9 @@ const LayerRules& ProjectLayerRules()
             // CMakeLists.txt at its top, above its subfolders.
             {"split component folders' tables", {"components/data", "components/system",
                                                  "components/gui"}},
+            // The components of the 32-bit x86 deliverables alone, which build on the
+            // stream, front-panel and hardware components.
+            {"32-bit x86 components", {"components/x86"}},
             {"Ruby stream bridges", {"ruby/bridges"}},
             {"schematic editing", {"editor"}},
             {"schematic window", {"view"}},

@@ -34,6 +34,8 @@ const MessageMap* CToolboxItemsWnd::GetMessageMap() const
 {
     static const MessageMapEntry entries[] = {
         OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnTimer>(WM_TIMER),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnLButtonDown>(WM_LBUTTONDOWN),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnLButtonDblClk>(WM_LBUTTONDBLCLK),
     };
     static const MessageMap map{CPaddedWnd::GetMessageMap(), entries, std::size(entries)};
     return &map;
@@ -160,12 +162,40 @@ LRESULT CToolboxItemsWnd::OnTimer(WPARAM id, LPARAM)
     return 0;
 }
 
+CGOToolboxItem* CToolboxItemsWnd::ItemAt(POINT client) const
+{
+    const PointF content(float(client.x), float(client.y) - std::trunc(m_scrollOffset));
+    for (CGOToolboxItem* item : m_items)
+        if (item->GetRect().Contains(content))
+            return item;
+    return nullptr;
+}
+
+LRESULT CToolboxItemsWnd::OnLButtonDown(WPARAM, LPARAM point)
+{
+    SetFocus();
+    SelectItem(ItemAt({GET_X_LPARAM(point), GET_Y_LPARAM(point)}), false);
+    return 0;
+}
+
+LRESULT CToolboxItemsWnd::OnLButtonDblClk(WPARAM, LPARAM point)
+{
+    CGOToolboxItem* item = ItemAt({GET_X_LPARAM(point), GET_Y_LPARAM(point)});
+    if (!item)
+        return 0;
+    SelectItem(item, false);
+    m_toolbox.InsertItem(item, m_toolbox.GetInsertCount());
+    Repaint();
+    return 0;
+}
+
 void CToolboxItemsWnd::SelectItem(CGOToolboxItem* item, bool animate)
 {
     if (item && (item == m_selected || std::find(m_items.begin(), m_items.end(), item) != m_items.end())) {
         if (m_selected != item) {
             m_selected = item;
             m_toolbox.SetSelectedItem(item);
+            m_toolbox.SetInsertCount(1);
         }
         EnsureVisible(item, animate);
         return;

@@ -3,6 +3,10 @@
 // scrolled by a pixel offset. Module bodies stay loaded only for the rows within a page of
 // the view. A smooth scroll runs on the window's timer, one step a tick, so input between
 // steps is handled by the message loop as usual.
+//
+// Input: a click selects the row under the pointer (a click below the rows drops the
+// selection), a double-click inserts the row's item through the toolbox with the insert
+// count of the selection. The window wants double-clicks (CS_DBLCLKS) when created.
 #include "toolbox/window/CPaddedWnd.h"
 
 #include <vector>
@@ -48,6 +52,8 @@ public:
     float GetRowsPerPage() const { return m_rowsPerPage; }
     CGOToolboxItem* GetSelectedItem() const { return m_selected; }
     const std::vector<CGOToolboxItem*>& GetItems() const { return m_items; }
+    // The row under a client point (the scroll offset taken into account), or null.
+    CGOToolboxItem* ItemAt(POINT client) const;
 
 protected:
     void Paint(Gdiplus::Graphics* graphics) override;
@@ -55,6 +61,8 @@ protected:
 
 private:
     LRESULT OnTimer(WPARAM id, LPARAM);
+    LRESULT OnLButtonDown(WPARAM, LPARAM point);
+    LRESULT OnLButtonDblClk(WPARAM, LPARAM point);
     // Moves the offset, clamped to the content; answers the change.
     float MoveOffset(float dy);
     float ContentBottom() const;

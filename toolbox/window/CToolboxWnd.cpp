@@ -37,9 +37,11 @@ const MessageMap* CToolboxWnd::GetMessageMap() const
 LRESULT CToolboxWnd::OnCreate(WPARAM, LPARAM)
 {
     const RECT none{0, 0, 0, 0};
-    for (CWnd* pane : std::initializer_list<CWnd*>{&m_searchBar, &m_tagBar, &m_filterPane, &m_items})
+    for (CWnd* pane : std::initializer_list<CWnd*>{&m_searchBar, &m_tagBar, &m_filterPane})
         if (!pane->Create(WS_CHILD, none, this))
             return -1;
+    if (!m_items.Create(WS_CHILD, none, this, CS_DBLCLKS))
+        return -1;
     return 0;
 }
 

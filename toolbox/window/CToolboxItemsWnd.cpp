@@ -36,6 +36,8 @@ const MessageMap* CToolboxItemsWnd::GetMessageMap() const
         OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnTimer>(WM_TIMER),
         OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnLButtonDown>(WM_LBUTTONDOWN),
         OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnLButtonDblClk>(WM_LBUTTONDBLCLK),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnMouseWheel>(WM_MOUSEWHEEL),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnChar>(WM_CHAR),
     };
     static const MessageMap map{CPaddedWnd::GetMessageMap(), entries, std::size(entries)};
     return &map;
@@ -189,6 +191,26 @@ LRESULT CToolboxItemsWnd::OnLButtonDblClk(WPARAM, LPARAM point)
     return 0;
 }
 
+LRESULT CToolboxItemsWnd::OnMouseWheel(WPARAM flags, LPARAM)
+{
+    const float row = m_rowsPerPage > 0 ? m_height / m_rowsPerPage : 0;
+    ScrollBy(float(GET_WHEEL_DELTA_WPARAM(flags)) / float(WHEEL_DELTA) * row);
+    return 0;
+}
+
+LRESULT CToolboxItemsWnd::OnChar(WPARAM character, LPARAM)
+{
+    if (character < '0' || character > '9' || !m_selected)
+        return Default();
+    if (m_typedDigits >= 2)
+        m_typedDigits = 0;
+    m_typedValue = (m_typedDigits ? m_typedValue * 10 : 0) + int(character - '0');
+    ++m_typedDigits;
+    m_toolbox.SetInsertCount(std::max(m_typedValue, 1));
+    Repaint();
+    return 0;
+}
+
 void CToolboxItemsWnd::SelectItem(CGOToolboxItem* item, bool animate)
 {
     if (item && (item == m_selected || std::find(m_items.begin(), m_items.end(), item) != m_items.end())) {
@@ -196,6 +218,7 @@ void CToolboxItemsWnd::SelectItem(CGOToolboxItem* item, bool animate)
             m_selected = item;
             m_toolbox.SetSelectedItem(item);
             m_toolbox.SetInsertCount(1);
+            m_typedDigits = 0;
         }
         EnsureVisible(item, animate);
         return;

@@ -7,6 +7,9 @@
 // Input: a click selects the row under the pointer (a click below the rows drops the
 // selection), a double-click inserts the row's item through the toolbox with the insert
 // count of the selection. The window wants double-clicks (CS_DBLCLKS) when created.
+// A wheel notch scrolls by one row of the list's average height. Digits typed while the
+// list has the focus set the selection's insert count: the last two digits typed since
+// the selection changed, at least 1.
 #include "toolbox/window/CPaddedWnd.h"
 
 #include <vector>
@@ -63,6 +66,8 @@ private:
     LRESULT OnTimer(WPARAM id, LPARAM);
     LRESULT OnLButtonDown(WPARAM, LPARAM point);
     LRESULT OnLButtonDblClk(WPARAM, LPARAM point);
+    LRESULT OnMouseWheel(WPARAM flags, LPARAM);
+    LRESULT OnChar(WPARAM character, LPARAM);
     // Moves the offset, clamped to the content; answers the change.
     float MoveOffset(float dy);
     float ContentBottom() const;
@@ -80,6 +85,9 @@ private:
     float m_scale = 4.75f;
     float m_progress = 1;
     CGOToolboxItem* m_selected = nullptr;
+    // The digits typed since the selection changed, and their value: the insert count.
+    int m_typedDigits = 0;
+    int m_typedValue = 0;
     float m_remaining = 0; // of the smooth scroll, signed
     float m_step = 0;
 };

@@ -66,6 +66,23 @@ protected:
         SyncAndDispatch();
     }
 
+    void TypeDigits(const std::string& digits)
+    {
+        for (const char c : digits) {
+            backend->Key(10 + unsigned(c - '0'), static_cast<unsigned char>(c), true, m_time += 5, 0, c);
+            backend->Key(10 + unsigned(c - '0'), static_cast<unsigned char>(c), false, m_time += 5);
+        }
+        SyncAndDispatch();
+    }
+    // A wheel notch over the list: up (4) or down (5).
+    void Wheel(unsigned button)
+    {
+        backend->MoveTo({120, 100}, m_time += 500);
+        backend->Button(button, true, m_time += 5);
+        backend->Button(button, false, m_time += 5);
+        SyncAndDispatch();
+    }
+
     ARGB At(int x, int y) { return wnd.Surface().Pixels()[size_t(y) * size_t(wnd.Surface().Width()) + size_t(x)]; }
 
     // Straight colour of a premultiplied pixel, channel by channel within one step.
@@ -274,6 +291,48 @@ TEST_F(ToolboxItemsWndTest, ADoubleClickInsertsTheRowWithTheSelectionsInsertCoun
     bench.target.insertCount = 0;
     DoubleClick(20, 10);
     EXPECT_EQ(bench.target.inserted.size(), 2u) << "nothing when the schematic takes no copy";
+}
+
+TEST_F(ToolboxItemsWndTest, TypedDigitsSetTheInsertCountOfTheClickedRow)
+{
+    OpenList(200, 100);
+    wnd.SetScale(10);
+    const std::vector<CGOToolboxItem*> rows = Rows(3);
+    wnd.SetItems(rows, true);
+    TypeDigits("7");
+    EXPECT_EQ(bench.toolbox->GetInsertCount(), 1) << "no selection, no count";
+    Click(20, 10);
+    const struct {
+        const char* typed;
+        int count;
+    } cases[] = {{"4", 4}, {"2", 42}, {"5", 5}, {"0", 50}, {"0", 1}, {"07", 7}};
+    for (const auto& c : cases) {
+        TypeDigits(c.typed);
+        EXPECT_EQ(bench.toolbox->GetInsertCount(), c.count) << c.typed;
+    }
+    EXPECT_EQ(rows[0]->GetInsertCount(), 7) << "the row shows the count";
+    DoubleClick(20, 10);
+    ASSERT_EQ(bench.target.inserted.size(), 1u);
+    EXPECT_EQ(bench.target.inserted[0].size(), 7u);
+
+    Click(20, 60);
+    TypeDigits("3");
+    EXPECT_EQ(bench.toolbox->GetInsertCount(), 3) << "another row starts a new number";
+}
+
+TEST_F(ToolboxItemsWndTest, AWheelNotchScrollsOneRowWithinTheContent)
+{
+    OpenList(200, 100);
+    wnd.SetScale(10);
+    wnd.SetItems(Rows(4), true); // 200 pixels of 50-pixel rows
+    const struct {
+        unsigned button;
+        float offset;
+    } notches[] = {{4, 0}, {5, -50}, {5, -100}, {5, -100}, {4, -50}};
+    for (const auto& n : notches) {
+        Wheel(n.button);
+        EXPECT_EQ(wnd.GetScrollOffset(), n.offset);
+    }
 }
 
 } // namespace

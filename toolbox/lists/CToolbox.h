@@ -14,7 +14,9 @@
 #include "toolbox/items/IToolboxItemHost.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CDirectoryWatcher;
@@ -58,12 +60,17 @@ public:
     // that does not read.
     void LoadRecentList();
     void LoadTagFiles();
-    // A module file the watcher reports: a new file gets its item, a changed one is read
-    // again (its body tried again on next need), one that is gone or no longer reads
-    // loses its item, from every list.
-    void ModuleFileChanged(const CString& path);
-    // Every change the watcher has collected since the last call.
-    void TakeWatchedChanges();
+    // A module file the watcher reports (either separator): a new file gets its item, a
+    // changed one is read again (its body tried again on next need), one that is gone or
+    // no longer reads loses its item, from every list. A file only read or touched since
+    // it was last read (same time of last write, size and file) is left alone, so the
+    // toolbox's own reads do not come back as changes. True when a list changed.
+    bool ModuleFileChanged(const CString& path);
+    // Every change the watcher has collected since the last call; true when a list changed.
+    bool TakeWatchedChanges();
+    // Watches the modules folder and the user's folder (made when missing) with the
+    // watcher, which the toolbox then stops around its own writes.
+    void WatchModuleFolders(CDirectoryWatcher& watcher);
 
     // ---- The lists ------------------------------------------------------------------
     const std::vector<CGOToolboxItem*>& GetAllItems() const { return m_allView; }
@@ -138,6 +145,15 @@ public:
     static CString GetTagFolder();
 
 private:
+    // What a module file was when last read.
+    struct FileStamp {
+        int64_t modifiedNs = 0;
+        int64_t size = -1;
+        uint64_t inode = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const CString& path);
+
     bool ListModuleFile(const CString& path);
     void RemoveItem(CGOToolboxItem* item);
     void StopWatcher() const;
@@ -158,4 +174,5 @@ private:
     std::vector<CGOToolboxItem*> m_shownItems;
     CGOToolboxItem* m_selectedItem = nullptr;
     int m_insertCount = 1;
+    std::map<std::string, FileStamp> m_fileStamps; // by lower-cased path
 };

@@ -168,6 +168,8 @@ void CToolbox::RemoveItem(CGOToolboxItem* item)
     const auto drop = [item](std::vector<CGOToolboxItem*>& list) {
         list.erase(std::remove(list.begin(), list.end(), item), list.end());
     };
+    if (m_itemGoing)
+        m_itemGoing(item);
     drop(m_recentItems);
     drop(m_shownItems);
     drop(m_allView);
@@ -494,6 +496,9 @@ void CToolbox::ClearSelectionItems()
     const auto isSelectionItem = [this](CGOToolboxItem* item) {
         return std::find(m_selectionView.begin(), m_selectionView.end(), item) != m_selectionView.end();
     };
+    if (m_itemGoing)
+        for (CGOToolboxItem* item : m_selectionView)
+            m_itemGoing(item);
     m_shownItems.clear();
     m_recentItems.erase(std::remove_if(m_recentItems.begin(), m_recentItems.end(), isSelectionItem),
                         m_recentItems.end());

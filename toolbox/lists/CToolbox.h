@@ -14,6 +14,7 @@
 #include "toolbox/items/IToolboxItemHost.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -88,6 +89,9 @@ public:
     const CString& GetModulesFolder() const { return m_modulesFolder; }
 
     void AttachSchematic(IToolboxTarget* target) { m_target = target; }
+    // Told of each item just before the toolbox deletes it (its module file gone, the
+    // selection view emptied), so that a pane showing it lets it go first.
+    void SetItemGoingHandler(std::function<void(CGOToolboxItem*)> handler) { m_itemGoing = std::move(handler); }
     // Stopped around every write into the module folders; null: none.
     void SetWatcher(CDirectoryWatcher* watcher) { m_watcher = watcher; }
 
@@ -175,4 +179,5 @@ private:
     CGOToolboxItem* m_selectedItem = nullptr;
     int m_insertCount = 1;
     std::map<std::string, FileStamp> m_fileStamps; // by lower-cased path
+    std::function<void(CGOToolboxItem*)> m_itemGoing;
 };

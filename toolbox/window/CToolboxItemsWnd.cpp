@@ -81,6 +81,19 @@ void CToolboxItemsWnd::Layout()
     m_rowsPerPage = m_items.empty() || y <= 0 ? 0 : m_height / (y / float(m_items.size()));
 }
 
+void CToolboxItemsWnd::ForgetItem(CGOToolboxItem* item)
+{
+    const auto at = std::find(m_items.begin(), m_items.end(), item);
+    if (at == m_items.end() && m_selected != item)
+        return;
+    StopAnimations();
+    if (at != m_items.end())
+        m_items.erase(at);
+    if (m_selected == item)
+        m_selected = nullptr;
+    OnResized(); // lays the rows out again within the content
+}
+
 float CToolboxItemsWnd::ContentBottom() const
 {
     if (m_items.empty())

@@ -29,6 +29,9 @@ public:
     // items that left it.
     void SetItems(const std::vector<CGOToolboxItem*>& items, bool repaint);
     void Layout();
+    // Drops an item about to be deleted from the list and the selection, without
+    // repainting or touching the item.
+    void ForgetItem(CGOToolboxItem* item);
     // The change made; 0 for no change or no items. Stops a smooth scroll.
     float ScrollBy(float dy);
     // 0 when the content fits, else how far down the offset is, 0..1.

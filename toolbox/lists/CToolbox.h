@@ -12,9 +12,9 @@
 #include "platform/mfc/CString.h"
 #include "toolbox/filter/CToolboxFilter.h"
 #include "toolbox/items/IToolboxItemHost.h"
+#include "toolbox/lists/IToolboxPanes.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -89,9 +89,8 @@ public:
     const CString& GetModulesFolder() const { return m_modulesFolder; }
 
     void AttachSchematic(IToolboxTarget* target) { m_target = target; }
-    // Told of each item just before the toolbox deletes it (its module file gone, the
-    // selection view emptied), so that a pane showing it lets it go first.
-    void SetItemGoingHandler(std::function<void(CGOToolboxItem*)> handler) { m_itemGoing = std::move(handler); }
+    // The window showing the toolbox, or null.
+    void AttachPanes(IToolboxPanes* panes) { m_panes = panes; }
     // Stopped around every write into the module folders; null: none.
     void SetWatcher(CDirectoryWatcher* watcher) { m_watcher = watcher; }
 
@@ -137,6 +136,9 @@ public:
     // ---- The selection view ---------------------------------------------------------
     void SetSelectionItems(const std::vector<CInstHandle>& handles);
     void ClearSelectionItems();
+    // After a change of the schematic's selection: the filters cleared; the tag bar
+    // hidden while the selection view shows (when it was on), and shown again after.
+    void Refresh();
 
     // ---- Filter and tag files -------------------------------------------------------
     CToolboxFilter& GetFilter() { return m_filter; }
@@ -179,5 +181,6 @@ private:
     CGOToolboxItem* m_selectedItem = nullptr;
     int m_insertCount = 1;
     std::map<std::string, FileStamp> m_fileStamps; // by lower-cased path
-    std::function<void(CGOToolboxItem*)> m_itemGoing;
+    IToolboxPanes* m_panes = nullptr;
+    bool m_tagBarHiddenForSelection = false;
 };

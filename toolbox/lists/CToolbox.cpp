@@ -319,18 +319,32 @@ bool CToolbox::SaveItemToGroup(CGOToolboxItem* item, const CString& group)
 
 // ---- Inserting --------------------------------------------------------------------------
 
-void CToolbox::InsertItem(CGOToolboxItem* item, int count)
+std::vector<CGOToolboxItem*> CToolbox::CopiesToInsert(CGOToolboxItem* item, int count) const
 {
     if (!m_target || !item)
-        return;
+        return {};
     const int limit = m_target->GetInsertCount(item);
     const int wanted = std::max(count, 1);
     const int n = limit < 0 ? wanted : std::min(limit, wanted);
-    if (n <= 0)
+    return std::vector<CGOToolboxItem*>(size_t(std::max(n, 0)), item);
+}
+
+void CToolbox::InsertItem(CGOToolboxItem* item, int count)
+{
+    const std::vector<CGOToolboxItem*> items = CopiesToInsert(item, count);
+    if (items.empty())
         return;
-    const std::vector<CGOToolboxItem*> items(size_t(n), item);
     m_target->InsertItems(items);
     AddToRecent(items);
+}
+
+bool CToolbox::DropItem(CGOToolboxItem* item, int count, POINT screenPoint)
+{
+    const std::vector<CGOToolboxItem*> items = CopiesToInsert(item, count);
+    if (items.empty() || !m_target->InsertItemsAt(items, screenPoint))
+        return false;
+    AddToRecent(items);
+    return true;
 }
 
 void CToolbox::InsertFavouriteItem(int index, int count)

@@ -10,6 +10,7 @@
 // "Modules/User", recent.dat and "Tags/<tag>.tag" in the product data folder. Stored
 // paths are matched, ignoring case where the format says so; they are never opened.
 #include "platform/mfc/CString.h"
+#include "platform/window/WindowTypes.h"
 #include "toolbox/filter/CToolboxFilter.h"
 #include "toolbox/items/IToolboxItemHost.h"
 #include "toolbox/lists/IToolboxPanes.h"
@@ -33,6 +34,14 @@ public:
     virtual int GetInsertCount(CGOToolboxItem* item) = 0;
     // One component per listed item at the insert position, as one undoable action.
     virtual void InsertItems(const std::vector<CGOToolboxItem*>& items) = 0;
+    // The same where a drag of the items ended, a point on the screen; false (nothing
+    // inserted) when it is not over the schematic.
+    virtual bool InsertItemsAt(const std::vector<CGOToolboxItem*>& items, POINT screenPoint)
+    {
+        (void)items;
+        (void)screenPoint;
+        return false;
+    }
 };
 
 class CToolbox : public IToolboxItemHost {
@@ -106,6 +115,9 @@ public:
 
     // ---- Inserting ------------------------------------------------------------------
     void InsertItem(CGOToolboxItem* item, int count);
+    // A drag of the item ended at a point on the screen: the schematic inserts the copies
+    // there when the point is over it (then they join the recent list).
+    bool DropItem(CGOToolboxItem* item, int count, POINT screenPoint);
     void InsertFavouriteItem(int index, int count);
     void InsertRecentItem(int index, int count);
     // A recent-item or favourite command from the schematic's menu; false for other ids.
@@ -160,6 +172,9 @@ private:
     };
     static FileStamp StampOf(const CString& path);
 
+    // The copies InsertItem hands over: none without window or item, else
+    // min(limit, max(count, 1)).
+    std::vector<CGOToolboxItem*> CopiesToInsert(CGOToolboxItem* item, int count) const;
     bool ListModuleFile(const CString& path);
     void RemoveItem(CGOToolboxItem* item);
     void StopWatcher() const;

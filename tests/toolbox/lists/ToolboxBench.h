@@ -70,9 +70,20 @@ class RecordingToolboxTarget : public IToolboxTarget {
 public:
     int GetInsertCount(CGOToolboxItem*) override { return insertCount; }
     void InsertItems(const std::vector<CGOToolboxItem*>& items) override { inserted.push_back(items); }
+    bool InsertItemsAt(const std::vector<CGOToolboxItem*>& items, POINT screenPoint) override
+    {
+        drops.push_back({items, screenPoint});
+        return dropsTaken;
+    }
 
+    struct Drop {
+        std::vector<CGOToolboxItem*> items;
+        POINT point;
+    };
     int insertCount = -1;
+    bool dropsTaken = true;
     std::vector<std::vector<CGOToolboxItem*>> inserted;
+    std::vector<Drop> drops;
 };
 
 // The process clock's sleeps move virtual time only.

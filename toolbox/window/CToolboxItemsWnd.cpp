@@ -25,6 +25,14 @@ constexpr ARGB kScrollThumb = 0x32000000;
 constexpr float kSmallestStep = 0.00001f;
 constexpr int kAnimationSteps = 10;
 constexpr float kAnimateAbove = 10;
+constexpr ARGB kCornerTextColour = 0x64000000;
+constexpr float kCornerRight = 25;
+constexpr float kCornerLeast = 10;
+
+std::unique_ptr<Font> CornerFont()
+{
+    return std::unique_ptr<Font>(CreateUiFont(15, 8));
+}
 
 } // namespace
 
@@ -73,6 +81,13 @@ void CToolboxItemsWnd::Layout()
     }
     Bitmap measuring(1, 1, PixelFormat32bppPARGB);
     Graphics graphics(&measuring);
+    m_cornerText.Format(m_items.size() == 1 ? "%d item" : "%d items", int(m_items.size()));
+    {
+        const std::unique_ptr<Font> font = CornerFont();
+        const RectF extent = MeasureTextF(&graphics, m_cornerText, font.get(), 1000);
+        const float x = m_width - extent.Width - kCornerRight;
+        m_cornerRect = x > kCornerLeast ? RectF(x, 0, extent.Width, extent.Height) : RectF();
+    }
     const bool ownParts = m_toolbox.GetSelectionItems().empty();
     float y = 0;
     for (CGOToolboxItem* item : m_items) {
@@ -354,6 +369,10 @@ void CToolboxItemsWnd::Paint(Graphics* graphics)
         DrawTextInRectNoWrap(graphics, client, text, font.get(), kEmptyText, 1, 1, false);
     } else {
         DrawItems(graphics);
+    }
+    if (m_cornerRect.Width > 0 && !m_items.empty()) {
+        const std::unique_ptr<Font> font = CornerFont();
+        DrawTextInRectNoWrap(graphics, m_cornerRect, m_cornerText, font.get(), kCornerTextColour, 0, 0, false);
     }
     DrawScrollBar(graphics);
     if (m_progress > 0 && m_progress < 1)

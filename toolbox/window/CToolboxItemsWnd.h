@@ -12,6 +12,7 @@
 // the selection changed, at least 1. Pressing a row and moving the pointer more than a
 // few pixels drags the row's picture; releasing it hands the item to the toolbox with
 // the point on the screen, and the schematic inserts it there when the point is over it.
+// The corner text in the top-right corner counts the listed items ("1 item", "12 items").
 #include "toolbox/window/CPaddedWnd.h"
 #include "toolbox/window/CToolboxDragImage.h"
 
@@ -66,6 +67,9 @@ public:
     // Pixels the pointer moves with the button held before a drag starts.
     static constexpr int kDragThreshold = 4;
     const CToolboxDragImage& GetDragImage() const { return m_dragImage; }
+    const CString& GetCornerText() const { return m_cornerText; }
+    // Where the corner text is drawn; empty while it is hidden (no room left of it).
+    const Gdiplus::RectF& GetCornerRect() const { return m_cornerRect; }
 
 protected:
     void Paint(Gdiplus::Graphics* graphics) override;
@@ -89,6 +93,8 @@ private:
     void DrawScrollBar(Gdiplus::Graphics* graphics);
 
     CToolbox& m_toolbox;
+    CString m_cornerText;
+    Gdiplus::RectF m_cornerRect;
     float m_scrollFraction = 0;
     float m_visibleFraction = 1;
     std::vector<CGOToolboxItem*> m_items;

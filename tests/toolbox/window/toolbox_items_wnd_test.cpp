@@ -388,6 +388,37 @@ TEST_F(ToolboxItemsWndTest, DraggingARowShowsItsPictureAtThePointerAndDropsItAtT
     EXPECT_EQ(bench.target.drops.size(), 2u) << "no drop where the schematic takes no copy";
 }
 
+TEST_F(ToolboxItemsWndTest, TheCornerTextCountsTheRowsWhereThereIsRoomForIt)
+{
+    OpenList(200, 100);
+    const std::vector<CGOToolboxItem*> rows = Rows(12);
+    const struct {
+        size_t count;
+        const char* text;
+    } cases[] = {{1, "1 item"}, {12, "12 items"}};
+    for (const auto& c : cases) {
+        wnd.SetItems(std::vector<CGOToolboxItem*>(rows.begin(), rows.begin() + long(c.count)), true);
+        EXPECT_EQ(wnd.GetCornerText(), c.text);
+        const RectF r = wnd.GetCornerRect();
+        ASSERT_GT(r.Width, 0) << c.text;
+        EXPECT_FLOAT_EQ(r.X + r.Width, 200 - 25) << "25 pixels from the right edge";
+        EXPECT_EQ(r.Y, 0);
+    }
+    const RectF r = wnd.GetCornerRect();
+    wnd.SetScale(0);
+    wnd.SetItems({}, true);
+    wnd.SetItems(rows, true);
+    bool ink = false;
+    for (int y = 0; y < int(r.Height); ++y)
+        for (int x = int(r.X); x < int(r.X + r.Width); ++x)
+            ink = ink || !Near(At(x, y), At(2, y));
+    EXPECT_TRUE(ink) << "drawn over the first row";
+
+    wnd.SetWindowPos(0, 0, int(r.Width) + 30, 100, SWP_NOZORDER);
+    SyncAndDispatch();
+    EXPECT_EQ(wnd.GetCornerRect().Width, 0) << "hidden when it would start within 10 pixels of the left";
+}
+
 TEST(ToolboxDragImage, ThePictureLiesOnTheMaskColourAndThatColourIsMaskedOut)
 {
     ASSERT_EQ(StartGdiplusForProcess(), Ok);

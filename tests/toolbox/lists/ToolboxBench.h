@@ -19,6 +19,15 @@
 #include <string>
 #include <vector>
 
+// The items' names, in order.
+inline std::vector<CString> ItemNames(const std::vector<CGOToolboxItem*>& items)
+{
+    std::vector<CString> names;
+    for (CGOToolboxItem* item : items)
+        names.push_back(item->GetName());
+    return names;
+}
+
 struct TestToolboxType {
     CString typeName;
     CString catalogueName;

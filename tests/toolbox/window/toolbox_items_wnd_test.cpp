@@ -103,6 +103,16 @@ protected:
         SyncAndDispatch();
     }
 
+    // A 200 x 100 list at scale 10 showing count 50-pixel rows.
+    std::vector<CGOToolboxItem*> ShowRows(int count)
+    {
+        OpenList(200, 100);
+        wnd.SetScale(10);
+        std::vector<CGOToolboxItem*> rows = Rows(count);
+        wnd.SetItems(rows, true);
+        return rows;
+    }
+
     ARGB At(int x, int y) { return wnd.Surface().Pixels()[size_t(y) * size_t(wnd.Surface().Width()) + size_t(x)]; }
 
     // Straight colour of a premultiplied pixel, channel by channel within one step.
@@ -249,10 +259,7 @@ TEST_F(ToolboxItemsWndTest, PaintShowsTheCachedPictureUntilReleased)
 
 TEST_F(ToolboxItemsWndTest, AClickSelectsTheRowUnderThePointerAndInsertsNothing)
 {
-    OpenList(200, 100);
-    wnd.SetScale(10);
-    const std::vector<CGOToolboxItem*> rows = Rows(8); // 50-pixel rows
-    wnd.SetItems(rows, true);
+    const std::vector<CGOToolboxItem*> rows = ShowRows(8);
     const struct {
         float scrollTo;
         int y;
@@ -279,10 +286,7 @@ TEST_F(ToolboxItemsWndTest, AClickSelectsTheRowUnderThePointerAndInsertsNothing)
 
 TEST_F(ToolboxItemsWndTest, AClickBelowTheRowsDropsTheSelection)
 {
-    OpenList(200, 100);
-    wnd.SetScale(10);
-    const std::vector<CGOToolboxItem*> rows = Rows(1);
-    wnd.SetItems(rows, true);
+    const std::vector<CGOToolboxItem*> rows = ShowRows(1);
     Click(20, 10);
     ASSERT_EQ(wnd.GetSelectedItem(), rows[0]);
     Click(20, 80);
@@ -292,10 +296,7 @@ TEST_F(ToolboxItemsWndTest, AClickBelowTheRowsDropsTheSelection)
 
 TEST_F(ToolboxItemsWndTest, ADoubleClickInsertsTheRowWithTheSelectionsInsertCount)
 {
-    OpenList(200, 100);
-    wnd.SetScale(10);
-    const std::vector<CGOToolboxItem*> rows = Rows(3);
-    wnd.SetItems(rows, true);
+    const std::vector<CGOToolboxItem*> rows = ShowRows(3);
     Click(20, 70);
     bench.toolbox->SetInsertCount(3);
     DoubleClick(20, 70);
@@ -315,10 +316,7 @@ TEST_F(ToolboxItemsWndTest, ADoubleClickInsertsTheRowWithTheSelectionsInsertCoun
 
 TEST_F(ToolboxItemsWndTest, TypedDigitsSetTheInsertCountOfTheClickedRow)
 {
-    OpenList(200, 100);
-    wnd.SetScale(10);
-    const std::vector<CGOToolboxItem*> rows = Rows(3);
-    wnd.SetItems(rows, true);
+    const std::vector<CGOToolboxItem*> rows = ShowRows(3);
     TypeDigits("7");
     EXPECT_EQ(bench.toolbox->GetInsertCount(), 1) << "no selection, no count";
     Click(20, 10);
@@ -357,10 +355,7 @@ TEST_F(ToolboxItemsWndTest, AWheelNotchScrollsOneRowWithinTheContent)
 
 TEST_F(ToolboxItemsWndTest, DraggingARowShowsItsPictureAtThePointerAndDropsItAtTheReleasePoint)
 {
-    OpenList(200, 100);
-    wnd.SetScale(10);
-    const std::vector<CGOToolboxItem*> rows = Rows(3);
-    wnd.SetItems(rows, true);
+    const std::vector<CGOToolboxItem*> rows = ShowRows(3);
     // Pressed 20 pixels into the second row; the list lies at (100, 50) on the screen.
     Drag({20, 70}, {{122, 122}, {300, 400}, {310, 420}});
     ASSERT_EQ(imageRects.size(), 3u);

@@ -52,13 +52,7 @@ protected:
         ASSERT_TRUE(watcher.WaitForChanges(kBound));
         Tick(CToolboxWnd::kWatchPeriodMs);
     }
-    std::vector<CString> Shown()
-    {
-        std::vector<CString> names;
-        for (CGOToolboxItem* item : wnd.GetItemsWnd().GetItems())
-            names.push_back(item->GetName());
-        return names;
-    }
+    std::vector<CString> Shown() { return ItemNames(wnd.GetItemsWnd().GetItems()); }
 
     ToolboxBench bench;
     CToolboxWnd wnd{*bench.toolbox};

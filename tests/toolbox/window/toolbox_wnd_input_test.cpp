@@ -81,13 +81,7 @@ protected:
                 return item;
         return nullptr;
     }
-    std::vector<CString> Shown()
-    {
-        std::vector<CString> names;
-        for (CGOToolboxItem* item : wnd.GetItemsWnd().GetItems())
-            names.push_back(item->GetName());
-        return names;
-    }
+    std::vector<CString> Shown() { return ItemNames(wnd.GetItemsWnd().GetItems()); }
 
     ToolboxBench bench;
     CToolboxWnd wnd{*bench.toolbox};
@@ -203,6 +197,38 @@ TEST_F(ToolboxWndInputTest, TagButtonsSelectTagsAndTheSelectionViewHidesTheTagBa
     EXPECT_TRUE(GetOptions().showTagBar);
     EXPECT_FALSE(GetOptions().tagBarHiddenForNow);
     EXPECT_EQ(Shown().size(), 3u);
+}
+
+// The tag bar's picture after clicks: a tag button switched on is filled (white at alpha
+// 100 over the bar's grey), and the "---" between the two tags keeps a 10-pixel gap.
+TEST_F(ToolboxWndInputTest, TagButtonsClickedOnAreDrawnFilledAroundATenPixelSeparator)
+{
+    CToolboxTagBar& bar = wnd.GetTagBar();
+    const auto& buttons = bar.GetButtons();
+    ASSERT_EQ(bar.RowHeight(), 30);
+    ClickOn(bar, *buttons[0]);
+    ClickOn(bar, *buttons[2]);
+    const auto at = [&bar](int x, int y) {
+        return bar.Surface().Pixels()[size_t(y) * size_t(bar.Surface().Width()) + size_t(x)];
+    };
+    constexpr ARGB kBar = 0xFFD8D8D8, kOn = 0xFFE7E7E7;
+    const struct {
+        int y;
+        ARGB colour;
+        const char* what;
+    } samples[] = {
+        {4, kOn, "\"synth\" on, rows 0 to 30"},
+        {35, kBar, "the separator's gap, 30 to 40"},
+        {44, kOn, "\"fx\" on, from 40"},
+        {74, kBar, "below it"},
+    };
+    for (const auto& s : samples) {
+        const ARGB pixel = at(s.y == 35 ? 3 : 10, s.y);
+        for (int shift = 0; shift < 32; shift += 8)
+            EXPECT_NEAR(int((pixel >> shift) & 0xFF), int((s.colour >> shift) & 0xFF), 2) << s.what;
+    }
+    ClickOn(bar, *buttons[0]);
+    EXPECT_NEAR(int(at(10, 4) & 0xFF), 0xD8, 2) << "off again";
 }
 
 } // namespace

@@ -303,6 +303,8 @@ void CToolbox::AddItem(std::unique_ptr<CGOToolboxItem> item)
     if (m_panes)
         m_panes->FilterReset(true);
     ApplyFilter();
+    if (m_panes)
+        m_panes->SelectItem(raw);
     m_selectedItem = raw;
     SaveItemToGroup(raw, "User");
 }

@@ -14,6 +14,8 @@ public:
     // The filter was reset: the search field cleared and hidden, the filter pane's
     // buttons off, and the tag bar's too unless the tags were kept.
     virtual void FilterReset(bool tagsKept) = 0;
+    // The item selected in the list and scrolled into view without animation.
+    virtual void SelectItem(CGOToolboxItem* item) = 0;
     // The tag bar shown or hidden through the option "Show Tag Bar".
     virtual void ShowTagBar(bool on) = 0;
     // An item the toolbox is about to delete.

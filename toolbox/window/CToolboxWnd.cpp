@@ -159,6 +159,11 @@ void CToolboxWnd::FilterReset(bool tagsKept)
         m_tagBar.DeselectAll();
 }
 
+void CToolboxWnd::SelectItem(CGOToolboxItem* item)
+{
+    m_items.SelectItem(item, false);
+}
+
 void CToolboxWnd::ItemGoing(CGOToolboxItem* item)
 {
     m_items.ForgetItem(item);

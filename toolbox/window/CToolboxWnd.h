@@ -42,6 +42,7 @@ public:
     void ShowTagBar(bool on) override;
     void ShowItems(const std::vector<CGOToolboxItem*>& items) override;
     void FilterReset(bool tagsKept) override;
+    void SelectItem(CGOToolboxItem* item) override;
     void ItemGoing(CGOToolboxItem* item) override;
     // Filters the toolbox's items and shows them, keeping the list's scroll offset and
     // its selection where still shown.

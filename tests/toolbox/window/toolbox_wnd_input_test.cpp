@@ -199,6 +199,28 @@ TEST_F(ToolboxWndInputTest, TagButtonsSelectTagsAndTheSelectionViewHidesTheTagBa
     EXPECT_EQ(Shown().size(), 3u);
 }
 
+// A module added to the toolbox is the list's selection, in view, with the filter reset
+// but for the tags.
+TEST_F(ToolboxWndInputTest, AnAddedModuleIsSelectedInTheListWithTheFilterResetButTheTags)
+{
+    ClickIn(wnd.GetSearchBar(), PointF(60, 20));
+    Type("o");
+    Press(36, XK_Return, '\r');
+    ClickOn(wnd.GetTagBar(), *wnd.GetTagBar().GetButtons()[0]); // "synth"
+    ClickOn(wnd.GetFilterPane(), wnd.GetFilterButtons().GetKindButton(1));
+    auto entry = std::make_unique<CModule>();
+    entry->SetName("Zeta");
+    bench.toolbox->AddItem(std::make_unique<CGOToolboxItem>(bench.catalogue, std::move(entry)));
+    CGOToolboxItem* added = Named("Zeta");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(Shown(), (std::vector<CString>{"Mono Readout", "Zeta"})) << "the tag kept, and given to the module";
+    EXPECT_EQ(wnd.GetItemsWnd().GetSelectedItem(), added);
+    EXPECT_EQ(bench.toolbox->GetSelectedItem(), added);
+    EXPECT_FALSE(wnd.GetSearchBar().IsFieldShown());
+    EXPECT_FALSE(wnd.GetFilterButtons().GetKindButton(1).IsChecked());
+    EXPECT_TRUE(wnd.GetTagBar().GetButtons()[0]->IsChecked());
+}
+
 // The tag bar's picture after clicks: a tag button switched on is filled (white at alpha
 // 100 over the bar's grey), and the "---" between the two tags keeps a 10-pixel gap.
 TEST_F(ToolboxWndInputTest, TagButtonsClickedOnAreDrawnFilledAroundATenPixelSeparator)

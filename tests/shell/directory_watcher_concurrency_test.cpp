@@ -29,24 +29,26 @@ private:
     std::string m_root;
 };
 
-// Waits (bounded) until the watcher has listed want, collecting everything listed.
+// Only a hang reaches it.
+constexpr std::chrono::milliseconds kBound{20000};
+
+// Waits on the watcher's signal until it has listed want, collecting everything listed.
 std::vector<std::string> CollectUntil(CDirectoryWatcher& watcher, const std::string& want)
 {
     std::vector<std::string> all;
-    for (int i = 0; i < 400; ++i) {
+    while (watcher.WaitForChanges(kBound)) {
         for (const CString& path : watcher.TakeChangedPaths())
             all.push_back(path.GetString());
         if (std::find(all.begin(), all.end(), want) != all.end())
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return all;
 }
 
-// The watch threads need a moment after Start before their watches stand.
-void SettleWatches()
+// What changes once the watches of the last Start stand is reported.
+void SettleWatches(CDirectoryWatcher& watcher)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(watcher.WaitUntilWatching(kBound));
 }
 
 } // namespace
@@ -57,7 +59,7 @@ TEST(DirectoryWatcher, ListsAFileChangedThreeTimesOnce)
     CDirectoryWatcher watcher;
     watcher.Folders().push_back(CString(folder.Root().c_str()));
     watcher.Start();
-    SettleWatches();
+    SettleWatches(watcher);
     for (int i = 0; i < 3; ++i)
         folder.Touch("a.txt");
     folder.Touch("marker");
@@ -72,9 +74,10 @@ TEST(DirectoryWatcher, ListsFilesInSubfoldersMadeAfterStart)
     CDirectoryWatcher watcher;
     watcher.Folders().push_back(CString(folder.Root().c_str()));
     watcher.Start();
-    SettleWatches();
+    SettleWatches(watcher);
     std::filesystem::create_directory(folder.Root() + "/sub");
-    SettleWatches();
+    // The new folder is listed once its own watch stands.
+    CollectUntil(watcher, folder.Root() + "\\sub");
     folder.Touch("sub/deep.wav");
     const std::string want = folder.Root() + "\\sub\\deep.wav";
     const std::vector<std::string> listed = CollectUntil(watcher, want);
@@ -103,9 +106,8 @@ TEST(DirectoryWatcher, AFolderThatCannotBeWatchedListsNothing)
     CDirectoryWatcher watcher;
     watcher.Folders().push_back(CString((folder.Root() + "/missing").c_str()));
     watcher.Start();
-    SettleWatches();
-    folder.Touch("a.txt");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    SettleWatches(watcher);
+    folder.Touch("a.txt"); // the watch gave up before: nothing can list it
     EXPECT_TRUE(watcher.TakeChangedPaths().empty());
     watcher.Stop();
 }

@@ -10,11 +10,15 @@
 // "Modules/User", recent.dat and "Tags/<tag>.tag" in the product data folder. Stored
 // paths are matched, ignoring case where the format says so; they are never opened.
 #include "platform/mfc/CString.h"
+#include "platform/window/WindowTypes.h"
 #include "toolbox/filter/CToolboxFilter.h"
 #include "toolbox/items/IToolboxItemHost.h"
+#include "toolbox/lists/IToolboxPanes.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CDirectoryWatcher;
@@ -30,6 +34,14 @@ public:
     virtual int GetInsertCount(CGOToolboxItem* item) = 0;
     // One component per listed item at the insert position, as one undoable action.
     virtual void InsertItems(const std::vector<CGOToolboxItem*>& items) = 0;
+    // The same where a drag of the items ended, a point on the screen; false (nothing
+    // inserted) when it is not over the schematic.
+    virtual bool InsertItemsAt(const std::vector<CGOToolboxItem*>& items, POINT screenPoint)
+    {
+        (void)items;
+        (void)screenPoint;
+        return false;
+    }
 };
 
 class CToolbox : public IToolboxItemHost {
@@ -58,12 +70,17 @@ public:
     // that does not read.
     void LoadRecentList();
     void LoadTagFiles();
-    // A module file the watcher reports: a new file gets its item, a changed one is read
-    // again (its body tried again on next need), one that is gone or no longer reads
-    // loses its item, from every list.
-    void ModuleFileChanged(const CString& path);
-    // Every change the watcher has collected since the last call.
-    void TakeWatchedChanges();
+    // A module file the watcher reports (either separator): a new file gets its item, a
+    // changed one is read again (its body tried again on next need), one that is gone or
+    // no longer reads loses its item, from every list. A file only read or touched since
+    // it was last read (same time of last write, size and file) is left alone, so the
+    // toolbox's own reads do not come back as changes. True when a list changed.
+    bool ModuleFileChanged(const CString& path);
+    // Every change the watcher has collected since the last call; true when a list changed.
+    bool TakeWatchedChanges();
+    // Watches the modules folder and the user's folder (made when missing) with the
+    // watcher, which the toolbox then stops around its own writes.
+    void WatchModuleFolders(CDirectoryWatcher& watcher);
 
     // ---- The lists ------------------------------------------------------------------
     const std::vector<CGOToolboxItem*>& GetAllItems() const { return m_allView; }
@@ -81,6 +98,8 @@ public:
     const CString& GetModulesFolder() const { return m_modulesFolder; }
 
     void AttachSchematic(IToolboxTarget* target) { m_target = target; }
+    // The window showing the toolbox, or null.
+    void AttachPanes(IToolboxPanes* panes) { m_panes = panes; }
     // Stopped around every write into the module folders; null: none.
     void SetWatcher(CDirectoryWatcher* watcher) { m_watcher = watcher; }
 
@@ -96,6 +115,9 @@ public:
 
     // ---- Inserting ------------------------------------------------------------------
     void InsertItem(CGOToolboxItem* item, int count);
+    // A drag of the item ended at a point on the screen: the schematic inserts the copies
+    // there when the point is over it (then they join the recent list).
+    bool DropItem(CGOToolboxItem* item, int count, POINT screenPoint);
     void InsertFavouriteItem(int index, int count);
     void InsertRecentItem(int index, int count);
     // A recent-item or favourite command from the schematic's menu; false for other ids.
@@ -126,6 +148,9 @@ public:
     // ---- The selection view ---------------------------------------------------------
     void SetSelectionItems(const std::vector<CInstHandle>& handles);
     void ClearSelectionItems();
+    // After a change of the schematic's selection: the filters cleared; the tag bar
+    // hidden while the selection view shows (when it was on), and shown again after.
+    void Refresh();
 
     // ---- Filter and tag files -------------------------------------------------------
     CToolboxFilter& GetFilter() { return m_filter; }
@@ -138,6 +163,18 @@ public:
     static CString GetTagFolder();
 
 private:
+    // What a module file was when last read.
+    struct FileStamp {
+        int64_t modifiedNs = 0;
+        int64_t size = -1;
+        uint64_t inode = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const CString& path);
+
+    // The copies InsertItem hands over: none without window or item, else
+    // min(limit, max(count, 1)).
+    std::vector<CGOToolboxItem*> CopiesToInsert(CGOToolboxItem* item, int count) const;
     bool ListModuleFile(const CString& path);
     void RemoveItem(CGOToolboxItem* item);
     void StopWatcher() const;
@@ -158,4 +195,7 @@ private:
     std::vector<CGOToolboxItem*> m_shownItems;
     CGOToolboxItem* m_selectedItem = nullptr;
     int m_insertCount = 1;
+    std::map<std::string, FileStamp> m_fileStamps; // by lower-cased path
+    IToolboxPanes* m_panes = nullptr;
+    bool m_tagBarHiddenForSelection = false;
 };

@@ -25,6 +25,14 @@ constexpr ARGB kScrollThumb = 0x32000000;
 constexpr float kSmallestStep = 0.00001f;
 constexpr int kAnimationSteps = 10;
 constexpr float kAnimateAbove = 10;
+constexpr ARGB kCornerTextColour = 0x64000000;
+constexpr float kCornerRight = 25;
+constexpr float kCornerLeast = 10;
+
+std::unique_ptr<Font> CornerFont()
+{
+    return std::unique_ptr<Font>(CreateUiFont(15, 8));
+}
 
 } // namespace
 
@@ -34,6 +42,13 @@ const MessageMap* CToolboxItemsWnd::GetMessageMap() const
 {
     static const MessageMapEntry entries[] = {
         OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnTimer>(WM_TIMER),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnLButtonDown>(WM_LBUTTONDOWN),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnLButtonDblClk>(WM_LBUTTONDBLCLK),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnMouseWheel>(WM_MOUSEWHEEL),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnMouseMove>(WM_MOUSEMOVE),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnLButtonUp>(WM_LBUTTONUP),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnCaptureChanged>(WM_CAPTURECHANGED),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnChar>(WM_CHAR),
     };
     static const MessageMap map{CPaddedWnd::GetMessageMap(), entries, std::size(entries)};
     return &map;
@@ -66,6 +81,13 @@ void CToolboxItemsWnd::Layout()
     }
     Bitmap measuring(1, 1, PixelFormat32bppPARGB);
     Graphics graphics(&measuring);
+    m_cornerText.Format(m_items.size() == 1 ? "%d item" : "%d items", int(m_items.size()));
+    {
+        const std::unique_ptr<Font> font = CornerFont();
+        const RectF extent = MeasureTextF(&graphics, m_cornerText, font.get(), 1000);
+        const float x = m_width - extent.Width - kCornerRight;
+        m_cornerRect = x > kCornerLeast ? RectF(x, 0, extent.Width, extent.Height) : RectF();
+    }
     const bool ownParts = m_toolbox.GetSelectionItems().empty();
     float y = 0;
     for (CGOToolboxItem* item : m_items) {
@@ -75,6 +97,21 @@ void CToolboxItemsWnd::Layout()
     }
     m_visibleFraction = y > 0 ? std::min(1.0f, m_height / y) : 1.0f;
     m_rowsPerPage = m_items.empty() || y <= 0 ? 0 : m_height / (y / float(m_items.size()));
+}
+
+void CToolboxItemsWnd::ForgetItem(CGOToolboxItem* item)
+{
+    if (m_pressed == item)
+        EndPress();
+    const auto at = std::find(m_items.begin(), m_items.end(), item);
+    if (at == m_items.end() && m_selected != item)
+        return;
+    StopAnimations();
+    if (at != m_items.end())
+        m_items.erase(at);
+    if (m_selected == item)
+        m_selected = nullptr;
+    OnResized(); // lays the rows out again within the content
 }
 
 float CToolboxItemsWnd::ContentBottom() const
@@ -160,12 +197,125 @@ LRESULT CToolboxItemsWnd::OnTimer(WPARAM id, LPARAM)
     return 0;
 }
 
+CGOToolboxItem* CToolboxItemsWnd::ItemAt(POINT client) const
+{
+    const PointF content(float(client.x), float(client.y) - std::trunc(m_scrollOffset));
+    for (CGOToolboxItem* item : m_items)
+        if (item->GetRect().Contains(content))
+            return item;
+    return nullptr;
+}
+
+LRESULT CToolboxItemsWnd::OnLButtonDown(WPARAM, LPARAM point)
+{
+    SetFocus();
+    const POINT client{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    CGOToolboxItem* item = ItemAt(client);
+    SelectItem(item, false);
+    if (item) {
+        m_pressed = item;
+        m_pressPoint = client;
+        SetCapture();
+    }
+    return 0;
+}
+
+LRESULT CToolboxItemsWnd::OnMouseMove(WPARAM flags, LPARAM point)
+{
+    if (!m_pressed || !(flags & MK_LBUTTON))
+        return Default();
+    const POINT client{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    if (m_dragImage.IsDragging()) {
+        m_dragImage.DragMove(client);
+    } else if (std::abs(client.x - m_pressPoint.x) > kDragThreshold ||
+               std::abs(client.y - m_pressPoint.y) > kDragThreshold) {
+        StartDrag(client);
+    }
+    return 0;
+}
+
+void CToolboxItemsWnd::StartDrag(POINT client)
+{
+    const RectF row = m_pressed->GetRect();
+    const int width = int(std::ceil(row.Width)), height = int(std::ceil(row.Height));
+    if (width <= 0 || height <= 0)
+        return;
+    Bitmap picture(width, height, PixelFormat32bppARGB);
+    {
+        Graphics graphics(&picture);
+        m_pressed->Draw(&graphics, 1, PointF(-row.X, -row.Y));
+    }
+    m_dragImage.SetImage(picture);
+    const POINT hotSpot{m_pressPoint.x - int(row.X), m_pressPoint.y - int(row.Y + std::trunc(m_scrollOffset))};
+    m_dragImage.BeginDrag(this, hotSpot, client);
+}
+
+LRESULT CToolboxItemsWnd::OnLButtonUp(WPARAM, LPARAM point)
+{
+    CGOToolboxItem* dropped = m_dragImage.IsDragging() ? m_pressed : nullptr;
+    POINT screen{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    ClientToScreen(&screen);
+    EndPress();
+    if (dropped && m_toolbox.DropItem(dropped, m_toolbox.GetInsertCount(), screen))
+        Repaint();
+    return 0;
+}
+
+LRESULT CToolboxItemsWnd::OnCaptureChanged(WPARAM, LPARAM)
+{
+    // Taken away (or given back by EndPress): a drag ends without a drop.
+    m_pressed = nullptr;
+    m_dragImage.EndDrag();
+    return Default();
+}
+
+void CToolboxItemsWnd::EndPress()
+{
+    m_pressed = nullptr;
+    m_dragImage.EndDrag();
+    if (GetCapture() == this)
+        ReleaseCapture();
+}
+
+LRESULT CToolboxItemsWnd::OnLButtonDblClk(WPARAM, LPARAM point)
+{
+    CGOToolboxItem* item = ItemAt({GET_X_LPARAM(point), GET_Y_LPARAM(point)});
+    if (!item)
+        return 0;
+    SelectItem(item, false);
+    m_toolbox.InsertItem(item, m_toolbox.GetInsertCount());
+    Repaint();
+    return 0;
+}
+
+LRESULT CToolboxItemsWnd::OnMouseWheel(WPARAM flags, LPARAM)
+{
+    const float row = m_rowsPerPage > 0 ? m_height / m_rowsPerPage : 0;
+    ScrollBy(float(GET_WHEEL_DELTA_WPARAM(flags)) / float(WHEEL_DELTA) * row);
+    return 0;
+}
+
+LRESULT CToolboxItemsWnd::OnChar(WPARAM character, LPARAM)
+{
+    if (character < '0' || character > '9' || !m_selected)
+        return Default();
+    if (m_typedDigits >= 2)
+        m_typedDigits = 0;
+    m_typedValue = (m_typedDigits ? m_typedValue * 10 : 0) + int(character - '0');
+    ++m_typedDigits;
+    m_toolbox.SetInsertCount(std::max(m_typedValue, 1));
+    Repaint();
+    return 0;
+}
+
 void CToolboxItemsWnd::SelectItem(CGOToolboxItem* item, bool animate)
 {
     if (item && (item == m_selected || std::find(m_items.begin(), m_items.end(), item) != m_items.end())) {
         if (m_selected != item) {
             m_selected = item;
             m_toolbox.SetSelectedItem(item);
+            m_toolbox.SetInsertCount(1);
+            m_typedDigits = 0;
         }
         EnsureVisible(item, animate);
         return;
@@ -219,6 +369,10 @@ void CToolboxItemsWnd::Paint(Graphics* graphics)
         DrawTextInRectNoWrap(graphics, client, text, font.get(), kEmptyText, 1, 1, false);
     } else {
         DrawItems(graphics);
+    }
+    if (m_cornerRect.Width > 0 && !m_items.empty()) {
+        const std::unique_ptr<Font> font = CornerFont();
+        DrawTextInRectNoWrap(graphics, m_cornerRect, m_cornerText, font.get(), kCornerTextColour, 0, 0, false);
     }
     DrawScrollBar(graphics);
     if (m_progress > 0 && m_progress < 1)

@@ -3,7 +3,18 @@
 // scrolled by a pixel offset. Module bodies stay loaded only for the rows within a page of
 // the view. A smooth scroll runs on the window's timer, one step a tick, so input between
 // steps is handled by the message loop as usual.
+//
+// Input: a click selects the row under the pointer (a click below the rows drops the
+// selection), a double-click inserts the row's item through the toolbox with the insert
+// count of the selection. The window wants double-clicks (CS_DBLCLKS) when created.
+// A wheel notch scrolls by one row of the list's average height. Digits typed while the
+// list has the focus set the selection's insert count: the last two digits typed since
+// the selection changed, at least 1. Pressing a row and moving the pointer more than a
+// few pixels drags the row's picture; releasing it hands the item to the toolbox with
+// the point on the screen, and the schematic inserts it there when the point is over it.
+// The corner text in the top-right corner counts the listed items ("1 item", "12 items").
 #include "toolbox/window/CPaddedWnd.h"
+#include "toolbox/window/CToolboxDragImage.h"
 
 #include <vector>
 
@@ -22,6 +33,9 @@ public:
     // items that left it.
     void SetItems(const std::vector<CGOToolboxItem*>& items, bool repaint);
     void Layout();
+    // Drops an item about to be deleted from the list and the selection, without
+    // repainting or touching the item.
+    void ForgetItem(CGOToolboxItem* item);
     // The change made; 0 for no change or no items. Stops a smooth scroll.
     float ScrollBy(float dy);
     // 0 when the content fits, else how far down the offset is, 0..1.
@@ -48,6 +62,14 @@ public:
     float GetRowsPerPage() const { return m_rowsPerPage; }
     CGOToolboxItem* GetSelectedItem() const { return m_selected; }
     const std::vector<CGOToolboxItem*>& GetItems() const { return m_items; }
+    // The row under a client point (the scroll offset taken into account), or null.
+    CGOToolboxItem* ItemAt(POINT client) const;
+    // Pixels the pointer moves with the button held before a drag starts.
+    static constexpr int kDragThreshold = 4;
+    const CToolboxDragImage& GetDragImage() const { return m_dragImage; }
+    const CString& GetCornerText() const { return m_cornerText; }
+    // Where the corner text is drawn; empty while it is hidden (no room left of it).
+    const Gdiplus::RectF& GetCornerRect() const { return m_cornerRect; }
 
 protected:
     void Paint(Gdiplus::Graphics* graphics) override;
@@ -55,6 +77,15 @@ protected:
 
 private:
     LRESULT OnTimer(WPARAM id, LPARAM);
+    LRESULT OnLButtonDown(WPARAM, LPARAM point);
+    LRESULT OnLButtonDblClk(WPARAM, LPARAM point);
+    LRESULT OnMouseWheel(WPARAM flags, LPARAM);
+    LRESULT OnMouseMove(WPARAM flags, LPARAM point);
+    LRESULT OnLButtonUp(WPARAM, LPARAM point);
+    LRESULT OnCaptureChanged(WPARAM, LPARAM);
+    void StartDrag(POINT client);
+    void EndPress();
+    LRESULT OnChar(WPARAM character, LPARAM);
     // Moves the offset, clamped to the content; answers the change.
     float MoveOffset(float dy);
     float ContentBottom() const;
@@ -62,6 +93,8 @@ private:
     void DrawScrollBar(Gdiplus::Graphics* graphics);
 
     CToolbox& m_toolbox;
+    CString m_cornerText;
+    Gdiplus::RectF m_cornerRect;
     float m_scrollFraction = 0;
     float m_visibleFraction = 1;
     std::vector<CGOToolboxItem*> m_items;
@@ -72,6 +105,12 @@ private:
     float m_scale = 4.75f;
     float m_progress = 1;
     CGOToolboxItem* m_selected = nullptr;
+    CGOToolboxItem* m_pressed = nullptr; // the row the button went down on
+    POINT m_pressPoint{0, 0};
+    CToolboxDragImage m_dragImage;
+    // The digits typed since the selection changed, and their value: the insert count.
+    int m_typedDigits = 0;
+    int m_typedValue = 0;
     float m_remaining = 0; // of the smooth scroll, signed
     float m_step = 0;
 };

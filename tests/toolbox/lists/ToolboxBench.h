@@ -19,6 +19,15 @@
 #include <string>
 #include <vector>
 
+// The items' names, in order.
+inline std::vector<CString> ItemNames(const std::vector<CGOToolboxItem*>& items)
+{
+    std::vector<CString> names;
+    for (CGOToolboxItem* item : items)
+        names.push_back(item->GetName());
+    return names;
+}
+
 struct TestToolboxType {
     CString typeName;
     CString catalogueName;
@@ -70,9 +79,20 @@ class RecordingToolboxTarget : public IToolboxTarget {
 public:
     int GetInsertCount(CGOToolboxItem*) override { return insertCount; }
     void InsertItems(const std::vector<CGOToolboxItem*>& items) override { inserted.push_back(items); }
+    bool InsertItemsAt(const std::vector<CGOToolboxItem*>& items, POINT screenPoint) override
+    {
+        drops.push_back({items, screenPoint});
+        return dropsTaken;
+    }
 
+    struct Drop {
+        std::vector<CGOToolboxItem*> items;
+        POINT point;
+    };
     int insertCount = -1;
+    bool dropsTaken = true;
     std::vector<std::vector<CGOToolboxItem*>> inserted;
+    std::vector<Drop> drops;
 };
 
 // The process clock's sleeps move virtual time only.

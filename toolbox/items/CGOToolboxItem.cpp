@@ -56,6 +56,8 @@ CGOToolboxItem::~CGOToolboxItem()
     delete m_component;
 }
 
+IToolboxModuleEntry* CGOToolboxItem::GetModuleEntry() const { return m_entry.get(); }
+
 CString CGOToolboxItem::GetName() const
 {
     if (m_entry)

@@ -294,7 +294,7 @@ void CToolbox::InsertItem(CGOToolboxItem* item, int count)
     if (n <= 0)
         return;
     const std::vector<CGOToolboxItem*> items(size_t(n), item);
-    m_target->InsertItems(items);
+    m_target->InsertItems(std::vector<IToolboxPlaceable*>(items.begin(), items.end()));
     AddToRecent(items);
 }
 

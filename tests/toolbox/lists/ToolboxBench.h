@@ -68,8 +68,18 @@ private:
 
 class RecordingToolboxTarget : public IToolboxTarget {
 public:
-    int GetInsertCount(CGOToolboxItem*) override { return insertCount; }
-    void InsertItems(const std::vector<CGOToolboxItem*>& items) override { inserted.push_back(items); }
+    int GetInsertCount(IToolboxPlaceable*) override { return insertCount; }
+    // Only the toolbox's own items come here.
+    void InsertItems(const std::vector<IToolboxPlaceable*>& items) override
+    {
+        std::vector<CGOToolboxItem*> list;
+        for (IToolboxPlaceable* item : items)
+            list.push_back(static_cast<CGOToolboxItem*>(item));
+        inserted.push_back(list);
+    }
+    void SetToolbox(ISchematicToolbox* toolbox) override { attached = toolbox; }
+
+    ISchematicToolbox* attached = nullptr;
 
     int insertCount = -1;
     std::vector<std::vector<CGOToolboxItem*>> inserted;

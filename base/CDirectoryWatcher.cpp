@@ -107,13 +107,17 @@ bool CDirectoryWatcherThread::Start()
 void CDirectoryWatcherThread::Run()
 {
     FileDescriptor inotify(inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
-    if (!inotify.IsOpen())
+    if (!inotify.IsOpen()) {
+        m_owner->WatchStarted();
         return;
+    }
     std::string root = NativePath(m_folder);
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
     FolderTreeWatch watch(inotify.Get(), root);
-    if (!watch.Add(""))
+    const bool watching = watch.Add("");
+    m_owner->WatchStarted();
+    if (!watching)
         return;
     std::vector<uint8_t> buffer(kEventBufferSize);
     for (;;) {
@@ -149,6 +153,10 @@ void CDirectoryWatcherThread::Run()
 void CDirectoryWatcher::Start()
 {
     Stop();
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_started = 0;
+    }
     m_running = true;
     for (const CString& folder : m_folders) {
         auto thread = std::make_unique<CDirectoryWatcherThread>(folder, this);
@@ -168,6 +176,26 @@ void CDirectoryWatcher::AddChangedPath(const CString& path)
     std::lock_guard<std::mutex> hold(m_lock);
     if (std::find(m_changedPaths.begin(), m_changedPaths.end(), path) == m_changedPaths.end())
         m_changedPaths.push_back(path);
+    m_signal.notify_all();
+}
+
+void CDirectoryWatcher::WatchStarted()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    ++m_started;
+    m_signal.notify_all();
+}
+
+bool CDirectoryWatcher::WaitUntilWatching(std::chrono::milliseconds bound)
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    return m_signal.wait_for(hold, bound, [this] { return m_started >= m_threads.size(); });
+}
+
+bool CDirectoryWatcher::WaitForChanges(std::chrono::milliseconds bound)
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    return m_signal.wait_for(hold, bound, [this] { return !m_changedPaths.empty(); });
 }
 
 std::vector<CString> CDirectoryWatcher::TakeChangedPaths()

@@ -5,6 +5,8 @@
 // cannot be watched lists nothing; an overflowed event queue loses those changes only.
 #include "platform/mfc/CString.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -52,10 +54,20 @@ public:
     // The changed paths listed so far, and the list emptied.
     std::vector<CString> TakeChangedPaths();
 
+    // Called by each watch thread once its watches stand (or it gave up).
+    void WatchStarted();
+    // Waits until every watch of the last Start stands; false when the bound passed
+    // first. What changes after a true answer is reported.
+    bool WaitUntilWatching(std::chrono::milliseconds bound);
+    // Waits until a changed path is listed; false when the bound passed first.
+    bool WaitForChanges(std::chrono::milliseconds bound);
+
 private:
     std::vector<CString> m_folders;
     std::vector<std::unique_ptr<CDirectoryWatcherThread>> m_threads;
     std::mutex m_lock;
     std::vector<CString> m_changedPaths; // under m_lock
+    std::condition_variable m_signal;    // a path listed, a watch started
+    size_t m_started = 0;                // under m_lock: watches standing since Start
     bool m_running = false;
 };

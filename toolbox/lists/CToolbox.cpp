@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -82,6 +83,7 @@ void CToolbox::ScanModuleFolders()
 bool CToolbox::ListModuleFile(const CString& path)
 {
     auto entry = std::make_unique<CModule>();
+    const FileStamp stamp = StampOf(path);
     int16_t version = 0;
     entry->Load(path, true, version);
     // A file of a newer program keeps its name and is listed as one that cannot be used.
@@ -89,30 +91,46 @@ bool CToolbox::ListModuleFile(const CString& path)
         DebugLine("Toolbox: the module file " + path + " does not read");
         return false;
     }
+    m_fileStamps[Lowered(path).GetString()] = stamp;
     AppendItem(std::make_unique<CGOToolboxItem>(*m_catalogue, std::move(entry)));
     return true;
 }
 
-void CToolbox::ModuleFileChanged(const CString& path)
+CToolbox::FileStamp CToolbox::StampOf(const CString& path)
 {
-    if (path.Right(4).CompareNoCase(".hom") != 0)
-        return;
+    struct stat st {};
+    if (stat(NativePath(path).c_str(), &st) != 0)
+        return {};
+    return {int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, int64_t(st.st_size), uint64_t(st.st_ino)};
+}
+
+bool CToolbox::ModuleFileChanged(const CString& reported)
+{
+    // The watcher reports paths with backslashes; the scan lists them natively.
+    const CString path(NativePath(reported).c_str());
+    if (path.Right(4).CompareNoCase(".hom") != 0 || path.Find("/Deleted Modules/") >= 0)
+        return false;
+    const std::string key = Lowered(path).GetString();
     const int index = FindItemIndexByPath(path);
     CGOToolboxItem* item = index >= 0 ? m_allView[size_t(index)] : nullptr;
     if (!FileExists(path)) {
+        m_fileStamps.erase(key);
         if (item)
             RemoveItem(item);
-        return;
+        return item != nullptr;
     }
+    const FileStamp stamp = StampOf(path);
+    const auto known = m_fileStamps.find(key);
+    if (item && known != m_fileStamps.end() && known->second == stamp)
+        return false;
+    m_fileStamps[key] = stamp;
     // A refused file stays refused for its entry: a new entry reads it again.
     if (item && item->GetEntry()->IsBadFile()) {
         RemoveItem(item);
         item = nullptr;
     }
-    if (!item) {
-        ListModuleFile(path);
-        return;
-    }
+    if (!item)
+        return ListModuleFile(path) || index >= 0;
     // Read into the same item, so that the lists that point at it keep it.
     CModule* entry = item->GetEntry();
     entry->ForgetBrokenBody();
@@ -122,14 +140,27 @@ void CToolbox::ModuleFileChanged(const CString& path)
         DebugLine("Toolbox: the module file " + path + " does not read");
         RemoveItem(item);
     }
+    return true;
 }
 
-void CToolbox::TakeWatchedChanges()
+bool CToolbox::TakeWatchedChanges()
 {
     if (!m_watcher)
-        return;
+        return false;
+    bool changed = false;
     for (const CString& path : m_watcher->TakeChangedPaths())
-        ModuleFileChanged(path);
+        changed = ModuleFileChanged(path) || changed;
+    return changed;
+}
+
+void CToolbox::WatchModuleFolders(CDirectoryWatcher& watcher)
+{
+    const CString user = GetUserModulesFolder() + "/User";
+    std::error_code error;
+    std::filesystem::create_directories(NativePath(user), error);
+    watcher.Folders() = {m_modulesFolder, user};
+    SetWatcher(&watcher);
+    watcher.Start();
 }
 
 void CToolbox::RemoveItem(CGOToolboxItem* item)
@@ -137,6 +168,8 @@ void CToolbox::RemoveItem(CGOToolboxItem* item)
     const auto drop = [item](std::vector<CGOToolboxItem*>& list) {
         list.erase(std::remove(list.begin(), list.end(), item), list.end());
     };
+    if (m_itemGoing)
+        m_itemGoing(item);
     drop(m_recentItems);
     drop(m_shownItems);
     drop(m_allView);
@@ -463,6 +496,9 @@ void CToolbox::ClearSelectionItems()
     const auto isSelectionItem = [this](CGOToolboxItem* item) {
         return std::find(m_selectionView.begin(), m_selectionView.end(), item) != m_selectionView.end();
     };
+    if (m_itemGoing)
+        for (CGOToolboxItem* item : m_selectionView)
+            m_itemGoing(item);
     m_shownItems.clear();
     m_recentItems.erase(std::remove_if(m_recentItems.begin(), m_recentItems.end(), isSelectionItem),
                         m_recentItems.end());

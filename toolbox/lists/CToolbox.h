@@ -16,7 +16,10 @@
 #include "view/IToolboxTarget.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CDirectoryWatcher;
@@ -50,12 +53,17 @@ public:
     // that does not read.
     void LoadRecentList();
     void LoadTagFiles();
-    // A module file the watcher reports: a new file gets its item, a changed one is read
-    // again (its body tried again on next need), one that is gone or no longer reads
-    // loses its item, from every list.
-    void ModuleFileChanged(const CString& path);
-    // Every change the watcher has collected since the last call.
-    void TakeWatchedChanges();
+    // A module file the watcher reports (either separator): a new file gets its item, a
+    // changed one is read again (its body tried again on next need), one that is gone or
+    // no longer reads loses its item, from every list. A file only read or touched since
+    // it was last read (same time of last write, size and file) is left alone, so the
+    // toolbox's own reads do not come back as changes. True when a list changed.
+    bool ModuleFileChanged(const CString& path);
+    // Every change the watcher has collected since the last call; true when a list changed.
+    bool TakeWatchedChanges();
+    // Watches the modules folder and the user's folder (made when missing) with the
+    // watcher, which the toolbox then stops around its own writes.
+    void WatchModuleFolders(CDirectoryWatcher& watcher);
 
     // ---- The lists ------------------------------------------------------------------
     const std::vector<CGOToolboxItem*>& GetAllItems() const { return m_allView; }
@@ -87,6 +95,9 @@ public:
     void RepaintPane() override;
     bool IsOverItemsWindow(POINT screen) const override;
     std::unique_ptr<IToolboxModuleEntry> ReadModuleFile(const CString& path) const override;
+    // Told of each item just before the toolbox deletes it (its module file gone, the
+    // selection view emptied), so that a pane showing it lets it go first.
+    void SetItemGoingHandler(std::function<void(CGOToolboxItem*)> handler) { m_itemGoing = std::move(handler); }
     // Stopped around every write into the module folders; null: none.
     void SetWatcher(CDirectoryWatcher* watcher) { m_watcher = watcher; }
 
@@ -144,6 +155,15 @@ public:
     static CString GetTagFolder();
 
 private:
+    // What a module file was when last read.
+    struct FileStamp {
+        int64_t modifiedNs = 0;
+        int64_t size = -1;
+        uint64_t inode = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp StampOf(const CString& path);
+
     bool ListModuleFile(const CString& path);
     void RemoveItem(CGOToolboxItem* item);
     void StopWatcher() const;
@@ -165,4 +185,6 @@ private:
     std::vector<CGOToolboxItem*> m_shownItems;
     CGOToolboxItem* m_selectedItem = nullptr;
     int m_insertCount = 1;
+    std::map<std::string, FileStamp> m_fileStamps; // by lower-cased path
+    std::function<void(CGOToolboxItem*)> m_itemGoing;
 };

@@ -34,6 +34,10 @@ const MessageMap* CToolboxItemsWnd::GetMessageMap() const
 {
     static const MessageMapEntry entries[] = {
         OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnTimer>(WM_TIMER),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnLButtonDown>(WM_LBUTTONDOWN),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnLButtonDblClk>(WM_LBUTTONDBLCLK),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnMouseWheel>(WM_MOUSEWHEEL),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnChar>(WM_CHAR),
     };
     static const MessageMap map{CPaddedWnd::GetMessageMap(), entries, std::size(entries)};
     return &map;
@@ -75,6 +79,19 @@ void CToolboxItemsWnd::Layout()
     }
     m_visibleFraction = y > 0 ? std::min(1.0f, m_height / y) : 1.0f;
     m_rowsPerPage = m_items.empty() || y <= 0 ? 0 : m_height / (y / float(m_items.size()));
+}
+
+void CToolboxItemsWnd::ForgetItem(CGOToolboxItem* item)
+{
+    const auto at = std::find(m_items.begin(), m_items.end(), item);
+    if (at == m_items.end() && m_selected != item)
+        return;
+    StopAnimations();
+    if (at != m_items.end())
+        m_items.erase(at);
+    if (m_selected == item)
+        m_selected = nullptr;
+    OnResized(); // lays the rows out again within the content
 }
 
 float CToolboxItemsWnd::ContentBottom() const
@@ -160,12 +177,61 @@ LRESULT CToolboxItemsWnd::OnTimer(WPARAM id, LPARAM)
     return 0;
 }
 
+CGOToolboxItem* CToolboxItemsWnd::ItemAt(POINT client) const
+{
+    const PointF content(float(client.x), float(client.y) - std::trunc(m_scrollOffset));
+    for (CGOToolboxItem* item : m_items)
+        if (item->GetRect().Contains(content))
+            return item;
+    return nullptr;
+}
+
+LRESULT CToolboxItemsWnd::OnLButtonDown(WPARAM, LPARAM point)
+{
+    SetFocus();
+    SelectItem(ItemAt({GET_X_LPARAM(point), GET_Y_LPARAM(point)}), false);
+    return 0;
+}
+
+LRESULT CToolboxItemsWnd::OnLButtonDblClk(WPARAM, LPARAM point)
+{
+    CGOToolboxItem* item = ItemAt({GET_X_LPARAM(point), GET_Y_LPARAM(point)});
+    if (!item)
+        return 0;
+    SelectItem(item, false);
+    m_toolbox.InsertItem(item, m_toolbox.GetInsertCount());
+    Repaint();
+    return 0;
+}
+
+LRESULT CToolboxItemsWnd::OnMouseWheel(WPARAM flags, LPARAM)
+{
+    const float row = m_rowsPerPage > 0 ? m_height / m_rowsPerPage : 0;
+    ScrollBy(float(GET_WHEEL_DELTA_WPARAM(flags)) / float(WHEEL_DELTA) * row);
+    return 0;
+}
+
+LRESULT CToolboxItemsWnd::OnChar(WPARAM character, LPARAM)
+{
+    if (character < '0' || character > '9' || !m_selected)
+        return Default();
+    if (m_typedDigits >= 2)
+        m_typedDigits = 0;
+    m_typedValue = (m_typedDigits ? m_typedValue * 10 : 0) + int(character - '0');
+    ++m_typedDigits;
+    m_toolbox.SetInsertCount(std::max(m_typedValue, 1));
+    Repaint();
+    return 0;
+}
+
 void CToolboxItemsWnd::SelectItem(CGOToolboxItem* item, bool animate)
 {
     if (item && (item == m_selected || std::find(m_items.begin(), m_items.end(), item) != m_items.end())) {
         if (m_selected != item) {
             m_selected = item;
             m_toolbox.SetSelectedItem(item);
+            m_toolbox.SetInsertCount(1);
+            m_typedDigits = 0;
         }
         EnsureVisible(item, animate);
         return;

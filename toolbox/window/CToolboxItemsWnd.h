@@ -3,6 +3,13 @@
 // scrolled by a pixel offset. Module bodies stay loaded only for the rows within a page of
 // the view. A smooth scroll runs on the window's timer, one step a tick, so input between
 // steps is handled by the message loop as usual.
+//
+// Input: a click selects the row under the pointer (a click below the rows drops the
+// selection), a double-click inserts the row's item through the toolbox with the insert
+// count of the selection. The window wants double-clicks (CS_DBLCLKS) when created.
+// A wheel notch scrolls by one row of the list's average height. Digits typed while the
+// list has the focus set the selection's insert count: the last two digits typed since
+// the selection changed, at least 1.
 #include "toolbox/window/CPaddedWnd.h"
 
 #include <vector>
@@ -22,6 +29,9 @@ public:
     // items that left it.
     void SetItems(const std::vector<CGOToolboxItem*>& items, bool repaint);
     void Layout();
+    // Drops an item about to be deleted from the list and the selection, without
+    // repainting or touching the item.
+    void ForgetItem(CGOToolboxItem* item);
     // The change made; 0 for no change or no items. Stops a smooth scroll.
     float ScrollBy(float dy);
     // 0 when the content fits, else how far down the offset is, 0..1.
@@ -48,6 +58,8 @@ public:
     float GetRowsPerPage() const { return m_rowsPerPage; }
     CGOToolboxItem* GetSelectedItem() const { return m_selected; }
     const std::vector<CGOToolboxItem*>& GetItems() const { return m_items; }
+    // The row under a client point (the scroll offset taken into account), or null.
+    CGOToolboxItem* ItemAt(POINT client) const;
 
 protected:
     void Paint(Gdiplus::Graphics* graphics) override;
@@ -55,6 +67,10 @@ protected:
 
 private:
     LRESULT OnTimer(WPARAM id, LPARAM);
+    LRESULT OnLButtonDown(WPARAM, LPARAM point);
+    LRESULT OnLButtonDblClk(WPARAM, LPARAM point);
+    LRESULT OnMouseWheel(WPARAM flags, LPARAM);
+    LRESULT OnChar(WPARAM character, LPARAM);
     // Moves the offset, clamped to the content; answers the change.
     float MoveOffset(float dy);
     float ContentBottom() const;
@@ -72,6 +88,9 @@ private:
     float m_scale = 4.75f;
     float m_progress = 1;
     CGOToolboxItem* m_selected = nullptr;
+    // The digits typed since the selection changed, and their value: the insert count.
+    int m_typedDigits = 0;
+    int m_typedValue = 0;
     float m_remaining = 0; // of the smooth scroll, signed
     float m_step = 0;
 };

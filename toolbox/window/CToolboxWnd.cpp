@@ -1,6 +1,7 @@
 #include "toolbox/window/CToolboxWnd.h"
 
 #include "base/COptions.h"
+#include "toolbox/lists/CToolbox.h"
 
 #include <cmath>
 
@@ -18,9 +19,15 @@ float Approach(float current, float target, bool last)
 
 } // namespace
 
-CToolboxWnd::CToolboxWnd(CToolbox& toolbox) : m_items(toolbox)
+CToolboxWnd::CToolboxWnd(CToolbox& toolbox) : m_toolbox(toolbox), m_items(toolbox)
 {
     m_tagBar.SetWidthChanged([this] { Layout(); });
+    m_toolbox.SetItemGoingHandler([this](CGOToolboxItem* item) { m_items.ForgetItem(item); });
+}
+
+CToolboxWnd::~CToolboxWnd()
+{
+    m_toolbox.SetItemGoingHandler(nullptr);
 }
 
 const MessageMap* CToolboxWnd::GetMessageMap() const
@@ -37,9 +44,12 @@ const MessageMap* CToolboxWnd::GetMessageMap() const
 LRESULT CToolboxWnd::OnCreate(WPARAM, LPARAM)
 {
     const RECT none{0, 0, 0, 0};
-    for (CWnd* pane : std::initializer_list<CWnd*>{&m_searchBar, &m_tagBar, &m_filterPane, &m_items})
+    for (CWnd* pane : std::initializer_list<CWnd*>{&m_searchBar, &m_tagBar, &m_filterPane})
         if (!pane->Create(WS_CHILD, none, this))
             return -1;
+    if (!m_items.Create(WS_CHILD, none, this, CS_DBLCLKS))
+        return -1;
+    SetTimer(kWatchTimer, kWatchPeriodMs);
     return 0;
 }
 
@@ -59,6 +69,11 @@ void CToolboxWnd::Layout()
 
 LRESULT CToolboxWnd::OnTimer(WPARAM id, LPARAM)
 {
+    if (id == kWatchTimer) {
+        if (m_toolbox.TakeWatchedChanges())
+            ShowFilteredItems();
+        return 0;
+    }
     if (id != kLayoutTimer)
         return Default();
     if (LayoutStep() || ++m_step >= kLayoutSteps)
@@ -109,4 +124,15 @@ void CToolboxWnd::ShowTagBar(bool on)
     options.Save();
     m_tagBar.Layout(false, false);
     Layout();
+}
+
+void CToolboxWnd::ShowFilteredItems()
+{
+    const float offset = m_items.GetScrollOffset();
+    m_toolbox.ApplyFilter();
+    m_items.SetItems(m_toolbox.GetShownItems(), false);
+    // The list keeps its selection when still shown (else it dropped it).
+    m_toolbox.SetSelectedItem(m_items.GetSelectedItem());
+    if (m_items.ScrollBy(offset) == 0)
+        m_items.Repaint();
 }

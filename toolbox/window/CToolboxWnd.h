@@ -3,6 +3,10 @@
 // pane above the item list. Switching the tag bar or the filter pane on or off slides the panes to
 // their new places in up to 16 steps on the window's timer, one step a tick, each
 // covering three quarters of what is left.
+//
+// While it exists, a window timer takes what the toolbox's directory watcher reported
+// (one tick a period) and shows the list again when a module file's item came, changed
+// or went.
 #include "platform/window/CWnd.h"
 #include "toolbox/window/CToolboxFilterPane.h"
 #include "toolbox/window/CToolboxItemsWnd.h"
@@ -17,8 +21,11 @@ public:
     static constexpr UINT kLayoutPeriodMs = 10;
     static constexpr int kLayoutSteps = 16;
     static constexpr int kBottomGap = 6;
+    static constexpr UINT_PTR kWatchTimer = 2;
+    static constexpr UINT kWatchPeriodMs = 500;
 
     explicit CToolboxWnd(CToolbox& toolbox);
+    ~CToolboxWnd() override;
     const MessageMap* GetMessageMap() const override;
 
     // Starts the animated layout (again from its first step).
@@ -28,6 +35,9 @@ public:
     bool IsLayingOut() const { return HasTimer(kLayoutTimer); }
     // Sets and saves the option, lays the tag bar out and the window.
     void ShowTagBar(bool on);
+    // Filters the toolbox's items and shows them, keeping the list's scroll offset and
+    // its selection where still shown.
+    void ShowFilteredItems();
 
     CToolboxSearchBar& GetSearchBar() { return m_searchBar; }
     CToolboxTagBar& GetTagBar() { return m_tagBar; }
@@ -42,6 +52,7 @@ private:
     LRESULT OnTimer(WPARAM id, LPARAM);
     void Place(CWnd& pane, float x, float y, float width, float height);
 
+    CToolbox& m_toolbox;
     CToolboxSearchBar m_searchBar;
     CToolboxTagBar m_tagBar;
     CToolboxFilterPane m_filterPane;

@@ -382,6 +382,33 @@ TEST(ToolboxLists, AReportedModuleFileIsAddedReadAgainOrRemoved)
     EXPECT_TRUE(bench.toolbox->GetAllItems().empty());
 }
 
+// The watcher reports paths with backslashes and reports reads too: the file the scan
+// listed keeps its one item, and a report without a change of the file reads nothing.
+TEST(ToolboxLists, AWatchedPathInEitherFormFindsTheScannedItemAndAReadChangesNothing)
+{
+    ToolboxBench bench;
+    const std::string path = bench.UserFolder() + "/Sub/Listed.hom";
+    ToolboxBench::WriteModuleFile(path, "Listed");
+    ToolboxBench::WriteModuleFile(bench.ModulesFolder() + "/Deleted Modules/Gone.hom", "Gone");
+    bench.toolbox->ScanModuleFolders();
+    ASSERT_EQ(Names(bench.toolbox->GetAllItems()), std::vector<CString>{"Listed"});
+    CGOToolboxItem* item = bench.toolbox->GetAllItems()[0];
+    std::string reported = bench.UserFolder() + "\\Sub\\Listed.hom";
+
+    item->GetEntry()->SetName("Kept");
+    EXPECT_FALSE(bench.toolbox->ModuleFileChanged(CString(reported.c_str()))) << "only read since the scan";
+    EXPECT_EQ(item->GetName(), "Kept");
+
+    ToolboxBench::WriteModuleFile(path, "Edited");
+    EXPECT_TRUE(bench.toolbox->ModuleFileChanged(CString(reported.c_str())));
+    ASSERT_EQ(bench.toolbox->GetAllItems(), std::vector<CGOToolboxItem*>{item}) << "no second item";
+    EXPECT_EQ(item->GetName(), "Edited");
+
+    const std::string deleted = bench.ModulesFolder() + "\\Deleted Modules\\Gone.hom";
+    EXPECT_FALSE(bench.toolbox->ModuleFileChanged(CString(deleted.c_str())));
+    EXPECT_EQ(Names(bench.toolbox->GetAllItems()), std::vector<CString>{"Edited"}) << "deleted modules are not listed";
+}
+
 } // namespace
 
 namespace {

@@ -1,5 +1,6 @@
 // The toolbox's item list as a headless window: what it paints without items, scrolling
-// that stays inside the content, the smooth scroll on the window's timer, the selection.
+// that stays inside the content, the smooth scroll on the window's timer, the selection,
+// and the pointer's input: a click selects, a double-click inserts.
 #include "platform/win/UiThread.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/platform/window/WindowTestSupport.h"
@@ -32,7 +33,7 @@ protected:
 
     void OpenList(int width, int height)
     {
-        ASSERT_TRUE(wnd.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, width, height}, 0));
+        ASSERT_TRUE(wnd.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, width, height}, CS_DBLCLKS));
         SyncAndDispatch();
     }
 
@@ -47,6 +48,39 @@ protected:
             rows.push_back(bench.toolbox->AppendItem(std::make_unique<CGOToolboxItem>(bench.catalogue, component)));
         }
         return rows;
+    }
+
+    // A press and release at a client point of the list (the host lies at (100, 50)).
+    void Click(int x, int y)
+    {
+        backend->MoveTo({100 + x, 50 + y}, m_time += 500);
+        backend->Button(1, true, m_time += 5);
+        backend->Button(1, false, m_time += 5);
+        SyncAndDispatch();
+    }
+    void DoubleClick(int x, int y)
+    {
+        Click(x, y);
+        backend->Button(1, true, m_time += 50);
+        backend->Button(1, false, m_time += 5);
+        SyncAndDispatch();
+    }
+
+    void TypeDigits(const std::string& digits)
+    {
+        for (const char c : digits) {
+            backend->Key(10 + unsigned(c - '0'), static_cast<unsigned char>(c), true, m_time += 5, 0, c);
+            backend->Key(10 + unsigned(c - '0'), static_cast<unsigned char>(c), false, m_time += 5);
+        }
+        SyncAndDispatch();
+    }
+    // A wheel notch over the list: up (4) or down (5).
+    void Wheel(unsigned button)
+    {
+        backend->MoveTo({120, 100}, m_time += 500);
+        backend->Button(button, true, m_time += 5);
+        backend->Button(button, false, m_time += 5);
+        SyncAndDispatch();
     }
 
     ARGB At(int x, int y) { return wnd.Surface().Pixels()[size_t(y) * size_t(wnd.Surface().Width()) + size_t(x)]; }
@@ -71,6 +105,9 @@ protected:
 
     ToolboxBench bench;
     CToolboxItemsWnd wnd{*bench.toolbox};
+
+private:
+    uint32_t m_time = 1000;
 };
 
 TEST_F(ToolboxItemsWndTest, EmptyListSaysLoadingWithAHalfBarThenNoItems)
@@ -188,6 +225,114 @@ TEST_F(ToolboxItemsWndTest, PaintShowsTheCachedPictureUntilReleased)
     EXPECT_EQ(wnd.GetRedrawCount(), redraws) << "an expose shows the cached picture";
     wnd.Repaint();
     EXPECT_EQ(wnd.GetRedrawCount(), redraws + 1);
+}
+
+TEST_F(ToolboxItemsWndTest, AClickSelectsTheRowUnderThePointerAndInsertsNothing)
+{
+    OpenList(200, 100);
+    wnd.SetScale(10);
+    const std::vector<CGOToolboxItem*> rows = Rows(8); // 50-pixel rows
+    wnd.SetItems(rows, true);
+    const struct {
+        float scrollTo;
+        int y;
+        CGOToolboxItem* selected;
+    } cases[] = {
+        {0, 70, rows[1]},
+        {0, 10, rows[0]},
+        {-150, 10, rows[3]}, // the rows moved up by the scroll
+        {-300, 99, rows[7]},
+    };
+    for (const auto& c : cases) {
+        wnd.ScrollBy(c.scrollTo - wnd.GetScrollOffset());
+        Click(20, c.y);
+        EXPECT_EQ(wnd.GetSelectedItem(), c.selected) << c.y;
+        EXPECT_EQ(bench.toolbox->GetSelectedItem(), c.selected) << c.y;
+    }
+    EXPECT_TRUE(bench.target.inserted.empty());
+
+    bench.toolbox->SetInsertCount(5);
+    Click(20, 40);
+    EXPECT_EQ(wnd.GetSelectedItem(), rows[6]);
+    EXPECT_EQ(bench.toolbox->GetInsertCount(), 1) << "another row starts again at one copy";
+}
+
+TEST_F(ToolboxItemsWndTest, AClickBelowTheRowsDropsTheSelection)
+{
+    OpenList(200, 100);
+    wnd.SetScale(10);
+    const std::vector<CGOToolboxItem*> rows = Rows(1);
+    wnd.SetItems(rows, true);
+    Click(20, 10);
+    ASSERT_EQ(wnd.GetSelectedItem(), rows[0]);
+    Click(20, 80);
+    EXPECT_EQ(wnd.GetSelectedItem(), nullptr);
+    EXPECT_EQ(bench.toolbox->GetSelectedItem(), nullptr);
+}
+
+TEST_F(ToolboxItemsWndTest, ADoubleClickInsertsTheRowWithTheSelectionsInsertCount)
+{
+    OpenList(200, 100);
+    wnd.SetScale(10);
+    const std::vector<CGOToolboxItem*> rows = Rows(3);
+    wnd.SetItems(rows, true);
+    Click(20, 70);
+    bench.toolbox->SetInsertCount(3);
+    DoubleClick(20, 70);
+    ASSERT_EQ(bench.target.inserted.size(), 1u);
+    EXPECT_EQ(bench.target.inserted[0], std::vector<CGOToolboxItem*>(3, rows[1]));
+    ASSERT_FALSE(bench.toolbox->GetRecentItems().empty());
+    EXPECT_EQ(bench.toolbox->GetRecentItems().front(), rows[1]);
+
+    DoubleClick(20, 10);
+    ASSERT_EQ(bench.target.inserted.size(), 2u) << "a double-click on another row inserts that row once";
+    EXPECT_EQ(bench.target.inserted[1], std::vector<CGOToolboxItem*>(1, rows[0]));
+
+    bench.target.insertCount = 0;
+    DoubleClick(20, 10);
+    EXPECT_EQ(bench.target.inserted.size(), 2u) << "nothing when the schematic takes no copy";
+}
+
+TEST_F(ToolboxItemsWndTest, TypedDigitsSetTheInsertCountOfTheClickedRow)
+{
+    OpenList(200, 100);
+    wnd.SetScale(10);
+    const std::vector<CGOToolboxItem*> rows = Rows(3);
+    wnd.SetItems(rows, true);
+    TypeDigits("7");
+    EXPECT_EQ(bench.toolbox->GetInsertCount(), 1) << "no selection, no count";
+    Click(20, 10);
+    const struct {
+        const char* typed;
+        int count;
+    } cases[] = {{"4", 4}, {"2", 42}, {"5", 5}, {"0", 50}, {"0", 1}, {"07", 7}};
+    for (const auto& c : cases) {
+        TypeDigits(c.typed);
+        EXPECT_EQ(bench.toolbox->GetInsertCount(), c.count) << c.typed;
+    }
+    EXPECT_EQ(rows[0]->GetInsertCount(), 7) << "the row shows the count";
+    DoubleClick(20, 10);
+    ASSERT_EQ(bench.target.inserted.size(), 1u);
+    EXPECT_EQ(bench.target.inserted[0].size(), 7u);
+
+    Click(20, 60);
+    TypeDigits("3");
+    EXPECT_EQ(bench.toolbox->GetInsertCount(), 3) << "another row starts a new number";
+}
+
+TEST_F(ToolboxItemsWndTest, AWheelNotchScrollsOneRowWithinTheContent)
+{
+    OpenList(200, 100);
+    wnd.SetScale(10);
+    wnd.SetItems(Rows(4), true); // 200 pixels of 50-pixel rows
+    const struct {
+        unsigned button;
+        float offset;
+    } notches[] = {{4, 0}, {5, -50}, {5, -100}, {5, -100}, {4, -50}};
+    for (const auto& n : notches) {
+        Wheel(n.button);
+        EXPECT_EQ(wnd.GetScrollOffset(), n.offset);
+    }
 }
 
 } // namespace

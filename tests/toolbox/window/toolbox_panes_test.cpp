@@ -2,12 +2,14 @@
 // separators, the filter pane's centred grid, the search bar, and the window's animated
 // layout on its timer.
 #include "base/COptions.h"
+#include "engine/handle/CInstHandle.h"
 #include "components/gui/draw/CGOButton.h"
 #include "platform/win/UiThread.h"
 #include "tests/platform/window/WindowTestSupport.h"
 #include "tests/toolbox/lists/ToolboxBench.h"
 #include "toolbox/window/CToolboxWnd.h"
 
+#include <filesystem>
 #include <set>
 
 using namespace Gdiplus;
@@ -195,6 +197,38 @@ TEST_F(ToolboxPanesTest, SwitchingTheTagBarOffSlidesTheListToTheLeftEdgeWithin16
     EXPECT_EQ(lefts.front(), int(tagWidth * 0.25f)) << "three quarters of the way in the first step";
     EXPECT_FALSE(wnd.GetTagBar().IsWindowVisible()) << "an empty pane is hidden";
     EXPECT_FALSE(GetOptions().showTagBar);
+    wnd.DestroyWindow();
+}
+
+// The toolbox deletes the selection view's items when it is emptied, and a module item
+// when its file goes: the list lets them go first, so it never draws a deleted row.
+TEST_F(ToolboxPanesTest, ItemsTheToolboxDeletesLeaveTheListAndItsSelectionFirst)
+{
+    CToolboxWnd wnd(*bench.toolbox);
+    ASSERT_TRUE(wnd.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, 300, 400}, 0));
+    SyncAndDispatch();
+    RunLayout(wnd);
+    bench.DefineType(700, {"Adder", "Add", {}, ""});
+    bench.toolbox->SetSelectionItems({CInstHandle(bench.MakeModule()), CInstHandle(bench.Make(700))});
+    wnd.ShowFilteredItems();
+    CToolboxItemsWnd& list = wnd.GetItemsWnd();
+    ASSERT_EQ(list.GetItems().size(), 2u);
+    list.SelectItem(list.GetItems()[1], false);
+    bench.toolbox->ClearSelectionItems();
+    EXPECT_TRUE(list.GetItems().empty());
+    EXPECT_EQ(list.GetSelectedItem(), nullptr);
+    list.Repaint();
+
+    const std::string path = bench.UserFolder() + "/Going.hom";
+    ToolboxBench::WriteModuleFile(path, "Going");
+    bench.toolbox->ModuleFileChanged(CString(path.c_str()));
+    wnd.ShowFilteredItems();
+    ASSERT_EQ(list.GetItems().size(), 1u);
+    list.SelectItem(list.GetItems()[0], false);
+    std::filesystem::remove(path);
+    bench.toolbox->ModuleFileChanged(CString(path.c_str()));
+    EXPECT_TRUE(list.GetItems().empty());
+    EXPECT_EQ(list.GetSelectedItem(), nullptr);
     wnd.DestroyWindow();
 }
 

@@ -517,6 +517,9 @@ public:
     // Nothing unless editing is allowed: each item made at the modifier's running insert
     // position inside the client area, then all inserted as one drop action.
     void InsertItems(const std::vector<IToolboxPlaceable*>& items) override;
+    // InsertItems from the drop point when it lies over the client area; whether an edit
+    // was made.
+    bool InsertItemsAt(const std::vector<IToolboxPlaceable*>& items, POINT screenPoint) override;
     // A module read from a toolbox module file, made at the point (module pixels); not yet
     // inserted. Empty without a toolbox or when the file does not read.
     CInstHandle CreateModuleFromFile(POINT point, const CString& path);

@@ -50,6 +50,20 @@ void CSchematicWnd::InsertItems(const std::vector<IToolboxPlaceable*>& items)
     InsertHandles(made);
 }
 
+bool CSchematicWnd::InsertItemsAt(const std::vector<IToolboxPlaceable*>& items, POINT screenPoint)
+{
+    POINT client = screenPoint;
+    ScreenToClient(&client);
+    const RECT r = GetClientRect();
+    if (items.empty() || client.x < r.left || client.y < r.top || client.x >= r.right || client.y >= r.bottom)
+        return false;
+    // The items follow each other from the drop point as they do from the insert position.
+    m_modifier.SetInsertPosFromView(Gdiplus::PointF(float(client.x), float(client.y)));
+    const size_t before = m_undoStack.GetUndoCount();
+    InsertItems(items);
+    return m_undoStack.GetUndoCount() != before;
+}
+
 CInstHandle CSchematicWnd::CreateModuleFromFile(POINT point, const CString& path)
 {
     if (!m_toolbox)

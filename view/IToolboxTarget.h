@@ -23,6 +23,9 @@ public:
     virtual int GetInsertCount(IToolboxPlaceable* item) = 0;
     // One component per listed item at the insert position, as one undoable action.
     virtual void InsertItems(const std::vector<IToolboxPlaceable*>& items) = 0;
+    // The same where a drag of the items ended, a point on the screen; false (nothing
+    // inserted) when it is not over the schematic.
+    virtual bool InsertItemsAt(const std::vector<IToolboxPlaceable*>& items, POINT screenPoint) = 0;
     // The toolbox the window talks to from now on (null: none); the toolbox's
     // AttachSchematic calls it, and it calls AttachSchematic when given a new toolbox.
     virtual void SetToolbox(ISchematicToolbox* toolbox) = 0;
@@ -49,7 +52,8 @@ public:
     virtual void SetSelectionItems(const std::vector<CInstHandle>& handles) = 0;
     virtual void ClearSelectionItems() = 0;
     virtual bool IsShowingSelectionItems() const = 0;
-    // The list shown again from the filter.
+    // After a change of the schematic's selection: the filters cleared, the list shown
+    // again.
     virtual void Refresh() = 0;
     // "Add to Toolbox" for the modules among the handles.
     virtual void AddModulesFromSelection(const std::vector<CInstHandle>& handles) = 0;

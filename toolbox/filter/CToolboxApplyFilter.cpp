@@ -68,4 +68,6 @@ void CToolbox::ApplyFilter()
     for (const Taken& t : taken)
         m_shownItems.push_back(t.item);
     m_selectedItem = m_shownItems.empty() ? nullptr : m_shownItems.front();
+    if (m_panes)
+        m_panes->ShowItems(m_shownItems);
 }

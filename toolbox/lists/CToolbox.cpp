@@ -168,8 +168,8 @@ void CToolbox::RemoveItem(CGOToolboxItem* item)
     const auto drop = [item](std::vector<CGOToolboxItem*>& list) {
         list.erase(std::remove(list.begin(), list.end(), item), list.end());
     };
-    if (m_itemGoing)
-        m_itemGoing(item);
+    if (m_panes)
+        m_panes->ItemGoing(item);
     drop(m_recentItems);
     drop(m_shownItems);
     drop(m_allView);
@@ -300,6 +300,8 @@ void CToolbox::AddItem(std::unique_ptr<CGOToolboxItem> item)
     m_filter.m_searchText.Empty();
     m_filter.m_connectorTypes.clear();
     m_filter.m_kindMask = 0;
+    if (m_panes)
+        m_panes->FilterReset(true);
     ApplyFilter();
     m_selectedItem = raw;
     SaveItemToGroup(raw, "User");
@@ -317,18 +319,32 @@ bool CToolbox::SaveItemToGroup(CGOToolboxItem* item, const CString& group)
 
 // ---- Inserting --------------------------------------------------------------------------
 
-void CToolbox::InsertItem(CGOToolboxItem* item, int count)
+std::vector<CGOToolboxItem*> CToolbox::CopiesToInsert(CGOToolboxItem* item, int count) const
 {
     if (!m_target || !item)
-        return;
+        return {};
     const int limit = m_target->GetInsertCount(item);
     const int wanted = std::max(count, 1);
     const int n = limit < 0 ? wanted : std::min(limit, wanted);
-    if (n <= 0)
+    return std::vector<CGOToolboxItem*>(size_t(std::max(n, 0)), item);
+}
+
+void CToolbox::InsertItem(CGOToolboxItem* item, int count)
+{
+    const std::vector<CGOToolboxItem*> items = CopiesToInsert(item, count);
+    if (items.empty())
         return;
-    const std::vector<CGOToolboxItem*> items(size_t(n), item);
     m_target->InsertItems(std::vector<IToolboxPlaceable*>(items.begin(), items.end()));
     AddToRecent(items);
+}
+
+bool CToolbox::DropItem(CGOToolboxItem* item, int count, POINT screenPoint)
+{
+    const std::vector<CGOToolboxItem*> items = CopiesToInsert(item, count);
+    if (items.empty() || !m_target->InsertItemsAt(std::vector<IToolboxPlaceable*>(items.begin(), items.end()), screenPoint))
+        return false;
+    AddToRecent(items);
+    return true;
 }
 
 void CToolbox::InsertFavouriteItem(int index, int count)
@@ -496,9 +512,9 @@ void CToolbox::ClearSelectionItems()
     const auto isSelectionItem = [this](CGOToolboxItem* item) {
         return std::find(m_selectionView.begin(), m_selectionView.end(), item) != m_selectionView.end();
     };
-    if (m_itemGoing)
+    if (m_panes)
         for (CGOToolboxItem* item : m_selectionView)
-            m_itemGoing(item);
+            m_panes->ItemGoing(item);
     m_shownItems.clear();
     m_recentItems.erase(std::remove_if(m_recentItems.begin(), m_recentItems.end(), isSelectionItem),
                         m_recentItems.end());
@@ -516,5 +532,27 @@ void CToolbox::ClearFilters()
     m_filter.m_tags.clear();
     m_filter.m_connectorTypes.clear();
     m_filter.m_kindMask = 0;
+    if (m_panes)
+        m_panes->FilterReset(false);
+    ApplyFilter();
+}
+
+void CToolbox::Refresh()
+{
+    ClearFilters();
+    COptions& options = GetOptions();
+    const bool hide = !m_selectionView.empty() && options.showTagBar;
+    const bool show = m_selectionView.empty() && m_tagBarHiddenForSelection && !options.showTagBar;
+    // Set before the option is saved: a bar hidden only for the selection view is saved
+    // as shown.
+    m_tagBarHiddenForSelection = hide || (!m_selectionView.empty() && m_tagBarHiddenForSelection);
+    options.tagBarHiddenForNow = m_tagBarHiddenForSelection;
+    if (!hide && !show)
+        return;
+    if (m_panes)
+        m_panes->ShowTagBar(show);
+    else
+        options.showTagBar = show;
+    m_filter.m_tags.clear();
     ApplyFilter();
 }

@@ -10,13 +10,14 @@
 // "Modules/User", recent.dat and "Tags/<tag>.tag" in the product data folder. Stored
 // paths are matched, ignoring case where the format says so; they are never opened.
 #include "platform/mfc/CString.h"
+#include "platform/window/WindowTypes.h"
 #include "toolbox/filter/CToolboxFilter.h"
 #include "toolbox/items/CGOToolboxItem.h"
 #include "toolbox/items/IToolboxItemHost.h"
 #include "view/IToolboxTarget.h"
+#include "toolbox/lists/IToolboxPanes.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -90,14 +91,11 @@ public:
     std::vector<CString> GetRecentNames() const override;
     std::vector<CString> GetFavouriteNames() const override;
     bool IsShowingSelectionItems() const override { return !m_selectionView.empty(); }
-    // The filter applied again, and the item list given what it now shows.
-    void Refresh() override;
     void RepaintPane() override;
     bool IsOverItemsWindow(POINT screen) const override;
     std::unique_ptr<IToolboxModuleEntry> ReadModuleFile(const CString& path) const override;
-    // Told of each item just before the toolbox deletes it (its module file gone, the
-    // selection view emptied), so that a pane showing it lets it go first.
-    void SetItemGoingHandler(std::function<void(CGOToolboxItem*)> handler) { m_itemGoing = std::move(handler); }
+    // The window showing the toolbox, or null.
+    void AttachPanes(IToolboxPanes* panes) { m_panes = panes; }
     // Stopped around every write into the module folders; null: none.
     void SetWatcher(CDirectoryWatcher* watcher) { m_watcher = watcher; }
 
@@ -113,6 +111,9 @@ public:
 
     // ---- Inserting ------------------------------------------------------------------
     void InsertItem(CGOToolboxItem* item, int count);
+    // A drag of the item ended at a point on the screen: the schematic inserts the copies
+    // there when the point is over it (then they join the recent list).
+    bool DropItem(CGOToolboxItem* item, int count, POINT screenPoint);
     void InsertFavouriteItem(int index, int count);
     void InsertRecentItem(int index, int count);
     // A recent-item or favourite command from the schematic's menu; false for other ids.
@@ -143,6 +144,9 @@ public:
     // ---- The selection view ---------------------------------------------------------
     void SetSelectionItems(const std::vector<CInstHandle>& handles) override;
     void ClearSelectionItems() override;
+    // After a change of the schematic's selection: the filters cleared; the tag bar
+    // hidden while the selection view shows (when it was on), and shown again after.
+    void Refresh() override;
 
     // ---- Filter and tag files -------------------------------------------------------
     CToolboxFilter& GetFilter() { return m_filter; }
@@ -164,6 +168,9 @@ private:
     };
     static FileStamp StampOf(const CString& path);
 
+    // The copies InsertItem hands over: none without window or item, else
+    // min(limit, max(count, 1)).
+    std::vector<CGOToolboxItem*> CopiesToInsert(CGOToolboxItem* item, int count) const;
     bool ListModuleFile(const CString& path);
     void RemoveItem(CGOToolboxItem* item);
     void StopWatcher() const;
@@ -186,5 +193,6 @@ private:
     CGOToolboxItem* m_selectedItem = nullptr;
     int m_insertCount = 1;
     std::map<std::string, FileStamp> m_fileStamps; // by lower-cased path
-    std::function<void(CGOToolboxItem*)> m_itemGoing;
+    IToolboxPanes* m_panes = nullptr;
+    bool m_tagBarHiddenForSelection = false;
 };

@@ -50,13 +50,6 @@ std::vector<CString> CToolbox::GetRecentNames() const { return NamesOf(m_recentI
 
 std::vector<CString> CToolbox::GetFavouriteNames() const { return NamesOf(GetFavouriteItems(), kMenuCommandCount); }
 
-void CToolbox::Refresh()
-{
-    ClearFilters();
-    if (m_itemsWindow)
-        m_itemsWindow->SetItems(m_shownItems, true);
-}
-
 void CToolbox::RepaintPane()
 {
     if (m_itemsWindow && m_itemsWindow->IsWindow() && m_itemsWindow->IsWindowVisible())

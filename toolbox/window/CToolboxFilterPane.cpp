@@ -19,6 +19,31 @@ constexpr float kEditLeast = 80;
 
 } // namespace
 
+const MessageMap* CToolboxFilterPane::GetMessageMap() const
+{
+    static const MessageMapEntry entries[] = {
+        OnMessage<CToolboxFilterPane, &CToolboxFilterPane::OnLButtonDown>(WM_LBUTTONDOWN),
+    };
+    static const MessageMap map{CPaddedWnd::GetMessageMap(), entries, std::size(entries)};
+    return &map;
+}
+
+LRESULT CToolboxFilterPane::OnLButtonDown(WPARAM, LPARAM point)
+{
+    const PointF at(float(GET_X_LPARAM(point)), float(GET_Y_LPARAM(point)));
+    std::vector<CGraphicsObj*> objects = m_groupA;
+    objects.insert(objects.end(), m_groupB.begin(), m_groupB.end());
+    objects.push_back(m_trailingButton);
+    objects.push_back(m_editField);
+    for (CGraphicsObj* object : objects)
+        if (object && object->IsVisible() && object->GetRect().Contains(at)) {
+            if (m_clicked)
+                m_clicked(object);
+            break;
+        }
+    return 0;
+}
+
 void CToolboxFilterPane::SetGroups(std::vector<CGraphicsObj*> groupA, std::vector<CGraphicsObj*> groupB,
                                    CGraphicsObj* trailing, CGraphicsObj* editField)
 {

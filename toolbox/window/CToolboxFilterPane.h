@@ -5,6 +5,7 @@
 // The groups set the toolbox's filter; which buttons they hold is the owner's choice.
 #include "toolbox/window/CPaddedWnd.h"
 
+#include <functional>
 #include <vector>
 
 class CGraphicsObj;
@@ -12,6 +13,10 @@ class CGraphicsObj;
 class CToolboxFilterPane : public CPaddedWnd {
 public:
     static constexpr float kCell = 22;
+
+    const MessageMap* GetMessageMap() const override;
+    // Told of the visible object a click lands on.
+    void SetClicked(std::function<void(CGraphicsObj*)> clicked) { m_clicked = std::move(clicked); }
 
     // Not owned; each may be null.
     void SetGroups(std::vector<CGraphicsObj*> groupA, std::vector<CGraphicsObj*> groupB, CGraphicsObj* trailing,
@@ -28,6 +33,7 @@ protected:
     void Paint(Gdiplus::Graphics* graphics) override;
 
 private:
+    LRESULT OnLButtonDown(WPARAM, LPARAM point);
     // Places the group's visible objects from (x, y) in rows; answers the last placed.
     CGraphicsObj* PlaceGroup(const std::vector<CGraphicsObj*>& group, float margin, float width, float& x, float& y);
 
@@ -36,4 +42,5 @@ private:
     CGraphicsObj* m_trailingButton = nullptr;
     CGraphicsObj* m_editField = nullptr;
     int m_height = 0;
+    std::function<void(CGraphicsObj*)> m_clicked;
 };

@@ -37,6 +37,9 @@ const MessageMap* CToolboxItemsWnd::GetMessageMap() const
         OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnLButtonDown>(WM_LBUTTONDOWN),
         OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnLButtonDblClk>(WM_LBUTTONDBLCLK),
         OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnMouseWheel>(WM_MOUSEWHEEL),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnMouseMove>(WM_MOUSEMOVE),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnLButtonUp>(WM_LBUTTONUP),
+        OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnCaptureChanged>(WM_CAPTURECHANGED),
         OnMessage<CToolboxItemsWnd, &CToolboxItemsWnd::OnChar>(WM_CHAR),
     };
     static const MessageMap map{CPaddedWnd::GetMessageMap(), entries, std::size(entries)};
@@ -83,6 +86,8 @@ void CToolboxItemsWnd::Layout()
 
 void CToolboxItemsWnd::ForgetItem(CGOToolboxItem* item)
 {
+    if (m_pressed == item)
+        EndPress();
     const auto at = std::find(m_items.begin(), m_items.end(), item);
     if (at == m_items.end() && m_selected != item)
         return;
@@ -189,8 +194,72 @@ CGOToolboxItem* CToolboxItemsWnd::ItemAt(POINT client) const
 LRESULT CToolboxItemsWnd::OnLButtonDown(WPARAM, LPARAM point)
 {
     SetFocus();
-    SelectItem(ItemAt({GET_X_LPARAM(point), GET_Y_LPARAM(point)}), false);
+    const POINT client{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    CGOToolboxItem* item = ItemAt(client);
+    SelectItem(item, false);
+    if (item) {
+        m_pressed = item;
+        m_pressPoint = client;
+        SetCapture();
+    }
     return 0;
+}
+
+LRESULT CToolboxItemsWnd::OnMouseMove(WPARAM flags, LPARAM point)
+{
+    if (!m_pressed || !(flags & MK_LBUTTON))
+        return Default();
+    const POINT client{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    if (m_dragImage.IsDragging()) {
+        m_dragImage.DragMove(client);
+    } else if (std::abs(client.x - m_pressPoint.x) > kDragThreshold ||
+               std::abs(client.y - m_pressPoint.y) > kDragThreshold) {
+        StartDrag(client);
+    }
+    return 0;
+}
+
+void CToolboxItemsWnd::StartDrag(POINT client)
+{
+    const RectF row = m_pressed->GetRect();
+    const int width = int(std::ceil(row.Width)), height = int(std::ceil(row.Height));
+    if (width <= 0 || height <= 0)
+        return;
+    Bitmap picture(width, height, PixelFormat32bppARGB);
+    {
+        Graphics graphics(&picture);
+        m_pressed->Draw(&graphics, 1, PointF(-row.X, -row.Y));
+    }
+    m_dragImage.SetImage(picture);
+    const POINT hotSpot{m_pressPoint.x - int(row.X), m_pressPoint.y - int(row.Y + std::trunc(m_scrollOffset))};
+    m_dragImage.BeginDrag(this, hotSpot, client);
+}
+
+LRESULT CToolboxItemsWnd::OnLButtonUp(WPARAM, LPARAM point)
+{
+    CGOToolboxItem* dropped = m_dragImage.IsDragging() ? m_pressed : nullptr;
+    POINT screen{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    ClientToScreen(&screen);
+    EndPress();
+    if (dropped && m_toolbox.DropItem(dropped, m_toolbox.GetInsertCount(), screen))
+        Repaint();
+    return 0;
+}
+
+LRESULT CToolboxItemsWnd::OnCaptureChanged(WPARAM, LPARAM)
+{
+    // Taken away (or given back by EndPress): a drag ends without a drop.
+    m_pressed = nullptr;
+    m_dragImage.EndDrag();
+    return Default();
+}
+
+void CToolboxItemsWnd::EndPress()
+{
+    m_pressed = nullptr;
+    m_dragImage.EndDrag();
+    if (GetCapture() == this)
+        ReleaseCapture();
 }
 
 LRESULT CToolboxItemsWnd::OnLButtonDblClk(WPARAM, LPARAM point)

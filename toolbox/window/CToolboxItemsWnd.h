@@ -9,8 +9,11 @@
 // count of the selection. The window wants double-clicks (CS_DBLCLKS) when created.
 // A wheel notch scrolls by one row of the list's average height. Digits typed while the
 // list has the focus set the selection's insert count: the last two digits typed since
-// the selection changed, at least 1.
+// the selection changed, at least 1. Pressing a row and moving the pointer more than a
+// few pixels drags the row's picture; releasing it hands the item to the toolbox with
+// the point on the screen, and the schematic inserts it there when the point is over it.
 #include "toolbox/window/CPaddedWnd.h"
+#include "toolbox/window/CToolboxDragImage.h"
 
 #include <vector>
 
@@ -60,6 +63,9 @@ public:
     const std::vector<CGOToolboxItem*>& GetItems() const { return m_items; }
     // The row under a client point (the scroll offset taken into account), or null.
     CGOToolboxItem* ItemAt(POINT client) const;
+    // Pixels the pointer moves with the button held before a drag starts.
+    static constexpr int kDragThreshold = 4;
+    const CToolboxDragImage& GetDragImage() const { return m_dragImage; }
 
 protected:
     void Paint(Gdiplus::Graphics* graphics) override;
@@ -70,6 +76,11 @@ private:
     LRESULT OnLButtonDown(WPARAM, LPARAM point);
     LRESULT OnLButtonDblClk(WPARAM, LPARAM point);
     LRESULT OnMouseWheel(WPARAM flags, LPARAM);
+    LRESULT OnMouseMove(WPARAM flags, LPARAM point);
+    LRESULT OnLButtonUp(WPARAM, LPARAM point);
+    LRESULT OnCaptureChanged(WPARAM, LPARAM);
+    void StartDrag(POINT client);
+    void EndPress();
     LRESULT OnChar(WPARAM character, LPARAM);
     // Moves the offset, clamped to the content; answers the change.
     float MoveOffset(float dy);
@@ -88,6 +99,9 @@ private:
     float m_scale = 4.75f;
     float m_progress = 1;
     CGOToolboxItem* m_selected = nullptr;
+    CGOToolboxItem* m_pressed = nullptr; // the row the button went down on
+    POINT m_pressPoint{0, 0};
+    CToolboxDragImage m_dragImage;
     // The digits typed since the selection changed, and their value: the insert count.
     int m_typedDigits = 0;
     int m_typedValue = 0;

@@ -26,6 +26,69 @@ CToolboxSearchBar::CToolboxSearchBar()
     m_clearButton.SetVisible(false);
 }
 
+CToolboxSearchBar::~CToolboxSearchBar()
+{
+    m_edit.DetachListener();
+}
+
+const MessageMap* CToolboxSearchBar::GetMessageMap() const
+{
+    static const MessageMapEntry entries[] = {
+        OnMessage<CToolboxSearchBar, &CToolboxSearchBar::OnLButtonDown>(WM_LBUTTONDOWN),
+    };
+    static const MessageMap map{CPaddedWnd::GetMessageMap(), entries, std::size(entries)};
+    return &map;
+}
+
+RectF CToolboxSearchBar::FieldRect() const
+{
+    const float width = float(ClientWidth()), height = float(ClientHeight());
+    return RectF(kFieldMargin, kFieldMargin, width - 2 * kFieldMargin, height - 2 * kFieldMargin);
+}
+
+LRESULT CToolboxSearchBar::OnLButtonDown(WPARAM, LPARAM point)
+{
+    const PointF at(float(GET_X_LPARAM(point)), float(GET_Y_LPARAM(point)));
+    if (m_clearButton.IsVisible() && m_clearButton.GetRect().Contains(at)) {
+        ClearSearch();
+        if (m_textChanged)
+            m_textChanged(m_text);
+    } else if (FieldRect().Contains(at)) {
+        OpenEdit();
+    }
+    return 0;
+}
+
+bool CToolboxSearchBar::OpenEdit()
+{
+    if (m_edit.IsWindow())
+        return true;
+    const RectF field = FieldRect();
+    // Left of the clear button, inside the rounded ends.
+    const RECT r{int(field.X + 10), int(field.Y + 2), int(field.X + field.Width - 30), int(field.Y + field.Height - 2)};
+    if (r.right <= r.left || r.bottom <= r.top || !m_edit.CreateEdit(WS_CHILD, r, this, 1))
+        return false;
+    m_edit.SetFontSpec("Arial", 0, 0);
+    m_edit.SetWindowText(m_text.GetString());
+    m_edit.ShowWindow(SW_SHOW);
+    m_edit.SetFocus();
+    m_edit.SelectAll();
+    m_fieldShown = true;
+    return m_edit.IsWindow();
+}
+
+void CToolboxSearchBar::OnEditTextChanged()
+{
+    if (m_clearing)
+        return;
+    m_text = m_edit.GetWindowText().c_str();
+    m_fieldShown = true;
+    m_clearButton.SetVisible(!m_text.IsEmpty());
+    Repaint();
+    if (m_textChanged)
+        m_textChanged(m_text);
+}
+
 void CToolboxSearchBar::OnResized()
 {
     const float right = float(ClientWidth()) - kFieldMargin;
@@ -42,6 +105,11 @@ void CToolboxSearchBar::SetSearchText(const CString& text)
 
 void CToolboxSearchBar::ClearSearch()
 {
+    if (m_edit.IsWindow()) {
+        m_clearing = true; // the edit's last reports are not the user's
+        m_edit.EndEdit();
+        m_clearing = false;
+    }
     m_text.Empty();
     m_fieldShown = false;
     m_clearButton.SetVisible(false);
@@ -53,7 +121,7 @@ void CToolboxSearchBar::Paint(Graphics* graphics)
     const float width = float(ClientWidth()), height = float(ClientHeight());
     SolidBrush background{Color(kBackground)};
     graphics->FillRectangle(&background, 0.0f, 0.0f, width, height);
-    const RectF field(kFieldMargin, kFieldMargin, width - 2 * kFieldMargin, height - 2 * kFieldMargin);
+    const RectF field = FieldRect();
     SolidBrush white{Color(kField)};
     FillRoundRect(graphics, &white, field, field.Height);
     if (m_fieldShown) {

@@ -20,6 +20,36 @@ constexpr float kColumnGap = 2;
 
 CToolboxTagBar::CToolboxTagBar() = default;
 
+const MessageMap* CToolboxTagBar::GetMessageMap() const
+{
+    static const MessageMapEntry entries[] = {
+        OnMessage<CToolboxTagBar, &CToolboxTagBar::OnLButtonDown>(WM_LBUTTONDOWN),
+    };
+    static const MessageMap map{CPaddedWnd::GetMessageMap(), entries, std::size(entries)};
+    return &map;
+}
+
+LRESULT CToolboxTagBar::OnLButtonDown(WPARAM, LPARAM point)
+{
+    const PointF at(float(GET_X_LPARAM(point)), float(GET_Y_LPARAM(point)));
+    CToolboxTagButton* hit = m_addButton.IsVisible() && m_addButton.GetRect().Contains(at) ? &m_addButton : nullptr;
+    for (const auto& button : m_buttons)
+        if (!hit && button->IsVisible() && button->GetRect().Contains(at))
+            hit = button.get();
+    if (hit && m_clicked)
+        m_clicked(hit);
+    return 0;
+}
+
+std::vector<CString> CToolboxTagBar::CheckedTags() const
+{
+    std::vector<CString> tags;
+    for (const auto& button : m_buttons)
+        if (button->IsChecked() && !button->IsSeparator())
+            tags.push_back(button->GetCaption());
+    return tags;
+}
+
 void CToolboxTagBar::SetTags(const std::vector<CString>& captions)
 {
     m_hot = nullptr;

@@ -14,6 +14,11 @@ public:
     static constexpr float kSeparatorHeight = 10;
 
     CToolboxTagBar();
+    const MessageMap* GetMessageMap() const override;
+    // Told of the button (a tag's or the add button) a click lands on.
+    void SetClicked(std::function<void(CToolboxTagButton*)> clicked) { m_clicked = std::move(clicked); }
+    // The captions of the tag buttons switched on, in order.
+    std::vector<CString> CheckedTags() const;
     // One button per caption, in order.
     void SetTags(const std::vector<CString>& captions);
     void SetColumnWidth(float width) { m_columnWidth = width; }
@@ -41,10 +46,13 @@ protected:
     void OnResized() override { Layout(true, false); }
 
 private:
+    LRESULT OnLButtonDown(WPARAM, LPARAM point);
+
     std::vector<std::unique_ptr<CToolboxTagButton>> m_buttons;
     CToolboxTagButton m_addButton{"+"};
     float m_columnWidth = 80;
     CGOButton* m_hot = nullptr;
     CGOButton* m_activeButton = nullptr;
     std::function<void()> m_widthChanged;
+    std::function<void(CToolboxTagButton*)> m_clicked;
 };

@@ -3,6 +3,7 @@
 #include "base/COptions.h"
 #include "toolbox/lists/CToolbox.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -19,15 +20,20 @@ float Approach(float current, float target, bool last)
 
 } // namespace
 
-CToolboxWnd::CToolboxWnd(CToolbox& toolbox) : m_toolbox(toolbox), m_items(toolbox)
+CToolboxWnd::CToolboxWnd(CToolbox& toolbox)
+    : m_toolbox(toolbox), m_items(toolbox), m_filterButtons(GetOptions().filterTypes)
 {
     m_tagBar.SetWidthChanged([this] { Layout(); });
-    m_toolbox.SetItemGoingHandler([this](CGOToolboxItem* item) { m_items.ForgetItem(item); });
+    m_tagBar.SetClicked([this](CToolboxTagButton* button) { OnTagClick(button); });
+    m_filterPane.SetGroups(m_filterButtons.GroupA(), m_filterButtons.GroupB(), m_filterButtons.Trailing(), nullptr);
+    m_filterPane.SetClicked([this](CGraphicsObj* object) { OnFilterPaneClick(object); });
+    m_searchBar.SetTextChanged([this](const CString& text) { OnSearchText(text); });
+    m_toolbox.AttachPanes(this);
 }
 
 CToolboxWnd::~CToolboxWnd()
 {
-    m_toolbox.SetItemGoingHandler(nullptr);
+    m_toolbox.AttachPanes(nullptr);
 }
 
 const MessageMap* CToolboxWnd::GetMessageMap() const
@@ -128,11 +134,63 @@ void CToolboxWnd::ShowTagBar(bool on)
 
 void CToolboxWnd::ShowFilteredItems()
 {
+    CGOToolboxItem* selected = m_items.GetSelectedItem();
     const float offset = m_items.GetScrollOffset();
     m_toolbox.ApplyFilter();
-    m_items.SetItems(m_toolbox.GetShownItems(), false);
-    // The list keeps its selection when still shown (else it dropped it).
-    m_toolbox.SetSelectedItem(m_items.GetSelectedItem());
-    if (m_items.ScrollBy(offset) == 0)
-        m_items.Repaint();
+    const std::vector<CGOToolboxItem*>& shown = m_items.GetItems();
+    if (selected && std::find(shown.begin(), shown.end(), selected) != shown.end())
+        m_items.SelectItem(selected, false);
+    m_items.ScrollBy(offset - m_items.GetScrollOffset());
+}
+
+void CToolboxWnd::ShowItems(const std::vector<CGOToolboxItem*>& items)
+{
+    m_items.SetItems(items, true);
+    if (!items.empty())
+        m_items.SelectItem(items.front(), false);
+}
+
+void CToolboxWnd::FilterReset(bool tagsKept)
+{
+    m_searchBar.ClearSearch();
+    m_filterButtons.Reset(m_toolbox.GetFilter());
+    m_filterPane.Repaint();
+    if (!tagsKept)
+        m_tagBar.DeselectAll();
+}
+
+void CToolboxWnd::ItemGoing(CGOToolboxItem* item)
+{
+    m_items.ForgetItem(item);
+}
+
+void CToolboxWnd::OnFilterPaneClick(CGraphicsObj* object)
+{
+    switch (m_filterButtons.Click(object, m_toolbox.GetFilter())) {
+    case CToolboxFilterButtons::Outcome::FilterChanged:
+        m_filterPane.Repaint();
+        m_toolbox.ApplyFilter();
+        break;
+    case CToolboxFilterButtons::Outcome::ClearAll:
+        m_toolbox.ClearFilters();
+        break;
+    case CToolboxFilterButtons::Outcome::None:
+        break;
+    }
+}
+
+void CToolboxWnd::OnTagClick(CToolboxTagButton* button)
+{
+    if (button == &m_tagBar.GetAddButton() || button->IsSeparator())
+        return;
+    button->SetChecked(!button->IsChecked());
+    m_tagBar.Repaint();
+    m_toolbox.GetFilter().m_tags = m_tagBar.CheckedTags();
+    m_toolbox.ApplyFilter();
+}
+
+void CToolboxWnd::OnSearchText(const CString& text)
+{
+    m_toolbox.GetFilter().m_searchText = text;
+    m_toolbox.ApplyFilter();
 }

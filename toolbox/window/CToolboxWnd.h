@@ -7,7 +7,12 @@
 // While it exists, a window timer takes what the toolbox's directory watcher reported
 // (one tick a period) and shows the list again when a module file's item came, changed
 // or went.
+//
+// The window is the toolbox's panes: the search text typed, the filter pane's buttons
+// and the tag buttons set the toolbox's filter, and the list shows what it lets through.
 #include "platform/window/CWnd.h"
+#include "toolbox/lists/IToolboxPanes.h"
+#include "toolbox/window/CToolboxFilterButtons.h"
 #include "toolbox/window/CToolboxFilterPane.h"
 #include "toolbox/window/CToolboxItemsWnd.h"
 #include "toolbox/window/CToolboxSearchBar.h"
@@ -15,7 +20,7 @@
 
 class CToolbox;
 
-class CToolboxWnd : public CWnd {
+class CToolboxWnd : public CWnd, public IToolboxPanes {
 public:
     static constexpr UINT_PTR kLayoutTimer = 1;
     static constexpr UINT kLayoutPeriodMs = 10;
@@ -34,7 +39,10 @@ public:
     bool LayoutStep();
     bool IsLayingOut() const { return HasTimer(kLayoutTimer); }
     // Sets and saves the option, lays the tag bar out and the window.
-    void ShowTagBar(bool on);
+    void ShowTagBar(bool on) override;
+    void ShowItems(const std::vector<CGOToolboxItem*>& items) override;
+    void FilterReset(bool tagsKept) override;
+    void ItemGoing(CGOToolboxItem* item) override;
     // Filters the toolbox's items and shows them, keeping the list's scroll offset and
     // its selection where still shown.
     void ShowFilteredItems();
@@ -43,6 +51,7 @@ public:
     CToolboxTagBar& GetTagBar() { return m_tagBar; }
     CToolboxFilterPane& GetFilterPane() { return m_filterPane; }
     CToolboxItemsWnd& GetItemsWnd() { return m_items; }
+    CToolboxFilterButtons& GetFilterButtons() { return m_filterButtons; }
     float GetTagBarWidth() const { return m_tagWidth; }
     float GetFilterHeight() const { return m_filterHeight; }
 
@@ -51,12 +60,16 @@ private:
     LRESULT OnSize(WPARAM, LPARAM);
     LRESULT OnTimer(WPARAM id, LPARAM);
     void Place(CWnd& pane, float x, float y, float width, float height);
+    void OnFilterPaneClick(CGraphicsObj* object);
+    void OnTagClick(CToolboxTagButton* button);
+    void OnSearchText(const CString& text);
 
     CToolbox& m_toolbox;
     CToolboxSearchBar m_searchBar;
     CToolboxTagBar m_tagBar;
     CToolboxFilterPane m_filterPane;
     CToolboxItemsWnd m_items;
+    CToolboxFilterButtons m_filterButtons;
     float m_tagWidth = 0;
     float m_filterHeight = 0;
     int m_step = 0;

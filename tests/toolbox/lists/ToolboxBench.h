@@ -80,9 +80,23 @@ public:
     void SetToolbox(ISchematicToolbox* toolbox) override { attached = toolbox; }
 
     ISchematicToolbox* attached = nullptr;
+    bool InsertItemsAt(const std::vector<IToolboxPlaceable*>& items, POINT screenPoint) override
+    {
+        std::vector<CGOToolboxItem*> list;
+        for (IToolboxPlaceable* item : items)
+            list.push_back(static_cast<CGOToolboxItem*>(item));
+        drops.push_back({list, screenPoint});
+        return dropsTaken;
+    }
 
+    struct Drop {
+        std::vector<CGOToolboxItem*> items;
+        POINT point;
+    };
     int insertCount = -1;
+    bool dropsTaken = true;
     std::vector<std::vector<CGOToolboxItem*>> inserted;
+    std::vector<Drop> drops;
 };
 
 // The process clock's sleeps move virtual time only.

@@ -1,6 +1,6 @@
 // The toolbox's item list as a headless window: what it paints without items, scrolling
 // that stays inside the content, the smooth scroll on the window's timer, the selection,
-// and the pointer's input: a click selects, a double-click inserts.
+// and the pointer's input: a click selects, a double-click inserts, a drag drops.
 #include "platform/win/UiThread.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
 #include "tests/platform/window/WindowTestSupport.h"
@@ -65,6 +65,26 @@ protected:
         backend->Button(1, false, m_time += 5);
         SyncAndDispatch();
     }
+
+    // The button pressed at a client point of the list, the pointer moved through the
+    // screen points given, and released at the last.
+    void Drag(POINT from, const std::vector<POINT>& through)
+    {
+        backend->MoveTo({100 + from.x, 50 + from.y}, m_time += 500);
+        backend->Button(1, true, m_time += 5);
+        SyncAndDispatch();
+        for (const POINT p : through) {
+            backend->MoveTo(p, m_time += 5);
+            SyncAndDispatch();
+            if (wnd.GetDragImage().IsDragging())
+                imageRects.push_back(backend->Geometry(wnd.GetDragImage().GetWindow()));
+            else
+                imageRects.push_back({});
+        }
+        backend->Button(1, false, m_time += 5);
+        SyncAndDispatch();
+    }
+    std::vector<RECT> imageRects; // of the drag image after each move; empty: none
 
     void TypeDigits(const std::string& digits)
     {
@@ -333,6 +353,55 @@ TEST_F(ToolboxItemsWndTest, AWheelNotchScrollsOneRowWithinTheContent)
         Wheel(n.button);
         EXPECT_EQ(wnd.GetScrollOffset(), n.offset);
     }
+}
+
+TEST_F(ToolboxItemsWndTest, DraggingARowShowsItsPictureAtThePointerAndDropsItAtTheReleasePoint)
+{
+    OpenList(200, 100);
+    wnd.SetScale(10);
+    const std::vector<CGOToolboxItem*> rows = Rows(3);
+    wnd.SetItems(rows, true);
+    // Pressed 20 pixels into the second row; the list lies at (100, 50) on the screen.
+    Drag({20, 70}, {{122, 122}, {300, 400}, {310, 420}});
+    ASSERT_EQ(imageRects.size(), 3u);
+    EXPECT_EQ(imageRects[0].right, 0) << "two pixels start no drag";
+    EXPECT_EQ(imageRects[1].left, 300 - 20);
+    EXPECT_EQ(imageRects[1].top, 400 - 20);
+    EXPECT_EQ(imageRects[1].right - imageRects[1].left, 200) << "the row's picture";
+    EXPECT_EQ(imageRects[2].left, 310 - 20);
+    EXPECT_FALSE(wnd.GetDragImage().IsDragging());
+    EXPECT_EQ(wnd.GetDragImage().GetWindow(), 0u) << "the picture goes with the drop";
+    ASSERT_EQ(bench.target.drops.size(), 1u);
+    EXPECT_EQ(bench.target.drops[0].items, std::vector<CGOToolboxItem*>{rows[1]});
+    EXPECT_EQ(bench.target.drops[0].point.x, 310);
+    EXPECT_EQ(bench.target.drops[0].point.y, 420);
+    EXPECT_EQ(bench.toolbox->GetRecentItems(), std::vector<CGOToolboxItem*>{rows[1]});
+    EXPECT_TRUE(bench.target.inserted.empty());
+
+    bench.target.dropsTaken = false; // released beside the schematic
+    Drag({20, 10}, {{300, 400}});
+    EXPECT_EQ(bench.target.drops.size(), 2u);
+    EXPECT_EQ(bench.toolbox->GetRecentItems(), std::vector<CGOToolboxItem*>{rows[1]}) << "nothing inserted";
+
+    bench.target.insertCount = 0;
+    Drag({20, 10}, {{300, 400}});
+    EXPECT_EQ(bench.target.drops.size(), 2u) << "no drop where the schematic takes no copy";
+}
+
+TEST(ToolboxDragImage, ThePictureLiesOnTheMaskColourAndThatColourIsMaskedOut)
+{
+    ASSERT_EQ(StartGdiplusForProcess(), Ok);
+    Bitmap bitmap(3, 1, PixelFormat32bppARGB);
+    bitmap.SetPixel(0, 0, Color(0xFFFF0000));
+    bitmap.SetPixel(1, 0, Color(0x00000000));
+    bitmap.SetPixel(2, 0, Color(CToolboxDragImage::kMaskColour));
+    CToolboxDragImage image;
+    image.SetImage(bitmap);
+    EXPECT_EQ(image.GetWidth(), 3);
+    EXPECT_EQ(image.GetHeight(), 1);
+    EXPECT_EQ(image.PixelAt(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(image.PixelAt(1, 0), 0u) << "transparent shows the background, which is masked";
+    EXPECT_EQ(image.PixelAt(2, 0), 0u);
 }
 
 } // namespace

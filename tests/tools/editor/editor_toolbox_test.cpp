@@ -54,15 +54,30 @@ TEST_F(EditorToolbox, ADoubleClickedRowInsertsItsModuleAsOneUndoStepAndBecomesRe
     WriteModuleFile(UserModule("Amp"), "Amp");
     const std::string script = "save " + (folder / "start.cvx") + "\n"
                                "png " + (folder / "before.png") + "\n"
-                               "double-click toolbox:100,125\n"
+                               "click toolbox:140,20\n"
+                               "type \"Amp\"\n"
+                               "key Return\n"
+                               "advance 100\n"
+                               "double-click toolbox:100,150\n"
                                "save " + (folder / "inserted.cvx") + "\n"
                                "undo 1\n"
                                "save " + (folder / "undone.cvx") + "\n";
     const Outcome o = Play(input, script, {"--toolbox-png", folder / "toolbox.png", "--png", folder / "after.png"});
-    if (getenv("TB1W_KEEP")) fs::copy(folder.Path(), "/tmp/tb1w-run", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     ASSERT_EQ(o.exit, 0) << o.err;
-    EXPECT_NE(StreamOf(folder / "inserted.cvx"), StreamOf(folder / "start.cvx")) << "the module went in";
+    // What a copy of the module at grid (6, 6) of the shown module makes.
+    const std::string expected = WriteEditModuleContainer(folder, "expected.cvx", [&](ExampleSchematic& example) {
+        CModule entry;
+        int16_t version = 0;
+        ASSERT_TRUE(entry.Load(UserModule("Amp").c_str(), false, version));
+        CInst* copy = entry.Instantiate(example.module, 6 * 8, 6 * 8, 8);
+        ASSERT_NE(copy, nullptr);
+    });
+    EXPECT_EQ(StreamOf(folder / "inserted.cvx"), StreamOf(expected)) << "the module went in at (6, 6)";
     EXPECT_EQ(ReadFileBytes(folder / "undone.cvx"), ReadFileBytes(folder / "start.cvx")) << "in one undo step";
+
+    const std::vector<uint8_t> picture = ReadFileBytes(folder / "toolbox.png");
+    ASSERT_GT(picture.size(), 8u);
+    EXPECT_EQ(std::string(picture.begin() + 1, picture.begin() + 4), "PNG") << "the toolbox pictured";
 
     const ListFileContents<RecentRecord> recent = ReadRecentFile(ReadFileBytes(Data() + "/recent.dat"));
     EXPECT_TRUE(recent.complete);

@@ -226,3 +226,65 @@ TEST_F(SchematicWindowToolbox, CtrlShiftTShowsTheSelectionsKindsThenHidesThemAga
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SchematicWindowToolbox, ADroppedItemGoesInAtTheDropPointOnlyOverTheWindow)
+{
+    FakeToolboxItem plain(kPlain, "Plain");
+    POINT inside{80, 40};
+    wnd->ClientToScreen(&inside);
+    POINT outside{500, 40};
+    wnd->ClientToScreen(&outside);
+    EXPECT_FALSE(wnd->InsertItemsAt({&plain}, outside));
+    EXPECT_TRUE(Placed().empty());
+    EXPECT_TRUE(wnd->InsertItemsAt({&plain, &plain}, inside));
+    const std::vector<CInst*> placed = Placed();
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(CInstHandle(placed[0]).GetRect().X, 10);
+    EXPECT_EQ(CInstHandle(placed[0]).GetRect().Y, 5);
+    EXPECT_EQ(CInstHandle(placed[1]).GetRect().X, 18) << "the next four squares right";
+    EXPECT_EQ(wnd->GetUndoStack().GetUndoCount(), 1u);
+}
+
+TEST_F(SchematicWindowToolbox, TheFocusHandsTheToolboxThisWindowsSelectionView)
+{
+    CInst* a = bench.Create(kPlain, nullptr, 2, 2);
+    Modifier().SetSelected(CInstHandle(a), true);
+    const KeyStateProvider previousKeys = SetKeyStateProvider(
+        [](int vk, KeyStateQuery) { return SHORT(vk == VK_CONTROL || vk == VK_SHIFT ? -128 : 0); });
+    wnd->SendMessage(WM_KEYDOWN, 'T', 1);
+    SetKeyStateProvider(previousKeys);
+    ASSERT_EQ(toolbox.shown.size(), 1u);
+    Modifier().ClearSelection(false);
+
+    // Another window takes the focus, then this one again.
+    EditorWnd other;
+    other.GetModifier().AttachSynth(&bench.Synth());
+    ASSERT_TRUE(other.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}));
+    other.SetFocus();
+    SyncAndDispatch();
+    toolbox.shown.clear(); // as another window's view would have left it
+    const int refreshes = toolbox.refreshes, repaints = toolbox.repaints;
+    wnd->SetFocus();
+    SyncAndDispatch();
+    EXPECT_EQ(toolbox.shown, std::vector<CInstHandle>{CInstHandle(a)}) << "the view it showed comes back";
+    EXPECT_EQ(toolbox.refreshes, refreshes + 1);
+    EXPECT_GT(toolbox.repaints, repaints);
+
+    // With the view off, the focus hands the toolbox an empty one.
+    wnd->SendMessage(WM_KEYDOWN, 'T', 1); // no modifiers: not the toggle
+    SetKeyStateProvider([](int vk, KeyStateQuery) { return SHORT(vk == VK_CONTROL || vk == VK_SHIFT ? -128 : 0); });
+    wnd->SendMessage(WM_KEYDOWN, 'T', 1);
+    SetKeyStateProvider(previousKeys);
+    EXPECT_TRUE(toolbox.shown.empty());
+    toolbox.shown = {CInstHandle(a)};
+    other.SetFocus();
+    SyncAndDispatch();
+    wnd->SetFocus();
+    SyncAndDispatch();
+    EXPECT_TRUE(toolbox.shown.empty());
+    other.DestroyWindow();
+}
+
+} // namespace

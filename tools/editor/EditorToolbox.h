@@ -34,6 +34,7 @@ public:
     void LoadStep();
     CToolbox& Toolbox() { return m_toolbox; }
     CToolboxWnd& Window() { return m_window; }
+    CDirectoryWatcher& Watcher() { return m_watcher; }
 
 private:
     LRESULT OnTimer(WPARAM id, LPARAM);

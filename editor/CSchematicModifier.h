@@ -9,6 +9,7 @@
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/window/WindowTypes.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,6 +21,8 @@ class CLink;
 class CSynth;
 class CWnd;
 class LabelMeasurer;
+class IToolboxModuleEntry;
+class IToolboxPlaceable;
 
 class CSchematicModifier {
 public:
@@ -268,6 +271,23 @@ public:
     // none, 1 one. 0 without an engine.
     int GetInsertCountForType(int typeId) const;
     bool CanInsertType(int typeId) const;
+    // A copy of the toolbox's module entry, placed as CreatePrimitiveAt places a component
+    // but at least two grid units from the left edge. Empty without target or entry.
+    CInstHandle CreateModuleEntryAt(const Gdiplus::PointF& point, IToolboxModuleEntry* entry,
+                                    const CInstHandle& parent = {});
+    // The toolbox item's module entry, or a component of its type; empty for no item.
+    CInstHandle CreateComponentAt(const Gdiplus::PointF& point, IToolboxPlaceable* item, const CInstHandle& parent = {});
+    // The item at the insert position, kept inside the visible client rectangle (view
+    // pixels): off it, a new row 6 grid units inside the left edge and 10 lower, then 6
+    // inside the top edge. The next one goes 4 grid units right of this one.
+    CInstHandle PlaceToolboxItem(const RECT& visible, IToolboxPlaceable* item, const CInstHandle& parent = {});
+    // GetInsertCountForType of the item's type; in the run modes built for one host a
+    // module entry named as a voices module fits once while the engine has no voices.
+    int GetInsertCount(IToolboxPlaceable* item) const;
+    // The toolbox's selection view of a selection (a single module: its contents): one
+    // handle per component kind, the first of each; two modules are of one kind when
+    // their connectors match.
+    std::vector<CInstHandle> GetToolboxCandidates(const std::vector<CInstHandle>& selection) const;
     // A new module beside the components, holding copies of them (their bounding box at
     // grid (20, 3)), with a module input for each outside output that fed them and a
     // module output for each outside input they fed, linked as the components were. The
@@ -334,6 +354,10 @@ public:
     static constexpr int kLastBookmarkKey = 135;  // F24
 
 private:
+    // The steps CreatePrimitiveAt and CreateModuleEntryAt share; make builds the component
+    // at the clamped integer point (x at least minimumSquares grid units).
+    CInstHandle CreateInTarget(const Gdiplus::PointF& point, float minimumSquares, const CInstHandle& parent,
+                               const std::function<CInst*(CInstCustom*, int, int, float)>& make);
     void RenderBackground(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r) const;
     void RenderComponents(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, const std::vector<CInst*>& only);
     bool RunColoured() const;

@@ -2,6 +2,9 @@
 // shown module may still take, and a new module built around a set of components.
 #include "editor/CSchematicModifier.h"
 
+#include "base/RunMode.h"
+#include "editor/IToolboxPlaceable.h"
+
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/CLink.h"
 #include "engine/synth/CSynth.h"
@@ -72,14 +75,33 @@ CInstCustom* ModuleOf(const CInstHandle& handle)
 CInstHandle CSchematicModifier::CreatePrimitiveAt(const Gdiplus::PointF& point, int typeId,
                                                   const CInstHandle& parent)
 {
+    return CreateInTarget(point, 1.0f, parent, [typeId](CInstCustom* target, int x, int y, float zoom) {
+        return target->CreateComponentAt(x, y, typeId, zoom);
+    });
+}
+
+CInstHandle CSchematicModifier::CreateModuleEntryAt(const Gdiplus::PointF& point, IToolboxModuleEntry* entry,
+                                                    const CInstHandle& parent)
+{
+    if (!entry)
+        return {};
+    return CreateInTarget(point, 2.0f, parent, [entry](CInstCustom* target, int x, int y, float zoom) {
+        return entry->Instantiate(target, float(x), float(y), zoom);
+    });
+}
+
+CInstHandle CSchematicModifier::CreateInTarget(const Gdiplus::PointF& point, float minimumSquares,
+                                               const CInstHandle& parent,
+                                               const std::function<CInst*(CInstCustom*, int, int, float)>& make)
+{
     CInstCustom* target = parent.IsEmpty() ? GetShownModule() : ModuleOf(parent);
     if (!target)
         return {};
     const float zt = ZoomOf(target);
     const float limit = kCanvasSquares * GetCurrentZoom();
-    const float x = std::max(std::min(point.X, limit), zt);
+    const float x = std::max(std::min(point.X, limit), minimumSquares * zt);
     const float y = std::max(std::min(point.Y, limit), 0.0f);
-    const CInstHandle created(target->CreateComponentAt(int(x), int(y), typeId, zt));
+    const CInstHandle created(make(target, int(x), int(y), zt));
     if (created.IsEmpty())
         return {};
     target->UpdatePanelLayout();
@@ -90,6 +112,50 @@ CInstHandle CSchematicModifier::CreatePrimitiveAt(const Gdiplus::PointF& point, 
     if (dx != 0 || dy != 0)
         created.MoveBy(dx, dy);
     return created;
+}
+
+CInstHandle CSchematicModifier::CreateComponentAt(const Gdiplus::PointF& point, IToolboxPlaceable* item,
+                                                  const CInstHandle& parent)
+{
+    if (!item)
+        return {};
+    if (IToolboxModuleEntry* entry = item->GetModuleEntry())
+        return CreateModuleEntryAt(point, entry, parent);
+    return CreatePrimitiveAt(point, item->GetComponentTypeId(), parent);
+}
+
+CInstHandle CSchematicModifier::PlaceToolboxItem(const RECT& visible, IToolboxPlaceable* item,
+                                                 const CInstHandle& parent)
+{
+    const float z = GetCurrentZoom();
+    const Gdiplus::PointF o = GetCurrentOrigin();
+    const Gdiplus::RectF v(float(visible.left) + o.X, float(visible.top) + o.Y, float(visible.right - visible.left),
+                           float(visible.bottom - visible.top));
+    Gdiplus::PointF p(m_insertPos.X * z, m_insertPos.Y * z);
+    if (p.X < v.X || p.X >= v.X + v.Width)
+        p = Gdiplus::PointF(v.X + 6 * z, p.Y + 10 * z); // a new row
+    if (p.Y < v.Y || p.Y >= v.Y + v.Height)
+        p.Y = v.Y + 6 * z;
+    const CInstHandle made = CreateComponentAt(p, item, parent);
+    const float w = made.IsEmpty() ? 0.0f : made.GetScaledRect(z).Width;
+    m_insertPos = Gdiplus::PointF((p.X + w + 4 * z) / z, p.Y / z);
+    return made;
+}
+
+int CSchematicModifier::GetInsertCount(IToolboxPlaceable* item) const
+{
+    if (!item)
+        return 0;
+    const int mode = GetRunMode();
+    if (item->GetModuleEntry() && (mode == kRunModeFLStudio || mode == kRunModeFLStudioAlt)) {
+        static const char* const kVoiceModules[] = {"Voices", "Multi Sample", "Multi Sample Advanced"};
+        const CString name = item->GetName();
+        for (const char* voices : kVoiceModules)
+            if (name == voices)
+                return m_engine && !m_engine->HasVoiceManager() ? 1 : 0;
+        return -1;
+    }
+    return GetInsertCountForType(item->GetComponentTypeId());
 }
 
 int CSchematicModifier::GetInsertCountForType(int typeId) const

@@ -148,6 +148,7 @@ LRESULT CSchematicWnd::OnSetFocus(WPARAM previous, LPARAM)
         DSoundSetActiveSynth(engine);
         AsioSetActiveSynth(engine);
     }
+    RepaintToolboxPane();
     if (m_focusReturn && m_modifier.IsRuntimePanelMode() && GetRunMode() != 1 && m_focusReturn->IsWindow()) {
         m_buffersStale = true;
         m_focusReturn->SetFocus();

@@ -16,6 +16,7 @@
 #include "engine/modules/ISchematicControlParent.h"
 #include "platform/window/COleDropTarget.h"
 #include "platform/window/CWnd.h"
+#include "view/IToolboxTarget.h"
 #include "view/SchematicPaintState.h"
 
 #include <memory>
@@ -33,7 +34,7 @@ public:
 
 class CSchematicDropTarget;
 
-class CSchematicWnd : public CWnd, public ISchematicControlParent, public ISchematicView {
+class CSchematicWnd : public CWnd, public ISchematicControlParent, public ISchematicView, public IToolboxTarget {
 public:
     static constexpr UINT_PTR kCrashReportTimer = 5;
     static constexpr UINT_PTR kAnimationTimer = 100;
@@ -204,8 +205,8 @@ public:
     };
     // Set while a walk runs; empty otherwise.
     void SetWirelessWalkStatus(const std::optional<WirelessWalkStatus>& walk) { m_wirelessWalk = walk; }
-    // Whether the screen point lies over the toolbox pane; there is no toolbox pane yet.
-    bool IsOverToolbox(POINT) const { return false; }
+    // Whether the screen point lies over the attached toolbox's item list.
+    bool IsOverToolbox(POINT screen) const;
 
 private:
     // The hover table's parts: each sets the cursor and may set the texts.
@@ -435,7 +436,9 @@ public:
     virtual void InsertHandles(const std::vector<CInstHandle>& handles);
     virtual void MakeClipping() {}
     virtual void OpenTriggerLimitDialog() {}
-    virtual void ToggleToolboxSelectionView() {}
+    // The toolbox's selection view of the selection on, or (the same selection again, or
+    // none) off and back on.
+    virtual void ToggleToolboxSelectionView();
     // The link drag follows the modifier keys at once.
     virtual void OnLinkDrag(const Gdiplus::PointF&, const Gdiplus::PointF&) {}
     // The toolbox's component type for a key; -1 for none.
@@ -504,4 +507,36 @@ private:
     CUndoStack m_undoStack;
     std::vector<std::unique_ptr<CAction>> m_provisionalLinks;
     bool m_provisionalMode = true;
+    // ---- The toolbox (CSchematicWndToolbox.cpp): editor run modes only; the plug-ins
+    // have none ------------------------------------------------------------------------
+public:
+    // Remembers the toolbox; a new non-null one is told to attach this window.
+    void SetToolbox(ISchematicToolbox* toolbox) override;
+    ISchematicToolbox* GetToolbox() const { return m_toolbox; }
+    int GetInsertCount(IToolboxPlaceable* item) override;
+    // Nothing unless editing is allowed: each item made at the modifier's running insert
+    // position inside the client area, then all inserted as one drop action.
+    void InsertItems(const std::vector<IToolboxPlaceable*>& items) override;
+    // InsertItems from the drop point when it lies over the client area; whether an edit
+    // was made.
+    bool InsertItemsAt(const std::vector<IToolboxPlaceable*>& items, POINT screenPoint) override;
+    // A module read from a toolbox module file, made at the point (module pixels); not yet
+    // inserted. Empty without a toolbox or when the file does not read.
+    CInstHandle CreateModuleFromFile(POINT point, const CString& path);
+    // The item list repainted at once, with a toolbox attached.
+    void RepaintToolboxPane();
+
+private:
+    // The toolbox's readout module for a negative kind, at (x + zoom, y - zoom).
+    CInstHandle CreateReadoutForKind(POINT point, int kind, float zoom);
+    // Each placed component that is no module: its item selected and its type recent.
+    void ReportPlacedTypes(const std::vector<CInstHandle>& handles);
+    // What the selection view shows while on, the components gone since left out; empty
+    // while off.
+    std::vector<CInstHandle> ToolboxSelectionViewList();
+
+    ISchematicToolbox* m_toolbox = nullptr;
+    // The selection view last asked for, and whether the toolbox shows it.
+    std::vector<CInstHandle> m_toolboxCandidates;
+    bool m_selectionViewOn = false;
 };

@@ -238,8 +238,7 @@ CInst* CSchematicWnd::CreateComponentForKind(POINT point, int kind)
         type = kModuleOutputType;
         connectorType = -kind + kModuleOutputKinds;
     } else {
-        // The readouts of the other kinds are toolbox items; without a toolbox none is made.
-        return nullptr;
+        return CreateReadoutForKind(point, kind, z).Get();
     }
     const CInstHandle made = m_modifier.CreatePrimitiveAt(Gdiplus::PointF(float(point.x), float(point.y)), type);
     if (!made.IsEmpty())
@@ -256,8 +255,10 @@ void CSchematicWnd::InsertHandles(const std::vector<CInstHandle>& handles)
     m_modifier.ClearSelection(true);
     for (const CInstHandle& h : handles)
         m_modifier.SetSelected(h, true);
+    ReportPlacedTypes(handles);
     Redraw();
     m_modifier.RefreshPathBar(false);
+    RepaintToolboxPane();
 }
 
 void CSchematicWnd::CreatePendingLinks()

@@ -46,7 +46,14 @@ LRESULT CSchematicWnd::OnCommand(WPARAM id, LPARAM)
         return 0;
     case kCommandLinkRemovePoint: OnLinkRemovePoint(); return 0;
     case kCommandLinkStraighten: OnLinkStraighten(); return 0;
-    default: return Default();
+    default:
+        // The toolbox's recent items and favourites the canvas menu lists; a command of a
+        // popup handler that waits is the handler's.
+        if (m_toolbox && !m_menuHandler && m_toolbox->RunItemCommand(int(LOWORD(id)))) {
+            m_menuShown = false;
+            return 0;
+        }
+        return Default();
     }
 }
 

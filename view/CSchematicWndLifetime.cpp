@@ -49,6 +49,8 @@ CSchematicWnd::~CSchematicWnd()
     if (!PluginRunMode(mode)) {
         ClearUndoStack();
         StopRefreshTimer();
+        if (m_toolbox)
+            m_toolbox->AttachSchematic(nullptr);
         if (m_animationTimer)
             KillTimer(kAnimationTimer);
         if (CSynth* engine = GetEngine(); engine && engine->GetView() == this)
@@ -76,6 +78,12 @@ bool CSchematicWnd::TakeEditorFocus(CWnd* previous)
                 m_crashReportTimer = SetTimer(kCrashReportTimer, 100);
         }
         StartRefreshTimer();
+        // The toolbox follows the window that has the focus: its selection view is this
+        // window's.
+        if (m_toolbox) {
+            m_toolbox->SetSelectionItems(ToolboxSelectionViewList());
+            m_toolbox->Refresh();
+        }
         g_activeWindow = this;
     }
     if (!EditorRunMode(mode) || GetDeviceSwitch())

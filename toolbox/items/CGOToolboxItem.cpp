@@ -13,7 +13,6 @@ using namespace Gdiplus;
 
 namespace {
 
-constexpr int kRubyComponentType = 1110;
 constexpr DWORD kExperimentalFlag = 0x20;
 constexpr DWORD kMarkedFlag = 0x10;
 
@@ -48,13 +47,13 @@ CGOToolboxItem::CGOToolboxItem(const IToolboxCatalogue& catalogue, CInst* compon
 
 CGOToolboxItem::~CGOToolboxItem()
 {
-    if (!m_component)
-        return;
-    // The Ruby component lets go of its interpreter objects before it goes.
-    if (m_component->GetTypeId() == kRubyComponentType)
+    // A component's clean-up deletes it, as a module's removal does; the Ruby component
+    // lets go of its interpreter objects first.
+    if (m_component)
         m_component->ClearConnectorsAndCleanup();
-    delete m_component;
 }
+
+IToolboxModuleEntry* CGOToolboxItem::GetModuleEntry() const { return m_entry.get(); }
 
 CString CGOToolboxItem::GetName() const
 {

@@ -5,6 +5,7 @@
 // lays out and draws its parts: picture, favourite button, label, shortcut key, tags,
 // the experimental mark and the insert counter. Positions are pixels.
 #include "components/gui/draw/CGOButton.h"
+#include "editor/IToolboxPlaceable.h"
 #include "platform/mfc/CString.h"
 #include "toolbox/items/CGOToolboxItemParts.h"
 
@@ -17,7 +18,7 @@ class CModule;
 class IToolboxCatalogue;
 class IToolboxItemHost;
 
-class CGOToolboxItem : public CGOButton {
+class CGOToolboxItem : public CGOButton, public IToolboxPlaceable {
 public:
     // Kind bits of the filter's kind mask.
     static constexpr int kComponentKind = 1;
@@ -36,9 +37,10 @@ public:
     CModule* GetEntry() const { return m_entry.get(); }
     CInst* GetComponent() const { return m_component; }
     bool IsModuleItem() const { return m_entry != nullptr; }
+    IToolboxModuleEntry* GetModuleEntry() const override;
 
     // Entry name / the component's type name.
-    CString GetName() const;
+    CString GetName() const override;
     // Entry name / the catalogue name of the type, else its type name.
     CString GetSecondName() const;
     // Entry help text / empty.
@@ -46,7 +48,7 @@ public:
     // Empty / the component's type description.
     CString GetTypeDescription() const;
     // 0 / the component's type id.
-    int GetComponentTypeId() const;
+    int GetComponentTypeId() const override;
     std::vector<CString> GetTags() const;
     bool HasTag(const CString& tag) const;
     // Module items take every tag they lack; the catalogue's tags of a type stay as built.

@@ -336,14 +336,14 @@ void CToolbox::InsertItem(CGOToolboxItem* item, int count)
     const std::vector<CGOToolboxItem*> items = CopiesToInsert(item, count);
     if (items.empty())
         return;
-    m_target->InsertItems(items);
+    m_target->InsertItems(std::vector<IToolboxPlaceable*>(items.begin(), items.end()));
     AddToRecent(items);
 }
 
 bool CToolbox::DropItem(CGOToolboxItem* item, int count, POINT screenPoint)
 {
     const std::vector<CGOToolboxItem*> items = CopiesToInsert(item, count);
-    if (items.empty() || !m_target->InsertItemsAt(items, screenPoint))
+    if (items.empty() || !m_target->InsertItemsAt(std::vector<IToolboxPlaceable*>(items.begin(), items.end()), screenPoint))
         return false;
     AddToRecent(items);
     return true;

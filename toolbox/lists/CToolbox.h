@@ -12,7 +12,9 @@
 #include "platform/mfc/CString.h"
 #include "platform/window/WindowTypes.h"
 #include "toolbox/filter/CToolboxFilter.h"
+#include "toolbox/items/CGOToolboxItem.h"
 #include "toolbox/items/IToolboxItemHost.h"
+#include "view/IToolboxTarget.h"
 #include "toolbox/lists/IToolboxPanes.h"
 
 #include <cstdint>
@@ -22,29 +24,11 @@
 #include <vector>
 
 class CDirectoryWatcher;
-class CGOToolboxItem;
+class CToolboxItemsWnd;
 class CInstHandle;
 class IToolboxCatalogue;
 
-// The schematic window as the toolbox inserts through it.
-class IToolboxTarget {
-public:
-    virtual ~IToolboxTarget() = default;
-    // How many copies of the item may be inserted now; -1 for no limit.
-    virtual int GetInsertCount(CGOToolboxItem* item) = 0;
-    // One component per listed item at the insert position, as one undoable action.
-    virtual void InsertItems(const std::vector<CGOToolboxItem*>& items) = 0;
-    // The same where a drag of the items ended, a point on the screen; false (nothing
-    // inserted) when it is not over the schematic.
-    virtual bool InsertItemsAt(const std::vector<CGOToolboxItem*>& items, POINT screenPoint)
-    {
-        (void)items;
-        (void)screenPoint;
-        return false;
-    }
-};
-
-class CToolbox : public IToolboxItemHost {
+class CToolbox : public IToolboxItemHost, public ISchematicToolbox {
 public:
     // The process catalogue and the modules folder of the install folder unless given.
     explicit CToolbox(const IToolboxCatalogue* catalogue = nullptr, const CString& modulesFolder = CString());
@@ -97,7 +81,19 @@ public:
     const IToolboxCatalogue& GetCatalogue() const { return *m_catalogue; }
     const CString& GetModulesFolder() const { return m_modulesFolder; }
 
-    void AttachSchematic(IToolboxTarget* target) { m_target = target; }
+    // ---- The schematic window's side (both sides told; see view/IToolboxTarget.h) --------
+    void AttachSchematic(IToolboxTarget* target) override;
+    IToolboxTarget* GetSchematic() const { return m_target; }
+    // The item list the toolbox repaints and the window's drags look for; null: none.
+    void SetItemsWindow(CToolboxItemsWnd* window) { m_itemsWindow = window; }
+    CToolboxItemsWnd* GetItemsWindow() const { return m_itemsWindow; }
+    void SelectItemOfType(int typeId) override;
+    std::vector<CString> GetRecentNames() const override;
+    std::vector<CString> GetFavouriteNames() const override;
+    bool IsShowingSelectionItems() const override { return !m_selectionView.empty(); }
+    void RepaintPane() override;
+    bool IsOverItemsWindow(POINT screen) const override;
+    std::unique_ptr<IToolboxModuleEntry> ReadModuleFile(const CString& path) const override;
     // The window showing the toolbox, or null.
     void AttachPanes(IToolboxPanes* panes) { m_panes = panes; }
     // Stopped around every write into the module folders; null: none.
@@ -106,7 +102,7 @@ public:
     // ---- Adding modules of the schematic -----------------------------------------------
     // An item per module among the handles, saved to the User group; each handle holds
     // the UI thread 250 ms (the process clock's sleep). Then the tag files are written.
-    void AddModulesFromSelection(const std::vector<CInstHandle>& handles);
+    void AddModulesFromSelection(const std::vector<CInstHandle>& handles) override;
     // Module items only: takes the selected tags, joins the list, resets the filter but
     // the tags, and is saved to the User group.
     void AddItem(std::unique_ptr<CGOToolboxItem> item);
@@ -121,7 +117,7 @@ public:
     void InsertFavouriteItem(int index, int count);
     void InsertRecentItem(int index, int count);
     // A recent-item or favourite command from the schematic's menu; false for other ids.
-    bool RunItemCommand(int commandId);
+    bool RunItemCommand(int commandId) override;
     bool CanInsert(CGOToolboxItem* item) const;
     // The rows ask through these: CanInsert, and the insert count of the selected item.
     bool CanInsertItem(const CGOToolboxItem& item) const override;
@@ -132,7 +128,7 @@ public:
 
     // ---- The recent list and favourites ----------------------------------------------
     void AddToRecent(const std::vector<CGOToolboxItem*>& items);
-    void AddTypeToRecent(int typeId);
+    void AddTypeToRecent(int typeId) override;
     // Replaces recent.dat through a temporary file; false when it cannot be written.
     bool SaveRecentList() const;
     static CString GetRecentListPath();
@@ -140,17 +136,17 @@ public:
 
     // ---- Look-ups -------------------------------------------------------------------
     // A module of the System group by exact name; never a component item.
-    CGOToolboxItem* FindItemByName(const CString& name) const;
+    CGOToolboxItem* FindItemByName(const CString& name) const override;
     int FindItemIndexByType(int typeId) const;
     // Ignoring case; module items only.
     int FindItemIndexByPath(const CString& path) const;
 
     // ---- The selection view ---------------------------------------------------------
-    void SetSelectionItems(const std::vector<CInstHandle>& handles);
-    void ClearSelectionItems();
+    void SetSelectionItems(const std::vector<CInstHandle>& handles) override;
+    void ClearSelectionItems() override;
     // After a change of the schematic's selection: the filters cleared; the tag bar
     // hidden while the selection view shows (when it was on), and shown again after.
-    void Refresh();
+    void Refresh() override;
 
     // ---- Filter and tag files -------------------------------------------------------
     CToolboxFilter& GetFilter() { return m_filter; }
@@ -185,6 +181,7 @@ private:
     const IToolboxCatalogue* m_catalogue;
     CString m_modulesFolder;
     IToolboxTarget* m_target = nullptr;
+    CToolboxItemsWnd* m_itemsWindow = nullptr;
     CDirectoryWatcher* m_watcher = nullptr;
     CToolboxFilter m_filter;
     std::vector<std::unique_ptr<CGOToolboxItem>> m_allItems;

@@ -7,6 +7,7 @@
 // one. Every count it stores is checked against the bytes left before anything is made
 // for it, so a damaged file costs nothing but its own entry; no file is ever rewritten or
 // deleted because it does not read.
+#include "editor/IToolboxPlaceable.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/mfc/CString.h"
 
@@ -18,7 +19,7 @@ class CArchive;
 class CInst;
 class CInstCustom;
 
-class CModule {
+class CModule : public IToolboxModuleEntry {
 public:
     // The version saves write, and the newest one read.
     static constexpr int16_t kFileVersion = 157;
@@ -27,7 +28,7 @@ public:
     // A new entry for a module of a schematic: a copy of it without parent at (0, 0),
     // its wireless links relinked. No file is written.
     CModule(const CString& name, CInstCustom* module);
-    ~CModule();
+    ~CModule() override;
     CModule(const CModule&) = delete;
     CModule& operator=(const CModule&) = delete;
 
@@ -68,7 +69,7 @@ public:
 
     // A copy of the module in parent at the grid position of the pixel point (x, y) at
     // that zoom, clamped to the canvas; null without module or parent.
-    CInst* Instantiate(CInstCustom* parent, float x, float y, float zoom);
+    CInst* Instantiate(CInstCustom* parent, float x, float y, float zoom) override;
     // Drops the module unless it is kept loaded.
     void Unload();
     // Computes the derived fields from the module (loading it when needed); without

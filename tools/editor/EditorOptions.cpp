@@ -8,7 +8,7 @@
 #include <set>
 
 const char* const kEditorUsage = "usage: corvane_editor SCHEMATIC [--headless] [--size WxH] [--script F] "
-                                 "[--answers F] [--log F] [--png F] [--save F]";
+                                 "[--answers F] [--log F] [--png F] [--save F] [--toolbox] [--toolbox-png F]";
 
 namespace {
 
@@ -21,12 +21,13 @@ struct FileOption {
     const char* name;
     std::string EditorOptions::*field;
 };
-constexpr std::array<FileOption, 5> kFileOptions{{
+constexpr std::array<FileOption, 6> kFileOptions{{
     {"--script", &EditorOptions::script},
     {"--answers", &EditorOptions::answers},
     {"--log", &EditorOptions::log},
     {"--png", &EditorOptions::png},
     {"--save", &EditorOptions::save},
+    {"--toolbox-png", &EditorOptions::toolboxPng},
 }};
 
 void ParseSize(const std::string& text, EditorOptions& options)
@@ -64,6 +65,10 @@ EditorOptions ParseEditorOptions(const std::vector<std::string>& arguments)
             options.headless = true;
             continue;
         }
+        if (word == "--toolbox") {
+            options.toolbox = true;
+            continue;
+        }
         const auto value = [&]() -> const std::string& {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty())
                 Bad(word + " needs a value");
@@ -84,5 +89,6 @@ EditorOptions ParseEditorOptions(const std::vector<std::string>& arguments)
     }
     if (!haveSchematic)
         Bad("no schematic given");
+    options.toolbox = options.toolbox || !options.toolboxPng.empty();
     return options;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The command line of corvane_editor:
 //   corvane_editor SCHEMATIC [--headless] [--size WxH] [--script F] [--answers F] [--log F]
-//                  [--png F] [--save F]
+//                  [--png F] [--save F] [--toolbox] [--toolbox-png F]
+// --toolbox opens the toolbox beside the schematic; --toolbox-png writes its picture at the
+// end (and implies --toolbox).
 #include <string>
 #include <vector>
 
@@ -15,9 +17,14 @@ struct EditorOptions {
     std::string log;
     std::string png;
     std::string save;
+    bool toolbox = false;
+    std::string toolboxPng;
 
     // Nothing to play and nothing to write: the window stays open until it is closed.
-    bool Interactive() const { return script.empty() && log.empty() && png.empty() && save.empty(); }
+    bool Interactive() const
+    {
+        return script.empty() && log.empty() && png.empty() && save.empty() && toolboxPng.empty();
+    }
 };
 
 constexpr int kEditorMaxSide = 16384;

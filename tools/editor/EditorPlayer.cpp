@@ -122,15 +122,20 @@ void EditorPlayer::Step()
 
 POINT EditorPlayer::Screen(const ScriptPoint& p) const
 {
-    if (!p.window.empty())
+    const CWnd* window = &m_parts.frame.View();
+    if (p.window == "toolbox" && m_parts.toolbox)
+        window = m_parts.toolbox;
+    else if (!p.window.empty())
         Fail(kEditorExitUnanswered, "there is no window \"" + p.window + "\" in this program");
-    const RECT client = m_parts.frame.View().GetClientRect();
+    const RECT client = window->GetClientRect();
     if (p.x < client.left || p.y < client.top || p.x >= client.right || p.y >= client.bottom)
         Fail(kEditorExitUnanswered, "the point " + std::to_string(p.x) + "," + std::to_string(p.y) +
-                                        " lies in no window (the schematic window is " +
-                                        std::to_string(client.right) + " x " + std::to_string(client.bottom) + ")");
+                                        " lies in no window (the " +
+                                        std::string(window == m_parts.toolbox ? "toolbox" : "schematic") +
+                                        " window is " + std::to_string(client.right) + " x " +
+                                        std::to_string(client.bottom) + ")");
     POINT screen{p.x, p.y};
-    m_parts.frame.View().ClientToScreen(&screen);
+    window->ClientToScreen(&screen);
     return screen;
 }
 

@@ -17,6 +17,7 @@ class EditorFrame;
 class EditorInput;
 class EditorLog;
 class ScriptedAnswers;
+class CWnd;
 class WindowBackend;
 
 struct EditorPlayerParts {
@@ -31,6 +32,8 @@ struct EditorPlayerParts {
     std::function<void(const std::string&)> writePicture;
     // Writes the screen's pixels over the area (screen coordinates); throws EditorExit (file).
     std::function<void(const std::string&, const RECT&)> writeScreenPicture;
+    // The script's window "toolbox"; null without one.
+    CWnd* toolbox = nullptr;
 };
 
 class EditorPlayer {

@@ -22,6 +22,7 @@
 #include "tools/editor/EditorOptions.h"
 #include "tools/editor/EditorPlayer.h"
 #include "tools/editor/EditorRecoverySaver.h"
+#include "tools/editor/EditorToolbox.h"
 #include "tools/editor/HeadlessKeyboard.h"
 #include "tools/editor/ScriptedAnswers.h"
 #include "tools/hostcommon/EditorScript.h"
@@ -77,11 +78,13 @@ struct EditorRun {
     std::unique_ptr<EditorRecoverySaver> recovery;
     std::unique_ptr<CSynth> synth;
     std::unique_ptr<EditorFrame> frame;
+    std::unique_ptr<EditorToolbox> toolbox;
     std::unique_ptr<EditorInput> input;
 
     ~EditorRun()
     {
         SetDebugLogHook({});
+        toolbox.reset();
         if (frame)
             frame->Close();
         frame.reset();
@@ -146,6 +149,8 @@ struct EditorRun {
         frame = std::make_unique<EditorFrame>(log);
         if (!frame->Open(*synth, options.width, options.height, recovery.get()))
             throw EditorExit(kEditorExitFile, "the editor's window could not be made");
+        if (options.toolbox)
+            OpenToolbox(virtualTime);
         SyncAndDispatch();
         if (options.headless)
             input = MakeHeadlessInput(static_cast<HeadlessBackend&>(layer.Backend()));
@@ -155,19 +160,39 @@ struct EditorRun {
             throw EditorExit(kEditorExitBadInput, "the X display has no XTest extension");
     }
 
-    void WritePicture(const std::string& path)
+    // Right of the frame, as high. In the script's time the loading steps run before its
+    // first line, each on its timer tick.
+    void OpenToolbox(bool virtualTime)
     {
-        const RECT r = frame->GetClientRect();
+        toolbox = std::make_unique<EditorToolbox>();
+        const RECT screen{options.width, 0, options.width + EditorToolbox::kWidth, options.height};
+        if (!toolbox->Open(frame->View(), screen))
+            throw EditorExit(kEditorExitFile, "the toolbox's window could not be made");
+        frame->View().SetFocus();
+        if (!virtualTime)
+            return;
+        for (int ticks = 0; toolbox->IsLoading(); ++ticks) {
+            if (ticks > 1000)
+                throw EditorExit(kEditorExitFile, "the toolbox did not finish loading");
+            ProcessClock().Advance(EditorClock::kTickMs);
+        }
+    }
+
+    void WritePicture(const std::string& path) { WriteWindowPng(*frame, path); }
+
+    void WriteWindowPng(const CWnd& window, const std::string& path)
+    {
+        const RECT r = window.GetClientRect();
         try {
             if (options.headless) {
                 auto& backend = static_cast<HeadlessBackend&>(WindowLayer::Existing()->Backend());
-                WritePicturePng(backend.Picture(frame->Native()), r.right, r.bottom, path);
+                WritePicturePng(backend.Picture(window.Native()), r.right, r.bottom, path);
                 return;
             }
             HostDisplay display = OpenHostDisplay();
             if (!display)
                 throw HostError(path + ": the X display is gone");
-            WriteWindowPicture(display.get(), frame->Native(), r.right, r.bottom, path);
+            WriteWindowPicture(display.get(), window.Native(), r.right, r.bottom, path);
         } catch (const EditorExit&) {
             throw;
         } catch (const HostError& e) {
@@ -199,7 +224,8 @@ struct EditorRun {
         EditorPlayerParts parts{*frame,   *input,   WindowLayer::Existing()->Backend(),
                                 ProcessClock(), *answers, log, document,
                                 [this](const std::string& path) { WritePicture(path); },
-                                [this](const std::string& path, const RECT& area) { WriteScreenPicture(path, area); }};
+                                [this](const std::string& path, const RECT& area) { WriteScreenPicture(path, area); },
+                                toolbox ? &toolbox->Window() : nullptr};
         EditorPlayer player(parts);
         player.Observe();
         player.Play(script);
@@ -208,6 +234,8 @@ struct EditorRun {
             document.Save(options.save);
         if (!options.png.empty())
             WritePicture(options.png);
+        if (!options.toolboxPng.empty())
+            WriteWindowPng(*toolbox, options.toolboxPng);
     }
 };
 

@@ -358,3 +358,40 @@ TEST_F(ToolboxItemTest, ModulePreviewIsDrawnOncePerSize)
 }
 
 } // namespace
+
+namespace {
+
+// A component whose clean-up deletes it, as the Ruby component's does, counting both.
+class CCleanedUpInst : public CInst {
+public:
+    CCleanedUpInst(int typeId, int& cleanups, int& deletions)
+        : CInst(typeId, nullptr, nullptr, 0, 0), m_cleanups(cleanups), m_deletions(deletions)
+    {
+    }
+    ~CCleanedUpInst() override { ++m_deletions; }
+    void ClearConnectorsAndCleanup() override
+    {
+        ++m_cleanups;
+        delete this;
+    }
+
+private:
+    int& m_cleanups;
+    int& m_deletions;
+};
+
+TEST(ToolboxItemLifetime, AnItemsComponentGoesThroughItsCleanUpOnce)
+{
+    ToolboxBench bench;
+    for (int type : {1110, kPlainType}) {
+        SCOPED_TRACE(type);
+        int cleanups = 0, deletions = 0;
+        {
+            CGOToolboxItem item(bench.catalogue, new CCleanedUpInst(type, cleanups, deletions));
+        }
+        EXPECT_EQ(cleanups, 1);
+        EXPECT_EQ(deletions, 1) << "the clean-up deleted it; nothing deletes it again";
+    }
+}
+
+} // namespace

@@ -77,11 +77,24 @@ private:
 
 class RecordingToolboxTarget : public IToolboxTarget {
 public:
-    int GetInsertCount(CGOToolboxItem*) override { return insertCount; }
-    void InsertItems(const std::vector<CGOToolboxItem*>& items) override { inserted.push_back(items); }
-    bool InsertItemsAt(const std::vector<CGOToolboxItem*>& items, POINT screenPoint) override
+    int GetInsertCount(IToolboxPlaceable*) override { return insertCount; }
+    // Only the toolbox's own items come here.
+    void InsertItems(const std::vector<IToolboxPlaceable*>& items) override
     {
-        drops.push_back({items, screenPoint});
+        std::vector<CGOToolboxItem*> list;
+        for (IToolboxPlaceable* item : items)
+            list.push_back(static_cast<CGOToolboxItem*>(item));
+        inserted.push_back(list);
+    }
+    void SetToolbox(ISchematicToolbox* toolbox) override { attached = toolbox; }
+
+    ISchematicToolbox* attached = nullptr;
+    bool InsertItemsAt(const std::vector<IToolboxPlaceable*>& items, POINT screenPoint) override
+    {
+        std::vector<CGOToolboxItem*> list;
+        for (IToolboxPlaceable* item : items)
+            list.push_back(static_cast<CGOToolboxItem*>(item));
+        drops.push_back({list, screenPoint});
         return dropsTaken;
     }
 

@@ -4,9 +4,11 @@
 #include "base/COptions.h"
 #include "base/StringUtils.h"
 #include "engine/handle/CInstHandle.h"
+#include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/toolbox/lists/ToolboxBench.h"
 #include "toolbox/lists/ToolboxListFiles.h"
+#include "toolbox/modules/CModule.h"
 
 #include <gtest/gtest.h>
 
@@ -405,6 +407,47 @@ TEST(ToolboxLists, AWatchedPathInEitherFormFindsTheScannedItemAndAReadChangesNot
     const std::string deleted = bench.ModulesFolder() + "\\Deleted Modules\\Gone.hom";
     EXPECT_FALSE(bench.toolbox->ModuleFileChanged(CString(deleted.c_str())));
     EXPECT_EQ(Names(bench.toolbox->GetAllItems()), std::vector<CString>{"Edited"}) << "deleted modules are not listed";
+}
+
+} // namespace
+
+namespace {
+
+// The schematic window's side of the toolbox: attaching told to the window, the menus'
+// names in their lists' order, a type's item selected, module files read for the window.
+TEST(ToolboxLists, TheWindowsSideAttachesNamesSelectsAndReads)
+{
+    ToolboxBench bench;
+    EXPECT_EQ(bench.target.attached, bench.toolbox.get());
+    bench.DefineType(700, {"Adder", "Add", {}, ""});
+    ToolboxBench::WriteModuleFile(bench.UserFolder() + "/One.hom", "One");
+    bench.toolbox->ScanModuleFolders();
+    bench.toolbox->AddComponentTypes();
+    const std::vector<CGOToolboxItem*> all = bench.toolbox->GetAllItems();
+    ASSERT_EQ(all.size(), 2u);
+    all[0]->SetFavourite(true);
+    for (CGOToolboxItem* item : {all[0], all[1]})
+        bench.toolbox->InsertItem(item, 1);
+    EXPECT_EQ(bench.toolbox->GetRecentNames(), (std::vector<CString>{all[1]->GetName(), all[0]->GetName()}));
+    EXPECT_EQ(bench.toolbox->GetFavouriteNames(), std::vector<CString>{all[0]->GetName()});
+
+    bench.toolbox->SelectItemOfType(700);
+    ASSERT_NE(bench.toolbox->GetSelectedItem(), nullptr);
+    EXPECT_EQ(bench.toolbox->GetSelectedItem()->GetComponentTypeId(), 700);
+    bench.toolbox->SelectItemOfType(701);
+    EXPECT_EQ(bench.toolbox->GetSelectedItem()->GetComponentTypeId(), 700) << "an unlisted type changes nothing";
+
+    ModuleBench engine;
+    CModule saved("Two", engine.MakeModule());
+    const std::string two = bench.UserFolder() + "/Two.hom";
+    ASSERT_TRUE(saved.Save(two.c_str()));
+    for (const std::string& name : {std::string("/One.hom"), std::string("/None.hom")})
+        EXPECT_EQ(bench.toolbox->ReadModuleFile((bench.UserFolder() + name).c_str()), nullptr)
+            << name << ": no body, or no file";
+    EXPECT_NE(bench.toolbox->ReadModuleFile(two.c_str()), nullptr);
+
+    bench.toolbox->AttachSchematic(nullptr);
+    EXPECT_EQ(bench.target.attached, nullptr);
 }
 
 } // namespace

@@ -219,6 +219,13 @@ TEST(EditorOptions, TheCommandLineIsCheckedWordByWord)
     EXPECT_EQ(o.height, 200);
     EXPECT_FALSE(o.Interactive());
     EXPECT_TRUE(ParseEditorOptions({"s.cvx"}).Interactive());
+    EXPECT_FALSE(o.toolbox);
+    EXPECT_TRUE(ParseEditorOptions({"s.cvx", "--toolbox"}).toolbox);
+    EXPECT_TRUE(ParseEditorOptions({"s.cvx", "--toolbox"}).Interactive()) << "a toolbox alone writes nothing";
+    const EditorOptions pictured = ParseEditorOptions({"s.cvx", "--toolbox-png", "t.png"});
+    EXPECT_TRUE(pictured.toolbox) << "its picture needs the toolbox";
+    EXPECT_EQ(pictured.toolboxPng, "t.png");
+    EXPECT_FALSE(pictured.Interactive());
 
     const std::vector<std::vector<std::string>> bad = {
         {},
@@ -229,6 +236,8 @@ TEST(EditorOptions, TheCommandLineIsCheckedWordByWord)
         {"a", "--script"},
         {"a", "--png", "x", "--png", "y"},
         {"a", "--quiet"},
+        {"a", "--toolbox", "--toolbox"},
+        {"a", "--toolbox-png"},
     };
     for (const std::vector<std::string>& words : bad) {
         try {

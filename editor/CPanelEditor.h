@@ -57,6 +57,14 @@ public:
     // The window's area around the selection to repaint (client pixels).
     Gdiplus::RectF GetRepaintRect(const Gdiplus::PointF& viewOrigin, float z) const;
 
+    // ---- Drawing (CPanelEditorDraw.cpp) ---------------------------------------------------
+    // The editing overlay over the edited panel, in window pixels: item outlines, the
+    // selection with its arrows and corner arcs, groups, the position readout, and for
+    // the module's own panel its border, the marks of items off the panel and the edge
+    // grips. Nothing for a hidden editor or one editing no module. The graphics' clip,
+    // transform and smoothing are as they were when it returns.
+    void Draw(Gdiplus::Graphics* graphics, float z, const Gdiplus::PointF& viewOrigin);
+
     // ---- Hit tests ----------------------------------------------------------------------
     bool HitTestItems(const Gdiplus::PointF& p, float z) const;
     // Within 3 pixels around the edited panel.

@@ -304,8 +304,6 @@ void CSchematicModifier::DrawSelectionFrames(Gdiplus::Graphics* graphics, bool s
     Gdiplus::Pen pen{Gdiplus::Color(highlighted ? kSchematicPaint.highlightOutline : kSchematicPaint.frameOutline),
                      z / 4};
     Gdiplus::SolidBrush fill{Gdiplus::Color(highlighted ? kSchematicPaint.highlightFill : kSchematicPaint.frameFill)};
-    std::vector<CInst*> selected;
-    CollectSelectedComponents(selected);
     const CPanelEditor* own = m_view ? m_view->GetViewPanelEditor() : nullptr;
     for (const CInstHandle& h : m_selection) {
         if (m_clearing)
@@ -330,7 +328,9 @@ void CSchematicModifier::DrawSelectionFrames(Gdiplus::Graphics* graphics, bool s
             CanvasFill(graphics, body);
             graphics->Restore(state);
         }
-        DrawContentsWith(graphics, selected, nullptr);
+        // The component over its own frame; drawing the whole selection again for each
+        // frame would cost the square of its size.
+        DrawContentsWith(graphics, {h.Get()}, nullptr);
         if (single && showBar)
             DrawRoundRectSquareCorner(graphics, &pen, f, 2 * z);
         else

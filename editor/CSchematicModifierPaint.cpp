@@ -150,11 +150,10 @@ void CSchematicModifier::RepaintComponent(Gdiplus::Graphics* graphics, const Gdi
         return;
     CanvasFill(graphics, CanvasPart(r));
     // A selected component is drawn with the selection's frame, by the overlay alone.
-    if (m_engine && component && !IsSelected(CInstHandle(component))) {
-        m_engine->SetSingleItemDrawing(true);
+    // The engine's single-draw flag stays clear: it leaves out the module's decorations,
+    // which a repaint of the component would then wipe until the next full paint.
+    if (m_engine && component && !IsSelected(CInstHandle(component)))
         DrawContentsWith(graphics, {component}, &r);
-        m_engine->SetSingleItemDrawing(false);
-    }
     DrawPanel(graphics, r, true, false, true, false);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/synth/CSynth.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GdiplusStartup.h"
+#include "tests/editor/NullSchematicView.h"
 #include "tests/support/EngineBench.h"
 
 #include <benchmark/benchmark.h>
@@ -27,19 +28,6 @@ public:
         *out = Gdiplus::RectF(float(GetX()) * zoom, float(GetY()) * zoom, 4 * zoom, 2 * zoom);
         return out;
     }
-};
-
-// Stands for the window, so that the canvas and its grid are painted as on screen.
-class BenchView : public ISchematicView {
-public:
-    void Redraw() override {}
-    void RecreateBuffers() override {}
-    void ResetControlArea() override {}
-    void OnZoomChanged(float, float) override {}
-    void OnPathJump() override {}
-    void StartFlashTimer(unsigned) override {}
-    const CWnd* GetViewWindow() const override { return nullptr; }
-    RECT GetViewClientRect() const override { return {0, 0, kWidth, kHeight}; }
 };
 
 class PaintBench {
@@ -64,7 +52,7 @@ public:
     EngineBench bench;
     CInstCustom* module;
     std::vector<CInst*> boxes;
-    BenchView view;
+    NullSchematicView view{RECT{0, 0, kWidth, kHeight}};
     CSchematicModifier modifier{&view};
     Gdiplus::Bitmap surface{kWidth, kHeight, Gdiplus::PixelFormat32bppPARGB};
     const Gdiplus::RectF all{0, 0, float(kWidth), float(kHeight)};

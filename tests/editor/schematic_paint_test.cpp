@@ -9,6 +9,7 @@
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "tests/platform/gdiplus/GdiplusTestSupport.h"
+#include "tests/editor/NullSchematicView.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 
@@ -24,17 +25,6 @@ constexpr int kPlain = 940;
 constexpr float kZoom = 8;
 constexpr int kWidth = 240, kHeight = 160;
 
-class PaintView : public ISchematicView {
-public:
-    void Redraw() override {}
-    void RecreateBuffers() override {}
-    void ResetControlArea() override {}
-    void OnZoomChanged(float, float) override {}
-    void OnPathJump() override {}
-    void StartFlashTimer(unsigned) override {}
-    const CWnd* GetViewWindow() const override { return nullptr; }
-    RECT GetViewClientRect() const override { return {0, 0, kWidth, kHeight}; }
-};
 
 class SchematicPaintTest : public GdiplusTest {
 protected:
@@ -108,7 +98,7 @@ protected:
     ScopedEngineSettings settings;
     ScopedRunMode runMode{0};
     ModuleBench bench;
-    PaintView view;
+    NullSchematicView view{RECT{0, 0, kWidth, kHeight}};
     CSchematicModifier modifier{&view};
 };
 

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr float kEdgeMargin = 3.0f; // pixels, whatever the zoom
-constexpr int kReadoutFontStyle = 22;
 
 bool Inside(const Gdiplus::RectF& r, const Gdiplus::PointF& p)
 {
@@ -303,25 +302,24 @@ bool CPanelEditor::HitTestReadout(const Gdiplus::PointF& p, float z, Gdiplus::Gr
     return r.X <= q.X && q.X < r.X + width && r.Y <= q.Y && q.Y < r.Y + r.Height;
 }
 
-int CPanelEditor::HitTestAlignmentArrow(const Gdiplus::PointF& p, float z) const
+std::vector<CPanelEditor::AlignmentArrow> CPanelEditor::GetAlignmentArrows(float z) const
 {
-    if (m_selection.size() != 1)
-        return 0;
     const Gdiplus::RectF s = GetSelectionRect(z);
-    const Gdiplus::PointF q = ToPanel(p, z);
     const float midY = s.Y + (s.Height - z) / 2, midX = s.X + (s.Width - z) / 2;
-    struct Arrow {
-        int bit;
-        bool present;
-        Gdiplus::RectF square;
-    };
-    const Arrow arrows[] = {
+    return {
         {1, s.Height > 2 * z, {s.X - z / 2, midY, z, z}},
         {2, s.Width > 2 * z, {midX, s.Y - z / 2, z, z}},
         {4, s.Height > 2 * z, {s.X + s.Width - z / 2, midY, z, z}},
         {8, s.Width > 2 * z, {midX, s.Y + s.Height - z / 2, z, z}},
     };
-    for (const Arrow& a : arrows)
+}
+
+int CPanelEditor::HitTestAlignmentArrow(const Gdiplus::PointF& p, float z) const
+{
+    if (m_selection.size() != 1)
+        return 0;
+    const Gdiplus::PointF q = ToPanel(p, z);
+    for (const AlignmentArrow& a : GetAlignmentArrows(z))
         if (a.present && Inside(a.square, q))
             return a.bit;
     return 0;

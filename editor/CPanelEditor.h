@@ -57,12 +57,21 @@ public:
     // The window's area around the selection to repaint (client pixels).
     Gdiplus::RectF GetRepaintRect(const Gdiplus::PointF& viewOrigin, float z) const;
 
+    // ---- Drawing (CPanelEditorDraw.cpp) ---------------------------------------------------
+    // The editing overlay over the edited panel, in window pixels: item outlines, the
+    // selection with its arrows and corner arcs, groups, the position readout, and for
+    // the module's own panel its border, the marks of items off the panel and the edge
+    // grips. Nothing for a hidden editor or one editing no module. The graphics' clip,
+    // transform and smoothing are as they were when it returns.
+    void Draw(Gdiplus::Graphics* graphics, float z, const Gdiplus::PointF& viewOrigin);
+
     // ---- Hit tests ----------------------------------------------------------------------
     bool HitTestItems(const Gdiplus::PointF& p, float z) const;
     // Within 3 pixels around the edited panel.
     bool HitTestPanel(const Gdiplus::PointF& p, float z) const;
     // 0 left, 1 top, 2 right, 3 bottom, -1 none (always while a nested panel is edited).
     int HitTestPanelEdge(const Gdiplus::PointF& p, float z) const;
+    static constexpr int kReadoutFontStyle = 22; // the UI font the readout is written in
     bool HitTestReadout(const Gdiplus::PointF& p, float z, Gdiplus::Graphics* graphics) const;
     // The edge bit of the single selection's alignment arrow under the point; 0 none.
     int HitTestAlignmentArrow(const Gdiplus::PointF& p, float z) const;
@@ -99,6 +108,23 @@ public:
     CGuiGroupRef m_currentGroup;
 
 private:
+    // The single selection's alignment arrows, left, top, right and bottom: each edge bit,
+    // whether the item is tall (wide) enough for it, and its square in panel pixels.
+    struct AlignmentArrow {
+        int bit;
+        bool present;
+        Gdiplus::RectF square;
+    };
+    std::vector<AlignmentArrow> GetAlignmentArrows(float z) const;
+    // The drawing's steps (CPanelEditorDraw.cpp), in panel pixels; e is the edited panel.
+    void ShadeOutsideSubPanel(Gdiplus::Graphics* graphics, const Gdiplus::RectF& e, float z) const;
+    void DrawItems(Gdiplus::Graphics* graphics, float z) const;
+    void DrawSelectionFrame(Gdiplus::Graphics* graphics, float z) const;
+    void DrawReadout(Gdiplus::Graphics* graphics, float z) const;
+    void DrawPanelBorder(Gdiplus::Graphics* graphics, const Gdiplus::RectF& e, float d) const;
+    void DrawOffPanelMarkers(Gdiplus::Graphics* graphics, const Gdiplus::RectF& e, float d, float z) const;
+    void DrawEdgeGrips(Gdiplus::Graphics* graphics, const Gdiplus::RectF& e, float d) const;
+
     // The top-most item (last first) whose rectangle holds the grid point; null for none.
     const CGuiItemRef* TopItemAt(const Gdiplus::PointF& grid) const;
     bool IsSelected(const CGuiItemRef& item) const;

@@ -68,16 +68,24 @@ public:
     Gdiplus::PointF ClientToGrid(const Gdiplus::PointF& client) const;
     Gdiplus::PointF GridToClient(const Gdiplus::PointF& grid) const;
 
-    // The schematic layer of the client rectangle r: background, canvas fill and border,
-    // then the shown module's components and links. full: every component, whatever the
-    // rectangle (the clip still holds).
-    void RenderSchematic(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, bool full);
-    // As RenderSchematic for r, then (withPanel) the selection's marks.
-    void RenderSchematicArea(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, bool withPanel);
-    // The background of r and the component alone over it, then the selection's marks.
-    void RenderComponentArea(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, CInst* component);
-    // The whole canvas of the shown module at the current zoom, in view pixels.
-    void RenderCanvas(Gdiplus::Graphics* graphics, bool highSpeed);
+    // ---- Painting (CSchematicModifierPaint.cpp); rectangles in view pixels ---------------
+    // The window's paint of u: background, canvas fill and border, then the shown module's
+    // components and links (contentsOnly: the module paints its contents itself).
+    void PaintView(Gdiplus::Graphics* graphics, const Gdiplus::RectF& u, bool contentsOnly);
+    // An area repainted with the selection overlay over it.
+    void PaintArea(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, bool showLabels);
+    // The canvas of r and the component alone over it, then the selection overlay.
+    void RepaintComponent(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, CInst* component);
+    // The whole canvas of the shown module with its corner at (0, 0), for an image of it.
+    void PaintWholeCanvas(Gdiplus::Graphics* graphics, bool withoutSelection);
+    // The listed components of the shown module at the view offset.
+    void DrawComponents(Gdiplus::Graphics* graphics, const std::vector<CInstHandle>& handles);
+    // The label tags of the single selected component's labelled connectors.
+    void DrawConnectorLabels(Gdiplus::Graphics* graphics);
+    // The area the selection overlay may paint, view pixels: frames, the action bar below
+    // them, the trace or copy marker, (withLinks) the selection's links and the single
+    // selection's label tags. All zeros for an empty selection.
+    Gdiplus::RectF GetSelectionRepaintRect(bool withLinks) const;
 
     // ---- The selection (CSchematicModifierSelection.cpp) -----------------------------
     // Components are present once at most, compared by component only.
@@ -129,9 +137,13 @@ public:
     Gdiplus::RectF GetOutputLabelsRect(const CInstHandle& component) const;
     // View pixels; empty when nothing is selected.
     Gdiplus::RectF GetSelectionRect(bool withLabels) const;
-    // The selection's marks, labels and action panel over the schematic layer.
-    void DrawPanel(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, bool marks, bool makeModulePreview,
-                   bool actions, bool rubberBand);
+    // The selection overlay over the schematic layer: trace and copy markers, the frames
+    // with their captions, the whole selection's outline, the label tags (showLabels) and
+    // the action bar (showBar); modulesOnly greys out the components an action leaves out.
+    // dragging changes nothing visible. With nothing selected a running trace selects the
+    // traced component of the shown module.
+    void DrawPanel(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, bool showBar, bool modulesOnly,
+                   bool showLabels, bool dragging);
     void MeasureLabels(Gdiplus::Graphics* graphics, const std::vector<CInstHandle>& components);
     void DrawGrid(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, const Gdiplus::PointF& origin) const;
 
@@ -336,12 +348,36 @@ public:
     static bool FindFreeConnectorPair(const CInstHandle& a, const CInstHandle& b,
                                       const std::vector<CLinkCandidate>& proposals, CLinkCandidate* found);
 
-    // ---- The action panel's texts (CSchematicModifierHover.cpp) -----------------------
-    // The action panel's entry names; empty for an id outside 0 to 13.
+    // ---- The action panel (CSchematicModifierActionBar.cpp): one button per action that
+    // applies to the selection, in a tab below its frame --------------------------------
+    // The entry names; empty for an id outside 0 to 13.
     static CString GetActionName(int id);
-    // The entry's help, "hint\ntitle" where it has a title; empty until the action panel
-    // carries its help texts.
+    // The entry's help from the string table, "hint\ntitle" where it has a title; empty
+    // for an id outside 0 to 13 and while the table holds no text for it.
     static CString GetActionHelpText(int id);
+    // The ids that apply to the selection, ascending, each once; only 0 for none.
+    std::vector<int> GetOfferedActions() const;
+    // The id at that place of the offered list; -1 outside it.
+    int GetActionId(int index) const;
+    // Button i below the bounds b (any pixels, the result in the same).
+    Gdiplus::RectF GetActionButtonRect(const Gdiplus::RectF& b, int i) const;
+    // Button i below the selection, canvas pixels.
+    Gdiplus::RectF GetActionButtonRectAt(int i) const;
+    // The place in the offered list of the button under a canvas point; -1 for none and
+    // for a selection whose bounds have no area.
+    int HitTestActionBar(const Gdiplus::PointF& canvas) const;
+    // Hides every selected front panel when any is visible, else shows them all.
+    void ToggleFrontPanelsVisible();
+    // Locks every unlocked selected panel when any is unlocked, else unlocks them all.
+    void TogglePanelLocks();
+    bool AnySelectedFrontPanelVisible() const;
+    bool AnySelectedPanelEditable() const;
+    // The plug-in export of the single selected module.
+    void CreateVstFromSelection();
+    // The tab below the bounds b (view pixels) with the offered actions' icons.
+    void DrawActionBar(Gdiplus::Graphics* graphics, const Gdiplus::RectF& b) const;
+    void DrawActionIcon(Gdiplus::Graphics* graphics, int id, const Gdiplus::RectF& square,
+                        const Gdiplus::Pen* pen) const;
 
     static constexpr Gdiplus::ARGB kBackground = 0xFFD8D8D8;
     static constexpr Gdiplus::ARGB kCanvas = 0xFFD7D7D7;
@@ -358,12 +394,25 @@ private:
     // at the clamped integer point (x at least minimumSquares grid units).
     CInstHandle CreateInTarget(const Gdiplus::PointF& point, float minimumSquares, const CInstHandle& parent,
                                const std::function<CInst*(CInstCustom*, int, int, float)>& make);
-    void RenderBackground(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r) const;
-    void RenderComponents(Gdiplus::Graphics* graphics, const Gdiplus::RectF& r, const std::vector<CInst*>& only);
     bool RunColoured() const;
     Gdiplus::RectF CanvasPart(const Gdiplus::RectF& r) const;
     void CanvasFill(Gdiplus::Graphics* graphics, const Gdiplus::RectF& c) const;
-    void DrawBorder(Gdiplus::Graphics* graphics) const;
+    void CanvasFillAt(Gdiplus::Graphics* graphics, const Gdiplus::RectF& c, const Gdiplus::PointF& origin) const;
+    void DrawBorderAt(Gdiplus::Graphics* graphics, const Gdiplus::PointF& origin) const;
+    void DrawContentsWith(Gdiplus::Graphics* graphics, const std::vector<CInst*>& only, const Gdiplus::RectF* clip);
+    // The overlay's steps (CSchematicModifierPaint.cpp).
+    struct Marker {
+        Gdiplus::RectF around;
+        CString caption;
+    };
+    bool FindTraceMarker(Marker* marker) const;
+    bool FindSyncMarker(Marker* marker) const;
+    void SelectTracedWhenEmpty();
+    void DrawMarker(Gdiplus::Graphics* graphics, const Marker& marker) const;
+    void DrawSelectionFrames(Gdiplus::Graphics* graphics, bool showBar, bool modulesOnly);
+    void DrawFrameCaption(Gdiplus::Graphics* graphics, const CInstHandle& h, const Gdiplus::RectF& f) const;
+    void DrawResizeGrip(Gdiplus::Graphics* graphics, const Gdiplus::RectF& f) const;
+    void DrawPanelEditorOverlays(Gdiplus::Graphics* graphics);
 
     // What one hit test reads once for every component it tries.
     struct HitContext {

@@ -4,6 +4,7 @@
 // modifier; a modifier without a view (tests, tools) skips these steps.
 #include "platform/window/WindowTypes.h"
 
+class CPanelEditor;
 class CWnd;
 
 class ISchematicView {
@@ -28,4 +29,7 @@ public:
     // The window labels are measured for, and its client rectangle.
     virtual const CWnd* GetViewWindow() const = 0;
     virtual RECT GetViewClientRect() const = 0;
+    // The window's own front-panel editor, whose overlay the selection's painting draws
+    // over the module it edits; null for none.
+    virtual CPanelEditor* GetViewPanelEditor() { return nullptr; }
 };

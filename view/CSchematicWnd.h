@@ -88,6 +88,7 @@ public:
     void StartFlashTimer(unsigned milliseconds) override;
     const CWnd* GetViewWindow() const override { return this; }
     RECT GetViewClientRect() const override { return GetClientRect(); }
+    CPanelEditor* GetViewPanelEditor() override { return &m_panelEditor; }
     void RepaintSelection();
     void RepaintAutoLinks();
     // The candidates' areas repainted without them; the list stays.

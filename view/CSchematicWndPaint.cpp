@@ -119,10 +119,10 @@ void CSchematicWnd::PaintTo(Gdiplus::Graphics* target, const RECT* area)
         // buffers were rebuilt meanwhile).
         const Gdiplus::Rect part(a.left, a.top, a.Width(), a.Height());
         for (int tries = 0; tries < kPaintTries && !m_schematicBuffer.DrawPart(target, &part); ++tries)
-            m_modifier.RenderSchematic(m_schematicBuffer.GetGraphics(), r, false);
+            m_modifier.PaintView(m_schematicBuffer.GetGraphics(), r, false);
     } else {
         for (int tries = 0; tries < kPaintTries && !m_schematicBuffer.DrawCached(target); ++tries)
-            m_modifier.RenderSchematic(m_schematicBuffer.GetGraphics(), r, false);
+            m_modifier.PaintView(m_schematicBuffer.GetGraphics(), r, false);
     }
     if (m_dragMode == 2 && engine)
         engine->SetPanelRenderFlag(false);
@@ -169,7 +169,7 @@ void CSchematicWnd::MakePanSnapshot()
         CSingleLock gui(GuiMutex(engine), TRUE);
         Gdiplus::Graphics g(snapshot.get());
         g.SetSmoothingMode(Gdiplus::SmoothingModeHighSpeed);
-        m_modifier.RenderCanvas(&g, true);
+        m_modifier.PaintWholeCanvas(&g, false);
     }
     m_panSnapshot = std::move(snapshot);
 }
@@ -213,7 +213,7 @@ void CSchematicWnd::RedrawArea(const RECT& area)
     // there, unless a drag keeps it as it was.
     if (Gdiplus::Graphics* layer = m_schematicBuffer.GetGraphics(); layer && !KeepsSchematicLayer()) {
         layer->SetClip(ToRectF(r));
-        m_modifier.RenderSchematic(layer, ToRectF(r), false);
+        m_modifier.PaintView(layer, ToRectF(r), false);
         layer->ResetClip();
         m_schematicBuffer.DropCachedCopy();
     }
@@ -274,7 +274,7 @@ void CSchematicWnd::PaintComponentArea(CInst* component, const RECT& r)
     {
         Gdiplus::Graphics g(&bitmap);
         g.TranslateTransform(-float(r.left), -float(r.top));
-        m_modifier.RenderComponentArea(&g, ToRectF(r), component);
+        m_modifier.RepaintComponent(&g, ToRectF(r), component);
         DrawOverlays(g);
     }
     CClientGraphics client(*this, r);
@@ -315,7 +315,7 @@ void CSchematicWnd::RedrawConnectorAreas(CInst* component, bool limit)
         {
             Gdiplus::Graphics g(&bitmap);
             g.TranslateTransform(-strip.X, -strip.Y);
-            m_modifier.RenderSchematicArea(&g, strip, true);
+            m_modifier.PaintArea(&g, strip, true);
         }
         screen->DrawImage(&bitmap, strip.X, strip.Y);
     }

@@ -115,3 +115,5 @@ void EngineKeyUp(CSynth* synth, unsigned key, unsigned, unsigned)
     if (synth)
         synth->PlayKeyboardKeyUp(key);
 }
+
+void ModuleExportVst(CInst* module) { NotifyEngineSeam("CInstCustom::ExportVst", module); }

@@ -53,3 +53,7 @@ void MidiInputSelectorOpenDevice(CInst* selector, int option);
 // schematic: the computer keyboard's MIDI note.
 void EngineKeyDown(CSynth* synth, unsigned key, unsigned repeat, unsigned flags);
 void EngineKeyUp(CSynth* synth, unsigned key, unsigned repeat, unsigned flags);
+
+// ---- Exporting from the editor -------------------------------------------------------
+// CInstCustom::ExportVst: the plug-in export of a module.
+void ModuleExportVst(CInst* module);

@@ -152,7 +152,7 @@ std::unique_ptr<Gdiplus::Bitmap> InProcessPicture(StereoProduct& product, CInstC
     view.client = RECT{0, 0, width, height};
     auto picture = std::make_unique<Gdiplus::Bitmap>(width, height, Gdiplus::PixelFormat32bppARGB);
     Gdiplus::Graphics graphics(picture.get());
-    modifier.RenderSchematic(&graphics, Gdiplus::RectF(0, 0, float(width), float(height)), false);
+    modifier.PaintView(&graphics, Gdiplus::RectF(0, 0, float(width), float(height)), false);
     return picture;
 }
 

@@ -1,5 +1,6 @@
 #include "editor/actions/CActionAddConnector.h"
 
+#include "editor/actions/FixedConnectors.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 
@@ -26,19 +27,25 @@ void CActionAddConnector::DeleteRemoved()
 void CActionAddConnector::Do()
 {
     DeleteRemoved();
+    m_addedIn = nullptr;
+    m_addedOut = nullptr;
+    if (fixed_connectors::AddingGoesAmongThem(m_handle, m_index))
+        return;
     if (m_index == -1 || m_handle.IsValidInputIndex(m_index))
-        m_handle.AddInputAfter(m_index);
+        m_addedIn = m_handle.AddInputAfter(m_index);
     else
-        m_handle.AddOutputAfter(m_index);
+        m_addedOut = m_handle.AddOutputAfter(m_index);
 }
 
 void CActionAddConnector::Undo()
 {
-    const int added = m_index + 1;
-    if (m_handle.IsValidInputIndex(added))
-        m_removedIn = m_handle.RemoveInput(added);
-    else
-        m_removedOut = m_handle.RemoveOutput(added);
+    // The connector goes from where it stands now, which is where Do put it.
+    if (m_addedIn)
+        m_removedIn = m_handle.RemoveInput(m_addedIn->GetIndex());
+    if (m_addedOut)
+        m_removedOut = m_handle.RemoveOutput(m_handle.GetInputCount() + m_addedOut->GetIndex());
+    m_addedIn = nullptr;
+    m_addedOut = nullptr;
 }
 
 std::unique_ptr<CAction> CActionAddConnector::CloneForContext(const CInstHandle& from, const CInstHandle& to) const

@@ -6,19 +6,6 @@
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/CStateData.h"
 
-namespace {
-
-// The edit components whose state a new link into them may overwrite.
-bool KeepsStateAcrossLinks(int typeId)
-{
-    for (int id : {11, 29, 88, 236, 406})
-        if (typeId == id)
-            return true;
-    return false;
-}
-
-} // namespace
-
 CActionCreateNewLink::CActionCreateNewLink(CSchematicModifier* modifier, const CInstHandle& source, int output,
                                            const CInstHandle& target, int input, bool flag, bool outputIsNumber)
     : CAction(modifier, flag), m_source(source), m_target(target), m_outIndex(output), m_inIndex(input),

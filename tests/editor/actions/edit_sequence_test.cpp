@@ -38,6 +38,10 @@ TEST(EditSequence, EachKindAloneAndMixedComesBackWhole)
         {11, 0, 5, 1, 0, 0, 1, 3},         // a deleted component's link made and its connector
         {12, 5, 1},                        // a code edit
         {37, 37, 63, 37}, // a component deleted twice: the second delete does nothing
+        {42, 17, 2},      // the text edit made a Float and back: its empty text comes back
+        // The library component's fixed input deleted, moved and a link moved onto it:
+        // each does nothing, so the function name never takes a link's value.
+        {1, 3, 2, 2, 3, 3, 0, 6, 3, 3},
     };
     for (const auto& input : inputs) {
         SCOPED_TRACE(::testing::PrintToString(input));

@@ -32,6 +32,8 @@ Counts Of(const CInstHandle& handle)
 {
     if (handle.IsEmpty())
         return {};
+    if (handle.IsModule())
+        return {handle.GetInputCount(), handle.GetOutputCount()};
     const int typeId = handle.GetTypeId();
     const auto found =
         std::find_if(std::begin(kComponents), std::end(kComponents), [&](const Entry& e) { return e.typeId == typeId; });
@@ -50,6 +52,8 @@ bool IsFixed(const CInstHandle& handle, int index)
 
 bool AddingGoesAmongThem(const CInstHandle& handle, int after)
 {
+    if (handle.IsModule())
+        return true;
     const Counts fixed = Of(handle);
     if (after == -1)
         return fixed.inputs > 0;

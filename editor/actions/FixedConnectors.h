@@ -2,7 +2,9 @@
 // The connectors a component keeps first on each side, ahead of those its user adds (the
 // user library component's path, name, embed, unload and call connectors and its three
 // outputs): connector edits neither take them away, nor move them, nor put a connector
-// before them. Connector indexes are combined: inputs first, then outputs.
+// before them. A module's connectors all stand for the module input and output components
+// inside it, which alone make, order and take them: no connector edit touches them.
+// Connector indexes are combined: inputs first, then outputs.
 #include "engine/handle/CInstHandle.h"
 
 namespace fixed_connectors {

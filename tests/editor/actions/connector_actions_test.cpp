@@ -61,36 +61,41 @@ TEST_F(ConnectorActions, AddedInputsSaveAndComeBackByteForByte)
 }
 
 // The library component with two rows on each side (its fixed connectors first, so the
-// edits work on the rows), or a plain component, which has no fixed connectors.
+// edits work on the rows), a plain component, which has no fixed connectors, or a module,
+// whose connectors only its boundary components make.
 TEST_F(ConnectorActions, AddsWhereTheIndexSaysAndTakesThatOneBack)
 {
     const int fixed = kDllFixedInputs;
     const int inputs = fixed + 2; // the combined index of the first output
+    enum class Subject { Dll, Plain, Module };
     struct Case {
         const char* name;
-        bool plain;
+        Subject on;
         int index;
         int addedInputs, addedOutputs;
         int at; // the combined index of the new connector; -1: nothing is added
     };
     const Case cases[] = {
-        {"after the last fixed input", false, fixed - 1, 1, 0, fixed},
-        {"after a row", false, fixed, 1, 0, fixed + 1},
-        {"after the last fixed output", false, inputs + fixed - 1, 0, 1, inputs + fixed},
-        {"after an output row", false, inputs + fixed, 0, 1, inputs + fixed + 1},
-        {"before the first input of a plain component", true, -1, 1, 0, 0},
-        {"before the first output of a plain component", true, -2, 0, 1, 1},
-        {"before the fixed inputs", false, -1, 0, 0, -1},
-        {"among the fixed inputs", false, 2, 0, 0, -1},
-        {"before the fixed outputs", false, -2, 0, 0, -1},
-        {"among the fixed outputs", false, inputs + 1, 0, 0, -1},
-        {"past the last connector", false, 2 * inputs, 0, 0, -1},
-        {"below -2", false, -3, 0, 0, -1},
+        {"after the last fixed input", Subject::Dll, fixed - 1, 1, 0, fixed},
+        {"after a row", Subject::Dll, fixed, 1, 0, fixed + 1},
+        {"after the last fixed output", Subject::Dll, inputs + fixed - 1, 0, 1, inputs + fixed},
+        {"after an output row", Subject::Dll, inputs + fixed, 0, 1, inputs + fixed + 1},
+        {"before the first input of a plain component", Subject::Plain, -1, 1, 0, 0},
+        {"before the first output of a plain component", Subject::Plain, -2, 0, 1, 1},
+        {"before the fixed inputs", Subject::Dll, -1, 0, 0, -1},
+        {"among the fixed inputs", Subject::Dll, 2, 0, 0, -1},
+        {"before the fixed outputs", Subject::Dll, -2, 0, 0, -1},
+        {"among the fixed outputs", Subject::Dll, inputs + 1, 0, 0, -1},
+        {"past the last connector", Subject::Dll, 2 * inputs, 0, 0, -1},
+        {"below -2", Subject::Dll, -3, 0, 0, -1},
+        {"an input of a module", Subject::Module, -1, 0, 0, -1},
+        {"an output of a module", Subject::Module, -2, 0, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CInstHandle h(bench.Create(kPlain, nullptr, 30, 2));
-        if (!c.plain) {
+        CInstHandle h(c.on == Subject::Module ? static_cast<CInst*>(bench.MakeModule())
+                                            : bench.Create(kPlain, nullptr, 30, 2));
+        if (c.on == Subject::Dll) {
             // The outputs first: each row input then gives its output its own type.
             h = MakeDll();
             for (int i = 0; i < 2; ++i)

@@ -42,6 +42,9 @@ TEST(EditSequence, EachKindAloneAndMixedComesBackWhole)
         // The library component's fixed input deleted, moved and a link moved onto it:
         // each does nothing, so the function name never takes a link's value.
         {1, 3, 2, 2, 3, 3, 0, 6, 3, 3},
+        // An output added to a module, then a component in it deleted: the module's
+        // connectors are its boundary components', so the output is never added.
+        {0, 6, 0, 206, 215},
     };
     for (const auto& input : inputs) {
         SCOPED_TRACE(::testing::PrintToString(input));

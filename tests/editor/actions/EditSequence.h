@@ -70,6 +70,8 @@ public:
     static constexpr int kExternalDll = 1070;
     static constexpr int kTextEdit = 88;
     static constexpr int kCode = 236;
+    // Where the library component stands in the list of components.
+    static constexpr size_t kLibraryIndex = 3;
     // At most this many steps a run, however long the input.
     static constexpr size_t kMaxSteps = 64;
 
@@ -192,7 +194,13 @@ private:
         case 5: {
             const int output = bytes.Index();
             const CInstHandle target = Pick(bytes);
-            return std::make_unique<CActionCreateNewLink>(m, h, output, target, bytes.Index(), false, true);
+            const int input = bytes.Index();
+            // The library component fires several outputs for one trigger at its settings,
+            // so a link from it that feeds back doubles the triggers at each turn until the
+            // engine's loop limit: that measures the limit, not the undo. No such link.
+            if (h.Get() == components[kLibraryIndex])
+                return nullptr;
+            return std::make_unique<CActionCreateNewLink>(m, h, output, target, input, false, true);
         }
         case 6: return std::make_unique<CActionDeleteTopLink>(m, h, bytes.Index());
         case 7: {

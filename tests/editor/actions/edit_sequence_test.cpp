@@ -45,6 +45,8 @@ TEST(EditSequence, EachKindAloneAndMixedComesBackWhole)
         // An output added to a module, then a component in it deleted: the module's
         // connectors are its boundary components', so the output is never added.
         {0, 6, 0, 206, 215},
+        // A link from the library component's embed output to its own embed input: not made.
+        {2, 29, 68, 197, 187, 68, 68, 68, 68, 68, 68, 176, 10, 180},
     };
     for (const auto& input : inputs) {
         SCOPED_TRACE(::testing::PrintToString(input));

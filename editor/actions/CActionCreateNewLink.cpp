@@ -40,7 +40,10 @@ void CActionCreateNewLink::DeleteDetached()
 void CActionCreateNewLink::Do()
 {
     DeleteDetached();
-    m_link = m_source.CreateLink(CombinedOutput(), m_target, m_inIndex, true, -1, -1);
+    // A link joins two components of one module: the module holds it in its list, and
+    // either end's module going away takes it along.
+    if (m_source.GetParent() == m_target.GetParent())
+        m_link = m_source.CreateLink(CombinedOutput(), m_target, m_inIndex, true, -1, -1);
     m_newInType = m_target.GetInputType(m_inIndex);
     m_newOutType = m_source.GetOutputType(CombinedOutput());
 }

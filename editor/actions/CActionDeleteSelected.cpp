@@ -5,6 +5,20 @@
 
 #include <vector>
 
+namespace {
+
+// The component stands in the schematic: it and each module around it are in their
+// modules' contents, up to the top module.
+bool StandsInTheSchematic(const CInstHandle& h)
+{
+    for (CInstHandle at = h; !at.GetParent().IsEmpty(); at = at.GetParent())
+        if (!at.IsPlaced())
+            return false;
+    return !h.IsEmpty();
+}
+
+} // namespace
+
 CActionDeleteSelected::CActionDeleteSelected(CSchematicModifier* modifier)
     : CActionDeleteSelected(modifier, modifier ? modifier->CopySelection() : std::vector<CInstHandle>())
 {
@@ -26,9 +40,9 @@ void CActionDeleteSelected::Do()
 {
     if (!m_pModifier || m_removed)
         return;
-    // A component another edit already took out belongs to that edit: taking it out again
-    // would have both delete it.
-    std::erase_if(m_handles, [](const CInstHandle& h) { return !h.IsPlaced(); });
+    // A component another edit already took out, or one inside a module taken out, belongs
+    // to that edit: taking it out as well would have both delete it.
+    std::erase_if(m_handles, [](const CInstHandle& h) { return !StandsInTheSchematic(h); });
     m_pModifier->RemoveComponents(m_handles);
     m_removed = true;
 }

@@ -47,6 +47,10 @@ TEST(EditSequence, EachKindAloneAndMixedComesBackWhole)
         {0, 6, 0, 206, 215},
         // A link from the library component's embed output to its own embed input: not made.
         {2, 29, 68, 197, 187, 68, 68, 68, 68, 68, 68, 176, 10, 180},
+        // A link from a component in a module to one outside it: not made.
+        {226, 34, 226, 3, 226},
+        // A component deleted inside a module already deleted: left to the module's edit.
+        {50, 0, 0, 0, 33, 219, 97, 115, 105, 110, 50, 0, 0, 0, 1, 50, 33, 219, 50, 226, 34, 226, 137, 226},
     };
     for (const auto& input : inputs) {
         SCOPED_TRACE(::testing::PrintToString(input));

@@ -64,6 +64,23 @@ TEST_F(LinkActions, UndoTakesAwayOnlyTheLinkDoMade)
     }
 }
 
+// A link joins components of one module: between a module's component and one outside
+// it none is made, and taking the action back changes nothing either.
+TEST_F(LinkActions, NoLinkJoinsComponentsOfDifferentModules)
+{
+    CInstCustom* module = bench.MakeModule();
+    const CInstHandle outside = Plain(10), inside(bench.Create(kPlain, module, 2, 2));
+    for (const auto& [from, to] : {std::pair{outside, inside}, std::pair{inside, outside}}) {
+        const std::vector<BYTE> before = Saved();
+        CActionCreateNewLink action(&modifier, from, 1, to, 0, false, false);
+        action.Do();
+        EXPECT_EQ(LinksInto(to, 0), 0u);
+        EXPECT_EQ(Saved(), before);
+        action.Undo();
+        EXPECT_EQ(Saved(), before);
+    }
+}
+
 // Do, Undo, then the push's Do: one link, the schematic saved as after a single Do.
 TEST_F(LinkActions, TheProvisionalRoadLeavesOneLink)
 {

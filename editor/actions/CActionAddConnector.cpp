@@ -4,6 +4,8 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 
+#include <utility>
+
 CActionAddConnector::CActionAddConnector(CSchematicModifier* modifier, const CInstHandle& handle, int index)
     : CAction(modifier, false), m_handle(handle), m_index(index)
 {
@@ -26,7 +28,15 @@ void CActionAddConnector::DeleteRemoved()
 
 void CActionAddConnector::Do()
 {
-    DeleteRemoved();
+    // Again after an Undo: the very connector goes back, so the links later edits made to
+    // it and keep for their Redo find it again.
+    if (m_removedIn || m_removedOut) {
+        m_handle.ReinsertInput(m_removedIn);
+        m_handle.ReinsertOutput(m_removedOut);
+        m_addedIn = std::exchange(m_removedIn, nullptr);
+        m_addedOut = std::exchange(m_removedOut, nullptr);
+        return;
+    }
     m_addedIn = nullptr;
     m_addedOut = nullptr;
     if (fixed_connectors::AddingGoesAmongThem(m_handle, m_index))

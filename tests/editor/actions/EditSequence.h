@@ -72,6 +72,8 @@ public:
     static constexpr int kCode = 236;
     // Where the library component stands in the list of components.
     static constexpr size_t kLibraryIndex = 3;
+    // Its path, name and embed inputs.
+    static constexpr int kLibrarySettings = 3;
     // At most this many steps a run, however long the input.
     static constexpr size_t kMaxSteps = 64;
 
@@ -199,6 +201,11 @@ private:
             // so a link from it that feeds back doubles the triggers at each turn until the
             // engine's loop limit: that measures the limit, not the undo. No such link.
             if (h.Get() == components[kLibraryIndex])
+                return nullptr;
+            // The library component keeps what a link brings to its path, name and embed
+            // inputs as its own settings, and undoing a link gives back only an edit
+            // component's state: no link goes there.
+            if (target.Get() == components[kLibraryIndex] && input >= 0 && input < kLibrarySettings)
                 return nullptr;
             return std::make_unique<CActionCreateNewLink>(m, h, output, target, input, false, true);
         }

@@ -3,12 +3,14 @@
 // modules.
 #include "editor/actions/CActionAddConnector.h"
 #include "editor/actions/CActionChangeConnectorType.h"
+#include "editor/actions/CActionCreateNewLink.h"
 #include "editor/actions/CActionDeleteConnector.h"
 #include "editor/actions/CActionMoveConnector.h"
 #include "editor/actions/CActionRenameConnector.h"
 #include "components/gui/controls/CInstAllEdit.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CLink.h"
 #include "tests/editor/actions/ActionBench.h"
 
 #include <functional>
@@ -122,6 +124,23 @@ TEST_F(ConnectorActions, AddsWhereTheIndexSaysAndTakesThatOneBack)
     CActionAddConnector nothing(&modifier, CInstHandle(), 0);
     nothing.Do();
     nothing.Undo();
+}
+
+// A link a later edit made from an added output: undone and redone, both come back, the
+// link starting at the output that stands on the component again.
+TEST_F(ConnectorActions, ARedoneConnectorIsTheOneTheLinksOfLaterEditsKnow)
+{
+    const CInstHandle a(bench.Create(kPlain, nullptr, 0, 10)), b(bench.Create(kPlain, nullptr, 20, 10));
+    stack.Push(std::make_unique<CActionAddConnector>(&modifier, a, -2));
+    stack.Push(std::make_unique<CActionCreateNewLink>(&modifier, a, 0, b, 0, false, true));
+    const std::vector<BYTE> end = Saved();
+    UndoAll();
+    while (stack.RedoLast()) {
+    }
+    EXPECT_EQ(Saved(), end);
+    ASSERT_EQ(a.GetOutputCount(), 2);
+    ASSERT_EQ(b.Get()->GetInput(0)->GetLinks().size(), 1u);
+    EXPECT_EQ(b.Get()->GetInput(0)->GetLinks().front()->GetStart(), a.Get()->GetOutput(0));
 }
 
 // Taken back without a Do, or twice, the action takes nothing away.

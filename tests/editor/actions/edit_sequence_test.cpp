@@ -49,6 +49,11 @@ TEST(EditSequence, EachKindAloneAndMixedComesBackWhole)
         {2, 29, 68, 197, 187, 68, 68, 68, 68, 68, 68, 176, 10, 180},
         // A link from a component in a module to one outside it: not made.
         {226, 34, 226, 3, 226},
+        // An output added, a link made from it; all undone and redone: the link finds the
+        // same output again.
+        {0, 0, 0, 18, 0, 18, 18, 18},
+        // A link into the library component's path: not made.
+        {18, 0, 18, 16, 18},
         // A component deleted inside a module already deleted: left to the module's edit.
         {50, 0, 0, 0, 33, 219, 97, 115, 105, 110, 50, 0, 0, 0, 1, 50, 33, 219, 50, 226, 34, 226, 137, 226},
     };

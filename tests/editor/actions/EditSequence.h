@@ -28,11 +28,15 @@
 #include "editor/actions/CActionRenameConnector.h"
 #include "editor/actions/CActionStateChange.h"
 #include "engine/modules/CInstCustom.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CLink.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "toolbox/Vst3StreamWriter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -161,6 +165,26 @@ private:
         return i < components.size() ? CInstHandle(components[i]) : CInstHandle();
     }
 
+    // The component `to` stands downstream of `from` along links, or is it.
+    static bool Reaches(CInst* from, CInst* to)
+    {
+        std::vector<CInst*> seen, next{from};
+        while (!next.empty()) {
+            CInst* at = next.back();
+            next.pop_back();
+            if (!at || std::find(seen.begin(), seen.end(), at) != seen.end())
+                continue;
+            if (at == to)
+                return true;
+            seen.push_back(at);
+            for (int i = 0; i < at->GetOutputCount(); ++i)
+                for (const CLink* link : at->GetOutput(i)->GetLinks())
+                    if (link->GetEnd())
+                        next.push_back(link->GetEnd()->GetOwner());
+        }
+        return false;
+    }
+
     // The module of the edited component, as the window's location for it.
     CInstHandle SyncLocation(const CAction& action) const
     {
@@ -197,10 +221,11 @@ private:
             const int output = bytes.Index();
             const CInstHandle target = Pick(bytes);
             const int input = bytes.Index();
-            // The library component fires several outputs for one trigger at its settings,
-            // so a link from it that feeds back doubles the triggers at each turn until the
-            // engine's loop limit: that measures the limit, not the undo. No such link.
-            if (h.Get() == components[kLibraryIndex])
+            // A link that closes a loop makes what the loop's components hold depend on how
+            // many turns the engine's loop limit lets a trigger take (and the library
+            // component, firing several outputs a trigger, doubles them each turn): that
+            // measures the limit, not the undo. No such link.
+            if (Reaches(target.Get(), h.Get()))
                 return nullptr;
             // The library component keeps what a link brings to its path, name and embed
             // inputs as its own settings, and undoing a link gives back only an edit

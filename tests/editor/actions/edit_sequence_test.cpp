@@ -45,8 +45,10 @@ TEST(EditSequence, EachKindAloneAndMixedComesBackWhole)
         // An output added to a module, then a component in it deleted: the module's
         // connectors are its boundary components', so the output is never added.
         {0, 6, 0, 206, 215},
-        // A link from the library component's embed output to its own embed input: not made.
+        // Links that close a loop: the library component's embed output to its own embed
+        // input; the code component's output to its own input, then a second link in.
         {2, 29, 68, 197, 187, 68, 68, 68, 68, 68, 68, 176, 10, 180},
+        {18, 18, 18, 18, 18, 18, 221, 18, 18, 18},
         // A link from a component in a module to one outside it: not made.
         {226, 34, 226, 3, 226},
         // An output added, a link made from it; all undone and redone: the link finds the

@@ -12,6 +12,7 @@
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CLink.h"
 #include "tests/editor/actions/ActionBench.h"
+#include "tests/editor/actions/ActionHelpers.h"
 
 #include <functional>
 
@@ -420,6 +421,46 @@ TEST_F(ConnectorActions, ATypeChangeUndoneGivesAnEditItsTextBack)
         EXPECT_EQ(edit->GetEditText(), CString(c.text));
         stack.Clear();
     }
+}
+
+// A Wireless Out given another type leaves the inputs below of the type it had and finds
+// those of its new one; undone, the other way round. Each step relinks under the type the
+// Out had before it.
+TEST_F(ConnectorActions, ARetypedWirelessOutFindsThePartnersOfEachTypeInTurn)
+{
+    action_helpers::DefineWirelessTypes(bench.Catalogue());
+    const auto listener = [&](int type) {
+        auto* input = static_cast<CInstWirelessIn*>(bench.Create(402, bench.MakeModule()));
+        input->SetName("A");
+        if (type)
+            CInstHandle(input).SetConnectorType(0, type);
+        return input;
+    };
+    CInstWirelessIn* asBefore = listener(0);
+    CInstWirelessIn* asFloat = listener(ctFloat);
+    CInst* output = bench.Create(401);
+    output->SetName("A");
+    const CInstHandle out(output);
+    out.RelinkWirelessAs(0);
+    ASSERT_EQ(asBefore->GetSources().size(), 1u);
+    ASSERT_EQ(asFloat->GetSources().size(), 0u);
+    const int before = out.GetConnectorType(0);
+
+    auto owned = std::make_unique<CActionChangeConnectorType>(&modifier, out, 0, ctFloat);
+    CActionChangeConnectorType& action = *owned;
+    stack.Push(std::move(owned));
+    action.NotifyComponents(true, false, false);
+    action.UpdateWireless(true, false, false);
+    EXPECT_EQ(out.GetConnectorType(0), ctFloat);
+    EXPECT_EQ(asBefore->GetSources().size(), 0u);
+    EXPECT_EQ(asFloat->GetSources().size(), 1u);
+
+    ASSERT_TRUE(stack.UndoLast());
+    action.NotifyComponents(false, false, true);
+    action.UpdateWireless(false, false, true);
+    EXPECT_EQ(out.GetConnectorType(0), before);
+    EXPECT_EQ(asBefore->GetSources().size(), 1u);
+    EXPECT_EQ(asFloat->GetSources().size(), 0u);
 }
 
 } // namespace

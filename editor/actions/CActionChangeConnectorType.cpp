@@ -5,7 +5,6 @@
 #include "engine/protocol/CStateData.h"
 
 #include <utility>
-#include <vector>
 
 CActionChangeConnectorType::CActionChangeConnectorType(CSchematicModifier* modifier, const CInstHandle& handle,
                                                        int index, int type)
@@ -13,18 +12,6 @@ CActionChangeConnectorType::CActionChangeConnectorType(CSchematicModifier* modif
       m_newType(type)
 {
 }
-
-namespace {
-
-std::vector<int> ConnectorTypes(const CInstHandle& handle)
-{
-    std::vector<int> types;
-    for (int i = 0; i < handle.GetConnectorCount(); ++i)
-        types.push_back(handle.GetConnectorType(i));
-    return types;
-}
-
-} // namespace
 
 CActionChangeConnectorType::~CActionChangeConnectorType() = default;
 
@@ -34,13 +21,11 @@ void CActionChangeConnectorType::Do()
     CInst* component = m_handle.Get();
     if (!component)
         return;
-    const std::vector<int> before = ConnectorTypes(m_handle);
+    const int before = m_handle.GetConnectorType(m_index);
     std::unique_ptr<CStateData> state(KeepsStateAcrossLinks(m_handle.GetTypeId()) ? component->GetData() : nullptr);
     m_handle.SetConnectorType(m_index, m_newType);
-    // A type the component refused changed nothing, so Undo has nothing to give back. The
-    // component's setter may retype other connectors than the one named (an edit's input
-    // and output go together), so all of them count.
-    if (ConnectorTypes(m_handle) != before)
+    // A type the component refused changed nothing, so Undo has nothing to give back.
+    if (m_handle.GetConnectorType(m_index) != before)
         m_savedState = std::move(state);
 }
 

@@ -201,6 +201,15 @@ private:
         const CInstHandle h = Pick(bytes);
         lastTarget = h;
         CSchematicModifier* m = &modifier;
+        // The edit components keep one input and one output of the component's own type,
+        // and nothing sends them connector commands (a connector added there has no type
+        // a later retype could go back to): no connector is added, taken or moved there.
+        if (kind % 13 <= 2 && (dynamic_cast<CInstAllEdit*>(h.Get()) || dynamic_cast<CInstMultiLineEdit*>(h.Get()))) {
+            bytes.Index();
+            if (kind % 13 == 2)
+                bytes.Next();
+            return nullptr;
+        }
         switch (kind % 13) {
         case 0: return std::make_unique<CActionAddConnector>(m, h, bytes.Index());
         case 1: return std::make_unique<CActionDeleteConnector>(m, h, bytes.Index());

@@ -39,7 +39,9 @@ TEST(EditSequence, EachKindAloneAndMixedComesBackWhole)
         {12, 5, 1},                        // a code edit
         {37, 37, 63, 37}, // a component deleted twice: the second delete does nothing
         {42, 17, 2},      // the text edit made a Float and back: its empty text comes back
-        {0, 147, 65, 146, 147, 147}, // the same through its second input, after one was added
+        // An input added to the text edit, then a retype: no input is added there.
+        {0, 147, 65, 146, 147, 147},
+        {52, 212, 1, 16, 212, 50},
         // The library component's fixed input deleted, moved and a link moved onto it:
         // each does nothing, so the function name never takes a link's value.
         {1, 3, 2, 2, 3, 3, 0, 6, 3, 3},

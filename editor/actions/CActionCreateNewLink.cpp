@@ -1,6 +1,7 @@
 #include "editor/actions/CActionCreateNewLink.h"
 
 #include "editor/actions/ConnectorKinds.h"
+#include "editor/actions/SchematicPresence.h"
 #include "editor/actions/WirelessSteps.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/CLink.h"
@@ -40,9 +41,10 @@ void CActionCreateNewLink::DeleteDetached()
 void CActionCreateNewLink::Do()
 {
     DeleteDetached();
-    // A link joins two components of one module: the module holds it in its list, and
-    // either end's module going away takes it along.
-    if (m_source.GetParent() == m_target.GetParent())
+    // A link joins two components of one module that stand in the schematic: the module
+    // holds it in its list, and either end going away takes it along.
+    if (m_source.GetParent() == m_target.GetParent() && StandsInTheSchematic(m_source) &&
+        StandsInTheSchematic(m_target))
         m_link = m_source.CreateLink(CombinedOutput(), m_target, m_inIndex, true, -1, -1);
     m_newInType = m_target.GetInputType(m_inIndex);
     m_newOutType = m_source.GetOutputType(CombinedOutput());

@@ -1,23 +1,10 @@
 #include "editor/actions/CActionDeleteSelected.h"
 
 #include "editor/CSchematicModifier.h"
+#include "editor/actions/SchematicPresence.h"
 #include "editor/actions/WirelessSteps.h"
 
 #include <vector>
-
-namespace {
-
-// The component stands in the schematic: it and each module around it are in their
-// modules' contents, up to the top module.
-bool StandsInTheSchematic(const CInstHandle& h)
-{
-    for (CInstHandle at = h; !at.GetParent().IsEmpty(); at = at.GetParent())
-        if (!at.IsPlaced())
-            return false;
-    return !h.IsEmpty();
-}
-
-} // namespace
 
 CActionDeleteSelected::CActionDeleteSelected(CSchematicModifier* modifier)
     : CActionDeleteSelected(modifier, modifier ? modifier->CopySelection() : std::vector<CInstHandle>())

@@ -59,6 +59,9 @@ TEST(EditSequence, EachKindAloneAndMixedComesBackWhole)
         {0, 0, 0, 18, 0, 18, 18, 18},
         // A link into the library component's path: not made.
         {18, 0, 18, 16, 18},
+        // A link into a deleted component, whose deletion and the linked one's then both
+        // went away with the stack: not made.
+        {24, 0, 18, 18, 18, 221, 18, 206, 18, 18, 18, 18, 17, 18},
         // A component deleted inside a module already deleted: left to the module's edit.
         {50, 0, 0, 0, 33, 219, 97, 115, 105, 110, 50, 0, 0, 0, 1, 50, 33, 219, 50, 226, 34, 226, 137, 226},
     };

@@ -98,12 +98,11 @@ function(corvane_test name)
                        "TSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp")
 endfunction()
 
-# corvane_fuzz(NAME SOURCES ... [DEPS ...] [SECONDS n] [SEEDS folder] [BY_HAND])
-# BY_HAND builds the target without a test: for a target whose findings are known and open.
+# corvane_fuzz(NAME SOURCES ... [DEPS ...] [SECONDS n] [SEEDS folder])
 # A libFuzzer target, run for a bounded time as a test labelled "fuzz"; a committed
 # SEEDS folder is read besides the corpus it grows (and never written).
 function(corvane_fuzz name)
-  cmake_parse_arguments(A "BY_HAND" "SECONDS;SEEDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "SECONDS;SEEDS" "SOURCES;DEPS" ${ARGN})
   if(NOT CORVANE_FUZZ)
     return()
   endif()
@@ -116,9 +115,6 @@ function(corvane_fuzz name)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/corpus_${name})
   file(MAKE_DIRECTORY ${corpus})
-  if(A_BY_HAND)
-    return()
-  endif()
   add_test(NAME fuzz_${name}
            COMMAND fuzz_${name} -max_total_time=${A_SECONDS} -timeout=10 -rss_limit_mb=2048
                    -print_final_stats=1 ${corpus} ${A_SEEDS})

@@ -1,23 +1,11 @@
 #include "editor/actions/CActionCreateNewLink.h"
 
 #include "editor/actions/ConnectorKinds.h"
+#include "editor/actions/SchematicPresence.h"
 #include "editor/actions/WirelessSteps.h"
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/CLink.h"
 #include "engine/protocol/CStateData.h"
-
-namespace {
-
-// The edit components whose state a new link into them may overwrite.
-bool KeepsStateAcrossLinks(int typeId)
-{
-    for (int id : {11, 29, 88, 236, 406})
-        if (typeId == id)
-            return true;
-    return false;
-}
-
-} // namespace
 
 CActionCreateNewLink::CActionCreateNewLink(CSchematicModifier* modifier, const CInstHandle& source, int output,
                                            const CInstHandle& target, int input, bool flag, bool outputIsNumber)
@@ -53,7 +41,11 @@ void CActionCreateNewLink::DeleteDetached()
 void CActionCreateNewLink::Do()
 {
     DeleteDetached();
-    m_link = m_source.CreateLink(CombinedOutput(), m_target, m_inIndex, true, -1, -1);
+    // A link joins two components of one module that stand in the schematic: the module
+    // holds it in its list, and either end going away takes it along.
+    if (m_source.GetParent() == m_target.GetParent() && StandsInTheSchematic(m_source) &&
+        StandsInTheSchematic(m_target))
+        m_link = m_source.CreateLink(CombinedOutput(), m_target, m_inIndex, true, -1, -1);
     m_newInType = m_target.GetInputType(m_inIndex);
     m_newOutType = m_source.GetOutputType(CombinedOutput());
 }

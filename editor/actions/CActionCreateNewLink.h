@@ -3,7 +3,8 @@
 // very link Do made, or nothing where Do made none, and gives an edit component fed by it
 // back the state it had; a Do after an Undo deletes that detached link and makes a new
 // one, so the provisional road (Do, Undo, then the push's Do) leaves one link, owned by
-// the schematic.
+// the schematic. Components of different modules, or no longer in the schematic, get no
+// link.
 #include "editor/CAction.h"
 
 #include <memory>

@@ -1,5 +1,6 @@
 #include "editor/actions/CActionDeleteConnector.h"
 
+#include "editor/actions/FixedConnectors.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 
@@ -16,7 +17,7 @@ CActionDeleteConnector::~CActionDeleteConnector()
 
 void CActionDeleteConnector::Do()
 {
-    if (m_removedIn || m_removedOut)
+    if (m_removedIn || m_removedOut || fixed_connectors::IsFixed(m_handle, m_index))
         return;
     if (m_handle.IsValidInputIndex(m_index))
         m_removedIn = m_handle.RemoveInput(m_index);

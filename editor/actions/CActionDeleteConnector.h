@@ -1,6 +1,7 @@
 #pragma once
 // A connector taken off a component with its links; Undo puts the very same connector
-// back at its place, links and all. While it is off, only this action holds it.
+// back at its place, links and all. While it is off, only this action holds it. A
+// component's fixed connectors stay.
 #include "editor/CAction.h"
 
 class CConnectorIn;

@@ -1,6 +1,7 @@
 #include "editor/actions/CActionDeleteSelected.h"
 
 #include "editor/CSchematicModifier.h"
+#include "editor/actions/SchematicPresence.h"
 #include "editor/actions/WirelessSteps.h"
 
 #include <vector>
@@ -26,9 +27,9 @@ void CActionDeleteSelected::Do()
 {
     if (!m_pModifier || m_removed)
         return;
-    // A component another edit already took out belongs to that edit: taking it out again
-    // would have both delete it.
-    std::erase_if(m_handles, [](const CInstHandle& h) { return !h.IsPlaced(); });
+    // A component another edit already took out, or one inside a module taken out, belongs
+    // to that edit: taking it out as well would have both delete it.
+    std::erase_if(m_handles, [](const CInstHandle& h) { return !StandsInTheSchematic(h); });
     m_pModifier->RemoveComponents(m_handles);
     m_removed = true;
 }

@@ -1,5 +1,7 @@
 #include "editor/actions/CActionMoveConnector.h"
 
+#include "editor/actions/FixedConnectors.h"
+
 CActionMoveConnector::CActionMoveConnector(CSchematicModifier* modifier, const CInstHandle& handle, int index, bool up)
     : CAction(modifier, false), m_handle(handle), m_index(index), m_up(up)
 {
@@ -13,7 +15,8 @@ void CActionMoveConnector::Step(bool up)
 
 void CActionMoveConnector::Do()
 {
-    m_moved = !m_moved && m_handle.CanMoveConnector(m_index, m_up);
+    m_moved = !m_moved && m_handle.CanMoveConnector(m_index, m_up) &&
+              !fixed_connectors::MovingTouchesThem(m_handle, m_index, m_up);
     if (m_moved)
         Step(m_up);
 }

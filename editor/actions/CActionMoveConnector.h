@@ -1,7 +1,8 @@
 #pragma once
 // A connector one place towards index 0 (up) or away from it, swapping with its
 // neighbour; the index follows the connector, so Undo moves the same one back. A
-// connector that cannot move that way stays, and so does its index.
+// connector that cannot move that way stays, and so does its index; so does one that
+// would swap with a component's fixed connector, or is one.
 #include "editor/CAction.h"
 
 class CActionMoveConnector final : public CAction {

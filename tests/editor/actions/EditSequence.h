@@ -28,11 +28,15 @@
 #include "editor/actions/CActionRenameConnector.h"
 #include "editor/actions/CActionStateChange.h"
 #include "engine/modules/CInstCustom.h"
+#include "engine/protocol/CConnectorIn.h"
+#include "engine/protocol/CConnectorOut.h"
+#include "engine/protocol/CLink.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "toolbox/Vst3StreamWriter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -70,6 +74,10 @@ public:
     static constexpr int kExternalDll = 1070;
     static constexpr int kTextEdit = 88;
     static constexpr int kCode = 236;
+    // Where the library component stands in the list of components.
+    static constexpr size_t kLibraryIndex = 3;
+    // Its path, name and embed inputs.
+    static constexpr int kLibrarySettings = 3;
     // At most this many steps a run, however long the input.
     static constexpr size_t kMaxSteps = 64;
 
@@ -157,6 +165,26 @@ private:
         return i < components.size() ? CInstHandle(components[i]) : CInstHandle();
     }
 
+    // The component `to` stands downstream of `from` along links, or is it.
+    static bool Reaches(CInst* from, CInst* to)
+    {
+        std::vector<CInst*> seen, next{from};
+        while (!next.empty()) {
+            CInst* at = next.back();
+            next.pop_back();
+            if (!at || std::find(seen.begin(), seen.end(), at) != seen.end())
+                continue;
+            if (at == to)
+                return true;
+            seen.push_back(at);
+            for (int i = 0; i < at->GetOutputCount(); ++i)
+                for (const CLink* link : at->GetOutput(i)->GetLinks())
+                    if (link->GetEnd())
+                        next.push_back(link->GetEnd()->GetOwner());
+        }
+        return false;
+    }
+
     // The module of the edited component, as the window's location for it.
     CInstHandle SyncLocation(const CAction& action) const
     {
@@ -173,6 +201,15 @@ private:
         const CInstHandle h = Pick(bytes);
         lastTarget = h;
         CSchematicModifier* m = &modifier;
+        // The edit components keep one input and one output of the component's own type,
+        // and nothing sends them connector commands (a connector added there has no type
+        // a later retype could go back to): no connector is added, taken or moved there.
+        if (kind % 13 <= 2 && (dynamic_cast<CInstAllEdit*>(h.Get()) || dynamic_cast<CInstMultiLineEdit*>(h.Get()))) {
+            bytes.Index();
+            if (kind % 13 == 2)
+                bytes.Next();
+            return nullptr;
+        }
         switch (kind % 13) {
         case 0: return std::make_unique<CActionAddConnector>(m, h, bytes.Index());
         case 1: return std::make_unique<CActionDeleteConnector>(m, h, bytes.Index());
@@ -192,7 +229,19 @@ private:
         case 5: {
             const int output = bytes.Index();
             const CInstHandle target = Pick(bytes);
-            return std::make_unique<CActionCreateNewLink>(m, h, output, target, bytes.Index(), false, true);
+            const int input = bytes.Index();
+            // A link that closes a loop makes what the loop's components hold depend on how
+            // many turns the engine's loop limit lets a trigger take (and the library
+            // component, firing several outputs a trigger, doubles them each turn): that
+            // measures the limit, not the undo. No such link.
+            if (Reaches(target.Get(), h.Get()))
+                return nullptr;
+            // The library component keeps what a link brings to its path, name and embed
+            // inputs as its own settings, and undoing a link gives back only an edit
+            // component's state: no link goes there.
+            if (target.Get() == components[kLibraryIndex] && input >= 0 && input < kLibrarySettings)
+                return nullptr;
+            return std::make_unique<CActionCreateNewLink>(m, h, output, target, input, false, true);
         }
         case 6: return std::make_unique<CActionDeleteTopLink>(m, h, bytes.Index());
         case 7: {

@@ -1,6 +1,7 @@
 // The link actions: the link each makes or takes away, the saved schematic before and
 // after, the provisional road, and when the audio code is compiled again.
 #include "editor/actions/CActionCreateNewLink.h"
+#include "editor/actions/CActionDeleteSelected.h"
 #include "editor/actions/CActionDeleteTopLink.h"
 #include "editor/actions/CActionMoveLink.h"
 #include "editor/actions/CActionMoveLinkPos.h"
@@ -60,6 +61,37 @@ TEST_F(LinkActions, UndoTakesAwayOnlyTheLinkDoMade)
         action.Do();
         action.Undo();
         EXPECT_EQ(LinksInto(b, 0), 1u);
+        EXPECT_EQ(Saved(), before);
+    }
+}
+
+// A link joins components of one module that stand in the schematic: between a module's
+// component and one outside it none is made, nor into a component a deletion holds out,
+// and taking the action back changes nothing either.
+TEST_F(LinkActions, NoLinkJoinsComponentsOfDifferentModulesOrOneTakenOut)
+{
+    CInstCustom* module = bench.MakeModule();
+    const CInstHandle outside = Plain(10), inside(bench.Create(kPlain, module, 2, 2));
+    const CInstHandle kept = Plain(20), deleted = Plain(30);
+    modifier.ClearSelection(false);
+    modifier.SetSelected(deleted, true);
+    stack.Push(std::make_unique<CActionDeleteSelected>(&modifier));
+    struct Case {
+        const char* name;
+        CInstHandle from, to;
+    };
+    const Case cases[] = {{"into a module", outside, inside},
+                          {"out of a module", inside, outside},
+                          {"into a deleted component", kept, deleted},
+                          {"out of a deleted component", deleted, kept}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<BYTE> before = Saved();
+        CActionCreateNewLink action(&modifier, c.from, 1, c.to, 0, false, false);
+        action.Do();
+        EXPECT_EQ(LinksInto(c.to, 0), 0u);
+        EXPECT_EQ(Saved(), before);
+        action.Undo();
         EXPECT_EQ(Saved(), before);
     }
 }

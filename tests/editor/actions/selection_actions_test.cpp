@@ -252,6 +252,31 @@ TEST_F(SelectionActions, ADeletionGoingAwayDeletesOnlyWhatItHoldsOut)
     }
 }
 
+// A component inside a module another edit took out belongs to that edit: a second
+// deletion of it does nothing, and it is deleted once, with its module.
+TEST_F(SelectionActions, AComponentInADeletedModuleIsLeftToThatModulesDeletion)
+{
+    CInstCustom* module = bench.MakeModule();
+    const CInstHandle inside(bench.Create(kCounted, module, 2, 2)), next(bench.Create(kPlain, module, 10, 2));
+    inside.CreateLink(1, next, 0, false, -1, -1);
+    const std::vector<BYTE> before = Saved();
+    SelectAll({CInstHandle(module)});
+    stack.Push(std::make_unique<CActionDeleteSelected>(&modifier));
+    const std::vector<BYTE> deleted = Saved();
+    SelectAll({inside});
+    stack.Push(std::make_unique<CActionDeleteSelected>(&modifier));
+    EXPECT_EQ(module->GetContents().GetComponents().size(), 2u);
+    EXPECT_EQ(Saved(), deleted);
+    UndoAll();
+    EXPECT_EQ(Saved(), before);
+    while (stack.RedoLast()) {
+    }
+    EXPECT_EQ(Saved(), deleted);
+    CCountedInst::deleted = 0;
+    stack.Clear();
+    EXPECT_EQ(CCountedInst::deleted, 1);
+}
+
 // A deleted wireless output tells each input it fed, once; undone, it feeds them again.
 TEST_F(SelectionActions, DeletedWirelessOutputsMakeTheirInputsTriggerOnceAndRelinkWhenUndone)
 {

@@ -6,6 +6,7 @@
 #include "components/gui/controls/CInstAllEdit.h"
 #include "editor/actions/CActionChangeCode.h"
 #include "editor/actions/CActionChangeEdit.h"
+#include "editor/actions/CActionCreateNewLink.h"
 #include "editor/actions/CActionStateChange.h"
 #include "tests/editor/actions/ActionBench.h"
 
@@ -130,6 +131,25 @@ TEST_F(StateActions, AStateChangeReachesOnlyCopiesOfTheSameType)
     CActionStateChange nothing(&modifier, first, nullptr, nullptr);
     nothing.Do();
     nothing.Undo();
+}
+
+// A link into the code component replaces its text with the linked one (its markers and
+// scroll line going too); taken back, the code has its whole state again, byte for byte.
+TEST_F(StateActions, ALinkIntoTheCodeUndoneGivesItsStateBack)
+{
+    CInstMultiLineEdit* code = MakeCode();
+    CMultiLineEditStateData record(State("old\ntext", {{1, 3}}, 1));
+    code->SetData(&record);
+    auto* source = bench.Make<CInstAllEdit>(kTextEdit, nullptr, 20, 4);
+    source->SetEditText("linked");
+    source->CommitEditText();
+    ExpectRoundTrip(std::make_unique<CActionCreateNewLink>(&modifier, CInstHandle(source), 1, CInstHandle(code), 0,
+                                                           false, false));
+    EXPECT_EQ(code->GetState().text, CString("old\ntext"));
+    EXPECT_EQ(code->GetState().markers, (std::map<int32_t, int32_t>{{1, 3}}));
+    EXPECT_EQ(code->GetState().firstVisibleLine, 1);
+    ASSERT_TRUE(stack.RedoLast());
+    EXPECT_EQ(code->GetState().text, CString("linked")) << "the link brought its text";
 }
 
 } // namespace

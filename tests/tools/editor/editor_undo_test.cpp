@@ -91,3 +91,26 @@ TEST_F(EditorUndo, UndoingMoreThanWasDoneIsAScriptError)
     EXPECT_EQ(redo.exit, 2);
     EXPECT_NE(redo.err.find("line 1: step 1 of 1: there is no edit left to redo"), std::string::npos) << redo.err;
 }
+
+// The library component's row handle dragged down one row adds an input and an output
+// through the window's connector commands, two edits; undone they save the bytes from
+// before the drag, redone those after it.
+TEST_F(EditorUndo, ARowDraggedOntoTheLibraryComponentIsUndoneAndRedoneWhole)
+{
+    constexpr int kLibrary = 1070;
+    // At (4, 4) with its six inputs the handle spans grid rows 18.25 to 19.25: pixel
+    // (32, 150) at 8 pixels a square; 16 pixels down is one row.
+    const std::string input = WriteContainer(folder, "input.cvx", {{kLibrary, 4, 4}});
+    const std::string script = "save " + Saved("start.cvx") + "\n"
+                               "drag 32,150 32,166 4\n"
+                               "save " + Saved("dragged.cvx") + "\n"
+                               "undo 2\n"
+                               "save " + Saved("undone.cvx") + "\n"
+                               "redo 2\n"
+                               "save " + Saved("redone.cvx") + "\n";
+    const Outcome o = Play(input, script);
+    ASSERT_EQ(o.exit, 0) << o.err;
+    EXPECT_NE(ReadFileBytes(Saved("dragged.cvx")), ReadFileBytes(Saved("start.cvx"))) << "the drag added a row";
+    EXPECT_EQ(ReadFileBytes(Saved("undone.cvx")), ReadFileBytes(Saved("start.cvx")));
+    EXPECT_EQ(ReadFileBytes(Saved("redone.cvx")), ReadFileBytes(Saved("dragged.cvx")));
+}

@@ -434,7 +434,8 @@ public:
     virtual CInst* CreateComponentForKind(POINT point, int kind);
     virtual void InsertHandles(const std::vector<CInstHandle>& handles);
     virtual void MakeClipping() {}
-    virtual void OpenTriggerLimitDialog() {}
+    // The trigger-limit dialog, applied to this window's engine.
+    virtual void OpenTriggerLimitDialog();
     virtual void ToggleToolboxSelectionView() {}
     // The link drag follows the modifier keys at once.
     virtual void OnLinkDrag(const Gdiplus::PointF&, const Gdiplus::PointF&) {}

@@ -38,6 +38,11 @@ struct FolderRequest {
     CString folder;
 };
 
+// The trigger-limit box: one check box, ticked for the normal limits.
+struct TriggerLimitRequest {
+    bool ticked = true;
+};
+
 class DialogHandler {
 public:
     virtual ~DialogHandler() = default;
@@ -50,6 +55,8 @@ public:
     // gives Cancel or No, or OK on a box with OK alone), 0 when no box could be shown.
     // The style holds the MB_ buttons and icon. The built-in handler answers 0.
     virtual int ShowMessageBox(const MessageBoxRequest& request);
+    // Modal; the box's state when OK was pressed, nothing when cancelled.
+    virtual std::optional<bool> AskTriggerLimit(const TriggerLimitRequest& request);
 
 protected:
     // What a request answers that no dialog could show: cancelled, and why in the log.

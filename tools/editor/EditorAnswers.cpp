@@ -11,11 +11,12 @@ struct KindRow {
     const char* name;
     DialogAnswer::Kind kind;
 };
-constexpr std::array<KindRow, 4> kKinds{{
+constexpr std::array<KindRow, 5> kKinds{{
     {"message", DialogAnswer::Kind::Message},
     {"file", DialogAnswer::Kind::File},
     {"folder", DialogAnswer::Kind::Folder},
     {"colour", DialogAnswer::Kind::Colour},
+    {"trigger-limit", DialogAnswer::Kind::TriggerLimit},
 }};
 
 struct ButtonRow {
@@ -79,6 +80,13 @@ void ReadColour(std::string_view value, DialogAnswer& answer)
     answer.colour = rgb;
 }
 
+void ReadBox(std::string_view value, DialogAnswer& answer)
+{
+    if (value != "ticked" && value != "cleared")
+        Fail(answer.line, "unknown trigger-limit answer \"" + std::string(value) + "\" (ticked, cleared or cancel)");
+    answer.ticked = value == "ticked";
+}
+
 } // namespace
 
 const char* DialogKindName(DialogAnswer::Kind kind)
@@ -120,7 +128,7 @@ std::vector<DialogAnswer> ParseEditorAnswers(std::string_view text)
             if (kind == k.name)
                 row = &k;
         if (!row)
-            Fail(number, "unknown dialog kind \"" + std::string(kind) + "\" (message, file, folder or colour)");
+            Fail(number, "unknown dialog kind \"" + std::string(kind) + "\" (message, file, folder, colour or trigger-limit)");
         answer.kind = row->kind;
         if (value.empty())
             Fail(number, "the " + std::string(kind) + " answer is missing");
@@ -130,6 +138,8 @@ std::vector<DialogAnswer> ParseEditorAnswers(std::string_view text)
             answer.cancel = true;
         else if (answer.kind == DialogAnswer::Kind::Colour)
             ReadColour(value, answer);
+        else if (answer.kind == DialogAnswer::Kind::TriggerLimit)
+            ReadBox(value, answer);
         else
             ReadPath(value, answer);
         answers.push_back(std::move(answer));

@@ -3,6 +3,7 @@
 // comment line:
 //   message yes|no|ok|cancel|abort|retry|ignore
 //   file PATH|cancel        folder PATH|cancel        colour #RRGGBB|cancel
+//   trigger-limit ticked|cleared|cancel
 // A PATH is the rest of the line, or a quoted text ("cancel" names the answer; a file of
 // that name is "./cancel").
 #include "tools/hostcommon/HostError.h"
@@ -13,13 +14,14 @@
 #include <vector>
 
 struct DialogAnswer {
-    enum class Kind { Message, File, Folder, Colour };
+    enum class Kind { Message, File, Folder, Colour, TriggerLimit };
     Kind kind = Kind::Message;
     int line = 0;
     bool cancel = false;
     int button = 0;       // message: IDOK, IDYES ...
     std::string path;     // file, folder
     uint32_t colour = 0;  // colour: 0xRRGGBB as written
+    bool ticked = false;  // trigger-limit: the box's state on OK
 };
 
 // The name a kind has in the file and the log.

@@ -233,3 +233,17 @@ UINT ScriptedAnswers::ChooseMenuItem(const CMenu& menu)
     m_log.Line("menu" + items + " -> " + shown);
     return chosen;
 }
+
+std::optional<bool> ScriptedAnswers::AskTriggerLimit(const TriggerLimitRequest& request)
+{
+    std::lock_guard lock(m_mutex);
+    const std::string shown = request.ticked ? "ticked" : "cleared";
+    const std::optional<DialogAnswer> answer = Take(DialogAnswer::Kind::TriggerLimit, shown);
+    const std::string prefix = "dialog trigger-limit " + shown + " -> ";
+    if (!answer || answer->cancel) {
+        m_log.Line(prefix + (answer ? "cancel" : "cancel (unanswered)"));
+        return std::nullopt;
+    }
+    m_log.Line(prefix + (answer->ticked ? "ticked" : "cleared"));
+    return answer->ticked;
+}

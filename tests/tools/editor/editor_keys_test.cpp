@@ -88,7 +88,7 @@ TEST_F(EditorKeys, TheTablesKeysWithNothingSelectedLeaveThePictureAsItWas)
                              "key Left\nkey Up\nkey Right\nkey Down\nctrl+key Left\nshift+key Right\n"
                              "key Escape\nshift+key Escape\nkey Prior\nkey Next\nkey Home\nkey Delete\n"
                              "key Tab\nshift+key Tab\nshift+key F3\nkey F3\nkey 1\nkey x\nshift+key x\n"
-                             "ctrl+shift+key t\nctrl+shift+alt+key t\nkey equal\nkey minus\n";
+                             "ctrl+shift+key t\nkey equal\nkey minus\n";
     const Outcome o = Play(keys, {}, "after.png");
     ASSERT_EQ(o.exit, 0) << o.err;
     EXPECT_EQ(ReadFileBytes(folder / "after.png"), ReadFileBytes(folder / "before.png"));
@@ -111,6 +111,23 @@ TEST_F(EditorKeys, CtrlShiftSAsksBeforeItClearsTheModuleNumbers)
     }
     const Outcome unanswered = Play("ctrl+shift+key s\n");
     EXPECT_EQ(unanswered.exit, 3) << unanswered.err;
+}
+
+TEST_F(EditorKeys, CtrlShiftAltTAsksForTheTriggerLimitShowingTheStoredMode)
+{
+    // The box opens ticked (the setting's default); the second press shows what the first
+    // answer left, which Cancel does not change.
+    for (const char* answer : {"cleared", "ticked", "cancel"}) {
+        const Outcome o = Play("ctrl+shift+alt+key t\nctrl+shift+alt+key t\n",
+                               std::string("trigger-limit ") + answer + "\ntrigger-limit cancel\n");
+        ASSERT_EQ(o.exit, 0) << answer << o.err;
+        const std::string log = ReadText(folder / "log.txt");
+        const std::string second = std::string(answer) == "cleared" ? "cleared" : "ticked";
+        const size_t first = log.find("dialog trigger-limit ticked -> " + std::string(answer) + "\n");
+        EXPECT_NE(first, std::string::npos) << log;
+        EXPECT_NE(log.find("dialog trigger-limit " + second + " -> cancel\n", first + 1), std::string::npos) << log;
+    }
+    EXPECT_EQ(Play("ctrl+shift+alt+key t\n").exit, 3) << "the dialog came without an answer";
 }
 
 TEST_F(EditorKeys, PlusTwiceZoomsTheShownModuleToTenAndHomeGoesBackToTheDefaultAtTheCorner)

@@ -180,6 +180,15 @@ TEST(EditorAnswers, EachKindReadsItsAnswerInOrder)
     EXPECT_EQ(answers[4].colour, 0x12ABFFu);
     EXPECT_EQ(answers[4].line, 6);
     EXPECT_TRUE(answers[5].cancel);
+
+    const std::vector<DialogAnswer> boxes = ParseEditorAnswers("trigger-limit ticked\ntrigger-limit cleared\ntrigger-limit cancel\n");
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const DialogAnswer& box : boxes)
+        EXPECT_EQ(box.kind, DialogAnswer::Kind::TriggerLimit);
+    EXPECT_TRUE(boxes[0].ticked);
+    EXPECT_FALSE(boxes[1].ticked);
+    EXPECT_FALSE(boxes[1].cancel);
+    EXPECT_TRUE(boxes[2].cancel);
 }
 
 TEST(EditorAnswers, BadLinesAreRefusedWithTheirNumber)
@@ -197,6 +206,8 @@ TEST(EditorAnswers, BadLinesAreRefusedWithTheirNumber)
         {"colour #12345G", "answers line 1: the colour \"#12345G\" is not #RRGGBB"},
         {"file a\"b", "answers line 1: a quote inside the path"},
         {"file \"\"", "answers line 1: the path is empty"},
+        {"trigger-limit on", "answers line 1: unknown trigger-limit answer \"on\""},
+        {"trigger-limit", "answers line 1: the trigger-limit answer is missing"},
     };
     for (const Case& c : cases) {
         std::string error = "(parsed)";

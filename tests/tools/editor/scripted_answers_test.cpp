@@ -75,6 +75,21 @@ TEST_F(ScriptedAnswersTest, DialogsAndBoxesTakeTheAnswersInOrderAndAreLogged)
                      "dialog colour #FF0000 -> #102030\n");
 }
 
+TEST_F(ScriptedAnswersTest, TheTriggerLimitBoxTakesItsAnswerAndLogsTheStateItShowed)
+{
+    Use("trigger-limit cleared\ntrigger-limit ticked\ntrigger-limit cancel\n");
+    EXPECT_EQ(GetDialogHandler().AskTriggerLimit(TriggerLimitRequest{true}), std::optional<bool>(false));
+    EXPECT_EQ(GetDialogHandler().AskTriggerLimit(TriggerLimitRequest{false}), std::optional<bool>(true));
+    EXPECT_EQ(GetDialogHandler().AskTriggerLimit(TriggerLimitRequest{true}), std::nullopt);
+    EXPECT_EQ(scripted->TakeFault(), std::nullopt);
+    EXPECT_EQ(GetDialogHandler().AskTriggerLimit(TriggerLimitRequest{false}), std::nullopt);
+    EXPECT_NE(scripted->TakeFault(), std::nullopt) << "a box without an answer is the run's fault";
+    EXPECT_EQ(Log(), "dialog trigger-limit ticked -> cleared\n"
+                     "dialog trigger-limit cleared -> ticked\n"
+                     "dialog trigger-limit ticked -> cancel\n"
+                     "dialog trigger-limit cleared -> cancel (unanswered)\n");
+}
+
 TEST_F(ScriptedAnswersTest, AFrontPanelsBoxThroughTheDialogServiceTakesTheNextMessageAnswer)
 {
     Use("message yes\n");

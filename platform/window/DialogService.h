@@ -6,9 +6,13 @@
 #include "platform/mfc/CString.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinTypes.h"
+#include "platform/window/WindowTypes.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+class CWnd;
 
 // A colour to choose, starting from initial (red in the low byte, then green, blue).
 struct ColourRequest {
@@ -43,6 +47,26 @@ struct TriggerLimitRequest {
     bool ticked = true;
 };
 
+// What the connector popup answers: a connector type, or one of the editing commands.
+struct ConnectorChoice {
+    enum class Command { Type, Add, Delete, Rename, MoveUp, MoveDown };
+    Command command = Command::Type;
+    int type = 0; // with Command::Type
+};
+
+// The connector popup of a component's connector: the types it may take in the order the
+// popup lays them out, the present one, whether the component keeps a connector list of
+// its own (the editing buttons), and where on the screen it opens. show runs the popup
+// itself (modally, over owner); a handler that answers otherwise need not call it.
+struct ConnectorRequest {
+    std::vector<int> types;
+    int currentType = 0;
+    bool editButtons = false;
+    POINT screenPoint{};
+    CWnd* owner = nullptr;
+    std::function<std::optional<ConnectorChoice>(const ConnectorRequest&)> show;
+};
+
 class DialogHandler {
 public:
     virtual ~DialogHandler() = default;
@@ -57,6 +81,9 @@ public:
     virtual int ShowMessageBox(const MessageBoxRequest& request);
     // Modal; the box's state when OK was pressed, nothing when cancelled.
     virtual std::optional<bool> AskTriggerLimit(const TriggerLimitRequest& request);
+    // Modal; the choice, nothing when the popup closed without one. The built-in handler
+    // runs the request's popup.
+    virtual std::optional<ConnectorChoice> ChooseConnector(const ConnectorRequest& request);
 
 protected:
     // What a request answers that no dialog could show: cancelled, and why in the log.

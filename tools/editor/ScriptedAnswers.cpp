@@ -1,5 +1,6 @@
 #include "tools/editor/ScriptedAnswers.h"
 
+#include "catalogue/types/CInOutSymbol.h"
 #include "platform/win/MessageBox.h"
 #include "tools/editor/EditorLog.h"
 
@@ -246,4 +247,26 @@ std::optional<bool> ScriptedAnswers::AskTriggerLimit(const TriggerLimitRequest& 
     }
     m_log.Line(prefix + (answer->ticked ? "ticked" : "cleared"));
     return answer->ticked;
+}
+
+std::optional<ConnectorChoice> ScriptedAnswers::ChooseConnector(const ConnectorRequest& request)
+{
+    std::lock_guard lock(m_mutex);
+    // What the popup would show: the present type, then the offered types by group.
+    std::string shown = EditorLog::Quote(GetConnectorTypeName(request.currentType).GetString()) + " [";
+    for (const int type : request.types)
+        shown += type < 0 ? std::string(" |") : " " + std::string(GetConnectorTypeName(type).GetString());
+    shown += request.editButtons ? " ] editable" : " ]";
+    const std::optional<DialogAnswer> answer = Take(DialogAnswer::Kind::Connector, shown);
+    const std::string prefix = "dialog connector " + shown + " -> ";
+    if (!answer || answer->cancel) {
+        m_log.Line(prefix + (answer ? "cancel" : "cancel (unanswered)"));
+        return std::nullopt;
+    }
+    if (answer->connectorCommand != 0) {
+        m_log.Line(prefix + ConnectorCommandName(answer->connectorCommand));
+        return ConnectorChoice{ConnectorChoice::Command(answer->connectorCommand), 0};
+    }
+    m_log.Line(prefix + GetConnectorTypeName(answer->connectorType).GetString());
+    return ConnectorChoice{ConnectorChoice::Command::Type, answer->connectorType};
 }

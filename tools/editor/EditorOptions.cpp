@@ -8,7 +8,7 @@
 #include <set>
 
 const char* const kEditorUsage = "usage: corvane_editor SCHEMATIC [--headless] [--size WxH] [--script F] "
-                                 "[--answers F] [--log F] [--png F] [--save F]";
+                                 "[--answers F] [--log F] [--png F] [--save F] [--path-bar]";
 
 namespace {
 
@@ -62,6 +62,10 @@ EditorOptions ParseEditorOptions(const std::vector<std::string>& arguments)
             Bad(word + " is given twice");
         if (word == "--headless") {
             options.headless = true;
+            continue;
+        }
+        if (word == "--path-bar") {
+            options.pathBar = true;
             continue;
         }
         const auto value = [&]() -> const std::string& {

@@ -130,6 +130,32 @@ TEST_F(EditorKeys, CtrlShiftAltTAsksForTheTriggerLimitShowingTheStoredMode)
     EXPECT_EQ(Play("ctrl+shift+alt+key t\n").exit, 3) << "the dialog came without an answer";
 }
 
+TEST_F(EditorKeys, WithThePathBarPlusMovesTheStatusBarsZoomSliderInThePicture)
+{
+    WriteText(folder / "script.txt", "move 100,200\npng " + (folder / "before.png") + "\nkey plus\npng " +
+                                         (folder / "after.png") + "\n");
+    const Outcome o = Run({schematic, "--headless", "--path-bar", "--script", folder / "script.txt"});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    // The slider's thumb: its first pixel from the left on the status bar's middle row.
+    const auto thumbAt = [&](const std::string& png) {
+        const std::unique_ptr<Gdiplus::Bitmap> picture = Picture(png);
+        if (!picture)
+            return -1;
+        const int y = int(picture->GetHeight()) - 12;
+        for (int x = 0; x < int(picture->GetWidth()); ++x)
+            if (Pixel(*picture, x, y) == 0xFF6496DCu)
+                return x;
+        return -1;
+    };
+    const int before = thumbAt("before.png"), after = thumbAt("after.png");
+    ASSERT_GT(before, 0) << "the status bar shows the slider";
+    EXPECT_GT(after, before) << "a larger zoom moves the slider to the right";
+    const std::unique_ptr<Gdiplus::Bitmap> picture = Picture("before.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(Pixel(*picture, 2, 2), 0xFFF0F0F0u) << "the path bar at the top";
+    EXPECT_EQ(Pixel(*picture, 2, int(picture->GetHeight()) - 2), 0xFFF0F0F0u) << "the status bar at the bottom";
+}
+
 TEST_F(EditorKeys, PlusTwiceZoomsTheShownModuleToTenAndHomeGoesBackToTheDefaultAtTheCorner)
 {
     ASSERT_EQ(Play("move 100,100\n", {}, "start.png").exit, 0);

@@ -6,10 +6,10 @@
 #include "editor/CEditorStatusBar.h"
 #include "editor/CModulePathBar.h"
 #include "editor/CSchematicModifier.h"
-#include "editor/ISchematicView.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "platform/gdiplus/GdiplusStartup.h"
+#include "tests/editor/NoSchematicView.h"
 #include "tests/platform/window/WindowTestSupport.h"
 #include "tests/support/ModuleBench.h"
 
@@ -22,18 +22,6 @@
 namespace {
 
 constexpr int kBox = 981; // a component 4 x 4 grid units
-
-class NoView : public ISchematicView {
-public:
-    void Redraw() override {}
-    void RecreateBuffers() override {}
-    void ResetControlArea() override {}
-    void OnZoomChanged(float, float) override {}
-    void OnPathJump() override {}
-    void StartFlashTimer(unsigned) override {}
-    const CWnd* GetViewWindow() const override { return nullptr; }
-    RECT GetViewClientRect() const override { return {0, 0, 400, 300}; }
-};
 
 CString EmptyModuleTexts(unsigned id)
 {

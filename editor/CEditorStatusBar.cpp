@@ -109,8 +109,8 @@ void CEditorStatusBar::NotifyStatusTexts(const CString& first, const CString& se
     CFrameWnd* frame = GetTopLevelFrame();
     if (!frame || !frame->IsWindow() || !IsWindow())
         return;
-    StatusNotify record{{Native(), 0, 1}, first, second};
-    frame->SendMessage(WM_NOTIFY, kStatusNotify, reinterpret_cast<LPARAM>(&record));
+    StatusTextsRecord record{{Native(), 0, kStatusTextsCode}, first, second};
+    frame->SendMessage(WM_NOTIFY, kStatusTextsNotify, reinterpret_cast<LPARAM>(&record));
 }
 
 void CEditorStatusBar::Paint()

@@ -2,6 +2,7 @@
 // The strip under the schematic window: the two status texts it hands to its frame, a
 // progress text, and a zoom slider that follows the shown module's zoom on a logarithmic
 // scale (zoom 1 at the left end, 200 at the right). Its items are laid out from the right.
+#include "editor/StatusTextsRecord.h"
 #include "platform/mfc/CString.h"
 #include "platform/window/CWnd.h"
 
@@ -9,7 +10,6 @@ class CSchematicModifier;
 
 class CEditorStatusBar : public CWnd {
 public:
-    static constexpr WPARAM kStatusNotify = 99999999;
     static constexpr float kSliderWidth = 120;
     static constexpr float kSliderHeight = 14;
     static constexpr float kProgressWidth = 50;
@@ -20,13 +20,6 @@ public:
         bool shown = true;
         Gdiplus::RectF rect;
     };
-    // What WM_NOTIFY carries to the frame: the header, then the two texts.
-    struct StatusNotify {
-        NMHDR header;
-        CString first;
-        CString second;
-    };
-
     CEditorStatusBar() = default;
     ~CEditorStatusBar() override;
 
@@ -36,6 +29,7 @@ public:
     // The slider's position for the zoom, ln(1 + 99 (z - 1) / 199) / ln(100) within 0..1.
     void ShowZoom(float zoom);
     static float SliderPositionFor(float zoom);
+    // Sends the texts to the frame the bar is in (a StatusTextsRecord), when there is one.
     void NotifyStatusTexts(const CString& first, const CString& second);
     // A negative fraction shows "---".
     void SetProgress(float fraction);

@@ -9,6 +9,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CEngineRegistry.h"
 #include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/window/CFrameWnd.h"
 #include "tests/editor/NoSchematicView.h"
 #include "tests/platform/window/WindowTestSupport.h"
 #include "tests/support/ModuleBench.h"
@@ -218,4 +219,42 @@ TEST_F(PathBarTest, TheStatusBarsSliderFollowsTheZoomOnALogarithmicScale)
     status.Attach(nullptr);
     EXPECT_EQ(modifier.GetStatusBar(), nullptr);
     EXPECT_TRUE(status.IsDetached());
+}
+
+namespace {
+
+// A frame that keeps the status texts sent to it.
+class TextsFrame : public CFrameWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_NOTIFY && wParam == kStatusTextsNotify) {
+            const auto* record = reinterpret_cast<const StatusTextsRecord*>(lParam);
+            texts.push_back(record->title + "|" + record->hint);
+            codes.push_back(record->header.code);
+            return 1;
+        }
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<CString> texts;
+    std::vector<UINT> codes;
+};
+
+} // namespace
+
+TEST_F(PathBarTest, TheStatusBarHandsItsTextsToItsFrameAndClearsThemWhenDetached)
+{
+    Nest(1);
+    TextsFrame frame;
+    ASSERT_TRUE(frame.Create(WS_POPUP | WS_VISIBLE, {0, 0, 400, 300}, nullptr));
+    CEditorStatusBar status;
+    ASSERT_TRUE(status.Create(WS_CHILD | WS_VISIBLE, {0, 276, 400, 300}, &frame));
+    status.NotifyStatusTexts("Zoom", "Ctrl and the wheel zoom");
+    status.Attach(&modifier);
+    status.Attach(nullptr);
+    EXPECT_EQ(frame.texts, (std::vector<CString>{"Zoom|Ctrl and the wheel zoom", "|"}));
+    EXPECT_EQ(frame.codes, (std::vector<UINT>{kStatusTextsCode, kStatusTextsCode}));
+    EXPECT_EQ(status.GetProgressText(), "---");
+    status.SetProgress(0.25f);
+    EXPECT_EQ(status.GetProgressText(), "25.0%");
 }

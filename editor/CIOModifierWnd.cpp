@@ -1,5 +1,7 @@
 #include "editor/CIOModifierWnd.h"
 
+#include "editor/StatusTextsRecord.h"
+#include "platform/window/CFrameWnd.h"
 #include "catalogue/types/CInOutSymbol.h"
 #include "components/gui/draw/CGOIOModifierButtons.h"
 #include "engine/handle/CInstHandle.h"
@@ -203,8 +205,16 @@ BOOL CIOModifierWnd::CreatePopup(CWnd* owner, POINT screen)
     const LONG y = std::min(screen.y, area.bottom - size.y);
     if (!Create(WS_POPUP | WS_VISIBLE, RECT{x, y, x + size.x, y + size.y}, owner))
         return FALSE;
+    m_pOwner = owner;
+    m_ownerNative = owner ? owner->Native() : 0;
     m_toolTip.OnOwnerCreated();
     return TRUE;
+}
+
+bool CIOModifierWnd::OwnerAlive() const
+{
+    WindowLayer* layer = WindowLayer::Existing();
+    return m_pOwner && layer && layer->Dispatcher().FromNative(m_ownerNative) == m_pOwner;
 }
 
 std::optional<ConnectorChoice> CIOModifierWnd::Run(const ConnectorRequest& request)
@@ -219,9 +229,15 @@ std::optional<ConnectorChoice> CIOModifierWnd::Run(const ConnectorRequest& reque
     CIOModifierWnd* shown = popup.get();
     shown->SetCapture();
     dispatcher.SetKeyboardGrab(shown);
-    UiThread::RunModalLoop([&] { return shown->IsClosed() || !shown->IsWindow() || layer->Backend().Lost(); },
-                           *layer);
-    const std::optional<ConnectorChoice> choice = shown->Choice();
+    // Work in the loop may destroy (and delete) the owner: then nothing is chosen.
+    const bool owned = request.owner != nullptr;
+    UiThread::RunModalLoop(
+        [&] {
+            return shown->IsClosed() || !shown->IsWindow() || layer->Backend().Lost() || (owned && !shown->OwnerAlive());
+        },
+        *layer);
+    const std::optional<ConnectorChoice> choice =
+        owned && !shown->OwnerAlive() ? std::nullopt : shown->Choice();
     if (shown->IsWindow()) {
         dispatcher.SetKeyboardGrab(nullptr);
         if (GetCapture() == shown)
@@ -256,12 +272,25 @@ void CIOModifierWnd::UpdateHover(POINT point)
         changed |= button->SetHover(button.get() == hover);
     if (changed && IsWindow())
         InvalidateRect(nullptr, TRUE);
-    if (!hover) {
+    const CString text = hover ? ToolTipText(*hover) : CString();
+    if (hover) {
+        const RectF r = hover->GetRect();
+        m_toolTip.ShowTextInRect(text, r.X, r.Y, r.Width, r.Height);
+    } else {
         m_toolTip.Hide();
-        return;
     }
-    const RectF r = hover->GetRect();
-    m_toolTip.ShowTextInRect(ToolTipText(*hover), r.X, r.Y, r.Width, r.Height);
+    NotifyFrame(text);
+}
+
+void CIOModifierWnd::NotifyFrame(const CString& text)
+{
+    // The frame the popup's owner sits in shows the text in its status bar; a plug-in's
+    // window has none.
+    CFrameWnd* frame = OwnerAlive() ? m_pOwner->GetTopLevelFrame() : nullptr;
+    if (!frame || !frame->IsWindow() || !IsWindow())
+        return;
+    StatusTextsRecord record{{Native(), 0, kStatusTextsCode}, CString(), text};
+    frame->SendMessage(WM_NOTIFY, kStatusTextsNotify, reinterpret_cast<LPARAM>(&record));
 }
 
 void CIOModifierWnd::OnLeftDown(POINT point)

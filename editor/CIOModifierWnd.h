@@ -72,11 +72,18 @@ private:
     void BuildTypeButtons(const std::vector<int>& types);
     void Paint();
     void UpdateHover(POINT point);
+    // Hands the hover text to the owner's frame as its status texts.
+    void NotifyFrame(const CString& text);
     CGOButton* ButtonAt(POINT point) const;
     void OnLeftDown(POINT point);
     void OnLeftUp(POINT point);
     void Close(std::optional<ConnectorChoice> choice);
 
+    // The window that opened the popup (a popup has no parent), with its native handle to
+    // see whether it still exists.
+    bool OwnerAlive() const;
+    CWnd* m_pOwner = nullptr;
+    NativeWindow m_ownerNative = 0;
     bool m_bEditButtons;
     std::vector<std::unique_ptr<CGOButton>> m_buttons; // editing buttons first, then the types
     std::vector<float> m_separators;

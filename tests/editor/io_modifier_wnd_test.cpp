@@ -5,9 +5,11 @@
 #include "catalogue/types/ConnectorType.h"
 #include "components/gui/draw/CGOIOModifierButtons.h"
 #include "editor/CIOModifierWnd.h"
+#include "editor/StatusTextsRecord.h"
 #include "engine/handle/CInstHandle.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/win/UiThread.h"
+#include "platform/window/CFrameWnd.h"
 #include "tests/platform/window/WindowTestSupport.h"
 #include "tests/support/ModuleBench.h"
 
@@ -207,6 +209,28 @@ TEST_F(ConnectorPopupTest, TheTooltipNamesWhatTheButtonUnderThePointerDoes)
         EXPECT_FALSE(b->IsHover());
 }
 
+TEST_F(ConnectorPopupTest, TheHoverTextAlsoReachesTheOwnersFrame)
+{
+    struct TextsFrame : CFrameWnd {
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_NOTIFY && wParam == kStatusTextsNotify) {
+                const auto* record = reinterpret_cast<const StatusTextsRecord*>(lParam);
+                texts.push_back(record->title + "|" + record->hint);
+                return 1;
+            }
+            return CFrameWnd::WindowProc(message, wParam, lParam);
+        }
+        std::vector<CString> texts;
+    } frame;
+    ASSERT_TRUE(frame.Create(WS_POPUP | WS_VISIBLE, {0, 0, 300, 200}, nullptr));
+    CIOModifierWnd popup(CIOModifierWnd::LayoutOrder(kFloatAllows), ctFloat, true);
+    ASSERT_TRUE(popup.CreatePopup(&frame, kAt));
+    popup.SendMessage(WM_MOUSEMOVE, 0, At(10, 80));
+    popup.SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(frame.texts, (std::vector<CString>{"|Move connector pp", "|"}));
+}
+
 TEST_F(ConnectorPopupTest, ARunAnswersTheClickedButtonOrNothing)
 {
     const ConnectorRequest withEdits = Request(true);
@@ -240,6 +264,24 @@ TEST_F(ConnectorPopupTest, ARunAnswersTheClickedButtonOrNothing)
         EXPECT_EQ(CWnd::GetCapture(), nullptr);
         EXPECT_EQ(backend->KeyboardGrabbed(), 0u);
     }
+}
+
+TEST_F(ConnectorPopupTest, AnOwnerDestroyedWhileThePopupRunsEndsItWithNothingChosen)
+{
+    RecordingWnd owner;
+    Open(owner, {0, 0, 50, 50});
+    ConnectorRequest request = Request(false);
+    request.owner = &owner;
+    CIOModifierWnd layout(request.types, request.currentType, false);
+    const POINT boolean = Centre(*layout.Buttons()[0]);
+    PostToUiThread([&] {
+        backend->MoveTo(boolean, ++time);
+        backend->Button(1, true, ++time);
+        owner.DestroyWindow();
+        backend->Button(1, false, ++time);
+    });
+    EXPECT_EQ(CIOModifierWnd::Run(request), std::nullopt);
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
 }
 
 TEST_F(ConnectorPopupTest, TheBuiltInHandlerRunsTheRequestsPopup)

@@ -53,6 +53,18 @@ RectF Circle(const RectF& r)
     return RectF(cx - d / 2, cy - d / 2, d, d);
 }
 
+// The marker's circle, filled and outlined, clipped to the cell; answers the circle.
+RectF DrawCircleIn(Gdiplus::Graphics& g, const RectF& marker, const RectF& cell, const Gdiplus::Brush& fill,
+                   const Gdiplus::Pen& line)
+{
+    const RectF circle = Circle(marker);
+    g.SetClip(cell);
+    g.FillEllipse(&fill, circle);
+    g.DrawEllipse(&line, circle);
+    g.ResetClip();
+    return circle;
+}
+
 void DrawText(Gdiplus::Graphics& g, const CString& text, int style, float size, Gdiplus::ARGB colour, const RectF& r,
               Gdiplus::StringAlignment across, Gdiplus::StringAlignment down)
 {
@@ -319,11 +331,7 @@ void CModulePathBar::DrawMarkers(Gdiplus::Graphics& g, int first, int last, floa
         RectF child = GetChildMarkerRect(i);
         if (child.Width > 0 && child.Height > 0) {
             child.Offset(cell.X, cell.Y);
-            const RectF circle = Circle(child);
-            g.SetClip(cell);
-            g.FillEllipse(&childFill, circle);
-            g.DrawEllipse(&childLine, circle);
-            g.ResetClip();
+            const RectF circle = DrawCircleIn(g, child, cell, childFill, childLine);
             const float y = circle.Y + circle.Height / 2;
             const float nextCell = p * float(i + 1) + kCellInset + s;
             g.DrawLine(&childLine, circle.GetRight(), y, nextCell, y);
@@ -336,11 +344,7 @@ void CModulePathBar::DrawMarkers(Gdiplus::Graphics& g, int first, int last, floa
             focus = GetFocusMarkerRect(i, 0);
         if (focus.Width > 0 && focus.Height > 0) {
             focus.Offset(cell.X, cell.Y);
-            const RectF circle = Circle(focus);
-            g.SetClip(cell);
-            g.FillEllipse(&focusFill, circle);
-            g.DrawEllipse(&focusLine, circle);
-            g.ResetClip();
+            DrawCircleIn(g, focus, cell, focusFill, focusLine);
         }
     }
     const int current = CurrentIndex();

@@ -1,5 +1,8 @@
 #include "editor/CSchematicModifier.h"
 
+#include "editor/CEditorStatusBar.h"
+#include "editor/CModulePathBar.h"
+
 #include "base/COptions.h"
 #include "base/ModulePath.h"
 #include "base/RunMode.h"
@@ -21,7 +24,13 @@ float RoundHalfAway(float v) { return std::round(v); }
 
 CSchematicModifier::CSchematicModifier(ISchematicView* view) : m_view(view) {}
 
-CSchematicModifier::~CSchematicModifier() = default;
+CSchematicModifier::~CSchematicModifier()
+{
+    if (m_pathBar)
+        m_pathBar->Attach(nullptr);
+    if (m_statusBar)
+        m_statusBar->Attach(nullptr);
+}
 
 void CSchematicModifier::AttachSynth(CSynth* engine)
 {

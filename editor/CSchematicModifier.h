@@ -18,6 +18,8 @@ class CAction;
 class CInst;
 class CInstCustom;
 class CLink;
+class CEditorStatusBar;
+class CModulePathBar;
 class CSynth;
 class CWnd;
 class LabelMeasurer;
@@ -235,6 +237,13 @@ public:
     void RefreshPathBar(bool currentOnly);
     void FreezePathBar();
     void ThawPathBar();
+    const std::vector<CInstCustom*>& GetPathModules() const { return m_path; }
+    // The bars that follow the path and the zoom (null: none); attaching one lays it out,
+    // scrolls the path bar to the shown module and shows the zoom.
+    void AttachPathBar(CModulePathBar* bar);
+    void AttachStatusBar(CEditorStatusBar* bar);
+    CModulePathBar* GetPathBar() const { return m_pathBar; }
+    CEditorStatusBar* GetStatusBar() const { return m_statusBar; }
     // The view redraws unless it asked; the path bar refreshes.
     void RedrawViewsExcept(const void* source);
 
@@ -443,6 +452,8 @@ private:
     // The modules from the outermost down to the deepest visited, and the shown one's index.
     std::vector<CInstCustom*> m_path;
     int m_pathIndex = 0;
+    CModulePathBar* m_pathBar = nullptr;
+    CEditorStatusBar* m_statusBar = nullptr;
     std::map<int, CInstHandle> m_bookmarks;
     CInstHandle m_returnModule;
     Gdiplus::PointF m_insertPos{6.0f, 6.0f};

@@ -3,6 +3,9 @@
 // copies and in-place editors.
 #include "editor/CSchematicModifier.h"
 
+#include "editor/CEditorStatusBar.h"
+#include "editor/CModulePathBar.h"
+
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/synth/CEngineRegistry.h"
@@ -178,10 +181,56 @@ void CSchematicModifier::TrimPathAt(const CInstHandle& module)
     RefreshPathBar(false);
 }
 
-// The path bar is not attached yet: nothing to refresh, freeze or thaw.
-void CSchematicModifier::RefreshPathBar(bool) {}
-void CSchematicModifier::FreezePathBar() {}
-void CSchematicModifier::ThawPathBar() {}
+void CSchematicModifier::RefreshPathBar(bool currentOnly)
+{
+    if (!m_pathBar)
+        return;
+    m_pathBar->Invalidate(currentOnly);
+    m_pathBar->EnsureVisible(m_pathIndex, false);
+}
+
+// A drag reuses the bar's last image instead of rendering it at every step.
+void CSchematicModifier::FreezePathBar()
+{
+    if (m_pathBar)
+        m_pathBar->SetRenderDuringScroll(false);
+}
+
+void CSchematicModifier::ThawPathBar()
+{
+    if (m_pathBar)
+        m_pathBar->SetRenderDuringScroll(true);
+}
+
+void CSchematicModifier::AttachPathBar(CModulePathBar* bar)
+{
+    if (bar == m_pathBar)
+        return;
+    CModulePathBar* old = m_pathBar;
+    m_pathBar = bar;
+    if (old && old->GetModifier() == this)
+        old->Attach(nullptr);
+    if (bar && bar->GetModifier() != this)
+        bar->Attach(this);
+    if (bar) {
+        bar->Layout();
+        bar->EnsureVisible(m_pathIndex, false);
+    }
+}
+
+void CSchematicModifier::AttachStatusBar(CEditorStatusBar* bar)
+{
+    if (bar == m_statusBar)
+        return;
+    CEditorStatusBar* old = m_statusBar;
+    m_statusBar = bar;
+    if (old && old->GetModifier() == this)
+        old->Attach(nullptr);
+    if (bar && bar->GetModifier() != this)
+        bar->Attach(this);
+    if (bar)
+        bar->ShowZoom(GetCurrentZoom());
+}
 
 void CSchematicModifier::RedrawViewsExcept(const void* source)
 {

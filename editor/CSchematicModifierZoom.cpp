@@ -2,6 +2,8 @@
 // zero, and never below 1; origins are stored rounded likewise.
 #include "editor/CSchematicModifier.h"
 
+#include "editor/CEditorStatusBar.h"
+
 #include "base/COptions.h"
 #include "base/ModulePath.h"
 #include "engine/modules/CInstCustom.h"
@@ -22,7 +24,7 @@ float StoredZoom(float zoom)
 
 } // namespace
 
-void CSchematicModifier::SetZoom(float zoom, bool)
+void CSchematicModifier::SetZoom(float zoom, bool showInStatusBar)
 {
     CInstCustom* module = GetShownModule();
     if (!module)
@@ -36,7 +38,8 @@ void CSchematicModifier::SetZoom(float zoom, bool)
         else
             m_view->Redraw();
     }
-    // The status bar that would show the zoom is not attached yet.
+    if (showInStatusBar && m_statusBar)
+        m_statusBar->ShowZoom(GetCurrentZoom());
     RefreshPathBar(true);
 }
 

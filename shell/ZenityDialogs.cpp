@@ -279,6 +279,47 @@ std::optional<CString> ZenityDialogs::ChooseFolder(const FolderRequest& request)
     return RunPathRequest("folder", ZenityFolderArguments(request));
 }
 
+const char* const kZenityTriggerLimitRow = "Limit how deeply triggers may nest";
+
+std::vector<CString> ZenityTriggerLimitArguments(const TriggerLimitRequest& request)
+{
+    return {CString("zenity"),
+            CString("--list"),
+            CString("--checklist"),
+            CString("--title=Trigger Limit"),
+            CString("--text=Clear the box for the high limits."),
+            CString("--column="),
+            CString("--column=Setting"),
+            CString("--hide-header"),
+            CString(request.ticked ? "TRUE" : "FALSE"),
+            CString(kZenityTriggerLimitRow)};
+}
+
+std::optional<bool> ReadZenityTriggerLimit(const CString& output)
+{
+    const std::string_view line = LastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
+    if (line.empty())
+        return false;
+    if (line == kZenityTriggerLimitRow)
+        return true;
+    return std::nullopt;
+}
+
+std::optional<bool> ZenityDialogs::AskTriggerLimit(const TriggerLimitRequest& request)
+{
+    const ProcessResult result = RunDialogProgram(ZenityTriggerLimitArguments(request));
+    if (result.exitCode == -1) {
+        NoteNotShown("trigger limit", "zenity did not run");
+        return std::nullopt;
+    }
+    if (result.exitCode != 0)
+        return std::nullopt; // the user cancelled
+    const std::optional<bool> ticked = ReadZenityTriggerLimit(result.output);
+    if (!ticked)
+        NoteNotShown("trigger limit", "zenity's answer is not the box's row");
+    return ticked;
+}
+
 void InstallZenityDialogs()
 {
     static ZenityDialogs* zenity = new ZenityDialogs; // used until exit

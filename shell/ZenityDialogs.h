@@ -16,6 +16,8 @@ public:
     std::optional<CString> ChooseFile(const FileRequest& request) override;
     std::optional<CString> ChooseFolder(const FolderRequest& request) override;
     int ShowMessageBox(const MessageBoxRequest& request) override;
+    // A one-row check list; OK answers the row's state.
+    std::optional<bool> AskTriggerLimit(const TriggerLimitRequest& request) override;
 
 private:
     // Runs a path request: the path answered, or nothing when cancelled or not shown.
@@ -48,6 +50,15 @@ std::vector<CString> ZenityMessageBoxArguments(const MessageBoxRequest& request)
 // The button of zenity's exit code for a style: 0 the first button, 1 (also Escape and
 // closing) the second, or OK on a box with OK alone; 0 for any other code (a failure).
 int ZenityMessageBoxAnswer(int exitCode, UINT style);
+
+// The trigger-limit box's one row, as zenity shows and answers it.
+extern const char* const kZenityTriggerLimitRow;
+// The arguments of the trigger-limit box: the program, a headerless one-row --checklist
+// with the row ticked as the request says.
+std::vector<CString> ZenityTriggerLimitArguments(const TriggerLimitRequest& request);
+// zenity's check-list answer on OK: the row when it is ticked, an empty line when it is
+// clear; nothing for any other text.
+std::optional<bool> ReadZenityTriggerLimit(const CString& output);
 
 // Once per process, at start-up: the desktop's dialogs, unless a handler is installed.
 void InstallZenityDialogs();

@@ -436,7 +436,8 @@ public:
     virtual CInst* CreateComponentForKind(POINT point, int kind);
     virtual void InsertHandles(const std::vector<CInstHandle>& handles);
     virtual void MakeClipping() {}
-    virtual void OpenTriggerLimitDialog() {}
+    // The trigger-limit dialog, applied to this window's engine.
+    virtual void OpenTriggerLimitDialog();
     // The toolbox's selection view of the selection on, or (the same selection again, or
     // none) off and back on.
     virtual void ToggleToolboxSelectionView();
@@ -481,6 +482,11 @@ public:
     // the inputs first.
     void ApplyConnectorCommand(const CInstHandle& component, int index, const CString& command);
     void ChangeConnectorType(const CInstHandle& component, int index, int type);
+    // The connector popup over the connector (combined index) at the screen point, through
+    // the dialog service; its choice becomes the type change or connector command. An
+    // answer the popup did not offer (a type the connector does not allow, an editing
+    // command for a component without a connector list of its own) is ignored.
+    void OpenConnectorPopup(const CInstHandle& component, int index, POINT screen);
     // The component's state from what it holds now to the new one, as an action.
     void RecordStateChange(CInst* component, std::unique_ptr<CStateData> state);
     // A code edit from before to after, performed holding the engine lock; an edit that

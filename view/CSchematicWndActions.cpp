@@ -8,6 +8,7 @@
 
 #include "base/RunMode.h"
 #include "catalogue/ShortcutKeys.h"
+#include "editor/CTriggerLimitDlg.h"
 #include "editor/actions/CActionAddConnector.h"
 #include "editor/actions/CActionChangeCode.h"
 #include "editor/actions/CActionChangeConnectorType.h"
@@ -288,4 +289,11 @@ void CSchematicWnd::CreatePendingLinks()
         RepaintSelection();
         RepaintAutoLinks();
     }
+}
+
+void CSchematicWnd::OpenTriggerLimitDialog()
+{
+    CTriggerLimitDlg dialog;
+    dialog.m_pSynth = GetEngine();
+    dialog.DoModal();
 }

@@ -1,15 +1,6 @@
 #pragma once
-// What the schematic window sends its frame for the frame's status bar: WM_NOTIFY with
-// kStatusTextsNotify as wParam and this record's address as lParam, valid only during the
-// call. The first text is short, the second longer.
-#include "platform/mfc/CString.h"
-#include "platform/window/WindowTypes.h"
+// What the schematic window sends its frame for the frame's status bar: the record the
+// editor's status bar sends too (editor/StatusTextsRecord.h).
+#include "editor/StatusTextsRecord.h"
 
-inline constexpr WPARAM kStatusTextsNotify = 99999999;
-inline constexpr UINT kStatusTextsCode = 1;
-
-struct SchematicStatusRecord {
-    NMHDR header;
-    CString title;
-    CString hint;
-};
+using SchematicStatusRecord = StatusTextsRecord;

@@ -42,6 +42,20 @@ int DialogHandler::ShowMessageBox(const MessageBoxRequest&)
     return 0;
 }
 
+std::optional<bool> DialogHandler::AskTriggerLimit(const TriggerLimitRequest&)
+{
+    NoteNotShown("trigger limit", "no dialog handler");
+    return std::nullopt;
+}
+
+std::optional<ConnectorChoice> DialogHandler::ChooseConnector(const ConnectorRequest& request)
+{
+    if (request.show)
+        return request.show(request);
+    NoteNotShown("connector", "no popup to run");
+    return std::nullopt;
+}
+
 void DialogHandler::NoteNotShown(const char* request, const char* why)
 {
     const std::string line = std::string("the ") + request + " dialog was not shown (" + why + "): cancelled\n";

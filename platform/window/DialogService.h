@@ -6,9 +6,13 @@
 #include "platform/mfc/CString.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/WinTypes.h"
+#include "platform/window/WindowTypes.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+class CWnd;
 
 // A colour to choose, starting from initial (red in the low byte, then green, blue).
 struct ColourRequest {
@@ -38,6 +42,31 @@ struct FolderRequest {
     CString folder;
 };
 
+// The trigger-limit box: one check box, ticked for the normal limits.
+struct TriggerLimitRequest {
+    bool ticked = true;
+};
+
+// What the connector popup answers: a connector type, or one of the editing commands.
+struct ConnectorChoice {
+    enum class Command { Type, Add, Delete, Rename, MoveUp, MoveDown };
+    Command command = Command::Type;
+    int type = 0; // with Command::Type
+};
+
+// The connector popup of a component's connector: the types it may take in the order the
+// popup lays them out, the present one, whether the component keeps a connector list of
+// its own (the editing buttons), and where on the screen it opens. show runs the popup
+// itself (modally, over owner); a handler that answers otherwise need not call it.
+struct ConnectorRequest {
+    std::vector<int> types;
+    int currentType = 0;
+    bool editButtons = false;
+    POINT screenPoint{};
+    CWnd* owner = nullptr;
+    std::function<std::optional<ConnectorChoice>(const ConnectorRequest&)> show;
+};
+
 class DialogHandler {
 public:
     virtual ~DialogHandler() = default;
@@ -50,6 +79,11 @@ public:
     // gives Cancel or No, or OK on a box with OK alone), 0 when no box could be shown.
     // The style holds the MB_ buttons and icon. The built-in handler answers 0.
     virtual int ShowMessageBox(const MessageBoxRequest& request);
+    // Modal; the box's state when OK was pressed, nothing when cancelled.
+    virtual std::optional<bool> AskTriggerLimit(const TriggerLimitRequest& request);
+    // Modal; the choice, nothing when the popup closed without one. The built-in handler
+    // runs the request's popup.
+    virtual std::optional<ConnectorChoice> ChooseConnector(const ConnectorRequest& request);
 
 protected:
     // What a request answers that no dialog could show: cancelled, and why in the log.

@@ -10,6 +10,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/win/KeyState.h"
+#include "tests/editor/NoSchematicView.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/support/TestPolyEndPoint.h"
@@ -36,18 +37,6 @@ public:
     using CInst::CInst;
     std::vector<int> GetAllowedInputTypes(int16_t) override { return {ctString}; }
     std::vector<int> GetAllowedOutputTypes(int16_t) override { return {ctFloat, ctInt}; }
-};
-
-class NoView : public ISchematicView {
-public:
-    void Redraw() override {}
-    void RecreateBuffers() override {}
-    void ResetControlArea() override {}
-    void OnZoomChanged(float, float) override {}
-    void OnPathJump() override {}
-    void StartFlashTimer(unsigned) override {}
-    const CWnd* GetViewWindow() const override { return nullptr; }
-    RECT GetViewClientRect() const override { return {0, 0, 400, 300}; }
 };
 
 class SchematicLinkingTest : public ::testing::Test {

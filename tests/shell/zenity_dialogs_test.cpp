@@ -73,7 +73,8 @@ TEST(DialogService, TheBuiltInHandlerCancelsAndSaysSo)
     EXPECT_EQ(GetDialogHandler().ChooseColour(ColourRequest{0x123456}), std::nullopt);
     EXPECT_EQ(GetDialogHandler().ChooseFile(FileRequest{}), std::nullopt);
     EXPECT_EQ(GetDialogHandler().ChooseFolder(FolderRequest{}), std::nullopt);
-    for (const char* kind : {"colour", "file", "folder"})
+    EXPECT_EQ(GetDialogHandler().AskTriggerLimit(TriggerLimitRequest{}), std::nullopt);
+    for (const char* kind : {"colour", "file", "folder", "trigger limit"})
         EXPECT_TRUE(log.Has(std::string(kind) + " dialog was not shown")) << kind;
     SetDialogHandler(before);
 }
@@ -258,6 +259,36 @@ TEST(ZenityDialogs, AStandInZenityAnswersFileAndFolderRequests)
         if (c.arguments) {
             EXPECT_EQ(path.Arguments(), c.arguments);
         }
+        EXPECT_EQ(log.Has(c.logged ? c.logged : "dialog"), c.logged != nullptr);
+    }
+}
+
+TEST(ZenityDialogs, TheTriggerLimitBoxIsAOneRowCheckListAnsweredByItsRow)
+{
+    struct Case {
+        bool ticked;
+        const char* body;
+        std::optional<bool> answer;
+        const char* logged; // a part of a debug log line, or null for none
+    };
+    const Case cases[] = {
+        {true, "echo 'Limit how deeply triggers may nest'", true, nullptr},
+        {true, "echo", false, nullptr},
+        {false, "exit 0", false, nullptr},
+        {false, "echo 'Limit how deeply triggers may nest'; exit 1", std::nullopt, nullptr},
+        {true, "echo Something", std::nullopt, "the trigger limit dialog was not shown (zenity's answer is not"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        StandInPath path;
+        path.RecordingZenity(c.body);
+        LogLines log;
+        ZenityDialogs zenity;
+        EXPECT_EQ(zenity.AskTriggerLimit(TriggerLimitRequest{c.ticked}), c.answer);
+        EXPECT_EQ(path.Arguments(), std::string("--list\n--checklist\n--title=Trigger Limit\n"
+                                                "--text=Clear the box for the high limits.\n--column=\n"
+                                                "--column=Setting\n--hide-header\n") +
+                                        (c.ticked ? "TRUE" : "FALSE") + "\nLimit how deeply triggers may nest\n");
         EXPECT_EQ(log.Has(c.logged ? c.logged : "dialog"), c.logged != nullptr);
     }
 }

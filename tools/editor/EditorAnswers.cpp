@@ -1,5 +1,6 @@
 #include "tools/editor/EditorAnswers.h"
 
+#include "catalogue/types/CInOutSymbol.h"
 #include "platform/win/MessageBox.h"
 
 #include <array>
@@ -11,12 +12,18 @@ struct KindRow {
     const char* name;
     DialogAnswer::Kind kind;
 };
-constexpr std::array<KindRow, 4> kKinds{{
+constexpr std::array<KindRow, 6> kKinds{{
     {"message", DialogAnswer::Kind::Message},
     {"file", DialogAnswer::Kind::File},
     {"folder", DialogAnswer::Kind::Folder},
     {"colour", DialogAnswer::Kind::Colour},
+    {"trigger-limit", DialogAnswer::Kind::TriggerLimit},
+    {"connector", DialogAnswer::Kind::Connector},
 }};
+
+// The connector popup's editing commands, in the order of ConnectorChoice's.
+constexpr std::array<const char*, 5> kConnectorCommands{"add", "delete", "rename", "up", "down"};
+constexpr int kConnectorTypeCount = 52;
 
 struct ButtonRow {
     const char* name;
@@ -79,7 +86,43 @@ void ReadColour(std::string_view value, DialogAnswer& answer)
     answer.colour = rgb;
 }
 
+void ReadBox(std::string_view value, DialogAnswer& answer)
+{
+    if (value != "ticked" && value != "cleared")
+        Fail(answer.line, "unknown trigger-limit answer \"" + std::string(value) + "\" (ticked, cleared or cancel)");
+    answer.ticked = value == "ticked";
+}
+
+void ReadConnector(std::string_view value, DialogAnswer& answer)
+{
+    for (size_t c = 0; c < kConnectorCommands.size(); ++c)
+        if (value == kConnectorCommands[c]) {
+            answer.connectorCommand = int(c) + 1;
+            return;
+        }
+    int number = -1;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error == std::errc() && end == value.data() + value.size() && number >= 0 && number < kConnectorTypeCount) {
+        answer.connectorType = number;
+        return;
+    }
+    for (int type = 0; type < kConnectorTypeCount; ++type) {
+        const CString name = GetConnectorTypeName(type);
+        if (!name.IsEmpty() && value == name.GetString()) {
+            answer.connectorType = type;
+            return;
+        }
+    }
+    Fail(answer.line, "unknown connector answer \"" + std::string(value) +
+                          "\" (a connector type, add, delete, rename, up, down or cancel)");
+}
+
 } // namespace
+
+const char* ConnectorCommandName(int command)
+{
+    return command >= 1 && command <= int(kConnectorCommands.size()) ? kConnectorCommands[size_t(command - 1)] : "?";
+}
 
 const char* DialogKindName(DialogAnswer::Kind kind)
 {
@@ -120,7 +163,7 @@ std::vector<DialogAnswer> ParseEditorAnswers(std::string_view text)
             if (kind == k.name)
                 row = &k;
         if (!row)
-            Fail(number, "unknown dialog kind \"" + std::string(kind) + "\" (message, file, folder or colour)");
+            Fail(number, "unknown dialog kind \"" + std::string(kind) + "\" (message, file, folder, colour, trigger-limit or connector)");
         answer.kind = row->kind;
         if (value.empty())
             Fail(number, "the " + std::string(kind) + " answer is missing");
@@ -130,6 +173,10 @@ std::vector<DialogAnswer> ParseEditorAnswers(std::string_view text)
             answer.cancel = true;
         else if (answer.kind == DialogAnswer::Kind::Colour)
             ReadColour(value, answer);
+        else if (answer.kind == DialogAnswer::Kind::TriggerLimit)
+            ReadBox(value, answer);
+        else if (answer.kind == DialogAnswer::Kind::Connector)
+            ReadConnector(value, answer);
         else
             ReadPath(value, answer);
         answers.push_back(std::move(answer));

@@ -3,6 +3,8 @@
 // comment line:
 //   message yes|no|ok|cancel|abort|retry|ignore
 //   file PATH|cancel        folder PATH|cancel        colour #RRGGBB|cancel
+//   trigger-limit ticked|cleared|cancel
+//   connector TYPE|add|delete|rename|up|down|cancel   (TYPE: a connector type's name or number)
 // A PATH is the rest of the line, or a quoted text ("cancel" names the answer; a file of
 // that name is "./cancel").
 #include "tools/hostcommon/HostError.h"
@@ -13,19 +15,25 @@
 #include <vector>
 
 struct DialogAnswer {
-    enum class Kind { Message, File, Folder, Colour };
+    enum class Kind { Message, File, Folder, Colour, TriggerLimit, Connector };
     Kind kind = Kind::Message;
     int line = 0;
     bool cancel = false;
     int button = 0;       // message: IDOK, IDYES ...
     std::string path;     // file, folder
     uint32_t colour = 0;  // colour: 0xRRGGBB as written
+    bool ticked = false;  // trigger-limit: the box's state on OK
+    int connectorCommand = 0; // connector: 0 a type, else add, delete, rename, up, down (1..5)
+    int connectorType = 0;    // connector: the type chosen
 };
 
 // The name a kind has in the file and the log.
 const char* DialogKindName(DialogAnswer::Kind kind);
 // The name of a message box answer (IDYES: "yes"); "?" for another number.
 const char* MessageAnswerName(int button);
+
+// The name of a connector popup's editing command (1 "add" .. 5 "down"); "?" otherwise.
+const char* ConnectorCommandName(int command);
 
 // Throws HostError "answers line N: why" at the first bad line.
 std::vector<DialogAnswer> ParseEditorAnswers(std::string_view text);

@@ -4,6 +4,7 @@
 #include "tools/editor/EditorLog.h"
 #include "view/SchematicStatusRecord.h"
 
+#include <algorithm>
 #include <string>
 
 void EditorSchematicWnd::ShowHoverTip(const CString& text, const RECT& r)
@@ -38,9 +39,11 @@ EditorFrame::~EditorFrame()
     Close();
 }
 
-bool EditorFrame::Open(CSynth& synth, int width, int height, ISchematicRecoverySaver* saver)
+bool EditorFrame::Open(CSynth& synth, int width, int height, ISchematicRecoverySaver* saver, bool bars)
 {
     const RECT client{0, 0, width, height};
+    const RECT viewRect = bars ? RECT{0, kPathBarHeight, width, std::max(kPathBarHeight + 1, height - kStatusBarHeight)}
+                               : client;
     // The window layer makes no managed top-level windows yet: the frame is a popup on the
     // screen's origin, which a desktop shows without decorations.
     if (!Create(WS_POPUP | WS_VISIBLE, client, nullptr))
@@ -48,8 +51,8 @@ bool EditorFrame::Open(CSynth& synth, int width, int height, ISchematicRecoveryS
     ShowWindow(SW_SHOW);
     m_view.GetModifier().AttachSynth(&synth);
     m_view.SetRecoverySaver(saver);
-    if (!m_view.Create(WS_CHILD | WS_VISIBLE, client, this, CS_DBLCLKS)) {
-        DestroyWindow();
+    if (!m_view.Create(WS_CHILD | WS_VISIBLE, viewRect, this, CS_DBLCLKS) || (bars && !OpenBars(width, height))) {
+        Close();
         return false;
     }
     m_synth = &synth;
@@ -61,8 +64,27 @@ bool EditorFrame::Open(CSynth& synth, int width, int height, ISchematicRecoveryS
     return true;
 }
 
+bool EditorFrame::OpenBars(int width, int height)
+{
+    m_pathBar = std::make_unique<CModulePathBar>();
+    m_statusBar = std::make_unique<CEditorStatusBar>();
+    if (!m_pathBar->Create(WS_CHILD | WS_VISIBLE, RECT{0, 0, width, kPathBarHeight}, this) ||
+        !m_statusBar->Create(WS_CHILD | WS_VISIBLE, RECT{0, height - kStatusBarHeight, width, height}, this))
+        return false;
+    m_pathBar->Attach(&m_view.GetModifier());
+    m_statusBar->Attach(&m_view.GetModifier());
+    return true;
+}
+
 void EditorFrame::Close()
 {
+    for (CWnd* bar : {static_cast<CWnd*>(m_pathBar.get()), static_cast<CWnd*>(m_statusBar.get())})
+        if (bar && bar->IsWindow())
+            bar->DestroyWindow();
+    if (m_pathBar)
+        m_pathBar->Attach(nullptr);
+    if (m_statusBar)
+        m_statusBar->Attach(nullptr);
     if (m_synth && m_synth->GetView() == &m_view)
         m_synth->SetView(nullptr);
     m_synth = nullptr;

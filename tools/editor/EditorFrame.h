@@ -3,10 +3,13 @@
 // (edit and browse flags on) that fills it and shows the engine's top module. The
 // schematic window logs its tooltip (its windows' timer counts serve the script's
 // "wait"); the frame keeps the status texts the window sends it and logs each change.
+#include "editor/CEditorStatusBar.h"
+#include "editor/CModulePathBar.h"
 #include "platform/window/CFrameWnd.h"
 #include "view/CSchematicWnd.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class EditorLog;
@@ -33,8 +36,11 @@ public:
     ~EditorFrame() override;
     // Creates the frame of the client size on the screen's origin and the schematic window
     // in it over the engine, and gives that window the keyboard focus. False when the
-    // window layer cannot make them.
-    bool Open(CSynth& synth, int width, int height, ISchematicRecoverySaver* saver);
+    // window layer cannot make them. With the bars, the path bar takes the top and the status
+    // bar the bottom of the client area, the schematic window what lies between.
+    bool Open(CSynth& synth, int width, int height, ISchematicRecoverySaver* saver, bool bars = false);
+    static constexpr int kPathBarHeight = 60;
+    static constexpr int kStatusBarHeight = 24;
     // Destroys both windows; the engine forgets its view first.
     void Close();
     EditorSchematicWnd& View() { return m_view; }
@@ -47,6 +53,10 @@ private:
 
     EditorLog& m_log;
     std::optional<EditorStatusTexts> m_status; // none sent yet
+    bool OpenBars(int width, int height);
+
     EditorSchematicWnd m_view;
+    std::unique_ptr<CModulePathBar> m_pathBar;
+    std::unique_ptr<CEditorStatusBar> m_statusBar;
     CSynth* m_synth = nullptr;
 };

@@ -8,7 +8,8 @@
 #include <set>
 
 const char* const kEditorUsage = "usage: corvane_editor SCHEMATIC [--headless] [--size WxH] [--script F] "
-                                 "[--answers F] [--log F] [--png F] [--save F] [--toolbox] [--toolbox-png F]";
+                                 "[--answers F] [--log F] [--png F] [--save F] [--toolbox] [--toolbox-png F] "
+                                 "[--path-bar]";
 
 namespace {
 
@@ -67,6 +68,10 @@ EditorOptions ParseEditorOptions(const std::vector<std::string>& arguments)
         }
         if (word == "--toolbox") {
             options.toolbox = true;
+            continue;
+        }
+        if (word == "--path-bar") {
+            options.pathBar = true;
             continue;
         }
         const auto value = [&]() -> const std::string& {

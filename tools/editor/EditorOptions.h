@@ -1,15 +1,18 @@
 #pragma once
 // The command line of corvane_editor:
 //   corvane_editor SCHEMATIC [--headless] [--size WxH] [--script F] [--answers F] [--log F]
-//                  [--png F] [--save F] [--toolbox] [--toolbox-png F]
+//                  [--png F] [--save F] [--toolbox] [--toolbox-png F] [--path-bar]
 // --toolbox opens the toolbox beside the schematic; --toolbox-png writes its picture at the
 // end (and implies --toolbox).
+// --path-bar shows the module path bar above the schematic window and the status bar under
+// it, inside the same size.
 #include <string>
 #include <vector>
 
 struct EditorOptions {
     std::string schematic;
     bool headless = false;
+    bool pathBar = false;
     int width = 640;
     int height = 480;
     std::string script;

@@ -147,7 +147,7 @@ struct EditorRun {
         document.Load(options.schematic, *synth);
         recovery = std::make_unique<EditorRecoverySaver>(document, options.schematic);
         frame = std::make_unique<EditorFrame>(log);
-        if (!frame->Open(*synth, options.width, options.height, recovery.get()))
+        if (!frame->Open(*synth, options.width, options.height, recovery.get(), options.pathBar))
             throw EditorExit(kEditorExitFile, "the editor's window could not be made");
         if (options.toolbox)
             OpenToolbox(virtualTime);

@@ -1,5 +1,6 @@
 #include "tools/editor/ScriptedAnswers.h"
 
+#include "catalogue/types/CInOutSymbol.h"
 #include "platform/win/MessageBox.h"
 #include "tools/editor/EditorLog.h"
 
@@ -232,4 +233,40 @@ UINT ScriptedAnswers::ChooseMenuItem(const CMenu& menu)
     }
     m_log.Line("menu" + items + " -> " + shown);
     return chosen;
+}
+
+std::optional<bool> ScriptedAnswers::AskTriggerLimit(const TriggerLimitRequest& request)
+{
+    std::lock_guard lock(m_mutex);
+    const std::string shown = request.ticked ? "ticked" : "cleared";
+    const std::optional<DialogAnswer> answer = Take(DialogAnswer::Kind::TriggerLimit, shown);
+    const std::string prefix = "dialog trigger-limit " + shown + " -> ";
+    if (!answer || answer->cancel) {
+        m_log.Line(prefix + (answer ? "cancel" : "cancel (unanswered)"));
+        return std::nullopt;
+    }
+    m_log.Line(prefix + (answer->ticked ? "ticked" : "cleared"));
+    return answer->ticked;
+}
+
+std::optional<ConnectorChoice> ScriptedAnswers::ChooseConnector(const ConnectorRequest& request)
+{
+    std::lock_guard lock(m_mutex);
+    // What the popup would show: the present type, then the offered types by group.
+    std::string shown = EditorLog::Quote(GetConnectorTypeName(request.currentType).GetString()) + " [";
+    for (const int type : request.types)
+        shown += type < 0 ? std::string(" |") : " " + std::string(GetConnectorTypeName(type).GetString());
+    shown += request.editButtons ? " ] editable" : " ]";
+    const std::optional<DialogAnswer> answer = Take(DialogAnswer::Kind::Connector, shown);
+    const std::string prefix = "dialog connector " + shown + " -> ";
+    if (!answer || answer->cancel) {
+        m_log.Line(prefix + (answer ? "cancel" : "cancel (unanswered)"));
+        return std::nullopt;
+    }
+    if (answer->connectorCommand != 0) {
+        m_log.Line(prefix + ConnectorCommandName(answer->connectorCommand));
+        return ConnectorChoice{ConnectorChoice::Command(answer->connectorCommand), 0};
+    }
+    m_log.Line(prefix + GetConnectorTypeName(answer->connectorType).GetString());
+    return ConnectorChoice{ConnectorChoice::Command::Type, answer->connectorType};
 }

@@ -38,6 +38,9 @@ public:
     std::optional<COLORREF> ChooseColour(const ColourRequest& request) override;
     std::optional<CString> ChooseFile(const FileRequest& request) override;
     std::optional<CString> ChooseFolder(const FolderRequest& request) override;
+    std::optional<bool> AskTriggerLimit(const TriggerLimitRequest& request) override;
+    // The popup is not shown: its answer names the type or the editing command.
+    std::optional<ConnectorChoice> ChooseConnector(const ConnectorRequest& request) override;
     int MessageBox(const MessageBoxRequest& request);
     // A front panel's box through the dialog service takes its answer as any box does.
     int ShowMessageBox(const MessageBoxRequest& request) override { return MessageBox(request); }

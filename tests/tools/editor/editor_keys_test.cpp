@@ -88,7 +88,7 @@ TEST_F(EditorKeys, TheTablesKeysWithNothingSelectedLeaveThePictureAsItWas)
                              "key Left\nkey Up\nkey Right\nkey Down\nctrl+key Left\nshift+key Right\n"
                              "key Escape\nshift+key Escape\nkey Prior\nkey Next\nkey Home\nkey Delete\n"
                              "key Tab\nshift+key Tab\nshift+key F3\nkey F3\nkey 1\nkey x\nshift+key x\n"
-                             "ctrl+shift+key t\nctrl+shift+alt+key t\nkey equal\nkey minus\n";
+                             "ctrl+shift+key t\nkey equal\nkey minus\n";
     const Outcome o = Play(keys, {}, "after.png");
     ASSERT_EQ(o.exit, 0) << o.err;
     EXPECT_EQ(ReadFileBytes(folder / "after.png"), ReadFileBytes(folder / "before.png"));
@@ -111,6 +111,49 @@ TEST_F(EditorKeys, CtrlShiftSAsksBeforeItClearsTheModuleNumbers)
     }
     const Outcome unanswered = Play("ctrl+shift+key s\n");
     EXPECT_EQ(unanswered.exit, 3) << unanswered.err;
+}
+
+TEST_F(EditorKeys, CtrlShiftAltTAsksForTheTriggerLimitShowingTheStoredMode)
+{
+    // The box opens ticked (the setting's default); the second press shows what the first
+    // answer left, which Cancel does not change.
+    for (const char* answer : {"cleared", "ticked", "cancel"}) {
+        const Outcome o = Play("ctrl+shift+alt+key t\nctrl+shift+alt+key t\n",
+                               std::string("trigger-limit ") + answer + "\ntrigger-limit cancel\n");
+        ASSERT_EQ(o.exit, 0) << answer << o.err;
+        const std::string log = ReadText(folder / "log.txt");
+        const std::string second = std::string(answer) == "cleared" ? "cleared" : "ticked";
+        const size_t first = log.find("dialog trigger-limit ticked -> " + std::string(answer) + "\n");
+        EXPECT_NE(first, std::string::npos) << log;
+        EXPECT_NE(log.find("dialog trigger-limit " + second + " -> cancel\n", first + 1), std::string::npos) << log;
+    }
+    EXPECT_EQ(Play("ctrl+shift+alt+key t\n").exit, 3) << "the dialog came without an answer";
+}
+
+TEST_F(EditorKeys, WithThePathBarPlusMovesTheStatusBarsZoomSliderInThePicture)
+{
+    WriteText(folder / "script.txt", "move 100,200\npng " + (folder / "before.png") + "\nkey plus\npng " +
+                                         (folder / "after.png") + "\n");
+    const Outcome o = Run({schematic, "--headless", "--path-bar", "--script", folder / "script.txt"});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    // The slider's thumb: its first pixel from the left on the status bar's middle row.
+    const auto thumbAt = [&](const std::string& png) {
+        const std::unique_ptr<Gdiplus::Bitmap> picture = Picture(png);
+        if (!picture)
+            return -1;
+        const int y = int(picture->GetHeight()) - 12;
+        for (int x = 0; x < int(picture->GetWidth()); ++x)
+            if (Pixel(*picture, x, y) == 0xFF6496DCu)
+                return x;
+        return -1;
+    };
+    const int before = thumbAt("before.png"), after = thumbAt("after.png");
+    ASSERT_GT(before, 0) << "the status bar shows the slider";
+    EXPECT_GT(after, before) << "a larger zoom moves the slider to the right";
+    const std::unique_ptr<Gdiplus::Bitmap> picture = Picture("before.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(Pixel(*picture, 2, 2), 0xFFF0F0F0u) << "the path bar at the top";
+    EXPECT_EQ(Pixel(*picture, 2, int(picture->GetHeight()) - 2), 0xFFF0F0F0u) << "the status bar at the bottom";
 }
 
 TEST_F(EditorKeys, PlusTwiceZoomsTheShownModuleToTenAndHomeGoesBackToTheDefaultAtTheCorner)

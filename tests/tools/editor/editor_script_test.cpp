@@ -180,6 +180,26 @@ TEST(EditorAnswers, EachKindReadsItsAnswerInOrder)
     EXPECT_EQ(answers[4].colour, 0x12ABFFu);
     EXPECT_EQ(answers[4].line, 6);
     EXPECT_TRUE(answers[5].cancel);
+
+    const std::vector<DialogAnswer> boxes = ParseEditorAnswers("trigger-limit ticked\ntrigger-limit cleared\ntrigger-limit cancel\n");
+    ASSERT_EQ(boxes.size(), 3u);
+    for (const DialogAnswer& box : boxes)
+        EXPECT_EQ(box.kind, DialogAnswer::Kind::TriggerLimit);
+    EXPECT_TRUE(boxes[0].ticked);
+    EXPECT_FALSE(boxes[1].ticked);
+    EXPECT_FALSE(boxes[1].cancel);
+    EXPECT_TRUE(boxes[2].cancel);
+
+    const std::vector<DialogAnswer> popups =
+        ParseEditorAnswers("connector Float\nconnector 3\nconnector add\nconnector down\nconnector cancel\n");
+    ASSERT_EQ(popups.size(), 5u);
+    EXPECT_EQ(popups[0].kind, DialogAnswer::Kind::Connector);
+    EXPECT_EQ(popups[0].connectorCommand, 0);
+    EXPECT_EQ(popups[0].connectorType, 2);
+    EXPECT_EQ(popups[1].connectorType, 3);
+    EXPECT_EQ(popups[2].connectorCommand, 1);
+    EXPECT_EQ(popups[3].connectorCommand, 5);
+    EXPECT_TRUE(popups[4].cancel);
 }
 
 TEST(EditorAnswers, BadLinesAreRefusedWithTheirNumber)
@@ -197,6 +217,10 @@ TEST(EditorAnswers, BadLinesAreRefusedWithTheirNumber)
         {"colour #12345G", "answers line 1: the colour \"#12345G\" is not #RRGGBB"},
         {"file a\"b", "answers line 1: a quote inside the path"},
         {"file \"\"", "answers line 1: the path is empty"},
+        {"trigger-limit on", "answers line 1: unknown trigger-limit answer \"on\""},
+        {"trigger-limit", "answers line 1: the trigger-limit answer is missing"},
+        {"connector Floaty", "answers line 1: unknown connector answer \"Floaty\""},
+        {"connector 52", "answers line 1: unknown connector answer \"52\""},
     };
     for (const Case& c : cases) {
         std::string error = "(parsed)";

@@ -75,6 +75,46 @@ TEST_F(ScriptedAnswersTest, DialogsAndBoxesTakeTheAnswersInOrderAndAreLogged)
                      "dialog colour #FF0000 -> #102030\n");
 }
 
+TEST_F(ScriptedAnswersTest, TheTriggerLimitBoxTakesItsAnswerAndLogsTheStateItShowed)
+{
+    Use("trigger-limit cleared\ntrigger-limit ticked\ntrigger-limit cancel\n");
+    EXPECT_EQ(GetDialogHandler().AskTriggerLimit(TriggerLimitRequest{true}), std::optional<bool>(false));
+    EXPECT_EQ(GetDialogHandler().AskTriggerLimit(TriggerLimitRequest{false}), std::optional<bool>(true));
+    EXPECT_EQ(GetDialogHandler().AskTriggerLimit(TriggerLimitRequest{true}), std::nullopt);
+    EXPECT_EQ(scripted->TakeFault(), std::nullopt);
+    EXPECT_EQ(GetDialogHandler().AskTriggerLimit(TriggerLimitRequest{false}), std::nullopt);
+    EXPECT_NE(scripted->TakeFault(), std::nullopt) << "a box without an answer is the run's fault";
+    EXPECT_EQ(Log(), "dialog trigger-limit ticked -> cleared\n"
+                     "dialog trigger-limit cleared -> ticked\n"
+                     "dialog trigger-limit ticked -> cancel\n"
+                     "dialog trigger-limit cleared -> cancel (unanswered)\n");
+}
+
+TEST_F(ScriptedAnswersTest, TheConnectorPopupIsAnsweredWithoutShowingItAndLogsWhatItOffers)
+{
+    Use("connector Int\nconnector up\nconnector cancel\n");
+    ConnectorRequest request;
+    request.types = {15, 2, 3, -1, 39, -1};
+    request.currentType = 2;
+    request.show = [](const ConnectorRequest&) -> std::optional<ConnectorChoice> {
+        ADD_FAILURE() << "the popup was shown";
+        return std::nullopt;
+    };
+    const std::optional<ConnectorChoice> type = GetDialogHandler().ChooseConnector(request);
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->command, ConnectorChoice::Command::Type);
+    EXPECT_EQ(type->type, 3);
+    request.editButtons = true;
+    const std::optional<ConnectorChoice> up = GetDialogHandler().ChooseConnector(request);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->command, ConnectorChoice::Command::MoveUp);
+    EXPECT_EQ(GetDialogHandler().ChooseConnector(request), std::nullopt);
+    EXPECT_EQ(scripted->TakeFault(), std::nullopt);
+    EXPECT_EQ(Log(), "dialog connector \"Float\" [ Boolean Float Int | Stream | ] -> Int\n"
+                     "dialog connector \"Float\" [ Boolean Float Int | Stream | ] editable -> up\n"
+                     "dialog connector \"Float\" [ Boolean Float Int | Stream | ] editable -> cancel\n");
+}
+
 TEST_F(ScriptedAnswersTest, AFrontPanelsBoxThroughTheDialogServiceTakesTheNextMessageAnswer)
 {
     Use("message yes\n");

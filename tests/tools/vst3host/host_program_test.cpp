@@ -3,6 +3,7 @@
 #include "HostTestSupport.h"
 
 #include "tools/hostcommon/HostFiles.h"
+#include "tools/vst3host/MisalignedStackCall.h"
 #include "tools/vst3host/Vst3Module.h"
 
 #include <algorithm>
@@ -429,6 +430,22 @@ TEST(HostProgram, TheDeliverableRefusesADamagedProductAtItsEntry)
 
 }
 
+// Renders of one product that must be the same bit for bit, and not silent.
+void ExpectSameSamples(const std::vector<WavAudio>& renders)
+{
+    ASSERT_EQ(renders.size(), 2u);
+    ASSERT_EQ(renders[0].channels.size(), 2u);
+    ASSERT_EQ(renders[0].Frames(), renders[1].Frames());
+    const std::vector<float>& left = renders[0].channels[0];
+    ASSERT_TRUE(std::any_of(left.begin(), left.end(), [](float x) { return x != 0.0f; })) << "silent";
+    for (size_t c = 0; c < 2; ++c) {
+        ASSERT_EQ(std::memcmp(renders[0].channels[c].data(), renders[1].channels[c].data(),
+                              renders[0].Frames() * sizeof(float)),
+                  0)
+            << "channel " << c;
+    }
+}
+
 // Keeping values in registers changes the machine code, never the sound: the example
 // product renders the same notes bit for bit with register reuse switched off.
 TEST(HostProgram, TheExampleRendersTheSameWithAndWithoutRegisterReuse)
@@ -445,16 +462,37 @@ TEST(HostProgram, TheExampleRendersTheSameWithAndWithoutRegisterReuse)
         ASSERT_EQ(run.status, 0) << run.err;
         renders.push_back(ReadWav(output));
     }
-    ASSERT_EQ(renders[0].channels.size(), 2u);
-    ASSERT_EQ(renders[0].Frames(), renders[1].Frames());
-    const std::vector<float>& left = renders[0].channels[0];
-    ASSERT_TRUE(std::any_of(left.begin(), left.end(), [](float x) { return x != 0.0f; })) << "silent";
-    for (size_t c = 0; c < 2; ++c) {
-        ASSERT_EQ(std::memcmp(renders[0].channels[c].data(), renders[1].channels[c].data(),
-                              renders[0].Frames() * sizeof(float)),
-                  0)
-            << "channel " << c;
+    ExpectSameSamples(renders);
+}
+
+// A 32-bit host may enter process with the stack aligned to 4 only: the plug-in realigns
+// wherever it keeps 16-byte slots, so the example renders the same samples entered on a
+// stack 4 bytes off. The x86-64 host has no such option.
+TEST(HostProgram, TheExampleRendersTheSameOnAStackMisalignedBy4)
+{
+    TempFolder folder;
+    const std::string bundle = WriteExampleBundle(folder);
+    WriteText(folder / "notes.txt", "0 note-on 60 127\n0.03 note-on 67 100\n0.12 note-off 60 0\n");
+    const std::vector<std::string> render = {"--seconds", "0.2", "--block", "128", "--notes", folder / "notes.txt"};
+    if (!kHostCanMisalignTheStack) {
+        std::vector<std::string> args = {bundle, folder / "out.wav", "--misaligned-stack"};
+        const RunResult run = RunHost(folder, args);
+        EXPECT_NE(run.status, 0);
+        EXPECT_THAT(run.err, HasSubstr("--misaligned-stack is an option of the 32-bit host"));
+        return;
     }
+    std::vector<WavAudio> renders;
+    for (const bool misaligned : {false, true}) {
+        const std::string output = folder / (misaligned ? "misaligned.wav" : "aligned.wav");
+        std::vector<std::string> args = {bundle, output};
+        args.insert(args.end(), render.begin(), render.end());
+        if (misaligned)
+            args.push_back("--misaligned-stack");
+        const RunResult run = RunHost(folder, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        renders.push_back(ReadWav(output));
+    }
+    ExpectSameSamples(renders);
 }
 
 // The example takes its notes from the host alone: loading and playing it opens no MIDI

@@ -19,6 +19,7 @@
 #ifdef CORVANE_PLEXA3_LIBRARY
 #include "ProductBundle.h"
 #include "shell/CEmbeddedArchiveWriter.h"
+#include "stream/primitives/CInstStreamCode.h"
 #include "shell/CPluginInfo.h"
 #include "shell/CSchematicArchive.h"
 #include "platform/mfc/CMemFile.h"
@@ -493,6 +494,49 @@ TEST(HostProgram, TheExampleRendersTheSameOnAStackMisalignedBy4)
         renders.push_back(ReadWav(output));
     }
     ExpectSameSamples(renders);
+}
+
+// Assembler code of a product that reads address 0: the plug-in catches the fault where
+// the signal's instruction pointer lies in the code, its output falls silent for the
+// block (the pass-through beside the code too) and stays so, and the host renders on to
+// the end and exits cleanly. The same code without the read plays.
+TEST(HostProgram, CodeReadingAddressZeroSilencesTheProductAndTheHostRendersOn)
+{
+    const std::string writeHalf = "streamout o; float a = 0.5;\r\nmovaps xmm0,a;\r\nmovaps o,xmm0;\r\n";
+    const struct {
+        std::string text;
+        bool faults;
+    } cases[] = {
+        {writeHalf, false},
+        {writeHalf + "mov eax,0;\r\nmov eax,[eax];\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempFolder folder;
+        StereoProduct product;
+        CInstCustom* root = product.root;
+        root->AddLink(product.in[0], 0, product.out[0], 0);
+        auto* code = static_cast<CInstStreamCode*>(product.Make(root, CInstStreamCode::kAsmTypeId, 20, 3));
+        CMultiLineStateData state;
+        state.text = c.text.c_str();
+        code->ApplyEditState(state);
+        root->AddLink(code, 1, product.out[1], 0);
+        const std::string bundle = WriteNamedBundle(folder, "NullRead", 0x2468ace9, *root);
+        const std::string input = folder / "in.wav";
+        const WavAudio audio = WriteTestInput(input, 441);
+        const std::string output = folder / "out.wav";
+        const RunResult run = RunHost(folder, {bundle, output, "--input", input, "--block", "100"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_THAT(run.out, HasSubstr("wrote 44100 frames"));
+        const WavAudio rendered = ReadWav(output);
+        ASSERT_EQ(rendered.channels.size(), 2u);
+        ASSERT_EQ(rendered.Frames(), 44100u);
+        for (size_t i = 0; i < rendered.Frames(); ++i) {
+            const float left = i < 441 ? audio.channels[0][i] : 0.0f;
+            ASSERT_EQ(rendered.channels[0][i], c.faults ? 0.0f : left) << i;
+            ASSERT_EQ(rendered.channels[1][i], c.faults ? 0.0f : 0.5f) << i;
+        }
+    }
 }
 
 // The example takes its notes from the host alone: loading and playing it opens no MIDI

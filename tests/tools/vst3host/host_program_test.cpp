@@ -7,6 +7,7 @@
 #include "tools/vst3host/Vst3Module.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -101,9 +102,15 @@ RunResult RunHost(const TempFolder& folder, const std::vector<std::string>& args
     RunResult result;
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        // A plug-in run in this process before may have left an interpreter whose timer
+        // signals interrupt the wait: only the child's own end counts.
         int status = 0;
-        waitpid(pid, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        pid_t waited = -1;
+        do
+            waited = waitpid(pid, &status, 0);
+        while (waited < 0 && errno == EINTR);
+        if (waited == pid)
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
     result.out = ReadText(outPath);
@@ -527,7 +534,7 @@ TEST(HostProgram, CodeReadingAddressZeroSilencesTheProductAndTheHostRendersOn)
         const std::string output = folder / "out.wav";
         const RunResult run = RunHost(folder, {bundle, output, "--input", input, "--block", "100"});
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_THAT(run.out, HasSubstr("wrote 44100 frames"));
+        ASSERT_THAT(run.out, HasSubstr("wrote 44100 frames")) << run.err;
         const WavAudio rendered = ReadWav(output);
         ASSERT_EQ(rendered.channels.size(), 2u);
         ASSERT_EQ(rendered.Frames(), 44100u);

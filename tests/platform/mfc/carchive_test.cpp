@@ -192,6 +192,22 @@ TEST(CArchive, ScalarsInNativeWidthsLittleEndian)
     EXPECT_EQ(db, -2.0);
 }
 
+// One Value read for each bit pattern, each checked to come back with all its bits.
+template <class Value, class Bits, size_t N> std::vector<Value> ReadEachBack(CArchive& ar, const Bits (&patterns)[N])
+{
+    static_assert(sizeof(Value) == sizeof(Bits));
+    std::vector<Value> values;
+    for (Bits bits : patterns) {
+        Value value = 0;
+        ar >> value;
+        Bits read = 0;
+        std::memcpy(&read, &value, sizeof read);
+        EXPECT_EQ(read, bits) << std::hex << bits;
+        values.push_back(value);
+    }
+    return values;
+}
+
 // Floats and doubles read back with every bit they were stored with, signalling NaNs and
 // the sign of zero too, and store again as the same bytes.
 TEST(CArchive, FloatsAndDoublesReadBackEveryStoredBit)
@@ -206,24 +222,8 @@ TEST(CArchive, FloatsAndDoublesReadBackEveryStoredBit)
             ar << ULONGLONG(bits);
     });
     Loader in(stored, 16);
-    std::vector<float> readFloats;
-    std::vector<double> readDoubles;
-    for (uint32_t bits : floats) {
-        float value = 0;
-        in.ar >> value;
-        uint32_t read = 0;
-        std::memcpy(&read, &value, sizeof read);
-        EXPECT_EQ(read, bits) << std::hex << bits;
-        readFloats.push_back(value);
-    }
-    for (uint64_t bits : doubles) {
-        double value = 0;
-        in.ar >> value;
-        uint64_t read = 0;
-        std::memcpy(&read, &value, sizeof read);
-        EXPECT_EQ(read, bits) << std::hex << bits;
-        readDoubles.push_back(value);
-    }
+    const std::vector<float> readFloats = ReadEachBack<float>(in.ar, floats);
+    const std::vector<double> readDoubles = ReadEachBack<double>(in.ar, doubles);
     EXPECT_EQ(Stored([&](CArchive& ar) {
                   for (float value : readFloats)
                       ar << value;

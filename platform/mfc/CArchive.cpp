@@ -310,14 +310,18 @@ CArchive& CArchive::operator>>(ULONGLONG& value)
     value = Get<uint64_t>();
     return *this;
 }
+// The bits are copied into the value: a float or double handed back by a function that is
+// not inlined travels through the x87 stack in i386, which quiets a signalling NaN.
 CArchive& CArchive::operator>>(float& value)
 {
-    value = std::bit_cast<float>(Get<uint32_t>());
+    const uint32_t bits = Get<uint32_t>();
+    std::memcpy(&value, &bits, sizeof value);
     return *this;
 }
 CArchive& CArchive::operator>>(double& value)
 {
-    value = std::bit_cast<double>(Get<uint64_t>());
+    const uint64_t bits = Get<uint64_t>();
+    std::memcpy(&value, &bits, sizeof value);
     return *this;
 }
 

@@ -9,6 +9,7 @@
 #include "tools/hostcommon/NoteScript.h"
 #include "tools/hostcommon/ProductClock.h"
 #include "tools/vst3host/EditorSession.h"
+#include "tools/vst3host/MisalignedStackCall.h"
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"
 #include "tools/vst3host/Vst3Module.h"
@@ -212,6 +213,8 @@ const char* HostUsage()
            "  --tempo BPM         transport tempo (default 120)\n"
            "  --stopped           render with the transport stopped\n"
            "  --offline           offline processing mode\n"
+           "  --misaligned-stack  process entered with the stack 4 bytes off its 16-byte\n"
+           "                      alignment, as some hosts do (the 32-bit host only)\n"
            "  --load-state FILE   state given to the plug-in before rendering\n"
            "  --save-state FILE   the plug-in's state after rendering\n"
            "  --program N         program N chosen before rendering\n"
@@ -282,6 +285,11 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             options.stopped = true;
         else if (arg == "--offline")
             options.offline = true;
+        else if (arg == "--misaligned-stack") {
+            if (!kHostCanMisalignTheStack)
+                throw HostUsageError("--misaligned-stack is an option of the 32-bit host");
+            options.misalignedStack = true;
+        }
         else if (arg.size() > 1 && arg[0] == '-')
             throw HostUsageError("unknown option " + arg);
         else
@@ -350,6 +358,7 @@ void RunHost(const HostOptions& options, std::ostream& out)
     settings.tempo = options.tempo;
     settings.playing = !options.stopped;
     settings.offline = options.offline;
+    settings.misalignedStack = options.misalignedStack;
     {
         RenderSession session(instance, settings);
         session.Render(timeline, input ? &*input : nullptr, output);

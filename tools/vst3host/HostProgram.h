@@ -29,6 +29,7 @@ struct HostOptions {
     double tempo = 120.0;
     bool stopped = false;
     bool offline = false;
+    bool misalignedStack = false; // --misaligned-stack, the 32-bit host only
     WavSampleFormat format = WavSampleFormat::Float32;
     std::string notes;
     std::string input;

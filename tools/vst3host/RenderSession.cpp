@@ -79,7 +79,7 @@ void RenderSession::Render(const std::vector<TimedEvent>& timeline, const WavAud
         for (std::vector<float>& channel : m_outputs.channels)
             std::fill(channel.begin(), channel.end(), 0.0f);
         data.numSamples = frames;
-        m_instance.Process(data);
+        m_instance.Process(data, m_settings.misalignedStack);
         for (const Event& event : m_outputList->Events())
             m_received.push_back({start + event.sampleOffset, event});
         output.Write(m_outputs.pointers.data(), frames);

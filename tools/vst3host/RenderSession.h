@@ -22,6 +22,8 @@ struct RenderSettings {
     // Stopped, the project position stays at 0.
     bool playing = true;
     bool offline = false;
+    // process entered with the stack misaligned by 4 (the 32-bit host only).
+    bool misalignedStack = false;
 };
 
 // An event the plug-in sent, at its sample from the start of the rendering.

@@ -2,6 +2,7 @@
 
 #include "platform/vst3/Vst3Strings.h"
 #include "tools/vst3host/MemoryStream.h"
+#include "tools/vst3host/MisalignedStackCall.h"
 #include "tools/hostcommon/HostError.h"
 #include "tools/vst3host/Vst3Module.h"
 
@@ -188,9 +189,11 @@ void Vst3Instance::Start(const ProcessSetup& setup)
     m_processing = true;
 }
 
-void Vst3Instance::Process(ProcessData& data)
+void Vst3Instance::Process(ProcessData& data, bool misalignedStack)
 {
-    Check(m_processor->process(data), m_className + " process");
+    const tresult result =
+        misalignedStack ? ProcessOnMisalignedStack(*m_processor, data) : m_processor->process(data);
+    Check(result, m_className + " process");
 }
 
 void Vst3Instance::Stop()

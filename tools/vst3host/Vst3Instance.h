@@ -53,7 +53,8 @@ public:
     // setupProcessing, the plug-in's own bus arrangements given back, every bus
     // activated, setActive and setProcessing.
     void Start(const vst3::ProcessSetup& setup);
-    void Process(vst3::ProcessData& data);
+    // misalignedStack: entered with the stack 4 bytes off its alignment (32-bit host only).
+    void Process(vst3::ProcessData& data, bool misalignedStack = false);
     void Stop();
     bool Started() const { return m_active; }
 

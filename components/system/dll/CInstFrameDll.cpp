@@ -11,6 +11,7 @@
 #include "platform/mfc/CArchive.h"
 
 #include <bit>
+#include <cstring>
 #include <utility>
 
 CInstFrameDll::CInstFrameDll(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
@@ -41,7 +42,8 @@ void CInstFrameDll::LoadBin(CArchive& ar, int16_t)
     for (float& parameter : parameters) {
         UINT bits = 0;
         ar >> bits;
-        parameter = std::bit_cast<float>(bits);
+        // Copied, not converted: every stored bit comes back, signalling NaNs too.
+        std::memcpy(&parameter, &bits, sizeof parameter);
     }
     if (m_registry)
         m_registry->AddStoredDllPath(path);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <string>
@@ -188,6 +190,47 @@ TEST(CArchive, ScalarsInNativeWidthsLittleEndian)
     EXPECT_EQ(ull, 0x0102030405060708u);
     EXPECT_EQ(f, 1.0f);
     EXPECT_EQ(db, -2.0);
+}
+
+// One Value read for each bit pattern, each checked to come back with all its bits.
+template <class Value, class Bits, size_t N> std::vector<Value> ReadEachBack(CArchive& ar, const Bits (&patterns)[N])
+{
+    static_assert(sizeof(Value) == sizeof(Bits));
+    std::vector<Value> values;
+    for (Bits bits : patterns) {
+        Value value = 0;
+        ar >> value;
+        Bits read = 0;
+        std::memcpy(&read, &value, sizeof read);
+        EXPECT_EQ(read, bits) << std::hex << bits;
+        values.push_back(value);
+    }
+    return values;
+}
+
+// Floats and doubles read back with every bit they were stored with, signalling NaNs and
+// the sign of zero too, and store again as the same bytes.
+TEST(CArchive, FloatsAndDoublesReadBackEveryStoredBit)
+{
+    const uint32_t floats[] = {0x7FA00001u, 0xFF800001u, 0x7FC00000u, 0x80000000u, 0x00000001u, 0x7F800000u};
+    const uint64_t doubles[] = {0x7FF0000000000001u, 0xFFF4000000000000u, 0x7FF8000000000000u,
+                                0x8000000000000000u, 0x0000000000000001u};
+    const Bytes stored = Stored([&](CArchive& ar) {
+        for (uint32_t bits : floats)
+            ar << UINT(bits);
+        for (uint64_t bits : doubles)
+            ar << ULONGLONG(bits);
+    });
+    Loader in(stored, 16);
+    const std::vector<float> readFloats = ReadEachBack<float>(in.ar, floats);
+    const std::vector<double> readDoubles = ReadEachBack<double>(in.ar, doubles);
+    EXPECT_EQ(Stored([&](CArchive& ar) {
+                  for (float value : readFloats)
+                      ar << value;
+                  for (double value : readDoubles)
+                      ar << value;
+              }),
+              stored);
 }
 
 TEST(CArchive, BoolReadsAnyNonZeroByteAsTrue)

@@ -2,12 +2,14 @@
 // buffers, its re-link and its code listing.
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
+#include "codegen/asm/run/AsmFaultFilter.h"
 #include "engine/sound/CSoundProcess.h"
 #include "catalogue/ComponentFactory.h"
 #include "catalogue/InstClassTables.h"
 #include "stream/io/CInstFPOut.h"
 #include "stream/primitives/CInstStreamCode.h"
 #include "stream/StreamClasses.h"
+#include "tests/codegen/asm/text/AsmTestSupport.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/support/TestComponents.h"
@@ -110,6 +112,42 @@ TEST_P(BufferedOutputLoopTest, APassOfFourSamplesWritesOnlyTheSamplesOfTheRun)
         EXPECT_EQ(output->GetLeftBuffer()[i], inRun ? 0.25f : 0.0f) << i;
         EXPECT_EQ(output->GetRightBuffer()[i], inRun ? -0.5f : 0.0f) << i;
     }
+}
+
+// Code that reads address 0 in a rendered block is caught where the signal's instruction
+// pointer lies in the output's code, so nothing reaches the host. In the editor the fault
+// is listed with the faulting instruction marked, and the output keeps writing what the
+// code's slot holds; in a plug-in the output falls silent until its next compile.
+TEST_P(BufferedOutputLoopTest, CodeReadingAddressZeroIsListedInTheEditorAndSilencedElsewhere)
+{
+    ClearAsmFaultRecord();
+    bench.Catalogue().Define(CInstStreamCode::kAsmTypeId, {}, {ctString});
+    CInstFPOut* output = MakeOutput();
+    auto* code = bench.Make<CInstStreamCode>(CInstStreamCode::kAsmTypeId);
+    CMultiLineStateData edit;
+    edit.text = "streamout o; float a = 0.5;\r\nmovaps xmm0,a;\r\nmovaps o,xmm0;\r\n"
+                "mov eax,0;\r\nmov eax,[eax];\r\n";
+    code->ApplyEditState(edit);
+    Link(code, 1, output, 0);
+    output->Recompile();
+    ASSERT_TRUE(output->IsCompiled());
+    DebugLogCapture log;
+    output->ProcessSamples(0, 16, 2);
+    const bool editor = GetParam() == kRunModeEditor;
+    EXPECT_EQ(output->IsCompiled(), editor);
+    ASSERT_EQ(IsAsmFaultRecorded(), editor);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(output->GetLeftBuffer()[i], editor ? 0.5f : 0.0f) << i;
+    if (editor) {
+        const AsmFaultRecord record = GetAsmFaultRecord();
+        CString line;
+        line.Format("Assembler Exception at 0x%p\r\n", record.faultAddress);
+        EXPECT_NE(log.Text().find(line.GetString()), std::string::npos) << log.Text();
+        const std::string report = FormatAsmCrashReport(record).GetString();
+        EXPECT_EQ(report.rfind("Stream assmembler code caused a crash\r\n", 0), 0u) << report;
+        EXPECT_NE(report.find(">>>  mov eax,[eax]"), std::string::npos) << report;
+    }
+    ClearAsmFaultRecord();
 }
 
 TEST_P(BufferedOutputLoopTest, SampleIndexesOutsideTheBuffersAreDropped)

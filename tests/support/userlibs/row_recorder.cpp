@@ -4,9 +4,13 @@
 // slot gets the script's value of that row, or, when the script has none, an echo of
 // the input of the same type. DoubleFrames takes every row as a Value row: it records the
 // same and each block's sample count, and doubles the samples in place. The test reads
-// what was recorded through the accessors.
+// what was recorded through the accessors. DescribeSlots answers, in its first row, what
+// each input slot held as this library reads it, so that a copy loaded from memory, whose
+// record the test cannot reach, still tells what a call passed.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <algorithm>
 
 #define USER_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -97,4 +101,91 @@ USER_EXPORT void ResetRecorder()
         g_script[k] = nullptr;
         g_scripted[k] = false;
     }
+}
+
+namespace {
+
+// A fixed buffer and the C library only: the memory loader binds the C library's symbols.
+struct Description {
+    char text[4096] = {};
+    size_t length = 0;
+
+    template <class... Args> void Add(const char* format, Args... args)
+    {
+        const int n = std::snprintf(text + length, sizeof text - length, format, args...);
+        if (n > 0)
+            length = std::min(sizeof text - 1, length + size_t(n));
+    }
+};
+Description g_description;
+
+void AddWord(Description& d, const void* at)
+{
+    uint32_t word = 0;
+    std::memcpy(&word, at, 4);
+    d.Add(" %08x", unsigned(word));
+}
+
+// The whole slot, every byte of it, as one number.
+void AddSlot(Description& d, void* slot)
+{
+    d.Add(" %0*llx", int(2 * sizeof slot), static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(slot)));
+}
+
+void AddText(Description& d, const void* slot)
+{
+    d.Add(" %s", slot ? static_cast<const char*>(slot) : "(null)");
+}
+
+void DescribeSlot(Description& d, char kind, void* slot)
+{
+    d.Add("%c", kind);
+    switch (kind) {
+    case 'f':
+    case 'i': AddWord(d, &slot); break;
+    case 'b': AddSlot(d, slot); break;
+    case 's': AddText(d, slot); break;
+    case 'F':
+    case 'I': {
+        const auto* block = static_cast<const int32_t*>(slot);
+        d.Add(" %d", block ? int(block[0]) : -1);
+        for (int32_t i = 0; block && i < block[0]; ++i)
+            AddWord(d, block + 1 + i);
+        break;
+    }
+    case 'S': {
+        void** cells = static_cast<void**>(slot);
+        if (!cells) {
+            d.Add(" (null)");
+            break;
+        }
+        AddSlot(d, cells[0]);
+        int32_t count = 0;
+        std::memcpy(&count, &cells[0], 4);
+        for (int32_t i = 1; i <= count; ++i)
+            AddText(d, cells[i]);
+        break;
+    }
+    default: d.Add(" ?"); break;
+    }
+    d.Add("\n");
+}
+
+} // namespace
+
+// Row 0 is a String row whose input names the kinds of the rows, one letter a row (its
+// own first): f Float, i Int, b Boolean, s String, F FloatArray, I IntArray, S StringArray.
+// Its output is the slot width, then a line for each later row: the kind, then for f and
+// i the slot's first 4 bytes, for b the whole slot, for s the text, for F and I the count
+// and each 4-byte value, for S the whole count cell and the texts.
+USER_EXPORT void DescribeSlots(int count, void** inputs, void** outputs)
+{
+    if (count < 1 || !inputs || !outputs || !inputs[0])
+        return;
+    const char* kinds = static_cast<const char*>(inputs[0]);
+    g_description = Description{};
+    g_description.Add("slot %d\n", int(sizeof(void*)));
+    for (int k = 1; k < count && kinds[k] != 0; ++k)
+        DescribeSlot(g_description, kinds[k], inputs[k]);
+    outputs[0] = g_description.text;
 }

@@ -34,14 +34,18 @@ enum : int {
     kExternalDll = 1070,
 };
 
-// The component's stored body: the path, the function and one String row.
-void LoadLibraryBody(CInst* dll, const std::string& path)
+// The component's stored body: the path, the function, a String row and the other rows.
+void LoadLibraryBody(CInst* dll, const std::string& path, const char* function = "RecordRows",
+                     const std::vector<int>& otherRows = {})
 {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
-        ar << CString(path.c_str()) << CString("RecordRows") << INT(1) << SHORT(ctString) << CString("echo")
-           << BYTE(0);
+        ar << CString(path.c_str()) << CString(function) << INT(1 + otherRows.size()) << SHORT(ctString)
+           << CString("echo");
+        for (int type : otherRows)
+            ar << SHORT(type) << CString("row");
+        ar << BYTE(0);
         ar.Close();
     }
     file.SeekToBegin();
@@ -49,11 +53,14 @@ void LoadLibraryBody(CInst* dll, const std::string& path)
     dll->LoadBin(ar, 170);
 }
 
-// A stereo pass-through whose one parameter is named by the library's echo of a text,
-// called once the schematic has loaded; the library is a copy in the folder.
+// A stereo pass-through whose one parameter is named by the library's answer in its String
+// row (by default an echo of the row's text), called once the schematic has loaded; the
+// library is a copy in the folder.
 class LibraryProduct {
 public:
-    explicit LibraryProduct(const TempFolder& folder) : library(folder / "user-rows.so")
+    explicit LibraryProduct(const TempFolder& folder, const char* function = "RecordRows",
+                            const std::vector<int>& otherRows = {}, const char* text = kEcho)
+        : library(folder / "user-rows.so")
     {
         fs::copy_file(CORVANE_ROWS_LIBRARY, library);
         CInstCustom* root = product.root;
@@ -62,10 +69,11 @@ public:
         CInst* manager = product.Make(root, kPresetManager, 10, 10);
         CInst* afterLoad = product.Make(root, kAfterLoad, 5, 40);
         CInst* dll = product.Make(root, kExternalDll, 15, 30);
-        LoadLibraryBody(dll, library.string());
-        auto* text = static_cast<CInstPresetString*>(product.Make(root, kPresetString, 5, 30));
-        text->AdoptValues({kEcho, {kEcho}});
-        root->AddLink(text, 0, dll, CInstExternalDll::kFirstRow);
+        LoadLibraryBody(dll, library.string(), function, otherRows);
+        this->dll = dll;
+        auto* rowText = static_cast<CInstPresetString*>(product.Make(root, kPresetString, 5, 30));
+        rowText->AdoptValues({text, {text}});
+        root->AddLink(rowText, 0, dll, CInstExternalDll::kFirstRow);
         root->AddLink(afterLoad, 0, dll, 4);
         CInst* parameter = product.Make(root, kPresetFloat, 30, 20);
         root->AddLink(dll, CInstExternalDll::kFirstRow, parameter, 2);
@@ -75,6 +83,7 @@ public:
 
     static constexpr const char* kEcho = "back from the library";
     fs::path library;
+    CInst* dll = nullptr;
     StereoProduct product;
 };
 
@@ -103,6 +112,23 @@ TEST(HostExternalDll, WithoutTheLibraryTheRowStaysEmpty)
     const std::string bundle = WriteNamedBundle(folder, "NoLibrary", 0x3456e5b2, product.Root());
     fs::remove(product.library);
     EXPECT_THAT(HostReport(folder, bundle), Not(HasSubstr(LibraryProduct::kEcho)));
+}
+
+// The library the product carries is built for the product's own processor and is called
+// from memory with slots of the pointer's width: its description of a Float row of 0.25
+// names the parameter.
+TEST(HostExternalDll, TheProductsLibraryReadsAFloatRowInTheFirstBytesOfAPointerWideSlot)
+{
+    TempFolder folder;
+    LibraryProduct product(folder, "DescribeSlots", {ctFloat}, "sf");
+    auto* value = static_cast<CInstPresetFloat*>(product.product.Make(product.product.root, kPresetFloat, 5, 40));
+    value->AdoptValues({0.25f, {0.25f}});
+    product.Root().AddLink(value, 0, product.dll, CInstExternalDll::kFirstRow + 1);
+    product.Root().ArrangeConnectors();
+    const std::string bundle =
+        WriteProductBundle(folder, "Slots", product.Root(), ProductSettings("Slots", 0x3456e5b4), true);
+    fs::remove(product.library);
+    EXPECT_THAT(HostReport(folder, bundle), HasSubstr("\"slot " + std::to_string(sizeof(void*)) + "\nf 3e800000\n\""));
 }
 
 // A component whose library does not load is named in one message; the product is built

@@ -3,9 +3,11 @@
 #include "HostTestSupport.h"
 
 #include "tools/hostcommon/HostFiles.h"
+#include "tools/vst3host/MisalignedStackCall.h"
 #include "tools/vst3host/Vst3Module.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -18,6 +20,7 @@
 #ifdef CORVANE_PLEXA3_LIBRARY
 #include "ProductBundle.h"
 #include "shell/CEmbeddedArchiveWriter.h"
+#include "stream/primitives/CInstStreamCode.h"
 #include "shell/CPluginInfo.h"
 #include "shell/CSchematicArchive.h"
 #include "platform/mfc/CMemFile.h"
@@ -99,9 +102,15 @@ RunResult RunHost(const TempFolder& folder, const std::vector<std::string>& args
     RunResult result;
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+        // A plug-in run in this process before may have left an interpreter whose timer
+        // signals interrupt the wait: only the child's own end counts.
         int status = 0;
-        waitpid(pid, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        pid_t waited = -1;
+        do
+            waited = waitpid(pid, &status, 0);
+        while (waited < 0 && errno == EINTR);
+        if (waited == pid)
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
     result.out = ReadText(outPath);
@@ -429,6 +438,22 @@ TEST(HostProgram, TheDeliverableRefusesADamagedProductAtItsEntry)
 
 }
 
+// Renders of one product that must be the same bit for bit, and not silent.
+void ExpectSameSamples(const std::vector<WavAudio>& renders)
+{
+    ASSERT_EQ(renders.size(), 2u);
+    ASSERT_EQ(renders[0].channels.size(), 2u);
+    ASSERT_EQ(renders[0].Frames(), renders[1].Frames());
+    const std::vector<float>& left = renders[0].channels[0];
+    ASSERT_TRUE(std::any_of(left.begin(), left.end(), [](float x) { return x != 0.0f; })) << "silent";
+    for (size_t c = 0; c < 2; ++c) {
+        ASSERT_EQ(std::memcmp(renders[0].channels[c].data(), renders[1].channels[c].data(),
+                              renders[0].Frames() * sizeof(float)),
+                  0)
+            << "channel " << c;
+    }
+}
+
 // Keeping values in registers changes the machine code, never the sound: the example
 // product renders the same notes bit for bit with register reuse switched off.
 TEST(HostProgram, TheExampleRendersTheSameWithAndWithoutRegisterReuse)
@@ -445,15 +470,79 @@ TEST(HostProgram, TheExampleRendersTheSameWithAndWithoutRegisterReuse)
         ASSERT_EQ(run.status, 0) << run.err;
         renders.push_back(ReadWav(output));
     }
-    ASSERT_EQ(renders[0].channels.size(), 2u);
-    ASSERT_EQ(renders[0].Frames(), renders[1].Frames());
-    const std::vector<float>& left = renders[0].channels[0];
-    ASSERT_TRUE(std::any_of(left.begin(), left.end(), [](float x) { return x != 0.0f; })) << "silent";
-    for (size_t c = 0; c < 2; ++c) {
-        ASSERT_EQ(std::memcmp(renders[0].channels[c].data(), renders[1].channels[c].data(),
-                              renders[0].Frames() * sizeof(float)),
-                  0)
-            << "channel " << c;
+    ExpectSameSamples(renders);
+}
+
+// A 32-bit host may enter process with the stack aligned to 4 only: the plug-in realigns
+// wherever it keeps 16-byte slots, so the example renders the same samples entered on a
+// stack 4 bytes off. The x86-64 host has no such option.
+TEST(HostProgram, TheExampleRendersTheSameOnAStackMisalignedBy4)
+{
+    TempFolder folder;
+    const std::string bundle = WriteExampleBundle(folder);
+    WriteText(folder / "notes.txt", "0 note-on 60 127\n0.03 note-on 67 100\n0.12 note-off 60 0\n");
+    const std::vector<std::string> render = {"--seconds", "0.2", "--block", "128", "--notes", folder / "notes.txt"};
+    if (!kHostCanMisalignTheStack) {
+        std::vector<std::string> args = {bundle, folder / "out.wav", "--misaligned-stack"};
+        const RunResult run = RunHost(folder, args);
+        EXPECT_NE(run.status, 0);
+        EXPECT_THAT(run.err, HasSubstr("--misaligned-stack is an option of the 32-bit host"));
+        return;
+    }
+    std::vector<WavAudio> renders;
+    for (const bool misaligned : {false, true}) {
+        const std::string output = folder / (misaligned ? "misaligned.wav" : "aligned.wav");
+        std::vector<std::string> args = {bundle, output};
+        args.insert(args.end(), render.begin(), render.end());
+        if (misaligned)
+            args.push_back("--misaligned-stack");
+        const RunResult run = RunHost(folder, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        renders.push_back(ReadWav(output));
+    }
+    ExpectSameSamples(renders);
+}
+
+// Assembler code of a product that reads address 0: the plug-in catches the fault where
+// the signal's instruction pointer lies in the code, its output falls silent for the
+// block (the pass-through beside the code too) and stays so, and the host renders on to
+// the end and exits cleanly. The same code without the read plays.
+TEST(HostProgram, CodeReadingAddressZeroSilencesTheProductAndTheHostRendersOn)
+{
+    const std::string writeHalf = "streamout o; float a = 0.5;\r\nmovaps xmm0,a;\r\nmovaps o,xmm0;\r\n";
+    const struct {
+        std::string text;
+        bool faults;
+    } cases[] = {
+        {writeHalf, false},
+        {writeHalf + "mov eax,0;\r\nmov eax,[eax];\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempFolder folder;
+        StereoProduct product;
+        CInstCustom* root = product.root;
+        root->AddLink(product.in[0], 0, product.out[0], 0);
+        auto* code = static_cast<CInstStreamCode*>(product.Make(root, CInstStreamCode::kAsmTypeId, 20, 3));
+        CMultiLineStateData state;
+        state.text = c.text.c_str();
+        code->ApplyEditState(state);
+        root->AddLink(code, 1, product.out[1], 0);
+        const std::string bundle = WriteNamedBundle(folder, "NullRead", 0x2468ace9, *root);
+        const std::string input = folder / "in.wav";
+        const WavAudio audio = WriteTestInput(input, 441);
+        const std::string output = folder / "out.wav";
+        const RunResult run = RunHost(folder, {bundle, output, "--input", input, "--block", "100"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_THAT(run.out, HasSubstr("wrote 44100 frames")) << run.err;
+        const WavAudio rendered = ReadWav(output);
+        ASSERT_EQ(rendered.channels.size(), 2u);
+        ASSERT_EQ(rendered.Frames(), 44100u);
+        for (size_t i = 0; i < rendered.Frames(); ++i) {
+            const float left = i < 441 ? audio.channels[0][i] : 0.0f;
+            ASSERT_EQ(rendered.channels[0][i], c.faults ? 0.0f : left) << i;
+            ASSERT_EQ(rendered.channels[1][i], c.faults ? 0.0f : 0.5f) << i;
+        }
     }
 }
 

@@ -216,6 +216,13 @@ TEST(Var, ArraysAreFedFromTheirConnector)
     EXPECT_EQ(owner.calls, 8u);
 }
 
+// A pointer field as the slots hold it: 8 bytes in every build, a 32-bit address
+// sign-extended (an i386 process may have addresses at 2 GB and above).
+uint64_t PointerField(const void* p)
+{
+    return uint64_t(int64_t(intptr_t(p)));
+}
+
 TEST(Var, MemoryReferenceSlots)
 {
     Block block(64);
@@ -231,7 +238,7 @@ TEST(Var, MemoryReferenceSlots)
     feed.mem = {memory.data(), 4000, 1};
     ref.BindConnector(&feed);
     ref.UpdateFromConnector(1);
-    EXPECT_EQ(block.At<uint64_t>(0), uint64_t(uintptr_t(memory.data())));
+    EXPECT_EQ(block.At<uint64_t>(0), PointerField(memory.data()));
     EXPECT_EQ(block.At<int64_t>(8), 4000);
     EXPECT_EQ(block.At<int64_t>(16), 1000);
     EXPECT_EQ(block.At<int64_t>(24), 1);
@@ -258,7 +265,7 @@ TEST(Var, MemoryReferenceSlots)
     const auto* lasts = reinterpret_cast<const float*>(listBlock.At<uint64_t>(56));
     EXPECT_EQ(uintptr_t(channels) % 16, 0u);
     EXPECT_EQ(channels[255], 2);
-    EXPECT_EQ(pointers[0], uint64_t(uintptr_t(memory.data())));
+    EXPECT_EQ(pointers[0], PointerField(memory.data()));
     EXPECT_EQ(pointers[1], 0u);
     EXPECT_EQ(sizes[2], 4000);
     EXPECT_EQ(lasts[2], 499.0f);

@@ -397,6 +397,49 @@ TEST_F(ExternalDllTest, AnEmbeddedLibraryIsCalledFromMemory)
     EXPECT_EQ(ExternalDllBench::SaveBody(dll), saved);
 }
 
+// The test library is built for the product's own processor (an ELF32 i386 object in the
+// 32-bit tree), stored inside the component's body and loaded from there: the file's path
+// leads nowhere. Its description of the slots shows every row kind laid out in slots of
+// the pointer's width, the values in their first 4 bytes.
+TEST_F(ExternalDllTest, AStoredLibraryOfThisProcessorSeesEveryRowKindInPointerWideSlots)
+{
+    const std::vector<uint8_t> library = FileBytes(kRowsLibrary);
+    ASSERT_GT(library.size(), 20u);
+    constexpr bool k32 = sizeof(void*) == 4;
+    EXPECT_EQ(library[4], k32 ? 1 : 2) << "ELF class";
+    EXPECT_EQ(library[18] | library[19] << 8, k32 ? 3 : 62) << "machine";
+
+    TestExternalDll* dll = bench.Load({"/no/such/folder/user-rows.so", "DescribeSlots",
+                                       {{ctString}, {ctFloat}, {ctInt}, {ctBoolean}, {ctString},
+                                        {ctFloatArray}, {ctIntArray}, {ctStringArray}},
+                                       true, library});
+    ASSERT_TRUE(dll->KeepsLibraryInside());
+    bench.Feed(dll, kRow + 0, ctString)->stringValue = "sfibsFIS";
+    bench.Feed(dll, kRow + 1, ctFloat)->floatValue = 2.5f;
+    bench.Feed(dll, kRow + 2, ctInt)->intValue = -7;
+    bench.Feed(dll, kRow + 3, ctBoolean)->boolValue = true;
+    bench.Feed(dll, kRow + 4, ctString)->stringValue = "text";
+    bench.Feed(dll, kRow + 5, ctFloatArray)->floats = std::vector<float>{1.5f, -2.0f};
+    bench.Feed(dll, kRow + 6, ctIntArray)->ints = std::vector<int>{4, -5};
+    bench.Feed(dll, kRow + 7, ctStringArray)->strings = std::vector<CString>{"a", "", "c"};
+    for (int k = 0; k < 8; ++k)
+        bench.Trigger(dll, kRow + k);
+    bench.Trigger(dll, 4);
+    EXPECT_TRUE(dll->R2L_GetBoolean(1, 0));
+    EXPECT_TRUE(dll->R2L_GetBoolean(1, 1));
+    EXPECT_EQ(recorder.Calls(), 0) << "the copy in memory was called, not the one on disk";
+    const std::string wide = k32 ? "" : "00000000";
+    EXPECT_EQ(std::string(dll->R2L_GetString(1, kRow).GetString()),
+              "slot " + std::to_string(sizeof(void*)) + "\n"
+              "f 40200000\n"
+              "i fffffff9\n"
+              "b " + wide + "00000001\n"
+              "s text\n"
+              "F 2 3fc00000 c0000000\n"
+              "I 2 00000004 fffffffb\n"
+              "S " + wide + "00000003 a (null) c\n");
+}
+
 TEST_F(ExternalDllTest, EmbeddingAFileThatIsNoLibraryTurnsTheFlagOff)
 {
     const fs::path text = fs::temp_directory_path() / ("corvane-not-a-library-" + std::to_string(getpid()));

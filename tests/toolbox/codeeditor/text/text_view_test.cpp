@@ -1,0 +1,245 @@
+// The code editor's text view on the headless window backend: keys and the mouse in; the
+// buffer's text, the caret, the selection, the edit notifications and the picture out.
+#include "tests/platform/window/WindowTestSupport.h"
+
+#include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/window/Clipboard.h"
+#include "toolbox/codeeditor/text/CTextView.h"
+
+#include <X11/keysym.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Position = CTextBuffer::Position;
+
+// The view at (10, 10) of the host window (which is 400 pixels wide), 300 x 200.
+constexpr RECT kViewRect{10, 10, 310, 210};
+constexpr int kHostWidth = 400, kViewX = 10, kViewY = 10;
+constexpr Gdiplus::ARGB kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kSelection = 0xFF3269C3;
+
+struct Notified {
+    int kind;
+    std::string inserted;
+    bool operator==(const Notified&) const = default;
+};
+
+class RecordingView : public CTextView {
+public:
+    std::vector<Notified> edits;
+
+protected:
+    void OnEditOperation(int kind, std::string_view inserted) override { edits.push_back({kind, std::string(inserted)}); }
+};
+
+class TextViewTest : public HeadlessWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok);
+        HeadlessWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        HeadlessWindowTest::TearDown();
+    }
+
+    // A fresh view over `text` with the focus and the caret at the start.
+    void Open(const std::string& text)
+    {
+        view.reset();
+        buffer.SetText(text);
+        view = std::make_unique<RecordingView>();
+        view->AttachBuffer(&buffer);
+        ASSERT_TRUE(view->CreateInForeign(host, WS_CHILD | WS_VISIBLE, kViewRect, CS_DBLCLKS));
+        view->SelectFont("Courier New", 16);
+        view->SetFocus();
+        SyncAndDispatch();
+    }
+
+    void Press(unsigned keycode, unsigned long keysym, int character = -1, unsigned state = 0)
+    {
+        backend->Key(keycode, keysym, true, m_time++, state, character);
+        backend->Key(keycode, keysym, false, m_time++, state);
+        SyncAndDispatch();
+    }
+    void Type(const std::string& text)
+    {
+        for (const char c : text)
+            Press(38, XK_a, static_cast<unsigned char>(c)); // the character decides, not the key
+    }
+    void With(unsigned keycode, unsigned long keysym, unsigned state, const std::function<void()>& keys)
+    {
+        backend->Key(keycode, keysym, true, m_time++);
+        keys();
+        backend->Key(keycode, keysym, false, m_time++, state);
+        SyncAndDispatch();
+    }
+    void Key(unsigned long keysym, unsigned state = 0)
+    {
+        const unsigned keycode = keysym == XK_Left ? 113 : keysym == XK_Right ? 114 : keysym == XK_Up ? 111
+                                 : keysym == XK_Down ? 116 : keysym == XK_Home ? 110 : keysym == XK_End ? 115
+                                 : keysym == XK_Prior ? 112 : keysym == XK_Next ? 117 : keysym == XK_Delete ? 119
+                                 : keysym == XK_Insert ? 118 : keysym == XK_BackSpace ? 22 : keysym == XK_Return ? 36
+                                 : keysym == XK_Tab ? 23 : 38;
+        const int character = keysym == XK_Return ? '\r' : keysym == XK_Tab ? '\t' : keysym == XK_BackSpace ? 8 : -1;
+        const auto press = [&] { Press(keycode, keysym, state ? -1 : character, state); };
+        if (state & kRawControl && state & kRawShift)
+            With(37, XK_Control_L, kRawControl, [&] { With(50, XK_Shift_L, kRawControl | kRawShift, press); });
+        else if (state & kRawControl)
+            With(37, XK_Control_L, kRawControl, press);
+        else if (state & kRawShift)
+            With(50, XK_Shift_L, kRawShift, press);
+        else
+            press();
+    }
+    void Ctrl(unsigned long keysym) { Key(keysym, kRawControl); }
+    void Shift(unsigned long keysym) { Key(keysym, kRawShift); }
+
+    // Host coordinates of a point of the view's client area.
+    POINT Screen(POINT client) const { return {100 + kViewX + client.x, 50 + kViewY + client.y}; }
+    // The middle of a character's cell, in client coordinates.
+    POINT Cell(Position at, bool rightHalf = false)
+    {
+        const POINT p = view->TextToClient(at);
+        const int w = view->GetCharWidth();
+        return {p.x + (rightHalf ? 3 * w / 4 : w / 4), p.y + view->GetLineHeight() / 2};
+    }
+    void Click(POINT client, unsigned state = 0)
+    {
+        backend->MoveTo(Screen(client), m_time++, state);
+        backend->Button(1, true, m_time++, state);
+        backend->Button(1, false, m_time++, state);
+        SyncAndDispatch();
+    }
+    void Wheel(bool down, int notches)
+    {
+        backend->MoveTo(Screen({50, 50}), m_time++);
+        for (int i = 0; i < notches; ++i) {
+            backend->Button(down ? 5 : 4, true, m_time++);
+            backend->Button(down ? 5 : 4, false, m_time++);
+        }
+        SyncAndDispatch();
+    }
+
+    uint32_t At(int x, int y) const
+    {
+        return backend->Picture(host)[size_t(kViewY + y) * kHostWidth + size_t(kViewX + x)] | 0xFF000000u;
+    }
+
+    CTextBuffer buffer;
+    std::unique_ptr<RecordingView> view;
+    uint32_t m_time = 1000;
+};
+
+TEST_F(TextViewTest, KeysEditTheTextAtTheCaret)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::function<void()> keys;
+        std::string expected;
+        Position caret;
+    };
+    const std::vector<Case> cases = {
+        {"typing at the start", "end", [&] { Type("ab"); }, "abend", {0, 2}},
+        {"Enter splits the line with CR LF", "abcd", [&] { Key(XK_Right), Key(XK_Right), Key(XK_Return); },
+         "ab\r\ncd", {1, 0}},
+        {"Backspace at a line's start joins it to the one above", "ab\r\ncd",
+         [&] { Key(XK_Down), Key(XK_BackSpace); }, "abcd", {0, 2}},
+        {"Delete at a line's end joins the next", "ab\r\ncd", [&] { Key(XK_End), Key(XK_Delete); }, "abcd", {0, 2}},
+        {"Backspace and Delete at the text's ends change nothing", "x",
+         [&] { Key(XK_BackSpace), Key(XK_End), Key(XK_Delete); }, "x", {0, 1}},
+        {"Windows-1252 characters type as they are", "", [&] { Type("\xE9\x80"); },
+         "\xE9\x80", {0, 2}},
+        {"Tab types a tab", "xy", [&] { Key(XK_Right), Key(XK_Tab); }, "x\ty", {0, 2}},
+        {"a control character types nothing", "x", [&] { Press(38, XK_a, 0x01, kRawControl); }, "x", {0, 0}},
+        {"Up and Down keep the column across a short line", "abcdef\r\nab\r\nabcdef",
+         [&] { Key(XK_End), Key(XK_Down), Key(XK_Down), Type("!"); }, "abcdef\r\nab\r\nabcdef!", {2, 7}},
+        {"the column counts tab stops", "\tb\r\nabcdefg",
+         [&] { Key(XK_End), Key(XK_Down), Type("!"); }, "\tb\r\nabcde!fg", {1, 6}},
+        {"Ctrl+Right and Ctrl+Left move by words", "foo  bar(x)",
+         [&] {
+             Ctrl(XK_Right), Type("1"), Ctrl(XK_Right), Ctrl(XK_Right), Type("2");
+             Ctrl(XK_Left), Ctrl(XK_Left), Type("3");
+         },
+         "foo  1bar3(2x)", {0, 10}},
+        {"Home goes to the indent, then the line's start", "  x",
+         [&] { Key(XK_End), Key(XK_Home), Type("a"), Key(XK_Home), Key(XK_Home), Type("b"); }, "b  ax", {0, 1}},
+        {"Ctrl+End and Ctrl+Home reach the text's ends", "a\r\nb\r\nc",
+         [&] { Ctrl(XK_End), Type("1"), Ctrl(XK_Home), Type("0"); }, "0a\r\nb\r\nc1", {0, 1}},
+        {"Left and Right cross line ends", "a\r\nb",
+         [&] { Key(XK_Right), Key(XK_Right), Type("1"), Key(XK_Left), Key(XK_Left), Type("2"); }, "a2\r\n1b", {0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.text);
+        c.keys();
+        EXPECT_EQ(buffer.GetText(), c.expected);
+        EXPECT_EQ(view->GetCursorPos(), c.caret);
+        EXPECT_FALSE(view->IsSelection());
+    }
+}
+
+TEST_F(TextViewTest, EachEditKeyClosesOneGroupWithItsKind)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> keys;
+        std::vector<Notified> edits;
+    };
+    const std::vector<Case> cases = {
+        {"typing", [&] { Type("q"); }, {{CTextView::kEditTyping, "q"}}},
+        {"Enter", [&] { Key(XK_Return); }, {{CTextView::kEditTyping, "\r\n"}}},
+        {"Backspace", [&] { Key(XK_End), Key(XK_BackSpace); }, {{CTextView::kEditBackspace, ""}}},
+        {"Delete, which joins lines", [&] { Key(XK_End), Key(XK_Delete); }, {{CTextView::kEditDelete, ""}}},
+        {"nothing to delete is no edit", [&] { Key(XK_BackSpace); }, {}},
+        {"moving is no edit", [&] { Key(XK_Right), Key(XK_Down), Ctrl(XK_End); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("ab\r\ncd");
+        c.keys();
+        EXPECT_EQ(view->edits, c.edits);
+        EXPECT_EQ(CTextView::kEditDelete, 9) << "the delete kind is fixed: owners repaint on it";
+    }
+}
+
+TEST_F(TextViewTest, UndoAndRedoWalkTheKeysOneByOneAndPutTheCaretBack)
+{
+    Open("x");
+    Key(XK_End);
+    Type("ab");
+    Key(XK_Return);
+    Type("c");
+    Key(XK_Left), Key(XK_BackSpace); // joins the lines again
+    const std::vector<std::string> states = {"x", "xa", "xab", "xab\r\n", "xab\r\nc", "xabc"};
+    ASSERT_EQ(buffer.GetText(), states.back());
+    for (size_t i = states.size() - 1; i-- > 0;) {
+        Ctrl(XK_z);
+        EXPECT_EQ(buffer.GetText(), states[i]) << "undo to step " << i;
+    }
+    EXPECT_FALSE(view->CanUndo());
+    EXPECT_EQ(view->GetCursorPos(), (Position{0, 1})) << "the caret where the first key typed";
+    Ctrl(XK_z);
+    EXPECT_EQ(buffer.GetText(), "x") << "nothing more to undo";
+    for (size_t i = 1; i < states.size(); ++i) {
+        i % 2 ? Ctrl(XK_y) : Key(XK_z, kRawControl | kRawShift);
+        EXPECT_EQ(buffer.GetText(), states[i]) << "redo to step " << i;
+    }
+    EXPECT_FALSE(view->CanRedo());
+    Type("!");
+    EXPECT_EQ(buffer.GetText(), "xab!c") << "the caret stands where the last redo's change began";
+    Ctrl(XK_z), Ctrl(XK_z);
+    Type("?");
+    EXPECT_FALSE(view->CanRedo()) << "a new edit after undo drops what was undone";
+    Ctrl(XK_z);
+    EXPECT_EQ(buffer.GetText(), "xab\r\nc");
+}
+
+} // namespace

@@ -117,6 +117,25 @@ protected:
         backend->Button(1, false, m_time++, state);
         SyncAndDispatch();
     }
+    void Press1(POINT client, unsigned state = 0)
+    {
+        backend->MoveTo(Screen(client), m_time++, state);
+        backend->Button(1, true, m_time++, state);
+        SyncAndDispatch();
+    }
+    void Release1()
+    {
+        backend->Button(1, false, m_time++);
+        SyncAndDispatch();
+    }
+    void Drag(POINT from, POINT to)
+    {
+        Press1(from);
+        backend->MoveTo(Screen(to), m_time++);
+        SyncAndDispatch();
+        Release1();
+    }
+    HeadlessClipboard& Store() { return backend->Clipboards(); }
     void Wheel(bool down, int notches)
     {
         backend->MoveTo(Screen({50, 50}), m_time++);
@@ -240,6 +259,116 @@ TEST_F(TextViewTest, UndoAndRedoWalkTheKeysOneByOneAndPutTheCaretBack)
     EXPECT_FALSE(view->CanRedo()) << "a new edit after undo drops what was undone";
     Ctrl(XK_z);
     EXPECT_EQ(buffer.GetText(), "xab\r\nc");
+}
+
+TEST_F(TextViewTest, TheKeysAndTheMouseSelectAndTypingReplacesTheSelection)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::function<void()> select;
+        std::string selected;
+        Position caret;
+    };
+    const std::vector<Case> cases = {
+        {"Shift+Right", "abcd", [&] { Key(XK_Right), Shift(XK_Right), Shift(XK_Right); }, "bc", {0, 3}},
+        {"Shift+Down across a line end", "ab\r\ncd", [&] { Key(XK_Right), Shift(XK_Down); }, "b\r\nc", {1, 1}},
+        {"Ctrl+Shift+Left takes the word before", "one two", [&] { Key(XK_End), Key(XK_Left, kRawControl | kRawShift); },
+         "two", {0, 4}},
+        {"Shift+End then Shift+Left", "abc", [&] { Shift(XK_End), Shift(XK_Left); }, "ab", {0, 2}},
+        {"Ctrl+A", "ab\r\n\tc", [&] { Ctrl(XK_a); }, "ab\r\n\tc", {1, 2}},
+        {"a drag from one cell to another", "alpha\r\nbeta",
+         [&] { Drag(Cell({0, 1}), Cell({1, 2})); }, "lpha\r\nbe", {1, 2}},
+        {"a drag backwards", "alpha", [&] { Drag(Cell({0, 4}), Cell({0, 1})); }, "lph", {0, 1}},
+        {"a drag below the text reaches its end", "ab\r\ncd", [&] { Drag(Cell({0, 1}), {250, 150}); }, "b\r\ncd", {1, 2}},
+        {"a click's right half takes the boundary after", "abc", [&] { Drag(Cell({0, 1}, true), Cell({0, 2}, true)); },
+         "c", {0, 3}},
+        {"a double-click selects the word", "alpha be_ta9 gamma",
+         [&] { Press1(Cell({0, 8})), Release1(), Press1(Cell({0, 8})), Release1(); }, "be_ta9", {0, 12}},
+        {"a double-click on spaces selects them", "a   b",
+         [&] { Press1(Cell({0, 2})), Release1(), Press1(Cell({0, 2})), Release1(); }, "   ", {0, 4}},
+        {"Shift with a click extends the selection", "alpha beta",
+         [&] {
+             Press1(Cell({0, 2})), Release1();
+             backend->Key(50, XK_Shift_L, true, m_time++);
+             Press1(Cell({0, 7}), kRawShift), Release1();
+             backend->Key(50, XK_Shift_L, false, m_time++, kRawShift);
+             SyncAndDispatch();
+         },
+         "pha b", {0, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.text);
+        c.select();
+        EXPECT_TRUE(view->IsSelection());
+        EXPECT_EQ(view->GetSelectedText(), c.selected);
+        EXPECT_EQ(view->GetCursorPos(), c.caret);
+        // Typing replaces the selection in one step.
+        const std::string before = buffer.GetText();
+        view->edits.clear();
+        Type("Z");
+        const Position start = view->GetCursorPos();
+        EXPECT_EQ(buffer.GetLine(start.line).substr(size_t(start.character - 1), 1), "Z");
+        EXPECT_EQ(buffer.GetText().size(), before.size() - c.selected.size() + 1);
+        EXPECT_EQ(view->edits, (std::vector<Notified>{{CTextView::kEditTyping, "Z"}}));
+        Ctrl(XK_z);
+        EXPECT_EQ(buffer.GetText(), before) << "one undo puts the selection's text back";
+    }
+}
+
+TEST_F(TextViewTest, ArrowsWithoutShiftCollapseTheSelectionToItsSide)
+{
+    Open("abcdef");
+    Key(XK_Right), Shift(XK_Right), Shift(XK_Right), Shift(XK_Right);
+    Key(XK_Left);
+    EXPECT_FALSE(view->IsSelection());
+    EXPECT_EQ(view->GetCursorPos(), (Position{0, 1}));
+    Shift(XK_Right), Shift(XK_Right);
+    Key(XK_Right);
+    EXPECT_EQ(view->GetCursorPos(), (Position{0, 3}));
+}
+
+TEST_F(TextViewTest, CutCopyAndPasteGoThroughTheClipboard)
+{
+    Open("one\r\ntwo");
+    Store().GiveToOther("before");
+    Ctrl(XK_c);
+    EXPECT_EQ(Store().TextForOther(), "before") << "nothing selected: the clipboard keeps its text";
+
+    Key(XK_Right), Shift(XK_Down);
+    Ctrl(XK_c);
+    EXPECT_TRUE(Store().OwnedByUs());
+    EXPECT_EQ(Store().TextForOther(), "ne\nt") << "another program reads bare line ends";
+    EXPECT_TRUE(view->edits.empty()) << "a copy is no edit";
+
+    Ctrl(XK_x);
+    EXPECT_EQ(buffer.GetText(), "owo");
+    EXPECT_EQ(view->edits, (std::vector<Notified>{{CTextView::kEditCut, ""}}));
+    Key(XK_End);
+    Ctrl(XK_v);
+    EXPECT_EQ(buffer.GetText(), "owone\r\nt");
+    EXPECT_EQ(view->GetCursorPos(), (Position{1, 1}));
+    EXPECT_EQ(view->edits.back(), (Notified{CTextView::kEditPaste, "ne\r\nt"}));
+
+    Store().GiveToOther("caf\xC3\xA9\nX");
+    Shift(XK_Home); // "t"
+    Key(XK_Insert, kRawShift);
+    EXPECT_EQ(buffer.GetText(), "owone\r\ncaf\xE9\r\nX") << "a paste from another program, in the code page";
+    Ctrl(XK_z);
+    EXPECT_EQ(buffer.GetText(), "owone\r\nt") << "a paste over a selection is one step";
+
+    EXPECT_EQ(view->GetCursorPos(), (Position{1, 0})) << "the undo puts the caret where the paste began";
+    Shift(XK_End);
+    Key(XK_Delete, kRawShift); // cut
+    EXPECT_EQ(Store().TextForOther(), "t");
+    Key(XK_Insert, kRawControl); // copy: nothing selected now
+    EXPECT_EQ(Store().TextForOther(), "t");
+    Store().GiveToOther(std::nullopt);
+    const size_t edits = view->edits.size();
+    Ctrl(XK_v);
+    EXPECT_EQ(buffer.GetText(), "owone\r\n") << "an empty clipboard pastes nothing";
+    EXPECT_EQ(view->edits.size(), edits);
 }
 
 } // namespace

@@ -32,6 +32,17 @@ class RecordingView : public CTextView {
 public:
     std::vector<Notified> edits;
 
+    // The family the font came from.
+    std::u16string FamilyName()
+    {
+        GetLineHeight();
+        Gdiplus::FontFamily family;
+        WCHAR name[Gdiplus::FamilyNameLength] = {};
+        if (!GetFont() || GetFont()->GetFamily(&family) != Gdiplus::Ok || family.GetFamilyName(name) != Gdiplus::Ok)
+            return {};
+        return name;
+    }
+
 protected:
     void OnEditOperation(int kind, std::string_view inserted) override { edits.push_back({kind, std::string(inserted)}); }
 };
@@ -369,6 +380,137 @@ TEST_F(TextViewTest, CutCopyAndPasteGoThroughTheClipboard)
     Ctrl(XK_v);
     EXPECT_EQ(buffer.GetText(), "owone\r\n") << "an empty clipboard pastes nothing";
     EXPECT_EQ(view->edits.size(), edits);
+}
+
+std::string NumberedLines(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += (i ? "\r\nline " : "line ") + std::to_string(i);
+    return text;
+}
+
+TEST_F(TextViewTest, KeysAndTheWheelScrollTheView)
+{
+    // 200 pixels of 16-pixel lines: 12 lines on the screen; 50 lines of text.
+    Open(NumberedLines(50));
+    ASSERT_EQ(view->GetScreenLines(), 12);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int top;
+        Position caret;
+    };
+    const std::vector<Step> steps = {
+        {"Ctrl+End shows the last line at the bottom", [&] { Ctrl(XK_End); }, 38, {49, 7}},
+        {"Ctrl+Home", [&] { Ctrl(XK_Home); }, 0, {0, 0}},
+        {"the wheel scrolls three lines a notch, the caret stays", [&] { Wheel(true, 2); }, 6, {0, 0}},
+        {"and back", [&] { Wheel(false, 1); }, 3, {0, 0}},
+        {"not above the first line", [&] { Wheel(false, 5); }, 0, {0, 0}},
+        {"nor past the last line at the bottom", [&] { Wheel(true, 40); }, 38, {0, 0}},
+        {"typing brings the caret back into view", [&] { Type("x"); }, 0, {0, 1}},
+        {"Down past the bottom scrolls one line", [&] { Ctrl(XK_Home); for (int i = 0; i < 12; ++i) Key(XK_Down); }, 1, {12, 0}},
+        {"Ctrl+Down scrolls without the caret", [&] { Ctrl(XK_Down), Ctrl(XK_Down); }, 3, {12, 0}},
+        {"Ctrl+Up", [&] { Ctrl(XK_Up); }, 2, {12, 0}},
+        {"Page Down moves a screen less one line", [&] { Key(XK_Next); }, 13, {23, 0}},
+        {"Page Up", [&] { Key(XK_Prior), Key(XK_Prior); }, 0, {1, 0}},
+        {"Shift+Page Down selects", [&] { Key(XK_Next, kRawShift); }, 11, {12, 0}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(view->GetTopLine(), step.top);
+        EXPECT_EQ(view->GetCursorPos(), step.caret);
+    }
+    EXPECT_EQ(view->GetSelectedText(), buffer.GetText({1, 0}, {12, 0}));
+}
+
+TEST_F(TextViewTest, ALongLineScrollsSidewaysToTheCaret)
+{
+    const std::string longLine(100, 'w');
+    Open(longLine + "\r\nshort");
+    const int chars = view->GetScreenChars();
+    ASSERT_LT(chars, 100);
+    Key(XK_End);
+    EXPECT_EQ(view->GetOffsetChar(), 100 - chars + 1) << "the caret's cell is the last one shown";
+    EXPECT_EQ(view->TextToClient(view->GetCursorPos()).x, (chars - 1) * view->GetCharWidth());
+    Key(XK_Down);
+    EXPECT_EQ(view->GetOffsetChar(), 5) << "the view goes left as far as the caret needs";
+    EXPECT_EQ(view->TextToClient(view->GetCursorPos()).x, 0);
+    Key(XK_Home);
+    EXPECT_EQ(view->GetOffsetChar(), 0);
+}
+
+// Whether every channel of a pixel lies between a colour's and white's.
+bool Between(uint32_t pixel, Gdiplus::ARGB colour)
+{
+    for (int shift : {0, 8, 16}) {
+        const uint32_t p = (pixel >> shift) & 0xFF, c = (colour >> shift) & 0xFF;
+        if (p < c)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(TextViewTest, ThePictureShowsTheTextTheSelectionAndTheCaret)
+{
+    Open("ab\tc\r\nxyz");
+    Key(XK_Down), Key(XK_Right), Shift(XK_Right); // "y" selected, the caret after it
+    const int w = view->GetCharWidth(), h = view->GetLineHeight();
+    ASSERT_GT(w, 3);
+    EXPECT_EQ(view->FamilyName(), u"Liberation Mono") << "\"Courier New\" through the font aliases";
+    EXPECT_EQ(h, 16) << "the height asked for is the line's";
+    // The pixels of a cell (line, column) of the screen.
+    const auto cell = [&](int line, int column) {
+        std::vector<uint32_t> pixels;
+        for (int y = line * h; y < (line + 1) * h; ++y)
+            for (int x = column * w; x < (column + 1) * w; ++x)
+                pixels.push_back(At(x, y));
+        return pixels;
+    };
+    const auto count = [](const std::vector<uint32_t>& pixels, const std::function<bool(uint32_t)>& test) {
+        return std::count_if(pixels.begin(), pixels.end(), test);
+    };
+    const auto ink = [](uint32_t p) { return p != (kWhite | 0xFF000000u) && p != (kSelection | 0xFF000000u); };
+    struct Cell {
+        const char* name;
+        int line, column;
+        Gdiplus::ARGB colour; // every pixel between it and white
+        bool inked;
+        bool selected;
+    };
+    const std::vector<Cell> cells = {
+        {"a", 0, 0, kBlack, true, false},
+        {"b", 0, 1, kBlack, true, false},
+        {"the tab's cells are blank", 0, 2, kWhite, false, false},
+        {"the tab's last cell", 0, 3, kWhite, false, false},
+        {"c at the tab stop", 0, 4, kBlack, true, false},
+        {"past the line's end", 0, 5, kWhite, false, false},
+        {"x", 1, 0, kBlack, true, false},
+        {"the selected y", 1, 1, kSelection, true, true},
+        {"a row below the text", 3, 0, kWhite, false, false},
+    };
+    for (const Cell& c : cells) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> pixels = cell(c.line, c.column);
+        const auto outside = count(pixels, [&](uint32_t p) { return !Between(p, c.colour); });
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(count(pixels, ink) > 0, c.inked);
+        EXPECT_EQ(count(pixels, [](uint32_t p) { return p == (kSelection | 0xFF000000u); }) > long(pixels.size() / 2),
+                  c.selected);
+    }
+    // The caret: two black columns the line's height, at the boundary after "y".
+    for (int y = h; y < 2 * h; ++y) {
+        EXPECT_EQ(At(2 * w, y), kBlack) << y;
+        EXPECT_EQ(At(2 * w + 1, y), kBlack) << y;
+    }
+    // Without the focus there is no caret and the selection still shows.
+    RecordingWnd other;
+    HeadlessWindowTest::Open(other, {350, 250, 390, 290});
+    other.SetFocus();
+    SyncAndDispatch();
+    EXPECT_NE(At(2 * w, h + h / 2), kBlack);
+    EXPECT_EQ(At(w + 1, h + 1), kSelection | 0xFF000000u);
 }
 
 } // namespace

@@ -38,6 +38,30 @@ struct FolderRequest {
     CString folder;
 };
 
+// Text to look for in a text view, and how; the request offers the last search (or the
+// selection), the answer is what the user chose.
+struct FindRequest {
+    CString text;
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool backwards = false;
+};
+
+// Text to find and what replaces it; all: every match of the text at once, else the next.
+struct ReplaceRequest {
+    CString text;
+    CString replaceWith;
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool all = false;
+};
+
+// A line to go to, 1 to lineCount; the request offers the caret's.
+struct GoToLineRequest {
+    int line = 1;
+    int lineCount = 1;
+};
+
 class DialogHandler {
 public:
     virtual ~DialogHandler() = default;
@@ -50,6 +74,11 @@ public:
     // gives Cancel or No, or OK on a box with OK alone), 0 when no box could be shown.
     // The style holds the MB_ buttons and icon. The built-in handler answers 0.
     virtual int ShowMessageBox(const MessageBoxRequest& request);
+    // Modal; a text view's find, replace and go-to-line dialogs: the choice, or nothing
+    // when cancelled.
+    virtual std::optional<FindRequest> AskFind(const FindRequest& request);
+    virtual std::optional<ReplaceRequest> AskReplace(const ReplaceRequest& request);
+    virtual std::optional<int> AskGoToLine(const GoToLineRequest& request);
 
 protected:
     // What a request answers that no dialog could show: cancelled, and why in the log.

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
 constexpr int kWheelLines = 3;   // lines one notch of the wheel scrolls
 constexpr int kWheelDelta = 120; // one notch
+constexpr int kVkF3 = 0x72;
 
 bool Held(int vk) { return GetKeyState(vk) < 0; }
 
@@ -22,6 +24,15 @@ bool IsWordCharacter(char c)
     const auto u = static_cast<unsigned char>(c);
     return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' ||
            (u >= 0xC0 && u != 0xD7 && u != 0xF7);
+}
+// Windows-1252 letters compared without their case.
+unsigned char Fold(unsigned char c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return static_cast<unsigned char>(c + 0x20);
+    if (c == 0x8A || c == 0x8C || c == 0x8E)
+        return static_cast<unsigned char>(c + 0x10);
+    return c == 0x9F ? 0xFF : c;
 }
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 // The class of a character for words: space, word, other.
@@ -406,6 +417,180 @@ void CTextView::Redo()
         MoveCaret(at, false);
 }
 
+// Find, replace, go to line ------------------------------------------------------------
+
+bool CTextView::MatchesAt(Position at, const CString& text, bool matchCase, bool wholeWord) const
+{
+    const std::string_view line = m_buffer->GetLine(at.line);
+    const std::string_view wanted(text.GetString(), size_t(text.GetLength()));
+    const size_t start = size_t(at.character);
+    if (wanted.empty() || start + wanted.size() > line.size())
+        return false;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        const auto a = static_cast<unsigned char>(line[start + i]), b = static_cast<unsigned char>(wanted[i]);
+        if (matchCase ? a != b : Fold(a) != Fold(b))
+            return false;
+    }
+    const size_t end = start + wanted.size();
+    return !wholeWord ||
+           ((start == 0 || !IsWordCharacter(line[start - 1])) && (end == line.size() || !IsWordCharacter(line[end])));
+}
+
+std::optional<CTextView::Position> CTextView::NextMatch(Position from, const FindRequest& what) const
+{
+    const int lines = m_buffer->GetLineCount(), length = what.text.GetLength();
+    if (length == 0)
+        return std::nullopt;
+    // Line by line from `from`, round the end and back to the line it started on, whose
+    // other part comes last.
+    for (int k = 0; k <= lines; ++k) {
+        const int line = what.backwards ? ((from.line - k) % lines + lines) % lines : (from.line + k) % lines;
+        const int last = m_buffer->GetLineLength(line) - length;
+        int lo = 0, hi = last;
+        if (k == 0)
+            (what.backwards ? hi : lo) = what.backwards ? from.character - length : from.character;
+        if (k == lines)
+            (what.backwards ? lo : hi) = what.backwards ? from.character - length + 1 : from.character - 1;
+        for (int i = what.backwards ? hi : lo; what.backwards ? i >= lo : i <= hi; i += what.backwards ? -1 : 1)
+            if (i >= 0 && i <= last && MatchesAt({line, i}, what.text, what.matchCase, what.wholeWord))
+                return Position{line, i};
+    }
+    return std::nullopt;
+}
+
+bool CTextView::FindText(const FindRequest& what)
+{
+    if (!m_buffer)
+        return false;
+    m_lastFind = what;
+    const std::optional<Position> found =
+        NextMatch(what.backwards ? GetSelectionStart() : GetSelectionEnd(), what);
+    if (!found)
+        return false;
+    SetSelection(*found, {found->line, found->character + what.text.GetLength()});
+    return true;
+}
+
+bool CTextView::ReplaceNext(const ReplaceRequest& what)
+{
+    if (!m_buffer)
+        return false;
+    const Position start = GetSelectionStart(), end = GetSelectionEnd();
+    if (start.line == end.line && end.character - start.character == what.text.GetLength() &&
+        MatchesAt(start, what.text, what.matchCase, what.wholeWord))
+        ReplaceSelection(std::string_view(what.replaceWith.GetString(), size_t(what.replaceWith.GetLength())),
+                         kEditReplace);
+    return FindText({what.text, what.matchCase, what.wholeWord, false});
+}
+
+int CTextView::ReplaceAll(const ReplaceRequest& what)
+{
+    if (!m_buffer || what.text.IsEmpty())
+        return 0;
+    m_lastFind = FindRequest{what.text, what.matchCase, what.wholeWord, false};
+    const std::string_view with(what.replaceWith.GetString(), size_t(what.replaceWith.GetLength()));
+    int count = 0;
+    Position after = m_caret;
+    m_buffer->BeginUndoGroup(kEditReplace);
+    for (int line = 0; line < m_buffer->GetLineCount(); ++line) {
+        // After each replacement the search goes on behind it, so a replacement that holds
+        // the text is not found again.
+        for (int i = 0; i + what.text.GetLength() <= m_buffer->GetLineLength(line);) {
+            if (!MatchesAt({line, i}, what.text, what.matchCase, what.wholeWord)) {
+                ++i;
+                continue;
+            }
+            m_buffer->DeleteText({line, i}, {line, i + what.text.GetLength()});
+            after = m_buffer->InsertText({line, i}, with);
+            i = after.character;
+            ++count;
+        }
+    }
+    m_caret = m_anchor = m_buffer->Clamp(after);
+    m_buffer->FlushUndoGroup();
+    MoveCaret(m_caret, false);
+    return count;
+}
+
+CString CTextView::OfferedText() const
+{
+    const Position start = GetSelectionStart(), end = GetSelectionEnd();
+    if (m_buffer && IsSelection() && start.line == end.line)
+        return CString(GetSelectedText().c_str());
+    return m_lastFind ? m_lastFind->text : CString();
+}
+
+namespace {
+
+// Marks the view's dialog open for as long as it runs; the view may go meanwhile.
+template <class Answer>
+Answer AskWith(bool& open, const std::shared_ptr<bool>& alive, const std::function<Answer()>& ask)
+{
+    open = true;
+    Answer answer = ask();
+    if (*alive)
+        open = false;
+    return answer;
+}
+
+} // namespace
+
+void CTextView::OnEditFind()
+{
+    FindRequest offer = m_lastFind.value_or(FindRequest{});
+    offer.text = OfferedText();
+    const std::shared_ptr<bool> alive = m_alive;
+    const std::optional<FindRequest> answer = AskWith<std::optional<FindRequest>>(
+        m_dialogOpen, alive, [&] { return GetDialogHandler().AskFind(offer); });
+    if (*alive && IsWindow() && answer)
+        FindText(*answer);
+}
+
+void CTextView::OnEditReplace()
+{
+    ReplaceRequest offer;
+    offer.text = OfferedText();
+    if (m_lastFind) {
+        offer.matchCase = m_lastFind->matchCase;
+        offer.wholeWord = m_lastFind->wholeWord;
+    }
+    const std::shared_ptr<bool> alive = m_alive;
+    const std::optional<ReplaceRequest> answer = AskWith<std::optional<ReplaceRequest>>(
+        m_dialogOpen, alive, [&] { return GetDialogHandler().AskReplace(offer); });
+    if (!*alive || !IsWindow() || !answer)
+        return;
+    if (answer->all)
+        ReplaceAll(*answer);
+    else
+        ReplaceNext(*answer);
+}
+
+void CTextView::OnEditGoToLine()
+{
+    if (!m_buffer)
+        return;
+    const GoToLineRequest offer{m_caret.line + 1, m_buffer->GetLineCount()};
+    const std::shared_ptr<bool> alive = m_alive;
+    const std::optional<int> answer = AskWith<std::optional<int>>(
+        m_dialogOpen, alive, [&] { return GetDialogHandler().AskGoToLine(offer); });
+    if (*alive && IsWindow() && answer && m_buffer)
+        SetCursorPos({std::clamp(*answer, 1, m_buffer->GetLineCount()) - 1, 0});
+}
+
+void CTextView::OnEditRepeat(bool backwards)
+{
+    if (!m_lastFind) {
+        OnEditFind();
+        return;
+    }
+    // The dialog's direction stays what the dialog offers next.
+    const bool dialogDirection = m_lastFind->backwards;
+    FindRequest again = *m_lastFind;
+    again.backwards = backwards;
+    FindText(again);
+    m_lastFind->backwards = dialogDirection;
+}
+
 // Input ----------------------------------------------------------------------------------
 
 LRESULT CTextView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -465,6 +650,14 @@ bool CTextView::OnEditingKey(int vk, bool shift, bool ctrl)
         shift ? Redo() : Undo();
     else if (ctrl && vk == 'Y')
         Redo();
+    else if (ctrl && vk == 'F')
+        OnEditFind();
+    else if (ctrl && vk == 'H')
+        OnEditReplace();
+    else if (ctrl && vk == 'G')
+        OnEditGoToLine();
+    else if (vk == kVkF3)
+        OnEditRepeat(shift);
     else if (vk == VK_BACK && !ctrl) {
         const Position before = m_caret.character > 0 ? Position{m_caret.line, m_caret.character - 1}
                                 : m_caret.line > 0 ? Position{m_caret.line - 1, m_buffer->GetLineLength(m_caret.line - 1)}

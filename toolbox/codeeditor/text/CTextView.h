@@ -13,9 +13,11 @@
 // Window thread only.
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/window/CWnd.h"
+#include "platform/window/DialogService.h"
 #include "toolbox/codeeditor/text/CTextBuffer.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -97,6 +99,23 @@ public:
     bool CanUndo() const { return m_buffer && m_buffer->CanUndo(); }
     bool CanRedo() const { return m_buffer && m_buffer->CanRedo(); }
 
+    // Find, replace and go to line: the dialog service asks the user (Ctrl+F, Ctrl+H,
+    // Ctrl+G); F3 and Shift+F3 look again for the last text. While one of these dialogs is
+    // open, IsDialogOpen answers true.
+    void OnEditFind();
+    void OnEditReplace();
+    void OnEditGoToLine();
+    void OnEditRepeat(bool backwards);
+    bool IsDialogOpen() const { return m_dialogOpen; }
+    // Selects the next match after the selection (before it when backwards), going round
+    // the text's end; false, and nothing changes, when there is none. A match lies within
+    // one line; whole words have no letter, digit or '_' on either side.
+    bool FindText(const FindRequest& what);
+    // Replaces the selection when it is a match and selects the next match.
+    bool ReplaceNext(const ReplaceRequest& what);
+    // Every match replaced in one step of kind kEditReplace; answers how many.
+    int ReplaceAll(const ReplaceRequest& what);
+
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
@@ -137,6 +156,10 @@ private:
     Position WordLeft(Position at) const;
     Position WordRight(Position at) const;
     void ScrollBy(int lines);
+    bool MatchesAt(Position at, const CString& text, bool matchCase, bool wholeWord) const;
+    std::optional<Position> NextMatch(Position from, const FindRequest& what) const;
+    // The selection when it is part of one line, else the last text looked for.
+    CString OfferedText() const;
     void CalcMetrics();
     void Paint();
     void DrawCaret(Gdiplus::Graphics& g);
@@ -155,6 +178,8 @@ private:
     int m_topLine = 0;
     int m_offsetChar = 0;
     bool m_dragging = false;
+    bool m_dialogOpen = false;
+    std::optional<FindRequest> m_lastFind;
     const Gdiplus::StringFormat m_format{Gdiplus::StringFormatFlagsMeasureTrailingSpaces |
                                          Gdiplus::StringFormatFlagsNoWrap};
     // Cleared by the destructor: a paste waits for another program meanwhile.

@@ -4,6 +4,7 @@
 
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/window/Clipboard.h"
+#include "platform/window/DialogService.h"
 #include "toolbox/codeeditor/text/CTextView.h"
 
 #include <X11/keysym.h>
@@ -511,6 +512,175 @@ TEST_F(TextViewTest, ThePictureShowsTheTextTheSelectionAndTheCaret)
     SyncAndDispatch();
     EXPECT_NE(At(2 * w, h + h / 2), kBlack);
     EXPECT_EQ(At(w + 1, h + 1), kSelection | 0xFF000000u);
+}
+
+// Answers the view's dialogs as a test says, and records what they offered.
+struct AnsweringDialogs : DialogHandler {
+    std::optional<FindRequest> AskFind(const FindRequest& request) override
+    {
+        offeredFind.push_back(request);
+        openDuring.push_back(view->IsDialogOpen());
+        return find;
+    }
+    std::optional<ReplaceRequest> AskReplace(const ReplaceRequest& request) override
+    {
+        offeredReplace.push_back(request);
+        openDuring.push_back(view->IsDialogOpen());
+        return replace;
+    }
+    std::optional<int> AskGoToLine(const GoToLineRequest& request) override
+    {
+        offeredLine.push_back(request);
+        openDuring.push_back(view->IsDialogOpen());
+        return line;
+    }
+    CTextView* view = nullptr;
+    std::optional<FindRequest> find;
+    std::optional<ReplaceRequest> replace;
+    std::optional<int> line;
+    std::vector<FindRequest> offeredFind;
+    std::vector<ReplaceRequest> offeredReplace;
+    std::vector<GoToLineRequest> offeredLine;
+    std::vector<bool> openDuring;
+};
+
+class TextViewDialogTest : public TextViewTest {
+protected:
+    void SetUp() override
+    {
+        TextViewTest::SetUp();
+        SetDialogHandler(&dialogs);
+    }
+    void TearDown() override
+    {
+        SetDialogHandler(nullptr);
+        TextViewTest::TearDown();
+    }
+    void Open(const std::string& text)
+    {
+        TextViewTest::Open(text);
+        dialogs.view = view.get();
+    }
+    AnsweringDialogs dialogs;
+};
+
+TEST_F(TextViewDialogTest, FindSelectsTheNextMatchRoundTheEnd)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        Position caret;
+        FindRequest what;
+        std::optional<Position> found; // nothing: not found, the caret stays
+    };
+    const std::vector<Case> cases = {
+        {"without case", "alpha\r\nBeta beta", {0, 0}, {"BETA"}, Position{1, 0}},
+        {"with case", "alpha\r\nBeta beta", {0, 0}, {"beta", true}, Position{1, 5}},
+        {"whole words", "betamax _beta beta", {0, 0}, {"beta", false, true}, Position{0, 14}},
+        {"round the end", "ab ab\r\nx", {0, 2}, {"ab"}, Position{0, 3}},
+        {"round the end to the caret's own line", "ab xx", {0, 2}, {"ab"}, Position{0, 0}},
+        {"backwards from the caret", "ab ab ab", {0, 5}, {"ab", false, false, true}, Position{0, 3}},
+        {"backwards round the start", "ab\r\nab x", {0, 0}, {"ab", false, false, true}, Position{1, 0}},
+        {"the code page's letters without case", "caf\xC9", {0, 0}, {"caf\xE9"}, Position{0, 0}},
+        {"not there", "alpha", {0, 2}, {"beta"}, std::nullopt},
+        {"a line end is never matched", "a\r\nb", {0, 0}, {"a\r\nb"}, std::nullopt},
+        {"nothing to find", "alpha", {0, 2}, {""}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.text);
+        view->SetCursorPos(c.caret);
+        EXPECT_EQ(view->FindText(c.what), c.found.has_value());
+        if (c.found) {
+            EXPECT_EQ(view->GetSelectionStart(), *c.found);
+            EXPECT_EQ(view->GetSelectionEnd(), (Position{c.found->line, c.found->character + c.what.text.GetLength()}));
+            EXPECT_EQ(view->GetCursorPos(), view->GetSelectionEnd());
+        } else {
+            EXPECT_FALSE(view->IsSelection());
+            EXPECT_EQ(view->GetCursorPos(), c.caret);
+        }
+    }
+}
+
+TEST_F(TextViewDialogTest, TheFindKeysAskTheDialogServiceAndLookAgain)
+{
+    Open("one two\r\ntwo one\r\none");
+    dialogs.find = FindRequest{"one"};
+    Key(XK_Right), Shift(XK_End); // "ne two"
+    Ctrl(XK_f);
+    ASSERT_EQ(dialogs.offeredFind.size(), 1u);
+    EXPECT_STREQ(dialogs.offeredFind[0].text, "ne two") << "the selection is offered";
+    EXPECT_EQ(dialogs.openDuring, std::vector<bool>{true});
+    EXPECT_FALSE(view->IsDialogOpen());
+    EXPECT_EQ(view->GetSelectionStart(), (Position{1, 4}));
+    Press(69, XK_F3);
+    EXPECT_EQ(view->GetSelectionStart(), (Position{2, 0}));
+    Press(69, XK_F3);
+    EXPECT_EQ(view->GetSelectionStart(), (Position{0, 0})) << "round the end";
+    With(50, XK_Shift_L, kRawShift, [&] { Press(69, XK_F3, -1, kRawShift); });
+    EXPECT_EQ(view->GetSelectionStart(), (Position{2, 0})) << "Shift+F3 looks backwards";
+    Press(69, XK_F3);
+    EXPECT_EQ(view->GetSelectionStart(), (Position{0, 0})) << "F3 goes on forwards";
+
+    view->SetCursorPos({1, 0});
+    dialogs.find.reset();
+    Ctrl(XK_f);
+    EXPECT_STREQ(dialogs.offeredFind.back().text, "one") << "no selection: the last text is offered";
+    EXPECT_FALSE(view->IsSelection()) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(view->GetCursorPos(), (Position{1, 0}));
+    EXPECT_EQ(buffer.GetText(), "one two\r\ntwo one\r\none");
+}
+
+TEST_F(TextViewDialogTest, ReplaceTakesOneMatchOrAllOfThemInOneStep)
+{
+    const std::string text = "cat catalog\r\nCat cat";
+    Open(text);
+    dialogs.replace = ReplaceRequest{"cat", "dog", false, true, true};
+    Ctrl(XK_h);
+    EXPECT_EQ(buffer.GetText(), "dog catalog\r\ndog dog");
+    EXPECT_EQ(view->edits, (std::vector<Notified>{{CTextView::kEditReplace, "dog"}}));
+    EXPECT_EQ(view->GetCursorPos(), (Position{1, 7}));
+    Ctrl(XK_z);
+    EXPECT_EQ(buffer.GetText(), text) << "one undo takes back every replacement";
+
+    dialogs.replace = ReplaceRequest{"a", "aa", true, false, true};
+    Ctrl(XK_h);
+    EXPECT_EQ(buffer.GetText(), "caat caataalog\r\nCaat caat") << "a replacement holding the text is not found again";
+    Ctrl(XK_z);
+
+    Open(text);
+    view->SetCursorPos({0, 1});
+    dialogs.replace = ReplaceRequest{"cat", "dog", true, false, false};
+    Ctrl(XK_h);
+    EXPECT_EQ(buffer.GetText(), text) << "the first press only finds";
+    EXPECT_EQ(view->GetSelectionStart(), (Position{0, 4}));
+    Ctrl(XK_h);
+    EXPECT_EQ(buffer.GetText(), "cat dogalog\r\nCat cat");
+    EXPECT_EQ(view->GetSelectionStart(), (Position{1, 4})) << "with case: \"Cat\" is passed";
+    EXPECT_STREQ(dialogs.offeredReplace.back().text, "cat");
+    EXPECT_EQ(dialogs.openDuring, (std::vector<bool>{true, true, true, true}));
+}
+
+TEST_F(TextViewDialogTest, GoToLineMovesTheCaretToTheLinesStartInView)
+{
+    Open(NumberedLines(50));
+    Key(XK_Down), Key(XK_Down), Key(XK_End);
+    dialogs.line = 40;
+    Ctrl(XK_g);
+    ASSERT_EQ(dialogs.offeredLine.size(), 1u);
+    EXPECT_EQ(dialogs.offeredLine[0].line, 3);
+    EXPECT_EQ(dialogs.offeredLine[0].lineCount, 50);
+    EXPECT_EQ(view->GetCursorPos(), (Position{39, 0}));
+    EXPECT_LE(view->GetTopLine(), 39);
+    EXPECT_GT(view->GetTopLine() + view->GetScreenLines(), 39);
+    for (const auto& [asked, line] : std::vector<std::pair<int, int>>{{0, 0}, {-5, 0}, {51, 49}, {1000000, 49}}) {
+        dialogs.line = asked;
+        Ctrl(XK_g);
+        EXPECT_EQ(view->GetCursorPos(), (Position{line, 0})) << asked;
+    }
+    dialogs.line.reset();
+    Ctrl(XK_g);
+    EXPECT_EQ(view->GetCursorPos(), (Position{49, 0})) << "cancelled";
 }
 
 } // namespace

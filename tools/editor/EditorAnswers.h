@@ -3,6 +3,8 @@
 // comment line:
 //   message yes|no|ok|cancel|abort|retry|ignore
 //   file PATH|cancel        folder PATH|cancel        colour #RRGGBB|cancel
+//   find "TEXT" [case] [word] [back]|cancel
+//   replace "TEXT" "WITH" [case] [word] [all]|cancel        goto LINE|cancel
 // A PATH is the rest of the line, or a quoted text ("cancel" names the answer; a file of
 // that name is "./cancel").
 #include "tools/hostcommon/HostError.h"
@@ -13,13 +15,17 @@
 #include <vector>
 
 struct DialogAnswer {
-    enum class Kind { Message, File, Folder, Colour };
+    enum class Kind { Message, File, Folder, Colour, Find, Replace, GoTo };
     Kind kind = Kind::Message;
     int line = 0;
     bool cancel = false;
     int button = 0;       // message: IDOK, IDYES ...
     std::string path;     // file, folder
     uint32_t colour = 0;  // colour: 0xRRGGBB as written
+    std::string text;        // find, replace: the text to look for
+    std::string replaceWith; // replace
+    bool matchCase = false, wholeWord = false, backwards = false, all = false; // find, replace
+    int goToLine = 0;        // goto: 1 for the first line
 };
 
 // The name a kind has in the file and the log.

@@ -38,6 +38,9 @@ public:
     std::optional<COLORREF> ChooseColour(const ColourRequest& request) override;
     std::optional<CString> ChooseFile(const FileRequest& request) override;
     std::optional<CString> ChooseFolder(const FolderRequest& request) override;
+    std::optional<FindRequest> AskFind(const FindRequest& request) override;
+    std::optional<ReplaceRequest> AskReplace(const ReplaceRequest& request) override;
+    std::optional<int> AskGoToLine(const GoToLineRequest& request) override;
     int MessageBox(const MessageBoxRequest& request);
     // A front panel's box through the dialog service takes its answer as any box does.
     int ShowMessageBox(const MessageBoxRequest& request) override { return MessageBox(request); }
@@ -52,6 +55,8 @@ private:
     std::optional<DialogAnswer> Take(DialogAnswer::Kind kind, const std::string& what);
     void Fault(const std::string& why);
     std::optional<CString> PathAnswer(DialogAnswer::Kind kind, const CString& title);
+    // The next answer of a kind that has its own text, logged after what was offered.
+    std::optional<DialogAnswer> TextAnswer(DialogAnswer::Kind kind, const std::string& offered);
 
     mutable std::mutex m_mutex;
     std::deque<DialogAnswer> m_answers;

@@ -29,7 +29,6 @@ public:
     enum EditKind : int {
         kEditUnknown = 0,
         kEditPaste = 1,
-        kEditDeleteSelection = 2,
         kEditCut = 3,
         kEditTyping = 4,
         kEditBackspace = 5,

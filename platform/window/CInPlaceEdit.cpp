@@ -3,6 +3,7 @@
 #include "platform/mfc/Cp1252.h"
 #include "platform/win/KeyState.h"
 #include "platform/window/Clipboard.h"
+#include "platform/window/ClipboardKeys.h"
 #include "platform/window/CursorTable.h"
 #include "platform/window/PaintScope.h"
 #include "platform/window/WindowLayer.h"
@@ -210,11 +211,12 @@ void CInPlaceEdit::OnKeyDown(WPARAM wParam)
 
 bool CInPlaceEdit::OnEditingKey(int vk, bool shift, bool ctrl)
 {
-    if ((ctrl && vk == 'C') || (ctrl && vk == VK_INSERT))
+    const ClipboardKey clipboard = ClipboardKeyOf(vk, shift, ctrl);
+    if (clipboard == ClipboardKey::Copy)
         Copy();
-    else if ((ctrl && vk == 'X') || (shift && vk == VK_DELETE))
+    else if (clipboard == ClipboardKey::Cut)
         Cut();
-    else if ((ctrl && vk == 'V') || (shift && vk == VK_INSERT))
+    else if (clipboard == ClipboardKey::Paste)
         Paste();
     else if (ctrl && vk == 'A')
         SelectAll();

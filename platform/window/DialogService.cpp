@@ -56,6 +56,24 @@ std::optional<ConnectorChoice> DialogHandler::ChooseConnector(const ConnectorReq
     return std::nullopt;
 }
 
+std::optional<FindRequest> DialogHandler::AskFind(const FindRequest&)
+{
+    NoteNotShown("find", "no dialog handler");
+    return std::nullopt;
+}
+
+std::optional<ReplaceRequest> DialogHandler::AskReplace(const ReplaceRequest&)
+{
+    NoteNotShown("replace", "no dialog handler");
+    return std::nullopt;
+}
+
+std::optional<int> DialogHandler::AskGoToLine(const GoToLineRequest&)
+{
+    NoteNotShown("go to line", "no dialog handler");
+    return std::nullopt;
+}
+
 void DialogHandler::NoteNotShown(const char* request, const char* why)
 {
     const std::string line = std::string("the ") + request + " dialog was not shown (" + why + "): cancelled\n";

@@ -67,6 +67,30 @@ struct ConnectorRequest {
     std::function<std::optional<ConnectorChoice>(const ConnectorRequest&)> show;
 };
 
+// Text to look for in a text view, and how; the request offers the last search (or the
+// selection), the answer is what the user chose.
+struct FindRequest {
+    CString text;
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool backwards = false;
+};
+
+// Text to find and what replaces it; all: every match of the text at once, else the next.
+struct ReplaceRequest {
+    CString text;
+    CString replaceWith;
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool all = false;
+};
+
+// A line to go to, 1 to lineCount; the request offers the caret's.
+struct GoToLineRequest {
+    int line = 1;
+    int lineCount = 1;
+};
+
 class DialogHandler {
 public:
     virtual ~DialogHandler() = default;
@@ -84,6 +108,11 @@ public:
     // Modal; the choice, nothing when the popup closed without one. The built-in handler
     // runs the request's popup.
     virtual std::optional<ConnectorChoice> ChooseConnector(const ConnectorRequest& request);
+    // Modal; a text view's find, replace and go-to-line dialogs: the choice, or nothing
+    // when cancelled.
+    virtual std::optional<FindRequest> AskFind(const FindRequest& request);
+    virtual std::optional<ReplaceRequest> AskReplace(const ReplaceRequest& request);
+    virtual std::optional<int> AskGoToLine(const GoToLineRequest& request);
 
 protected:
     // What a request answers that no dialog could show: cancelled, and why in the log.

@@ -12,13 +12,16 @@ struct KindRow {
     const char* name;
     DialogAnswer::Kind kind;
 };
-constexpr std::array<KindRow, 6> kKinds{{
+constexpr std::array<KindRow, 9> kKinds{{
     {"message", DialogAnswer::Kind::Message},
     {"file", DialogAnswer::Kind::File},
     {"folder", DialogAnswer::Kind::Folder},
     {"colour", DialogAnswer::Kind::Colour},
     {"trigger-limit", DialogAnswer::Kind::TriggerLimit},
     {"connector", DialogAnswer::Kind::Connector},
+    {"find", DialogAnswer::Kind::Find},
+    {"replace", DialogAnswer::Kind::Replace},
+    {"goto", DialogAnswer::Kind::GoTo},
 }};
 
 // The connector popup's editing commands, in the order of ConnectorChoice's.
@@ -117,6 +120,49 @@ void ReadConnector(std::string_view value, DialogAnswer& answer)
                           "\" (a connector type, add, delete, rename, up, down or cancel)");
 }
 
+// A quoted text at the start of value, taken off it.
+std::string TakeQuoted(std::string_view& value, int line)
+{
+    const size_t close = value.size() > 1 && value.front() == '"' ? value.find('"', 1) : std::string_view::npos;
+    if (close == std::string_view::npos)
+        Fail(line, "the text is not a quoted text \"...\"");
+    const std::string text(value.substr(1, close - 1));
+    value = Trim(value.substr(close + 1));
+    return text;
+}
+
+// find and replace: the texts, then the options in any order.
+void ReadSearch(std::string_view value, DialogAnswer& answer)
+{
+    const bool replace = answer.kind == DialogAnswer::Kind::Replace;
+    answer.text = TakeQuoted(value, answer.line);
+    if (answer.text.empty())
+        Fail(answer.line, "the text to find is empty");
+    if (replace)
+        answer.replaceWith = TakeQuoted(value, answer.line);
+    while (!value.empty()) {
+        const size_t space = value.find_first_of(" \t");
+        const std::string_view option = value.substr(0, space);
+        value = space == std::string_view::npos ? std::string_view() : Trim(value.substr(space));
+        bool* flag = option == "case"                ? &answer.matchCase
+                     : option == "word"              ? &answer.wholeWord
+                     : option == "back" && !replace  ? &answer.backwards
+                     : option == "all" && replace    ? &answer.all
+                                                     : nullptr;
+        if (!flag)
+            Fail(answer.line, "unknown option \"" + std::string(option) + "\" (" +
+                                  (replace ? "case, word or all" : "case, word or back") + ")");
+        *flag = true;
+    }
+}
+
+void ReadLine(std::string_view value, DialogAnswer& answer)
+{
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), answer.goToLine);
+    if (error != std::errc() || end != value.data() + value.size() || answer.goToLine < 1)
+        Fail(answer.line, "the line \"" + std::string(value) + "\" is not a number from 1");
+}
+
 } // namespace
 
 const char* ConnectorCommandName(int command)
@@ -163,7 +209,8 @@ std::vector<DialogAnswer> ParseEditorAnswers(std::string_view text)
             if (kind == k.name)
                 row = &k;
         if (!row)
-            Fail(number, "unknown dialog kind \"" + std::string(kind) + "\" (message, file, folder, colour, trigger-limit or connector)");
+            Fail(number, "unknown dialog kind \"" + std::string(kind) +
+                             "\" (message, file, folder, colour, trigger-limit, connector, find, replace or goto)");
         answer.kind = row->kind;
         if (value.empty())
             Fail(number, "the " + std::string(kind) + " answer is missing");
@@ -177,6 +224,10 @@ std::vector<DialogAnswer> ParseEditorAnswers(std::string_view text)
             ReadBox(value, answer);
         else if (answer.kind == DialogAnswer::Kind::Connector)
             ReadConnector(value, answer);
+        else if (answer.kind == DialogAnswer::Kind::Find || answer.kind == DialogAnswer::Kind::Replace)
+            ReadSearch(value, answer);
+        else if (answer.kind == DialogAnswer::Kind::GoTo)
+            ReadLine(value, answer);
         else
             ReadPath(value, answer);
         answers.push_back(std::move(answer));

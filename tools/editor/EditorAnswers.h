@@ -5,6 +5,8 @@
 //   file PATH|cancel        folder PATH|cancel        colour #RRGGBB|cancel
 //   trigger-limit ticked|cleared|cancel
 //   connector TYPE|add|delete|rename|up|down|cancel   (TYPE: a connector type's name or number)
+//   find "TEXT" [case] [word] [back]|cancel
+//   replace "TEXT" "WITH" [case] [word] [all]|cancel        goto LINE|cancel
 // A PATH is the rest of the line, or a quoted text ("cancel" names the answer; a file of
 // that name is "./cancel").
 #include "tools/hostcommon/HostError.h"
@@ -15,7 +17,7 @@
 #include <vector>
 
 struct DialogAnswer {
-    enum class Kind { Message, File, Folder, Colour, TriggerLimit, Connector };
+    enum class Kind { Message, File, Folder, Colour, TriggerLimit, Connector, Find, Replace, GoTo };
     Kind kind = Kind::Message;
     int line = 0;
     bool cancel = false;
@@ -25,6 +27,10 @@ struct DialogAnswer {
     bool ticked = false;  // trigger-limit: the box's state on OK
     int connectorCommand = 0; // connector: 0 a type, else add, delete, rename, up, down (1..5)
     int connectorType = 0;    // connector: the type chosen
+    std::string text;        // find, replace: the text to look for
+    std::string replaceWith; // replace
+    bool matchCase = false, wholeWord = false, backwards = false, all = false; // find, replace
+    int goToLine = 0;        // goto: 1 for the first line
 };
 
 // The name a kind has in the file and the log.

@@ -199,6 +199,55 @@ std::optional<COLORREF> ScriptedAnswers::ChooseColour(const ColourRequest& reque
     return COLORREF(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
 }
 
+std::optional<DialogAnswer> ScriptedAnswers::TextAnswer(DialogAnswer::Kind kind, const std::string& offered)
+{
+    std::lock_guard lock(m_mutex);
+    std::optional<DialogAnswer> answer = Take(kind, offered);
+    const std::string prefix = std::string("dialog ") + DialogKindName(kind) + " " + offered + " -> ";
+    if (!answer || answer->cancel) {
+        m_log.Line(prefix + (answer ? "cancel" : "cancel (unanswered)"));
+        return std::nullopt;
+    }
+    std::string chosen = kind == DialogAnswer::Kind::GoTo ? std::to_string(answer->goToLine)
+                                                          : EditorLog::Quote(answer->text);
+    if (kind == DialogAnswer::Kind::Replace)
+        chosen += " " + EditorLog::Quote(answer->replaceWith);
+    for (const auto& [on, name] : {std::pair{answer->matchCase, "case"}, std::pair{answer->wholeWord, "word"},
+                                   std::pair{answer->backwards, "back"}, std::pair{answer->all, "all"}})
+        if (on)
+            chosen += std::string(" ") + name;
+    m_log.Line(prefix + chosen);
+    return answer;
+}
+
+std::optional<FindRequest> ScriptedAnswers::AskFind(const FindRequest& request)
+{
+    const std::optional<DialogAnswer> answer =
+        TextAnswer(DialogAnswer::Kind::Find, EditorLog::Quote(request.text.GetString()));
+    if (!answer)
+        return std::nullopt;
+    return FindRequest{CString(answer->text.c_str()), answer->matchCase, answer->wholeWord, answer->backwards};
+}
+
+std::optional<ReplaceRequest> ScriptedAnswers::AskReplace(const ReplaceRequest& request)
+{
+    const std::optional<DialogAnswer> answer =
+        TextAnswer(DialogAnswer::Kind::Replace, EditorLog::Quote(request.text.GetString()));
+    if (!answer)
+        return std::nullopt;
+    return ReplaceRequest{CString(answer->text.c_str()), CString(answer->replaceWith.c_str()), answer->matchCase,
+                          answer->wholeWord, answer->all};
+}
+
+std::optional<int> ScriptedAnswers::AskGoToLine(const GoToLineRequest& request)
+{
+    const std::optional<DialogAnswer> answer = TextAnswer(
+        DialogAnswer::Kind::GoTo, std::to_string(request.line) + " of " + std::to_string(request.lineCount));
+    if (!answer)
+        return std::nullopt;
+    return answer->goToLine;
+}
+
 UINT ScriptedAnswers::ChooseMenuItem(const CMenu& menu)
 {
     std::lock_guard lock(m_mutex);

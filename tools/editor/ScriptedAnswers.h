@@ -41,6 +41,9 @@ public:
     std::optional<bool> AskTriggerLimit(const TriggerLimitRequest& request) override;
     // The popup is not shown: its answer names the type or the editing command.
     std::optional<ConnectorChoice> ChooseConnector(const ConnectorRequest& request) override;
+    std::optional<FindRequest> AskFind(const FindRequest& request) override;
+    std::optional<ReplaceRequest> AskReplace(const ReplaceRequest& request) override;
+    std::optional<int> AskGoToLine(const GoToLineRequest& request) override;
     int MessageBox(const MessageBoxRequest& request);
     // A front panel's box through the dialog service takes its answer as any box does.
     int ShowMessageBox(const MessageBoxRequest& request) override { return MessageBox(request); }
@@ -55,6 +58,8 @@ private:
     std::optional<DialogAnswer> Take(DialogAnswer::Kind kind, const std::string& what);
     void Fault(const std::string& why);
     std::optional<CString> PathAnswer(DialogAnswer::Kind kind, const CString& title);
+    // The next answer of a kind that has its own text, logged after what was offered.
+    std::optional<DialogAnswer> TextAnswer(DialogAnswer::Kind kind, const std::string& offered);
 
     mutable std::mutex m_mutex;
     std::deque<DialogAnswer> m_answers;

@@ -202,6 +202,24 @@ TEST(EditorAnswers, EachKindReadsItsAnswerInOrder)
     EXPECT_TRUE(popups[4].cancel);
 }
 
+TEST(EditorAnswers, SearchAndLineAnswersReadTheirTextsAndOptions)
+{
+    const std::vector<DialogAnswer> answers = ParseEditorAnswers(
+        "find \"a b\"\nfind \"x\" back case  word\nreplace \"cat\" \"\" all word\ngoto 12\nreplace cancel\n");
+    ASSERT_EQ(answers.size(), 5u);
+    EXPECT_EQ(answers[0].kind, DialogAnswer::Kind::Find);
+    EXPECT_EQ(answers[0].text, "a b");
+    EXPECT_FALSE(answers[0].matchCase || answers[0].wholeWord || answers[0].backwards);
+    EXPECT_TRUE(answers[1].matchCase && answers[1].wholeWord && answers[1].backwards);
+    EXPECT_EQ(answers[2].kind, DialogAnswer::Kind::Replace);
+    EXPECT_EQ(answers[2].text, "cat");
+    EXPECT_EQ(answers[2].replaceWith, "") << "replacing with nothing deletes";
+    EXPECT_TRUE(answers[2].all && answers[2].wholeWord && !answers[2].matchCase);
+    EXPECT_EQ(answers[3].kind, DialogAnswer::Kind::GoTo);
+    EXPECT_EQ(answers[3].goToLine, 12);
+    EXPECT_TRUE(answers[4].cancel);
+}
+
 TEST(EditorAnswers, BadLinesAreRefusedWithTheirNumber)
 {
     struct Case {
@@ -221,6 +239,14 @@ TEST(EditorAnswers, BadLinesAreRefusedWithTheirNumber)
         {"trigger-limit", "answers line 1: the trigger-limit answer is missing"},
         {"connector Floaty", "answers line 1: unknown connector answer \"Floaty\""},
         {"connector 52", "answers line 1: unknown connector answer \"52\""},
+        {"find beta", "answers line 1: the text is not a quoted text"},
+        {"find \"beta", "answers line 1: the text is not a quoted text"},
+        {"find \"\"", "answers line 1: the text to find is empty"},
+        {"find \"a\" all", "answers line 1: unknown option \"all\" (case, word or back)"},
+        {"replace \"a\"", "answers line 1: the text is not a quoted text"},
+        {"replace \"a\" \"b\" back", "answers line 1: unknown option \"back\" (case, word or all)"},
+        {"goto 0", "answers line 1: the line \"0\" is not a number from 1"},
+        {"goto 3x", "answers line 1: the line \"3x\" is not a number from 1"},
     };
     for (const Case& c : cases) {
         std::string error = "(parsed)";

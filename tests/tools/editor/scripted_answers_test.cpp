@@ -115,6 +115,29 @@ TEST_F(ScriptedAnswersTest, TheConnectorPopupIsAnsweredWithoutShowingItAndLogsWh
                      "dialog connector \"Float\" [ Boolean Float Int | Stream | ] editable -> cancel\n");
 }
 
+TEST_F(ScriptedAnswersTest, TheTextViewsDialogsTakeFindReplaceAndGotoAnswers)
+{
+    Use("find \"one\" case back\nreplace \"a\" \"b\" all\ngoto 12\nfind cancel\n");
+    const std::optional<FindRequest> find = GetDialogHandler().AskFind(FindRequest{"offered"});
+    ASSERT_TRUE(find);
+    EXPECT_STREQ(find->text, "one");
+    EXPECT_TRUE(find->matchCase && find->backwards && !find->wholeWord);
+    const std::optional<ReplaceRequest> replace = GetDialogHandler().AskReplace(ReplaceRequest{});
+    ASSERT_TRUE(replace);
+    EXPECT_STREQ(replace->text, "a");
+    EXPECT_STREQ(replace->replaceWith, "b");
+    EXPECT_TRUE(replace->all);
+    EXPECT_EQ(GetDialogHandler().AskGoToLine(GoToLineRequest{3, 40}), std::optional<int>(12));
+    EXPECT_EQ(GetDialogHandler().AskFind(FindRequest{}), std::nullopt);
+    EXPECT_EQ(scripted->TakeFault(), std::nullopt);
+    EXPECT_EQ(Log(), "dialog find \"offered\" -> \"one\" case back\n"
+                     "dialog replace \"\" -> \"a\" \"b\" all\n"
+                     "dialog goto 3 of 40 -> 12\n"
+                     "dialog find \"\" -> cancel\n");
+    EXPECT_EQ(GetDialogHandler().AskGoToLine(GoToLineRequest{}), std::nullopt);
+    EXPECT_EQ(scripted->TakeFault(), std::optional<std::string>("a goto dialog came without an answer: 1 of 1"));
+}
+
 TEST_F(ScriptedAnswersTest, AFrontPanelsBoxThroughTheDialogServiceTakesTheNextMessageAnswer)
 {
     Use("message yes\n");

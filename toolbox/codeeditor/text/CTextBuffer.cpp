@@ -232,7 +232,11 @@ bool CTextBuffer::Redo(Position* caret)
     const Group& group = m_groups[m_undone++];
     for (const Change& change : group.changes)
         Apply(change, true);
-    if (caret)
-        *caret = group.changes.back().end;
+    // After the last change: the end of what it inserted, or where it deleted (the end of
+    // a deletion no longer exists).
+    if (caret) {
+        const Change& last = group.changes.back();
+        *caret = Clamp(last.insertion ? last.end : last.start);
+    }
     return true;
 }

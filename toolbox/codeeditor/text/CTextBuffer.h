@@ -55,8 +55,9 @@ public:
     void FlushUndoGroup();
     bool CanUndo() const { return m_undone > 0; }
     bool CanRedo() const { return m_undone < m_groups.size(); }
-    // Undoes or redoes one whole group; answers where the caret goes (the start of the
-    // group's first change), or false when there is nothing to undo or redo.
+    // Undoes or redoes one whole group; answers false when there is nothing to undo or
+    // redo. The caret goes, after an undo, to the start of the group's first change; after
+    // a redo, to the end of its last insertion or the place of its last deletion.
     bool Undo(Position* caret = nullptr);
     bool Redo(Position* caret = nullptr);
 

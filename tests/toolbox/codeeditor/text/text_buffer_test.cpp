@@ -211,10 +211,17 @@ TEST(TextBuffer, AGroupIsOneStepAndClosingItTellsTheListener)
     ASSERT_TRUE(buffer.Redo(&caret));
     EXPECT_EQ(buffer.GetText(), "abc\r\nd");
     EXPECT_EQ(caret, (Position{1, 1}));
+    // Redoing a deletion that joined lines puts the caret where it deleted, not at the
+    // line that went.
+    buffer.DeleteText({0, 3}, {1, 0});
+    ASSERT_TRUE(buffer.Undo());
+    ASSERT_TRUE(buffer.Redo(&caret));
+    EXPECT_EQ(buffer.GetText(), "abcd");
+    EXPECT_EQ(caret, (Position{0, 3}));
     // A new change drops what could have been redone.
     buffer.InsertText({0, 0}, "z");
     EXPECT_FALSE(buffer.CanRedo());
-    EXPECT_EQ(buffer.GetText(), "zabc\r\nd");
+    EXPECT_EQ(buffer.GetText(), "zabcd");
 }
 
 } // namespace

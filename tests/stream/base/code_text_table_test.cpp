@@ -68,6 +68,7 @@ constexpr int kHopCell = 32;
 constexpr int kBlocksCell = 48;
 constexpr int kCellsSize = 4096;
 constexpr int kVoiceCount = 2;
+constexpr int kExternalStride = 4096;
 
 // Memory the texts' external names point at; within 32-bit reach on either processor.
 class ExternalMemory {
@@ -151,11 +152,12 @@ std::vector<CodeText> EveryCodeText()
 
     // The readers keep their families to themselves; a detached component shows its row.
     CInstStreamTempo tempo(470, nullptr, nullptr, 0, 0);
-    CInstStreamTimeSignatureDouble signature(1155, nullptr, nullptr, 0, 0);
+    CInstStreamTimeSignature signature(469, nullptr, nullptr, 0, 0);
+    CInstStreamTimeSignatureDouble signatureDouble(1155, nullptr, nullptr, 0, 0);
     CInstStreamPPQPosDouble position(1153, nullptr, nullptr, 0, 0);
     CInstStreamIsPlaying playing(1142, nullptr, nullptr, 0, 0);
     CInstStreamMidiCC cc(1186, nullptr, nullptr, 0, 0);
-    const CInstStreamPrimitive* readers[] = {&tempo, &signature, &position, &playing, &cc};
+    const CInstStreamPrimitive* readers[] = {&tempo, &signature, &signatureDouble, &position, &playing, &cc};
     for (const CInstStreamPrimitive* reader : readers) {
         const PrimitiveVariant& row = reader->Variant();
         const char* text = kAsmBuildTarget == 1 && row.text32 ? row.text32 : row.text;
@@ -278,10 +280,17 @@ public:
                                                    {"p_nProcesses", kCountCell},
                                                    {"p_dataMems", kBlocksCell},
                                                    {"p_hopSamples", kHopCell}};
-        for (const CCodeImage::Relocation& relocation : image.GetRelocations()) {
-            const auto cell = cellOf.find(relocation.name.GetString());
-            const int at = cell == cellOf.end() ? kExternalSize / 4 : cell->second;
-            image.BindExternal(relocation.name, uint64_t(uintptr_t(m_external.Data())) + uint64_t(at));
+        // Every other name has memory of its own, in the order of the names.
+        std::set<std::string> names;
+        for (const CCodeImage::Relocation& relocation : image.GetRelocations())
+            names.insert(relocation.name.GetString());
+        int own = kExternalSize / 4;
+        for (const std::string& name : names) {
+            const auto cell = cellOf.find(name);
+            const int at = cell == cellOf.end() ? own : cell->second;
+            if (cell == cellOf.end())
+                own += kExternalStride;
+            image.BindExternal(CString(name.c_str()), uint64_t(uintptr_t(m_external.Data())) + uint64_t(at));
         }
     }
 

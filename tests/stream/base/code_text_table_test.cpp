@@ -45,6 +45,8 @@ namespace {
 struct CodeText {
     std::string name;
     std::vector<std::string> parts;
+    // A text the component keeps to itself runs from the image it cached under this key.
+    std::string cachedKey;
 };
 
 // What a run of one text gives: the digest of the data block and the external memory
@@ -66,6 +68,9 @@ constexpr int kCodeCell = 0;
 constexpr int kCountCell = 16;
 constexpr int kHopCell = 32;
 constexpr int kBlocksCell = 48;
+constexpr int kSampleCell = 80;
+constexpr int kCounterCell = 96;
+constexpr int kSamplesCell = 112;
 constexpr int kCellsSize = 4096;
 constexpr int kVoiceCount = 2;
 constexpr int kExternalStride = 4096;
@@ -182,6 +187,11 @@ std::vector<CodeText> EveryCodeText()
     for (int kind = 0; kind < 3; ++kind)
         texts.push_back({"snippet " + std::to_string(asStoreBase + kind),
                          {snippet(asLoadBase + 4 * kind), snippet(asStoreBase + kind)}});
+    // Components that keep their text to themselves cache its image when they are built.
+    for (const char* key : {"CInstStreamSamplePos", "CInstStreamSamplePosDouble", "CInstStreamToFloat",
+                            "CInstStreamToFloatArray1", "CInstStreamPolyImpulse", "CInstStreamEnvelope",
+                            "CInstStreamMonoToPolyM", "CInstStreamMonoToPolyP"})
+        texts.push_back({key, {}, key});
     using Poly = CInstStreamPolyToMono;
     for (int variant = Poly::kSum; variant <= Poly::kSelective; ++variant)
         texts.push_back({"poly " + std::to_string(variant), {Poly::CodeText(variant, kAsmBuildTarget)}});
@@ -259,6 +269,13 @@ public:
         FillLanes(cells + kCellsSize, kExternalSize - kCellsSize, 1);
         const BYTE* entry = m_voiceCode->Data();
         std::memcpy(cells + kCodeCell, &entry, sizeof entry);
+        // The sample position's cell points at the filled memory.
+        const BYTE* position = cells + kCellsSize;
+        std::memcpy(cells + kSampleCell, &position, sizeof position);
+        // The buffered output's write position and length.
+        const int32_t counter = 1, samples = 4;
+        std::memcpy(cells + kCounterCell, &counter, sizeof counter);
+        std::memcpy(cells + kSamplesCell, &samples, sizeof samples);
         const int32_t voiceCount = kVoiceCount;
         std::memcpy(cells + kCountCell, &voiceCount, sizeof voiceCount);
         for (int voice = 0; voice < kVoiceCount; ++voice) {
@@ -279,7 +296,10 @@ public:
         const std::map<std::string, int> cellOf = {{"p_codeMem", kCodeCell},
                                                    {"p_nProcesses", kCountCell},
                                                    {"p_dataMems", kBlocksCell},
-                                                   {"p_hopSamples", kHopCell}};
+                                                   {"p_hopSamples", kHopCell},
+                                                   {"p_sampleIndexAddress", kSampleCell},
+                                                   {"p_counter", kCounterCell},
+                                                   {"p_nSamples", kSamplesCell}};
         // Every other name has memory of its own, in the order of the names.
         std::set<std::string> names;
         for (const CCodeImage::Relocation& relocation : image.GetRelocations())
@@ -294,12 +314,16 @@ public:
         }
     }
 
-    // The cells hold addresses of this run: only the memory past them counts.
+    // The cells that hold addresses of this run are cleared first.
     uint64_t Digest(uint64_t hash)
     {
         for (const Block& voice : m_voices)
             hash = ::Digest(voice.get() + kFirstVariable, int(m_size) - kFirstVariable, hash);
-        return ::Digest(m_external.Data() + kCellsSize, kExternalSize - kCellsSize, hash);
+        BYTE* cells = m_external.Data();
+        for (const int cell : {kCodeCell, kSampleCell})
+            std::memset(cells + cell, 0, sizeof(void*));
+        std::memset(cells + kBlocksCell, 0, kVoiceCount * sizeof(void*));
+        return ::Digest(cells, kExternalSize, hash);
     }
 
 private:
@@ -335,6 +359,13 @@ std::unique_ptr<CExecutableBuffer> Link(const std::vector<std::unique_ptr<CCodeI
 uint64_t RunOnce(const CodeText& code, std::string* why)
 {
     std::vector<std::unique_ptr<CCodeImage>> parts;
+    if (!code.cachedKey.empty()) {
+        parts.push_back(CloneCachedCodeImage(CString(code.cachedKey.c_str())));
+        if (!parts.back()) {
+            *why = "not cached";
+            return 0;
+        }
+    }
     for (const std::string& text : code.parts) {
         parts.push_back(AssembleCode(CString(text.c_str()), kAsmBuildTarget));
         if (parts.back()->IsFailed()) {
@@ -371,9 +402,25 @@ uint64_t RunOnce(const CodeText& code, std::string* why)
     return world.Digest(Digest(block.get(), int(size), 0xcbf29ce484222325ull));
 }
 
+// Builds one of each component that caches a text of its own.
+void BuildTheOwnTextComponents(PolyBench& bench)
+{
+    bench.Catalogue().Define(CInstStreamSamplePos::kDoubleTypeId, {}, {ctStreamDouble});
+    bench.Catalogue().Register<CInstStreamSamplePos>(CInstStreamSamplePos::kDoubleTypeId);
+    bench.Create<CInstStreamSamplePos>(CInstStreamSamplePos::kTypeId);
+    bench.Create<CInstStreamSamplePos>(CInstStreamSamplePos::kDoubleTypeId);
+    bench.Create<CInstStreamToFloat>(CInstStreamToFloat::kTypeId);
+    bench.Create<CInstStreamToFloatArray>(PolyBench::kFloatArrayType);
+    bench.Create<CInstStreamPolyImpulse>(CInstStreamPolyImpulse::kTypeId);
+    bench.Envelope();
+    bench.Create<CInstStreamMonoToPoly>(CInstStreamMonoToPoly::kTypeId);
+}
+
 TEST(CodeTextTableTest, EveryCodeTextRunsOneBlockWithTheX8664Outputs)
 {
     ScopedEngineSettings settings;
+    PolyBench bench;
+    BuildTheOwnTextComponents(bench);
     EngineLockScope lock;
     std::map<std::string, const Expected*> expected;
     for (const Expected& row : kExpected)
@@ -386,6 +433,9 @@ TEST(CodeTextTableTest, EveryCodeTextRunsOneBlockWithTheX8664Outputs)
         EXPECT_TRUE(known) << "a text without a row";
         std::string why;
         if (known && found->second->assembledOnly) {
+            if (!code.cachedKey.empty()) {
+                EXPECT_NE(FindCachedCodeImage(CString(code.cachedKey.c_str())), nullptr);
+            }
             for (const std::string& text : code.parts)
                 EXPECT_FALSE(AssembleCode(CString(text.c_str()), kAsmBuildTarget)->IsFailed());
             continue;

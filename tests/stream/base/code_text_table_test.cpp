@@ -1,5 +1,5 @@
 // Every fixed code text of the stream components, assembled for this build's processor and
-// run one block on fixed inputs. The outputs are pinned in one table written from the
+// run one short block on fixed inputs. The outputs are pinned in one table written from the
 // x86-64 tree, so the 32-bit tree proves its forms compute the same bits.
 #include "codegen/asm/image/CVar.h"
 #include "codegen/asm/text/AssembleCode.h"
@@ -39,7 +39,6 @@
 
 namespace {
 
-// A named text and whether it can run alone in a block of the test.
 // A row: its name and the texts that run in order (a snippet that leaves its value in
 // registers runs with the snippets that load before it and store after it).
 struct CodeText {
@@ -49,11 +48,11 @@ struct CodeText {
     std::string cachedKey;
 };
 
-// What a run of one text gives: the digest of the data block and the external memory
-// after it, or why it only assembles.
+// What a run of one row gives: the digest of every memory its code could write, or why
+// the row only assembles.
 struct Expected {
     const char* name;
-    uint64_t digest; // 0: assembled only
+    uint64_t digest;
     const char* assembledOnly = nullptr;
 };
 
@@ -73,6 +72,7 @@ constexpr int kCounterCell = 96;
 constexpr int kSamplesCell = 112;
 constexpr int kCellsSize = 4096;
 constexpr int kVoiceCount = 2;
+constexpr int kBlockSamples = 4;
 constexpr int kExternalStride = 4096;
 
 // Memory the texts' external names point at; within 32-bit reach on either processor.
@@ -276,6 +276,9 @@ public:
         const int32_t counter = 1, samples = 4;
         std::memcpy(cells + kCounterCell, &counter, sizeof counter);
         std::memcpy(cells + kSamplesCell, &samples, sizeof samples);
+        // A hopping sum skips every odd sample.
+        const int32_t hopMask = 1;
+        std::memcpy(cells + kHopCell, &hopMask, sizeof hopMask);
         const int32_t voiceCount = kVoiceCount;
         std::memcpy(cells + kCountCell, &voiceCount, sizeof voiceCount);
         for (int voice = 0; voice < kVoiceCount; ++voice) {
@@ -354,7 +357,7 @@ std::unique_ptr<CExecutableBuffer> Link(const std::vector<std::unique_ptr<CCodeI
     return buffer;
 }
 
-// Assembles the parts, runs them once as one sample of a block and digests the data
+// Assembles the parts, runs them for each sample of a short block and digests the data
 // block and every memory the code could write.
 uint64_t RunOnce(const CodeText& code, std::string* why)
 {
@@ -396,7 +399,8 @@ uint64_t RunOnce(const CodeText& code, std::string* why)
         *why = "no executable memory";
         return 0;
     }
-    CallCompiledCode(run->Data(), 0, block.get());
+    for (int sample = 0; sample < kBlockSamples; ++sample)
+        CallCompiledCode(run->Data(), sample, block.get());
     // The frame keeps the caller's xmm6 and xmm7 there: not an output of the text.
     std::memset(block.get() + kSavedRegisters, 0, kSavedRegistersSize);
     return world.Digest(Digest(block.get(), int(size), 0xcbf29ce484222325ull));

@@ -4,6 +4,7 @@
 #include "codegen/asm/image/CVar.h"
 #include "codegen/asm/text/AssembleCode.h"
 #include "codegen/asm/text/SnippetCache.h"
+#include "devices/code/DeviceInputCodeTexts.h"
 #include "engine/protocol/services/EngineLock.h"
 #include "stream/io/CInstStreamMidiReader.h"
 #include "stream/io/CInstStreamTransportReader.h"
@@ -192,6 +193,11 @@ std::vector<CodeText> EveryCodeText()
                             "CInstStreamToFloatArray1", "CInstStreamPolyImpulse", "CInstStreamEnvelope",
                             "CInstStreamMonoToPolyM", "CInstStreamMonoToPolyP"})
         texts.push_back({key, {}, key});
+    // The device inputs, in the form each target keeps.
+    const int device = kAsmBuildTarget == 1 ? device_code::kTarget32 : device_code::kTarget64;
+    texts.push_back({"device input asio", {device_code::AsioInputCodeText(device).GetString()}});
+    texts.push_back({"device input directsound",
+                     {device_code::DirectSoundInputCodeText(device).GetString()}});
     using Poly = CInstStreamPolyToMono;
     for (int variant = Poly::kSum; variant <= Poly::kSelective; ++variant)
         texts.push_back({"poly " + std::to_string(variant), {Poly::CodeText(variant, kAsmBuildTarget)}});

@@ -4,7 +4,6 @@
 #include "codegen/asm/image/CVar.h"
 #include "codegen/asm/text/AssembleCode.h"
 #include "codegen/asm/text/SnippetCache.h"
-#include "devices/code/DeviceInputCodeTexts.h"
 #include "engine/protocol/services/EngineLock.h"
 #include "stream/io/CInstStreamMidiReader.h"
 #include "stream/io/CInstStreamTransportReader.h"
@@ -23,6 +22,7 @@
 #include "stream/primitives/CInstStreamWave.h"
 #include "stream/voices/CInstStreamPolyToMono.h"
 #include "tests/codegen/asm/run/CompiledCodeTestSupport.h"
+#include "tests/devices/audio/DeviceEndPointTypes.h"
 #include "tests/stream/voices/PolyBench.h"
 
 #include <gtest/gtest.h>
@@ -191,13 +191,9 @@ std::vector<CodeText> EveryCodeText()
     // Components that keep their text to themselves cache its image when they are built.
     for (const char* key : {"CInstStreamSamplePos", "CInstStreamSamplePosDouble", "CInstStreamToFloat",
                             "CInstStreamToFloatArray1", "CInstStreamPolyImpulse", "CInstStreamEnvelope",
-                            "CInstStreamMonoToPolyM", "CInstStreamMonoToPolyP"})
+                            "CInstStreamMonoToPolyM", "CInstStreamMonoToPolyP", "CInstStreamAsioIn",
+                            "CInstStreamDirectSoundIn"})
         texts.push_back({key, {}, key});
-    // The device inputs, in the form each target keeps.
-    const int device = kAsmBuildTarget == 1 ? device_code::kTarget32 : device_code::kTarget64;
-    texts.push_back({"device input asio", {device_code::AsioInputCodeText(device).GetString()}});
-    texts.push_back({"device input directsound",
-                     {device_code::DirectSoundInputCodeText(device).GetString()}});
     using Poly = CInstStreamPolyToMono;
     for (int variant = Poly::kSum; variant <= Poly::kSelective; ++variant)
         texts.push_back({"poly " + std::to_string(variant), {Poly::CodeText(variant, kAsmBuildTarget)}});
@@ -370,7 +366,7 @@ uint64_t RunOnce(const CodeText& code, std::string* why)
     std::vector<std::unique_ptr<CCodeImage>> parts;
     if (!code.cachedKey.empty()) {
         parts.push_back(CloneCachedCodeImage(CString(code.cachedKey.c_str())));
-        if (!parts.back()) {
+        if (!parts.back() || parts.back()->IsFailed()) {
             *why = "not cached";
             return 0;
         }
@@ -424,6 +420,10 @@ void BuildTheOwnTextComponents(PolyBench& bench)
     bench.Create<CInstStreamPolyImpulse>(CInstStreamPolyImpulse::kTypeId);
     bench.Envelope();
     bench.Create<CInstStreamMonoToPoly>(CInstStreamMonoToPoly::kTypeId);
+    DefineDeviceEndPoints(bench.Catalogue());
+    bench.Catalogue().Register<CInstStreamDirectSoundIn>(CInstStreamDirectSoundIn::kTypeId);
+    bench.Create<CInstStreamAsioIn>(CInstStreamAsioIn::kTypeId);
+    bench.Create<CInstStreamDirectSoundIn>(CInstStreamDirectSoundIn::kTypeId);
 }
 
 TEST(CodeTextTableTest, EveryCodeTextRunsOneBlockWithTheX8664Outputs)
@@ -444,7 +444,9 @@ TEST(CodeTextTableTest, EveryCodeTextRunsOneBlockWithTheX8664Outputs)
         std::string why;
         if (known && found->second->assembledOnly) {
             if (!code.cachedKey.empty()) {
-                EXPECT_NE(FindCachedCodeImage(CString(code.cachedKey.c_str())), nullptr);
+                const CCodeImage* cached = FindCachedCodeImage(CString(code.cachedKey.c_str()));
+                ASSERT_NE(cached, nullptr);
+                EXPECT_FALSE(cached->IsFailed());
             }
             for (const std::string& text : code.parts)
                 EXPECT_FALSE(AssembleCode(CString(text.c_str()), kAsmBuildTarget)->IsFailed());

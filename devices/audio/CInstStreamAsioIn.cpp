@@ -30,7 +30,7 @@ CInstStreamAsioIn::CInstStreamAsioIn(int typeId, CSynth* synth, CInstCustom* par
     if (!engine)
         return;
     m_options = AsioGetDriverNames();
-    m_code.Load("CInstStreamAsioIn", device_code::AsioInputCodeText(device_code::kTarget64));
+    m_code.Load("CInstStreamAsioIn", device_code::AsioInputCodeText(kAsmBuildTarget));
     if (CCodeImage* image = m_code.Image()) {
         image->BindExternal("p_counter", FieldAddress(m_buffers.ReadCounter()));
         image->BindExternal("p_bufferSize", FieldAddress(m_buffers.BlockLength()));

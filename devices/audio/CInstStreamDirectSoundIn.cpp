@@ -21,7 +21,7 @@ CInstStreamDirectSoundIn::CInstStreamDirectSoundIn(int typeId, CSynth* synth, CI
     if (!engine)
         return;
     DSoundListInputDevices(m_options, m_deviceIds);
-    m_code.Load("CInstStreamDirectSoundIn", device_code::DirectSoundInputCodeText(device_code::kTarget64));
+    m_code.Load("CInstStreamDirectSoundIn", device_code::DirectSoundInputCodeText(kAsmBuildTarget));
     if (CCodeImage* image = m_code.Image()) {
         image->BindExternal("p_counter", FieldAddress(&m_counter));
         image->BindExternal("p_buffer", FieldAddress(m_ring.data()));

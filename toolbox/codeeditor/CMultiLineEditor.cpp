@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -110,6 +112,36 @@ void CMultiLineEditor::RestoreState(const CMultiLineStateData& state)
     ScrollToLine(state.firstVisibleLine);
     if (IsWindow())
         InvalidateRect(nullptr);
+}
+
+// Rendering without a window ------------------------------------------------------------
+
+void CMultiLineEditor::RenderToGraphics(Gdiplus::Graphics& g, const Gdiplus::Rect& rect, float zoom)
+{
+    if (IsWindow())
+        return;
+    const Gdiplus::GraphicsState saved = g.Save();
+    g.IntersectClip(Gdiplus::RectF(float(rect.X), float(rect.Y), float(rect.Width), float(rect.Height)));
+    ShowMargin(float(rect.Width) > 40 * zoom && float(rect.Height) > 2 * zoom);
+    const double height = std::trunc(2.0 * double(zoom) + 0.5);
+    const int fontHeight = height >= 1 && height <= double(INT32_MAX) ? int(height) : 1;
+    if (fontHeight != m_renderFontHeight) {
+        SelectFont("Courier New", fontHeight);
+        m_renderFontHeight = fontHeight;
+    }
+    const RECT area{rect.X, rect.Y, rect.X + std::max(0, rect.Width), rect.Y + std::max(0, rect.Height)};
+    SetRenderArea(area);
+    PaintRows(g, area, true);
+    m_moreBelow = GetTopLine() + GetScreenLines() < m_text.GetLineCount();
+    SetRenderArea(std::nullopt);
+    g.Restore(saved);
+}
+
+bool CMultiLineEditor::HasMoreBelow()
+{
+    if (!IsWindow())
+        return m_moreBelow;
+    return GetTopLine() + GetScreenLines() < m_text.GetLineCount();
 }
 
 // Markers --------------------------------------------------------------------------------
@@ -355,6 +387,18 @@ LRESULT CMultiLineEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDBLCLK: { // a quick second press toggles back
         const LRESULT result = CTextView::WindowProc(message, wParam, lParam);
         OnRightButton(lParam);
+        return result;
+    }
+    case WM_CREATE: {
+        const LRESULT result = CTextView::WindowProc(message, wParam, lParam);
+        if (result != -1 && m_owner) {
+            // The owner's font height, and the margin only where the window has room for it.
+            const float size = m_owner->GetFontHeight();
+            SelectFont("Courier New", int(size + 0.5f));
+            const RECT client = GetClientRect();
+            ShowMargin(int(size * 20) < client.Width() && int(size) < client.Height());
+            m_renderFontHeight = -1;
+        }
         return result;
     }
     case WM_SETFOCUS: {

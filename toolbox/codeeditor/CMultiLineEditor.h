@@ -54,6 +54,14 @@ public:
     // shown (clamped into the text).
     void RestoreState(const CMultiLineStateData& state);
 
+    // Without a window: paints the editor into `rect` of `g` at the schematic's zoom, the
+    // margin shown only where the rectangle has room for it. With a window: nothing.
+    // Failures of the graphics stay in its last status; nothing is thrown.
+    void RenderToGraphics(Gdiplus::Graphics& g, const Gdiplus::Rect& rect, float zoom);
+    // Whether the text goes on below the last visible line (without a window: as the last
+    // render left it).
+    bool HasMoreBelow();
+
     // The runs of each line, index = line number; a line without a list is drawn black.
     std::vector<ColourSpanList>& GetLineRuns() { return m_lineRuns; }
 
@@ -107,6 +115,7 @@ private:
     bool m_marginShown = true;
     bool m_hasBookmarks = false;
     int m_digits = -1;
+    int m_renderFontHeight = -1; // the font a windowless render selected last
     Gdiplus::StringFormat m_numberFormat{Gdiplus::StringFormatFlagsNoWrap};
     Gdiplus::StringFormat m_markFormat{Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsNoClip};
 };

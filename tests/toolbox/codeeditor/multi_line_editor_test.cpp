@@ -5,7 +5,9 @@
 
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/window/DialogService.h"
+#include "tests/toolbox/codeeditor/ColourLines.h"
 #include "toolbox/codeeditor/CMultiLineEditor.h"
+#include "toolbox/codeeditor/CodeColouring.h"
 
 #include <algorithm>
 #include <functional>
@@ -22,7 +24,7 @@ constexpr int kHostWidth = 400, kViewX = 10, kViewY = 10;
 constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) { return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
 
 struct RecordingOwner : IEmbeddedEditor {
-    float GetFontHeight() override { return 16; }
+    float GetFontHeight() override { return 8; } // the margin fits the test's view
     void OnTextChanged() override { ++changes; }
     void OnEditFinished(CMultiLineStateData* before, CMultiLineStateData* after) override
     {
@@ -263,6 +265,142 @@ TEST_F(MultiLineEditorTest, RestoringAStateSkipsMarkersOutsideTheTextAndClampsTh
     EXPECT_EQ(saved.markers, (std::map<int32_t, int32_t>{{1, int32_t(1u << 22)}}));
     EXPECT_EQ(saved.firstVisibleLine, 2);
     EXPECT_TRUE(editor->HasBookmarks());
+}
+
+// A windowless editor painting onto a bitmap, as a component's face does.
+class MultiLineRenderTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 400, kHeight = 200;
+    void SetUp() override
+    {
+        ASSERT_EQ(Gdiplus::StartGdiplusForProcess(), Gdiplus::Ok);
+        picture = std::make_unique<Gdiplus::Bitmap>(kWidth, kHeight, Gdiplus::PixelFormat32bppARGB);
+    }
+    // The text coloured as DSP code, every line's runs from its spans.
+    void Colour(const std::string& text)
+    {
+        editor.SetText(text);
+        ColourSpanList spans;
+        ColourDspCode(CString(text.c_str()), spans);
+        editor.GetLineRuns() = ColourSpanList::SliceLines(spans, LineBoundsOf(text));
+    }
+    void Render(float zoom, Gdiplus::Rect rect = {0, 0, kWidth, kHeight})
+    {
+        Gdiplus::Graphics g(picture.get());
+        Gdiplus::SolidBrush white{Gdiplus::Color(0xFFFFFFFF)};
+        g.FillRectangle(&white, 0, 0, kWidth, kHeight);
+        editor.RenderToGraphics(g, rect, zoom);
+    }
+    uint32_t At(int x, int y)
+    {
+        Gdiplus::Color c;
+        picture->GetPixel(x, y, &c);
+        return c.GetValue() | 0xFF000000u;
+    }
+
+    RecordingOwner owner;
+    CMultiLineEditor editor{&owner};
+    std::unique_ptr<Gdiplus::Bitmap> picture; // made once the graphics library runs
+};
+
+// The runs' colours (colour references) as the picture holds them.
+uint32_t Argb(uint32_t colour) { return Rgb(uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16)); }
+
+TEST_F(MultiLineRenderTest, EachCharacterCellShowsItsRunsColour)
+{
+    const std::string text = "float x = 0.5;";
+    Colour(text);
+    ASSERT_EQ(editor.GetLineRuns().size(), 1u);
+    Render(8);
+    EXPECT_EQ(editor.GetLineHeight(), 16);
+    const int w = editor.GetCharWidth(), h = editor.GetLineHeight(), left = editor.GetMarginWidth();
+    // float: green; x: blue; =: magenta; 0.5: olive; ;: magenta (spaces black, so unseen).
+    const std::vector<uint32_t> expected = {kGreen, kGreen, kGreen, kGreen, kGreen, kBlack, kBlue, kBlack,
+                                            kMagenta, kBlack, kOlive, kOlive, kOlive, kMagenta};
+    ASSERT_EQ(expected.size(), text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        int inked = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = left + int(i) * w; x < left + int(i + 1) * w; ++x) {
+                const uint32_t p = At(x, y);
+                inked += p != Rgb(255, 255, 255);
+                EXPECT_TRUE(BetweenWhiteAnd(p, Argb(expected[i]))) << i << " at " << x << "," << y << std::hex << " " << p;
+            }
+        EXPECT_EQ(inked > 0, text[i] != ' ') << i;
+    }
+    // The margin: its area, the separator at its right, the grey number.
+    const int separator = left - w - 1;
+    EXPECT_EQ(At(1, 1), Rgb(248, 248, 248));
+    EXPECT_EQ(At(separator, h / 2), Rgb(230, 230, 230));
+    bool number = false;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < separator; ++x) {
+            EXPECT_TRUE(BetweenWhiteAnd(At(x, y), Rgb(200, 200, 200)));
+            number = number || At(x, y) == Rgb(200, 200, 200);
+        }
+    EXPECT_TRUE(number);
+    // Below the text: white, no margin numbers.
+    EXPECT_EQ(At(w, h + h / 2), Rgb(248, 248, 248));
+    EXPECT_EQ(At(left + w, h + h / 2), Rgb(255, 255, 255));
+}
+
+TEST_F(MultiLineRenderTest, TextBeyondTheLastRunIsNotDrawnUntilColouredAgain)
+{
+    Colour("x");
+    editor.SetText("xyz"); // typed since the colouring: the runs still end at "x"
+    Render(8);
+    const int w = editor.GetCharWidth(), left = editor.GetMarginWidth();
+    const auto inked = [&](int column) {
+        for (int y = 0; y < editor.GetLineHeight(); ++y)
+            for (int x = left + column * w; x < left + (column + 1) * w; ++x)
+                if (At(x, y) != Rgb(255, 255, 255))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(0));
+    EXPECT_FALSE(inked(1));
+    EXPECT_FALSE(inked(2));
+    // Without any run list the line is drawn whole, in black.
+    editor.GetLineRuns().clear();
+    Render(8);
+    EXPECT_TRUE(inked(2));
+}
+
+TEST_F(MultiLineRenderTest, TheMarginShowsOnlyWhereTheRectangleHasRoomForIt)
+{
+    struct Case {
+        int width;
+        int height;
+        bool margin;
+    };
+    // Zoom 4: room is more than 160 pixels across and 8 down.
+    for (const Case c : {Case{150, 100, false}, Case{160, 100, false}, Case{170, 100, true}, Case{170, 8, false}}) {
+        editor.SetText("a");
+        Render(4, {0, 0, c.width, c.height});
+        EXPECT_EQ(editor.IsMarginShown(), c.margin) << c.width << "x" << c.height;
+        EXPECT_EQ(At(1, 1) == Rgb(248, 248, 248), c.margin && c.height >= editor.GetLineHeight()) << c.width;
+        // Nothing is painted outside the rectangle.
+        EXPECT_EQ(At(c.width + 1, 1), Rgb(255, 255, 255));
+    }
+}
+
+TEST_F(MultiLineRenderTest, MoreBelowTellsWhetherTheTextGoesOnPastTheRectangle)
+{
+    struct Case {
+        int lines;
+        int top;
+        bool more;
+    };
+    // At zoom 5 a line is 10 pixels: 3 lines fit 35 pixels.
+    for (const Case c : {Case{3, 0, false}, Case{4, 0, true}, Case{4, 1, false}, Case{1, 0, false}}) {
+        std::string text = "a";
+        for (int i = 1; i < c.lines; ++i)
+            text += "\r\na";
+        editor.SetText(text);
+        editor.ScrollToLine(c.top);
+        Render(5, {0, 0, 300, 35});
+        EXPECT_EQ(editor.HasMoreBelow(), c.more) << c.lines << " from " << c.top;
+    }
 }
 
 } // namespace

@@ -251,6 +251,35 @@ TEST_F(MultiLineEditorTest, LosingTheFocusReportsTheEditUnlessToItsOwnDialog)
     EXPECT_EQ(after.markers, (std::map<int32_t, int32_t>{{1, 1}}));
 }
 
+TEST_F(MultiLineEditorTest, TheOwnerHearsOfEveryChangeOfTheText)
+{
+    Open("ab\r\ncd");
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int changes; // what the owner hears
+    };
+    // A cut is heard as its group closes and again after the command; undo and redo once
+    // each, whether or not they change anything.
+    const Step steps[] = {
+        {"a typed letter", [&] {
+             backend->Key(38, 'z', true, m_time++, 0, 'z');
+             backend->Key(38, 'z', false, m_time++);
+             SyncAndDispatch();
+         }, 1},
+        {"undo", [&] { editor->Undo(); }, 1},
+        {"redo", [&] { editor->Redo(); }, 1},
+        {"redo with nothing to redo", [&] { editor->Redo(); }, 1},
+        {"cut", [&] { editor->SetSelection({0, 0}, {0, 2}); editor->Cut(); }, 2},
+    };
+    for (const Step& step : steps) {
+        owner.changes = 0;
+        step.act();
+        EXPECT_EQ(owner.changes, step.changes) << step.name;
+    }
+    EXPECT_EQ(editor->GetText(), "b\r\ncd"); // "zab" less its first two
+}
+
 TEST_F(MultiLineEditorTest, RestoringAStateSkipsMarkersOutsideTheTextAndClampsTheTopLine)
 {
     Open("");

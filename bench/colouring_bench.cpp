@@ -3,6 +3,12 @@
 // line sliced into runs, against a plain scan of the same text that classes each
 // character and finds the line ends. The ratio of the two is what colouring by the
 // language's own grammar costs over the least a colourer must do.
+// Then a windowless editor's render of 60 coloured lines onto a bitmap (margin, runs, the
+// row bitmap) against 60 plain DrawString calls of the same lines in one colour.
+#include "platform/gdiplus/Gdiplus.h"
+#include "platform/gdiplus/GdiplusStartup.h"
+#include "platform/mfc/Cp1252.h"
+#include "toolbox/codeeditor/CMultiLineEditor.h"
 #include "toolbox/codeeditor/CodeColouring.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,5 +139,73 @@ BENCHMARK_CAPTURE(BM_Colour, AsmCode, false)->Unit(benchmark::kMillisecond);
 void BM_PlainScan(benchmark::State& state, bool dsp) { PlainScan(state, TextOf(dsp)); }
 BENCHMARK_CAPTURE(BM_PlainScan, DspCode, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlainScan, AsmCode, false)->Unit(benchmark::kMillisecond);
+
+constexpr int kRenderLines = 60;
+constexpr float kRenderZoom = 8; // lines 16 pixels high
+constexpr int kRenderWidth = 640, kRenderHeight = kRenderLines * 16;
+
+// The first 60 lines of the DSP text.
+std::vector<std::string> RenderedLines()
+{
+    std::vector<std::string> lines;
+    const std::string& text = TextOf(true);
+    for (size_t start = 0; lines.size() < kRenderLines;) {
+        const size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+void BM_RenderToGraphics(benchmark::State& state)
+{
+    if (Gdiplus::StartGdiplusForProcess() != Gdiplus::Ok) {
+        state.SkipWithError("the graphics library does not start");
+        return;
+    }
+    std::string text;
+    for (const std::string& line : RenderedLines())
+        text += (text.empty() ? "" : "\r\n") + line;
+    CMultiLineEditor editor(nullptr);
+    editor.SetText(text);
+    ColourSpanList spans;
+    ColourDspCode(CString(text.c_str()), spans);
+    std::vector<ColourSpanList::LineBounds> bounds;
+    for (size_t start = 0, end = 0; start <= text.size(); start = end + 2) {
+        end = std::min(text.find("\r\n", start), text.size());
+        bounds.push_back({int32_t(start), int32_t(end) - 1});
+    }
+    editor.GetLineRuns() = ColourSpanList::SliceLines(spans, bounds);
+    Gdiplus::Bitmap picture(kRenderWidth, kRenderHeight, Gdiplus::PixelFormat32bppARGB);
+    Gdiplus::Graphics g(&picture);
+    for (auto _ : state)
+        editor.RenderToGraphics(g, {0, 0, kRenderWidth, kRenderHeight}, kRenderZoom);
+    if (editor.HasMoreBelow())
+        state.SkipWithError("the 60 lines do not fit the picture");
+    state.counters["lines/s"] = benchmark::Counter(kRenderLines, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_RenderToGraphics)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainDrawString(benchmark::State& state)
+{
+    if (Gdiplus::StartGdiplusForProcess() != Gdiplus::Ok) {
+        state.SkipWithError("the graphics library does not start");
+        return;
+    }
+    std::vector<std::u16string> lines;
+    for (const std::string& line : RenderedLines())
+        lines.push_back(cp1252::ToUtf16(line));
+    Gdiplus::Bitmap picture(kRenderWidth, kRenderHeight, Gdiplus::PixelFormat32bppARGB);
+    Gdiplus::Graphics g(&picture);
+    const Gdiplus::Font font(u"Courier New", 16, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+    const Gdiplus::SolidBrush ink{Gdiplus::Color(0xFF000000)};
+    const Gdiplus::StringFormat format{Gdiplus::StringFormatFlagsMeasureTrailingSpaces | Gdiplus::StringFormatFlagsNoWrap};
+    for (auto _ : state)
+        for (size_t i = 0; i < lines.size(); ++i)
+            g.DrawString(lines[i].c_str(), INT(lines[i].size()), &font, Gdiplus::PointF(0, float(i) * 16), &format,
+                         &ink);
+    state.counters["lines/s"] = benchmark::Counter(kRenderLines, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PlainDrawString)->Unit(benchmark::kMicrosecond);
 
 } // namespace

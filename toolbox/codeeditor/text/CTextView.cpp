@@ -265,12 +265,12 @@ CTextView::Position CTextView::WordRight(Position at) const
 
 int CTextView::GetScreenLines()
 {
-    return std::max(1, int(GetClientRect().Height()) / GetLineHeight());
+    return std::max(1, int(ClientArea().Height()) / GetLineHeight());
 }
 
 int CTextView::GetScreenChars()
 {
-    return std::max(1, (int(GetClientRect().Width()) - GetMarginWidth()) / GetCharWidth());
+    return std::max(1, (int(ClientArea().Width()) - GetMarginWidth()) / GetCharWidth());
 }
 
 void CTextView::ScrollToLine(int line)
@@ -878,27 +878,40 @@ void CTextView::DrawCaret(Gdiplus::Graphics& g)
 
 void CTextView::Paint()
 {
-    using namespace Gdiplus;
     CPaintScope paint(*this, true);
-    Graphics* g = paint.Graphics();
+    Gdiplus::Graphics* g = paint.Graphics();
     if (!g)
         return;
-    CalcMetrics();
-    const RECT client = GetClientRect();
-    const float width = float(client.Width()), margin = float(GetMarginWidth());
-    const int lines = m_buffer ? m_buffer->GetLineCount() : 0;
-    for (int row = 0; row * m_lineHeight < client.Height(); ++row) {
-        const int line = m_topLine + row < lines ? m_topLine + row : -1;
-        const RectF rowRect(0, float(row * m_lineHeight), width, float(m_lineHeight));
-        SolidBrush back{Color(line >= 0 ? GetLineBackground(line) : GetColour(kColourBackground))};
-        g->FillRectangle(&back, rowRect);
-        if (line >= 0 && m_font && m_font->IsAvailable()) {
-            g->SetClip(RectF(margin, rowRect.Y, std::max(0.0f, width - margin), rowRect.Height));
-            DrawLineText(*g, rowRect, line);
-            g->ResetClip();
-        }
-        if (margin > 0)
-            DrawMargin(*g, RectF(0, rowRect.Y, margin, rowRect.Height), line);
-    }
+    PaintRows(*g, GetClientRect(), false);
     DrawCaret(*g);
+}
+
+void CTextView::PaintRows(Gdiplus::Graphics& g, const RECT& area, bool release)
+{
+    using namespace Gdiplus;
+    CalcMetrics();
+    const int width = std::max(1, int(area.Width()));
+    if (!m_rowBitmap || int(m_rowBitmap->GetWidth()) != width || int(m_rowBitmap->GetHeight()) != m_lineHeight)
+        m_rowBitmap = std::make_unique<Bitmap>(width, m_lineHeight, PixelFormat32bppARGB);
+    {
+        Graphics row(m_rowBitmap.get());
+        const float margin = float(GetMarginWidth());
+        const RectF rowRect(0, 0, float(width), float(m_lineHeight));
+        const int lines = m_buffer ? m_buffer->GetLineCount() : 0;
+        for (int y = 0; y < area.Height(); y += m_lineHeight) {
+            const int line = m_topLine + y / m_lineHeight < lines ? m_topLine + y / m_lineHeight : -1;
+            SolidBrush back{Color(line >= 0 ? GetLineBackground(line) : GetColour(kColourBackground))};
+            row.FillRectangle(&back, rowRect);
+            if (line >= 0 && m_font && m_font->IsAvailable()) {
+                row.SetClip(RectF(margin, 0, std::max(0.0f, float(width) - margin), rowRect.Height));
+                DrawLineText(row, rowRect, line);
+                row.ResetClip();
+            }
+            if (margin > 0)
+                DrawMargin(row, RectF(0, 0, margin, rowRect.Height), line);
+            g.DrawImage(m_rowBitmap.get(), REAL(area.left), REAL(area.top + y), REAL(width), REAL(m_lineHeight));
+        }
+    }
+    if (release)
+        m_rowBitmap.reset();
 }

@@ -137,6 +137,13 @@ protected:
     Gdiplus::Font* GetFont() { return m_font.get(); }
     // The whole client area repainted.
     void InvalidateLines(int from);
+    // The visible rows from the top line into `area` of `g`, each composed in one row
+    // bitmap kept from paint to paint (discarded afterwards with `release`).
+    void PaintRows(Gdiplus::Graphics& g, const RECT& area, bool release);
+    // A view without a window takes its visible lines and columns from this area while it
+    // is set; none goes back to the window's client area.
+    void SetRenderArea(const std::optional<RECT>& area) { m_renderArea = area; }
+    RECT ClientArea() const { return m_renderArea ? *m_renderArea : GetClientRect(); }
 
 private:
     bool OnEditingKey(int vk, bool shift, bool ctrl);
@@ -178,6 +185,8 @@ private:
     int m_offsetChar = 0;
     bool m_dragging = false;
     bool m_dialogOpen = false;
+    std::optional<RECT> m_renderArea;
+    std::unique_ptr<Gdiplus::Bitmap> m_rowBitmap;
     std::optional<FindRequest> m_lastFind;
     const Gdiplus::StringFormat m_format{Gdiplus::StringFormatFlagsMeasureTrailingSpaces |
                                          Gdiplus::StringFormatFlagsNoWrap};

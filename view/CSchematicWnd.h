@@ -494,7 +494,7 @@ public:
     // changes nothing makes no action.
     void RecordCodeChange(CInst* component, const CMultiLineStateData& before, const CMultiLineStateData& after);
     // An edit component's typing ended: one action when the text changed, then Tab opens
-    // the next (with Shift the previous) edit, or the click that ended it acts here too.
+    // the next (with Shift the previous) edit.
     void OnEditCommit(const EditNotifyRecord& record);
     // The selection's bounds in view pixels; empty when nothing is selected.
     Gdiplus::RectF GetSelectionBounds(bool withLabels) const;

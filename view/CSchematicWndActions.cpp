@@ -25,7 +25,6 @@
 #include "engine/synth/CSynth.h"
 #include "platform/win/KeyState.h"
 #include "platform/win/MessageBox.h"
-#include "platform/window/PointerServices.h"
 
 namespace {
 
@@ -221,27 +220,17 @@ void CSchematicWnd::OnEditCommit(const EditNotifyRecord& record)
     if (record.oldText != record.newText)
         PerformAction(std::make_unique<CActionChangeEdit>(&m_modifier, CInstHandle(record.component), record.oldText,
                                                           record.newText));
-    const auto releasePressed = [this] {
-        CSynth* engine = GetEngine();
-        if (!engine || !engine->GetMouseCaptureHolder())
-            m_pressed = nullptr;
-    };
-    if (record.tab) {
-        RecreateBuffers();
-        releasePressed();
-        const CInstHandle from(record.component);
-        GetKeyState(VK_SHIFT) < 0 ? m_modifier.SelectPrevComponent(from) : m_modifier.SelectNextComponent(from);
+    if (!record.tab) {
         Redraw();
-    } else if (record.clickThrough) {
-        releasePressed();
-        RecreateBuffers();
-        POINT point = GetPointerPos();
-        ScreenToClient(&point);
-        OnLButtonDown(0, MAKELPARAM(point.x, point.y));
-        m_buttonDown = false;
-    } else {
-        Redraw();
+        return;
     }
+    RecreateBuffers();
+    CSynth* engine = GetEngine();
+    if (!engine || !engine->GetMouseCaptureHolder())
+        m_pressed = nullptr;
+    const CInstHandle from(record.component);
+    GetKeyState(VK_SHIFT) < 0 ? m_modifier.SelectPrevComponent(from) : m_modifier.SelectNextComponent(from);
+    Redraw();
 }
 
 Gdiplus::RectF CSchematicWnd::GetSelectionBounds(bool withLabels) const

@@ -3,9 +3,8 @@
 // text typed into one kept as one undoable edit when Tab moves on.
 #include "EditorProgramSupport.h"
 #include "EditContainers.h"
+#include "EditorPictures.h"
 
-#include "platform/gdiplus/Gdiplus.h"
-#include "platform/gdiplus/GdiplusStartup.h"
 #include "tools/hostcommon/HostFiles.h"
 
 #include <gtest/gtest.h>
@@ -44,23 +43,11 @@ protected:
                      {input, "--headless", "--size", "320x200", "--script", folder / "script.txt"});
     }
     std::string Png(const std::string& name) const { return folder / (name + ".png"); }
-    std::unique_ptr<Gdiplus::Bitmap> Picture(const std::string& name)
-    {
-        Gdiplus::StartGdiplusForProcess();
-        const std::vector<uint8_t> bytes = ReadFileBytes(Png(name));
-        return std::unique_ptr<Gdiplus::Bitmap>(Gdiplus::Bitmap::FromMemory(bytes.data(), bytes.size()));
-    }
+    std::unique_ptr<Gdiplus::Bitmap> Picture(const std::string& name) const { return ReadPngPicture(Png(name)); }
 
     ScratchFolder folder{"corvane-editor-navigation"};
     std::string input;
 };
-
-uint32_t Pixel(Gdiplus::Bitmap& picture, int x, int y)
-{
-    Gdiplus::Color c;
-    picture.GetPixel(x, y, &c);
-    return c.GetValue();
-}
 
 // How many pixels of the box differ from the picture before any key.
 int ChangedIn(Gdiplus::Bitmap& picture, Gdiplus::Bitmap& before, const Box& b)
@@ -68,7 +55,7 @@ int ChangedIn(Gdiplus::Bitmap& picture, Gdiplus::Bitmap& before, const Box& b)
     int changed = 0;
     for (int y = b.top; y < b.bottom; ++y)
         for (int x = b.left; x < b.right; ++x)
-            changed += Pixel(picture, x, y) != Pixel(before, x, y);
+            changed += PixelAt(picture, x, y) != PixelAt(before, x, y);
     return changed;
 }
 
@@ -78,7 +65,7 @@ bool FramedIn(Gdiplus::Bitmap& picture, const Box& b)
 {
     for (int y = b.top; y < b.top + 9; ++y)
         for (int x = b.left; x < b.right; ++x)
-            if (Pixel(picture, x, y) == 0xFFFFFFFFu)
+            if (PixelAt(picture, x, y) == 0xFFFFFFFFu)
                 return true;
     return false;
 }

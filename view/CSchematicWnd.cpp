@@ -7,6 +7,7 @@
 #include "engine/synth/CEngineRegistry.h"
 #include "engine/synth/CSynth.h"
 #include "engine/protocol/services/EngineSeams.h"
+#include "engine/protocol/EditNotifyRecord.h"
 #include "platform/mfc/CMutex.h"
 #include "platform/win/KeyState.h"
 #include "platform/window/CMenu.h"
@@ -207,11 +208,15 @@ std::unique_ptr<IInPanelEditWindow> CSchematicWnd::CreateInPanelEdit(const InPan
     return std::make_unique<CInPanelEditWnd>(*this, request, events);
 }
 
-LRESULT CSchematicWnd::OnNotify(WPARAM id, LPARAM)
+LRESULT CSchematicWnd::OnNotify(WPARAM id, LPARAM header)
 {
-    // The commits of edit components (100) and code editors (101) come with those editors.
+    // The commits of code editors (101) come with those editors.
     if (id == kRebuildBuffersNotify) {
         RecreateBuffers();
+        return 1;
+    }
+    if (id == kEditCommitNotify && header) {
+        OnEditCommit(*reinterpret_cast<const EditNotifyRecord*>(header));
         return 1;
     }
     return Default();

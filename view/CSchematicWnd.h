@@ -33,6 +33,7 @@ public:
 };
 
 class CSchematicDropTarget;
+struct EditNotifyRecord;
 
 class CSchematicWnd : public CWnd, public ISchematicControlParent, public ISchematicView, public IToolboxTarget {
 public:
@@ -492,6 +493,9 @@ public:
     // A code edit from before to after, performed holding the engine lock; an edit that
     // changes nothing makes no action.
     void RecordCodeChange(CInst* component, const CMultiLineStateData& before, const CMultiLineStateData& after);
+    // An edit component's typing ended: one action when the text changed, then Tab opens
+    // the next (with Shift the previous) edit.
+    void OnEditCommit(const EditNotifyRecord& record);
     // The selection's bounds in view pixels; empty when nothing is selected.
     Gdiplus::RectF GetSelectionBounds(bool withLabels) const;
     // While on (as the window starts), pending links become provisional links: made at

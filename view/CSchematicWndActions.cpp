@@ -11,6 +11,7 @@
 #include "editor/CTriggerLimitDlg.h"
 #include "editor/actions/CActionAddConnector.h"
 #include "editor/actions/CActionChangeCode.h"
+#include "editor/actions/CActionChangeEdit.h"
 #include "editor/actions/CActionChangeConnectorType.h"
 #include "editor/actions/CActionCreateNewLink.h"
 #include "editor/actions/CActionDeleteConnector.h"
@@ -18,9 +19,11 @@
 #include "editor/actions/CActionMoveConnector.h"
 #include "editor/actions/CActionStateChange.h"
 #include "engine/modules/CInstCustom.h"
+#include "engine/protocol/EditNotifyRecord.h"
 #include "engine/protocol/CStateData.h"
 #include "engine/protocol/services/EngineLock.h"
 #include "engine/synth/CSynth.h"
+#include "platform/win/KeyState.h"
 #include "platform/win/MessageBox.h"
 
 namespace {
@@ -210,6 +213,24 @@ void CSchematicWnd::RecordCodeChange(CInst* component, const CMultiLineStateData
         return;
     EngineLockScope lock;
     PerformAction(std::make_unique<CActionChangeCode>(&m_modifier, CInstHandle(component), before, after));
+}
+
+void CSchematicWnd::OnEditCommit(const EditNotifyRecord& record)
+{
+    if (record.oldText != record.newText)
+        PerformAction(std::make_unique<CActionChangeEdit>(&m_modifier, CInstHandle(record.component), record.oldText,
+                                                          record.newText));
+    if (!record.tab) {
+        Redraw();
+        return;
+    }
+    RecreateBuffers();
+    CSynth* engine = GetEngine();
+    if (!engine || !engine->GetMouseCaptureHolder())
+        m_pressed = nullptr;
+    const CInstHandle from(record.component);
+    GetKeyState(VK_SHIFT) < 0 ? m_modifier.SelectPrevComponent(from) : m_modifier.SelectNextComponent(from);
+    Redraw();
 }
 
 Gdiplus::RectF CSchematicWnd::GetSelectionBounds(bool withLabels) const

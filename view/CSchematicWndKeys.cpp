@@ -128,6 +128,7 @@ bool CSchematicWnd::EditKey(WPARAM vk, LPARAM)
             Redraw();
         } else {
             shift ? m_modifier.SelectPrevComponent({}) : m_modifier.SelectNextComponent({});
+            Redraw();
         }
         return true;
     case VK_RETURN:

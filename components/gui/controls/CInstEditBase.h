@@ -47,6 +47,8 @@ public:
     PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override;
     void SetData(CStateData* state) override;
     CStateData* GetData() override;
+    // In the module's Tab order.
+    bool AcceptsFocus() override { return true; }
     bool HasInPlaceEdit() const override { return true; }
     void BeginInPlaceEdit() override { BeginEdit(); }
 

@@ -87,8 +87,9 @@ TEST_F(EditorKeys, TheTablesKeysWithNothingSelectedLeaveThePictureAsItWas)
     const std::string keys = "move 100,100\n"
                              "key Left\nkey Up\nkey Right\nkey Down\nctrl+key Left\nshift+key Right\n"
                              "key Escape\nshift+key Escape\nkey Prior\nkey Next\nkey Home\nkey Delete\n"
-                             "key Tab\nshift+key Tab\nshift+key F3\nkey F3\nkey 1\nkey x\nshift+key x\n"
+                             "shift+key F3\nkey F3\nkey 1\nkey x\nshift+key x\n"
                              "ctrl+shift+key t\nkey equal\nkey minus\n";
+    // Tab is left out: it opens the first edit component (editor_navigation_test).
     const Outcome o = Play(keys, {}, "after.png");
     ASSERT_EQ(o.exit, 0) << o.err;
     EXPECT_EQ(ReadFileBytes(folder / "after.png"), ReadFileBytes(folder / "before.png"));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -239,13 +240,14 @@ TEST_F(UiThreadTest, OnlyABoundedWaitCountsAsWaitingWhileItRuns)
 {
     CountingSource source;
     std::vector<bool> seen;
+    // Posts a look; the answer tells the wait when the look has run.
     const auto look = [&] {
-        bool ran = false;
-        PostToUiThread([&] {
+        auto ran = std::make_shared<bool>(false);
+        PostToUiThread([&seen, ran] {
             seen.push_back(UiThread::InBoundedWait());
-            ran = true;
+            *ran = true;
         });
-        return [&ran] { return ran; };
+        return [ran] { return *ran; };
     };
     EXPECT_FALSE(UiThread::InBoundedWait());
     {

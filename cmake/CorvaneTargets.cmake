@@ -59,12 +59,14 @@ function(corvane_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 
-# corvane_test(NAME SOURCES ... [DEPS ...] [LABELS ...])
+# corvane_test(NAME SOURCES ... [DEPS ...] [LABELS ...] [SANITIZED_ONE_AT_A_TIME])
 # A GoogleTest executable whose cases CTest discovers at test time.
 # LABELS takes one label: "concurrency" marks the tests the TSan configuration runs,
 # "heavy" tests left out of the default run; unlabelled tests are "unit".
+# SANITIZED_ONE_AT_A_TIME: in a sanitizer build the cases run one at a time among
+# themselves (each starts an X server, a host and a plug-in under the sanitizer).
 function(corvane_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "SANITIZED_ONE_AT_A_TIME" "" "SOURCES;DEPS;LABELS" ${ARGN})
   if(CORVANE_FUZZ)
     return()
   endif()
@@ -88,6 +90,8 @@ function(corvane_test name)
   set(lock)
   if(label STREQUAL "jack")
     set(lock RESOURCE_LOCK jack TIMEOUT 120)
+  elseif(A_SANITIZED_ONE_AT_A_TIME AND NOT CORVANE_SANITIZE STREQUAL "none")
+    set(lock RESOURCE_LOCK test_${name})
   endif()
   # The thread checker's options of the run are kept; what the text and X libraries do
   # inside themselves is left out (see tests/tsan.supp).
@@ -145,7 +149,11 @@ endfunction()
 # folder by concern) becomes one test executable; every *_concurrency_test.cpp a second
 # one labelled "concurrency" (run under TSan too).
 function(corvane_test_folder name)
-  cmake_parse_arguments(A "" "" "SUBFOLDERS;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "SANITIZED_ONE_AT_A_TIME" "" "SUBFOLDERS;DEPS;LABELS" ${ARGN})
+  set(one)
+  if(A_SANITIZED_ONE_AT_A_TIME)
+    set(one SANITIZED_ONE_AT_A_TIME)
+  endif()
   corvane_folder_patterns(all_patterns *_test.cpp ${A_SUBFOLDERS})
   corvane_folder_patterns(conc_patterns *_concurrency_test.cpp ${A_SUBFOLDERS})
   file(GLOB all CONFIGURE_DEPENDS ${all_patterns})
@@ -156,7 +164,7 @@ function(corvane_test_folder name)
     corvane_test(${name}_concurrency SOURCES ${conc} DEPS ${A_DEPS} LABELS concurrency)
   endif()
   if(plain)
-    corvane_test(${name} SOURCES ${plain} DEPS ${A_DEPS} LABELS ${A_LABELS})
+    corvane_test(${name} SOURCES ${plain} DEPS ${A_DEPS} LABELS ${A_LABELS} ${one})
   endif()
 endfunction()
 

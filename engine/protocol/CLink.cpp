@@ -3,6 +3,7 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/CMouseEvent.h"
+#include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/services/ParentModule.h"
 #include "engine/protocol/TriggerLimit.h"
 #include "platform/win/MessageBox.h"
@@ -207,12 +208,25 @@ void CLink::ChangeLimitFlag(uint8_t flag, bool over)
         m_flags |= flag;
     else
         m_flags &= uint8_t(~flag);
+    RequestLimitRepaint();
     if (!m_module)
         return;
     if (over)
         CInst::MarkError(m_module);
     else
         CInst::ClearError(m_module);
+}
+
+// The mark changes how the link is drawn, and nothing else repaints the link's path when a
+// trigger loop crosses the limit or falls back under it. The path can reach anywhere in the
+// module, so the whole view is repainted, at the next flush: the crossing may come inside a
+// paint that pulls values through the link, or on another thread.
+void CLink::RequestLimitRepaint()
+{
+    CInst* owner = m_start ? m_start->GetOwner() : nullptr;
+    IEngineServices* engine = owner ? owner->Engine() : nullptr;
+    if (engine && m_module && engine->GetViewedModule() == m_module)
+        engine->RecordWholeViewRepaint();
 }
 
 // ---- Downstream ------------------------------------------------------------------------

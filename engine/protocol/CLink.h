@@ -176,6 +176,7 @@ private:
             ChangeLimitFlag(flag, over);
     }
     void ChangeLimitFlag(uint8_t flag, bool over);
+    void RequestLimitRepaint();
     template <class T, class Ask> [[gnu::always_inline]] inline T CountedUpstream(Ask ask);
     // The same for a link whose start is known. A thread that owns the first depth slot and
     // passes freely (PassesFreely) steps the slot inline without testing for sharing; every

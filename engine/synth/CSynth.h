@@ -306,7 +306,7 @@ public:
     // thread; nothing while the schematic loads.
     void InvalidateComponent(CInst* component, const Gdiplus::RectF& rect, bool merge) override;
     // Records a repaint of the whole window for the next flush. Any thread.
-    void RecordWholeViewRepaint();
+    void RecordWholeViewRepaint() override;
     // Repaints at once, under m_guiMutex: the component's area, or in offset mode the
     // pixel rectangle moved by the viewed module's scroll offsets; the whole window
     // without either. On any other thread than the window's it only records the repaint

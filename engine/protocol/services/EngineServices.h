@@ -371,6 +371,8 @@ public:
     virtual void ForgetInstance(CInst* component) = 0;
     // A repaint of the component in the view window.
     virtual void InvalidateComponent(CInst* component) = 0;
+    // A repaint of the whole view at the next flush of the recorded repaints; any thread.
+    virtual void RecordWholeViewRepaint() = 0;
     // A component made while a schematic loads; attached when the load ends.
     virtual void AddNewInstance(CInst* component) = 0;
     // The component is going: with cancelQueued its queued events go first; one under

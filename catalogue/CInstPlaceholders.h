@@ -85,6 +85,8 @@ using CInstDaqPlaceholder = CInstNamedComponent<CInstIOComponentTickerBase, Name
 template <unsigned NameId, unsigned DescriptionId>
 using CInstZigBeePlaceholder = CInstNamedComponent<CInstIOComponentBase, NameId, DescriptionId>;
 
+// The 32-bit tree serves the DAQ ids with its own classes of these names (components/x86/daq).
+#if !CORVANE_X86_COMPONENTS
 class CInstMCDAQ1208FS final : public CInstDaqPlaceholder<23287, 23286> {
 public:
     using CInstNamedComponent::CInstNamedComponent;
@@ -99,6 +101,7 @@ class CInstMCDAQUSBTEMP final : public CInstDaqPlaceholder<23291, 23290> {
 public:
     using CInstNamedComponent::CInstNamedComponent;
 };
+#endif
 
 class CInstNetvoxUSB final : public CInstZigBeePlaceholder<23777, 23776> {
 public:

@@ -1,6 +1,7 @@
 #include "components/x86/X86Classes.h"
 
 #include "catalogue/CInstPlaceholders.h"
+#include "components/x86/daq/CInstMCDAQ.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/services/EngineServices.h"
+#include "engine/protocol/ITypeRecord.h"
+#include "platform/gdiplus/Gdiplus.h"
 
 #include <cmath>
 
@@ -19,9 +21,25 @@ constexpr int k1208FSAnalogOutputs = 2;
 constexpr int16_t kOutStatus = 0;
 constexpr int32_t kStatusNoBoard = 1;
 
-constexpr CInstMCDAQ::Layout k1208FSLayout{DaqBoardKind::usb1208FS, 16, 5, 25, 21, 23287, 23286};
-constexpr CInstMCDAQ::Layout k1608FSLayout{DaqBoardKind::usb1608FS, 8, 3, 17, 11, 23289, 23288};
-constexpr CInstMCDAQ::Layout kUsbTempLayout{DaqBoardKind::usbTemp, 8, 3, -1, -1, 23291, 23290};
+// The boards' screw terminals: analog channels, digital lines, then the counter.
+constexpr int k1208FSTerminals[] = {1,  2,  4,  5,  7,  8,  10, 11, 21, 22, 23, 24, 25,
+                                    26, 27, 28, 32, 33, 34, 35, 36, 37, 38, 39, 20};
+constexpr int k1608FSTerminals[] = {1, 3, 5, 7, 9, 11, 13, 15, 21, 23, 25, 27, 29, 31, 33, 35, 38};
+constexpr int kUsbTempTerminals[] = {23, 24, 25, 26, 52, 51, 50, 49};
+
+constexpr CInstMCDAQ::Layout k1208FSLayout{DaqBoardKind::usb1208FS, 16, 5, 25, 21, 23287, 23286,
+                                           0, k1208FSTerminals};
+constexpr CInstMCDAQ::Layout k1608FSLayout{DaqBoardKind::usb1608FS, 8, 3, 17, 11, 23289, 23288,
+                                           0, k1608FSTerminals};
+constexpr CInstMCDAQ::Layout kUsbTempLayout{DaqBoardKind::usbTemp, 8, 3, -1, -1, 23291, 23290,
+                                            8, kUsbTempTerminals};
+
+constexpr Gdiplus::ARGB kUnusedBarColour = 0xA0606060;
+constexpr Gdiplus::ARGB kTerminalColour = 0xFF8C8C8C;
+constexpr float kBarWidth = 5.0f;
+constexpr float kBarHeight = 1.9f;
+constexpr float kBarFromRight = 7.0f;
+constexpr float kFontSize = 1.1f;
 
 // A value that stays NaN counts as changed on every comparison.
 bool Differs(float a, float b)
@@ -261,6 +279,42 @@ void CInstMCDAQ::PublishLine(int line, CallId id)
     Fire(kFirstAnalogOut + CMCDAQBoard::kChannels + line, id);
 }
 
+// ---- The face -------------------------------------------------------------------------------
+
+void CInstMCDAQ::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags)
+{
+    const ITypeRecord* record = GetTypeRecord();
+    if (!record || zoom == 0 || !graphics)
+        return;
+    CInstIOComponentTickerBase::Draw(graphics, x, y, zoom, drawFlags);
+    const CConnectorOut* first = GetOutputConnector(kFirstAnalogOut);
+    if (!first)
+        return;
+    const float width = record->GetBounds().Width;
+    // Row k is the band of two grid units about output 1 + k.
+    const float firstTop = (y + float(first->GetYOffset()) - 1.0f) * zoom;
+    const auto rowTop = [&](int row) { return firstTop + 2.0f * float(row) * zoom; };
+    Gdiplus::SolidBrush bar{Gdiplus::Color(kUnusedBarColour)};
+    for (int row = 0; row < CMCDAQBoard::kChannels + m_layout.lines; ++row) {
+        bool right = false;
+        if (!UnusedSide(row, right))
+            continue;
+        const float left = right ? x + width - kBarFromRight : x;
+        graphics->FillRectangle(&bar, left * zoom, rowTop(row), kBarWidth * zoom, kBarHeight * zoom);
+    }
+    Gdiplus::FontFamily family(CString("Arial"));
+    Gdiplus::Font font(&family, kFontSize * zoom, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+    Gdiplus::StringFormat centred;
+    centred.SetAlignment(Gdiplus::StringAlignmentCenter);
+    centred.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    Gdiplus::SolidBrush number{Gdiplus::Color(kTerminalColour)};
+    for (size_t k = 0; k < m_layout.terminals.size(); ++k) {
+        const Gdiplus::RectF box(x * zoom, rowTop(m_layout.firstNumberedRow + int(k)), (width - 2.0f) * zoom,
+                                 2.0f * zoom);
+        graphics->DrawString(FormatString("%d", m_layout.terminals[k]), &font, box, &centred, &number);
+    }
+}
+
 // ---- USB-1208FS ----------------------------------------------------------------------------
 
 CInstMCDAQ1208FS::CInstMCDAQ1208FS(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
@@ -300,6 +354,17 @@ void CInstMCDAQ1208FS::RetypeAnalogOutputs()
     const bool singleEnded = m_board.IsSingleEnded();
     for (int channel = 0; channel < CMCDAQBoard::kChannels; ++channel)
         SetOutputType(kFirstAnalogOut + channel, singleEnded || channel % 2 == 0 ? ctFloat : ctGreyFloat);
+}
+
+bool CInstMCDAQ1208FS::UnusedSide(int row, bool& right) const
+{
+    if (row < CMCDAQBoard::kChannels) {
+        right = true;
+        return !m_board.IsSingleEnded() && row % 2 != 0;
+    }
+    // An input line's write input stands unused, an output line's read output.
+    right = !IsLineInput(row - CMCDAQBoard::kChannels);
+    return true;
 }
 
 // ---- USB-1608FS ----------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <span>
 #include <string>
 
 class CInstMCDAQ : public CInstIOComponentTickerBase, private IUiThreadRequestOwner {
@@ -31,6 +32,10 @@ public:
         int16_t counterReset; // -1: no counter
         unsigned nameId;
         unsigned descriptionId;
+        // The board's terminal numbers the face shows, from this row on (row k lines up
+        // with output 1 + k).
+        int firstNumberedRow;
+        std::span<const int> terminals;
     };
     static constexpr int16_t kFirstAnalogOut = 1;
 
@@ -47,6 +52,9 @@ public:
     CString R2L_GetString(CallId id, int16_t output) override;
     void L2R_TriggerId(CallId id, int16_t input) override;
     void Tick() override;
+    // The body, then the terminal numbers beside the rows (and the 1208FS's bars over
+    // the connectors not in use).
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
 
     int32_t Status() const { return m_status.load(std::memory_order_relaxed); }
     virtual const CMCDAQBoard& GetBoard() const = 0;
@@ -65,6 +73,8 @@ protected:
     // Types of the analog outputs after a configuration; nothing by default.
     virtual void RetypeAnalogOutputs() {}
     virtual void WriteAnalogOutput(int /*channel*/, int /*value*/) {}
+    // The rows whose connectors stand unused: true with the side (right: the outputs').
+    virtual bool UnusedSide(int /*row*/, bool& /*right*/) const { return false; }
 
     void Fire(int output, CallId id);
     void SetOutputType(int output, int type);
@@ -107,6 +117,7 @@ private:
     bool PublishesLine(int) const override { return true; }
     void RetypeAnalogOutputs() override;
     void WriteAnalogOutput(int channel, int value) override { m_board.WriteAnalogOutput(channel, value); }
+    bool UnusedSide(int row, bool& right) const override;
 
     CMCDAQBoard1208FS m_board;
 };

@@ -26,6 +26,8 @@ int fake_cbw_log_count(void);
 int fake_cbw_log_entry(int index, char* text, int capacity);
 unsigned long fake_cbw_log_thread(int index);
 void fake_cbw_clear_log(void);
+// Off: calls are answered but not logged (a long measurement keeps no log).
+void fake_cbw_set_logging(int on);
 }
 
 // What a raw value of 0 (a failed read) converts to.

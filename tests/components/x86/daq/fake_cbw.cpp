@@ -38,6 +38,7 @@ struct Simulation {
     // (call, channel) -> code; channel -1 for every channel.
     std::map<std::pair<std::string, int>, int32_t> results;
     std::vector<LogEntry> log;
+    bool logging = true;
 };
 
 Simulation& Sim()
@@ -55,9 +56,11 @@ std::string Entry(const char* call, Args... args)
 }
 
 // Logs the call and answers its result: 1 for an unknown board, else the chosen code.
-int32_t Called(Simulation& sim, const char* call, int board, int channel, std::string entry)
+template <class MakeEntry>
+int32_t Called(Simulation& sim, const char* call, int board, int channel, MakeEntry makeEntry)
 {
-    sim.log.push_back({std::move(entry), (unsigned long)pthread_self()});
+    if (sim.logging)
+        sim.log.push_back({makeEntry(), (unsigned long)pthread_self()});
     if (!sim.boards.count(board))
         return kNoBoard;
     for (int key : {channel, -1}) {
@@ -84,7 +87,7 @@ FAKE_EXPORT int32_t cbAIn(int32_t board, int32_t channel, int32_t range, uint16_
 {
     Simulation& sim = Sim();
     std::lock_guard lock(sim.lock);
-    const int32_t code = Called(sim, "cbAIn", board, channel, Entry("cbAIn", board, channel, range));
+    const int32_t code = Called(sim, "cbAIn", board, channel, [&] { return Entry("cbAIn", board, channel, range); });
     if (code == 0)
         *raw = uint16_t(channel + 1);
     return code;
@@ -95,7 +98,7 @@ FAKE_EXPORT int32_t cbToEngUnits(int32_t board, int32_t range, uint16_t raw, flo
     Simulation& sim = Sim();
     std::lock_guard lock(sim.lock);
     const int32_t code =
-        Called(sim, "cbToEngUnits", board, -1, Entry("cbToEngUnits", board, range, int(raw)));
+        Called(sim, "cbToEngUnits", board, -1, [&] { return Entry("cbToEngUnits", board, range, int(raw)); });
     *value = raw == 0 ? kFakeCbwRawZeroValue : ChannelValue(sim, board, raw - 1);
     return code;
 }
@@ -104,7 +107,7 @@ FAKE_EXPORT int32_t cbVIn(int32_t board, int32_t channel, int32_t range, float* 
 {
     Simulation& sim = Sim();
     std::lock_guard lock(sim.lock);
-    const int32_t code = Called(sim, "cbVIn", board, channel, Entry("cbVIn", board, channel, range, options));
+    const int32_t code = Called(sim, "cbVIn", board, channel, [&] { return Entry("cbVIn", board, channel, range, options); });
     if (code == 0)
         *value = ChannelValue(sim, board, channel);
     return code;
@@ -114,7 +117,7 @@ FAKE_EXPORT int32_t cbTIn(int32_t board, int32_t channel, int32_t scale, float* 
 {
     Simulation& sim = Sim();
     std::lock_guard lock(sim.lock);
-    const int32_t code = Called(sim, "cbTIn", board, channel, Entry("cbTIn", board, channel, scale, options));
+    const int32_t code = Called(sim, "cbTIn", board, channel, [&] { return Entry("cbTIn", board, channel, scale, options); });
     if (code == 0)
         *value = ChannelValue(sim, board, channel);
     return code;
@@ -124,7 +127,7 @@ FAKE_EXPORT int32_t cbDIn(int32_t board, int32_t portType, uint16_t* value)
 {
     Simulation& sim = Sim();
     std::lock_guard lock(sim.lock);
-    const int32_t code = Called(sim, "cbDIn", board, portType, Entry("cbDIn", board, portType));
+    const int32_t code = Called(sim, "cbDIn", board, portType, [&] { return Entry("cbDIn", board, portType); });
     if (code == 0)
         *value = sim.boards[board].ports[portType];
     return code;
@@ -134,35 +137,35 @@ FAKE_EXPORT int32_t cbDBitOut(int32_t board, int32_t portType, int32_t bit, uint
 {
     Simulation& sim = Sim();
     std::lock_guard lock(sim.lock);
-    return Called(sim, "cbDBitOut", board, bit, Entry("cbDBitOut", board, portType, bit, int(value)));
+    return Called(sim, "cbDBitOut", board, bit, [&] { return Entry("cbDBitOut", board, portType, bit, int(value)); });
 }
 
 FAKE_EXPORT int32_t cbDConfigPort(int32_t board, int32_t portType, int32_t direction)
 {
     Simulation& sim = Sim();
     std::lock_guard lock(sim.lock);
-    return Called(sim, "cbDConfigPort", board, portType, Entry("cbDConfigPort", board, portType, direction));
+    return Called(sim, "cbDConfigPort", board, portType, [&] { return Entry("cbDConfigPort", board, portType, direction); });
 }
 
 FAKE_EXPORT int32_t cbDConfigBit(int32_t board, int32_t portType, int32_t bit, int32_t direction)
 {
     Simulation& sim = Sim();
     std::lock_guard lock(sim.lock);
-    return Called(sim, "cbDConfigBit", board, bit, Entry("cbDConfigBit", board, portType, bit, direction));
+    return Called(sim, "cbDConfigBit", board, bit, [&] { return Entry("cbDConfigBit", board, portType, bit, direction); });
 }
 
 FAKE_EXPORT int32_t cbAOut(int32_t board, int32_t channel, int32_t range, uint16_t value)
 {
     Simulation& sim = Sim();
     std::lock_guard lock(sim.lock);
-    return Called(sim, "cbAOut", board, channel, Entry("cbAOut", board, channel, range, int(value)));
+    return Called(sim, "cbAOut", board, channel, [&] { return Entry("cbAOut", board, channel, range, int(value)); });
 }
 
 FAKE_EXPORT int32_t cbCIn(int32_t board, int32_t counter, uint16_t* count)
 {
     Simulation& sim = Sim();
     std::lock_guard lock(sim.lock);
-    const int32_t code = Called(sim, "cbCIn", board, counter, Entry("cbCIn", board, counter));
+    const int32_t code = Called(sim, "cbCIn", board, counter, [&] { return Entry("cbCIn", board, counter); });
     if (code == 0)
         *count = sim.boards[board].counter;
     return code;
@@ -172,7 +175,7 @@ FAKE_EXPORT int32_t cbCLoad(int32_t board, int32_t reg, int32_t value)
 {
     Simulation& sim = Sim();
     std::lock_guard lock(sim.lock);
-    const int32_t code = Called(sim, "cbCLoad", board, reg, Entry("cbCLoad", board, reg, value));
+    const int32_t code = Called(sim, "cbCLoad", board, reg, [&] { return Entry("cbCLoad", board, reg, value); });
     if (code == 0)
         sim.boards[board].counter = uint16_t(value);
     return code;
@@ -182,7 +185,7 @@ FAKE_EXPORT int32_t cbSetConfig(int32_t infoType, int32_t board, int32_t device,
 {
     Simulation& sim = Sim();
     std::lock_guard lock(sim.lock);
-    return Called(sim, "cbSetConfig", board, -1, Entry("cbSetConfig", infoType, board, device, item, value));
+    return Called(sim, "cbSetConfig", board, -1, [&] { return Entry("cbSetConfig", infoType, board, device, item, value); });
 }
 
 // ---- Control ----------------------------------------------------------------------------
@@ -194,6 +197,7 @@ FAKE_EXPORT void fake_cbw_reset(void)
     sim.boards.clear();
     sim.results.clear();
     sim.log.clear();
+    sim.logging = true;
 }
 
 FAKE_EXPORT void fake_cbw_add_board(int board, int kind)
@@ -262,4 +266,11 @@ FAKE_EXPORT void fake_cbw_clear_log(void)
     Simulation& sim = Sim();
     std::lock_guard lock(sim.lock);
     sim.log.clear();
+}
+
+FAKE_EXPORT void fake_cbw_set_logging(int on)
+{
+    Simulation& sim = Sim();
+    std::lock_guard lock(sim.lock);
+    sim.logging = on != 0;
 }

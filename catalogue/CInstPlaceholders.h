@@ -103,6 +103,8 @@ public:
 };
 #endif
 
+// The 32-bit tree serves the ZigBee ids with its own classes of these names (components/x86/zigbee).
+#if !CORVANE_X86_COMPONENTS
 class CInstNetvoxUSB final : public CInstZigBeePlaceholder<23777, 23776> {
 public:
     using CInstNamedComponent::CInstNamedComponent;
@@ -127,6 +129,7 @@ class CInstNetvoxLightSensor final : public CInstZigBeePlaceholder<23722, 23721>
 public:
     using CInstNamedComponent::CInstNamedComponent;
 };
+#endif
 
 // The placeholders' create functions, which the factory holds from its first use. A
 // build with the working classes registers those under the same class names.

@@ -2,6 +2,7 @@
 
 #include "catalogue/CInstPlaceholders.h"
 #include "components/x86/daq/CInstMCDAQ.h"
+#include "components/x86/zigbee/CInstNetvoxUSB.h"
 
 namespace {
 

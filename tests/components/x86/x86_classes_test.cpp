@@ -7,6 +7,7 @@
 #if CORVANE_X86_COMPONENTS
 #include "components/x86/X86Classes.h"
 #include "components/x86/daq/CInstMCDAQ.h"
+#include "components/x86/zigbee/CInstNetvoxUSB.h"
 constexpr bool kX86Components = true;
 #else
 constexpr bool kX86Components = false;

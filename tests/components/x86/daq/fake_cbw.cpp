@@ -5,7 +5,9 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -39,11 +41,34 @@ struct Simulation {
     std::map<std::pair<std::string, int>, int32_t> results;
     std::vector<LogEntry> log;
     bool logging = true;
+    // Board 0's channel 0 read by read, the last value kept (from the environment).
+    std::vector<float> channel0Reads;
+    size_t channel0Read = 0;
 };
+
+// A process the tests cannot reach (a test host) finds its board in the environment:
+// FAKE_CBW_CHANNEL0="0.25,0.25,0.75" makes board 0 a USB-1208FS whose channel 0 reads
+// these values in turn.
+void ReadEnvironment(Simulation& sim)
+{
+    const char* text = std::getenv("FAKE_CBW_CHANNEL0");
+    if (!text)
+        return;
+    sim.boards[0].kind = 1208;
+    for (const char* p = text; *p;) {
+        char* end = nullptr;
+        sim.channel0Reads.push_back(std::strtof(p, &end));
+        if (end == p)
+            break;
+        p = *end == ',' ? end + 1 : end;
+    }
+}
 
 Simulation& Sim()
 {
     static Simulation simulation;
+    static const bool read = (ReadEnvironment(simulation), true);
+    (void)read;
     return simulation;
 }
 
@@ -88,6 +113,10 @@ FAKE_EXPORT int32_t cbAIn(int32_t board, int32_t channel, int32_t range, uint16_
     Simulation& sim = Sim();
     std::lock_guard lock(sim.lock);
     const int32_t code = Called(sim, "cbAIn", board, channel, [&] { return Entry("cbAIn", board, channel, range); });
+    if (board == 0 && channel == 0 && !sim.channel0Reads.empty()) {
+        const size_t read = std::min(sim.channel0Read++, sim.channel0Reads.size() - 1);
+        sim.boards[0].channels[0] = sim.channel0Reads[read];
+    }
     if (code == 0)
         *raw = uint16_t(channel + 1);
     return code;

@@ -6,7 +6,9 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,14 +46,40 @@ struct Network {
     std::vector<LogEntry> log;
 };
 
+void AddNode(Network& net, const char* ieee, int endPoints);
+
+// A process the tests cannot reach (a test host) finds its network in the environment:
+// FAKE_ZB_NODES="A,B" makes nodes with one end point each, and FAKE_ZB_LOG names a file
+// that every logged call is appended to.
+void ReadEnvironment(Network& net)
+{
+    if (const char* nodes = std::getenv("FAKE_ZB_NODES")) {
+        const std::string list = nodes;
+        for (size_t start = 0; start <= list.size();) {
+            const size_t end = std::min(list.find(',', start), list.size());
+            if (end > start)
+                AddNode(net, list.substr(start, end - start).c_str(), 1);
+            start = end + 1;
+        }
+    }
+}
+
 Network& Net()
 {
     static Network network;
+    static const bool read = (ReadEnvironment(network), true);
+    (void)read;
     return network;
 }
 
 void Log(Network& net, std::string text)
 {
+    if (const char* path = std::getenv("FAKE_ZB_LOG")) {
+        if (FILE* file = std::fopen(path, "a")) {
+            std::fprintf(file, "%s\n", text.c_str());
+            std::fclose(file);
+        }
+    }
     net.log.push_back({std::move(text), (unsigned long)pthread_self()});
 }
 
@@ -269,6 +297,13 @@ FAKE_EXPORT void fake_zb_add_node(const char* ieee, int endPoints)
 {
     Network& net = Net();
     std::lock_guard lock(net.lock);
+    AddNode(net, ieee, endPoints);
+}
+
+namespace {
+
+void AddNode(Network& net, const char* ieee, int endPoints)
+{
     auto node = std::make_unique<ZBNode>();
     node->ieee = ieee;
     for (int k = 0; k < endPoints; ++k) {
@@ -278,6 +313,8 @@ FAKE_EXPORT void fake_zb_add_node(const char* ieee, int endPoints)
     }
     net.nodes[ieee] = std::move(node);
 }
+
+} // namespace
 
 FAKE_EXPORT void fake_zb_set_alive(const char* ieee, int alive)
 {

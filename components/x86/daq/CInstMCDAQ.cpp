@@ -281,16 +281,25 @@ void CInstMCDAQ::PublishLine(int line, CallId id)
 
 // ---- The face -------------------------------------------------------------------------------
 
-void CInstMCDAQ::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags)
+void CInstMCDAQ::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int)
 {
     const ITypeRecord* record = GetTypeRecord();
     if (!record || zoom == 0 || !graphics)
         return;
-    CInstIOComponentTickerBase::Draw(graphics, x, y, zoom, drawFlags);
+    // The body and its shadowed connectors, the numbers and bars, then the connectors on top.
+    record->DrawGlyphs(graphics, zoom, x, y, true);
+    DrawConnectors(graphics, x, y, zoom, 1);
+    record->DrawGlyphs(graphics, zoom, x, y, false);
+    DrawFaceMarks(*graphics, x, y, zoom);
+    DrawConnectors(graphics, x, y, zoom, 0);
+}
+
+void CInstMCDAQ::DrawFaceMarks(Gdiplus::Graphics& graphics, float x, float y, float zoom)
+{
     const CConnectorOut* first = GetOutputConnector(kFirstAnalogOut);
     if (!first)
         return;
-    const float width = record->GetBounds().Width;
+    const float width = GetTypeRecord()->GetBounds().Width;
     // Row k is the band of two grid units about output 1 + k.
     const float firstTop = (y + float(first->GetYOffset()) - 1.0f) * zoom;
     const auto rowTop = [&](int row) { return firstTop + 2.0f * float(row) * zoom; };
@@ -300,7 +309,7 @@ void CInstMCDAQ::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom,
         if (!UnusedSide(row, right))
             continue;
         const float left = right ? x + width - kBarFromRight : x;
-        graphics->FillRectangle(&bar, left * zoom, rowTop(row), kBarWidth * zoom, kBarHeight * zoom);
+        graphics.FillRectangle(&bar, left * zoom, rowTop(row), kBarWidth * zoom, kBarHeight * zoom);
     }
     Gdiplus::FontFamily family(CString("Arial"));
     Gdiplus::Font font(&family, kFontSize * zoom, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
@@ -311,7 +320,7 @@ void CInstMCDAQ::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom,
     for (size_t k = 0; k < m_layout.terminals.size(); ++k) {
         const Gdiplus::RectF box(x * zoom, rowTop(m_layout.firstNumberedRow + int(k)), (width - 2.0f) * zoom,
                                  2.0f * zoom);
-        graphics->DrawString(FormatString("%d", m_layout.terminals[k]), &font, box, &centred, &number);
+        graphics.DrawString(FormatString("%d", m_layout.terminals[k]), &font, box, &centred, &number);
     }
 }
 

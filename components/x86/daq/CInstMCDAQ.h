@@ -86,6 +86,7 @@ private:
     void Post(const DaqCommand& command);
     void Carry(const DaqCommand& command);
     void ApplyConfig(const std::string& text);
+    void DrawFaceMarks(Gdiplus::Graphics& graphics, float x, float y, float zoom);
     void RetypeLines();
     void PublishChannel(int channel, CallId id);
     void PublishLine(int line, CallId id);

@@ -22,6 +22,8 @@ void fake_zb_set_value(const char* ieee, const char* name, double value);
 // Calls every callback registered on the node's first end point, from a new thread, and
 // waits for it; answers how many were called.
 int fake_zb_report(const char* ieee);
+// The same on the calling thread.
+int fake_zb_report_here(const char* ieee);
 int fake_zb_callback_count(const char* ieee);
 int fake_zb_log_count(void);
 int fake_zb_log_entry(int index, char* text, int capacity);

@@ -105,10 +105,15 @@ protected:
         return due;
     }
     void DropDueEvents() { TakeDue(1e12); }
-    // Runs each due event on a thread standing for the scheduler's, then the drain.
-    void RunDue(double time)
+    // Runs each due event (on a thread standing for the scheduler's when asked), then the
+    // drain.
+    void RunDue(double time, bool onSchedulerThread = false)
     {
         for (auto& event : TakeDue(time)) {
+            if (!onSchedulerThread) {
+                event->Execute();
+                continue;
+            }
             std::thread scheduler([&] { event->Execute(); });
             scheduler.join();
         }

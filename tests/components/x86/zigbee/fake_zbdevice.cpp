@@ -333,16 +333,31 @@ FAKE_EXPORT void fake_zb_set_value(const char* ieee, const char* name, double va
         node->endPoints[0]->values[name] = value;
 }
 
+namespace {
+
+std::vector<std::pair<void*, ZBDeviceCallback>> CallbacksOf(const char* ieee)
+{
+    Network& net = Net();
+    std::lock_guard lock(net.lock);
+    ZBNode* node = NodeOf(net, ieee);
+    if (!node || node->endPoints.empty())
+        return {};
+    return node->endPoints[0]->callbacks;
+}
+
+} // namespace
+
+FAKE_EXPORT int fake_zb_report_here(const char* ieee)
+{
+    const auto callbacks = CallbacksOf(ieee);
+    for (const auto& [context, callback] : callbacks)
+        callback(context, 1, 2, 3, 4);
+    return int(callbacks.size());
+}
+
 FAKE_EXPORT int fake_zb_report(const char* ieee)
 {
-    std::vector<std::pair<void*, ZBDeviceCallback>> callbacks;
-    {
-        Network& net = Net();
-        std::lock_guard lock(net.lock);
-        ZBNode* node = NodeOf(net, ieee);
-        if (node && !node->endPoints.empty())
-            callbacks = node->endPoints[0]->callbacks;
-    }
+    const auto callbacks = CallbacksOf(ieee);
     std::thread reporter([&] {
         for (const auto& [context, callback] : callbacks)
             callback(context, 1, 2, 3, 4);

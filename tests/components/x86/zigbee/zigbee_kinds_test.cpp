@@ -27,7 +27,7 @@ protected:
     }
     void Report()
     {
-        fake_zb_report(kAddress);
+        fake_zb_report_here(kAddress);
         Drain();
     }
 };

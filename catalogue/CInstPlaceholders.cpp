@@ -15,14 +15,18 @@ const InstClassEntry kPlaceholders[] = {
     {649, 0, &CreateInstOf<CInstImShow>},
     {650, 0, &CreateInstOf<CInstCannyEdge>},
     {661, 0, &CreateInstOf<CInstVlcVideoStreamIn>},
+#if !CORVANE_X86_COMPONENTS
     {1025, 0, &CreateInstOf<CInstMCDAQ1208FS>},
     {1031, 0, &CreateInstOf<CInstMCDAQ1608FS>},
     {1073, 0, &CreateInstOf<CInstMCDAQUSBTEMP>},
+#endif
+#if !CORVANE_X86_COMPONENTS
     {1037, 0, &CreateInstOf<CInstNetvoxUSB>},
     {1038, 0, &CreateInstOf<CInstNetvoxPowerOutlet>},
     {1039, 0, &CreateInstOf<CInstNetvoxTempSensor>},
     {1040, 0, &CreateInstOf<CInstNetvoxAlarmSecurity>},
     {1041, 0, &CreateInstOf<CInstNetvoxLightSensor>},
+#endif
 };
 
 }  // namespace

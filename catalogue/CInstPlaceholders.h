@@ -85,6 +85,8 @@ using CInstDaqPlaceholder = CInstNamedComponent<CInstIOComponentTickerBase, Name
 template <unsigned NameId, unsigned DescriptionId>
 using CInstZigBeePlaceholder = CInstNamedComponent<CInstIOComponentBase, NameId, DescriptionId>;
 
+// The 32-bit tree serves the DAQ ids with its own classes of these names (components/x86/daq).
+#if !CORVANE_X86_COMPONENTS
 class CInstMCDAQ1208FS final : public CInstDaqPlaceholder<23287, 23286> {
 public:
     using CInstNamedComponent::CInstNamedComponent;
@@ -99,7 +101,10 @@ class CInstMCDAQUSBTEMP final : public CInstDaqPlaceholder<23291, 23290> {
 public:
     using CInstNamedComponent::CInstNamedComponent;
 };
+#endif
 
+// The 32-bit tree serves the ZigBee ids with its own classes of these names (components/x86/zigbee).
+#if !CORVANE_X86_COMPONENTS
 class CInstNetvoxUSB final : public CInstZigBeePlaceholder<23777, 23776> {
 public:
     using CInstNamedComponent::CInstNamedComponent;
@@ -124,6 +129,7 @@ class CInstNetvoxLightSensor final : public CInstZigBeePlaceholder<23722, 23721>
 public:
     using CInstNamedComponent::CInstNamedComponent;
 };
+#endif
 
 // The placeholders' create functions, which the factory holds from its first use. A
 // build with the working classes registers those under the same class names.

@@ -40,6 +40,7 @@ bool CheckOwlDlls(bool warn, bool once) { return Probe(VendorFamily::owl, warn, 
 bool CheckPhidgetsDll(bool warn, bool once) { return Probe(VendorFamily::phidgets, warn, once); }
 bool CheckXInputDll(bool warn, bool once) { return Probe(VendorFamily::xinput, warn, once); }
 bool CheckXimeaDll(bool warn, bool once) { return Probe(VendorFamily::ximea, warn, once); }
+bool CheckZBDeviceDll(bool warn, bool once) { return Probe(VendorFamily::zigbee, warn, once); }
 
 void ResetDriverProbeWarnings()
 {

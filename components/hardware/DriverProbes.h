@@ -14,6 +14,7 @@ bool CheckOwlDlls(bool warn, bool once);
 bool CheckPhidgetsDll(bool warn, bool once);
 bool CheckXInputDll(bool warn, bool once);
 bool CheckXimeaDll(bool warn, bool once);
+bool CheckZBDeviceDll(bool warn, bool once);
 
 // For tests: every probe's warned flag cleared.
 void ResetDriverProbeWarnings();

@@ -23,6 +23,10 @@ constexpr const char* kXInputOriginal[] = {"xinput9_1_0.dll"};
 constexpr const char* kXInputFiles[] = {"libSDL2-2.0.so.0"};
 constexpr const char* kWiimoteFiles[] = {"libxwiimote.so.2"};
 constexpr const char* kHidapiFiles[] = {"libhidapi-hidraw.so.0"};
+constexpr const char* kDaqOriginal[] = {"cbw32.dll"};
+constexpr const char* kDaqFiles[] = {"libcbw.so.1"};
+constexpr const char* kZigBeeOriginal[] = {"ZBDevice.dll"};
+constexpr const char* kZigBeeFiles[] = {"libzbdevice.so.1"};
 
 // In the order of VendorFamily. The symbol lists are declared by the components that
 // call through them.
@@ -53,6 +57,12 @@ const VendorLibraryRow kRows[kVendorFamilyCount] = {
      {}},
     {VendorFamily::wiimote, {}, kWiimoteFiles, 0, nullptr, {}},
     {VendorFamily::hidapi, {}, kHidapiFiles, 0, nullptr, {}},
+    // A missing board library shows no message: each board's status carries it.
+    {VendorFamily::daq, kDaqOriginal, kDaqFiles, 0, nullptr, {}},
+    {VendorFamily::zigbee, kZigBeeOriginal, kZigBeeFiles, 19212,
+     "The ZigBee device library (libzbdevice.so.1) could not be loaded. Install it to use "
+     "ZigBee devices.",
+     {}},
 };
 
 struct FamilyState {

@@ -21,8 +21,10 @@ enum class VendorFamily {
     xinput,
     wiimote,
     hidapi,
+    daq,
+    zigbee,
 };
-constexpr size_t kVendorFamilyCount = 8;
+constexpr size_t kVendorFamilyCount = 10;
 
 struct VendorLibraryRow {
     VendorFamily family;

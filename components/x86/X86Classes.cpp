@@ -1,6 +1,8 @@
 #include "components/x86/X86Classes.h"
 
 #include "catalogue/CInstPlaceholders.h"
+#include "components/x86/daq/CInstMCDAQ.h"
+#include "components/x86/zigbee/CInstNetvoxUSB.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "catalogue/all/AllComponentClasses.h"
 #if CORVANE_X86_COMPONENTS
 #include "components/x86/X86Classes.h"
+#include "components/x86/daq/CInstMCDAQ.h"
+#include "components/x86/zigbee/CInstNetvoxUSB.h"
 constexpr bool kX86Components = true;
 #else
 constexpr bool kX86Components = false;

@@ -137,9 +137,9 @@ public:
     CInst* out[2] = {};
 };
 
-// A preset manager on the root and its one parameter of that title, set from output 0 of
-// source whenever that output fires.
-inline void AddFollowingParameter(StereoProduct& product, CInst* source, const char* title)
+// A preset manager on the root and its one parameter of that title, set from an output of
+// source (output 0 unless told) whenever that output fires.
+inline void AddFollowingParameter(StereoProduct& product, CInst* source, const char* title, int output = 0)
 {
     CInstCustom* root = product.root;
     CInst* manager = product.Make(root, 190, 10, 10);
@@ -148,7 +148,7 @@ inline void AddFollowingParameter(StereoProduct& product, CInst* source, const c
     CInst* parameter = product.Make(root, 189, 40, 20);
     root->AddLink(parameterName, 0, parameter, 2);
     root->AddLink(manager, 0, parameter, 0);
-    root->AddLink(source, 0, parameter, 1);
+    root->AddLink(source, output, parameter, 1);
 }
 
 // A stereo pass-through product whose first parameter, "Connected", follows output 0 of

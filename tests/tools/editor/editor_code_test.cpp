@@ -147,17 +147,31 @@ TEST_F(EditorCode, TypingInADspCodeComponentIsOneUndoStepSavedAndColoured)
     EXPECT_TRUE(Holds(Saved(), typed));
 }
 
-TEST_F(EditorCode, AnUnparsableTextOutlinesTheComponentAndAFixedOneDoesNot)
+TEST_F(EditorCode, AnUnparsableOrUnassemblableTextOutlinesTheComponent)
 {
-    const std::string input = WriteCodeContainer(folder, "code.cvx", CInstStreamCode::kDspTypeId, "");
-    const auto outline = [&](const char* text) {
-        EXPECT_TRUE(Play(input, std::string("click 120,90\ntype \"") + text + "\"\nclick 20,20\nwait 100 1\n"));
-        const std::unique_ptr<Gdiplus::Bitmap> picture = ReadPicture(folder / "picture.png");
-        return picture ? PixelAt(*picture, kAt * kZoom, 150) : 0u;
+    const struct {
+        int type;
+        const char* text;
+        uint32_t edge; // the pixel on the body's left edge
+    } rows[] = {
+        {CInstStreamCode::kDspTypeId, "streamout y;", 0xFF000060},
+        {CInstStreamCode::kDspTypeId, "streamout y; y = ;", 0},
+        {CInstStreamCode::kAsmTypeId, "stage2; cdq;", 0xFF006000},
+        // The colouring accepts an undefined label; the compile's mark stays all the same.
+        {CInstStreamCode::kAsmTypeId, "stage2; jmp there;", 0},
     };
-    const uint32_t body = 0xFF000060;
-    EXPECT_EQ(outline("streamout y;"), body);
-    EXPECT_NE(outline("streamout y; y = ;"), body);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const std::string input = WriteCodeContainer(folder, "code.cvx", row.type, "");
+        ASSERT_TRUE(Play(input, std::string("click 120,90\ntype \"") + row.text + "\"\nclick 20,20\nwait 100 1\n"));
+        const std::unique_ptr<Gdiplus::Bitmap> picture = ReadPicture(folder / "picture.png");
+        ASSERT_TRUE(picture);
+        const uint32_t body = row.type == CInstStreamCode::kDspTypeId ? 0xFF000060 : 0xFF006000;
+        if (row.edge)
+            EXPECT_EQ(PixelAt(*picture, kAt * kZoom, 150), row.edge);
+        else
+            EXPECT_NE(PixelAt(*picture, kAt * kZoom, 150), body);
+    }
 }
 
 TEST_F(EditorCode, AMultiLineTextTakesTheCaretAtTheClickAndIsOneUndoStep)

@@ -201,6 +201,7 @@ public:
     // The editing window writes its text, marks and first line here before it reports.
     CMultiLineStateData& GetEditState() { return m_state; }
     CRubyParser& GetRubyParser() { return m_parser; }
+    CMultiLineEditorParser* GetParser() override { return &m_parser; }
     CMultiLineStateData* GetEditedState() override { return &m_state; }
     bool ApplyCodeState(const CMultiLineStateData& state) override
     {

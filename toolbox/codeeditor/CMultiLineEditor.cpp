@@ -177,6 +177,9 @@ void CMultiLineEditor::Recolour()
     case CMultiLineEditorParser::kAssembler:
         stop = ColourAsmCode(code, spans);
         break;
+    case CMultiLineEditorParser::kOwnColouring:
+        ColourOwnLines(*parser, code);
+        return;
     default:
         break;
     }
@@ -194,6 +197,24 @@ void CMultiLineEditor::Recolour()
     }
     m_lineRuns = spans.IsEmpty() ? std::vector<ColourSpanList>() : ColourSpanList::SliceLines(spans, lines);
     const int marked = parser->OnColoured(errorLine);
+    if (marked >= 0)
+        SetErrorMark(marked, 0, true);
+    else
+        ClearErrorMarks(-1);
+    if (IsWindow())
+        InvalidateRect(nullptr);
+}
+
+void CMultiLineEditor::ColourOwnLines(CMultiLineEditorParser& parser, const CString& code)
+{
+    std::vector<std::vector<CMultiLineEditorParser::Run>> lines;
+    if (parser.ColourLines(code, lines)) {
+        m_lineRuns.assign(lines.size(), ColourSpanList());
+        for (size_t line = 0; line < lines.size(); ++line)
+            for (const CMultiLineEditorParser::Run& run : lines[line])
+                m_lineRuns[line].AddSpan(run.first, run.last, run.colour);
+    }
+    const int marked = parser.OnColoured(-1);
     if (marked >= 0)
         SetErrorMark(marked, 0, true);
     else

@@ -115,6 +115,8 @@ private:
     void UpdateDigitCount();
     void RepaintAfterEdit();
     void OnRightButton(LPARAM point);
+    // The runs of an owner that colours its own language.
+    void ColourOwnLines(CMultiLineEditorParser& parser, const CString& code);
     // The owner's state record written, the text coloured again, then the owner told.
     void TellOwnerOfChange();
 

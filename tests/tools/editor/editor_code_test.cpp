@@ -9,6 +9,7 @@
 #include "components/gui/controls/CMultiLineEditStateData.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GdiplusStartup.h"
+#include "ruby/component/CInstRubyEdit.h"
 #include "stream/primitives/CInstStreamCode.h"
 #include "toolbox/codeeditor/CodeColouring.h"
 
@@ -37,9 +38,9 @@ std::string WriteCodeContainer(const ScratchFolder& folder, const std::string& n
         CInst* component = CreateInExample(example, type, kAt, kAt);
         CMultiLineStateData state;
         state.text = text;
-        if (auto* code = dynamic_cast<CInstStreamCode*>(component))
-            code->ApplyEditState(state);
-        else if (component) {
+        if (auto* code = dynamic_cast<IEmbeddedEditor*>(component); code && code->ApplyCodeState(state))
+            return;
+        if (component) {
             CMultiLineEditStateData data(state);
             component->SetData(&data);
         }
@@ -98,11 +99,11 @@ std::set<uint32_t> ColoursIn(Gdiplus::Bitmap& picture, int left, int top, int ri
 class EditorCode : public ::testing::Test {
 protected:
     // The script played on the input headless, saving to saved.cvx and drawing picture.png.
-    bool Play(const std::string& input, const std::string& script)
+    bool Play(const std::string& input, const std::string& script, const std::string& size = "320x200")
     {
         WriteText(folder / "script.txt", script + "save " + std::string(folder / "saved.cvx") + "\n");
         const Outcome o = RunIn(folder, CORVANE_EDITOR,
-                                {input, "--headless", "--size", "320x200", "--script", folder / "script.txt", "--png",
+                                {input, "--headless", "--size", size, "--script", folder / "script.txt", "--png",
                                  folder / "picture.png"});
         EXPECT_EQ(o.exit, 0) << o.err;
         return o.exit == 0;
@@ -192,3 +193,25 @@ TEST_F(EditorCode, AMultiLineTextTakesTheCaretAtTheClickAndIsOneUndoStep)
     EXPECT_NE(o.err.find("there is no edit left to undo"), std::string::npos) << o.err;
 }
 
+
+TEST_F(EditorCode, ARubyComponentsCodeViewShowsTheCodeAndItsResultAsOneUndoStep)
+{
+    const std::string input = WriteCodeContainer(folder, "ruby.cvx", CInstRubyEdit::kTypeId, "");
+    const auto typed = [&](const std::string& code) {
+        EXPECT_TRUE(Play(input, "click 100,85\ntype \"" + code + "\"\nclick 20,20\nwait 100 1\n", "640x480"));
+        return ReadPicture(folder / "picture.png");
+    };
+    const std::unique_ptr<Gdiplus::Bitmap> answer = typed("42");
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(Holds(Saved(), "42"));
+    // The code in the code view's first row.
+    EXPECT_GT(ColoursIn(*answer, 88, 80, 200, 80 + 2 * kZoom).size(), 2u);
+    // The result in the status area below (from y 240, left of the ON tab): 42 in its dark
+    // grey, nothing darker.
+    const std::set<uint32_t> result = ColoursIn(*answer, 90, 240, 380, 275);
+    EXPECT_TRUE(std::any_of(result.begin(), result.end(), [](uint32_t p) { return Tinted(p, 0xFF404040); }));
+    EXPECT_TRUE(std::none_of(result.begin(), result.end(), [](uint32_t p) { return (p & 0xFF) < 0x38; }));
+
+    ASSERT_TRUE(Play(input, "click 100,85\ntype \"42\"\nclick 20,20\nwait 100 1\nundo 1\n"));
+    EXPECT_FALSE(Holds(Saved(), "42"));
+}

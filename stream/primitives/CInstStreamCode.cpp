@@ -425,16 +425,8 @@ void CInstStreamCode::OpenEditor(const Gdiplus::PointF& point)
     CInstCustom* module = GetParent();
     if (m_editorOpen || !engine || !engine->GetView() || !editors || !module)
         return;
-    const float zoom = module->GetZoom();
-    const float x = float(GetX());
-    const float y = float(GetY());
-    CodeEditorRequest request;
-    request.pixels = CodeAreaPixels(Gdiplus::RectF(x + 1.0f, y, m_width, m_height), zoom, module->GetViewOffset());
-    if (point.X > 0 && point.Y > 0) {
-        request.hasClick = true;
-        request.click = Gdiplus::Point(crt::FloatToInt(std::round((point.X - x - 1.0f) * zoom)),
-                                       crt::FloatToInt(std::round((point.Y - y) * zoom)));
-    }
+    const Gdiplus::RectF area(float(GetX()) + 1.0f, float(GetY()), m_width, m_height);
+    const CodeEditorRequest request = CodeAreaRequest(area, module->GetZoom(), module->GetViewOffset(), point);
     m_editorOpen = editors->OpenCodeEditor(engine->GetView(), this, request);
 }
 

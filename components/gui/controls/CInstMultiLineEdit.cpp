@@ -30,11 +30,6 @@ constexpr float kMinHeight = 2.0f;
 constexpr Gdiplus::ARGB kBodyColour = 0xFF006000;
 constexpr Gdiplus::ARGB kShadowColour = 0x80808080;
 
-int Rounded(float value)
-{
-    return crt::FloatToInt(std::round(value)); // half away from zero; NaN and far values as the run-time does
-}
-
 } // namespace
 
 CInstMultiLineEdit::CInstMultiLineEdit(int typeId, CSynth* synth, CInstCustom* parent, int16_t x, int16_t y)
@@ -197,18 +192,8 @@ void CInstMultiLineEdit::OpenEditor(const Gdiplus::PointF& point)
     CInstCustom* module = GetParent();
     if (m_editorOpen || !engine || !engine->GetView() || !editors || !module)
         return;
-    const float zoom = module->GetZoom();
-    const Gdiplus::PointF scroll = module->GetViewOffset();
-    const float x = float(GetX());
-    const float y = float(GetY());
-    Gdiplus::RectF box = ScaleRectF(Gdiplus::RectF(x + 1.0f, y, m_width, m_height), zoom, true);
-    box.Offset(-scroll.X, -scroll.Y);
-    CodeEditorRequest request;
-    request.pixels = Gdiplus::Rect(Rounded(box.X), Rounded(box.Y), Rounded(box.Width), Rounded(box.Height));
-    if (point.X > 0 && point.Y > 0) {
-        request.hasClick = true;
-        request.click = Gdiplus::Point(Rounded((point.X - x - 1.0f) * zoom), Rounded((point.Y - y) * zoom));
-    }
+    const Gdiplus::RectF area(float(GetX()) + 1.0f, float(GetY()), m_width, m_height);
+    const CodeEditorRequest request = CodeAreaRequest(area, module->GetZoom(), module->GetViewOffset(), point);
     m_editorOpen = editors->OpenCodeEditor(engine->GetView(), this, request);
 }
 

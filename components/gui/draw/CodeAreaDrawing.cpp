@@ -55,3 +55,15 @@ Gdiplus::Rect CodeAreaPixels(const Gdiplus::RectF& area, float zoom, const Gdipl
     const float y = area.Y * zoom - scroll.Y;
     return Gdiplus::Rect(Rounded(x), Rounded(y), Rounded(area.Width * zoom), Rounded(area.Height * zoom));
 }
+
+CodeEditorRequest CodeAreaRequest(const Gdiplus::RectF& area, float zoom, const Gdiplus::PointF& scroll,
+                                  const Gdiplus::PointF& point)
+{
+    CodeEditorRequest request;
+    request.pixels = CodeAreaPixels(area, zoom, scroll);
+    if (point.X > 0 && point.Y > 0) {
+        request.hasClick = true;
+        request.click = Gdiplus::Point(Rounded((point.X - area.X) * zoom), Rounded((point.Y - area.Y) * zoom));
+    }
+    return request;
+}

@@ -99,12 +99,17 @@ std::set<uint32_t> ColoursIn(Gdiplus::Bitmap& picture, int left, int top, int ri
 class EditorCode : public ::testing::Test {
 protected:
     // The script played on the input headless, saving to saved.cvx and drawing picture.png.
-    bool Play(const std::string& input, const std::string& script, const std::string& size = "320x200")
+    bool Play(const std::string& input, const std::string& script, const std::string& size = "320x200",
+              const std::string& answers = "")
     {
         WriteText(folder / "script.txt", script + "save " + std::string(folder / "saved.cvx") + "\n");
-        const Outcome o = RunIn(folder, CORVANE_EDITOR,
-                                {input, "--headless", "--size", size, "--script", folder / "script.txt", "--png",
-                                 folder / "picture.png"});
+        std::vector<std::string> words = {input, "--headless", "--size", size, "--script", folder / "script.txt",
+                                          "--png", folder / "picture.png"};
+        if (!answers.empty()) {
+            WriteText(folder / "answers.txt", answers);
+            words.insert(words.end(), {"--answers", folder / "answers.txt"});
+        }
+        const Outcome o = RunIn(folder, CORVANE_EDITOR, words);
         EXPECT_EQ(o.exit, 0) << o.err;
         return o.exit == 0;
     }
@@ -214,4 +219,16 @@ TEST_F(EditorCode, ARubyComponentsCodeViewShowsTheCodeAndItsResultAsOneUndoStep)
 
     ASSERT_TRUE(Play(input, "click 100,85\ntype \"42\"\nclick 20,20\nwait 100 1\nundo 1\n"));
     EXPECT_FALSE(Holds(Saved(), "42"));
+}
+
+TEST_F(EditorCode, FindAndReplaceInTheEditingWindowTakeTheirAnswersAndEndAsOneStep)
+{
+    const std::string input = WriteCodeContainer(folder, "text.cvx", CInstMultiLineEdit::kTypeId, "one two one");
+    // Replace all in one step, then find the word and type over it.
+    ASSERT_TRUE(Play(input, "click 98,86\nctrl+key h\nctrl+key Home\nctrl+key f\ntype \"2\"\nclick 20,20\nwait 100 1\n",
+                     "320x200", "replace \"one\" \"1\" all\nfind \"two\" word\n"));
+    EXPECT_TRUE(Holds(Saved(), "1 2 1"));
+    ASSERT_TRUE(Play(input, "click 98,86\nctrl+key h\nclick 20,20\nwait 100 1\nundo 1\n", "320x200",
+                     "replace \"one\" \"1\" all\n"));
+    EXPECT_TRUE(Holds(Saved(), "one two one"));
 }

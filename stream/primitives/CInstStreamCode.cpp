@@ -16,7 +16,6 @@
 #include "base/COptions.h"
 #include "components/gui/draw/CodeAreaDrawing.h"
 #include "components/gui/draw/ComponentLabel.h"
-#include "components/gui/draw/ShadowSwitch.h"
 #include "engine/modules/CodeCommitNotify.h"
 #include "engine/modules/ModuleDraw.h"
 #include "engine/protocol/CMouseEvent.h"
@@ -71,7 +70,6 @@ int AdoptedType(int declared, int offered)
 
 constexpr Gdiplus::ARGB kAsmBodyColour = 0xFF006000;
 constexpr Gdiplus::ARGB kDspBodyColour = 0xFF000060;
-constexpr Gdiplus::ARGB kShadowColour = 0x80808080;
 constexpr Gdiplus::ARGB kErrorOutlineColour = 0xFFA01414; // without the texture bitmap
 constexpr int kErrorTexture = 6020;
 
@@ -383,15 +381,8 @@ void CInstStreamCode::Draw(Gdiplus::Graphics* graphics, float x, float y, float 
     if (!graphics)
         return;
     const Gdiplus::RectF body(x * zoom, (y - 0.4f) * zoom, (m_width + 2.0f) * zoom, (m_height + 0.8f) * zoom);
-    if (AreShadowsDrawn()) {
-        Gdiplus::RectF shadow = body;
-        shadow.Offset(0.4f * zoom, 0.4f * zoom);
-        const Gdiplus::SolidBrush grey{Gdiplus::Color(kShadowColour)};
-        graphics->FillRectangle(&grey, shadow);
-        DrawConnectors(graphics, x, y, zoom, 1);
-    }
-    const Gdiplus::SolidBrush fill{Gdiplus::Color(m_kind == kDspKind ? kDspBodyColour : kAsmBodyColour)};
-    graphics->FillRectangle(&fill, body);
+    DrawCodeBody(*graphics, body, m_kind == kDspKind ? kDspBodyColour : kAsmBodyColour, zoom,
+                 [&] { DrawConnectors(graphics, x, y, zoom, 1); });
     if (IsErrorMarked())
         DrawErrorOutline(*graphics, body, zoom);
     DrawConnectors(graphics, x, y, zoom, 0);

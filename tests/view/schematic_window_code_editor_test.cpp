@@ -2,6 +2,7 @@
 // layer: the editing window opened over a code component's area, the ended edit made one
 // undoable code change (none when nothing changed), the window closed afterwards, and a
 // component that goes while its editor is open.
+#include "base/COptions.h"
 #include "engine/protocol/EditNotifyRecord.h"
 #include "engine/protocol/IMultiLineEditor.h"
 #include "engine/protocol/services/RepaintRequests.h"
@@ -10,6 +11,8 @@
 #include "toolbox/codeeditor/MultiLineEditorFactory.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -119,4 +122,26 @@ TEST_F(SchematicWindowCodeEditor, AComponentThatGoesClosesItsEditorWithoutHearin
     EXPECT_FALSE(wnd->IsCodeEditorOpen());
     EXPECT_TRUE(wnd->performed.empty());
     EXPECT_TRUE(code->IsEditorOpen()) << "the component was told nothing";
+}
+
+TEST_F(SchematicWindowCodeEditor, WithCompileAsYouTypeEachKeyCompilesWhileTheEditRuns)
+{
+    for (const bool asYouType : {false, true}) {
+        SCOPED_TRACE(asYouType ? "compile as you type" : "compile at the end");
+        const bool saved = GetOptions().compileAsYouType;
+        GetOptions().compileAsYouType = asYouType;
+        code->OpenEditor(Gdiplus::PointF(4.5f, 4.5f));
+        CWnd* editor = wnd->GetCodeEditorWindow();
+        ASSERT_NE(editor, nullptr);
+        editor->SendMessage(WM_KEYDOWN, VK_END, 1);
+        for (const char c : std::string(" streamout z;"))
+            editor->SendMessage(WM_CHAR, WPARAM(uint8_t(c)), 1);
+        // The declared output exists at once only when each key compiles.
+        EXPECT_EQ(code->GetOutputCount(), asYouType ? 3 : 2);
+        wnd->SetFocus();
+        SyncAndDispatch();
+        GetOptions().compileAsYouType = saved;
+        EXPECT_EQ(code->GetOutputCount(), 3) << "the ended edit compiles";
+        ASSERT_TRUE(wnd->UndoLast());
+    }
 }

@@ -196,13 +196,7 @@ void CMultiLineEditor::Recolour()
         start += length + 2;
     }
     m_lineRuns = spans.IsEmpty() ? std::vector<ColourSpanList>() : ColourSpanList::SliceLines(spans, lines);
-    const int marked = parser->OnColoured(errorLine);
-    if (marked >= 0)
-        SetErrorMark(marked, 0, true);
-    else
-        ClearErrorMarks(-1);
-    if (IsWindow())
-        InvalidateRect(nullptr);
+    ShowColourVerdict(parser->OnColoured(errorLine));
 }
 
 void CMultiLineEditor::ColourOwnLines(CMultiLineEditorParser& parser, const CString& code)
@@ -214,9 +208,13 @@ void CMultiLineEditor::ColourOwnLines(CMultiLineEditorParser& parser, const CStr
             for (const CMultiLineEditorParser::Run& run : lines[line])
                 m_lineRuns[line].AddSpan(run.first, run.last, run.colour);
     }
-    const int marked = parser.OnColoured(-1);
-    if (marked >= 0)
-        SetErrorMark(marked, 0, true);
+    ShowColourVerdict(parser.OnColoured(-1));
+}
+
+void CMultiLineEditor::ShowColourVerdict(int markedLine)
+{
+    if (markedLine >= 0)
+        SetErrorMark(markedLine, 0, true);
     else
         ClearErrorMarks(-1);
     if (IsWindow())

@@ -117,6 +117,8 @@ private:
     void OnRightButton(LPARAM point);
     // The runs of an owner that colours its own language.
     void ColourOwnLines(CMultiLineEditorParser& parser, const CString& code);
+    // Error mark 0 on the line the colouring object answered (-1: cleared), then a repaint.
+    void ShowColourVerdict(int markedLine);
     // The owner's state record written, the text coloured again, then the owner told.
     void TellOwnerOfChange();
 

@@ -28,7 +28,6 @@ namespace {
 constexpr float kMinWidth = 1.0f;
 constexpr float kMinHeight = 2.0f;
 constexpr Gdiplus::ARGB kBodyColour = 0xFF006000;
-constexpr Gdiplus::ARGB kShadowColour = 0x80808080;
 
 } // namespace
 
@@ -238,15 +237,7 @@ void CInstMultiLineEdit::Draw(Gdiplus::Graphics* graphics, float x, float y, flo
     if (!graphics)
         return;
     const Gdiplus::RectF body(x * zoom, (y - 0.4f) * zoom, (m_width + 2.0f) * zoom, (m_height + 0.8f) * zoom);
-    if (AreShadowsDrawn()) {
-        Gdiplus::RectF shadow = body;
-        shadow.Offset(0.4f * zoom, 0.4f * zoom);
-        const Gdiplus::SolidBrush grey{Gdiplus::Color(kShadowColour)};
-        graphics->FillRectangle(&grey, shadow);
-        DrawConnectors(graphics, x, y, zoom, 1);
-    }
-    const Gdiplus::SolidBrush green{Gdiplus::Color(kBodyColour)};
-    graphics->FillRectangle(&green, body);
+    DrawCodeBody(*graphics, body, kBodyColour, zoom, [&] { DrawConnectors(graphics, x, y, zoom, 1); });
     DrawConnectors(graphics, x, y, zoom, 0);
     DrawCodeArea(*graphics, DisplayEditor(), Gdiplus::RectF((x + 1.0f) * zoom, y * zoom, m_width * zoom, m_height * zoom),
                  zoom, true);

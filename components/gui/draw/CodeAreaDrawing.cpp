@@ -1,6 +1,7 @@
 #include "components/gui/draw/CodeAreaDrawing.h"
 
 #include "engine/protocol/IMultiLineEditor.h"
+#include "components/gui/draw/ShadowSwitch.h"
 #include "platform/gdiplus/Brush.h"
 #include "platform/gdiplus/Pen.h"
 #include "platform/win/Crt.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr Gdiplus::ARGB kWhite = 0xFFFFFFFF;
 constexpr Gdiplus::ARGB kArrowGrey = 0xFF808080;
+constexpr Gdiplus::ARGB kShadowColour = 0x80808080;
 
 int Rounded(float value)
 {
@@ -30,6 +32,21 @@ void DrawArrow(Gdiplus::Graphics& g, const Gdiplus::Pen& pen, const Gdiplus::Rec
 }
 
 } // namespace
+
+void DrawCodeBody(Gdiplus::Graphics& g, const Gdiplus::RectF& body, Gdiplus::ARGB colour, float zoom,
+                  const std::function<void()>& shadows)
+{
+    if (AreShadowsDrawn()) {
+        Gdiplus::RectF shadow = body;
+        shadow.Offset(0.4f * zoom, 0.4f * zoom);
+        const Gdiplus::SolidBrush grey{Gdiplus::Color(kShadowColour)};
+        g.FillRectangle(&grey, shadow);
+        if (shadows)
+            shadows();
+    }
+    const Gdiplus::SolidBrush fill{Gdiplus::Color(colour)};
+    g.FillRectangle(&fill, body);
+}
 
 void DrawCodeArea(Gdiplus::Graphics& g, IMultiLineEditor* display, const Gdiplus::RectF& area, float zoom,
                   bool arrows)

@@ -5,7 +5,15 @@
 #include "engine/synth/CodeEditorServices.h"
 #include "platform/gdiplus/Graphics.h"
 
+#include <functional>
+
 class IMultiLineEditor;
+
+// The body (pixels) of a component with a code area filled in its colour; while shadows
+// are drawn, its half-transparent grey shadow first, 0.4 grid units right and down, with
+// the connectors' shadows (`shadows`).
+void DrawCodeBody(Gdiplus::Graphics& g, const Gdiplus::RectF& body, Gdiplus::ARGB colour, float zoom,
+                  const std::function<void()>& shadows);
 
 // `area` in pixels; `display` may be null (the area stays white).
 void DrawCodeArea(Gdiplus::Graphics& g, IMultiLineEditor* display, const Gdiplus::RectF& area, float zoom,

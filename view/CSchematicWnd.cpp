@@ -78,6 +78,10 @@ LRESULT CSchematicWnd::OnCreate(WPARAM, LPARAM)
 LRESULT CSchematicWnd::OnDestroy(WPARAM, LPARAM)
 {
     m_toolTip.DestroyTipWindow();
+    // A running code edit is finished; in the plug-ins the engine and its components may be
+    // gone already, so they hear nothing more.
+    if (m_codeEditor && (GetRunMode() == kRunModeVst2 || GetRunMode() == kRunModeVst3))
+        m_codeEditor->ForgetComponent();
     CloseCodeEditor();
     return Default();
 }

@@ -145,3 +145,14 @@ TEST_F(SchematicWindowCodeEditor, WithCompileAsYouTypeEachKeyCompilesWhileTheEdi
         ASSERT_TRUE(wnd->UndoLast());
     }
 }
+
+TEST_F(SchematicWindowCodeEditor, AWindowThatGoesFinishesTheRunningEditAsOneChange)
+{
+    ASSERT_NE(OpenAndType("x"), nullptr);
+    wnd->recordOnly = true; // the window is going: only what it was asked is noted
+    wnd->DestroyWindow();
+    ASSERT_EQ(wnd->performed.size(), 1u);
+    EXPECT_EQ(wnd->performed[0].name, "CActionChangeCode");
+    EXPECT_EQ(code->GetEditState().text, CString("xstreamout y;"));
+    EXPECT_FALSE(wnd->IsCodeEditorOpen());
+}

@@ -391,6 +391,12 @@ void CInstStreamCode::Draw(Gdiplus::Graphics* graphics, float x, float y, float 
     DrawComponentLabel(graphics, GetName(), Gdiplus::PointF(x, y - 1.5f), m_width + 4.0f, zoom);
 }
 
+void CInstStreamCode::OnReinsert()
+{
+    m_editorOpen = false;
+    CInstStreamBase::OnReinsert();
+}
+
 PanelHitInfo* CInstStreamCode::SchematicHitTest(Gdiplus::PointF* point)
 {
     if (!point)

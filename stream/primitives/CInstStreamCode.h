@@ -76,6 +76,9 @@ public:
     // of the module) when both its coordinates are positive.
     void OpenEditor(const Gdiplus::PointF& point);
     bool IsEditorOpen() const { return m_editorOpen; }
+    // Back after a removal (an undone delete): an editing window open at the removal
+    // closed without an end.
+    void OnReinsert() override;
     // Output k >= 1 declared with a generic stream type.
     bool IsOutputType39(int16_t output) const;
 

@@ -122,6 +122,9 @@ TEST_F(SchematicWindowCodeEditor, AComponentThatGoesClosesItsEditorWithoutHearin
     EXPECT_FALSE(wnd->IsCodeEditorOpen());
     EXPECT_TRUE(wnd->performed.empty());
     EXPECT_TRUE(code->IsEditorOpen()) << "the component was told nothing";
+    // Put back (an undone delete), it opens its editor again.
+    code->OnReinsert();
+    EXPECT_NE(OpenAndType(""), nullptr);
 }
 
 TEST_F(SchematicWindowCodeEditor, WithCompileAsYouTypeEachKeyCompilesWhileTheEditRuns)

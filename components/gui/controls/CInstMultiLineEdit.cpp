@@ -44,6 +44,12 @@ void CInstMultiLineEdit::OnRemove()
     m_redraw.Cancel();
 }
 
+void CInstMultiLineEdit::OnReinsert()
+{
+    m_editorOpen = false;
+    CInst::OnReinsert();
+}
+
 void CInstMultiLineEdit::Unregister()
 {
     m_redraw.Cancel();

@@ -24,6 +24,9 @@ public:
     void LoadBin(CArchive& ar, int16_t fileVersion) override;
     void SaveBin(CArchive& ar) override;
     void OnRemove() override;
+    // Back after a removal (an undone delete): an editing window open at the removal
+    // closed without an end.
+    void OnReinsert() override;
     void Unregister() override;
     void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
     Gdiplus::RectF* GetBoundingRect(Gdiplus::RectF* out, float zoom) override;

@@ -47,6 +47,7 @@ const MessageMap* CSchematicWnd::GetMessageMap() const
         OnMessage<CSchematicWnd, &CSchematicWnd::OnKillFocus>(WM_KILLFOCUS),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnSetCursor>(WM_SETCURSOR),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnNotify>(WM_NOTIFY),
+        OnMessage<CSchematicWnd, &CSchematicWnd::OnCloseCodeEditor>(kCloseCodeEditorMessage),
         // Lifetime and view.
         OnMessage<CSchematicWnd, &CSchematicWnd::OnMButtonDown>(WM_MBUTTONDOWN),
         OnMessage<CSchematicWnd, &CSchematicWnd::OnHScroll>(WM_HSCROLL),
@@ -77,6 +78,11 @@ LRESULT CSchematicWnd::OnCreate(WPARAM, LPARAM)
 LRESULT CSchematicWnd::OnDestroy(WPARAM, LPARAM)
 {
     m_toolTip.DestroyTipWindow();
+    // A running code edit is finished; in the plug-ins the engine and its components may be
+    // gone already, so they hear nothing more.
+    if (m_codeEditor && (GetRunMode() == kRunModeVst2 || GetRunMode() == kRunModeVst3))
+        m_codeEditor->ForgetComponent();
+    CloseCodeEditor();
     return Default();
 }
 
@@ -210,7 +216,10 @@ std::unique_ptr<IInPanelEditWindow> CSchematicWnd::CreateInPanelEdit(const InPan
 
 LRESULT CSchematicWnd::OnNotify(WPARAM id, LPARAM header)
 {
-    // The commits of code editors (101) come with those editors.
+    if (id == kCodeCommitNotify && header) {
+        OnCodeCommit(*reinterpret_cast<const CodeNotifyRecord*>(header));
+        return 1;
+    }
     if (id == kRebuildBuffersNotify) {
         RecreateBuffers();
         return 1;

@@ -16,6 +16,7 @@
 #include "engine/modules/ISchematicControlParent.h"
 #include "platform/window/COleDropTarget.h"
 #include "platform/window/CWnd.h"
+#include "view/CCodeEditorSession.h"
 #include "view/IToolboxTarget.h"
 #include "view/SchematicPaintState.h"
 
@@ -34,6 +35,7 @@ public:
 
 class CSchematicDropTarget;
 struct EditNotifyRecord;
+struct CodeNotifyRecord;
 
 class CSchematicWnd : public CWnd, public ISchematicControlParent, public ISchematicView, public IToolboxTarget {
 public:
@@ -44,6 +46,8 @@ public:
     static constexpr UINT_PTR kFlashTimer = 103;
     // The notification (WM_NOTIFY id) that asks the window to rebuild its buffers.
     static constexpr WPARAM kRebuildBuffersNotify = 999;
+    // Posted when a code editor's edit ended: the editing window closes.
+    static constexpr UINT kCloseCodeEditorMessage = WM_USER + 0x31;
 
     CSchematicWnd();
     ~CSchematicWnd() override;
@@ -496,6 +500,18 @@ public:
     // An edit component's typing ended: one action when the text changed, then Tab opens
     // the next (with Shift the previous) edit.
     void OnEditCommit(const EditNotifyRecord& record);
+    // ---- The components' code editors (CSchematicWndCodeEditors.cpp) -------------------
+    // The editing window over the request's pixels for the component; false when none
+    // opened. One at a time: an open one is finished and closed first.
+    bool OpenCodeEditor(CInst* component, const CodeEditorRequest& request);
+    bool IsCodeEditorOpen() const { return m_codeEditor != nullptr; }
+    CWnd* GetCodeEditorWindow() const;
+    // A running edit finished, then the window closed.
+    void CloseCodeEditor();
+    // The editing window of a component that goes closes without telling it.
+    void ForgetCodeEditorComponent(CInst* component);
+    // A code editor's edit ended: one undoable change when the states differ.
+    void OnCodeCommit(const CodeNotifyRecord& record);
     // The selection's bounds in view pixels; empty when nothing is selected.
     Gdiplus::RectF GetSelectionBounds(bool withLabels) const;
     // While on (as the window starts), pending links become provisional links: made at
@@ -515,6 +531,8 @@ private:
     // Under the engine lock, with the engine's tearing-down flag raised.
     void ClearUndoStack();
 
+    LRESULT OnCloseCodeEditor(WPARAM, LPARAM);
+    std::unique_ptr<CCodeEditorSession> m_codeEditor;
     CUndoStack m_undoStack;
     std::vector<std::unique_ptr<CAction>> m_provisionalLinks;
     bool m_provisionalMode = true;

@@ -3,6 +3,7 @@
 #include "engine/protocol/services/CodeChangeServices.h"
 #include "engine/protocol/services/RepaintRequests.h"
 #include "engine/synth/CSynth.h"
+#include "engine/synth/CodeEditorServices.h"
 #include "engine/synth/ConnectorCommandServices.h"
 #include "platform/win/UiLock.h"
 #include "platform/window/PointerServices.h"
@@ -15,7 +16,8 @@ namespace {
 
 class WindowServices final : public SchematicViewServices,
                              public ConnectorCommandServices,
-                             public CodeChangeServices {
+                             public CodeChangeServices,
+                             public CodeEditorServices {
 public:
     bool IsVisible(CSchematicWnd* view) override { return view && view->IsWindow() && view->IsWindowVisible(); }
 
@@ -142,6 +144,11 @@ public:
             view->RecordCodeChange(component, before, after);
     }
 
+    bool OpenCodeEditor(CSchematicWnd* view, CInst* component, const CodeEditorRequest& request) override
+    {
+        return view && component && IsWindowThread() && view->OpenCodeEditor(component, request);
+    }
+
     bool GetSelectionBounds(CSchematicWnd* view, bool withLabels, Gdiplus::RectF* bounds) override
     {
         if (!view || !OnWindowSide())
@@ -160,8 +167,10 @@ public:
     // the UI thread or under the UI lock.
     void ForgetComponent(CSchematicWnd* view, CInst* component) override
     {
-        if (view && (IsWindowThread() || UiLock().HeldByCurrentThread()))
+        if (view && (IsWindowThread() || UiLock().HeldByCurrentThread())) {
             view->GetModifier().ForgetComponent(component);
+            view->ForgetCodeEditorComponent(component);
+        }
     }
 
 private:

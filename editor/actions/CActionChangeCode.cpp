@@ -2,6 +2,7 @@
 
 #include "components/gui/controls/CMultiLineEditStateData.h"
 #include "engine/protocol/CInst.h"
+#include "engine/protocol/IEmbeddedEditor.h"
 
 CActionChangeCode::CActionChangeCode(CSchematicModifier* modifier, const CInstHandle& handle,
                                      CMultiLineStateData before, CMultiLineStateData after)
@@ -12,6 +13,8 @@ CActionChangeCode::CActionChangeCode(CSchematicModifier* modifier, const CInstHa
 void CActionChangeCode::Apply(const CMultiLineStateData& state) const
 {
     if (CInst* component = m_handle.Get()) {
+        if (auto* editor = dynamic_cast<IEmbeddedEditor*>(component); editor && editor->ApplyCodeState(state))
+            return;
         CMultiLineEditStateData record(state);
         component->SetData(&record);
     }

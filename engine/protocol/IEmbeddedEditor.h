@@ -13,6 +13,12 @@ public:
 
     // The syntax-colouring parser (not owned); null for plain text.
     virtual CMultiLineEditorParser* GetParser() { return nullptr; }
+    // The state record the editing window opens with and writes before each OnTextChanged;
+    // null when the component keeps none.
+    virtual CMultiLineStateData* GetEditedState() { return nullptr; }
+    // An undoable code change (or its undo) gives the component this state; false when the
+    // component takes its states as its plain data instead (SetData).
+    virtual bool ApplyCodeState(const CMultiLineStateData&) { return false; }
     // The editor draws its text with this height + 0.5.
     virtual float GetFontHeight() = 0;
     // After every edit in the editor.

@@ -201,6 +201,13 @@ public:
     // The editing window writes its text, marks and first line here before it reports.
     CMultiLineStateData& GetEditState() { return m_state; }
     CRubyParser& GetRubyParser() { return m_parser; }
+    CMultiLineEditorParser* GetParser() override { return &m_parser; }
+    CMultiLineStateData* GetEditedState() override { return &m_state; }
+    bool ApplyCodeState(const CMultiLineStateData& state) override
+    {
+        SetEditorState(state);
+        return true;
+    }
     float GetFontHeight() override;
     // The code as the editor left it runs again with init.
     void OnTextChanged() override;

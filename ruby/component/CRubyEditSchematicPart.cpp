@@ -122,6 +122,25 @@ RubyEditBox CRubyEditSchematicPart::Box()
 
 // ---- drawing ------------------------------------------------------------------------------
 
+void CRubyEditSchematicPart::DrawCodeView(Gdiplus::Graphics& g, const Gdiplus::RectF& area, float zoom)
+{
+    const CMultiLineStateData& state = m_component.GetEditState();
+    const bool fresh = !m_display;
+    if (fresh)
+        m_display = CreateMultiLineEditor(&m_component);
+    if (!m_display)
+        return;
+    if (fresh || state.text != m_displayed.text || state.markers != m_displayed.markers ||
+        state.firstVisibleLine != m_displayed.firstVisibleLine) {
+        m_displayed = state;
+        m_display->RestoreState(state);
+        m_display->Recolour();
+    }
+    const Gdiplus::Rect pixels(int(std::lround(area.X)), int(std::lround(area.Y)), int(std::lround(area.Width)),
+                               int(std::lround(area.Height)));
+    m_display->RenderToGraphics(g, pixels, zoom);
+}
+
 void CRubyEditSchematicPart::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom)
 {
     if (!graphics || !(zoom > 0))
@@ -136,8 +155,7 @@ void CRubyEditSchematicPart::Draw(Gdiplus::Graphics* graphics, float x, float y,
     }
     Fill(graphics, frame, Pixels(box.Frame(), x, y, zoom));
     Fill(graphics, kWhite, Pixels(box.Body(), x, y, zoom));
-    // The code itself shows in the code view of the code editor, which is still to come:
-    // until then the code area stays white.
+    DrawCodeView(*graphics, Pixels(box.CodeArea(), x, y, zoom), zoom);
     if (m_component.Engine() && m_decorationsShown && m_component.GetBodyHeight() > 2) {
         const int first = std::max(m_component.GetEditState().firstVisibleLine, 0);
         const float right = x + m_component.GetBodyWidth() + 1 - 1.125f;

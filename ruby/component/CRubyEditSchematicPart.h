@@ -6,6 +6,8 @@
 // schematic calls; the part reaches the window through the window's services
 // (engine/protocol/services/RepaintRequests.h) and keeps only what the box shows, never what the
 // component stores. UI thread, under the engine's GUI mutex.
+#include "engine/protocol/CMultiLineStateData.h"
+#include "engine/protocol/IMultiLineEditor.h"
 #include "engine/protocol/PanelHitInfo.h"
 #include "platform/gdiplus/GdiplusTypes.h"
 #include "platform/mfc/CString.h"
@@ -13,6 +15,7 @@
 #include "ruby/component/RubySnippets.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CInstRubyEdit;
@@ -28,6 +31,8 @@ public:
     // ---- the box (CRubyEditSchematicPart.cpp) ----
     // Shown only in the editor. Points are in grid units of the view.
     void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom);
+    // The code in the code area (pixels), through the windowless editor.
+    void DrawCodeView(Gdiplus::Graphics& g, const Gdiplus::RectF& area, float zoom);
     // The frame with its outline and shadow, and the two handles beside it.
     Gdiplus::RectF* GetBoundingRect(Gdiplus::RectF* out, float zoom);
     PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point);
@@ -110,6 +115,9 @@ private:
     float m_dragRemainder = 0; // the scroll offset when the thumb was taken
     bool m_decorationsShown = true;
     bool m_codeEditorOpen = false;
+    // The windowless editor showing the code, brought up to date when the state changed.
+    std::unique_ptr<IMultiLineEditor> m_display;
+    CMultiLineStateData m_displayed;
     PanelHitInfo m_boxHit;           // handed out by SchematicHitTest
     float m_statusScroll = 0;        // grid units
     float m_statusContentHeight = 0; // grid units, as last drawn

@@ -14,3 +14,17 @@ bool CRubyParser::Parse(const CString& text, std::vector<CLineFormatStore::Line>
     lines.insert(lines.end(), parsed.begin(), parsed.end());
     return true;
 }
+
+bool CRubyParser::ColourLines(const CString& text, std::vector<std::vector<Run>>& lines)
+{
+    std::vector<CLineFormatStore::Line> parsed;
+    if (!Parse(text, parsed))
+        return false;
+    lines.assign(parsed.size(), {});
+    for (size_t line = 0; line < parsed.size(); ++line)
+        for (const CLineFormatStore::Section& section : parsed[line])
+            lines[line].push_back({section.start, section.end, uint32_t(section.colour)});
+    return true;
+}
+
+int CRubyParser::OnColoured(int) { return m_owner->GetErrorLine(); }

@@ -14,12 +14,25 @@
 #include "engine/protocol/services/EngineServices.h"
 #include "engine/protocol/services/EngineLock.h"
 #include "base/COptions.h"
+#include "components/gui/draw/CodeAreaDrawing.h"
+#include "components/gui/draw/ComponentLabel.h"
+#include "engine/modules/CodeCommitNotify.h"
+#include "engine/modules/ModuleDraw.h"
+#include "engine/protocol/CMouseEvent.h"
+#include "engine/synth/CodeEditorServices.h"
+#include "engine/protocol/services/RepaintRequests.h"
+#include "platform/gdiplus/Image.h"
+#include "platform/gdiplus/Brush.h"
+#include "platform/gdiplus/Graphics.h"
+#include "platform/gdiplus/Pen.h"
 #include "engine/synth/CEngineRegistry.h"
+#include "platform/win/Crt.h"
 #include "platform/win/DebugLog.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -53,6 +66,27 @@ int AdoptedType(int declared, int offered)
             return row.byOffered[column];
     }
     return declared;
+}
+
+constexpr Gdiplus::ARGB kAsmBodyColour = 0xFF006000;
+constexpr Gdiplus::ARGB kDspBodyColour = 0xFF000060;
+constexpr Gdiplus::ARGB kErrorOutlineColour = 0xFFA01414; // without the texture bitmap
+constexpr int kErrorTexture = 6020;
+
+// The outline of a component in error: the error texture at an eighth of the zoom, or
+// plain red where the bitmaps are not installed.
+void DrawErrorOutline(Gdiplus::Graphics& g, const Gdiplus::RectF& body, float zoom)
+{
+    std::unique_ptr<Gdiplus::TextureBrush> texture;
+    std::unique_ptr<Gdiplus::Pen> pen;
+    if (Gdiplus::Bitmap* bitmap = GetModuleDrawServices().GetResourceBitmap(kErrorTexture)) {
+        texture = std::make_unique<Gdiplus::TextureBrush>(bitmap);
+        texture->ScaleTransform(0.125f * zoom, 0.125f * zoom);
+        pen = std::make_unique<Gdiplus::Pen>(texture.get(), 0.25f * zoom);
+    } else {
+        pen = std::make_unique<Gdiplus::Pen>(Gdiplus::Color(kErrorOutlineColour), 0.25f * zoom);
+    }
+    g.DrawRectangle(pen.get(), body);
 }
 
 bool IsValueInputType(int type)
@@ -250,13 +284,36 @@ void CInstStreamCode::CompileText()
 void CInstStreamCode::MarkError(int position, bool inEditorText)
 {
     m_errorLine = inEditorText && position >= 0 ? LineOfPosition(m_state.text, position) : -1;
+    m_compileError = true;
+    m_displayStale = true;
     SetCodeError();
 }
 
 void CInstStreamCode::ClearErrorMark()
 {
     m_errorLine = -1;
+    m_compileError = false;
+    m_colourError = false;
+    m_displayStale = true;
     ClearCodeError();
+}
+
+int CInstStreamCode::OnColourPass(int errorLine)
+{
+    if (errorLine >= 0) {
+        m_colourError = true;
+        m_errorLine = errorLine;
+        SetCodeError();
+        return errorLine;
+    }
+    if (m_colourError) {
+        m_colourError = false;
+        if (!m_compileError) {
+            m_errorLine = -1;
+            ClearCodeError();
+        }
+    }
+    return m_compileError ? m_errorLine : -1;
 }
 
 void CInstStreamCode::TriggerStringOutput()
@@ -269,6 +326,7 @@ void CInstStreamCode::ApplyEditState(const CMultiLineStateData& state)
 {
     m_state.text = state.text;
     m_state.markers = state.markers;
+    m_displayStale = true;
     RebuildCodeText();
     if (!GetSynth())
         return;
@@ -279,6 +337,7 @@ void CInstStreamCode::ApplyEditState(const CMultiLineStateData& state)
 void CInstStreamCode::OnTextChanged()
 {
     // The editing window has written its text, markers and first line into m_state.
+    m_displayStale = true;
     RebuildCodeText();
     if (m_kind == kDspKind)
         TriggerStringOutput();
@@ -292,9 +351,80 @@ void CInstStreamCode::OnTextChanged()
     }
 }
 
-void CInstStreamCode::OnEditFinished(CMultiLineStateData*, CMultiLineStateData*)
+void CInstStreamCode::OnEditFinished(CMultiLineStateData* before, CMultiLineStateData* after)
 {
-    // The undoable change that applies the new state is made by the schematic view.
+    // The undoable change that applies the new state is made by the schematic window.
+    m_editorOpen = false;
+    if (after)
+        m_state = *after;
+    m_displayStale = true;
+    const CMultiLineStateData opened = before ? *before : m_state;
+    SendCodeCommit(this, opened, m_state);
+}
+
+// ---- The code area ------------------------------------------------------------------------
+
+IMultiLineEditor* CInstStreamCode::DisplayEditor()
+{
+    if (!m_display)
+        m_display = CreateMultiLineEditor(this);
+    if (m_display && m_displayStale) {
+        m_display->RestoreState(m_state);
+        m_display->Recolour();
+        m_displayStale = false;
+    }
+    return m_display.get();
+}
+
+void CInstStreamCode::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int)
+{
+    if (!graphics)
+        return;
+    const Gdiplus::RectF body(x * zoom, (y - 0.4f) * zoom, (m_width + 2.0f) * zoom, (m_height + 0.8f) * zoom);
+    DrawCodeBody(*graphics, body, m_kind == kDspKind ? kDspBodyColour : kAsmBodyColour, zoom,
+                 [&] { DrawConnectors(graphics, x, y, zoom, 1); });
+    if (IsErrorMarked())
+        DrawErrorOutline(*graphics, body, zoom);
+    DrawConnectors(graphics, x, y, zoom, 0);
+    const Gdiplus::RectF area((x + 1.0f) * zoom, y * zoom, m_width * zoom, m_height * zoom);
+    DrawCodeArea(*graphics, DisplayEditor(), area, zoom, GetSynth() != nullptr);
+    DrawComponentLabel(graphics, GetName(), Gdiplus::PointF(x, y - 1.5f), m_width + 4.0f, zoom);
+}
+
+void CInstStreamCode::OnReinsert()
+{
+    m_editorOpen = false;
+    CInstStreamBase::OnReinsert();
+}
+
+PanelHitInfo* CInstStreamCode::SchematicHitTest(Gdiplus::PointF* point)
+{
+    if (!point)
+        return nullptr;
+    const float x = point->X - float(GetX());
+    const float y = point->Y - float(GetY());
+    if (!(x >= 1.0f && x < m_width + 1.0f && y >= 0.0f && y < m_height))
+        return nullptr;
+    m_hit.item = 1;
+    return &m_hit;
+}
+
+void CInstStreamCode::SchematicMouseEvent(CMouseEvent* event)
+{
+    if (event && event->kind == mouseLDown)
+        OpenEditor(Gdiplus::PointF(event->x, event->y));
+}
+
+void CInstStreamCode::OpenEditor(const Gdiplus::PointF& point)
+{
+    IEngineServices* engine = Engine();
+    auto* editors = dynamic_cast<CodeEditorServices*>(&GetSchematicViewServices());
+    CInstCustom* module = GetParent();
+    if (m_editorOpen || !engine || !engine->GetView() || !editors || !module)
+        return;
+    const Gdiplus::RectF area(float(GetX()) + 1.0f, float(GetY()), m_width, m_height);
+    const CodeEditorRequest request = CodeAreaRequest(area, module->GetZoom(), module->GetViewOffset(), point);
+    m_editorOpen = editors->OpenCodeEditor(engine->GetView(), this, request);
 }
 
 // ---- Declarations and connectors -----------------------------------------------------------

@@ -20,6 +20,9 @@
 #include "stream/base/CInstStreamBase.h"
 #include "engine/protocol/CMultiLineStateData.h"
 #include "engine/protocol/IEmbeddedEditor.h"
+#include "engine/protocol/IMultiLineEditor.h"
+#include "engine/protocol/PanelHitInfo.h"
+#include "stream/primitives/CCodeParser.h"
 
 #include <memory>
 #include <vector>
@@ -63,6 +66,19 @@ public:
     bool IsResizable() override { return true; }
     void UpdateInputProperties(int16_t input) override;
     void UpdateOutputProperties(int16_t output) override;
+    // The body in the kind's colour, outlined while the error mark is set, the code area
+    // with the text and scroll arrows, the caption.
+    void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
+    // The code area answers item 1; a press there opens the editing window.
+    PanelHitInfo* SchematicHitTest(Gdiplus::PointF* point) override;
+    void SchematicMouseEvent(CMouseEvent* event) override;
+    // Opens the editing window over the code area; the caret goes to the point (grid units
+    // of the module) when both its coordinates are positive.
+    void OpenEditor(const Gdiplus::PointF& point);
+    bool IsEditorOpen() const { return m_editorOpen; }
+    // Back after a removal (an undone delete): an editing window open at the removal
+    // closed without an end.
+    void OnReinsert() override;
     // Output k >= 1 declared with a generic stream type.
     bool IsOutputType39(int16_t output) const;
 
@@ -79,8 +95,19 @@ public:
     bool IsInName(const CString& name) override;
 
     // ---- The embedded editor ------------------------------------------------------------
+    CMultiLineEditorParser* GetParser() override { return &m_parser; }
+    CMultiLineStateData* GetEditedState() override { return &m_state; }
+    bool ApplyCodeState(const CMultiLineStateData& state) override
+    {
+        ApplyEditState(state);
+        return true;
+    }
     float GetFontHeight() override;
     void OnTextChanged() override;
+    // The colour pass's verdict (the line where the colouring stopped, -1 when the text
+    // parsed): the pass sets the error mark and clears only the mark it set, so a compile's
+    // mark stays until a compile succeeds. Answers the line the editor marks, -1 for none.
+    int OnColourPass(int errorLine);
     void OnEditFinished(CMultiLineStateData* before, CMultiLineStateData* after) override;
 
     // The text upgrades of old schematics (before version 154), applied in LoadBin. The
@@ -115,7 +142,17 @@ private:
     void LoadOldForm(CArchive& ar, int16_t fileVersion);
     void CreateLoadedConnectors(int inputs, int outputs);
 
+    // The windowless editor painting the code area, made on the first paint.
+    IMultiLineEditor* DisplayEditor();
+
     CString m_codeText;
+    CCodeParser m_parser{*this};
+    std::unique_ptr<IMultiLineEditor> m_display;
+    bool m_displayStale = true;
+    bool m_editorOpen = false;
+    bool m_compileError = false; // the mark the last compile set
+    bool m_colourError = false;  // the mark the last colour pass set
+    PanelHitInfo m_hit;
     bool m_translationOk = true;
     int m_translationError = -1;
     // The translator's answer for the text (assembler text written by a user: never).

@@ -1,6 +1,8 @@
 #include "toolbox/codeeditor/CMultiLineEditor.h"
 
+#include "engine/protocol/CMultiLineEditorParser.h"
 #include "platform/mfc/Cp1252.h"
+#include "toolbox/codeeditor/CodeColouring.h"
 
 #include <algorithm>
 #include <bit>
@@ -142,6 +144,91 @@ bool CMultiLineEditor::HasMoreBelow()
     if (!IsWindow())
         return m_moreBelow;
     return GetTopLine() + GetScreenLines() < m_text.GetLineCount();
+}
+
+void CMultiLineEditor::PutCaretOnLine(int line)
+{
+    SetCursorPos(Position{std::clamp(line, 0, m_text.GetLineCount() - 1), 0});
+}
+
+CWnd* CMultiLineEditor::CreateEditingWindow(CWnd& parent, const RECT& rect, UINT id)
+{
+    if (IsWindow() || !CreateView(WS_CHILD | WS_VISIBLE, rect, &parent, id))
+        return nullptr;
+    m_renderFontHeight = -1;
+    return this;
+}
+
+// The colour pass -------------------------------------------------------------------------
+
+void CMultiLineEditor::Recolour()
+{
+    CMultiLineEditorParser* parser = m_owner ? m_owner->GetParser() : nullptr;
+    if (!parser)
+        return;
+    const std::string text = GetText();
+    const CString code(text.c_str());
+    ColourSpanList spans;
+    int stop = -1;
+    switch (parser->GetLanguage()) {
+    case CMultiLineEditorParser::kDspCode:
+        stop = ColourDspCode(code, spans);
+        break;
+    case CMultiLineEditorParser::kAssembler:
+        stop = ColourAsmCode(code, spans);
+        break;
+    case CMultiLineEditorParser::kOwnColouring:
+        ColourOwnLines(*parser, code);
+        return;
+    default:
+        break;
+    }
+    // Each line counts its characters and its CR LF; its runs are cut from the text's spans.
+    std::vector<ColourSpanList::LineBounds> lines;
+    lines.reserve(size_t(m_text.GetLineCount()));
+    int errorLine = -1;
+    int32_t start = 0;
+    for (int line = 0; line < m_text.GetLineCount(); ++line) {
+        const int32_t length = m_text.GetLineLength(line);
+        lines.push_back({start, start + length - 1});
+        if (stop >= start && stop < start + length + 2)
+            errorLine = line;
+        start += length + 2;
+    }
+    m_lineRuns = spans.IsEmpty() ? std::vector<ColourSpanList>() : ColourSpanList::SliceLines(spans, lines);
+    ShowColourVerdict(parser->OnColoured(errorLine));
+}
+
+void CMultiLineEditor::ColourOwnLines(CMultiLineEditorParser& parser, const CString& code)
+{
+    std::vector<std::vector<CMultiLineEditorParser::Run>> lines;
+    if (parser.ColourLines(code, lines)) {
+        m_lineRuns.assign(lines.size(), ColourSpanList());
+        for (size_t line = 0; line < lines.size(); ++line)
+            for (const CMultiLineEditorParser::Run& run : lines[line])
+                m_lineRuns[line].AddSpan(run.first, run.last, run.colour);
+    }
+    ShowColourVerdict(parser.OnColoured(-1));
+}
+
+void CMultiLineEditor::ShowColourVerdict(int markedLine)
+{
+    if (markedLine >= 0)
+        SetErrorMark(markedLine, 0, true);
+    else
+        ClearErrorMarks(-1);
+    if (IsWindow())
+        InvalidateRect(nullptr);
+}
+
+void CMultiLineEditor::TellOwnerOfChange()
+{
+    if (!m_owner)
+        return;
+    if (CMultiLineStateData* state = m_owner->GetEditedState())
+        SaveState(*state);
+    Recolour();
+    m_owner->OnTextChanged();
 }
 
 // Markers --------------------------------------------------------------------------------
@@ -328,8 +415,7 @@ void CMultiLineEditor::RepaintAfterEdit()
 void CMultiLineEditor::OnEditOperation(int kind, std::string_view)
 {
     UpdateDigitCount();
-    if (m_owner)
-        m_owner->OnTextChanged();
+    TellOwnerOfChange();
     if (kind == kEditDelete)
         RepaintAfterEdit();
 }
@@ -337,16 +423,14 @@ void CMultiLineEditor::OnEditOperation(int kind, std::string_view)
 void CMultiLineEditor::Paste()
 {
     CTextView::Paste();
-    if (m_owner)
-        m_owner->OnTextChanged();
+    TellOwnerOfChange();
     RepaintAfterEdit();
 }
 
 void CMultiLineEditor::Cut()
 {
     CTextView::Cut();
-    if (m_owner)
-        m_owner->OnTextChanged();
+    TellOwnerOfChange();
     RepaintAfterEdit();
 }
 
@@ -354,8 +438,7 @@ void CMultiLineEditor::Undo()
 {
     CTextView::Undo();
     UpdateDigitCount();
-    if (m_owner)
-        m_owner->OnTextChanged();
+    TellOwnerOfChange();
     RepaintAfterEdit();
 }
 
@@ -363,8 +446,7 @@ void CMultiLineEditor::Redo()
 {
     CTextView::Redo();
     UpdateDigitCount();
-    if (m_owner)
-        m_owner->OnTextChanged();
+    TellOwnerOfChange();
     RepaintAfterEdit();
 }
 

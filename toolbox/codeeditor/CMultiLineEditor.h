@@ -12,6 +12,7 @@
 // Window thread only.
 #include "engine/protocol/CMultiLineStateData.h"
 #include "engine/protocol/IEmbeddedEditor.h"
+#include "engine/protocol/IMultiLineEditor.h"
 #include "toolbox/codeeditor/ColourSpanList.h"
 #include "toolbox/codeeditor/text/CTextView.h"
 
@@ -20,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-class CMultiLineEditor : public CTextView {
+class CMultiLineEditor : public CTextView, public IMultiLineEditor {
 public:
     // Palette indexes beyond the view's own.
     enum MarginPalette : int {
@@ -49,18 +50,26 @@ public:
     void SetText(std::string_view text);
     // The whole text, lines joined with CR LF.
     std::string GetText() const { return m_text.GetText(); }
-    void SaveState(CMultiLineStateData& state);
+    void SaveState(CMultiLineStateData& state) override;
     // The text, the markers (those of lines outside the text skipped) and the first line
     // shown (clamped into the text).
-    void RestoreState(const CMultiLineStateData& state);
+    void RestoreState(const CMultiLineStateData& state) override;
 
     // Without a window: paints the editor into `rect` of `g` at the schematic's zoom, the
     // margin shown only where the rectangle has room for it. With a window: nothing.
     // Failures of the graphics stay in its last status; nothing is thrown.
-    void RenderToGraphics(Gdiplus::Graphics& g, const Gdiplus::Rect& rect, float zoom);
+    void RenderToGraphics(Gdiplus::Graphics& g, const Gdiplus::Rect& rect, float zoom) override;
     // Whether the text goes on below the last visible line (without a window: as the last
     // render left it).
-    bool HasMoreBelow();
+    bool HasMoreBelow() override;
+    int GetTopLine() const override { return CTextView::GetTopLine(); }
+    void PutCaretOnLine(int line) override;
+    CWnd* CreateEditingWindow(CWnd& parent, const RECT& rect, UINT id) override;
+
+    // The colour pass: with the owner's colouring object, every line's runs replaced and
+    // error mark 0 set on the line the object answers (or cleared); without one, nothing.
+    // An editing window is repainted.
+    void Recolour() override;
 
     // The runs of each line, index = line number; a line without a list is drawn black.
     std::vector<ColourSpanList>& GetLineRuns() { return m_lineRuns; }
@@ -106,6 +115,12 @@ private:
     void UpdateDigitCount();
     void RepaintAfterEdit();
     void OnRightButton(LPARAM point);
+    // The runs of an owner that colours its own language.
+    void ColourOwnLines(CMultiLineEditorParser& parser, const CString& code);
+    // Error mark 0 on the line the colouring object answered (-1: cleared), then a repaint.
+    void ShowColourVerdict(int markedLine);
+    // The owner's state record written, the text coloured again, then the owner told.
+    void TellOwnerOfChange();
 
     IEmbeddedEditor* m_owner;
     CTextBuffer m_text;

@@ -27,6 +27,15 @@ unsigned ModifierBit(unsigned long keysym)
     }
 }
 
+// What the server's key lookup types with Control held: a letter or one of @ [ \ ] ^ _
+// types its control code, as under X.
+int TypedWithModifiers(int character, unsigned state)
+{
+    if ((state & kRawControl) && character >= '@' && character <= '~')
+        return character & 0x1F;
+    return character;
+}
+
 unsigned ButtonBit(unsigned button)
 {
     return button >= 1 && button <= 5 ? 1u << (7 + button) : 0;
@@ -47,7 +56,7 @@ public:
     }
     void Key(unsigned keycode, unsigned long keysym, bool press, uint32_t time, int character) override
     {
-        m_backend.Key(keycode, keysym, press, time, m_state, character);
+        m_backend.Key(keycode, keysym, press, time, m_state, TypedWithModifiers(character, m_state));
         if (press)
             m_state |= ModifierBit(keysym);
         else

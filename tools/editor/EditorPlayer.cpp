@@ -125,13 +125,17 @@ POINT EditorPlayer::Screen(const ScriptPoint& p) const
     const CWnd* window = &m_parts.frame.View();
     if (p.window == "toolbox" && m_parts.toolbox)
         window = m_parts.toolbox;
+    else if (p.window == "code" && m_parts.frame.View().GetCodeEditorWindow())
+        window = m_parts.frame.View().GetCodeEditorWindow();
     else if (!p.window.empty())
         Fail(kEditorExitUnanswered, "there is no window \"" + p.window + "\" in this program");
     const RECT client = window->GetClientRect();
     if (p.x < client.left || p.y < client.top || p.x >= client.right || p.y >= client.bottom)
         Fail(kEditorExitUnanswered, "the point " + std::to_string(p.x) + "," + std::to_string(p.y) +
                                         " lies in no window (the " +
-                                        std::string(window == m_parts.toolbox ? "toolbox" : "schematic") +
+                                        std::string(window == m_parts.toolbox ? "toolbox"
+                                                    : window == &m_parts.frame.View() ? "schematic"
+                                                                                      : "code") +
                                         " window is " + std::to_string(client.right) + " x " +
                                         std::to_string(client.bottom) + ")");
     POINT screen{p.x, p.y};

@@ -1,10 +1,12 @@
 #include "components/gui/controls/CInstMultiLineEdit.h"
 
 #include "components/gui/controls/CMultiLineEditStateData.h"
+#include "components/gui/draw/CodeAreaDrawing.h"
 #include "components/gui/draw/ComponentLabel.h"
 #include "components/gui/draw/DrawGeometry.h"
 #include "components/gui/draw/ShadowSwitch.h"
 #include "engine/modules/CInstCustom.h"
+#include "engine/modules/CodeCommitNotify.h"
 #include "engine/modules/ISchematicControlParent.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
@@ -26,12 +28,6 @@ namespace {
 constexpr float kMinWidth = 1.0f;
 constexpr float kMinHeight = 2.0f;
 constexpr Gdiplus::ARGB kBodyColour = 0xFF006000;
-constexpr Gdiplus::ARGB kShadowColour = 0x80808080;
-
-int Rounded(float value)
-{
-    return crt::FloatToInt(std::round(value)); // half away from zero; NaN and far values as the run-time does
-}
 
 } // namespace
 
@@ -46,6 +42,12 @@ void CInstMultiLineEdit::OnRemove()
 {
     CInst::OnRemove();
     m_redraw.Cancel();
+}
+
+void CInstMultiLineEdit::OnReinsert()
+{
+    m_editorOpen = false;
+    CInst::OnReinsert();
 }
 
 void CInstMultiLineEdit::Unregister()
@@ -173,7 +175,7 @@ float CInstMultiLineEdit::GetFontHeight()
 
 void CInstMultiLineEdit::OnTextChanged()
 {
-    m_texts.MarkTextChanged();
+    TextReplaced();
     if (Engine())
         SendOutput(NextTriggerId());
 }
@@ -184,17 +186,8 @@ void CInstMultiLineEdit::OnEditFinished(CMultiLineStateData* before, CMultiLineS
     if (after)
         m_state = *after;
     TextReplaced();
-    IEngineServices* engine = Engine();
-    ISchematicControlParent* window = engine ? GetSchematicViewServices().GetControlParent(engine->GetView()) : nullptr;
-    CWnd* view = window ? window->GetHostWindow() : nullptr;
-    if (!view)
-        return;
     const CMultiLineStateData opened = before ? *before : m_state;
-    CodeNotifyRecord record;
-    record.component = this;
-    record.oldState = &opened;
-    record.newState = &m_state;
-    view->SendMessage(WM_NOTIFY, kCodeCommitNotify, reinterpret_cast<LPARAM>(&record));
+    SendCodeCommit(this, opened, m_state);
 }
 
 void CInstMultiLineEdit::OpenEditor(const Gdiplus::PointF& point)
@@ -204,18 +197,8 @@ void CInstMultiLineEdit::OpenEditor(const Gdiplus::PointF& point)
     CInstCustom* module = GetParent();
     if (m_editorOpen || !engine || !engine->GetView() || !editors || !module)
         return;
-    const float zoom = module->GetZoom();
-    const Gdiplus::PointF scroll = module->GetViewOffset();
-    const float x = float(GetX());
-    const float y = float(GetY());
-    Gdiplus::RectF box = ScaleRectF(Gdiplus::RectF(x + 1.0f, y, m_width, m_height), zoom, true);
-    box.Offset(-scroll.X, -scroll.Y);
-    CodeEditorRequest request;
-    request.pixels = Gdiplus::Rect(Rounded(box.X), Rounded(box.Y), Rounded(box.Width), Rounded(box.Height));
-    if (point.X > 0 && point.Y > 0) {
-        request.hasClick = true;
-        request.click = Gdiplus::Point(Rounded((point.X - x - 1.0f) * zoom), Rounded((point.Y - y) * zoom));
-    }
+    const Gdiplus::RectF area(float(GetX()) + 1.0f, float(GetY()), m_width, m_height);
+    const CodeEditorRequest request = CodeAreaRequest(area, module->GetZoom(), module->GetViewOffset(), point);
     m_editorOpen = editors->OpenCodeEditor(engine->GetView(), this, request);
 }
 
@@ -244,25 +227,26 @@ Gdiplus::RectF* CInstMultiLineEdit::GetBoundingRect(Gdiplus::RectF* out, float z
     return out;
 }
 
+IMultiLineEditor* CInstMultiLineEdit::DisplayEditor()
+{
+    const bool fresh = !m_display;
+    if (fresh)
+        m_display = CreateMultiLineEditor(this);
+    if (m_display && (fresh || m_reloadDrawing))
+        m_display->RestoreState(m_state);
+    m_reloadDrawing = false;
+    return m_display.get();
+}
+
 void CInstMultiLineEdit::Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int)
 {
     if (!graphics)
         return;
-    // The drawn text and its scroll marks come with the code editor; the box stays white.
-    m_reloadDrawing = false;
     const Gdiplus::RectF body(x * zoom, (y - 0.4f) * zoom, (m_width + 2.0f) * zoom, (m_height + 0.8f) * zoom);
-    if (AreShadowsDrawn()) {
-        Gdiplus::RectF shadow = body;
-        shadow.Offset(0.4f * zoom, 0.4f * zoom);
-        const Gdiplus::SolidBrush grey{Gdiplus::Color(kShadowColour)};
-        graphics->FillRectangle(&grey, shadow);
-        DrawConnectors(graphics, x, y, zoom, 1);
-    }
-    const Gdiplus::SolidBrush green{Gdiplus::Color(kBodyColour)};
-    graphics->FillRectangle(&green, body);
+    DrawCodeBody(*graphics, body, kBodyColour, zoom, [&] { DrawConnectors(graphics, x, y, zoom, 1); });
     DrawConnectors(graphics, x, y, zoom, 0);
-    const Gdiplus::SolidBrush white{Gdiplus::Color(0xFFFFFFFF)};
-    graphics->FillRectangle(&white, Gdiplus::RectF((x + 1.0f) * zoom, y * zoom, m_width * zoom, m_height * zoom));
+    DrawCodeArea(*graphics, DisplayEditor(), Gdiplus::RectF((x + 1.0f) * zoom, y * zoom, m_width * zoom, m_height * zoom),
+                 zoom, true);
     DrawComponentLabel(graphics, GetName(), Gdiplus::PointF(x, y - 1.5f), float(crt::FloatToInt(m_width + 4.0f)),
                        zoom);
 }

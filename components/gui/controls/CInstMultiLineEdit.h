@@ -13,6 +13,7 @@
 #include "engine/protocol/CInst.h"
 #include "engine/protocol/CMultiLineStateData.h"
 #include "engine/protocol/IEmbeddedEditor.h"
+#include "engine/protocol/IMultiLineEditor.h"
 #include "engine/protocol/PanelHitInfo.h"
 
 class CInstMultiLineEdit : public CInst, public IEmbeddedEditor {
@@ -23,6 +24,9 @@ public:
     void LoadBin(CArchive& ar, int16_t fileVersion) override;
     void SaveBin(CArchive& ar) override;
     void OnRemove() override;
+    // Back after a removal (an undone delete): an editing window open at the removal
+    // closed without an end.
+    void OnReinsert() override;
     void Unregister() override;
     void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;
     Gdiplus::RectF* GetBoundingRect(Gdiplus::RectF* out, float zoom) override;
@@ -49,6 +53,7 @@ public:
     void L2R_Midi(CallId id, CMidiMessage* message, int16_t input) override;
 
     // The code editor window.
+    CMultiLineStateData* GetEditedState() override { return &m_state; }
     float GetFontHeight() override;
     void OnTextChanged() override;
     void OnEditFinished(CMultiLineStateData* before, CMultiLineStateData* after) override;
@@ -74,6 +79,8 @@ public:
 private:
     void SendOutput(CallId id);
     void TextReplaced();
+    // The windowless editor painting the text, made on the first paint.
+    IMultiLineEditor* DisplayEditor();
 
     float m_width = 10.0f;
     float m_height = 14.0f;
@@ -83,5 +90,6 @@ private:
     bool m_reloadDrawing = false;
     ValueTexts m_texts{ValueTexts::FontNames::NameWithSize};
     PanelHitInfo m_hit;
+    std::unique_ptr<IMultiLineEditor> m_display;
     DeferredComponentRedraw m_redraw{this};
 };

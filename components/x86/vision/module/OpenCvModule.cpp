@@ -1,0 +1,201 @@
+// The OpenCV module: every call of the image components into the library, behind the
+// function table of OpenCvModuleApi.h. Built as a shared object of its own and linked
+// against the library's core, image processing, object detection, video, capture and
+// optical flow parts; not against its window part, which would bring a toolkit of its own
+// into the host's process.
+#include "components/x86/vision/OpenCvModuleApi.h"
+#include "components/x86/vision/module/LegacyConstants.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+thread_local std::string t_error;
+void (*g_log)(const char*) = nullptr;
+
+// Runs op, turning anything it throws into the error text the table answers.
+template <class Op> OpenCvError Guarded(Op op)
+{
+    try {
+        op();
+        return nullptr;
+    } catch (const cv::Exception& e) {
+        t_error = e.what();
+    } catch (const std::exception& e) {
+        t_error = e.what();
+    } catch (...) {
+        t_error = "unknown error";
+    }
+    return t_error.c_str();
+}
+
+int LogError(int, const char*, const char* message, const char* file, int line, void*)
+{
+    if (g_log) {
+        std::string text = std::string("OpenCV: ") + (message ? message : "") + " (" + (file ? file : "") + ":" +
+                           std::to_string(line) + ")\n";
+        g_log(text.c_str());
+    }
+    return 0;
+}
+
+void Start(void (*log)(const char*))
+{
+    g_log = log;
+    cv::setNumThreads(0);
+    cv::redirectError(&LogError);
+}
+
+cv::Mat* NewMat() { return new cv::Mat(); }
+void DeleteMat(cv::Mat* mat) { delete mat; }
+
+void Describe(const cv::Mat* mat, OpenCvMatView* view)
+{
+    *view = {};
+    if (!mat || mat->empty() || mat->dims != 2)
+        return;
+    view->rows = mat->rows;
+    view->cols = mat->cols;
+    view->channels = mat->channels();
+    view->data = mat->data;
+    view->step = mat->step[0];
+}
+
+OpenCvError Create(cv::Mat* mat, int rows, int cols, int channels)
+{
+    return Guarded([&] { mat->create(rows, cols, CV_8UC(channels)); });
+}
+
+OpenCvError CopyRows(cv::Mat* mat, int rows, int cols, const uint8_t* scan0, ptrdiff_t stride)
+{
+    return Guarded([&] {
+        mat->create(rows, cols, CV_8UC3);
+        const size_t bytes = size_t(cols) * 3;
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(mat->ptr(y), scan0 + ptrdiff_t(y) * stride, bytes);
+    });
+}
+
+void CopyOut(const cv::Mat* mat, uint8_t* target, ptrdiff_t stride)
+{
+    const size_t bytes = size_t(mat->cols) * mat->elemSize();
+    for (int y = 0; y < mat->rows; ++y)
+        std::memcpy(target + ptrdiff_t(y) * stride, mat->ptr(y), bytes);
+}
+
+OpenCvError Canny(const cv::Mat* in, cv::Mat* out, double first, double second, int aperture)
+{
+    return Guarded([&] {
+        if (in->channels() == 1) {
+            cv::Canny(*in, *out, first, second, aperture, false);
+            return;
+        }
+        cv::Mat grey;
+        cv::cvtColor(*in, grey, legacy::kBgrToGrey.current, 0);
+        cv::Canny(grey, *out, first, second, aperture, false);
+    });
+}
+
+OpenCvError GaussianBlur(const cv::Mat* in, cv::Mat* out, int width, int height, double sigmaX, double sigmaY)
+{
+    return Guarded([&] {
+        cv::GaussianBlur(*in, *out, cv::Size(width, height), sigmaX, sigmaY, legacy::kBorderReflect101.current);
+    });
+}
+
+// The mean of every point of the blob's outer contour, truncated towards zero.
+void ContourCentre(const cv::Mat& labels, int label, const cv::Rect& box, OpenCvBlobResult* result)
+{
+    // One pixel of border around the box, so the contour of a blob at the edge closes.
+    cv::Mat mask = cv::Mat::zeros(box.height + 2, box.width + 2, CV_8UC1);
+    cv::Mat inner = mask(cv::Rect(1, 1, box.width, box.height));
+    cv::compare(labels(box), label, inner, cv::CMP_EQ);
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE, cv::Point(box.x - 1, box.y - 1));
+    if (contours.empty())
+        return;
+    const auto outer = std::max_element(contours.begin(), contours.end(),
+                                        [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    float meanX = 0, meanY = 0;
+    float n = 0;
+    for (const cv::Point& p : *outer) {
+        n += 1;
+        meanX += (float(p.x) - meanX) / n;
+        meanY += (float(p.y) - meanY) / n;
+    }
+    result->centreX = int(meanX);
+    result->centreY = int(meanY);
+}
+
+// Our blob analysis: a blob is an 8-connected region of non-zero pixels, its area the
+// count of its pixels, its box the region's bounding rectangle.
+void AnalyseBlobs(const cv::Mat& mask, cv::Mat& out, int minArea, OpenCvBlobResult* result)
+{
+    cv::Mat labels, stats, centroids;
+    const int n = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
+    out.setTo(cv::Scalar::all(0));
+    int largest = 0;
+    int largestArea = -1;
+    for (int label = 1; label < n; ++label) {
+        const int area = stats.at<int>(label, cv::CC_STAT_AREA);
+        if (area < minArea)
+            continue;
+        ++result->count;
+        out.setTo(cv::Scalar(255, 255, 255, 0), labels == label);
+        if (area > largestArea) {
+            largestArea = area;
+            largest = label;
+        }
+    }
+    if (result->count == 0)
+        return;
+    const cv::Rect box(stats.at<int>(largest, cv::CC_STAT_LEFT), stats.at<int>(largest, cv::CC_STAT_TOP),
+                       stats.at<int>(largest, cv::CC_STAT_WIDTH), stats.at<int>(largest, cv::CC_STAT_HEIGHT));
+    result->x = float(box.x);
+    result->y = float(box.y);
+    result->width = float(box.width);
+    result->height = float(box.height);
+    ContourCentre(labels, largest, box, result);
+}
+
+OpenCvError DetectColour(const cv::Mat* in, cv::Mat* out, const double lower[3], const double upper[3], int minArea,
+                         OpenCvBlobResult* result)
+{
+    *result = {};
+    return Guarded([&] {
+        cv::Mat hsv, mask;
+        cv::cvtColor(*in, hsv, legacy::kBgrToHsv.current);
+        // The bounds given keep lower <= v < upper; inRange keeps both ends of whole bounds.
+        cv::Scalar low, high;
+        for (int i = 0; i < 3; ++i) {
+            low[i] = std::ceil(lower[i]);
+            high[i] = std::ceil(upper[i]) - 1;
+        }
+        cv::inRange(hsv, low, high, mask);
+        const cv::Mat element = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(11, 11), cv::Point(5, 5));
+        cv::morphologyEx(mask, mask, legacy::kClosing.current, element, cv::Point(-1, -1), 1);
+        cv::medianBlur(mask, mask, legacy::kMedian.current);
+        if (out->rows != in->rows || out->cols != in->cols || out->type() != CV_8UC4)
+            out->create(in->rows, in->cols, CV_8UC4);
+        AnalyseBlobs(mask, *out, minArea, result);
+    });
+}
+
+const OpenCvModuleApi kApi = {
+    sizeof(OpenCvModuleApi), &Start, &NewMat, &DeleteMat, &Describe, &Create, &CopyRows, &CopyOut,
+    &Canny, &GaussianBlur, &DetectColour,
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const OpenCvModuleApi* CorvaneOpenCvModule()
+{
+    return &kApi;
+}

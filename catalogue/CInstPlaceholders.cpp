@@ -7,7 +7,9 @@ const InstClassEntry kPlaceholders[] = {
     {595, 0, &CreateInstOf<CInstGaussianBlur>},
 #endif
     {596, 0, &CreateInstOf<CInstHaarFace>},
+#if !CORVANE_X86_COMPONENTS
     {597, 0, &CreateInstOf<CInstCamShift>},
+#endif
 #if !CORVANE_X86_COMPONENTS
     {598, 0, &CreateInstOf<CInstColourDetect>},
 #endif

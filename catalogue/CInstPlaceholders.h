@@ -32,10 +32,13 @@ public:
     using CInstPlaceholder::CInstPlaceholder;
 };
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/vision).
+#if !CORVANE_X86_COMPONENTS
 class CInstCamShift final : public CInstPlaceholder<20630, 20629> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
 // The 32-bit x86 tree defines the working class under this name (components/x86/vision).
 #if !CORVANE_X86_COMPONENTS

@@ -1,6 +1,7 @@
 #include "components/x86/X86Classes.h"
 
 #include "catalogue/CInstPlaceholders.h"
+#include "components/x86/vision/CInstCamShift.h"
 #include "components/x86/vision/CInstCannyEdge.h"
 #include "components/x86/vision/CInstColourDetect.h"
 #include "components/x86/vision/CInstGaussianBlur.h"

@@ -35,6 +35,14 @@ struct OpenCvBlobResult {
     int centreX = 0, centreY = 0;
 };
 
+// The colour tracker's state inside the module: its images, hue histogram and window.
+struct OpenCvTracker;
+
+// A tracked box: centre, size and angle (degrees) of the rotated rectangle found.
+struct OpenCvTrackedBox {
+    float centreX = 0, centreY = 0, width = 0, height = 0, angle = 0;
+};
+
 struct OpenCvModuleApi {
     // sizeof(OpenCvModuleApi) of the module's build: a table of another layout is refused.
     uint32_t size;
@@ -63,6 +71,19 @@ struct OpenCvModuleApi {
     // of in's size, black elsewhere) and described in result.
     OpenCvError (*detectColour)(const cv::Mat* in, cv::Mat* out, const double lower[3], const double upper[3],
                                 int minArea, OpenCvBlobResult* result);
+
+    OpenCvTracker* (*newTracker)();
+    void (*deleteTracker)(OpenCvTracker* tracker);
+    // Learns the hue histogram of the window (x, y, width, height) of image, counting only
+    // pixels of at least the saturation and value minimums; the window becomes the search
+    // window. Images of another size than the tracker's remake its images first.
+    OpenCvError (*startTracking)(OpenCvTracker* tracker, const cv::Mat* image, const int window[4],
+                                 int saturationMin, int valueMin);
+    // One CamShift step from the search window; the angle is negated as the box's.
+    OpenCvError (*trackStep)(OpenCvTracker* tracker, const cv::Mat* image, int saturationMin, int valueMin,
+                             OpenCvTrackedBox* box);
+    // Whether the tracker's images have image's size (they are made at the first start).
+    bool (*trackerFits)(const OpenCvTracker* tracker, const cv::Mat* image);
 };
 
 // The module's one export.

@@ -6,6 +6,7 @@
 #include "catalogue/all/AllComponentClasses.h"
 #if CORVANE_X86_COMPONENTS
 #include "components/x86/X86Classes.h"
+#include "components/x86/vision/CInstCamShift.h"
 #include "components/x86/vision/CInstCannyEdge.h"
 #include "components/x86/vision/CInstColourDetect.h"
 #include "components/x86/vision/CInstGaussianBlur.h"

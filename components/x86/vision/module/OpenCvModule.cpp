@@ -9,6 +9,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -188,9 +189,76 @@ OpenCvError DetectColour(const cv::Mat* in, cv::Mat* out, const double lower[3],
     });
 }
 
+} // namespace
+
+struct OpenCvTracker {
+    static constexpr int kBins = 30;
+    static constexpr int kValueMax = 256;
+    cv::Mat hsv, hue, mask, backProjection;
+    cv::Mat histogram;
+    cv::Rect window;
+};
+
+namespace {
+
+OpenCvTracker* NewTracker() { return new OpenCvTracker(); }
+void DeleteTracker(OpenCvTracker* tracker) { delete tracker; }
+
+bool TrackerFits(const OpenCvTracker* tracker, const cv::Mat* image)
+{
+    return !tracker->hue.empty() && tracker->hue.size() == image->size();
+}
+
+// The hue plane and the mask of saturated and bright enough pixels; a value minimum above
+// the maximum is swapped with it.
+void MakeHueAndMask(OpenCvTracker& t, const cv::Mat& image, int saturationMin, int valueMin)
+{
+    cv::cvtColor(image, t.hsv, legacy::kBgrToHsv.current);
+    const int low = std::min(valueMin, OpenCvTracker::kValueMax);
+    const int high = std::max(valueMin, OpenCvTracker::kValueMax);
+    // The bounds exclude their upper end, as the tracker's mask always has.
+    cv::inRange(t.hsv, cv::Scalar(0, saturationMin, low), cv::Scalar(179, 255, high - 1), t.mask);
+    cv::extractChannel(t.hsv, t.hue, 0);
+}
+
+OpenCvError StartTracking(OpenCvTracker* t, const cv::Mat* image, const int window[4], int saturationMin, int valueMin)
+{
+    return Guarded([&] {
+        MakeHueAndMask(*t, *image, saturationMin, valueMin);
+        const cv::Rect rect = cv::Rect(window[0], window[1], window[2], window[3]) & cv::Rect(0, 0, image->cols, image->rows);
+        if (rect.empty())
+            CV_Error(cv::Error::StsBadArg, "the area to track lies outside the image");
+        const int channels[] = {0};
+        const int bins[] = {OpenCvTracker::kBins};
+        const float range[] = {0, 180};
+        const float* ranges[] = {range};
+        cv::Mat hueRoi = t->hue(rect), maskRoi = t->mask(rect);
+        cv::calcHist(&hueRoi, 1, channels, maskRoi, t->histogram, 1, bins, ranges, true, false);
+        double largest = 0;
+        cv::minMaxLoc(t->histogram, nullptr, &largest);
+        t->histogram.convertTo(t->histogram, -1, largest > 0 ? 255.0 / largest : 0.0);
+        t->window = cv::Rect(window[0], window[1], window[2], window[3]);
+    });
+}
+
+OpenCvError TrackStep(OpenCvTracker* t, const cv::Mat* image, int saturationMin, int valueMin, OpenCvTrackedBox* box)
+{
+    return Guarded([&] {
+        MakeHueAndMask(*t, *image, saturationMin, valueMin);
+        const int channels[] = {0};
+        const float range[] = {0, 180};
+        const float* ranges[] = {range};
+        cv::calcBackProject(&t->hue, 1, channels, t->histogram, t->backProjection, ranges, 1.0, true);
+        cv::bitwise_and(t->backProjection, t->mask, t->backProjection);
+        const cv::TermCriteria criteria(legacy::kCountOrAccuracy.current, 10, 1.0);
+        const cv::RotatedRect found = cv::CamShift(t->backProjection, t->window, criteria);
+        *box = {found.center.x, found.center.y, found.size.width, found.size.height, -found.angle};
+    });
+}
+
 const OpenCvModuleApi kApi = {
     sizeof(OpenCvModuleApi), &Start, &NewMat, &DeleteMat, &Describe, &Create, &CopyRows, &CopyOut,
-    &Canny, &GaussianBlur, &DetectColour,
+    &Canny, &GaussianBlur, &DetectColour, &NewTracker, &DeleteTracker, &StartTracking, &TrackStep, &TrackerFits,
 };
 
 } // namespace

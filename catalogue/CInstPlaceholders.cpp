@@ -6,7 +6,9 @@ const InstClassEntry kPlaceholders[] = {
 #if !CORVANE_X86_COMPONENTS
     {595, 0, &CreateInstOf<CInstGaussianBlur>},
 #endif
+#if !CORVANE_X86_COMPONENTS
     {596, 0, &CreateInstOf<CInstHaarFace>},
+#endif
 #if !CORVANE_X86_COMPONENTS
     {597, 0, &CreateInstOf<CInstCamShift>},
 #endif

@@ -27,10 +27,13 @@ public:
 };
 #endif
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/vision).
+#if !CORVANE_X86_COMPONENTS
 class CInstHaarFace final : public CInstPlaceholder<22403, 22402> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
 // The 32-bit x86 tree defines the working class under this name (components/x86/vision).
 #if !CORVANE_X86_COMPONENTS

@@ -5,6 +5,7 @@
 #include "components/x86/vision/CInstCannyEdge.h"
 #include "components/x86/vision/CInstColourDetect.h"
 #include "components/x86/vision/CInstGaussianBlur.h"
+#include "components/x86/vision/CInstHaarFace.h"
 
 namespace {
 

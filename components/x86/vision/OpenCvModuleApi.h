@@ -43,6 +43,15 @@ struct OpenCvTrackedBox {
     float centreX = 0, centreY = 0, width = 0, height = 0, angle = 0;
 };
 
+// A loaded object detector (a classifier cascade).
+struct OpenCvCascade;
+
+// The detector's result: how many objects, and the first (or the largest) one's box.
+struct OpenCvDetection {
+    int count = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct OpenCvModuleApi {
     // sizeof(OpenCvModuleApi) of the module's build: a table of another layout is refused.
     uint32_t size;
@@ -84,6 +93,16 @@ struct OpenCvModuleApi {
                              OpenCvTrackedBox* box);
     // Whether the tracker's images have image's size (they are made at the first start).
     bool (*trackerFits)(const OpenCvTracker* tracker, const cv::Mat* image);
+
+    // Null when the file does not load as a cascade (missing, a folder, not a cascade, or
+    // of a format the library no longer reads).
+    OpenCvCascade* (*loadCascade)(const char* path);
+    void (*deleteCascade)(OpenCvCascade* cascade);
+    // Objects of at least minSize × minSize pixels (0: the cascade's own smallest), with
+    // scale steps of 1.1 and at least 3 neighbouring detections; biggestOnly keeps the
+    // largest one alone.
+    OpenCvError (*detectObjects)(OpenCvCascade* cascade, const cv::Mat* image, int minSize, bool biggestOnly,
+                                 int flags, OpenCvDetection* result);
 };
 
 // The module's one export.

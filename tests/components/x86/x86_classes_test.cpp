@@ -10,6 +10,7 @@
 #include "components/x86/vision/CInstCannyEdge.h"
 #include "components/x86/vision/CInstColourDetect.h"
 #include "components/x86/vision/CInstGaussianBlur.h"
+#include "components/x86/vision/CInstHaarFace.h"
 constexpr bool kX86Components = true;
 #else
 constexpr bool kX86Components = false;

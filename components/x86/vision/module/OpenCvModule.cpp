@@ -9,11 +9,13 @@
 #include <opencv2/core.hpp>
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/objdetect.hpp>
 #include <opencv2/video/tracking.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -256,9 +258,49 @@ OpenCvError TrackStep(OpenCvTracker* t, const cv::Mat* image, int saturationMin,
     });
 }
 
+} // namespace
+
+struct OpenCvCascade {
+    cv::CascadeClassifier classifier;
+};
+
+namespace {
+
+OpenCvCascade* LoadCascade(const char* path)
+{
+    auto cascade = std::make_unique<OpenCvCascade>();
+    bool loaded = false;
+    Guarded([&] { loaded = path && *path && cascade->classifier.load(path) && !cascade->classifier.empty(); });
+    return loaded ? cascade.release() : nullptr;
+}
+
+void DeleteCascade(OpenCvCascade* cascade) { delete cascade; }
+
+OpenCvError DetectObjects(OpenCvCascade* cascade, const cv::Mat* image, int minSize, bool biggestOnly, int flags,
+                          OpenCvDetection* result)
+{
+    *result = {};
+    return Guarded([&] {
+        std::vector<cv::Rect> found;
+        const int side = std::max(minSize, 0);
+        // Cascades of the current format take no flags: the largest one is chosen here.
+        cascade->classifier.detectMultiScale(*image, found, 1.1, 3, flags, cv::Size(side, side));
+        if (found.empty())
+            return;
+        cv::Rect first = found.front();
+        if (biggestOnly) {
+            first = *std::max_element(found.begin(), found.end(),
+                                      [](const cv::Rect& a, const cv::Rect& b) { return a.area() < b.area(); });
+            found.assign(1, first);
+        }
+        *result = {int(found.size()), first.x, first.y, first.width, first.height};
+    });
+}
+
 const OpenCvModuleApi kApi = {
     sizeof(OpenCvModuleApi), &Start, &NewMat, &DeleteMat, &Describe, &Create, &CopyRows, &CopyOut,
     &Canny, &GaussianBlur, &DetectColour, &NewTracker, &DeleteTracker, &StartTracking, &TrackStep, &TrackerFits,
+    &LoadCascade, &DeleteCascade, &DetectObjects,
 };
 
 } // namespace

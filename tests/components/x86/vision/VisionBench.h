@@ -21,7 +21,7 @@
 #include <vector>
 
 constexpr int kImageSource = 9300; // out: Bitmap
-constexpr int kValues = 9301;      // out: Float, Int, String, Area (CValueInst)
+constexpr int kValues = 9301;      // out: Float, Int, String, Area, Boolean (CValueInst)
 constexpr int kOutputLog = 9302;   // in: Bitmap, Area, Int x3
 
 // Every trigger that reaches it, by input.
@@ -48,9 +48,10 @@ public:
         c.Define(595, {ctBitmap, ctInt, ctInt, ctFloat, ctFloat}, {ctBitmap});
         c.Define(598, {ctBitmap, ctString, ctString, ctInt}, {ctBitmap, ctArea, ctInt, ctInt, ctInt});
         c.Define(597, {ctBitmap, ctArea, ctTrigger, ctTrigger, ctInt, ctInt}, {ctArea, ctFloat, ctBoolean});
+        c.Define(596, {ctBitmap, ctString, ctInt, ctBoolean, ctBoolean, ctBoolean}, {ctArea, ctInt});
         c.Define(kImageSource, {}, {ctBitmap});
         c.Register<CValueInst>(kImageSource);
-        c.Define(kValues, {}, {ctFloat, ctInt, ctString, ctArea});
+        c.Define(kValues, {}, {ctFloat, ctInt, ctString, ctArea, ctBoolean});
         c.Register<CValueInst>(kValues);
         c.Define(kOutputLog, {ctBitmap, ctArea, ctInt, ctInt, ctInt}, {});
         c.Register<CVisionLog>(kOutputLog);
@@ -68,12 +69,17 @@ public:
         return source;
     }
     // A source of one value for a parameter input, linked from its output of the input's
-    // type (Float, Int, String or Area; a String answers float arrays too).
+    // type (Float, Int, String, Area or Boolean; a String answers float arrays too).
     CValueInst* Value(CInst* to, int input)
     {
         auto* value = Create<CValueInst>(kValues);
         const int type = to->GetInputConnector(int16_t(input))->GetType();
-        Link(value, type == ctInt ? 1 : type == ctString ? 2 : type == ctArea ? 3 : 0, to, input);
+        const int output = type == ctInt      ? 1
+                           : type == ctString ? 2
+                           : type == ctArea   ? 3
+                           : type == ctBoolean ? 4
+                                              : 0;
+        Link(value, output, to, input);
         return value;
     }
 };

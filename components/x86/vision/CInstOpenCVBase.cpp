@@ -48,7 +48,7 @@ InputImage CInstOpenCVBase::GetInputMat(CallId id, int16_t input)
     g_convertedBitmaps.fetch_add(1, std::memory_order_relaxed);
     InputImage image(api->newMat(), api);
     const OpenCvError error =
-        api->copyRows(image.Mat(), height, width, static_cast<const uint8_t*>(data.Scan0), data.Stride);
+        api->copyRows(image.Mat(), height, width, 3, static_cast<const uint8_t*>(data.Scan0), data.Stride);
     bitmap->UnlockBits(&data);
     if (error) {
         ReportOpenCVError(error);

@@ -64,9 +64,10 @@ struct OpenCvModuleApi {
     void (*describe)(const cv::Mat* mat, OpenCvMatView* view);
     // An 8-bit matrix of rows × cols × channels (1 to 4); contents undefined.
     OpenCvError (*create)(cv::Mat* mat, int rows, int cols, int channels);
-    // The mat becomes rows × cols × 3 holding rows of cols × 3 bytes, read stride bytes
-    // apart from scan0.
-    OpenCvError (*copyRows)(cv::Mat* mat, int rows, int cols, const uint8_t* scan0, ptrdiff_t stride);
+    // The mat becomes rows × cols × 3 holding rows of cols pixels of bytesPerPixel (3, or
+    // 4 whose fourth byte is left out), read stride bytes apart from scan0.
+    OpenCvError (*copyRows)(cv::Mat* mat, int rows, int cols, int bytesPerPixel, const uint8_t* scan0,
+                            ptrdiff_t stride);
     // The mat's pixels into rows stride bytes apart (stride at least cols × channels).
     void (*copyOut)(const cv::Mat* mat, uint8_t* target, ptrdiff_t stride);
 

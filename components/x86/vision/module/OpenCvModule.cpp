@@ -76,13 +76,14 @@ OpenCvError Create(cv::Mat* mat, int rows, int cols, int channels)
     return Guarded([&] { mat->create(rows, cols, CV_8UC(channels)); });
 }
 
-OpenCvError CopyRows(cv::Mat* mat, int rows, int cols, const uint8_t* scan0, ptrdiff_t stride)
+OpenCvError CopyRows(cv::Mat* mat, int rows, int cols, int bytesPerPixel, const uint8_t* scan0, ptrdiff_t stride)
 {
     return Guarded([&] {
-        mat->create(rows, cols, CV_8UC3);
-        const size_t bytes = size_t(cols) * 3;
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(mat->ptr(y), scan0 + ptrdiff_t(y) * stride, bytes);
+        const cv::Mat rowsGiven(rows, cols, CV_8UC(bytesPerPixel), const_cast<uint8_t*>(scan0), size_t(stride));
+        if (bytesPerPixel == 4)
+            cv::cvtColor(rowsGiven, *mat, cv::COLOR_BGRA2BGR);
+        else
+            rowsGiven.copyTo(*mat);
     });
 }
 

@@ -15,7 +15,9 @@ const InstClassEntry kPlaceholders[] = {
 #if !CORVANE_X86_COMPONENTS
     {598, 0, &CreateInstOf<CInstColourDetect>},
 #endif
+#if !CORVANE_X86_COMPONENTS
     {599, 0, &CreateInstOf<CInstMotionDetect>},
+#endif
     {600, 0, &CreateInstOf<CInstVideoSave>},
     {602, 0, &CreateInstOf<CInstVideoDelay>},
     {603, 0, &CreateInstOf<CInstVlcAudioStreamIn>},

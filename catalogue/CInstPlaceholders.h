@@ -51,10 +51,13 @@ public:
 };
 #endif
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/vision).
+#if !CORVANE_X86_COMPONENTS
 class CInstMotionDetect final : public CInstPlaceholder<23523, 23522> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
 class CInstVideoSave final : public CInstPlaceholder<25884, 25883> {
 public:

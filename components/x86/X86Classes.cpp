@@ -6,6 +6,7 @@
 #include "components/x86/vision/CInstColourDetect.h"
 #include "components/x86/vision/CInstGaussianBlur.h"
 #include "components/x86/vision/CInstHaarFace.h"
+#include "components/x86/vision/CInstMotionDetect.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 // leaves the module.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace cv {
 class Mat;
@@ -50,6 +51,15 @@ struct OpenCvCascade;
 struct OpenCvDetection {
     int count = 0;
     int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The motion detector's history inside the module.
+struct OpenCvMotion;
+
+// The moving regions of one motion step, one entry each: centre X, centre Y, width,
+// height and direction (degrees), in this order.
+struct OpenCvMotionRegions {
+    std::vector<float>* arrays[5];
 };
 
 struct OpenCvModuleApi {
@@ -104,6 +114,15 @@ struct OpenCvModuleApi {
     // largest one alone.
     OpenCvError (*detectObjects)(OpenCvCascade* cascade, const cv::Mat* image, int minSize, bool biggestOnly,
                                  int flags, OpenCvDetection* result);
+
+    OpenCvMotion* (*newMotion)();
+    void (*deleteMotion)(OpenCvMotion* motion);
+    // One step of the motion history at timestamp (seconds): the picture of the history
+    // goes into the first channel of out (a 4-channel matrix of in's size), the regions
+    // moving in it into regions (emptied first).
+    OpenCvError (*updateMotion)(OpenCvMotion* motion, const cv::Mat* in, cv::Mat* out, int threshold,
+                                double timestamp, double duration, double maxDelta, double minDelta,
+                                OpenCvMotionRegions* regions);
 };
 
 // The module's one export.

@@ -11,6 +11,7 @@
 #include "components/x86/vision/CInstColourDetect.h"
 #include "components/x86/vision/CInstGaussianBlur.h"
 #include "components/x86/vision/CInstHaarFace.h"
+#include "components/x86/vision/CInstMotionDetect.h"
 constexpr bool kX86Components = true;
 #else
 constexpr bool kX86Components = false;

@@ -10,6 +10,7 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
+#include <opencv2/optflow/motempl.hpp>
 #include <opencv2/video/tracking.hpp>
 
 #include <algorithm>
@@ -298,10 +299,75 @@ OpenCvError DetectObjects(OpenCvCascade* cascade, const cv::Mat* image, int minS
     });
 }
 
+} // namespace
+
+struct OpenCvMotion {
+    static constexpr int kRing = 4;
+    cv::Mat ring[kRing];
+    int last = 0;
+    cv::Mat history, orientation, mask, segmentation;
+};
+
+namespace {
+
+OpenCvMotion* NewMotion() { return new OpenCvMotion(); }
+void DeleteMotion(OpenCvMotion* motion) { delete motion; }
+
+// The history's images anew, all zero, for images of size.
+void RemakeMotion(OpenCvMotion& m, cv::Size size)
+{
+    for (cv::Mat& slot : m.ring)
+        slot = cv::Mat::zeros(size, CV_8UC1);
+    m.history = cv::Mat::zeros(size, CV_32FC1);
+    m.orientation.create(size, CV_32FC1);
+    m.segmentation.create(size, CV_32FC1);
+    m.mask.create(size, CV_8UC1);
+}
+
+OpenCvError UpdateMotion(OpenCvMotion* m, const cv::Mat* in, cv::Mat* out, int threshold, double timestamp,
+                         double duration, double maxDelta, double minDelta, OpenCvMotionRegions* regions)
+{
+    for (std::vector<float>* array : regions->arrays)
+        array->clear();
+    return Guarded([&] {
+        if (m->history.empty() || m->history.size() != in->size())
+            RemakeMotion(*m, in->size());
+        cv::cvtColor(*in, m->ring[m->last], legacy::kBgrToGrey.current);
+        const int previous = m->last;
+        m->last = (m->last + 1) % OpenCvMotion::kRing;
+        cv::Mat& silhouette = m->ring[m->last];
+        cv::absdiff(m->ring[previous], silhouette, silhouette);
+        cv::threshold(silhouette, silhouette, threshold, 1, cv::THRESH_BINARY);
+        cv::motempl::updateMotionHistory(silhouette, m->history, timestamp, duration);
+        m->history.convertTo(m->mask, CV_8U, 255.0 / duration, (duration - timestamp) * 255.0 / duration);
+        if (out->size() != in->size() || out->type() != CV_8UC4)
+            out->create(in->size(), CV_8UC4);
+        out->setTo(cv::Scalar::all(0));
+        cv::insertChannel(m->mask, *out, 0);
+        cv::motempl::calcMotionGradient(m->history, m->mask, m->orientation, maxDelta, minDelta, 3);
+        std::vector<cv::Rect> components;
+        cv::motempl::segmentMotion(m->history, m->segmentation, components, timestamp, maxDelta);
+        for (const cv::Rect& r : components) {
+            if (r.width + r.height < 100)
+                continue;
+            const double direction = 360.0 - cv::motempl::calcGlobalOrientation(m->orientation(r), m->mask(r),
+                                                                                 m->history(r), timestamp, duration);
+            const double moving = cv::norm(silhouette(r), cv::NORM_L1);
+            if (moving < r.width * r.height * 0.05)
+                continue;
+            regions->arrays[0]->push_back(float(r.x + r.width / 2));
+            regions->arrays[1]->push_back(float(r.y + r.height / 2));
+            regions->arrays[2]->push_back(float(r.width));
+            regions->arrays[3]->push_back(float(r.height));
+            regions->arrays[4]->push_back(float(direction));
+        }
+    });
+}
+
 const OpenCvModuleApi kApi = {
     sizeof(OpenCvModuleApi), &Start, &NewMat, &DeleteMat, &Describe, &Create, &CopyRows, &CopyOut,
     &Canny, &GaussianBlur, &DetectColour, &NewTracker, &DeleteTracker, &StartTracking, &TrackStep, &TrackerFits,
-    &LoadCascade, &DeleteCascade, &DetectObjects,
+    &LoadCascade, &DeleteCascade, &DetectObjects, &NewMotion, &DeleteMotion, &UpdateMotion,
 };
 
 } // namespace

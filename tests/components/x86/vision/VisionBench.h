@@ -22,7 +22,7 @@
 
 constexpr int kImageSource = 9300; // out: Bitmap
 constexpr int kValues = 9301;      // out: Float, Int, String, Area, Boolean (CValueInst)
-constexpr int kOutputLog = 9302;   // in: Bitmap, Area, Int x3
+constexpr int kOutputLog = 9302;   // in: Bitmap, Area, Int x5
 
 // Every trigger that reaches it, by input.
 class CVisionLog : public CInst {
@@ -49,11 +49,13 @@ public:
         c.Define(598, {ctBitmap, ctString, ctString, ctInt}, {ctBitmap, ctArea, ctInt, ctInt, ctInt});
         c.Define(597, {ctBitmap, ctArea, ctTrigger, ctTrigger, ctInt, ctInt}, {ctArea, ctFloat, ctBoolean});
         c.Define(596, {ctBitmap, ctString, ctInt, ctBoolean, ctBoolean, ctBoolean}, {ctArea, ctInt});
+        c.Define(599, {ctBitmap, ctInt, ctFloat, ctFloat, ctFloat},
+                 {ctBitmap, ctBoolean, ctFloatArray, ctFloatArray, ctFloatArray, ctFloatArray, ctFloatArray});
         c.Define(kImageSource, {}, {ctBitmap});
         c.Register<CValueInst>(kImageSource);
         c.Define(kValues, {}, {ctFloat, ctInt, ctString, ctArea, ctBoolean});
         c.Register<CValueInst>(kValues);
-        c.Define(kOutputLog, {ctBitmap, ctArea, ctInt, ctInt, ctInt}, {});
+        c.Define(kOutputLog, {ctBitmap, ctArea, ctInt, ctInt, ctInt, ctInt, ctInt}, {});
         c.Register<CVisionLog>(kOutputLog);
     }
     template <class T> T* Make(int typeId, CInstCustom* module = nullptr)

@@ -72,7 +72,7 @@ struct OpenCvModuleApi {
     cv::Mat* (*newMat)();
     void (*deleteMat)(cv::Mat* mat);
     void (*describe)(const cv::Mat* mat, OpenCvMatView* view);
-    // An 8-bit matrix of rows × cols × channels (1 to 4); contents undefined.
+    // An 8-bit matrix of rows × cols × channels (1 to 4), all zero.
     OpenCvError (*create)(cv::Mat* mat, int rows, int cols, int channels);
     // The mat becomes rows × cols × 3 holding rows of cols pixels of bytesPerPixel (3, or
     // 4 whose fourth byte is left out), read stride bytes apart from scan0.

@@ -74,7 +74,7 @@ void Describe(const cv::Mat* mat, OpenCvMatView* view)
 
 OpenCvError Create(cv::Mat* mat, int rows, int cols, int channels)
 {
-    return Guarded([&] { mat->create(rows, cols, CV_8UC(channels)); });
+    return Guarded([&] { *mat = cv::Mat::zeros(rows, cols, CV_8UC(channels)); });
 }
 
 OpenCvError CopyRows(cv::Mat* mat, int rows, int cols, int bytesPerPixel, const uint8_t* scan0, ptrdiff_t stride)

@@ -24,20 +24,16 @@ constexpr int kImageSource = 9300; // out: Bitmap
 constexpr int kValues = 9301;      // out: Float, Int, String, Area, Boolean (CValueInst)
 constexpr int kOutputLog = 9302;   // in: Bitmap, Area, Int x5
 
-// Every trigger that reaches it, by input.
-class CVisionLog : public CInst {
-public:
-    using CInst::CInst;
-    void L2R_TriggerId(CallId id, int16_t input) override { seen.emplace_back(input, id); }
-    int Count(int input) const
-    {
-        int n = 0;
-        for (const auto& s : seen)
-            n += s.first == input ? 1 : 0;
-        return n;
-    }
-    std::vector<std::pair<int, CallId>> seen;
-};
+// Every trigger that reaches a probe, by input: the probe of the test components logs them.
+using CVisionLog = CProbeInst;
+
+inline int TriggersAt(const CProbeInst& log, int input)
+{
+    int n = 0;
+    for (const ProbeTrigger& t : log.triggers)
+        n += t.input == input ? 1 : 0;
+    return n;
+}
 
 class VisionBench : public ModuleBench {
 public:

@@ -65,7 +65,7 @@ TEST_F(CamShiftTest, StartingGivesTheAreaAsItIsAndAngleZero)
     EXPECT_TRUE(Box()->Equals(Gdiplus::RectF(10.7f, 20.2f, 30.9f, 40.5f)));
     EXPECT_EQ(Angle(), 0.0f);
     for (int output = 0; output < 3; ++output)
-        EXPECT_EQ(log->Count(output), 1);
+        EXPECT_EQ(TriggersAt(*log, output), 1);
 }
 
 TEST_F(CamShiftTest, ADiscMovingFivePixelsAFrameIsFollowed)
@@ -95,7 +95,7 @@ TEST_F(CamShiftTest, ResetStopsKeepsTheAngleAndTheNextTrackStartsFromTheArea)
     EXPECT_FALSE(Tracking());
     EXPECT_EQ(Box(), nullptr);
     EXPECT_EQ(Angle(), angle);
-    EXPECT_EQ(log->Count(2), 3) << "reset sends its outputs";
+    EXPECT_EQ(TriggersAt(*log, 2), 3) << "reset sends its outputs";
     area->area = Gdiplus::RectF(21, 48, 30, 30);
     Track();
     ASSERT_NE(Box(), nullptr);
@@ -147,11 +147,11 @@ TEST_F(CamShiftTest, NoImageOrNoAreaChangesNothingButSendsTheOutputs)
     source->bitmap = nullptr;
     Track();
     EXPECT_FALSE(Tracking());
-    EXPECT_EQ(log->Count(0), 2);
+    EXPECT_EQ(TriggersAt(*log, 0), 2);
     area->area = Gdiplus::RectF(std::nanf(""), 1e30f, -5, 30);
     source->bitmap = frames.back().get();
     Track();
-    EXPECT_EQ(log->Count(0), 3) << "a senseless area is an error reported, never a crash";
+    EXPECT_EQ(TriggersAt(*log, 0), 3) << "a senseless area is an error reported, never a crash";
 }
 
 } // namespace

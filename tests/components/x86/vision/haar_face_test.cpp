@@ -127,8 +127,8 @@ TEST_F(HaarFaceTest, ACascadeGivesDetectionsAndTheBiggestOnlyGivesOne)
     Detect();
     EXPECT_EQ(Count(), 1);
     ASSERT_NE(Area(), nullptr);
-    EXPECT_EQ(log->Count(0), 3);
-    EXPECT_EQ(log->Count(1), 3);
+    EXPECT_EQ(TriggersAt(*log, 0), 3);
+    EXPECT_EQ(TriggersAt(*log, 1), 3);
     EXPECT_TRUE(boxes.Texts().empty());
 }
 
@@ -155,8 +155,8 @@ TEST_F(HaarFaceTest, APathThatDoesNotLoadCountsNothingAndIsTriedAgain)
         EXPECT_EQ(Count(), 0);
         EXPECT_EQ(Area(), nullptr);
     }
-    EXPECT_EQ(log->Count(0), 4);
-    EXPECT_EQ(log->Count(1), 4);
+    EXPECT_EQ(TriggersAt(*log, 0), 4);
+    EXPECT_EQ(TriggersAt(*log, 1), 4);
     Write("later.xml", kPassEverything);
     Detect();
     EXPECT_GT(Count(), 0) << "loaded at a later step once the file exists";
@@ -171,7 +171,7 @@ TEST_F(HaarFaceTest, WithoutAnImageNothingIsSent)
     path->stringValue = Write("all.xml", kPassEverything);
     source->bitmap = nullptr;
     Detect();
-    EXPECT_TRUE(log->seen.empty());
+    EXPECT_TRUE(log->triggers.empty());
 }
 
 } // namespace

@@ -156,7 +156,7 @@ TEST_F(ColourDetectTest, TheLargestBlobGivesTheBoxAndItsOutlinesMeanTheCentre)
     EXPECT_EQ(result.at<cv::Vec4b>(95, 125), cv::Vec4b(0, 0, 0, 0)) << "a blob left out is not drawn";
     EXPECT_EQ(result.at<cv::Vec4b>(5, 5), cv::Vec4b(0, 0, 0, 0));
     for (int output = 0; output < 5; ++output)
-        EXPECT_EQ(log->Count(output), 1) << output;
+        EXPECT_EQ(TriggersAt(*log, output), 1) << output;
 }
 
 TEST_F(ColourDetectTest, BlobsAllBelowTheMinimumGiveNothingButStillFireTheOutputs)
@@ -171,7 +171,7 @@ TEST_F(ColourDetectTest, BlobsAllBelowTheMinimumGiveNothingButStillFireTheOutput
     EXPECT_EQ(Int(4), 0);
     EXPECT_EQ(cv::countNonZero(ResultOf(colour).reshape(1)), 0) << "an all-black image";
     for (int output = 1; output < 5; ++output)
-        EXPECT_EQ(log->Count(output), 2) << output;
+        EXPECT_EQ(TriggersAt(*log, output), 2) << output;
 }
 
 TEST_F(ColourDetectTest, ABoundOfTwoValuesOnlyClearsTheCountAndTheCentre)
@@ -187,8 +187,8 @@ TEST_F(ColourDetectTest, ABoundOfTwoValuesOnlyClearsTheCountAndTheCentre)
     EXPECT_EQ(Box(), nullptr);
     EXPECT_EQ(cv::norm(ResultOf(colour), before, cv::NORM_INF), 0.0) << "the image stays as it was";
     for (int output = 1; output < 5; ++output)
-        EXPECT_EQ(log->Count(output), 1) << "outputs 1 to 4 are not fired: " << output;
-    EXPECT_EQ(log->Count(0), 2);
+        EXPECT_EQ(TriggersAt(*log, output), 1) << "outputs 1 to 4 are not fired: " << output;
+    EXPECT_EQ(TriggersAt(*log, 0), 2);
 }
 
 TEST_F(ColourDetectTest, BoundsAreHalvedInHueRaisedAtTheTopAndClampedToAByte)

@@ -124,8 +124,8 @@ TEST_F(MotionTest, UnlinkedInputsUseTheirDefaultsAndALinkedZeroIsZero)
     Step(SquareAt(200, 150, 50, 50, 3));
     Step(SquareAt(200, 150, 50, 50, 3));
     EXPECT_EQ(PictureAt(220, 170)[0], 255) << "a linked threshold of 0 keeps any difference";
-    EXPECT_EQ(log->Count(1), log->Count(0));
-    EXPECT_EQ(log->Count(6), log->Count(0));
+    EXPECT_EQ(TriggersAt(*log, 1), TriggersAt(*log, 0));
+    EXPECT_EQ(TriggersAt(*log, 6), TriggersAt(*log, 0));
 }
 
 } // namespace

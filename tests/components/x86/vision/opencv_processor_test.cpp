@@ -75,6 +75,31 @@ TEST_F(ProcessorTest, RowsWhosePitchIsPaddedAreNotSheared)
     EXPECT_EQ(cv::norm(PixelsOf(*out), pixels, cv::NORM_INF), 0.0) << "the result's 15-byte rows shown unsheared";
 }
 
+// Bitmaps of any format arrive as three channels; one without pixels is no image.
+TEST_F(ProcessorTest, BitmapsOfEveryFormatArriveAsThreeChannelsAndAnEmptyOneAsNoImage)
+{
+    auto* blur = bench.Make<CInstGaussianBlur>(595);
+    CValueInst* source = bench.Source(nullptr);
+    Link(source, 0, blur, 0);
+    for (Gdiplus::PixelFormat format : {Gdiplus::PixelFormat32bppARGB, Gdiplus::PixelFormat32bppRGB,
+                                        Gdiplus::PixelFormat24bppRGB, Gdiplus::PixelFormat32bppPARGB}) {
+        SCOPED_TRACE(format);
+        Gdiplus::Bitmap bitmap(7, 3, format);
+        bitmap.SetPixel(6, 2, Gdiplus::Color(255, 10, 20, 30));
+        source->bitmap = &bitmap;
+        InputImage input = blur->GetInputMat(blur->NextTriggerId(), 0);
+        ASSERT_TRUE(input);
+        EXPECT_EQ(input.Mat()->type(), CV_8UC3);
+        EXPECT_EQ(input.Mat()->at<cv::Vec3b>(2, 6), cv::Vec3b(30, 20, 10));
+    }
+    Gdiplus::Bitmap empty(0, 0, Gdiplus::PixelFormat24bppRGB);
+    source->bitmap = &empty;
+    EXPECT_FALSE(blur->GetInputMat(blur->NextTriggerId(), 0));
+    Trigger(source);
+    EXPECT_EQ(blur->R2L_GetMat(blur->NextTriggerId(), 0), nullptr) << "no image drops the result";
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
 TEST_F(ProcessorTest, EachResultShowsAsTheBitmapFormatOfItsChannels)
 {
     auto picture = BitmapOf(TestPicture(16, 16));
@@ -125,10 +150,10 @@ TEST_F(ProcessorTest, WithoutTheLibraryOneMessageInAllAndTriggersStillReachOutpu
         Link(source, 0, p, 0);
         Link(p, 0, log, 0);
     }
-    const size_t seen = log->seen.size();
+    const size_t seen = log->triggers.size();
     Trigger(source);
     Trigger(source);
-    EXPECT_EQ(log->seen.size(), seen + 6) << "every trigger reaches output 0";
+    EXPECT_EQ(log->triggers.size(), seen + 6) << "every trigger reaches output 0";
     for (CInstOpenCVProcessor* p : processors) {
         EXPECT_EQ(p->R2L_GetBitmap(p->NextTriggerId(), 0), nullptr);
         EXPECT_EQ(p->R2L_GetMat(p->NextTriggerId(), 0), nullptr);
@@ -152,9 +177,9 @@ TEST_F(ProcessorTest, OnlyTheFirstLibraryErrorOfTheProcessIsShown)
     Link(source, 0, edges, 0);
     Link(edges, 0, colour, 0);
     Link(colour, 0, log, 0);
-    const size_t seen = log->seen.size();
+    const size_t seen = log->triggers.size();
     Trigger(source);
-    EXPECT_EQ(log->seen.size(), seen + 1) << "output 0 is still triggered";
+    EXPECT_EQ(log->triggers.size(), seen + 1) << "output 0 is still triggered";
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_EQ(boxes.Texts()[0].rfind("OpenCV Error: ", 0), 0u) << boxes.Texts()[0];
     ReportOpenCVError("a second, different error");
@@ -172,7 +197,7 @@ TEST_F(ProcessorTest, AStepNeverRunsInsideAnAudioBlock)
     auto* log = bench.Create<CVisionLog>(kOutputLog);
     Link(source, 0, blur, 0);
     Link(blur, 0, log, 0);
-    const size_t seen = log->seen.size();
+    const size_t seen = log->triggers.size();
     const uint64_t converted = CInstOpenCVBase::ConvertedBitmapCount();
     CallId id = 0;
     {
@@ -180,12 +205,12 @@ TEST_F(ProcessorTest, AStepNeverRunsInsideAnAudioBlock)
         id = blur->NextTriggerId();
         blur->L2R_TriggerId(id, 0);
         EXPECT_EQ(CInstOpenCVBase::ConvertedBitmapCount(), converted);
-        EXPECT_EQ(log->seen.size(), seen);
+        EXPECT_EQ(log->triggers.size(), seen);
     }
     UiThread::RunOneDrain();
     EXPECT_EQ(CInstOpenCVBase::ConvertedBitmapCount(), converted + 1);
-    ASSERT_EQ(log->seen.size(), seen + 1);
-    EXPECT_EQ(log->seen.back().second, id);
+    ASSERT_EQ(log->triggers.size(), seen + 1);
+    EXPECT_EQ(log->triggers.back().id, id);
 }
 
 } // namespace

@@ -3,17 +3,29 @@
 namespace {
 
 const InstClassEntry kPlaceholders[] = {
+#if !CORVANE_X86_COMPONENTS
     {595, 0, &CreateInstOf<CInstGaussianBlur>},
+#endif
+#if !CORVANE_X86_COMPONENTS
     {596, 0, &CreateInstOf<CInstHaarFace>},
+#endif
+#if !CORVANE_X86_COMPONENTS
     {597, 0, &CreateInstOf<CInstCamShift>},
+#endif
+#if !CORVANE_X86_COMPONENTS
     {598, 0, &CreateInstOf<CInstColourDetect>},
+#endif
+#if !CORVANE_X86_COMPONENTS
     {599, 0, &CreateInstOf<CInstMotionDetect>},
+#endif
     {600, 0, &CreateInstOf<CInstVideoSave>},
     {602, 0, &CreateInstOf<CInstVideoDelay>},
     {603, 0, &CreateInstOf<CInstVlcAudioStreamIn>},
     {648, 0, &CreateInstOf<CInstWebCam>},
     {649, 0, &CreateInstOf<CInstImShow>},
+#if !CORVANE_X86_COMPONENTS
     {650, 0, &CreateInstOf<CInstCannyEdge>},
+#endif
     {661, 0, &CreateInstOf<CInstVlcVideoStreamIn>},
 #if !CORVANE_X86_COMPONENTS
     {1025, 0, &CreateInstOf<CInstMCDAQ1208FS>},

@@ -19,30 +19,45 @@ public:
     using CInstNamedComponent<CInst, NameId, DescriptionId>::CInstNamedComponent;
 };
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/vision).
+#if !CORVANE_X86_COMPONENTS
 class CInstGaussianBlur final : public CInstPlaceholder<22169, 22168> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/vision).
+#if !CORVANE_X86_COMPONENTS
 class CInstHaarFace final : public CInstPlaceholder<22403, 22402> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/vision).
+#if !CORVANE_X86_COMPONENTS
 class CInstCamShift final : public CInstPlaceholder<20630, 20629> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/vision).
+#if !CORVANE_X86_COMPONENTS
 class CInstColourDetect final : public CInstPlaceholder<20925, 20924> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/vision).
+#if !CORVANE_X86_COMPONENTS
 class CInstMotionDetect final : public CInstPlaceholder<23523, 23522> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
 class CInstVideoSave final : public CInstPlaceholder<25884, 25883> {
 public:
@@ -69,10 +84,13 @@ public:
     using CInstPlaceholder::CInstPlaceholder;
 };
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/vision).
+#if !CORVANE_X86_COMPONENTS
 class CInstCannyEdge final : public CInstPlaceholder<20654, 20653> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
 class CInstVlcVideoStreamIn final : public CInstPlaceholder<25901, 25900> {
 public:

@@ -3,6 +3,12 @@
 #include "catalogue/CInstPlaceholders.h"
 #include "components/x86/daq/CInstMCDAQ.h"
 #include "components/x86/zigbee/CInstNetvoxUSB.h"
+#include "components/x86/vision/CInstCamShift.h"
+#include "components/x86/vision/CInstCannyEdge.h"
+#include "components/x86/vision/CInstColourDetect.h"
+#include "components/x86/vision/CInstGaussianBlur.h"
+#include "components/x86/vision/CInstHaarFace.h"
+#include "components/x86/vision/CInstMotionDetect.h"
 
 namespace {
 

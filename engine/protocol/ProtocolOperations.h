@@ -41,6 +41,7 @@
     OP(R2L, WIRELESS,   Gdiplus::Pen*,          R2L_GetPen, (CallId id, float scale), (id, scale), LAST, nullptr) /* a pen at the scale */ \
     OP(R2L, WIRELESS,   Gdiplus::Font*,         R2L_GetFont, (CallId id, float scale), (id, scale), LAST, nullptr) /* a font at the scale */ \
     OP(R2L, WIRELESS,   Gdiplus::Bitmap*,       R2L_GetBitmap, (CallId id), (id), LAST, nullptr) /* a bitmap */ \
+    OP(R2L, LINKS,      cv::Mat*,               R2L_GetMat, (CallId id), (id), LAST, nullptr) /* an image component's own matrix; it crosses no module port and no wireless link, the bitmap does */ \
     OP(R2L, WIRELESS,   CMemBlock*,             R2L_GetMem, (CallId id), (id), LAST, nullptr) /* a memory block */ \
     OP(R2L, WIRELESS,   std::vector<int>*,      R2L_GetIntArray, (CallId id), (id), LAST, nullptr) /* an int array */ \
     OP(R2L, WIRELESS,   std::vector<float>*,    R2L_GetFloatArray, (CallId id), (id), LAST, nullptr) /* a float array */ \

@@ -34,6 +34,10 @@ struct OffsetAllocator;
 struct GuiItem;
 struct RuleObject;
 struct VoiceManager;
+// The image matrix of the 32-bit vision components; only they know its definition.
+namespace cv {
+class Mat;
+}
 
 // A stamp that numbers one chain of calls caused by one event.
 using CallId = uint32_t;

@@ -118,3 +118,9 @@ Gdiplus::Bitmap* CValueInst::R2L_GetBitmap(CallId id, int16_t)
     Asked(id);
     return bitmap;
 }
+
+cv::Mat* CValueInst::R2L_GetMat(CallId id, int16_t)
+{
+    Asked(id);
+    return mat;
+}

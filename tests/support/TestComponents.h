@@ -74,6 +74,7 @@ public:
     Gdiplus::Font* R2L_GetFont(CallId id, float scale, int16_t output) override;
     Gdiplus::StringFormat* R2L_GetStringFormat(CallId id, int16_t output) override;
     Gdiplus::Bitmap* R2L_GetBitmap(CallId id, int16_t output) override;
+    cv::Mat* R2L_GetMat(CallId id, int16_t output) override;
 
     int intValue = 0;
     float floatValue = 0;
@@ -89,6 +90,8 @@ public:
     Gdiplus::Font* font = nullptr;
     Gdiplus::StringFormat* stringFormat = nullptr;
     Gdiplus::Bitmap* bitmap = nullptr;
+    // An image matrix; only its address travels.
+    cv::Mat* mat = nullptr;
     int asked = 0;
     bool recordPullIds = false;
     std::vector<CallId> pullIds;

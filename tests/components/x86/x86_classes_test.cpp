@@ -8,6 +8,12 @@
 #include "components/x86/X86Classes.h"
 #include "components/x86/daq/CInstMCDAQ.h"
 #include "components/x86/zigbee/CInstNetvoxUSB.h"
+#include "components/x86/vision/CInstCamShift.h"
+#include "components/x86/vision/CInstCannyEdge.h"
+#include "components/x86/vision/CInstColourDetect.h"
+#include "components/x86/vision/CInstGaussianBlur.h"
+#include "components/x86/vision/CInstHaarFace.h"
+#include "components/x86/vision/CInstMotionDetect.h"
 constexpr bool kX86Components = true;
 #else
 constexpr bool kX86Components = false;

@@ -17,19 +17,22 @@ constexpr int kFloatProbe = 901;  // in: Float, out: Float
 constexpr int kStreamProbe = 902; // in: Poly, out: Poly
 constexpr int kAnswering = 903;   // out: Float
 
-// Answers the requests whose reach differs: a point list, the host capability query and
-// a plain value.
+// Answers the requests whose reach differs: a point list, an image matrix, the host
+// capability query, a bitmap and a plain value.
 class CAnsweringInst : public CInst {
 public:
     using CInst::CInst;
     PointArrayRef* R2L_GetPointArray(CallId, int16_t) override { return Points(); }
+    cv::Mat* R2L_GetMat(CallId, int16_t) override { return Marker<cv::Mat>(); }
+    Gdiplus::Bitmap* R2L_GetBitmap(CallId, int16_t) override { return Marker<Gdiplus::Bitmap>(); }
     bool R2L_GetVstCanDo(CallId, CString, int16_t) override { return true; }
     float R2L_GetFloat(CallId, int16_t) override { return 1.5f; }
     // Never read: only its address travels.
-    static PointArrayRef* Points()
+    static PointArrayRef* Points() { return Marker<PointArrayRef>(); }
+    template <class T> static T* Marker()
     {
         static int marker = 0;
-        return reinterpret_cast<PointArrayRef*>(&marker);
+        return reinterpret_cast<T*>(&marker);
     }
 };
 
@@ -150,8 +153,8 @@ TEST_F(ModuleBoundaryTest, ValuesAndTriggersCrossTheModuleBothWays)
     EXPECT_EQ(OutPort(0)->GetType(), ctFloat);
 }
 
-// Values and the host capability query cross the module both ways, a point list crosses
-// no port at all.
+// Values, bitmaps and the host capability query cross the module both ways, a point list
+// and an image matrix cross no port at all.
 TEST_F(ModuleBoundaryTest, EachRequestTravelsAsFarAsItsReach)
 {
     auto* insideProducer = bench.Create<CAnsweringInst>(kAnswering, module);
@@ -177,12 +180,16 @@ TEST_F(ModuleBoundaryTest, EachRequestTravelsAsFarAsItsReach)
         EXPECT_FLOAT_EQ(input->R2L_GetFloat(module->NextTriggerId()), 1.5f);
         EXPECT_EQ(input->R2L_GetVstCanDo(module->NextTriggerId(), "sendVstEvents"), c.vstCanDo);
         EXPECT_EQ(input->R2L_GetPointArray(module->NextTriggerId()) != nullptr, c.points);
+        EXPECT_EQ(input->R2L_GetMat(module->NextTriggerId()) != nullptr, c.points);
+        EXPECT_EQ(input->R2L_GetBitmap(module->NextTriggerId()), CAnsweringInst::Marker<Gdiplus::Bitmap>());
     }
     // Next to each other, without a module between them, the point list arrives.
     auto* neighbour = bench.Create<CProbeInst>(kFloatProbe);
     Connect(outsideProducer, 0, neighbour, 0);
     EXPECT_EQ(neighbour->GetInputConnector(0)->R2L_GetPointArray(module->NextTriggerId()),
               CAnsweringInst::Points());
+    EXPECT_EQ(neighbour->GetInputConnector(0)->R2L_GetMat(module->NextTriggerId()),
+              CAnsweringInst::Marker<cv::Mat>());
 }
 
 TEST_F(ModuleBoundaryTest, AnIndexWithoutPortOrComponentAnswersNeutrally)

@@ -28,6 +28,8 @@ namespace {
 constexpr int kValueType = 900;
 constexpr int kProbeType = 901;
 constexpr int kStreamType = 902;
+constexpr int kImageType = 903;
+constexpr int kImageProbeType = 904;
 
 // Answers a stream offset the test sets.
 class CStreamSource : public CInst {
@@ -58,6 +60,10 @@ void DefineWirelessTypes(TestCatalogue& catalogue)
     catalogue.Register<CProbeInst>(kProbeType);
     catalogue.Define(kStreamType, {}, {ctMono});
     catalogue.Register<CStreamSource>(kStreamType);
+    catalogue.Define(kImageType, {}, {ctBitmap});
+    catalogue.Register<CValueInst>(kImageType);
+    catalogue.Define(kImageProbeType, {ctBitmap}, {});
+    catalogue.Register<CProbeInst>(kImageProbeType);
 }
 
 // A bench whose components carry labels, so that a tree is described by paths and its
@@ -431,6 +437,28 @@ TEST_F(WirelessFlowTest, TriggersReachEveryTargetWithTheSameCallId)
     for (CProbeInst* probe : probes)
         ASSERT_EQ(probe->triggers.size(), 1u);
     EXPECT_EQ(probes[0]->triggers[0].id, probes[1]->triggers[0].id);
+}
+
+// An image travels over a wireless link as a bitmap only: the matrix an image component
+// hands to its direct neighbour stays on its side.
+TEST_F(WirelessFlowTest, ABitmapCrossesAWirelessLinkAndAnImageMatrixDoesNot)
+{
+    CInstWirelessOut* output = bench.Out("out", "A", ctBitmap, "Picture");
+    CInstWirelessIn* input = bench.In("in", "A/B", ctBitmap, "Picture");
+    auto* probe = bench.Create<CProbeInst>(kImageProbeType, bench.At("A/B"));
+    Link(input, 0, probe, 0);
+    output->Relink();
+    auto* image = bench.Create<CValueInst>(kImageType, bench.At("A"));
+    int bitmapMarker = 0, matMarker = 0;
+    image->bitmap = reinterpret_cast<Gdiplus::Bitmap*>(&bitmapMarker);
+    image->mat = reinterpret_cast<cv::Mat*>(&matMarker);
+    Link(image, 0, output, 0);
+    CConnectorIn* in = probe->GetInputConnector(0);
+    EXPECT_EQ(in->R2L_GetBitmap(probe->NextTriggerId()), image->bitmap);
+    EXPECT_EQ(in->R2L_GetMat(probe->NextTriggerId()), nullptr);
+    auto* neighbour = bench.Create<CProbeInst>(kImageProbeType, bench.At("A"));
+    Link(image, 0, neighbour, 0);
+    EXPECT_EQ(neighbour->GetInputConnector(0)->R2L_GetMat(probe->NextTriggerId()), image->mat);
 }
 
 TEST_F(WirelessFlowTest, SeveralSourcesMergeTheirValues)

@@ -188,7 +188,9 @@ void CSchematicWnd::BeginMoveSelection(POINT point)
     m_dragMode = kMoveMode;
     m_drag.snappedBack = false;
     m_modifier.FreezePathBar();
-    const Gdiplus::PointF at = ClampToCanvas(point, true);
+    // Unsnapped: the pointer's own offset from the bounds, so that the clamp stops them
+    // exactly at the canvas edges.
+    const Gdiplus::PointF at = ClampToCanvas(point, false);
     const Gdiplus::PointF o = m_modifier.GetCurrentOrigin();
     const Gdiplus::RectF b = m_modifier.GetSelectionBoundsEx(false, true, false);
     m_grabOffset = Gdiplus::PointF(at.X + o.X - b.X, at.Y + o.Y - b.Y);

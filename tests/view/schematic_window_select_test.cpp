@@ -2,6 +2,7 @@
 // double-click's way into and out of modules, and the rename box a name label opens.
 #include "engine/handle/CInstHandle.h"
 #include "engine/modules/CInstCustom.h"
+#include "engine/protocol/EditNotifyRecord.h"
 #include "platform/win/KeyState.h"
 #include "tests/view/SchematicEditorFixture.h"
 
@@ -198,6 +199,50 @@ TEST_F(SchematicWindowSelect, AClickOnANameLabelOpensTheBoxAndItsEndRenamesOnce)
     EXPECT_EQ(std::string(c->GetName()), "Osc");
     ASSERT_TRUE(wnd->UndoLast());
     EXPECT_EQ(std::string(c->GetName()), "Saw");
+}
+
+} // namespace
+
+namespace {
+
+struct CommitCase {
+    const char* oldText;
+    const char* newText;
+    bool clickThrough;
+    std::vector<std::string> actions;
+    bool clickActs;
+};
+
+TEST_F(SchematicWindowSelect, AnEditsCommitIsOneActionWhenTheTextChangedAndItsClickActsToo)
+{
+    const CommitCase cases[] = {
+        {"1", "2", false, {"CActionChangeEdit"}, false},
+        {"1", "1", false, {}, false},
+        {"1", "2", true, {"CActionChangeEdit"}, true},
+        {"1", "1", true, {}, true},
+    };
+    CInst* edit = bench.Make(kPlain, nullptr, 2, 2);
+    CInst* other = bench.Make(kPlain, nullptr, 10, 5); // pixels 80..111 by 40..71
+    wnd->recordOnly = true;
+    POINT screen{90, 50};
+    wnd->ClientToScreen(&screen);
+    backend->MoveTo(screen, 1);
+    for (const CommitCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.oldText << " to " << c.newText << (c.clickThrough ? ", click" : ""));
+        Modifier().ClearSelection(false);
+        wnd->performed.clear();
+        EditNotifyRecord record;
+        record.component = edit;
+        record.oldText = c.oldText;
+        record.newText = c.newText;
+        record.clickThrough = c.clickThrough;
+        EXPECT_EQ(wnd->SendMessage(WM_NOTIFY, kEditCommitNotify, reinterpret_cast<LPARAM>(&record)), 1);
+        EXPECT_EQ(Performed(), c.actions);
+        EXPECT_EQ(Selection(), c.clickActs ? std::vector<CInstHandle>{CInstHandle(other)} : std::vector<CInstHandle>{})
+            << "the click that ended the edit pressed on the component under the pointer";
+        Send(WM_LBUTTONUP, 90, 50);
+        EXPECT_EQ(wnd->GetDragMode(), 0);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "EditContainers.h"
 #include "EditorProgramSupport.h"
 
+#include "components/gui/controls/CInstAllEdit.h"
 #include "tests/platform/window/x11/XvfbServer.h"
 #include "tools/hostcommon/HostFiles.h"
 
@@ -184,4 +185,30 @@ TEST_F(EditorGestures, ADoubleClickEntersASelectedModuleAndOnTheCanvasGoesUp)
     EXPECT_EQ(StreamOf(Saved("inside.cvx")), Built({{kModule, 10, 10, nullptr, {{kFloatEdit, 25, 20}}}}));
     EXPECT_EQ(StreamOf(Saved("outside.cvx")),
               Built({{kModule, 10, 10, nullptr, {{kFloatEdit, 25, 20}}}, {kFloatEdit, 25, 20}}));
+}
+
+TEST_F(EditorGestures, TheClickThatEndsAnEditActsOnTheSchematicToo)
+{
+    const auto write = [&](const std::string& name, const char* text, bool withBox) {
+        return WriteEditModuleContainer(folder, name, [&](ExampleSchematic& example) {
+            auto* edit = static_cast<CInstAllEdit*>(CreateInExample(example, kFloatEdit, 4, 4));
+            if (text) {
+                edit->SetEditText(text);
+                edit->CommitEditText();
+            }
+            if (withBox)
+                CreateInExample(example, kBox, 20, 10);
+        });
+    };
+    const std::string input = write("input.cvx", nullptr, true);
+    // The edit's typing box covers 32..111 by 32..47; the box 160..207 by 80..119. The
+    // click on the box ends the typing and selects the box, which Delete removes.
+    Play(input, "click 50,40\ntype \"5\"\nclick 180,100\nkey Delete\n" + SaveLine("after.cvx") + "undo 2\n" +
+                    SaveLine("undone.cvx") + "redo 2\n" + SaveLine("redone.cvx") +
+                    "undo 1\nclick 50,40\nkey Return\nundo 1\n" + SaveLine("unchanged.cvx"));
+    EXPECT_EQ(StreamOf(Saved("after.cvx")), StreamOf(write("built.cvx", "5", false)));
+    EXPECT_EQ(ReadFileBytes(Saved("undone.cvx")), ReadFileBytes(input)) << "the typing and the delete: two steps";
+    EXPECT_EQ(ReadFileBytes(Saved("redone.cvx")), ReadFileBytes(Saved("after.cvx")));
+    EXPECT_EQ(ReadFileBytes(Saved("unchanged.cvx")), ReadFileBytes(input))
+        << "an edit ended with its text unchanged makes no step: the one undo takes the typing back";
 }

@@ -212,3 +212,37 @@ TEST_F(EditorGestures, TheClickThatEndsAnEditActsOnTheSchematicToo)
     EXPECT_EQ(ReadFileBytes(Saved("unchanged.cvx")), ReadFileBytes(input))
         << "an edit ended with its text unchanged makes no step: the one undo takes the typing back";
 }
+TEST_F(EditorGestures, AComponentMovedBesideAnotherIsLinkedAfterTheTimersOrAtARightPress)
+{
+    constexpr int kRule = 248; // a Rule input and output, level, 6 squares wide
+    const auto write = [&](const std::string& name, int x, bool linked) {
+        return WriteEditModuleContainer(folder, name, [&](ExampleSchematic& example) {
+            CInst* a = CreateInExample(example, kRule, 10, 10);
+            CInst* b = CreateInExample(example, kRule, x, 10);
+            if (linked)
+                example.module->AddLink(a, 0, b, 0);
+        });
+    };
+    const std::string input = write("input.cvx", 30, false);
+    // B, drawn from pixel 232, is pressed and moved 80 pixels left: ten squares, next to A.
+    const std::string moveNext = "press 260,88\nmove 200,88\nmove 180,88\n";
+    const struct {
+        const char* name;
+        std::string during;
+        bool linked;
+        int steps;
+    } cases[] = {
+        {"timers", "wait 1 1\nwait 2 5\nwait 3 1\n", true, 2},
+        {"right press", "press 180,88 right\nrelease 180,88 right\n", true, 2},
+        {"nothing", "", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string n = std::to_string(c.steps);
+        Play(input, moveNext + c.during + "release 180,88\n" + SaveLine("after.cvx") + "undo " + n + "\n" +
+                        SaveLine("undone.cvx") + "redo " + n + "\n" + SaveLine("redone.cvx"));
+        EXPECT_EQ(StreamOf(Saved("after.cvx")), StreamOf(write("built.cvx", 20, c.linked)));
+        EXPECT_EQ(ReadFileBytes(Saved("undone.cvx")), ReadFileBytes(input)) << "the move, then the link after it";
+        EXPECT_EQ(ReadFileBytes(Saved("redone.cvx")), ReadFileBytes(Saved("after.cvx")));
+    }
+}

@@ -246,3 +246,17 @@ TEST_F(EditorGestures, AComponentMovedBesideAnotherIsLinkedAfterTheTimersOrAtARi
         EXPECT_EQ(ReadFileBytes(Saved("redone.cvx")), ReadFileBytes(Saved("after.cvx")));
     }
 }
+TEST_F(EditorGestures, AModuleDraggedOverTheToolboxSnapsBackAndReleasedThereIsAddedAndStays)
+{
+    const std::string input = WriteContainer(folder, "input.cvx", {{kModule, 10, 10, "Amp"}});
+    // The toolbox's item list lies below its search box.
+    WriteText(folder / "script.txt", "press 90,90\nmove 150,90\n" + SaveLine("moved.cvx") + "move toolbox:100,150\n" +
+                                         SaveLine("over.cvx") + "release toolbox:100,150\n" + SaveLine("after.cvx"));
+    const Outcome o = RunIn(folder, CORVANE_EDITOR,
+                            {input, "--headless", "--size", "320x200", "--script", folder / "script.txt", "--toolbox"});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    EXPECT_EQ(StreamOf(Saved("moved.cvx")), Built({{kModule, 17, 10, "Amp"}})) << "60 pixels: 7 squares";
+    EXPECT_EQ(ReadFileBytes(Saved("over.cvx")), ReadFileBytes(input)) << "over the toolbox it is back at its start";
+    EXPECT_EQ(ReadFileBytes(Saved("after.cvx")), ReadFileBytes(input)) << "and stays there";
+    EXPECT_TRUE(fs::exists(folder / "home/data/Corvane/Modules/User/Amp.hom")) << "the toolbox took it";
+}

@@ -567,6 +567,9 @@ public:
     bool WheelView(WPARAM flags, float notches, POINT client);
     // The zoom one wheel step takes from z, 1 to 200.
     static int NextWheelZoom(int z, float notches);
+    // In run modes 4 and 5 the frame of ours the window stands in hears that GoHome reset
+    // the view.
+    void NotifyViewReset();
     // The in-place rename box over the label-edit target's name or connector label.
     void StartLabelEdit();
     void OnLabelEditDone(const CString& text, bool tab, bool click);

@@ -440,7 +440,8 @@ void CSchematicWnd::StartLabelEdit()
     box.left += shift;
     box.right += shift - LONG(z / 3);
     box.bottom += std::max(LONG(8 / z), LONG(1)) - LONG(z / 9);
-    m_labelEdit = std::make_unique<CLabelEdit>(&m_labelEditParent);
+    if (!m_labelEdit)
+        m_labelEdit = std::make_unique<CLabelEdit>(&m_labelEditParent);
     const CString text = connector != -1 ? target.GetConnectorLabel(connector) : target.GetName();
     if (!m_labelEdit->Open(this, box, text))
         m_labelEditing = false;
@@ -470,6 +471,7 @@ void CSchematicWnd::OnLabelEditDone(const CString& text, bool tab, bool click)
         if (tab) {
             const int n = target.GetConnectorCount();
             m_drag.labelEditConnector = back ? (connector == 0 ? n - 1 : connector - 1) : (connector + 1) % n;
+            m_labelEditing = false;
             Redraw();
             StartLabelEdit();
             return;
@@ -483,6 +485,7 @@ void CSchematicWnd::OnLabelEditDone(const CString& text, bool tab, bool click)
     if (tab) {
         m_drag.labelEditTarget =
             back ? m_modifier.GetPrevComponent(target.Get()) : m_modifier.GetNextComponent(target.Get());
+        m_labelEditing = false;
         Redraw();
         StartLabelEdit();
         return;

@@ -3,6 +3,7 @@
 // held pans. The plug-ins never come here: their wheel reaches only the front panels.
 #include "view/CSchematicWnd.h"
 
+#include "base/RunMode.h"
 #include "editor/CEditorStatusBar.h"
 #include "platform/win/KeyState.h"
 
@@ -16,6 +17,8 @@ constexpr float kZoomStep = 1.2f;
 constexpr float kPanSnapshotZoom = 4.0f;
 // Grid squares one wheel notch scrolls.
 constexpr float kScrollSquares = 2.0f;
+// What the plug-ins of run modes 4 and 5 tell their frame when the view was reset.
+constexpr WPARAM kViewResetNotify = 100200;
 
 float RoundHalfAway(float v) { return std::round(v); }
 
@@ -102,4 +105,17 @@ void CSchematicWnd::EndPan()
     m_dragMode = m_modeBeforePan;
     m_modifier.SetOrigin(m_modifier.GetCurrentOrigin());
     Redraw();
+}
+
+void CSchematicWnd::NotifyViewReset()
+{
+    const int mode = GetRunMode();
+    if (mode != kRunModeFLStudio && mode != kRunModeFLStudioAlt)
+        return;
+    // Only a window of our own hears it: a host's window would read the block as its own.
+    CWnd* frame = GetParent();
+    if (!frame)
+        return;
+    int32_t block[8] = {1, 0, 0, 0, 0, 0, 0, 0};
+    frame->SendMessage(WM_NOTIFY, kViewResetNotify, reinterpret_cast<LPARAM>(block));
 }

@@ -4,6 +4,7 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/protocol/EditNotifyRecord.h"
 #include "platform/win/KeyState.h"
+#include "platform/win/UiThread.h"
 #include "tests/view/SchematicEditorFixture.h"
 
 #include <gtest/gtest.h>
@@ -177,33 +178,59 @@ TEST_F(SchematicWindowSelect, AClickOnANameLabelOpensTheBoxAndItsEndRenamesOnce)
 {
     CInst* c = bench.Make(kPlain, nullptr, 10, 5);
     c->SetName("Saw");
-    const CInstHandle h(c);
-    const Gdiplus::RectF label = h.GetLabelRect(wnd.get(), 8);
+    CInst* next = bench.Make(kPlain, nullptr, 20, 5);
+    next->SetName("Env");
+    const Gdiplus::RectF label = CInstHandle(c).GetLabelRect(wnd.get(), 8);
     ASSERT_GT(label.Width, 0);
     const int x = int(label.X + label.Width / 2), y = int(label.Y + label.Height / 2);
+    // Typed into the open box (all its text selected), then ended by the key.
+    const auto typeAndEnd = [&](const char* text, WPARAM key) {
+        CWnd* box = CWnd::GetFocus();
+        ASSERT_NE(box, wnd.get()) << "the box has the focus";
+        for (const char* t = text; *t; ++t)
+            box->SendMessage(WM_CHAR, WPARAM(*t), 0);
+        box->SendMessage(WM_KEYDOWN, key, 0);
+        UiThread::RunOneDrain();
+    };
+    const struct {
+        const char* typed;
+        WPARAM key;
+        const char* name;
+        std::vector<std::string> actions;
+    } cases[] = {
+        {"Saw", VK_RETURN, "Saw", {}},
+        {"Tri", VK_ESCAPE, "Saw", {}},
+        {"Osc", VK_RETURN, "Osc", {"CActionRenameComponent"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.typed);
+        wnd->performed.clear();
+        Send(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+        Send(WM_LBUTTONUP, x, y);
+        ASSERT_TRUE(wnd->IsLabelEditing());
+        EXPECT_EQ(wnd->GetChildWindowCount(), 1u) << "the box over the label";
+        EXPECT_EQ(wnd->GetDragMode(), 0) << "a press on a label moves nothing";
+        typeAndEnd(k.typed, k.key);
+        EXPECT_FALSE(wnd->IsLabelEditing());
+        EXPECT_EQ(wnd->GetChildWindowCount(), 0u);
+        EXPECT_EQ(std::string(c->GetName()), k.name);
+        EXPECT_EQ(Performed(), k.actions);
+    }
+    ASSERT_TRUE(wnd->UndoLast());
+    EXPECT_EQ(std::string(c->GetName()), "Saw") << "one undo step";
+
+    // Tab renames and opens the box on the next component's name.
+    wnd->performed.clear();
     Send(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
     Send(WM_LBUTTONUP, x, y);
-    EXPECT_TRUE(wnd->IsLabelEditing());
-    EXPECT_EQ(wnd->GetChildWindowCount(), 1u) << "the box over the label";
-    EXPECT_EQ(wnd->GetDragMode(), 0) << "a press on a label moves nothing";
-    wnd->OnLabelEditDone("Saw", false, false);
-    EXPECT_TRUE(wnd->performed.empty()) << "an unchanged name makes no action";
-    wnd->GetModifier().ClearSelection(false);
-    EXPECT_FALSE(wnd->IsLabelEditing());
-
-    Send(WM_LBUTTONDOWN, x, y + 1, MK_LBUTTON);
-    Send(WM_LBUTTONUP, x, y + 1);
-    ASSERT_TRUE(wnd->IsLabelEditing());
-    wnd->OnLabelEditDone("Osc", false, false);
-    EXPECT_EQ(Performed(), std::vector<std::string>{"CActionRenameComponent"});
+    typeAndEnd("Osc", VK_TAB);
     EXPECT_EQ(std::string(c->GetName()), "Osc");
-    ASSERT_TRUE(wnd->UndoLast());
-    EXPECT_EQ(std::string(c->GetName()), "Saw");
+    ASSERT_TRUE(wnd->IsLabelEditing()) << "the box is open again";
+    EXPECT_EQ(wnd->DragState().labelEditTarget, CInstHandle(next));
+    typeAndEnd("Adsr", VK_RETURN);
+    EXPECT_EQ(std::string(next->GetName()), "Adsr");
+    EXPECT_EQ(Performed(), (std::vector<std::string>{"CActionRenameComponent", "CActionRenameComponent"}));
 }
-
-} // namespace
-
-namespace {
 
 struct CommitCase {
     const char* oldText;

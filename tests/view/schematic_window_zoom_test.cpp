@@ -177,6 +177,28 @@ TEST_F(SchematicWindowZoom, TheMiddleButtonResetsTheViewOnlyInTheEditor)
     EXPECT_EQ(Origin().Y, 0);
 }
 
+TEST_F(SchematicWindowZoom, TheMiddleButtonTellsOnlyAFrameOfOursOfTheResetInRunModesFourAndFive)
+{
+    RecordingWnd frame;
+    ASSERT_TRUE(frame.CreateInForeign(host, WS_CHILD | WS_VISIBLE, {0, 0, 300, 200}));
+    std::vector<std::vector<int32_t>> blocks;
+    frame.handlers[WM_NOTIFY] = [&](WPARAM id, LPARAM block) {
+        if (id == 100200)
+            blocks.emplace_back(reinterpret_cast<const int32_t*>(block), reinterpret_cast<const int32_t*>(block) + 8);
+        return LRESULT(0);
+    };
+    EditorWnd inFrame;
+    inFrame.GetModifier().AttachSynth(&bench.Synth());
+    ASSERT_TRUE(inFrame.Create(WS_CHILD | WS_VISIBLE, {0, 0, 200, 120}, &frame));
+    for (int mode : {kRunModeEditor, kRunModeFLStudio, kRunModeFLStudioAlt}) {
+        ScopedRunMode running{mode};
+        inFrame.SendMessage(WM_MBUTTONDOWN, 0, At(10, 10));
+        wnd->SendMessage(WM_MBUTTONDOWN, 0, At(10, 10)); // in the host's window: nothing sent
+    }
+    EXPECT_EQ(blocks, (std::vector<std::vector<int32_t>>(2, {1, 0, 0, 0, 0, 0, 0, 0})));
+    inFrame.DestroyWindow();
+}
+
 TEST_F(SchematicWindowZoom, TheExecutablesRightPressNoPanelTakesGoesToTheParent)
 {
     ScopedRunMode executable{kRunModeExecutable};

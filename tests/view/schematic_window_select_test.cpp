@@ -1,7 +1,9 @@
 // Selecting, moving and resizing components with the left button in the editor, the
 // double-click's way into and out of modules, and the rename box a name label opens.
 #include "engine/handle/CInstHandle.h"
+#include "base/COptions.h"
 #include "engine/modules/CInstCustom.h"
+#include "engine/modules/CInstModuleGui.h"
 #include "engine/protocol/EditNotifyRecord.h"
 #include "platform/win/KeyState.h"
 #include "platform/win/UiThread.h"
@@ -230,6 +232,53 @@ TEST_F(SchematicWindowSelect, AClickOnANameLabelOpensTheBoxAndItsEndRenamesOnce)
     typeAndEnd("Adsr", VK_RETURN);
     EXPECT_EQ(std::string(next->GetName()), "Adsr");
     EXPECT_EQ(Performed(), (std::vector<std::string>{"CActionRenameComponent", "CActionRenameComponent"}));
+}
+
+TEST_F(SchematicWindowSelect, ThePropertiesButtonSwitchesThePanelAndCtrlPinsIt)
+{
+    GetOptions().animateModules = false;
+    CInstCustom* module = bench.MakeModule();
+    auto* front = bench.Create<CInstModuleGui>(CInstModuleGui::kFrontPanelTypeId, module);
+    auto* sheet = bench.Create<CInstModuleGui>(CInstModuleGui::kPropertiesPanelTypeId, module);
+    front->SetFaceSize(10, 6);
+    sheet->SetFaceSize(20, 12);
+    module->ArrangeConnectors();
+    const CInstHandle m(module);
+    ASSERT_TRUE(m.HasPropertiesGui());
+    Modifier().SetSelected(m, true);
+    // The button's place follows the panel shown: found anew before each press.
+    const auto pressButton = [&] {
+        const Gdiplus::RectF r = m.GetScaledRect(8);
+        for (int y = int(r.GetBottom()) - 1; y > int(r.Y); --y)
+            for (int x = int(r.GetRight()) - 1; x > int(r.X); --x)
+                if (m.HitTestPropertiesButton(Gdiplus::PointF(float(x), float(y)), 8)) {
+                    const Gdiplus::PointF client = Modifier().PointToModule(Gdiplus::PointF(float(x), float(y)));
+                    Send(WM_LBUTTONDOWN, int(client.X), int(client.Y), MK_LBUTTON);
+                    Send(WM_LBUTTONUP, int(client.X), int(client.Y));
+                    return true;
+                }
+        return false;
+    };
+    const struct {
+        bool ctrl;
+        bool properties;
+        bool pinned;
+    } presses[] = {
+        {false, true, false}, // to the properties, unpinned
+        {true, true, true},   // Ctrl on the properties: pinned
+        {true, true, false},  // and unpinned again
+        {false, false, false},
+        {true, true, true},   // Ctrl on the front panel: switched and pinned
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(testing::Message() << (p.ctrl ? "ctrl, " : "") << "to " << p.properties);
+        held = p.ctrl ? std::set<int>{VK_CONTROL} : std::set<int>{};
+        ASSERT_TRUE(pressButton());
+        EXPECT_EQ(m.IsShowingProperties(), p.properties);
+        EXPECT_EQ(m.GetKeepPropertiesOpen(), p.pinned);
+        EXPECT_EQ(wnd->GetDragMode(), 0) << "the press moves nothing";
+    }
+    held = {};
 }
 
 struct CommitCase {

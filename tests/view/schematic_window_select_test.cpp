@@ -3,10 +3,10 @@
 #include "engine/handle/CInstHandle.h"
 #include "base/COptions.h"
 #include "engine/modules/CInstCustom.h"
-#include "engine/modules/CInstModuleGui.h"
 #include "engine/protocol/EditNotifyRecord.h"
 #include "platform/win/KeyState.h"
 #include "platform/win/UiThread.h"
+#include "tests/support/ModuleWithPanels.h"
 #include "tests/view/SchematicEditorFixture.h"
 
 #include <gtest/gtest.h>
@@ -237,12 +237,7 @@ TEST_F(SchematicWindowSelect, AClickOnANameLabelOpensTheBoxAndItsEndRenamesOnce)
 TEST_F(SchematicWindowSelect, ThePropertiesButtonSwitchesThePanelAndCtrlPinsIt)
 {
     GetOptions().animateModules = false;
-    CInstCustom* module = bench.MakeModule();
-    auto* front = bench.Create<CInstModuleGui>(CInstModuleGui::kFrontPanelTypeId, module);
-    auto* sheet = bench.Create<CInstModuleGui>(CInstModuleGui::kPropertiesPanelTypeId, module);
-    front->SetFaceSize(10, 6);
-    sheet->SetFaceSize(20, 12);
-    module->ArrangeConnectors();
+    CInstCustom* module = MakeModuleWithPanels(bench);
     const CInstHandle m(module);
     ASSERT_TRUE(m.HasPropertiesGui());
     Modifier().SetSelected(m, true);

@@ -226,6 +226,7 @@ LRESULT CSchematicWnd::OnNotify(WPARAM id, LPARAM header)
     }
     if (id == kEditCommitNotify && header) {
         OnEditCommit(*reinterpret_cast<const EditNotifyRecord*>(header));
+        m_modifier.RefreshPathBar(false);
         return 1;
     }
     return Default();

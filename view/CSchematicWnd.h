@@ -5,6 +5,7 @@
 // off-screen surfaces: the schematic layer alone, kept while drags run, and the finished
 // view with the editing overlays (CSchematicWndPaint.cpp, CSchematicWndOverlays.cpp,
 // CSchematicWndReadout.cpp). The editing paths of the editor run mode come with editing.
+#include "components/gui/CLabelEdit.h"
 #include "components/gui/CToolTip.h"
 #include "components/gui/draw/COffscreenBitmap.h"
 #include "editor/CAction.h"
@@ -568,4 +569,93 @@ private:
     // The selection view last asked for, and whether the toolbox shows it.
     std::vector<CInstHandle> m_toolboxCandidates;
     bool m_selectionViewOn = false;
+
+    // ---- Editing by mouse: zoom and pan (CSchematicWndZoom.cpp); selecting, moving,
+    // resizing and the label box (CSchematicWndSelect.cpp) ------------------------------
+public:
+    // Drag mode 1 from the current mode; the whole canvas is kept as a picture at zoom 4
+    // or less.
+    void BeginPan();
+    // The view follows the pointer (client point) from the mouse-down point.
+    void PanBy(POINT point);
+    // Ends a running pan; the snapshot goes in any case.
+    void EndPan();
+    // The wheel's editor part at a client point: Ctrl zooms about it, else the view scrolls
+    // (Shift in flags: sideways). False when the zoom is at its limit (nothing repainted).
+    bool WheelView(WPARAM flags, float notches, POINT client);
+    // The zoom one wheel step takes from z, 1 to 200.
+    static int NextWheelZoom(int z, float notches);
+    // In run modes 4 and 5 the frame of ours the window stands in hears that GoHome reset
+    // the view.
+    void NotifyViewReset();
+    // The in-place rename box over the label-edit target's name or connector label.
+    void StartLabelEdit();
+    void OnLabelEditDone(const CString& text, bool tab, bool click);
+    bool IsLabelEditing() const { return m_labelEditing; }
+    // A client point snapped (optionally) to whole squares and kept on the canvas and the
+    // client area.
+    Gdiplus::PointF ClampToCanvas(POINT client, bool snap) const;
+    // The pointer position a moved selection may take so that it stays on the canvas.
+    Gdiplus::PointF ClampDragPosition(const Gdiplus::PointF& client) const;
+    // The selection becomes exactly the handles, in order.
+    void SetSelection(const std::vector<CInstHandle>& handles);
+    const std::vector<CInstHandle>& GetMovedComponents() const { return m_movedComponents; }
+    // The right-press seam of the context menus: whether a menu took the press.
+    bool OpenSchematicContextMenu(POINT client);
+
+private:
+    // The press's editor steps after the pan and the action panel (Alt, action items).
+    void PressAt(POINT point);
+    void PressOnComponent(const CInstHandle& c, POINT point);
+    // The one the selection click makes: Shift toggles, else c alone unless selected.
+    void SelectionClick(const CInstHandle& c, const Gdiplus::PointF& canvas);
+    // The label under the canvas point of c: -1 its name, else a connector's index; -2 for
+    // none.
+    int LabelAt(const CInstHandle& c, const Gdiplus::PointF& canvas) const;
+    // The release's work by drag mode; whether it changed something.
+    bool EndDragOnRelease(POINT point);
+    void DispatchDrag(POINT point);
+    void PressPropertiesButton(const CInstHandle& c);
+    void StartMoveSelection(POINT point);
+    void BeginMoveSelection(POINT point);
+    void OnMoveDrag(POINT previous, POINT point);
+    void SnapBackSelection(POINT previous);
+    bool EndMoveDrag(POINT release);
+    void CommitMove(float dx, float dy);
+    void EndMoveSelection();
+    void UpdateAutoLinks();
+    // The candidates join the pending links and are made at once (a right press).
+    void MakeAutoLinksNow();
+    void ReperformProvisionalLinks();
+    void BeginRubberBand();
+    void OnRubberBandDrag(POINT point);
+    void EndRubberBand();
+    void SelectInBand(bool toggle);
+    void BeginResizeComponent();
+    void OnResizeDrag(POINT previous, POINT point);
+    void EndResizeComponent();
+    void UpdateLabelHover(POINT point);
+    bool DoubleClickInEditor(POINT point, bool right);
+    void PassRightPressToParent(POINT point);
+    void ClearLinkAndConnectorHover();
+
+    struct LabelEditParent final : ILabelEditParent {
+        explicit LabelEditParent(CSchematicWnd* w) : wnd(w) {}
+        void OnLabelEditDone(const CString& text, bool tab, bool click) override
+        {
+            wnd->OnLabelEditDone(text, tab, click);
+        }
+        CSchematicWnd* wnd;
+    };
+    int m_modeBeforePan = 0;
+    bool m_actionPressed = false;
+    bool m_actionClicked = false;
+    std::vector<CInstHandle> m_movedComponents;
+    std::vector<CInstHandle> m_savedSelection;
+    Gdiplus::PointF m_grabOffset;
+    Gdiplus::Rect m_resizeStart;
+    Gdiplus::PointF m_movedAt; // the single moved component's position when last checked
+    LabelEditParent m_labelEditParent{this};
+    std::unique_ptr<CLabelEdit> m_labelEdit;
+    bool m_labelEditing = false;
 };

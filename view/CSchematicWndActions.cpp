@@ -25,6 +25,7 @@
 #include "engine/synth/CSynth.h"
 #include "platform/win/KeyState.h"
 #include "platform/win/MessageBox.h"
+#include "platform/window/PointerServices.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ void CSchematicWnd::ApplyConnectorCommand(const CInstHandle& component, int inde
     else if (command == "*Name") {
         m_drag.labelEditTarget = component;
         m_drag.labelEditConnector = index;
-        RepaintLabelEditTarget();
+        StartLabelEdit();
         return;
     } else if (command == "*MoveUp" || command == "*MoveDn") {
         const bool up = command == "*MoveUp";
@@ -220,13 +221,25 @@ void CSchematicWnd::OnEditCommit(const EditNotifyRecord& record)
     if (record.oldText != record.newText)
         PerformAction(std::make_unique<CActionChangeEdit>(&m_modifier, CInstHandle(record.component), record.oldText,
                                                           record.newText));
+    CSynth* engine = GetEngine();
+    const bool captured = engine && engine->GetMouseCaptureHolder();
+    if (!record.tab && record.clickThrough) {
+        // The click that ended the edit acts on the schematic too.
+        if (!captured)
+            m_pressed = nullptr;
+        RecreateBuffers();
+        POINT at = GetPointerPos();
+        ScreenToClient(&at);
+        OnLButtonDown(0, MAKELPARAM(at.x, at.y));
+        m_buttonDown = false;
+        return;
+    }
     if (!record.tab) {
         Redraw();
         return;
     }
     RecreateBuffers();
-    CSynth* engine = GetEngine();
-    if (!engine || !engine->GetMouseCaptureHolder())
+    if (!captured)
         m_pressed = nullptr;
     const CInstHandle from(record.component);
     GetKeyState(VK_SHIFT) < 0 ? m_modifier.SelectPrevComponent(from) : m_modifier.SelectNextComponent(from);

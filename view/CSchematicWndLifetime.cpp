@@ -144,6 +144,7 @@ void CSchematicWnd::GoHome()
     m_modifier.ResetView();
     m_drag.hoveredActionRect = Gdiplus::RectF();
     m_drag.hoveredActionIndex = -1;
+    NotifyViewReset();
     Redraw();
     RefreshHover();
 }

@@ -1,8 +1,10 @@
 // The schematic window's mouse input: presses, moves, releases, double-clicks, the wheel
-// and leaving, routed to the front panels under the pointer. The editing paths of the
-// editor run mode come with editing; in the plug-ins only these run.
+// and leaving, routed to the front panels under the pointer and, in the editor, to the
+// drags that edit (started here, carried out in the gesture files). In the plug-ins only
+// the front-panel routing, the hover events and the wheel run.
 #include "view/CSchematicWnd.h"
 
+#include "base/RunMode.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/protocol/CMouseEvent.h"
@@ -23,6 +25,16 @@ POINT PointOf(LPARAM lp)
 // The point a leaving pointer is reported at: outside every panel and area.
 constexpr float kGonePoint = -999.0f;
 
+bool Held(int vk) { return GetKeyState(vk) < 0; }
+
+// The drag modes this file dispatches; the others belong to the link and panel gestures.
+enum DragMode : int { kNoDrag = 0, kPan = 1, kMove = 2, kLinkDrag = 3, kBendDrag = 4, kBand = 5, kResize = 6 };
+
+bool IsPanelEditMode(int mode) { return mode >= 7 && mode <= 12; }
+
+// The exported executable and the plug-ins: the view shows a running panel only.
+bool PluginRunMode(int mode) { return mode >= kRunModeExecutable && mode <= kRunModeVst3; }
+
 } // namespace
 
 Gdiplus::PointF CSchematicWnd::GridPoint(POINT client) const
@@ -32,21 +44,9 @@ Gdiplus::PointF CSchematicWnd::GridPoint(POINT client) const
 
 CInst* CSchematicWnd::HitTest(const Gdiplus::PointF& grid) const
 {
-    const CInstCustom* module = m_modifier.GetShownModule();
-    if (!module)
-        return nullptr;
-    const bool panelMode = m_modifier.IsRuntimePanelMode();
-    const std::vector<CInst*>& components = module->GetContents().GetComponents();
-    for (auto it = components.rbegin(); it != components.rend(); ++it) {
-        CInst* component = *it;
-        if (panelMode && !component->IsModule())
-            continue;
-        Gdiplus::RectF r;
-        component->GetBoundingRect(&r, 1.0f);
-        if (grid.X >= r.X && grid.X < r.X + r.Width && grid.Y >= r.Y && grid.Y < r.Y + r.Height)
-            return component;
-    }
-    return nullptr;
+    const float z = m_modifier.GetCurrentZoom();
+    CInstHandle hit;
+    return m_modifier.HitTestComponent(Gdiplus::PointF(grid.X * z, grid.Y * z), &hit) ? hit.Get() : nullptr;
 }
 
 CInst* CSchematicWnd::Live(CInst* component) const
@@ -101,6 +101,7 @@ LRESULT CSchematicWnd::OnLButtonDown(WPARAM, LPARAM lp)
 {
     EndTakenPress();
     const POINT point = PointOf(lp);
+    m_actionClicked = false;
     if (CWnd::GetFocus() != this)
         m_clickActivation = true;
     if (m_menuHandler) {
@@ -113,23 +114,72 @@ LRESULT CSchematicWnd::OnLButtonDown(WPARAM, LPARAM lp)
     }
     SetFocus();
     SetCapture();
-    Gdiplus::PointF p = GridPoint(point);
     m_buttonDown = true;
     m_mouseDownPoint = m_lastPoint = point;
-    CSynth* engine = GetEngine();
-    CInst* c = m_dragMode == 0 ? HitTest(p) : nullptr;
-    if (engine && c && c->SchematicHitTest(&p) && (!m_modifier.IsRuntimePanelMode() || c->IsModule())) {
-        CSingleLock gui(&engine->GetGuiMutex(), TRUE);
-        if (!Live(m_pressed))
-            m_pressed = c;
-        Deliver(c, mouseLDown, p);
-    }
+    PressAt(point);
     // The press may have run a modal loop (a drop list's menu) in which the host closed
     // the editor: a destroyed window only unwinds.
     if (!IsWindow())
         return 0;
     UpdateHoverInfo(point);
     return Default();
+}
+
+void CSchematicWnd::PressAt(POINT point)
+{
+    if (m_editFlag && Held(VK_LMENU)) {
+        BeginPan();
+        return;
+    }
+    if (m_drag.hoveredActionIndex != -1) {
+        m_actionPressed = true;
+        return;
+    }
+    if (m_dragMode != kNoDrag)
+        return;
+    if (CInst* c = HitTest(GridPoint(point))) {
+        PressOnComponent(CInstHandle(c), point);
+        return;
+    }
+    if (m_editFlag || m_browseFlag)
+        BeginRubberBand();
+}
+
+void CSchematicWnd::PressOnComponent(const CInstHandle& c, POINT point)
+{
+    const float z = m_modifier.GetCurrentZoom();
+    const POINT at = m_modifier.IntPointFromModule(point);
+    const Gdiplus::PointF canvas(float(at.x), float(at.y));
+    const bool panelMode = m_modifier.IsRuntimePanelMode();
+    const bool onHandle = c.IsResizable() && c.HitTestResizeHandle(canvas, z);
+    if (IsPanelEditMode(m_dragMode) || m_dragMode == kLinkDrag || m_dragMode == kBendDrag)
+        return;
+    Gdiplus::PointF grid = GridPoint(point);
+    const bool item = c.Get()->SchematicHitTest(&grid);
+    const int label = panelMode ? -2 : LabelAt(c, canvas);
+    if ((m_editFlag || m_browseFlag) && !panelMode && !item && label == -2)
+        SelectionClick(c, canvas);
+    CSynth* engine = GetEngine();
+    if (item && engine && (!panelMode || c.IsModule())) {
+        CSingleLock gui(&engine->GetGuiMutex(), TRUE);
+        if (!Live(m_pressed))
+            m_pressed = c.Get();
+        Deliver(c.Get(), mouseLDown, GridPoint(point));
+        return;
+    }
+    if (!m_editFlag || item)
+        return;
+    if (onHandle && m_modifier.CopySelection().size() == 1) {
+        BeginResizeComponent();
+    } else if (label != -2) {
+        m_drag.labelEditTarget = c;
+        m_drag.labelEditConnector = label;
+        StartLabelEdit();
+    } else if (c.IsModule() && c.HasPropertiesGui() && c.HitTestPropertiesButton(canvas, z)) {
+        PressPropertiesButton(c);
+    } else {
+        StartMoveSelection(point);
+    }
 }
 
 LRESULT CSchematicWnd::OnMouseMove(WPARAM flags, LPARAM lp)
@@ -176,21 +226,37 @@ size_t CSchematicWnd::ProcessMouseMove(WPARAM, POINT point, bool filterRepeats)
     if (m_hovered && !m_pressed)
         Deliver(m_hovered, mouseMove, p);
     CInst* c = HitTest(p);
-    if (m_dragMode == 2 || !c) {
+    if (m_dragMode == kMove || !c) {
         m_hovered = nullptr;
     } else if (c != m_hovered && (!m_modifier.IsRuntimePanelMode() || c->IsModule())) {
         Deliver(c, mouseMove, p);
         m_hovered = c;
     }
     if (m_pressed) {
+        HideHoverTip();
         Deliver(m_pressed, mouseMoveCaptured, p);
         return 0;
     }
-    if (m_dragMode == 0)
+    DispatchDrag(point);
+    const bool altPan = m_editFlag && Held(VK_LMENU);
+    if (m_dragMode == kNoDrag && !altPan && m_drag.hoveredActionIndex == -1 && !m_hover.connectorHovering)
         if (CInst* under = HitTest(p); under && under->SchematicHitTest(&p))
             Deliver(under, mouseMove, p);
+    if (!m_modifier.IsRuntimePanelMode())
+        UpdateLabelHover(point);
     UpdateHoverInfo(point);
     return 0;
+}
+
+void CSchematicWnd::DispatchDrag(POINT point)
+{
+    switch (m_dragMode) {
+    case kPan: PanBy(point); break;
+    case kMove: OnMoveDrag(m_previousPoint, point); break;
+    case kBand: OnRubberBandDrag(point); break;
+    case kResize: OnResizeDrag(m_previousPoint, point); break;
+    default: break;
+    }
 }
 
 LRESULT CSchematicWnd::OnLButtonUp(WPARAM, LPARAM lp)
@@ -207,6 +273,7 @@ LRESULT CSchematicWnd::OnLButtonUp(WPARAM, LPARAM lp)
     m_previousPoint = m_lastPoint;
     m_lastPoint = point;
     Gdiplus::PointF p = GridPoint(point);
+    bool changed = false;
     if (CInst* pressed = Live(m_pressed)) {
         Deliver(pressed, mouseLUpCaptured, p);
         if (Live(m_pressed) == pressed)
@@ -214,27 +281,94 @@ LRESULT CSchematicWnd::OnLButtonUp(WPARAM, LPARAM lp)
         m_pressed = nullptr;
         m_panelReleased = true;
         engine->ReleaseAllMouseCaptures();
-    } else if (m_dragMode == 0) {
+    } else {
+        changed = EndDragOnRelease(point);
+    }
+    EndPan();
+    if (m_drag.hoveredActionIndex == -1)
+        CancelAutoLink();
+    m_actionPressed = false;
+    if (changed && !m_modifier.IsRuntimePanelMode()) {
+        m_modifier.RefreshPathBar(false);
+        Redraw();
+    }
+    m_buttonDown = false;
+    m_movedComponents.clear();
+    UpdateHoverInfo(point);
+    return Default();
+}
+
+bool CSchematicWnd::EndDragOnRelease(POINT point)
+{
+    if (IsPanelEditMode(m_dragMode))
+        return true;
+    if (m_dragMode == kMove)
+        return EndMoveDrag(point);
+    if (m_actionPressed && m_drag.hoveredActionIndex != -1) {
+        m_actionClicked = true;
+        m_actionPressed = false;
+        return false;
+    }
+    if (m_dragMode == kBand) {
+        EndRubberBand();
+        return true;
+    }
+    if (m_dragMode == kResize) {
+        EndResizeComponent();
+        return true;
+    }
+    if (m_dragMode == kLinkDrag || m_dragMode == kBendDrag)
+        return true;
+    if (m_dragMode == kNoDrag) {
         m_pressed = nullptr;
+        Gdiplus::PointF p = GridPoint(point);
         if (CInst* c = HitTest(p); c && c->SchematicHitTest(&p))
             Deliver(c, mouseLUp, p);
     }
-    m_buttonDown = false;
-    UpdateHoverInfo(point);
-    return Default();
+    return false;
 }
 
 void CSchematicWnd::DoubleClick(LPARAM lp, int downKind, int doubleKind)
 {
     HandFocusBack();
-    Gdiplus::PointF p = GridPoint(PointOf(lp));
-    CInst* c = m_dragMode == 0 ? HitTest(p) : nullptr;
+    const POINT point = PointOf(lp);
+    if (m_actionClicked) {
+        m_actionClicked = false;
+        return;
+    }
+    if (m_drag.hoveredActionIndex != -1 || m_hover.linkHovering)
+        return;
+    Gdiplus::PointF p = GridPoint(point);
+    CInst* c = m_dragMode == kNoDrag ? HitTest(p) : nullptr;
     if (c && c->SchematicHitTest(&p)) {
         if (!Live(m_pressed))
             m_pressed = c;
         Deliver(c, downKind, p);
         Deliver(c, doubleKind, p);
+        return;
     }
+    if (m_editFlag || m_browseFlag)
+        DoubleClickInEditor(point, downKind == mouseRDown);
+}
+
+bool CSchematicWnd::DoubleClickInEditor(POINT point, bool right)
+{
+    const CInstHandle c(m_dragMode == kNoDrag ? HitTest(GridPoint(point)) : nullptr);
+    const float z = m_modifier.GetCurrentZoom();
+    const POINT at = m_modifier.IntPointFromModule(point);
+    const Gdiplus::PointF canvas(float(at.x), float(at.y));
+    if (!c.IsEmpty() && c.IsModule() && m_modifier.IsSelected(c)) {
+        const int connector = c.HitTestConnectors(canvas, z);
+        const bool onLinkedInput = connector >= 0 && c.IsValidInputIndex(connector) && c.IsInputLinked(connector);
+        if (!onLinkedInput && MoveIntoModule())
+            return true;
+    }
+    if (c.IsEmpty() && m_dragMode == kNoDrag && GoUpLevel())
+        return true;
+    const LPARAM lp = MAKELPARAM(point.x, point.y);
+    for (int i = 0; i < 2; ++i)
+        right ? OnRButtonDown(0, lp) : OnLButtonDown(0, lp);
+    return false;
 }
 
 LRESULT CSchematicWnd::OnLButtonDblClk(WPARAM, LPARAM lp)
@@ -246,18 +380,45 @@ LRESULT CSchematicWnd::OnLButtonDblClk(WPARAM, LPARAM lp)
 LRESULT CSchematicWnd::OnRButtonDown(WPARAM, LPARAM lp)
 {
     HandFocusBack();
-    Gdiplus::PointF p = GridPoint(PointOf(lp));
-    if (m_dragMode != 3 && m_dragMode != 6 && !Live(m_pressed)) {
-        if (CInst* c = HitTest(p); c && c->SchematicHitTest(&p)) {
-            m_pressed = c;
-            Deliver(c, mouseRDown, p);
-        }
+    const POINT point = PointOf(lp);
+    if (m_dragMode == kMove) {
+        if (m_editFlag && !m_drag.snappedBack)
+            MakeAutoLinksNow();
+        return Default();
     }
+    if (m_dragMode == kLinkDrag || m_dragMode == kResize || Live(m_pressed))
+        return Default();
+    Gdiplus::PointF p = GridPoint(point);
+    CInst* c = HitTest(p);
+    HideHoverTip();
+    if (c && c->SchematicHitTest(&p)) {
+        m_pressed = c;
+        Deliver(c, mouseRDown, p);
+        return Default();
+    }
+    if (!m_modifier.IsRuntimePanelMode() && (m_editFlag || m_browseFlag) && OpenSchematicContextMenu(point))
+        return Default();
+    if (GetRunMode() == kRunModeExecutable)
+        PassRightPressToParent(point);
     return Default();
+}
+
+bool CSchematicWnd::OpenSchematicContextMenu(POINT) { return false; }
+
+void CSchematicWnd::PassRightPressToParent(POINT point)
+{
+    m_pressed = nullptr;
+    CWnd* parent = GetParent();
+    if (!parent)
+        return;
+    ClientToScreen(&point);
+    parent->ScreenToClient(&point);
+    parent->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(point.x, point.y));
 }
 
 LRESULT CSchematicWnd::OnRButtonUp(WPARAM, LPARAM lp)
 {
+    EndPan();
     if (CInst* pressed = Live(m_pressed)) {
         Deliver(pressed, mouseRUp, GridPoint(PointOf(lp)));
         CSynth* engine = GetEngine();
@@ -282,14 +443,18 @@ LRESULT CSchematicWnd::OnMouseWheel(WPARAM flagsAndDelta, LPARAM screenPoint)
     const RECT client = GetClientRect();
     const bool inside = point.x >= client.left && point.x < client.right && point.y >= client.top &&
                         point.y < client.bottom;
-    if (!inside || !(m_dragMode == 0 || (m_dragMode >= 7 && m_dragMode <= 12)))
+    if (!inside || !(m_dragMode == kNoDrag || IsPanelEditMode(m_dragMode)))
         return Default();
     const float notches = float(GET_WHEEL_DELTA_WPARAM(flagsAndDelta)) / 120.0f;
     const Gdiplus::PointF p = GridPoint(point);
-    if (CInst* pressed = Live(m_pressed))
+    if (CInst* pressed = Live(m_pressed)) {
         Deliver(pressed, mouseWheelCaptured, p, notches);
-    else if (CInst* hovered = Live(m_hovered))
-        Deliver(hovered, mouseWheel, p, notches);
+        return Default();
+    }
+    if (CInst* hovered = Live(m_hovered); hovered && Deliver(hovered, mouseWheel, p, notches))
+        return Default();
+    if (!PluginRunMode(GetRunMode()) && (m_editFlag || m_browseFlag) && !WheelView(flagsAndDelta, notches, point))
+        return 1;
     return Default();
 }
 

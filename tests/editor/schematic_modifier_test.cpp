@@ -5,7 +5,6 @@
 #include "base/COptions.h"
 #include "editor/CSchematicModifier.h"
 #include "engine/modules/CInstCustom.h"
-#include "engine/modules/CInstModuleGui.h"
 #include "engine/protocol/CConnectorIn.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/synth/CEngineRegistry.h"
@@ -14,6 +13,7 @@
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "platform/win/KeyState.h"
 #include "tests/support/ModuleBench.h"
+#include "tests/support/ModuleWithPanels.h"
 #include "tests/support/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
@@ -360,12 +360,7 @@ TEST_F(SchematicModifierTest, ALabelWithABackslashNMeasuresItsSecondPart)
 TEST_F(SchematicModifierTest, ClearSelectionClosesPropertiesOnlyWhenAskedAndAllowed)
 {
     GetOptions().animateModules = false;
-    CInstCustom* module = bench.MakeModule();
-    auto* front = bench.Create<CInstModuleGui>(CInstModuleGui::kFrontPanelTypeId, module);
-    auto* sheet = bench.Create<CInstModuleGui>(CInstModuleGui::kPropertiesPanelTypeId, module);
-    front->SetFaceSize(10, 6);
-    sheet->SetFaceSize(20, 12);
-    module->ArrangeConnectors();
+    CInstCustom* module = MakeModuleWithPanels(bench);
     struct Case {
         bool closeProperties, optionOn, keptOpen, stillShowsProperties;
     };

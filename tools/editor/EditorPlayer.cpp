@@ -1,6 +1,7 @@
 #include "tools/editor/EditorPlayer.h"
 
 #include "platform/mfc/Cp1252.h"
+#include "platform/win/UiThread.h"
 #include "platform/window/Clipboard.h"
 #include "platform/window/Cp1252Keysym.h"
 #include "platform/window/HeadlessBackend.h"
@@ -117,6 +118,9 @@ void EditorPlayer::Observe()
 void EditorPlayer::Step()
 {
     SyncAndDispatch();
+    // Work the window posted to its own thread (a rename box's end) runs between events,
+    // as the running program's UI thread runs it.
+    UiThread::RunOneDrain();
     m_stamp += kStepStampMs;
 }
 

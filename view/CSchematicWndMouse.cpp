@@ -116,6 +116,10 @@ LRESULT CSchematicWnd::OnLButtonDown(WPARAM, LPARAM lp)
     Gdiplus::PointF p = GridPoint(point);
     m_buttonDown = true;
     m_mouseDownPoint = m_lastPoint = point;
+    if (BeginLinkGesture(point)) {
+        UpdateHoverInfo(point);
+        return Default();
+    }
     CSynth* engine = GetEngine();
     CInst* c = m_dragMode == 0 ? HitTest(p) : nullptr;
     if (engine && c && c->SchematicHitTest(&p) && (!m_modifier.IsRuntimePanelMode() || c->IsModule())) {
@@ -186,9 +190,11 @@ size_t CSchematicWnd::ProcessMouseMove(WPARAM, POINT point, bool filterRepeats)
         Deliver(m_pressed, mouseMoveCaptured, p);
         return 0;
     }
+    FollowLinkGesture(m_previousPoint, point);
     if (m_dragMode == 0)
         if (CInst* under = HitTest(p); under && under->SchematicHitTest(&p))
             Deliver(under, mouseMove, p);
+    UpdateLinkHovers(point);
     UpdateHoverInfo(point);
     return 0;
 }
@@ -219,6 +225,7 @@ LRESULT CSchematicWnd::OnLButtonUp(WPARAM, LPARAM lp)
         if (CInst* c = HitTest(p); c && c->SchematicHitTest(&p))
             Deliver(c, mouseLUp, p);
     }
+    EndLinkGesture(point);
     m_buttonDown = false;
     UpdateHoverInfo(point);
     return Default();

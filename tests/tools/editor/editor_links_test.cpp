@@ -6,6 +6,7 @@
 #include "EditorProgramSupport.h"
 #include "EditContainers.h"
 
+#include "catalogue/types/ConnectorType.h"
 #include "engine/handle/CInstHandle.h"
 #include "engine/modules/LinkGeom.h"
 #include "engine/protocol/CLink.h"
@@ -117,14 +118,26 @@ protected:
 
 
 // A Float output dragged with Ctrl into empty canvas makes a float edit one square above
-// the release, linked from the output: the insertion and the link, two edits.
-TEST_F(EditorLinks, ACtrlDropOfAFloatOutputMakesALinkedFloatEdit)
+// the release, linked from the output: the insertion and the link, two edits. With Shift
+// too, inside a module, it makes a module output of the output's type.
+TEST_F(EditorLinks, ACtrlDropOfAFloatOutputMakesALinkedComponent)
 {
+    constexpr int kModuleOutput = 139;
     std::vector<std::vector<Gdiplus::PointF>> places;
     const std::string input = WriteContainer(folder, "input.cvx", {{kFloatEdit, 4, 4}}, {}, &places);
-    const Gdiplus::PointF out = places[0][1];
-    PlayGesture(input, "ctrl+drag " + At({out.X - 2, out.Y}) + " 200,120 4\n", 2,
-                Built("built.cvx", {{kFloatEdit, 4, 4}, {kFloatEdit, 25, 14}}, {{0, 0, 1, 0, {}}}));
+    const std::string out = At({places[0][1].X - 2, places[0][1].Y});
+    PlayGesture(input, "ctrl+drag " + out + " 200,120 4\n", 2,
+                Built("edit.cvx", {{kFloatEdit, 4, 4}, {kFloatEdit, 25, 14}}, {{0, 0, 1, 0, {}}}));
+    std::vector<uint8_t> withOutput = StreamOf(WriteEditModuleContainer(folder, "out.cvx", [](ExampleSchematic& e) {
+        CInst* edit = CreateInExample(e, kFloatEdit, 4, 4);
+        CInst* output = CreateInExample(e, kModuleOutput, 25, 14);
+        CInstHandle(output).SetConnectorType(0, ctFloat);
+        // Linked as the editor links, the output hearing of it; the new output's port
+        // takes its place on the module's edge.
+        CInstHandle(edit).CreateLink(1, CInstHandle(output), 0, true, -1, -1);
+        e.module->ArrangeConnectors();
+    }));
+    PlayGesture(input, "shift+ctrl+drag " + out + " 200,120 4\n", 2, withOutput);
 }
 
 // An input's link picked up and dropped: on another input it ends there, on its own

@@ -595,7 +595,7 @@ private:
     // The component's connector under the press starts the drag; false when none may.
     bool BeginConnectorDrag(const CInstHandle& component, const Gdiplus::PointF& canvas, POINT client);
     void ClickLink(CLink* link, const Gdiplus::PointF& canvas);
-    // The output a dragged link comes from: the one under the link's start.
+    // The type of the output a dragged link comes from.
     int DraggedConnectorType() const;
     bool IsOnEditedPanel(const CInstHandle& component, const Gdiplus::PointF& canvas) const;
     void ClearConnectorHover();
@@ -605,6 +605,9 @@ private:
     // A picture of the component kind at the zoom, drawn as the Ctrl-drop would place it;
     // null for kinds it cannot make.
     std::unique_ptr<Gdiplus::Bitmap> MakeDropPreview(int kind, float zoom) const;
+    // Drag mode 3: the output the link comes from (combined index).
+    CInstHandle m_linkSource;
+    int m_linkSourceIndex = -1;
     std::vector<Gdiplus::PointF> m_savedBendPoints;
     int m_bendPointIndex = -1;
     std::unique_ptr<Gdiplus::Bitmap> m_dropPreviewBitmap;

@@ -147,9 +147,14 @@ bool CSchematicWnd::BeginConnectorDrag(const CInstHandle& c, const Gdiplus::Poin
     Gdiplus::PointF start;
     if (c.IsOutputIndex(i)) {
         start = m_modifier.PointToModule(c.GetConnectorPosition(i, z));
+        m_linkSource = c;
+        m_linkSourceIndex = i;
     } else if (c.IsValidInputIndex(i) && c.IsInputLinked(i)) {
-        const Gdiplus::PointF source = LinkGeom_GetOutputPosition(c.GetLastInputLink(i));
+        const CLinkHandle link = c.GetLastInputLink(i);
+        const Gdiplus::PointF source = LinkGeom_GetOutputPosition(link);
         start = m_modifier.PointToModule(Gdiplus::PointF(source.X * z, source.Y * z));
+        m_linkSource = CInstHandle(link.Get()->GetStart() ? link.Get()->GetStart()->GetOwner() : nullptr);
+        m_linkSourceIndex = LinkGeom_GetStartOrdinal(link);
     } else {
         return false;
     }
@@ -197,7 +202,11 @@ void CSchematicWnd::OnLinkDrag(const Gdiplus::PointF& previous, const Gdiplus::P
             int anchorIndex = -1;
             const bool same = m_modifier.HitTestConnector(m_drag.linkAnchor, &anchor, &anchorIndex) &&
                               anchor == target && anchorIndex == index;
-            if (m_modifier.CanLinkAt(m_modifier.PointFromModule(m_drag.linkStart), end, same))
+            // The output the link comes from is the one remembered at the press: its
+            // position may lie on its component's edge, where no hit test finds it.
+            const bool allowed = m_modifier.CanLinkConnectors(m_linkSource, m_linkSourceIndex, target, index) &&
+                                 (same || !target.FindLink(index, m_linkSource, m_linkSourceIndex));
+            if (allowed)
                 m_drag.linkEnd = m_modifier.PointToModule(target.GetConnectorPosition(index, z));
             else
                 m_drag.linkDropAllowed = false;
@@ -243,17 +252,15 @@ void CSchematicWnd::EndLinkDrag(const Gdiplus::PointF& point)
     UpdateLinkDropPreview();
     if (m_drag.linkDropAllowed)
         CommitLinkDrag(m_drag.linkAnchor, m_modifier.PointFromModule(point));
+    m_linkSource = CInstHandle();
+    m_linkSourceIndex = -1;
     ClearConnectorHover();
     Redraw();
 }
 
 int CSchematicWnd::DraggedConnectorType() const
 {
-    CInstHandle source;
-    int index = -1;
-    if (!m_modifier.HitTestConnector(m_modifier.PointFromModule(m_drag.linkStart), &source, &index) || index < 0)
-        return 0;
-    return source.GetConnectorType(index);
+    return m_linkSource.IsEmpty() ? 0 : m_linkSource.GetConnectorType(m_linkSourceIndex);
 }
 
 void CSchematicWnd::CommitLinkDrag(const Gdiplus::PointF& anchor, const Gdiplus::PointF& end)

@@ -198,3 +198,20 @@ TEST_F(SchematicWindowLinks, MovesHighlightTheConnectorOrTheLinkUnderThePointer)
     Send(WM_MOUSEMOVE, {150, 110});
     EXPECT_FALSE(wnd->HoverState().linkHovering);
 }
+
+// Hiding the tooltip at a link drag's start lets the paints it leaves run, and nothing
+// else: a release waiting in the queue is handled after the press, not inside it.
+TEST_F(SchematicWindowLinks, ALinkDragStartRunsOnlyWaitingPaints)
+{
+    wnd->ShowHoverTip("tip", RECT{0, 0, 20, 20});
+    ASSERT_TRUE(wnd->GetToolTip().IsActive());
+    wnd->InvalidateRect(nullptr);
+    const POINT from = ConnectorPoint(source, 1, -2);
+    wnd->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(from.x, from.y));
+    Send(WM_LBUTTONDOWN, from);
+    EXPECT_FALSE(wnd->GetToolTip().IsActive());
+    EXPECT_FALSE(wnd->HasUpdate()) << "the waiting paint ran";
+    EXPECT_EQ(wnd->GetDragMode(), 3) << "the queued release waits for the press to end";
+    SyncAndDispatch();
+    EXPECT_EQ(wnd->GetDragMode(), 0);
+}

@@ -19,6 +19,7 @@
 #include "view/IToolboxTarget.h"
 #include "view/SchematicPaintState.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,6 +33,7 @@ public:
     virtual void RecoveryEnded() = 0;
 };
 
+class CMenu;
 class CSchematicDropTarget;
 struct EditNotifyRecord;
 
@@ -589,6 +591,11 @@ public:
     Gdiplus::RectF GetHoveredLinkRect() const;
     Gdiplus::RectF GetHoveredConnectorRect() const;
     int GetBendPointIndex() const { return m_bendPointIndex; }
+    // The right press's editor part (CSchematicWndMenus.cpp): the connector popup or a
+    // context menu, the selection clicks before it, or the way up by option. False when
+    // the press is the front panel's (an item under it) or no editing runs.
+    bool OpenSchematicContextMenu(POINT client);
+    bool IsMenuShown() const { return m_menuShown; }
     bool HasDropPreview() const { return m_dropPreviewBitmap != nullptr; }
 
 private:
@@ -605,6 +612,14 @@ private:
     // A picture of the component kind at the zoom, drawn as the Ctrl-drop would place it;
     // null for kinds it cannot make.
     std::unique_ptr<Gdiplus::Bitmap> MakeDropPreview(int kind, float zoom) const;
+    bool OpenComponentMenu(const CInstHandle& c, const Gdiplus::PointF& canvas, POINT client, POINT screen);
+    // The item menu of a selected module's edited panel; whether a selected item was
+    // under the press.
+    bool OnPanelRButtonDown(const CInstHandle& module, POINT client, POINT screen);
+    void OpenLinkMenu(CLink* link, POINT screen);
+    void OpenCanvasMenu(POINT client, POINT screen);
+    // The menu of the id, set up and shown at the screen point; its commands come here.
+    void ShowSchematicMenu(UINT id, POINT screen, const std::function<void(CMenu&)>& setUp);
     // Drag mode 3: the output the link comes from (combined index).
     CInstHandle m_linkSource;
     int m_linkSourceIndex = -1;

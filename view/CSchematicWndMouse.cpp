@@ -253,6 +253,8 @@ LRESULT CSchematicWnd::OnLButtonDblClk(WPARAM, LPARAM lp)
 LRESULT CSchematicWnd::OnRButtonDown(WPARAM, LPARAM lp)
 {
     HandFocusBack();
+    if (OpenSchematicContextMenu(PointOf(lp)))
+        return Default();
     Gdiplus::PointF p = GridPoint(PointOf(lp));
     if (m_dragMode != 3 && m_dragMode != 6 && !Live(m_pressed)) {
         if (CInst* c = HitTest(p); c && c->SchematicHitTest(&p)) {

@@ -602,6 +602,8 @@ private:
     // The component's connector under the press starts the drag; false when none may.
     bool BeginConnectorDrag(const CInstHandle& component, const Gdiplus::PointF& canvas, POINT client);
     void ClickLink(CLink* link, const Gdiplus::PointF& canvas);
+    // The link still belongs to the shown module.
+    bool IsShownLink(const CLink* link) const;
     // The type of the output a dragged link comes from.
     int DraggedConnectorType() const;
     bool IsOnEditedPanel(const CInstHandle& component, const Gdiplus::PointF& canvas) const;

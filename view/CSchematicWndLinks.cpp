@@ -474,6 +474,12 @@ bool CSchematicWnd::EndLinkGesture(POINT client)
     return false;
 }
 
+bool CSchematicWnd::IsShownLink(const CLink* link) const
+{
+    const std::vector<CLink*> links = m_modifier.GetLinks();
+    return link && std::find(links.begin(), links.end(), link) != links.end();
+}
+
 CLink* CSchematicWnd::FindLinkAt(const Gdiplus::PointF& canvas) const
 {
     const float z = m_modifier.GetCurrentZoom();
@@ -497,6 +503,13 @@ void CSchematicWnd::UpdateLinkHovers(POINT client)
 
 void CSchematicWnd::UpdateLinkHover(POINT client)
 {
+    if (m_hover.linkHovering && !IsShownLink(m_hover.hoveredLink)) {
+        // An edit took the hovered link away (an undo, a deleted component): its area
+        // went with the redraw of that edit.
+        m_hover.linkHovering = false;
+        m_hover.hoveredLink = nullptr;
+        m_hover.linkPhase = 0;
+    }
     const float z = m_modifier.GetCurrentZoom();
     const Gdiplus::PointF canvas = m_modifier.PointFromModule(Gdiplus::PointF(float(client.x), float(client.y)));
     CInstHandle c;
@@ -549,6 +562,10 @@ Gdiplus::RectF CSchematicWnd::GetHoveredLinkRect() const
 
 void CSchematicWnd::UpdateConnectorHover(POINT client)
 {
+    // A component an edit took out of the module stays alive for its undo, but its
+    // connectors are no longer there to hover.
+    if (m_hover.connectorHovering && (!m_hover.hoveredConnector || !Live(m_hover.hoveredConnector->GetOwner())))
+        ClearConnectorHover();
     Gdiplus::RectF area = m_hover.connectorHovering ? GetHoveredConnectorRect() : Gdiplus::RectF();
     CConnectorBase* found = nullptr;
     if ((m_dragMode == 0 || m_dragMode == kLinkDrag) && !(m_editFlag && Held(VK_LMENU)) &&

@@ -215,3 +215,20 @@ TEST_F(SchematicWindowLinks, ALinkDragStartRunsOnlyWaitingPaints)
     SyncAndDispatch();
     EXPECT_EQ(wnd->GetDragMode(), 0);
 }
+
+// A link an undo takes away while it is hovered is let go at the next move without
+// being looked at again.
+TEST_F(SchematicWindowLinks, AHoveredLinkThatAnUndoRemovesIsLetGo)
+{
+    Drag(ConnectorPoint(source, 1, -2), ConnectorPoint(target, 0, 2));
+    ASSERT_EQ(Modifier().GetLinks().size(), 1u);
+    const Gdiplus::PointF a = CInstHandle(source).GetConnectorPosition(1, 8);
+    const Gdiplus::PointF b = CInstHandle(target).GetConnectorPosition(0, 8);
+    Send(WM_MOUSEMOVE, {LONG((a.X + b.X) / 2), LONG((a.Y + b.Y) / 2)});
+    ASSERT_TRUE(wnd->HoverState().linkHovering);
+    ASSERT_TRUE(wnd->UndoLast());
+    ASSERT_TRUE(Modifier().GetLinks().empty());
+    Send(WM_MOUSEMOVE, {150, 110});
+    EXPECT_FALSE(wnd->HoverState().linkHovering);
+    EXPECT_EQ(wnd->HoverState().hoveredLink, nullptr);
+}

@@ -10,6 +10,7 @@
 #include "engine/handle/CInstHandle.h"
 #include "engine/modules/LinkGeom.h"
 #include "engine/protocol/CLink.h"
+#include "tests/platform/window/x11/XvfbServer.h"
 #include "tools/hostcommon/HostFiles.h"
 
 #include <gtest/gtest.h>
@@ -77,11 +78,14 @@ std::string WriteContainer(const ScratchFolder& folder, const std::string& name,
 
 class EditorLinks : public ::testing::Test {
 protected:
+    // Headless unless told; under Xvfb the editor draws on the display DISPLAY names.
     Outcome Play(const std::string& input, const std::string& script)
     {
         WriteText(folder / "script.txt", script);
-        return RunIn(folder, CORVANE_EDITOR,
-                     {input, "--headless", "--size", "320x200", "--script", folder / "script.txt"});
+        std::vector<std::string> words = {input, "--size", "320x200", "--script", folder / "script.txt"};
+        if (headless)
+            words.push_back("--headless");
+        return RunIn(folder, CORVANE_EDITOR, words);
     }
     std::string Saved(const std::string& name) { return folder / name; }
     std::string Save(const std::string& name) { return "save " + Saved(name) + "\n"; }
@@ -112,6 +116,7 @@ protected:
     }
 
     ScratchFolder folder{"corvane-editor-links"};
+    bool headless = true;
 };
 
 } // namespace
@@ -126,8 +131,9 @@ TEST_F(EditorLinks, ACtrlDropOfAFloatOutputMakesALinkedComponent)
     std::vector<std::vector<Gdiplus::PointF>> places;
     const std::string input = WriteContainer(folder, "input.cvx", {{kFloatEdit, 4, 4}}, {}, &places);
     const std::string out = At({places[0][1].X - 2, places[0][1].Y});
-    PlayGesture(input, "ctrl+drag " + out + " 200,120 4\n", 2,
-                Built("edit.cvx", {{kFloatEdit, 4, 4}, {kFloatEdit, 25, 14}}, {{0, 0, 1, 0, {}}}));
+    const std::vector<uint8_t> withEdit =
+        Built("edit.cvx", {{kFloatEdit, 4, 4}, {kFloatEdit, 25, 14}}, {{0, 0, 1, 0, {}}});
+    PlayGesture(input, "ctrl+drag " + out + " 200,120 4\n", 2, withEdit);
     std::vector<uint8_t> withOutput = StreamOf(WriteEditModuleContainer(folder, "out.cvx", [](ExampleSchematic& e) {
         CInst* edit = CreateInExample(e, kFloatEdit, 4, 4);
         CInst* output = CreateInExample(e, kModuleOutput, 25, 14);
@@ -207,4 +213,14 @@ TEST_F(EditorLinks, APressOnALinkBendsDeletesOrStraightensIt)
         SCOPED_TRACE(c.what);
         PlayGesture(c.input, c.gesture, 1, Built("built.cvx", parts, c.links, c.offset));
     }
+}
+
+TEST_F(EditorLinks, ACtrlDropUnderXvfbMakesTheSameEdits)
+{
+    REQUIRE_XVFB(SharedXvfbServer());
+    headless = false;
+    std::vector<std::vector<Gdiplus::PointF>> places;
+    const std::string input = WriteContainer(folder, "input.cvx", {{kFloatEdit, 4, 4}}, {}, &places);
+    PlayGesture(input, "ctrl+drag " + At({places[0][1].X - 2, places[0][1].Y}) + " 200,120 4\n", 2,
+                Built("edit.cvx", {{kFloatEdit, 4, 4}, {kFloatEdit, 25, 14}}, {{0, 0, 1, 0, {}}}));
 }

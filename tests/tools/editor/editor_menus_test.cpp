@@ -7,6 +7,7 @@
 
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/LinkGeom.h"
+#include "tests/platform/window/x11/XvfbServer.h"
 #include "tools/hostcommon/HostFiles.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +40,16 @@ std::string WriteLinked(const ScratchFolder& folder, const std::string& name, co
 class EditorMenus : public ::testing::Test {
 protected:
     // The script's run with the answers; its log.
-    std::string Play(const std::string& input, const std::string& script, const std::string& answers = "")
+    std::string Play(const std::string& input, const std::string& script, const std::string& answers = "",
+                     bool headless = true)
     {
         WriteText(folder / "script.txt", script);
         WriteText(folder / "answers.txt", answers);
-        const Outcome o = RunIn(folder, CORVANE_EDITOR,
-                                {input, "--headless", "--size", "320x200", "--script", folder / "script.txt",
-                                 "--answers", folder / "answers.txt", "--log", folder / "log.txt"});
+        std::vector<std::string> words = {input, "--size", "320x200", "--script", folder / "script.txt",
+                                          "--answers", folder / "answers.txt", "--log", folder / "log.txt"};
+        if (headless)
+            words.push_back("--headless");
+        const Outcome o = RunIn(folder, CORVANE_EDITOR, words);
         EXPECT_EQ(o.exit, 0) << o.err;
         return ReadText(folder / "log.txt");
     }
@@ -94,6 +98,9 @@ TEST_F(EditorMenus, EachPlaceOpensItsMenuWithItsItemsEnabledAsTheyApply)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Lines(Play(c.input, c.script), "menu "), c.menus);
     }
+    REQUIRE_XVFB(SharedXvfbServer());
+    SCOPED_TRACE("under Xvfb");
+    EXPECT_EQ(Lines(Play(cases[0].input, cases[0].script, "", false), "menu "), cases[0].menus);
 }
 
 TEST_F(EditorMenus, AFloatOutputOfATypeAdaptingComponentOpensTheConnectorPopup)

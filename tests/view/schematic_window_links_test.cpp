@@ -232,3 +232,21 @@ TEST_F(SchematicWindowLinks, AHoveredLinkThatAnUndoRemovesIsLetGo)
     EXPECT_FALSE(wnd->HoverState().linkHovering);
     EXPECT_EQ(wnd->HoverState().hoveredLink, nullptr);
 }
+
+// The preview follows Ctrl and Shift as they go down and up during the drag.
+TEST_F(SchematicWindowLinks, TheDropPreviewFollowsTheModifierKeys)
+{
+    Send(WM_LBUTTONDOWN, ConnectorPoint(source, 1, -2));
+    Send(WM_MOUSEMOVE, {120, 80});
+    EXPECT_FALSE(wnd->DragState().dropPreviewActive);
+    held = {VK_CONTROL};
+    wnd->SendMessage(WM_KEYDOWN, VK_CONTROL, 1);
+    EXPECT_TRUE(wnd->DragState().dropPreviewActive);
+    EXPECT_TRUE(wnd->HasDropPreview());
+    held = {};
+    wnd->SendMessage(WM_KEYUP, VK_CONTROL, 1);
+    EXPECT_FALSE(wnd->DragState().dropPreviewActive) << "hidden while the drag goes on";
+    Send(WM_LBUTTONUP, {120, 80});
+    EXPECT_FALSE(wnd->HasDropPreview());
+    EXPECT_TRUE(Performed().empty());
+}

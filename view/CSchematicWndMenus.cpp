@@ -175,10 +175,15 @@ bool CSchematicWnd::OpenComponentMenu(const CInstHandle& c, const Gdiplus::Point
 
 bool CSchematicWnd::OnPanelRButtonDown(const CInstHandle& module, POINT client, POINT screen)
 {
-    m_panelEditor.EditPanel(module);
+    m_panelEditor.SetModule(module);
     const float z = m_modifier.GetCurrentZoom();
     const Gdiplus::PointF canvas = m_modifier.PointFromModule(Gdiplus::PointF(float(client.x), float(client.y)));
-    if (!m_panelEditor.HitTestItems(canvas, z))
+    const Gdiplus::PointF origin = m_panelEditor.GetPanelOrigin(z);
+    CGuiItemRef item;
+    if (!m_panelEditor.FindItemAt(Gdiplus::PointF(canvas.X - origin.X, canvas.Y - origin.Y), z, item, nullptr))
+        return false;
+    const std::vector<CGuiItemRef>& selected = m_panelEditor.m_selection;
+    if (std::none_of(selected.begin(), selected.end(), [&](const CGuiItemRef& s) { return s.SameItem(item); }))
         return false;
     RepaintSelection();
     ShowSchematicMenu(kPanelItemMenu, screen, [this](CMenu& menu) {

@@ -4,6 +4,8 @@
 // press goes up one level and shows no menu.
 #include "base/COptions.h"
 #include "editor/IToolboxPlaceable.h"
+#include "engine/wireless/CInstWirelessIn.h"
+#include "engine/wireless/CInstWirelessOut.h"
 #include "platform/window/CMenu.h"
 #include "tests/view/SchematicEditorFixture.h"
 #include "view/IToolboxTarget.h"
@@ -72,6 +74,21 @@ std::vector<UINT> Range(UINT first, UINT count)
     return ids;
 }
 
+template <class T> CInst* CreateWireless(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
+{
+    return new T(typeId, synth, parent, int16_t(x), int16_t(y));
+}
+
+// The ids of a menu's command items, submenus left out.
+std::vector<UINT> TopCommands(const CMenu& menu, UINT flag)
+{
+    std::vector<UINT> ids;
+    for (const CMenu::Item& item : menu.Items())
+        if (!(item.flags & (MF_POPUP | MF_SEPARATOR)) && item.id && (flag == 0 || (item.flags & flag)))
+            ids.push_back(item.id);
+    return ids;
+}
+
 class SchematicWindowMenus : public SchematicEditorTest {
 protected:
     void SetUp() override
@@ -85,6 +102,10 @@ protected:
                 if (const CMenu* sub = menu.GetSubMenu(i); sub && sub->GetMenuItemCount() > 1)
                     s.second[i] = sub->Items()[1].text;
             }
+            s.commands = TopCommands(menu, 0);
+            s.grayed = TopCommands(menu, MF_GRAYED);
+            s.items = int(menu.Items().size());
+            s.caption = menu.Items().empty() ? std::string() : menu.Items()[0].text;
             shown.push_back(s);
             return answer;
         });
@@ -101,6 +122,9 @@ protected:
     struct Shown {
         std::vector<UINT> lists[2];
         std::string second[2];
+        std::vector<UINT> commands, grayed;
+        int items = 0;
+        std::string caption;
     };
     PopupMenuChooser before;
     std::vector<Shown> shown;
@@ -138,4 +162,44 @@ TEST_F(SchematicWindowMenus, WithTheOptionARightPressOnTheCanvasGoesUpAndShowsNo
     GetOptions().rightClickLeavesModule = false;
     RightPress(120, 80);
     EXPECT_EQ(shown.size(), 1u) << "without the option the canvas menu opens";
+}
+
+// A selected module whose panel is edited: a right press on a selected item of its panel
+// opens the item's drawing-order menu, its commands enabled as the item can move; on an
+// item not selected the module's menu opens.
+TEST_F(SchematicWindowMenus, ASelectedPanelItemOpensTheDrawingOrderMenu)
+{
+    bench.Catalogue().Define(401, {ctTemplate}, {});
+    bench.Catalogue().RegisterCreate(401, &CreateWireless<CInstWirelessOut>);
+    bench.Catalogue().Define(402, {}, {ctTemplate});
+    bench.Catalogue().RegisterCreate(402, &CreateWireless<CInstWirelessIn>);
+    CInstCustom* module = bench.MakeModule();
+    CInstCustom* nested = bench.MakeModule(module);
+    module->ShowGuiPrefab();
+    nested->ShowGuiPrefab();
+    for (CInstWirelessOut* output : bench.Synth().GetWirelessOutputs())
+        output->Relink();
+    nested->GetGuiPrefabGui()->SetViewPosition(Gdiplus::PointF(1, 1));
+    nested->GetGuiPrefabGui()->SetPlacement(Gdiplus::RectF(1, 1, 3, 1));
+    const CInstHandle handle(module);
+    Modifier().SetSelected(handle, true);
+    if (handle.IsEditablePanelModule())
+        handle.TogglePanelLock();
+    CPanelEditor& editor = wnd->GetPanelEditor();
+    editor.SetModule(handle);
+    ASSERT_EQ(editor.m_items.size(), 1u);
+    const Gdiplus::PointF o = editor.GetPanelOrigin(8);
+    const Gdiplus::PointF origin = Modifier().GetCurrentOrigin();
+    const int x = int(o.X - origin.X) + 12, y = int(o.Y - origin.Y) + 12;
+
+    RightPress(x, y);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "Module") << "no item is selected yet";
+
+    ASSERT_TRUE(editor.SelectItemAt(Gdiplus::PointF(o.X + 12, o.Y + 12), 8));
+    RightPress(x, y);
+    ASSERT_EQ(shown.size(), 2u);
+    const std::vector<UINT> order = {17005, 17006, 17007, 17008};
+    EXPECT_EQ(shown[1].commands, order);
+    EXPECT_EQ(shown[1].grayed, order) << "the only item can move neither way";
 }

@@ -590,12 +590,10 @@ public:
     // Client pixels, one zoom around the shape and its readout; empty for none.
     Gdiplus::RectF GetHoveredLinkRect() const;
     Gdiplus::RectF GetHoveredConnectorRect() const;
-    int GetBendPointIndex() const { return m_bendPointIndex; }
     // The right press's editor part (CSchematicWndMenus.cpp): the connector popup or a
     // context menu, the selection clicks before it, or the way up by option. False when
     // the press is the front panel's (an item under it) or no editing runs.
     bool OpenSchematicContextMenu(POINT client);
-    bool IsMenuShown() const { return m_menuShown; }
     bool HasDropPreview() const { return m_dropPreviewBitmap != nullptr; }
 
 private:

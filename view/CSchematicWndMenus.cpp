@@ -112,6 +112,10 @@ bool CSchematicWnd::OpenSchematicContextMenu(POINT client)
 {
     if (!m_editFlag || m_modifier.IsRuntimePanelMode() || !GetEngine())
         return false;
+    // A move in progress makes its links at the press (its own part); a link drag, a
+    // resize or a panel press takes no menu.
+    if (m_dragMode == 2)
+        return false;
     if (m_dragMode == 3 || m_dragMode == 6 || Live(m_pressed))
         return true;
     const Gdiplus::PointF canvas = m_modifier.PointFromModule(Gdiplus::PointF(float(client.x), float(client.y)));

@@ -120,6 +120,10 @@ bool CSchematicWnd::BeginLinkGesture(POINT client)
 {
     if (!m_editFlag || m_modifier.IsRuntimePanelMode() || m_dragMode != 0 || !GetEngine())
         return false;
+    // Left Alt pans and a hovered action-panel item runs at the release: neither is a
+    // link's press.
+    if (Held(VK_LMENU) || m_drag.hoveredActionIndex != -1)
+        return false;
     const float z = m_modifier.GetCurrentZoom();
     const Gdiplus::PointF view(float(client.x), float(client.y));
     const Gdiplus::PointF canvas = m_modifier.PointFromModule(view);

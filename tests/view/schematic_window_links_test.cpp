@@ -250,3 +250,13 @@ TEST_F(SchematicWindowLinks, TheDropPreviewFollowsTheModifierKeys)
     EXPECT_FALSE(wnd->HasDropPreview());
     EXPECT_TRUE(Performed().empty());
 }
+
+// Left Alt makes a press a pan's, whatever lies under it: no link drag starts.
+TEST_F(SchematicWindowLinks, APressWithLeftAltStartsNoLinkDrag)
+{
+    held = {VK_LMENU};
+    Send(WM_LBUTTONDOWN, ConnectorPoint(source, 1, -2));
+    EXPECT_NE(wnd->GetDragMode(), 3);
+    Send(WM_LBUTTONUP, ConnectorPoint(source, 1, -2));
+    EXPECT_TRUE(Performed().empty());
+}

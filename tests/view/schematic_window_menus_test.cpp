@@ -4,9 +4,8 @@
 // press goes up one level and shows no menu.
 #include "base/COptions.h"
 #include "editor/IToolboxPlaceable.h"
-#include "engine/wireless/CInstWirelessIn.h"
-#include "engine/wireless/CInstWirelessOut.h"
 #include "platform/window/CMenu.h"
+#include "tests/view/LockedPanelModule.h"
 #include "tests/view/SchematicEditorFixture.h"
 #include "view/IToolboxTarget.h"
 
@@ -72,11 +71,6 @@ std::vector<UINT> Range(UINT first, UINT count)
     for (UINT i = 0; i < count; ++i)
         ids.push_back(first + i);
     return ids;
-}
-
-template <class T> CInst* CreateWireless(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
-{
-    return new T(typeId, synth, parent, int16_t(x), int16_t(y));
 }
 
 // The ids of a menu's command items, submenus left out.
@@ -169,22 +163,8 @@ TEST_F(SchematicWindowMenus, WithTheOptionARightPressOnTheCanvasGoesUpAndShowsNo
 // item not selected the module's menu opens.
 TEST_F(SchematicWindowMenus, ASelectedPanelItemOpensTheDrawingOrderMenu)
 {
-    bench.Catalogue().Define(401, {ctTemplate}, {});
-    bench.Catalogue().RegisterCreate(401, &CreateWireless<CInstWirelessOut>);
-    bench.Catalogue().Define(402, {}, {ctTemplate});
-    bench.Catalogue().RegisterCreate(402, &CreateWireless<CInstWirelessIn>);
-    CInstCustom* module = bench.MakeModule();
-    CInstCustom* nested = bench.MakeModule(module);
-    module->ShowGuiPrefab();
-    nested->ShowGuiPrefab();
-    for (CInstWirelessOut* output : bench.Synth().GetWirelessOutputs())
-        output->Relink();
-    nested->GetGuiPrefabGui()->SetViewPosition(Gdiplus::PointF(1, 1));
-    nested->GetGuiPrefabGui()->SetPlacement(Gdiplus::RectF(1, 1, 3, 1));
-    const CInstHandle handle(module);
+    const CInstHandle handle(MakeLockedPanelModule(bench));
     Modifier().SetSelected(handle, true);
-    if (handle.IsEditablePanelModule())
-        handle.TogglePanelLock();
     CPanelEditor& editor = wnd->GetPanelEditor();
     editor.SetModule(handle);
     ASSERT_EQ(editor.m_items.size(), 1u);

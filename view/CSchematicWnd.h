@@ -21,6 +21,7 @@
 #include "view/IToolboxTarget.h"
 #include "view/SchematicPaintState.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,6 +35,7 @@ public:
     virtual void RecoveryEnded() = 0;
 };
 
+class CMenu;
 class CSchematicDropTarget;
 struct EditNotifyRecord;
 struct CodeNotifyRecord;
@@ -447,8 +449,9 @@ public:
     // The toolbox's selection view of the selection on, or (the same selection again, or
     // none) off and back on.
     virtual void ToggleToolboxSelectionView();
-    // The link drag follows the modifier keys at once.
-    virtual void OnLinkDrag(const Gdiplus::PointF&, const Gdiplus::PointF&) {}
+    // The link drag follows the modifier keys at once (CSchematicWndLinks.cpp): client
+    // points, the one before and the current end.
+    virtual void OnLinkDrag(const Gdiplus::PointF& previous, const Gdiplus::PointF& point);
     // The toolbox's component type for a key; -1 for none.
     virtual int GetTypeForShortcutKey(WPARAM key) const;
     void DeleteSelection();
@@ -600,8 +603,6 @@ public:
     // The selection becomes exactly the handles, in order.
     void SetSelection(const std::vector<CInstHandle>& handles);
     const std::vector<CInstHandle>& GetMovedComponents() const { return m_movedComponents; }
-    // The right-press seam of the context menus: whether a menu took the press.
-    bool OpenSchematicContextMenu(POINT client);
 
 private:
     // The press's editor steps after the pan and the action panel (Alt, action items).
@@ -658,4 +659,78 @@ private:
     LabelEditParent m_labelEditParent{this};
     std::unique_ptr<CLabelEdit> m_labelEdit;
     bool m_labelEditing = false;
+
+    // ---- Link editing by mouse (CSchematicWndLinks.cpp): editor only; client points ----
+public:
+    // The press's link part: a press on a connector starts a link drag (from an output,
+    // or picking up an input's last link), one on a link away from the selection deletes
+    // it (Ctrl), straightens it (Shift) or drags a bend point. True when the press is
+    // used up: a drag started, or a link clicked over empty canvas.
+    bool BeginLinkGesture(POINT client);
+    // Drag modes 3 and 4 follow the pointer, and end at the release; false in other modes.
+    bool FollowLinkGesture(POINT previous, POINT client);
+    bool EndLinkGesture(POINT client);
+    // The connector hover, then the link hover; nothing in run-time panel mode.
+    void UpdateLinkHovers(POINT client);
+    // The component kind a Ctrl-drop makes for a connector type: a type id, a negative
+    // toolbox or special kind, or 0 for nothing.
+    static int GetComponentForConnectorType(int connectorType);
+    // Drag mode 3 from the connector position to the press.
+    void BeginLinkDrag(const Gdiplus::PointF& start, const Gdiplus::PointF& press);
+    void EndLinkDrag(const Gdiplus::PointF& point);
+    // Canvas pixels: the connectors under the two points become the link action.
+    void CommitLinkDrag(const Gdiplus::PointF& anchor, const Gdiplus::PointF& end);
+    // The Ctrl-drop's component, inserted and selected; the handle and input 0, or left
+    // as they were when nothing is made.
+    void CreateComponentForLink(const Gdiplus::PointF& end, float zoom, int connectorType, CInstHandle& handle,
+                                int& index);
+    void UpdateLinkDropPreview();
+    // Canvas pixels.
+    void BeginBendPointDrag(CLink* link, const Gdiplus::PointF& point);
+    void OnBendPointDrag(const Gdiplus::PointF& point);
+    void EndBendPointDrag();
+    CLink* FindLinkAt(const Gdiplus::PointF& canvas) const;
+    void UpdateLinkHover(POINT client);
+    void UpdateConnectorHover(POINT client);
+    void SetHoveredConnector(CConnectorBase* connector);
+    // Client pixels, one zoom around the shape and its readout; empty for none.
+    Gdiplus::RectF GetHoveredLinkRect() const;
+    Gdiplus::RectF GetHoveredConnectorRect() const;
+    // The right press's editor part (CSchematicWndMenus.cpp): the connector popup or a
+    // context menu, the selection clicks before it, or the way up by option. False when
+    // the press is the front panel's (an item under it) or no editing runs.
+    bool OpenSchematicContextMenu(POINT client);
+    bool HasDropPreview() const { return m_dropPreviewBitmap != nullptr; }
+
+private:
+    // The component's connector under the press starts the drag; false when none may.
+    bool BeginConnectorDrag(const CInstHandle& component, const Gdiplus::PointF& canvas, POINT client);
+    void ClickLink(CLink* link, const Gdiplus::PointF& canvas);
+    // The link still belongs to the shown module.
+    bool IsShownLink(const CLink* link) const;
+    // The type of the output a dragged link comes from.
+    int DraggedConnectorType() const;
+    bool IsOnEditedPanel(const CInstHandle& component, const Gdiplus::PointF& canvas) const;
+    void ClearConnectorHover();
+    void RedrawClientRect(const Gdiplus::RectF& r);
+    // The repaint of the dragged link between the two ends.
+    Gdiplus::RectF LinkDragArea(const Gdiplus::PointF& previous, const Gdiplus::PointF& point) const;
+    // A picture of the component kind at the zoom, drawn as the Ctrl-drop would place it;
+    // null for kinds it cannot make.
+    std::unique_ptr<Gdiplus::Bitmap> MakeDropPreview(int kind, float zoom) const;
+    bool OpenComponentMenu(const CInstHandle& c, const Gdiplus::PointF& canvas, POINT client, POINT screen);
+    // The item menu of a selected module's edited panel; whether a selected item was
+    // under the press.
+    bool OnPanelRButtonDown(const CInstHandle& module, POINT client, POINT screen);
+    void OpenLinkMenu(CLink* link, POINT screen);
+    void OpenCanvasMenu(POINT client, POINT screen);
+    // The menu of the id, set up and shown at the screen point; its commands come here.
+    void ShowSchematicMenu(UINT id, POINT screen, const std::function<void(CMenu&)>& setUp);
+    // Drag mode 3: the output the link comes from (combined index).
+    CInstHandle m_linkSource;
+    int m_linkSourceIndex = -1;
+    std::vector<Gdiplus::PointF> m_savedBendPoints;
+    int m_bendPointIndex = -1;
+    std::unique_ptr<Gdiplus::Bitmap> m_dropPreviewBitmap;
+    bool m_dropPreviewShift = false;
 };

@@ -137,6 +137,8 @@ void CSchematicWnd::PressAt(POINT point)
     }
     if (m_dragMode != kNoDrag)
         return;
+    if (BeginLinkGesture(point))
+        return;
     if (CInst* c = HitTest(GridPoint(point))) {
         PressOnComponent(CInstHandle(c), point);
         return;
@@ -242,6 +244,7 @@ size_t CSchematicWnd::ProcessMouseMove(WPARAM, POINT point, bool filterRepeats)
     if (m_dragMode == kNoDrag && !altPan && m_drag.hoveredActionIndex == -1 && !m_hover.connectorHovering)
         if (CInst* under = HitTest(p); under && under->SchematicHitTest(&p))
             Deliver(under, mouseMove, p);
+    UpdateLinkHovers(point);
     if (!m_modifier.IsRuntimePanelMode())
         UpdateLabelHover(point);
     UpdateHoverInfo(point);
@@ -255,6 +258,8 @@ void CSchematicWnd::DispatchDrag(POINT point)
     case kMove: OnMoveDrag(m_previousPoint, point); break;
     case kBand: OnRubberBandDrag(point); break;
     case kResize: OnResizeDrag(m_previousPoint, point); break;
+    case kLinkDrag:
+    case kBendDrag: FollowLinkGesture(m_previousPoint, point); break;
     default: break;
     }
 }
@@ -317,8 +322,10 @@ bool CSchematicWnd::EndDragOnRelease(POINT point)
         EndResizeComponent();
         return true;
     }
-    if (m_dragMode == kLinkDrag || m_dragMode == kBendDrag)
+    if (m_dragMode == kLinkDrag || m_dragMode == kBendDrag) {
+        EndLinkGesture(point);
         return true;
+    }
     if (m_dragMode == kNoDrag) {
         m_pressed = nullptr;
         Gdiplus::PointF p = GridPoint(point);
@@ -388,22 +395,22 @@ LRESULT CSchematicWnd::OnRButtonDown(WPARAM, LPARAM lp)
     }
     if (m_dragMode == kLinkDrag || m_dragMode == kResize || Live(m_pressed))
         return Default();
+    HideHoverTip();
+    // The connector popup and the menus come first; the seam leaves a press on a front
+    // panel's item to the panel.
+    if (!m_modifier.IsRuntimePanelMode() && (m_editFlag || m_browseFlag) && OpenSchematicContextMenu(point))
+        return Default();
     Gdiplus::PointF p = GridPoint(point);
     CInst* c = HitTest(p);
-    HideHoverTip();
     if (c && c->SchematicHitTest(&p)) {
         m_pressed = c;
         Deliver(c, mouseRDown, p);
         return Default();
     }
-    if (!m_modifier.IsRuntimePanelMode() && (m_editFlag || m_browseFlag) && OpenSchematicContextMenu(point))
-        return Default();
     if (GetRunMode() == kRunModeExecutable)
         PassRightPressToParent(point);
     return Default();
 }
-
-bool CSchematicWnd::OpenSchematicContextMenu(POINT) { return false; }
 
 void CSchematicWnd::PassRightPressToParent(POINT point)
 {

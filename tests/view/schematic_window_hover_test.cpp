@@ -21,6 +21,7 @@
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "tests/support/TestComponents.h"
+#include "tests/view/LockedPanelModule.h"
 #include "view/CSchematicWnd.h"
 #include "view/SchematicStatusRecord.h"
 
@@ -434,29 +435,11 @@ TEST_F(SchematicWindowHover, TheStatusRecordGoesToTheFrameOfOursAndNoWhereElse)
 
 namespace {
 
-template <class T> CInst* CreateWireless(int typeId, CSynth* synth, CInstCustom* parent, int x, int y)
-{
-    return new T(typeId, synth, parent, int16_t(x), int16_t(y));
-}
-
 TEST_F(SchematicWindowHover, ALockedSelectedModulesPanelShowsItsItemsAndEdges)
 {
-    bench.Catalogue().Define(401, {ctTemplate}, {});
-    bench.Catalogue().RegisterCreate(401, &CreateWireless<CInstWirelessOut>);
-    bench.Catalogue().Define(402, {}, {ctTemplate});
-    bench.Catalogue().RegisterCreate(402, &CreateWireless<CInstWirelessIn>);
-    CInstCustom* module = bench.MakeModule();
-    CInstCustom* nested = bench.MakeModule(module);
-    module->ShowGuiPrefab();
-    nested->ShowGuiPrefab();
-    for (CInstWirelessOut* output : bench.Synth().GetWirelessOutputs())
-        output->Relink();
-    nested->GetGuiPrefabGui()->SetViewPosition(Gdiplus::PointF(1, 1));
-    nested->GetGuiPrefabGui()->SetPlacement(Gdiplus::RectF(1, 1, 3, 1));
+    CInstCustom* module = MakeLockedPanelModule(bench);
     const CInstHandle handle(module);
     Select(module);
-    if (handle.IsEditablePanelModule())
-        handle.TogglePanelLock();
     ASSERT_FALSE(handle.IsEditablePanelModule());
 
     const CPanelEditor editor(handle);

@@ -3,6 +3,7 @@
 #include "components/gui/mouse/CInstMouseArea.h"
 #include "engine/protocol/CMouseEvent.h"
 #include "engine/protocol/PanelHitInfo.h"
+#include "platform/window/CMenu.h"
 #include "platform/window/CursorTable.h"
 #include "tests/view/SchematicWindowFixture.h"
 
@@ -282,3 +283,22 @@ TEST_F(SchematicWindowMouse, APressWhoseReleaseAnotherWindowTookEndsWhenThatWind
 }
 
 } // namespace
+
+TEST_F(SchematicWindowMouse, ARightPressInThePlugInShowsNoMenuAndSendsOnlyItsKind)
+{
+    int menus = 0;
+    const PopupMenuChooser before = SetPopupMenuChooser([&](const CMenu&, POINT) {
+        ++menus;
+        return 0u;
+    });
+    for (const POINT p : {POINT{8, 8}, POINT{40, 24}, POINT{70, 45}}) {
+        Send(WM_MOUSEMOVE, 70, 45);
+        recorder->seen.clear();
+        Send(WM_RBUTTONDOWN, p.x, p.y, MK_RBUTTON);
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_EQ(recorder->Kinds(), p.x == 8 ? std::vector<int>{mouseRDown} : std::vector<int>{});
+        Send(WM_RBUTTONUP, p.x, p.y);
+    }
+    EXPECT_EQ(menus, 0);
+    SetPopupMenuChooser(before);
+}

@@ -255,7 +255,7 @@ TEST_F(EditorProgram, EveryInputVerbPlaysAndTheCursorIsLoggedAsItChanges)
     const std::string script = "wait 101 5\nadvance 30000\nwait 101 1\nwait 5 2\nwait 100 2\n"
                                "move 100,100\nwheel 2 100,100\n"
                                "ctrl+key a\nkeydown Shift_L\nkeyup Shift_L\ntype \"Az!\\n\"\n"
-                               "double-click 50,50\nalt+drag 10,10 200,150 right 3\nrelease 1,1 middle\n";
+                               "double-click 50,50\nmenu cancel\nalt+drag 10,10 200,150 right 3\nrelease 1,1 middle\n";
     const Outcome o = Run({b, "--headless", "--script", Script(script), "--log", folder / "log.txt"});
     ASSERT_EQ(o.exit, 0) << o.err;
     const std::string log = ReadText(folder / "log.txt");

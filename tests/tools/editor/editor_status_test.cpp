@@ -26,9 +26,9 @@ TEST(EditorStatus, MovesLogTheFirstStatusAndEachCursorChange)
     ASSERT_FALSE(ExampleProducts().vst3.empty()) << "the example synth was not exported";
     ScratchFolder folder{"corvane-editor-status"};
     const std::string script = folder / "script.txt";
-    // The canvas (clear of every component and name label), a component (its box at
-    // 404,184), Left Alt held, the canvas again.
-    WriteText(script, "move 200,300\nmove 404,184\nmove 405,185\nalt+move 300,300\nmove 310,300\n");
+    // The canvas, a component (its box at 344,184), Left Alt held, the canvas again; each
+    // point clear of the name labels and of the links, which highlight under the pointer.
+    WriteText(script, "move 200,300\nmove 350,190\nmove 351,191\nalt+move 600,440\nmove 610,440\n");
     const Outcome o = RunIn(folder, CORVANE_EDITOR,
                             {ExampleProducts().vst3, "--headless", "--script", script, "--log", folder / "log.txt"});
     ASSERT_EQ(o.exit, 0) << o.err;

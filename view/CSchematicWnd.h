@@ -32,6 +32,7 @@ public:
     virtual void RecoveryEnded() = 0;
 };
 
+class CLMBitmap;
 class CSchematicDropTarget;
 struct EditNotifyRecord;
 
@@ -368,9 +369,10 @@ public:
     // last event.
     const CInstHandle& GetFileDragTarget() const { return m_fileDragTarget; }
     bool FileDragTargetAccepts() const { return m_fileTargetAccepts; }
-    // Dropped data no component took, made into components where editing is allowed;
-    // editing fills it.
-    virtual bool InsertDroppedData(COleDataObject*, POINT) { return false; }
+    // Dropped data no component took, made into components where editing is allowed: each
+    // dropped module file, text file or image one component at the client point, inserted
+    // one drop action each; whether any was inserted.
+    virtual bool InsertDroppedData(COleDataObject* data, POINT client);
 
 private:
     void RegisterDropTarget();
@@ -436,7 +438,8 @@ public:
     virtual bool IsEditingAllowed();
     virtual CInst* CreateComponentForKind(POINT point, int kind);
     virtual void InsertHandles(const std::vector<CInstHandle>& handles);
-    virtual void MakeClipping() {}
+    // Shift with C, D, F or X (the key): a picture of the selected part of the schematic.
+    virtual void MakeClipping(WPARAM key);
     // The trigger-limit dialog, applied to this window's engine.
     virtual void OpenTriggerLimitDialog();
     // The toolbox's selection view of the selection on, or (the same selection again, or
@@ -550,4 +553,30 @@ private:
     // The selection view last asked for, and whether the toolbox shows it.
     std::vector<CInstHandle> m_toolboxCandidates;
     bool m_selectionViewOn = false;
+
+    // ---- Drops and clippings (CSchematicWndClippings.cpp) -------------------------------
+public:
+    // The front-panel size in grid squares for an image of that many pixels: at zoom 8,
+    // at most 64 wide and 43 high with its aspect kept, plus the frame's 6 x 2. None for
+    // an image without width or height.
+    static std::optional<Gdiplus::SizeF> FitPanelToImage(float pixelWidth, float pixelHeight);
+    // The module's front panel sized to the bitmap; false without bitmap, image or panel.
+    static bool FitModuleToBitmap(const CInstHandle& module, const CLMBitmap* bitmap);
+    // The clipping of view rectangle r at zoom z: each edge rounded to a whole grid square,
+    // then grown by four squares on every side.
+    static RECT ClippingRect(const Gdiplus::RectF& r, float z);
+    // The file that names the clippings (the editor's document); the plug-in file without.
+    void SetDocumentPath(const CString& path) { m_documentPath = path; }
+    // The clipping's file name without its number and extension: "Synth clip".
+    CString GetClippingBaseName() const;
+    // The view rectangle r of the whole canvas, with or without the selection's marks.
+    std::unique_ptr<Gdiplus::Bitmap> RenderClipping(const RECT& r, bool withMarks);
+    // Saved as a new PNG file in the Clippings folder; its path, empty when not written.
+    CString SaveClipping(Gdiplus::Bitmap& picture);
+
+private:
+    CInstHandle MakeDroppedText(POINT canvas, const CString& text);
+    CInstHandle MakeDroppedTextFile(POINT canvas, const CString& path);
+    CInstHandle MakeDroppedImage(POINT canvas, const CString& path);
+    CString m_documentPath;
 };

@@ -10,6 +10,7 @@
 #include "components/gui/bitmap/CInstBitmapFile.h"
 #include "components/gui/controls/CInstMultiLineEdit.h"
 #include "engine/modules/CInstModuleGui.h"
+#include "tests/platform/window/x11/XvfbServer.h"
 #include "toolbox/modules/CModule.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,46 @@ TEST_F(EditorDrop, ClippingsOfTheWholeSelectionAreSavedUnderNumberedNames)
     // Drawn beyond the window too: the canvas, not transparency.
     EXPECT_EQ(PixelAt(*plain, 600, 290) >> 24, 0xFFu);
     EXPECT_EQ(PixelAt(*plain, 2, 2) >> 24, 0xFFu);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorDrop, AClippingGoesToTheClipboardWithWhiteBehindTheEmptyParts)
+{
+    const std::string input = WriteEditModuleContainer(folder, "input.cvx", [](ExampleSchematic&) {});
+    WriteText(folder / "notes.txt", "text");
+    // The text at grid (1, 1), 70 x 30 squares: (8, 8)-(568, 248) grown to (-24, -24)-(600, 280),
+    // which starts left of and above the canvas.
+    const std::string script = "drop 8,8 \"" + std::string(folder / "notes.txt") + "\"\n"
+                               "shift+key c\nprint-clipboard-image \"" + std::string(folder / "copied.png") + "\"\n";
+    const Outcome o = Play(CORVANE_EDITOR, input, script, false);
+    ASSERT_EQ(o.exit, 0) << o.err;
+    const std::unique_ptr<Gdiplus::Bitmap> copied = ReadPngPicture(folder / "copied.png");
+    ASSERT_NE(copied, nullptr) << ReadText(folder / "log.txt");
+    EXPECT_EQ(copied->GetWidth(), 624u);
+    EXPECT_EQ(copied->GetHeight(), 304u);
+    EXPECT_EQ(PixelAt(*copied, 2, 2), 0xFFFFFFFFu) << "white off the canvas";
+    EXPECT_NE(PixelAt(*copied, 100, 290), 0xFFFFFFFFu) << "the canvas below the text";
+    EXPECT_NE(PixelAt(*copied, 610, 150), 0xFFFFFFFFu) << "the canvas right of it, beyond the window";
+}
+
+TEST_F(EditorDrop, UnderXvfbAClippingOfTheSelectedEditGoesToTheClipboard)
+{
+    REQUIRE_XVFB(SharedXvfbServer());
+    const std::string input = WriteEditModuleContainer(folder, "input.cvx", [](ExampleSchematic& example) {
+        CreateInExample(example, kFloatEdit, 1, 1);
+    });
+    // Tab selects the edit and opens its box; Escape closes the box, the edit stays selected.
+    WriteText(folder / "script.txt", "key Tab\nkey Escape\nshift+key c\nprint-clipboard-image \"" +
+                                         std::string(folder / "copied.png") + "\"\n");
+    const Outcome o = RunIn(folder, CORVANE_EDITOR,
+                            {input, "--size", "320x200", "--script", folder / "script.txt", "--log", folder / "log.txt"});
+    ASSERT_EQ(o.exit, 0) << o.err;
+    const std::unique_ptr<Gdiplus::Bitmap> copied = ReadPngPicture(folder / "copied.png");
+    ASSERT_NE(copied, nullptr) << ReadText(folder / "log.txt");
+    EXPECT_EQ(PixelAt(*copied, 2, 2), 0xFFFFFFFFu) << "white off the canvas";
 }
 
 } // namespace

@@ -579,4 +579,39 @@ private:
     CInstHandle MakeDroppedTextFile(POINT canvas, const CString& path);
     CInstHandle MakeDroppedImage(POINT canvas, const CString& path);
     CString m_documentPath;
+
+    // ---- The action panel's buttons (CSchematicWndActionPanel.cpp) ----------------------
+public:
+    // The record a focus request sends the parent in run modes 4 and 5 (WM_NOTIFY's id).
+    static constexpr WPARAM kFocusPanelNotify = 100100;
+    // Every move (nothing in runtime panel mode): the button under the client point
+    // highlighted, and "Link Selected"'s links previewed while it is.
+    void UpdateActionPanelHover(POINT client);
+    // A left press on a hovered button: remembered for the release, the hover updated;
+    // false with no button hovered.
+    bool PressActionPanel(POINT client);
+    // The release after such a press runs the button's action, redrawing when it changed
+    // something; false when the press was not on a button.
+    bool ReleaseActionPanel();
+    // Whether the last release ran a button (the double-click that follows is ignored);
+    // the flag is cleared.
+    bool TakeActionClick();
+    // The action of the button at the index of the offered list; whether it changed
+    // something.
+    bool RunPanelAction(int index);
+    int GetHoveredActionIndex() const { return m_drag.hoveredActionIndex; }
+    void StartRenameSelected();
+    void FocusSelectedPanel();
+    // The rename box over the label-edit target's name; the label editing opens it.
+    virtual void OpenLabelEditBox() {}
+
+private:
+    int ActionPanelIndexAt(POINT client) const;
+    // With the panel-repaint flag set: the area, or the whole selection area for null.
+    void RepaintActionPanel(const RECT* area);
+    void ForgetActionPanelHover();
+    void StartLinkSelected();
+    void TogglePrefabOfSelection(bool properties);
+    bool m_actionPressed = false;
+    bool m_actionClicked = false;
 };

@@ -116,6 +116,8 @@ LRESULT CSchematicWnd::OnLButtonDown(WPARAM, LPARAM lp)
     Gdiplus::PointF p = GridPoint(point);
     m_buttonDown = true;
     m_mouseDownPoint = m_lastPoint = point;
+    if (PressActionPanel(point))
+        return Default();
     CSynth* engine = GetEngine();
     CInst* c = m_dragMode == 0 ? HitTest(p) : nullptr;
     if (engine && c && c->SchematicHitTest(&p) && (!m_modifier.IsRuntimePanelMode() || c->IsModule())) {
@@ -189,6 +191,7 @@ size_t CSchematicWnd::ProcessMouseMove(WPARAM, POINT point, bool filterRepeats)
     if (m_dragMode == 0)
         if (CInst* under = HitTest(p); under && under->SchematicHitTest(&p))
             Deliver(under, mouseMove, p);
+    UpdateActionPanelHover(point);
     UpdateHoverInfo(point);
     return 0;
 }
@@ -214,6 +217,7 @@ LRESULT CSchematicWnd::OnLButtonUp(WPARAM, LPARAM lp)
         m_pressed = nullptr;
         m_panelReleased = true;
         engine->ReleaseAllMouseCaptures();
+    } else if (ReleaseActionPanel()) {
     } else if (m_dragMode == 0) {
         m_pressed = nullptr;
         if (CInst* c = HitTest(p); c && c->SchematicHitTest(&p))
@@ -239,6 +243,8 @@ void CSchematicWnd::DoubleClick(LPARAM lp, int downKind, int doubleKind)
 
 LRESULT CSchematicWnd::OnLButtonDblClk(WPARAM, LPARAM lp)
 {
+    if (TakeActionClick())
+        return Default();
     DoubleClick(lp, mouseLDown, mouseLDouble);
     return Default();
 }

@@ -614,4 +614,45 @@ private:
     void TogglePrefabOfSelection(bool properties);
     bool m_actionPressed = false;
     bool m_actionClicked = false;
+
+    // ---- Front-panel editing by mouse (CSchematicWndPanelEdit.cpp): drag modes 7 to 12 --
+public:
+    // A left press inside the panel area (or within 3 pixels of its edge) of a selected
+    // module in panel-edit mode starts front-panel editing; false otherwise.
+    bool BeginPanelPress(WPARAM flags, POINT client);
+    void OnPanelLButtonDown(const CInstHandle& module, WPARAM flags, POINT client);
+    // Modes 7, 8, 11 and 12 follow the pointer; other modes do nothing.
+    void OnPanelDrag(POINT previous, POINT client);
+    // Ends modes 7 to 12 with their one action; false in any other mode.
+    bool OnPanelLButtonUp(WPARAM flags, POINT client);
+    // The step a move of the selected items takes toward the canvas point: whole squares,
+    // eighths with ctrl, to whole squares with shift alone; view pixels.
+    Gdiplus::PointF PanelItemMoveStep(const Gdiplus::PointF& canvas, bool ctrl, bool shift) const;
+    // The resized item's rectangle (grid squares) for the client point: the corner
+    // follows, the item stays at least 1 x 1.
+    Gdiplus::RectF GetPanelItemResizeRect(POINT client) const;
+    // The panel area (pixels at the zoom) with the dragged edge at the client point.
+    Gdiplus::RectF GetPanelEdgeResizeRect(POINT client) const;
+
+private:
+    Gdiplus::PointF PanelCanvasPoint(POINT client) const;
+    void TogglePanelItemEdgeAlignment(int marker);
+    void BeginPanelItemMove(const Gdiplus::PointF& canvas);
+    void OnPanelItemMoveDrag(POINT client);
+    void EndPanelItemMove();
+    void BeginPanelItemResize(int corner);
+    void OnPanelItemResizeDrag(POINT client);
+    void EndPanelItemResize(POINT client);
+    void EndPanelAreaResize(POINT client);
+    void SelectPanelItemsInBand(const Gdiplus::RectF& band);
+    void OnPanelRubberBandDrag(POINT client);
+    void EndPanelRubberBand(POINT client);
+    Gdiplus::PointF m_panelBandStart;            // canvas pixels
+    std::vector<CGuiItemRef> m_savedPanelItems;  // the item selection when the band began
+    POINT m_panelResizeStart{0, 0};              // client pixels
+    Gdiplus::RectF m_panelStartRect;             // the panel area at the zoom
+    CGuiItemRef m_resizedItem;
+    Gdiplus::RectF m_itemStartRect;              // grid squares
+    Gdiplus::RectF m_moveStart, m_moveCurrent;   // the selected items, canvas pixels
+    Gdiplus::PointF m_moveGrab;
 };

@@ -97,7 +97,7 @@ void CSchematicWnd::EndTakenPress()
         OnLButtonUp(0, MAKELPARAM(m_lastPoint.x, m_lastPoint.y));
 }
 
-LRESULT CSchematicWnd::OnLButtonDown(WPARAM, LPARAM lp)
+LRESULT CSchematicWnd::OnLButtonDown(WPARAM flags, LPARAM lp)
 {
     EndTakenPress();
     const POINT point = PointOf(lp);
@@ -117,6 +117,8 @@ LRESULT CSchematicWnd::OnLButtonDown(WPARAM, LPARAM lp)
     m_buttonDown = true;
     m_mouseDownPoint = m_lastPoint = point;
     if (PressActionPanel(point))
+        return Default();
+    if (BeginPanelPress(flags, point))
         return Default();
     CSynth* engine = GetEngine();
     CInst* c = m_dragMode == 0 ? HitTest(p) : nullptr;
@@ -188,6 +190,7 @@ size_t CSchematicWnd::ProcessMouseMove(WPARAM, POINT point, bool filterRepeats)
         Deliver(m_pressed, mouseMoveCaptured, p);
         return 0;
     }
+    OnPanelDrag(m_previousPoint, point);
     if (m_dragMode == 0)
         if (CInst* under = HitTest(p); under && under->SchematicHitTest(&p))
             Deliver(under, mouseMove, p);
@@ -196,7 +199,7 @@ size_t CSchematicWnd::ProcessMouseMove(WPARAM, POINT point, bool filterRepeats)
     return 0;
 }
 
-LRESULT CSchematicWnd::OnLButtonUp(WPARAM, LPARAM lp)
+LRESULT CSchematicWnd::OnLButtonUp(WPARAM flags, LPARAM lp)
 {
     const POINT point = PointOf(lp);
     CSynth* engine = GetEngine();
@@ -217,6 +220,7 @@ LRESULT CSchematicWnd::OnLButtonUp(WPARAM, LPARAM lp)
         m_pressed = nullptr;
         m_panelReleased = true;
         engine->ReleaseAllMouseCaptures();
+    } else if (OnPanelLButtonUp(flags, point)) {
     } else if (ReleaseActionPanel()) {
     } else if (m_dragMode == 0) {
         m_pressed = nullptr;

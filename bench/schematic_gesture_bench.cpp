@@ -3,6 +3,7 @@
 // move handling of the window, the action panel's hover with it) over a module of 2,000
 // components against a plain scan of their rectangles. Each benchmark times both in the
 // same run and reports the ratio.
+#include "bench/CheapDearComparison.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleContents.h"
 #include "engine/synth/CSynth.h"
@@ -16,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,28 +25,6 @@ namespace {
 
 constexpr int kColumns = 50;
 constexpr float kZoom = 8;
-
-// Times the cheap and the dear operation alternately; the iteration time is the cheap one.
-void Compare(benchmark::State& state, const std::function<void()>& cheap, const std::function<void()>& dear)
-{
-    using Clock = std::chrono::steady_clock;
-    double cheapTotal = 0, dearTotal = 0;
-    for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        cheap();
-        const Clock::time_point t1 = Clock::now();
-        dear();
-        const Clock::time_point t2 = Clock::now();
-        const double c = std::chrono::duration<double>(t1 - t0).count();
-        cheapTotal += c;
-        dearTotal += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(c);
-    }
-    const double n = double(state.iterations());
-    state.counters["cheap_us"] = cheapTotal / n * 1e6;
-    state.counters["dear_us"] = dearTotal / n * 1e6;
-    state.counters["ratio"] = cheapTotal > 0 ? dearTotal / cheapTotal : 0;
-}
 
 // An editor window over a top module of that many components in rows of 50.
 struct GestureSession {
@@ -92,7 +70,7 @@ void BM_MoveStepOf500AgainstPlainLoop(benchmark::State& state)
         modifier.SetSelected(h, true);
     std::vector<Gdiplus::PointF> positions(all.size());
     float step = kZoom;
-    Compare(
+    CompareCheapAndDear(
         state,
         [&] {
             for (Gdiplus::PointF& p : positions)
@@ -121,7 +99,7 @@ void BM_HoverOver2000AgainstRectangleScan(benchmark::State& state)
     // Right of the last column, so that every component is tried.
     const POINT client{LONG((2 + kColumns * 6) * kZoom), 300};
     const Gdiplus::PointF grid(float(client.x) / kZoom, float(client.y) / kZoom);
-    Compare(
+    CompareCheapAndDear(
         state,
         [&] {
             CInst* found = nullptr;

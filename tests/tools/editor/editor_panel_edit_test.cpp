@@ -42,6 +42,19 @@ protected:
         inner->GetGuiPrefabGui()->SetPlacement(Gdiplus::RectF(1, 1, 10, 6));
         return outer;
     }
+    // The module file's copy as the drop at (40, 48) makes it, with an editor over it.
+    static CPanelEditor Dropped(ExampleSchematic& example, const std::string& module)
+    {
+        CModule entry;
+        int16_t version = 0;
+        EXPECT_TRUE(entry.Load(module.c_str(), false, version));
+        CInst* copy = entry.Instantiate(example.module, 40, 48, 8);
+        EXPECT_NE(copy, nullptr);
+        CInstHandle(copy).NotifyPanelChanged(); // as the drop does
+        CPanelEditor editor{CInstHandle(copy)};
+        editor.m_selection = editor.m_items;
+        return editor;
+    }
     ScratchFolder folder{"corvane-editor-panel-edit"};
 };
 
@@ -56,18 +69,11 @@ TEST_F(EditorPanelEdit, ACtrlDragOfFivePixelsMovesAnItemFiveEighthsOfASquareAsOn
     // The module as the drop at (40, 48) makes it, its item moved as the drag should.
     POINT from{0, 0};
     const std::string expected = WriteEditModuleContainer(folder, "expected.cvx", [&](ExampleSchematic& example) {
-        CModule entry;
-        int16_t version = 0;
-        ASSERT_TRUE(entry.Load(module.c_str(), false, version));
-        CInst* copy = entry.Instantiate(example.module, 40, 48, 8);
-        ASSERT_NE(copy, nullptr);
-        CInstHandle(copy).NotifyPanelChanged(); // as the drop does
-        CPanelEditor editor{CInstHandle(copy)};
+        CPanelEditor editor = Dropped(example, module);
         ASSERT_EQ(editor.m_items.size(), 1u);
         const Gdiplus::PointF o = editor.GetPanelOrigin(8);
         const Gdiplus::RectF item = editor.m_items[0].GetItemRect();
         from = POINT{LONG(std::lround(o.X + (item.X + 3) * 8)), LONG(std::lround(o.Y + (item.Y + 3) * 8))};
-        editor.m_selection = editor.m_items;
         editor.OffsetSelection(Gdiplus::PointF(5, 0), 8);
     });
     const std::string to = std::to_string(from.x + 5) + "," + std::to_string(from.y);
@@ -84,14 +90,7 @@ TEST_F(EditorPanelEdit, ACtrlDragOfFivePixelsMovesAnItemFiveEighthsOfASquareAsOn
     // Undone, the item is back where it was; the margins to the panel's edges that moving
     // an item stores stay stored, as they do when the item is moved back by hand.
     const std::string back = WriteEditModuleContainer(folder, "back.cvx", [&](ExampleSchematic& example) {
-        CModule entry;
-        int16_t version = 0;
-        ASSERT_TRUE(entry.Load(module.c_str(), false, version));
-        CInst* copy = entry.Instantiate(example.module, 40, 48, 8);
-        ASSERT_NE(copy, nullptr);
-        CInstHandle(copy).NotifyPanelChanged();
-        CPanelEditor editor{CInstHandle(copy)};
-        editor.m_selection = editor.m_items;
+        CPanelEditor editor = Dropped(example, module);
         editor.OffsetSelection(Gdiplus::PointF(5, 0), 8);
         editor.OffsetSelection(Gdiplus::PointF(-5, 0), 8);
     });

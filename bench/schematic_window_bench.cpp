@@ -2,6 +2,7 @@
 // render of a module of 300 components, and the repaint of one knob of the example synth's
 // panel (through a bitmap of its area) against a redraw of the whole panel. Each benchmark
 // times both in the same run and reports the ratio.
+#include "bench/CheapDearComparison.h"
 #include "bench/ExampleEditorSession.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CSynth.h"
@@ -17,7 +18,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 
 namespace {
@@ -25,28 +25,6 @@ namespace {
 constexpr int kComponents = 300;
 constexpr int kColumns = 20;
 constexpr float kZoom = 8;
-
-// Times the cheap and the dear operation alternately; the iteration time is the cheap one.
-void Compare(benchmark::State& state, const std::function<void()>& cheap, const std::function<void()>& dear)
-{
-    using Clock = std::chrono::steady_clock;
-    double cheapTotal = 0, dearTotal = 0;
-    for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        cheap();
-        const Clock::time_point t1 = Clock::now();
-        dear();
-        const Clock::time_point t2 = Clock::now();
-        const double c = std::chrono::duration<double>(t1 - t0).count();
-        cheapTotal += c;
-        dearTotal += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(c);
-    }
-    const double n = double(state.iterations());
-    state.counters["cheap_us"] = cheapTotal / n * 1e6;
-    state.counters["dear_us"] = dearTotal / n * 1e6;
-    state.counters["ratio"] = cheapTotal > 0 ? dearTotal / cheapTotal : 0;
-}
 
 void BM_CachedPaintAgainstFullRender(benchmark::State& state)
 {
@@ -71,7 +49,7 @@ void BM_CachedPaintAgainstFullRender(benchmark::State& state)
     }
     bench.Synth().SetView(&wnd);
     SyncAndDispatch();
-    Compare(
+    CompareCheapAndDear(
         state,
         [&] {
             wnd.InvalidateRect(nullptr);
@@ -98,7 +76,7 @@ void BM_KnobRepaintAgainstPanelRedraw(benchmark::State& state)
     const int side = int(kExampleKnobSize * kZoom);
     const RECT knob{left, top, left + side, top + side};
     // A knob's repaint request reaches the window as the root module's area.
-    Compare(
+    CompareCheapAndDear(
         state, [&] { wnd.RedrawInstanceArea(session.example.module, knob); }, [&] { wnd.Redraw(); });
 }
 

@@ -35,6 +35,7 @@ public:
     virtual void RecoveryEnded() = 0;
 };
 
+class CLMBitmap;
 class CMenu;
 class CSchematicDropTarget;
 struct EditNotifyRecord;
@@ -375,9 +376,10 @@ public:
     // last event.
     const CInstHandle& GetFileDragTarget() const { return m_fileDragTarget; }
     bool FileDragTargetAccepts() const { return m_fileTargetAccepts; }
-    // Dropped data no component took, made into components where editing is allowed;
-    // editing fills it.
-    virtual bool InsertDroppedData(COleDataObject*, POINT) { return false; }
+    // Dropped data no component took, made into components where editing is allowed: each
+    // dropped module file, text file or image one component at the client point, inserted
+    // one drop action each; whether any was inserted.
+    virtual bool InsertDroppedData(COleDataObject* data, POINT client);
 
 private:
     void RegisterDropTarget();
@@ -443,7 +445,8 @@ public:
     virtual bool IsEditingAllowed();
     virtual CInst* CreateComponentForKind(POINT point, int kind);
     virtual void InsertHandles(const std::vector<CInstHandle>& handles);
-    virtual void MakeClipping() {}
+    // Shift with C, D, F or X (the key): a picture of the selected part of the schematic.
+    virtual void MakeClipping(WPARAM key);
     // The trigger-limit dialog, applied to this window's engine.
     virtual void OpenTriggerLimitDialog();
     // The toolbox's selection view of the selection on, or (the same selection again, or
@@ -606,7 +609,7 @@ public:
 
 private:
     // The press's editor steps after the pan and the action panel (Alt, action items).
-    void PressAt(POINT point);
+    void PressAt(WPARAM flags, POINT point);
     void PressOnComponent(const CInstHandle& c, POINT point);
     // The one the selection click makes: Shift toggles, else c alone unless selected.
     void SelectionClick(const CInstHandle& c, const Gdiplus::PointF& canvas);
@@ -733,4 +736,104 @@ private:
     int m_bendPointIndex = -1;
     std::unique_ptr<Gdiplus::Bitmap> m_dropPreviewBitmap;
     bool m_dropPreviewShift = false;
+
+    // ---- Drops and clippings (CSchematicWndClippings.cpp) -------------------------------
+public:
+    // The front-panel size in grid squares for an image of that many pixels: at zoom 8,
+    // at most 64 wide and 43 high with its aspect kept, plus the frame's 6 x 2. None for
+    // an image without width or height.
+    static std::optional<Gdiplus::SizeF> FitPanelToImage(float pixelWidth, float pixelHeight);
+    // The module's front panel sized to the bitmap; false without bitmap, image or panel.
+    static bool FitModuleToBitmap(const CInstHandle& module, const CLMBitmap* bitmap);
+    // The clipping of view rectangle r at zoom z: each edge rounded to a whole grid square,
+    // then grown by four squares on every side.
+    static RECT ClippingRect(const Gdiplus::RectF& r, float z);
+    // The file that names the clippings (the editor's document); the plug-in file without.
+    void SetDocumentPath(const CString& path) { m_documentPath = path; }
+    // The clipping's file name without its number and extension: "Synth clip".
+    CString GetClippingBaseName() const;
+    // The view rectangle r of the whole canvas, with or without the selection's marks.
+    std::unique_ptr<Gdiplus::Bitmap> RenderClipping(const RECT& r, bool withMarks);
+    // Saved as a new PNG file in the Clippings folder; its path, empty when not written.
+    CString SaveClipping(Gdiplus::Bitmap& picture);
+
+private:
+    CInstHandle MakeDroppedText(POINT canvas, const CString& text);
+    CInstHandle MakeDroppedTextFile(POINT canvas, const CString& path);
+    CInstHandle MakeDroppedImage(POINT canvas, const CString& path);
+    CString m_documentPath;
+
+    // ---- The action panel's buttons (CSchematicWndActionPanel.cpp) ----------------------
+public:
+    // The record a focus request sends the parent in run modes 4 and 5 (WM_NOTIFY's id).
+    static constexpr WPARAM kFocusPanelNotify = 100100;
+    // Every move (nothing in runtime panel mode): the button under the client point
+    // highlighted, and "Link Selected"'s links previewed while it is.
+    void UpdateActionPanelHover(POINT client);
+    // A left press on a hovered button: remembered for the release, the hover updated;
+    // false with no button hovered.
+    bool PressActionPanel(POINT client);
+    // The release after such a press runs the button's action, redrawing when it changed
+    // something; false when the press was not on a button.
+    bool ReleaseActionPanel();
+    // Whether the last release ran a button (the double-click that follows is ignored);
+    // the flag is cleared.
+    bool TakeActionClick();
+    // The action of the button at the index of the offered list; whether it changed
+    // something.
+    bool RunPanelAction(int index);
+    int GetHoveredActionIndex() const { return m_drag.hoveredActionIndex; }
+    void StartRenameSelected();
+    void FocusSelectedPanel();
+    // The rename box over the label-edit target's name; the label editing opens it.
+    virtual void OpenLabelEditBox() { StartLabelEdit(); }
+
+private:
+    int ActionPanelIndexAt(POINT client) const;
+    // With the panel-repaint flag set: the area, or the whole selection area for null.
+    void RepaintActionPanel(const RECT* area);
+    void ForgetActionPanelHover();
+    void StartLinkSelected();
+    void TogglePrefabOfSelection(bool properties);
+
+    // ---- Front-panel editing by mouse (CSchematicWndPanelEdit.cpp): drag modes 7 to 12 --
+public:
+    // A left press inside the panel area (or within 3 pixels of its edge) of a selected
+    // module in panel-edit mode starts front-panel editing; false otherwise.
+    bool BeginPanelPress(WPARAM flags, POINT client);
+    void OnPanelLButtonDown(const CInstHandle& module, WPARAM flags, POINT client);
+    // Modes 7, 8, 11 and 12 follow the pointer; other modes do nothing.
+    void OnPanelDrag(POINT previous, POINT client);
+    // Ends modes 7 to 12 with their one action; false in any other mode.
+    bool OnPanelLButtonUp(WPARAM flags, POINT client);
+    // The step a move of the selected items takes toward the canvas point: whole squares,
+    // eighths with ctrl, to whole squares with shift alone; view pixels.
+    Gdiplus::PointF PanelItemMoveStep(const Gdiplus::PointF& canvas, bool ctrl, bool shift) const;
+    // The resized item's rectangle (grid squares) for the client point: the corner
+    // follows, the item stays at least 1 x 1.
+    Gdiplus::RectF GetPanelItemResizeRect(POINT client) const;
+    // The panel area (pixels at the zoom) with the dragged edge at the client point.
+    Gdiplus::RectF GetPanelEdgeResizeRect(POINT client) const;
+
+private:
+    Gdiplus::PointF PanelCanvasPoint(POINT client) const;
+    void TogglePanelItemEdgeAlignment(int marker);
+    void BeginPanelItemMove(const Gdiplus::PointF& canvas);
+    void OnPanelItemMoveDrag(POINT client);
+    void EndPanelItemMove();
+    void BeginPanelItemResize(int corner);
+    void OnPanelItemResizeDrag(POINT client);
+    void EndPanelItemResize(POINT client);
+    void EndPanelAreaResize(POINT client);
+    void SelectPanelItemsInBand(const Gdiplus::RectF& band);
+    void OnPanelRubberBandDrag(POINT client);
+    void EndPanelRubberBand(POINT client);
+    Gdiplus::PointF m_panelBandStart;            // canvas pixels
+    std::vector<CGuiItemRef> m_savedPanelItems;  // the item selection when the band began
+    POINT m_panelResizeStart{0, 0};              // client pixels
+    Gdiplus::RectF m_panelStartRect;             // the panel area at the zoom
+    CGuiItemRef m_resizedItem;
+    Gdiplus::RectF m_itemStartRect;              // grid squares
+    Gdiplus::RectF m_moveStart, m_moveCurrent;   // the selected items, canvas pixels
+    Gdiplus::PointF m_moveGrab;
 };

@@ -171,13 +171,13 @@ bool CSchematicWnd::EditKey(WPARAM vk, LPARAM)
     case kKeyD:
     case kKeyF:
         if (shift && !selection.empty())
-            MakeClipping();
+            MakeClipping(vk);
         return true;
     case kKeyX:
         if (!shift)
             RepaintSelection();
         else if (!selection.empty())
-            MakeClipping();
+            MakeClipping(vk);
         return true;
     case kKeyS:
         if (ctrl && shift)

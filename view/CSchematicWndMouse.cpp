@@ -97,7 +97,7 @@ void CSchematicWnd::EndTakenPress()
         OnLButtonUp(0, MAKELPARAM(m_lastPoint.x, m_lastPoint.y));
 }
 
-LRESULT CSchematicWnd::OnLButtonDown(WPARAM, LPARAM lp)
+LRESULT CSchematicWnd::OnLButtonDown(WPARAM flags, LPARAM lp)
 {
     EndTakenPress();
     const POINT point = PointOf(lp);
@@ -116,7 +116,7 @@ LRESULT CSchematicWnd::OnLButtonDown(WPARAM, LPARAM lp)
     SetCapture();
     m_buttonDown = true;
     m_mouseDownPoint = m_lastPoint = point;
-    PressAt(point);
+    PressAt(flags, point);
     // The press may have run a modal loop (a drop list's menu) in which the host closed
     // the editor: a destroyed window only unwinds.
     if (!IsWindow())
@@ -125,16 +125,16 @@ LRESULT CSchematicWnd::OnLButtonDown(WPARAM, LPARAM lp)
     return Default();
 }
 
-void CSchematicWnd::PressAt(POINT point)
+void CSchematicWnd::PressAt(WPARAM flags, POINT point)
 {
     if (m_editFlag && Held(VK_LMENU)) {
         BeginPan();
         return;
     }
-    if (m_drag.hoveredActionIndex != -1) {
-        m_actionPressed = true;
+    if (PressActionPanel(point))
         return;
-    }
+    if (BeginPanelPress(flags, point))
+        return;
     if (m_dragMode != kNoDrag)
         return;
     if (BeginLinkGesture(point))
@@ -244,6 +244,7 @@ size_t CSchematicWnd::ProcessMouseMove(WPARAM, POINT point, bool filterRepeats)
     if (m_dragMode == kNoDrag && !altPan && m_drag.hoveredActionIndex == -1 && !m_hover.connectorHovering)
         if (CInst* under = HitTest(p); under && under->SchematicHitTest(&p))
             Deliver(under, mouseMove, p);
+    UpdateActionPanelHover(point);
     UpdateLinkHovers(point);
     if (!m_modifier.IsRuntimePanelMode())
         UpdateLabelHover(point);
@@ -253,6 +254,10 @@ size_t CSchematicWnd::ProcessMouseMove(WPARAM, POINT point, bool filterRepeats)
 
 void CSchematicWnd::DispatchDrag(POINT point)
 {
+    if (IsPanelEditMode(m_dragMode)) {
+        OnPanelDrag(m_previousPoint, point);
+        return;
+    }
     switch (m_dragMode) {
     case kPan: PanBy(point); break;
     case kMove: OnMoveDrag(m_previousPoint, point); break;
@@ -305,15 +310,12 @@ LRESULT CSchematicWnd::OnLButtonUp(WPARAM, LPARAM lp)
 
 bool CSchematicWnd::EndDragOnRelease(POINT point)
 {
-    if (IsPanelEditMode(m_dragMode))
+    if (OnPanelLButtonUp(0, point) || IsPanelEditMode(m_dragMode))
         return true;
     if (m_dragMode == kMove)
         return EndMoveDrag(point);
-    if (m_actionPressed && m_drag.hoveredActionIndex != -1) {
-        m_actionClicked = true;
-        m_actionPressed = false;
+    if (ReleaseActionPanel())
         return false;
-    }
     if (m_dragMode == kBand) {
         EndRubberBand();
         return true;
@@ -380,6 +382,8 @@ bool CSchematicWnd::DoubleClickInEditor(POINT point, bool right)
 
 LRESULT CSchematicWnd::OnLButtonDblClk(WPARAM, LPARAM lp)
 {
+    if (TakeActionClick())
+        return Default();
     DoubleClick(lp, mouseLDown, mouseLDouble);
     return Default();
 }

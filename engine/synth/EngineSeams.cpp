@@ -117,3 +117,4 @@ void EngineKeyUp(CSynth* synth, unsigned key, unsigned, unsigned)
 }
 
 void ModuleExportVst(CInst* module) { NotifyEngineSeam("CInstCustom::ExportVst", module); }
+void ModuleExportExecutable(CInst* module) { NotifyEngineSeam("CInstCustom::ExportExecutable", module); }

@@ -284,6 +284,24 @@ void EditorPlayer::PrintClipboard()
     m_parts.log.Line(text ? "clipboard " + EditorLog::Quote(*text) : "clipboard none");
 }
 
+void EditorPlayer::PrintClipboardImage(const std::string& file)
+{
+    std::optional<std::string> image;
+    if (Clipboard::Open()) {
+        image = Clipboard::Get(CF_BITMAP);
+        Clipboard::Close();
+    }
+    if (!image) {
+        m_parts.log.Line("clipboard image none");
+        return;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(image->data(), std::streamsize(image->size()));
+    if (!out)
+        Fail(kEditorExitUnanswered, "the image file " + file + " cannot be written");
+    m_parts.log.Line("clipboard image of " + std::to_string(image->size()) + " bytes");
+}
+
 void EditorPlayer::DropFiles(const ScriptLine& line)
 {
     auto* headless = dynamic_cast<HeadlessBackend*>(&m_parts.backend);
@@ -413,6 +431,9 @@ void EditorPlayer::PlayLine(const ScriptLine& line)
         break;
     case ScriptVerb::ClipboardImage:
         OfferClipboardImage(line.text);
+        break;
+    case ScriptVerb::PrintClipboardImage:
+        PrintClipboardImage(line.text);
         break;
     case ScriptVerb::Drop:
         DropFiles(line);

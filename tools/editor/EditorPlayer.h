@@ -67,6 +67,8 @@ private:
     void OfferClipboard(const std::string& text);
     void OfferClipboardImage(const std::string& file);
     void PrintClipboard();
+    // The clipboard's image (CF_BITMAP) written to the file; the log says whether there was one.
+    void PrintClipboardImage(const std::string& file);
     // Another program drags the files onto the point and drops them when the window takes
     // them; headless only (on a server the drag would wait on the program's own loop).
     void DropFiles(const ScriptLine& line);

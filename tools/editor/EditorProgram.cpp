@@ -151,6 +151,7 @@ struct EditorRun {
         frame = std::make_unique<EditorFrame>(log);
         if (!frame->Open(*synth, options.width, options.height, recovery.get(), options.pathBar))
             throw EditorExit(kEditorExitFile, "the editor's window could not be made");
+        frame->View().SetDocumentPath(options.schematic.c_str());
         if (options.toolbox)
             OpenToolbox(virtualTime);
         SyncAndDispatch();

@@ -22,7 +22,7 @@ struct VerbRow {
     bool takesModifiers;
 };
 
-constexpr std::array<VerbRow, 26> kVerbs{{
+constexpr std::array<VerbRow, 27> kVerbs{{
     {"move", ScriptVerb::Move, true},
     {"press", ScriptVerb::Press, true},
     {"release", ScriptVerb::Release, true},
@@ -49,6 +49,7 @@ constexpr std::array<VerbRow, 26> kVerbs{{
     {"drop", ScriptVerb::Drop, false},
     {"window-png", ScriptVerb::WindowPng, false},
     {"window-close", ScriptVerb::WindowClose, false},
+    {"print-clipboard-image", ScriptVerb::PrintClipboardImage, false},
 }};
 
 struct ModifierRow {
@@ -120,6 +121,7 @@ public:
         case ScriptVerb::Png:
         case ScriptVerb::Save:
         case ScriptVerb::ClipboardImage:
+        case ScriptVerb::PrintClipboardImage:
         case ScriptVerb::WindowPng:
             out.text = Next("a file").text;
             if (out.text.empty())

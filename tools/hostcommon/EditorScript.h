@@ -37,6 +37,7 @@ enum class ScriptVerb {
     Drop,           // another program drags files onto the point and drops them there
     WindowPng,      // a picture of the plug-in's own top-level window ("view")
     WindowClose,    // the window manager asks that window to close
+    PrintClipboardImage, // the clipboard's image goes to the file as PNG
 };
 
 enum class ScriptButton { Left, Right, Middle };

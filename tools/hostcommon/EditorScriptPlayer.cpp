@@ -397,6 +397,7 @@ void EditorScriptPlayer::PlayLine(const ScriptLine& line)
         break;
     }
     case ScriptVerb::Menu:
+    case ScriptVerb::PrintClipboardImage:
     case ScriptVerb::Save:
     case ScriptVerb::Undo:
     case ScriptVerb::Redo:

@@ -57,3 +57,5 @@ void EngineKeyUp(CSynth* synth, unsigned key, unsigned repeat, unsigned flags);
 // ---- Exporting from the editor -------------------------------------------------------
 // CInstCustom::ExportVst: the plug-in export of a module.
 void ModuleExportVst(CInst* module);
+// CInstHandle::ExportExecutable: the standalone export of a module.
+void ModuleExportExecutable(CInst* module);

@@ -94,6 +94,9 @@ TEST(EditorScript, TheOtherVerbsTakeTheirWords)
     const ScriptLine image = One("clipboard-image \"a picture.png\"");
     EXPECT_EQ(image.verb, ScriptVerb::ClipboardImage);
     EXPECT_EQ(image.text, "a picture.png");
+    const ScriptLine out = One("print-clipboard-image copied.png");
+    EXPECT_EQ(out.verb, ScriptVerb::PrintClipboardImage);
+    EXPECT_EQ(out.text, "copied.png");
     const ScriptLine screen = One("png-screen \"s.png\" -20,-10 300x200");
     EXPECT_EQ(screen.verb, ScriptVerb::PngScreen);
     EXPECT_EQ(screen.text, "s.png");
@@ -149,6 +152,7 @@ TEST(EditorScript, BadLinesAreRefusedWithTheirNumber)
         {"clipboard 0.5", "line 1: the clipboard's text is a quoted text"},
         {"print-clipboard x", "line 1: unexpected \"x\" after the event"},
         {"clipboard-image \"\"", "line 1: the file name is empty"},
+        {"print-clipboard-image", "line 1: missing a file"},
         {"png-screen s.png 1,1", "line 1: missing a size"},
         {"png-screen s.png 1,1 0x5", "line 1: the size \"0x5\" is outside 1 to 100000 pixels"},
         {"png-screen s.png 1,1 5by5", "line 1: \"5by5\" is not a size WxH"},

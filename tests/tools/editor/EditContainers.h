@@ -8,7 +8,7 @@
 #include "platform/mfc/CMemFile.h"
 #include "shell/CSchematicArchive.h"
 #include "tests/support/ScratchFolder.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "toolbox/export/Vst3StreamWriter.h"
 #include "tools/examples/ExampleSchematics.h"
 #include "tools/hostcommon/HostFiles.h"
 

@@ -1,4 +1,4 @@
-#include "toolbox/Vst3Export.h"
+#include "toolbox/export/Vst3Export.h"
 
 #include "codegen/asm/image/CodeSaveTarget.h"
 #include "catalogue/StringResources.h"
@@ -14,9 +14,9 @@
 #include "shell/CSchematicArchive.h"
 #include "base/Files.h"
 #include "base/Folders.h"
-#include "toolbox/ProductExport.h"
+#include "toolbox/export/ProductExport.h"
 #include "toolbox/NameBasedGuid.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "toolbox/export/Vst3StreamWriter.h"
 
 #include <filesystem>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "toolbox/Vst2Export.h"
+#include "toolbox/export/Vst2Export.h"
 
 #include "codegen/asm/image/CodeSaveTarget.h"
 #include "catalogue/StringResources.h"
@@ -14,10 +14,10 @@
 #include "shell/presets/CInstPresetManager.h"
 #include "base/Files.h"
 #include "base/Folders.h"
-#include "toolbox/ProductExport.h"
+#include "toolbox/export/ProductExport.h"
 #include "toolbox/ModuleTree.h"
-#include "toolbox/Vst3Export.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "toolbox/export/Vst3Export.h"
+#include "toolbox/export/Vst3StreamWriter.h"
 
 #include <algorithm>
 #include <cstdint>

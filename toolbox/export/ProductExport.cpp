@@ -1,4 +1,4 @@
-#include "toolbox/ProductExport.h"
+#include "toolbox/export/ProductExport.h"
 
 #include "catalogue/StringResources.h"
 #include "engine/modules/CInstCustom.h"

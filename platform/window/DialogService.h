@@ -94,7 +94,7 @@ struct GoToLineRequest {
 // One control of a form dialog as it stands: its id, what it shows and whether it takes
 // input. A page's controls carry the page's dialog id (0 on a dialog without pages).
 struct FormControl {
-    enum class Kind { Edit, Check, Combo, Button };
+    enum class Kind { Edit, Check, Combo, Button, Text }; // Text: shown, never changed
     int id = 0;
     Kind kind = Kind::Edit;
     int page = 0;

@@ -115,6 +115,8 @@ const char* KindName(FormControl::Kind kind)
         return "a box";
     case FormControl::Kind::Combo:
         return "a combo box";
+    case FormControl::Kind::Text:
+        return "a text";
     case FormControl::Kind::Button:
         break;
     }

@@ -6,6 +6,9 @@
 #include "platform/win/MessageBox.h"
 #include "base/COptions.h"
 #include "shell/CSchematicArchive.h"
+#include "toolbox/export/CProgressDlg.h"
+
+#include <optional>
 
 void WriteProductStream(CFile& file, CInstCustom& module, const std::function<void(CArchive&)>& write)
 {
@@ -21,12 +24,18 @@ void WriteProductStream(CFile& file, CInstCustom& module, const std::function<vo
     ar.Close();
 }
 
-bool RunProductBuild(CInstCustom& module, IProgressBar* bar, unsigned failedText, const char* fallback,
+bool RunProductBuild(CInstCustom& module, IProgressBar* bar, const ProductBuildTexts& texts,
                      const std::function<bool(ExportProgress&)>& writeProduct)
 {
     bool built = false;
     bool cancelled = false;
     try {
+        std::optional<CProgressDlg> window;
+        if (!bar) {
+            window.emplace(module, texts.title, texts.titleFallback);
+            window->Show();
+            bar = &*window;
+        }
         ExportProgress progress(module.GetSynth(), 0);
         progress.AttachProgressBar(bar);
         built = writeProduct(progress);
@@ -38,9 +47,9 @@ bool RunProductBuild(CInstCustom& module, IProgressBar* bar, unsigned failedText
         built = false;
     }
     if (!built && !cancelled) {
-        CString text = LoadStringResource(failedText);
+        CString text = LoadStringResource(texts.failed);
         if (text.IsEmpty())
-            text = fallback;
+            text = texts.failedFallback;
         AfxMessageBox(text.GetString(), MB_OK | MB_ICONEXCLAMATION);
     }
     return built;

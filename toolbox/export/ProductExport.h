@@ -41,8 +41,18 @@ private:
 // Compression" is on, plain otherwise; with the export flag set.
 void WriteProductStream(CFile& file, CInstCustom& module, const std::function<void(CArchive&)>& write);
 
-// A build: writeProduct under a progress counter of the module's engine shown on bar,
-// nothing thrown. A failure that was not a cancel shows the string resource failedText
-// (fallback when it is empty) with an exclamation mark; either answers false.
-bool RunProductBuild(CInstCustom& module, IProgressBar* bar, unsigned failedText, const char* fallback,
+// The texts of a build: its progress window's title and its failure message, each a
+// string resource with the text used when the resource has none.
+struct ProductBuildTexts {
+    unsigned title;
+    const char* titleFallback;
+    unsigned failed;
+    const char* failedFallback;
+};
+
+// A build: writeProduct under a progress counter of the module's engine shown on bar, or
+// on a progress window of the build's title when no bar is given; nothing thrown. A
+// failure that was not a cancel shows the failure message with an exclamation mark;
+// either answers false.
+bool RunProductBuild(CInstCustom& module, IProgressBar* bar, const ProductBuildTexts& texts,
                      const std::function<bool(ExportProgress&)>& writeProduct);

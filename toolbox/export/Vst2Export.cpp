@@ -25,6 +25,7 @@
 namespace {
 
 constexpr UINT kStreamGrowth = 100000;
+constexpr unsigned kVst2ExportTitleText = 19198;
 constexpr unsigned kVst2ExportFailedText = 19199;
 
 float ParentZoom(CInstCustom& module)
@@ -103,7 +104,7 @@ CString Vst2ProductPath(const Vst2ExportSettings& settings, bool is64)
 bool BuildVst2Plugin(CInstCustom& module, const CString& path, const Vst2ExportSettings& settings,
                      bool is64, IProgressBar* bar)
 {
-    return RunProductBuild(module, bar, kVst2ExportFailedText, "Couldn't create VST plug-in!",
+    return RunProductBuild(module, bar, {kVst2ExportTitleText, "VST Export", kVst2ExportFailedText, "Couldn't create VST plug-in!"},
                            [&](ExportProgress& progress) {
                                return WriteProduct(module, path, settings, is64, progress);
                            });

@@ -28,6 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr UINT kStreamGrowth = 100000;
+constexpr unsigned kVst3ExportTitleText = 19200;
 constexpr unsigned kVst3ExportFailedText = 19201;
 constexpr unsigned kMissingLibrariesText = 19204;
 constexpr unsigned kMissingLibrariesTailText = 19221;
@@ -159,7 +160,7 @@ void AddUserDlls(CInstCustom& module, CEmbeddedArchiveWriter& writer)
 bool BuildVst3Plugin(CInstCustom& module, const CString& bundlePath,
                      const Vst3ExportSettings& settings, bool is64, IProgressBar* bar)
 {
-    return RunProductBuild(module, bar, kVst3ExportFailedText, "Couldn't create VST 3 plug-in!",
+    return RunProductBuild(module, bar, {kVst3ExportTitleText, "VST 3 Export", kVst3ExportFailedText, "Couldn't create VST 3 plug-in!"},
                            [&](ExportProgress& progress) {
                                return WriteProduct(module, bundlePath, settings, is64, progress);
                            });

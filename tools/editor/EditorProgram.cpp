@@ -12,6 +12,7 @@
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/WindowLayer.h"
 #include "shell/PluginStartup.h"
+#include "toolbox/export/ExportCommands.h"
 #include "tools/editor/EditorAnswers.h"
 #include "tools/editor/EditorClock.h"
 #include "tools/editor/EditorDocument.h"
@@ -63,6 +64,7 @@ void StartEngineServices()
         // the drawing layer: without it the schematic shows links and no component boxes.
         InstallSymbolGlyphDrawing();
         InstallComponentCatalogue();
+        InstallExportCommands();
     });
     InitPluginGlobals(kRunModeEditor);
 }

@@ -22,7 +22,7 @@ struct VerbRow {
     bool takesModifiers;
 };
 
-constexpr std::array<VerbRow, 26> kVerbs{{
+constexpr std::array<VerbRow, 27> kVerbs{{
     {"move", ScriptVerb::Move, true},
     {"press", ScriptVerb::Press, true},
     {"release", ScriptVerb::Release, true},
@@ -49,6 +49,7 @@ constexpr std::array<VerbRow, 26> kVerbs{{
     {"drop", ScriptVerb::Drop, false},
     {"window-png", ScriptVerb::WindowPng, false},
     {"window-close", ScriptVerb::WindowClose, false},
+    {"export", ScriptVerb::Export, false},
 }};
 
 struct ModifierRow {
@@ -145,6 +146,13 @@ public:
             break;
         case ScriptVerb::Drop:
             ReadDrop(out);
+            break;
+        case ScriptVerb::Export:
+            out.text = Next("exe or vst").text;
+            if (out.text != "exe" && out.text != "vst")
+                Fail("the export is exe or vst, not \"" + out.text + "\"");
+            if (More())
+                out.points.push_back(Point());
             break;
         }
         if (More())

@@ -37,6 +37,8 @@ enum class ScriptVerb {
     Drop,           // another program drags files onto the point and drops them there
     WindowPng,      // a picture of the plug-in's own top-level window ("view")
     WindowClose,    // the window manager asks that window to close
+    Export,         // the export command ("exe" or "vst", in text) on the one selected module;
+                    // a point first selects the module there, as a click on it selects
 };
 
 enum class ScriptButton { Left, Right, Middle };

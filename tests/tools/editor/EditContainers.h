@@ -47,6 +47,24 @@ inline std::string WriteEditModuleContainer(const ScratchFolder& folder, const s
     return path;
 }
 
+// The container of the example synth as a module of its own, placed in a schematic whose
+// root holds nothing else: the module an export from the editor selects.
+inline std::string WriteExampleSynthContainer(const ScratchFolder& folder, const std::string& name)
+{
+    ExampleSchematic example = MakeExampleSynth(folder.Path().c_str());
+    CMemFile memory(1024);
+    {
+        CSchematicArchive container(&memory, false);
+        WriteVst3Stream(container.GetArchive(), *example.synth->GetTopModule(), example.settings);
+    }
+    std::vector<uint8_t> bytes(size_t(memory.GetLength()));
+    memory.SeekToBegin();
+    memory.Read(bytes.data(), UINT(bytes.size()));
+    const std::string path = folder / name;
+    WriteFileBytes(path, bytes);
+    return path;
+}
+
 // The plain stream of a saved container: the file itself, or the entry of its zip.
 inline std::vector<uint8_t> StreamOf(const std::string& path)
 {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -14,6 +16,16 @@ using namespace editor_test;
 
 class EditorExport : public ::testing::Test {
 protected:
+    // The editor on the example synth's container, its module exported through the
+    // VST 3 page with the given answers after the name; the run's outcome.
+    Outcome ExportVst3(const std::string& pageAnswers)
+    {
+        const std::string container = WriteExampleSynthContainer(folder, "synth.cvx");
+        const std::string answers = File("answers.txt", "dialog 8800\ntab 9000\nset 9009 \"Synth\"\n" + pageAnswers);
+        const std::string script = File("script.txt", "export vst 80,185\n");
+        return Run({container, "--headless", "--script", script, "--answers", answers, "--log", folder / "log.txt"});
+    }
+    std::string Log() { return ReadText(folder / "log.txt"); }
     Outcome Run(const std::vector<std::string>& words) { return RunIn(folder, CORVANE_EDITOR, words); }
     std::string File(const std::string& name, const std::string& text)
     {
@@ -35,15 +47,10 @@ constexpr const char* kPhrase = "0.0 note-on 57 100\n0.45 note-off 57 0\n0.5 not
 
 TEST_F(EditorExport, TheSelectedSynthExportedAsVst3PlaysThePhraseAsTheExampleProductDoes)
 {
-    const std::string container = WriteExampleSynthContainer(folder, "synth.cvx");
     const std::string products = folder / "products";
     // Only the 64-bit template lies beside this tree's editor.
-    const std::string answers = File("answers.txt", "dialog 8800\ntab 9000\nset 9009 \"Synth\"\ncheck 9007 off\n"
-                                                    "check 9008 on\nset 9015 \"" + products + "/\"\nclick 9025\n");
-    const std::string script = File("script.txt", "export vst 80,185\n");
-    const Outcome o = Run({container, "--headless", "--script", script, "--answers", answers, "--log",
-                           folder / "log.txt"});
-    ASSERT_EQ(o.exit, 0) << o.err << ReadText(folder / "log.txt");
+    const Outcome o = ExportVst3("check 9007 off\ncheck 9008 on\nset 9015 \"" + products + "/\"\nclick 9025\n");
+    ASSERT_EQ(o.exit, 0) << o.err << Log();
     const std::string bundle = products + "/Synth (64).vst3";
     ASSERT_TRUE(fs::exists(bundle + "/Contents/x86_64-linux/Synth (64).so")) << ReadText(folder / "log.txt");
     EXPECT_FALSE(fs::exists(products + "/Synth.vst3")) << "the 32-bit box was cleared";
@@ -62,4 +69,51 @@ TEST_F(EditorExport, TheSelectedSynthExportedAsVst3PlaysThePhraseAsTheExamplePro
     const std::string sound = ReadText(played);
     EXPECT_GT(sound.size(), 44u + 2 * 2 * 44100u) << "two and a half seconds of stereo";
     EXPECT_TRUE(sound == ReadText(example)) << "the product plays the example's samples";
+}
+
+// The bar moves at every module saved; the example's only module is the exported one, so
+// its bar reaches step 1 while the 32-bit stream is being written.
+TEST_F(EditorExport, CancelInTheProgressOfThe32BitBuildLeavesItOutAndBuildsThe64BitOne)
+{
+    const std::string products = folder / "products";
+    const Outcome o = ExportVst3("check 9007 on\ncheck 9008 on\nset 9014 \"" + products + "\"\nset 9015 \"" +
+                                 products + "\"\nclick 9025\nprogress cancel 1\n");
+    ASSERT_EQ(o.exit, 0) << o.err << Log();
+    EXPECT_NE(Log().find("dialog 8800 -> ok\ndialog progress \"VST 3 Export\" 1 of "), std::string::npos) << Log();
+    EXPECT_FALSE(fs::exists(products + "/Synth.vst3")) << "the cancelled build wrote nothing";
+    EXPECT_TRUE(fs::exists(products + "/Synth (64).vst3/Contents/x86_64-linux/Synth (64).so"));
+    EXPECT_EQ(Log().find("dialog message"), std::string::npos) << "a cancel shows no failure";
+}
+
+TEST_F(EditorExport, ATargetHeldByAnotherProcessIsNamedAndNothingIsBuilt)
+{
+    const std::string products = folder / "products";
+    const std::string library = products + "/Synth (64).vst3/Contents/x86_64-linux/Synth (64).so";
+    fs::create_directories(fs::path(library).parent_path());
+    WriteText(library, "old");
+    const std::string locker = "exec 9<" + Quoted(library) + "; flock -x 9; echo locked; read -r _";
+    FILE* child = popen(("bash -c " + Quoted(locker) + " >" + Quoted(folder / "locked.txt")).c_str(), "w");
+    ASSERT_NE(child, nullptr);
+    // The lock is held once the child says so (a generous bound only a hang reaches).
+    for (int i = 0; i < 6000 && ReadText(folder / "locked.txt").empty(); ++i)
+        usleep(10000);
+    ASSERT_EQ(ReadText(folder / "locked.txt"), "locked\n");
+    const Outcome o = ExportVst3("check 9007 off\ncheck 9008 on\nset 9015 \"" + products + "\"\nclick 9025\nmessage ok\n");
+    fputs("\n", child);
+    pclose(child);
+    ASSERT_EQ(o.exit, 0) << o.err << Log();
+    EXPECT_NE(Log().find("dialog message \"The file " + products + "/Synth (64).vst3 is in use"), std::string::npos)
+        << Log();
+    EXPECT_EQ(ReadText(library), "old") << "no build";
+}
+
+TEST_F(EditorExport, AFolderThatCannotBeMadeFailsWithTheExportsMessageAndLeavesNothing)
+{
+    WriteText(folder / "plain", "a file, not a folder");
+    const std::string products = folder / "plain/products";
+    const Outcome o = ExportVst3("check 9007 off\ncheck 9008 on\nset 9015 \"" + products + "\"\nclick 9025\nmessage ok\n");
+    ASSERT_EQ(o.exit, 0) << o.err << Log();
+    EXPECT_NE(Log().find("dialog message \"Couldn't create VST 3 plug-in!\" -> ok"), std::string::npos) << Log();
+    EXPECT_EQ(ReadText(folder / "plain"), "a file, not a folder");
+    EXPECT_FALSE(fs::exists(products));
 }

@@ -106,6 +106,13 @@ TEST(EditorScript, TheOtherVerbsTakeTheirWords)
     EXPECT_EQ(drop.files, (std::vector<std::string>{"a.wav", "my take.wav"}));
     EXPECT_EQ(One("window-png w.png").text, "w.png");
     EXPECT_EQ(One("window-close").verb, ScriptVerb::WindowClose);
+    const ScriptLine exportVst = One("export vst");
+    EXPECT_EQ(exportVst.verb, ScriptVerb::Export);
+    EXPECT_EQ(exportVst.text, "vst");
+    EXPECT_TRUE(exportVst.points.empty());
+    const ScriptLine exportAt = One("export exe 80,185");
+    EXPECT_EQ(exportAt.text, "exe");
+    EXPECT_EQ(exportAt.points, (std::vector<ScriptPoint>{{"", 80, 185}}));
     EXPECT_EQ(One("click view:3,4").points.front(), (ScriptPoint{"view", 3, 4}));
 }
 
@@ -156,6 +163,9 @@ TEST(EditorScript, BadLinesAreRefusedWithTheirNumber)
         {"drop 1,1", "line 1: missing a file to drop"},
         {"window-png", "line 1: missing a file"},
         {"window-close now", "line 1: unexpected \"now\" after the event"},
+        {"export", "line 1: missing exe or vst"},
+        {"export dll", "line 1: the export is exe or vst, not \"dll\""},
+        {"export vst 1,1 2,2", "line 1: unexpected \"2,2\" after the event"},
         {"drop a.wav", "line 1: \"a.wav\" is not a point X,Y or NAME:X,Y"},
         {"drop 1,1 \"\"", "line 1: the file name is empty"},
         {"ctrl+drop 1,1 a.wav", "line 1: \"drop\" takes no modifiers"},

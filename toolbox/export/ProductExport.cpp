@@ -5,10 +5,26 @@
 #include "engine/protocol/services/ExportProgress.h"
 #include "platform/win/MessageBox.h"
 #include "base/COptions.h"
+#include "base/Files.h"
 #include "shell/CSchematicArchive.h"
 #include "toolbox/export/CProgressDlg.h"
 
 #include <optional>
+
+bool CreatedFolders::Create(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    for (std::filesystem::path p = folder; !p.empty() && !std::filesystem::exists(p, error); p = p.parent_path())
+        m_made.push_back(p);
+    return CreateFolderTree(folder.c_str()) || std::filesystem::is_directory(folder, error);
+}
+
+void CreatedFolders::RemoveEmpty()
+{
+    std::error_code error;
+    for (const std::filesystem::path& p : m_made)
+        std::filesystem::remove(p, error); // only removes an empty folder
+}
 
 void WriteProductStream(CFile& file, CInstCustom& module, const std::function<void(CArchive&)>& write)
 {

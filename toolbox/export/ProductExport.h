@@ -6,7 +6,9 @@
 #include "engine/synth/CSynth.h"
 #include "platform/mfc/CArchive.h"
 
+#include <filesystem>
 #include <functional>
+#include <vector>
 
 class CFile;
 class CInstCustom;
@@ -35,6 +37,18 @@ public:
 private:
     CEngineRegistry* m_registry;
     bool m_before = false;
+};
+
+// The folders a build makes for its product, removed again (deepest first) when the
+// build fails; folders that were there before, or that hold anything, stay.
+class CreatedFolders {
+public:
+    // Makes folder with its missing parents; true when it is there afterwards.
+    bool Create(const std::filesystem::path& folder);
+    void RemoveEmpty();
+
+private:
+    std::vector<std::filesystem::path> m_made;
 };
 
 // The stream that write puts into the archive, into file: zipped when "File

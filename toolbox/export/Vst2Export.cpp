@@ -44,12 +44,20 @@ bool WriteProduct(CInstCustom& module, const CString& path, const Vst2ExportSett
         if (!WriteVst2ProductStream(stream, module, settings) || progress.IsCancelled())
             return false;
     }
-    CEmbeddedArchiveWriter writer(GetVst2RuntimePath(is64), GetProductDataFolder());
-    stream.SeekToBegin();
-    writer.AddFileObject(&stream, "mod.cvx");
-    if (settings.embedDlls)
-        AddUserDlls(module, writer);
-    return writer.Write(NativePath(path).c_str()) == CEmbeddedArchiveWriter::kWritten;
+    const std::filesystem::path product = NativePath(path);
+    CreatedFolders folders;
+    bool written = folders.Create(product.parent_path());
+    if (written) {
+        CEmbeddedArchiveWriter writer(GetVst2RuntimePath(is64), GetProductDataFolder());
+        stream.SeekToBegin();
+        writer.AddFileObject(&stream, "mod.cvx");
+        if (settings.embedDlls)
+            AddUserDlls(module, writer);
+        written = writer.Write(product.c_str()) == CEmbeddedArchiveWriter::kWritten;
+    }
+    if (!written)
+        folders.RemoveEmpty();
+    return written;
 }
 
 } // namespace

@@ -52,28 +52,6 @@ CString TextOr(unsigned id, const char* fallback)
     return text.IsEmpty() ? CString(fallback) : text;
 }
 
-// The folders of the bundle that a failed build made, removed again (deepest first);
-// folders that were there before, or that hold anything, stay.
-class CreatedFolders {
-public:
-    bool Create(const fs::path& folder)
-    {
-        std::error_code error;
-        for (fs::path p = folder; !p.empty() && !fs::exists(p, error); p = p.parent_path())
-            m_made.push_back(p);
-        return CreateFolderTree(folder.c_str()) || fs::is_directory(folder, error);
-    }
-    void RemoveEmpty()
-    {
-        std::error_code error;
-        for (const fs::path& p : m_made)
-            fs::remove(p, error); // only removes an empty folder
-    }
-
-private:
-    std::vector<fs::path> m_made;
-};
-
 bool WriteProduct(CInstCustom& module, const CString& bundlePath, const Vst3ExportSettings& settings,
                   bool is64, ExportProgress& progress)
 {

@@ -71,6 +71,31 @@ TEST_F(EditorExport, TheSelectedSynthExportedAsVst3PlaysThePhraseAsTheExamplePro
     EXPECT_TRUE(sound == ReadText(example)) << "the product plays the example's samples";
 }
 
+TEST_F(EditorExport, TheSelectedSynthExportedAsVst2PlaysThePhraseAsTheExampleProductDoes)
+{
+    const std::string container = WriteExampleSynthContainer(folder, "synth.cvx");
+    const std::string products = folder / "products";
+    const std::string answers = File("answers.txt", "dialog 8800\nset 8909 \"Synth\"\ncheck 8907 off\ncheck 8908 on\n"
+                                                    "set 8915 \"" + products + "\"\nclick 8922\n");
+    const std::string script = File("script.txt", "export vst 80,185\n");
+    const Outcome o = Run({container, "--headless", "--script", script, "--answers", answers, "--log", folder / "log.txt"});
+    ASSERT_EQ(o.exit, 0) << o.err << Log();
+    const std::string plugin = products + "/Synth (64).so";
+    ASSERT_TRUE(fs::exists(plugin)) << Log();
+
+    const std::string notes = File("notes.txt", kPhrase);
+    const std::string played = folder / "played.wav", example = folder / "example.wav";
+    for (const auto& [product, wav] : {std::pair{plugin, played}, std::pair{ExampleProducts().vst2, example}})
+        ASSERT_EQ(RunIn(folder, CORVANE_VST2HOST,
+                        {product, "--out", wav, "--seconds", "2.5", "--rate", "44100", "--notes", notes})
+                      .exit,
+                  0)
+            << product;
+    const std::string sound = ReadText(played);
+    EXPECT_GT(sound.size(), 44u + 2 * 2 * 44100u);
+    EXPECT_TRUE(sound == ReadText(example)) << "the product plays the example's samples";
+}
+
 // The bar moves at every module saved; the example's only module is the exported one, so
 // its bar reaches step 1 while the 32-bit stream is being written.
 TEST_F(EditorExport, CancelInTheProgressOfThe32BitBuildLeavesItOutAndBuildsThe64BitOne)
@@ -111,9 +136,27 @@ TEST_F(EditorExport, AFolderThatCannotBeMadeFailsWithTheExportsMessageAndLeavesN
 {
     WriteText(folder / "plain", "a file, not a folder");
     const std::string products = folder / "plain/products";
-    const Outcome o = ExportVst3("check 9007 off\ncheck 9008 on\nset 9015 \"" + products + "\"\nclick 9025\nmessage ok\n");
-    ASSERT_EQ(o.exit, 0) << o.err << Log();
-    EXPECT_NE(Log().find("dialog message \"Couldn't create VST 3 plug-in!\" -> ok"), std::string::npos) << Log();
-    EXPECT_EQ(ReadText(folder / "plain"), "a file, not a folder");
-    EXPECT_FALSE(fs::exists(products));
+    const struct {
+        const char* page; // the page's answers before its folder (the last page shown opens first)
+        const char* folderAndCreate;
+        const char* message;
+    } pages[] = {
+        {"tab 9000\nset 9009 \"Synth\"\ncheck 9007 off\ncheck 9008 on\n", "set 9015 \"%\"\nclick 9025\n",
+         "Couldn't create VST 3 plug-in!"},
+        {"tab 8900\nset 8909 \"Synth\"\ncheck 8907 off\ncheck 8908 on\n", "set 8915 \"%\"\nclick 8922\n",
+         "Couldn't create VST plug-in!"},
+    };
+    const std::string container = WriteExampleSynthContainer(folder, "synth.cvx");
+    const std::string script = File("script.txt", "export vst 80,185\n");
+    for (const auto& p : pages) {
+        std::string tail = p.folderAndCreate;
+        tail.replace(tail.find('%'), 1, products);
+        const std::string answers = File("answers.txt", "dialog 8800\n" + std::string(p.page) + tail + "message ok\n");
+        const Outcome o = Run({container, "--headless", "--script", script, "--answers", answers, "--log",
+                               folder / "log.txt"});
+        ASSERT_EQ(o.exit, 0) << o.err << Log();
+        EXPECT_NE(Log().find("dialog message \"" + std::string(p.message) + "\" -> ok"), std::string::npos) << Log();
+        EXPECT_EQ(ReadText(folder / "plain"), "a file, not a folder");
+        EXPECT_FALSE(fs::exists(products));
+    }
 }

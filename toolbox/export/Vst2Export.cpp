@@ -52,7 +52,7 @@ bool WriteProduct(CInstCustom& module, const CString& path, const Vst2ExportSett
         stream.SeekToBegin();
         writer.AddFileObject(&stream, "mod.cvx");
         if (settings.embedDlls)
-            AddUserDlls(module, writer);
+            AddUserDlls(module, writer, is64);
         written = writer.Write(product.c_str()) == CEmbeddedArchiveWriter::kWritten;
     }
     if (!written)

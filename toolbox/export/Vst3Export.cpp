@@ -14,6 +14,7 @@
 #include "shell/CSchematicArchive.h"
 #include "base/Files.h"
 #include "base/Folders.h"
+#include "toolbox/export/LibraryBitness.h"
 #include "toolbox/export/ProductExport.h"
 #include "toolbox/NameBasedGuid.h"
 #include "toolbox/export/Vst3StreamWriter.h"
@@ -71,7 +72,7 @@ bool WriteProduct(CInstCustom& module, const CString& bundlePath, const Vst3Expo
         stream.SeekToBegin();
         writer.AddFileObject(&stream, "mod.cvx");
         if (settings.embedDlls)
-            AddUserDlls(module, writer);
+            AddUserDlls(module, writer, is64);
         written = writer.Write(library.c_str()) == CEmbeddedArchiveWriter::kWritten;
     }
     if (!written)
@@ -110,7 +111,7 @@ bool WriteVst3ProductStream(CMemFile& file, CInstCustom& module,
     return !(progress && progress->IsCancelled());
 }
 
-void AddUserDlls(CInstCustom& module, CEmbeddedArchiveWriter& writer)
+void AddUserDlls(CInstCustom& module, CEmbeddedArchiveWriter& writer, bool is64)
 {
     std::vector<CInstExternalDll*> users;
     CollectLibraryUsers(module, users);
@@ -120,7 +121,7 @@ void AddUserDlls(CInstCustom& module, CEmbeddedArchiveWriter& writer)
         const CString path = user->GetLibraryPath();
         if (user->KeepsLibraryInside() || path.IsEmpty() || added.count(path))
             continue;
-        if (CInstExternalDll::CanLoadDllFile(path) && writer.AddFilePath(path)) {
+        if (SuitsProductBitness(path, is64) && writer.AddFilePath(path)) {
             added.insert(path);
             continue;
         }

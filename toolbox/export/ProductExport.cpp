@@ -6,10 +6,29 @@
 #include "platform/win/MessageBox.h"
 #include "base/COptions.h"
 #include "base/Files.h"
+#include "base/Folders.h"
+#include "platform/mfc/CMemFile.h"
+#include "shell/CEmbeddedArchiveWriter.h"
+#include "toolbox/export/Vst3Export.h"
 #include "shell/CSchematicArchive.h"
 #include "toolbox/export/CProgressDlg.h"
 
 #include <optional>
+#include <vector>
+
+namespace {
+
+// The folders a build makes for its product, removed again (deepest first) when the
+// build fails; folders that were there before, or that hold anything, stay.
+class CreatedFolders {
+public:
+    // Makes folder with its missing parents; true when it is there afterwards.
+    bool Create(const std::filesystem::path& folder);
+    void RemoveEmpty();
+
+private:
+    std::vector<std::filesystem::path> m_made;
+};
 
 bool CreatedFolders::Create(const std::filesystem::path& folder)
 {
@@ -24,6 +43,26 @@ void CreatedFolders::RemoveEmpty()
     std::error_code error;
     for (const std::filesystem::path& p : m_made)
         std::filesystem::remove(p, error); // only removes an empty folder
+}
+
+} // namespace
+
+bool WriteProductFile(const std::filesystem::path& product, const CString& templatePath, CMemFile& stream,
+                      CInstCustom& module, bool userLibraries, bool is64)
+{
+    CreatedFolders folders;
+    bool written = folders.Create(product.parent_path());
+    if (written) {
+        CEmbeddedArchiveWriter writer(templatePath, GetProductDataFolder());
+        stream.SeekToBegin();
+        writer.AddFileObject(&stream, "mod.cvx");
+        if (userLibraries)
+            AddUserDlls(module, writer, is64);
+        written = writer.Write(product.c_str()) == CEmbeddedArchiveWriter::kWritten;
+    }
+    if (!written)
+        folders.RemoveEmpty();
+    return written;
 }
 
 void WriteProductStream(CFile& file, CInstCustom& module, const std::function<void(CArchive&)>& write)

@@ -8,9 +8,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <vector>
 
 class CFile;
+class CMemFile;
 class CInstCustom;
 class ExportProgress;
 class IProgressBar;
@@ -39,17 +39,11 @@ private:
     bool m_before = false;
 };
 
-// The folders a build makes for its product, removed again (deepest first) when the
-// build fails; folders that were there before, or that hold anything, stay.
-class CreatedFolders {
-public:
-    // Makes folder with its missing parents; true when it is there afterwards.
-    bool Create(const std::filesystem::path& folder);
-    void RemoveEmpty();
-
-private:
-    std::vector<std::filesystem::path> m_made;
-};
+// Appends the stream as "mod.cvx" (and the module's user libraries for that bitness when
+// userLibraries is set) to a copy of the template written at product, making the
+// product's folder first; false, with the folders it made removed, when that fails.
+bool WriteProductFile(const std::filesystem::path& product, const CString& templatePath, CMemFile& stream,
+                      CInstCustom& module, bool userLibraries, bool is64);
 
 // The stream that write puts into the archive, into file: zipped when "File
 // Compression" is on, plain otherwise; with the export flag set.

@@ -44,20 +44,7 @@ bool WriteProduct(CInstCustom& module, const CString& path, const Vst2ExportSett
         if (!WriteVst2ProductStream(stream, module, settings) || progress.IsCancelled())
             return false;
     }
-    const std::filesystem::path product = NativePath(path);
-    CreatedFolders folders;
-    bool written = folders.Create(product.parent_path());
-    if (written) {
-        CEmbeddedArchiveWriter writer(GetVst2RuntimePath(is64), GetProductDataFolder());
-        stream.SeekToBegin();
-        writer.AddFileObject(&stream, "mod.cvx");
-        if (settings.embedDlls)
-            AddUserDlls(module, writer, is64);
-        written = writer.Write(product.c_str()) == CEmbeddedArchiveWriter::kWritten;
-    }
-    if (!written)
-        folders.RemoveEmpty();
-    return written;
+    return WriteProductFile(NativePath(path), GetVst2RuntimePath(is64), stream, module, settings.embedDlls, is64);
 }
 
 } // namespace

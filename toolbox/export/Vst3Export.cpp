@@ -64,20 +64,8 @@ bool WriteProduct(CInstCustom& module, const CString& bundlePath, const Vst3Expo
             return false;
     }
 
-    const fs::path library = NativePath(Vst3BundleLibraryPath(bundlePath, is64));
-    CreatedFolders folders;
-    bool written = folders.Create(library.parent_path());
-    if (written) {
-        CEmbeddedArchiveWriter writer(GetVst3RuntimePath(is64), GetProductDataFolder());
-        stream.SeekToBegin();
-        writer.AddFileObject(&stream, "mod.cvx");
-        if (settings.embedDlls)
-            AddUserDlls(module, writer, is64);
-        written = writer.Write(library.c_str()) == CEmbeddedArchiveWriter::kWritten;
-    }
-    if (!written)
-        folders.RemoveEmpty();
-    return written;
+    return WriteProductFile(NativePath(Vst3BundleLibraryPath(bundlePath, is64)), GetVst3RuntimePath(is64), stream,
+                            module, settings.embedDlls, is64);
 }
 
 } // namespace

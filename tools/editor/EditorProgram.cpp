@@ -12,7 +12,6 @@
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/WindowLayer.h"
 #include "shell/PluginStartup.h"
-#include "toolbox/export/ExportCommands.h"
 #include "tools/editor/EditorAnswers.h"
 #include "tools/editor/EditorClock.h"
 #include "tools/editor/EditorDocument.h"
@@ -29,6 +28,8 @@
 #include "tools/hostcommon/EditorScript.h"
 #include "tools/hostcommon/HostFiles.h"
 #include "tools/hostcommon/WindowPicture.h"
+// The export commands the editor offers on a module.
+#include "toolbox/export/ExportCommands.h"
 
 #include <csignal>
 #include <memory>
@@ -60,11 +61,11 @@ void StartEngineServices()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterAllComponentClasses();
+        InstallExportCommands();
         // The components' symbols are drawn, and measured while the catalogue is built, by
         // the drawing layer: without it the schematic shows links and no component boxes.
         InstallSymbolGlyphDrawing();
         InstallComponentCatalogue();
-        InstallExportCommands();
     });
     InitPluginGlobals(kRunModeEditor);
 }

@@ -6,7 +6,7 @@
 #include "shell/CEmbeddedArchiveReader.h"
 #include "shell/SchematicHead.h"
 #include "engine/synth/CSynth.h"
-#include "toolbox/Vst3Export.h"
+#include "toolbox/export/Vst3Export.h"
 #include "tools/examples/ExampleSchematics.h"
 #include "tools/vst3host/RenderSession.h"
 #include "tools/vst3host/Vst3Instance.h"

@@ -5,7 +5,7 @@
 #include "shell/plugin/CVst3Synth.h"
 #include "shell/vst2/VstSynth.h"
 #include "tests/shell/plugin/PluginBench.h"
-#include "toolbox/Vst2Export.h"
+#include "toolbox/export/Vst2Export.h"
 
 #include <benchmark/benchmark.h>
 

@@ -39,10 +39,25 @@ void IWindowsTicker<N>::CentralTicker::Remove(IWindowsTicker* ticker)
     }
 }
 
+namespace {
+
+bool g_tickersPaused = false; // the process-wide timer pause; UI thread
+
+} // namespace
+
+bool SetCentralTickersPaused(bool paused)
+{
+    const bool before = g_tickersPaused;
+    g_tickersPaused = paused;
+    return before;
+}
+
+bool AreCentralTickersPaused() { return g_tickersPaused; }
+
 template <int N>
 void IWindowsTicker<N>::CentralTicker::OnTimer(TimerEntry*)
 {
-    if (m_tickers.empty() || m_ticking)
+    if (m_tickers.empty() || m_ticking || g_tickersPaused)
         return;
     m_ticking = true;
     // Each ticker runs under the GUI mutex of its own engine, so that a tick never

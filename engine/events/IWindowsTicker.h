@@ -13,6 +13,24 @@
 
 class CSynth;
 
+// The process-wide timer pause: while it is set the central tickers skip their ticks (the
+// editor's export commands hold it from their dialog to the end of their builds). UI
+// thread. Answers the previous value.
+bool SetCentralTickersPaused(bool paused);
+bool AreCentralTickersPaused();
+
+// Holds the pause for its lifetime and then puts the previous value back.
+class CentralTickerPause {
+public:
+    CentralTickerPause() : m_before(SetCentralTickersPaused(true)) {}
+    ~CentralTickerPause() { SetCentralTickersPaused(m_before); }
+    CentralTickerPause(const CentralTickerPause&) = delete;
+    CentralTickerPause& operator=(const CentralTickerPause&) = delete;
+
+private:
+    bool m_before;
+};
+
 template <int N>
 class IWindowsTicker {
 public:

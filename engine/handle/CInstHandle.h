@@ -76,6 +76,10 @@ public:
     bool ContainsWirelessOut419() const;
     bool HasInPlaceEdit() const;
     void BeginInPlaceEdit() const;
+    // The export commands of a module (CInstCustom::ExportExecutable, ExportVst); nothing
+    // for another component.
+    void ExportExecutable() const;
+    void ExportVst() const;
     bool PanelPassesClicks() const;
     bool HasUserConnectors() const;
     // Whether the connector editor may change the connector (combined index).

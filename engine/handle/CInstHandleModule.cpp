@@ -82,6 +82,18 @@ void CInstHandle::BeginInPlaceEdit() const
         inst->BeginInPlaceEdit();
 }
 
+void CInstHandle::ExportExecutable() const
+{
+    if (auto* module = dynamic_cast<CInstCustom*>(inst))
+        module->ExportExecutable();
+}
+
+void CInstHandle::ExportVst() const
+{
+    if (auto* module = dynamic_cast<CInstCustom*>(inst))
+        module->ExportVst();
+}
+
 // No component passes clicks on through its panel.
 bool CInstHandle::PanelPassesClicks() const { return false; }
 

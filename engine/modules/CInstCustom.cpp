@@ -1,5 +1,6 @@
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/DriverNoticeSeam.h"
+#include "engine/modules/ModuleExportSeam.h"
 
 #include "catalogue/types/ConnectorType.h"
 #include "engine/protocol/CConnectorIn.h"
@@ -1095,6 +1096,18 @@ void CInstCustom::L2R_ReLinkAll(CallId id, int16_t input)
 }
 
 template class ComponentForwarding<CInstCustom, CInst>;
+
+void CInstCustom::ExportExecutable()
+{
+    if (auto command = GetModuleExportCommands().exportExecutable)
+        command(*this);
+}
+
+void CInstCustom::ExportVst()
+{
+    if (auto command = GetModuleExportCommands().exportVst)
+        command(*this);
+}
 
 bool CInstCustom::CheckDriverDlls()
 {

@@ -79,6 +79,10 @@ public:
     // components need, unless the user hid that notice; true when the shown-or-hidden
     // families are not none (engine/modules/DriverNoticeSeam.h).
     bool CheckDriverDlls();
+    // The editor's export commands on this module: the dialog, then the builds of a
+    // standalone executable or of a plug-in (engine/modules/ModuleExportSeam.h).
+    void ExportExecutable();
+    void ExportVst();
     // The whole module as an item of its parent's schematic (engine/modules/CInstCustomDraw.cpp);
     // its contents drawing passes the painted window area on to the panel.
     void Draw(Gdiplus::Graphics* graphics, float x, float y, float zoom, int drawFlags) override;

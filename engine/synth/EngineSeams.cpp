@@ -1,6 +1,7 @@
 #include "engine/protocol/services/EngineSeams.h"
 
 #include "engine/events/CTimedEventValueRoom.h"
+#include "engine/modules/CInstCustom.h"
 #include "engine/protocol/CConnectorOut.h"
 #include "engine/protocol/services/IAudioDeviceEndPoints.h"
 #include "engine/sound/IPolyStreamStartPoint.h"
@@ -116,5 +117,15 @@ void EngineKeyUp(CSynth* synth, unsigned key, unsigned, unsigned)
         synth->PlayKeyboardKeyUp(key);
 }
 
-void ModuleExportVst(CInst* module) { NotifyEngineSeam("CInstCustom::ExportVst", module); }
-void ModuleExportExecutable(CInst* module) { NotifyEngineSeam("CInstCustom::ExportExecutable", module); }
+void ModuleExportVst(CInst* module)
+{
+    NotifyEngineSeam("CInstCustom::ExportVst", module);
+    if (auto* custom = dynamic_cast<CInstCustom*>(module))
+        custom->ExportVst();
+}
+void ModuleExportExecutable(CInst* module)
+{
+    NotifyEngineSeam("CInstCustom::ExportExecutable", module);
+    if (auto* custom = dynamic_cast<CInstCustom*>(module))
+        custom->ExportExecutable();
+}

@@ -56,6 +56,14 @@ std::optional<ConnectorChoice> DialogHandler::ChooseConnector(const ConnectorReq
     return std::nullopt;
 }
 
+bool DialogHandler::RunForm(const FormRequest&)
+{
+    NoteNotShown("form", "no dialog handler");
+    return false;
+}
+
+bool DialogHandler::IsProgressCancelled(const ProgressStepRequest&) { return false; }
+
 std::optional<FindRequest> DialogHandler::AskFind(const FindRequest&)
 {
     NoteNotShown("find", "no dialog handler");

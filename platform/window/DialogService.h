@@ -91,6 +91,60 @@ struct GoToLineRequest {
     int lineCount = 1;
 };
 
+// One control of a form dialog as it stands: its id, what it shows and whether it takes
+// input. A page's controls carry the page's dialog id (0 on a dialog without pages).
+struct FormControl {
+    enum class Kind { Edit, Check, Combo, Button, Text }; // Text: shown, never changed
+    int id = 0;
+    Kind kind = Kind::Edit;
+    int page = 0;
+    CString text;                 // edit: its text; button, check: the caption
+    bool checked = false;         // check
+    int selection = 0;            // combo: the chosen index
+    std::vector<CString> choices; // combo
+    bool enabled = true;
+};
+
+// One change the user makes in a form dialog: a page chosen by its tab (id: the page's
+// dialog id), an edit's text typed and the edit left, a box ticked or cleared, a combo's
+// choice (text: the choice, or its index), a button pressed (IDOK: the dialog's OK).
+struct FormEvent {
+    enum class Kind { Tab, Set, Check, Click };
+    Kind kind = Kind::Click;
+    int id = 0;
+    CString text;
+    bool on = false;
+};
+
+// A dialog apart from its look: the controls and the rules behind them. A handler shows
+// the controls and hands every change to Apply in order; the dialog ends with OK once
+// IsAccepted answers true.
+class FormModel {
+public:
+    virtual ~FormModel() = default;
+    virtual int DialogId() const = 0;
+    // The pages' dialog ids (their tabs), in order; empty without pages.
+    virtual std::vector<int> Pages() const { return {}; }
+    virtual int CurrentPage() const { return 0; }
+    virtual std::vector<FormControl> Controls() const = 0;
+    // Applies the change; the reason it was refused (no such control, disabled, a text
+    // a combo does not hold), empty when it was applied.
+    virtual CString Apply(const FormEvent& event) = 0;
+    virtual bool IsAccepted() const = 0;
+};
+
+struct FormRequest {
+    CString title;
+    FormModel* model = nullptr; // not owned
+};
+
+// A step of a progress window: its title and its bar's position out of total.
+struct ProgressStepRequest {
+    CString title;
+    int position = 0;
+    int total = 0;
+};
+
 class DialogHandler {
 public:
     virtual ~DialogHandler() = default;
@@ -113,6 +167,12 @@ public:
     virtual std::optional<FindRequest> AskFind(const FindRequest& request);
     virtual std::optional<ReplaceRequest> AskReplace(const ReplaceRequest& request);
     virtual std::optional<int> AskGoToLine(const GoToLineRequest& request);
+    // Modal; true when the model was accepted, false when the dialog was cancelled.
+    virtual bool RunForm(const FormRequest& request);
+    // Asked at every step of a progress window while it pumps its events: true when its
+    // Cancel was pressed meanwhile. The window's own button answers on the desktop; the
+    // built-in handler answers false.
+    virtual bool IsProgressCancelled(const ProgressStepRequest& request);
 
 protected:
     // What a request answers that no dialog could show: cancelled, and why in the log.

@@ -4,7 +4,7 @@
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 #include "toolbox/ModuleTree.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "toolbox/export/Vst3StreamWriter.h"
 
 #include <gtest/gtest.h>
 

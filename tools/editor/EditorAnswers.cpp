@@ -12,7 +12,7 @@ struct KindRow {
     const char* name;
     DialogAnswer::Kind kind;
 };
-constexpr std::array<KindRow, 9> kKinds{{
+constexpr std::array<KindRow, 16> kKinds{{
     {"message", DialogAnswer::Kind::Message},
     {"file", DialogAnswer::Kind::File},
     {"folder", DialogAnswer::Kind::Folder},
@@ -22,6 +22,13 @@ constexpr std::array<KindRow, 9> kKinds{{
     {"find", DialogAnswer::Kind::Find},
     {"replace", DialogAnswer::Kind::Replace},
     {"goto", DialogAnswer::Kind::GoTo},
+    {"dialog", DialogAnswer::Kind::Dialog},
+    {"tab", DialogAnswer::Kind::Tab},
+    {"set", DialogAnswer::Kind::Set},
+    {"check", DialogAnswer::Kind::Check},
+    {"click", DialogAnswer::Kind::Click},
+    {"cancel", DialogAnswer::Kind::Cancel},
+    {"progress", DialogAnswer::Kind::Progress},
 }};
 
 // The connector popup's editing commands, in the order of ConnectorChoice's.
@@ -163,7 +170,60 @@ void ReadLine(std::string_view value, DialogAnswer& answer)
         Fail(answer.line, "the line \"" + std::string(value) + "\" is not a number from 1");
 }
 
+// A control or dialog id at the start of value, taken off it.
+int TakeId(std::string_view& value, int line)
+{
+    const size_t space = value.find_first_of(" \t");
+    const std::string_view word = value.substr(0, space);
+    int id = -1;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), id);
+    if (error != std::errc() || end != word.data() + word.size() || id < 0)
+        Fail(line, "the id \"" + std::string(word) + "\" is not a number from 0");
+    value = space == std::string_view::npos ? std::string_view() : Trim(value.substr(space));
+    return id;
+}
+
+void NothingAfter(std::string_view value, int line)
+{
+    if (!value.empty())
+        Fail(line, "unexpected \"" + std::string(value) + "\" after the answer");
+}
+
+// dialog, tab, set, check, click and progress: the forms' changes.
+void ReadFormEvent(std::string_view value, DialogAnswer& answer)
+{
+    using Kind = DialogAnswer::Kind;
+    if (answer.kind == Kind::Progress) {
+        if (value.substr(0, 6) != "cancel")
+            Fail(answer.line, "the progress answer is \"cancel STEP\"");
+        value = Trim(value.substr(6));
+        answer.step = TakeId(value, answer.line);
+        NothingAfter(value, answer.line);
+        return;
+    }
+    if (answer.kind == Kind::Click && value == "ok") {
+        answer.control = IDOK;
+        return;
+    }
+    answer.control = TakeId(value, answer.line);
+    if (answer.kind == Kind::Set) {
+        answer.text = TakeQuoted(value, answer.line);
+    } else if (answer.kind == Kind::Check) {
+        if (value != "on" && value != "off")
+            Fail(answer.line, "the box's state \"" + std::string(value) + "\" is not on or off");
+        answer.on = value == "on";
+        value = {};
+    }
+    NothingAfter(value, answer.line);
+}
+
 } // namespace
+
+bool IsFormEventKind(DialogAnswer::Kind kind)
+{
+    using Kind = DialogAnswer::Kind;
+    return kind == Kind::Tab || kind == Kind::Set || kind == Kind::Check || kind == Kind::Click || kind == Kind::Cancel;
+}
 
 const char* ConnectorCommandName(int command)
 {
@@ -210,12 +270,20 @@ std::vector<DialogAnswer> ParseEditorAnswers(std::string_view text)
                 row = &k;
         if (!row)
             Fail(number, "unknown dialog kind \"" + std::string(kind) +
-                             "\" (message, file, folder, colour, trigger-limit, connector, find, replace or goto)");
+                             "\" (message, file, folder, colour, trigger-limit, connector, find, replace, goto, dialog, tab, set, "
+                             "check, click, cancel or progress)");
         answer.kind = row->kind;
+        if (answer.kind == DialogAnswer::Kind::Cancel) {
+            NothingAfter(value, number);
+            answers.push_back(std::move(answer));
+            continue;
+        }
         if (value.empty())
             Fail(number, "the " + std::string(kind) + " answer is missing");
         if (answer.kind == DialogAnswer::Kind::Message)
             ReadMessage(value, answer);
+        else if (answer.kind >= DialogAnswer::Kind::Dialog)
+            ReadFormEvent(value, answer);
         else if (value == "cancel")
             answer.cancel = true;
         else if (answer.kind == DialogAnswer::Kind::Colour)

@@ -7,6 +7,9 @@
 //   connector TYPE|add|delete|rename|up|down|cancel   (TYPE: a connector type's name or number)
 //   find "TEXT" [case] [word] [back]|cancel
 //   replace "TEXT" "WITH" [case] [word] [all]|cancel        goto LINE|cancel
+//   dialog ID      then the form's changes, one a line, ending with a click that closes it
+//   or cancel:     tab PAGE   set ID "TEXT"   check ID on|off   click ID|ok   cancel
+//   progress cancel STEP   (the progress window's Cancel, pressed when its bar reaches STEP)
 // A PATH is the rest of the line, or a quoted text ("cancel" names the answer; a file of
 // that name is "./cancel").
 #include "tools/hostcommon/HostError.h"
@@ -17,7 +20,8 @@
 #include <vector>
 
 struct DialogAnswer {
-    enum class Kind { Message, File, Folder, Colour, TriggerLimit, Connector, Find, Replace, GoTo };
+    enum class Kind { Message, File, Folder, Colour, TriggerLimit, Connector, Find, Replace, GoTo, Dialog, Tab, Set,
+                      Check, Click, Cancel, Progress };
     Kind kind = Kind::Message;
     int line = 0;
     bool cancel = false;
@@ -31,6 +35,9 @@ struct DialogAnswer {
     std::string replaceWith; // replace
     bool matchCase = false, wholeWord = false, backwards = false, all = false; // find, replace
     int goToLine = 0;        // goto: 1 for the first line
+    int control = 0;         // dialog: the dialog's id; tab: the page's; set, check, click: the control's
+    bool on = false;         // check
+    int step = 0;            // progress: the step at which Cancel is pressed
 };
 
 // The name a kind has in the file and the log.
@@ -40,6 +47,9 @@ const char* MessageAnswerName(int button);
 
 // The name of a connector popup's editing command (1 "add" .. 5 "down"); "?" otherwise.
 const char* ConnectorCommandName(int command);
+
+// True for the kinds that change an open form (tab, set, check, click, cancel).
+bool IsFormEventKind(DialogAnswer::Kind kind);
 
 // Throws HostError "answers line N: why" at the first bad line.
 std::vector<DialogAnswer> ParseEditorAnswers(std::string_view text);

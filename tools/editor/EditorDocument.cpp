@@ -12,7 +12,7 @@
 #include "shell/CSchematicArchive.h"
 #include "shell/SchematicHead.h"
 #include "shell/Vst2PluginHeader.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "toolbox/export/Vst3StreamWriter.h"
 #include "tools/editor/EditorExit.h"
 #include "tools/hostcommon/HostFiles.h"
 

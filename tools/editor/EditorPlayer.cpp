@@ -10,6 +10,7 @@
 #include "tools/editor/EditorClock.h"
 #include "tools/editor/EditorDocument.h"
 #include "tools/editor/EditorExit.h"
+#include "tools/editor/EditorExport.h"
 #include "tools/editor/EditorFrame.h"
 #include "tools/editor/EditorInput.h"
 #include "tools/editor/EditorLog.h"
@@ -437,6 +438,13 @@ void EditorPlayer::PlayLine(const ScriptLine& line)
         break;
     case ScriptVerb::Drop:
         DropFiles(line);
+        break;
+    case ScriptVerb::Export:
+        if (!line.points.empty() && !points(0).window.empty())
+            Fail(kEditorExitUnanswered, "export selects in the schematic window only");
+        ExportSelectedModule(m_parts.frame.View(), line.text,
+                             line.points.empty() ? std::nullopt
+                                                 : std::optional<POINT>(POINT{points(0).x, points(0).y}));
         break;
     case ScriptVerb::WindowPng:
     case ScriptVerb::WindowClose:

@@ -29,6 +29,8 @@
 #include "tools/hostcommon/EditorScript.h"
 #include "tools/hostcommon/HostFiles.h"
 #include "tools/hostcommon/WindowPicture.h"
+// The export commands the editor offers on a module.
+#include "toolbox/export/ExportCommands.h"
 
 #include <csignal>
 #include <memory>
@@ -60,6 +62,7 @@ void StartEngineServices()
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterAllComponentClasses();
+        InstallExportCommands();
         // The components' symbols are drawn, and measured while the catalogue is built, by
         // the drawing layer: without it the schematic shows links and no component boxes.
         InstallSymbolGlyphDrawing();

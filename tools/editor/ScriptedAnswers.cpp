@@ -319,3 +319,90 @@ std::optional<ConnectorChoice> ScriptedAnswers::ChooseConnector(const ConnectorR
     m_log.Line(prefix + GetConnectorTypeName(answer->connectorType).GetString());
     return ConnectorChoice{ConnectorChoice::Command::Type, answer->connectorType};
 }
+
+std::optional<DialogAnswer> ScriptedAnswers::TakeFormEvent()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_answers.empty() || !IsFormEventKind(m_answers.front().kind))
+        return std::nullopt;
+    DialogAnswer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+bool ScriptedAnswers::ApplyFormEvent(FormModel& model, const DialogAnswer& answer, const std::string& form)
+{
+    using Kind = DialogAnswer::Kind;
+    FormEvent event;
+    event.kind = answer.kind == Kind::Tab     ? FormEvent::Kind::Tab
+                 : answer.kind == Kind::Set   ? FormEvent::Kind::Set
+                 : answer.kind == Kind::Check ? FormEvent::Kind::Check
+                                              : FormEvent::Kind::Click;
+    event.id = answer.control;
+    event.text = answer.text.c_str();
+    event.on = answer.on;
+    std::string shown = std::string(DialogKindName(answer.kind)) + " " + std::to_string(answer.control);
+    if (answer.kind == Kind::Set)
+        shown += " " + EditorLog::Quote(answer.text);
+    else if (answer.kind == Kind::Check)
+        shown += answer.on ? " on" : " off";
+    // Applied outside the lock: a change may itself ask a dialog (a folder chooser).
+    const CString refused = model.Apply(event);
+    if (refused.IsEmpty()) {
+        m_log.Line("dialog " + form + " " + shown);
+        return true;
+    }
+    std::lock_guard lock(m_mutex);
+    m_log.Line("dialog " + form + " " + shown + " -> refused: " + refused.GetString());
+    Fault("answers line " + std::to_string(answer.line) + ": the dialog " + form + " refused \"" + shown +
+          "\": " + refused.GetString());
+    return false;
+}
+
+bool ScriptedAnswers::RunForm(const FormRequest& request)
+{
+    if (!request.model)
+        return false;
+    FormModel& model = *request.model;
+    const std::string form = std::to_string(model.DialogId());
+    {
+        std::lock_guard lock(m_mutex);
+        const std::optional<DialogAnswer> answer = Take(DialogAnswer::Kind::Dialog, form);
+        if (answer && answer->control != model.DialogId())
+            Fault("answers line " + std::to_string(answer->line) + ": the dialog " + form + " came where dialog " +
+                  std::to_string(answer->control) + " was answered");
+        if (!answer || answer->control != model.DialogId()) {
+            m_log.Line("dialog " + form + " " + EditorLog::Quote(request.title.GetString()) + " -> cancel (unanswered)");
+            return false;
+        }
+        m_log.Line("dialog " + form + " " + EditorLog::Quote(request.title.GetString()));
+    }
+    while (const std::optional<DialogAnswer> answer = TakeFormEvent()) {
+        if (answer->kind == DialogAnswer::Kind::Cancel) {
+            m_log.Line("dialog " + form + " -> cancel");
+            return false;
+        }
+        if (!ApplyFormEvent(model, *answer, form))
+            return false;
+        if (model.IsAccepted()) {
+            m_log.Line("dialog " + form + " -> ok");
+            return true;
+        }
+    }
+    std::lock_guard lock(m_mutex);
+    Fault("the dialog " + form + " was left open: no click closed it and no cancel came");
+    m_log.Line("dialog " + form + " -> cancel (unanswered)");
+    return false;
+}
+
+bool ScriptedAnswers::IsProgressCancelled(const ProgressStepRequest& request)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_answers.empty() || m_answers.front().kind != DialogAnswer::Kind::Progress ||
+        request.position < m_answers.front().step)
+        return false;
+    m_answers.pop_front();
+    m_log.Line("dialog progress " + EditorLog::Quote(request.title.GetString()) + " " +
+               std::to_string(request.position) + " of " + std::to_string(request.total) + " -> cancel");
+    return true;
+}

@@ -44,6 +44,11 @@ public:
     std::optional<FindRequest> AskFind(const FindRequest& request) override;
     std::optional<ReplaceRequest> AskReplace(const ReplaceRequest& request) override;
     std::optional<int> AskGoToLine(const GoToLineRequest& request) override;
+    // The form is not shown: "dialog ID" opens it, the lines after it change it in order
+    // until one ends it; a change the form refuses is the run's fault and cancels it.
+    bool RunForm(const FormRequest& request) override;
+    // Cancel is pressed once the bar reaches the step of the next "progress" answer.
+    bool IsProgressCancelled(const ProgressStepRequest& request) override;
     int MessageBox(const MessageBoxRequest& request);
     // A front panel's box through the dialog service takes its answer as any box does.
     int ShowMessageBox(const MessageBoxRequest& request) override { return MessageBox(request); }
@@ -57,6 +62,10 @@ private:
     // The next answer when it is of that kind; else the fault is noted and none is taken.
     std::optional<DialogAnswer> Take(DialogAnswer::Kind kind, const std::string& what);
     void Fault(const std::string& why);
+    // The next answer when it changes an open form.
+    std::optional<DialogAnswer> TakeFormEvent();
+    // Applies one change; false (noted as the fault) when the form refused it.
+    bool ApplyFormEvent(FormModel& model, const DialogAnswer& answer, const std::string& form);
     std::optional<CString> PathAnswer(DialogAnswer::Kind kind, const CString& title);
     // The next answer of a kind that has its own text, logged after what was offered.
     std::optional<DialogAnswer> TextAnswer(DialogAnswer::Kind kind, const std::string& offered);

@@ -9,8 +9,8 @@
 #include "base/Folders.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/synth/CSynth.h"
-#include "toolbox/Vst2Export.h"
-#include "toolbox/Vst3Export.h"
+#include "toolbox/export/Vst2Export.h"
+#include "toolbox/export/Vst3Export.h"
 
 #include <iostream>
 

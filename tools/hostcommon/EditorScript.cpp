@@ -50,6 +50,7 @@ constexpr std::array<VerbRow, 27> kVerbs{{
     {"window-png", ScriptVerb::WindowPng, false},
     {"window-close", ScriptVerb::WindowClose, false},
     {"print-clipboard-image", ScriptVerb::PrintClipboardImage, false},
+    {"export", ScriptVerb::Export, false},
 }};
 
 struct ModifierRow {
@@ -147,6 +148,13 @@ public:
             break;
         case ScriptVerb::Drop:
             ReadDrop(out);
+            break;
+        case ScriptVerb::Export:
+            out.text = Next("exe or vst").text;
+            if (out.text != "exe" && out.text != "vst")
+                Fail("the export is exe or vst, not \"" + out.text + "\"");
+            if (More())
+                out.points.push_back(Point());
             break;
         }
         if (More())

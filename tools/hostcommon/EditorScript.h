@@ -38,6 +38,8 @@ enum class ScriptVerb {
     WindowPng,      // a picture of the plug-in's own top-level window ("view")
     WindowClose,    // the window manager asks that window to close
     PrintClipboardImage, // the clipboard's image goes to the file as PNG
+    Export,         // the export command ("exe" or "vst", in text) on the one selected module;
+                    // a point first selects the module there, as a click on it selects
 };
 
 enum class ScriptButton { Left, Right, Middle };

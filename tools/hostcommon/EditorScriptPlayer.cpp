@@ -401,6 +401,7 @@ void EditorScriptPlayer::PlayLine(const ScriptLine& line)
     case ScriptVerb::Save:
     case ScriptVerb::Undo:
     case ScriptVerb::Redo:
+    case ScriptVerb::Export:
         Fail("the host has no schematic to answer this line");
     case ScriptVerb::Wait:
     case ScriptVerb::Advance:

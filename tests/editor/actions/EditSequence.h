@@ -34,7 +34,7 @@
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "toolbox/export/Vst3StreamWriter.h"
 
 #include <algorithm>
 #include <cstddef>

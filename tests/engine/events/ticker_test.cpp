@@ -165,6 +165,26 @@ TEST_F(TickerTest, EveryTickFiresOutputZeroWithAFreshCallIdUnlessBusy)
     EXPECT_EQ(probe->triggers.size(), kTicks);
 }
 
+TEST_F(TickerTest, TicksAreSkippedWhileThePauseIsHeldAndTheOldValueComesBack)
+{
+    CProbeInst* probe = nullptr;
+    MakeClock(&probe);
+    {
+        const CentralTickerPause pause;
+        TickOnce();
+        {
+            const CentralTickerPause nested;
+            TickOnce();
+        }
+        EXPECT_TRUE(AreCentralTickersPaused()) << "the inner pause put back the outer one";
+        TickOnce();
+    }
+    EXPECT_TRUE(probe->triggers.empty());
+    EXPECT_FALSE(AreCentralTickersPaused());
+    TickOnce();
+    EXPECT_EQ(probe->triggers.size(), 1u);
+}
+
 TEST_F(TickerTest, TimerIsArmedAtTheFirstComponentAndRemovedWithTheLast)
 {
     CProbeInst* probe = nullptr;

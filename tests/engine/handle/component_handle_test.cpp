@@ -1,6 +1,8 @@
 // Component handles: identity, connectors under the combined index, and the paths that
 // find the same component again in a cloned tree.
 #include "engine/handle/CInstHandle.h"
+#include "engine/modules/ModuleExportSeam.h"
+#include "engine/protocol/services/EngineSeams.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
 
@@ -207,3 +209,32 @@ TEST_F(ComponentHandleTest, ExportSavesSkipModulesLeftOut)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::pair<char, CInstCustom*>>& ExportCalls()
+{
+    static std::vector<std::pair<char, CInstCustom*>> calls;
+    return calls;
+}
+
+} // namespace
+
+TEST_F(ComponentHandleTest, TheExportCommandsReachTheInstalledOnesForAModuleOnly)
+{
+    CInstCustom* module = bench.MakeModule();
+    CInst* plain = bench.Create(kSource, module);
+    module->ExportVst(); // nothing installed: nothing happens
+    InstallModuleExportCommands({[](CInstCustom& m) { ExportCalls().push_back({'e', &m}); },
+                                 [](CInstCustom& m) { ExportCalls().push_back({'v', &m}); }});
+    CInstHandle(module).ExportExecutable();
+    CInstHandle(module).ExportVst();
+    CInstHandle(plain).ExportVst();
+    CInstHandle().ExportExecutable();
+    ModuleExportVst(module); // the action panel's seam
+    ModuleExportVst(plain);
+    InstallModuleExportCommands({});
+    module->ExportVst();
+    const std::vector<std::pair<char, CInstCustom*>> expected{{'e', module}, {'v', module}, {'v', module}};
+    EXPECT_EQ(ExportCalls(), expected);
+}

@@ -18,7 +18,7 @@
 #include "shell/plugin/PluginEngineServices.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/ScopedRunMode.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "toolbox/export/Vst3StreamWriter.h"
 
 #include <functional>
 #include <memory>

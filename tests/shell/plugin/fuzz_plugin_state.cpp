@@ -9,7 +9,7 @@
 #include "shell/PluginStartup.h"
 #include "shell/plugin/CVst3Synth.h"
 #include "tests/support/ScopedRunMode.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "toolbox/export/Vst3StreamWriter.h"
 #include "tools/examples/ExampleSchematics.h"
 #include "tools/vst3host/MemoryStream.h"
 

@@ -3,7 +3,7 @@
 // host callback of the test's own that records what the plug-in sends it.
 #include "shell/vst2/VstSynth.h"
 #include "tests/shell/plugin/PluginBench.h"
-#include "toolbox/Vst2Export.h"
+#include "toolbox/export/Vst2Export.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "platform/mfc/CMemFile.h"
 #include "shell/CSchematicArchive.h"
 #include "tests/support/ScratchFolder.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "toolbox/export/Vst3StreamWriter.h"
 #include "tools/examples/ExampleSchematics.h"
 #include "tools/hostcommon/HostFiles.h"
 
@@ -19,6 +19,23 @@
 #include <vector>
 
 namespace editor_test {
+
+// The container of module, written as the editor's save writes it; answers its path.
+inline std::string WriteContainerOf(const ScratchFolder& folder, const std::string& name, CInstCustom& module,
+                                    const Vst3ExportSettings& settings)
+{
+    CMemFile memory(1024);
+    {
+        CSchematicArchive container(&memory, false);
+        WriteVst3Stream(container.GetArchive(), module, settings);
+    }
+    std::vector<uint8_t> bytes(size_t(memory.GetLength()));
+    memory.SeekToBegin();
+    memory.Read(bytes.data(), UINT(bytes.size()));
+    const std::string path = folder / name;
+    WriteFileBytes(path, bytes);
+    return path;
+}
 
 // The container of a module "Edit" that fill puts components into, written as the
 // editor's save writes it; answers its path.
@@ -34,17 +51,15 @@ inline std::string WriteEditModuleContainer(const ScratchFolder& folder, const s
     example.module->SetName("Edit");
     fill(example);
     example.settings.name = "Edit";
-    CMemFile memory(1024);
-    {
-        CSchematicArchive container(&memory, false);
-        WriteVst3Stream(container.GetArchive(), *example.module, example.settings);
-    }
-    std::vector<uint8_t> bytes(size_t(memory.GetLength()));
-    memory.SeekToBegin();
-    memory.Read(bytes.data(), UINT(bytes.size()));
-    const std::string path = folder / name;
-    WriteFileBytes(path, bytes);
-    return path;
+    return WriteContainerOf(folder, name, *example.module, example.settings);
+}
+
+// The container of the example synth as a module of its own, placed in a schematic whose
+// root holds nothing else: the module an export from the editor selects.
+inline std::string WriteExampleSynthContainer(const ScratchFolder& folder, const std::string& name)
+{
+    ExampleSchematic example = MakeExampleSynth(folder.Path().c_str());
+    return WriteContainerOf(folder, name, *example.synth->GetTopModule(), example.settings);
 }
 
 // The plain stream of a saved container: the file itself, or the entry of its zip.

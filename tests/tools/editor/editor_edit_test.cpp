@@ -14,7 +14,7 @@
 #include "platform/mfc/CMemFile.h"
 #include "shell/CSchematicArchive.h"
 #include "tests/platform/window/x11/XvfbServer.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "toolbox/export/Vst3StreamWriter.h"
 #include "tools/examples/ExampleSchematics.h"
 #include "tools/hostcommon/HostFiles.h"
 

@@ -109,6 +109,13 @@ TEST(EditorScript, TheOtherVerbsTakeTheirWords)
     EXPECT_EQ(drop.files, (std::vector<std::string>{"a.wav", "my take.wav"}));
     EXPECT_EQ(One("window-png w.png").text, "w.png");
     EXPECT_EQ(One("window-close").verb, ScriptVerb::WindowClose);
+    const ScriptLine exportVst = One("export vst");
+    EXPECT_EQ(exportVst.verb, ScriptVerb::Export);
+    EXPECT_EQ(exportVst.text, "vst");
+    EXPECT_TRUE(exportVst.points.empty());
+    const ScriptLine exportAt = One("export exe 80,185");
+    EXPECT_EQ(exportAt.text, "exe");
+    EXPECT_EQ(exportAt.points, (std::vector<ScriptPoint>{{"", 80, 185}}));
     EXPECT_EQ(One("click view:3,4").points.front(), (ScriptPoint{"view", 3, 4}));
 }
 
@@ -160,6 +167,9 @@ TEST(EditorScript, BadLinesAreRefusedWithTheirNumber)
         {"drop 1,1", "line 1: missing a file to drop"},
         {"window-png", "line 1: missing a file"},
         {"window-close now", "line 1: unexpected \"now\" after the event"},
+        {"export", "line 1: missing exe or vst"},
+        {"export dll", "line 1: the export is exe or vst, not \"dll\""},
+        {"export vst 1,1 2,2", "line 1: unexpected \"2,2\" after the event"},
         {"drop a.wav", "line 1: \"a.wav\" is not a point X,Y or NAME:X,Y"},
         {"drop 1,1 \"\"", "line 1: the file name is empty"},
         {"ctrl+drop 1,1 a.wav", "line 1: \"drop\" takes no modifiers"},
@@ -224,6 +234,28 @@ TEST(EditorAnswers, SearchAndLineAnswersReadTheirTextsAndOptions)
     EXPECT_TRUE(answers[4].cancel);
 }
 
+TEST(EditorAnswers, FormAnswersReadTheirIdsTextsStatesAndSteps)
+{
+    using Kind = DialogAnswer::Kind;
+    const std::vector<DialogAnswer> answers = ParseEditorAnswers(
+        "dialog 8800\ntab 9000\nset 9009 \"Synth One\"\ncheck 9007 on\ncheck 9008 off\nclick 9025\nclick ok\n"
+        "cancel\nprogress cancel 3\n");
+    ASSERT_EQ(answers.size(), 9u);
+    const std::vector<std::pair<Kind, int>> expected{{Kind::Dialog, 8800}, {Kind::Tab, 9000}, {Kind::Set, 9009},
+                                                     {Kind::Check, 9007}, {Kind::Check, 9008}, {Kind::Click, 9025},
+                                                     {Kind::Click, IDOK}, {Kind::Cancel, 0}, {Kind::Progress, 0}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(answers[i].kind, expected[i].first) << i;
+        EXPECT_EQ(answers[i].control, expected[i].second) << i;
+    }
+    EXPECT_EQ(answers[2].text, "Synth One");
+    EXPECT_TRUE(answers[3].on);
+    EXPECT_FALSE(answers[4].on);
+    EXPECT_EQ(answers[8].step, 3);
+    EXPECT_TRUE(IsFormEventKind(Kind::Cancel) && IsFormEventKind(Kind::Click) && !IsFormEventKind(Kind::Dialog) &&
+                !IsFormEventKind(Kind::Progress));
+}
+
 TEST(EditorAnswers, BadLinesAreRefusedWithTheirNumber)
 {
     struct Case {
@@ -251,6 +283,14 @@ TEST(EditorAnswers, BadLinesAreRefusedWithTheirNumber)
         {"replace \"a\" \"b\" back", "answers line 1: unknown option \"back\" (case, word or all)"},
         {"goto 0", "answers line 1: the line \"0\" is not a number from 1"},
         {"goto 3x", "answers line 1: the line \"3x\" is not a number from 1"},
+        {"dialog", "answers line 1: the dialog answer is missing"},
+        {"dialog x1", "answers line 1: the id \"x1\" is not a number from 0"},
+        {"dialog 8800 9000", "answers line 1: unexpected \"9000\" after the answer"},
+        {"set 9009 Synth", "answers line 1: the text is not a quoted text"},
+        {"check 9007 yes", "answers line 1: the box's state \"yes\" is not on or off"},
+        {"cancel now", "answers line 1: unexpected \"now\" after the answer"},
+        {"progress 3", "answers line 1: the progress answer is \"cancel STEP\""},
+        {"progress cancel -1", "answers line 1: the id \"-1\" is not a number from 0"},
     };
     for (const Case& c : cases) {
         std::string error = "(parsed)";

@@ -54,7 +54,101 @@ protected:
     CMenu sub, menu;
 };
 
+// A form of one edit (10), one box (11) that enables the button 12, which accepts.
+class SmallForm : public FormModel {
+public:
+    int DialogId() const override { return 7200; }
+    std::vector<FormControl> Controls() const override { return {}; }
+    CString Apply(const FormEvent& event) override
+    {
+        events.push_back(event);
+        if (event.kind == FormEvent::Kind::Set && event.id == 10) {
+            text = event.text;
+            // A change that asks another dialog, as a folder button does.
+            if (auto folder = GetDialogHandler().ChooseFolder(FolderRequest{}))
+                text += *folder;
+            return {};
+        }
+        if (event.kind == FormEvent::Kind::Check && event.id == 11) {
+            ticked = event.on;
+            return {};
+        }
+        if (event.kind == FormEvent::Kind::Click && event.id == 12) {
+            if (!ticked)
+                return "the control 12 is disabled";
+            accepted = true;
+            return {};
+        }
+        return "no control " + CString(std::to_string(event.id).c_str());
+    }
+    bool IsAccepted() const override { return accepted; }
+
+    std::vector<FormEvent> events;
+    CString text;
+    bool ticked = false;
+    bool accepted = false;
+};
+
 } // namespace
+
+TEST_F(ScriptedAnswersTest, AFormTakesItsChangesInOrderUntilOneAcceptsIt)
+{
+    Use("dialog 7200\nset 10 \"a\"\nfolder /b\ncheck 11 on\nclick 12\nmessage ok\n");
+    SmallForm form;
+    EXPECT_TRUE(GetDialogHandler().RunForm(FormRequest{"Export", &form}));
+    EXPECT_EQ(form.text, "a/b") << "the folder answer between the form's lines serves the change that asked it";
+    EXPECT_EQ(form.events.size(), 3u);
+    EXPECT_EQ(scripted->TakeFault(), std::nullopt);
+    EXPECT_EQ(MessageBoxA(nullptr, "Done", "Corvane", MB_OK), IDOK) << "the form stops at the click that ends it";
+    EXPECT_EQ(Log(), "dialog 7200 \"Export\"\n"
+                     "dialog folder \"\" -> \"/b\"\n"
+                     "dialog 7200 set 10 \"a\"\n"
+                     "dialog 7200 check 11 on\n"
+                     "dialog 7200 click 12\n"
+                     "dialog 7200 -> ok\n"
+                     "dialog message \"Done\" -> ok\n");
+}
+
+TEST_F(ScriptedAnswersTest, AFormIsCancelledByCancelARefusedChangeAnotherDialogsIdOrNoEnd)
+{
+    struct Case {
+        const char* answers;
+        size_t applied;
+        const char* fault; // the start of the run's fault, empty for none
+    };
+    const Case cases[] = {
+        {"dialog 7200\ncheck 11 on\ncancel\n", 1, ""},
+        {"dialog 7200\nclick 12\ncheck 11 on\n", 1, "answers line 2: the dialog 7200 refused \"click 12\": the control 12 is disabled"},
+        {"dialog 8800\ncancel\n", 0, "answers line 1: the dialog 7200 came where dialog 8800 was answered"},
+        {"dialog 7200\ncheck 11 on\n", 1, "the dialog 7200 was left open"},
+        {"message ok\n", 0, "answers line 1: a dialog dialog came where a message answer was next"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder caseFolder{"corvane-editor-form"};
+        EditorLog caseLog;
+        caseLog.Open(caseFolder / "log.txt");
+        ScriptedAnswers answers(ParseEditorAnswers(c.answers), caseLog);
+        answers.Install();
+        SmallForm form;
+        EXPECT_FALSE(GetDialogHandler().RunForm(FormRequest{"Export", &form})) << c.answers;
+        EXPECT_FALSE(form.accepted);
+        EXPECT_EQ(form.events.size(), c.applied) << c.answers;
+        const std::string fault = answers.TakeFault().value_or("");
+        EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << c.answers << " gave " << fault;
+        EXPECT_EQ(std::string(c.fault).empty(), fault.empty()) << c.answers;
+    }
+}
+
+TEST_F(ScriptedAnswersTest, AProgressWindowIsCancelledOnceItsBarReachesTheAnsweredStep)
+{
+    Use("progress cancel 3\n");
+    std::vector<bool> cancelled;
+    for (int position = 1; position <= 5; ++position)
+        cancelled.push_back(GetDialogHandler().IsProgressCancelled(ProgressStepRequest{"Building", position, 5}));
+    EXPECT_EQ(cancelled, (std::vector<bool>{false, false, true, false, false})) << "the answer is used once";
+    EXPECT_EQ(scripted->LeftOver(), std::nullopt);
+    EXPECT_EQ(Log(), "dialog progress \"Building\" 3 of 5 -> cancel\n");
+}
 
 TEST_F(ScriptedAnswersTest, DialogsAndBoxesTakeTheAnswersInOrderAndAreLogged)
 {

@@ -17,8 +17,8 @@
 #include "shell/CPluginInfo.h"
 #include "shell/CSchematicArchive.h"
 #include "base/ProcessRunner.h"
-#include "toolbox/Vst2Export.h"
-#include "toolbox/Vst3Export.h"
+#include "toolbox/export/Vst2Export.h"
+#include "toolbox/export/Vst3Export.h"
 #include "tools/hostcommon/WavFile.h"
 
 #include <gmock/gmock.h>

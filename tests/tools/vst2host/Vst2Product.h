@@ -14,7 +14,7 @@
 #include "shell/presets/CInstPresetString.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScratchFolder.h"
-#include "toolbox/Vst2Export.h"
+#include "toolbox/export/Vst2Export.h"
 #include "tools/examples/ExampleSchematics.h"
 #include "tools/vst2host/Vst2Instance.h"
 #include "tools/vst2host/Vst2Library.h"

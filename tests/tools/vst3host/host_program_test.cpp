@@ -30,7 +30,7 @@
 #include "engine/synth/CSynth.h"
 #include "engine/modules/ModuleContents.h"
 #include "base/COptions.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "toolbox/export/Vst3StreamWriter.h"
 #include "ruby/component/CInstRubyEdit.h"
 #endif
 

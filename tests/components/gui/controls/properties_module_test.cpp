@@ -34,7 +34,7 @@
 #include "tests/ruby/component/PanelWindowFakes.h"
 #include "tests/support/ModuleBench.h"
 #include "tests/support/TestComponents.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "toolbox/export/Vst3StreamWriter.h"
 
 #include <gtest/gtest.h>
 

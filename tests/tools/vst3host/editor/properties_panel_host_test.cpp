@@ -14,7 +14,7 @@
 #include "platform/mfc/CMemFile.h"
 #include "tests/support/EngineBench.h"
 #include "tests/support/ScopedRunMode.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "toolbox/export/Vst3StreamWriter.h"
 
 #include <gmock/gmock.h>
 

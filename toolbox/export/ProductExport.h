@@ -6,9 +6,11 @@
 #include "engine/synth/CSynth.h"
 #include "platform/mfc/CArchive.h"
 
+#include <filesystem>
 #include <functional>
 
 class CFile;
+class CMemFile;
 class CInstCustom;
 class ExportProgress;
 class IProgressBar;
@@ -37,12 +39,28 @@ private:
     bool m_before = false;
 };
 
+// Appends the stream as "mod.cvx" (and the module's user libraries for that bitness when
+// userLibraries is set) to a copy of the template written at product, making the
+// product's folder first; false, with the folders it made removed, when that fails.
+bool WriteProductFile(const std::filesystem::path& product, const CString& templatePath, CMemFile& stream,
+                      CInstCustom& module, bool userLibraries, bool is64);
+
 // The stream that write puts into the archive, into file: zipped when "File
 // Compression" is on, plain otherwise; with the export flag set.
 void WriteProductStream(CFile& file, CInstCustom& module, const std::function<void(CArchive&)>& write);
 
-// A build: writeProduct under a progress counter of the module's engine shown on bar,
-// nothing thrown. A failure that was not a cancel shows the string resource failedText
-// (fallback when it is empty) with an exclamation mark; either answers false.
-bool RunProductBuild(CInstCustom& module, IProgressBar* bar, unsigned failedText, const char* fallback,
+// The texts of a build: its progress window's title and its failure message, each a
+// string resource with the text used when the resource has none.
+struct ProductBuildTexts {
+    unsigned title;
+    const char* titleFallback;
+    unsigned failed;
+    const char* failedFallback;
+};
+
+// A build: writeProduct under a progress counter of the module's engine shown on bar, or
+// on a progress window of the build's title when no bar is given; nothing thrown. A
+// failure that was not a cancel shows the failure message with an exclamation mark;
+// either answers false.
+bool RunProductBuild(CInstCustom& module, IProgressBar* bar, const ProductBuildTexts& texts,
                      const std::function<bool(ExportProgress&)>& writeProduct);

@@ -6,7 +6,7 @@
 #include "platform/mfc/CMemFile.h"
 #include "shell/Vst2PluginHeader.h"
 #include "tests/support/EngineBench.h"
-#include "toolbox/Vst2Export.h"
+#include "toolbox/export/Vst2Export.h"
 
 #include <gtest/gtest.h>
 

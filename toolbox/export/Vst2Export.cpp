@@ -1,4 +1,4 @@
-#include "toolbox/Vst2Export.h"
+#include "toolbox/export/Vst2Export.h"
 
 #include "codegen/asm/image/CodeSaveTarget.h"
 #include "catalogue/StringResources.h"
@@ -14,10 +14,10 @@
 #include "shell/presets/CInstPresetManager.h"
 #include "base/Files.h"
 #include "base/Folders.h"
-#include "toolbox/ProductExport.h"
+#include "toolbox/export/ProductExport.h"
 #include "toolbox/ModuleTree.h"
-#include "toolbox/Vst3Export.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "toolbox/export/Vst3Export.h"
+#include "toolbox/export/Vst3StreamWriter.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,6 +25,7 @@
 namespace {
 
 constexpr UINT kStreamGrowth = 100000;
+constexpr unsigned kVst2ExportTitleText = 19198;
 constexpr unsigned kVst2ExportFailedText = 19199;
 
 float ParentZoom(CInstCustom& module)
@@ -43,12 +44,7 @@ bool WriteProduct(CInstCustom& module, const CString& path, const Vst2ExportSett
         if (!WriteVst2ProductStream(stream, module, settings) || progress.IsCancelled())
             return false;
     }
-    CEmbeddedArchiveWriter writer(GetVst2RuntimePath(is64), GetProductDataFolder());
-    stream.SeekToBegin();
-    writer.AddFileObject(&stream, "mod.cvx");
-    if (settings.embedDlls)
-        AddUserDlls(module, writer);
-    return writer.Write(NativePath(path).c_str()) == CEmbeddedArchiveWriter::kWritten;
+    return WriteProductFile(NativePath(path), GetVst2RuntimePath(is64), stream, module, settings.embedDlls, is64);
 }
 
 } // namespace
@@ -103,7 +99,7 @@ CString Vst2ProductPath(const Vst2ExportSettings& settings, bool is64)
 bool BuildVst2Plugin(CInstCustom& module, const CString& path, const Vst2ExportSettings& settings,
                      bool is64, IProgressBar* bar)
 {
-    return RunProductBuild(module, bar, kVst2ExportFailedText, "Couldn't create VST plug-in!",
+    return RunProductBuild(module, bar, {kVst2ExportTitleText, "VST Export", kVst2ExportFailedText, "Couldn't create VST plug-in!"},
                            [&](ExportProgress& progress) {
                                return WriteProduct(module, path, settings, is64, progress);
                            });

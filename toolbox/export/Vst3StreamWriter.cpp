@@ -1,4 +1,4 @@
-#include "toolbox/Vst3StreamWriter.h"
+#include "toolbox/export/Vst3StreamWriter.h"
 
 #include "engine/handle/CInstHandle.h"
 #include "engine/synth/CEngineRegistry.h"

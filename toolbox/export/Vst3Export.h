@@ -28,8 +28,9 @@ Vst3ExportSettings ProductSettings(const Vst3ExportSettings& settings);
 bool WriteVst3ProductStream(CMemFile& file, CInstCustom& module,
                             const Vst3ExportSettings& settings);
 
-// Adds the files of the module's user-library components the writer is to append.
-void AddUserDlls(CInstCustom& module, CEmbeddedArchiveWriter& writer);
+// Adds the files of the module's user-library components that suit a product of the
+// bitness to the writer; the others are named in one message.
+void AddUserDlls(CInstCustom& module, CEmbeddedArchiveWriter& writer, bool is64 = sizeof(void*) == 8);
 
 // Builds the product at bundlePath from the template of the bitness in the install
 // folder. bar, when given, shows the progress of the save. Cancel (through the engine's progress counter) writes no file.

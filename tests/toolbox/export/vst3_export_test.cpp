@@ -1,6 +1,6 @@
 // Where a VST 3 product goes and the class id it gets when its settings have none.
 #include "toolbox/NameBasedGuid.h"
-#include "toolbox/Vst3Export.h"
+#include "toolbox/export/Vst3Export.h"
 
 #include <gtest/gtest.h>
 

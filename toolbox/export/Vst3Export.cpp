@@ -1,4 +1,4 @@
-#include "toolbox/Vst3Export.h"
+#include "toolbox/export/Vst3Export.h"
 
 #include "codegen/asm/image/CodeSaveTarget.h"
 #include "catalogue/StringResources.h"
@@ -14,9 +14,10 @@
 #include "shell/CSchematicArchive.h"
 #include "base/Files.h"
 #include "base/Folders.h"
-#include "toolbox/ProductExport.h"
+#include "toolbox/export/LibraryBitness.h"
+#include "toolbox/export/ProductExport.h"
 #include "toolbox/NameBasedGuid.h"
-#include "toolbox/Vst3StreamWriter.h"
+#include "toolbox/export/Vst3StreamWriter.h"
 
 #include <filesystem>
 #include <memory>
@@ -28,6 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr UINT kStreamGrowth = 100000;
+constexpr unsigned kVst3ExportTitleText = 19200;
 constexpr unsigned kVst3ExportFailedText = 19201;
 constexpr unsigned kMissingLibrariesText = 19204;
 constexpr unsigned kMissingLibrariesTailText = 19221;
@@ -51,28 +53,6 @@ CString TextOr(unsigned id, const char* fallback)
     return text.IsEmpty() ? CString(fallback) : text;
 }
 
-// The folders of the bundle that a failed build made, removed again (deepest first);
-// folders that were there before, or that hold anything, stay.
-class CreatedFolders {
-public:
-    bool Create(const fs::path& folder)
-    {
-        std::error_code error;
-        for (fs::path p = folder; !p.empty() && !fs::exists(p, error); p = p.parent_path())
-            m_made.push_back(p);
-        return CreateFolderTree(folder.c_str()) || fs::is_directory(folder, error);
-    }
-    void RemoveEmpty()
-    {
-        std::error_code error;
-        for (const fs::path& p : m_made)
-            fs::remove(p, error); // only removes an empty folder
-    }
-
-private:
-    std::vector<fs::path> m_made;
-};
-
 bool WriteProduct(CInstCustom& module, const CString& bundlePath, const Vst3ExportSettings& settings,
                   bool is64, ExportProgress& progress)
 {
@@ -84,20 +64,8 @@ bool WriteProduct(CInstCustom& module, const CString& bundlePath, const Vst3Expo
             return false;
     }
 
-    const fs::path library = NativePath(Vst3BundleLibraryPath(bundlePath, is64));
-    CreatedFolders folders;
-    bool written = folders.Create(library.parent_path());
-    if (written) {
-        CEmbeddedArchiveWriter writer(GetVst3RuntimePath(is64), GetProductDataFolder());
-        stream.SeekToBegin();
-        writer.AddFileObject(&stream, "mod.cvx");
-        if (settings.embedDlls)
-            AddUserDlls(module, writer);
-        written = writer.Write(library.c_str()) == CEmbeddedArchiveWriter::kWritten;
-    }
-    if (!written)
-        folders.RemoveEmpty();
-    return written;
+    return WriteProductFile(NativePath(Vst3BundleLibraryPath(bundlePath, is64)), GetVst3RuntimePath(is64), stream,
+                            module, settings.embedDlls, is64);
 }
 
 } // namespace
@@ -131,7 +99,7 @@ bool WriteVst3ProductStream(CMemFile& file, CInstCustom& module,
     return !(progress && progress->IsCancelled());
 }
 
-void AddUserDlls(CInstCustom& module, CEmbeddedArchiveWriter& writer)
+void AddUserDlls(CInstCustom& module, CEmbeddedArchiveWriter& writer, bool is64)
 {
     std::vector<CInstExternalDll*> users;
     CollectLibraryUsers(module, users);
@@ -141,7 +109,7 @@ void AddUserDlls(CInstCustom& module, CEmbeddedArchiveWriter& writer)
         const CString path = user->GetLibraryPath();
         if (user->KeepsLibraryInside() || path.IsEmpty() || added.count(path))
             continue;
-        if (CInstExternalDll::CanLoadDllFile(path) && writer.AddFilePath(path)) {
+        if (SuitsProductBitness(path, is64) && writer.AddFilePath(path)) {
             added.insert(path);
             continue;
         }
@@ -159,7 +127,7 @@ void AddUserDlls(CInstCustom& module, CEmbeddedArchiveWriter& writer)
 bool BuildVst3Plugin(CInstCustom& module, const CString& bundlePath,
                      const Vst3ExportSettings& settings, bool is64, IProgressBar* bar)
 {
-    return RunProductBuild(module, bar, kVst3ExportFailedText, "Couldn't create VST 3 plug-in!",
+    return RunProductBuild(module, bar, {kVst3ExportTitleText, "VST 3 Export", kVst3ExportFailedText, "Couldn't create VST 3 plug-in!"},
                            [&](ExportProgress& progress) {
                                return WriteProduct(module, bundlePath, settings, is64, progress);
                            });

@@ -1,0 +1,162 @@
+// The export commands run from corvane_editor as a user runs them: the one selected
+// module, the dialog answered page by page, the products built from the templates beside
+// the editor and played in the test host.
+#include "EditContainers.h"
+#include "EditorProgramSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace editor_test;
+
+class EditorExport : public ::testing::Test {
+protected:
+    // The editor on the example synth's container, its module exported through the
+    // VST 3 page with the given answers after the name; the run's outcome.
+    Outcome ExportVst3(const std::string& pageAnswers)
+    {
+        const std::string container = WriteExampleSynthContainer(folder, "synth.cvx");
+        const std::string answers = File("answers.txt", "dialog 8800\ntab 9000\nset 9009 \"Synth\"\n" + pageAnswers);
+        const std::string script = File("script.txt", "export vst 80,185\n");
+        return Run({container, "--headless", "--script", script, "--answers", answers, "--log", folder / "log.txt"});
+    }
+    std::string Log() { return ReadText(folder / "log.txt"); }
+    Outcome Run(const std::vector<std::string>& words) { return RunIn(folder, CORVANE_EDITOR, words); }
+    std::string File(const std::string& name, const std::string& text)
+    {
+        const std::string path = folder / name;
+        WriteText(path, text);
+        return path;
+    }
+
+    ScratchFolder folder{"corvane-editor-export"};
+};
+
+} // namespace
+
+// The main job's phrase: four notes one after the other, then the four as a chord.
+constexpr const char* kPhrase = "0.0 note-on 57 100\n0.45 note-off 57 0\n0.5 note-on 60 100\n0.95 note-off 60 0\n"
+                                "1.0 note-on 64 100\n1.45 note-off 64 0\n1.5 note-on 69 100\n1.95 note-off 69 0\n"
+                                "2.0 note-on 57 90\n2.0 note-on 60 90\n2.0 note-on 64 90\n2.0 note-on 69 90\n"
+                                "2.45 note-off 57 0\n2.45 note-off 60 0\n2.45 note-off 64 0\n2.45 note-off 69 0\n";
+
+TEST_F(EditorExport, TheSelectedSynthExportedAsVst3PlaysThePhraseAsTheExampleProductDoes)
+{
+    const std::string products = folder / "products";
+    // Only the 64-bit template lies beside this tree's editor.
+    const Outcome o = ExportVst3("check 9007 off\ncheck 9008 on\nset 9015 \"" + products + "/\"\nclick 9025\n");
+    ASSERT_EQ(o.exit, 0) << o.err << Log();
+    const std::string bundle = products + "/Synth (64).vst3";
+    ASSERT_TRUE(fs::exists(bundle + "/Contents/x86_64-linux/Synth (64).so")) << ReadText(folder / "log.txt");
+    EXPECT_FALSE(fs::exists(products + "/Synth.vst3")) << "the 32-bit box was cleared";
+    const std::string log = ReadText(folder / "log.txt");
+    EXPECT_NE(log.find("dialog 8800 click 9025\ndialog 8800 -> ok\n"), std::string::npos) << log;
+
+    const std::string notes = File("notes.txt", kPhrase);
+    const std::string played = folder / "played.wav", example = folder / "example.wav";
+    ASSERT_EQ(RunIn(folder, CORVANE_VST3HOST, {bundle, played, "--seconds", "2.5", "--rate", "44100", "--notes", notes})
+                  .exit,
+              0);
+    ASSERT_EQ(RunIn(folder, CORVANE_VST3HOST,
+                    {ExampleProducts().vst3, example, "--seconds", "2.5", "--rate", "44100", "--notes", notes})
+                  .exit,
+              0);
+    const std::string sound = ReadText(played);
+    EXPECT_GT(sound.size(), 44u + 2 * 2 * 44100u) << "two and a half seconds of stereo";
+    EXPECT_TRUE(sound == ReadText(example)) << "the product plays the example's samples";
+}
+
+TEST_F(EditorExport, TheSelectedSynthExportedAsVst2PlaysThePhraseAsTheExampleProductDoes)
+{
+    const std::string container = WriteExampleSynthContainer(folder, "synth.cvx");
+    const std::string products = folder / "products";
+    const std::string answers = File("answers.txt", "dialog 8800\nset 8909 \"Synth\"\ncheck 8907 off\ncheck 8908 on\n"
+                                                    "set 8915 \"" + products + "\"\nclick 8922\n");
+    const std::string script = File("script.txt", "export vst 80,185\n");
+    const Outcome o = Run({container, "--headless", "--script", script, "--answers", answers, "--log", folder / "log.txt"});
+    ASSERT_EQ(o.exit, 0) << o.err << Log();
+    const std::string plugin = products + "/Synth (64).so";
+    ASSERT_TRUE(fs::exists(plugin)) << Log();
+
+    const std::string notes = File("notes.txt", kPhrase);
+    const std::string played = folder / "played.wav", example = folder / "example.wav";
+    for (const auto& [product, wav] : {std::pair{plugin, played}, std::pair{ExampleProducts().vst2, example}})
+        ASSERT_EQ(RunIn(folder, CORVANE_VST2HOST,
+                        {product, "--out", wav, "--seconds", "2.5", "--rate", "44100", "--notes", notes})
+                      .exit,
+                  0)
+            << product;
+    const std::string sound = ReadText(played);
+    EXPECT_GT(sound.size(), 44u + 2 * 2 * 44100u);
+    EXPECT_TRUE(sound == ReadText(example)) << "the product plays the example's samples";
+}
+
+// The bar moves at every module saved; the example's only module is the exported one, so
+// its bar reaches step 1 while the 32-bit stream is being written.
+TEST_F(EditorExport, CancelInTheProgressOfThe32BitBuildLeavesItOutAndBuildsThe64BitOne)
+{
+    const std::string products = folder / "products";
+    const Outcome o = ExportVst3("check 9007 on\ncheck 9008 on\nset 9014 \"" + products + "\"\nset 9015 \"" +
+                                 products + "\"\nclick 9025\nprogress cancel 1\n");
+    ASSERT_EQ(o.exit, 0) << o.err << Log();
+    EXPECT_NE(Log().find("dialog 8800 -> ok\ndialog progress \"VST 3 Export\" 1 of "), std::string::npos) << Log();
+    EXPECT_FALSE(fs::exists(products + "/Synth.vst3")) << "the cancelled build wrote nothing";
+    EXPECT_TRUE(fs::exists(products + "/Synth (64).vst3/Contents/x86_64-linux/Synth (64).so"));
+    EXPECT_EQ(Log().find("dialog message"), std::string::npos) << "a cancel shows no failure";
+}
+
+TEST_F(EditorExport, ATargetHeldByAnotherProcessIsNamedAndNothingIsBuilt)
+{
+    const std::string products = folder / "products";
+    const std::string library = products + "/Synth (64).vst3/Contents/x86_64-linux/Synth (64).so";
+    fs::create_directories(fs::path(library).parent_path());
+    WriteText(library, "old");
+    const std::string locker = "exec 9<" + Quoted(library) + "; flock -x 9; echo locked; read -r _";
+    FILE* child = popen(("bash -c " + Quoted(locker) + " >" + Quoted(folder / "locked.txt")).c_str(), "w");
+    ASSERT_NE(child, nullptr);
+    // The lock is held once the child says so (a generous bound only a hang reaches).
+    for (int i = 0; i < 6000 && ReadText(folder / "locked.txt").empty(); ++i)
+        usleep(10000);
+    ASSERT_EQ(ReadText(folder / "locked.txt"), "locked\n");
+    const Outcome o = ExportVst3("check 9007 off\ncheck 9008 on\nset 9015 \"" + products + "\"\nclick 9025\nmessage ok\n");
+    fputs("\n", child);
+    pclose(child);
+    ASSERT_EQ(o.exit, 0) << o.err << Log();
+    EXPECT_NE(Log().find("dialog message \"The file " + products + "/Synth (64).vst3 is in use"), std::string::npos)
+        << Log();
+    EXPECT_EQ(ReadText(library), "old") << "no build";
+}
+
+TEST_F(EditorExport, AFolderThatCannotBeMadeFailsWithTheExportsMessageAndLeavesNothing)
+{
+    WriteText(folder / "plain", "a file, not a folder");
+    const std::string products = folder / "plain/products";
+    const struct {
+        const char* page; // the page's answers before its folder (the last page shown opens first)
+        const char* folderAndCreate;
+        const char* message;
+    } pages[] = {
+        {"tab 9000\nset 9009 \"Synth\"\ncheck 9007 off\ncheck 9008 on\n", "set 9015 \"%\"\nclick 9025\n",
+         "Couldn't create VST 3 plug-in!"},
+        {"tab 8900\nset 8909 \"Synth\"\ncheck 8907 off\ncheck 8908 on\n", "set 8915 \"%\"\nclick 8922\n",
+         "Couldn't create VST plug-in!"},
+    };
+    const std::string container = WriteExampleSynthContainer(folder, "synth.cvx");
+    const std::string script = File("script.txt", "export vst 80,185\n");
+    for (const auto& p : pages) {
+        std::string tail = p.folderAndCreate;
+        tail.replace(tail.find('%'), 1, products);
+        const std::string answers = File("answers.txt", "dialog 8800\n" + std::string(p.page) + tail + "message ok\n");
+        const Outcome o = Run({container, "--headless", "--script", script, "--answers", answers, "--log",
+                               folder / "log.txt"});
+        ASSERT_EQ(o.exit, 0) << o.err << Log();
+        EXPECT_NE(Log().find("dialog message \"" + std::string(p.message) + "\" -> ok"), std::string::npos) << Log();
+        EXPECT_EQ(ReadText(folder / "plain"), "a file, not a folder");
+        EXPECT_FALSE(fs::exists(products));
+    }
+}

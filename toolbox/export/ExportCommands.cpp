@@ -1,0 +1,47 @@
+#include "toolbox/export/ExportCommands.h"
+
+#include "engine/events/IWindowsTicker.h"
+#include "engine/modules/CInstCustom.h"
+#include "engine/modules/ModuleExportSeam.h"
+#include "toolbox/export/CExportVst.h"
+#include "toolbox/export/ExportTargets.h"
+#include "toolbox/export/ProductExport.h"
+#include "toolbox/export/Vst2Export.h"
+#include "toolbox/export/Vst3Export.h"
+
+namespace {
+
+// Both bitnesses of one kind: every ticked target confirmed before the first build, then
+// the 32-bit build and the 64-bit one; a failed or cancelled build leaves the other.
+template <class Record, class PathOf, class Build>
+void BuildTicked(CInstCustom& module, const Record (&records)[2], PathOf pathOf, Build build)
+{
+    if (!records[0].exportTarget && !records[1].exportTarget)
+        return;
+    const CString paths[2] = {pathOf(records[0], false), pathOf(records[1], true)};
+    for (int i = 0; i < 2; ++i)
+        if (records[i].exportTarget && !ConfirmVstExportTarget(&module, paths[i]))
+            return;
+    const ExportingScope exporting(module.GetSynth());
+    for (int i = 0; i < 2; ++i)
+        if (records[i].exportTarget)
+            build(module, paths[i], records[i], i == 1, nullptr);
+}
+
+} // namespace
+
+void ExportVstCommand(CInstCustom& module)
+{
+    const CentralTickerPause pause;
+    CExportVst dialog(module);
+    if (!GetDialogHandler().RunForm(FormRequest{"Export VST", &dialog}))
+        return;
+    module.CheckDriverDlls();
+    const VstExportSettings& records = dialog.Records();
+    if (dialog.GetKind() == CExportVst::Kind::Vst2)
+        BuildTicked(module, records.vst2, &Vst2ProductPath, &BuildVst2Plugin);
+    else
+        BuildTicked(module, records.vst3, &Vst3ProductPath, &BuildVst3Plugin);
+}
+
+void InstallExportCommands() { InstallModuleExportCommands({nullptr, &ExportVstCommand}); }

@@ -22,7 +22,7 @@ struct VerbRow {
     bool takesModifiers;
 };
 
-constexpr std::array<VerbRow, 27> kVerbs{{
+constexpr std::array<VerbRow, 28> kVerbs{{
     {"move", ScriptVerb::Move, true},
     {"press", ScriptVerb::Press, true},
     {"release", ScriptVerb::Release, true},

@@ -10,6 +10,10 @@
 #include "platform/window/WindowBackend.h"
 #include "platform/window/WindowLayer.h"
 #include "shell/PluginStartup.h"
+#include "shell/plugin/HostRequestQueue.h"
+#include "engine/events/CTimedEventScheduler.h"
+#include "engine/synth/CSynth.h"
+#include "view/CSchematicWnd.h"
 
 #include <cstring>
 #include <memory>
@@ -72,6 +76,17 @@ std::optional<uint64_t> TimerTicks(unsigned long window, uint64_t id)
     return wnd->TimerFireCount(UINT_PTR(id));
 }
 
+// The window tick of every engine shown in one of our windows, on the UI thread.
+void RunWindowTicks(WindowLayer& layer)
+{
+    for (CWnd* wnd : layer.Dispatcher().Windows()) {
+        auto* view = dynamic_cast<CSchematicWnd*>(wnd);
+        CSynth* engine = view ? view->GetEngine() : nullptr;
+        if (CTimedEventScheduler* scheduler = engine ? engine->GetScheduler() : nullptr)
+            scheduler->RunWindowTick();
+    }
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) bool CorvaneTestHoldClock()
@@ -110,11 +125,15 @@ extern "C" __attribute__((visibility("default"))) int CorvaneTestSettleInput(uin
             const bool answered = SteppedClock::OnUiThread([waiting, answerAwaited] {
                 // A look that runs inside a bounded wait (a paste waiting for the clipboard's
                 // owner) finds a handler half-way: only the other program can end it.
-                *answerAwaited = UiThread::InBoundedWait();
+                *answerAwaited = UiThread::InWaitForAnswer();
                 WindowLayer* layer = WindowLayer::Existing();
                 if (!layer || layer->Backend().Lost())
                     return;
                 layer->Backend().Sync();
+                // What the input left for the engines' window tick (repaints asked away
+                // from this thread, window events) runs now, as the tick would: on a held
+                // clock the tick's timer waits for the host.
+                RunWindowTicks(*layer);
                 // Input waiting is dispatched by the loop before the next look; a repaint
                 // the input asked for is done here, and the next look's sync sends it.
                 *waiting = layer->Backend().InputPending() || layer->Dispatcher().PaintDueNow();
@@ -124,7 +143,7 @@ extern "C" __attribute__((visibility("default"))) int CorvaneTestSettleInput(uin
             if (*answerAwaited)
                 return 3;
             if (!*waiting)
-                return 0;
+                return WaitingHostRequests() > 0 ? 4 : 0;
         }
         return 1;
     } catch (...) {
@@ -156,5 +175,21 @@ extern "C" __attribute__((visibility("default"))) int CorvaneTestWaitTimer(unsig
         return 0;
     } catch (...) {
         return 3;
+    }
+}
+
+extern "C" __attribute__((visibility("default"))) int CorvaneTestViewListening(unsigned long window)
+{
+    try {
+        auto listening = std::make_shared<bool>(false);
+        const bool answered = SteppedClock::OnUiThread([listening, window] {
+            WindowLayer* layer = WindowLayer::Existing();
+            if (!layer || layer->Backend().Lost() || !layer->Dispatcher().FromNative(NativeWindow(window)))
+                return;
+            *listening = layer->Backend().TakesInput(NativeWindow(window));
+        });
+        return !answered ? 2 : *listening ? 0 : 1;
+    } catch (...) {
+        return 2;
     }
 }

@@ -138,14 +138,14 @@ void ReportVst2(Vst2Instance& instance, std::ostream& out)
 void RunVst2Host(const Vst2HostOptions& options, std::ostream& out)
 {
     Vst2Library library(options.library);
-    // A bad line fails the run before the plug-in is made. A script that moves time holds
-    // the plug-in's clock before then: none of its timers is armed against the wall clock
-    // or runs on it before the script's first line.
+    // A bad line fails the run before the plug-in is made. A script holds the plug-in's
+    // clock before then: none of its timers is armed against the wall clock or runs on it
+    // before the script's first line.
     std::vector<ScriptLine> script;
     std::unique_ptr<ProductClock> clock;
     if (!options.editorScript.empty()) {
         script = ReadEditorScriptFile(options.editorScript);
-        clock = HoldClockForScript(script, library.Path());
+        clock = HoldClockForScript(library.Path());
     }
     Vst2HostAnswers answers;
     if (!options.hostProduct.empty())

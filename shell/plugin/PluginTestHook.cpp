@@ -123,17 +123,21 @@ extern "C" __attribute__((visibility("default"))) int CorvaneTestSettleInput(uin
             auto waiting = std::make_shared<bool>(false);
             auto answerAwaited = std::make_shared<bool>(false);
             const bool answered = SteppedClock::OnUiThread([waiting, answerAwaited] {
-                // A look that runs inside a bounded wait (a paste waiting for the clipboard's
-                // owner) finds a handler half-way: only the other program can end it.
+                // A look that runs inside a wait for another program (a paste waiting for
+                // the clipboard's owner) finds a handler half-way: only the other program
+                // can end it.
                 *answerAwaited = UiThread::InWaitForAnswer();
                 WindowLayer* layer = WindowLayer::Existing();
                 if (!layer || layer->Backend().Lost())
                     return;
+                // Also puts what the wait asked of the server there before the host serves.
                 layer->Backend().Sync();
-                // What the input left for the engines' window tick (repaints asked away
-                // from this thread, window events) runs now, as the tick would: on a held
-                // clock the tick's timer waits for the host.
-                RunWindowTicks(*layer);
+                // What the input left for the engines' window tick (the repaints the engine
+                // records, a module panel's among them, and window events) runs now, as the
+                // tick would: on a held clock the tick's timer waits for the host. Never
+                // inside a handler that waits: the look after the wait does it.
+                if (!*answerAwaited)
+                    RunWindowTicks(*layer);
                 // Input waiting is dispatched by the loop before the next look; a repaint
                 // the input asked for is done here, and the next look's sync sends it.
                 *waiting = layer->Backend().InputPending() || layer->Dispatcher().PaintDueNow();

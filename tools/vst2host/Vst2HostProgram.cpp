@@ -65,7 +65,8 @@ const char* Vst2HostUsage()
            "       [--editor-script FILE] before rendering, the editor script's lines played in the\n"
            "                             editor (the editor program's grammar); each edit printed;\n"
            "                             wait and advance move the plug-in's own clock (its test\n"
-           "                             build's), which then stands still between them\n";
+           "                             build's), which stands still otherwise; the test build\n"
+           "                             answers when a line is taken in and painted\n";
 }
 
 Vst2HostOptions ParseVst2HostOptions(const std::vector<std::string>& args)

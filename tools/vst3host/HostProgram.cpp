@@ -235,7 +235,8 @@ const char* HostUsage()
            "                      before rendering, the editor script's lines played in the\n"
            "                      editor (the editor program's grammar); each edit printed;\n"
            "                      wait and advance move the plug-in's own clock (its test\n"
-           "                      build's), which then stands still between them\n"
+           "                      build's), which stands still otherwise; the test build\n"
+           "                      answers when a line is taken in and painted\n"
            "  --editor-key NAME   before rendering, the X key NAME (such as a) pressed in\n"
            "                      the editor; the parameter values are printed while it is\n"
            "                      held and after its release\n";

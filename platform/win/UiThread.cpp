@@ -94,12 +94,14 @@ public:
         Wake();
     }
 
-    void RunModal(const std::function<bool()>& finished, UiThreadEventSource& source, bool keepUiLock = false)
+    void RunModal(const std::function<bool()>& finished, UiThreadEventSource& source, bool keepUiLock = false,
+                  bool forAnswer = false)
     {
         // On the UI thread a stop ends the modal loop as it ends the thread's own.
         const bool onThread = IsUiThread();
         const unsigned depth = keepUiLock ? 0 : UiLock().ReleaseAll();
         BoundedWaitCount counted(m_boundedWaits, keepUiLock);
+        BoundedWaitCount answer(m_answerWaits, keepUiLock || forAnswer);
         for (;;) {
             Drain(onThread);
             Tick(onThread);
@@ -122,6 +124,7 @@ public:
     }
 
     bool InBoundedWait() const { return m_boundedWaits.load() > 0; }
+    bool InWaitForAnswer() const { return m_answerWaits.load() > 0; }
 
     void RunOneTick() { Tick(false); }
     void RunOneDrain() { Drain(false); }
@@ -350,6 +353,7 @@ private:
     UiThreadEventSource* m_source = nullptr;
     std::atomic<int> m_eventFd{-1}; // made with the first source; never closed (the thread may outlive exit)
     std::atomic<int> m_boundedWaits{0};
+    std::atomic<int> m_answerWaits{0}; // bounded waits and modal loops for another program's answer
     ServiceThread m_thread{m_mutex, m_wake, [this] { Loop(); }, &UiThreadState::StopAtExit};
 };
 
@@ -395,3 +399,8 @@ void UiThread::RunBoundedWait(const std::function<bool()>& finished, UiThreadEve
 }
 void UiThread::RunOneDrain() { State().RunOneDrain(); }
 bool UiThread::InBoundedWait() { return State().InBoundedWait(); }
+void UiThread::RunModalLoopForAnswer(const std::function<bool()>& finished, UiThreadEventSource& source)
+{
+    State().RunModal(finished, source, false, true);
+}
+bool UiThread::InWaitForAnswer() { return State().InWaitForAnswer(); }

@@ -83,9 +83,16 @@ public:
     // mutex); a host thread that took the UI lock meanwhile and then wanted one of them
     // would wait for this thread while it waited for the UI lock.
     static void RunBoundedWait(const std::function<bool()>& finished, UiThreadEventSource& source);
-    // Whether a bounded wait runs now (any thread may ask; a test host asks so it can
-    // answer what the wait is for before it looks at the plug-in's windows).
+    // Whether a bounded wait runs now (any thread may ask).
     static bool InBoundedWait();
+    // As RunModalLoop, for a read from another program that lets the UI lock go meanwhile
+    // (the edit boxes' paste).
+    static void RunModalLoopForAnswer(const std::function<bool()>& finished, UiThreadEventSource& source);
+    // Whether the UI thread waits for another program's answer now: a bounded wait or a
+    // RunModalLoopForAnswer runs (any thread may ask; a test host asks so it can answer
+    // what the wait is for before it looks at the plug-in's windows). A modal loop that
+    // lasts (a menu) does not count: it is a state, not a wait.
+    static bool InWaitForAnswer();
 
     // For tests: on the calling thread, without waiting on the clock.
     // Runs every timer due now by the clock, each at most once.

@@ -74,6 +74,9 @@ public:
     virtual bool InputPending() = 0;
     // Waits until the server has handled every request (XSync).
     virtual void Sync() = 0;
+    // Whether the server shows the window (it and its ancestors mapped) and sends it the
+    // input we select on it: input sent to it after this answer reaches us. A round trip.
+    virtual bool TakesInput(NativeWindow) { return true; }
     // The descriptor to wait on for events, or -1.
     virtual int EventFd() const = 0;
     // The window that holds the server's keyboard focus now (0 for none), and a focus

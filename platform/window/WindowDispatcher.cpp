@@ -87,6 +87,15 @@ CWnd* WindowDispatcher::FromNative(NativeWindow window) const
     return it == m_windows.end() ? nullptr : it->second;
 }
 
+std::vector<CWnd*> WindowDispatcher::Windows() const
+{
+    std::vector<CWnd*> windows;
+    windows.reserve(m_windows.size());
+    for (const auto& [native, wnd] : m_windows)
+        windows.push_back(wnd);
+    return windows;
+}
+
 void WindowDispatcher::DispatchAll()
 {
     for (;;) {

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <vector>
 
 
 class WindowDispatcher {
@@ -21,6 +22,8 @@ public:
     void Register(CWnd* wnd);
     void Unregister(CWnd* wnd);
     CWnd* FromNative(NativeWindow window) const;
+    // Every window of ours, in no particular order.
+    std::vector<CWnd*> Windows() const;
     // The drop targets of our windows and the drag that runs over them.
     DropReceiver& Drops() { return m_drops; }
 

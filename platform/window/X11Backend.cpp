@@ -564,6 +564,18 @@ void X11Backend::Sync()
         XSync(m_display, False);
 }
 
+bool X11Backend::TakesInput(NativeWindow window)
+{
+    if (Lost())
+        return false;
+    XWindowAttributes attributes{};
+    Status got = 0;
+    // A window gone meanwhile answers BadWindow, which Checked keeps from the handler.
+    if (!Checked([&] { got = XGetWindowAttributes(m_display, window, &attributes); }) || !got)
+        return false;
+    return attributes.map_state == IsViewable && (attributes.your_event_mask & kEventMask) == kEventMask;
+}
+
 int X11Backend::EventFd() const { return Lost() ? -1 : ConnectionNumber(m_display); }
 
 // ---- Drags of other clients (XDND) ------------------------------------------------------

@@ -46,6 +46,7 @@ public:
     bool NextEvent(RawEvent& event) override;
     bool InputPending() override;
     void Sync() override;
+    bool TakesInput(NativeWindow window) override;
     int EventFd() const override;
 
     bool Lost() const override;

@@ -229,7 +229,7 @@ void X11Clipboard::WaitUntil(const std::function<bool()>& done, uint64_t deadlin
     if (ClipboardReadKeepsUiLock::Active())
         UiThread::RunBoundedWait(finished, *layer);
     else
-        UiThread::RunModalLoop(finished, *layer);
+        UiThread::RunModalLoopForAnswer(finished, *layer);
     KillTimer(this, 1);
 }
 

@@ -17,6 +17,7 @@
 #include "engine/synth/CSynth.h"
 #include "platform/mfc/CArchive.h"
 #include "base/BoundedQueue.h"
+#include "shell/plugin/HostRequestQueue.h"
 #include "engine/events/UiThreadRequest.h"
 #include "engine/synth/IVstPlugin.h"
 
@@ -418,7 +419,7 @@ private:
     size_t m_automationCount = 0;
     std::unique_ptr<PointQueue[]> m_pointQueues; // one per declared parameter
     size_t m_pointQueueCapacity = 0;
-    BoundedQueue<HostRequest> m_hostRequests{kHostRequestCapacity};
+    HostRequestQueue<HostRequest> m_hostRequests{kHostRequestCapacity};
     std::atomic<std::thread::id> m_hostThread{};
     std::atomic<bool> m_programChangePosted{false};
     ProgramSwitch m_programSwitch{*this};

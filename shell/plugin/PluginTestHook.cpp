@@ -10,6 +10,10 @@
 #include "platform/window/WindowBackend.h"
 #include "platform/window/WindowLayer.h"
 #include "shell/PluginStartup.h"
+#include "shell/plugin/HostRequestQueue.h"
+#include "engine/events/CTimedEventScheduler.h"
+#include "engine/synth/CSynth.h"
+#include "view/CSchematicWnd.h"
 
 #include <cstring>
 #include <memory>
@@ -72,6 +76,17 @@ std::optional<uint64_t> TimerTicks(unsigned long window, uint64_t id)
     return wnd->TimerFireCount(UINT_PTR(id));
 }
 
+// The window tick of every engine shown in one of our windows, on the UI thread.
+void RunWindowTicks(WindowLayer& layer)
+{
+    for (CWnd* wnd : layer.Dispatcher().Windows()) {
+        auto* view = dynamic_cast<CSchematicWnd*>(wnd);
+        CSynth* engine = view ? view->GetEngine() : nullptr;
+        if (CTimedEventScheduler* scheduler = engine ? engine->GetScheduler() : nullptr)
+            scheduler->RunWindowTick();
+    }
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) bool CorvaneTestHoldClock()
@@ -108,13 +123,21 @@ extern "C" __attribute__((visibility("default"))) int CorvaneTestSettleInput(uin
             auto waiting = std::make_shared<bool>(false);
             auto answerAwaited = std::make_shared<bool>(false);
             const bool answered = SteppedClock::OnUiThread([waiting, answerAwaited] {
-                // A look that runs inside a bounded wait (a paste waiting for the clipboard's
-                // owner) finds a handler half-way: only the other program can end it.
-                *answerAwaited = UiThread::InBoundedWait();
+                // A look that runs inside a wait for another program (a paste waiting for
+                // the clipboard's owner) finds a handler half-way: only the other program
+                // can end it.
+                *answerAwaited = UiThread::InWaitForAnswer();
                 WindowLayer* layer = WindowLayer::Existing();
                 if (!layer || layer->Backend().Lost())
                     return;
+                // Also puts what the wait asked of the server there before the host serves.
                 layer->Backend().Sync();
+                // What the input left for the engines' window tick (the repaints the engine
+                // records, a module panel's among them, and window events) runs now, as the
+                // tick would: on a held clock the tick's timer waits for the host. Never
+                // inside a handler that waits: the look after the wait does it.
+                if (!*answerAwaited)
+                    RunWindowTicks(*layer);
                 // Input waiting is dispatched by the loop before the next look; a repaint
                 // the input asked for is done here, and the next look's sync sends it.
                 *waiting = layer->Backend().InputPending() || layer->Dispatcher().PaintDueNow();
@@ -124,7 +147,7 @@ extern "C" __attribute__((visibility("default"))) int CorvaneTestSettleInput(uin
             if (*answerAwaited)
                 return 3;
             if (!*waiting)
-                return 0;
+                return WaitingHostRequests() > 0 ? 4 : 0;
         }
         return 1;
     } catch (...) {
@@ -156,5 +179,21 @@ extern "C" __attribute__((visibility("default"))) int CorvaneTestWaitTimer(unsig
         return 0;
     } catch (...) {
         return 3;
+    }
+}
+
+extern "C" __attribute__((visibility("default"))) int CorvaneTestViewListening(unsigned long window)
+{
+    try {
+        auto listening = std::make_shared<bool>(false);
+        const bool answered = SteppedClock::OnUiThread([listening, window] {
+            WindowLayer* layer = WindowLayer::Existing();
+            if (!layer || layer->Backend().Lost() || !layer->Dispatcher().FromNative(NativeWindow(window)))
+                return;
+            *listening = layer->Backend().TakesInput(NativeWindow(window));
+        });
+        return !answered ? 2 : *listening ? 0 : 1;
+    } catch (...) {
+        return 2;
     }
 }

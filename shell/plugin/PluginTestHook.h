@@ -31,9 +31,16 @@ extern "C" using CorvaneTestAdvanceClockFunction = uint64_t(uint64_t ms);
 extern "C" using CorvaneTestWaitTimerFunction = int(unsigned long window, uint64_t id, uint64_t ticks,
                                                     uint64_t maxMs);
 // Answers once the library's UI thread has taken in the input the X server held for it
-// when called (a host calls it after its own synthetic input has reached the server): 0
-// then, 1 when input still waited after maxSteps looks, 2 when the UI thread stopped
-// answering, 3 when the UI thread waits for another program's answer (a paste asking the
-// clipboard's owner, which may be the host: it serves its clipboard and calls again). It
-// does not hold the clock.
+// when called (a host calls it after its own synthetic input has reached the server),
+// has run the work its windows' engines left for their window tick and painted what that
+// asked: 0 then, 1 when input still waited after maxSteps looks, 2 when the UI thread
+// stopped answering, 3 when the UI thread waits for another program's answer (a paste
+// asking the clipboard's owner, which may be the host: it serves its clipboard and calls
+// again), 4 when edits or restarts wait for the host's own thread (its run loop takes
+// them: it serves it and calls again). It does not hold the clock.
 extern "C" using CorvaneTestSettleInputFunction = int(uint64_t maxSteps);
+// Whether our window (an X window of the host's display, the view's first) is shown on
+// the server and selects its input there, so that input the host sends from now on
+// reaches it: 0 then, 1 when it is not ours or not yet shown, 2 when the UI thread
+// stopped answering.
+extern "C" using CorvaneTestViewListeningFunction = int(unsigned long window);

@@ -51,16 +51,13 @@ std::vector<ScriptLine> ReadEditorScriptFile(const std::string& path)
     }
 }
 
-std::unique_ptr<ProductClock> HoldClockForScript(const std::vector<ScriptLine>& lines,
-                                                 const std::string& libraryPath)
+std::unique_ptr<ProductClock> HoldClockForScript(const std::string& libraryPath)
 {
-    const bool movesTime = std::any_of(lines.begin(), lines.end(), [](const ScriptLine& line) {
-        return line.verb == ScriptVerb::Wait || line.verb == ScriptVerb::Advance;
-    });
-    // A test build's clock is found for every script, as it also lets the player wait until
-    // the plug-in has taken in each line's input; it is held only for a timed script.
+    // A test build's clock is held for every script: the plug-in's timers and its own
+    // bounds (a paste waiting for the clipboard's owner) run only as the script and the
+    // player move it, never as fast as the machine happens to run.
     std::unique_ptr<ProductClock> clock = ProductClock::Find(libraryPath);
-    if (clock && movesTime)
+    if (clock)
         clock->Hold();
     return clock;
 }
@@ -80,25 +77,37 @@ void EditorScriptPlayer::Fail(const std::string& why) const
 
 void EditorScriptPlayer::Play(const std::vector<ScriptLine>& lines)
 {
+    WaitViewListening();
     for (const ScriptLine& line : lines) {
         m_line = &line;
         PlayLine(line);
-        SettleInput();
-        m_session.ServeUntilQuiet([this] { ServeClipboard(); });
-        // What the serving let the plug-in finish (a paste, a drop) is painted before the
-        // next line looks.
-        SettleInput();
+        if (m_clock) {
+            // The plug-in's answer says when the line's input is taken in, painted, and
+            // its edits are with us: nothing is left to wait for.
+            SettleInput();
+        } else {
+            m_session.ServeUntilQuiet([this] { ServeClipboard(); });
+        }
         PrintEdits();
     }
     m_line = nullptr;
 }
 
-void EditorScriptPlayer::ServeClipboard() { m_clipboard->Serve(); }
+bool EditorScriptPlayer::ServeClipboard() { return m_clipboard->Serve(); }
 
-void EditorScriptPlayer::SettleInput()
+void EditorScriptPlayer::WaitViewListening()
 {
     if (!m_clock)
         return;
+    try {
+        m_clock->WaitViewListening([this] { return m_session.PluginWindow(); }, [this] { m_session.ServeOnce(); });
+    } catch (const HostError& e) {
+        Fail(e.what());
+    }
+}
+
+void EditorScriptPlayer::SettleInput()
+{
     // Our input reaches the server first; then the plug-in takes in what the server holds,
     // so the next line meets whatever this one opened (a menu, a list), however slowly the
     // plug-in runs.
@@ -106,11 +115,19 @@ void EditorScriptPlayer::SettleInput()
     try {
         m_clock->SettleInput([this] {
             m_session.ServeOnce();
-            ServeClipboard();
+            return ServeClipboard();
         });
     } catch (const HostError& e) {
         Fail(e.what());
     }
+}
+
+void EditorScriptPlayer::AfterInput()
+{
+    if (m_clock)
+        SettleInput();
+    else
+        m_session.ServeUntilQuiet([this] { ServeClipboard(); }, false);
 }
 
 void EditorScriptPlayer::PrintEdits()
@@ -204,13 +221,13 @@ void EditorScriptPlayer::Move(const ScriptPoint& p)
     long x = 0, y = 0;
     ScreenPoint(p, x, y);
     XTestFakeMotionEvent(m_session.Connection(), -1, int(x), int(y), CurrentTime);
-    m_session.ServeUntilQuiet([this] { ServeClipboard(); }, false);
+    AfterInput();
 }
 
 void EditorScriptPlayer::Button(unsigned button, bool press)
 {
     XTestFakeButtonEvent(m_session.Connection(), button, press ? True : False, CurrentTime);
-    m_session.ServeUntilQuiet([this] { ServeClipboard(); }, false);
+    AfterInput();
 }
 
 void EditorScriptPlayer::Key(unsigned long keysym, bool press)
@@ -219,7 +236,7 @@ void EditorScriptPlayer::Key(unsigned long keysym, bool press)
     if (!code)
         Fail("the X server has no key for the key symbol " + std::to_string(keysym));
     XTestFakeKeyEvent(m_session.Connection(), code, press ? True : False, CurrentTime);
-    m_session.ServeUntilQuiet([this] { ServeClipboard(); }, false);
+    AfterInput();
 }
 
 void EditorScriptPlayer::TypeCharacter(unsigned char c)
@@ -236,7 +253,7 @@ void EditorScriptPlayer::TypeCharacter(unsigned char c)
     WithModifiers(shift ? kScriptShift : 0u, [&] {
         XTestFakeKeyEvent(d, code, True, CurrentTime);
         XTestFakeKeyEvent(d, code, False, CurrentTime);
-        m_session.ServeUntilQuiet([this] { ServeClipboard(); }, false);
+        AfterInput();
     });
 }
 

@@ -62,8 +62,10 @@ bool HostClipboard::Offer(const std::string& cp1252)
     return m_owned;
 }
 
-void HostClipboard::Serve()
+bool HostClipboard::Serve()
 {
+    XSync(m_display, False);
+    bool answered = false;
     while (XPending(m_display) > 0) {
         XEvent x;
         XNextEvent(m_display, &x);
@@ -89,7 +91,9 @@ void HostClipboard::Serve()
             property = None;
         }
         NotifySelectionRequestor(m_display, r.requestor, r.selection, r.target, property, r.time);
+        answered = true;
     }
+    return answered;
 }
 
 std::optional<std::string> HostClipboard::Read(const std::function<void()>& serve)

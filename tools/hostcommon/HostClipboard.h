@@ -27,8 +27,9 @@ public:
     // Takes the clipboard with the bytes of a PNG file, offered as image/png; false when
     // there are none or the server gives it to no one.
     bool OfferImage(const std::vector<uint8_t>& png);
-    // Answers the requests that came for what we offer; the host calls it as it serves.
-    void Serve();
+    // Answers the requests that came for what we offer, every one the server sent before
+    // the call (a round trip); the host calls it as it serves. Answers whether any came.
+    bool Serve();
     // What the clipboard's owner gives as UTF-8, in the code page; serve runs while the
     // owner answers, for at most about two seconds. Empty without an owner or an answer.
     std::optional<std::string> Read(const std::function<void()>& serve);

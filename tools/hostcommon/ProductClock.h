@@ -23,20 +23,30 @@ public:
     // it is not running or does not fire so often.
     void WaitTimer(unsigned long window, uint64_t id, uint64_t ticks, uint64_t maxMs);
     // Returns once the library's UI thread has taken in the input the server holds for it
-    // (the host's own input must have reached the server) and waits for no other program;
-    // while it waits for one (a paste asking the clipboard's owner), serve runs between
-    // looks, so a host that owns the clipboard answers. Throws HostError when it does not
+    // (the host's own input must have reached the server), has painted what that asked,
+    // waits for no other program and has left nothing for the host's thread. While it
+    // waits for another program (a paste asking the clipboard's owner), serve runs between
+    // looks, so a host that owns the clipboard answers; serve answers whether it answered
+    // anything, and while it does not, a held clock moves a step a look, so the library's
+    // own bound of such a wait runs out on it. While requests wait for the host's thread,
+    // serve runs until its run loop has taken them. Throws HostError when it does not
     // settle. Needs no hold.
-    void SettleInput(const std::function<void()>& serve = {});
+    void SettleInput(const std::function<bool()>& serve = {});
+    // Returns once the library's window (the view's, an X window of the host's display)
+    // is shown and selects its input, so that the host's first input reaches it; serve
+    // runs between looks. Throws HostError when it is not within a bound only a hang reaches.
+    void WaitViewListening(const std::function<unsigned long()>& window, const std::function<void()>& serve);
 
 private:
     using HoldFunction = bool();
     using AdvanceFunction = uint64_t(uint64_t);
     using WaitFunction = int(unsigned long, uint64_t, uint64_t, uint64_t);
     using SettleFunction = int(uint64_t);
+    using ListeningFunction = int(unsigned long);
 
-    ProductClock(HoldFunction* hold, AdvanceFunction* advance, WaitFunction* wait, SettleFunction* settle)
-        : m_hold(hold), m_advance(advance), m_wait(wait), m_settle(settle)
+    ProductClock(HoldFunction* hold, AdvanceFunction* advance, WaitFunction* wait, SettleFunction* settle,
+                 ListeningFunction* listening)
+        : m_hold(hold), m_advance(advance), m_wait(wait), m_settle(settle), m_listening(listening)
     {
     }
 
@@ -44,4 +54,6 @@ private:
     AdvanceFunction* m_advance;
     WaitFunction* m_wait;
     SettleFunction* m_settle;
+    ListeningFunction* m_listening;
+    bool m_held = false;
 };

@@ -65,7 +65,8 @@ const char* Vst2HostUsage()
            "       [--editor-script FILE] before rendering, the editor script's lines played in the\n"
            "                             editor (the editor program's grammar); each edit printed;\n"
            "                             wait and advance move the plug-in's own clock (its test\n"
-           "                             build's), which then stands still between them\n";
+           "                             build's), which stands still otherwise; the test build\n"
+           "                             answers when a line is taken in and painted\n";
 }
 
 Vst2HostOptions ParseVst2HostOptions(const std::vector<std::string>& args)
@@ -138,14 +139,14 @@ void ReportVst2(Vst2Instance& instance, std::ostream& out)
 void RunVst2Host(const Vst2HostOptions& options, std::ostream& out)
 {
     Vst2Library library(options.library);
-    // A bad line fails the run before the plug-in is made. A script that moves time holds
-    // the plug-in's clock before then: none of its timers is armed against the wall clock
-    // or runs on it before the script's first line.
+    // A bad line fails the run before the plug-in is made. A script holds the plug-in's
+    // clock before then: none of its timers is armed against the wall clock or runs on it
+    // before the script's first line.
     std::vector<ScriptLine> script;
     std::unique_ptr<ProductClock> clock;
     if (!options.editorScript.empty()) {
         script = ReadEditorScriptFile(options.editorScript);
-        clock = HoldClockForScript(script, library.Path());
+        clock = HoldClockForScript(library.Path());
     }
     Vst2HostAnswers answers;
     if (!options.hostProduct.empty())

@@ -148,12 +148,15 @@ std::vector<TimedEvent> ScriptInEditor(const HostOptions& options, const std::ve
 {
     return EditsDuring(instance, out, [&] {
         EditorSession session(instance);
-        // The view's own windows are mapped and listening before the first line.
-        session.Settle();
+        // With the clock the player asks the plug-in when its view takes input and when
+        // each line is painted; without it, waits long enough for a loaded machine.
+        if (!clock)
+            session.Settle();
         EditorScriptPlayer player(session, out, clock);
         player.Play(lines);
         if (!options.editorPng.empty()) {
-            session.Settle();
+            if (!clock)
+                session.Settle();
             session.WritePicture(options.editorPng, out);
         }
     });
@@ -232,7 +235,8 @@ const char* HostUsage()
            "                      before rendering, the editor script's lines played in the\n"
            "                      editor (the editor program's grammar); each edit printed;\n"
            "                      wait and advance move the plug-in's own clock (its test\n"
-           "                      build's), which then stands still between them\n"
+           "                      build's), which stands still otherwise; the test build\n"
+           "                      answers when a line is taken in and painted\n"
            "  --editor-key NAME   before rendering, the X key NAME (such as a) pressed in\n"
            "                      the editor; the parameter values are printed while it is\n"
            "                      held and after its release\n";
@@ -322,10 +326,10 @@ void RunHost(const HostOptions& options, std::ostream& out)
     std::unique_ptr<ProductClock> clock;
     if (!options.editorScript.empty()) {
         script = ReadEditorScriptFile(options.editorScript);
-        // A script that moves time holds the plug-in's clock before the plug-in is made:
-        // none of its timers is armed against the wall clock or runs on it before the
-        // script's first line.
-        clock = HoldClockForScript(script, Vst3Module::LibraryPath(options.bundle));
+        // A script holds the plug-in's clock before the plug-in is made: none of its
+        // timers is armed against the wall clock or runs on it before the script's first
+        // line.
+        clock = HoldClockForScript(Vst3Module::LibraryPath(options.bundle));
     }
     Vst3Instance instance(module, module.AudioModuleClass());
     PrintInstance(out, instance);

@@ -234,31 +234,36 @@ struct CountingSource : UiThreadEventSource {
 };
 
 // A test host asks this while the plug-in pastes, to know the plug-in waits for an answer
-// rather than for input: work that runs inside a bounded wait sees it, inside a modal loop
-// (a menu open, a state that lasts) or after the wait it does not.
-TEST_F(UiThreadTest, OnlyABoundedWaitCountsAsWaitingWhileItRuns)
+// rather than for input: work that runs inside a bounded wait or a modal loop for an
+// answer sees it, inside a plain modal loop (a menu open, a state that lasts) or after the
+// wait it does not. Each look notes (bounded wait, wait for an answer).
+TEST_F(UiThreadTest, OnlyAWaitForAnotherProgramCountsAsWaitingWhileItRuns)
 {
     CountingSource source;
-    std::vector<bool> seen;
+    std::vector<std::pair<bool, bool>> seen;
+    const auto note = [&seen] { seen.emplace_back(UiThread::InBoundedWait(), UiThread::InWaitForAnswer()); };
     // Posts a look; the answer tells the wait when the look has run.
     const auto look = [&] {
         auto ran = std::make_shared<bool>(false);
-        PostToUiThread([&seen, ran] {
-            seen.push_back(UiThread::InBoundedWait());
+        PostToUiThread([note, ran] {
+            note();
             *ran = true;
         });
         return [ran] { return *ran; };
     };
-    EXPECT_FALSE(UiThread::InBoundedWait());
+    EXPECT_FALSE(UiThread::InWaitForAnswer());
     {
         UiLockGuard ui;
         UiThread::RunBoundedWait(look(), source);
     }
+    UiThread::RunModalLoopForAnswer(look(), source);
     UiThread::RunModalLoop(look(), source);
-    PostToUiThread([&] { seen.push_back(UiThread::InBoundedWait()); });
+    PostToUiThread(note);
     UiThread::RunOneDrain();
-    EXPECT_EQ(seen, (std::vector<bool>{true, false, false}));
+    using Seen = std::pair<bool, bool>;
+    EXPECT_EQ(seen, (std::vector<Seen>{{true, true}, {false, true}, {false, false}, {false, false}}));
     EXPECT_FALSE(UiThread::InBoundedWait());
+    EXPECT_FALSE(UiThread::InWaitForAnswer());
 }
 
 // Notes its name, and whether the UI lock was held, each time it runs.

@@ -426,3 +426,27 @@ TEST_F(X11WindowTest, AWarpReachesTheServer)
 }
 
 } // namespace
+
+// A test host waits for this answer before its first input: a window takes input once it
+// and every window above it are mapped on the server, and no longer once hidden or gone.
+TEST_F(X11WindowTest, AWindowTakesInputOnlyWhileItAndItsParentsAreShown)
+{
+    WindowBackend& backend = WindowLayer::Get()->Backend();
+    const Window hidden = XCreateSimpleWindow(m_test, DefaultRootWindow(m_test), 0, 0, 100, 100, 0, 0, 0);
+    XSync(m_test, False);
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateInForeign(hidden, WS_CHILD | WS_VISIBLE, {0, 0, 50, 50}));
+    const NativeWindow native = wnd.Native();
+    EXPECT_FALSE(backend.TakesInput(native)) << "its parent is not mapped";
+    XMapWindow(m_test, hidden);
+    XSync(m_test, False);
+    EXPECT_TRUE(backend.TakesInput(native));
+    wnd.ShowWindow(SW_HIDE);
+    EXPECT_FALSE(backend.TakesInput(native)) << "hidden";
+    wnd.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(backend.TakesInput(native));
+    wnd.DestroyWindow();
+    EXPECT_FALSE(backend.TakesInput(native)) << "gone";
+    XDestroyWindow(m_test, hidden);
+    XSync(m_test, False);
+}

@@ -129,12 +129,6 @@ TEST(BitmapPanel, APngLoadedAfterLoadingShowsPixelForPixelOnTheFrontPanel)
 
 TEST(BitmapPanel, AnEarlierModulePanelShowsWhereItsInputsOneAndTwoPlaceIt)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__i386__)
-    // In the whole suite under the sanitizers and in the 32-bit tree, the picture after the
-    // click has now and then (both cases at once) not shown what the click changed, for a
-    // cause not found yet; the x86-64 tree runs these cases until it is.
-    GTEST_SKIP() << "the picture after a click runs in the x86-64 tree";
-#endif
     REQUIRE_XVFB(SharedXvfbServer());
     TempFolder folder;
     const std::string png = (folder.Path() / "square.png").string();
@@ -183,12 +177,6 @@ std::string WritePasteBundle(const TempFolder& folder, const std::string& loaded
 
 TEST(BitmapPanel, AClickOnAPasteButtonShowsTheClipboardsImage)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__i386__)
-    // In the whole suite under the sanitizers and in the 32-bit tree, the picture after the
-    // click has now and then (both cases at once) not shown what the click changed, for a
-    // cause not found yet; the x86-64 tree runs these cases until it is.
-    GTEST_SKIP() << "the picture after a click runs in the x86-64 tree";
-#endif
     REQUIRE_XVFB(SharedXvfbServer());
     TempFolder folder;
     const std::string image = (folder.Path() / "clip.png").string();

@@ -68,17 +68,22 @@ TEST_F(EditorScriptHostTest, LinesTheHostCannotPlayFailTheRunWithTheirNumber)
     struct Case {
         std::string script;
         std::string message;
+        bool deliverable = false; // the product made of the deliverable, which has no clock
     };
     const std::vector<Case> cases = {
         {"jump 1,1\n", "script.txt: line 1: unknown verb \"jump\""},
         {"move 1,1\nadvance 10\n",
-         "editor script line 2: the plug-in library has no clock a host may move (only its test build has one)"},
+         "editor script line 2: the plug-in library has no clock a host may move (only its test build has one)",
+         true},
         {"menu cancel\n", "editor script line 1: the host has no schematic to answer this line"},
         {"click toolbox:1,1\n", "editor script line 1: there is no window \"toolbox\" in the host"},
     };
+    ExampleSchematic example = MakeExampleSynth(folder.Path().c_str());
+    const std::string deliverable =
+        WriteProductBundle(folder, "Deliverable", *example.module, example.settings, false, CORVANE_PLEXA3_DELIVERABLE);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        EXPECT_NE(Run(c.script), 0);
+        EXPECT_NE(HostEditorScript(folder, c.deliverable ? deliverable : bundle, c.script), 0);
         EXPECT_THAT(Log(), ::testing::HasSubstr(c.message));
     }
 }

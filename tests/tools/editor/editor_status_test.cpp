@@ -28,7 +28,7 @@ TEST(EditorStatus, MovesLogTheFirstStatusAndEachCursorChange)
     const std::string script = folder / "script.txt";
     // The canvas, a component (its box at 344,184), Left Alt held, the canvas again; each
     // point clear of the name labels and of the links, which highlight under the pointer.
-    WriteText(script, "move 200,300\nmove 350,190\nmove 351,191\nalt+move 600,440\nmove 610,440\n");
+    WriteText(script, "move 620,460\nmove 350,190\nmove 351,191\nalt+move 600,440\nmove 610,440\n");
     const Outcome o = RunIn(folder, CORVANE_EDITOR,
                             {ExampleProducts().vst3, "--headless", "--script", script, "--log", folder / "log.txt"});
     ASSERT_EQ(o.exit, 0) << o.err;

@@ -61,10 +61,11 @@ TEST_F(SchematicWindowSelect, AMoveAtZoomEightGoesByWholeSquaresTruncated)
         {-15, 9, {"CActionOffsetSelected"}},
         {0, 10, {}},
     };
+    // One component for all the moves: each is undone, so every move starts from (10, 5).
+    CInst* c = bench.Make(kPlain, nullptr, 10, 5);
     int y = 40;
     for (const auto& m : moves) {
         SCOPED_TRACE(m.dx);
-        CInst* c = bench.Make(kPlain, nullptr, 10, 5);
         wnd->performed.clear();
         // Grid (10, 5) at 8 pixels a square: the box covers 80..111 by 40..71.
         ++y;
@@ -79,7 +80,6 @@ TEST_F(SchematicWindowSelect, AMoveAtZoomEightGoesByWholeSquaresTruncated)
             ASSERT_TRUE(wnd->UndoLast());
         }
         EXPECT_EQ(CInstHandle(c).GetRect().X, 10) << "one undo step puts it back";
-        bench.Top()->GetContents().RemoveComponent(c);
         Modifier().ClearSelection(false);
     }
 }

@@ -1,0 +1,171 @@
+// The image window component on a private Xvfb: the window of the name it is given shows
+// the pixels of the matrix linked to it (read back with XGetImage), is reused by that name
+// and follows the image's size; a plain bitmap shows nothing and fires nothing; an image
+// component on its output reads the shown matrix.
+#include "components/x86/vision/CInstGaussianBlur.h"
+#include "components/x86/vision/CInstImShow.h"
+#include "components/x86/vision/ImageWindow.h"
+#include "platform/window/WindowLayer.h"
+#include "tests/components/x86/vision/VisionBench.h"
+#include "tests/platform/window/x11/XvfbServer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ImageWindowTest : public VisionTest {
+protected:
+    void SetUp() override
+    {
+        REQUIRE_XVFB(SharedXvfbServer());
+        VisionTest::SetUp();
+        m_display = XOpenDisplay(nullptr);
+        ASSERT_NE(m_display, nullptr);
+        ASSERT_NE(WindowLayer::Get(), nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+        VisionTest::TearDown();
+    }
+    // An image window fed by a blur of kernel 1 x 1 (the picture's own pixels) of source.
+    CInstImShow* Show(CValueInst* source, const char* name, CInstGaussianBlur** blurOut = nullptr)
+    {
+        auto* blur = bench.Make<CInstGaussianBlur>(595);
+        auto* show = bench.Make<CInstImShow>(649);
+        Link(source, 0, blur, 0);
+        Link(blur, 0, show, 0);
+        bench.Value(show, 1)->stringValue = name;
+        if (blurOut)
+            *blurOut = blur;
+        return show;
+    }
+    // The server and our window layer have done everything asked: mapped, exposed, painted.
+    void Settle()
+    {
+        for (int round = 0; round < 3; ++round) {
+            XSync(m_display, False);
+            SyncAndDispatch();
+        }
+        WindowLayer::Existing()->Backend().Sync();
+    }
+    // The window's title as the window manager reads it.
+    std::string Title(unsigned long window)
+    {
+        const Atom name = XInternAtom(m_display, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long length = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string title;
+        if (XGetWindowProperty(m_display, window, name, 0, 1024, False, utf8, &type, &format, &length, &after,
+                               &data) == Success &&
+            data)
+            title.assign(reinterpret_cast<const char*>(data), length);
+        if (data)
+            XFree(data);
+        return title;
+    }
+    // What the server shows in the window, as BGR pixels: raised first, since the image
+    // windows of earlier cases open at the same place, and repainted where it was covered.
+    cv::Mat Shown(unsigned long window)
+    {
+        XRaiseWindow(m_display, window);
+        Settle();
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(m_display, window, &attributes))
+            return {};
+        XImage* image =
+            XGetImage(m_display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+        if (!image)
+            return {};
+        cv::Mat bgr(attributes.height, attributes.width, CV_8UC3);
+        for (int y = 0; y < bgr.rows; ++y)
+            for (int x = 0; x < bgr.cols; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                bgr.at<cv::Vec3b>(y, x) = cv::Vec3b(uchar(p), uchar(p >> 8), uchar(p >> 16));
+            }
+        XDestroyImage(image);
+        return bgr;
+    }
+
+    Display* m_display = nullptr;
+};
+
+TEST_F(ImageWindowTest, TheWindowOfTheNameShowsTheImageAndIsReusedAtTheNextSize)
+{
+    const cv::Mat first = TestPicture(64, 48);
+    auto firstBitmap = BitmapOf(first);
+    CValueInst* source = bench.Source(firstBitmap.get());
+    CInstImShow* show = Show(source, "view");
+    auto* log = bench.Create<CVisionLog>(kOutputLog);
+    Link(show, 0, log, 0);
+    Trigger(source);
+    Settle();
+    CImageWindow* window = ImageWindows::Get().Find("view");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    EXPECT_EQ(Title(window->Native()), "view");
+    EXPECT_EQ(cv::norm(Shown(window->Native()), first, cv::NORM_INF), 0.0) << "the image's pixels, at its size";
+    EXPECT_EQ(TriggersAt(*log, 0), 1);
+    EXPECT_TRUE(show->Shown());
+
+    // Another component showing another picture in the window of the same name.
+    const cv::Mat second = TestPicture(30, 20);
+    auto secondBitmap = BitmapOf(second);
+    CValueInst* other = bench.Source(secondBitmap.get());
+    Show(other, "view");
+    Trigger(other);
+    Settle();
+    EXPECT_EQ(ImageWindows::Get().Find("view"), window);
+    EXPECT_EQ(cv::norm(Shown(window->Native()), second, cv::NORM_INF), 0.0);
+}
+
+TEST_F(ImageWindowTest, APlainBitmapShowsNothingAndFiresNothing)
+{
+    auto bitmap = BitmapOf(TestPicture(16, 16));
+    CValueInst* source = bench.Source(bitmap.get());
+    auto* show = bench.Make<CInstImShow>(649);
+    Link(source, 0, show, 0);
+    bench.Value(show, 1)->stringValue = "plain";
+    auto* log = bench.Create<CVisionLog>(kOutputLog);
+    Link(show, 0, log, 0);
+    Trigger(source);
+    Settle();
+    EXPECT_EQ(ImageWindows::Get().Find("plain"), nullptr);
+    EXPECT_EQ(TriggersAt(*log, 0), 0);
+    EXPECT_FALSE(show->Shown());
+    EXPECT_EQ(show->R2L_GetMat(show->NextTriggerId(), 0), nullptr);
+}
+
+// Downstream, the shown matrix itself; no bitmap at all.
+TEST_F(ImageWindowTest, AnImageComponentOnTheOutputReadsTheShownMatrix)
+{
+    const cv::Mat pixels = TestPicture(24, 18);
+    auto bitmap = BitmapOf(pixels);
+    CValueInst* source = bench.Source(bitmap.get());
+    CInstGaussianBlur* upstream = nullptr;
+    CInstImShow* show = Show(source, "chain", &upstream);
+    auto* after = bench.Make<CInstGaussianBlur>(595);
+    Link(show, 0, after, 0);
+    const uint64_t converted = CInstOpenCVBase::ConvertedBitmapCount();
+    Trigger(source);
+    EXPECT_EQ(CInstOpenCVBase::ConvertedBitmapCount(), converted + 1) << "only the source's bitmap";
+    cv::Mat* shown = show->R2L_GetMat(show->NextTriggerId(), 0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->data, upstream->R2L_GetMat(upstream->NextTriggerId(), 0)->data) << "the pixels are shared";
+    InputImage input = after->GetInputMat(after->NextTriggerId(), 0);
+    EXPECT_EQ(input.Mat(), shown);
+    EXPECT_FALSE(input.Owned());
+    EXPECT_EQ(cv::norm(*after->R2L_GetMat(after->NextTriggerId(), 0), pixels, cv::NORM_INF), 0.0);
+    EXPECT_EQ(show->R2L_GetBitmap(show->NextTriggerId(), 0), nullptr) << "a bitmap reader gets nothing";
+}
+
+} // namespace

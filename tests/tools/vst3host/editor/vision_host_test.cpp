@@ -1,7 +1,10 @@
-// A product of the 32-bit deliverable with an image chain, played for a second by the
-// test host under the shared Xvfb: a ticker triggers a Ruby component that makes a
-// picture of a filled square, edge detection takes it, and the image window named "edges"
-// shows the square's outline, read back from the server as the host's view window.
+// Products of the 32-bit deliverable with image components, played by the test host under
+// the shared Xvfb. An image chain for a second: a ticker triggers a Ruby component that
+// makes a picture of a filled square, edge detection takes it, and the image window named
+// "edges" shows the square's outline, read back from the server as the host's view
+// window. And the example synth with a camera and an image chain, played where the
+// OpenCV libraries are hidden from the loader: it sounds, and the image components say
+// once that they cannot work.
 #include "EditorPicture.h"
 #include "tests/platform/window/x11/XvfbServer.h"
 
@@ -15,6 +18,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <utility>
 
 namespace {
@@ -117,6 +121,66 @@ TEST(HostVision, TheImageWindowShowsTheEdgesOfTheSquareThatRubyDrew)
         }
     EXPECT_EQ(stray, 0) << "nothing but the outline is drawn";
     EXPECT_GE(edgePixels, 4 * (kSquareTo - kSquareFrom) - 4) << "the whole outline is drawn";
+}
+
+constexpr int kAfterLoad = 258, kCamera = 648, kBlur = 595;
+// The library every OpenCV library needs, as the loader finds it.
+constexpr const char* kOpenCvCore = "/usr/lib/i386-linux-gnu/libopencv_core.so.406";
+
+// The example synth with a camera opened after loading and grabbed by a ticker, its
+// frames blurred, edge-detected and shown: four image components.
+std::string WriteExampleWithImages(const TempFolder& folder)
+{
+    ExampleSchematic example = MakeExampleSynth(folder.Path().c_str());
+    CInstCustom* module = example.module;
+    auto make = [&](int type, int y) { return CreateInExample(example, type, 40, y); };
+    CInst* camera = make(kCamera, 40);
+    module->AddLink(make(kAfterLoad, 44), 0, camera, 1);
+    module->AddLink(make(kTicker, 46), 0, camera, 3);
+    CInst* blur = make(kBlur, 48);
+    CInst* edges = make(kCannyEdge, 50);
+    CInst* show = make(kImShow, 52);
+    module->AddLink(camera, 0, blur, 0);
+    module->AddLink(blur, 0, edges, 0);
+    module->AddLink(edges, 0, show, 0);
+    return WriteProductBundle(folder, "Example", *module, example.settings);
+}
+
+// How often the text stands in the log.
+int Occurrences(const std::string& log, const std::string& text)
+{
+    int n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(HostVision, WithOpenCvHiddenTheExamplePlaysAndItsImageComponentsTellItOnce)
+{
+    REQUIRE_XVFB(SharedXvfbServer());
+    // A mount namespace of its own, where the library reads as an empty file.
+    if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no user and mount namespaces here to hide the libraries in";
+    TempFolder folder;
+    const std::string bundle = WriteExampleWithImages(folder);
+    const std::string notes = (folder.Path() / "notes.txt").string();
+    WriteText(notes, "0 note-on 57 100\n");
+    const std::string script = (folder.Path() / "script.txt").string();
+    WriteText(script, "advance 50\n");
+    const std::string run = (folder.Path() / "run.sh").string();
+    WriteText(run, std::string("mount --bind /dev/null ") + kOpenCvCore + " || exit 97\n" +
+                       HostCommand(folder, bundle, "--seconds 0.5 --notes '" + notes + "' --editor-script '" + script + "'") +
+                       "\n");
+    ASSERT_EQ(std::system(("unshare -rm sh '" + run + "'").c_str()), 0) << ReadText(folder.Path() / "host.txt");
+    const std::string log = ReadText(folder.Path() / "host.txt");
+    EXPECT_EQ(Occurrences(log, "OpenCV libraries could not be loaded"), 1) << log;
+    EXPECT_EQ(Occurrences(log, "OpenCV Error"), 0) << log;
+    const WavAudio audio = ReadWav((folder.Path() / "out.wav").string());
+    ASSERT_EQ(audio.channels.size(), 2u) << log;
+    float peak = 0;
+    for (float sample : audio.channels[0])
+        peak = std::max(peak, std::abs(sample));
+    EXPECT_GT(peak, 0.01f) << "the example sounds";
 }
 
 #endif

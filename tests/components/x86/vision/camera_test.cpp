@@ -4,6 +4,8 @@
 // and the reopen of the first camera there is when a capture gives no frame.
 #include "components/x86/vision/CInstWebCam.h"
 #include "components/x86/vision/CameraCapture.h"
+#include "engine/events/ThreadActivity.h"
+#include "platform/win/UiThread.h"
 #include "tests/components/x86/vision/VisionBench.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -193,6 +195,27 @@ TEST_F(CameraTest, ACaptureThatFailsWithNoOtherCameraCloses)
     EXPECT_EQ(TriggersAt(*log, 0), 1);
     Fire(kOpen);
     EXPECT_TRUE(camera->IsOpen());
+}
+
+// Inside an audio block the camera is neither opened nor read: the UI thread does both,
+// with the grab's call id.
+TEST_F(CameraTest, AnAudioBlockLeavesOpeningAndGrabbingToTheUiThread)
+{
+    UseFakes({{0, 5}});
+    CallId grab = 0;
+    {
+        ThreadActivityScope audio(ThreadActivity::audioBlock);
+        Fire(kOpen);
+        grab = camera->NextTriggerId();
+        camera->L2R_TriggerId(grab, kGrab);
+        EXPECT_TRUE(captures.opened.empty());
+        EXPECT_EQ(TriggersAt(*log, 0), 0);
+    }
+    UiThread::RunOneDrain();
+    EXPECT_EQ(captures.opened, std::vector<int>{0});
+    ASSERT_EQ(TriggersAt(*log, 0), 1);
+    EXPECT_EQ(log->triggers.back().id, grab);
+    EXPECT_NE(Frame(), nullptr);
 }
 
 TEST_F(CameraTest, WithTheLibraryMissingNothingOpens)

@@ -5,6 +5,8 @@
 #include "components/x86/vision/CInstGaussianBlur.h"
 #include "components/x86/vision/CInstImShow.h"
 #include "components/x86/vision/ImageWindow.h"
+#include "engine/events/ThreadActivity.h"
+#include "platform/win/UiThread.h"
 #include "platform/window/WindowLayer.h"
 #include "tests/components/x86/vision/VisionBench.h"
 #include "tests/platform/window/x11/XvfbServer.h"
@@ -107,6 +109,9 @@ TEST_F(ImageWindowTest, TheWindowOfTheNameShowsTheImageAndIsReusedAtTheNextSize)
     CInstImShow* show = Show(source, "view");
     auto* log = bench.Create<CVisionLog>(kOutputLog);
     Link(show, 0, log, 0);
+    Settle();
+    EXPECT_FALSE(show->Shown()) << "linking shows nothing";
+    EXPECT_EQ(TriggersAt(*log, 0), 0);
     Trigger(source);
     Settle();
     CImageWindow* window = ImageWindows::Get().Find("view");
@@ -166,6 +171,32 @@ TEST_F(ImageWindowTest, AnImageComponentOnTheOutputReadsTheShownMatrix)
     EXPECT_FALSE(input.Owned());
     EXPECT_EQ(cv::norm(*after->R2L_GetMat(after->NextTriggerId(), 0), pixels, cv::NORM_INF), 0.0);
     EXPECT_EQ(show->R2L_GetBitmap(show->NextTriggerId(), 0), nullptr) << "a bitmap reader gets nothing";
+}
+
+// A trigger inside an audio block is shown on the UI thread, with its call id.
+TEST_F(ImageWindowTest, AnAudioBlockLeavesTheShowToTheUiThread)
+{
+    auto bitmap = BitmapOf(TestPicture(20, 10));
+    CValueInst* source = bench.Source(bitmap.get());
+    CInstImShow* show = Show(source, "later");
+    auto* log = bench.Create<CVisionLog>(kOutputLog);
+    Link(show, 0, log, 0);
+    CallId id = 0;
+    {
+        ThreadActivityScope audio(ThreadActivity::audioBlock);
+        id = show->NextTriggerId();
+        show->L2R_TriggerId(id, 0);
+    }
+    EXPECT_FALSE(show->Shown());
+    EXPECT_EQ(TriggersAt(*log, 0), 0);
+    UiThread::RunOneDrain();
+    Settle();
+    CImageWindow* window = ImageWindows::Get().Find("later");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsWindow());
+    EXPECT_TRUE(show->Shown());
+    ASSERT_EQ(TriggersAt(*log, 0), 1);
+    EXPECT_EQ(log->triggers.back().id, id);
 }
 
 } // namespace

@@ -4,12 +4,17 @@
 // component on its output reads the shown matrix.
 #include "components/x86/vision/CInstGaussianBlur.h"
 #include "components/x86/vision/CInstImShow.h"
+#include "components/x86/vision/CInstWebCam.h"
+#include "components/x86/vision/CameraCapture.h"
 #include "components/x86/vision/ImageWindow.h"
 #include "engine/events/ThreadActivity.h"
 #include "platform/win/UiThread.h"
 #include "platform/window/WindowLayer.h"
 #include "tests/components/x86/vision/VisionBench.h"
 #include "tests/platform/window/x11/XvfbServer.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <opencv2/imgcodecs.hpp>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -171,6 +176,30 @@ TEST_F(ImageWindowTest, AnImageComponentOnTheOutputReadsTheShownMatrix)
     EXPECT_FALSE(input.Owned());
     EXPECT_EQ(cv::norm(*after->R2L_GetMat(after->NextTriggerId(), 0), pixels, cv::NORM_INF), 0.0);
     EXPECT_EQ(show->R2L_GetBitmap(show->NextTriggerId(), 0), nullptr) << "a bitmap reader gets nothing";
+}
+
+// Fed by a camera (over picture files here), the window shows every frame grabbed.
+TEST_F(ImageWindowTest, EveryGrabbedFrameIsShown)
+{
+    ScratchFolder folder;
+    const cv::Mat frames[] = {TestPicture(32, 24), 255 - TestPicture(32, 24)};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(cv::imwrite(folder / ("frame0" + std::to_string(i) + ".png"), frames[i]));
+    const std::string pattern = folder / "frame%02d.png";
+    SetCameraOpenerForTests([&](int) { return OpenCaptureFile(pattern.c_str()); });
+    auto* camera = bench.Make<CInstWebCam>(648);
+    auto* show = bench.Make<CInstImShow>(649);
+    Link(camera, 0, show, 0);
+    bench.Value(show, 1)->stringValue = "camera";
+    camera->L2R_TriggerId(camera->NextTriggerId(), 1);
+    for (const cv::Mat& frame : frames) {
+        camera->L2R_TriggerId(camera->NextTriggerId(), 3);
+        Settle();
+        CImageWindow* window = ImageWindows::Get().Find("camera");
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(cv::norm(Shown(window->Native()), frame, cv::NORM_INF), 0.0);
+    }
+    SetCameraOpenerForTests({});
 }
 
 // A trigger inside an audio block is shown on the UI thread, with its call id.

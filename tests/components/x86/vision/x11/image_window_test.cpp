@@ -80,6 +80,11 @@ protected:
             XFree(data);
         return title;
     }
+    bool Viewable(unsigned long window)
+    {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable;
+    }
     // What the server shows in the window, as BGR pixels: raised first, since the image
     // windows of earlier cases open at the same place, and repainted where it was covered.
     cv::Mat Shown(unsigned long window)
@@ -200,6 +205,53 @@ TEST_F(ImageWindowTest, EveryGrabbedFrameIsShown)
         EXPECT_EQ(cv::norm(Shown(window->Native()), frame, cv::NORM_INF), 0.0);
     }
     SetCameraOpenerForTests({});
+}
+
+// Closing only hides the window; the next image shows it again, the same window.
+TEST_F(ImageWindowTest, AClosedWindowComesBackWithTheNextImage)
+{
+    auto bitmap = BitmapOf(TestPicture(20, 16));
+    CValueInst* source = bench.Source(bitmap.get());
+    Show(source, "closing");
+    Trigger(source);
+    Settle();
+    CImageWindow* window = ImageWindows::Get().Find("closing");
+    ASSERT_NE(window, nullptr);
+    const unsigned long native = window->Native();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = native;
+    event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, native, False, NoEventMask, &event);
+    Settle();
+    EXPECT_FALSE(Viewable(native)) << "closed";
+    Trigger(source);
+    Settle();
+    EXPECT_EQ(window->Native(), native);
+    EXPECT_TRUE(Viewable(native)) << "shown again";
+}
+
+// A matrix the window cannot show ends the step with the one error box: nothing shown,
+// nothing fired.
+TEST_F(ImageWindowTest, AnImageOfTwoChannelsIsAnErrorAndFiresNothing)
+{
+    cv::Mat twoChannels(4, 4, CV_8UC2, cv::Scalar(1, 2));
+    CValueInst* source = bench.Source(nullptr);
+    source->mat = &twoChannels;
+    auto* show = bench.Make<CInstImShow>(649);
+    Link(source, 0, show, 0);
+    bench.Value(show, 1)->stringValue = "two";
+    auto* log = bench.Create<CVisionLog>(kOutputLog);
+    Link(show, 0, log, 0);
+    Trigger(source);
+    EXPECT_FALSE(show->Shown());
+    EXPECT_EQ(TriggersAt(*log, 0), 0);
+    EXPECT_EQ(ImageWindows::Get().Find("two"), nullptr);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_NE(boxes.Texts()[0].find("OpenCV Error: "), std::string::npos) << boxes.Texts()[0];
 }
 
 // A trigger inside an audio block is shown on the UI thread, with its call id.

@@ -21,8 +21,12 @@ const InstClassEntry kPlaceholders[] = {
     {600, 0, &CreateInstOf<CInstVideoSave>},
     {602, 0, &CreateInstOf<CInstVideoDelay>},
     {603, 0, &CreateInstOf<CInstVlcAudioStreamIn>},
+#if !CORVANE_X86_COMPONENTS
     {648, 0, &CreateInstOf<CInstWebCam>},
+#endif
+#if !CORVANE_X86_COMPONENTS
     {649, 0, &CreateInstOf<CInstImShow>},
+#endif
 #if !CORVANE_X86_COMPONENTS
     {650, 0, &CreateInstOf<CInstCannyEdge>},
 #endif

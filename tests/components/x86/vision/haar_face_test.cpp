@@ -143,6 +143,27 @@ TEST_F(HaarFaceTest, EveryImageGivesAnObjectOfAtLeastTheMinimumSize)
     EXPECT_GE(Area()->Width, 40.0f);
 }
 
+// The packaged frontal-face cascade (Debian's opencv-data, which the build installs) sees
+// no face in a picture without any structure.
+TEST_F(HaarFaceTest, ThePackagedFrontalFaceCascadeFindsNothingInFlatGrey)
+{
+    const char* cascade = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml";
+    ASSERT_TRUE(std::filesystem::exists(cascade)) << "opencv-data is installed by the build";
+    auto grey = BitmapOf(cv::Mat(240, 320, CV_8UC3, cv::Scalar(128, 128, 128)));
+    source->bitmap = grey.get();
+    path->stringValue = cascade;
+    Detect();
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(Area(), nullptr);
+    EXPECT_EQ(TriggersAt(*log, 0), 1);
+    EXPECT_EQ(TriggersAt(*log, 1), 1);
+    EXPECT_TRUE(boxes.Texts().empty());
+    // It did load: a cascade that passes everything, given after it, is not taken.
+    path->stringValue = Write("all.xml", kPassEverything);
+    Detect();
+    EXPECT_EQ(Count(), 0);
+}
+
 TEST_F(HaarFaceTest, APathThatDoesNotLoadCountsNothingAndIsTriedAgain)
 {
     std::filesystem::create_directories(folder / "folder.xml");

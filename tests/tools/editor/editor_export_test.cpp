@@ -1,6 +1,6 @@
 // The export commands run from corvane_editor as a user runs them: the one selected
-// module, the dialog answered page by page, the products built from the templates beside
-// the editor and played in the test host.
+// module, the dialog answered page by page, the driver notices of its hardware, the
+// products built from the templates beside the editor and played in the test host.
 #include "EditContainers.h"
 #include "EditorProgramSupport.h"
 
@@ -130,6 +130,32 @@ TEST_F(EditorExport, ATargetHeldByAnotherProcessIsNamedAndNothingIsBuilt)
     EXPECT_NE(Log().find("dialog message \"The file " + products + "/Synth (64).vst3 is in use"), std::string::npos)
         << Log();
     EXPECT_EQ(ReadText(library), "old") << "no build";
+}
+
+// A DMX output inside the synth needs the FTDI library: its notice comes after the
+// dialog and before the build, and its box ticked keeps it away from later exports.
+TEST_F(EditorExport, TheNoticeOfAModulesHardwareIsAnsweredBeforeTheBuildAndItsBoxIsKept)
+{
+    ExampleSchematic example = MakeExampleSynth(folder.Path().c_str());
+    CInst* dmx = CreateInstByTypeId(1064, example.synth.get(), example.module, 40, 40);
+    ASSERT_NE(dmx, nullptr);
+    example.module->GetContents().AddComponent(dmx);
+    const std::string container = WriteContainerOf(folder, "synth.cvx", *example.synth->GetTopModule(), example.settings);
+    const std::string script = File("script.txt", "export vst 80,185\n");
+    // The second export goes to another folder: no overwrite question between.
+    for (const auto& [notice, products] : {std::pair{"dll ok hide\n", folder / "first"}, std::pair{"", folder / "second"}}) {
+        const std::string answers =
+            File("answers.txt", "dialog 8800\ntab 9000\nset 9009 \"Synth\"\ncheck 9007 off\ncheck 9008 on\nset 9015 \"" +
+                                    products + "\"\nclick 9025\n" + notice);
+        const Outcome o = Run({container, "--headless", "--script", script, "--answers", answers, "--log",
+                               folder / "log.txt"});
+        ASSERT_EQ(o.exit, 0) << o.err << Log();
+        const bool shown = *notice != '\0';
+        EXPECT_EQ(Log().find("dialog 8800 -> ok\ndialog dll 7500 \"This module uses DMX output") != std::string::npos,
+                  shown)
+            << Log();
+        EXPECT_TRUE(fs::exists(products + "/Synth (64).vst3/Contents/x86_64-linux/Synth (64).so"));
+    }
 }
 
 TEST_F(EditorExport, AFolderThatCannotBeMadeFailsWithTheExportsMessageAndLeavesNothing)

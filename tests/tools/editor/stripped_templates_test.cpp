@@ -23,8 +23,9 @@ std::string Sections(const fs::path& file)
 
 TEST(StrippedTemplates, TheCopiesBesideTheEditorAndTheExportToolHaveNoDebugSectionsAndNameTheirDebugFile)
 {
+    const std::string bits = sizeof(void*) == 8 ? "64" : "32"; // the tree's own templates
     for (const char* program : {CORVANE_EDITOR, CORVANE_EXPORT_EXAMPLES})
-        for (const char* name : {"plexa3_64.so", "plexa2_64.so"}) {
+        for (const std::string& name : {"plexa3_" + bits + ".so", "plexa2_" + bits + ".so"}) {
             const fs::path copy = fs::path(program).parent_path() / name;
             SCOPED_TRACE(copy.string());
             ASSERT_TRUE(fs::is_regular_file(copy));

@@ -154,4 +154,5 @@ TEST_F(ExportIconTest, AFileThatIsShortOrLiesAboutItsImagesAddsNothing)
     EXPECT_EQ(IconFileFault(whole.data(), whole.size()), nullptr);
     EXPECT_FALSE(ExportIconEntry((folder / "missing.ico").c_str()).HasIcon());
     EXPECT_FALSE(ExportIconEntry("").HasIcon());
+    EXPECT_FALSE(ExportIconEntry(folder.Path().c_str()).HasIcon()) << "a folder";
 }

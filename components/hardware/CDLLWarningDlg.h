@@ -8,9 +8,6 @@
 
 class CDLLWarningDlg {
 public:
-    static constexpr int kDoNotShowAgainBox = 7509;
-    static constexpr int kLinkControl = 7510;
-
     // An unknown template id shows a dialog without text or link.
     explicit CDLLWarningDlg(int templateId, void* parent = nullptr);
 

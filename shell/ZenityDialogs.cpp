@@ -295,29 +295,68 @@ std::vector<CString> ZenityTriggerLimitArguments(const TriggerLimitRequest& requ
             CString(kZenityTriggerLimitRow)};
 }
 
-std::optional<bool> ReadZenityTriggerLimit(const CString& output)
+namespace {
+
+// A one-row check list's answer on OK: the row when it is ticked, an empty line when it
+// is clear; nothing for any other text.
+std::optional<bool> ReadOneRow(const CString& output, std::string_view row)
 {
     const std::string_view line = LastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
     if (line.empty())
         return false;
-    if (line == kZenityTriggerLimitRow)
+    if (line == row)
         return true;
     return std::nullopt;
 }
 
-std::optional<bool> ZenityDialogs::AskTriggerLimit(const TriggerLimitRequest& request)
+} // namespace
+
+std::optional<bool> ReadZenityTriggerLimit(const CString& output) { return ReadOneRow(output, kZenityTriggerLimitRow); }
+
+std::optional<bool> ZenityDialogs::RunOneRow(const char* request, const std::vector<CString>& argv, const char* row)
 {
-    const ProcessResult result = RunDialogProgram(ZenityTriggerLimitArguments(request));
+    const ProcessResult result = RunDialogProgram(argv);
     if (result.exitCode == -1) {
-        NoteNotShown("trigger limit", "zenity did not run");
+        NoteNotShown(request, "zenity did not run");
         return std::nullopt;
     }
     if (result.exitCode != 0)
         return std::nullopt; // the user cancelled
-    const std::optional<bool> ticked = ReadZenityTriggerLimit(result.output);
+    const std::optional<bool> ticked = ReadOneRow(result.output, row);
     if (!ticked)
-        NoteNotShown("trigger limit", "zenity's answer is not the box's row");
+        NoteNotShown(request, "zenity's answer is not the box's row");
     return ticked;
+}
+
+std::optional<bool> ZenityDialogs::AskTriggerLimit(const TriggerLimitRequest& request)
+{
+    return RunOneRow("trigger limit", ZenityTriggerLimitArguments(request), kZenityTriggerLimitRow);
+}
+
+const char* const kZenityDllWarningRow = "Do not show this notice again";
+
+std::vector<CString> ZenityDllWarningArguments(const DllWarningRequest& request)
+{
+    CString text = request.text;
+    if (!request.link.IsEmpty())
+        text += "\n\n" + request.link;
+    return {CString("zenity"),
+            CString("--list"),
+            CString("--checklist"),
+            CString("--title=Library Needed"),
+            "--text=" + text,
+            CString("--column="),
+            CString("--column=Setting"),
+            CString("--hide-header"),
+            CString("FALSE"),
+            CString(kZenityDllWarningRow)};
+}
+
+std::optional<bool> ReadZenityDllWarning(const CString& output) { return ReadOneRow(output, kZenityDllWarningRow); }
+
+std::optional<bool> ZenityDialogs::AskDllWarning(const DllWarningRequest& request)
+{
+    return RunOneRow("driver notice", ZenityDllWarningArguments(request), kZenityDllWarningRow);
 }
 
 void InstallZenityDialogs()

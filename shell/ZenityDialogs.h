@@ -18,10 +18,15 @@ public:
     int ShowMessageBox(const MessageBoxRequest& request) override;
     // A one-row check list; OK answers the row's state.
     std::optional<bool> AskTriggerLimit(const TriggerLimitRequest& request) override;
+    // The notice's text and address above a one-row check list of its box; OK answers the
+    // row's state.
+    std::optional<bool> AskDllWarning(const DllWarningRequest& request) override;
 
 private:
     // Runs a path request: the path answered, or nothing when cancelled or not shown.
     static std::optional<CString> RunPathRequest(const char* request, const std::vector<CString>& argv);
+    // Runs a one-row check list: the row's state on OK, nothing when cancelled or not shown.
+    static std::optional<bool> RunOneRow(const char* request, const std::vector<CString>& argv, const char* row);
 };
 
 // The arguments of a colour request: the program, --color-selection, --color=#rrggbb.
@@ -59,6 +64,14 @@ std::vector<CString> ZenityTriggerLimitArguments(const TriggerLimitRequest& requ
 // zenity's check-list answer on OK: the row when it is ticked, an empty line when it is
 // clear; nothing for any other text.
 std::optional<bool> ReadZenityTriggerLimit(const CString& output);
+
+// The driver notice's one row, as zenity shows and answers it.
+extern const char* const kZenityDllWarningRow;
+// The arguments of a driver notice: the program, a headerless one-row --checklist, clear,
+// under the notice's text and, on a line of its own, its address.
+std::vector<CString> ZenityDllWarningArguments(const DllWarningRequest& request);
+// zenity's answer to the notice on OK, read as the trigger-limit box's is.
+std::optional<bool> ReadZenityDllWarning(const CString& output);
 
 // Once per process, at start-up: the desktop's dialogs, unless a handler is installed.
 void InstallZenityDialogs();

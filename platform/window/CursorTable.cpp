@@ -36,6 +36,7 @@ constexpr CursorRow kCursors[] = {
     {5025, XC_plus, "dragging a link with the Ctrl drop preview"},
     {kCursorArrow, XC_left_ptr, "arrow"},
     {kCursorIBeam, XC_xterm, "over an edit control"},
+    {kCursorWait, XC_watch, "busy: a long job on the UI thread"},
     {kCursorSizeNwse, XC_bottom_right_corner, "sizing, top left to bottom right"},
     {kCursorSizeNesw, XC_bottom_left_corner, "sizing, top right to bottom left"},
 };

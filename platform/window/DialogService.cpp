@@ -62,6 +62,12 @@ bool DialogHandler::RunForm(const FormRequest&)
     return false;
 }
 
+std::optional<bool> DialogHandler::AskDllWarning(const DllWarningRequest&)
+{
+    NoteNotShown("driver notice", "no dialog handler");
+    return std::nullopt;
+}
+
 bool DialogHandler::IsProgressCancelled(const ProgressStepRequest&) { return false; }
 
 std::optional<FindRequest> DialogHandler::AskFind(const FindRequest&)

@@ -138,6 +138,17 @@ struct FormRequest {
     FormModel* model = nullptr; // not owned
 };
 
+// The notice that a module needs a vendor's library: the dialog's id, its text, the
+// address its link control shows, and a "do not show again" box, clear at first.
+// openLink follows the link as a click on the control does (true when the desktop
+// opened it); a handler may call it before it answers.
+struct DllWarningRequest {
+    int dialogId = 0;
+    CString text;
+    CString link;
+    std::function<bool()> openLink;
+};
+
 // A step of a progress window: its title and its bar's position out of total.
 struct ProgressStepRequest {
     CString title;
@@ -169,6 +180,9 @@ public:
     virtual std::optional<int> AskGoToLine(const GoToLineRequest& request);
     // Modal; true when the model was accepted, false when the dialog was cancelled.
     virtual bool RunForm(const FormRequest& request);
+    // Modal; the "do not show again" box's state when OK was pressed, nothing when
+    // cancelled.
+    virtual std::optional<bool> AskDllWarning(const DllWarningRequest& request);
     // Asked at every step of a progress window while it pumps its events: true when its
     // Cancel was pressed meanwhile. The window's own button answers on the desktop; the
     // built-in handler answers false.

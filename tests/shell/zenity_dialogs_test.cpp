@@ -293,6 +293,30 @@ TEST(ZenityDialogs, TheTriggerLimitBoxIsAOneRowCheckListAnsweredByItsRow)
     }
 }
 
+TEST(ZenityDialogs, TheDriverNoticeShowsItsTextAndAddressOverItsBoxAnsweredByItsRow)
+{
+    const struct {
+        const char* body;
+        std::optional<bool> answer;
+    } cases[] = {
+        {"echo 'Do not show this notice again'", true},
+        {"echo", false},
+        {"exit 1", std::nullopt},
+        {"echo Something", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        StandInPath path;
+        path.RecordingZenity(c.body);
+        ZenityDialogs zenity;
+        EXPECT_EQ(zenity.AskDllWarning(DllWarningRequest{7500, "Needs a library.", "https://example.org/lib", {}}),
+                  c.answer);
+        EXPECT_EQ(path.Arguments(), "--list\n--checklist\n--title=Library Needed\n--text=Needs a library.\n\n"
+                                    "https://example.org/lib\n--column=\n--column=Setting\n--hide-header\nFALSE\n"
+                                    "Do not show this notice again\n");
+    }
+}
+
 TEST(ZenityDialogs, WithoutZenityTheRequestIsCancelledAndLogged)
 {
     StandInPath path; // holds no zenity

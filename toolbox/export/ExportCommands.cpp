@@ -3,11 +3,14 @@
 #include "engine/events/IWindowsTicker.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/ModuleExportSeam.h"
+#include "engine/synth/CSynth.h"
+#include "platform/window/CWaitCursor.h"
 #include "toolbox/export/CExportVst.h"
 #include "toolbox/export/ExportTargets.h"
 #include "toolbox/export/ProductExport.h"
 #include "toolbox/export/Vst2Export.h"
 #include "toolbox/export/Vst3Export.h"
+#include "view/CSchematicWnd.h"
 
 namespace {
 
@@ -23,6 +26,7 @@ void BuildTicked(CInstCustom& module, const Record (&records)[2], PathOf pathOf,
         if (records[i].exportTarget && !ConfirmVstExportTarget(&module, paths[i]))
             return;
     const ExportingScope exporting(module.GetSynth());
+    const CWaitCursor busy(module.GetSynth() ? module.GetSynth()->GetView() : nullptr);
     for (int i = 0; i < 2; ++i)
         if (records[i].exportTarget)
             build(module, paths[i], records[i], i == 1, nullptr);

@@ -12,7 +12,7 @@ struct KindRow {
     const char* name;
     DialogAnswer::Kind kind;
 };
-constexpr std::array<KindRow, 16> kKinds{{
+constexpr std::array<KindRow, 17> kKinds{{
     {"message", DialogAnswer::Kind::Message},
     {"file", DialogAnswer::Kind::File},
     {"folder", DialogAnswer::Kind::Folder},
@@ -22,6 +22,7 @@ constexpr std::array<KindRow, 16> kKinds{{
     {"find", DialogAnswer::Kind::Find},
     {"replace", DialogAnswer::Kind::Replace},
     {"goto", DialogAnswer::Kind::GoTo},
+    {"dll", DialogAnswer::Kind::Dll},
     {"dialog", DialogAnswer::Kind::Dialog},
     {"tab", DialogAnswer::Kind::Tab},
     {"set", DialogAnswer::Kind::Set},
@@ -170,6 +171,19 @@ void ReadLine(std::string_view value, DialogAnswer& answer)
         Fail(answer.line, "the line \"" + std::string(value) + "\" is not a number from 1");
 }
 
+void ReadDll(std::string_view value, DialogAnswer& answer)
+{
+    if (value == "ok" || value == "ok hide") {
+        answer.ticked = value == "ok hide";
+        return;
+    }
+    if (value == "link") {
+        answer.followLink = true;
+        return;
+    }
+    Fail(answer.line, "unknown dll answer \"" + std::string(value) + "\" (ok, ok hide, link or cancel)");
+}
+
 // A control or dialog id at the start of value, taken off it.
 int TakeId(std::string_view& value, int line)
 {
@@ -270,8 +284,8 @@ std::vector<DialogAnswer> ParseEditorAnswers(std::string_view text)
                 row = &k;
         if (!row)
             Fail(number, "unknown dialog kind \"" + std::string(kind) +
-                             "\" (message, file, folder, colour, trigger-limit, connector, find, replace, goto, dialog, tab, set, "
-                             "check, click, cancel or progress)");
+                             "\" (message, file, folder, colour, trigger-limit, connector, find, replace, goto, dll, dialog, "
+                             "tab, set, check, click, cancel or progress)");
         answer.kind = row->kind;
         if (answer.kind == DialogAnswer::Kind::Cancel) {
             NothingAfter(value, number);
@@ -296,6 +310,8 @@ std::vector<DialogAnswer> ParseEditorAnswers(std::string_view text)
             ReadSearch(value, answer);
         else if (answer.kind == DialogAnswer::Kind::GoTo)
             ReadLine(value, answer);
+        else if (answer.kind == DialogAnswer::Kind::Dll)
+            ReadDll(value, answer);
         else
             ReadPath(value, answer);
         answers.push_back(std::move(answer));

@@ -7,6 +7,8 @@
 //   connector TYPE|add|delete|rename|up|down|cancel   (TYPE: a connector type's name or number)
 //   find "TEXT" [case] [word] [back]|cancel
 //   replace "TEXT" "WITH" [case] [word] [all]|cancel        goto LINE|cancel
+//   dll ok [hide]|link|cancel   (a driver notice: hide ticks its "do not show again" box;
+//                                link follows its link and leaves it open for the next)
 //   dialog ID      then the form's changes, one a line, ending with a click that closes it
 //   or cancel:     tab PAGE   set ID "TEXT"   check ID on|off   click ID|ok   cancel
 //   progress cancel STEP   (the progress window's Cancel, pressed when its bar reaches STEP)
@@ -20,15 +22,16 @@
 #include <vector>
 
 struct DialogAnswer {
-    enum class Kind { Message, File, Folder, Colour, TriggerLimit, Connector, Find, Replace, GoTo, Dialog, Tab, Set,
-                      Check, Click, Cancel, Progress };
+    enum class Kind { Message, File, Folder, Colour, TriggerLimit, Connector, Find, Replace, GoTo, Dll, Dialog, Tab,
+                      Set, Check, Click, Cancel, Progress };
     Kind kind = Kind::Message;
     int line = 0;
     bool cancel = false;
     int button = 0;       // message: IDOK, IDYES ...
     std::string path;     // file, folder
     uint32_t colour = 0;  // colour: 0xRRGGBB as written
-    bool ticked = false;  // trigger-limit: the box's state on OK
+    bool ticked = false;  // trigger-limit: the box's state on OK; dll: the "do not show again" box
+    bool followLink = false; // dll: follow the link, the notice staying open
     int connectorCommand = 0; // connector: 0 a type, else add, delete, rename, up, down (1..5)
     int connectorType = 0;    // connector: the type chosen
     std::string text;        // find, replace: the text to look for

@@ -320,6 +320,30 @@ std::optional<ConnectorChoice> ScriptedAnswers::ChooseConnector(const ConnectorR
     return ConnectorChoice{ConnectorChoice::Command::Type, answer->connectorType};
 }
 
+std::optional<bool> ScriptedAnswers::AskDllWarning(const DllWarningRequest& request)
+{
+    const std::string shown = std::to_string(request.dialogId) + " " + EditorLog::Quote(request.text.GetString());
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            const std::optional<DialogAnswer> answer = Take(DialogAnswer::Kind::Dll, shown);
+            const std::string prefix = "dialog dll " + shown + " -> ";
+            if (!answer || answer->cancel) {
+                m_log.Line(prefix + (answer ? "cancel" : "cancel (unanswered)"));
+                return std::nullopt;
+            }
+            if (!answer->followLink) {
+                m_log.Line(prefix + (answer->ticked ? "ok hide" : "ok"));
+                return answer->ticked;
+            }
+        }
+        // Outside the lock: the link's opener is a program of the desktop.
+        const bool opened = request.openLink && request.openLink();
+        m_log.Line("dialog dll " + std::to_string(request.dialogId) + " link " +
+                   EditorLog::Quote(request.link.GetString()) + (opened ? " -> opened" : " -> not opened"));
+    }
+}
+
 std::optional<DialogAnswer> ScriptedAnswers::TakeFormEvent()
 {
     std::lock_guard lock(m_mutex);

@@ -47,6 +47,9 @@ public:
     // The form is not shown: "dialog ID" opens it, the lines after it change it in order
     // until one ends it; a change the form refuses is the run's fault and cancels it.
     bool RunForm(const FormRequest& request) override;
+    // A driver notice: its "dll" answers in order, each link answer following the link,
+    // until one closes it.
+    std::optional<bool> AskDllWarning(const DllWarningRequest& request) override;
     // Cancel is pressed once the bar reaches the step of the next "progress" answer.
     bool IsProgressCancelled(const ProgressStepRequest& request) override;
     int MessageBox(const MessageBoxRequest& request);

@@ -60,22 +60,23 @@ LRESULT CStaticLink::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         Paint();
         return 0;
     case WM_LBUTTONUP:
-        Clicked();
+        Follow();
         return 0;
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }
 }
 
-void CStaticLink::Clicked()
+bool CStaticLink::Follow()
 {
     if (m_link.IsEmpty())
         m_link = m_text;
     // The opener gets the link as one argument, never through a shell.
     if (!OpenWithDesktop(m_link))
-        return;
+        return false;
     m_visited = true;
     InvalidateRect(nullptr, TRUE);
+    return true;
 }
 
 void CStaticLink::Paint()

@@ -26,11 +26,13 @@ public:
     // made from it when the text is first drawn.
     void SetFont(const CString& family, int cellHeight);
     bool IsVisited() const { return m_visited; }
+    // What a click does, also for a control that has no window: true when the desktop
+    // opened the link.
+    bool Follow();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void Clicked();
     void Paint();
 
     CString m_text;

@@ -1,5 +1,7 @@
 // The cursor table: every cursor id the schematic window uses has one shape of the
-// server's cursor font, and a window shows it; an unknown id shows the arrow.
+// server's cursor font, and a window shows it; an unknown id shows the arrow. The busy
+// cursor lasts as long as its guard.
+#include "platform/window/CWaitCursor.h"
 #include "platform/window/CursorTable.h"
 #include "tests/platform/window/WindowTestSupport.h"
 
@@ -22,7 +24,7 @@ TEST(CursorTable, EveryIdInUseHasOneCursorFontShape)
     }
     for (unsigned id = 5000; id <= 5025; ++id)
         EXPECT_TRUE(ids.count(id)) << id;
-    for (unsigned id : {kCursorArrow, kCursorIBeam, kCursorSizeNwse, kCursorSizeNesw})
+    for (unsigned id : {kCursorArrow, kCursorIBeam, kCursorWait, kCursorSizeNwse, kCursorSizeNesw})
         EXPECT_TRUE(ids.count(id)) << id;
     EXPECT_FALSE(CursorShapeFor(4999));
     EXPECT_FALSE(CursorShapeFor(5026));
@@ -38,6 +40,19 @@ TEST_F(HeadlessWindowTest, AWindowShowsTheCursorOfItsIdAndTheArrowForAnUnknownOn
     EXPECT_EQ(backend->CursorShape(), unsigned(XC_bottom_right_corner));
     EXPECT_FALSE(wnd.SetCursor(4242));
     EXPECT_EQ(backend->CursorShape(), unsigned(XC_left_ptr));
+}
+
+TEST_F(HeadlessWindowTest, TheBusyCursorShowsWhileItsGuardLivesAndTheArrowAfter)
+{
+    RecordingWnd wnd;
+    Open(wnd, {10, 10, 110, 110});
+    wnd.SetCursor(5005);
+    {
+        const CWaitCursor busy(&wnd);
+        EXPECT_EQ(backend->CursorShape(), unsigned(XC_watch));
+    }
+    EXPECT_EQ(backend->CursorShape(), unsigned(XC_left_ptr));
+    const CWaitCursor nowhere(nullptr); // no window: nothing to show it on
 }
 
 } // namespace

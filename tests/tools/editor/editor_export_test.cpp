@@ -1,6 +1,6 @@
 // The export commands run from corvane_editor as a user runs them: the one selected
-// module, the dialog answered page by page, the products built from the templates beside
-// the editor and played in the test host.
+// module, the dialog answered page by page, the driver notices of its hardware, the
+// products built from the templates beside the editor and played in the test host.
 #include "EditContainers.h"
 #include "EditorProgramSupport.h"
 
@@ -71,6 +71,82 @@ TEST_F(EditorExport, TheSelectedSynthExportedAsVst3PlaysThePhraseAsTheExamplePro
     EXPECT_TRUE(sound == ReadText(example)) << "the product plays the example's samples";
 }
 
+#ifdef CORVANE_I386_PRODUCTS
+// The editor installed with the templates of both bitnesses: its program linked into a
+// folder of its own beside the 64-bit templates it was built with and the 32-bit ones of
+// the 32-bit tree. Each page answered for both bitnesses gives both products, each of
+// which plays the phrase in the host of its bitness as the example's product does.
+TEST_F(EditorExport, BothBitnessesOfEachKindPlayThePhraseInTheirHostsAsTheExampleProductDoes)
+{
+    const fs::path i386 = CORVANE_I386_PRODUCTS;
+    const fs::path tool = folder / "tool", built = fs::path(CORVANE_EDITOR).parent_path();
+    fs::create_directories(tool);
+    for (const fs::path& from : {fs::path(CORVANE_EDITOR), built / "plexa3_64.so", built / "plexa2_64.so",
+                                 i386 / "plexa3_32.so", i386 / "plexa2_32.so"}) {
+        ASSERT_TRUE(fs::is_regular_file(from)) << from << " is missing: the 32-bit tree (release32) leaves the "
+                                               << "32-bit templates there and must be built before this one";
+        std::error_code linked;
+        fs::create_hard_link(from, tool / from.filename(), linked);
+        if (linked)
+            fs::copy_file(from, tool / from.filename());
+    }
+    const std::string editor = (tool / fs::path(CORVANE_EDITOR).filename()).string();
+    const std::string container = WriteExampleSynthContainer(folder, "synth.cvx");
+    const std::string script = File("script.txt", "export vst 80,185\n");
+    const std::string products = folder / "products";
+    const struct {
+        const char* page; // the page, both boxes ticked, then the folders' ids and the create button
+        int folder32, folder64, create;
+    } pages[] = {{"tab 9000\nset 9009 \"Synth\"\ncheck 9007 on\ncheck 9008 on\n", 9014, 9015, 9025},
+                 {"tab 8900\nset 8909 \"Synth\"\ncheck 8907 on\ncheck 8908 on\n", 8914, 8915, 8922}};
+    for (const auto& p : pages) {
+        const std::string answers =
+            File("answers.txt", "dialog 8800\n" + std::string(p.page) + "set " + std::to_string(p.folder32) + " \"" +
+                                    products + "\"\nset " + std::to_string(p.folder64) + " \"" + products +
+                                    "\"\nclick " + std::to_string(p.create) + "\n");
+        const Outcome o = RunIn(folder, editor, {container, "--headless", "--script", script, "--answers", answers,
+                                                 "--log", folder / "log.txt"});
+        ASSERT_EQ(o.exit, 0) << o.err << Log();
+    }
+
+    const std::string notes = File("notes.txt", kPhrase);
+    // Each product against the example's own product of its kind, played in the 64-bit host.
+    const std::string vst3Example = folder / "example3.wav", vst2Example = folder / "example2.wav";
+    ASSERT_EQ(RunIn(folder, CORVANE_VST3HOST,
+                    {ExampleProducts().vst3, vst3Example, "--seconds", "2.5", "--rate", "44100", "--notes", notes})
+                  .exit,
+              0);
+    ASSERT_EQ(RunIn(folder, CORVANE_VST2HOST,
+                    {ExampleProducts().vst2, "--out", vst2Example, "--seconds", "2.5", "--rate", "44100", "--notes", notes})
+                  .exit,
+              0);
+    const struct {
+        std::string product, host;
+        bool vst2;
+    } plays[] = {
+        {products + "/Synth.vst3", (i386 / "corvane_vst3host").string(), false},
+        {products + "/Synth (64).vst3", CORVANE_VST3HOST, false},
+        {products + "/Synth.so", (i386 / "corvane_vst2host").string(), true},
+        {products + "/Synth (64).so", CORVANE_VST2HOST, true},
+    };
+    ASSERT_TRUE(fs::exists(products + "/Synth.vst3/Contents/i386-linux/Synth.so"));
+    ASSERT_TRUE(fs::exists(products + "/Synth (64).vst3/Contents/x86_64-linux/Synth (64).so"));
+    for (const auto& play : plays) {
+        SCOPED_TRACE(play.product);
+        const std::string wav = folder / "played.wav";
+        std::vector<std::string> words{play.product};
+        if (play.vst2)
+            words.push_back("--out");
+        for (const std::string& w : {wav, std::string("--seconds"), std::string("2.5"), std::string("--rate"),
+                                     std::string("44100"), std::string("--notes"), notes})
+            words.push_back(w);
+        ASSERT_EQ(RunIn(folder, play.host, words).exit, 0) << ReadText(folder / "err.txt");
+        EXPECT_TRUE(ReadText(wav) == ReadText(play.vst2 ? vst2Example : vst3Example))
+            << "the product plays the example's samples";
+    }
+}
+#endif
+
 TEST_F(EditorExport, TheSelectedSynthExportedAsVst2PlaysThePhraseAsTheExampleProductDoes)
 {
     const std::string container = WriteExampleSynthContainer(folder, "synth.cvx");
@@ -130,6 +206,32 @@ TEST_F(EditorExport, ATargetHeldByAnotherProcessIsNamedAndNothingIsBuilt)
     EXPECT_NE(Log().find("dialog message \"The file " + products + "/Synth (64).vst3 is in use"), std::string::npos)
         << Log();
     EXPECT_EQ(ReadText(library), "old") << "no build";
+}
+
+// A DMX output inside the synth needs the FTDI library: its notice comes after the
+// dialog and before the build, and its box ticked keeps it away from later exports.
+TEST_F(EditorExport, TheNoticeOfAModulesHardwareIsAnsweredBeforeTheBuildAndItsBoxIsKept)
+{
+    ExampleSchematic example = MakeExampleSynth(folder.Path().c_str());
+    CInst* dmx = CreateInstByTypeId(1064, example.synth.get(), example.module, 40, 40);
+    ASSERT_NE(dmx, nullptr);
+    example.module->GetContents().AddComponent(dmx);
+    const std::string container = WriteContainerOf(folder, "synth.cvx", *example.synth->GetTopModule(), example.settings);
+    const std::string script = File("script.txt", "export vst 80,185\n");
+    // The second export goes to another folder: no overwrite question between.
+    for (const auto& [notice, products] : {std::pair{"dll ok hide\n", folder / "first"}, std::pair{"", folder / "second"}}) {
+        const std::string answers =
+            File("answers.txt", "dialog 8800\ntab 9000\nset 9009 \"Synth\"\ncheck 9007 off\ncheck 9008 on\nset 9015 \"" +
+                                    products + "\"\nclick 9025\n" + notice);
+        const Outcome o = Run({container, "--headless", "--script", script, "--answers", answers, "--log",
+                               folder / "log.txt"});
+        ASSERT_EQ(o.exit, 0) << o.err << Log();
+        const bool shown = *notice != '\0';
+        EXPECT_EQ(Log().find("dialog 8800 -> ok\ndialog dll 7500 \"This module uses DMX output") != std::string::npos,
+                  shown)
+            << Log();
+        EXPECT_TRUE(fs::exists(products + "/Synth (64).vst3/Contents/x86_64-linux/Synth (64).so"));
+    }
 }
 
 TEST_F(EditorExport, AFolderThatCannotBeMadeFailsWithTheExportsMessageAndLeavesNothing)

@@ -234,6 +234,18 @@ TEST(EditorAnswers, SearchAndLineAnswersReadTheirTextsAndOptions)
     EXPECT_TRUE(answers[4].cancel);
 }
 
+TEST(EditorAnswers, DriverNoticeAnswersReadTheBoxTheLinkAndCancel)
+{
+    const std::vector<DialogAnswer> answers = ParseEditorAnswers("dll ok\ndll ok hide\ndll link\ndll cancel\n");
+    ASSERT_EQ(answers.size(), 4u);
+    for (const DialogAnswer& answer : answers)
+        EXPECT_EQ(answer.kind, DialogAnswer::Kind::Dll);
+    EXPECT_FALSE(answers[0].ticked || answers[0].followLink || answers[0].cancel);
+    EXPECT_TRUE(answers[1].ticked);
+    EXPECT_TRUE(answers[2].followLink && !answers[2].ticked);
+    EXPECT_TRUE(answers[3].cancel);
+}
+
 TEST(EditorAnswers, FormAnswersReadTheirIdsTextsStatesAndSteps)
 {
     using Kind = DialogAnswer::Kind;
@@ -283,6 +295,8 @@ TEST(EditorAnswers, BadLinesAreRefusedWithTheirNumber)
         {"replace \"a\" \"b\" back", "answers line 1: unknown option \"back\" (case, word or all)"},
         {"goto 0", "answers line 1: the line \"0\" is not a number from 1"},
         {"goto 3x", "answers line 1: the line \"3x\" is not a number from 1"},
+        {"dll hide", "answers line 1: unknown dll answer \"hide\" (ok, ok hide, link or cancel)"},
+        {"dll", "answers line 1: the dll answer is missing"},
         {"dialog", "answers line 1: the dialog answer is missing"},
         {"dialog x1", "answers line 1: the id \"x1\" is not a number from 0"},
         {"dialog 8800 9000", "answers line 1: unexpected \"9000\" after the answer"},

@@ -184,6 +184,26 @@ TEST_F(ScriptedAnswersTest, TheTriggerLimitBoxTakesItsAnswerAndLogsTheStateItSho
                      "dialog trigger-limit cleared -> cancel (unanswered)\n");
 }
 
+TEST_F(ScriptedAnswersTest, ADriverNoticeFollowsItsLinkAsOftenAsAnsweredUntilOkOrCancelClosesIt)
+{
+    Use("dll link\ndll link\ndll ok hide\ndll ok\ndll cancel\n");
+    int followed = 0;
+    DllWarningRequest request{7500, "Needs a library.", "https://example.org/lib", [&] { return ++followed == 1; }};
+    EXPECT_EQ(GetDialogHandler().AskDllWarning(request), std::optional<bool>(true));
+    EXPECT_EQ(followed, 2);
+    EXPECT_EQ(GetDialogHandler().AskDllWarning(request), std::optional<bool>(false));
+    EXPECT_EQ(GetDialogHandler().AskDllWarning(request), std::nullopt);
+    EXPECT_EQ(scripted->TakeFault(), std::nullopt);
+    EXPECT_EQ(GetDialogHandler().AskDllWarning(request), std::nullopt);
+    EXPECT_NE(scripted->TakeFault(), std::nullopt) << "a notice without an answer is the run's fault";
+    EXPECT_EQ(Log(), "dialog dll 7500 link \"https://example.org/lib\" -> opened\n"
+                     "dialog dll 7500 link \"https://example.org/lib\" -> not opened\n"
+                     "dialog dll 7500 \"Needs a library.\" -> ok hide\n"
+                     "dialog dll 7500 \"Needs a library.\" -> ok\n"
+                     "dialog dll 7500 \"Needs a library.\" -> cancel\n"
+                     "dialog dll 7500 \"Needs a library.\" -> cancel (unanswered)\n");
+}
+
 TEST_F(ScriptedAnswersTest, TheConnectorPopupIsAnsweredWithoutShowingItAndLogsWhatItOffers)
 {
     Use("connector Int\nconnector up\nconnector cancel\n");

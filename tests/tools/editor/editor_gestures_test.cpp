@@ -273,35 +273,43 @@ TEST_F(EditorGestures, AModuleDraggedOverTheToolboxShowsItsPictureThereOnly)
     WriteText(folder / "script.txt", "press 90,90\nmove 150,90\n" + screen("before.png") + "move toolbox:100,150\n" +
                                          screen("over.png") + "move 150,90\n" + screen("off.png") +
                                          "release 150,90\n");
-    const Outcome o = RunIn(folder, CORVANE_EDITOR,
-                            {input, "--headless", "--size", "320x200", "--script", folder / "script.txt", "--toolbox"});
-    ASSERT_EQ(o.exit, 0) << o.err;
-    const std::unique_ptr<Gdiplus::Bitmap> before = ReadPngPicture(Saved("before.png"));
-    const std::unique_ptr<Gdiplus::Bitmap> over = ReadPngPicture(Saved("over.png"));
-    const std::unique_ptr<Gdiplus::Bitmap> off = ReadPngPicture(Saved("off.png"));
-    ASSERT_TRUE(before && over && off);
-    // Where the picture changed the toolbox: around the pointer, no wider than the module
-    // (8 x 8 squares and one more).
-    struct {
-        int left = 280, top = 200, right = -1, bottom = -1;
-    } changed;
-    int offChanged = 0;
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 280; ++x) {
-            if (PixelAt(*over, x, y) != PixelAt(*before, x, y)) {
-                changed.left = std::min(changed.left, x);
-                changed.top = std::min(changed.top, y);
-                changed.right = std::max(changed.right, x + 1);
-                changed.bottom = std::max(changed.bottom, y + 1);
+    const auto play = [&](bool headless) {
+        SCOPED_TRACE(headless ? "headless" : "under Xvfb");
+        std::vector<std::string> words = {input, "--size", "320x200", "--script", folder / "script.txt", "--toolbox"};
+        if (headless)
+            words.push_back("--headless");
+        const Outcome o = RunIn(folder, CORVANE_EDITOR, words);
+        ASSERT_EQ(o.exit, 0) << o.err;
+        const std::unique_ptr<Gdiplus::Bitmap> before = ReadPngPicture(Saved("before.png"));
+        const std::unique_ptr<Gdiplus::Bitmap> over = ReadPngPicture(Saved("over.png"));
+        const std::unique_ptr<Gdiplus::Bitmap> off = ReadPngPicture(Saved("off.png"));
+        ASSERT_TRUE(before && over && off);
+        // Where the picture changed the toolbox: around the pointer, no wider than the
+        // module (8 squares and one more).
+        struct {
+            int left = 280, top = 200, right = -1, bottom = -1;
+        } changed;
+        int offChanged = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 280; ++x) {
+                if (PixelAt(*over, x, y) != PixelAt(*before, x, y)) {
+                    changed.left = std::min(changed.left, x);
+                    changed.top = std::min(changed.top, y);
+                    changed.right = std::max(changed.right, x + 1);
+                    changed.bottom = std::max(changed.bottom, y + 1);
+                }
+                offChanged += PixelAt(*off, x, y) != PixelAt(*before, x, y);
             }
-            offChanged += PixelAt(*off, x, y) != PixelAt(*before, x, y);
-        }
-    ASSERT_GE(changed.right, 0) << "the picture shows over the list";
-    EXPECT_LE(changed.left, 100);
-    EXPECT_GT(changed.right, 100);
-    EXPECT_LE(changed.top, 150);
-    EXPECT_GT(changed.bottom, 150);
-    EXPECT_LE(changed.right - changed.left, 9 * 8);
-    EXPECT_GT(changed.right - changed.left, 4 * 8);
-    EXPECT_EQ(offChanged, 0) << "gone again off the toolbox";
+        ASSERT_GE(changed.right, 0) << "the picture shows over the list";
+        EXPECT_LE(changed.left, 100);
+        EXPECT_GT(changed.right, 100);
+        EXPECT_LE(changed.top, 150);
+        EXPECT_GT(changed.bottom, 150);
+        EXPECT_LE(changed.right - changed.left, 9 * 8);
+        EXPECT_GT(changed.right - changed.left, 4 * 8);
+        EXPECT_EQ(offChanged, 0) << "gone again off the toolbox";
+    };
+    play(true);
+    REQUIRE_XVFB(SharedXvfbServer());
+    play(false);
 }

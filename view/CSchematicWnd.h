@@ -598,6 +598,9 @@ public:
     void StartLabelEdit();
     void OnLabelEditDone(const CString& text, bool tab, bool click);
     bool IsLabelEditing() const { return m_labelEditing; }
+    // The picture of the moved modules while a move is or was over the toolbox; null
+    // before and after.
+    const IToolboxDragImage* GetToolboxDragImage() const { return m_toolboxDragImage.get(); }
     // A client point snapped (optionally) to whole squares and kept on the canvas and the
     // client area.
     Gdiplus::PointF ClampToCanvas(POINT client, bool snap) const;
@@ -642,6 +645,11 @@ private:
     bool DoubleClickInEditor(POINT point, bool right);
     void PassRightPressToParent(POINT point);
     void ClearLinkAndConnectorHover();
+    // The moved modules' picture under the client point over the toolbox, made at the
+    // first call of a move; hidden again off the toolbox.
+    void ShowToolboxDragImage(POINT point);
+    void HideToolboxDragImage();
+    std::unique_ptr<Gdiplus::Bitmap> MakeToolboxDragPicture() const;
 
     struct LabelEditParent final : ILabelEditParent {
         explicit LabelEditParent(CSchematicWnd* w) : wnd(w) {}
@@ -662,6 +670,7 @@ private:
     LabelEditParent m_labelEditParent{this};
     std::unique_ptr<CLabelEdit> m_labelEdit;
     bool m_labelEditing = false;
+    std::unique_ptr<IToolboxDragImage> m_toolboxDragImage;
 
     // ---- Link editing by mouse (CSchematicWndLinks.cpp): editor only; client points ----
 public:

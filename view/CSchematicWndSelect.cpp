@@ -213,8 +213,10 @@ void CSchematicWnd::OnMoveDrag(POINT previous, POINT point)
     ClientToScreen(&screen);
     if (IsOverToolbox(screen) && m_modifier.AnyModuleSelected()) {
         SnapBackSelection(previous);
+        ShowToolboxDragImage(point);
         return;
     }
+    HideToolboxDragImage();
     if (point.x == previous.x && point.y == previous.y)
         return;
     const RECT before = ToClientRect(m_modifier.GetSelectionRepaintRect(true));
@@ -245,6 +247,7 @@ bool CSchematicWnd::EndMoveDrag(POINT release)
     ClientToScreen(&screen);
     const bool toToolbox = m_toolbox && IsOverToolbox(screen) && m_modifier.AnyModuleSelected();
     if (toToolbox) {
+        HideToolboxDragImage();
         m_toolbox->AddModulesFromSelection(m_movedComponents);
         ReperformProvisionalLinks();
     }
@@ -279,6 +282,9 @@ void CSchematicWnd::ReperformProvisionalLinks()
 
 void CSchematicWnd::EndMoveSelection()
 {
+    if (m_toolboxDragImage)
+        m_toolboxDragImage->EndDrag();
+    m_toolboxDragImage.reset();
     SetDragMarks(m_movedComponents, false);
     m_movedComponents.clear();
     m_provisionalLinks.clear();

@@ -6,6 +6,7 @@
 // IToolboxTarget. UI thread only.
 #include "platform/mfc/CString.h"
 #include "platform/window/WindowTypes.h"
+#include "view/IToolboxDragImage.h"
 
 #include <memory>
 #include <vector>
@@ -63,4 +64,6 @@ public:
     virtual std::unique_ptr<IToolboxModuleEntry> ReadModuleFile(const CString& path) const = 0;
     // Whether the screen point lies over the toolbox's item list.
     virtual bool IsOverItemsWindow(POINT screen) const = 0;
+    // A new picture for the modules a move drags over the item list; null for none.
+    virtual std::unique_ptr<IToolboxDragImage> CreateDragImage() const { return nullptr; }
 };

@@ -136,6 +136,9 @@ void CInstHandle::ReinsertInput(CConnectorIn* input) const
     }
     RenumberInputs();
     input->ReattachAllLinks();
+    // The component hears of the connector's type as it does of a new one's, so that it
+    // takes the input's value again as it did when the input was added.
+    inst->SetInputType(at, input->GetType());
 }
 
 void CInstHandle::ReinsertOutput(CConnectorOut* output) const
@@ -150,6 +153,7 @@ void CInstHandle::ReinsertOutput(CConnectorOut* output) const
     }
     RenumberOutputs();
     output->ReattachAllLinks();
+    inst->SetOutputType(at, output->GetType());
 }
 
 bool CInstHandle::CanMoveConnector(int index, bool up) const

@@ -60,6 +60,11 @@ public:
     void OnAttach() override;
     void SetSize(float width, float height) override;
     bool IsResizable() override { return true; }
+    // The user edits the connector list on the component, and each connector's type, in
+    // the schematic's connector popup.
+    bool HasEditableConnectors() override { return true; }
+    bool IsInputTypeSettable(int) override { return true; }
+    bool IsOutputTypeSettable(int) override { return true; }
     std::vector<int> GetAllowedInputTypes(int16_t) override;
     std::vector<int> GetAllowedOutputTypes(int16_t) override;
     void OnInputRemoved(int index) override;

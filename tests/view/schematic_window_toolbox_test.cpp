@@ -1,19 +1,62 @@
 // The schematic window's side of the toolbox, with a toolbox that notes what it is asked:
 // attaching on both sides and detaching at the window's end, items inserted as one undo
 // step in a row, the types placed reported back, the readouts and module files the toolbox
-// supplies, the menu commands it runs, the focus and the selection view.
+// supplies, the menu commands it runs, the focus and the selection view, and the picture a
+// module moved over the item list shows there.
 #include "tests/editor/FakeToolboxItems.h"
 #include "platform/win/KeyState.h"
 #include "tests/view/SchematicEditorFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// What the window asks of the pictures the toolbox makes for it.
+struct DragImageLog {
+    int made = 0, destroyed = 0, ended = 0;
+    int width = 0, height = 0, inked = 0; // of the picture set; inked: pixels not clear
+    CWnd* target = nullptr;
+    POINT hotSpot{-1, -1}, begunAt{-1, -1};
+    std::vector<POINT> moves;
+    std::vector<bool> shows;
+};
+
+class RecordingDragImage : public IToolboxDragImage {
+public:
+    explicit RecordingDragImage(DragImageLog& log) : m_log(log) { ++m_log.made; }
+    ~RecordingDragImage() override { ++m_log.destroyed; }
+    void SetImage(Gdiplus::Bitmap& bitmap) override
+    {
+        m_log.width = int(bitmap.GetWidth());
+        m_log.height = int(bitmap.GetHeight());
+        for (int y = 0; y < m_log.height; ++y)
+            for (int x = 0; x < m_log.width; ++x) {
+                Gdiplus::Color c;
+                bitmap.GetPixel(x, y, &c);
+                m_log.inked += c.GetAlpha() != 0;
+            }
+    }
+    bool BeginDrag(CWnd* target, POINT hotSpot, POINT point) override
+    {
+        m_log.target = target;
+        m_log.hotSpot = hotSpot;
+        m_log.begunAt = point;
+        return true;
+    }
+    void DragMove(POINT point) override { m_log.moves.push_back(point); }
+    void ShowDragImage(bool show) override { m_log.shows.push_back(show); }
+    void EndDrag() override { ++m_log.ended; }
+
+private:
+    DragImageLog& m_log;
+};
 
 class NotingToolbox : public ISchematicToolbox {
 public:
@@ -50,7 +93,11 @@ public:
     void Refresh() override { ++refreshes; }
     void AddModulesFromSelection(const std::vector<CInstHandle>&) override {}
     void RepaintPane() override { ++repaints; }
-    bool IsOverItemsWindow(POINT) const override { return false; }
+    bool IsOverItemsWindow(POINT screen) const override { return screen.x >= itemsFromX; }
+    std::unique_ptr<IToolboxDragImage> CreateDragImage() const override
+    {
+        return std::make_unique<RecordingDragImage>(image);
+    }
     std::unique_ptr<IToolboxModuleEntry> ReadModuleFile(const CString& path) const override
     {
         if (path != "good.module")
@@ -65,6 +112,8 @@ public:
     std::vector<int> selectedTypes, recentTypes, commands;
     std::vector<CInstHandle> shown;
     int refreshes = 0, repaints = 0;
+    int itemsFromX = std::numeric_limits<int>::max(); // the item list from this screen x on
+    mutable DragImageLog image;
 };
 
 class SchematicWindowToolbox : public SchematicEditorTest {
@@ -80,6 +129,11 @@ protected:
         SchematicEditorTest::TearDown();
     }
     std::vector<CInst*> Placed() { return bench.Top()->GetContents().GetComponents(); }
+    // The window lies at the screen's origin: client points are screen points.
+    void Send(UINT message, int x, int y, WPARAM flags = 0)
+    {
+        wnd->SendMessage(message, flags, LPARAM((y << 16) | (x & 0xFFFF)));
+    }
 
     NotingToolbox toolbox;
 };
@@ -285,6 +339,67 @@ TEST_F(SchematicWindowToolbox, TheFocusHandsTheToolboxThisWindowsSelectionView)
     SyncAndDispatch();
     EXPECT_TRUE(toolbox.shown.empty());
     other.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SchematicWindowToolbox, AModuleMovedOverTheItemListShowsItsPictureThereAndOnlyThere)
+{
+    CInstCustom* module = bench.MakeModule();
+    module->MoveBy(2, 2);
+    const CInstHandle moved(module);
+    const Gdiplus::Rect start = moved.GetRect();
+    toolbox.itemsFromX = 150;
+    const int x = start.X * 8 + 12, y = start.Y * 8 + 12;
+    Send(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+    const Gdiplus::RectF bounds = Modifier().GetSelectionBoundsEx(false, true, false);
+    const Gdiplus::RectF scaled = moved.GetScaledRect(8);
+    Send(WM_MOUSEMOVE, x + 20, y, MK_LBUTTON);
+    EXPECT_EQ(toolbox.image.made, 0) << "none before the item list";
+
+    Send(WM_MOUSEMOVE, 160, y, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, 170, y + 5, MK_LBUTTON);
+    const DragImageLog& image = toolbox.image;
+    ASSERT_EQ(image.made, 1);
+    EXPECT_EQ(wnd->GetToolboxDragImage() != nullptr, true);
+    EXPECT_EQ(image.width, int(std::ceil(scaled.Width + 8))) << "the module and one zoom more";
+    EXPECT_EQ(image.height, int(std::ceil(scaled.Height + 8)));
+    EXPECT_GT(image.inked, 0) << "the module drawn into it";
+    EXPECT_EQ(image.target, wnd.get());
+    EXPECT_EQ(image.hotSpot.x, std::lround(float(x) - bounds.X)) << "where the press holds the selection";
+    EXPECT_EQ(image.hotSpot.y, std::lround(float(y) - bounds.Y));
+    EXPECT_EQ(image.begunAt.x, 160);
+    ASSERT_EQ(image.moves.size(), 2u);
+    EXPECT_EQ(image.moves[1].x, 170);
+    EXPECT_EQ(image.moves[1].y, y + 5);
+    EXPECT_EQ(image.shows, (std::vector<bool>{true, true}));
+    EXPECT_EQ(moved.GetRect().X, start.X) << "back at its start over the list";
+
+    Send(WM_MOUSEMOVE, x + 16, y, MK_LBUTTON);
+    EXPECT_EQ(image.shows.back(), false) << "hidden off the list";
+    EXPECT_EQ(moved.GetRect().X, start.X + 2) << "and the module follows the pointer again";
+    Send(WM_MOUSEMOVE, 180, y, MK_LBUTTON);
+    EXPECT_EQ(image.shows.back(), true);
+    EXPECT_EQ(image.made, 1) << "the same picture shown again";
+
+    Send(WM_LBUTTONUP, 180, y);
+    EXPECT_EQ(image.ended, 1);
+    EXPECT_EQ(image.destroyed, 1) << "the picture goes with the move";
+    EXPECT_EQ(wnd->GetToolboxDragImage(), nullptr);
+    EXPECT_EQ(moved.GetRect().X, start.X);
+}
+
+TEST_F(SchematicWindowToolbox, AMoveOfComponentsThatAreNoModulesShowsNoPicture)
+{
+    CInst* plain = bench.Make(kPlain, nullptr, 2, 2);
+    toolbox.itemsFromX = 150;
+    Send(WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, 160, 20, MK_LBUTTON);
+    Send(WM_LBUTTONUP, 160, 20);
+    EXPECT_EQ(toolbox.image.made, 0);
+    EXPECT_NE(CInstHandle(plain).GetRect().X, 2) << "it moved as over any canvas";
 }
 
 } // namespace

@@ -93,6 +93,7 @@ public:
     bool IsShowingSelectionItems() const override { return !m_selectionView.empty(); }
     void RepaintPane() override;
     bool IsOverItemsWindow(POINT screen) const override;
+    std::unique_ptr<IToolboxDragImage> CreateDragImage() const override;
     std::unique_ptr<IToolboxModuleEntry> ReadModuleFile(const CString& path) const override;
     // The window showing the toolbox, or null.
     void AttachPanes(IToolboxPanes* panes) { m_panes = panes; }

@@ -1,9 +1,10 @@
 // The toolbox as the schematic window sees it: attaching on both sides, the item list it
-// repaints and the window's drags look for, the names of its menus and the module files
-// the window reads through it.
+// repaints and the window's drags look for, the picture a move drags over it, the names of
+// its menus and the module files the window reads through it.
 #include "toolbox/lists/CToolbox.h"
 
 #include "toolbox/modules/CModule.h"
+#include "toolbox/window/CToolboxDragImage.h"
 #include "toolbox/window/CToolboxItemsWnd.h"
 
 #include <algorithm>
@@ -54,6 +55,11 @@ void CToolbox::RepaintPane()
 {
     if (m_itemsWindow && m_itemsWindow->IsWindow() && m_itemsWindow->IsWindowVisible())
         m_itemsWindow->Repaint();
+}
+
+std::unique_ptr<IToolboxDragImage> CToolbox::CreateDragImage() const
+{
+    return std::make_unique<CToolboxDragImage>();
 }
 
 bool CToolbox::IsOverItemsWindow(POINT screen) const

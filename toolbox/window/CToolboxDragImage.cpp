@@ -103,6 +103,12 @@ void CToolboxDragImage::DragMove(POINT point)
     m_window->SetWindowPos(at.x, at.y, m_width, m_height, SWP_NOZORDER);
 }
 
+void CToolboxDragImage::ShowDragImage(bool show)
+{
+    if (m_dragging && m_window && m_window->IsWindow() && m_window->IsWindowVisible() != show)
+        m_window->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
 void CToolboxDragImage::EndDrag()
 {
     if (m_window && m_window->IsWindow())

@@ -1,31 +1,28 @@
 #pragma once
 // The picture of a toolbox item that follows the pointer while the item is dragged over
-// the schematic: the item's bitmap laid on the background colour 0xFFC8C8C8, with every
-// pixel of exactly that colour masked out, shown in a popup window of its size with the
-// hot spot under the pointer.
+// the schematic, and of the modules a move drags over the toolbox: the bitmap laid on the
+// background colour 0xFFC8C8C8, with every pixel of exactly that colour masked out, shown
+// in a popup window of its size with the hot spot under the pointer.
 #include "platform/gdiplus/Image.h"
 #include "toolbox/window/CPaddedWnd.h"
+#include "view/IToolboxDragImage.h"
 
 #include <memory>
 
-class CToolboxDragImage {
+class CToolboxDragImage final : public IToolboxDragImage {
 public:
     static constexpr Gdiplus::ARGB kMaskColour = 0xFFC8C8C8;
 
     CToolboxDragImage();
-    ~CToolboxDragImage();
+    ~CToolboxDragImage() override;
     CToolboxDragImage(const CToolboxDragImage&) = delete;
     CToolboxDragImage& operator=(const CToolboxDragImage&) = delete;
 
-    // Ends a running drag and takes the bitmap's picture and size.
-    void SetImage(Gdiplus::Bitmap& bitmap);
-    // Shows the picture with its hot spot at point, in the target's client coordinates
-    // (the screen's without target).
-    bool BeginDrag(CWnd* target, POINT hotSpot, POINT point);
-    // Moves it while a drag runs; point as for BeginDrag.
-    void DragMove(POINT point);
-    // Hides it and ends the drag.
-    void EndDrag();
+    void SetImage(Gdiplus::Bitmap& bitmap) override;
+    bool BeginDrag(CWnd* target, POINT hotSpot, POINT point) override;
+    void DragMove(POINT point) override;
+    void ShowDragImage(bool show) override;
+    void EndDrag() override;
     bool IsDragging() const { return m_dragging; }
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }

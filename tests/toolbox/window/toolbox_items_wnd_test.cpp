@@ -431,3 +431,43 @@ TEST(ToolboxDragImage, ThePictureLiesOnTheMaskColourAndThatColourIsMaskedOut)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ToolboxItemsWndTest, TheDragPictureHidesAndShowsAgainWithoutEndingTheDrag)
+{
+    Bitmap bitmap(4, 3, PixelFormat32bppARGB);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            bitmap.SetPixel(x, y, Color(0xFFFF0000));
+    CToolboxDragImage image;
+    image.SetImage(bitmap);
+    image.ShowDragImage(true);
+    EXPECT_EQ(image.GetWindow(), 0u) << "nothing to show before a drag";
+
+    ASSERT_TRUE(image.BeginDrag(nullptr, {1, 2}, {50, 40}));
+    const NativeWindow shown = image.GetWindow();
+    ASSERT_NE(shown, 0u);
+    EXPECT_TRUE(backend->Visible(shown));
+    image.ShowDragImage(false);
+    image.DragMove({60, 45});
+    SyncAndDispatch();
+    EXPECT_FALSE(backend->Visible(shown));
+    EXPECT_TRUE(image.IsDragging());
+    image.ShowDragImage(true);
+    SyncAndDispatch();
+    EXPECT_TRUE(backend->Visible(shown));
+    EXPECT_EQ(image.GetWindow(), shown) << "the same picture";
+    const RECT at = backend->Geometry(shown);
+    EXPECT_EQ(at.left, 59) << "moved while hidden, the hot spot under the point";
+    EXPECT_EQ(at.top, 43);
+    EXPECT_EQ(at.right - at.left, 4);
+
+    image.EndDrag();
+    EXPECT_EQ(image.GetWindow(), 0u);
+    EXPECT_FALSE(image.IsDragging());
+    image.ShowDragImage(true);
+    EXPECT_EQ(image.GetWindow(), 0u) << "an ended drag shows nothing again";
+}
+
+} // namespace

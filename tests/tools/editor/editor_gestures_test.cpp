@@ -5,6 +5,7 @@
 // zoom and view origin are saved with it); each edit is taken back and applied again by
 // the script's undo and redo.
 #include "EditContainers.h"
+#include "EditorPictures.h"
 #include "EditorProgramSupport.h"
 
 #include "components/gui/controls/CInstAllEdit.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -259,4 +262,54 @@ TEST_F(EditorGestures, AModuleDraggedOverTheToolboxSnapsBackAndReleasedThereIsAd
     EXPECT_EQ(ReadFileBytes(Saved("over.cvx")), ReadFileBytes(input)) << "over the toolbox it is back at its start";
     EXPECT_EQ(ReadFileBytes(Saved("after.cvx")), ReadFileBytes(input)) << "and stays there";
     EXPECT_TRUE(fs::exists(folder / "home/data/Corvane/Modules/User/Amp.hom")) << "the toolbox took it";
+}
+
+// The toolbox stands right of the 320 x 200 window, 280 pixels wide: the screen's
+// pictures of it before, while and after the module's picture is over its list.
+TEST_F(EditorGestures, AModuleDraggedOverTheToolboxShowsItsPictureThereOnly)
+{
+    const std::string input = WriteContainer(folder, "input.cvx", {{kModule, 10, 10, "Amp"}});
+    const auto screen = [&](const std::string& name) { return "png-screen " + Saved(name) + " 320,0 280x200\n"; };
+    WriteText(folder / "script.txt", "press 90,90\nmove 150,90\n" + screen("before.png") + "move toolbox:100,150\n" +
+                                         screen("over.png") + "move 150,90\n" + screen("off.png") +
+                                         "release 150,90\n");
+    const auto play = [&](bool headless) {
+        SCOPED_TRACE(headless ? "headless" : "under Xvfb");
+        std::vector<std::string> words = {input, "--size", "320x200", "--script", folder / "script.txt", "--toolbox"};
+        if (headless)
+            words.push_back("--headless");
+        const Outcome o = RunIn(folder, CORVANE_EDITOR, words);
+        ASSERT_EQ(o.exit, 0) << o.err;
+        const std::unique_ptr<Gdiplus::Bitmap> before = ReadPngPicture(Saved("before.png"));
+        const std::unique_ptr<Gdiplus::Bitmap> over = ReadPngPicture(Saved("over.png"));
+        const std::unique_ptr<Gdiplus::Bitmap> off = ReadPngPicture(Saved("off.png"));
+        ASSERT_TRUE(before && over && off);
+        // Where the picture changed the toolbox: around the pointer, no wider than the
+        // module (8 squares and one more).
+        struct {
+            int left = 280, top = 200, right = -1, bottom = -1;
+        } changed;
+        int offChanged = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 280; ++x) {
+                if (PixelAt(*over, x, y) != PixelAt(*before, x, y)) {
+                    changed.left = std::min(changed.left, x);
+                    changed.top = std::min(changed.top, y);
+                    changed.right = std::max(changed.right, x + 1);
+                    changed.bottom = std::max(changed.bottom, y + 1);
+                }
+                offChanged += PixelAt(*off, x, y) != PixelAt(*before, x, y);
+            }
+        ASSERT_GE(changed.right, 0) << "the picture shows over the list";
+        EXPECT_LE(changed.left, 100);
+        EXPECT_GT(changed.right, 100);
+        EXPECT_LE(changed.top, 150);
+        EXPECT_GT(changed.bottom, 150);
+        EXPECT_LE(changed.right - changed.left, 9 * 8);
+        EXPECT_GT(changed.right - changed.left, 4 * 8);
+        EXPECT_EQ(offChanged, 0) << "gone again off the toolbox";
+    };
+    play(true);
+    REQUIRE_XVFB(SharedXvfbServer());
+    play(false);
 }

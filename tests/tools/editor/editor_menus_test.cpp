@@ -1,12 +1,15 @@
 // Right presses in corvane_editor's schematic: the menu each place opens, with what it
 // enables and checks, as the log shows it; a connector that may change type opens the
-// connector popup instead; a link menu's command is an edit undone and redone whole. The
+// connector popup instead, whose editing buttons add and delete a Ruby component's
+// connectors; a link menu's command is an edit undone and redone whole. The
 // module shows at 8 pixels a square from the origin.
 #include "EditorProgramSupport.h"
 #include "EditContainers.h"
 
+#include "engine/handle/CInstHandle.h"
 #include "engine/modules/CInstCustom.h"
 #include "engine/modules/LinkGeom.h"
+#include "ruby/component/CInstRubyEdit.h"
 #include "tests/platform/window/x11/XvfbServer.h"
 #include "tools/hostcommon/HostFiles.h"
 
@@ -136,3 +139,45 @@ TEST_F(EditorMenus, TheStraightEndToggleIsNoEdit)
     EXPECT_NE(o.err.find("there is no edit left to undo"), std::string::npos) << o.err;
     EXPECT_NE(StreamOf(Saved("after.cvx")), StreamOf(bent)) << "the link's end became straight";
 }
+
+namespace {
+
+using namespace editor_test;
+
+// A Ruby component at grid square (10, 10), with a second input added in code when added;
+// input tells where its first input answers the pointer, in the window's pixels.
+std::string WriteRuby(const ScratchFolder& folder, const std::string& name, bool added, POINT* input = nullptr)
+{
+    return WriteEditModuleContainer(folder, name, [&](ExampleSchematic& example) {
+        const CInstHandle ruby(CreateInExample(example, CInstRubyEdit::kTypeId, 10, 10));
+        if (input) {
+            const Gdiplus::RectF hit = ruby.GetConnectorHitRect(0, 8);
+            *input = {LONG(hit.X + hit.Width / 2), LONG(hit.Y + hit.Height / 2)};
+        }
+        if (added)
+            ruby.AddInputAfter(0);
+    });
+}
+
+TEST_F(EditorMenus, ARubyInputsPopupAddsOrDeletesAConnectorAndUndoAndRedoGiveTheBytesBack)
+{
+    POINT input{};
+    const std::string plain = WriteRuby(folder, "plain.cvx", false, &input);
+    const std::string at = std::to_string(input.x) + "," + std::to_string(input.y);
+    const std::string log = Play(plain, "click " + at + " right\nsave " + Saved("added.cvx") + "\nundo 1\nsave " +
+                                            Saved("undone.cvx") + "\nredo 1\nsave " + Saved("redone.cvx") + "\n",
+                                 "connector add\n");
+    EXPECT_EQ(Lines(log, "menu "), "") << "the popup, not a menu";
+    EXPECT_NE(Lines(log, "dialog connector").find("-> add"), std::string::npos) << log;
+    EXPECT_EQ(StreamOf(Saved("added.cvx")), StreamOf(WriteRuby(folder, "built.cvx", true)));
+    EXPECT_EQ(ReadFileBytes(Saved("undone.cvx")), ReadFileBytes(plain));
+    EXPECT_EQ(ReadFileBytes(Saved("redone.cvx")), ReadFileBytes(Saved("added.cvx")));
+
+    // Deleted the same way, the input comes back whole with the undo.
+    Play(plain, "click " + at + " right\nsave " + Saved("deleted.cvx") + "\nundo 1\nsave " + Saved("back.cvx") + "\n",
+         "connector delete\n");
+    EXPECT_NE(StreamOf(Saved("deleted.cvx")), StreamOf(plain));
+    EXPECT_EQ(ReadFileBytes(Saved("back.cvx")), ReadFileBytes(plain));
+}
+
+} // namespace

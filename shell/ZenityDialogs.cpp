@@ -1,5 +1,7 @@
 #include "shell/ZenityDialogs.h"
 
+#include "shell/ZenityForms.h"
+
 #include "base/ProcessRunner.h"
 #include "platform/win/UiThread.h"
 #include "platform/window/WindowLayer.h"
@@ -70,14 +72,6 @@ bool IsAlpha(std::string_view text)
     return true;
 }
 
-std::string_view LastLine(std::string_view text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
-    const size_t start = text.find_last_of('\n');
-    return start == std::string_view::npos ? text : text.substr(start + 1);
-}
-
 std::string_view Trimmed(std::string_view text)
 {
     const size_t first = text.find_first_not_of(" \t");
@@ -137,7 +131,7 @@ std::vector<CString> ZenityFolderArguments(const FolderRequest& request)
 
 std::optional<CString> ReadZenityPath(const CString& output)
 {
-    const std::string_view line = LastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
+    const std::string_view line = ZenityLastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
     if (line.empty())
         return std::nullopt;
     return CString(std::string(line).c_str());
@@ -208,7 +202,7 @@ std::vector<CString> ZenityColourArguments(COLORREF initial)
 
 std::optional<COLORREF> ReadZenityColour(const CString& output)
 {
-    std::string_view line = LastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
+    std::string_view line = ZenityLastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
     size_t expected = 3;
     if (line.starts_with("rgba(")) {
         line.remove_prefix(5);
@@ -301,7 +295,7 @@ namespace {
 // is clear; nothing for any other text.
 std::optional<bool> ReadOneRow(const CString& output, std::string_view row)
 {
-    const std::string_view line = LastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
+    const std::string_view line = ZenityLastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
     if (line.empty())
         return false;
     if (line == row)
@@ -357,6 +351,96 @@ std::optional<bool> ReadZenityDllWarning(const CString& output) { return ReadOne
 std::optional<bool> ZenityDialogs::AskDllWarning(const DllWarningRequest& request)
 {
     return RunOneRow("driver notice", ZenityDllWarningArguments(request), kZenityDllWarningRow);
+}
+
+std::optional<std::vector<CString>> ZenityDialogs::RunFormRows(const char* request, const std::vector<CString>& argv,
+                                                               size_t count)
+{
+    const ProcessResult result = RunDialogProgram(argv);
+    if (result.exitCode == -1) {
+        NoteNotShown(request, "zenity did not run");
+        return std::nullopt;
+    }
+    if (result.exitCode != 0)
+        return std::nullopt; // the user cancelled
+    std::optional<std::vector<CString>> answers = ReadZenityFormAnswers(result.output, count);
+    if (!answers)
+        NoteNotShown(request, "zenity's answer is not the form's rows");
+    return answers;
+}
+
+bool ZenityDialogs::RunForm(const FormRequest& request)
+{
+    if (!request.model)
+        return false;
+    FormModel& model = *request.model;
+    std::vector<CString> reasons;
+    for (;;) {
+        const ZenityForm form(model);
+        const std::optional<std::vector<CString>> answers =
+            RunFormRows("form", form.Arguments(request.title, reasons), form.RowCount());
+        if (!answers)
+            return false;
+        reasons.clear();
+        const ZenityForm::Changes changes = form.ChangesOf(*answers);
+        for (const FormEvent& event : changes.events)
+            if (const CString refused = model.Apply(event); !refused.IsEmpty())
+                reasons.push_back(refused);
+        if (model.IsAccepted())
+            return true;
+        // a refused change, a new page, a chooser's answer or controls the changes
+        // enabled are shown before OK is pressed
+        if (!reasons.empty() || changes.askAgain || !form.HasRowsOf(ZenityForm(model)))
+            continue;
+        const CString refused = model.Apply(FormEvent{FormEvent::Kind::Click, IDOK, CString(), false});
+        if (model.IsAccepted())
+            return true;
+        reasons.push_back(refused.IsEmpty() ? CString("The dialog was not accepted.") : refused);
+    }
+}
+
+std::optional<FindRequest> ZenityDialogs::AskFind(const FindRequest& request)
+{
+    CString reason;
+    for (;;) {
+        const std::optional<std::vector<CString>> answers = RunFormRows("find", ZenityFindArguments(request, reason), 4);
+        if (!answers)
+            return std::nullopt;
+        const FindRequest choice = ZenityFindChoice(request, *answers);
+        if (!choice.text.IsEmpty())
+            return choice;
+        reason = "Type the text to find.";
+    }
+}
+
+std::optional<ReplaceRequest> ZenityDialogs::AskReplace(const ReplaceRequest& request)
+{
+    CString reason;
+    for (;;) {
+        const std::optional<std::vector<CString>> answers =
+            RunFormRows("replace", ZenityReplaceArguments(request, reason), 5);
+        if (!answers)
+            return std::nullopt;
+        const ReplaceRequest choice = ZenityReplaceChoice(request, *answers);
+        if (!choice.text.IsEmpty())
+            return choice;
+        reason = "Type the text to find.";
+    }
+}
+
+std::optional<int> ZenityDialogs::AskGoToLine(const GoToLineRequest& request)
+{
+    CString reason;
+    for (;;) {
+        const std::optional<std::vector<CString>> answers =
+            RunFormRows("go to line", ZenityGoToLineArguments(request, reason), 1);
+        if (!answers)
+            return std::nullopt;
+        const ZenityLineChoice choice = ZenityGoToLineChoice(request, answers->front());
+        if (choice.refused.IsEmpty())
+            return choice.line;
+        reason = choice.refused;
+    }
 }
 
 void InstallZenityDialogs()

@@ -21,8 +21,19 @@ public:
     // The notice's text and address above a one-row check list of its box; OK answers the
     // row's state.
     std::optional<bool> AskDllWarning(const DllWarningRequest& request) override;
+    // The model's current page as a form (ZenityForm); its answers applied in order, then
+    // OK pressed; asked again, saying why, while the model refuses or has not accepted.
+    bool RunForm(const FormRequest& request) override;
+    // Forms of the request's fields; an empty text is asked again.
+    std::optional<FindRequest> AskFind(const FindRequest& request) override;
+    std::optional<ReplaceRequest> AskReplace(const ReplaceRequest& request) override;
+    // Asked again, saying why, while the answer is no line from 1 to the line count.
+    std::optional<int> AskGoToLine(const GoToLineRequest& request) override;
 
 private:
+    // Runs a form of count rows: its answers, nothing when cancelled or not shown.
+    static std::optional<std::vector<CString>> RunFormRows(const char* request, const std::vector<CString>& argv,
+                                                           size_t count);
     // Runs a path request: the path answered, or nothing when cancelled or not shown.
     static std::optional<CString> RunPathRequest(const char* request, const std::vector<CString>& argv);
     // Runs a one-row check list: the row's state on OK, nothing when cancelled or not shown.

@@ -1,0 +1,275 @@
+// The desktop's forms through a stand-in zenity: a form model's page, answered in order
+// and asked again while the model refuses, and a text view's find, replace and go-to-line.
+#include "shell/ZenityDialogs.h"
+#include "shell/ZenityForms.h"
+#include "tests/shell/StandInZenity.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Joins a form's answers as zenity writes them.
+std::string Answer(const std::vector<std::string>& fields)
+{
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i)
+        line += (i ? "\x1f" : "") + fields[i];
+    return line + "\n";
+}
+
+// Two pages: page 10 with an edit, a box, a combo, a text, a chooser button, a disabled
+// edit and OK; page 11 with one edit. A name holding "bad" is refused, and OK while the
+// box is clear; every change applied is noted.
+class TwoPageModel final : public FormModel {
+public:
+    int DialogId() const override { return 8000; }
+    std::vector<int> Pages() const override { return {10, 11}; }
+    int CurrentPage() const override { return page; }
+    std::vector<FormControl> Controls() const override
+    {
+        using K = FormControl::Kind;
+        if (page == 11)
+            return {FormControl{.id = 201, .kind = K::Edit, .page = 11, .text = "x"}};
+        return {FormControl{.id = 101, .kind = K::Edit, .page = 10, .text = name},
+                FormControl{.id = 102, .kind = K::Check, .page = 10, .text = "Both", .checked = both},
+                FormControl{.id = 103, .kind = K::Combo, .page = 10, .text = type ? "Instrument" : "Fx",
+                            .selection = type, .choices = {"Fx", "Instrument"}},
+                FormControl{.id = 104, .kind = K::Text, .page = 10, .text = "Export the module."},
+                FormControl{.id = 105, .kind = K::Button, .page = 10, .text = "..."},
+                FormControl{.id = 106, .kind = K::Edit, .page = 10, .text = "off", .enabled = false},
+                FormControl{.id = IDOK, .kind = K::Button, .page = 10, .text = "OK"}};
+    }
+    CString Apply(const FormEvent& event) override
+    {
+        const char* kinds[] = {"tab", "set", "check", "click"};
+        applied.push_back(std::string(kinds[int(event.kind)]) + " " + std::to_string(event.id) +
+                          (event.kind == FormEvent::Kind::Set ? " " + std::string(event.text.GetString()) : "") +
+                          (event.kind == FormEvent::Kind::Check ? (event.on ? " on" : " off") : ""));
+        if (event.kind == FormEvent::Kind::Tab) {
+            page = event.id;
+        } else if (event.id == 101) {
+            if (event.text.Find("bad") >= 0)
+                return "no bad names";
+            name = event.text;
+        } else if (event.id == 102) {
+            both = event.on;
+        } else if (event.id == 103) {
+            type = event.text == "Instrument";
+        } else if (event.id == 105) {
+            name = "/chosen"; // the chooser's answer
+        } else if (event.id == IDOK) {
+            if (!both)
+                return "tick 102 first";
+            accepted = true;
+        }
+        return CString();
+    }
+    bool IsAccepted() const override { return accepted; }
+
+    int page = 10;
+    CString name = "Synth";
+    bool both = false;
+    int type = 0;
+    bool accepted = false;
+    std::vector<std::string> applied;
+};
+
+const char* const kPageTen = "--forms\n--title=Export\n--text=Export the module.\n--separator=\x1f\n"
+                             "--add-combo=Page: 10\n--combo-values=10|11\n"
+                             "--add-entry=101: Synth\n"
+                             "--add-combo=102 Both: No\n--combo-values=Yes|No\n"
+                             "--add-combo=103: Fx\n--combo-values=Fx|Instrument\n"
+                             "--add-combo=Press\n--combo-values=105: ...\n";
+
+TEST(ZenityForms, APageShowsItsEnabledControlsAndItsAnswersApplyInOrderThenOk)
+{
+    StandInPath path;
+    path.AnsweringZenity({Answer({"", "New|Name", "Yes", "Instrument", ""})});
+    TwoPageModel model;
+    ZenityDialogs zenity;
+    EXPECT_TRUE(zenity.RunForm(FormRequest{"Export", &model}));
+    EXPECT_EQ(path.CallArguments(1), std::string(kPageTen));
+    EXPECT_EQ(model.applied, (std::vector<std::string>{"set 101 New|Name", "check 102 on", "set 103 Instrument", "click 1"}));
+    EXPECT_EQ(model.name, "New|Name") << "a typed | stays in its answer";
+    EXPECT_EQ(path.Calls(), 1);
+}
+
+TEST(ZenityForms, ARefusalIsAskedAgainSayingWhy)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> first;
+        const char* reason;
+        std::vector<std::string> applied;
+    };
+    const Case cases[] = {
+        {"OK refused", {"", "", "", "", ""}, "tick 102 first", {"click 1", "check 102 on", "click 1"}},
+        {"a change refused", {"", "bad", "Yes", "", ""}, "no bad names", {"set 101 bad", "check 102 on", "click 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInPath path;
+        path.AnsweringZenity({Answer(c.first), Answer({"", "", "Yes", "", ""})});
+        TwoPageModel model;
+        ZenityDialogs zenity;
+        EXPECT_TRUE(zenity.RunForm(FormRequest{"Export", &model}));
+        EXPECT_EQ(path.Calls(), 2);
+        EXPECT_NE(path.CallArguments(2).find(std::string("--text=Export the module.\n") + c.reason + "\n--separator"),
+                  std::string::npos)
+            << path.CallArguments(2);
+        EXPECT_EQ(model.applied, c.applied);
+    }
+}
+
+TEST(ZenityForms, APageOrAButtonChosenShowsTheFormAnew)
+{
+    StandInPath path;
+    path.AnsweringZenity({Answer({"", "", "", "", "105: ..."}), Answer({"11", "", "", "", ""}), Answer({"", "y"})});
+    TwoPageModel model;
+    model.both = true;
+    ZenityDialogs zenity;
+    EXPECT_TRUE(zenity.RunForm(FormRequest{"Export", &model}));
+    EXPECT_NE(path.CallArguments(2).find("--add-entry=101: /chosen\n"), std::string::npos) << "the chooser's answer";
+    EXPECT_EQ(path.CallArguments(3), "--forms\n--title=Export\n--text=\n--separator=\x1f\n"
+                                     "--add-combo=Page: 11\n--combo-values=10|11\n--add-entry=201: x\n");
+    EXPECT_EQ(model.applied, (std::vector<std::string>{"click 105", "tab 11", "set 201 y", "click 1"}));
+}
+
+TEST(ZenityForms, CancelUnreadableAnswersAndNoZenityCancelTheForm)
+{
+    struct Case {
+        const char* body; // null: no zenity at all
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"exit 1", nullptr},
+        {"echo one answer", "the form dialog was not shown (zenity's answer is not the form's rows)"},
+        {"printf 'a\\037b\\037c\\037d\\037e\\037f\\n'", "zenity's answer is not the form's rows"},
+        {nullptr, "the form dialog was not shown (zenity did not run)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body ? c.body : "no zenity");
+        StandInPath path;
+        if (c.body)
+            path.Zenity(c.body);
+        LogLines log;
+        TwoPageModel model;
+        ZenityDialogs zenity;
+        EXPECT_FALSE(zenity.RunForm(FormRequest{"Export", &model}));
+        EXPECT_TRUE(model.applied.empty());
+        EXPECT_EQ(log.Has(c.logged ? c.logged : "dialog"), c.logged != nullptr);
+    }
+}
+
+TEST(ZenityForms, AnswersAreReadOnlyWhenTheyAreOnePerRow)
+{
+    struct Case {
+        const char* output;
+        size_t count;
+        std::optional<std::vector<std::string>> answers;
+    };
+    using V = std::vector<std::string>;
+    const Case cases[] = {
+        {"a\x1f" "b|c\x1f\n", 3, V{"a", "b|c", ""}},
+        {"(zenity:1): Gtk-WARNING **: theme\n\x1f\n", 2, V{"", ""}},
+        {"\n", 1, V{""}},
+        {"", 1, V{""}},
+        {"a|b|c\n", 3, std::nullopt},
+        {"a\x1f" "b\n", 3, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::vector<CString>> answers = ReadZenityFormAnswers(CString(c.output), c.count);
+        std::optional<V> words;
+        if (answers) {
+            words.emplace();
+            for (const CString& a : *answers)
+                words->emplace_back(a.GetString());
+        }
+        EXPECT_EQ(words, c.answers) << c.output;
+    }
+}
+
+TEST(ZenityForms, FindAsksForItsTextAndOptionsAndKeepsWhatIsLeftEmpty)
+{
+    StandInPath path;
+    path.AnsweringZenity({Answer({"", "", "", ""}), Answer({"a|b", "Yes", "", "Up"})});
+    ZenityDialogs zenity;
+    const std::optional<FindRequest> choice = zenity.AskFind(FindRequest{"", false, true, false});
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->text, "a|b");
+    EXPECT_TRUE(choice->matchCase);
+    EXPECT_TRUE(choice->wholeWord) << "an empty answer keeps the offered state";
+    EXPECT_TRUE(choice->backwards);
+    const char* rows = "--add-entry=Find what: \n--add-combo=Match case: No\n--combo-values=Yes|No\n"
+                       "--add-combo=Match whole word only: Yes\n--combo-values=Yes|No\n"
+                       "--add-combo=Direction: Down\n--combo-values=Up|Down\n";
+    EXPECT_EQ(path.CallArguments(1), std::string("--forms\n--title=Find\n--text=\n--separator=\x1f\n") + rows);
+    EXPECT_EQ(path.CallArguments(2),
+              std::string("--forms\n--title=Find\n--text=Type the text to find.\n--separator=\x1f\n") + rows);
+
+    StandInPath offered;
+    offered.AnsweringZenity({Answer({"", "", "", ""})});
+    EXPECT_EQ(zenity.AskFind(FindRequest{"gain", true, false, true})->text, "gain");
+    StandInPath cancelled;
+    cancelled.Zenity("exit 1");
+    EXPECT_EQ(zenity.AskFind(FindRequest{"gain"}), std::nullopt);
+}
+
+TEST(ZenityForms, ReplaceAsksForBothTextsItsOptionsAndNextOrAll)
+{
+    StandInPath path;
+    path.AnsweringZenity({Answer({"", "with", "", "No", "All"})});
+    ZenityDialogs zenity;
+    const std::optional<ReplaceRequest> choice = zenity.AskReplace(ReplaceRequest{"old", "", true, true, false});
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->text, "old");
+    EXPECT_EQ(choice->replaceWith, "with");
+    EXPECT_TRUE(choice->matchCase);
+    EXPECT_FALSE(choice->wholeWord);
+    EXPECT_TRUE(choice->all);
+    EXPECT_EQ(path.CallArguments(1), "--forms\n--title=Replace\n--text=\n--separator=\x1f\n"
+                                     "--add-entry=Find what: old\n--add-entry=Replace with: \n"
+                                     "--add-combo=Match case: Yes\n--combo-values=Yes|No\n"
+                                     "--add-combo=Match whole word only: Yes\n--combo-values=Yes|No\n"
+                                     "--add-combo=Replace: Next\n--combo-values=Next|All\n");
+    StandInPath unreadable;
+    unreadable.Zenity("echo old");
+    EXPECT_EQ(zenity.AskReplace(ReplaceRequest{"old"}), std::nullopt);
+}
+
+TEST(ZenityForms, GoToLineAsksAgainUntilTheAnswerIsALineOfTheText)
+{
+    StandInPath path;
+    path.AnsweringZenity({"abc\n", "0\n", "11\n", "7\n"});
+    ZenityDialogs zenity;
+    EXPECT_EQ(zenity.AskGoToLine(GoToLineRequest{3, 10}), 7);
+    EXPECT_EQ(path.CallArguments(1),
+              "--forms\n--title=Go To Line\n--text=\n--separator=\x1f\n--add-entry=Line (1 to 10): 3\n");
+    for (auto [call, answer] : {std::pair{2, "abc"}, {3, "0"}, {4, "11"}})
+        EXPECT_NE(path.CallArguments(call).find(std::string("--text=\"") + answer + "\" is no line from 1 to 10.\n"),
+                  std::string::npos)
+            << answer;
+
+    StandInPath empty;
+    empty.AnsweringZenity({"\n"});
+    EXPECT_EQ(zenity.AskGoToLine(GoToLineRequest{3, 10}), 3) << "an empty answer keeps the caret's line";
+    StandInPath cancelled;
+    cancelled.Zenity("exit 1");
+    EXPECT_EQ(zenity.AskGoToLine(GoToLineRequest{3, 10}), std::nullopt);
+}
+
+TEST(ZenityForms, TheInstalledDesktopHandlerReachesZenity)
+{
+    StandInPath path;
+    path.AnsweringZenity({" 4 \n"});
+    DialogHandler* before = SetDialogHandler(nullptr);
+    InstallZenityDialogs();
+    EXPECT_EQ(GetDialogHandler().AskGoToLine(GoToLineRequest{1, 9}), 4);
+    EXPECT_EQ(path.Calls(), 1);
+    SetDialogHandler(before);
+}
+
+} // namespace

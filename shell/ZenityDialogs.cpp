@@ -392,6 +392,10 @@ bool ZenityDialogs::RunForm(const FormRequest& request)
         // enabled are shown before OK is pressed
         if (!reasons.empty() || changes.askAgain || !form.HasRowsOf(ZenityForm(model)))
             continue;
+        if (!form.HasOk() && form.HasPress()) {
+            reasons.push_back("Choose the button to press under Press.");
+            continue;
+        }
         const CString refused = model.Apply(FormEvent{FormEvent::Kind::Click, IDOK, CString(), false});
         if (model.IsAccepted())
             return true;

@@ -22,7 +22,8 @@ public:
     // row's state.
     std::optional<bool> AskDllWarning(const DllWarningRequest& request) override;
     // The model's current page as a form (ZenityForm); its answers applied in order, then
-    // OK pressed; asked again, saying why, while the model refuses or has not accepted.
+    // the page's OK pressed (a page without one ends by a button chosen under Press);
+    // asked again, saying why, while the model refuses or has not accepted.
     bool RunForm(const FormRequest& request) override;
     // Forms of the request's fields; an empty text is asked again.
     std::optional<FindRequest> AskFind(const FindRequest& request) override;

@@ -9,6 +9,22 @@ namespace {
 
 CString Decimal(int value) { return CString(std::to_string(value).c_str()); }
 
+// A text as a combo value: zenity splits the values at "|".
+CString ComboValue(const CString& text)
+{
+    CString value = text;
+    value.Replace('|', '/');
+    return value;
+}
+
+std::vector<CString> ComboValues(const std::vector<CString>& texts)
+{
+    std::vector<CString> values;
+    for (const CString& text : texts)
+        values.push_back(ComboValue(text));
+    return values;
+}
+
 const char* YesNo(bool on) { return on ? "Yes" : "No"; }
 
 // A control's label: its id, its caption when it has one, and what it holds now.
@@ -94,21 +110,22 @@ ZenityForm::ZenityForm(const FormModel& model)
     const std::vector<int> pages = model.Pages();
     const int page = model.CurrentPage();
     if (!pages.empty()) {
-        Row row{Row::Kind::Page, 0, "Page: " + Decimal(page), Decimal(page), {}, pages};
+        Row row{Row::Kind::Page, 0, "Page: " + Decimal(page), Decimal(page), {}, {}, pages};
         for (int id : pages)
             row.values.push_back(Decimal(id));
         m_rows.push_back(std::move(row));
     }
-    Row press{Row::Kind::Press, 0, CString("Press"), CString(), {}, {}};
+    Row press{Row::Kind::Press, 0, CString("Press"), CString(), {}, {}, {}};
     for (const FormControl& control : model.Controls()) {
         if (!control.enabled || (control.page != page && control.page != 0))
             continue;
         if (control.kind != FormControl::Kind::Button) {
             AddControl(control);
-        } else if (control.id != IDOK && control.id != IDCANCEL) {
-            // OK is the form's own; Cancel is the form's own too
+        } else if (control.id == IDOK) {
+            m_hasOk = true; // the form's own OK presses it
+        } else if (control.id != IDCANCEL) {
             press.values.push_back(control.text.IsEmpty() ? Decimal(control.id)
-                                                          : Decimal(control.id) + ": " + control.text);
+                                                          : Decimal(control.id) + ": " + ComboValue(control.text));
             press.ids.push_back(control.id);
         }
     }
@@ -120,16 +137,16 @@ void ZenityForm::AddControl(const FormControl& control)
 {
     switch (control.kind) {
     case FormControl::Kind::Edit:
-        m_rows.push_back({Row::Kind::Edit, control.id, Label(control.id, CString(), control.text), control.text, {}, {}});
+        m_rows.push_back({Row::Kind::Edit, control.id, Label(control.id, CString(), control.text), control.text, {}, {}, {}});
         break;
     case FormControl::Kind::Check: {
         const CString now = YesNo(control.checked);
-        m_rows.push_back({Row::Kind::Check, control.id, Label(control.id, control.text, now), now, YesNoValues(), {}});
+        m_rows.push_back({Row::Kind::Check, control.id, Label(control.id, control.text, now), now, YesNoValues(), {}, {}});
         break;
     }
     case FormControl::Kind::Combo:
-        m_rows.push_back(
-            {Row::Kind::Combo, control.id, Label(control.id, CString(), control.text), control.text, control.choices, {}});
+        m_rows.push_back({Row::Kind::Combo, control.id, Label(control.id, CString(), ComboValue(control.text)),
+                          control.text, ComboValues(control.choices), control.choices, {}});
         break;
     case FormControl::Kind::Text:
         m_texts.push_back(control.text);
@@ -164,8 +181,15 @@ ZenityForm::Changes ZenityForm::ChangesOf(const std::vector<CString>& answers) c
             continue;
         switch (row.kind) {
         case Row::Kind::Edit:
-        case Row::Kind::Combo:
             changes.events.push_back({FormEvent::Kind::Set, row.id, answer, false});
+            break;
+        case Row::Kind::Combo:
+            for (size_t k = 0; k < row.values.size(); ++k)
+                if (row.values[k] == answer) {
+                    if (row.choices[k] != row.now)
+                        changes.events.push_back({FormEvent::Kind::Set, row.id, row.choices[k], false});
+                    break;
+                }
             break;
         case Row::Kind::Check:
             if (answer == "Yes" || answer == "No")
@@ -184,6 +208,8 @@ ZenityForm::Changes ZenityForm::ChangesOf(const std::vector<CString>& answers) c
     changes.events.insert(changes.events.end(), last.begin(), last.end());
     return changes;
 }
+
+bool ZenityForm::HasPress() const { return !m_rows.empty() && m_rows.back().kind == Row::Kind::Press; }
 
 bool ZenityForm::HasRowsOf(const ZenityForm& other) const
 {

@@ -24,13 +24,18 @@ std::optional<std::vector<CString>> ReadZenityFormAnswers(const CString& output,
 // A form model's page as the rows of a --forms dialog: a "Page" combo when the model has
 // pages, then each enabled control of the page (edits as entries, boxes as Yes/No combos,
 // combos as combos), then a "Press" combo of the page's enabled buttons but OK and
-// Cancel. Text controls and the reasons of the last refusal are the form's text.
+// Cancel. Text controls and the reasons of the last refusal are the form's text. zenity
+// splits a combo's values at "|", so a value shows it as "/" and is read back by place.
 class ZenityForm {
 public:
     explicit ZenityForm(const FormModel& model);
 
     std::vector<CString> Arguments(const CString& title, const std::vector<CString>& reasons) const;
     size_t RowCount() const { return m_rows.size(); }
+    // The page's enabled OK button, or, without one, a button to press instead (a page
+    // that ends by a button of its own).
+    bool HasOk() const { return m_hasOk; }
+    bool HasPress() const;
 
     // The changes the answers make, in the rows' order: a Set for each changed edit or
     // combo, a Check for each changed box, then the page's tab and the button pressed.
@@ -50,13 +55,15 @@ private:
         int id = 0;
         CString label;
         CString now; // the current text or choice
-        std::vector<CString> values;
-        std::vector<int> ids; // Page: the pages'; Press: the buttons'
+        std::vector<CString> values; // as shown
+        std::vector<CString> choices; // Combo: the choices the values show
+        std::vector<int> ids;         // Page: the pages'; Press: the buttons'
     };
     void AddControl(const FormControl& control);
 
     std::vector<Row> m_rows;
     std::vector<CString> m_texts;
+    bool m_hasOk = false;
 };
 
 // The find dialog: the text, match case, whole word and direction; the reason of the last

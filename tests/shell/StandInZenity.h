@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The debug log while it lives.
@@ -60,6 +61,33 @@ public:
                "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$d/arguments$n\"; done\n"
                "[ -f \"$d/answer$n\" ] || exit 1\n"
                "while IFS= read -r line; do printf '%s\\n' \"$line\"; done < \"$d/answer$n\"");
+    }
+    // A zenity answering each row of a form by the first of answers whose label starts
+    // with its first text (none: an empty answer), on every run; the 20th run cancels, so
+    // that a form that never ends does not hang its test.
+    void LabelledZenity(const std::vector<std::pair<std::string, std::string>>& answers)
+    {
+        std::ofstream labels(folder.Path() / "labels", std::ios::binary);
+        for (const auto& [label, answer] : answers)
+            labels << label << '\t' << answer << '\n';
+        labels.close();
+        Zenity(R"sh(d="${0%/*}"; n=0; [ -f "$d/calls" ] && read -r n < "$d/calls"; n=$((n + 1))
+echo $n > "$d/calls"
+for a in "$@"; do printf '%s\n' "$a" >> "$d/arguments$n"; done
+[ $n -lt 20 ] || exit 1
+sep=$(printf '\037'); tab=$(printf '\t'); out=""; rows=0
+for a in "$@"; do
+    case "$a" in
+    --add-entry=*|--add-combo=*)
+        label="${a#*=}"; answer=""
+        while IFS="$tab" read -r prefix value; do
+            case "$label" in "$prefix"*) answer="$value"; break;; esac
+        done < "$d/labels"
+        [ $rows -gt 0 ] && out="$out$sep"
+        out="$out$answer"; rows=$((rows + 1));;
+    esac
+done
+printf '%s\n' "$out")sh");
     }
     std::string CallArguments(int n) const { return Read("arguments" + std::to_string(n)); }
     int Calls() const

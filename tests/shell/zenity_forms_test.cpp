@@ -35,12 +35,12 @@ public:
             return {FormControl{.id = 201, .kind = K::Edit, .page = 11, .text = "x"}};
         return {FormControl{.id = 101, .kind = K::Edit, .page = 10, .text = name},
                 FormControl{.id = 102, .kind = K::Check, .page = 10, .text = "Both", .checked = both},
-                FormControl{.id = 103, .kind = K::Combo, .page = 10, .text = type ? "Instrument" : "Fx",
-                            .selection = type, .choices = {"Fx", "Instrument"}},
+                FormControl{.id = 103, .kind = K::Combo, .page = 10, .text = type ? "Instrument|Synth" : "Fx",
+                            .selection = type, .choices = {"Fx", "Instrument|Synth"}},
                 FormControl{.id = 104, .kind = K::Text, .page = 10, .text = "Export the module."},
                 FormControl{.id = 105, .kind = K::Button, .page = 10, .text = "..."},
                 FormControl{.id = 106, .kind = K::Edit, .page = 10, .text = "off", .enabled = false},
-                FormControl{.id = IDOK, .kind = K::Button, .page = 10, .text = "OK"}};
+                FormControl{.id = IDOK, .kind = K::Button, .page = 10, .text = "OK", .enabled = withOk}};
     }
     CString Apply(const FormEvent& event) override
     {
@@ -57,7 +57,7 @@ public:
         } else if (event.id == 102) {
             both = event.on;
         } else if (event.id == 103) {
-            type = event.text == "Instrument";
+            type = event.text == "Instrument|Synth";
         } else if (event.id == 105) {
             name = "/chosen"; // the chooser's answer
         } else if (event.id == IDOK) {
@@ -74,6 +74,7 @@ public:
     bool both = false;
     int type = 0;
     bool accepted = false;
+    bool withOk = true;
     std::vector<std::string> applied;
 };
 
@@ -81,18 +82,19 @@ const char* const kPageTen = "--forms\n--title=Export\n--text=Export the module.
                              "--add-combo=Page: 10\n--combo-values=10|11\n"
                              "--add-entry=101: Synth\n"
                              "--add-combo=102 Both: No\n--combo-values=Yes|No\n"
-                             "--add-combo=103: Fx\n--combo-values=Fx|Instrument\n"
+                             "--add-combo=103: Fx\n--combo-values=Fx|Instrument/Synth\n"
                              "--add-combo=Press\n--combo-values=105: ...\n";
 
 TEST(ZenityForms, APageShowsItsEnabledControlsAndItsAnswersApplyInOrderThenOk)
 {
     StandInPath path;
-    path.AnsweringZenity({Answer({"", "New|Name", "Yes", "Instrument", ""})});
+    path.AnsweringZenity({Answer({"", "New|Name", "Yes", "Instrument/Synth", ""})});
     TwoPageModel model;
     ZenityDialogs zenity;
     EXPECT_TRUE(zenity.RunForm(FormRequest{"Export", &model}));
     EXPECT_EQ(path.CallArguments(1), std::string(kPageTen));
-    EXPECT_EQ(model.applied, (std::vector<std::string>{"set 101 New|Name", "check 102 on", "set 103 Instrument", "click 1"}));
+    EXPECT_EQ(model.applied, (std::vector<std::string>{"set 101 New|Name", "check 102 on", "set 103 Instrument|Synth",
+                                                       "click 1"}));
     EXPECT_EQ(model.name, "New|Name") << "a typed | stays in its answer";
     EXPECT_EQ(path.Calls(), 1);
 }
@@ -136,6 +138,20 @@ TEST(ZenityForms, APageOrAButtonChosenShowsTheFormAnew)
     EXPECT_EQ(path.CallArguments(3), "--forms\n--title=Export\n--text=\n--separator=\x1f\n"
                                      "--add-combo=Page: 11\n--combo-values=10|11\n--add-entry=201: x\n");
     EXPECT_EQ(model.applied, (std::vector<std::string>{"click 105", "tab 11", "set 201 y", "click 1"}));
+}
+
+TEST(ZenityForms, APageWithoutOkEndsOnlyByAButtonChosen)
+{
+    StandInPath path;
+    path.AnsweringZenity({Answer({"", "", "", "", ""})});
+    TwoPageModel model;
+    model.both = true;
+    model.withOk = false;
+    ZenityDialogs zenity;
+    EXPECT_FALSE(zenity.RunForm(FormRequest{"Export", &model})) << "cancelled the second time";
+    EXPECT_TRUE(model.applied.empty());
+    EXPECT_NE(path.CallArguments(2).find("--text=Export the module.\nChoose the button to press under Press.\n"),
+              std::string::npos);
 }
 
 TEST(ZenityForms, CancelUnreadableAnswersAndNoZenityCancelTheForm)

@@ -403,33 +403,31 @@ bool ZenityDialogs::RunForm(const FormRequest& request)
     }
 }
 
-std::optional<FindRequest> ZenityDialogs::AskFind(const FindRequest& request)
+template <class Request>
+std::optional<Request> ZenityDialogs::AskForText(const char* name, const Request& request, size_t rows,
+                                                 std::vector<CString> (*arguments)(const Request&, const CString&),
+                                                 Request (*choice)(const Request&, const std::vector<CString>&))
 {
     CString reason;
     for (;;) {
-        const std::optional<std::vector<CString>> answers = RunFormRows("find", ZenityFindArguments(request, reason), 4);
+        const std::optional<std::vector<CString>> answers = RunFormRows(name, arguments(request, reason), rows);
         if (!answers)
             return std::nullopt;
-        const FindRequest choice = ZenityFindChoice(request, *answers);
-        if (!choice.text.IsEmpty())
-            return choice;
+        Request chosen = choice(request, *answers);
+        if (!chosen.text.IsEmpty())
+            return chosen;
         reason = "Type the text to find.";
     }
 }
 
+std::optional<FindRequest> ZenityDialogs::AskFind(const FindRequest& request)
+{
+    return AskForText("find", request, 4, &ZenityFindArguments, &ZenityFindChoice);
+}
+
 std::optional<ReplaceRequest> ZenityDialogs::AskReplace(const ReplaceRequest& request)
 {
-    CString reason;
-    for (;;) {
-        const std::optional<std::vector<CString>> answers =
-            RunFormRows("replace", ZenityReplaceArguments(request, reason), 5);
-        if (!answers)
-            return std::nullopt;
-        const ReplaceRequest choice = ZenityReplaceChoice(request, *answers);
-        if (!choice.text.IsEmpty())
-            return choice;
-        reason = "Type the text to find.";
-    }
+    return AskForText("replace", request, 5, &ZenityReplaceArguments, &ZenityReplaceChoice);
 }
 
 std::optional<int> ZenityDialogs::AskGoToLine(const GoToLineRequest& request)

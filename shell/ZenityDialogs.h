@@ -35,6 +35,11 @@ private:
     // Runs a form of count rows: its answers, nothing when cancelled or not shown.
     static std::optional<std::vector<CString>> RunFormRows(const char* request, const std::vector<CString>& argv,
                                                            size_t count);
+    // Runs a find or replace form of rows rows until its choice holds a text to look for.
+    template <class Request>
+    static std::optional<Request> AskForText(const char* name, const Request& request, size_t rows,
+                                             std::vector<CString> (*arguments)(const Request&, const CString&),
+                                             Request (*choice)(const Request&, const std::vector<CString>&));
     // Runs a path request: the path answered, or nothing when cancelled or not shown.
     static std::optional<CString> RunPathRequest(const char* request, const std::vector<CString>& argv);
     // Runs a one-row check list: the row's state on OK, nothing when cancelled or not shown.

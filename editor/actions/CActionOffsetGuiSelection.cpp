@@ -23,13 +23,23 @@ void CActionOffsetGuiSelection::Do()
         const float z = m_pModifier->GetCurrentZoom();
         m_grid = Gdiplus::PointF(m_offset.X / z, m_offset.Y / z);
     }
+    if (!m_marginsTaken)
+        m_marginsBefore = CGuiItemRef::GetAnchorMargins(m_items);
     CGuiItemRef::OffsetGuiItems(m_items, *m_grid);
+    if (m_marginsTaken) {
+        CGuiItemRef::SetAnchorMargins(m_items, m_marginsAfter);
+    } else {
+        m_marginsAfter = CGuiItemRef::GetAnchorMargins(m_items);
+        m_marginsTaken = true;
+    }
 }
 
 void CActionOffsetGuiSelection::Undo()
 {
-    if (m_pModifier && m_grid)
-        CGuiItemRef::OffsetGuiItems(m_items, Gdiplus::PointF(-m_grid->X, -m_grid->Y));
+    if (!m_pModifier || !m_grid)
+        return;
+    CGuiItemRef::OffsetGuiItems(m_items, Gdiplus::PointF(-m_grid->X, -m_grid->Y));
+    CGuiItemRef::SetAnchorMargins(m_items, m_marginsBefore);
 }
 
 // The copy's items are the mapped panel components themselves, seen through nothing.

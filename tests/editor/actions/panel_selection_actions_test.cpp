@@ -5,6 +5,7 @@
 #include "editor/ISchematicView.h"
 #include "editor/actions/CActionOffsetGuiSelection.h"
 #include "editor/actions/CActionReorderGuiItem.h"
+#include "engine/modules/CInstModuleGui.h"
 #include "engine/wireless/CInstWirelessIn.h"
 #include "engine/wireless/CInstWirelessOut.h"
 #include "tests/editor/actions/ActionBench.h"
@@ -86,6 +87,8 @@ TEST_F(PanelSelectionActions, ItemsMovedTenPixelsAtZoomTwoMoveFiveSquaresAndBack
     const CGuiItemRef first = editor.m_items[0], second = editor.m_items[1], third = editor.m_items[2];
     const Gdiplus::PointF a = At(first), b = At(second), c = At(third);
     modifier.SetZoom(2, false);
+    // One item holds no margins to the panel's edges yet: undone, it holds none again.
+    second.m_pGui->SetAnchorMargins(nullptr);
     ExpectRoundTrip(std::make_unique<CActionOffsetGuiSelection>(&modifier, std::vector<CGuiItemRef>{first, second},
                                                                 Gdiplus::PointF(10, -4)));
     EXPECT_FLOAT_EQ(At(first).X, a.X);

@@ -117,8 +117,9 @@ namespace {
 TEST_F(EditorPanelEdit, ADoubleClickOnTheEditedPanelIsThePanelsAndEntersNoModule)
 {
     const std::string module = WriteInputs();
-    // Beside the item on the panel; then, the module let go, F inserts a Float edit under
-    // the pointer in the module shown: (560, 360) is grid square (70, 45).
+    // The dropped module stands selected: the double-click beside the item on its panel
+    // stays with the panel. Then, the module let go, F inserts a Float edit under the
+    // pointer in the module shown: (560, 360) is grid square (70, 45).
     POINT beside{0, 0};
     const std::string expected = WriteEditModuleContainer(folder, "expected.cvx", [&](ExampleSchematic& example) {
         CPanelEditor editor = Dropped(example, module);

@@ -847,5 +847,5 @@ private:
     Gdiplus::RectF m_itemStartRect;              // grid squares
     Gdiplus::RectF m_moveStart, m_moveCurrent;   // the selected items, canvas pixels
     Gdiplus::PointF m_moveGrab;
-    std::vector<CGuiItemRef::AnchorMargins> m_moveMargins; // the items' margins before the drag
+    std::vector<CGuiItemRef::AnchorMargins> m_dragMargins; // moved or resized items' margins before the drag
 };

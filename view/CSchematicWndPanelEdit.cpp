@@ -215,7 +215,7 @@ void CSchematicWnd::BeginPanelItemMove(const Gdiplus::PointF& p)
     m_dragMode = kItemMove;
     m_moveStart = m_moveCurrent = m_panelEditor.GetSelectionRectInView(m_modifier.GetCurrentZoom());
     m_moveGrab = Gdiplus::PointF(p.X - m_moveStart.X, p.Y - m_moveStart.Y);
-    m_moveMargins = CGuiItemRef::GetAnchorMargins(m_panelEditor.m_selection);
+    m_dragMargins = CGuiItemRef::GetAnchorMargins(m_panelEditor.m_selection);
     RepaintSelection();
 }
 
@@ -251,8 +251,8 @@ void CSchematicWnd::EndPanelItemMove()
     // items as they were before the drag.
     if (total.X != 0 || total.Y != 0)
         m_panelEditor.OffsetSelection(Gdiplus::PointF(-total.X, -total.Y), m_modifier.GetCurrentZoom());
-    CGuiItemRef::SetAnchorMargins(m_panelEditor.m_selection, m_moveMargins);
-    m_moveMargins.clear();
+    CGuiItemRef::SetAnchorMargins(m_panelEditor.m_selection, m_dragMargins);
+    m_dragMargins.clear();
     if (total.X != 0 || total.Y != 0)
         PerformAction(std::make_unique<CActionOffsetGuiSelection>(&m_modifier, m_panelEditor.m_selection, total));
 }
@@ -267,6 +267,7 @@ void CSchematicWnd::BeginPanelItemResize(int corner)
     m_dragMode = kCorner;
     m_resizedItem = m_panelEditor.m_selection.front();
     m_itemStartRect = m_resizedItem.GetItemRect();
+    m_dragMargins = CGuiItemRef::GetAnchorMargins({m_resizedItem});
 }
 
 Gdiplus::RectF CSchematicWnd::GetPanelItemResizeRect(POINT client) const
@@ -299,6 +300,8 @@ void CSchematicWnd::EndPanelItemResize(POINT client)
 {
     const Gdiplus::RectF rect = GetPanelItemResizeRect(client);
     m_resizedItem.SetItemRect(m_itemStartRect);
+    CGuiItemRef::SetAnchorMargins({m_resizedItem}, m_dragMargins);
+    m_dragMargins.clear();
     PerformAction(std::make_unique<CActionChangeGuiItemArea>(&m_modifier, m_resizedItem, rect));
     m_resizedItem = CGuiItemRef();
 }

@@ -23,15 +23,9 @@ void CActionOffsetGuiSelection::Do()
         const float z = m_pModifier->GetCurrentZoom();
         m_grid = Gdiplus::PointF(m_offset.X / z, m_offset.Y / z);
     }
-    if (!m_marginsTaken)
-        m_marginsBefore = CGuiItemRef::GetAnchorMargins(m_items);
+    m_margins.BeforeDo(m_items);
     CGuiItemRef::OffsetGuiItems(m_items, *m_grid);
-    if (m_marginsTaken) {
-        CGuiItemRef::SetAnchorMargins(m_items, m_marginsAfter);
-    } else {
-        m_marginsAfter = CGuiItemRef::GetAnchorMargins(m_items);
-        m_marginsTaken = true;
-    }
+    m_margins.AfterDo(m_items);
 }
 
 void CActionOffsetGuiSelection::Undo()
@@ -39,7 +33,7 @@ void CActionOffsetGuiSelection::Undo()
     if (!m_pModifier || !m_grid)
         return;
     CGuiItemRef::OffsetGuiItems(m_items, Gdiplus::PointF(-m_grid->X, -m_grid->Y));
-    CGuiItemRef::SetAnchorMargins(m_items, m_marginsBefore);
+    m_margins.AfterUndo(m_items);
 }
 
 // The copy's items are the mapped panel components themselves, seen through nothing.

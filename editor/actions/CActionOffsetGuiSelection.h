@@ -5,6 +5,7 @@
 // to their parents' views: Undo gives back the margins from before the first Do, a later
 // Do those the first left.
 #include "editor/CAction.h"
+#include "editor/CGuiItemMarginRecord.h"
 #include "editor/CGuiItemRef.h"
 
 #include <optional>
@@ -32,6 +33,5 @@ private:
     Gdiplus::PointF m_offset;
     std::vector<CGuiItemRef> m_items;
     std::optional<Gdiplus::PointF> m_grid;
-    std::vector<CGuiItemRef::AnchorMargins> m_marginsBefore, m_marginsAfter;
-    bool m_marginsTaken = false;
+    CGuiItemMarginRecord m_margins;
 };

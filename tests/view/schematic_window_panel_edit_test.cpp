@@ -110,6 +110,7 @@ TEST_F(SchematicWindowPanelEdit, AnItemMovesByWholeSquaresByEighthsWithCtrlAndSn
             ASSERT_TRUE(wnd->UndoLast());
             EXPECT_FLOAT_EQ(Item().X, c.startX) << "one step back";
         }
+        EXPECT_EQ(inner->GetGuiPrefabGui()->GetAnchorMargins(), nullptr) << "no margins stored, as before";
     }
 }
 
@@ -127,6 +128,9 @@ TEST_F(SchematicWindowPanelEdit, ACornerDragStopsAtOneSquare)
     EXPECT_FLOAT_EQ(Item().Y, before.Y);
     EXPECT_FLOAT_EQ(Item().Width, 1);
     EXPECT_FLOAT_EQ(Item().Height, 1);
+    ASSERT_TRUE(wnd->UndoLast());
+    EXPECT_FLOAT_EQ(Item().Width, before.Width);
+    EXPECT_EQ(inner->GetGuiPrefabGui()->GetAnchorMargins(), nullptr) << "undone, no margins stored, as before";
 }
 
 TEST_F(SchematicWindowPanelEdit, APressThreePixelsOutsideThePanelEdgeResizesTheArea)

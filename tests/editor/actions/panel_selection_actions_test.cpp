@@ -3,6 +3,7 @@
 // schematic before and after, and the copies for synchronised modules.
 #include "editor/CPanelEditor.h"
 #include "editor/ISchematicView.h"
+#include "editor/actions/CActionChangeGuiItemArea.h"
 #include "editor/actions/CActionOffsetGuiSelection.h"
 #include "editor/actions/CActionReorderGuiItem.h"
 #include "engine/modules/CInstModuleGui.h"
@@ -98,6 +99,15 @@ TEST_F(PanelSelectionActions, ItemsMovedTenPixelsAtZoomTwoMoveFiveSquaresAndBack
     EXPECT_FLOAT_EQ(At(second).X, b.X + 5);
     EXPECT_FLOAT_EQ(At(third).X, c.X) << "only the items given move";
     EXPECT_FLOAT_EQ(At(third).Y, c.Y);
+}
+
+TEST_F(PanelSelectionActions, AnItemResizedAndUndoneHoldsTheMarginsItHadBefore)
+{
+    CInstCustom* outer = StackedPanels(0);
+    const CGuiItemRef item = Edit(outer).m_items[1];
+    item.m_pGui->SetAnchorMargins(nullptr);
+    ExpectRoundTrip(std::make_unique<CActionChangeGuiItemArea>(&modifier, item, Gdiplus::RectF(3, 3, 6, 4)));
+    EXPECT_EQ(item.m_pGui->GetAnchorMargins(), nullptr);
 }
 
 // The way back is the way there, in squares, whatever the zoom has become since.

@@ -405,6 +405,12 @@ void CInstRubyEdit::OnAttach()
         CallRubyMethod(CString("ready"));
 }
 
+void CInstRubyEdit::OnReinsert()
+{
+    m_schematic.OnCodeEditorClosed();
+    CInst::OnReinsert();
+}
+
 void CInstRubyEdit::RestartCode()
 {
     ClearWatches();

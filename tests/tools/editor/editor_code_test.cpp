@@ -4,14 +4,18 @@
 // container holds and what the picture shows.
 #include "EditorProgramSupport.h"
 #include "EditContainers.h"
+#include "EngineClasses.h"
 
 #include "components/gui/controls/CInstMultiLineEdit.h"
+#include "codegen/dsp/TranslateDspCode.h"
 #include "components/gui/controls/CMultiLineEditStateData.h"
+#include "engine/synth/CSynth.h"
 #include "platform/gdiplus/Gdiplus.h"
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "ruby/component/CInstRubyEdit.h"
 #include "stream/primitives/CInstStreamCode.h"
 #include "toolbox/codeeditor/CodeColouring.h"
+#include "tools/editor/EditorDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +100,44 @@ std::set<uint32_t> ColoursIn(Gdiplus::Bitmap& picture, int left, int top, int ri
     return colours;
 }
 
+// A code component of `type` with the text whose output 0 feeds a multi-line text's input
+// at grid square (40, 10).
+std::string WriteLinkedCodeContainer(const ScratchFolder& folder, int type, const char* text)
+{
+    return WriteEditModuleContainer(folder, "linked.cvx", [&](ExampleSchematic& example) {
+        CInst* code = CreateInExample(example, type, kAt, kAt);
+        CMultiLineStateData state;
+        state.text = text;
+        if (auto* editor = dynamic_cast<IEmbeddedEditor*>(code))
+            editor->ApplyCodeState(state);
+        CInst* shown = CreateInExample(example, CInstMultiLineEdit::kTypeId, 40, kAt);
+        example.module->AddLink(code, 0, shown, 0);
+    });
+}
+
+// What a saved container holds once read back: the module's own error mark and the text of
+// its multi-line text, if it has one.
+struct SavedModule {
+    bool errorMarked = false;
+    std::string shownText;
+};
+
+SavedModule ReadSavedModule(const std::string& container)
+{
+    RegisterEngineClassesOnce();
+    CSynth synth;
+    EditorDocument document;
+    document.Load(container, synth);
+    SavedModule saved;
+    if (const CInstCustom* root = document.Root()) {
+        saved.errorMarked = root->IsErrorMarked();
+        for (CInst* component : root->GetContainedComponents())
+            if (const auto* text = dynamic_cast<CInstMultiLineEdit*>(component))
+                saved.shownText = text->GetState().text.GetString();
+    }
+    return saved;
+}
+
 class EditorCode : public ::testing::Test {
 protected:
     // The script played on the input headless, saving to saved.cvx and drawing picture.png.
@@ -153,12 +195,26 @@ TEST_F(EditorCode, TypingInADspCodeComponentIsOneUndoStepSavedAndColoured)
     EXPECT_TRUE(Holds(Saved(), typed));
 }
 
-TEST_F(EditorCode, AnUnparsableOrUnassemblableTextOutlinesTheComponent)
+TEST_F(EditorCode, TheTypedCodesTranslationGoesDownOutputZero)
+{
+    const std::string input = WriteLinkedCodeContainer(folder, CInstStreamCode::kDspTypeId, "");
+    const std::string typed = "streamout y;\r\ny = 0.5;";
+    ASSERT_TRUE(Play(input, "click 120,90\ntype \"streamout y;\"\nkey Return\ntype \"y = 0.5;\"\nclick 20,20\n"
+                            "wait 100 1\n", "640x480"));
+    // The multi-line text stores what reached it; the code component stores its own text
+    // and its image, not the translation.
+    const DspTranslation translation = TranslateDspCode(CString(typed.c_str()));
+    ASSERT_TRUE(translation.ok);
+    EXPECT_TRUE(Holds(Saved(), translation.text.GetString()));
+    EXPECT_EQ(ReadSavedModule(folder / "saved.cvx").shownText, std::string(translation.text.GetString()));
+}
+
+TEST_F(EditorCode, AnUnparsableOrUnassemblableTextOutlinesTheComponentAndMarksItsModule)
 {
     const struct {
         int type;
         const char* text;
-        uint32_t edge; // the pixel on the body's left edge
+        uint32_t edge; // the pixel on the body's left edge; 0: the error outline
     } rows[] = {
         {CInstStreamCode::kDspTypeId, "streamout y;", 0xFF000060},
         {CInstStreamCode::kDspTypeId, "streamout y; y = ;", 0},
@@ -177,6 +233,7 @@ TEST_F(EditorCode, AnUnparsableOrUnassemblableTextOutlinesTheComponent)
             EXPECT_EQ(PixelAt(*picture, kAt * kZoom, 150), row.edge);
         else
             EXPECT_NE(PixelAt(*picture, kAt * kZoom, 150), body);
+        EXPECT_EQ(ReadSavedModule(folder / "saved.cvx").errorMarked, row.edge == 0);
     }
 }
 

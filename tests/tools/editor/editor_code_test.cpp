@@ -278,6 +278,32 @@ TEST_F(EditorCode, ARubyComponentsCodeViewShowsTheCodeAndItsResultAsOneUndoStep)
     EXPECT_FALSE(Holds(Saved(), "42"));
 }
 
+TEST_F(EditorCode, ARubySnippetFromTheButtonIsOneMoreUndoStep)
+{
+    const std::string input = WriteCodeContainer(folder, "ruby.cvx", CInstRubyEdit::kTypeId, "");
+    const fs::path snippets = fs::path(folder / "home") / "data" / "Corvane" / "Snippets";
+    fs::create_directories(snippets);
+    WriteText((snippets / "Answer.txt").string(), "answer = 6 * 7");
+    // "42" typed and left, then the snippet chosen from the button's menu (top right of the
+    // 40 x 25 box at (10, 10)) and its editing window left unchanged.
+    const std::string edit = "click 100,85\ntype \"42\"\nclick 20,20\nwait 100 1\n"
+                             "menu \"Answer\"\nclick 390,83\nclick 20,20\nwait 100 1\n";
+    const struct {
+        int undos;
+        bool typed, snippet;
+    } rows[] = {{0, true, true}, {1, true, false}, {2, false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.undos);
+        ASSERT_TRUE(Play(input, edit + (row.undos ? "undo " + std::to_string(row.undos) + "\n" : ""), "640x480"));
+        EXPECT_EQ(Holds(Saved(), "42"), row.typed);
+        EXPECT_EQ(Holds(Saved(), "answer = 6 * 7"), row.snippet);
+    }
+    WriteText(folder / "script.txt", edit + "undo 3\n");
+    const Outcome o = RunIn(folder, CORVANE_EDITOR, {input, "--headless", "--size", "640x480", "--script",
+                                                     folder / "script.txt"});
+    EXPECT_NE(o.err.find("there is no edit left to undo"), std::string::npos) << o.err;
+}
+
 TEST_F(EditorCode, FindAndReplaceInTheEditingWindowTakeTheirAnswersAndEndAsOneStep)
 {
     const std::string input = WriteCodeContainer(folder, "text.cvx", CInstMultiLineEdit::kTypeId, "one two one");

@@ -1400,6 +1400,7 @@ void CInstRubyEdit::OnEditFinished(CMultiLineStateData* before, CMultiLineStateD
     RubyEditRecordCodeChange(this, *before, *after);
     m_schematic.OnCodeEditorClosed();
     InvalidateEditor();
+    m_schematic.PlaySnippetSlide(false);
 }
 
 void CInstRubyEdit::SetEditorState(const CMultiLineStateData& state)

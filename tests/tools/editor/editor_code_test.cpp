@@ -304,6 +304,41 @@ TEST_F(EditorCode, ARubySnippetFromTheButtonIsOneMoreUndoStep)
     EXPECT_NE(o.err.find("there is no edit left to undo"), std::string::npos) << o.err;
 }
 
+TEST_F(EditorCode, TheSnippetButtonSlidesIntoTheFrameAsTheEditorOpensAndBackAsItCloses)
+{
+    const std::string input = WriteCodeContainer(folder, "ruby.cvx", CInstRubyEdit::kTypeId, "");
+    // The button's part below the box's top edge (the 40 x 25 box at (10, 10)), where the
+    // slide shows it over the editing window's corner; each step of the slide is a frame of
+    // its timer, which the script's clock drives.
+    const auto shot = [&](const std::string& name) {
+        return "png-screen \"" + std::string(folder / name) + "\" 0,0 640x480\n";
+    };
+    // A frame after the editor opened, two more, the end; a frame after it closed, nine
+    // more, the end.
+    ASSERT_TRUE(Play(input,
+                     "click 100,85\nadvance 15\n" + shot("0.png") + "advance 30\n" + shot("1.png") +
+                         "advance 1000\n" + shot("2.png") + "click 20,20\nadvance 20\n" + shot("3.png") +
+                         "advance 135\n" + shot("4.png") + "advance 1000\n" + shot("5.png"),
+                     "640x480"));
+    std::vector<int> shown;
+    for (const char* name : {"0.png", "1.png", "2.png", "3.png", "4.png", "5.png"}) {
+        const std::unique_ptr<Gdiplus::Bitmap> picture = ReadPicture(folder / name);
+        ASSERT_TRUE(picture) << name;
+        int count = 0;
+        for (int y = 80; y < 90; ++y)
+            for (int x = 384; x < 396; ++x)
+                count += PixelAt(*picture, x, y) == 0xFF600000u;
+        shown.push_back(count);
+    }
+    EXPECT_GT(shown[0], shown[1]) << "going up";
+    EXPECT_GT(shown[1], 0);
+    EXPECT_EQ(shown[2], 0) << "hidden while the editor is open";
+    EXPECT_EQ(shown[3], 0) << "a frame into coming back from hidden";
+    EXPECT_GT(shown[4], 0) << "coming down";
+    EXPECT_GT(shown[5], shown[4]);
+    EXPECT_GT(shown[5], shown[0]) << "back where it stood, all of it shown";
+}
+
 TEST_F(EditorCode, FindAndReplaceInTheEditingWindowTakeTheirAnswersAndEndAsOneStep)
 {
     const std::string input = WriteCodeContainer(folder, "text.cvx", CInstMultiLineEdit::kTypeId, "one two one");

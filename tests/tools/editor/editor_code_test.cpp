@@ -14,6 +14,7 @@
 #include "platform/gdiplus/GdiplusStartup.h"
 #include "ruby/component/CInstRubyEdit.h"
 #include "stream/primitives/CInstStreamCode.h"
+#include "tests/platform/window/x11/XvfbServer.h"
 #include "toolbox/codeeditor/CodeColouring.h"
 #include "tools/editor/EditorDocument.h"
 
@@ -140,13 +141,16 @@ SavedModule ReadSavedModule(const std::string& container)
 
 class EditorCode : public ::testing::Test {
 protected:
-    // The script played on the input headless, saving to saved.cvx and drawing picture.png.
+    // The script played on the input, headless or under Xvfb, saving to saved.cvx and
+    // drawing picture.png.
     bool Play(const std::string& input, const std::string& script, const std::string& size = "320x200",
-              const std::string& answers = "")
+              const std::string& answers = "", bool headless = true)
     {
         WriteText(folder / "script.txt", script + "save " + std::string(folder / "saved.cvx") + "\n");
-        std::vector<std::string> words = {input, "--headless", "--size", size, "--script", folder / "script.txt",
+        std::vector<std::string> words = {input, "--size", size, "--script", folder / "script.txt",
                                           "--png", folder / "picture.png"};
+        if (headless)
+            words.push_back("--headless");
         if (!answers.empty()) {
             WriteText(folder / "answers.txt", answers);
             words.insert(words.end(), {"--answers", folder / "answers.txt"});
@@ -193,6 +197,13 @@ TEST_F(EditorCode, TypingInADspCodeComponentIsOneUndoStepSavedAndColoured)
     EXPECT_FALSE(Holds(Saved(), "streamout"));
     ASSERT_TRUE(Play(input, edit + "undo 1\nredo 1\n"));
     EXPECT_TRUE(Holds(Saved(), typed));
+
+    // The same keys on a real display.
+    REQUIRE_XVFB(SharedXvfbServer());
+    ASSERT_TRUE(Play(input, edit, "320x200", "", false));
+    EXPECT_TRUE(Holds(Saved(), typed));
+    ASSERT_TRUE(Play(input, edit + "undo 1\n", "320x200", "", false));
+    EXPECT_FALSE(Holds(Saved(), "streamout"));
 }
 
 TEST_F(EditorCode, TheTypedCodesTranslationGoesDownOutputZero)
@@ -349,4 +360,10 @@ TEST_F(EditorCode, FindAndReplaceInTheEditingWindowTakeTheirAnswersAndEndAsOneSt
     ASSERT_TRUE(Play(input, "click 98,86\nctrl+key h\nclick 20,20\nwait 100 1\nundo 1\n", "320x200",
                      "replace \"one\" \"1\" all\n"));
     EXPECT_TRUE(Holds(Saved(), "one two one"));
+
+    // The control keys as a real display gives them.
+    REQUIRE_XVFB(SharedXvfbServer());
+    ASSERT_TRUE(Play(input, "click 98,86\nctrl+key h\nctrl+key Home\nctrl+key f\ntype \"2\"\nclick 20,20\nwait 100 1\n",
+                     "320x200", "replace \"one\" \"1\" all\nfind \"two\" word\n", false));
+    EXPECT_TRUE(Holds(Saved(), "1 2 1"));
 }

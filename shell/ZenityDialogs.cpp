@@ -1,6 +1,7 @@
 #include "shell/ZenityDialogs.h"
 
 #include "base/ProcessRunner.h"
+#include "platform/mfc/Cp1252.h"
 #include "platform/win/UiThread.h"
 #include "platform/window/WindowLayer.h"
 
@@ -253,14 +254,10 @@ std::optional<COLORREF> ZenityDialogs::ChooseColour(const ColourRequest& request
 
 std::optional<CString> ZenityDialogs::RunPathRequest(const char* request, const std::vector<CString>& argv)
 {
-    const ProcessResult result = RunDialogProgram(argv);
-    if (result.exitCode == -1) {
-        NoteNotShown(request, "zenity did not run");
+    const std::optional<CString> output = RunStep(request, argv);
+    if (!output)
         return std::nullopt;
-    }
-    if (result.exitCode != 0)
-        return std::nullopt; // the user cancelled
-    const std::optional<CString> path = ReadZenityPath(result.output);
+    const std::optional<CString> path = ReadZenityPath(*output);
     if (!path)
         NoteNotShown(request, "zenity answered no path");
     return path;
@@ -357,6 +354,135 @@ std::optional<bool> ReadZenityDllWarning(const CString& output) { return ReadOne
 std::optional<bool> ZenityDialogs::AskDllWarning(const DllWarningRequest& request)
 {
     return RunOneRow("driver notice", ZenityDllWarningArguments(request), kZenityDllWarningRow);
+}
+
+std::vector<CString> ZenityEntryArguments(const char* title, const char* prompt, const CString& offered)
+{
+    return {CString("zenity"), CString("--entry"), CString("--title=") + title, CString("--text=") + prompt,
+            CString(("--entry-text=" + CStringToUtf8(offered)).c_str())};
+}
+
+CString ReadZenityEntry(const CString& output)
+{
+    return Utf8ToCString(LastLine(std::string_view(output.GetString(), size_t(output.GetLength()))));
+}
+
+std::vector<CString> ZenityOptionArguments(const char* title, const std::vector<ZenityOption>& options)
+{
+    std::vector<CString> argv = {CString("zenity"),   CString("--list"),         CString("--checklist"),
+                                 CString("--title=") + title, CString("--text=Options"), CString("--column="),
+                                 CString("--column=Option"),  CString("--hide-header")};
+    for (const ZenityOption& option : options) {
+        argv.emplace_back(option.ticked ? "TRUE" : "FALSE");
+        argv.emplace_back(option.name);
+    }
+    return argv;
+}
+
+std::optional<std::vector<bool>> ReadZenityOptions(const CString& output, const std::vector<ZenityOption>& options)
+{
+    std::string_view line = LastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
+    std::vector<bool> ticked(options.size(), false);
+    while (!line.empty()) {
+        const size_t bar = line.find('|');
+        const std::string_view row = line.substr(0, bar);
+        size_t k = 0;
+        while (k < options.size() && row != options[k].name)
+            ++k;
+        if (k == options.size())
+            return std::nullopt;
+        ticked[k] = true;
+        line = bar == std::string_view::npos ? std::string_view() : line.substr(bar + 1);
+    }
+    return ticked;
+}
+
+std::optional<int> ReadZenityLineNumber(const CString& output, int lineCount)
+{
+    const std::string_view line = LastLine(std::string_view(output.GetString(), size_t(output.GetLength())));
+    if (line.empty() || line.size() > 9)
+        return std::nullopt;
+    int number = 0;
+    for (char c : line) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    if (number < 1 || number > lineCount)
+        return std::nullopt;
+    return number;
+}
+
+std::optional<CString> ZenityDialogs::RunStep(const char* request, const std::vector<CString>& argv)
+{
+    const ProcessResult result = RunDialogProgram(argv);
+    if (result.exitCode == -1) {
+        NoteNotShown(request, "zenity did not run");
+        return std::nullopt;
+    }
+    if (result.exitCode != 0)
+        return std::nullopt; // the user cancelled
+    return result.output;
+}
+
+std::optional<std::vector<bool>> ZenityDialogs::AskOptions(const char* request, const char* title,
+                                                           const std::vector<ZenityOption>& options)
+{
+    const std::optional<CString> chosen = RunStep(request, ZenityOptionArguments(title, options));
+    if (!chosen)
+        return std::nullopt;
+    std::optional<std::vector<bool>> ticked = ReadZenityOptions(*chosen, options);
+    if (!ticked)
+        NoteNotShown(request, "zenity's answer is not the list's rows");
+    return ticked;
+}
+
+std::optional<FindRequest> ZenityDialogs::AskFind(const FindRequest& request)
+{
+    const std::optional<CString> text = RunStep("find", ZenityEntryArguments("Find", "Find what:", request.text));
+    if (!text)
+        return std::nullopt;
+    const std::optional<std::vector<bool>> ticked =
+        AskOptions("find", "Find",
+                   {{"Match case", request.matchCase},
+                    {"Match whole word only", request.wholeWord},
+                    {"Search up", request.backwards}});
+    if (!ticked)
+        return std::nullopt;
+    return FindRequest{ReadZenityEntry(*text), (*ticked)[0], (*ticked)[1], (*ticked)[2]};
+}
+
+std::optional<ReplaceRequest> ZenityDialogs::AskReplace(const ReplaceRequest& request)
+{
+    const std::optional<CString> text =
+        RunStep("replace", ZenityEntryArguments("Replace", "Find what:", request.text));
+    if (!text)
+        return std::nullopt;
+    const std::optional<CString> with =
+        RunStep("replace", ZenityEntryArguments("Replace", "Replace with:", request.replaceWith));
+    if (!with)
+        return std::nullopt;
+    const std::optional<std::vector<bool>> ticked =
+        AskOptions("replace", "Replace",
+                   {{"Match case", request.matchCase},
+                    {"Match whole word only", request.wholeWord},
+                    {"Replace all", request.all}});
+    if (!ticked)
+        return std::nullopt;
+    return ReplaceRequest{ReadZenityEntry(*text), ReadZenityEntry(*with), (*ticked)[0], (*ticked)[1], (*ticked)[2]};
+}
+
+std::optional<int> ZenityDialogs::AskGoToLine(const GoToLineRequest& request)
+{
+    const std::string prompt = "Line number (1 - " + std::to_string(request.lineCount) + "):";
+    const std::optional<CString> answer = RunStep(
+        "go to line", ZenityEntryArguments("Go To Line", prompt.c_str(), CString(std::to_string(request.line).c_str())));
+    if (!answer)
+        return std::nullopt;
+    const std::optional<int> line = ReadZenityLineNumber(*answer, request.lineCount);
+    if (!line)
+        NoteNotShown("go to line", "zenity's answer is no line of the text");
+    return line;
 }
 
 void InstallZenityDialogs()

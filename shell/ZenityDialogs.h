@@ -9,6 +9,12 @@
 #include <optional>
 #include <vector>
 
+// An option of a check list and whether it is ticked.
+struct ZenityOption {
+    const char* name;
+    bool ticked;
+};
+
 class ZenityDialogs final : public DialogHandler {
 public:
     std::optional<COLORREF> ChooseColour(const ColourRequest& request) override;
@@ -22,11 +28,24 @@ public:
     // row's state.
     std::optional<bool> AskDllWarning(const DllWarningRequest& request) override;
 
+    // The texts asked one by one in entries offered as the request has them, then the
+    // options in a check list; cancelling any step cancels the request.
+    std::optional<FindRequest> AskFind(const FindRequest& request) override;
+    std::optional<ReplaceRequest> AskReplace(const ReplaceRequest& request) override;
+    // An entry offering the request's line; an answer that is no line of the text is
+    // cancelled.
+    std::optional<int> AskGoToLine(const GoToLineRequest& request) override;
+
 private:
     // Runs a path request: the path answered, or nothing when cancelled or not shown.
     static std::optional<CString> RunPathRequest(const char* request, const std::vector<CString>& argv);
     // Runs a one-row check list: the row's state on OK, nothing when cancelled or not shown.
     static std::optional<bool> RunOneRow(const char* request, const std::vector<CString>& argv, const char* row);
+    // One run of zenity: its output, or nothing when it was cancelled or did not run.
+    static std::optional<CString> RunStep(const char* request, const std::vector<CString>& argv);
+    // The options' check list under the request's title: each ticked or not.
+    static std::optional<std::vector<bool>> AskOptions(const char* request, const char* title,
+                                                       const std::vector<ZenityOption>& options);
 };
 
 // The arguments of a colour request: the program, --color-selection, --color=#rrggbb.
@@ -72,6 +91,19 @@ extern const char* const kZenityDllWarningRow;
 std::vector<CString> ZenityDllWarningArguments(const DllWarningRequest& request);
 // zenity's answer to the notice on OK, read as the trigger-limit box's is.
 std::optional<bool> ReadZenityDllWarning(const CString& output);
+// The arguments of a text entry: the program, --entry, the title, the prompt and the text
+// offered (in UTF-8, as zenity reads it).
+std::vector<CString> ZenityEntryArguments(const char* title, const char* prompt, const CString& offered);
+// An entry's answer: its last line, back from UTF-8.
+CString ReadZenityEntry(const CString& output);
+// The arguments of a check list of options: the program, a headerless --checklist under
+// the title with each row ticked as given.
+std::vector<CString> ZenityOptionArguments(const char* title, const std::vector<ZenityOption>& options);
+// The check list's answer, the ticked rows joined by '|' on its last line: each option
+// ticked or not; nothing when a row is none of them.
+std::optional<std::vector<bool>> ReadZenityOptions(const CString& output, const std::vector<ZenityOption>& options);
+// A go-to-line answer: a line number from 1 to lineCount, digits alone; nothing otherwise.
+std::optional<int> ReadZenityLineNumber(const CString& output, int lineCount);
 
 // Once per process, at start-up: the desktop's dialogs, unless a handler is installed.
 void InstallZenityDialogs();

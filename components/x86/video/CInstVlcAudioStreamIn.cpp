@@ -13,6 +13,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -204,17 +206,26 @@ void CInstVlcAudioStreamIn::StartPlayback()
     OpenMedia(location);
 }
 
+std::string CInstVlcAudioStreamIn::TranscodeChain()
+{
+    IEngineServices* engine = Engine();
+    const int rate = int(engine ? engine->GetSampleRate() : 44100.0f);
+    char chain[256];
+    std::snprintf(chain, sizeof chain, "#transcode{vcodec=none,acodec=s16l,samplerate=%d}:smem", rate);
+    return chain;
+}
+
 void CInstVlcAudioStreamIn::CreateInstance()
 {
     m_api = GetVlcApi();
     if (!m_api)
         return;
-    IEngineServices* engine = Engine();
-    const int rate = int(engine ? engine->GetSampleRate() : 44100.0f);
-    char transcode[256];
-    std::snprintf(transcode, sizeof transcode, "#transcode{vcodec=none,acodec=s16l,samplerate=%d}:smem", rate);
-    // libVLC 3 has no plug-in path option: it finds its plug-ins beside itself.
-    const char* const arguments[] = {"-I", "<dummy>", "--ignore-config", "--sout", transcode};
+    const std::string transcode = TranscodeChain();
+    // libVLC 3 has no plug-in path option: it finds its plug-ins beside itself. The sound
+    // goes to the memory output only, so the player's own audio output is the silent one,
+    // which opens no device and prints nothing to the host's streams.
+    const char* const arguments[] = {"-I", "<dummy>", "--ignore-config", "--sout", transcode.c_str(),
+                                     "--aout=adummy"};
     m_instance = NewVlcInstance(*m_api, int(std::size(arguments)), arguments);
 }
 
@@ -222,12 +233,26 @@ void CInstVlcAudioStreamIn::OpenMedia(const CString& location)
 {
     if (!m_instance)
         return;
-    // The location goes to libVLC as it stands: opening it is the component's job.
-    libvlc_media_t* media = m_api->libvlc_media_new_location(m_instance, location);
+    // The location goes to libVLC as it stands: opening it is the component's job. libVLC
+    // reads a location without a scheme as anything but a file, so such a location is
+    // taken as the path it is.
+    const bool isAddress = std::string_view(location).find("://") != std::string_view::npos;
+    libvlc_media_t* media = isAddress ? m_api->libvlc_media_new_location(m_instance, location)
+                                      : m_api->libvlc_media_new_path(m_instance, location);
     if (!media)
         return;
     char option[512];
     m_api->libvlc_media_add_option(media, ":no-video-title-show");
+    // libVLC 3's players take no stream output from their instance's arguments, and its
+    // memory output reads its settings from its own part of the chain only: the chain on
+    // the media names them, or the sound would go to the system's audio output.
+    char chain[512];
+    std::snprintf(chain, sizeof chain,
+                  ":sout=%s{audio-prerender-callback=%lld,audio-postrender-callback=%lld,audio-data=%lld,"
+                  "time-sync}",
+                  TranscodeChain().c_str(), OptionAddress(&CInstVlcAudioStreamIn::OnAudioPrerender),
+                  OptionAddress(&CInstVlcAudioStreamIn::OnAudioPostrender), OptionAddress(this));
+    m_api->libvlc_media_add_option(media, chain);
     std::snprintf(option, sizeof option, ":sout-smem-audio-prerender-callback=%lld",
                   OptionAddress(&CInstVlcAudioStreamIn::OnAudioPrerender));
     m_api->libvlc_media_add_option(media, option);
@@ -312,8 +337,11 @@ void CInstVlcAudioStreamIn::OnBlockStart(int sampleCount)
 void CInstVlcAudioStreamIn::OnAudioPrerender(void* component, uint8_t** buffer, size_t size)
 {
     auto* self = static_cast<CInstVlcAudioStreamIn*>(component);
-    if (self->m_pcm.size() != size)
-        self->m_pcm.assign(size, 0);
+    // libVLC stops the stream when it is handed no buffer, which an empty one would be:
+    // a zero-length buffer still gets a byte.
+    const size_t bytes = std::max<size_t>(size, 1);
+    if (self->m_pcm.size() != bytes)
+        self->m_pcm.assign(bytes, 0);
     *buffer = self->m_pcm.data();
 }
 

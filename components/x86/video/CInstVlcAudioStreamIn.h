@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct VlcApi;
@@ -80,6 +81,9 @@ public:
 private:
     void StartPlayback();
     void StopPlayback();
+    // The stream output that delivers 16-bit sound at the engine's rate, and no video, to
+    // the memory output.
+    std::string TranscodeChain();
     void CreateInstance();
     void OpenMedia(const CString& location);
     void UpdateState();

@@ -1,7 +1,7 @@
 #pragma once
 // A libVLC of the tests: a function table whose calls record what the components ask
 // and answer what a test sets. The memory output's callbacks and their data are read
-// back from the media options, as libVLC reads them, so a test delivers sound through
+// back from the media's stream output chain, where libVLC reads them, so a test delivers sound through
 // exactly what the component handed over.
 #include "components/x86/video/VlcApi.h"
 
@@ -38,6 +38,8 @@ void ResetFakeVlc();
 
 // The number an option "name=value" of the last media carried; 0 without one.
 long long OptionValue(const std::string& name);
+// The number of a setting "key=value" in the stream output chain the last media carried.
+long long ChainValue(const std::string& key);
 
 // What libVLC's memory output does with one decoded buffer: asks the component for a
 // buffer of the samples' size, fills it, and hands it back with the frame count.

@@ -39,7 +39,8 @@ VlcApi MakeTable()
         return Handle<libvlc_media_t>(g_media);
     };
     api.libvlc_media_new_path = [](libvlc_instance_t*, const char* path) -> libvlc_media_t* {
-        Fake().locations.emplace_back(path);
+        Fake().locations.emplace_back(std::string("path:") + path);
+        Fake().options.clear();
         if (Fake().refuseMedia)
             return nullptr;
         ++Fake().liveMedia;
@@ -110,14 +111,27 @@ long long OptionValue(const std::string& name)
     return 0;
 }
 
+long long ChainValue(const std::string& key)
+{
+    for (const std::string& option : Fake().options) {
+        if (option.compare(0, 6, ":sout=") != 0)
+            continue;
+        const size_t at = option.find(key + "=");
+        if (at != std::string::npos)
+            return std::strtoll(option.c_str() + at + key.size() + 1, nullptr, 10);
+    }
+    return 0;
+}
+
 void DeliverSound(const std::vector<int16_t>& samples, unsigned channels, unsigned frames)
 {
     using Prerender = void (*)(void*, uint8_t**, size_t);
     using Postrender = void (*)(void*, uint8_t*, unsigned, unsigned, unsigned, unsigned, size_t, int64_t);
-    // As libVLC turns the numbers back into addresses: the low bits of the 64-bit value.
-    auto* pre = reinterpret_cast<Prerender>(intptr_t(OptionValue(":sout-smem-audio-prerender-callback")));
-    auto* post = reinterpret_cast<Postrender>(intptr_t(OptionValue(":sout-smem-audio-postrender-callback")));
-    auto* data = reinterpret_cast<void*>(intptr_t(OptionValue(":sout-smem-audio-data")));
+    // Where libVLC's memory output reads them, and as it turns the numbers back into
+    // addresses: the low bits of the 64-bit value.
+    auto* pre = reinterpret_cast<Prerender>(intptr_t(ChainValue("audio-prerender-callback")));
+    auto* post = reinterpret_cast<Postrender>(intptr_t(ChainValue("audio-postrender-callback")));
+    auto* data = reinterpret_cast<void*>(intptr_t(ChainValue("audio-data")));
     if (!pre || !post)
         return;
     const size_t size = samples.size() * sizeof(int16_t);

@@ -98,7 +98,7 @@ TEST_F(VlcAudioInputTest, TheRingFollowsTheBufferLengthAndTheSampleRate)
         EXPECT_EQ(input->Ring().Length(), c.frames);
         EXPECT_EQ(input->Ring().ReadPosition(), 0);
         EXPECT_EQ(input->Ring().WritePosition(), c.frames / 2);
-        const std::string transcode = Fake().instanceArguments.back().back();
+        const std::string transcode = Fake().instanceArguments.back().at(4);
         EXPECT_NE(transcode.find("samplerate=" + std::to_string(int(c.rate)) + "}"), std::string::npos);
     }
 }
@@ -109,15 +109,25 @@ TEST_F(VlcAudioInputTest, ItStartsAnInstanceAndAPlayerWithTheMemoryOutputOptions
     TriggerInput(input, 1);
     EXPECT_EQ(Fake().instanceArguments.back(),
               (std::vector<std::string>{"-I", "<dummy>", "--ignore-config", "--sout",
-                                        "#transcode{vcodec=none,acodec=s16l,samplerate=44100}:smem"}));
+                                        "#transcode{vcodec=none,acodec=s16l,samplerate=44100}:smem",
+                                        "--aout=adummy"}));
     EXPECT_TRUE(Fake().logRouted);
     EXPECT_EQ(Fake().locations, std::vector<std::string>{"http://127.0.0.1:8080/sine.wav"}) << "trimmed";
-    ASSERT_EQ(Fake().options.size(), 5u);
+    ASSERT_EQ(Fake().options.size(), 6u);
     EXPECT_EQ(Fake().options[0], ":no-video-title-show");
-    EXPECT_EQ(Fake().options[4], ":sout-smem-time-sync=1");
-    EXPECT_EQ(OptionValue(":sout-smem-audio-data"), static_cast<long long>(reinterpret_cast<intptr_t>(input)));
+    EXPECT_EQ(Fake().options[1].rfind(":sout=#transcode{vcodec=none,acodec=s16l,samplerate=44100}:smem{", 0), 0u);
+    EXPECT_EQ(Fake().options[5], ":sout-smem-time-sync=1");
+    const auto self = static_cast<long long>(reinterpret_cast<intptr_t>(input));
+    EXPECT_EQ(ChainValue("audio-data"), self);
+    EXPECT_EQ(OptionValue(":sout-smem-audio-data"), self);
+    EXPECT_EQ(ChainValue("audio-postrender-callback"), OptionValue(":sout-smem-audio-postrender-callback"));
     EXPECT_TRUE(input->IsOpen());
     EXPECT_EQ(Fake().plays, 1);
+    // A location without a scheme is a path.
+    location->stringValue = " /tmp/sine.wav";
+    TriggerInput(input, 1);
+    EXPECT_EQ(Fake().locations.back(), "path:/tmp/sine.wav");
+    EXPECT_EQ(Fake().options.size(), 6u);
     // A second start stops the first: one instance and one player live at a time.
     TriggerInput(input, 1);
     EXPECT_EQ(Fake().liveInstances, 1);

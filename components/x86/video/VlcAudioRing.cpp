@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 
 namespace {
 
@@ -70,14 +69,18 @@ void VlcAudioRing::Read(float* left, float* right, int32_t count)
     if (m_length <= 0 || count <= 0)
         return;
     m_read = Recentred(m_read, m_write);
-    float* ringLeft = m_frames.data();
-    float* ringRight = ringLeft + m_length;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t index = (m_read + i) % m_length;
-        left[i] = std::exchange(ringLeft[index], 0.0f);
-        right[i] = std::exchange(ringRight[index], 0.0f);
+    // In runs up to the ring's end: each run is copied out and then silenced.
+    for (int32_t done = 0; done < count;) {
+        const int32_t run = std::min(count - done, m_length - m_read);
+        float* ringLeft = m_frames.data() + m_read;
+        float* ringRight = ringLeft + m_length;
+        std::copy_n(ringLeft, run, left + done);
+        std::copy_n(ringRight, run, right + done);
+        std::fill_n(ringLeft, run, 0.0f);
+        std::fill_n(ringRight, run, 0.0f);
+        done += run;
+        m_read = Wrapped(m_read + run);
     }
-    m_read = int32_t((int64_t(m_read) + count) % m_length);
 }
 
 int32_t VlcAudioRing::Length() const

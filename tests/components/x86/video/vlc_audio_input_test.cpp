@@ -216,6 +216,22 @@ TEST_F(VlcAudioInputTest, PauseStopAndTheSyncEventsDriveStateAndPosition)
     EXPECT_EQ(input->R2L_GetFloat(0, 3), 100.0f);
 }
 
+TEST_F(VlcAudioInputTest, WithdrawalStopsPlaybackAndTheBlockCallsAndReturnDoesNotRestart)
+{
+    CInstVlcAudioStreamIn* input = MakeInput();
+    const auto& buffered = Synth().GetListeners().bufferedInputs;
+    EXPECT_TRUE(buffered.Contains(input));
+    TriggerInput(input, 1);
+    input->Unregister();
+    EXPECT_FALSE(input->IsOpen());
+    EXPECT_EQ(Fake().livePlayers, 0);
+    EXPECT_FALSE(buffered.Contains(input));
+    input->Register();
+    EXPECT_TRUE(buffered.Contains(input));
+    EXPECT_FALSE(input->IsOpen());
+    EXPECT_EQ(Fake().plays, 1);
+}
+
 TEST_F(VlcAudioInputTest, ALinkStartsNothingAndMissingLibrariesMakeTriggersDoNothing)
 {
     CInstVlcAudioStreamIn* input = MakeInput();

@@ -12,9 +12,11 @@ constexpr float kFullScale = 32767.0f;
 int32_t VlcAudioRing::FramesFor(float sampleRate, float seconds)
 {
     const float product = sampleRate * seconds;
-    // A rate or length out of all reason keeps the ring within what an int holds.
-    const float frames = std::clamp(product, 0.0f, 1.0e9f);
-    return std::max(int32_t(frames), kMinFrames);
+    // A length that is no number, or one beyond any use, gets the shortest or the longest
+    // ring, never a failed allocation.
+    if (!(product >= float(kMinFrames)))
+        return kMinFrames;
+    return product >= float(kMaxFrames) ? kMaxFrames : int32_t(product);
 }
 
 bool VlcAudioRing::Resize(int32_t frames)

@@ -13,9 +13,11 @@
 class VlcAudioRing {
 public:
     // Frames of the ring for a buffer length at a sample rate: the float product cut
-    // toward zero, at least a quarter second at 44100 Hz.
+    // toward zero, at least a quarter second at 44100 Hz and at most kMaxFrames (64 MiB
+    // of frames, over three minutes at 44100 Hz).
     static int32_t FramesFor(float sampleRate, float seconds);
     static constexpr int32_t kMinFrames = 11025;
+    static constexpr int32_t kMaxFrames = 1 << 23;
 
     // A ring of another length: all frames silent, read at 0 and write half a ring ahead.
     // An unchanged length keeps the frames and both positions; answers whether it changed.

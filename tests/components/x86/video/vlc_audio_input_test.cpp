@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,14 +47,14 @@ protected:
     }
 
     // The input with a location linked to input 0, a buffer length to input 4 when
-    // seconds is above 0, and a probe on its four outputs.
+    // seconds is not 0, and a probe on its four outputs.
     CInstVlcAudioStreamIn* MakeInput(float seconds = 0.0f)
     {
         auto* input = bench.Make<CInstVlcAudioStreamIn>(CInstVlcAudioStreamIn::kTypeId);
         location = bench.Make<CValueInst>(kValueType);
         location->stringValue = "  http://127.0.0.1:8080/sine.wav \t";
         Link(location, 0, input, 0);
-        if (seconds > 0.0f) {
+        if (seconds != 0.0f) {
             auto* length = bench.Make<CValueInst>(kValueType);
             length->floatValue = seconds;
             Link(length, 1, input, 4);
@@ -89,7 +90,8 @@ TEST_F(VlcAudioInputTest, TheRingFollowsTheBufferLengthAndTheSampleRate)
         float seconds; // 0: input 4 unlinked
         int32_t frames;
     };
-    const Case cases[] = {{44100, 0.0f, 44100}, {44100, 0.1f, 11025}, {22050, 0.25f, 11025}, {48000, 2.0f, 96000}};
+    const Case cases[] = {{44100, 0.0f, 44100}, {44100, 0.1f, 11025},     {22050, 0.25f, 11025},
+                          {48000, 2.0f, 96000}, {44100, 1.0e9f, 1 << 23}, {44100, std::nanf(""), 11025}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frames);
         Synth().SetSampleRate(c.rate, true);

@@ -234,6 +234,24 @@ TEST_F(VlcAudioInputTest, WithdrawalStopsPlaybackAndTheBlockCallsAndReturnDoesNo
     EXPECT_EQ(Fake().plays, 1);
 }
 
+TEST_F(VlcAudioInputTest, ManyCyclesOfStartPauseSoundAndStopHoldNothingBack)
+{
+    CInstVlcAudioStreamIn* input = MakeInput(0.25f);
+    for (int cycle = 0; cycle < 200; ++cycle) {
+        TriggerInput(input, 1);
+        // Buffers of changing sizes, one empty, between blocks.
+        DeliverSound(std::vector<int16_t>(size_t(2 * (cycle % 7) * 100), int16_t(cycle)), 2, unsigned(cycle % 7) * 100);
+        input->OnBlockStart(256);
+        TriggerInput(input, 2);
+        SyncEventQueue::Get().Drain();
+        TriggerInput(input, 3);
+    }
+    EXPECT_EQ(Fake().liveInstances, 0);
+    EXPECT_EQ(Fake().livePlayers, 0);
+    EXPECT_EQ(Fake().liveMedia, 0);
+    EXPECT_EQ(input->Ring().Length(), 11025);
+}
+
 TEST_F(VlcAudioInputTest, ALinkStartsNothingAndMissingLibrariesMakeTriggersDoNothing)
 {
     CInstVlcAudioStreamIn* input = MakeInput();

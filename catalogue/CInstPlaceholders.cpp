@@ -20,7 +20,9 @@ const InstClassEntry kPlaceholders[] = {
 #endif
     {600, 0, &CreateInstOf<CInstVideoSave>},
     {602, 0, &CreateInstOf<CInstVideoDelay>},
+#if !CORVANE_X86_COMPONENTS
     {603, 0, &CreateInstOf<CInstVlcAudioStreamIn>},
+#endif
 #if !CORVANE_X86_COMPONENTS
     {648, 0, &CreateInstOf<CInstWebCam>},
 #endif

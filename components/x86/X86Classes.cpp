@@ -2,6 +2,7 @@
 
 #include "catalogue/CInstPlaceholders.h"
 #include "components/x86/daq/CInstMCDAQ.h"
+#include "components/x86/video/CInstVlcAudioStreamIn.h"
 #include "components/x86/zigbee/CInstNetvoxUSB.h"
 #include "components/x86/vision/CInstCamShift.h"
 #include "components/x86/vision/CInstCannyEdge.h"

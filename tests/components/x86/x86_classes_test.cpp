@@ -7,6 +7,7 @@
 #if CORVANE_X86_COMPONENTS
 #include "components/x86/X86Classes.h"
 #include "components/x86/daq/CInstMCDAQ.h"
+#include "components/x86/video/CInstVlcAudioStreamIn.h"
 #include "components/x86/zigbee/CInstNetvoxUSB.h"
 #include "components/x86/vision/CInstCamShift.h"
 #include "components/x86/vision/CInstCannyEdge.h"

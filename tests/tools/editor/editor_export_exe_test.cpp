@@ -1,6 +1,6 @@
 // The executable export run from corvane_editor as a user runs it, and the product it
 // makes run as a user starts it: under a private Xvfb its window has the header's title
-// and size and shows the module's panel, and closing it ends the program with 0.
+// and size and holds the module's panel, and closing it or Escape ends the program with 0.
 #include "EditContainers.h"
 #include "EditorProgramSupport.h"
 #include "platform/mfc/CMemFile.h"
@@ -14,6 +14,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -118,6 +119,23 @@ bool NextEvent(Display* display, const ProductProcess& product, XEvent& event)
     return true;
 }
 
+// The last of window's children that is shown.
+std::optional<Window> MappedChild(Display* display, Window window)
+{
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    std::optional<Window> found;
+    if (XQueryTree(display, window, &rootReturn, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
+                found = children[i];
+        }
+        XFree(children);
+    }
+    return found;
+}
+
 class EditorExportExe : public ::testing::Test {
 protected:
     Outcome Export(const std::string& answers)
@@ -136,7 +154,7 @@ protected:
 
 } // namespace
 
-TEST_F(EditorExportExe, TheProductOpensAWindowOfTheHeadersTitleAndSizeShowingThePanelAndClosingItEndsWithZero)
+TEST_F(EditorExportExe, TheProductOpensAWindowOfTheHeadersTitleAndSizeShowingThePanelAndClosingItOrEscapeEndsWithZero)
 {
     REQUIRE_XVFB(SharedXvfbServer());
     const std::string products = folder / "products";
@@ -153,62 +171,60 @@ TEST_F(EditorExportExe, TheProductOpensAWindowOfTheHeadersTitleAndSizeShowingThe
     ASSERT_GT(width, 1);
     ASSERT_GT(height, 1);
 
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const Window root = DefaultRootWindow(display);
-    XSelectInput(display, root, SubstructureNotifyMask);
-    XSync(display, False);
-    fs::create_directories(folder / "home");
-    ProductProcess run(product, folder / "home");
+    // Ended by the window manager's close, then by Escape (the product's box is ticked).
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "close");
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        const Window root = DefaultRootWindow(display);
+        XSelectInput(display, root, SubstructureNotifyMask);
+        XSync(display, False);
+        fs::create_directories(folder / "home");
+        ProductProcess run(product, folder / "home");
 
-    // The top-level window of the title, once mapped, and the panel's window inside it.
-    std::optional<Window> frame;
-    XEvent event{};
-    while (!frame) {
-        ASSERT_TRUE(NextEvent(display, run, event)) << "the product ended without a window";
-        if (event.type == CreateNotify)
-            XSelectInput(display, event.xcreatewindow.window, PropertyChangeMask | SubstructureNotifyMask);
-        if (event.type == MapNotify && event.xmap.event == root && NameOf(display, event.xmap.window) == "Synth")
-            frame = event.xmap.window;
-    }
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, *frame, &attributes);
-    EXPECT_EQ(attributes.width, width);
-    EXPECT_EQ(attributes.height, height);
-    const auto mappedChild = [&]() -> std::optional<Window> {
-        Window rootReturn = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        std::optional<Window> found;
-        if (XQueryTree(display, *frame, &rootReturn, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count; ++i) {
-                XWindowAttributes a{};
-                if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
-                    found = children[i];
-            }
-            XFree(children);
+        // The top-level window of the title, once mapped, and the panel's window inside it.
+        std::optional<Window> frame;
+        XEvent event{};
+        while (!frame) {
+            ASSERT_TRUE(NextEvent(display, run, event)) << "the product ended without a window";
+            if (event.type == CreateNotify)
+                XSelectInput(display, event.xcreatewindow.window, SubstructureNotifyMask);
+            if (event.type == MapNotify && event.xmap.event == root && NameOf(display, event.xmap.window) == "Synth")
+                frame = event.xmap.window;
         }
-        return found;
-    };
-    std::optional<Window> panel = mappedChild();
-    while (!panel) {
-        ASSERT_TRUE(NextEvent(display, run, event)) << "the product ended without its panel";
-        if (event.type == MapNotify && event.xmap.event == *frame)
-            panel = mappedChild();
-    }
-    XGetWindowAttributes(display, *panel, &attributes);
-    EXPECT_EQ(attributes.width, width) << "the panel fills the window";
-    EXPECT_EQ(attributes.height, height);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, *frame, &attributes);
+        EXPECT_EQ(attributes.width, width);
+        EXPECT_EQ(attributes.height, height);
+        std::optional<Window> panel = MappedChild(display, *frame);
+        while (!panel) {
+            ASSERT_TRUE(NextEvent(display, run, event)) << "the product ended without its panel";
+            if (event.type == MapNotify && event.xmap.event == *frame)
+                panel = MappedChild(display, *frame);
+        }
+        XGetWindowAttributes(display, *panel, &attributes);
+        EXPECT_EQ(attributes.width, width) << "the panel fills the window";
+        EXPECT_EQ(attributes.height, height);
 
-    // The window manager's close.
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = *frame;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, *frame, False, NoEventMask, &close);
-    XFlush(display);
-    EXPECT_EQ(run.Wait(), 0);
-    XCloseDisplay(display);
+        XEvent end{};
+        if (escape) {
+            end.xkey.type = KeyPress;
+            end.xkey.window = *panel;
+            end.xkey.root = root;
+            end.xkey.same_screen = True;
+            end.xkey.keycode = XKeysymToKeycode(display, XK_Escape);
+            XSendEvent(display, *panel, True, KeyPressMask, &end);
+        } else {
+            end.xclient.type = ClientMessage;
+            end.xclient.window = *frame;
+            end.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+            end.xclient.format = 32;
+            end.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+            end.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, *frame, False, NoEventMask, &end);
+        }
+        XFlush(display);
+        EXPECT_EQ(run.Wait(), 0);
+        XCloseDisplay(display);
+    }
 }

@@ -30,12 +30,6 @@ constexpr UINT kStreamGrowth = 100000;
 constexpr unsigned kExeExportTitleText = 19202;
 constexpr int kExeBackgroundTypeId = 1055;
 
-float ParentZoom(CInstCustom& module)
-{
-    CInstCustom* parent = module.GetParent();
-    return parent ? parent->GetZoom() : module.GetZoom();
-}
-
 int CountNestedModules(const CInstCustom& module)
 {
     int count = 0;
@@ -69,7 +63,7 @@ ExecutableHeader ExecutableHeaderFor(CInstCustom& module, const ExeExportSetting
 {
     ExecutableHeader header;
     header.title = settings.name;
-    header.zoom = ParentZoom(module);
+    header.zoom = ParentViewZoom(module);
     const Gdiplus::RectF panel = module.GetGuiRect();
     header.width = panel.Width * header.zoom;
     header.height = panel.Height * header.zoom;

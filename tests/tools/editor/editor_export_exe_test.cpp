@@ -228,3 +228,59 @@ TEST_F(EditorExportExe, TheProductOpensAWindowOfTheHeadersTitleAndSizeShowingThe
         XCloseDisplay(display);
     }
 }
+
+TEST_F(EditorExportExe, AProductStartingFullScreenAsksTheWindowManagerForItOnceItsWindowIsShown)
+{
+    REQUIRE_XVFB(SharedXvfbServer());
+    const std::string products = folder / "products";
+    const Outcome o = Export("dialog 8700\nset 8719 \"Synth\"\ncheck 8707 off\ncheck 8708 on\nset 8716 \"" + products +
+                             "\"\ncheck 8723 off\ncheck 8724 off\ncheck 8720 on\nclick ok\n");
+    ASSERT_EQ(o.exit, 0) << o.err << ReadText(folder / "log.txt");
+    const std::string product = products + "/Synth (64)";
+    ASSERT_TRUE(HeaderOf(product).HasOption(ExecutableHeader::kFullScreen));
+
+    // The test stands in for the window manager: it maps what asks to be mapped and
+    // hears the state requests sent to the root window.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, SubstructureRedirectMask | SubstructureNotifyMask);
+    XSync(display, False);
+    fs::create_directories(folder / "home");
+    ProductProcess run(product, folder / "home");
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    std::optional<Window> asked;
+    XEvent event{};
+    while (!asked) {
+        ASSERT_TRUE(NextEvent(display, run, event)) << "the product ended without asking";
+        if (event.type == MapRequest)
+            XMapWindow(display, event.xmaprequest.window);
+        if (event.type == ConfigureRequest) {
+            XWindowChanges changes{};
+            changes.x = event.xconfigurerequest.x;
+            changes.y = event.xconfigurerequest.y;
+            changes.width = event.xconfigurerequest.width;
+            changes.height = event.xconfigurerequest.height;
+            XConfigureWindow(display, event.xconfigurerequest.window,
+                             unsigned(event.xconfigurerequest.value_mask) & (CWX | CWY | CWWidth | CWHeight), &changes);
+        }
+        if (event.type == ClientMessage && event.xclient.message_type == state &&
+            Atom(event.xclient.data.l[1]) == fullScreen) {
+            EXPECT_EQ(event.xclient.data.l[0], 2) << "a toggle";
+            asked = event.xclient.window;
+        }
+    }
+    EXPECT_EQ(NameOf(display, *asked), "Synth") << "the product's own window";
+    XSelectInput(display, root, NoEventMask);
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = *asked;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XSendEvent(display, *asked, False, NoEventMask, &close);
+    XFlush(display);
+    EXPECT_EQ(run.Wait(), 0);
+    XCloseDisplay(display);
+}

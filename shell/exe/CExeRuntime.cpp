@@ -55,13 +55,7 @@ CPluginCore::ProductHead CExeRuntime::ReadProductHead(CArchive& ar)
 {
     ExecutableHeader header;
     header.Load(ar);
-    ProductHead head;
-    head.zoom = header.zoom;
-    head.triggerLimitMode = header.triggerLimitMode;
-    head.noWaveTableFiles = header.noWaveTableFiles;
-    head.codeMemorySize = header.codeMemorySize;
-    head.rubyTimeout = header.rubyTimeout;
-    return head;
+    return ProductHeadOf(header);
 }
 
 bool CExeRuntime::Run()

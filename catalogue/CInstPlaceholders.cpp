@@ -18,8 +18,12 @@ const InstClassEntry kPlaceholders[] = {
 #if !CORVANE_X86_COMPONENTS
     {599, 0, &CreateInstOf<CInstMotionDetect>},
 #endif
+#if !CORVANE_X86_COMPONENTS
     {600, 0, &CreateInstOf<CInstVideoSave>},
+#endif
+#if !CORVANE_X86_COMPONENTS
     {602, 0, &CreateInstOf<CInstVideoDelay>},
+#endif
     {603, 0, &CreateInstOf<CInstVlcAudioStreamIn>},
     {648, 0, &CreateInstOf<CInstWebCam>},
     {649, 0, &CreateInstOf<CInstImShow>},

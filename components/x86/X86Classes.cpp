@@ -9,6 +9,8 @@
 #include "components/x86/vision/CInstGaussianBlur.h"
 #include "components/x86/vision/CInstHaarFace.h"
 #include "components/x86/vision/CInstMotionDetect.h"
+#include "components/x86/video/CInstVideoDelay.h"
+#include "components/x86/video/CInstVideoSave.h"
 
 namespace {
 

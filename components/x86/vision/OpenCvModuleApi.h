@@ -56,6 +56,9 @@ struct OpenCvDetection {
 // The motion detector's history inside the module.
 struct OpenCvMotion;
 
+// An open video file being written.
+struct OpenCvVideoWriter;
+
 // The moving regions of one motion step, one entry each: centre X, centre Y, width,
 // height and direction (degrees), in this order.
 struct OpenCvMotionRegions {
@@ -123,6 +126,19 @@ struct OpenCvModuleApi {
     OpenCvError (*updateMotion)(OpenCvMotion* motion, const cv::Mat* in, cv::Mat* out, int threshold,
                                 double timestamp, double duration, double maxDelta, double minDelta,
                                 OpenCvMotionRegions* regions);
+
+    // out becomes a copy of in in pixel memory of its own, whatever it shared before.
+    OpenCvError (*copy)(const cv::Mat* in, cv::Mat* out);
+    // out shares in's pixels (no copy): they live as long as either matrix holds them.
+    void (*share)(const cv::Mat* in, cv::Mat* out);
+
+    // Null when the library cannot make a colour video of that codec (four characters,
+    // the first in the lowest byte), rate and frame size under the name.
+    OpenCvVideoWriter* (*openVideoWriter)(const char* path, int fourcc, double fps, int width, int height);
+    // One frame; of one or four channels it is written as its three colours.
+    OpenCvError (*writeVideoFrame)(OpenCvVideoWriter* writer, const cv::Mat* frame);
+    // Completes the file.
+    void (*closeVideoWriter)(OpenCvVideoWriter* writer);
 };
 
 // The module's one export.

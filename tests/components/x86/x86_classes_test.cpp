@@ -14,6 +14,8 @@
 #include "components/x86/vision/CInstGaussianBlur.h"
 #include "components/x86/vision/CInstHaarFace.h"
 #include "components/x86/vision/CInstMotionDetect.h"
+#include "components/x86/video/CInstVideoDelay.h"
+#include "components/x86/video/CInstVideoSave.h"
 constexpr bool kX86Components = true;
 #else
 constexpr bool kX86Components = false;

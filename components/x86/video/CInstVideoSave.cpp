@@ -88,24 +88,25 @@ void CInstVideoSaveBase::L2R_TriggerId(CallId id, int16_t input)
         Control(id, input);
         return;
     }
-    m_pendingId.store(id, std::memory_order_relaxed);
-    if (input == 0)
-        m_pendingFrame.store(true, std::memory_order_relaxed);
-    else
-        m_pendingControl.store(input, std::memory_order_relaxed);
+    if (input == 0) {
+        m_pendingFrameId.store(id, std::memory_order_relaxed);
+        m_pendingFrame.store(true, std::memory_order_release);
+    } else {
+        m_pendingControlId.store(id, std::memory_order_relaxed);
+        m_pendingControl.store(input, std::memory_order_release);
+    }
     m_request.Ask();
 }
 
 void CInstVideoSaveBase::RunUiRequest()
 {
-    const CallId id = m_pendingId.load(std::memory_order_relaxed);
-    const int16_t control = m_pendingControl.exchange(0, std::memory_order_relaxed);
-    const bool frame = m_pendingFrame.exchange(false, std::memory_order_relaxed);
+    const int16_t control = m_pendingControl.exchange(0, std::memory_order_acquire);
+    const bool frame = m_pendingFrame.exchange(false, std::memory_order_acquire);
     if (control != 0)
-        Control(id, control);
+        Control(m_pendingControlId.load(std::memory_order_relaxed), control);
     // A start writes the image as its first frame already.
     if (frame && control != 4)
-        Control(id, 0);
+        Control(m_pendingFrameId.load(std::memory_order_relaxed), 0);
 }
 
 void CInstVideoSaveBase::Control(CallId id, int16_t input)

@@ -51,10 +51,12 @@ private:
 
     OpenCvVideoWriter* m_writer = nullptr;
     const OpenCvModuleApi* m_writerOwner = nullptr; // the table that opened m_writer
-    // Handed over from other threads: the last start (4) or stop (5), a frame, the call id.
+    // Handed over from other threads: the last start (4) or stop (5) and a frame, each with
+    // its call id.
     std::atomic<int16_t> m_pendingControl{0};
+    std::atomic<CallId> m_pendingControlId{0};
     std::atomic<bool> m_pendingFrame{false};
-    std::atomic<CallId> m_pendingId{0};
+    std::atomic<CallId> m_pendingFrameId{0};
     UiThreadRequest m_request{this};
 };
 

@@ -245,7 +245,8 @@ TEST_F(VideoSaveTest, FramesOfFourOrOneChannelsAreWrittenToo)
 }
 
 // Triggers in an audio block wait for the UI thread, which starts, writes and fires
-// output 0 with the trigger's call id.
+// output 0 with the trigger's call id; a frame waiting with the start is the one the
+// start writes.
 TEST_F(VideoSaveTest, TriggersFromAnAudioBlockAreCarriedOutOnTheUiThread)
 {
     name->stringValue = CString((folder / "clip").c_str());
@@ -254,6 +255,7 @@ TEST_F(VideoSaveTest, TriggersFromAnAudioBlockAreCarriedOutOnTheUiThread)
         ThreadActivityScope audio(ThreadActivity::audioBlock);
         id = save->NextTriggerId();
         save->L2R_TriggerId(id, kStart);
+        At(0); // the image the start writes already
         EXPECT_FALSE(Recording());
         EXPECT_TRUE(log->triggers.empty());
     }

@@ -25,8 +25,12 @@ const InstClassEntry kPlaceholders[] = {
     {602, 0, &CreateInstOf<CInstVideoDelay>},
 #endif
     {603, 0, &CreateInstOf<CInstVlcAudioStreamIn>},
+#if !CORVANE_X86_COMPONENTS
     {648, 0, &CreateInstOf<CInstWebCam>},
+#endif
+#if !CORVANE_X86_COMPONENTS
     {649, 0, &CreateInstOf<CInstImShow>},
+#endif
 #if !CORVANE_X86_COMPONENTS
     {650, 0, &CreateInstOf<CInstCannyEdge>},
 #endif

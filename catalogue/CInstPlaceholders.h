@@ -80,15 +80,21 @@ public:
     using CInstPlaceholder::CInstPlaceholder;
 };
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/vision).
+#if !CORVANE_X86_COMPONENTS
 class CInstWebCam final : public CInstPlaceholder<20668, 20667> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/vision).
+#if !CORVANE_X86_COMPONENTS
 class CInstImShow final : public CInstPlaceholder<22580, 22579> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
 // The 32-bit x86 tree defines the working class under this name (components/x86/vision).
 #if !CORVANE_X86_COMPONENTS

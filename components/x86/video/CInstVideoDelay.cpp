@@ -28,7 +28,7 @@ void CInstVideoDelayBase::ProcessImage(cv::Mat* in, cv::Mat* out)
     const OpenCvModuleApi* api = OpenCv();
     const int wanted = PullInt(NextTriggerId(), 1);
     if (wanted <= 0) {
-        api->share(in, out);
+        api->share(out, in);
         return;
     }
     // Frames made by a table loaded since belong to that one alone.
@@ -50,5 +50,5 @@ void CInstVideoDelayBase::ProcessImage(cv::Mat* in, cv::Mat* out)
     }
     m_queue.push_back(copy);
     m_queueOwner = api;
-    api->share(m_queue.front(), out);
+    api->share(out, m_queue.front());
 }

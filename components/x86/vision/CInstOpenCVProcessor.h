@@ -44,13 +44,18 @@ protected:
     // A step and the trigger of output 0, here or, from the audio or scheduler thread,
     // on the UI thread.
     void StepAndSend(CallId id);
+    // For classes with triggers of their own: RunUiRequest runs on the UI thread after
+    // AskUiThread; StopUiRequests, first in a destructor, waits for a run in progress.
+    void AskUiThread() { m_request.Ask(); }
+    void StopUiRequests() { m_request.SetActive(false); }
 
     cv::Mat* m_outMat = nullptr;
     const OpenCvModuleApi* m_outOwner = nullptr; // the table that made m_outMat
     std::unique_ptr<Gdiplus::Bitmap> m_outBitmap;
 
-private:
     void RunUiRequest() override;
+
+private:
 
     // Whether m_outBitmap holds rows of its own (copied in) rather than the matrix's.
     bool m_bitmapHasOwnRows = false;

@@ -56,6 +56,9 @@ struct OpenCvDetection {
 // The motion detector's history inside the module.
 struct OpenCvMotion;
 
+// A frame source of the library: a camera, or a video file or numbered picture files.
+struct OpenCvCapture;
+
 // An open video file being written.
 struct OpenCvVideoWriter;
 
@@ -127,10 +130,27 @@ struct OpenCvModuleApi {
                                 double timestamp, double duration, double maxDelta, double minDelta,
                                 OpenCvMotionRegions* regions);
 
+    // Null when no camera answers the index (-1: the first one there is).
+    OpenCvCapture* (*openCamera)(int index);
+    // A video file, or numbered picture files named by a pattern ("frame%02d.png").
+    OpenCvCapture* (*openCaptureFile)(const char* path);
+    void (*deleteCapture)(OpenCvCapture* capture);
+    // A property by its stored number (3 frame width, 4 frame height, 16 convert to RGB);
+    // false when the capture does not take it.
+    bool (*setCaptureProperty)(OpenCvCapture* capture, int property, double value);
+    // Grabs the next frame and retrieves it into frame, over the capture's own pixels
+    // where it keeps them; got false when there is none.
+    OpenCvError (*readFrame)(OpenCvCapture* capture, cv::Mat* frame, bool* got);
+    // Left to right, in place.
+    OpenCvError (*mirror)(cv::Mat* mat);
+    // to becomes a header of from's pixels (shared, counted where from counts them).
+    void (*share)(cv::Mat* to, const cv::Mat* from);
+    // The mat's pixels (1, 3 or 4 channels) as opaque 0xAARRGGBB values into rows
+    // stridePixels apart.
+    OpenCvError (*toArgb)(const cv::Mat* mat, uint32_t* target, ptrdiff_t stridePixels);
+
     // out becomes a copy of in in pixel memory of its own, whatever it shared before.
     OpenCvError (*copy)(const cv::Mat* in, cv::Mat* out);
-    // out shares in's pixels (no copy): they live as long as either matrix holds them.
-    void (*share)(const cv::Mat* in, cv::Mat* out);
 
     // Null when the library cannot make a colour video of that codec (four characters,
     // the first in the lowest byte), rate and frame size under the name.

@@ -13,7 +13,9 @@
 #include "components/x86/vision/CInstColourDetect.h"
 #include "components/x86/vision/CInstGaussianBlur.h"
 #include "components/x86/vision/CInstHaarFace.h"
+#include "components/x86/vision/CInstImShow.h"
 #include "components/x86/vision/CInstMotionDetect.h"
+#include "components/x86/vision/CInstWebCam.h"
 #include "components/x86/video/CInstVideoDelay.h"
 #include "components/x86/video/CInstVideoSave.h"
 constexpr bool kX86Components = true;

@@ -369,12 +369,87 @@ OpenCvError UpdateMotion(OpenCvMotion* m, const cv::Mat* in, cv::Mat* out, int t
     });
 }
 
-OpenCvError Copy(const cv::Mat* in, cv::Mat* out)
+} // namespace
+
+struct OpenCvCapture {
+    cv::VideoCapture capture;
+};
+
+namespace {
+
+OpenCvCapture* Opened(std::unique_ptr<OpenCvCapture> capture, bool opened)
 {
-    return Guarded([&] { *out = in->clone(); });
+    return opened && capture->capture.isOpened() ? capture.release() : nullptr;
 }
 
-void Share(const cv::Mat* in, cv::Mat* out) { *out = *in; }
+OpenCvCapture* OpenCamera(int index)
+{
+    auto capture = std::make_unique<OpenCvCapture>();
+    bool opened = false;
+    Guarded([&] { opened = capture->capture.open(index, cv::CAP_V4L2); });
+    return Opened(std::move(capture), opened);
+}
+
+OpenCvCapture* OpenCaptureFile(const char* path)
+{
+    auto capture = std::make_unique<OpenCvCapture>();
+    bool opened = false;
+    Guarded([&] { opened = path && *path && capture->capture.open(path, cv::CAP_ANY); });
+    return Opened(std::move(capture), opened);
+}
+
+void DeleteCapture(OpenCvCapture* capture) { delete capture; }
+
+bool SetCaptureProperty(OpenCvCapture* capture, int property, double value)
+{
+    static constexpr LegacyConstant kProperties[] = {legacy::kFrameWidth, legacy::kFrameHeight, legacy::kConvertRgb};
+    bool taken = false;
+    for (const LegacyConstant& p : kProperties) {
+        if (p.legacy == property)
+            Guarded([&] { taken = capture->capture.set(p.current, value); });
+    }
+    return taken;
+}
+
+OpenCvError ReadFrame(OpenCvCapture* capture, cv::Mat* frame, bool* got)
+{
+    *got = false;
+    return Guarded([&] {
+        if (capture->capture.grab() && capture->capture.retrieve(*frame, 0))
+            *got = !frame->empty() && frame->cols > 0 && frame->rows > 0;
+    });
+}
+
+OpenCvError Mirror(cv::Mat* mat)
+{
+    return Guarded([&] { cv::flip(*mat, *mat, 1); });
+}
+
+void Share(cv::Mat* to, const cv::Mat* from) { *to = *from; }
+
+OpenCvError ToArgb(const cv::Mat* mat, uint32_t* target, ptrdiff_t stridePixels)
+{
+    return Guarded([&] {
+        cv::Mat bgra(mat->rows, mat->cols, CV_8UC4, target, size_t(stridePixels) * 4);
+        switch (mat->channels()) {
+        case 1:
+            cv::cvtColor(*mat, bgra, cv::COLOR_GRAY2BGRA);
+            break;
+        case 3:
+            cv::cvtColor(*mat, bgra, cv::COLOR_BGR2BGRA);
+            break;
+        case 4:
+            mat->copyTo(bgra);
+            // The fourth byte of a result is no transparency.
+            for (int y = 0; y < bgra.rows; ++y)
+                for (uint8_t* p = bgra.ptr(y) + 3; p < bgra.ptr(y) + bgra.cols * 4; p += 4)
+                    *p = 255;
+            break;
+        default:
+            CV_Error(cv::Error::BadNumChannels, "an image of this many channels cannot be shown");
+        }
+    });
+}
 
 } // namespace
 
@@ -384,6 +459,11 @@ struct OpenCvVideoWriter {
 };
 
 namespace {
+
+OpenCvError Copy(const cv::Mat* in, cv::Mat* out)
+{
+    return Guarded([&] { *out = in->clone(); });
+}
 
 OpenCvVideoWriter* OpenVideoWriter(const char* path, int fourcc, double fps, int width, int height)
 {
@@ -434,7 +514,8 @@ const OpenCvModuleApi kApi = {
     sizeof(OpenCvModuleApi), &Start, &NewMat, &DeleteMat, &Describe, &Create, &CopyRows, &CopyOut,
     &Canny, &GaussianBlur, &DetectColour, &NewTracker, &DeleteTracker, &StartTracking, &TrackStep, &TrackerFits,
     &LoadCascade, &DeleteCascade, &DetectObjects, &NewMotion, &DeleteMotion, &UpdateMotion,
-    &Copy, &Share, &OpenVideoWriter, &WriteVideoFrame, &CloseVideoWriter,
+    &OpenCamera, &OpenCaptureFile, &DeleteCapture, &SetCaptureProperty, &ReadFrame, &Mirror, &Share, &ToArgb,
+    &Copy, &OpenVideoWriter, &WriteVideoFrame, &CloseVideoWriter,
 };
 
 } // namespace

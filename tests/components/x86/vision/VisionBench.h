@@ -47,6 +47,8 @@ public:
         c.Define(596, {ctBitmap, ctString, ctInt, ctBoolean, ctBoolean, ctBoolean}, {ctArea, ctInt});
         c.Define(599, {ctBitmap, ctInt, ctFloat, ctFloat, ctFloat},
                  {ctBitmap, ctBoolean, ctFloatArray, ctFloatArray, ctFloatArray, ctFloatArray, ctFloatArray});
+        c.Define(648, {ctInt, ctTrigger, ctTrigger, ctTrigger, ctBoolean}, {ctBitmap});
+        c.Define(649, {ctBitmap, ctString}, {ctBitmap});
         c.Define(kImageSource, {}, {ctBitmap});
         c.Register<CValueInst>(kImageSource);
         c.Define(kValues, {}, {ctFloat, ctInt, ctString, ctArea, ctBoolean});

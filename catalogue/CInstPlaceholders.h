@@ -59,15 +59,21 @@ public:
 };
 #endif
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/video).
+#if !CORVANE_X86_COMPONENTS
 class CInstVideoSave final : public CInstPlaceholder<25884, 25883> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
+// The 32-bit x86 tree defines the working class under this name (components/x86/video).
+#if !CORVANE_X86_COMPONENTS
 class CInstVideoDelay final : public CInstPlaceholder<25874, 25873> {
 public:
     using CInstPlaceholder::CInstPlaceholder;
 };
+#endif
 
 // The 32-bit x86 tree defines the working class under this name (components/x86/video).
 #if !CORVANE_X86_COMPONENTS

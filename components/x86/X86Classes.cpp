@@ -12,6 +12,8 @@
 #include "components/x86/vision/CInstImShow.h"
 #include "components/x86/vision/CInstMotionDetect.h"
 #include "components/x86/vision/CInstWebCam.h"
+#include "components/x86/video/CInstVideoDelay.h"
+#include "components/x86/video/CInstVideoSave.h"
 
 namespace {
 

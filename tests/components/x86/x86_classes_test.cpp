@@ -17,6 +17,8 @@
 #include "components/x86/vision/CInstImShow.h"
 #include "components/x86/vision/CInstMotionDetect.h"
 #include "components/x86/vision/CInstWebCam.h"
+#include "components/x86/video/CInstVideoDelay.h"
+#include "components/x86/video/CInstVideoSave.h"
 constexpr bool kX86Components = true;
 #else
 constexpr bool kX86Components = false;
